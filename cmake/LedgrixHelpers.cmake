@@ -22,3 +22,38 @@ function(lgx_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LEDGRIX_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp"
     TIMEOUT 600)
 endfunction()
+
+# lgx_folder_library(<name> [DEPS ...])
+# The folder's *.cpp files make the library, so that several people can add
+# files to one folder without touching its CMakeLists.txt. A dependency that is
+# not (yet) a target is skipped, which also lets subsystems that call each
+# other (shell <-> data) link in either order.
+function(lgx_folder_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS;EXTRA" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  foreach(dep IN LISTS ARG_DEPS)
+    target_link_libraries(${name} PUBLIC $<TARGET_NAME_IF_EXISTS:${dep}>)
+  endforeach()
+  if(ARG_EXTRA)
+    target_link_libraries(${name} PUBLIC ${ARG_EXTRA})
+  endif()
+endfunction()
+
+# lgx_folder_test(<name> [DEPS ...]): every *.cpp of the test folder in one executable.
+function(lgx_folder_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS;EXTRA" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  set(deps)
+  foreach(dep IN LISTS ARG_DEPS)
+    list(APPEND deps $<TARGET_NAME_IF_EXISTS:${dep}>)
+  endforeach()
+  lgx_test(${name} SOURCES ${sources} DEPS ${deps} ${ARG_EXTRA})
+endfunction()
