@@ -75,7 +75,7 @@ void Surface::line(double x1, double y1, double x2, double y2, std::optional<Col
     if (!beforeDraw()) return;
     const Color colour = resolveColor(c.value_or(foreColor_));
     if (mode == BoxMode::None) {
-        emit(Line{toList(x1, y1), toList(x2, y2), colour, drawWidth_, drawStyle_});
+        record(Line{toList(x1, y1), toList(x2, y2), colour, drawWidth_, drawStyle_});
     } else {
         recordBox(x1, y1, x2, y2, colour, mode);
     }
@@ -86,12 +86,12 @@ void Surface::line(double x1, double y1, double x2, double y2, std::optional<Col
 void Surface::recordBox(double x1, double y1, double x2, double y2, Color c, BoxMode mode) {
     const Rect rect = normalised(toList(x1, y1), toList(x2, y2));
     if (mode == BoxMode::FilledBox) {
-        emit(FilledBox{rect, c});
+        record(FilledBox{rect, c});
         return;
     }
     std::optional<Color> fill;
     if (fillStyle_ == kFillSolid) fill = resolveColor(fillColor_);
-    emit(Box{rect, c, drawWidth_, drawStyle_, fill});
+    record(Box{rect, c, drawWidth_, drawStyle_, fill});
 }
 
 void Surface::lineTo(double x2, double y2, std::optional<Color> c, BoxMode mode) {
@@ -102,7 +102,7 @@ void Surface::circle(double x, double y, double r, std::optional<Color> c) {
     if (!beforeDraw()) return;
     std::optional<Color> fill;
     if (fillStyle_ == kFillSolid) fill = resolveColor(fillColor_);
-    emit(Circle{toList(x, y), toList(r), resolveColor(c.value_or(foreColor_)), drawWidth_,
+    record(Circle{toList(x, y), toList(r), resolveColor(c.value_or(foreColor_)), drawWidth_,
                 drawStyle_, fill});
     currentX_ = x;
     currentY_ = y;
@@ -119,7 +119,7 @@ void Surface::print(std::string_view text, bool newLine) {
         }
         if (!lines[i].empty()) {
             const Point at = toList(currentX_, currentY_);
-            emit(Text{at.x, at.y, std::string(lines[i]), font_, resolveColor(foreColor_)});
+            record(Text{at.x, at.y, std::string(lines[i]), font_, resolveColor(foreColor_)});
         }
     }
     if (newLine) {
@@ -132,7 +132,7 @@ void Surface::print(std::string_view text, bool newLine) {
 
 void Surface::cls() {
     items_.clear();
-    emit(Cls{});
+    record(Cls{});
     currentX_ = 0;
     currentY_ = 0;
 }
@@ -143,7 +143,7 @@ void Surface::paintPicture(std::string_view image, double x, double y, std::opti
     Picture picture{std::string(image), toList(x), toList(y), std::nullopt, std::nullopt, src};
     if (width) picture.width = toList(*width);
     if (height) picture.height = toList(*height);
-    emit(std::move(picture));
+    record(std::move(picture));
 }
 
 DisplayList Surface::takeItems() {

@@ -102,7 +102,7 @@ class Surface {
     double toList(double v) const { return v * listPerScale_; }
     Point toList(double x, double y) const { return {toList(x), toList(y)}; }
     double pointsToScale(double pt) const;
-    void emit(Item item) { items_.push_back(std::move(item)); }
+    void record(Item item) { items_.push_back(std::move(item)); }
     void recordBox(double x1, double y1, double x2, double y2, Color c, BoxMode mode);
 
     ListUnit unit_;
