@@ -56,6 +56,7 @@ class Printer : public draw::Surface {
 
     // The failure of the last EndDoc, until the next document opens.
     const std::optional<std::string>& lastError() const { return lastError_; }
+    void clearError() { lastError_.reset(); }
 
     // The pages finished so far in the open document (the current page is
     // items()).

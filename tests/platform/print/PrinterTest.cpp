@@ -123,6 +123,12 @@ TEST_F(PrinterTest, OutputFailuresReachTheCallerUntilTheNextDocument) {
     EXPECT_EQ(printer.lastError(), "用紙がありません");
     EXPECT_FALSE(printer.hasDocument());
 
+    printer.clearError();
+    EXPECT_FALSE(printer.lastError().has_value());
+    pageInit();
+    EXPECT_FALSE(printer.endDoc());
+    EXPECT_TRUE(printer.lastError().has_value());
+
     out.failWith("");
     pageInit();
     EXPECT_FALSE(printer.lastError().has_value());
