@@ -152,6 +152,8 @@ class Control {
     // Hook for subclasses whose own layout depends on the size (a picture box
     // raises Resize, a grid recomputes its visible rows).
     virtual void sizeChanged() {}
+    // Hook for kinds that draw with their Font and ForeColor (a picture box).
+    virtual void appearanceChanged() {}
     // Hook for kinds whose Enabled means more than input (a timer runs).
     virtual void enabledChanged() {}
 

@@ -34,7 +34,14 @@ TestDriver::TestDriver() {
 }
 
 TestDriver::~TestDriver() {
+    if (dayClockInstalled_) rt::setClock(nullptr);
     resetRuntime();
+}
+
+void TestDriver::setToday(std::int32_t day) {
+    dayClock_.set(day, clock_.nowMs());
+    rt::setClock(&dayClock_);
+    dayClockInstalled_ = true;
 }
 
 void TestDriver::fail(const std::string& message) {

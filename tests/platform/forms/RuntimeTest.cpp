@@ -200,6 +200,15 @@ TEST_F(RuntimeTest, ModalFormMayOpenModelessFormsThatTakeInput) {
     EXPECT_FALSE(tool.loaded());  // owned by the dialog
 }
 
+TEST_F(RuntimeTest, TodayFollowsTheDriversClock) {
+    driver.setToday(46000);
+    EXPECT_EQ(rt::Today(), 46000);
+    driver.advance(86'400'000 - 1);
+    EXPECT_EQ(rt::Today(), 46000);
+    driver.advance(1);
+    EXPECT_EQ(rt::Today(), 46001);
+}
+
 TEST_F(RuntimeTest, AppEndIsRecorded) {
     runtime().end();
     EXPECT_TRUE(driver.ended());
