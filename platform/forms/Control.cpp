@@ -128,8 +128,10 @@ void Control::setMousePointer(int v) {
 }
 
 bool Control::effectivelyVisible() const {
-    for (const Control* c = this; c; c = c->container_)
+    for (const Control* c = this; c; c = c->container_) {
         if (!c->common_.visible) return false;
+        if (c->container_ && !c->container_->showsChild(*c)) return false;
+    }
     return form_.visible();
 }
 

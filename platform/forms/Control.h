@@ -112,6 +112,9 @@ class Control {
     virtual bool canTakeFocus() const { return false; }
     // Frames and picture boxes hold other controls.
     virtual bool isContainer() const { return false; }
+    // A container that shows only some of its controls at a time (a tab
+    // control shows the current tab's) answers false for the others.
+    virtual bool showsChild(const Control& /*child*/) const { return true; }
     // The control's own response to a button press, right after MouseDown (a
     // grid moves its cursor there, before MouseUp).
     virtual void userMouseDown(std::int16_t /*button*/, std::int16_t /*shift*/, float /*x*/,

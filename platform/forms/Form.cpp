@@ -21,6 +21,9 @@ bool takesTabFocus(const Control& c) {
 }  // namespace
 
 Form::Form(std::string name) : name_(std::move(name)) {
+    // The runtime must outlive every form, including forms that live until
+    // the program exits.
+    (void)runtime();
     syncStyle(props_.font, props_.foreColor);
 }
 

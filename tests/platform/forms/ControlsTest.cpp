@@ -191,6 +191,29 @@ TEST_F(Controls, PictureBoxRaisesResizeOnItsSize) {
     EXPECT_EQ(f.picDraw.scaleWidth(), 1470);
 }
 
+// A container that shows one page of its controls at a time, as tab controls do.
+class Pages : public Control {
+  public:
+    using Control::Control;
+    std::string_view typeName() const override { return "Pages"; }
+    bool isContainer() const override { return true; }
+    bool showsChild(const Control& child) const override { return child.tag() == current; }
+    std::string current = "0";
+};
+
+TEST_F(Controls, ContainerThatShowsSomeChildrenHidesTheOthersFromInput) {
+    Pages pages(f, "tabPages");
+    TextBox onFirst(f, &pages, "txtFirst"), onSecond(f, &pages, "txtSecond");
+    onFirst.setTag("0");
+    onSecond.setTag("1");
+    EXPECT_TRUE(onFirst.effectivelyVisible());
+    EXPECT_FALSE(onSecond.effectivelyVisible());
+    EXPECT_FALSE(driver.clickMaybe(onSecond));
+    EXPECT_THROW(onSecond.setFocus(), Error);
+    pages.current = "1";
+    EXPECT_TRUE(driver.clickMaybe(onSecond));
+}
+
 class ArrayForm : public Form {
   public:
     ArrayForm() : Form("frmArray") {
