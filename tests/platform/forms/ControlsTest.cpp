@@ -60,6 +60,21 @@ TEST_F(Controls, ClickSequencePerControlKind) {
     EXPECT_EQ(f.chkFlag.value(), kChecked);
 }
 
+TEST_F(Controls, EventsRaisedBySetsFinishBeforeTheSetReturnsNestedToAnyDepth) {
+    f.cboKind.addItem("一");
+    f.txtMemo.Change.connect([&] {
+        log.add("txtMemo.Change begins");
+        f.cboKind.setListIndex(0);
+        log.add("txtMemo.Change ends");
+    });
+    f.cboKind.Click.connect([&] { f.chkFlag.setValue(kChecked); });
+    log.take();
+    f.txtMemo.setText("x");
+    log.add("after the set");
+    EXPECT_EQ(log.take(), (Log{"txtMemo.Change", "txtMemo.Change begins", "cboKind.Click",
+                               "chkFlag.Click", "txtMemo.Change ends", "after the set"}));
+}
+
 TEST_F(Controls, DoubleClick) {
     driver.dblClick(f.lblTitle);
     EXPECT_EQ(log.take(), (Log{"lblTitle.MouseDown", "lblTitle.MouseUp", "lblTitle.Click",
