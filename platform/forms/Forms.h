@@ -16,10 +16,11 @@
 //           cmdMenu.add(0);
 //           cmdMenu.add(99);
 //           Load.connect([this] { Form_Load(); });
-//           QueryUnload.connect([this](int16_t& cancel, int16_t mode) { Form_QueryUnload(cancel,
-//           mode); }); cmdOK.Click.connect([this] { cmdOK_Click(); });
-//           cmdMenu.connect(&forms::Control::Click, [this](int16_t index) { cmdMenu_Click(index);
-//           });
+//           QueryUnload.connect(
+//               [this](int16_t& cancel, int16_t mode) { Form_QueryUnload(cancel, mode); });
+//           cmdOK.Click.connect([this] { cmdOK_Click(); });
+//           cmdMenu.connect(&forms::Control::Click,
+//                           [this](int16_t index) { cmdMenu_Click(index); });
 //       }
 //       forms::Event<> ULoadForm;  // a custom event for the window's holder
 //       forms::TextBox txtName{*this, "txtName"};
