@@ -204,7 +204,6 @@ TEST_F(Controls, AlignedPictureBoxFollowsTheClientAreaBeforeTheFormResizes) {
     f.picDraw.setWidth(1440);
     f.picDraw.setAlign(3);
     EXPECT_EQ(f.picDraw.height(), 4500);
-    f.Resize.connect([&] { log.add("frmSample.Resize"); });
     log.take();
     f.setHeight(6000);
     EXPECT_EQ(log.take(), (Log{"picDraw.Resize", "frmSample.Resize"}));
