@@ -1,0 +1,28 @@
+#pragma once
+// Folder, rounding and window-placement helpers shared by many windows.
+#include <cstdint>
+#include <string>
+
+namespace shell {
+
+// Deletes the plain files of a folder, and the folder itself when removeFlag
+// is 1. A separator is appended to the caller's text. A file that is exactly
+// read-only stops the deletion with a message. 0 done, 1 stopped.
+std::int16_t FncKillFolder(std::string& folder, std::int16_t removeFlag);
+
+// Creates every missing level of a folder path. False = created or present,
+// True = refused. The argument comes back with "/" separators and existing
+// levels in their stored spelling; a final separator stays. The folder must
+// be creatable and writable: otherwise nothing is created and, when message
+// is given, it receives the Japanese text for the caller to show.
+bool FncMakeDir(std::string& path, std::string* message = nullptr);
+
+// Rounds half up (towards plus infinity), first to firstDigits decimals and
+// then to digits decimals; the first stage removes the binary noise of
+// single-precision input.
+double FncRound2(double value, std::int16_t digits, std::int16_t firstDigits);
+
+// day, or the last day of the month when day is larger.
+std::int16_t FncDayLimit(std::int16_t year, std::int16_t month, std::int16_t day);
+
+}  // namespace shell
