@@ -1,9 +1,17 @@
 #include "shell/basFolder.h"
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <vector>
 
+#include "platform/base/Conv.h"
 #include "platform/base/Date.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Runtime.h"
+#include "platform/ini/Ini.h"
 #include "platform/sys/Paths.h"
 #include "shell/basMessage.h"
 
@@ -41,6 +49,33 @@ bool canCreateBelow(const std::vector<std::string>& levels) {
         if (sys::exists(*it)) return sys::dirExists(*it) && sys::isWritableFolder(*it);
     }
     return sys::isWritableFolder(".");
+}
+
+// A stored coordinate: a whole number in 32 bits (blanks around allowed, as
+// written with a leading blank), or nothing.
+std::optional<std::int32_t> readCoordinate(const std::string& section, const char* key,
+                                           const std::string& iniFile) {
+    const std::string text = ini::ReadIniStr(section, key, "", 256, iniFile);
+    const char* begin = text.c_str();
+    while (*begin == ' ') ++begin;
+    if (*begin == '\0') return std::nullopt;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(begin, &end, 10);
+    while (*end == ' ') ++end;
+    if (*end != '\0' || errno == ERANGE || value < INT32_MIN || value > INT32_MAX) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
+}
+
+bool isSizable(const forms::Form& form) {
+    return form.borderStyle() == 2 || form.borderStyle() == 0;
+}
+
+bool writeCoordinate(const std::string& section, const char* key, std::int32_t value,
+                     const std::string& iniFile) {
+    return ini::WriteIniStr(section, key, rt::Str(value), iniFile);
 }
 
 }  // namespace
@@ -107,6 +142,37 @@ double FncRound2(double value, std::int16_t digits, std::int16_t firstDigits) {
 std::int16_t FncDayLimit(std::int16_t year, std::int16_t month, std::int16_t day) {
     const rt::DaySerial days = rt::DateSerial(year, month + 1, 1) - rt::DateSerial(year, month, 1);
     return days < day ? static_cast<std::int16_t>(days) : day;
+}
+
+void ReadFormPos(forms::Form& form, const std::string& section, std::int32_t defTop,
+                 std::int32_t defLeft, std::int32_t defHeight, std::int32_t defWidth,
+                 const std::string& iniFile) {
+    std::int32_t height = form.height(), width = form.width();
+    if (isSizable(form)) {
+        const auto h = readCoordinate(section, "Height", iniFile);
+        const auto w = readCoordinate(section, "Width", iniFile);
+        height = h && *h > 0 ? *h : defHeight;
+        width = w && *w > 0 ? *w : defWidth;
+    }
+    const forms::ScreenInfo& screen = forms::Screen();
+    std::int32_t top = readCoordinate(section, "Top", iniFile).value_or(defTop);
+    std::int32_t left = readCoordinate(section, "Left", iniFile).value_or(defLeft);
+    // A window left of or above the screen is kept as long as part of it shows.
+    if (top > screen.height || static_cast<std::int64_t>(top) + height <= 0) top = defTop;
+    if (left > screen.width || static_cast<std::int64_t>(left) + width <= 0) left = defLeft;
+    form.move(left, top);
+    if (isSizable(form)) form.move(left, top, width, height);
+}
+
+bool WriteFormPos(forms::Form& form, const std::string& section, const std::string& iniFile) {
+    if (form.windowState() != 0) form.setWindowState(0);
+    bool written = writeCoordinate(section, "Top", form.top(), iniFile);
+    written = writeCoordinate(section, "Left", form.left(), iniFile) && written;
+    if (isSizable(form)) {
+        written = writeCoordinate(section, "Height", form.height(), iniFile) && written;
+        written = writeCoordinate(section, "Width", form.width(), iniFile) && written;
+    }
+    return written;
 }
 
 }  // namespace shell

@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <string>
 
+namespace forms {
+class Form;
+}
+
 namespace shell {
 
 // Deletes the plain files of a folder, and the folder itself when removeFlag
@@ -24,5 +28,17 @@ double FncRound2(double value, std::int16_t digits, std::int16_t firstDigits);
 
 // day, or the last day of the month when day is larger.
 std::int16_t FncDayLimit(std::int16_t year, std::int16_t month, std::int16_t day);
+
+// Places the window from the section's "Top" and "Left" (and "Height" and
+// "Width" for a sizable or borderless window), in twips. A missing, garbage or
+// non-positive size, and a position beyond the screen or wholly off it to the
+// left or top, gives the caller's default.
+void ReadFormPos(forms::Form& form, const std::string& section, std::int32_t defTop,
+                 std::int32_t defLeft, std::int32_t defHeight, std::int32_t defWidth,
+                 const std::string& iniFile);
+
+// Stores the window's normal placement (a minimised or maximised window is
+// restored first). False when the file could not be written.
+bool WriteFormPos(forms::Form& form, const std::string& section, const std::string& iniFile);
 
 }  // namespace shell

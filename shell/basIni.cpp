@@ -3,6 +3,10 @@
 #include <cstdlib>
 
 #include "platform/base/Format.h"
+#include "platform/forms/Form.h"
+#include "platform/sys/Paths.h"
+#include "platform/sys/WindowFlags.h"
+#include "shell/basMessage.h"
 
 namespace shell {
 
@@ -129,6 +133,26 @@ std::string NendoOutMessage(std::string_view year, std::int16_t direction, std::
         text += "それ以前のデータは見つかりません。";
     }
     return text;
+}
+
+std::int16_t FncNendoOutMsg(std::string_view year, std::int16_t direction, std::int32_t startDate,
+                            std::int32_t endDate, std::string_view kakeiboPath) {
+    if (direction != 0 && direction != 1) return 1;
+    const std::string y(year);
+    const std::string startFile =
+        sys::joinPath(kakeiboPath, "Start" + (y.size() >= 2 ? y.substr(y.size() - 2) : y) + ".dat");
+    ShowFolderMessage(
+        NendoOutMessage(year, direction, startDate, endDate, sys::fileExists(startFile)));
+    return 1;
+}
+
+void SetFormTopMost(forms::Form& form, std::int16_t mode) {
+    if (mode == 1) {
+        form.show(forms::kModeless);
+        sys::setTopMost(static_cast<sys::WindowHandle>(form.hWnd()), true, false);
+    } else if (mode == 0) {
+        sys::setTopMost(static_cast<sys::WindowHandle>(form.hWnd()), false, true);
+    }
 }
 
 }  // namespace shell

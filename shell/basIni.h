@@ -7,6 +7,10 @@
 
 #include "platform/ini/Ini.h"
 
+namespace forms {
+class Form;
+}
+
 namespace shell {
 
 // The five INI routines every subsystem uses.
@@ -51,5 +55,16 @@ std::string ReadIniFolderName(std::string_view section, std::string_view key, st
 // of the requested year is in the ledger folder.
 std::string NendoOutMessage(std::string_view year, std::int16_t direction, std::int32_t startDate,
                             std::int32_t endDate, bool startFileExists);
+
+// Shows the fiscal-year boundary message for a date the user chose outside
+// the open fiscal year and returns 1. year: the year tried (four digits);
+// direction 0 = before the open year, 1 = after it. startDate, endDate: the
+// open fiscal year; kakeiboPath: the open ledger's folder.
+std::int16_t FncNendoOutMsg(std::string_view year, std::int16_t direction, std::int32_t startDate,
+                            std::int32_t endDate, std::string_view kakeiboPath);
+
+// mode 1: shows the window modeless above all others without activating it;
+// mode 0: ends that (the window is activated); other modes: nothing.
+void SetFormTopMost(forms::Form& form, std::int16_t mode);
 
 }  // namespace shell
