@@ -9,6 +9,8 @@
 
 #include "platform/base/Conv.h"
 #include "platform/base/Date.h"
+#include "platform/base/Format.h"
+#include "platform/forms/FlexGrid.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Runtime.h"
 #include "platform/ini/Ini.h"
@@ -96,6 +98,18 @@ std::int16_t FncKillFolder(std::string& folder, std::int16_t removeFlag) {
     }
     if (removeFlag == 1 && !sys::removeDir(dir)) return 1;
     return 0;
+}
+
+std::int32_t FncGridSum(const forms::FlexGrid& grid, std::int16_t column, std::int16_t firstRow,
+                        std::int16_t rowCount) {
+    std::int32_t sum = 0;
+    for (std::int32_t row = firstRow; row < firstRow + rowCount; ++row) {
+        const std::string& text = grid.textMatrix(row, column);
+        const auto number = rt::CDbl(text);
+        const std::string shown = number ? rt::Format(*number, "################0") : text;
+        sum = rt::satAdd32(sum, rt::CLngSat(rt::Val(shown)));
+    }
+    return sum;
 }
 
 bool FncMakeDir(std::string& path, std::string* message) {

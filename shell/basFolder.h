@@ -4,8 +4,9 @@
 #include <string>
 
 namespace forms {
+class FlexGrid;
 class Form;
-}
+}  // namespace forms
 
 namespace shell {
 
@@ -13,6 +14,13 @@ namespace shell {
 // is 1. A separator is appended to the caller's text. A file that is exactly
 // read-only stops the deletion with a message. 0 done, 1 stopped.
 std::int16_t FncKillFolder(std::string& folder, std::int16_t removeFlag);
+
+// The sum of the whole-number values of a column's cells in rowCount rows from
+// firstRow: each text is rounded half away from zero to a whole number when it
+// is a number (grouping commas allowed), and its leading number is taken (0
+// when there is none). The sum saturates instead of wrapping.
+std::int32_t FncGridSum(const forms::FlexGrid& grid, std::int16_t column, std::int16_t firstRow,
+                        std::int16_t rowCount);
 
 // Creates every missing level of a folder path. False = created or present,
 // True = refused. The argument comes back with "/" separators and existing
