@@ -83,6 +83,8 @@ bool writeCoordinate(const std::string& section, const char* key, std::int32_t v
 }  // namespace
 
 std::int16_t FncKillFolder(std::string& folder, std::int16_t removeFlag) {
+    // An empty name would become the root folder once the separator is added.
+    if (folder.find_first_not_of(' ') == std::string::npos) return 1;
     if (!sys::endsWithSeparator(folder)) {
         folder += folder.find('\\') != std::string::npos ? '\\' : '/';
     }

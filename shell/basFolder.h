@@ -12,7 +12,8 @@ namespace shell {
 
 // Deletes the plain files of a folder, and the folder itself when removeFlag
 // is 1. A separator is appended to the caller's text. A file that is exactly
-// read-only stops the deletion with a message. 0 done, 1 stopped.
+// read-only stops the deletion with a message. 0 done, 1 stopped; an empty
+// name is refused (it would name the root folder).
 std::int16_t FncKillFolder(std::string& folder, std::int16_t removeFlag);
 
 // The sum of the whole-number values of a column's cells in rowCount rows from

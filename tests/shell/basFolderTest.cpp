@@ -93,6 +93,10 @@ TEST(FncKillFolder, DeletesPlainFilesAndTheFolder) {
     EXPECT_EQ(shell::FncKillFolder(folder, 1), 0);
     EXPECT_FALSE(sys::exists(tmp.path() + "old"));
 
+    folder = "";  // never the root folder
+    EXPECT_EQ(shell::FncKillFolder(folder, 0), 1);
+    EXPECT_EQ(folder, "");
+
     tmp.write("hidden/.keep");  // hidden files are not listed, so the folder stays
     folder = tmp.path() + "hidden\\";
     EXPECT_EQ(shell::FncKillFolder(folder, 1), 1);
