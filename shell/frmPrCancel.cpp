@@ -28,7 +28,11 @@ frmPrCancel::frmPrCancel() : Form("frmPrCancel") {
     cmdCancel.Click.connect([this] { cmdCancel_Click(); });
 }
 
+// The box shows itself as it loads, so that it is up before the print loop
+// takes the thread.
 void frmPrCancel::Form_Load() {
+    show(forms::kModeless);
+    lbl.refresh();
     gProFlgCancel = 0;
     printSubFormAdd(*this);
 }

@@ -224,6 +224,17 @@ TEST_F(PrintDialogTest, APrinterFailureAbandonsTheJobWithAMessageAndRestoresTheW
     EXPECT_EQ(nubMenuParams(), (std::vector<std::int32_t>{10, 11}));
 }
 
+TEST_F(PrintDialogTest, TheProgressBoxShowsItselfAsItLoadsAndClearsTheFlag) {
+    setProFlgCancel(-1);
+    thePrCancel().ensureLoaded();
+    EXPECT_TRUE(thePrCancel().visible());
+    EXPECT_EQ(thePrCancel().ProFlgCancel(), 0);
+    EXPECT_EQ(thePrCancel().caption(), "印刷中");
+    thePrCancel().unload();
+    setProFlgCancel(-1);  // plain shared state: readable with the box unloaded
+    EXPECT_EQ(ProFlgCancel(), -1);
+}
+
 TEST_F(PrintDialogTest, SetupAndCloseButtons) {
     struct PickPdf : prn::IPrinterSetupDialog {
         int shown = 0;
