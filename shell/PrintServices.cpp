@@ -8,6 +8,11 @@ namespace shell {
 
 namespace {
 
+SubFormsEnableFn& subFormsEnable() {
+    static SubFormsEnableFn fn;
+    return fn;
+}
+
 void enableOthers(const std::string& name, std::int16_t flag) {
     for (forms::Form* f : forms::Forms()) {
         if (f->name() == name) continue;
@@ -21,34 +26,16 @@ void enableOthers(const std::string& name, std::int16_t flag) {
 
 }  // namespace
 
-PrintServices& printServices() {
-    static PrintServices services;
-    return services;
-}
-
-void resetPrintServices() {
-    printServices() = PrintServices{};
-}
-
-void printSubFormAdd(forms::Form& form) {
-    if (printServices().addSubForm) printServices().addSubForm(form);
-}
-
-void printSubFormRemove(const std::string& name) {
-    if (printServices().removeSubForm) printServices().removeSubForm(name);
+void setPrintSubFormsEnable(SubFormsEnableFn fn) {
+    subFormsEnable() = std::move(fn);
 }
 
 void printSubFormsEnable(const std::string& name, std::int16_t flag) {
-    if (printServices().subFormsEnable) {
-        printServices().subFormsEnable(name, flag);
+    if (subFormsEnable()) {
+        subFormsEnable()(name, flag);
     } else {
         enableOthers(name, flag);
     }
-}
-
-std::int16_t printMsgBox(const std::string& text, std::int32_t style, const std::string& title) {
-    if (printServices().msgBox) return printServices().msgBox(text, style, title);
-    return forms::MsgBox(text, style | forms::kSystemModal, title);
 }
 
 void printBroadcast(std::int32_t wParam) {

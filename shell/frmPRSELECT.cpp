@@ -2,7 +2,9 @@
 
 #include "platform/forms/Runtime.h"
 #include "platform/print/Printer.h"
+#include "shell/Notify.h"
 #include "shell/PrintServices.h"
+#include "shell/basModalShow.h"
 #include "shell/basPrint.h"
 #include "shell/frmPrCancel.h"
 
@@ -62,7 +64,7 @@ void frmPRSELECT::Form_Load() {
     lblPRType.setCaption(trimBlanks(prCap_));
     const auto& screen = forms::Screen();
     move((screen.width - width()) / 2, (screen.height - height()) / 2);
-    printSubFormAdd(*this);
+    gSubForms->Add(*this);
 }
 
 void frmPRSELECT::Form_Activate() {
@@ -76,7 +78,7 @@ void frmPRSELECT::Form_QueryUnload(std::int16_t& cancel, std::int16_t mode) {
 }
 
 void frmPRSELECT::Form_Unload(std::int16_t&) {
-    printSubFormRemove(name());
+    gSubForms->Remove(name());
     printSubFormsEnable(name(), -1);
     proPrintModal_ = 0;
 }
@@ -130,13 +132,13 @@ void frmPRSELECT::startPrinting() {
 void frmPRSELECT::runOwnersPrintout() {
     prn::Printer& printer = prn::printer();
     printer.clearError();
-    if (auto* starter = dynamic_cast<IPRStart*>(owner_.get())) starter->PRStart(0);
+    callIf<IPRStart>(owner_.get(), [](IPRStart& w) { w.PRStart(0); });
     const auto failure = printer.lastError();
     if (!failure) return;
     printer.killDoc();
     setProFlgCancel(0);
     forms::Screen().mousePointer = 0;
-    printMsgBox("印刷できませんでした。印刷を中止します。\n" + *failure, forms::kExclamation, "");
+    FncMsgBox("印刷できませんでした。印刷を中止します。\n" + *failure, forms::kExclamation, "");
 }
 
 frmPRSELECT& thePRSELECT() {

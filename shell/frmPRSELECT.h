@@ -7,17 +7,11 @@
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "shell/WindowProtocol.h"
 
 namespace shell {
 
-// Implemented by every window that prints through the dialog.
-class IPRStart {
-  public:
-    virtual ~IPRStart() = default;
-    virtual void PRStart(std::int16_t shorino) = 0;
-};
-
-class frmPRSELECT : public forms::Form {
+class frmPRSELECT : public forms::Form, public ISetForm {
   public:
     frmPRSELECT();
 
@@ -28,7 +22,7 @@ class frmPRSELECT : public forms::Form {
     void setPRCap(std::string text);
     // The window whose PRStart prints; one that does not implement IPRStart,
     // or that has unloaded, is not called.
-    void SetForm(forms::Form& owner);
+    void SetForm(forms::Form& owner) override;
     // Non-zero: the opener is itself modal, so the dialog prints without
     // hiding and without the progress box. Cleared when the dialog unloads.
     void setProPrintModal(std::int16_t value) { proPrintModal_ = value; }

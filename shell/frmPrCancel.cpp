@@ -1,6 +1,7 @@
 #include "shell/frmPrCancel.h"
 
-#include "shell/PrintServices.h"
+#include "shell/Notify.h"
+#include "shell/basModalShow.h"
 
 namespace shell {
 
@@ -34,16 +35,16 @@ void frmPrCancel::Form_Load() {
     show(forms::kModeless);
     lbl.refresh();
     gProFlgCancel = 0;
-    printSubFormAdd(*this);
+    gSubForms->Add(*this);
 }
 
 void frmPrCancel::Form_Unload(std::int16_t&) {
-    printSubFormRemove(name());
+    gSubForms->Remove(name());
 }
 
 void frmPrCancel::cmdCancel_Click() {
     const std::int16_t answer =
-        printMsgBox("印刷をキャンセルします。よろしいですか？", 36, "印刷中止確認ﾒｯｾｰｼﾞ");
+        FncMsgBox("印刷をキャンセルします。よろしいですか？", 36, "印刷中止確認ﾒｯｾｰｼﾞ");
     if (answer == forms::kYes) gProFlgCancel = -1;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/print/PrinterSetup.h"
 #include "platform/print/RecordingOutput.h"
 #include "platform/sys/Bus.h"
+#include "shell/Notify.h"
 #include "shell/PrintServices.h"
 #include "shell/basPrint.h"
 #include "shell/frmPRSELECT.h"
@@ -53,6 +54,7 @@ class frmOwner : public forms::Form, public IPRStart {
 };
 
 struct Seen {
+    bool boxRegistered = false;
     bool dialogVisible = false;
     bool progressVisible = false;
     bool ownerEnabled = true;
@@ -77,6 +79,8 @@ class PrintDialogTest : public forms::FormsTest {
         prn::printer().setDevices(nullptr);
         prn::setPrinterSetupDialog(nullptr);
         sys::setBus(nullptr);
+        setPrintSubFormsEnable(nullptr);
+        ResetNotify();
         setProFlgCancel(0);
         forms::FormsTest::TearDown();
     }
@@ -91,6 +95,7 @@ class PrintDialogTest : public forms::FormsTest {
     void watchFirstRecord() {
         driver.onDoEvents(1, [this] {
             seen.dialogVisible = dialog.visible();
+            seen.boxRegistered = gSubForms->Index("frmPrCancel") > 0;
             seen.progressVisible = thePrCancel().loaded() && thePrCancel().visible();
             seen.ownerEnabled = owner.enabled();
         });
@@ -112,8 +117,12 @@ class PrintDialogTest : public forms::FormsTest {
 };
 
 TEST_F(PrintDialogTest, ShowsTheTrimmedCaptionsCentredOnTheScreen) {
+    std::vector<std::pair<std::string, int>> locks;
+    setPrintSubFormsEnable(
+        [&](const std::string& name, std::int16_t flag) { locks.emplace_back(name, flag); });
     dialog.setTitleCap("  家計簿を印刷します  ");
     dialog.show();
+    EXPECT_EQ(gSubForms->Index("frmPRSELECT"), 1);
     EXPECT_EQ(dialog.caption(), "印刷");
     EXPECT_EQ(dialog.lblTitle.caption(), "家計簿を印刷します");
     EXPECT_EQ(dialog.lblPRType.caption(), "[ﾌﾟﾘﾝﾀの設定]をご確認ください");
@@ -124,6 +133,10 @@ TEST_F(PrintDialogTest, ShowsTheTrimmedCaptionsCentredOnTheScreen) {
     EXPECT_EQ(dialog.cmdPR(0).caption(), "印刷開始");
     EXPECT_EQ(dialog.cmdPR(1).caption(), "ﾌﾟﾘﾝﾀの設定");
     EXPECT_EQ(dialog.cmdPR(2).caption(), "閉じる");
+    dialog.unload();
+    using Lock = std::pair<std::string, int>;
+    EXPECT_EQ(locks, (std::vector<Lock>{{"frmPRSELECT", 0}, {"frmPRSELECT", -1}}));
+    EXPECT_EQ(gSubForms->COUNT(), 0);
 }
 
 TEST_F(PrintDialogTest, PrintsThroughTheOwnerBehindTheProgressBox) {
@@ -135,11 +148,13 @@ TEST_F(PrintDialogTest, PrintsThroughTheOwnerBehindTheProgressBox) {
     EXPECT_EQ(owner.calls, 1);
     EXPECT_FALSE(seen.dialogVisible);
     EXPECT_TRUE(seen.progressVisible);
+    EXPECT_TRUE(seen.boxRegistered);
     EXPECT_FALSE(seen.ownerEnabled);
     EXPECT_EQ(nubMenuParams(), (std::vector<std::int32_t>{10, 11}));
     EXPECT_FALSE(dialog.loaded());
     EXPECT_FALSE(thePrCancel().loaded());
     EXPECT_TRUE(owner.enabled());
+    EXPECT_EQ(gSubForms->COUNT(), 0);
     ASSERT_EQ(out.jobs().size(), 1u);
     const auto& pages = out.jobs()[0].pages;
     ASSERT_EQ(pages.size(), 2u);  // records 0-2, then 3-4
