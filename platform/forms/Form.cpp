@@ -155,6 +155,28 @@ void Form::finishUnload() {
     runtime().formUnloaded(*this);
 }
 
+void Form::discard() {
+    for (Control* c : std::vector<Control*>(controls_)) c->formUnloading();
+    loaded_ = false;
+    visible_ = false;
+    shownOnce_ = false;
+    modal_ = false;
+    unloading_ = false;
+    activeControl_ = nullptr;
+    owner_ = nullptr;
+    if (designSaved_) {
+        props_ = design_;
+        resetCanvas(props_.font, props_.foreColor);
+        for (Control* c : std::vector<Control*>(controls_)) c->restoreDesign();
+        tabOrder_ = tabOrderDesign_;
+        for (DesignParticipant* p : std::vector<DesignParticipant*>(participants_))
+            p->restoreDesign();
+    }
+    // A window kept from an earlier run counts as new: touching its controls
+    // before it loads again is allowed, as at design time.
+    everLoaded_ = false;
+}
+
 void Form::setOwner(Form* owner) {
     owner_ = owner;
 }

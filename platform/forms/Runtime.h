@@ -128,6 +128,7 @@ class Runtime {
     std::int64_t showSequence_ = 0;
 
     friend class Timer;
+    friend void resetRuntime();
 };
 
 // The one runtime of the program.
