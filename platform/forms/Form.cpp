@@ -126,16 +126,23 @@ bool Form::queryUnloadMdiChildren() {
         if (child->loaded_) child->QueryUnload(cancel, kFormMDIForm);
         if (cancel) return false;
     }
+    // No sibling is activated while the children close one by one.
+    ++runtime().activationSuspended_;
+    bool refused = false;
     for (Form* child : children) {
         if (!child->loaded_) continue;
         std::int16_t cancel = 0;
         child->unloading_ = true;
         child->Unload(cancel);
         child->unloading_ = false;
-        if (cancel) return false;
+        if (cancel) {
+            refused = true;
+            break;
+        }
         if (child->loaded_) child->finishUnload();
     }
-    return true;
+    --runtime().activationSuspended_;
+    return !refused;
 }
 
 void Form::finishUnload() {

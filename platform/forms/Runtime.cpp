@@ -239,6 +239,7 @@ void Runtime::activate(Form& form) {
 // After the active form hides or unloads: the innermost modal form if it is
 // still up, else the leaving form's owner, else the form most recently active.
 void Runtime::activateNextAfter(Form& leaving) {
+    if (activationSuspended_ > 0) return;
     auto usable = [&](Form* f) {
         return f && f != &leaving && f->loaded() && f->visible() && !f->unloading_;
     };
