@@ -1,6 +1,8 @@
 // Timers on the runtime's clock, DoEvents, message boxes and nested modal loops.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/forms/Runtime.h"
 #include "platform/forms/TestFixture.h"
 #include "tests/platform/forms/EventLog.h"
@@ -188,6 +190,18 @@ TEST_F(RuntimeTest, NestedModalFormsUnwindInnermostFirstAndTimersRunInside) {
     EXPECT_FALSE(outer.loaded());
     EXPECT_FALSE(inner.loaded());  // hidden by its script, then unloaded with its owner
     EXPECT_TRUE(runtime().modalStack().empty());
+}
+
+TEST_F(RuntimeTest, ModalScriptByNameServesAFormTheCodeCreates) {
+    std::string seen;
+    driver.onModal("frmPassword", [&](Form& shown) {
+        seen = shown.caption();
+        shown.unload();
+    });
+    auto created = std::make_unique<SampleForm>("frmPassword");
+    created->show(kModal);
+    EXPECT_EQ(seen, "見本");
+    EXPECT_FALSE(created->loaded());
 }
 
 TEST_F(RuntimeTest, ModalFormMayOpenModelessFormsThatTakeInput) {
