@@ -247,6 +247,26 @@ TEST_F(RuntimeTest, WindowsThatOutliveADriverStartTheNextOneUnloaded) {
     }
 }
 
+// A runtime error thrown by a handler reaches the code that raised the event;
+// the runtime's own state is as it was.
+TEST_F(RuntimeTest, AnErrorThroughAHandlerLeavesTheRuntimeConsistent) {
+    SampleForm main("frmMain"), dlg("frmDlg");
+    main.show();
+    dlg.Unload.connect([](std::int16_t&) { throw Error(kErrInvalidCall, "in Unload"); });
+    dlg.show();
+    EXPECT_THROW(dlg.unload(), Error);
+    EXPECT_TRUE(dlg.loaded());
+
+    driver.expectBox(kOK, "", [] { throw Error(kErrInvalidProperty, "while the box is up"); });
+    EXPECT_THROW(MsgBox("x"), Error);
+    EXPECT_TRUE(input::click(main.cmdOK));  // no box counted as up any more
+
+    driver.onModal(main, [](Form&) { throw Error(kErrInvalidCall, "in the modal loop"); });
+    main.hide();
+    EXPECT_THROW(main.show(kModal), Error);
+    EXPECT_TRUE(runtime().modalStack().empty());
+}
+
 TEST_F(RuntimeTest, AppEndIsRecorded) {
     runtime().end();
     EXPECT_TRUE(driver.ended());
