@@ -58,7 +58,7 @@ DialogBackend* dialogBackend();
 
 class CommonDialog : public Control {
   public:
-    CommonDialog(Form& form, std::string name, std::int16_t index = kNoIndex);
+    CommonDialog(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
 
     std::string_view typeName() const override { return "CommonDialog"; }
 

@@ -22,8 +22,7 @@ void setDriveRoots(std::vector<std::string> roots);
 
 class DriveListBox : public Control {
   public:
-    DriveListBox(Form& form, std::string name, std::int16_t index = kNoIndex,
-                 Control* container = nullptr);
+    DriveListBox(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
     std::string_view typeName() const override { return "DriveListBox"; }
     bool canTakeFocus() const override { return true; }
 
@@ -49,8 +48,7 @@ class DriveListBox : public Control {
 
 class DirListBox : public Control {
   public:
-    DirListBox(Form& form, std::string name, std::int16_t index = kNoIndex,
-               Control* container = nullptr);
+    DirListBox(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
     std::string_view typeName() const override { return "DirListBox"; }
     bool canTakeFocus() const override { return true; }
 
@@ -76,8 +74,7 @@ class DirListBox : public Control {
 
 class FileListBox : public Control {
   public:
-    FileListBox(Form& form, std::string name, std::int16_t index = kNoIndex,
-                Control* container = nullptr);
+    FileListBox(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
     std::string_view typeName() const override { return "FileListBox"; }
     bool canTakeFocus() const override { return true; }
 

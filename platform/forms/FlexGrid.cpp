@@ -45,7 +45,7 @@ bool isMoveKey(std::int16_t keyCode) {
 
 }  // namespace
 
-FlexGrid::FlexGrid(Form& form, std::string name, std::int16_t index, Control* container)
+FlexGrid::FlexGrid(Form& form, Control* container, std::string name, std::int16_t index)
     : Control(form, container, std::move(name), index) {
     setBackColor(kWindowBackground);
     setForeColor(kWindowText);
@@ -332,7 +332,7 @@ CellBox FlexGrid::cellRect(std::int32_t r, std::int32_t c) const {
 
 std::int32_t FlexGrid::rowAt(float y) const {
     float edge = kBorderTwips;
-    if (y < edge) return -1;
+    if (y < edge || (height() > 0 && y >= kBorderTwips + clientHeight())) return -1;
     for (std::int32_t r = 0; r < s_.fixedRows && r < rows(); ++r) {
         edge += model_.rowHeight(r);
         if (y < edge) return r;
@@ -346,7 +346,7 @@ std::int32_t FlexGrid::rowAt(float y) const {
 
 std::int32_t FlexGrid::colAt(float x) const {
     float edge = kBorderTwips;
-    if (x < edge) return -1;
+    if (x < edge || (width() > 0 && x >= kBorderTwips + clientWidth())) return -1;
     for (std::int32_t c = 0; c < s_.fixedCols && c < cols(); ++c) {
         edge += model_.colWidth(c);
         if (x < edge) return c;
@@ -633,7 +633,7 @@ void FlexGrid::editorKeyUp(std::int16_t& keyCode, std::int16_t shift) {
 
 bool FlexGrid::hasCheckBox(std::int32_t r, std::int32_t c) const {
     const GridCell* found = model_.cell(r, c);
-    return found && found->checked != kNoCheck;
+    return found && found->checked != kCellNoCheck;
 }
 
 bool FlexGrid::toggleCheck(std::int32_t r, std::int32_t c) {
@@ -641,7 +641,7 @@ bool FlexGrid::toggleCheck(std::int32_t r, std::int32_t c) {
     BeforeEdit(r, c, cancel);
     if (cancel) return false;
     int state = model_.cellInt(CellProp::Checked, r, c);
-    model_.setCell(CellProp::Checked, {r, c, r, c}, state == kChecked ? kUnchecked : kChecked);
+    model_.setCell(CellProp::Checked, {r, c, r, c}, state == kCellChecked ? kCellUnchecked : kCellChecked);
     changed("Cell");
     AfterEdit(r, c);
     return true;

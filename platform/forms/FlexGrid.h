@@ -44,8 +44,7 @@ class FlexGrid : public Control {
     static constexpr int kScrollBarTwips = 240;
     static constexpr int kCheckBoxTwips = 255;
 
-    FlexGrid(Form& form, std::string name, std::int16_t index = kNoIndex,
-             Control* container = nullptr);
+    FlexGrid(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
 
     std::string_view typeName() const override { return "VSFlexGrid"; }
     bool canTakeFocus() const override { return true; }

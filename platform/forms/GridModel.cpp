@@ -33,11 +33,11 @@ std::vector<std::string_view> split(std::string_view text, char sep) {
 int alignmentFromMark(char mark) {
     switch (mark) {
         case '<':
-            return kAlignLeft;
+            return kGridAlignLeft;
         case '^':
-            return kAlignCenter;
+            return kGridAlignCenter;
         case '>':
-            return kAlignRight;
+            return kGridAlignRight;
         default:
             return -1;
     }
@@ -209,7 +209,7 @@ void GridModel::setColHidden(int c, bool hidden) {
 }
 
 int GridModel::colAlignment(int c) const {
-    return c >= 0 && c < cols() ? cols_[c].alignment : kAlignGeneral;
+    return c >= 0 && c < cols() ? cols_[c].alignment : kGridAlignGeneral;
 }
 
 void GridModel::setColAlignment(int c, int alignment) {
@@ -221,7 +221,7 @@ void GridModel::setColAlignment(int c, int alignment) {
 }
 
 int GridModel::fixedAlignment(int c) const {
-    if (c < 0 || c >= cols()) return kAlignGeneral;
+    if (c < 0 || c >= cols()) return kGridAlignGeneral;
     return cols_[c].fixedAlignment < 0 ? cols_[c].alignment : cols_[c].fixedAlignment;
 }
 

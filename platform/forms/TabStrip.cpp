@@ -8,8 +8,8 @@ namespace {
 const std::string kNoCaption;
 }
 
-TabStrip::TabStrip(Form& form, std::string name, int tabs, std::int16_t index, Control* container)
-    : Control(form, container, std::move(name), index), captions_(std::max(tabs, 1)) {}
+TabStrip::TabStrip(Form& form, Control* container, std::string name, std::int16_t index)
+    : Control(form, container, std::move(name), index), captions_(1) {}
 
 void TabStrip::setTab(int tab) {
     if (tab < 0 || tab >= tabs()) throw Error(kErrInvalidProperty, "Tab: no such tab");

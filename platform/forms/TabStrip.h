@@ -16,8 +16,7 @@ class TabStrip : public Control {
   public:
     static constexpr int kTabHeightTwips = 300;
 
-    TabStrip(Form& form, std::string name, int tabs = 1, std::int16_t index = kNoIndex,
-             Control* container = nullptr);
+    TabStrip(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
 
     std::string_view typeName() const override { return "SSTab"; }
     bool canTakeFocus() const override { return true; }

@@ -13,8 +13,8 @@ constexpr std::int16_t kKeySubtract = 109;
 
 // ---- ImageList ----------------------------------------------------------------
 
-ImageList::ImageList(Form& form, std::string name, std::int16_t index)
-    : Control(form, nullptr, std::move(name), index) {
+ImageList::ImageList(Form& form, Control* container, std::string name, std::int16_t index)
+    : Control(form, container, std::move(name), index) {
     setVisible(false);
     setTabStop(false);
 }
@@ -29,7 +29,7 @@ void ImageList::add(std::string key, Picture picture) {
 
 // ---- TreeView -----------------------------------------------------------------
 
-TreeView::TreeView(Form& form, std::string name, std::int16_t index, Control* container)
+TreeView::TreeView(Form& form, Control* container, std::string name, std::int16_t index)
     : Control(form, container, std::move(name), index) {
     setBackColor(kWindowBackground);
     setForeColor(kWindowText);

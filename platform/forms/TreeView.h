@@ -24,7 +24,7 @@ class ImageList : public Control {
         Picture picture;
     };
 
-    ImageList(Form& form, std::string name, std::int16_t index = kNoIndex);
+    ImageList(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
     std::string_view typeName() const override { return "ImageList"; }
 
     // ListImages(1..n).
@@ -57,8 +57,7 @@ class TreeView : public Control {
   public:
     static constexpr int kRowTwips = 255;
 
-    TreeView(Form& form, std::string name, std::int16_t index = kNoIndex,
-             Control* container = nullptr);
+    TreeView(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
 
     std::string_view typeName() const override { return "TreeView"; }
     bool canTakeFocus() const override { return true; }
