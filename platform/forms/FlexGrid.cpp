@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/forms/Form.h"
 #include "platform/forms/Input.h"
 
 namespace forms {
@@ -572,37 +573,26 @@ void FlexGrid::insertEditChar(std::int16_t keyAscii) {
     ChangeEdit();
 }
 
-void FlexGrid::raiseKeyDown(std::int16_t& keyCode, std::int16_t shift) {
-    if (!editing_) {
-        KeyDown(keyCode, shift);
-        return;
+bool FlexGrid::keyInput(std::int16_t keyCode, std::int16_t shift, std::int16_t keyAscii) {
+    if (!editing_) return false;
+    const std::int32_t r = editRow_;
+    const std::int32_t c = editCol_;
+    if (keyCode != 0) {
+        std::int16_t code = keyCode;
+        KeyDownEdit(r, c, code, shift);
+        if (code != 0 && editing_) editorKeyAction(code, shift);
     }
-    editorKeyDown(keyCode, shift);
-    keyCode = 0;  // the editor used the key: no grid action
-}
-
-void FlexGrid::raiseKeyPress(std::int16_t& keyAscii) {
-    if (!editorHasKeys()) {
-        KeyPress(keyAscii);
-        return;
+    if (keyAscii != 0 && form().loaded()) {
+        std::int16_t ascii = keyAscii;
+        KeyPressEdit(r, c, ascii);
+        if (ascii != 0 && editing_ && (ascii == kKeyBack || ascii >= 32 || ascii < 0))
+            insertEditChar(ascii);
     }
-    editorKeyPress(keyAscii);
-    keyAscii = 0;
-}
-
-void FlexGrid::raiseKeyUp(std::int16_t& keyCode, std::int16_t shift) {
-    if (!editorHasKeys()) {
-        KeyUp(keyCode, shift);
-        return;
+    if (keyCode != 0 && form().loaded()) {
+        std::int16_t up = keyCode;
+        KeyUpEdit(r, c, up, shift);
     }
-    editorKeyUp(keyCode, shift);
-}
-
-void FlexGrid::editorKeyDown(std::int16_t& keyCode, std::int16_t shift) {
-    editorKeyPending_ = true;
-    KeyDownEdit(editRow_, editCol_, keyCode, shift);
-    if (keyCode == 0 || !editing_) return;
-    editorKeyAction(keyCode, shift);
+    return true;
 }
 
 // The editor's own keys; true when the editor closed.
@@ -620,17 +610,6 @@ bool FlexGrid::editorKeyAction(std::int16_t keyCode, std::int16_t shift) {
     return false;
 }
 
-void FlexGrid::editorKeyPress(std::int16_t& keyAscii) {
-    KeyPressEdit(editRow_, editCol_, keyAscii);
-    if (keyAscii == 0 || !editing_) return;
-    if (keyAscii == kKeyBack || keyAscii >= 32 || keyAscii < 0) insertEditChar(keyAscii);
-}
-
-void FlexGrid::editorKeyUp(std::int16_t& keyCode, std::int16_t shift) {
-    editorKeyPending_ = false;
-    KeyUpEdit(editRow_, editCol_, keyCode, shift);
-}
-
 bool FlexGrid::hasCheckBox(std::int32_t r, std::int32_t c) const {
     const GridCell* found = model_.cell(r, c);
     return found && found->checked != kCellNoCheck;
@@ -641,7 +620,8 @@ bool FlexGrid::toggleCheck(std::int32_t r, std::int32_t c) {
     BeforeEdit(r, c, cancel);
     if (cancel) return false;
     int state = model_.cellInt(CellProp::Checked, r, c);
-    model_.setCell(CellProp::Checked, {r, c, r, c}, state == kCellChecked ? kCellUnchecked : kCellChecked);
+    model_.setCell(CellProp::Checked, {r, c, r, c},
+                   state == kCellChecked ? kCellUnchecked : kCellChecked);
     changed("Cell");
     AfterEdit(r, c);
     return true;
@@ -722,7 +702,7 @@ void FlexGrid::trackMouse(float x, float y) {
     mouseCol_ = colAt(x);
 }
 
-void FlexGrid::mouseDownAction(std::int16_t button, std::int16_t shift, float x, float y) {
+void FlexGrid::userMouseDown(std::int16_t button, std::int16_t shift, float x, float y) {
     std::int32_t r = rowAt(y);
     std::int32_t c = colAt(x);
     if (!(button & kLeftButton) || r < 0 || c < 0) return;
@@ -798,7 +778,6 @@ void FlexGrid::restoreDesign() {
     Control::restoreDesign();
     s_ = design_;
     editing_ = false;
-    editorKeyPending_ = false;
     mouseRow_ = -1;
     mouseCol_ = -1;
     listAnchor_ = -1;

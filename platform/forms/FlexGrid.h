@@ -183,21 +183,17 @@ class FlexGrid : public Control {
     // ---- User input (forms::input, the grid helpers of GridInput.h and the Qt backend).
     // After MouseDown: an open editor closes, the cursor moves, then a check box toggles
     // or the editor opens on the cell that was already current.
-    void mouseDownAction(std::int16_t button, std::int16_t shift, float x, float y) override;
+    void userMouseDown(std::int16_t button, std::int16_t shift, float x, float y) override;
     // The user drags a column (or row) border to a new size.
     void userResizeColumn(std::int32_t c, std::int32_t newWidth);
     void userResizeRow(std::int32_t r, std::int32_t newHeight);
     // The user scrolls with the scroll bars.
     void userScroll(std::int32_t newTop, std::int32_t newLeft);
 
-    // While the editor is open the key stages raise KeyDownEdit, KeyPressEdit and
-    // KeyUpEdit instead of the grid's own key events. A key that went down in the
-    // editor keeps the editor's stages until it is up, even when the editor closed
-    // meanwhile (Enter closing it, or a handler moving the cursor).
-    bool editorHasKeys() const { return editing_ || editorKeyPending_; }
-    void raiseKeyDown(std::int16_t& keyCode, std::int16_t shift) override;
-    void raiseKeyPress(std::int16_t& keyAscii) override;
-    void raiseKeyUp(std::int16_t& keyCode, std::int16_t shift) override;
+    // While the editor is open a key raises KeyDownEdit, the editor's action,
+    // KeyPressEdit and the edit, KeyUpEdit, instead of the grid's own key events.
+    // KeyPressEdit comes even when KeyDownEdit zeroed Enter and moved the cursor.
+    bool keyInput(std::int16_t keyCode, std::int16_t shift, std::int16_t keyAscii) override;
     // The grid's own key actions after KeyDown / KeyPress.
     bool keyDownAction(std::int16_t keyCode, std::int16_t shift) override;
     void keyPressAction(std::int16_t keyAscii) override;
@@ -236,9 +232,6 @@ class FlexGrid : public Control {
     bool moveWithListSelection(std::int32_t r, std::int32_t c, std::int16_t shift, bool byKeyboard);
     bool keyMove(std::int16_t keyCode, std::int16_t shift);
     bool editorKeyAction(std::int16_t keyCode, std::int16_t shift);
-    void editorKeyDown(std::int16_t& keyCode, std::int16_t shift);
-    void editorKeyPress(std::int16_t& keyAscii);
-    void editorKeyUp(std::int16_t& keyCode, std::int16_t shift);
     void trackMouse(float x, float y);
     void insertEditChar(std::int16_t keyAscii);
 
@@ -269,7 +262,6 @@ class FlexGrid : public Control {
     std::int32_t listAnchor_ = -1;
     bool editing_ = false;
     bool editSelectAll_ = false;
-    bool editorKeyPending_ = false;  // a key went down in the editor and is not yet up
     std::string editText_;
     std::string editOriginal_;
     std::int32_t editRow_ = -1, editCol_ = -1;

@@ -189,7 +189,7 @@ void TreeView::userSelect(TreeNode* node) {
     NodeClick(node);
 }
 
-void TreeView::mouseDownAction(std::int16_t button, std::int16_t /*shift*/, float x, float y) {
+void TreeView::userMouseDown(std::int16_t button, std::int16_t /*shift*/, float x, float y) {
     TreeNode* node = hitTest(x, y);
     if (!(button & kLeftButton) || !node) return;
     TreeHitPart part = hitPart(x, y);

@@ -183,7 +183,7 @@ TEST_F(FlexGridEvents, TypingOpensTheEditorAndEnterClosesIt) {
 
     driver.type(f.grd, "5");
     EXPECT_EQ(log.take(), (Log{"grd.KeyDown 53", "grd.KeyPress 53", "grd.BeforeEdit 1,1",
-                               "grd.KeyPressEdit 53", "grd.ChangeEdit", "grd.KeyUpEdit 53"}));
+                               "grd.KeyPressEdit 53", "grd.ChangeEdit", "grd.KeyUp 53"}));
     driver.type(f.grd, "7");
     EXPECT_EQ(textInKeyPressEdit, "5");  // the text before the key
     EXPECT_EQ(log.take(), (Log{"grd.KeyDownEdit 55", "grd.KeyPressEdit 55", "grd.ChangeEdit",
