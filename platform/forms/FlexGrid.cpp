@@ -50,6 +50,11 @@ FlexGrid::FlexGrid(Form& form, Control* container, std::string name, std::int16_
     : Control(form, container, std::move(name), index) {
     setBackColor(kWindowBackground);
     setForeColor(kWindowText);
+    setRows(50);
+    setCols(10);
+    // An open editor commits when the focus leaves the grid, before the grid's own
+    // LostFocus handlers run.
+    LostFocus.connect([this] { closeEditor(); });
     // Connected before any handler of the form, so MouseRow and MouseCol are current
     // inside every mouse event.
     MouseDown.connect([this](std::int16_t, std::int16_t, float x, float y) { trackMouse(x, y); });
@@ -71,14 +76,19 @@ void FlexGrid::setCols(std::int32_t n) {
     changed("Cols");
 }
 
+// An unscrolled grid keeps showing the first scrollable row or column.
 void FlexGrid::setFixedRows(std::int32_t n) {
+    bool unscrolled = s_.topRow == s_.fixedRows;
     s_.fixedRows = std::clamp(n, 0, rows());
+    if (unscrolled) s_.topRow = s_.fixedRows;
     clampAfterResize();
     changed("FixedRows");
 }
 
 void FlexGrid::setFixedCols(std::int32_t n) {
+    bool unscrolled = s_.leftCol == s_.fixedCols;
     s_.fixedCols = std::clamp(n, 0, cols());
+    if (unscrolled) s_.leftCol = s_.fixedCols;
     clampAfterResize();
     changed("FixedCols");
 }
@@ -490,10 +500,15 @@ void FlexGrid::applyListSelection(std::int32_t r, std::int16_t shift, bool byKey
 
 // The list-box selection is set before the move so that SelChange sees it, and put
 // back when the move is cancelled.
+std::vector<bool> FlexGrid::selectionFlags() const {
+    std::vector<bool> flags;
+    for (std::int32_t i = 0; i < rows(); ++i) flags.push_back(model_.isSelected(i));
+    return flags;
+}
+
 bool FlexGrid::moveWithListSelection(std::int32_t r, std::int32_t c, std::int16_t shift,
                                      bool byKeyboard) {
-    std::vector<bool> before;
-    for (std::int32_t i = 0; i < rows(); ++i) before.push_back(model_.isSelected(i));
+    std::vector<bool> before = selectionFlags();
     applyListSelection(r, shift, byKeyboard);
     if (moveCursor({r, c, r, c}, Cause::User)) return true;
     for (std::int32_t i = 0; i < rows(); ++i) model_.setSelected(i, before[i]);
@@ -713,8 +728,9 @@ void FlexGrid::userMouseDown(std::int16_t button, std::int16_t shift, float x, f
     bool wasCurrent = r == s_.row && c == s_.col;
     bool listBox = s_.selectionMode == kSelListBox;
     if (listBox && wasCurrent) {
+        std::vector<bool> before = selectionFlags();
         applyListSelection(r, shift, false);
-        SelChange();
+        if (selectionFlags() != before) SelChange();
     } else if (listBox) {
         if (!moveWithListSelection(r, c, shift, false)) return;
     } else if (!moveCursor({r, c, r, c}, Cause::User)) {

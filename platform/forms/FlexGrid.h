@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/forms/Control.h"
 #include "platform/forms/Event.h"
@@ -229,6 +230,7 @@ class FlexGrid : public Control {
     bool toggleCheck(std::int32_t r, std::int32_t c);
     bool hasCheckBox(std::int32_t r, std::int32_t c) const;
     void applyListSelection(std::int32_t r, std::int16_t shift, bool byKeyboard);
+    std::vector<bool> selectionFlags() const;
     bool moveWithListSelection(std::int32_t r, std::int32_t c, std::int16_t shift, bool byKeyboard);
     bool keyMove(std::int16_t keyCode, std::int16_t shift);
     bool editorKeyAction(std::int16_t keyCode, std::int16_t shift);

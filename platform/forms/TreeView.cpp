@@ -31,6 +31,7 @@ void ImageList::add(std::string key, Picture picture) {
 
 TreeView::TreeView(Form& form, Control* container, std::string name, std::int16_t index)
     : Control(form, container, std::move(name), index) {
+    nodes_.setOnChange([this] { changed("Nodes"); });
     setBackColor(kWindowBackground);
     setForeColor(kWindowText);
 }

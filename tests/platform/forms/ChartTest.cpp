@@ -98,6 +98,22 @@ TEST(ChartPaint, ClusteredBarsStandOnTheZeroLineInSeriesColours) {
     EXPECT_GT(january.y, zero);
 }
 
+TEST(ChartPaint, LinesJoinTheRowsOfEachSeriesInItsPenColour) {
+    ChartData d = barData();
+    d.setChartType(kChart2dLine);
+    d.setSeriesLineColor(2, 0x00AA00);
+    draw::DisplayList list = paintChart(d, 4000, 3000);
+    EXPECT_TRUE(itemsOf<draw::Box>(list).empty());
+    std::vector<draw::Line> pens;
+    for (const draw::Line& l : itemsOf<draw::Line>(list))
+        if (l.widthPx == 2) pens.push_back(l);
+    ASSERT_EQ(pens.size(), 2u);  // two rows: one segment per series
+    EXPECT_EQ(pens[0].color, kSeriesPalette[0]);
+    EXPECT_EQ(pens[1].color, 0x00AA00);
+    EXPECT_GT(pens[0].p2.y, pens[0].p1.y);  // 50 down to 25
+    EXPECT_DOUBLE_EQ(pens[0].p1.x, pens[1].p1.x);
+}
+
 TEST(ChartPaint, NegativeAndEmptyRangesStillDraw) {
     ChartData d = barData();
     d.setValue(2, 2, -1234);

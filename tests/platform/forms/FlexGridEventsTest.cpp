@@ -455,6 +455,47 @@ TEST_F(FlexGridEvents, ListBoxSelectionByClicks) {
     EXPECT_TRUE(f.grd.isSelected(9));
 }
 
+TEST_F(FlexGridEvents, LeavingTheGridCommitsTheEditorBeforeLostFocus) {
+    open();
+    focusGrid();
+    driver.type(f.grd, "8");
+    log.take();
+    driver.focus(f.txtOther);
+    EXPECT_EQ(log.take(), (Log{"grd.ValidateEdit 1,1", "grd.AfterEdit 1,1", "grd.LostFocus"}));
+    EXPECT_EQ(f.grd.textMatrix(1, 1), "8");
+}
+
+TEST_F(FlexGridEvents, CellColoursTextAndSortTakeTheSelection) {
+    open();
+    f.grd.select(2, 1, 3, 2);
+    f.grd.setCellBackColor(0xFF);  // FillStyle 0: the current cell only
+    EXPECT_EQ(f.grd.cell(CellProp::BackColor, 2, 1), 0xFF);
+    EXPECT_EQ(f.grd.cell(CellProp::BackColor, 3, 2), 0);
+    f.grd.setFillStyle(1);
+    f.grd.setCellForeColor(0xFF00);
+    f.grd.setText("z");
+    for (std::int32_t r : {2, 3})
+        for (std::int32_t c : {1, 2}) {
+            EXPECT_EQ(f.grd.cell(CellProp::ForeColor, r, c), 0xFF00);
+            EXPECT_EQ(f.grd.textMatrix(r, c), "z");
+        }
+    EXPECT_EQ(f.grd.cell(CellProp::ForeColor, 4, 1), 0);
+
+    // Sort orders the rows Row..RowSel by the text of Col.
+    const char* names[] = {"c", "a", "b"};
+    for (std::int32_t r = 1; r <= 3; ++r) {
+        f.grd.setTextMatrix(r, 3, names[r - 1]);
+        f.grd.setRowData(r, r);
+    }
+    f.grd.select(1, 3, 3, 3);
+    log.take();
+    f.grd.setSort(kSortStringAscending);
+    EXPECT_TRUE(log.take().empty());
+    EXPECT_EQ(f.grd.textMatrix(1, 3), "a");
+    EXPECT_EQ(f.grd.rowData(1), 2);
+    EXPECT_EQ(f.grd.textMatrix(3, 3), "c");
+}
+
 TEST_F(FlexGridEvents, UnloadPutsTheDesignBack) {
     f.show();
     f.grd.setTextMatrix(3, 3, "x");
