@@ -202,6 +202,10 @@ class FlexGrid : public Control {
     void saveDesign() override;
     void restoreDesign() override;
 
+  protected:
+    // A new size keeps the scroll position inside the last full page, silently.
+    void sizeChanged() override { clampAfterResize(); }
+
   private:
     struct Cursor {
         std::int32_t row, col, rowSel, colSel;

@@ -277,11 +277,10 @@ void GridModel::applyFormatString(std::string_view format, int fixedRows) {
         if (!segment.empty()) cols_[c].width = widthForText(segment);
     }
     if (semicolon == std::string_view::npos || cols() == 0) return;
+    // The first entry after ";" stands for the corner cell, like the first column entry.
     std::vector<std::string_view> rowTexts = split(format.substr(semicolon + 1), '|');
-    for (size_t i = 0; i < rowTexts.size(); ++i) {
-        int r = static_cast<int>(i) + 1;
-        if (r < rows()) rows_[r].cells[0].text = std::string(rowTexts[i]);
-    }
+    for (size_t r = 1; r < rowTexts.size() && r < rows_.size(); ++r)
+        rows_[r].cells[0].text = std::string(rowTexts[r]);
 }
 
 void GridModel::clear(const CellRange& range, int what) {

@@ -105,7 +105,7 @@ class GridModel {
     void setSelected(int r, bool selected);
 
     // "|<a|>b|^c": one column per segment, alignment by its first character, header texts in
-    // row 0 when the grid has a fixed row; after ";" the texts of column 0 of the rows below.
+    // row 0 when the grid has a fixed row; after ";" ("|x|y") the texts of column 0 of rows 1, 2...
     void applyFormatString(std::string_view format, int fixedRows);
 
     void clear(const CellRange& range, int what);

@@ -23,6 +23,12 @@ const ImageList::ListImage* ImageList::listImage(int index) const {
     return index >= 1 && index <= count() ? &images_[index - 1] : nullptr;
 }
 
+const ImageList::ListImage* ImageList::listImage(std::string_view key) const {
+    for (const ListImage& image : images_)
+        if (!key.empty() && image.key == key) return &image;
+    return nullptr;
+}
+
 void ImageList::add(std::string key, Picture picture) {
     images_.push_back({std::move(key), std::move(picture)});
 }
@@ -204,7 +210,8 @@ void TreeView::userMouseDown(std::int16_t button, std::int16_t /*shift*/, float 
 void TreeView::userDblClick(float x, float y) {
     TreeNode* node = hitTest(x, y);
     TreeHitPart part = hitPart(x, y);
-    if (node && (part == kHitImage || part == kHitText)) setExpanded(node, !node->expanded());
+    if (node && node->childCount() > 0 && (part == kHitImage || part == kHitText))
+        setExpanded(node, !node->expanded());
     DblClick();
 }
 

@@ -30,6 +30,7 @@ class ImageList : public Control {
     // ListImages(1..n).
     int count() const { return static_cast<int>(images_.size()); }
     const ListImage* listImage(int index) const;
+    const ListImage* listImage(std::string_view key) const;
     void add(std::string key, Picture picture);
     void clear() { images_.clear(); }
     // Size of every image, in pixels.

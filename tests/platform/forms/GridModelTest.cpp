@@ -15,7 +15,7 @@ std::vector<std::string> column(const GridModel& m, int c) {
 TEST(GridModel, FormatStringSetsColumnsHeadersAlignmentAndWidths) {
     GridModel m;
     m.setRows(3);
-    m.applyFormatString("|<名前|>金額|^区分;一|二", 1);
+    m.applyFormatString("|<名前|>金額|^区分;|一|二", 1);
     ASSERT_EQ(m.cols(), 4);
     EXPECT_EQ(m.text(0, 1), "名前");
     EXPECT_EQ(m.text(0, 2), "金額");
