@@ -112,6 +112,9 @@ class Control {
     virtual bool canTakeFocus() const { return false; }
     // Frames and picture boxes hold other controls.
     virtual bool isContainer() const { return false; }
+    // A container that shows only some of its controls at a time (a tab
+    // control shows the current tab's) answers false for the others.
+    virtual bool showsChild(const Control& /*child*/) const { return true; }
     // The control's own response to a button press, right after MouseDown (a
     // grid moves its cursor there, before MouseUp).
     virtual void userMouseDown(std::int16_t /*button*/, std::int16_t /*shift*/, float /*x*/,
@@ -152,6 +155,8 @@ class Control {
     // Hook for subclasses whose own layout depends on the size (a picture box
     // raises Resize, a grid recomputes its visible rows).
     virtual void sizeChanged() {}
+    // Hook for kinds that draw with their Font and ForeColor (a picture box).
+    virtual void appearanceChanged() {}
     // Hook for kinds whose Enabled means more than input (a timer runs).
     virtual void enabledChanged() {}
 
