@@ -22,6 +22,8 @@ class Chart : public Control {
     static constexpr double kScanTwips = 15;
 
     Chart(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
+    Chart(Form& form, std::string name, std::int16_t index = kNoIndex)
+        : Chart(form, nullptr, std::move(name), index) {}
 
     std::string_view typeName() const override { return "MSChart"; }
 

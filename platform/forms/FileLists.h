@@ -23,6 +23,8 @@ void setDriveRoots(std::vector<std::string> roots);
 class DriveListBox : public Control {
   public:
     DriveListBox(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
+    DriveListBox(Form& form, std::string name, std::int16_t index = kNoIndex)
+        : DriveListBox(form, nullptr, std::move(name), index) {}
     std::string_view typeName() const override { return "DriveListBox"; }
     bool canTakeFocus() const override { return true; }
 
@@ -49,6 +51,8 @@ class DriveListBox : public Control {
 class DirListBox : public Control {
   public:
     DirListBox(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
+    DirListBox(Form& form, std::string name, std::int16_t index = kNoIndex)
+        : DirListBox(form, nullptr, std::move(name), index) {}
     std::string_view typeName() const override { return "DirListBox"; }
     bool canTakeFocus() const override { return true; }
 
@@ -75,6 +79,8 @@ class DirListBox : public Control {
 class FileListBox : public Control {
   public:
     FileListBox(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
+    FileListBox(Form& form, std::string name, std::int16_t index = kNoIndex)
+        : FileListBox(form, nullptr, std::move(name), index) {}
     std::string_view typeName() const override { return "FileListBox"; }
     bool canTakeFocus() const override { return true; }
 

@@ -46,6 +46,8 @@ class FlexGrid : public Control {
     static constexpr int kCheckBoxTwips = 255;
 
     FlexGrid(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
+    FlexGrid(Form& form, std::string name, std::int16_t index = kNoIndex)
+        : FlexGrid(form, nullptr, std::move(name), index) {}
 
     std::string_view typeName() const override { return "VSFlexGrid"; }
     bool canTakeFocus() const override { return true; }

@@ -17,6 +17,8 @@ class TabStrip : public Control {
     static constexpr int kTabHeightTwips = 300;
 
     TabStrip(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
+    TabStrip(Form& form, std::string name, std::int16_t index = kNoIndex)
+        : TabStrip(form, nullptr, std::move(name), index) {}
 
     std::string_view typeName() const override { return "SSTab"; }
     bool canTakeFocus() const override { return true; }

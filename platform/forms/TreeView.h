@@ -25,6 +25,8 @@ class ImageList : public Control {
     };
 
     ImageList(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
+    ImageList(Form& form, std::string name, std::int16_t index = kNoIndex)
+        : ImageList(form, nullptr, std::move(name), index) {}
     std::string_view typeName() const override { return "ImageList"; }
 
     // ListImages(1..n).
@@ -59,6 +61,8 @@ class TreeView : public Control {
     static constexpr int kRowTwips = 255;
 
     TreeView(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
+    TreeView(Form& form, std::string name, std::int16_t index = kNoIndex)
+        : TreeView(form, nullptr, std::move(name), index) {}
 
     std::string_view typeName() const override { return "TreeView"; }
     bool canTakeFocus() const override { return true; }
