@@ -4,6 +4,7 @@
 
 #include "platform/forms/Control.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/PictureBox.h"
 #include "platform/forms/Runtime.h"
 
 namespace forms {
@@ -180,7 +181,18 @@ void Form::setSize(std::int32_t width, std::int32_t height) {
     props_.width = width;
     props_.height = height;
     propertyChanged("Geometry");
+    layoutAligned();
     if (loaded_ && shownOnce_) Resize();
+}
+
+// Aligned picture boxes follow the client area before the form hears of its
+// new size.
+void Form::layoutAligned() {
+    for (Control* c : std::vector<Control*>(controls_)) {
+        auto* box = dynamic_cast<PictureBox*>(c);
+        if (box && !box->container() && box->align() != 0)
+            box->alignTo(scaleWidth(), scaleHeight());
+    }
 }
 
 void Form::setLeft(std::int32_t v) {
@@ -248,6 +260,7 @@ void Form::setForeColor(Color c) {
 void Form::setBorderStyle(int v) {
     props_.borderStyle = v;
     propertyChanged("BorderStyle");
+    layoutAligned();
 }
 void Form::setWindowState(int v) {
     if (props_.windowState == v) return;

@@ -194,6 +194,7 @@ class Form : public Canvas {
     bool queryUnloadMdiChildren();
     void finishUnload();
     void setSize(std::int32_t width, std::int32_t height);
+    void layoutAligned();
     std::int32_t borderTwips() const;
     std::int32_t captionTwips() const;
 
