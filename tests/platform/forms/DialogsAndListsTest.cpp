@@ -31,9 +31,9 @@ class TabForm : public Form {
         tab.addToTab(2, picBudget);
     }
     TabStrip tab{*this, nullptr, "tab"};
-    Label picPeriod{*this, nullptr, "picPeriod"};
-    Label picTrend{*this, nullptr, "picTrend"};
-    Label picBudget{*this, nullptr, "picBudget"};
+    Label picPeriod{*this, &tab, "picPeriod"};
+    Label picTrend{*this, &tab, "picTrend"};
+    Label picBudget{*this, &tab, "picBudget"};
 };
 
 class TabStripTest : public FormsTest {};
@@ -47,17 +47,18 @@ TEST_F(TabStripTest, ClickCarriesThePreviousTabAndPanelsFollow) {
     f.tab.setTab(1);
     f.tab.setTab(1);  // the same tab: nothing
     EXPECT_EQ(previous, (std::vector<int>{0}));
-    EXPECT_FALSE(f.picPeriod.visible());
-    EXPECT_TRUE(f.picTrend.visible());
+    EXPECT_FALSE(f.picPeriod.effectivelyVisible());
+    EXPECT_TRUE(f.picPeriod.visible());  // its own Visible is left alone
+    EXPECT_TRUE(f.picTrend.effectivelyVisible());
 
     ASSERT_TRUE(input::tabClick(f.tab, 2));
     ASSERT_TRUE(input::tabClick(f.tab, 2));  // a click on the current tab changes nothing
     EXPECT_EQ(previous, (std::vector<int>{0, 1}));
-    EXPECT_FALSE(f.picTrend.visible());
-    EXPECT_FALSE(f.picBudget.visible());  // the program's own hiding is kept
+    EXPECT_FALSE(f.picTrend.effectivelyVisible());
+    EXPECT_FALSE(f.picBudget.effectivelyVisible());  // the program's own hiding is kept
 
     f.tab.setTab(0);
-    EXPECT_TRUE(f.picPeriod.visible());
+    EXPECT_TRUE(f.picPeriod.effectivelyVisible());
     EXPECT_EQ(f.tab.tabCaption(1), "年間推移");
 }
 
