@@ -458,6 +458,8 @@ bool FlexGrid::moveCursor(Cursor target, Cause cause) {
         std::int16_t cancel = 0;
         BeforeRowColChange(current.row, current.col, target.row, target.col, cancel);
         if (cancel) return false;
+        // A handler that opened the editor again and let the move go on: it closes here.
+        if (editing_ && !closeEditor()) return false;
         LeaveCell();
     }
     s_.row = target.row;
