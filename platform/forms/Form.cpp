@@ -126,16 +126,23 @@ bool Form::queryUnloadMdiChildren() {
         if (child->loaded_) child->QueryUnload(cancel, kFormMDIForm);
         if (cancel) return false;
     }
+    // No sibling is activated while the children close one by one.
+    ++runtime().activationSuspended_;
+    bool refused = false;
     for (Form* child : children) {
         if (!child->loaded_) continue;
         std::int16_t cancel = 0;
         child->unloading_ = true;
         child->Unload(cancel);
         child->unloading_ = false;
-        if (cancel) return false;
+        if (cancel) {
+            refused = true;
+            break;
+        }
         if (child->loaded_) child->finishUnload();
     }
-    return true;
+    --runtime().activationSuspended_;
+    return !refused;
 }
 
 void Form::finishUnload() {
@@ -153,6 +160,28 @@ void Form::finishUnload() {
     tabOrder_ = tabOrderDesign_;
     for (DesignParticipant* p : std::vector<DesignParticipant*>(participants_)) p->restoreDesign();
     runtime().formUnloaded(*this);
+}
+
+void Form::discard() {
+    for (Control* c : std::vector<Control*>(controls_)) c->formUnloading();
+    loaded_ = false;
+    visible_ = false;
+    shownOnce_ = false;
+    modal_ = false;
+    unloading_ = false;
+    activeControl_ = nullptr;
+    owner_ = nullptr;
+    if (designSaved_) {
+        props_ = design_;
+        resetCanvas(props_.font, props_.foreColor);
+        for (Control* c : std::vector<Control*>(controls_)) c->restoreDesign();
+        tabOrder_ = tabOrderDesign_;
+        for (DesignParticipant* p : std::vector<DesignParticipant*>(participants_))
+            p->restoreDesign();
+    }
+    // A window kept from an earlier run counts as new: touching its controls
+    // before it loads again is allowed, as at design time.
+    everLoaded_ = false;
 }
 
 void Form::setOwner(Form* owner) {
