@@ -719,7 +719,7 @@ void FlexGrid::trackMouse(float x, float y) {
     mouseCol_ = colAt(x);
 }
 
-void FlexGrid::userMouseDown(std::int16_t button, std::int16_t shift, float x, float y) {
+void FlexGrid::mouseDownAction(std::int16_t button, std::int16_t shift, float x, float y) {
     std::int32_t r = rowAt(y);
     std::int32_t c = colAt(x);
     if (!(button & kLeftButton) || r < 0 || c < 0) return;

@@ -186,7 +186,7 @@ class FlexGrid : public Control {
     // ---- User input (forms::input, the grid helpers of GridInput.h and the Qt backend).
     // After MouseDown: an open editor closes, the cursor moves, then a check box toggles
     // or the editor opens on the cell that was already current.
-    void userMouseDown(std::int16_t button, std::int16_t shift, float x, float y) override;
+    void mouseDownAction(std::int16_t button, std::int16_t shift, float x, float y) override;
     // The user drags a column (or row) border to a new size.
     void userResizeColumn(std::int32_t c, std::int32_t newWidth);
     void userResizeRow(std::int32_t r, std::int32_t newHeight);

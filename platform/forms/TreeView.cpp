@@ -196,7 +196,7 @@ void TreeView::userSelect(TreeNode* node) {
     NodeClick(node);
 }
 
-void TreeView::userMouseDown(std::int16_t button, std::int16_t /*shift*/, float x, float y) {
+void TreeView::mouseDownAction(std::int16_t button, std::int16_t /*shift*/, float x, float y) {
     TreeNode* node = hitTest(x, y);
     if (!(button & kLeftButton) || !node) return;
     TreeHitPart part = hitPart(x, y);

@@ -115,7 +115,7 @@ class TreeView : public Control {
     Event<TreeNode*> NodeClick;
 
     // ---- User input.
-    void userMouseDown(std::int16_t button, std::int16_t shift, float x, float y) override;
+    void mouseDownAction(std::int16_t button, std::int16_t shift, float x, float y) override;
     void userDblClick(float x, float y) override;
     bool keyDownAction(std::int16_t keyCode, std::int16_t shift) override;
 
