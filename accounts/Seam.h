@@ -1,0 +1,82 @@
+// Services this subsystem takes from the runtime and the ledger foundations.
+// Everything the accounts code needs from outside goes through here, so that a
+// change of a neighbour's interface touches this file only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace accounts::seam {
+
+// Calendar arithmetic on day serials (day 0 = 1899-12-30); months outside 1..12
+// carry into the neighbouring years.
+int32_t dateSerial(int year, int month, int day);
+int yearOf(int32_t serial);
+int monthOf(int32_t serial);
+int dayOf(int32_t serial);
+
+// The smaller of day and the length of month (year, month), months carrying.
+int dayLimit(int year, int month, int day);
+
+// The bank business day on or after (direction 0) the given date.
+int32_t holidayShift(int year, int month, int day, int direction);
+
+// First day of the open fiscal year.
+int32_t fiscalStart();
+void setFiscalStart(int32_t start);
+
+}  // namespace accounts::seam
+
+namespace accounts::seam {
+
+// The settlement fields of a card in the card file; false when the card is unknown.
+struct CardCycle {
+    int16_t simeDay = 0;   // closing day
+    int16_t payMonth = 0;  // 1 same month, 2 next, 3 the month after
+    int16_t payDay = 0;
+};
+bool cardCycle(int16_t card, CardCycle& cycle);
+void setCardCycle(int16_t card, const CardCycle& cycle);
+
+}  // namespace accounts::seam
+
+namespace accounts::seam {
+
+// The ledger line as far as the revolving code reads it.
+struct SuitouLine {
+    int32_t Date = 0;
+    int16_t Seq = 0;
+    int16_t Kind = 0;
+    int16_t Code1 = 0;
+    int16_t Code2 = 0;
+    int16_t Code3 = 0;
+    int16_t CardCode = 0;
+    int32_t Kingaku = 0;
+    int32_t Spare = 0;
+    int16_t BunkatuNo = 0;  // payment-plan number
+    int16_t RowState = 0;   // 3 = deleted in the view
+    int16_t RevoFlag = 0;
+};
+
+}  // namespace accounts::seam
+
+namespace accounts::seam {
+
+// The status of the last record-manager call.
+int16_t& btrStat();
+
+// Index of the card-table entry of a card, -1 when the table has none.
+int cardTableIndex(int16_t card);
+
+// The common message box with the application's title.
+void msgBox(const char* text, int style);
+
+}  // namespace accounts::seam
+
+namespace accounts::seam {
+
+// The name of an expense category (kind 1) by its three codes, "******" when
+// the category file has none.
+std::string expenseCategoryName(int16_t code1, int16_t code2, int16_t code3);
+
+}  // namespace accounts::seam
