@@ -58,3 +58,11 @@ constexpr int monthLength(int year, int month) {
 }
 
 }  // namespace data::daymath
+
+namespace data::daymath {
+
+// Today's day serial from the local clock, or the fixed day set for tests.
+int32_t today();
+void setToday(int32_t fixedDay);  // 0 returns to the clock
+
+}  // namespace data::daymath
