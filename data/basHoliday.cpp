@@ -4,13 +4,17 @@
 #include <cmath>
 #include <set>
 
-#include "data/DayMath.h"
+#include "platform/base/Date.h"
 
 namespace data {
 namespace {
 
-using daymath::serial;
-using daymath::weekday;
+int32_t serial(int y, int m, int d) {
+    return rt::DateSerial(y, m, d);
+}
+int weekday(int32_t d) {
+    return rt::Weekday(d);
+}
 
 constexpr int kMonday = 2;
 constexpr int kSunday = 1;
@@ -85,9 +89,9 @@ std::set<int32_t> nationalHolidays(int y) {
     return days;
 }
 
-constexpr int32_t kFirstSubstitute = serial(1973, 4, 12);
-constexpr int32_t kNextFreeDayRule = serial(2007, 1, 1);
-constexpr int32_t kFirstCitizensDay = serial(1985, 12, 27);
+const int32_t kFirstSubstitute = serial(1973, 4, 12);
+const int32_t kNextFreeDayRule = serial(2007, 1, 1);
+const int32_t kFirstCitizensDay = serial(1985, 12, 27);
 
 // A holiday on a Sunday frees the Monday; since 2007 the next day that is no
 // holiday, so that a Sunday 5/3 frees Wednesday 5/6.
@@ -124,11 +128,10 @@ std::set<int32_t> holidaysOfYear(int y) {
 }  // namespace
 
 std::vector<int32_t> HolidaysOfMonth(int year, int month) {
-    const daymath::Ymd first = daymath::ymd(serial(year, month, 1));
-    const int32_t from = serial(first.year, first.month, 1);
-    const int32_t to = serial(first.year, first.month + 1, 1);
+    const int32_t from = serial(year, month, 1);
+    const int32_t to = serial(year, month + 1, 1);
     std::vector<int32_t> result;
-    for (const int32_t d : holidaysOfYear(first.year)) {
+    for (const int32_t d : holidaysOfYear(rt::Year(from))) {
         if (d >= from && d < to) result.push_back(d);
     }
     return result;

@@ -1,7 +1,7 @@
 #include "data/basKikan.h"
 
-#include "data/DayMath.h"
 #include "data/RecBytes.h"
+#include "platform/base/Date.h"
 
 namespace data {
 
@@ -9,9 +9,26 @@ KikanTable gKikanTbl{};
 
 namespace {
 
-using daymath::monthLength;
-using daymath::serial;
-using daymath::ymd;
+using rt::DateSerial;
+
+struct Ymd {
+    int year;
+    int month;
+    int day;
+};
+
+Ymd ymd(int32_t date) {
+    return {rt::Year(date), rt::Month(date), rt::Day(date)};
+}
+
+int32_t serial(int y, int m, int d) {
+    return DateSerial(y, m, d);
+}
+
+// Normalised like DateSerial, so month 13 is January of the next year.
+int monthLength(int year, int month) {
+    return serial(year, month + 1, 1) - serial(year, month, 1);
+}
 
 struct KikanWork {
     KikanTable table{};
@@ -31,7 +48,7 @@ int dayLimit(int year, int month, int day) {
 // Every period ends the day before the start day in the following month, or
 // on the following month's last day when that month is shorter.
 void rebuildKikanTable(int32_t start, KikanTable& table) {
-    const daymath::Ymd s = ymd(start);
+    const Ymd s = ymd(start);
     const int before = s.day - 1;
     int y = s.year;
     int m = s.month;
@@ -91,8 +108,8 @@ void SetKikanTable(const KikanTable& table) {
 }
 
 void CalcKikanTable(int32_t start, KikanTable& table) {
-    const daymath::Ymd s = ymd(start);
-    const daymath::Ymd p1 = ymd(table[0].first);
+    const Ymd s = ymd(start);
+    const Ymd p1 = ymd(table[0].first);
     if (table[0].year == 0 || s.year != p1.year || s.month != p1.month) {
         rebuildKikanTable(start, table);
         return;
@@ -114,8 +131,8 @@ int16_t GetKikanMonth(int32_t date) {
 int32_t GetKikanDay(int16_t k, int16_t day, uint8_t flag) {
     const KikanRec* period = periodOf(k);
     if (period == nullptr) return 0;
-    const daymath::Ymd from = ymd(period->first);
-    const daymath::Ymd to = ymd(period->last);
+    const Ymd from = ymd(period->first);
+    const Ymd to = ymd(period->last);
     for (int y = from.year, m = from.month; y < to.year || (y == to.year && m <= to.month);) {
         const int32_t date = serial(y, m, day);
         if (dayExists(y, m, day) && inPeriod(*period, date)) return date;
@@ -125,7 +142,7 @@ int32_t GetKikanDay(int16_t k, int16_t day, uint8_t flag) {
         }
     }
     if (flag != 1) return 0;
-    return daymath::today() < period->first ? period->first : period->last;
+    return rt::Today() < period->first ? period->first : period->last;
 }
 
 int16_t GetKikanYear(int16_t k, int16_t month, int16_t day) {

@@ -5,14 +5,16 @@
 #include <string>
 #include <vector>
 
-#include "data/DayMath.h"
 #include "data/basHoliday.h"
+#include "platform/base/Date.h"
 
 namespace {
 
 using data::FncHolidayShift;
 using data::HolidaysOfMonth;
-using data::daymath::serial;
+int32_t serial(int y, int m, int d) {
+    return rt::DateSerial(y, m, d);
+}
 
 struct DayCase {
     int y, m, d;
@@ -176,12 +178,11 @@ TEST(HolidayShift, ForwardAndBackward) {
 // The fixed calendar that served until 2002, with its Sunday-to-Monday rule.
 std::vector<int32_t> fixedTableMonth(int y, int m) {
     const int32_t first = serial(y, m, 1);
-    const auto ymd = data::daymath::ymd(first);
-    y = ymd.year;
-    m = ymd.month;
+    y = rt::Year(first);
+    m = rt::Month(first);
     auto nthMonday = [](int yy, int mm, int n) {
         const int32_t f = serial(yy, mm, 1);
-        return f + (2 - data::daymath::weekday(f) + 7) % 7 + 7 * (n - 1);
+        return f + (2 - rt::Weekday(f) + 7) % 7 + 7 * (n - 1);
     };
     const double t = y - 1980;
     const int v = static_cast<int>(std::trunc(0.242194 * t + 20.8431 - std::trunc(t / 4)));
@@ -223,7 +224,7 @@ std::vector<int32_t> fixedTableMonth(int y, int m) {
             break;
     }
     for (int32_t& d : out) {
-        if (data::daymath::weekday(d) == 1 && !(m == 1 && d == serial(y, 1, 3))) ++d;
+        if (rt::Weekday(d) == 1 && !(m == 1 && d == serial(y, 1, 3))) ++d;
     }
     return out;
 }
@@ -236,7 +237,7 @@ int32_t fixedTableShift(int y, int m, int d, int dir) {
     }
     int32_t s = serial(y, m, d);
     for (;;) {
-        const int wd = data::daymath::weekday(s);
+        const int wd = rt::Weekday(s);
         if (wd == 1) s += dir == 0 ? 1 : -2;
         if (wd == 7) s += dir == 0 ? 2 : -1;
         if (std::find(list.begin(), list.end(), s) == list.end()) return s;
@@ -246,11 +247,10 @@ int32_t fixedTableShift(int y, int m, int d, int dir) {
 
 TEST(HolidayShift, AgreesWithTheFixedTableFrom1996To2002) {
     for (int32_t s = serial(1996, 1, 1); s <= serial(2002, 12, 31); ++s) {
-        const auto ymd = data::daymath::ymd(s);
+        const int y = rt::Year(s), m = rt::Month(s), d = rt::Day(s);
         for (const int dir : {0, 1}) {
-            ASSERT_EQ(FncHolidayShift(ymd.year, ymd.month, ymd.day, dir),
-                      fixedTableShift(ymd.year, ymd.month, ymd.day, dir))
-                << ymd.year << "-" << ymd.month << "-" << ymd.day << " dir " << dir;
+            ASSERT_EQ(FncHolidayShift(y, m, d, dir), fixedTableShift(y, m, d, dir))
+                << y << "-" << m << "-" << d << " dir " << dir;
         }
     }
 }

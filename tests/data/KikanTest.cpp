@@ -2,15 +2,23 @@
 
 #include <array>
 
-#include "data/DayMath.h"
 #include "data/basKikan.h"
+#include "platform/base/Date.h"
 
 namespace {
 
 using data::CalcKikanTable;
 using data::KikanRec;
 using data::KikanTable;
-using data::daymath::serial;
+int32_t serial(int y, int m, int d) {
+    return rt::DateSerial(y, m, d);
+}
+
+class FixedClock : public rt::Clock {
+  public:
+    rt::DaySerial day = 0;
+    rt::DaySerial today() const override { return day; }
+};
 
 struct PeriodCase {
     int k;            // period 1-12
@@ -100,7 +108,12 @@ TEST(KikanCalc, LongFirstPeriodOrOtherMonthRebuilds) {
 class KikanLookup : public ::testing::Test {
   protected:
     void SetUp() override { data::SetKikanTable(built(2002, 4, 25)); }
-    void TearDown() override { data::daymath::setToday(0); }
+    void TearDown() override { rt::setClock(nullptr); }
+    void setToday(int y, int m, int d) {
+        clock_.day = serial(y, m, d);
+        rt::setClock(&clock_);
+    }
+    FixedClock clock_;
 };
 
 TEST_F(KikanLookup, Month) {
@@ -117,9 +130,9 @@ TEST_F(KikanLookup, DayWithinAPeriod) {
     // Period 11 runs 25 February to 24 March 2003: no 31st, no 29th.
     EXPECT_EQ(data::GetKikanDay(11, 31, 0), 0);
     EXPECT_EQ(data::GetKikanDay(11, 29, 0), 0);
-    data::daymath::setToday(serial(2002, 6, 1));
+    setToday(2002, 6, 1);
     EXPECT_EQ(data::GetKikanDay(11, 31, 1), serial(2003, 2, 25));
-    data::daymath::setToday(serial(2003, 4, 1));
+    setToday(2003, 4, 1);
     EXPECT_EQ(data::GetKikanDay(11, 31, 1), serial(2003, 3, 24));
 }
 
