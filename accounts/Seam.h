@@ -42,26 +42,6 @@ void setCardCycle(int16_t card, const CardCycle& cycle);
 
 namespace accounts::seam {
 
-// The ledger line as far as the revolving code reads it.
-struct SuitouLine {
-    int32_t Date = 0;
-    int16_t Seq = 0;
-    int16_t Kind = 0;
-    int16_t Code1 = 0;
-    int16_t Code2 = 0;
-    int16_t Code3 = 0;
-    int16_t CardCode = 0;
-    int32_t Kingaku = 0;
-    int32_t Spare = 0;
-    int16_t BunkatuNo = 0;  // payment-plan number
-    int16_t RowState = 0;   // 3 = deleted in the view
-    int16_t RevoFlag = 0;
-};
-
-}  // namespace accounts::seam
-
-namespace accounts::seam {
-
 // The status of the last record-manager call.
 int16_t& btrStat();
 

@@ -263,7 +263,7 @@ RevoBuildInput gatherInput(bool carryOver) {
     seam::CardCycle cycle;
     seam::cardCycle(CurRevoTerms.Code, cycle);
     in.cycle = {cycle.simeDay, cycle.payMonth, cycle.payDay};
-    in.purchaseDate = RevoCurLine.Date;
+    in.purchaseDate = RevoCurLine.date;
     int16_t count = 0;
     BuildRevoMonthUse(in.uses, count, in.usesOverflowed);
     if (!carryOver) {

@@ -160,17 +160,17 @@ void GetRevoNewLines(std::vector<SuitouLine>& lines, int16_t& count) {
     auto append = [&](const SuitouLine& line) {
         lines.push_back(line);
         ++count;
-        if (line.BunkatuNo == RevoCurLine.BunkatuNo) planListed = true;
+        if (line.bunkatuNo == RevoCurLine.bunkatuNo) planListed = true;
     };
     for (int16_t i = 1; i <= RevoLineMax; ++i) {
         const SuitouLine& line = RevoLineList[i];
-        if (line.RowState != kRowDeleted && line.Seq == 0 &&
-            line.CardCode == RevoCurLine.CardCode) {
+        if (line.rowState != data::kRowDeleted && line.seqNo == 0 &&
+            line.creditCode == RevoCurLine.creditCode) {
             append(line);
         }
     }
-    if (RevoCurLine.Seq == 0) append(RevoCurLine);
-    if (RevoCurLine.RevoFlag == 0 && !planListed) append(RevoCurLine);
+    if (RevoCurLine.seqNo == 0) append(RevoCurLine);
+    if (RevoCurLine.revoFlg == 0 && !planListed) append(RevoCurLine);
 }
 
 }  // namespace accounts

@@ -34,8 +34,8 @@ BunkatuPlan copyPlan(const BunkatuPlan& plan) {
 // Whether two lines are the same ledger line: a saved line by its date and
 // sequence, an unsaved one also by its payment plan and card.
 bool sameLine(const SuitouLine& a, const SuitouLine& b) {
-    return a.Date == b.Date && a.Seq == b.Seq && a.BunkatuNo == b.BunkatuNo &&
-           a.CardCode == b.CardCode && a.RevoFlag == b.RevoFlag;
+    return a.date == b.date && a.seqNo == b.seqNo && a.bunkatuNo == b.bunkatuNo &&
+           a.creditCode == b.creditCode && a.revoFlg == b.revoFlg;
 }
 
 int32_t saturatingAdd(int32_t a, int32_t b, bool& overflowed) {
@@ -49,14 +49,14 @@ int32_t saturatingAdd(int32_t a, int32_t b, bool& overflowed) {
 
 void addUse(std::vector<RevoMonthUse>& list, int16_t& count, const SuitouLine& line,
             int16_t simeDay, bool& overflowed) {
-    const int32_t sime = FncCreditSimeFrom(line.Date, simeDay);
+    const int32_t sime = FncCreditSimeFrom(line.date, simeDay);
     for (int16_t i = 1; i <= count; ++i) {
         if (list[i].SimeDate == sime) {
-            list[i].Kingaku = saturatingAdd(list[i].Kingaku, line.Kingaku, overflowed);
+            list[i].Kingaku = saturatingAdd(list[i].Kingaku, line.amount, overflowed);
             return;
         }
     }
-    list.push_back({sime, line.Kingaku});
+    list.push_back({sime, line.amount});
     ++count;
 }
 
@@ -104,12 +104,12 @@ bool fillMonthSlot(int32_t firstDate, int32_t skipFrom, int32_t skipTo, int16_t 
 
 void SetRevoLine(const SuitouLine& line) {
     RevoCurLine = line;
-    RevoDetail.card = line.CardCode;
-    RevoDetail.amount = line.Kingaku;
+    RevoDetail.card = line.creditCode;
+    RevoDetail.amount = line.amount;
 }
 
 void ClearRevoLine() {
-    RevoCurLine.Kingaku = 0;
+    RevoCurLine.amount = 0;
 }
 
 void GetRevoLine(SuitouLine& line) {
@@ -128,8 +128,8 @@ void SetRevoLineList(const SuitouLine& line, int16_t n) {
 void DelRevoLineList(int16_t n) {
     if (n < 1 || n > RevoLineMax) return;
     SuitouLine& entry = RevoLineList[n];
-    entry.RowState = kRowDeleted;
-    if (sameLine(entry, RevoCurLine)) RevoCurLine.RowState = kRowDeleted;
+    entry.rowState = data::kRowDeleted;
+    if (sameLine(entry, RevoCurLine)) RevoCurLine.rowState = data::kRowDeleted;
 }
 
 void ClearRevoLineList() {
@@ -148,14 +148,14 @@ void GetRevoDetail(int16_t& card, int32_t& amount, BunkatuPlan& plan) {
 }
 
 void SetSuiRevLine(const SuitouLine& line) {
-    SuiRevCur.Date = line.Date;
-    SuiRevCur.Seq = line.Seq;
-    SuiRevCur.Kind = line.Kind;
-    SuiRevCur.Code1 = line.Code1;
-    SuiRevCur.Code2 = line.Code2;
-    SuiRevCur.Code3 = line.Code3;
-    SuiRevCur.Card = line.CardCode;
-    SuiRevCur.Kingaku = line.Kingaku;
+    SuiRevCur.Date = line.date;
+    SuiRevCur.Seq = line.seqNo;
+    SuiRevCur.Kind = line.kind;
+    SuiRevCur.Code1 = line.code1;
+    SuiRevCur.Code2 = line.code2;
+    SuiRevCur.Code3 = line.code3;
+    SuiRevCur.Card = line.creditCode;
+    SuiRevCur.Kingaku = line.amount;
 }
 
 void SyukeiRevoRiyou(int32_t from, int32_t to, int16_t slot, int16_t card) {
@@ -170,13 +170,13 @@ void SyukeiRevoKurikosi(int32_t start, int16_t slot, int16_t card, int16_t& foun
 void ClearRevoWork() {
     RevoDetail.card = 0;
     RevoDetail.amount = 0;
-    RevoCurLine.Date = 0;
-    RevoCurLine.Code1 = 0;
-    RevoCurLine.Code2 = 0;
-    RevoCurLine.Code3 = 0;
-    RevoCurLine.CardCode = 0;
-    RevoCurLine.Kingaku = 0;
-    RevoCurLine.Spare = 0;
+    RevoCurLine.date = 0;
+    RevoCurLine.code1 = 0;
+    RevoCurLine.code2 = 0;
+    RevoCurLine.code3 = 0;
+    RevoCurLine.creditCode = 0;
+    RevoCurLine.amount = 0;
+    RevoCurLine.zandaka = 0;
 }
 
 void BuildRevoMonthUse(std::vector<RevoMonthUse>& list, int16_t& count, bool& overflowed) {
@@ -200,11 +200,11 @@ void BuildRevoMonthUse(std::vector<RevoMonthUse>& list, int16_t& count, bool& ov
     }
     for (int16_t i = 1; i <= RevoLineMax; ++i) {
         const SuitouLine& line = RevoLineList[i];
-        if (line.CardCode == card && line.RowState != kRowDeleted) {
+        if (line.creditCode == card && line.rowState != data::kRowDeleted) {
             addUse(list, count, line, cycle.simeDay, overflowed);
         }
     }
-    if (RevoCurLine.CardCode == card && RevoCurLine.RowState != kRowDeleted) {
+    if (RevoCurLine.creditCode == card && RevoCurLine.rowState != data::kRowDeleted) {
         addUse(list, count, RevoCurLine, cycle.simeDay, overflowed);
     }
 }

@@ -9,10 +9,11 @@
 
 #include "accounts/Seam.h"
 #include "accounts/basRevo.h"
+#include "data/basSuitou.h"
 
 namespace accounts {
 
-using SuitouLine = seam::SuitouLine;
+using data::SuitouLine;
 
 // A purchase's payments as the ledger views keep them; both lists 0..Count.
 struct BunkatuPlan {
@@ -29,8 +30,6 @@ struct RevoMonthSlot {
     std::array<int32_t, 14> SimeDate{};
     std::array<int32_t, 14> Kingaku{};
 };
-
-inline constexpr int16_t kRowDeleted = 3;
 
 extern SuitouLine RevoCurLine;
 extern std::vector<SuitouLine> RevoLineList;  // entries 1..RevoLineMax
