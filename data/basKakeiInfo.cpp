@@ -3,7 +3,9 @@
 #include <cctype>
 
 #include "data/RecBytes.h"
+#include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
+#include "platform/sys/Paths.h"
 
 namespace data {
 
@@ -119,6 +121,24 @@ void SetStartGlobals(int16_t year, int16_t month, int16_t day) {
     gEndDate = FiscalYearEnd(year, month, day);
     setWorkingDate(workingDateInYear());
     gKDate = gDate;
+}
+
+void ReadNendoList(const std::string& base, std::vector<std::string>& years, int16_t& count,
+                   const std::string& folder) {
+    years.clear();
+    count = 0;
+    const size_t baseLen = rt::toCp932(base).size();
+    for (const std::string& name : sys::listNames(folder + base + "??.dat")) {
+        const std::string bytes = rt::toCp932(name);
+        if (bytes.size() < baseLen + 2) continue;
+        const std::string shortYear = bytes.substr(baseLen, 2);
+        if (!std::isdigit(static_cast<unsigned char>(shortYear[0])) ||
+            !std::isdigit(static_cast<unsigned char>(shortYear[1]))) {
+            continue;
+        }
+        years.push_back(FullYearOf(shortYear));
+        ++count;
+    }
 }
 
 void SetFrYear(int16_t value) {

@@ -93,6 +93,11 @@ int32_t FiscalYearEnd(int16_t startYear, int16_t startMonth, int16_t startDay);
 // start and end globals, and moves the working date into the year.
 void SetStartGlobals(int16_t year, int16_t month, int16_t day);
 
+// The four-digit years of the files base + "??.dat" in folder, in name order.
+// Names whose two characters after the base are not digits are skipped.
+void ReadNendoList(const std::string& base, std::vector<std::string>& years, int16_t& count,
+                   const std::string& folder);
+
 // ---- Shared period ------------------------------------------------------------
 
 void SetFrYear(int16_t value);

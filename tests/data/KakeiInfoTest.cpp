@@ -3,6 +3,7 @@
 #include "data/basKakeiInfo.h"
 #include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
+#include "tests/data/TempDir.h"
 
 namespace {
 
@@ -171,6 +172,27 @@ TEST(NendoNames, TwoDigitYears) {
     EXPECT_EQ(data::FullYearOf("89"), "2089");
     EXPECT_EQ(data::FullYearOf("90"), "1990");
     EXPECT_EQ(data::FullYearOf("99"), "1999");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(NendoList, YearsOfTheLedgerFilesInNameOrder) {
+    datatest::TempDir dir;
+    for (const char* name : {"suitou02.dat", "SUITOU99.dat", "suitou01.dat", "suitou90.dat",
+                             "suitouAB.dat", "suitou.dat", "bunkat03.dat", "suitou031.dat"}) {
+        dir.write(name);
+    }
+    std::vector<std::string> years{"stale"};
+    int16_t count = -1;
+    data::ReadNendoList("suitou", years, count, dir.path());
+    EXPECT_EQ(years, (std::vector<std::string>{"2001", "2002", "1990", "1999"}));
+    EXPECT_EQ(count, 4);
+
+    data::ReadNendoList("suitou", years, count, dir.path() + "missing/");
+    EXPECT_TRUE(years.empty());
+    EXPECT_EQ(count, 0);
 }
 
 }  // namespace
