@@ -4,12 +4,12 @@
 #include <map>
 
 #include "data/basHoliday.h"
+#include "data/basKakeiInfo.h"
 #include "platform/base/Date.h"
 
 namespace accounts::seam {
 namespace {
 
-int32_t gStart = 0;
 std::map<int16_t, CardCycle> gCycles;
 
 }  // namespace
@@ -38,10 +38,7 @@ int32_t holidayShift(int year, int month, int day, int direction) {
 }
 
 int32_t fiscalStart() {
-    return gStart;
-}
-void setFiscalStart(int32_t start) {
-    gStart = start;
+    return data::gStartDate;
 }
 
 bool cardCycle(int16_t card, CardCycle& cycle) {

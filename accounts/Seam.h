@@ -23,7 +23,6 @@ int32_t holidayShift(int year, int month, int day, int direction);
 
 // First day of the open fiscal year.
 int32_t fiscalStart();
-void setFiscalStart(int32_t start);
 
 }  // namespace accounts::seam
 

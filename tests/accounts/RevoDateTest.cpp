@@ -2,6 +2,7 @@
 
 #include "accounts/Seam.h"
 #include "accounts/basRevoDate.h"
+#include "data/basKakeiInfo.h"
 
 namespace accounts {
 namespace {
@@ -12,7 +13,7 @@ int32_t D(int y, int m, int d) {
 
 class RevoDateTest : public ::testing::Test {
   protected:
-    void SetUp() override { seam::setFiscalStart(D(2002, 4, 1)); }
+    void SetUp() override { data::gStartDate = (D(2002, 4, 1)); }
 };
 
 struct PayCase {

@@ -5,6 +5,7 @@
 
 #include "accounts/Seam.h"
 #include "accounts/basRevo.h"
+#include "data/basKakeiInfo.h"
 
 namespace accounts {
 namespace {
@@ -123,7 +124,7 @@ void expectSchedule(const RevoBuildOutput& out, const std::vector<Golden>& golde
 
 class RevoBuildTest : public ::testing::Test {
   protected:
-    void SetUp() override { seam::setFiscalStart(D(2002, 4, 1)); }
+    void SetUp() override { data::gStartDate = (D(2002, 4, 1)); }
 
     static RevoBuildInput input(const RevoTerms& terms, RevoCycle cycle, int32_t purchase,
                                 std::vector<RevoMonthUse> uses) {
@@ -240,7 +241,7 @@ TEST_F(RevoBuildTest, CarryOverRunsOnlyWhileABalanceIsLeft) {
     // A month-use pair of 0 keeps the ledger build going but not the carry-over.
     RevoBuildInput in = input(tierTerms(), {15, 2, 10}, D(2003, 4, 1),
                               {{D(2003, 4, 15), 0}, {D(2003, 5, 15), 4000}});
-    seam::setFiscalStart(D(2003, 4, 1));
+    data::gStartDate = (D(2003, 4, 1));
     in.carryOver = true;
     auto out = BuildRevoLines(in);
     EXPECT_EQ(out.result, 0);

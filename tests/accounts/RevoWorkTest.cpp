@@ -3,6 +3,7 @@
 #include "accounts/Seam.h"
 #include "accounts/basRevoKikan.h"
 #include "accounts/basRevoWork.h"
+#include "data/basKakeiInfo.h"
 
 namespace accounts {
 namespace {
@@ -26,7 +27,7 @@ SuitouLine revoLine(int32_t date, int16_t card, int32_t amount, int16_t seq = 0,
 class RevoWorkTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        seam::setFiscalStart(D(2002, 4, 1));
+        data::gStartDate = (D(2002, 4, 1));
         seam::setCardCycle(2, {15, 2, 10});
         ClearRevoLineList();
         RevoMonthTbl.assign(1, RevoMonthSlot{});
