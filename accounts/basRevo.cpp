@@ -297,10 +297,10 @@ void runBuild(bool carryOver, int16_t& result) {
 void putLine(RevoLine& line, int16_t kind) {
     line.Kind = kind;
     RevoKey.clear();
-    RevoKey.putI16(0, line.Code);
-    RevoKey.putI32(2, line.PayDate);
-    RevoKey.putI16(6, line.Kind);
-    RevoKey.setKeyNo(3);
+    PutKeyI16(RevoKey, 0, line.Code);
+    PutKeyI32(RevoKey, 2, line.PayDate);
+    PutKeyI16(RevoKey, 6, line.Kind);
+    RevoKey.setStoredKeyNumber(3);
     RevoLine stored;
     ReadEqRevo(stored);
     if (seam::btrStat() == 0) {
@@ -343,8 +343,8 @@ void WriteRevoSchedule() {
     if (header.PayDate != 0) {
         RevoLine line;
         RevoKey.clear();
-        RevoKey.putI16(0, header.Code);
-        RevoKey.setKeyNo(1);
+        PutKeyI16(RevoKey, 0, header.Code);
+        RevoKey.setStoredKeyNumber(1);
         ReadEqRevo(line);
         while (seam::btrStat() == 0 && line.Code == header.Code) {
             if (line.PayDate >= header.PayDate) DeleteRevo();

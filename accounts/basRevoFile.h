@@ -39,11 +39,13 @@ struct RevoKeyBuffer {
     std::array<uint8_t, 256> bytes{};
 
     void clear() { bytes.fill(0); }
-    void putI16(int offset, int16_t value);
-    void putI32(int offset, int32_t value);
-    int16_t keyNo() const;
-    void setKeyNo(int16_t keyNo);
+    int16_t storedKeyNumber() const;
+    void setStoredKeyNumber(int16_t keyNo);
 };
+
+// Key field values, little-endian, at an offset of the key value.
+void PutKeyI16(RevoKeyBuffer& key, int offset, int16_t value);
+void PutKeyI32(RevoKeyBuffer& key, int offset, int32_t value);
 
 extern RevoKeyBuffer Credit2Key;
 extern RevoKeyBuffer RevoKey;

@@ -13,9 +13,9 @@ constexpr int64_t kMin32 = std::numeric_limits<int32_t>::min();
 
 void setRevoKey(int16_t card, int32_t date, int16_t keyNo) {
     RevoKey.clear();
-    RevoKey.putI16(0, card);
-    RevoKey.putI32(2, date);
-    RevoKey.setKeyNo(keyNo);
+    PutKeyI16(RevoKey, 0, card);
+    PutKeyI32(RevoKey, 2, date);
+    RevoKey.setStoredKeyNumber(keyNo);
 }
 
 int32_t businessDayOf(int32_t payDate) {
@@ -73,8 +73,8 @@ int32_t ReadRevoPayLines(int16_t card, int32_t from, int32_t to, RevoLine& payLi
     int64_t sum = 0;
     RevoLine line;
     RevoKey.clear();
-    RevoKey.putI32(0, from);
-    RevoKey.setKeyNo(0);
+    PutKeyI32(RevoKey, 0, from);
+    RevoKey.setStoredKeyNumber(0);
     ReadGeRevo(line);
     while (seam::btrStat() == 0) {
         if (line.PayDate <= to && line.Code == card) {
@@ -116,8 +116,8 @@ void ReadRevoLinesOfCard(int16_t card, std::vector<RevoLine>& payLines,
     feeCount = 0;
     RevoLine line;
     RevoKey.clear();
-    RevoKey.putI16(0, card);
-    RevoKey.setKeyNo(1);
+    PutKeyI16(RevoKey, 0, card);
+    RevoKey.setStoredKeyNumber(1);
     ReadEqRevo(line);
     while (seam::btrStat() == 0) {
         if (line.Code == card) {
@@ -137,9 +137,9 @@ void GetRevoUseList(int16_t card, std::vector<RevoUse>& list, int16_t& count) {
     list.assign(1, RevoUse{});
     count = 0;
     SuiRevKey.clear();
-    SuiRevKey.putI16(0, card);
-    SuiRevKey.putI32(2, 0);
-    SuiRevKey.setKeyNo(3);
+    PutKeyI16(SuiRevKey, 0, card);
+    PutKeyI32(SuiRevKey, 2, 0);
+    SuiRevKey.setStoredKeyNumber(3);
     ReadGeSuiRev();
     while (seam::btrStat() == 0) {
         if (SuiRevCur.Card == card) {

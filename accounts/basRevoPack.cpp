@@ -52,17 +52,18 @@ void move(uint8_t* rec, int offset, T& field, bool toMemory) {
 
 }  // namespace
 
-void RevoKeyBuffer::putI16(int offset, int16_t value) {
-    accounts::putI16(&bytes[offset], value);
-}
-void RevoKeyBuffer::putI32(int offset, int32_t value) {
-    accounts::putI32(&bytes[offset], value);
-}
-int16_t RevoKeyBuffer::keyNo() const {
+int16_t RevoKeyBuffer::storedKeyNumber() const {
     return getI16(&bytes[254]);
 }
-void RevoKeyBuffer::setKeyNo(int16_t keyNo) {
-    accounts::putI16(&bytes[254], keyNo);
+void RevoKeyBuffer::setStoredKeyNumber(int16_t keyNo) {
+    putI16(&bytes[254], keyNo);
+}
+
+void PutKeyI16(RevoKeyBuffer& key, int offset, int16_t value) {
+    putI16(&key.bytes[offset], value);
+}
+void PutKeyI32(RevoKeyBuffer& key, int offset, int32_t value) {
+    putI32(&key.bytes[offset], value);
 }
 
 void ChgCredit2Rec(uint8_t* rec, int direction) {

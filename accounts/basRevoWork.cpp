@@ -78,8 +78,8 @@ bool fillMonthSlot(int32_t firstDate, int32_t skipFrom, int32_t skipTo, int16_t 
     bool counted = false;
     bool overflowed = false;
     SuiRevKey.clear();
-    SuiRevKey.putI16(0, card);
-    SuiRevKey.setKeyNo(2);
+    PutKeyI16(SuiRevKey, 0, card);
+    SuiRevKey.setStoredKeyNumber(2);
     ReadEqSuiRev();
     while (seam::btrStat() == 0 && SuiRevCur.Card == card) {
         const bool skipped = SuiRevCur.Date >= skipFrom && SuiRevCur.Date <= skipTo;
