@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "accounts/basCredit.h"
+
 namespace accounts::seam {
 
 // Calendar arithmetic on day serials (day 0 = 1899-12-30); months outside 1..12
@@ -58,4 +60,75 @@ namespace accounts::seam {
 // the category file has none.
 std::string expenseCategoryName(int16_t code1, int16_t code2, int16_t code3);
 
+}  // namespace accounts::seam
+
+namespace accounts::seam {
+
+// The card file, one current record: each returns the record-manager status.
+int16_t creditReadLast(accounts::CreditRec& rec);
+int16_t creditReadEq(int16_t code, accounts::CreditRec& rec);
+int16_t creditInsert(const accounts::CreditRec& rec);
+int16_t creditUpdate(const accounts::CreditRec& rec);
+
+// A card's payment category (kind 2, level 1, under クレジット支払).
+struct PayCategory {
+    int16_t code2 = 0;
+    std::string name;  // 20-byte name as text
+};
+// Finds the category of that name; true when found.
+bool payCategoryFind(const std::string& name, PayCategory& category);
+// Renames the category found last.
+void payCategoryRename(const PayCategory& found, const std::string& newName);
+// Adds a category under the next free 内訳 code; returns it.
+PayCategory payCategoryAdd(const std::string& name);
+
+}  // namespace accounts::seam
+
+namespace btr {
+struct KeyBuf;
+}
+
+namespace accounts::seam {
+
+// The record-manager access layer: the file-state table (0 closed, 1 open,
+// 12 missing at open), the fatal path, the creation of a missing file, and the
+// open's path and owner name.
+int16_t& fileState(int16_t fileNo);
+void btrError(int16_t& status, const char* label);
+void createFileByNo(int16_t fileNo);
+// Blank-padded code page 932 path of a file of the open ledger's folder.
+void fillPath(btr::KeyBuf& key, const std::string& fileName);
+std::string ledgerFolder();
+int16_t nendo();
+// base + the fiscal year's two digits + ".dat"
+std::string nendoFileName(const std::string& base);
+
+}  // namespace accounts::seam
+
+namespace accounts::seam {
+
+// The shared "file existed" flag of the creators (-1 after status 59).
+int16_t& fileExists();
+void fillPathIn(btr::KeyBuf& key, const std::string& folder, const std::string& fileName);
+std::string nendoFileNameOf(const std::string& base, int16_t year);
+
+}  // namespace accounts::seam
+
+namespace accounts::seam {
+
+// Set by the ledger's open; tests set them directly.
+void setLedgerFolder(const std::string& folder);
+void setNendo(int16_t nendo);
+// The last status and label handed to the fatal path, for tests.
+struct BtrErrorRecord {
+    int16_t status = 0;
+    std::string label;
+};
+BtrErrorRecord& lastBtrError();
+
+}  // namespace accounts::seam
+
+namespace accounts::seam {
+// Empties the in-memory card and category stores that stand in for the files.
+void resetProvisionalStores();
 }  // namespace accounts::seam

@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "accounts/basRevo.h"
+#include "platform/records/Btrieve.h"
 
 namespace accounts {
 
@@ -35,13 +37,7 @@ struct SuiRevData {
 
 // Key buffer of a file: the key's fields from the start, the key number as a
 // signed 16-bit value in the last two bytes.
-struct RevoKeyBuffer {
-    std::array<uint8_t, 256> bytes{};
-
-    void clear() { bytes.fill(0); }
-    int16_t storedKeyNumber() const;
-    void setStoredKeyNumber(int16_t keyNo);
-};
+using RevoKeyBuffer = btr::KeyBuf;
 
 // Key field values, little-endian, at an offset of the key value.
 void PutKeyI16(RevoKeyBuffer& key, int offset, int16_t value);
@@ -89,5 +85,20 @@ void ReadGeSuiRev();
 void ReadNxtSuiRev();
 void WriteSuiRev();
 void DeleteSuiRev();
+
+// The position blocks of the three files, for the access layer's creation
+// and owner routines.
+btr::PosBlock& Credit2PosBlk();
+btr::PosBlock& RevoPosBlk();
+btr::PosBlock& SuiRevPosBlk();
+
+// Creates a missing revolving file (23, 24 or 26) of the open ledger and
+// year, opens it and sets its owner name.
+void CreateRevoFamilyFile(int16_t fileNo);
+
+// Creates "SuiRev<yy>.dat" of fiscal year `year` in `folder` (status 59, the
+// file exists, counts as success); returns the status left in the shared one.
+int16_t CreateSuiRevFile(btr::PosBlock& pos, const std::string& folder, int16_t year,
+                         int16_t fileNo);
 
 }  // namespace accounts

@@ -52,13 +52,6 @@ void move(uint8_t* rec, int offset, T& field, bool toMemory) {
 
 }  // namespace
 
-int16_t RevoKeyBuffer::storedKeyNumber() const {
-    return getI16(&bytes[254]);
-}
-void RevoKeyBuffer::setStoredKeyNumber(int16_t keyNo) {
-    putI16(&bytes[254], keyNo);
-}
-
 void PutKeyI16(RevoKeyBuffer& key, int offset, int16_t value) {
     putI16(&key.bytes[offset], value);
 }

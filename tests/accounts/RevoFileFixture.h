@@ -1,0 +1,53 @@
+// A ledger folder of its own with the revolving files open, for tests that go
+// through the record layer.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "accounts/Seam.h"
+#include "accounts/basRevoFile.h"
+#include "data/basKakeiInfo.h"
+
+namespace accounts::testing {
+
+class RevoFileFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* base = std::getenv("LEDGRIX_TEST_TMP");
+        std::filesystem::path root = base ? base : std::filesystem::temp_directory_path();
+        std::filesystem::create_directories(root);
+        std::string pattern = (root / "s6dXXXXXX").string();
+        folder_ = ::mkdtemp(pattern.data());
+        seam::setLedgerFolder(folder_);
+        seam::setNendo(nendo());
+        seam::lastBtrError() = {};
+        OpenCredit2();
+        OpenRevo();
+        OpenSuiRev();
+    }
+
+    void TearDown() override {
+        CloseCredit2();
+        CloseRevo();
+        CloseSuiRev();
+        std::error_code ec;
+        std::filesystem::remove_all(folder_, ec);
+        EXPECT_EQ(seam::lastBtrError().status, 0) << seam::lastBtrError().label;
+    }
+
+    virtual int16_t nendo() const { return 2002; }
+
+    void writeLine(int16_t card, int32_t date, int16_t kind, int32_t amount, int32_t balance = 0) {
+        RevoLine line{card, date, kind, 0, amount, balance};
+        WriteRevo(line);
+        ASSERT_EQ(seam::btrStat(), 0);
+    }
+
+    std::string folder_;
+};
+
+}  // namespace accounts::testing
