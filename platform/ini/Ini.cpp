@@ -1,6 +1,7 @@
 #include "platform/ini/Ini.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -242,14 +243,18 @@ bool writeAll(int fd, const std::string& data) {
 }
 
 // Replaces path by content through a temporary file in the same folder, so a
-// reader sees either the old file or the new one.
+// reader sees either the old file or the new one. No fsync: lists such as the
+// best-before file are written one key per call, and a flush per key made
+// them take seconds; the rename alone keeps readers from seeing half a file.
 bool replaceFile(const fs::path& path, const std::string& content) {
     static std::atomic<unsigned> counter{0};
     fs::path temp = path;
     temp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return false;
-    bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);  // keep its mode
+    bool ok = writeAll(fd, content);
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) ::unlink(temp.c_str());

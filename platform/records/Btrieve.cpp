@@ -1,0 +1,342 @@
+#include "platform/records/Btrieve.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/base/Cp932.h"
+#include "platform/records/PathResolve.h"
+#include "platform/records/RecordStore.h"
+
+namespace btr {
+namespace detail {
+
+// One open of a file: its current record and its place in the key of reference.
+class Cursor {
+  public:
+    explicit Cursor(std::shared_ptr<FileHandle> f)
+        : file(std::move(f)), abortSeen(file->abortCount()) {}
+
+    std::shared_ptr<FileHandle> file;
+    int64_t current = 0;  // record id; 0 = no current record
+    bool positioned = false;
+    int16_t refKey = -1;
+    std::string image;
+    int64_t seq = 0;
+    uint64_t abortSeen;
+
+    // Rows read ahead by next or previous, valid while the file is unchanged.
+    std::vector<Row> ahead;
+    std::size_t aheadAt = 0;
+    bool aheadForward = true;
+    uint64_t aheadGeneration = 0;
+    int batch = kFirstBatch;
+
+    static constexpr int kFirstBatch = 8;
+    static constexpr int kMaxBatch = 512;
+
+    // An abort that undid writes to this file leaves every block without position.
+    void checkAbort() {
+        if (abortSeen != file->abortCount()) {
+            abortSeen = file->abortCount();
+            forget();
+        }
+    }
+    void forget() {
+        current = 0;
+        positioned = false;
+        dropAhead();
+    }
+    void dropAhead() {
+        ahead.clear();
+        aheadAt = 0;
+        batch = kFirstBatch;
+    }
+    void placeAt(int16_t key, const Row& row) {
+        current = row.id;
+        positioned = true;
+        refKey = key;
+        image = row.image;
+        seq = row.seq;
+    }
+};
+
+}  // namespace detail
+
+using detail::Cursor;
+using detail::FileHandle;
+using detail::Row;
+using detail::Scan;
+
+PosBlock::PosBlock() = default;
+PosBlock::~PosBlock() = default;
+PosBlock::PosBlock(PosBlock&&) noexcept = default;
+PosBlock& PosBlock::operator=(PosBlock&&) noexcept = default;
+bool PosBlock::isOpen() const {
+    return cursor_ != nullptr;
+}
+void PosBlock::reset(std::unique_ptr<detail::Cursor> c) {
+    cursor_ = std::move(c);
+}
+
+namespace {
+
+// The path in a key buffer: code page 932, blank or zero padded.
+std::string pathFromKey(const KeyBuf& key) {
+    std::size_t n = 0;
+    while (n < KeyBuf::kKeyBytes && key[n] != 0) ++n;
+    while (n > 0 && key[n - 1] == ' ') --n;
+    return rt::fromCp932(std::string_view(reinterpret_cast<const char*>(key.data()), n));
+}
+
+std::string ownerFromData(const void* data, uint32_t dataLen) {
+    if (data == nullptr) return {};
+    const auto* p = static_cast<const char*>(data);
+    const std::size_t n = std::find(p, p + dataLen, '\0') - p;
+    return std::string(p, n);
+}
+
+bool validKey(const Cursor& c, int16_t keyNo) {
+    return keyNo >= 0 && static_cast<std::size_t>(keyNo) < c.file->spec().keys.size();
+}
+
+// Returns a record to the caller: the data buffer, the length and the key value.
+int16_t deliver(Cursor& c, const Row& row, int16_t keyNo, void* data, uint32_t& dataLen,
+                KeyBuf& key) {
+    const FileSpec& spec = c.file->spec();
+    const KeyDef& def = spec.keys[static_cast<std::size_t>(keyNo)];
+    const std::string value =
+        keyValueOf(def, reinterpret_cast<const uint8_t*>(row.data.data()), row.data.size());
+    std::memcpy(key.data(), value.data(), value.size());
+    c.placeAt(keyNo, row);
+    auto* out = static_cast<uint8_t*>(data);
+    if (row.data.size() > dataLen) {
+        if (dataLen > 0) std::memcpy(out, row.data.data(), dataLen);
+        return kDataBufferShort;
+    }
+    std::memcpy(out, row.data.data(), row.data.size());
+    if (spec.variable && dataLen > row.data.size())
+        std::memset(out + row.data.size(), ' ', dataLen - row.data.size());
+    dataLen = static_cast<uint32_t>(row.data.size());
+    return kOk;
+}
+
+// The bytes an insert or update stores, or kDataBufferShort.
+int16_t recordToStore(const FileSpec& spec, const void* data, uint32_t dataLen, std::string& out) {
+    if (dataLen < spec.recordLength || data == nullptr) return kDataBufferShort;
+    const auto* p = static_cast<const char*>(data);
+    if (!spec.variable) {
+        out.assign(p, spec.recordLength);
+        return kOk;
+    }
+    std::size_t n = dataLen;
+    while (n > spec.recordLength && p[n - 1] == ' ') --n;
+    out.assign(p, n);
+    return kOk;
+}
+
+int16_t doOpen(PosBlock& pos, const void* data, uint32_t dataLen, const KeyBuf& key) {
+    pos.reset(nullptr);
+    const ResolvedPath resolved = resolvePath(pathFromKey(key));
+    if (!resolved.folderExists) return kFolderNotFound;
+    if (!resolved.exists) return kFileNotFound;
+    std::shared_ptr<FileHandle> file;
+    if (int16_t st = FileHandle::acquire(resolved.path, file); st != kOk) return st;
+    if (!file->owner().empty() && file->owner() != ownerFromData(data, dataLen)) return kWrongOwner;
+    pos.reset(std::make_unique<Cursor>(std::move(file)));
+    return kOk;
+}
+
+int16_t doCreate(const void* data, uint32_t dataLen, const KeyBuf& key) {
+    const ResolvedPath resolved = resolvePath(pathFromKey(key));
+    if (!resolved.folderExists) return kFolderNotFound;
+    if (resolved.exists) return kFileExists;
+    if (data == nullptr) return kDataBufferShort;
+    return FileHandle::create(resolved.path, static_cast<const uint8_t*>(data), dataLen);
+}
+
+Scan scanFor(int16_t op) {
+    switch (op) {
+        case kOpGetEqual:
+        case kOpGetGreaterOrEqual:
+            return Scan::Ge;
+        case kOpGetGreater:
+            return Scan::Gt;
+        case kOpGetLess:
+            return Scan::Lt;
+        case kOpGetLessOrEqual:
+            return Scan::Le;
+        case kOpGetFirst:
+            return Scan::First;
+        default:
+            return Scan::Last;
+    }
+}
+
+int16_t doPositioningGet(Cursor& c, int16_t op, void* data, uint32_t& dataLen, KeyBuf& key,
+                         int16_t keyNo) {
+    if (!validKey(c, keyNo)) return kInvalidKeyNumber;
+    const KeyDef& def = c.file->spec().keys[static_cast<std::size_t>(keyNo)];
+    const std::string image = keyImageOf(def, key.data());
+    std::vector<Row> rows;
+    const int16_t st = c.file->scan(keyNo, scanFor(op), image, 0, 1, rows);
+    if (st != kOk) return st;
+    const bool found = !rows.empty() && (op != kOpGetEqual || rows.front().image == image);
+    c.dropAhead();
+    if (!found) {
+        c.forget();
+        return op == kOpGetEqual ? kKeyNotFound : kEndOfFile;
+    }
+    c.aheadGeneration = c.file->generation();
+    return deliver(c, rows.front(), keyNo, data, dataLen, key);
+}
+
+int16_t doStep(Cursor& c, bool forward, void* data, uint32_t& dataLen, KeyBuf& key, int16_t keyNo) {
+    if (!validKey(c, keyNo)) return kInvalidKeyNumber;
+    if (!c.positioned) return kInvalidPositioning;
+    if (keyNo != c.refKey) return kDifferentKeyNumber;
+    const bool cacheUsable = c.aheadForward == forward &&
+                             c.aheadGeneration == c.file->generation() &&
+                             c.aheadAt < c.ahead.size();
+    if (!cacheUsable) {
+        std::vector<Row> rows;
+        const int16_t st = c.file->scan(keyNo, forward ? Scan::After : Scan::Before, c.image, c.seq,
+                                        c.batch, rows);
+        if (st != kOk) return st;
+        c.batch = std::min(c.batch * 2, Cursor::kMaxBatch);
+        c.ahead = std::move(rows);
+        c.aheadAt = 0;
+        c.aheadForward = forward;
+        c.aheadGeneration = c.file->generation();
+        if (c.ahead.empty()) return kEndOfFile;
+    }
+    const Row& row = c.ahead[c.aheadAt++];
+    return deliver(c, row, keyNo, data, dataLen, key);
+}
+
+int16_t doInsert(Cursor& c, const void* data, uint32_t dataLen, KeyBuf& key, int16_t keyNo) {
+    if (!validKey(c, keyNo)) return kInvalidKeyNumber;
+    std::string record;
+    if (int16_t st = recordToStore(c.file->spec(), data, dataLen, record); st != kOk) return st;
+    Row row;
+    const int16_t st = c.file->insert(record, keyNo, row.id, row.image, row.seq);
+    if (st != kOk) return st;
+    row.data = std::move(record);
+    c.dropAhead();
+    uint32_t unused = static_cast<uint32_t>(row.data.size());
+    std::string scratch(row.data.size(), '\0');
+    return deliver(c, row, keyNo, scratch.data(), unused, key);
+}
+
+int16_t doUpdate(Cursor& c, const void* data, uint32_t dataLen, KeyBuf& key, int16_t keyNo) {
+    if (c.current == 0) return kInvalidPositioning;
+    if (!validKey(c, keyNo)) return kInvalidKeyNumber;
+    std::string record;
+    if (int16_t st = recordToStore(c.file->spec(), data, dataLen, record); st != kOk) return st;
+    Row row;
+    row.id = c.current;
+    const int16_t st = c.file->update(c.current, record, keyNo, row.image, row.seq);
+    if (st != kOk) return st;
+    row.data = std::move(record);
+    c.dropAhead();
+    uint32_t unused = static_cast<uint32_t>(row.data.size());
+    std::string scratch(row.data.size(), '\0');
+    return deliver(c, row, keyNo, scratch.data(), unused, key);
+}
+
+int16_t doDelete(Cursor& c) {
+    if (c.current == 0) return kInvalidPositioning;
+    const int16_t st = c.file->remove(c.current);
+    if (st != kOk) return st;
+    // The position stays where the record was, so next and previous go on from there.
+    c.current = 0;
+    c.dropAhead();
+    return kOk;
+}
+
+int16_t doStepFirst(Cursor& c, void* data, uint32_t& dataLen) {
+    Row row;
+    const int16_t st = c.file->stepFirst(row);
+    if (st != kOk) return st;
+    c.forget();
+    c.current = row.id;
+    auto* out = static_cast<uint8_t*>(data);
+    if (row.data.size() > dataLen) {
+        if (dataLen > 0) std::memcpy(out, row.data.data(), dataLen);
+        return kDataBufferShort;
+    }
+    std::memcpy(out, row.data.data(), row.data.size());
+    dataLen = static_cast<uint32_t>(row.data.size());
+    return kOk;
+}
+
+int16_t doSetOwner(Cursor& c, const void* data, uint32_t dataLen) {
+    const std::string owner = ownerFromData(data, dataLen);
+    if (owner.empty()) return kWrongOwner;
+    return c.file->setOwner(owner);
+}
+
+}  // namespace
+
+int16_t BTRV(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key,
+             uint16_t /*keyLen*/, int16_t keyNo) {
+    switch (op) {
+        case kOpOpen:
+            return doOpen(pos, data, dataLen, key);
+        case kOpCreate:
+            return doCreate(data, dataLen, key);
+        case kOpBeginTransaction:
+            return beginTransaction();
+        case kOpEndTransaction:
+            return endTransaction();
+        case kOpAbortTransaction:
+            return abortTransaction();
+        default:
+            break;
+    }
+    Cursor* c = pos.cursor();
+    const bool known = op == kOpClose || (op >= kOpInsert && op <= kOpGetLast) ||
+                       op == kOpSetOwner || op == kOpStepFirst;
+    if (!known) return kInvalidOperation;
+    if (c == nullptr) return kNotOpen;
+    c->checkAbort();
+    switch (op) {
+        case kOpClose:
+            pos.reset(nullptr);
+            return kOk;
+        case kOpInsert:
+            return doInsert(*c, data, dataLen, key, keyNo);
+        case kOpUpdate:
+            return doUpdate(*c, data, dataLen, key, keyNo);
+        case kOpDelete:
+            return doDelete(*c);
+        case kOpGetNext:
+            return doStep(*c, true, data, dataLen, key, keyNo);
+        case kOpGetPrevious:
+            return doStep(*c, false, data, dataLen, key, keyNo);
+        case kOpSetOwner:
+            return doSetOwner(*c, data, dataLen);
+        case kOpStepFirst:
+            return doStepFirst(*c, data, dataLen);
+        default:
+            return doPositioningGet(*c, op, data, dataLen, key, keyNo);
+    }
+}
+
+int16_t beginTransaction() {
+    return detail::txBegin();
+}
+int16_t endTransaction() {
+    return detail::txEnd();
+}
+int16_t abortTransaction() {
+    return detail::txAbort();
+}
+bool inTransaction() {
+    return detail::txActive();
+}
+void setBusyTimeoutMs(int ms) {
+    detail::setBusyTimeout(ms);
+}
+
+}  // namespace btr

@@ -1,0 +1,128 @@
+#pragma once
+// The keyed record manager: one call, BTRV, with the operation codes and
+// statuses the data-file routines rely on. Each record file is a SQLite
+// database of its own; see RecordStore.cpp for the layout.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace btr {
+
+enum Op : int16_t {
+    kOpOpen = 0,
+    kOpClose = 1,
+    kOpInsert = 2,
+    kOpUpdate = 3,
+    kOpDelete = 4,
+    kOpGetEqual = 5,
+    kOpGetNext = 6,
+    kOpGetPrevious = 7,
+    kOpGetGreater = 8,
+    kOpGetGreaterOrEqual = 9,
+    kOpGetLess = 10,
+    kOpGetLessOrEqual = 11,
+    kOpGetFirst = 12,
+    kOpGetLast = 13,
+    kOpCreate = 14,
+    kOpBeginTransaction = 19,
+    kOpEndTransaction = 20,
+    kOpAbortTransaction = 21,
+    kOpSetOwner = 29,
+    kOpStepFirst = 33,
+};
+
+// Statuses. The numbers are part of the callers' contract.
+inline constexpr int16_t kOk = 0;
+inline constexpr int16_t kInvalidOperation = 1;
+inline constexpr int16_t kIoError = 2;
+inline constexpr int16_t kNotOpen = 3;
+inline constexpr int16_t kKeyNotFound = 4;
+inline constexpr int16_t kDuplicateKey = 5;
+inline constexpr int16_t kInvalidKeyNumber = 6;
+inline constexpr int16_t kDifferentKeyNumber = 7;
+inline constexpr int16_t kInvalidPositioning = 8;
+inline constexpr int16_t kEndOfFile = 9;
+inline constexpr int16_t kKeyNotModifiable = 10;
+inline constexpr int16_t kFileNotFound = 12;
+inline constexpr int16_t kDiskFull = 18;
+inline constexpr int16_t kBusy = 20;
+inline constexpr int16_t kDataBufferShort = 22;
+inline constexpr int16_t kBadPageSize = 24;
+inline constexpr int16_t kBadKeyCount = 26;
+inline constexpr int16_t kBadKeyPosition = 27;
+inline constexpr int16_t kBadRecordLength = 28;
+inline constexpr int16_t kBadKeyLength = 29;
+inline constexpr int16_t kNotOurFile = 30;
+inline constexpr int16_t kFolderNotFound = 35;
+inline constexpr int16_t kTransactionActive = 37;
+inline constexpr int16_t kNoTransaction = 39;
+inline constexpr int16_t kWrongOwner = 51;
+inline constexpr int16_t kFileExists = 59;
+
+// Key buffer: 254 key bytes, then two bytes that some callers use to keep a
+// key number next to the value. The record manager never writes bytes 254-255.
+struct KeyBuf {
+    static constexpr std::size_t kKeyBytes = 254;
+    std::array<uint8_t, 256> bytes{};
+
+    uint8_t* data() { return bytes.data(); }
+    const uint8_t* data() const { return bytes.data(); }
+    uint8_t& operator[](std::size_t i) { return bytes[i]; }
+    const uint8_t& operator[](std::size_t i) const { return bytes[i]; }
+    void clear() { bytes.fill(0); }
+    // Copies n bytes to the start of the key value.
+    void set(const void* src, std::size_t n) { std::memcpy(bytes.data(), src, n); }
+
+    int16_t storedKeyNumber() const { return static_cast<int16_t>(bytes[254] | (bytes[255] << 8)); }
+    void setStoredKeyNumber(int16_t k) {
+        bytes[254] = static_cast<uint8_t>(k & 0xFF);
+        bytes[255] = static_cast<uint8_t>((k >> 8) & 0xFF);
+    }
+};
+
+namespace detail {
+class Cursor;
+}
+
+// One open of a record file with its own current record and position.
+// Destroying an open block closes it.
+class PosBlock {
+  public:
+    PosBlock();
+    ~PosBlock();
+    PosBlock(PosBlock&&) noexcept;
+    PosBlock& operator=(PosBlock&&) noexcept;
+    PosBlock(const PosBlock&) = delete;
+    PosBlock& operator=(const PosBlock&) = delete;
+
+    bool isOpen() const;
+    detail::Cursor* cursor() const { return cursor_.get(); }
+    void reset(std::unique_ptr<detail::Cursor> c);
+
+  private:
+    std::unique_ptr<detail::Cursor> cursor_;
+};
+
+// The record-manager call. keyLen is accepted and ignored: key lengths come
+// from the file's definition.
+int16_t BTRV(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key, uint16_t keyLen,
+             int16_t keyNo);
+
+inline void BCOPY(void* destination, const void* source, std::size_t byteCount) {
+    std::memcpy(destination, source, byteCount);
+}
+
+// Transactions span every file written while one is open; the commit is atomic
+// over all of them. These are the same as BTRV operations 19, 20 and 21.
+int16_t beginTransaction();
+int16_t endTransaction();
+int16_t abortTransaction();
+bool inTransaction();
+
+// How long an operation waits for a file locked by another process before it
+// answers kBusy. The default is 2000 ms.
+void setBusyTimeoutMs(int ms);
+
+}  // namespace btr

@@ -1,0 +1,115 @@
+#include "platform/records/KeySpec.h"
+
+#include "platform/records/Btrieve.h"
+
+namespace btr {
+namespace {
+
+uint16_t readU16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+constexpr uint16_t kAcceptedKeyFlags =
+    kKeyDuplicates | kKeyModifiable | kKeyBinary | kKeySegmented | kKeyExtendedType;
+constexpr uint8_t kTypeInteger = 1;
+constexpr uint16_t kAcceptedFileFlags = 0x0003;  // variable length, blank truncation
+constexpr std::size_t kMaxKeys = 119;
+
+bool isIntegerLength(uint16_t n) {
+    return n == 1 || n == 2 || n == 4 || n == 6 || n == 8;
+}
+
+struct SegmentEntry {
+    KeySegment segment;
+    uint16_t flags;
+};
+
+int16_t readSegment(const uint8_t* p, uint16_t recordLength, SegmentEntry& out) {
+    const uint16_t position = readU16(p);
+    const uint16_t length = readU16(p + 2);
+    const uint16_t flags = readU16(p + 4);
+    const uint8_t type = p[10];
+    if ((flags & ~kAcceptedKeyFlags) != 0) return kBadKeyPosition;
+    if (length == 0) return kBadKeyLength;
+    if (position == 0 || position + length - 1 > recordLength) return kBadKeyPosition;
+    const bool extended = (flags & kKeyExtendedType) != 0;
+    if (extended && type != 0 && type != kTypeInteger) return kBadKeyPosition;
+    out.segment.offset = static_cast<uint16_t>(position - 1);
+    out.segment.length = length;
+    out.segment.integer = extended && type == kTypeInteger;
+    if (out.segment.integer && !isIntegerLength(length)) return kBadKeyLength;
+    out.flags = flags;
+    return kOk;
+}
+
+}  // namespace
+
+int16_t parseFileSpec(const uint8_t* data, uint32_t dataLen, FileSpec& out) {
+    if (dataLen < 16) return kDataBufferShort;
+    FileSpec spec;
+    spec.recordLength = readU16(data);
+    const uint16_t keyCount = readU16(data + 4);
+    const uint16_t fileFlags = readU16(data + 10);
+    if (spec.recordLength == 0) return kBadRecordLength;
+    if ((fileFlags & ~kAcceptedFileFlags) != 0) return kBadPageSize;
+    spec.variable = (fileFlags & 0x0001) != 0;
+    if (keyCount == 0 || keyCount > kMaxKeys) return kBadKeyCount;
+
+    uint32_t offset = 16;
+    for (uint16_t k = 0; k < keyCount; ++k) {
+        KeyDef key;
+        bool more = true;
+        while (more) {
+            if (offset + 16 > dataLen) return kDataBufferShort;
+            SegmentEntry entry;
+            if (int16_t st = readSegment(data + offset, spec.recordLength, entry); st != kOk)
+                return st;
+            offset += 16;
+            if (key.segments.empty()) {
+                key.duplicates = (entry.flags & kKeyDuplicates) != 0;
+                key.modifiable = (entry.flags & kKeyModifiable) != 0;
+            }
+            key.segments.push_back(entry.segment);
+            key.length = static_cast<uint16_t>(key.length + entry.segment.length);
+            more = (entry.flags & kKeySegmented) != 0;
+        }
+        if (key.length > KeyBuf::kKeyBytes) return kBadKeyLength;
+        spec.keys.push_back(std::move(key));
+    }
+    out = std::move(spec);
+    return kOk;
+}
+
+std::string keyValueOf(const KeyDef& key, const uint8_t* record, std::size_t recordLen) {
+    std::string value(key.length, '\0');
+    std::size_t at = 0;
+    for (const auto& seg : key.segments) {
+        for (std::size_t i = 0; i < seg.length; ++i) {
+            const std::size_t src = seg.offset + i;
+            if (src < recordLen) value[at + i] = static_cast<char>(record[src]);
+        }
+        at += seg.length;
+    }
+    return value;
+}
+
+std::string keyImageOf(const KeyDef& key, const uint8_t* value) {
+    std::string image(key.length, '\0');
+    std::size_t at = 0;
+    for (const auto& seg : key.segments) {
+        if (seg.integer) {
+            // Highest address is most significant: reverse, then flip the sign
+            // so that negative numbers sort below positive ones as bytes.
+            for (std::size_t i = 0; i < seg.length; ++i)
+                image[at + i] = static_cast<char>(value[at + seg.length - 1 - i]);
+            image[at] = static_cast<char>(static_cast<uint8_t>(image[at]) ^ 0x80);
+        } else {
+            for (std::size_t i = 0; i < seg.length; ++i)
+                image[at + i] = static_cast<char>(value[at + i]);
+        }
+        at += seg.length;
+    }
+    return image;
+}
+
+}  // namespace btr

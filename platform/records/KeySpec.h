@@ -1,0 +1,50 @@
+#pragma once
+// File definitions as handed to the create operation, and the byte images
+// that make SQLite's BLOB order equal to the key order.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace btr {
+
+struct KeySegment {
+    uint16_t offset = 0;  // 0-based position in the record
+    uint16_t length = 0;
+    bool integer = false;  // signed little-endian integer, else unsigned bytes
+};
+
+struct KeyDef {
+    std::vector<KeySegment> segments;
+    bool duplicates = false;
+    bool modifiable = false;
+    uint16_t length = 0;  // sum of the segment lengths: the key value's size
+};
+
+struct FileSpec {
+    uint16_t recordLength = 0;  // for variable-length files, the fixed part
+    bool variable = false;
+    std::vector<KeyDef> keys;
+};
+
+// Key flag bits of a segment definition.
+enum KeyFlag : uint16_t {
+    kKeyDuplicates = 0x0001,
+    kKeyModifiable = 0x0002,
+    kKeyBinary = 0x0004,
+    kKeySegmented = 0x0010,
+    kKeyExtendedType = 0x0100,
+};
+
+// Reads a create specification (16-byte header, 16 bytes per segment).
+// Returns kOk or the status that refuses it.
+int16_t parseFileSpec(const uint8_t* data, uint32_t dataLen, FileSpec& out);
+
+// The key value of a record: its segments laid end to end. Bytes past the
+// stored record read as zero.
+std::string keyValueOf(const KeyDef& key, const uint8_t* record, std::size_t recordLen);
+
+// The order-preserving image of a key value: integer segments become
+// big-endian with the sign bit flipped, byte segments stay as they are.
+std::string keyImageOf(const KeyDef& key, const uint8_t* value);
+
+}  // namespace btr

@@ -1,0 +1,749 @@
+#include "platform/records/RecordStore.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <map>
+
+#include "platform/records/Btrieve.h"
+
+// Layout of a record file:
+//   btr_file(id = 1, spec, owner, next_seq)  the create specification as given
+//   btr_rec(id, data, k0, s0, k1, s1, ...)   one row per record; id is the
+//                                            insertion order, kN the image of
+//                                            key N, sN its duplicate sequence
+//   UNIQUE INDEX btr_keyN ON btr_rec(kN, sN)
+// A unique key always has sequence 0, so its index refuses a second value;
+// a duplicate key takes the file's next sequence number whenever it acquires
+// a value, so duplicates come back in the order they acquired it.
+
+namespace btr::detail {
+namespace {
+
+constexpr uint32_t kApplicationId = 0x4C475842;  // identifies our files
+constexpr int kCacheKiB = 8192;
+int gBusyTimeoutMs = 2000;
+
+int16_t statusOf(int rc, sqlite3* db) {
+    switch (rc & 0xFF) {
+        case SQLITE_OK:
+        case SQLITE_ROW:
+        case SQLITE_DONE:
+            return kOk;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return kBusy;
+        case SQLITE_FULL:
+            return kDiskFull;
+        case SQLITE_CONSTRAINT:
+            return kDuplicateKey;
+        case SQLITE_NOTADB:
+            return kNotOurFile;
+        case SQLITE_IOERR: {
+            const int e = db != nullptr ? sqlite3_system_errno(db) : 0;
+            return (e == ENOSPC || e == EFBIG || e == EDQUOT) ? kDiskFull : kIoError;
+        }
+        default:
+            return kIoError;
+    }
+}
+
+int16_t errnoStatus(int e) {
+    return (e == ENOSPC || e == EDQUOT) ? kDiskFull : kIoError;
+}
+
+int exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+std::string col(char letter, std::size_t key) {
+    return letter + std::to_string(key);
+}
+
+struct Registry {
+    std::map<std::string, std::weak_ptr<FileHandle>> files;
+};
+Registry& registry() {
+    static auto* r = new Registry;  // outlives every static PosBlock
+    return *r;
+}
+
+struct TxState {
+    bool active = false;
+    std::shared_ptr<FileHandle> main;  // its connection carries the transaction
+    std::vector<std::shared_ptr<FileHandle>> members;
+    int attachSerial = 0;
+    int16_t doomed = kOk;  // SQLite rolled the transaction back on an error
+};
+TxState& tx() {
+    static auto* t = new TxState;
+    return *t;
+}
+
+// First 100 bytes of a database in rollback-journal mode with our identifier.
+int16_t checkHeader(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? kFileNotFound : kIoError;
+    if (!S_ISREG(st.st_mode)) return kNotOurFile;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return kIoError;
+    unsigned char h[100];
+    const ssize_t n = ::read(fd, h, sizeof h);
+    ::close(fd);
+    if (n != static_cast<ssize_t>(sizeof h)) return kNotOurFile;
+    if (std::memcmp(h, "SQLite format 3", 16) != 0) return kNotOurFile;
+    if (h[18] != 1 || h[19] != 1) return kNotOurFile;
+    const uint32_t appId = (uint32_t{h[68]} << 24) | (uint32_t{h[69]} << 16) |
+                           (uint32_t{h[70]} << 8) | uint32_t{h[71]};
+    return appId == kApplicationId ? kOk : kNotOurFile;
+}
+
+std::string scanSql(const std::string& table, std::size_t key, Scan how) {
+    const std::string k = col('k', key), s = col('s', key);
+    std::string where;
+    bool descending = false;
+    switch (how) {
+        case Scan::First:
+            break;
+        case Scan::Ge:
+            where = k + " >= ?1";
+            break;
+        case Scan::Gt:
+            where = k + " > ?1";
+            break;
+        case Scan::After:
+            where = "(" + k + ", " + s + ") > (?1, ?2)";
+            break;
+        case Scan::Last:
+            descending = true;
+            break;
+        case Scan::Le:
+            where = k + " <= ?1";
+            descending = true;
+            break;
+        case Scan::Lt:
+            where = k + " < ?1";
+            descending = true;
+            break;
+        case Scan::Before:
+            where = "(" + k + ", " + s + ") < (?1, ?2)";
+            descending = true;
+            break;
+    }
+    const char* dir = descending ? " DESC" : "";
+    std::string sql = "SELECT id, data, " + k + ", " + s + " FROM " + table;
+    if (!where.empty()) sql += " WHERE " + where;
+    sql += " ORDER BY " + k + dir + ", " + s + dir + " LIMIT ?3";
+    return sql;
+}
+
+bool scanUsesImage(Scan how) {
+    return how != Scan::First && how != Scan::Last;
+}
+bool scanUsesSeq(Scan how) {
+    return how == Scan::After || how == Scan::Before;
+}
+
+std::string blobOf(sqlite3_stmt* s, int column) {
+    const void* p = sqlite3_column_blob(s, column);
+    const int n = sqlite3_column_bytes(s, column);
+    return p != nullptr ? std::string(static_cast<const char*>(p), n) : std::string();
+}
+
+}  // namespace
+
+// Prepared statements of one file on one connection, under one schema name
+// ("main" on the file's own connection, "tN" when attached to another).
+enum GlobalStmt {
+    kStmtInsert,
+    kStmtUpdate,
+    kStmtSelectForUpdate,
+    kStmtDelete,
+    kStmtStepFirst,
+    kStmtGetSeq,
+    kStmtSetSeq,
+    kStmtSetOwner,
+    kGlobalStmtCount
+};
+constexpr int kScanKinds = 8;
+
+class Statements {
+  public:
+    Statements(sqlite3* db, std::string schema, const FileSpec& spec)
+        : db_(db),
+          schema_(std::move(schema)),
+          spec_(spec),
+          global_(kGlobalStmtCount, nullptr),
+          scans_(spec.keys.size() * kScanKinds, nullptr) {}
+    ~Statements() {
+        for (auto* s : global_) sqlite3_finalize(s);
+        for (auto* s : scans_) sqlite3_finalize(s);
+    }
+    Statements(const Statements&) = delete;
+    Statements& operator=(const Statements&) = delete;
+
+    sqlite3* db() const { return db_; }
+    const std::string& schema() const { return schema_; }
+
+    sqlite3_stmt* global(GlobalStmt id, int& rc) {
+        if (global_[id] == nullptr) rc = prepare(globalSql(id), global_[id]);
+        return global_[id];
+    }
+    sqlite3_stmt* scan(std::size_t key, Scan how, int& rc) {
+        sqlite3_stmt*& slot = scans_[key * kScanKinds + static_cast<int>(how)];
+        if (slot == nullptr) rc = prepare(scanSql(table("btr_rec"), key, how), slot);
+        return slot;
+    }
+
+  private:
+    std::string table(const char* name) const { return "\"" + schema_ + "\"." + name; }
+
+    int prepare(const std::string& sql, sqlite3_stmt*& out) {
+        return sqlite3_prepare_v3(db_, sql.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &out, nullptr);
+    }
+
+    std::string globalSql(GlobalStmt id) const {
+        const std::size_t n = spec_.keys.size();
+        switch (id) {
+            case kStmtInsert: {
+                std::string cols = "data", vals = "?1";
+                for (std::size_t k = 0; k < n; ++k) {
+                    cols += ", " + col('k', k) + ", " + col('s', k);
+                    vals += ", ?" + std::to_string(2 + 2 * k) + ", ?" + std::to_string(3 + 2 * k);
+                }
+                return "INSERT INTO " + table("btr_rec") + "(" + cols + ") VALUES(" + vals + ")";
+            }
+            case kStmtUpdate: {
+                std::string sets = "data = ?1";
+                for (std::size_t k = 0; k < n; ++k) {
+                    sets += ", " + col('k', k) + " = ?" + std::to_string(2 + 2 * k) + ", " +
+                            col('s', k) + " = ?" + std::to_string(3 + 2 * k);
+                }
+                return "UPDATE " + table("btr_rec") + " SET " + sets + " WHERE id = ?" +
+                       std::to_string(2 + 2 * n);
+            }
+            case kStmtSelectForUpdate: {
+                std::string cols = "data";
+                for (std::size_t k = 0; k < n; ++k) cols += ", " + col('s', k);
+                return "SELECT " + cols + " FROM " + table("btr_rec") + " WHERE id = ?1";
+            }
+            case kStmtDelete:
+                return "DELETE FROM " + table("btr_rec") + " WHERE id = ?1";
+            case kStmtStepFirst:
+                return "SELECT id, data FROM " + table("btr_rec") + " ORDER BY id LIMIT 1";
+            case kStmtGetSeq:
+                return "SELECT next_seq FROM " + table("btr_file") + " WHERE id = 1";
+            case kStmtSetSeq:
+                return "UPDATE " + table("btr_file") + " SET next_seq = ?1 WHERE id = 1";
+            case kStmtSetOwner:
+                return "UPDATE " + table("btr_file") + " SET owner = ?1 WHERE id = 1";
+            case kGlobalStmtCount:
+                break;
+        }
+        return {};
+    }
+
+    sqlite3* db_;
+    std::string schema_;
+    const FileSpec& spec_;
+    std::vector<sqlite3_stmt*> global_;
+    std::vector<sqlite3_stmt*> scans_;
+};
+
+namespace {
+
+// Resets a statement when the scope ends, so that no statement keeps a lock.
+struct StepGuard {
+    sqlite3_stmt* s;
+    ~StepGuard() {
+        if (s != nullptr) sqlite3_reset(s);
+    }
+};
+
+void bindBlob(sqlite3_stmt* s, int index, const std::string& bytes) {
+    sqlite3_bind_blob(s, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+}
+
+}  // namespace
+
+FileHandle::~FileHandle() {
+    attached_.reset();
+    own_.reset();
+    if (db_ != nullptr) sqlite3_close(db_);
+    auto& files = registry().files;
+    auto it = files.find(path_);
+    if (it != files.end() && it->second.expired()) files.erase(it);
+}
+
+int16_t FileHandle::acquire(const std::string& path, std::shared_ptr<FileHandle>& out) {
+    auto& files = registry().files;
+    if (auto it = files.find(path); it != files.end()) {
+        if (auto existing = it->second.lock()) {
+            out = existing;
+            return kOk;
+        }
+    }
+    if (int16_t st = checkHeader(path); st != kOk) return st;
+    std::shared_ptr<FileHandle> handle(new FileHandle);
+    handle->path_ = path;
+    if (int16_t st = handle->openConnection(); st != kOk) return st;
+    if (int16_t st = handle->load(); st != kOk) return st;
+    files[path] = handle;
+    out = std::move(handle);
+    return kOk;
+}
+
+int16_t FileHandle::openConnection() {
+    const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) return statusOf(rc, db_);
+    sqlite3_extended_result_codes(db_, 1);
+    sqlite3_busy_timeout(db_, gBusyTimeoutMs);
+    const std::string cache = "PRAGMA cache_size = -" + std::to_string(kCacheKiB);
+    exec(db_, cache.c_str());
+    return kOk;
+}
+
+int16_t FileHandle::load() {
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "SELECT spec, owner FROM main.btr_file WHERE id = 1", -1, &s,
+                                nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_finalize(s);
+        return (rc & 0xFF) == SQLITE_ERROR ? kNotOurFile : statusOf(rc, db_);
+    }
+    rc = sqlite3_step(s);
+    std::string spec, owner;
+    if (rc == SQLITE_ROW) {
+        spec = blobOf(s, 0);
+        owner = blobOf(s, 1);
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? kNotOurFile : statusOf(rc, db_);
+    if (parseFileSpec(reinterpret_cast<const uint8_t*>(spec.data()),
+                      static_cast<uint32_t>(spec.size()), spec_) != kOk)
+        return kNotOurFile;
+    owner_ = owner;
+
+    // A file cut short (a partial copy) must not pass for an empty one.
+    sqlite3_int64 pages = 0, pageSize = 0;
+    for (auto [sql, target] :
+         {std::pair{"PRAGMA page_count", &pages}, std::pair{"PRAGMA page_size", &pageSize}}) {
+        if (sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) == SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW)
+            *target = sqlite3_column_int64(s, 0);
+        sqlite3_finalize(s);
+    }
+    struct stat st;
+    if (::stat(path_.c_str(), &st) != 0 || st.st_size < pages * pageSize) return kIoError;
+
+    own_ = std::make_unique<Statements>(db_, "main", spec_);
+    // Every key must have its columns; the scan of the last key proves it.
+    if (own_->scan(spec_.keys.size() - 1, Scan::First, rc) == nullptr)
+        return (rc & 0xFF) == SQLITE_ERROR ? kNotOurFile : statusOf(rc, db_);
+    return kOk;
+}
+
+Statements& FileHandle::reader() {
+    return attached_ ? *attached_ : *own_;
+}
+Statements& FileHandle::writer() {
+    return reader();
+}
+
+int16_t FileHandle::scan(int key, Scan how, const std::string& image, int64_t seq, int limit,
+                         std::vector<Row>& rows) {
+    rows.clear();
+    Statements& st = reader();
+    int rc = SQLITE_OK;
+    sqlite3_stmt* s = st.scan(static_cast<std::size_t>(key), how, rc);
+    if (s == nullptr) return statusOf(rc, st.db());
+    StepGuard guard{s};
+    if (scanUsesImage(how)) bindBlob(s, 1, image);
+    if (scanUsesSeq(how)) sqlite3_bind_int64(s, 2, seq);
+    sqlite3_bind_int(s, 3, limit);
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        Row r;
+        r.id = sqlite3_column_int64(s, 0);
+        r.data = blobOf(s, 1);
+        r.image = blobOf(s, 2);
+        r.seq = sqlite3_column_int64(s, 3);
+        rows.push_back(std::move(r));
+    }
+    return rc == SQLITE_DONE ? kOk : statusOf(rc, st.db());
+}
+
+int16_t FileHandle::stepFirst(Row& row) {
+    Statements& st = reader();
+    int rc = SQLITE_OK;
+    sqlite3_stmt* s = st.global(kStmtStepFirst, rc);
+    if (s == nullptr) return statusOf(rc, st.db());
+    StepGuard guard{s};
+    rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return kEndOfFile;
+    if (rc != SQLITE_ROW) return statusOf(rc, st.db());
+    row.id = sqlite3_column_int64(s, 0);
+    row.data = blobOf(s, 1);
+    return kOk;
+}
+
+int16_t FileHandle::nextSequence(int64_t& seq) {
+    if (!sequenceLoaded_) {
+        Statements& st = writer();
+        int rc = SQLITE_OK;
+        sqlite3_stmt* s = st.global(kStmtGetSeq, rc);
+        if (s == nullptr) return statusOf(rc, st.db());
+        StepGuard guard{s};
+        rc = sqlite3_step(s);
+        if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? kIoError : statusOf(rc, st.db());
+        nextSeq_ = sqlite3_column_int64(s, 0);
+        sequenceLoaded_ = true;
+    }
+    seq = nextSeq_++;
+    sequenceDirty_ = true;
+    return kOk;
+}
+
+int16_t FileHandle::flushSequence() {
+    if (!sequenceDirty_) return kOk;
+    Statements& st = writer();
+    int rc = SQLITE_OK;
+    sqlite3_stmt* s = st.global(kStmtSetSeq, rc);
+    if (s == nullptr) return statusOf(rc, st.db());
+    StepGuard guard{s};
+    sqlite3_bind_int64(s, 1, nextSeq_);
+    rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) return statusOf(rc, st.db());
+    sequenceDirty_ = false;
+    return kOk;
+}
+
+template <class Body>
+int16_t FileHandle::runWrite(Body&& body) {
+    ++generation_;
+    TxState& t = tx();
+    if (t.active) {
+        if (t.doomed != kOk) return t.doomed;
+        if (int16_t st = enlist(); st != kOk) return st;
+        const int16_t st = body();
+        if (st != kOk && t.main && sqlite3_get_autocommit(t.main->db_)) t.doomed = st;
+        return st;
+    }
+    int rc = exec(db_, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return statusOf(rc, db_);
+    int16_t st = body();
+    if (st == kOk) st = flushSequence();
+    if (st == kOk) {
+        rc = exec(db_, "COMMIT");
+        if (rc != SQLITE_OK) st = statusOf(rc, db_);
+    }
+    if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+    sequenceLoaded_ = false;
+    sequenceDirty_ = false;
+    return st;
+}
+
+int16_t FileHandle::insert(const std::string& record, int key, int64_t& id, std::string& image,
+                           int64_t& seq) {
+    return runWrite([&]() -> int16_t {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(record.data());
+        Statements& st = writer();
+        int rc = SQLITE_OK;
+        sqlite3_stmt* s = st.global(kStmtInsert, rc);
+        if (s == nullptr) return statusOf(rc, st.db());
+        StepGuard guard{s};
+        bindBlob(s, 1, record);
+        int64_t newSeq = -1;
+        std::vector<std::string> images(spec_.keys.size());
+        for (std::size_t k = 0; k < spec_.keys.size(); ++k) {
+            const KeyDef& def = spec_.keys[k];
+            images[k] = keyImageOf(def, reinterpret_cast<const uint8_t*>(
+                                            keyValueOf(def, bytes, record.size()).data()));
+            int64_t keySeq = 0;
+            if (def.duplicates) {
+                if (newSeq < 0) {
+                    if (int16_t e = nextSequence(newSeq); e != kOk) return e;
+                }
+                keySeq = newSeq;
+            }
+            bindBlob(s, static_cast<int>(2 + 2 * k), images[k]);
+            sqlite3_bind_int64(s, static_cast<int>(3 + 2 * k), keySeq);
+            if (static_cast<int>(k) == key) seq = keySeq;
+        }
+        rc = sqlite3_step(s);
+        if (rc != SQLITE_DONE) return statusOf(rc, st.db());
+        id = sqlite3_last_insert_rowid(st.db());
+        image = images[static_cast<std::size_t>(key)];
+        return kOk;
+    });
+}
+
+int16_t FileHandle::update(int64_t id, const std::string& record, int key, std::string& image,
+                           int64_t& seq) {
+    return runWrite([&]() -> int16_t {
+        Statements& st = writer();
+        const std::size_t n = spec_.keys.size();
+        int rc = SQLITE_OK;
+        std::string oldData;
+        std::vector<int64_t> seqs(n);
+        {
+            sqlite3_stmt* s = st.global(kStmtSelectForUpdate, rc);
+            if (s == nullptr) return statusOf(rc, st.db());
+            StepGuard guard{s};
+            sqlite3_bind_int64(s, 1, id);
+            rc = sqlite3_step(s);
+            if (rc == SQLITE_DONE) return kInvalidPositioning;  // gone under us
+            if (rc != SQLITE_ROW) return statusOf(rc, st.db());
+            oldData = blobOf(s, 0);
+            for (std::size_t k = 0; k < n; ++k) seqs[k] = sqlite3_column_int64(s, 1 + k);
+        }
+        const auto* oldBytes = reinterpret_cast<const uint8_t*>(oldData.data());
+        const auto* newBytes = reinterpret_cast<const uint8_t*>(record.data());
+        std::vector<std::string> images(n);
+        int64_t newSeq = -1;
+        for (std::size_t k = 0; k < n; ++k) {
+            const KeyDef& def = spec_.keys[k];
+            const std::string oldValue = keyValueOf(def, oldBytes, oldData.size());
+            const std::string newValue = keyValueOf(def, newBytes, record.size());
+            images[k] = keyImageOf(def, reinterpret_cast<const uint8_t*>(newValue.data()));
+            if (oldValue == newValue) continue;
+            if (!def.modifiable) return kKeyNotModifiable;
+            if (def.duplicates) {
+                // A new value puts the record after the duplicates already there.
+                if (newSeq < 0) {
+                    if (int16_t e = nextSequence(newSeq); e != kOk) return e;
+                }
+                seqs[k] = newSeq;
+            }
+        }
+        sqlite3_stmt* s = st.global(kStmtUpdate, rc);
+        if (s == nullptr) return statusOf(rc, st.db());
+        StepGuard guard{s};
+        bindBlob(s, 1, record);
+        for (std::size_t k = 0; k < n; ++k) {
+            bindBlob(s, static_cast<int>(2 + 2 * k), images[k]);
+            sqlite3_bind_int64(s, static_cast<int>(3 + 2 * k), seqs[k]);
+        }
+        sqlite3_bind_int64(s, static_cast<int>(2 + 2 * n), id);
+        rc = sqlite3_step(s);
+        if (rc != SQLITE_DONE) return statusOf(rc, st.db());
+        image = images[static_cast<std::size_t>(key)];
+        seq = seqs[static_cast<std::size_t>(key)];
+        return kOk;
+    });
+}
+
+int16_t FileHandle::remove(int64_t id) {
+    return runWrite([&]() -> int16_t {
+        Statements& st = writer();
+        int rc = SQLITE_OK;
+        sqlite3_stmt* s = st.global(kStmtDelete, rc);
+        if (s == nullptr) return statusOf(rc, st.db());
+        StepGuard guard{s};
+        sqlite3_bind_int64(s, 1, id);
+        rc = sqlite3_step(s);
+        if (rc != SQLITE_DONE) return statusOf(rc, st.db());
+        return sqlite3_changes(st.db()) == 0 ? kInvalidPositioning : kOk;
+    });
+}
+
+int16_t FileHandle::setOwner(const std::string& owner) {
+    const int16_t result = runWrite([&]() -> int16_t {
+        Statements& st = writer();
+        int rc = SQLITE_OK;
+        sqlite3_stmt* s = st.global(kStmtSetOwner, rc);
+        if (s == nullptr) return statusOf(rc, st.db());
+        StepGuard guard{s};
+        bindBlob(s, 1, owner);
+        rc = sqlite3_step(s);
+        return rc == SQLITE_DONE ? kOk : statusOf(rc, st.db());
+    });
+    if (result == kOk) owner_ = owner;
+    return result;
+}
+
+int16_t FileHandle::enlist() {
+    if (enlisted_) return kOk;
+    TxState& t = tx();
+    if (!t.main) {
+        const int rc = exec(db_, "BEGIN IMMEDIATE");
+        if (rc != SQLITE_OK) return statusOf(rc, db_);
+        t.main = shared_from_this();
+    } else {
+        const std::string schema = "t" + std::to_string(++t.attachSerial);
+        const std::string sql = "ATTACH DATABASE ?1 AS " + schema;
+        sqlite3* mainDb = t.main->db_;
+        sqlite3_stmt* s = nullptr;
+        int rc = sqlite3_prepare_v2(mainDb, sql.c_str(), -1, &s, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_bind_text(s, 1, path_.c_str(), -1, SQLITE_TRANSIENT);
+            rc = sqlite3_step(s);
+        }
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE && rc != SQLITE_OK) return statusOf(rc, mainDb);
+        attached_ = std::make_unique<Statements>(mainDb, schema, spec_);
+        t.members.push_back(shared_from_this());
+        enlisted_ = true;
+        return kOk;
+    }
+    t.members.push_back(shared_from_this());
+    enlisted_ = true;
+    return kOk;
+}
+
+void FileHandle::leaveTransaction(bool aborted) {
+    if (attached_) {
+        sqlite3* mainDb = attached_->db();
+        const std::string sql = "DETACH DATABASE " + attached_->schema();
+        attached_.reset();
+        exec(mainDb, sql.c_str());
+    }
+    enlisted_ = false;
+    sequenceLoaded_ = false;
+    sequenceDirty_ = false;
+    ++generation_;
+    if (aborted) ++abortCount_;
+}
+
+int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, uint32_t specLen) {
+    FileSpec spec;
+    if (int16_t st = parseFileSpec(specBytes, specLen, spec); st != kOk) return st;
+    std::size_t segments = 0;
+    for (const auto& k : spec.keys) segments += k.segments.size();
+    const std::string specBlob(reinterpret_cast<const char*>(specBytes), 16 + 16 * segments);
+
+    const std::size_t slash = path.rfind('/');
+    const std::string dir = path.substr(0, slash + 1);
+    static int serial = 0;
+    const std::string tmp = dir + "." + path.substr(slash + 1) + ".new-" +
+                            std::to_string(::getpid()) + "-" + std::to_string(++serial);
+    auto removeTemp = [&] {
+        ::unlink(tmp.c_str());
+        ::unlink((tmp + "-journal").c_str());
+    };
+    removeTemp();
+
+    std::string ddl = "PRAGMA application_id = " + std::to_string(kApplicationId) +
+                      "; PRAGMA user_version = 1; BEGIN;"
+                      " CREATE TABLE btr_file(id INTEGER PRIMARY KEY, spec BLOB NOT NULL,"
+                      " owner BLOB NOT NULL, next_seq INTEGER NOT NULL);"
+                      " CREATE TABLE btr_rec(id INTEGER PRIMARY KEY, data BLOB NOT NULL";
+    for (std::size_t k = 0; k < spec.keys.size(); ++k)
+        ddl += ", " + col('k', k) + " BLOB NOT NULL, " + col('s', k) + " INTEGER NOT NULL";
+    ddl += ");";
+    for (std::size_t k = 0; k < spec.keys.size(); ++k)
+        ddl += " CREATE UNIQUE INDEX btr_key" + std::to_string(k) + " ON btr_rec(" + col('k', k) +
+               ", " + col('s', k) + ");";
+
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = exec(db, ddl.c_str());
+    if (rc == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        rc = sqlite3_prepare_v2(db, "INSERT INTO btr_file VALUES(1, ?1, x'', 1)", -1, &s, nullptr);
+        if (rc == SQLITE_OK) {
+            bindBlob(s, 1, specBlob);
+            rc = sqlite3_step(s);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
+        }
+        sqlite3_finalize(s);
+    }
+    if (rc == SQLITE_OK) rc = exec(db, "COMMIT");
+    int16_t status = statusOf(rc, db);
+    if (sqlite3_close(db) != SQLITE_OK && status == kOk) status = kIoError;
+    if (status != kOk) {
+        removeTemp();
+        return status;
+    }
+    // link() refuses an existing name, so a file that appeared meanwhile is
+    // never replaced.
+    if (::link(tmp.c_str(), path.c_str()) != 0) {
+        const int e = errno;
+        if (e == EEXIST) {
+            status = kFileExists;
+        } else if (e == EPERM || e == EOPNOTSUPP || e == ENOSYS) {
+            if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0)
+                status = errno == EEXIST ? kFileExists : errnoStatus(errno);
+        } else {
+            status = errnoStatus(e);
+        }
+    }
+    removeTemp();
+    if (status == kOk) {
+        const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+    return status;
+}
+
+int16_t txBegin() {
+    TxState& t = tx();
+    if (t.active) return kTransactionActive;
+    t.active = true;
+    t.doomed = kOk;
+    return kOk;
+}
+
+namespace {
+
+void finishTransaction(bool aborted) {
+    TxState& t = tx();
+    for (auto& m : t.members)
+        if (m != t.main) m->leaveTransaction(aborted);
+    if (t.main) t.main->leaveTransaction(aborted);
+    t.members.clear();
+    t.main.reset();
+    t.active = false;
+    t.doomed = kOk;
+}
+
+void rollbackIfOpen() {
+    TxState& t = tx();
+    if (t.main && !sqlite3_get_autocommit(t.main->connection()))
+        exec(t.main->connection(), "ROLLBACK");
+}
+
+}  // namespace
+
+int16_t txEnd() {
+    TxState& t = tx();
+    if (!t.active) return kNoTransaction;
+    int16_t st = t.doomed;
+    for (auto& m : t.members) {
+        if (st != kOk) break;
+        st = m->flushSequence();
+    }
+    if (st == kOk && t.main) {
+        const int rc = exec(t.main->connection(), "COMMIT");
+        if (rc != SQLITE_OK) st = statusOf(rc, t.main->connection());
+    }
+    if (st != kOk) rollbackIfOpen();
+    finishTransaction(st != kOk);
+    return st;
+}
+
+int16_t txAbort() {
+    TxState& t = tx();
+    if (!t.active) return kNoTransaction;
+    rollbackIfOpen();
+    finishTransaction(true);
+    return kOk;
+}
+
+bool txActive() {
+    return tx().active;
+}
+
+void setBusyTimeout(int ms) {
+    gBusyTimeoutMs = ms;
+    for (auto& [path, weak] : registry().files)
+        if (auto h = weak.lock()) sqlite3_busy_timeout(h->connection(), ms);
+}
+
+}  // namespace btr::detail

@@ -1,0 +1,107 @@
+#pragma once
+// SQLite side of the record manager: one database per record file, shared by
+// every block open on it, and the process-wide transaction that ties the
+// files written inside it to one connection.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/records/KeySpec.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace btr::detail {
+
+// A record as a scan returns it, with its image and sequence in the scanned key.
+struct Row {
+    int64_t id = 0;
+    std::string data;
+    std::string image;
+    int64_t seq = 0;
+};
+
+enum class Scan {
+    First,   // every record, ascending
+    Ge,      // image >= value
+    Gt,      // image > value
+    After,   // (image, seq) > position
+    Last,    // every record, descending
+    Le,      // image <= value, descending
+    Lt,      // image < value, descending
+    Before,  // (image, seq) < position, descending
+};
+
+class Statements;
+
+class FileHandle : public std::enable_shared_from_this<FileHandle> {
+  public:
+    // Opens the existing file at an already resolved path; one handle per path
+    // is shared by every block that has the file open.
+    static int16_t acquire(const std::string& path, std::shared_ptr<FileHandle>& out);
+    // Creates a new file; never touches an existing one (kFileExists).
+    static int16_t create(const std::string& path, const uint8_t* spec, uint32_t specLen);
+
+    ~FileHandle();
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+
+    const FileSpec& spec() const { return spec_; }
+    const std::string& owner() const { return owner_; }
+    int16_t setOwner(const std::string& owner);
+
+    int16_t scan(int key, Scan how, const std::string& image, int64_t seq, int limit,
+                 std::vector<Row>& rows);
+    int16_t stepFirst(Row& row);
+
+    // Writes. record is what is stored; image and seq come back for key.
+    int16_t insert(const std::string& record, int key, int64_t& id, std::string& image,
+                   int64_t& seq);
+    int16_t update(int64_t id, const std::string& record, int key, std::string& image,
+                   int64_t& seq);
+    int16_t remove(int64_t id);
+
+    // Bumped by every write (read-ahead caches compare it) and by every abort
+    // that undid writes to this file (positions compare it).
+    uint64_t generation() const { return generation_; }
+    uint64_t abortCount() const { return abortCount_; }
+
+    // Transaction plumbing.
+    int16_t enlist();
+    int16_t flushSequence();
+    void leaveTransaction(bool aborted);
+    sqlite3* connection() const { return db_; }
+    const std::string& path() const { return path_; }
+
+  private:
+    FileHandle() = default;
+    int16_t openConnection();
+    int16_t load();
+    Statements& reader();
+    int16_t nextSequence(int64_t& seq);
+    Statements& writer();
+    template <class Body>
+    int16_t runWrite(Body&& body);
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    FileSpec spec_;
+    std::string owner_;
+    std::unique_ptr<Statements> own_;
+    std::unique_ptr<Statements> attached_;  // set while attached to another file's connection
+    bool enlisted_ = false;
+    bool sequenceLoaded_ = false;
+    bool sequenceDirty_ = false;
+    int64_t nextSeq_ = 0;
+    uint64_t generation_ = 0;
+    uint64_t abortCount_ = 0;
+};
+
+int16_t txBegin();
+int16_t txEnd();
+int16_t txAbort();
+bool txActive();
+void setBusyTimeout(int ms);
+
+}  // namespace btr::detail

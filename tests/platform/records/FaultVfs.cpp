@@ -1,0 +1,132 @@
+#include "FaultVfs.h"
+
+#include <signal.h>
+#include <sqlite3.h>
+
+#include <cstring>
+
+namespace btrtest {
+namespace {
+
+FaultPlan gPlan;
+int64_t gOperations = 0;
+int64_t gBytes = 0;
+sqlite3_vfs* gReal = nullptr;
+sqlite3_vfs gShim;
+
+struct ShimFile {
+    sqlite3_file base;
+    sqlite3_file* real;
+};
+sqlite3_io_methods gMethods;
+
+void countOperation() {
+    ++gOperations;
+    if (gPlan.killAtOperation != 0 && gOperations >= gPlan.killAtOperation) ::raise(SIGKILL);
+}
+
+sqlite3_file* realOf(sqlite3_file* f) {
+    return reinterpret_cast<ShimFile*>(f)->real;
+}
+
+int shimClose(sqlite3_file* f) {
+    sqlite3_file* r = realOf(f);
+    const int rc = r->pMethods ? r->pMethods->xClose(r) : SQLITE_OK;
+    sqlite3_free(r);
+    return rc;
+}
+int shimRead(sqlite3_file* f, void* p, int n, sqlite3_int64 off) {
+    return realOf(f)->pMethods->xRead(realOf(f), p, n, off);
+}
+int shimWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 off) {
+    countOperation();
+    if (gPlan.bytesBudget >= 0) {
+        gBytes += n;
+        if (gBytes > gPlan.bytesBudget) return SQLITE_FULL;
+    }
+    return realOf(f)->pMethods->xWrite(realOf(f), p, n, off);
+}
+int shimTruncate(sqlite3_file* f, sqlite3_int64 size) {
+    countOperation();
+    return realOf(f)->pMethods->xTruncate(realOf(f), size);
+}
+int shimSync(sqlite3_file* f, int flags) {
+    countOperation();
+    return realOf(f)->pMethods->xSync(realOf(f), flags);
+}
+int shimFileSize(sqlite3_file* f, sqlite3_int64* size) {
+    return realOf(f)->pMethods->xFileSize(realOf(f), size);
+}
+int shimLock(sqlite3_file* f, int l) {
+    return realOf(f)->pMethods->xLock(realOf(f), l);
+}
+int shimUnlock(sqlite3_file* f, int l) {
+    return realOf(f)->pMethods->xUnlock(realOf(f), l);
+}
+int shimCheckReservedLock(sqlite3_file* f, int* out) {
+    return realOf(f)->pMethods->xCheckReservedLock(realOf(f), out);
+}
+int shimFileControl(sqlite3_file* f, int op, void* arg) {
+    return realOf(f)->pMethods->xFileControl(realOf(f), op, arg);
+}
+int shimSectorSize(sqlite3_file* f) {
+    return realOf(f)->pMethods->xSectorSize(realOf(f));
+}
+int shimDeviceCharacteristics(sqlite3_file* f) {
+    return realOf(f)->pMethods->xDeviceCharacteristics(realOf(f));
+}
+
+int shimOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+    auto* shim = reinterpret_cast<ShimFile*>(f);
+    shim->real = static_cast<sqlite3_file*>(sqlite3_malloc(gReal->szOsFile));
+    std::memset(shim->real, 0, static_cast<std::size_t>(gReal->szOsFile));
+    const int rc = gReal->xOpen(gReal, name, shim->real, flags, outFlags);
+    if (rc != SQLITE_OK) {
+        sqlite3_free(shim->real);
+        shim->real = nullptr;
+        f->pMethods = nullptr;
+        return rc;
+    }
+    f->pMethods = &gMethods;
+    return rc;
+}
+int shimDelete(sqlite3_vfs*, const char* name, int syncDir) {
+    countOperation();
+    return gReal->xDelete(gReal, name, syncDir);
+}
+
+}  // namespace
+
+void installFaultVfs(const FaultPlan& plan) {
+    gPlan = plan;
+    gOperations = 0;
+    gBytes = 0;
+    gReal = sqlite3_vfs_find(nullptr);
+    gShim = *gReal;
+    gShim.zName = "btr-fault";
+    gShim.szOsFile = sizeof(ShimFile);
+    gShim.xOpen = shimOpen;
+    gShim.xDelete = shimDelete;
+    gShim.pNext = nullptr;
+    std::memset(&gMethods, 0, sizeof gMethods);
+    gMethods.iVersion = 1;
+    gMethods.xClose = shimClose;
+    gMethods.xRead = shimRead;
+    gMethods.xWrite = shimWrite;
+    gMethods.xTruncate = shimTruncate;
+    gMethods.xSync = shimSync;
+    gMethods.xFileSize = shimFileSize;
+    gMethods.xLock = shimLock;
+    gMethods.xUnlock = shimUnlock;
+    gMethods.xCheckReservedLock = shimCheckReservedLock;
+    gMethods.xFileControl = shimFileControl;
+    gMethods.xSectorSize = shimSectorSize;
+    gMethods.xDeviceCharacteristics = shimDeviceCharacteristics;
+    sqlite3_vfs_register(&gShim, 1);
+}
+
+int64_t faultOperationsSeen() {
+    return gOperations;
+}
+
+}  // namespace btrtest

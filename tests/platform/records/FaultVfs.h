@@ -1,0 +1,18 @@
+#pragma once
+// A SQLite file-system shim for crash and disk-full tests. Installed as the
+// default file system inside a forked child, it counts the operations that
+// change files (write, sync, truncate, delete) and either kills the process at
+// the n-th of them or answers "disk full" once a byte budget is spent.
+#include <cstdint>
+
+namespace btrtest {
+
+struct FaultPlan {
+    int64_t killAtOperation = 0;  // 1-based; 0 = never
+    int64_t bytesBudget = -1;     // -1 = unlimited
+};
+
+void installFaultVfs(const FaultPlan& plan);
+int64_t faultOperationsSeen();
+
+}  // namespace btrtest

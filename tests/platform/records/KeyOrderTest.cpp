@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "RecordTestSupport.h"
+
+using namespace btrtest;
+
+namespace {
+
+struct OrderCase {
+    const char* name;
+    uint16_t recordLength;
+    Key key;
+    std::vector<std::string> records;  // inserted in this order
+    std::vector<int> expected;         // indices into records, in key order
+};
+
+std::vector<OrderCase> orderCases() {
+    auto i2 = [](int64_t v) { return le(v, 2); };
+    return {
+        {"int1 is signed",
+         1,
+         {{{1, 1, true}}},
+         {le(127, 1), le(-128, 1), le(0, 1), le(-1, 1)},
+         {1, 3, 2, 0}},
+        {"int2 is signed little-endian",
+         2,
+         {{{1, 2, true}}},
+         {i2(5), i2(-1), i2(300), i2(-300), i2(0), i2(32767), i2(-32768)},
+         {6, 3, 1, 4, 0, 2, 5}},
+        {"int4 orders by the highest byte first",
+         4,
+         {{{1, 4, true}}},
+         {le(256, 4), le(1, 4), le(-70000, 4), le(2147483647, 4), le(65536, 4)},
+         {2, 1, 0, 4, 3}},
+        {"int6 over three codes orders code1, code2, code3",
+         6,
+         {{{1, 6, true}}},
+         // code3, code2, code1 from the lowest address
+         {cat({i2(1), i2(0), i2(2)}), cat({i2(9), i2(9), i2(1)}), cat({i2(0), i2(1), i2(2)}),
+          cat({i2(5), i2(0), i2(1)})},
+         {3, 1, 0, 2}},
+        {"int8 is signed",
+         8,
+         {{{1, 8, true}}},
+         {le(1LL << 40, 8), le(-1, 8), le(INT64_MIN, 8), le(7, 8)},
+         {2, 1, 3, 0}},
+        {"byte segments compare unsigned",
+         2,
+         {{{1, 2}}},
+         {"b ",
+          "\x81"
+          "a",
+          "a ", std::string("\0z", 2), "ab"},
+         {3, 2, 4, 0, 1}},
+        {"type 1 without the integer flag compares bytes",
+         2,
+         {{{1, 2}}},
+         {i2(256), i2(1), i2(2)},
+         {0, 1, 2}},
+        {"two segments: kind then integer code",
+         3,
+         {{{1, 1}, {2, 2, true}}},
+         {cat({"b", i2(1)}), cat({"a", i2(-5)}), cat({"a", i2(3)}), cat({"b", i2(-1)})},
+         {1, 2, 3, 0}},
+        {"overlapping segments 1:2i then 1:4i",
+         4,
+         {{{1, 2, true}, {1, 4, true}}},
+         {cat({i2(2), i2(0)}), cat({i2(1), i2(5)}), cat({i2(1), i2(-1)}), cat({i2(-3), i2(9)})},
+         {3, 2, 1, 0}},
+        {"segment at the end of a longer record",
+         6,
+         {{{5, 2, true}}},
+         {cat({"zzzz", i2(2)}), cat({"aaaa", i2(1)}), cat({"mmmm", i2(3)})},
+         {1, 0, 2}},
+    };
+}
+
+TEST(KeyOrder, FirstNextAndLastPreviousFollowTheSegmentTypes) {
+    for (const OrderCase& c : orderCases()) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("order.dat");
+        ASSERT_EQ(createFile(path, makeSpec(c.recordLength, 0, {c.key})), btr::kOk);
+        Block b;
+        ASSERT_EQ(b.open(path), btr::kOk);
+        for (const auto& r : c.records) ASSERT_EQ(b.insert(r), btr::kOk);
+        std::vector<std::string> expected;
+        for (int i : c.expected) expected.push_back(c.records[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(b.all(0), expected);
+        std::vector<std::string> reversed(expected.rbegin(), expected.rend());
+        EXPECT_EQ(b.all(0, true), reversed);
+    }
+}
+
+// Partial keys: trailing segments left zero, then >=, <= or <.
+TEST(KeyOrder, PartialKeysAndTheLessThanPositioning) {
+    TempDir dir;
+    const std::string path = dir.file("p.dat");
+    const std::string spec = makeSpec(6, 0, {{{{3, 4, true}, {1, 2, true}}}});
+    ASSERT_EQ(createFile(path, spec), btr::kOk);
+    Block b;
+    ASSERT_EQ(b.open(path), btr::kOk);
+    auto rec = [](int code, int date) { return cat({le(code, 2), le(date, 4)}); };
+    for (auto r : {rec(1, 100), rec(2, 100), rec(1, 101), rec(5, 102)}) ASSERT_EQ(b.insert(r), 0);
+
+    struct Probe {
+        int16_t op;
+        std::string value;
+        int16_t status;
+        std::string record;
+    };
+    const Probe probes[] = {
+        {btr::kOpGetGreaterOrEqual, cat({le(101, 4), le(0, 2)}), 0, rec(1, 101)},
+        {btr::kOpGetGreaterOrEqual, cat({le(103, 4), le(0, 2)}), 9, ""},
+        {btr::kOpGetLess, cat({le(101, 4), le(0, 2)}), 0, rec(2, 100)},
+        {btr::kOpGetLess, cat({le(100, 4), le(0, 2)}), 9, ""},
+        {btr::kOpGetLessOrEqual, cat({le(101, 4), le(1, 2)}), 0, rec(1, 101)},
+        {btr::kOpGetGreater, cat({le(100, 4), le(2, 2)}), 0, rec(1, 101)},
+        {btr::kOpGetEqual, cat({le(100, 4), le(2, 2)}), 0, rec(2, 100)},
+        {btr::kOpGetEqual, cat({le(100, 4), le(3, 2)}), 4, ""},
+    };
+    for (const Probe& p : probes) {
+        SCOPED_TRACE(p.op);
+        EXPECT_EQ(b.get(p.op, 0, p.value), p.status);
+        if (p.status == 0) {
+            EXPECT_EQ(b.data, p.record);
+            // The key buffer holds the found record's key value.
+            EXPECT_EQ(b.keyValue(6), p.record.substr(2, 4) + p.record.substr(0, 2));
+        }
+    }
+}
+
+}  // namespace

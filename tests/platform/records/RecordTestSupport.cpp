@@ -1,0 +1,145 @@
+#include "RecordTestSupport.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+
+namespace btrtest {
+
+std::string makeSpec(uint16_t recordLength, uint16_t fileFlags, const std::vector<Key>& keys) {
+    std::string s(16, '\0');
+    s[0] = static_cast<char>(recordLength & 0xFF);
+    s[1] = static_cast<char>(recordLength >> 8);
+    s[2] = 0;
+    s[3] = 4;  // page size 1024
+    s[4] = static_cast<char>(keys.size());
+    s[10] = static_cast<char>(fileFlags);
+    for (const Key& k : keys) {
+        for (std::size_t i = 0; i < k.segs.size(); ++i) {
+            const Seg& g = k.segs[i];
+            uint16_t flags = (k.dup ? 1 : 0) | (k.mod ? 2 : 0);
+            if (i + 1 < k.segs.size()) flags |= 0x10;
+            if (g.integer) flags |= 0x100;
+            std::string seg(16, '\0');
+            seg[0] = static_cast<char>(g.pos & 0xFF);
+            seg[1] = static_cast<char>(g.pos >> 8);
+            seg[2] = static_cast<char>(g.len & 0xFF);
+            seg[3] = static_cast<char>(g.len >> 8);
+            seg[4] = static_cast<char>(flags & 0xFF);
+            seg[5] = static_cast<char>(flags >> 8);
+            seg[10] = g.integer ? 1 : 0;
+            s += seg;
+        }
+    }
+    return s;
+}
+
+std::string le(int64_t v, int bytes) {
+    std::string s(static_cast<std::size_t>(bytes), '\0');
+    for (int i = 0; i < bytes; ++i)
+        s[static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * i)) & 0xFF);
+    return s;
+}
+
+std::string cat(std::initializer_list<std::string> parts) {
+    std::string s;
+    for (const auto& p : parts) s += p;
+    return s;
+}
+
+std::string pad(std::string s, std::size_t n, char fill) {
+    s.resize(n, fill);
+    return s;
+}
+
+TempDir::TempDir() {
+    const char* base = std::getenv("LEDGRIX_TEST_TMP");
+    std::filesystem::path root = base != nullptr ? base : std::filesystem::temp_directory_path();
+    std::filesystem::create_directories(root);
+    std::string tmpl = (root / "btrXXXXXX").string();
+    path_ = ::mkdtemp(tmpl.data());
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(path_, ec);
+}
+
+btr::KeyBuf keyOf(const std::string& bytes) {
+    btr::KeyBuf k;
+    std::memcpy(k.data(), bytes.data(), std::min(bytes.size(), btr::KeyBuf::kKeyBytes));
+    return k;
+}
+
+int16_t createFile(const std::string& path, const std::string& spec) {
+    Block b;
+    return b.create(path, spec);
+}
+
+int16_t Block::create(const std::string& path, const std::string& spec) {
+    std::string specCopy = spec;
+    uint32_t n = static_cast<uint32_t>(specCopy.size());
+    btr::KeyBuf k = keyOf(pad(path, 254));
+    return btr::BTRV(btr::kOpCreate, pos, specCopy.data(), n, k, 254, -1);
+}
+
+int16_t Block::open(const std::string& path, const std::string& owner) {
+    std::string o = owner;
+    o.push_back('\0');
+    uint32_t n = static_cast<uint32_t>(o.size());
+    btr::KeyBuf k = keyOf(pad(path, 254));
+    return btr::BTRV(btr::kOpOpen, pos, o.data(), n, k, 0, 0);
+}
+
+int16_t Block::close() {
+    uint32_t n = 0;
+    return btr::BTRV(btr::kOpClose, pos, nullptr, n, key, 0, 0);
+}
+
+int16_t Block::insert(const std::string& record, int16_t keyNo) {
+    std::string r = record;
+    uint32_t n = static_cast<uint32_t>(r.size());
+    return btr::BTRV(btr::kOpInsert, pos, r.data(), n, key, 0, keyNo);
+}
+
+int16_t Block::update(const std::string& record, int16_t keyNo) {
+    std::string r = record;
+    uint32_t n = static_cast<uint32_t>(r.size());
+    return btr::BTRV(btr::kOpUpdate, pos, r.data(), n, key, 0, keyNo);
+}
+
+int16_t Block::remove(int16_t keyNo) {
+    uint32_t n = 0;
+    return btr::BTRV(btr::kOpDelete, pos, nullptr, n, key, 0, keyNo);
+}
+
+int16_t Block::get(int16_t op, int16_t keyNo, const std::string* value, uint32_t bufferLen) {
+    if (value != nullptr) {
+        std::memset(key.data(), 0, btr::KeyBuf::kKeyBytes);
+        std::memcpy(key.data(), value->data(), value->size());
+    }
+    std::string buf(bufferLen, '#');
+    len = bufferLen;
+    const int16_t st = btr::BTRV(op, pos, buf.data(), len, key, 0, keyNo);
+    data = buf.substr(0, st == btr::kOk ? len : bufferLen);
+    buffer = buf;
+    return st;
+}
+
+std::string Block::keyValue(std::size_t n) const {
+    return std::string(reinterpret_cast<const char*>(key.data()), n);
+}
+
+std::vector<std::string> Block::all(int16_t keyNo, bool backwards) {
+    std::vector<std::string> out;
+    int16_t st = get(backwards ? btr::kOpGetLast : btr::kOpGetFirst, keyNo);
+    while (st == btr::kOk) {
+        out.push_back(data);
+        st = get(backwards ? btr::kOpGetPrevious : btr::kOpGetNext, keyNo);
+    }
+    return out;
+}
+
+}  // namespace btrtest

@@ -1,0 +1,71 @@
+#pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "platform/records/Btrieve.h"
+
+namespace btrtest {
+
+// One key segment as the create operation takes it; pos counts from 1.
+struct Seg {
+    uint16_t pos;
+    uint16_t len;
+    bool integer = false;
+};
+struct Key {
+    std::vector<Seg> segs;
+    bool dup = true;
+    bool mod = true;
+};
+
+std::string makeSpec(uint16_t recordLength, uint16_t fileFlags, const std::vector<Key>& keys);
+
+// Little-endian helpers for building records.
+std::string le(int64_t v, int bytes);
+std::string cat(std::initializer_list<std::string> parts);
+std::string pad(std::string s, std::size_t n, char fill = ' ');
+
+// A fresh folder per test, removed afterwards.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+  private:
+    std::string path_;
+};
+
+btr::KeyBuf keyOf(const std::string& bytes);
+
+// One block on one file, with the data layer's usual buffers.
+struct Block {
+    btr::PosBlock pos;
+    btr::KeyBuf key;
+    std::string data;    // last record read (dataLen bytes)
+    std::string buffer;  // the whole data buffer after the last get
+    uint32_t len = 0;
+
+    int16_t create(const std::string& path, const std::string& spec);
+    int16_t open(const std::string& path, const std::string& owner = "wirk");
+    int16_t close();
+    int16_t insert(const std::string& record, int16_t keyNo = 0);
+    int16_t update(const std::string& record, int16_t keyNo = 0);
+    int16_t remove(int16_t keyNo = 0);
+    // A get; value (when given) goes into the key buffer first.
+    int16_t get(int16_t op, int16_t keyNo, const std::string* value = nullptr,
+                uint32_t bufferLen = 512);
+    int16_t get(int16_t op, int16_t keyNo, const std::string& value, uint32_t bufferLen = 512) {
+        return get(op, keyNo, &value, bufferLen);
+    }
+    std::string keyValue(std::size_t n) const;
+    // Every record in the order of keyNo, by first/next.
+    std::vector<std::string> all(int16_t keyNo, bool backwards = false);
+};
+
+int16_t createFile(const std::string& path, const std::string& spec);
+
+}  // namespace btrtest

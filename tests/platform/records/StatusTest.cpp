@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include "FaultVfs.h"
+#include "RecordTestSupport.h"
+
+using namespace btrtest;
+using namespace btr;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kSpec = makeSpec(6, 0, {{{{1, 2, true}}, false, true}});
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void writeAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+TEST(Names, MissingFilesAndFolders) {
+    TempDir dir;
+    Block b;
+    EXPECT_EQ(b.open(dir.file("none.dat")), kFileNotFound);
+    EXPECT_FALSE(fs::exists(dir.file("none.dat")));
+    EXPECT_EQ(b.open(dir.file("nofolder/x.dat")), kFolderNotFound);
+    EXPECT_EQ(createFile(dir.file("nofolder/x.dat"), kSpec), kFolderNotFound);
+    EXPECT_EQ(b.get(kOpGetFirst, 0), kNotOpen);
+    EXPECT_EQ(b.close(), kNotOpen);
+    EXPECT_EQ(b.insert(le(1, 6)), kNotOpen);
+}
+
+// One file, whatever letter case or separator the caller spells it with.
+TEST(Names, ResolvedWithoutRegardToCaseAndSeparators) {
+    TempDir dir;
+    fs::create_directory(dir.file("Ledger1"));
+    ASSERT_EQ(createFile(dir.file("Ledger1/Bunkat02.dat"), kSpec), kOk);
+    EXPECT_TRUE(fs::exists(dir.file("Ledger1/Bunkat02.dat")));  // the creator's spelling
+    struct NameCase {
+        std::string spelling;
+        int16_t create;
+    };
+    const NameCase cases[] = {
+        {dir.path() + "/ledger1/bunkat02.dat", kFileExists},
+        {dir.path() + "\\LEDGER1\\BUNKAT02.DAT", kFileExists},
+        {dir.path() + "/Ledger1//bunkat02.dat   ", kFileExists},
+    };
+    Block writer;
+    ASSERT_EQ(writer.open(dir.file("Ledger1/Bunkat02.dat")), kOk);
+    ASSERT_EQ(writer.insert(le(7, 6)), kOk);
+    for (const NameCase& c : cases) {
+        SCOPED_TRACE(c.spelling);
+        EXPECT_EQ(createFile(c.spelling, kSpec), c.create);
+        Block b;
+        ASSERT_EQ(b.open(c.spelling), kOk);
+        EXPECT_EQ(b.all(0), std::vector<std::string>{le(7, 6)});
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("Ledger1")), fs::directory_iterator()),
+              1);
+}
+
+TEST(Names, CreateOnAnExistingFileLeavesItUntouched) {
+    TempDir dir;
+    const std::string path = dir.file("Kyuyo03.dat");
+    ASSERT_EQ(createFile(path, kSpec), kOk);
+    Block b;
+    ASSERT_EQ(b.open(path), kOk);
+    ASSERT_EQ(b.insert(le(1, 6)), kOk);
+    ASSERT_EQ(b.close(), kOk);
+    const std::string before = readAll(path);
+    EXPECT_EQ(createFile(dir.file("kyuyo03.dat"), makeSpec(8, 0, {{{{1, 8, true}}}})), kFileExists);
+    EXPECT_EQ(readAll(path), before);
+    writeAll(dir.file("junk.dat"), "not a record file");
+    EXPECT_EQ(createFile(dir.file("JUNK.dat"), kSpec), kFileExists);
+    EXPECT_EQ(readAll(dir.file("junk.dat")), "not a record file");
+}
+
+// Files that are not ours answer a status and are never written.
+TEST(Statuses, ForeignAndDamagedFiles) {
+    TempDir dir;
+    const std::string good = dir.file("good.dat");
+    ASSERT_EQ(createFile(good, kSpec), kOk);
+    {
+        Block b;
+        ASSERT_EQ(b.open(good), kOk);
+        for (int i = 0; i < 300; ++i) ASSERT_EQ(b.insert(le(i, 2) + pad("x", 4)), kOk);
+    }
+    const std::string ours = readAll(good);
+    sqlite3* other = nullptr;
+    sqlite3_open(dir.file("other.dat").c_str(), &other);
+    sqlite3_exec(other, "CREATE TABLE t(x); INSERT INTO t VALUES(1);", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    struct Foreign {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        int16_t status;
+    };
+    const Foreign cases[] = {
+        {"garbage", [](const std::string& p) { writeAll(p, std::string(5000, '\x5a')); },
+         kNotOurFile},
+        {"empty", [](const std::string& p) { writeAll(p, ""); }, kNotOurFile},
+        {"short", [](const std::string& p) { writeAll(p, "SQLite format 3"); }, kNotOurFile},
+        {"other database", [&](const std::string& p) { fs::copy_file(dir.file("other.dat"), p); },
+         kNotOurFile},
+        {"header of ours, body cut",
+         [&](const std::string& p) { writeAll(p, ours.substr(0, 4096)); }, kIoError},
+        {"a folder", [](const std::string& p) { fs::create_directory(p); }, kNotOurFile},
+    };
+    for (const Foreign& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(std::string("f-") + c.name + ".dat");
+        c.make(path);
+        const bool isDir = fs::is_directory(path);
+        const std::string before = isDir ? "" : readAll(path);
+        Block b;
+        EXPECT_EQ(b.open(path), c.status);
+        EXPECT_EQ(b.insert(le(1, 6)), kNotOpen);
+        if (!isDir) {
+            EXPECT_EQ(readAll(path), before);
+        }
+        EXPECT_FALSE(fs::exists(path + "-journal"));
+    }
+}
+
+TEST(Statuses, ReadOnlyFileReadsButRefusesWrites) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    TempDir dir;
+    const std::string path = dir.file("ro.dat");
+    ASSERT_EQ(createFile(path, kSpec), kOk);
+    {
+        Block b;
+        ASSERT_EQ(b.open(path), kOk);
+        ASSERT_EQ(b.insert(le(1, 6)), kOk);
+    }
+    ::chmod(path.c_str(), 0444);
+    const std::string before = readAll(path);
+    Block b;
+    ASSERT_EQ(b.open(path), kOk);
+    EXPECT_EQ(b.all(0).size(), 1u);
+    EXPECT_NE(b.insert(le(2, 6)), kOk);
+    EXPECT_EQ(readAll(path), before);
+}
+
+TEST(Statuses, OwnerName) {
+    TempDir dir;
+    const std::string path = dir.file("own.dat");
+    ASSERT_EQ(createFile(path, kSpec), kOk);
+    Block b;
+    ASSERT_EQ(b.open(path, "anyone"), kOk);  // no owner yet
+    std::string owner("wirk\0\0", 6);
+    uint32_t n = 6;
+    KeyBuf k = keyOf(owner);
+    ASSERT_EQ(BTRV(kOpSetOwner, b.pos, owner.data(), n, k, 6, 0), kOk);
+    ASSERT_EQ(b.close(), kOk);
+    EXPECT_EQ(b.open(path, "wirk"), kOk);
+    EXPECT_EQ(b.open(path, "wirx"), kWrongOwner);
+    EXPECT_EQ(b.open(path, ""), kWrongOwner);
+    EXPECT_FALSE(b.pos.isOpen());
+}
+
+TEST(Statuses, RefusedDefinitions) {
+    TempDir dir;
+    std::string descending = kSpec;
+    descending[16 + 4] = 0x40;
+    std::string intOfThree = makeSpec(6, 0, {{{{1, 3, true}}}});
+    std::string pastTheRecord = makeSpec(6, 0, {{{{5, 4}}}});
+    std::string noKeys = makeSpec(6, 0, {});
+    struct Bad {
+        const char* name;
+        std::string spec;
+        int16_t status;
+    };
+    const Bad cases[] = {
+        {"descending key", descending, kBadKeyPosition},
+        {"three-byte integer", intOfThree, kBadKeyLength},
+        {"segment past the record", pastTheRecord, kBadKeyPosition},
+        {"no keys", noKeys, kBadKeyCount},
+        {"cut specification", kSpec.substr(0, 20), kDataBufferShort},
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(createFile(dir.file("bad.dat"), c.spec), c.status);
+        EXPECT_FALSE(fs::exists(dir.file("bad.dat")));
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 0);
+}
+
+TEST(Lengths, FixedAndVariableRecords) {
+    TempDir dir;
+    const std::string fixed = dir.file("fixed.dat");
+    const std::string variable = dir.file("var.dat");
+    ASSERT_EQ(createFile(fixed, kSpec), kOk);
+    ASSERT_EQ(createFile(variable, makeSpec(4, 3, {{{{1, 2, true}}, false, true}})), kOk);
+    Block f, v;
+    ASSERT_EQ(f.open(fixed), kOk);
+    ASSERT_EQ(v.open(variable), kOk);
+
+    EXPECT_EQ(f.insert(le(1, 5)), kDataBufferShort);
+    EXPECT_EQ(f.insert(le(1, 2) + "abcdXYZ"), kOk);  // the record length is stored
+    ASSERT_EQ(f.get(kOpGetFirst, 0, nullptr, 100), kOk);
+    EXPECT_EQ(f.len, 6u);
+    EXPECT_EQ(f.data, le(1, 2) + "abcd");
+
+    EXPECT_EQ(v.insert(le(1, 3)), kDataBufferShort);
+    ASSERT_EQ(v.insert(le(1, 2) + "ab" + "memo  " + std::string(20, ' ')), kOk);
+    ASSERT_EQ(v.insert(le(2, 2) + "  " + std::string(30, ' ')), kOk);
+    struct Read {
+        int16_t key;
+        uint32_t buffer;
+        int16_t status;
+        uint32_t len;
+        std::string data;
+    };
+    const Read reads[] = {
+        // trailing blanks of the variable part are not stored; the rest of the
+        // caller's buffer comes back blank
+        {1, 12, kOk, 8, le(1, 2) + "abmemo" + "    "},
+        {2, 6, kOk, 4, le(2, 2) + "    "},  // the fixed part keeps its blanks
+        {1, 5, kDataBufferShort, 5, le(1, 2) + "abm"},
+    };
+    for (const Read& r : reads) {
+        std::string value = le(r.key, 2);
+        EXPECT_EQ(v.get(kOpGetEqual, 0, value, r.buffer), r.status);
+        EXPECT_EQ(v.len, r.len);
+        EXPECT_EQ(v.buffer, r.data);
+    }
+}
+
+TEST(Statuses, BusyBeyondTheTimeout) {
+    TempDir dir;
+    const std::string path = dir.file("busy.dat");
+    ASSERT_EQ(createFile(path, kSpec), kOk);
+    Block b;
+    ASSERT_EQ(b.open(path), kOk);
+    ASSERT_EQ(b.insert(le(1, 6)), kOk);
+    setBusyTimeoutMs(50);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(b.get(kOpGetFirst, 0), kBusy);
+    EXPECT_EQ(b.insert(le(2, 6)), kBusy);
+    Block late;
+    EXPECT_EQ(late.open(dir.file("BUSY.dat")), kOk);  // shares the open file
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    setBusyTimeoutMs(2000);
+    EXPECT_EQ(b.insert(le(2, 6)), kOk);
+    EXPECT_EQ(b.all(0).size(), 2u);
+}
+
+// The disk fills up in a child process, whose file system answers "full"
+// once a byte budget is spent.
+TEST(Statuses, DiskFullIsReportedAndLeavesAConsistentFile) {
+    TempDir dir;
+    const std::string path = dir.file("full.dat");
+    const std::string spec = makeSpec(200, 0, {{{{1, 4, true}}, false, true}});
+    ASSERT_EQ(createFile(path, spec), kOk);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        installFaultVfs({0, 256 * 1024});
+        Block b;
+        if (b.open(path) != kOk) ::_exit(100);
+        for (int i = 0; i < 10000; ++i) {
+            const int16_t st = b.insert(le(i, 4) + std::string(196, 'r'));
+            if (st != kOk) ::_exit(st);
+        }
+        ::_exit(101);
+    }
+    int wstatus = 0;
+    ::waitpid(child, &wstatus, 0);
+    ASSERT_TRUE(WIFEXITED(wstatus));
+    EXPECT_EQ(WEXITSTATUS(wstatus), kDiskFull);
+    Block b;
+    ASSERT_EQ(b.open(path), kOk);
+    const auto records = b.all(0);
+    EXPECT_GE(records.size(), 5u);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        EXPECT_EQ(records[i].substr(0, 4), le(static_cast<int64_t>(i), 4));
+    EXPECT_EQ(b.insert(le(99999, 4) + std::string(196, 'r')), kOk);
+}
+
+}  // namespace
