@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <set>
 
 #include "platform/base/Date.h"
@@ -115,14 +116,24 @@ void addCitizensHolidays(const std::set<int32_t>& national, std::set<int32_t>& d
     }
 }
 
-std::set<int32_t> holidaysOfYear(int y) {
+std::vector<int32_t> buildHolidaysOfYear(int y) {
     const std::set<int32_t> national = nationalHolidays(y);
     std::set<int32_t> days = national;
     addSubstitutes(national, days);
     addCitizensHolidays(national, days);
     // Banks close on these days whatever the weekday, with no substitute.
     days.insert({serial(y, 1, 2), serial(y, 1, 3), serial(y, 12, 31)});
-    return days;
+    return {days.begin(), days.end()};
+}
+
+// The calendar of a year never changes, and callers shift dates inside loops
+// over a year's months, so each year is built once (the UI thread is the only
+// caller).
+const std::vector<int32_t>& holidaysOfYear(int y) {
+    static std::map<int, std::vector<int32_t>> cache;
+    auto it = cache.find(y);
+    if (it == cache.end()) it = cache.emplace(y, buildHolidaysOfYear(y)).first;
+    return it->second;
 }
 
 }  // namespace
@@ -130,11 +141,9 @@ std::set<int32_t> holidaysOfYear(int y) {
 std::vector<int32_t> HolidaysOfMonth(int year, int month) {
     const int32_t from = serial(year, month, 1);
     const int32_t to = serial(year, month + 1, 1);
-    std::vector<int32_t> result;
-    for (const int32_t d : holidaysOfYear(rt::Year(from))) {
-        if (d >= from && d < to) result.push_back(d);
-    }
-    return result;
+    const std::vector<int32_t>& days = holidaysOfYear(rt::Year(from));
+    return {std::lower_bound(days.begin(), days.end(), from),
+            std::lower_bound(days.begin(), days.end(), to)};
 }
 
 int32_t FncHolidayShift(int16_t year, int16_t month, int16_t day, int16_t direction) {

@@ -1,6 +1,9 @@
 #include "data/basTable.h"
 
 #include "platform/base/Bytes.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Runtime.h"
 
 namespace data {
 
@@ -40,6 +43,26 @@ std::vector<KouzaEntry> OpenAccountsFirst(const std::vector<KouzaEntry>& read) {
 
 std::string PayHimokuNameOf(const std::string& cardName) {
     return rt::AnsiCutB(rt::Trim(cardName) + "支払", 20);
+}
+
+void SetKouzaCombo(int16_t kind, forms::ListControl& combo, int16_t mode) {
+    if (mode != 0 && mode != 1) return;
+    for (const int16_t closed : {0, 1}) {
+        if (closed == 1 && mode == 1) break;
+        for (int i = 0; i < gKouzaCnt && i < static_cast<int>(gKouzaTbl.size()); ++i) {
+            const KouzaEntry& e = gKouzaTbl[static_cast<size_t>(i)];
+            if (e.closeFlg != closed || (kind != 3 && kind != e.kind)) continue;
+            combo.addItem(e.name);
+            combo.setItemData(combo.newIndex(), e.code);
+        }
+    }
+}
+
+void SetFormCenter(forms::Form& form, int16_t mode) {
+    if (mode != 1 && mode != 2) return;
+    const forms::ScreenInfo& screen = forms::Screen();
+    const int32_t divisor = mode == 1 ? 2 : 3;
+    form.move((screen.width - form.width()) / 2, (screen.height - form.height()) / divisor);
 }
 
 void ChkNumKey(int16_t& keyAscii, int16_t decimalAllowed, int16_t minusAllowed) {

@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+namespace forms {
+class Form;
+class ListControl;
+}  // namespace forms
+
 namespace data {
 
 // Shown instead of a name that is not on file: "******" and 14 blanks.
@@ -50,6 +55,16 @@ std::vector<KouzaEntry> OpenAccountsFirst(const std::vector<KouzaEntry>& read);
 // The name of a card's payment category: Trim(card name) & "支払", cut to 20
 // bytes at a character boundary.
 std::string PayHimokuNameOf(const std::string& cardName);
+
+// Appends the accounts of gKouzaTbl of that kind (3 = every kind) to the
+// list: mode 0 the open accounts then the closed ones, mode 1 the open ones
+// only, any other mode none. ItemData is the account code. The list is not
+// cleared.
+void SetKouzaCombo(int16_t kind, forms::ListControl& combo, int16_t mode);
+
+// Mode 1 centres the form on the screen, mode 2 puts it a third of the way
+// down; any other mode leaves it where it is.
+void SetFormCenter(forms::Form& form, int16_t mode);
 
 // Key filters: a refused key is set to 0.
 void ChkNumKey(int16_t& keyAscii, int16_t decimalAllowed, int16_t minusAllowed);

@@ -77,3 +77,62 @@ TEST(CardAndAccountTables, PaymentCategoryName) {
 }
 
 }  // namespace
+
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+
+namespace {
+
+class ComboHost : public forms::Form {
+  public:
+    ComboHost() : forms::Form("frmComboHost") { move(100, 200, 6000, 4500); }
+    forms::ComboBox cbo{*this, nullptr, "cbo"};
+};
+
+class KouzaComboTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        data::gKouzaTbl = {{0, "X", 1, 0, 0}, {1, "Y", 2, 0, 1}, {0, "Z", 3, 0, 0}};
+        data::gKouzaCnt = 3;
+    }
+    void TearDown() override {
+        data::gKouzaTbl.clear();
+        data::gKouzaCnt = 0;
+    }
+    std::vector<std::pair<std::string, int32_t>> filled(int16_t kind, int16_t mode) {
+        ComboHost host;
+        host.cbo.addItem("先頭");
+        data::SetKouzaCombo(kind, host.cbo, mode);
+        std::vector<std::pair<std::string, int32_t>> items;
+        for (int i = 1; i < host.cbo.listCount(); ++i) {
+            items.emplace_back(host.cbo.list(i), host.cbo.itemData(i));
+        }
+        EXPECT_EQ(host.cbo.list(0), "先頭");  // the list is not cleared
+        return items;
+    }
+};
+
+using Items = std::vector<std::pair<std::string, int32_t>>;
+
+TEST_F(KouzaComboTest, KindsAndModes) {
+    EXPECT_EQ(filled(3, 0), (Items{{"X", 1}, {"Z", 3}, {"Y", 2}}));
+    EXPECT_EQ(filled(3, 1), (Items{{"X", 1}, {"Z", 3}}));
+    EXPECT_EQ(filled(1, 0), (Items{{"Y", 2}}));
+    EXPECT_EQ(filled(0, 0), (Items{{"X", 1}, {"Z", 3}}));
+    EXPECT_EQ(filled(3, 2), Items{});
+}
+
+TEST(FormCenter, HalfOrThirdOfTheFreeSpace) {
+    ComboHost host;
+    data::SetFormCenter(host, 1);
+    EXPECT_EQ(host.left(), (15360 - 6000) / 2);
+    EXPECT_EQ(host.top(), (11520 - 4500) / 2);
+    data::SetFormCenter(host, 2);
+    EXPECT_EQ(host.top(), (11520 - 4500) / 3);
+    host.move(7, 8);
+    data::SetFormCenter(host, 0);
+    EXPECT_EQ(host.left(), 7);
+    EXPECT_EQ(host.top(), 8);
+}
+
+}  // namespace
