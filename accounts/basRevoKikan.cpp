@@ -51,6 +51,33 @@ int32_t FncRevoPayKikan(int32_t start, int32_t end, int16_t card) {
     return FncRevoPayKikan(start, end, card, overflowed);
 }
 
+void RevoDebitsByDay(int32_t start, int32_t end, int16_t card, std::vector<RevoDebit>& debits,
+                     bool& overflowed) {
+    debits.clear();
+    overflowed = false;
+    std::vector<int64_t> sums;
+    RevoLine line;
+    setRevoKey(card, start - 31, 2);
+    ReadGeRevo(line);
+    while (seam::btrStat() == 0 && line.Code == card) {
+        const int32_t debit = businessDayOf(line.PayDate);
+        if (debit > end) break;
+        if (debit >= start) {
+            // Lines come by nominal date, and the shift keeps that order.
+            if (debits.empty() || debits.back().Date != debit) {
+                debits.push_back({debit, 0});
+                sums.push_back(0);
+            }
+            sums.back() += line.Kingaku;
+        }
+        ReadNxtRevo(line);
+    }
+    for (size_t i = 0; i < debits.size(); ++i) {
+        debits[i].Kingaku = clampSum(sums[i], debits[i].Overflowed);
+        overflowed = overflowed || debits[i].Overflowed;
+    }
+}
+
 int32_t FncRevoPayKikan2(int32_t start, int32_t end, int16_t card, bool& overflowed) {
     int64_t sum = 0;
     RevoLine line;

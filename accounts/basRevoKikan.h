@@ -26,6 +26,18 @@ int32_t FncRevoPayKikan(int32_t start, int32_t end, int16_t card, bool& overflow
 int32_t FncRevoPayKikan2(int32_t start, int32_t end, int16_t card);
 int32_t FncRevoPayKikan2(int32_t start, int32_t end, int16_t card, bool& overflowed);
 
+// A card's revolving debits whose business day lies in [start, end], summed
+// per business day in ascending order: each payment and fee line counts once,
+// on the day its account is really debited. overflowed: a day's sum left the
+// 32-bit range (it is then 2147483647).
+struct RevoDebit {
+    int32_t Date = 0;
+    int32_t Kingaku = 0;
+    bool Overflowed = false;
+};
+void RevoDebitsByDay(int32_t start, int32_t end, int16_t card, std::vector<RevoDebit>& debits,
+                     bool& overflowed);
+
 int32_t ReadRevoPayLines(int16_t card, int32_t from, int32_t to, RevoLine& payLine,
                          RevoLine& feeLine);
 
