@@ -76,8 +76,13 @@ void Control::setEnabled(bool v) {
     changed("Enabled");
     enabledChanged();
 }
+int Control::tabIndex() const {
+    return form_.tabPosition(this);
+}
 void Control::setTabIndex(int v) {
-    common_.tabIndex = v;
+    if (v < 0) throw Error(kErrInvalidProperty, name_ + ".TabIndex < 0");
+    checkAlive();
+    form_.setTabPosition(this, v);
     changed("TabIndex");
 }
 void Control::setTabStop(bool v) {

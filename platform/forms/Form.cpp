@@ -39,6 +39,7 @@ void Form::ensureLoaded() {
     if (!designSaved_) {
         design_ = props_;
         for (Control* c : controls_) c->saveDesign();
+        tabOrderDesign_ = tabOrder_;
         designSaved_ = true;
     }
     loaded_ = true;
@@ -144,6 +145,7 @@ void Form::finishUnload() {
     // Back to the design, as a window created anew would be.
     props_ = design_;
     for (Control* c : std::vector<Control*>(controls_)) c->restoreDesign();
+    tabOrder_ = tabOrderDesign_;
     for (DesignParticipant* p : std::vector<DesignParticipant*>(participants_)) p->restoreDesign();
     runtime().formUnloaded(*this);
 }
@@ -296,11 +298,25 @@ double Form::textHeight(std::string_view text) const {
 
 void Form::registerControl(Control* c) {
     controls_.push_back(c);
+    tabOrder_.push_back(c);
 }
 
 void Form::unregisterControl(Control* c) {
     std::erase(controls_, c);
+    std::erase(tabOrder_, c);
+    std::erase(tabOrderDesign_, c);
     if (activeControl_ == c) activeControl_ = nullptr;
+}
+
+int Form::tabPosition(const Control* c) const {
+    const auto it = std::find(tabOrder_.begin(), tabOrder_.end(), c);
+    return static_cast<int>(it - tabOrder_.begin());
+}
+
+void Form::setTabPosition(Control* c, int position) {
+    std::erase(tabOrder_, c);
+    const auto at = std::min<std::size_t>(static_cast<std::size_t>(position), tabOrder_.size());
+    tabOrder_.insert(tabOrder_.begin() + static_cast<std::ptrdiff_t>(at), c);
 }
 
 void Form::registerParticipant(DesignParticipant* p) {
@@ -318,23 +334,29 @@ Control* Form::findControl(std::string_view name, std::int16_t index) const {
 }
 
 namespace {
-std::vector<Control*> inTabOrder(const std::vector<Control*>& controls) {
-    std::vector<Control*> order(controls);
-    std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
-        return a->tabIndex() < b->tabIndex();
-    });
-    return order;
+
+// Tab stops skip the unchosen option buttons of a group that has a chosen one.
+bool skippedInGroup(const Control& c, const std::vector<Control*>& all) {
+    const auto* option = dynamic_cast<const OptionButton*>(&c);
+    if (!option || option->value()) return false;
+    for (const Control* other : all) {
+        const auto* o = dynamic_cast<const OptionButton*>(other);
+        if (o && o != option && o->container() == option->container() && o->value()) return true;
+    }
+    return false;
 }
+
 }  // namespace
 
 Control* Form::firstTabStop() const {
-    for (Control* c : inTabOrder(controls_))
-        if (takesTabFocus(*c)) return c;
+    for (Control* c : tabOrder_)
+        if (takesTabFocus(*c) && !skippedInGroup(*c, controls_)) return c;
     return nullptr;
 }
 
 Control* Form::nextTabStop(Control* from, bool backwards) const {
-    std::vector<Control*> order = inTabOrder(controls_);
+    std::vector<Control*> order = tabOrder_;
+    if (order.empty()) return nullptr;
     if (backwards) std::reverse(order.begin(), order.end());
     auto it = std::find(order.begin(), order.end(), from);
     const std::size_t n = order.size();
@@ -342,7 +364,7 @@ Control* Form::nextTabStop(Control* from, bool backwards) const {
         it == order.end() ? n - 1 : static_cast<std::size_t>(it - order.begin());
     for (std::size_t step = 1; step <= n; ++step) {
         Control* c = order[(start + step) % n];
-        if (takesTabFocus(*c)) return c;
+        if (takesTabFocus(*c) && !skippedInGroup(*c, controls_)) return c;
     }
     return nullptr;
 }

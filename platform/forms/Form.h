@@ -151,6 +151,8 @@ class Form {
     // ---- Used by controls and the runtime.
     void registerControl(Control* c);
     void unregisterControl(Control* c);
+    int tabPosition(const Control* c) const;
+    void setTabPosition(Control* c, int position);
     void registerParticipant(DesignParticipant* p);
     void unregisterParticipant(DesignParticipant* p);
     // Moves the focus (LostFocus, GotFocus); nullptr clears it silently.
@@ -211,6 +213,7 @@ class Form {
     Form* owner_ = nullptr;
     Control* activeControl_ = nullptr;
     std::vector<Control*> controls_;
+    std::vector<Control*> tabOrder_, tabOrderDesign_;
     std::vector<DesignParticipant*> participants_;
     std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
 

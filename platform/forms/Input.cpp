@@ -78,6 +78,7 @@ std::int16_t asciiOfKey(std::int16_t keyCode, std::int16_t shift) {
 // its default action.
 void keyStages(Form& f, Control* c, std::int16_t keyCode, std::int16_t shift,
                std::int16_t keyAscii) {
+    if (c && c->keyInput(keyCode, shift, keyAscii)) return;
     std::int16_t code = keyCode;
     if (keyCode != 0) {
         if (!c || f.keyPreview()) f.KeyDown(code, shift);
@@ -126,6 +127,7 @@ bool mouseDown(Control& c, std::int16_t button, std::int16_t shift, float x, flo
     if (!runtime().acceptsInput(c) || !activateForInput(c.form())) return false;
     if (!takeFocus(c)) return true;
     c.MouseDown(button, shift, x, y);
+    if (runtime().acceptsInput(c)) c.userMouseDown(button, shift, x, y);
     return true;
 }
 
@@ -147,6 +149,8 @@ bool click(Control& c, float x, float y, std::int16_t shift) {
     // the click away from the control that was clicked.
     if (!takeFocus(c)) return true;
     c.MouseDown(kLeftButton, shift, x, y);
+    if (!runtime().acceptsInput(c)) return true;
+    c.userMouseDown(kLeftButton, shift, x, y);
     if (!runtime().acceptsInput(c)) return true;
     c.MouseUp(kLeftButton, shift, x, y);
     if (!runtime().acceptsInput(c)) return true;
