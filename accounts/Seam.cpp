@@ -9,6 +9,7 @@
 #include "accounts/basRevoFile.h"
 #include "platform/base/Cp932.h"
 #include "platform/records/Btrieve.h"
+#include "shell/basModalShow.h"
 
 #include "data/basHoliday.h"
 #include "data/basKakeiInfo.h"
@@ -78,8 +79,8 @@ int cardTableIndex(int16_t) {
     return -1;
 }
 
-void msgBox(const char* text, int) {
-    std::fprintf(stderr, "%s\n", text);
+void msgBox(const char* text, int style) {
+    shell::FncMsgBox(text, style, "");
 }
 
 std::string expenseCategoryName(int16_t, int16_t, int16_t) {

@@ -11,10 +11,11 @@
 #include "accounts/Seam.h"
 #include "accounts/basRevoFile.h"
 #include "data/basKakeiInfo.h"
+#include "platform/forms/TestFixture.h"
 
 namespace accounts::testing {
 
-class RevoFileFixture : public ::testing::Test {
+class RevoFileFixture : public forms::FormsTest {
   protected:
     void SetUp() override {
         const char* base = std::getenv("LEDGRIX_TEST_TMP");
@@ -36,6 +37,7 @@ class RevoFileFixture : public ::testing::Test {
         CloseSuiRev();
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
+        FormsTest::TearDown();
         EXPECT_EQ(seam::lastBtrError().status, 0) << seam::lastBtrError().label;
     }
 

@@ -120,6 +120,7 @@ TEST_F(RevoScheduleFileTest, AFailedBuildLeavesTheStoredScheduleAlone) {
     SetRevoLine(big);
     std::vector<RevoLine> pay(3), fee(3);
     int16_t np = 7, nf = 7;
+    driver.expectBox(1, "限度額を超えています。リボ払いデータが作成できませんでした。");
     GetRevoSchedule(pay, fee, np, nf);
     EXPECT_EQ(np, 0);
     EXPECT_EQ(nf, 0);
