@@ -71,10 +71,7 @@ int16_t creditInsert(const accounts::CreditRec& rec);
 int16_t creditUpdate(const accounts::CreditRec& rec);
 
 // A card's payment category (kind 2, level 1, under クレジット支払).
-struct PayCategory {
-    int16_t code2 = 0;
-    std::string name;  // 20-byte name as text
-};
+using accounts::PayCategory;
 // Finds the category of that name; true when found.
 bool payCategoryFind(const std::string& name, PayCategory& category);
 // Renames the category found last.

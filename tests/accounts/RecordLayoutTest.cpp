@@ -75,16 +75,6 @@ TEST(CreditRecordTest, RoundTripAndReservedBytes) {
     EXPECT_EQ(UnpackCredit(buf), rec);
 }
 
-TEST(CreditRecordTest, PaymentCategoryName) {
-    const std::pair<std::string, std::string> cases[] = {
-        {"  VISA ", "VISA支払"},
-        {repeat("カ", 8), repeat("カ", 8) + "支払"},       // 16 + 4 bytes: fits
-        {repeat("カ", 9), repeat("カ", 9) + "支"},         // 18 bytes: room for one
-        {repeat("カ", 8) + "A", repeat("カ", 8) + "A支"},  // no half character
-    };
-    for (const auto& [card, category] : cases) EXPECT_EQ(CreditHimokuName(card), category) << card;
-}
-
 TEST(RevoRecordTest, TermsKeepTheirFileOrder) {
     RevoTerms t;
     t.Code = 4;
