@@ -112,10 +112,9 @@ class Control {
     virtual bool canTakeFocus() const { return false; }
     // Frames and picture boxes hold other controls.
     virtual bool isContainer() const { return false; }
-    // The control's own response to a button press, right after MouseDown (a
-    // grid moves its cursor there, before MouseUp).
-    virtual void userMouseDown(std::int16_t /*button*/, std::int16_t /*shift*/, float /*x*/,
-                               float /*y*/) {}
+    // A container that shows only some of its controls at a time (a tab
+    // control shows the current tab's) answers false for the others.
+    virtual bool showsChild(const Control& /*child*/) const { return true; }
     // The action of a mouse click after MouseUp; raises Click by default.
     virtual void userClick(float x, float y);
     // The second click of a double click, after its Click; raises DblClick.
@@ -125,6 +124,15 @@ class Control {
     virtual bool keyDownAction(std::int16_t keyCode, std::int16_t shift);
     // The character's action after KeyPress when nobody zeroed KeyAscii.
     virtual void keyPressAction(std::int16_t keyAscii);
+    // The press's own action after MouseDown and before MouseUp (a grid moves
+    // its cursor, a tree view selects the node).
+    virtual void mouseDownAction(std::int16_t /*button*/, std::int16_t /*shift*/, float /*x*/,
+                                 float /*y*/) {}
+    // The control's stage of each key event. A control with an editor of its
+    // own (the grid's cell editor) raises the editor's events instead.
+    virtual void raiseKeyDown(std::int16_t& keyCode, std::int16_t shift) { KeyDown(keyCode, shift); }
+    virtual void raiseKeyPress(std::int16_t& keyAscii) { KeyPress(keyAscii); }
+    virtual void raiseKeyUp(std::int16_t& keyCode, std::int16_t shift) { KeyUp(keyCode, shift); }
     // A control with its own key routing (a grid with an open editor) handles
     // the whole key here and returns true; the standard stages then do not run.
     // keyAscii is 0 for a key that makes no character, keyCode 0 for a
@@ -152,6 +160,8 @@ class Control {
     // Hook for subclasses whose own layout depends on the size (a picture box
     // raises Resize, a grid recomputes its visible rows).
     virtual void sizeChanged() {}
+    // Hook for kinds that draw with their Font and ForeColor (a picture box).
+    virtual void appearanceChanged() {}
     // Hook for kinds whose Enabled means more than input (a timer runs).
     virtual void enabledChanged() {}
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/base/Cp932.h"
 #include "platform/forms/Control.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Runtime.h"
@@ -14,7 +13,6 @@ namespace {
 constexpr std::int32_t kCaptionPx = 18;
 constexpr std::int32_t kSizableFramePx = 4;
 constexpr std::int32_t kFixedFramePx = 3;
-constexpr double kTwipsPerPoint = 20.0;
 
 bool takesTabFocus(const Control& c) {
     return c.canTakeFocus() && c.tabStop() && c.effectivelyVisible() && c.effectivelyEnabled();
@@ -22,7 +20,12 @@ bool takesTabFocus(const Control& c) {
 
 }  // namespace
 
-Form::Form(std::string name) : name_(std::move(name)) {}
+Form::Form(std::string name) : name_(std::move(name)) {
+    // The runtime must outlive every form, including forms that live until
+    // the program exits.
+    (void)runtime();
+    syncStyle(props_.font, props_.foreColor);
+}
 
 Form::~Form() {
     if (loaded_) {
@@ -144,6 +147,7 @@ void Form::finishUnload() {
     owner_ = nullptr;
     // Back to the design, as a window created anew would be.
     props_ = design_;
+    resetCanvas(props_.font, props_.foreColor);
     for (Control* c : std::vector<Control*>(controls_)) c->restoreDesign();
     tabOrder_ = tabOrderDesign_;
     for (DesignParticipant* p : std::vector<DesignParticipant*>(participants_)) p->restoreDesign();
@@ -238,6 +242,7 @@ void Form::setBackColor(Color c) {
 }
 void Form::setForeColor(Color c) {
     props_.foreColor = c;
+    syncStyle(props_.font, props_.foreColor);
     propertyChanged("ForeColor");
 }
 void Form::setBorderStyle(int v) {
@@ -255,6 +260,7 @@ void Form::setKeyPreview(bool v) {
 }
 void Form::setFont(const Font& f) {
     props_.font = f;
+    syncStyle(props_.font, props_.foreColor);
     propertyChanged("Font");
 }
 void Form::setMdiChild(bool v) {
@@ -273,25 +279,6 @@ void Form::setAutoRedraw(bool v) {
 void Form::setControlBox(bool v) {
     props_.controlBox = v;
     propertyChanged("ControlBox");
-}
-
-double Form::textWidth(std::string_view text) const {
-    int widest = 0;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        widest = std::max(widest, rt::lenB(line));
-        start = end + 1;
-    }
-    return widest * props_.font.size / 2 * kTwipsPerPoint;
-}
-
-double Form::textHeight(std::string_view text) const {
-    const auto lines = 1 + std::count(text.begin(), text.end(), '\n');
-    return static_cast<double>(lines) * props_.font.size * kTwipsPerPoint;
 }
 
 // ---- Controls and focus -----------------------------------------------------

@@ -60,6 +60,21 @@ TEST_F(Controls, ClickSequencePerControlKind) {
     EXPECT_EQ(f.chkFlag.value(), kChecked);
 }
 
+TEST_F(Controls, EventsRaisedBySetsFinishBeforeTheSetReturnsNestedToAnyDepth) {
+    f.cboKind.addItem("一");
+    f.txtMemo.Change.connect([&] {
+        log.add("txtMemo.Change begins");
+        f.cboKind.setListIndex(0);
+        log.add("txtMemo.Change ends");
+    });
+    f.cboKind.Click.connect([&] { f.chkFlag.setValue(kChecked); });
+    log.take();
+    f.txtMemo.setText("x");
+    log.add("after the set");
+    EXPECT_EQ(log.take(), (Log{"txtMemo.Change", "txtMemo.Change begins", "cboKind.Click",
+                               "chkFlag.Click", "txtMemo.Change ends", "after the set"}));
+}
+
 TEST_F(Controls, DoubleClick) {
     driver.dblClick(f.lblTitle);
     EXPECT_EQ(log.take(), (Log{"lblTitle.MouseDown", "lblTitle.MouseUp", "lblTitle.Click",
@@ -189,6 +204,29 @@ TEST_F(Controls, PictureBoxRaisesResizeOnItsSize) {
     f.picDraw.move(15, 15);
     EXPECT_EQ(log.take(), (Log{"picDraw.Resize"}));
     EXPECT_EQ(f.picDraw.scaleWidth(), 1470);
+}
+
+// A container that shows one page of its controls at a time, as tab controls do.
+class Pages : public Control {
+  public:
+    using Control::Control;
+    std::string_view typeName() const override { return "Pages"; }
+    bool isContainer() const override { return true; }
+    bool showsChild(const Control& child) const override { return child.tag() == current; }
+    std::string current = "0";
+};
+
+TEST_F(Controls, ContainerThatShowsSomeChildrenHidesTheOthersFromInput) {
+    Pages pages(f, "tabPages");
+    TextBox onFirst(f, &pages, "txtFirst"), onSecond(f, &pages, "txtSecond");
+    onFirst.setTag("0");
+    onSecond.setTag("1");
+    EXPECT_TRUE(onFirst.effectivelyVisible());
+    EXPECT_FALSE(onSecond.effectivelyVisible());
+    EXPECT_FALSE(driver.clickMaybe(onSecond));
+    EXPECT_THROW(onSecond.setFocus(), Error);
+    pages.current = "1";
+    EXPECT_TRUE(driver.clickMaybe(onSecond));
 }
 
 class ArrayForm : public Form {

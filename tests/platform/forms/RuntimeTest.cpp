@@ -118,7 +118,10 @@ TEST_F(RuntimeTest, UnexpectedOrWrongMessageBoxFailsWithItsText) {
     EXPECT_EQ(MsgBox("削除しますか？", kYesNo), kNo);
     driver.expectBox(kOK, "完了");
     MsgBox("失敗しました");
-    ASSERT_EQ(driver.failures().size(), 2u);
+    driver.expectBox(kCancel);  // a Yes/No box has no Cancel
+    MsgBox("続けますか？", kYesNo);
+    ASSERT_EQ(driver.failures().size(), 3u);
+    EXPECT_NE(driver.failures()[2].find("続けますか？"), std::string::npos);
     EXPECT_NE(driver.failures()[0].find("削除しますか？"), std::string::npos);
     EXPECT_NE(driver.failures()[1].find("失敗しました"), std::string::npos);
 }
@@ -198,6 +201,15 @@ TEST_F(RuntimeTest, ModalFormMayOpenModelessFormsThatTakeInput) {
     });
     dlg.show(kModal, &main);
     EXPECT_FALSE(tool.loaded());  // owned by the dialog
+}
+
+TEST_F(RuntimeTest, TodayFollowsTheDriversClock) {
+    driver.setToday(46000);
+    EXPECT_EQ(rt::Today(), 46000);
+    driver.advance(86'400'000 - 1);
+    EXPECT_EQ(rt::Today(), 46000);
+    driver.advance(1);
+    EXPECT_EQ(rt::Today(), 46001);
 }
 
 TEST_F(RuntimeTest, AppEndIsRecorded) {
