@@ -104,6 +104,8 @@ bool isCp932(std::string_view utf8) {
     return convertWhole(encoder().handle, utf8, out);
 }
 
-int lenB(std::string_view utf8) { return static_cast<int>(toCp932(utf8).size()); }
+int lenB(std::string_view utf8) {
+    return static_cast<int>(toCp932(utf8).size());
+}
 
 }  // namespace rt

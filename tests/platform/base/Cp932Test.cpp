@@ -26,6 +26,22 @@ TEST(Cp932, MapsWindowsSpecificCharacters) {
     }
 }
 
+// Characters with several code points in the code page: the encoder picks the
+// JIS row first, then NEC row 13, then the IBM extensions at 0xFA-0xFC.
+TEST(Cp932, SpecialMappingsAndEncoderPreference) {
+    const RoundTrip decodeOnly[] = {
+        {"￠", "\x81\x91"}, {"￡", "\x81\x92"}, {"￢", "\x81\xCA"}, {"Ⅰ", "\xFA\x4A"},
+        {"≒", "\x87\x90"},  {"￢", "\xEE\xF9"}, {"ⅰ", "\xEE\xEF"},  {"纊", "\xED\x40"},
+    };
+    for (const auto& c : decodeOnly) EXPECT_EQ(rt::fromCp932(c.cp932), c.utf8) << c.utf8;
+    const RoundTrip encode[] = {
+        {"￠", "\x81\x91"}, {"￡", "\x81\x92"}, {"￢", "\x81\xCA"}, {"≒", "\x81\xE0"},
+        {"∵", "\x81\xE6"},  {"Ⅰ", "\x87\x54"},  {"№", "\x87\x82"},  {"ⅰ", "\xFA\x40"},
+        {"纊", "\xFA\x5C"}, {"髙", "\xFB\xFC"}, {"∥", "\x81\x61"},
+    };
+    for (const auto& c : encode) EXPECT_EQ(rt::toCp932(c.utf8), c.cp932) << c.utf8;
+}
+
 TEST(Cp932, UnmappableBecomesQuestionMarkAndInvalidBytesNeverThrow) {
     EXPECT_EQ(rt::toCp932("a😀b"), "a?b");
     EXPECT_FALSE(rt::isCp932("a😀b"));

@@ -1,0 +1,49 @@
+#pragma once
+// What the runtime needs of a view: the headless test driver implements it for
+// the tests and the Qt backend for real windows. The runtime is the model; a
+// backend only mirrors it and feeds user input back through forms::input.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace forms {
+
+class Form;
+class Control;
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+
+    // A form was loaded (create its window and its controls' views) or
+    // unloaded. When a form object is destroyed while loaded, formUnloaded
+    // comes after its controls are gone: it must not read them.
+    virtual void formLoaded(Form&) {}
+    virtual void formUnloaded(Form&) {}
+    // A property of a loaded form or of one of its controls changed; the view
+    // reads the new value from the model.
+    virtual void propertyChanged(Form&, std::string_view /*property*/) {}
+    virtual void propertyChanged(Control&, std::string_view /*property*/) {}
+    // The form became active (its window goes to the front).
+    virtual void formActivated(Form&) {}
+
+    // Runs a nested loop for a modal form until the runtime calls
+    // endModalLoop for it (the form was hidden or unloaded).
+    virtual void runModalLoop(Form& form) = 0;
+    virtual void endModalLoop(Form&) {}
+    // DoEvents: pending input, due timers (runtime().fireDueTimers()) and bus
+    // messages; may be re-entered.
+    virtual void doEvents() = 0;
+    // A modal message box; returns 1 OK, 2 Cancel, 6 Yes, 7 No.
+    virtual std::int16_t messageBox(const std::string& prompt, std::int32_t style,
+                                    const std::string& title) = 0;
+    // The next due time of the timers changed (the Qt backend re-arms its timer).
+    virtual void timersChanged() {}
+    // App.End: leave the program without raising further events.
+    virtual void endApplication() {}
+    // A programming fault: a control touched after its form unloaded, a modal
+    // form that nothing closes in a test. Tests fail on it.
+    virtual void fault(const std::string& message) = 0;
+};
+
+}  // namespace forms

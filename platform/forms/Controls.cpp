@@ -1,0 +1,841 @@
+#include "platform/forms/Controls.h"
+
+#include <algorithm>
+
+#include "platform/base/Cp932.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Input.h"
+#include "platform/forms/Runtime.h"
+#include "platform/forms/Utf8.h"
+
+namespace forms {
+
+// ---- Label ----------------------------------------------------------------------
+
+void Label::setCaption(std::string v) {
+    if (v == p_.caption) {
+        checkAlive();
+        return;
+    }
+    p_.caption = std::move(v);
+    changed("Caption");
+    if (p_.autoSize) fitWidth();
+    Change();
+}
+
+void Label::fitWidth() {
+    // The widest line at the deterministic metric: bytes × size/2 points.
+    int widest = 0;
+    std::string_view text = p_.caption;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        widest = std::max(widest, rt::lenB(line));
+        start = end + 1;
+    }
+    setWidth(static_cast<std::int32_t>(widest * font().size * 10));
+}
+
+void Label::setAlignment(int v) {
+    p_.alignment = v;
+    changed("Alignment");
+}
+void Label::setAutoSize(bool v) {
+    p_.autoSize = v;
+    changed("AutoSize");
+    if (v) fitWidth();
+}
+void Label::setBackStyle(int v) {
+    p_.backStyle = v;
+    changed("BackStyle");
+}
+void Label::setBorderStyle(int v) {
+    p_.borderStyle = v;
+    changed("BorderStyle");
+}
+void Label::setWordWrap(bool v) {
+    p_.wordWrap = v;
+    changed("WordWrap");
+}
+void Label::saveDesign() {
+    Control::saveDesign();
+    design_ = p_;
+}
+void Label::restoreDesign() {
+    Control::restoreDesign();
+    p_ = design_;
+}
+
+// ---- TextBox ----------------------------------------------------------------------
+
+void TextBox::setText(std::string v) {
+    if (v == p_.text) {
+        checkAlive();
+        return;
+    }
+    setTextKeepCaret(std::move(v), 0);
+}
+
+void TextBox::setTextKeepCaret(std::string v, int caret) {
+    p_.text = std::move(v);
+    p_.selStart = std::clamp(caret, 0, utf8::length(p_.text));
+    p_.selLength = 0;
+    changed("Text");
+    Change();
+}
+
+void TextBox::setMaxLength(int chars) {
+    if (chars < 0) throw Error(kErrInvalidProperty, name() + ".MaxLength < 0");
+    p_.maxLength = chars;
+    changed("MaxLength");
+}
+
+void TextBox::setMaxLenB(int bytes) {
+    p_.maxLenB = std::max(0, bytes);
+    p_.maxLength = 0;
+    changed("MaxLength");
+}
+
+void TextBox::setPasswordChar(std::string v) {
+    p_.passwordChar = std::move(v);
+    changed("PasswordChar");
+}
+void TextBox::setAlignment(int v) {
+    p_.alignment = v;
+    changed("Alignment");
+}
+void TextBox::setMultiLine(bool v) {
+    p_.multiLine = v;
+    changed("MultiLine");
+}
+void TextBox::setLocked(bool v) {
+    p_.locked = v;
+    changed("Locked");
+}
+void TextBox::setImeMode(int v) {
+    p_.imeMode = v;
+    changed("IMEMode");
+}
+
+void TextBox::setSelStart(int v) {
+    if (v < 0) throw Error(kErrInvalidProperty, name() + ".SelStart < 0");
+    p_.selStart = std::min(v, utf8::length(p_.text));
+    p_.selLength = 0;
+    changed("Selection");
+}
+
+void TextBox::setSelLength(int v) {
+    if (v < 0) throw Error(kErrInvalidProperty, name() + ".SelLength < 0");
+    p_.selLength = std::min(v, utf8::length(p_.text) - p_.selStart);
+    changed("Selection");
+}
+
+std::string TextBox::selText() const {
+    return utf8::mid(p_.text, p_.selStart, p_.selLength);
+}
+
+void TextBox::setSelText(const std::string& v) {
+    replaceSelection(v, false);
+}
+
+bool TextBox::fitsLimits(const std::string& candidate) const {
+    if (p_.maxLength > 0 && utf8::length(candidate) > p_.maxLength) return false;
+    if (p_.maxLenB > 0 && rt::lenB(candidate) > p_.maxLenB) return false;
+    return true;
+}
+
+void TextBox::replaceSelection(const std::string& insert, bool checkLimits) {
+    const std::string before = utf8::mid(p_.text, 0, p_.selStart);
+    const std::string after = p_.text.substr(utf8::offset(p_.text, p_.selStart + p_.selLength));
+    std::string next = before + insert + after;
+    if (checkLimits && !fitsLimits(next)) return;  // refused without Change
+    const int caret = p_.selStart + utf8::length(insert);
+    if (next == p_.text) {
+        p_.selStart = caret;
+        p_.selLength = 0;
+        return;
+    }
+    setTextKeepCaret(std::move(next), caret);
+}
+
+void TextBox::deleteRange(int start, int count) {
+    if (count <= 0) return;
+    p_.selStart = start;
+    p_.selLength = count;
+    replaceSelection("", false);
+}
+
+bool TextBox::keyDownAction(std::int16_t keyCode, std::int16_t shift) {
+    const int len = utf8::length(p_.text);
+    const int end = p_.selStart + p_.selLength;
+    const bool extend = (shift & kShiftMask) != 0;
+    switch (keyCode) {
+        case kKeyDelete:
+            if (p_.locked) return true;
+            if (p_.selLength > 0)
+                deleteRange(p_.selStart, p_.selLength);
+            else if (p_.selStart < len)
+                deleteRange(p_.selStart, 1);
+            return true;
+        case kKeyLeft:
+            p_.selStart = std::max(0, p_.selStart - (p_.selLength > 0 && !extend ? 0 : 1));
+            p_.selLength = extend ? end - p_.selStart : 0;
+            changed("Selection");
+            return true;
+        case kKeyRight:
+            if (extend) {
+                p_.selLength = std::min(len, end + 1) - p_.selStart;
+            } else {
+                p_.selStart = p_.selLength > 0 ? end : std::min(len, p_.selStart + 1);
+                p_.selLength = 0;
+            }
+            changed("Selection");
+            return true;
+        case kKeyHome:
+            p_.selLength = extend ? end : 0;
+            p_.selStart = 0;
+            changed("Selection");
+            return true;
+        case kKeyEnd:
+            if (extend)
+                p_.selLength = len - p_.selStart;
+            else {
+                p_.selStart = len;
+                p_.selLength = 0;
+            }
+            changed("Selection");
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TextBox::keyPressAction(std::int16_t keyAscii) {
+    if (p_.locked) return;
+    if (keyAscii == kKeyBack) {
+        if (p_.selLength > 0)
+            deleteRange(p_.selStart, p_.selLength);
+        else if (p_.selStart > 0)
+            deleteRange(p_.selStart - 1, 1);
+        return;
+    }
+    if (keyAscii == kKeyReturn) {
+        if (p_.multiLine) replaceSelection("\r\n", true);
+        return;
+    }
+    if (keyAscii > 0 && keyAscii < 32) return;  // other control characters edit nothing
+    replaceSelection(input::charOf(keyAscii), true);
+}
+
+void TextBox::saveDesign() {
+    Control::saveDesign();
+    design_ = p_;
+}
+void TextBox::restoreDesign() {
+    Control::restoreDesign();
+    p_ = design_;
+}
+
+// ---- ListControl ----------------------------------------------------------------------
+
+void ListControl::checkIndex(int index, bool allowEnd) const {
+    const int limit = listCount() + (allowEnd ? 1 : 0);
+    if (index < 0 || index >= limit)
+        throw Error(kErrInvalidIndex, name() + ": list index " + std::to_string(index));
+}
+
+void ListControl::addItem(const std::string& item, int index) {
+    if (index < 0) index = listCount();
+    checkIndex(index, true);
+    p_.items.insert(p_.items.begin() + index, item);
+    p_.itemData.insert(p_.itemData.begin() + index, 0);
+    p_.newIndex = index;
+    if (p_.listIndex >= index) ++p_.listIndex;  // the selection stays on its item
+    changed("List");
+}
+
+void ListControl::removeItem(int index) {
+    checkIndex(index);
+    p_.items.erase(p_.items.begin() + index);
+    p_.itemData.erase(p_.itemData.begin() + index);
+    p_.newIndex = -1;
+    if (p_.listIndex == index) {
+        p_.listIndex = -1;
+        selectionTextChanged();
+    } else if (p_.listIndex > index) {
+        --p_.listIndex;
+    }
+    changed("List");
+}
+
+void ListControl::clear() {
+    p_.items.clear();
+    p_.itemData.clear();
+    p_.newIndex = -1;
+    p_.topIndex = 0;
+    const bool hadSelection = p_.listIndex != -1;
+    p_.listIndex = -1;
+    if (hadSelection) selectionTextChanged();
+    changed("List");
+}
+
+const std::string& ListControl::list(int index) const {
+    static const std::string kEmpty;
+    // Reading past the end gives "" as the original does.
+    if (index < 0 || index >= listCount()) return kEmpty;
+    return p_.items[static_cast<std::size_t>(index)];
+}
+
+void ListControl::setList(int index, const std::string& v) {
+    checkIndex(index);
+    p_.items[static_cast<std::size_t>(index)] = v;
+    if (index == p_.listIndex) selectionTextChanged();
+    changed("List");
+}
+
+std::int32_t ListControl::itemData(int index) const {
+    checkIndex(index);
+    return p_.itemData[static_cast<std::size_t>(index)];
+}
+
+void ListControl::setItemData(int index, std::int32_t v) {
+    checkIndex(index);
+    p_.itemData[static_cast<std::size_t>(index)] = v;
+}
+
+void ListControl::setListIndex(int v) {
+    if (v < -1 || v >= listCount())
+        throw Error(kErrInvalidProperty, name() + ".ListIndex = " + std::to_string(v));
+    if (v == p_.listIndex) {
+        checkAlive();
+        return;
+    }
+    p_.listIndex = v;
+    selectionTextChanged();
+    changed("ListIndex");
+    Click();
+}
+
+void ListControl::selectSilently(int index) {
+    if (index == p_.listIndex) return;
+    p_.listIndex = index;
+    changed("ListIndex");
+}
+
+void ListControl::setTopIndex(int v) {
+    p_.topIndex = std::clamp(v, 0, std::max(0, listCount() - 1));
+    changed("TopIndex");
+}
+
+int ListControl::findItem(const std::string& text) const {
+    for (int i = 0; i < listCount(); ++i)
+        if (p_.items[static_cast<std::size_t>(i)] == text) return i;
+    return -1;
+}
+
+bool ListControl::keyDownAction(std::int16_t keyCode, std::int16_t) {
+    int target = p_.listIndex;
+    switch (keyCode) {
+        case kKeyUp:
+            target = std::max(0, p_.listIndex - 1);
+            break;
+        case kKeyDown:
+            target = std::min(listCount() - 1, p_.listIndex + 1);
+            break;
+        case kKeyHome:
+            target = 0;
+            break;
+        case kKeyEnd:
+            target = listCount() - 1;
+            break;
+        default:
+            return false;
+    }
+    if (listCount() > 0 && target != p_.listIndex) setListIndex(target);
+    return true;
+}
+
+void ListControl::saveDesign() {
+    Control::saveDesign();
+    design_ = p_;
+}
+void ListControl::restoreDesign() {
+    Control::restoreDesign();
+    p_ = design_;
+}
+
+// ---- ComboBox ----------------------------------------------------------------------
+
+void ComboBox::setStyle(int v) {
+    c_.style = v;
+    changed("Style");
+}
+
+void ComboBox::selectionTextChanged() {
+    const std::string next = listIndex() >= 0 ? list(listIndex()) : std::string();
+    if (next == c_.text) return;
+    c_.text = next;
+    c_.selStart = 0;
+    c_.selLength = 0;
+    changed("Text");
+    // Only the edit field of style 0 reports its changes; a selection made in
+    // the list raises Click alone.
+}
+
+void ComboBox::setText(std::string v) {
+    const int match = findItem(v);
+    if (c_.style == 2) {
+        if (match < 0) throw Error(kErrInvalidProperty, name() + ".Text: no item \"" + v + "\"");
+        if (match == listIndex()) {
+            checkAlive();
+            return;
+        }
+        // Selecting by text raises no Click.
+        selectSilently(match);
+        c_.text = list(match);
+        changed("Text");
+        return;
+    }
+    if (v == c_.text) {
+        checkAlive();
+        return;
+    }
+    c_.text = std::move(v);
+    c_.selStart = 0;
+    c_.selLength = 0;
+    selectSilently(match);
+    changed("Text");
+    Change();
+}
+
+void ComboBox::setSelStart(int v) {
+    c_.selStart = std::clamp(v, 0, utf8::length(c_.text));
+    c_.selLength = 0;
+    changed("Selection");
+}
+void ComboBox::setSelLength(int v) {
+    c_.selLength = std::clamp(v, 0, utf8::length(c_.text) - c_.selStart);
+    changed("Selection");
+}
+void ComboBox::setMaxLenB(int bytes) {
+    c_.maxLenB = std::max(0, bytes);
+}
+void ComboBox::setLocked(bool v) {
+    c_.locked = v;
+    changed("Locked");
+}
+
+void ComboBox::showDropDown(bool open) {
+    if (open == c_.dropped) return;
+    c_.dropped = open;
+    changed("Dropped");
+    if (open) DropDown();
+}
+
+void ComboBox::userClick(float, float) {
+    // A click on the field opens the list; choosing an item is selectItem.
+    if (c_.style == 2) showDropDown(!c_.dropped);
+}
+
+bool ComboBox::keyDownAction(std::int16_t keyCode, std::int16_t shift) {
+    if (c_.locked) return false;
+    if (keyCode == kKeyF4 || (keyCode == kKeyDown && (shift & kAltMask))) {
+        showDropDown(!c_.dropped);
+        return true;
+    }
+    if (keyCode == kKeyEscape && c_.dropped) {
+        showDropDown(false);
+        return true;
+    }
+    return ListControl::keyDownAction(keyCode, shift);
+}
+
+void ComboBox::keyPressAction(std::int16_t keyAscii) {
+    if (keyAscii == kKeyReturn) {
+        // Enter in the open list confirms the item under the cursor.
+        if (c_.dropped) {
+            showDropDown(false);
+            Click();
+        }
+        return;
+    }
+    if (c_.style == 2 || c_.locked) return;
+    std::string next = c_.text;
+    if (keyAscii == kKeyBack) {
+        const int len = utf8::length(next);
+        if (len > 0) next = utf8::mid(next, 0, len - 1);
+    } else if (keyAscii < 0 || keyAscii >= 32) {
+        next += input::charOf(keyAscii);
+        if (c_.maxLenB > 0 && rt::lenB(next) > c_.maxLenB) return;
+    } else {
+        return;
+    }
+    if (next == c_.text) return;
+    c_.text = next;
+    c_.selStart = utf8::length(next);
+    c_.selLength = 0;
+    changed("Text");
+    Change();
+}
+
+void ComboBox::saveDesign() {
+    ListControl::saveDesign();
+    cDesign_ = c_;
+}
+void ComboBox::restoreDesign() {
+    ListControl::restoreDesign();
+    c_ = cDesign_;
+}
+
+std::string ListBox::text() const {
+    return listIndex() >= 0 ? list(listIndex()) : std::string();
+}
+
+// ---- CommandButton ----------------------------------------------------------------------
+
+void CommandButton::setCaption(std::string v) {
+    p_.caption = std::move(v);
+    changed("Caption");
+}
+void CommandButton::setStyle(int v) {
+    p_.style = v;
+    changed("Style");
+}
+void CommandButton::setPicture(Picture v) {
+    p_.picture = std::move(v);
+    changed("Picture");
+}
+void CommandButton::setDefault(bool v) {
+    p_.isDefault = v;
+    changed("Default");
+}
+void CommandButton::setCancel(bool v) {
+    p_.isCancel = v;
+    changed("Cancel");
+}
+void CommandButton::press() {
+    checkAlive();
+    Click();
+}
+void CommandButton::keyPressAction(std::int16_t keyAscii) {
+    if (keyAscii == kKeySpace || keyAscii == kKeyReturn) Click();
+}
+void CommandButton::saveDesign() {
+    Control::saveDesign();
+    design_ = p_;
+}
+void CommandButton::restoreDesign() {
+    Control::restoreDesign();
+    p_ = design_;
+}
+
+// ---- OptionButton, CheckBox ----------------------------------------------------------------
+
+void OptionButton::setValue(bool v) {
+    if (v == p_.value) {
+        checkAlive();
+        return;
+    }
+    p_.value = v;
+    changed("Value");
+    if (!v) return;
+    for (Control* c : form().controls()) {
+        auto* other = dynamic_cast<OptionButton*>(c);
+        if (other && other != this && other->container() == container() && other->p_.value) {
+            other->p_.value = false;
+            other->changed("Value");
+        }
+    }
+    Click();
+}
+void OptionButton::setCaption(std::string v) {
+    p_.caption = std::move(v);
+    changed("Caption");
+}
+void OptionButton::setStyle(int v) {
+    p_.style = v;
+    changed("Style");
+}
+void OptionButton::setPicture(Picture v) {
+    p_.picture = std::move(v);
+    changed("Picture");
+}
+void OptionButton::userClick(float, float) {
+    setValue(true);
+}
+void OptionButton::saveDesign() {
+    Control::saveDesign();
+    design_ = p_;
+}
+void OptionButton::restoreDesign() {
+    Control::restoreDesign();
+    p_ = design_;
+}
+
+void CheckBox::setValue(int v) {
+    if (v < kUnchecked || v > kGrayed)
+        throw Error(kErrInvalidProperty, name() + ".Value = " + std::to_string(v));
+    if (v == p_.value) {
+        checkAlive();
+        return;
+    }
+    p_.value = v;
+    changed("Value");
+    Click();
+}
+void CheckBox::setCaption(std::string v) {
+    p_.caption = std::move(v);
+    changed("Caption");
+}
+void CheckBox::userClick(float, float) {
+    setValue(p_.value == kChecked ? kUnchecked : kChecked);
+}
+void CheckBox::keyPressAction(std::int16_t keyAscii) {
+    if (keyAscii == kKeySpace) userClick(0, 0);
+}
+void CheckBox::saveDesign() {
+    Control::saveDesign();
+    design_ = p_;
+}
+void CheckBox::restoreDesign() {
+    Control::restoreDesign();
+    p_ = design_;
+}
+
+// ---- Frame, Image, Shape, Line ----------------------------------------------------------------
+
+void Frame::setCaption(std::string v) {
+    p_.caption = std::move(v);
+    changed("Caption");
+}
+void Frame::setBorderStyle(int v) {
+    p_.borderStyle = v;
+    changed("BorderStyle");
+}
+void Frame::saveDesign() {
+    Control::saveDesign();
+    design_ = p_;
+}
+void Frame::restoreDesign() {
+    Control::restoreDesign();
+    p_ = design_;
+}
+
+void Image::setPicture(Picture v) {
+    p_.picture = std::move(v);
+    changed("Picture");
+}
+void Image::setStretch(bool v) {
+    p_.stretch = v;
+    changed("Stretch");
+}
+void Image::saveDesign() {
+    Control::saveDesign();
+    design_ = p_;
+}
+void Image::restoreDesign() {
+    Control::restoreDesign();
+    p_ = design_;
+}
+
+void Shape::setShape(int v) {
+    p_.shape = v;
+    changed("Shape");
+}
+void Shape::setFillColor(Color v) {
+    p_.fillColor = v;
+    changed("FillColor");
+}
+void Shape::setFillStyle(int v) {
+    p_.fillStyle = v;
+    changed("FillStyle");
+}
+void Shape::setBorderColor(Color v) {
+    p_.borderColor = v;
+    changed("BorderColor");
+}
+void Shape::setBorderWidth(int v) {
+    p_.borderWidth = v;
+    changed("BorderWidth");
+}
+void Shape::setBorderStyle(int v) {
+    p_.borderStyle = v;
+    changed("BorderStyle");
+}
+void Shape::saveDesign() {
+    Control::saveDesign();
+    design_ = p_;
+}
+void Shape::restoreDesign() {
+    Control::restoreDesign();
+    p_ = design_;
+}
+
+void Line::setX1(std::int32_t v) {
+    setPoints(v, p_.y1, p_.x2, p_.y2);
+}
+void Line::setY1(std::int32_t v) {
+    setPoints(p_.x1, v, p_.x2, p_.y2);
+}
+void Line::setX2(std::int32_t v) {
+    setPoints(p_.x1, p_.y1, v, p_.y2);
+}
+void Line::setY2(std::int32_t v) {
+    setPoints(p_.x1, p_.y1, p_.x2, v);
+}
+void Line::setPoints(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    p_.x1 = x1;
+    p_.y1 = y1;
+    p_.x2 = x2;
+    p_.y2 = y2;
+    changed("Points");
+}
+void Line::setBorderColor(Color v) {
+    p_.borderColor = v;
+    changed("BorderColor");
+}
+void Line::setBorderWidth(int v) {
+    p_.borderWidth = v;
+    changed("BorderWidth");
+}
+void Line::setBorderStyle(int v) {
+    p_.borderStyle = v;
+    changed("BorderStyle");
+}
+void Line::saveDesign() {
+    Control::saveDesign();
+    design_ = p_;
+}
+void Line::restoreDesign() {
+    Control::restoreDesign();
+    p_ = design_;
+}
+
+// ---- Timer ----------------------------------------------------------------------
+
+Timer::Timer(Form& form, std::string name, std::int16_t index)
+    : Control(form, nullptr, std::move(name), index) {
+    setTabStop(false);
+    runtime().registerTimer(*this);
+}
+
+Timer::~Timer() {
+    runtime().unregisterTimer(*this);
+}
+
+bool Timer::running() const {
+    return dueAt_ >= 0 && enabled() && p_.interval > 0 && form().loaded();
+}
+
+void Timer::restart() {
+    dueAt_ =
+        (enabled() && p_.interval > 0 && form().loaded()) ? runtime().nowMs() + p_.interval : -1;
+    runtime().timersChanged();
+}
+
+void Timer::setInterval(int ms) {
+    if (ms < 0) throw Error(kErrInvalidProperty, name() + ".Interval < 0");
+    p_.interval = ms;
+    checkAlive();
+    restart();
+}
+
+void Timer::enabledChanged() {
+    restart();
+}
+
+void Timer::formLoaded() {
+    restart();
+}
+
+void Timer::formUnloading() {
+    dueAt_ = -1;
+    runtime().timersChanged();
+}
+
+void Timer::fire() {
+    dueAt_ = runtime().nowMs() + p_.interval;
+    Tick();
+}
+
+void Timer::saveDesign() {
+    Control::saveDesign();
+    design_ = p_;
+}
+void Timer::restoreDesign() {
+    Control::restoreDesign();
+    p_ = design_;
+    dueAt_ = -1;
+}
+
+// ---- VScrollBar ----------------------------------------------------------------------
+
+int VScrollBar::clamp(int v) const {
+    return std::clamp(v, std::min(p_.min, p_.max), std::max(p_.min, p_.max));
+}
+
+void VScrollBar::setMin(int v) {
+    p_.min = v;
+    p_.value = clamp(p_.value);
+    changed("Range");
+}
+void VScrollBar::setMax(int v) {
+    p_.max = v;
+    p_.value = clamp(p_.value);
+    changed("Range");
+}
+void VScrollBar::setValue(int v) {
+    if (v != clamp(v)) throw Error(kErrInvalidProperty, name() + ".Value = " + std::to_string(v));
+    if (v == p_.value) {
+        checkAlive();
+        return;
+    }
+    p_.value = v;
+    changed("Value");
+    Change();
+}
+void VScrollBar::setSmallChange(int v) {
+    p_.smallChange = v;
+}
+void VScrollBar::setLargeChange(int v) {
+    p_.largeChange = v;
+}
+
+void VScrollBar::step(int direction, bool large) {
+    const int sign = p_.max >= p_.min ? 1 : -1;
+    const int amount = large ? p_.largeChange : p_.smallChange;
+    setValue(clamp(p_.value + direction * sign * amount));
+}
+
+bool VScrollBar::keyDownAction(std::int16_t keyCode, std::int16_t) {
+    switch (keyCode) {
+        case kKeyUp:
+            step(-1);
+            return true;
+        case kKeyDown:
+            step(+1);
+            return true;
+        case kKeyPageUp:
+            step(-1, true);
+            return true;
+        case kKeyPageDown:
+            step(+1, true);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void VScrollBar::saveDesign() {
+    Control::saveDesign();
+    design_ = p_;
+}
+void VScrollBar::restoreDesign() {
+    Control::restoreDesign();
+    p_ = design_;
+}
+
+}  // namespace forms

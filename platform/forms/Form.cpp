@@ -1,0 +1,406 @@
+#include "platform/forms/Form.h"
+
+#include <algorithm>
+
+#include "platform/base/Cp932.h"
+#include "platform/forms/Control.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Runtime.h"
+
+namespace forms {
+
+namespace {
+
+constexpr std::int32_t kCaptionPx = 18;
+constexpr std::int32_t kSizableFramePx = 4;
+constexpr std::int32_t kFixedFramePx = 3;
+constexpr double kTwipsPerPoint = 20.0;
+
+bool takesTabFocus(const Control& c) {
+    return c.canTakeFocus() && c.tabStop() && c.effectivelyVisible() && c.effectivelyEnabled();
+}
+
+}  // namespace
+
+Form::Form(std::string name) : name_(std::move(name)) {}
+
+Form::~Form() {
+    if (loaded_) {
+        loaded_ = false;
+        visible_ = false;
+    }
+    runtime().formDestroyed(*this);
+}
+
+// ---- Lifecycle -------------------------------------------------------------
+
+void Form::ensureLoaded() {
+    if (loaded_) return;
+    if (!designSaved_) {
+        design_ = props_;
+        for (Control* c : controls_) c->saveDesign();
+        designSaved_ = true;
+    }
+    loaded_ = true;
+    everLoaded_ = true;
+    ++generation_;
+    runtime().formLoaded(*this);
+    for (Control* c : std::vector<Control*>(controls_)) c->formLoaded();
+    formLoaded();
+    Load();
+}
+
+void Form::show(int modal, Form* owner) {
+    ensureLoaded();
+    if (!loaded_) return;  // the Load handler unloaded the form
+    if (owner && owner != this) setOwner(owner);
+    if (visible_) {
+        if (modal == kModal) throw Error(400, name_ + ": already shown; cannot show it modally");
+        runtime().formShown(*this);
+        return;
+    }
+    visible_ = true;
+    propertyChanged("Visible");
+    runtime().formShown(*this);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        Resize();
+    }
+    if (!loaded_ || !visible_) return;
+    runtime().activate(*this);
+    if (modal == kModal && loaded_ && visible_) runtime().runModal(*this);
+}
+
+void Form::hide() {
+    setVisible(false);
+}
+
+void Form::setVisible(bool v) {
+    if (v) {
+        show();
+        return;
+    }
+    if (!loaded_ || !visible_) return;
+    visible_ = false;
+    propertyChanged("Visible");
+    runtime().formHidden(*this);
+}
+
+bool Form::unload(std::int16_t mode) {
+    if (!loaded_) return true;
+    if (unloading_) return false;  // Unload from inside its own QueryUnload/Unload
+    unloading_ = true;
+    const bool goAhead = runUnloadEvents(mode);
+    unloading_ = false;
+    if (!goAhead) return false;
+    if (loaded_) finishUnload();
+    return true;
+}
+
+bool Form::runUnloadEvents(std::int16_t mode) {
+    std::int16_t cancel = 0;
+    QueryUnload(cancel, mode);
+    if (cancel) return false;
+    if (props_.mdiParent && !queryUnloadMdiChildren()) return false;
+    cancel = 0;
+    Unload(cancel);
+    if (cancel) return false;
+    for (Form* f : std::vector<Form*>(runtime().forms()))
+        if (f->owner_ == this && f->loaded_) f->unload(kFormOwner);
+    return true;
+}
+
+// The children first answer QueryUnload (mode 4); only when none cancels do
+// they unload, before the parent's own Unload.
+bool Form::queryUnloadMdiChildren() {
+    std::vector<Form*> children;
+    for (Form* f : runtime().forms())
+        if (f != this && f->props_.mdiChild) children.push_back(f);
+    for (Form* child : children) {
+        std::int16_t cancel = 0;
+        if (child->loaded_) child->QueryUnload(cancel, kFormMDIForm);
+        if (cancel) return false;
+    }
+    for (Form* child : children) {
+        if (!child->loaded_) continue;
+        std::int16_t cancel = 0;
+        child->unloading_ = true;
+        child->Unload(cancel);
+        child->unloading_ = false;
+        if (cancel) return false;
+        if (child->loaded_) child->finishUnload();
+    }
+    return true;
+}
+
+void Form::finishUnload() {
+    for (Control* c : std::vector<Control*>(controls_)) c->formUnloading();
+    formUnloaded();
+    loaded_ = false;
+    visible_ = false;
+    shownOnce_ = false;
+    activeControl_ = nullptr;
+    owner_ = nullptr;
+    // Back to the design, as a window created anew would be.
+    props_ = design_;
+    for (Control* c : std::vector<Control*>(controls_)) c->restoreDesign();
+    for (DesignParticipant* p : std::vector<DesignParticipant*>(participants_)) p->restoreDesign();
+    runtime().formUnloaded(*this);
+}
+
+void Form::setOwner(Form* owner) {
+    owner_ = owner;
+}
+
+// ---- Properties -------------------------------------------------------------
+
+void Form::propertyChanged(std::string_view property) {
+    if (loaded_) runtime().backend().propertyChanged(*this, property);
+}
+
+void Form::checkAlive(std::string_view what) const {
+    if (everLoaded_ && !loaded_)
+        runtime().fault(name_ + "." + std::string(what) + " touched while " + name_ +
+                        " is not loaded");
+}
+
+void Form::setCaption(std::string v) {
+    props_.caption = std::move(v);
+    propertyChanged("Caption");
+}
+
+void Form::setSize(std::int32_t width, std::int32_t height) {
+    if (width == props_.width && height == props_.height) return;
+    props_.width = width;
+    props_.height = height;
+    propertyChanged("Geometry");
+    if (loaded_ && shownOnce_) Resize();
+}
+
+void Form::setLeft(std::int32_t v) {
+    props_.left = v;
+    propertyChanged("Geometry");
+}
+void Form::setTop(std::int32_t v) {
+    props_.top = v;
+    propertyChanged("Geometry");
+}
+void Form::setWidth(std::int32_t v) {
+    setSize(v, props_.height);
+}
+void Form::setHeight(std::int32_t v) {
+    setSize(props_.width, v);
+}
+void Form::move(std::int32_t left, std::int32_t top) {
+    props_.left = left;
+    props_.top = top;
+    propertyChanged("Geometry");
+}
+void Form::move(std::int32_t left, std::int32_t top, std::int32_t width, std::int32_t height) {
+    move(left, top);
+    setSize(width, height);
+}
+
+std::int32_t Form::borderTwips() const {
+    switch (props_.borderStyle) {
+        case 0:
+            return 0;
+        case 2:
+            return kSizableFramePx * kTwipsPerPixel;
+        default:
+            return kFixedFramePx * kTwipsPerPixel;
+    }
+}
+
+std::int32_t Form::captionTwips() const {
+    return props_.borderStyle == 0 ? 0 : kCaptionPx * kTwipsPerPixel;
+}
+
+std::int32_t Form::scaleWidth() const {
+    return std::max(0, props_.width - 2 * borderTwips());
+}
+std::int32_t Form::scaleHeight() const {
+    return std::max(0, props_.height - 2 * borderTwips() - captionTwips());
+}
+void Form::setClientSize(std::int32_t w, std::int32_t h) {
+    setSize(w + 2 * borderTwips(), h + 2 * borderTwips() + captionTwips());
+}
+
+void Form::setEnabled(bool v) {
+    props_.enabled = v;
+    propertyChanged("Enabled");
+}
+void Form::setBackColor(Color c) {
+    props_.backColor = c;
+    propertyChanged("BackColor");
+}
+void Form::setForeColor(Color c) {
+    props_.foreColor = c;
+    propertyChanged("ForeColor");
+}
+void Form::setBorderStyle(int v) {
+    props_.borderStyle = v;
+    propertyChanged("BorderStyle");
+}
+void Form::setWindowState(int v) {
+    if (props_.windowState == v) return;
+    props_.windowState = v;
+    propertyChanged("WindowState");
+    if (loaded_ && shownOnce_) Resize();
+}
+void Form::setKeyPreview(bool v) {
+    props_.keyPreview = v;
+}
+void Form::setFont(const Font& f) {
+    props_.font = f;
+    propertyChanged("Font");
+}
+void Form::setMdiChild(bool v) {
+    props_.mdiChild = v;
+}
+void Form::setMdiParent(bool v) {
+    props_.mdiParent = v;
+}
+void Form::setPicture(Picture p) {
+    props_.picture = std::move(p);
+    propertyChanged("Picture");
+}
+void Form::setAutoRedraw(bool v) {
+    props_.autoRedraw = v;
+}
+void Form::setControlBox(bool v) {
+    props_.controlBox = v;
+    propertyChanged("ControlBox");
+}
+
+double Form::textWidth(std::string_view text) const {
+    int widest = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        widest = std::max(widest, rt::lenB(line));
+        start = end + 1;
+    }
+    return widest * props_.font.size / 2 * kTwipsPerPoint;
+}
+
+double Form::textHeight(std::string_view text) const {
+    const auto lines = 1 + std::count(text.begin(), text.end(), '\n');
+    return static_cast<double>(lines) * props_.font.size * kTwipsPerPoint;
+}
+
+// ---- Controls and focus -----------------------------------------------------
+
+void Form::registerControl(Control* c) {
+    controls_.push_back(c);
+}
+
+void Form::unregisterControl(Control* c) {
+    std::erase(controls_, c);
+    if (activeControl_ == c) activeControl_ = nullptr;
+}
+
+void Form::registerParticipant(DesignParticipant* p) {
+    participants_.push_back(p);
+}
+
+void Form::unregisterParticipant(DesignParticipant* p) {
+    std::erase(participants_, p);
+}
+
+Control* Form::findControl(std::string_view name, std::int16_t index) const {
+    for (Control* c : controls_)
+        if (c->name() == name && (index < 0 || c->index() == index)) return c;
+    return nullptr;
+}
+
+namespace {
+std::vector<Control*> inTabOrder(const std::vector<Control*>& controls) {
+    std::vector<Control*> order(controls);
+    std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
+        return a->tabIndex() < b->tabIndex();
+    });
+    return order;
+}
+}  // namespace
+
+Control* Form::firstTabStop() const {
+    for (Control* c : inTabOrder(controls_))
+        if (takesTabFocus(*c)) return c;
+    return nullptr;
+}
+
+Control* Form::nextTabStop(Control* from, bool backwards) const {
+    std::vector<Control*> order = inTabOrder(controls_);
+    if (backwards) std::reverse(order.begin(), order.end());
+    auto it = std::find(order.begin(), order.end(), from);
+    const std::size_t n = order.size();
+    const std::size_t start =
+        it == order.end() ? n - 1 : static_cast<std::size_t>(it - order.begin());
+    for (std::size_t step = 1; step <= n; ++step) {
+        Control* c = order[(start + step) % n];
+        if (takesTabFocus(*c)) return c;
+    }
+    return nullptr;
+}
+
+Control* Form::defaultButton() const {
+    for (Control* c : controls_) {
+        auto* b = dynamic_cast<CommandButton*>(c);
+        if (b && b->isDefault() && b->effectivelyVisible() && b->effectivelyEnabled()) return b;
+    }
+    return nullptr;
+}
+
+Control* Form::cancelButton() const {
+    for (Control* c : controls_) {
+        auto* b = dynamic_cast<CommandButton*>(c);
+        if (b && b->isCancel() && b->effectivelyVisible() && b->effectivelyEnabled()) return b;
+    }
+    return nullptr;
+}
+
+void Form::moveFocus(Control* to) {
+    if (focusMoving_) {
+        // A LostFocus handler sends the focus elsewhere (usually back to
+        // itself): the control we were heading for never gets it.
+        activeControl_ = to;
+        return;
+    }
+    if (to == activeControl_) return;
+    Control* old = activeControl_;
+    activeControl_ = to;
+    if (old) {
+        focusMoving_ = true;
+        old->LostFocus();
+        focusMoving_ = false;
+    }
+    if (activeControl_ && loaded_) activeControl_->GotFocus();
+}
+
+void Form::forgetControl(Control* c) {
+    if (activeControl_ == c) activeControl_ = nullptr;
+}
+
+void Form::setFocus() {
+    if (!loaded_ || !visible_ || !props_.enabled)
+        throw Error(kErrInvalidCall, "SetFocus: " + name_ + " is not shown");
+    runtime().activate(*this);
+}
+
+void Form::zOrder(int) {
+    if (loaded_ && visible_) runtime().formShown(*this);
+}
+
+void Form::refresh() {
+    propertyChanged("Refresh");
+}
+
+std::intptr_t Form::hWnd() const {
+    return loaded_ ? reinterpret_cast<std::intptr_t>(this) : 0;
+}
+
+}  // namespace forms

@@ -1,0 +1,241 @@
+#include "platform/forms/Input.h"
+
+#include "platform/base/Cp932.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Runtime.h"
+#include "platform/forms/Utf8.h"
+
+namespace forms::input {
+
+namespace {
+
+bool activateForInput(Form& f) {
+    if (!runtime().acceptsInput(f)) return false;
+    if (runtime().activeForm() != &f) runtime().activate(f);
+    return runtime().acceptsInput(f);
+}
+
+// The user moves the focus: true when the control holds it afterwards (a
+// LostFocus handler may have kept it elsewhere).
+bool takeFocus(Control& c) {
+    if (!c.canTakeFocus()) return true;
+    c.form().moveFocus(&c);
+    return c.form().activeControl() == &c;
+}
+
+// The key that types an ASCII character, or 0 when it has none of its own.
+std::int16_t keyCodeOf(char ch, std::int16_t& shift) {
+    shift = 0;
+    if (ch >= 'a' && ch <= 'z') return static_cast<std::int16_t>(ch - 'a' + 'A');
+    if (ch >= 'A' && ch <= 'Z') {
+        shift = kShiftMask;
+        return ch;
+    }
+    if (ch >= '0' && ch <= '9') return ch;
+    switch (ch) {
+        case ' ':
+            return kKeySpace;
+        case '-':
+            return 189;
+        case '.':
+            return 190;
+        case ',':
+            return 188;
+        case '/':
+            return 191;
+        default:
+            return 0;
+    }
+}
+
+// The character a key makes, for the keys that make one without a layout.
+std::int16_t asciiOfKey(std::int16_t keyCode, std::int16_t shift) {
+    if (shift & (kCtrlMask | kAltMask)) return 0;
+    if (keyCode == kKeyBack || keyCode == kKeyReturn || keyCode == kKeyEscape ||
+        keyCode == kKeySpace)
+        return keyCode;
+    if (keyCode >= '0' && keyCode <= '9') return keyCode;
+    if (keyCode >= 'A' && keyCode <= 'Z')
+        return (shift & kShiftMask) ? keyCode : static_cast<std::int16_t>(keyCode - 'A' + 'a');
+    if (keyCode >= 96 && keyCode <= 105) return static_cast<std::int16_t>(keyCode - 96 + '0');
+    switch (keyCode) {
+        case 189:
+            return '-';
+        case 190:
+            return '.';
+        case 188:
+            return ',';
+        case 191:
+            return '/';
+        default:
+            return 0;
+    }
+}
+
+// KeyDown, the key's action, KeyPress and the edit, KeyUp. The form sees each
+// stage first under KeyPreview; a stage zeroed stops its later handlers and
+// its default action.
+void keyStages(Form& f, Control* c, std::int16_t keyCode, std::int16_t shift,
+               std::int16_t keyAscii) {
+    std::int16_t code = keyCode;
+    if (keyCode != 0) {
+        if (!c || f.keyPreview()) f.KeyDown(code, shift);
+        if (c && code != 0) c->KeyDown(code, shift);
+        if (c && code != 0 && f.loaded()) c->keyDownAction(code, shift);
+    }
+    if (keyAscii != 0 && f.loaded()) {
+        std::int16_t ascii = keyAscii;
+        if (!c || f.keyPreview()) f.KeyPress(ascii);
+        if (c && ascii != 0) c->KeyPress(ascii);
+        if (c && ascii != 0 && f.loaded()) c->keyPressAction(ascii);
+    }
+    if (keyCode != 0 && f.loaded()) {
+        std::int16_t up = keyCode;
+        if (!c || f.keyPreview()) f.KeyUp(up, shift);
+        if (c && up != 0 && c->form().loaded()) c->KeyUp(up, shift);
+    }
+}
+
+}  // namespace
+
+std::int16_t asciiOf(std::string_view utf8Char) {
+    if (utf8Char.empty()) return 0;
+    const std::string bytes = rt::toCp932(utf8Char);
+    if (bytes.size() >= 2 && rt::isLeadByte(static_cast<unsigned char>(bytes[0])))
+        return static_cast<std::int16_t>((static_cast<unsigned char>(bytes[0]) << 8) |
+                                         static_cast<unsigned char>(bytes[1]));
+    return static_cast<std::int16_t>(static_cast<unsigned char>(bytes[0]));
+}
+
+std::string charOf(std::int16_t keyAscii) {
+    const auto code = static_cast<std::uint16_t>(keyAscii);
+    std::string bytes;
+    if (code > 0xFF) bytes.push_back(static_cast<char>(code >> 8));
+    bytes.push_back(static_cast<char>(code & 0xFF));
+    return rt::fromCp932(bytes);
+}
+
+bool focus(Control& c) {
+    if (!runtime().acceptsInput(c) || !c.canTakeFocus()) return false;
+    if (!activateForInput(c.form())) return false;
+    return takeFocus(c);
+}
+
+bool mouseDown(Control& c, std::int16_t button, std::int16_t shift, float x, float y) {
+    if (!runtime().acceptsInput(c) || !activateForInput(c.form())) return false;
+    if (!takeFocus(c)) return true;
+    c.MouseDown(button, shift, x, y);
+    return true;
+}
+
+bool mouseUp(Control& c, std::int16_t button, std::int16_t shift, float x, float y) {
+    if (!runtime().acceptsInput(c)) return false;
+    c.MouseUp(button, shift, x, y);
+    return true;
+}
+
+bool mouseMove(Control& c, std::int16_t button, std::int16_t shift, float x, float y) {
+    if (!runtime().acceptsInput(c)) return false;
+    c.MouseMove(button, shift, x, y);
+    return true;
+}
+
+bool click(Control& c, float x, float y, std::int16_t shift) {
+    if (!runtime().acceptsInput(c) || !activateForInput(c.form())) return false;
+    // A field that keeps the focus in its LostFocus (a refused value) takes
+    // the click away from the control that was clicked.
+    if (!takeFocus(c)) return true;
+    c.MouseDown(kLeftButton, shift, x, y);
+    if (!runtime().acceptsInput(c)) return true;
+    c.MouseUp(kLeftButton, shift, x, y);
+    if (!runtime().acceptsInput(c)) return true;
+    c.userClick(x, y);
+    return true;
+}
+
+bool dblClick(Control& c, float x, float y) {
+    if (!click(c, x, y)) return false;
+    if (!runtime().acceptsInput(c)) return true;
+    c.userDblClick(x, y);
+    if (runtime().acceptsInput(c)) c.MouseUp(kLeftButton, 0, x, y);
+    return true;
+}
+
+bool clickForm(Form& f, float x, float y) {
+    if (!activateForInput(f)) return false;
+    f.MouseDown(kLeftButton, 0, x, y);
+    f.MouseUp(kLeftButton, 0, x, y);
+    f.Click();
+    return true;
+}
+
+bool key(Form& f, std::int16_t keyCode, std::int16_t shift) {
+    if (!activateForInput(f)) return false;
+    Control* c = f.activeControl();
+    if (c && !runtime().acceptsInput(*c)) c = nullptr;
+    if (keyCode == kKeyTab && c) {
+        if (Control* next = f.nextTabStop(c, (shift & kShiftMask) != 0)) f.moveFocus(next);
+        return true;
+    }
+    if (keyCode == kKeyReturn && shift == 0 && !(c && c->wantsReturn()) &&
+        !(c && c->typeName() == "CommandButton")) {
+        if (Control* button = f.defaultButton()) {
+            button->Click();
+            return true;
+        }
+    }
+    if (keyCode == kKeyEscape && shift == 0) {
+        if (Control* button = f.cancelButton()) {
+            button->Click();
+            return true;
+        }
+    }
+    keyStages(f, c, keyCode, shift, asciiOfKey(keyCode, shift));
+    return true;
+}
+
+bool key(Control& c, std::int16_t keyCode, std::int16_t shift) {
+    if (c.form().activeControl() != &c && !focus(c)) return false;
+    if (!runtime().acceptsInput(c)) return false;
+    return key(c.form(), keyCode, shift);
+}
+
+bool type(Control& c, std::string_view text) {
+    if (c.form().activeControl() != &c && !focus(c)) return false;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = utf8::seqLength(static_cast<unsigned char>(text[i]));
+        const std::string_view ch = text.substr(i, n);
+        i += n;
+        if (!runtime().acceptsInput(c) || c.form().activeControl() != &c) return false;
+        std::int16_t shift = 0;
+        const std::int16_t keyCode = n == 1 ? keyCodeOf(ch[0], shift) : 0;
+        keyStages(c.form(), &c, keyCode, shift, asciiOf(ch));
+    }
+    return true;
+}
+
+bool selectItem(ListControl& list, int index) {
+    if (!runtime().acceptsInput(list) || !activateForInput(list.form())) return false;
+    if (!takeFocus(list)) return true;
+    auto* combo = dynamic_cast<ComboBox*>(&list);
+    if (combo) combo->showDropDown(true);
+    if (index == list.listIndex())
+        list.Click();  // choosing the current item again still reports it
+    else
+        list.setListIndex(index);
+    if (combo && list.form().loaded()) combo->showDropDown(false);
+    return true;
+}
+
+bool closeBox(Form& f) {
+    if (!runtime().acceptsInput(f) || !f.controlBox()) return false;
+    f.unload(kFormControlMenu);
+    return true;
+}
+
+bool activate(Form& f) {
+    return activateForInput(f);
+}
+
+}  // namespace forms::input

@@ -1,0 +1,51 @@
+#pragma once
+// A picture box: a container and a drawing surface. It takes the focus only
+// while TabStop is set.
+#include <cstdint>
+#include <string>
+
+#include "platform/forms/Control.h"
+
+namespace forms {
+
+class PictureBox : public Control {
+  public:
+    using Control::Control;
+    std::string_view typeName() const override { return "PictureBox"; }
+
+    const Picture& picture() const { return p_.picture; }
+    void setPicture(Picture v);
+    bool autoRedraw() const { return p_.autoRedraw; }
+    void setAutoRedraw(bool v);
+    int align() const { return p_.align; }  // 0 none, 1 top, 2 bottom, 3 left, 4 right
+    void setAlign(int v);
+    int borderStyle() const { return p_.borderStyle; }  // 0 none, 1 fixed single
+    void setBorderStyle(int v);
+    bool autoSize() const { return p_.autoSize; }
+    void setAutoSize(bool v);
+    // The inner size in twips: the outer size less a one-pixel border on each side.
+    std::int32_t scaleWidth() const;
+    std::int32_t scaleHeight() const;
+
+    Event<> Resize;
+    Event<> Paint;
+
+    bool canTakeFocus() const override { return tabStop(); }
+    bool isContainer() const override { return true; }
+    void saveDesign() override;
+    void restoreDesign() override;
+
+  protected:
+    void sizeChanged() override;
+
+  private:
+    struct Props {
+        Picture picture;
+        bool autoRedraw = false;
+        int align = 0;
+        int borderStyle = 1;
+        bool autoSize = false;
+    } p_, design_;
+};
+
+}  // namespace forms

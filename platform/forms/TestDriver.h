@@ -1,0 +1,111 @@
+#pragma once
+// The headless backend that drives windows in tests. It owns a manual clock,
+// answers message boxes from a queue of expected boxes, runs a registered
+// script when a form enters its modal loop, and records everything; anything
+// unexpected (an unscripted box or modal form, a wrong prompt, a fault) is a
+// failure reported through the failure handler (the GoogleTest fixture in
+// TestFixture.h turns it into a test failure).
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/forms/Backend.h"
+#include "platform/forms/Input.h"
+#include "platform/forms/Runtime.h"
+
+namespace forms {
+
+class ListControl;
+
+struct ShownBox {
+    std::string prompt;
+    std::int32_t style = 0;
+    std::string title;
+};
+
+class TestDriver : public Backend {
+  public:
+    // Installs itself and its clock in the runtime; the destructor removes them.
+    TestDriver();
+    ~TestDriver() override;
+
+    using FailureHandler = std::function<void(const std::string&)>;
+    void setFailureHandler(FailureHandler h) { onFailure_ = std::move(h); }
+    const std::vector<std::string>& failures() const { return failures_; }
+
+    // ---- Message boxes. The next box shown takes the oldest expectation: it
+    // must contain promptPart (when not empty); it answers `answer` after
+    // running `whileUp` (code that runs while the box is up, e.g. a timer or a
+    // close request from outside).
+    void expectBox(std::int16_t answer, std::string promptPart = "",
+                   std::function<void()> whileUp = {});
+    std::size_t pendingBoxes() const { return boxes_.size(); }
+    const std::vector<ShownBox>& shownBoxes() const { return shown_; }
+
+    // ---- Modal forms. The script runs when the form enters its modal loop
+    // (one script per entry, oldest first) and must hide or unload it.
+    void onModal(Form& form, std::function<void(Form&)> script);
+    std::size_t pendingModalScripts() const;
+
+    // ---- Time and yields.
+    std::int64_t now() const { return clock_.nowMs(); }
+    // Moves the clock forward, firing every timer at each of its due times in
+    // order, as an idle message loop would.
+    void advance(std::int64_t ms);
+    // Runs `action` at the n-th DoEvents from now (1 = the next one).
+    void onDoEvents(int n, std::function<void()> action);
+    int doEventsCount() const { return doEventsCount_; }
+
+    // ---- Input (see Input.h); each fails the test when the input is refused
+    // unless the call is a *Maybe variant.
+    void click(Control& c, float x = 0, float y = 0);
+    void dblClick(Control& c, float x = 0, float y = 0);
+    void mouseDown(Control& c, float x, float y, std::int16_t button = kLeftButton,
+                   std::int16_t shift = 0);
+    void mouseUp(Control& c, float x, float y, std::int16_t button = kLeftButton,
+                 std::int16_t shift = 0);
+    void key(Control& c, std::int16_t keyCode, std::int16_t shift = 0);
+    void key(Form& f, std::int16_t keyCode, std::int16_t shift = 0);
+    void type(Control& c, std::string_view text);
+    void selectItem(ListControl& list, int index);
+    void closeBox(Form& f);
+    void focus(Control& c);
+    bool clickMaybe(Control& c) { return input::click(c); }
+    bool typeMaybe(Control& c, std::string_view text) { return input::type(c, text); }
+
+    // What App.End was asked.
+    bool ended() const { return ended_; }
+
+    // ---- Backend.
+    void runModalLoop(Form& form) override;
+    void doEvents() override;
+    std::int16_t messageBox(const std::string& prompt, std::int32_t style,
+                            const std::string& title) override;
+    void endApplication() override { ended_ = true; }
+    void fault(const std::string& message) override { fail(message); }
+
+    void fail(const std::string& message);
+
+  private:
+    struct ExpectedBox {
+        std::int16_t answer;
+        std::string promptPart;
+        std::function<void()> whileUp;
+    };
+    void require(bool delivered, const std::string& what);
+
+    ManualClock clock_;
+    std::deque<ExpectedBox> boxes_;
+    std::vector<ShownBox> shown_;
+    std::map<Form*, std::deque<std::function<void(Form&)>>> modalScripts_;
+    std::map<int, std::vector<std::function<void()>>> doEventsActions_;
+    int doEventsCount_ = 0;
+    std::vector<std::string> failures_;
+    FailureHandler onFailure_;
+    bool ended_ = false;
+};
+
+}  // namespace forms

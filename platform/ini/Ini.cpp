@@ -1,0 +1,335 @@
+#include "platform/ini/Ini.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <sstream>
+#include <vector>
+
+#include "platform/base/Bytes.h"
+#include "platform/base/Cp932.h"
+
+namespace ini {
+namespace {
+
+namespace fs = std::filesystem;
+
+// ---- Paths ----------------------------------------------------------------
+// The suite names its files with "\" and without regard to letter case; an
+// existing file is found whatever the case of its name.
+
+char asciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool sameFileName(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return asciiLower(x) == asciiLower(y);
+           });
+}
+
+std::optional<std::string> caseInsensitiveEntry(const fs::path& folder, const std::string& name) {
+    std::error_code ec;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::string entry = it->path().filename().string();
+        if (sameFileName(entry, name)) return entry;
+    }
+    return std::nullopt;
+}
+
+fs::path resolvePath(std::string_view file) {
+    std::string text(file);
+    std::replace(text.begin(), text.end(), '\\', '/');
+    fs::path given(text);
+    fs::path out = given.root_path();
+    bool existing = true;
+    for (const fs::path& part : given.relative_path()) {
+        std::error_code ec;
+        std::string name = part.string();
+        if (existing && !fs::exists(out / part, ec)) {
+            auto match = caseInsensitiveEntry(out, name);
+            if (match) name = *match;
+            existing = match.has_value();
+        }
+        out /= name;
+    }
+    return out;
+}
+
+// ---- Lines ----------------------------------------------------------------
+
+std::optional<std::string> readFileBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream content;
+    content << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return content.str();
+}
+
+std::vector<std::string> splitLines(const std::string& content) {
+    std::vector<std::string> lines;
+    size_t from = 0;
+    while (from < content.size()) {
+        size_t end = content.find('\n', from);
+        if (end == std::string::npos) end = content.size();
+        std::string line = content.substr(from, end - from);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(std::move(line));
+        from = end + 1;
+    }
+    return lines;
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view trimBlanks(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Names compare byte for byte, except that single-byte ASCII letters ignore
+// case. Double-byte characters are compared whole, so a trail byte that happens
+// to be a letter code (ア is 0x83 0x41) is never case-folded.
+bool sameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t k = 0; k < a.size(); ++k) {
+        if (rt::isLeadByte(static_cast<unsigned char>(a[k])) && k + 1 < a.size()) {
+            if (a[k] != b[k] || a[k + 1] != b[k + 1]) return false;
+            ++k;
+        } else if (asciiLower(a[k]) != asciiLower(b[k])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Position of the first byte c that starts a character, or npos.
+size_t findChar(std::string_view s, char c) {
+    for (size_t k = 0; k < s.size(); ++k) {
+        if (s[k] == c) return k;
+        if (rt::isLeadByte(static_cast<unsigned char>(s[k]))) ++k;
+    }
+    return std::string_view::npos;
+}
+
+std::optional<std::string_view> sectionNameOf(std::string_view line) {
+    std::string_view t = trimBlanks(line);
+    if (t.empty() || t.front() != '[') return std::nullopt;
+    size_t close = findChar(t.substr(1), ']');
+    if (close == std::string_view::npos) return std::nullopt;
+    return trimBlanks(t.substr(1, close));
+}
+
+struct KeyLine {
+    std::string_view key;
+    std::string_view value;
+};
+
+std::optional<KeyLine> keyLineOf(std::string_view line) {
+    size_t eq = line.find('=');  // "=" is never the trail byte of a character
+    if (eq == std::string_view::npos) return std::nullopt;
+    return KeyLine{trimBlanks(line.substr(0, eq)), line.substr(eq + 1)};
+}
+
+// Where a section and one of its keys lie among the lines.
+struct Location {
+    std::optional<size_t> section;  // the section's header line
+    size_t sectionEnd = 0;          // the line after the section's last line
+    std::optional<size_t> key;      // the key's line
+};
+
+Location locate(const std::vector<std::string>& lines, std::string_view section,
+                std::string_view key) {
+    Location loc;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        auto name = sectionNameOf(lines[k]);
+        if (loc.section) {
+            if (name) break;
+            loc.sectionEnd = k + 1;
+            auto kv = keyLineOf(lines[k]);
+            if (!loc.key && kv && sameName(kv->key, key)) loc.key = k;
+        } else if (name && sameName(*name, section)) {
+            loc.section = k;
+            loc.sectionEnd = k + 1;
+        }
+    }
+    return loc;
+}
+
+std::string unquoted(std::string_view value) {
+    std::string_view v = trimBlanks(value);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
+        v = v.substr(1, v.size() - 2);
+    }
+    return std::string(v);
+}
+
+// The stored value in code page 932, or nullopt when the file, section or key is missing.
+std::optional<std::string> lookUp(std::string_view section, std::string_view key,
+                                  std::string_view file) {
+    auto content = readFileBytes(resolvePath(file));
+    if (!content) return std::nullopt;
+    std::vector<std::string> lines = splitLines(*content);
+    Location loc = locate(lines, rt::toCp932(section), rt::toCp932(key));
+    if (!loc.key) return std::nullopt;
+    return unquoted(keyLineOf(lines[*loc.key])->value);
+}
+
+std::string readStr(std::string_view section, std::string_view key, std::string_view def,
+                    std::int32_t size, std::string_view file) {
+    if (size <= 1) return {};
+    std::string bytes;
+    if (auto value = lookUp(section, key, file)) {
+        bytes = *value;
+    } else {
+        bytes = rt::toCp932(def);
+        while (!bytes.empty() && isBlank(bytes.back())) bytes.pop_back();
+    }
+    return rt::fromCp932Lenient(rt::cutCp932(bytes, static_cast<size_t>(size) - 1));
+}
+
+// ---- Writing --------------------------------------------------------------
+
+// A line break inside a name or value would forge lines of its own.
+std::string singleLine(std::string_view utf8) {
+    std::string bytes = rt::toCp932(utf8);
+    std::replace(bytes.begin(), bytes.end(), '\r', ' ');
+    std::replace(bytes.begin(), bytes.end(), '\n', ' ');
+    return bytes;
+}
+
+void setValue(std::vector<std::string>& lines, const std::string& section, const std::string& key,
+              const std::string& value) {
+    Location loc = locate(lines, section, key);
+    if (loc.key) {
+        std::string_view stored = keyLineOf(lines[*loc.key])->key;
+        lines[*loc.key] = std::string(stored) + "=" + value;
+        return;
+    }
+    std::string line = key + "=" + value;
+    if (!loc.section) {
+        lines.push_back("[" + section + "]");
+        lines.push_back(line);
+        return;
+    }
+    // After the section's last non-blank line, before the blank lines that
+    // separate it from the next section.
+    size_t at = loc.sectionEnd;
+    while (at > *loc.section + 1 && trimBlanks(lines[at - 1]).empty()) --at;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(at), line);
+}
+
+bool writeAll(int fd, const std::string& data) {
+    size_t done = 0;
+    while (done < data.size()) {
+        ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+        if (n < 0) return false;
+        done += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Replaces path by content through a temporary file in the same folder, so a
+// reader sees either the old file or the new one. No fsync: lists such as the
+// best-before file are written one key per call, and a flush per key made
+// them take seconds; the rename alone keeps readers from seeing half a file.
+bool replaceFile(const fs::path& path, const std::string& content) {
+    static std::atomic<unsigned> counter{0};
+    fs::path temp = path;
+    temp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);  // keep its mode
+    bool ok = writeAll(fd, content);
+    ok = (::close(fd) == 0) && ok;
+    if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
+    return ok;
+}
+
+bool writeStr(std::string_view section, std::string_view key, std::string_view value,
+              std::string_view file) {
+    fs::path path = resolvePath(file);
+    std::error_code ec;
+    std::vector<std::string> lines;
+    if (fs::exists(path, ec)) {
+        auto content = readFileBytes(path);
+        if (!content) return false;  // never replace a file that could not be read
+        lines = splitLines(*content);
+    } else if (ec) {
+        return false;
+    }
+    setValue(lines, singleLine(section), singleLine(key), singleLine(value));
+    std::string out;
+    for (const std::string& line : lines) out += line + "\r\n";
+    return replaceFile(path, out);
+}
+
+std::string gWinIniPath;
+
+}  // namespace
+
+std::string ReadIniStr(std::string_view section, std::string_view key, std::string_view def,
+                       std::int32_t size, std::string_view file) {
+    return readStr(section, key, def, size, file);
+}
+
+std::int16_t ReadIniInt(std::string_view section, std::string_view key, std::int32_t def,
+                        std::string_view file) {
+    constexpr std::int64_t lo = std::numeric_limits<std::int16_t>::min();
+    constexpr std::int64_t hi = std::numeric_limits<std::int16_t>::max();
+    auto value = lookUp(section, key, file);
+    if (!value) return static_cast<std::int16_t>(std::clamp<std::int64_t>(def, lo, hi));
+    std::string_view v = trimBlanks(*value);
+    bool negative = !v.empty() && v.front() == '-';
+    if (negative) v.remove_prefix(1);
+    std::int64_t n = 0;
+    for (char c : v) {
+        if (c < '0' || c > '9') break;
+        n = std::min<std::int64_t>(n * 10 + (c - '0'), hi + 1);
+    }
+    return static_cast<std::int16_t>(std::clamp<std::int64_t>(negative ? -n : n, lo, hi));
+}
+
+bool WriteIniStr(std::string_view section, std::string_view key, std::string_view value,
+                 std::string_view file) {
+    return writeStr(section, key, value, file);
+}
+
+std::string ReadWinIniStr(std::string_view section, std::string_view key, std::string_view def,
+                          std::int32_t size) {
+    return readStr(section, key, def, size, winIniPath());
+}
+
+bool WriteWinIniStr(std::string_view section, std::string_view key, std::string_view value) {
+    return writeStr(section, key, value, winIniPath());
+}
+
+void setWinIniPath(std::string path) {
+    gWinIniPath = std::move(path);
+}
+
+std::string winIniPath() {
+    if (!gWinIniPath.empty()) return gWinIniPath;
+    const char* root = std::getenv("LEDGRIX_ROOT");
+    if (!root || !*root) root = std::getenv("HOME");
+    std::string folder = root && *root ? root : ".";
+    if (folder.back() != '/') folder += '/';
+    return folder + "WIN.INI";
+}
+
+}  // namespace ini

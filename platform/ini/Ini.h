@@ -1,0 +1,48 @@
+#pragma once
+// Private-profile (INI) files shared with the suite's other programs. Files are
+// code page 932; names and values in memory are UTF-8. Every call reads or
+// rewrites the file itself: nothing is cached, as other programs change the
+// files between calls.
+//
+// Reading: lines end in CR LF or LF. A section line is "[name]"; a key line is
+// "name=value". Names match byte for byte except that ASCII letters ignore
+// case (half-width katakana such as ｵﾌﾟｼｮﾝ match exactly); the first matching
+// section and key win. A value is the text after the first "=", blanks trimmed
+// and one pair of enclosing " or ' removed. Other lines are skipped.
+//
+// Writing creates the file, the section (at the end) and the key (at the end of
+// its section) as needed, replaces a value in place, keeps every other line, and
+// replaces the file atomically (temporary file, then rename).
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace ini {
+
+// The value, or def (trailing blanks trimmed) when the file, section or key is
+// missing; an empty value gives "". The result is at most size - 1 bytes of
+// code page 932, cut at a character boundary.
+std::string ReadIniStr(std::string_view section, std::string_view key, std::string_view def,
+                       std::int32_t size, std::string_view file);
+
+// The value's leading decimal number (leading blanks skipped, an optional "-",
+// digits; no digits gives 0), or def when the key is missing; clamped to 16 bits.
+std::int16_t ReadIniInt(std::string_view section, std::string_view key, std::int32_t def,
+                        std::string_view file);
+
+// Writes key=value into the section. False when the file could not be written;
+// the file is then unchanged.
+bool WriteIniStr(std::string_view section, std::string_view key, std::string_view value,
+                 std::string_view file);
+
+// The same on the WIN.INI stand-in.
+std::string ReadWinIniStr(std::string_view section, std::string_view key, std::string_view def,
+                          std::int32_t size);
+bool WriteWinIniStr(std::string_view section, std::string_view key, std::string_view value);
+
+// Where the WIN.INI stand-in lives: by default "WIN.INI" in the data root
+// ($LEDGRIX_ROOT, else the home directory). "" restores the default.
+void setWinIniPath(std::string path);
+std::string winIniPath();
+
+}  // namespace ini

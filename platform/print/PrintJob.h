@@ -1,0 +1,60 @@
+#pragma once
+// A finished print job and the two services a printer backend offers: the
+// list of installed printers and the output of a job. The Qt side implements
+// both; tests use RecordingOutput.
+#include <string>
+#include <vector>
+
+#include "platform/draw/DisplayList.h"
+
+namespace prn {
+
+// Orientation values of the printer object.
+enum Orientation : int { kPortrait = 1, kLandscape = 2 };
+
+// The device name of the built-in PDF writer.
+inline constexpr const char* kPdfDevice = "PDF";
+
+// A4 in millimetres, and the page origin of every printed list: 5 mm right of
+// and below the paper's top-left corner, on PDF and printers alike.
+inline constexpr double kPaperWidthMm = 210.0;
+inline constexpr double kPaperHeightMm = 297.0;
+inline constexpr double kOriginMm = 5.0;
+
+struct PrinterInfo {
+    std::string deviceName;
+    std::string driverName;
+    std::string port;
+    bool operator==(const PrinterInfo&) const = default;
+};
+
+// Pages are display lists in millimetres from the page origin.
+struct Job {
+    std::string title;
+    PrinterInfo device;
+    int orientation = kPortrait;
+    std::vector<draw::DisplayList> pages;
+};
+
+// Empty message: the job went out.
+struct OutputResult {
+    bool ok = true;
+    std::string message;
+};
+
+class IPrinterDevices {
+  public:
+    virtual ~IPrinterDevices() = default;
+    // The system's printers (the PDF writer is not among them).
+    virtual std::vector<PrinterInfo> systemPrinters() = 0;
+    // The device name of the system's default printer, or "" when there is none.
+    virtual std::string defaultPrinter() = 0;
+};
+
+class IJobOutput {
+  public:
+    virtual ~IJobOutput() = default;
+    virtual OutputResult output(const Job& job) = 0;
+};
+
+}  // namespace prn

@@ -1,0 +1,142 @@
+#include "platform/qt/PrintBackend.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
+
+#include "platform/print/Printer.h"
+#include "platform/qt/ListPainter.h"
+
+namespace qtui {
+
+namespace {
+
+constexpr int kPdfDpi = 1200;
+
+QPageLayout::Orientation qtOrientation(const prn::Job& job) {
+    return job.orientation == prn::kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+// Paints every page; the device must already be set to A4 without margins.
+bool paintPages(QPagedPaintDevice& device, const prn::Job& job, double dpi) {
+    QPainter painter;
+    if (!painter.begin(&device)) return false;
+    const PaintScale scale = paperScale(dpi);
+    for (std::size_t i = 0; i < job.pages.size(); ++i) {
+        if (i > 0 && !device.newPage()) {
+            painter.end();
+            return false;
+        }
+        paintList(painter, job.pages[i], scale);
+    }
+    return painter.end();
+}
+
+QString printDirFromEnvironment() {
+    return qEnvironmentVariable("LEDGRIX_PRINT_DIR");
+}
+
+QString defaultPdfDir() {
+    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return docs.isEmpty() ? QDir::homePath() : docs;
+}
+
+}  // namespace
+
+std::vector<prn::PrinterInfo> PrintBackend::systemPrinters() {
+    std::vector<prn::PrinterInfo> list;
+    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
+        list.push_back({info.printerName().toStdString(), info.makeAndModel().toStdString(),
+                        info.location().toStdString()});
+    }
+    return list;
+}
+
+std::string PrintBackend::defaultPrinter() {
+    return QPrinterInfo::defaultPrinterName().toStdString();
+}
+
+prn::OutputResult PrintBackend::output(const prn::Job& job) {
+    const QString forced = printDirFromEnvironment();
+    if (!forced.isEmpty()) return toPdf(job, forced);
+    if (job.device.deviceName == prn::kPdfDevice || QPrinterInfo::availablePrinters().isEmpty()) {
+        return toPdf(job, defaultPdfDir());
+    }
+    return toPrinter(job);
+}
+
+prn::OutputResult PrintBackend::toPdf(const prn::Job& job, const QString& dir) {
+    if (!QDir().mkpath(dir)) {
+        return {false, "印刷先のフォルダ " + dir.toStdString() + " が作成できません。"};
+    }
+    const QString path = pdfPathFor(dir, job.title);
+    const std::string failure = writePdf(job, path);
+    if (!failure.empty()) return {false, failure};
+    lastPdf_ = path;
+    return {};
+}
+
+prn::OutputResult PrintBackend::toPrinter(const prn::Job& job) {
+    const QPrinterInfo info =
+        QPrinterInfo::printerInfo(QString::fromStdString(job.device.deviceName));
+    if (info.isNull()) {
+        return {false, "プリンタ " + job.device.deviceName + " が見つかりません。"};
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setDocName(QString::fromStdString(job.title));
+    printer.setFullPage(true);
+    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), qtOrientation(job),
+                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    if (!paintPages(printer, job, printer.resolution())) {
+        return {false, "プリンタ " + job.device.deviceName + " に印刷できません。"};
+    }
+    return {};
+}
+
+std::string writePdf(const prn::Job& job, const QString& path) {
+    {
+        QPdfWriter writer(path);
+        writer.setTitle(QString::fromStdString(job.title));
+        writer.setCreator(QStringLiteral("Ledgrix"));
+        writer.setResolution(kPdfDpi);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), qtOrientation(job),
+                                         QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        if (paintPages(writer, job, kPdfDpi)) {
+            // The writer flushes the file when it goes out of scope.
+        } else {
+            QFile::remove(path);
+            return "PDF ファイル " + path.toStdString() + " に書き込めません。";
+        }
+    }
+    const QFileInfo written(path);
+    if (!written.exists() || written.size() == 0) {
+        QFile::remove(path);
+        return "PDF ファイル " + path.toStdString() + " に書き込めません。";
+    }
+    return {};
+}
+
+QString pdfPathFor(const QString& dir, const std::string& title) {
+    QString base = QString::fromStdString(title).trimmed();
+    for (QChar& c : base) {
+        if (QStringLiteral("/\\:*?\"<>|").contains(c) || c.unicode() < 0x20) c = QLatin1Char('_');
+    }
+    if (base.isEmpty()) base = QStringLiteral("印刷");
+    for (int n = 1;; ++n) {
+        const QString path = QDir(dir).filePath(QStringLiteral("%1-%2.pdf").arg(base).arg(n));
+        if (!QFileInfo::exists(path)) return path;
+    }
+}
+
+void installPrintBackend(PrintBackend& backend) {
+    prn::printer().setDevices(&backend);
+    prn::printer().setOutput(&backend);
+}
+
+}  // namespace qtui

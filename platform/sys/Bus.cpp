@@ -1,0 +1,285 @@
+#include "platform/sys/Bus.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+
+#include "platform/sys/Paths.h"
+
+namespace sys {
+
+namespace {
+
+constexpr std::uint32_t kMagic = 0x4258474C;  // "LGXB" on the wire
+constexpr std::uint32_t kAck = 0x4158474C;    // "LGXA"
+constexpr size_t kMessageBytes = 16;
+constexpr size_t kMaxSocketPath = sizeof(sockaddr_un{}.sun_path) - 1;
+
+std::uint32_t fnv1a(std::string_view text) {
+    std::uint32_t hash = 2166136261u;
+    for (char c : text) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+std::string upperAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+std::map<MessageId, std::string>& registeredNames() {
+    static std::map<MessageId, std::string> names;
+    return names;
+}
+
+void putU32(unsigned char* out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(value >> (8 * i));
+}
+
+std::uint32_t getU32(const unsigned char* in) {
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = (value << 8) | in[i];
+    return value;
+}
+
+bool fillAddress(const std::string& path, sockaddr_un& address) {
+    if (path.size() > kMaxSocketPath) return false;
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
+
+// Reads exactly n bytes from a socket whose receive time-out is set.
+bool readFully(int fd, unsigned char* buffer, size_t n) {
+    size_t done = 0;
+    while (done < n) {
+        const ssize_t got = ::recv(fd, buffer + done, n - done, 0);
+        if (got > 0) {
+            done += static_cast<size_t>(got);
+        } else if (got < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Connects to one listener and sends the message; -1 when it is not there.
+int sendTo(const std::string& path, const unsigned char* message) {
+    sockaddr_un address{};
+    if (!fillAddress(path, address)) return -1;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -1;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        // A socket file that nobody listens on is left over from a copy that
+        // ended without cleaning up.
+        if (errno == ECONNREFUSED) ::unlink(path.c_str());
+        ::close(fd);
+        return -1;
+    }
+    if (::send(fd, message, kMessageBytes, MSG_NOSIGNAL) != static_cast<ssize_t>(kMessageBytes)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+}  // namespace
+
+MessageId registerMessage(std::string_view name) {
+    const std::string key = upperAscii(name);
+    const MessageId id = 0xC000 + fnv1a(key) % 0x4000;
+    registeredNames().emplace(id, std::string(name));
+    return id;
+}
+
+std::string registeredName(MessageId id) {
+    const auto it = registeredNames().find(id);
+    return it == registeredNames().end() ? std::string() : it->second;
+}
+
+// ---- SocketBus -----------------------------------------------------------
+
+SocketBus::SocketBus(std::string folder, std::chrono::milliseconds timeout)
+    : folder_(withTrailingSlash(folder)), timeout_(timeout) {}
+
+SocketBus::~SocketBus() {
+    stopListening();
+}
+
+std::string SocketBus::defaultFolder() {
+    const std::string root = dataRoot();
+    char tag[16];
+    std::snprintf(tag, sizeof tag, "%08x", fnv1a(root));
+    std::string folder;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime) {
+        folder = withTrailingSlash(runtime) + "ledgrix-bus-" + tag + "/";
+    } else {
+        folder = root + ".ledgrix/bus/";
+    }
+    // Socket addresses are short; a deep root falls back to a short folder.
+    if (folder.size() + 24 > kMaxSocketPath) {
+        folder = "/tmp/ledgrix-bus-" + std::to_string(::getuid()) + "-" + tag + "/";
+    }
+    return folder;
+}
+
+std::string SocketBus::socketPath() const {
+    return folder_ + std::to_string(::getpid()) + ".sock";
+}
+
+bool SocketBus::listen(BusHandler handler) {
+    stopListening();
+    if (!makeDirs(folder_)) return false;
+    ::chmod(folder_.c_str(), 0700);
+    const std::string finalPath = socketPath();
+    const std::string tempPath = folder_ + std::to_string(::getpid()) + ".new";
+    sockaddr_un address{};
+    if (!fillAddress(tempPath, address)) return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    ::unlink(tempPath.c_str());
+    // Bound and listening under a temporary name first, so that a sender never
+    // mistakes a socket that is not yet listening for a stale one.
+    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(fd, 16) != 0 || ::rename(tempPath.c_str(), finalPath.c_str()) != 0) {
+        ::close(fd);
+        ::unlink(tempPath.c_str());
+        return false;
+    }
+    listenFd_ = fd;
+    handler_ = std::move(handler);
+    return true;
+}
+
+void SocketBus::stopListening() {
+    if (listenFd_ < 0) return;
+    ::close(listenFd_);
+    ::unlink(socketPath().c_str());
+    listenFd_ = -1;
+    handler_ = nullptr;
+}
+
+bool SocketBus::handleConnection(int connection) {
+    // accept4 hands out a blocking socket; the time-out bounds a silent sender.
+    timeval limit{1, 0};
+    ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+    unsigned char buffer[kMessageBytes];
+    const bool ok = readFully(connection, buffer, kMessageBytes) && getU32(buffer) == kMagic;
+    if (ok) {
+        const BusMessage message{getU32(buffer + 4), static_cast<std::int32_t>(getU32(buffer + 8)),
+                                 static_cast<std::int32_t>(getU32(buffer + 12))};
+        if (handler_) handler_(message);
+        unsigned char ack[4];
+        putU32(ack, kAck);
+        ::send(connection, ack, sizeof ack, MSG_NOSIGNAL);  // a sender that gave up is no error
+    }
+    ::close(connection);
+    return ok;
+}
+
+int SocketBus::dispatchPending(int waitMs) {
+    if (listenFd_ < 0) return 0;
+    pollfd watch{listenFd_, POLLIN, 0};
+    if (::poll(&watch, 1, waitMs) <= 0) return 0;
+    int handled = 0;
+    for (;;) {
+        const int connection = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (connection < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        if (handleConnection(connection)) ++handled;
+    }
+    return handled;
+}
+
+void SocketBus::broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam) {
+    const BusMessage message{id, wParam, lParam};
+    if (listenFd_ >= 0 && handler_) handler_(message);  // the sender's own windows get it too
+    unsigned char wire[kMessageBytes];
+    putU32(wire, kMagic);
+    putU32(wire + 4, id);
+    putU32(wire + 8, static_cast<std::uint32_t>(wParam));
+    putU32(wire + 12, static_cast<std::uint32_t>(lParam));
+
+    const std::string own = listenFd_ >= 0 ? socketPath() : std::string();
+    std::vector<pollfd> waiting;
+    for (const auto& name : listNames(folder_ + "*.sock")) {
+        const std::string path = folder_ + name;
+        if (path == own) continue;
+        const int fd = sendTo(path, wire);
+        if (fd >= 0) waiting.push_back({fd, POLLIN, 0});
+    }
+
+    const auto deadline = std::chrono::steady_clock::now() + timeout_;
+    while (!waiting.empty()) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        // Messages sent to us meanwhile are handled, as the original handled
+        // incoming sent messages while it waited; two copies broadcasting to
+        // each other therefore do not wait for each other's time-out.
+        std::vector<pollfd> watch = waiting;
+        if (listenFd_ >= 0) watch.push_back({listenFd_, POLLIN, 0});
+        if (::poll(watch.data(), watch.size(), static_cast<int>(left.count())) < 0 &&
+            errno != EINTR) {
+            break;
+        }
+        if (listenFd_ >= 0 && (watch.back().revents & POLLIN)) dispatchPending(0);
+        std::vector<pollfd> still;
+        for (size_t i = 0; i < waiting.size(); ++i) {
+            if (watch[i].revents != 0) {
+                unsigned char ack[4];
+                (void)::recv(waiting[i].fd, ack, sizeof ack, MSG_DONTWAIT);
+                ::close(waiting[i].fd);
+            } else {
+                still.push_back(waiting[i]);
+            }
+        }
+        waiting.swap(still);
+    }
+    for (const auto& p : waiting) ::close(p.fd);
+}
+
+// ---- The process's bus ---------------------------------------------------
+
+namespace {
+
+IBus*& currentBus() {
+    static IBus* current = nullptr;
+    return current;
+}
+
+}  // namespace
+
+IBus& bus() {
+    if (IBus* replaced = currentBus()) return *replaced;
+    static SocketBus defaultBus;
+    return defaultBus;
+}
+
+void setBus(IBus* replacement) {
+    currentBus() = replacement;
+}
+
+void broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam) {
+    bus().broadcast(id, wParam, lParam);
+}
+
+}  // namespace sys

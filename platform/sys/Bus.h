@@ -1,0 +1,97 @@
+#pragma once
+// Registered messages broadcast between the programs of the suite. The
+// original sent them to every top-level window; here each listening process
+// owns a Unix domain socket in one bus folder, and a broadcast goes to all of
+// them and waits, bounded, until each has handled it. Nobody listening is no
+// error: the broadcast then does nothing.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sys {
+
+using MessageId = std::uint32_t;
+
+// The id of a named message: the same in every process for the same name
+// (letter case ignored), in the original's range 0xC000..0xFFFF.
+MessageId registerMessage(std::string_view name);
+
+// The name registered in this process under id, or "".
+std::string registeredName(MessageId id);
+
+struct BusMessage {
+    MessageId id = 0;
+    std::int32_t wParam = 0;
+    std::int32_t lParam = 0;
+    bool operator==(const BusMessage&) const = default;
+};
+
+class IBus {
+  public:
+    virtual ~IBus() = default;
+    // Returns once every listener has handled the message, or at the time-out.
+    virtual void broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam) = 0;
+};
+
+// Records what was sent; for tests.
+class RecordingBus : public IBus {
+  public:
+    void broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam) override {
+        sent.push_back({id, wParam, lParam});
+    }
+    std::vector<BusMessage> sent;
+};
+
+using BusHandler = std::function<void(const BusMessage&)>;
+
+// The bus over local sockets.
+class SocketBus : public IBus {
+  public:
+    explicit SocketBus(std::string folder = defaultFolder(),
+                       std::chrono::milliseconds timeout = std::chrono::milliseconds(2000));
+    ~SocketBus() override;
+    SocketBus(const SocketBus&) = delete;
+    SocketBus& operator=(const SocketBus&) = delete;
+
+    // $XDG_RUNTIME_DIR, else the data root, in a folder of its own per root.
+    static std::string defaultFolder();
+
+    // Starts receiving: handler runs inside dispatchPending (and for this
+    // process's own broadcasts, inside broadcast). False when the socket
+    // cannot be made.
+    bool listen(BusHandler handler);
+    void stopListening();
+
+    // The listening socket for an event loop to watch, or -1.
+    int fd() const { return listenFd_; }
+
+    // Handles the messages that arrive within waitMs; returns how many.
+    int dispatchPending(int waitMs = 0);
+
+    void broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam) override;
+
+    const std::string& folder() const { return folder_; }
+
+  private:
+    std::string socketPath() const;
+    bool handleConnection(int connection);
+
+    std::string folder_;
+    std::chrono::milliseconds timeout_;
+    int listenFd_ = -1;
+    BusHandler handler_;
+};
+
+// The process's bus: a SocketBus on the default folder unless replaced.
+IBus& bus();
+// Replaces the process's bus (tests install a RecordingBus); nullptr restores
+// the default.
+void setBus(IBus* replacement);
+
+// Broadcasts on the process's bus.
+void broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam);
+
+}  // namespace sys

@@ -1,0 +1,78 @@
+#include "platform/sys/Ime.h"
+
+#include <algorithm>
+
+namespace sys {
+
+namespace {
+
+struct ImeState {
+    std::vector<ImeOpenRequest> openLog;
+    std::string lastReading;
+    std::optional<WindowHandle> captured;
+    CompositionSink sink;
+};
+
+ImeState& state() {
+    static ImeState s;
+    return s;
+}
+
+}  // namespace
+
+void setImeOpen(WindowHandle window, bool open) {
+    state().openLog.push_back({window, open});
+}
+
+std::optional<bool> imeOpenRequested(WindowHandle window) {
+    const auto& log = state().openLog;
+    const auto it = std::find_if(log.rbegin(), log.rend(),
+                                 [window](const ImeOpenRequest& r) { return r.window == window; });
+    if (it == log.rend()) return std::nullopt;
+    return it->open;
+}
+
+const std::vector<ImeOpenRequest>& imeOpenLog() {
+    return state().openLog;
+}
+
+// The input context of the desktop is shared by the program's windows, so the
+// last commit is the same whichever window asks.
+void imeCommit(WindowHandle /*window*/, std::string reading) {
+    state().lastReading = std::move(reading);
+}
+
+std::string imeLastReading(WindowHandle /*window*/) {
+    return state().lastReading;
+}
+
+void imeStartCapture(WindowHandle window, CompositionSink sink) {
+    state().captured = window;
+    state().sink = std::move(sink);
+}
+
+void imeEndCapture(WindowHandle window) {
+    if (state().captured != window) return;
+    state().captured.reset();
+    state().sink = nullptr;
+}
+
+std::optional<WindowHandle> imeCapturedWindow() {
+    return state().captured;
+}
+
+bool imeCompose(WindowHandle window, CompositionKind kind, std::string reading) {
+    if (kind == CompositionKind::Result) imeCommit(window, reading);
+    if (kind == CompositionKind::Cancel) reading.clear();
+    if (state().captured != window || !state().sink) return false;
+    // A copy: the sink may end or restart the capture while it runs.
+    const CompositionSink sink = state().sink;
+    sink(kind, reading);
+    return true;
+}
+
+void imeReset() {
+    state() = ImeState{};
+}
+
+}  // namespace sys

@@ -1,0 +1,415 @@
+#include "platform/sys/Paths.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace sys {
+
+namespace {
+
+std::string& programFolderOverride() {
+    static std::string folder;
+    return folder;
+}
+
+std::string homeDirectory() {
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+    if (const passwd* pw = getpwuid(getuid()); pw != nullptr && pw->pw_dir != nullptr) {
+        return pw->pw_dir;
+    }
+    return "/";
+}
+
+std::string executableFolder() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return withTrailingSlash(std::filesystem::current_path(ec).string());
+    return folderPart(exe.string());
+}
+
+// Decodes UTF-8 into code points. A byte that does not start a valid sequence
+// becomes a private code point of its own, so that different invalid names
+// never compare equal.
+std::u32string decodeUtf8(std::string_view text) {
+    std::u32string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+        bool valid = extra >= 0 && i + extra < text.size();
+        char32_t cp = extra == 0   ? b
+                      : extra == 1 ? (b & 0x1F)
+                      : extra == 2 ? (b & 0x0F)
+                                   : (b & 0x07);
+        for (int k = 1; valid && k <= extra; ++k) {
+            const auto c = static_cast<unsigned char>(text[i + k]);
+            valid = (c & 0xC0) == 0x80;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        if (!valid) {
+            out.push_back(0xF0000 + b);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += extra + 1;
+    }
+    return out;
+}
+
+char32_t foldLetter(char32_t c) {
+    if (c >= U'a' && c <= U'z') return c - 0x20;
+    if (c >= U'\uFF41' && c <= U'\uFF5A') return c - 0x20;  // full-width ａ..ｚ
+    return c;
+}
+
+std::u32string foldedName(std::string_view name) {
+    std::u32string out = decodeUtf8(name);
+    std::transform(out.begin(), out.end(), out.begin(), foldLetter);
+    return out;
+}
+
+bool globMatch(const std::u32string& pat, const std::u32string& name) {
+    size_t p = 0, n = 0, starP = std::u32string::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pat.size() && (pat[p] == U'?' || pat[p] == name[n])) {
+            ++p;
+            ++n;
+        } else if (p < pat.size() && pat[p] == U'*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::u32string::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pat.size() && pat[p] == U'*') ++p;
+    return p == pat.size();
+}
+
+bool lstatOk(const std::string& path, struct stat& st) {
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0;
+}
+
+bool statOk(const std::string& path, struct stat& st) {
+    return !path.empty() && ::stat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> directoryNames(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+// The stored name in folder that equals name ignoring case; the first in byte
+// order when several do (possible on Linux), for a stable answer.
+std::optional<std::string> findIgnoringCase(const std::string& folder, const std::string& name) {
+    std::optional<std::string> best;
+    for (const auto& candidate : directoryNames(folder)) {
+        if (sameNameIgnoringCase(candidate, name) && (!best || candidate < *best)) best = candidate;
+    }
+    return best;
+}
+
+std::vector<std::string> splitComponents(const std::string& path) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        const size_t slash = path.find('/', start);
+        const size_t end = slash == std::string::npos ? path.size() : slash;
+        if (end > start) parts.push_back(path.substr(start, end - start));
+        if (slash == std::string::npos) break;
+        start = slash + 1;
+    }
+    return parts;
+}
+
+bool isRegularFile(const std::string& resolved) {
+    struct stat st {};
+    return statOk(resolved, st) && S_ISREG(st.st_mode);
+}
+
+bool isDirectory(const std::string& resolved) {
+    struct stat st {};
+    return statOk(resolved, st) && S_ISDIR(st.st_mode);
+}
+
+bool isReadOnly(const std::string& resolved) {
+    struct stat st {};
+    return statOk(resolved, st) && (st.st_mode & S_IWUSR) == 0;
+}
+
+bool deleteOneFile(const std::string& resolved) {
+    if (!isRegularFile(resolved) || isReadOnly(resolved)) return false;
+    return ::unlink(resolved.c_str()) == 0;
+}
+
+}  // namespace
+
+// ---- Roots ---------------------------------------------------------------
+
+std::string dataRoot() {
+    const char* root = std::getenv("LEDGRIX_ROOT");
+    if (root != nullptr && *root != '\0') return withTrailingSlash(root);
+    return withTrailingSlash(homeDirectory());
+}
+
+std::string programFolder() {
+    const std::string& folder = programFolderOverride();
+    return folder.empty() ? executableFolder() : withTrailingSlash(folder);
+}
+
+void setProgramFolder(std::string folder) {
+    programFolderOverride() = std::move(folder);
+}
+
+// ---- Path text -----------------------------------------------------------
+
+std::string toSlashes(std::string_view path) {
+    std::string out;
+    out.reserve(path.size());
+    for (char c : path) {
+        if (c == '\\') c = '/';
+        if (c == '/' && !out.empty() && out.back() == '/') continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
+bool endsWithSeparator(std::string_view path) {
+    return !path.empty() && (path.back() == '/' || path.back() == '\\');
+}
+
+std::string withTrailingSlash(std::string_view path) {
+    std::string out = toSlashes(path);
+    if (out.empty() || out.back() != '/') out.push_back('/');
+    return out;
+}
+
+std::string fileNamePart(std::string_view path) {
+    const std::string p = toSlashes(path);
+    const size_t slash = p.rfind('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+std::string folderPart(std::string_view path) {
+    const std::string p = toSlashes(path);
+    const size_t slash = p.rfind('/');
+    return slash == std::string::npos ? std::string() : p.substr(0, slash + 1);
+}
+
+std::string joinPath(std::string_view folder, std::string_view name) {
+    if (folder.empty()) return toSlashes(name);
+    std::string tail = toSlashes(name);
+    if (!tail.empty() && tail.front() == '/') tail.erase(0, 1);
+    return withTrailingSlash(folder) + tail;
+}
+
+// ---- Names ---------------------------------------------------------------
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
+    return foldedName(a) == foldedName(b);
+}
+
+bool hasWildcards(std::string_view name) {
+    return name.find_first_of("*?") != std::string_view::npos;
+}
+
+bool matchesGlob(std::string_view pattern, std::string_view name) {
+    const std::u32string pat = foldedName(pattern);
+    const std::u32string folded = foldedName(name);
+    if (globMatch(pat, folded)) return true;
+    // "name.*" also finds "name": the original matched an empty extension.
+    const bool endsInDotStar = pat.size() >= 2 && pat.substr(pat.size() - 2) == U".*";
+    return endsInDotStar && folded.find(U'.') == std::u32string::npos &&
+           globMatch(pat.substr(0, pat.size() - 2), folded);
+}
+
+std::string resolvePath(std::string_view path) {
+    const std::string p = toSlashes(path);
+    if (p.empty()) return p;
+    const bool absolute = p.front() == '/';
+    const bool trailing = p.size() > 1 && p.back() == '/';
+    std::string out = absolute ? "/" : "";
+    bool resolving = true;
+    const auto parts = splitComponents(p);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        std::string part = parts[i];
+        struct stat st {};
+        if (resolving && part != "." && part != ".." && !lstatOk(out + part, st)) {
+            if (auto stored = findIgnoringCase(out, part)) {
+                part = *stored;
+            } else {
+                resolving = false;  // nothing below a missing level can exist
+            }
+        }
+        out += part;
+        if (i + 1 < parts.size() || trailing) out.push_back('/');
+    }
+    return out;
+}
+
+// ---- Attributes ----------------------------------------------------------
+
+std::optional<unsigned> attributes(std::string_view path) {
+    const std::string resolved = resolvePath(path);
+    struct stat st {};
+    if (!statOk(resolved, st)) return std::nullopt;
+    unsigned attr = kAttrNormal;
+    if ((st.st_mode & S_IWUSR) == 0) attr |= kAttrReadOnly;
+    if (S_ISDIR(st.st_mode)) attr |= kAttrDirectory;
+    std::string name = resolved;
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
+    name = fileNamePart(name);
+    if (name.size() > 1 && name.front() == '.' && name != "..") attr |= kAttrHidden;
+    return attr;
+}
+
+bool setReadOnly(std::string_view path, bool readOnly) {
+    const std::string resolved = resolvePath(path);
+    struct stat st {};
+    if (!statOk(resolved, st)) return false;
+    mode_t mode = st.st_mode & 07777;
+    mode = readOnly ? (mode & ~(S_IWUSR | S_IWGRP | S_IWOTH)) : (mode | S_IWUSR);
+    return ::chmod(resolved.c_str(), mode) == 0;
+}
+
+// ---- Listings ------------------------------------------------------------
+
+std::vector<std::string> listNames(std::string_view pattern, unsigned include) {
+    const std::string p = toSlashes(pattern);
+    const std::string namePattern = fileNamePart(p);
+    if (namePattern.empty()) return {};
+    const std::string folder = resolvePath(folderPart(p));
+    std::vector<std::string> names;
+    for (const auto& name : directoryNames(folder)) {
+        if (!matchesGlob(namePattern, name)) continue;
+        const auto attr = attributes(folder + name);
+        if (!attr) continue;
+        if ((*attr & kAttrDirectory) && !(include & kAttrDirectory)) continue;
+        if ((*attr & kAttrHidden) && !(include & kAttrHidden)) continue;
+        names.push_back(name);
+    }
+    std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+        const auto fa = foldedName(a), fb = foldedName(b);
+        return fa != fb ? fa < fb : a < b;
+    });
+    return names;
+}
+
+// ---- Existence -----------------------------------------------------------
+
+bool exists(std::string_view path) {
+    struct stat st {};
+    return statOk(resolvePath(path), st);
+}
+
+bool fileExists(std::string_view path) {
+    return isRegularFile(resolvePath(path));
+}
+
+bool dirExists(std::string_view path) {
+    return isDirectory(resolvePath(path));
+}
+
+std::string shortPath(std::string_view path) {
+    std::string resolved = resolvePath(path);
+    return exists(resolved) ? resolved : std::string();
+}
+
+// ---- Changes -------------------------------------------------------------
+
+bool copyFile(std::string_view from, std::string_view to) {
+    const std::string source = resolvePath(from);
+    const std::string target = resolvePath(to);
+    if (!isRegularFile(source) || isDirectory(target) || endsWithSeparator(target)) return false;
+    // Copy beside the target first, so a failed copy never leaves a half file
+    // in place of the old one.
+    const std::string temp = target + ".lgx-copy";
+    std::error_code ec;
+    std::filesystem::copy_file(source, temp, std::filesystem::copy_options::overwrite_existing, ec);
+    if (!ec) std::filesystem::rename(temp, target, ec);
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(temp, ignored);
+        return false;
+    }
+    return true;
+}
+
+bool renamePath(std::string_view from, std::string_view to) {
+    std::string source = resolvePath(from);
+    while (source.size() > 1 && source.back() == '/') source.pop_back();
+    if (!exists(source)) return false;
+    std::string target = resolvePath(to);
+    while (target.size() > 1 && target.back() == '/') target.pop_back();
+    if (exists(target)) {
+        if (target != source) return false;
+        // Same entry: only the letter case changes, to the spelling given.
+        target = folderPart(target) + fileNamePart(toSlashes(to));
+        if (target == source) return true;
+    }
+    return ::rename(source.c_str(), target.c_str()) == 0;
+}
+
+bool deleteFiles(std::string_view pattern) {
+    const std::string p = toSlashes(pattern);
+    if (!hasWildcards(fileNamePart(p))) return deleteOneFile(resolvePath(p));
+    const auto names = listNames(p);
+    if (names.empty()) return false;
+    const std::string folder = resolvePath(folderPart(p));
+    for (const auto& name : names) {
+        if (!deleteOneFile(folder + name)) return false;
+    }
+    return true;
+}
+
+bool makeDir(std::string_view path) {
+    const std::string resolved = resolvePath(path);
+    if (resolved.empty() || exists(resolved)) return false;
+    return ::mkdir(resolved.c_str(), 0777) == 0;
+}
+
+bool makeDirs(std::string_view path) {
+    const std::string resolved = resolvePath(path);
+    if (resolved.empty()) return false;
+    std::error_code ec;
+    std::filesystem::create_directories(resolved, ec);
+    return isDirectory(resolved);
+}
+
+bool removeDir(std::string_view path) {
+    const std::string resolved = resolvePath(path);
+    return isDirectory(resolved) && ::rmdir(resolved.c_str()) == 0;
+}
+
+bool isWritableFolder(std::string_view path) {
+    const std::string folder = resolvePath(path);
+    if (!isDirectory(folder)) return false;
+    std::string probe = withTrailingSlash(folder) + ".lgx-probe-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0) return false;
+    const bool written = ::write(fd, "x", 1) == 1;
+    const bool closed = ::close(fd) == 0;
+    const bool removed = ::unlink(probe.c_str()) == 0;
+    return written && closed && removed;
+}
+
+}  // namespace sys

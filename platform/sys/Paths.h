@@ -1,0 +1,128 @@
+#pragma once
+// Paths, folders and files. The system was written for a file system that
+// ignores letter case and separates with "\"; here both separators are
+// accepted, an existing entry is found whatever the case of its name, and a
+// new entry takes the spelling its creator gives.
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sys {
+
+// ---- Roots ---------------------------------------------------------------
+
+// The data root that replaces the drive root: $LEDGRIX_ROOT when set, else the
+// user's home directory. Always ends in "/". Read anew at each call.
+std::string dataRoot();
+
+// The program folder (DirName.ini, templates, help): the executable's folder,
+// or the folder given to setProgramFolder. Always ends in "/".
+std::string programFolder();
+
+// Overrides the program folder (tests, installed layouts); "" restores the
+// executable's folder.
+void setProgramFolder(std::string folder);
+
+// ---- Path text -----------------------------------------------------------
+
+// "\" becomes "/" and repeated separators collapse to one.
+std::string toSlashes(std::string_view path);
+
+bool endsWithSeparator(std::string_view path);
+
+// The path with one trailing "/" (separators normalised).
+std::string withTrailingSlash(std::string_view path);
+
+// The last component ("a/b/c.txt" -> "c.txt"; "a/b/" -> "").
+std::string fileNamePart(std::string_view path);
+
+// Everything up to and including the last separator ("a/b/c.txt" -> "a/b/").
+std::string folderPart(std::string_view path);
+
+// folder + name with exactly one separator between them.
+std::string joinPath(std::string_view folder, std::string_view name);
+
+// ---- Names ---------------------------------------------------------------
+
+// Equality of names as the original file system saw it: Latin letters
+// (ASCII and full-width) ignore case; everything else is compared exactly.
+bool sameNameIgnoringCase(std::string_view a, std::string_view b);
+
+bool hasWildcards(std::string_view name);
+
+// "*" matches any run, "?" one character; letter case is ignored. A pattern
+// ending in ".*" also matches names without an extension ("*.*" is "all").
+bool matchesGlob(std::string_view pattern, std::string_view name);
+
+// The path with separators normalised and every existing component in the
+// spelling stored on disk. Components that do not exist keep the given
+// spelling, so the result also names a new entry to create.
+std::string resolvePath(std::string_view path);
+
+// ---- Attributes ----------------------------------------------------------
+
+enum Attr : unsigned {
+    kAttrNormal = 0,
+    kAttrReadOnly = 1,
+    kAttrHidden = 2,
+    kAttrSystem = 4,
+    kAttrDirectory = 16,
+    kAttrArchive = 32,
+};
+
+// The entry's attributes: read-only (no owner write permission), hidden (a
+// name starting with "."), directory. Linux keeps no archive bit, so a plain
+// file reports kAttrNormal. nullopt when the entry does not exist.
+std::optional<unsigned> attributes(std::string_view path);
+
+// Sets or clears the read-only attribute; false when the entry is missing or
+// the permission cannot be changed.
+bool setReadOnly(std::string_view path, bool readOnly);
+
+// ---- Listings ------------------------------------------------------------
+
+// Names of the entries matching pattern ("folder/Start??.dat", "dir\*.*"),
+// sorted by name. Plain and read-only files are always listed; folders only
+// with kAttrDirectory in include, hidden entries only with kAttrHidden.
+// "." and ".." are never listed. A missing folder gives an empty list.
+std::vector<std::string> listNames(std::string_view pattern, unsigned include = kAttrNormal);
+
+// ---- Existence -----------------------------------------------------------
+
+bool exists(std::string_view path);      // a file or a folder
+bool fileExists(std::string_view path);  // a file, not a folder
+bool dirExists(std::string_view path);
+
+// The short form of an existing path: the path itself in its stored spelling.
+// A missing path gives "".
+std::string shortPath(std::string_view path);
+
+// ---- Changes (each false on failure; no exception escapes) ---------------
+
+// Copies a file, replacing an existing destination (FileCopy).
+bool copyFile(std::string_view from, std::string_view to);
+
+// Renames a file or folder; fails when the destination exists, except for a
+// change of letter case of the same entry (Name ... As).
+bool renamePath(std::string_view from, std::string_view to);
+
+// Deletes the files matching a name or pattern (Kill). Read-only files are
+// refused, as on the original system. False when nothing matched or any
+// deletion failed; the files deleted before a failure stay deleted.
+bool deleteFiles(std::string_view pattern);
+
+// Creates one folder whose parent exists (MkDir); fails when it exists.
+bool makeDir(std::string_view path);
+
+// Creates every missing level of a folder path; true when it exists afterwards.
+bool makeDirs(std::string_view path);
+
+// Removes an empty folder (RmDir).
+bool removeDir(std::string_view path);
+
+// True when a file can be created in the folder and written (probed with a
+// temporary file that is removed again).
+bool isWritableFolder(std::string_view path);
+
+}  // namespace sys

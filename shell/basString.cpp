@@ -1,0 +1,169 @@
+#include "shell/basString.h"
+
+#include <algorithm>
+
+#include "platform/base/Conv.h"
+
+namespace shell {
+namespace {
+
+std::int16_t narrow16(int v) {
+    return static_cast<std::int16_t>(std::clamp(v, -32768, 32767));
+}
+
+bool isDigitKey(std::int16_t keyCode) {
+    return keyCode >= '0' && keyCode <= '9';
+}
+
+bool endsWithSeparator(std::string_view path) {
+    return !path.empty() && (path.back() == '\\' || path.back() == '/');
+}
+
+}  // namespace
+
+std::int16_t AnsiLenB(std::string_view text) {
+    return narrow16(rt::AnsiLenB(text));
+}
+
+std::string AnsiLeftB(std::string_view text, std::int16_t n) {
+    return rt::AnsiLeftB(text, n);
+}
+
+std::string AnsiRightB(std::string_view text, std::int16_t n) {
+    return rt::AnsiRightB(text, n);
+}
+
+std::string AnsiMidB(std::string_view text, std::int16_t start, std::int16_t length) {
+    return rt::AnsiMidB(text, start, length);
+}
+
+std::int16_t AnsiInStrB(std::string_view text, std::string_view find) {
+    return narrow16(rt::AnsiInStrB(text, find));
+}
+
+void AnsiCutB(std::string_view text, std::int16_t maxBytes, std::string& result) {
+    result = rt::AnsiCutB(text, maxBytes);
+}
+
+void StrToBytes(std::string_view text, rt::Field field, std::int16_t length) {
+    rt::StrToBytes(text, field, length);
+}
+
+std::int16_t FncStrToBytes(rt::Field field, std::string_view text, std::int16_t length) {
+    rt::StrToBytes(text, field, length);
+    return 0;
+}
+
+std::int16_t FncStrToBytes2(std::string_view text, rt::Field field, std::int16_t length) {
+    return FncStrToBytes(field, text, length);
+}
+
+std::string BytesToStr(rt::ConstField field) {
+    return rt::BytesToStr(field);
+}
+
+std::int16_t BytesToInt(rt::ConstField field) {
+    return rt::getInt16LE(field);
+}
+
+std::int16_t IntToBytes(rt::Field field, std::int16_t value) {
+    rt::putInt16LE(field, value);
+    return 0;
+}
+
+std::int32_t BytesToLong(rt::ConstField field) {
+    return rt::getInt32LE(field);
+}
+
+void LongToBytes(rt::Field field, std::int32_t value) {
+    rt::putInt32LE(field, value);
+}
+
+float BytesToSingle(rt::ConstField field) {
+    return rt::getFloatLE(field);
+}
+
+void SingleToBytes(rt::Field field, float value) {
+    rt::putFloatLE(field, value);
+}
+
+void SetBtrFileName(std::string& fileName, std::string& folder, rt::Field field) {
+    if (!fileName.starts_with(folder)) {
+        // Follow the separator the folder already uses; both are accepted.
+        if (!endsWithSeparator(folder))
+            folder += folder.find('/') != std::string::npos ? '/' : '\\';
+        // The short form of a folder is the folder itself here, so the path
+        // keeps its folder even when the folder does not exist yet.
+        fileName = folder + rt::Trim(fileName);
+    }
+    FncStrToBytes(field, fileName, narrow16(static_cast<int>(field.size())));
+}
+
+void SetOwnerNameBuf(rt::Field owner, std::string_view text) {
+    if (owner.size() < kOwnerRecordBytes) return;
+    int chars = 0;
+    for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+    int length = std::min(chars, static_cast<int>(kOwnerNameBytes));
+    FncStrToBytes(owner.first(kOwnerNameBytes), text, narrow16(length));
+    IntToBytes(owner.subspan(kOwnerNameBytes, 2), 0);
+}
+
+std::string FncCutNull(std::string_view text) {
+    return rt::FncCutNull(text);
+}
+
+void SubDelStr(std::string& text, std::string_view find) {
+    if (find.empty()) return;
+    for (size_t at = text.find(find); at != std::string::npos; at = text.find(find)) {
+        text.erase(at, find.size());
+    }
+}
+
+std::string FncDelStr(std::string& text, std::string_view find) {
+    SubDelStr(text, find);
+    return text;
+}
+
+void SplitStr(std::vector<std::string>& items, std::string_view text, std::int16_t& lastIndex,
+              std::string_view separator) {
+    std::int16_t i = 0;
+    for (;; ++i) {
+        items.resize(static_cast<size_t>(i) + 1);
+        size_t at = separator.empty() ? std::string_view::npos : text.find(separator);
+        if (at == std::string_view::npos) {
+            items[static_cast<size_t>(i)] = std::string(text);
+            break;
+        }
+        items[static_cast<size_t>(i)] = std::string(text.substr(0, at));
+        text.remove_prefix(at + separator.size());
+    }
+    lastIndex = i;
+}
+
+void SubNumTextChk(std::string& text) {
+    if (rt::Trim(text).empty() || !rt::CLng(std::string_view(text))) text.clear();
+}
+
+void KeyChkLenB(std::string_view text, std::int16_t& keyCode, std::int16_t maxBytes) {
+    if (keyCode != kKeyBack && rt::AnsiLenB(text) >= maxBytes) keyCode = 0;
+}
+
+void KeyChkNum(std::int16_t& keyCode, std::int16_t allowDot) {
+    bool dotAllowed = keyCode == kKeyDot && allowDot == 1;
+    if (keyCode != kKeyBack && !isDigitKey(keyCode) && !dotAllowed) keyCode = 0;
+}
+
+void KeyChkDigit(std::int16_t& keyCode) {
+    if (keyCode != kKeyBack && !isDigitKey(keyCode)) keyCode = 0;
+}
+
+void KeyChkDecimal(std::int16_t& keyCode, std::string_view text) {
+    bool firstDot = keyCode == kKeyDot && text.find('.') == std::string_view::npos;
+    if (keyCode != kKeyBack && !isDigitKey(keyCode) && !firstDot) keyCode = 0;
+}
+
+void KeyChkTab(std::int16_t& keyCode) {
+    if (keyCode == kKeyTab) keyCode = 0;
+}
+
+}  // namespace shell

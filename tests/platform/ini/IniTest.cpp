@@ -1,0 +1,174 @@
+#include "platform/ini/Ini.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/base/Cp932.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class IniFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const char* tmp = std::getenv("LEDGRIX_TEST_TMP");
+        dir =
+            fs::path(tmp ? tmp : fs::temp_directory_path().string()) /
+            ("ini_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        file = (dir / "suitou.ini").string();
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::permissions(dir, fs::perms::owner_all, ec);
+        fs::remove_all(dir, ec);
+    }
+    // Writes raw bytes (already code page 932) as the file.
+    void put(const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
+    std::string bytes() const {
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::string read(const char* section, const char* key, const char* def = "DEF",
+                     int size = 256) {
+        return ini::ReadIniStr(section, key, def, size, file);
+    }
+    fs::path dir;
+    std::string file;
+};
+
+TEST_F(IniFile, ReadingValuesAndDefaults) {
+    put(
+        rt::toCp932("[Top]\nA=1\n[ｵﾌﾟｼｮﾝ]\r\n電卓=0\r\n"
+                    "  Key  =  spaced value  \r\nQ=\"quoted \"\r\nS=' x '\r\nE=\r\n"
+                    "T=a=b\r\nbroken line\r\nU=\"only one\r\n[ﾃｽﾄ]\r\n電卓=9\r\n"
+                    "[top]\r\nA=second\r\n"));
+    const struct {
+        const char* section;
+        const char* key;
+        const char* want;
+    } cases[] = {
+        {"Top", "A", "1"},
+        {"TOP", "a", "1"},  // ASCII names ignore case; first section wins
+        {"ｵﾌﾟｼｮﾝ", "電卓", "0"},
+        {"ﾃｽﾄ", "電卓", "9"},
+        {"ｵﾌﾟｼｮﾝ", "KEY", "spaced value"},
+        {"ｵﾌﾟｼｮﾝ", "Q", "quoted "},  // one pair of quotes removed
+        {"ｵﾌﾟｼｮﾝ", "S", " x "},
+        {"ｵﾌﾟｼｮﾝ", "E", ""},  // empty value is not the default
+        {"ｵﾌﾟｼｮﾝ", "T", "a=b"},
+        {"ｵﾌﾟｼｮﾝ", "U", "\"only one"},
+        {"ｵﾌﾟｼｮﾝ", "broken line", "DEF"},
+        {"ｵﾌﾟｼｮﾝ", "A", "DEF"},     // key of another section
+        {"ｵﾌﾟｼｮﾏ", "電卓", "DEF"},  // differs in one half-width katakana byte
+        {"Missing", "A", "DEF"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read(c.section, c.key), c.want) << c.section << c.key;
+    EXPECT_EQ(ini::ReadIniStr("x", "y", "def  ", 256, (dir / "none.ini").string()), "def");
+    EXPECT_EQ(ini::ReadIniStr("x", "y", "", 256, (dir / "none.ini").string()), "");
+}
+
+// ア (0x83 0x41) and ャ (0x83 0x61) differ only in a trail byte that looks like
+// an ASCII letter: case folding must not make them equal.
+TEST_F(IniFile, TrailBytesAreNeverCaseFolded) {
+    put(rt::toCp932("[ア]\r\nk=1\r\n[ャ]\r\nk=2\r\n"));
+    EXPECT_EQ(read("ャ", "k"), "2");
+    EXPECT_EQ(read("ア", "K"), "1");
+}
+
+TEST_F(IniFile, ResultsAreCutToSizeMinusOneAtACharacterBoundary) {
+    put("[s]\r\nlong=" + std::string(300, 'x') + "\r\n" + rt::toCp932("jp=家計簿\r\n"));
+    EXPECT_EQ(read("s", "long", "", 256).size(), 255u);
+    EXPECT_EQ(read("s", "jp", "", 7), "家計簿");
+    EXPECT_EQ(read("s", "jp", "", 6), "家計");  // 5 bytes allowed: 計 is not split
+    EXPECT_EQ(read("s", "jp", "", 1), "");
+    EXPECT_EQ(read("s", "none", "家計簿", 4), "家");
+}
+
+TEST_F(IniFile, IntegersSkipBlanksAndClampTo16Bits) {
+    put("[s]\r\na= 12\r\nb=-7x\r\nc=abc\r\nd=\r\ne=99999\r\nf=-99999\r\ng=\"42\"\r\n");
+    const struct {
+        const char* key;
+        int want;
+    } cases[] = {{"a", 12},    {"b", -7},     {"c", 0},  {"d", 0},
+                 {"e", 32767}, {"f", -32768}, {"g", 42}, {"missing", 5}};
+    for (const auto& c : cases) EXPECT_EQ(ini::ReadIniInt("s", c.key, 5, file), c.want) << c.key;
+    EXPECT_EQ(ini::ReadIniInt("s", "missing", 70000, file), 32767);
+}
+
+TEST_F(IniFile, WritingCreatesFileSectionAndKeyInCp932WithCrLf) {
+    ASSERT_TRUE(ini::WriteIniStr("ｵﾌﾟｼｮﾝ", "電卓", "1", file));
+    ASSERT_TRUE(ini::WriteIniStr("ｵﾌﾟｼｮﾝ", "税率", "5", file));
+    ASSERT_TRUE(ini::WriteIniStr("出納帳", "表示", "0", file));
+    EXPECT_EQ(bytes(), rt::toCp932("[ｵﾌﾟｼｮﾝ]\r\n電卓=1\r\n税率=5\r\n[出納帳]\r\n表示=0\r\n"));
+    EXPECT_EQ(read("ｵﾌﾟｼｮﾝ", "電卓"), "1");
+}
+
+TEST_F(IniFile, RewriteReplacesInPlaceAndKeepsOtherLines) {
+    put("; comment\n[A]\nx=1\ny=2\n\n[B]\nz=3\nodd line\n");
+    ASSERT_TRUE(ini::WriteIniStr("a", "X", "one", file));
+    ASSERT_TRUE(ini::WriteIniStr("A", "w", "new", file));
+    ASSERT_TRUE(ini::WriteIniStr("B", "z", "", file));
+    EXPECT_EQ(bytes(),
+              "; comment\r\n[A]\r\nx=one\r\ny=2\r\nw=new\r\n\r\n[B]\r\nz=\r\nodd line\r\n");
+    EXPECT_EQ(read("B", "z"), "");
+    // nothing but the file itself is left in the folder
+    int entries = 0;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(IniFile, NamesAndPathsIgnoreLetterCaseAndBackslashes) {
+    put("[s]\r\nk=v\r\n");
+    std::string other = (dir / "SUITOU.INI").string();
+    EXPECT_EQ(ini::ReadIniStr("s", "k", "", 256, other), "v");
+    std::string backslashed = file;
+    backslashed.replace(backslashed.rfind('/'), 1, "\\");
+    ASSERT_TRUE(ini::WriteIniStr("s", "k", "w", backslashed));
+    EXPECT_EQ(read("s", "k"), "w");
+}
+
+TEST_F(IniFile, ValuesCannotForgeLines) {
+    ASSERT_TRUE(ini::WriteIniStr("s", "k", "a\r\n[t]\r\nj=1", file));
+    EXPECT_EQ(read("t", "j"), "DEF");
+}
+
+TEST_F(IniFile, BytesOutsideTheCodePageNeverCrash) {
+    put("[s]\r\nk=\x81\r\nj=\xFF\xFE ok\r\n[\x82]\r\n");
+    EXPECT_EQ(read("s", "k"), "");
+    EXPECT_NO_FATAL_FAILURE(read("s", "j"));
+    ASSERT_TRUE(ini::WriteIniStr("s", "n", "1", file));
+    EXPECT_EQ(read("s", "n"), "1");
+}
+
+TEST_F(IniFile, FailedWritesAreReported) {
+    EXPECT_FALSE(ini::WriteIniStr("s", "k", "v", (dir / "no" / "such" / "x.ini").string()));
+    put("[s]\r\nk=1\r\n");
+    if (::geteuid() != 0) {  // permissions do not bind the superuser
+        fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_FALSE(ini::WriteIniStr("s", "k", "2", file));
+        fs::permissions(dir, fs::perms::owner_all);
+        EXPECT_EQ(read("s", "k"), "1");
+    }
+}
+
+TEST_F(IniFile, WinIniStandIn) {
+    ini::setWinIniPath((dir / "WIN.INI").string());
+    EXPECT_EQ(ini::ReadWinIniStr("Btrieve", "Options", "none", 256), "none");
+    EXPECT_TRUE(ini::WriteWinIniStr("Btrieve", "Options", "/m:64"));
+    EXPECT_EQ(ini::ReadWinIniStr("btrieve", "options", "none", 256), "/m:64");
+    ini::setWinIniPath("");
+    EXPECT_NE(ini::winIniPath(), (dir / "WIN.INI").string());
+}
+
+}  // namespace

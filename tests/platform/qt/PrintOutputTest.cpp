@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "platform/print/Printer.h"
+#include "platform/qt/ListPainter.h"
+#include "platform/qt/PrintBackend.h"
+
+namespace qtui {
+namespace {
+
+QGuiApplication& app() {
+    static int argc = 1;
+    static char name[] = "test_qt";
+    static char* argv[] = {name, nullptr};
+    static QGuiApplication instance(argc, argv);
+    return instance;
+}
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class PrintOutputTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        app();
+        ASSERT_TRUE(dir.isValid());
+        qputenv("LEDGRIX_PRINT_DIR", dir.path().toUtf8());
+        printer.setDevices(&backend);
+        printer.setOutput(&backend);
+    }
+    void TearDown() override { qunsetenv("LEDGRIX_PRINT_DIR"); }
+
+    void pageInit() {
+        printer.setFontName("ＭＳ ゴシック");
+        printer.setFontSize(10);
+        printer.print("");
+        printer.setCurrentX(0);
+        printer.setCurrentY(0);
+        printer.setScaleMode(draw::kMillimetres);
+    }
+
+    QTemporaryDir dir;
+    PrintBackend backend;
+    prn::Printer printer;
+};
+
+TEST_F(PrintOutputTest, WritesATwoPageJapaneseJobAsAnA4PdfWithEmbeddedFonts) {
+    printer.setJobTitle("口座一覧");
+    pageInit();
+    printer.setFontName("ＭＳ 明朝");
+    printer.setCurrentX(10);
+    printer.setCurrentY(10);
+    printer.print("口座一覧表　一頁目");
+    printer.line(10, 20, 190, 20);
+    printer.setDrawWidth(3);
+    printer.line(10, 25, 190, 25, std::nullopt, draw::BoxMode::Box);
+    printer.newPage();
+    pageInit();
+    printer.setCurrentX(10);
+    printer.setCurrentY(10);
+    printer.print("二頁目 Page : 2");
+    ASSERT_TRUE(printer.endDoc()) << printer.lastError().value_or("");
+
+    const QString pdf = dir.filePath("口座一覧-1.pdf");
+    ASSERT_EQ(backend.lastPdf(), pdf);
+    const QString info = run("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\b"))) << info.toStdString();
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595 x 842 pts \\(A4\\)")))
+        << info.toStdString();
+
+    const QString text = run("pdftotext", {"-layout", pdf, "-"});
+    const QStringList pages = text.split(QChar('\f'));
+    ASSERT_GE(pages.size(), 2);
+    // The ideographic space comes back as a plain blank.
+    EXPECT_TRUE(pages[0].contains(QRegularExpression("口座一覧表\\s+一頁目")))
+        << text.toStdString();
+    EXPECT_TRUE(pages[1].contains("二頁目 Page : 2")) << text.toStdString();
+
+    const QString fonts = run("pdffonts", {pdf});
+    EXPECT_TRUE(fonts.contains("IPAMincho")) << fonts.toStdString();
+    EXPECT_TRUE(fonts.contains("IPAGothic")) << fonts.toStdString();
+    for (const QString& line : fonts.split('\n').mid(2)) {
+        if (line.trimmed().isEmpty()) continue;
+        EXPECT_TRUE(line.contains(
+            QRegularExpression("\\syes\\s+(yes|no)\\s+(yes|no)\\s+\\d+\\s+\\d+\\s*$")))
+            << "not embedded: " << line.toStdString();
+    }
+}
+
+TEST_F(PrintOutputTest, PlacesTextFromTheFiveMillimetreOrigin) {
+    printer.setJobTitle("位置");
+    pageInit();
+    printer.setCurrentX(10);
+    printer.setCurrentY(20);
+    printer.print("ABC");
+    ASSERT_TRUE(printer.endDoc());
+    // -bbox gives positions in points from the paper's corner.
+    const QString html = run("pdftotext", {"-bbox", backend.lastPdf(), "-"});
+    const QRegularExpression word("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\"");
+    const auto m = word.match(html);
+    ASSERT_TRUE(m.hasMatch()) << html.toStdString();
+    const double mmPerPt = 25.4 / 72;
+    EXPECT_NEAR(m.captured(1).toDouble() * mmPerPt, 15, 0.3);
+    EXPECT_NEAR(m.captured(3).toDouble() * mmPerPt, 15 + 3 * 5 * mmPerPt, 0.3);  // 3 x 5 pt
+    EXPECT_NEAR(m.captured(2).toDouble() * mmPerPt, 25, 1.0);
+}
+
+TEST_F(PrintOutputTest, LandscapeJobsAndNumberedFileNames) {
+    printer.setJobTitle("推移/グラフ");
+    printer.setOrientation(prn::kLandscape);
+    pageInit();
+    printer.print("横");
+    ASSERT_TRUE(printer.endDoc());
+    pageInit();
+    printer.print("縦");
+    ASSERT_TRUE(printer.endDoc());
+    const QString first = dir.filePath("推移_グラフ-1.pdf");
+    const QString second = dir.filePath("推移_グラフ-2.pdf");
+    ASSERT_TRUE(QFile::exists(first));
+    ASSERT_TRUE(QFile::exists(second));
+    EXPECT_TRUE(run("pdfinfo", {first}).contains(QRegularExpression("Page size:\\s+842 x 595")));
+    EXPECT_TRUE(run("pdfinfo", {second}).contains(QRegularExpression("Page size:\\s+595 x 842")));
+}
+
+TEST_F(PrintOutputTest, AnUnwritableFolderIsReportedAsAFailure) {
+    QFile blocker(dir.filePath("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    qputenv("LEDGRIX_PRINT_DIR", dir.filePath("file/sub").toUtf8());
+    pageInit();
+    EXPECT_FALSE(printer.endDoc());
+    EXPECT_TRUE(printer.lastError().has_value());
+}
+
+TEST(ListPainterTest, PaperPensAreTenthsOfAMillimetreFromTheOrigin) {
+    app();
+    QImage image(300, 300, QImage::Format_RGB32);  // 254 dpi: 10 px per mm
+    image.fill(Qt::white);
+    draw::DisplayList list{
+        draw::FilledBox{{0, 0, 2, 2}, draw::RGB(255, 0, 0)},
+        draw::Line{{0, 10}, {20, 10}, 0, 10, draw::kDash},  // 1 mm wide, drawn solid
+    };
+    QPainter painter(&image);
+    paintList(painter, list, paperScale(254));
+    painter.end();
+    EXPECT_EQ(image.pixelColor(45, 55), QColor(Qt::white));
+    EXPECT_EQ(image.pixelColor(60, 60), QColor(Qt::red));
+    EXPECT_EQ(image.pixelColor(72, 60), QColor(Qt::white));
+    for (int x = 60; x < 240; x += 7) {
+        EXPECT_EQ(image.pixelColor(x, 150), QColor(Qt::black)) << x;  // no dash gaps
+    }
+    EXPECT_EQ(image.pixelColor(120, 143), QColor(Qt::white));  // 1 mm: 145 to 155
+}
+
+}  // namespace
+}  // namespace qtui

@@ -1,0 +1,158 @@
+#include "platform/sys/Bus.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstring>
+#include <set>
+#include <thread>
+
+#include "TempFolder.h"
+#include "platform/sys/Paths.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using systest::TempFolder;
+using Clock = std::chrono::steady_clock;
+
+TEST(SysBus, RegisteredIdsAreStableDistinctAndIgnoreCase) {
+    const char* names[] = {"NUBERA_MESSAGE", "NUBBACK_MESSAGE", "NUBMENU_MESSAGE",
+                           "NUBKAKEI_MESSAGE"};
+    std::set<sys::MessageId> ids;
+    for (const char* name : names) {
+        const sys::MessageId id = sys::registerMessage(name);
+        EXPECT_GE(id, 0xC000u);
+        EXPECT_LE(id, 0xFFFFu);
+        EXPECT_EQ(sys::registerMessage(name), id);
+        EXPECT_EQ(sys::registeredName(id), name);
+        ids.insert(id);
+    }
+    EXPECT_EQ(ids.size(), 4u);
+    EXPECT_EQ(sys::registerMessage("nubkakei_message"), sys::registerMessage("NUBKAKEI_MESSAGE"));
+}
+
+TEST(SysBus, ProcessBusCanBeReplacedByARecorder) {
+    sys::RecordingBus recorder;
+    sys::setBus(&recorder);
+    sys::broadcast(sys::registerMessage("NUBKAKEI_MESSAGE"), 3, 0);
+    sys::setBus(nullptr);
+    ASSERT_EQ(recorder.sent.size(), 1u);
+    EXPECT_EQ(recorder.sent[0], (sys::BusMessage{sys::registerMessage("NUBKAKEI_MESSAGE"), 3, 0}));
+}
+
+TEST(SysBus, NobodyListeningAndStaleSocketsCostNothing) {
+    TempFolder tmp;
+    sys::SocketBus bus(tmp / "bus", 3000ms);
+    auto start = Clock::now();
+    bus.broadcast(0xC001, 3, 0);  // the folder does not even exist
+    EXPECT_LT(Clock::now() - start, 500ms);
+
+    // A socket file left by a copy that died: bound, never listening.
+    ASSERT_TRUE(sys::makeDirs(tmp / "bus"));
+    const std::string stale = tmp / "bus/99999.sock";
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, stale.c_str());
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ::close(fd);
+    start = Clock::now();
+    bus.broadcast(0xC001, 3, 0);
+    EXPECT_LT(Clock::now() - start, 500ms);
+    EXPECT_FALSE(sys::exists(stale));  // cleared away
+}
+
+TEST(SysBus, OwnListenerHearsItsOwnBroadcast) {
+    TempFolder tmp;
+    sys::SocketBus bus(tmp / "bus");
+    std::vector<sys::BusMessage> heard;
+    ASSERT_TRUE(bus.listen([&](const sys::BusMessage& m) { heard.push_back(m); }));
+    EXPECT_GE(bus.fd(), 0);
+    bus.broadcast(0xC123, 10, 0);
+    EXPECT_EQ(heard, (std::vector<sys::BusMessage>{{0xC123, 10, 0}}));
+    bus.stopListening();
+    EXPECT_TRUE(sys::listNames(tmp / "bus/*").empty());  // the socket file is removed
+}
+
+// A listener in a child process: it reports through a pipe what it heard,
+// after a delay that shows the sender waits for it; `deaf` never dispatches.
+pid_t startListener(const std::string& folder, int report, int ready, bool deaf) {
+    const pid_t pid = ::fork();
+    if (pid != 0) return pid;
+    sys::SocketBus bus(folder);
+    const bool ok = bus.listen([report](const sys::BusMessage& m) {
+        std::this_thread::sleep_for(200ms);
+        const std::int32_t fields[3] = {static_cast<std::int32_t>(m.id), m.wParam, m.lParam};
+        (void)::write(report, fields, sizeof fields);
+    });
+    const char flag = ok ? 'R' : 'F';
+    (void)::write(ready, &flag, 1);
+    if (deaf) {
+        std::this_thread::sleep_for(2s);
+        ::_exit(0);
+    }
+    for (int i = 0; i < 100 && bus.dispatchPending(50) == 0; ++i) {
+    }
+    bus.stopListening();
+    ::_exit(0);
+}
+
+TEST(SysBus, BroadcastReachesAListenerInAnotherProcessAndWaitsForIt) {
+    TempFolder tmp;
+    int report[2], ready[2];
+    ASSERT_EQ(::pipe(report), 0);
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = startListener(tmp / "bus", report[1], ready[1], false);
+    char flag = 0;
+    ASSERT_EQ(::read(ready[0], &flag, 1), 1);
+    ASSERT_EQ(flag, 'R');
+
+    sys::SocketBus bus(tmp / "bus", 3000ms);
+    const auto start = Clock::now();
+    bus.broadcast(0xCABC, 3, -7);
+    const auto took = Clock::now() - start;
+    EXPECT_GE(took, 190ms);   // it waited for the handler
+    EXPECT_LT(took, 2500ms);  // and not for the time-out
+
+    std::int32_t fields[3] = {};
+    ASSERT_EQ(::read(report[0], fields, sizeof fields), static_cast<ssize_t>(sizeof fields));
+    EXPECT_EQ(fields[0], 0xCABC);
+    EXPECT_EQ(fields[1], 3);
+    EXPECT_EQ(fields[2], -7);
+    ::waitpid(child, nullptr, 0);
+}
+
+TEST(SysBus, AListenerThatNeverAnswersCostsOnlyTheTimeOut) {
+    TempFolder tmp;
+    int report[2], ready[2];
+    ASSERT_EQ(::pipe(report), 0);
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = startListener(tmp / "bus", report[1], ready[1], true);
+    char flag = 0;
+    ASSERT_EQ(::read(ready[0], &flag, 1), 1);
+    sys::SocketBus bus(tmp / "bus", 300ms);
+    const auto start = Clock::now();
+    bus.broadcast(0xC001, 3, 0);
+    const auto took = Clock::now() - start;
+    EXPECT_GE(took, 290ms);
+    EXPECT_LT(took, 1500ms);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+}
+
+TEST(SysBus, DefaultFolderIsPerRootAndShortEnoughForASocket) {
+    systest::RootOverride a("/data/one");
+    const std::string first = sys::SocketBus::defaultFolder();
+    systest::RootOverride b("/data/" + std::string(150, 'x'));
+    const std::string second = sys::SocketBus::defaultFolder();
+    EXPECT_NE(first, second);
+    EXPECT_LT(second.size() + 24, sizeof(sockaddr_un{}.sun_path));
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include "platform/sys/Paths.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "TempFolder.h"
+
+namespace {
+
+using systest::RootOverride;
+using systest::TempFolder;
+
+TEST(SysRoots, DataRootFollowsLedgrixRootElseHome) {
+    {
+        RootOverride root("/srv/ledger\\data");
+        EXPECT_EQ(sys::dataRoot(), "/srv/ledger/data/");
+    }
+    RootOverride none("");
+    const char* home = std::getenv("HOME");
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(sys::dataRoot(), sys::withTrailingSlash(home));
+}
+
+TEST(SysRoots, ProgramFolderIsTheExecutablesUnlessOverridden) {
+    char exe[4096] = {};
+    ASSERT_GT(::readlink("/proc/self/exe", exe, sizeof exe - 1), 0);
+    EXPECT_EQ(sys::programFolder(), sys::folderPart(exe));
+    sys::setProgramFolder("/opt/ledgrix");
+    EXPECT_EQ(sys::programFolder(), "/opt/ledgrix/");
+    sys::setProgramFolder("");
+    EXPECT_EQ(sys::programFolder(), sys::folderPart(exe));
+}
+
+TEST(SysPathText, SeparatorsAndParts) {
+    EXPECT_EQ(sys::toSlashes("kakeibo\\\\001\\Start03.dat"), "kakeibo/001/Start03.dat");
+    EXPECT_EQ(sys::withTrailingSlash("a\\b"), "a/b/");
+    EXPECT_EQ(sys::withTrailingSlash("a/b/"), "a/b/");
+    EXPECT_EQ(sys::fileNamePart("a\\b\\suitou.ini"), "suitou.ini");
+    EXPECT_EQ(sys::folderPart("a\\b\\suitou.ini"), "a/b/");
+    EXPECT_EQ(sys::folderPart("suitou.ini"), "");
+    EXPECT_EQ(sys::joinPath("a/", "\\b"), "a/b");
+    EXPECT_TRUE(sys::endsWithSeparator("a\\"));
+}
+
+TEST(SysNames, GlobsIgnoreCaseAndFollowTheOriginalsRules) {
+    struct Case {
+        const char* pattern;
+        const char* name;
+        bool match;
+    };
+    const Case cases[] = {
+        {"Start??.dat", "start03.DAT", true},
+        {"Start??.dat", "Start3.dat", false},
+        {"suitou*.*", "SUITOU.INI", true},
+        {"suitou*.*", "suitou", true},  // ".*" also takes no extension
+        {"*.*", "kakei", true},
+        {"*.dat", "kakei.ini", false},
+        {"Kyuyo*.dat", "kyuyo02.dat", true},
+        {"ｋａｋｅｉ.ini", "ＫＡＫＥＩ.INI", true},  // full-width letters fold too
+        {"家計*.txt", "家計簿.txt", true},
+        {"家計?.txt", "家計簿.txt", true},  // "?" is one character, not one byte
+        {"a*b*c", "aXXbYYc", true},
+        {"a*b*c", "aXXbYY", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(sys::matchesGlob(c.pattern, c.name), c.match) << c.pattern << " ~ " << c.name;
+    }
+    EXPECT_TRUE(sys::sameNameIgnoringCase("Himoku1.dat", "HIMOKU1.DAT"));
+    EXPECT_FALSE(sys::sameNameIgnoringCase("費目", "費用"));
+}
+
+TEST(SysResolve, ExistingEntriesAnyCaseNewEntriesAsGiven) {
+    TempFolder tmp;
+    tmp.write("NubData5/kakeibo/001/Start03.dat");
+    const std::string base = tmp.path();
+    EXPECT_EQ(sys::resolvePath(base + "nubdata5\\KAKEIBO\\001\\start03.DAT"),
+              base + "NubData5/kakeibo/001/Start03.dat");
+    // The missing tail keeps its spelling below the resolved head.
+    EXPECT_EQ(sys::resolvePath(base + "NUBDATA5/Kakeibo/002/Bunkat03.dat"),
+              base + "NubData5/kakeibo/002/Bunkat03.dat");
+    EXPECT_EQ(sys::resolvePath(base + "nubdata5/"), base + "NubData5/");
+    EXPECT_TRUE(sys::fileExists(base + "NUBDATA5/KAKEIBO/001/START03.DAT"));
+    EXPECT_FALSE(sys::fileExists(base + "NubData5/kakeibo"));
+    EXPECT_TRUE(sys::dirExists(base + "nubdata5\\kakeibo\\"));
+    EXPECT_EQ(sys::shortPath(base + "nubdata5/kakeibo/001"), base + "NubData5/kakeibo/001");
+    EXPECT_EQ(sys::shortPath(base + "nubdata5/missing"), "");
+}
+
+TEST(SysResolve, TwoSpellingsOnDiskResolveToTheSameOneEveryTime) {
+    TempFolder tmp;
+    tmp.write("suisub.dat", "lower");
+    tmp.write("SuiSub.dat", "mixed");
+    EXPECT_EQ(sys::resolvePath(tmp / "SUISUB.DAT"), tmp / "SuiSub.dat");
+    EXPECT_EQ(sys::resolvePath(tmp / "suisub.dat"), tmp / "suisub.dat");  // exact wins
+}
+
+TEST(SysList, SortedFilteredByAttributes) {
+    TempFolder tmp;
+    tmp.write("b.dat");
+    tmp.write("A.dat");
+    tmp.write("c.DAT");
+    tmp.write(".hidden.dat");
+    tmp.write("sub.dat/inner.txt");
+    tmp.write("other.ini");
+    ASSERT_TRUE(sys::setReadOnly(tmp / "b.dat", true));
+    const std::vector<std::string> plain = {"A.dat", "b.dat", "c.DAT"};
+    EXPECT_EQ(sys::listNames(tmp.path() + "*.dat"), plain);
+    EXPECT_EQ(sys::listNames(tmp.path() + "*.dat", sys::kAttrDirectory | sys::kAttrHidden),
+              (std::vector<std::string>{".hidden.dat", "A.dat", "b.dat", "c.DAT", "sub.dat"}));
+    EXPECT_EQ(sys::listNames(tmp.path() + "OTHER.INI"), std::vector<std::string>{"other.ini"});
+    EXPECT_TRUE(sys::listNames(tmp.path() + "missing/*.*").empty());
+}
+
+TEST(SysAttributes, ReadOnlyDirectoryHidden) {
+    TempFolder tmp;
+    tmp.write("plain.txt");
+    tmp.write(".dot");
+    tmp.write("dir/x");
+    EXPECT_EQ(sys::attributes(tmp / "PLAIN.TXT"), sys::kAttrNormal);
+    ASSERT_TRUE(sys::setReadOnly(tmp / "plain.txt", true));
+    EXPECT_EQ(sys::attributes(tmp / "plain.txt"), sys::kAttrReadOnly);
+    EXPECT_EQ(sys::attributes(tmp / ".dot"), sys::kAttrHidden);
+    EXPECT_EQ(sys::attributes(tmp / "dir"), sys::kAttrDirectory);
+    EXPECT_EQ(sys::attributes(tmp / "none"), std::nullopt);
+    EXPECT_FALSE(sys::setReadOnly(tmp / "none", true));
+}
+
+TEST(SysFiles, CopyReplacesRenameRefusesAnExistingTarget) {
+    TempFolder tmp;
+    tmp.write("Kojin.dat", "new");
+    tmp.write("backup/KOJIN.DAT", "old");
+    ASSERT_TRUE(sys::copyFile(tmp / "kojin.dat", tmp / "Backup\\kojin.dat"));
+    // The existing file is replaced under its own spelling.
+    EXPECT_EQ(sys::listNames(tmp / "backup/*.*"), std::vector<std::string>{"KOJIN.DAT"});
+    EXPECT_EQ(sys::attributes(tmp / "backup/KOJIN.DAT.lgx-copy"), std::nullopt);
+    EXPECT_FALSE(sys::copyFile(tmp / "missing", tmp / "x"));
+    EXPECT_FALSE(sys::copyFile(tmp / "Kojin.dat", tmp / "backup"));
+
+    EXPECT_FALSE(sys::renamePath(tmp / "kojin.dat", tmp / "BACKUP/kojin.dat"));
+    EXPECT_TRUE(sys::renamePath(tmp / "kojin.dat", tmp / "kojin.dat"));  // case change only
+    EXPECT_TRUE(sys::fileExists(tmp / "kojin.dat"));
+    EXPECT_EQ(sys::listNames(tmp / "koj*"), std::vector<std::string>{"kojin.dat"});
+    EXPECT_TRUE(sys::renamePath(tmp / "KOJIN.DAT", tmp / "Kojin2.dat"));
+    EXPECT_EQ(sys::listNames(tmp / "koj*"), std::vector<std::string>{"Kojin2.dat"});
+    EXPECT_FALSE(sys::renamePath(tmp / "nothing", tmp / "n2"));
+}
+
+TEST(SysFiles, DeleteByPatternStopsAtAReadOnlyFile) {
+    TempFolder tmp;
+    tmp.write("Start01.dat");
+    tmp.write("start02.dat");
+    tmp.write("Start03.dat");
+    tmp.write("Start03.ini");
+    ASSERT_TRUE(sys::setReadOnly(tmp / "start02.dat", true));
+    EXPECT_FALSE(sys::deleteFiles(tmp / "START??.DAT"));
+    // In name order: the first went, the read-only one stopped the rest.
+    EXPECT_EQ(sys::listNames(tmp / "*.*"),
+              (std::vector<std::string>{"start02.dat", "Start03.dat", "Start03.ini"}));
+    ASSERT_TRUE(sys::setReadOnly(tmp / "start02.dat", false));
+    EXPECT_TRUE(sys::deleteFiles(tmp / "start??.dat"));
+    EXPECT_TRUE(sys::deleteFiles(tmp / "START03.INI"));
+    EXPECT_FALSE(sys::deleteFiles(tmp / "*.*"));  // nothing left to match
+}
+
+TEST(SysFolders, MakeRemoveAndWritability) {
+    TempFolder tmp;
+    EXPECT_TRUE(sys::makeDir(tmp / "Kakeibo"));
+    EXPECT_FALSE(sys::makeDir(tmp / "KAKEIBO"));  // exists whatever its case
+    EXPECT_FALSE(sys::makeDir(tmp / "a/b"));      // the parent must exist
+    EXPECT_TRUE(sys::makeDirs(tmp / "kakeibo\\001\\Sub"));
+    EXPECT_EQ(sys::listNames(tmp / "KAKEIBO/*", sys::kAttrDirectory),
+              std::vector<std::string>{"001"});
+    EXPECT_TRUE(sys::isWritableFolder(tmp / "kakeibo/001"));
+    EXPECT_EQ(sys::listNames(tmp / "kakeibo/001/*", sys::kAttrHidden | sys::kAttrDirectory),
+              std::vector<std::string>{"Sub"});         // the probe file is gone
+    EXPECT_FALSE(sys::removeDir(tmp / "kakeibo/001"));  // not empty
+    EXPECT_TRUE(sys::removeDir(tmp / "KAKEIBO/001/SUB"));
+    tmp.write("file");
+    EXPECT_FALSE(sys::makeDirs(tmp / "file/sub"));
+    EXPECT_FALSE(sys::isWritableFolder(tmp / "file"));
+    EXPECT_FALSE(sys::isWritableFolder(tmp / "missing"));
+}
+
+}  // namespace
