@@ -57,9 +57,9 @@ void PackKankyou(const KankyouRec& rec, KankyouBuf& buf) {
     b[k::kCurrent] = rec.current;
     b[k::kKakeiNo] = rec.kakeiNo;
     putI16(b, k::kPassFlg, rec.passFlg);
-    putText(b, k::kPass, kKankyouPassLen, rec.pass);
-    putText(b, k::kName, kKankyouNameLen, rec.name);
-    putText(b, k::kFolder, kKankyouFolderLen, rec.folder);
+    putText(b, k::kPass, k::kPassLen, rec.pass);
+    putText(b, k::kName, k::kNameLen, rec.name);
+    putText(b, k::kFolder, k::kFolderLen, rec.folder);
 }
 
 KankyouRec UnpackKankyou(const KankyouBuf& buf) {
@@ -68,9 +68,9 @@ KankyouRec UnpackKankyou(const KankyouBuf& buf) {
     rec.current = b[k::kCurrent];
     rec.kakeiNo = b[k::kKakeiNo];
     rec.passFlg = getI16(b, k::kPassFlg);
-    rec.pass = getTextRaw(b, k::kPass, kKankyouPassLen);
-    rec.name = getTextRaw(b, k::kName, kKankyouNameLen);
-    rec.folder = getTextRaw(b, k::kFolder, kKankyouFolderLen);
+    rec.pass = getTextRaw(b, k::kPass, k::kPassLen);
+    rec.name = getTextRaw(b, k::kName, k::kNameLen);
+    rec.folder = getTextRaw(b, k::kFolder, k::kFolderLen);
     return rec;
 }
 

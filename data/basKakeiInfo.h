@@ -12,13 +12,11 @@ namespace data {
 
 // ---- Registry "kankyou.dat" -------------------------------------------------
 
-inline constexpr int kKankyouFixedLen = 52;  // fixed part, the file's record length
-inline constexpr int kKankyouRecLen = 308;   // fixed part and the 256-byte tail
-inline constexpr int kKankyouNameLen = 20;
-inline constexpr int kKankyouPassLen = 4;
-inline constexpr int kKankyouFolderLen = 256;
-
 namespace kankyou_rec {
+inline constexpr int kLength = 308;  // the 52-byte fixed part and the 256-byte tail
+inline constexpr int kNameLen = 20;
+inline constexpr int kPassLen = 4;
+inline constexpr int kFolderLen = 256;
 inline constexpr int kCurrent = 0;  // key 0
 inline constexpr int kKakeiNo = 1;  // key 1
 inline constexpr int kPassFlg = 2;
@@ -27,7 +25,7 @@ inline constexpr int kName = 32;
 inline constexpr int kFolder = 52;
 }  // namespace kankyou_rec
 
-using KankyouBuf = std::array<uint8_t, kKankyouRecLen>;
+using KankyouBuf = std::array<uint8_t, kankyou_rec::kLength>;
 
 // One ledger of the registry. Texts hold their whole field, padding included.
 struct KankyouRec {
@@ -45,9 +43,6 @@ KankyouRec UnpackKankyou(const KankyouBuf& buf);
 
 // ---- Start "start<yy>.dat" and opening balances "Zan<yy>.dat" -----------------
 
-inline constexpr int kStartRecLen = 8;
-inline constexpr int kZanRecLen = 14;
-
 struct StartRec {
     int16_t nendo = 0;  // fiscal year naming the file (key 0)
     int16_t year = 0;
@@ -55,8 +50,8 @@ struct StartRec {
     int16_t day = 0;
 };
 
-using StartBuf = std::array<uint8_t, kStartRecLen>;
-using ZanBuf = std::array<uint8_t, kZanRecLen>;
+using StartBuf = std::array<uint8_t, 8>;
+using ZanBuf = std::array<uint8_t, 14>;
 
 void PackStart(const StartRec& rec, StartBuf& buf);
 StartRec UnpackStart(const StartBuf& buf);

@@ -8,20 +8,15 @@
 
 namespace data {
 
-inline constexpr int kSuitouRecLen = 79;
-inline constexpr int kSuiSubRecLen = 42;
-
 // Byte widths of the text fields of a line and of its record.
 inline constexpr int kHimokuNameLen = 20;
 inline constexpr int kKouzaNameLen = 20;
 inline constexpr int kUnitLen = 10;
 inline constexpr int kBikouLen = 30;
 
-using SuitouRec = std::array<uint8_t, kSuitouRecLen>;
-using SuiSubRec = std::array<uint8_t, kSuiSubRecLen>;
-
 // Offsets in SuitouRec.
 namespace suitou_rec {
+inline constexpr int kLength = 79;
 inline constexpr int kKind = 0;
 inline constexpr int kCode3 = 1;
 inline constexpr int kCode2 = 3;
@@ -46,6 +41,7 @@ inline constexpr int kBikou = 49;
 // Offsets in SuiSubRec; bytes 17-41 stay zero (byte 17 is kept as read so
 // that readers of a 16-bit done flag see the same value).
 namespace suisub_rec {
+inline constexpr int kLength = 42;
 inline constexpr int kDate = 0;
 inline constexpr int kSeqNo = 4;
 inline constexpr int kPackCode = 6;
@@ -53,6 +49,9 @@ inline constexpr int kContainers = 8;
 inline constexpr int kUseByDate = 12;
 inline constexpr int kDoneFlg = 16;
 }  // namespace suisub_rec
+
+using SuitouRec = std::array<uint8_t, suitou_rec::kLength>;
+using SuiSubRec = std::array<uint8_t, suisub_rec::kLength>;
 
 // Line states.
 inline constexpr int16_t kLineEdited = 1;
