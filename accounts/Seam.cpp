@@ -1,34 +1,58 @@
 #include "accounts/Seam.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
-#include <map>
 #include <vector>
 
-#include "accounts/basRevoFile.h"
-#include "platform/base/Cp932.h"
-#include "platform/records/Btrieve.h"
-#include "shell/basModalShow.h"
-
+#include "data/basBtrv.h"
+#include "data/basFile.h"
 #include "data/basHoliday.h"
 #include "data/basKakeiInfo.h"
 #include "data/basTable.h"
+#include "platform/base/Bytes.h"
 #include "platform/base/Date.h"
+#include "shell/basModalShow.h"
 
 namespace accounts::seam {
 namespace {
 
-std::map<int16_t, CardCycle> gCycles;
-std::array<int16_t, 35> gStates{};
-BtrErrorRecord gLastError;
-std::string gFolder;
-int16_t gNendoValue = 0;
-int16_t gExists = 0;
-std::map<int16_t, CreditRec> gCards;
-int16_t gCardCursor = 0;
+// Until the category subsystem offers its file routines, the payment
+// categories live in this list.
 std::vector<PayCategory> gPayCategories;
 size_t gFoundCategory = 0;
+
+constexpr int kNameLen = 20;
+
+CreditRec fromFields(const data::CreditRec& f) {
+    CreditRec rec;
+    rec.code = f.code;
+    rec.name = rt::BytesToStr(rt::ConstField(f.name.data(), f.name.size()));
+    rec.kouza = f.kouza;
+    rec.payDay = f.payDay;
+    rec.payMonth = f.payMonth;
+    rec.simeDay = f.simeDay;
+    rec.revo = f.revoFlg;
+    rec.kaiyaku = f.kaiyakuFlg;
+    return rec;
+}
+
+data::CreditRec toFields(const CreditRec& rec) {
+    data::CreditRec f;
+    f.code = rec.code;
+    rt::StrToBytes(rec.name, rt::Field(f.name.data(), f.name.size()), kNameLen);
+    f.kouza = rec.kouza;
+    f.payDay = rec.payDay;
+    f.payMonth = rec.payMonth;
+    f.simeDay = rec.simeDay;
+    f.revoFlg = rec.revo;
+    f.kaiyakuFlg = rec.kaiyaku;
+    return f;
+}
+
+void setCreditKey(int16_t code) {
+    data::gCreditBlk.KeyNo = 0;
+    data::gCreditBlk.KeyBuf.clear();
+    rt::putInt16LE(rt::Field(data::gCreditBlk.KeyBuf.data(), 2), code);
+}
 
 }  // namespace
 
@@ -60,22 +84,16 @@ int32_t fiscalStart() {
 }
 
 bool cardCycle(int16_t card, CardCycle& cycle) {
-    const auto it = gCycles.find(card);
-    if (it == gCycles.end()) return false;
-    cycle = it->second;
+    CreditRec rec;
+    if (creditReadEq(card, rec) != 0) return false;
+    cycle = {rec.simeDay, rec.payMonth, rec.payDay};
     return true;
 }
 
-void setCardCycle(int16_t card, const CardCycle& cycle) {
-    gCycles[card] = cycle;
-}
-
-int16_t& btrStat() {
-    static int16_t status = 0;
-    return status;
-}
-
-int cardTableIndex(int16_t) {
+int cardTableIndex(int16_t card) {
+    for (size_t i = 0; i < data::gCreditTbl.size(); ++i) {
+        if (data::gCreditTbl[i].code == card) return static_cast<int>(i);
+    }
     return -1;
 }
 
@@ -84,88 +102,34 @@ void msgBox(const char* text, int style) {
 }
 
 std::string expenseCategoryName(int16_t, int16_t, int16_t) {
-    return "******";
-}
-
-int16_t& fileState(int16_t fileNo) {
-    return gStates[static_cast<size_t>(fileNo) % gStates.size()];
-}
-
-void btrError(int16_t& status, const char* label) {
-    gLastError = {status, label};
-    std::fprintf(stderr, "%d %s\n", status, label);
-}
-
-void createFileByNo(int16_t fileNo) {
-    CreateRevoFamilyFile(fileNo);
-}
-
-void fillPathIn(btr::KeyBuf& key, const std::string& folder, const std::string& fileName) {
-    std::string path = folder;
-    if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';
-    path = rt::toCp932(path + fileName);
-    key.clear();
-    for (size_t i = 0; i < btr::KeyBuf::kKeyBytes; ++i) {
-        key.bytes[i] = i < path.size() ? static_cast<uint8_t>(path[i]) : ' ';
-    }
-}
-
-void fillPath(btr::KeyBuf& key, const std::string& fileName) {
-    fillPathIn(key, gFolder, fileName);
-}
-std::string ledgerFolder() {
-    return gFolder;
-}
-int16_t nendo() {
-    return gNendoValue;
-}
-std::string nendoFileName(const std::string& base) {
-    return nendoFileNameOf(base, gNendoValue);
-}
-std::string nendoFileNameOf(const std::string& base, int16_t year) {
-    return data::NendoFileName(base, year);
-}
-int16_t& fileExists() {
-    return gExists;
-}
-void setLedgerFolder(const std::string& folder) {
-    gFolder = folder;
-}
-void setNendo(int16_t value) {
-    gNendoValue = value;
-}
-BtrErrorRecord& lastBtrError() {
-    return gLastError;
+    return data::kNamePlaceholder;
 }
 
 int16_t creditReadLast(CreditRec& rec) {
-    if (gCards.empty()) return 9;
-    rec = gCards.rbegin()->second;
-    gCardCursor = rec.code;
-    return 0;
+    data::gCreditBlk.KeyNo = 0;
+    data::ReadLstCredit();
+    if (data::gBtrStat == 0) rec = fromFields(data::gCreditBlk.Rec);
+    return data::gBtrStat;
 }
 
 int16_t creditReadEq(int16_t code, CreditRec& rec) {
-    const auto it = gCards.find(code);
-    if (it == gCards.end()) {
-        rec = CreditRec{};
-        return 4;
-    }
-    rec = it->second;
-    gCardCursor = code;
-    return 0;
+    setCreditKey(code);
+    data::ReadEqCredit();
+    if (data::gBtrStat == 0) rec = fromFields(data::gCreditBlk.Rec);
+    return data::gBtrStat;
 }
 
 int16_t creditInsert(const CreditRec& rec) {
-    if (gCards.count(rec.code) != 0) return 5;
-    gCards[rec.code] = rec;
-    return 0;
+    data::gCreditBlk.Rec = toFields(rec);
+    data::gCreditBlk.KeyNo = 0;
+    data::WriteCredit();
+    return data::gBtrStat;
 }
 
 int16_t creditUpdate(const CreditRec& rec) {
-    if (rec.code != gCardCursor || gCards.count(rec.code) == 0) return 8;
-    gCards[rec.code] = rec;
-    return 0;
+    data::gCreditBlk.Rec = toFields(rec);
+    data::UpdateCredit();
+    return data::gBtrStat;
 }
 
 bool payCategoryFind(const std::string& name, PayCategory& category) {
@@ -190,8 +154,7 @@ PayCategory payCategoryAdd(const std::string& name) {
     return gPayCategories.back();
 }
 
-void resetProvisionalStores() {
-    gCards.clear();
+void resetPayCategories() {
     gPayCategories.clear();
 }
 

@@ -4,6 +4,7 @@
 
 #include "accounts/Seam.h"
 #include "accounts/basRevoFile.h"
+#include "data/basBtrv.h"
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
 
@@ -115,14 +116,14 @@ void SubRevoWrite(int16_t code) {
     PutKeyI16(Credit2Key, 0, code);
     Credit2Key.setStoredKeyNumber(0);
     ReadEqCredit2();
-    const bool found = seam::btrStat() == 0;
+    const bool found = data::gBtrStat == 0;
     SetCredit2Vars(terms);
     if (found) {
         UpdateCredit2();
     } else {
         WriteCredit2();
     }
-    if (seam::btrStat() != 0) seam::msgBox(kRevoWriteFailed, 0);
+    if (data::gBtrStat != 0) seam::msgBox(kRevoWriteFailed, 0);
 }
 
 void SubCreditHimoku(const std::string& oldName, const std::string& newName, PayCategory& rec) {

@@ -9,6 +9,7 @@
 #include "accounts/basRevoFile.h"
 #include "accounts/basRevoKikan.h"
 #include "accounts/basRevoWork.h"
+#include "data/basBtrv.h"
 
 namespace accounts {
 
@@ -303,7 +304,7 @@ void putLine(RevoLine& line, int16_t kind) {
     RevoKey.setStoredKeyNumber(3);
     RevoLine stored;
     ReadEqRevo(stored);
-    if (seam::btrStat() == 0) {
+    if (data::gBtrStat == 0) {
         UpdateRevo(line);
     } else {
         WriteRevo(line);
@@ -346,7 +347,7 @@ void WriteRevoSchedule() {
         PutKeyI16(RevoKey, 0, header.Code);
         RevoKey.setStoredKeyNumber(1);
         ReadEqRevo(line);
-        while (seam::btrStat() == 0 && line.Code == header.Code) {
+        while (data::gBtrStat == 0 && line.Code == header.Code) {
             if (line.PayDate >= header.PayDate) DeleteRevo();
             ReadNxtRevo(line);
         }

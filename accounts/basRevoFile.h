@@ -43,9 +43,9 @@ using RevoKeyBuffer = btr::KeyBuf;
 void PutKeyI16(RevoKeyBuffer& key, int offset, int16_t value);
 void PutKeyI32(RevoKeyBuffer& key, int offset, int32_t value);
 
-extern RevoKeyBuffer Credit2Key;
-extern RevoKeyBuffer RevoKey;
-extern RevoKeyBuffer SuiRevKey;
+extern RevoKeyBuffer& Credit2Key;
+extern RevoKeyBuffer& RevoKey;
+extern RevoKeyBuffer& SuiRevKey;
 extern SuiRevData SuiRevCur;
 
 // Direction 1: record to memory; any other value: memory to record. The record
@@ -85,20 +85,5 @@ void ReadGeSuiRev();
 void ReadNxtSuiRev();
 void WriteSuiRev();
 void DeleteSuiRev();
-
-// The position blocks of the three files, for the access layer's creation
-// and owner routines.
-btr::PosBlock& Credit2PosBlk();
-btr::PosBlock& RevoPosBlk();
-btr::PosBlock& SuiRevPosBlk();
-
-// Creates a missing revolving file (23, 24 or 26) of the open ledger and
-// year, opens it and sets its owner name.
-void CreateRevoFamilyFile(int16_t fileNo);
-
-// Creates "SuiRev<yy>.dat" of fiscal year `year` in `folder` (status 59, the
-// file exists, counts as success); returns the status left in the shared one.
-int16_t CreateSuiRevFile(btr::PosBlock& pos, const std::string& folder, int16_t year,
-                         int16_t fileNo);
 
 }  // namespace accounts

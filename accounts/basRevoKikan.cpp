@@ -4,6 +4,7 @@
 
 #include "accounts/Seam.h"
 #include "accounts/basRevoFile.h"
+#include "data/basBtrv.h"
 
 namespace accounts {
 namespace {
@@ -37,7 +38,7 @@ int32_t FncRevoPayKikan(int32_t start, int32_t end, int16_t card, bool& overflow
     // the period may be debited inside it.
     setRevoKey(card, start - 31, 2);
     ReadGeRevo(line);
-    while (seam::btrStat() == 0 && line.Code == card) {
+    while (data::gBtrStat == 0 && line.Code == card) {
         const int32_t debit = businessDayOf(line.PayDate);
         if (debit > end) break;
         if (debit >= start) sum += line.Kingaku;
@@ -59,7 +60,7 @@ void RevoDebitsByDay(int32_t start, int32_t end, int16_t card, std::vector<RevoD
     RevoLine line;
     setRevoKey(card, start - 31, 2);
     ReadGeRevo(line);
-    while (seam::btrStat() == 0 && line.Code == card) {
+    while (data::gBtrStat == 0 && line.Code == card) {
         const int32_t debit = businessDayOf(line.PayDate);
         if (debit > end) break;
         if (debit >= start) {
@@ -83,7 +84,7 @@ int32_t FncRevoPayKikan2(int32_t start, int32_t end, int16_t card, bool& overflo
     RevoLine line;
     setRevoKey(card, start, 2);
     ReadGeRevo(line);
-    while (seam::btrStat() == 0 && line.Code == card && line.PayDate <= end) {
+    while (data::gBtrStat == 0 && line.Code == card && line.PayDate <= end) {
         if (line.PayDate >= start) sum += line.Kingaku;
         ReadNxtRevo(line);
     }
@@ -103,7 +104,7 @@ int32_t ReadRevoPayLines(int16_t card, int32_t from, int32_t to, RevoLine& payLi
     PutKeyI32(RevoKey, 0, from);
     RevoKey.setStoredKeyNumber(0);
     ReadGeRevo(line);
-    while (seam::btrStat() == 0) {
+    while (data::gBtrStat == 0) {
         if (line.PayDate <= to && line.Code == card) {
             (line.Kind == 0 ? payLine : feeLine) = line;
             sum += line.Kingaku;
@@ -123,7 +124,7 @@ void ReadRevoLinesFrom(int32_t from, int16_t card, std::vector<RevoLine>& payLin
     RevoLine line;
     setRevoKey(card, from, 2);
     ReadGeRevo(line);
-    while (seam::btrStat() == 0 && line.Code == card) {
+    while (data::gBtrStat == 0 && line.Code == card) {
         if (line.Kind == 1) {
             feeLines.push_back(line);
             ++feeCount;
@@ -146,7 +147,7 @@ void ReadRevoLinesOfCard(int16_t card, std::vector<RevoLine>& payLines,
     PutKeyI16(RevoKey, 0, card);
     RevoKey.setStoredKeyNumber(1);
     ReadEqRevo(line);
-    while (seam::btrStat() == 0) {
+    while (data::gBtrStat == 0) {
         if (line.Code == card) {
             if (line.Kind != 0) {
                 feeLines.push_back(line);
@@ -168,7 +169,7 @@ void GetRevoUseList(int16_t card, std::vector<RevoUse>& list, int16_t& count) {
     PutKeyI32(SuiRevKey, 2, 0);
     SuiRevKey.setStoredKeyNumber(3);
     ReadGeSuiRev();
-    while (seam::btrStat() == 0) {
+    while (data::gBtrStat == 0) {
         if (SuiRevCur.Card == card) {
             list.push_back(
                 {SuiRevCur.Date,

@@ -6,9 +6,6 @@
 
 namespace accounts {
 
-RevoKeyBuffer Credit2Key;
-RevoKeyBuffer RevoKey;
-RevoKeyBuffer SuiRevKey;
 SuiRevData SuiRevCur;
 
 namespace {

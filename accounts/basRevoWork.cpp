@@ -4,6 +4,7 @@
 
 #include "accounts/basRevoDate.h"
 #include "accounts/basRevoFile.h"
+#include "data/basBtrv.h"
 
 namespace accounts {
 
@@ -81,7 +82,7 @@ bool fillMonthSlot(int32_t firstDate, int32_t skipFrom, int32_t skipTo, int16_t 
     PutKeyI16(SuiRevKey, 0, card);
     SuiRevKey.setStoredKeyNumber(2);
     ReadEqSuiRev();
-    while (seam::btrStat() == 0 && SuiRevCur.Card == card) {
+    while (data::gBtrStat == 0 && SuiRevCur.Card == card) {
         const bool skipped = SuiRevCur.Date >= skipFrom && SuiRevCur.Date <= skipTo;
         if (!skipped) {
             const int32_t sime = FncCreditSimeFrom(SuiRevCur.Date, cycle.simeDay);

@@ -29,7 +29,7 @@ class CreditRegisterTest : public testing::RevoFileFixture {
   protected:
     void SetUp() override {
         RevoFileFixture::SetUp();
-        seam::resetProvisionalStores();
+        seam::resetPayCategories();
         data::gCreditTbl.clear();
         data::gCreditCnt = 0;
     }
@@ -121,7 +121,7 @@ TEST_F(CreditRegisterTest, RevolvingTermsAreInsertedThenUpdated) {
     SetCredit2Vars(terms);
     CreditRec rec = card("VISA");
     ASSERT_EQ(AddCredit(rec, true), 0);
-    EXPECT_EQ(seam::fileState(kCredit2FileNo), 1);  // created by the first write
+    EXPECT_EQ(data::gFileState[kCredit2FileNo], 1);  // created by the first write
 
     terms.Limit = 500000;
     SetCredit2Vars(terms);
@@ -135,14 +135,14 @@ TEST_F(CreditRegisterTest, RevolvingTermsAreInsertedThenUpdated) {
     PutKeyI16(Credit2Key, 0, rec.code);
     Credit2Key.setStoredKeyNumber(0);
     ReadEqCredit2();
-    ASSERT_EQ(seam::btrStat(), 0);
+    ASSERT_EQ(data::gBtrStat, 0);
     terms.Code = rec.code;
     EXPECT_EQ(CurRevoTerms, terms);
 
     // A card without terms reads as zeros.
     PutKeyI16(Credit2Key, 0, 99);
     ReadEqCredit2();
-    EXPECT_EQ(seam::btrStat(), 4);
+    EXPECT_EQ(data::gBtrStat, 4);
     EXPECT_EQ(CurRevoTerms, RevoTerms{});
 }
 

@@ -10,6 +10,8 @@
 
 #include "accounts/Seam.h"
 #include "accounts/basRevoFile.h"
+#include "data/basBtrv.h"
+#include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "platform/forms/TestFixture.h"
 
@@ -23,22 +25,25 @@ class RevoFileFixture : public forms::FormsTest {
         std::filesystem::create_directories(root);
         std::string pattern = (root / "s6dXXXXXX").string();
         folder_ = ::mkdtemp(pattern.data());
-        seam::setLedgerFolder(folder_);
-        seam::setNendo(nendo());
-        seam::lastBtrError() = {};
+        data::gKakeiboPath = folder_ + "/";
+        data::gNendo = nendo();
+        data::gFileState.reset();
+        data::gBtrStat = 0;
+        data::OpenCredit();
         OpenCredit2();
         OpenRevo();
         OpenSuiRev();
     }
 
     void TearDown() override {
+        data::CloseCredit();
         CloseCredit2();
         CloseRevo();
         CloseSuiRev();
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
+        data::gFileState.reset();
         FormsTest::TearDown();
-        EXPECT_EQ(seam::lastBtrError().status, 0) << seam::lastBtrError().label;
     }
 
     virtual int16_t nendo() const { return 2002; }
@@ -46,7 +51,19 @@ class RevoFileFixture : public forms::FormsTest {
     void writeLine(int16_t card, int32_t date, int16_t kind, int32_t amount, int32_t balance = 0) {
         RevoLine line{card, date, kind, 0, amount, balance};
         WriteRevo(line);
-        ASSERT_EQ(seam::btrStat(), 0);
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+
+    // A card in the card file with its billing cycle.
+    static void putCard(int16_t code, int16_t simeDay, int16_t payMonth, int16_t payDay) {
+        CreditRec rec;
+        rec.code = code;
+        rec.name = "CARD" + std::to_string(code);
+        rec.simeDay = simeDay;
+        rec.payMonth = payMonth;
+        rec.payDay = payDay;
+        rec.revo = 1;
+        ASSERT_EQ(seam::creditInsert(rec), 0);
     }
 
     std::string folder_;

@@ -13,7 +13,7 @@ int32_t D(int y, int m, int d) {
 class RevoKikanTest : public testing::RevoFileFixture {};
 
 TEST_F(RevoKikanTest, AMissingFileReadsAsEmpty) {
-    EXPECT_EQ(seam::fileState(kRevoFileNo), 12);
+    EXPECT_EQ(data::gFileState[kRevoFileNo], 12);
     EXPECT_EQ(FncRevoPayKikan(D(2002, 4, 1), D(2003, 3, 31), 1), 0);
     EXPECT_EQ(FncRevoPayKikan2(D(2002, 4, 1), D(2003, 3, 31), 1), 0);
     std::vector<RevoLine> pay, fee;
@@ -33,7 +33,7 @@ TEST_F(RevoKikanTest, PeriodSumsCountEachDebitOnItsBusinessDay) {
     // 2003-04-29 is a holiday: debited 30 April.
     writeLine(1, D(2003, 4, 29), 0, 700, 0);
     writeLine(2, D(2003, 4, 27), 0, 99999, 0);  // another card
-    EXPECT_EQ(seam::fileState(kRevoFileNo), 1);
+    EXPECT_EQ(data::gFileState[kRevoFileNo], 1);
 
     struct Case {
         int32_t from, to, business, nominal;

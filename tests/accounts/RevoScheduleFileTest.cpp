@@ -41,7 +41,7 @@ class RevoScheduleFileTest : public testing::RevoFileFixture {
     void SetUp() override {
         RevoFileFixture::SetUp();
         data::gStartDate = D(2002, 4, 1);
-        seam::setCardCycle(1, {15, 2, 10});
+        putCard(1, 15, 2, 10);
         data::gCreditTbl.assign(1, data::CreditEntry{});
         data::gCreditTbl[0].code = 1;
         data::gCreditTbl[0].revoFlg = 1;
@@ -170,7 +170,7 @@ TEST_F(RevoScheduleFileTest, SlotsCountSavedUsesOutsideThePeriodShown) {
     PutKeyI16(SuiRevKey, 6, 3);
     SuiRevKey.setStoredKeyNumber(1);
     ReadEqSuiRev();
-    ASSERT_EQ(seam::btrStat(), 0);
+    ASSERT_EQ(data::gBtrStat, 0);
     EXPECT_EQ(SuiRevCur.Kingaku, 4000);
     DeleteSuiRev();
     std::vector<RevoUse> list;

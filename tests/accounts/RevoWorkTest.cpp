@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "RevoFileFixture.h"
+
 #include "accounts/Seam.h"
 #include "accounts/basRevoKikan.h"
 #include "accounts/basRevoWork.h"
@@ -24,11 +26,12 @@ SuitouLine revoLine(int32_t date, int16_t card, int32_t amount, int16_t seq = 0,
     return line;
 }
 
-class RevoWorkTest : public ::testing::Test {
+class RevoWorkTest : public testing::RevoFileFixture {
   protected:
     void SetUp() override {
+        RevoFileFixture::SetUp();
         data::gStartDate = (D(2002, 4, 1));
-        seam::setCardCycle(2, {15, 2, 10});
+        putCard(2, 15, 2, 10);
         ClearRevoLineList();
         RevoMonthTbl.assign(1, RevoMonthSlot{});
         RevoMonthCnt = 0;

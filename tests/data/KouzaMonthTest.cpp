@@ -9,6 +9,7 @@
 #include "accounts/Seam.h"
 #include "accounts/basRevoFile.h"
 #include "data/KouzaMonthSeam.h"
+#include "data/basBtrv.h"
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
 #include "data/basKouzaMonth.h"
@@ -45,8 +46,9 @@ class KouzaMonthTest : public ::testing::Test {
         std::filesystem::create_directories(root);
         std::string pattern = (root / "kmXXXXXX").string();
         folder_ = ::mkdtemp(pattern.data());
-        accounts::seam::setLedgerFolder(folder_);
-        accounts::seam::setNendo(2003);
+        gKakeiboPath = folder_ + "/";
+        gNendo = 2003;
+        gFileState.reset();
         accounts::OpenRevo();
 
         gStartDate = D(2003, 4, 1);
@@ -96,6 +98,7 @@ class KouzaMonthTest : public ::testing::Test {
 
     void TearDown() override {
         accounts::CloseRevo();
+        gFileState.reset();
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
         kouza_month::provisional() = {};
@@ -104,7 +107,7 @@ class KouzaMonthTest : public ::testing::Test {
     static void writeRevo(int32_t date, int16_t kind, int32_t amount) {
         accounts::RevoLine line{1, date, kind, 0, amount, 0};
         accounts::WriteRevo(line);
-        ASSERT_EQ(accounts::seam::btrStat(), 0);
+        ASSERT_EQ(gBtrStat, 0);
     }
 
     std::string folder_;
