@@ -10,6 +10,7 @@
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Date.h"
+#include "shell/basFolder.h"
 #include "shell/basModalShow.h"
 
 namespace accounts::seam {
@@ -70,8 +71,8 @@ int dayOf(int32_t serial) {
 }
 
 int dayLimit(int year, int month, int day) {
-    const int length = rt::DateSerial(year, month + 1, 1) - rt::DateSerial(year, month, 1);
-    return day < length ? day : length;
+    return shell::FncDayLimit(static_cast<int16_t>(year), static_cast<int16_t>(month),
+                              static_cast<int16_t>(day));
 }
 
 int32_t holidayShift(int year, int month, int day, int direction) {

@@ -1,51 +1,70 @@
 #include "data/KouzaMonthSeam.h"
 
-#include <algorithm>
+#include "data/basBtrv.h"
+#include "data/basFile.h"
 #include "data/basTable.h"
-
 #include "platform/base/Bytes.h"
 
 namespace data::kouza_month {
+namespace {
 
-Provisional& provisional() {
-    static Provisional p;
-    return p;
+// Instalment record offsets.
+constexpr int kBunkatCard = 7;
+constexpr int kBunkatDue = 15;
+constexpr int kBunkatAmount = 19;
+
+int32_t i32At(const uint8_t* p) {
+    return rt::getInt32LE(rt::ConstField(p, 4));
 }
+int16_t i16At(const uint8_t* p) {
+    return rt::getInt16LE(rt::ConstField(p, 2));
+}
+
+}  // namespace
 
 std::vector<SuitouRec> accountRecords(int32_t first, int32_t last) {
     std::vector<SuitouRec> out;
-    // Stable by date keeps the insertion order of one date, as the key does.
-    std::vector<const SuitouRec*> sorted;
-    for (const auto& rec : provisional().records) {
-        const int32_t date = rt::getInt32LE(rt::ConstField(rec.data() + suitou_rec::kDate, 4));
-        if (rec[suitou_rec::kKouzaFlg] == 1 && date >= first && date <= last)
-            sorted.push_back(&rec);
+    gSuitouBlk.KeyNo = 8;
+    gSuitouBlk.KeyBuf.clear();
+    gSuitouBlk.KeyBuf[0] = 1;
+    rt::putInt32LE(rt::Field(gSuitouBlk.KeyBuf.data() + 1, 4), first);
+    ReadGeSuitou();
+    while (gBtrStat == 0 && i32At(gSuitouBlk.Rec.data() + suitou_rec::kDate) <= last) {
+        // Key 8 puts the account flag first: a record without it ends the run.
+        if (gSuitouBlk.Rec[suitou_rec::kKouzaFlg] != 1) break;
+        out.push_back(gSuitouBlk.Rec);
+        ReadNxtSuitou();
     }
-    std::stable_sort(sorted.begin(), sorted.end(), [](const SuitouRec* a, const SuitouRec* b) {
-        return rt::getInt32LE(rt::ConstField(a->data() + suitou_rec::kDate, 4)) <
-               rt::getInt32LE(rt::ConstField(b->data() + suitou_rec::kDate, 4));
-    });
-    for (const SuitouRec* rec : sorted) out.push_back(*rec);
     return out;
 }
 
 std::vector<Instalment> instalmentsDue(int32_t due) {
     std::vector<Instalment> out;
-    for (const auto& [date, inst] : provisional().instalments) {
-        if (date == due) out.push_back(inst);
+    gBunkatBlk.KeyNo = 7;
+    gBunkatBlk.KeyBuf.clear();
+    rt::putInt32LE(rt::Field(gBunkatBlk.KeyBuf.data(), 4), due);
+    ReadEqBunkatu();
+    while (gBtrStat == 0 && i32At(gBunkatBlk.Rec.data() + kBunkatDue) == due) {
+        out.push_back({i16At(gBunkatBlk.Rec.data() + kBunkatCard),
+                       i32At(gBunkatBlk.Rec.data() + kBunkatAmount)});
+        ReadNxtBunkatu();
     }
     return out;
 }
 
+// The category file belongs to the category subsystem; until its look-up is
+// in place the lines show the placeholder.
 std::string himokuName(int16_t, int16_t, int16_t, int16_t) {
     return kNamePlaceholder;
 }
 
 std::string kouzaName(int16_t code) {
-    for (const auto& [c, name] : provisional().kouzaNames) {
-        if (c == code) return name;
-    }
-    return kNamePlaceholder;
+    gKouzaBlk.KeyNo = 1;
+    gKouzaBlk.KeyBuf.clear();
+    rt::putInt16LE(rt::Field(gKouzaBlk.KeyBuf.data(), 2), code);
+    ReadEqKouza();
+    if (gBtrStat != 0) return kNamePlaceholder;
+    return rt::fromCp932Lenient(std::string(gKouzaBlk.Rec.name.begin(), gKouzaBlk.Rec.name.end()));
 }
 
 }  // namespace data::kouza_month

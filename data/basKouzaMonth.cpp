@@ -9,6 +9,7 @@
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
 #include "platform/base/Date.h"
+#include "shell/basFolder.h"
 
 namespace data {
 
@@ -21,8 +22,8 @@ constexpr int32_t kInstalmentCap = 999999999;
 constexpr int16_t kCreditPayment = 7;  // code1 of クレジット支払
 
 int dayLimit(int year, int month, int day) {
-    const int length = rt::DateSerial(year, month + 1, 1) - rt::DateSerial(year, month, 1);
-    return std::min(day, length);
+    return shell::FncDayLimit(static_cast<int16_t>(year), static_cast<int16_t>(month),
+                              static_cast<int16_t>(day));
 }
 
 bool addOverflows(int32_t a, int32_t b, int32_t& sum) {

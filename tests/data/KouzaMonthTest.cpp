@@ -10,9 +10,12 @@
 #include "accounts/basRevoFile.h"
 #include "data/KouzaMonthSeam.h"
 #include "data/basBtrv.h"
+#include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
 #include "data/basKouzaMonth.h"
+#include "data/basSuitouFile.h"
+#include "platform/base/Bytes.h"
 #include "platform/base/Date.h"
 
 namespace data {
@@ -22,8 +25,8 @@ int32_t D(int y, int m, int d) {
     return rt::DateSerial(y, m, d);
 }
 
-SuitouRec accountRecord(int32_t date, int16_t seq, int16_t kind, int16_t code1, int16_t kouza,
-                        int32_t amount, int16_t card = 0) {
+void writeAccountLine(int32_t date, int16_t seq, int16_t kind, int16_t code1, int16_t kouza,
+                      int32_t amount, int16_t card = 0) {
     SuitouLine line;
     line.date = date;
     line.seqNo = seq;
@@ -33,9 +36,35 @@ SuitouRec accountRecord(int32_t date, int16_t seq, int16_t kind, int16_t code1, 
     line.creditCode = card;
     line.amount = amount;
     line.kouzaFlg = 1;
-    SuitouRec rec{};
-    SuitouLineToRec(line, rec);
-    return rec;
+    gSuitouBlk.KeyNo = 0;
+    WriteSuitou(line);
+    ASSERT_EQ(gBtrStat, 0);
+}
+
+// An instalment record of a card due on a date; useSeq keeps its unique key apart.
+void writeInstalment(int16_t card, int32_t due, int32_t amount, int16_t useSeq) {
+    auto& rec = gBunkatBlk.Rec;
+    rec.fill(0);
+    rec[0] = 1;
+    rt::putInt16LE(rt::Field(rec.data() + 7, 2), card);
+    rt::putInt32LE(rt::Field(rec.data() + 9, 4), due - 40);
+    rt::putInt16LE(rt::Field(rec.data() + 13, 2), useSeq);
+    rt::putInt32LE(rt::Field(rec.data() + 15, 4), due);
+    rt::putInt32LE(rt::Field(rec.data() + 19, 4), amount);
+    rt::putInt16LE(rt::Field(rec.data() + 23, 2), 1);
+    gBunkatBlk.KeyNo = 0;
+    WriteBunkatu();
+    ASSERT_EQ(gBtrStat, 0);
+}
+
+void writeKouza(int16_t code, const std::string& name) {
+    gKouzaBlk.Rec = KouzaRec{};
+    gKouzaBlk.Rec.code = code;
+    rt::StrToBytes(name, rt::Field(gKouzaBlk.Rec.name.data(), 20), 20);
+    gKouzaBlk.KeyNo = 1;
+    gKouzaBlk.DataLen = 147;
+    WriteKouza();
+    ASSERT_EQ(gBtrStat, 0);
 }
 
 class KouzaMonthTest : public ::testing::Test {
@@ -83,25 +112,29 @@ class KouzaMonthTest : public ::testing::Test {
         writeRevo(D(2003, 5, 27), 0, 5000);
         writeRevo(D(2003, 5, 27), 1, 900);
 
-        auto& p = kouza_month::provisional();
-        p = {};
-        p.records = {
-            accountRecord(D(2003, 4, 15), 1, 2, 5, 1, 20000),  // transfer out of 1
-            accountRecord(D(2003, 4, 5), 1, 0, 1, 1, 300000),  // salary into 1
-            accountRecord(D(2003, 4, 15), 2, 2, 6, 2, 20000),  // transfer into 2
-            accountRecord(D(2003, 4, 20), 1, 1, 3, 2, 3000),   // expense from 2
-            accountRecord(D(2003, 5, 2), 1, 1, 3, 2, 999),     // next period
-        };
-        p.instalments = {{D(2003, 4, 10), {2, 8000}}, {D(2003, 4, 10), {3, 7}}};
-        p.kouzaNames = {{1, "普通"}, {2, "定期"}};
+        OpenSuitou();
+        OpenBunkatu();
+        OpenKouza();
+        writeAccountLine(D(2003, 4, 15), 1, 2, 5, 1, 20000);  // transfer out of 1
+        writeAccountLine(D(2003, 4, 5), 1, 0, 1, 1, 300000);  // salary into 1
+        writeAccountLine(D(2003, 4, 15), 2, 2, 6, 2, 20000);  // transfer into 2
+        writeAccountLine(D(2003, 4, 20), 1, 1, 3, 2, 3000);   // expense from 2
+        writeAccountLine(D(2003, 5, 2), 1, 1, 3, 2, 999);     // next period
+        writeInstalment(2, D(2003, 4, 10), 8000, 1);
+        writeInstalment(3, D(2003, 4, 10), 7, 2);  // another card
+        writeInstalment(2, D(2003, 5, 10), 500, 3);
+        writeKouza(1, "普通");
+        writeKouza(2, "定期");
     }
 
     void TearDown() override {
         accounts::CloseRevo();
+        CloseSuitou();
+        CloseBunkatu();
+        CloseKouza();
         gFileState.reset();
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
-        kouza_month::provisional() = {};
     }
 
     static void writeRevo(int32_t date, int16_t kind, int32_t amount) {
@@ -146,7 +179,7 @@ TEST_F(KouzaMonthTest, MonthWithSettlementLinesAndRunningBalances) {
     EXPECT_EQ(settlement.kind, 2);
     EXPECT_EQ(settlement.code1, 7);
     EXPECT_EQ(settlement.code2, 11);
-    EXPECT_EQ(settlement.kouzaName, "普通");
+    EXPECT_EQ(settlement.kouzaName, "普通                ");
     EXPECT_EQ(totals[0], (KouzaTotal{300000, 26233}));
     EXPECT_EQ(totals[1], (KouzaTotal{20000, 11000}));
     EXPECT_EQ(gCreditTbl[1].bunkatuDue, 8000);
@@ -180,7 +213,7 @@ TEST_F(KouzaMonthTest, EachRevolvingDebitCountsOnceOnItsOwnDebitDate) {
 }
 
 TEST_F(KouzaMonthTest, ASavedSettlementLineIsRefreshedNotDuplicated) {
-    kouza_month::provisional().records.push_back(accountRecord(D(2003, 4, 10), 2, 2, 7, 2, 1, 2));
+    writeAccountLine(D(2003, 4, 10), 1, 2, 7, 2, 1, 2);
     std::vector<SuitouLine> lines;
     int16_t count = 0;
     int16_t added = 0;
