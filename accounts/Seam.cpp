@@ -21,34 +21,6 @@ namespace {
 std::vector<PayCategory> gPayCategories;
 size_t gFoundCategory = 0;
 
-constexpr int kNameLen = 20;
-
-CreditRec fromFields(const data::CreditRec& f) {
-    CreditRec rec;
-    rec.code = f.code;
-    rec.name = rt::BytesToStr(rt::ConstField(f.name.data(), f.name.size()));
-    rec.kouza = f.kouza;
-    rec.payDay = f.payDay;
-    rec.payMonth = f.payMonth;
-    rec.simeDay = f.simeDay;
-    rec.revo = f.revoFlg;
-    rec.kaiyaku = f.kaiyakuFlg;
-    return rec;
-}
-
-data::CreditRec toFields(const CreditRec& rec) {
-    data::CreditRec f;
-    f.code = rec.code;
-    rt::StrToBytes(rec.name, rt::Field(f.name.data(), f.name.size()), kNameLen);
-    f.kouza = rec.kouza;
-    f.payDay = rec.payDay;
-    f.payMonth = rec.payMonth;
-    f.simeDay = rec.simeDay;
-    f.revoFlg = rec.revo;
-    f.kaiyakuFlg = rec.kaiyaku;
-    return f;
-}
-
 void setCreditKey(int16_t code) {
     data::gCreditBlk.KeyNo = 0;
     data::gCreditBlk.KeyBuf.clear();
@@ -109,26 +81,26 @@ std::string expenseCategoryName(int16_t, int16_t, int16_t) {
 int16_t creditReadLast(CreditRec& rec) {
     data::gCreditBlk.KeyNo = 0;
     data::ReadLstCredit();
-    if (data::gBtrStat == 0) rec = fromFields(data::gCreditBlk.Rec);
+    if (data::gBtrStat == 0) rec = CreditFromFields(data::gCreditBlk.Rec);
     return data::gBtrStat;
 }
 
 int16_t creditReadEq(int16_t code, CreditRec& rec) {
     setCreditKey(code);
     data::ReadEqCredit();
-    if (data::gBtrStat == 0) rec = fromFields(data::gCreditBlk.Rec);
+    if (data::gBtrStat == 0) rec = CreditFromFields(data::gCreditBlk.Rec);
     return data::gBtrStat;
 }
 
 int16_t creditInsert(const CreditRec& rec) {
-    data::gCreditBlk.Rec = toFields(rec);
+    CreditToFields(rec, data::gCreditBlk.Rec);
     data::gCreditBlk.KeyNo = 0;
     data::WriteCredit();
     return data::gBtrStat;
 }
 
 int16_t creditUpdate(const CreditRec& rec) {
-    data::gCreditBlk.Rec = toFields(rec);
+    CreditToFields(rec, data::gCreditBlk.Rec);
     data::UpdateCredit();
     return data::gBtrStat;
 }

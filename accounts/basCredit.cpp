@@ -13,38 +13,30 @@ namespace {
 
 constexpr int kNameLen = 20;
 
-rt::Field at(CreditBuf& buf, int offset, int length) {
-    return rt::Field(buf.data() + offset, static_cast<size_t>(length));
-}
-
-rt::ConstField at(const CreditBuf& buf, int offset, int length) {
-    return rt::ConstField(buf.data() + offset, static_cast<size_t>(length));
-}
-
 }  // namespace
 
-void PackCredit(const CreditRec& rec, CreditBuf& buf) {
-    buf.fill(0);
-    rt::putInt16LE(at(buf, 0, 2), rec.code);
-    rt::StrToBytes(rec.name, at(buf, 2, kNameLen), kNameLen);
-    rt::putInt16LE(at(buf, 22, 2), rec.kouza);
-    rt::putInt16LE(at(buf, 24, 2), rec.payDay);
-    rt::putInt16LE(at(buf, 26, 2), rec.payMonth);
-    rt::putInt16LE(at(buf, 28, 2), rec.simeDay);
-    rt::putInt16LE(at(buf, 30, 2), rec.revo);
-    rt::putInt16LE(at(buf, 32, 2), rec.kaiyaku);
+void CreditToFields(const CreditRec& rec, data::CreditRec& fields) {
+    fields = data::CreditRec{};
+    fields.code = rec.code;
+    rt::StrToBytes(rec.name, rt::Field(fields.name.data(), fields.name.size()), kNameLen);
+    fields.kouza = rec.kouza;
+    fields.payDay = rec.payDay;
+    fields.payMonth = rec.payMonth;
+    fields.simeDay = rec.simeDay;
+    fields.revoFlg = rec.revo;
+    fields.kaiyakuFlg = rec.kaiyaku;
 }
 
-CreditRec UnpackCredit(const CreditBuf& buf) {
+CreditRec CreditFromFields(const data::CreditRec& fields) {
     CreditRec rec;
-    rec.code = rt::getInt16LE(at(buf, 0, 2));
-    rec.name = rt::BytesToStr(at(buf, 2, kNameLen));
-    rec.kouza = rt::getInt16LE(at(buf, 22, 2));
-    rec.payDay = rt::getInt16LE(at(buf, 24, 2));
-    rec.payMonth = rt::getInt16LE(at(buf, 26, 2));
-    rec.simeDay = rt::getInt16LE(at(buf, 28, 2));
-    rec.revo = rt::getInt16LE(at(buf, 30, 2));
-    rec.kaiyaku = rt::getInt16LE(at(buf, 32, 2));
+    rec.code = fields.code;
+    rec.name = rt::BytesToStr(rt::ConstField(fields.name.data(), fields.name.size()));
+    rec.kouza = fields.kouza;
+    rec.payDay = fields.payDay;
+    rec.payMonth = fields.payMonth;
+    rec.simeDay = fields.simeDay;
+    rec.revo = fields.revoFlg;
+    rec.kaiyaku = fields.kaiyakuFlg;
     return rec;
 }
 

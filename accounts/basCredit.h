@@ -6,12 +6,9 @@
 #include <cstdint>
 #include <string>
 
+#include "data/basFile.h"
+
 namespace accounts {
-
-inline constexpr int kCreditRecLen = 60;
-inline constexpr int16_t kCreditFileNo = 3;
-
-using CreditBuf = std::array<uint8_t, kCreditRecLen>;
 
 struct CreditRec {
     int16_t code = 0;
@@ -26,9 +23,9 @@ struct CreditRec {
     bool operator==(const CreditRec&) const = default;
 };
 
-// Record bytes <-> card; the 26 reserved bytes are written as zeros.
-void PackCredit(const CreditRec& rec, CreditBuf& buf);
-CreditRec UnpackCredit(const CreditBuf& buf);
+// To and from the card file's field variables.
+void CreditToFields(const CreditRec& rec, data::CreditRec& fields);
+CreditRec CreditFromFields(const data::CreditRec& fields);
 
 // ---- What the card register does (the register window decides when) --------
 

@@ -1,19 +1,17 @@
-// The account record of "Kouza.dat": a fixed part of 136 bytes followed by the
-// memo, stored with variable length.
+// The account record of "Kouza.dat" in text form: a fixed part of 136 bytes
+// followed by the memo, stored with variable length.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
+
+#include "data/basFile.h"
 
 namespace accounts {
 
 inline constexpr int kKouzaFixedLen = 136;
 inline constexpr int kKouzaMemoLen = 800;
 inline constexpr int kKouzaRecMax = 947;  // the longest record written; readers pass this much
-inline constexpr int16_t kKouzaFileNo = 2;
-
-using KouzaBuf = std::array<uint8_t, kKouzaRecMax>;
 
 // Texts are UTF-8 without their padding blanks.
 struct KouzaRec {
@@ -30,12 +28,18 @@ struct KouzaRec {
     bool operator==(const KouzaRec&) const = default;
 };
 
-// Builds the record and returns the length to store: 147 + the memo's byte
-// length (at most 947). Reserved bytes are zero.
-uint32_t PackKouza(const KouzaRec& rec, KouzaBuf& buf);
+// The length an account record is stored with: 147 + the byte length of the
+// memo without its blanks (at most 947).
+uint32_t KouzaDataLen(const std::string& memo);
 
-// Reads a record of the given stored length; the memo ends at the record's end
-// (and never beyond byte 935), its trailing blanks dropped.
-KouzaRec UnpackKouza(const KouzaBuf& buf, uint32_t length);
+// To and from the account file's field variables; the memo loses its blanks
+// (leading and trailing) on the way in and its padding on the way out.
+void KouzaToFields(const KouzaRec& rec, data::KouzaRec& fields);
+KouzaRec KouzaFromFields(const data::KouzaRec& fields);
+
+// Inserts or rewrites (the record read last) an account with the length its
+// memo asks for; the status is left in gBtrStat.
+void WriteKouzaRec(const KouzaRec& rec);
+void UpdateKouzaRec(const KouzaRec& rec);
 
 }  // namespace accounts
