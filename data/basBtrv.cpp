@@ -9,6 +9,7 @@
 #include "platform/forms/Runtime.h"
 #include "platform/ini/Ini.h"
 #include "platform/sys/Bus.h"
+#include "shell/basModalShow.h"
 #include "shell/basString.h"
 
 namespace data {
@@ -53,9 +54,9 @@ rt::Field fileNameField() {
     return rt::Field(gBtrFileName.data(), btr::KeyBuf::kKeyBytes);
 }
 
-// The message box of the fatal path.
+// Every box of the fatal path carries the application's title.
 int16_t showBox(const std::string& prompt, int32_t style) {
-    return forms::MsgBox(prompt, style + 4096, forms::App().title);
+    return shell::FncMsgBox(prompt, style, "");
 }
 
 std::string joinLines(std::initializer_list<std::string> lines) {
