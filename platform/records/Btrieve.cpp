@@ -110,6 +110,7 @@ int16_t deliver(Cursor& c, const Row& row, int16_t keyNo, void* data, uint32_t& 
     std::memcpy(key.data(), value.data(), value.size());
     c.placeAt(keyNo, row);
     auto* out = static_cast<uint8_t*>(data);
+    if (out == nullptr) dataLen = 0;
     if (row.data.size() > dataLen) {
         if (dataLen > 0) std::memcpy(out, row.data.data(), dataLen);
         return kDataBufferShort;
@@ -261,6 +262,7 @@ int16_t doStepFirst(Cursor& c, void* data, uint32_t& dataLen) {
     c.forget();
     c.current = row.id;
     auto* out = static_cast<uint8_t*>(data);
+    if (out == nullptr) dataLen = 0;
     if (row.data.size() > dataLen) {
         if (dataLen > 0) std::memcpy(out, row.data.data(), dataLen);
         return kDataBufferShort;

@@ -296,3 +296,20 @@ TEST(Statuses, DiskFullIsReportedAndLeavesAConsistentFile) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Statuses, MissingDataBufferIsAShortBufferNotACrash) {
+    TempDir dir;
+    const std::string path = dir.file("null.dat");
+    ASSERT_EQ(createFile(path, kSpec), kOk);
+    Block b;
+    ASSERT_EQ(b.open(path), kOk);
+    ASSERT_EQ(b.insert(le(1, 6)), kOk);
+    uint32_t len = 100;
+    EXPECT_EQ(BTRV(kOpGetFirst, b.pos, nullptr, len, b.key, 0, 0), kDataBufferShort);
+    EXPECT_EQ(BTRV(kOpStepFirst, b.pos, nullptr, len, b.key, 0, 0), kDataBufferShort);
+    EXPECT_EQ(BTRV(kOpInsert, b.pos, nullptr, len, b.key, 0, 0), kDataBufferShort);
+}
+
+}  // namespace
