@@ -422,10 +422,10 @@ int16_t FileHandle::flushSequence() {
 }
 
 template <class Body>
-int16_t FileHandle::runWrite(Body&& body) {
+int16_t FileHandle::runWrite(Body&& body, bool joinTransaction) {
     ++generation_;
     TxState& t = tx();
-    if (t.active) {
+    if (t.active && (joinTransaction || enlisted_)) {
         if (t.doomed != kOk) return t.doomed;
         if (int16_t st = enlist(); st != kOk) return st;
         const int16_t st = body();
@@ -551,16 +551,18 @@ int16_t FileHandle::remove(int64_t id) {
 }
 
 int16_t FileHandle::setOwner(const std::string& owner) {
-    const int16_t result = runWrite([&]() -> int16_t {
-        Statements& st = writer();
-        int rc = SQLITE_OK;
-        sqlite3_stmt* s = st.global(kStmtSetOwner, rc);
-        if (s == nullptr) return statusOf(rc, st.db());
-        StepGuard guard{s};
-        bindBlob(s, 1, owner);
-        rc = sqlite3_step(s);
-        return rc == SQLITE_DONE ? kOk : statusOf(rc, st.db());
-    });
+    const int16_t result = runWrite(
+        [&]() -> int16_t {
+            Statements& st = writer();
+            int rc = SQLITE_OK;
+            sqlite3_stmt* s = st.global(kStmtSetOwner, rc);
+            if (s == nullptr) return statusOf(rc, st.db());
+            StepGuard guard{s};
+            bindBlob(s, 1, owner);
+            rc = sqlite3_step(s);
+            return rc == SQLITE_DONE ? kOk : statusOf(rc, st.db());
+        },
+        /*joinTransaction=*/false);
     if (result == kOk) owner_ = owner;
     return result;
 }

@@ -81,8 +81,10 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     Statements& reader();
     int16_t nextSequence(int64_t& seq);
     Statements& writer();
+    // joinTransaction false: outside a file already in the open transaction,
+    // the write commits on its own.
     template <class Body>
-    int16_t runWrite(Body&& body);
+    int16_t runWrite(Body&& body, bool joinTransaction = true);
 
     std::string path_;
     sqlite3* db_ = nullptr;
