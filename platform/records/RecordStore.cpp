@@ -274,6 +274,7 @@ FileHandle::~FileHandle() {
     attached_.reset();
     own_.reset();
     if (db_ != nullptr) sqlite3_close(db_);
+    if (counterFd_ >= 0) ::close(counterFd_);
     auto& files = registry().files;
     auto it = files.find(path_);
     if (it != files.end() && it->second.expired()) files.erase(it);
@@ -297,7 +298,14 @@ int16_t FileHandle::acquire(const std::string& path, std::shared_ptr<FileHandle>
     return kOk;
 }
 
+uint32_t FileHandle::commitCounter() const {
+    unsigned char b[4] = {};
+    if (counterFd_ < 0 || ::pread(counterFd_, b, sizeof b, 24) != 4) return 0;
+    return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | uint32_t{b[3]};
+}
+
 int16_t FileHandle::openConnection() {
+    counterFd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) return statusOf(rc, db_);
     sqlite3_extended_result_codes(db_, 1);
