@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "data/basFileCreate.h"
 #include "platform/base/Bytes.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Runtime.h"
@@ -147,7 +148,9 @@ void closeGenerically(int16_t fileNo) {
         gFileState[fileNo] = kStateClosed;
         return;
     }
-    BtrCloseFile(fileNo, *e.block, nullptr, "Close　" + std::to_string(fileNo));
+    const BtrFileDef* def = FileDefOf(fileNo);
+    BtrCloseFile(fileNo, *e.block, nullptr,
+                 "Close　" + (def != nullptr ? def->baseName : std::to_string(fileNo)));
 }
 
 }  // namespace
