@@ -57,8 +57,8 @@ int32_t fiscalStart() {
 }
 
 bool cardCycle(int16_t card, CardCycle& cycle) {
-    CreditRec rec;
-    if (creditReadEq(card, rec) != 0) return false;
+    data::CreditRec rec;
+    if (!data::FncGetCredit(rec, card)) return false;
     cycle = {rec.simeDay, rec.payMonth, rec.payDay};
     return true;
 }

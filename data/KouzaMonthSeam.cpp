@@ -59,12 +59,9 @@ std::string himokuName(int16_t, int16_t, int16_t, int16_t) {
 }
 
 std::string kouzaName(int16_t code) {
-    gKouzaBlk.KeyNo = 1;
-    gKouzaBlk.KeyBuf.clear();
-    rt::putInt16LE(rt::Field(gKouzaBlk.KeyBuf.data(), 2), code);
-    ReadEqKouza();
-    if (gBtrStat != 0) return kNamePlaceholder;
-    return rt::fromCp932Lenient(std::string(gKouzaBlk.Rec.name.begin(), gKouzaBlk.Rec.name.end()));
+    std::string name;
+    FncGetKouzaName(1, code, name);
+    return name;
 }
 
 }  // namespace data::kouza_month
