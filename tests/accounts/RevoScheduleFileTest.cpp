@@ -92,7 +92,10 @@ TEST_F(RevoScheduleFileTest, ALaterPurchaseRebuildsFromItsFirstPayment) {
     EXPECT_EQ(fee[1].Kind, 1);
     EXPECT_EQ(pay[8].Kingaku, 1000);
 
+    // The view asks for a rewrite from the purchase's first payment only.
+    gRevoStartDate[0] = D(2002, 5, 20);
     saveRevolvingPeriod(D(2002, 5, 1), D(2002, 5, 31), purchase(D(2002, 5, 20), 1, 20000));
+    EXPECT_EQ(RevoPayTbl[0].PayDate, D(2002, 7, 10));
     stored(pay, fee);
     // June stays; from July the balance of 25000 + 20000 is paid down.
     ASSERT_EQ(pay.size(), 13u);

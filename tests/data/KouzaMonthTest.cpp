@@ -212,6 +212,20 @@ TEST_F(KouzaMonthTest, EachRevolvingDebitCountsOnceOnItsOwnDebitDate) {
     }
 }
 
+TEST_F(KouzaMonthTest, ARevolvingDebitOffTheCardsDebitDatesKeepsItsOwnLine) {
+    // The payment day changed after the schedule was stored on the 27th.
+    gCreditTbl[0].payDay = 10;
+    std::vector<SuitouLine> lines(1);
+    int16_t count = 0;
+    int16_t added = 0;
+    SetHikiotosiLine(D(2003, 4, 1), D(2003, 4, 30), lines, count, added);
+    std::vector<std::pair<int32_t, int32_t>> card1;
+    for (int16_t i = 1; i <= count; ++i) {
+        if (lines[i].creditCode == 1) card1.push_back({lines[i].date, lines[i].amount});
+    }
+    EXPECT_EQ(card1, (std::vector<std::pair<int32_t, int32_t>>{{D(2003, 4, 28), 6233}}));
+}
+
 TEST_F(KouzaMonthTest, ASavedSettlementLineIsRefreshedNotDuplicated) {
     writeAccountLine(D(2003, 4, 10), 1, 2, 7, 2, 1, 2);
     std::vector<SuitouLine> lines;
