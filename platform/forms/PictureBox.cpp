@@ -4,6 +4,19 @@
 
 namespace forms {
 
+PictureBox::PictureBox(Form& form, Control* container, std::string name, std::int16_t index)
+    : Control(form, container, std::move(name), index) {
+    syncStyle(font(), foreColor());
+}
+
+void PictureBox::appearanceChanged() {
+    syncStyle(font(), foreColor());
+}
+
+void PictureBox::drawingChanged() {
+    changed("Drawing");
+}
+
 void PictureBox::setPicture(Picture v) {
     p_.picture = std::move(v);
     changed("Picture");
@@ -46,6 +59,7 @@ void PictureBox::saveDesign() {
 void PictureBox::restoreDesign() {
     Control::restoreDesign();
     p_ = design_;
+    resetCanvas(font(), foreColor());
 }
 
 }  // namespace forms

@@ -1,16 +1,20 @@
 #pragma once
-// A picture box: a container and a drawing surface. It takes the focus only
-// while TabStop is set.
+// A picture box: a container and a drawing surface (Canvas) that draws with
+// its Font and ForeColor. It takes the focus only while TabStop is set. What
+// it has drawn goes when its form unloads.
 #include <cstdint>
 #include <string>
 
+#include "platform/forms/Canvas.h"
 #include "platform/forms/Control.h"
 
 namespace forms {
 
-class PictureBox : public Control {
+class PictureBox : public Control, public Canvas {
   public:
-    using Control::Control;
+    PictureBox(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
+    PictureBox(Form& form, std::string name, std::int16_t index = kNoIndex)
+        : PictureBox(form, nullptr, std::move(name), index) {}
     std::string_view typeName() const override { return "PictureBox"; }
 
     const Picture& picture() const { return p_.picture; }
@@ -37,6 +41,8 @@ class PictureBox : public Control {
 
   protected:
     void sizeChanged() override;
+    void appearanceChanged() override;
+    void drawingChanged() override;
 
   private:
     struct Props {

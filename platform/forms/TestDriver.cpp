@@ -25,6 +25,23 @@ std::int16_t safeAnswer(std::int32_t style) {
     }
 }
 
+// The answers a box of this style can give (its close box gives Cancel where
+// it has one, and OK on an OK-only box).
+bool isButtonOf(std::int16_t answer, std::int32_t style) {
+    switch (style & 7) {
+        case kOKOnly:
+            return answer == kOK;
+        case kOKCancel:
+            return answer == kOK || answer == kCancel;
+        case kYesNoCancel:
+            return answer == kYes || answer == kNo || answer == kCancel;
+        case kYesNo:
+            return answer == kYes || answer == kNo;
+        default:
+            return true;
+    }
+}
+
 }  // namespace
 
 TestDriver::TestDriver() {
@@ -34,7 +51,14 @@ TestDriver::TestDriver() {
 }
 
 TestDriver::~TestDriver() {
+    if (dayClockInstalled_) rt::setClock(nullptr);
     resetRuntime();
+}
+
+void TestDriver::setToday(std::int32_t day) {
+    dayClock_.set(day, clock_.nowMs());
+    rt::setClock(&dayClock_);
+    dayClockInstalled_ = true;
 }
 
 void TestDriver::fail(const std::string& message) {
@@ -65,6 +89,9 @@ std::int16_t TestDriver::messageBox(const std::string& prompt, std::int32_t styl
     }
     ExpectedBox box = std::move(boxes_.front());
     boxes_.pop_front();
+    if (!isButtonOf(box.answer, style))
+        fail("message box [" + title + "] \"" + prompt + "\" has no button answering " +
+             std::to_string(box.answer));
     if (!box.promptPart.empty() && prompt.find(box.promptPart) == std::string::npos)
         fail("message box [" + title + "] shows \"" + prompt + "\", expected one containing \"" +
              box.promptPart + "\"");
