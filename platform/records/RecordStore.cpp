@@ -25,7 +25,7 @@ namespace btr::detail {
 namespace {
 
 constexpr uint32_t kApplicationId = 0x4C475842;  // identifies our files
-constexpr int kCacheKiB = 8192;
+constexpr int kCacheKiB = 32768;
 int gBusyTimeoutMs = 2000;
 
 int16_t statusOf(int rc, sqlite3* db) {
