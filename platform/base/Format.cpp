@@ -89,7 +89,7 @@ void roundedDigits(double value, int fracDigits, std::string& intDigits, std::st
         }
     }
     if (roundUp) {
-        digits.insert(0, "1");
+        digits = '1' + digits;
         ++pointAt;
     }
     intDigits = digits.substr(0, static_cast<size_t>(pointAt));

@@ -116,6 +116,15 @@ class Control {
     virtual bool keyDownAction(std::int16_t keyCode, std::int16_t shift);
     // The character's action after KeyPress when nobody zeroed KeyAscii.
     virtual void keyPressAction(std::int16_t keyAscii);
+    // The press's own action after MouseDown and before MouseUp (a grid moves
+    // its cursor, a tree view selects the node).
+    virtual void mouseDownAction(std::int16_t /*button*/, std::int16_t /*shift*/, float /*x*/,
+                                 float /*y*/) {}
+    // The control's stage of each key event. A control with an editor of its
+    // own (the grid's cell editor) raises the editor's events instead.
+    virtual void raiseKeyDown(std::int16_t& keyCode, std::int16_t shift) { KeyDown(keyCode, shift); }
+    virtual void raiseKeyPress(std::int16_t& keyAscii) { KeyPress(keyAscii); }
+    virtual void raiseKeyUp(std::int16_t& keyCode, std::int16_t shift) { KeyUp(keyCode, shift); }
     // True when the control uses Enter itself (a multi-line text box), so that
     // the form's default button does not take it.
     virtual bool wantsReturn() const { return false; }

@@ -81,19 +81,19 @@ void keyStages(Form& f, Control* c, std::int16_t keyCode, std::int16_t shift,
     std::int16_t code = keyCode;
     if (keyCode != 0) {
         if (!c || f.keyPreview()) f.KeyDown(code, shift);
-        if (c && code != 0) c->KeyDown(code, shift);
+        if (c && code != 0) c->raiseKeyDown(code, shift);
         if (c && code != 0 && f.loaded()) c->keyDownAction(code, shift);
     }
     if (keyAscii != 0 && f.loaded()) {
         std::int16_t ascii = keyAscii;
         if (!c || f.keyPreview()) f.KeyPress(ascii);
-        if (c && ascii != 0) c->KeyPress(ascii);
+        if (c && ascii != 0) c->raiseKeyPress(ascii);
         if (c && ascii != 0 && f.loaded()) c->keyPressAction(ascii);
     }
     if (keyCode != 0 && f.loaded()) {
         std::int16_t up = keyCode;
         if (!c || f.keyPreview()) f.KeyUp(up, shift);
-        if (c && up != 0 && c->form().loaded()) c->KeyUp(up, shift);
+        if (c && up != 0 && c->form().loaded()) c->raiseKeyUp(up, shift);
     }
 }
 
@@ -126,6 +126,7 @@ bool mouseDown(Control& c, std::int16_t button, std::int16_t shift, float x, flo
     if (!runtime().acceptsInput(c) || !activateForInput(c.form())) return false;
     if (!takeFocus(c)) return true;
     c.MouseDown(button, shift, x, y);
+    if (runtime().acceptsInput(c)) c.mouseDownAction(button, shift, x, y);
     return true;
 }
 
@@ -147,6 +148,8 @@ bool click(Control& c, float x, float y, std::int16_t shift) {
     // the click away from the control that was clicked.
     if (!takeFocus(c)) return true;
     c.MouseDown(kLeftButton, shift, x, y);
+    if (!runtime().acceptsInput(c)) return true;
+    c.mouseDownAction(kLeftButton, shift, x, y);
     if (!runtime().acceptsInput(c)) return true;
     c.MouseUp(kLeftButton, shift, x, y);
     if (!runtime().acceptsInput(c)) return true;

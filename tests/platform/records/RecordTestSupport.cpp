@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace btrtest {
@@ -69,7 +70,8 @@ TempDir::~TempDir() {
 
 btr::KeyBuf keyOf(const std::string& bytes) {
     btr::KeyBuf k;
-    std::memcpy(k.data(), bytes.data(), std::min(bytes.size(), btr::KeyBuf::kKeyBytes));
+    const size_t n = std::min(bytes.size(), btr::KeyBuf::kKeyBytes);
+    std::copy(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(n), k.data());
     return k;
 }
 

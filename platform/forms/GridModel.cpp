@@ -1,0 +1,314 @@
+#include "platform/forms/GridModel.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/base/Cp932.h"
+
+namespace forms {
+
+namespace {
+
+const std::string kEmpty;
+
+// Width that shows a header text in the grid's 9 pt gothic: 90 twips per byte plus margins.
+int widthForText(std::string_view text) {
+    return rt::lenB(text) * 90 + 120;
+}
+
+std::vector<std::string_view> split(std::string_view text, char sep) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (true) {
+        size_t pos = text.find(sep, start);
+        if (pos == std::string_view::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, pos - start));
+        start = pos + 1;
+    }
+}
+
+int alignmentFromMark(char mark) {
+    switch (mark) {
+        case '<':
+            return kAlignLeft;
+        case '^':
+            return kAlignCenter;
+        case '>':
+            return kAlignRight;
+        default:
+            return -1;
+    }
+}
+
+}  // namespace
+
+double parseGridNumber(std::string_view text) {
+    std::string digits;
+    for (char ch : text) {
+        if (ch == ' ' || ch == ',') continue;
+        digits += ch;
+    }
+    size_t i = 0;
+    bool negative = false;
+    if (i < digits.size() && (digits[i] == '-' || digits[i] == '+')) negative = digits[i++] == '-';
+    double value = 0;
+    bool any = false;
+    for (; i < digits.size() && digits[i] >= '0' && digits[i] <= '9'; ++i, any = true)
+        value = value * 10 + (digits[i] - '0');
+    if (i < digits.size() && digits[i] == '.') {
+        double scale = 0.1;
+        for (++i; i < digits.size() && digits[i] >= '0' && digits[i] <= '9'; ++i, any = true) {
+            value += (digits[i] - '0') * scale;
+            scale /= 10;
+        }
+    }
+    if (!any) return 0;
+    return negative ? -value : value;
+}
+
+GridModel::GridModel() {
+    setCols(2);
+    setRows(2);
+}
+
+GridRow GridModel::makeRow() const {
+    GridRow row;
+    row.cells.resize(cols_.size());
+    return row;
+}
+
+void GridModel::setRows(int n) {
+    n = std::max(n, 0);
+    while (rows() > n) rows_.pop_back();
+    while (rows() < n) rows_.push_back(makeRow());
+}
+
+void GridModel::setCols(int n) {
+    n = std::max(n, 0);
+    cols_.resize(n);
+    for (GridRow& row : rows_) row.cells.resize(n);
+}
+
+const GridCell* GridModel::cell(int r, int c) const {
+    return validCell(r, c) ? &rows_[r].cells[c] : nullptr;
+}
+
+GridCell* GridModel::mutableCell(int r, int c) {
+    return validCell(r, c) ? &rows_[r].cells[c] : nullptr;
+}
+
+const std::string& GridModel::text(int r, int c) const {
+    const GridCell* found = cell(r, c);
+    return found ? found->text : kEmpty;
+}
+
+void GridModel::setText(int r, int c, std::string_view text) {
+    if (GridCell* target = mutableCell(r, c)) target->text = std::string(text);
+}
+
+double GridModel::value(int r, int c) const {
+    return parseGridNumber(text(r, c));
+}
+
+int32_t GridModel::rowData(int r) const {
+    return r >= 0 && r < rows() ? rows_[r].data : 0;
+}
+
+void GridModel::setRowData(int r, int32_t value) {
+    if (r >= 0 && r < rows()) rows_[r].data = value;
+}
+
+int32_t GridModel::cellInt(CellProp prop, int r, int c) const {
+    const GridCell* found = cell(r, c);
+    if (!found) return 0;
+    switch (prop) {
+        case CellProp::ForeColor:
+            return found->foreColor;
+        case CellProp::BackColor:
+            return found->backColor;
+        case CellProp::Checked:
+            return found->checked;
+        case CellProp::Alignment:
+            return found->alignment < 0 ? colAlignment(c) : found->alignment;
+        case CellProp::Text:
+            return static_cast<int32_t>(parseGridNumber(found->text));
+    }
+    return 0;
+}
+
+void GridModel::setCell(CellProp prop, const CellRange& range, int32_t value) {
+    for (int r = std::max(range.top(), 0); r <= std::min(range.bottom(), rows() - 1); ++r) {
+        for (int c = std::max(range.left(), 0); c <= std::min(range.right(), cols() - 1); ++c) {
+            GridCell& target = rows_[r].cells[c];
+            switch (prop) {
+                case CellProp::ForeColor:
+                    target.foreColor = value;
+                    break;
+                case CellProp::BackColor:
+                    target.backColor = value;
+                    break;
+                case CellProp::Checked:
+                    target.checked = value;
+                    break;
+                case CellProp::Alignment:
+                    target.alignment = value;
+                    break;
+                case CellProp::Text:
+                    target.text = std::to_string(value);
+                    break;
+            }
+        }
+    }
+}
+
+void GridModel::setCellText(const CellRange& range, std::string_view text) {
+    for (int r = std::max(range.top(), 0); r <= std::min(range.bottom(), rows() - 1); ++r)
+        for (int c = std::max(range.left(), 0); c <= std::min(range.right(), cols() - 1); ++c)
+            rows_[r].cells[c].text = std::string(text);
+}
+
+int GridModel::rowHeight(int r) const {
+    if (r < 0 || r >= rows()) return 0;
+    return rows_[r].height < 0 ? kDefaultRowHeight : rows_[r].height;
+}
+
+void GridModel::setRowHeight(int r, int twips) {
+    if (r == -1) {
+        for (GridRow& row : rows_) row.height = std::max(twips, 0);
+    } else if (r >= 0 && r < rows()) {
+        rows_[r].height = std::max(twips, 0);
+    }
+}
+
+int GridModel::storedColWidth(int c) const {
+    if (c < 0 || c >= cols()) return 0;
+    return cols_[c].width < 0 ? kDefaultColWidth : cols_[c].width;
+}
+
+int GridModel::colWidth(int c) const {
+    return colHidden(c) ? 0 : storedColWidth(c);
+}
+
+void GridModel::setColWidth(int c, int twips) {
+    if (c == -1) {
+        for (GridColumn& col : cols_) col.width = twips < 0 ? -1 : twips;
+    } else if (c >= 0 && c < cols()) {
+        cols_[c].width = twips < 0 ? -1 : twips;
+    }
+}
+
+bool GridModel::colHidden(int c) const {
+    return c >= 0 && c < cols() && cols_[c].hidden;
+}
+
+void GridModel::setColHidden(int c, bool hidden) {
+    if (c >= 0 && c < cols()) cols_[c].hidden = hidden;
+}
+
+int GridModel::colAlignment(int c) const {
+    return c >= 0 && c < cols() ? cols_[c].alignment : kAlignGeneral;
+}
+
+void GridModel::setColAlignment(int c, int alignment) {
+    if (c == -1) {
+        for (GridColumn& col : cols_) col.alignment = alignment;
+    } else if (c >= 0 && c < cols()) {
+        cols_[c].alignment = alignment;
+    }
+}
+
+int GridModel::fixedAlignment(int c) const {
+    if (c < 0 || c >= cols()) return kAlignGeneral;
+    return cols_[c].fixedAlignment < 0 ? cols_[c].alignment : cols_[c].fixedAlignment;
+}
+
+void GridModel::setFixedAlignment(int c, int alignment) {
+    if (c == -1) {
+        for (GridColumn& col : cols_) col.fixedAlignment = alignment;
+    } else if (c >= 0 && c < cols()) {
+        cols_[c].fixedAlignment = alignment;
+    }
+}
+
+int GridModel::effectiveAlignment(int r, int c, int fixedRows, int fixedCols) const {
+    const GridCell* found = cell(r, c);
+    if (found && found->alignment >= 0) return found->alignment;
+    if (r < fixedRows || c < fixedCols) return fixedAlignment(c);
+    return colAlignment(c);
+}
+
+void GridModel::addItem(std::string_view tabText, int at) {
+    GridRow row = makeRow();
+    std::vector<std::string_view> fields = split(tabText, '\t');
+    for (size_t c = 0; c < fields.size() && c < row.cells.size(); ++c)
+        row.cells[c].text = std::string(fields[c]);
+    if (at < 0 || at > rows()) at = rows();
+    rows_.insert(rows_.begin() + at, std::move(row));
+}
+
+void GridModel::removeItem(int r) {
+    if (r >= 0 && r < rows()) rows_.erase(rows_.begin() + r);
+}
+
+bool GridModel::isSelected(int r) const {
+    return r >= 0 && r < rows() && rows_[r].selected;
+}
+
+void GridModel::setSelected(int r, bool selected) {
+    if (r >= 0 && r < rows()) rows_[r].selected = selected;
+}
+
+void GridModel::applyFormatString(std::string_view format, int fixedRows) {
+    size_t semicolon = format.find(';');
+    std::string_view columnPart = format.substr(0, semicolon);
+    std::vector<std::string_view> columns = split(columnPart, '|');
+    setCols(static_cast<int>(columns.size()));
+    for (int c = 0; c < cols(); ++c) {
+        std::string_view segment = columns[c];
+        int alignment = segment.empty() ? -1 : alignmentFromMark(segment.front());
+        if (alignment >= 0) {
+            cols_[c].alignment = alignment;
+            segment.remove_prefix(1);
+        }
+        if (fixedRows > 0 && rows() > 0) rows_[0].cells[c].text = std::string(segment);
+        if (!segment.empty()) cols_[c].width = widthForText(segment);
+    }
+    if (semicolon == std::string_view::npos || cols() == 0) return;
+    std::vector<std::string_view> rowTexts = split(format.substr(semicolon + 1), '|');
+    for (size_t i = 0; i < rowTexts.size(); ++i) {
+        int r = static_cast<int>(i) + 1;
+        if (r < rows()) rows_[r].cells[0].text = std::string(rowTexts[i]);
+    }
+}
+
+void GridModel::clear(const CellRange& range, int what) {
+    for (int r = std::max(range.top(), 0); r <= std::min(range.bottom(), rows() - 1); ++r) {
+        for (int c = std::max(range.left(), 0); c <= std::min(range.right(), cols() - 1); ++c) {
+            GridCell& target = rows_[r].cells[c];
+            if (what != kClearFormatting) target.text.clear();
+            if (what != kClearText) {
+                std::string keep = std::move(target.text);
+                target = GridCell{};
+                target.text = std::move(keep);
+            }
+        }
+    }
+}
+
+void GridModel::sortRows(int firstRow, int lastRow, int col) {
+    if (firstRow > lastRow) std::swap(firstRow, lastRow);
+    firstRow = std::max(firstRow, 0);
+    lastRow = std::min(lastRow, rows() - 1);
+    if (firstRow >= lastRow || col < 0 || col >= cols()) return;
+    std::vector<std::pair<std::string, GridRow>> keyed;
+    for (int r = firstRow; r <= lastRow; ++r)
+        keyed.emplace_back(rt::toCp932(rows_[r].cells[col].text), std::move(rows_[r]));
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (int r = firstRow; r <= lastRow; ++r) rows_[r] = std::move(keyed[r - firstRow].second);
+}
+
+}  // namespace forms

@@ -1,0 +1,122 @@
+#pragma once
+// The cell store of the flex grid: rows, columns, texts and per-cell formatting.
+// It raises no events; the grid control wraps it with the cursor and the event order.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace forms {
+
+// Alignment codes of the grid (left, centre, right, vertically centred).
+enum GridAlign : int { kAlignLeft = 1, kAlignCenter = 4, kAlignRight = 7, kAlignGeneral = 9 };
+
+// Check box state of a cell.
+enum GridCheck : int { kNoCheck = 0, kChecked = 1, kUnchecked = 2 };
+
+// Properties reachable through Cell(prop, r1, c1, r2, c2).
+enum class CellProp { Text, ForeColor, BackColor, Checked, Alignment };
+
+// Clear(where, what).
+enum ClearWhere : int { kClearEverywhere = 0, kClearScrollable = 1, kClearSelection = 2 };
+enum ClearWhat : int { kClearEverything = 0, kClearText = 1, kClearFormatting = 2 };
+
+struct GridCell {
+    std::string text;
+    int32_t foreColor = 0;  // 0: the grid's colour
+    int32_t backColor = 0;  // 0: the grid's colour
+    int checked = kNoCheck;
+    int alignment = -1;  // -1: the column's alignment
+};
+
+struct GridRow {
+    std::vector<GridCell> cells;
+    int height = -1;  // -1: the default height
+    int32_t data = 0;
+    bool selected = false;
+};
+
+struct GridColumn {
+    int width = -1;  // -1: the default width
+    bool hidden = false;
+    int alignment = kAlignGeneral;
+    int fixedAlignment = -1;  // -1: as the column
+};
+
+// A rectangular range of cells, corners in any order.
+struct CellRange {
+    int r1, c1, r2, c2;
+    int top() const { return r1 < r2 ? r1 : r2; }
+    int bottom() const { return r1 < r2 ? r2 : r1; }
+    int left() const { return c1 < c2 ? c1 : c2; }
+    int right() const { return c1 < c2 ? c2 : c1; }
+};
+
+class GridModel {
+  public:
+    static constexpr int kDefaultRowHeight = 255;
+    static constexpr int kDefaultColWidth = 960;
+
+    GridModel();
+
+    int rows() const { return static_cast<int>(rows_.size()); }
+    int cols() const { return static_cast<int>(cols_.size()); }
+    void setRows(int n);  // growing adds empty rows, shrinking drops rows from the end
+    void setCols(int n);
+
+    bool validCell(int r, int c) const { return r >= 0 && r < rows() && c >= 0 && c < cols(); }
+
+    // Content; out-of-range reads give empty values, out-of-range writes are ignored.
+    const std::string& text(int r, int c) const;
+    void setText(int r, int c, std::string_view text);
+    double value(int r, int c) const;
+    int32_t rowData(int r) const;
+    void setRowData(int r, int32_t value);
+
+    // Cell(prop, r1, c1, r2, c2): reads the first corner, writes the whole range.
+    int32_t cellInt(CellProp prop, int r, int c) const;
+    void setCell(CellProp prop, const CellRange& range, int32_t value);
+    void setCellText(const CellRange& range, std::string_view text);
+    const GridCell* cell(int r, int c) const;
+
+    // Geometry.
+    int rowHeight(int r) const;
+    void setRowHeight(int r, int twips);  // r = -1 sets every row
+    int colWidth(int c) const;            // 0 when hidden
+    int storedColWidth(int c) const;
+    void setColWidth(int c, int twips);  // c = -1 sets every column
+    bool colHidden(int c) const;
+    void setColHidden(int c, bool hidden);
+    int colAlignment(int c) const;
+    void setColAlignment(int c, int alignment);
+    int fixedAlignment(int c) const;
+    void setFixedAlignment(int c, int alignment);
+    int effectiveAlignment(int r, int c, int fixedRows, int fixedCols) const;
+
+    // Row list operations.
+    void addItem(std::string_view tabText, int at);  // at = -1 appends
+    void removeItem(int r);
+    bool isSelected(int r) const;
+    void setSelected(int r, bool selected);
+
+    // "|<a|>b|^c": one column per segment, alignment by its first character, header texts in
+    // row 0 when the grid has a fixed row; after ";" the texts of column 0 of the rows below.
+    void applyFormatString(std::string_view format, int fixedRows);
+
+    void clear(const CellRange& range, int what);
+    // Stable, ascending by the text of column col, comparing code page 932 bytes.
+    void sortRows(int firstRow, int lastRow, int col);
+
+  private:
+    GridRow makeRow() const;
+    GridCell* mutableCell(int r, int c);
+
+    std::vector<GridRow> rows_;
+    std::vector<GridColumn> cols_;
+};
+
+// Reads a number the way the grid's ValueMatrix does: blanks and "," ignored, a sign, digits,
+// one "."; anything unreadable gives 0.
+double parseGridNumber(std::string_view text);
+
+}  // namespace forms

@@ -1,0 +1,99 @@
+#include "shell/basIni.h"
+
+#include <gtest/gtest.h>
+
+#include "ShellTempFolder.h"
+#include "platform/base/Cp932.h"
+#include "platform/base/Date.h"
+
+namespace {
+
+using shelltest::TempFolder;
+
+class ShellIni : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        shell::gKakeiIni = tmp / "kakei.ini";
+        shell::gSuitouIni = tmp / "kakeibo1/suitou.ini";
+    }
+    void TearDown() override {
+        shell::gKakeiIni.clear();
+        shell::gSuitouIni.clear();
+    }
+    TempFolder tmp;
+};
+
+TEST_F(ShellIni, GettersGiveTheirDefaultsOnAFreshInstallation) {
+    EXPECT_EQ(shell::GetIniKakeiSelect(), "0");
+    EXPECT_EQ(shell::GetIniDentaku(), "1");
+    EXPECT_EQ(shell::GetIniHimokuList(), "0");
+    EXPECT_EQ(shell::GetIniPullKakei(), "1");
+    EXPECT_EQ(shell::GetIniGekkei(), "1");
+    EXPECT_EQ(shell::GetIniSuitouDisp(), "0");
+    EXPECT_EQ(shell::GetIniInputMode(), "1");
+}
+
+TEST_F(ShellIni, SettersWriteTheNamedSectionAndKey) {
+    tmp.write("kakeibo1/suitou.ini", "");
+    EXPECT_TRUE(shell::SetIniKakeiSelect("1"));
+    EXPECT_TRUE(shell::SetIniDentaku("0"));
+    EXPECT_TRUE(shell::SetIniInputMode("0"));
+    EXPECT_TRUE(shell::SetIniPullKakei("3"));
+    EXPECT_EQ(shell::GetIniKakeiSelect(), "1");
+    EXPECT_EQ(shell::GetIniDentaku(), "0");
+    EXPECT_EQ(shell::GetIniInputMode(), "0");
+    EXPECT_EQ(shell::GetIniPullKakei(), "3");
+    EXPECT_EQ(shell::ReadIniStr("起動時", "家計簿選択画面", "", 256, shell::gKakeiIni), "1");
+    EXPECT_EQ(shell::ReadIniStr("出納帳", "入力モード", "", 256, shell::gSuitouIni), "0");
+}
+
+TEST_F(ShellIni, GarbageOrEmptyValuesFallBackToTheDefaults) {
+    // INI files are code page 932 on disk.
+    tmp.write("kakeibo1/suitou.ini",
+              rt::toCp932("[電卓]\r\n使用=abc\r\n[出納帳]\r\n月計表示=\r\n表示= 2\r\n"
+                          "入力モード=-1\r\n"));
+    EXPECT_EQ(shell::GetIniDentaku(), "1");
+    EXPECT_EQ(shell::GetIniGekkei(), "1");
+    EXPECT_EQ(shell::GetIniSuitouDisp(), "2");
+    EXPECT_EQ(shell::GetIniInputMode(), "-1");  // a number: the caller decides
+}
+
+TEST_F(ShellIni, AnUnwritableFileIsReportedToTheCaller) {
+    tmp.write("blocked", "file");
+    shell::gSuitouIni = tmp / "blocked/suitou.ini";
+    EXPECT_FALSE(shell::SetIniGekkei("0"));
+    EXPECT_EQ(shell::GetIniGekkei(), "1");
+}
+
+TEST_F(ShellIni, FolderNamesFromDirNameIni) {
+    tmp.write("DirName.ini",
+              "[DirName]\r\ndatapath= MyData\\ \r\ncomPath=\r\nkakeiPath=..\\..\\etc\r\n"
+              "nubPath=C:\\nub\r\nryoriPath=/abs\r\n");
+    const std::string file = tmp / "DirName.ini";
+    EXPECT_EQ(shell::ReadIniFolderName("DirName", "datapath", "NubData5", file), "MyData");
+    EXPECT_EQ(shell::ReadIniFolderName("DirName", "comPath", "com", file), "com");
+    EXPECT_EQ(shell::ReadIniFolderName("DirName", "kakeiPath", "kakeibo", file), "kakeibo");
+    EXPECT_EQ(shell::ReadIniFolderName("DirName", "nubPath", "nub", file), "nub");
+    EXPECT_EQ(shell::ReadIniFolderName("DirName", "ryoriPath", "ryori", file), "ryori");
+    EXPECT_EQ(shell::ReadIniFolderName("DirName", "missing", "NubData5", tmp / "none.ini"),
+              "NubData5");
+}
+
+TEST(NendoOutMessage, TextsForEarlierAndLaterYears) {
+    const std::int32_t start = rt::DateSerial(2002, 4, 1);
+    const std::int32_t end = rt::DateSerial(2003, 3, 31);
+    const std::string head =
+        "2002年度データの記入期間は2002年4月1日から2003年3月31日までです。\n\n";
+    EXPECT_EQ(shell::NendoOutMessage("2001", 0, start, end, true),
+              head + "それ以前の年度の記入を行う場合は[設定]の[他年度呼出し]を行ってください。");
+    EXPECT_EQ(shell::NendoOutMessage("2001", 0, start, end, false),
+              head + "それ以前のデータは見つかりません。");
+    const std::string later =
+        head + "それ以降の年度の記入を行う場合は[設定]の[他年度呼出し]を処理を行ってください。\n" +
+        "2003年度データが無い場合は[設定]の[次年度繰越し]を行ってください。";
+    EXPECT_EQ(shell::NendoOutMessage("2003", 1, start, end, false), later);
+    EXPECT_EQ(shell::NendoOutMessage("2003", 1, start, end, true), later);
+    EXPECT_EQ(shell::NendoOutMessage("2003", 2, start, end, true), "");
+}
+
+}  // namespace
