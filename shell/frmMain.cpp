@@ -146,6 +146,8 @@ void frmMain::TabClick(std::int16_t index) {
 void frmMain::BtnMenuClick(std::int16_t index) {
     if (index < 0 || index >= kViewCount) return;
     mReleased.clear();
+    // A view lives in the main window: showing one shows the frame first.
+    if (!visible()) show(forms::kModeless);
     ViewSlot& slot = mViews[static_cast<std::size_t>(index)];
     if (!slot.get()) {
         if (const SharedViewProvider& provider = SharedMainView(index)) {

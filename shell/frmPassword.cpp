@@ -34,6 +34,11 @@ std::size_t characters(const std::string& utf8) {
 
 }  // namespace
 
+frmPassword& PasswordPrompt() {
+    static frmPassword prompt;
+    return prompt;
+}
+
 std::int16_t GetPassResult() {
     return gPassResult;
 }
@@ -142,7 +147,7 @@ std::int16_t FncPassCheck(std::int16_t mode, std::int16_t kakeiNo, forms::Form* 
     data::CloseKankyou();
     if (flag != 1) return 0;
 
-    auto prompt = std::make_unique<frmPassword>();
+    frmPassword* prompt = &PasswordPrompt();
     prompt->setName(name);
     prompt->setPass(pass);
     if (owner) prompt->SetForm(*owner);

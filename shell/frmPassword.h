@@ -47,6 +47,9 @@ class frmPassword : public forms::Form, public ISetForm {
 // prompt was cancelled, 2 when the host's end request closed it.
 std::int16_t FncPassCheck(std::int16_t mode, std::int16_t kakeiNo, forms::Form* owner);
 
+// The prompt window FncPassCheck shows (loaded only while a prompt is open).
+frmPassword& PasswordPrompt();
+
 std::int16_t GetPassResult();
 void SetPassResult(std::int16_t value);
 
