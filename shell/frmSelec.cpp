@@ -45,6 +45,7 @@ frmSelec::frmSelec() : Form("frmSelec") {
     for (std::int16_t i = 0; i < 4; ++i) btn(i).setCaption(kCaptions[i]);
     ChkKidou.move(240, 3180, 5520, 300);
     ChkKidou.setCaption("起動時にこの画面を表示する");
+    ChkKidou.setValue(forms::kChecked);
     for (forms::Control* c : controls()) c->setFont(gothic);
 
     Load.connect([this] { Form_Load(); });
