@@ -67,8 +67,6 @@ frmMain::frmMain() : Form("frmMain") {
     imgSisanHide.move(0, 5730, 1440, 930);
     imgSisanHide.setPicture({SkinImage(kSkinSidePiece)});
     imgSisanHide.setVisible(false);
-    // The cover lies above the sixth tab's strip and icon.
-    imgSisanHide.zOrder(0);
     Timer1.setInterval(1000);
     Timer1.setEnabled(false);
 
@@ -103,6 +101,7 @@ void frmMain::Form_Load() {
     ReadFormPos(*this, "Kakeibo", menuTop + menuHeight, menuLeft, 7220, 12000, gSuitouIni);
     ImgMainTabIcon(mCurrentTab).setLeft(static_cast<std::int32_t>(FrmDispTabIconLeft(1)));
     imgSisanHide.setVisible(true);
+    imgSisanHide.zOrder(0);  // above the sixth tab's strip and icon
 }
 
 void frmMain::Form_Resize() {

@@ -49,8 +49,8 @@ class frmMain : public forms::Form, public IFrmUnLoad {
     forms::Image imgToolLeft{*this, &Picture1, "imgToolLeft"};
     forms::ControlArray<forms::Image> imgMainTab1{*this, "imgMainTab1", &Picture1};
     forms::ControlArray<forms::Image> imgMainTab2{*this, "imgMainTab2", &Picture1};
-    forms::Image imgSisanHide{*this, &Picture1, "imgSisanHide"};
     forms::ControlArray<forms::Image> ImgMainTabIcon{*this, "ImgMainTabIcon", &Picture1};
+    forms::Image imgSisanHide{*this, &Picture1, "imgSisanHide"};
     forms::Timer Timer1{*this, "Timer1"};
 
   private:
