@@ -1,6 +1,10 @@
 #include "data/basTable.h"
 
+#include "data/RecBytes.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
 #include "platform/base/Bytes.h"
+#include "platform/base/Cp932.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Runtime.h"
@@ -31,6 +35,37 @@ std::vector<Entry> zeroFlagFirst(const std::vector<Entry>& read, Flag flagOf) {
     return ordered;
 }
 
+constexpr int kUnitWidth = 10;
+
+std::string textOf(const std::array<uint8_t, 20>& bytes) {
+    return getTextRaw(bytes.data(), 0, static_cast<int>(bytes.size()));
+}
+
+int32_t openingBalanceOf(int16_t code) {
+    gZanBlk.KeyNo = 0;
+    gZanBlk.KeyBuf.clear();
+    putI16(gZanBlk.KeyBuf.data(), 0, code);
+    ReadEqZandaka();
+    return gBtrStat == btr::kOk ? ZanBalance(gZanBlk.Rec) : 0;
+}
+
+KouzaEntry kouzaEntryOf(const KouzaRec& rec) {
+    KouzaEntry e;
+    e.kind = rec.kind;
+    e.name = textOf(rec.name);
+    e.code = rec.code;
+    e.closeFlg = rec.closed;
+    return e;
+}
+
+// Key buffer zeroed with the code in its first two bytes.
+template <class Block>
+void setCodeKey(Block& blk, int16_t keyNo, int16_t code) {
+    blk.KeyNo = keyNo;
+    blk.KeyBuf.clear();
+    putI16(blk.KeyBuf.data(), 0, code);
+}
+
 }  // namespace
 
 std::vector<CreditEntry> ActiveCardsFirst(const std::vector<CreditEntry>& read) {
@@ -43,6 +78,60 @@ std::vector<KouzaEntry> OpenAccountsFirst(const std::vector<KouzaEntry>& read) {
 
 std::string PayHimokuNameOf(const std::string& cardName) {
     return rt::AnsiCutB(rt::Trim(cardName) + "支払", 20);
+}
+
+void ReadKouzaTbl(std::vector<KouzaEntry>& list, int16_t& count, int16_t start) {
+    list.clear();
+    count = 0;
+    setCodeKey(gKouzaBlk, 0, start);
+    if (start == 0) {
+        ReadFstKouza();
+    } else {
+        ReadEqKouza();
+    }
+    std::vector<KouzaEntry> read;
+    while (gBtrStat == btr::kOk) {
+        read.push_back(kouzaEntryOf(gKouzaBlk.Rec));
+        read.back().zandaka = openingBalanceOf(read.back().code);
+        ReadNxtKouza();
+    }
+    list = OpenAccountsFirst(read);
+    count = static_cast<int16_t>(list.size());
+}
+
+bool FncGetCredit(CreditRec& rec, int16_t code) {
+    setCodeKey(gCreditBlk, 0, code);
+    ReadEqCredit();
+    if (gBtrStat != btr::kOk) return false;
+    rec = gCreditBlk.Rec;
+    return true;
+}
+
+bool FncGetKouzaName(int16_t keyNo, int16_t code, std::string& name) {
+    setCodeKey(gKouzaBlk, keyNo, code);
+    ReadEqKouza();
+    name = gBtrStat == btr::kOk ? textOf(gKouzaBlk.Rec.name) : kNamePlaceholder;
+    return gBtrStat == btr::kOk;
+}
+
+bool FncGetCreditName(int16_t keyNo, int16_t code, std::string& name) {
+    setCodeKey(gCreditBlk, keyNo, code);
+    ReadEqCredit();
+    name = gBtrStat == btr::kOk ? textOf(gCreditBlk.Rec.name) : kNamePlaceholder;
+    return gBtrStat == btr::kOk;
+}
+
+void SetTaniCombo(forms::ListControl& combo) {
+    combo.addItem(std::string(kUnitWidth, ' '));
+    combo.setItemData(combo.newIndex(), 0);
+    gTaniBlk.KeyNo = 0;
+    gTaniBlk.KeyBuf.clear();
+    for (ReadFstTani(); gBtrStat == btr::kOk; ReadNxtTani()) {
+        combo.addItem(getTextRaw(gTaniBlk.Rec.text.data(), 0, kUnitWidth));
+        combo.setItemData(combo.newIndex(), gTaniBlk.Rec.code);
+    }
+    combo.addItem("<<編集>>");
+    combo.setItemData(combo.newIndex(), 0);
 }
 
 void SetKouzaCombo(int16_t kind, forms::ListControl& combo, int16_t mode) {

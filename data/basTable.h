@@ -12,6 +12,8 @@ class ListControl;
 
 namespace data {
 
+struct CreditRec;
+
 // Shown instead of a name that is not on file: "******" and 14 blanks.
 extern const char* const kNamePlaceholder;
 
@@ -55,6 +57,26 @@ std::vector<KouzaEntry> OpenAccountsFirst(const std::vector<KouzaEntry>& read);
 // The name of a card's payment category: Trim(card name) & "支払", cut to 20
 // bytes at a character boundary.
 std::string PayHimokuNameOf(const std::string& cardName);
+
+// The accounts of Kouza.dat with their opening balances from the open
+// opening-balance file, open accounts first. start 0 reads from the first
+// account; any other value reads from the accounts whose key 0 equals it (an
+// empty list when none does).
+void ReadKouzaTbl(std::vector<KouzaEntry>& list, int16_t& count, int16_t start);
+
+// The card with the code: true and the card's fields, or false and rec
+// unchanged.
+bool FncGetCredit(CreditRec& rec, int16_t code);
+
+// The 20-byte name of the account or card with the code, read by the key
+// number given (callers pass 1 for accounts, 0 for cards): true and the name,
+// or false and kNamePlaceholder.
+bool FncGetKouzaName(int16_t keyNo, int16_t code, std::string& name);
+bool FncGetCreditName(int16_t keyNo, int16_t code, std::string& name);
+
+// Appends a blank item, every unit of Tani.dat in key order (ItemData = unit
+// code) and "<<編集>>", the cue to open the unit editor. Not cleared first.
+void SetTaniCombo(forms::ListControl& combo);
 
 // Appends the accounts of gKouzaTbl of that kind (3 = every kind) to the
 // list: mode 0 the open accounts then the closed ones, mode 1 the open ones

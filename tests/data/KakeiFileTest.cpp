@@ -167,6 +167,31 @@ TEST_F(LedgerFiles, LedgerListWithoutACurrentLedgerSelectsNothing) {
     EXPECT_EQ(host.lst.listIndex(), -1);
 }
 
+TEST_F(LedgerFiles, RegistryRecordRoundTripsThroughTheFile) {
+    data::KankyouRec rec;
+    rec.kakeiNo = 4;
+    rec.current = 1;
+    rec.passFlg = 1;
+    rec.pass = "ab";
+    rec.name = "我が家の家計簿";
+    rec.folder = "C:\\OLD\\KAKEI";
+    data::OpenKankyou();
+    data::PackKankyou(rec, data::gKankyouBlk.Rec);
+    data::WriteKankyou();
+    data::CloseKankyou();
+    EXPECT_TRUE(std::filesystem::exists(dir_.path() + "kakeibo/kankyou.dat"));
+
+    const std::vector<data::KankyouRec> list = data::ReadKankyouList();
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].kakeiNo, 4);
+    EXPECT_EQ(list[0].current, 1);
+    EXPECT_EQ(list[0].passFlg, 1);
+    EXPECT_EQ(list[0].pass, "ab  ");
+    EXPECT_EQ(list[0].name, "我が家の家計簿" + std::string(6, ' '));
+    // The tail is stored without its trailing blanks and read back padded.
+    EXPECT_EQ(list[0].folder, "C:\\OLD\\KAKEI" + std::string(256 - 12, ' '));
+}
+
 TEST_F(LedgerFiles, FiscalYearShownComesFromNendoIni) {
     const std::string ini = data::gKakeiboPath + "nendo.ini";
     EXPECT_EQ(data::FncGetNendo(), "2002");  // no file: the working year
