@@ -1,0 +1,121 @@
+#pragma once
+// The cash book's lines in memory and what it does with them without a
+// window: loading a day from the ledger file, the line checks, the totals and
+// the save. frmSuitouG derives from it and answers the grid questions (which
+// line each row shows, which row is current).
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cashbook/SuitouCols.h"
+#include "data/basSuitou.h"
+
+namespace cashbook {
+
+using data::SuitouLine;
+using data::SuitouSubLine;
+
+// The payment plan of one card purchase: instalments 0..count-1.
+struct BunkatuSchedule {
+    int16_t count = 0;
+    std::vector<int32_t> amounts;
+    std::vector<int32_t> dates;  // due dates, day serials
+};
+
+// Overflow marks of the totals: 0 income, 1 expense, 2 cash balance.
+extern std::array<int16_t, 3> gZanOver;
+
+// Saturation value of the totals and the text shown for it.
+inline constexpr int32_t kOverflowAmount = 2147483647;
+inline constexpr const char* kOverflowText = "#########";
+
+class SuitouBook {
+  public:
+    SuitouBook();
+    virtual ~SuitouBook() = default;
+
+    // ---- State -----------------------------------------------------------
+    std::vector<SuitouLine> mLines;        // 1..mLineCnt
+    std::vector<SuitouSubLine> mSubLines;  // 1..mLineCnt
+    // The date under which each line's sequence number was issued (0 for a
+    // line never stored): a line found on another day needs a new number.
+    std::vector<int32_t> mSeqDates;
+    int16_t mLineCnt = 0;
+    std::vector<BunkatuSchedule> mBunkatuTbl;  // 1..mBunkatuCnt
+    int16_t mBunkatuCnt = 0;
+    int16_t mBunkatuNo = 0;
+    int32_t mFromDate = 0;
+    int32_t mToDate = 0;
+    int32_t mZenIn = 0;
+    int32_t mZenOut = 0;
+    int16_t mChanged = 0;
+    int16_t mAction = 0;
+    int16_t mViewMode = 0;  // 0 period, 1 day
+    int16_t mSkipCardEdit = 0;
+
+    // ---- Lines -------------------------------------------------------------
+    // Grows the arrays by one new line (NewLine) and returns its index.
+    int16_t AppendLine();
+    // Releases the lines, companions and schedules.
+    void ReleaseLines();
+    // Marks the lines edited (mChanged and the shared edited flag).
+    void MarkEdited();
+    void ClearEdited();
+    static void NewLine(SuitouLine& line);
+    // Copies a ledger record into a line (the revolving flag too).
+    static void RecToLine(const data::SuitouRec& rec, SuitouLine& line);
+
+    // ---- Loading -------------------------------------------------------------
+    // Appends the cash lines of one day, read by key 7 (cash flag, date).
+    void LoadSuitouDay(int32_t day);
+    // Loads first..last: totals before first, the lines, their companions,
+    // and the revolving bookkeeping of the range.
+    void LoadRange(int32_t first, int32_t last);
+    void CalcRevoCards(int32_t first, int32_t last);
+    void SetRevoCardDates();
+
+    // ---- Checks and schedules ------------------------------------------------
+    // -1 when every line with a category has a date, else 0.
+    int16_t CheckNoDateLine() const;
+    void AddBunkatuSchedule(const SuitouLine& line);
+    void Bunkatu_Read(int32_t pSeridate, int16_t pDataNo);
+
+    // ---- Totals ----------------------------------------------------------------
+    void Zandaka_Kei(int32_t& w_insum, int32_t& w_outsum);
+    // The cash balance after the shown lines; sets gZanOver[2].
+    int32_t CashBalance(int32_t inSum, int32_t outSum);
+
+    // ---- Saving ------------------------------------------------------------------
+    // 0: the caller may go on; 1: it must stay (cancelled, an undated line, or
+    // the save failed and was undone).
+    int16_t SuitoHozon(int16_t& pCancel);
+    void SetRevoLineTbl();
+
+  protected:
+    // Line index of each grid data row, in row order (0 for an empty row).
+    virtual std::vector<int16_t> GridLineOrder() const;
+    // Line index of the grid's current row, 0 for none.
+    virtual int16_t CurrentRowLine() const { return 0; }
+    // The day the day view shows.
+    virtual int32_t ShownDay() const;
+    virtual void SetBusy(bool /*busy*/) {}
+
+  private:
+    bool WriteShownDays();
+    bool SaveSuitouDay(int32_t day);
+    bool DeleteStoredDay(int32_t day);
+    bool InsertLinesOfDay(int32_t day);
+    bool KeepsInstalments(int32_t day, const data::SuitouRec& rec) const;
+    bool SaveBunkatuLine(const SuitouLine& line);
+    bool SaveRevoSchedule();
+};
+
+// Which amount column a line shows its amount in (収入 or 支出).
+Item AmountItemOf(const SuitouLine& line);
+// "###,###,##0", "#########" for the overflow value, "" for 0.
+std::string FormatAmountCell(int32_t amount);
+// "###,###,###,###,##0" trimmed and "円"; the overflow text when over.
+std::string FormatTotalLabel(int32_t amount, bool over);
+
+}  // namespace cashbook

@@ -1,0 +1,432 @@
+// The cash book window: creation, activation, closing, its registrations and
+// the switch to another ledger.
+#include "cashbook/frmSuitouG.h"
+
+#include "data/basKakeiFile.h"
+#include "data/basKakeiInfo.h"
+#include "data/basKikan.h"
+#include "data/basKikanFile.h"
+#include "data/basSuiSub.h"
+#include "data/basTable.h"
+#include "data/basViewState.h"
+#include "shell/Notify.h"
+#include "shell/basIme.h"
+#include "shell/basIni.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basMain.h"
+#include "shell/basModalShow.h"
+#include "shell/basSkin.h"
+#include "shell/basString.h"
+#include "shell/basWinApi.h"
+#include "shell/frmMain.h"
+#include "shell/frmPassword.h"
+
+namespace cashbook {
+
+namespace {
+
+constexpr const char* kDesignCaption = "出納帳";
+
+std::string trimmed(const std::string& s) {
+    const auto b = s.find_first_not_of(" \t　");
+    if (b == std::string::npos) return "";
+    const auto e = s.find_last_not_of(" \t");
+    return s.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+frmSuitouG::frmSuitouG() : Form("frmSuitouG") {
+    setCaption(kDesignCaption);
+    setKeyPreview(true);
+    designControls();
+    connectEvents();
+}
+
+frmSuitouG::~frmSuitouG() = default;
+
+void frmSuitouG::designControls() {
+    for (int16_t i = 0; i <= 1; ++i) {
+        cboDate.add(i).setStyle(2);
+        cmdMonth.add(i).setCaption(i == 0 ? "<" : ">");
+        cmdDay.add(i).setCaption(i == 0 ? "<" : ">");
+        optKikan.add(i);
+        optInputMode.add(i);
+    }
+    for (int16_t i = 0; i <= 2; ++i) {
+        chkKoumoku.add(i);
+        lbl.add(i);
+        grdSyukei.add(i);
+    }
+    lbl(0).setCaption("今日の収入合計");
+    lbl(1).setCaption("今日の支出合計");
+    lbl(2).setCaption("現金残高");
+    for (int16_t i = 0; i <= 5; ++i) {
+        imgEditT.add(i);
+        imgEditF.add(i);
+    }
+    cmbKSel.setStyle(2);
+    cmdZei.setCaption("外税");
+    cmdSuitouRedraw.setCaption("日付順");
+    lblGekkeiMsg.setCaption("支出の費目が登録されていません");
+    lblGekkeiMsg.setVisible(false);
+    grdSuitou.move(120, 900, 11000, 6000);
+    grdSuitou.setCols(13);
+    grdSuitou.setRows(13);
+    grdSuitou.setFixedCols(0);
+    grdSuitou.setFixedRows(1);
+    grdSyukei(0).setFormatString("費目        |合計金額 |予算金額 |予算比較");
+    grdSyukei(0).setRows(2);
+    grdSyukei(1).setRows(0);
+    grdSyukei(1).setCols(4);
+    grdSyukei(1).setFixedRows(0);
+    grdSyukei(2).setRows(2);
+    grdSyukei(2).setCols(4);
+    grdSyukei(2).setFixedRows(0);
+    TimCboInput.setEnabled(false);
+    TimCboInput2.setEnabled(false);
+    move(0, 0, 12000, 8000);
+}
+
+void frmSuitouG::connectEvents() {
+    Load.connect([this] { Form_Load(); });
+    Activate.connect([this] { Form_Activate(); });
+    QueryUnload.connect([this](int16_t& cancel, int16_t mode) { Form_QueryUnload(cancel, mode); });
+    Unload.connect([this](int16_t& cancel) { Form_Unload(cancel); });
+    KeyDown.connect([this](int16_t& code, int16_t shift) { Form_KeyDown(code, shift); });
+    KeyUp.connect([this](int16_t& code, int16_t shift) { Form_KeyUp(code, shift); });
+    optKikan.connect(&forms::Control::Click, [this](int16_t i) { optKikan_Click(i); });
+    cboDate.connect(&forms::Control::Click, [this](int16_t i) { cboDate_Click(i); });
+    cmdMonth.connect(&forms::Control::Click, [this](int16_t i) { cmdMonth_Click(i); });
+    cmdDay.connect(&forms::Control::Click, [this](int16_t i) { cmdDay_Click(i); });
+    cmbKSel.Click.connect([this] { cmbKSel_Click(); });
+    cmdSuitouRedraw.Click.connect([this] { cmdSuitouRedraw_Click(); });
+    cmdZei.Click.connect([this] { cmdZei_Click(); });
+    chkSuitouSyukei.Click.connect([this] { chkSuitouSyukei_Click(); });
+    grdSyukei.connect(&forms::Control::DblClick, [this](int16_t i) { grdSyukei_DblClick(i); });
+}
+
+// ---- Creation -------------------------------------------------------------------
+
+void frmSuitouG::Form_Load() {
+    shell::FrmDispScale(*this, 0);
+    if (shell::gFrmMain != nullptr) {
+        shell::gFrmMain->setCaption(std::string("家計簿（") + kDesignCaption + "）");
+    }
+    mLoadFlg = 0;
+    mKSelIndex = -1;
+    mKey = name();
+    shell::gViewForms->Add(*this);
+    shell::gKakeiboMeiNotify->Add(*this);
+    if (shell::gFrmMain != nullptr) {
+        shell::frmMain& main = *shell::gFrmMain;
+        move(0, 0, main.width() - main.Picture1.width() - shell::GetTwipsFrameX(),
+             main.height() - shell::GetTwipsFrameY() - shell::GetTwipsCaption());
+    }
+    mCharWidth = static_cast<float>(textWidth("B"));
+    FillLedgerCombo();
+
+    mViewMode = static_cast<int16_t>(shell::GetIniSuitouDisp() == "1" ? 1 : 0);
+    optKikan_Click(mViewMode);
+    ApplyViewControls(mViewMode);
+    SetupGrid(0);
+    SetKoumokuOptPics();
+    ApplyStoredInputMode();
+    mHimokuListDisp = shell::GetIniHimokuList() == "0" ? 1 : 0;
+    ToggleHimokuList();
+    shell::gCalcFlg = static_cast<int16_t>(shell::GetIniDentaku() == "0" ? 0 : 1);
+    ApplyCalcImages();
+    SetCaptions();
+    LoadPickLists();
+    mLoadFlg = 0;
+    ClearEdited();
+    mToolHover = -1;
+    mEditHover = -1;
+    ChangeNendo();
+    mSyukeiDisp = shell::GetIniGekkei() == "0" ? 1 : 0;
+    chkSuitouSyukei_Click();
+    refresh();
+    suitouHooks().loadHimokuList();
+    shell::ImeGetStart(cboInput, txtHimoku);
+    mLoadFlg = 1;
+}
+
+void frmSuitouG::FillLedgerCombo() {
+    mKSelFlg = 1;
+    cmbKSel.clear();
+    data::SetKakeiboList(cmbKSel);
+    if (cmbKSel.listCount() < 6) {
+        cmbKSel.addItem(kNewKakeiboEntry);
+        cmbKSel.setItemData(cmbKSel.newIndex(), -1);
+    }
+    mKSelIndex = static_cast<int16_t>(cmbKSel.listIndex());
+    mKSelFlg = 0;
+}
+
+void frmSuitouG::SetCaptions() {
+    setCaption(std::string(kDesignCaption) + " - " + trimmed(shell::gKakeiboName));
+}
+
+void frmSuitouG::ApplyViewControls(int16_t mode) {
+    const bool day = mode == 1;
+    grdSuitou.setColWidth(ColOf(Item::Hiduke), day ? 0 : 450);
+    cboDate(1).setVisible(day);
+    cmdDay(0).setVisible(day);
+    cmdDay(1).setVisible(day);
+    lblYoubi.setVisible(day);
+    cmdSuitouRedraw.setVisible(!day);
+    lbl(0).setCaption(day ? "今日の収入合計" : "今月の収入合計");
+    lbl(1).setCaption(day ? "今日の支出合計" : "今月の支出合計");
+    lblKikanWaku.setVisible(!day);
+    lblKikanData.setVisible(!day);
+    SetOptPicture(optKikan(0), !day);
+    SetOptPicture(optKikan(1), day);
+}
+
+void frmSuitouG::SetOptPicture(forms::PictureBox& pic, bool on) {
+    pic.setPicture(forms::Picture{on ? "imgOptOn" : "imgOptOff"});
+}
+
+// The click of an input option changes the mode only when it differs, so the
+// opposite value is set first.
+void frmSuitouG::ApplyStoredInputMode() {
+    const std::string stored = shell::GetIniInputMode();
+    if (stored == "0") {
+        mInputMode = 1;
+        mInputMode = 0;
+        SetOptPicture(optInputMode(0), true);
+        SetOptPicture(optInputMode(1), false);
+    } else if (stored == "1") {
+        mInputMode = 1;
+        SetOptPicture(optInputMode(0), false);
+        SetOptPicture(optInputMode(1), true);
+    }
+}
+
+void frmSuitouG::ToggleHimokuList() {
+    if (mHimokuListDisp == 1) {
+        mHimokuListDisp = 0;
+        imgEditT(5).setVisible(false);
+        imgEditF(5).setVisible(true);
+    } else {
+        mHimokuListDisp = 1;
+        imgEditT(5).setVisible(true);
+        imgEditF(5).setVisible(false);
+        if (grdSuitou.col() == ColOf(Item::Himoku) && mInputMode == 0 &&
+            shell::gFrmMain != nullptr) {
+            suitouHooks().showHimokuList(*shell::gFrmMain);
+        }
+    }
+    shell::SetIniHimokuList(mHimokuListDisp == 1 ? "1" : "0");
+}
+
+void frmSuitouG::ApplyCalcImages() {
+    imgEditT(0).setVisible(shell::gCalcFlg == 1);
+    imgEditF(0).setVisible(shell::gCalcFlg != 1);
+}
+
+void frmSuitouG::LoadPickLists() {
+    mKouzaList.clear();
+    mAssetList.clear();
+    for (const data::KouzaEntry& k : data::gKouzaTbl) {
+        (k.kind == 1 ? mAssetList : mKouzaList).push_back(k);
+    }
+    mCreditList = data::gCreditTbl;
+}
+
+// ---- Activation and keys -----------------------------------------------------------
+
+void frmSuitouG::DropSixthLedgerEntry() {
+    if (cmbKSel.listCount() > 5) cmbKSel.removeItem(5);
+}
+
+void frmSuitouG::Form_Activate() {
+    DropSixthLedgerEntry();
+}
+
+void frmSuitouG::Form_KeyDown(int16_t& keyCode, int16_t /*shift*/) {
+    if (keyCode >= 37 && keyCode <= 40) {
+        mArrowKey = -1;
+    } else if (keyCode == 13) {
+        mEnterKey = -1;
+    }
+}
+
+void frmSuitouG::Form_KeyUp(int16_t& keyCode, int16_t /*shift*/) {
+    if (keyCode >= 37 && keyCode <= 40) mArrowKey = 0;
+    mEnterKey = 0;
+}
+
+// ---- Members other windows call ---------------------------------------------------
+
+void frmSuitouG::ChangeNendo() {
+    data::ReadKikanTable(data::gKikanTbl);
+    data::CalcKikanTable(data::gStartDate, data::gKikanTbl);
+    NormaliseWorkingDate();
+    mDateComboFlg = 1;
+    SetMonthDayCombo();
+    SetDateCombos();
+    mDateComboFlg = 0;
+    ShowChosenDate();
+}
+
+void frmSuitouG::SuitouRedraw() {
+    if (mSyukeiDisp == 1) ReadSyukeiHimoku();
+    if (mViewMode == 1) {
+        ShowDay(data::gDate);
+        return;
+    }
+    const int period = cboDate(0).listIndex();
+    if (period < 0 || period > 11) return;
+    const data::KikanRec& k = data::gKikanTbl[static_cast<std::size_t>(period)];
+    ShowKikan(k.first, k.last);
+}
+
+void frmSuitouG::KakeiboMeiNotify(std::string& sMessage, int16_t& Code, int16_t& syori) {
+    auto indexOf = [this](int16_t code) {
+        for (int i = 0; i < cmbKSel.listCount(); ++i)
+            if (cmbKSel.itemData(i) == code) return i;
+        return -1;
+    };
+    switch (syori) {
+        case 2: {
+            const int at = cmbKSel.listCount() > 0 ? cmbKSel.listCount() - 1 : 0;
+            cmbKSel.addItem(sMessage, at);
+            cmbKSel.setItemData(cmbKSel.newIndex(), Code);
+            break;
+        }
+        case 3: {
+            const int i = indexOf(Code);
+            if (i < 0) break;
+            cmbKSel.setList(i, sMessage);
+            cmbKSel.setListIndex(i);
+            break;
+        }
+        case 4: {
+            if (Code != 0) {
+                const int i = indexOf(Code);
+                if (i >= 0) cmbKSel.setListIndex(i);
+            } else {
+                const int16_t previous = mKSelIndex;
+                mKSelIndex = static_cast<int16_t>(cmbKSel.listCount() - 1);
+                cmbKSel.setListIndex(previous);
+            }
+            DropSixthLedgerEntry();
+            break;
+        }
+        case 6: {
+            const int i = indexOf(Code);
+            if (i >= 0) cmbKSel.removeItem(i);
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+// ---- Ledger switch ---------------------------------------------------------------------
+
+void frmSuitouG::SetKSelSilently(int index) {
+    mKSelFlg = 1;
+    cmbKSel.setListIndex(index);
+    mKSelFlg = 0;
+}
+
+void frmSuitouG::cmbKSel_Click() {
+    const int chosen = cmbKSel.listIndex();
+    if (chosen < 0 || chosen == mKSelIndex || mKSelFlg == 1) return;
+    int16_t kakeiNo = static_cast<int16_t>(cmbKSel.itemData(chosen));
+    int16_t cancel = 0;
+    if (SuitoHozon(cancel) == 1) {
+        SetKSelSilently(mKSelIndex);
+        return;
+    }
+    if (mLoadFlg == 1) suitouHooks().writePullDateList();
+    shell::gSubForms->AllClose(mKey);
+    suitouHooks().unloadSuitouDialog();
+    shell::gSubForms->AllClose("");
+    if (kakeiNo == -1) {
+        mLoadFlg = 0;
+        suitouHooks().showNewLedgerWizard(shell::gFrmMain != nullptr
+                                              ? static_cast<forms::Form&>(*shell::gFrmMain)
+                                              : static_cast<forms::Form&>(*this));
+        return;
+    }
+    if (mLoadFlg != 0 && shell::FncPassCheck(1, kakeiNo, this) != 0) {
+        SetKSelSilently(mKSelIndex);
+        return;
+    }
+    shell::CloseAllFiles();
+    shell::FncKakeiOpen(kakeiNo);
+    mKSelIndex = static_cast<int16_t>(cmbKSel.listIndex());
+    SetCaptions();
+    SetupGrid(0);
+    mSyukeiDisp = 0;
+    ReleaseLines();
+    ChangeNendo();
+    SetKoumokuOptPics();
+    mSyukeiDisp = shell::GetIniGekkei() == "0" ? 1 : 0;
+    chkSuitouSyukei_Click();
+    optKikan_Click(static_cast<int16_t>(shell::GetIniSuitouDisp() == "1" ? 1 : 0));
+    ApplyStoredInputMode();
+    if (shell::GetIniInputMode() == "0") ReadSyukeiHimoku();
+    mHimokuListDisp = shell::GetIniHimokuList() == "0" ? 1 : 0;
+    ToggleHimokuList();
+    shell::gCalcFlg = 0;
+    ApplyCalcImages();
+    LoadPickLists();
+    mLoadFlg = 1;
+}
+
+void frmSuitouG::cmdSuitouRedraw_Click() {
+    int16_t cancel = 0;
+    if (SuitoHozon(cancel) == 1) return;
+    ShowChosenDate();
+}
+
+// ---- Closing ------------------------------------------------------------------------------
+
+void frmSuitouG::Form_QueryUnload(int16_t& cancel, int16_t /*unloadMode*/) {
+    suitouHooks().closeSearch();
+    int16_t c = 0;
+    if (SuitoHozon(c) == 1) {
+        cancel = 1;
+        shell::gViewForms->cancelflag(-1);
+    }
+}
+
+void frmSuitouG::FrmUnLoad(int16_t& pCancel) {
+    if (shell::GetModalFlag() == 1) {
+        pCancel = 1;
+        return;
+    }
+    int16_t c = 0;
+    if (SuitoHozon(c) == 1) {
+        pCancel = 1;
+        shell::gViewForms->cancelflag(-1);
+        return;
+    }
+    unload();
+}
+
+void frmSuitouG::Form_Unload(int16_t& /*cancel*/) {
+    shell::gViewForms->cancelflag(0);
+    shell::gSubForms->AllClose(mKey);
+    gZanOver = {0, 0, 0};
+    ReleaseLines();
+    shell::gViewForms->Remove(mKey);
+    shell::gKakeiboMeiNotify->Remove(mKey);
+    shell::gTaniNotify->Remove(mKey);
+    shell::gKouzaNotify->Remove(mKey);
+    shell::gSuitouDialogNotify->Remove(mKey);
+    suitouHooks().unloadSuitouDialog();
+    shell::ImeGetEnd();
+    ULoadForm();
+}
+
+void RegisterCashbook() {
+    shell::RegisterMainView(0, [] { return std::make_unique<frmSuitouG>(); });
+    shell::RegisterLedgerFile(data::kFileSuiSub, data::OpenSuiSub, data::CloseSuiSub);
+}
+
+}  // namespace cashbook

@@ -1,0 +1,182 @@
+// The cash book's lines: creating, loading by day and the revolving
+// bookkeeping of a loaded range.
+#include "accounts/basRevoWork.h"
+#include "cashbook/SuitouBook.h"
+#include "cashbook/SuitouHooks.h"
+#include "data/RecBytes.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
+#include "data/basSuiSub.h"
+#include "data/basTable.h"
+#include "data/basViewState.h"
+#include "platform/base/Date.h"
+
+namespace cashbook {
+
+namespace r = data::suitou_rec;
+
+std::array<int16_t, 3> gZanOver{};
+
+SuitouBook::SuitouBook() : mLines(1), mSubLines(1), mSeqDates(1, 0), mBunkatuTbl(1) {}
+
+void SuitouBook::NewLine(SuitouLine& line) {
+    line.kind = 0;
+    line.code1 = line.code2 = line.code3 = 0;
+    line.lineState = data::kLineEdited;
+    line.kouzaCode = 0;
+    line.creditCode = 0;
+    line.cashFlg = line.kouzaFlg = line.jidouFlg = line.kyuyoFlg = 0;
+    line.himokuName.assign(data::kHimokuNameLen, ' ');
+    line.kouzaName.assign(data::kKouzaNameLen, ' ');
+    line.bikou.assign(data::kBikouLen, ' ');
+    line.unit.assign(data::kUnitLen, ' ');
+}
+
+void SuitouBook::RecToLine(const data::SuitouRec& rec, SuitouLine& line) {
+    const uint8_t* b = rec.data();
+    line.kind = b[r::kKind];
+    line.code3 = data::getI16(b, r::kCode3);
+    line.code2 = data::getI16(b, r::kCode2);
+    line.code1 = data::getI16(b, r::kCode1);
+    line.date = data::getI32(b, r::kDate);
+    line.seqNo = data::getI16(b, r::kSeqNo);
+    line.kouzaCode = data::getI16(b, r::kKouzaCode);
+    line.creditCode = data::getI16(b, r::kCreditCode);
+    line.sourceCode = data::getI16(b, r::kSourceCode);
+    line.cashFlg = b[r::kCashFlg];
+    line.kouzaFlg = b[r::kKouzaFlg];
+    line.jidouFlg = b[r::kJidouFlg];
+    line.kyuyoFlg = b[r::kKyuyoFlg];
+    line.revoFlg = b[r::kRevoFlg];
+    line.quantity = data::getI32(b, r::kQuantity);
+    line.unit = data::getTextRaw(b, r::kUnit, data::kUnitLen);
+    line.amount = data::getI32(b, r::kAmount);
+    line.bikou = data::getTextRaw(b, r::kBikou, data::kBikouLen);
+    line.bunkatuNo = 0;
+}
+
+int16_t SuitouBook::AppendLine() {
+    ++mLineCnt;
+    mLines.resize(static_cast<std::size_t>(mLineCnt) + 1);
+    mSubLines.resize(static_cast<std::size_t>(mLineCnt) + 1);
+    mSeqDates.resize(static_cast<std::size_t>(mLineCnt) + 1, 0);
+    NewLine(mLines[static_cast<std::size_t>(mLineCnt)]);
+    return mLineCnt;
+}
+
+void SuitouBook::ReleaseLines() {
+    mLines.assign(1, SuitouLine{});
+    mSubLines.assign(1, SuitouSubLine{});
+    mSeqDates.assign(1, 0);
+    mBunkatuTbl.assign(1, BunkatuSchedule{});
+    mLineCnt = 0;
+}
+
+void SuitouBook::MarkEdited() {
+    if (data::gSuitouHenkou[1] == 0) {
+        data::gSuitouHenkou[1] = 1;
+        mChanged = 1;
+    }
+}
+
+void SuitouBook::ClearEdited() {
+    mChanged = 0;
+    data::gSuitouHenkou[1] = 0;
+}
+
+namespace {
+
+void setCashDateKey(int32_t day) {
+    auto& blk = data::gSuitouBlk;
+    blk.KeyNo = 7;
+    blk.KeyBuf.clear();
+    blk.KeyBuf[0] = 1;
+    data::putI32(blk.KeyBuf.data(), 1, day);
+}
+
+bool onCashDay(int32_t day) {
+    const uint8_t* b = data::gSuitouBlk.Rec.data();
+    return data::gBtrStat == 0 && data::getI32(b, r::kDate) == day && b[r::kCashFlg] == 1;
+}
+
+}  // namespace
+
+void SuitouBook::LoadSuitouDay(int32_t day) {
+    data::OpenSuitou();
+    setCashDateKey(day);
+    data::ReadEqSuitou();
+    while (onCashDay(day)) {
+        const int16_t i = AppendLine();
+        SuitouLine& line = mLines[static_cast<std::size_t>(i)];
+        RecToLine(data::gSuitouBlk.Rec, line);
+        line.lineState = data::kLineEdited;
+        line.rowState = 0;
+        mSeqDates[static_cast<std::size_t>(i)] = line.date;
+        suitouHooks().himokuName(4, line.kind, line.code1, line.code2, line.code3, line.himokuName);
+        if (line.kouzaCode != 0) {
+            data::FncGetKouzaName(1, line.kouzaCode, line.kouzaName);
+        } else if (line.creditCode != 0) {
+            data::FncGetCreditName(0, line.creditCode, line.kouzaName);
+            line.bunkatuNo = 0;
+        }
+        data::ReadNxtSuitou();
+    }
+}
+
+void SuitouBook::LoadRange(int32_t first, int32_t last) {
+    ClearEdited();
+    ReleaseLines();
+    accounts::ClearRevoWork();
+    suitouHooks().syukeiGenkin(first - 1, mZenOut, mZenIn);
+    mFromDate = first;
+    mToDate = last;
+    for (int32_t d = first; d <= last; ++d) LoadSuitouDay(d);
+    data::ReadEntrySuiSub(mLines, mSubLines, mLineCnt);
+}
+
+void SuitouBook::CalcRevoCards(int32_t first, int32_t last) {
+    accounts::ClearRevoLineList();
+    int16_t n = 0;
+    for (const data::CreditEntry& card : data::gCreditTbl) {
+        if (card.revoFlg != 1) continue;
+        ++n;
+        accounts::SyukeiRevoRiyou(first, last, n, card.code);
+    }
+}
+
+// The engine ignores this table; it is rebuilt zero as the view always did.
+void SuitouBook::SetRevoCardDates() {
+    accounts::gRevoStartDate.assign(static_cast<std::size_t>(data::gCreditCnt) + 1, 0);
+}
+
+int16_t SuitouBook::CheckNoDateLine() const {
+    for (int16_t i = 1; i <= mLineCnt; ++i) {
+        const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
+        if (line.rowState != data::kRowDeleted && line.date == 0 && line.code1 != 0) return 0;
+    }
+    return -1;
+}
+
+void SuitouBook::AddBunkatuSchedule(const SuitouLine& line) {
+    ++mBunkatuCnt;
+    mBunkatuTbl.resize(static_cast<std::size_t>(mBunkatuCnt) + 1);
+    BunkatuSchedule& s = mBunkatuTbl[static_cast<std::size_t>(mBunkatuCnt)];
+    s.count = 1;
+    s.amounts.assign(1, line.amount);
+    s.dates.assign(1, 0);
+}
+
+std::vector<int16_t> SuitouBook::GridLineOrder() const {
+    std::vector<int16_t> order;
+    for (int16_t i = 1; i <= mLineCnt; ++i) {
+        const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
+        if (line.code1 != 0 && line.rowState != data::kRowDeleted) order.push_back(i);
+    }
+    return order;
+}
+
+int32_t SuitouBook::ShownDay() const {
+    return data::gDate;
+}
+
+}  // namespace cashbook

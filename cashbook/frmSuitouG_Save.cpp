@@ -1,0 +1,377 @@
+// Saving the shown days: each day's cash records are deleted with what hangs
+// on them and the grid's lines of that day inserted again. One save is one
+// transaction over every file it writes, so a failure part-way leaves the
+// files as they were and the lines on screen still edited.
+#include "accounts/basRevo.h"
+#include "accounts/basRevoFile.h"
+#include "accounts/basRevoWork.h"
+#include "cashbook/SuitouBook.h"
+#include "data/RecBytes.h"
+#include "data/basFile.h"
+#include "data/basKakeiFile.h"
+#include "data/basKakeiInfo.h"
+#include "data/basSuiSub.h"
+#include "data/basSuitouFile.h"
+#include "data/basTable.h"
+#include "data/basViewState.h"
+#include "platform/base/Date.h"
+#include "platform/records/Btrieve.h"
+#include "shell/basFolder.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basModalShow.h"
+
+namespace cashbook {
+
+namespace r = data::suitou_rec;
+
+namespace {
+
+constexpr const char* kAskSave = "出納帳が変更されています。変更内容を保存しますか？";
+constexpr const char* kNoDate = "日付が記入されていないデータがあります。";
+constexpr const char* kSaveFailed = "出納帳を保存できませんでした。変更内容は保存されていません。";
+
+// Offsets of BunkatRec.
+namespace bunkat {
+constexpr int kKind = 0;
+constexpr int kCode3 = 1;
+constexpr int kCode2 = 3;
+constexpr int kCode1 = 5;
+constexpr int kCard = 7;
+constexpr int kUseDate = 9;
+constexpr int kUseSeq = 13;
+constexpr int kDueDate = 15;
+constexpr int kAmount = 19;
+constexpr int kNo = 23;
+constexpr int kCount = 25;
+}  // namespace bunkat
+
+// A write that did not store its record. Status 5 is quiet in the access
+// layer, so the save reports it itself; any other status has been through
+// the fatal path already.
+struct SaveFailure {
+    bool failed = false;
+    bool reported = false;
+};
+SaveFailure gFailure;
+
+bool writeFailed() {
+    if (data::gBtrStat == 0) return false;
+    gFailure.failed = true;
+    gFailure.reported = data::gBtrStat != btr::kDuplicateKey;
+    return true;
+}
+
+void setBunkatUseKey(int32_t date, int16_t seqNo) {
+    auto& blk = data::gBunkatBlk;
+    blk.KeyNo = 6;
+    blk.KeyBuf.clear();
+    data::putI32(blk.KeyBuf.data(), 0, date);
+    data::putI16(blk.KeyBuf.data(), 4, seqNo);
+}
+
+// Deletes every instalment record of the purchase (date, seqNo).
+bool deleteInstalments(int32_t date, int16_t seqNo) {
+    setBunkatUseKey(date, seqNo);
+    data::ReadEqBunkatu();
+    while (data::gBtrStat == 0) {
+        data::DeleteBunkatu();
+        if (writeFailed()) return false;
+        setBunkatUseKey(date, seqNo);
+        data::ReadEqBunkatu();
+    }
+    return true;
+}
+
+bool deleteRevoLink(int16_t card, int32_t date, int16_t seqNo) {
+    accounts::SuiRevKey.clear();
+    accounts::PutKeyI16(accounts::SuiRevKey, 0, card);
+    accounts::PutKeyI32(accounts::SuiRevKey, 2, date);
+    accounts::PutKeyI16(accounts::SuiRevKey, 6, seqNo);
+    accounts::SuiRevKey.setStoredKeyNumber(1);
+    accounts::ReadEqSuiRev();
+    if (data::gBtrStat != 0) return true;
+    accounts::DeleteSuiRev();
+    return !writeFailed();
+}
+
+bool takesAccountFlag(const SuitouLine& line) {
+    if (line.kind != 2) return false;
+    switch (line.code1) {
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 8:
+        case 9:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void openSaveFiles() {
+    data::OpenSuitou();
+    data::OpenBunkatu();
+    data::OpenSuiSub();
+    accounts::OpenSuiRev();
+}
+
+}  // namespace
+
+int16_t SuitouBook::SuitoHozon(int16_t& /*pCancel*/) {
+    if (mChanged != 1) return 0;
+    mAction = 0;
+    if (shell::gHozonMode == 1) {
+        const int16_t answer = shell::FncMsgBox(kAskSave, 35, "");
+        if (answer == 2) return 1;
+        if (answer == 7) {
+            ClearEdited();
+            return 0;
+        }
+    }
+    if (CheckNoDateLine() == 0) {
+        shell::FncMsgBox(kNoDate, 0, "");
+        return 1;
+    }
+    SetBusy(true);
+    const bool saved = WriteShownDays();
+    SetBusy(false);
+    if (!saved) return 1;
+    ClearEdited();
+    return 0;
+}
+
+bool SuitouBook::WriteShownDays() {
+    const std::vector<SuitouLine> linesBefore = mLines;
+    const std::vector<int32_t> seqDatesBefore = mSeqDates;
+    const int16_t dayMaxBefore = data::gDayMaxNo[1];
+    gFailure = {};
+
+    openSaveFiles();
+    const int32_t first = mViewMode == 0 ? mFromDate : ShownDay();
+    const int32_t last = mViewMode == 0 ? mToDate : ShownDay();
+    bool ok = btr::beginTransaction() == btr::kOk;
+    for (int32_t d = first; ok && d <= last; ++d) ok = SaveSuitouDay(d);
+    if (ok) {
+        CalcRevoCards(first, last);
+        ok = SaveRevoSchedule();
+    }
+    if (ok) {
+        data::WriteEntrySuiSub(mLines, mSubLines, mLineCnt);
+        ok = !writeFailed();
+    }
+    if (ok) {
+        ok = btr::endTransaction() == btr::kOk;
+    } else if (btr::inTransaction()) {
+        btr::abortTransaction();
+    }
+    if (ok) {
+        for (int16_t i = 1; i <= mLineCnt; ++i) {
+            const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
+            if (line.seqNo > 0) mSeqDates[static_cast<std::size_t>(i)] = line.date;
+        }
+        return true;
+    }
+    mLines = linesBefore;
+    mSeqDates = seqDatesBefore;
+    data::gDayMaxNo[1] = dayMaxBefore;
+    if (!gFailure.reported) shell::FncMsgBox(kSaveFailed, 48, "");
+    return false;
+}
+
+bool SuitouBook::SaveSuitouDay(int32_t day) {
+    data::gDayMaxNo[1] = data::FncGetDayMaxNo(day);
+    return DeleteStoredDay(day) && InsertLinesOfDay(day);
+}
+
+// A stored, untouched, non-revolving card purchase of the day keeps its
+// instalment records.
+bool SuitouBook::KeepsInstalments(int32_t day, const data::SuitouRec& rec) const {
+    const uint8_t* b = rec.data();
+    const int16_t seqNo = data::getI16(b, r::kSeqNo);
+    for (int16_t i = 1; i <= mLineCnt; ++i) {
+        const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
+        if (line.date != day || line.seqNo != seqNo) continue;
+        if (line.kind != b[r::kKind] || line.code1 != data::getI16(b, r::kCode1) ||
+            line.code2 != data::getI16(b, r::kCode2) || line.code3 != data::getI16(b, r::kCode3))
+            continue;
+        if (line.rowState == 1 || line.rowState == data::kRowDeleted || line.revoFlg != 0) continue;
+        return true;
+    }
+    return false;
+}
+
+bool SuitouBook::DeleteStoredDay(int32_t day) {
+    auto& blk = data::gSuitouBlk;
+    blk.KeyNo = 7;
+    blk.KeyBuf.clear();
+    blk.KeyBuf[0] = 1;
+    data::putI32(blk.KeyBuf.data(), 1, day);
+    data::ReadEqSuitou();
+    while (data::gBtrStat == 0 && data::getI32(blk.Rec.data(), r::kDate) == day) {
+        const data::SuitouRec rec = blk.Rec;
+        data::DeleteSuitou();
+        if (writeFailed()) return false;
+        const int16_t seqNo = data::getI16(rec.data(), r::kSeqNo);
+        const int16_t card = data::getI16(rec.data(), r::kCreditCode);
+        const uint8_t revo = rec[r::kRevoFlg];
+        if (card != 0 && revo == 0 && !KeepsInstalments(day, rec) && !deleteInstalments(day, seqNo))
+            return false;
+        if (card != 0 && revo == 1 && !deleteRevoLink(card, day, seqNo)) return false;
+        data::DeleteEntrySuiSub(day, seqNo);
+        if (writeFailed()) return false;
+        data::ReadNxtSuitou();
+    }
+    return true;
+}
+
+bool SuitouBook::InsertLinesOfDay(int32_t day) {
+    for (int16_t idx : GridLineOrder()) {
+        if (idx <= 0 || idx > mLineCnt) continue;
+        SuitouLine& line = mLines[static_cast<std::size_t>(idx)];
+        if (line.date != day || line.code1 == 0 || line.rowState == data::kRowDeleted) continue;
+        // A number issued on another day may be taken here: a line that moved
+        // (a card line keeps its number when its date changes) gets a new one.
+        if (line.seqNo <= 0 || mSeqDates[static_cast<std::size_t>(idx)] != day) {
+            ++data::gDayMaxNo[1];
+            line.seqNo = data::gDayMaxNo[1];
+        }
+        line.cashFlg = 1;
+        if (takesAccountFlag(line)) line.kouzaFlg = 1;
+        data::gSuitouBlk.KeyNo = 5;
+        data::WriteSuitou(line);
+        if (writeFailed()) return false;
+        if (line.creditCode != 0 && line.revoFlg == 1) {
+            accounts::SetSuiRevLine(line);
+            accounts::WriteSuiRev();
+            if (writeFailed()) return false;
+        }
+        if (line.bunkatuNo > 0 && !SaveBunkatuLine(line)) return false;
+    }
+    return true;
+}
+
+bool SuitouBook::SaveBunkatuLine(const SuitouLine& line) {
+    if (!deleteInstalments(line.date, line.seqNo)) return false;
+    if (line.bunkatuNo <= 0 || line.bunkatuNo >= static_cast<int16_t>(mBunkatuTbl.size()))
+        return true;
+    const BunkatuSchedule& plan = mBunkatuTbl[static_cast<std::size_t>(line.bunkatuNo)];
+    for (int16_t i = 0; i < plan.count; ++i) {
+        auto& rec = data::gBunkatBlk.Rec;
+        rec.fill(0);
+        uint8_t* b = rec.data();
+        b[bunkat::kKind] = static_cast<uint8_t>(line.kind);
+        data::putI16(b, bunkat::kCode3, line.code3);
+        data::putI16(b, bunkat::kCode2, line.code2);
+        data::putI16(b, bunkat::kCode1, line.code1);
+        data::putI16(b, bunkat::kCard, line.creditCode);
+        data::putI32(b, bunkat::kUseDate, line.date);
+        data::putI16(b, bunkat::kUseSeq, line.seqNo);
+        const auto k = static_cast<std::size_t>(i);
+        data::putI32(b, bunkat::kDueDate, k < plan.dates.size() ? plan.dates[k] : 0);
+        data::putI32(b, bunkat::kAmount, k < plan.amounts.size() ? plan.amounts[k] : 0);
+        data::putI16(b, bunkat::kNo, static_cast<int16_t>(i + 1));
+        data::putI16(b, bunkat::kCount, plan.count);
+        data::gBunkatBlk.KeyNo = 6;
+        data::WriteBunkatu();
+        if (writeFailed()) return false;
+    }
+    return true;
+}
+
+void SuitouBook::SetRevoLineTbl() {
+    accounts::ClearRevoLineList();
+    const int16_t current = CurrentRowLine();
+    int16_t n = 0;
+    for (int16_t i = 1; i <= mLineCnt; ++i) {
+        if (i == current) continue;
+        const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
+        if (line.revoFlg != 1) continue;
+        accounts::SetRevoLineList(line, ++n);
+    }
+}
+
+bool SuitouBook::SaveRevoSchedule() {
+    SetRevoLineTbl();
+    const int16_t current = CurrentRowLine();
+    if (current > 0 && current <= mLineCnt) {
+        const SuitouLine& line = mLines[static_cast<std::size_t>(current)];
+        if (line.revoFlg == 1) {
+            accounts::SetRevoLine(line);
+        } else {
+            accounts::ClearRevoLine();
+        }
+    }
+    for (const data::CreditEntry& card : data::gCreditTbl) {
+        if (card.revoChanged != 1 || card.revoFlg != 1) continue;
+        accounts::Credit2Key.clear();
+        accounts::PutKeyI16(accounts::Credit2Key, 0, card.code);
+        accounts::Credit2Key.setStoredKeyNumber(0);
+        accounts::ReadEqCredit2();
+        const bool found = data::gBtrStat == 0;
+        accounts::OpenRevo();
+        if (!found) continue;
+        std::vector<accounts::RevoLine> pay;
+        std::vector<accounts::RevoLine> fee;
+        int16_t payCount = 0;
+        int16_t feeCount = 0;
+        accounts::GetRevoSchedule(pay, fee, payCount, feeCount);
+        data::gBtrStat = 0;
+        accounts::WriteRevoSchedule();
+        if (writeFailed()) return false;
+    }
+    return true;
+}
+
+void SuitouBook::Bunkatu_Read(int32_t pSeridate, int16_t pDataNo) {
+    if (pDataNo <= 0 || pDataNo > mLineCnt) return;
+    SuitouLine& line = mLines[static_cast<std::size_t>(pDataNo)];
+    data::OpenBunkatu();
+    setBunkatUseKey(pSeridate, line.seqNo);
+    data::ReadEqBunkatu();
+    if (data::gBtrStat == 0) {
+        ++mBunkatuCnt;
+        mBunkatuTbl.resize(static_cast<std::size_t>(mBunkatuCnt) + 1);
+        BunkatuSchedule& plan = mBunkatuTbl[static_cast<std::size_t>(mBunkatuCnt)];
+        const uint8_t* b = data::gBunkatBlk.Rec.data();
+        plan.count = data::getI16(b, bunkat::kCount);
+        const auto size = static_cast<std::size_t>(plan.count > 0 ? plan.count : 0);
+        plan.amounts.assign(size, 0);
+        plan.dates.assign(size, 0);
+        std::size_t i = 0;
+        while (data::gBtrStat == 0 && data::getI32(b, bunkat::kUseDate) == pSeridate &&
+               data::getI16(b, bunkat::kCard) == line.creditCode) {
+            if (i < size) {
+                plan.amounts[i] = data::getI32(b, bunkat::kAmount);
+                plan.dates[i] = data::getI32(b, bunkat::kDueDate);
+            }
+            ++i;
+            data::ReadNxtBunkatu();
+        }
+    } else {
+        data::CreditRec card;
+        const bool found = data::FncGetCredit(card, line.creditCode);
+        ++mBunkatuCnt;
+        mBunkatuTbl.resize(static_cast<std::size_t>(mBunkatuCnt) + 1);
+        BunkatuSchedule& plan = mBunkatuTbl[static_cast<std::size_t>(mBunkatuCnt)];
+        plan.count = 1;
+        plan.amounts.assign(1, line.amount);
+        plan.dates.assign(1, 0);
+        if (found) {
+            const int month = rt::Month(pSeridate);
+            const int year = month < data::gStartMonth ? data::gStartYear + 1 : data::gStartYear;
+            int m = month + card.payMonth - 1;
+            if (rt::DateSerial(year, month, card.simeDay) < pSeridate) ++m;
+            // DateSerial carries a month above 12 into the next year.
+            const int32_t firstOfDue = rt::DateSerial(year, m, 1);
+            const int16_t dueYear = static_cast<int16_t>(rt::Year(firstOfDue));
+            const int16_t dueMonth = static_cast<int16_t>(rt::Month(firstOfDue));
+            plan.dates[0] = rt::DateSerial(dueYear, dueMonth,
+                                           shell::FncDayLimit(dueYear, dueMonth, card.payDay));
+        }
+    }
+    line.bunkatuNo = mBunkatuCnt;
+    mBunkatuNo = mBunkatuCnt;
+}
+
+}  // namespace cashbook

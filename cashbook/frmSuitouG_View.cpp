@@ -1,0 +1,466 @@
+// Period and day views: the date combos, moves between periods and days
+// inside the fiscal year, loading and the grid.
+#include <cmath>
+
+#include "accounts/basRevoWork.h"
+#include "cashbook/frmSuitouG.h"
+#include "data/basKakeiInfo.h"
+#include "data/basKikan.h"
+#include "data/basTable.h"
+#include "data/basViewState.h"
+#include "platform/base/Date.h"
+#include "platform/base/Format.h"
+#include "platform/forms/Runtime.h"
+#include "shell/basFolder.h"
+#include "shell/basIni.h"
+#include "shell/basWinApi.h"
+
+namespace cashbook {
+
+namespace {
+
+constexpr int32_t kRowHeight = 280;
+
+std::string twoDigits(int v) {
+    return (v < 10 ? " " : "") + std::to_string(v);
+}
+
+std::string trimmed(const std::string& s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return "";
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+void showNendoOut(int16_t nendo, int16_t direction) {
+    shell::FncNendoOutMsg(std::to_string(nendo), direction, data::gStartDate, data::gEndDate,
+                          data::gKakeiboPath);
+}
+
+void setWorkingDate(int32_t date) {
+    data::gDate = date;
+    data::gYear = static_cast<int16_t>(rt::Year(date));
+    data::gMonth = static_cast<int16_t>(rt::Month(date));
+    data::gDay = static_cast<int16_t>(rt::Day(date));
+}
+
+}  // namespace
+
+// ---- Date combos ----------------------------------------------------------------------
+
+std::string frmSuitouG::MonthEntryText(int year, int month) const {
+    return std::to_string(year) + "年" + twoDigits(month) + "月";
+}
+
+void frmSuitouG::SetMonthDayCombo() {
+    forms::ComboBox& months = cboDate(0);
+    forms::ComboBox& days = cboDate(1);
+    months.clear();
+    days.clear();
+    if (mViewMode == 0) {
+        for (const data::KikanRec& k : data::gKikanTbl)
+            months.addItem(MonthEntryText(k.year, k.month));
+    } else {
+        const int count = data::gStartDay == 1 ? 12 : 13;
+        for (int i = 0; i < count; ++i) {
+            const int32_t first = rt::DateSerial(data::gStartYear, data::gStartMonth + i, 1);
+            months.addItem(MonthEntryText(rt::Year(first), rt::Month(first)));
+            months.setItemData(months.newIndex(), data::gStartMonth + i);
+        }
+    }
+    for (int d = 1; d <= 31; ++d) {
+        days.addItem(twoDigits(d) + "日");
+        days.setItemData(days.newIndex(), d);
+    }
+}
+
+void frmSuitouG::SetDateCombos() {
+    mDateComboFlg = 1;
+    if (mViewMode == 0) {
+        cboDate(0).setListIndex(data::GetKikanMonth(data::gDate) - 1);
+    } else {
+        const int m =
+            cboDate(0).findItem(MonthEntryText(rt::Year(data::gDate), rt::Month(data::gDate)));
+        if (m >= 0) cboDate(0).setListIndex(m);
+        const int d = cboDate(1).findItem(twoDigits(data::gDay) + "日");
+        if (d >= 0) cboDate(1).setListIndex(d);
+    }
+    mDateComboFlg = 0;
+}
+
+bool frmSuitouG::HasChosenDate() const {
+    if (cboDate(0).listIndex() < 0) return false;
+    return mViewMode == 0 || cboDate(1).listIndex() >= 0;
+}
+
+void frmSuitouG::ShowKikanLabel(int16_t period) {
+    if (period < 1 || period > 12) return;
+    const data::KikanRec& k = data::gKikanTbl[static_cast<std::size_t>(period - 1)];
+    lblKikanData.setCaption(rt::FormatDate(k.first, "m/d") + "～" + rt::FormatDate(k.last, "m/d"));
+}
+
+void frmSuitouG::SetYoubi() {
+    lblYoubi.setCaption(rt::FormatDate(data::gDate, "aaa"));
+}
+
+// Brings a working date outside the fiscal year into it, keeping its month
+// and day where the year allows.
+void frmSuitouG::NormaliseWorkingDate() {
+    if (data::gDate != 0 && data::gDate >= data::gStartDate && data::gDate <= data::gEndDate)
+        return;
+    int16_t month = data::gMonth > 0 ? data::gMonth : data::gStartMonth;
+    int16_t day = data::gDay > 0 ? data::gDay : 1;
+    int32_t d = rt::DateSerial(data::gStartYear, month, day);
+    int year = data::gStartYear;
+    if (d < data::gStartDate) {
+        year = rt::Year(data::gEndDate);
+    } else if (d > data::gEndDate) {
+        year = rt::Year(data::gStartDate);
+        month = static_cast<int16_t>(rt::Month(d));
+        day = static_cast<int16_t>(rt::Day(d));
+    }
+    d = rt::DateSerial(year, month, day);
+    if (d < data::gStartDate) d = data::gStartDate;
+    if (d > data::gEndDate) d = data::gEndDate;
+    setWorkingDate(d);
+}
+
+// ---- Loading and showing ------------------------------------------------------------------
+
+void frmSuitouG::ShowChosenDate() {
+    if (mDateComboFlg == 1) return;
+    if (mViewMode == 0) {
+        const int period = cboDate(0).listIndex();
+        if (period < 0 || period > 11) return;
+        const data::KikanRec& k = data::gKikanTbl[static_cast<std::size_t>(period)];
+        data::SetFrYear(k.year);
+        data::SetFrMonth(k.month);
+        data::SetFrDay(1);
+        ShowKikan(k.first, k.last);
+    } else {
+        if (cboDate(0).listIndex() < 0 || cboDate(1).listIndex() < 0) return;
+        const int32_t d =
+            rt::DateSerial(data::gStartYear, cboDate(0).itemData(cboDate(0).listIndex()),
+                           cboDate(1).itemData(cboDate(1).listIndex()));
+        setWorkingDate(d);
+        data::SetFrYear(data::gYear);
+        data::SetFrMonth(data::gMonth);
+        data::SetFrDay(data::gDay);
+        ShowDay(d);
+        SetYoubi();
+    }
+    for (data::CreditEntry& card : data::gCreditTbl) card.revoChanged = 0;
+}
+
+void frmSuitouG::ShowDay(int32_t day) {
+    data::gDayMaxNo[1] = 0;
+    LoadRange(day, day);
+    RecalcTotals();
+    data::gSuitouHenkou[1] = 0;
+    FillGrid();
+    CalcRevoCards(day, day);
+    SetRevoCardDates();
+}
+
+void frmSuitouG::ShowKikan(int32_t first, int32_t last) {
+    LoadRange(first, last);
+    FillGrid();
+    CalcRevoCards(first, last);
+    SetRevoCardDates();
+    RecalcTotals();
+}
+
+void frmSuitouG::RecalcTotals() {
+    int32_t in = 0;
+    int32_t out = 0;
+    Zandaka_Kei(in, out);
+    ShowTotals(in, out);
+}
+
+// ---- Grid ----------------------------------------------------------------------------------
+
+void frmSuitouG::SetupGrid(int16_t mode) {
+    grdSuitou.setRows(13);
+    if (mode == 0) {
+        grdSuitou.setCols(13);
+        grdSuitou.setRow(0);
+    }
+    grdSuitou.setColWidth(0, 500);
+    grdSuitou.setTextMatrix(0, 0, "選択");
+    const ColumnTable& cols = gSuitouCols();
+    for (int i = 0; i < kItemCount; ++i) {
+        const ColumnSetting& c = cols[static_cast<std::size_t>(i)];
+        const auto item = static_cast<Item>(i);
+        int32_t width = 0;
+        if (item == Item::Tuki || item == Item::Hiduke) {
+            width = mViewMode == 0 ? static_cast<int32_t>(std::lround(3 * mCharWidth + 120)) : 0;
+        } else if (c.dispWidth != 0) {
+            width = static_cast<int32_t>(std::lround(c.dispWidth * mCharWidth + 120));
+        }
+        grdSuitou.setColWidth(c.col, width);
+        grdSuitou.setTextMatrix(0, c.col, c.caption);
+    }
+    for (int32_t r = 0; r < grdSuitou.rows(); ++r) grdSuitou.setRowHeight(r, kRowHeight);
+    data::gGridRows =
+        static_cast<int16_t>(std::lround(static_cast<double>(grdSuitou.height()) / kRowHeight));
+}
+
+void frmSuitouG::FillRow(int32_t row, int16_t lineIndex) {
+    const SuitouLine& line = mLines[static_cast<std::size_t>(lineIndex)];
+    const SuitouSubLine& sub = mSubLines[static_cast<std::size_t>(lineIndex)];
+    grdSuitou.setRowData(row, lineIndex);
+    auto put = [&](Item item, const std::string& text) {
+        grdSuitou.setTextMatrix(row, ColOf(item), text);
+    };
+    put(Item::Tuki, std::to_string(rt::Month(line.date)));
+    put(Item::Hiduke, std::to_string(rt::Day(line.date)));
+    put(Item::Himoku, trimmed(line.himokuName));
+    const Item amountItem = AmountItemOf(line);
+    put(amountItem, FormatAmountCell(line.amount));
+    put(amountItem == Item::Syunyu ? Item::Sisyutu : Item::Syunyu, "");
+    put(Item::Kouza, trimmed(line.kouzaName));
+    put(Item::Kounyu, line.quantity > 0 ? rt::Format(line.quantity, "###,###,##0") : "");
+    put(Item::Tani, trimmed(line.unit));
+    put(Item::Bikou, trimmed(line.bikou));
+    if (sub.useByDate != 0) {
+        put(Item::Kigen, " " + rt::FormatDate(sub.useByDate, "yyyy/mm/dd"));
+        grdSuitou.setCell(forms::CellProp::Checked, row, ColOf(Item::Kigen), row,
+                          ColOf(Item::Kigen), sub.doneFlg == 1 ? 1 : 2);
+    } else {
+        put(Item::Kigen, "");
+    }
+    put(Item::Pack, trimmed(sub.packName));
+    put(Item::PackSu, sub.containers > 0 ? rt::Format(sub.containers, "###,###,##0") : "");
+}
+
+void frmSuitouG::FillGrid() {
+    grdSuitou.setRedraw(false);
+    grdSuitou.setRows(1);
+    grdSuitou.setRows(30);
+    for (int32_t r = 1; r < grdSuitou.rows(); ++r) {
+        grdSuitou.setRowData(r, 0);
+        grdSuitou.setTextMatrix(r, 0, "");
+    }
+    grdSuitou.select(1, 0);
+    grdSuitou.setText("");
+    if (mLineCnt > 29) grdSuitou.setRows(mLineCnt + 1);
+    int32_t n = 0;
+    for (int16_t i = 1; i <= mLineCnt; ++i) {
+        const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
+        if (line.code1 == 0 || line.rowState == data::kRowDeleted) continue;
+        FillRow(++n, i);
+    }
+    data::gSuitouHenkou[1] = 0;
+    if (!suitouHooks().isSearchOpen()) {
+        int32_t fit = (grdSuitou.height() - kRowHeight - shell::GetTwipsHScroll()) / kRowHeight;
+        if (fit < 0) fit = 0;
+        if (fit < 2) {
+            grdSuitou.setTopRow(n < 3 ? 1 : n);
+        } else {
+            grdSuitou.setTopRow(fit < n ? n - fit + 2 : 1);
+        }
+        if (n + 1 >= grdSuitou.rows()) grdSuitou.setRows(grdSuitou.rows() + 5);
+        grdSuitou.setTextMatrix(n + 1, 0, " ●");
+        grdSuitou.select(n + 1, 0);
+    }
+    for (int32_t r = 0; r < grdSuitou.rows(); ++r) grdSuitou.setRowHeight(r, kRowHeight);
+    grdSuitou.setRedraw(true);
+    if (mSyukeiDisp == 1) FillSyukeiPane();
+}
+
+int32_t frmSuitouG::RowOfLine(int16_t lineIndex) const {
+    for (int32_t r = 1; r < grdSuitou.rows(); ++r)
+        if (grdSuitou.rowData(r) == lineIndex) return r;
+    return 0;
+}
+
+std::vector<int16_t> frmSuitouG::GridLineOrder() const {
+    std::vector<int16_t> order;
+    for (int32_t r = 1; r < grdSuitou.rows(); ++r)
+        order.push_back(static_cast<int16_t>(grdSuitou.rowData(r)));
+    return order;
+}
+
+int16_t frmSuitouG::CurrentRowLine() const {
+    const int32_t r = grdSuitou.row();
+    if (r <= 0 || r >= grdSuitou.rows()) return 0;
+    return static_cast<int16_t>(grdSuitou.rowData(r));
+}
+
+void frmSuitouG::SetBusy(bool busy) {
+    forms::Screen().mousePointer = busy ? 11 : 0;
+}
+
+void frmSuitouG::SetKoumokuOptPics() {
+    auto shown = [](Item item) {
+        return gSuitouCols()[static_cast<std::size_t>(item)].dispWidth != 0;
+    };
+    SetOptPicture(chkKoumoku(0), shown(Item::Kounyu) || shown(Item::Tani));
+    SetOptPicture(chkKoumoku(1), shown(Item::Pack) || shown(Item::PackSu));
+    SetOptPicture(chkKoumoku(2), shown(Item::Kigen));
+}
+
+void frmSuitouG::ReadSyukeiHimoku() {
+    mHimokuOutTbl = suitouHooks().summaryHimoku(1);
+    mHimokuInTbl = suitouHooks().summaryHimoku(0);
+    mSyukeiHimoku.clear();
+    for (std::size_t i = 0; i < mHimokuOutTbl.size(); ++i)
+        mSyukeiHimoku.emplace_back(mHimokuOutTbl[i].order, static_cast<int16_t>(i));
+    std::stable_sort(mSyukeiHimoku.begin(), mSyukeiHimoku.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
+// ---- View option, date combos, moves ---------------------------------------------------
+
+void frmSuitouG::optKikan_Click(int16_t index) {
+    if (!HasChosenDate() || index == mViewMode) return;
+    int16_t cancel = 0;
+    if (SuitoHozon(cancel) == 1) {
+        ApplyViewControls(mViewMode);
+        return;
+    }
+    mViewMode = index;
+    if (index == 1) {
+        const int16_t current = CurrentRowLine();
+        if (current > 0 && mLines[static_cast<std::size_t>(current)].date > 0)
+            setWorkingDate(mLines[static_cast<std::size_t>(current)].date);
+        NormaliseWorkingDate();
+    }
+    ApplyViewControls(index);
+    grdSuitou.setColWidth(ColOf(Item::Tuki), index == 1 ? 0 : 450);
+    if (index == 1) SetYoubi();
+    shell::SetIniSuitouDisp(index == 1 ? "1" : "0");
+    ReleaseLines();
+    mDateComboFlg = 1;
+    SetMonthDayCombo();
+    SetDateCombos();
+    mDateComboFlg = 0;
+    if (index == 0) {
+        const int period = cboDate(0).listIndex();
+        ShowKikanLabel(static_cast<int16_t>(period + 1));
+        if (period >= 0) {
+            const data::KikanRec& k = data::gKikanTbl[static_cast<std::size_t>(period)];
+            ShowKikan(k.first, k.last);
+        }
+    } else {
+        grdSuitou.setColWidth(ColOf(Item::Hiduke), 0);
+        ShowDay(data::gDate);
+    }
+}
+
+void frmSuitouG::cboDate_Click(int16_t index) {
+    if (index == 0 && mViewMode == 0 && cboDate(0).listIndex() >= 0)
+        ShowKikanLabel(static_cast<int16_t>(cboDate(0).listIndex() + 1));
+    if (!HasChosenDate()) return;
+    const std::string workingMonth = MonthEntryText(data::gYear, data::gMonth);
+    const int chosenDay =
+        cboDate(1).listIndex() >= 0 ? cboDate(1).itemData(cboDate(1).listIndex()) : 0;
+    if (index == 0 && cboDate(0).text() == workingMonth) return;
+    if (index == 1 && chosenDay == data::gDay) return;
+    int16_t cancel = 0;
+    if (SuitoHozon(cancel) == 1) {
+        const int saved = mDateComboFlg;
+        mDateComboFlg = 1;
+        if (index == 0) {
+            const int m = cboDate(0).findItem(workingMonth);
+            if (m >= 0) cboDate(0).setListIndex(m);
+        } else {
+            cboDate(1).setListIndex(data::gDay - 1);
+        }
+        mDateComboFlg = static_cast<int16_t>(saved);
+        return;
+    }
+    if (mViewMode == 1) {
+        const int monthNo = cboDate(0).itemData(cboDate(0).listIndex());
+        const int32_t d = rt::DateSerial(data::gStartYear, monthNo, chosenDay);
+        if (d < data::gStartDate || d > data::gEndDate) {
+            const bool before = d < data::gStartDate;
+            showNendoOut(static_cast<int16_t>(data::gNendo + (before ? -1 : 1)), before ? 0 : 1);
+            // The nested click of the day combo shows the day chosen here.
+            const int day =
+                index == 1 ? data::gDay : rt::Day(before ? data::gStartDate : data::gEndDate);
+            cboDate(1).setListIndex(day - 1);
+            return;
+        }
+    }
+    if (index == 0 && mViewMode == 0) {
+        const data::KikanRec& k = data::gKikanTbl[static_cast<std::size_t>(cboDate(0).listIndex())];
+        data::gYear = k.year;
+        data::gMonth = k.month;
+        data::gDay = static_cast<int16_t>(rt::Day(rt::Today()));
+        if (data::gDate < k.first || data::gDate > k.last) {
+            int32_t d = rt::DateSerial(rt::Year(k.first), rt::Month(k.first), data::gDay);
+            if (d < k.first || d > k.last)
+                d = rt::DateSerial(rt::Year(k.last), rt::Month(k.last), data::gDay);
+            if (d < k.first || d > k.last) d = k.first;
+            data::gDate = d;
+        }
+    } else {
+        const int monthNo = cboDate(0).itemData(cboDate(0).listIndex());
+        const int32_t firstOfMonth = rt::DateSerial(data::gStartYear, monthNo, 1);
+        const auto year = static_cast<int16_t>(rt::Year(firstOfMonth));
+        const auto month = static_cast<int16_t>(rt::Month(firstOfMonth));
+        const int16_t day = shell::FncDayLimit(year, month, static_cast<int16_t>(chosenDay));
+        if (day != chosenDay) {
+            const int saved = mDateComboFlg;
+            mDateComboFlg = 1;
+            cboDate(1).setListIndex(day - 1);
+            mDateComboFlg = static_cast<int16_t>(saved);
+        }
+        setWorkingDate(rt::DateSerial(year, month, day));
+    }
+    ShowChosenDate();
+}
+
+void frmSuitouG::cmdMonth_Click(int16_t index) {
+    int16_t cancel = 0;
+    if (SuitoHozon(cancel) == 1) return;
+    const bool back = index == 0;
+    if (mViewMode == 0) {
+        const int period = cboDate(0).listIndex();
+        if ((back && period <= 0) || (!back && period >= 11)) {
+            showNendoOut(static_cast<int16_t>(data::gNendo + (back ? -1 : 1)), back ? 0 : 1);
+            return;
+        }
+    } else {
+        const int32_t firstOfMonth = rt::DateSerial(data::gYear, data::gMonth + (back ? -1 : 1), 1);
+        const auto y = static_cast<int16_t>(rt::Year(firstOfMonth));
+        const auto m = static_cast<int16_t>(rt::Month(firstOfMonth));
+        const int32_t test = rt::DateSerial(y, m, shell::FncDayLimit(y, m, data::gDay));
+        if ((back && test < data::gStartDate) || (!back && test > data::gEndDate)) {
+            showNendoOut(static_cast<int16_t>(data::gNendo + (back ? -1 : 1)), back ? 0 : 1);
+            return;
+        }
+    }
+    mDateComboFlg = 1;
+    if (mViewMode == 1) cboDate(1).setListIndex(data::gDay - 1);
+    const int next = cboDate(0).listIndex() + (back ? -1 : 1);
+    if (next >= 0 && next < cboDate(0).listCount()) cboDate(0).setListIndex(next);
+    mDateComboFlg = 0;
+    ShowChosenDate();
+}
+
+void frmSuitouG::cmdDay_Click(int16_t index) {
+    int16_t cancel = 0;
+    if (SuitoHozon(cancel) == 1) return;
+    const bool back = index == 0;
+    if (back && data::gDate <= data::gStartDate) {
+        showNendoOut(static_cast<int16_t>(data::gNendo - 1), 0);
+        return;
+    }
+    if (!back && data::gDate >= data::gEndDate) {
+        showNendoOut(static_cast<int16_t>(data::gNendo + 1), 1);
+        return;
+    }
+    const int32_t next = data::gDate + (back ? -1 : 1);
+    mDateComboFlg = 1;
+    if (rt::Month(next) != rt::Month(data::gDate)) {
+        const int m = cboDate(0).listIndex() + (back ? -1 : 1);
+        if (m >= 0 && m < cboDate(0).listCount()) cboDate(0).setListIndex(m);
+    }
+    cboDate(1).setListIndex(rt::Day(next) - 1);
+    mDateComboFlg = 0;
+    setWorkingDate(next);
+    ShowChosenDate();
+}
+
+}  // namespace cashbook

@@ -1,0 +1,9 @@
+#include "data/basViewState.h"
+
+namespace data {
+
+std::array<int16_t, 3> gSuitouHenkou{};
+std::array<int16_t, 3> gDayMaxNo{};
+int16_t gGridRows = 0;
+
+}  // namespace data

@@ -1,0 +1,192 @@
+#pragma once
+// A ledger folder with fiscal year 2002 (from 1 April) open, and helpers that
+// store and read back ledger, instalment, revolving-link and companion
+// records directly.
+#include <string>
+#include <vector>
+
+#include "accounts/basRevoFile.h"
+#include "accounts/basRevoWork.h"
+#include "cashbook/SuitouBook.h"
+#include "cashbook/SuitouHooks.h"
+#include "data/RecBytes.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
+#include "data/basSuiSub.h"
+#include "data/basSuitouFile.h"
+#include "data/basTable.h"
+#include "data/basViewState.h"
+#include "platform/base/Date.h"
+#include "shell/basKakeiOpen.h"
+#include "tests/data/LedgerFixture.h"
+
+namespace cashtest {
+
+struct StoredLine {
+    int32_t date = 0;
+    int16_t seqNo = 0;
+    int32_t amount = 0;
+    int16_t card = 0;
+    int16_t kouzaFlg = 0;
+};
+
+struct StoredInstalment {
+    int16_t seqNo = 0;
+    int32_t due = 0;
+    int32_t amount = 0;
+    int16_t no = 0;
+    int16_t count = 0;
+};
+
+class CashTest : public datatest::LedgerTest {
+  protected:
+    CashTest() {
+        data::gNendo = 2002;
+        data::SetStartGlobals(2002, 4, 1);
+        data::gStartZan = 0;
+        shell::gHozonMode = 0;
+        shell::gSyukeiMode = 0;
+        cashbook::ResetSuitouHooks();
+        data::gCreditTbl.clear();
+        data::gCreditCnt = 0;
+        data::gSuitouHenkou = {};
+        data::gDayMaxNo = {};
+        data::OpenSuitou();
+        data::OpenBunkatu();
+        data::OpenCredit();
+        data::OpenKouza();
+        data::OpenSuiSub();
+        accounts::OpenSuiRev();
+    }
+    ~CashTest() override {
+        data::CloseSuiSub();
+        accounts::CloseSuiRev();
+        accounts::CloseRevo();
+        accounts::CloseCredit2();
+    }
+
+    static int32_t day(int m, int d) { return rt::DateSerial(m < 4 ? 2003 : 2002, m, d); }
+
+    static data::SuitouLine line(int32_t date, int16_t seqNo, int16_t kind, int16_t code1,
+                                 int32_t amount, int16_t card = 0) {
+        data::SuitouLine l;
+        cashbook::SuitouBook::NewLine(l);
+        l.date = date;
+        l.seqNo = seqNo;
+        l.kind = kind;
+        l.code1 = code1;
+        l.amount = amount;
+        l.creditCode = card;
+        l.cashFlg = 1;
+        return l;
+    }
+
+    // Stores a cash record as a former save left it.
+    static void store(data::SuitouLine l) {
+        data::gSuitouBlk.KeyNo = 5;
+        data::WriteSuitou(l);
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+
+    static void storeInstalment(int32_t useDate, int16_t seqNo, int16_t card, int32_t due,
+                                int32_t amount, int16_t no, int16_t count) {
+        auto& rec = data::gBunkatBlk.Rec;
+        rec.fill(0);
+        rec[0] = 1;
+        data::putI16(rec.data(), 5, 3);
+        data::putI16(rec.data(), 7, card);
+        data::putI32(rec.data(), 9, useDate);
+        data::putI16(rec.data(), 13, seqNo);
+        data::putI32(rec.data(), 15, due);
+        data::putI32(rec.data(), 19, amount);
+        data::putI16(rec.data(), 23, no);
+        data::putI16(rec.data(), 25, count);
+        data::gBunkatBlk.KeyNo = 6;
+        data::WriteBunkatu();
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+
+    static void storeRevoLink(const data::SuitouLine& l) {
+        accounts::SetSuiRevLine(l);
+        accounts::WriteSuiRev();
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+
+    static void storeCompanion(int32_t date, int16_t seqNo, int16_t packCode, int32_t useBy) {
+        std::vector<data::SuitouLine> lines(2);
+        lines[1] = line(date, seqNo, 1, 3, 100);
+        std::vector<data::SuitouSubLine> subs(2);
+        subs[1].packCode = packCode;
+        subs[1].useByDate = useBy;
+        data::WriteEntrySuiSub(lines, subs, 1);
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+
+    static void storeCard(int16_t code, int16_t sime, int16_t payMonth, int16_t payDay) {
+        data::CreditRec& c = data::gCreditBlk.Rec;
+        c = data::CreditRec{};
+        c.code = code;
+        c.simeDay = sime;
+        c.payMonth = payMonth;
+        c.payDay = payDay;
+        data::gCreditBlk.KeyNo = 0;
+        data::WriteCredit();
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+
+    // The cash records of a day in key 7 order.
+    static std::vector<StoredLine> storedDay(int32_t date) {
+        std::vector<StoredLine> out;
+        auto& blk = data::gSuitouBlk;
+        blk.KeyNo = 7;
+        blk.KeyBuf.clear();
+        blk.KeyBuf[0] = 1;
+        data::putI32(blk.KeyBuf.data(), 1, date);
+        data::ReadEqSuitou();
+        while (data::gBtrStat == 0 && data::getI32(blk.Rec.data(), 7) == date) {
+            const uint8_t* b = blk.Rec.data();
+            out.push_back(
+                {date, data::getI16(b, 15), data::getI32(b, 33), data::getI16(b, 11), b[42]});
+            data::ReadNxtSuitou();
+        }
+        return out;
+    }
+
+    static std::vector<StoredInstalment> instalments(int32_t date, int16_t seqNo) {
+        std::vector<StoredInstalment> out;
+        auto& blk = data::gBunkatBlk;
+        blk.KeyNo = 6;
+        blk.KeyBuf.clear();
+        data::putI32(blk.KeyBuf.data(), 0, date);
+        data::putI16(blk.KeyBuf.data(), 4, seqNo);
+        data::ReadEqBunkatu();
+        while (data::gBtrStat == 0 && data::getI32(blk.Rec.data(), 9) == date &&
+               data::getI16(blk.Rec.data(), 13) == seqNo) {
+            const uint8_t* b = blk.Rec.data();
+            out.push_back({seqNo, data::getI32(b, 15), data::getI32(b, 19), data::getI16(b, 23),
+                           data::getI16(b, 25)});
+            data::ReadNxtBunkatu();
+        }
+        return out;
+    }
+
+    static bool hasRevoLink(int16_t card, int32_t date, int16_t seqNo) {
+        accounts::SuiRevKey.clear();
+        accounts::PutKeyI16(accounts::SuiRevKey, 0, card);
+        accounts::PutKeyI32(accounts::SuiRevKey, 2, date);
+        accounts::PutKeyI16(accounts::SuiRevKey, 6, seqNo);
+        accounts::SuiRevKey.setStoredKeyNumber(1);
+        accounts::ReadEqSuiRev();
+        return data::gBtrStat == 0;
+    }
+
+    static bool hasCompanion(int32_t date, int16_t seqNo) {
+        std::vector<data::SuitouLine> lines(2);
+        lines[1] = line(date, seqNo, 1, 3, 0);
+        std::vector<data::SuitouSubLine> subs;
+        data::ReadEntrySuiSub(lines, subs, 1);
+        return subs[1].packCode != 0 || subs[1].useByDate != 0;
+    }
+};
+
+}  // namespace cashtest

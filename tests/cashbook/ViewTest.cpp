@@ -1,0 +1,182 @@
+// The window: moves between periods and days inside the fiscal year, the
+// view switch, the grid fill, and the line check of typed values.
+#include <gtest/gtest.h>
+
+#include "cashbook/frmSuitouG.h"
+#include "data/basKikan.h"
+#include "shell/Notify.h"
+#include "shell/basIni.h"
+#include "tests/cashbook/CashFixture.h"
+
+namespace cashtest {
+namespace {
+
+using cashbook::ColOf;
+using cashbook::Item;
+
+constexpr const char* kNendoOut = "年度データの記入期間は";
+
+class ViewTest : public CashTest {
+  protected:
+    ViewTest() {
+        shell::ResetNotify();
+        shell::gSuitouIni = data::gKakeiboPath + "suitou.ini";
+        data::gKikanTbl = data::KikanTable{};
+    }
+    ~ViewTest() override {
+        if (frm_ && frm_->loaded()) frm_->unload();
+    }
+    // Opens the window in the stored view with the working date given.
+    cashbook::frmSuitouG& open(int32_t workingDate, const char* view = "0") {
+        shell::SetIniSuitouDisp(view);
+        shell::SetIniGekkei("0");
+        data::gDate = workingDate;
+        data::gYear = static_cast<int16_t>(rt::Year(workingDate));
+        data::gMonth = static_cast<int16_t>(rt::Month(workingDate));
+        data::gDay = static_cast<int16_t>(rt::Day(workingDate));
+        frm_ = std::make_unique<cashbook::frmSuitouG>();
+        frm_->show();
+        return *frm_;
+    }
+    std::unique_ptr<cashbook::frmSuitouG> frm_;
+};
+
+TEST_F(ViewTest, PeriodMovesStopAtTheFiscalYearEdges) {
+    cashbook::frmSuitouG& f = open(day(4, 5));
+    EXPECT_EQ(f.cboDate(0).listIndex(), 0);
+    EXPECT_EQ(f.lblKikanData.caption(), "4/1～4/30");
+    driver.expectBox(1, kNendoOut);
+    f.cmdMonth_Click(0);
+    EXPECT_EQ(f.cboDate(0).listIndex(), 0);
+    for (int i = 1; i <= 11; ++i) f.cmdMonth_Click(1);
+    EXPECT_EQ(f.cboDate(0).listIndex(), 11);
+    EXPECT_EQ(f.mFromDate, day(3, 1));
+    EXPECT_EQ(f.mToDate, day(3, 31));
+    driver.expectBox(1, kNendoOut);
+    f.cmdMonth_Click(1);
+    EXPECT_EQ(f.cboDate(0).listIndex(), 11);
+}
+
+TEST_F(ViewTest, DayMovesStayInTheYearAndClampTheDay) {
+    cashbook::frmSuitouG& f = open(day(4, 1), "1");
+    EXPECT_EQ(f.mViewMode, 1);
+    EXPECT_EQ(f.mFromDate, day(4, 1));
+    driver.expectBox(1, kNendoOut);
+    f.cmdDay_Click(0);
+    EXPECT_EQ(data::gDate, day(4, 1));
+
+    // 31 January, one month on: the last day of February.
+    f.cboDate(0).setListIndex(9);
+    f.cboDate(1).setListIndex(30);
+    EXPECT_EQ(data::gDate, day(1, 31));
+    f.cmdMonth_Click(1);
+    EXPECT_EQ(data::gDate, day(2, 28));
+    EXPECT_EQ(f.cboDate(1).listIndex(), 27);
+    EXPECT_EQ(f.mFromDate, day(2, 28));
+
+    // Day 31 in a 30-day month becomes the 30th.
+    f.cboDate(0).setListIndex(5);  // September
+    f.cboDate(1).setListIndex(30);
+    EXPECT_EQ(data::gDate, day(9, 30));
+
+    f.cboDate(0).setListIndex(11);
+    f.cboDate(1).setListIndex(30);
+    EXPECT_EQ(data::gDate, day(3, 31));
+    driver.expectBox(1, kNendoOut);
+    f.cmdDay_Click(1);
+    EXPECT_EQ(data::gDate, day(3, 31));
+}
+
+TEST_F(ViewTest, GridShowsTheLinesAndTheSaveRefusalKeepsTheView) {
+    const int32_t d = day(6, 10);
+    store(line(d, 1, 1, 3, 1200));
+    data::SuitouLine deposit = line(d, 2, 2, 2, 5000);
+    store(deposit);
+    store(line(d, 3, 1, 3, 2147483647));
+    cashbook::frmSuitouG& f = open(d);
+    ASSERT_EQ(f.mLineCnt, 3);
+    EXPECT_EQ(f.grdSuitou.rows(), 30);
+    EXPECT_EQ(f.grdSuitou.textMatrix(1, ColOf(Item::Sisyutu)), "1,200");
+    EXPECT_EQ(f.grdSuitou.textMatrix(2, ColOf(Item::Syunyu)), "5,000");
+    EXPECT_EQ(f.grdSuitou.textMatrix(3, ColOf(Item::Sisyutu)), "#########");
+    EXPECT_EQ(f.grdSuitou.textMatrix(1, ColOf(Item::Hiduke)), "10");
+    EXPECT_EQ(f.grdSuitou.row(), 4);
+
+    // An undated line blocks every move; the period stays.
+    const int16_t i = f.AppendLine();
+    f.mLines[static_cast<std::size_t>(i)].code1 = 3;
+    f.grdSuitou.setRowData(4, i);
+    f.MarkEdited();
+    driver.expectBox(1, "日付が記入されていないデータがあります。");
+    f.cmdMonth_Click(1);
+    EXPECT_EQ(f.cboDate(0).listIndex(), 2);
+    EXPECT_EQ(f.mLineCnt, 4);
+
+    // Closing asks the same save: refused, the window stays.
+    driver.expectBox(1, "日付が記入されていないデータがあります。");
+    EXPECT_FALSE(f.unload());
+    EXPECT_TRUE(f.loaded());
+    f.mLines[static_cast<std::size_t>(i)].rowState = data::kRowDeleted;
+}
+
+TEST_F(ViewTest, CheckCellValueTable) {
+    storeCard(1, 15, 2, 27);
+    const int32_t d = day(6, 10);
+    store(line(d, 1, 1, 3, 1000));
+    store(line(d, 2, 1, 3, 2000, 1));
+    cashbook::frmSuitouG& f = open(d);
+    ASSERT_EQ(f.mLineCnt, 2);
+    struct Case {
+        Item item;
+        int16_t line;
+        const char* text;
+        const char* shown;
+        const char* box;
+    };
+    const Case cases[] = {
+        {Item::Kounyu, 1, "1,500", "1,500", nullptr},
+        {Item::Kounyu, 1, "-3", "", nullptr},
+        {Item::Kounyu, 1, "", "", nullptr},
+        {Item::Sisyutu, 1, "-500", "-500", nullptr},
+        {Item::Sisyutu, 2, "-500", "", "クレジット利用にはマイナスは入力できません。"},
+        {Item::Sisyutu, 1, "", "", nullptr},
+        {Item::PackSu, 1, "1200", "1,200", nullptr},
+        {Item::PackSu, 1, "0", "", nullptr},
+        {Item::Bikou, 1, "abc", "abc", nullptr},
+        {Item::Hiduke, 1, "0", "", nullptr},
+        {Item::Hiduke, 1, "31", "", "度の日付ではありません。"},
+        {Item::Hiduke, 1, "12", "12", nullptr},
+    };
+    for (const Case& c : cases) {
+        if (c.box != nullptr) driver.expectBox(1, c.box);
+        EXPECT_EQ(f.CheckCellValue(ColOf(c.item), c.line, c.text), c.shown) << c.text;
+    }
+    EXPECT_EQ(f.mLines[1].quantity, 0);
+    EXPECT_EQ(f.mLines[1].amount, 0);
+    EXPECT_EQ(f.mLines[2].amount, 2000);
+    EXPECT_EQ(f.mSubLines[1].containers, 1200);
+    EXPECT_EQ(f.mLines[1].date, day(6, 12));
+    EXPECT_EQ(f.mLines[1].seqNo, 0);
+    EXPECT_EQ(f.mChanged, 1);
+
+    // A card line's new amount cuts its plan to one payment; a new date keeps
+    // the number and recomputes the due date.
+    EXPECT_EQ(f.CheckCellValue(ColOf(Item::Sisyutu), 2, "3000"), "3,000");
+    const int16_t plan = f.mLines[2].bunkatuNo;
+    ASSERT_GT(plan, 0);
+    EXPECT_EQ(f.mBunkatuTbl[static_cast<std::size_t>(plan)].amounts, std::vector<int32_t>{3000});
+    EXPECT_EQ(f.mBunkatuTbl[static_cast<std::size_t>(plan)].dates[0], day(7, 27));
+    f.grdSuitou.setTextMatrix(f.RowOfLine(2), ColOf(Item::Tuki), "6");
+    EXPECT_EQ(f.CheckCellValue(ColOf(Item::Hiduke), 2, "20"), "20");
+    EXPECT_EQ(f.mLines[2].seqNo, 2);
+    EXPECT_EQ(f.mBunkatuTbl[static_cast<std::size_t>(plan)].dates[0], day(8, 27));
+
+    // Saved: the moved card line gets a new number on its new day.
+    int16_t cancel = 0;
+    EXPECT_EQ(f.SuitoHozon(cancel), 0);
+    ASSERT_EQ(storedDay(day(6, 20)).size(), 1u);
+    EXPECT_EQ(instalments(day(6, 20), storedDay(day(6, 20))[0].seqNo).size(), 1u);
+}
+
+}  // namespace
+}  // namespace cashtest
