@@ -520,8 +520,10 @@ void CommandButton::press() {
     checkAlive();
     Click();
 }
-void CommandButton::keyPressAction(std::int16_t keyAscii) {
-    if (keyAscii == kKeySpace || keyAscii == kKeyReturn) Click();
+bool CommandButton::keyDownAction(std::int16_t keyCode, std::int16_t shift) {
+    if ((keyCode != kKeySpace && keyCode != kKeyReturn) || shift != 0) return false;
+    Click();
+    return true;
 }
 void CommandButton::saveDesign() {
     Control::saveDesign();
@@ -593,8 +595,10 @@ void CheckBox::setCaption(std::string v) {
 void CheckBox::userClick(float, float) {
     setValue(p_.value == kChecked ? kUnchecked : kChecked);
 }
-void CheckBox::keyPressAction(std::int16_t keyAscii) {
-    if (keyAscii == kKeySpace) userClick(0, 0);
+bool CheckBox::keyDownAction(std::int16_t keyCode, std::int16_t shift) {
+    if (keyCode != kKeySpace || shift != 0) return false;
+    userClick(0, 0);
+    return true;
 }
 void CheckBox::saveDesign() {
     Control::saveDesign();

@@ -235,7 +235,9 @@ class CommandButton : public Control {
     void press();
 
     bool canTakeFocus() const override { return true; }
-    void keyPressAction(std::int16_t keyAscii) override;
+    // Enter or Space on the focused button presses it in the key-down stage,
+    // so a form that zeroes KeyCode under KeyPreview keeps the button unpressed.
+    bool keyDownAction(std::int16_t keyCode, std::int16_t shift) override;
     void saveDesign() override;
     void restoreDesign() override;
 
@@ -294,7 +296,8 @@ class CheckBox : public Control {
 
     bool canTakeFocus() const override { return true; }
     void userClick(float x, float y) override;
-    void keyPressAction(std::int16_t keyAscii) override;
+    // Space toggles, in the key-down stage.
+    bool keyDownAction(std::int16_t keyCode, std::int16_t shift) override;
     void saveDesign() override;
     void restoreDesign() override;
 

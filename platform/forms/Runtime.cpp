@@ -41,7 +41,13 @@ Runtime& runtime() {
 }
 
 void resetRuntime() {
-    instance() = std::make_unique<Runtime>();
+    // Windows that outlive a runtime (module-level window objects) start the
+    // next one unloaded, and their timers stay known.
+    Runtime& old = *instance();
+    for (Form* f : std::vector<Form*>(old.forms_)) f->discard();
+    auto fresh = std::make_unique<Runtime>();
+    fresh->timers_ = old.timers_;
+    instance() = std::move(fresh);
 }
 
 std::int16_t MsgBox(const std::string& prompt, std::int32_t style, const std::string& title) {
@@ -233,6 +239,7 @@ void Runtime::activate(Form& form) {
 // After the active form hides or unloads: the innermost modal form if it is
 // still up, else the leaving form's owner, else the form most recently active.
 void Runtime::activateNextAfter(Form& leaving) {
+    if (activationSuspended_ > 0) return;
     auto usable = [&](Form* f) {
         return f && f != &leaving && f->loaded() && f->visible() && !f->unloading_;
     };

@@ -212,6 +212,27 @@ TEST_F(RuntimeTest, TodayFollowsTheDriversClock) {
     EXPECT_EQ(rt::Today(), 46001);
 }
 
+// Module-level windows outlive each test's driver: the next driver finds them
+// unloaded, with their design back and their timers working.
+TEST_F(RuntimeTest, WindowsThatOutliveADriverStartTheNextOneUnloaded) {
+    static SampleForm moduleWindow("frmModule");
+    for (int round = 0; round < 2; ++round) {
+        TestDriver next;
+        next.setFailureHandler([](const std::string& m) { ADD_FAILURE() << m; });
+        EXPECT_FALSE(moduleWindow.loaded());
+        EXPECT_EQ(moduleWindow.txtName.text(), "初期");
+        int ticks = 0;
+        const int id = moduleWindow.tmrTick.Tick.connect([&] { ++ticks; });
+        moduleWindow.show();
+        moduleWindow.txtName.setText("変更");
+        moduleWindow.tmrTick.setEnabled(true);
+        next.advance(1000);
+        EXPECT_EQ(ticks, 1);
+        EXPECT_EQ(Forms().size(), 1u);
+        moduleWindow.tmrTick.Tick.disconnect(id);
+    }
+}
+
 TEST_F(RuntimeTest, AppEndIsRecorded) {
     runtime().end();
     EXPECT_TRUE(driver.ended());
