@@ -35,9 +35,25 @@ SuitouHooks defaults() {
     h.showNewLedgerWizard = [](forms::Form&) {};
     h.loadHimokuList = [] {};
     h.showHimokuList = [](forms::Form&) {};
+    h.hideHimokuList = [] {};
     h.isSearchOpen = [] { return false; };
     h.closeSearch = [] {};
     h.unloadSuitouDialog = [] {};
+    h.himokuCandidates = [](const std::string&) { return std::vector<HimokuCand>{}; };
+    h.taniList = [] { return std::vector<PickEntry>{}; };
+    h.packList = [] { return std::vector<PickEntry>{}; };
+    h.bikouList = [] { return std::vector<PickEntry>{}; };
+    h.addBikou = [](const std::string&) { return int16_t{0}; };
+    h.packText = [](int16_t, std::string&) { return false; };
+    h.showCalculator = [](forms::Form&, const std::string&, int16_t) {};
+    h.showDatePicker = [](forms::Form&, int32_t) {};
+    h.unloadDatePicker = [] {};
+    h.showBunkatu = [](forms::Form&, int16_t, int16_t) {};
+    h.registerHimoku = [](forms::Form&, const std::string&) {};
+    h.showRegister = [](forms::Form&, RegisterKind, const std::string&) {};
+    h.showSuitouDialog = [](forms::Form&, const data::SuitouLine&, const data::SuitouSubLine&,
+                            int32_t, int32_t) {};
+    h.getDialogLine = [](data::SuitouLine&, data::SuitouSubLine&) {};
     return h;
 }
 

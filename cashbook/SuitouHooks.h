@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "data/basSuitou.h"
+
 namespace forms {
 class Form;
 }
@@ -22,6 +24,27 @@ struct SummaryHimoku {
     int16_t code3 = 0;
     int16_t order = 0;  // display order
 };
+
+// One item of a pick list: an account, card, unit, packaging kind or remark.
+struct PickEntry {
+    int16_t code = 0;
+    std::string name;  // blanks trimmed
+};
+
+// A category offered in the 費目 pick list.
+struct HimokuCand {
+    int16_t kind = 0;
+    int16_t code1 = 0;
+    int16_t code2 = 0;
+    int16_t code3 = 0;
+    std::string name;
+    std::string unit;
+    int16_t pack = 0;
+    int16_t days = 0;
+};
+
+// The register windows the pick list opens from "<<追加>>".
+enum class RegisterKind { Kouza, Asset, Credit, Bikou, Tani, Pack };
 
 struct SuitouHooks {
     // FncGetHimokuName: the 20-byte name of a category; false with the
@@ -53,11 +76,49 @@ struct SuitouHooks {
     // The category window Himoku3: load hidden (hensyu 0) and show beside the grid.
     std::function<void()> loadHimokuList;
     std::function<void(forms::Form& owner)> showHimokuList;
+    std::function<void()> hideHimokuList;
     // IsSearchOpen and the search window's close.
     std::function<bool()> isSearchOpen;
     std::function<void()> closeSearch;
     // Unloads the card-style entry window frmSuitouDialog.
     std::function<void()> unloadSuitouDialog;
+
+    // ---- Pick lists ----------------------------------------------------------
+    // The categories whose name or reading begins with the text's hiragana,
+    // katakana or half-width form, or whose name is the text, of kinds 0, 1,
+    // 2 and levels 0, 1, 2 in that order.
+    std::function<std::vector<HimokuCand>(const std::string& text)> himokuCandidates;
+    std::function<std::vector<PickEntry>()> taniList;
+    std::function<std::vector<PickEntry>()> packList;
+    std::function<std::vector<PickEntry>()> bikouList;
+    // FncAddBikou: the new remark's code, 0 when it was not added.
+    std::function<int16_t(const std::string& text)> addBikou;
+    // The packaging kind of a code as "name(unit)"; false when not on file.
+    std::function<bool(int16_t code, std::string& text)> packText;
+
+    // ---- Sub-windows ------------------------------------------------------------
+    // The pop-up calculator (frmNumpad), modeless; the value comes back
+    // through CalcNotify.
+    std::function<void(forms::Form& owner, const std::string& atai, int16_t textLen)>
+        showCalculator;
+    // The date picker (frmCal), modeless at a date; the result comes back
+    // through ProPullDate.
+    std::function<void(forms::Form& owner, int32_t date)> showDatePicker;
+    std::function<void()> unloadDatePicker;
+    // The payment-plan window Bunkatu_frm, modal; results come back through
+    // CreditNotify, BunkatuNotify, RevoNotify and action.
+    std::function<void(forms::Form& owner, int16_t revoFlag, int16_t henkouFlag)> showBunkatu;
+    // The category window in register mode with the typed text, modal.
+    std::function<void(forms::Form& owner, const std::string& text)> registerHimoku;
+    // A master register window with the typed text, modal.
+    std::function<void(forms::Form& owner, RegisterKind kind, const std::string& text)>
+        showRegister;
+    // The card-style entry window with a line (SetDialogLine, then shown).
+    std::function<void(forms::Form& owner, const data::SuitouLine& line,
+                       const data::SuitouSubLine& sub, int32_t from, int32_t to)>
+        showSuitouDialog;
+    // GetDialogLine: the line the card-style entry window hands back.
+    std::function<void(data::SuitouLine& line, data::SuitouSubLine& sub)> getDialogLine;
 };
 
 SuitouHooks& suitouHooks();

@@ -41,6 +41,7 @@ frmSuitouG::frmSuitouG() : Form("frmSuitouG") {
     setKeyPreview(true);
     designControls();
     connectEvents();
+    connectEditEvents();
 }
 
 frmSuitouG::~frmSuitouG() = default;
@@ -83,7 +84,15 @@ void frmSuitouG::designControls() {
     grdSyukei(2).setRows(2);
     grdSyukei(2).setCols(4);
     grdSyukei(2).setFixedRows(0);
+    cboInput.setStyle(0);
+    cboInput.setVisible(false);
+    cmdZei.setVisible(false);
+    shaWaku.setVisible(false);
+    txtHimoku.setVisible(false);
+    grdSuitou.setSelectionMode(forms::kSelListBox);
+    TimCboInput.setInterval(100);
     TimCboInput.setEnabled(false);
+    TimCboInput2.setInterval(100);
     TimCboInput2.setEnabled(false);
     move(0, 0, 12000, 8000);
 }
@@ -226,6 +235,9 @@ void frmSuitouG::ApplyCalcImages() {
 }
 
 void frmSuitouG::LoadPickLists() {
+    mTaniList = suitouHooks().taniList();
+    mPackList = suitouHooks().packList();
+    mBikouList = suitouHooks().bikouList();
     mKouzaList.clear();
     mAssetList.clear();
     for (const data::KouzaEntry& k : data::gKouzaTbl) {

@@ -28,7 +28,22 @@ class frmSuitouG : public forms::Form,
                    public shell::IKeyget,
                    public shell::IFrmUnLoad,
                    public shell::IKakeiboMeiNotify,
-                   public shell::IULoadForm {
+                   public shell::IULoadForm,
+                   public shell::ITekiyouNotify,
+                   public shell::ITaniNotify,
+                   public shell::IBikouNotify,
+                   public shell::IPackNotify,
+                   public shell::ICalcNotify,
+                   public shell::IChkCalcValue,
+                   public shell::IProPullDate,
+                   public shell::IKouzaNotify,
+                   public shell::ICreditNotify,
+                   public shell::IBunkatuNotify,
+                   public shell::IRevoNotify,
+                   public shell::ISuitouDialogNotify,
+                   public shell::IProSetteiDispFlag,
+                   public shell::IChangeNendo,
+                   public shell::ISuitouRedraw {
   public:
     frmSuitouG();
     ~frmSuitouG() override;
@@ -38,15 +53,62 @@ class frmSuitouG : public forms::Form,
     int16_t LoadFlg() const { return mLoadFlg; }
     void setLoadFlg(int16_t v) { mLoadFlg = v; }
     void setAction(int16_t v) { mAction = v; }
-    void setProSetteiDispFlag(bool v) { mSetteiDisp = v; }
-    void ChangeNendo();
-    void SuitouRedraw();
+    void setProSetteiDispFlag(bool v) override { mSetteiDisp = v; }
+    void ChangeNendo() override;
+    void SuitouRedraw() override;
     void KakeiboMeiNotify(std::string& sMessage, int16_t& Code, int16_t& syori) override;
     void FrmUnLoad(int16_t& pCancel) override;
     // The line check of a typed, calculated or taxed cell value.
     std::string CheckCellValue(int32_t col, int32_t lineIndex, const std::string& text);
     void ShowTotals(int32_t inSum, int32_t outSum);
     forms::Event<>& ULoadFormEvent() override { return ULoadForm; }
+
+    // Results from sub-windows.
+    void TekiyouNotify(int16_t& pSyori, std::string& pMessage, int16_t& pTekiyouFlg,
+                       int16_t& pCode0, int16_t& pCode1, int16_t& pCode2, std::string& pTani,
+                       int16_t& pPackCode, int16_t& pPullDays) override;
+    void TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouFlg, int16_t pCode0,
+                          int16_t pCode1, int16_t pCode2, const std::string& pTani,
+                          int16_t pPackCode, int16_t pPullDays);
+    void TaniNotify(std::string& pMessage, int16_t& pTaniCode, int16_t& pShoriNo) override;
+    void BikouNotify(std::string& sMessage, int16_t& Code, int16_t& shori) override;
+    void PackNotify(std::string& pMessage, int16_t& pPackCode, int16_t& pShoriNo,
+                    std::string& pTani, float& pCO2) override;
+    void CalcNotify(std::string& sMessage) override;
+    void ChkCalcValue() override;
+    void ProPullDate(int32_t pPullDate) override;
+    void KouzaNotify(std::string& pMessage, int16_t& pKouzaCode, int16_t& pShoriNo,
+                     int16_t& pOpt) override;
+    void CreditNotify(std::string& pMessage, int16_t& pCreditCode, int16_t& pShoriNo) override;
+    void BunkatuNotify(int16_t& pBunkatuNum, std::vector<int32_t>& pKingaku,
+                       std::vector<int32_t>& pHikiDate, int32_t& pTotal) override;
+    void RevoNotify(int16_t& pCreditCode) override;
+    void SuitouDialogNotify(int16_t& pShoriNo, std::string& pKouzaName1, std::string& pKouzaName2,
+                            int16_t& pKouzaCode1, int16_t& pKouzaCode2) override;
+
+    // Grid editing, pick lists, row operations and moves.
+    int16_t GetLineInOut(int16_t lineIndex) const;
+    void AttachNewLine(int32_t row);
+    void PlaceInputBox();
+    void FillInputList(int32_t col, const std::string& text, int16_t listKind, int16_t keepText);
+    bool AskHimokuToroku(int16_t mode);
+    void HideInputBox();
+    void NextEditCell(int32_t col, int32_t row);
+    void PrevEditCell(int32_t col, int32_t row);
+    void MarkSelRows(int16_t mode, int32_t first = 0, int32_t last = 0);
+    void RowOperation(int16_t mode);
+    void SetSumiCheck(int32_t row, int16_t state);
+    void cboInput_KeyDown(int16_t& keyCode, int16_t shift);
+    void cboInput_KeyUp(int16_t& keyCode, int16_t shift);
+    void cboInput_Click();
+    void cboInput_Change();
+    void txtHimoku_Change();
+    void TimCboInput_Timer();
+    void TimCboInput2_Timer();
+    void imgEdit_Click(int16_t index, bool onImage);
+    int16_t copyCount() const { return mCopyCnt; }
+    int16_t inputMode() const { return mInputMode; }
+    const std::string& inputText() const { return mInputText; }
 
     forms::Event<> ULoadForm;
 
@@ -109,6 +171,49 @@ class frmSuitouG : public forms::Form,
     void SetBusy(bool busy) override;
 
   private:
+    // Grid events.
+    void grdSuitou_RowColChange();
+    void PrepareCellEdit(int32_t col, int32_t row);
+    void PrepareDateCell(int32_t col, int32_t row, int16_t k);
+    void PrepareAmountCell(int32_t col, int32_t row, SuitouLine& line);
+    void PrepareKouzaCell(int32_t col, int32_t row, SuitouLine& line);
+    void PrepareCardCell(int32_t col, int32_t row, SuitouLine& line, int16_t lineIndex);
+    void OpenBunkatu(SuitouLine& line, int16_t lineIndex);
+    void PrepareKigenCell(int32_t col, int32_t row, SuitouLine& line, int16_t lineIndex);
+    void OfferList(int32_t col, int16_t listKind);
+    void OpenGridEditor();
+    void PlaceOverlays();
+    void grdSuitou_DblClick();
+    void grdSuitou_MouseDown(int16_t button, int16_t shift, float x, float y);
+    void grdSuitou_MouseUp(int16_t button, int16_t shift, float x, float y);
+    void grdSuitou_AfterScroll();
+    void grdSuitou_SelChange();
+    void grdSuitou_BeforeUserResize(int32_t row, int32_t col, int16_t& cancel);
+    void grdSuitou_AfterUserResize(int32_t row, int32_t col);
+    void grdSuitou_KeyDown(int16_t& keyCode, int16_t shift);
+    void grdSuitou_KeyUp(int16_t& keyCode, int16_t shift);
+    void grdSuitou_KeyDownEdit(int32_t row, int32_t col, int16_t& keyCode, int16_t shift);
+    void grdSuitou_KeyUpEdit(int32_t row, int32_t col, int16_t& keyCode, int16_t shift);
+    void grdSuitou_KeyPressEdit(int32_t row, int32_t col, int16_t& keyAscii);
+    void grdSuitou_BeforeEdit(int32_t row, int32_t col, int16_t& cancel);
+    void grdSuitou_AfterEdit(int32_t row, int32_t col);
+    void grdSuitou_BeforeRowColChange(int32_t oldRow, int32_t oldCol, int32_t newRow,
+                                      int32_t newCol, int16_t& cancel);
+    void connectEditEvents();
+    SuitouLine* CurrentLine();
+    SuitouSubLine* CurrentSubLine();
+    int16_t CurrentLineIndex() const { return CurrentRowLine(); }
+    bool IsCol(int32_t col, Item item) const { return col == ColOf(item); }
+    bool ColHidden(int32_t col) const;
+    void ScrollIntoView();
+    void CommitRegister(RegisterKind kind);
+    void AskBikouToroku(const std::string& text);
+    void SetCellText(Item item, const std::string& text);
+    void RowCopy();
+    void RowPaste();
+    void RowDelete();
+    void RowInsert();
+
     void Form_Load();
     void Form_Activate();
     void Form_QueryUnload(int16_t& cancel, int16_t unloadMode);
@@ -172,7 +277,38 @@ class frmSuitouG : public forms::Form,
     std::vector<SummaryHimoku> mHimokuOutTbl, mHimokuInTbl;
     std::vector<int32_t> mSyukeiBaseIn, mSyukeiBaseOut;
     std::vector<int32_t> mYosanIn, mYosanOut;
+
+    // Grid editing and pick-list state.
+    int16_t mEditCol = 0;
+    int16_t mListKind = 0;
+    std::string mInputText;
+    int16_t mEditMaxLen = 0;
+    int16_t mKeyMoveFlg = 0;
+    int16_t mCboArrowKey = 0;
+    int16_t mCboLeftKey = 0;
+    int16_t mCboRightKey = 0;
+    int16_t mCboClickBusy = 0;
+    int16_t mCboClickOff = 0;
+    int16_t mCboClickGuard = 0;
+    int16_t mFillBusy = 0;
+    int16_t mRowOpFlg = 0;
+    int32_t mWidthBefore = 0;
+    bool mSummaryListChanged = false;
+    bool mKouzaListChanged = false;
+    bool mCreditListChanged = false;
+    std::vector<HimokuCand> mHimokuCand;
+    std::vector<PickEntry> mTaniList, mPackList, mBikouList;
+    // The row copy buffer.
+    int16_t mCopyFlg = 0;
+    int16_t mCopyCnt = 0;
+    std::vector<SuitouLine> mCopyLines;
+    std::vector<SuitouSubLine> mCopySubLines;
+    std::vector<std::vector<std::string>> mCopyTexts;
 };
+
+// The total width of the ledger grids' columns at the last accepted width
+// change; shared with the account ledger.
+extern int32_t gNarabiTotal;
 
 // Registers the cash book as the view of the main window's tab 0, and the
 // ledger sub-file it reads and writes with the ledger's files.

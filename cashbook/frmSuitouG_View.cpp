@@ -240,8 +240,11 @@ void frmSuitouG::FillGrid() {
         grdSuitou.setRowData(r, 0);
         grdSuitou.setTextMatrix(r, 0, "");
     }
+    // No line for row 1 yet: the rows are about to be filled.
+    grdSuitou.setEnabled(false);
     grdSuitou.select(1, 0);
     grdSuitou.setText("");
+    grdSuitou.setEnabled(true);
     if (mLineCnt > 29) grdSuitou.setRows(mLineCnt + 1);
     int32_t n = 0;
     for (int16_t i = 1; i <= mLineCnt; ++i) {

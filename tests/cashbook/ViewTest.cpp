@@ -94,7 +94,9 @@ TEST_F(ViewTest, GridShowsTheLinesAndTheSaveRefusalKeepsTheView) {
     store(deposit);
     store(line(d, 3, 1, 3, 2147483647));
     cashbook::frmSuitouG& f = open(d);
-    ASSERT_EQ(f.mLineCnt, 3);
+    // The first free row is current, so it has a line already.
+    ASSERT_EQ(f.mLineCnt, 4);
+    EXPECT_EQ(f.grdSuitou.rowData(4), 4);
     EXPECT_EQ(f.grdSuitou.rows(), 30);
     EXPECT_EQ(f.grdSuitou.textMatrix(1, ColOf(Item::Sisyutu)), "1,200");
     EXPECT_EQ(f.grdSuitou.textMatrix(2, ColOf(Item::Syunyu)), "5,000");
@@ -103,9 +105,8 @@ TEST_F(ViewTest, GridShowsTheLinesAndTheSaveRefusalKeepsTheView) {
     EXPECT_EQ(f.grdSuitou.row(), 4);
 
     // An undated line blocks every move; the period stays.
-    const int16_t i = f.AppendLine();
+    const int16_t i = 4;
     f.mLines[static_cast<std::size_t>(i)].code1 = 3;
-    f.grdSuitou.setRowData(4, i);
     f.MarkEdited();
     driver.expectBox(1, "日付が記入されていないデータがあります。");
     f.cmdMonth_Click(1);
@@ -125,7 +126,7 @@ TEST_F(ViewTest, CheckCellValueTable) {
     store(line(d, 1, 1, 3, 1000));
     store(line(d, 2, 1, 3, 2000, 1));
     cashbook::frmSuitouG& f = open(d);
-    ASSERT_EQ(f.mLineCnt, 2);
+    ASSERT_EQ(f.mLineCnt, 3);
     struct Case {
         Item item;
         int16_t line;

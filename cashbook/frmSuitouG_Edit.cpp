@@ -1,0 +1,536 @@
+// Grid editing: what the current cell gets when it changes, lines attached
+// to empty rows, the overlays over the current cell, the double click, the
+// mouse on the use-by column, and column widths changed with the mouse.
+#include <cmath>
+
+#include "accounts/basRevoWork.h"
+#include "cashbook/frmSuitouG.h"
+#include "data/basKakeiInfo.h"
+#include "data/basKikan.h"
+#include "data/basViewState.h"
+#include "platform/base/Date.h"
+#include "platform/ini/Ini.h"
+#include "shell/Notify.h"
+#include "shell/basIni.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basMain.h"
+#include "shell/basModalShow.h"
+#include "shell/frmMain.h"
+
+namespace cashbook {
+
+int32_t gNarabiTotal = 0;
+
+namespace {
+
+constexpr const char* kKyuyoLockedClick =
+    "給与明細票で転記したデータは変更できません\r\r消しゴムボタンで行削除するか、給与明細票で変更し"
+    "てください";
+constexpr const char* kKyuyoLockedCard =
+    "給与明細票で転記したデータは変更できません。\r\r消しゴムボタンで行削除するか、給与明細票で変更"
+    "してください。";
+
+int16_t numberIn(const std::string& text) {
+    return static_cast<int16_t>(std::atoi(text.c_str()));
+}
+
+forms::Form& ownerWindow(forms::Form& self) {
+    return shell::gFrmMain != nullptr ? static_cast<forms::Form&>(*shell::gFrmMain) : self;
+}
+
+}  // namespace
+
+void frmSuitouG::connectEditEvents() {
+    grdSuitou.RowColChange.connect([this] { grdSuitou_RowColChange(); });
+    grdSuitou.DblClick.connect([this] { grdSuitou_DblClick(); });
+    grdSuitou.MouseDown.connect(
+        [this](int16_t b, int16_t s, float x, float y) { grdSuitou_MouseDown(b, s, x, y); });
+    grdSuitou.MouseUp.connect(
+        [this](int16_t b, int16_t s, float x, float y) { grdSuitou_MouseUp(b, s, x, y); });
+    grdSuitou.AfterScroll.connect(
+        [this](int32_t, int32_t, int32_t, int32_t) { grdSuitou_AfterScroll(); });
+    grdSuitou.SelChange.connect([this] { grdSuitou_SelChange(); });
+    grdSuitou.BeforeUserResize.connect([this](int32_t r, int32_t c, int16_t& cancel) {
+        grdSuitou_BeforeUserResize(r, c, cancel);
+    });
+    grdSuitou.AfterUserResize.connect(
+        [this](int32_t r, int32_t c) { grdSuitou_AfterUserResize(r, c); });
+    grdSuitou.KeyDown.connect([this](int16_t& k, int16_t s) { grdSuitou_KeyDown(k, s); });
+    grdSuitou.KeyUp.connect([this](int16_t& k, int16_t s) { grdSuitou_KeyUp(k, s); });
+    grdSuitou.KeyDownEdit.connect(
+        [this](int32_t r, int32_t c, int16_t& k, int16_t s) { grdSuitou_KeyDownEdit(r, c, k, s); });
+    grdSuitou.KeyUpEdit.connect(
+        [this](int32_t r, int32_t c, int16_t& k, int16_t s) { grdSuitou_KeyUpEdit(r, c, k, s); });
+    grdSuitou.KeyPressEdit.connect(
+        [this](int32_t r, int32_t c, int16_t& k) { grdSuitou_KeyPressEdit(r, c, k); });
+    grdSuitou.BeforeEdit.connect(
+        [this](int32_t r, int32_t c, int16_t& cancel) { grdSuitou_BeforeEdit(r, c, cancel); });
+    grdSuitou.AfterEdit.connect([this](int32_t r, int32_t c) { grdSuitou_AfterEdit(r, c); });
+    grdSuitou.BeforeRowColChange.connect(
+        [this](int32_t r0, int32_t c0, int32_t r1, int32_t c1, int16_t& cancel) {
+            grdSuitou_BeforeRowColChange(r0, c0, r1, c1, cancel);
+        });
+    cboInput.KeyDown.connect([this](int16_t& k, int16_t s) { cboInput_KeyDown(k, s); });
+    cboInput.KeyUp.connect([this](int16_t& k, int16_t s) { cboInput_KeyUp(k, s); });
+    cboInput.Click.connect([this] { cboInput_Click(); });
+    cboInput.Change.connect([this] { cboInput_Change(); });
+    cboInput.DropDown.connect([] { forms::Screen().mousePointer = 0; });
+    txtHimoku.Change.connect([this] { txtHimoku_Change(); });
+    TimCboInput.Tick.connect([this] { TimCboInput_Timer(); });
+    TimCboInput2.Tick.connect([this] { TimCboInput2_Timer(); });
+    imgEditT.connect(&forms::Control::Click, [this](int16_t i) { imgEdit_Click(i, true); });
+    imgEditF.connect(&forms::Control::Click, [this](int16_t i) { imgEdit_Click(i, false); });
+}
+
+SuitouLine* frmSuitouG::CurrentLine() {
+    const int16_t i = CurrentRowLine();
+    return i > 0 && i <= mLineCnt ? &mLines[static_cast<std::size_t>(i)] : nullptr;
+}
+
+SuitouSubLine* frmSuitouG::CurrentSubLine() {
+    const int16_t i = CurrentRowLine();
+    return i > 0 && i <= mLineCnt ? &mSubLines[static_cast<std::size_t>(i)] : nullptr;
+}
+
+bool frmSuitouG::ColHidden(int32_t col) const {
+    return grdSuitou.colWidth(col) == 0;
+}
+
+int16_t frmSuitouG::GetLineInOut(int16_t lineIndex) const {
+    if (lineIndex <= 0 || lineIndex > mLineCnt) return 2;
+    const SuitouLine& line = mLines[static_cast<std::size_t>(lineIndex)];
+    if (line.code1 == 0) return 2;
+    if (line.kind == 1) return 1;
+    if (line.kind == 0) return 0;
+    return line.code1 == 1 || line.code1 == 3 || line.code1 == 9 ? 1 : 0;
+}
+
+void frmSuitouG::AttachNewLine(int32_t row) {
+    if (row <= 0 || row >= grdSuitou.rows() || grdSuitou.rowData(row) != 0) return;
+    const int16_t i = AppendLine();
+    SuitouLine& line = mLines[static_cast<std::size_t>(i)];
+    line.rowState = 2;
+    if (mViewMode == 1) line.date = data::gDate;
+    grdSuitou.setRowData(row, i);
+}
+
+// Overlays follow the grid's own cell rectangle, whatever the screen density.
+void frmSuitouG::PlaceInputBox() {
+    const int32_t row = grdSuitou.row();
+    const int32_t col = grdSuitou.col();
+    if (col < grdSuitou.leftCol() || row < grdSuitou.topRow()) {
+        cboInput.setVisible(false);
+        return;
+    }
+    const forms::CellBox box = grdSuitou.cellRect(row, col);
+    cboInput.move(grdSuitou.left() + box.left, grdSuitou.top() + box.top, box.width,
+                  cboInput.height());
+}
+
+void frmSuitouG::PlaceOverlays() {
+    const int32_t row = grdSuitou.row();
+    const int32_t col = grdSuitou.col();
+    if (row <= 0) return;
+    const forms::CellBox box = grdSuitou.cellRect(row, col);
+    shaWaku.move(grdSuitou.left() + box.left, grdSuitou.top() + box.top, box.width, box.height);
+    shaWaku.setVisible(true);
+    if (cmdZei.visible())
+        cmdZei.move(grdSuitou.left() + box.left + box.width, grdSuitou.top() + box.top,
+                    cmdZei.width(), box.height);
+}
+
+void frmSuitouG::OpenGridEditor() {
+    grdSuitou.setEditable(forms::kEditKeyboardMouse);
+    grdSuitou.editCell();
+}
+
+// ---- Current-cell change ----------------------------------------------------------------
+
+void frmSuitouG::grdSuitou_RowColChange() {
+    if (!grdSuitou.enabled() || mRowOpFlg == 1) return;
+    const int32_t col = grdSuitou.col();
+    const int32_t row = grdSuitou.row();
+    if (ColHidden(col)) {
+        if (mCboLeftKey == -1 && mCboRightKey != -1) {
+            PrevEditCell(col, row);
+        } else {
+            NextEditCell(col, row);
+        }
+        return;
+    }
+    grdSuitou.setHighLight(forms::kHighLightAlways);
+    if (suitouHooks().isSearchOpen()) return;
+    shell::gSubForms->AllHide("");
+    if (row <= 0) return;
+    AttachNewLine(row);
+    SuitouLine* line = CurrentLine();
+    if (line == nullptr) return;
+    const bool keyboard = mCboArrowKey != 0 || mCboLeftKey != 0 || mCboRightKey != 0;
+    if (line->kyuyoFlg != 0 && mInputMode == 0) {
+        cboInput.setVisible(false);
+        cmdZei.setVisible(false);
+        grdSuitou.setEditable(forms::kEditNone);
+        if (col != 0 && !keyboard) shell::FncMsgBox(kKyuyoLockedClick, 0, "");
+    } else if (IsCol(col, Item::Kouza) && mSkipCardEdit == 1) {
+        mSkipCardEdit = 0;
+    } else {
+        if (!IsCol(col, Item::Kouza)) mSkipCardEdit = 0;
+        PrepareCellEdit(col, row);
+    }
+    if (mInputMode == 0 && grdSuitou.row() == row && grdSuitou.col() == col) {
+        const int16_t side = GetLineInOut(CurrentRowLine());
+        const bool zei =
+            (IsCol(col, Item::Syunyu) && side != 1) || (IsCol(col, Item::Sisyutu) && side != 0);
+        SuitouLine* now = CurrentLine();
+        cmdZei.setVisible(zei && now != nullptr && now->kyuyoFlg == 0);
+        PlaceOverlays();
+    }
+    refresh();
+}
+
+void frmSuitouG::PrepareCellEdit(int32_t col, int32_t row) {
+    TimCboInput.setEnabled(false);
+    AttachNewLine(row);
+    const int16_t lineIndex = CurrentRowLine();
+    SuitouLine* line = CurrentLine();
+    if (line == nullptr) return;
+    if (col != 0 && line->kyuyoFlg != 0) {
+        shell::FncMsgBox(kKyuyoLockedCard, 0, "");
+        return;
+    }
+    shell::gSubForms->AllHide("");
+    if (mInputMode != 0) return;
+    cboInput.setVisible(false);
+    const auto k = static_cast<int16_t>(cboDate(0).listIndex() + 1);
+    if (col == 0) {
+        grdSuitou.setEditable(forms::kEditNone);
+        if (visible() && grdSuitou.effectivelyEnabled()) grdSuitou.setFocus();
+    } else if (IsCol(col, Item::Tuki) || IsCol(col, Item::Hiduke)) {
+        PrepareDateCell(col, row, k);
+    } else if (IsCol(col, Item::Himoku)) {
+        shell::gSubForms->AllHide("");
+        txtHimoku.setText("");
+        PlaceInputBox();
+        FillInputList(col, grdSuitou.textMatrix(row, col), 0, 0);
+        if (mHimokuListDisp == 1) {
+            shell::gHimokuNotify.reset();
+            shell::gHimokuNotify->Add(*this);
+            suitouHooks().showHimokuList(ownerWindow(*this));
+        }
+        if (cboInput.effectivelyVisible() && cboInput.effectivelyEnabled()) cboInput.setFocus();
+        cboInput.setSelStart(0);
+        cboInput.setSelLength(static_cast<int>(cboInput.text().size()));
+    } else if (IsCol(col, Item::Syunyu) || IsCol(col, Item::Sisyutu)) {
+        PrepareAmountCell(col, row, *line);
+    } else if (IsCol(col, Item::Kouza)) {
+        PrepareCardCell(col, row, *line, lineIndex);
+    } else if (IsCol(col, Item::Bikou) || IsCol(col, Item::Tani) || IsCol(col, Item::Pack)) {
+        OfferList(col, 0);
+    } else if (IsCol(col, Item::Kounyu) || IsCol(col, Item::PackSu)) {
+        if (shell::gCalcFlg != 0) {
+            shell::gBaseNotify.reset();
+            mEditCol = static_cast<int16_t>(col);
+            suitouHooks().showCalculator(ownerWindow(*this), grdSuitou.textMatrix(row, col), 6);
+        } else {
+            mEditMaxLen = 6;
+            OpenGridEditor();
+        }
+    } else if (IsCol(col, Item::Kigen)) {
+        PrepareKigenCell(col, row, *line, lineIndex);
+    }
+}
+
+void frmSuitouG::PrepareDateCell(int32_t col, int32_t row, int16_t k) {
+    const int32_t today = rt::Today();
+    const int32_t tukiCol = ColOf(Item::Tuki);
+    const int32_t hiCol = ColOf(Item::Hiduke);
+    const int16_t tuki = numberIn(grdSuitou.textMatrix(row, tukiCol));
+    const int16_t hi = numberIn(grdSuitou.textMatrix(row, hiCol));
+    const bool inPeriod = k >= 1 && k <= 12;
+    const data::KikanRec period =
+        inPeriod ? data::gKikanTbl[static_cast<std::size_t>(k - 1)] : data::KikanRec{};
+    if (IsCol(col, Item::Tuki)) {
+        if (tuki != 0 || hi != 0) {
+            if (tuki == 0 && inPeriod) {
+                const int32_t d = rt::DateSerial(rt::Year(today), rt::Month(today), hi);
+                if (d >= period.first && d <= period.last) {
+                    grdSuitou.setTextMatrix(row, tukiCol, std::to_string(rt::Month(today)));
+                } else if (const int32_t alt = data::GetKikanDay(k, hi, 2); alt > 0) {
+                    grdSuitou.setTextMatrix(row, tukiCol, std::to_string(rt::Month(alt)));
+                }
+            }
+        } else if (inPeriod) {
+            const int ym = rt::Year(today) * 100 + rt::Month(today);
+            const int first = rt::Year(period.first) * 100 + rt::Month(period.first);
+            const int last = rt::Year(period.last) * 100 + rt::Month(period.last);
+            const int32_t source = ym < first ? period.first : ym > last ? period.last : today;
+            grdSuitou.setTextMatrix(row, tukiCol, std::to_string(rt::Month(source)));
+        }
+        mEditMaxLen = 3;
+    } else {
+        if ((tuki != 0 || hi != 0) && hi == 0) {
+            if (inPeriod && data::GetKikanYear(k, tuki, static_cast<int16_t>(rt::Day(today))) > 0)
+                grdSuitou.setTextMatrix(row, hiCol, std::to_string(rt::Day(today)));
+        } else if (tuki == 0 && hi == 0 && inPeriod) {
+            if (data::GetKikanDay(k, static_cast<int16_t>(rt::Day(today)), 2) > 0) {
+                grdSuitou.setTextMatrix(row, tukiCol, std::to_string(rt::Month(today)));
+                grdSuitou.setTextMatrix(row, hiCol, std::to_string(rt::Day(today)));
+            }
+        }
+        mEditMaxLen = 3;
+    }
+    OpenGridEditor();
+}
+
+void frmSuitouG::PrepareAmountCell(int32_t col, int32_t row, SuitouLine& line) {
+    if (line.code1 != 0) {
+        const int16_t side = GetLineInOut(CurrentRowLine());
+        const int32_t own = side == 1 ? ColOf(Item::Sisyutu) : ColOf(Item::Syunyu);
+        if (own != col) {
+            if ((own == col + 1 && mCboRightKey == -1) || (own == col - 1 && mCboLeftKey == -1)) {
+                grdSuitou.setCol(own);
+            } else if (mCboLeftKey == -1) {
+                PrevEditCell(col, row);
+            } else {
+                NextEditCell(col, row);
+            }
+            return;
+        }
+    }
+    if (shell::gCalcFlg != 0) {
+        shell::gBaseNotify.reset();
+        mEditCol = static_cast<int16_t>(col);
+        std::string atai;
+        for (char c : grdSuitou.textMatrix(row, col))
+            if (c != ',') atai += c;
+        suitouHooks().showCalculator(ownerWindow(*this), atai, 9);
+    } else {
+        mEditMaxLen = 9;
+        OpenGridEditor();
+    }
+}
+
+void frmSuitouG::OfferList(int32_t col, int16_t listKind) {
+    PlaceInputBox();
+    FillInputList(col, grdSuitou.textMatrix(grdSuitou.row(), col), listKind, 0);
+    if (cboInput.effectivelyVisible() && cboInput.effectivelyEnabled()) cboInput.setFocus();
+    TimCboInput.setEnabled(true);
+}
+
+void frmSuitouG::PrepareCardCell(int32_t col, int32_t /*row*/, SuitouLine& line,
+                                 int16_t lineIndex) {
+    grdSuitou.setEditable(forms::kEditNone);
+    if (line.code1 == 0) {
+        if (visible() && grdSuitou.effectivelyEnabled()) grdSuitou.setFocus();
+        return;
+    }
+    shell::gKouzaNotify.reset();
+    if (line.kind == 2) {
+        if (line.date == 0 && mViewMode == 0) {
+            shell::FncMsgBox("日付が入力されていないと口座処理ができません。", 0, "");
+            return;
+        }
+        if (line.code1 == 10) {
+            PrepareCardCell(col, 0, line, lineIndex);
+            return;
+        }
+        OfferList(col, line.code1 == 3 || line.code1 == 4 ? 1 : 0);
+        return;
+    }
+    if (line.kind == 0) {
+        shell::FncMsgBox("収入の項目にはクレジットは使えません。", 0, "");
+        if (mCboRightKey == -1) {
+            NextEditCell(col, grdSuitou.row());
+        } else if (mCboLeftKey == -1) {
+            PrevEditCell(col, grdSuitou.row());
+        }
+        return;
+    }
+    if (line.date == 0 && mViewMode == 0) {
+        shell::FncMsgBox("日付が入力されていないとクレジット処理ができません。", 0, "");
+        return;
+    }
+    const bool keyboard = mCboLeftKey != 0 || mCboRightKey != 0 || mCboArrowKey != 0;
+    if (keyboard || mCboClickBusy != 0 || line.creditCode == 0) {
+        if (line.creditCode != 0) {
+            if (visible() && grdSuitou.effectivelyEnabled()) grdSuitou.setFocus();
+        } else {
+            OfferList(col, 2);
+        }
+        return;
+    }
+    for (const data::CreditEntry& card : data::gCreditTbl) {
+        if (card.code != line.creditCode) continue;
+        (void)card;
+        OpenBunkatu(line, lineIndex);
+        return;
+    }
+    if (line.kind == 2) {
+        shell::FncMsgBox("登録されたクレジットデータはありません。", 0, "");
+        OfferList(col, 2);
+    } else if (visible() && grdSuitou.effectivelyEnabled()) {
+        grdSuitou.setFocus();
+    }
+}
+
+void frmSuitouG::OpenBunkatu(SuitouLine& line, int16_t lineIndex) {
+    int16_t henkou = 0;
+    for (const data::CreditEntry& card : data::gCreditTbl) {
+        if (card.code == line.creditCode) {
+            henkou = card.revoChanged;
+            break;
+        }
+    }
+    const int16_t revoFlag = line.revoFlg == 1 ? 1 : 0;
+    if (revoFlag == 0) {
+        if (line.bunkatuNo != 0) {
+            mBunkatuNo = line.bunkatuNo;
+        } else if (line.seqNo > 0) {
+            Bunkatu_Read(line.date, lineIndex);
+        }
+        accounts::BunkatuPlan plan;
+        if (mBunkatuNo > 0 && mBunkatuNo < static_cast<int16_t>(mBunkatuTbl.size())) {
+            const BunkatuSchedule& s = mBunkatuTbl[static_cast<std::size_t>(mBunkatuNo)];
+            plan.Count = s.count;
+            plan.Kingaku.assign(static_cast<std::size_t>(s.count) + 1, 0);
+            plan.Dates.assign(static_cast<std::size_t>(s.count) + 1, 0);
+            for (std::size_t i = 0; i < static_cast<std::size_t>(s.count) && i < s.amounts.size();
+                 ++i) {
+                plan.Kingaku[i] = s.amounts[i];
+                plan.Dates[i] = i < s.dates.size() ? s.dates[i] : 0;
+                plan.Total += s.amounts[i];
+            }
+        }
+        accounts::SetRevoDetail(plan);
+    }
+    SetRevoLineTbl();
+    accounts::SetRevoLine(mLines[static_cast<std::size_t>(lineIndex)]);
+    mAction = 0;
+    suitouHooks().showBunkatu(*this, revoFlag, henkou);
+}
+
+void frmSuitouG::PrepareKigenCell(int32_t /*col*/, int32_t /*row*/, SuitouLine& line,
+                                  int16_t lineIndex) {
+    const SuitouSubLine& sub = mSubLines[static_cast<std::size_t>(lineIndex)];
+    const bool keyboard = mCboArrowKey != 0 || mCboLeftKey != 0 || mCboRightKey != 0;
+    if (line.code1 == 0) {
+        grdSuitou.setEditable(forms::kEditNone);
+    } else if (line.kind == 1 && sub.useByDate != 0 && !keyboard) {
+        OpenGridEditor();
+    } else if (line.kind == 1 && sub.useByDate == 0) {
+        mKeyMoveFlg = -1;
+        grdSuitou_DblClick();
+        return;
+    } else {
+        grdSuitou.setEditable(forms::kEditKeyboardMouse);
+    }
+    if (visible() && grdSuitou.effectivelyVisible() && grdSuitou.effectivelyEnabled())
+        grdSuitou.setFocus();
+}
+
+// ---- Double click and mouse --------------------------------------------------------------
+
+void frmSuitouG::grdSuitou_DblClick() {
+    const int32_t row = grdSuitou.row();
+    const int32_t col = grdSuitou.col();
+    if (row <= 0) return;
+    AttachNewLine(row);
+    SuitouLine* line = CurrentLine();
+    if (line == nullptr) return;
+    const bool kigen = IsCol(col, Item::Kigen);
+    if (mInputMode == 0) {
+        if (!kigen) {
+            if (col != 0 && !cboInput.visible()) grdSuitou_RowColChange();
+        } else if (line->kind == 1 && mKeyMoveFlg == -1) {
+            suitouHooks().showDatePicker(ownerWindow(*this), line->date);
+            mKeyMoveFlg = 0;
+        } else {
+            if (visible() && grdSuitou.effectivelyEnabled()) grdSuitou.setFocus();
+            mKeyMoveFlg = 0;
+        }
+        return;
+    }
+    if ((IsCol(col, Item::Kouza) && line->creditCode != 0) ||
+        (kigen && line->kind == 1 && mKeyMoveFlg == 0)) {
+        mInputMode = 0;
+        grdSuitou_RowColChange();
+        shaWaku.setVisible(false);
+        mInputMode = 1;
+        return;
+    }
+    cboInput.setVisible(false);
+    if (col == 0) return;
+    shell::gSubForms->AllClose(mKey);
+    const int16_t i = CurrentRowLine();
+    mSetteiDisp = true;
+    suitouHooks().showSuitouDialog(ownerWindow(*this), mLines[static_cast<std::size_t>(i)],
+                                   mSubLines[static_cast<std::size_t>(i)], mFromDate, mToDate);
+}
+
+void frmSuitouG::grdSuitou_MouseDown(int16_t, int16_t, float, float) {
+    if (grdSuitou.mouseCol() == 0) cboInput.setVisible(false);
+    grdSuitou.setHighLight(forms::kHighLightAlways);
+    mKeyMoveFlg = 0;
+    if (IsCol(grdSuitou.mouseCol(), Item::Kigen)) grdSuitou.setEditable(forms::kEditKeyboardMouse);
+}
+
+void frmSuitouG::grdSuitou_MouseUp(int16_t, int16_t, float x, float) {
+    const int32_t mcol = grdSuitou.mouseCol();
+    if (IsCol(mcol, Item::Kigen) && !grdSuitou.text().empty()) {
+        const forms::CellBox box =
+            grdSuitou.cellRect(grdSuitou.row() > 0 ? grdSuitou.row() : 1, mcol);
+        mKeyMoveFlg = x - static_cast<float>(box.left) > 400 ? -1 : 0;
+    } else {
+        mKeyMoveFlg = grdSuitou.text().empty() ? -1 : 0;
+    }
+    if (mKeyMoveFlg == -1) {
+        grdSuitou.setEditable(forms::kEditNone);
+    } else {
+        suitouHooks().unloadDatePicker();
+        grdSuitou.setEditable(forms::kEditKeyboardMouse);
+    }
+}
+
+void frmSuitouG::grdSuitou_AfterScroll() {
+    if (cboInput.visible()) PlaceInputBox();
+    if (mInputMode == 0) PlaceOverlays();
+}
+
+void frmSuitouG::grdSuitou_SelChange() {
+    if (mRowOpFlg == 1) return;
+    MarkSelRows(0);
+}
+
+void frmSuitouG::grdSuitou_BeforeUserResize(int32_t, int32_t col, int16_t&) {
+    mWidthBefore = grdSuitou.colWidth(col);
+}
+
+void frmSuitouG::grdSuitou_AfterUserResize(int32_t, int32_t col) {
+    const int32_t width = grdSuitou.colWidth(col);
+    if (width > mWidthBefore) {
+        const char* refusal = width >= 25001 ? "１つの項目の幅が大きすぎます。"
+                              : gNarabiTotal >= 50001 ? "これ以上、幅を広げることができません。"
+                                                      : nullptr;
+        if (refusal != nullptr) {
+            shell::FncMsgBox(refusal, 0, "");
+            grdSuitou.setColWidth(col, mWidthBefore);
+            return;
+        }
+    }
+    int32_t total = 0;
+    for (int32_t c = 0; c < grdSuitou.cols(); ++c) total += grdSuitou.colWidth(c);
+    if (total != gNarabiTotal) {
+        const int32_t n =
+            ini::ReadIniInt("出納帳", "順番" + std::to_string(col), col, shell::gSuitouIni);
+        const double chars = (width - 120) / static_cast<double>(mCharWidth);
+        const auto w = static_cast<long>(std::nearbyint(chars));
+        ini::WriteIniStr("出納帳", "項目" + std::to_string(n),
+                         grdSuitou.textMatrix(0, col) + "," + std::to_string(w) + ":1",
+                         shell::gSuitouIni);
+        gNarabiTotal = total;
+    }
+    if (mInputMode == 0) PlaceOverlays();
+    if (cboInput.visible()) PlaceInputBox();
+}
+
+}  // namespace cashbook

@@ -1,0 +1,277 @@
+// Keys in the grid and in its cell editor, and the order in which the
+// cursor moves from cell to cell.
+#include "cashbook/frmSuitouG.h"
+#include "data/basTable.h"
+#include "platform/base/Cp932.h"
+
+namespace cashbook {
+
+namespace {
+
+constexpr int16_t kKeyEnter = 13;
+constexpr int16_t kKeyLeft = 37;
+constexpr int16_t kKeyUp = 38;
+constexpr int16_t kKeyRight = 39;
+constexpr int16_t kKeyDown = 40;
+constexpr int16_t kKeyDelete = 46;
+constexpr int16_t kShiftCtrl = 2;
+
+bool isArrow(int16_t k) {
+    return k >= kKeyLeft && k <= kKeyDown;
+}
+
+std::string trimmedText(const std::string& s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return "";
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+}  // namespace
+
+void frmSuitouG::ScrollIntoView() {
+    const int32_t col = grdSuitou.col();
+    const int32_t row = grdSuitou.row();
+    if (col < grdSuitou.leftCol() || col > grdSuitou.rightCol()) grdSuitou.setLeftCol(col);
+    if (row < grdSuitou.topRow() || row > grdSuitou.bottomRow()) grdSuitou.setTopRow(row);
+}
+
+void frmSuitouG::NextEditCell(int32_t col, int32_t row) {
+    const int32_t last = grdSuitou.cols() - 1;
+    if (col < grdSuitou.cols()) {
+        if (col == last || ColHidden(col + 1)) {
+            NextEditCell(col + 1, row);
+            return;
+        }
+        grdSuitou.setCol(col + 1);
+    } else {
+        if (row + 1 >= grdSuitou.rows()) return;
+        grdSuitou.setEnabled(false);
+        grdSuitou.setCol(0);
+        grdSuitou.setEnabled(true);
+        grdSuitou.setRow(row + 1);
+        grdSuitou.setLeftCol(0);
+    }
+    ScrollIntoView();
+}
+
+void frmSuitouG::PrevEditCell(int32_t col, int32_t row) {
+    if (col != 0) {
+        if (col == 1 || ColHidden(col - 1)) {
+            PrevEditCell(col - 1, row);
+            return;
+        }
+        grdSuitou.setCol(col - 1);
+    } else {
+        if (row <= 1) return;
+        grdSuitou.setEnabled(false);
+        grdSuitou.setCol(grdSuitou.cols() - 1);
+        grdSuitou.setEnabled(true);
+        grdSuitou.setRow(row - 1);
+    }
+    ScrollIntoView();
+}
+
+void frmSuitouG::grdSuitou_KeyDown(int16_t& keyCode, int16_t shift) {
+    const int32_t row = grdSuitou.row();
+    const int32_t col = grdSuitou.col();
+    if (row <= 0) return;
+    if (isArrow(keyCode)) mCboArrowKey = -1;
+    switch (keyCode) {
+        case kKeyUp:
+        case kKeyDown:
+            grdSuitou.setIsSelected(row, true);
+            MarkSelRows(0);
+            break;
+        case kKeyRight:
+            mCboRightKey = -1;
+            mCboLeftKey = 0;
+            if (col == grdSuitou.cols() - 1) {
+                if (row + 1 < grdSuitou.rows()) NextEditCell(col, row);
+                keyCode = 0;
+            } else if (ColHidden(col + 1)) {
+                NextEditCell(col, row);
+                keyCode = 0;
+            }
+            break;
+        case kKeyLeft:
+            mCboLeftKey = -1;
+            mCboRightKey = 0;
+            if (col == 0) {
+                keyCode = 0;
+                if (row + 1 < grdSuitou.rows()) PrevEditCell(0, row);
+            }
+            break;
+        case kKeyEnter:
+            keyCode = 0;
+            if (IsCol(col, Item::Kouza)) {
+                grdSuitou_DblClick();
+            } else if (IsCol(col, Item::Kigen)) {
+                grdSuitou.setEditable(forms::kEditNone);
+                mKeyMoveFlg = -1;
+                grdSuitou_DblClick();
+                mKeyMoveFlg = 0;
+            } else {
+                NextEditCell(col, row);
+            }
+            break;
+        case kKeyDelete:
+            if (col == 0) RowOperation(2);
+            break;
+        default:
+            break;
+    }
+    if (col == 0 && (shift & kShiftCtrl) != 0) {
+        if (keyCode == 67) RowOperation(0);
+        if (keyCode == 86 && mCopyFlg == 1) RowOperation(1);
+    }
+}
+
+void frmSuitouG::grdSuitou_KeyUp(int16_t& keyCode, int16_t) {
+    if (isArrow(keyCode)) mCboArrowKey = 0;
+    mCboLeftKey = 0;
+    mCboRightKey = 0;
+}
+
+void frmSuitouG::grdSuitou_KeyUpEdit(int32_t, int32_t, int16_t& keyCode, int16_t shift) {
+    grdSuitou_KeyUp(keyCode, shift);
+}
+
+void frmSuitouG::grdSuitou_KeyDownEdit(int32_t row, int32_t col, int16_t& keyCode, int16_t) {
+    if (isArrow(keyCode)) mCboArrowKey = -1;
+    if (keyCode == kKeyEnter) {
+        if (IsCol(col, Item::Himoku) && !grdSuitou.editText().empty()) {
+            const std::string text = grdSuitou.editText();
+            keyCode = 0;
+            grdSuitou.setEditable(forms::kEditNone);
+            PlaceInputBox();
+            FillInputList(col, text, 0, 0);
+            grdSuitou.setTextMatrix(row, col, "");
+            mInputText = text;
+            if (cboInput.effectivelyVisible() && cboInput.effectivelyEnabled()) cboInput.setFocus();
+            TimCboInput2.setEnabled(true);
+        } else if (IsCol(col, Item::Syunyu) || IsCol(col, Item::Sisyutu)) {
+            keyCode = 0;
+            if (row + 1 < grdSuitou.rows()) {
+                grdSuitou.setEnabled(false);
+                grdSuitou.setRow(row + 1);
+                grdSuitou.setEnabled(true);
+                grdSuitou.setCol(ColOf(Item::Himoku));
+            } else if (visible() && grdSuitou.effectivelyEnabled()) {
+                grdSuitou.setFocus();
+            }
+        } else {
+            keyCode = 0;
+            NextEditCell(grdSuitou.col(), grdSuitou.row());
+        }
+    } else if (keyCode == kKeyRight) {
+        mCboRightKey = -1;
+        mCboLeftKey = 0;
+        mKeyMoveFlg = -1;
+        if (col == grdSuitou.cols() - 1 && row + 1 < grdSuitou.rows()) NextEditCell(col, row);
+    } else if (keyCode == kKeyLeft) {
+        mCboLeftKey = -1;
+        mCboRightKey = 0;
+        mKeyMoveFlg = -1;
+    }
+}
+
+void frmSuitouG::grdSuitou_KeyPressEdit(int32_t row, int32_t col, int16_t& keyAscii) {
+    const int16_t lineIndex = static_cast<int16_t>(grdSuitou.rowData(row));
+    const bool numeric = IsCol(col, Item::Hiduke) || IsCol(col, Item::Syunyu) ||
+                         IsCol(col, Item::Sisyutu) || IsCol(col, Item::Kounyu) ||
+                         IsCol(col, Item::PackSu);
+    if (numeric) {
+        if (keyAscii == kKeyEnter) {
+            keyAscii = 0;
+            if (trimmedText(grdSuitou.editText()) == "-") grdSuitou.setEditText("");
+            grdSuitou.setEditText(CheckCellValue(col, lineIndex, grdSuitou.editText()));
+            return;
+        }
+        const std::string& text = grdSuitou.editText();
+        data::ChkMinusKey(text, keyAscii);
+        data::ChkNumKeta(text, keyAscii, mEditMaxLen);
+        data::ChkNumKey(keyAscii, 0, 1);
+        if (keyAscii != 0) MarkEdited();
+        return;
+    }
+    if (IsCol(col, Item::Himoku) && keyAscii != 8) {
+        const int bytes = rt::lenB(grdSuitou.editText()) + (keyAscii > 255 || keyAscii < 0 ? 2 : 1);
+        if (bytes > 20) keyAscii = 0;
+    }
+}
+
+void frmSuitouG::grdSuitou_BeforeEdit(int32_t, int32_t col, int16_t& cancel) {
+    if (col == 0 || mRowOpFlg == 1) cancel = 1;
+}
+
+void frmSuitouG::grdSuitou_AfterEdit(int32_t row, int32_t col) {
+    if (mRowOpFlg == 1) return;
+    const int16_t lineIndex = static_cast<int16_t>(grdSuitou.rowData(row));
+    if (IsCol(col, Item::Kigen)) {
+        if (lineIndex > 0 && lineIndex <= mLineCnt) {
+            const int32_t checked = grdSuitou.cell(forms::CellProp::Checked, row, col);
+            mSubLines[static_cast<std::size_t>(lineIndex)].doneFlg = checked == 2 ? 0 : 1;
+            MarkEdited();
+        }
+        return;
+    }
+    if (IsCol(col, Item::Himoku)) {
+        mInputText = grdSuitou.textMatrix(row, col);
+        return;
+    }
+    if (trimmedText(grdSuitou.textMatrix(row, col)) == "-") grdSuitou.setTextMatrix(row, col, "");
+    grdSuitou.setTextMatrix(row, col,
+                            CheckCellValue(col, lineIndex, grdSuitou.textMatrix(row, col)));
+    if (mSyukeiDisp == 1 && (IsCol(col, Item::Syunyu) || IsCol(col, Item::Sisyutu)))
+        RefreshSyukeiPane();
+}
+
+void frmSuitouG::grdSuitou_BeforeRowColChange(int32_t oldRow, int32_t oldCol, int32_t, int32_t,
+                                              int16_t& cancel) {
+    if (mLineCnt <= 0 || !grdSuitou.enabled()) return;
+    auto matchItem = [this]() {
+        for (int i = 0; i < cboInput.listCount(); ++i)
+            if (cboInput.list(i) == mInputText) return i;
+        return -1;
+    };
+    auto commitAndStay = [this](int index) {
+        cboInput.setText(cboInput.list(index));
+        int16_t enter = kKeyEnter;
+        cboInput_KeyDown(enter, 1);
+    };
+    if (!cboInput.visible() && IsCol(oldCol, Item::Himoku)) {
+        const int16_t lineIndex = oldRow > 0 ? static_cast<int16_t>(grdSuitou.rowData(oldRow)) : 0;
+        if (lineIndex <= 0 || lineIndex > mLineCnt) return;
+        const std::string t = trimmedText(grdSuitou.textMatrix(oldRow, oldCol));
+        const std::string name =
+            trimmedText(mLines[static_cast<std::size_t>(lineIndex)].himokuName);
+        if (t.empty() || t == name) return;
+        cboInput.setTop(-1000);
+        cboInput.setText(t);
+        if (const int i = matchItem(); i >= 0) {
+            commitAndStay(i);
+            return;
+        }
+        if (AskHimokuToroku(1)) return;
+        cancel = 1;
+        mInputText.clear();
+        grdSuitou.setEditable(forms::kEditNone);
+        grdSuitou.setTextMatrix(oldRow, oldCol, "");
+        grdSuitou.setEditable(forms::kEditKeyboardMouse);
+        return;
+    }
+    if (cboInput.visible() && !mInputText.empty()) {
+        if (const int i = matchItem(); i >= 0) {
+            commitAndStay(i);
+            return;
+        }
+        if (!IsCol(oldCol, Item::Himoku)) return;
+        if (AskHimokuToroku(1)) return;
+        cancel = 1;
+        mInputText.clear();
+        grdSuitou.setTextMatrix(oldRow, oldCol, "");
+        cboInput.setText("");
+    }
+}
+
+}  // namespace cashbook

@@ -1,0 +1,573 @@
+// Results that sub-windows, relays and the window's own pick lists hand to
+// the line under the grid cursor: category, unit, remark, packaging kind,
+// calculator value, use-by date, account, card, payment plan and the line of
+// the card-style entry window.
+#include "accounts/basRevoDate.h"
+#include "accounts/basRevoWork.h"
+#include "cashbook/frmSuitouG.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
+#include "data/basKikan.h"
+#include "data/basViewState.h"
+#include "platform/base/Date.h"
+#include "platform/base/Format.h"
+#include "shell/Notify.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basMain.h"
+#include "shell/basModalShow.h"
+#include "shell/frmMain.h"
+
+namespace cashbook {
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+    const auto b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return "";
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+std::string padded(const std::string& s, std::size_t bytes) {
+    std::string out = s;
+    while (out.size() < bytes) out += ' ';
+    return out;
+}
+
+// The amount column a category puts a line's amount in.
+Item amountItemFor(int16_t kind, int16_t code1) {
+    if (code1 == 0 || kind == 0) return Item::Syunyu;
+    if (kind == 1) return Item::Sisyutu;
+    return code1 == 1 || code1 == 3 || code1 == 9 ? Item::Sisyutu : Item::Syunyu;
+}
+
+std::string useByText(int32_t date) {
+    return " " + rt::FormatDate(date, "yyyy/mm/dd");
+}
+
+}  // namespace
+
+void frmSuitouG::SetCellText(Item item, const std::string& text) {
+    const int32_t row = grdSuitou.row();
+    if (row > 0) grdSuitou.setTextMatrix(row, ColOf(item), text);
+}
+
+// ---- Category ------------------------------------------------------------------------------
+
+void frmSuitouG::TekiyouNotify(int16_t& pSyori, std::string& pMessage, int16_t& pTekiyouFlg,
+                               int16_t& pCode0, int16_t& pCode1, int16_t& pCode2,
+                               std::string& pTani, int16_t& pPackCode, int16_t& pPullDays) {
+    switch (pSyori) {
+        case 0:
+            TekiyouNotifySub(pMessage, pTekiyouFlg, pCode0, pCode1, pCode2, pTani, pPackCode,
+                             pPullDays);
+            if (grdSuitou.enabled()) NextEditCell(grdSuitou.col(), grdSuitou.row());
+            break;
+        case 1:
+        case 2:
+        case 3:
+        case 6:
+            if (mSyukeiDisp == 1 && (pTekiyouFlg == 0 || pTekiyouFlg == 1) && pCode1 == 0 &&
+                pCode2 == 0)
+                mSummaryListChanged = true;
+            break;
+        case 4:
+            if (mSummaryListChanged) {
+                ReadSyukeiHimoku();
+                FillSyukeiPane();
+            }
+            mSummaryListChanged = false;
+            break;
+        default:
+            break;
+    }
+}
+
+void frmSuitouG::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouFlg, int16_t pCode0,
+                                  int16_t pCode1, int16_t pCode2, const std::string& pTani,
+                                  int16_t pPackCode, int16_t pPullDays) {
+    const int32_t row = grdSuitou.row();
+    SuitouLine* line = CurrentLine();
+    if (line == nullptr) return;
+    if (pTekiyouFlg == 2 && (pCode0 == 5 || pCode0 == 6 || pCode0 == 7)) {
+        const std::string what = pCode0 == 7 ? "「クレジット支払い」" : "「口座振替」";
+        shell::FncMsgBox(what + "の入力は[" + "口座・通帳" + "]で行ってください", 0, "");
+        mInputText.clear();
+        cboInput.setEnabled(false);
+        cboInput.setText("");
+        cboInput.setEnabled(true);
+        grdSuitou.setText("");
+        return;
+    }
+    SuitouSubLine& sub = *CurrentSubLine();
+    if (mViewMode == 0 && line->date == 0) {
+        const auto k = static_cast<int16_t>(cboDate(0).listIndex() + 1);
+        if (k >= 1 && k <= 12) {
+            const int16_t d = static_cast<int16_t>(rt::Day(rt::Today()));
+            const data::KikanRec& period = data::gKikanTbl[static_cast<std::size_t>(k - 1)];
+            int32_t date = rt::DateSerial(data::gStartYear, k, d);
+            if (date < period.first || date > period.last) date = data::GetKikanDay(k, d, 1);
+            SetCellText(Item::Tuki, std::to_string(rt::Month(date)));
+            SetCellText(Item::Hiduke, std::to_string(rt::Day(date)));
+            line->date = date;
+        }
+    }
+    if (IsCol(grdSuitou.col(), Item::Himoku)) {
+        if (grdSuitou.isEditing()) grdSuitou.setEditText(trimmed(pMessage));
+        if (cboInput.enabled()) cboInput.setVisible(false);
+    }
+    SetCellText(Item::Himoku, trimmed(pMessage));
+    line->himokuName = padded(pMessage, data::kHimokuNameLen);
+    line->kind = pTekiyouFlg;
+    line->code1 = pCode0;
+    line->code2 = pCode1;
+    line->code3 = pCode2;
+    if (line->creditCode > 0) {
+        line->creditCode = 0;
+        line->bunkatuNo = 0;
+        SetCellText(Item::Kouza, "");
+    } else if (line->kouzaCode > 0) {
+        line->kouzaCode = 0;
+        SetCellText(Item::Kouza, "");
+    }
+    const Item amountItem = amountItemFor(line->kind, line->code1);
+    SetCellText(amountItem, line->amount == 0 ? "" : rt::Format(line->amount, "###,###,###"));
+    SetCellText(amountItem == Item::Syunyu ? Item::Sisyutu : Item::Syunyu, "");
+    RecalcTotals();
+    if (pPullDays > 0) {
+        sub.useByDate = line->date + pPullDays;
+        SetCellText(Item::Kigen, useByText(sub.useByDate));
+        SetSumiCheck(row, 2);
+    }
+    if (!trimmed(pTani).empty()) {
+        SetCellText(Item::Tani, pTani);
+        line->unit = padded(pTani, data::kUnitLen);
+    }
+    std::string packText;
+    if (pPackCode != 0 && suitouHooks().packText(pPackCode, packText)) {
+        sub.packName = packText;
+        sub.packCode = pPackCode;
+        sub.containers = 1;
+        SetCellText(Item::Pack, trimmed(packText));
+        SetCellText(Item::PackSu, "1");
+    }
+    MarkEdited();
+    if (mInputMode == 0) {
+        suitouHooks().hideHimokuList();
+        if (shell::gHimokuNotify.exists()) shell::gHimokuNotify->Remove(mKey);
+    }
+    if (row == grdSuitou.rows() - 1) {
+        grdSuitou.setRows(grdSuitou.rows() + 1);
+        grdSuitou.setRowHeight(grdSuitou.rows() - 1, 280);
+    }
+    if (grdSuitou.bottomRow() == row + 1) grdSuitou.setTopRow(grdSuitou.topRow() + 1);
+    if (pTekiyouFlg == 1 && mSyukeiDisp == 1) RefreshSyukeiPane();
+}
+
+// ---- Unit, remark, packaging ---------------------------------------------------------------
+
+void frmSuitouG::TaniNotify(std::string& pMessage, int16_t&, int16_t& pShoriNo) {
+    SuitouLine* line = CurrentLine();
+    const bool inTani = IsCol(grdSuitou.col(), Item::Tani);
+    switch (pShoriNo) {
+        case 0:
+        case 4:
+            if (mSetteiDisp || line == nullptr) break;
+            SetCellText(Item::Tani, pMessage);
+            if (inTani && cboInput.visible()) cboInput.setText(pMessage);
+            line->unit = padded(pMessage, data::kUnitLen);
+            MarkEdited();
+            break;
+        case 1:
+            if (!mSetteiDisp && line != nullptr &&
+                trimmed(grdSuitou.textMatrix(grdSuitou.row(), ColOf(Item::Tani))) ==
+                    trimmed(pMessage)) {
+                SetCellText(Item::Tani, std::string(10, ' '));
+                line->unit = std::string(data::kUnitLen, ' ');
+                MarkEdited();
+            }
+            mTaniList = suitouHooks().taniList();
+            if (!mSetteiDisp && inTani) cboInput_Change();
+            break;
+        case 2:
+            if (!mSetteiDisp && line != nullptr) {
+                SetCellText(Item::Tani, trimmed(pMessage));
+                line->unit = padded(pMessage, data::kUnitLen);
+                MarkEdited();
+            }
+            mTaniList = suitouHooks().taniList();
+            if (!mSetteiDisp && inTani) {
+                cboInput_Change();
+                cboInput.setText(pMessage);
+            }
+            break;
+        case 3:
+            mTaniList = suitouHooks().taniList();
+            if (!mSetteiDisp && inTani) {
+                cboInput_Change();
+                cboInput.setText(pMessage);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void frmSuitouG::BikouNotify(std::string& sMessage, int16_t&, int16_t& shori) {
+    SuitouLine* line = CurrentLine();
+    const bool inBikou = IsCol(grdSuitou.col(), Item::Bikou);
+    if (shori >= 1 && shori <= 3) {
+        mBikouList = suitouHooks().bikouList();
+        if (!mSetteiDisp && inBikou) {
+            cboInput_Change();
+            cboInput.setText(sMessage);
+        }
+    } else if ((shori == 4 || shori == 5) && !mSetteiDisp && line != nullptr) {
+        SetCellText(Item::Bikou, sMessage);
+        line->bikou = padded(sMessage, data::kBikouLen);
+        if (inBikou && cboInput.visible()) cboInput.setText(sMessage);
+    }
+    if (!mSetteiDisp) MarkEdited();
+}
+
+void frmSuitouG::PackNotify(std::string& pMessage, int16_t& pPackCode, int16_t& pShoriNo,
+                            std::string&, float&) {
+    SuitouLine* line = CurrentLine();
+    const bool inPack = IsCol(grdSuitou.col(), Item::Pack);
+    auto setPack = [&](const std::string& text, int16_t code) {
+        SuitouSubLine& sub = *CurrentSubLine();
+        SetCellText(Item::Pack, text);
+        if (inPack && cboInput.visible()) cboInput.setText(text);
+        sub.packName = text;
+        sub.packCode = code;
+        if (code != 0 && sub.containers == 0) {
+            sub.containers = 1;
+            SetCellText(Item::PackSu, "1");
+        } else if (code == 0 && sub.containers != 0) {
+            sub.containers = 0;
+            SetCellText(Item::PackSu, "");
+        }
+        MarkEdited();
+    };
+    switch (pShoriNo) {
+        case 0:
+        case 4:
+            if (!mSetteiDisp && line != nullptr) setPack(pPackCode != 0 ? pMessage : "", pPackCode);
+            break;
+        case 1:
+            if (!mSetteiDisp && line != nullptr &&
+                trimmed(grdSuitou.textMatrix(grdSuitou.row(), ColOf(Item::Pack))) ==
+                    trimmed(pMessage))
+                setPack("", 0);
+            mPackList = suitouHooks().packList();
+            if (!mSetteiDisp && inPack) cboInput_Change();
+            break;
+        case 2:
+        case 3:
+            if (!mSetteiDisp && line != nullptr) setPack(pMessage, pPackCode);
+            mPackList = suitouHooks().packList();
+            if (!mSetteiDisp && inPack) {
+                cboInput_Change();
+                cboInput.setText(pMessage);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- Calculator and date picker ----------------------------------------------------------------
+
+void frmSuitouG::CalcNotify(std::string& sMessage) {
+    const int32_t row = grdSuitou.row();
+    const int16_t lineIndex = CurrentRowLine();
+    if (row > 0 && lineIndex > 0)
+        grdSuitou.setTextMatrix(row, mEditCol, CheckCellValue(mEditCol, lineIndex, sMessage));
+    MarkEdited();
+    if (mSyukeiDisp == 1) RefreshSyukeiPane();
+    if (grdSuitou.enabled()) NextEditCell(grdSuitou.col(), grdSuitou.row());
+}
+
+void frmSuitouG::ChkCalcValue() {
+    ApplyCalcImages();
+}
+
+// Clearing a use-by date is an edit like any other: without the mark the
+// cleared date would reach the file only with some other change.
+void frmSuitouG::ProPullDate(int32_t pPullDate) {
+    SuitouSubLine* sub = CurrentSubLine();
+    if (sub != nullptr && pPullDate == -1) {
+        if (sub->useByDate != 0) {
+            sub->useByDate = 0;
+            SetCellText(Item::Kigen, " ");
+            SetSumiCheck(grdSuitou.row(), 0);
+            MarkEdited();
+        }
+    } else if (sub != nullptr && pPullDate != 0) {
+        sub->useByDate = pPullDate;
+        SetCellText(Item::Kigen, useByText(pPullDate));
+        SetSumiCheck(grdSuitou.row(), 2);
+        MarkEdited();
+    }
+    if (mInputMode == 0 && grdSuitou.row() > 0) NextEditCell(grdSuitou.col(), grdSuitou.row());
+}
+
+// ---- Account and card --------------------------------------------------------------------------
+
+void frmSuitouG::KouzaNotify(std::string& pMessage, int16_t& pKouzaCode, int16_t& pShoriNo,
+                             int16_t& pOpt) {
+    if (grdSuitou.row() <= 0) return;
+    SuitouLine* line = CurrentLine();
+    switch (pShoriNo) {
+        case 0:
+            if (mSetteiDisp || line == nullptr) break;
+            SetCellText(Item::Kouza, trimmed(pMessage));
+            line->kouzaName = padded(pMessage, data::kKouzaNameLen);
+            line->kouzaCode = pKouzaCode;
+            MarkEdited();
+            break;
+        case 1:
+            if (!mSetteiDisp && line != nullptr &&
+                trimmed(grdSuitou.textMatrix(grdSuitou.row(), ColOf(Item::Kouza))) ==
+                    trimmed(pMessage)) {
+                SetCellText(Item::Kouza, "");
+                line->kouzaName = std::string(data::kKouzaNameLen, ' ');
+                line->kouzaCode = 0;
+                MarkEdited();
+            }
+            mKouzaListChanged = true;
+            break;
+        case 2:
+        case 3:
+            mKouzaListChanged = true;
+            break;
+        case 4:
+            if (mKouzaListChanged) {
+                LoadPickLists();
+                if (pOpt == mListKind && (pOpt == 0 || pOpt == 1) &&
+                    IsCol(grdSuitou.col(), Item::Kouza))
+                    cboInput_Change();
+            }
+            mKouzaListChanged = false;
+            shell::gKouzaNotify->Remove(mKey);
+            break;
+        default:
+            break;
+    }
+}
+
+void frmSuitouG::CreditNotify(std::string& pMessage, int16_t& pCreditCode, int16_t& pShoriNo) {
+    if (grdSuitou.row() <= 0) return;
+    SuitouLine* line = CurrentLine();
+    switch (pShoriNo) {
+        case 0: {
+            if (mSetteiDisp || line == nullptr) break;
+            if (pCreditCode > 0 && line->amount < 0) {
+                shell::FncMsgBox("クレジット利用はマイナスでは利用できません。", 0, "");
+                break;
+            }
+            SetCellText(Item::Kouza, trimmed(pMessage));
+            line->kouzaName = padded(pMessage, data::kKouzaNameLen);
+            if (line->creditCode != 0) {
+                for (data::CreditEntry& c : data::gCreditTbl)
+                    if (c.code == line->creditCode) {
+                        c.revoChanged = 1;
+                        break;
+                    }
+                if (line->revoFlg != 0) {
+                    line->revoFlg = 0;
+                    if (line->revoEntry > 0) accounts::DelRevoLineList(line->revoEntry);
+                } else if (line->bunkatuNo > 0 &&
+                           line->bunkatuNo < static_cast<int16_t>(mBunkatuTbl.size())) {
+                    BunkatuSchedule& s = mBunkatuTbl[static_cast<std::size_t>(line->bunkatuNo)];
+                    s.count = 1;
+                    s.amounts.assign(1, 0);
+                    s.dates.assign(1, 0);
+                }
+            }
+            line->creditCode = pCreditCode;
+            if (pCreditCode == 0) {
+                line->bunkatuNo = 0;
+                line->revoFlg = 0;
+                line->rowState = 1;
+            } else {
+                data::CreditRec card;
+                const bool found = data::FncGetCredit(card, pCreditCode);
+                if (line->bunkatuNo == 0) {
+                    AddBunkatuSchedule(*line);
+                    line->bunkatuNo = mBunkatuCnt;
+                    mBunkatuNo = mBunkatuCnt;
+                } else {
+                    mBunkatuNo = line->bunkatuNo;
+                }
+                BunkatuSchedule& s = mBunkatuTbl[static_cast<std::size_t>(mBunkatuNo)];
+                if (s.dates.empty()) s.dates.assign(1, 0);
+                if (s.amounts.empty()) s.amounts.assign(1, 0);
+                const int32_t basis = mViewMode == 0 ? line->date : data::gDate;
+                s.dates[0] = found ? accounts::FncCreditPayDate(basis, card.payMonth, card.payDay,
+                                                                card.simeDay)
+                                   : 0;
+                s.amounts[0] = line->amount;
+            }
+            RecalcTotals();
+            if (mSyukeiDisp == 1) RefreshSyukeiPane();
+            MarkEdited();
+            break;
+        }
+        case 1:
+            if (!mSetteiDisp && line != nullptr &&
+                trimmed(grdSuitou.textMatrix(grdSuitou.row(), ColOf(Item::Kouza))) ==
+                    trimmed(pMessage)) {
+                SetCellText(Item::Kouza, std::string(20, ' '));
+                line->kouzaName = std::string(data::kKouzaNameLen, ' ');
+                line->creditCode = 0;
+                MarkEdited();
+            }
+            mCreditListChanged = true;
+            break;
+        case 2:
+        case 3:
+            mCreditListChanged = true;
+            break;
+        case 4:
+            if (mCreditListChanged) {
+                LoadPickLists();
+                if (mListKind == 2 && IsCol(grdSuitou.col(), Item::Kouza)) cboInput_Change();
+            }
+            mCreditListChanged = false;
+            shell::gCreditNotify->Remove(mKey);
+            break;
+        default:
+            break;
+    }
+}
+
+void frmSuitouG::BunkatuNotify(int16_t& pBunkatuNum, std::vector<int32_t>& pKingaku,
+                               std::vector<int32_t>& pHikiDate, int32_t& pTotal) {
+    SuitouLine* line = CurrentLine();
+    if (line == nullptr) return;
+    if (line->bunkatuNo == 0) {
+        AddBunkatuSchedule(*line);
+        line->bunkatuNo = mBunkatuCnt;
+        mBunkatuNo = mBunkatuCnt;
+    }
+    if (line->revoFlg != 0) {
+        line->revoFlg = 0;
+        line->revoEntry = 0;
+        for (data::CreditEntry& c : data::gCreditTbl)
+            if (c.code == line->creditCode) {
+                c.revoChanged = 1;
+                break;
+            }
+    }
+    const int16_t no = line->bunkatuNo;
+    BunkatuSchedule& s = mBunkatuTbl[static_cast<std::size_t>(no)];
+    const auto n = static_cast<std::size_t>(pBunkatuNum > 0 ? pBunkatuNum : 0);
+    s.amounts.resize(n, 0);
+    s.dates.resize(n, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        s.amounts[i] = i < pKingaku.size() ? pKingaku[i] : 0;
+        s.dates[i] = i < pHikiDate.size() ? pHikiDate[i] : 0;
+    }
+    s.count = pBunkatuNum;
+    line->amount = pTotal;
+    const bool income = line->kind == 2 && line->code1 == 10;
+    SetCellText(income ? Item::Syunyu : Item::Sisyutu, pTotal == 0 ? "" : FormatAmountCell(pTotal));
+    RecalcTotals();
+    MarkEdited();
+}
+
+void frmSuitouG::RevoNotify(int16_t& pCreditCode) {
+    SuitouLine* line = CurrentLine();
+    if (line == nullptr) return;
+    line->revoFlg = 1;
+    line->revoEntry = 0;
+    line->bunkatuNo = 0;
+    for (data::CreditEntry& c : data::gCreditTbl)
+        if (c.code == pCreditCode) {
+            c.revoChanged = 1;
+            break;
+        }
+    MarkEdited();
+}
+
+// ---- Card-style entry window
+// ------------------------------------------------------------------------
+
+void frmSuitouG::SuitouDialogNotify(int16_t& pShoriNo, std::string&, std::string&, int16_t&,
+                                    int16_t&) {
+    if (pShoriNo == 3) {
+        if (shell::gFrmMain != nullptr) shell::gFrmMain->setEnabled(true);
+        setEnabled(true);
+        return;
+    }
+    if (pShoriNo != 1 && pShoriNo != 2) return;
+    mSetteiDisp = false;
+    SuitouLine l;
+    SuitouSubLine s;
+    suitouHooks().getDialogLine(l, s);
+    grdSuitou.setEnabled(false);
+    auto calc = [this](Item item, const std::string& text) {
+        mEditCol = ColOf(item);
+        std::string value = text;
+        CalcNotify(value);
+    };
+    if (mViewMode == 0) {
+        SetCellText(Item::Tuki, "");
+        SetCellText(Item::Hiduke, "");
+        calc(Item::Tuki, std::to_string(rt::Month(l.date)));
+        calc(Item::Hiduke, std::to_string(rt::Day(l.date)));
+    }
+    calc(Item::Syunyu, std::to_string(l.amount));
+    int16_t zero = 0, kind = l.kind, c1 = l.code1, c2 = l.code2, c3 = l.code3, pack = s.packCode;
+    std::string name = l.himokuName, unit = l.unit;
+    TekiyouNotify(zero, name, kind, c1, c2, c3, unit, pack, zero);
+    std::string empty;
+    int16_t none = 0, code0 = 0, opt = 0;
+    if (l.creditCode != 0) {
+        KouzaNotify(empty, none, code0, opt);
+        std::string card = l.kouzaName;
+        int16_t cardCode = l.creditCode;
+        CreditNotify(card, cardCode, code0);
+    } else if (l.kouzaCode == 0) {
+        KouzaNotify(empty, none, code0, opt);
+        CreditNotify(empty, none, code0);
+    } else {
+        CreditNotify(empty, none, code0);
+        std::string account = l.kouzaName;
+        int16_t accountCode = l.kouzaCode;
+        KouzaNotify(account, accountCode, code0, opt);
+    }
+    std::string remark = l.bikou;
+    int16_t five = 5;
+    BikouNotify(remark, none, five);
+    calc(Item::Kounyu, std::to_string(l.quantity));
+    TaniNotify(unit, none, code0);
+    ProPullDate(s.useByDate);
+    std::string packName = s.packName, packUnit;
+    int16_t packCode = s.packCode;
+    float co2 = 0;
+    PackNotify(packName, packCode, code0, packUnit, co2);
+    calc(Item::PackSu, std::to_string(s.containers));
+    grdSuitou.setEnabled(true);
+    if (pShoriNo == 1) {
+        if (shell::gFrmMain != nullptr) shell::gFrmMain->setEnabled(true);
+        setEnabled(true);
+    } else {
+        int32_t r = 1;
+        for (; r < grdSuitou.rows() - 1; ++r) {
+            const int32_t idx = grdSuitou.rowData(r);
+            if (idx == 0) break;
+            const SuitouLine& x = mLines[static_cast<std::size_t>(idx)];
+            if (x.code1 == 0 && x.amount == 0 && x.quantity == 0) break;
+        }
+        if (r >= grdSuitou.rows() - 1) {
+            grdSuitou.setRows(grdSuitou.rows() + 1);
+            grdSuitou.setRowHeight(r, 280);
+        }
+        AttachNewLine(r);
+        grdSuitou.setRow(r);
+    }
+    mSetteiDisp = true;
+}
+
+}  // namespace cashbook
