@@ -183,8 +183,18 @@ void frmSuitouG::grdSuitou_KeyPressEdit(int32_t row, int32_t col, int16_t& keyAs
     if (numeric) {
         if (keyAscii == kKeyEnter) {
             keyAscii = 0;
-            if (trimmedText(grdSuitou.editText()) == "-") grdSuitou.setEditText("");
-            grdSuitou.setEditText(CheckCellValue(col, lineIndex, grdSuitou.editText()));
+            // The Enter may have moved the cursor already; the value is the
+            // one of the cell the key was typed in.
+            const bool here =
+                grdSuitou.isEditing() && grdSuitou.row() == row && grdSuitou.col() == col;
+            std::string text = here ? grdSuitou.editText() : grdSuitou.textMatrix(row, col);
+            if (trimmedText(text) == "-") text.clear();
+            text = CheckCellValue(col, lineIndex, text);
+            if (here) {
+                grdSuitou.setEditText(text);
+            } else {
+                grdSuitou.setTextMatrix(row, col, text);
+            }
             return;
         }
         const std::string& text = grdSuitou.editText();

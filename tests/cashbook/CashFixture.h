@@ -2,6 +2,7 @@
 // A ledger folder with fiscal year 2002 (from 1 April) open, and helpers that
 // store and read back ledger, instalment, revolving-link and companion
 // records directly.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,14 +10,18 @@
 #include "accounts/basRevoWork.h"
 #include "cashbook/SuitouBook.h"
 #include "cashbook/SuitouHooks.h"
+#include "cashbook/frmSuitouG.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
+#include "data/basKikan.h"
 #include "data/basSuiSub.h"
 #include "data/basSuitouFile.h"
 #include "data/basTable.h"
 #include "data/basViewState.h"
 #include "platform/base/Date.h"
+#include "shell/Notify.h"
+#include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
 #include "tests/data/LedgerFixture.h"
 
@@ -187,6 +192,34 @@ class CashTest : public datatest::LedgerTest {
         data::ReadEntrySuiSub(lines, subs, 1);
         return subs[1].packCode != 0 || subs[1].useByDate != 0;
     }
+};
+
+// The cash book window opened on the ledger folder.
+class WindowTest : public CashTest {
+  protected:
+    WindowTest() {
+        shell::ResetNotify();
+        shell::gSuitouIni = data::gKakeiboPath + "suitou.ini";
+        data::gKikanTbl = data::KikanTable{};
+    }
+    ~WindowTest() override {
+        if (frm_ && frm_->loaded()) frm_->unload();
+    }
+    // Opens the window in the stored view with the working date given.
+    cashbook::frmSuitouG& open(int32_t workingDate, const char* view = "0") {
+        shell::SetIniSuitouDisp(view);
+        shell::SetIniGekkei("0");
+        shell::SetIniInputMode("0");
+        shell::SetIniDentaku("0");
+        data::gDate = workingDate;
+        data::gYear = static_cast<int16_t>(rt::Year(workingDate));
+        data::gMonth = static_cast<int16_t>(rt::Month(workingDate));
+        data::gDay = static_cast<int16_t>(rt::Day(workingDate));
+        frm_ = std::make_unique<cashbook::frmSuitouG>();
+        frm_->show();
+        return *frm_;
+    }
+    std::unique_ptr<cashbook::frmSuitouG> frm_;
 };
 
 }  // namespace cashtest

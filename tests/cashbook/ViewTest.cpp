@@ -2,10 +2,6 @@
 // view switch, the grid fill, and the line check of typed values.
 #include <gtest/gtest.h>
 
-#include "cashbook/frmSuitouG.h"
-#include "data/basKikan.h"
-#include "shell/Notify.h"
-#include "shell/basIni.h"
 #include "tests/cashbook/CashFixture.h"
 
 namespace cashtest {
@@ -16,30 +12,7 @@ using cashbook::Item;
 
 constexpr const char* kNendoOut = "年度データの記入期間は";
 
-class ViewTest : public CashTest {
-  protected:
-    ViewTest() {
-        shell::ResetNotify();
-        shell::gSuitouIni = data::gKakeiboPath + "suitou.ini";
-        data::gKikanTbl = data::KikanTable{};
-    }
-    ~ViewTest() override {
-        if (frm_ && frm_->loaded()) frm_->unload();
-    }
-    // Opens the window in the stored view with the working date given.
-    cashbook::frmSuitouG& open(int32_t workingDate, const char* view = "0") {
-        shell::SetIniSuitouDisp(view);
-        shell::SetIniGekkei("0");
-        data::gDate = workingDate;
-        data::gYear = static_cast<int16_t>(rt::Year(workingDate));
-        data::gMonth = static_cast<int16_t>(rt::Month(workingDate));
-        data::gDay = static_cast<int16_t>(rt::Day(workingDate));
-        frm_ = std::make_unique<cashbook::frmSuitouG>();
-        frm_->show();
-        return *frm_;
-    }
-    std::unique_ptr<cashbook::frmSuitouG> frm_;
-};
+using ViewTest = WindowTest;
 
 TEST_F(ViewTest, PeriodMovesStopAtTheFiscalYearEdges) {
     cashbook::frmSuitouG& f = open(day(4, 5));

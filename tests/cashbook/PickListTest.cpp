@@ -1,0 +1,105 @@
+// The in-cell pick list: categories committed with Enter, the refused
+// transfer items, units picked or registered from "<<追加>>", remarks.
+#include <gtest/gtest.h>
+
+#include "platform/forms/ComplexInput.h"
+#include "tests/cashbook/CashFixture.h"
+
+namespace cashtest {
+namespace {
+
+using cashbook::ColOf;
+using cashbook::Item;
+using forms::input::gridClick;
+
+constexpr int16_t kEnter = 13;
+
+class PickListTest : public WindowTest {
+  protected:
+    PickListTest() {
+        auto& h = cashbook::suitouHooks();
+        h.himokuCandidates = [this](const std::string&) { return candidates; };
+        h.taniList = [] { return std::vector<cashbook::PickEntry>{{1, "個"}, {2, "本"}}; };
+        h.bikouList = [] { return std::vector<cashbook::PickEntry>{{1, "特売"}}; };
+        h.showRegister = [this](forms::Form&, cashbook::RegisterKind kind,
+                                const std::string& text) { registered.emplace_back(kind, text); };
+    }
+    std::vector<cashbook::HimokuCand> candidates;
+    std::vector<std::pair<cashbook::RegisterKind, std::string>> registered;
+};
+
+TEST_F(PickListTest, CategoryEnterFillsTheLineAndMovesToItsAmount) {
+    driver.setToday(day(6, 12));
+    candidates = {{1, 3, 0, 0, "食費", "個", 0, 3}};
+    cashbook::frmSuitouG& f = open(day(6, 12));
+    ASSERT_TRUE(gridClick(f.grdSuitou, 1, ColOf(Item::Himoku)));
+    ASSERT_TRUE(f.cboInput.visible());
+    driver.type(f.cboInput, "食費");
+    EXPECT_EQ(f.cboInput.listCount(), 1);
+    driver.key(f.cboInput, kEnter);
+    const data::SuitouLine& l = f.mLines[static_cast<std::size_t>(f.grdSuitou.rowData(1))];
+    EXPECT_EQ(l.code1, 3);
+    EXPECT_EQ(l.kind, 1);
+    EXPECT_EQ(l.date, day(6, 12));
+    EXPECT_EQ(f.grdSuitou.textMatrix(1, ColOf(Item::Hiduke)), "12");
+    EXPECT_EQ(f.grdSuitou.textMatrix(1, ColOf(Item::Tani)), "個");
+    EXPECT_EQ(f.grdSuitou.textMatrix(1, ColOf(Item::Kigen)), " 2002/06/15");
+    EXPECT_EQ(f.grdSuitou.cell(forms::CellProp::Checked, 1, ColOf(Item::Kigen)), 2);
+    EXPECT_EQ(f.grdSuitou.row(), 1);
+    EXPECT_EQ(f.grdSuitou.col(), ColOf(Item::Sisyutu));
+    EXPECT_EQ(f.mChanged, 1);
+}
+
+TEST_F(PickListTest, TransferItemsAreRefusedAndTheRowStays) {
+    candidates = {{2, 5, 0, 0, "口座振替（出金）", "", 0, 0},
+                  {2, 7, 0, 0, "クレジット支払", "", 0, 0}};
+    cashbook::frmSuitouG& f = open(day(6, 12));
+    ASSERT_TRUE(gridClick(f.grdSuitou, 1, ColOf(Item::Himoku)));
+    const int16_t idx = static_cast<int16_t>(f.grdSuitou.rowData(1));
+    driver.expectBox(1, "「口座振替」の入力は[口座・通帳]で行ってください");
+    f.TekiyouNotifySub("口座振替（出金）", 2, 5, 0, 0, "", 0, 0);
+    driver.expectBox(1, "「クレジット支払い」の入力は[口座・通帳]で行ってください");
+    f.TekiyouNotifySub("クレジット支払", 2, 7, 0, 0, "", 0, 0);
+    EXPECT_EQ(f.mLines[static_cast<std::size_t>(idx)].code1, 0);
+    EXPECT_EQ(f.inputText(), "");
+    EXPECT_EQ(f.mChanged, 0);
+}
+
+TEST_F(PickListTest, UnitsArePickedOrRegistered) {
+    const int32_t d = day(6, 12);
+    store(line(d, 1, 1, 3, 100));
+    cashbook::frmSuitouG& f = open(d);
+    ASSERT_TRUE(gridClick(f.grdSuitou, 1, ColOf(Item::Tani)));
+    EXPECT_EQ(f.cboInput.listCount(), 3);
+    EXPECT_EQ(f.cboInput.list(2), "<<追加>>");
+    driver.type(f.cboInput, "本");
+    EXPECT_EQ(f.cboInput.listCount(), 2);
+    driver.key(f.cboInput, kEnter);
+    EXPECT_EQ(f.mLines[1].unit.substr(0, 3), "本");
+    EXPECT_EQ(f.grdSuitou.textMatrix(1, ColOf(Item::Tani)), "本");
+    EXPECT_EQ(f.grdSuitou.col(), ColOf(Item::Tani) + 1);
+
+    ASSERT_TRUE(gridClick(f.grdSuitou, 1, ColOf(Item::Tani)));
+    EXPECT_EQ(f.cboInput.text(), "本");
+    f.cboInput.setText("");
+    driver.type(f.cboInput, "箱");
+    driver.key(f.cboInput, kEnter);
+    ASSERT_EQ(registered.size(), 1u);
+    EXPECT_EQ(registered[0].first, cashbook::RegisterKind::Tani);
+    EXPECT_EQ(registered[0].second, "箱");
+}
+
+TEST_F(PickListTest, AnUnknownRemarkIsOfferedForTheListAndStillTaken) {
+    const int32_t d = day(6, 12);
+    store(line(d, 1, 1, 3, 100));
+    cashbook::frmSuitouG& f = open(d);
+    ASSERT_TRUE(gridClick(f.grdSuitou, 1, ColOf(Item::Bikou)));
+    driver.type(f.cboInput, "まとめ買い");
+    driver.expectBox(7, "よく使う備考は登録しておくと便利です。");
+    driver.key(f.cboInput, kEnter);
+    EXPECT_EQ(f.grdSuitou.textMatrix(1, ColOf(Item::Bikou)), "まとめ買い");
+    EXPECT_EQ(f.mChanged, 1);
+}
+
+}  // namespace
+}  // namespace cashtest
