@@ -1,5 +1,9 @@
 #include "cashbook/SuitouCols.h"
 
+#include <cstdlib>
+
+#include "platform/ini/Ini.h"
+
 namespace cashbook {
 
 ColumnTable DefaultSuitouCols() {
@@ -20,6 +24,28 @@ ColumnTable DefaultSuitouCols() {
 ColumnTable& gSuitouCols() {
     static ColumnTable table = DefaultSuitouCols();
     return table;
+}
+
+void ReadSuitouCols(const std::string& iniPath) {
+    const ColumnTable defaults = DefaultSuitouCols();
+    ColumnTable table = defaults;
+    for (int j = 1; j <= kItemCount; ++j) {
+        const int n = ini::ReadIniInt("出納帳", "順番" + std::to_string(j), j, iniPath);
+        if (n < 1 || n > kItemCount) continue;
+        const ColumnSetting& d = defaults[static_cast<std::size_t>(n - 1)];
+        const std::string def = d.caption + "," + std::to_string(d.dispWidth) + ":1";
+        const std::string item =
+            ini::ReadIniStr("出納帳", "項目" + std::to_string(n), def, 128, iniPath);
+        const auto comma = item.rfind(',');
+        const auto colon = item.rfind(':');
+        ColumnSetting& c = table[static_cast<std::size_t>(n - 1)];
+        c.col = static_cast<int16_t>(j);
+        if (comma == std::string::npos || colon == std::string::npos || colon < comma) continue;
+        int width = std::atoi(item.substr(comma + 1, colon - comma - 1).c_str());
+        if (width < 2) width = 2;
+        c.dispWidth = static_cast<int16_t>(item.substr(colon + 1) == "0" ? 0 : width);
+    }
+    gSuitouCols() = table;
 }
 
 int16_t ColOf(Item item) {

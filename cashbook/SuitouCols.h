@@ -36,6 +36,12 @@ using ColumnTable = std::array<ColumnSetting, kItemCount>;
 ColumnTable& gSuitouCols();
 ColumnTable DefaultSuitouCols();
 
+// Reads the table from an INI file's section "出納帳": key "順番" & position
+// holds the item number shown there, key "項目" & item number holds
+// "caption,width:flag" (flag "1" shown, "0" hidden). Missing keys keep the
+// default; a shown width below 2 reads as 2.
+void ReadSuitouCols(const std::string& iniPath);
+
 // Grid column of an item.
 int16_t ColOf(Item item);
 // The item shown in a grid column; false when the column holds none.

@@ -53,6 +53,9 @@ SuitouHooks defaults() {
     h.showRegister = [](forms::Form&, RegisterKind, const std::string&) {};
     h.showSuitouDialog = [](forms::Form&, const data::SuitouLine&, const data::SuitouSubLine&,
                             int32_t, int32_t) {};
+    h.showSearch = [](forms::Form&) {};
+    h.showSetteiHub = [](forms::Form&) {};
+    h.showPullDateChk = [](forms::Form&) {};
     h.getDialogLine = [](data::SuitouLine&, data::SuitouSubLine&) {};
     return h;
 }

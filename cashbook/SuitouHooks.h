@@ -117,6 +117,11 @@ struct SuitouHooks {
     std::function<void(forms::Form& owner, const data::SuitouLine& line,
                        const data::SuitouSubLine& sub, int32_t from, int32_t to)>
         showSuitouDialog;
+    // The category search Search_frm (modeless, BankCode 0), the settings hub
+    // frmSuitouSet (modeless) and the use-by check list frmPullDateChk (modal).
+    std::function<void(forms::Form& owner)> showSearch;
+    std::function<void(forms::Form& owner)> showSetteiHub;
+    std::function<void(forms::Form& owner)> showPullDateChk;
     // GetDialogLine: the line the card-style entry window hands back.
     std::function<void(data::SuitouLine& line, data::SuitouSubLine& sub)> getDialogLine;
 };

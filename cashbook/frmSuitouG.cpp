@@ -42,6 +42,7 @@ frmSuitouG::frmSuitouG() : Form("frmSuitouG") {
     designControls();
     connectEvents();
     connectEditEvents();
+    connectToolEvents();
 }
 
 frmSuitouG::~frmSuitouG() = default;
@@ -59,6 +60,16 @@ void frmSuitouG::designControls() {
         lbl.add(i);
         grdSyukei.add(i);
     }
+    for (int16_t i = 0; i <= 5; ++i) imgToolIcon.add(i, &picTool);
+    p.add(1);
+    for (int16_t i = 0; i <= 1; ++i) {
+        lblInputMode.add(i);
+        lblKikan.add(i);
+    }
+    for (int16_t i = 0; i <= 2; ++i) lblKoumoku.add(i);
+    picTool.move(0, 0, 12000, 960);
+    picCmdBase.move(8000, 1560, 2415, 480);
+    p(1).move(30, 7000, 11800, 375);
     lbl(0).setCaption("今日の収入合計");
     lbl(1).setCaption("今日の支出合計");
     lbl(2).setCaption("現金残高");
@@ -71,11 +82,14 @@ void frmSuitouG::designControls() {
     cmdSuitouRedraw.setCaption("日付順");
     lblGekkeiMsg.setCaption("支出の費目が登録されていません");
     lblGekkeiMsg.setVisible(false);
-    grdSuitou.move(120, 900, 11000, 6000);
+    grdSuitou.move(30, 2040, 11000, 5000);
     grdSuitou.setCols(13);
     grdSuitou.setRows(13);
     grdSuitou.setFixedCols(0);
     grdSuitou.setFixedRows(1);
+    grdSyukei(0).move(11030, 2040, 4170, 615);
+    grdSyukei(1).move(11030, 2655, 4170, 3000);
+    grdSyukei(2).move(11030, 5655, 4170, 645);
     grdSyukei(0).setFormatString("費目        |合計金額 |予算金額 |予算比較");
     grdSyukei(0).setRows(2);
     grdSyukei(1).setRows(0);
@@ -94,7 +108,7 @@ void frmSuitouG::designControls() {
     TimCboInput.setEnabled(false);
     TimCboInput2.setInterval(100);
     TimCboInput2.setEnabled(false);
-    move(0, 0, 12000, 8000);
+    move(0, 0, 15000, 9000);
 }
 
 void frmSuitouG::connectEvents() {
@@ -133,6 +147,7 @@ void frmSuitouG::Form_Load() {
              main.height() - shell::GetTwipsFrameY() - shell::GetTwipsCaption());
     }
     mCharWidth = static_cast<float>(textWidth("B"));
+    ReadSuitouCols(shell::gSuitouIni);
     FillLedgerCombo();
 
     mViewMode = static_cast<int16_t>(shell::GetIniSuitouDisp() == "1" ? 1 : 0);

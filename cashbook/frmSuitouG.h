@@ -43,7 +43,10 @@ class frmSuitouG : public forms::Form,
                    public shell::ISuitouDialogNotify,
                    public shell::IProSetteiDispFlag,
                    public shell::IChangeNendo,
-                   public shell::ISuitouRedraw {
+                   public shell::ISuitouRedraw,
+                   public shell::IPRStart,
+                   public shell::ISearchResult,
+                   public shell::IPosNotify {
   public:
     frmSuitouG();
     ~frmSuitouG() override;
@@ -85,6 +88,25 @@ class frmSuitouG : public forms::Form,
     void RevoNotify(int16_t& pCreditCode) override;
     void SuitouDialogNotify(int16_t& pShoriNo, std::string& pKouzaName1, std::string& pKouzaName2,
                             int16_t& pKouzaCode1, int16_t& pKouzaCode2) override;
+
+    // Printing, search results, column settings and the openers.
+    void AskPrint();
+    void PRStart(int16_t shorino) override;
+    void SearchResult(int32_t& pSeridate, int16_t& pTekiyouFlg,
+                      std::vector<int16_t>& pCodes) override;
+    void PosNotify() override;
+    void OpenSearch();
+    void OpenSetteiHub();
+    void OpenPullDateChk();
+    void imgToolIcon_Click(int16_t index);
+    void imgToolIcon_MouseMove(int16_t index);
+    void picTool_MouseMove();
+    void picCmdBase_MouseMove();
+    void optInputMode_Click(int16_t index);
+    void chkKoumoku_Click(int16_t index);
+    void CloseView();
+    void Form_Resize();
+    int16_t toolHover() const { return mToolHover; }
 
     // Grid editing, pick lists, row operations and moves.
     int16_t GetLineInOut(int16_t lineIndex) const;
@@ -138,6 +160,14 @@ class frmSuitouG : public forms::Form,
     forms::Label lblGekkeiMsg{*this, nullptr, "lblGekkeiMsg"};
     forms::ControlArray<forms::Image> imgEditT{*this, "imgEditT"};
     forms::ControlArray<forms::Image> imgEditF{*this, "imgEditF"};
+    forms::PictureBox picTool{*this, nullptr, "picTool"};
+    forms::ControlArray<forms::Image> imgToolIcon{*this, "imgToolIcon"};
+    forms::PictureBox picCmdBase{*this, nullptr, "picCmdBase"};
+    forms::ControlArray<forms::PictureBox> p{*this, "p"};
+    forms::ControlArray<forms::Label> lblInputMode{*this, "lblInputMode"};
+    forms::ControlArray<forms::Label> lblKikan{*this, "lblKikan"};
+    forms::ControlArray<forms::Label> lblKoumoku{*this, "lblKoumoku"};
+    forms::Label lblSuitouSyukei{*this, nullptr, "lblSuitouSyukei"};
     forms::Timer TimCboInput{*this, "TimCboInput"};
     forms::Timer TimCboInput2{*this, "TimCboInput2"};
 
@@ -251,6 +281,16 @@ class frmSuitouG : public forms::Form,
     void FillSyukeiGrid(const std::vector<int32_t>& inSums, const std::vector<int32_t>& outSums);
     int16_t SummaryPeriod() const;
 
+    // Printout.
+    void PrintSuitou();
+    void PrintSuitouHeader(int16_t& row, int32_t first, int32_t last);
+    void SetSuitouRowText(const SuitouLine& line, const SuitouSubLine& sub, bool firstOfDay,
+                          int32_t& inSum, int32_t& outSum);
+    void PrintSuitouRow(int16_t& row, int16_t& lineHeight);
+    void PrintDayBand(int16_t row, int32_t inSum, int32_t outSum, int32_t& balance, bool closing);
+    void NewPrintPage(int16_t& row, int32_t first, int32_t last);
+    void connectToolEvents();
+
     // Card schedules after a changed amount or date.
     void UpdateCardSchedule(SuitouLine& line, bool dateCase);
     std::string CheckDateCell(int32_t col, int32_t row, SuitouLine& line, const std::string& text);
@@ -304,6 +344,13 @@ class frmSuitouG : public forms::Form,
     std::vector<SuitouLine> mCopyLines;
     std::vector<SuitouSubLine> mCopySubLines;
     std::vector<std::vector<std::string>> mCopyTexts;
+    // Print state.
+    float mPrLeft = 10;
+    float mPrTop = 10;
+    std::vector<float> mPrCol;
+    std::vector<std::string> mPrText;
+    int32_t mPrZenIn = 0;
+    int32_t mPrZenOut = 0;
 };
 
 // The total width of the ledger grids' columns at the last accepted width

@@ -1,0 +1,284 @@
+// The frame around the grid: tool icons with their hover and press looks,
+// the input-mode switch, the column-group toggles kept in "suitou.ini", the
+// layout on resize, and the windows the tools open.
+#include "cashbook/frmSuitouG.h"
+#include "data/basKakeiInfo.h"
+#include "data/basKikan.h"
+#include "platform/base/Date.h"
+#include "platform/ini/Ini.h"
+#include "shell/Notify.h"
+#include "shell/basIni.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basMain.h"
+#include "shell/basModalShow.h"
+#include "shell/basWinApi.h"
+#include "shell/frmMain.h"
+
+namespace cashbook {
+
+namespace {
+
+constexpr int32_t kPaneWidth = 4170;
+
+forms::Form* mainWindow() {
+    return shell::gFrmMain;
+}
+
+}  // namespace
+
+void frmSuitouG::connectToolEvents() {
+    Resize.connect([this] { Form_Resize(); });
+    imgToolIcon.connect(&forms::Control::Click, [this](int16_t i) { imgToolIcon_Click(i); });
+    imgToolIcon.connect(&forms::Control::MouseMove, [this](int16_t i, int16_t, int16_t, float,
+                                                           float) { imgToolIcon_MouseMove(i); });
+    picTool.MouseMove.connect([this](int16_t, int16_t, float, float) { picTool_MouseMove(); });
+    picCmdBase.MouseMove.connect(
+        [this](int16_t, int16_t, float, float) { picCmdBase_MouseMove(); });
+    optInputMode.connect(&forms::Control::Click, [this](int16_t i) { optInputMode_Click(i); });
+    chkKoumoku.connect(&forms::Control::Click, [this](int16_t i) { chkKoumoku_Click(i); });
+    lblInputMode.connect(&forms::Control::Click, [this](int16_t i) { optInputMode_Click(i); });
+    lblKikan.connect(&forms::Control::Click, [this](int16_t i) { optKikan_Click(i); });
+    lblKoumoku.connect(&forms::Control::Click, [this](int16_t i) { chkKoumoku_Click(i); });
+    lblSuitouSyukei.Click.connect([this] { chkSuitouSyukei_Click(); });
+}
+
+// ---- Tool icons ------------------------------------------------------------------------------
+
+void frmSuitouG::imgToolIcon_Click(int16_t index) {
+    HideInputBox();
+    switch (index) {
+        case 0:
+            OpenSearch();
+            break;
+        case 1:
+            AskPrint();
+            break;
+        case 2:
+            OpenSetteiHub();
+            break;
+        case 3:
+            OpenPullDateChk();
+            break;
+        case 4:
+            shell::ShowHelpKey(*this, "出納帳");
+            break;
+        case 5:
+            CloseView();
+            break;
+        default:
+            break;
+    }
+}
+
+void frmSuitouG::imgToolIcon_MouseMove(int16_t index) {
+    if (mToolHover != -1 && mToolHover != index) imgToolIcon(mToolHover).setTag("");
+    if (mToolHover != index) imgToolIcon(index).setTag("hover");
+    mToolHover = index;
+}
+
+void frmSuitouG::picTool_MouseMove() {
+    if (mToolHover == -1) return;
+    imgToolIcon(mToolHover).setTag("");
+    mToolHover = -1;
+}
+
+void frmSuitouG::picCmdBase_MouseMove() {
+    if (mEditHover == -1) return;
+    imgEditT(mEditHover).setTag("");
+    mEditHover = -1;
+}
+
+void frmSuitouG::CloseView() {
+    unload();
+    if (shell::gViewForms->cancelflag() == -1) return;
+    if (forms::Form* main = mainWindow()) main->unload();
+}
+
+// ---- Options ----------------------------------------------------------------------------------
+
+void frmSuitouG::optInputMode_Click(int16_t index) {
+    HideInputBox();
+    if (index == mInputMode) return;
+    mInputMode = index;
+    shell::SetIniInputMode(index == 1 ? "1" : "0");
+    if (index == 1) {
+        shaWaku.setVisible(false);
+        cmdZei.setVisible(false);
+        cboInput.setVisible(false);
+        grdSuitou.setEditable(forms::kEditNone);
+        SetOptPicture(optInputMode(0), false);
+        SetOptPicture(optInputMode(1), true);
+        return;
+    }
+    shell::gSubForms->AllClose(mKey);
+    suitouHooks().unloadSuitouDialog();
+    PlaceOverlays();
+    const int32_t col = grdSuitou.col();
+    const SuitouLine* line = CurrentLine();
+    if ((IsCol(col, Item::Syunyu) || IsCol(col, Item::Sisyutu)) && line != nullptr &&
+        line->kyuyoFlg == 0) {
+        cmdZei.setVisible(true);
+        PlaceOverlays();
+    }
+    shell::gCalcFlg = 0;
+    ApplyCalcImages();
+    SetOptPicture(optInputMode(0), true);
+    SetOptPicture(optInputMode(1), false);
+}
+
+void frmSuitouG::chkKoumoku_Click(int16_t index) {
+    int16_t cancel = 0;
+    if (SuitoHozon(cancel) == 1) return;
+    static const std::vector<std::vector<std::string>> kGroups = {
+        {"購入量", "単位"}, {"容器包装", "容器数"}, {"済み/消費期限日"}};
+    if (index < 0 || index > 2) return;
+    const ColumnTable defaults = DefaultSuitouCols();
+    std::vector<std::string> items(13);
+    for (int j = 1; j <= 12; ++j) {
+        const int n = ini::ReadIniInt("出納帳", "順番" + std::to_string(j), j, shell::gSuitouIni);
+        const ColumnSetting& d = defaults[static_cast<std::size_t>(j - 1)];
+        const std::string def = d.caption + "," + std::to_string(d.dispWidth) + ":1";
+        if (n >= 1 && n <= 12)
+            items[static_cast<std::size_t>(n)] =
+                ini::ReadIniStr("出納帳", "項目" + std::to_string(n), def, 128, shell::gSuitouIni);
+    }
+    for (int k = 1; k <= 12; ++k) {
+        std::string& item = items[static_cast<std::size_t>(k)];
+        if (item.empty()) continue;
+        bool inGroup = false;
+        for (const std::string& caption : kGroups[static_cast<std::size_t>(index)])
+            if (item.find(caption) != std::string::npos) inGroup = true;
+        if (!inGroup) continue;
+        const char flag = item.back();
+        item.pop_back();
+        item += flag != '0' ? '0' : '1';
+        SetOptPicture(chkKoumoku(index), flag == '0');
+    }
+    // A settings file that cannot be written leaves the grid as it was.
+    for (int k = 1; k <= 12; ++k) {
+        if (items[static_cast<std::size_t>(k)].empty()) continue;
+        if (!ini::WriteIniStr("出納帳", "項目" + std::to_string(k),
+                              items[static_cast<std::size_t>(k)], shell::gSuitouIni))
+            return;
+    }
+    ReadSuitouCols(shell::gSuitouIni);
+    SetupGrid(1);
+    ShowChosenDate();
+}
+
+// ---- Layout -------------------------------------------------------------------------------------
+
+void frmSuitouG::Form_Resize() {
+    if (!loaded()) return;
+    const int32_t w = width();
+    const int32_t h = height();
+    auto fit = [](forms::Control& c, int32_t left, int32_t top, int32_t width, int32_t height) {
+        c.move(left, top, width >= 1 ? width : c.width(), height >= 1 ? height : c.height());
+    };
+    fit(grdSuitou, 30, grdSuitou.top(), mSyukeiDisp == 1 ? w - 30 - 4370 : w - 30 - 200,
+        h - grdSuitou.top() - 575);
+    if (mSyukeiDisp == 1) {
+        const int32_t left = grdSuitou.left() + grdSuitou.width();
+        fit(grdSyukei(0), left, grdSyukei(0).top(), w - left - 200, grdSyukei(0).height());
+        const int32_t top1 = grdSuitou.top() + grdSyukei(0).height();
+        fit(grdSyukei(1), left, top1, w - left - 200, h - top1 - (grdSyukei(2).height() + 575));
+        const int32_t top2 = grdSyukei(1).top() + grdSyukei(1).height();
+        fit(grdSyukei(2), left, top2, w - left - 200, h - top2 - 575);
+    }
+    const int32_t stripTop = grdSuitou.top() + grdSuitou.height() + 30;
+    fit(p(1), 30, stripTop, w - 30 - 200, h - stripTop - 200);
+    const int32_t barRight =
+        mSyukeiDisp == 1 ? grdSyukei(1).left() + kPaneWidth : grdSuitou.left() + grdSuitou.width();
+    picCmdBase.move(barRight - picCmdBase.width() - 30, picCmdBase.top());
+    if (mInputMode == 0) PlaceOverlays();
+    picTool.move(0, 0, w, picTool.height());
+}
+
+// ---- Search results, column settings, openers --------------------------------------------------
+
+void frmSuitouG::SearchResult(int32_t& pSeridate, int16_t& pTekiyouFlg,
+                              std::vector<int16_t>& pCodes) {
+    const int y = rt::Year(pSeridate);
+    const int m = rt::Month(pSeridate);
+    const int d = rt::Day(pSeridate);
+    if (mViewMode == 0) {
+        mDateComboFlg = 1;
+        cboDate(0).setListIndex(data::GetKikanMonth(pSeridate) - 1);
+        mDateComboFlg = 0;
+        ShowChosenDate();
+    } else {
+        int item = 0;
+        for (int i = 0; i < cboDate(0).listCount(); ++i) {
+            int data = cboDate(0).itemData(i);
+            if (data > 12) data -= 12;
+            if (data == m) {
+                item = i;
+                break;
+            }
+        }
+        if (data::gStartDay != 1 && y != data::gStartYear && m == data::gStartMonth) item += 12;
+        mDateComboFlg = 1;
+        if (item < cboDate(0).listCount()) cboDate(0).setListIndex(item);
+        cboDate(1).setListIndex(d - 1);
+        mDateComboFlg = 0;
+        ShowChosenDate();
+    }
+    shaWaku.setVisible(false);
+    grdSuitou.setEnabled(false);
+    grdSuitou.setRow(0);
+    grdSuitou.setEnabled(true);
+    grdSuitou.setSelectionMode(forms::kSelListBox);
+    int hits = 0;
+    for (int16_t i = 1; i <= mLineCnt; ++i) {
+        const SuitouLine& l = mLines[static_cast<std::size_t>(i)];
+        const auto code = [&](std::size_t k) { return k < pCodes.size() ? pCodes[k] : int16_t{0}; };
+        if (l.kind != pTekiyouFlg || l.code1 != code(0) || l.code2 != code(1) || l.code3 != code(2))
+            continue;
+        if (mViewMode == 1 || l.date == pSeridate) ++hits;
+        const int32_t row = RowOfLine(i);
+        if (row <= 0) continue;
+        MarkSelRows(1, row, row);
+        if (hits == 1) {
+            grdSuitou.setTopRow(row);
+            ++hits;
+        }
+    }
+}
+
+void frmSuitouG::PosNotify() {
+    gSuitouCols() = DefaultSuitouCols();
+    ReadSuitouCols(shell::gSuitouIni);
+    SetupGrid(1);
+    if (mViewMode == 1) grdSuitou.setColWidth(ColOf(Item::Hiduke), 0);
+    FillGrid();
+    SetKoumokuOptPics();
+}
+
+void frmSuitouG::OpenSearch() {
+    int16_t cancel = 0;
+    if (SuitoHozon(cancel) == 1) return;
+    shell::gSubForms->AllClose("");
+    for (int32_t r = 1; r < grdSuitou.rows(); ++r) grdSuitou.setIsSelected(r, false);
+    suitouHooks().showSearch(*this);
+}
+
+void frmSuitouG::OpenSetteiHub() {
+    int16_t cancel = 0;
+    if (SuitoHozon(cancel) == 1) return;
+    cboInput.setVisible(false);
+    shaWaku.setVisible(false);
+    cmdZei.setVisible(false);
+    suitouHooks().showSetteiHub(*this);
+    mSetteiDisp = true;
+}
+
+void frmSuitouG::OpenPullDateChk() {
+    int16_t cancel = 0;
+    if (SuitoHozon(cancel) == 1) return;
+    ShowChosenDate();
+    shell::SetModalFlag(1);
+    suitouHooks().showPullDateChk(*this);
+    shell::SetModalFlag(0);
+}
+
+}  // namespace cashbook

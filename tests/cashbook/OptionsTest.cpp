@@ -1,0 +1,101 @@
+// Options and column settings of the cash book through "suitou.ini".
+#include <gtest/gtest.h>
+
+#include "platform/ini/Ini.h"
+#include "tests/cashbook/CashFixture.h"
+
+namespace cashtest {
+namespace {
+
+using cashbook::ColOf;
+using cashbook::Item;
+
+class OptionsTest : public WindowTest {
+  protected:
+    ~OptionsTest() override { cashbook::gSuitouCols() = cashbook::DefaultSuitouCols(); }
+    std::string item(int n) {
+        return ini::ReadIniStr("出納帳", "項目" + std::to_string(n), "", 128, shell::gSuitouIni);
+    }
+};
+
+TEST_F(OptionsTest, ColumnGroupsFlipTheirItemsAndTheGridFollows) {
+    cashbook::frmSuitouG& f = open(day(6, 1));
+    EXPECT_GT(f.grdSuitou.colWidth(ColOf(Item::Kounyu)), 0);
+    f.chkKoumoku_Click(0);
+    EXPECT_EQ(item(9), "購入量,6:0");
+    EXPECT_EQ(item(10), "単位,5:0");
+    EXPECT_EQ(item(3), "費目,10:1");
+    EXPECT_EQ(f.grdSuitou.colWidth(ColOf(Item::Kounyu)), 0);
+    EXPECT_EQ(f.grdSuitou.colWidth(ColOf(Item::Tani)), 0);
+    EXPECT_EQ(f.chkKoumoku(0).picture().source, "imgOptOff");
+
+    // 単位 shown again by hand: the next toggle flips each item on its own.
+    ASSERT_TRUE(ini::WriteIniStr("出納帳", "項目10", "単位,5:1", shell::gSuitouIni));
+    f.chkKoumoku_Click(0);
+    EXPECT_EQ(item(9), "購入量,6:1");
+    EXPECT_EQ(item(10), "単位,5:0");
+    EXPECT_EQ(f.chkKoumoku(0).picture().source, "imgOptOff");
+
+    // A window opened later reads the same settings.
+    f.unload();
+    cashbook::frmSuitouG& g = open(day(6, 1));
+    EXPECT_GT(g.grdSuitou.colWidth(ColOf(Item::Kounyu)), 0);
+    EXPECT_EQ(g.grdSuitou.colWidth(ColOf(Item::Tani)), 0);
+}
+
+TEST_F(OptionsTest, ColumnWidthsChangedWithTheMouseAreStoredAndRefusedWhenTooWide) {
+    cashbook::gNarabiTotal = 0;
+    cashbook::frmSuitouG& f = open(day(6, 1));
+    const int32_t col = ColOf(Item::Bikou);
+    int16_t cancel = 0;
+    f.grdSuitou.BeforeUserResize(0, col, cancel);
+    f.grdSuitou.setColWidth(col, 20 * 90 + 120);
+    f.grdSuitou.AfterUserResize(0, col);
+    EXPECT_EQ(item(8), "備考,20:1");
+
+    const int32_t before = f.grdSuitou.colWidth(col);
+    f.grdSuitou.BeforeUserResize(0, col, cancel);
+    f.grdSuitou.setColWidth(col, 25001);
+    driver.expectBox(1, "１つの項目の幅が大きすぎます。");
+    f.grdSuitou.AfterUserResize(0, col);
+    EXPECT_EQ(f.grdSuitou.colWidth(col), before);
+    EXPECT_EQ(item(8), "備考,20:1");
+
+    // The column settings window's notice lays the grid out from the file.
+    f.PosNotify();
+    EXPECT_EQ(f.grdSuitou.colWidth(col), 20 * 90 + 120);
+}
+
+TEST_F(OptionsTest, InputModeIsStoredAndDirectEntryTurnsTheCalculatorOff) {
+    shell::gCalcFlg = 1;
+    cashbook::frmSuitouG& f = open(day(6, 1));
+    f.optInputMode_Click(1);
+    EXPECT_EQ(shell::GetIniInputMode(), "1");
+    EXPECT_EQ(f.inputMode(), 1);
+    EXPECT_EQ(f.optInputMode(1).picture().source, "imgOptOn");
+    shell::gCalcFlg = 1;
+    f.optInputMode_Click(0);
+    EXPECT_EQ(shell::GetIniInputMode(), "0");
+    EXPECT_EQ(shell::gCalcFlg, 0);
+    EXPECT_FALSE(f.imgEditT(0).visible());
+    EXPECT_TRUE(f.imgEditF(0).visible());
+}
+
+TEST_F(OptionsTest, SearchHitShowsItsPeriodAndMarksTheSameCategory) {
+    const int32_t hit = day(7, 20);
+    store(line(day(7, 5), 1, 1, 3, 100));
+    store(line(day(7, 20), 1, 1, 4, 200));
+    store(line(hit, 2, 1, 3, 300));
+    cashbook::frmSuitouG& f = open(day(6, 1));
+    int32_t date = hit;
+    int16_t kind = 1;
+    std::vector<int16_t> codes{3, 0, 0};
+    f.SearchResult(date, kind, codes);
+    EXPECT_EQ(f.cboDate(0).listIndex(), 3);
+    EXPECT_EQ(f.grdSuitou.textMatrix(1, 0), "●");
+    EXPECT_EQ(f.grdSuitou.textMatrix(2, 0), "");
+    EXPECT_EQ(f.grdSuitou.textMatrix(3, 0), "●");
+}
+
+}  // namespace
+}  // namespace cashtest
