@@ -12,6 +12,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Input.h"
 #include "platform/forms/Runtime.h"
+#include "platform/qt/ComplexViews.h"
 #include "platform/qt/KeyMap.h"
 #include "platform/qt/ListPainter.h"
 #include "platform/qt/StandardViews.h"
@@ -180,6 +181,8 @@ void ControlView::leftClick(QPoint pos, std::int16_t) {
 }
 
 ControlView* makeView(forms::Control& control, QWidget* parent) {
+    ControlView* complex = nullptr;
+    if (makeComplexView(control, parent, complex)) return complex;
     return makeStandardView(control, parent);
 }
 

@@ -62,7 +62,8 @@ bool takesText(const forms::Control* c) {
         return !box->locked() && box->imeMode() != 3;
     if (const auto* combo = dynamic_cast<const forms::ComboBox*>(c))
         return combo->style() == 0 && !combo->locked();
-    return false;
+    // The grid's cell editor.
+    return c && c->typeName() == "VSFlexGrid";
 }
 
 bool printableText(const QString& text) {

@@ -15,6 +15,8 @@
 
 #include "platform/draw/Fonts.h"
 #include "platform/forms/Form.h"
+#include "platform/print/Printer.h"
+#include "platform/print/PrinterSetup.h"
 #include "platform/qt/ListPainter.h"
 
 namespace qtui {
@@ -68,6 +70,9 @@ QtBackend::QtBackend() {
     forms::runtime().setClock(&clock_);
     forms::runtime().setBackend(this);
     sys::setWindowFlagsBackend(this);
+    forms::setDialogBackend(&dialogs_);
+    installPrinterSetupDialog(printerSetup_);
+    installPrintBackend(print_);
     timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, [this] { fireTimers(); });
     poll_.setInterval(kPollMs);
@@ -88,6 +93,10 @@ QtBackend::~QtBackend() {
     timer_.stop();
     if (waitCursor_) QApplication::restoreOverrideCursor();
     sys::setWindowFlagsBackend(nullptr);
+    if (forms::dialogBackend() == &dialogs_) forms::setDialogBackend(nullptr);
+    prn::setPrinterSetupDialog(nullptr);
+    prn::printer().setDevices(nullptr);
+    prn::printer().setOutput(nullptr);
     if (&forms::runtime().backend() == this) forms::runtime().setBackend(nullptr);
     if (&forms::runtime().clock() == &clock_) forms::runtime().setClock(nullptr);
     for (auto& w : windows_) delete w.data();

@@ -17,7 +17,10 @@
 
 #include "platform/forms/Backend.h"
 #include "platform/forms/Runtime.h"
+#include "platform/qt/Dialogs.h"
 #include "platform/qt/FormWindow.h"
+#include "platform/qt/PrintBackend.h"
+#include "platform/qt/PrinterSetupDialog.h"
 #include "platform/sys/WindowFlags.h"
 
 class QEventLoop;
@@ -38,7 +41,8 @@ class QtClock : public forms::IClock {
 
 class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
   public:
-    // Installs itself, its clock and the window-flag handling, and gives the
+    // Installs itself, its clock, the window-flag handling, the common dialogs,
+    // the printer set-up window and the print output, and gives the
     // application its look (the desktop style, the IPA gothic face). The
     // destructor uninstalls them.
     QtBackend();
@@ -87,6 +91,9 @@ class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
     FormWindow* windowOfHandle(sys::WindowHandle handle) const;
 
     QtClock clock_;
+    QtDialogBackend dialogs_;
+    PrinterSetupDialog printerSetup_;
+    PrintBackend print_;
     QHash<const forms::Form*, QPointer<FormWindow>> windows_;
     QHash<const forms::Form*, QEventLoop*> modalLoops_;
     QTimer timer_;

@@ -18,32 +18,11 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Runtime.h"
 #include "platform/qt/ListPainter.h"
+#include "platform/qt/ViewSupport.h"
 
 namespace qtui {
 
 namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-// Captions keep their CR LF line breaks as plain new lines.
-QString captionText(const std::string& s) {
-    QString text = qs(s);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return text;
-}
-
-// Entry fields whose colour was left at the control default show the
-// window background, as the desktop's own fields do.
-QColor fieldBack(const forms::Control& c) {
-    return c.backColor() == forms::kButtonFace ? qtColor(forms::kWindowBackground)
-                                               : qtColor(c.backColor());
-}
-
-QColor textColor(const forms::Control& c, bool enabled) {
-    return enabled ? qtColor(c.foreColor()) : qtColor(draw::systemColor(draw::kGrayText));
-}
 
 int qtAlignment(int alignment) {
     switch (alignment) {
@@ -54,27 +33,6 @@ int qtAlignment(int alignment) {
         default:
             return Qt::AlignLeft;
     }
-}
-
-// A flat sunken border of two pixels, the look of fixed-single boxes.
-void sunkenBorder(QPainter& p, const QRect& r) {
-    const QColor shadow = qtColor(draw::systemColor(draw::kButtonShadow));
-    const QColor dark = qtColor(draw::systemColor(draw::k3DDKShadow));
-    const QColor light = qtColor(draw::systemColor(draw::kButtonHighlight));
-    const QColor face = qtColor(draw::systemColor(draw::kButtonFace));
-    p.setPen(shadow);
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(light);
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
-    const QRect in = r.adjusted(1, 1, -1, -1);
-    p.setPen(dark);
-    p.drawLine(in.topLeft(), in.topRight());
-    p.drawLine(in.topLeft(), in.bottomLeft());
-    p.setPen(face);
-    p.drawLine(in.bottomLeft(), in.bottomRight());
-    p.drawLine(in.topRight(), in.bottomRight());
 }
 
 // Paints what the program drew on a form or picture box. An AutoRedraw
