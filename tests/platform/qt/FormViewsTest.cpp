@@ -26,18 +26,12 @@
 #include "platform/qt/demo/DemoForm.h"
 #include "platform/sys/Ime.h"
 #include "platform/sys/WindowFlags.h"
+#include "tests/platform/qt/ViewTestSupport.h"
 
 namespace qtui {
 namespace {
 
-// Widgets need a QApplication, and the printing tests of this executable make
-// a QGuiApplication of their own: one process cannot hold both, so the view
-// tests run in a child process started by the one test below.
-constexpr const char* kChildFlag = "LGX_QT_VIEWS_CHILD";
-
-bool inChild() {
-    return std::getenv(kChildFlag) != nullptr;
-}
+using namespace qtui::testing;
 
 TEST(QtViewsProcess, RunsTheViewTestsInAProcessOfTheirOwn) {
     if (inChild()) GTEST_SKIP() << "this is the child";
@@ -45,26 +39,8 @@ TEST(QtViewsProcess, RunsTheViewTestsInAProcessOfTheirOwn) {
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(n, 0);
     const std::string command =
-        std::string(kChildFlag) + "=1 '" + self + "' --gtest_filter='FormViews*'";
+        std::string(kChildFlag) + "=1 '" + self + "' --gtest_filter='" + kChildFilter + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << "the view tests failed; see their output above";
-}
-
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test_qt_views";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: tearing widgets down in the exit handlers, after Qt's
-    // thread data is gone, crashes.
-    static auto* instance = new QApplication(argc, argv);
-    return *instance;
-}
-
-void pump(int ms = 0) {
-    QElapsedTimer t;
-    t.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    } while (t.elapsed() < ms);
 }
 
 class FormViews : public ::testing::Test {
@@ -119,21 +95,8 @@ class FormViews : public ::testing::Test {
         });
     }
 
-    static void mouse(QWidget* w, QEvent::Type type, QPoint at,
-                      Qt::MouseButton button = Qt::LeftButton) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
-        QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    }
-    static void click(QWidget* w, QPoint at = {5, 5}) {
-        mouse(w, QEvent::MouseButtonPress, at);
-        mouse(w, QEvent::MouseButtonRelease, at);
-    }
     void press(int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QKeyEvent down(QEvent::KeyPress, key, mods, text);
-        QApplication::sendEvent(window, &down);
-        QKeyEvent up(QEvent::KeyRelease, key, mods, text);
-        QApplication::sendEvent(window, &up);
+        testing::press(window, key, text, mods);
     }
 
     std::unique_ptr<QtBackend> backend;
@@ -447,9 +410,7 @@ TEST_F(FormViews, MessageBoxesHaveJapaneseButtonsAndAnswerTheRuntimeCodes) {
     for (const Case& c : cases) {
         QStringList shown;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QTimer::singleShot(30, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
+        whenModal<QMessageBox>([&](QMessageBox* box) {
             icon = box->icon();
             const auto buttons = box->buttons();
             std::vector<QAbstractButton*> ordered(buttons.begin(), buttons.end());
