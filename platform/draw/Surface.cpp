@@ -103,7 +103,7 @@ void Surface::circle(double x, double y, double r, std::optional<Color> c) {
     std::optional<Color> fill;
     if (fillStyle_ == kFillSolid) fill = resolveColor(fillColor_);
     record(Circle{toList(x, y), toList(r), resolveColor(c.value_or(foreColor_)), drawWidth_,
-                drawStyle_, fill});
+                  drawStyle_, fill});
     currentX_ = x;
     currentY_ = y;
 }

@@ -11,6 +11,7 @@ Control::Control(Form& form, Control* container, std::string name, std::int16_t 
 }
 
 Control::~Control() {
+    if (form_.loaded()) runtime().backend().controlRemoved(*this);
     form_.unregisterControl(this);
 }
 
@@ -76,8 +77,13 @@ void Control::setEnabled(bool v) {
     changed("Enabled");
     enabledChanged();
 }
+int Control::tabIndex() const {
+    return form_.tabPosition(this);
+}
 void Control::setTabIndex(int v) {
-    common_.tabIndex = v;
+    if (v < 0) throw Error(kErrInvalidProperty, name_ + ".TabIndex < 0");
+    checkAlive();
+    form_.setTabPosition(this, v);
     changed("TabIndex");
 }
 void Control::setTabStop(bool v) {
@@ -91,6 +97,7 @@ void Control::setToolTipText(std::string v) {
 void Control::setForeColor(Color c) {
     common_.foreColor = c;
     changed("ForeColor");
+    appearanceChanged();
 }
 void Control::setBackColor(Color c) {
     common_.backColor = c;
@@ -99,18 +106,22 @@ void Control::setBackColor(Color c) {
 void Control::setFont(const Font& f) {
     common_.font = f;
     changed("Font");
+    appearanceChanged();
 }
 void Control::setFontBold(bool bold) {
     common_.font.bold = bold;
     changed("Font");
+    appearanceChanged();
 }
 void Control::setFontSize(double size) {
     common_.font.size = size;
     changed("Font");
+    appearanceChanged();
 }
 void Control::setFontName(std::string name) {
     common_.font.name = std::move(name);
     changed("Font");
+    appearanceChanged();
 }
 void Control::setMousePointer(int v) {
     common_.mousePointer = v;
@@ -118,8 +129,10 @@ void Control::setMousePointer(int v) {
 }
 
 bool Control::effectivelyVisible() const {
-    for (const Control* c = this; c; c = c->container_)
+    for (const Control* c = this; c; c = c->container_) {
         if (!c->common_.visible) return false;
+        if (c->container_ && !c->container_->showsChild(*c)) return false;
+    }
     return form_.visible();
 }
 
@@ -174,6 +187,7 @@ void Control::saveDesign() {
 void Control::restoreDesign() {
     geo_ = geoDesign_;
     common_ = commonDesign_;
+    appearanceChanged();
 }
 
 }  // namespace forms

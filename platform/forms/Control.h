@@ -27,6 +27,9 @@ class Control {
     // for the form itself. index: the element's Index in a control array, or
     // kNoIndex for a control that is not in an array.
     Control(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
+    // A control placed on the form itself.
+    Control(Form& form, std::string name, std::int16_t index = kNoIndex)
+        : Control(form, nullptr, std::move(name), index) {}
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
     virtual ~Control();
@@ -56,7 +59,9 @@ class Control {
     void setVisible(bool v);
     bool enabled() const { return common_.enabled; }
     void setEnabled(bool v);
-    int tabIndex() const { return common_.tabIndex; }
+    // The position in the form's tab order. Setting it moves the control there
+    // and renumbers the others, so that every control keeps a distinct index.
+    int tabIndex() const;
     void setTabIndex(int v);
     bool tabStop() const { return common_.tabStop; }
     void setTabStop(bool v);
@@ -107,6 +112,9 @@ class Control {
     virtual bool canTakeFocus() const { return false; }
     // Frames and picture boxes hold other controls.
     virtual bool isContainer() const { return false; }
+    // A container that shows only some of its controls at a time (a tab
+    // control shows the current tab's) answers false for the others.
+    virtual bool showsChild(const Control& /*child*/) const { return true; }
     // The action of a mouse click after MouseUp; raises Click by default.
     virtual void userClick(float x, float y);
     // The second click of a double click, after its Click; raises DblClick.
@@ -122,9 +130,19 @@ class Control {
                                  float /*y*/) {}
     // The control's stage of each key event. A control with an editor of its
     // own (the grid's cell editor) raises the editor's events instead.
-    virtual void raiseKeyDown(std::int16_t& keyCode, std::int16_t shift) { KeyDown(keyCode, shift); }
+    virtual void raiseKeyDown(std::int16_t& keyCode, std::int16_t shift) {
+        KeyDown(keyCode, shift);
+    }
     virtual void raiseKeyPress(std::int16_t& keyAscii) { KeyPress(keyAscii); }
     virtual void raiseKeyUp(std::int16_t& keyCode, std::int16_t shift) { KeyUp(keyCode, shift); }
+    // A control with its own key routing (a grid with an open editor) handles
+    // the whole key here and returns true; the standard stages then do not run.
+    // keyAscii is 0 for a key that makes no character, keyCode 0 for a
+    // character that comes without a key.
+    virtual bool keyInput(std::int16_t /*keyCode*/, std::int16_t /*shift*/,
+                          std::int16_t /*keyAscii*/) {
+        return false;
+    }
     // True when the control uses Enter itself (a multi-line text box), so that
     // the form's default button does not take it.
     virtual bool wantsReturn() const { return false; }
@@ -144,6 +162,8 @@ class Control {
     // Hook for subclasses whose own layout depends on the size (a picture box
     // raises Resize, a grid recomputes its visible rows).
     virtual void sizeChanged() {}
+    // Hook for kinds that draw with their Font and ForeColor (a picture box).
+    virtual void appearanceChanged() {}
     // Hook for kinds whose Enabled means more than input (a timer runs).
     virtual void enabledChanged() {}
 
@@ -154,7 +174,6 @@ class Control {
     struct Common {
         bool visible = true;
         bool enabled = true;
-        int tabIndex = 0;
         bool tabStop = true;
         std::string tag;
         std::string toolTipText;

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
-#include "platform/base/Cp932.h"
 #include "platform/forms/Control.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/PictureBox.h"
 #include "platform/forms/Runtime.h"
+#include "platform/forms/ScopeExit.h"
 
 namespace forms {
 
@@ -14,7 +15,6 @@ namespace {
 constexpr std::int32_t kCaptionPx = 18;
 constexpr std::int32_t kSizableFramePx = 4;
 constexpr std::int32_t kFixedFramePx = 3;
-constexpr double kTwipsPerPoint = 20.0;
 
 bool takesTabFocus(const Control& c) {
     return c.canTakeFocus() && c.tabStop() && c.effectivelyVisible() && c.effectivelyEnabled();
@@ -22,7 +22,12 @@ bool takesTabFocus(const Control& c) {
 
 }  // namespace
 
-Form::Form(std::string name) : name_(std::move(name)) {}
+Form::Form(std::string name) : name_(std::move(name)) {
+    // The runtime must outlive every form, including forms that live until
+    // the program exits.
+    (void)runtime();
+    syncStyle(props_.font, props_.foreColor);
+}
 
 Form::~Form() {
     if (loaded_) {
@@ -39,6 +44,7 @@ void Form::ensureLoaded() {
     if (!designSaved_) {
         design_ = props_;
         for (Control* c : controls_) c->saveDesign();
+        tabOrderDesign_ = tabOrder_;
         designSaved_ = true;
     }
     loaded_ = true;
@@ -89,9 +95,12 @@ void Form::setVisible(bool v) {
 bool Form::unload(std::int16_t mode) {
     if (!loaded_) return true;
     if (unloading_) return false;  // Unload from inside its own QueryUnload/Unload
-    unloading_ = true;
-    const bool goAhead = runUnloadEvents(mode);
-    unloading_ = false;
+    bool goAhead = false;
+    {
+        unloading_ = true;
+        ScopeExit done([this] { unloading_ = false; });
+        goAhead = runUnloadEvents(mode);
+    }
     if (!goAhead) return false;
     if (loaded_) finishUnload();
     return true;
@@ -121,12 +130,17 @@ bool Form::queryUnloadMdiChildren() {
         if (child->loaded_) child->QueryUnload(cancel, kFormMDIForm);
         if (cancel) return false;
     }
+    // No sibling is activated while the children close one by one.
+    ++runtime().activationSuspended_;
+    ScopeExit resume([] { --runtime().activationSuspended_; });
     for (Form* child : children) {
         if (!child->loaded_) continue;
         std::int16_t cancel = 0;
-        child->unloading_ = true;
-        child->Unload(cancel);
-        child->unloading_ = false;
+        {
+            child->unloading_ = true;
+            ScopeExit done([child] { child->unloading_ = false; });
+            child->Unload(cancel);
+        }
         if (cancel) return false;
         if (child->loaded_) child->finishUnload();
     }
@@ -143,9 +157,33 @@ void Form::finishUnload() {
     owner_ = nullptr;
     // Back to the design, as a window created anew would be.
     props_ = design_;
+    resetCanvas(props_.font, props_.foreColor);
     for (Control* c : std::vector<Control*>(controls_)) c->restoreDesign();
+    tabOrder_ = tabOrderDesign_;
     for (DesignParticipant* p : std::vector<DesignParticipant*>(participants_)) p->restoreDesign();
     runtime().formUnloaded(*this);
+}
+
+void Form::discard() {
+    for (Control* c : std::vector<Control*>(controls_)) c->formUnloading();
+    loaded_ = false;
+    visible_ = false;
+    shownOnce_ = false;
+    modal_ = false;
+    unloading_ = false;
+    activeControl_ = nullptr;
+    owner_ = nullptr;
+    if (designSaved_) {
+        props_ = design_;
+        resetCanvas(props_.font, props_.foreColor);
+        for (Control* c : std::vector<Control*>(controls_)) c->restoreDesign();
+        tabOrder_ = tabOrderDesign_;
+        for (DesignParticipant* p : std::vector<DesignParticipant*>(participants_))
+            p->restoreDesign();
+    }
+    // A window kept from an earlier run counts as new: touching its controls
+    // before it loads again is allowed, as at design time.
+    everLoaded_ = false;
 }
 
 void Form::setOwner(Form* owner) {
@@ -174,7 +212,18 @@ void Form::setSize(std::int32_t width, std::int32_t height) {
     props_.width = width;
     props_.height = height;
     propertyChanged("Geometry");
+    layoutAligned();
     if (loaded_ && shownOnce_) Resize();
+}
+
+// Aligned picture boxes follow the client area before the form hears of its
+// new size.
+void Form::layoutAligned() {
+    for (Control* c : std::vector<Control*>(controls_)) {
+        auto* box = dynamic_cast<PictureBox*>(c);
+        if (box && !box->container() && box->align() != 0)
+            box->alignTo(scaleWidth(), scaleHeight());
+    }
 }
 
 void Form::setLeft(std::int32_t v) {
@@ -236,11 +285,13 @@ void Form::setBackColor(Color c) {
 }
 void Form::setForeColor(Color c) {
     props_.foreColor = c;
+    syncStyle(props_.font, props_.foreColor);
     propertyChanged("ForeColor");
 }
 void Form::setBorderStyle(int v) {
     props_.borderStyle = v;
     propertyChanged("BorderStyle");
+    layoutAligned();
 }
 void Form::setWindowState(int v) {
     if (props_.windowState == v) return;
@@ -253,6 +304,7 @@ void Form::setKeyPreview(bool v) {
 }
 void Form::setFont(const Font& f) {
     props_.font = f;
+    syncStyle(props_.font, props_.foreColor);
     propertyChanged("Font");
 }
 void Form::setMdiChild(bool v) {
@@ -273,34 +325,29 @@ void Form::setControlBox(bool v) {
     propertyChanged("ControlBox");
 }
 
-double Form::textWidth(std::string_view text) const {
-    int widest = 0;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = text.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        widest = std::max(widest, rt::lenB(line));
-        start = end + 1;
-    }
-    return widest * props_.font.size / 2 * kTwipsPerPoint;
-}
-
-double Form::textHeight(std::string_view text) const {
-    const auto lines = 1 + std::count(text.begin(), text.end(), '\n');
-    return static_cast<double>(lines) * props_.font.size * kTwipsPerPoint;
-}
-
 // ---- Controls and focus -----------------------------------------------------
 
 void Form::registerControl(Control* c) {
     controls_.push_back(c);
+    tabOrder_.push_back(c);
 }
 
 void Form::unregisterControl(Control* c) {
     std::erase(controls_, c);
+    std::erase(tabOrder_, c);
+    std::erase(tabOrderDesign_, c);
     if (activeControl_ == c) activeControl_ = nullptr;
+}
+
+int Form::tabPosition(const Control* c) const {
+    const auto it = std::find(tabOrder_.begin(), tabOrder_.end(), c);
+    return static_cast<int>(it - tabOrder_.begin());
+}
+
+void Form::setTabPosition(Control* c, int position) {
+    std::erase(tabOrder_, c);
+    const auto at = std::min<std::size_t>(static_cast<std::size_t>(position), tabOrder_.size());
+    tabOrder_.insert(tabOrder_.begin() + static_cast<std::ptrdiff_t>(at), c);
 }
 
 void Form::registerParticipant(DesignParticipant* p) {
@@ -318,23 +365,29 @@ Control* Form::findControl(std::string_view name, std::int16_t index) const {
 }
 
 namespace {
-std::vector<Control*> inTabOrder(const std::vector<Control*>& controls) {
-    std::vector<Control*> order(controls);
-    std::stable_sort(order.begin(), order.end(), [](const Control* a, const Control* b) {
-        return a->tabIndex() < b->tabIndex();
-    });
-    return order;
+
+// Tab stops skip the unchosen option buttons of a group that has a chosen one.
+bool skippedInGroup(const Control& c, const std::vector<Control*>& all) {
+    const auto* option = dynamic_cast<const OptionButton*>(&c);
+    if (!option || option->value()) return false;
+    for (const Control* other : all) {
+        const auto* o = dynamic_cast<const OptionButton*>(other);
+        if (o && o != option && o->container() == option->container() && o->value()) return true;
+    }
+    return false;
 }
+
 }  // namespace
 
 Control* Form::firstTabStop() const {
-    for (Control* c : inTabOrder(controls_))
-        if (takesTabFocus(*c)) return c;
+    for (Control* c : tabOrder_)
+        if (takesTabFocus(*c) && !skippedInGroup(*c, controls_)) return c;
     return nullptr;
 }
 
 Control* Form::nextTabStop(Control* from, bool backwards) const {
-    std::vector<Control*> order = inTabOrder(controls_);
+    std::vector<Control*> order = tabOrder_;
+    if (order.empty()) return nullptr;
     if (backwards) std::reverse(order.begin(), order.end());
     auto it = std::find(order.begin(), order.end(), from);
     const std::size_t n = order.size();
@@ -342,7 +395,7 @@ Control* Form::nextTabStop(Control* from, bool backwards) const {
         it == order.end() ? n - 1 : static_cast<std::size_t>(it - order.begin());
     for (std::size_t step = 1; step <= n; ++step) {
         Control* c = order[(start + step) % n];
-        if (takesTabFocus(*c)) return c;
+        if (takesTabFocus(*c) && !skippedInGroup(*c, controls_)) return c;
     }
     return nullptr;
 }
@@ -375,8 +428,8 @@ void Form::moveFocus(Control* to) {
     activeControl_ = to;
     if (old) {
         focusMoving_ = true;
+        ScopeExit done([this] { focusMoving_ = false; });
         old->LostFocus();
-        focusMoving_ = false;
     }
     if (activeControl_ && loaded_) activeControl_->GotFocus();
 }

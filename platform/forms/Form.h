@@ -3,7 +3,8 @@
 // controls are members created in its constructor (with their design-time
 // properties) and whose handlers are member functions connected to the events
 // there. Loading, showing and unloading raise the events in the original order
-// (see Runtime.h for modality and activation).
+// (see Runtime.h for modality and activation). A form is also a drawing
+// surface (Canvas): Line, Circle, Print, Cls, CurrentX/Y, TextWidth.
 //
 //   class frmHello : public forms::Form {
 //   public:
@@ -23,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/forms/Canvas.h"
 #include "platform/forms/Event.h"
 #include "platform/forms/Types.h"
 
@@ -31,7 +33,7 @@ namespace forms {
 class Control;
 class DesignParticipant;
 
-class Form {
+class Form : public Canvas {
   public:
     explicit Form(std::string name);
     Form(const Form&) = delete;
@@ -108,11 +110,6 @@ class Form {
     bool controlBox() const { return props_.controlBox; }
     void setControlBox(bool v);
 
-    // Text metrics in twips with the form's font: code page 932 bytes × size/2
-    // points wide (the widest line), size points high per line.
-    double textWidth(std::string_view text) const;
-    double textHeight(std::string_view text) const;
-
     // The control that has (or last had) the focus on this form.
     Control* activeControl() const { return activeControl_; }
     // The Controls collection: every control in creation order.
@@ -151,6 +148,8 @@ class Form {
     // ---- Used by controls and the runtime.
     void registerControl(Control* c);
     void unregisterControl(Control* c);
+    int tabPosition(const Control* c) const;
+    void setTabPosition(Control* c, int position);
     void registerParticipant(DesignParticipant* p);
     void unregisterParticipant(DesignParticipant* p);
     // Moves the focus (LostFocus, GotFocus); nullptr clears it silently.
@@ -167,9 +166,11 @@ class Form {
     std::weak_ptr<const int> lifeToken() const { return life_; }
 
   protected:
-    // Hooks for forms that draw (the drawing surface is reset at unload).
+    // Hooks for subclasses: right after the form is marked loaded (before
+    // Load), and before its controls go back to their design.
     virtual void formLoaded() {}
     virtual void formUnloaded() {}
+    void drawingChanged() override { propertyChanged("Drawing"); }
 
   private:
     struct Props {
@@ -192,7 +193,10 @@ class Form {
     bool runUnloadEvents(std::int16_t mode);
     bool queryUnloadMdiChildren();
     void finishUnload();
+    // Unloaded without events (the runtime it belonged to is being replaced).
+    void discard();
     void setSize(std::int32_t width, std::int32_t height);
+    void layoutAligned();
     std::int32_t borderTwips() const;
     std::int32_t captionTwips() const;
 
@@ -211,10 +215,12 @@ class Form {
     Form* owner_ = nullptr;
     Control* activeControl_ = nullptr;
     std::vector<Control*> controls_;
+    std::vector<Control*> tabOrder_, tabOrderDesign_;
     std::vector<DesignParticipant*> participants_;
     std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
 
     friend class Runtime;
+    friend void resetRuntime();
 };
 
 // Something besides a control that keeps design-time state, such as a control

@@ -78,6 +78,7 @@ std::int16_t asciiOfKey(std::int16_t keyCode, std::int16_t shift) {
 // its default action.
 void keyStages(Form& f, Control* c, std::int16_t keyCode, std::int16_t shift,
                std::int16_t keyAscii) {
+    if (c && c->keyInput(keyCode, shift, keyAscii)) return;
     std::int16_t code = keyCode;
     if (keyCode != 0) {
         if (!c || f.keyPreview()) f.KeyDown(code, shift);

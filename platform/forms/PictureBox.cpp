@@ -1,8 +1,23 @@
 #include "platform/forms/PictureBox.h"
 
+#include "platform/forms/Form.h"
+
 #include <algorithm>
 
 namespace forms {
+
+PictureBox::PictureBox(Form& form, Control* container, std::string name, std::int16_t index)
+    : Control(form, container, std::move(name), index) {
+    syncStyle(font(), foreColor());
+}
+
+void PictureBox::appearanceChanged() {
+    syncStyle(font(), foreColor());
+}
+
+void PictureBox::drawingChanged() {
+    changed("Drawing");
+}
 
 void PictureBox::setPicture(Picture v) {
     p_.picture = std::move(v);
@@ -15,6 +30,26 @@ void PictureBox::setAutoRedraw(bool v) {
 void PictureBox::setAlign(int v) {
     p_.align = v;
     changed("Align");
+    if (!container()) alignTo(form().scaleWidth(), form().scaleHeight());
+}
+
+void PictureBox::alignTo(std::int32_t clientWidth, std::int32_t clientHeight) {
+    switch (p_.align) {
+        case 1:
+            move(0, 0, clientWidth, height());
+            break;
+        case 2:
+            move(0, clientHeight - height(), clientWidth, height());
+            break;
+        case 3:
+            move(0, 0, width(), clientHeight);
+            break;
+        case 4:
+            move(clientWidth - width(), 0, width(), clientHeight);
+            break;
+        default:
+            break;
+    }
 }
 void PictureBox::setBorderStyle(int v) {
     p_.borderStyle = v;
@@ -46,6 +81,7 @@ void PictureBox::saveDesign() {
 void PictureBox::restoreDesign() {
     Control::restoreDesign();
     p_ = design_;
+    resetCanvas(font(), foreColor());
 }
 
 }  // namespace forms

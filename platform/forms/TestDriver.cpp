@@ -25,6 +25,23 @@ std::int16_t safeAnswer(std::int32_t style) {
     }
 }
 
+// The answers a box of this style can give (its close box gives Cancel where
+// it has one, and OK on an OK-only box).
+bool isButtonOf(std::int16_t answer, std::int32_t style) {
+    switch (style & 7) {
+        case kOKOnly:
+            return answer == kOK;
+        case kOKCancel:
+            return answer == kOK || answer == kCancel;
+        case kYesNoCancel:
+            return answer == kYes || answer == kNo || answer == kCancel;
+        case kYesNo:
+            return answer == kYes || answer == kNo;
+        default:
+            return true;
+    }
+}
+
 }  // namespace
 
 TestDriver::TestDriver() {
@@ -34,7 +51,14 @@ TestDriver::TestDriver() {
 }
 
 TestDriver::~TestDriver() {
+    if (dayClockInstalled_) rt::setClock(nullptr);
     resetRuntime();
+}
+
+void TestDriver::setToday(std::int32_t day) {
+    dayClock_.set(day, clock_.nowMs());
+    rt::setClock(&dayClock_);
+    dayClockInstalled_ = true;
 }
 
 void TestDriver::fail(const std::string& message) {
@@ -65,6 +89,9 @@ std::int16_t TestDriver::messageBox(const std::string& prompt, std::int32_t styl
     }
     ExpectedBox box = std::move(boxes_.front());
     boxes_.pop_front();
+    if (!isButtonOf(box.answer, style))
+        fail("message box [" + title + "] \"" + prompt + "\" has no button answering " +
+             std::to_string(box.answer));
     if (!box.promptPart.empty() && prompt.find(box.promptPart) == std::string::npos)
         fail("message box [" + title + "] shows \"" + prompt + "\", expected one containing \"" +
              box.promptPart + "\"");
@@ -78,21 +105,33 @@ void TestDriver::onModal(Form& form, std::function<void(Form&)> script) {
     modalScripts_[&form].push_back(std::move(script));
 }
 
+void TestDriver::onModal(const std::string& formName, std::function<void(Form&)> script) {
+    modalScriptsByName_[formName].push_back(std::move(script));
+}
+
 std::size_t TestDriver::pendingModalScripts() const {
     std::size_t n = 0;
     for (const auto& [_, scripts] : modalScripts_) n += scripts.size();
+    for (const auto& [_, scripts] : modalScriptsByName_) n += scripts.size();
     return n;
 }
 
 void TestDriver::runModalLoop(Form& form) {
-    auto it = modalScripts_.find(&form);
-    if (it == modalScripts_.end() || it->second.empty()) {
+    std::deque<std::function<void(Form&)>>* queue = nullptr;
+    auto byObject = modalScripts_.find(&form);
+    if (byObject != modalScripts_.end() && !byObject->second.empty()) {
+        queue = &byObject->second;
+    } else {
+        auto byName = modalScriptsByName_.find(form.name());
+        if (byName != modalScriptsByName_.end() && !byName->second.empty()) queue = &byName->second;
+    }
+    if (!queue) {
         fail("unexpected modal form " + describe(form));
         form.hide();
         return;
     }
-    auto script = std::move(it->second.front());
-    it->second.pop_front();
+    auto script = std::move(queue->front());
+    queue->pop_front();
     script(form);
     if (form.loaded() && form.visible()) {
         fail("modal form " + describe(form) + " still open after its script");

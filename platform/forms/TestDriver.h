@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Date.h"
 #include "platform/forms/Backend.h"
 #include "platform/forms/Input.h"
 #include "platform/forms/Runtime.h"
@@ -48,6 +49,10 @@ class TestDriver : public Backend {
     // ---- Modal forms. The script runs when the form enters its modal loop
     // (one script per entry, oldest first) and must hide or unload it.
     void onModal(Form& form, std::function<void(Form&)> script);
+    // For a form the test cannot reach before it is shown (code under test
+    // creates it): the script goes to the next modal form of that name. A
+    // script registered for the object itself is used first.
+    void onModal(const std::string& formName, std::function<void(Form&)> script);
     std::size_t pendingModalScripts() const;
 
     // ---- Time and yields.
@@ -55,6 +60,9 @@ class TestDriver : public Backend {
     // Moves the clock forward, firing every timer at each of its due times in
     // order, as an idle message loop would.
     void advance(std::int64_t ms);
+    // Fixes Today() at day serial `day` now; it moves on by one day for every
+    // 24 hours the clock advances. Until called, Today() is left alone.
+    void setToday(std::int32_t day);
     // Runs `action` at the n-th DoEvents from now (1 = the next one).
     void onDoEvents(int n, std::function<void()> action);
     int doEventsCount() const { return doEventsCount_; }
@@ -97,10 +105,31 @@ class TestDriver : public Backend {
     };
     void require(bool delivered, const std::string& what);
 
+    // Today() from the driver's clock.
+    class DayClock : public rt::Clock {
+      public:
+        explicit DayClock(const ManualClock& ms) : ms_(ms) {}
+        rt::DaySerial today() const override {
+            return static_cast<rt::DaySerial>(base_ + (ms_.nowMs() - at_) / 86'400'000);
+        }
+        void set(std::int32_t day, std::int64_t at) {
+            base_ = day;
+            at_ = at;
+        }
+
+      private:
+        const ManualClock& ms_;
+        std::int64_t base_ = 0;
+        std::int64_t at_ = 0;
+    };
+
     ManualClock clock_;
+    DayClock dayClock_{clock_};
+    bool dayClockInstalled_ = false;
     std::deque<ExpectedBox> boxes_;
     std::vector<ShownBox> shown_;
     std::map<Form*, std::deque<std::function<void(Form&)>>> modalScripts_;
+    std::map<std::string, std::deque<std::function<void(Form&)>>> modalScriptsByName_;
     std::map<int, std::vector<std::function<void()>>> doEventsActions_;
     int doEventsCount_ = 0;
     std::vector<std::string> failures_;

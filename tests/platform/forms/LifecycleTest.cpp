@@ -173,6 +173,25 @@ TEST_F(Lifecycle, UnscriptedModalFormFailsTheTestWithItsCaption) {
     EXPECT_FALSE(dlg.visible());
 }
 
+// A window tells its holder that it has gone with a custom event, raised as
+// the last step of its unload.
+class HeldWindow : public Form {
+  public:
+    HeldWindow() : Form("frmHeld") {
+        Unload.connect([this](std::int16_t&) { ULoadForm(); });
+    }
+    Event<> ULoadForm;
+};
+
+TEST_F(Lifecycle, CustomEventReachesTheHolder) {
+    HeldWindow held;
+    HeldWindow* reference = &held;
+    held.ULoadForm.connect([&] { reference = nullptr; });
+    held.show();
+    driver.closeBox(held);
+    EXPECT_EQ(reference, nullptr);
+}
+
 TEST_F(Lifecycle, FormsCollectionListsLoadedFormsInLoadOrder) {
     SampleForm a("frmA"), b("frmB"), c("frmC");
     b.ensureLoaded();

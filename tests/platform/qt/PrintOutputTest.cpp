@@ -1,26 +1,30 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QImage>
+#include <QListWidget>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "platform/print/Printer.h"
 #include "platform/qt/ListPainter.h"
 #include "platform/qt/PrintBackend.h"
+#include "platform/qt/PrinterSetupDialog.h"
 
 namespace qtui {
 namespace {
 
-QGuiApplication& app() {
+QApplication& app() {
     static int argc = 1;
     static char name[] = "test_qt";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication instance(argc, argv);
+    static QApplication instance(argc, argv);
     return instance;
 }
 
@@ -162,6 +166,34 @@ TEST(ListPainterTest, PaperPensAreTenthsOfAMillimetreFromTheOrigin) {
         EXPECT_EQ(image.pixelColor(x, 150), QColor(Qt::black)) << x;  // no dash gaps
     }
     EXPECT_EQ(image.pixelColor(120, 143), QColor(Qt::white));  // 1 mm: 145 to 155
+}
+
+// Answers the set-up window once it is up: picks a row, or cancels (-1).
+void answerSetup(int row) {
+    QTimer::singleShot(0, [row] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* list = dialog->findChild<QListWidget*>();
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->count(), 2);
+        EXPECT_EQ(list->currentRow(), 1);  // the current printer is selected
+        if (row < 0) {
+            dialog->reject();
+        } else {
+            list->setCurrentRow(row);
+            dialog->accept();
+        }
+    });
+}
+
+TEST(PrinterSetupDialogTest, ReturnsTheChosenDeviceOrNothingOnCancel) {
+    app();
+    const std::vector<prn::PrinterInfo> printers{{"PDF", "PDF", "FILE:"}, {"Laser", "cups", ""}};
+    PrinterSetupDialog setup;
+    answerSetup(0);
+    EXPECT_EQ(setup.choose(printers, "Laser"), "PDF");
+    answerSetup(-1);
+    EXPECT_FALSE(setup.choose(printers, "Laser").has_value());
 }
 
 }  // namespace

@@ -1,0 +1,317 @@
+#include "data/basBtrv.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "data/basFileCreate.h"
+#include "platform/base/Bytes.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Runtime.h"
+#include "platform/ini/Ini.h"
+#include "platform/sys/Bus.h"
+#include "shell/basModalShow.h"
+#include "shell/basString.h"
+
+namespace data {
+
+void RegisterLedgerFiles();
+
+FileStateTable gFileState;
+int16_t gBtrStat = 0;
+uint8_t gOwnerName[6] = {'w', 'i', 'r', 'k', 0, 0};
+int16_t gBtrKeyLen = 0;
+btr::KeyBuf gBtrFileName;
+int16_t gBtrExist = 0;
+std::string gKakeiboPath;
+std::string gDataPath;
+std::string gKakeiPath;
+int16_t gNendo = 0;
+
+namespace {
+
+struct FileEntry {
+    BtrBlockBase* block = nullptr;
+    FileRoutine open = nullptr;
+    FileRoutine close = nullptr;
+};
+
+std::array<FileEntry, kFileCount + 1> gRegistry{};
+bool gRegistryFilled = false;
+
+std::array<FileEntry, kFileCount + 1>& registry() {
+    if (!gRegistryFilled) {
+        gRegistryFilled = true;
+        RegisterLedgerFiles();
+    }
+    return gRegistry;
+}
+
+bool passes(int16_t status, std::initializer_list<int16_t> list) {
+    return status == btr::kOk || std::find(list.begin(), list.end(), status) != list.end();
+}
+
+rt::Field fileNameField() {
+    return rt::Field(gBtrFileName.data(), btr::KeyBuf::kKeyBytes);
+}
+
+// Every box of the fatal path carries the application's title.
+int16_t showBox(const std::string& prompt, int32_t style) {
+    return shell::FncMsgBox(prompt, style, "");
+}
+
+std::string joinLines(std::initializer_list<std::string> lines) {
+    std::string text;
+    bool first = true;
+    for (const auto& l : lines) {
+        if (!first) text += '\n';
+        text += l;
+        first = false;
+    }
+    return text;
+}
+
+std::string codeText(int16_t status) {
+    switch (status) {
+        case 1:
+            return "オペレーションが不正";
+        case 2:
+            return "I/O  エラー";
+        case 3:
+            return "未オープンエラー";
+        case 4:
+            return "キーが見つからない";
+        case 6:
+            return "キー・ナンバーが不正";
+        case 7:
+            return "キー・ナンバーが不一致";
+        case 8:
+            return "ポジショニングが不正";
+        case 9:
+            return "EOF エラー";
+        case 10:
+            return "変更エラー";
+        case 11:
+            return "ファイル名が不正";
+        case 12:
+            return "ファイルが見つからない";
+        case 13:
+            return "拡張エラー";
+        case 14:
+            return "プリ・オープン・エラー";
+        case 15:
+            return "プリ・イメージ・エラー";
+        case 16:
+            return "拡張エラー";
+        case 17:
+            return "クローズエラー";
+        default:
+            return "エラーコード=" + std::to_string(status);
+    }
+}
+
+int16_t environmentMessage(const std::string& heading) {
+    const std::string& title = forms::App().title;
+    showBox(joinLines({heading, "", "お使いのWindowsの動作環境が   「" + title + "」の",
+                       "動作環境に当てはまらない可能性があります。",
+                       "詳しくは マニュアルの　<エラー> を　ご覧下さい。", "",
+                       "「" + title + "」を終了します。"}),
+            0);
+    return 0;
+}
+
+int16_t fileTableFull(const std::string& heading) {
+    if (ChkBtrOptions()) return environmentMessage(heading);
+    const std::string& title = forms::App().title;
+    const int16_t answer = showBox(
+        joinLines({heading, "お使いのWindowsの動作環境ではﾃﾞｰﾀﾌｧｲﾙの開いている数が多すぎます。", "",
+                   "起動中の「ぽこたのぬべら情報」のﾒﾆｭｰ(ぬべら情報､家計簿､料理､もふれ）",
+                   "のいずれかを終了するか、または、動作環境の設定を変更する必要があります。",
+                   "自動設定しますか？"}),
+        36);
+    if (answer == 6 && SetBtrOptions()) {
+        showBox(joinLines({"設定を終了しました。", "「" + title + "」を終了します。",
+                           "この設定を有効にするにはWindowsを再起動してください。"}),
+                48);
+        return 0;
+    }
+    return environmentMessage(heading);
+}
+
+// The files of the fatal sweep, in its order.
+constexpr int16_t kSweepOrder[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  11, 13, 14,
+                                   15, 16, 17, 18, 19, 20, 21, 23, 24, 25, 26};
+
+void closeGenerically(int16_t fileNo) {
+    FileEntry& e = registry()[static_cast<std::size_t>(fileNo)];
+    if (e.block == nullptr) {
+        gFileState[fileNo] = kStateClosed;
+        return;
+    }
+    const BtrFileDef* def = FileDefOf(fileNo);
+    BtrCloseFile(fileNo, *e.block, nullptr,
+                 "Close　" + (def != nullptr ? def->baseName : std::to_string(fileNo)));
+}
+
+}  // namespace
+
+std::string NendoDatName(const std::string& base, int16_t nendo) {
+    std::string digits = std::to_string(nendo);
+    if (digits.size() > 2) digits = digits.substr(digits.size() - 2);
+    return base + digits + ".dat";
+}
+
+void RegisterFile(int16_t fileNo, BtrBlockBase& block, FileRoutine open, FileRoutine close) {
+    if (fileNo < 1 || fileNo > kFileCount) return;
+    registry()[static_cast<std::size_t>(fileNo)] = {&block, open, close};
+}
+
+BtrBlockBase* FileBlock(int16_t fileNo) {
+    if (fileNo < 1 || fileNo > kFileCount) return nullptr;
+    return registry()[static_cast<std::size_t>(fileNo)].block;
+}
+
+FileRoutine FileOpenRoutine(int16_t fileNo) {
+    if (fileNo < 1 || fileNo > kFileCount) return nullptr;
+    return registry()[static_cast<std::size_t>(fileNo)].open;
+}
+
+void BtrOpenFile(int16_t fileNo, BtrBlockBase& blk, const std::string& folder,
+                 const std::string& fileName, uint32_t recordLen, const std::string& label,
+                 std::initializer_list<int16_t> passList) {
+    if (gFileState[fileNo] == kStateOpen || gFileState[fileNo] == kStateAbsent) return;
+    blk.DataLen = 5;
+    std::string name = fileName;
+    std::string dir = folder;
+    shell::SetBtrFileName(name, dir, fileNameField());
+    gBtrStat = btr::BTRV(btr::kOpOpen, blk.PosBlk, gOwnerName, blk.DataLen, gBtrFileName,
+                         static_cast<uint16_t>(gBtrKeyLen), 0);
+    if (gBtrStat == btr::kOk) {
+        gFileState[fileNo] = kStateOpen;
+    } else if (gBtrStat == btr::kFileNotFound) {
+        gFileState[fileNo] = kStateAbsent;
+    } else if (!passes(gBtrStat, passList)) {
+        SubBtrError(gBtrStat, label);
+        return;
+    }
+    blk.DataLen = recordLen;
+}
+
+void BtrCloseFile(int16_t fileNo, BtrBlockBase& blk, void* area, const std::string& label) {
+    if (gFileState[fileNo] != kStateOpen) {
+        gFileState[fileNo] = kStateClosed;
+        return;
+    }
+    gBtrStat = btr::BTRV(btr::kOpClose, blk.PosBlk, area, blk.DataLen, gBtrFileName,
+                         static_cast<uint16_t>(gBtrKeyLen), 0);
+    gFileState[fileNo] = kStateClosed;
+    if (gBtrStat != btr::kOk) SubBtrError(gBtrStat, label);
+}
+
+bool BtrReadKeyed(int16_t fileNo, BtrBlockBase& blk, int16_t op, void* buf, uint32_t& len,
+                  std::initializer_list<int16_t> passList, const std::string& label) {
+    if (gFileState[fileNo] == kStateAbsent) {
+        gBtrStat = btr::kEndOfFile;
+        return false;
+    }
+    gBtrStat = btr::BTRV(op, blk.PosBlk, buf, len, blk.KeyBuf, static_cast<uint16_t>(gBtrKeyLen),
+                         blk.KeyNo);
+    if (!passes(gBtrStat, passList)) SubBtrError(gBtrStat, label);
+    return true;
+}
+
+void BtrReadStep(BtrBlockBase& blk, int16_t op, void* buf, uint32_t& len,
+                 const std::string& label) {
+    gBtrStat = btr::BTRV(op, blk.PosBlk, buf, len, blk.KeyBuf, static_cast<uint16_t>(gBtrKeyLen),
+                         blk.KeyNo);
+    if (!passes(gBtrStat, {btr::kEndOfFile})) SubBtrError(gBtrStat, label);
+}
+
+void CreateFileByNo(int16_t& fileNo);
+
+void BtrInsert(int16_t fileNo, BtrBlockBase& blk, void* buf, uint32_t& len,
+               const std::string& label) {
+    if (gFileState[fileNo] == kStateAbsent) {
+        int16_t n = fileNo;
+        CreateFileByNo(n);
+    }
+    gBtrStat = btr::BTRV(btr::kOpInsert, blk.PosBlk, buf, len, blk.KeyBuf,
+                         static_cast<uint16_t>(gBtrKeyLen), blk.KeyNo);
+    if (!passes(gBtrStat, {btr::kDuplicateKey})) SubBtrError(gBtrStat, label);
+}
+
+void BtrUpdate(BtrBlockBase& blk, void* buf, uint32_t& len, const std::string& label) {
+    gBtrStat = btr::BTRV(btr::kOpUpdate, blk.PosBlk, buf, len, blk.KeyBuf,
+                         static_cast<uint16_t>(gBtrKeyLen), blk.KeyNo);
+    if (gBtrStat != btr::kOk) SubBtrError(gBtrStat, label);
+}
+
+void BtrDelete(BtrBlockBase& blk, void* buf, uint32_t& len, const std::string& label) {
+    gBtrStat = btr::BTRV(btr::kOpDelete, blk.PosBlk, buf, len, blk.KeyBuf,
+                         static_cast<uint16_t>(gBtrKeyLen), blk.KeyNo);
+    if (gBtrStat != btr::kOk) SubBtrError(gBtrStat, label);
+}
+
+void SubBtrError(int16_t& status, const std::string& label) {
+    if (status != 0 && FncBtrStatusMsg(status, label) == 1) return;
+    for (int16_t n : kSweepOrder) {
+        if (gFileState[n] == kStateClosed) continue;
+        const FileEntry& e = registry()[static_cast<std::size_t>(n)];
+        if (e.close != nullptr) {
+            e.close();
+        } else {
+            closeGenerically(n);
+        }
+    }
+    SubFatalEnd();
+}
+
+int16_t FncBtrStatusMsg(int16_t status, const std::string& label) {
+    const std::string heading = "《" + codeText(status) + "》  ** " + label + " **";
+    const std::string& title = forms::App().title;
+    if (status == 5) return 1;
+    if (status == 18) {
+        const int16_t answer =
+            showBox(joinLines({"ディスクが一杯のため、データ登録できません。",
+                               "不必要なファイルを削除してもう一度実行して下さい。",
+                               "「ぽこたのぬべら情報」をいったん終了しますか？"}),
+                    4);
+        return answer == 6 ? 0 : 1;
+    }
+    if (status == 20) {
+        showBox(joinLines({heading, "", "「" + title + "」を起動できませんでした。",
+                           "もう一度「" + title + "」を起動させてください。"}),
+                0);
+        return 0;
+    }
+    if (status == 86) return fileTableFull(heading);
+    if (status >= 1001 && status <= 1016) return environmentMessage(heading);
+    showBox(joinLines({"システムエラーが発生しました。強制終了します。",
+                       "以下のメッセージをご確認の上、サポートセンターまで", "お問い合わせ下さい。",
+                       "", heading, "", "", "株式会社 モルタナ"}),
+            0);
+    return 0;
+}
+
+void SubFatalEnd() {
+    sys::broadcast(sys::registerMessage("NUBERA_MESSAGE"), 3, 0);
+    // Copy first: unloading changes the list of loaded forms.
+    const std::vector<forms::Form*> loaded = forms::Forms();
+    for (forms::Form* f : loaded) {
+        if (f->name() == "frmMain") {
+            f->unload();
+            break;
+        }
+    }
+}
+
+bool SetBtrOptions() {
+    return ini::WriteWinIniStr("Btrieve", "OPTIONS", "/m:32 /p:1024 /b:16 /f:50 /l:40 /n:12");
+}
+
+bool ChkBtrOptions() {
+    const std::string v = ini::ReadWinIniStr("Btrieve", "OPTIONS", "NO", 100);
+    return rt::Trim(v) != "NO";
+}
+
+}  // namespace data

@@ -1,0 +1,141 @@
+#pragma once
+// The record-manager access layer shared by every data-file routine: the
+// file-state table, the shared call variables, the block each file owns, the
+// common open/close/read/write pattern with the statuses each lets pass, and
+// the fatal-error path.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
+#include "platform/records/Btrieve.h"
+
+namespace data {
+
+// ---- File numbers -----------------------------------------------------------
+inline constexpr int16_t kFileHimoku = 1;
+inline constexpr int16_t kFileKouza = 2;
+inline constexpr int16_t kFileCredit = 3;
+inline constexpr int16_t kFileBikou = 4;
+inline constexpr int16_t kFileTani = 5;
+inline constexpr int16_t kFileJidou = 6;
+inline constexpr int16_t kFileKyuyo = 7;
+inline constexpr int16_t kFileYosan = 8;
+inline constexpr int16_t kFileSuitou = 9;
+inline constexpr int16_t kFileCard = 10;
+inline constexpr int16_t kFileBunkat = 11;
+inline constexpr int16_t kFileYokin = 12;
+inline constexpr int16_t kFileZan = 13;
+inline constexpr int16_t kFileStart = 14;
+inline constexpr int16_t kFileKankyou = 15;
+inline constexpr int16_t kFileKyuyoKingaku = 16;
+inline constexpr int16_t kFilePack = 17;
+inline constexpr int16_t kFileRecycle = 18;
+inline constexpr int16_t kFileSuiSub = 19;
+inline constexpr int16_t kFileDust1 = 20;
+inline constexpr int16_t kFileDust2 = 21;
+inline constexpr int16_t kFileCredit2 = 23;
+inline constexpr int16_t kFileRevo = 24;
+inline constexpr int16_t kFileSyukei = 25;
+inline constexpr int16_t kFileSuiRev = 26;
+inline constexpr int16_t kFileKikan = 27;
+inline constexpr int16_t kFileMinaKabu = 30;
+inline constexpr int16_t kFileCount = 34;
+
+// Values of a gFileState entry.
+inline constexpr int16_t kStateClosed = 0;
+inline constexpr int16_t kStateOpen = 1;
+inline constexpr int16_t kStateAbsent = 12;
+
+// ---- Shared state -----------------------------------------------------------
+
+// Indexed by file number 1..34 (entry 0 is unused).
+struct FileStateTable {
+    int16_t entries[kFileCount + 1] = {};
+    int16_t& operator[](int n) { return entries[n]; }
+    int16_t operator[](int n) const { return entries[n]; }
+    // Every entry 0, as at start.
+    void reset() {
+        for (auto& e : entries) e = 0;
+    }
+};
+extern FileStateTable gFileState;
+
+extern int16_t gBtrStat;          // status of the last record-manager call
+extern uint8_t gOwnerName[6];     // "wirk" and two zero bytes: the data buffer of every open
+extern int16_t gBtrKeyLen;        // key-buffer length argument; the manager ignores it
+extern btr::KeyBuf gBtrFileName;  // path of the file to open or create (254 bytes used)
+extern int16_t gBtrExist;         // -1 when the last creator found its file existing
+
+// The open ledger and the program's data folders. Paths end with a separator.
+extern std::string gKakeiboPath;  // the open ledger's folder
+extern std::string gDataPath;     // the data root
+extern std::string gKakeiPath;    // this program's folder inside the data root
+extern int16_t gNendo;            // the open fiscal year
+
+// base & the last two digits of the fiscal year & ".dat".
+std::string NendoDatName(const std::string& base, int16_t nendo);
+
+// ---- File blocks ------------------------------------------------------------
+
+// What every file owns besides its record area.
+struct BtrBlockBase {
+    btr::KeyBuf KeyBuf;
+    int16_t KeyNo = 0;
+    btr::PosBlock PosBlk;
+    uint32_t DataLen = 0;
+};
+
+// A file's block with its record area (a byte buffer or field variables).
+template <class Area>
+struct BtrFileBlock : BtrBlockBase {
+    Area Rec{};
+};
+
+// Files of other subsystems make their block and routines known here, so that
+// CreateFileByNo opens and owns a file it has just created in the block its
+// owner uses, and the fatal sweep closes it through its own close routine.
+// Without routines the file is opened and closed generically on the block.
+using FileRoutine = void (*)();
+void RegisterFile(int16_t fileNo, BtrBlockBase& block, FileRoutine open = nullptr,
+                  FileRoutine close = nullptr);
+BtrBlockBase* FileBlock(int16_t fileNo);
+FileRoutine FileOpenRoutine(int16_t fileNo);
+
+// ---- The common routine pattern ----------------------------------------------
+// Each takes the file number, its block and the label handed to SubBtrError.
+
+// Opens folder & fileName unless the file is open or marked absent. Status 0
+// marks it open and sets DataLen to recordLen; 12 marks it absent silently;
+// statuses in passes return quietly with the entry unchanged (DataLen set to
+// recordLen); any other goes to SubBtrError.
+void BtrOpenFile(int16_t fileNo, BtrBlockBase& blk, const std::string& folder,
+                 const std::string& fileName, uint32_t recordLen, const std::string& label,
+                 std::initializer_list<int16_t> passes = {});
+// Closes an open file; any other state only becomes closed.
+void BtrCloseFile(int16_t fileNo, BtrBlockBase& blk, void* area, const std::string& label);
+// A keyed read (equal, first, last, >=, >, <, <=): a file marked absent answers
+// 9 without a call. Returns true when the manager was called.
+bool BtrReadKeyed(int16_t fileNo, BtrBlockBase& blk, int16_t op, void* buf, uint32_t& len,
+                  std::initializer_list<int16_t> passes, const std::string& label);
+// Next or previous: no state test; 0 and 9 pass.
+void BtrReadStep(BtrBlockBase& blk, int16_t op, void* buf, uint32_t& len, const std::string& label);
+// Insert: a file marked absent is created, opened and owned first; 0 and 5 pass.
+void BtrInsert(int16_t fileNo, BtrBlockBase& blk, void* buf, uint32_t& len,
+               const std::string& label);
+// Update and delete of the record last read through the block; only 0 passes.
+void BtrUpdate(BtrBlockBase& blk, void* buf, uint32_t& len, const std::string& label);
+void BtrDelete(BtrBlockBase& blk, void* buf, uint32_t& len, const std::string& label);
+
+// ---- Fatal path and record-manager options ------------------------------------
+
+// Shows the status (unless it is 0) and, unless the user may carry on,
+// closes every open file and ends the program.
+void SubBtrError(int16_t& status, const std::string& label);
+// 1 when the caller may carry on, 0 when the program must end.
+int16_t FncBtrStatusMsg(int16_t status, const std::string& label);
+// Tells the suite that the ledger program ends and unloads the main window.
+void SubFatalEnd();
+bool SetBtrOptions();
+bool ChkBtrOptions();
+
+}  // namespace data

@@ -1,0 +1,229 @@
+#pragma once
+// The per-file routines of the ledger's own files: accounts, cards, remarks,
+// units, automatic entries, salary set-up, and the per-year budget, ledger,
+// instalment, opening-balance, start and salary-amount files, and the ledger
+// registry. Each routine takes no arguments unless noted, leaves its status
+// in gBtrStat and reports unexpected statuses through SubBtrError.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "data/basBtrv.h"
+
+namespace data {
+
+// ---- Field variables of the field files (texts are code page 932 bytes) -------
+
+struct KouzaRec {      // "Kouza.dat", variable length, at most 947 bytes
+    int16_t kind = 0;  // key 0
+    int16_t code = 0;  // key 1
+    std::array<uint8_t, 20> name{};
+    std::array<uint8_t, 20> text24{};
+    std::array<uint8_t, 20> text54{};
+    std::array<uint8_t, 20> text84{};
+    int32_t amount = 0;
+    int16_t closed = 0;
+    std::array<uint8_t, 800> memo{};
+};
+
+struct CreditRec {     // "Credit.dat", 60 bytes
+    int16_t code = 0;  // key 0
+    std::array<uint8_t, 20> name{};
+    int16_t kouza = 0;  // debit account
+    int16_t payDay = 0;
+    int16_t payMonth = 0;  // 1 same month, 2 next, 3 the month after
+    int16_t simeDay = 0;   // closing day
+    int16_t revoFlg = 0;
+    int16_t kaiyakuFlg = 0;  // 1 = cancelled
+};
+
+struct BikouRec {  // "Bikou.dat", 32 bytes
+    int16_t code = 0;
+    std::array<uint8_t, 30> text{};
+};
+
+struct TaniRec {  // "Tani.dat", 12 bytes
+    int16_t code = 0;
+    std::array<uint8_t, 10> text{};
+};
+
+// "Jidou.dat", 73 bytes. The one-byte fields at 0, 39 and 40 are held in
+// 16-bit variables and stored as one byte.
+struct JidouRec {
+    int16_t b0 = 0;
+    int16_t w1 = 0, w3 = 0, w5 = 0, w7 = 0;
+    int32_t d9 = 0;
+    int16_t code = 0;  // offset 13, key 0
+    int32_t d17 = 0;
+    std::array<uint8_t, 10> unit{};
+    int32_t d31 = 0;
+    int16_t b39 = 0;  // key 1
+    int16_t b40 = 0;
+    int16_t pairCode = 0;  // offset 41
+    std::array<uint8_t, 30> bikou{};
+};
+
+inline constexpr uint32_t kKouzaRecLen = 947;
+inline constexpr uint32_t kCreditRecLen = 60;
+inline constexpr uint32_t kBikouRecLen = 32;
+inline constexpr uint32_t kTaniRecLen = 12;
+inline constexpr uint32_t kJidouRecLen = 73;
+inline constexpr uint32_t kKyuyoRecLen = 26;
+inline constexpr uint32_t kYosanRecLen = 12;
+inline constexpr uint32_t kSuitouRecLen = 79;
+inline constexpr uint32_t kBunkatRecLen = 27;
+inline constexpr uint32_t kZanRecLen = 14;
+inline constexpr uint32_t kStartRecLen = 8;
+inline constexpr uint32_t kKankyouRecLen = 308;
+
+using KyuyoBuf = std::array<uint8_t, kKyuyoRecLen>;  // KyuyoRec and KyuyoKingakuRec
+
+// ---- Blocks -----------------------------------------------------------------
+
+extern BtrFileBlock<KouzaRec> gKouzaBlk;
+extern BtrFileBlock<CreditRec> gCreditBlk;
+extern BtrFileBlock<BikouRec> gBikouBlk;
+extern BtrFileBlock<TaniRec> gTaniBlk;
+extern BtrFileBlock<JidouRec> gJidouBlk;
+extern BtrFileBlock<KyuyoBuf> gKyuyoBlk;
+extern BtrFileBlock<std::array<uint8_t, kYosanRecLen>> gYosanBlk;
+extern BtrFileBlock<std::array<uint8_t, kSuitouRecLen>> gSuitouBlk;
+extern BtrFileBlock<std::array<uint8_t, kBunkatRecLen>> gBunkatBlk;
+extern BtrFileBlock<std::array<uint8_t, kZanRecLen>> gZanBlk;
+extern BtrFileBlock<std::array<uint8_t, kStartRecLen>> gStartBlk;
+extern BtrFileBlock<std::array<uint8_t, kKankyouRecLen>> gKankyouBlk;
+extern BtrFileBlock<KyuyoBuf> gKyuyoKinBlk;
+
+// ---- Routines -----------------------------------------------------------------
+
+void OpenKouza();
+void CloseKouza();
+void ReadFstKouza();
+void ReadEqKouza();
+void ReadLstKouza();
+void ReadNxtKouza();
+void WriteKouza();
+void UpdateKouza();
+
+void OpenCredit();
+void CloseCredit();
+void ReadFstCredit();
+void ReadEqCredit();
+void ReadLstCredit();
+void ReadNxtCredit();
+void WriteCredit();
+void UpdateCredit();
+
+void OpenBikou();
+void CloseBikou();
+void ReadFstBikou();
+void ReadEqBikou();
+void ReadLstBikou();
+void ReadNxtBikou();
+void WriteBikou();
+void UpdateBikou();
+void DeleteBikou();
+
+void OpenTani();
+void CloseTani();
+void ReadFstTani();
+void ReadEqTani();
+void ReadLstTani();
+void ReadNxtTani();
+void WriteTani();
+void UpdateTani();
+void DeleteTani();
+
+void OpenJidou();
+void CloseJidou();
+void ReadFstJidou();
+void ReadEqJidou();
+void ReadLstJidou();
+void ReadNxtJidou();
+void WriteJidou();
+void UpdateJidou();
+void DeleteJidou();
+
+void OpenKyuyo();
+void CloseKyuyo();
+void ReadEqKyuyo(KyuyoBuf& rec);
+void ReadGeKyuyo(KyuyoBuf& rec);
+void ReadLtKyuyo(KyuyoBuf& rec);
+void ReadNxtKyuyo(KyuyoBuf& rec);
+void WriteKyuyo(KyuyoBuf& rec);
+void UpdateKyuyo(KyuyoBuf& rec);
+void DeleteKyuyo();
+
+// The budget file's open belongs to the budget view.
+void CloseYosan();
+void ReadEqYosan();
+void ReadGeYosan();
+void ReadNxtYosan();
+struct YosanLine {  // the fields of a budget line that the budget record stores
+    int16_t kind = 0;
+    int16_t code1 = 0;
+    int16_t code2 = 0;
+    int16_t code3 = 0;
+    int32_t amount = 0;
+};
+void WriteYosan(int16_t month, const YosanLine& line);
+void DeleteYosan();
+
+void OpenSuitou();
+void CloseSuitou();
+void ReadEqSuitou();
+void ReadGeSuitou();
+void ReadLtSuitou();
+void ReadNxtSuitou();
+void ReadPrevSuitou();
+// Inserts gSuitouBlk.Rec as it stands (WriteSuitou packs a line into it first).
+void WriteSuitouRec();
+void DeleteSuitou();
+
+void OpenBunkatu();
+void CloseBunkatu();
+void ReadEqBunkatu();
+void ReadGeBunkatu();
+void ReadLtBunkatu();
+void ReadNxtBunkatu();
+void WriteBunkatu();
+void UpdateBunkatu();
+void DeleteBunkatu();
+
+void OpenZandaka();
+void CloseZandaka();
+void ReadEqZandaka();
+void WriteZandaka();
+void UpdateZandaka();
+
+void OpenStart();
+void CloseStart();
+void ReadEqStart();
+void WriteStart();
+void UpdateStart();
+
+void OpenKankyou();
+void CloseKankyou();
+void ReadFstKankyou();
+void ReadEqKankyou();
+void ReadLstKankyou();
+void ReadGeKankyou();
+void ReadNxtKankyou();
+void WriteKankyou();
+void UpdateKankyou();
+void DeleteKankyou();
+
+void OpenKyuyoKingaku();
+void CloseKyuyoKingaku();
+void ReadEqKyuyoKingaku(KyuyoBuf& rec);
+void ReadNxtKyuyoKingaku(KyuyoBuf& rec);
+void WriteKyuyoKingaku(KyuyoBuf& rec);
+void UpdateKyuyoKingaku(KyuyoBuf& rec);
+void DeleteKyuyoKingaku();
+
+// The tax-inclusive amount with the tax percent gTaxRate: rounded half up,
+// capped at 999999999; amount receives the result, which is also returned as text.
+std::string FncZeikomi(double& amount);
+extern int16_t gTaxRate;  // consumption-tax percent of the open ledger
+
+}  // namespace data

@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "LedgerFixture.h"
+#include "data/basFileCreate.h"
+#include "platform/forms/Form.h"
+#include "platform/ini/Ini.h"
+#include "platform/sys/Bus.h"
+#include "shell/basModalShow.h"
+
+using namespace data;
+
+namespace {
+
+class FatalPath : public datatest::LedgerTest {
+  protected:
+    FatalPath() {
+        sys::setBus(&bus);
+        ini::setWinIniPath(root_ + "/WIN.INI");
+    }
+    ~FatalPath() override {
+        sys::setBus(nullptr);
+        ini::setWinIniPath("");
+    }
+    // Opens a few of the ledger's files, as the ledger's open does.
+    void openSome() {
+        CreateSuitouFile();
+        CreateCreditFile();
+        OpenSuitou();
+        OpenCredit();
+        OpenTani();  // absent
+        ASSERT_EQ(gFileState[kFileSuitou], kStateOpen);
+        ASSERT_EQ(gFileState[kFileTani], kStateAbsent);
+    }
+    bool ended() const {
+        return !bus.sent.empty() && bus.sent.back().id == sys::registerMessage("NUBERA_MESSAGE") &&
+               bus.sent.back().wParam == 3;
+    }
+    const forms::ShownBox& lastBox() const { return driver.shownBoxes().back(); }
+
+    sys::RecordingBus bus;
+};
+
+TEST_F(FatalPath, StatusZeroClosesEverythingSilentlyAndEndsTheProgram) {
+    openSome();
+    forms::Form main("frmMain");
+    main.show();
+    int16_t st = 0;
+    SubBtrError(st, "");
+    EXPECT_TRUE(driver.shownBoxes().empty());
+    EXPECT_EQ(gFileState[kFileSuitou], kStateClosed);
+    EXPECT_EQ(gFileState[kFileCredit], kStateClosed);
+    EXPECT_EQ(gFileState[kFileTani], kStateClosed);
+    EXPECT_FALSE(gSuitouBlk.PosBlk.isOpen());
+    EXPECT_TRUE(ended());
+    EXPECT_FALSE(main.loaded());
+}
+
+TEST_F(FatalPath, DuplicateAndRefusedDiskFullCarryOn) {
+    openSome();
+    int16_t st = 5;
+    SubBtrError(st, "Write  出納帳");
+    EXPECT_TRUE(driver.shownBoxes().empty());
+    // The box goes through the common message box, which raises the modal flag.
+    driver.expectBox(7, "ディスクが一杯のため", [] { EXPECT_EQ(shell::GetModalFlag(), 1); });
+    st = 18;
+    SubBtrError(st, "Write  出納帳");
+    EXPECT_EQ(gFileState[kFileSuitou], kStateOpen);
+    EXPECT_FALSE(ended());
+    EXPECT_EQ(lastBox().style, 4 + 4096);
+    EXPECT_EQ(lastBox().prompt,
+              "ディスクが一杯のため、データ登録できません。\n"
+              "不必要なファイルを削除してもう一度実行して下さい。\n"
+              "「ぽこたのぬべら情報」をいったん終了しますか？");
+    driver.expectBox(6);
+    SubBtrError(st, "Write  出納帳");
+    EXPECT_EQ(gFileState[kFileSuitou], kStateClosed);
+    EXPECT_TRUE(ended());
+}
+
+TEST_F(FatalPath, MessagesOfTheStatuses) {
+    struct Case {
+        int16_t status;
+        std::string label;
+        int32_t style;
+        std::string prompt;
+    };
+    const std::string sys =
+        "システムエラーが発生しました。強制終了します。\n"
+        "以下のメッセージをご確認の上、サポートセンターまで\n"
+        "お問い合わせ下さい。\n\n";
+    const std::string tail = "\n\n\n株式会社 モルタナ";
+    const Case cases[] = {
+        {3, "ReadNXT　出納帳", 0, sys + "《未オープンエラー》  ** ReadNXT　出納帳 **" + tail},
+        {2, "Delete 給与金額ファイル", 0,
+         sys + "《I/O  エラー》  ** Delete 給与金額ファイル **" + tail},
+        {30, "Open　口座", 0, sys + "《エラーコード=30》  ** Open　口座 **" + tail},
+        {20, "Open　環境", 0,
+         "《エラーコード=20》  ** Open　環境 **\n\n「家計簿」を起動できませんでした。\n"
+         "もう一度「家計簿」を起動させてください。"},
+        {1005, "Open　環境", 0,
+         "《エラーコード=1005》  ** Open　環境 **\n\nお使いのWindowsの動作環境が   「家計簿」の\n"
+         "動作環境に当てはまらない可能性があります。\n"
+         "詳しくは マニュアルの　<エラー> を　ご覧下さい。\n\n「家計簿」を終了します。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        driver.expectBox(1);
+        EXPECT_EQ(FncBtrStatusMsg(c.status, c.label), 0);
+        EXPECT_EQ(lastBox().prompt, c.prompt);
+        EXPECT_EQ(lastBox().style, c.style + 4096);
+        EXPECT_EQ(lastBox().title, "家計簿");
+    }
+}
+
+TEST_F(FatalPath, FileTableFullOffersToStoreTheOptions) {
+    // No options yet: the question, then the confirmation after a write.
+    driver.expectBox(6, "自動設定しますか？");
+    driver.expectBox(1, "設定を終了しました。");
+    EXPECT_EQ(FncBtrStatusMsg(86, "Open　口座"), 0);
+    EXPECT_EQ(driver.shownBoxes()[0].style, 36 + 4096);
+    EXPECT_EQ(driver.shownBoxes()[1].style, 48 + 4096);
+    EXPECT_TRUE(ChkBtrOptions());
+    EXPECT_EQ(ini::ReadWinIniStr("Btrieve", "OPTIONS", "", 100),
+              "/m:32 /p:1024 /b:16 /f:50 /l:40 /n:12");
+    // Options present, even empty: the environment message at once.
+    ASSERT_TRUE(ini::WriteWinIniStr("Btrieve", "OPTIONS", ""));
+    EXPECT_TRUE(ChkBtrOptions());
+    driver.expectBox(1, "動作環境に当てはまらない");
+    EXPECT_EQ(FncBtrStatusMsg(86, "Open　口座"), 0);
+    // Declined: the environment message follows.
+    ASSERT_TRUE(ini::WriteWinIniStr("Btrieve", "OPTIONS", "NO"));
+    driver.expectBox(7, "自動設定しますか？");
+    driver.expectBox(1, "動作環境に当てはまらない");
+    EXPECT_EQ(FncBtrStatusMsg(86, "Open　口座"), 0);
+}
+
+// A routine that meets an unexpected status takes the whole path.
+TEST_F(FatalPath, ARoutineOnAClosedFileEndsTheProgram) {
+    openSome();
+    driver.expectBox(1, "** ReadNXT　クレジット **");
+    CloseCredit();
+    ReadNxtCredit();
+    EXPECT_EQ(gFileState[kFileSuitou], kStateClosed);
+    EXPECT_TRUE(ended());
+}
+
+}  // namespace

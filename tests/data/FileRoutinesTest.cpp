@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "LedgerFixture.h"
+#include "data/basFileCreate.h"
+#include "platform/records/Btrieve.h"
+
+using namespace data;
+
+namespace {
+
+class FileRoutines : public datatest::LedgerTest {};
+
+std::array<uint8_t, 20> text20(const char* s) {
+    std::array<uint8_t, 20> a;
+    a.fill(' ');
+    std::memcpy(a.data(), s, std::strlen(s));
+    return a;
+}
+
+void putKey16(btr::KeyBuf& k, int16_t v) {
+    k.clear();
+    k[0] = static_cast<uint8_t>(v & 0xFF);
+    k[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
+}
+
+// Opens the file at path with an owner, as another program would.
+int16_t openAs(btr::PosBlock& pos, const std::string& path, const char* owner) {
+    btr::KeyBuf key;
+    std::memcpy(key.data(), path.data(), path.size());
+    char buf[8] = {};
+    std::strncpy(buf, owner, 7);
+    uint32_t len = 5;
+    return btr::BTRV(btr::kOpOpen, pos, buf, len, key, 0, 0);
+}
+
+TEST_F(FileRoutines, AbsentFileReadsAsEmptyAndTheFirstInsertCreatesIt) {
+    OpenCredit();
+    EXPECT_EQ(gBtrStat, btr::kFileNotFound);
+    EXPECT_EQ(gFileState[kFileCredit], kStateAbsent);
+    EXPECT_FALSE(exists(ledgerFile("Credit.dat")));
+
+    // A keyed read answers 9 and leaves the variables alone.
+    gCreditBlk.Rec.code = 77;
+    putKey16(gCreditBlk.KeyBuf, 1);
+    gCreditBlk.KeyNo = 0;
+    ReadEqCredit();
+    EXPECT_EQ(gBtrStat, btr::kEndOfFile);
+    EXPECT_EQ(gCreditBlk.Rec.code, 77);
+
+    // Opening again changes nothing, not even the status.
+    gBtrStat = 123;
+    OpenCredit();
+    EXPECT_EQ(gBtrStat, 123);
+
+    gCreditBlk.Rec = CreditRec{};
+    gCreditBlk.Rec.code = 1;
+    gCreditBlk.Rec.name = text20("VISA");
+    gCreditBlk.Rec.payDay = 10;
+    WriteCredit();
+    EXPECT_EQ(gBtrStat, btr::kOk);
+    EXPECT_EQ(gFileState[kFileCredit], kStateOpen);
+    EXPECT_TRUE(exists(ledgerFile("Credit.dat")));
+
+    gCreditBlk.Rec = CreditRec{};
+    putKey16(gCreditBlk.KeyBuf, 1);
+    ReadEqCredit();
+    EXPECT_EQ(gBtrStat, btr::kOk);
+    EXPECT_EQ(gCreditBlk.Rec.name, text20("VISA"));
+    EXPECT_EQ(gCreditBlk.Rec.payDay, 10);
+
+    // The new file carries the owner name: other owners are refused.
+    btr::PosBlock other;
+    EXPECT_EQ(openAs(other, ledgerFile("Credit.dat"), "xxxx"), btr::kWrongOwner);
+    EXPECT_EQ(openAs(other, ledgerFile("credit.DAT"), "wirk"), btr::kOk);
+}
+
+TEST_F(FileRoutines, ClosingAnAbsentFileLetsTheNextOpenTryAgain) {
+    OpenBikou();
+    ASSERT_EQ(gFileState[kFileBikou], kStateAbsent);
+    CloseBikou();
+    EXPECT_EQ(gFileState[kFileBikou], kStateClosed);
+    CreateBikouFile();
+    OpenBikou();
+    EXPECT_EQ(gFileState[kFileBikou], kStateOpen);
+}
+
+// Field files: which reads copy the buffer into the variables.
+TEST_F(FileRoutines, CardVariablesAfterReadsAndUpdates) {
+    OpenCredit();
+    for (int16_t code : {1, 2}) {
+        gCreditBlk.Rec = CreditRec{};
+        gCreditBlk.Rec.code = code;
+        gCreditBlk.Rec.kouza = static_cast<int16_t>(code * 10);
+        WriteCredit();
+        ASSERT_EQ(gBtrStat, 0);
+    }
+    // Not found: the variables hold zeros.
+    putKey16(gCreditBlk.KeyBuf, 9);
+    ReadEqCredit();
+    EXPECT_EQ(gBtrStat, btr::kKeyNotFound);
+    EXPECT_EQ(gCreditBlk.Rec.kouza, 0);
+
+    // Next at the end clears them; last on a hit fills them.
+    ReadLstCredit();
+    EXPECT_EQ(gCreditBlk.Rec.code, 2);
+    ReadNxtCredit();
+    EXPECT_EQ(gBtrStat, btr::kEndOfFile);
+    EXPECT_EQ(gCreditBlk.Rec.code, 0);
+
+    // An update writes zeros over the bytes no field covers.
+    btr::PosBlock raw;
+    ASSERT_EQ(openAs(raw, ledgerFile("Credit.dat"), "wirk"), 0);
+    std::array<uint8_t, 60> rec{};
+    uint32_t len = 60;
+    btr::KeyBuf k;
+    putKey16(k, 1);
+    ASSERT_EQ(btr::BTRV(btr::kOpGetEqual, raw, rec.data(), len, k, 0, 0), 0);
+    std::memset(rec.data() + 34, 0x55, 26);
+    ASSERT_EQ(btr::BTRV(btr::kOpUpdate, raw, rec.data(), len, k, 0, 0), 0);
+    putKey16(gCreditBlk.KeyBuf, 1);
+    ReadEqCredit();
+    UpdateCredit();
+    ASSERT_EQ(btr::BTRV(btr::kOpGetEqual, raw, rec.data(), len, k, 0, 0), 0);
+    for (int i = 34; i < 60; ++i) EXPECT_EQ(rec[static_cast<std::size_t>(i)], 0) << i;
+}
+
+TEST_F(FileRoutines, CardsOnAnEmptyFileKeepTheirVariablesOnGetLast) {
+    CreateCreditFile();
+    OpenCredit();
+    gCreditBlk.Rec.code = 5;
+    ReadLstCredit();
+    EXPECT_EQ(gBtrStat, btr::kEndOfFile);
+    EXPECT_EQ(gCreditBlk.Rec.code, 5);
+}
+
+TEST_F(FileRoutines, AutomaticEntriesKeepVariablesOnMissAndThePairCodeOnUpdate) {
+    OpenJidou();
+    gJidouBlk.Rec = JidouRec{};
+    gJidouBlk.Rec.code = 3;
+    gJidouBlk.Rec.b0 = 255;
+    gJidouBlk.Rec.pairCode = 4;
+    WriteJidou();
+    ASSERT_EQ(gBtrStat, 0);
+
+    gJidouBlk.KeyNo = 0;
+    putKey16(gJidouBlk.KeyBuf, 99);
+    gJidouBlk.Rec.w1 = 42;
+    ReadEqJidou();
+    EXPECT_EQ(gBtrStat, btr::kKeyNotFound);
+    EXPECT_EQ(gJidouBlk.Rec.w1, 42);
+
+    putKey16(gJidouBlk.KeyBuf, 3);
+    ReadEqJidou();
+    ASSERT_EQ(gBtrStat, 0);
+    EXPECT_EQ(gJidouBlk.Rec.b0, 255);
+    gJidouBlk.Rec.w1 = 7;
+    UpdateJidou();
+    ASSERT_EQ(gBtrStat, 0);
+    gJidouBlk.Rec = JidouRec{};
+    ReadLstJidou();
+    EXPECT_EQ(gJidouBlk.Rec.pairCode, 4);
+    EXPECT_EQ(gJidouBlk.Rec.w1, 7);
+}
+
+TEST_F(FileRoutines, SalaryReadThatFindsNothingLeavesTheCallersRecord) {
+    OpenKyuyo();
+    KyuyoBuf rec{};
+    rec[0] = 1;
+    WriteKyuyo(rec);
+    ASSERT_EQ(gBtrStat, 0);
+    KyuyoBuf mine;
+    mine.fill(0x33);
+    putKey16(gKyuyoBlk.KeyBuf, 5);
+    gKyuyoBlk.KeyNo = 0;
+    ReadEqKyuyo(mine);
+    EXPECT_EQ(gBtrStat, btr::kKeyNotFound);
+    EXPECT_EQ(mine[0], 0x33);
+    putKey16(gKyuyoBlk.KeyBuf, 1);
+    ReadEqKyuyo(mine);
+    EXPECT_EQ(gBtrStat, 0);
+    EXPECT_EQ(mine, rec);
+}
+
+TEST_F(FileRoutines, BudgetWriteCreatesTheYearsFile) {
+    gFileState[kFileYosan] = kStateAbsent;  // as the budget view's open leaves it
+    WriteYosan(4, YosanLine{1, 7, 2, 3, 5000});
+    EXPECT_EQ(gBtrStat, 0);
+    EXPECT_TRUE(exists(ledgerFile("Yosan02.dat")));
+    gYosanBlk.KeyNo = 0;
+    gYosanBlk.KeyBuf.clear();
+    ReadGeYosan();
+    ASSERT_EQ(gBtrStat, 0);
+    const uint8_t want[12] = {4, 1, 3, 0, 2, 0, 7, 0, 0x88, 0x13, 0, 0};
+    EXPECT_EQ(std::memcmp(gYosanBlk.Rec.data(), want, 12), 0);
+}
+
+// Files whose open and create spell the name differently reach one file.
+TEST_F(FileRoutines, PerYearFilesOpenWhateverTheCreatorsLetterCase) {
+    CreateSuitouFile();
+    std::string folder = gKakeiboPath;
+    int16_t year = 2002, no = kFileBunkat;
+    EXPECT_EQ(CreateBunkatuFile(gBunkatBlk.PosBlk, folder, year, no), 0);
+    CreateKyuyoKingakuFile();
+    EXPECT_TRUE(exists(ledgerFile("suitou02.dat")));
+    EXPECT_TRUE(exists(ledgerFile("Bunkat02.dat")));
+    EXPECT_TRUE(exists(ledgerFile("kyuyo02.dat")));
+    OpenSuitou();
+    OpenBunkatu();
+    OpenKyuyoKingaku();
+    EXPECT_EQ(gFileState[kFileSuitou], kStateOpen);
+    EXPECT_EQ(gFileState[kFileBunkat], kStateOpen);
+    EXPECT_EQ(gFileState[kFileKyuyoKingaku], kStateOpen);
+}
+
+TEST_F(FileRoutines, RegistryLivesInTheProgramsDataFolder) {
+    OpenKankyou();
+    EXPECT_EQ(gFileState[kFileKankyou], kStateAbsent);
+    gKankyouBlk.Rec.fill(' ');
+    gKankyouBlk.Rec[0] = 1;
+    gKankyouBlk.Rec[1] = 1;
+    WriteKankyou();
+    EXPECT_EQ(gBtrStat, 0);
+    EXPECT_TRUE(exists(gDataPath + "prog/kankyou.dat"));
+    EXPECT_FALSE(exists(ledgerFile("kankyou.dat")));
+    // Variable length: the blank tail is not stored but reads back as blanks.
+    gKankyouBlk.Rec.fill(0);
+    gKankyouBlk.KeyNo = 1;
+    gKankyouBlk.KeyBuf.clear();
+    gKankyouBlk.KeyBuf[0] = 1;
+    ReadEqKankyou();
+    ASSERT_EQ(gBtrStat, 0);
+    EXPECT_EQ(gKankyouBlk.Rec[307], ' ');
+    ReadNxtKankyou();
+    EXPECT_EQ(gBtrStat, btr::kEndOfFile);
+}
+
+TEST(TaxInclusive, RoundsHalfUpWithASinglePrecisionTaxPart) {
+    struct Case {
+        int16_t rate;
+        double amount;
+        double result;
+        const char* text;
+    };
+    const Case cases[] = {
+        {5, 1000, 1050, "1050"}, {5, 1009, 1059, "1059"},
+        {5, 1010, 1061, "1061"}, {5, 999999999, 999999999, "999999999"},
+        {8, 0, 0, "0"},
+    };
+    for (const Case& c : cases) {
+        gTaxRate = c.rate;
+        double amount = c.amount;
+        EXPECT_EQ(FncZeikomi(amount), c.text) << c.amount;
+        EXPECT_EQ(amount, c.result);
+    }
+    gTaxRate = 0;
+}
+
+}  // namespace

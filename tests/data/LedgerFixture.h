@@ -1,0 +1,54 @@
+#pragma once
+// A ledger folder of its own per test, with the open-ledger globals pointing
+// at it, and every file of the data layer closed afterwards. Message boxes go
+// to the forms test driver, so an unexpected fatal message fails the test.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "data/basBtrv.h"
+#include "data/basFile.h"
+#include "platform/forms/TestFixture.h"
+
+namespace datatest {
+
+class LedgerTest : public forms::FormsTest {
+  protected:
+    LedgerTest() {
+        const char* base = std::getenv("LEDGRIX_TEST_TMP");
+        const std::filesystem::path root = base != nullptr ? base : "/tmp";
+        std::filesystem::create_directories(root);
+        std::string pattern = (root / "ledger-XXXXXX").string();
+        root_ = ::mkdtemp(pattern.data());
+        std::filesystem::create_directories(root_ + "/prog/kakeibo1");
+        data::gDataPath = root_ + "/";
+        data::gKakeiPath = "prog/";
+        data::gKakeiboPath = root_ + "/prog/kakeibo1/";
+        data::gNendo = 2002;
+        data::gFileState.reset();
+        data::gBtrStat = 0;
+    }
+    ~LedgerTest() override {
+        closeAll();
+        std::error_code ec;
+        std::filesystem::remove_all(root_, ec);
+    }
+
+    static void closeAll() {
+        using namespace data;
+        for (auto close :
+             {CloseKouza, CloseCredit, CloseBikou, CloseTani, CloseJidou, CloseKyuyo, CloseYosan,
+              CloseSuitou, CloseBunkatu, CloseZandaka, CloseStart, CloseKankyou, CloseKyuyoKingaku})
+            close();
+        gFileState.reset();
+    }
+
+    std::string ledgerFile(const std::string& name) const { return data::gKakeiboPath + name; }
+    bool exists(const std::string& path) const { return std::filesystem::exists(path); }
+
+    std::string root_;
+};
+
+}  // namespace datatest

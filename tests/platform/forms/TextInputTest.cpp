@@ -1,0 +1,226 @@
+// Keys, typing and text changes: text boxes and the key routing of forms.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "platform/forms/TestFixture.h"
+#include "tests/platform/forms/EventLog.h"
+#include "tests/platform/forms/SampleForm.h"
+
+namespace forms::testing {
+namespace {
+
+class TextInput : public FormsTest {
+  protected:
+    void SetUp() override {
+        f.show();
+        log.watchAll(f);
+    }
+    SampleForm f;
+    EventLog log;
+};
+
+TEST_F(TextInput, SettingTextRaisesChangeOnlyWhenItDiffers) {
+    struct Case {
+        std::string start, set;
+        int changes;
+    } cases[] = {{"abc", "abc", 0}, {"abc", "abd", 1}, {"", "", 0}, {"初期", "", 1}};
+    for (const Case& c : cases) {
+        f.txtMemo.setText(c.start);
+        log.take();
+        f.txtMemo.setText(c.set);
+        EXPECT_EQ(static_cast<int>(log.take().size()), c.changes) << c.start << "->" << c.set;
+    }
+    // Code sets "" first to force a Change for the same text.
+    f.txtMemo.setText("abc");
+    log.take();
+    f.txtMemo.setText("");
+    f.txtMemo.setText("abc");
+    EXPECT_EQ(log.take(), (Log{"txtMemo.Change", "txtMemo.Change"}));
+}
+
+TEST_F(TextInput, EachTypedCharacterPassesKeyDownKeyPressChangeKeyUp) {
+    driver.type(f.txtName, "aB");
+    EXPECT_EQ(f.txtName.text(), "aB初期");  // the caret was at the start
+    EXPECT_EQ(log.take(), (Log{"txtName.KeyDown 65", "txtName.KeyPress 97", "txtName.Change",
+                               "txtName.KeyUp 65", "txtName.KeyDown 66", "txtName.KeyPress 66",
+                               "txtName.Change", "txtName.KeyUp 66"}));
+}
+
+TEST_F(TextInput, ZeroedStagesAndLimits) {
+    struct Case {
+        const char* what;
+        std::function<void(SampleForm&)> arrange;
+        std::string typed;
+        std::string text;
+        Log events;
+    } cases[] = {
+        {"KeyAscii zeroed: no edit, no Change",
+         [](SampleForm& g) { g.txtMemo.KeyPress.connect([](std::int16_t& k) { k = 0; }); },
+         "1",
+         "",
+         {"txtMemo.KeyDown 49", "txtMemo.KeyPress 0", "txtMemo.KeyUp 49"}},
+        {"KeyCode zeroed: KeyPress and the edit still run",
+         [](SampleForm& g) {
+             g.txtMemo.KeyDown.connect([](std::int16_t& k, std::int16_t) { k = 0; });
+         },
+         "1",
+         "1",
+         {"txtMemo.KeyDown 0", "txtMemo.KeyPress 49", "txtMemo.Change", "txtMemo.KeyUp 49"}},
+        {"character limit refuses after KeyPress, without Change",
+         [](SampleForm& g) { g.txtMemo.setMaxLength(2); },
+         "123",
+         "12",
+         {"txtMemo.KeyDown 49", "txtMemo.KeyPress 49", "txtMemo.Change", "txtMemo.KeyUp 49",
+          "txtMemo.KeyDown 50", "txtMemo.KeyPress 50", "txtMemo.Change", "txtMemo.KeyUp 50",
+          "txtMemo.KeyDown 51", "txtMemo.KeyPress 51", "txtMemo.KeyUp 51"}},
+        {"byte limit counts code page 932 bytes; double-byte characters come as KeyPress",
+         [](SampleForm& g) { g.txtMemo.setMaxLenB(5); },
+         "家計簿",
+         "家計",
+         {"txtMemo.KeyPress -30266", "txtMemo.Change", "txtMemo.KeyPress -29578", "txtMemo.Change",
+          "txtMemo.KeyPress -27157"}},
+        {"a byte limit replaces the character limit",
+         [](SampleForm& g) {
+             g.txtMemo.setMaxLength(1);
+             g.txtMemo.setMaxLenB(2);
+         },
+         "abc",
+         "ab",
+         {"txtMemo.KeyDown 65", "txtMemo.KeyPress 97", "txtMemo.Change", "txtMemo.KeyUp 65",
+          "txtMemo.KeyDown 66", "txtMemo.KeyPress 98", "txtMemo.Change", "txtMemo.KeyUp 66",
+          "txtMemo.KeyDown 67", "txtMemo.KeyPress 99", "txtMemo.KeyUp 67"}},
+        {"locked refuses every edit",
+         [](SampleForm& g) { g.txtMemo.setLocked(true); },
+         "a",
+         "",
+         {"txtMemo.KeyDown 65", "txtMemo.KeyPress 97", "txtMemo.KeyUp 65"}},
+    };
+    for (const Case& c : cases) {
+        SampleForm g("frmCase");
+        g.show();
+        c.arrange(g);
+        driver.focus(g.txtMemo);
+        EventLog local;
+        // Logged after the arrangement, so the log shows what reached the text box.
+        g.txtMemo.KeyDown.connect([&](std::int16_t& k, std::int16_t) {
+            local.add("txtMemo.KeyDown " + std::to_string(k));
+        });
+        g.txtMemo.KeyPress.connect(
+            [&](std::int16_t& k) { local.add("txtMemo.KeyPress " + std::to_string(k)); });
+        g.txtMemo.KeyUp.connect([&](std::int16_t& k, std::int16_t) {
+            local.add("txtMemo.KeyUp " + std::to_string(k));
+        });
+        g.txtMemo.Change.connect([&] { local.add("txtMemo.Change"); });
+        driver.type(g.txtMemo, c.typed);
+        EXPECT_EQ(g.txtMemo.text(), c.text) << c.what;
+        EXPECT_EQ(local.take(), c.events) << c.what;
+    }
+}
+
+TEST_F(TextInput, KeyPreviewGivesTheFormEachStageFirst) {
+    f.setKeyPreview(true);
+    driver.focus(f.txtMemo);
+    log.take();
+    driver.type(f.txtMemo, "1");
+    EXPECT_EQ(log.take(), (Log{"frmSample.KeyDown 49", "txtMemo.KeyDown 49",
+                               "frmSample.KeyPress 49", "txtMemo.KeyPress 49", "txtMemo.Change",
+                               "frmSample.KeyUp 49", "txtMemo.KeyUp 49"}));
+
+    // The form zeroes the key: the control's handlers of that stage do not run.
+    f.KeyDown.connect([](std::int16_t& k, std::int16_t) {
+        if (k == kKeyF5) k = 0;
+    });
+    driver.key(f.txtMemo, kKeyF5);
+    EXPECT_EQ(log.take(),
+              (Log{"frmSample.KeyDown 116", "frmSample.KeyUp 116", "txtMemo.KeyUp 116"}));
+}
+
+TEST_F(TextInput, EditingKeys) {
+    struct Case {
+        std::string text;
+        int selStart, selLength;
+        std::int16_t key;
+        std::string after;
+        int caret;
+    } cases[] = {
+        {"abc", 3, 0, kKeyBack, "ab", 2},      {"abc", 0, 0, kKeyBack, "abc", 0},
+        {"abc", 1, 0, kKeyDelete, "ac", 1},    {"abc", 3, 0, kKeyDelete, "abc", 3},
+        {"家計簿", 1, 1, kKeyBack, "家簿", 1}, {"abc", 0, 3, kKeyDelete, "", 0},
+        {"abc", 1, 0, kKeyHome, "abc", 0},     {"abc", 1, 0, kKeyEnd, "abc", 3},
+        {"abc", 1, 0, kKeyLeft, "abc", 0},     {"abc", 1, 0, kKeyRight, "abc", 2},
+        {"abc", 1, 0, kKeyReturn, "abc", 1},  // single line: Enter edits nothing
+    };
+    for (const Case& c : cases) {
+        f.txtMemo.setText(c.text);
+        f.txtMemo.setSelStart(c.selStart);
+        f.txtMemo.setSelLength(c.selLength);
+        driver.key(f.txtMemo, c.key);
+        EXPECT_EQ(f.txtMemo.text(), c.after) << c.text << " key " << c.key;
+        EXPECT_EQ(f.txtMemo.selStart(), c.caret) << c.text << " key " << c.key;
+    }
+}
+
+TEST_F(TextInput, TypingReplacesTheSelection) {
+    f.txtMemo.setText("家計簿");
+    f.txtMemo.setSelStart(1);
+    f.txtMemo.setSelLength(1);
+    EXPECT_EQ(f.txtMemo.selText(), "計");
+    driver.type(f.txtMemo, "x");
+    EXPECT_EQ(f.txtMemo.text(), "家x簿");
+    EXPECT_EQ(f.txtMemo.selStart(), 2);
+}
+
+TEST_F(TextInput, MultiLineTakesEnterAndTheDefaultButtonDoesNot) {
+    f.txtMemo.setMultiLine(true);
+    driver.type(f.txtMemo, "a");
+    driver.key(f.txtMemo, kKeyReturn);
+    EXPECT_EQ(f.txtMemo.text(), "a\r\n");
+    EXPECT_EQ(std::count(log.entries.begin(), log.entries.end(), "cmdOK.Click"), 0);
+}
+
+TEST_F(TextInput, EnterAndEscapeClickTheDefaultAndCancelButtonsWithoutKeyEvents) {
+    driver.focus(f.txtMemo);
+    log.take();
+    driver.key(f.txtMemo, kKeyReturn);
+    driver.key(f.txtMemo, kKeyEscape);
+    EXPECT_EQ(log.take(), (Log{"cmdOK.Click", "cmdCancel.Click"}));
+}
+
+TEST_F(TextInput, KeysOnAFocusedButtonPressItUnlessThePreviewZeroesThem) {
+    driver.focus(f.cmdCancel);
+    log.take();
+    driver.key(f.cmdCancel, kKeyReturn);
+    EXPECT_EQ(log.take(), (Log{"cmdCancel.KeyDown 13", "cmdCancel.Click", "cmdCancel.KeyPress 13",
+                               "cmdCancel.KeyUp 13"}));
+    // A calculator-like window takes every key in its preview.
+    f.setKeyPreview(true);
+    f.KeyDown.connect([](std::int16_t& k, std::int16_t) { k = 0; });
+    driver.key(f.cmdCancel, kKeySpace);
+    driver.key(f.chkFlag, kKeySpace);
+    EXPECT_EQ(std::count(log.entries.begin(), log.entries.end(), "cmdCancel.Click"), 0);
+    EXPECT_EQ(f.chkFlag.value(), kUnchecked);
+}
+
+TEST_F(TextInput, TabMovesTheFocusInTabIndexOrderSkippingWhatCannotTakeIt) {
+    f.txtMemo.setEnabled(false);
+    driver.focus(f.txtName);
+    log.take();
+    driver.key(f.txtName, kKeyTab);
+    EXPECT_EQ(log.take(), (Log{"txtName.LostFocus", "cboKind.GotFocus"}));
+    driver.key(f.cboKind, kKeyTab, kShiftMask);
+    EXPECT_EQ(log.take(), (Log{"cboKind.LostFocus", "txtName.GotFocus"}));
+}
+
+TEST_F(TextInput, CharacterCodesRoundTrip) {
+    for (const char* ch : {"a", "Z", "0", " ", "家", "ｱ", "～"}) {
+        const std::int16_t code = input::asciiOf(ch);
+        EXPECT_EQ(input::charOf(code), ch);
+    }
+    EXPECT_EQ(input::asciiOf("家"), -30266);
+    EXPECT_EQ(input::asciiOf("ｱ"), 0xB1);
+}
+
+}  // namespace
+}  // namespace forms::testing

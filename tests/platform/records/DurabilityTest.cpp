@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "FaultVfs.h"
+#include "RecordTestSupport.h"
+
+using namespace btrtest;
+using namespace btr;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kSpec = makeSpec(40, 0, {{{{1, 4, true}}, false, true}, {{{5, 8}}}});
+constexpr int kFiles = 3;
+
+std::string rec(int n, const char* tag) {
+    return le(n, 4) + pad(tag, 36);
+}
+
+std::vector<std::string> beforeState() {
+    return {rec(1, "keep"), rec(2, "change"), rec(3, "drop")};
+}
+
+std::vector<std::string> afterState(int file) {
+    std::vector<std::string> v = {rec(1, "keep"), rec(2, "changed")};
+    for (int i = 0; i < 20 + file; ++i) v.push_back(rec(100 + i, "added"));
+    return v;
+}
+
+// The save the child performs: one transaction over every file.
+void runSave(const TempDir& dir) {
+    std::array<Block, kFiles> b;
+    for (int f = 0; f < kFiles; ++f)
+        if (b[f].open(dir.file("D" + std::to_string(f) + ".dat")) != kOk) ::_exit(90);
+    if (beginTransaction() != kOk) ::_exit(91);
+    for (int f = 0; f < kFiles; ++f) {
+        if (b[f].get(kOpGetEqual, 0, le(2, 4)) != kOk) ::_exit(92);
+        if (b[f].update(rec(2, "changed")) != kOk) ::_exit(93);
+        if (b[f].get(kOpGetEqual, 0, le(3, 4)) != kOk) ::_exit(94);
+        if (b[f].remove() != kOk) ::_exit(95);
+        for (int i = 0; i < 20 + f; ++i)
+            if (b[f].insert(rec(100 + i, "added")) != kOk) ::_exit(96);
+    }
+    if (endTransaction() != kOk) ::_exit(97);
+}
+
+std::string readAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs the save in a child that dies at file operation killAt (0 = never).
+// Returns the number of operations the child saw, through its exit code.
+int runChild(const TempDir& dir, int64_t killAt, bool& killed) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        installFaultVfs({killAt, -1});
+        runSave(dir);
+        ::_exit(static_cast<int>(std::min<int64_t>(faultOperationsSeen(), 250)));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Durability, KilledSaveLeavesEveryFileBeforeOrAfter) {
+    TempDir dir;
+    std::vector<std::string> pristine;
+    for (int f = 0; f < kFiles; ++f) {
+        const std::string p = dir.file("D" + std::to_string(f) + ".dat");
+        ASSERT_EQ(createFile(p, kSpec), kOk);
+        Block b;
+        ASSERT_EQ(b.open(p), kOk);
+        for (const auto& r : beforeState()) ASSERT_EQ(b.insert(r), kOk);
+        ASSERT_EQ(b.close(), kOk);
+        pristine.push_back(readAll(p));
+    }
+    auto restore = [&] {
+        for (const auto& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path());
+        for (int f = 0; f < kFiles; ++f)
+            std::ofstream(dir.file("D" + std::to_string(f) + ".dat"), std::ios::binary)
+                << pristine[static_cast<std::size_t>(f)];
+    };
+
+    bool killed = false;
+    const int operations = runChild(dir, 0, killed);
+    ASSERT_FALSE(killed);
+    ASSERT_GT(operations, 10);
+    ASSERT_LT(operations, 250);
+
+    // Kill points: every file operation of the save, from the first journal
+    // write to the last journal deletion, plus a run that is not killed.
+    for (int killAt = 1; killAt <= operations + 1; ++killAt) {
+        SCOPED_TRACE("killed at operation " + std::to_string(killAt));
+        restore();
+        runChild(dir, killAt, killed);
+        EXPECT_EQ(killed, killAt <= operations);
+        int after = 0;
+        for (int f = 0; f < kFiles; ++f) {
+            Block b;
+            ASSERT_EQ(b.open(dir.file("D" + std::to_string(f) + ".dat")), kOk);
+            const auto records = b.all(0);
+            if (records == afterState(f)) {
+                ++after;
+            } else {
+                EXPECT_EQ(records, beforeState()) << "file " << f;
+            }
+            // The file takes writes again.
+            EXPECT_EQ(b.insert(rec(999, "later")), kOk);
+        }
+        EXPECT_TRUE(after == 0 || after == kFiles) << after << " of " << kFiles << " files saved";
+        if (killAt > operations) {
+            EXPECT_EQ(after, kFiles);
+        }
+    }
+}
+
+}  // namespace
