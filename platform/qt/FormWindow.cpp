@@ -12,7 +12,7 @@
 #include <QWindow>
 #include <algorithm>
 
-#include "platform/draw/Surface.h"
+#include "platform/forms/Canvas.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Input.h"
 #include "platform/forms/PictureBox.h"
@@ -28,7 +28,6 @@ namespace qtui {
 class SurfaceCache {
   public:
     QPixmap pixmap;
-    std::size_t count = 0;
 };
 
 namespace {
@@ -157,7 +156,10 @@ void FormWindow::reconcile() {
     const auto& controls = form_.controls();
     for (auto it = views_.begin(); it != views_.end();) {
         if (std::find(controls.begin(), controls.end(), it.key()) == controls.end()) {
-            delete it.value().data();
+            if (ControlView* view = it.value().data()) {
+                view->hide();
+                view->deleteLater();
+            }
             it = views_.erase(it);
         } else {
             ++it;
@@ -166,6 +168,18 @@ void FormWindow::reconcile() {
     if (!form_.loaded()) return;
     for (forms::Control* c : controls)
         if (!views_.contains(c)) viewOf(*c);
+}
+
+void FormWindow::removeView(forms::Control* control) {
+    auto it = views_.find(control);
+    if (it == views_.end()) return;
+    // The view may be the one whose input is being handled now.
+    if (ControlView* view = it->data()) {
+        view->hide();
+        view->deleteLater();
+    }
+    views_.erase(it);
+    if (shownFocus_ == control) shownFocus_ = nullptr;
 }
 
 void FormWindow::syncControl(forms::Control& control, std::string_view property) {
@@ -198,6 +212,8 @@ void FormWindow::syncForm(std::string_view property) {
     } else if (property == "Enabled") {
         for (auto& v : views_)
             if (v) v->update();
+    } else if (property == "Drawing") {
+        surface_->pixmap = QPixmap();  // an AutoRedraw rendering is out of date
     }
     update();
 }
@@ -222,14 +238,6 @@ void FormWindow::refreshFocus() {
     if (ControlView* v = focusedView()) v->update();
     if (QGuiApplication::focusObject() == this)
         QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImCursorRectangle);
-}
-
-void FormWindow::refreshSurfaces() {
-    if (!alive()) return;
-    if (const auto* surface = dynamic_cast<const draw::Surface*>(&form_))
-        if (surface->items().size() != surfaceCount_) update();
-    for (auto& v : views_)
-        if (v && dynamic_cast<const draw::Surface*>(&v->control())) v->update();
 }
 
 // ---- Window --------------------------------------------------------------------
@@ -368,19 +376,17 @@ void FormWindow::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), qtColor(form_.backColor()));
     const QPixmap picture = loadPicture(form_.picture());
     if (!picture.isNull()) p.drawPixmap(0, 0, picture);
-    const auto* surface = dynamic_cast<const draw::Surface*>(&form_);
+    const auto* surface = dynamic_cast<const forms::Canvas*>(&form_);
     if (!surface) return;
-    surfaceCount_ = surface->items().size();
     if (!form_.autoRedraw()) {
-        paintList(p, surface->items(), screenScale());
+        paintList(p, surface->drawing(), screenScale());
         return;
     }
-    if (surface_->pixmap.size() != size() || surface_->count != surfaceCount_) {
+    if (surface_->pixmap.isNull() || surface_->pixmap.size() != size()) {
         surface_->pixmap = QPixmap(size());
         surface_->pixmap.fill(Qt::transparent);
         QPainter cp(&surface_->pixmap);
-        paintList(cp, surface->items(), screenScale());
-        surface_->count = surfaceCount_;
+        paintList(cp, surface->drawing(), screenScale());
     }
     p.drawPixmap(0, 0, surface_->pixmap);
 }

@@ -31,12 +31,12 @@ class FormWindow : public QWidget {
     ControlView* viewOf(forms::Control& control);
     // Drops views of controls that are gone, adds those that came.
     void reconcile();
+    // The control is being destroyed: its view goes (without reading it).
+    void removeView(forms::Control* control);
     void syncForm(std::string_view property);
     void syncControl(forms::Control& control, std::string_view property);
     // Repaints focus marks when the focused control changed since last time.
     void refreshFocus();
-    // Repaints surfaces whose display list grew.
-    void refreshSurfaces();
 
     // The MDI main window's client area (nullptr for other forms); an MDI
     // child's window is placed in a sub-window of it.
@@ -80,7 +80,6 @@ class FormWindow : public QWidget {
     QMdiArea* mdiArea_ = nullptr;
     QPointer<QMdiSubWindow> sub_;
     forms::Control* shownFocus_ = nullptr;
-    std::size_t surfaceCount_ = 0;
     bool applying_ = false;
     QString lastKana_;
     std::unique_ptr<class SurfaceCache> surface_;

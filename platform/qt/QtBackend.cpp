@@ -130,7 +130,6 @@ void QtBackend::refresh() {
         if (!w || !w->alive()) continue;
         w->reconcile();
         w->refreshFocus();
-        w->refreshSurfaces();
     }
     applyPointer();
 }
@@ -183,6 +182,14 @@ void QtBackend::formUnloaded(forms::Form& form) {
         windows_.erase(it);
     }
     if (inExec_ && forms::runtime().forms().empty()) QApplication::quit();
+}
+
+void QtBackend::controlAdded(forms::Control& control) {
+    if (FormWindow* w = windowOf(control.form())) w->viewOf(control);
+}
+
+void QtBackend::controlRemoved(forms::Control& control) {
+    if (FormWindow* w = windowOf(control.form())) w->removeView(&control);
 }
 
 void QtBackend::propertyChanged(forms::Form& form, std::string_view property) {

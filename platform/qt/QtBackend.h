@@ -56,8 +56,8 @@ class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
 
     // The window of a loaded form (nullptr when it is not loaded).
     FormWindow* windowOf(const forms::Form& form) const;
-    // Mirrors what changed outside property notifications: focus marks,
-    // drawings, new or removed control-array elements, the hourglass.
+    // Mirrors what changed outside property notifications: focus marks and
+    // the hourglass (and drops views whose controls are gone).
     void refresh();
     // The number of times a fault was reported (programming faults are also
     // printed to standard error).
@@ -66,6 +66,8 @@ class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
     // ---- forms::Backend
     void formLoaded(forms::Form& form) override;
     void formUnloaded(forms::Form& form) override;
+    void controlAdded(forms::Control& control) override;
+    void controlRemoved(forms::Control& control) override;
     void propertyChanged(forms::Form& form, std::string_view property) override;
     void propertyChanged(forms::Control& control, std::string_view property) override;
     void formActivated(forms::Form& form) override;

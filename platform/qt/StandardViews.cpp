@@ -11,7 +11,7 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/draw/Surface.h"
+#include "platform/forms/Canvas.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Input.h"
@@ -39,8 +39,9 @@ int qtAlignment(int alignment) {
 // surface keeps its rendering until the list changes.
 class SurfacePainter {
   public:
-    void paint(QPainter& p, const draw::Surface& surface, QSize size, bool cached, QPoint at) {
-        const draw::DisplayList& items = surface.items();
+    void invalidate() { cache_ = QPixmap(); }
+    void paint(QPainter& p, const forms::Canvas& surface, QSize size, bool cached, QPoint at) {
+        const draw::DisplayList& items = surface.drawing();
         if (!cached) {
             p.save();
             p.translate(at);
@@ -48,19 +49,17 @@ class SurfacePainter {
             p.restore();
             return;
         }
-        if (cache_.size() != size || count_ != items.size() || cache_.isNull()) {
+        if (cache_.isNull() || cache_.size() != size) {
             cache_ = QPixmap(size);
             cache_.fill(Qt::transparent);
             QPainter cp(&cache_);
             paintList(cp, items, screenScale());
-            count_ = items.size();
         }
         p.drawPixmap(at, cache_);
     }
 
   private:
     QPixmap cache_;
-    std::size_t count_ = 0;
 };
 
 // ---- Label ---------------------------------------------------------------------
@@ -632,6 +631,10 @@ class FrameView : public ControlView {
 class PictureBoxView : public ControlView {
   public:
     PictureBoxView(forms::PictureBox& c, QWidget* parent) : ControlView(c, parent), box_(c) {}
+    void propertyChanged(std::string_view property) override {
+        if (property == "Drawing") surfacePainter_.invalidate();
+        ControlView::propertyChanged(property);
+    }
 
   protected:
     void paint(QPainter& p) override {
@@ -639,7 +642,7 @@ class PictureBoxView : public ControlView {
         const int border = box_.borderStyle() ? 2 : 0;
         const QPixmap picture = loadPicture(box_.picture());
         if (!picture.isNull()) p.drawPixmap(border, border, picture);
-        if (const auto* surface = dynamic_cast<const draw::Surface*>(&box_)) {
+        if (const auto* surface = dynamic_cast<const forms::Canvas*>(&box_)) {
             p.save();
             p.setClipRect(rect().adjusted(border, border, -border, -border));
             surfacePainter_.paint(p, *surface, size(), box_.autoRedraw(), QPoint(border, border));
@@ -851,7 +854,7 @@ class PanelView : public ControlView {
     void paint(QPainter& p) override {
         p.fillRect(rect(), fieldBack(control()));
         sunkenBorder(p, rect().adjusted(0, 0, -1, -1));
-        if (const auto* surface = dynamic_cast<const draw::Surface*>(&control())) {
+        if (const auto* surface = dynamic_cast<const forms::Canvas*>(&control())) {
             p.setClipRect(rect().adjusted(2, 2, -2, -2));
             surfacePainter_.paint(p, *surface, size(), false, QPoint(2, 2));
         }

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/forms/ControlArray.h"
 #include "platform/forms/Input.h"
 #include "platform/forms/Runtime.h"
 #include "platform/qt/KeyMap.h"
@@ -164,6 +165,24 @@ TEST_F(FormViews, PropertyChangesAreMirrored) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("別の題名"));
     form->move(1500, 1500, form->width() + 1500, form->height());
     EXPECT_EQ(window->width(), 700);
+}
+
+TEST_F(FormViews, DrawingsOnFormsAndPictureBoxesArePaintedAndRepainted) {
+    form->picChart.setAutoRedraw(true);
+    form->picChart.line(150, 1800, 1500, 1950, 0x000000FF, draw::BoxMode::FilledBox);
+    form->line(7500, 3900, 8700, 4350, 0x00FF0000, draw::BoxMode::FilledBox);
+    QImage image = window->grab().toImage();
+    const QPoint inBox(5040 / 15 + 2 + 50, 200 / 15 + 2 + 1875 / 15);
+    EXPECT_EQ(QColor(image.pixel(inBox)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(image.pixel(540, 275)), QColor(0, 0, 255));
+
+    // A later drawing shows on the cached AutoRedraw surface too.
+    form->picChart.line(1650, 1800, 3000, 1950, 0x0000FF00, draw::BoxMode::FilledBox);
+    image = window->grab().toImage();
+    EXPECT_EQ(QColor(image.pixel(inBox + QPoint(100, 0))), QColor(0, 255, 0));
+    form->picChart.cls();
+    image = window->grab().toImage();
+    EXPECT_EQ(QColor(image.pixel(inBox)), QColor(255, 255, 255));
 }
 
 // ---- Mouse ---------------------------------------------------------------------
@@ -455,15 +474,19 @@ TEST_F(FormViews, DoEventsRunsPendingInputAndTheHourglassFollowsTheScreen) {
 }
 
 TEST_F(FormViews, ElementsLoadedAtRunTimeGetViewsAndLoseThemWhenUnloaded) {
-    auto extra = std::make_unique<forms::Label>(*form, nullptr, "lblExtra");
-    extra->move(240, 4700, 1200, 255);
-    extra->setCaption("追加");
-    ControlView* v = window->viewOf(*extra);
+    forms::ControlArray<forms::Label> extra{*form, "lblExtra"};
+    forms::Label& label = extra.add(1);
+    label.move(240, 4700, 1200, 255);
+    label.setCaption("追加");
+    label.setVisible(true);
+    ControlView* v = window->viewOf(label);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->geometry(), QRect(16, 313, 80, 17));
+    EXPECT_TRUE(v->isVisible());
     QPointer<ControlView> guard(v);
-    extra.reset();
-    backend->refresh();
+    extra.remove(1);
+    EXPECT_FALSE(guard->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
 }
 
