@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -21,6 +22,7 @@
 
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Input.h"
+#include "platform/forms/PictureBox.h"
 #include "platform/forms/Runtime.h"
 #include "platform/qt/KeyMap.h"
 #include "platform/qt/QtBackend.h"
@@ -393,6 +395,65 @@ TEST_F(FormViews, AModalFormRunsANestedLoopThatBlocksTheOtherWindows) {
     EXPECT_FALSE(dialog.visible());
     EXPECT_EQ(forms::runtime().activeForm(), form.get());
     dialog.unload();
+}
+
+class MainWindow : public forms::Form {
+  public:
+    MainWindow() : Form("frmMain") {
+        setCaption("家計簿");
+        setMdiParent(true);
+        setClientSize(9000, 6000);
+        picTool.move(0, 0, 9000, 450);
+        picTool.setAlign(1);
+    }
+    forms::PictureBox picTool{*this, nullptr, "picTool"};
+};
+
+class ChildWindow : public forms::Form {
+  public:
+    ChildWindow() : Form("frmChild") {
+        setCaption("出納帳");
+        setMdiChild(true);
+        move(300, 300, 4500, 3000);
+        txtMemo.move(120, 120, 2000, 330);
+    }
+    forms::TextBox txtMemo{*this, nullptr, "txtMemo"};
+};
+
+TEST_F(FormViews, MdiChildrenLiveInTheMainWindowsClientArea) {
+    MainWindow main;
+    ChildWindow child;
+    std::vector<std::string> order;
+    child.QueryUnload.connect([&](std::int16_t& cancel, std::int16_t mode) {
+        order.push_back("child QueryUnload " + std::to_string(mode));
+        cancel = mode == forms::kFormControlMenu;  // the close box is refused once
+    });
+    child.Unload.connect([&](std::int16_t&) { order.push_back("child Unload"); });
+    main.QueryUnload.connect([&](std::int16_t&, std::int16_t mode) {
+        order.push_back("main QueryUnload " + std::to_string(mode));
+    });
+    main.Unload.connect([&](std::int16_t&) { order.push_back("main Unload"); });
+    main.show();
+    child.show();
+    pump();
+    FormWindow* mainWindow = backend->windowOf(main);
+    FormWindow* childWindow = backend->windowOf(child);
+    ASSERT_NE(mainWindow->mdiArea(), nullptr);
+    ASSERT_NE(childWindow->subWindow(), nullptr);
+    EXPECT_EQ(childWindow->subWindow()->mdiArea(), mainWindow->mdiArea());
+    EXPECT_EQ(childWindow->subWindow()->geometry(), QRect(20, 20, 300, 200));
+    // The aligned tool bar takes the top; the client area the rest.
+    EXPECT_EQ(mainWindow->mdiArea()->geometry().top(), 30);
+    EXPECT_EQ(forms::runtime().activeForm(), &child);
+
+    QCloseEvent close;
+    QApplication::sendEvent(childWindow->subWindow(), &close);
+    EXPECT_TRUE(child.loaded());
+    main.unload();
+    EXPECT_FALSE(child.loaded());
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"child QueryUnload 0", "main QueryUnload 1",
+                                        "child QueryUnload 4", "child Unload", "main Unload"}));
 }
 
 TEST_F(FormViews, MessageBoxesHaveJapaneseButtonsAndAnswerTheRuntimeCodes) {
