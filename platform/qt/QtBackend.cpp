@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSessionManager>
+#include <QSocketNotifier>
 #include <QStyleFactory>
 #include <cstdio>
 #include <vector>
@@ -89,6 +90,7 @@ QtBackend::QtBackend() {
 }
 
 QtBackend::~QtBackend() {
+    busNotifier_.reset();
     poll_.stop();
     timer_.stop();
     if (waitCursor_) QApplication::restoreOverrideCursor();
@@ -228,8 +230,20 @@ void QtBackend::endModalLoop(forms::Form& form) {
     if (QEventLoop* loop = modalLoops_.value(&form)) loop->quit();
 }
 
+void QtBackend::watchBus(sys::SocketBus& bus) {
+    bus_ = &bus;
+    busNotifier_.reset();
+    if (bus.fd() < 0) return;
+    busNotifier_ = std::make_unique<QSocketNotifier>(bus.fd(), QSocketNotifier::Read);
+    QObject::connect(busNotifier_.get(), &QSocketNotifier::activated, [this] {
+        bus_->dispatchPending(0);
+        refresh();
+    });
+}
+
 void QtBackend::doEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (bus_) bus_->dispatchPending(0);
     forms::runtime().fireDueTimers();
     refresh();
 }

@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QTimer>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/forms/Backend.h"
@@ -21,9 +22,11 @@
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/PrintBackend.h"
 #include "platform/qt/PrinterSetupDialog.h"
+#include "platform/sys/Bus.h"
 #include "platform/sys/WindowFlags.h"
 
 class QEventLoop;
+class QSocketNotifier;
 
 namespace qtui {
 
@@ -59,6 +62,10 @@ class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
     // Mirrors what changed outside property notifications: focus marks and
     // the hourglass (and drops views whose controls are gone).
     void refresh();
+    // Receives the bus's messages from the message loop, as they arrive and in
+    // DoEvents. The bus must be listening and outlive the backend.
+    void watchBus(sys::SocketBus& bus);
+
     // The number of times a fault was reported (programming faults are also
     // printed to standard error).
     int faults() const { return faults_; }
@@ -100,6 +107,8 @@ class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
     QHash<const forms::Form*, QEventLoop*> modalLoops_;
     QTimer timer_;
     QTimer poll_;
+    sys::SocketBus* bus_ = nullptr;
+    std::unique_ptr<QSocketNotifier> busNotifier_;
     bool waitCursor_ = false;
     bool inExec_ = false;
     int faults_ = 0;

@@ -14,10 +14,12 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/forms/ControlArray.h"
@@ -27,6 +29,7 @@
 #include "platform/qt/KeyMap.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/demo/DemoForm.h"
+#include "platform/sys/Bus.h"
 #include "platform/sys/Ime.h"
 #include "platform/sys/WindowFlags.h"
 #include "tests/platform/qt/ViewTestSupport.h"
@@ -532,6 +535,29 @@ TEST_F(FormViews, DoEventsRunsPendingInputAndTheHourglassFollowsTheScreen) {
     forms::Screen().mousePointer = 0;
     forms::DoEvents();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(FormViews, BusMessagesArriveThroughTheMessageLoop) {
+    const std::string folder =
+        (qEnvironmentVariable("LEDGRIX_TEST_TMP", QDir::tempPath()) + "/bus/").toStdString();
+    QDir(QString::fromStdString(folder)).removeRecursively();
+    sys::SocketBus listening(folder);
+    std::vector<std::int32_t> received;
+    ASSERT_TRUE(listening.listen([&](const sys::BusMessage& m) { received.push_back(m.wParam); }));
+    backend->watchBus(listening);
+    // Another program broadcasts and waits until we have handled it.
+    std::atomic<bool> sent = false;
+    std::thread other([&] {
+        sys::SocketBus sender(folder);
+        sender.broadcast(42, 3, 0);
+        sent = true;
+    });
+    QElapsedTimer t;
+    t.start();
+    while (!sent && t.elapsed() < 5000) pump(10);
+    other.join();
+    EXPECT_EQ(received, (std::vector<std::int32_t>{3}));
+    EXPECT_LT(t.elapsed(), 1500) << "the sender waited for its time-out";
 }
 
 TEST_F(FormViews, ElementsLoadedAtRunTimeGetViewsAndLoseThemWhenUnloaded) {
