@@ -326,8 +326,24 @@ void FormWindow::applyVisible() {
     applying_ = false;
 }
 
+namespace {
+
+// Headless platforms (tests, screenshots) have no stacking to change.
+bool windowSystemStacks() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+}  // namespace
+
 void FormWindow::bringToFront() {
     lastProgrammaticActivation() = QDateTime::currentMSecsSinceEpoch();
+    if (!windowSystemStacks()) {
+        if (sub_)
+            if (QMdiArea* area = sub_->mdiArea()) area->setActiveSubWindow(sub_);
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (sub_) {
         if (QMdiArea* area = sub_->mdiArea()) area->setActiveSubWindow(sub_);
         sub_->raise();

@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QStyleFactory>
@@ -70,6 +71,11 @@ QtBackend::QtBackend() {
     giveApplicationItsLook();
     forms::runtime().setClock(&clock_);
     forms::runtime().setBackend(this);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Windows centre themselves on Screen.Width and Height.
+        forms::runtime().screen().width = screen->geometry().width() * forms::kTwipsPerPixel;
+        forms::runtime().screen().height = screen->geometry().height() * forms::kTwipsPerPixel;
+    }
     sys::setWindowFlagsBackend(this);
     forms::setDialogBackend(&dialogs_);
     installPrinterSetupDialog(printerSetup_);
