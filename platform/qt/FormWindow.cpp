@@ -1,6 +1,7 @@
 #include "platform/qt/FormWindow.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -9,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QWindow>
 #include <algorithm>
 
@@ -71,6 +73,28 @@ bool printableText(const QString& text) {
                        [](QChar ch) { return ch.unicode() >= 0x20 && ch.unicode() != 0x7F; });
 }
 
+// Ctrl+C, Ctrl+X and Ctrl+V in a text box, after the key's own events: the
+// clipboard as the desktop's edit fields offer it. A paste is typed, so the
+// field's key filters and length limits see every character.
+void clipboardAction(forms::Control* focused, int qtKey, Qt::KeyboardModifiers mods) {
+    auto* box = dynamic_cast<forms::TextBox*>(focused);
+    if (!box || (mods & (Qt::AltModifier | Qt::ShiftModifier)) || !(mods & Qt::ControlModifier))
+        return;
+    if (!forms::runtime().acceptsInput(*box) || !box->hasFocus()) return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const bool secret = !box->passwordChar().empty();
+    if ((qtKey == Qt::Key_C || qtKey == Qt::Key_X) && box->selLength() > 0 && !secret)
+        clipboard->setText(QString::fromStdString(box->selText()));
+    if (qtKey == Qt::Key_X && box->selLength() > 0 && !box->locked() && !secret)
+        box->setSelText("");
+    if (qtKey == Qt::Key_V && !box->locked()) {
+        QString text = clipboard->text();
+        if (!box->multiLine())
+            text = text.section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0);
+        if (!text.isEmpty()) forms::input::type(*box, text.toStdString());
+    }
+}
+
 }  // namespace
 
 void deliverKey(forms::Form& form, QKeyEvent* e) {
@@ -83,6 +107,7 @@ void deliverKey(forms::Form& form, QKeyEvent* e) {
         forms::input::type(*focused, e->text().toStdString());
     } else if (const std::int16_t code = keyCodeOf(e->key(), mods)) {
         forms::input::key(form, code, shiftOf(mods));
+        if (form.loaded()) clipboardAction(form.activeControl(), e->key(), mods);
     }
     inputDelivered();
 }

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QElapsedTimer>
@@ -277,6 +278,27 @@ TEST_F(FormViews, TypingRaisesKeyDownKeyPressChangeKeyUp) {
                                                 "txtName.KeyDown 65", "txtName.KeyPress 65",
                                                 "txtName.Change", "txtName.KeyUp 65"}));
     EXPECT_EQ(form->txtName.text(), "aA");
+}
+
+TEST_F(FormViews, PastingTypesTheClipboardSoKeyFiltersSeeIt) {
+    form->txtName.setText("");
+    std::string pressed;
+    form->txtName.KeyPress.connect([&](std::int16_t& k) {
+        if (k >= '0' && k <= '9')
+            pressed += static_cast<char>(k);
+        else
+            k = 0;  // a field that takes digits only
+    });
+    QGuiApplication::clipboard()->setText(QStringLiteral("12a3\r\n45"));
+    press(Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    EXPECT_EQ(form->txtName.text(), "123");
+    EXPECT_EQ(pressed, "123");
+
+    form->txtName.setSelStart(1);
+    form->txtName.setSelLength(2);
+    press(Qt::Key_X, QStringLiteral("\x18"), Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("23"));
+    EXPECT_EQ(form->txtName.text(), "1");
 }
 
 TEST_F(FormViews, KeysGoToTheControlTheRuntimeFocused) {
