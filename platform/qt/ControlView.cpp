@@ -96,7 +96,9 @@ void ControlView::sync() {
         setCursor(Qt::WaitCursor);
     else
         unsetCursor();
-    setVisible(control_.visible());
+    // A tab control shows only the current panel's controls.
+    const forms::Control* container = control_.container();
+    setVisible(control_.visible() && (!container || container->showsChild(control_)));
     update();
 }
 

@@ -213,10 +213,14 @@ void FormWindow::syncControl(forms::Control& control, std::string_view property)
         view->propertyChanged(property);
         if (property == "ZOrder") view->raise();
     }
-    // A container's Enabled or Visible changes the look of what it holds.
-    if (control.isContainer() && (property == "Enabled" || property == "Visible"))
+    // A container's Enabled changes the look of what it holds, and a tab
+    // control's current tab which of its controls show.
+    if (property == "Enabled")
         for (auto& v : views_)
             if (v) v->update();
+    if (property == "Tab")
+        for (auto it = views_.begin(); it != views_.end(); ++it)
+            if (it.value() && it.key()->container() == &control) it.value()->sync();
     if (dynamic_cast<forms::PictureBox*>(&control) && property != "Refresh") layoutMdiArea();
     if (&control == form_.activeControl()) refreshFocus();
 }

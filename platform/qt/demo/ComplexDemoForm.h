@@ -36,7 +36,7 @@ class ComplexDemoForm : public forms::Form {
     forms::ImageList imlIcons{*this, "imlIcons"};
     forms::TreeView tvwItems{*this, "tvwItems"};
     forms::TabStrip tabPages{*this, "tabPages"};
-    forms::Chart chtMonth{*this, "chtMonth"};
+    forms::Chart chtMonth{*this, &tabPages, "chtMonth"};
     forms::DriveListBox drvDrive{*this, "drvDrive"};
     forms::DirListBox dirFolder{*this, "dirFolder"};
     forms::FileListBox filFiles{*this, "filFiles"};
@@ -88,7 +88,8 @@ class ComplexDemoForm : public forms::Form {
         tabPages.setTabCaption(0, "月別");
         tabPages.setTabCaption(1, "費目別");
         tabPages.setTabCaption(2, "年間");
-        chtMonth.move(6000, 2700, 4140, 3240);
+        chtMonth.move(120, 420, 4140, 3240);
+        tabPages.addToTab(0, chtMonth);
         chtMonth.setChartType(forms::kChart2dBar);
         chtMonth.setRowCount(1);
         chtMonth.setColumnCount(4);

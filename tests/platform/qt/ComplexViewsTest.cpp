@@ -176,9 +176,13 @@ TEST_F(ComplexViews, AClickOnATabChangesItAndReportsThePreviousOne) {
     std::vector<int> previous;
     form->tabPages.Click.connect([&](std::int16_t p) { previous.push_back(p); });
     QWidget* tabs = view(form->tabPages);
+    QWidget* chart = view(form->chtMonth);
+    EXPECT_EQ(chart->parentWidget(), tabs);
+    EXPECT_TRUE(chart->isVisible());
     click(tabs, {tabs->width() / 2, 8});
     EXPECT_EQ(form->tabPages.tab(), 1);
     EXPECT_EQ(previous, (std::vector<int>{0}));
+    EXPECT_FALSE(chart->isVisible()) << "the chart is on the first tab's panel";
 }
 
 TEST_F(ComplexViews, TheChartIsPaintedFromItsDisplayList) {
