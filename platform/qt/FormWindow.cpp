@@ -319,9 +319,15 @@ void FormWindow::applyFlags() {
     applying_ = false;
 }
 
+void FormWindow::closePopups() {
+    for (QWidget* child : findChildren<QWidget*>())
+        if (child->isWindow() && child->isVisible()) child->hide();
+}
+
 void FormWindow::applyVisible() {
     QWidget* w = frameWidget();
     if (!form_.visible()) {
+        closePopups();
         w->hide();
         return;
     }

@@ -47,6 +47,8 @@ class FormWindow : public QWidget {
     // children).
     QWidget* frameWidget();
     void closeRequested();
+    // Closes lists dropped from the window's controls (the window is going).
+    void closePopups();
     // The runtime made the form active: bring it to the front with the keys.
     void bringToFront();
     // Applies the window flags (frame, close button, topmost).

@@ -181,6 +181,7 @@ void QtBackend::formUnloaded(forms::Form& form) {
     if (it != windows_.end()) {
         if (FormWindow* w = it->data()) {
             // The window may be the one whose input is being handled now.
+            w->closePopups();
             w->frameWidget()->hide();
             if (QMdiSubWindow* sub = w->subWindow())
                 sub->deleteLater();

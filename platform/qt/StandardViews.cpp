@@ -395,7 +395,7 @@ void ComboPopup::keyPressEvent(QKeyEvent* e) {
 
 void ComboPopup::hideEvent(QHideEvent*) {
     // Closed by a click elsewhere: the list is no longer dropped.
-    if (owner_.closingPopup || !owner_.alive()) return;
+    if (owner_.closingPopup || !owner_.alive() || !owner_.combo().form().loaded()) return;
     if (owner_.combo().dropped()) owner_.combo().showDropDown(false);
     inputDelivered();
 }

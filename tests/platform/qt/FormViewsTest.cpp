@@ -252,6 +252,14 @@ TEST_F(FormViews, ListsAndDropDownsChooseThroughTheRuntime) {
     EXPECT_EQ(comboClicks, 1);
     EXPECT_FALSE(form->cboKind.dropped());
     EXPECT_FALSE(popup->isVisible());
+
+    // A window that unloads with its list open takes the list with it.
+    click(view(form->cboKind));
+    ASSERT_TRUE(form->cboKind.dropped());
+    form->unload();
+    pump();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(backend->faults(), 0);
 }
 
 TEST_F(FormViews, ScrollBarArrowsStepAndRaiseChange) {
