@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces shared by the control views: texts, the colours of entry
+// Small helpers shared by the control views: texts, the colours of entry
 // fields and the classic sunken border.
 #include <QColor>
 #include <QPainter>
