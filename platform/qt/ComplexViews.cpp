@@ -23,13 +23,6 @@ namespace qtui {
 
 namespace {
 
-// Grid codes (the same in every version of the grid's headers).
-constexpr int kCellIsChecked = 1;
-constexpr int kCellIsUnchecked = 2;
-constexpr int kGridLeft = 1;
-constexpr int kGridCenter = 4;
-constexpr int kGridRight = 7;
-
 QColor systemQColor(int index) {
     return qtColor(draw::systemColor(index));
 }
@@ -281,11 +274,11 @@ class GridView : public ControlView {
 
     int alignmentOf(std::int32_t r, std::int32_t c, const QString& text) const {
         switch (grid_.model().effectiveAlignment(r, c, grid_.fixedRows(), grid_.fixedCols())) {
-            case kGridLeft:
+            case forms::kGridAlignLeft:
                 return Qt::AlignLeft;
-            case kGridCenter:
+            case forms::kGridAlignCenter:
                 return Qt::AlignHCenter;
-            case kGridRight:
+            case forms::kGridAlignRight:
                 return Qt::AlignRight;
             default: {
                 // General: numbers to the right, words to the left.
@@ -317,7 +310,8 @@ class GridView : public ControlView {
             p.drawLine(box.bottomLeft(), box.bottomRight());
         }
         QRect textBox = box.adjusted(2, 0, -3, 0);
-        if (cell && (cell->checked == kCellIsChecked || cell->checked == kCellIsUnchecked)) {
+        if (cell &&
+            (cell->checked == forms::kCellChecked || cell->checked == forms::kCellUnchecked)) {
             const int side = 13;
             const int boxWidth = pxOf(forms::FlexGrid::kCheckBoxTwips);
             QStyleOptionButton check;
@@ -325,7 +319,8 @@ class GridView : public ControlView {
             check.rect = QRect(box.left() + (boxWidth - side) / 2,
                                box.top() + (box.height() - side) / 2, side, side);
             check.state &= ~(QStyle::State_On | QStyle::State_Off);
-            check.state |= cell->checked == kCellIsChecked ? QStyle::State_On : QStyle::State_Off;
+            check.state |=
+                cell->checked == forms::kCellChecked ? QStyle::State_On : QStyle::State_Off;
             if (!modelEnabled()) check.state &= ~QStyle::State_Enabled;
             style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &check, &p, this);
             textBox.setLeft(box.left() + boxWidth + 2);

@@ -16,6 +16,7 @@
 
 #include "platform/forms/Canvas.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/FlexGrid.h"
 #include "platform/forms/Input.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Runtime.h"
@@ -64,7 +65,7 @@ bool takesText(const forms::Control* c) {
     if (const auto* combo = dynamic_cast<const forms::ComboBox*>(c))
         return combo->style() == 0 && !combo->locked();
     // The grid's cell editor.
-    return c && c->typeName() == "VSFlexGrid";
+    return dynamic_cast<const forms::FlexGrid*>(c) != nullptr;
 }
 
 bool printableText(const QString& text) {

@@ -61,7 +61,8 @@ class ComplexDemoForm : public forms::Form {
             grdList.setTextMatrix(r, 1, kinds[r % 5]);
             grdList.setTextMatrix(r, 2, std::to_string(r * 1230) + "");
             grdList.setTextMatrix(r, 3, r % 3 == 0 ? "現金" : "カード");
-            grdList.setCell(forms::CellProp::Checked, r, 4, r, 4, r % 2 ? 1 : 2);
+            grdList.setCell(forms::CellProp::Checked, r, 4, r, 4,
+                            r % 2 ? forms::kCellChecked : forms::kCellUnchecked);
         }
         grdList.setCell(forms::CellProp::BackColor, 3, 2, 3, 2, 0x00C0FFFF);
         grdList.setCell(forms::CellProp::ForeColor, 5, 2, 5, 2, 0x000000C0);

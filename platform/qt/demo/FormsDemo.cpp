@@ -10,7 +10,7 @@
 
 #include "platform/forms/Runtime.h"
 #include "platform/qt/QtBackend.h"
-#include "platform/qt/demo/ComplexDemo.h"
+#include "platform/qt/demo/ComplexDemoForm.h"
 #include "platform/qt/demo/DemoForm.h"
 
 namespace {
@@ -49,8 +49,7 @@ int main(int argc, char** argv) {
     form.vsbAmount.Change.connect([&form] {
         form.lblTotal.setCaption("合計 " + std::to_string(form.vsbAmount.value() * 100) + "円");
     });
-    auto listsForm = qtui::demo::makeComplexDemoForm(makePicture(), QDir::homePath().toStdString());
-    forms::Form& lists = *listsForm;
+    qtui::demo::ComplexDemoForm lists(makePicture(), QDir::homePath().toStdString());
     lists.show();
     form.show();
     if (argc == 3 && std::strcmp(argv[1], "--screenshot") == 0) {
