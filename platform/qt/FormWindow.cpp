@@ -263,11 +263,16 @@ void FormWindow::refreshFocus() {
         it->data()->setPreedit({});
         it->data()->update();
     }
+    const bool composing = !lastKana_.isEmpty();
     shownFocus_ = now;
     lastKana_.clear();
     if (ControlView* v = focusedView()) v->update();
-    if (QGuiApplication::focusObject() == this)
+    if (QGuiApplication::focusObject() == this) {
+        // A conversion in progress is dropped: the runtime has already moved
+        // the focus, so its text would land in the wrong field.
+        if (composing) QGuiApplication::inputMethod()->reset();
         QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImCursorRectangle);
+    }
 }
 
 // ---- Window --------------------------------------------------------------------
