@@ -4,11 +4,13 @@
 #include <array>
 #include <cstring>
 
+#include "data/basFileCreate.h"
 #include "platform/base/Bytes.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Runtime.h"
 #include "platform/ini/Ini.h"
 #include "platform/sys/Bus.h"
+#include "shell/basModalShow.h"
 #include "shell/basString.h"
 
 namespace data {
@@ -53,9 +55,9 @@ rt::Field fileNameField() {
     return rt::Field(gBtrFileName.data(), btr::KeyBuf::kKeyBytes);
 }
 
-// The message box of the fatal path.
+// Every box of the fatal path carries the application's title.
 int16_t showBox(const std::string& prompt, int32_t style) {
-    return forms::MsgBox(prompt, style + 4096, forms::App().title);
+    return shell::FncMsgBox(prompt, style, "");
 }
 
 std::string joinLines(std::initializer_list<std::string> lines) {
@@ -146,7 +148,9 @@ void closeGenerically(int16_t fileNo) {
         gFileState[fileNo] = kStateClosed;
         return;
     }
-    BtrCloseFile(fileNo, *e.block, nullptr, "Close　" + std::to_string(fileNo));
+    const BtrFileDef* def = FileDefOf(fileNo);
+    BtrCloseFile(fileNo, *e.block, nullptr,
+                 "Close　" + (def != nullptr ? def->baseName : std::to_string(fileNo)));
 }
 
 }  // namespace

@@ -20,6 +20,11 @@ class Backend {
     // comes after its controls are gone: it must not read them.
     virtual void formLoaded(Form&) {}
     virtual void formUnloaded(Form&) {}
+    // A control-array element was loaded into a loaded form (create its view),
+    // or a control of a loaded form is being destroyed (only its address may
+    // be used then, as a key).
+    virtual void controlAdded(Control&) {}
+    virtual void controlRemoved(Control&) {}
     // A property of a loaded form or of one of its controls changed; the view
     // reads the new value from the model.
     virtual void propertyChanged(Form&, std::string_view /*property*/) {}

@@ -29,8 +29,8 @@ void Canvas::cls() {
 }
 
 void Canvas::paintPicture(std::string_view image, double x, double y, std::optional<double> width,
-                          std::optional<double> height) {
-    surface_.paintPicture(image, x, y, width, height);
+                          std::optional<double> height, std::optional<draw::Rect> src) {
+    surface_.paintPicture(image, x, y, width, height, src);
     drawingChanged();
 }
 

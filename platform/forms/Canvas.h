@@ -41,9 +41,12 @@ class Canvas {
     // Print text (newLine = false for "Print text;").
     void print(std::string_view text, bool newLine = true);
     void cls();
+    // PaintPicture: the image at (x, y), scaled to width × height when given,
+    // from the part `src` of it (in its own pixels) when given.
     void paintPicture(std::string_view image, double x, double y,
                       std::optional<double> width = std::nullopt,
-                      std::optional<double> height = std::nullopt);
+                      std::optional<double> height = std::nullopt,
+                      std::optional<draw::Rect> src = std::nullopt);
 
     // In the current scale, with the owner's font: code page 932 bytes × size/2
     // points wide (the widest line), size points high per line.

@@ -222,7 +222,7 @@ draw::DisplayList paintChart(const ChartData& data, double width, double height)
     return out;
 }
 
-Chart::Chart(Form& form, std::string name, std::int16_t index, Control* container)
+Chart::Chart(Form& form, Control* container, std::string name, std::int16_t index)
     : Control(form, container, std::move(name), index) {}
 
 void Chart::setChartType(int type) {

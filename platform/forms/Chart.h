@@ -21,8 +21,9 @@ class Chart : public Control {
     // The pie is filled in scan lines one pixel high.
     static constexpr double kScanTwips = 15;
 
-    Chart(Form& form, std::string name, std::int16_t index = kNoIndex,
-          Control* container = nullptr);
+    Chart(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
+    Chart(Form& form, std::string name, std::int16_t index = kNoIndex)
+        : Chart(form, nullptr, std::move(name), index) {}
 
     std::string_view typeName() const override { return "MSChart"; }
 

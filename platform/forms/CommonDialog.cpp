@@ -33,8 +33,8 @@ std::vector<FileFilter> parseFilter(std::string_view filter) {
     return out;
 }
 
-CommonDialog::CommonDialog(Form& form, std::string name, std::int16_t index)
-    : Control(form, nullptr, std::move(name), index) {
+CommonDialog::CommonDialog(Form& form, Control* container, std::string name, std::int16_t index)
+    : Control(form, container, std::move(name), index) {
     setVisible(false);
     setTabStop(false);
 }

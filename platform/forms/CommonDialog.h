@@ -58,7 +58,9 @@ DialogBackend* dialogBackend();
 
 class CommonDialog : public Control {
   public:
-    CommonDialog(Form& form, std::string name, std::int16_t index = kNoIndex);
+    CommonDialog(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
+    CommonDialog(Form& form, std::string name, std::int16_t index = kNoIndex)
+        : CommonDialog(form, nullptr, std::move(name), index) {}
 
     std::string_view typeName() const override { return "CommonDialog"; }
 

@@ -11,6 +11,7 @@ Control::Control(Form& form, Control* container, std::string name, std::int16_t 
 }
 
 Control::~Control() {
+    if (form_.loaded()) runtime().backend().controlRemoved(*this);
     form_.unregisterControl(this);
 }
 

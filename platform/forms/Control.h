@@ -130,7 +130,9 @@ class Control {
                                  float /*y*/) {}
     // The control's stage of each key event. A control with an editor of its
     // own (the grid's cell editor) raises the editor's events instead.
-    virtual void raiseKeyDown(std::int16_t& keyCode, std::int16_t shift) { KeyDown(keyCode, shift); }
+    virtual void raiseKeyDown(std::int16_t& keyCode, std::int16_t shift) {
+        KeyDown(keyCode, shift);
+    }
     virtual void raiseKeyPress(std::int16_t& keyAscii) { KeyPress(keyAscii); }
     virtual void raiseKeyUp(std::int16_t& keyCode, std::int16_t shift) { KeyUp(keyCode, shift); }
     // A control with its own key routing (a grid with an open editor) handles

@@ -19,6 +19,7 @@
 
 #include "platform/forms/Control.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/Runtime.h"
 
 namespace forms {
 
@@ -47,6 +48,7 @@ class ControlArray : public DesignParticipant {
             runtimeLoaded_.push_back(index);
             ref.setVisible(false);
             ref.formLoaded();
+            runtime().backend().controlAdded(ref);
         }
         for (const auto& bind : binders_) bind(ref);
         return ref;

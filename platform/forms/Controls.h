@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/forms/Control.h"
+#include "platform/forms/TextEdit.h"
 
 namespace forms {
 
@@ -96,8 +97,9 @@ class TextBox : public Control {
 
   private:
     bool fitsLimits(const std::string& candidate) const;
+    edit::State editState() const { return {p_.text, p_.selStart, p_.selLength}; }
+    void applyEdit(const edit::State& next, bool checkLimits);
     void replaceSelection(const std::string& insert, bool checkLimits);
-    void deleteRange(int start, int count);
     void setTextKeepCaret(std::string v, int caret);
     struct Props {
         std::string text;
@@ -196,6 +198,8 @@ class ComboBox : public ListControl {
     void selectionTextChanged() override;
 
   private:
+    edit::State editState() const { return {c_.text, c_.selStart, c_.selLength}; }
+    void applyEdit(const edit::State& next);
     struct Props {
         int style = 0;
         std::string text;
@@ -235,7 +239,9 @@ class CommandButton : public Control {
     void press();
 
     bool canTakeFocus() const override { return true; }
-    void keyPressAction(std::int16_t keyAscii) override;
+    // Enter or Space on the focused button presses it in the key-down stage,
+    // so a form that zeroes KeyCode under KeyPreview keeps the button unpressed.
+    bool keyDownAction(std::int16_t keyCode, std::int16_t shift) override;
     void saveDesign() override;
     void restoreDesign() override;
 
@@ -294,7 +300,8 @@ class CheckBox : public Control {
 
     bool canTakeFocus() const override { return true; }
     void userClick(float x, float y) override;
-    void keyPressAction(std::int16_t keyAscii) override;
+    // Space toggles, in the key-down stage.
+    bool keyDownAction(std::int16_t keyCode, std::int16_t shift) override;
     void saveDesign() override;
     void restoreDesign() override;
 

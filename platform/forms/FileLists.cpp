@@ -86,7 +86,7 @@ void setDriveRoots(std::vector<std::string> roots) {
 
 // ---- DriveListBox --------------------------------------------------------------
 
-DriveListBox::DriveListBox(Form& form, std::string name, std::int16_t index, Control* container)
+DriveListBox::DriveListBox(Form& form, Control* container, std::string name, std::int16_t index)
     : Control(form, container, std::move(name), index) {
     refresh();
     if (!roots_.empty()) drive_ = roots_.front();
@@ -129,7 +129,7 @@ void DriveListBox::userSelect(int i) {
 
 // ---- DirListBox ----------------------------------------------------------------
 
-DirListBox::DirListBox(Form& form, std::string name, std::int16_t index, Control* container)
+DirListBox::DirListBox(Form& form, Control* container, std::string name, std::int16_t index)
     : Control(form, container, std::move(name), index) {}
 
 void DirListBox::setPath(std::string_view path) {
@@ -166,7 +166,7 @@ void DirListBox::userOpenParent() {
 
 // ---- FileListBox ---------------------------------------------------------------
 
-FileListBox::FileListBox(Form& form, std::string name, std::int16_t index, Control* container)
+FileListBox::FileListBox(Form& form, Control* container, std::string name, std::int16_t index)
     : Control(form, container, std::move(name), index) {}
 
 void FileListBox::setPath(std::string_view path) {

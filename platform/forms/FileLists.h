@@ -22,8 +22,9 @@ void setDriveRoots(std::vector<std::string> roots);
 
 class DriveListBox : public Control {
   public:
-    DriveListBox(Form& form, std::string name, std::int16_t index = kNoIndex,
-                 Control* container = nullptr);
+    DriveListBox(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
+    DriveListBox(Form& form, std::string name, std::int16_t index = kNoIndex)
+        : DriveListBox(form, nullptr, std::move(name), index) {}
     std::string_view typeName() const override { return "DriveListBox"; }
     bool canTakeFocus() const override { return true; }
 
@@ -49,8 +50,9 @@ class DriveListBox : public Control {
 
 class DirListBox : public Control {
   public:
-    DirListBox(Form& form, std::string name, std::int16_t index = kNoIndex,
-               Control* container = nullptr);
+    DirListBox(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
+    DirListBox(Form& form, std::string name, std::int16_t index = kNoIndex)
+        : DirListBox(form, nullptr, std::move(name), index) {}
     std::string_view typeName() const override { return "DirListBox"; }
     bool canTakeFocus() const override { return true; }
 
@@ -76,8 +78,9 @@ class DirListBox : public Control {
 
 class FileListBox : public Control {
   public:
-    FileListBox(Form& form, std::string name, std::int16_t index = kNoIndex,
-                Control* container = nullptr);
+    FileListBox(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
+    FileListBox(Form& form, std::string name, std::int16_t index = kNoIndex)
+        : FileListBox(form, nullptr, std::move(name), index) {}
     std::string_view typeName() const override { return "FileListBox"; }
     bool canTakeFocus() const override { return true; }
 

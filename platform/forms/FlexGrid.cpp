@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/forms/Form.h"
 #include "platform/forms/Input.h"
 
 namespace forms {
@@ -45,10 +46,15 @@ bool isMoveKey(std::int16_t keyCode) {
 
 }  // namespace
 
-FlexGrid::FlexGrid(Form& form, std::string name, std::int16_t index, Control* container)
+FlexGrid::FlexGrid(Form& form, Control* container, std::string name, std::int16_t index)
     : Control(form, container, std::move(name), index) {
     setBackColor(kWindowBackground);
     setForeColor(kWindowText);
+    setRows(50);
+    setCols(10);
+    // An open editor commits when the focus leaves the grid, before the grid's own
+    // LostFocus handlers run.
+    LostFocus.connect([this] { closeEditor(); });
     // Connected before any handler of the form, so MouseRow and MouseCol are current
     // inside every mouse event.
     MouseDown.connect([this](std::int16_t, std::int16_t, float x, float y) { trackMouse(x, y); });
@@ -70,14 +76,19 @@ void FlexGrid::setCols(std::int32_t n) {
     changed("Cols");
 }
 
+// An unscrolled grid keeps showing the first scrollable row or column.
 void FlexGrid::setFixedRows(std::int32_t n) {
+    bool unscrolled = s_.topRow == s_.fixedRows;
     s_.fixedRows = std::clamp(n, 0, rows());
+    if (unscrolled) s_.topRow = s_.fixedRows;
     clampAfterResize();
     changed("FixedRows");
 }
 
 void FlexGrid::setFixedCols(std::int32_t n) {
+    bool unscrolled = s_.leftCol == s_.fixedCols;
     s_.fixedCols = std::clamp(n, 0, cols());
+    if (unscrolled) s_.leftCol = s_.fixedCols;
     clampAfterResize();
     changed("FixedCols");
 }
@@ -332,7 +343,7 @@ CellBox FlexGrid::cellRect(std::int32_t r, std::int32_t c) const {
 
 std::int32_t FlexGrid::rowAt(float y) const {
     float edge = kBorderTwips;
-    if (y < edge) return -1;
+    if (y < edge || (height() > 0 && y >= kBorderTwips + clientHeight())) return -1;
     for (std::int32_t r = 0; r < s_.fixedRows && r < rows(); ++r) {
         edge += model_.rowHeight(r);
         if (y < edge) return r;
@@ -346,7 +357,7 @@ std::int32_t FlexGrid::rowAt(float y) const {
 
 std::int32_t FlexGrid::colAt(float x) const {
     float edge = kBorderTwips;
-    if (x < edge) return -1;
+    if (x < edge || (width() > 0 && x >= kBorderTwips + clientWidth())) return -1;
     for (std::int32_t c = 0; c < s_.fixedCols && c < cols(); ++c) {
         edge += model_.colWidth(c);
         if (x < edge) return c;
@@ -447,6 +458,8 @@ bool FlexGrid::moveCursor(Cursor target, Cause cause) {
         std::int16_t cancel = 0;
         BeforeRowColChange(current.row, current.col, target.row, target.col, cancel);
         if (cancel) return false;
+        // A handler that opened the editor again and let the move go on: it closes here.
+        if (editing_ && !closeEditor()) return false;
         LeaveCell();
     }
     s_.row = target.row;
@@ -489,10 +502,15 @@ void FlexGrid::applyListSelection(std::int32_t r, std::int16_t shift, bool byKey
 
 // The list-box selection is set before the move so that SelChange sees it, and put
 // back when the move is cancelled.
+std::vector<bool> FlexGrid::selectionFlags() const {
+    std::vector<bool> flags;
+    for (std::int32_t i = 0; i < rows(); ++i) flags.push_back(model_.isSelected(i));
+    return flags;
+}
+
 bool FlexGrid::moveWithListSelection(std::int32_t r, std::int32_t c, std::int16_t shift,
                                      bool byKeyboard) {
-    std::vector<bool> before;
-    for (std::int32_t i = 0; i < rows(); ++i) before.push_back(model_.isSelected(i));
+    std::vector<bool> before = selectionFlags();
     applyListSelection(r, shift, byKeyboard);
     if (moveCursor({r, c, r, c}, Cause::User)) return true;
     for (std::int32_t i = 0; i < rows(); ++i) model_.setSelected(i, before[i]);
@@ -572,37 +590,26 @@ void FlexGrid::insertEditChar(std::int16_t keyAscii) {
     ChangeEdit();
 }
 
-void FlexGrid::raiseKeyDown(std::int16_t& keyCode, std::int16_t shift) {
-    if (!editing_) {
-        KeyDown(keyCode, shift);
-        return;
+bool FlexGrid::keyInput(std::int16_t keyCode, std::int16_t shift, std::int16_t keyAscii) {
+    if (!editing_) return false;
+    const std::int32_t r = editRow_;
+    const std::int32_t c = editCol_;
+    if (keyCode != 0) {
+        std::int16_t code = keyCode;
+        KeyDownEdit(r, c, code, shift);
+        if (code != 0 && editing_) editorKeyAction(code, shift);
     }
-    editorKeyDown(keyCode, shift);
-    keyCode = 0;  // the editor used the key: no grid action
-}
-
-void FlexGrid::raiseKeyPress(std::int16_t& keyAscii) {
-    if (!editorHasKeys()) {
-        KeyPress(keyAscii);
-        return;
+    if (keyAscii != 0 && form().loaded()) {
+        std::int16_t ascii = keyAscii;
+        KeyPressEdit(r, c, ascii);
+        if (ascii != 0 && editing_ && (ascii == kKeyBack || ascii >= 32 || ascii < 0))
+            insertEditChar(ascii);
     }
-    editorKeyPress(keyAscii);
-    keyAscii = 0;
-}
-
-void FlexGrid::raiseKeyUp(std::int16_t& keyCode, std::int16_t shift) {
-    if (!editorHasKeys()) {
-        KeyUp(keyCode, shift);
-        return;
+    if (keyCode != 0 && form().loaded()) {
+        std::int16_t up = keyCode;
+        KeyUpEdit(r, c, up, shift);
     }
-    editorKeyUp(keyCode, shift);
-}
-
-void FlexGrid::editorKeyDown(std::int16_t& keyCode, std::int16_t shift) {
-    editorKeyPending_ = true;
-    KeyDownEdit(editRow_, editCol_, keyCode, shift);
-    if (keyCode == 0 || !editing_) return;
-    editorKeyAction(keyCode, shift);
+    return true;
 }
 
 // The editor's own keys; true when the editor closed.
@@ -620,20 +627,9 @@ bool FlexGrid::editorKeyAction(std::int16_t keyCode, std::int16_t shift) {
     return false;
 }
 
-void FlexGrid::editorKeyPress(std::int16_t& keyAscii) {
-    KeyPressEdit(editRow_, editCol_, keyAscii);
-    if (keyAscii == 0 || !editing_) return;
-    if (keyAscii == kKeyBack || keyAscii >= 32 || keyAscii < 0) insertEditChar(keyAscii);
-}
-
-void FlexGrid::editorKeyUp(std::int16_t& keyCode, std::int16_t shift) {
-    editorKeyPending_ = false;
-    KeyUpEdit(editRow_, editCol_, keyCode, shift);
-}
-
 bool FlexGrid::hasCheckBox(std::int32_t r, std::int32_t c) const {
     const GridCell* found = model_.cell(r, c);
-    return found && found->checked != kNoCheck;
+    return found && found->checked != kCellNoCheck;
 }
 
 bool FlexGrid::toggleCheck(std::int32_t r, std::int32_t c) {
@@ -641,7 +637,8 @@ bool FlexGrid::toggleCheck(std::int32_t r, std::int32_t c) {
     BeforeEdit(r, c, cancel);
     if (cancel) return false;
     int state = model_.cellInt(CellProp::Checked, r, c);
-    model_.setCell(CellProp::Checked, {r, c, r, c}, state == kChecked ? kUnchecked : kChecked);
+    model_.setCell(CellProp::Checked, {r, c, r, c},
+                   state == kCellChecked ? kCellUnchecked : kCellChecked);
     changed("Cell");
     AfterEdit(r, c);
     return true;
@@ -733,8 +730,9 @@ void FlexGrid::mouseDownAction(std::int16_t button, std::int16_t shift, float x,
     bool wasCurrent = r == s_.row && c == s_.col;
     bool listBox = s_.selectionMode == kSelListBox;
     if (listBox && wasCurrent) {
+        std::vector<bool> before = selectionFlags();
         applyListSelection(r, shift, false);
-        SelChange();
+        if (selectionFlags() != before) SelChange();
     } else if (listBox) {
         if (!moveWithListSelection(r, c, shift, false)) return;
     } else if (!moveCursor({r, c, r, c}, Cause::User)) {
@@ -798,7 +796,6 @@ void FlexGrid::restoreDesign() {
     Control::restoreDesign();
     s_ = design_;
     editing_ = false;
-    editorKeyPending_ = false;
     mouseRow_ = -1;
     mouseCol_ = -1;
     listAnchor_ = -1;

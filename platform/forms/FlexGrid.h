@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/forms/Control.h"
 #include "platform/forms/Event.h"
@@ -44,8 +45,9 @@ class FlexGrid : public Control {
     static constexpr int kScrollBarTwips = 240;
     static constexpr int kCheckBoxTwips = 255;
 
-    FlexGrid(Form& form, std::string name, std::int16_t index = kNoIndex,
-             Control* container = nullptr);
+    FlexGrid(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
+    FlexGrid(Form& form, std::string name, std::int16_t index = kNoIndex)
+        : FlexGrid(form, nullptr, std::move(name), index) {}
 
     std::string_view typeName() const override { return "VSFlexGrid"; }
     bool canTakeFocus() const override { return true; }
@@ -191,20 +193,20 @@ class FlexGrid : public Control {
     // The user scrolls with the scroll bars.
     void userScroll(std::int32_t newTop, std::int32_t newLeft);
 
-    // While the editor is open the key stages raise KeyDownEdit, KeyPressEdit and
-    // KeyUpEdit instead of the grid's own key events. A key that went down in the
-    // editor keeps the editor's stages until it is up, even when the editor closed
-    // meanwhile (Enter closing it, or a handler moving the cursor).
-    bool editorHasKeys() const { return editing_ || editorKeyPending_; }
-    void raiseKeyDown(std::int16_t& keyCode, std::int16_t shift) override;
-    void raiseKeyPress(std::int16_t& keyAscii) override;
-    void raiseKeyUp(std::int16_t& keyCode, std::int16_t shift) override;
+    // While the editor is open a key raises KeyDownEdit, the editor's action,
+    // KeyPressEdit and the edit, KeyUpEdit, instead of the grid's own key events.
+    // KeyPressEdit comes even when KeyDownEdit zeroed Enter and moved the cursor.
+    bool keyInput(std::int16_t keyCode, std::int16_t shift, std::int16_t keyAscii) override;
     // The grid's own key actions after KeyDown / KeyPress.
     bool keyDownAction(std::int16_t keyCode, std::int16_t shift) override;
     void keyPressAction(std::int16_t keyAscii) override;
 
     void saveDesign() override;
     void restoreDesign() override;
+
+  protected:
+    // A new size keeps the scroll position inside the last full page, silently.
+    void sizeChanged() override { clampAfterResize(); }
 
   private:
     struct Cursor {
@@ -234,12 +236,10 @@ class FlexGrid : public Control {
     bool toggleCheck(std::int32_t r, std::int32_t c);
     bool hasCheckBox(std::int32_t r, std::int32_t c) const;
     void applyListSelection(std::int32_t r, std::int16_t shift, bool byKeyboard);
+    std::vector<bool> selectionFlags() const;
     bool moveWithListSelection(std::int32_t r, std::int32_t c, std::int16_t shift, bool byKeyboard);
     bool keyMove(std::int16_t keyCode, std::int16_t shift);
     bool editorKeyAction(std::int16_t keyCode, std::int16_t shift);
-    void editorKeyDown(std::int16_t& keyCode, std::int16_t shift);
-    void editorKeyPress(std::int16_t& keyAscii);
-    void editorKeyUp(std::int16_t& keyCode, std::int16_t shift);
     void trackMouse(float x, float y);
     void insertEditChar(std::int16_t keyAscii);
 
@@ -270,7 +270,6 @@ class FlexGrid : public Control {
     std::int32_t listAnchor_ = -1;
     bool editing_ = false;
     bool editSelectAll_ = false;
-    bool editorKeyPending_ = false;  // a key went down in the editor and is not yet up
     std::string editText_;
     std::string editOriginal_;
     std::int32_t editRow_ = -1, editCol_ = -1;

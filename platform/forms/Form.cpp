@@ -4,7 +4,9 @@
 
 #include "platform/forms/Control.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/PictureBox.h"
 #include "platform/forms/Runtime.h"
+#include "platform/forms/ScopeExit.h"
 
 namespace forms {
 
@@ -93,9 +95,12 @@ void Form::setVisible(bool v) {
 bool Form::unload(std::int16_t mode) {
     if (!loaded_) return true;
     if (unloading_) return false;  // Unload from inside its own QueryUnload/Unload
-    unloading_ = true;
-    const bool goAhead = runUnloadEvents(mode);
-    unloading_ = false;
+    bool goAhead = false;
+    {
+        unloading_ = true;
+        ScopeExit done([this] { unloading_ = false; });
+        goAhead = runUnloadEvents(mode);
+    }
     if (!goAhead) return false;
     if (loaded_) finishUnload();
     return true;
@@ -125,12 +130,17 @@ bool Form::queryUnloadMdiChildren() {
         if (child->loaded_) child->QueryUnload(cancel, kFormMDIForm);
         if (cancel) return false;
     }
+    // No sibling is activated while the children close one by one.
+    ++runtime().activationSuspended_;
+    ScopeExit resume([] { --runtime().activationSuspended_; });
     for (Form* child : children) {
         if (!child->loaded_) continue;
         std::int16_t cancel = 0;
-        child->unloading_ = true;
-        child->Unload(cancel);
-        child->unloading_ = false;
+        {
+            child->unloading_ = true;
+            ScopeExit done([child] { child->unloading_ = false; });
+            child->Unload(cancel);
+        }
         if (cancel) return false;
         if (child->loaded_) child->finishUnload();
     }
@@ -152,6 +162,28 @@ void Form::finishUnload() {
     tabOrder_ = tabOrderDesign_;
     for (DesignParticipant* p : std::vector<DesignParticipant*>(participants_)) p->restoreDesign();
     runtime().formUnloaded(*this);
+}
+
+void Form::discard() {
+    for (Control* c : std::vector<Control*>(controls_)) c->formUnloading();
+    loaded_ = false;
+    visible_ = false;
+    shownOnce_ = false;
+    modal_ = false;
+    unloading_ = false;
+    activeControl_ = nullptr;
+    owner_ = nullptr;
+    if (designSaved_) {
+        props_ = design_;
+        resetCanvas(props_.font, props_.foreColor);
+        for (Control* c : std::vector<Control*>(controls_)) c->restoreDesign();
+        tabOrder_ = tabOrderDesign_;
+        for (DesignParticipant* p : std::vector<DesignParticipant*>(participants_))
+            p->restoreDesign();
+    }
+    // A window kept from an earlier run counts as new: touching its controls
+    // before it loads again is allowed, as at design time.
+    everLoaded_ = false;
 }
 
 void Form::setOwner(Form* owner) {
@@ -180,7 +212,18 @@ void Form::setSize(std::int32_t width, std::int32_t height) {
     props_.width = width;
     props_.height = height;
     propertyChanged("Geometry");
+    layoutAligned();
     if (loaded_ && shownOnce_) Resize();
+}
+
+// Aligned picture boxes follow the client area before the form hears of its
+// new size.
+void Form::layoutAligned() {
+    for (Control* c : std::vector<Control*>(controls_)) {
+        auto* box = dynamic_cast<PictureBox*>(c);
+        if (box && !box->container() && box->align() != 0)
+            box->alignTo(scaleWidth(), scaleHeight());
+    }
 }
 
 void Form::setLeft(std::int32_t v) {
@@ -248,6 +291,7 @@ void Form::setForeColor(Color c) {
 void Form::setBorderStyle(int v) {
     props_.borderStyle = v;
     propertyChanged("BorderStyle");
+    layoutAligned();
 }
 void Form::setWindowState(int v) {
     if (props_.windowState == v) return;
@@ -384,8 +428,8 @@ void Form::moveFocus(Control* to) {
     activeControl_ = to;
     if (old) {
         focusMoving_ = true;
+        ScopeExit done([this] { focusMoving_ = false; });
         old->LostFocus();
-        focusMoving_ = false;
     }
     if (activeControl_ && loaded_) activeControl_->GotFocus();
 }

@@ -193,7 +193,10 @@ class Form : public Canvas {
     bool runUnloadEvents(std::int16_t mode);
     bool queryUnloadMdiChildren();
     void finishUnload();
+    // Unloaded without events (the runtime it belonged to is being replaced).
+    void discard();
     void setSize(std::int32_t width, std::int32_t height);
+    void layoutAligned();
     std::int32_t borderTwips() const;
     std::int32_t captionTwips() const;
 
@@ -217,6 +220,7 @@ class Form : public Canvas {
     std::shared_ptr<const int> life_ = std::make_shared<const int>(0);
 
     friend class Runtime;
+    friend void resetRuntime();
 };
 
 // Something besides a control that keeps design-time state, such as a control

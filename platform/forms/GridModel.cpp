@@ -33,11 +33,11 @@ std::vector<std::string_view> split(std::string_view text, char sep) {
 int alignmentFromMark(char mark) {
     switch (mark) {
         case '<':
-            return kAlignLeft;
+            return kGridAlignLeft;
         case '^':
-            return kAlignCenter;
+            return kGridAlignCenter;
         case '>':
-            return kAlignRight;
+            return kGridAlignRight;
         default:
             return -1;
     }
@@ -209,7 +209,7 @@ void GridModel::setColHidden(int c, bool hidden) {
 }
 
 int GridModel::colAlignment(int c) const {
-    return c >= 0 && c < cols() ? cols_[c].alignment : kAlignGeneral;
+    return c >= 0 && c < cols() ? cols_[c].alignment : kGridAlignGeneral;
 }
 
 void GridModel::setColAlignment(int c, int alignment) {
@@ -221,7 +221,7 @@ void GridModel::setColAlignment(int c, int alignment) {
 }
 
 int GridModel::fixedAlignment(int c) const {
-    if (c < 0 || c >= cols()) return kAlignGeneral;
+    if (c < 0 || c >= cols()) return kGridAlignGeneral;
     return cols_[c].fixedAlignment < 0 ? cols_[c].alignment : cols_[c].fixedAlignment;
 }
 
@@ -277,11 +277,10 @@ void GridModel::applyFormatString(std::string_view format, int fixedRows) {
         if (!segment.empty()) cols_[c].width = widthForText(segment);
     }
     if (semicolon == std::string_view::npos || cols() == 0) return;
+    // The first entry after ";" stands for the corner cell, like the first column entry.
     std::vector<std::string_view> rowTexts = split(format.substr(semicolon + 1), '|');
-    for (size_t i = 0; i < rowTexts.size(); ++i) {
-        int r = static_cast<int>(i) + 1;
-        if (r < rows()) rows_[r].cells[0].text = std::string(rowTexts[i]);
-    }
+    for (size_t r = 1; r < rowTexts.size() && r < rows_.size(); ++r)
+        rows_[r].cells[0].text = std::string(rowTexts[r]);
 }
 
 void GridModel::clear(const CellRange& range, int what) {

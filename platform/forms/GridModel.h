@@ -9,10 +9,15 @@
 namespace forms {
 
 // Alignment codes of the grid (left, centre, right, vertically centred).
-enum GridAlign : int { kAlignLeft = 1, kAlignCenter = 4, kAlignRight = 7, kAlignGeneral = 9 };
+enum GridAlign : int {
+    kGridAlignLeft = 1,
+    kGridAlignCenter = 4,
+    kGridAlignRight = 7,
+    kGridAlignGeneral = 9
+};
 
 // Check box state of a cell.
-enum GridCheck : int { kNoCheck = 0, kChecked = 1, kUnchecked = 2 };
+enum GridCheck : int { kCellNoCheck = 0, kCellChecked = 1, kCellUnchecked = 2 };
 
 // Properties reachable through Cell(prop, r1, c1, r2, c2).
 enum class CellProp { Text, ForeColor, BackColor, Checked, Alignment };
@@ -25,7 +30,7 @@ struct GridCell {
     std::string text;
     int32_t foreColor = 0;  // 0: the grid's colour
     int32_t backColor = 0;  // 0: the grid's colour
-    int checked = kNoCheck;
+    int checked = kCellNoCheck;
     int alignment = -1;  // -1: the column's alignment
 };
 
@@ -39,7 +44,7 @@ struct GridRow {
 struct GridColumn {
     int width = -1;  // -1: the default width
     bool hidden = false;
-    int alignment = kAlignGeneral;
+    int alignment = kGridAlignGeneral;
     int fixedAlignment = -1;  // -1: as the column
 };
 
@@ -100,7 +105,7 @@ class GridModel {
     void setSelected(int r, bool selected);
 
     // "|<a|>b|^c": one column per segment, alignment by its first character, header texts in
-    // row 0 when the grid has a fixed row; after ";" the texts of column 0 of the rows below.
+    // row 0 when the grid has a fixed row; after ";" ("|x|y") the texts of column 0 of rows 1, 2...
     void applyFormatString(std::string_view format, int fixedRows);
 
     void clear(const CellRange& range, int what);

@@ -1,5 +1,7 @@
 #include "platform/forms/PictureBox.h"
 
+#include "platform/forms/Form.h"
+
 #include <algorithm>
 
 namespace forms {
@@ -28,6 +30,26 @@ void PictureBox::setAutoRedraw(bool v) {
 void PictureBox::setAlign(int v) {
     p_.align = v;
     changed("Align");
+    if (!container()) alignTo(form().scaleWidth(), form().scaleHeight());
+}
+
+void PictureBox::alignTo(std::int32_t clientWidth, std::int32_t clientHeight) {
+    switch (p_.align) {
+        case 1:
+            move(0, 0, clientWidth, height());
+            break;
+        case 2:
+            move(0, clientHeight - height(), clientWidth, height());
+            break;
+        case 3:
+            move(0, 0, width(), clientHeight);
+            break;
+        case 4:
+            move(clientWidth - width(), 0, width(), clientHeight);
+            break;
+        default:
+            break;
+    }
 }
 void PictureBox::setBorderStyle(int v) {
     p_.borderStyle = v;

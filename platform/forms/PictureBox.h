@@ -21,7 +21,9 @@ class PictureBox : public Control, public Canvas {
     void setPicture(Picture v);
     bool autoRedraw() const { return p_.autoRedraw; }
     void setAutoRedraw(bool v);
-    int align() const { return p_.align; }  // 0 none, 1 top, 2 bottom, 3 left, 4 right
+    // 0 none, 1 top, 2 bottom, 3 left, 4 right: an aligned box on the form
+    // itself spans that edge of the client area and follows its size.
+    int align() const { return p_.align; }
     void setAlign(int v);
     int borderStyle() const { return p_.borderStyle; }  // 0 none, 1 fixed single
     void setBorderStyle(int v);
@@ -33,6 +35,9 @@ class PictureBox : public Control, public Canvas {
 
     Event<> Resize;
     Event<> Paint;
+
+    // Places an aligned box along its edge of a client area of the given size.
+    void alignTo(std::int32_t clientWidth, std::int32_t clientHeight);
 
     bool canTakeFocus() const override { return tabStop(); }
     bool isContainer() const override { return true; }

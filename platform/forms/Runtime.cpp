@@ -5,6 +5,7 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ScopeExit.h"
 
 namespace forms {
 
@@ -41,7 +42,13 @@ Runtime& runtime() {
 }
 
 void resetRuntime() {
-    instance() = std::make_unique<Runtime>();
+    // Windows that outlive a runtime (module-level window objects) start the
+    // next one unloaded, and their timers stay known.
+    Runtime& old = *instance();
+    for (Form* f : std::vector<Form*>(old.forms_)) f->discard();
+    auto fresh = std::make_unique<Runtime>();
+    fresh->timers_ = old.timers_;
+    instance() = std::move(fresh);
 }
 
 std::int16_t MsgBox(const std::string& prompt, std::int32_t style, const std::string& title) {
@@ -97,10 +104,8 @@ void Runtime::fault(const std::string& message) {
 std::int16_t Runtime::msgBox(const std::string& prompt, std::int32_t style,
                              const std::string& title) {
     ++boxDepth_;
-    const std::int16_t answer =
-        backend().messageBox(prompt, style, title.empty() ? app_.title : title);
-    --boxDepth_;
-    return answer;
+    ScopeExit done([this] { --boxDepth_; });
+    return backend().messageBox(prompt, style, title.empty() ? app_.title : title);
 }
 
 void Runtime::doEvents() {
@@ -233,6 +238,7 @@ void Runtime::activate(Form& form) {
 // After the active form hides or unloads: the innermost modal form if it is
 // still up, else the leaving form's owner, else the form most recently active.
 void Runtime::activateNextAfter(Form& leaving) {
+    if (activationSuspended_ > 0) return;
     auto usable = [&](Form* f) {
         return f && f != &leaving && f->loaded() && f->visible() && !f->unloading_;
     };
@@ -249,13 +255,17 @@ void Runtime::runModal(Form& form) {
     form.setModalState(true);
     modalStack_.push_back(&form);
     modalStartedAt_.push_back(form.showSequence_);
-    backend().runModalLoop(form);
-    const auto it = std::find(modalStack_.begin(), modalStack_.end(), &form);
-    if (it != modalStack_.end()) {
-        modalStartedAt_.erase(modalStartedAt_.begin() + (it - modalStack_.begin()));
-        modalStack_.erase(it);
+    {
+        ScopeExit leave([this, &form] {
+            const auto it = std::find(modalStack_.begin(), modalStack_.end(), &form);
+            if (it != modalStack_.end()) {
+                modalStartedAt_.erase(modalStartedAt_.begin() + (it - modalStack_.begin()));
+                modalStack_.erase(it);
+            }
+            form.setModalState(false);
+        });
+        backend().runModalLoop(form);
     }
-    form.setModalState(false);
     // A backend that gave up on the loop leaves the form up; it may not stay
     // modal-shown behind the caller.
     if (form.loaded() && form.visible()) form.hide();

@@ -124,10 +124,13 @@ class Runtime {
     AppInfo app_;
     Form* activeForm_ = nullptr;
     bool ended_ = false;
-    int boxDepth_ = 0;  // message boxes up
+    int boxDepth_ = 0;             // message boxes up
+    int activationSuspended_ = 0;  // an MDI parent's children are closing
     std::int64_t showSequence_ = 0;
 
     friend class Timer;
+    friend class Form;
+    friend void resetRuntime();
 };
 
 // The one runtime of the program.

@@ -8,8 +8,8 @@ namespace {
 const std::string kNoCaption;
 }
 
-TabStrip::TabStrip(Form& form, std::string name, int tabs, std::int16_t index, Control* container)
-    : Control(form, container, std::move(name), index), captions_(std::max(tabs, 1)) {}
+TabStrip::TabStrip(Form& form, Control* container, std::string name, std::int16_t index)
+    : Control(form, container, std::move(name), index), captions_(1) {}
 
 void TabStrip::setTab(int tab) {
     if (tab < 0 || tab >= tabs()) throw Error(kErrInvalidProperty, "Tab: no such tab");
@@ -20,22 +20,13 @@ void TabStrip::changeTab(int tab) {
     if (tab == tab_) return;
     std::int16_t previous = static_cast<std::int16_t>(tab_);
     tab_ = tab;
-    showPanels();
     changed("Tab");
     Click(previous);
 }
 
-// A control the tab hid comes back with its tab; one the program hid itself stays hidden.
-void TabStrip::showPanels() {
-    for (Member& m : members_) {
-        if (m.tab == tab_) {
-            if (m.hiddenByTab) m.control->setVisible(true);
-            m.hiddenByTab = false;
-        } else if (m.control->visible()) {
-            m.control->setVisible(false);
-            m.hiddenByTab = true;
-        }
-    }
+bool TabStrip::showsChild(const Control& child) const {
+    int on = tabOf(child);
+    return on < 0 || on == tab_;
 }
 
 void TabStrip::setTabs(int count) {
@@ -55,11 +46,9 @@ void TabStrip::setTabCaption(int i, std::string_view caption) {
 }
 
 void TabStrip::addToTab(int i, Control& control) {
-    members_.push_back({&control, i, false});
-    if (i != tab_ && control.visible()) {
-        control.setVisible(false);
-        members_.back().hiddenByTab = true;
-    }
+    if (control.container() != this)
+        throw Error(kErrInvalidCall, control.name() + ": not a control of " + name());
+    members_.push_back({&control, i});
 }
 
 int TabStrip::tabOf(const Control& control) const {
@@ -101,7 +90,6 @@ void TabStrip::restoreDesign() {
     Control::restoreDesign();
     tab_ = designTab_;
     captions_ = designCaptions_;
-    for (Member& m : members_) m.hiddenByTab = m.tab != tab_;
 }
 
 }  // namespace forms

@@ -1,7 +1,8 @@
 #pragma once
-// The tab control: captions across the top, one panel of controls per tab; the
-// controls of a panel show only while their tab is current. Click(PreviousTab) is
-// raised when the user chooses another tab or code sets Tab to a different value.
+// The tab control: captions across the top, one panel of controls per tab. It is the
+// container of its panels' controls and shows only those of the current tab (their
+// own Visible is left alone). Click(PreviousTab) is raised when the user chooses
+// another tab or code sets Tab to a different value.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -16,11 +17,14 @@ class TabStrip : public Control {
   public:
     static constexpr int kTabHeightTwips = 300;
 
-    TabStrip(Form& form, std::string name, int tabs = 1, std::int16_t index = kNoIndex,
-             Control* container = nullptr);
+    TabStrip(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
+    TabStrip(Form& form, std::string name, std::int16_t index = kNoIndex)
+        : TabStrip(form, nullptr, std::move(name), index) {}
 
     std::string_view typeName() const override { return "SSTab"; }
     bool canTakeFocus() const override { return true; }
+    bool isContainer() const override { return true; }
+    bool showsChild(const Control& child) const override;
 
     // The current tab, 0-based. Setting another value raises Click(previous).
     int tab() const { return tab_; }
@@ -30,7 +34,7 @@ class TabStrip : public Control {
     const std::string& tabCaption(int i) const;
     void setTabCaption(int i, std::string_view caption);
 
-    // Puts a control on the panel of tab i (design time).
+    // Puts a control that this tab control contains on the panel of tab i.
     void addToTab(int i, Control& control);
     int tabOf(const Control& control) const;
 
@@ -48,12 +52,10 @@ class TabStrip : public Control {
 
   private:
     struct Member {
-        Control* control;
+        const Control* control;
         int tab;
-        bool hiddenByTab = false;
     };
     void changeTab(int tab);
-    void showPanels();
 
     int tab_ = 0;
     std::vector<std::string> captions_;

@@ -5,7 +5,22 @@
 namespace forms {
 
 const std::vector<TreeNode*>& TreeNode::siblings() const {
-    return parent_ ? parent_->children_ : *topLevel_;
+    return parent_ ? parent_->children_ : owner_->topLevel();
+}
+
+void TreeNode::setText(std::string_view text) {
+    text_ = std::string(text);
+    owner_->nodeChanged();
+}
+
+void TreeNode::setImage(int image) {
+    image_ = image;
+    owner_->nodeChanged();
+}
+
+void TreeNode::setExpandedImage(int image) {
+    expandedImage_ = image;
+    owner_->nodeChanged();
 }
 
 TreeNode* TreeNode::firstSibling() const {
@@ -71,7 +86,7 @@ TreeNode* TreeNodes::add(TreeNode* relative, int relationship, std::string_view 
     node->text_ = std::string(text);
     node->image_ = image;
     node->expandedImage_ = expandedImage;
-    node->topLevel_ = &topLevel_;
+    node->owner_ = this;
 
     std::vector<TreeNode*>* list = &topLevel_;
     size_t at = topLevel_.size();

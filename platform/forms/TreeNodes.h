@@ -1,6 +1,7 @@
 #pragma once
 // The node store of the tree view: nodes in creation order (1-based indices that
 // close up on removal), keys unique, children in display order. No events here.
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,16 +26,18 @@ enum TreeError : int {
     kTreeInvalidKey = 35603,
 };
 
+class TreeNodes;
+
 class TreeNode {
   public:
     const std::string& key() const { return key_; }
     const std::string& text() const { return text_; }
-    void setText(std::string_view text) { text_ = std::string(text); }
+    void setText(std::string_view text);
     int index() const { return index_; }
     int image() const { return image_; }
-    void setImage(int image) { image_ = image; }
+    void setImage(int image);
     int expandedImage() const { return expandedImage_; }
-    void setExpandedImage(int image) { expandedImage_ = image; }
+    void setExpandedImage(int image);
     // The image drawn: the expanded image while expanded, when it has one.
     int shownImage() const { return expanded_ && expandedImage_ > 0 ? expandedImage_ : image_; }
     bool expanded() const { return expanded_; }
@@ -59,7 +62,7 @@ class TreeNode {
     bool expanded_ = false;
     TreeNode* parent_ = nullptr;
     std::vector<TreeNode*> children_;
-    const std::vector<TreeNode*>* topLevel_ = nullptr;  // the sibling list of a top-level node
+    TreeNodes* owner_ = nullptr;
 
     const std::vector<TreeNode*>& siblings() const;
 };
@@ -82,6 +85,12 @@ class TreeNodes {
     // Marks the expansion without any event; the tree view raises the events.
     static void setExpandedFlag(TreeNode* node, bool expanded) { node->expanded_ = expanded; }
 
+    // Called after a node's text or images changed (the tree view tells its view).
+    void setOnChange(std::function<void()> onChange) { onChange_ = std::move(onChange); }
+    void nodeChanged() const {
+        if (onChange_) onChange_();
+    }
+
     // Nodes in display order whose ancestors are all expanded.
     std::vector<TreeNode*> visibleNodes() const;
     bool isShown(const TreeNode* node) const;
@@ -95,6 +104,7 @@ class TreeNodes {
     std::vector<std::unique_ptr<TreeNode>> byIndex_;
     std::vector<TreeNode*> topLevel_;
     int error_ = kTreeOk;
+    std::function<void()> onChange_;
 };
 
 }  // namespace forms

@@ -13,8 +13,8 @@ constexpr std::int16_t kKeySubtract = 109;
 
 // ---- ImageList ----------------------------------------------------------------
 
-ImageList::ImageList(Form& form, std::string name, std::int16_t index)
-    : Control(form, nullptr, std::move(name), index) {
+ImageList::ImageList(Form& form, Control* container, std::string name, std::int16_t index)
+    : Control(form, container, std::move(name), index) {
     setVisible(false);
     setTabStop(false);
 }
@@ -23,14 +23,21 @@ const ImageList::ListImage* ImageList::listImage(int index) const {
     return index >= 1 && index <= count() ? &images_[index - 1] : nullptr;
 }
 
+const ImageList::ListImage* ImageList::listImage(std::string_view key) const {
+    for (const ListImage& image : images_)
+        if (!key.empty() && image.key == key) return &image;
+    return nullptr;
+}
+
 void ImageList::add(std::string key, Picture picture) {
     images_.push_back({std::move(key), std::move(picture)});
 }
 
 // ---- TreeView -----------------------------------------------------------------
 
-TreeView::TreeView(Form& form, std::string name, std::int16_t index, Control* container)
+TreeView::TreeView(Form& form, Control* container, std::string name, std::int16_t index)
     : Control(form, container, std::move(name), index) {
+    nodes_.setOnChange([this] { changed("Nodes"); });
     setBackColor(kWindowBackground);
     setForeColor(kWindowText);
 }
@@ -203,7 +210,8 @@ void TreeView::mouseDownAction(std::int16_t button, std::int16_t /*shift*/, floa
 void TreeView::userDblClick(float x, float y) {
     TreeNode* node = hitTest(x, y);
     TreeHitPart part = hitPart(x, y);
-    if (node && (part == kHitImage || part == kHitText)) setExpanded(node, !node->expanded());
+    if (node && node->childCount() > 0 && (part == kHitImage || part == kHitText))
+        setExpanded(node, !node->expanded());
     DblClick();
 }
 

@@ -24,12 +24,15 @@ class ImageList : public Control {
         Picture picture;
     };
 
-    ImageList(Form& form, std::string name, std::int16_t index = kNoIndex);
+    ImageList(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
+    ImageList(Form& form, std::string name, std::int16_t index = kNoIndex)
+        : ImageList(form, nullptr, std::move(name), index) {}
     std::string_view typeName() const override { return "ImageList"; }
 
     // ListImages(1..n).
     int count() const { return static_cast<int>(images_.size()); }
     const ListImage* listImage(int index) const;
+    const ListImage* listImage(std::string_view key) const;
     void add(std::string key, Picture picture);
     void clear() { images_.clear(); }
     // Size of every image, in pixels.
@@ -57,8 +60,9 @@ class TreeView : public Control {
   public:
     static constexpr int kRowTwips = 255;
 
-    TreeView(Form& form, std::string name, std::int16_t index = kNoIndex,
-             Control* container = nullptr);
+    TreeView(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
+    TreeView(Form& form, std::string name, std::int16_t index = kNoIndex)
+        : TreeView(form, nullptr, std::move(name), index) {}
 
     std::string_view typeName() const override { return "TreeView"; }
     bool canTakeFocus() const override { return true; }

@@ -1,5 +1,7 @@
 #include "platform/records/Btrieve.h"
 
+#include <time.h>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -30,6 +32,8 @@ class Cursor {
     std::size_t aheadAt = 0;
     bool aheadForward = true;
     uint64_t aheadGeneration = 0;
+    uint32_t aheadCounter = 0;
+    int64_t aheadCheckedNs = 0;
     int batch = kFirstBatch;
 
     static constexpr int kFirstBatch = 8;
@@ -110,6 +114,7 @@ int16_t deliver(Cursor& c, const Row& row, int16_t keyNo, void* data, uint32_t& 
     std::memcpy(key.data(), value.data(), value.size());
     c.placeAt(keyNo, row);
     auto* out = static_cast<uint8_t*>(data);
+    if (out == nullptr) dataLen = 0;
     if (row.data.size() > dataLen) {
         if (dataLen > 0) std::memcpy(out, row.data.data(), dataLen);
         return kDataBufferShort;
@@ -191,14 +196,34 @@ int16_t doPositioningGet(Cursor& c, int16_t op, void* data, uint32_t& dataLen, K
     return deliver(c, rows.front(), keyNo, data, dataLen, key);
 }
 
+int64_t monotonicNs() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+// Whether another process has committed to the file since the rows were read
+// ahead. Looking costs a system call, so a look within the last millisecond
+// stands: a commit that recent races with the read anyway.
+bool noForeignCommit(Cursor& c) {
+    constexpr int64_t kRecheckNs = 1000000;
+    const int64_t now = monotonicNs();
+    if (now - c.aheadCheckedNs < kRecheckNs) return true;
+    c.aheadCheckedNs = now;
+    return c.aheadCounter == c.file->commitCounter();
+}
+
 int16_t doStep(Cursor& c, bool forward, void* data, uint32_t& dataLen, KeyBuf& key, int16_t keyNo) {
     if (!validKey(c, keyNo)) return kInvalidKeyNumber;
     if (!c.positioned) return kInvalidPositioning;
     if (keyNo != c.refKey) return kDifferentKeyNumber;
     const bool cacheUsable = c.aheadForward == forward &&
                              c.aheadGeneration == c.file->generation() &&
-                             c.aheadAt < c.ahead.size();
+                             c.aheadAt < c.ahead.size() && noForeignCommit(c);
     if (!cacheUsable) {
+        // Read before the scan: a commit in between then shows as a change.
+        const uint32_t counter = c.file->commitCounter();
+        c.aheadCheckedNs = monotonicNs();
         std::vector<Row> rows;
         const int16_t st = c.file->scan(keyNo, forward ? Scan::After : Scan::Before, c.image, c.seq,
                                         c.batch, rows);
@@ -208,6 +233,7 @@ int16_t doStep(Cursor& c, bool forward, void* data, uint32_t& dataLen, KeyBuf& k
         c.aheadAt = 0;
         c.aheadForward = forward;
         c.aheadGeneration = c.file->generation();
+        c.aheadCounter = counter;
         if (c.ahead.empty()) return kEndOfFile;
     }
     const Row& row = c.ahead[c.aheadAt++];
@@ -261,6 +287,7 @@ int16_t doStepFirst(Cursor& c, void* data, uint32_t& dataLen) {
     c.forget();
     c.current = row.id;
     auto* out = static_cast<uint8_t*>(data);
+    if (out == nullptr) dataLen = 0;
     if (row.data.size() > dataLen) {
         if (dataLen > 0) std::memcpy(out, row.data.data(), dataLen);
         return kDataBufferShort;

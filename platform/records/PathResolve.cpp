@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace btr {
@@ -100,6 +101,12 @@ ResolvedPath resolvePath(std::string_view path) {
         }
     }
     result.folderExists = true;
+    // One spelling per folder, whatever "." and ".." or links led there, so
+    // that every open of a file shares one handle.
+    if (char* real = ::realpath(current.c_str(), nullptr)) {
+        current = real;
+        std::free(real);
+    }
     std::string found;
     if (findIgnoringCase(current, parts.back(), found)) {
         result.exists = true;

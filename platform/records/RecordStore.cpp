@@ -274,6 +274,7 @@ FileHandle::~FileHandle() {
     attached_.reset();
     own_.reset();
     if (db_ != nullptr) sqlite3_close(db_);
+    if (counterFd_ >= 0) ::close(counterFd_);
     auto& files = registry().files;
     auto it = files.find(path_);
     if (it != files.end() && it->second.expired()) files.erase(it);
@@ -297,7 +298,14 @@ int16_t FileHandle::acquire(const std::string& path, std::shared_ptr<FileHandle>
     return kOk;
 }
 
+uint32_t FileHandle::commitCounter() const {
+    unsigned char b[4] = {};
+    if (counterFd_ < 0 || ::pread(counterFd_, b, sizeof b, 24) != 4) return 0;
+    return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | uint32_t{b[3]};
+}
+
 int16_t FileHandle::openConnection() {
+    counterFd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) return statusOf(rc, db_);
     sqlite3_extended_result_codes(db_, 1);
@@ -422,10 +430,10 @@ int16_t FileHandle::flushSequence() {
 }
 
 template <class Body>
-int16_t FileHandle::runWrite(Body&& body) {
+int16_t FileHandle::runWrite(Body&& body, bool joinTransaction) {
     ++generation_;
     TxState& t = tx();
-    if (t.active) {
+    if (t.active && (joinTransaction || enlisted_)) {
         if (t.doomed != kOk) return t.doomed;
         if (int16_t st = enlist(); st != kOk) return st;
         const int16_t st = body();
@@ -551,16 +559,18 @@ int16_t FileHandle::remove(int64_t id) {
 }
 
 int16_t FileHandle::setOwner(const std::string& owner) {
-    const int16_t result = runWrite([&]() -> int16_t {
-        Statements& st = writer();
-        int rc = SQLITE_OK;
-        sqlite3_stmt* s = st.global(kStmtSetOwner, rc);
-        if (s == nullptr) return statusOf(rc, st.db());
-        StepGuard guard{s};
-        bindBlob(s, 1, owner);
-        rc = sqlite3_step(s);
-        return rc == SQLITE_DONE ? kOk : statusOf(rc, st.db());
-    });
+    const int16_t result = runWrite(
+        [&]() -> int16_t {
+            Statements& st = writer();
+            int rc = SQLITE_OK;
+            sqlite3_stmt* s = st.global(kStmtSetOwner, rc);
+            if (s == nullptr) return statusOf(rc, st.db());
+            StepGuard guard{s};
+            bindBlob(s, 1, owner);
+            rc = sqlite3_step(s);
+            return rc == SQLITE_DONE ? kOk : statusOf(rc, st.db());
+        },
+        /*joinTransaction=*/false);
     if (result == kOk) owner_ = owner;
     return result;
 }

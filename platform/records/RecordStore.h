@@ -66,6 +66,9 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     // that undid writes to this file (positions compare it).
     uint64_t generation() const { return generation_; }
     uint64_t abortCount() const { return abortCount_; }
+    // The file's change counter as another process's last commit left it; a
+    // read-ahead made under one value is stale under another.
+    uint32_t commitCounter() const;
 
     // Transaction plumbing.
     int16_t enlist();
@@ -81,8 +84,10 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     Statements& reader();
     int16_t nextSequence(int64_t& seq);
     Statements& writer();
+    // joinTransaction false: outside a file already in the open transaction,
+    // the write commits on its own.
     template <class Body>
-    int16_t runWrite(Body&& body);
+    int16_t runWrite(Body&& body, bool joinTransaction = true);
 
     std::string path_;
     sqlite3* db_ = nullptr;
@@ -96,6 +101,7 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     int64_t nextSeq_ = 0;
     uint64_t generation_ = 0;
     uint64_t abortCount_ = 0;
+    int counterFd_ = -1;
 };
 
 int16_t txBegin();

@@ -7,6 +7,7 @@
 #include "platform/forms/Form.h"
 #include "platform/ini/Ini.h"
 #include "platform/sys/Bus.h"
+#include "shell/basModalShow.h"
 
 using namespace data;
 
@@ -61,7 +62,8 @@ TEST_F(FatalPath, DuplicateAndRefusedDiskFullCarryOn) {
     int16_t st = 5;
     SubBtrError(st, "Write  出納帳");
     EXPECT_TRUE(driver.shownBoxes().empty());
-    driver.expectBox(7, "ディスクが一杯のため");
+    // The box goes through the common message box, which raises the modal flag.
+    driver.expectBox(7, "ディスクが一杯のため", [] { EXPECT_EQ(shell::GetModalFlag(), 1); });
     st = 18;
     SubBtrError(st, "Write  出納帳");
     EXPECT_EQ(gFileState[kFileSuitou], kStateOpen);

@@ -199,6 +199,18 @@ TEST_F(Controls, ScrollBarValueArrowsAndReversedRange) {
     EXPECT_EQ(f.vsbScroll.value(), 0);
 }
 
+TEST_F(Controls, AlignedPictureBoxFollowsTheClientAreaBeforeTheFormResizes) {
+    f.setBorderStyle(0);
+    f.picDraw.setWidth(1440);
+    f.picDraw.setAlign(3);
+    EXPECT_EQ(f.picDraw.height(), 4500);
+    log.take();
+    f.setHeight(6000);
+    EXPECT_EQ(log.take(), (Log{"picDraw.Resize", "frmSample.Resize"}));
+    EXPECT_EQ(f.picDraw.height(), 6000);
+    EXPECT_EQ(f.picDraw.width(), 1440);
+}
+
 TEST_F(Controls, PictureBoxRaisesResizeOnItsSize) {
     f.picDraw.move(0, 0, 1500, 900);
     f.picDraw.move(15, 15);

@@ -188,6 +188,21 @@ TEST_F(TextInput, EnterAndEscapeClickTheDefaultAndCancelButtonsWithoutKeyEvents)
     EXPECT_EQ(log.take(), (Log{"cmdOK.Click", "cmdCancel.Click"}));
 }
 
+TEST_F(TextInput, KeysOnAFocusedButtonPressItUnlessThePreviewZeroesThem) {
+    driver.focus(f.cmdCancel);
+    log.take();
+    driver.key(f.cmdCancel, kKeyReturn);
+    EXPECT_EQ(log.take(), (Log{"cmdCancel.KeyDown 13", "cmdCancel.Click", "cmdCancel.KeyPress 13",
+                               "cmdCancel.KeyUp 13"}));
+    // A calculator-like window takes every key in its preview.
+    f.setKeyPreview(true);
+    f.KeyDown.connect([](std::int16_t& k, std::int16_t) { k = 0; });
+    driver.key(f.cmdCancel, kKeySpace);
+    driver.key(f.chkFlag, kKeySpace);
+    EXPECT_EQ(std::count(log.entries.begin(), log.entries.end(), "cmdCancel.Click"), 0);
+    EXPECT_EQ(f.chkFlag.value(), kUnchecked);
+}
+
 TEST_F(TextInput, TabMovesTheFocusInTabIndexOrderSkippingWhatCannotTakeIt) {
     f.txtMemo.setEnabled(false);
     driver.focus(f.txtName);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <optional>
 
 #include "RecordTestSupport.h"
@@ -228,6 +231,33 @@ TEST(Currency, NonModifiableKeyRefusesChangeButAllowsOtherFields) {
     EXPECT_EQ(b.update(rec(2, "a")), kKeyNotModifiable);
     EXPECT_EQ(b.update(rec(1, "b")), kOk);
     EXPECT_EQ(b.all(0), std::vector<std::string>{rec(1, "b")});
+}
+
+}  // namespace
+
+namespace {
+
+// Another process's commit between two next calls is seen by the second.
+TEST(Currency, ReadAheadNeverHidesAnotherProcesssCommit) {
+    TempDir dir;
+    const std::string path = dir.file("shared.dat");
+    ASSERT_EQ(createFile(path, makeSpec(6, 0, {{{{1, 2, true}}}})), kOk);
+    Block b;
+    ASSERT_EQ(b.open(path), kOk);
+    for (int v : {10, 20, 30, 40}) ASSERT_EQ(b.insert(rec(v, "x")), kOk);
+    ASSERT_EQ(b.get(kOpGetFirst, 0), kOk);
+    ASSERT_EQ(b.get(kOpGetNext, 0), kOk);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        Block other;
+        ::_exit(other.open(path) == kOk && other.insert(rec(25, "y")) == kOk ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_EQ(status, 0);
+    ::usleep(5000);  // past the window in which a look at the file stands
+    ASSERT_EQ(b.get(kOpGetNext, 0), kOk);
+    EXPECT_EQ(b.data, rec(25, "y"));
 }
 
 }  // namespace

@@ -59,6 +59,7 @@ TEST(Names, ResolvedWithoutRegardToCaseAndSeparators) {
         {dir.path() + "/ledger1/bunkat02.dat", kFileExists},
         {dir.path() + "\\LEDGER1\\BUNKAT02.DAT", kFileExists},
         {dir.path() + "/Ledger1//bunkat02.dat   ", kFileExists},
+        {dir.path() + "/ledger1/../LEDGER1/./Bunkat02.dat", kFileExists},
     };
     Block writer;
     ASSERT_EQ(writer.open(dir.file("Ledger1/Bunkat02.dat")), kOk);
@@ -293,6 +294,44 @@ TEST(Statuses, DiskFullIsReportedAndLeavesAConsistentFile) {
     for (std::size_t i = 0; i < records.size(); ++i)
         EXPECT_EQ(records[i].substr(0, 4), le(static_cast<int64_t>(i), 4));
     EXPECT_EQ(b.insert(le(99999, 4) + std::string(196, 'r')), kOk);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Statuses, MissingDataBufferIsAShortBufferNotACrash) {
+    TempDir dir;
+    const std::string path = dir.file("null.dat");
+    ASSERT_EQ(createFile(path, kSpec), kOk);
+    Block b;
+    ASSERT_EQ(b.open(path), kOk);
+    ASSERT_EQ(b.insert(le(1, 6)), kOk);
+    uint32_t len = 100;
+    EXPECT_EQ(BTRV(kOpGetFirst, b.pos, nullptr, len, b.key, 0, 0), kDataBufferShort);
+    EXPECT_EQ(BTRV(kOpStepFirst, b.pos, nullptr, len, b.key, 0, 0), kDataBufferShort);
+    EXPECT_EQ(BTRV(kOpInsert, b.pos, nullptr, len, b.key, 0, 0), kDataBufferShort);
+}
+
+}  // namespace
+
+namespace {
+
+// Blocks opened through different spellings see each other's writes at once.
+TEST(Names, SpellingsOfOneFileShareItsState) {
+    TempDir dir;
+    fs::create_directory(dir.file("Led"));
+    ASSERT_EQ(createFile(dir.file("Led/A.dat"), kSpec), kOk);
+    Block reader, writer;
+    ASSERT_EQ(reader.open(dir.file("Led/A.dat")), kOk);
+    ASSERT_EQ(writer.open(dir.path() + "/led/../LED/./a.DAT"), kOk);
+    for (int v : {10, 20, 30, 40}) ASSERT_EQ(writer.insert(le(v, 6)), kOk);
+    ASSERT_EQ(reader.get(kOpGetFirst, 0), kOk);
+    ASSERT_EQ(reader.get(kOpGetNext, 0), kOk);  // reads ahead
+    EXPECT_EQ(reader.data, le(20, 6));
+    ASSERT_EQ(writer.insert(le(25, 6)), kOk);
+    ASSERT_EQ(reader.get(kOpGetNext, 0), kOk);
+    EXPECT_EQ(reader.data, le(25, 6));
 }
 
 }  // namespace

@@ -144,4 +144,24 @@ TEST(Transactions, SixFilesAndReopenedBlocksInsideOne) {
     }
 }
 
+// A file created inside a save keeps its owner name when the save is undone.
+TEST(Transactions, OwnerOfAFileCreatedDuringTheTransactionSurvivesAbort) {
+    TempDir dir;
+    ASSERT_EQ(beginTransaction(), kOk);
+    const std::string path = dir.file("New.dat");
+    ASSERT_EQ(createFile(path, kSpec), kOk);
+    Block b;
+    ASSERT_EQ(b.open(path), kOk);
+    std::string owner("wirk\0\0", 6);
+    uint32_t n = 6;
+    KeyBuf k = keyOf(owner);
+    ASSERT_EQ(BTRV(kOpSetOwner, b.pos, owner.data(), n, k, 6, 0), kOk);
+    ASSERT_EQ(b.insert(rec(1, "x")), kOk);
+    ASSERT_EQ(abortTransaction(), kOk);
+    Block again;
+    EXPECT_EQ(again.open(path, "xxxx"), kWrongOwner);
+    ASSERT_EQ(again.open(path, "wirk"), kOk);
+    EXPECT_TRUE(again.all(0).empty());
+}
+
 }  // namespace

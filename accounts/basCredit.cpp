@@ -1,0 +1,161 @@
+#include "accounts/basCredit.h"
+
+#include <algorithm>
+
+#include "accounts/Seam.h"
+#include "accounts/basRevoFile.h"
+#include "data/basBtrv.h"
+#include "data/basTable.h"
+#include "platform/base/Bytes.h"
+
+namespace accounts {
+namespace {
+
+constexpr int kNameLen = 20;
+
+}  // namespace
+
+void CreditToFields(const CreditRec& rec, data::CreditRec& fields) {
+    fields = data::CreditRec{};
+    fields.code = rec.code;
+    rt::StrToBytes(rec.name, rt::Field(fields.name.data(), fields.name.size()), kNameLen);
+    fields.kouza = rec.kouza;
+    fields.payDay = rec.payDay;
+    fields.payMonth = rec.payMonth;
+    fields.simeDay = rec.simeDay;
+    fields.revoFlg = rec.revo;
+    fields.kaiyakuFlg = rec.kaiyaku;
+}
+
+CreditRec CreditFromFields(const data::CreditRec& fields) {
+    CreditRec rec;
+    rec.code = fields.code;
+    rec.name = rt::BytesToStr(rt::ConstField(fields.name.data(), fields.name.size()));
+    rec.kouza = fields.kouza;
+    rec.payDay = fields.payDay;
+    rec.payMonth = fields.payMonth;
+    rec.simeDay = fields.simeDay;
+    rec.revo = fields.revoFlg;
+    rec.kaiyaku = fields.kaiyakuFlg;
+    return rec;
+}
+
+namespace {
+
+constexpr int16_t kMaxCode = 32767;
+
+// Text padded with blanks to 20 code page 932 bytes, as the card table holds names.
+std::string padded20(const std::string& text) {
+    std::string out = rt::AnsiCutB(text, kNameLen);
+    out.append(static_cast<size_t>(std::max(0, kNameLen - rt::AnsiLenB(out))), ' ');
+    return out;
+}
+
+void afterSave(const CreditRec& rec, const std::string& oldName, bool revoTicked, int16_t mode) {
+    if (revoTicked) SubRevoWrite(rec.code);
+    PayCategory category;
+    SubCreditHimoku(oldName, rec.name, category);
+    SubCreditTblSet(rec, category, mode);
+}
+
+}  // namespace
+
+int16_t AddCredit(CreditRec& rec, bool revoTicked) {
+    CreditRec last;
+    const int16_t status = seam::creditReadLast(last);
+    if (status == 0 && last.code >= kMaxCode) return -1;
+    rec.code = status == 0 ? static_cast<int16_t>(last.code + 1) : 1;
+    rec.name = rt::Trim(rec.name);
+    rec.revo = revoTicked ? 1 : 0;
+    rec.kaiyaku = 0;
+    const int16_t written = seam::creditInsert(rec);
+    if (written != 0) return written;
+    afterSave(rec, rec.name, revoTicked, 2);
+    return 0;
+}
+
+CreditChangeResult ChangeCredit(CreditRec& rec, bool revoTicked) {
+    CreditRec stored;
+    if (seam::creditReadEq(rec.code, stored) != 0) {
+        return AddCredit(rec, revoTicked) == 0 ? CreditChangeResult::Added
+                                               : CreditChangeResult::NotStored;
+    }
+    if (stored.kaiyaku == 1) return CreditChangeResult::Cancelled;
+    const std::string oldName = stored.name;
+    rec.name = rt::Trim(rec.name);
+    rec.revo = revoTicked ? 1 : 0;
+    rec.kaiyaku = 0;
+    if (seam::creditUpdate(rec) != 0) return CreditChangeResult::NotStored;
+    afterSave(rec, oldName, revoTicked, 3);
+    return CreditChangeResult::Changed;
+}
+
+CreditCancelResult CancelCredit(int16_t code) {
+    CreditRec rec;
+    if (seam::creditReadEq(code, rec) != 0) return CreditCancelResult::NotFound;
+    if (rec.kaiyaku == 1) return CreditCancelResult::AlreadyCancelled;
+    rec.kaiyaku = 1;
+    if (seam::creditUpdate(rec) != 0) return CreditCancelResult::NotFound;
+    SubCreditTblSet(rec, PayCategory{}, 1);
+    return CreditCancelResult::Cancelled;
+}
+
+void SubRevoWrite(int16_t code) {
+    RevoTerms terms;
+    GetCredit2Vars(terms);
+    terms.Code = code;
+    Credit2Key.clear();
+    PutKeyI16(Credit2Key, 0, code);
+    Credit2Key.setStoredKeyNumber(0);
+    ReadEqCredit2();
+    const bool found = data::gBtrStat == 0;
+    SetCredit2Vars(terms);
+    if (found) {
+        UpdateCredit2();
+    } else {
+        WriteCredit2();
+    }
+    if (data::gBtrStat != 0) seam::msgBox(kRevoWriteFailed, 0);
+}
+
+void SubCreditHimoku(const std::string& oldName, const std::string& newName, PayCategory& rec) {
+    const std::string lookup = data::PayHimokuNameOf(oldName);
+    const std::string wanted = data::PayHimokuNameOf(newName);
+    if (seam::payCategoryFind(padded20(lookup), rec)) {
+        seam::payCategoryRename(rec, padded20(wanted));
+        rec.name = padded20(wanted);
+        return;
+    }
+    rec = seam::payCategoryAdd(padded20(wanted));
+}
+
+void SubCreditTblSet(const CreditRec& card, const PayCategory& rec, int16_t mode) {
+    auto& table = data::gCreditTbl;
+    auto entry = std::find_if(table.begin(), table.end(),
+                              [&](const data::CreditEntry& e) { return e.code == card.code; });
+    auto setFields = [&](data::CreditEntry& e) {
+        e.code = card.code;
+        e.payHimokuCode = rec.code2;
+        e.payHimokuName = rec.name;
+        e.name = padded20(card.name);
+        e.kouzaCode = card.kouza;
+        e.payDay = card.payDay;
+        e.revoFlg = card.revo;
+    };
+    if (mode == 1) {
+        if (entry == table.end()) return;
+        data::CreditEntry moved = *entry;
+        table.erase(entry);
+        moved.cancelFlg = 1;
+        table.push_back(moved);
+    } else if (mode == 2) {
+        data::CreditEntry added;
+        setFields(added);
+        table.push_back(added);
+        data::gCreditCnt = static_cast<int16_t>(table.size());
+    } else if (mode == 3 && entry != table.end()) {
+        setFields(*entry);
+    }
+}
+
+}  // namespace accounts

@@ -1,0 +1,65 @@
+// The revolving work state: the purchase being entered, the ledger view's other
+// revolving lines, the saved uses summed by closing month, and the hand-over of
+// a purchase and its payment plan between the ledger view and the plan window.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "accounts/Seam.h"
+#include "accounts/basRevo.h"
+#include "data/basSuitou.h"
+
+namespace accounts {
+
+using data::SuitouLine;
+
+// A purchase's payments as the ledger views keep them; both lists 0..Count.
+struct BunkatuPlan {
+    int16_t Count = 0;
+    int32_t Total = 0;
+    std::vector<int32_t> Kingaku{0};
+    std::vector<int32_t> Dates{0};
+};
+
+// Saved uses of one card by closing month; arrays 0..13, index 0 unused.
+struct RevoMonthSlot {
+    int16_t Code = 0;
+    int16_t Count = 0;
+    std::array<int32_t, 14> SimeDate{};
+    std::array<int32_t, 14> Kingaku{};
+};
+
+extern SuitouLine RevoCurLine;
+extern std::vector<SuitouLine> RevoLineList;  // entries 1..RevoLineMax
+extern int16_t RevoLineMax;
+extern std::vector<RevoMonthSlot> RevoMonthTbl;  // slots 1..RevoMonthCnt
+extern int16_t RevoMonthCnt;
+// One entry per card-table entry: the date from whose first payment date the
+// card's stored schedule is rewritten; 0 = not set.
+extern std::vector<int32_t> gRevoStartDate;
+
+void SetRevoLine(const SuitouLine& line);
+void ClearRevoLine();
+void GetRevoLine(SuitouLine& line);
+void SetRevoLineList(const SuitouLine& line, int16_t n);
+void DelRevoLineList(int16_t n);
+void ClearRevoLineList();
+void SetRevoDetail(const BunkatuPlan& plan);
+void GetRevoDetail(int16_t& card, int32_t& amount, BunkatuPlan& plan);
+void SetSuiRevLine(const SuitouLine& line);
+void SyukeiRevoRiyou(int32_t from, int32_t to, int16_t slot, int16_t card);
+void SyukeiRevoKurikosi(int32_t start, int16_t slot, int16_t card, int16_t& found);
+void ClearRevoWork();
+
+// The month-use list of CurRevoTerms.Code (entries 1..count).
+void BuildRevoMonthUse(std::vector<RevoMonthUse>& list, int16_t& count);
+// The same; overflowed tells that a total did not fit in 32 bits (it is then
+// held at 2147483647).
+void BuildRevoMonthUse(std::vector<RevoMonthUse>& list, int16_t& count, bool& overflowed);
+
+// The gRevoStartDate entry of the card-table entry of a card; 0 when none.
+int32_t RevoStartDateOf(int16_t card);
+
+}  // namespace accounts

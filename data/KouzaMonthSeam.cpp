@@ -1,0 +1,67 @@
+#include "data/KouzaMonthSeam.h"
+
+#include "data/basBtrv.h"
+#include "data/basFile.h"
+#include "data/basTable.h"
+#include "platform/base/Bytes.h"
+
+namespace data::kouza_month {
+namespace {
+
+// Instalment record offsets.
+constexpr int kBunkatCard = 7;
+constexpr int kBunkatDue = 15;
+constexpr int kBunkatAmount = 19;
+
+int32_t i32At(const uint8_t* p) {
+    return rt::getInt32LE(rt::ConstField(p, 4));
+}
+int16_t i16At(const uint8_t* p) {
+    return rt::getInt16LE(rt::ConstField(p, 2));
+}
+
+}  // namespace
+
+std::vector<SuitouRec> accountRecords(int32_t first, int32_t last) {
+    std::vector<SuitouRec> out;
+    gSuitouBlk.KeyNo = 8;
+    gSuitouBlk.KeyBuf.clear();
+    gSuitouBlk.KeyBuf[0] = 1;
+    rt::putInt32LE(rt::Field(gSuitouBlk.KeyBuf.data() + 1, 4), first);
+    ReadGeSuitou();
+    while (gBtrStat == 0 && i32At(gSuitouBlk.Rec.data() + suitou_rec::kDate) <= last) {
+        // Key 8 puts the account flag first: a record without it ends the run.
+        if (gSuitouBlk.Rec[suitou_rec::kKouzaFlg] != 1) break;
+        out.push_back(gSuitouBlk.Rec);
+        ReadNxtSuitou();
+    }
+    return out;
+}
+
+std::vector<Instalment> instalmentsDue(int32_t due) {
+    std::vector<Instalment> out;
+    gBunkatBlk.KeyNo = 7;
+    gBunkatBlk.KeyBuf.clear();
+    rt::putInt32LE(rt::Field(gBunkatBlk.KeyBuf.data(), 4), due);
+    ReadEqBunkatu();
+    while (gBtrStat == 0 && i32At(gBunkatBlk.Rec.data() + kBunkatDue) == due) {
+        out.push_back({i16At(gBunkatBlk.Rec.data() + kBunkatCard),
+                       i32At(gBunkatBlk.Rec.data() + kBunkatAmount)});
+        ReadNxtBunkatu();
+    }
+    return out;
+}
+
+// The category file belongs to the category subsystem; until its look-up is
+// in place the lines show the placeholder.
+std::string himokuName(int16_t, int16_t, int16_t, int16_t) {
+    return kNamePlaceholder;
+}
+
+std::string kouzaName(int16_t code) {
+    std::string name;
+    FncGetKouzaName(1, code, name);
+    return name;
+}
+
+}  // namespace data::kouza_month

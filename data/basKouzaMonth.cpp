@@ -1,0 +1,266 @@
+#include "data/basKouzaMonth.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "accounts/basRevoKikan.h"
+#include "data/KouzaMonthSeam.h"
+#include "data/basHoliday.h"
+#include "data/basKakeiInfo.h"
+#include "data/basKikan.h"
+#include "platform/base/Date.h"
+#include "shell/basFolder.h"
+
+namespace data {
+
+std::vector<int16_t> gZandakaOver;
+
+namespace {
+
+constexpr int32_t kMax32 = std::numeric_limits<int32_t>::max();
+constexpr int32_t kInstalmentCap = 999999999;
+constexpr int16_t kCreditPayment = 7;  // code1 of クレジット支払
+
+int dayLimit(int year, int month, int day) {
+    return shell::FncDayLimit(static_cast<int16_t>(year), static_cast<int16_t>(month),
+                              static_cast<int16_t>(day));
+}
+
+bool addOverflows(int32_t a, int32_t b, int32_t& sum) {
+    const int64_t wide = static_cast<int64_t>(a) + b;
+    if (wide > kMax32 || wide < std::numeric_limits<int32_t>::min()) return true;
+    sum = static_cast<int32_t>(wide);
+    return false;
+}
+
+// The instalments of a card stored under the nominal payment date.
+int32_t instalmentSum(int32_t base, int16_t card) {
+    int32_t sum = 0;
+    for (const auto& inst : kouza_month::instalmentsDue(base)) {
+        if (inst.card != card) continue;
+        if (addOverflows(sum, inst.amount, sum)) sum = kInstalmentCap;
+    }
+    return sum;
+}
+
+// The card's settlement dates of the period: its debit dates and the business
+// days of its revolving debits (which fall on debit dates unless the payment
+// day was changed after the schedule was built).
+struct SettlementDay {
+    int32_t date = 0;
+    bool debitDate = false;
+    int32_t revo = 0;
+    bool revoOverflowed = false;
+};
+
+std::vector<SettlementDay> settlementDays(int32_t first, int32_t last, const CreditEntry& card) {
+    std::vector<int32_t> dates;
+    int16_t n = 0;
+    GetCreditPayDateList(dates, n, first, last, card);
+    std::vector<SettlementDay> days;
+    for (int16_t i = 0; i < n; ++i) days.push_back({dates[i], true, 0, false});
+    if (card.revoFlg != 1) return days;
+
+    std::vector<accounts::RevoDebit> debits;
+    bool overflowed = false;
+    accounts::RevoDebitsByDay(first, last, card.code, debits, overflowed);
+    for (const auto& debit : debits) {
+        auto it = std::find_if(days.begin(), days.end(),
+                               [&](const SettlementDay& d) { return d.date == debit.Date; });
+        if (it == days.end()) {
+            days.push_back({debit.Date, false, 0, false});
+            it = days.end() - 1;
+        }
+        it->revo = debit.Kingaku;
+        it->revoOverflowed = debit.Overflowed;
+    }
+    std::stable_sort(days.begin(), days.end(), [](const SettlementDay& a, const SettlementDay& b) {
+        return a.date < b.date;
+    });
+    return days;
+}
+
+void appendSettlementLine(std::vector<SuitouLine>& lines, int16_t& count, const CreditEntry& card,
+                          int32_t date, int32_t amount) {
+    lines.resize(static_cast<size_t>(count) + 2);
+    ++count;
+    SuitouLine& line = lines[count];
+    line = SuitouLine{};
+    ClearSuitouLine(line);
+    line.date = date;
+    line.kind = 2;
+    line.code1 = kCreditPayment;
+    line.code2 = card.payHimokuCode;
+    line.code3 = 0;
+    line.creditCode = card.code;
+    line.kouzaCode = card.kouzaCode;
+    line.amount = amount;
+}
+
+void settleCard(int32_t first, int32_t last, std::vector<SuitouLine>& lines, int16_t& count,
+                int16_t& added, CreditEntry& card) {
+    for (const SettlementDay& day : settlementDays(first, last, card)) {
+        card.bunkatuDue =
+            day.debitDate ? instalmentSum(GetBasePayDate(day.date, card.payDay), card.code) : 0;
+        card.revoDue = card.revoFlg == 1 ? day.revo : 0;
+        int32_t amount = 0;
+        const bool overflowed =
+            day.revoOverflowed || addOverflows(card.bunkatuDue, card.revoDue, amount);
+        if (card.useFlg != 0) {
+            for (int16_t i = 1; i <= count; ++i) {
+                SuitouLine& line = lines[i];
+                if (line.date == day.date && line.creditCode == card.code) {
+                    if (!overflowed) line.amount = amount;
+                    break;
+                }
+            }
+        } else if (card.bunkatuDue != 0 || card.revoDue != 0) {
+            appendSettlementLine(lines, count, card, day.date, overflowed ? 0 : amount);
+            added = 1;
+        }
+    }
+}
+
+// Adds amount to money in or out of an account by the line's kind and code1;
+// returns the total that took it, or nullptr when the line moves nothing.
+int32_t* totalOf(const SuitouLine& line, KouzaTotal& total) {
+    if (line.kind == 0) return &total.in;
+    if (line.kind == 1) return &total.out;
+    switch (line.code1) {
+        case 1:
+        case 3:
+        case 6:
+        case 9:
+            return &total.in;
+        case 2:
+        case 4:
+        case 5:
+        case 7:
+        case 8:
+        case 10:
+            return &total.out;
+        default:
+            return nullptr;
+    }
+}
+
+int accountIndex(int16_t code) {
+    for (size_t a = 0; a < gKouzaTbl.size(); ++a) {
+        if (gKouzaTbl[a].code == code) return static_cast<int>(a);
+    }
+    return -1;
+}
+
+}  // namespace
+
+void ReadKouzaMonthLines(int16_t k, std::vector<SuitouLine>& lines, int16_t& count,
+                         std::vector<KouzaTotal>& /*totals*/, std::vector<int32_t>& /*opening*/,
+                         int16_t& added) {
+    count = 0;
+    lines.assign(1, SuitouLine{});
+    if (k < 1 || k > 12) return;
+    const KikanRec& period = gKikanTbl[static_cast<size_t>(k - 1)];
+    const int32_t first = period.first;
+    const int32_t last = period.last;
+    SetFrDay(static_cast<int16_t>(rt::Day(first)));
+    SetToYear(static_cast<int16_t>(rt::Year(last)));
+    SetToMonth(static_cast<int16_t>(rt::Month(last)));
+    SetToDay(static_cast<int16_t>(rt::Day(last)));
+
+    for (const SuitouRec& rec : kouza_month::accountRecords(first, last)) {
+        SuitouLine line;
+        ClearSuitouLine(line);
+        SuitouRecToLine(rec, line);
+        lines.push_back(line);
+        ++count;
+    }
+    for (int16_t i = 1; i <= count; ++i) {
+        if (lines[i].creditCode == 0) continue;
+        for (auto& card : gCreditTbl) {
+            if (card.code == lines[i].creditCode) {
+                card.useFlg = 1;
+                break;
+            }
+        }
+    }
+    SetHikiotosiLine(first, last, lines, count, added);
+    for (int16_t i = 1; i <= count; ++i) {
+        SuitouLine& line = lines[i];
+        line.lineState = kLineLoaded;
+        line.himokuName = kouza_month::himokuName(line.kind, line.code1, line.code2, line.code3);
+        if (line.kouzaCode != 0) line.kouzaName = kouza_month::kouzaName(line.kouzaCode);
+    }
+}
+
+void SetHikiotosiLine(int32_t first, int32_t last, std::vector<SuitouLine>& lines, int16_t& count,
+                      int16_t& added) {
+    if (lines.size() < static_cast<size_t>(count) + 1) lines.resize(static_cast<size_t>(count) + 1);
+    for (auto& card : gCreditTbl) settleCard(first, last, lines, count, added, card);
+}
+
+void CalcKouzaZandaka(std::vector<SuitouLine>& lines, int16_t count,
+                      std::vector<KouzaTotal>& totals, const std::vector<int32_t>& opening) {
+    const size_t accounts = gKouzaTbl.size();
+    gZandakaOver.assign(accounts, 0);
+    totals.assign(accounts, KouzaTotal{});
+    for (int16_t i = 1; i <= count && i < static_cast<int>(lines.size()); ++i) {
+        SuitouLine& line = lines[i];
+        if (line.rowState == kRowDeleted) continue;
+        const int a = accountIndex(line.kouzaCode);
+        if (a < 0) continue;
+        KouzaTotal& total = totals[static_cast<size_t>(a)];
+        int32_t* moved = totalOf(line, total);
+        if (moved != nullptr && addOverflows(*moved, line.amount, *moved)) {
+            gZandakaOver[static_cast<size_t>(a)] = 1;
+            line.zandaka = kMax32;
+            *moved = kMax32;
+            continue;
+        }
+        if (gZandakaOver[static_cast<size_t>(a)] != 0) continue;
+        const int64_t start =
+            static_cast<size_t>(a) < opening.size() ? opening[static_cast<size_t>(a)] : 0;
+        const int64_t balance = start - total.out + total.in;
+        if (balance > kMax32 || balance < std::numeric_limits<int32_t>::min()) {
+            gZandakaOver[static_cast<size_t>(a)] = 1;
+            line.zandaka = kMax32;
+        } else {
+            line.zandaka = static_cast<int32_t>(balance);
+        }
+    }
+}
+
+void GetCreditPayDateList(std::vector<int32_t>& dates, int16_t& n, int32_t from, int32_t to,
+                          const CreditEntry& card) {
+    n = 0;
+    dates.clear();
+    const int year = rt::Year(from);
+    const int month = rt::Month(from);
+    for (int i = 0; i <= 12; ++i) {
+        // DateSerial's carrying gives the same months as the year/month split.
+        const int32_t monthStart = rt::DateSerial(year, month + i - 1, 1);
+        const int y = rt::Year(monthStart);
+        const int m = rt::Month(monthStart);
+        const int day = dayLimit(y, m, card.payDay);
+        const int32_t debit = FncHolidayShift(static_cast<int16_t>(y), static_cast<int16_t>(m),
+                                              static_cast<int16_t>(day), 0);
+        if (debit >= from && debit <= to) {
+            dates.push_back(debit);
+            ++n;
+        }
+    }
+}
+
+int32_t GetBasePayDate(int32_t date, int16_t payDay) {
+    const int y = rt::Year(date);
+    const int m = rt::Month(date);
+    const int d = rt::Day(date);
+    if (payDay < d) return rt::DateSerial(y, m, payDay);
+    if (payDay == d) return date;
+    if (payDay - d < 4) return rt::DateSerial(y, m, dayLimit(y, m, payDay));
+    const int32_t previous = rt::DateSerial(y, m - 1, 1);
+    const int py = rt::Year(previous);
+    const int pm = rt::Month(previous);
+    return rt::DateSerial(py, pm, dayLimit(py, pm, payDay));
+}
+
+}  // namespace data

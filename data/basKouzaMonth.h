@@ -1,0 +1,50 @@
+#pragma once
+// The account ledger's month: every line that moves an account, the card
+// settlement lines due in the period, and the running balance of each account.
+#include <cstdint>
+#include <vector>
+
+#include "data/basSuitou.h"
+#include "data/basTable.h"
+
+namespace data {
+
+// Money in and money out of one account over the lines computed.
+struct KouzaTotal {
+    int32_t in = 0;
+    int32_t out = 0;
+
+    bool operator==(const KouzaTotal&) const = default;
+};
+
+// One mark per gKouzaTbl entry: 1 = the account's running balance overflowed
+// in the last computation, and its later lines keep the balance they had.
+extern std::vector<int16_t> gZandakaOver;
+
+// Loads accounting period k (1-12): its account lines by date, then the card
+// settlement lines; sets added to 1 when settlement lines were added. Lines are
+// numbered from 1 (lines[0] unused). Totals and opening balances are left alone.
+void ReadKouzaMonthLines(int16_t k, std::vector<SuitouLine>& lines, int16_t& count,
+                         std::vector<KouzaTotal>& totals, std::vector<int32_t>& opening,
+                         int16_t& added);
+
+// Adds or refreshes the card settlement lines of [first, last]: per card and
+// business-day debit date, the instalments due and the revolving payments
+// debited that day, each payment counted once, on its own debit date.
+void SetHikiotosiLine(int32_t first, int32_t last, std::vector<SuitouLine>& lines, int16_t& count,
+                      int16_t& added);
+
+// Recomputes every running balance and the per-account totals (one per
+// gKouzaTbl entry) from the opening balances.
+void CalcKouzaZandaka(std::vector<SuitouLine>& lines, int16_t count,
+                      std::vector<KouzaTotal>& totals, const std::vector<int32_t>& opening);
+
+// The card's debit dates (payment day, moved to the business day on or after)
+// inside [from, to], from dates[0].
+void GetCreditPayDateList(std::vector<int32_t>& dates, int16_t& n, int32_t from, int32_t to,
+                          const CreditEntry& card);
+
+// The nominal payment date under which instalments of a debit date are stored.
+int32_t GetBasePayDate(int32_t date, int16_t payDay);
+
+}  // namespace data

@@ -1,0 +1,175 @@
+#include "data/basTable.h"
+
+#include "data/RecBytes.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
+#include "platform/base/Bytes.h"
+#include "platform/base/Cp932.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Runtime.h"
+
+namespace data {
+
+const char* const kNamePlaceholder = "******              ";
+
+std::vector<CreditEntry> gCreditTbl;
+int16_t gCreditCnt = 0;
+std::vector<KouzaEntry> gKouzaTbl;
+int16_t gKouzaCnt = 0;
+
+namespace {
+
+constexpr int16_t kBackspace = 8;
+constexpr int16_t kDot = 46;
+constexpr int16_t kMinus = 45;
+
+template <typename Entry, typename Flag>
+std::vector<Entry> zeroFlagFirst(const std::vector<Entry>& read, Flag flagOf) {
+    std::vector<Entry> ordered;
+    for (const int16_t wanted : {0, 1}) {
+        for (const Entry& e : read) {
+            if (flagOf(e) == wanted) ordered.push_back(e);
+        }
+    }
+    return ordered;
+}
+
+constexpr int kUnitWidth = 10;
+
+std::string textOf(const std::array<uint8_t, 20>& bytes) {
+    return getTextRaw(bytes.data(), 0, static_cast<int>(bytes.size()));
+}
+
+int32_t openingBalanceOf(int16_t code) {
+    gZanBlk.KeyNo = 0;
+    gZanBlk.KeyBuf.clear();
+    putI16(gZanBlk.KeyBuf.data(), 0, code);
+    ReadEqZandaka();
+    return gBtrStat == btr::kOk ? ZanBalance(gZanBlk.Rec) : 0;
+}
+
+KouzaEntry kouzaEntryOf(const KouzaRec& rec) {
+    KouzaEntry e;
+    e.kind = rec.kind;
+    e.name = textOf(rec.name);
+    e.code = rec.code;
+    e.closeFlg = rec.closed;
+    return e;
+}
+
+// Key buffer zeroed with the code in its first two bytes.
+template <class Block>
+void setCodeKey(Block& blk, int16_t keyNo, int16_t code) {
+    blk.KeyNo = keyNo;
+    blk.KeyBuf.clear();
+    putI16(blk.KeyBuf.data(), 0, code);
+}
+
+}  // namespace
+
+std::vector<CreditEntry> ActiveCardsFirst(const std::vector<CreditEntry>& read) {
+    return zeroFlagFirst(read, [](const CreditEntry& e) { return e.cancelFlg; });
+}
+
+std::vector<KouzaEntry> OpenAccountsFirst(const std::vector<KouzaEntry>& read) {
+    return zeroFlagFirst(read, [](const KouzaEntry& e) { return e.closeFlg; });
+}
+
+std::string PayHimokuNameOf(const std::string& cardName) {
+    return rt::AnsiCutB(rt::Trim(cardName) + "支払", 20);
+}
+
+void ReadKouzaTbl(std::vector<KouzaEntry>& list, int16_t& count, int16_t start) {
+    list.clear();
+    count = 0;
+    setCodeKey(gKouzaBlk, 0, start);
+    if (start == 0) {
+        ReadFstKouza();
+    } else {
+        ReadEqKouza();
+    }
+    std::vector<KouzaEntry> read;
+    while (gBtrStat == btr::kOk) {
+        read.push_back(kouzaEntryOf(gKouzaBlk.Rec));
+        read.back().zandaka = openingBalanceOf(read.back().code);
+        ReadNxtKouza();
+    }
+    list = OpenAccountsFirst(read);
+    count = static_cast<int16_t>(list.size());
+}
+
+bool FncGetCredit(CreditRec& rec, int16_t code) {
+    setCodeKey(gCreditBlk, 0, code);
+    ReadEqCredit();
+    if (gBtrStat != btr::kOk) return false;
+    rec = gCreditBlk.Rec;
+    return true;
+}
+
+bool FncGetKouzaName(int16_t keyNo, int16_t code, std::string& name) {
+    setCodeKey(gKouzaBlk, keyNo, code);
+    ReadEqKouza();
+    name = gBtrStat == btr::kOk ? textOf(gKouzaBlk.Rec.name) : kNamePlaceholder;
+    return gBtrStat == btr::kOk;
+}
+
+bool FncGetCreditName(int16_t keyNo, int16_t code, std::string& name) {
+    setCodeKey(gCreditBlk, keyNo, code);
+    ReadEqCredit();
+    name = gBtrStat == btr::kOk ? textOf(gCreditBlk.Rec.name) : kNamePlaceholder;
+    return gBtrStat == btr::kOk;
+}
+
+void SetTaniCombo(forms::ListControl& combo) {
+    combo.addItem(std::string(kUnitWidth, ' '));
+    combo.setItemData(combo.newIndex(), 0);
+    gTaniBlk.KeyNo = 0;
+    gTaniBlk.KeyBuf.clear();
+    for (ReadFstTani(); gBtrStat == btr::kOk; ReadNxtTani()) {
+        combo.addItem(getTextRaw(gTaniBlk.Rec.text.data(), 0, kUnitWidth));
+        combo.setItemData(combo.newIndex(), gTaniBlk.Rec.code);
+    }
+    combo.addItem("<<編集>>");
+    combo.setItemData(combo.newIndex(), 0);
+}
+
+void SetKouzaCombo(int16_t kind, forms::ListControl& combo, int16_t mode) {
+    if (mode != 0 && mode != 1) return;
+    for (const int16_t closed : {0, 1}) {
+        if (closed == 1 && mode == 1) break;
+        for (int i = 0; i < gKouzaCnt && i < static_cast<int>(gKouzaTbl.size()); ++i) {
+            const KouzaEntry& e = gKouzaTbl[static_cast<size_t>(i)];
+            if (e.closeFlg != closed || (kind != 3 && kind != e.kind)) continue;
+            combo.addItem(e.name);
+            combo.setItemData(combo.newIndex(), e.code);
+        }
+    }
+}
+
+void SetFormCenter(forms::Form& form, int16_t mode) {
+    if (mode != 1 && mode != 2) return;
+    const forms::ScreenInfo& screen = forms::Screen();
+    const int32_t divisor = mode == 1 ? 2 : 3;
+    form.move((screen.width - form.width()) / 2, (screen.height - form.height()) / divisor);
+}
+
+void ChkNumKey(int16_t& keyAscii, int16_t decimalAllowed, int16_t minusAllowed) {
+    if (keyAscii == kBackspace) return;
+    if (keyAscii == kDot && decimalAllowed == 1) return;
+    if (keyAscii == kMinus && minusAllowed == 1) return;
+    if (keyAscii >= '0' && keyAscii <= '9') return;
+    keyAscii = 0;
+}
+
+void ChkNumKeta(const std::string& text, int16_t& keyAscii, int16_t maxDigits) {
+    if (keyAscii == kBackspace) return;
+    const int limit = text.starts_with("-") ? maxDigits + 1 : maxDigits;
+    if (rt::AnsiLenB(text) >= limit) keyAscii = 0;
+}
+
+void ChkMinusKey(const std::string& text, int16_t& keyAscii) {
+    if (keyAscii == kMinus && !rt::Trim(text).empty()) keyAscii = 0;
+}
+
+}  // namespace data

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/basKikanFile.h"
+#include "platform/base/Date.h"
+#include "tests/data/TempDir.h"
+
+namespace {
+
+using data::KikanTable;
+
+KikanTable tableFrom(int y, int m, int d) {
+    KikanTable t{};
+    data::CalcKikanTable(rt::DateSerial(y, m, d), t);
+    return t;
+}
+
+class KikanFile : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        data::gFileState.reset();
+        data::gKakeiboPath = dir_.path();
+        data::gNendo = 2002;
+    }
+    void TearDown() override { data::gFileState.reset(); }
+    int recordCount() {
+        data::OpenKikan();
+        data::gKikanBlk.KeyNo = 0;
+        int n = 0;
+        for (data::ReadFstKikan(); data::gBtrStat == 0; data::ReadNxtKikan()) ++n;
+        data::CloseKikan();
+        return n;
+    }
+    datatest::TempDir dir_;
+};
+
+TEST_F(KikanFile, MissingFileReadsAsAnEmptyTable) {
+    KikanTable t = tableFrom(2002, 4, 1);
+    data::ReadKikanTable(t);
+    EXPECT_EQ(t, KikanTable{});
+    EXPECT_EQ(data::gFileState[data::kFileKikan], 0);
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() + "Kikan02.dat"));
+}
+
+TEST_F(KikanFile, WriteCreatesThenReplacesTheYearsRecords) {
+    const KikanTable first = tableFrom(2002, 4, 1);
+    data::WriteKikanTable(first);
+    EXPECT_TRUE(std::filesystem::exists(dir_.path() + "Kikan02.dat"));
+    EXPECT_EQ(recordCount(), 12);
+    KikanTable back{};
+    data::ReadKikanTable(back);
+    EXPECT_EQ(back, first);
+
+    const KikanTable second = tableFrom(2002, 4, 25);
+    data::WriteKikanTable(second);
+    EXPECT_EQ(recordCount(), 12);
+    data::ReadKikanTable(back);
+    EXPECT_EQ(back, second);
+    EXPECT_EQ(data::gFileState[data::kFileKikan], 0);
+}
+
+TEST_F(KikanFile, YearsAcrossALowByteWrapComeBackInPeriodOrder) {
+    data::gNendo = 2047;
+    const KikanTable t = tableFrom(2047, 7, 1);  // periods in 2047 and 2048
+    data::WriteKikanTable(t);
+    KikanTable back{};
+    data::ReadKikanTable(back);
+    EXPECT_EQ(back, t);
+}
+
+TEST_F(KikanFile, EachFiscalYearHasItsOwnFile) {
+    data::WriteKikanTable(tableFrom(2002, 4, 1));
+    data::gNendo = 2003;
+    KikanTable back = tableFrom(2003, 4, 1);
+    data::ReadKikanTable(back);
+    EXPECT_EQ(back, KikanTable{});
+}
+
+}  // namespace

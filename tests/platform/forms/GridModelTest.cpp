@@ -1,0 +1,133 @@
+// The grid's cell store: FormatString, numbers, row lists, cell ranges, Clear and Sort.
+#include <gtest/gtest.h>
+
+#include "platform/forms/GridModel.h"
+
+namespace forms {
+namespace {
+
+std::vector<std::string> column(const GridModel& m, int c) {
+    std::vector<std::string> out;
+    for (int r = 0; r < m.rows(); ++r) out.push_back(m.text(r, c));
+    return out;
+}
+
+TEST(GridModel, FormatStringSetsColumnsHeadersAlignmentAndWidths) {
+    GridModel m;
+    m.setRows(3);
+    m.applyFormatString("|<名前|>金額|^区分;|一|二", 1);
+    ASSERT_EQ(m.cols(), 4);
+    EXPECT_EQ(m.text(0, 1), "名前");
+    EXPECT_EQ(m.text(0, 2), "金額");
+    EXPECT_EQ(m.colAlignment(0), kGridAlignGeneral);
+    EXPECT_EQ(m.colAlignment(1), kGridAlignLeft);
+    EXPECT_EQ(m.colAlignment(2), kGridAlignRight);
+    EXPECT_EQ(m.colAlignment(3), kGridAlignCenter);
+    EXPECT_EQ(m.colWidth(1), 4 * 90 + 120);  // two double-byte characters
+    EXPECT_EQ(m.colWidth(0), GridModel::kDefaultColWidth);
+    EXPECT_EQ(column(m, 0), (std::vector<std::string>{"", "一", "二"}));
+}
+
+TEST(GridModel, ValueMatrixReadsFormattedNumbers) {
+    struct Case {
+        const char* text;
+        double value;
+    };
+    const Case cases[] = {{"-1,234.5", -1234.5}, {"1,000円", 1000}, {" 12 ", 12}, {"+3", 3},
+                          {".5", 0.5},           {"", 0},           {"abc", 0},   {"-", 0}};
+    GridModel m;
+    for (const Case& c : cases) {
+        m.setText(1, 1, c.text);
+        EXPECT_DOUBLE_EQ(m.value(1, 1), c.value) << c.text;
+    }
+}
+
+TEST(GridModel, RowsGrowEmptyAndAddItemSplitsTabs) {
+    GridModel m;
+    m.setCols(3);
+    m.setRows(2);
+    m.setText(1, 0, "keep");
+    m.setRowData(1, 7);
+    m.setRows(4);
+    EXPECT_EQ(m.text(1, 0), "keep");
+    EXPECT_EQ(m.text(3, 0), "");
+    m.addItem("a\tb\tc\textra", 1);
+    EXPECT_EQ(m.rows(), 5);
+    EXPECT_EQ(m.text(1, 2), "c");
+    EXPECT_EQ(m.text(2, 0), "keep");
+    EXPECT_EQ(m.rowData(2), 7);  // the row data moves with its row
+    m.removeItem(1);
+    EXPECT_EQ(m.text(1, 0), "keep");
+    m.setRows(1);
+    EXPECT_EQ(m.text(1, 0), "");  // gone with its row
+}
+
+TEST(GridModel, CellRangesWriteEveryCellAndReadTheFirstCorner) {
+    GridModel m;
+    m.setCols(4);
+    m.setRows(4);
+    m.setCell(CellProp::BackColor, {3, 3, 1, 2}, 0xFF);
+    EXPECT_EQ(m.cellInt(CellProp::BackColor, 1, 2), 0xFF);
+    EXPECT_EQ(m.cellInt(CellProp::BackColor, 3, 3), 0xFF);
+    EXPECT_EQ(m.cellInt(CellProp::BackColor, 0, 2), 0);
+    m.setCell(CellProp::Checked, {2, 1, 2, 1}, kCellUnchecked);
+    EXPECT_EQ(m.cellInt(CellProp::Checked, 2, 1), kCellUnchecked);
+    // Beyond the grid nothing is written and nothing read.
+    m.setCell(CellProp::ForeColor, {2, 2, 9, 9}, 5);
+    EXPECT_EQ(m.cellInt(CellProp::ForeColor, 3, 3), 5);
+    EXPECT_EQ(m.cellInt(CellProp::ForeColor, 9, 9), 0);
+}
+
+TEST(GridModel, ClearTakesItsScopeAndKind) {
+    struct Case {
+        const char* what;
+        CellRange range;
+        int kind;
+        bool headerText, bodyText, bodyColour, bodyCheck;
+    };
+    const Case cases[] = {
+        {"everything everywhere", {0, 0, 2, 2}, kClearEverything, false, false, false, false},
+        {"text of the scrollable part", {1, 1, 2, 2}, kClearText, true, false, true, true},
+        {"formatting of the scrollable part",
+         {1, 1, 2, 2},
+         kClearFormatting,
+         true,
+         true,
+         false,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GridModel m;
+        m.setCols(3);
+        m.setRows(3);
+        m.setText(0, 1, "見出し");
+        m.setText(2, 2, "本文");
+        m.setCell(CellProp::BackColor, {2, 2, 2, 2}, 0xFF);
+        m.setCell(CellProp::Checked, {2, 2, 2, 2}, kCellChecked);
+        m.clear(c.range, c.kind);
+        EXPECT_EQ(!m.text(0, 1).empty(), c.headerText);
+        EXPECT_EQ(!m.text(2, 2).empty(), c.bodyText);
+        EXPECT_EQ(m.cellInt(CellProp::BackColor, 2, 2) != 0, c.bodyColour);
+        EXPECT_EQ(m.cellInt(CellProp::Checked, 2, 2) != 0, c.bodyCheck);
+    }
+}
+
+TEST(GridModel, SortIsStableAscendingByCodePage932Bytes) {
+    GridModel m;
+    m.setCols(2);
+    m.setRows(7);
+    // Half-width katakana (0xB1) sorts before the kanji 漾 (0xE040), unlike UTF-8 order.
+    const char* keys[] = {"header", "b", "漾", "a", "ｱ", "a", "last"};
+    for (int r = 0; r < 7; ++r) {
+        m.setText(r, 0, keys[r]);
+        m.setRowData(r, r);
+    }
+    m.sortRows(5, 1, 0);  // rows 1..5, corners in any order
+    EXPECT_EQ(column(m, 0), (std::vector<std::string>{"header", "a", "a", "b", "ｱ", "漾", "last"}));
+    EXPECT_EQ(m.rowData(1), 3);  // equal keys keep their order
+    EXPECT_EQ(m.rowData(2), 5);
+}
+
+}  // namespace
+}  // namespace forms
