@@ -19,6 +19,7 @@ class EditTest : public CategoryTest {
         put(rec(1, 2, 1, 2, 1, "トマト"));
         put(rec(1, 0, 2, 0, 0, "住居"));
         put(rec(1, 1, 2, 1, 0, "家賃", 0, kProtectFixed));
+        put(rec(1, 1, 2, 32767, 0, "上限"));
         put(rec(0, 0, 1, 0, 0, "給与"));  // same codes, other kind
         put(rec(2, 1, 7, 1, 0, "VISA支払"));
         put(rec(2, 1, 7, 2, 0, "現金支払"));
@@ -71,7 +72,7 @@ TEST_F(EditTest, RefusalsLeaveTheFileAsItWas) {
          "クレジット支払は削除､変更できません"},
         {"replace a card's item", 2, "a27", "VISA支払", 1, "別名支払",
          "クレジット支払は削除､変更できません"},
-        {"a name used under another 費目", 1, "a12", nullptr, 0, "肉",
+        {"a name used under another 内訳", 1, "a11b1", nullptr, 0, "トマト",
          "すでに同じ名前の費目が登録されています"},
     };
     for (const Case& c : cases) {

@@ -154,6 +154,35 @@ TEST_F(TreeTest, EditModeTextClickFillsTheSiblingListAndTheLocation) {
     EXPECT_TRUE(listener.heard.empty());
 }
 
+TEST_F(TreeTest, DockedEditorHasNoCaptionBarAndItsOwnButtons) {
+    listener.ensureLoaded();
+    Himoku3& w = theHimoku3();
+    w.setHensyu(1);
+    w.setProDialogMode(1);
+    w.setProWindowTop(1200);
+    w.setProWindowLeft(300);
+    w.show();
+    EXPECT_EQ(w.borderStyle(), 0);
+    EXPECT_EQ(w.height(), 5720);
+    EXPECT_EQ(w.top(), 1200);
+    EXPECT_EQ(w.btn(2).caption(), "費目入力");
+    EXPECT_EQ(w.btn(0).caption(), "閉じる");
+    EXPECT_FALSE(w.btn(0).enabled());
+}
+
+TEST_F(TreeTest, TemplatePreviewNeverPicks) {
+    Himoku3& w = openWindow(2, 1);
+    EXPECT_EQ(w.editMode(), 0);
+    clickText(w, "a11");
+    EXPECT_TRUE(listener.heard.empty());
+    EXPECT_TRUE(w.visible());
+    driver.click(w.btn(2));  // the preview unloads and closes its files
+    EXPECT_FALSE(w.loaded());
+    EXPECT_EQ(data::gFileState[data::kFileHimoku], data::kStateClosed);
+    ASSERT_EQ(listener.heard.size(), 1u);
+    EXPECT_EQ(listener.heard[0].syori, kSyoriClosed);
+}
+
 TEST_F(TreeTest, CopiesTheExpansionAndSelectionOfAnotherTree) {
     Himoku3& w = openWindow(0, 0);
     forms::Form other("frmOther");
