@@ -157,6 +157,26 @@ TEST_F(EditTest, AddTakesTheHighestSiblingCodeNotTheLastInserted) {
     EXPECT_TRUE(find(0, 0, 2, 0, 0));
 }
 
+TEST_F(EditTest, ConsumptionDaysFollowTheScrollBar) {
+    Himoku3& w = openWindow(1, 1);
+    w.txtPullDays.setText("999");
+    EXPECT_EQ(w.scrPullDays.value(), 0);
+    w.scrPullDays.setValue(994);
+    EXPECT_EQ(w.txtPullDays.text(), "5");
+    // Clearing the box puts the bar back to 999, which shows 0 again.
+    w.txtPullDays.setText("");
+    EXPECT_EQ(w.scrPullDays.value(), 999);
+    EXPECT_EQ(w.txtPullDays.text(), "0");
+    // An empty box stores no days.
+    listChildrenOf(w, "a11");
+    w.txtTekiyou.setText("魚");
+    w.txtPullDays.setText("");
+    press(w, 0);
+    HimokuRec added;
+    ASSERT_TRUE(find(1, 1, 1, 3, 0, &added));
+    EXPECT_EQ(added.days, 0);
+}
+
 TEST_F(EditTest, ReplaceKeepsTheCodesAndStoresTheListPosition) {
     Himoku3& w = openWindow(1, 1);
     listChildrenOf(w, "a11");

@@ -196,9 +196,9 @@ TEST_F(TreeTest, CopiesTheExpansionAndSelectionOfAnotherTree) {
     w.SubSetTreTekiyou(tree, 1);
     EXPECT_EQ(w.kind(), 1);
     EXPECT_TRUE(w.treTekiyou.node(1)->expanded());
-    // Indexes, not keys, are matched: node 3 here is the first 内訳 of 住居's
-    // neighbour, as the other tree's third node was.
-    EXPECT_EQ(w.treTekiyou.selectedItem(), w.treTekiyou.node(3));
+    // Indexes, not keys, are matched: the other tree's selection is its
+    // third node, and the third node here is 食費.
+    EXPECT_EQ(w.treTekiyou.selectedItem(), w.treTekiyou.node("a11"));
     other.unload();
 }
 
