@@ -242,6 +242,43 @@ TEST_F(EditTest, DeletingACategoryInUseAsksFirstAndOnlyForItsOwnKind) {
     EXPECT_FALSE(find(1, 2, 1, 2, 1));
 }
 
+TEST_F(EditTest, UnitAndPackagingListsFollowTheirWindows) {
+    Himoku3& w = openWindow(1, 1);
+    std::string text = "個";
+    int16_t code = 4, shori = kSyoriAdded;
+    w.TaniNotify(text, code, shori);
+    text = "箱";
+    code = 5;
+    w.TaniNotify(text, code, shori);
+    ASSERT_EQ(listTexts(w.cboTani), (std::vector<std::string>{"", "個", "箱", "<<編集>>"}));
+    text = "  ケース  ";
+    shori = kSyoriChanged;
+    w.TaniNotify(text, code, shori);
+    EXPECT_EQ(w.cboTani.list(2), "ケース");
+    EXPECT_EQ(w.cboTani.listIndex(), 2);
+    code = 4;
+    shori = kSyoriDeleted;
+    w.TaniNotify(text, code, shori);
+    EXPECT_EQ(listTexts(w.cboTani), (std::vector<std::string>{"", "ケース", "<<編集>>"}));
+    shori = kSyoriPicked;
+    code = 0;
+    w.TaniNotify(text, code, shori);
+    EXPECT_EQ(w.cboTani.listIndex(), 0);
+
+    // Packaging picks are not taken; a closing notice with a code selects it.
+    std::string pack = "瓶";
+    std::string unit;
+    double co2 = 0;
+    int16_t packCode = 9, packShori = kSyoriAdded;
+    w.PackNotify(pack, packCode, packShori, unit, co2);
+    packShori = kSyoriPicked;
+    w.PackNotify(pack, packCode, packShori, unit, co2);
+    EXPECT_EQ(w.cboPack.listIndex(), -1);
+    packShori = kSyoriClosed;
+    w.PackNotify(pack, packCode, packShori, unit, co2);
+    EXPECT_EQ(w.cboPack.listIndex(), 1);
+}
+
 TEST_F(EditTest, AUnitAddedInTheUnitsWindowTakesThePlaceOfTheEditItem) {
     Himoku3& w = openWindow(1, 1);
     ASSERT_EQ(w.cboTani.listCount(), 2);  // the blank item and "<<編集>>"

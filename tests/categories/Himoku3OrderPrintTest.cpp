@@ -7,6 +7,8 @@
 
 #include "platform/print/Printer.h"
 #include "platform/print/RecordingOutput.h"
+#include "platform/sys/Bus.h"
+#include "shell/frmPRSELECT.h"
 #include "shell/frmPrCancel.h"
 #include "tests/categories/CategoryFixture.h"
 
@@ -235,6 +237,22 @@ TEST_F(PrintTest, LevelsAreIndentedAndRuledByTheirOwnStyles) {
     }
     EXPECT_EQ(dashDot, 11);  // 食費 and the ten transfer items
     EXPECT_EQ(dotted, 1);
+}
+
+TEST_F(PrintTest, ThePrintButtonHandsTheJobToThePrintDialog) {
+    sys::RecordingBus bus;
+    sys::setBus(&bus);
+    Himoku3& w = openWindow(1, 1);
+    driver.click(w.btnPrint);
+    shell::frmPRSELECT& dialog = shell::thePRSELECT();
+    ASSERT_TRUE(dialog.visible());
+    EXPECT_EQ(dialog.TitleCap(), "費目の一覧を Ａ４縦向きに印刷します");
+    EXPECT_EQ(dialog.owner(), &w);
+    driver.click(dialog.cmdPR(0));
+    EXPECT_FALSE(dialog.loaded());
+    ASSERT_EQ(out.jobs().size(), 1u);
+    EXPECT_TRUE(where("口座入出").has_value());
+    sys::setBus(nullptr);
 }
 
 TEST_F(PrintTest, CancellingDiscardsTheDocument) {
