@@ -77,6 +77,29 @@ TEST_F(TreeTest, LoadsTheKindByDisplayOrderWithTheLevelBelowLookedAhead) {
     EXPECT_EQ(w.treTekiyou.node("a11b1")->childCount(), 1);
 }
 
+TEST_F(TreeTest, AClickOnTheRootIconReloadsTheKindWithBranchesClosed) {
+    Himoku3& w = openWindow(1, 1);
+    clickIcon(w, "a11");
+    ASSERT_TRUE(w.treTekiyou.node("a11")->expanded());
+    clickIcon(w, "a");
+    ASSERT_NE(w.treTekiyou.node("a11"), nullptr);
+    EXPECT_FALSE(w.treTekiyou.node("a11")->expanded());
+    EXPECT_EQ(w.treTekiyou.node("a11b1c1"), nullptr);
+    EXPECT_TRUE(w.treTekiyou.node("a")->expanded());
+    EXPECT_EQ(w.lblTekiyou.caption(), "(費目)");
+}
+
+TEST_F(TreeTest, TheLocationLabelDropsBlanksAndThe2ndLevelName) {
+    put(rec(1, 2, 1, 2, 1, "豚 バラ"));
+    Himoku3& w = openWindow(1, 1);
+    clickIcon(w, "a11");
+    clickIcon(w, "a11b2");
+    clickText(w, "a11b2c1");
+    EXPECT_EQ(w.lblTekiyou.caption(), "食費-肉-(内訳2)");
+    EXPECT_EQ(w.parentNode(), w.treTekiyou.node("a11b2"));
+    EXPECT_EQ(listTexts(w.lstEdit), (std::vector<std::string>{"豚 バラ"}));
+}
+
 TEST_F(TreeTest, ClickOnANamePicksItAndHidesThePicker) {
     HimokuRec r = rec(1, 1, 1, 1, 0, "");
     ASSERT_TRUE(find(1, 1, 1, 1, 0, &r));
