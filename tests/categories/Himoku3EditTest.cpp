@@ -3,12 +3,15 @@
 // carries to the window that opened it.
 #include <gtest/gtest.h>
 
+#include "platform/sys/Ime.h"
 #include "tests/categories/CategoryFixture.h"
 
 namespace cattest {
 namespace {
 
 using namespace categories;
+
+constexpr int16_t kProcessKey = 229;  // a key taken by the input method
 
 class EditTest : public CategoryTest {
   protected:
@@ -155,6 +158,31 @@ TEST_F(EditTest, AddTakesTheHighestSiblingCodeNotTheLastInserted) {
     w.txtTekiyou.setText("賞与");
     press(w, 0);
     EXPECT_TRUE(find(0, 0, 2, 0, 0));
+}
+
+TEST_F(EditTest, TheReadingGrowsWithEachCommittedWordUpTo20Bytes) {
+    sys::imeReset();
+    Himoku3& w = openWindow(1, 1);
+    const auto box = static_cast<sys::WindowHandle>(w.txtTekiyou.hWnd());
+    driver.focus(w.txtTekiyou);
+    // The keys typed into the input method come up before it commits.
+    auto compose = [&](const char* reading, const char* word) {
+        driver.key(w.txtTekiyou, kProcessKey);
+        sys::imeCommit(box, reading);
+        driver.type(w.txtTekiyou, word);
+    };
+    compose("さかな", "魚");
+    EXPECT_EQ(w.txtYomi.text(), "さかな");
+    driver.key(w.txtTekiyou, forms::kKeyBack);
+    EXPECT_EQ(w.txtTekiyou.text(), "");
+    EXPECT_EQ(w.txtYomi.text(), "") << "an empty name empties the reading";
+    compose("しんせんなさかな", "鮮");
+    compose("かいさんぶつ", "介");
+    // 8 + 6 characters would be 28 bytes: cut at a whole character.
+    EXPECT_EQ(w.txtYomi.text(), "しんせんなさかなかい");
+    driver.key(w.txtTekiyou, forms::kKeyBack);  // deleting leaves the reading alone
+    EXPECT_EQ(w.txtYomi.text(), "しんせんなさかなかい");
+    sys::imeReset();
 }
 
 TEST_F(EditTest, ConsumptionDaysFollowTheScrollBar) {
