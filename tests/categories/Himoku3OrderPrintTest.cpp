@@ -255,6 +255,16 @@ TEST_F(PrintTest, ThePrintButtonHandsTheJobToThePrintDialog) {
     sys::setBus(nullptr);
 }
 
+TEST_F(PrintTest, AWizardPageLeavesTheLedgerNameOut) {
+    Himoku3& w = openWindow(1, 0);
+    w.setUMode(2);
+    w.PRStart(0);
+    ASSERT_EQ(out.jobs().size(), 1u);
+    EXPECT_FALSE(where("我が家").has_value());
+    EXPECT_TRUE(where("費目(費目・内訳・内訳２)").has_value());
+    w.setUMode(0);
+}
+
 TEST_F(PrintTest, CancellingDiscardsTheDocument) {
     addIncome(3);
     Himoku3& w = openWindow(1, 0);

@@ -193,6 +193,21 @@ TEST_F(TreeTest, DockedEditorHasNoCaptionBarAndItsOwnButtons) {
     EXPECT_FALSE(w.btn(0).enabled());
 }
 
+TEST_F(TreeTest, WizardButtonsUnloadTheWindowAndMoveTheWizard) {
+    std::vector<int16_t> steps;
+    Links().setNaviMode = [&](int16_t step) { steps.push_back(step); };
+    for (int16_t index : {0, 1, 2}) {
+        Himoku3& w = openWindow(2, 0);
+        w.setUMode(3);
+        w.BtnNavi(index).setVisible(true);
+        driver.click(w.BtnNavi(index));
+        EXPECT_FALSE(w.loaded());
+        EXPECT_EQ(w.uMode(), 0);
+    }
+    Links().setNaviMode = nullptr;
+    EXPECT_EQ(steps, (std::vector<int16_t>{2, 4, 99}));
+}
+
 TEST_F(TreeTest, TemplatePreviewNeverPicks) {
     Himoku3& w = openWindow(2, 1);
     EXPECT_EQ(w.editMode(), 0);
