@@ -1,0 +1,46 @@
+#include "postings/KyuyoKingakuRec.h"
+
+#include "data/RecBytes.h"
+
+namespace postings {
+
+void PackKyuyoKingaku(const KyuyoKingakuRec& rec, data::KyuyoBuf& buf) {
+    buf.fill(0);
+    data::putI16(buf.data(), 0, rec.payKind);
+    data::putI16(buf.data(), 2, rec.nameCode);
+    data::putI16(buf.data(), 4, rec.month);
+    data::putI16(buf.data(), 6, rec.itemNo);
+    if (rec.itemNo == 0) {
+        data::putI16(buf.data(), 8, rec.slipKind);
+    } else {
+        data::putI32(buf.data(), 8, rec.payDate);
+        data::putI32(buf.data(), 12, rec.amount);
+    }
+}
+
+KyuyoKingakuRec UnpackKyuyoKingaku(const data::KyuyoBuf& buf) {
+    KyuyoKingakuRec rec;
+    rec.payKind = data::getI16(buf.data(), 0);
+    rec.nameCode = data::getI16(buf.data(), 2);
+    rec.month = data::getI16(buf.data(), 4);
+    rec.itemNo = data::getI16(buf.data(), 6);
+    if (rec.itemNo == 0) {
+        rec.slipKind = data::getI16(buf.data(), 8);
+    } else {
+        rec.payDate = data::getI32(buf.data(), 8);
+        rec.amount = data::getI32(buf.data(), 12);
+    }
+    return rec;
+}
+
+void SetKyuyoKingakuKey(int16_t keyNo, const KyuyoKingakuRec& rec) {
+    auto& blk = data::gKyuyoKinBlk;
+    blk.KeyNo = keyNo;
+    blk.KeyBuf.clear();
+    data::putI16(blk.KeyBuf.data(), 0, rec.payKind);
+    data::putI16(blk.KeyBuf.data(), 2, rec.nameCode);
+    if (keyNo >= kKyuyoKinMonthKey) data::putI16(blk.KeyBuf.data(), 4, rec.month);
+    if (keyNo >= kKyuyoKinItemKey) data::putI16(blk.KeyBuf.data(), 6, rec.itemNo);
+}
+
+}  // namespace postings
