@@ -67,7 +67,11 @@ bool FncGetHimokuName(int16_t kind, int16_t code1, int16_t code2, int16_t code3,
                       std::string& name) {
     int16_t level = 2;
     if (code3 == 0) level = 1;
-    if (code2 == 0) level = 0;
+    // Without a 内訳 the 費目 itself is meant, whatever the third code says.
+    if (code2 == 0) {
+        level = 0;
+        code3 = 0;
+    }
     std::array<uint8_t, 8> key{};
     key[0] = static_cast<uint8_t>(kind);
     key[1] = static_cast<uint8_t>(level);
