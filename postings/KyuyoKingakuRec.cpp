@@ -43,4 +43,50 @@ void SetKyuyoKingakuKey(int16_t keyNo, const KyuyoKingakuRec& rec) {
     if (keyNo >= kKyuyoKinItemKey) data::putI16(blk.KeyBuf.data(), 6, rec.itemNo);
 }
 
+namespace {
+
+// Get-equal by the unique key; the found record, or false when there is none.
+bool findRecord(const KyuyoKingakuRec& key, data::KyuyoBuf& found) {
+    SetKyuyoKingakuKey(kKyuyoKinItemKey, key);
+    data::ReadEqKyuyoKingaku(found);
+    return data::gBtrStat == 0;
+}
+
+void insertOrUpdate(const KyuyoKingakuRec& wanted) {
+    data::KyuyoBuf buf{};
+    if (findRecord(wanted, buf)) {
+        KyuyoKingakuRec rec = UnpackKyuyoKingaku(buf);
+        rec.slipKind = wanted.slipKind;
+        rec.payDate = wanted.payDate;
+        rec.amount = wanted.amount;
+        PackKyuyoKingaku(rec, buf);
+        data::UpdateKyuyoKingaku(buf);
+    } else {
+        PackKyuyoKingaku(wanted, buf);
+        data::WriteKyuyoKingaku(buf);
+    }
+}
+
+}  // namespace
+
+void KyuyoHozonRecords(int16_t payKind, int16_t nameCode, int16_t month, int16_t slipKind,
+                       int32_t payDate, const std::vector<KyuyoItemAmount>& items) {
+    KyuyoKingakuRec rec;
+    rec.payKind = payKind;
+    rec.nameCode = nameCode;
+    rec.month = month;
+    rec.slipKind = slipKind;
+    insertOrUpdate(rec);
+    for (const KyuyoItemAmount& item : items) {
+        KyuyoKingakuRec r;
+        r.payKind = payKind;
+        r.nameCode = nameCode;
+        r.month = month;
+        r.itemNo = item.itemNo;
+        r.payDate = payDate;
+        r.amount = item.amount;
+        insertOrUpdate(r);
+    }
+}
+
 }  // namespace postings

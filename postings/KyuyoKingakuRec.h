@@ -4,6 +4,7 @@
 // item with the pay date and amount. The file routines move the 26 bytes
 // unchanged; these helpers give the fields their places.
 #include <cstdint>
+#include <vector>
 
 #include "data/basFile.h"
 
@@ -30,5 +31,16 @@ KyuyoKingakuRec UnpackKyuyoKingaku(const data::KyuyoBuf& buf);
 
 // Fills the file's shared key buffer for keyNo with the leading fields of rec.
 void SetKyuyoKingakuKey(int16_t keyNo, const KyuyoKingakuRec& rec);
+
+// The writing half of the slip window's save: the month header gets slipKind
+// (inserted or updated), then every item gets payDate and its amount, item
+// numbers in the order given. Records of items no longer in the layout stay
+// as they are; nothing is deleted. The file is created by the first insert.
+struct KyuyoItemAmount {
+    int16_t itemNo = 0;
+    int32_t amount = 0;
+};
+void KyuyoHozonRecords(int16_t payKind, int16_t nameCode, int16_t month, int16_t slipKind,
+                       int32_t payDate, const std::vector<KyuyoItemAmount>& items);
 
 }  // namespace postings

@@ -122,3 +122,53 @@ TEST(SlipTotalTest, SumsStopAtTheLargestAmountAndTheNetHasItsOwnFloor) {
 }
 
 }  // namespace
+
+namespace {
+
+class SlipSaveTest : public SlipReaderTest {
+  protected:
+    static std::vector<postings::KyuyoKingakuRec> allRecords() {
+        std::vector<postings::KyuyoKingakuRec> out;
+        auto& blk = data::gKyuyoKinBlk;
+        blk.KeyNo = 0;
+        blk.KeyBuf.clear();
+        data::KyuyoBuf b{};
+        // Key 0 (pay kind) from 0: every salary record, then the bonus ones.
+        for (int16_t payKind : {0, 1}) {
+            data::putI16(blk.KeyBuf.data(), 0, payKind);
+            blk.KeyNo = 0;
+            data::ReadEqKyuyoKingaku(b);
+            while (data::gBtrStat == 0 && data::getI16(b.data(), 0) == payKind) {
+                out.push_back(postings::UnpackKyuyoKingaku(b));
+                data::ReadNxtKyuyoKingaku(b);
+            }
+        }
+        return out;
+    }
+};
+
+TEST_F(SlipSaveTest, SavingAgainRewritesTheMonthWithoutAddingRecords) {
+    const int32_t payDate = rt::DateSerial(2002, 5, 24);
+    postings::KyuyoHozonRecords(0, 1, 5, 2, payDate, {{1, 250000}, {2, 0}});
+    auto recs = allRecords();
+    ASSERT_EQ(recs.size(), 3u);
+    EXPECT_EQ(recs[0].itemNo, 0);
+    EXPECT_EQ(recs[0].slipKind, 2);
+    EXPECT_EQ(recs[1].payDate, payDate);
+    EXPECT_EQ(recs[2].amount, 0);
+
+    // A changed pay day and slip kind; item 2 has left the layout.
+    postings::KyuyoHozonRecords(0, 1, 5, 3, payDate + 1, {{1, 260000}});
+    recs = allRecords();
+    ASSERT_EQ(recs.size(), 3u);
+    EXPECT_EQ(recs[0].slipKind, 3);
+    EXPECT_EQ(recs[1].payDate, payDate + 1);
+    EXPECT_EQ(recs[1].amount, 260000);
+    EXPECT_EQ(recs[2].payDate, payDate);
+    EXPECT_EQ(postings::ReadKyuyoSyurui(0, 1, 5), 3);
+
+    postings::KyuyoHozonRecords(1, 1, 5, 0, payDate, {});  // a bonus slip is its own
+    EXPECT_EQ(allRecords().size(), 4u);
+}
+
+}  // namespace
