@@ -19,6 +19,7 @@ namespace cashbook {
 // One level-0 category of the summary pane's tables.
 struct SummaryHimoku {
     std::string name;  // 20 bytes, padding kept
+    int16_t kind = 0;  // 0 income, 1 expense
     int16_t code1 = 0;
     int16_t code2 = 0;
     int16_t code3 = 0;
@@ -56,13 +57,14 @@ struct SuitouHooks {
     std::function<void(int32_t date, int32_t& out, int32_t& in)> syukeiGenkin;
     // The level-0 categories of a kind (0 income, 1 expense) in key-2 order.
     std::function<std::vector<SummaryHimoku>(int16_t kind)> summaryHimoku;
-    // SyukeiHimoku: the month's sums by code1 over both ledger views (arrays
-    // from 0 to the largest code1 in use).
-    std::function<void(int32_t first, int32_t last, std::vector<int32_t>& outSums,
+    // SyukeiHimoku: the range's sums by code1 over both ledger views, for the
+    // two category tables (arrays from 0 to the largest code1 of each table).
+    std::function<void(int32_t first, int32_t last, const std::vector<SummaryHimoku>& outTbl,
+                       const std::vector<SummaryHimoku>& inTbl, std::vector<int32_t>& outSums,
                        std::vector<int32_t>& inSums)>
         syukeiHimoku;
-    // SyukeiKyuyoLine: one salary slip's items by category.
-    std::function<void(int16_t month, int16_t sourceCode, bool kyuyo, std::vector<int32_t>& outSums,
+    // SyukeiKyuyoLine: the items of the salary slip behind a posted line.
+    std::function<void(const data::SuitouLine& line, std::vector<int32_t>& outSums,
                        std::vector<int32_t>& inSums)>
         syukeiKyuyoLine;
     // OpenYosan + SyukeiYosanTbl + CloseYosan: one budget per entry of the
@@ -130,11 +132,8 @@ SuitouHooks& suitouHooks();
 // Back to the defaults (tests).
 void ResetSuitouHooks();
 
-// The defaults, usable by a hook that wants to add to them.
-bool DefaultHimokuName(int16_t keyNo, int16_t kind, int16_t code1, int16_t code2, int16_t code3,
-                       std::string& name);
-void DefaultSyukeiGenkin(int32_t date, int32_t& out, int32_t& in);
-void DefaultSyukeiHimoku(int32_t first, int32_t last, std::vector<int32_t>& outSums,
-                         std::vector<int32_t>& inSums);
+// FncGetHimokuName over the open ledger's "Himoku.dat".
+bool FncGetHimokuName(int16_t keyNo, int16_t kind, int16_t code1, int16_t code2, int16_t code3,
+                      std::string& name);
 
 }  // namespace cashbook

@@ -2,6 +2,7 @@
 // the switch to another ledger.
 #include "cashbook/frmSuitouG.h"
 
+#include "cashbook/SuitouLinks.h"
 #include "data/basKakeiFile.h"
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
@@ -454,6 +455,7 @@ void frmSuitouG::Form_Unload(int16_t& /*cancel*/) {
 void RegisterCashbook() {
     shell::RegisterMainView(0, [] { return std::make_unique<frmSuitouG>(); });
     shell::RegisterLedgerFile(data::kFileSuiSub, data::OpenSuiSub, data::CloseSuiSub);
+    LinkCategoryWindows();
 }
 
 }  // namespace cashbook

@@ -90,8 +90,7 @@ void frmSuitouG::SumKyuyoByHimoku(std::vector<int32_t>& outSums,
         if (!counted.insert(slip).second) continue;
         std::vector<int32_t> out(outSums.size(), 0);
         std::vector<int32_t> in(inSums.size(), 0);
-        suitouHooks().syukeiKyuyoLine(static_cast<int16_t>(rt::Month(line.date)), line.sourceCode,
-                                      kyuyo, out, in);
+        suitouHooks().syukeiKyuyoLine(line, out, in);
         outSums = addArrays(outSums, out, 1);
         inSums = addArrays(inSums, in, 1);
     }
@@ -109,7 +108,7 @@ void frmSuitouG::FillSyukeiPane() {
     const data::KikanRec& k = data::gKikanTbl[static_cast<std::size_t>(period - 1)];
     std::vector<int32_t> outSums;
     std::vector<int32_t> inSums;
-    suitouHooks().syukeiHimoku(k.first, k.last, outSums, inSums);
+    suitouHooks().syukeiHimoku(k.first, k.last, mHimokuOutTbl, mHimokuInTbl, outSums, inSums);
     int16_t largest = 0;
     for (const auto& h : mHimokuOutTbl) largest = std::max(largest, h.code1);
     for (const auto& h : mHimokuInTbl) largest = std::max(largest, h.code1);

@@ -11,6 +11,7 @@
 #include "cashbook/SuitouBook.h"
 #include "cashbook/SuitouHooks.h"
 #include "cashbook/frmSuitouG.h"
+#include "categories/basHimoku.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
@@ -19,6 +20,7 @@
 #include "data/basSuitouFile.h"
 #include "data/basTable.h"
 #include "data/basViewState.h"
+#include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
 #include "shell/Notify.h"
 #include "shell/basIni.h"
@@ -64,6 +66,7 @@ class CashTest : public datatest::LedgerTest {
         accounts::OpenSuiRev();
     }
     ~CashTest() override {
+        categories::CloseHimoku();
         data::CloseSuiSub();
         accounts::CloseSuiRev();
         accounts::CloseRevo();
@@ -136,6 +139,22 @@ class CashTest : public datatest::LedgerTest {
         c.payDay = payDay;
         data::gCreditBlk.KeyNo = 0;
         data::WriteCredit();
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+
+    static void storeHimoku(int16_t kind, int16_t code1, const std::string& name, int16_t order) {
+        categories::OpenHimokuOfLedger();
+        categories::HimokuRec rec;
+        rec.kind = kind;
+        rec.level = 0;
+        rec.code1 = code1;
+        rec.order = order;
+        rec.name.fill(' ');
+        const std::string bytes = rt::toCp932(name);
+        std::copy(bytes.begin(), bytes.end(), rec.name.begin());
+        rec.unit.fill(' ');
+        rec.yomi.fill(' ');
+        categories::WriteHimoku(rec);
         ASSERT_EQ(data::gBtrStat, 0);
     }
 

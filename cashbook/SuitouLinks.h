@@ -1,0 +1,33 @@
+#pragma once
+// The cash book's defaults for the routines of the category store, the
+// summing engine and the budget file, and the registration of the windows of
+// other subsystems it opens.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cashbook/SuitouHooks.h"
+
+namespace cashbook {
+
+// The level-0 categories of a kind in the order of key 2.
+std::vector<SummaryHimoku> LedgerSummaryHimoku(int16_t kind);
+void EngineSyukeiHimoku(int32_t first, int32_t last, const std::vector<SummaryHimoku>& outTbl,
+                        const std::vector<SummaryHimoku>& inTbl, std::vector<int32_t>& outSums,
+                        std::vector<int32_t>& inSums);
+void EngineSyukeiKyuyoLine(const data::SuitouLine& line, std::vector<int32_t>& outSums,
+                           std::vector<int32_t>& inSums);
+// One budget per table entry for the month number (0 without a budget file).
+std::vector<int32_t> BudgetsOf(int16_t month, const std::vector<SummaryHimoku>& table);
+// Categories of every kind and level whose name or reading begins with the
+// text's hiragana, katakana or half-width form, or whose name is the text.
+std::vector<HimokuCand> HimokuCandidates(const std::string& text);
+std::vector<PickEntry> TaniPickList();
+std::vector<PickEntry> BikouPickList();
+std::vector<PickEntry> PackPickList();
+
+// Points the sub-window hooks at the category window, the units list and
+// the remarks list.
+void LinkCategoryWindows();
+
+}  // namespace cashbook
