@@ -10,6 +10,7 @@
 #include "data/basKakeiInfo.h"
 #include "data/basSuitou.h"
 #include "data/basTable.h"
+#include "shell/ShellHooks.h"
 #include "shell/basKakeiOpen.h"
 
 namespace cashbook {
@@ -26,8 +27,13 @@ SuitouHooks defaults() {
     h.syukeiHimoku = EngineSyukeiHimoku;
     h.syukeiKyuyoLine = EngineSyukeiKyuyoLine;
     h.yosanOf = BudgetsOf;
-    h.writePullDateList = [] {};
-    h.showNewLedgerWizard = [](forms::Form&) {};
+    h.writePullDateList = [] {
+        if (shell::ledgerHooks().writePullDateList) shell::ledgerHooks().writePullDateList();
+    };
+    h.showNewLedgerWizard = [](forms::Form& owner) {
+        if (shell::setupWindows().showNewLedgerWizard)
+            shell::setupWindows().showNewLedgerWizard(owner);
+    };
     h.loadHimokuList = [] {};
     h.showHimokuList = [](forms::Form&) {};
     h.hideHimokuList = [] {};

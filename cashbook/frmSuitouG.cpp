@@ -61,7 +61,12 @@ void frmSuitouG::designControls() {
         lbl.add(i);
         grdSyukei.add(i);
     }
-    for (int16_t i = 0; i <= 5; ++i) imgToolIcon.add(i, &picTool);
+    for (int16_t i = 0; i <= 5; ++i) {
+        imgToolIcon.add(i, &picTool).move(300 + 600 * i, 120, 480, 720);
+        imgToolBase.add(i).setVisible(false);
+        imgMainTabBase.add(i).setVisible(false);
+    }
+    picCmdBaseBeta.setVisible(false);
     p.add(1);
     for (int16_t i = 0; i <= 1; ++i) {
         lblInputMode.add(i);
@@ -74,10 +79,21 @@ void frmSuitouG::designControls() {
     lbl(0).setCaption("今日の収入合計");
     lbl(1).setCaption("今日の支出合計");
     lbl(2).setCaption("現金残高");
+    static const int32_t kEditLeft[] = {420, 810, 1200, 1590, 1980, 30};
+    static const char* const kEditTips[] = {"電卓の表示／非表示を切替え",
+                                            "行コピー",
+                                            "行貼付け",
+                                            "行挿入",
+                                            "行削除",
+                                            "費目一覧の表示／非表示を切替え(直接入力のみ有効)"};
     for (int16_t i = 0; i <= 5; ++i) {
-        imgEditT.add(i);
-        imgEditF.add(i);
+        for (forms::Image* img : {&imgEditT.add(i, &picCmdBase), &imgEditF.add(i, &picCmdBase)}) {
+            img->move(kEditLeft[i], 45, 390, 390);
+            img->setToolTipText(kEditTips[i]);
+        }
     }
+    imgEditT(0).setVisible(false);
+    imgEditT(5).setVisible(false);
     cmbKSel.setStyle(2);
     cmdZei.setCaption("外税");
     cmdSuitouRedraw.setCaption("日付順");

@@ -102,6 +102,7 @@ class frmSuitouG : public forms::Form,
     void imgToolIcon_MouseMove(int16_t index);
     void picTool_MouseMove();
     void picCmdBase_MouseMove();
+    void imgEdit_MouseMove(int16_t index);
     void optInputMode_Click(int16_t index);
     void chkKoumoku_Click(int16_t index);
     void CloseView();
@@ -162,7 +163,10 @@ class frmSuitouG : public forms::Form,
     forms::ControlArray<forms::Image> imgEditF{*this, "imgEditF"};
     forms::PictureBox picTool{*this, nullptr, "picTool"};
     forms::ControlArray<forms::Image> imgToolIcon{*this, "imgToolIcon"};
+    forms::ControlArray<forms::Image> imgToolBase{*this, "imgToolBase"};
     forms::PictureBox picCmdBase{*this, nullptr, "picCmdBase"};
+    forms::Image picCmdBaseBeta{*this, nullptr, "picCmdBaseBeta"};
+    forms::ControlArray<forms::Image> imgMainTabBase{*this, "imgMainTabBase"};
     forms::ControlArray<forms::PictureBox> p{*this, "p"};
     forms::ControlArray<forms::Label> lblInputMode{*this, "lblInputMode"};
     forms::ControlArray<forms::Label> lblKikan{*this, "lblKikan"};

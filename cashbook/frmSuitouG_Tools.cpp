@@ -11,6 +11,7 @@
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
 #include "shell/basModalShow.h"
+#include "shell/basSkin.h"
 #include "shell/basWinApi.h"
 #include "shell/frmMain.h"
 
@@ -71,20 +72,28 @@ void frmSuitouG::imgToolIcon_Click(int16_t index) {
 }
 
 void frmSuitouG::imgToolIcon_MouseMove(int16_t index) {
-    if (mToolHover != -1 && mToolHover != index) imgToolIcon(mToolHover).setTag("");
-    if (mToolHover != index) imgToolIcon(index).setTag("hover");
+    if (mToolHover != -1 && mToolHover != index)
+        shell::FrmDispIconClear(picTool, imgToolIcon(mToolHover), imgToolBase(5));
+    if (mToolHover != index) shell::FrmDispIconHover(picTool, imgToolIcon(index));
     mToolHover = index;
 }
 
 void frmSuitouG::picTool_MouseMove() {
     if (mToolHover == -1) return;
-    imgToolIcon(mToolHover).setTag("");
+    shell::FrmDispIconClear(picTool, imgToolIcon(mToolHover), imgToolBase(5));
     mToolHover = -1;
+}
+
+void frmSuitouG::imgEdit_MouseMove(int16_t index) {
+    if (index == mEditHover) return;
+    if (mEditHover != -1) shell::FrmDispIconClear(picCmdBase, imgEditT(mEditHover), picCmdBaseBeta);
+    shell::FrmDispIconHover(picCmdBase, imgEditT(index));
+    mEditHover = index;
 }
 
 void frmSuitouG::picCmdBase_MouseMove() {
     if (mEditHover == -1) return;
-    imgEditT(mEditHover).setTag("");
+    shell::FrmDispIconClear(picCmdBase, imgEditT(mEditHover), picCmdBaseBeta);
     mEditHover = -1;
 }
 
@@ -191,7 +200,13 @@ void frmSuitouG::Form_Resize() {
         mSyukeiDisp == 1 ? grdSyukei(1).left() + kPaneWidth : grdSuitou.left() + grdSuitou.width();
     picCmdBase.move(barRight - picCmdBase.width() - 30, picCmdBase.top());
     if (mInputMode == 0) PlaceOverlays();
+    picTool.setAutoRedraw(true);
     picTool.move(0, 0, w, picTool.height());
+    shell::FrmDispToolBar(picTool, imgToolBase(0), imgToolBase(1), imgToolBase(2), imgToolBase(3),
+                          imgToolBase(4), 6);
+    picTool.setAutoRedraw(false);
+    shell::FrmDispBackTile(*this, 960, imgMainTabBase(0), imgMainTabBase(1), imgMainTabBase(2),
+                           imgMainTabBase(3), imgMainTabBase(4), imgMainTabBase(5), 70);
 }
 
 // ---- Search results, column settings, openers --------------------------------------------------
