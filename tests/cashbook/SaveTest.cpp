@@ -212,6 +212,23 @@ TEST_F(SaveTest, ConfirmModeAndUndatedLines) {
     EXPECT_EQ(untouched.SuitoHozon(cancel), 0);
 }
 
+TEST_F(SaveTest, TheFirstSaveOfAYearCreatesItsFiles) {
+    const int32_t d = day(4, 1);
+    Book book;
+    book.load(d, d);
+    const int16_t card = book.add(line(d, 0, 1, 3, 2000, 1));
+    book.at(card).rowState = 1;
+    book.AddBunkatuSchedule(book.at(card));
+    book.at(card).bunkatuNo = book.mBunkatuCnt;
+    const int16_t plain = book.add(line(d, 0, 1, 3, 300));
+    book.mSubLines[static_cast<std::size_t>(plain)].packCode = 2;
+    EXPECT_EQ(book.save(), 0);
+    const auto stored = storedDay(d);
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_EQ(instalments(d, stored[0].seqNo).size(), 1u);
+    EXPECT_TRUE(hasCompanion(d, stored[1].seqNo));
+}
+
 TEST_F(SaveTest, DaysOfThePeriodThatEndUpEmptyAreRewritten) {
     const int32_t d1 = day(6, 1);
     const int32_t d3 = day(6, 3);
