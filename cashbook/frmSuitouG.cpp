@@ -229,18 +229,15 @@ void frmSuitouG::SetOptPicture(forms::PictureBox& pic, bool on) {
 }
 
 // The click of an input option changes the mode only when it differs, so the
-// opposite value is set first.
+// opposite mode is set first.
 void frmSuitouG::ApplyStoredInputMode() {
     const std::string stored = shell::GetIniInputMode();
     if (stored == "0") {
         mInputMode = 1;
-        mInputMode = 0;
-        SetOptPicture(optInputMode(0), true);
-        SetOptPicture(optInputMode(1), false);
+        optInputMode_Click(0);
     } else if (stored == "1") {
-        mInputMode = 1;
-        SetOptPicture(optInputMode(0), false);
-        SetOptPicture(optInputMode(1), true);
+        mInputMode = 0;
+        optInputMode_Click(1);
     }
 }
 
@@ -404,6 +401,7 @@ void frmSuitouG::cmbKSel_Click() {
     shell::FncKakeiOpen(kakeiNo);
     mKSelIndex = static_cast<int16_t>(cmbKSel.listIndex());
     SetCaptions();
+    ReadSuitouCols(shell::gSuitouIni);
     SetupGrid(0);
     mSyukeiDisp = 0;
     ReleaseLines();

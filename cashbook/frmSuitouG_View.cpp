@@ -239,6 +239,7 @@ void frmSuitouG::FillGrid() {
     for (int32_t r = 1; r < grdSuitou.rows(); ++r) {
         grdSuitou.setRowData(r, 0);
         grdSuitou.setTextMatrix(r, 0, "");
+        grdSuitou.setIsSelected(r, false);
     }
     // No line for row 1 yet: the rows are about to be filled.
     grdSuitou.setEnabled(false);
@@ -263,6 +264,7 @@ void frmSuitouG::FillGrid() {
         }
         if (n + 1 >= grdSuitou.rows()) grdSuitou.setRows(grdSuitou.rows() + 5);
         grdSuitou.setTextMatrix(n + 1, 0, " ●");
+        grdSuitou.setIsSelected(n + 1, true);
         grdSuitou.select(n + 1, 0);
     }
     for (int32_t r = 0; r < grdSuitou.rows(); ++r) grdSuitou.setRowHeight(r, kRowHeight);

@@ -172,8 +172,9 @@ TEST_F(EditTest, CopiedRowsPasteAsNewLinesOfAnotherDayAndDeletedRowsVanish) {
     store(line(d, 2, 1, 3, 500));
     storeCompanion(d, 2, 0, day(6, 15));
     cashbook::frmSuitouG& f = open(d, "1");
-    f.grdSuitou.setIsSelected(1, true);
-    f.grdSuitou.setIsSelected(2, true);
+    // The fill selects the first free row; the user marks the two lines.
+    EXPECT_TRUE(f.grdSuitou.isSelected(3));
+    for (int32_t r = 1; r < f.grdSuitou.rows(); ++r) f.grdSuitou.setIsSelected(r, r <= 2);
     f.grdSuitou.setEnabled(false);
     f.grdSuitou.select(1, 0);
     f.grdSuitou.setEnabled(true);
