@@ -145,9 +145,12 @@ void frmSuitouG::grdSuitou_KeyDownEdit(int32_t row, int32_t col, int16_t& keyCod
             grdSuitou.setEditable(forms::kEditNone);
             PlaceInputBox();
             FillInputList(col, text, 0, 0);
+            // The editor closes when the list takes the focus and leaves the
+            // cell empty; the typed text stays with the list.
+            grdSuitou.setEditText("");
+            if (cboInput.effectivelyVisible() && cboInput.effectivelyEnabled()) cboInput.setFocus();
             grdSuitou.setTextMatrix(row, col, "");
             mInputText = text;
-            if (cboInput.effectivelyVisible() && cboInput.effectivelyEnabled()) cboInput.setFocus();
             TimCboInput2.setEnabled(true);
         } else if (IsCol(col, Item::Syunyu) || IsCol(col, Item::Sisyutu)) {
             keyCode = 0;

@@ -50,6 +50,27 @@ TEST_F(PickListTest, CategoryEnterFillsTheLineAndMovesToItsAmount) {
     EXPECT_EQ(f.mChanged, 1);
 }
 
+TEST_F(PickListTest, ANameTypedIntoTheCategoryCellOpensTheListOnTheClock) {
+    candidates = {{1, 3, 0, 0, "食費", "", 0, 0}, {1, 4, 0, 0, "食料品", "", 0, 0}};
+    const int32_t d = day(6, 12);
+    store(line(d, 1, 1, 3, 100));
+    cashbook::frmSuitouG& f = open(d);
+    ASSERT_TRUE(gridClick(f.grdSuitou, 1, ColOf(Item::Himoku)));
+    // The cell's own editor took the typing (the pick list was closed).
+    f.cboInput.setVisible(false);
+    f.grdSuitou.setEditable(forms::kEditKeyboardMouse);
+    f.grdSuitou.editCell();
+    f.grdSuitou.setEditText("食");
+    driver.key(f.grdSuitou, kEnter);
+    ASSERT_TRUE(f.cboInput.visible());
+    EXPECT_EQ(f.cboInput.listCount(), 2);
+    EXPECT_EQ(f.grdSuitou.textMatrix(1, ColOf(Item::Himoku)), "");
+    EXPECT_FALSE(f.cboInput.dropped());
+    driver.advance(100);
+    EXPECT_TRUE(f.cboInput.dropped());
+    EXPECT_EQ(f.cboInput.text(), "食");
+}
+
 TEST_F(PickListTest, TransferItemsAreRefusedAndTheRowStays) {
     candidates = {{2, 5, 0, 0, "口座振替（出金）", "", 0, 0},
                   {2, 7, 0, 0, "クレジット支払", "", 0, 0}};
