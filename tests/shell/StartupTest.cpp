@@ -316,5 +316,51 @@ TEST_F(StartupTest, LedgerSwitchClosesEveryFile) {
     EXPECT_EQ(packOpens, 2);
 }
 
+class BackupStandIn : public forms::Form, public shell::IULoadForm {
+  public:
+    BackupStandIn() : Form("frmBackup") {
+        Unload.connect([this](std::int16_t&) { uload(); });
+    }
+    forms::Event<>& ULoadFormEvent() override { return uload; }
+    forms::Event<> uload;
+};
+
+TEST_F(StartupTest, BackupRunShowsTheBackupWindowUntilItCloses) {
+    BackupStandIn* backup = nullptr;
+    shell::setupWindows().backupWindow = [&] {
+        auto w = std::make_unique<BackupStandIn>();
+        backup = w.get();
+        return w;
+    };
+    kakeibo = std::make_unique<shell::clsKakeibo>();
+    int backupEnds = 0;
+    kakeibo->BackupEnd.connect([&] { ++backupEnds; });
+    kakeibo->BackUpShow();
+    ASSERT_NE(backup, nullptr);
+    EXPECT_TRUE(backup->visible());
+    EXPECT_EQ(shell::gFrmBackup, backup);
+    EXPECT_FALSE(loaded("frmSelec"));
+    backup->unload();
+    EXPECT_EQ(backupEnds, 1);
+}
+
+TEST_F(StartupTest, TakeOverGetsTheFolderAsSentAndTheVersionDigit) {
+    std::string folder;
+    std::int16_t version = -1;
+    shell::setupWindows().dataVerUp = [&](const std::string& f, std::int16_t v) {
+        folder = f;
+        version = v;
+    };
+    kakeibo = std::make_unique<shell::clsKakeibo>();
+    int convertEnds = 0;
+    kakeibo->ConvertEnd.connect([&] { ++convertEnds; });
+    std::string command = "/old/NubData4/ , 3";
+    kakeibo->ConvertStart(command);
+    EXPECT_EQ(folder, "/old/NubData4/ ");
+    EXPECT_EQ(version, 3);
+    EXPECT_EQ(convertEnds, 1);
+    EXPECT_TRUE(forms::Forms().empty());
+}
+
 }  // namespace
 }  // namespace shelltest
