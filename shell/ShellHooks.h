@@ -64,15 +64,9 @@ struct SetupWindows {
 };
 SetupWindows& setupWindows();
 
-// ---- Files and tables of a ledger that other subsystems own -------------------
-
-// The open and close routines of a data file that another subsystem owns
-// (categories, card details, revolving, packaging, the ledger sub-file,
-// garbage, aggregation), by file number.
-void RegisterLedgerFile(std::int16_t fileNo, std::function<void()> open,
-                        std::function<void()> close);
-const std::function<void()>& LedgerFileOpen(std::int16_t fileNo);
-const std::function<void()>& LedgerFileClose(std::int16_t fileNo);
+// ---- Tables of a ledger that other subsystems own ------------------------------
+// (The data files of other subsystems are opened and closed through what their
+// owners register with data::RegisterFile.)
 
 struct LedgerHooks {
     // The card and account tables (gCreditTbl, gKouzaTbl) once the files are

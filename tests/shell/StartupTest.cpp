@@ -287,17 +287,15 @@ TEST_F(StartupTest, UnreadableRegistryStopsTheStartup) {
 TEST_F(StartupTest, LedgerSwitchClosesEveryFile) {
     addKakeibo(1, "わが家", true);
     addKakeibo(2, "実家", false);
-    int packOpens = 0, packCloses = 0;
-    shell::RegisterLedgerFile(
-        data::kFilePack,
-        [&] {
-            ++packOpens;
-            data::gFileState[data::kFilePack] = data::kStateAbsent;
-        },
-        [&] {
-            ++packCloses;
-            data::gFileState[data::kFilePack] = data::kStateClosed;
-        });
+    // The packaging file of another subsystem, opened through its registration.
+    static data::BtrFileBlock<std::array<std::uint8_t, 16>> packBlock;
+    static int packOpens;
+    packOpens = 0;
+    data::RegisterFile(data::kFilePack, packBlock, [] {
+        ++packOpens;
+        data::BtrOpenFile(data::kFilePack, packBlock, data::gKakeiboPath, "Pack.dat", 16,
+                          "Open　Pack");
+    });
     startMain();
     ASSERT_EQ(data::gKakeiboPath, ledgerFolder(1));
     EXPECT_EQ(packOpens, 1);
@@ -307,7 +305,6 @@ TEST_F(StartupTest, LedgerSwitchClosesEveryFile) {
 
     shell::CloseAllFiles();
     for (int n = 1; n <= data::kFileCount; ++n) EXPECT_EQ(data::gFileState[n], 0) << n;
-    EXPECT_EQ(packCloses, 1);
 
     std::int16_t n = 2;
     EXPECT_EQ(shell::FncKakeiOpen(n), 0);
