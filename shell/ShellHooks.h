@@ -69,10 +69,8 @@ SetupWindows& setupWindows();
 // owners register with data::RegisterFile.)
 
 struct LedgerHooks {
-    // The card and account tables (gCreditTbl, gKouzaTbl) once the files are
-    // open; the opening-balance file is open while readKouzaTbl runs.
+    // The card table (gCreditTbl) once the files are open.
     std::function<void()> readCreditTbl;
-    std::function<void()> readKouzaTbl;
     // The column tables of the two ledger views (SetNarabiDefault, ReadNarabi).
     std::function<void()> readColumns;
     // The column lists written at shut-down: for each column of the cash list

@@ -7,6 +7,7 @@
 #include "data/basFile.h"
 #include "data/basKakeiFile.h"
 #include "data/basKakeiInfo.h"
+#include "data/basTable.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
 #include "platform/base/Cp932.h"
@@ -175,7 +176,7 @@ std::int16_t FncKakeiOpen(std::int16_t& n) {
 
     runHook(hooks.readCreditTbl);
     data::OpenZandaka();
-    runHook(hooks.readKouzaTbl);
+    data::ReadKouzaTbl(data::gKouzaTbl, data::gKouzaCnt, 0);
     data::CloseZandaka();
     runHook(hooks.readColumns);
     return 0;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "data/basTable.h"
 #include "platform/base/Bytes.h"
 #include "platform/forms/Input.h"
 #include "platform/ini/Ini.h"
@@ -306,8 +307,17 @@ TEST_F(StartupTest, LedgerSwitchClosesEveryFile) {
     shell::CloseAllFiles();
     for (int n = 1; n <= data::kFileCount; ++n) EXPECT_EQ(data::gFileState[n], 0) << n;
 
+    // Ledger 2 keeps one account: the switch loads its table.
+    data::gKakeiboPath = ledgerFolder(2);
+    data::OpenKouza();
+    data::gKouzaBlk.Rec = data::KouzaRec{};
+    data::gKouzaBlk.Rec.code = 1;
+    data::WriteKouza();
+    data::CloseKouza();
+
     std::int16_t n = 2;
     EXPECT_EQ(shell::FncKakeiOpen(n), 0);
+    EXPECT_EQ(data::gKouzaCnt, 1);
     EXPECT_EQ(data::gKakeiboPath, ledgerFolder(2));
     EXPECT_EQ(currentMark(), 2);
     EXPECT_EQ(packOpens, 2);
