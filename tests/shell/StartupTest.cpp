@@ -81,6 +81,17 @@ TEST_F(StartupTest, FirstStartWithoutTheWizardShowsTheChoiceSoTheUserCanLeave) {
     EXPECT_EQ(kakeiboEnds, 1);
 }
 
+TEST_F(StartupTest, MissingRegistryWithLedgerFoldersIsReported) {
+    std::filesystem::create_directories(ledgerFolder(2));
+    int wizardCalls = 0;
+    shell::setupWindows().showNewLedgerWizard = [&](forms::Form&) { ++wizardCalls; };
+    driver.expectBox(forms::kOK, "「kankyou.dat」が見つかりません");
+    startMain();
+    EXPECT_NE(driver.shownBoxes().at(0).prompt.find("kakeibo2"), std::string::npos);
+    EXPECT_EQ(wizardCalls, 1);
+    EXPECT_FALSE(exists(kakeiFolder() + "kankyou.dat"));
+}
+
 TEST_F(StartupTest, LedgerWithoutPasswordOpensOnTheCashTab) {
     addKakeibo(1, "わが家", false);
     addKakeibo(2, "実家", true);
