@@ -69,8 +69,6 @@ SetupWindows& setupWindows();
 // owners register with data::RegisterFile.)
 
 struct LedgerHooks {
-    // The card table (gCreditTbl) once the files are open.
-    std::function<void()> readCreditTbl;
     // The column tables of the two ledger views (SetNarabiDefault, ReadNarabi).
     std::function<void()> readColumns;
     // The column lists written at shut-down: for each column of the cash list

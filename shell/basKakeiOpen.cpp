@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "categories/basHimoku.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basKakeiFile.h"
@@ -159,7 +160,7 @@ std::int16_t FncKakeiOpen(std::int16_t& n) {
     data::ReadGenkinZandaka();
     ReadKakeiOption();
 
-    openLedgerFile(data::kFileHimoku);
+    categories::OpenHimoku(data::gKakeiboPath);
     data::OpenKouza();
     data::OpenCredit();
     data::OpenSuitou();
@@ -174,7 +175,7 @@ std::int16_t FncKakeiOpen(std::int16_t& n) {
     openLedgerFile(data::kFilePack);
     openLedgerFile(data::kFileSuiSub);
 
-    runHook(hooks.readCreditTbl);
+    data::ReadCreditTbl(data::gCreditTbl, data::gCreditCnt);
     data::OpenZandaka();
     data::ReadKouzaTbl(data::gKouzaTbl, data::gKouzaCnt, 0);
     data::CloseZandaka();
@@ -241,7 +242,7 @@ void CloseAllFiles() {
         CloseRoutine close;  // nullptr: the file of another subsystem
     };
     static const Entry kOrder[] = {
-        {data::kFileHimoku, nullptr},
+        {data::kFileHimoku, categories::CloseHimoku},
         {data::kFileKouza, data::CloseKouza},
         {data::kFileCredit, data::CloseCredit},
         {data::kFileBikou, data::CloseBikou},
