@@ -12,6 +12,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Input.h"
 #include "platform/forms/Runtime.h"
+#include "platform/qt/ComplexViews.h"
 #include "platform/qt/KeyMap.h"
 #include "platform/qt/ListPainter.h"
 #include "platform/qt/StandardViews.h"
@@ -95,7 +96,9 @@ void ControlView::sync() {
         setCursor(Qt::WaitCursor);
     else
         unsetCursor();
-    setVisible(control_.visible());
+    // A tab control shows only the current panel's controls.
+    const forms::Control* container = control_.container();
+    setVisible(control_.visible() && (!container || container->showsChild(control_)));
     update();
 }
 
@@ -180,6 +183,8 @@ void ControlView::leftClick(QPoint pos, std::int16_t) {
 }
 
 ControlView* makeView(forms::Control& control, QWidget* parent) {
+    ControlView* complex = nullptr;
+    if (makeComplexView(control, parent, complex)) return complex;
     return makeStandardView(control, parent);
 }
 

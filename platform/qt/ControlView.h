@@ -98,7 +98,7 @@ class ControlView : public QWidget {
 // never seen (timers).
 ControlView* makeView(forms::Control& control, QWidget* parent);
 
-// Told after every piece of user input was delivered to the runtime: the
+// Told after each user input was delivered to the runtime: the
 // backend repaints what the input may have changed (focus, other controls).
 void inputDelivered();
 // A key pressed while the form's window (or a list it opened) has the

@@ -1,6 +1,7 @@
 #include "platform/qt/FormWindow.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QGuiApplication>
@@ -9,11 +10,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QWindow>
 #include <algorithm>
 
-#include "platform/draw/Surface.h"
+#include "platform/forms/Canvas.h"
 #include "platform/forms/Controls.h"
+#include "platform/forms/FlexGrid.h"
 #include "platform/forms/Input.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Runtime.h"
@@ -28,7 +31,6 @@ namespace qtui {
 class SurfaceCache {
   public:
     QPixmap pixmap;
-    std::size_t count = 0;
 };
 
 namespace {
@@ -62,13 +64,36 @@ bool takesText(const forms::Control* c) {
         return !box->locked() && box->imeMode() != 3;
     if (const auto* combo = dynamic_cast<const forms::ComboBox*>(c))
         return combo->style() == 0 && !combo->locked();
-    return false;
+    // The grid's cell editor.
+    return dynamic_cast<const forms::FlexGrid*>(c) != nullptr;
 }
 
 bool printableText(const QString& text) {
     if (text.isEmpty()) return false;
     return std::all_of(text.begin(), text.end(),
                        [](QChar ch) { return ch.unicode() >= 0x20 && ch.unicode() != 0x7F; });
+}
+
+// Ctrl+C, Ctrl+X and Ctrl+V in a text box, after the key's own events: the
+// clipboard as the desktop's edit fields offer it. A paste is typed, so the
+// field's key filters and length limits see every character.
+void clipboardAction(forms::Control* focused, int qtKey, Qt::KeyboardModifiers mods) {
+    auto* box = dynamic_cast<forms::TextBox*>(focused);
+    if (!box || (mods & (Qt::AltModifier | Qt::ShiftModifier)) || !(mods & Qt::ControlModifier))
+        return;
+    if (!forms::runtime().acceptsInput(*box) || !box->hasFocus()) return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const bool secret = !box->passwordChar().empty();
+    if ((qtKey == Qt::Key_C || qtKey == Qt::Key_X) && box->selLength() > 0 && !secret)
+        clipboard->setText(QString::fromStdString(box->selText()));
+    if (qtKey == Qt::Key_X && box->selLength() > 0 && !box->locked() && !secret)
+        box->setSelText("");
+    if (qtKey == Qt::Key_V && !box->locked()) {
+        QString text = clipboard->text();
+        if (!box->multiLine())
+            text = text.section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0);
+        if (!text.isEmpty()) forms::input::type(*box, text.toStdString());
+    }
 }
 
 }  // namespace
@@ -83,6 +108,7 @@ void deliverKey(forms::Form& form, QKeyEvent* e) {
         forms::input::type(*focused, e->text().toStdString());
     } else if (const std::int16_t code = keyCodeOf(e->key(), mods)) {
         forms::input::key(form, code, shiftOf(mods));
+        if (form.loaded()) clipboardAction(form.activeControl(), e->key(), mods);
     }
     inputDelivered();
 }
@@ -156,7 +182,10 @@ void FormWindow::reconcile() {
     const auto& controls = form_.controls();
     for (auto it = views_.begin(); it != views_.end();) {
         if (std::find(controls.begin(), controls.end(), it.key()) == controls.end()) {
-            delete it.value().data();
+            if (ControlView* view = it.value().data()) {
+                view->hide();
+                view->deleteLater();
+            }
             it = views_.erase(it);
         } else {
             ++it;
@@ -167,16 +196,32 @@ void FormWindow::reconcile() {
         if (!views_.contains(c)) viewOf(*c);
 }
 
+void FormWindow::removeView(forms::Control* control) {
+    auto it = views_.find(control);
+    if (it == views_.end()) return;
+    // The view may be the one whose input is being handled now.
+    if (ControlView* view = it->data()) {
+        view->hide();
+        view->deleteLater();
+    }
+    views_.erase(it);
+    if (shownFocus_ == control) shownFocus_ = nullptr;
+}
+
 void FormWindow::syncControl(forms::Control& control, std::string_view property) {
     ControlView* view = viewOf(control);
     if (view) {
         view->propertyChanged(property);
         if (property == "ZOrder") view->raise();
     }
-    // A container's Enabled or Visible changes the look of what it holds.
-    if (control.isContainer() && (property == "Enabled" || property == "Visible"))
+    // A container's Enabled changes the look of what it holds, and a tab
+    // control's current tab which of its controls show.
+    if (property == "Enabled")
         for (auto& v : views_)
             if (v) v->update();
+    if (property == "Tab")
+        for (auto it = views_.begin(); it != views_.end(); ++it)
+            if (it.value() && it.key()->container() == &control) it.value()->sync();
     if (dynamic_cast<forms::PictureBox*>(&control) && property != "Refresh") layoutMdiArea();
     if (&control == form_.activeControl()) refreshFocus();
 }
@@ -197,6 +242,8 @@ void FormWindow::syncForm(std::string_view property) {
     } else if (property == "Enabled") {
         for (auto& v : views_)
             if (v) v->update();
+    } else if (property == "Drawing") {
+        surface_->pixmap = QPixmap();  // an AutoRedraw rendering is out of date
     }
     update();
 }
@@ -216,19 +263,16 @@ void FormWindow::refreshFocus() {
         it->data()->setPreedit({});
         it->data()->update();
     }
+    const bool composing = !lastKana_.isEmpty();
     shownFocus_ = now;
     lastKana_.clear();
     if (ControlView* v = focusedView()) v->update();
-    if (QGuiApplication::focusObject() == this)
+    if (QGuiApplication::focusObject() == this) {
+        // A conversion in progress is dropped: the runtime has already moved
+        // the focus, so its text would land in the wrong field.
+        if (composing) QGuiApplication::inputMethod()->reset();
         QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImCursorRectangle);
-}
-
-void FormWindow::refreshSurfaces() {
-    if (!alive()) return;
-    if (const auto* surface = dynamic_cast<const draw::Surface*>(&form_))
-        if (surface->items().size() != surfaceCount_) update();
-    for (auto& v : views_)
-        if (v && dynamic_cast<const draw::Surface*>(&v->control())) v->update();
+    }
 }
 
 // ---- Window --------------------------------------------------------------------
@@ -281,9 +325,15 @@ void FormWindow::applyFlags() {
     applying_ = false;
 }
 
+void FormWindow::closePopups() {
+    for (QWidget* child : findChildren<QWidget*>())
+        if (child->isWindow() && child->isVisible()) child->hide();
+}
+
 void FormWindow::applyVisible() {
     QWidget* w = frameWidget();
     if (!form_.visible()) {
+        closePopups();
         w->hide();
         return;
     }
@@ -317,8 +367,24 @@ void FormWindow::applyVisible() {
     applying_ = false;
 }
 
+namespace {
+
+// Headless platforms (tests, screenshots) have no stacking to change.
+bool windowSystemStacks() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+}  // namespace
+
 void FormWindow::bringToFront() {
     lastProgrammaticActivation() = QDateTime::currentMSecsSinceEpoch();
+    if (!windowSystemStacks()) {
+        if (sub_)
+            if (QMdiArea* area = sub_->mdiArea()) area->setActiveSubWindow(sub_);
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (sub_) {
         if (QMdiArea* area = sub_->mdiArea()) area->setActiveSubWindow(sub_);
         sub_->raise();
@@ -367,19 +433,17 @@ void FormWindow::paintEvent(QPaintEvent*) {
     p.fillRect(rect(), qtColor(form_.backColor()));
     const QPixmap picture = loadPicture(form_.picture());
     if (!picture.isNull()) p.drawPixmap(0, 0, picture);
-    const auto* surface = dynamic_cast<const draw::Surface*>(&form_);
+    const auto* surface = dynamic_cast<const forms::Canvas*>(&form_);
     if (!surface) return;
-    surfaceCount_ = surface->items().size();
     if (!form_.autoRedraw()) {
-        paintList(p, surface->items(), screenScale());
+        paintList(p, surface->drawing(), screenScale());
         return;
     }
-    if (surface_->pixmap.size() != size() || surface_->count != surfaceCount_) {
+    if (surface_->pixmap.isNull() || surface_->pixmap.size() != size()) {
         surface_->pixmap = QPixmap(size());
         surface_->pixmap.fill(Qt::transparent);
         QPainter cp(&surface_->pixmap);
-        paintList(cp, surface->items(), screenScale());
-        surface_->count = surfaceCount_;
+        paintList(cp, surface->drawing(), screenScale());
     }
     p.drawPixmap(0, 0, surface_->pixmap);
 }

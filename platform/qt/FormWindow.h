@@ -31,12 +31,12 @@ class FormWindow : public QWidget {
     ControlView* viewOf(forms::Control& control);
     // Drops views of controls that are gone, adds those that came.
     void reconcile();
+    // The control is being destroyed: its view goes (without reading it).
+    void removeView(forms::Control* control);
     void syncForm(std::string_view property);
     void syncControl(forms::Control& control, std::string_view property);
     // Repaints focus marks when the focused control changed since last time.
     void refreshFocus();
-    // Repaints surfaces whose display list grew.
-    void refreshSurfaces();
 
     // The MDI main window's client area (nullptr for other forms); an MDI
     // child's window is placed in a sub-window of it.
@@ -47,6 +47,8 @@ class FormWindow : public QWidget {
     // children).
     QWidget* frameWidget();
     void closeRequested();
+    // Closes lists dropped from the window's controls (the window is going).
+    void closePopups();
     // The runtime made the form active: bring it to the front with the keys.
     void bringToFront();
     // Applies the window flags (frame, close button, topmost).
@@ -80,7 +82,6 @@ class FormWindow : public QWidget {
     QMdiArea* mdiArea_ = nullptr;
     QPointer<QMdiSubWindow> sub_;
     forms::Control* shownFocus_ = nullptr;
-    std::size_t surfaceCount_ = 0;
     bool applying_ = false;
     QString lastKana_;
     std::unique_ptr<class SurfaceCache> surface_;

@@ -10,7 +10,7 @@ namespace qtui {
 namespace {
 
 // Keys whose codes do not follow from their character.
-constexpr std::array<std::pair<int, std::int16_t>, 40> kKeys{{
+constexpr std::array<std::pair<int, std::int16_t>, 41> kKeys{{
     {Qt::Key_Backspace, forms::kKeyBack},
     {Qt::Key_Tab, forms::kKeyTab},
     {Qt::Key_Backtab, forms::kKeyTab},
@@ -44,6 +44,7 @@ constexpr std::array<std::pair<int, std::int16_t>, 40> kKeys{{
     {Qt::Key_At, 192},
     {Qt::Key_BracketLeft, 219},
     {Qt::Key_Backslash, 220},
+    {Qt::Key_yen, 220},
     {Qt::Key_BracketRight, 221},
     {Qt::Key_AsciiCircum, 222},
     {Qt::Key_Henkan, 28},

@@ -8,13 +8,17 @@
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSessionManager>
+#include <QSocketNotifier>
 #include <QStyleFactory>
 #include <cstdio>
 #include <vector>
 
 #include "platform/draw/Fonts.h"
 #include "platform/forms/Form.h"
+#include "platform/print/Printer.h"
+#include "platform/print/PrinterSetup.h"
 #include "platform/qt/ListPainter.h"
 
 namespace qtui {
@@ -67,7 +71,15 @@ QtBackend::QtBackend() {
     giveApplicationItsLook();
     forms::runtime().setClock(&clock_);
     forms::runtime().setBackend(this);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Windows centre themselves on Screen.Width and Height.
+        forms::runtime().screen().width = screen->geometry().width() * forms::kTwipsPerPixel;
+        forms::runtime().screen().height = screen->geometry().height() * forms::kTwipsPerPixel;
+    }
     sys::setWindowFlagsBackend(this);
+    forms::setDialogBackend(&dialogs_);
+    installPrinterSetupDialog(printerSetup_);
+    installPrintBackend(print_);
     timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, [this] { fireTimers(); });
     poll_.setInterval(kPollMs);
@@ -84,10 +96,15 @@ QtBackend::QtBackend() {
 }
 
 QtBackend::~QtBackend() {
+    busNotifier_.reset();
     poll_.stop();
     timer_.stop();
     if (waitCursor_) QApplication::restoreOverrideCursor();
     sys::setWindowFlagsBackend(nullptr);
+    if (forms::dialogBackend() == &dialogs_) forms::setDialogBackend(nullptr);
+    prn::setPrinterSetupDialog(nullptr);
+    prn::printer().setDevices(nullptr);
+    prn::printer().setOutput(nullptr);
     if (&forms::runtime().backend() == this) forms::runtime().setBackend(nullptr);
     if (&forms::runtime().clock() == &clock_) forms::runtime().setClock(nullptr);
     for (auto& w : windows_) delete w.data();
@@ -121,7 +138,6 @@ void QtBackend::refresh() {
         if (!w || !w->alive()) continue;
         w->reconcile();
         w->refreshFocus();
-        w->refreshSurfaces();
     }
     applyPointer();
 }
@@ -165,6 +181,7 @@ void QtBackend::formUnloaded(forms::Form& form) {
     if (it != windows_.end()) {
         if (FormWindow* w = it->data()) {
             // The window may be the one whose input is being handled now.
+            w->closePopups();
             w->frameWidget()->hide();
             if (QMdiSubWindow* sub = w->subWindow())
                 sub->deleteLater();
@@ -174,6 +191,14 @@ void QtBackend::formUnloaded(forms::Form& form) {
         windows_.erase(it);
     }
     if (inExec_ && forms::runtime().forms().empty()) QApplication::quit();
+}
+
+void QtBackend::controlAdded(forms::Control& control) {
+    if (FormWindow* w = windowOf(control.form())) w->viewOf(control);
+}
+
+void QtBackend::controlRemoved(forms::Control& control) {
+    if (FormWindow* w = windowOf(control.form())) w->removeView(&control);
 }
 
 void QtBackend::propertyChanged(forms::Form& form, std::string_view property) {
@@ -212,8 +237,20 @@ void QtBackend::endModalLoop(forms::Form& form) {
     if (QEventLoop* loop = modalLoops_.value(&form)) loop->quit();
 }
 
+void QtBackend::watchBus(sys::SocketBus& bus) {
+    bus_ = &bus;
+    busNotifier_.reset();
+    if (bus.fd() < 0) return;
+    busNotifier_ = std::make_unique<QSocketNotifier>(bus.fd(), QSocketNotifier::Read);
+    QObject::connect(busNotifier_.get(), &QSocketNotifier::activated, [this] {
+        bus_->dispatchPending(0);
+        refresh();
+    });
+}
+
 void QtBackend::doEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (bus_) bus_->dispatchPending(0);
     forms::runtime().fireDueTimers();
     refresh();
 }

@@ -13,14 +13,20 @@
 #include <QPointer>
 #include <QTimer>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/forms/Backend.h"
 #include "platform/forms/Runtime.h"
+#include "platform/qt/Dialogs.h"
 #include "platform/qt/FormWindow.h"
+#include "platform/qt/PrintBackend.h"
+#include "platform/qt/PrinterSetupDialog.h"
+#include "platform/sys/Bus.h"
 #include "platform/sys/WindowFlags.h"
 
 class QEventLoop;
+class QSocketNotifier;
 
 namespace qtui {
 
@@ -38,7 +44,8 @@ class QtClock : public forms::IClock {
 
 class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
   public:
-    // Installs itself, its clock and the window-flag handling, and gives the
+    // Installs itself, its clock, the window-flag handling, the common dialogs,
+    // the printer set-up window and the print output, and gives the
     // application its look (the desktop style, the IPA gothic face). The
     // destructor uninstalls them.
     QtBackend();
@@ -52,9 +59,13 @@ class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
 
     // The window of a loaded form (nullptr when it is not loaded).
     FormWindow* windowOf(const forms::Form& form) const;
-    // Mirrors what changed outside property notifications: focus marks,
-    // drawings, new or removed control-array elements, the hourglass.
+    // Mirrors what changed outside property notifications: focus marks and
+    // the hourglass (and drops views whose controls are gone).
     void refresh();
+    // Receives the bus's messages from the message loop, as they arrive and in
+    // DoEvents. The bus must be listening and outlive the backend.
+    void watchBus(sys::SocketBus& bus);
+
     // The number of times a fault was reported (programming faults are also
     // printed to standard error).
     int faults() const { return faults_; }
@@ -62,6 +73,8 @@ class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
     // ---- forms::Backend
     void formLoaded(forms::Form& form) override;
     void formUnloaded(forms::Form& form) override;
+    void controlAdded(forms::Control& control) override;
+    void controlRemoved(forms::Control& control) override;
     void propertyChanged(forms::Form& form, std::string_view property) override;
     void propertyChanged(forms::Control& control, std::string_view property) override;
     void formActivated(forms::Form& form) override;
@@ -87,10 +100,15 @@ class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
     FormWindow* windowOfHandle(sys::WindowHandle handle) const;
 
     QtClock clock_;
+    QtDialogBackend dialogs_;
+    PrinterSetupDialog printerSetup_;
+    PrintBackend print_;
     QHash<const forms::Form*, QPointer<FormWindow>> windows_;
     QHash<const forms::Form*, QEventLoop*> modalLoops_;
     QTimer timer_;
     QTimer poll_;
+    sys::SocketBus* bus_ = nullptr;
+    std::unique_ptr<QSocketNotifier> busNotifier_;
     bool waitCursor_ = false;
     bool inExec_ = false;
     int faults_ = 0;

@@ -11,39 +11,18 @@
 #include <cmath>
 #include <vector>
 
-#include "platform/draw/Surface.h"
+#include "platform/forms/Canvas.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Input.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Runtime.h"
 #include "platform/qt/ListPainter.h"
+#include "platform/qt/ViewSupport.h"
 
 namespace qtui {
 
 namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-// Captions keep their CR LF line breaks as plain new lines.
-QString captionText(const std::string& s) {
-    QString text = qs(s);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    return text;
-}
-
-// Entry fields whose colour was left at the control default show the
-// window background, as the desktop's own fields do.
-QColor fieldBack(const forms::Control& c) {
-    return c.backColor() == forms::kButtonFace ? qtColor(forms::kWindowBackground)
-                                               : qtColor(c.backColor());
-}
-
-QColor textColor(const forms::Control& c, bool enabled) {
-    return enabled ? qtColor(c.foreColor()) : qtColor(draw::systemColor(draw::kGrayText));
-}
 
 int qtAlignment(int alignment) {
     switch (alignment) {
@@ -56,33 +35,13 @@ int qtAlignment(int alignment) {
     }
 }
 
-// A flat sunken border of two pixels, the look of fixed-single boxes.
-void sunkenBorder(QPainter& p, const QRect& r) {
-    const QColor shadow = qtColor(draw::systemColor(draw::kButtonShadow));
-    const QColor dark = qtColor(draw::systemColor(draw::k3DDKShadow));
-    const QColor light = qtColor(draw::systemColor(draw::kButtonHighlight));
-    const QColor face = qtColor(draw::systemColor(draw::kButtonFace));
-    p.setPen(shadow);
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(light);
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
-    const QRect in = r.adjusted(1, 1, -1, -1);
-    p.setPen(dark);
-    p.drawLine(in.topLeft(), in.topRight());
-    p.drawLine(in.topLeft(), in.bottomLeft());
-    p.setPen(face);
-    p.drawLine(in.bottomLeft(), in.bottomRight());
-    p.drawLine(in.topRight(), in.bottomRight());
-}
-
 // Paints what the program drew on a form or picture box. An AutoRedraw
 // surface keeps its rendering until the list changes.
 class SurfacePainter {
   public:
-    void paint(QPainter& p, const draw::Surface& surface, QSize size, bool cached, QPoint at) {
-        const draw::DisplayList& items = surface.items();
+    void invalidate() { cache_ = QPixmap(); }
+    void paint(QPainter& p, const forms::Canvas& surface, QSize size, bool cached, QPoint at) {
+        const draw::DisplayList& items = surface.drawing();
         if (!cached) {
             p.save();
             p.translate(at);
@@ -90,19 +49,17 @@ class SurfacePainter {
             p.restore();
             return;
         }
-        if (cache_.size() != size || count_ != items.size() || cache_.isNull()) {
+        if (cache_.isNull() || cache_.size() != size) {
             cache_ = QPixmap(size);
             cache_.fill(Qt::transparent);
             QPainter cp(&cache_);
             paintList(cp, items, screenScale());
-            count_ = items.size();
         }
         p.drawPixmap(at, cache_);
     }
 
   private:
     QPixmap cache_;
-    std::size_t count_ = 0;
 };
 
 // ---- Label ---------------------------------------------------------------------
@@ -438,7 +395,7 @@ void ComboPopup::keyPressEvent(QKeyEvent* e) {
 
 void ComboPopup::hideEvent(QHideEvent*) {
     // Closed by a click elsewhere: the list is no longer dropped.
-    if (owner_.closingPopup || !owner_.alive()) return;
+    if (owner_.closingPopup || !owner_.alive() || !owner_.combo().form().loaded()) return;
     if (owner_.combo().dropped()) owner_.combo().showDropDown(false);
     inputDelivered();
 }
@@ -674,6 +631,10 @@ class FrameView : public ControlView {
 class PictureBoxView : public ControlView {
   public:
     PictureBoxView(forms::PictureBox& c, QWidget* parent) : ControlView(c, parent), box_(c) {}
+    void propertyChanged(std::string_view property) override {
+        if (property == "Drawing") surfacePainter_.invalidate();
+        ControlView::propertyChanged(property);
+    }
 
   protected:
     void paint(QPainter& p) override {
@@ -681,7 +642,7 @@ class PictureBoxView : public ControlView {
         const int border = box_.borderStyle() ? 2 : 0;
         const QPixmap picture = loadPicture(box_.picture());
         if (!picture.isNull()) p.drawPixmap(border, border, picture);
-        if (const auto* surface = dynamic_cast<const draw::Surface*>(&box_)) {
+        if (const auto* surface = dynamic_cast<const forms::Canvas*>(&box_)) {
             p.save();
             p.setClipRect(rect().adjusted(border, border, -border, -border));
             surfacePainter_.paint(p, *surface, size(), box_.autoRedraw(), QPoint(border, border));
@@ -893,7 +854,7 @@ class PanelView : public ControlView {
     void paint(QPainter& p) override {
         p.fillRect(rect(), fieldBack(control()));
         sunkenBorder(p, rect().adjusted(0, 0, -1, -1));
-        if (const auto* surface = dynamic_cast<const draw::Surface*>(&control())) {
+        if (const auto* surface = dynamic_cast<const forms::Canvas*>(&control())) {
             p.setClipRect(rect().adjusted(2, 2, -2, -2));
             surfacePainter_.paint(p, *surface, size(), false, QPoint(2, 2));
         }

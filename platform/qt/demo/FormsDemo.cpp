@@ -1,5 +1,6 @@
-// Shows the window with every control kind on the desktop. With
-// --screenshot <file.png> it renders the window to the file and leaves.
+// Shows the windows with every control kind on the desktop. With
+// --screenshot <file.png> it renders them to <file.png> and <file>-complex.png
+// and leaves.
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -9,6 +10,7 @@
 
 #include "platform/forms/Runtime.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/qt/demo/ComplexDemoForm.h"
 #include "platform/qt/demo/DemoForm.h"
 
 namespace {
@@ -47,12 +49,18 @@ int main(int argc, char** argv) {
     form.vsbAmount.Change.connect([&form] {
         form.lblTotal.setCaption("合計 " + std::to_string(form.vsbAmount.value() * 100) + "円");
     });
+    qtui::demo::ComplexDemoForm lists(makePicture(), QDir::homePath().toStdString());
+    lists.show();
     form.show();
     if (argc == 3 && std::strcmp(argv[1], "--screenshot") == 0) {
         const QString file = QString::fromLocal8Bit(argv[2]);
-        QTimer::singleShot(300, [&backend, &form, file] {
+        QTimer::singleShot(300, [&backend, &form, &lists, file] {
             if (qtui::FormWindow* w = backend.windowOf(form)) w->grab().save(file);
+            QString second = file;
+            second.replace(QStringLiteral(".png"), QStringLiteral("-complex.png"));
+            if (qtui::FormWindow* w = backend.windowOf(lists)) w->grab().save(second);
             form.unload();
+            lists.unload();
         });
     }
     return backend.exec();

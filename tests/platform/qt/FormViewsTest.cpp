@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QElapsedTimer>
@@ -9,35 +10,35 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
+#include <atomic>
 #include <climits>
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/forms/ControlArray.h"
 #include "platform/forms/Input.h"
+#include "platform/forms/PictureBox.h"
 #include "platform/forms/Runtime.h"
 #include "platform/qt/KeyMap.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/demo/DemoForm.h"
+#include "platform/sys/Bus.h"
 #include "platform/sys/Ime.h"
 #include "platform/sys/WindowFlags.h"
+#include "tests/platform/qt/ViewTestSupport.h"
 
 namespace qtui {
 namespace {
 
-// Widgets need a QApplication, and the printing tests of this executable make
-// a QGuiApplication of their own: one process cannot hold both, so the view
-// tests run in a child process started by the one test below.
-constexpr const char* kChildFlag = "LGX_QT_VIEWS_CHILD";
-
-bool inChild() {
-    return std::getenv(kChildFlag) != nullptr;
-}
+using namespace qtui::testing;
 
 TEST(QtViewsProcess, RunsTheViewTestsInAProcessOfTheirOwn) {
     if (inChild()) GTEST_SKIP() << "this is the child";
@@ -45,26 +46,8 @@ TEST(QtViewsProcess, RunsTheViewTestsInAProcessOfTheirOwn) {
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(n, 0);
     const std::string command =
-        std::string(kChildFlag) + "=1 '" + self + "' --gtest_filter='FormViews*'";
+        std::string(kChildFlag) + "=1 '" + self + "' --gtest_filter='" + kChildFilter + "'";
     EXPECT_EQ(std::system(command.c_str()), 0) << "the view tests failed; see their output above";
-}
-
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test_qt_views";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: tearing widgets down in the exit handlers, after Qt's
-    // thread data is gone, crashes.
-    static auto* instance = new QApplication(argc, argv);
-    return *instance;
-}
-
-void pump(int ms = 0) {
-    QElapsedTimer t;
-    t.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    } while (t.elapsed() < ms);
 }
 
 class FormViews : public ::testing::Test {
@@ -119,21 +102,8 @@ class FormViews : public ::testing::Test {
         });
     }
 
-    static void mouse(QWidget* w, QEvent::Type type, QPoint at,
-                      Qt::MouseButton button = Qt::LeftButton) {
-        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
-        QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, held, Qt::NoModifier);
-        QApplication::sendEvent(w, &e);
-    }
-    static void click(QWidget* w, QPoint at = {5, 5}) {
-        mouse(w, QEvent::MouseButtonPress, at);
-        mouse(w, QEvent::MouseButtonRelease, at);
-    }
     void press(int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QKeyEvent down(QEvent::KeyPress, key, mods, text);
-        QApplication::sendEvent(window, &down);
-        QKeyEvent up(QEvent::KeyRelease, key, mods, text);
-        QApplication::sendEvent(window, &up);
+        testing::press(window, key, text, mods);
     }
 
     std::unique_ptr<QtBackend> backend;
@@ -203,6 +173,24 @@ TEST_F(FormViews, PropertyChangesAreMirrored) {
     EXPECT_EQ(window->width(), 700);
 }
 
+TEST_F(FormViews, DrawingsOnFormsAndPictureBoxesArePaintedAndRepainted) {
+    form->picChart.setAutoRedraw(true);
+    form->picChart.line(150, 1800, 1500, 1950, 0x000000FF, draw::BoxMode::FilledBox);
+    form->line(7500, 3900, 8700, 4350, 0x00FF0000, draw::BoxMode::FilledBox);
+    QImage image = window->grab().toImage();
+    const QPoint inBox(5040 / 15 + 2 + 50, 200 / 15 + 2 + 1875 / 15);
+    EXPECT_EQ(QColor(image.pixel(inBox)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(image.pixel(540, 275)), QColor(0, 0, 255));
+
+    // A later drawing shows on the cached AutoRedraw surface too.
+    form->picChart.line(1650, 1800, 3000, 1950, 0x0000FF00, draw::BoxMode::FilledBox);
+    image = window->grab().toImage();
+    EXPECT_EQ(QColor(image.pixel(inBox + QPoint(100, 0))), QColor(0, 255, 0));
+    form->picChart.cls();
+    image = window->grab().toImage();
+    EXPECT_EQ(QColor(image.pixel(inBox)), QColor(255, 255, 255));
+}
+
 // ---- Mouse ---------------------------------------------------------------------
 
 TEST_F(FormViews, AClickMovesTheFocusThenRaisesTheMouseEventsAndClick) {
@@ -264,6 +252,14 @@ TEST_F(FormViews, ListsAndDropDownsChooseThroughTheRuntime) {
     EXPECT_EQ(comboClicks, 1);
     EXPECT_FALSE(form->cboKind.dropped());
     EXPECT_FALSE(popup->isVisible());
+
+    // A window that unloads with its list open takes the list with it.
+    click(view(form->cboKind));
+    ASSERT_TRUE(form->cboKind.dropped());
+    form->unload();
+    pump();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(backend->faults(), 0);
 }
 
 TEST_F(FormViews, ScrollBarArrowsStepAndRaiseChange) {
@@ -290,6 +286,27 @@ TEST_F(FormViews, TypingRaisesKeyDownKeyPressChangeKeyUp) {
                                                 "txtName.KeyDown 65", "txtName.KeyPress 65",
                                                 "txtName.Change", "txtName.KeyUp 65"}));
     EXPECT_EQ(form->txtName.text(), "aA");
+}
+
+TEST_F(FormViews, PastingTypesTheClipboardSoKeyFiltersSeeIt) {
+    form->txtName.setText("");
+    std::string pressed;
+    form->txtName.KeyPress.connect([&](std::int16_t& k) {
+        if (k >= '0' && k <= '9')
+            pressed += static_cast<char>(k);
+        else
+            k = 0;  // a field that takes digits only
+    });
+    QGuiApplication::clipboard()->setText(QStringLiteral("12a3\r\n45"));
+    press(Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    EXPECT_EQ(form->txtName.text(), "123");
+    EXPECT_EQ(pressed, "123");
+
+    form->txtName.setSelStart(1);
+    form->txtName.setSelLength(2);
+    press(Qt::Key_X, QStringLiteral("\x18"), Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("23"));
+    EXPECT_EQ(form->txtName.text(), "1");
 }
 
 TEST_F(FormViews, KeysGoToTheControlTheRuntimeFocused) {
@@ -413,6 +430,65 @@ TEST_F(FormViews, AModalFormRunsANestedLoopThatBlocksTheOtherWindows) {
     dialog.unload();
 }
 
+class MainWindow : public forms::Form {
+  public:
+    MainWindow() : Form("frmMain") {
+        setCaption("家計簿");
+        setMdiParent(true);
+        setClientSize(9000, 6000);
+        picTool.move(0, 0, 9000, 450);
+        picTool.setAlign(1);
+    }
+    forms::PictureBox picTool{*this, nullptr, "picTool"};
+};
+
+class ChildWindow : public forms::Form {
+  public:
+    ChildWindow() : Form("frmChild") {
+        setCaption("出納帳");
+        setMdiChild(true);
+        move(300, 300, 4500, 3000);
+        txtMemo.move(120, 120, 2000, 330);
+    }
+    forms::TextBox txtMemo{*this, nullptr, "txtMemo"};
+};
+
+TEST_F(FormViews, MdiChildrenLiveInTheMainWindowsClientArea) {
+    MainWindow main;
+    ChildWindow child;
+    std::vector<std::string> order;
+    child.QueryUnload.connect([&](std::int16_t& cancel, std::int16_t mode) {
+        order.push_back("child QueryUnload " + std::to_string(mode));
+        cancel = mode == forms::kFormControlMenu;  // the close box is refused once
+    });
+    child.Unload.connect([&](std::int16_t&) { order.push_back("child Unload"); });
+    main.QueryUnload.connect([&](std::int16_t&, std::int16_t mode) {
+        order.push_back("main QueryUnload " + std::to_string(mode));
+    });
+    main.Unload.connect([&](std::int16_t&) { order.push_back("main Unload"); });
+    main.show();
+    child.show();
+    pump();
+    FormWindow* mainWindow = backend->windowOf(main);
+    FormWindow* childWindow = backend->windowOf(child);
+    ASSERT_NE(mainWindow->mdiArea(), nullptr);
+    ASSERT_NE(childWindow->subWindow(), nullptr);
+    EXPECT_EQ(childWindow->subWindow()->mdiArea(), mainWindow->mdiArea());
+    EXPECT_EQ(childWindow->subWindow()->geometry(), QRect(20, 20, 300, 200));
+    // The aligned tool bar takes the top; the client area the rest.
+    EXPECT_EQ(mainWindow->mdiArea()->geometry().top(), 30);
+    EXPECT_EQ(forms::runtime().activeForm(), &child);
+
+    QCloseEvent close;
+    QApplication::sendEvent(childWindow->subWindow(), &close);
+    EXPECT_TRUE(child.loaded());
+    main.unload();
+    EXPECT_FALSE(child.loaded());
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"child QueryUnload 0", "main QueryUnload 1",
+                                        "child QueryUnload 4", "child Unload", "main Unload"}));
+}
+
 TEST_F(FormViews, MessageBoxesHaveJapaneseButtonsAndAnswerTheRuntimeCodes) {
     struct Case {
         std::int32_t style;
@@ -447,9 +523,7 @@ TEST_F(FormViews, MessageBoxesHaveJapaneseButtonsAndAnswerTheRuntimeCodes) {
     for (const Case& c : cases) {
         QStringList shown;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
-        QTimer::singleShot(30, [&] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            ASSERT_NE(box, nullptr);
+        whenModal<QMessageBox>([&](QMessageBox* box) {
             icon = box->icon();
             const auto buttons = box->buttons();
             std::vector<QAbstractButton*> ordered(buttons.begin(), buttons.end());
@@ -493,16 +567,43 @@ TEST_F(FormViews, DoEventsRunsPendingInputAndTheHourglassFollowsTheScreen) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST_F(FormViews, BusMessagesArriveThroughTheMessageLoop) {
+    const std::string folder =
+        (qEnvironmentVariable("LEDGRIX_TEST_TMP", QDir::tempPath()) + "/bus/").toStdString();
+    QDir(QString::fromStdString(folder)).removeRecursively();
+    sys::SocketBus listening(folder);
+    std::vector<std::int32_t> received;
+    ASSERT_TRUE(listening.listen([&](const sys::BusMessage& m) { received.push_back(m.wParam); }));
+    backend->watchBus(listening);
+    // Another program broadcasts and waits until we have handled it.
+    std::atomic<bool> sent = false;
+    std::thread other([&] {
+        sys::SocketBus sender(folder);
+        sender.broadcast(42, 3, 0);
+        sent = true;
+    });
+    QElapsedTimer t;
+    t.start();
+    while (!sent && t.elapsed() < 5000) pump(10);
+    other.join();
+    EXPECT_EQ(received, (std::vector<std::int32_t>{3}));
+    EXPECT_LT(t.elapsed(), 1500) << "the sender waited for its time-out";
+}
+
 TEST_F(FormViews, ElementsLoadedAtRunTimeGetViewsAndLoseThemWhenUnloaded) {
-    auto extra = std::make_unique<forms::Label>(*form, nullptr, "lblExtra");
-    extra->move(240, 4700, 1200, 255);
-    extra->setCaption("追加");
-    ControlView* v = window->viewOf(*extra);
+    forms::ControlArray<forms::Label> extra{*form, "lblExtra"};
+    forms::Label& label = extra.add(1);
+    label.move(240, 4700, 1200, 255);
+    label.setCaption("追加");
+    label.setVisible(true);
+    ControlView* v = window->viewOf(label);
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->geometry(), QRect(16, 313, 80, 17));
+    EXPECT_TRUE(v->isVisible());
     QPointer<ControlView> guard(v);
-    extra.reset();
-    backend->refresh();
+    extra.remove(1);
+    EXPECT_FALSE(guard->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
 }
 
