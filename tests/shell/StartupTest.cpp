@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "aggregation/basSyukei.h"
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
 #include "platform/forms/Input.h"
@@ -95,6 +96,7 @@ TEST_F(StartupTest, MissingRegistryWithLedgerFoldersIsReported) {
 TEST_F(StartupTest, LedgerWithoutPasswordOpensOnTheCashTab) {
     addKakeibo(1, "わが家", false);
     addKakeibo(2, "実家", true);
+    writeText(ledgerFolder(2) + "suitou.ini", "[ｵﾌﾟｼｮﾝ]\r\n集計=1\r\n税率=8\r\n期間月=-5\r\n");
     FakeView* view = nullptr;
     shell::RegisterMainView(0, [&] {
         auto v = std::make_unique<FakeView>("frmSuitouG");
@@ -111,7 +113,11 @@ TEST_F(StartupTest, LedgerWithoutPasswordOpensOnTheCashTab) {
     EXPECT_EQ(shell::gSuitouIni, ledgerFolder(2) + "suitou.ini");
     EXPECT_EQ(data::gNendo, 2002);
     EXPECT_EQ(data::gFileState[data::kFileKouza], data::kStateAbsent);
-    EXPECT_EQ(currentMark(), 2);  // opening the current ledger changes no mark
+    EXPECT_EQ(aggregation::SyukeiModeNow(), 1);
+    EXPECT_EQ(data::gTaxRate, 8);
+    EXPECT_EQ(shell::gCalcFlg, 1);
+    EXPECT_EQ(shell::gKikanTuki, 0);  // -5 is no period setting
+    EXPECT_EQ(currentMark(), 2);      // opening the current ledger changes no mark
     // The start file of the year was made in the ledger's folder.
     EXPECT_TRUE(exists(ledgerFolder(2) + "start02.dat"));
 }
