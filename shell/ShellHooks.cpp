@@ -1,6 +1,7 @@
 #include "shell/ShellHooks.h"
 
 #include <array>
+#include <map>
 
 namespace shell {
 
@@ -10,6 +11,7 @@ struct Registrations {
     std::array<ViewFactory, kViewCount> views;
     std::array<SharedViewProvider, kViewCount> sharedViews;
     SetupWindows setup;
+    std::map<std::int16_t, std::pair<std::function<void()>, std::function<void()>>> files;
     LedgerHooks ledger;
 };
 
@@ -20,6 +22,11 @@ Registrations& registrations() {
 
 bool validIndex(std::int16_t index) {
     return index >= 0 && index < kViewCount;
+}
+
+const std::function<void()>& noRoutine() {
+    static const std::function<void()> none;
+    return none;
 }
 
 }  // namespace
@@ -46,6 +53,23 @@ const SharedViewProvider& SharedMainView(std::int16_t index) {
 
 SetupWindows& setupWindows() {
     return registrations().setup;
+}
+
+void RegisterLedgerFile(std::int16_t fileNo, std::function<void()> open,
+                        std::function<void()> close) {
+    registrations().files[fileNo] = {std::move(open), std::move(close)};
+}
+
+const std::function<void()>& LedgerFileOpen(std::int16_t fileNo) {
+    auto& files = registrations().files;
+    auto it = files.find(fileNo);
+    return it == files.end() ? noRoutine() : it->second.first;
+}
+
+const std::function<void()>& LedgerFileClose(std::int16_t fileNo) {
+    auto& files = registrations().files;
+    auto it = files.find(fileNo);
+    return it == files.end() ? noRoutine() : it->second.second;
 }
 
 LedgerHooks& ledgerHooks() {

@@ -64,9 +64,17 @@ struct SetupWindows {
 };
 SetupWindows& setupWindows();
 
-// ---- Tables of a ledger that other subsystems own ------------------------------
-// (The data files of other subsystems are opened and closed through what their
-// owners register with data::RegisterFile.)
+// ---- Files and tables of a ledger that other subsystems own ---------------------
+
+// The open and close routines of a data file that another subsystem owns
+// (card details, revolving, packaging, the ledger sub-file, garbage,
+// aggregation), by file number. A file registered here opens and closes
+// through these; otherwise through what its owner registered with
+// data::RegisterFile.
+void RegisterLedgerFile(std::int16_t fileNo, std::function<void()> open,
+                        std::function<void()> close);
+const std::function<void()>& LedgerFileOpen(std::int16_t fileNo);
+const std::function<void()>& LedgerFileClose(std::int16_t fileNo);
 
 struct LedgerHooks {
     // The column tables of the two ledger views (SetNarabiDefault, ReadNarabi).

@@ -97,11 +97,17 @@ void checkNendoFiles(const std::string& folder) {
 
 // A file of another subsystem, through what its owner registered.
 void openLedgerFile(std::int16_t fileNo) {
-    if (data::FileRoutine open = data::FileOpenRoutine(fileNo)) open();
+    if (const auto& open = LedgerFileOpen(fileNo)) {
+        open();
+    } else if (data::FileRoutine open = data::FileOpenRoutine(fileNo)) {
+        open();
+    }
 }
 
 void closeLedgerFile(std::int16_t fileNo) {
-    if (data::BtrBlockBase* block = data::FileBlock(fileNo)) {
+    if (const auto& close = LedgerFileClose(fileNo)) {
+        close();
+    } else if (data::BtrBlockBase* block = data::FileBlock(fileNo)) {
         data::BtrCloseFile(fileNo, *block, nullptr, "Close　" + std::to_string(fileNo));
     } else {
         data::gFileState[fileNo] = data::kStateClosed;

@@ -9,6 +9,7 @@
 #include "platform/records/Btrieve.h"
 #include "platform/sys/Instance.h"
 #include "platform/sys/Paths.h"
+#include "shell/PrintServices.h"
 #include "shell/ShellHooks.h"
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
@@ -188,6 +189,7 @@ void SubInitCommon() {
     gMsgNubBack = sys::registerMessage("NUBBACK_MESSAGE");
     gMsgNubMenu = sys::registerMessage("NUBMENU_MESSAGE");
     gPixelRate = 15.0f / static_cast<float>(forms::Screen().twipsPerPixelX);
+    setPrintSubFormsEnable(SubFormsEnable);
 }
 
 void SetAppTitle() {

@@ -314,15 +314,29 @@ TEST_F(StartupTest, LedgerSwitchClosesEveryFile) {
         data::BtrOpenFile(data::kFilePack, packBlock, data::gKakeiboPath, "Pack.dat", 16,
                           "Open　Pack");
     });
+    // The ledger sub-file, registered with the shell instead.
+    int subOpens = 0, subCloses = 0;
+    shell::RegisterLedgerFile(
+        data::kFileSuiSub,
+        [&] {
+            ++subOpens;
+            data::gFileState[data::kFileSuiSub] = data::kStateAbsent;
+        },
+        [&] {
+            ++subCloses;
+            data::gFileState[data::kFileSuiSub] = data::kStateClosed;
+        });
     startMain();
     ASSERT_EQ(data::gKakeiboPath, ledgerFolder(1));
     EXPECT_EQ(packOpens, 1);
+    EXPECT_EQ(subOpens, 1);
     int open = 0;
     for (int n = 1; n <= data::kFileCount; ++n) open += data::gFileState[n] != 0;
     EXPECT_GE(open, 9);
 
     shell::CloseAllFiles();
     for (int n = 1; n <= data::kFileCount; ++n) EXPECT_EQ(data::gFileState[n], 0) << n;
+    EXPECT_EQ(subCloses, 1);
 
     // Ledger 2 keeps one account: the switch loads its table.
     data::gKakeiboPath = ledgerFolder(2);
