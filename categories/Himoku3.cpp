@@ -387,9 +387,11 @@ void applyListUpdate(forms::ComboBox& combo, int from, const std::string& text, 
             combo.setListIndex(at);
             break;
         }
-        case kSyoriClosed:
-            if (code != 0) combo.setListIndex(find(combo, code, 0));
+        case kSyoriClosed: {
+            const int at = code != 0 ? find(combo, code, 0) : -1;
+            if (at >= 0) combo.setListIndex(at);
             break;
+        }
         default:
             break;
     }

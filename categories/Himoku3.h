@@ -58,6 +58,8 @@ class Himoku3 : public forms::Form,
     void PackNotify(std::string& pMessage, int16_t& pPackCode, int16_t& pShoriNo,
                     std::string& pTani, double& pCO2) override;
     void TaniNotify(std::string& pMessage, int16_t& pTaniCode, int16_t& pShoriNo) override;
+    // Before the load it only stores the mode; an opener that then touches
+    // a control loads the window first (ensureLoaded).
     void setHensyu(int16_t v);
     int16_t uMode() const { return mUMode; }
     void setUMode(int16_t v) { mUMode = v; }

@@ -421,12 +421,15 @@ void Himoku3::cboPack_Click() {
 void Himoku3::txtTekiyou_Change() {
     if (txtTekiyou.text().empty()) {
         txtYomi.setText("");
-    } else if (mKeyDown == 0) {
+        return;
+    }
+    if (mKeyDown == 0) {
         std::string reading;
         shell::AnsiCutB(rt::Trim(txtYomi.text()) + shell::GetImeYomi(txtTekiyou.hWnd()),
                         kHimokuYomiLen, reading);
         txtYomi.setText(reading);
     }
+    // One committed word adds its reading once, until the next key comes up.
     mKeyDown = 1;
 }
 

@@ -127,6 +127,8 @@ void Himoku3::storeOrder() {
     }
     if (mParentNode != nullptr) treTekiyou.setExpanded(mParentNode, true);
     if (lastLevel != 0) return;
+    // Opening the root listed its 費目; the stored order leaves the list empty.
+    SetSiblingList(mParentNode);
     int16_t syori = kSyoriReordered;
     std::string message;
     int16_t kind = kindOfEntries;

@@ -167,6 +167,8 @@ void Himoku3::PrintHeader() {
     shell::PrintTextCenter(x, y, x + 180, y + 15, "費目(費目・内訳・内訳２)");
     setPrinterFont(kGothic, 8);
     shell::PrintTextRight(y, x + 180, y + 15, "Page : " + std::to_string(prn::printer().page()));
+    // Solid, whatever line the page drew last.
+    prn::printer().setDrawStyle(draw::kSolid);
     prn::printer().line(x + 60, y + 15, x + 60, y + 260);
     prn::printer().line(x + 120, y + 15, x + 120, y + 260);
     if (mUMode != 0) return;

@@ -3,12 +3,15 @@
 // carries to the window that opened it.
 #include <gtest/gtest.h>
 
+#include "platform/sys/Ime.h"
 #include "tests/categories/CategoryFixture.h"
 
 namespace cattest {
 namespace {
 
 using namespace categories;
+
+constexpr int16_t kProcessKey = 229;  // a key taken by the input method
 
 class EditTest : public CategoryTest {
   protected:
@@ -19,6 +22,7 @@ class EditTest : public CategoryTest {
         put(rec(1, 2, 1, 2, 1, "トマト"));
         put(rec(1, 0, 2, 0, 0, "住居"));
         put(rec(1, 1, 2, 1, 0, "家賃", 0, kProtectFixed));
+        put(rec(1, 1, 2, 32767, 0, "上限"));
         put(rec(0, 0, 1, 0, 0, "給与"));  // same codes, other kind
         put(rec(2, 1, 7, 1, 0, "VISA支払"));
         put(rec(2, 1, 7, 2, 0, "現金支払"));
@@ -71,7 +75,7 @@ TEST_F(EditTest, RefusalsLeaveTheFileAsItWas) {
          "クレジット支払は削除､変更できません"},
         {"replace a card's item", 2, "a27", "VISA支払", 1, "別名支払",
          "クレジット支払は削除､変更できません"},
-        {"a name used under another 費目", 1, "a12", nullptr, 0, "肉",
+        {"a name used under another 内訳", 1, "a11b1", nullptr, 0, "トマト",
          "すでに同じ名前の費目が登録されています"},
     };
     for (const Case& c : cases) {
@@ -156,6 +160,51 @@ TEST_F(EditTest, AddTakesTheHighestSiblingCodeNotTheLastInserted) {
     EXPECT_TRUE(find(0, 0, 2, 0, 0));
 }
 
+TEST_F(EditTest, TheReadingGrowsWithEachCommittedWordUpTo20Bytes) {
+    sys::imeReset();
+    Himoku3& w = openWindow(1, 1);
+    const auto box = static_cast<sys::WindowHandle>(w.txtTekiyou.hWnd());
+    driver.focus(w.txtTekiyou);
+    // The keys typed into the input method come up before it commits.
+    auto compose = [&](const char* reading, const char* word) {
+        driver.key(w.txtTekiyou, kProcessKey);
+        sys::imeCommit(box, reading);
+        driver.type(w.txtTekiyou, word);
+    };
+    compose("さかな", "魚");
+    EXPECT_EQ(w.txtYomi.text(), "さかな");
+    driver.key(w.txtTekiyou, forms::kKeyBack);
+    EXPECT_EQ(w.txtTekiyou.text(), "");
+    EXPECT_EQ(w.txtYomi.text(), "") << "an empty name empties the reading";
+    compose("しんせんなさかな", "鮮");
+    compose("かいさんぶつ", "介");
+    // 8 + 6 characters would be 28 bytes: cut at a whole character.
+    EXPECT_EQ(w.txtYomi.text(), "しんせんなさかなかい");
+    driver.key(w.txtTekiyou, forms::kKeyBack);  // deleting leaves the reading alone
+    EXPECT_EQ(w.txtYomi.text(), "しんせんなさかなかい");
+    sys::imeReset();
+}
+
+TEST_F(EditTest, ConsumptionDaysFollowTheScrollBar) {
+    Himoku3& w = openWindow(1, 1);
+    w.txtPullDays.setText("999");
+    EXPECT_EQ(w.scrPullDays.value(), 0);
+    w.scrPullDays.setValue(994);
+    EXPECT_EQ(w.txtPullDays.text(), "5");
+    // Clearing the box puts the bar back to 999, which shows 0 again.
+    w.txtPullDays.setText("");
+    EXPECT_EQ(w.scrPullDays.value(), 999);
+    EXPECT_EQ(w.txtPullDays.text(), "0");
+    // An empty box stores no days.
+    listChildrenOf(w, "a11");
+    w.txtTekiyou.setText("魚");
+    w.txtPullDays.setText("");
+    press(w, 0);
+    HimokuRec added;
+    ASSERT_TRUE(find(1, 1, 1, 3, 0, &added));
+    EXPECT_EQ(added.days, 0);
+}
+
 TEST_F(EditTest, ReplaceKeepsTheCodesAndStoresTheListPosition) {
     Himoku3& w = openWindow(1, 1);
     listChildrenOf(w, "a11");
@@ -219,6 +268,43 @@ TEST_F(EditTest, DeletingACategoryInUseAsksFirstAndOnlyForItsOwnKind) {
     press(w, 2);
     EXPECT_FALSE(find(1, 1, 1, 2, 0));
     EXPECT_FALSE(find(1, 2, 1, 2, 1));
+}
+
+TEST_F(EditTest, UnitAndPackagingListsFollowTheirWindows) {
+    Himoku3& w = openWindow(1, 1);
+    std::string text = "個";
+    int16_t code = 4, shori = kSyoriAdded;
+    w.TaniNotify(text, code, shori);
+    text = "箱";
+    code = 5;
+    w.TaniNotify(text, code, shori);
+    ASSERT_EQ(listTexts(w.cboTani), (std::vector<std::string>{"", "個", "箱", "<<編集>>"}));
+    text = "  ケース  ";
+    shori = kSyoriChanged;
+    w.TaniNotify(text, code, shori);
+    EXPECT_EQ(w.cboTani.list(2), "ケース");
+    EXPECT_EQ(w.cboTani.listIndex(), 2);
+    code = 4;
+    shori = kSyoriDeleted;
+    w.TaniNotify(text, code, shori);
+    EXPECT_EQ(listTexts(w.cboTani), (std::vector<std::string>{"", "ケース", "<<編集>>"}));
+    shori = kSyoriPicked;
+    code = 0;
+    w.TaniNotify(text, code, shori);
+    EXPECT_EQ(w.cboTani.listIndex(), 0);
+
+    // Packaging picks are not taken; a closing notice with a code selects it.
+    std::string pack = "瓶";
+    std::string unit;
+    double co2 = 0;
+    int16_t packCode = 9, packShori = kSyoriAdded;
+    w.PackNotify(pack, packCode, packShori, unit, co2);
+    packShori = kSyoriPicked;
+    w.PackNotify(pack, packCode, packShori, unit, co2);
+    EXPECT_EQ(w.cboPack.listIndex(), -1);
+    packShori = kSyoriClosed;
+    w.PackNotify(pack, packCode, packShori, unit, co2);
+    EXPECT_EQ(w.cboPack.listIndex(), 1);
 }
 
 TEST_F(EditTest, AUnitAddedInTheUnitsWindowTakesThePlaceOfTheEditItem) {

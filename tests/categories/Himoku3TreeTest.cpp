@@ -77,6 +77,29 @@ TEST_F(TreeTest, LoadsTheKindByDisplayOrderWithTheLevelBelowLookedAhead) {
     EXPECT_EQ(w.treTekiyou.node("a11b1")->childCount(), 1);
 }
 
+TEST_F(TreeTest, AClickOnTheRootIconReloadsTheKindWithBranchesClosed) {
+    Himoku3& w = openWindow(1, 1);
+    clickIcon(w, "a11");
+    ASSERT_TRUE(w.treTekiyou.node("a11")->expanded());
+    clickIcon(w, "a");
+    ASSERT_NE(w.treTekiyou.node("a11"), nullptr);
+    EXPECT_FALSE(w.treTekiyou.node("a11")->expanded());
+    EXPECT_EQ(w.treTekiyou.node("a11b1c1"), nullptr);
+    EXPECT_TRUE(w.treTekiyou.node("a")->expanded());
+    EXPECT_EQ(w.lblTekiyou.caption(), "(費目)");
+}
+
+TEST_F(TreeTest, TheLocationLabelDropsBlanksAndThe2ndLevelName) {
+    put(rec(1, 2, 1, 2, 1, "豚 バラ"));
+    Himoku3& w = openWindow(1, 1);
+    clickIcon(w, "a11");
+    clickIcon(w, "a11b2");
+    clickText(w, "a11b2c1");
+    EXPECT_EQ(w.lblTekiyou.caption(), "食費-肉-(内訳2)");
+    EXPECT_EQ(w.parentNode(), w.treTekiyou.node("a11b2"));
+    EXPECT_EQ(listTexts(w.lstEdit), (std::vector<std::string>{"豚 バラ"}));
+}
+
 TEST_F(TreeTest, ClickOnANamePicksItAndHidesThePicker) {
     HimokuRec r = rec(1, 1, 1, 1, 0, "");
     ASSERT_TRUE(find(1, 1, 1, 1, 0, &r));
@@ -154,6 +177,50 @@ TEST_F(TreeTest, EditModeTextClickFillsTheSiblingListAndTheLocation) {
     EXPECT_TRUE(listener.heard.empty());
 }
 
+TEST_F(TreeTest, DockedEditorHasNoCaptionBarAndItsOwnButtons) {
+    listener.ensureLoaded();
+    Himoku3& w = theHimoku3();
+    w.setHensyu(1);
+    w.setProDialogMode(1);
+    w.setProWindowTop(1200);
+    w.setProWindowLeft(300);
+    w.show();
+    EXPECT_EQ(w.borderStyle(), 0);
+    EXPECT_EQ(w.height(), 5720);
+    EXPECT_EQ(w.top(), 1200);
+    EXPECT_EQ(w.btn(2).caption(), "費目入力");
+    EXPECT_EQ(w.btn(0).caption(), "閉じる");
+    EXPECT_FALSE(w.btn(0).enabled());
+}
+
+TEST_F(TreeTest, WizardButtonsUnloadTheWindowAndMoveTheWizard) {
+    std::vector<int16_t> steps;
+    Links().setNaviMode = [&](int16_t step) { steps.push_back(step); };
+    for (int16_t index : {0, 1, 2}) {
+        Himoku3& w = openWindow(2, 0);
+        w.setUMode(3);
+        w.BtnNavi(index).setVisible(true);
+        driver.click(w.BtnNavi(index));
+        EXPECT_FALSE(w.loaded());
+        EXPECT_EQ(w.uMode(), 0);
+    }
+    Links().setNaviMode = nullptr;
+    EXPECT_EQ(steps, (std::vector<int16_t>{2, 4, 99}));
+}
+
+TEST_F(TreeTest, TemplatePreviewNeverPicks) {
+    Himoku3& w = openWindow(2, 1);
+    EXPECT_EQ(w.editMode(), 0);
+    clickText(w, "a11");
+    EXPECT_TRUE(listener.heard.empty());
+    EXPECT_TRUE(w.visible());
+    driver.click(w.btn(2));  // the preview unloads and closes its files
+    EXPECT_FALSE(w.loaded());
+    EXPECT_EQ(data::gFileState[data::kFileHimoku], data::kStateClosed);
+    ASSERT_EQ(listener.heard.size(), 1u);
+    EXPECT_EQ(listener.heard[0].syori, kSyoriClosed);
+}
+
 TEST_F(TreeTest, CopiesTheExpansionAndSelectionOfAnotherTree) {
     Himoku3& w = openWindow(0, 0);
     forms::Form other("frmOther");
@@ -167,9 +234,9 @@ TEST_F(TreeTest, CopiesTheExpansionAndSelectionOfAnotherTree) {
     w.SubSetTreTekiyou(tree, 1);
     EXPECT_EQ(w.kind(), 1);
     EXPECT_TRUE(w.treTekiyou.node(1)->expanded());
-    // Indexes, not keys, are matched: node 3 here is the first 内訳 of 住居's
-    // neighbour, as the other tree's third node was.
-    EXPECT_EQ(w.treTekiyou.selectedItem(), w.treTekiyou.node(3));
+    // Indexes, not keys, are matched: the other tree's selection is its
+    // third node, and the third node here is 食費.
+    EXPECT_EQ(w.treTekiyou.selectedItem(), w.treTekiyou.node("a11"));
     other.unload();
 }
 
