@@ -4,6 +4,7 @@
 #include "data/RecBytes.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
+#include "data/basKouzaMonth.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
 #include "platform/forms/Controls.h"
@@ -120,6 +121,17 @@ void ReadCreditTbl(std::vector<CreditEntry>& list, int16_t& count) {
     }
     list = ActiveCardsFirst(read);
     count = static_cast<int16_t>(list.size());
+}
+
+void SetCreditPayDate(std::vector<CreditEntry>& list, int16_t count, int32_t from, int32_t to) {
+    std::vector<int32_t> dates;
+    int16_t n = 0;
+    for (int i = 0; i < count && i < static_cast<int>(list.size()); ++i) {
+        CreditEntry& card = list[static_cast<size_t>(i)];
+        card.payDate = 0;
+        GetCreditPayDateList(dates, n, from, to, card);
+        if (n > 0) card.payDate = dates[0];
+    }
 }
 
 bool FncGetHimokuName(int16_t keyNo, int16_t kind, int16_t code1, int16_t code2, int16_t code3,

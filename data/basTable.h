@@ -63,6 +63,10 @@ std::string PayHimokuNameOf(const std::string& cardName);
 // card and "支払"); the working fields stay zero.
 void ReadCreditTbl(std::vector<CreditEntry>& list, int16_t& count);
 
+// For each of the first count cards, its first debit date inside [from, to],
+// 0 when none.
+void SetCreditPayDate(std::vector<CreditEntry>& list, int16_t count, int32_t from, int32_t to);
+
 // The accounts of Kouza.dat with their opening balances from the open
 // opening-balance file, open accounts first. start 0 reads from the first
 // account; any other value reads from the accounts whose key 0 equals it (an
