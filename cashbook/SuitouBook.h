@@ -109,6 +109,7 @@ class SuitouBook {
     bool KeepsInstalments(int32_t day, const data::SuitouRec& rec) const;
     bool SaveBunkatuLine(const SuitouLine& line);
     bool SaveRevoSchedule();
+    bool StoreCompanions();
 };
 
 // Which amount column a line shows its amount in (収入 or 支出).

@@ -45,7 +45,7 @@ SuitouHooks defaults() {
     h.packList = PackPickList;
     h.bikouList = BikouPickList;
     h.addBikou = [](const std::string& text) { return categories::FncAddBikou(text, 30); };
-    h.packText = [](int16_t, std::string&) { return false; };
+    h.packText = PackText;
     h.showCalculator = [](forms::Form&, const std::string&, int16_t) {};
     h.showDatePicker = [](forms::Form&, int32_t) {};
     h.unloadDatePicker = [] {};

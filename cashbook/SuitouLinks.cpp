@@ -6,8 +6,10 @@
 #include "categories/basHimoku.h"
 #include "categories/frmBikouSet.h"
 #include "categories/tani_frm.h"
+#include "data/RecBytes.h"
 #include "data/basFile.h"
 #include "data/basTable.h"
+#include "environment/eco.h"
 #include "platform/base/Cp932.h"
 #include "platform/base/StrConv.h"
 #include "reports/basYosanFile.h"
@@ -185,12 +187,29 @@ std::vector<PickEntry> BikouPickList() {
     return out;
 }
 
+// The packaging kinds as the category windows get them.
 std::vector<PickEntry> PackPickList() {
     std::vector<PickEntry> out;
     const auto& kinds = categories::Links().packKinds;
     if (!kinds) return out;
     for (const categories::PackKind& k : kinds()) out.push_back({k.code, trimmed(k.name)});
     return out;
+}
+
+bool PackText(int16_t code, std::string& text) {
+    environment::OpenPack();
+    btr::KeyBuf& key = environment::gPackKey;
+    key.clear();
+    data::putI16(key.data(), 0, environment::kPackKind);
+    data::putI16(key.data(), 2, code);
+    key.setStoredKeyNumber(4);
+    environment::ReadEqPack();
+    if (data::gBtrStat != 0) {
+        data::gBtrStat = 0;
+        return false;
+    }
+    text = trimmed(environment::gPackName) + "(" + trimmed(environment::gPackTani) + ")";
+    return true;
 }
 
 void LinkCategoryWindows() {

@@ -25,6 +25,8 @@ std::vector<HimokuCand> HimokuCandidates(const std::string& text);
 std::vector<PickEntry> TaniPickList();
 std::vector<PickEntry> BikouPickList();
 std::vector<PickEntry> PackPickList();
+// A packaging kind as "name(unit)"; false when the code is not on file.
+bool PackText(int16_t code, std::string& text);
 
 // Points the sub-window hooks at the category window, the units list and
 // the remarks list.

@@ -7,9 +7,10 @@
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
 #include "data/basKikanFile.h"
-#include "data/basSuiSub.h"
+#include "data/basSuitouFile.h"
 #include "data/basTable.h"
 #include "data/basViewState.h"
+#include "environment/eco.h"
 #include "shell/Notify.h"
 #include "shell/basIme.h"
 #include "shell/basIni.h"
@@ -468,7 +469,6 @@ void frmSuitouG::Form_Unload(int16_t& /*cancel*/) {
 
 void RegisterCashbook() {
     shell::RegisterMainView(0, [] { return std::make_unique<frmSuitouG>(); });
-    shell::RegisterLedgerFile(data::kFileSuiSub, data::OpenSuiSub, data::CloseSuiSub);
     LinkCategoryWindows();
 }
 

@@ -6,9 +6,10 @@
 #include "data/RecBytes.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
-#include "data/basSuiSub.h"
+#include "data/basSuitouFile.h"
 #include "data/basTable.h"
 #include "data/basViewState.h"
+#include "environment/eco.h"
 #include "platform/base/Date.h"
 
 namespace cashbook {

@@ -10,10 +10,10 @@
 #include "data/basFile.h"
 #include "data/basKakeiFile.h"
 #include "data/basKakeiInfo.h"
-#include "data/basSuiSub.h"
 #include "data/basSuitouFile.h"
 #include "data/basTable.h"
 #include "data/basViewState.h"
+#include "environment/eco.h"
 #include "platform/base/Date.h"
 #include "platform/records/Btrieve.h"
 #include "shell/basFolder.h"
@@ -112,7 +112,7 @@ bool takesAccountFlag(const SuitouLine& line) {
 void openSaveFiles() {
     data::OpenSuitou();
     data::OpenBunkatu();
-    data::OpenSuiSub();
+    environment::OpenSuiSub();
     accounts::OpenSuiRev();
 }
 
@@ -156,10 +156,7 @@ bool SuitouBook::WriteShownDays() {
         CalcRevoCards(first, last);
         ok = SaveRevoSchedule();
     }
-    if (ok) {
-        data::WriteEntrySuiSub(mLines, mSubLines, mLineCnt);
-        ok = !writeFailed();
-    }
+    if (ok) ok = StoreCompanions();
     if (ok) {
         ok = btr::endTransaction() == btr::kOk;
     } else if (btr::inTransaction()) {
@@ -177,6 +174,36 @@ bool SuitouBook::WriteShownDays() {
     data::gDayMaxNo[1] = dayMaxBefore;
     if (!gFailure.reported) shell::FncMsgBox(kSaveFailed, 48, "");
     return false;
+}
+
+// WriteEntrySuiSub, with the status of every write checked: a companion
+// that was not stored fails the save.
+bool SuitouBook::StoreCompanions() {
+    for (int16_t i = 1; i <= mLineCnt; ++i) {
+        const auto n = static_cast<std::size_t>(i);
+        const SuitouLine& line = mLines[n];
+        const SuitouSubLine& sub = mSubLines[n];
+        if (line.rowState == data::kRowDeleted || line.code1 == 0 ||
+            (sub.packCode == 0 && sub.useByDate == 0))
+            continue;
+        btr::KeyBuf& key = environment::gSuiSubKey;
+        key.clear();
+        data::putI32(key.data(), 0, line.date);
+        data::putI16(key.data(), 4, line.seqNo);
+        key.setStoredKeyNumber(1);
+        data::SuiSubRec rec{};
+        environment::ReadEqSuiSub(rec);
+        const bool onFile = data::gBtrStat == btr::kOk;
+        data::SubLineToSuiSubRec(line.date, line.seqNo, sub, rec);
+        data::gBtrStat = 0;
+        if (onFile) {
+            environment::UpdateSuiSub(rec);
+        } else {
+            environment::WriteSuiSub(rec);
+        }
+        if (writeFailed()) return false;
+    }
+    return true;
 }
 
 bool SuitouBook::SaveSuitouDay(int32_t day) {
@@ -219,6 +246,8 @@ bool SuitouBook::DeleteStoredDay(int32_t day) {
             return false;
         if (card != 0 && revo == 1 && !deleteRevoLink(card, day, seqNo)) return false;
         data::DeleteEntrySuiSub(day, seqNo);
+        if (data::gBtrStat == btr::kKeyNotFound || data::gBtrStat == btr::kEndOfFile)
+            data::gBtrStat = 0;
         if (writeFailed()) return false;
         data::ReadNxtSuitou();
     }

@@ -64,21 +64,19 @@ struct SetupWindows {
 };
 SetupWindows& setupWindows();
 
-// ---- Files and tables of a ledger that other subsystems own -------------------
+// ---- Files and tables of a ledger that other subsystems own ---------------------
 
 // The open and close routines of a data file that another subsystem owns
-// (categories, card details, revolving, packaging, the ledger sub-file,
-// garbage, aggregation), by file number.
+// (card details, revolving, packaging, the ledger sub-file, garbage,
+// aggregation), by file number. A file registered here opens and closes
+// through these; otherwise through what its owner registered with
+// data::RegisterFile.
 void RegisterLedgerFile(std::int16_t fileNo, std::function<void()> open,
                         std::function<void()> close);
 const std::function<void()>& LedgerFileOpen(std::int16_t fileNo);
 const std::function<void()>& LedgerFileClose(std::int16_t fileNo);
 
 struct LedgerHooks {
-    // The card and account tables (gCreditTbl, gKouzaTbl) once the files are
-    // open; the opening-balance file is open while readKouzaTbl runs.
-    std::function<void()> readCreditTbl;
-    std::function<void()> readKouzaTbl;
     // The column tables of the two ledger views (SetNarabiDefault, ReadNarabi).
     std::function<void()> readColumns;
     // The column lists written at shut-down: for each column of the cash list

@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "aggregation/basSyukei.h"
+#include "categories/basHimoku.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basKakeiFile.h"
 #include "data/basKakeiInfo.h"
+#include "data/basTable.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
 #include "platform/base/Cp932.h"
@@ -92,6 +95,7 @@ void checkNendoFiles(const std::string& folder) {
     data::gNendo = rt::CIntSat(rt::Val(latest));
 }
 
+// A file of another subsystem, through what its owner registered.
 void openLedgerFile(std::int16_t fileNo) {
     if (const auto& open = LedgerFileOpen(fileNo)) {
         open();
@@ -163,7 +167,7 @@ std::int16_t FncKakeiOpen(std::int16_t& n) {
     data::ReadGenkinZandaka();
     ReadKakeiOption();
 
-    openLedgerFile(data::kFileHimoku);
+    categories::OpenHimoku(data::gKakeiboPath);
     data::OpenKouza();
     data::OpenCredit();
     data::OpenSuitou();
@@ -178,9 +182,9 @@ std::int16_t FncKakeiOpen(std::int16_t& n) {
     openLedgerFile(data::kFilePack);
     openLedgerFile(data::kFileSuiSub);
 
-    runHook(hooks.readCreditTbl);
+    data::ReadCreditTbl(data::gCreditTbl, data::gCreditCnt);
     data::OpenZandaka();
-    runHook(hooks.readKouzaTbl);
+    data::ReadKouzaTbl(data::gKouzaTbl, data::gKouzaCnt, 0);
     data::CloseZandaka();
     runHook(hooks.readColumns);
     return 0;
@@ -236,6 +240,8 @@ void ReadKakeiOption() {
     if (gKikanTuki < -1) gKikanTuki = 0;
     gKikanHi = ReadIniInt("ｵﾌﾟｼｮﾝ", "期間日", 1, gSuitouIni);
     gSyukeiMode = ReadIniInt("ｵﾌﾟｼｮﾝ", "集計", 0, gSuitouIni);
+    // The summing engine counts card purchases by the open ledger's option.
+    aggregation::BindSyukeiMode(&gSyukeiMode);
 }
 
 void CloseAllFiles() {
@@ -245,7 +251,7 @@ void CloseAllFiles() {
         CloseRoutine close;  // nullptr: the file of another subsystem
     };
     static const Entry kOrder[] = {
-        {data::kFileHimoku, nullptr},
+        {data::kFileHimoku, categories::CloseHimoku},
         {data::kFileKouza, data::CloseKouza},
         {data::kFileCredit, data::CloseCredit},
         {data::kFileBikou, data::CloseBikou},

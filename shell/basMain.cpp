@@ -9,6 +9,7 @@
 #include "platform/records/Btrieve.h"
 #include "platform/sys/Instance.h"
 #include "platform/sys/Paths.h"
+#include "shell/PrintServices.h"
 #include "shell/ShellHooks.h"
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
@@ -115,6 +116,23 @@ bool openKankyouWaiting(bool& noLedger) {
     return true;
 }
 
+// The registry is gone while ledger folders remain: say so before the
+// new-ledger wizard starts, so the user knows the old ledgers were not lost
+// and are not overwritten silently.
+void warnOrphanedLedgers() {
+    std::string found;
+    for (int n = 1; n <= 5; ++n) {
+        const std::string folder = "kakeibo" + std::to_string(n);
+        if (sys::dirExists(data::gDataPath + data::gKakeiPath + folder)) found += "\n  " + folder;
+    }
+    if (found.empty()) return;
+    FncMsgBox(
+        "家計簿の登録ファイル「kankyou.dat」が見つかりません。\n"
+        "次の家計簿フォルダは登録されていない状態で残っています。" +
+            found,
+        48, "");
+}
+
 void startTakeOver(const std::vector<std::string>& items, std::int16_t count) {
     const std::string folder = count > 1 ? items[1] : "";
     const std::int16_t version = count > 2 ? rt::CIntSat(rt::Val(items[2])) : 0;
@@ -127,6 +145,8 @@ void startTakeOver(const std::vector<std::string>& items, std::int16_t count) {
 
 void normalStart(bool noLedger) {
     if (noLedger) {
+        if (!sys::fileExists(data::gDataPath + data::gKakeiPath + "kankyou.dat"))
+            warnOrphanedLedgers();
         gFrmSelec->WizardChk(0);
         return;
     }
@@ -169,6 +189,7 @@ void SubInitCommon() {
     gMsgNubBack = sys::registerMessage("NUBBACK_MESSAGE");
     gMsgNubMenu = sys::registerMessage("NUBMENU_MESSAGE");
     gPixelRate = 15.0f / static_cast<float>(forms::Screen().twipsPerPixelX);
+    setPrintSubFormsEnable(SubFormsEnable);
 }
 
 void SetAppTitle() {

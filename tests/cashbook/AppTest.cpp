@@ -4,7 +4,8 @@
 
 #include "cashbook/frmSuitouG.h"
 #include "categories/basHimoku.h"
-#include "data/basSuiSub.h"
+#include "data/basSuitouFile.h"
+#include "environment/eco.h"
 #include "shell/frmMain.h"
 #include "tests/shell/StartupFixture.h"
 
@@ -21,7 +22,7 @@ class AppTest : public shelltest::StartupTest {
             shell::gFrmMain->FrmUnLoad(cancel);
         }
         categories::CloseHimoku();
-        data::CloseSuiSub();
+        environment::CloseSuiSub();
     }
     cashbook::frmSuitouG* view() {
         return dynamic_cast<cashbook::frmSuitouG*>(forms::runtime().findForm("frmSuitouG"));

@@ -16,10 +16,10 @@
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
-#include "data/basSuiSub.h"
 #include "data/basSuitouFile.h"
 #include "data/basTable.h"
 #include "data/basViewState.h"
+#include "environment/eco.h"
 #include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
 #include "shell/Notify.h"
@@ -62,12 +62,14 @@ class CashTest : public datatest::LedgerTest {
         data::OpenBunkatu();
         data::OpenCredit();
         data::OpenKouza();
-        data::OpenSuiSub();
+        environment::OpenSuiSub();
+        environment::OpenPack();
         accounts::OpenSuiRev();
     }
     ~CashTest() override {
         categories::CloseHimoku();
-        data::CloseSuiSub();
+        environment::CloseSuiSub();
+        environment::ClosePack();
         accounts::CloseSuiRev();
         accounts::CloseRevo();
         accounts::CloseCredit2();

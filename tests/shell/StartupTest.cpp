@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "aggregation/basSyukei.h"
+#include "data/basTable.h"
 #include "platform/base/Bytes.h"
 #include "platform/forms/Input.h"
 #include "platform/ini/Ini.h"
@@ -80,9 +82,21 @@ TEST_F(StartupTest, FirstStartWithoutTheWizardShowsTheChoiceSoTheUserCanLeave) {
     EXPECT_EQ(kakeiboEnds, 1);
 }
 
+TEST_F(StartupTest, MissingRegistryWithLedgerFoldersIsReported) {
+    std::filesystem::create_directories(ledgerFolder(2));
+    int wizardCalls = 0;
+    shell::setupWindows().showNewLedgerWizard = [&](forms::Form&) { ++wizardCalls; };
+    driver.expectBox(forms::kOK, "「kankyou.dat」が見つかりません");
+    startMain();
+    EXPECT_NE(driver.shownBoxes().at(0).prompt.find("kakeibo2"), std::string::npos);
+    EXPECT_EQ(wizardCalls, 1);
+    EXPECT_FALSE(exists(kakeiFolder() + "kankyou.dat"));
+}
+
 TEST_F(StartupTest, LedgerWithoutPasswordOpensOnTheCashTab) {
     addKakeibo(1, "わが家", false);
     addKakeibo(2, "実家", true);
+    writeText(ledgerFolder(2) + "suitou.ini", "[ｵﾌﾟｼｮﾝ]\r\n集計=1\r\n税率=8\r\n期間月=-5\r\n");
     FakeView* view = nullptr;
     shell::RegisterMainView(0, [&] {
         auto v = std::make_unique<FakeView>("frmSuitouG");
@@ -99,7 +113,11 @@ TEST_F(StartupTest, LedgerWithoutPasswordOpensOnTheCashTab) {
     EXPECT_EQ(shell::gSuitouIni, ledgerFolder(2) + "suitou.ini");
     EXPECT_EQ(data::gNendo, 2002);
     EXPECT_EQ(data::gFileState[data::kFileKouza], data::kStateAbsent);
-    EXPECT_EQ(currentMark(), 2);  // opening the current ledger changes no mark
+    EXPECT_EQ(aggregation::SyukeiModeNow(), 1);
+    EXPECT_EQ(data::gTaxRate, 8);
+    EXPECT_EQ(shell::gCalcFlg, 1);
+    EXPECT_EQ(shell::gKikanTuki, 0);  // -5 is no period setting
+    EXPECT_EQ(currentMark(), 2);      // opening the current ledger changes no mark
     // The start file of the year was made in the ledger's folder.
     EXPECT_TRUE(exists(ledgerFolder(2) + "start02.dat"));
 }
@@ -287,33 +305,99 @@ TEST_F(StartupTest, UnreadableRegistryStopsTheStartup) {
 TEST_F(StartupTest, LedgerSwitchClosesEveryFile) {
     addKakeibo(1, "わが家", true);
     addKakeibo(2, "実家", false);
-    int packOpens = 0, packCloses = 0;
+    // The packaging file of another subsystem, opened through its registration.
+    static data::BtrFileBlock<std::array<std::uint8_t, 16>> packBlock;
+    static int packOpens;
+    packOpens = 0;
+    data::RegisterFile(data::kFilePack, packBlock, [] {
+        ++packOpens;
+        data::BtrOpenFile(data::kFilePack, packBlock, data::gKakeiboPath, "Pack.dat", 16,
+                          "Open　Pack");
+    });
+    // The ledger sub-file, registered with the shell instead.
+    int subOpens = 0, subCloses = 0;
     shell::RegisterLedgerFile(
-        data::kFilePack,
+        data::kFileSuiSub,
         [&] {
-            ++packOpens;
-            data::gFileState[data::kFilePack] = data::kStateAbsent;
+            ++subOpens;
+            data::gFileState[data::kFileSuiSub] = data::kStateAbsent;
         },
         [&] {
-            ++packCloses;
-            data::gFileState[data::kFilePack] = data::kStateClosed;
+            ++subCloses;
+            data::gFileState[data::kFileSuiSub] = data::kStateClosed;
         });
     startMain();
     ASSERT_EQ(data::gKakeiboPath, ledgerFolder(1));
     EXPECT_EQ(packOpens, 1);
+    EXPECT_EQ(subOpens, 1);
     int open = 0;
     for (int n = 1; n <= data::kFileCount; ++n) open += data::gFileState[n] != 0;
     EXPECT_GE(open, 9);
 
     shell::CloseAllFiles();
     for (int n = 1; n <= data::kFileCount; ++n) EXPECT_EQ(data::gFileState[n], 0) << n;
-    EXPECT_EQ(packCloses, 1);
+    EXPECT_EQ(subCloses, 1);
+
+    // Ledger 2 keeps one account: the switch loads its table.
+    data::gKakeiboPath = ledgerFolder(2);
+    data::OpenKouza();
+    data::gKouzaBlk.Rec = data::KouzaRec{};
+    data::gKouzaBlk.Rec.code = 1;
+    data::WriteKouza();
+    data::CloseKouza();
 
     std::int16_t n = 2;
     EXPECT_EQ(shell::FncKakeiOpen(n), 0);
+    EXPECT_EQ(data::gKouzaCnt, 1);
     EXPECT_EQ(data::gKakeiboPath, ledgerFolder(2));
     EXPECT_EQ(currentMark(), 2);
     EXPECT_EQ(packOpens, 2);
+}
+
+class BackupStandIn : public forms::Form, public shell::IULoadForm {
+  public:
+    BackupStandIn() : Form("frmBackup") {
+        Unload.connect([this](std::int16_t&) { uload(); });
+    }
+    forms::Event<>& ULoadFormEvent() override { return uload; }
+    forms::Event<> uload;
+};
+
+TEST_F(StartupTest, BackupRunShowsTheBackupWindowUntilItCloses) {
+    BackupStandIn* backup = nullptr;
+    shell::setupWindows().backupWindow = [&] {
+        auto w = std::make_unique<BackupStandIn>();
+        backup = w.get();
+        return w;
+    };
+    kakeibo = std::make_unique<shell::clsKakeibo>();
+    int backupEnds = 0;
+    kakeibo->BackupEnd.connect([&] { ++backupEnds; });
+    kakeibo->BackUpShow();
+    ASSERT_NE(backup, nullptr);
+    EXPECT_TRUE(backup->visible());
+    EXPECT_EQ(shell::gFrmBackup, backup);
+    EXPECT_FALSE(loaded("frmSelec"));
+    backup->unload();
+    EXPECT_EQ(backupEnds, 1);
+}
+
+TEST_F(StartupTest, TakeOverGetsTheFolderAsSentAndTheVersionDigit) {
+    std::string folder;
+    std::int16_t version = -1;
+    shell::setupWindows().dataVerUp = [&](const std::string& f, std::int16_t v) {
+        folder = f;
+        version = v;
+    };
+    kakeibo = std::make_unique<shell::clsKakeibo>();
+    int convertEnds = 0;
+    kakeibo->ConvertEnd.connect([&] { ++convertEnds; });
+    std::string command = "/old/NubData4/ , 3";
+    kakeibo->ConvertStart(command);
+    EXPECT_EQ(folder, "/old/NubData4/ ");
+    EXPECT_EQ(version, 3);
+    EXPECT_EQ(convertEnds, 1);
+    EXPECT_TRUE(forms::Forms().empty());
 }
 
 }  // namespace
