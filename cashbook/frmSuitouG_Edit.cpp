@@ -229,8 +229,9 @@ void frmSuitouG::PrepareCellEdit(int32_t col, int32_t row) {
     } else if (IsCol(col, Item::Kounyu) || IsCol(col, Item::PackSu)) {
         if (shell::gCalcFlg != 0) {
             shell::gBaseNotify.reset();
+            shell::gBaseNotify->Add(*this);
             mEditCol = static_cast<int16_t>(col);
-            suitouHooks().showCalculator(ownerWindow(*this), grdSuitou.textMatrix(row, col), 6);
+            suitouHooks().showCalculator(*this, grdSuitou.textMatrix(row, col), 6);
         } else {
             mEditMaxLen = 6;
             OpenGridEditor();
@@ -299,11 +300,12 @@ void frmSuitouG::PrepareAmountCell(int32_t col, int32_t row, SuitouLine& line) {
     }
     if (shell::gCalcFlg != 0) {
         shell::gBaseNotify.reset();
+        shell::gBaseNotify->Add(*this);
         mEditCol = static_cast<int16_t>(col);
         std::string atai;
         for (char c : grdSuitou.textMatrix(row, col))
             if (c != ',') atai += c;
-        suitouHooks().showCalculator(ownerWindow(*this), atai, 9);
+        suitouHooks().showCalculator(*this, atai, 9);
     } else {
         mEditMaxLen = 9;
         OpenGridEditor();
@@ -442,7 +444,7 @@ void frmSuitouG::grdSuitou_DblClick() {
         if (!kigen) {
             if (col != 0 && !cboInput.visible()) grdSuitou_RowColChange();
         } else if (line->kind == 1 && mKeyMoveFlg == -1) {
-            suitouHooks().showDatePicker(ownerWindow(*this), line->date);
+            suitouHooks().showDatePicker(*this, line->date);
             mKeyMoveFlg = 0;
         } else {
             if (visible() && grdSuitou.effectivelyEnabled()) grdSuitou.setFocus();

@@ -72,6 +72,31 @@ TEST_F(EditTest, EnterAfterAnAmountGoesToTheNextRowsCategory) {
     EXPECT_EQ(f.lblOutSum.caption(), "3,500円");
 }
 
+TEST_F(EditTest, AmountsThroughTheCalculatorComeBackByItsRelay) {
+    std::string atai;
+    int16_t textLen = 0;
+    cashbook::suitouHooks().showCalculator = [&](forms::Form&, const std::string& a, int16_t n) {
+        atai = a;
+        textLen = n;
+    };
+    const int32_t d = day(6, 10);
+    store(line(d, 1, 1, 3, 1000));
+    cashbook::frmSuitouG& f = open(d);
+    f.imgEdit_Click(0, false);  // calculator on
+    EXPECT_EQ(shell::gCalcFlg, 1);
+    EXPECT_EQ(shell::GetIniDentaku(), "1");
+    ASSERT_TRUE(gridClick(f.grdSuitou, 1, ColOf(Item::Sisyutu)));
+    EXPECT_EQ(atai, "1000");
+    EXPECT_EQ(textLen, 9);
+    EXPECT_FALSE(f.grdSuitou.isEditing());
+    std::string value = "1500";
+    shell::gBaseNotify->Notify("", value);
+    EXPECT_EQ(f.mLines[1].amount, 1500);
+    EXPECT_EQ(f.grdSuitou.textMatrix(1, ColOf(Item::Sisyutu)), "1,500");
+    EXPECT_EQ(f.grdSuitou.col(), ColOf(Item::Sisyutu) + 1);
+    EXPECT_EQ(f.mChanged, 1);
+}
+
 TEST_F(EditTest, IncomeColumnOfAnExpenseLineIsPassedOver) {
     const int32_t d = day(6, 10);
     store(line(d, 1, 1, 3, 1000));
