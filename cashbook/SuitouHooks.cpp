@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include <cctype>
 #include "aggregation/basSyukei.h"
 #include "cashbook/SuitouLinks.h"
 #include "categories/basMaster.h"
@@ -10,12 +11,27 @@
 #include "data/basKakeiInfo.h"
 #include "data/basSuitou.h"
 #include "data/basTable.h"
+#include "platform/forms/Runtime.h"
+#include "shell/Notify.h"
 #include "shell/ShellHooks.h"
 #include "shell/basKakeiOpen.h"
 
 namespace cashbook {
 
 namespace {
+
+// A window registered in gSubForms whose name, in lower case, is lowerName.
+forms::Form* SubFormNamed(const std::string& lowerName) {
+    if (!shell::gSubForms.exists()) return nullptr;
+    for (int16_t i = 1; i <= shell::gSubForms->COUNT(); ++i) {
+        forms::Form* f = shell::gSubForms->Item(i);
+        if (f == nullptr) continue;
+        std::string name = f->name();
+        for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (name == lowerName) return f;
+    }
+    return nullptr;
+}
 
 SuitouHooks defaults() {
     SuitouHooks h;
@@ -37,9 +53,14 @@ SuitouHooks defaults() {
     h.loadHimokuList = [] {};
     h.showHimokuList = [](forms::Form&) {};
     h.hideHimokuList = [] {};
-    h.isSearchOpen = [] { return false; };
-    h.closeSearch = [] {};
-    h.unloadSuitouDialog = [] {};
+    h.isSearchOpen = [] { return SubFormNamed("search_frm") != nullptr; };
+    h.closeSearch = [] {
+        if (forms::Form* search = SubFormNamed("search_frm")) search->unload();
+    };
+    h.unloadSuitouDialog = [] {
+        forms::Form* dialog = forms::runtime().findForm("frmSuitouDialog");
+        if (dialog != nullptr && dialog->loaded()) dialog->unload();
+    };
     h.himokuCandidates = HimokuCandidates;
     h.taniList = TaniPickList;
     h.packList = PackPickList;

@@ -97,6 +97,24 @@ TEST_F(EditTest, AmountsThroughTheCalculatorComeBackByItsRelay) {
     EXPECT_EQ(f.mChanged, 1);
 }
 
+class SearchStandIn : public forms::Form {
+  public:
+    SearchStandIn() : Form("Search_frm") {}
+};
+
+TEST_F(EditTest, AnOpenSearchWindowStopsTheCellSetUpAndClosesWithTheBook) {
+    const int32_t d = day(6, 10);
+    store(line(d, 1, 1, 3, 1000));
+    cashbook::frmSuitouG& f = open(d);
+    SearchStandIn search;
+    search.show();
+    shell::gSubForms->Add(search);
+    ASSERT_TRUE(gridClick(f.grdSuitou, 1, ColOf(Item::Tani)));
+    EXPECT_FALSE(f.cboInput.visible());
+    f.unload();
+    EXPECT_FALSE(search.loaded());
+}
+
 TEST_F(EditTest, IncomeColumnOfAnExpenseLineIsPassedOver) {
     const int32_t d = day(6, 10);
     store(line(d, 1, 1, 3, 1000));
