@@ -73,8 +73,6 @@ SuitouHooks defaults() {
     h.showBunkatu = [](forms::Form&, int16_t, int16_t) {};
     h.registerHimoku = [](forms::Form&, const std::string&) {};
     h.showRegister = [](forms::Form&, RegisterKind, const std::string&) {};
-    h.showSuitouDialog = [](forms::Form&, const data::SuitouLine&, const data::SuitouSubLine&,
-                            int32_t, int32_t) {};
     h.showSearch = [](forms::Form&) {};
     h.showSetteiHub = [](forms::Form&) {};
     h.showPullDateChk = [](forms::Form&) {};

@@ -115,7 +115,8 @@ struct SuitouHooks {
     // A master register window with the typed text, modal.
     std::function<void(forms::Form& owner, RegisterKind kind, const std::string& text)>
         showRegister;
-    // The card-style entry window with a line (SetDialogLine, then shown).
+    // The card-style entry window with a line (SetDialogLine, then shown);
+    // empty until that window exists, and then the card-style mode opens nothing.
     std::function<void(forms::Form& owner, const data::SuitouLine& line,
                        const data::SuitouSubLine& sub, int32_t from, int32_t to)>
         showSuitouDialog;

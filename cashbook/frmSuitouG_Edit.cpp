@@ -462,11 +462,15 @@ void frmSuitouG::grdSuitou_DblClick() {
     }
     cboInput.setVisible(false);
     if (col == 0) return;
+    const auto& showDialog = suitouHooks().showSuitouDialog;
+    if (!showDialog) return;  // the card-style entry window is not part of this program yet
     shell::gSubForms->AllClose(mKey);
     const int16_t i = CurrentRowLine();
     mSetteiDisp = true;
-    suitouHooks().showSuitouDialog(ownerWindow(*this), mLines[static_cast<std::size_t>(i)],
-                                   mSubLines[static_cast<std::size_t>(i)], mFromDate, mToDate);
+    if (shell::gFrmMain != nullptr) shell::gFrmMain->setEnabled(false);
+    shell::SetModalFlag(1);
+    showDialog(ownerWindow(*this), mLines[static_cast<std::size_t>(i)],
+               mSubLines[static_cast<std::size_t>(i)], mFromDate, mToDate);
 }
 
 void frmSuitouG::grdSuitou_MouseDown(int16_t, int16_t, float, float) {

@@ -498,6 +498,7 @@ void frmSuitouG::SuitouDialogNotify(int16_t& pShoriNo, std::string&, std::string
     if (pShoriNo == 3) {
         if (shell::gFrmMain != nullptr) shell::gFrmMain->setEnabled(true);
         setEnabled(true);
+        shell::SetModalFlag(0);
         return;
     }
     if (pShoriNo != 1 && pShoriNo != 2) return;
@@ -552,6 +553,7 @@ void frmSuitouG::SuitouDialogNotify(int16_t& pShoriNo, std::string&, std::string
     if (pShoriNo == 1) {
         if (shell::gFrmMain != nullptr) shell::gFrmMain->setEnabled(true);
         setEnabled(true);
+        shell::SetModalFlag(0);
     } else {
         int32_t r = 1;
         for (; r < grdSuitou.rows() - 1; ++r) {
