@@ -85,9 +85,8 @@ void ConvHimokuRec(HimokuBuf& buf, HimokuRec& rec, int16_t direction) {
     std::memcpy(&buf[45], rec.yomi.data(), kHimokuYomiLen);
 }
 
-void SetHimokuKey(int16_t keyNo, const HimokuRec& rec) {
-    gHimokuKeyNo = keyNo;
-    uint8_t* k = gHimokuKey.data();
+void BuildHimokuKey(int16_t keyNo, const HimokuRec& rec, btr::KeyBuf& key) {
+    uint8_t* k = key.data();
     const auto kindByte = static_cast<uint8_t>(rec.kind);
     const auto levelByte = static_cast<uint8_t>(rec.level);
     switch (keyNo) {
@@ -139,6 +138,27 @@ void SetHimokuKey(int16_t keyNo, const HimokuRec& rec) {
         default:
             break;
     }
+}
+
+void SetHimokuKey(int16_t keyNo, const HimokuRec& rec) {
+    gHimokuKeyNo = keyNo;
+    BuildHimokuKey(keyNo, rec, gHimokuKey);
+}
+
+HimokuRec HimokuKeyRec(int16_t kind, int16_t level, int16_t code1, int16_t code2, int16_t code3) {
+    HimokuRec r;
+    r.kind = kind;
+    r.level = level;
+    r.code1 = code1;
+    r.code2 = code2;
+    r.code3 = code3;
+    return r;
+}
+
+void ReadHimokuByCodes(int16_t kind, int16_t level, int16_t code1, int16_t code2, int16_t code3,
+                       HimokuRec& rec) {
+    SetHimokuKey(4, HimokuKeyRec(kind, level, code1, code2, code3));
+    ReadEqHimoku(rec);
 }
 
 void OpenHimoku(const std::string& folder) {
