@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "accounts/Seam.h"
@@ -14,18 +12,14 @@
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "platform/forms/TestFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace accounts::testing {
 
 class RevoFileFixture : public forms::FormsTest {
   protected:
     void SetUp() override {
-        const char* base = std::getenv("LEDGRIX_TEST_TMP");
-        std::filesystem::path root = base ? base : std::filesystem::temp_directory_path();
-        std::filesystem::create_directories(root);
-        std::string pattern = (root / "s6dXXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data());
-        data::gKakeiboPath = folder_ + "/";
+        data::gKakeiboPath = folder_.path();
         data::gNendo = nendo();
         data::gFileState.reset();
         data::gBtrStat = 0;
@@ -40,8 +34,6 @@ class RevoFileFixture : public forms::FormsTest {
         CloseCredit2();
         CloseRevo();
         CloseSuiRev();
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
         data::gFileState.reset();
         FormsTest::TearDown();
     }
@@ -66,7 +58,7 @@ class RevoFileFixture : public forms::FormsTest {
         ASSERT_EQ(seam::creditInsert(rec), 0);
     }
 
-    std::string folder_;
+    testsupport::TempFolder folder_{"revo"};
 };
 
 }  // namespace accounts::testing
