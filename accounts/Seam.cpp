@@ -1,6 +1,6 @@
 #include "accounts/Seam.h"
 
-#include "categories/HimokuReader.h"
+#include "categories/basHimoku.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basHoliday.h"
@@ -13,6 +13,8 @@
 
 namespace accounts::seam {
 namespace {
+
+constexpr int16_t kIdentityKey = 4;  // Himoku.dat: kind, level, code3, code2, code1
 
 void setCreditKey(int16_t code) {
     data::gCreditBlk.KeyNo = 0;
@@ -69,7 +71,7 @@ void msgBox(const char* text, int style) {
 
 std::string expenseCategoryName(int16_t code1, int16_t code2, int16_t code3) {
     std::string name;
-    categories::HimokuNameOf(categories::kKindExpense, code1, code2, code3, name);
+    data::FncGetHimokuName(kIdentityKey, categories::kKindExpense, code1, code2, code3, name);
     return name;
 }
 

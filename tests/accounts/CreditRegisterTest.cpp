@@ -68,14 +68,8 @@ class CreditRegisterTest : public testing::RevoFileFixture {
   protected:
     void SetUp() override {
         RevoFileFixture::SetUp();
-        categories::OpenHimoku(data::gKakeiboPath);
         data::gCreditTbl.clear();
         data::gCreditCnt = 0;
-    }
-
-    void TearDown() override {
-        categories::CloseHimoku();
-        RevoFileFixture::TearDown();
     }
 
     static PayCategory category(const std::string& name) {

@@ -1,5 +1,5 @@
-// A ledger folder of its own with the revolving files open, for tests that go
-// through the record layer.
+// A ledger folder of its own with the revolving files and the category file
+// open, for tests that go through the record layer.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 
 #include "accounts/Seam.h"
 #include "accounts/basRevoFile.h"
+#include "categories/basHimoku.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
@@ -27,6 +28,7 @@ class RevoFileFixture : public forms::FormsTest {
         OpenCredit2();
         OpenRevo();
         OpenSuiRev();
+        categories::OpenHimoku(data::gKakeiboPath);
     }
 
     void TearDown() override {
@@ -34,6 +36,7 @@ class RevoFileFixture : public forms::FormsTest {
         CloseCredit2();
         CloseRevo();
         CloseSuiRev();
+        categories::CloseHimoku();
         data::gFileState.reset();
         FormsTest::TearDown();
     }

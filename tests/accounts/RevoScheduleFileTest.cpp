@@ -7,6 +7,7 @@
 #include "accounts/basRevoKikan.h"
 #include "accounts/basRevoWork.h"
 #include "data/basTable.h"
+#include "platform/base/Bytes.h"
 
 namespace accounts {
 namespace {
@@ -166,12 +167,18 @@ TEST_F(RevoScheduleFileTest, SlotsCountSavedUsesOutsideThePeriodShown) {
     ASSERT_EQ(data::gBtrStat, 0);
     EXPECT_EQ(SuiRevCur.Kingaku, 4000);
     DeleteSuiRev();
+    // Each use shows the stored name of its expense category, blanks kept.
+    categories::HimokuRec food = categories::HimokuKeyRec(categories::kKindExpense, 0, 3, 0, 0);
+    rt::StrToBytes("食費", rt::Field(food.name.data(), food.name.size()), 20);
+    categories::WriteHimoku(food);
+    ASSERT_EQ(data::gBtrStat, 0);
     std::vector<RevoUse> list;
     int16_t count = 0;
     GetRevoUseList(1, list, count);
     ASSERT_EQ(count, 3);
     EXPECT_EQ(list[1].Date, D(2002, 4, 15));
     EXPECT_EQ(list[3].Date, D(2003, 5, 20));
+    EXPECT_EQ(list[1].Name, "食費" + std::string(16, ' '));
 }
 
 TEST_F(RevoScheduleFileTest, CarryOverBuildAddsTheNewYearsLines) {
