@@ -148,6 +148,25 @@ void setName(HimokuRec& rec, const std::string& name) {
     rt::StrToBytes(name, rt::Field(rec.name.data(), rec.name.size()), categories::kHimokuNameLen);
 }
 
+// Inserts the payment category of that name under the next free 内訳 code.
+// The fields it does not set come from the last category by (kind, level,
+// 費目), as the register always has.
+HimokuRec addPaymentCategory(const std::string& name) {
+    const int16_t code2 = static_cast<int16_t>(highestPaymentCode() + 1);
+    const HimokuRec key = paymentCategoryKey();
+    HimokuRec category;
+    categories::SetHimokuKey(2, key);
+    categories::ReadLstHimoku(category);
+    category.kind = key.kind;
+    category.level = key.level;
+    category.code1 = key.code1;
+    category.code2 = code2;
+    category.code3 = 0;
+    setName(category, name);
+    categories::WriteHimoku(category);
+    return category;
+}
+
 }  // namespace
 
 void SubCreditHimoku(const std::string& oldName, const std::string& newName, PayCategory& rec) {
@@ -160,20 +179,7 @@ void SubCreditHimoku(const std::string& oldName, const std::string& newName, Pay
         setName(category, wanted);
         categories::UpdateHimoku(category);
     } else {
-        // The new category takes the fields it does not set from the last
-        // category by (kind, level, 費目), as the register always has.
-        const int16_t code2 = static_cast<int16_t>(highestPaymentCode() + 1);
-        category = HimokuRec{};
-        categories::SetHimokuKey(2, paymentCategoryKey());
-        categories::ReadLstHimoku(category);
-        const HimokuRec key = paymentCategoryKey();
-        category.kind = key.kind;
-        category.level = key.level;
-        category.code1 = key.code1;
-        category.code2 = code2;
-        category.code3 = 0;
-        setName(category, wanted);
-        categories::WriteHimoku(category);
+        category = addPaymentCategory(wanted);
     }
     rec = {category.code2, categories::HimokuNameRaw(category)};
 }
