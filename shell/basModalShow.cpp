@@ -1,6 +1,7 @@
 #include "shell/basModalShow.h"
 
 #include "platform/forms/Runtime.h"
+#include "platform/forms/ScopeExit.h"
 #include "platform/forms/Types.h"
 
 namespace shell {
@@ -14,11 +15,10 @@ int16_t FncMsgBox(const std::string& prompt, int32_t style, const std::string& t
     const int remembered = gModalDepth;
     const std::string shownTitle = title.empty() ? forms::App().title : title;
     gModalDepth = remembered + 1;
-    const int16_t answer = forms::MsgBox(prompt, style + forms::kSystemModal, shownTitle);
     // Back to the remembered depth, whatever the code that ran while the box
-    // was up left behind.
-    gModalDepth = remembered;
-    return answer;
+    // was up left behind (an error thrown through it included).
+    forms::ScopeExit restore([remembered] { gModalDepth = remembered; });
+    return forms::MsgBox(prompt, style + forms::kSystemModal, shownTitle);
 }
 
 void SetModalFlag(int16_t value) {

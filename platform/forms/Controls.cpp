@@ -6,6 +6,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Input.h"
 #include "platform/forms/Runtime.h"
+#include "platform/forms/TextEdit.h"
 #include "platform/forms/Utf8.h"
 
 namespace forms {
@@ -147,79 +148,36 @@ bool TextBox::fitsLimits(const std::string& candidate) const {
     return true;
 }
 
-void TextBox::replaceSelection(const std::string& insert, bool checkLimits) {
-    const std::string before = utf8::mid(p_.text, 0, p_.selStart);
-    const std::string after = p_.text.substr(utf8::offset(p_.text, p_.selStart + p_.selLength));
-    std::string next = before + insert + after;
-    if (checkLimits && !fitsLimits(next)) return;  // refused without Change
-    const int caret = p_.selStart + utf8::length(insert);
-    if (next == p_.text) {
-        p_.selStart = caret;
-        p_.selLength = 0;
+void TextBox::applyEdit(const edit::State& next, bool checkLimits) {
+    if (next.text == p_.text) {
+        p_.selStart = next.selStart;
+        p_.selLength = next.selLength;
+        changed("Selection");
         return;
     }
-    setTextKeepCaret(std::move(next), caret);
+    if (checkLimits && !fitsLimits(next.text)) return;  // refused without Change
+    setTextKeepCaret(next.text, next.selStart);
 }
 
-void TextBox::deleteRange(int start, int count) {
-    if (count <= 0) return;
-    p_.selStart = start;
-    p_.selLength = count;
-    replaceSelection("", false);
+void TextBox::replaceSelection(const std::string& insert, bool checkLimits) {
+    applyEdit(edit::replaced(editState(), insert), checkLimits);
 }
 
 bool TextBox::keyDownAction(std::int16_t keyCode, std::int16_t shift) {
-    const int len = utf8::length(p_.text);
-    const int end = p_.selStart + p_.selLength;
-    const bool extend = (shift & kShiftMask) != 0;
-    switch (keyCode) {
-        case kKeyDelete:
-            if (p_.locked) return true;
-            if (p_.selLength > 0)
-                deleteRange(p_.selStart, p_.selLength);
-            else if (p_.selStart < len)
-                deleteRange(p_.selStart, 1);
-            return true;
-        case kKeyLeft:
-            p_.selStart = std::max(0, p_.selStart - (p_.selLength > 0 && !extend ? 0 : 1));
-            p_.selLength = extend ? end - p_.selStart : 0;
-            changed("Selection");
-            return true;
-        case kKeyRight:
-            if (extend) {
-                p_.selLength = std::min(len, end + 1) - p_.selStart;
-            } else {
-                p_.selStart = p_.selLength > 0 ? end : std::min(len, p_.selStart + 1);
-                p_.selLength = 0;
-            }
-            changed("Selection");
-            return true;
-        case kKeyHome:
-            p_.selLength = extend ? end : 0;
-            p_.selStart = 0;
-            changed("Selection");
-            return true;
-        case kKeyEnd:
-            if (extend)
-                p_.selLength = len - p_.selStart;
-            else {
-                p_.selStart = len;
-                p_.selLength = 0;
-            }
-            changed("Selection");
-            return true;
-        default:
-            return false;
+    if (keyCode == kKeyDelete) {
+        if (!p_.locked) applyEdit(edit::deleted(editState()), false);
+        return true;
     }
+    edit::State s = editState();
+    if (!edit::movedCaret(s, keyCode, shift)) return false;
+    applyEdit(s, false);
+    return true;
 }
 
 void TextBox::keyPressAction(std::int16_t keyAscii) {
     if (p_.locked) return;
     if (keyAscii == kKeyBack) {
-        if (p_.selLength > 0)
-            deleteRange(p_.selStart, p_.selLength);
-        else if (p_.selStart > 0)
-            deleteRange(p_.selStart - 1, 1);
+        applyEdit(edit::backspaced(editState()), false);
         return;
     }
     if (keyAscii == kKeyReturn) {
@@ -442,6 +400,17 @@ void ComboBox::userClick(float, float) {
 
 bool ComboBox::keyDownAction(std::int16_t keyCode, std::int16_t shift) {
     if (c_.locked) return false;
+    if (c_.style == 0) {
+        if (keyCode == kKeyDelete) {
+            applyEdit(edit::deleted(editState()));
+            return true;
+        }
+        edit::State s = editState();
+        if (edit::movedCaret(s, keyCode, shift)) {
+            applyEdit(s);
+            return true;
+        }
+    }
     if (keyCode == kKeyF4 || (keyCode == kKeyDown && (shift & kAltMask))) {
         showDropDown(!c_.dropped);
         return true;
@@ -463,20 +432,25 @@ void ComboBox::keyPressAction(std::int16_t keyAscii) {
         return;
     }
     if (c_.style == 2 || c_.locked) return;
-    std::string next = c_.text;
-    if (keyAscii == kKeyBack) {
-        const int len = utf8::length(next);
-        if (len > 0) next = utf8::mid(next, 0, len - 1);
-    } else if (keyAscii < 0 || keyAscii >= 32) {
-        next += input::charOf(keyAscii);
-        if (c_.maxLenB > 0 && rt::lenB(next) > c_.maxLenB) return;
-    } else {
+    if (keyAscii == kKeyBack)
+        applyEdit(edit::backspaced(editState()));
+    else if (keyAscii < 0 || keyAscii >= 32)
+        applyEdit(edit::replaced(editState(), input::charOf(keyAscii)));
+}
+
+void ComboBox::applyEdit(const edit::State& next) {
+    if (next.text == c_.text) {
+        c_.selStart = next.selStart;
+        c_.selLength = next.selLength;
+        changed("Selection");
         return;
     }
-    if (next == c_.text) return;
-    c_.text = next;
-    c_.selStart = utf8::length(next);
-    c_.selLength = 0;
+    if (c_.maxLenB > 0 && rt::lenB(next.text) > c_.maxLenB) return;
+    c_.text = next.text;
+    c_.selStart = next.selStart;
+    c_.selLength = next.selLength;
+    // The typed text is the field's own: no list item is selected any more.
+    selectSilently(-1);
     changed("Text");
     Change();
 }

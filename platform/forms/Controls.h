@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/forms/Control.h"
+#include "platform/forms/TextEdit.h"
 
 namespace forms {
 
@@ -96,8 +97,9 @@ class TextBox : public Control {
 
   private:
     bool fitsLimits(const std::string& candidate) const;
+    edit::State editState() const { return {p_.text, p_.selStart, p_.selLength}; }
+    void applyEdit(const edit::State& next, bool checkLimits);
     void replaceSelection(const std::string& insert, bool checkLimits);
-    void deleteRange(int start, int count);
     void setTextKeepCaret(std::string v, int caret);
     struct Props {
         std::string text;
@@ -196,6 +198,8 @@ class ComboBox : public ListControl {
     void selectionTextChanged() override;
 
   private:
+    edit::State editState() const { return {c_.text, c_.selStart, c_.selLength}; }
+    void applyEdit(const edit::State& next);
     struct Props {
         int style = 0;
         std::string text;

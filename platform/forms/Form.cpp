@@ -6,6 +6,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Runtime.h"
+#include "platform/forms/ScopeExit.h"
 
 namespace forms {
 
@@ -94,9 +95,12 @@ void Form::setVisible(bool v) {
 bool Form::unload(std::int16_t mode) {
     if (!loaded_) return true;
     if (unloading_) return false;  // Unload from inside its own QueryUnload/Unload
-    unloading_ = true;
-    const bool goAhead = runUnloadEvents(mode);
-    unloading_ = false;
+    bool goAhead = false;
+    {
+        unloading_ = true;
+        ScopeExit done([this] { unloading_ = false; });
+        goAhead = runUnloadEvents(mode);
+    }
     if (!goAhead) return false;
     if (loaded_) finishUnload();
     return true;
@@ -128,21 +132,19 @@ bool Form::queryUnloadMdiChildren() {
     }
     // No sibling is activated while the children close one by one.
     ++runtime().activationSuspended_;
-    bool refused = false;
+    ScopeExit resume([] { --runtime().activationSuspended_; });
     for (Form* child : children) {
         if (!child->loaded_) continue;
         std::int16_t cancel = 0;
-        child->unloading_ = true;
-        child->Unload(cancel);
-        child->unloading_ = false;
-        if (cancel) {
-            refused = true;
-            break;
+        {
+            child->unloading_ = true;
+            ScopeExit done([child] { child->unloading_ = false; });
+            child->Unload(cancel);
         }
+        if (cancel) return false;
         if (child->loaded_) child->finishUnload();
     }
-    --runtime().activationSuspended_;
-    return !refused;
+    return true;
 }
 
 void Form::finishUnload() {
@@ -426,8 +428,8 @@ void Form::moveFocus(Control* to) {
     activeControl_ = to;
     if (old) {
         focusMoving_ = true;
+        ScopeExit done([this] { focusMoving_ = false; });
         old->LostFocus();
-        focusMoving_ = false;
     }
     if (activeControl_ && loaded_) activeControl_->GotFocus();
 }

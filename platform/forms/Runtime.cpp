@@ -5,6 +5,7 @@
 
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ScopeExit.h"
 
 namespace forms {
 
@@ -103,10 +104,8 @@ void Runtime::fault(const std::string& message) {
 std::int16_t Runtime::msgBox(const std::string& prompt, std::int32_t style,
                              const std::string& title) {
     ++boxDepth_;
-    const std::int16_t answer =
-        backend().messageBox(prompt, style, title.empty() ? app_.title : title);
-    --boxDepth_;
-    return answer;
+    ScopeExit done([this] { --boxDepth_; });
+    return backend().messageBox(prompt, style, title.empty() ? app_.title : title);
 }
 
 void Runtime::doEvents() {
@@ -256,13 +255,17 @@ void Runtime::runModal(Form& form) {
     form.setModalState(true);
     modalStack_.push_back(&form);
     modalStartedAt_.push_back(form.showSequence_);
-    backend().runModalLoop(form);
-    const auto it = std::find(modalStack_.begin(), modalStack_.end(), &form);
-    if (it != modalStack_.end()) {
-        modalStartedAt_.erase(modalStartedAt_.begin() + (it - modalStack_.begin()));
-        modalStack_.erase(it);
+    {
+        ScopeExit leave([this, &form] {
+            const auto it = std::find(modalStack_.begin(), modalStack_.end(), &form);
+            if (it != modalStack_.end()) {
+                modalStartedAt_.erase(modalStartedAt_.begin() + (it - modalStack_.begin()));
+                modalStack_.erase(it);
+            }
+            form.setModalState(false);
+        });
+        backend().runModalLoop(form);
     }
-    form.setModalState(false);
     // A backend that gave up on the loop leaves the form up; it may not stay
     // modal-shown behind the caller.
     if (form.loaded() && form.visible()) form.hide();

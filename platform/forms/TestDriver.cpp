@@ -105,21 +105,33 @@ void TestDriver::onModal(Form& form, std::function<void(Form&)> script) {
     modalScripts_[&form].push_back(std::move(script));
 }
 
+void TestDriver::onModal(const std::string& formName, std::function<void(Form&)> script) {
+    modalScriptsByName_[formName].push_back(std::move(script));
+}
+
 std::size_t TestDriver::pendingModalScripts() const {
     std::size_t n = 0;
     for (const auto& [_, scripts] : modalScripts_) n += scripts.size();
+    for (const auto& [_, scripts] : modalScriptsByName_) n += scripts.size();
     return n;
 }
 
 void TestDriver::runModalLoop(Form& form) {
-    auto it = modalScripts_.find(&form);
-    if (it == modalScripts_.end() || it->second.empty()) {
+    std::deque<std::function<void(Form&)>>* queue = nullptr;
+    auto byObject = modalScripts_.find(&form);
+    if (byObject != modalScripts_.end() && !byObject->second.empty()) {
+        queue = &byObject->second;
+    } else {
+        auto byName = modalScriptsByName_.find(form.name());
+        if (byName != modalScriptsByName_.end() && !byName->second.empty()) queue = &byName->second;
+    }
+    if (!queue) {
         fail("unexpected modal form " + describe(form));
         form.hide();
         return;
     }
-    auto script = std::move(it->second.front());
-    it->second.pop_front();
+    auto script = std::move(queue->front());
+    queue->pop_front();
     script(form);
     if (form.loaded() && form.visible()) {
         fail("modal form " + describe(form) + " still open after its script");

@@ -49,6 +49,10 @@ class TestDriver : public Backend {
     // ---- Modal forms. The script runs when the form enters its modal loop
     // (one script per entry, oldest first) and must hide or unload it.
     void onModal(Form& form, std::function<void(Form&)> script);
+    // For a form the test cannot reach before it is shown (code under test
+    // creates it): the script goes to the next modal form of that name. A
+    // script registered for the object itself is used first.
+    void onModal(const std::string& formName, std::function<void(Form&)> script);
     std::size_t pendingModalScripts() const;
 
     // ---- Time and yields.
@@ -125,6 +129,7 @@ class TestDriver : public Backend {
     std::deque<ExpectedBox> boxes_;
     std::vector<ShownBox> shown_;
     std::map<Form*, std::deque<std::function<void(Form&)>>> modalScripts_;
+    std::map<std::string, std::deque<std::function<void(Form&)>>> modalScriptsByName_;
     std::map<int, std::vector<std::function<void()>>> doEventsActions_;
     int doEventsCount_ = 0;
     std::vector<std::string> failures_;

@@ -141,6 +141,20 @@ TEST_F(Lists, TypingIntoAComboFieldRaisesChange) {
     EXPECT_EQ(f.cboKind.text(), "");
 }
 
+TEST_F(Lists, TheComboFieldEditsAtTheCaretAndLeavesTheList) {
+    f.cboEdit.setListIndex(1);
+    driver.focus(f.cboEdit);
+    f.cboEdit.setSelStart(1);
+    driver.key(f.cboEdit, kKeyBack);
+    EXPECT_EQ(f.cboEdit.text(), "座");
+    EXPECT_EQ(f.cboEdit.listIndex(), -1);
+    driver.key(f.cboEdit, kKeyEnd);
+    driver.type(f.cboEdit, "番");
+    driver.key(f.cboEdit, kKeyHome);
+    driver.key(f.cboEdit, kKeyDelete);
+    EXPECT_EQ(f.cboEdit.text(), "番");
+}
+
 TEST_F(Lists, ItemDataAndListFollowTheirItems) {
     f.lstItems.setItemData(1, 42);
     f.lstItems.addItem("前", 0);

@@ -1,6 +1,8 @@
 // Timers on the runtime's clock, DoEvents, message boxes and nested modal loops.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/forms/Runtime.h"
 #include "platform/forms/TestFixture.h"
 #include "tests/platform/forms/EventLog.h"
@@ -190,6 +192,18 @@ TEST_F(RuntimeTest, NestedModalFormsUnwindInnermostFirstAndTimersRunInside) {
     EXPECT_TRUE(runtime().modalStack().empty());
 }
 
+TEST_F(RuntimeTest, ModalScriptByNameServesAFormTheCodeCreates) {
+    std::string seen;
+    driver.onModal("frmPassword", [&](Form& shown) {
+        seen = shown.caption();
+        shown.unload();
+    });
+    auto created = std::make_unique<SampleForm>("frmPassword");
+    created->show(kModal);
+    EXPECT_EQ(seen, "見本");
+    EXPECT_FALSE(created->loaded());
+}
+
 TEST_F(RuntimeTest, ModalFormMayOpenModelessFormsThatTakeInput) {
     SampleForm main("frmMain"), dlg("frmDlg"), tool("frmTool");
     main.show();
@@ -231,6 +245,26 @@ TEST_F(RuntimeTest, WindowsThatOutliveADriverStartTheNextOneUnloaded) {
         EXPECT_EQ(Forms().size(), 1u);
         moduleWindow.tmrTick.Tick.disconnect(id);
     }
+}
+
+// A runtime error thrown by a handler reaches the code that raised the event;
+// the runtime's own state is as it was.
+TEST_F(RuntimeTest, AnErrorThroughAHandlerLeavesTheRuntimeConsistent) {
+    SampleForm main("frmMain"), dlg("frmDlg");
+    main.show();
+    dlg.Unload.connect([](std::int16_t&) { throw Error(kErrInvalidCall, "in Unload"); });
+    dlg.show();
+    EXPECT_THROW(dlg.unload(), Error);
+    EXPECT_TRUE(dlg.loaded());
+
+    driver.expectBox(kOK, "", [] { throw Error(kErrInvalidProperty, "while the box is up"); });
+    EXPECT_THROW(MsgBox("x"), Error);
+    EXPECT_TRUE(input::click(main.cmdOK));  // no box counted as up any more
+
+    driver.onModal(main, [](Form&) { throw Error(kErrInvalidCall, "in the modal loop"); });
+    main.hide();
+    EXPECT_THROW(main.show(kModal), Error);
+    EXPECT_TRUE(runtime().modalStack().empty());
 }
 
 TEST_F(RuntimeTest, AppEndIsRecorded) {
