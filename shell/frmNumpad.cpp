@@ -107,6 +107,8 @@ void frmNumpad::layout() {
 
 void frmNumpad::connectEvents() {
     Load.connect([this] { Form_Load(); });
+    QueryUnload.connect(
+        [this](std::int16_t& cancel, std::int16_t mode) { Form_QueryUnload(cancel, mode); });
     Unload.connect([this](std::int16_t& cancel) { Form_Unload(cancel); });
     KeyDown.connect([this](std::int16_t& code, std::int16_t shift) { Form_KeyDown(code, shift); });
     KeyPress.connect([this](std::int16_t& ascii) { Form_KeyPress(ascii); });
@@ -136,11 +138,14 @@ void frmNumpad::Form_Load() {
     gSubForms->Add(*this);
 }
 
-void frmNumpad::Form_Unload(std::int16_t&) {
+void frmNumpad::Form_QueryUnload(std::int16_t&, std::int16_t) {
     // A position that cannot be stored only costs the placement of the next
     // opening (the old one stays in the file); the window closes all the same.
     [[maybe_unused]] const bool stored = WriteFormPos(*this, kSection, gSuitouIni);
     gSubForms->Remove(name());
+}
+
+void frmNumpad::Form_Unload(std::int16_t&) {
     proDispFlag_ = 0;
 }
 

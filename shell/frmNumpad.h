@@ -56,6 +56,7 @@ class frmNumpad : public forms::Form {
     void layout();
     void connectEvents();
     void Form_Load();
+    void Form_QueryUnload(std::int16_t& cancel, std::int16_t mode);
     void Form_Unload(std::int16_t& cancel);
     void Form_KeyDown(std::int16_t& keyCode, std::int16_t shift);
     void Form_KeyPress(std::int16_t& keyAscii);
