@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/base/Date.h"
+#include "shell/basSort.h"
 
 namespace data {
 namespace {
@@ -21,9 +22,8 @@ constexpr int kMonday = 2;
 constexpr int kSunday = 1;
 
 int32_t nthMonday(int year, int month, int n) {
-    const int32_t first = serial(year, month, 1);
-    const int offset = (kMonday - weekday(first) + 7) % 7;
-    return first + offset + 7 * (n - 1);
+    return shell::FncNthWeekday(static_cast<int16_t>(year), static_cast<int16_t>(month), kMonday,
+                                static_cast<int16_t>(n));
 }
 
 // The equinox formula of the calendar in use since 1980; kept as it stands

@@ -82,6 +82,16 @@ std::vector<KankyouRec> ReadKankyouList() {
     return ledgers;
 }
 
+int16_t FncNewKakeiNo() {
+    OpenKankyou();
+    gKankyouBlk.KeyNo = 1;
+    gKankyouBlk.KeyBuf.clear();
+    ReadLstKankyou();
+    const int16_t next = gBtrStat == btr::kOk ? UnpackKankyou(gKankyouBlk.Rec).kakeiNo + 1 : 1;
+    CloseKankyou();
+    return next;
+}
+
 void SetKakeiboList(forms::ListControl& list) {
     list.clear();
     int current = 0;

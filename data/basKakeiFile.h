@@ -25,6 +25,10 @@ void ReadGenkinZandaka();
 // The registry's ledgers in ledger-number order; empty without a registry.
 std::vector<KankyouRec> ReadKankyouList();
 
+// The number a new ledger takes: the highest registered number plus 1, 1 for
+// an empty or missing registry. The registry buffer holds the record read.
+int16_t FncNewKakeiNo();
+
 // Fills the list with the ledger names (ItemData = ledger number) and selects
 // the ledger marked current (none when no ledger is marked).
 void SetKakeiboList(forms::ListControl& list);

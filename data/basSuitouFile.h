@@ -1,5 +1,9 @@
 #pragma once
-// Storing a ledger line in the open fiscal year's ledger file.
+// Storing a ledger line in the open fiscal year's ledger file, and keeping
+// the lines' companion records (packaging, use-by date) in step with them.
+#include <cstdint>
+#include <vector>
+
 #include "data/basSuitou.h"
 
 namespace data {
@@ -8,5 +12,22 @@ namespace data {
 // caller left it; the file is created when it is missing. Statuses 0 and 5
 // (the date and sequence number are taken: nothing stored) stay in gBtrStat.
 void WriteSuitou(SuitouLine& line);
+
+// Lines and companions are numbered 1..count (element 0 unused).
+
+// subLines becomes 1..count, each the companion of its line by (date,
+// sequence number), with the packaging kind's name from "Pack.dat"; a line
+// without a companion record gets an empty one.
+void ReadEntrySuiSub(const std::vector<SuitouLine>& lines, std::vector<SuitouSubLine>& subLines,
+                     int16_t count);
+
+// Stores the companion of every line that is not deleted, has a category and
+// carries a packaging code or a use-by date: updated when on file, inserted
+// otherwise. A line that lost both keeps its old companion record.
+void WriteEntrySuiSub(const std::vector<SuitouLine>& lines,
+                      const std::vector<SuitouSubLine>& subLines, int16_t count);
+
+// Deletes the companion of the ledger line (date, seqNo) when there is one.
+void DeleteEntrySuiSub(int32_t date, int16_t seqNo);
 
 }  // namespace data

@@ -1,8 +1,10 @@
 #include "data/basTable.h"
 
+#include "categories/basHimoku.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
+#include "data/basKouzaMonth.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
 #include "platform/forms/Controls.h"
@@ -58,6 +60,34 @@ KouzaEntry kouzaEntryOf(const KouzaRec& rec) {
     return e;
 }
 
+// The card's payment category by key 6: kind 2, level 1, 費目 7 and the name.
+void findPayHimoku(const std::string& cardName, int16_t& code2, std::string& name) {
+    categories::gHimokuKeyNo = 6;
+    categories::gHimokuKey.clear();
+    uint8_t* k = categories::gHimokuKey.data();
+    k[0] = static_cast<uint8_t>(categories::kKindTransfer);
+    k[1] = static_cast<uint8_t>(categories::kLevelUchiwake);
+    putI16(k, 2, categories::kCreditPaymentCode);
+    putText(k, 4, categories::kHimokuNameLen, PayHimokuNameOf(cardName));
+    categories::HimokuRec rec;
+    categories::ReadEqHimoku(rec);
+    if (gBtrStat != btr::kOk) return;
+    code2 = rec.code2;
+    name = categories::HimokuNameRaw(rec);
+}
+
+CreditEntry creditEntryOf(const CreditRec& rec) {
+    CreditEntry e;
+    e.code = rec.code;
+    e.name = textOf(rec.name);
+    e.kouzaCode = rec.kouza;
+    e.payDay = rec.payDay;
+    e.revoFlg = rec.revoFlg;
+    e.cancelFlg = rec.kaiyakuFlg;
+    findPayHimoku(e.name, e.payHimokuCode, e.payHimokuName);
+    return e;
+}
+
 // Key buffer zeroed with the code in its first two bytes.
 template <class Block>
 void setCodeKey(Block& blk, int16_t keyNo, int16_t code) {
@@ -78,6 +108,49 @@ std::vector<KouzaEntry> OpenAccountsFirst(const std::vector<KouzaEntry>& read) {
 
 std::string PayHimokuNameOf(const std::string& cardName) {
     return rt::AnsiCutB(rt::Trim(cardName) + "支払", 20);
+}
+
+void ReadCreditTbl(std::vector<CreditEntry>& list, int16_t& count) {
+    list.clear();
+    count = 0;
+    // Card-code order whatever key number another caller left on the file.
+    setCodeKey(gCreditBlk, 0, 0);
+    std::vector<CreditEntry> read;
+    for (ReadFstCredit(); gBtrStat == btr::kOk; ReadNxtCredit()) {
+        read.push_back(creditEntryOf(gCreditBlk.Rec));
+    }
+    list = ActiveCardsFirst(read);
+    count = static_cast<int16_t>(list.size());
+}
+
+void SetCreditPayDate(std::vector<CreditEntry>& list, int16_t count, int32_t from, int32_t to) {
+    std::vector<int32_t> dates;
+    int16_t n = 0;
+    for (int i = 0; i < count && i < static_cast<int>(list.size()); ++i) {
+        CreditEntry& card = list[static_cast<size_t>(i)];
+        card.payDate = 0;
+        GetCreditPayDateList(dates, n, from, to, card);
+        if (n > 0) card.payDate = dates[0];
+    }
+}
+
+bool FncGetHimokuName(int16_t keyNo, int16_t kind, int16_t code1, int16_t code2, int16_t code3,
+                      std::string& name) {
+    const int16_t level = code2 == 0 ? 0 : (code3 == 0 ? 1 : 2);
+    categories::gHimokuKeyNo = keyNo;
+    categories::gHimokuKey.clear();
+    uint8_t* k = categories::gHimokuKey.data();
+    k[0] = static_cast<uint8_t>(kind);
+    k[1] = static_cast<uint8_t>(level);
+    // A level's own record has zero codes below it, whatever the caller held.
+    putI16(k, 2, level == 2 ? code3 : 0);
+    putI16(k, 4, level >= 1 ? code2 : 0);
+    putI16(k, 6, code1);
+    categories::HimokuRec rec;
+    categories::ReadEqHimoku(rec);
+    const bool found = gBtrStat == btr::kOk;
+    name = found ? categories::HimokuNameRaw(rec) : kNamePlaceholder;
+    return found;
 }
 
 void ReadKouzaTbl(std::vector<KouzaEntry>& list, int16_t& count, int16_t start) {

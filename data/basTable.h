@@ -58,6 +58,15 @@ std::vector<KouzaEntry> OpenAccountsFirst(const std::vector<KouzaEntry>& read);
 // bytes at a character boundary.
 std::string PayHimokuNameOf(const std::string& cardName);
 
+// The cards of Credit.dat in card-code order, active ones first, each with
+// its payment category (the 内訳 under 費目 7 of 口座入出 named after the
+// card and "支払"); the working fields stay zero.
+void ReadCreditTbl(std::vector<CreditEntry>& list, int16_t& count);
+
+// For each of the first count cards, its first debit date inside [from, to],
+// 0 when none.
+void SetCreditPayDate(std::vector<CreditEntry>& list, int16_t count, int32_t from, int32_t to);
+
 // The accounts of Kouza.dat with their opening balances from the open
 // opening-balance file, open accounts first. start 0 reads from the first
 // account; any other value reads from the accounts whose key 0 equals it (an
@@ -67,6 +76,12 @@ void ReadKouzaTbl(std::vector<KouzaEntry>& list, int16_t& count, int16_t start);
 // The card with the code: true and the card's fields, or false and rec
 // unchanged.
 bool FncGetCredit(CreditRec& rec, int16_t code);
+
+// The 20-byte name of the category (kind, code1, code2, code3), read by the
+// key number given (callers pass 4): a code2 of 0 names the 費目, a code3 of
+// 0 the 内訳. True and the name, or false and kNamePlaceholder.
+bool FncGetHimokuName(int16_t keyNo, int16_t kind, int16_t code1, int16_t code2, int16_t code3,
+                      std::string& name);
 
 // The 20-byte name of the account or card with the code, read by the key
 // number given (callers pass 1 for accounts, 0 for cards): true and the name,

@@ -146,4 +146,47 @@ TEST_F(FatalPath, ARoutineOnAClosedFileEndsTheProgram) {
     EXPECT_TRUE(ended());
 }
 
+// Files of other subsystems, closed through the routines their owners register.
+std::vector<int16_t> gClosed;
+BtrFileBlock<std::array<uint8_t, 8>> gOtherBlk;
+void closeHimokuFailing() {
+    gClosed.push_back(1);
+    gFileState[1] = 0;
+    int16_t st = 17;
+    SubBtrError(st, "費目ファイル クローズ");
+}
+void closePack() {
+    gClosed.push_back(17);
+    gFileState[17] = 0;
+}
+void closeRevo() {
+    gClosed.push_back(24);
+    gFileState[24] = 0;
+}
+
+TEST_F(FatalPath, SweepClosesInOrderAndAFailingCloseEndsTheProgramFromInside) {
+    RegisterFile(kFileHimoku, gOtherBlk, nullptr, closeHimokuFailing);
+    RegisterFile(kFilePack, gOtherBlk, nullptr, closePack);
+    RegisterFile(kFileRevo, gOtherBlk, nullptr, closeRevo);
+    openSome();
+    gFileState[kFileHimoku] = kStateOpen;
+    gFileState[kFilePack] = kStateOpen;
+    gFileState[kFileRevo] = kStateAbsent;
+    gFileState[kFileCard] = kStateOpen;  // not in the sweep
+    gClosed.clear();
+    driver.expectBox(1, "《クローズエラー》  ** 費目ファイル クローズ **");
+    int16_t st = 0;
+    SubBtrError(st, "");
+    // File 1's failing close swept the rest from inside; the outer sweep found
+    // them closed and ended the program a second time.
+    EXPECT_EQ(gClosed, (std::vector<int16_t>{1, 17, 24}));
+    EXPECT_EQ(gFileState[kFileSuitou], kStateClosed);
+    EXPECT_EQ(gFileState[kFileCard], kStateOpen);
+    EXPECT_EQ(bus.sent.size(), 2u);
+    RegisterFile(kFileHimoku, gOtherBlk);
+    RegisterFile(kFilePack, gOtherBlk);
+    RegisterFile(kFileRevo, gOtherBlk);
+    gFileState.reset();
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 #include <cstring>
 
 #include "LedgerFixture.h"
@@ -234,6 +236,26 @@ TEST_F(FileRoutines, RegistryLivesInTheProgramsDataFolder) {
     EXPECT_EQ(gKankyouBlk.Rec[307], ' ');
     ReadNxtKankyou();
     EXPECT_EQ(gBtrStat, btr::kEndOfFile);
+}
+
+// Another program holding the registry: the open answers 20 quietly and the
+// start-up tries again later.
+TEST_F(FileRoutines, RegistryHeldElsewhereLeavesTheStateForARetry) {
+    CreateKankyouFile();
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((gDataPath + "prog/kankyou.dat").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    btr::setBusyTimeoutMs(30);
+    gKankyouBlk.DataLen = 0;
+    OpenKankyou();
+    EXPECT_EQ(gBtrStat, btr::kBusy);
+    EXPECT_EQ(gFileState[kFileKankyou], kStateClosed);
+    EXPECT_EQ(gKankyouBlk.DataLen, kKankyouRecLen);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    btr::setBusyTimeoutMs(2000);
+    OpenKankyou();
+    EXPECT_EQ(gFileState[kFileKankyou], kStateOpen);
 }
 
 TEST(TaxInclusive, RoundsHalfUpWithASinglePrecisionTaxPart) {

@@ -167,6 +167,22 @@ TEST_F(LedgerFiles, LedgerListWithoutACurrentLedgerSelectsNothing) {
     EXPECT_EQ(host.lst.listIndex(), -1);
 }
 
+TEST_F(LedgerFiles, NewLedgerNumberFollowsTheHighest) {
+    EXPECT_EQ(data::FncNewKakeiNo(), 1);
+    for (int16_t no : {1, 4, 2}) writeLedger(no, 0, "帳");
+    EXPECT_EQ(data::FncNewKakeiNo(), 5);
+
+    data::OpenKankyou();  // deleting ledger 2 frees no number
+    data::gKankyouBlk.KeyNo = 1;
+    data::gKankyouBlk.KeyBuf.clear();
+    data::gKankyouBlk.KeyBuf[0] = 2;
+    data::ReadEqKankyou();
+    ASSERT_EQ(data::gBtrStat, 0);
+    data::DeleteKankyou();
+    data::CloseKankyou();
+    EXPECT_EQ(data::FncNewKakeiNo(), 5);
+}
+
 TEST_F(LedgerFiles, RegistryRecordRoundTripsThroughTheFile) {
     data::KankyouRec rec;
     rec.kakeiNo = 4;

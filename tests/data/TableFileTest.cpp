@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "categories/basHimoku.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "data/basTable.h"
@@ -50,10 +51,11 @@ class TableFiles : public ::testing::Test {
         data::WriteZandaka();
         ASSERT_EQ(data::gBtrStat, 0);
     }
-    void addCard(int16_t code, const std::string& name, int16_t payDay) {
+    void addCard(int16_t code, const std::string& name, int16_t payDay, int16_t cancelled = 0) {
         data::gCreditBlk.Rec = data::CreditRec{};
         data::gCreditBlk.Rec.code = code;
         data::gCreditBlk.Rec.payDay = payDay;
+        data::gCreditBlk.Rec.kaiyakuFlg = cancelled;
         setText(data::gCreditBlk.Rec.name, name);
         data::WriteCredit();
         ASSERT_EQ(data::gBtrStat, 0);
@@ -117,6 +119,84 @@ TEST_F(TableFiles, CardRecordByCode) {
     EXPECT_TRUE(data::FncGetCredit(rec, 4));
     EXPECT_EQ(rec.code, 4);
     EXPECT_EQ(rec.payDay, 27);
+}
+
+class TableFilesWithCategories : public TableFiles {
+  protected:
+    void SetUp() override {
+        TableFiles::SetUp();
+        // Other tests of this binary register a block of their own for the file.
+        data::RegisterFile(data::kFileHimoku, categories::gHimokuBlk,
+                           categories::OpenHimokuOfLedger, categories::CloseHimoku);
+        categories::OpenHimoku(data::gKakeiboPath);
+    }
+    void TearDown() override {
+        categories::CloseHimoku();
+        TableFiles::TearDown();
+    }
+    void addCategory(int16_t kind, int16_t code1, int16_t code2, int16_t code3,
+                     const std::string& name) {
+        categories::HimokuRec rec;
+        rec.kind = kind;
+        rec.level = code2 == 0 ? 0 : (code3 == 0 ? 1 : 2);
+        rec.code1 = code1;
+        rec.code2 = code2;
+        rec.code3 = code3;
+        setText(rec.name, name);
+        setText(rec.unit, "");
+        setText(rec.yomi, "");
+        categories::WriteHimoku(rec);
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+};
+
+TEST_F(TableFilesWithCategories, CardTableActiveCardsFirstWithTheirPaymentCategory) {
+    addCategory(2, 7, 12, 0, "ＡＢカード支払");
+    addCategory(2, 7, 13, 0, "ＡＢＣＤＥＦＧＨＩＪ");  // a 20-byte card name loses the suffix
+    addCard(1, "Ｚ銀行カード", 10, 0);
+    addCard(2, "Ｂカード", 10, 1);
+    addCard(3, "ＡＢカード", 10, 0);
+    addCard(4, "Ｄカード", 10, 2);  // neither active nor cancelled: dropped
+    addCard(5, "ＡＢＣＤＥＦＧＨＩＪ", 10, 0);
+    data::gCreditBlk.KeyNo = 1;  // as the category editor leaves it: name order
+
+    std::vector<data::CreditEntry> list;
+    int16_t count = -1;
+    data::ReadCreditTbl(list, count);
+    std::vector<int16_t> codes;
+    for (const auto& e : list) codes.push_back(e.code);
+    EXPECT_EQ(codes, (std::vector<int16_t>{1, 3, 5, 2}));
+    EXPECT_EQ(count, 4);
+    EXPECT_EQ(list[0].payHimokuCode, 0);
+    EXPECT_EQ(list[0].payHimokuName, "");
+    EXPECT_EQ(list[0].payDay, 10);
+    EXPECT_EQ(list[1].payHimokuCode, 12);
+    EXPECT_EQ(list[1].payHimokuName, "ＡＢカード支払" + std::string(6, ' '));
+    EXPECT_EQ(list[1].name, "ＡＢカード" + std::string(10, ' '));
+    EXPECT_EQ(list[2].payHimokuCode, 13);
+    EXPECT_EQ(list[3].cancelFlg, 1);
+}
+
+TEST_F(TableFilesWithCategories, CategoryNamesByLevel) {
+    addCategory(1, 3, 0, 0, "食費");
+    addCategory(1, 3, 2, 0, "外食");
+    addCategory(1, 3, 2, 5, "ランチ");
+    struct Case {
+        int16_t code1, code2, code3;
+        const char* want;
+        bool found;
+    };
+    const Case cases[] = {
+        {3, 0, 0, "食費", true},    {3, 2, 0, "外食", true},    {3, 2, 5, "ランチ", true},
+        {3, 0, 5, "食費", true},  // code2 0 names the 費目 whatever code3 holds
+        {9, 0, 0, "******", false}, {3, 2, 6, "******", false},
+    };
+    for (const Case& c : cases) {
+        std::string name;
+        EXPECT_EQ(data::FncGetHimokuName(4, 1, c.code1, c.code2, c.code3, name), c.found);
+        EXPECT_EQ(rt::Trim(name), c.want) << c.code1 << c.code2 << c.code3;
+        EXPECT_EQ(rt::AnsiLenB(name), 20);
+    }
 }
 
 class ComboHost : public forms::Form {

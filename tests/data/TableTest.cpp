@@ -136,3 +136,24 @@ TEST(FormCenter, HalfOrThirdOfTheFreeSpace) {
 }
 
 }  // namespace
+
+#include "platform/base/Date.h"
+
+namespace {
+
+TEST(CardPayDates, FirstBusinessDayDebitInsideTheRange) {
+    auto card = [](int16_t payDay) {
+        data::CreditEntry e;
+        e.payDay = payDay;
+        e.payDate = 99;
+        return e;
+    };
+    std::vector<data::CreditEntry> cards = {card(27), card(15), card(10), card(10)};
+    data::SetCreditPayDate(cards, 3, rt::DateSerial(2002, 6, 16), rt::DateSerial(2002, 7, 9));
+    EXPECT_EQ(cards[0].payDate, rt::DateSerial(2002, 6, 27));
+    EXPECT_EQ(cards[1].payDate, rt::DateSerial(2002, 6, 17));  // Saturday 15 June moves on
+    EXPECT_EQ(cards[2].payDate, 0);                            // 10 June and 10 July lie outside
+    EXPECT_EQ(cards[3].payDate, 99);                           // beyond the count
+}
+
+}  // namespace

@@ -335,3 +335,65 @@ TEST(Names, SpellingsOfOneFileShareItsState) {
 }
 
 }  // namespace
+
+namespace {
+
+// A save that fills the disk is reported by the write and by its end, and
+// leaves the file as it was.
+TEST(Statuses, DiskFullInsideATransactionUndoesTheSave) {
+    TempDir dir;
+    const std::string path = dir.file("fullsave.dat");
+    const std::string spec = makeSpec(200, 0, {{{{1, 4, true}}, false, true}});
+    ASSERT_EQ(createFile(path, spec), kOk);
+    {
+        Block b;
+        ASSERT_EQ(b.open(path), kOk);
+        ASSERT_EQ(b.insert(le(-1, 4) + std::string(196, 'o')), kOk);
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        installFaultVfs({0, 128 * 1024});
+        Block b;
+        if (b.open(path) != kOk || beginTransaction() != kOk) ::_exit(100);
+        int16_t st = kOk;
+        // The writes may all fit in memory until the commit; either way the
+        // end of the save must not report success.
+        for (int i = 0; i < 3000 && st == kOk; ++i) st = b.insert(le(i, 4) + std::string(196, 'r'));
+        const int16_t end = endTransaction();
+        ::_exit((st == kOk || st == kDiskFull) && end == kDiskFull ? 0 : 101);
+    }
+    int wstatus = 0;
+    ::waitpid(child, &wstatus, 0);
+    ASSERT_TRUE(WIFEXITED(wstatus));
+    EXPECT_EQ(WEXITSTATUS(wstatus), 0);
+    Block b;
+    ASSERT_EQ(b.open(path), kOk);
+    EXPECT_EQ(b.all(0), std::vector<std::string>{le(-1, 4) + std::string(196, 'o')});
+}
+
+// A write that spills past the full disk mid-save: SQLite may undo the whole
+// transaction at once, and the rest of the save must not pass for saved.
+TEST(Statuses, DiskFullMidSaveNeverEndsAsSaved) {
+    TempDir dir;
+    const std::string path = dir.file("spill.dat");
+    ASSERT_EQ(createFile(path, makeSpec(4, 3, {{{{1, 4, true}}, false, true}})), kOk);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        installFaultVfs({0, 1024 * 1024});
+        Block b;
+        if (b.open(path) != kOk || beginTransaction() != kOk) ::_exit(100);
+        const int16_t first = b.insert(le(1, 4) + std::string(48 << 20, 'x'));
+        const int16_t second = b.insert(le(2, 4));
+        const int16_t end = endTransaction();
+        ::_exit(first == kDiskFull && second != kOk && end == kDiskFull ? 0 : 101);
+    }
+    int wstatus = 0;
+    ::waitpid(child, &wstatus, 0);
+    ASSERT_TRUE(WIFEXITED(wstatus));
+    EXPECT_EQ(WEXITSTATUS(wstatus), 0);
+    Block b;
+    ASSERT_EQ(b.open(path), kOk);
+    EXPECT_TRUE(b.all(0).empty());
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include "aggregation/LedgerScan.h"
+
+#include "data/RecBytes.h"
+#include "data/basFile.h"
+#include "data/basHoliday.h"
+#include "data/basSuitou.h"
+#include "platform/base/Date.h"
+#include "platform/records/Btrieve.h"
+
+namespace aggregation::scan {
+namespace {
+
+namespace sr = data::suitou_rec;
+constexpr int16_t kLedgerDateSeqKey = 5;
+constexpr int16_t kCardCodeKey = 0;
+
+LedgerLine ledgerLineOf(const uint8_t* b) {
+    LedgerLine l;
+    l.kind = b[sr::kKind];
+    l.code3 = data::getI16(b, sr::kCode3);
+    l.code2 = data::getI16(b, sr::kCode2);
+    l.code1 = data::getI16(b, sr::kCode1);
+    l.date = data::getI32(b, sr::kDate);
+    l.cardCode = data::getI16(b, sr::kCreditCode);
+    l.kouzaCode = data::getI16(b, sr::kKouzaCode);
+    l.seqNo = data::getI16(b, sr::kSeqNo);
+    l.sourceCode = data::getI16(b, sr::kSourceCode);
+    l.amount = data::getI32(b, sr::kAmount);
+    l.cashFlg = b[sr::kCashFlg];
+    l.kouzaFlg = b[sr::kKouzaFlg];
+    l.kyuyoFlg = b[sr::kKyuyoFlg];
+    return l;
+}
+
+Instalment instalmentOf(const uint8_t* b) {
+    Instalment r;
+    r.kind = b[0];
+    r.code3 = data::getI16(b, 1);
+    r.code2 = data::getI16(b, 3);
+    r.code1 = data::getI16(b, 5);
+    r.cardCode = data::getI16(b, 7);
+    r.useDate = data::getI32(b, 9);
+    r.useSeqNo = data::getI16(b, 13);
+    r.dueDate = data::getI32(b, 15);
+    r.amount = data::getI32(b, 19);
+    return r;
+}
+
+template <class Block>
+void setKey(Block& blk, int16_t keyNo, const KeyValue& key) {
+    blk.KeyNo = keyNo;
+    blk.KeyBuf.clear();
+    blk.KeyBuf.set(key.data(), static_cast<std::size_t>(key.size()));
+}
+
+}  // namespace
+
+KeyValue& KeyValue::byte(int value) {
+    bytes_[size_++] = static_cast<uint8_t>(value);
+    return *this;
+}
+KeyValue& KeyValue::i16(int value) {
+    data::putI16(bytes_, size_, static_cast<int16_t>(value));
+    size_ += 2;
+    return *this;
+}
+KeyValue& KeyValue::i32(int32_t value) {
+    data::putI32(bytes_, size_, value);
+    size_ += 4;
+    return *this;
+}
+
+bool ledgerFirst(int16_t keyNo, const KeyValue& key, LedgerLine& line) {
+    setKey(data::gSuitouBlk, keyNo, key);
+    data::ReadGeSuitou();
+    if (data::gBtrStat != btr::kOk) return false;
+    line = ledgerLineOf(data::gSuitouBlk.Rec.data());
+    return true;
+}
+
+bool ledgerNext(LedgerLine& line) {
+    data::ReadNxtSuitou();
+    if (data::gBtrStat != btr::kOk) return false;
+    line = ledgerLineOf(data::gSuitouBlk.Rec.data());
+    return true;
+}
+
+bool instalmentFirst(int16_t keyNo, const KeyValue& key, Instalment& rec) {
+    setKey(data::gBunkatBlk, keyNo, key);
+    data::ReadGeBunkatu();
+    if (data::gBtrStat != btr::kOk) return false;
+    rec = instalmentOf(data::gBunkatBlk.Rec.data());
+    return true;
+}
+
+bool instalmentNext(Instalment& rec) {
+    data::ReadNxtBunkatu();
+    if (data::gBtrStat != btr::kOk) return false;
+    rec = instalmentOf(data::gBunkatBlk.Rec.data());
+    return true;
+}
+
+int32_t debitDay(int32_t dueDate) {
+    return data::FncHolidayShift(static_cast<int16_t>(rt::Year(dueDate)),
+                                 static_cast<int16_t>(rt::Month(dueDate)),
+                                 static_cast<int16_t>(rt::Day(dueDate)), 0);
+}
+
+bool cardOnFile(int16_t cardCode) {
+    setKey(data::gCreditBlk, kCardCodeKey, KeyValue().i16(cardCode));
+    data::ReadEqCredit();
+    return data::gBtrStat == btr::kOk;
+}
+
+bool purchaseLineCounted(const Instalment& rec) {
+    setKey(data::gSuitouBlk, kLedgerDateSeqKey, KeyValue().i32(rec.useDate).i16(rec.useSeqNo));
+    data::ReadEqSuitou();
+    if (data::gBtrStat != btr::kOk) return false;
+    const LedgerLine l = ledgerLineOf(data::gSuitouBlk.Rec.data());
+    return l.kind == rec.kind && l.code1 == rec.code1 && l.code2 == rec.code2 &&
+           l.code3 == rec.code3 && l.cardCode == rec.cardCode;
+}
+
+}  // namespace aggregation::scan

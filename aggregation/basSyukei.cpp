@@ -1,0 +1,258 @@
+#include "aggregation/basSyukei.h"
+
+#include "aggregation/HimokuSeam.h"
+#include "aggregation/SatSum.h"
+#include "aggregation/SyukeiInternal.h"
+#include "platform/base/Bytes.h"
+#include "platform/base/Date.h"
+#include "postings/skyuyo.h"
+
+namespace aggregation {
+
+std::vector<HimokuItem> gInHimokuTbl;
+int16_t gInHimokuCnt = 0;
+std::vector<HimokuItem> gOutHimokuTbl;
+int16_t gOutHimokuCnt = 0;
+std::vector<HimokuItem> gInUchiwakeTbl;
+int16_t gInUchiwakeCnt = 0;
+std::vector<HimokuItem> gOutUchiwakeTbl;
+int16_t gOutUchiwakeCnt = 0;
+std::vector<HimokuItem> gInUchiwake2Tbl;
+int16_t gInUchiwake2Cnt = 0;
+std::vector<HimokuItem> gOutUchiwake2Tbl;
+int16_t gOutUchiwake2Cnt = 0;
+std::vector<HimokuItem> gJiyuTbl;
+int16_t gJiyuCnt = 0;
+std::vector<KyuyoMeisaiKey> gKyuyoMeisaiTbl;
+int16_t gKyuyoMeisaiCnt = -1;
+std::vector<KyuyoMeisaiKey> gKyuyoMeisaiTbl2;
+int16_t gKyuyoMeisaiCnt2 = -1;
+
+int16_t gSyukeiMode = 0;
+
+namespace {
+
+const int16_t* gSyukeiModeSource = &gSyukeiMode;
+
+constexpr int16_t kLedgerDateKey = 0;
+constexpr int16_t kUseDateKey = 6;
+constexpr int16_t kDueDateKey = 7;
+constexpr int16_t kKindIncome = 0;
+constexpr int16_t kKindExpense = 1;
+// Instalments due this many days before a range may be debited inside it.
+constexpr int32_t kDueLookBack = 31;
+
+std::vector<int32_t> sumsFor(const std::vector<HimokuItem>& list, int16_t count) {
+    if (count <= 0 || static_cast<std::size_t>(count) >= list.size()) return {};
+    return std::vector<int32_t>(static_cast<std::size_t>(list[count].code1) + 1, 0);
+}
+
+void addByKind(int16_t kind, int16_t code1, int32_t amount, std::vector<int32_t>& outSums,
+               std::vector<int32_t>& inSums, int32_t& outTotal, int32_t& inTotal) {
+    if (kind == kKindIncome) SatAddAt(inSums, code1, amount, inTotal);
+    if (kind == kKindExpense) SatAddAt(outSums, code1, amount, outTotal);
+}
+
+bool itemTaken(int16_t mode, const postings::KyuyoSetItem& item, int16_t code1, int16_t code2,
+               const HimokuItem* row, int16_t itemType) {
+    switch (mode) {
+        case 0:
+            return item.itemType == itemType;
+        case 1:
+            return item.itemType == itemType && item.code1 == code1;
+        case 3:
+            return item.itemType == itemType && item.code1 == code1 && item.code2 == code2;
+        case 5:
+            return row != nullptr && item.itemType == row->rowKind && item.code1 == row->code1;
+        case 6:
+            return itemTaken(5, item, code1, code2, row, itemType) && item.code2 == row->code2;
+        case 7:
+            return itemTaken(6, item, code1, code2, row, itemType) && item.code3 == row->code3;
+        default:
+            return false;
+    }
+}
+
+int16_t elementCode(int16_t mode, const postings::KyuyoSetItem& item) {
+    return mode == 0 ? item.code1 : mode == 1 ? item.code2 : item.code3;
+}
+
+// Step 3 of the category sums, purchase basis: instalments whose purchase
+// line is no longer in the ledger as it was bought.
+void instalmentsByPurchase(int32_t fromDate, int32_t toDate, std::vector<int32_t>& outSums,
+                           std::vector<int32_t>& inSums, int32_t& outTotal, int32_t& inTotal) {
+    scan::Instalment r;
+    for (bool ok = scan::instalmentFirst(kUseDateKey, scan::KeyValue().i32(fromDate).i16(1), r);
+         ok && r.useDate <= toDate; ok = scan::instalmentNext(r)) {
+        if (!scan::cardOnFile(r.cardCode) || scan::purchaseLineCounted(r)) continue;
+        addByKind(r.kind, r.code1, r.amount, outSums, inSums, outTotal, inTotal);
+    }
+}
+
+// Step 4: every instalment debited inside the range.
+void instalmentsByDebit(int32_t fromDate, int32_t toDate, std::vector<int32_t>& outSums,
+                        std::vector<int32_t>& inSums, int32_t& outTotal, int32_t& inTotal) {
+    scan::Instalment r;
+    for (bool ok =
+             scan::instalmentFirst(kDueDateKey, scan::KeyValue().i32(fromDate - kDueLookBack), r);
+         ok; ok = scan::instalmentNext(r)) {
+        const int32_t debit = scan::debitDay(r.dueDate);
+        if (debit > toDate) break;
+        if (debit < fromDate || !scan::cardOnFile(r.cardCode)) continue;
+        addByKind(r.kind, r.code1, r.amount, outSums, inSums, outTotal, inTotal);
+    }
+}
+
+}  // namespace
+
+void BindSyukeiMode(const int16_t* source) {
+    gSyukeiModeSource = source != nullptr ? source : &gSyukeiMode;
+}
+
+int16_t SyukeiModeNow() {
+    return *gSyukeiModeSource;
+}
+
+void EraseSyukeiLists() {
+    for (auto* list : {&gInHimokuTbl, &gOutHimokuTbl, &gInUchiwakeTbl, &gOutUchiwakeTbl,
+                       &gInUchiwake2Tbl, &gOutUchiwake2Tbl, &gJiyuTbl})
+        list->clear();
+    gInHimokuCnt = gOutHimokuCnt = gInUchiwakeCnt = gOutUchiwakeCnt = 0;
+    gInUchiwake2Cnt = gOutUchiwake2Cnt = gJiyuCnt = 0;
+}
+
+namespace detail {
+
+bool PurchaseBasis() {
+    return SyukeiModeNow() == 1;
+}
+
+void DimensionCategorySums(std::vector<int32_t>& outSums, std::vector<int32_t>& inSums) {
+    outSums = sumsFor(gOutHimokuTbl, gOutHimokuCnt);
+    inSums = sumsFor(gInHimokuTbl, gInHimokuCnt);
+}
+
+KyuyoMeisaiKey SlipKeyOf(int16_t code1, int32_t date, int16_t sourceCode) {
+    std::string name;
+    seam::FncGetHimokuName(kKindIncome, code1, 0, 0, name);
+    KyuyoMeisaiKey key;
+    key.month = static_cast<int16_t>(rt::Month(date));
+    key.nameCode = sourceCode;
+    key.payKind = rt::Trim(name) == "給与" ? postings::kPaySalary : postings::kPayBonus;
+    return key;
+}
+
+bool AddSlip(const KyuyoMeisaiKey& key, std::vector<KyuyoMeisaiKey>& slipList, int16_t& slipCount) {
+    for (int16_t i = 0; i <= slipCount && i < static_cast<int16_t>(slipList.size()); ++i) {
+        const KyuyoMeisaiKey& k = slipList[i];
+        if (k.month == key.month && k.nameCode == key.nameCode && k.payKind == key.payKind)
+            return false;
+    }
+    ++slipCount;
+    slipList.resize(static_cast<std::size_t>(slipCount) + 1);
+    slipList[slipCount] = key;
+    return true;
+}
+
+void ExpandSlipIntoCategories(const KyuyoMeisaiKey& key, std::vector<int32_t>& outSums,
+                              std::vector<int32_t>& inSums, int32_t& outTotal, int32_t& inTotal) {
+    int32_t unused = 0;
+    SyukeiKyuyoMeisai(0, key.month, key.nameCode, key.payKind, 0, 0, nullptr, outSums, outTotal,
+                      kKindExpense, unused);
+    SyukeiKyuyoMeisai(0, key.month, key.nameCode, key.payKind, 0, 0, nullptr, inSums, inTotal,
+                      kKindIncome, unused);
+}
+
+}  // namespace detail
+
+void SyukeiKyuyoMeisai(int16_t mode, int16_t month, int16_t nameCode, int16_t payKind,
+                       int16_t code1, int16_t code2, const HimokuItem* row,
+                       std::vector<int32_t>& sums, int32_t& total, int16_t itemType,
+                       int32_t& rowSum) {
+    const int16_t slipKind = postings::ReadKyuyoSyurui(payKind, nameCode, month);
+    std::vector<postings::KyuyoSetItem> items;
+    int16_t count = 0;
+    postings::ReadKyuyoLayout(nameCode, slipKind, items, count);
+    int16_t payDay = 0;
+    postings::ReadKyuyoKingaku(month, payDay, payKind, nameCode, items, count);
+    for (int16_t i = 0; i < count; ++i) {
+        const postings::KyuyoSetItem& item = items[i];
+        if (!itemTaken(mode, item, code1, code2, row, itemType)) continue;
+        if (mode >= 5) {
+            SatAdd(rowSum, item.amount);
+            SatAdd(total, item.amount);
+        } else {
+            SatAddAt(sums, elementCode(mode, item), item.amount, total);
+        }
+    }
+}
+
+void SyukeiHimoku(int32_t fromDate, int32_t toDate, std::vector<int32_t>& outSums,
+                  std::vector<int32_t>& inSums, int32_t& outTotal, int32_t& inTotal,
+                  std::vector<KyuyoMeisaiKey>& slipList, int16_t& slipCount) {
+    detail::DimensionCategorySums(outSums, inSums);
+    outTotal = inTotal = 0;
+    slipList.clear();
+    slipCount = -1;
+    const bool purchaseBasis = detail::PurchaseBasis();
+    scan::LedgerLine l;
+    for (bool ok = scan::ledgerFirst(kLedgerDateKey, scan::KeyValue().i32(fromDate), l);
+         ok && l.date <= toDate; ok = scan::ledgerNext(l)) {
+        if (l.kyuyoFlg == 1) {
+            const KyuyoMeisaiKey key = detail::SlipKeyOf(l.code1, l.date, l.sourceCode);
+            if (detail::AddSlip(key, slipList, slipCount))
+                detail::ExpandSlipIntoCategories(key, outSums, inSums, outTotal, inTotal);
+        } else if (l.cardCode == 0 || purchaseBasis) {
+            addByKind(l.kind, l.code1, l.amount, outSums, inSums, outTotal, inTotal);
+        }
+    }
+    if (purchaseBasis) {
+        instalmentsByPurchase(fromDate, toDate, outSums, inSums, outTotal, inTotal);
+    } else {
+        instalmentsByDebit(fromDate, toDate, outSums, inSums, outTotal, inTotal);
+    }
+}
+
+void SyukeiKyuyoLine(const data::SuitouLine& line, std::vector<int32_t>& outSums,
+                     std::vector<int32_t>& inSums, int32_t& outTotal, int32_t& inTotal,
+                     std::vector<KyuyoMeisaiKey>& slipList, int16_t& slipCount) {
+    detail::DimensionCategorySums(outSums, inSums);
+    outTotal = inTotal = 0;
+    slipList.clear();
+    slipCount = -1;
+    if (line.kyuyoFlg != 1) return;
+    const KyuyoMeisaiKey key = detail::SlipKeyOf(line.code1, line.date, line.sourceCode);
+    detail::AddSlip(key, slipList, slipCount);
+    detail::ExpandSlipIntoCategories(key, outSums, inSums, outTotal, inTotal);
+}
+
+void SetKyuyoMeisaiList(int32_t fromDate, int32_t toDate, std::vector<KyuyoMeisaiKey>& slipList,
+                        int16_t& slipCount) {
+    slipList.clear();
+    slipCount = -1;
+    scan::LedgerLine l;
+    for (bool ok = scan::ledgerFirst(kLedgerDateKey, scan::KeyValue().i32(fromDate), l);
+         ok && l.date <= toDate; ok = scan::ledgerNext(l)) {
+        if (l.kyuyoFlg == 1)
+            detail::AddSlip(detail::SlipKeyOf(l.code1, l.date, l.sourceCode), slipList, slipCount);
+    }
+}
+
+void SyukeiCreditRiyou(int32_t fromDate, int32_t toDate,
+                       const std::vector<data::CreditEntry>& cards, int16_t cardCount,
+                       std::vector<int32_t>& sums) {
+    sums.assign(static_cast<std::size_t>(cardCount < 0 ? 0 : cardCount) + 1, 0);
+    scan::LedgerLine l;
+    for (bool ok = scan::ledgerFirst(kLedgerDateKey, scan::KeyValue().i32(fromDate), l);
+         ok && l.date <= toDate; ok = scan::ledgerNext(l)) {
+        if (l.kouzaFlg != 0 || l.cardCode == 0) continue;
+        for (int16_t j = 0; j < cardCount && j < static_cast<int16_t>(cards.size()); ++j) {
+            if (cards[j].code == l.cardCode) {
+                SatAdd(sums[j], l.amount);
+                break;
+            }
+        }
+    }
+}
+
+}  // namespace aggregation

@@ -1,0 +1,164 @@
+// Money positions at a day: account balances, the card instalments and
+// revolving payments debited from them, and the cash totals.
+#include "accounts/basRevoKikan.h"
+#include "aggregation/SatSum.h"
+#include "aggregation/SyukeiInternal.h"
+#include "aggregation/basSyukei.h"
+#include "data/basKakeiInfo.h"
+#include "platform/base/Date.h"
+
+namespace aggregation {
+namespace {
+
+constexpr int16_t kCashKey = 7;     // cash flag, date
+constexpr int16_t kAccountKey = 8;  // account flag, date
+constexpr int16_t kDueKey = 7;      // instalments by due date
+// Instalments due this many days before the year may be debited inside it.
+constexpr int32_t kDueLookBack = 10;
+
+enum class Cash { None, In, Out };
+
+// What a line does to its account: +1, -1 or 0.
+int accountSign(int16_t kind, int16_t code1) {
+    if (kind == 0) return 1;
+    if (kind == 1) return -1;
+    if (kind != 2) return 0;
+    switch (code1) {
+        case 1:
+        case 3:
+        case 6:
+        case 9:
+            return 1;
+        case 2:
+        case 4:
+        case 5:
+        case 8:
+        case 10:
+            return -1;
+        default:  // 7: card payments come off through the card procedures
+            return 0;
+    }
+}
+
+Cash cashColumn(int16_t kind, int16_t code1, int16_t cardCode) {
+    if (cardCode != 0) return (kind == 2 && code1 == 10) ? Cash::In : Cash::None;
+    if (kind == 0) return Cash::In;
+    if (kind == 1) return Cash::Out;
+    if (kind != 2) return Cash::None;
+    switch (code1) {
+        case 1:
+        case 3:
+        case 9:
+            return Cash::Out;
+        case 2:
+        case 4:
+        case 8:
+        case 10:
+            return Cash::In;
+        default:
+            return Cash::None;
+    }
+}
+
+int32_t fiscalStartFromParts() {
+    return rt::DateSerial(data::gStartYear, data::gStartMonth, data::gStartDay);
+}
+
+int accountIndex(const std::vector<data::KouzaEntry>& accounts, int16_t count, int16_t code) {
+    for (int16_t i = 0; i < count && i < static_cast<int16_t>(accounts.size()); ++i)
+        if (accounts[i].code == code) return i;
+    return -1;
+}
+
+int cardIndex(const std::vector<data::CreditEntry>& cards, int16_t count, int16_t code) {
+    for (int16_t j = 0; j < count && j < static_cast<int16_t>(cards.size()); ++j)
+        if (cards[j].code == code) return j;
+    return -1;
+}
+
+// The balance slot of an account, or nullptr when the account is not in the
+// table or the caller's array does not reach it.
+int32_t* balanceOf(const std::vector<data::KouzaEntry>& accounts, int16_t count,
+                   std::vector<int32_t>& balances, int16_t code) {
+    const int i = accountIndex(accounts, count, code);
+    if (i < 0 || static_cast<std::size_t>(i) >= balances.size()) return nullptr;
+    return &balances[static_cast<std::size_t>(i)];
+}
+
+}  // namespace
+
+void SyukeiKouzaZandaka(int32_t limitDate, const std::vector<data::KouzaEntry>& accounts,
+                        int16_t count, std::vector<int32_t>& balances) {
+    const int16_t n = count < 0 ? 0 : count;
+    balances.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (int16_t i = 0; i < n && i < static_cast<int16_t>(accounts.size()); ++i)
+        balances[i] = accounts[i].zandaka;
+    scan::LedgerLine l;
+    for (bool ok = scan::ledgerFirst(kAccountKey,
+                                     scan::KeyValue().byte(1).i32(fiscalStartFromParts()), l);
+         ok && l.date <= limitDate && l.kouzaFlg == 1; ok = scan::ledgerNext(l)) {
+        int32_t* balance = balanceOf(accounts, n, balances, l.kouzaCode);
+        if (balance == nullptr) continue;
+        const int sign = accountSign(l.kind, l.code1);
+        if (sign > 0) SatAdd(*balance, l.amount);
+        if (sign < 0) SatSub(*balance, l.amount);
+    }
+}
+
+void SyukeiBunkatuHikiotosi(int32_t limitDate, const std::vector<data::KouzaEntry>& accounts,
+                            int16_t count, std::vector<int32_t>& balances,
+                            const std::vector<data::CreditEntry>& cards, int16_t cardCount) {
+    const int32_t start = fiscalStartFromParts();
+    scan::Instalment r;
+    for (bool ok = scan::instalmentFirst(kDueKey, scan::KeyValue().i32(start - kDueLookBack), r);
+         ok; ok = scan::instalmentNext(r)) {
+        const int32_t debit = scan::debitDay(r.dueDate);
+        if (debit > limitDate) break;
+        if (debit < start) continue;
+        const int j = cardIndex(cards, cardCount, r.cardCode);
+        if (j < 0) continue;
+        int32_t* balance = balanceOf(accounts, count, balances, cards[j].kouzaCode);
+        if (balance != nullptr) SatSub(*balance, r.amount);
+    }
+}
+
+void SyukeiRevoHikiotosi(int32_t fromDate, int32_t toDate,
+                         const std::vector<data::KouzaEntry>& accounts, int16_t count,
+                         std::vector<int32_t>& balances, std::vector<data::CreditEntry>& cards,
+                         int16_t cardCount) {
+    for (int16_t j = 0; j < cardCount && j < static_cast<int16_t>(cards.size()); ++j) {
+        data::CreditEntry& card = cards[j];
+        // Only a revolving card pays by revolving: a payment left on another
+        // card's entry by an earlier run is stale and never deducted.
+        if (card.revoFlg != 1) continue;
+        bool overflowed = false;
+        card.revoDue = accounts::FncRevoPayKikan(fromDate, toDate, card.code, overflowed);
+        int32_t* balance = balanceOf(accounts, count, balances, card.kouzaCode);
+        if (balance == nullptr) continue;
+        if (overflowed) {
+            *balance = kSatMax;
+        } else {
+            SatSub(*balance, card.revoDue);
+        }
+    }
+}
+
+void SyukeiGenkin(int32_t limitDate, int32_t& outTotal, int32_t& inTotal) {
+    outTotal = inTotal = 0;
+    scan::LedgerLine l;
+    for (bool ok = scan::ledgerFirst(kCashKey, scan::KeyValue().byte(1).i32(data::gStartDate), l);
+         ok && l.date <= limitDate && l.cashFlg == 1; ok = scan::ledgerNext(l)) {
+        switch (cashColumn(l.kind, l.code1, l.cardCode)) {
+            case Cash::In:
+                SatAdd(inTotal, l.amount);
+                break;
+            case Cash::Out:
+                SatAdd(outTotal, l.amount);
+                break;
+            case Cash::None:
+                break;
+        }
+    }
+}
+
+}  // namespace aggregation

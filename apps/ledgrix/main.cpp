@@ -1,0 +1,87 @@
+// The ledger program as a desktop application: the host that creates the
+// automation class, starts it in the mode the command line asks for and runs
+// until the class reports the end of its run.
+//
+//   ledgrix                               normal start (MainShow)
+//   ledgrix --backup                      the backup and recovery window alone
+//   ledgrix --convert "<folder> , <digit>"  take over an older version's data
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "apps/ledgrix/Subsystems.h"
+#include "platform/forms/Runtime.h"
+#include "shell/clsKakeibo.h"
+
+#ifdef LEDGRIX_WITH_QT
+#include <QApplication>
+
+#include "platform/qt/QtBackend.h"
+#endif
+
+namespace {
+
+enum class Mode { Main, Backup, Convert, Usage };
+
+struct Command {
+    Mode mode = Mode::Usage;
+    std::string convertText;
+};
+
+Command parse(int argc, char** argv) {
+    Command c;
+    if (argc == 1) {
+        c.mode = Mode::Main;
+    } else if (argc == 2 && std::strcmp(argv[1], "--backup") == 0) {
+        c.mode = Mode::Backup;
+    } else if (argc == 3 && std::strcmp(argv[1], "--convert") == 0) {
+        c.mode = Mode::Convert;
+        c.convertText = argv[2];
+    }
+    return c;
+}
+
+// Starts the run; returns true when it has already ended.
+bool start(shell::clsKakeibo& kakeibo, Command& command) {
+    switch (command.mode) {
+        case Mode::Main:
+            kakeibo.MainShow();
+            break;
+        case Mode::Backup:
+            kakeibo.BackUpShow();
+            break;
+        case Mode::Convert:
+            kakeibo.ConvertStart(command.convertText);
+            return true;
+        case Mode::Usage:
+            return true;
+    }
+    return kakeibo.ended();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Command command = parse(argc, argv);
+    if (command.mode == Mode::Usage) {
+        std::fprintf(stderr,
+                     "使い方: ledgrix [--backup | --convert \"<フォルダ> , <バージョン>\"]\n");
+        return 2;
+    }
+#ifdef LEDGRIX_WITH_QT
+    QApplication app(argc, argv);
+    qtui::QtBackend backend;
+    ledgrix::RegisterSubsystems();
+    shell::clsKakeibo kakeibo;
+    auto finish = [] { forms::runtime().end(); };
+    kakeibo.KakeiboEnd.connect(finish);
+    kakeibo.BackupEnd.connect(finish);
+    if (start(kakeibo, command)) return 0;
+    backend.exec();
+    return 0;
+#else
+    (void)start;
+    std::fprintf(stderr, "ledgrix: この環境には画面の部品（Qt）がありません。\n");
+    return 1;
+#endif
+}

@@ -1,0 +1,10 @@
+#include "categories/Links.h"
+
+namespace categories {
+
+CategoryLinks& Links() {
+    static CategoryLinks links;
+    return links;
+}
+
+}  // namespace categories

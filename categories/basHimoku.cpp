@@ -1,0 +1,235 @@
+#include "categories/basHimoku.h"
+
+#include <cstring>
+
+#include "data/basFileCreate.h"
+#include "platform/base/Bytes.h"
+#include "platform/base/Cp932.h"
+#include "shell/basString.h"
+
+namespace categories {
+
+data::BtrFileBlock<HimokuBuf> gHimokuBlk;
+btr::KeyBuf& gHimokuKey = gHimokuBlk.KeyBuf;
+int16_t& gHimokuKeyNo = gHimokuBlk.KeyNo;
+
+namespace {
+
+constexpr int16_t kFileNo = data::kFileHimoku;
+
+// The record manager creates and owns the file through these routines.
+const bool kRegistered = [] {
+    data::RegisterFile(kFileNo, gHimokuBlk, OpenHimokuOfLedger, CloseHimoku);
+    return true;
+}();
+
+std::string label(const char* operation) {
+    return std::string("費目") + operation;
+}
+
+void put16(uint8_t* at, int16_t v) {
+    rt::putInt16LE(rt::Field(at, 2), v);
+}
+int16_t get16(const uint8_t* at) {
+    return rt::getInt16LE(rt::ConstField(at, 2));
+}
+
+std::string rawText(const uint8_t* bytes, std::size_t n) {
+    return rt::fromCp932Lenient(std::string_view(reinterpret_cast<const char*>(bytes), n));
+}
+
+// A keyed read through the shared block; the record is filled when the
+// status is one of fillOn.
+void readKeyed(int16_t op, HimokuRec& rec, std::initializer_list<int16_t> quiet,
+               std::initializer_list<int16_t> fillOn, const char* operation) {
+    HimokuBuf buf{};
+    uint32_t len = kHimokuRecLen;
+    data::BtrReadKeyed(kFileNo, gHimokuBlk, op, buf.data(), len, quiet, label(operation));
+    for (int16_t s : fillOn) {
+        if (data::gBtrStat == s) {
+            ConvHimokuRec(buf, rec, 0);
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+void ConvHimokuRec(HimokuBuf& buf, HimokuRec& rec, int16_t direction) {
+    if (direction == 0) {
+        rec.kind = buf[0];
+        rec.level = buf[1];
+        rec.code3 = get16(&buf[2]);
+        rec.code2 = get16(&buf[4]);
+        rec.code1 = get16(&buf[6]);
+        std::memcpy(rec.name.data(), &buf[8], kHimokuNameLen);
+        std::memcpy(rec.unit.data(), &buf[28], kHimokuUnitLen);
+        rec.protect = buf[38];
+        rec.order = get16(&buf[39]);
+        rec.pack = get16(&buf[41]);
+        rec.days = get16(&buf[43]);
+        std::memcpy(rec.yomi.data(), &buf[45], kHimokuYomiLen);
+        return;
+    }
+    buf[0] = static_cast<uint8_t>(rec.kind);
+    buf[1] = static_cast<uint8_t>(rec.level);
+    put16(&buf[2], rec.code3);
+    put16(&buf[4], rec.code2);
+    put16(&buf[6], rec.code1);
+    std::memcpy(&buf[8], rec.name.data(), kHimokuNameLen);
+    std::memcpy(&buf[28], rec.unit.data(), kHimokuUnitLen);
+    buf[38] = static_cast<uint8_t>(rec.protect);
+    put16(&buf[39], rec.order);
+    put16(&buf[41], rec.pack);
+    put16(&buf[43], rec.days);
+    std::memcpy(&buf[45], rec.yomi.data(), kHimokuYomiLen);
+}
+
+void SetHimokuKey(int16_t keyNo, const HimokuRec& rec) {
+    gHimokuKeyNo = keyNo;
+    uint8_t* k = gHimokuKey.data();
+    const auto kindByte = static_cast<uint8_t>(rec.kind);
+    const auto levelByte = static_cast<uint8_t>(rec.level);
+    switch (keyNo) {
+        case 0:
+            k[0] = kindByte;
+            break;
+        case 1:
+            k[0] = kindByte;
+            k[1] = levelByte;
+            break;
+        case 2:
+            k[0] = kindByte;
+            k[1] = levelByte;
+            put16(k + 2, rec.code1);
+            break;
+        case 3:
+            k[0] = kindByte;
+            k[1] = levelByte;
+            put16(k + 2, rec.code2);
+            put16(k + 4, rec.code1);
+            break;
+        case 4:
+            k[0] = kindByte;
+            k[1] = levelByte;
+            put16(k + 2, rec.code3);
+            put16(k + 4, rec.code2);
+            put16(k + 6, rec.code1);
+            break;
+        case 5:
+            k[0] = kindByte;
+            k[1] = levelByte;
+            std::memcpy(k + 2, rec.name.data(), kHimokuNameLen);
+            break;
+        case 6:
+            k[0] = kindByte;
+            k[1] = levelByte;
+            put16(k + 2, rec.code1);
+            std::memcpy(k + 4, rec.name.data(), kHimokuNameLen);
+            break;
+        case 7:
+            k[0] = kindByte;
+            put16(k + 1, rec.code1);
+            break;
+        case 8:
+            k[0] = kindByte;
+            put16(k + 1, rec.code2);
+            put16(k + 3, rec.code1);
+            break;
+        default:
+            break;
+    }
+}
+
+void OpenHimoku(const std::string& folder) {
+    (void)kRegistered;
+    const int16_t state = data::gFileState[kFileNo];
+    if (state == data::kStateOpen || state == data::kStateAbsent) return;
+    std::string name = "Himoku.dat";
+    std::string dir = folder;
+    shell::SetBtrFileName(name, dir, rt::Field(data::gBtrFileName.data(), btr::KeyBuf::kKeyBytes));
+    gHimokuBlk.DataLen = 5;
+    data::gBtrStat =
+        btr::BTRV(btr::kOpOpen, gHimokuBlk.PosBlk, data::gOwnerName, gHimokuBlk.DataLen,
+                  data::gBtrFileName, static_cast<uint16_t>(data::gBtrKeyLen), 0);
+    if (data::gBtrStat == btr::kFileNotFound) {
+        int16_t fileNo = kFileNo;
+        data::CreateFileByNo(fileNo);
+    } else if (data::gBtrStat != btr::kOk) {
+        data::SubBtrError(data::gBtrStat, label("ファイル オープン"));
+        return;
+    }
+    // A creation that failed and was waved on leaves the file closed.
+    if (gHimokuBlk.PosBlk.isOpen()) data::gFileState[kFileNo] = data::kStateOpen;
+    gHimokuBlk.DataLen = kHimokuRecLen;
+}
+
+void OpenHimokuOfLedger() {
+    OpenHimoku(data::gKakeiboPath);
+}
+
+void CloseHimoku() {
+    HimokuBuf buf{};
+    data::BtrCloseFile(kFileNo, gHimokuBlk, buf.data(), label("ファイル クローズ"));
+}
+
+void ReadEqHimoku(HimokuRec& rec) {
+    readKeyed(btr::kOpGetEqual, rec, {4, 9}, {0}, "ファイル ReadEQ");
+}
+void ReadLeHimoku(HimokuRec& rec) {
+    readKeyed(btr::kOpGetLessOrEqual, rec, {9}, {0, 9}, "ファイル ReadGtorEQ");
+}
+void ReadGeHimoku(HimokuRec& rec) {
+    readKeyed(btr::kOpGetGreaterOrEqual, rec, {9}, {0}, "ファイル ReadGtorEQ");
+}
+void ReadGtHimoku(HimokuRec& rec) {
+    readKeyed(btr::kOpGetGreater, rec, {9}, {0, 9}, "ファイル ReadGtorEQ");
+}
+void ReadLstHimoku(HimokuRec& rec) {
+    readKeyed(btr::kOpGetLast, rec, {9}, {0}, "ファイル ReadLST");
+}
+
+void ReadNxtHimoku(HimokuRec& rec) {
+    HimokuBuf buf{};
+    uint32_t len = kHimokuRecLen;
+    data::BtrReadStep(gHimokuBlk, btr::kOpGetNext, buf.data(), len, label("ファイル ReadNXT"));
+    if (data::gBtrStat == btr::kOk || data::gBtrStat == btr::kEndOfFile) ConvHimokuRec(buf, rec, 0);
+}
+
+void UpdateHimoku(HimokuRec& rec) {
+    HimokuBuf buf{};
+    ConvHimokuRec(buf, rec, 1);
+    uint32_t len = kHimokuRecLen;
+    data::BtrUpdate(gHimokuBlk, buf.data(), len, label("ファイル Update"));
+}
+
+void WriteHimoku(HimokuRec& rec) {
+    HimokuBuf buf{};
+    ConvHimokuRec(buf, rec, 1);
+    uint32_t len = kHimokuRecLen;
+    data::BtrInsert(kFileNo, gHimokuBlk, buf.data(), len, label("ファイル Write"));
+}
+
+void DeleteHimoku() {
+    HimokuBuf buf{};
+    uint32_t len = kHimokuRecLen;
+    data::BtrDelete(gHimokuBlk, buf.data(), len, label("ファイル 削除"));
+}
+
+std::string HimokuName(const HimokuRec& rec) {
+    return shell::BytesToStr(rec.name);
+}
+std::string HimokuNameRaw(const HimokuRec& rec) {
+    return rawText(rec.name.data(), rec.name.size());
+}
+std::string HimokuYomi(const HimokuRec& rec) {
+    return shell::BytesToStr(rec.yomi);
+}
+std::string HimokuUnit(const HimokuRec& rec) {
+    return shell::BytesToStr(rec.unit);
+}
+std::string HimokuUnitRaw(const HimokuRec& rec) {
+    return rawText(rec.unit.data(), rec.unit.size());
+}
+
+}  // namespace categories

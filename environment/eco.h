@@ -1,0 +1,126 @@
+#pragma once
+// The environmental record files of a ledger and their routines: the
+// packaging-kind master with the environmental settings ("Pack.dat"), the
+// recycle kinds ("Recycle.dat"), the daily garbage diary ("Dust1<yy>.dat"),
+// the daily garbage per packaging kind ("Dust2<yy>.dat") and the companion
+// records of the ledger lines ("SuiSub<yy>.dat").
+//
+// Each file has one cursor, one key buffer (the key value, then the key
+// number in bytes 254-255) and, for all but the companion file, the fields of
+// the current record. A caller fills the key buffer, calls a positioning read,
+// tests gBtrStat and the fields, and goes on with the next-read. Every routine
+// leaves its status in data::gBtrStat; unexpected statuses end the program
+// through data::SubBtrError.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "data/basSuitou.h"
+#include "platform/records/Btrieve.h"
+
+namespace environment {
+
+// ---- Key buffers ----------------------------------------------------------------
+extern btr::KeyBuf& gPackKey;
+extern btr::KeyBuf& gRecycleKey;
+extern btr::KeyBuf& gSuiSubKey;
+extern btr::KeyBuf& gDust1Key;
+extern btr::KeyBuf& gDust2Key;
+
+// ---- "Pack.dat" fields (102-byte PackRec) -----------------------------------------
+inline constexpr int16_t kPackKind = 0;        // packaging kind
+inline constexpr int16_t kPackRawSetting = 1;  // raw-garbage setting (codes 1-3)
+inline constexpr int16_t kPackPurchase = 2;    // purchase item
+extern int16_t gPackCode;
+extern std::string gPackName;  // 20 bytes
+extern int16_t gPackType;
+extern std::string gPackTani;     // 10 bytes
+extern std::string gPackRecycle;  // 20 bytes
+extern float gPackCO2;
+extern float gPackNOx;
+extern int16_t gPackCode1;
+extern int16_t gPackCode2;
+extern int16_t gPackCode3;
+extern float gPackWeight;  // kilograms; stored as whole grams
+
+// ---- "Recycle.dat" fields (52-byte RecycleRec) ----------------------------------------
+extern int16_t gRecycleCode;
+extern std::string gRecycleName;  // 20 bytes
+
+// ---- "Dust1<yy>.dat" fields (42 + 70 n bytes) ------------------------------------------
+inline constexpr int kDust1MaxItems = 10;
+inline constexpr int kDust1FixedLen = 42;
+inline constexpr int kDust1ItemLen = 70;
+inline constexpr uint32_t kDust1MaxLen = 742;
+struct Dust1Item {
+    std::string name;    // 30 bytes
+    std::string remark;  // 40 bytes
+};
+extern int32_t gDust1Date;
+extern int16_t gDust1Small;
+extern int16_t gDust1Medium;
+extern int16_t gDust1Large;
+extern int16_t gDust1Count;
+extern std::array<Dust1Item, kDust1MaxItems> gDust1Items;
+extern uint32_t gDust1Len;  // set to 42 + 70 n by the writer before an insert or update
+
+// ---- "Dust2<yy>.dat" fields (44-byte Dust2Rec) -------------------------------------------
+extern int32_t gDust2Date;
+extern int16_t gDust2PackCode;
+extern int32_t gDust2Recycle;
+extern int32_t gDust2Discard;
+
+// ---- Converters: mode 1 record -> fields, 2 fields -> record, other nothing ----------------
+void ChgPackRec(uint8_t* rec, int16_t mode);     // 102 bytes
+void ChgRecycleRec(uint8_t* rec, int16_t mode);  // 52 bytes
+void ChgDust1Rec(uint8_t* rec, int16_t mode);    // 742 bytes
+void ChgDust2Rec(uint8_t* rec, int16_t mode);    // 44 bytes
+
+// ---- Routines ---------------------------------------------------------------------------
+void OpenPack();
+void ClosePack();
+void ReadEqPack();
+void ReadLtPack();
+void ReadNxtPack();
+void WritePack();
+void UpdatePack();
+void DeletePack();
+
+void OpenRecycle();
+void CloseRecycle();
+void ReadEqRecycle();
+void ReadFstRecycle();
+void ReadLstRecycle();
+void ReadNxtRecycle();
+void WriteRecycle();
+void UpdateRecycle();
+void DeleteRecycle();
+
+void OpenSuiSub();
+void CloseSuiSub();
+void ReadEqSuiSub(data::SuiSubRec& rec);
+void ReadGeSuiSub(data::SuiSubRec& rec);
+void ReadNxtSuiSub(data::SuiSubRec& rec);
+void WriteSuiSub(data::SuiSubRec& rec);
+void UpdateSuiSub(data::SuiSubRec& rec);
+void DeleteSuiSub();
+
+void OpenDust1();
+void CloseDust1();
+void ReadEqDust1();
+void ReadGeDust1();
+void ReadNxtDust1();
+void WriteDust1();
+void UpdateDust1();
+void DeleteDust1();
+
+void OpenDust2();
+void CloseDust2();
+void ReadEqDust2();
+void ReadGeDust2();
+void ReadNxtDust2();
+void WriteDust2();
+void UpdateDust2();
+void DeleteDust2();
+
+}  // namespace environment

@@ -1,0 +1,81 @@
+#include "platform/qt/Dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+#include "platform/print/PrinterSetup.h"
+
+namespace qtui {
+
+namespace {
+
+QString qs(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+void japaneseLabels(QFileDialog& dialog, bool save) {
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("場所:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("ファイル名:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("ファイルの種類:"));
+    dialog.setLabelText(QFileDialog::Accept,
+                        save ? QStringLiteral("保存(&S)") : QStringLiteral("開く(&O)"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("キャンセル"));
+}
+
+}  // namespace
+
+QString nameFilterOf(const forms::FileFilter& filter) {
+    // Qt takes the patterns from the last parentheses, space-separated.
+    QString patterns = qs(filter.patterns);
+    patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+    return qs(filter.description) + QStringLiteral(" (") + patterns + QLatin1Char(')');
+}
+
+std::optional<forms::FileDialogAnswer> QtDialogBackend::fileDialog(
+    const forms::FileDialogRequest& request) {
+    QFileDialog dialog(QApplication::activeWindow());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setWindowTitle(!request.title.empty()
+                              ? qs(request.title)
+                              : (request.save ? QStringLiteral("名前を付けて保存")
+                                              : QStringLiteral("ファイルを開く")));
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    japaneseLabels(dialog, request.save);
+    QStringList filters;
+    for (const forms::FileFilter& f : request.filters) filters << nameFilterOf(f);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const int index = std::clamp(request.filterIndex, 1, static_cast<int>(filters.size()));
+        dialog.selectNameFilter(filters[index - 1]);
+    }
+    if (!request.initDir.empty()) dialog.setDirectory(qs(request.initDir));
+    if (!request.fileName.empty()) dialog.selectFile(qs(request.fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    forms::FileDialogAnswer answer;
+    answer.fileName = dialog.selectedFiles().first().toStdString();
+    answer.filterIndex =
+        std::max(1, static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1);
+    return answer;
+}
+
+bool QtDialogBackend::printerSetup(std::int32_t) {
+    return prn::showPrinterSetup();
+}
+
+std::optional<std::string> chooseFolder(const std::string& title, const std::string& start,
+                                        QWidget* parent) {
+    QFileDialog dialog(parent ? parent : QApplication::activeWindow());
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setWindowTitle(title.empty() ? QStringLiteral("フォルダーの選択") : qs(title));
+    japaneseLabels(dialog, false);
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("フォルダー:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("選択"));
+    if (!start.empty()) dialog.setDirectory(qs(start));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    return dialog.selectedFiles().first().toStdString();
+}
+
+}  // namespace qtui

@@ -1,0 +1,583 @@
+#include "platform/qt/FormWindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDateTime>
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QWindow>
+#include <algorithm>
+
+#include "platform/forms/Canvas.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/FlexGrid.h"
+#include "platform/forms/Input.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/forms/Runtime.h"
+#include "platform/qt/KeyMap.h"
+#include "platform/qt/ListPainter.h"
+#include "platform/sys/Ime.h"
+#include "platform/sys/WindowFlags.h"
+
+namespace qtui {
+
+// The rendering of an AutoRedraw form, kept until its list changes.
+class SurfaceCache {
+  public:
+    QPixmap pixmap;
+};
+
+namespace {
+
+// Activation the program itself asked for: the window system's echo of it
+// must not be taken for a user's click on another window.
+qint64& lastProgrammaticActivation() {
+    static qint64 at = 0;
+    return at;
+}
+
+bool programmaticActivationPending() {
+    return QDateTime::currentMSecsSinceEpoch() - lastProgrammaticActivation() < 500;
+}
+
+sys::WindowHandle handleOf(const forms::Form& form) {
+    return static_cast<sys::WindowHandle>(form.hWnd());
+}
+
+bool isKana(const QString& text) {
+    if (text.isEmpty()) return false;
+    return std::all_of(text.begin(), text.end(), [](QChar ch) {
+        const ushort u = ch.unicode();
+        return (u >= 0x3041 && u <= 0x30FF) || (u >= 0xFF66 && u <= 0xFF9F);
+    });
+}
+
+// Controls the input method writes into.
+bool takesText(const forms::Control* c) {
+    if (const auto* box = dynamic_cast<const forms::TextBox*>(c))
+        return !box->locked() && box->imeMode() != 3;
+    if (const auto* combo = dynamic_cast<const forms::ComboBox*>(c))
+        return combo->style() == 0 && !combo->locked();
+    // The grid's cell editor.
+    return dynamic_cast<const forms::FlexGrid*>(c) != nullptr;
+}
+
+bool printableText(const QString& text) {
+    if (text.isEmpty()) return false;
+    return std::all_of(text.begin(), text.end(),
+                       [](QChar ch) { return ch.unicode() >= 0x20 && ch.unicode() != 0x7F; });
+}
+
+// Ctrl+C, Ctrl+X and Ctrl+V in a text box, after the key's own events: the
+// clipboard as the desktop's edit fields offer it. A paste is typed, so the
+// field's key filters and length limits see every character.
+void clipboardAction(forms::Control* focused, int qtKey, Qt::KeyboardModifiers mods) {
+    auto* box = dynamic_cast<forms::TextBox*>(focused);
+    if (!box || (mods & (Qt::AltModifier | Qt::ShiftModifier)) || !(mods & Qt::ControlModifier))
+        return;
+    if (!forms::runtime().acceptsInput(*box) || !box->hasFocus()) return;
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const bool secret = !box->passwordChar().empty();
+    if ((qtKey == Qt::Key_C || qtKey == Qt::Key_X) && box->selLength() > 0 && !secret)
+        clipboard->setText(QString::fromStdString(box->selText()));
+    if (qtKey == Qt::Key_X && box->selLength() > 0 && !box->locked() && !secret)
+        box->setSelText("");
+    if (qtKey == Qt::Key_V && !box->locked()) {
+        QString text = clipboard->text();
+        if (!box->multiLine())
+            text = text.section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0);
+        if (!text.isEmpty()) forms::input::type(*box, text.toStdString());
+    }
+}
+
+}  // namespace
+
+void deliverKey(forms::Form& form, QKeyEvent* e) {
+    if (!form.loaded()) return;
+    const Qt::KeyboardModifiers mods = e->modifiers();
+    forms::Control* focused = form.activeControl();
+    const bool typed = printableText(e->text()) && focused &&
+                       !(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::KeypadModifier));
+    if (typed) {
+        forms::input::type(*focused, e->text().toStdString());
+    } else if (const std::int16_t code = keyCodeOf(e->key(), mods)) {
+        forms::input::key(form, code, shiftOf(mods));
+        if (form.loaded()) clipboardAction(form.activeControl(), e->key(), mods);
+    }
+    inputDelivered();
+}
+
+FormWindow::FormWindow(forms::Form& form) : form_(form), formLife_(form.lifeToken()) {
+    setAttribute(Qt::WA_InputMethodEnabled, true);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setObjectName(QString::fromStdString(form.name()));
+    if (form.isMdiParent()) {
+        mdiArea_ = new QMdiArea(this);
+        mdiArea_->setBackground(qtColor(draw::systemColor(draw::kApplicationWorkspace)));
+        mdiArea_->setFocusPolicy(Qt::NoFocus);
+        QObject::connect(mdiArea_, &QMdiArea::subWindowActivated, this, [](QMdiSubWindow* sub) {
+            auto* child = sub ? dynamic_cast<FormWindow*>(sub->widget()) : nullptr;
+            if (!child || !child->alive() || programmaticActivationPending()) return;
+            if (forms::runtime().activeForm() != &child->form()) {
+                forms::input::activate(child->form());
+                inputDelivered();
+            }
+        });
+    }
+    surface_ = std::make_unique<SurfaceCache>();
+    createViews();
+}
+
+FormWindow::~FormWindow() = default;
+
+QWidget* FormWindow::frameWidget() {
+    if (sub_) return sub_.data();
+    return this;
+}
+
+// ---- Views ---------------------------------------------------------------------
+
+QWidget* FormWindow::hostFor(forms::Control& control) {
+    if (forms::Control* container = control.container())
+        if (ControlView* host = viewOf(*container)) return host->childHost();
+    return this;
+}
+
+ControlView* FormWindow::viewOf(forms::Control& control) {
+    if (auto it = views_.find(&control); it != views_.end()) return it->data();
+    ControlView* view = makeView(control, hostFor(control));
+    views_.insert(&control, view);
+    if (!view) return nullptr;
+    view->sync();
+    if (view->lightweight()) view->lower();
+    return view;
+}
+
+void FormWindow::createViews() {
+    std::vector<ControlView*> light;
+    for (forms::Control* c : form_.controls()) {
+        if (views_.contains(c)) continue;
+        ControlView* view = makeView(*c, hostFor(*c));
+        views_.insert(c, view);
+        if (!view) continue;
+        view->sync();
+        if (view->lightweight()) light.push_back(view);
+    }
+    // Labels, images, shapes and lines lie under the other controls, in the
+    // order they were created.
+    for (auto it = light.rbegin(); it != light.rend(); ++it) (*it)->lower();
+    if (mdiArea_) mdiArea_->lower();
+    layoutMdiArea();
+}
+
+void FormWindow::reconcile() {
+    if (formLife_.expired()) return;
+    const auto& controls = form_.controls();
+    for (auto it = views_.begin(); it != views_.end();) {
+        if (std::find(controls.begin(), controls.end(), it.key()) == controls.end()) {
+            if (ControlView* view = it.value().data()) {
+                view->hide();
+                view->deleteLater();
+            }
+            it = views_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (!form_.loaded()) return;
+    for (forms::Control* c : controls)
+        if (!views_.contains(c)) viewOf(*c);
+}
+
+void FormWindow::removeView(forms::Control* control) {
+    auto it = views_.find(control);
+    if (it == views_.end()) return;
+    // The view may be the one whose input is being handled now.
+    if (ControlView* view = it->data()) {
+        view->hide();
+        view->deleteLater();
+    }
+    views_.erase(it);
+    if (shownFocus_ == control) shownFocus_ = nullptr;
+}
+
+void FormWindow::syncControl(forms::Control& control, std::string_view property) {
+    ControlView* view = viewOf(control);
+    if (view) {
+        view->propertyChanged(property);
+        if (property == "ZOrder") view->raise();
+    }
+    // A container's Enabled changes the look of what it holds, and a tab
+    // control's current tab which of its controls show.
+    if (property == "Enabled")
+        for (auto& v : views_)
+            if (v) v->update();
+    if (property == "Tab")
+        for (auto it = views_.begin(); it != views_.end(); ++it)
+            if (it.value() && it.key()->container() == &control) it.value()->sync();
+    if (dynamic_cast<forms::PictureBox*>(&control) && property != "Refresh") layoutMdiArea();
+    if (&control == form_.activeControl()) refreshFocus();
+}
+
+void FormWindow::syncForm(std::string_view property) {
+    if (!alive()) return;
+    if (property == "Caption") {
+        frameWidget()->setWindowTitle(QString::fromStdString(form_.caption()));
+    } else if (property == "Geometry") {
+        applyGeometry();
+    } else if (property == "Visible") {
+        applyVisible();
+    } else if (property == "BorderStyle" || property == "ControlBox") {
+        applyFlags();
+        applyGeometry();
+    } else if (property == "WindowState") {
+        applyVisible();
+    } else if (property == "Enabled") {
+        for (auto& v : views_)
+            if (v) v->update();
+    } else if (property == "Drawing") {
+        surface_->pixmap = QPixmap();  // an AutoRedraw rendering is out of date
+    }
+    update();
+}
+
+ControlView* FormWindow::focusedView() const {
+    forms::Control* c = form_.activeControl();
+    if (!c) return nullptr;
+    auto it = views_.find(c);
+    return it == views_.end() ? nullptr : it->data();
+}
+
+void FormWindow::refreshFocus() {
+    if (!alive()) return;
+    forms::Control* now = forms::runtime().activeForm() == &form_ ? form_.activeControl() : nullptr;
+    if (now == shownFocus_) return;
+    if (auto it = views_.find(shownFocus_); it != views_.end() && it->data()) {
+        it->data()->setPreedit({});
+        it->data()->update();
+    }
+    const bool composing = !lastKana_.isEmpty();
+    shownFocus_ = now;
+    lastKana_.clear();
+    if (ControlView* v = focusedView()) v->update();
+    if (QGuiApplication::focusObject() == this) {
+        // A conversion in progress is dropped: the runtime has already moved
+        // the focus, so its text would land in the wrong field.
+        if (composing) QGuiApplication::inputMethod()->reset();
+        QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImCursorRectangle);
+    }
+}
+
+// ---- Window --------------------------------------------------------------------
+
+void FormWindow::applyGeometry() {
+    applying_ = true;
+    const QSize client(toPx(form_.scaleWidth()), toPx(form_.scaleHeight()));
+    const QPoint at(toPx(form_.left()), toPx(form_.top()));
+    if (sub_) {
+        sub_->move(at);
+        sub_->resize(toPx(form_.width()), toPx(form_.height()));
+    } else {
+        const bool fixed = form_.borderStyle() != 2;
+        if (fixed)
+            setFixedSize(client);
+        else {
+            setMinimumSize(0, 0);
+            setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+            resize(client);
+        }
+        move(at);
+    }
+    layoutMdiArea();
+    applying_ = false;
+}
+
+void FormWindow::applyFlags() {
+    QWidget* w = frameWidget();
+    Qt::WindowFlags flags = sub_ ? Qt::SubWindow : Qt::Window;
+    const int border = form_.borderStyle();
+    if (border == 0) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
+        if (border == 2) flags |= Qt::WindowMinMaxButtonsHint;
+        if (border == 1) flags |= Qt::WindowMinimizeButtonHint;
+        if (form_.controlBox() && sys::closeEnabled(handleOf(form_)))
+            flags |= Qt::WindowCloseButtonHint;
+    }
+    if (!sub_ && sys::isTopMost(handleOf(form_))) flags |= Qt::WindowStaysOnTopHint;
+    if (w->windowFlags() == flags) return;
+    const bool shown = w->isVisible();
+    applying_ = true;
+    w->setWindowFlags(flags);
+    if (shown) {
+        w->setAttribute(Qt::WA_ShowWithoutActivating, true);
+        w->show();
+        w->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
+    applying_ = false;
+}
+
+void FormWindow::closePopups() {
+    for (QWidget* child : findChildren<QWidget*>())
+        if (child->isWindow() && child->isVisible()) child->hide();
+}
+
+void FormWindow::applyVisible() {
+    QWidget* w = frameWidget();
+    if (!form_.visible()) {
+        closePopups();
+        w->hide();
+        return;
+    }
+    applying_ = true;
+    w->setWindowTitle(QString::fromStdString(form_.caption()));
+    if (!sub_) {
+        if (forms::Form* owner = form_.owner()) {
+            // The owner's window keeps this one above it.
+            winId();
+            const auto& all = forms::runtime().forms();
+            if (std::find(all.begin(), all.end(), owner) != all.end())
+                for (QWidget* top : QApplication::topLevelWidgets())
+                    if (auto* fw = dynamic_cast<FormWindow*>(top);
+                        fw && &fw->form() == owner && fw->windowHandle())
+                        windowHandle()->setTransientParent(fw->windowHandle());
+        }
+    }
+    switch (form_.windowState()) {
+        case 1:
+            w->showMinimized();
+            break;
+        case 2:
+            w->showMaximized();
+            break;
+        default:
+            if (w->isMaximized() || w->isMinimized())
+                w->showNormal();
+            else
+                w->show();
+    }
+    applying_ = false;
+}
+
+namespace {
+
+// Headless platforms (tests, screenshots) have no stacking to change.
+bool windowSystemStacks() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+}  // namespace
+
+void FormWindow::bringToFront() {
+    lastProgrammaticActivation() = QDateTime::currentMSecsSinceEpoch();
+    if (!windowSystemStacks()) {
+        if (sub_)
+            if (QMdiArea* area = sub_->mdiArea()) area->setActiveSubWindow(sub_);
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (sub_) {
+        if (QMdiArea* area = sub_->mdiArea()) area->setActiveSubWindow(sub_);
+        sub_->raise();
+        if (QWidget* top = sub_->window()) top->activateWindow();
+    } else {
+        raise();
+        activateWindow();
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+void FormWindow::layoutMdiArea() {
+    if (!alive()) return;
+    // Aligned picture boxes take the full width at the top or bottom; an MDI
+    // main window's client area fills the rest.
+    int top = 0, bottom = height();
+    for (forms::Control* c : form_.controls()) {
+        auto* box = dynamic_cast<forms::PictureBox*>(c);
+        if (!box || box->container() || box->align() < 1 || box->align() > 2 || !box->visible())
+            continue;
+        ControlView* v = viewOf(*box);
+        if (!v) continue;
+        const int h = toPx(box->height());
+        if (box->align() == 1) {
+            v->setGeometry(0, top, width(), h);
+            top += h;
+        } else {
+            bottom -= h;
+            v->setGeometry(0, bottom, width(), h);
+        }
+    }
+    if (mdiArea_) mdiArea_->setGeometry(0, top, width(), std::max(0, bottom - top));
+}
+
+void FormWindow::closeRequested() {
+    if (!alive() || !sys::closeEnabled(handleOf(form_))) return;
+    forms::input::closeBox(form_);
+    inputDelivered();
+}
+
+// ---- Painting ------------------------------------------------------------------
+
+void FormWindow::paintEvent(QPaintEvent*) {
+    if (formLife_.expired()) return;
+    QPainter p(this);
+    p.fillRect(rect(), qtColor(form_.backColor()));
+    const QPixmap picture = loadPicture(form_.picture());
+    if (!picture.isNull()) p.drawPixmap(0, 0, picture);
+    const auto* surface = dynamic_cast<const forms::Canvas*>(&form_);
+    if (!surface) return;
+    if (!form_.autoRedraw()) {
+        paintList(p, surface->drawing(), screenScale());
+        return;
+    }
+    if (surface_->pixmap.isNull() || surface_->pixmap.size() != size()) {
+        surface_->pixmap = QPixmap(size());
+        surface_->pixmap.fill(Qt::transparent);
+        QPainter cp(&surface_->pixmap);
+        paintList(cp, surface->drawing(), screenScale());
+    }
+    p.drawPixmap(0, 0, surface_->pixmap);
+}
+
+// ---- Input ---------------------------------------------------------------------
+
+bool FormWindow::event(QEvent* e) {
+    switch (e->type()) {
+        case QEvent::ShortcutOverride:
+            // Every key belongs to the runtime.
+            e->accept();
+            return true;
+        case QEvent::KeyPress:
+            keyPressEvent(static_cast<QKeyEvent*>(e));
+            return true;
+        case QEvent::KeyRelease:
+            return true;
+        default:
+            return QWidget::event(e);
+    }
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* e) {
+    if (!alive()) return;
+    deliverKey(form_, e);
+}
+
+void FormWindow::inputMethodEvent(QInputMethodEvent* e) {
+    if (!alive()) return;
+    forms::Control* focused = form_.activeControl();
+    ControlView* view = focusedView();
+    const sys::WindowHandle handle = focused ? static_cast<sys::WindowHandle>(focused->hWnd()) : 0;
+    const QString commit = e->commitString();
+    const QString preedit = e->preeditString();
+    if (!commit.isEmpty()) {
+        // The reading is the kana the user typed before converting.
+        const QString reading = !lastKana_.isEmpty() ? lastKana_ : (isKana(commit) ? commit : "");
+        if (handle) sys::imeCompose(handle, sys::CompositionKind::Result, reading.toStdString());
+        lastKana_.clear();
+        if (view) view->setPreedit({});
+        if (focused) forms::input::type(*focused, commit.toStdString());
+    } else if (!preedit.isEmpty()) {
+        if (isKana(preedit)) lastKana_ = preedit;
+        if (handle) sys::imeCompose(handle, sys::CompositionKind::Update, lastKana_.toStdString());
+    } else if (!lastKana_.isEmpty()) {
+        if (handle) sys::imeCompose(handle, sys::CompositionKind::Cancel, "");
+        lastKana_.clear();
+    }
+    if (commit.isEmpty() && view) view->setPreedit(preedit);
+    e->accept();
+    inputDelivered();
+}
+
+QVariant FormWindow::inputMethodQuery(Qt::InputMethodQuery query) const {
+    if (formLife_.expired() || !form_.loaded()) return QWidget::inputMethodQuery(query);
+    switch (query) {
+        case Qt::ImEnabled:
+            return takesText(form_.activeControl());
+        case Qt::ImCursorRectangle:
+            if (ControlView* v = focusedView())
+                return QRect(v->mapTo(const_cast<FormWindow*>(this), v->caretRect().topLeft()),
+                             v->caretRect().size());
+            return QRect();
+        case Qt::ImFont:
+            if (forms::Control* c = form_.activeControl()) return qtFont(c->font());
+            return qtFont(form_.font());
+        default:
+            return QWidget::inputMethodQuery(query);
+    }
+}
+
+void FormWindow::mouseReleaseEvent(QMouseEvent* e) {
+    if (!alive() || e->button() != Qt::LeftButton || !rect().contains(e->position().toPoint()))
+        return;
+    forms::input::clickForm(form_, toTwips(e->position().x()), toTwips(e->position().y()));
+    inputDelivered();
+}
+
+void FormWindow::mouseMoveEvent(QMouseEvent* e) {
+    if (!alive() || !forms::runtime().acceptsInput(form_)) return;
+    form_.MouseMove(buttonsOf(e->buttons()), shiftOf(e->modifiers()), toTwips(e->position().x()),
+                    toTwips(e->position().y()));
+}
+
+void FormWindow::closeEvent(QCloseEvent* e) {
+    // The runtime decides: QueryUnload and Unload may keep the window.
+    e->ignore();
+    closeRequested();
+}
+
+void FormWindow::resizeEvent(QResizeEvent*) {
+    layoutMdiArea();
+    if (applying_ || sub_ || !alive() || !form_.visible()) return;
+    form_.setClientSize(width() * kTwipsPerPixel, height() * kTwipsPerPixel);
+}
+
+void FormWindow::moveEvent(QMoveEvent*) {
+    if (applying_ || sub_ || !alive() || !form_.visible()) return;
+    form_.move(x() * kTwipsPerPixel, y() * kTwipsPerPixel);
+}
+
+void FormWindow::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (!alive()) return;
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && !sub_ && !mdiArea_ &&
+        !programmaticActivationPending() && forms::runtime().activeForm() != &form_) {
+        forms::input::activate(form_);
+        inputDelivered();
+    }
+    if (e->type() == QEvent::WindowStateChange && !applying_) {
+        QWidget* w = frameWidget();
+        const int state = w->isMinimized() ? 1 : w->isMaximized() ? 2 : 0;
+        if (state != form_.windowState()) form_.setWindowState(state);
+    }
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
+    if (watched != sub_ || !alive()) return QWidget::eventFilter(watched, e);
+    switch (e->type()) {
+        case QEvent::Close:
+            e->ignore();
+            closeRequested();
+            return true;
+        case QEvent::Resize:
+        case QEvent::Move:
+            if (!applying_ && form_.visible()) {
+                const QRect g = sub_->geometry();
+                form_.move(g.x() * kTwipsPerPixel, g.y() * kTwipsPerPixel,
+                           g.width() * kTwipsPerPixel, g.height() * kTwipsPerPixel);
+            }
+            return false;
+        default:
+            return false;
+    }
+}
+
+}  // namespace qtui

@@ -1,0 +1,90 @@
+#pragma once
+// The window of one loaded form: a top-level widget (or the content of a
+// child view inside the MDI main window's client area) holding one view per
+// control, placed from twips. It mirrors the form and feeds what the user
+// does to forms::input; the keyboard and the input method come here, and the
+// runtime decides which control they reach.
+#include <QHash>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QWidget>
+#include <memory>
+#include <string_view>
+
+#include "platform/forms/Form.h"
+#include "platform/qt/ControlView.h"
+
+class QMdiArea;
+
+namespace qtui {
+
+class FormWindow : public QWidget {
+  public:
+    explicit FormWindow(forms::Form& form);
+    ~FormWindow() override;
+
+    forms::Form& form() const { return form_; }
+    bool alive() const { return !formLife_.expired() && form_.loaded(); }
+
+    // The view of a control, created when it first shows up (an element
+    // loaded at run time); nullptr for controls without a view.
+    ControlView* viewOf(forms::Control& control);
+    // Drops views of controls that are gone, adds those that came.
+    void reconcile();
+    // The control is being destroyed: its view goes (without reading it).
+    void removeView(forms::Control* control);
+    void syncForm(std::string_view property);
+    void syncControl(forms::Control& control, std::string_view property);
+    // Repaints focus marks when the focused control changed since last time.
+    void refreshFocus();
+
+    // The MDI main window's client area (nullptr for other forms); an MDI
+    // child's window is placed in a sub-window of it.
+    QMdiArea* mdiArea() const { return mdiArea_; }
+    void setSubWindow(QMdiSubWindow* sub) { sub_ = sub; }
+    QMdiSubWindow* subWindow() const { return sub_.data(); }
+    // The widget that is the window on the desktop (the sub-window for MDI
+    // children).
+    QWidget* frameWidget();
+    void closeRequested();
+    // Closes lists dropped from the window's controls (the window is going).
+    void closePopups();
+    // The runtime made the form active: bring it to the front with the keys.
+    void bringToFront();
+    // Applies the window flags (frame, close button, topmost).
+    void applyFlags();
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+  private:
+    void createViews();
+    void applyGeometry();
+    void applyVisible();
+    void layoutMdiArea();
+    ControlView* focusedView() const;
+    QWidget* hostFor(forms::Control& control);
+
+    forms::Form& form_;
+    std::weak_ptr<const int> formLife_;
+    QHash<forms::Control*, QPointer<ControlView>> views_;
+    QMdiArea* mdiArea_ = nullptr;
+    QPointer<QMdiSubWindow> sub_;
+    forms::Control* shownFocus_ = nullptr;
+    bool applying_ = false;
+    QString lastKana_;
+    std::unique_ptr<class SurfaceCache> surface_;
+};
+
+}  // namespace qtui

@@ -1,0 +1,389 @@
+#include "platform/qt/QtBackend.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QSessionManager>
+#include <QSocketNotifier>
+#include <QStyleFactory>
+#include <cstdio>
+#include <vector>
+
+#include "platform/draw/Fonts.h"
+#include "platform/forms/Form.h"
+#include "platform/print/Printer.h"
+#include "platform/print/PrinterSetup.h"
+#include "platform/qt/ListPainter.h"
+
+namespace qtui {
+
+namespace {
+
+QtBackend*& installed() {
+    static QtBackend* backend = nullptr;
+    return backend;
+}
+
+constexpr int kPollMs = 100;
+
+void giveApplicationItsLook() {
+    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+    QFont font(QString::fromStdString(draw::installedFace("ＭＳ ゴシック")));
+    font.setPixelSize(12);
+    QApplication::setFont(font);
+    QPalette palette = QApplication::palette();
+    const QColor face = toQColor(draw::systemColor(draw::kButtonFace));
+    palette.setColor(QPalette::Window, face);
+    palette.setColor(QPalette::Button, face);
+    palette.setColor(QPalette::Base, toQColor(draw::systemColor(draw::kWindowBackground)));
+    palette.setColor(QPalette::Highlight, toQColor(draw::systemColor(draw::kHighlight)));
+    palette.setColor(QPalette::HighlightedText, toQColor(draw::systemColor(draw::kHighlightText)));
+    QApplication::setPalette(palette);
+}
+
+}  // namespace
+
+void inputDelivered() {
+    if (QtBackend* backend = installed()) backend->refresh();
+}
+
+// ---- Clock ---------------------------------------------------------------------
+
+QtClock::QtClock() : start_(QDateTime::currentMSecsSinceEpoch()) {
+    elapsed_.start();
+}
+
+std::int64_t QtClock::nowMs() const {
+    return start_ + elapsed_.elapsed();
+}
+
+// ---- Backend -------------------------------------------------------------------
+
+QtBackend::QtBackend() {
+    installed() = this;
+    giveApplicationItsLook();
+    forms::runtime().setClock(&clock_);
+    forms::runtime().setBackend(this);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        // Windows centre themselves on Screen.Width and Height.
+        forms::runtime().screen().width = screen->geometry().width() * forms::kTwipsPerPixel;
+        forms::runtime().screen().height = screen->geometry().height() * forms::kTwipsPerPixel;
+    }
+    sys::setWindowFlagsBackend(this);
+    forms::setDialogBackend(&dialogs_);
+    installPrinterSetupDialog(printerSetup_);
+    installPrintBackend(print_);
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { fireTimers(); });
+    poll_.setInterval(kPollMs);
+    QObject::connect(&poll_, &QTimer::timeout, [this] { refresh(); });
+    poll_.start();
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        app->setQuitOnLastWindowClosed(false);
+        QObject::connect(app, &QGuiApplication::commitDataRequest,
+                         [this](QSessionManager& manager) {
+                             sessionEnding();
+                             if (!forms::runtime().forms().empty()) manager.cancel();
+                         });
+    }
+}
+
+QtBackend::~QtBackend() {
+    busNotifier_.reset();
+    poll_.stop();
+    timer_.stop();
+    if (waitCursor_) QApplication::restoreOverrideCursor();
+    sys::setWindowFlagsBackend(nullptr);
+    if (forms::dialogBackend() == &dialogs_) forms::setDialogBackend(nullptr);
+    prn::setPrinterSetupDialog(nullptr);
+    prn::printer().setDevices(nullptr);
+    prn::printer().setOutput(nullptr);
+    if (&forms::runtime().backend() == this) forms::runtime().setBackend(nullptr);
+    if (&forms::runtime().clock() == &clock_) forms::runtime().setClock(nullptr);
+    for (auto& w : windows_) delete w.data();
+    installed() = nullptr;
+}
+
+int QtBackend::exec() {
+    if (forms::runtime().ended()) return 0;
+    if (forms::runtime().forms().empty()) return 0;
+    inExec_ = true;
+    const int code = QApplication::exec();
+    inExec_ = false;
+    return code;
+}
+
+FormWindow* QtBackend::windowOf(const forms::Form& form) const {
+    auto it = windows_.find(&form);
+    return it == windows_.end() ? nullptr : it->data();
+}
+
+FormWindow* QtBackend::windowOfHandle(sys::WindowHandle handle) const {
+    for (auto it = windows_.begin(); it != windows_.end(); ++it)
+        if (it.value() && it.value()->alive() &&
+            static_cast<sys::WindowHandle>(it.key()->hWnd()) == handle)
+            return it.value();
+    return nullptr;
+}
+
+void QtBackend::refresh() {
+    for (auto& w : windows_) {
+        if (!w || !w->alive()) continue;
+        w->reconcile();
+        w->refreshFocus();
+    }
+    applyPointer();
+}
+
+void QtBackend::applyPointer() {
+    const bool wait = forms::runtime().screen().mousePointer == 11;
+    if (wait == waitCursor_) return;
+    waitCursor_ = wait;
+    if (wait)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+// ---- Forms ---------------------------------------------------------------------
+
+void QtBackend::formLoaded(forms::Form& form) {
+    if (FormWindow* old = windowOf(form)) old->deleteLater();
+    auto* window = new FormWindow(form);
+    windows_.insert(&form, window);
+    if (form.mdiChild()) attachMdiChild(*window);
+    window->applyFlags();
+    window->syncForm("Caption");
+    window->syncForm("Geometry");
+}
+
+void QtBackend::attachMdiChild(FormWindow& window) {
+    for (auto& w : windows_) {
+        if (!w || !w->alive() || !w->mdiArea()) continue;
+        QMdiSubWindow* sub = w->mdiArea()->addSubWindow(&window);
+        sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        window.setSubWindow(sub);
+        sub->installEventFilter(&window);
+        sub->hide();
+        return;
+    }
+}
+
+void QtBackend::formUnloaded(forms::Form& form) {
+    auto it = windows_.find(&form);
+    if (it != windows_.end()) {
+        if (FormWindow* w = it->data()) {
+            // The window may be the one whose input is being handled now.
+            w->closePopups();
+            w->frameWidget()->hide();
+            if (QMdiSubWindow* sub = w->subWindow())
+                sub->deleteLater();
+            else
+                w->deleteLater();
+        }
+        windows_.erase(it);
+    }
+    if (inExec_ && forms::runtime().forms().empty()) QApplication::quit();
+}
+
+void QtBackend::controlAdded(forms::Control& control) {
+    if (FormWindow* w = windowOf(control.form())) w->viewOf(control);
+}
+
+void QtBackend::controlRemoved(forms::Control& control) {
+    if (FormWindow* w = windowOf(control.form())) w->removeView(&control);
+}
+
+void QtBackend::propertyChanged(forms::Form& form, std::string_view property) {
+    if (FormWindow* w = windowOf(form)) w->syncForm(property);
+}
+
+void QtBackend::propertyChanged(forms::Control& control, std::string_view property) {
+    if (FormWindow* w = windowOf(control.form())) w->syncControl(control, property);
+}
+
+void QtBackend::formActivated(forms::Form& form) {
+    if (FormWindow* w = windowOf(form)) w->bringToFront();
+    refresh();
+}
+
+// ---- Modal loops, yields, timers -----------------------------------------------
+
+void QtBackend::runModalLoop(forms::Form& form) {
+    QEventLoop loop;
+    modalLoops_.insert(&form, &loop);
+    FormWindow* w = windowOf(form);
+    QWidget* frame = w ? w->frameWidget() : nullptr;
+    if (frame && !w->subWindow()) {
+        // Other windows get no input while the loop runs.
+        frame->hide();
+        frame->setWindowModality(Qt::ApplicationModal);
+        frame->show();
+        w->bringToFront();
+    }
+    if (form.loaded() && form.visible()) loop.exec();
+    modalLoops_.remove(&form);
+    if (frame && windowOf(form) == w) frame->setWindowModality(Qt::NonModal);
+}
+
+void QtBackend::endModalLoop(forms::Form& form) {
+    if (QEventLoop* loop = modalLoops_.value(&form)) loop->quit();
+}
+
+void QtBackend::watchBus(sys::SocketBus& bus) {
+    bus_ = &bus;
+    busNotifier_.reset();
+    if (bus.fd() < 0) return;
+    busNotifier_ = std::make_unique<QSocketNotifier>(bus.fd(), QSocketNotifier::Read);
+    QObject::connect(busNotifier_.get(), &QSocketNotifier::activated, [this] {
+        bus_->dispatchPending(0);
+        refresh();
+    });
+}
+
+void QtBackend::doEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (bus_) bus_->dispatchPending(0);
+    forms::runtime().fireDueTimers();
+    refresh();
+}
+
+void QtBackend::timersChanged() {
+    armTimer();
+}
+
+void QtBackend::armTimer() {
+    const std::int64_t due = forms::runtime().nextTimerDue();
+    if (due < 0) {
+        timer_.stop();
+        return;
+    }
+    const std::int64_t wait = std::max<std::int64_t>(0, due - clock_.nowMs());
+    timer_.start(static_cast<int>(std::min<std::int64_t>(wait, 1 << 30)));
+}
+
+void QtBackend::fireTimers() {
+    forms::runtime().fireDueTimers();
+    refresh();
+    armTimer();
+}
+
+void QtBackend::endApplication() {
+    for (auto& w : windows_)
+        if (w) w->frameWidget()->hide();
+    for (QEventLoop* loop : modalLoops_) loop->quit();
+    QApplication::exit(0);
+}
+
+void QtBackend::sessionEnding() {
+    // The session is ending: every form is asked to unload (mode 2); the
+    // latest first, so owned and child windows go before their owners.
+    const std::vector<forms::Form*> loaded = forms::runtime().forms();
+    for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
+        const auto& now = forms::runtime().forms();
+        if (std::find(now.begin(), now.end(), *it) == now.end()) continue;
+        if (!(*it)->unload(forms::kAppWindows)) return;
+    }
+}
+
+void QtBackend::fault(const std::string& message) {
+    ++faults_;
+    std::fprintf(stderr, "forms: %s\n", message.c_str());
+}
+
+// ---- Window flags --------------------------------------------------------------
+
+void QtBackend::setCloseEnabled(sys::WindowHandle window, bool) {
+    if (FormWindow* w = windowOfHandle(window)) w->applyFlags();
+}
+
+void QtBackend::setTopMost(sys::WindowHandle window, bool, bool activate) {
+    FormWindow* w = windowOfHandle(window);
+    if (!w) return;
+    w->applyFlags();
+    if (activate) w->bringToFront();
+}
+
+// ---- Message boxes -------------------------------------------------------------
+
+std::int16_t QtBackend::messageBox(const std::string& prompt, std::int32_t style,
+                                   const std::string& title) {
+    QWidget* parent = nullptr;
+    if (forms::Form* active = forms::runtime().activeForm())
+        if (FormWindow* w = windowOf(*active)) parent = w->window();
+    const std::int16_t answer = showMessageBox(parent, QString::fromStdString(prompt), style,
+                                               QString::fromStdString(title));
+    refresh();
+    return answer;
+}
+
+std::int16_t showMessageBox(QWidget* parent, const QString& prompt, std::int32_t style,
+                            const QString& title) {
+    QMessageBox box(parent);
+    box.setWindowTitle(title);
+    box.setText(QString(prompt).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    switch (style & 0x70) {
+        case forms::kCritical:
+            box.setIcon(QMessageBox::Critical);
+            break;
+        case forms::kQuestion:
+            box.setIcon(QMessageBox::Question);
+            break;
+        case forms::kExclamation:
+            box.setIcon(QMessageBox::Warning);
+            break;
+        case forms::kInformation:
+            box.setIcon(QMessageBox::Information);
+            break;
+        default:
+            break;
+    }
+    struct Choice {
+        const char* text;
+        std::int16_t answer;
+    };
+    std::vector<Choice> choices;
+    switch (style & 7) {
+        case forms::kOKCancel:
+            choices = {{"OK", forms::kOK}, {"キャンセル", forms::kCancel}};
+            break;
+        case forms::kYesNoCancel:
+            choices = {{"はい(&Y)", forms::kYes},
+                       {"いいえ(&N)", forms::kNo},
+                       {"キャンセル", forms::kCancel}};
+            break;
+        case forms::kYesNo:
+            choices = {{"はい(&Y)", forms::kYes}, {"いいえ(&N)", forms::kNo}};
+            break;
+        default:
+            choices = {{"OK", forms::kOK}};
+    }
+    std::vector<QPushButton*> buttons;
+    for (const Choice& c : choices) {
+        // ActionRole keeps the buttons in the order given.
+        buttons.push_back(box.addButton(QString::fromUtf8(c.text), QMessageBox::ActionRole));
+    }
+    const std::size_t defaultIndex =
+        std::min<std::size_t>(static_cast<std::size_t>((style >> 8) & 3), buttons.size() - 1);
+    box.setDefaultButton(buttons[defaultIndex]);
+    for (std::size_t i = 0; i < choices.size(); ++i)
+        if (choices[i].answer == forms::kCancel ||
+            (choices.size() == 1 && choices[i].answer == forms::kOK))
+            box.setEscapeButton(buttons[i]);
+    box.exec();
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == buttons[i]) return choices[i].answer;
+    // Closed without a button: the box's Cancel, or its only answer.
+    for (const Choice& c : choices)
+        if (c.answer == forms::kCancel) return forms::kCancel;
+    return choices.front().answer;
+}
+
+}  // namespace qtui

@@ -1,0 +1,280 @@
+#include "shell/basMain.h"
+
+#include "data/basBtrv.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
+#include "platform/base/Conv.h"
+#include "platform/base/Date.h"
+#include "platform/forms/Runtime.h"
+#include "platform/records/Btrieve.h"
+#include "platform/sys/Instance.h"
+#include "platform/sys/Paths.h"
+#include "shell/PrintServices.h"
+#include "shell/ShellHooks.h"
+#include "shell/basFolder.h"
+#include "shell/basIni.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basModalShow.h"
+#include "shell/basString.h"
+#include "shell/frmMain.h"
+#include "shell/frmPassword.h"
+#include "shell/frmSelec.h"
+
+namespace shell {
+
+std::string gAppPath;
+std::string gTitle;
+std::string gComPath;
+std::string gNubPath;
+std::string gRyoriPath;
+
+sys::MessageId gMsgNubera = 0;
+sys::MessageId gMsgNubBack = 0;
+sys::MessageId gMsgNubMenu = 0;
+sys::MessageId gMsgNubKakei = 0;
+
+float gPixelRate = 1.0f;
+std::int16_t gColWidth = 90;
+std::int16_t gKYear = 0;
+std::int16_t gKMonth = 0;
+std::string gKakeiboPass;
+std::int16_t gKakeiboPassFlg = 0;
+
+frmMain* gFrmMain = nullptr;
+frmSelec* gFrmSelec = nullptr;
+forms::Form* gFrmBackup = nullptr;
+
+namespace {
+
+constexpr std::int16_t kOpenAttempts = 500;
+constexpr std::int32_t kSecondStart = 3;
+bool gInstanceHeld = false;
+
+// Data root and sub-folders from DirName.ini; the globals keep a separator.
+void readFolderNames() {
+    const std::string dirIni = gAppPath + "DirName.ini";
+    auto folder = [&](const char* key, const char* def) {
+        return ReadIniFolderName("DirName", key, def, dirIni) + "/";
+    };
+    data::gDataPath = sys::dataRoot() + folder("datapath", "NubData5");
+    gComPath = folder("comPath", "com");
+    data::gKakeiPath = folder("kakeiPath", "kakeibo");
+    gNubPath = folder("nubPath", "nub");
+    gRyoriPath = folder("ryoriPath", "ryori");
+}
+
+void makeMissingFolders() {
+    const std::string folders[] = {data::gDataPath, data::gDataPath + gComPath,
+                                   data::gDataPath + data::gKakeiPath, data::gDataPath + gNubPath,
+                                   data::gDataPath + gRyoriPath};
+    for (const std::string& folder : folders) {
+        if (sys::dirExists(folder)) continue;
+        std::string copy = folder;
+        std::string message;
+        if (FncMakeDir(copy, &message) && !message.empty()) FncMsgBox(message, 48, "");
+    }
+}
+
+void setToday() {
+    const rt::DaySerial today = rt::Today();
+    int year = rt::Year(today);
+    if (year < 1990) year = 1990;
+    data::gYear = static_cast<std::int16_t>(year);
+    data::gMonth = static_cast<std::int16_t>(rt::Month(today));
+    data::gDay = static_cast<std::int16_t>(rt::Day(today));
+    data::gDate = rt::DateSerial(data::gYear, data::gMonth, data::gDay);
+    gKYear = data::gYear;
+    gKMonth = data::gMonth;
+    data::gKDate = data::gDate;
+    data::SetFrYear(data::gYear);
+    data::SetFrMonth(data::gMonth);
+    data::SetFrDay(data::gDay);
+    data::gNendo = data::gYear;
+}
+
+// Opens the ledger registry, waiting while the record manager is not ready.
+// Returns false when the start-up cannot go on: the manager never became
+// ready, or the fatal record-manager path has already run.
+bool openKankyouWaiting(bool& noLedger) {
+    std::int16_t attempt = 0;
+    data::OpenKankyou();
+    while (data::gBtrStat == btr::kBusy) {
+        if (attempt == kOpenAttempts) {
+            data::FncBtrStatusMsg(btr::kBusy, "環境ファイルオープン");
+            return false;
+        }
+        ++attempt;
+        data::OpenKankyou();
+    }
+    if (data::gBtrStat != btr::kOk && data::gBtrStat != btr::kFileNotFound) return false;
+    noLedger = data::gBtrStat == btr::kFileNotFound;
+    if (!noLedger) {
+        data::ReadFstKankyou();
+        noLedger = data::gBtrStat != btr::kOk;
+    }
+    data::CloseKankyou();
+    return true;
+}
+
+// The registry is gone while ledger folders remain: say so before the
+// new-ledger wizard starts, so the user knows the old ledgers were not lost
+// and are not overwritten silently.
+void warnOrphanedLedgers() {
+    std::string found;
+    for (int n = 1; n <= 5; ++n) {
+        const std::string folder = "kakeibo" + std::to_string(n);
+        if (sys::dirExists(data::gDataPath + data::gKakeiPath + folder)) found += "\n  " + folder;
+    }
+    if (found.empty()) return;
+    FncMsgBox(
+        "家計簿の登録ファイル「kankyou.dat」が見つかりません。\n"
+        "次の家計簿フォルダは登録されていない状態で残っています。" +
+            found,
+        48, "");
+}
+
+void startTakeOver(const std::vector<std::string>& items, std::int16_t count) {
+    const std::string folder = count > 1 ? items[1] : "";
+    const std::int16_t version = count > 2 ? rt::CIntSat(rt::Val(items[2])) : 0;
+    if (const auto& takeOver = setupWindows().dataVerUp) {
+        takeOver(folder, version);
+    } else {
+        FncMsgBox("旧バージョンのデータを引き継ぐ機能はまだ用意されていません。", 48, "");
+    }
+}
+
+void normalStart(bool noLedger) {
+    if (noLedger) {
+        if (!sys::fileExists(data::gDataPath + data::gKakeiPath + "kankyou.dat"))
+            warnOrphanedLedgers();
+        gFrmSelec->WizardChk(0);
+        return;
+    }
+    if (rt::Val(GetIniKakeiSelect()) != 0) {
+        gFrmSelec->show(forms::kModeless);
+        return;
+    }
+    // The ledger that opens is the one whose password is asked: the current
+    // one, or the lowest-numbered when none is marked.
+    const std::int16_t kakeiNo = FncDefaultKakeiNo();
+    const std::int16_t result = FncPassCheck(1, kakeiNo, nullptr);
+    if (result == 1) {
+        gFrmSelec->show(forms::kModeless);
+    } else if (result == 0) {
+        std::int16_t n = -1;
+        if (FncKakeiOpen(n) == 0)
+            gFrmMain->BtnMenuClick(0);
+        else
+            gFrmSelec->show(forms::kModeless);
+    }
+}
+
+}  // namespace
+
+void SetFrmMain(frmMain* frm) {
+    gFrmMain = frm;
+}
+void SetFrmSelec(frmSelec* frm) {
+    gFrmSelec = frm;
+}
+void SetFrmBackup(forms::Form* frm) {
+    gFrmBackup = frm;
+}
+
+void SubInitCommon() {
+    gAppPath = sys::withTrailingSlash(sys::programFolder());
+    forms::App().path = gAppPath;
+    SetOwnerNameBuf(rt::Field(data::gOwnerName, sizeof data::gOwnerName), "wirk");
+    gMsgNubera = sys::registerMessage("NUBERA_MESSAGE");
+    gMsgNubBack = sys::registerMessage("NUBBACK_MESSAGE");
+    gMsgNubMenu = sys::registerMessage("NUBMENU_MESSAGE");
+    gPixelRate = 15.0f / static_cast<float>(forms::Screen().twipsPerPixelX);
+    setPrintSubFormsEnable(SubFormsEnable);
+}
+
+void SetAppTitle() {
+    gTitle = "家計簿";
+    forms::App().title = gTitle;
+    forms::App().helpFile = gAppPath + "Ledgrix.hlp";
+}
+
+bool SubMainStart(const std::string& command) {
+    SubInitCommon();
+    SetAppTitle();
+    readFolderNames();
+    makeMissingFolders();
+    gColWidth = 90;
+    gMsgNubKakei = sys::registerMessage("NUBKAKEI_MESSAGE");
+    gMsgNubMenu = sys::registerMessage("NUBMENU_MESSAGE");
+
+    if (!gInstanceHeld) {
+        if (sys::acquireInstance(kInstanceName) == sys::InstanceState::HeldByOther) {
+            sys::broadcast(gMsgNubKakei, kSecondStart, 0);
+            return false;
+        }
+        gInstanceHeld = true;
+    }
+
+    setToday();
+    gKakeiIni = data::gDataPath + data::gKakeiPath + "kakei.ini";
+    gKakeiboPass = "";
+    gKakeiboPassFlg = 0;
+
+    bool noLedger = true;
+    if (!openKankyouWaiting(noLedger)) {
+        ReleaseStartInstance();
+        return false;
+    }
+
+    std::vector<std::string> items;
+    std::int16_t count = 0;
+    SplitComma(items, command, count);
+    if (count >= 1 && items[0] == "13") {
+        if (!gFrmBackup) {
+            FncMsgBox("バックアップの画面はまだ用意されていません。", 48, "");
+            ReleaseStartInstance();
+            return false;
+        }
+        SetFormTopMost(*gFrmBackup, 1);
+    } else if (count >= 1 && items[0] == "14") {
+        startTakeOver(items, count);
+    } else if (command.empty()) {
+        normalStart(noLedger);
+    }
+    return true;
+}
+
+void ReleaseStartInstance() {
+    if (!gInstanceHeld) return;
+    sys::releaseInstance(kInstanceName);
+    gInstanceHeld = false;
+}
+
+void SplitComma(std::vector<std::string>& items, const std::string& text, std::int16_t& count) {
+    count = 0;
+    std::string rest = text;
+    std::size_t i = 0;
+    for (std::size_t comma = rest.find(','); comma != std::string::npos; comma = rest.find(',')) {
+        if (items.size() < i + 1) items.resize(i + 1);
+        items[i] = rest.substr(0, comma);
+        rest = rest.substr(comma + 1);
+        ++i;
+    }
+    if (!rest.empty()) {
+        if (items.size() < i + 1) items.resize(i + 1);
+        items[i] = rest;
+        count = static_cast<std::int16_t>(i + 1);
+    } else {
+        count = static_cast<std::int16_t>(i);
+    }
+}
+
+void JoinComma(const std::vector<std::string>& items, std::string& text, std::int16_t count) {
+    text = items.empty() ? std::string() : items[0];
+    for (std::int16_t i = 1; i <= 2 * count - 1; ++i) {
+        text += ",";
+        if (static_cast<std::size_t>(i) < items.size()) text += items[static_cast<std::size_t>(i)];
+    }
+}
+
+}  // namespace shell

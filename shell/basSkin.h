@@ -1,0 +1,67 @@
+#pragma once
+// The bitmap skin of the main window and the main views: the tool bar strip,
+// the tiled background, the sidebar and the raised or sunken border of the
+// tool icons. The windows own the part images as hidden image controls and
+// call these routines from their load, resize and mouse handlers; each
+// routine draws on the box or form it is given.
+//
+// Sizes are twips; tx and ty are the screen's twips per pixel.
+#include <cstdint>
+
+namespace forms {
+class Control;
+class Form;
+class Image;
+class PictureBox;
+}  // namespace forms
+
+namespace shell {
+
+// 0 when no icon is shown pressed; else the handle of the box on which the
+// pressed icon was drawn (-1 while it is being drawn).
+extern std::intptr_t gIconDownHwnd;
+
+// Adapts the image sizes of a form to a dense screen (fewer than 15 twips per
+// pixel); nothing at all on an ordinary screen. flag -1 for the main window.
+void FrmDispScale(forms::Form& form, std::int16_t flag);
+
+// Paints a tool bar strip on the box: the left piece, n buttons, the end
+// piece, fillers up to the right piece.
+void FrmDispToolBar(forms::PictureBox& box, const forms::Image& left, const forms::Image& button,
+                    const forms::Image& end, const forms::Image& filler, const forms::Image& right,
+                    std::int16_t buttons);
+
+// Paints the background back over the border around an icon.
+void FrmDispIconClear(forms::PictureBox& box, const forms::Image& icon, const forms::Image& back);
+// Shows the icon pressed: moved one pixel right and down, with a sunken border.
+void FrmDispIconDown(forms::PictureBox& box, forms::Image& icon);
+// Ends the pressed look; nothing when no press was recorded.
+void FrmDispIconUp(forms::PictureBox& box, forms::Image& icon);
+// Draws the raised border around the icon.
+void FrmDispIconHover(forms::PictureBox& box, const forms::Image& icon);
+
+// Stretches a control to the form's right edge (direction 1) or bottom edge
+// (direction 2), from position and leaving margin; bordered counts the
+// form's frame (and caption).
+void FrmDispCtlFit(std::int16_t direction, std::int16_t bordered, const forms::Form& form,
+                   forms::Control& control, std::int32_t position, std::int32_t margin);
+
+// Left of a main-window tab icon: 0 not selected, 1 selected (two pixels
+// further left); other states 0.
+float FrmDispTabIconLeft(std::int16_t state);
+
+// Tiles a background of six part images (corners, edges, inside) over a form
+// or a picture box, below top; s is the tile size in pixels.
+void FrmDispBackTile(forms::Form& target, std::int16_t top, const forms::Image& p1,
+                     const forms::Image& p2, const forms::Image& p3, const forms::Image& p4,
+                     const forms::Image& p5, const forms::Image& p6, std::int16_t s);
+void FrmDispBackTile(forms::PictureBox& target, std::int16_t top, const forms::Image& p1,
+                     const forms::Image& p2, const forms::Image& p3, const forms::Image& p4,
+                     const forms::Image& p5, const forms::Image& p6, std::int16_t s);
+
+// Paints the main window's sidebar: the piece repeated every 62 pixels below
+// top, and the cap moved to the bottom.
+void FrmDispSideBar(forms::PictureBox& box, std::int16_t top, const forms::Image& piece,
+                    forms::Image& cap);
+
+}  // namespace shell

@@ -1,0 +1,217 @@
+// Account balances with card and revolving deductions, cash totals, and
+// budget figures.
+#include <gtest/gtest.h>
+
+#include "accounts/basRevo.h"
+#include "accounts/basRevoFile.h"
+#include "tests/aggregation/EngineFixture.h"
+
+namespace {
+
+using namespace enginetest;
+
+std::vector<data::KouzaEntry> accountTable(std::initializer_list<std::pair<int16_t, int32_t>> a) {
+    std::vector<data::KouzaEntry> t;
+    for (auto [code, opening] : a) {
+        data::KouzaEntry e;
+        e.code = code;
+        e.zandaka = opening;
+        t.push_back(e);
+    }
+    return t;
+}
+
+data::CreditEntry card(int16_t code, int16_t kouza, int16_t revo, int32_t storedPayment = 0) {
+    data::CreditEntry c;
+    c.code = code;
+    c.kouzaCode = kouza;
+    c.revoFlg = revo;
+    c.revoDue = storedPayment;
+    return c;
+}
+
+Line accountLine(int16_t kind, int16_t code1, int32_t date, int32_t amount, int16_t kouza) {
+    return {kind, code1, 0, 0, date, amount, 0, kouza, 0, 1};
+}
+
+TEST_F(EngineTest, AccountBalanceFollowsTheSignRulesUpToTheLimitDay) {
+    struct Case {
+        int16_t kind, code1;
+        int32_t effect;  // on an account that opened with 1000
+    } cases[] = {
+        {0, 1, 100},  {1, 1, -100},  {2, 1, 100}, {2, 2, -100}, {2, 3, 100},
+        {2, 4, -100}, {2, 5, -100},  {2, 6, 100}, {2, 7, 0},    {2, 8, -100},
+        {2, 9, 100},  {2, 10, -100}, {2, 11, 0},
+    };
+    int16_t code = 1;
+    std::vector<data::KouzaEntry> accounts;
+    for (const Case& c : cases) {
+        data::KouzaEntry e;
+        e.code = code;
+        e.zandaka = 1000;
+        accounts.push_back(e);
+        addLine(accountLine(c.kind, c.code1, day(2002, 4, 10), 100, code));
+        ++code;
+    }
+    addLine(accountLine(0, 1, day(2002, 4, 11), 5, 1));     // after the limit
+    addLine(accountLine(0, 1, day(2002, 3, 31), 7, 1));     // before the year
+    addLine({0, 1, 0, 0, day(2002, 4, 9), 9, 0, 1, 1, 0});  // cash line naming the account
+    addLine(accountLine(0, 1, day(2002, 4, 9), 11, 99));    // account not in the table
+    std::vector<int32_t> balances;
+    aggregation::SyukeiKouzaZandaka(day(2002, 4, 10), accounts,
+                                    static_cast<int16_t>(accounts.size()), balances);
+    ASSERT_EQ(balances.size(), accounts.size() + 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(balances[i], 1000 + cases[i].effect) << cases[i].kind << "/" << cases[i].code1;
+    EXPECT_EQ(balances.back(), 0);
+
+    aggregation::SyukeiKouzaZandaka(day(2002, 4, 10), {}, 0, balances);
+    EXPECT_EQ(balances, (std::vector<int32_t>{0}));
+}
+
+TEST_F(EngineTest, BalancesSaturateInBothDirections) {
+    auto accounts = accountTable({{1, 2000000000}, {2, -2000000000}, {1, 5}});
+    addLine(accountLine(0, 1, day(2002, 4, 2), 200000000, 1));
+    addLine(accountLine(1, 1, day(2002, 4, 3), 1000, 1));
+    addLine(accountLine(1, 1, day(2002, 4, 2), 200000000, 2));
+    std::vector<int32_t> balances;
+    aggregation::SyukeiKouzaZandaka(day(2002, 4, 30), accounts, 3, balances);
+    EXPECT_EQ(balances, (std::vector<int32_t>{2147482647, 2147483647, 5, 0}));
+}
+
+TEST_F(EngineTest, InstalmentsComeOffTheDebitAccountOnTheirBusinessDay) {
+    auto accounts = accountTable({{1, 100000}, {2, 100000}});
+    std::vector<data::CreditEntry> cards = {card(1, 1, 0), card(2, 7, 0), card(1, 2, 0)};
+    // Due 30 March (Sat): debited 1 April, inside the year. Due 20 March:
+    // debited before the year. Due 10 May and 31 May (Fri).
+    addInstalment({1, 5, 0, 0, 1, day(2002, 3, 1), 1, day(2002, 3, 30), 10});
+    addInstalment({1, 5, 0, 0, 1, day(2002, 3, 1), 1, day(2002, 3, 20), 20});
+    addInstalment({1, 5, 0, 0, 1, day(2002, 3, 1), 1, day(2002, 5, 10), 300});
+    addInstalment({0, 5, 0, 0, 1, day(2002, 3, 1), 1, day(2002, 5, 31), 4000});   // any kind
+    addInstalment({1, 5, 0, 0, 2, day(2002, 3, 1), 2, day(2002, 4, 10), 50000});  // account 7
+    addInstalment({1, 5, 0, 0, 3, day(2002, 3, 1), 3, day(2002, 4, 10), 60000});  // no card
+    struct Case {
+        int32_t limit;
+        int32_t balance1;
+    } cases[] = {
+        {day(2002, 3, 31), 100000},
+        {day(2002, 4, 1), 99990},
+        {day(2002, 5, 10), 99690},
+        {day(2002, 5, 31), 95690},
+    };
+    for (const Case& c : cases) {
+        std::vector<int32_t> balances;
+        aggregation::SyukeiKouzaZandaka(c.limit, accounts, 2, balances);
+        aggregation::SyukeiBunkatuHikiotosi(c.limit, accounts, 2, balances, cards, 3);
+        EXPECT_EQ(balances[0], c.balance1) << c.limit;
+        EXPECT_EQ(balances[1], 100000) << "the first card entry of a code decides";
+    }
+}
+
+class RevoTest : public EngineTest {
+  protected:
+    RevoTest() { accounts::OpenRevo(); }
+    ~RevoTest() override { accounts::CloseRevo(); }
+    void addRevo(int16_t code, int32_t date, int16_t kind, int32_t amount) {
+        accounts::RevoLine l;
+        l.Code = code;
+        l.PayDate = date;
+        l.Kind = kind;
+        l.Kingaku = amount;
+        accounts::WriteRevo(l);
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+};
+
+TEST_F(RevoTest, OnlyRevolvingCardsDeductTheirPeriodPayment) {
+    addRevo(3, day(2002, 5, 27), 0, 5000);
+    addRevo(3, day(2002, 5, 27), 1, 300);
+    addRevo(3, day(2002, 7, 27), 0, 5000);  // after the limit
+    auto accounts = accountTable({{1, 100000}, {2, 100000}});
+    // Card 4 no longer pays by revolving but still holds an old payment.
+    std::vector<data::CreditEntry> cards = {card(3, 1, 1, 999), card(4, 2, 0, 7000),
+                                            card(5, 9, 1, 0)};
+    std::vector<int32_t> balances;
+    aggregation::SyukeiKouzaZandaka(day(2002, 6, 30), accounts, 2, balances);
+    aggregation::SyukeiRevoHikiotosi(day(2002, 4, 1), day(2002, 6, 30), accounts, 2, balances,
+                                     cards, 3);
+    EXPECT_EQ(cards[0].revoDue, 5300);
+    EXPECT_EQ(balances[0], 94700);
+    EXPECT_EQ(balances[1], 100000);
+    EXPECT_EQ(cards[1].revoDue, 7000);
+    EXPECT_EQ(cards[2].revoDue, 0);  // stored although its account is not in the table
+}
+
+TEST_F(RevoTest, OverflowingRevolvingPaymentLeavesTheLargestBalance) {
+    addRevo(3, day(2002, 5, 27), 0, 2000000000);
+    addRevo(3, day(2002, 6, 27), 0, 2000000000);
+    auto accounts = accountTable({{1, 100}});
+    std::vector<data::CreditEntry> cards = {card(3, 1, 1)};
+    std::vector<int32_t> balances;
+    aggregation::SyukeiKouzaZandaka(day(2002, 6, 30), accounts, 1, balances);
+    aggregation::SyukeiRevoHikiotosi(day(2002, 4, 1), day(2002, 6, 30), accounts, 1, balances,
+                                     cards, 1);
+    EXPECT_EQ(cards[0].revoDue, 2147483647);
+    EXPECT_EQ(balances[0], 2147483647);
+}
+
+TEST_F(EngineTest, CashTotalsFollowTheCashColumn) {
+    struct Case {
+        int16_t kind, code1, card;
+        int32_t in, out;
+    } cases[] = {
+        {0, 3, 0, 1, 0}, {1, 3, 0, 0, 1},  {2, 1, 0, 0, 1}, {2, 2, 0, 1, 0}, {2, 3, 0, 0, 1},
+        {2, 4, 0, 1, 0}, {2, 5, 0, 0, 0},  {2, 6, 0, 0, 0}, {2, 7, 0, 0, 0}, {2, 8, 0, 1, 0},
+        {2, 9, 0, 0, 1}, {2, 10, 0, 1, 0}, {1, 3, 2, 0, 0}, {0, 3, 2, 0, 0}, {2, 10, 2, 1, 0},
+    };
+    for (const Case& c : cases) {
+        datatest::LedgerTest::closeAll();
+        std::filesystem::remove(ledgerFile("suitou02.dat"));
+        data::OpenSuitou();
+        addLine({c.kind, c.code1, 0, 0, day(2002, 4, 5), 100, c.card});
+        addLine({1, 3, 0, 0, day(2002, 4, 6), 5});              // after the limit
+        addLine({1, 3, 0, 0, day(2002, 3, 31), 5});             // before the year
+        addLine({1, 3, 0, 0, day(2002, 4, 5), 5, 0, 1, 0, 1});  // account only
+        int32_t out = -1, in = -1;
+        aggregation::SyukeiGenkin(day(2002, 4, 5), out, in);
+        EXPECT_EQ(in, c.in * 100) << c.kind << "/" << c.code1 << "/" << c.card;
+        EXPECT_EQ(out, c.out * 100) << c.kind << "/" << c.code1 << "/" << c.card;
+    }
+}
+
+TEST_F(EngineTest, BudgetOfACategoryAndMonth) {
+    addBudget(4, 1, 5, 30000);
+    addBudget(5, 1, 5, 31000);
+    addBudget(4, 0, 5, 500);
+    addBudget(4, 1, 6, 70);
+    addBudget(4, 1, 6, 7);      // duplicates of one key add up
+    addBudget(4, 1, 5, 11, 2);  // a 内訳 record right after its 費目
+    addBudget(6, 1, 8, 2000000000);
+    addBudget(6, 1, 8, 2000000000);
+    struct Case {
+        int16_t kind, code1, month;
+        int32_t figure;
+    } cases[] = {
+        {1, 5, 4, 30011}, {1, 5, 5, 31000}, {1, 5, 6, 0},          {0, 5, 4, 500},
+        {1, 6, 4, 77},    {1, 7, 4, 0},     {1, 8, 6, 2147483647}, {3, 5, 4, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(aggregation::FncYosanGaku(c.kind, c.code1, 0, 0, c.month, 0), c.figure)
+            << c.kind << "/" << c.code1 << "/" << c.month;
+
+    std::vector<aggregation::HimokuItem> list(4);
+    list[1] = {"", 0, 5, 0, 0, 0, 1, 0};
+    list[2] = {"", 0, 6, 0, 0, 0, 1, 0};
+    list[3] = {"", 0, 9, 0, 0, 0, 0, 0};
+    std::vector<int32_t> column;
+    aggregation::SyukeiYosanTbl(column, 4, 1, list, 9, 0);
+    EXPECT_EQ(column, (std::vector<int32_t>{0, 30011, 77, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(EngineTest, MissingBudgetFileReadsAsEmpty) {
+    EXPECT_EQ(data::gFileState[data::kFileYosan], data::kStateAbsent);
+    EXPECT_EQ(aggregation::FncYosanGaku(1, 5, 0, 0, 4, 0), 0);
+    EXPECT_FALSE(exists(ledgerFile("Yosan02.dat")));
+}
+
+}  // namespace

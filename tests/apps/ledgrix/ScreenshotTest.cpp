@@ -1,0 +1,141 @@
+// The ledger choice and the main window as the user sees them, rendered
+// offscreen with the program's own skin, saved as PNG files for a look and
+// checked for the skin's colours where the sidebar and its tabs lie.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "data/basBtrv.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
+#include "platform/base/Cp932.h"
+#include "platform/base/Date.h"
+#include "platform/forms/Runtime.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/sys/Bus.h"
+#include "platform/sys/Paths.h"
+#include "shell/Notify.h"
+#include "shell/ShellHooks.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basMain.h"
+#include "shell/clsKakeibo.h"
+#include "shell/frmMain.h"
+#include "shell/frmSelec.h"
+
+namespace {
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "test_ledgrix";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: widgets torn down in the exit handlers crash.
+    static auto* instance = new QApplication(argc, argv);
+    return *instance;
+}
+
+void pump(int ms = 50) {
+    QElapsedTimer t;
+    t.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (t.elapsed() < ms);
+}
+
+std::string scratch() {
+    const char* base = std::getenv("LEDGRIX_TEST_TMP");
+    return std::string(base ? base : "/tmp") + "/screens/";
+}
+
+class Screens : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        app();
+        std::filesystem::remove_all(scratch());
+        std::filesystem::create_directories(scratch() + "root/NubData5/kakeibo/kakeibo1");
+        ::setenv("LEDGRIX_ROOT", (scratch() + "root").c_str(), 1);
+        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
+        sys::setBus(&bus);
+        backend = std::make_unique<qtui::QtBackend>();
+        data::gDataPath = scratch() + "root/NubData5/";
+        data::gKakeiPath = "kakeibo/";
+        data::KankyouRec rec;
+        rec.current = 1;
+        rec.kakeiNo = 1;
+        rec.name = "わが家の家計簿";
+        data::OpenKankyou();
+        data::PackKankyou(rec, data::gKankyouBlk.Rec);
+        data::WriteKankyou();
+        data::CloseKankyou();
+        std::ofstream(scratch() + "root/NubData5/kakeibo/kakei.ini", std::ios::binary)
+            << rt::toCp932("[起動時]\r\n家計簿選択画面=1\r\n");
+    }
+    void TearDown() override {
+        kakeibo.reset();
+        pump();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(backend->faults(), 0);
+        shell::CloseAllFiles();
+        shell::ResetNotify();
+        backend.reset();
+        sys::setBus(nullptr);
+        sys::setProgramFolder("");
+        ::unsetenv("LEDGRIX_ROOT");
+    }
+
+    QImage grab(forms::Form& form, const char* file) {
+        pump();
+        qtui::FormWindow* window = backend->windowOf(form);
+        EXPECT_NE(window, nullptr);
+        if (!window) return {};
+        QWidget* frame = window->window();
+        const QImage image = frame->grab().toImage();
+        image.save(QString::fromStdString(scratch() + file));
+        return image;
+    }
+
+    sys::RecordingBus bus;
+    std::unique_ptr<qtui::QtBackend> backend;
+    std::unique_ptr<shell::clsKakeibo> kakeibo;
+};
+
+bool greenish(QRgb c) {
+    return qGreen(c) > qRed(c) + 20 && qGreen(c) > qBlue(c);
+}
+
+TEST_F(Screens, LedgerChoiceThenMainWindow) {
+    kakeibo = std::make_unique<shell::clsKakeibo>();
+    kakeibo->MainShow();
+    ASSERT_NE(shell::gFrmSelec, nullptr);
+    ASSERT_TRUE(shell::gFrmSelec->visible());
+    const QImage choice = grab(*shell::gFrmSelec, "ledger-choice.png");
+    ASSERT_FALSE(choice.isNull());
+    EXPECT_GE(choice.width(), 6000 / 15);
+
+    shell::gFrmSelec->lstKName.setListIndex(0);
+    shell::gFrmSelec->btn(0).press();
+    ASSERT_NE(shell::gFrmMain, nullptr);
+    ASSERT_TRUE(shell::gFrmMain->visible());
+    const QImage main = grab(*shell::gFrmMain, "main-window.png");
+    ASSERT_FALSE(main.isNull());
+    EXPECT_GE(main.width(), 12000 / 15 - 20);
+    // The sidebar below the tabs is the skin's green bar.
+    int green = 0;
+    for (int y = main.height() / 2; y < main.height() - 20; y += 10)
+        green += greenish(main.pixel(20, y));
+    EXPECT_GT(green, 0);
+    // The asset table's tab (the sixth) lies under the blank cover piece.
+    EXPECT_TRUE(greenish(main.pixel(52, 404)));
+    // The cash ledger's tab is the highlighted one.
+    EXPECT_FALSE(greenish(main.pixel(20, 125)));
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The category file: its creation with the built-in transfer items, the
+// order of its keys and the statuses its routines keep quiet.
+#include <gtest/gtest.h>
+
+#include "tests/categories/CategoryFixture.h"
+
+namespace cattest {
+namespace {
+
+using namespace categories;
+
+class HimokuFileTest : public CategoryTest {};
+
+TEST_F(HimokuFileTest, NewFileHoldsTheTenTransferItemsInCodeOrder) {
+    EXPECT_EQ(data::gFileState[data::kFileHimoku], data::kStateOpen);
+    const std::vector<std::string> names = {
+        "口座預入れ",       "口座引出し",       "資産口座預入れ", "資産口座引出し",
+        "口座振替（出金）", "口座振替（入金）", "クレジット支払", "借入金",
+        "借入金返済",       "カード借入金"};
+    HimokuRec r = rec(kKindTransfer, 0, 0, 0, 0, "");
+    SetHimokuKey(1, r);
+    std::vector<std::string> seen;
+    for (ReadEqHimoku(r); data::gBtrStat == 0; ReadNxtHimoku(r)) {
+        if (r.kind != kKindTransfer || r.level != 0) break;
+        EXPECT_EQ(r.protect, kProtectBuiltin);
+        EXPECT_EQ(r.code1, static_cast<int16_t>(seen.size() + 1));
+        seen.push_back(HimokuName(r));
+    }
+    EXPECT_EQ(seen, names);
+    EXPECT_EQ(HimokuYomi([] {
+                  HimokuRec x;
+                  find(kKindTransfer, 0, 3, 0, 0, &x);
+                  return x;
+              }()),
+              "しさんこうざあずけい");
+    // A second open leaves the open file alone.
+    OpenHimoku(data::gKakeiboPath);
+    EXPECT_EQ(data::gBtrStat, 0);
+}
+
+TEST_F(HimokuFileTest, TheSixByteCodeKeysOrderByCode1ThenCode2ThenCode3) {
+    put(rec(1, 2, 300, 2, 1, "後"));
+    put(rec(1, 2, 299, 500, 7, "中"));
+    put(rec(1, 2, 299, 500, 1, "前"));
+    put(rec(1, 2, 299, 1, 9, "最初"));
+    // Key 8 has no code3: one 内訳's 内訳２ stay in insertion order.
+    const std::vector<std::string> byKey4 = {"最初", "前", "中", "後"};
+    const std::vector<std::string> byKey8 = {"最初", "中", "前", "後"};
+    for (int16_t key : {4, 8}) {
+        HimokuRec r = rec(1, 2, 0, 0, 0, "");
+        SetHimokuKey(key, r);
+        std::vector<std::string> seen;
+        for (ReadGeHimoku(r); data::gBtrStat == 0 && r.kind == 1; ReadNxtHimoku(r))
+            if (r.level == 2) seen.push_back(HimokuName(r));
+        EXPECT_EQ(seen, key == 4 ? byKey4 : byKey8) << "key " << key;
+    }
+    // Key 3 leaves the 内訳２ of one 内訳 in insertion order.
+    HimokuRec r = rec(1, 2, 299, 500, 0, "");
+    SetHimokuKey(3, r);
+    std::vector<std::string> seen;
+    for (ReadEqHimoku(r); data::gBtrStat == 0 && r.code2 == 500; ReadNxtHimoku(r))
+        seen.push_back(HimokuName(r));
+    EXPECT_EQ(seen, (std::vector<std::string>{"中", "前"}));
+}
+
+TEST_F(HimokuFileTest, QuietStatusesLeaveTheRecordAsItWas) {
+    HimokuRec r = rec(0, 0, 42, 0, 0, "元のまま");
+    SetHimokuKey(4, r);
+    ReadEqHimoku(r);
+    EXPECT_EQ(data::gBtrStat, 4);
+    EXPECT_EQ(HimokuName(r), "元のまま");
+
+    // A second category with the same codes is not written.
+    put(rec(0, 0, 1, 0, 0, "食費"));
+    HimokuRec dup = rec(0, 0, 1, 0, 0, "別名");
+    WriteHimoku(dup);
+    EXPECT_EQ(data::gBtrStat, 5);
+    HimokuRec stored;
+    ASSERT_TRUE(find(0, 0, 1, 0, 0, &stored));
+    EXPECT_EQ(HimokuName(stored), "食費");
+
+    // Walking past the last record ends with 9.
+    SetHimokuKey(4, stored);
+    ReadLstHimoku(stored);
+    ASSERT_EQ(data::gBtrStat, 0);
+    ReadNxtHimoku(stored);
+    EXPECT_EQ(data::gBtrStat, 9);
+}
+
+TEST_F(HimokuFileTest, StoredLayoutKeepsEveryFieldOnItsOffset) {
+    HimokuRec r = rec(1, 2, 0x0102, 0x0304, 0x0506, "名", 0x0708);
+    r.pack = 0x090A;
+    r.days = 999;
+    r.protect = 2;
+    HimokuBuf buf{};
+    ConvHimokuRec(buf, r, 1);
+    EXPECT_EQ(buf[0], 1);
+    EXPECT_EQ(buf[1], 2);
+    EXPECT_EQ(buf[2], 0x06);  // code3 first
+    EXPECT_EQ(buf[6], 0x02);  // code1 last
+    EXPECT_EQ(buf[38], 2);
+    EXPECT_EQ(buf[39], 0x08);
+    EXPECT_EQ(buf[41], 0x0A);
+    EXPECT_EQ(buf[43] | (buf[44] << 8), 999);
+    HimokuRec back;
+    ConvHimokuRec(buf, back, 0);
+    EXPECT_EQ(back.code1, 0x0102);
+    EXPECT_EQ(back.code3, 0x0506);
+    EXPECT_EQ(back.order, 0x0708);
+    EXPECT_EQ(back.name, r.name);
+}
+
+}  // namespace
+}  // namespace cattest

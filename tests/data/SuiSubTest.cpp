@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "data/RecBytes.h"
+#include "data/basBtrv.h"
+#include "data/basSuitouFile.h"
+#include "environment/eco.h"
+#include "tests/data/TempDir.h"
+
+namespace {
+
+using data::SuitouLine;
+using data::SuitouSubLine;
+
+constexpr int32_t kDay = 37417;  // 2002-06-10
+
+SuitouLine lineOn(int16_t seqNo, int16_t code1, int16_t rowState = 0) {
+    SuitouLine line;
+    line.date = kDay;
+    line.seqNo = seqNo;
+    line.code1 = code1;
+    line.rowState = rowState;
+    return line;
+}
+
+// Companion and packaging files of a fresh ledger folder; lines numbered from 1.
+class Companions : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        data::gFileState.reset();
+        data::gKakeiboPath = dir_.path();
+        data::gNendo = 2002;
+        environment::OpenPack();
+        environment::OpenSuiSub();
+        lines_.assign(1, SuitouLine{});
+        subs_.assign(1, SuitouSubLine{});
+    }
+    void TearDown() override {
+        environment::ClosePack();
+        environment::CloseSuiSub();
+        data::gFileState.reset();
+    }
+    void addPackKind(int16_t code, const std::string& name) {
+        environment::gPackCode = code;
+        environment::gPackName = name;
+        environment::gPackType = environment::kPackKind;
+        environment::gPackKey.clear();
+        environment::WritePack();
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+    void add(const SuitouLine& line, const SuitouSubLine& sub) {
+        lines_.push_back(line);
+        subs_.push_back(sub);
+    }
+    int16_t count() const { return static_cast<int16_t>(lines_.size() - 1); }
+    int recordCount() {
+        environment::gSuiSubKey.clear();
+        environment::gSuiSubKey.setStoredKeyNumber(1);
+        data::SuiSubRec rec{};
+        int n = 0;
+        for (environment::ReadGeSuiSub(rec); data::gBtrStat == 0; environment::ReadNxtSuiSub(rec)) {
+            ++n;
+        }
+        return n;
+    }
+    std::vector<SuitouLine> lines_;
+    std::vector<SuitouSubLine> subs_;
+    datatest::TempDir dir_;
+};
+
+TEST_F(Companions, OnlyLinesWithCategoryAndDataGetARecord) {
+    addPackKind(3, "ペットボトル");
+    add(lineOn(1, 5), {3, 2, "", kDay + 10, 0});
+    add(lineOn(2, 5), {0, 0, "", kDay + 5, 0});  // use-by date alone
+    add(lineOn(3, 0), {3, 1, "", 0, 0});         // no category
+    add(lineOn(4, 5, 3), {3, 1, "", 0, 0});      // deleted row
+    add(lineOn(5, 5), {0, 0, "", 0, 0});         // nothing to keep
+    add(lineOn(6, 5), {9, 1, "", 0, 0});         // a kind not on file
+    data::WriteEntrySuiSub(lines_, subs_, count());
+    EXPECT_EQ(recordCount(), 3);
+
+    std::vector<SuitouSubLine> back{{1, 1, "stale", 1, 1}};
+    data::ReadEntrySuiSub(lines_, back, count());
+    ASSERT_EQ(back.size(), 7u);
+    EXPECT_EQ(back[1].packCode, 3);
+    EXPECT_EQ(back[1].containers, 2);
+    EXPECT_EQ(back[1].packName, "ペットボトル");
+    EXPECT_EQ(back[1].useByDate, kDay + 10);
+    EXPECT_EQ(back[2].packCode, 0);
+    EXPECT_EQ(back[2].packName, "");
+    EXPECT_EQ(back[2].useByDate, kDay + 5);
+    for (int i : {3, 4, 5}) {
+        EXPECT_EQ(back[i].packCode, 0) << i;
+        EXPECT_EQ(back[i].useByDate, 0) << i;
+    }
+    EXPECT_EQ(back[6].packCode, 9);
+    EXPECT_EQ(back[6].packName, "");
+}
+
+TEST_F(Companions, RewriteUpdatesInPlaceAndKeepsTheByteAfterTheDoneFlag) {
+    data::SuiSubRec old{};
+    data::SubLineToSuiSubRec(kDay, 1, {3, 1, "", kDay, 0}, old);
+    old[17] = 1;  // an older writer's 16-bit done flag
+    environment::gSuiSubKey.setStoredKeyNumber(1);
+    environment::WriteSuiSub(old);
+
+    add(lineOn(1, 5), {3, 4, "", kDay + 1, 1});
+    data::WriteEntrySuiSub(lines_, subs_, count());
+    EXPECT_EQ(recordCount(), 1);
+
+    environment::gSuiSubKey.clear();
+    data::putI32(environment::gSuiSubKey.data(), 0, kDay);
+    data::putI16(environment::gSuiSubKey.data(), 4, 1);
+    environment::gSuiSubKey.setStoredKeyNumber(1);
+    data::SuiSubRec rec{};
+    environment::ReadEqSuiSub(rec);
+    ASSERT_EQ(data::gBtrStat, 0);
+    EXPECT_EQ(data::getI32(rec.data(), 8), 4);
+    EXPECT_EQ(rec[16], 1);
+    EXPECT_EQ(rec[17], 1);
+
+    subs_[1] = SuitouSubLine{};  // the line lost its data: the record stays
+    data::WriteEntrySuiSub(lines_, subs_, count());
+    EXPECT_EQ(recordCount(), 1);
+}
+
+TEST_F(Companions, DeleteRemovesOnlyThatLinesRecord) {
+    add(lineOn(1, 5), {0, 0, "", kDay, 0});
+    add(lineOn(2, 5), {0, 0, "", kDay, 0});
+    data::WriteEntrySuiSub(lines_, subs_, count());
+    data::DeleteEntrySuiSub(kDay, 1);
+    data::DeleteEntrySuiSub(kDay, 7);  // none: nothing happens
+    EXPECT_EQ(recordCount(), 1);
+    std::vector<SuitouSubLine> back;
+    data::ReadEntrySuiSub(lines_, back, count());
+    EXPECT_EQ(back[1].useByDate, 0);
+    EXPECT_EQ(back[2].useByDate, kDay);
+}
+
+TEST_F(Companions, NoLinesGiveAnEmptyCompanionList) {
+    std::vector<SuitouSubLine> back(5);
+    data::ReadEntrySuiSub(lines_, back, 0);
+    EXPECT_EQ(back.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() + "SuiSub02.dat"));
+}
+
+}  // namespace

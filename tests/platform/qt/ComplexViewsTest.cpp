@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileDialog>
+#include <QImage>
+#include <QLineEdit>
+#include <QTimer>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/forms/Runtime.h"
+#include "platform/qt/Dialogs.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/qt/demo/ComplexDemoForm.h"
+#include "tests/platform/qt/ViewTestSupport.h"
+
+namespace qtui {
+namespace {
+
+using namespace qtui::testing;
+
+class ComplexViews : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!inChild()) GTEST_SKIP() << "runs in the child process";
+        app();
+        dir =
+            qEnvironmentVariable("LEDGRIX_TEST_TMP", QDir::tempPath()) + QStringLiteral("/complex");
+        QDir(dir).removeRecursively();
+        QDir().mkpath(dir + QStringLiteral("/月次"));
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(QColor(0, 128, 0));
+        image.save(dir + QStringLiteral("/mark.png"));
+        backend = std::make_unique<QtBackend>();
+        form = std::make_unique<demo::ComplexDemoForm>((dir + "/mark.png").toStdString(),
+                                                       dir.toStdString());
+        form->show();
+        pump();
+        window = backend->windowOf(*form);
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override {
+        if (!inChild()) return;
+        if (form) form->unload();
+        pump();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(backend->faults(), 0);
+        form.reset();
+        backend.reset();
+    }
+
+    QWidget* view(forms::Control& c) { return window->viewOf(c); }
+    // The middle of a grid cell, in the grid view's pixels.
+    QPoint cellCentre(std::int32_t r, std::int32_t c) {
+        const forms::CellBox b = form->grdList.cellRect(r, c);
+        return {(b.left + b.width / 2) / 15, (b.top + b.height / 2) / 15};
+    }
+    void logGrid() {
+        auto& g = form->grdList;
+        g.MouseDown.connect([this](auto, auto, auto, auto) { events.push_back("MouseDown"); });
+        g.MouseUp.connect([this](auto, auto, auto, auto) { events.push_back("MouseUp"); });
+        g.Click.connect([this] { events.push_back("Click"); });
+        g.BeforeRowColChange.connect(
+            [this](auto, auto, auto, auto, auto&) { events.push_back("BeforeRowColChange"); });
+        g.RowColChange.connect([this] { events.push_back("RowColChange"); });
+        g.BeforeEdit.connect([this](auto, auto, auto&) { events.push_back("BeforeEdit"); });
+        g.KeyPressEdit.connect([this](auto, auto, std::int16_t& k) {
+            events.push_back("KeyPressEdit " + std::to_string(k));
+        });
+        g.ValidateEdit.connect([this](auto, auto, auto&) { events.push_back("ValidateEdit"); });
+        g.AfterEdit.connect([this](auto, auto) { events.push_back("AfterEdit"); });
+    }
+
+    QString dir;
+    std::unique_ptr<QtBackend> backend;
+    std::unique_ptr<demo::ComplexDemoForm> form;
+    FormWindow* window = nullptr;
+    std::vector<std::string> events;
+};
+
+TEST_F(ComplexViews, TheGridDrawsItsCellsWhereTheModelPlacesThem) {
+    const QImage image = view(form->grdList)->grab().toImage();
+    image.save(dir + QStringLiteral("/grid.png"));
+    // Cell (3, 2) has its own back colour (0x00C0FFFF: light yellow).
+    const QPoint coloured = cellCentre(3, 2) - QPoint(20, 0);
+    EXPECT_EQ(QColor(image.pixel(coloured)), QColor(0xFF, 0xFF, 0xC0));
+    // The fixed row is drawn in the fixed colour, and its captions are there.
+    EXPECT_EQ(QColor(image.pixel(cellCentre(0, 3) + QPoint(30, 0))),
+              qtColor(form->grdList.backColorFixed()));
+    int dark = 0;
+    const forms::CellBox header = form->grdList.cellRect(0, 1);
+    for (int y = header.top / 15 + 2; y < (header.top + header.height) / 15 - 2; ++y)
+        for (int x = header.left / 15 + 2; x < (header.left + header.width) / 15 - 2; ++x)
+            if (qGray(image.pixel(x, y)) < 100) ++dark;
+    EXPECT_GT(dark, 10) << "the caption 費目 is not drawn";
+}
+
+TEST_F(ComplexViews, AClickOnACellMovesTheCursorInTheRuntimesOrder) {
+    form->grdList.setFocus();
+    logGrid();
+    click(view(form->grdList), cellCentre(4, 2));
+    EXPECT_EQ(form->grdList.row(), 4);
+    EXPECT_EQ(form->grdList.col(), 2);
+    EXPECT_EQ(events, (std::vector<std::string>{"MouseDown", "BeforeRowColChange", "RowColChange",
+                                                "MouseUp", "Click"}));
+}
+
+TEST_F(ComplexViews, TypingInTheGridOpensTheEditorAndEnterCommitsIt) {
+    form->grdList.setFocus();
+    form->grdList.select(2, 3);
+    logGrid();
+    press(window, Qt::Key_5, QStringLiteral("5"));
+    EXPECT_TRUE(form->grdList.isEditing());
+    EXPECT_EQ(form->grdList.editText(), "5");
+    press(window, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_FALSE(form->grdList.isEditing());
+    EXPECT_EQ(form->grdList.textMatrix(2, 3), "5");
+    ASSERT_GE(events.size(), 4u);
+    EXPECT_EQ(events[0], "BeforeEdit");
+    EXPECT_EQ(events[1], "KeyPressEdit 53");
+    EXPECT_NE(std::find(events.begin(), events.end(), "ValidateEdit"), events.end());
+    EXPECT_NE(std::find(events.begin(), events.end(), "AfterEdit"), events.end());
+}
+
+TEST_F(ComplexViews, DraggingAColumnBorderResizesTheColumnThroughTheGrid) {
+    int before = 0, after = 0;
+    form->grdList.BeforeUserResize.connect([&](auto, auto, auto&) { ++before; });
+    form->grdList.AfterUserResize.connect([&](auto, auto) { ++after; });
+    QWidget* grid = view(form->grdList);
+    const forms::CellBox b = form->grdList.cellRect(0, 1);
+    const QPoint edge((b.left + b.width) / 15, (b.top + b.height / 2) / 15);
+    mouse(grid, QEvent::MouseButtonPress, edge);
+    mouse(grid, QEvent::MouseMove, edge + QPoint(20, 0), Qt::LeftButton);
+    mouse(grid, QEvent::MouseButtonRelease, edge + QPoint(20, 0));
+    EXPECT_EQ(before, 1);
+    EXPECT_EQ(after, 1);
+    EXPECT_EQ(form->grdList.colWidth(1), 1200 + 20 * 15);
+}
+
+TEST_F(ComplexViews, TheScrollBarArrowScrollsTheGrid) {
+    std::vector<std::int32_t> tops;
+    form->grdList.AfterScroll.connect(
+        [&](auto, auto, std::int32_t top, auto) { tops.push_back(top); });
+    QWidget* grid = view(form->grdList);
+    const int barRight = grid->width() - 3;
+    const int bottom = grid->height() - 3;
+    click(grid, {barRight - 6, bottom - 6});
+    EXPECT_EQ(form->grdList.topRow(), 2);
+    EXPECT_EQ(tops, (std::vector<std::int32_t>{2}));
+}
+
+TEST_F(ComplexViews, TreeClicksSelectNodesAndOpenThem) {
+    std::vector<std::string> got;
+    form->tvwItems.NodeClick.connect(
+        [&](forms::TreeNode* n) { got.push_back("click " + n->key()); });
+    form->tvwItems.Expand.connect([&](forms::TreeNode* n) { got.push_back("expand " + n->key()); });
+    QWidget* tree = view(form->tvwItems);
+    const int row = forms::TreeView::kRowTwips / 15;
+    // Rows: 費目一覧, 食費, 主食, 副食, 住居費; the text follows the image.
+    const int sideText =
+        (form->tvwItems.imageLeft(form->tvwItems.node("side")) + form->tvwItems.imageWidthTwips()) /
+            15 +
+        10;
+    click(tree, {sideText, row * 3 + row / 2});
+    EXPECT_EQ(form->tvwItems.selectedItem(), form->tvwItems.node("side"));
+    const int homeExpander =
+        (form->tvwItems.imageLeft(form->tvwItems.node("home")) - form->tvwItems.indentation() / 2) /
+        15;
+    click(tree, {homeExpander, row * 4 + row / 2});
+    EXPECT_TRUE(form->tvwItems.node("home")->expanded());
+    EXPECT_EQ(got, (std::vector<std::string>{"click side", "expand home"}));
+}
+
+TEST_F(ComplexViews, AClickOnATabChangesItAndReportsThePreviousOne) {
+    std::vector<int> previous;
+    form->tabPages.Click.connect([&](std::int16_t p) { previous.push_back(p); });
+    QWidget* tabs = view(form->tabPages);
+    QWidget* chart = view(form->chtMonth);
+    EXPECT_EQ(chart->parentWidget(), tabs);
+    EXPECT_TRUE(chart->isVisible());
+    click(tabs, {tabs->width() / 2, 8});
+    EXPECT_EQ(form->tabPages.tab(), 1);
+    EXPECT_EQ(previous, (std::vector<int>{0}));
+    EXPECT_FALSE(chart->isVisible()) << "the chart is on the first tab's panel";
+}
+
+TEST_F(ComplexViews, TheChartIsPaintedFromItsDisplayList) {
+    const QImage image = view(form->chtMonth)->grab().toImage();
+    std::set<QRgb> saturated;
+    for (int y = 0; y < image.height(); y += 2)
+        for (int x = 0; x < image.width(); x += 2) {
+            const QColor c(image.pixel(x, y));
+            if (c.saturation() > 150) saturated.insert(c.rgb());
+        }
+    EXPECT_GE(saturated.size(), 4u) << "the four bars are not drawn in their colours";
+}
+
+TEST_F(ComplexViews, FileListsShowTheFolderAndItsFiles) {
+    form->filFiles.setPattern("*.png");
+    ASSERT_EQ(form->filFiles.listCount(), 1);
+    click(view(form->filFiles), {20, 2 + 6});
+    EXPECT_EQ(form->filFiles.listIndex(), 0);
+    EXPECT_EQ(form->filFiles.fileName(), "mark.png");
+}
+
+TEST_F(ComplexViews, TheOpenDialogAnswersTheCommonDialog) {
+    form->cdlFile.setFilter("画像(*.png)|*.png|すべて(*.*)|*.*");
+    form->cdlFile.setInitDir(dir.toStdString());
+    QString title;
+    QStringList filters;
+    whenModal<QFileDialog>([&](QFileDialog* dialog) {
+        title = dialog->windowTitle();
+        filters = dialog->nameFilters();
+        // Typed, as the folder's listing fills in behind the dialog's back.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("mark.png"));
+        static_cast<QDialog*>(dialog)->done(QDialog::Accepted);
+    });
+    EXPECT_EQ(form->cdlFile.showOpen(), 0);
+    EXPECT_EQ(form->cdlFile.fileName(), (dir + QStringLiteral("/mark.png")).toStdString());
+    EXPECT_EQ(title, QStringLiteral("ファイルを開く"));
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("画像(*.png) (*.png)"),
+                                    QStringLiteral("すべて(*.*) (*.*)")}));
+
+    form->cdlFile.setCancelError(true);
+    whenModal<QFileDialog>([](QFileDialog* dialog) { dialog->reject(); });
+    EXPECT_EQ(form->cdlFile.showSave(), forms::kCancelErrorNumber);
+}
+
+}  // namespace
+}  // namespace qtui

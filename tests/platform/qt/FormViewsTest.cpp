@@ -1,0 +1,634 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFontInfo>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+#include <atomic>
+#include <climits>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Input.h"
+#include "platform/forms/PictureBox.h"
+#include "platform/forms/Runtime.h"
+#include "platform/qt/KeyMap.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/qt/demo/DemoForm.h"
+#include "platform/sys/Bus.h"
+#include "platform/sys/Ime.h"
+#include "platform/sys/WindowFlags.h"
+#include "tests/platform/qt/ViewTestSupport.h"
+
+namespace qtui {
+namespace {
+
+using namespace qtui::testing;
+
+TEST(QtViewsProcess, RunsTheViewTestsInAProcessOfTheirOwn) {
+    if (inChild()) GTEST_SKIP() << "this is the child";
+    char self[PATH_MAX] = {};
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    ASSERT_GT(n, 0);
+    const std::string command =
+        std::string(kChildFlag) + "=1 '" + self + "' --gtest_filter='" + kChildFilter + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0) << "the view tests failed; see their output above";
+}
+
+class FormViews : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!inChild()) GTEST_SKIP() << "runs in the child process";
+        app();
+        backend = std::make_unique<QtBackend>();
+        form = std::make_unique<demo::DemoForm>(picturePath());
+        form->show();
+        pump();
+        window = backend->windowOf(*form);
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override {
+        if (!inChild()) return;
+        if (form) form->unload();
+        pump();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(backend->faults(), 0);
+        form.reset();
+        backend.reset();
+    }
+
+    static std::string picturePath() {
+        const QString dir = qEnvironmentVariable("LEDGRIX_TEST_TMP", QDir::tempPath());
+        QDir().mkpath(dir);
+        const QString path = dir + QStringLiteral("/mark.png");
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(QColor(0, 0, 255));
+        image.save(path);
+        return path.toStdString();
+    }
+
+    ControlView* view(forms::Control& c) { return window->viewOf(c); }
+
+    void log(forms::Control& c) {
+        const std::string n = c.name() + ".";
+        c.GotFocus.connect([this, n] { events.push_back(n + "GotFocus"); });
+        c.LostFocus.connect([this, n] { events.push_back(n + "LostFocus"); });
+        c.MouseDown.connect(
+            [this, n](auto, auto, auto, auto) { events.push_back(n + "MouseDown"); });
+        c.MouseUp.connect([this, n](auto, auto, auto, auto) { events.push_back(n + "MouseUp"); });
+        c.Click.connect([this, n] { events.push_back(n + "Click"); });
+        c.KeyDown.connect([this, n](std::int16_t& k, std::int16_t) {
+            events.push_back(n + "KeyDown " + std::to_string(k));
+        });
+        c.KeyPress.connect(
+            [this, n](std::int16_t& k) { events.push_back(n + "KeyPress " + std::to_string(k)); });
+        c.KeyUp.connect([this, n](std::int16_t& k, std::int16_t) {
+            events.push_back(n + "KeyUp " + std::to_string(k));
+        });
+    }
+
+    void press(int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        testing::press(window, key, text, mods);
+    }
+
+    std::unique_ptr<QtBackend> backend;
+    std::unique_ptr<demo::DemoForm> form;
+    FormWindow* window = nullptr;
+    std::vector<std::string> events;
+};
+
+// ---- Rendering -----------------------------------------------------------------
+
+TEST_F(FormViews, RendersEveryControlAtItsTwipPosition) {
+    const QImage image = window->grab().toImage();
+    const QString file = qEnvironmentVariable("LEDGRIX_TEST_TMP", QDir::tempPath()) +
+                         QStringLiteral("/demo-form.png");
+    EXPECT_TRUE(image.save(file));
+    ASSERT_EQ(image.size(), QSize(600, 360));  // 9000 x 5400 twips
+
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); y += 3)
+        for (int x = 0; x < image.width(); x += 3) colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 20u) << "the window looks blank";
+
+    for (forms::Control* c : form->controls()) {
+        ControlView* v = view(*c);
+        if (!v || c->typeName() == "Line") continue;
+        const QPoint at = v->mapTo(window, QPoint(0, 0));
+        QPoint expected(c->left() / 15, c->top() / 15);
+        if (c->container())
+            expected += QPoint(c->container()->left() / 15, c->container()->top() / 15);
+        EXPECT_EQ(at, expected) << c->name();
+        EXPECT_EQ(v->size(), QSize(c->width() / 15, c->height() / 15)) << c->name();
+    }
+
+    // The filled circle inside the picture box, at its twips.
+    const QPoint sun((5040 + 300 + 450) / 15, (200 + 300 + 450) / 15);
+    EXPECT_EQ(QColor(image.pixel(sun)), QColor(0xFF, 0xC0, 0x00));
+    // The image stretched in the picture box shows the picture's blue.
+    EXPECT_EQ(QColor(image.pixel((5040 + 1500 + 300) / 15, (200 + 300 + 300) / 15)),
+              QColor(0, 0, 255));
+    // The Japanese text of the name field is drawn (dark pixels in the field).
+    int dark = 0;
+    for (int y = 200 / 15 + 3; y < (200 + 330) / 15 - 3; ++y)
+        for (int x = 1260 / 15 + 4; x < (1260 + 2640) / 15 - 4; ++x)
+            if (qGray(image.pixel(x, y)) < 100) ++dark;
+    EXPECT_GT(dark, 30);
+}
+
+TEST_F(FormViews, FontsMapToTheInstalledIpaFaces) {
+    forms::Font gothic;
+    EXPECT_EQ(QFontInfo(qtFont(gothic)).family(), QStringLiteral("IPAGothic"));
+    forms::Font mincho;
+    mincho.name = "ＭＳ 明朝";
+    mincho.size = 10.5;
+    const QFont f = qtFont(mincho);
+    EXPECT_EQ(QFontInfo(f).family(), QStringLiteral("IPAMincho"));
+    EXPECT_EQ(f.pixelSize(), 14);  // 10.5 pt = 210 twips = 14 pixels
+}
+
+TEST_F(FormViews, PropertyChangesAreMirrored) {
+    form->txtName.move(300, 3000, 1500, 450);
+    form->lblTotal.setVisible(false);
+    form->setCaption("別の題名");
+    EXPECT_EQ(view(form->txtName)->geometry(), QRect(20, 200, 100, 30));
+    EXPECT_FALSE(view(form->lblTotal)->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("別の題名"));
+    form->move(1500, 1500, form->width() + 1500, form->height());
+    EXPECT_EQ(window->width(), 700);
+}
+
+TEST_F(FormViews, DrawingsOnFormsAndPictureBoxesArePaintedAndRepainted) {
+    form->picChart.setAutoRedraw(true);
+    form->picChart.line(150, 1800, 1500, 1950, 0x000000FF, draw::BoxMode::FilledBox);
+    form->line(7500, 3900, 8700, 4350, 0x00FF0000, draw::BoxMode::FilledBox);
+    QImage image = window->grab().toImage();
+    const QPoint inBox(5040 / 15 + 2 + 50, 200 / 15 + 2 + 1875 / 15);
+    EXPECT_EQ(QColor(image.pixel(inBox)), QColor(255, 0, 0));
+    EXPECT_EQ(QColor(image.pixel(540, 275)), QColor(0, 0, 255));
+
+    // A later drawing shows on the cached AutoRedraw surface too.
+    form->picChart.line(1650, 1800, 3000, 1950, 0x0000FF00, draw::BoxMode::FilledBox);
+    image = window->grab().toImage();
+    EXPECT_EQ(QColor(image.pixel(inBox + QPoint(100, 0))), QColor(0, 255, 0));
+    form->picChart.cls();
+    image = window->grab().toImage();
+    EXPECT_EQ(QColor(image.pixel(inBox)), QColor(255, 255, 255));
+}
+
+// ---- Mouse ---------------------------------------------------------------------
+
+TEST_F(FormViews, AClickMovesTheFocusThenRaisesTheMouseEventsAndClick) {
+    ASSERT_EQ(form->activeControl(), &form->txtName);
+    log(form->txtName);
+    log(form->chkReceipt);
+    click(view(form->chkReceipt));
+    EXPECT_EQ(events, (std::vector<std::string>{"txtName.LostFocus", "chkReceipt.GotFocus",
+                                                "chkReceipt.MouseDown", "chkReceipt.MouseUp",
+                                                "chkReceipt.Click"}));
+    EXPECT_EQ(form->chkReceipt.value(), forms::kUnchecked);
+}
+
+TEST_F(FormViews, MouseCoordinatesAreTheControlsTwipsWithButtonAndShift) {
+    std::vector<std::tuple<int, int, float, float>> downs;
+    form->picChart.MouseDown.connect(
+        [&](std::int16_t b, std::int16_t s, float x, float y) { downs.emplace_back(b, s, x, y); });
+    QWidget* v = view(form->picChart);
+    QMouseEvent e(QEvent::MouseButtonPress, QPointF(10, 4), QPointF(v->mapToGlobal(QPoint(10, 4))),
+                  Qt::RightButton, Qt::RightButton, Qt::ShiftModifier | Qt::ControlModifier);
+    QApplication::sendEvent(v, &e);
+    ASSERT_EQ(downs.size(), 1u);
+    EXPECT_EQ(downs[0], std::make_tuple(2, 3, 150.0f, 60.0f));
+}
+
+TEST_F(FormViews, ADoubleClickGivesClickThenDblClick) {
+    log(form->lblTotal);
+    form->lblTotal.DblClick.connect([this] { events.push_back("lblTotal.DblClick"); });
+    QWidget* v = view(form->lblTotal);
+    click(v);
+    mouse(v, QEvent::MouseButtonDblClick, {5, 5});
+    mouse(v, QEvent::MouseButtonRelease, {5, 5});
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"lblTotal.MouseDown", "lblTotal.MouseUp", "lblTotal.Click",
+                                        "lblTotal.DblClick", "lblTotal.MouseUp"}));
+}
+
+TEST_F(FormViews, ListsAndDropDownsChooseThroughTheRuntime) {
+    int clicks = 0;
+    form->lstMonths.Click.connect([&] { ++clicks; });
+    QWidget* list = view(form->lstMonths);
+    const int row = QFontMetrics(qtFont(form->lstMonths.font())).height() + 1;
+    click(list, {20, 2 + row * 5 + row / 2});
+    EXPECT_EQ(form->lstMonths.listIndex(), 5);
+    EXPECT_EQ(clicks, 1);
+
+    int comboClicks = 0, dropDowns = 0;
+    form->cboKind.Click.connect([&] { ++comboClicks; });
+    form->cboKind.DropDown.connect([&] { ++dropDowns; });
+    click(view(form->cboKind));
+    ASSERT_TRUE(form->cboKind.dropped());
+    EXPECT_EQ(dropDowns, 1);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    const int item = QFontMetrics(qtFont(form->cboKind.font())).height() + 2;
+    mouse(popup, QEvent::MouseButtonRelease, {10, 1 + item * 2 + item / 2});
+    EXPECT_EQ(form->cboKind.listIndex(), 2);
+    EXPECT_EQ(form->cboKind.text(), "光熱費");
+    EXPECT_EQ(comboClicks, 1);
+    EXPECT_FALSE(form->cboKind.dropped());
+    EXPECT_FALSE(popup->isVisible());
+
+    // A window that unloads with its list open takes the list with it.
+    click(view(form->cboKind));
+    ASSERT_TRUE(form->cboKind.dropped());
+    form->unload();
+    pump();
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(backend->faults(), 0);
+}
+
+TEST_F(FormViews, ScrollBarArrowsStepAndRaiseChange) {
+    int changes = 0;
+    form->vsbAmount.Change.connect([&] { ++changes; });
+    QWidget* bar = view(form->vsbAmount);
+    mouse(bar, QEvent::MouseButtonPress, {8, bar->height() - 4});
+    mouse(bar, QEvent::MouseButtonRelease, {8, bar->height() - 4});
+    EXPECT_EQ(form->vsbAmount.value(), 31);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(form->activeControl(), &form->vsbAmount);
+}
+
+// ---- Keyboard and input method -------------------------------------------------
+
+TEST_F(FormViews, TypingRaisesKeyDownKeyPressChangeKeyUp) {
+    form->txtName.setText("");
+    log(form->txtName);
+    form->txtName.Change.connect([this] { events.push_back("txtName.Change"); });
+    press(Qt::Key_A, QStringLiteral("a"));
+    press(Qt::Key_A, QStringLiteral("A"), Qt::ShiftModifier);
+    EXPECT_EQ(events, (std::vector<std::string>{"txtName.KeyDown 65", "txtName.KeyPress 97",
+                                                "txtName.Change", "txtName.KeyUp 65",
+                                                "txtName.KeyDown 65", "txtName.KeyPress 65",
+                                                "txtName.Change", "txtName.KeyUp 65"}));
+    EXPECT_EQ(form->txtName.text(), "aA");
+}
+
+TEST_F(FormViews, PastingTypesTheClipboardSoKeyFiltersSeeIt) {
+    form->txtName.setText("");
+    std::string pressed;
+    form->txtName.KeyPress.connect([&](std::int16_t& k) {
+        if (k >= '0' && k <= '9')
+            pressed += static_cast<char>(k);
+        else
+            k = 0;  // a field that takes digits only
+    });
+    QGuiApplication::clipboard()->setText(QStringLiteral("12a3\r\n45"));
+    press(Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+    EXPECT_EQ(form->txtName.text(), "123");
+    EXPECT_EQ(pressed, "123");
+
+    form->txtName.setSelStart(1);
+    form->txtName.setSelLength(2);
+    press(Qt::Key_X, QStringLiteral("\x18"), Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("23"));
+    EXPECT_EQ(form->txtName.text(), "1");
+}
+
+TEST_F(FormViews, KeysGoToTheControlTheRuntimeFocused) {
+    // Tab moves the runtime's focus; Qt's own focus chain never sees it.
+    press(Qt::Key_Tab, QStringLiteral("\t"));
+    EXPECT_EQ(form->activeControl(), &form->cboKind);
+    std::vector<std::int16_t> codes;
+    form->cboKind.KeyDown.connect([&](std::int16_t& k, std::int16_t) { codes.push_back(k); });
+    press(Qt::Key_Down);
+    press(Qt::Key_F4);
+    EXPECT_EQ(codes, (std::vector<std::int16_t>{forms::kKeyDown, forms::kKeyF4}));
+    EXPECT_EQ(form->cboKind.listIndex(), 1);
+    EXPECT_TRUE(form->cboKind.dropped());
+    press(Qt::Key_F4);
+    EXPECT_FALSE(form->cboKind.dropped());
+}
+
+TEST_F(FormViews, EnterPressesTheDefaultButtonAndEscapeTheCancelButton) {
+    int ok = 0, cancel = 0;
+    form->cmdOK.Click.connect([&] { ++ok; });
+    form->cmdCancel.Click.connect([&] { ++cancel; });
+    press(Qt::Key_Return, QStringLiteral("\r"));
+    press(Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_EQ(ok, 1);
+    EXPECT_EQ(cancel, 1);
+}
+
+TEST_F(FormViews, AnInputMethodCommitBecomesKeyPressesAndKeepsItsReading) {
+    form->txtName.setText("");
+    log(form->txtName);
+    int changes = 0;
+    form->txtName.Change.connect([&] { ++changes; });
+    {
+        QInputMethodEvent preedit(QStringLiteral("やまだ"), {});
+        QApplication::sendEvent(window, &preedit);
+    }
+    EXPECT_TRUE(events.empty());
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("山田"));
+    QApplication::sendEvent(window, &commit);
+    const auto code = [](const char* ch) { return std::to_string(forms::input::asciiOf(ch)); };
+    EXPECT_EQ(events, (std::vector<std::string>{"txtName.KeyPress " + code("山"),
+                                                "txtName.KeyPress " + code("田")}));
+    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(form->txtName.text(), "山田");
+    EXPECT_EQ(sys::imeLastReading(static_cast<sys::WindowHandle>(form->txtName.hWnd())), "やまだ");
+}
+
+// ---- Windows -------------------------------------------------------------------
+
+TEST_F(FormViews, TheCloseBoxUnloadsWithModeZeroUnlessCancelled) {
+    std::vector<int> modes;
+    bool keep = true;
+    form->QueryUnload.connect([&](std::int16_t& cancel, std::int16_t mode) {
+        modes.push_back(mode);
+        cancel = keep;
+    });
+    QCloseEvent first;
+    QApplication::sendEvent(window, &first);
+    EXPECT_TRUE(form->loaded());
+    EXPECT_TRUE(window->isVisible());
+
+    // With the close item removed from the system menu, the box does nothing.
+    const auto handle = static_cast<sys::WindowHandle>(form->hWnd());
+    sys::removeSystemMenuItem(handle, 6);
+    QCloseEvent blocked;
+    QApplication::sendEvent(window, &blocked);
+    EXPECT_EQ(modes.size(), 1u);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowCloseButtonHint);
+    sys::insertSystemMenuItem(handle, 6, sys::kMfByPosition, sys::kScClose, "閉じる(&C)");
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowCloseButtonHint);
+
+    keep = false;
+    QCloseEvent second;
+    QApplication::sendEvent(window, &second);
+    EXPECT_EQ(modes, (std::vector<int>{forms::kFormControlMenu, forms::kFormControlMenu}));
+    EXPECT_FALSE(form->loaded());
+    EXPECT_EQ(backend->windowOf(*form), nullptr);
+    form.reset();
+}
+
+TEST_F(FormViews, TopmostSetsTheStaysOnTopHint) {
+    const auto handle = static_cast<sys::WindowHandle>(form->hWnd());
+    sys::setTopMost(handle, true, false);
+    EXPECT_TRUE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_TRUE(window->isVisible());
+    sys::setTopMost(handle, false, false);
+    EXPECT_FALSE(window->windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+class SmallDialog : public forms::Form {
+  public:
+    SmallDialog() : Form("frmSmall") {
+        setCaption("確認");
+        setBorderStyle(3);
+        setClientSize(3000, 1500);
+        cmdClose.move(900, 600, 1200, 450);
+        cmdClose.setCaption("閉じる");
+        cmdClose.Click.connect([this] { hide(); });
+    }
+    forms::CommandButton cmdClose{*this, nullptr, "cmdClose"};
+};
+
+TEST_F(FormViews, AModalFormRunsANestedLoopThatBlocksTheOtherWindows) {
+    SmallDialog dialog;
+    int otherClicks = 0;
+    form->cmdOK.Click.connect([&] { ++otherClicks; });
+    bool sawModal = false;
+    QTimer::singleShot(50, [&] {
+        FormWindow* w = backend->windowOf(dialog);
+        sawModal = w && w->isVisible() && w->isModal();
+        click(view(form->cmdOK));  // the window below takes no input
+        click(w->viewOf(dialog.cmdClose));
+    });
+    dialog.show(forms::kModal, form.get());
+    EXPECT_TRUE(sawModal);
+    EXPECT_EQ(otherClicks, 0);
+    EXPECT_TRUE(dialog.loaded());
+    EXPECT_FALSE(dialog.visible());
+    EXPECT_EQ(forms::runtime().activeForm(), form.get());
+    dialog.unload();
+}
+
+class MainWindow : public forms::Form {
+  public:
+    MainWindow() : Form("frmMain") {
+        setCaption("家計簿");
+        setMdiParent(true);
+        setClientSize(9000, 6000);
+        picTool.move(0, 0, 9000, 450);
+        picTool.setAlign(1);
+    }
+    forms::PictureBox picTool{*this, nullptr, "picTool"};
+};
+
+class ChildWindow : public forms::Form {
+  public:
+    ChildWindow() : Form("frmChild") {
+        setCaption("出納帳");
+        setMdiChild(true);
+        move(300, 300, 4500, 3000);
+        txtMemo.move(120, 120, 2000, 330);
+    }
+    forms::TextBox txtMemo{*this, nullptr, "txtMemo"};
+};
+
+TEST_F(FormViews, MdiChildrenLiveInTheMainWindowsClientArea) {
+    MainWindow main;
+    ChildWindow child;
+    std::vector<std::string> order;
+    child.QueryUnload.connect([&](std::int16_t& cancel, std::int16_t mode) {
+        order.push_back("child QueryUnload " + std::to_string(mode));
+        cancel = mode == forms::kFormControlMenu;  // the close box is refused once
+    });
+    child.Unload.connect([&](std::int16_t&) { order.push_back("child Unload"); });
+    main.QueryUnload.connect([&](std::int16_t&, std::int16_t mode) {
+        order.push_back("main QueryUnload " + std::to_string(mode));
+    });
+    main.Unload.connect([&](std::int16_t&) { order.push_back("main Unload"); });
+    main.show();
+    child.show();
+    pump();
+    FormWindow* mainWindow = backend->windowOf(main);
+    FormWindow* childWindow = backend->windowOf(child);
+    ASSERT_NE(mainWindow->mdiArea(), nullptr);
+    ASSERT_NE(childWindow->subWindow(), nullptr);
+    EXPECT_EQ(childWindow->subWindow()->mdiArea(), mainWindow->mdiArea());
+    EXPECT_EQ(childWindow->subWindow()->geometry(), QRect(20, 20, 300, 200));
+    // The aligned tool bar takes the top; the client area the rest.
+    EXPECT_EQ(mainWindow->mdiArea()->geometry().top(), 30);
+    EXPECT_EQ(forms::runtime().activeForm(), &child);
+
+    QCloseEvent close;
+    QApplication::sendEvent(childWindow->subWindow(), &close);
+    EXPECT_TRUE(child.loaded());
+    main.unload();
+    EXPECT_FALSE(child.loaded());
+    EXPECT_EQ(order,
+              (std::vector<std::string>{"child QueryUnload 0", "main QueryUnload 1",
+                                        "child QueryUnload 4", "child Unload", "main Unload"}));
+}
+
+TEST_F(FormViews, MessageBoxesHaveJapaneseButtonsAndAnswerTheRuntimeCodes) {
+    struct Case {
+        std::int32_t style;
+        QStringList buttons;
+        int press;  // index of the button pressed, -1 for the close box
+        std::int16_t answer;
+        QMessageBox::Icon icon;
+    };
+    const std::vector<Case> cases = {
+        {forms::kOKOnly, {"OK"}, 0, forms::kOK, QMessageBox::NoIcon},
+        {forms::kOKCancel | forms::kExclamation,
+         {"OK", "キャンセル"},
+         1,
+         forms::kCancel,
+         QMessageBox::Warning},
+        {forms::kYesNoCancel | forms::kQuestion,
+         {"はい(&Y)", "いいえ(&N)", "キャンセル"},
+         1,
+         forms::kNo,
+         QMessageBox::Question},
+        {forms::kYesNo | forms::kCritical,
+         {"はい(&Y)", "いいえ(&N)"},
+         0,
+         forms::kYes,
+         QMessageBox::Critical},
+        {forms::kYesNoCancel | forms::kInformation,
+         {"はい(&Y)", "いいえ(&N)", "キャンセル"},
+         -1,
+         forms::kCancel,
+         QMessageBox::Information},
+    };
+    for (const Case& c : cases) {
+        QStringList shown;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        whenModal<QMessageBox>([&](QMessageBox* box) {
+            icon = box->icon();
+            const auto buttons = box->buttons();
+            std::vector<QAbstractButton*> ordered(buttons.begin(), buttons.end());
+            std::sort(ordered.begin(), ordered.end(), [](auto* a, auto* b) {
+                return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+            });
+            for (auto* b : ordered) shown << b->text();
+            if (c.press < 0)
+                box->reject();
+            else
+                ordered[static_cast<std::size_t>(c.press)]->click();
+        });
+        EXPECT_EQ(forms::MsgBox("よろしいですか。", c.style, "家計簿"), c.answer) << c.style;
+        EXPECT_EQ(shown, c.buttons) << c.style;
+        EXPECT_EQ(icon, c.icon) << c.style;
+    }
+}
+
+TEST_F(FormViews, TimersTickFromTheMessageLoopOnRealTime) {
+    int ticks = 0;
+    form->tmrClock.Tick.connect([&] {
+        if (++ticks == 2) form->tmrClock.setEnabled(false);
+    });
+    form->tmrClock.setInterval(40);
+    form->tmrClock.setEnabled(true);
+    pump(300);
+    EXPECT_EQ(ticks, 2);
+}
+
+TEST_F(FormViews, DoEventsRunsPendingInputAndTheHourglassFollowsTheScreen) {
+    bool posted = false;
+    QTimer::singleShot(0, [&] { posted = true; });
+    forms::DoEvents();
+    EXPECT_TRUE(posted);
+    forms::Screen().mousePointer = 11;
+    forms::DoEvents();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    forms::Screen().mousePointer = 0;
+    forms::DoEvents();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(FormViews, BusMessagesArriveThroughTheMessageLoop) {
+    const std::string folder =
+        (qEnvironmentVariable("LEDGRIX_TEST_TMP", QDir::tempPath()) + "/bus/").toStdString();
+    QDir(QString::fromStdString(folder)).removeRecursively();
+    sys::SocketBus listening(folder);
+    std::vector<std::int32_t> received;
+    ASSERT_TRUE(listening.listen([&](const sys::BusMessage& m) { received.push_back(m.wParam); }));
+    backend->watchBus(listening);
+    // Another program broadcasts and waits until we have handled it.
+    std::atomic<bool> sent = false;
+    std::thread other([&] {
+        sys::SocketBus sender(folder);
+        sender.broadcast(42, 3, 0);
+        sent = true;
+    });
+    QElapsedTimer t;
+    t.start();
+    while (!sent && t.elapsed() < 5000) pump(10);
+    other.join();
+    EXPECT_EQ(received, (std::vector<std::int32_t>{3}));
+    EXPECT_LT(t.elapsed(), 1500) << "the sender waited for its time-out";
+}
+
+TEST_F(FormViews, ElementsLoadedAtRunTimeGetViewsAndLoseThemWhenUnloaded) {
+    forms::ControlArray<forms::Label> extra{*form, "lblExtra"};
+    forms::Label& label = extra.add(1);
+    label.move(240, 4700, 1200, 255);
+    label.setCaption("追加");
+    label.setVisible(true);
+    ControlView* v = window->viewOf(label);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->geometry(), QRect(16, 313, 80, 17));
+    EXPECT_TRUE(v->isVisible());
+    QPointer<ControlView> guard(v);
+    extra.remove(1);
+    EXPECT_FALSE(guard->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(guard.isNull());
+}
+
+// ---- Key codes -----------------------------------------------------------------
+
+TEST(QtKeyMap, QtKeysBecomeTheOriginalKeyCodes) {
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers mods;
+        std::int16_t code;
+    };
+    const std::vector<Case> cases = {
+        {Qt::Key_A, Qt::NoModifier, 65},         {Qt::Key_Z, Qt::ShiftModifier, 90},
+        {Qt::Key_5, Qt::NoModifier, 53},         {Qt::Key_5, Qt::KeypadModifier, 101},
+        {Qt::Key_Return, Qt::NoModifier, 13},    {Qt::Key_Enter, Qt::KeypadModifier, 13},
+        {Qt::Key_F1, Qt::NoModifier, 112},       {Qt::Key_F12, Qt::NoModifier, 123},
+        {Qt::Key_Delete, Qt::NoModifier, 46},    {Qt::Key_PageDown, Qt::NoModifier, 34},
+        {Qt::Key_Minus, Qt::NoModifier, 189},    {Qt::Key_Minus, Qt::KeypadModifier, 109},
+        {Qt::Key_Backtab, Qt::ShiftModifier, 9}, {Qt::Key_Shift, Qt::ShiftModifier, 16},
+        {Qt::Key_Muhenkan, Qt::NoModifier, 29},  {Qt::Key_unknown, Qt::NoModifier, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(keyCodeOf(c.key, c.mods), c.code) << c.key;
+    EXPECT_EQ(shiftOf(Qt::ShiftModifier | Qt::AltModifier), 5);
+    EXPECT_EQ(buttonsOf(Qt::LeftButton | Qt::MiddleButton), 5);
+}
+
+}  // namespace
+}  // namespace qtui

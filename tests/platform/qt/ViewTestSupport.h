@@ -1,0 +1,80 @@
+#pragma once
+// What the view tests share: the one QApplication of the child process they
+// run in, and Qt input sent straight to widgets.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <cstdlib>
+#include <functional>
+
+namespace qtui::testing {
+
+// Widgets need a QApplication, and the printing tests of this executable make
+// a QGuiApplication of their own: one process cannot hold both, so the view
+// tests run in a child process (see FormViewsTest.cpp), marked by this variable.
+inline constexpr const char* kChildFlag = "LGX_QT_VIEWS_CHILD";
+inline constexpr const char* kChildFilter = "FormViews*:ComplexViews*";
+
+inline bool inChild() {
+    return std::getenv(kChildFlag) != nullptr;
+}
+
+inline QApplication& app() {
+    static int argc = 1;
+    static char name[] = "test_qt_views";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: tearing widgets down in the exit handlers, after Qt's
+    // thread data is gone, crashes.
+    static auto* instance = new QApplication(argc, argv);
+    return *instance;
+}
+
+inline void pump(int ms = 0) {
+    QElapsedTimer t;
+    t.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (t.elapsed() < ms);
+}
+
+inline void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton,
+                  Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    const Qt::MouseButtons held =
+        type == QEvent::MouseButtonRelease || type == QEvent::MouseMove ? Qt::NoButton : button;
+    QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)),
+                  type == QEvent::MouseMove ? Qt::NoButton : button, held, mods);
+    QApplication::sendEvent(w, &e);
+}
+
+inline void click(QWidget* w, QPoint at = {5, 5}) {
+    mouse(w, QEvent::MouseButtonPress, at);
+    mouse(w, QEvent::MouseButtonRelease, at);
+}
+
+inline void press(QWidget* w, int key, const QString& text = {},
+                  Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent down(QEvent::KeyPress, key, mods, text);
+    QApplication::sendEvent(w, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, mods, text);
+    QApplication::sendEvent(w, &up);
+}
+
+// Runs action on the modal window of type T as soon as it is up (its nested
+// loop polls the timer), once.
+template <class T>
+void whenModal(std::function<void(T*)> action) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        auto* window = qobject_cast<T*>(QApplication::activeModalWidget());
+        if (!window || !window->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        action(window);
+    });
+    timer->start();
+}
+
+}  // namespace qtui::testing

@@ -1,0 +1,65 @@
+// The budget file: opening an absent file, creation on the first insert, and
+// the key order its readers rely on.
+#include <gtest/gtest.h>
+
+#include "data/basFile.h"
+#include "data/basFileCreate.h"
+#include "reports/basYosanFile.h"
+#include "tests/data/LedgerFixture.h"
+
+namespace {
+
+class YosanFileTest : public datatest::LedgerTest {};
+
+TEST_F(YosanFileTest, AbsentUntilTheFirstBudgetIsSavedThenReadInKeyOrder) {
+    reports::OpenYosan();
+    EXPECT_EQ(data::gFileState[data::kFileYosan], data::kStateAbsent);
+    EXPECT_EQ(data::gYosanBlk.DataLen, 12u);
+    reports::OpenYosan();  // no retry while marked absent
+    EXPECT_EQ(data::gFileState[data::kFileYosan], data::kStateAbsent);
+
+    struct Row {
+        int16_t month, kind, code1, code2;
+    } rows[] = {{5, 1, 3, 0}, {4, 1, 3, 2}, {4, 1, 3, 0}, {4, 0, 3, 0}, {4, 1, 2, 0}};
+    for (const Row& r : rows) {
+        data::YosanLine line;
+        line.kind = r.kind;
+        line.code1 = r.code1;
+        line.code2 = r.code2;
+        line.amount = r.month * 100 + r.code1 * 10 + r.code2;
+        data::WriteYosan(r.month, line);
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+    EXPECT_EQ(data::gFileState[data::kFileYosan], data::kStateOpen);
+    EXPECT_TRUE(exists(ledgerFile("Yosan02.dat")));
+
+    reports::SetYosanKey0(4, 1, 3, 0, 0);
+    data::ReadGeYosan();
+    std::vector<int32_t> amounts;
+    while (data::gBtrStat == 0) {
+        reports::YosanBuf buf{};
+        std::copy(data::gYosanBlk.Rec.begin(), data::gYosanBlk.Rec.end(), buf.begin());
+        amounts.push_back(reports::UnpackYosanRec(buf).amount);
+        data::ReadNxtYosan();
+    }
+    // The 費目's own record first, then its 内訳, then the next month.
+    EXPECT_EQ(amounts, (std::vector<int32_t>{430, 432, 530}));
+
+    int16_t fileNo = data::kFileYosan;
+    data::CreateFileByNo(fileNo);  // the file exists: left alone
+    EXPECT_EQ(data::gBtrExist, -1);
+    EXPECT_EQ(data::gFileState[data::kFileYosan], data::kStateOpen);
+}
+
+TEST(YosanRecTest, PacksEveryFieldAtItsPlace) {
+    reports::YosanRec rec{3, 1, -2, 0x0102, 0x0304, -5};
+    reports::YosanBuf buf{};
+    reports::PackYosanRec(rec, buf);
+    EXPECT_EQ(buf, (reports::YosanBuf{3, 1, 0xFE, 0xFF, 2, 1, 4, 3, 0xFB, 0xFF, 0xFF, 0xFF}));
+    const reports::YosanRec back = reports::UnpackYosanRec(buf);
+    EXPECT_EQ(back.code3, -2);
+    EXPECT_EQ(back.code1, 0x0304);
+    EXPECT_EQ(back.amount, -5);
+}
+
+}  // namespace

@@ -1,0 +1,404 @@
+// Start-up of the ledger program on a temporary data root: first start, the
+// current ledger opened after its password, the ledger choice, a second copy,
+// the host's end request and the refusals of a broken data root.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "aggregation/basSyukei.h"
+#include "data/basTable.h"
+#include "platform/base/Bytes.h"
+#include "platform/forms/Input.h"
+#include "platform/ini/Ini.h"
+#include "platform/sys/Instance.h"
+#include "shell/basIni.h"
+#include "shell/frmMain.h"
+#include "shell/frmPassword.h"
+#include "shell/frmSelec.h"
+#include "tests/shell/StartupFixture.h"
+
+namespace shelltest {
+namespace {
+
+using shell::PasswordPrompt;
+
+// A view for tab 0 that remembers how it was asked to close.
+class FakeView : public forms::Form, public shell::IFrmUnLoad, public shell::IULoadForm {
+  public:
+    explicit FakeView(std::string name) : Form(std::move(name)) {
+        setMdiChild(true);
+        Load.connect([this] { shell::gViewForms->Add(*this); });
+        Unload.connect([this](std::int16_t&) {
+            shell::gViewForms->Remove(this->name());
+            uload();
+        });
+    }
+    void FrmUnLoad(std::int16_t& pCancel) override {
+        ++asked;
+        if (refuse) {
+            pCancel = 1;
+            return;
+        }
+        unload();
+    }
+    forms::Event<>& ULoadFormEvent() override { return uload; }
+    forms::Event<> uload;
+    bool refuse = false;
+    int asked = 0;
+};
+
+TEST_F(StartupTest, FirstStartMakesTheFoldersAndAsksForTheWizard) {
+    int wizardCalls = 0;
+    shell::setupWindows().showNewLedgerWizard = [&](forms::Form& owner) {
+        ++wizardCalls;
+        EXPECT_EQ(owner.name(), "frmSelec");
+        EXPECT_FALSE(owner.visible());
+    };
+    startMain();
+    for (const char* folder : {"", "com", "kakeibo", "nub", "ryori"})
+        EXPECT_TRUE(sys::dirExists(dataRoot() + folder)) << folder;
+    EXPECT_EQ(wizardCalls, 1);
+    EXPECT_EQ(shell::gKakeiIni, kakeiFolder() + "kakei.ini");
+    EXPECT_EQ(kakeiboEnds, 0);
+
+    // The wizard cancelled while no ledger exists ends the program.
+    std::string name;
+    std::int16_t code = 0, syori = 4;
+    shell::gKakeiboMeiNotify->Notify("", name, code, syori);
+    EXPECT_FALSE(loaded("frmSelec"));
+    EXPECT_EQ(kakeiboEnds, 1);
+}
+
+TEST_F(StartupTest, FirstStartWithoutTheWizardShowsTheChoiceSoTheUserCanLeave) {
+    driver.expectBox(forms::kOK, "まだ用意されていません");
+    startMain();
+    EXPECT_TRUE(shown("frmSelec"));
+    auto* selec = dynamic_cast<shell::frmSelec*>(forms::runtime().findForm("frmSelec"));
+    ASSERT_NE(selec, nullptr);
+    EXPECT_EQ(selec->lstKName.listCount(), 1);
+    EXPECT_EQ(selec->lstKName.list(0), shell::kNewKakeiboLine);
+    driver.click(selec->btn(3));
+    EXPECT_EQ(kakeiboEnds, 1);
+}
+
+TEST_F(StartupTest, MissingRegistryWithLedgerFoldersIsReported) {
+    std::filesystem::create_directories(ledgerFolder(2));
+    int wizardCalls = 0;
+    shell::setupWindows().showNewLedgerWizard = [&](forms::Form&) { ++wizardCalls; };
+    driver.expectBox(forms::kOK, "「kankyou.dat」が見つかりません");
+    startMain();
+    EXPECT_NE(driver.shownBoxes().at(0).prompt.find("kakeibo2"), std::string::npos);
+    EXPECT_EQ(wizardCalls, 1);
+    EXPECT_FALSE(exists(kakeiFolder() + "kankyou.dat"));
+}
+
+TEST_F(StartupTest, LedgerWithoutPasswordOpensOnTheCashTab) {
+    addKakeibo(1, "わが家", false);
+    addKakeibo(2, "実家", true);
+    writeText(ledgerFolder(2) + "suitou.ini", "[ｵﾌﾟｼｮﾝ]\r\n集計=1\r\n税率=8\r\n期間月=-5\r\n");
+    FakeView* view = nullptr;
+    shell::RegisterMainView(0, [&] {
+        auto v = std::make_unique<FakeView>("frmSuitouG");
+        view = v.get();
+        return v;
+    });
+    startMain();
+    EXPECT_TRUE(shown("frmMain"));
+    EXPECT_FALSE(loaded("frmSelec"));
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->visible());
+    EXPECT_EQ(data::gKakeiboPath, ledgerFolder(2));
+    EXPECT_EQ(rt::Trim(shell::gKakeiboName), "実家");
+    EXPECT_EQ(shell::gSuitouIni, ledgerFolder(2) + "suitou.ini");
+    EXPECT_EQ(data::gNendo, 2002);
+    EXPECT_EQ(data::gFileState[data::kFileKouza], data::kStateAbsent);
+    EXPECT_EQ(aggregation::SyukeiModeNow(), 1);
+    EXPECT_EQ(data::gTaxRate, 8);
+    EXPECT_EQ(shell::gCalcFlg, 1);
+    EXPECT_EQ(shell::gKikanTuki, 0);  // -5 is no period setting
+    EXPECT_EQ(currentMark(), 2);      // opening the current ledger changes no mark
+    // The start file of the year was made in the ledger's folder.
+    EXPECT_TRUE(exists(ledgerFolder(2) + "start02.dat"));
+}
+
+TEST_F(StartupTest, ThePasswordOfTheLedgerThatOpensIsAsked) {
+    // No ledger carries the current mark: the lowest-numbered one opens, and
+    // its password is asked.
+    addKakeibo(1, "わが家", false, "ab");
+    int prompts = 0;
+    driver.onModal(PasswordPrompt(), [&](forms::Form&) {
+        ++prompts;
+        EXPECT_EQ(PasswordPrompt().NameLbl(1).caption(), "「わが家」");
+        driver.type(PasswordPrompt().Text1, "ab");
+        driver.click(PasswordPrompt().btn_ok);
+    });
+    startMain();
+    EXPECT_EQ(prompts, 1);
+    EXPECT_TRUE(shown("frmMain"));
+    EXPECT_EQ(data::gKakeiboPath, ledgerFolder(1));
+    EXPECT_EQ(currentMark(), 0);
+}
+
+TEST_F(StartupTest, WrongPasswordsKeepThePromptAndCancelShowsTheChoice) {
+    addKakeibo(1, "わが家", true, "1234");
+    driver.onModal(PasswordPrompt(), [&](forms::Form&) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            driver.expectBox(forms::kOK, "パスワードが違います。もう一度入力し直してください。");
+            driver.type(PasswordPrompt().Text1, "9999");
+            driver.click(PasswordPrompt().btn_ok);
+            ASSERT_TRUE(PasswordPrompt().loaded());
+            EXPECT_EQ(PasswordPrompt().Text1.selLength(), 4);
+            EXPECT_EQ(shell::GetPassResult(), 1);
+            PasswordPrompt().Text1.setText("");
+        }
+        driver.click(PasswordPrompt().btn_cancel);
+    });
+    startMain();
+    EXPECT_TRUE(shown("frmSelec"));
+    EXPECT_FALSE(loaded("frmMain"));
+    EXPECT_EQ(data::gFileState[data::kFileKouza], data::kStateClosed);
+    EXPECT_EQ(driver.shownBoxes().size(), 3u);
+}
+
+TEST_F(StartupTest, StartupOptionShowsTheChoiceWithTheCurrentLedgerSelected) {
+    addKakeibo(1, "わが家", false);
+    addKakeibo(2, "実家", true);
+    writeText(kakeiFolder() + "kakei.ini", "[起動時]\r\n家計簿選択画面=1\r\n");
+    startMain();
+    auto* selec = dynamic_cast<shell::frmSelec*>(forms::runtime().findForm("frmSelec"));
+    ASSERT_NE(selec, nullptr);
+    EXPECT_TRUE(selec->visible());
+    ASSERT_EQ(selec->lstKName.listCount(), 3);
+    EXPECT_EQ(selec->lstKName.listIndex(), 1);
+    EXPECT_EQ(selec->lstKName.itemData(2), -1);
+    EXPECT_EQ(selec->ChkKidou.value(), 1);
+    EXPECT_FALSE(loaded("frmMain"));
+
+    // オープン on ledger 1 marks it current and shows the main window.
+    selec->lstKName.setListIndex(0);
+    driver.click(selec->btn(0));
+    EXPECT_FALSE(loaded("frmSelec"));
+    EXPECT_TRUE(shown("frmMain"));
+    EXPECT_EQ(currentMark(), 1);
+    EXPECT_EQ(data::gKakeiboPath, ledgerFolder(1));
+    EXPECT_EQ(kakeiboEnds, 0);
+}
+
+TEST_F(StartupTest, SecondCopyBroadcastsAndShowsNothing) {
+    std::filesystem::create_directories(tmp.path());
+    int ready[2], release[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        sys::acquireInstance(shell::kInstanceName);
+        char c = 1;
+        (void)!::write(ready[1], &c, 1);
+        (void)!::read(release[0], &c, 1);
+        ::_exit(0);
+    }
+    char c = 0;
+    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    addKakeibo(1, "わが家", true);
+    startMain();
+    EXPECT_EQ(kakeiboEnds, 1);
+    EXPECT_TRUE(forms::Forms().empty());
+    EXPECT_EQ(count(sys::registerMessage("NUBKAKEI_MESSAGE"), 3), 1);
+    (void)!::write(release[1], &c, 1);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+}
+
+TEST_F(StartupTest, EndRequestWhileTheStartupPasswordIsUpOpensNothing) {
+    addKakeibo(1, "わが家", true, "pw");
+    bool answered = false;
+    driver.onModal(PasswordPrompt(), [&](forms::Form&) {
+        std::int16_t no = 0;
+        answered = kakeibo->FncEndCheck(no);
+        EXPECT_EQ(kakeiboEnds, 1);
+    });
+    startMain();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(shell::GetPassResult(), 2);
+    EXPECT_EQ(kakeiboEnds, 1);
+    EXPECT_TRUE(forms::Forms().empty());
+    EXPECT_EQ(data::gFileState[data::kFileKouza], data::kStateClosed);
+    EXPECT_TRUE(data::gKakeiboPath.empty());
+}
+
+TEST_F(StartupTest, EndRequestAsksTheMainWindowFirstAndEndsOnce) {
+    addKakeibo(1, "わが家", true);
+    FakeView* view = nullptr;
+    shell::RegisterMainView(0, [&] {
+        auto v = std::make_unique<FakeView>("frmSuitouG");
+        view = v.get();
+        return v;
+    });
+    startMain();
+    ASSERT_NE(view, nullptr);
+    std::int16_t no = 0;
+
+    view->refuse = true;
+    EXPECT_FALSE(kakeibo->FncEndCheck(no));
+    EXPECT_EQ(kakeiboEnds, 0);
+    EXPECT_TRUE(shown("frmMain"));
+
+    shell::SetModalFlag(1);
+    EXPECT_FALSE(kakeibo->FncEndCheck(no));
+    shell::SetModalFlag(0);
+    EXPECT_EQ(view->asked, 1);  // the modal flag refused before the view was asked
+
+    view->refuse = false;
+    data::gNendo = 2001;
+    EXPECT_TRUE(kakeibo->FncEndCheck(no));
+    EXPECT_EQ(kakeiboEnds, 1);
+    EXPECT_FALSE(loaded("frmMain"));
+    EXPECT_EQ(count(shell::gMsgNubera, 3), 1);
+    EXPECT_EQ(ini::ReadIniInt("年度", "年度", 0, ledgerFolder(1) + "nendo.ini"), 2001);
+    EXPECT_EQ(ini::ReadIniInt("Win", "ScreenWidth", 0, kakeiFolder() + "kakei.ini"), 15360);
+    for (int n = 1; n <= data::kFileCount; ++n) EXPECT_EQ(data::gFileState[n], 0) << n;
+}
+
+TEST_F(StartupTest, MissingLedgerFolderIsReportedAndNotMadeUp) {
+    addKakeibo(1, "わが家", true, "", /*withFolder=*/false);
+    driver.expectBox(forms::kOK, "データフォルダが見つかりません");
+    startMain();
+    EXPECT_TRUE(shown("frmSelec"));
+    EXPECT_FALSE(loaded("frmMain"));
+    EXPECT_FALSE(exists(ledgerFolder(1)));
+}
+
+TEST_F(StartupTest, NendoNamingAYearWithoutFilesOpensTheLatestYear) {
+    addKakeibo(1, "わが家", true);
+    writeText(ledgerFolder(1) + "nendo.ini", "[年度]\r\n年度=1998\r\n");
+    // Years 2000 and 2001 exist.
+    for (int year : {2000, 2001}) {
+        data::gKakeiboPath = ledgerFolder(1);
+        data::gNendo = static_cast<std::int16_t>(year);
+        data::StartBuf buf{};
+        data::PackStart({static_cast<std::int16_t>(year), static_cast<std::int16_t>(year), 4, 1},
+                        buf);
+        data::OpenStart();
+        data::gStartBlk.Rec = buf;
+        data::WriteStart();
+        data::CloseStart();
+    }
+    data::gKakeiboPath.clear();
+    driver.expectBox(forms::kOK, "1998年度のデータが見つかりません");
+    startMain();
+    EXPECT_EQ(data::gNendo, 2001);
+    EXPECT_EQ(data::gStartDate, rt::DateSerial(2001, 4, 1));
+    EXPECT_FALSE(exists(ledgerFolder(1) + "start98.dat"));
+}
+
+TEST_F(StartupTest, UnreadableRegistryStopsTheStartup) {
+    writeText(kakeiFolder() + "kankyou.dat", "this is not a record file at all");
+    driver.expectBox(forms::kOK, "");
+    startMain();
+    EXPECT_EQ(kakeiboEnds, 1);
+    EXPECT_TRUE(forms::Forms().empty());
+    EXPECT_EQ(driver.shownBoxes().size(), 1u);
+}
+
+TEST_F(StartupTest, LedgerSwitchClosesEveryFile) {
+    addKakeibo(1, "わが家", true);
+    addKakeibo(2, "実家", false);
+    // The packaging file of another subsystem, opened through its registration.
+    static data::BtrFileBlock<std::array<std::uint8_t, 16>> packBlock;
+    static int packOpens;
+    packOpens = 0;
+    data::RegisterFile(data::kFilePack, packBlock, [] {
+        ++packOpens;
+        data::BtrOpenFile(data::kFilePack, packBlock, data::gKakeiboPath, "Pack.dat", 16,
+                          "Open　Pack");
+    });
+    // The ledger sub-file, registered with the shell instead.
+    int subOpens = 0, subCloses = 0;
+    shell::RegisterLedgerFile(
+        data::kFileSuiSub,
+        [&] {
+            ++subOpens;
+            data::gFileState[data::kFileSuiSub] = data::kStateAbsent;
+        },
+        [&] {
+            ++subCloses;
+            data::gFileState[data::kFileSuiSub] = data::kStateClosed;
+        });
+    startMain();
+    ASSERT_EQ(data::gKakeiboPath, ledgerFolder(1));
+    EXPECT_EQ(packOpens, 1);
+    EXPECT_EQ(subOpens, 1);
+    int open = 0;
+    for (int n = 1; n <= data::kFileCount; ++n) open += data::gFileState[n] != 0;
+    EXPECT_GE(open, 9);
+
+    shell::CloseAllFiles();
+    for (int n = 1; n <= data::kFileCount; ++n) EXPECT_EQ(data::gFileState[n], 0) << n;
+    EXPECT_EQ(subCloses, 1);
+
+    // Ledger 2 keeps one account: the switch loads its table.
+    data::gKakeiboPath = ledgerFolder(2);
+    data::OpenKouza();
+    data::gKouzaBlk.Rec = data::KouzaRec{};
+    data::gKouzaBlk.Rec.code = 1;
+    data::WriteKouza();
+    data::CloseKouza();
+
+    std::int16_t n = 2;
+    EXPECT_EQ(shell::FncKakeiOpen(n), 0);
+    EXPECT_EQ(data::gKouzaCnt, 1);
+    EXPECT_EQ(data::gKakeiboPath, ledgerFolder(2));
+    EXPECT_EQ(currentMark(), 2);
+    EXPECT_EQ(packOpens, 2);
+}
+
+class BackupStandIn : public forms::Form, public shell::IULoadForm {
+  public:
+    BackupStandIn() : Form("frmBackup") {
+        Unload.connect([this](std::int16_t&) { uload(); });
+    }
+    forms::Event<>& ULoadFormEvent() override { return uload; }
+    forms::Event<> uload;
+};
+
+TEST_F(StartupTest, BackupRunShowsTheBackupWindowUntilItCloses) {
+    BackupStandIn* backup = nullptr;
+    shell::setupWindows().backupWindow = [&] {
+        auto w = std::make_unique<BackupStandIn>();
+        backup = w.get();
+        return w;
+    };
+    kakeibo = std::make_unique<shell::clsKakeibo>();
+    int backupEnds = 0;
+    kakeibo->BackupEnd.connect([&] { ++backupEnds; });
+    kakeibo->BackUpShow();
+    ASSERT_NE(backup, nullptr);
+    EXPECT_TRUE(backup->visible());
+    EXPECT_EQ(shell::gFrmBackup, backup);
+    EXPECT_FALSE(loaded("frmSelec"));
+    backup->unload();
+    EXPECT_EQ(backupEnds, 1);
+}
+
+TEST_F(StartupTest, TakeOverGetsTheFolderAsSentAndTheVersionDigit) {
+    std::string folder;
+    std::int16_t version = -1;
+    shell::setupWindows().dataVerUp = [&](const std::string& f, std::int16_t v) {
+        folder = f;
+        version = v;
+    };
+    kakeibo = std::make_unique<shell::clsKakeibo>();
+    int convertEnds = 0;
+    kakeibo->ConvertEnd.connect([&] { ++convertEnds; });
+    std::string command = "/old/NubData4/ , 3";
+    kakeibo->ConvertStart(command);
+    EXPECT_EQ(folder, "/old/NubData4/ ");
+    EXPECT_EQ(version, 3);
+    EXPECT_EQ(convertEnds, 1);
+    EXPECT_TRUE(forms::Forms().empty());
+}
+
+}  // namespace
+}  // namespace shelltest
