@@ -1,8 +1,6 @@
 #include "accounts/Seam.h"
 
-#include <algorithm>
-#include <vector>
-
+#include "categories/basHimoku.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basHoliday.h"
@@ -16,10 +14,7 @@
 namespace accounts::seam {
 namespace {
 
-// Until the category subsystem offers its file routines, the payment
-// categories live in this list.
-std::vector<PayCategory> gPayCategories;
-size_t gFoundCategory = 0;
+constexpr int16_t kIdentityKey = 4;  // Himoku.dat: kind, level, code3, code2, code1
 
 void setCreditKey(int16_t code) {
     data::gCreditBlk.KeyNo = 0;
@@ -74,8 +69,10 @@ void msgBox(const char* text, int style) {
     shell::FncMsgBox(text, style, "");
 }
 
-std::string expenseCategoryName(int16_t, int16_t, int16_t) {
-    return data::kNamePlaceholder;
+std::string expenseCategoryName(int16_t code1, int16_t code2, int16_t code3) {
+    std::string name;
+    data::FncGetHimokuName(kIdentityKey, categories::kKindExpense, code1, code2, code3, name);
+    return name;
 }
 
 int16_t creditReadLast(CreditRec& rec) {
@@ -103,32 +100,6 @@ int16_t creditUpdate(const CreditRec& rec) {
     CreditToFields(rec, data::gCreditBlk.Rec);
     data::UpdateCredit();
     return data::gBtrStat;
-}
-
-bool payCategoryFind(const std::string& name, PayCategory& category) {
-    for (size_t i = 0; i < gPayCategories.size(); ++i) {
-        if (gPayCategories[i].name == name) {
-            category = gPayCategories[i];
-            gFoundCategory = i;
-            return true;
-        }
-    }
-    return false;
-}
-
-void payCategoryRename(const PayCategory&, const std::string& newName) {
-    gPayCategories[gFoundCategory].name = newName;
-}
-
-PayCategory payCategoryAdd(const std::string& name) {
-    int16_t last = 0;
-    for (const auto& c : gPayCategories) last = std::max(last, c.code2);
-    gPayCategories.push_back({static_cast<int16_t>(last + 1), name});
-    return gPayCategories.back();
-}
-
-void resetPayCategories() {
-    gPayCategories.clear();
 }
 
 }  // namespace accounts::seam

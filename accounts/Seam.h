@@ -40,8 +40,8 @@ int cardTableIndex(int16_t card);
 // The common message box with the application's title.
 void msgBox(const char* text, int style);
 
-// The name of an expense category (kind 1) by its three codes, the
-// placeholder when the category file has none.
+// The stored name of an expense category (kind 1) by its three codes, blanks
+// kept; the placeholder when the category file has none.
 std::string expenseCategoryName(int16_t code1, int16_t code2, int16_t code3);
 
 // The card file through its access routines: each returns the status.
@@ -49,15 +49,5 @@ int16_t creditReadLast(CreditRec& rec);
 int16_t creditReadEq(int16_t code, CreditRec& rec);
 int16_t creditInsert(const CreditRec& rec);
 int16_t creditUpdate(const CreditRec& rec);
-
-// A card's payment category (kind 2, level 1, under クレジット支払).
-// Finds the category of that 20-byte name; true when found.
-bool payCategoryFind(const std::string& name, PayCategory& category);
-// Renames the category found last.
-void payCategoryRename(const PayCategory& found, const std::string& newName);
-// Adds a category under the next free 内訳 code; returns it.
-PayCategory payCategoryAdd(const std::string& name);
-// Empties the in-memory list that stands in for the category file.
-void resetPayCategories();
 
 }  // namespace accounts::seam

@@ -4,6 +4,7 @@
 
 #include "accounts/Seam.h"
 #include "accounts/basRevoFile.h"
+#include "categories/basHimoku.h"
 #include "data/basBtrv.h"
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
@@ -118,15 +119,69 @@ void SubRevoWrite(int16_t code) {
     if (data::gBtrStat != 0) seam::msgBox(kRevoWriteFailed, 0);
 }
 
-void SubCreditHimoku(const std::string& oldName, const std::string& newName, PayCategory& rec) {
-    const std::string lookup = data::PayHimokuNameOf(oldName);
-    const std::string wanted = data::PayHimokuNameOf(newName);
-    if (seam::payCategoryFind(padded20(lookup), rec)) {
-        seam::payCategoryRename(rec, padded20(wanted));
-        rec.name = padded20(wanted);
-        return;
+namespace {
+
+using categories::HimokuRec;
+
+HimokuRec paymentCategoryKey() {
+    return categories::HimokuKeyRec(categories::kKindTransfer, categories::kLevelUchiwake,
+                                    categories::kCreditPaymentCode, 0, 0);
+}
+
+// The highest 内訳 code under クレジット支払. The last record of the file by
+// (kind, level, 費目) is the sibling inserted last, which need not hold the
+// highest code; a code taken twice would make the insert fail.
+int16_t highestPaymentCode() {
+    const HimokuRec parent = paymentCategoryKey();
+    categories::SetHimokuKey(2, parent);
+    int16_t highest = 0;
+    HimokuRec rec;
+    for (categories::ReadGeHimoku(rec); data::gBtrStat == 0; categories::ReadNxtHimoku(rec)) {
+        if (rec.kind != parent.kind || rec.level != parent.level || rec.code1 != parent.code1)
+            break;
+        highest = std::max(highest, rec.code2);
     }
-    rec = seam::payCategoryAdd(padded20(wanted));
+    return highest;
+}
+
+void setName(HimokuRec& rec, const std::string& name) {
+    rt::StrToBytes(name, rt::Field(rec.name.data(), rec.name.size()), categories::kHimokuNameLen);
+}
+
+// Inserts the payment category of that name under the next free 内訳 code.
+// The fields it does not set come from the last category by (kind, level,
+// 費目), as the register always has.
+HimokuRec addPaymentCategory(const std::string& name) {
+    const int16_t code2 = static_cast<int16_t>(highestPaymentCode() + 1);
+    const HimokuRec key = paymentCategoryKey();
+    HimokuRec category;
+    categories::SetHimokuKey(2, key);
+    categories::ReadLstHimoku(category);
+    category.kind = key.kind;
+    category.level = key.level;
+    category.code1 = key.code1;
+    category.code2 = code2;
+    category.code3 = 0;
+    setName(category, name);
+    categories::WriteHimoku(category);
+    return category;
+}
+
+}  // namespace
+
+void SubCreditHimoku(const std::string& oldName, const std::string& newName, PayCategory& rec) {
+    const std::string wanted = padded20(data::PayHimokuNameOf(newName));
+    HimokuRec category = paymentCategoryKey();
+    setName(category, padded20(data::PayHimokuNameOf(oldName)));
+    categories::SetHimokuKey(6, category);
+    categories::ReadEqHimoku(category);
+    if (data::gBtrStat == 0) {
+        setName(category, wanted);
+        categories::UpdateHimoku(category);
+    } else {
+        category = addPaymentCategory(wanted);
+    }
+    rec = {category.code2, categories::HimokuNameRaw(category)};
 }
 
 void SubCreditTblSet(const CreditRec& card, const PayCategory& rec, int16_t mode) {

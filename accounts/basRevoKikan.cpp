@@ -29,10 +29,10 @@ int32_t clampSum(int64_t sum, bool& overflowed) {
     return overflowed ? static_cast<int32_t>(kMax32) : static_cast<int32_t>(sum);
 }
 
-}  // namespace
-
-int32_t FncRevoPayKikan(int32_t start, int32_t end, int16_t card, bool& overflowed) {
-    int64_t sum = 0;
+// Hands each schedule line of the card debited from start to end to take,
+// with its business day, in the order of the nominal dates.
+template <class Take>
+void forEachDebit(int32_t start, int32_t end, int16_t card, Take take) {
     RevoLine line;
     // Reading starts a month early: a date on a weekend or holiday just before
     // the period may be debited inside it.
@@ -41,9 +41,16 @@ int32_t FncRevoPayKikan(int32_t start, int32_t end, int16_t card, bool& overflow
     while (data::gBtrStat == 0 && line.Code == card) {
         const int32_t debit = businessDayOf(line.PayDate);
         if (debit > end) break;
-        if (debit >= start) sum += line.Kingaku;
+        if (debit >= start) take(debit, line);
         ReadNxtRevo(line);
     }
+}
+
+}  // namespace
+
+int32_t FncRevoPayKikan(int32_t start, int32_t end, int16_t card, bool& overflowed) {
+    int64_t sum = 0;
+    forEachDebit(start, end, card, [&](int32_t, const RevoLine& line) { sum += line.Kingaku; });
     return clampSum(sum, overflowed);
 }
 
@@ -57,22 +64,14 @@ void RevoDebitsByDay(int32_t start, int32_t end, int16_t card, std::vector<RevoD
     debits.clear();
     overflowed = false;
     std::vector<int64_t> sums;
-    RevoLine line;
-    setRevoKey(card, start - 31, 2);
-    ReadGeRevo(line);
-    while (data::gBtrStat == 0 && line.Code == card) {
-        const int32_t debit = businessDayOf(line.PayDate);
-        if (debit > end) break;
-        if (debit >= start) {
-            // Lines come by nominal date, and the shift keeps that order.
-            if (debits.empty() || debits.back().Date != debit) {
-                debits.push_back({debit, 0});
-                sums.push_back(0);
-            }
-            sums.back() += line.Kingaku;
+    forEachDebit(start, end, card, [&](int32_t debit, const RevoLine& line) {
+        // Lines come by nominal date, and the shift keeps that order.
+        if (debits.empty() || debits.back().Date != debit) {
+            debits.push_back({debit, 0});
+            sums.push_back(0);
         }
-        ReadNxtRevo(line);
-    }
+        sums.back() += line.Kingaku;
+    });
     for (size_t i = 0; i < debits.size(); ++i) {
         debits[i].Kingaku = clampSum(sums[i], debits[i].Overflowed);
         overflowed = overflowed || debits[i].Overflowed;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "accounts/basRevoFile.h"
+#include "data/RecBytes.h"
 
 namespace accounts {
 
@@ -10,50 +11,29 @@ SuiRevData SuiRevCur;
 
 namespace {
 
-void putI16(uint8_t* p, int16_t v) {
-    const auto u = static_cast<uint16_t>(v);
-    p[0] = static_cast<uint8_t>(u & 0xFF);
-    p[1] = static_cast<uint8_t>(u >> 8);
-}
-
-void putI32(uint8_t* p, int32_t v) {
-    const auto u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>((u >> (8 * i)) & 0xFF);
-}
-
-int16_t getI16(const uint8_t* p) {
-    return static_cast<int16_t>(p[0] | (p[1] << 8));
-}
-
-int32_t getI32(const uint8_t* p) {
-    uint32_t u = 0;
-    for (int i = 3; i >= 0; --i) u = (u << 8) | p[i];
-    return static_cast<int32_t>(u);
-}
-
 // One field: its offset in the record and the member it mirrors.
 template <typename T>
 void move(uint8_t* rec, int offset, T& field, bool toMemory) {
     if constexpr (sizeof(T) == 2) {
         if (toMemory)
-            field = getI16(rec + offset);
+            field = data::getI16(rec, offset);
         else
-            putI16(rec + offset, field);
+            data::putI16(rec, offset, field);
     } else {
         if (toMemory)
-            field = getI32(rec + offset);
+            field = data::getI32(rec, offset);
         else
-            putI32(rec + offset, field);
+            data::putI32(rec, offset, field);
     }
 }
 
 }  // namespace
 
 void PutKeyI16(RevoKeyBuffer& key, int offset, int16_t value) {
-    putI16(&key.bytes[offset], value);
+    data::putI16(key.bytes.data(), offset, value);
 }
 void PutKeyI32(RevoKeyBuffer& key, int offset, int32_t value) {
-    putI32(&key.bytes[offset], value);
+    data::putI32(key.bytes.data(), offset, value);
 }
 
 void ChgCredit2Rec(uint8_t* rec, int direction) {

@@ -1,8 +1,8 @@
 #include "aggregation/basSyukei.h"
 
-#include "aggregation/HimokuSeam.h"
 #include "aggregation/SatSum.h"
 #include "aggregation/SyukeiInternal.h"
+#include "categories/HimokuReader.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Date.h"
 #include "postings/skyuyo.h"
@@ -134,7 +134,7 @@ void DimensionCategorySums(std::vector<int32_t>& outSums, std::vector<int32_t>& 
 
 KyuyoMeisaiKey SlipKeyOf(int16_t code1, int32_t date, int16_t sourceCode) {
     std::string name;
-    seam::FncGetHimokuName(kKindIncome, code1, 0, 0, name);
+    categories::HimokuNameOf(kKindIncome, code1, 0, 0, name);
     KyuyoMeisaiKey key;
     key.month = static_cast<int16_t>(rt::Month(date));
     key.nameCode = sourceCode;

@@ -3,10 +3,10 @@
 // category sums.
 #include <vector>
 
-#include "aggregation/HimokuSeam.h"
 #include "aggregation/SatSum.h"
 #include "aggregation/SyukeiInternal.h"
 #include "aggregation/basSyukei.h"
+#include "categories/HimokuReader.h"
 #include "shell/basSort.h"
 
 namespace aggregation {
@@ -149,14 +149,16 @@ void SetUchiwakeTbl(int16_t himokuEntry, int16_t kind, std::vector<int16_t>& ord
     std::vector<shell::IdxPair> pairs;
     startList(sub, parent, pairs);
     const int16_t code1 = parent.code1;
-    const scan::KeyValue key = scan::KeyValue().byte(k).byte(1).i16(0).i16(code1);
-    seam::WalkCategories(
-        kCategoryCode2Key, key.data(), static_cast<std::size_t>(key.size()),
-        [&](const seam::CategoryRec& r) {
-            if (r.code1 != code1 || r.kind != k || r.code3 != 0) return false;
-            appendEntry(sub, {r.name, 0, code1, r.code2, 0, 0, k, 0}, r.order, pairs);
-            return true;
-        });
+    categories::HimokuRec from;
+    from.kind = k;
+    from.level = categories::kLevelUchiwake;
+    from.code1 = code1;
+    categories::WalkHimoku(kCategoryCode2Key, from, [&](const categories::HimokuRec& r) {
+        if (r.code1 != code1 || r.kind != k || r.code3 != 0) return false;
+        appendEntry(sub, {categories::HimokuNameRaw(r), 0, code1, r.code2, 0, 0, k, 0}, r.order,
+                    pairs);
+        return true;
+    });
     displayOrder(pairs, sub.count, order);
 }
 
@@ -173,14 +175,17 @@ void SetUchiwake2Tbl(int16_t himokuEntry, int16_t uchiwakeEntry, int16_t kind,
     SubList sub = uchiwake2List(k);
     std::vector<shell::IdxPair> pairs;
     startList(sub, {u.name, 0, code1, code2, 0, 0, k, 0}, pairs);
-    const scan::KeyValue key = scan::KeyValue().byte(k).byte(2).i16(0).i16(code2).i16(code1);
-    seam::WalkCategories(
-        kCategoryIdentityKey, key.data(), static_cast<std::size_t>(key.size()),
-        [&](const seam::CategoryRec& r) {
-            if (r.code1 != code1 || r.code2 != code2 || r.kind != k) return false;
-            appendEntry(sub, {r.name, 0, code1, code2, r.code3, 0, k, 0}, r.order, pairs);
-            return true;
-        });
+    categories::HimokuRec from;
+    from.kind = k;
+    from.level = categories::kLevelUchiwake2;
+    from.code1 = code1;
+    from.code2 = code2;
+    categories::WalkHimoku(kCategoryIdentityKey, from, [&](const categories::HimokuRec& r) {
+        if (r.code1 != code1 || r.code2 != code2 || r.kind != k) return false;
+        appendEntry(sub, {categories::HimokuNameRaw(r), 0, code1, code2, r.code3, 0, k, 0}, r.order,
+                    pairs);
+        return true;
+    });
     displayOrder(pairs, sub.count, order);
 }
 

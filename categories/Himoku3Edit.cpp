@@ -36,16 +36,6 @@ int16_t box(const std::string& prompt, int32_t style) {
     return shell::FncMsgBox(prompt, style, "");
 }
 
-HimokuRec keyRec(int16_t kind, int16_t level, int16_t code1, int16_t code2, int16_t code3) {
-    HimokuRec r;
-    r.kind = kind;
-    r.level = level;
-    r.code1 = code1;
-    r.code2 = code2;
-    r.code3 = code3;
-    return r;
-}
-
 // A whole number of days from the box: leading digits, at most 999.
 int16_t daysOf(const std::string& text) {
     int32_t v = 0;
@@ -140,7 +130,7 @@ bool Himoku3::passesTransferRules(const EditTarget& target, const std::string& c
 // Reading the last record at or below the parent would give the code of the
 // sibling inserted last, which need not be the highest.
 bool Himoku3::findNewCode(EditTarget& target) {
-    const HimokuRec want = keyRec(mKind, target.level, target.code1, target.code2, 0);
+    const HimokuRec want = HimokuKeyRec(mKind, target.level, target.code1, target.code2, 0);
     SetHimokuKey(target.level == 0 ? 1 : target.level == 1 ? 2 : 3, want);
     int32_t highest = 0;
     HimokuRec rec;
@@ -182,7 +172,7 @@ int16_t Himoku3::pullDaysValue() const {
 bool Himoku3::addCategory(const EditTarget& found, const std::string& parentText) {
     EditTarget target = found;
     if (!findNewCode(target)) return false;
-    HimokuRec byName = keyRec(mKind, target.level, 0, 0, 0);
+    HimokuRec byName = HimokuKeyRec(mKind, target.level, 0, 0, 0);
     shell::StrToBytes(rt::Trim(txtTekiyou.text()), rt::Field(byName.name), kHimokuNameLen);
     SetHimokuKey(5, byName);
     HimokuRec other;
@@ -191,7 +181,7 @@ bool Himoku3::addCategory(const EditTarget& found, const std::string& parentText
         box(kMsgSameName, 0);
         return false;
     }
-    mRec = keyRec(mKind, target.level, target.code1, target.code2, target.code3);
+    mRec = HimokuKeyRec(mKind, target.level, target.code1, target.code2, target.code3);
     fillRecFromInputs();
     mLastOrder = static_cast<int16_t>(mLastOrder + 1);
     mRec.order = mLastOrder;
@@ -224,8 +214,7 @@ bool Himoku3::addCategory(const EditTarget& found, const std::string& parentText
 // ---- Replace ----------------------------------------------------------------------------
 
 void Himoku3::replaceCategory(const EditTarget& target, const std::string& parentText) {
-    SetHimokuKey(4, keyRec(mKind, target.level, target.code1, target.code2, target.code3));
-    ReadEqHimoku(mRec);
+    ReadHimokuByCodes(mKind, target.level, target.code1, target.code2, target.code3, mRec);
     if (data::gBtrStat != btr::kOk) return;
     if (mRec.protect == kProtectFixed) {
         box(kMsgNoReplace, 0);
@@ -249,8 +238,7 @@ bool Himoku3::deleteCategory(const EditTarget& target, const std::string& parent
     if (mHensyu != 2 &&
         !ChkSuitouUse(mKind, target.level, target.code1, target.code2, target.code3))
         return false;
-    SetHimokuKey(4, keyRec(mKind, target.level, target.code1, target.code2, target.code3));
-    ReadEqHimoku(mRec);
+    ReadHimokuByCodes(mKind, target.level, target.code1, target.code2, target.code3, mRec);
     if (data::gBtrStat == btr::kOk) {
         if (mRec.protect == kProtectFixed) {
             box(kMsgNoDelete, 0);
@@ -293,7 +281,7 @@ void Himoku3::removeDeletedFromTreeAndList(const EditTarget& target) {
 void Himoku3::deleteLowerLevels(const EditTarget& target) {
     auto deleteUchiwake2Of = [this](int16_t code1, int16_t code2) {
         for (;;) {
-            SetHimokuKey(3, keyRec(mKind, kLevelUchiwake2, code1, code2, 0));
+            SetHimokuKey(3, HimokuKeyRec(mKind, kLevelUchiwake2, code1, code2, 0));
             ReadEqHimoku(mRec);
             if (data::gBtrStat != btr::kOk) return;
             DeleteHimoku();
@@ -306,7 +294,7 @@ void Himoku3::deleteLowerLevels(const EditTarget& target) {
     }
     if (target.level != kLevelHimoku) return;
     for (;;) {
-        SetHimokuKey(2, keyRec(mKind, kLevelUchiwake, target.code1, 0, 0));
+        SetHimokuKey(2, HimokuKeyRec(mKind, kLevelUchiwake, target.code1, 0, 0));
         ReadEqHimoku(mRec);
         if (data::gBtrStat != btr::kOk) return;
         const int16_t code2 = mRec.code2;

@@ -12,14 +12,7 @@ void Himoku3::lstEdit_Click() {
     forms::TreeNode* node = treTekiyou.node(lstEdit.itemData(at));
     if (node == nullptr) return;
     const NodeCodes c = KeyToCodes(node->key());
-    HimokuRec want;
-    want.kind = mKind;
-    want.level = c.level;
-    want.code1 = c.code1;
-    want.code2 = c.code2;
-    want.code3 = c.code3;
-    SetHimokuKey(4, want);
-    ReadEqHimoku(mRec);
+    ReadHimokuByCodes(mKind, c.level, c.code1, c.code2, c.code3, mRec);
     if (data::gBtrStat == btr::kOk) {
         cboTani.setListIndex(-1);
         const std::string unit = HimokuUnit(mRec);
@@ -102,13 +95,7 @@ void Himoku3::storeOrder() {
         lastLevel = c.level;
         kindOfEntries = c.kind;
         HimokuRec rec;
-        rec.kind = c.kind;
-        rec.level = c.level;
-        rec.code1 = c.code1;
-        rec.code2 = c.code2;
-        rec.code3 = c.code3;
-        SetHimokuKey(4, rec);
-        ReadEqHimoku(rec);
+        ReadHimokuByCodes(c.kind, c.level, c.code1, c.code2, c.code3, rec);
         if (data::gBtrStat != btr::kOk) continue;
         rec.order = static_cast<int16_t>(i + 1);
         UpdateHimoku(rec);

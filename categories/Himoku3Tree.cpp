@@ -299,14 +299,7 @@ void Himoku3::SetSiblingList(forms::TreeNode* node) {
     const int lastAt = lstEdit.listCount() - 1;
     forms::TreeNode* lastNode = treTekiyou.node(lstEdit.itemData(lastAt));
     const NodeCodes c = KeyToCodes(lastNode ? lastNode->key() : std::string());
-    HimokuRec want;
-    want.kind = mKind;
-    want.level = c.level;
-    want.code1 = c.code1;
-    want.code2 = c.code2;
-    want.code3 = c.code3;
-    SetHimokuKey(4, want);
-    ReadEqHimoku(mRec);
+    ReadHimokuByCodes(mKind, c.level, c.code1, c.code2, c.code3, mRec);
     mLastOrder =
         data::gBtrStat == btr::kOk ? mRec.order : static_cast<int16_t>(lstEdit.listCount());
 }
@@ -316,14 +309,7 @@ void Himoku3::SetSiblingList(forms::TreeNode* node) {
 void Himoku3::pickNode(forms::TreeNode* node) {
     const NodeCodes c = KeyToCodes(node->key());
     if (c.level < 0) return;
-    HimokuRec want;
-    want.kind = mKind;
-    want.level = c.level;
-    want.code1 = c.code1;
-    want.code2 = c.code2;
-    want.code3 = c.code3;
-    SetHimokuKey(4, want);
-    ReadEqHimoku(mRec);
+    ReadHimokuByCodes(mKind, c.level, c.code1, c.code2, c.code3, mRec);
     int16_t syori = kSyoriPicked;
     std::string message = node->text();
     int16_t kind = mKind;

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "data/RecBytes.h"
 #include "data/basFileCreate.h"
 #include "platform/base/Bytes.h"
-#include "platform/base/Cp932.h"
 #include "shell/basString.h"
 
 namespace categories {
@@ -27,15 +27,8 @@ std::string label(const char* operation) {
     return std::string("費目") + operation;
 }
 
-void put16(uint8_t* at, int16_t v) {
-    rt::putInt16LE(rt::Field(at, 2), v);
-}
-int16_t get16(const uint8_t* at) {
-    return rt::getInt16LE(rt::ConstField(at, 2));
-}
-
 std::string rawText(const uint8_t* bytes, std::size_t n) {
-    return rt::fromCp932Lenient(std::string_view(reinterpret_cast<const char*>(bytes), n));
+    return data::getTextRaw(bytes, 0, static_cast<int>(n));
 }
 
 // A keyed read through the shared block; the record is filled when the
@@ -59,35 +52,34 @@ void ConvHimokuRec(HimokuBuf& buf, HimokuRec& rec, int16_t direction) {
     if (direction == 0) {
         rec.kind = buf[0];
         rec.level = buf[1];
-        rec.code3 = get16(&buf[2]);
-        rec.code2 = get16(&buf[4]);
-        rec.code1 = get16(&buf[6]);
+        rec.code3 = data::getI16(buf.data(), 2);
+        rec.code2 = data::getI16(buf.data(), 4);
+        rec.code1 = data::getI16(buf.data(), 6);
         std::memcpy(rec.name.data(), &buf[8], kHimokuNameLen);
         std::memcpy(rec.unit.data(), &buf[28], kHimokuUnitLen);
         rec.protect = buf[38];
-        rec.order = get16(&buf[39]);
-        rec.pack = get16(&buf[41]);
-        rec.days = get16(&buf[43]);
+        rec.order = data::getI16(buf.data(), 39);
+        rec.pack = data::getI16(buf.data(), 41);
+        rec.days = data::getI16(buf.data(), 43);
         std::memcpy(rec.yomi.data(), &buf[45], kHimokuYomiLen);
         return;
     }
     buf[0] = static_cast<uint8_t>(rec.kind);
     buf[1] = static_cast<uint8_t>(rec.level);
-    put16(&buf[2], rec.code3);
-    put16(&buf[4], rec.code2);
-    put16(&buf[6], rec.code1);
+    data::putI16(buf.data(), 2, rec.code3);
+    data::putI16(buf.data(), 4, rec.code2);
+    data::putI16(buf.data(), 6, rec.code1);
     std::memcpy(&buf[8], rec.name.data(), kHimokuNameLen);
     std::memcpy(&buf[28], rec.unit.data(), kHimokuUnitLen);
     buf[38] = static_cast<uint8_t>(rec.protect);
-    put16(&buf[39], rec.order);
-    put16(&buf[41], rec.pack);
-    put16(&buf[43], rec.days);
+    data::putI16(buf.data(), 39, rec.order);
+    data::putI16(buf.data(), 41, rec.pack);
+    data::putI16(buf.data(), 43, rec.days);
     std::memcpy(&buf[45], rec.yomi.data(), kHimokuYomiLen);
 }
 
-void SetHimokuKey(int16_t keyNo, const HimokuRec& rec) {
-    gHimokuKeyNo = keyNo;
-    uint8_t* k = gHimokuKey.data();
+void BuildHimokuKey(int16_t keyNo, const HimokuRec& rec, btr::KeyBuf& key) {
+    uint8_t* k = key.data();
     const auto kindByte = static_cast<uint8_t>(rec.kind);
     const auto levelByte = static_cast<uint8_t>(rec.level);
     switch (keyNo) {
@@ -101,20 +93,20 @@ void SetHimokuKey(int16_t keyNo, const HimokuRec& rec) {
         case 2:
             k[0] = kindByte;
             k[1] = levelByte;
-            put16(k + 2, rec.code1);
+            data::putI16(k, 2, rec.code1);
             break;
         case 3:
             k[0] = kindByte;
             k[1] = levelByte;
-            put16(k + 2, rec.code2);
-            put16(k + 4, rec.code1);
+            data::putI16(k, 2, rec.code2);
+            data::putI16(k, 4, rec.code1);
             break;
         case 4:
             k[0] = kindByte;
             k[1] = levelByte;
-            put16(k + 2, rec.code3);
-            put16(k + 4, rec.code2);
-            put16(k + 6, rec.code1);
+            data::putI16(k, 2, rec.code3);
+            data::putI16(k, 4, rec.code2);
+            data::putI16(k, 6, rec.code1);
             break;
         case 5:
             k[0] = kindByte;
@@ -124,21 +116,42 @@ void SetHimokuKey(int16_t keyNo, const HimokuRec& rec) {
         case 6:
             k[0] = kindByte;
             k[1] = levelByte;
-            put16(k + 2, rec.code1);
+            data::putI16(k, 2, rec.code1);
             std::memcpy(k + 4, rec.name.data(), kHimokuNameLen);
             break;
         case 7:
             k[0] = kindByte;
-            put16(k + 1, rec.code1);
+            data::putI16(k, 1, rec.code1);
             break;
         case 8:
             k[0] = kindByte;
-            put16(k + 1, rec.code2);
-            put16(k + 3, rec.code1);
+            data::putI16(k, 1, rec.code2);
+            data::putI16(k, 3, rec.code1);
             break;
         default:
             break;
     }
+}
+
+void SetHimokuKey(int16_t keyNo, const HimokuRec& rec) {
+    gHimokuKeyNo = keyNo;
+    BuildHimokuKey(keyNo, rec, gHimokuKey);
+}
+
+HimokuRec HimokuKeyRec(int16_t kind, int16_t level, int16_t code1, int16_t code2, int16_t code3) {
+    HimokuRec r;
+    r.kind = kind;
+    r.level = level;
+    r.code1 = code1;
+    r.code2 = code2;
+    r.code3 = code3;
+    return r;
+}
+
+void ReadHimokuByCodes(int16_t kind, int16_t level, int16_t code1, int16_t code2, int16_t code3,
+                       HimokuRec& rec) {
+    SetHimokuKey(4, HimokuKeyRec(kind, level, code1, code2, code3));
+    ReadEqHimoku(rec);
 }
 
 void OpenHimoku(const std::string& folder) {

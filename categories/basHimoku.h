@@ -60,9 +60,17 @@ extern int16_t& gHimokuKeyNo;
 // The three spare bytes at the end are neither read nor written.
 void ConvHimokuRec(HimokuBuf& buf, HimokuRec& rec, int16_t direction);
 
-// Selects key keyNo (0..8) and writes the key value built from the record's
-// fields into the shared key buffer.
+// Writes the value of key keyNo (0..8) built from the record's fields into
+// key; the bytes behind the value are left as they were.
+void BuildHimokuKey(int16_t keyNo, const HimokuRec& rec, btr::KeyBuf& key);
+// Selects key keyNo and builds its value in the shared key buffer.
 void SetHimokuKey(int16_t keyNo, const HimokuRec& rec);
+
+// A record holding only the five fields of the identity key (key 4).
+HimokuRec HimokuKeyRec(int16_t kind, int16_t level, int16_t code1, int16_t code2, int16_t code3);
+// Reads the category with these codes by key 4 into rec (ReadEqHimoku).
+void ReadHimokuByCodes(int16_t kind, int16_t level, int16_t code1, int16_t code2, int16_t code3,
+                       HimokuRec& rec);
 
 // Opens "Himoku.dat" of the folder, creating it with the built-in transfer
 // items when it is missing. Does nothing when it is open already.

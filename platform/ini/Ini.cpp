@@ -16,6 +16,7 @@
 
 #include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
+#include "platform/sys/Paths.h"
 
 namespace ini {
 namespace {
@@ -26,46 +27,15 @@ namespace fs = std::filesystem;
 // The suite names its files with "\" and without regard to letter case; an
 // existing file is found whatever the case of its name.
 
-char asciiLower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool sameFileName(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return asciiLower(x) == asciiLower(y);
-           });
-}
-
-std::optional<std::string> caseInsensitiveEntry(const fs::path& folder, const std::string& name) {
-    std::error_code ec;
-    fs::directory_iterator it(folder.empty() ? fs::path(".") : folder, ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::string entry = it->path().filename().string();
-        if (sameFileName(entry, name)) return entry;
-    }
-    return std::nullopt;
-}
-
 fs::path resolvePath(std::string_view file) {
-    std::string text(file);
-    std::replace(text.begin(), text.end(), '\\', '/');
-    fs::path given(text);
-    fs::path out = given.root_path();
-    bool existing = true;
-    for (const fs::path& part : given.relative_path()) {
-        std::error_code ec;
-        std::string name = part.string();
-        if (existing && !fs::exists(out / part, ec)) {
-            auto match = caseInsensitiveEntry(out, name);
-            if (match) name = *match;
-            existing = match.has_value();
-        }
-        out /= name;
-    }
-    return out;
+    return fs::path(sys::resolvePath(file));
 }
 
 // ---- Lines ----------------------------------------------------------------
+
+char asciiLower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 std::optional<std::string> readFileBytes(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

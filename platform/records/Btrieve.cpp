@@ -104,6 +104,23 @@ bool validKey(const Cursor& c, int16_t keyNo) {
     return keyNo >= 0 && static_cast<std::size_t>(keyNo) < c.file->spec().keys.size();
 }
 
+// Copies a record into the caller's data buffer of dataLen bytes and sets
+// dataLen to the record's length; a short buffer gets what fits. Variable
+// records leave blanks behind their end, as fixed callers expect.
+int16_t copyOut(const std::string& record, void* data, uint32_t& dataLen, bool blankTail) {
+    auto* out = static_cast<uint8_t*>(data);
+    if (out == nullptr) dataLen = 0;
+    if (record.size() > dataLen) {
+        if (dataLen > 0) std::memcpy(out, record.data(), dataLen);
+        return kDataBufferShort;
+    }
+    std::memcpy(out, record.data(), record.size());
+    if (blankTail && dataLen > record.size())
+        std::memset(out + record.size(), ' ', dataLen - record.size());
+    dataLen = static_cast<uint32_t>(record.size());
+    return kOk;
+}
+
 // Returns a record to the caller: the data buffer, the length and the key value.
 int16_t deliver(Cursor& c, const Row& row, int16_t keyNo, void* data, uint32_t& dataLen,
                 KeyBuf& key) {
@@ -113,17 +130,7 @@ int16_t deliver(Cursor& c, const Row& row, int16_t keyNo, void* data, uint32_t& 
         keyValueOf(def, reinterpret_cast<const uint8_t*>(row.data.data()), row.data.size());
     std::memcpy(key.data(), value.data(), value.size());
     c.placeAt(keyNo, row);
-    auto* out = static_cast<uint8_t*>(data);
-    if (out == nullptr) dataLen = 0;
-    if (row.data.size() > dataLen) {
-        if (dataLen > 0) std::memcpy(out, row.data.data(), dataLen);
-        return kDataBufferShort;
-    }
-    std::memcpy(out, row.data.data(), row.data.size());
-    if (spec.variable && dataLen > row.data.size())
-        std::memset(out + row.data.size(), ' ', dataLen - row.data.size());
-    dataLen = static_cast<uint32_t>(row.data.size());
-    return kOk;
+    return copyOut(row.data, data, dataLen, spec.variable);
 }
 
 // The bytes an insert or update stores, or kDataBufferShort.
@@ -240,6 +247,15 @@ int16_t doStep(Cursor& c, bool forward, void* data, uint32_t& dataLen, KeyBuf& k
     return deliver(c, row, keyNo, data, dataLen, key);
 }
 
+// After an insert or update the block stands on the record written and the
+// key buffer holds its key value; the caller's data buffer is left as it was.
+int16_t positionOnWritten(Cursor& c, const Row& row, int16_t keyNo, KeyBuf& key) {
+    c.dropAhead();
+    uint32_t unused = static_cast<uint32_t>(row.data.size());
+    std::string scratch(row.data.size(), '\0');
+    return deliver(c, row, keyNo, scratch.data(), unused, key);
+}
+
 int16_t doInsert(Cursor& c, const void* data, uint32_t dataLen, KeyBuf& key, int16_t keyNo) {
     if (!validKey(c, keyNo)) return kInvalidKeyNumber;
     std::string record;
@@ -248,10 +264,7 @@ int16_t doInsert(Cursor& c, const void* data, uint32_t dataLen, KeyBuf& key, int
     const int16_t st = c.file->insert(record, keyNo, row.id, row.image, row.seq);
     if (st != kOk) return st;
     row.data = std::move(record);
-    c.dropAhead();
-    uint32_t unused = static_cast<uint32_t>(row.data.size());
-    std::string scratch(row.data.size(), '\0');
-    return deliver(c, row, keyNo, scratch.data(), unused, key);
+    return positionOnWritten(c, row, keyNo, key);
 }
 
 int16_t doUpdate(Cursor& c, const void* data, uint32_t dataLen, KeyBuf& key, int16_t keyNo) {
@@ -264,10 +277,7 @@ int16_t doUpdate(Cursor& c, const void* data, uint32_t dataLen, KeyBuf& key, int
     const int16_t st = c.file->update(c.current, record, keyNo, row.image, row.seq);
     if (st != kOk) return st;
     row.data = std::move(record);
-    c.dropAhead();
-    uint32_t unused = static_cast<uint32_t>(row.data.size());
-    std::string scratch(row.data.size(), '\0');
-    return deliver(c, row, keyNo, scratch.data(), unused, key);
+    return positionOnWritten(c, row, keyNo, key);
 }
 
 int16_t doDelete(Cursor& c) {
@@ -286,15 +296,7 @@ int16_t doStepFirst(Cursor& c, void* data, uint32_t& dataLen) {
     if (st != kOk) return st;
     c.forget();
     c.current = row.id;
-    auto* out = static_cast<uint8_t*>(data);
-    if (out == nullptr) dataLen = 0;
-    if (row.data.size() > dataLen) {
-        if (dataLen > 0) std::memcpy(out, row.data.data(), dataLen);
-        return kDataBufferShort;
-    }
-    std::memcpy(out, row.data.data(), row.data.size());
-    dataLen = static_cast<uint32_t>(row.data.size());
-    return kOk;
+    return copyOut(row.data, data, dataLen, false);
 }
 
 int16_t doSetOwner(Cursor& c, const void* data, uint32_t dataLen) {

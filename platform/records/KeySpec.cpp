@@ -1,12 +1,13 @@
 #include "platform/records/KeySpec.h"
 
+#include "platform/base/Bytes.h"
 #include "platform/records/Btrieve.h"
 
 namespace btr {
 namespace {
 
 uint16_t readU16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+    return static_cast<uint16_t>(rt::getInt16LE(rt::ConstField(p, 2)));
 }
 
 constexpr uint16_t kAcceptedKeyFlags =

@@ -12,7 +12,7 @@ struct ResolvedPath {
     bool exists = false;        // the final entry exists (file or folder)
 };
 
-// An existing entry is found whatever the ASCII letter case of each
+// An existing entry is found whatever the letter case of each
 // component; a missing final entry keeps the caller's spelling.
 ResolvedPath resolvePath(std::string_view path);
 

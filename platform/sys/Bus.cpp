@@ -12,6 +12,7 @@
 #include <cstring>
 #include <map>
 
+#include "platform/base/Bytes.h"
 #include "platform/sys/Paths.h"
 
 namespace sys {
@@ -46,13 +47,11 @@ std::map<MessageId, std::string>& registeredNames() {
 }
 
 void putU32(unsigned char* out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(value >> (8 * i));
+    rt::putInt32LE(rt::Field(out, 4), static_cast<std::int32_t>(value));
 }
 
 std::uint32_t getU32(const unsigned char* in) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | in[i];
-    return value;
+    return static_cast<std::uint32_t>(rt::getInt32LE(rt::ConstField(in, 4)));
 }
 
 bool fillAddress(const std::string& path, sockaddr_un& address) {

@@ -4,6 +4,7 @@
 
 #include "RevoFileFixture.h"
 #include "accounts/basCredit.h"
+#include "categories/basHimoku.h"
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
 
@@ -25,18 +26,55 @@ std::string pad(std::string text, int bytes) {
     return text;
 }
 
+// The payment categories as Himoku.dat holds them: kind 2, level 1, under
+// クレジット支払, looked up by their 20-byte name.
+categories::HimokuRec paymentKey(const std::string& name) {
+    categories::HimokuRec rec;
+    rec.kind = categories::kKindTransfer;
+    rec.level = categories::kLevelUchiwake;
+    rec.code1 = categories::kCreditPaymentCode;
+    rt::StrToBytes(name, rt::Field(rec.name.data(), rec.name.size()), categories::kHimokuNameLen);
+    return rec;
+}
+
+bool findPayment(const std::string& name, PayCategory& found) {
+    categories::HimokuRec rec = paymentKey(name);
+    categories::SetHimokuKey(6, rec);
+    categories::ReadEqHimoku(rec);
+    if (data::gBtrStat != 0) return false;
+    found = {rec.code2, categories::HimokuNameRaw(rec)};
+    return true;
+}
+
+void renamePayment(const PayCategory& category, const std::string& newName) {
+    categories::HimokuRec rec = paymentKey(category.name);
+    categories::SetHimokuKey(6, rec);
+    categories::ReadEqHimoku(rec);
+    ASSERT_EQ(data::gBtrStat, 0);
+    rt::StrToBytes(newName, rt::Field(rec.name.data(), rec.name.size()),
+                   categories::kHimokuNameLen);
+    categories::UpdateHimoku(rec);
+    ASSERT_EQ(data::gBtrStat, 0);
+}
+
+void addPayment(int16_t code2, const std::string& name) {
+    categories::HimokuRec rec = paymentKey(name);
+    rec.code2 = code2;
+    categories::WriteHimoku(rec);
+    ASSERT_EQ(data::gBtrStat, 0);
+}
+
 class CreditRegisterTest : public testing::RevoFileFixture {
   protected:
     void SetUp() override {
         RevoFileFixture::SetUp();
-        seam::resetPayCategories();
         data::gCreditTbl.clear();
         data::gCreditCnt = 0;
     }
 
     static PayCategory category(const std::string& name) {
         PayCategory found;
-        EXPECT_TRUE(seam::payCategoryFind(pad(name, 20), found)) << name;
+        EXPECT_TRUE(findPayment(pad(name, 20), found)) << name;
         return found;
     }
 };
@@ -66,7 +104,7 @@ TEST_F(CreditRegisterTest, RenamingACardRenamesItsCategoryInPlace) {
     const PayCategory after = category("ＸＹＺ支払");
     EXPECT_EQ(after.code2, before.code2);
     PayCategory none;
-    EXPECT_FALSE(seam::payCategoryFind(pad("ＡＢＣ支払", 20), none));
+    EXPECT_FALSE(findPayment(pad("ＡＢＣ支払", 20), none));
     const data::CreditEntry& entry = data::gCreditTbl[0];
     EXPECT_EQ(entry.name, pad("ＸＹＺ", 20));
     EXPECT_EQ(entry.payHimokuName, pad("ＸＹＺ支払", 20));
@@ -74,7 +112,7 @@ TEST_F(CreditRegisterTest, RenamingACardRenamesItsCategoryInPlace) {
 }
 
 TEST_F(CreditRegisterTest, CategoriesAreReusedOrCreated) {
-    seam::payCategoryAdd(pad("OLD支払", 20));  // left by an older card
+    addPayment(1, pad("OLD支払", 20));  // left by an older card
     CreditRec old = card("OLD");
     AddCredit(old, false);
     EXPECT_EQ(data::gCreditTbl[0].payHimokuCode, 1);  // taken over, not duplicated
@@ -86,9 +124,19 @@ TEST_F(CreditRegisterTest, CategoriesAreReusedOrCreated) {
     EXPECT_EQ(data::gCreditTbl[1].payHimokuCode, 2);
 
     // A category renamed elsewhere: the card's next save makes a new one.
-    seam::payCategoryRename(category("OLD支払"), pad("別名", 20));
+    renamePayment(category("OLD支払"), pad("別名", 20));
     EXPECT_EQ(ChangeCredit(old, false), CreditChangeResult::Changed);
     EXPECT_EQ(category("OLD支払").code2, 3);
+}
+
+// Payment categories need not be stored in code order (the category window
+// adds its own under the same 費目): a new one follows the highest code.
+TEST_F(CreditRegisterTest, ANewCategoryTakesTheCodeAfterTheHighest) {
+    addPayment(5, pad("X支払", 20));
+    addPayment(2, pad("Y支払", 20));
+    CreditRec z = card("Z");
+    ASSERT_EQ(AddCredit(z, false), 0);
+    EXPECT_EQ(category("Z支払").code2, 6);
 }
 
 TEST_F(CreditRegisterTest, CancellingChangesOnlyTheFlag) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "RevoValues.h"
 #include "accounts/Seam.h"
 #include "accounts/basRevoDate.h"
 #include "data/basKakeiInfo.h"
@@ -7,9 +8,7 @@
 namespace accounts {
 namespace {
 
-int32_t D(int y, int m, int d) {
-    return seam::dateSerial(y, m, d);
-}
+using testing::D;
 
 class RevoDateTest : public ::testing::Test {
   protected:

@@ -3,6 +3,7 @@
 #include <tuple>
 #include <vector>
 
+#include "RevoValues.h"
 #include "accounts/Seam.h"
 #include "accounts/basRevo.h"
 #include "data/basKakeiInfo.h"
@@ -10,19 +11,8 @@
 namespace accounts {
 namespace {
 
-int32_t D(int y, int m, int d) {
-    return seam::dateSerial(y, m, d);
-}
-
-RevoTerms tierTerms() {
-    RevoTerms t;
-    t.Code = 1;
-    t.Limit = 500000;
-    t.Rate = 1500;
-    t.Upto = {0, 10000, 50000, 100000, 0, 0};
-    t.Pay = {0, 3000, 5000, 10000, 0, 0};
-    return t;
-}
+using testing::D;
+using testing::tierTerms;
 
 RevoTerms percentTerms(int16_t teiritu, int32_t minimum) {
     RevoTerms t;

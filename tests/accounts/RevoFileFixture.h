@@ -1,31 +1,26 @@
-// A ledger folder of its own with the revolving files open, for tests that go
-// through the record layer.
+// A ledger folder of its own with the revolving files and the category file
+// open, for tests that go through the record layer.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "accounts/Seam.h"
 #include "accounts/basRevoFile.h"
+#include "categories/basHimoku.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "platform/forms/TestFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace accounts::testing {
 
 class RevoFileFixture : public forms::FormsTest {
   protected:
     void SetUp() override {
-        const char* base = std::getenv("LEDGRIX_TEST_TMP");
-        std::filesystem::path root = base ? base : std::filesystem::temp_directory_path();
-        std::filesystem::create_directories(root);
-        std::string pattern = (root / "s6dXXXXXX").string();
-        folder_ = ::mkdtemp(pattern.data());
-        data::gKakeiboPath = folder_ + "/";
+        data::gKakeiboPath = folder_.path();
         data::gNendo = nendo();
         data::gFileState.reset();
         data::gBtrStat = 0;
@@ -33,6 +28,7 @@ class RevoFileFixture : public forms::FormsTest {
         OpenCredit2();
         OpenRevo();
         OpenSuiRev();
+        categories::OpenHimoku(data::gKakeiboPath);
     }
 
     void TearDown() override {
@@ -40,8 +36,7 @@ class RevoFileFixture : public forms::FormsTest {
         CloseCredit2();
         CloseRevo();
         CloseSuiRev();
-        std::error_code ec;
-        std::filesystem::remove_all(folder_, ec);
+        categories::CloseHimoku();
         data::gFileState.reset();
         FormsTest::TearDown();
     }
@@ -66,7 +61,7 @@ class RevoFileFixture : public forms::FormsTest {
         ASSERT_EQ(seam::creditInsert(rec), 0);
     }
 
-    std::string folder_;
+    testsupport::TempFolder folder_{"revo"};
 };
 
 }  // namespace accounts::testing

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "RevoFileFixture.h"
+#include "RevoValues.h"
 #include "accounts/basRevoKikan.h"
 
 namespace accounts {
 namespace {
 
-int32_t D(int y, int m, int d) {
-    return seam::dateSerial(y, m, d);
-}
+using testing::D;
 
 class RevoKikanTest : public testing::RevoFileFixture {};
 

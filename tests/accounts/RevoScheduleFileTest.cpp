@@ -3,26 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "RevoFileFixture.h"
+#include "RevoValues.h"
 #include "accounts/basRevoKikan.h"
 #include "accounts/basRevoWork.h"
 #include "data/basTable.h"
+#include "platform/base/Bytes.h"
 
 namespace accounts {
 namespace {
 
-int32_t D(int y, int m, int d) {
-    return seam::dateSerial(y, m, d);
-}
-
-RevoTerms tierTerms() {
-    RevoTerms t;
-    t.Code = 1;
-    t.Limit = 500000;
-    t.Rate = 1500;
-    t.Upto = {0, 10000, 50000, 100000, 0, 0};
-    t.Pay = {0, 3000, 5000, 10000, 0, 0};
-    return t;
-}
+using testing::D;
+using testing::tierTerms;
 
 SuitouLine purchase(int32_t date, int16_t seq, int32_t amount) {
     SuitouLine line;
@@ -176,12 +167,18 @@ TEST_F(RevoScheduleFileTest, SlotsCountSavedUsesOutsideThePeriodShown) {
     ASSERT_EQ(data::gBtrStat, 0);
     EXPECT_EQ(SuiRevCur.Kingaku, 4000);
     DeleteSuiRev();
+    // Each use shows the stored name of its expense category, blanks kept.
+    categories::HimokuRec food = categories::HimokuKeyRec(categories::kKindExpense, 0, 3, 0, 0);
+    rt::StrToBytes("食費", rt::Field(food.name.data(), food.name.size()), 20);
+    categories::WriteHimoku(food);
+    ASSERT_EQ(data::gBtrStat, 0);
     std::vector<RevoUse> list;
     int16_t count = 0;
     GetRevoUseList(1, list, count);
     ASSERT_EQ(count, 3);
     EXPECT_EQ(list[1].Date, D(2002, 4, 15));
     EXPECT_EQ(list[3].Date, D(2003, 5, 20));
+    EXPECT_EQ(list[1].Name, "食費" + std::string(16, ' '));
 }
 
 TEST_F(RevoScheduleFileTest, CarryOverBuildAddsTheNewYearsLines) {

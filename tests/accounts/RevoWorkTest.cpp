@@ -2,6 +2,7 @@
 
 #include "RevoFileFixture.h"
 
+#include "RevoValues.h"
 #include "accounts/Seam.h"
 #include "accounts/basRevoKikan.h"
 #include "accounts/basRevoWork.h"
@@ -10,9 +11,7 @@
 namespace accounts {
 namespace {
 
-int32_t D(int y, int m, int d) {
-    return seam::dateSerial(y, m, d);
-}
+using testing::D;
 
 SuitouLine revoLine(int32_t date, int16_t card, int32_t amount, int16_t seq = 0, int16_t plan = 0) {
     SuitouLine line;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "aggregation/basSyukei.h"
+#include "categories/basHimoku.h"
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
@@ -64,7 +65,7 @@ class EngineTest : public datatest::LedgerTest {
         aggregation::EraseSyukeiLists();
     }
     ~EngineTest() override {
-        data::BtrCloseFile(data::kFileHimoku, himoku_, himoku_.Rec.data(), "Close　Himoku");
+        if (himokuOpen_) categories::CloseHimoku();
     }
 
     // Stores a line; returns its sequence number.
@@ -118,21 +119,14 @@ class EngineTest : public datatest::LedgerTest {
     // built-in account items.
     void addCategory(int16_t kind, int16_t level, int16_t code1, int16_t code2, int16_t code3,
                      const std::string& name, int16_t order = 0) {
-        if (!himokuRegistered_) {
-            data::RegisterFile(data::kFileHimoku, himoku_);
-            data::gFileState[data::kFileHimoku] = data::kStateAbsent;
-            himokuRegistered_ = true;
+        if (!himokuOpen_) {
+            categories::OpenHimoku(data::gKakeiboPath);
+            himokuOpen_ = true;
         }
-        std::array<uint8_t, 68> rec{};
-        rec[0] = static_cast<uint8_t>(kind);
-        rec[1] = static_cast<uint8_t>(level);
-        data::putI16(rec.data(), 2, code3);
-        data::putI16(rec.data(), 4, code2);
-        data::putI16(rec.data(), 6, code1);
-        data::putText(rec.data(), 8, 20, name);
-        data::putI16(rec.data(), 39, order);
-        uint32_t len = 68;
-        data::BtrInsert(data::kFileHimoku, himoku_, rec.data(), len, "Write Himoku");
+        categories::HimokuRec rec = categories::HimokuKeyRec(kind, level, code1, code2, code3);
+        data::putText(rec.name.data(), 0, categories::kHimokuNameLen, name);
+        rec.order = order;
+        categories::WriteHimoku(rec);
         EXPECT_EQ(data::gBtrStat, 0);
     }
 
@@ -212,8 +206,7 @@ class EngineTest : public datatest::LedgerTest {
         EXPECT_EQ(data::gBtrStat, 0);
     }
 
-    data::BtrFileBlock<std::array<uint8_t, 68>> himoku_;
-    bool himokuRegistered_ = false;
+    bool himokuOpen_ = false;
     int instalmentNo_ = 0;
 };
 

@@ -2,6 +2,7 @@
 // order of its keys and the statuses its routines keep quiet.
 #include <gtest/gtest.h>
 
+#include "categories/HimokuReader.h"
 #include "tests/categories/CategoryFixture.h"
 
 namespace cattest {
@@ -108,6 +109,46 @@ TEST_F(HimokuFileTest, StoredLayoutKeepsEveryFieldOnItsOffset) {
     EXPECT_EQ(back.code3, 0x0506);
     EXPECT_EQ(back.order, 0x0708);
     EXPECT_EQ(back.name, r.name);
+}
+
+// Name look-ups and walks run while a window steps through the file on the
+// shared block; they must leave its key and position alone.
+TEST_F(HimokuFileTest, OwnHandleReadsLeaveTheSharedWalkWhereItWas) {
+    put(rec(1, 0, 3, 0, 0, "食費"));
+    put(rec(1, 1, 3, 2, 0, "外食"));
+    put(rec(1, 2, 3, 2, 5, "昼食"));
+    put(rec(1, 0, 4, 0, 0, "住居費"));
+    HimokuRec r = rec(1, 0, 0, 0, 0, "");
+    SetHimokuKey(1, r);
+    ReadGeHimoku(r);
+    ASSERT_EQ(HimokuName(r), "食費");
+
+    const struct {
+        int16_t code1, code2, code3;
+        bool found;
+        std::string name;
+    } cases[] = {
+        {3, 2, 5, true, "昼食"},    {3, 2, 0, true, "外食"},
+        {3, 0, 5, true, "食費"},  // no 内訳: the 費目 itself
+        {3, 9, 0, false, "******"}, {9, 0, 0, false, "******"},
+    };
+    for (const auto& c : cases) {
+        std::string name;
+        EXPECT_EQ(HimokuNameOf(1, c.code1, c.code2, c.code3, name), c.found) << c.code1;
+        EXPECT_EQ(rt::AnsiLenB(name), 20);
+        EXPECT_EQ(rt::Trim(name), c.name) << c.code1 << "/" << c.code2 << "/" << c.code3;
+    }
+    std::vector<std::string> walked;
+    WalkHimoku(4, rec(1, 2, 3, 2, 0, ""), [&](const HimokuRec& w) {
+        if (w.kind != 1 || w.level != 2) return false;
+        walked.push_back(HimokuName(w));
+        return true;
+    });
+    EXPECT_EQ(walked, (std::vector<std::string>{"昼食"}));
+
+    EXPECT_EQ(gHimokuKeyNo, 1);
+    ReadNxtHimoku(r);
+    EXPECT_EQ(HimokuName(r), "住居費");
 }
 
 }  // namespace

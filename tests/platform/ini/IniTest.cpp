@@ -1,15 +1,14 @@
 #include "platform/ini/Ini.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "platform/base/Cp932.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -17,20 +16,10 @@ namespace fs = std::filesystem;
 
 class IniFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const char* tmp = std::getenv("LEDGRIX_TEST_TMP");
-        dir =
-            fs::path(tmp ? tmp : fs::temp_directory_path().string()) /
-            ("ini_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        file = (dir / "suitou.ini").string();
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::permissions(dir, fs::perms::owner_all, ec);
-        fs::remove_all(dir, ec);
-    }
+    testsupport::TempFolder temp{"ini"};
+    fs::path dir = temp.dir();
+    std::string file = (dir / "suitou.ini").string();
+
     // Writes raw bytes (already code page 932) as the file.
     void put(const std::string& bytes) { std::ofstream(file, std::ios::binary) << bytes; }
     std::string bytes() const {
@@ -43,8 +32,6 @@ class IniFile : public ::testing::Test {
                      int size = 256) {
         return ini::ReadIniStr(section, key, def, size, file);
     }
-    fs::path dir;
-    std::string file;
 };
 
 TEST_F(IniFile, ReadingValuesAndDefaults) {

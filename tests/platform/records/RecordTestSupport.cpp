@@ -53,21 +53,6 @@ std::string pad(std::string s, std::size_t n, char fill) {
     return s;
 }
 
-TempDir::TempDir() {
-    const char* base = std::getenv("LEDGRIX_TEST_TMP");
-    std::filesystem::path root = base != nullptr ? base : std::filesystem::temp_directory_path();
-    std::filesystem::create_directories(root);
-    std::string tmpl = (root / "btrXXXXXX").string();
-    path_ = ::mkdtemp(tmpl.data());
-}
-
-TempDir::~TempDir() {
-    std::error_code ec;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ec);
-    std::filesystem::remove_all(path_, ec);
-}
-
 btr::KeyBuf keyOf(const std::string& bytes) {
     btr::KeyBuf k;
     const size_t n = std::min(bytes.size(), btr::KeyBuf::kKeyBytes);

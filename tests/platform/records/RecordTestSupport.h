@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/records/Btrieve.h"
+#include "tests/support/TempFolder.h"
 
 namespace btrtest {
 
@@ -27,16 +28,14 @@ std::string le(int64_t v, int bytes);
 std::string cat(std::initializer_list<std::string> parts);
 std::string pad(std::string s, std::size_t n, char fill = ' ');
 
-// A fresh folder per test, removed afterwards.
+// A fresh folder per test, removed afterwards; path() has no closing separator.
 class TempDir {
   public:
-    TempDir();
-    ~TempDir();
-    const std::string& path() const { return path_; }
-    std::string file(const std::string& name) const { return path_ + "/" + name; }
+    const std::string& path() const { return folder_.dir(); }
+    std::string file(const std::string& name) const { return folder_ / name; }
 
   private:
-    std::string path_;
+    testsupport::TempFolder folder_{"btr"};
 };
 
 btr::KeyBuf keyOf(const std::string& bytes);

@@ -13,6 +13,7 @@
 
 #include "FaultVfs.h"
 #include "RecordTestSupport.h"
+#include "platform/base/Cp932.h"
 
 using namespace btrtest;
 using namespace btr;
@@ -73,6 +74,18 @@ TEST(Names, ResolvedWithoutRegardToCaseAndSeparators) {
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.file("Ledger1")), fs::directory_iterator()),
               1);
+}
+
+// Full-width Latin letters ignore case too, as the system layer compares
+// names: a file it reports as present is the one the record manager opens.
+TEST(Names, FullWidthLettersIgnoreCaseAsInTheSystemLayer) {
+    TempDir dir;
+    fs::create_directory(dir.file("ＬｅｄｇｅｒＡ"));
+    ASSERT_EQ(createFile(rt::toCp932(dir.file("ＬｅｄｇｅｒＡ/Kakei.dat")), kSpec), kOk);
+    EXPECT_EQ(createFile(rt::toCp932(dir.file("ｌｅｄｇｅｒａ/kakei.dat")), kSpec), kFileExists);
+    Block b;
+    EXPECT_EQ(b.open(rt::toCp932(dir.file("ＬＥＤＧＥＲＡ/KAKEI.DAT"))), kOk);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
 }
 
 TEST(Names, CreateOnAnExistingFileLeavesItUntouched) {
