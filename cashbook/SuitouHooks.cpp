@@ -67,9 +67,9 @@ SuitouHooks defaults() {
     h.bikouList = BikouPickList;
     h.addBikou = [](const std::string& text) { return categories::FncAddBikou(text, 30); };
     h.packText = PackText;
-    h.showCalculator = [](forms::Form&, const std::string&, int16_t) {};
-    h.showDatePicker = [](forms::Form&, int32_t) {};
-    h.unloadDatePicker = [] {};
+    h.showCalculator = ShowCalculator;
+    h.showDatePicker = ShowDatePicker;
+    h.unloadDatePicker = UnloadDatePicker;
     h.showBunkatu = [](forms::Form&, int16_t, int16_t) {};
     h.registerHimoku = [](forms::Form&, const std::string&) {};
     h.showRegister = [](forms::Form&, RegisterKind, const std::string&) {};

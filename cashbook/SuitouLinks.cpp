@@ -1,6 +1,7 @@
 #include "cashbook/SuitouLinks.h"
 
 #include "aggregation/basSyukei.h"
+#include "cashbook/frmSuitouG.h"
 #include "categories/Himoku3.h"
 #include "categories/Links.h"
 #include "categories/basHimoku.h"
@@ -13,6 +14,10 @@
 #include "platform/base/Cp932.h"
 #include "platform/base/StrConv.h"
 #include "reports/basYosanFile.h"
+#include "shell/basMain.h"
+#include "shell/frmCal.h"
+#include "shell/frmMain.h"
+#include "shell/frmNumpad.h"
 
 namespace cashbook {
 
@@ -210,6 +215,18 @@ bool PackText(int16_t code, std::string& text) {
     }
     text = trimmed(environment::gPackName) + "(" + trimmed(environment::gPackTani) + ")";
     return true;
+}
+
+void ShowCalculator(forms::Form& opener, const std::string& atai, int16_t textLen) {
+    if (auto* book = dynamic_cast<frmSuitouG*>(&opener)) shell::ShowNumpad(*book, atai, textLen);
+}
+
+void ShowDatePicker(forms::Form& opener, int32_t date) {
+    shell::ShowCal(opener, date, shell::gFrmMain);
+}
+
+void UnloadDatePicker() {
+    if (shell::theCal().loaded()) shell::theCal().unload();
 }
 
 void LinkCategoryWindows() {

@@ -28,6 +28,11 @@ std::vector<PickEntry> PackPickList();
 // A packaging kind as "name(unit)"; false when the code is not on file.
 bool PackText(int16_t code, std::string& text);
 
+// The pop-up calculator and the date picker for the cash book.
+void ShowCalculator(forms::Form& opener, const std::string& atai, int16_t textLen);
+void ShowDatePicker(forms::Form& opener, int32_t date);
+void UnloadDatePicker();
+
 // Points the sub-window hooks at the category window, the units list and
 // the remarks list.
 void LinkCategoryWindows();

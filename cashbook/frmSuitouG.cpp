@@ -17,6 +17,7 @@
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
 #include "shell/basModalShow.h"
+#include "shell/basNendoList.h"
 #include "shell/basSkin.h"
 #include "shell/basString.h"
 #include "shell/basWinApi.h"
@@ -304,7 +305,7 @@ void frmSuitouG::Form_KeyUp(int16_t& keyCode, int16_t /*shift*/) {
 void frmSuitouG::ChangeNendo() {
     data::ReadKikanTable(data::gKikanTbl);
     data::CalcKikanTable(data::gStartDate, data::gKikanTbl);
-    NormaliseWorkingDate();
+    shell::SetNendoCurDate();
     mDateComboFlg = 1;
     SetMonthDayCombo();
     SetDateCombos();

@@ -228,8 +228,6 @@ void frmSuitouG::PrepareCellEdit(int32_t col, int32_t row) {
         OfferList(col, 0);
     } else if (IsCol(col, Item::Kounyu) || IsCol(col, Item::PackSu)) {
         if (shell::gCalcFlg != 0) {
-            shell::gBaseNotify.reset();
-            shell::gBaseNotify->Add(*this);
             mEditCol = static_cast<int16_t>(col);
             suitouHooks().showCalculator(*this, grdSuitou.textMatrix(row, col), 6);
         } else {
@@ -299,8 +297,6 @@ void frmSuitouG::PrepareAmountCell(int32_t col, int32_t row, SuitouLine& line) {
         }
     }
     if (shell::gCalcFlg != 0) {
-        shell::gBaseNotify.reset();
-        shell::gBaseNotify->Add(*this);
         mEditCol = static_cast<int16_t>(col);
         std::string atai;
         for (char c : grdSuitou.textMatrix(row, col))

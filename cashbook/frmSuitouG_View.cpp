@@ -13,6 +13,7 @@
 #include "platform/forms/Runtime.h"
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
+#include "shell/basNendoList.h"
 #include "shell/basWinApi.h"
 
 namespace cashbook {
@@ -52,25 +53,7 @@ std::string frmSuitouG::MonthEntryText(int year, int month) const {
 }
 
 void frmSuitouG::SetMonthDayCombo() {
-    forms::ComboBox& months = cboDate(0);
-    forms::ComboBox& days = cboDate(1);
-    months.clear();
-    days.clear();
-    if (mViewMode == 0) {
-        for (const data::KikanRec& k : data::gKikanTbl)
-            months.addItem(MonthEntryText(k.year, k.month));
-    } else {
-        const int count = data::gStartDay == 1 ? 12 : 13;
-        for (int i = 0; i < count; ++i) {
-            const int32_t first = rt::DateSerial(data::gStartYear, data::gStartMonth + i, 1);
-            months.addItem(MonthEntryText(rt::Year(first), rt::Month(first)));
-            months.setItemData(months.newIndex(), data::gStartMonth + i);
-        }
-    }
-    for (int d = 1; d <= 31; ++d) {
-        days.addItem(twoDigits(d) + "日");
-        days.setItemData(days.newIndex(), d);
-    }
+    shell::SetMonthDayCombo(cboDate(0), cboDate(1), mViewMode == 0 ? 0 : 1);
 }
 
 void frmSuitouG::SetDateCombos() {

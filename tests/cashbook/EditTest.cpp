@@ -75,7 +75,10 @@ TEST_F(EditTest, EnterAfterAnAmountGoesToTheNextRowsCategory) {
 TEST_F(EditTest, AmountsThroughTheCalculatorComeBackByItsRelay) {
     std::string atai;
     int16_t textLen = 0;
-    cashbook::suitouHooks().showCalculator = [&](forms::Form&, const std::string& a, int16_t n) {
+    cashbook::suitouHooks().showCalculator = [&](forms::Form& opener, const std::string& a,
+                                                 int16_t n) {
+        shell::gBaseNotify.reset();
+        shell::gBaseNotify->Add(dynamic_cast<cashbook::frmSuitouG&>(opener));
         atai = a;
         textLen = n;
     };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/forms/ComplexInput.h"
+#include "shell/frmCal.h"
+#include "shell/frmNumpad.h"
 #include "tests/cashbook/CashFixture.h"
 
 namespace cashtest {
@@ -169,6 +171,26 @@ TEST_F(NotifyTest, LedgerListFollowsTheRegistry) {
         for (int i = 0; i < f.cmbKSel.listCount(); ++i) items.push_back(f.cmbKSel.list(i));
         EXPECT_EQ(items, s.expected) << s.name << " " << s.syori;
     }
+}
+
+TEST_F(NotifyTest, TheCalculatorAndTheDatePickerOpenForTheirCells) {
+    const int32_t d = day(6, 10);
+    store(line(d, 1, 1, 3, 1000));
+    cashbook::frmSuitouG& f = open(d);
+    f.imgEdit_Click(0, false);
+    ASSERT_TRUE(forms::input::gridClick(f.grdSuitou, 1, ColOf(Item::Sisyutu)));
+    EXPECT_TRUE(shell::theNumpad().visible());
+    EXPECT_EQ(shell::theNumpad().TextLen(), 9);
+    std::string value = "2000";
+    shell::gBaseNotify->Notify("", value);
+    EXPECT_EQ(f.mLines[1].amount, 2000);
+    // The next cell is the use-by date of a purchase without one: the picker.
+    EXPECT_EQ(f.grdSuitou.col(), ColOf(Item::Kigen));
+    EXPECT_TRUE(shell::theCal().visible());
+    f.ProPullDate(day(6, 30));
+    EXPECT_EQ(f.mSubLines[1].useByDate, day(6, 30));
+    shell::theNumpad().unload();
+    shell::theCal().unload();
 }
 
 TEST_F(NotifyTest, NumericCellsTakeOnlyTheirDigits) {
