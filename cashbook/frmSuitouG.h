@@ -357,10 +357,6 @@ class frmSuitouG : public forms::Form,
     int32_t mPrZenOut = 0;
 };
 
-// The total width of the ledger grids' columns at the last accepted width
-// change; shared with the account ledger.
-extern int32_t gNarabiTotal;
-
 // Registers the cash book as the view of the main window's tab 0, and the
 // ledger sub-file it reads and writes with the ledger's files.
 void RegisterCashbook();

@@ -15,11 +15,10 @@
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
 #include "shell/basModalShow.h"
+#include "shell/basWinApi.h"
 #include "shell/frmMain.h"
 
 namespace cashbook {
-
-int32_t gNarabiTotal = 0;
 
 namespace {
 
@@ -75,6 +74,7 @@ void frmSuitouG::connectEditEvents() {
     cboInput.Click.connect([this] { cboInput_Click(); });
     cboInput.Change.connect([this] { cboInput_Change(); });
     cboInput.DropDown.connect([] { forms::Screen().mousePointer = 0; });
+    cboInput.GotFocus.connect([this] { shell::SetImeOpen(cboInput.hWnd(), 1); });
     txtHimoku.Change.connect([this] { txtHimoku_Change(); });
     TimCboInput.Tick.connect([this] { TimCboInput_Timer(); });
     TimCboInput2.Tick.connect([this] { TimCboInput2_Timer(); });
@@ -511,8 +511,9 @@ void frmSuitouG::grdSuitou_AfterUserResize(int32_t, int32_t col) {
     const int32_t width = grdSuitou.colWidth(col);
     if (width > mWidthBefore) {
         const char* refusal = width >= 25001 ? "１つの項目の幅が大きすぎます。"
-                              : gNarabiTotal >= 50001 ? "これ以上、幅を広げることができません。"
-                                                      : nullptr;
+                              : data::gNarabiTotal >= 50001
+                                  ? "これ以上、幅を広げることができません。"
+                                  : nullptr;
         if (refusal != nullptr) {
             shell::FncMsgBox(refusal, 0, "");
             grdSuitou.setColWidth(col, mWidthBefore);
@@ -521,7 +522,7 @@ void frmSuitouG::grdSuitou_AfterUserResize(int32_t, int32_t col) {
     }
     int32_t total = 0;
     for (int32_t c = 0; c < grdSuitou.cols(); ++c) total += grdSuitou.colWidth(c);
-    if (total != gNarabiTotal) {
+    if (total != data::gNarabiTotal) {
         const int32_t n =
             ini::ReadIniInt("出納帳", "順番" + std::to_string(col), col, shell::gSuitouIni);
         const double chars = (width - 120) / static_cast<double>(mCharWidth);
@@ -529,7 +530,7 @@ void frmSuitouG::grdSuitou_AfterUserResize(int32_t, int32_t col) {
         ini::WriteIniStr("出納帳", "項目" + std::to_string(n),
                          grdSuitou.textMatrix(0, col) + "," + std::to_string(w) + ":1",
                          shell::gSuitouIni);
-        gNarabiTotal = total;
+        data::gNarabiTotal = total;
     }
     if (mInputMode == 0) PlaceOverlays();
     if (cboInput.visible()) PlaceInputBox();

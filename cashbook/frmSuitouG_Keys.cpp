@@ -3,6 +3,7 @@
 #include "cashbook/frmSuitouG.h"
 #include "data/basTable.h"
 #include "platform/base/Cp932.h"
+#include "shell/basWinApi.h"
 
 namespace cashbook {
 
@@ -215,6 +216,7 @@ void frmSuitouG::grdSuitou_KeyPressEdit(int32_t row, int32_t col, int16_t& keyAs
 
 void frmSuitouG::grdSuitou_BeforeEdit(int32_t, int32_t col, int16_t& cancel) {
     if (col == 0 || mRowOpFlg == 1) cancel = 1;
+    shell::SetImeOpen(grdSuitou.hWnd(), IsCol(col, Item::Himoku) ? 1 : 0);
 }
 
 void frmSuitouG::grdSuitou_AfterEdit(int32_t row, int32_t col) {

@@ -12,5 +12,8 @@ extern std::array<int16_t, 3> gSuitouHenkou;
 extern std::array<int16_t, 3> gDayMaxNo;
 // Grid rows that fit the cash book grid's height.
 extern int16_t gGridRows;
+// Total width (twips) of a ledger grid's columns at the last accepted width
+// change made with the mouse; 0 at program start.
+extern int32_t gNarabiTotal;
 
 }  // namespace data

@@ -44,7 +44,7 @@ TEST_F(OptionsTest, ColumnGroupsFlipTheirItemsAndTheGridFollows) {
 }
 
 TEST_F(OptionsTest, ColumnWidthsChangedWithTheMouseAreStoredAndRefusedWhenTooWide) {
-    cashbook::gNarabiTotal = 0;
+    data::gNarabiTotal = 0;
     cashbook::frmSuitouG& f = open(day(6, 1));
     const int32_t col = ColOf(Item::Bikou);
     int16_t cancel = 0;
