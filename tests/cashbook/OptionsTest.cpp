@@ -81,6 +81,28 @@ TEST_F(OptionsTest, InputModeIsStoredAndDirectEntryTurnsTheCalculatorOff) {
     EXPECT_TRUE(f.imgEditF(0).visible());
 }
 
+TEST_F(OptionsTest, ToolIconsHoverAndTheCloseIconStopsWhenTheSaveIsCancelled) {
+    cashbook::frmSuitouG& f = open(day(6, 1));
+    EXPECT_EQ(f.toolHover(), -1);
+    f.imgToolIcon_MouseMove(2);
+    f.imgToolIcon_MouseMove(3);
+    EXPECT_EQ(f.toolHover(), 3);
+    f.picTool_MouseMove();
+    EXPECT_EQ(f.toolHover(), -1);
+
+    shell::gHozonMode = 1;
+    f.mLines[static_cast<std::size_t>(f.grdSuitou.rowData(f.grdSuitou.row()))].code1 = 3;
+    f.mLines[static_cast<std::size_t>(f.grdSuitou.rowData(f.grdSuitou.row()))].date = day(6, 1);
+    f.MarkEdited();
+    driver.expectBox(2, "出納帳が変更されています");
+    f.imgToolIcon_Click(5);
+    EXPECT_TRUE(f.loaded());
+    EXPECT_EQ(shell::gViewForms->cancelflag(), -1);
+    driver.expectBox(7, "出納帳が変更されています");
+    f.imgToolIcon_Click(5);
+    EXPECT_FALSE(f.loaded());
+}
+
 TEST_F(OptionsTest, SearchHitShowsItsPeriodAndMarksTheSameCategory) {
     const int32_t hit = day(7, 20);
     store(line(day(7, 5), 1, 1, 3, 100));
