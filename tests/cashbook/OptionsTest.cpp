@@ -119,5 +119,20 @@ TEST_F(OptionsTest, SearchHitShowsItsPeriodAndMarksTheSameCategory) {
     EXPECT_EQ(f.grdSuitou.textMatrix(3, 0), "●");
 }
 
+TEST_F(OptionsTest, SearchHitInTheSecondAprilOfAYearStartingMidMonth) {
+    data::SetStartGlobals(2002, 4, 16);
+    const int32_t hit = rt::DateSerial(2003, 4, 10);
+    store(line(hit, 1, 1, 3, 100));
+    cashbook::frmSuitouG& f = open(rt::DateSerial(2002, 6, 1), "1");
+    ASSERT_EQ(f.cboDate(0).listCount(), 13);
+    int32_t date = hit;
+    int16_t kind = 1;
+    std::vector<int16_t> codes{3, 0, 0};
+    f.SearchResult(date, kind, codes);
+    EXPECT_EQ(f.cboDate(0).listIndex(), 12);
+    EXPECT_EQ(data::gDate, hit);
+    EXPECT_EQ(f.grdSuitou.textMatrix(1, 0), "●");
+}
+
 }  // namespace
 }  // namespace cashtest

@@ -126,6 +126,28 @@ TEST_F(PrintTest, ADayBandThatWouldPassRow48GoesToTheNextPage) {
     EXPECT_EQ(count(pages[1], " 4/11"), 1);
 }
 
+TEST_F(PrintTest, DayViewTitleAndTheSizesOfLongTexts) {
+    const int32_t d = day(5, 7);
+    data::SuitouLine l = line(d, 1, 1, 3, 0);
+    l.unit = "ｷﾛｸﾞﾗﾑ(10)";                   // 10 bytes
+    l.bikou = "とても長い備考の文字列です";  // 26 bytes
+    store(l);
+    cashbook::frmSuitouG& f = open(d, "1");
+    f.PRStart(0);
+    ASSERT_EQ(out.jobs().size(), 1u);
+    const draw::DisplayList& page = out.jobs()[0].pages[0];
+    EXPECT_NE(find(page, "出納帳（2002年5月7日)"), nullptr);
+    EXPECT_EQ(find(page, "2002/5/7～2002/5/7"), nullptr);
+    const draw::Text* unit = find(page, "ｷﾛｸﾞﾗﾑ(10)");
+    ASSERT_NE(unit, nullptr);
+    EXPECT_DOUBLE_EQ(unit->font.sizePt, 6.3);
+    const draw::Text* remark = find(page, "とても長い備考の文字列です");
+    ASSERT_NE(remark, nullptr);
+    EXPECT_DOUBLE_EQ(remark->font.sizePt, 5.2);
+    // An amount of 0 prints "0"; the zero day sums print nothing.
+    EXPECT_NE(find(page, "0"), nullptr);
+}
+
 TEST_F(PrintTest, NothingToPrintIsSaidAndNothingGoesOut) {
     cashbook::frmSuitouG& f = open(day(5, 10), "1");
     // The day view holds the line of its current empty row only; clear it.
