@@ -176,6 +176,11 @@ FileRoutine FileOpenRoutine(int16_t fileNo) {
     return registry()[static_cast<std::size_t>(fileNo)].open;
 }
 
+FileRoutine FileCloseRoutine(int16_t fileNo) {
+    if (fileNo < 1 || fileNo > kFileCount) return nullptr;
+    return registry()[static_cast<std::size_t>(fileNo)].close;
+}
+
 void BtrOpenFile(int16_t fileNo, BtrBlockBase& blk, const std::string& folder,
                  const std::string& fileName, uint32_t recordLen, const std::string& label,
                  std::initializer_list<int16_t> passList) {

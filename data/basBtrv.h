@@ -100,6 +100,7 @@ void RegisterFile(int16_t fileNo, BtrBlockBase& block, FileRoutine open = nullpt
                   FileRoutine close = nullptr);
 BtrBlockBase* FileBlock(int16_t fileNo);
 FileRoutine FileOpenRoutine(int16_t fileNo);
+FileRoutine FileCloseRoutine(int16_t fileNo);
 
 // ---- The common routine pattern ----------------------------------------------
 // Each takes the file number, its block and the label handed to SubBtrError.
