@@ -4,6 +4,7 @@
 
 #include "data/basKikanFile.h"
 #include "platform/base/Date.h"
+#include "platform/records/Btrieve.h"
 #include "tests/data/TempDir.h"
 
 namespace {
@@ -46,6 +47,7 @@ TEST_F(KikanFile, MissingFileReadsAsAnEmptyTable) {
 TEST_F(KikanFile, WriteCreatesThenReplacesTheYearsRecords) {
     const KikanTable first = tableFrom(2002, 4, 1);
     data::WriteKikanTable(first);
+    EXPECT_FALSE(btr::inTransaction());
     EXPECT_TRUE(std::filesystem::exists(dir_.path() + "Kikan02.dat"));
     EXPECT_EQ(recordCount(), 12);
     KikanTable back{};
@@ -75,6 +77,20 @@ TEST_F(KikanFile, EachFiscalYearHasItsOwnFile) {
     KikanTable back = tableFrom(2003, 4, 1);
     data::ReadKikanTable(back);
     EXPECT_EQ(back, KikanTable{});
+}
+
+// The old periods are deleted and the new ones inserted in one transaction;
+// inside a caller's transaction the caller's abort takes the rewrite back.
+TEST_F(KikanFile, ACallersTransactionDecidesTheRewrite) {
+    const KikanTable stored = tableFrom(2002, 4, 1);
+    data::WriteKikanTable(stored);
+    ASSERT_EQ(btr::beginTransaction(), btr::kOk);
+    data::WriteKikanTable(tableFrom(2002, 4, 25));
+    EXPECT_TRUE(btr::inTransaction());
+    btr::abortTransaction();
+    KikanTable back{};
+    data::ReadKikanTable(back);
+    EXPECT_EQ(back, stored);
 }
 
 }  // namespace
