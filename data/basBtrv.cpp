@@ -181,6 +181,12 @@ FileRoutine FileCloseRoutine(int16_t fileNo) {
     return registry()[static_cast<std::size_t>(fileNo)].close;
 }
 
+void SetCodeKey(BtrBlockBase& blk, int16_t keyNo, int16_t code) {
+    blk.KeyNo = keyNo;
+    blk.KeyBuf.clear();
+    rt::putInt16LE(rt::Field(blk.KeyBuf.data(), 2), code);
+}
+
 void BtrOpenFile(int16_t fileNo, BtrBlockBase& blk, const std::string& folder,
                  const std::string& fileName, uint32_t recordLen, const std::string& label,
                  std::initializer_list<int16_t> passList) {

@@ -102,6 +102,10 @@ BtrBlockBase* FileBlock(int16_t fileNo);
 FileRoutine FileOpenRoutine(int16_t fileNo);
 FileRoutine FileCloseRoutine(int16_t fileNo);
 
+// Key number keyNo and a key buffer zeroed but for the 16-bit code in its
+// first two bytes: the key of every file keyed by a code or a year.
+void SetCodeKey(BtrBlockBase& blk, int16_t keyNo, int16_t code);
+
 // ---- The common routine pattern ----------------------------------------------
 // Each takes the file number, its block and the label handed to SubBtrError.
 
