@@ -156,8 +156,8 @@ void closeGenerically(int16_t fileNo) {
 }  // namespace
 
 std::string NendoDatName(const std::string& base, int16_t nendo) {
-    std::string digits = std::to_string(nendo);
-    if (digits.size() > 2) digits = digits.substr(digits.size() - 2);
+    const int yy = ((nendo % 100) + 100) % 100;
+    const char digits[3] = {static_cast<char>('0' + yy / 10), static_cast<char>('0' + yy % 10), 0};
     return base + digits + ".dat";
 }
 

@@ -72,7 +72,8 @@ extern std::string gDataPath;     // the data root
 extern std::string gKakeiPath;    // this program's folder inside the data root
 extern int16_t gNendo;            // the open fiscal year
 
-// base & the last two digits of the fiscal year & ".dat".
+// base & the last two digits of the fiscal year & ".dat": "start02.dat" for
+// 2002, and "x05.dat" for a year 5 as well.
 std::string NendoDatName(const std::string& base, int16_t nendo);
 
 // ---- File blocks ------------------------------------------------------------
