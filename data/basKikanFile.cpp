@@ -128,16 +128,20 @@ void WriteKikanTable(const KikanTable& table) {
     // failure part-way leaves the year's table as it was. Inside a caller's
     // transaction the caller's commit or abort decides.
     const bool own = btr::beginTransaction() == btr::kOk;
-    const bool stored = replaceKikanRecords(table);
+    bool stored = replaceKikanRecords(table);
+    int16_t status = gBtrStat;
     if (own) {
         if (!stored) {
             btr::abortTransaction();
-        } else if (const int16_t st = btr::endTransaction(); st != btr::kOk) {
-            gBtrStat = st;
+        } else if (status = btr::endTransaction(); status != btr::kOk) {
+            stored = false;
+            gBtrStat = status;
             SubBtrError(gBtrStat, "Write  会計期間");
         }
     }
     CloseKikan();
+    // The caller learns of the failure, not of the close that followed it.
+    if (!stored) gBtrStat = status;
 }
 
 }  // namespace data
