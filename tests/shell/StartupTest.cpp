@@ -11,6 +11,7 @@
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
 #include "platform/forms/Input.h"
+#include "platform/forms/ScopeExit.h"
 #include "platform/ini/Ini.h"
 #include "platform/records/Btrieve.h"
 #include "platform/sys/Instance.h"
@@ -330,6 +331,15 @@ TEST_F(StartupTest, LedgerSwitchClosesEveryFile) {
     static data::BtrFileBlock<std::array<std::uint8_t, 16>> packBlock;
     static int packOpens;
     packOpens = 0;
+    // The packaging subsystem's own registration comes back for later tests.
+    data::BtrBlockBase* const packOwner = data::FileBlock(data::kFilePack);
+    const data::FileRoutine ownerOpen = data::FileOpenRoutine(data::kFilePack);
+    const data::FileRoutine ownerClose = data::FileCloseRoutine(data::kFilePack);
+    const forms::ScopeExit restorePack([&] {
+        shell::CloseAllFiles();  // through this test's routine, while it is registered
+        if (packOwner != nullptr)
+            data::RegisterFile(data::kFilePack, *packOwner, ownerOpen, ownerClose);
+    });
     data::RegisterFile(data::kFilePack, packBlock, [] {
         ++packOpens;
         data::BtrOpenFile(data::kFilePack, packBlock, data::gKakeiboPath, "Pack.dat", 16,
