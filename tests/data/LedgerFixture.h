@@ -23,8 +23,8 @@ class KeepFileRegistrations {
   public:
     explicit KeepFileRegistrations(std::initializer_list<int16_t> fileNos) {
         for (int16_t n : fileNos) {
-            kept_.push_back({n, data::FileBlock(n), data::FileOpenRoutine(n),
-                             data::FileCloseRoutine(n)});
+            kept_.push_back(
+                {n, data::FileBlock(n), data::FileOpenRoutine(n), data::FileCloseRoutine(n)});
         }
     }
     ~KeepFileRegistrations() {
