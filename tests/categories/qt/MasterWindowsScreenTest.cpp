@@ -1,0 +1,264 @@
+// The category window, the units and remarks lists and the category list
+// printout as the user gets them on the Qt backend (offscreen): the windows
+// are grabbed into PNG files for a look and checked where their texts lie,
+// the printout is read back from its PDF.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "categories/Himoku3.h"
+#include "categories/Links.h"
+#include "categories/basHimoku.h"
+#include "categories/basMaster.h"
+#include "categories/frmBikouSet.h"
+#include "categories/tani_frm.h"
+#include "data/basBtrv.h"
+#include "data/basFile.h"
+#include "platform/base/Bytes.h"
+#include "platform/qt/QtBackend.h"
+#include "shell/Notify.h"
+#include "shell/basIni.h"
+#include "shell/basString.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "test_categories_qt";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: widgets torn down in the exit handlers crash.
+    static auto* instance = new QApplication(argc, argv);
+    return *instance;
+}
+
+void pump(int ms = 50) {
+    QElapsedTimer t;
+    t.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (t.elapsed() < ms);
+}
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class MasterWindows : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        app();
+        const char* base = std::getenv("LEDGRIX_TEST_TMP");
+        root_ = fs::path(base != nullptr ? base : "/tmp") / "master-screens";
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "prog/kakeibo1");
+        fs::create_directories(root_ / "pdf");
+        ::setenv("LEDGRIX_PRINT_DIR", (root_ / "pdf").c_str(), 1);
+        backend_ = std::make_unique<qtui::QtBackend>();
+        data::gDataPath = root_.string() + "/";
+        data::gKakeiPath = "prog/";
+        data::gKakeiboPath = (root_ / "prog/kakeibo1").string() + "/";
+        data::gNendo = 2002;
+        data::gFileState.reset();
+        data::gBtrStat = 0;
+        shell::ResetNotify();
+        shell::gSuitouIni = data::gKakeiboPath + "suitou.ini";
+        categories::Links().ledgerName = [] { return std::string("わが家の家計簿  "); };
+        categories::OpenHimoku(data::gKakeiboPath);
+        data::OpenTani();
+        data::OpenCredit();
+        data::OpenSuitou();
+        data::OpenBikou();
+        seed();
+    }
+    void TearDown() override {
+        for (forms::Form* f : {static_cast<forms::Form*>(&categories::theHimoku3()),
+                               static_cast<forms::Form*>(&categories::theTaniFrm()),
+                               static_cast<forms::Form*>(&categories::theBikouSet())}) {
+            if (f->loaded()) f->unload();
+        }
+        pump();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(backend_->faults(), 0);
+        categories::CloseHimoku();
+        using namespace data;
+        for (auto close : {CloseTani, CloseCredit, CloseSuitou, CloseBikou}) close();
+        gFileState.reset();
+        categories::Links().ledgerName = nullptr;
+        shell::ResetNotify();
+        backend_.reset();
+        ::unsetenv("LEDGRIX_PRINT_DIR");
+    }
+
+    static void putCategory(int16_t kind, int16_t level, int16_t c1, int16_t c2, int16_t c3,
+                            const std::string& name, const std::string& unit = "") {
+        categories::HimokuRec r = categories::HimokuKeyRec(kind, level, c1, c2, c3);
+        shell::StrToBytes(name, rt::Field(r.name), 20);
+        shell::StrToBytes(unit, rt::Field(r.unit), 10);
+        shell::StrToBytes("", rt::Field(r.yomi), 20);
+        categories::SetHimokuKey(4, r);
+        categories::WriteHimoku(r);
+        ASSERT_EQ(data::gBtrStat, 0) << name;
+    }
+    static void putUnit(int16_t code, const std::string& text) {
+        auto& blk = data::gTaniBlk;
+        blk.Rec.code = code;
+        shell::StrToBytes(text, rt::Field(blk.Rec.text), 10);
+        blk.KeyBuf.clear();
+        rt::putInt16LE(rt::Field(blk.KeyBuf.data(), 2), code);
+        blk.KeyNo = 0;
+        data::WriteTani();
+        ASSERT_EQ(data::gBtrStat, 0) << text;
+    }
+
+    // A small household: food with its details, housing and utilities as
+    // expenses, two incomes.
+    static void seed() {
+        putCategory(1, 0, 1, 0, 0, "食費");
+        putCategory(1, 1, 1, 1, 0, "主食", "kg");
+        putCategory(1, 1, 1, 2, 0, "副食");
+        putCategory(1, 2, 1, 2, 1, "肉類", "g");
+        putCategory(1, 2, 1, 2, 2, "魚介類", "g");
+        putCategory(1, 1, 1, 3, 0, "外食");
+        putCategory(1, 0, 2, 0, 0, "住居費");
+        putCategory(1, 1, 2, 1, 0, "家賃");
+        putCategory(1, 0, 3, 0, 0, "水道・光熱費");
+        putCategory(1, 1, 3, 1, 0, "電気代", "kWh");
+        putCategory(1, 1, 3, 2, 0, "ガス代");
+        putCategory(1, 1, 3, 3, 0, "水道代");
+        putCategory(0, 0, 1, 0, 0, "給与");
+        putCategory(0, 1, 1, 1, 0, "基本給");
+        putCategory(0, 0, 2, 0, 0, "臨時収入");
+        putUnit(1, "kg");
+        putUnit(2, "g");
+        putUnit(3, "本");
+        putUnit(4, "ﾊﾟｯｸ");
+        putUnit(5, "kWh");
+        for (const char* remark : {"特売品", "お歳暮のお返し", "ポイント払い"})
+            categories::FncAddBikou(remark, 30);
+    }
+
+    QImage grab(forms::Form& form, const std::string& file) {
+        pump();
+        qtui::FormWindow* window = backend_->windowOf(form);
+        EXPECT_NE(window, nullptr);
+        if (window == nullptr) return {};
+        const QImage image = window->window()->grab().toImage();
+        image.save(QString::fromStdString((shots() / file).string()));
+        return image;
+    }
+
+    // The pictures stay for a look after the run.
+    fs::path shots() const {
+        const fs::path dir = root_.parent_path() / "master-shots";
+        fs::create_directories(dir);
+        return dir;
+    }
+
+    std::vector<fs::path> pdfs() const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(root_ / "pdf"))
+            if (e.path().extension() == ".pdf") out.push_back(e.path());
+        return out;
+    }
+
+    fs::path root_;
+    std::unique_ptr<qtui::QtBackend> backend_;
+};
+
+TEST_F(MasterWindows, CategoryEditorShowsTheTreeTheSiblingsAndTheEditFrame) {
+    categories::Himoku3& w = categories::theHimoku3();
+    w.setHensyu(1);
+    w.show();
+    w.opt(1).setValue(true);
+    forms::TreeNode* food = w.treTekiyou.node("a11");
+    ASSERT_NE(food, nullptr);
+    w.treTekiyou.setExpanded(food, true);
+    w.treTekiyou.setExpanded(w.treTekiyou.node("a11b2"), true);
+    w.lstEdit.setListIndex(1);
+    EXPECT_EQ(rt::Trim(w.txtTekiyou.text()), "魚介類");
+    const QImage edit = grab(w, "himoku3-edit.png");
+    ASSERT_FALSE(edit.isNull());
+
+    w.btn(0).press();
+    EXPECT_EQ(w.editMode(), 0);
+    const QImage select = grab(w, "himoku3-select.png");
+    ASSERT_FALSE(select.isNull());
+    // Select mode cuts the window below the tree.
+    EXPECT_LT(select.height(), edit.height());
+
+    w.opt(2).setValue(true);
+    grab(w, "himoku3-transfer.png");
+}
+
+TEST_F(MasterWindows, UnitsListInBothModes) {
+    categories::tani_frm& units = categories::theTaniFrm();
+    units.setHensyu(0);
+    units.show();
+    EXPECT_EQ(units.List1.listCount(), 6);
+    const QImage select = grab(units, "tani-select.png");
+    units.btn1.press();
+    units.List1.setListIndex(3);
+    EXPECT_EQ(units.Text1.text(), "本");
+    const QImage edit = grab(units, "tani-edit.png");
+    ASSERT_FALSE(select.isNull());
+    ASSERT_FALSE(edit.isNull());
+    EXPECT_LT(select.height(), edit.height());
+}
+
+TEST_F(MasterWindows, RemarksListWithItsEditButtons) {
+    categories::frmBikouSet& remarks = categories::theBikouSet();
+    remarks.setHensyu(0);
+    remarks.show();
+    EXPECT_EQ(remarks.List1.listCount(), 4);
+    remarks.List1.setListIndex(2);
+    EXPECT_EQ(remarks.txtBikou.text(), "お歳暮のお返し");
+    const QImage image = grab(remarks, "bikou.png");
+    ASSERT_FALSE(image.isNull());
+}
+
+TEST_F(MasterWindows, CategoryListPrintsAsAnA4PdfInCodeOrder) {
+    categories::Himoku3& w = categories::theHimoku3();
+    w.setHensyu(1);
+    w.show();
+    w.PRStart(0);
+    const auto files = pdfs();
+    ASSERT_EQ(files.size(), 1u);
+    const QString pdf = QString::fromStdString(files[0].string());
+    const QString info = run("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\b"))) << info.toStdString();
+    EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
+
+    const QString text = run("pdftotext", {"-layout", pdf, "-"});
+    const std::string s = text.toStdString();
+    for (const char* expected :
+         {"費目(費目・内訳・内訳２)", "Page : 1", "わが家の家計簿", "口座入出", "食費", "魚介類",
+          "水道・光熱費", "カード借入金", "基本給"})
+        EXPECT_NE(s.find(expected), std::string::npos) << expected << "\n" << s;
+    // Kinds in order 収入, 支出, 口座入出; within a kind the code order.
+    const auto at = [&s](const char* word) { return s.find(word); };
+    EXPECT_LT(at("基本給"), at("食費"));
+    EXPECT_LT(at("主食"), at("副食"));
+    EXPECT_LT(at("肉類"), at("外食"));
+    EXPECT_LT(at("家賃"), at("口座預入れ"));
+    run("pdftoppm",
+        {"-png", "-r", "60", pdf, QString::fromStdString((shots() / "himoku-list").string())});
+}
+
+}  // namespace
