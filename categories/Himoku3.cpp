@@ -10,6 +10,7 @@
 #include "shell/PrintServices.h"
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
+#include "shell/basSkinImages.h"
 #include "shell/basWinApi.h"
 
 namespace categories {
@@ -48,9 +49,6 @@ void Himoku3::design() {
     setCaption("費目一覧");
     setBorderStyle(3);
     setClientSize(9600, kClientHeightEdit);
-    ImageList1.add("closed", {});
-    ImageList1.add("open", {});
-    ImageList1.add("leaf", {});
     treTekiyou.move(120, 600, kTreeWidthSelect, 3400);
     Picture1.move(120, 60, 5800, 420);
     for (int16_t i = 0; i < 3; ++i) {
@@ -162,6 +160,7 @@ void Himoku3::Form_Load() {
     mFormKey = name();
     applyHensyu();
     switchMode();
+    fillTreeImages();
     treTekiyou.setImageList(&ImageList1);
     mParentNode = nullptr;
     cmdEdit(1).setEnabled(false);
@@ -197,6 +196,15 @@ void Himoku3::applyHensyu() {
     } else {
         mEditMode = 0;
     }
+}
+
+// The pictures lie in the skin the build draws beside the program, which is
+// known once the program has started.
+void Himoku3::fillTreeImages() {
+    ImageList1.clear();
+    ImageList1.add("closed", {shell::SkinFolder() + "treeclosed.png"});
+    ImageList1.add("open", {shell::SkinFolder() + "treeopen.png"});
+    ImageList1.add("leaf", {shell::SkinFolder() + "treeleaf.png"});
 }
 
 void Himoku3::openTemplateFiles() {

@@ -9,9 +9,11 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -28,6 +30,7 @@
 #include "data/basFile.h"
 #include "platform/base/Bytes.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/sys/Paths.h"
 #include "shell/Notify.h"
 #include "shell/basIni.h"
 #include "shell/basString.h"
@@ -71,6 +74,7 @@ class MasterWindows : public ::testing::Test {
         fs::create_directories(root_ / "pdf");
         ::setenv("LEDGRIX_PRINT_DIR", (root_ / "pdf").c_str(), 1);
         backend_ = std::make_unique<qtui::QtBackend>();
+        drawTreeImages();
         data::gDataPath = root_.string() + "/";
         data::gKakeiPath = "prog/";
         data::gKakeiboPath = (root_ / "prog/kakeibo1").string() + "/";
@@ -104,6 +108,26 @@ class MasterWindows : public ::testing::Test {
         shell::ResetNotify();
         backend_.reset();
         ::unsetenv("LEDGRIX_PRINT_DIR");
+        sys::setProgramFolder("");
+    }
+
+    // The three tree pictures of the skin, in plain colours, in a program
+    // folder of the test's own.
+    void drawTreeImages() {
+        const fs::path program = root_ / "program";
+        fs::create_directories(program / "skin");
+        sys::setProgramFolder(program.string() + "/");
+        const std::pair<const char*, QColor> images[] = {{"treeclosed", QColor(200, 160, 40)},
+                                                         {"treeopen", QColor(230, 190, 70)},
+                                                         {"treeleaf", QColor(60, 120, 200)}};
+        for (const auto& [file, colour] : images) {
+            QImage image(16, 16, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.fillRect(QRect(2, 3, 12, 10), colour);
+            p.end();
+            image.save(QString::fromStdString((program / "skin" / file).string() + ".png"));
+        }
     }
 
     static void putCategory(int16_t kind, int16_t level, int16_t c1, int16_t c2, int16_t c3,
@@ -182,6 +206,23 @@ class MasterWindows : public ::testing::Test {
     std::unique_ptr<qtui::QtBackend> backend_;
 };
 
+// Pixels of the picture's colour in the image column of a shown node.
+int imagePixels(const QImage& shot, categories::Himoku3& w, const std::string& key, QRgb colour) {
+    forms::TreeNode* node = w.treTekiyou.node(key);
+    if (node == nullptr) return -1;
+    const auto shown = w.treTekiyou.nodes().visibleNodes();
+    const auto row = std::find(shown.begin(), shown.end(), node) - shown.begin();
+    const int left = (w.treTekiyou.left() + w.treTekiyou.imageLeft(node)) / 15;
+    const int top = (w.treTekiyou.top() +
+                     static_cast<int>(row - w.treTekiyou.topIndex()) * forms::TreeView::kRowTwips) /
+                    15;
+    int found = 0;
+    for (int y = top; y < top + 24 && y < shot.height(); ++y)
+        for (int x = left; x < left + 24 && x < shot.width(); ++x)
+            found += (shot.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return found;
+}
+
 TEST_F(MasterWindows, CategoryEditorShowsTheTreeTheSiblingsAndTheEditFrame) {
     categories::Himoku3& w = categories::theHimoku3();
     w.setHensyu(1);
@@ -195,6 +236,10 @@ TEST_F(MasterWindows, CategoryEditorShowsTheTreeTheSiblingsAndTheEditFrame) {
     EXPECT_EQ(rt::Trim(w.txtTekiyou.text()), "魚介類");
     const QImage edit = grab(w, "himoku3-edit.png");
     ASSERT_FALSE(edit.isNull());
+    // Open branches, closed ones and items without children show their pictures.
+    EXPECT_GT(imagePixels(edit, w, "a11", qRgb(230, 190, 70)), 40);
+    EXPECT_GT(imagePixels(edit, w, "a12", qRgb(200, 160, 40)), 40);
+    EXPECT_GT(imagePixels(edit, w, "a11b1", qRgb(60, 120, 200)), 40);
 
     w.btn(0).press();
     EXPECT_EQ(w.editMode(), 0);
