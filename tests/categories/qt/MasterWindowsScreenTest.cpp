@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -250,6 +251,76 @@ TEST_F(MasterWindows, CategoryEditorShowsTheTreeTheSiblingsAndTheEditFrame) {
 
     w.opt(2).setValue(true);
     grab(w, "himoku3-transfer.png");
+}
+
+// Hears the category relay.
+class Opener : public forms::Form, public shell::IKeyget, public shell::ITekiyouNotify {
+  public:
+    Opener() : Form("frmOpener") {}
+    std::string Keyget() const override { return name(); }
+    void TekiyouNotify(int16_t& pSyori, std::string& pMessage, int16_t& pTekiyouFlg,
+                       int16_t& pCode0, int16_t& pCode1, int16_t& pCode2, std::string& pTani,
+                       int16_t&, int16_t&) override {
+        heard.push_back({pSyori, pTekiyouFlg, pCode0, pCode1, pCode2});
+        names.push_back(rt::Trim(pMessage));
+        units.push_back(pTani);
+    }
+    std::vector<std::vector<int16_t>> heard;
+    std::vector<std::string> names;
+    std::vector<std::string> units;
+};
+
+// A mouse click on a shown node of the tree's own window: on its picture
+// (the branch opens or closes) or on its name.
+void clickNode(qtui::FormWindow& window, categories::Himoku3& w, const std::string& key,
+               bool onName) {
+    forms::TreeNode* node = w.treTekiyou.node(key);
+    ASSERT_NE(node, nullptr) << key;
+    QWidget* view = window.viewOf(w.treTekiyou);
+    ASSERT_NE(view, nullptr);
+    const auto shown = w.treTekiyou.nodes().visibleNodes();
+    const auto row = std::find(shown.begin(), shown.end(), node) - shown.begin();
+    const int y =
+        static_cast<int>(row - w.treTekiyou.topIndex()) * forms::TreeView::kRowTwips / 15 +
+        forms::TreeView::kRowTwips / 30;
+    const int x = w.treTekiyou.imageLeft(node) / 15 + (onName ? 16 + 10 : 6);
+    const QPoint at(x, y);
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(at), QPointF(view->mapToGlobal(at)),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), QPointF(view->mapToGlobal(at)),
+                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &up);
+    pump();
+}
+
+TEST_F(MasterWindows, ThePickerOpensBranchesOnTheirPicturesAndPicksANameWithTheMouse) {
+    Opener opener;
+    opener.ensureLoaded();
+    shell::gHimokuNotify.reset();
+    shell::gHimokuNotify->Add(opener);
+    categories::Himoku3& w = categories::theHimoku3();
+    w.setHensyu(0);
+    w.show();
+    w.opt(1).setValue(true);
+    pump();
+    qtui::FormWindow* window = backend_->windowOf(w);
+    ASSERT_NE(window, nullptr);
+
+    clickNode(*window, w, "a13", false);
+    EXPECT_TRUE(w.treTekiyou.node("a13")->expanded());
+    EXPECT_TRUE(opener.heard.empty());
+    EXPECT_TRUE(w.visible());
+    grab(w, "himoku3-picker.png");
+
+    clickNode(*window, w, "a13b1", true);
+    ASSERT_EQ(opener.heard.size(), 1u);
+    EXPECT_EQ(opener.heard[0], (std::vector<int16_t>{0, 1, 3, 1, 0}));
+    EXPECT_EQ(opener.names[0], "電気代");
+    EXPECT_EQ(opener.units[0], "kWh       ");
+    EXPECT_FALSE(w.visible());
+    shell::gHimokuNotify.reset();
+    opener.unload();
 }
 
 TEST_F(MasterWindows, UnitsListInBothModes) {
