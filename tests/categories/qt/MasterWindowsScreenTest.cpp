@@ -323,6 +323,43 @@ TEST_F(MasterWindows, ThePickerOpensBranchesOnTheirPicturesAndPicksANameWithTheM
     opener.unload();
 }
 
+void clickButton(qtui::FormWindow& window, forms::Control& button) {
+    QWidget* view = window.viewOf(button);
+    ASSERT_NE(view, nullptr);
+    const QPoint at = view->rect().center();
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(at), QPointF(view->mapToGlobal(at)),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), QPointF(view->mapToGlobal(at)),
+                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &up);
+    pump();
+}
+
+TEST_F(MasterWindows, TheEditorAddsAnItemUnderTheBranchOpenedWithTheMouse) {
+    categories::Himoku3& w = categories::theHimoku3();
+    w.setHensyu(1);
+    w.show();
+    w.opt(1).setValue(true);
+    pump();
+    qtui::FormWindow* window = backend_->windowOf(w);
+    ASSERT_NE(window, nullptr);
+    clickNode(*window, w, "a12", false);
+    ASSERT_TRUE(w.treTekiyou.node("a12")->expanded());
+    EXPECT_EQ(w.lblTekiyou.caption(), "住居費-(内訳)");
+    w.txtTekiyou.setText("修繕費");
+    clickButton(*window, w.cmdEdit(0));
+    categories::HimokuRec added;
+    categories::ReadHimokuByCodes(1, 1, 2, 2, 0, added);
+    ASSERT_EQ(data::gBtrStat, 0);
+    EXPECT_EQ(categories::HimokuName(added), "修繕費");
+    ASSERT_NE(w.treTekiyou.node("a12b2"), nullptr);
+    ASSERT_EQ(w.lstEdit.listCount(), 2);
+    EXPECT_EQ(rt::Trim(w.lstEdit.list(1)), "修繕費");
+    EXPECT_EQ(w.txtTekiyou.text(), "");
+    grab(w, "himoku3-added.png");
+}
+
 TEST_F(MasterWindows, UnitsListInBothModes) {
     categories::tani_frm& units = categories::theTaniFrm();
     units.setHensyu(0);
