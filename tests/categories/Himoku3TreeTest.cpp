@@ -154,6 +154,18 @@ TEST_F(TreeTest, StoredKindOutOfRangeOpensOnIncome) {
     EXPECT_TRUE(w.opt(0).value());
 }
 
+TEST_F(TreeTest, ReopenedAfterUnloadTheWindowLoadsTheKindItShowedLast) {
+    Himoku3& w = openWindow(1, 2);
+    ASSERT_EQ(w.treTekiyou.node("a")->childCount(), 10);
+    w.unload();
+    w.setHensyu(1);
+    w.show();
+    EXPECT_EQ(w.kind(), 2);
+    ASSERT_NE(w.treTekiyou.node("a"), nullptr);
+    EXPECT_EQ(w.treTekiyou.node("a")->childCount(), 10);
+    EXPECT_EQ(w.fraEdit.caption(), "設定<口座入出>");
+}
+
 TEST_F(TreeTest, ModesFollowHensyu) {
     Himoku3& w = openWindow(1, 1);
     EXPECT_EQ(w.editMode(), 1);
