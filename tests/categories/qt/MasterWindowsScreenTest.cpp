@@ -360,6 +360,28 @@ TEST_F(MasterWindows, TheEditorAddsAnItemUnderTheBranchOpenedWithTheMouse) {
     grab(w, "himoku3-added.png");
 }
 
+TEST_F(MasterWindows, TheDockedEditorKeepsItsButtonsClearOfTheEditFrame) {
+    categories::Himoku3& w = categories::theHimoku3();
+    w.setProDialogMode(1);
+    w.setProWindowTop(300);
+    w.setProWindowLeft(300);
+    w.setHensyu(1);
+    w.show();
+    w.opt(1).setValue(true);
+    const QImage docked = grab(w, "himoku3-docked.png");
+    ASSERT_FALSE(docked.isNull());
+    const auto box = [](const forms::Control& c) {
+        return QRect(c.left(), c.top(), c.width(), c.height());
+    };
+    const QRect frame = box(w.fraEdit);
+    for (forms::Control* c :
+         {static_cast<forms::Control*>(&w.btnPrint), static_cast<forms::Control*>(&w.btn(0)),
+          static_cast<forms::Control*>(&w.btn(2))}) {
+        EXPECT_FALSE(box(*c).intersects(frame)) << c->name();
+        EXPECT_LE(c->top() + c->height(), w.scaleHeight()) << c->name();
+    }
+}
+
 TEST_F(MasterWindows, UnitsListInBothModes) {
     categories::tani_frm& units = categories::theTaniFrm();
     units.setHensyu(0);
