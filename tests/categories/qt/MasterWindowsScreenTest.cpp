@@ -436,4 +436,29 @@ TEST_F(MasterWindows, CategoryListPrintsAsAnA4PdfInCodeOrder) {
         {"-png", "-r", "60", pdf, QString::fromStdString((shots() / "himoku-list").string())});
 }
 
+TEST_F(MasterWindows, ALongListRepeatsTheHeadingBandOnEveryPage) {
+    // 150 more incomes fill the three columns of the first page.
+    for (int16_t c = 3; c < 153; ++c) putCategory(0, 0, c, 0, 0, "収入" + std::to_string(c));
+    categories::Himoku3& w = categories::theHimoku3();
+    w.setHensyu(1);
+    w.show();
+    w.PRStart(0);
+    const auto files = pdfs();
+    ASSERT_EQ(files.size(), 1u);
+    const QString pdf = QString::fromStdString(files[0].string());
+    const QStringList pages = run("pdftotext", {"-layout", pdf, "-"}).split(QChar('\f'));
+    ASSERT_GE(pages.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const std::string page = pages[i].toStdString();
+        EXPECT_NE(page.find("費目(費目・内訳・内訳２)"), std::string::npos) << page;
+        EXPECT_NE(page.find("わが家の家計簿"), std::string::npos) << page;
+        EXPECT_NE(page.find("Page : " + std::to_string(i + 1)), std::string::npos) << page;
+    }
+    // The first page ends within the incomes; the expenses follow on the second.
+    EXPECT_EQ(pages[0].toStdString().find("食費"), std::string::npos);
+    EXPECT_NE(pages[1].toStdString().find("食費"), std::string::npos);
+    run("pdftoppm",
+        {"-png", "-r", "60", pdf, QString::fromStdString((shots() / "himoku-list-long").string())});
+}
+
 }  // namespace
