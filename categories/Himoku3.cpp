@@ -69,6 +69,9 @@ void Himoku3::design() {
     // docked editor moves 印刷, 費目入力 and 閉じる down beside it.
     fraEdit.move(120, 4280, 5900, 1250);
     lblTekiyou.move(120, 220, 5600, 250);
+    // Both labels show the colour behind them, also the docked editor's.
+    lblTekiyou.setBackStyle(0);
+    lblAdvice(0).setBackStyle(0);
     lblMsg.add(0).setVisible(false);
     txtTekiyou.move(120, 500, 2200, 300);
     txtYomi.move(2400, 500, 2000, 300);

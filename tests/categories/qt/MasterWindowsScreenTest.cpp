@@ -370,6 +370,16 @@ TEST_F(MasterWindows, TheDockedEditorKeepsItsButtonsClearOfTheEditFrame) {
     w.opt(1).setValue(true);
     const QImage docked = grab(w, "himoku3-docked.png");
     ASSERT_FALSE(docked.isNull());
+    // The labels beside their texts show the docked colour, like the frames.
+    const QRgb green = qRgb(230, 253, 181);
+    const int adviceRight = (w.lblAdvice(0).left() + w.lblAdvice(0).width()) / 15 - 4;
+    EXPECT_EQ(docked.pixel(adviceRight, (w.lblAdvice(0).top() + 125) / 15) & 0xFFFFFF,
+              green & 0xFFFFFF);
+    const int locationRight =
+        (w.fraEdit.left() + w.lblTekiyou.left() + w.lblTekiyou.width()) / 15 - 4;
+    EXPECT_EQ(
+        docked.pixel(locationRight, (w.fraEdit.top() + w.lblTekiyou.top() + 125) / 15) & 0xFFFFFF,
+        green & 0xFFFFFF);
     const auto box = [](const forms::Control& c) {
         return QRect(c.left(), c.top(), c.width(), c.height());
     };
