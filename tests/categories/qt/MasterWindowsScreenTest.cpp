@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 #include <cstdlib>
@@ -390,6 +391,37 @@ TEST_F(MasterWindows, TheDockedEditorKeepsItsButtonsClearOfTheEditFrame) {
         EXPECT_FALSE(box(*c).intersects(frame)) << c->name();
         EXPECT_LE(c->top() + c->height(), w.scaleHeight()) << c->name();
     }
+}
+
+TEST_F(MasterWindows, TheEditItemOfTheUnitBoxOpensTheUnitsWindowModally) {
+    categories::Himoku3& w = categories::theHimoku3();
+    w.setHensyu(1);
+    w.show();
+    w.opt(1).setValue(true);
+    w.cboTani.setListIndex(2);  // "g"
+    categories::tani_frm& units = categories::theTaniFrm();
+    // While the units window is up: add a unit, look at it, close it.
+    bool seen = false;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!units.visible() || seen) return;
+        seen = true;
+        EXPECT_EQ(units.editMode(), 1);
+        units.Text1.setText("箱");
+        units.cmdInsert.press();
+        grab(units, "tani-from-category.png");
+        units.btn2.press();
+    });
+    timer.start();
+    w.cboTani.setListIndex(w.cboTani.listCount() - 1);
+    timer.stop();
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(units.loaded());
+    // The new unit took the place of "<<編集>>" and is the one selected.
+    ASSERT_GE(w.cboTani.listIndex(), 0);
+    EXPECT_EQ(w.cboTani.list(w.cboTani.listIndex()), "箱");
+    EXPECT_EQ(w.cboTani.list(w.cboTani.listCount() - 1), "<<編集>>");
 }
 
 TEST_F(MasterWindows, UnitsListInBothModes) {
