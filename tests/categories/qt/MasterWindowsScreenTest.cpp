@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
@@ -422,6 +423,29 @@ TEST_F(MasterWindows, TheEditItemOfTheUnitBoxOpensTheUnitsWindowModally) {
     ASSERT_GE(w.cboTani.listIndex(), 0);
     EXPECT_EQ(w.cboTani.list(w.cboTani.listIndex()), "箱");
     EXPECT_EQ(w.cboTani.list(w.cboTani.listCount() - 1), "<<編集>>");
+}
+
+TEST_F(MasterWindows, TheRemarkBoxTakesFifteenFullWidthCharactersFromTheKeyboard) {
+    categories::frmBikouSet& remarks = categories::theBikouSet();
+    remarks.setHensyu(0);
+    remarks.show();
+    pump();
+    qtui::FormWindow* window = backend_->windowOf(remarks);
+    ASSERT_NE(window, nullptr);
+    QWidget* box = window->viewOf(remarks.txtBikou);
+    ASSERT_NE(box, nullptr);
+    remarks.txtBikou.setFocus();
+    pump();
+    for (int i = 0; i < 16; ++i) {
+        QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("あ"));
+        QApplication::sendEvent(box, &down);
+        QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString::fromUtf8("あ"));
+        QApplication::sendEvent(box, &up);
+    }
+    pump();
+    std::string fifteen;
+    for (int i = 0; i < 15; ++i) fifteen += "あ";
+    EXPECT_EQ(remarks.txtBikou.text(), fifteen);
 }
 
 TEST_F(MasterWindows, UnitsListInBothModes) {
