@@ -10,6 +10,7 @@
 #include "shell/PrintServices.h"
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
+#include "shell/basSkinImages.h"
 #include "shell/basWinApi.h"
 
 namespace categories {
@@ -48,9 +49,6 @@ void Himoku3::design() {
     setCaption("費目一覧");
     setBorderStyle(3);
     setClientSize(9600, kClientHeightEdit);
-    ImageList1.add("closed", {});
-    ImageList1.add("open", {});
-    ImageList1.add("leaf", {});
     treTekiyou.move(120, 600, kTreeWidthSelect, 3400);
     Picture1.move(120, 60, 5800, 420);
     for (int16_t i = 0; i < 3; ++i) {
@@ -67,24 +65,29 @@ void Himoku3::design() {
     lblAdvice.add(0).setCaption("↓費目を選んで、下の設定エリアで編集して下さい");
     lblAdvice(0).move(120, 4050, 5800, 250);
     fraEdit.setCaption("設定<口座入出>");
-    fraEdit.move(120, 4300, 9300, 1200);
-    lblTekiyou.move(120, 240, 5000, 250);
+    // The frame keeps clear of the button column on the right, where the
+    // docked editor moves 印刷, 費目入力 and 閉じる down beside it.
+    fraEdit.move(120, 4280, 5900, 1250);
+    lblTekiyou.move(120, 220, 5600, 250);
+    // Both labels show the colour behind them, also the docked editor's.
+    lblTekiyou.setBackStyle(0);
+    lblAdvice(0).setBackStyle(0);
     lblMsg.add(0).setVisible(false);
-    txtTekiyou.move(120, 520, 2400, 300);
-    txtYomi.move(2600, 520, 2400, 300);
+    txtTekiyou.move(120, 500, 2200, 300);
+    txtYomi.move(2400, 500, 2000, 300);
     cboTani.setStyle(2);
-    cboTani.move(5100, 520, 1200, 300);
+    cboTani.move(120, 870, 1200, 300);
     cboPack.setStyle(2);
-    cboPack.move(6400, 520, 1500, 300);
-    txtPullDays.move(8000, 520, 600, 300);
+    cboPack.move(1400, 870, 1700, 300);
+    txtPullDays.move(4500, 500, 600, 300);
     scrPullDays.setMin(0);
     scrPullDays.setMax(999);
     scrPullDays.setValue(999);
-    scrPullDays.move(8650, 480, 255, 400);
+    scrPullDays.move(5150, 450, 255, 400);
     const char* editCaptions[3] = {"追加", "置換", "削除"};
     for (int16_t i = 0; i < 3; ++i) {
         cmdEdit.add(i).setCaption(editCaptions[i]);
-        cmdEdit(i).move(120 + i * 1000, 850, 900, 300);
+        cmdEdit(i).move(3250 + i * 850, 870, 780, 300);
     }
     fra.add(0).setCaption("表示位置の並び替え");
     fra(0).move(6120, 600, 3300, 1500);
@@ -162,6 +165,7 @@ void Himoku3::Form_Load() {
     mFormKey = name();
     applyHensyu();
     switchMode();
+    fillTreeImages();
     treTekiyou.setImageList(&ImageList1);
     mParentNode = nullptr;
     cmdEdit(1).setEnabled(false);
@@ -197,6 +201,15 @@ void Himoku3::applyHensyu() {
     } else {
         mEditMode = 0;
     }
+}
+
+// The pictures lie in the skin the build draws beside the program, which is
+// known once the program has started.
+void Himoku3::fillTreeImages() {
+    ImageList1.clear();
+    ImageList1.add("closed", {shell::SkinFolder() + "treeclosed.png"});
+    ImageList1.add("open", {shell::SkinFolder() + "treeopen.png"});
+    ImageList1.add("leaf", {shell::SkinFolder() + "treeleaf.png"});
 }
 
 void Himoku3::openTemplateFiles() {

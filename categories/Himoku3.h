@@ -107,6 +107,7 @@ class Himoku3 : public forms::Form,
     void Form_QueryUnload(int16_t& cancel, int16_t mode);
     void Form_Unload(int16_t& cancel);
     void applyHensyu();
+    void fillTreeImages();
     void openTemplateFiles();
     void closeTemplateFiles();
     void btn_Click(int16_t index);

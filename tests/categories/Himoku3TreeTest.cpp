@@ -154,6 +154,18 @@ TEST_F(TreeTest, StoredKindOutOfRangeOpensOnIncome) {
     EXPECT_TRUE(w.opt(0).value());
 }
 
+TEST_F(TreeTest, ReopenedAfterUnloadTheWindowLoadsTheKindItShowedLast) {
+    Himoku3& w = openWindow(1, 2);
+    ASSERT_EQ(w.treTekiyou.node("a")->childCount(), 10);
+    w.unload();
+    w.setHensyu(1);
+    w.show();
+    EXPECT_EQ(w.kind(), 2);
+    ASSERT_NE(w.treTekiyou.node("a"), nullptr);
+    EXPECT_EQ(w.treTekiyou.node("a")->childCount(), 10);
+    EXPECT_EQ(w.fraEdit.caption(), "設定<口座入出>");
+}
+
 TEST_F(TreeTest, ModesFollowHensyu) {
     Himoku3& w = openWindow(1, 1);
     EXPECT_EQ(w.editMode(), 1);
@@ -191,6 +203,18 @@ TEST_F(TreeTest, DockedEditorHasNoCaptionBarAndItsOwnButtons) {
     EXPECT_EQ(w.btn(2).caption(), "費目入力");
     EXPECT_EQ(w.btn(0).caption(), "閉じる");
     EXPECT_FALSE(w.btn(0).enabled());
+
+    // The settings hub opens the same window afterwards as an ordinary editor.
+    w.unload();
+    w.setHensyu(1);
+    w.show();
+    EXPECT_EQ(w.borderStyle(), 3);
+    EXPECT_EQ(w.btn(2).caption(), "閉じる");
+    EXPECT_EQ(w.btn(0).caption(), "選択ﾓｰﾄﾞへ");
+    EXPECT_TRUE(w.btn(0).enabled());
+    EXPECT_NE(w.backColor(), 0xB5FDE6);
+    EXPECT_NE(w.fraEdit.backColor(), 0xB5FDE6);
+    EXPECT_LT(w.btnPrint.top(), 4320);
 }
 
 TEST_F(TreeTest, WizardButtonsUnloadTheWindowAndMoveTheWizard) {

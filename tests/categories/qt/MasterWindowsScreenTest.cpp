@@ -1,0 +1,530 @@
+// The category window, the units and remarks lists and the category list
+// printout as the user gets them on the Qt backend (offscreen): the windows
+// are grabbed into PNG files for a look and checked where their texts lie,
+// the printout is read back from its PDF.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "categories/Himoku3.h"
+#include "categories/Links.h"
+#include "categories/basHimoku.h"
+#include "categories/basMaster.h"
+#include "categories/frmBikouSet.h"
+#include "categories/tani_frm.h"
+#include "data/basBtrv.h"
+#include "data/basFile.h"
+#include "platform/base/Bytes.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/sys/Paths.h"
+#include "shell/Notify.h"
+#include "shell/basIni.h"
+#include "shell/basString.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+QApplication& app() {
+    static int argc = 1;
+    static char name[] = "test_categories_qt";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: widgets torn down in the exit handlers crash.
+    static auto* instance = new QApplication(argc, argv);
+    return *instance;
+}
+
+void pump(int ms = 50) {
+    QElapsedTimer t;
+    t.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (t.elapsed() < ms);
+}
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class MasterWindows : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        app();
+        const char* base = std::getenv("LEDGRIX_TEST_TMP");
+        root_ = fs::path(base != nullptr ? base : "/tmp") / "master-screens";
+        fs::remove_all(root_);
+        fs::create_directories(root_ / "prog/kakeibo1");
+        fs::create_directories(root_ / "pdf");
+        ::setenv("LEDGRIX_PRINT_DIR", (root_ / "pdf").c_str(), 1);
+        backend_ = std::make_unique<qtui::QtBackend>();
+        drawTreeImages();
+        data::gDataPath = root_.string() + "/";
+        data::gKakeiPath = "prog/";
+        data::gKakeiboPath = (root_ / "prog/kakeibo1").string() + "/";
+        data::gNendo = 2002;
+        data::gFileState.reset();
+        data::gBtrStat = 0;
+        shell::ResetNotify();
+        shell::gSuitouIni = data::gKakeiboPath + "suitou.ini";
+        categories::Links().ledgerName = [] { return std::string("わが家の家計簿  "); };
+        categories::OpenHimoku(data::gKakeiboPath);
+        data::OpenTani();
+        data::OpenCredit();
+        data::OpenSuitou();
+        data::OpenBikou();
+        seed();
+    }
+    void TearDown() override {
+        for (forms::Form* f : {static_cast<forms::Form*>(&categories::theHimoku3()),
+                               static_cast<forms::Form*>(&categories::theTaniFrm()),
+                               static_cast<forms::Form*>(&categories::theBikouSet())}) {
+            if (f->loaded()) f->unload();
+        }
+        pump();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(backend_->faults(), 0);
+        categories::CloseHimoku();
+        using namespace data;
+        for (auto close : {CloseTani, CloseCredit, CloseSuitou, CloseBikou}) close();
+        gFileState.reset();
+        categories::Links().ledgerName = nullptr;
+        shell::ResetNotify();
+        backend_.reset();
+        ::unsetenv("LEDGRIX_PRINT_DIR");
+        sys::setProgramFolder("");
+    }
+
+    // The three tree pictures of the skin, in plain colours, in a program
+    // folder of the test's own.
+    void drawTreeImages() {
+        const fs::path program = root_ / "program";
+        fs::create_directories(program / "skin");
+        sys::setProgramFolder(program.string() + "/");
+        const std::pair<const char*, QColor> images[] = {{"treeclosed", QColor(200, 160, 40)},
+                                                         {"treeopen", QColor(230, 190, 70)},
+                                                         {"treeleaf", QColor(60, 120, 200)}};
+        for (const auto& [file, colour] : images) {
+            QImage image(16, 16, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+            QPainter p(&image);
+            p.fillRect(QRect(2, 3, 12, 10), colour);
+            p.end();
+            image.save(QString::fromStdString((program / "skin" / file).string() + ".png"));
+        }
+    }
+
+    static void putCategory(int16_t kind, int16_t level, int16_t c1, int16_t c2, int16_t c3,
+                            const std::string& name, const std::string& unit = "") {
+        categories::HimokuRec r = categories::HimokuKeyRec(kind, level, c1, c2, c3);
+        shell::StrToBytes(name, rt::Field(r.name), 20);
+        shell::StrToBytes(unit, rt::Field(r.unit), 10);
+        shell::StrToBytes("", rt::Field(r.yomi), 20);
+        categories::SetHimokuKey(4, r);
+        categories::WriteHimoku(r);
+        ASSERT_EQ(data::gBtrStat, 0) << name;
+    }
+    static void putUnit(int16_t code, const std::string& text) {
+        auto& blk = data::gTaniBlk;
+        blk.Rec.code = code;
+        shell::StrToBytes(text, rt::Field(blk.Rec.text), 10);
+        blk.KeyBuf.clear();
+        rt::putInt16LE(rt::Field(blk.KeyBuf.data(), 2), code);
+        blk.KeyNo = 0;
+        data::WriteTani();
+        ASSERT_EQ(data::gBtrStat, 0) << text;
+    }
+
+    // A small household: food with its details, housing and utilities as
+    // expenses, two incomes.
+    static void seed() {
+        putCategory(1, 0, 1, 0, 0, "食費");
+        putCategory(1, 1, 1, 1, 0, "主食", "kg");
+        putCategory(1, 1, 1, 2, 0, "副食");
+        putCategory(1, 2, 1, 2, 1, "肉類", "g");
+        putCategory(1, 2, 1, 2, 2, "魚介類", "g");
+        putCategory(1, 1, 1, 3, 0, "外食");
+        putCategory(1, 0, 2, 0, 0, "住居費");
+        putCategory(1, 1, 2, 1, 0, "家賃");
+        putCategory(1, 0, 3, 0, 0, "水道・光熱費");
+        putCategory(1, 1, 3, 1, 0, "電気代", "kWh");
+        putCategory(1, 1, 3, 2, 0, "ガス代");
+        putCategory(1, 1, 3, 3, 0, "水道代");
+        putCategory(0, 0, 1, 0, 0, "給与");
+        putCategory(0, 1, 1, 1, 0, "基本給");
+        putCategory(0, 0, 2, 0, 0, "臨時収入");
+        putUnit(1, "kg");
+        putUnit(2, "g");
+        putUnit(3, "本");
+        putUnit(4, "ﾊﾟｯｸ");
+        putUnit(5, "kWh");
+        for (const char* remark : {"特売品", "お歳暮のお返し", "ポイント払い"})
+            categories::FncAddBikou(remark, 30);
+    }
+
+    QImage grab(forms::Form& form, const std::string& file) {
+        pump();
+        qtui::FormWindow* window = backend_->windowOf(form);
+        EXPECT_NE(window, nullptr);
+        if (window == nullptr) return {};
+        const QImage image = window->window()->grab().toImage();
+        image.save(QString::fromStdString((shots() / file).string()));
+        return image;
+    }
+
+    // The pictures stay for a look after the run.
+    fs::path shots() const {
+        const fs::path dir = root_.parent_path() / "master-shots";
+        fs::create_directories(dir);
+        return dir;
+    }
+
+    std::vector<fs::path> pdfs() const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(root_ / "pdf"))
+            if (e.path().extension() == ".pdf") out.push_back(e.path());
+        return out;
+    }
+
+    fs::path root_;
+    std::unique_ptr<qtui::QtBackend> backend_;
+};
+
+// Pixels of the picture's colour in the image column of a shown node.
+int imagePixels(const QImage& shot, categories::Himoku3& w, const std::string& key, QRgb colour) {
+    forms::TreeNode* node = w.treTekiyou.node(key);
+    if (node == nullptr) return -1;
+    const auto shown = w.treTekiyou.nodes().visibleNodes();
+    const auto row = std::find(shown.begin(), shown.end(), node) - shown.begin();
+    const int left = (w.treTekiyou.left() + w.treTekiyou.imageLeft(node)) / 15;
+    const int top = (w.treTekiyou.top() +
+                     static_cast<int>(row - w.treTekiyou.topIndex()) * forms::TreeView::kRowTwips) /
+                    15;
+    int found = 0;
+    for (int y = top; y < top + 24 && y < shot.height(); ++y)
+        for (int x = left; x < left + 24 && x < shot.width(); ++x)
+            found += (shot.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return found;
+}
+
+TEST_F(MasterWindows, CategoryEditorShowsTheTreeTheSiblingsAndTheEditFrame) {
+    categories::Himoku3& w = categories::theHimoku3();
+    w.setHensyu(1);
+    w.show();
+    w.opt(1).setValue(true);
+    forms::TreeNode* food = w.treTekiyou.node("a11");
+    ASSERT_NE(food, nullptr);
+    w.treTekiyou.setExpanded(food, true);
+    w.treTekiyou.setExpanded(w.treTekiyou.node("a11b2"), true);
+    w.lstEdit.setListIndex(1);
+    EXPECT_EQ(rt::Trim(w.txtTekiyou.text()), "魚介類");
+    const QImage edit = grab(w, "himoku3-edit.png");
+    ASSERT_FALSE(edit.isNull());
+    // Open branches, closed ones and items without children show their pictures.
+    EXPECT_GT(imagePixels(edit, w, "a11", qRgb(230, 190, 70)), 40);
+    EXPECT_GT(imagePixels(edit, w, "a12", qRgb(200, 160, 40)), 40);
+    EXPECT_GT(imagePixels(edit, w, "a11b1", qRgb(60, 120, 200)), 40);
+
+    w.btn(0).press();
+    EXPECT_EQ(w.editMode(), 0);
+    const QImage select = grab(w, "himoku3-select.png");
+    ASSERT_FALSE(select.isNull());
+    // Select mode cuts the window below the tree.
+    EXPECT_LT(select.height(), edit.height());
+
+    w.opt(2).setValue(true);
+    grab(w, "himoku3-transfer.png");
+}
+
+// Hears the category relay.
+class Opener : public forms::Form, public shell::IKeyget, public shell::ITekiyouNotify {
+  public:
+    Opener() : Form("frmOpener") {}
+    std::string Keyget() const override { return name(); }
+    void TekiyouNotify(int16_t& pSyori, std::string& pMessage, int16_t& pTekiyouFlg,
+                       int16_t& pCode0, int16_t& pCode1, int16_t& pCode2, std::string& pTani,
+                       int16_t&, int16_t&) override {
+        heard.push_back({pSyori, pTekiyouFlg, pCode0, pCode1, pCode2});
+        names.push_back(rt::Trim(pMessage));
+        units.push_back(pTani);
+    }
+    std::vector<std::vector<int16_t>> heard;
+    std::vector<std::string> names;
+    std::vector<std::string> units;
+};
+
+// A mouse click on a shown node of the tree's own window: on its picture
+// (the branch opens or closes) or on its name.
+void clickNode(qtui::FormWindow& window, categories::Himoku3& w, const std::string& key,
+               bool onName) {
+    forms::TreeNode* node = w.treTekiyou.node(key);
+    ASSERT_NE(node, nullptr) << key;
+    QWidget* view = window.viewOf(w.treTekiyou);
+    ASSERT_NE(view, nullptr);
+    const auto shown = w.treTekiyou.nodes().visibleNodes();
+    const auto row = std::find(shown.begin(), shown.end(), node) - shown.begin();
+    const int y =
+        static_cast<int>(row - w.treTekiyou.topIndex()) * forms::TreeView::kRowTwips / 15 +
+        forms::TreeView::kRowTwips / 30;
+    const int x = w.treTekiyou.imageLeft(node) / 15 + (onName ? 16 + 10 : 6);
+    const QPoint at(x, y);
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(at), QPointF(view->mapToGlobal(at)),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), QPointF(view->mapToGlobal(at)),
+                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &up);
+    pump();
+}
+
+TEST_F(MasterWindows, ThePickerOpensBranchesOnTheirPicturesAndPicksANameWithTheMouse) {
+    Opener opener;
+    opener.ensureLoaded();
+    shell::gHimokuNotify.reset();
+    shell::gHimokuNotify->Add(opener);
+    categories::Himoku3& w = categories::theHimoku3();
+    w.setHensyu(0);
+    w.show();
+    w.opt(1).setValue(true);
+    pump();
+    qtui::FormWindow* window = backend_->windowOf(w);
+    ASSERT_NE(window, nullptr);
+
+    clickNode(*window, w, "a13", false);
+    EXPECT_TRUE(w.treTekiyou.node("a13")->expanded());
+    EXPECT_TRUE(opener.heard.empty());
+    EXPECT_TRUE(w.visible());
+    grab(w, "himoku3-picker.png");
+
+    clickNode(*window, w, "a13b1", true);
+    ASSERT_EQ(opener.heard.size(), 1u);
+    EXPECT_EQ(opener.heard[0], (std::vector<int16_t>{0, 1, 3, 1, 0}));
+    EXPECT_EQ(opener.names[0], "電気代");
+    EXPECT_EQ(opener.units[0], "kWh       ");
+    EXPECT_FALSE(w.visible());
+    shell::gHimokuNotify.reset();
+    opener.unload();
+}
+
+void clickButton(qtui::FormWindow& window, forms::Control& button) {
+    QWidget* view = window.viewOf(button);
+    ASSERT_NE(view, nullptr);
+    const QPoint at = view->rect().center();
+    QMouseEvent down(QEvent::MouseButtonPress, QPointF(at), QPointF(view->mapToGlobal(at)),
+                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), QPointF(view->mapToGlobal(at)),
+                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &up);
+    pump();
+}
+
+TEST_F(MasterWindows, TheEditorAddsAnItemUnderTheBranchOpenedWithTheMouse) {
+    categories::Himoku3& w = categories::theHimoku3();
+    w.setHensyu(1);
+    w.show();
+    w.opt(1).setValue(true);
+    pump();
+    qtui::FormWindow* window = backend_->windowOf(w);
+    ASSERT_NE(window, nullptr);
+    clickNode(*window, w, "a12", false);
+    ASSERT_TRUE(w.treTekiyou.node("a12")->expanded());
+    EXPECT_EQ(w.lblTekiyou.caption(), "住居費-(内訳)");
+    w.txtTekiyou.setText("修繕費");
+    clickButton(*window, w.cmdEdit(0));
+    categories::HimokuRec added;
+    categories::ReadHimokuByCodes(1, 1, 2, 2, 0, added);
+    ASSERT_EQ(data::gBtrStat, 0);
+    EXPECT_EQ(categories::HimokuName(added), "修繕費");
+    ASSERT_NE(w.treTekiyou.node("a12b2"), nullptr);
+    ASSERT_EQ(w.lstEdit.listCount(), 2);
+    EXPECT_EQ(rt::Trim(w.lstEdit.list(1)), "修繕費");
+    EXPECT_EQ(w.txtTekiyou.text(), "");
+    grab(w, "himoku3-added.png");
+}
+
+TEST_F(MasterWindows, TheDockedEditorKeepsItsButtonsClearOfTheEditFrame) {
+    categories::Himoku3& w = categories::theHimoku3();
+    w.setProDialogMode(1);
+    w.setProWindowTop(300);
+    w.setProWindowLeft(300);
+    w.setHensyu(1);
+    w.show();
+    w.opt(1).setValue(true);
+    const QImage docked = grab(w, "himoku3-docked.png");
+    ASSERT_FALSE(docked.isNull());
+    // The labels beside their texts show the docked colour, like the frames.
+    const QRgb green = qRgb(230, 253, 181);
+    const int adviceRight = (w.lblAdvice(0).left() + w.lblAdvice(0).width()) / 15 - 4;
+    EXPECT_EQ(docked.pixel(adviceRight, (w.lblAdvice(0).top() + 125) / 15) & 0xFFFFFF,
+              green & 0xFFFFFF);
+    const int locationRight =
+        (w.fraEdit.left() + w.lblTekiyou.left() + w.lblTekiyou.width()) / 15 - 4;
+    EXPECT_EQ(
+        docked.pixel(locationRight, (w.fraEdit.top() + w.lblTekiyou.top() + 125) / 15) & 0xFFFFFF,
+        green & 0xFFFFFF);
+    const auto box = [](const forms::Control& c) {
+        return QRect(c.left(), c.top(), c.width(), c.height());
+    };
+    const QRect frame = box(w.fraEdit);
+    for (forms::Control* c :
+         {static_cast<forms::Control*>(&w.btnPrint), static_cast<forms::Control*>(&w.btn(0)),
+          static_cast<forms::Control*>(&w.btn(2))}) {
+        EXPECT_FALSE(box(*c).intersects(frame)) << c->name();
+        EXPECT_LE(c->top() + c->height(), w.scaleHeight()) << c->name();
+    }
+}
+
+TEST_F(MasterWindows, TheEditItemOfTheUnitBoxOpensTheUnitsWindowModally) {
+    categories::Himoku3& w = categories::theHimoku3();
+    w.setHensyu(1);
+    w.show();
+    w.opt(1).setValue(true);
+    w.cboTani.setListIndex(2);  // "g"
+    categories::tani_frm& units = categories::theTaniFrm();
+    // While the units window is up: add a unit, look at it, close it.
+    bool seen = false;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!units.visible() || seen) return;
+        seen = true;
+        EXPECT_EQ(units.editMode(), 1);
+        units.Text1.setText("箱");
+        units.cmdInsert.press();
+        grab(units, "tani-from-category.png");
+        units.btn2.press();
+    });
+    timer.start();
+    w.cboTani.setListIndex(w.cboTani.listCount() - 1);
+    timer.stop();
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(units.loaded());
+    // The new unit took the place of "<<編集>>" and is the one selected.
+    ASSERT_GE(w.cboTani.listIndex(), 0);
+    EXPECT_EQ(w.cboTani.list(w.cboTani.listIndex()), "箱");
+    EXPECT_EQ(w.cboTani.list(w.cboTani.listCount() - 1), "<<編集>>");
+}
+
+TEST_F(MasterWindows, TheRemarkBoxTakesFifteenFullWidthCharactersFromTheKeyboard) {
+    categories::frmBikouSet& remarks = categories::theBikouSet();
+    remarks.setHensyu(0);
+    remarks.show();
+    pump();
+    qtui::FormWindow* window = backend_->windowOf(remarks);
+    ASSERT_NE(window, nullptr);
+    QWidget* box = window->viewOf(remarks.txtBikou);
+    ASSERT_NE(box, nullptr);
+    remarks.txtBikou.setFocus();
+    pump();
+    for (int i = 0; i < 16; ++i) {
+        QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("あ"));
+        QApplication::sendEvent(box, &down);
+        QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString::fromUtf8("あ"));
+        QApplication::sendEvent(box, &up);
+    }
+    pump();
+    std::string fifteen;
+    for (int i = 0; i < 15; ++i) fifteen += "あ";
+    EXPECT_EQ(remarks.txtBikou.text(), fifteen);
+}
+
+TEST_F(MasterWindows, UnitsListInBothModes) {
+    categories::tani_frm& units = categories::theTaniFrm();
+    units.setHensyu(0);
+    units.show();
+    EXPECT_EQ(units.List1.listCount(), 6);
+    const QImage select = grab(units, "tani-select.png");
+    units.btn1.press();
+    units.List1.setListIndex(3);
+    EXPECT_EQ(units.Text1.text(), "本");
+    const QImage edit = grab(units, "tani-edit.png");
+    ASSERT_FALSE(select.isNull());
+    ASSERT_FALSE(edit.isNull());
+    EXPECT_LT(select.height(), edit.height());
+}
+
+TEST_F(MasterWindows, RemarksListWithItsEditButtons) {
+    categories::frmBikouSet& remarks = categories::theBikouSet();
+    remarks.setHensyu(0);
+    remarks.show();
+    EXPECT_EQ(remarks.List1.listCount(), 4);
+    remarks.List1.setListIndex(2);
+    EXPECT_EQ(remarks.txtBikou.text(), "お歳暮のお返し");
+    const QImage image = grab(remarks, "bikou.png");
+    ASSERT_FALSE(image.isNull());
+}
+
+TEST_F(MasterWindows, CategoryListPrintsAsAnA4PdfInCodeOrder) {
+    categories::Himoku3& w = categories::theHimoku3();
+    w.setHensyu(1);
+    w.show();
+    w.PRStart(0);
+    const auto files = pdfs();
+    ASSERT_EQ(files.size(), 1u);
+    const QString pdf = QString::fromStdString(files[0].string());
+    const QString info = run("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\b"))) << info.toStdString();
+    EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
+
+    const QString text = run("pdftotext", {"-layout", pdf, "-"});
+    const std::string s = text.toStdString();
+    for (const char* expected :
+         {"費目(費目・内訳・内訳２)", "Page : 1", "わが家の家計簿", "口座入出", "食費", "魚介類",
+          "水道・光熱費", "カード借入金", "基本給"})
+        EXPECT_NE(s.find(expected), std::string::npos) << expected << "\n" << s;
+    // Kinds in order 収入, 支出, 口座入出; within a kind the code order.
+    const auto at = [&s](const char* word) { return s.find(word); };
+    EXPECT_LT(at("基本給"), at("食費"));
+    EXPECT_LT(at("主食"), at("副食"));
+    EXPECT_LT(at("肉類"), at("外食"));
+    EXPECT_LT(at("家賃"), at("口座預入れ"));
+    run("pdftoppm",
+        {"-png", "-r", "60", pdf, QString::fromStdString((shots() / "himoku-list").string())});
+}
+
+TEST_F(MasterWindows, ALongListRepeatsTheHeadingBandOnEveryPage) {
+    // 150 more incomes fill the three columns of the first page.
+    for (int16_t c = 3; c < 153; ++c) putCategory(0, 0, c, 0, 0, "収入" + std::to_string(c));
+    categories::Himoku3& w = categories::theHimoku3();
+    w.setHensyu(1);
+    w.show();
+    w.PRStart(0);
+    const auto files = pdfs();
+    ASSERT_EQ(files.size(), 1u);
+    const QString pdf = QString::fromStdString(files[0].string());
+    const QStringList pages = run("pdftotext", {"-layout", pdf, "-"}).split(QChar('\f'));
+    ASSERT_GE(pages.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const std::string page = pages[i].toStdString();
+        EXPECT_NE(page.find("費目(費目・内訳・内訳２)"), std::string::npos) << page;
+        EXPECT_NE(page.find("わが家の家計簿"), std::string::npos) << page;
+        EXPECT_NE(page.find("Page : " + std::to_string(i + 1)), std::string::npos) << page;
+    }
+    // The first page ends within the incomes; the expenses follow on the second.
+    EXPECT_EQ(pages[0].toStdString().find("食費"), std::string::npos);
+    EXPECT_NE(pages[1].toStdString().find("食費"), std::string::npos);
+    run("pdftoppm",
+        {"-png", "-r", "60", pdf, QString::fromStdString((shots() / "himoku-list-long").string())});
+}
+
+}  // namespace
