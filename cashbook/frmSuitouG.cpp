@@ -11,6 +11,7 @@
 #include "data/basTable.h"
 #include "data/basViewState.h"
 #include "environment/eco.h"
+#include "platform/base/Bytes.h"
 #include "shell/Notify.h"
 #include "shell/basIme.h"
 #include "shell/basIni.h"
@@ -29,13 +30,6 @@ namespace cashbook {
 namespace {
 
 constexpr const char* kDesignCaption = "出納帳";
-
-std::string trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t　");
-    if (b == std::string::npos) return "";
-    const auto e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
 
 }  // namespace
 
@@ -207,7 +201,7 @@ void frmSuitouG::FillLedgerCombo() {
 }
 
 void frmSuitouG::SetCaptions() {
-    setCaption(std::string(kDesignCaption) + " - " + trimmed(shell::gKakeiboName));
+    setCaption(std::string(kDesignCaption) + " - " + rt::Trim(shell::gKakeiboName));
 }
 
 void frmSuitouG::ApplyViewControls(int16_t mode) {
