@@ -93,6 +93,18 @@ TEST_F(ViewTest, GridShowsTheLinesAndTheSaveRefusalKeepsTheView) {
     f.mLines[static_cast<std::size_t>(i)].rowState = data::kRowDeleted;
 }
 
+// The program opens a ledger before the companion files' subsystem has
+// registered them, so they may still be closed when the first day loads.
+TEST_F(ViewTest, ALoadReadsTheCompanionsWhenTheLedgerLeftTheirFilesClosed) {
+    const int32_t d = day(6, 10);
+    store(line(d, 1, 1, 3, 1200));
+    storeCompanion(d, 1, 0, day(6, 20));
+    environment::CloseSuiSub();
+    environment::ClosePack();
+    cashbook::frmSuitouG& f = open(d, "1");
+    EXPECT_EQ(f.grdSuitou.textMatrix(1, ColOf(Item::Kigen)), " 2002/06/20");
+}
+
 TEST_F(ViewTest, CheckCellValueTable) {
     storeCard(1, 15, 2, 27);
     const int32_t d = day(6, 10);
