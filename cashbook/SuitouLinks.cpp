@@ -11,6 +11,7 @@
 #include "data/basFile.h"
 #include "data/basTable.h"
 #include "environment/eco.h"
+#include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
 #include "platform/base/StrConv.h"
 #include "reports/basYosanFile.h"
@@ -22,13 +23,6 @@
 namespace cashbook {
 
 namespace {
-
-std::string trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(" 　");
-    if (b == std::string::npos) return "";
-    const auto e = s.find_last_not_of(' ');
-    return s.substr(b, e - b + 1);
-}
 
 std::string textOf(const uint8_t* bytes, std::size_t n) {
     return rt::fromCp932(std::string(reinterpret_cast<const char*>(bytes), n));
@@ -135,7 +129,7 @@ std::vector<int32_t> BudgetsOf(int16_t month, const std::vector<SummaryHimoku>& 
 
 std::vector<HimokuCand> HimokuCandidates(const std::string& text) {
     std::vector<HimokuCand> out;
-    const std::string t = trimmed(text);
+    const std::string t = rt::Trim(text);
     if (t.empty()) return out;
     const std::string s0 = rt::StrConv(t, rt::kWide | rt::kHiragana);
     const std::string s1 = rt::StrConv(s0, rt::kKatakana);
@@ -175,7 +169,7 @@ std::vector<PickEntry> TaniPickList() {
     data::gTaniBlk.KeyBuf.clear();
     for (data::ReadFstTani(); data::gBtrStat == 0; data::ReadNxtTani())
         out.push_back(
-            {data::gTaniBlk.Rec.code, trimmed(textOf(data::gTaniBlk.Rec.text.data(), 10))});
+            {data::gTaniBlk.Rec.code, rt::Trim(textOf(data::gTaniBlk.Rec.text.data(), 10))});
     data::gBtrStat = 0;
     return out;
 }
@@ -187,7 +181,7 @@ std::vector<PickEntry> BikouPickList() {
     data::gBikouBlk.KeyBuf.clear();
     for (data::ReadFstBikou(); data::gBtrStat == 0; data::ReadNxtBikou())
         out.push_back(
-            {data::gBikouBlk.Rec.code, trimmed(textOf(data::gBikouBlk.Rec.text.data(), 30))});
+            {data::gBikouBlk.Rec.code, rt::Trim(textOf(data::gBikouBlk.Rec.text.data(), 30))});
     data::gBtrStat = 0;
     return out;
 }
@@ -197,7 +191,7 @@ std::vector<PickEntry> PackPickList() {
     std::vector<PickEntry> out;
     const auto& kinds = categories::Links().packKinds;
     if (!kinds) return out;
-    for (const categories::PackKind& k : kinds()) out.push_back({k.code, trimmed(k.name)});
+    for (const categories::PackKind& k : kinds()) out.push_back({k.code, rt::Trim(k.name)});
     return out;
 }
 
@@ -213,7 +207,7 @@ bool PackText(int16_t code, std::string& text) {
         data::gBtrStat = 0;
         return false;
     }
-    text = trimmed(environment::gPackName) + "(" + trimmed(environment::gPackTani) + ")";
+    text = rt::Trim(environment::gPackName) + "(" + rt::Trim(environment::gPackTani) + ")";
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "data/basTable.h"
 #include "data/basViewState.h"
 #include "environment/eco.h"
+#include "platform/base/Bytes.h"
 #include "shell/Notify.h"
 #include "shell/basIme.h"
 #include "shell/basIni.h"
@@ -29,13 +30,6 @@ namespace cashbook {
 namespace {
 
 constexpr const char* kDesignCaption = "出納帳";
-
-std::string trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t　");
-    if (b == std::string::npos) return "";
-    const auto e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
-}
 
 }  // namespace
 
@@ -75,6 +69,8 @@ void frmSuitouG::designControls() {
         lblKikan.add(i);
     }
     for (int16_t i = 0; i <= 2; ++i) lblKoumoku.add(i);
+    designDateBar();
+    designOptionStrip();
     picTool.move(0, 0, 12000, 960);
     picCmdBase.move(8000, 1560, 2415, 480);
     p(1).move(30, 7000, 11800, 375);
@@ -128,6 +124,69 @@ void frmSuitouG::designControls() {
     TimCboInput2.setInterval(100);
     TimCboInput2.setEnabled(false);
     move(0, 0, 15000, 9000);
+}
+
+// Between the tool bar and the grid: the ledger and date choice on the first
+// line, the option strip below it, left of the edit toolbar.
+void frmSuitouG::designDateBar() {
+    constexpr int32_t kTop = 1000;
+    constexpr int32_t kHeight = 330;
+    cmbKSel.move(30, kTop, 3000, kHeight);
+    cboDate(0).move(3120, kTop, 1500, kHeight);
+    cboDate(1).move(4680, kTop, 840, kHeight);
+    cmdMonth(0).move(5580, kTop, 360, kHeight);
+    cmdMonth(1).move(5970, kTop, 360, kHeight);
+    cmdDay(0).move(6420, kTop, 360, kHeight);
+    cmdDay(1).move(6810, kTop, 360, kHeight);
+    // The weekday of the day view and the period of the period view share
+    // the place after the buttons; only one of them is shown.
+    lblYoubi.move(7260, kTop + 45, 600, kHeight - 45);
+    lblKikanWaku.move(7260, kTop, 2100, kHeight);
+    lblKikanData.move(7320, kTop + 45, 1980, kHeight - 45);
+    cmdSuitouRedraw.move(9450, kTop, 900, kHeight);
+}
+
+void frmSuitouG::designOptionStrip() {
+    struct Option {
+        forms::PictureBox& pic;
+        forms::Label& label;
+        const char* caption;
+        int32_t left;
+        int32_t top;
+        int32_t width;
+    };
+    const Option options[] = {
+        {optKikan(0), lblKikan(0), "期間表示", 30, 1380, 900},
+        {optKikan(1), lblKikan(1), "日表示", 1230, 1380, 700},
+        {optInputMode(0), lblInputMode(0), "直接入力", 2280, 1380, 1000},
+        {optInputMode(1), lblInputMode(1), "カード式入力", 3580, 1380, 1300},
+        {chkKoumoku(0), lblKoumoku(0), "購入量・単位", 30, 1710, 1300},
+        {chkKoumoku(1), lblKoumoku(1), "容器包装・容器数", 1630, 1710, 1650},
+        {chkKoumoku(2), lblKoumoku(2), "済み/消費期限日", 3580, 1710, 1650},
+        {chkSuitouSyukei, lblSuitouSyukei, "月計表示", 5530, 1710, 1000},
+    };
+    for (const Option& o : options) {
+        o.pic.move(o.left, o.top, 240, 240);
+        o.label.move(o.left + 270, o.top + 15, o.width, 240);
+        o.label.setCaption(o.caption);
+    }
+}
+
+// The totals in the bottom strip, in front of it.
+void frmSuitouG::placeTotalLabels(int32_t stripTop) {
+    const int32_t top = stripTop + 30;
+    struct Place {
+        forms::Label& label;
+        int32_t left;
+        int32_t width;
+    };
+    const Place places[] = {{lbl(0), 90, 1400},   {lblInSum, 1500, 1500},
+                            {lbl(1), 3150, 1400}, {lblOutSum, 4560, 1500},
+                            {lbl(2), 6210, 900},  {lblZandaka, 7110, 1700}};
+    for (const Place& pl : places) {
+        pl.label.move(pl.left, top, pl.width, 255);
+        pl.label.zOrder(0);
+    }
 }
 
 void frmSuitouG::connectEvents() {
@@ -207,7 +266,7 @@ void frmSuitouG::FillLedgerCombo() {
 }
 
 void frmSuitouG::SetCaptions() {
-    setCaption(std::string(kDesignCaption) + " - " + trimmed(shell::gKakeiboName));
+    setCaption(std::string(kDesignCaption) + " - " + rt::Trim(shell::gKakeiboName));
 }
 
 void frmSuitouG::ApplyViewControls(int16_t mode) {

@@ -256,6 +256,9 @@ class frmSuitouG : public forms::Form,
     void Form_KeyUp(int16_t& keyCode, int16_t shift);
     void connectEvents();
     void designControls();
+    void designDateBar();
+    void designOptionStrip();
+    void placeTotalLabels(int32_t stripTop);
 
     void FillLedgerCombo();
     void DropSixthLedgerEntry();

@@ -132,6 +132,11 @@ void SuitouBook::LoadRange(int32_t first, int32_t last) {
     mFromDate = first;
     mToDate = last;
     for (int32_t d = first; d <= last; ++d) LoadSuitouDay(d);
+    // The ledger's opening leaves the companion and packaging files closed
+    // when their subsystem has not registered them yet; reading a closed
+    // file ends the program.
+    environment::OpenSuiSub();
+    environment::OpenPack();
     data::ReadEntrySuiSub(mLines, mSubLines, mLineCnt);
 }
 

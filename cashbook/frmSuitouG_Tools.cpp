@@ -196,6 +196,7 @@ void frmSuitouG::Form_Resize() {
     }
     const int32_t stripTop = grdSuitou.top() + grdSuitou.height() + 30;
     fit(p(1), 30, stripTop, w - 30 - 200, h - stripTop - 200);
+    placeTotalLabels(p(1).top());
     const int32_t barRight =
         mSyukeiDisp == 1 ? grdSyukei(1).left() + kPaneWidth : grdSuitou.left() + grdSuitou.width();
     picCmdBase.move(barRight - picCmdBase.width() - 30, picCmdBase.top());

@@ -93,6 +93,39 @@ TEST_F(ViewTest, GridShowsTheLinesAndTheSaveRefusalKeepsTheView) {
     f.mLines[static_cast<std::size_t>(i)].rowState = data::kRowDeleted;
 }
 
+// The program opens a ledger before the companion files' subsystem has
+// registered them, so they may still be closed when the first day loads.
+TEST_F(ViewTest, ALoadReadsTheCompanionsWhenTheLedgerLeftTheirFilesClosed) {
+    const int32_t d = day(6, 10);
+    store(line(d, 1, 1, 3, 1200));
+    storeCompanion(d, 1, 0, day(6, 20));
+    environment::CloseSuiSub();
+    environment::ClosePack();
+    cashbook::frmSuitouG& f = open(d, "1");
+    EXPECT_EQ(f.grdSuitou.textMatrix(1, ColOf(Item::Kigen)), " 2002/06/20");
+}
+
+// The ledger and date choice and the options are reachable: between the
+// tool bar and the grid; the totals lie on the bottom strip.
+TEST_F(ViewTest, TheDateBarOptionsAndTotalsHaveTheirPlaces) {
+    cashbook::frmSuitouG& f = open(day(6, 10));
+    const int32_t barBottom = f.picTool.top() + f.picTool.height();
+    for (const forms::Control* c : std::initializer_list<const forms::Control*>{
+             &f.cmbKSel, &f.cboDate(0), &f.cboDate(1), &f.cmdMonth(0), &f.cmdMonth(1), &f.cmdDay(0),
+             &f.cmdDay(1), &f.lblKikanData, &f.cmdSuitouRedraw, &f.optKikan(1), &f.lblKikan(1),
+             &f.lblInputMode(0), &f.lblKoumoku(2), &f.lblSuitouSyukei}) {
+        EXPECT_GT(c->width(), 0) << c->name();
+        EXPECT_GE(c->top(), barBottom) << c->name();
+        EXPECT_LE(c->top() + c->height(), f.grdSuitou.top()) << c->name();
+    }
+    const forms::Control& strip = f.p(1);
+    for (const forms::Control* c : std::initializer_list<const forms::Control*>{
+             &f.lbl(0), &f.lblInSum, &f.lbl(1), &f.lblOutSum, &f.lbl(2), &f.lblZandaka}) {
+        EXPECT_GE(c->top(), strip.top()) << c->name();
+        EXPECT_LE(c->top() + c->height(), strip.top() + strip.height()) << c->name();
+    }
+}
+
 TEST_F(ViewTest, CheckCellValueTable) {
     storeCard(1, 15, 2, 27);
     const int32_t d = day(6, 10);
