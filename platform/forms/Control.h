@@ -166,6 +166,8 @@ class Control {
     virtual void appearanceChanged() {}
     // Hook for kinds whose Enabled means more than input (a timer runs).
     virtual void enabledChanged() {}
+    // Text and list boxes start on the window colours instead of the button face.
+    void useFieldColors();
 
   private:
     struct Geometry {

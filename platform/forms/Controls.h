@@ -57,7 +57,9 @@ class Label : public Control {
 // text set by code is never cut.
 class TextBox : public Control {
   public:
-    using Control::Control;
+    TextBox(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
+    TextBox(Form& form, std::string name, std::int16_t index = kNoIndex)
+        : TextBox(form, nullptr, std::move(name), index) {}
     std::string_view typeName() const override { return "TextBox"; }
 
     const std::string& text() const { return p_.text; }
@@ -119,7 +121,9 @@ class TextBox : public Control {
 // nothing; setting ListIndex raises Click only on a change (-1 clears).
 class ListControl : public Control {
   public:
-    using Control::Control;
+    ListControl(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
+    ListControl(Form& form, std::string name, std::int16_t index = kNoIndex)
+        : ListControl(form, nullptr, std::move(name), index) {}
 
     void addItem(const std::string& item, int index = -1);
     void removeItem(int index);

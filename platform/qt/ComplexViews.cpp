@@ -69,7 +69,7 @@ class GridView : public ControlView {
   protected:
     void paint(QPainter& p) override {
         if (!grid_.redraw()) return;
-        p.fillRect(rect(), fieldBack(grid_));
+        p.fillRect(rect(), qtColor(grid_.backColor()));
         p.setFont(modelFont());
         const QRect client = clientRect();
         p.save();
@@ -294,7 +294,7 @@ class GridView : public ControlView {
         if (box.width() <= 0 || box.height() <= 0) return;
         const bool fixed = r < grid_.fixedRows() || c < grid_.fixedCols();
         const forms::GridCell* cell = grid_.model().cell(r, c);
-        QColor back = fixed ? qtColor(grid_.backColorFixed()) : fieldBack(grid_);
+        QColor back = fixed ? qtColor(grid_.backColorFixed()) : qtColor(grid_.backColor());
         QColor fore = fixed ? systemQColor(draw::kButtonText) : qtColor(grid_.foreColor());
         if (cell && cell->backColor) back = qtColor(cell->backColor);
         if (cell && cell->foreColor) fore = qtColor(cell->foreColor);
@@ -369,7 +369,7 @@ class TreeViewView : public ControlView {
 
   protected:
     void paint(QPainter& p) override {
-        p.fillRect(rect(), fieldBack(tree_));
+        p.fillRect(rect(), qtColor(tree_.backColor()));
         p.setFont(modelFont());
         const int row = pxOf(forms::TreeView::kRowTwips);
         const std::vector<forms::TreeNode*> shown = tree_.nodes().visibleNodes();
@@ -507,7 +507,7 @@ class FileSystemListView : public ControlView {
     int rowAt(QPoint pos) const { return top_ + (pos.y() - 2) / rowHeight(); }
 
     void paint(QPainter& p) override {
-        p.fillRect(rect(), fieldBack(control()));
+        p.fillRect(rect(), qtColor(control().backColor()));
         p.setFont(modelFont());
         const int h = rowHeight();
         const int rows = std::max(1, (height() - 4) / h);
