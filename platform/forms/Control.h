@@ -143,9 +143,10 @@ class Control {
                           std::int16_t /*keyAscii*/) {
         return false;
     }
-    // True when the control uses Enter itself (a multi-line text box), so that
-    // the form's default button does not take it.
-    virtual bool wantsReturn() const { return false; }
+    // True when the control uses Enter or Escape itself (a multi-line text
+    // box, an open drop-down list), so that the form's default or cancel
+    // button does not take it.
+    virtual bool wantsKey(std::int16_t /*keyCode*/) const { return false; }
 
     // ---- Lifecycle, called by the form.
     virtual void saveDesign();

@@ -93,7 +93,9 @@ class TextBox : public Control {
     bool canTakeFocus() const override { return true; }
     bool keyDownAction(std::int16_t keyCode, std::int16_t shift) override;
     void keyPressAction(std::int16_t keyAscii) override;
-    bool wantsReturn() const override { return p_.multiLine; }
+    bool wantsKey(std::int16_t keyCode) const override {
+        return keyCode == kKeyReturn && p_.multiLine;
+    }
     void saveDesign() override;
     void restoreDesign() override;
 
@@ -194,7 +196,9 @@ class ComboBox : public ListControl {
     void userClick(float x, float y) override;
     bool keyDownAction(std::int16_t keyCode, std::int16_t shift) override;
     void keyPressAction(std::int16_t keyAscii) override;
-    bool wantsReturn() const override { return c_.dropped; }
+    bool wantsKey(std::int16_t keyCode) const override {
+        return c_.dropped && (keyCode == kKeyReturn || keyCode == kKeyEscape);
+    }
     void saveDesign() override;
     void restoreDesign() override;
 

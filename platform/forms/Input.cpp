@@ -182,8 +182,11 @@ bool key(Form& f, std::int16_t keyCode, std::int16_t shift) {
         if (Control* next = f.nextTabStop(c, (shift & kShiftMask) != 0)) f.moveFocus(next);
         return true;
     }
-    if (keyCode == kKeyReturn && shift == 0 && !(c && c->wantsReturn()) &&
-        !(c && c->typeName() == "CommandButton")) {
+    if (c && c->wantsKey(keyCode)) {
+        keyStages(f, c, keyCode, shift, asciiOfKey(keyCode, shift));
+        return true;
+    }
+    if (keyCode == kKeyReturn && shift == 0 && !(c && c->typeName() == "CommandButton")) {
         if (Control* button = f.defaultButton()) {
             button->Click();
             return true;
