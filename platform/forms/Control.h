@@ -128,13 +128,6 @@ class Control {
     // its cursor, a tree view selects the node).
     virtual void mouseDownAction(std::int16_t /*button*/, std::int16_t /*shift*/, float /*x*/,
                                  float /*y*/) {}
-    // The control's stage of each key event. A control with an editor of its
-    // own (the grid's cell editor) raises the editor's events instead.
-    virtual void raiseKeyDown(std::int16_t& keyCode, std::int16_t shift) {
-        KeyDown(keyCode, shift);
-    }
-    virtual void raiseKeyPress(std::int16_t& keyAscii) { KeyPress(keyAscii); }
-    virtual void raiseKeyUp(std::int16_t& keyCode, std::int16_t shift) { KeyUp(keyCode, shift); }
     // A control with its own key routing (a grid with an open editor) handles
     // the whole key here and returns true; the standard stages then do not run.
     // keyAscii is 0 for a key that makes no character, keyCode 0 for a
