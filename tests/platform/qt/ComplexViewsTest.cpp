@@ -23,7 +23,6 @@ using namespace qtui::testing;
 class ComplexViews : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!inChild()) GTEST_SKIP() << "runs in the child process";
         app();
         dir =
             qEnvironmentVariable("LEDGRIX_TEST_TMP", QDir::tempPath()) + QStringLiteral("/complex");
@@ -41,7 +40,6 @@ class ComplexViews : public ::testing::Test {
         ASSERT_NE(window, nullptr);
     }
     void TearDown() override {
-        if (!inChild()) return;
         if (form) form->unload();
         pump();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
