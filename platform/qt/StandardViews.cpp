@@ -311,7 +311,9 @@ class ComboBoxView : public ControlView {
         QStyleOptionComboBox opt;
         opt.initFrom(this);
         opt.rect = rect();
-        opt.editable = combo_.style() == 0;
+        // A drop-down list shows its text in a field of the control's BackColor
+        // too, not on a button face; the text is painted here in either style.
+        opt.editable = true;
         opt.frame = true;
         if (!modelEnabled()) opt.state &= ~QStyle::State_Enabled;
         if (modelFocused()) opt.state |= QStyle::State_HasFocus;
