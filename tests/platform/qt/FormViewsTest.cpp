@@ -317,6 +317,16 @@ TEST_F(FormViews, EnterPressesTheDefaultButtonAndEscapeTheCancelButton) {
     press(Qt::Key_Escape, QStringLiteral("\x1b"));
     EXPECT_EQ(ok, 1);
     EXPECT_EQ(cancel, 1);
+
+    // An open list takes Escape itself and closes.
+    click(view(form->cboKind));
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    qtui::testing::press(popup, Qt::Key_Escape, QStringLiteral("\x1b"));
+    pump();
+    EXPECT_FALSE(form->cboKind.dropped());
+    EXPECT_FALSE(popup->isVisible());
+    EXPECT_EQ(cancel, 1);
 }
 
 TEST_F(FormViews, AnInputMethodCommitBecomesKeyPressesAndKeepsItsReading) {
