@@ -150,10 +150,20 @@ void setName(HimokuRec& rec, const std::string& name) {
 
 // Inserts the payment category of that name under the next free 内訳 code.
 // The fields it does not set come from the last category by (kind, level,
-// 費目), as the register always has.
+// 費目), as the register always has. With 32767 taken no code is left: the
+// user is told as the category window tells it, and the card goes without a
+// category (code 0), as a card whose category cannot be found does.
 HimokuRec addPaymentCategory(const std::string& name) {
-    const int16_t code2 = static_cast<int16_t>(highestPaymentCode() + 1);
+    const int16_t highest = highestPaymentCode();
     const HimokuRec key = paymentCategoryKey();
+    if (highest >= kMaxCode) {
+        seam::msgBox(kCategoryCodesFull, 0);
+        HimokuRec none = key;
+        none.code2 = 0;
+        setName(none, name);
+        return none;
+    }
+    const auto code2 = static_cast<int16_t>(highest + 1);
     HimokuRec category;
     categories::SetHimokuKey(2, key);
     categories::ReadLstHimoku(category);

@@ -36,6 +36,8 @@ struct PayCategory {
 };
 
 inline constexpr const char* kRevoWriteFailed = "リボ払いのデータが書き込めませんでした。";
+// The category window's refusal when no 16-bit code is left.
+inline constexpr const char* kCategoryCodesFull = "これ以上費目を登録できません";
 
 // Adds a card: the next code (1 on an empty file), the insert, then the
 // revolving terms when revoTicked, the payment category and the card table.

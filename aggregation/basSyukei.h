@@ -140,8 +140,9 @@ void SyukeiBunkatuHikiotosi(int32_t limitDate, const std::vector<data::KouzaEntr
                             int16_t count, std::vector<int32_t>& balances,
                             const std::vector<data::CreditEntry>& cards, int16_t cardCount);
 // Stores each revolving card's payment of [fromDate, toDate] on its entry
-// (revoDue) and takes it off the card's debit account. Cards that do not pay
-// by revolving deduct nothing.
+// (revoDue) and takes it off the card's debit account; a payment past the
+// 32-bit range leaves the entry as it was and the account at 2147483647.
+// Cards that do not pay by revolving deduct nothing.
 void SyukeiRevoHikiotosi(int32_t fromDate, int32_t toDate,
                          const std::vector<data::KouzaEntry>& accounts, int16_t count,
                          std::vector<int32_t>& balances, std::vector<data::CreditEntry>& cards,

@@ -132,7 +132,10 @@ void SyukeiRevoHikiotosi(int32_t fromDate, int32_t toDate,
         // card's entry by an earlier run is stale and never deducted.
         if (card.revoFlg != 1) continue;
         bool overflowed = false;
-        card.revoDue = accounts::FncRevoPayKikan(fromDate, toDate, card.code, overflowed);
+        const int32_t due = accounts::FncRevoPayKikan(fromDate, toDate, card.code, overflowed);
+        // A sum past the 32-bit range is no payment: the entry keeps the one
+        // it had, and the account shows the largest balance instead.
+        if (!overflowed) card.revoDue = due;
         int32_t* balance = balanceOf(accounts, count, balances, card.kouzaCode);
         if (balance == nullptr) continue;
         if (overflowed) {

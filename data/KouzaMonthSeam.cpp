@@ -52,10 +52,10 @@ std::vector<Instalment> instalmentsDue(int32_t due) {
     return out;
 }
 
-// The category file belongs to the category subsystem; until its look-up is
-// in place the lines show the placeholder.
-std::string himokuName(int16_t, int16_t, int16_t, int16_t) {
-    return kNamePlaceholder;
+std::string himokuName(int16_t kind, int16_t code1, int16_t code2, int16_t code3) {
+    std::string name;
+    FncGetHimokuName(4, kind, code1, code2, code3, name);
+    return name;
 }
 
 std::string kouzaName(int16_t code) {

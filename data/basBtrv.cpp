@@ -156,8 +156,8 @@ void closeGenerically(int16_t fileNo) {
 }  // namespace
 
 std::string NendoDatName(const std::string& base, int16_t nendo) {
-    std::string digits = std::to_string(nendo);
-    if (digits.size() > 2) digits = digits.substr(digits.size() - 2);
+    const int yy = ((nendo % 100) + 100) % 100;
+    const char digits[3] = {static_cast<char>('0' + yy / 10), static_cast<char>('0' + yy % 10), 0};
     return base + digits + ".dat";
 }
 
@@ -174,6 +174,17 @@ BtrBlockBase* FileBlock(int16_t fileNo) {
 FileRoutine FileOpenRoutine(int16_t fileNo) {
     if (fileNo < 1 || fileNo > kFileCount) return nullptr;
     return registry()[static_cast<std::size_t>(fileNo)].open;
+}
+
+FileRoutine FileCloseRoutine(int16_t fileNo) {
+    if (fileNo < 1 || fileNo > kFileCount) return nullptr;
+    return registry()[static_cast<std::size_t>(fileNo)].close;
+}
+
+void SetCodeKey(BtrBlockBase& blk, int16_t keyNo, int16_t code) {
+    blk.KeyNo = keyNo;
+    blk.KeyBuf.clear();
+    rt::putInt16LE(rt::Field(blk.KeyBuf.data(), 2), code);
 }
 
 void BtrOpenFile(int16_t fileNo, BtrBlockBase& blk, const std::string& folder,

@@ -72,7 +72,8 @@ extern std::string gDataPath;     // the data root
 extern std::string gKakeiPath;    // this program's folder inside the data root
 extern int16_t gNendo;            // the open fiscal year
 
-// base & the last two digits of the fiscal year & ".dat".
+// base & the last two digits of the fiscal year & ".dat": "start02.dat" for
+// 2002, and "x05.dat" for a year 5 as well.
 std::string NendoDatName(const std::string& base, int16_t nendo);
 
 // ---- File blocks ------------------------------------------------------------
@@ -100,6 +101,11 @@ void RegisterFile(int16_t fileNo, BtrBlockBase& block, FileRoutine open = nullpt
                   FileRoutine close = nullptr);
 BtrBlockBase* FileBlock(int16_t fileNo);
 FileRoutine FileOpenRoutine(int16_t fileNo);
+FileRoutine FileCloseRoutine(int16_t fileNo);
+
+// Key number keyNo and a key buffer zeroed but for the 16-bit code in its
+// first two bytes: the key of every file keyed by a code or a year.
+void SetCodeKey(BtrBlockBase& blk, int16_t keyNo, int16_t code);
 
 // ---- The common routine pattern ----------------------------------------------
 // Each takes the file number, its block and the label handed to SubBtrError.

@@ -17,9 +17,7 @@ constexpr int kSuitouDate = 7;
 constexpr int kSuitouSeqNo = 15;
 
 StartRec readStartOfNendo() {
-    gStartBlk.KeyNo = 0;
-    gStartBlk.KeyBuf.clear();
-    putI16(gStartBlk.KeyBuf.data(), 0, gNendo);
+    SetCodeKey(gStartBlk, 0, gNendo);
     ReadEqStart();
     if (gBtrStat == btr::kOk) return UnpackStart(gStartBlk.Rec);
     const int32_t today = rt::Today();

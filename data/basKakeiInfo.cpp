@@ -99,12 +99,6 @@ int32_t ZanBalance(const ZanBuf& buf) {
     return getI32(buf.data(), 2);
 }
 
-std::string NendoFileName(const std::string& base, int16_t nendo) {
-    const int yy = ((nendo % 100) + 100) % 100;
-    const char digits[3] = {static_cast<char>('0' + yy / 10), static_cast<char>('0' + yy % 10), 0};
-    return base + digits + ".dat";
-}
-
 std::string FullYearOf(const std::string& shortYear) {
     return (shortYear < "90" ? "20" : "19") + shortYear;
 }

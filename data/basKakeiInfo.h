@@ -61,9 +61,6 @@ void PackZan(int16_t code, int32_t zandaka, ZanBuf& buf);
 int16_t ZanCode(const ZanBuf& buf);
 int32_t ZanBalance(const ZanBuf& buf);
 
-// "start" + "02" + ".dat" for fiscal year 2002.
-std::string NendoFileName(const std::string& base, int16_t nendo);
-
 // A two-digit year read from a file name: below "90" is 20yy, else 19yy.
 std::string FullYearOf(const std::string& shortYear);
 

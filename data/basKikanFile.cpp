@@ -35,6 +35,28 @@ void sortFilledPeriods(KikanTable& table, size_t filled) {
                      [](const KikanRec& a, const KikanRec& b) { return a.first < b.first; });
 }
 
+// Deletes the year's records and inserts the entries; false at the first
+// status that is not 0 (a duplicate period included), which stays in gBtrStat.
+bool replaceKikanRecords(const KikanTable& table) {
+    gKikanBlk.KeyNo = 0;
+    ReadFstKikan();
+    while (gBtrStat == btr::kOk) {
+        DeleteKikan();
+        if (gBtrStat != btr::kOk) return false;
+        ReadNxtKikan();
+    }
+    if (gBtrStat != btr::kEndOfFile && gBtrStat != btr::kKeyNotFound) return false;
+    for (const KikanRec& period : table) {
+        gKikanBlk.Rec = period;
+        gKikanBlk.KeyBuf.clear();
+        putI16(gKikanBlk.KeyBuf.data(), 0, period.year);
+        putI16(gKikanBlk.KeyBuf.data(), 2, period.month);
+        WriteKikan();
+        if (gBtrStat != btr::kOk) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 void UnpackKikan(uint8_t* buf, int16_t direction) {
@@ -102,20 +124,24 @@ void ReadKikanTable(KikanTable& table) {
 
 void WriteKikanTable(const KikanTable& table) {
     OpenKikan();
-    gKikanBlk.KeyNo = 0;
-    ReadFstKikan();
-    while (gBtrStat == btr::kOk) {
-        DeleteKikan();
-        ReadNxtKikan();
-    }
-    for (const KikanRec& period : table) {
-        gKikanBlk.Rec = period;
-        gKikanBlk.KeyBuf.clear();
-        putI16(gKikanBlk.KeyBuf.data(), 0, period.year);
-        putI16(gKikanBlk.KeyBuf.data(), 2, period.month);
-        WriteKikan();
+    // The old periods go only together with the new ones being stored: a
+    // failure part-way leaves the year's table as it was. Inside a caller's
+    // transaction the caller's commit or abort decides.
+    const bool own = btr::beginTransaction() == btr::kOk;
+    bool stored = replaceKikanRecords(table);
+    int16_t status = gBtrStat;
+    if (own) {
+        if (!stored) {
+            btr::abortTransaction();
+        } else if (status = btr::endTransaction(); status != btr::kOk) {
+            stored = false;
+            gBtrStat = status;
+            SubBtrError(gBtrStat, "Write  会計期間");
+        }
     }
     CloseKikan();
+    // The caller learns of the failure, not of the close that followed it.
+    if (!stored) gBtrStat = status;
 }
 
 }  // namespace data

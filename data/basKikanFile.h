@@ -28,7 +28,9 @@ void UnpackKikan(uint8_t* buf, int16_t direction);
 // table zeroed, which makes the next CalcKikanTable rebuild it.
 void ReadKikanTable(KikanTable& table);
 
-// Replaces the year's records by the twelve entries.
+// Replaces the year's records by the twelve entries in one transaction (or in
+// the caller's): a failure keeps the stored periods and leaves its status in
+// gBtrStat.
 void WriteKikanTable(const KikanTable& table);
 
 }  // namespace data

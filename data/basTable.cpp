@@ -44,9 +44,7 @@ std::string textOf(const std::array<uint8_t, 20>& bytes) {
 }
 
 int32_t openingBalanceOf(int16_t code) {
-    gZanBlk.KeyNo = 0;
-    gZanBlk.KeyBuf.clear();
-    putI16(gZanBlk.KeyBuf.data(), 0, code);
+    SetCodeKey(gZanBlk, 0, code);
     ReadEqZandaka();
     return gBtrStat == btr::kOk ? ZanBalance(gZanBlk.Rec) : 0;
 }
@@ -88,14 +86,6 @@ CreditEntry creditEntryOf(const CreditRec& rec) {
     return e;
 }
 
-// Key buffer zeroed with the code in its first two bytes.
-template <class Block>
-void setCodeKey(Block& blk, int16_t keyNo, int16_t code) {
-    blk.KeyNo = keyNo;
-    blk.KeyBuf.clear();
-    putI16(blk.KeyBuf.data(), 0, code);
-}
-
 }  // namespace
 
 std::vector<CreditEntry> ActiveCardsFirst(const std::vector<CreditEntry>& read) {
@@ -114,7 +104,7 @@ void ReadCreditTbl(std::vector<CreditEntry>& list, int16_t& count) {
     list.clear();
     count = 0;
     // Card-code order whatever key number another caller left on the file.
-    setCodeKey(gCreditBlk, 0, 0);
+    SetCodeKey(gCreditBlk, 0, 0);
     std::vector<CreditEntry> read;
     for (ReadFstCredit(); gBtrStat == btr::kOk; ReadNxtCredit()) {
         read.push_back(creditEntryOf(gCreditBlk.Rec));
@@ -156,7 +146,7 @@ bool FncGetHimokuName(int16_t keyNo, int16_t kind, int16_t code1, int16_t code2,
 void ReadKouzaTbl(std::vector<KouzaEntry>& list, int16_t& count, int16_t start) {
     list.clear();
     count = 0;
-    setCodeKey(gKouzaBlk, 0, start);
+    SetCodeKey(gKouzaBlk, 0, start);
     if (start == 0) {
         ReadFstKouza();
     } else {
@@ -173,7 +163,7 @@ void ReadKouzaTbl(std::vector<KouzaEntry>& list, int16_t& count, int16_t start) 
 }
 
 bool FncGetCredit(CreditRec& rec, int16_t code) {
-    setCodeKey(gCreditBlk, 0, code);
+    SetCodeKey(gCreditBlk, 0, code);
     ReadEqCredit();
     if (gBtrStat != btr::kOk) return false;
     rec = gCreditBlk.Rec;
@@ -181,14 +171,14 @@ bool FncGetCredit(CreditRec& rec, int16_t code) {
 }
 
 bool FncGetKouzaName(int16_t keyNo, int16_t code, std::string& name) {
-    setCodeKey(gKouzaBlk, keyNo, code);
+    SetCodeKey(gKouzaBlk, keyNo, code);
     ReadEqKouza();
     name = gBtrStat == btr::kOk ? textOf(gKouzaBlk.Rec.name) : kNamePlaceholder;
     return gBtrStat == btr::kOk;
 }
 
 bool FncGetCreditName(int16_t keyNo, int16_t code, std::string& name) {
-    setCodeKey(gCreditBlk, keyNo, code);
+    SetCodeKey(gCreditBlk, keyNo, code);
     ReadEqCredit();
     name = gBtrStat == btr::kOk ? textOf(gCreditBlk.Rec.name) : kNamePlaceholder;
     return gBtrStat == btr::kOk;

@@ -100,7 +100,7 @@ bool openKankyouWaiting(bool& noLedger) {
     data::OpenKankyou();
     while (data::gBtrStat == btr::kBusy) {
         if (attempt == kOpenAttempts) {
-            data::FncBtrStatusMsg(btr::kBusy, "環境ファイルオープン");
+            data::FncBtrStatusMsg(btr::kBusy, "**環境ファイルオープン**");
             return false;
         }
         ++attempt;

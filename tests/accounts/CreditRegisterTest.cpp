@@ -139,6 +139,19 @@ TEST_F(CreditRegisterTest, ANewCategoryTakesTheCodeAfterTheHighest) {
     EXPECT_EQ(category("Z支払").code2, 6);
 }
 
+// With 内訳 code 32767 taken the next code would wrap to a negative one: the
+// card is saved, the user is told, and no category is added.
+TEST_F(CreditRegisterTest, NoCategoryIsAddedOnceTheLastCodeIsTaken) {
+    addPayment(32767, pad("X支払", 20));
+    CreditRec z = card("Z");
+    driver.expectBox(1, kCategoryCodesFull);
+    ASSERT_EQ(AddCredit(z, false), 0);
+    PayCategory none;
+    EXPECT_FALSE(findPayment(pad("Z支払", 20), none));
+    ASSERT_EQ(data::gCreditTbl.size(), 1u);
+    EXPECT_EQ(data::gCreditTbl[0].payHimokuCode, 0);
+}
+
 TEST_F(CreditRegisterTest, CancellingChangesOnlyTheFlag) {
     CreditRec a = card("A");
     CreditRec b = card("B");

@@ -146,12 +146,13 @@ TEST_F(RevoTest, OverflowingRevolvingPaymentLeavesTheLargestBalance) {
     addRevo(3, day(2002, 5, 27), 0, 2000000000);
     addRevo(3, day(2002, 6, 27), 0, 2000000000);
     auto accounts = accountTable({{1, 100}});
-    std::vector<data::CreditEntry> cards = {card(3, 1, 1)};
+    // The entry still holds the payment of an earlier period.
+    std::vector<data::CreditEntry> cards = {card(3, 1, 1, 4321)};
     std::vector<int32_t> balances;
     aggregation::SyukeiKouzaZandaka(day(2002, 6, 30), accounts, 1, balances);
     aggregation::SyukeiRevoHikiotosi(day(2002, 4, 1), day(2002, 6, 30), accounts, 1, balances,
                                      cards, 1);
-    EXPECT_EQ(cards[0].revoDue, 2147483647);
+    EXPECT_EQ(cards[0].revoDue, 4321);
     EXPECT_EQ(balances[0], 2147483647);
 }
 

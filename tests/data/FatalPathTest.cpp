@@ -165,6 +165,7 @@ void closeRevo() {
 }
 
 TEST_F(FatalPath, SweepClosesInOrderAndAFailingCloseEndsTheProgramFromInside) {
+    const datatest::KeepFileRegistrations kept{kFileHimoku, kFilePack, kFileRevo};
     RegisterFile(kFileHimoku, gOtherBlk, nullptr, closeHimokuFailing);
     RegisterFile(kFilePack, gOtherBlk, nullptr, closePack);
     RegisterFile(kFileRevo, gOtherBlk, nullptr, closeRevo);
@@ -183,9 +184,6 @@ TEST_F(FatalPath, SweepClosesInOrderAndAFailingCloseEndsTheProgramFromInside) {
     EXPECT_EQ(gFileState[kFileSuitou], kStateClosed);
     EXPECT_EQ(gFileState[kFileCard], kStateOpen);
     EXPECT_EQ(bus.sent.size(), 2u);
-    RegisterFile(kFileHimoku, gOtherBlk);
-    RegisterFile(kFilePack, gOtherBlk);
-    RegisterFile(kFileRevo, gOtherBlk);
     gFileState.reset();
 }
 

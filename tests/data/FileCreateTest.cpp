@@ -12,7 +12,10 @@ using namespace data;
 
 namespace {
 
-class FileCreate : public datatest::LedgerTest {};
+// Some cases put the category file in a block of their own.
+class FileCreate : public datatest::LedgerTest {
+    datatest::KeepFileRegistrations kept_{kFileHimoku};
+};
 
 int16_t openAs(btr::PosBlock& pos, const std::string& path, const char* owner) {
     btr::KeyBuf key;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "data/basBtrv.h"
 #include "data/basKakeiInfo.h"
 #include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
@@ -165,9 +166,10 @@ TEST(StartAndZanRecords, RoundTrip) {
 }
 
 TEST(NendoNames, TwoDigitYears) {
-    EXPECT_EQ(data::NendoFileName("start", 2002), "start02.dat");
-    EXPECT_EQ(data::NendoFileName("Zan", 1999), "Zan99.dat");
-    EXPECT_EQ(data::NendoFileName("suitou", 2000), "suitou00.dat");
+    EXPECT_EQ(data::NendoDatName("start", 2002), "start02.dat");
+    EXPECT_EQ(data::NendoDatName("Zan", 1999), "Zan99.dat");
+    EXPECT_EQ(data::NendoDatName("suitou", 2000), "suitou00.dat");
+    EXPECT_EQ(data::NendoDatName("Kikan", 5), "Kikan05.dat");
     EXPECT_EQ(data::FullYearOf("01"), "2001");
     EXPECT_EQ(data::FullYearOf("89"), "2089");
     EXPECT_EQ(data::FullYearOf("90"), "1990");

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 
 #include "data/basKikanFile.h"
 #include "platform/base/Date.h"
+#include "platform/records/Btrieve.h"
 #include "tests/data/TempDir.h"
 
 namespace {
@@ -46,6 +48,7 @@ TEST_F(KikanFile, MissingFileReadsAsAnEmptyTable) {
 TEST_F(KikanFile, WriteCreatesThenReplacesTheYearsRecords) {
     const KikanTable first = tableFrom(2002, 4, 1);
     data::WriteKikanTable(first);
+    EXPECT_FALSE(btr::inTransaction());
     EXPECT_TRUE(std::filesystem::exists(dir_.path() + "Kikan02.dat"));
     EXPECT_EQ(recordCount(), 12);
     KikanTable back{};
@@ -75,6 +78,44 @@ TEST_F(KikanFile, EachFiscalYearHasItsOwnFile) {
     KikanTable back = tableFrom(2003, 4, 1);
     data::ReadKikanTable(back);
     EXPECT_EQ(back, KikanTable{});
+}
+
+// A rewrite that fails part-way keeps the year's stored periods. The failure
+// comes from a trigger put into the file behind the record layer's back,
+// refusing the seventh record; the layer reports it as a refused key.
+TEST_F(KikanFile, ARewriteThatFailsPartWayKeepsTheStoredPeriods) {
+    const KikanTable stored = tableFrom(2002, 4, 1);
+    data::WriteKikanTable(stored);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir_.path() + "Kikan02.dat").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER refuse AFTER INSERT ON btr_rec"
+                           " WHEN (SELECT count(*) FROM btr_rec) > 6"
+                           " BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+
+    data::WriteKikanTable(tableFrom(2002, 4, 25));
+    EXPECT_NE(data::gBtrStat, btr::kOk);
+    EXPECT_FALSE(btr::inTransaction());
+    KikanTable back{};
+    data::ReadKikanTable(back);
+    EXPECT_EQ(back, stored);
+}
+
+// The old periods are deleted and the new ones inserted in one transaction;
+// inside a caller's transaction the caller's abort takes the rewrite back.
+TEST_F(KikanFile, ACallersTransactionDecidesTheRewrite) {
+    const KikanTable stored = tableFrom(2002, 4, 1);
+    data::WriteKikanTable(stored);
+    ASSERT_EQ(btr::beginTransaction(), btr::kOk);
+    data::WriteKikanTable(tableFrom(2002, 4, 25));
+    EXPECT_TRUE(btr::inTransaction());
+    btr::abortTransaction();
+    KikanTable back{};
+    data::ReadKikanTable(back);
+    EXPECT_EQ(back, stored);
 }
 
 }  // namespace

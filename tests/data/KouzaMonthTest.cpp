@@ -8,6 +8,7 @@
 
 #include "accounts/Seam.h"
 #include "accounts/basRevoFile.h"
+#include "categories/basHimoku.h"
 #include "data/KouzaMonthSeam.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
@@ -64,6 +65,14 @@ void writeKouza(int16_t code, const std::string& name) {
     gKouzaBlk.KeyNo = 1;
     gKouzaBlk.DataLen = 147;
     WriteKouza();
+    ASSERT_EQ(gBtrStat, 0);
+}
+
+void writeHimoku(int16_t level, int16_t code1, int16_t code2, const std::string& name) {
+    categories::HimokuRec rec = categories::HimokuKeyRec(2, level, code1, code2, 0);
+    rt::StrToBytes(name, rt::Field(rec.name.data(), 20), 20);
+    categories::SetHimokuKey(0, rec);
+    categories::WriteHimoku(rec);
     ASSERT_EQ(gBtrStat, 0);
 }
 
@@ -125,9 +134,14 @@ class KouzaMonthTest : public ::testing::Test {
         writeInstalment(2, D(2003, 5, 10), 500, 3);
         writeKouza(1, "普通");
         writeKouza(2, "定期");
+        // A new category file holds the built-in transfer items; card 1's
+        // payment category is added under クレジット支払.
+        categories::OpenHimoku(gKakeiboPath);
+        writeHimoku(categories::kLevelUchiwake, 7, 11, "カード１支払");
     }
 
     void TearDown() override {
+        categories::CloseHimoku();
         accounts::CloseRevo();
         CloseSuitou();
         CloseBunkatu();
@@ -180,6 +194,12 @@ TEST_F(KouzaMonthTest, MonthWithSettlementLinesAndRunningBalances) {
     EXPECT_EQ(settlement.code1, 7);
     EXPECT_EQ(settlement.code2, 11);
     EXPECT_EQ(settlement.kouzaName, "普通                ");
+    // Each line's category and account names, the transfer item and the card's
+    // payment category alike; a category not on file shows the placeholder.
+    EXPECT_EQ(settlement.himokuName, "カード１支払        ");
+    EXPECT_EQ(lines[2].himokuName, "口座振替（出金）    ");
+    EXPECT_EQ(lines[4].himokuName, kNamePlaceholder);
+    EXPECT_EQ(lines[4].kouzaName, "定期                ");
     EXPECT_EQ(totals[0], (KouzaTotal{300000, 26233}));
     EXPECT_EQ(totals[1], (KouzaTotal{20000, 11000}));
     EXPECT_EQ(gCreditTbl[1].bunkatuDue, 8000);

@@ -6,13 +6,44 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "platform/forms/TestFixture.h"
 
 namespace datatest {
+
+// Tests that register a block or routines of their own for a file put the
+// owning subsystem's registration back when they end, so that the tests after
+// them in the binary open and close the file through its real block.
+class KeepFileRegistrations {
+  public:
+    explicit KeepFileRegistrations(std::initializer_list<int16_t> fileNos) {
+        for (int16_t n : fileNos) {
+            kept_.push_back(
+                {n, data::FileBlock(n), data::FileOpenRoutine(n), data::FileCloseRoutine(n)});
+        }
+    }
+    ~KeepFileRegistrations() {
+        for (const Kept& k : kept_) {
+            if (k.block != nullptr) data::RegisterFile(k.fileNo, *k.block, k.open, k.close);
+        }
+    }
+    KeepFileRegistrations(const KeepFileRegistrations&) = delete;
+    KeepFileRegistrations& operator=(const KeepFileRegistrations&) = delete;
+
+  private:
+    struct Kept {
+        int16_t fileNo;
+        data::BtrBlockBase* block;
+        data::FileRoutine open;
+        data::FileRoutine close;
+    };
+    std::vector<Kept> kept_;
+};
 
 class LedgerTest : public forms::FormsTest {
   protected:

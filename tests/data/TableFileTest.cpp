@@ -125,9 +125,6 @@ class TableFilesWithCategories : public TableFiles {
   protected:
     void SetUp() override {
         TableFiles::SetUp();
-        // Other tests of this binary register a block of their own for the file.
-        data::RegisterFile(data::kFileHimoku, categories::gHimokuBlk,
-                           categories::OpenHimokuOfLedger, categories::CloseHimoku);
         categories::OpenHimoku(data::gKakeiboPath);
     }
     void TearDown() override {

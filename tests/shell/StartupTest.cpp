@@ -5,12 +5,15 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "aggregation/basSyukei.h"
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
 #include "platform/forms/Input.h"
+#include "platform/forms/ScopeExit.h"
 #include "platform/ini/Ini.h"
+#include "platform/records/Btrieve.h"
 #include "platform/sys/Instance.h"
 #include "shell/basIni.h"
 #include "shell/frmMain.h"
@@ -302,6 +305,25 @@ TEST_F(StartupTest, UnreadableRegistryStopsTheStartup) {
     EXPECT_EQ(driver.shownBoxes().size(), 1u);
 }
 
+// A record manager that stays busy: 501 opens of the registry, then the
+// status text under the start-up's own label, and nothing is shown.
+TEST_F(StartupTest, ARegistryThatStaysBusyEndsTheStartupWithItsMessage) {
+    addKakeibo(1, "家計簿１", true);
+    btr::setBusyTimeoutMs(0);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((kakeiFolder() + "kankyou.dat").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    driver.expectBox(forms::kOK, "《エラーコード=20》  ** **環境ファイルオープン** **");
+    startMain();
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    btr::setBusyTimeoutMs(2000);
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
+    EXPECT_EQ(driver.shownBoxes().size(), 1u);
+    EXPECT_FALSE(shown("frmSelec"));
+    EXPECT_FALSE(shown("frmMain"));
+}
+
 TEST_F(StartupTest, LedgerSwitchClosesEveryFile) {
     addKakeibo(1, "わが家", true);
     addKakeibo(2, "実家", false);
@@ -309,6 +331,15 @@ TEST_F(StartupTest, LedgerSwitchClosesEveryFile) {
     static data::BtrFileBlock<std::array<std::uint8_t, 16>> packBlock;
     static int packOpens;
     packOpens = 0;
+    // The packaging subsystem's own registration comes back for later tests.
+    data::BtrBlockBase* const packOwner = data::FileBlock(data::kFilePack);
+    const data::FileRoutine ownerOpen = data::FileOpenRoutine(data::kFilePack);
+    const data::FileRoutine ownerClose = data::FileCloseRoutine(data::kFilePack);
+    const forms::ScopeExit restorePack([&] {
+        shell::CloseAllFiles();  // through this test's routine, while it is registered
+        if (packOwner != nullptr)
+            data::RegisterFile(data::kFilePack, *packOwner, ownerOpen, ownerClose);
+    });
     data::RegisterFile(data::kFilePack, packBlock, [] {
         ++packOpens;
         data::BtrOpenFile(data::kFilePack, packBlock, data::gKakeiboPath, "Pack.dat", 16,
