@@ -1,5 +1,6 @@
 #include "platform/qt/ComplexViews.h"
 
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -548,18 +549,60 @@ class FileSystemListView : public ControlView {
     int top_ = 0;
 };
 
-class DriveListView : public FileSystemListView {
+// A drive list is a drop-down: the current drive in a field, the drives in a
+// menu below it. Choosing one is the user's selection in the runtime.
+class DriveListView : public ControlView {
   public:
     DriveListView(forms::DriveListBox& list, QWidget* parent)
-        : FileSystemListView(list, parent), list_(list) {}
+        : ControlView(list, parent), list_(list) {}
 
   protected:
-    int count() const override { return list_.listCount(); }
-    QString item(int i) const override { return qs(list_.list(i)); }
-    int current() const override { return list_.listIndex(); }
-    void choose(int i) override { list_.userSelect(i); }
+    void paint(QPainter& p) override {
+        QStyleOptionComboBox opt = option();
+        p.setFont(modelFont());
+        style()->drawComplexControl(QStyle::CC_ComboBox, &opt, &p, this);
+        const QRect field =
+            style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+        p.setPen(textColor(list_, modelEnabled()));
+        if (modelFocused()) {
+            p.fillRect(field.adjusted(0, 1, 0, -1), palette().color(QPalette::Highlight));
+            p.setPen(palette().color(QPalette::HighlightedText));
+        }
+        p.drawText(field.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, qs(list_.drive()));
+    }
+
+    void leftClick(QPoint pos, std::int16_t shift) override {
+        ControlView::leftClick(pos, shift);
+        if (!alive() || !forms::runtime().acceptsInput(list_)) return;
+        QMenu menu(this);
+        menu.setFont(modelFont());
+        for (int i = 0; i < list_.listCount(); ++i) {
+            QAction* action = menu.addAction(qs(list_.list(i)));
+            action->setData(i);
+            if (i == list_.listIndex()) menu.setActiveAction(action);
+        }
+        menu.setMinimumWidth(width());
+        int chosen = -1;
+        QObject::connect(&menu, &QMenu::triggered,
+                         [&chosen](const QAction* action) { chosen = action->data().toInt(); });
+        menu.exec(mapToGlobal(rect().bottomLeft()));
+        if (chosen >= 0 && alive() && forms::runtime().acceptsInput(list_))
+            list_.userSelect(chosen);
+        inputDelivered();
+    }
 
   private:
+    QStyleOptionComboBox option() const {
+        QStyleOptionComboBox opt;
+        opt.initFrom(this);
+        opt.rect = rect();
+        opt.editable = true;
+        opt.frame = true;
+        if (!modelEnabled()) opt.state &= ~QStyle::State_Enabled;
+        opt.palette.setColor(QPalette::Base, qtColor(list_.backColor()));
+        return opt;
+    }
+
     forms::DriveListBox& list_;
 };
 
