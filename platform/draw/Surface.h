@@ -96,13 +96,18 @@ class Surface {
     // now (a printer whose document failed to open) answers false and the
     // call draws nothing.
     virtual bool beforeDraw() { return true; }
+    // Called after each item is recorded (a window repaints).
+    virtual void drawn() {}
     void clearItems() { items_.clear(); }
 
   private:
     double toList(double v) const { return v * listPerScale_; }
     Point toList(double x, double y) const { return {toList(x), toList(y)}; }
     double pointsToScale(double pt) const;
-    void record(Item item) { items_.push_back(std::move(item)); }
+    void record(Item item) {
+        items_.push_back(std::move(item));
+        drawn();
+    }
     void recordBox(double x1, double y1, double x2, double y2, Color c, BoxMode mode);
 
     ListUnit unit_;

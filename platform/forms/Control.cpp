@@ -103,6 +103,10 @@ void Control::setBackColor(Color c) {
     common_.backColor = c;
     changed("BackColor");
 }
+void Control::useFieldColors() {
+    common_.backColor = kWindowBackground;
+    common_.foreColor = kWindowText;
+}
 void Control::setFont(const Font& f) {
     common_.font = f;
     changed("Font");

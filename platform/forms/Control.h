@@ -128,13 +128,6 @@ class Control {
     // its cursor, a tree view selects the node).
     virtual void mouseDownAction(std::int16_t /*button*/, std::int16_t /*shift*/, float /*x*/,
                                  float /*y*/) {}
-    // The control's stage of each key event. A control with an editor of its
-    // own (the grid's cell editor) raises the editor's events instead.
-    virtual void raiseKeyDown(std::int16_t& keyCode, std::int16_t shift) {
-        KeyDown(keyCode, shift);
-    }
-    virtual void raiseKeyPress(std::int16_t& keyAscii) { KeyPress(keyAscii); }
-    virtual void raiseKeyUp(std::int16_t& keyCode, std::int16_t shift) { KeyUp(keyCode, shift); }
     // A control with its own key routing (a grid with an open editor) handles
     // the whole key here and returns true; the standard stages then do not run.
     // keyAscii is 0 for a key that makes no character, keyCode 0 for a
@@ -143,9 +136,10 @@ class Control {
                           std::int16_t /*keyAscii*/) {
         return false;
     }
-    // True when the control uses Enter itself (a multi-line text box), so that
-    // the form's default button does not take it.
-    virtual bool wantsReturn() const { return false; }
+    // True when the control uses Enter or Escape itself (a multi-line text
+    // box, an open drop-down list), so that the form's default or cancel
+    // button does not take it.
+    virtual bool wantsKey(std::int16_t /*keyCode*/) const { return false; }
 
     // ---- Lifecycle, called by the form.
     virtual void saveDesign();
@@ -166,6 +160,8 @@ class Control {
     virtual void appearanceChanged() {}
     // Hook for kinds whose Enabled means more than input (a timer runs).
     virtual void enabledChanged() {}
+    // Text and list boxes start on the window colours instead of the button face.
+    void useFieldColors();
 
   private:
     struct Geometry {

@@ -72,6 +72,11 @@ void Label::restoreDesign() {
 
 // ---- TextBox ----------------------------------------------------------------------
 
+TextBox::TextBox(Form& form, Control* container, std::string name, std::int16_t index)
+    : Control(form, container, std::move(name), index) {
+    useFieldColors();
+}
+
 void TextBox::setText(std::string v) {
     if (v == p_.text) {
         checkAlive();
@@ -203,6 +208,11 @@ void ListControl::checkIndex(int index, bool allowEnd) const {
     const int limit = listCount() + (allowEnd ? 1 : 0);
     if (index < 0 || index >= limit)
         throw Error(kErrInvalidIndex, name() + ": list index " + std::to_string(index));
+}
+
+ListControl::ListControl(Form& form, Control* container, std::string name, std::int16_t index)
+    : Control(form, container, std::move(name), index) {
+    useFieldColors();
 }
 
 void ListControl::addItem(const std::string& item, int index) {

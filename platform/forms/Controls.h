@@ -57,7 +57,9 @@ class Label : public Control {
 // text set by code is never cut.
 class TextBox : public Control {
   public:
-    using Control::Control;
+    TextBox(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
+    TextBox(Form& form, std::string name, std::int16_t index = kNoIndex)
+        : TextBox(form, nullptr, std::move(name), index) {}
     std::string_view typeName() const override { return "TextBox"; }
 
     const std::string& text() const { return p_.text; }
@@ -91,7 +93,9 @@ class TextBox : public Control {
     bool canTakeFocus() const override { return true; }
     bool keyDownAction(std::int16_t keyCode, std::int16_t shift) override;
     void keyPressAction(std::int16_t keyAscii) override;
-    bool wantsReturn() const override { return p_.multiLine; }
+    bool wantsKey(std::int16_t keyCode) const override {
+        return keyCode == kKeyReturn && p_.multiLine;
+    }
     void saveDesign() override;
     void restoreDesign() override;
 
@@ -119,7 +123,9 @@ class TextBox : public Control {
 // nothing; setting ListIndex raises Click only on a change (-1 clears).
 class ListControl : public Control {
   public:
-    using Control::Control;
+    ListControl(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
+    ListControl(Form& form, std::string name, std::int16_t index = kNoIndex)
+        : ListControl(form, nullptr, std::move(name), index) {}
 
     void addItem(const std::string& item, int index = -1);
     void removeItem(int index);
@@ -190,7 +196,9 @@ class ComboBox : public ListControl {
     void userClick(float x, float y) override;
     bool keyDownAction(std::int16_t keyCode, std::int16_t shift) override;
     void keyPressAction(std::int16_t keyAscii) override;
-    bool wantsReturn() const override { return c_.dropped; }
+    bool wantsKey(std::int16_t keyCode) const override {
+        return c_.dropped && (keyCode == kKeyReturn || keyCode == kKeyEscape);
+    }
     void saveDesign() override;
     void restoreDesign() override;
 

@@ -88,6 +88,7 @@ void setDriveRoots(std::vector<std::string> roots) {
 
 DriveListBox::DriveListBox(Form& form, Control* container, std::string name, std::int16_t index)
     : Control(form, container, std::move(name), index) {
+    useFieldColors();
     refresh();
     if (!roots_.empty()) drive_ = roots_.front();
 }
@@ -130,7 +131,9 @@ void DriveListBox::userSelect(int i) {
 // ---- DirListBox ----------------------------------------------------------------
 
 DirListBox::DirListBox(Form& form, Control* container, std::string name, std::int16_t index)
-    : Control(form, container, std::move(name), index) {}
+    : Control(form, container, std::move(name), index) {
+    useFieldColors();
+}
 
 void DirListBox::setPath(std::string_view path) {
     std::string resolved = resolvedFolder(path);
@@ -167,7 +170,9 @@ void DirListBox::userOpenParent() {
 // ---- FileListBox ---------------------------------------------------------------
 
 FileListBox::FileListBox(Form& form, Control* container, std::string name, std::int16_t index)
-    : Control(form, container, std::move(name), index) {}
+    : Control(form, container, std::move(name), index) {
+    useFieldColors();
+}
 
 void FileListBox::setPath(std::string_view path) {
     std::string resolved = resolvedFolder(path);

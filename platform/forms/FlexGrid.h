@@ -51,7 +51,9 @@ class FlexGrid : public Control {
 
     std::string_view typeName() const override { return "VSFlexGrid"; }
     bool canTakeFocus() const override { return true; }
-    bool wantsReturn() const override { return true; }
+    bool wantsKey(std::int16_t keyCode) const override {
+        return keyCode == kKeyReturn || (keyCode == kKeyEscape && editing_);
+    }
 
     // ---- Size.
     std::int32_t rows() const { return model_.rows(); }

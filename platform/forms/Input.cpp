@@ -82,19 +82,19 @@ void keyStages(Form& f, Control* c, std::int16_t keyCode, std::int16_t shift,
     std::int16_t code = keyCode;
     if (keyCode != 0) {
         if (!c || f.keyPreview()) f.KeyDown(code, shift);
-        if (c && code != 0) c->raiseKeyDown(code, shift);
+        if (c && code != 0) c->KeyDown(code, shift);
         if (c && code != 0 && f.loaded()) c->keyDownAction(code, shift);
     }
     if (keyAscii != 0 && f.loaded()) {
         std::int16_t ascii = keyAscii;
         if (!c || f.keyPreview()) f.KeyPress(ascii);
-        if (c && ascii != 0) c->raiseKeyPress(ascii);
+        if (c && ascii != 0) c->KeyPress(ascii);
         if (c && ascii != 0 && f.loaded()) c->keyPressAction(ascii);
     }
     if (keyCode != 0 && f.loaded()) {
         std::int16_t up = keyCode;
         if (!c || f.keyPreview()) f.KeyUp(up, shift);
-        if (c && up != 0 && c->form().loaded()) c->raiseKeyUp(up, shift);
+        if (c && up != 0 && c->form().loaded()) c->KeyUp(up, shift);
     }
 }
 
@@ -182,8 +182,11 @@ bool key(Form& f, std::int16_t keyCode, std::int16_t shift) {
         if (Control* next = f.nextTabStop(c, (shift & kShiftMask) != 0)) f.moveFocus(next);
         return true;
     }
-    if (keyCode == kKeyReturn && shift == 0 && !(c && c->wantsReturn()) &&
-        !(c && c->typeName() == "CommandButton")) {
+    if (c && c->wantsKey(keyCode)) {
+        keyStages(f, c, keyCode, shift, asciiOfKey(keyCode, shift));
+        return true;
+    }
+    if (keyCode == kKeyReturn && shift == 0 && !(c && c->typeName() == "CommandButton")) {
         if (Control* button = f.defaultButton()) {
             button->Click();
             return true;

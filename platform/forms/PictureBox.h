@@ -16,6 +16,13 @@ class PictureBox : public Control, public Canvas {
     PictureBox(Form& form, std::string name, std::int16_t index = kNoIndex)
         : PictureBox(form, nullptr, std::move(name), index) {}
     std::string_view typeName() const override { return "PictureBox"; }
+    // The control's Font and ForeColor, which the drawing follows.
+    using Control::font;
+    using Control::foreColor;
+    using Control::setFontBold;
+    using Control::setFontName;
+    using Control::setFontSize;
+    using Control::setForeColor;
 
     const Picture& picture() const { return p_.picture; }
     void setPicture(Picture v);

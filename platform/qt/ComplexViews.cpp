@@ -1,5 +1,6 @@
 #include "platform/qt/ComplexViews.h"
 
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -69,7 +70,7 @@ class GridView : public ControlView {
   protected:
     void paint(QPainter& p) override {
         if (!grid_.redraw()) return;
-        p.fillRect(rect(), fieldBack(grid_));
+        p.fillRect(rect(), qtColor(grid_.backColor()));
         p.setFont(modelFont());
         const QRect client = clientRect();
         p.save();
@@ -294,7 +295,7 @@ class GridView : public ControlView {
         if (box.width() <= 0 || box.height() <= 0) return;
         const bool fixed = r < grid_.fixedRows() || c < grid_.fixedCols();
         const forms::GridCell* cell = grid_.model().cell(r, c);
-        QColor back = fixed ? qtColor(grid_.backColorFixed()) : fieldBack(grid_);
+        QColor back = fixed ? qtColor(grid_.backColorFixed()) : qtColor(grid_.backColor());
         QColor fore = fixed ? systemQColor(draw::kButtonText) : qtColor(grid_.foreColor());
         if (cell && cell->backColor) back = qtColor(cell->backColor);
         if (cell && cell->foreColor) fore = qtColor(cell->foreColor);
@@ -369,7 +370,7 @@ class TreeViewView : public ControlView {
 
   protected:
     void paint(QPainter& p) override {
-        p.fillRect(rect(), fieldBack(tree_));
+        p.fillRect(rect(), qtColor(tree_.backColor()));
         p.setFont(modelFont());
         const int row = pxOf(forms::TreeView::kRowTwips);
         const std::vector<forms::TreeNode*> shown = tree_.nodes().visibleNodes();
@@ -507,7 +508,7 @@ class FileSystemListView : public ControlView {
     int rowAt(QPoint pos) const { return top_ + (pos.y() - 2) / rowHeight(); }
 
     void paint(QPainter& p) override {
-        p.fillRect(rect(), fieldBack(control()));
+        p.fillRect(rect(), qtColor(control().backColor()));
         p.setFont(modelFont());
         const int h = rowHeight();
         const int rows = std::max(1, (height() - 4) / h);
@@ -548,18 +549,60 @@ class FileSystemListView : public ControlView {
     int top_ = 0;
 };
 
-class DriveListView : public FileSystemListView {
+// A drive list is a drop-down: the current drive in a field, the drives in a
+// menu below it. Choosing one is the user's selection in the runtime.
+class DriveListView : public ControlView {
   public:
     DriveListView(forms::DriveListBox& list, QWidget* parent)
-        : FileSystemListView(list, parent), list_(list) {}
+        : ControlView(list, parent), list_(list) {}
 
   protected:
-    int count() const override { return list_.listCount(); }
-    QString item(int i) const override { return qs(list_.list(i)); }
-    int current() const override { return list_.listIndex(); }
-    void choose(int i) override { list_.userSelect(i); }
+    void paint(QPainter& p) override {
+        QStyleOptionComboBox opt = option();
+        p.setFont(modelFont());
+        style()->drawComplexControl(QStyle::CC_ComboBox, &opt, &p, this);
+        const QRect field =
+            style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+        p.setPen(textColor(list_, modelEnabled()));
+        if (modelFocused()) {
+            p.fillRect(field.adjusted(0, 1, 0, -1), palette().color(QPalette::Highlight));
+            p.setPen(palette().color(QPalette::HighlightedText));
+        }
+        p.drawText(field.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, qs(list_.drive()));
+    }
+
+    void leftClick(QPoint pos, std::int16_t shift) override {
+        ControlView::leftClick(pos, shift);
+        if (!alive() || !forms::runtime().acceptsInput(list_)) return;
+        QMenu menu(this);
+        menu.setFont(modelFont());
+        for (int i = 0; i < list_.listCount(); ++i) {
+            QAction* action = menu.addAction(qs(list_.list(i)));
+            action->setData(i);
+            if (i == list_.listIndex()) menu.setActiveAction(action);
+        }
+        menu.setMinimumWidth(width());
+        int chosen = -1;
+        QObject::connect(&menu, &QMenu::triggered,
+                         [&chosen](const QAction* action) { chosen = action->data().toInt(); });
+        menu.exec(mapToGlobal(rect().bottomLeft()));
+        if (chosen >= 0 && alive() && forms::runtime().acceptsInput(list_))
+            list_.userSelect(chosen);
+        inputDelivered();
+    }
 
   private:
+    QStyleOptionComboBox option() const {
+        QStyleOptionComboBox opt;
+        opt.initFrom(this);
+        opt.rect = rect();
+        opt.editable = true;
+        opt.frame = true;
+        if (!modelEnabled()) opt.state &= ~QStyle::State_Enabled;
+        opt.palette.setColor(QPalette::Base, qtColor(list_.backColor()));
+        return opt;
+    }
+
     forms::DriveListBox& list_;
 };
 

@@ -107,7 +107,7 @@ class TextBoxView : public ControlView {
         opt.state |= QStyle::State_Sunken;
         if (modelFocused()) opt.state |= QStyle::State_HasFocus;
         if (!modelEnabled()) opt.state &= ~QStyle::State_Enabled;
-        opt.palette.setColor(QPalette::Base, fieldBack(box_));
+        opt.palette.setColor(QPalette::Base, qtColor(box_.backColor()));
         style()->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p, this);
 
         Layout l = layout();
@@ -311,12 +311,14 @@ class ComboBoxView : public ControlView {
         QStyleOptionComboBox opt;
         opt.initFrom(this);
         opt.rect = rect();
-        opt.editable = combo_.style() == 0;
+        // A drop-down list shows its text in a field of the control's BackColor
+        // too, not on a button face; the text is painted here in either style.
+        opt.editable = true;
         opt.frame = true;
         if (!modelEnabled()) opt.state &= ~QStyle::State_Enabled;
         if (modelFocused()) opt.state |= QStyle::State_HasFocus;
         if (combo_.dropped()) opt.state |= QStyle::State_On;
-        opt.palette.setColor(QPalette::Base, fieldBack(combo_));
+        opt.palette.setColor(QPalette::Base, qtColor(combo_.backColor()));
         return opt;
     }
     QRect editRect() const {
@@ -355,7 +357,7 @@ void ComboPopup::paintEvent(QPaintEvent*) {
     if (!owner_.alive()) return;
     const forms::ComboBox& combo = owner_.combo();
     QPainter p(this);
-    p.fillRect(rect(), fieldBack(combo));
+    p.fillRect(rect(), qtColor(combo.backColor()));
     p.setPen(qtColor(draw::systemColor(draw::kWindowFrame)));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     p.setFont(qtFont(combo.font()));
@@ -413,7 +415,7 @@ class ListBoxView : public ControlView {
 
   protected:
     void paint(QPainter& p) override {
-        p.fillRect(rect(), fieldBack(list_));
+        p.fillRect(rect(), qtColor(list_.backColor()));
         sunkenBorder(p, rect().adjusted(0, 0, -1, -1));
         p.setFont(modelFont());
         const QRect in = itemArea();
@@ -852,7 +854,7 @@ class PanelView : public ControlView {
 
   protected:
     void paint(QPainter& p) override {
-        p.fillRect(rect(), fieldBack(control()));
+        p.fillRect(rect(), qtColor(control().backColor()));
         sunkenBorder(p, rect().adjusted(0, 0, -1, -1));
         if (const auto* surface = dynamic_cast<const forms::Canvas*>(&control())) {
             p.setClipRect(rect().adjusted(2, 2, -2, -2));

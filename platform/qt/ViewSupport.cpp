@@ -11,11 +11,6 @@ QString captionText(const std::string& s) {
     return text;
 }
 
-QColor fieldBack(const forms::Control& c) {
-    return c.backColor() == forms::kButtonFace ? qtColor(forms::kWindowBackground)
-                                               : qtColor(c.backColor());
-}
-
 QColor textColor(const forms::Control& c, bool enabled) {
     return enabled ? qtColor(c.foreColor()) : qtColor(draw::systemColor(draw::kGrayText));
 }

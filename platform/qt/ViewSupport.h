@@ -18,10 +18,6 @@ inline QString qs(const std::string& s) {
 // Captions keep their CR LF line breaks as plain new lines.
 QString captionText(const std::string& s);
 
-// Entry fields (text, list, grid) whose colour was left at the control
-// default show the window background, as the desktop's own fields do.
-QColor fieldBack(const forms::Control& c);
-
 // The control's text colour, or the grey text of a disabled control.
 QColor textColor(const forms::Control& c, bool enabled);
 

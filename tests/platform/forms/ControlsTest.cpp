@@ -295,5 +295,24 @@ TEST_F(Controls, ControlsCollectionReportsTypeNameAndIndex) {
                                               "CommandButton cmdMenu 99", "TextBox txtAmount 0"}));
 }
 
+TEST_F(Controls, EntryFieldsStartOnTheWindowColoursAndTheRestOnTheButtonFace) {
+    struct Case {
+        Control& control;
+        Color back, fore;
+    } cases[] = {
+        {f.txtName, kWindowBackground, kWindowText},  {f.cboKind, kWindowBackground, kWindowText},
+        {f.lstItems, kWindowBackground, kWindowText}, {f.cmdOK, kButtonFace, kButtonText},
+        {f.fraBox, kButtonFace, kButtonText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.control.name());
+        EXPECT_EQ(c.control.backColor(), c.back);
+        EXPECT_EQ(c.control.foreColor(), c.fore);
+    }
+    // A field set to the button face (a read-only look) keeps it.
+    f.txtName.setBackColor(kButtonFace);
+    EXPECT_EQ(f.txtName.backColor(), kButtonFace);
+}
+
 }  // namespace
 }  // namespace forms::testing

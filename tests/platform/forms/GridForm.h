@@ -22,9 +22,13 @@ class GridForm : public Form {
         grd.setRowHeight(-1, 300);
         grd.setColWidth(-1, 1000);
         grd.setEditable(kEditKeyboardMouse);
+        // Escape belongs to an open cell editor before it reaches this button.
+        cmdCancel.setTabIndex(2);
+        cmdCancel.setCancel(true);
     }
     TextBox txtOther{*this, nullptr, "txtOther"};
     FlexGrid grd{*this, nullptr, "grd"};
+    CommandButton cmdCancel{*this, nullptr, "cmdCancel"};
 };
 
 inline std::string rc(std::int32_t r, std::int32_t c) {

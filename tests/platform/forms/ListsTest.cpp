@@ -123,6 +123,19 @@ TEST_F(Lists, EnterInTheOpenListGivesClick) {
     EXPECT_FALSE(f.cboKind.dropped());
 }
 
+TEST_F(Lists, EscapeClosesTheOpenListAndOnlyAClosedListLeavesItToTheCancelButton) {
+    f.cboKind.setListIndex(0);
+    driver.focus(f.cboKind);
+    f.cboKind.showDropDown();
+    log.take();
+    driver.key(f.cboKind, kKeyEscape);
+    EXPECT_EQ(log.take(), (Log{"cboKind.KeyDown 27", "cboKind.KeyPress 27", "cboKind.KeyUp 27"}));
+    EXPECT_FALSE(f.cboKind.dropped());
+    EXPECT_EQ(f.cboKind.listIndex(), 0);
+    driver.key(f.cboKind, kKeyEscape);
+    EXPECT_EQ(log.take(), (Log{"cmdCancel.Click"}));
+}
+
 TEST_F(Lists, UserSelectionFocusesOpensAndClicks) {
     driver.selectItem(f.cboKind, 2);
     EXPECT_EQ(log.take(),

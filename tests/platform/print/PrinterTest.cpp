@@ -2,6 +2,7 @@
 
 #include "platform/print/Printer.h"
 #include "platform/print/RecordingOutput.h"
+#include "tests/platform/print/PageInit.h"
 
 namespace prn {
 namespace {
@@ -12,15 +13,7 @@ class PrinterTest : public ::testing::Test {
         printer.setOutput(&out);
         printer.setDevices(&out);
     }
-    // The way every printout prepares a page.
-    void pageInit() {
-        printer.setFontName("ＭＳ ゴシック");
-        printer.setFontSize(10);
-        printer.print("");
-        printer.setCurrentX(0);
-        printer.setCurrentY(0);
-        printer.setScaleMode(draw::kMillimetres);
-    }
+    void pageInit() { testing::pageInit(printer); }
     RecordingOutput out;
     Printer printer;
 };

@@ -4,11 +4,13 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTimer>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "platform/forms/FileLists.h"
 #include "platform/forms/Runtime.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/QtBackend.h"
@@ -23,7 +25,6 @@ using namespace qtui::testing;
 class ComplexViews : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!inChild()) GTEST_SKIP() << "runs in the child process";
         app();
         dir =
             qEnvironmentVariable("LEDGRIX_TEST_TMP", QDir::tempPath()) + QStringLiteral("/complex");
@@ -41,7 +42,6 @@ class ComplexViews : public ::testing::Test {
         ASSERT_NE(window, nullptr);
     }
     void TearDown() override {
-        if (!inChild()) return;
         if (form) form->unload();
         pump();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -202,6 +202,28 @@ TEST_F(ComplexViews, FileListsShowTheFolderAndItsFiles) {
     click(view(form->filFiles), {20, 2 + 6});
     EXPECT_EQ(form->filFiles.listIndex(), 0);
     EXPECT_EQ(form->filFiles.fileName(), "mark.png");
+}
+
+TEST_F(ComplexViews, TheDriveListDropsItsDrivesAndTheChoiceIsTheUsers) {
+    const std::string root = dir.toStdString() + "/";
+    const std::string month = root + "月次/";
+    forms::setDriveRoots({root, month});
+    form->drvDrive.setDrive(root);
+    int changes = 0;
+    form->drvDrive.Change.connect([&] { ++changes; });
+    QStringList offered;
+    QTimer::singleShot(50, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (const QAction* action : menu->actions()) offered << action->text();
+        menu->actions().at(1)->trigger();
+        menu->close();
+    });
+    click(view(form->drvDrive));
+    forms::setDriveRoots({});
+    EXPECT_EQ(offered, (QStringList{QString::fromStdString(root), QString::fromStdString(month)}));
+    EXPECT_EQ(form->drvDrive.drive(), month);
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(ComplexViews, TheOpenDialogAnswersTheCommonDialog) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -16,8 +15,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <atomic>
-#include <climits>
-#include <cstdlib>
 #include <set>
 #include <string>
 #include <thread>
@@ -40,20 +37,9 @@ namespace {
 
 using namespace qtui::testing;
 
-TEST(QtViewsProcess, RunsTheViewTestsInAProcessOfTheirOwn) {
-    if (inChild()) GTEST_SKIP() << "this is the child";
-    char self[PATH_MAX] = {};
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    ASSERT_GT(n, 0);
-    const std::string command =
-        std::string(kChildFlag) + "=1 '" + self + "' --gtest_filter='" + kChildFilter + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0) << "the view tests failed; see their output above";
-}
-
 class FormViews : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!inChild()) GTEST_SKIP() << "runs in the child process";
         app();
         backend = std::make_unique<QtBackend>();
         form = std::make_unique<demo::DemoForm>(picturePath());
@@ -63,7 +49,6 @@ class FormViews : public ::testing::Test {
         ASSERT_NE(window, nullptr);
     }
     void TearDown() override {
-        if (!inChild()) return;
         if (form) form->unload();
         pump();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -331,6 +316,16 @@ TEST_F(FormViews, EnterPressesTheDefaultButtonAndEscapeTheCancelButton) {
     press(Qt::Key_Return, QStringLiteral("\r"));
     press(Qt::Key_Escape, QStringLiteral("\x1b"));
     EXPECT_EQ(ok, 1);
+    EXPECT_EQ(cancel, 1);
+
+    // An open list takes Escape itself and closes.
+    click(view(form->cboKind));
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    qtui::testing::press(popup, Qt::Key_Escape, QStringLiteral("\x1b"));
+    pump();
+    EXPECT_FALSE(form->cboKind.dropped());
+    EXPECT_FALSE(popup->isVisible());
     EXPECT_EQ(cancel, 1);
 }
 

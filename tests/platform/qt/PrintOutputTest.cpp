@@ -16,17 +16,13 @@
 #include "platform/qt/ListPainter.h"
 #include "platform/qt/PrintBackend.h"
 #include "platform/qt/PrinterSetupDialog.h"
+#include "tests/platform/print/PageInit.h"
+#include "tests/platform/qt/ViewTestSupport.h"
 
 namespace qtui {
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test_qt";
-    static char* argv[] = {name, nullptr};
-    static QApplication instance(argc, argv);
-    return instance;
-}
+using qtui::testing::app;
 
 QString run(const QString& program, const QStringList& args) {
     QProcess p;
@@ -46,14 +42,7 @@ class PrintOutputTest : public ::testing::Test {
     }
     void TearDown() override { qunsetenv("LEDGRIX_PRINT_DIR"); }
 
-    void pageInit() {
-        printer.setFontName("ＭＳ ゴシック");
-        printer.setFontSize(10);
-        printer.print("");
-        printer.setCurrentX(0);
-        printer.setCurrentY(0);
-        printer.setScaleMode(draw::kMillimetres);
-    }
+    void pageInit() { prn::testing::pageInit(printer); }
 
     QTemporaryDir dir;
     PrintBackend backend;

@@ -1,25 +1,14 @@
 #pragma once
-// What the view tests share: the one QApplication of the child process they
-// run in, and Qt input sent straight to widgets.
+// What the Qt tests share: the one QApplication of the test program, and Qt
+// input sent straight to widgets.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
-#include <cstdlib>
 #include <functional>
 
 namespace qtui::testing {
-
-// Widgets need a QApplication, and the printing tests of this executable make
-// a QGuiApplication of their own: one process cannot hold both, so the view
-// tests run in a child process (see FormViewsTest.cpp), marked by this variable.
-inline constexpr const char* kChildFlag = "LGX_QT_VIEWS_CHILD";
-inline constexpr const char* kChildFilter = "FormViews*:ComplexViews*";
-
-inline bool inChild() {
-    return std::getenv(kChildFlag) != nullptr;
-}
 
 inline QApplication& app() {
     static int argc = 1;
