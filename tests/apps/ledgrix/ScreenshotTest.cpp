@@ -176,7 +176,7 @@ TEST_F(Screens, TheCashBookOpensInsideTheMainWindow) {
     EXPECT_GE(sub->width(), (frame->width() - sidebar) * 9 / 10);
     EXPECT_LE(sub->width(), frame->width() - sidebar + 8);
     EXPECT_GE(sub->height(), frame->height() * 3 / 4);
-    // The sidebar is drawn over the book's left edge, tabs included.
+    // The sidebar and its tabs are still drawn.
     EXPECT_TRUE(greenish(main.pixel(52, 404)));
 }
 
