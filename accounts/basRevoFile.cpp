@@ -15,9 +15,12 @@ data::BtrBlockBase gCredit2Blk;
 data::BtrBlockBase gRevoBlk;
 data::BtrBlockBase gSuiRevBlk;
 
-// Makes the blocks known to the access layer, so that a file it creates on
-// the first insert is opened in the block these routines use.
-void registerBlocks() {
+}  // namespace
+
+// Makes the blocks known to the access layer: the ledger's opening and closing
+// reach the files through them, and a file created on the first insert is
+// opened in the block these routines use.
+void RegisterAccountFiles() {
     static const bool registered = [] {
         data::RegisterFile(kCredit2FileNo, gCredit2Blk, &OpenCredit2, &CloseCredit2);
         data::RegisterFile(kRevoFileNo, gRevoBlk, &OpenRevo, &CloseRevo);
@@ -26,6 +29,8 @@ void registerBlocks() {
     }();
     (void)registered;
 }
+
+namespace {
 
 // Every call passes the key number kept in the key buffer's last two bytes.
 data::BtrBlockBase& keyed(data::BtrBlockBase& blk) {
@@ -51,7 +56,7 @@ void readNext(data::BtrBlockBase& blk, std::array<uint8_t, N>& rec, const char* 
 template <size_t N>
 void insert(int16_t fileNo, data::BtrBlockBase& blk, std::array<uint8_t, N>& rec,
             const char* label) {
-    registerBlocks();
+    RegisterAccountFiles();
     uint32_t len = N;
     data::BtrInsert(fileNo, keyed(blk), rec.data(), len, label);
 }
@@ -81,7 +86,7 @@ btr::KeyBuf& SuiRevKey = gSuiRevBlk.KeyBuf;
 // ---- Credit2.dat --------------------------------------------------------------
 
 void OpenCredit2() {
-    registerBlocks();
+    RegisterAccountFiles();
     data::BtrOpenFile(kCredit2FileNo, gCredit2Blk, data::gKakeiboPath, "Credit2.dat",
                       kCredit2RecLen, "Open　クレジット2");
 }
@@ -119,7 +124,7 @@ void UpdateCredit2() {
 // ---- Revo<yy>.dat ---------------------------------------------------------------
 
 void OpenRevo() {
-    registerBlocks();
+    RegisterAccountFiles();
     data::BtrOpenFile(kRevoFileNo, gRevoBlk, data::gKakeiboPath,
                       data::NendoDatName("Revo", data::gNendo), kRevoRecLen, "Open　Revo");
 }
@@ -172,7 +177,7 @@ void DeleteRevo() {
 // ---- SuiRev<yy>.dat -------------------------------------------------------------
 
 void OpenSuiRev() {
-    registerBlocks();
+    RegisterAccountFiles();
     data::BtrOpenFile(kSuiRevFileNo, gSuiRevBlk, data::gKakeiboPath,
                       data::NendoDatName("SuiRev", data::gNendo), kSuiRevRecLen, "Open　SuiRev");
 }

@@ -61,6 +61,10 @@ void SetCredit2Vars(const RevoTerms& terms);
 
 namespace accounts {
 
+// Makes the three files known to the access layer, so that the ledger's
+// opening and closing reach them; called once at the program's start.
+void RegisterAccountFiles();
+
 // Access routines; each leaves the record-manager status in the shared status.
 // Reads of a file that was missing at open answer 9.
 void OpenCredit2();

@@ -132,9 +132,10 @@ void SuitouBook::LoadRange(int32_t first, int32_t last) {
     mFromDate = first;
     mToDate = last;
     for (int32_t d = first; d <= last; ++d) LoadSuitouDay(d);
-    // The ledger's opening leaves the companion and packaging files closed
-    // when their subsystem has not registered them yet; reading a closed
-    // file ends the program.
+    // The ledger's opening reaches these files only through the program's
+    // registration of them; a host without it would leave them closed, and
+    // reading a closed file ends the program. Both skip a file already open
+    // or marked missing.
     environment::OpenSuiSub();
     environment::OpenPack();
     data::ReadEntrySuiSub(mLines, mSubLines, mLineCnt);

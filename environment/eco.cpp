@@ -57,11 +57,9 @@ int16_t gDust2PackCode = 0;
 int32_t gDust2Recycle = 0;
 int32_t gDust2Discard = 0;
 
-namespace {
-
-// The creation layer opens a file it has just created through its owner's
-// open routine, and the fatal sweep closes it through the close routine.
-void registerFiles() {
+// The ledger's opening and closing, the creation layer and the fatal sweep all
+// reach these files through what is registered here.
+void RegisterEnvironmentFiles() {
     static const bool done = [] {
         data::RegisterFile(data::kFilePack, gPackBlk, OpenPack, ClosePack);
         data::RegisterFile(data::kFileRecycle, gRecycleBlk, OpenRecycle, CloseRecycle);
@@ -73,9 +71,11 @@ void registerFiles() {
     (void)done;
 }
 
+namespace {
+
 void openFile(int16_t fileNo, data::BtrBlockBase& blk, const std::string& name, uint32_t len,
               const std::string& label) {
-    registerFiles();
+    RegisterEnvironmentFiles();
     data::BtrOpenFile(fileNo, blk, data::gKakeiboPath, name, len, label);
 }
 
@@ -113,7 +113,7 @@ void readNext(data::BtrBlockBase& blk, uint32_t len, Converter conv, bool unpack
 
 void writeFields(int16_t fileNo, data::BtrBlockBase& blk, uint32_t len, Converter conv, bool update,
                  const std::string& label) {
-    registerFiles();
+    RegisterEnvironmentFiles();
     uint8_t buf[kDust1MaxLen] = {};
     conv(buf, 2);
     blk.KeyNo = blk.KeyBuf.storedKeyNumber();
@@ -341,7 +341,7 @@ void ReadNxtSuiSub(data::SuiSubRec& rec) {
     readSub(btr::kOpGetNext, rec, {9}, "ReadNXT　出納帳サブファイル");
 }
 void WriteSuiSub(data::SuiSubRec& rec) {
-    registerFiles();
+    RegisterEnvironmentFiles();
     gSuiSubBlk.KeyNo = gSuiSubKey.storedKeyNumber();
     uint32_t dataLen = kSuiSubLen;
     data::BtrInsert(data::kFileSuiSub, gSuiSubBlk, rec.data(), dataLen, "Write  出納帳");

@@ -77,6 +77,10 @@ void ChgDust1Rec(uint8_t* rec, int16_t mode);    // 742 bytes
 void ChgDust2Rec(uint8_t* rec, int16_t mode);    // 44 bytes
 
 // ---- Routines ---------------------------------------------------------------------------
+// Makes the five files known to the access layer, so that the ledger's opening
+// and closing reach them; called once at the program's start.
+void RegisterEnvironmentFiles();
+
 void OpenPack();
 void ClosePack();
 void ReadEqPack();

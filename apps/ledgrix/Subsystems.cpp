@@ -1,6 +1,8 @@
 #include "apps/ledgrix/Subsystems.h"
 
+#include "accounts/basRevoFile.h"
 #include "cashbook/frmSuitouG.h"
+#include "environment/eco.h"
 
 namespace ledgrix {
 
@@ -13,10 +15,14 @@ namespace ledgrix {
 //                                                initial settings, take-over
 //   shell::ledgerHooks()                         column tables, column lists written at
 //                                                shut-down, the best-before list
-//   data::RegisterFile(fileNo, block, open, close)  data files of other subsystems
-//                                                (card details, revolving, packaging,
-//                                                ledger sub-file, garbage, aggregation)
+//   data::RegisterFile(fileNo, block, open, close)  data files of other subsystems, so
+//                                                that the ledger's opening and closing
+//                                                reach them (card details, revolving,
+//                                                packaging, ledger sub-file, garbage,
+//                                                aggregation)
 void RegisterSubsystems() {
+    environment::RegisterEnvironmentFiles();
+    accounts::RegisterAccountFiles();
     cashbook::RegisterCashbook();
 }
 

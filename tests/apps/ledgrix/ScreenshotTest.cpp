@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QMdiSubWindow>
 #include <QWidget>
 
 #include <cstdlib>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <memory>
 
+#include "apps/ledgrix/Subsystems.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
@@ -85,6 +87,7 @@ class Screens : public ::testing::Test {
         EXPECT_EQ(backend->faults(), 0);
         shell::CloseAllFiles();
         shell::ResetNotify();
+        shell::ResetShellHooks();
         backend.reset();
         sys::setBus(nullptr);
         sys::setProgramFolder("");
@@ -100,6 +103,16 @@ class Screens : public ::testing::Test {
         const QImage image = frame->grab().toImage();
         image.save(QString::fromStdString(scratch() + file));
         return image;
+    }
+
+    void chooseFirstLedger() {
+        kakeibo = std::make_unique<shell::clsKakeibo>();
+        kakeibo->MainShow();
+        ASSERT_NE(shell::gFrmSelec, nullptr);
+        shell::gFrmSelec->lstKName.setListIndex(0);
+        shell::gFrmSelec->btn(0).press();
+        ASSERT_NE(shell::gFrmMain, nullptr);
+        ASSERT_TRUE(shell::gFrmMain->visible());
     }
 
     sys::RecordingBus bus;
@@ -136,6 +149,58 @@ TEST_F(Screens, LedgerChoiceThenMainWindow) {
     EXPECT_TRUE(greenish(main.pixel(52, 404)));
     // The cash ledger's tab is the highlighted one.
     EXPECT_FALSE(greenish(main.pixel(20, 125)));
+}
+
+// With the program's views registered, the cash book opens in the main
+// window's client area, not as a window of its own.
+TEST_F(Screens, TheCashBookOpensInsideTheMainWindow) {
+    ledgrix::RegisterSubsystems();
+    chooseFirstLedger();
+    forms::Form* book = forms::runtime().findForm("frmSuitouG");
+    ASSERT_NE(book, nullptr);
+    ASSERT_TRUE(book->visible());
+    const QImage main = grab(*shell::gFrmMain, "main-window-cash-book.png");
+    ASSERT_FALSE(main.isNull());
+
+    qtui::FormWindow* bookWindow = backend->windowOf(*book);
+    qtui::FormWindow* mainWindow = backend->windowOf(*shell::gFrmMain);
+    ASSERT_NE(bookWindow, nullptr);
+    ASSERT_NE(mainWindow, nullptr);
+    ASSERT_NE(bookWindow->subWindow(), nullptr);
+    QWidget* frame = mainWindow->window();
+    EXPECT_EQ(bookWindow->window(), frame);
+    EXPECT_TRUE(bookWindow->isVisibleTo(frame));
+    // Sized to the client area: the main window less the sidebar.
+    const int sidebar = static_cast<int>(shell::gFrmMain->Picture1.width() / 15);
+    const QMdiSubWindow* sub = bookWindow->subWindow();
+    EXPECT_GE(sub->width(), (frame->width() - sidebar) * 9 / 10);
+    EXPECT_LE(sub->width(), frame->width() - sidebar + 8);
+    EXPECT_GE(sub->height(), frame->height() * 3 / 4);
+    // The sidebar and its tabs are still drawn.
+    EXPECT_TRUE(greenish(main.pixel(52, 404)));
+}
+
+// The client area of a main window with a sidebar aligned left begins right
+// of the sidebar. Disabled until the Qt backend lays its MDI area out beside
+// left- and right-aligned picture boxes; today the area starts at the left
+// edge and the sidebar covers the book's first columns.
+TEST_F(Screens, DISABLED_TheCashBookStartsRightOfTheSidebar) {
+    ledgrix::RegisterSubsystems();
+    chooseFirstLedger();
+    forms::Form* book = forms::runtime().findForm("frmSuitouG");
+    ASSERT_NE(book, nullptr);
+    grab(*shell::gFrmMain, "main-window-cash-book-edge.png");
+    qtui::FormWindow* bookWindow = backend->windowOf(*book);
+    qtui::FormWindow* mainWindow = backend->windowOf(*shell::gFrmMain);
+    ASSERT_NE(bookWindow, nullptr);
+    ASSERT_NE(mainWindow, nullptr);
+    ASSERT_NE(bookWindow->subWindow(), nullptr);
+    QWidget* frame = mainWindow->window();
+    const int sidebar = mainWindow->mapTo(frame, QPoint(0, 0)).x() +
+                        static_cast<int>(shell::gFrmMain->Picture1.width() / 15);
+    const int left = bookWindow->subWindow()->mapTo(frame, QPoint(0, 0)).x();
+    EXPECT_GE(left, sidebar - 2);
+    EXPECT_LE(left, sidebar + 8);
 }
 
 }  // namespace
