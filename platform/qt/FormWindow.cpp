@@ -398,14 +398,20 @@ void FormWindow::bringToFront() {
 
 void FormWindow::layoutMdiArea() {
     if (!alive()) return;
-    // Aligned picture boxes take the full width at the top or bottom; an MDI
-    // main window's client area fills the rest.
-    int top = 0, bottom = height();
-    for (forms::Control* c : form_.controls()) {
+    // Aligned picture boxes take the full width at the top or bottom, then the
+    // remaining height at the left or right; an MDI main window's client area
+    // fills what is left.
+    int top = 0, bottom = height(), left = 0, right = width();
+    auto aligned = [this](forms::Control* c, bool vertical) -> forms::PictureBox* {
         auto* box = dynamic_cast<forms::PictureBox*>(c);
-        if (!box || box->container() || box->align() < 1 || box->align() > 2 || !box->visible())
-            continue;
-        ControlView* v = viewOf(*box);
+        if (!box || box->container() || !box->visible()) return nullptr;
+        const bool edge = vertical ? (box->align() == 1 || box->align() == 2)
+                                   : (box->align() == 3 || box->align() == 4);
+        return edge ? box : nullptr;
+    };
+    for (forms::Control* c : form_.controls()) {
+        forms::PictureBox* box = aligned(c, true);
+        ControlView* v = box ? viewOf(*box) : nullptr;
         if (!v) continue;
         const int h = toPx(box->height());
         if (box->align() == 1) {
@@ -416,7 +422,22 @@ void FormWindow::layoutMdiArea() {
             v->setGeometry(0, bottom, width(), h);
         }
     }
-    if (mdiArea_) mdiArea_->setGeometry(0, top, width(), std::max(0, bottom - top));
+    for (forms::Control* c : form_.controls()) {
+        forms::PictureBox* box = aligned(c, false);
+        ControlView* v = box ? viewOf(*box) : nullptr;
+        if (!v) continue;
+        const int w = toPx(box->width());
+        const int h = std::max(0, bottom - top);
+        if (box->align() == 3) {
+            v->setGeometry(left, top, w, h);
+            left += w;
+        } else {
+            right -= w;
+            v->setGeometry(right, top, w, h);
+        }
+    }
+    if (mdiArea_)
+        mdiArea_->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
 }
 
 void FormWindow::closeRequested() {

@@ -184,7 +184,7 @@ TEST_F(Screens, TheCashBookOpensInsideTheMainWindow) {
 // of the sidebar. Disabled until the Qt backend lays its MDI area out beside
 // left- and right-aligned picture boxes; today the area starts at the left
 // edge and the sidebar covers the book's first columns.
-TEST_F(Screens, DISABLED_TheCashBookStartsRightOfTheSidebar) {
+TEST_F(Screens, TheCashBookStartsRightOfTheSidebar) {
     ledgrix::RegisterSubsystems();
     chooseFirstLedger();
     forms::Form* book = forms::runtime().findForm("frmSuitouG");
