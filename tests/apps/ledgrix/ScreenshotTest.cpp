@@ -14,6 +14,8 @@
 #include <fstream>
 #include <memory>
 
+#include "cashbook/frmSuitouG.h"
+#include "categories/Himoku3.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
@@ -107,6 +109,10 @@ class Screens : public ::testing::Test {
     std::unique_ptr<shell::clsKakeibo> kakeibo;
 };
 
+bool folderYellow(QRgb c) {
+    return qRed(c) > 200 && qGreen(c) > 160 && qGreen(c) < 215 && qBlue(c) < 130;
+}
+
 bool greenish(QRgb c) {
     return qGreen(c) > qRed(c) + 20 && qGreen(c) > qBlue(c);
 }
@@ -136,6 +142,36 @@ TEST_F(Screens, LedgerChoiceThenMainWindow) {
     EXPECT_TRUE(greenish(main.pixel(52, 404)));
     // The cash ledger's tab is the highlighted one.
     EXPECT_FALSE(greenish(main.pixel(20, 125)));
+}
+
+// The cash book as the first tab's view, and the category window it opens:
+// the tool bar, option strip and tree icons come from the skin.
+TEST_F(Screens, CashBookAndCategoryWindow) {
+    cashbook::RegisterCashbook();
+    kakeibo = std::make_unique<shell::clsKakeibo>();
+    kakeibo->MainShow();
+    ASSERT_NE(shell::gFrmSelec, nullptr);
+    shell::gFrmSelec->lstKName.setListIndex(0);
+    shell::gFrmSelec->btn(0).press();
+    ASSERT_NE(shell::gFrmMain, nullptr);
+    shell::gFrmMain->BtnMenuClick(0);
+    forms::Form* view = shell::gViewForms->Item("frmSuitouG");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->visible());
+    const QImage book = grab(*view, "cash-book.png");
+    ASSERT_FALSE(book.isNull());
+
+    categories::Himoku3& tree = categories::theHimoku3();
+    tree.setHensyu(0);
+    tree.show(forms::kModeless, shell::gFrmMain);
+    const QImage categories = grab(tree, "categories.png");
+    ASSERT_FALSE(categories.isNull());
+    // The top node of the tree shows the skin's closed folder.
+    int folder = 0;
+    for (int y = 30; y < 80; ++y)
+        for (int x = 0; x < 40; ++x) folder += folderYellow(categories.pixel(x, y));
+    EXPECT_GT(folder, 10);
+    tree.hide();
 }
 
 }  // namespace
