@@ -411,12 +411,14 @@ bool saveToolIcons(const QString& folder) {
     return true;
 }
 
+// Buttons 0 (calculator) and 5 (category list) are switches with an "on" and
+// an "off" picture; the row operations 1-4 are plain buttons, the same in both.
 bool saveEditButtons(const QString& folder) {
     const Pictogram buttons[] = {calculator, copySheets, paste, insertRow, deleteRow, categoryList};
     for (int i = 0; i < 6; ++i)
         for (bool on : {true, false})
             for (Face face : {kNormal, kHover, kDown})
-                if (!save(editButton(buttons[i], on, face), folder,
+                if (!save(editButton(buttons[i], on && (i == 0 || i == 5), face), folder,
                           QStringLiteral("edit%1%2%3")
                               .arg(on ? "on" : "off")
                               .arg(i)

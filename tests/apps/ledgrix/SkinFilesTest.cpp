@@ -84,8 +84,8 @@ TEST_F(SkinFiles, ViewPicturesExist) {
         expectPicture(shell::SkinFolder() + w.name, w.width, w.height);
 }
 
-// The three faces of a tool icon must tell apart, and an edit toggle's on and
-// off pictures too, or hovering and switching show nothing.
+// The three faces of a tool icon must tell apart, and the on and off pictures
+// of the edit toolbar's two switches too, or hovering and switching show nothing.
 TEST_F(SkinFiles, FacesDiffer) {
     const std::string dir = shell::SkinFolder();
     for (int i = 0; i < 6; ++i) {
@@ -96,9 +96,11 @@ TEST_F(SkinFiles, FacesDiffer) {
         EXPECT_NE(normal, hover) << i;
         EXPECT_NE(hover, down) << i;
         EXPECT_NE(normal, down) << i;
+    }
+    for (const char* n : {"0", "5"}) {
         const QImage on(QString::fromStdString(dir + "editon" + n + ".png"));
         const QImage off(QString::fromStdString(dir + "editoff" + n + ".png"));
-        EXPECT_NE(on, off) << i;
+        EXPECT_NE(on, off) << n;
     }
     EXPECT_NE(QImage(QString::fromStdString(dir + "opton.png")),
               QImage(QString::fromStdString(dir + "optoff.png")));
