@@ -1,4 +1,4 @@
-// Draws the skin of the ledger's main window into PNG files:
+// Draws the skin of the ledger's ledger into PNG files:
 //   ledgrix_skin <folder>
 // The pictures are made here, from shapes and text, at the pixel sizes the
 // main window's image controls have (15 twips per pixel).
@@ -12,19 +12,11 @@
 #include <QString>
 #include <cstdio>
 
+#include "resources/skin/SkinTools.h"
+
 namespace {
 
-const QColor kBarDark(38, 92, 70);
-const QColor kBarLight(70, 140, 108);
-const QColor kTabFace(233, 240, 226);
-const QColor kTabShade(168, 196, 170);
-const QColor kInk(40, 52, 44);
-
-QImage canvas(int w, int h) {
-    QImage image(w, h, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    return image;
-}
+using namespace skin;
 
 QFont gothic(int pixels, bool bold = false) {
     QFont f(QStringLiteral("IPAGothic"));
@@ -38,13 +30,6 @@ void fillBar(QPainter& p, const QRect& r) {
     g.setColorAt(0, kBarLight);
     g.setColorAt(1, kBarDark);
     p.fillRect(r, g);
-}
-
-bool save(const QImage& image, const QString& folder, const QString& name) {
-    const QString path = QDir(folder).filePath(name + QStringLiteral(".png"));
-    if (image.save(path)) return true;
-    std::fprintf(stderr, "ledgrix_skin: cannot write %s\n", path.toLocal8Bit().constData());
-    return false;
 }
 
 QImage topic() {
@@ -231,5 +216,6 @@ int main(int argc, char** argv) {
         ok = save(tabStrip(i), folder, QStringLiteral("maintab%1").arg(i)) &&
              save(tabIcon(i), folder, QStringLiteral("tabicon%1").arg(i));
     }
+    ok = ok && skin::paintViewPictures(folder);
     return ok ? 0 : 1;
 }

@@ -16,6 +16,8 @@
 #include <memory>
 
 #include "apps/ledgrix/Subsystems.h"
+#include "cashbook/frmSuitouG.h"
+#include "categories/Himoku3.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
@@ -120,6 +122,10 @@ class Screens : public ::testing::Test {
     std::unique_ptr<shell::clsKakeibo> kakeibo;
 };
 
+bool folderYellow(QRgb c) {
+    return qRed(c) > 200 && qGreen(c) > 160 && qGreen(c) < 215 && qBlue(c) < 130;
+}
+
 bool greenish(QRgb c) {
     return qGreen(c) > qRed(c) + 20 && qGreen(c) > qBlue(c);
 }
@@ -181,9 +187,7 @@ TEST_F(Screens, TheCashBookOpensInsideTheMainWindow) {
 }
 
 // The client area of a main window with a sidebar aligned left begins right
-// of the sidebar. Disabled until the Qt backend lays its MDI area out beside
-// left- and right-aligned picture boxes; today the area starts at the left
-// edge and the sidebar covers the book's first columns.
+// of the sidebar, so the sidebar never covers the book's first columns.
 TEST_F(Screens, TheCashBookStartsRightOfTheSidebar) {
     ledgrix::RegisterSubsystems();
     chooseFirstLedger();
@@ -201,6 +205,36 @@ TEST_F(Screens, TheCashBookStartsRightOfTheSidebar) {
     const int left = bookWindow->subWindow()->mapTo(frame, QPoint(0, 0)).x();
     EXPECT_GE(left, sidebar - 2);
     EXPECT_LE(left, sidebar + 8);
+}
+
+// The cash book as the first tab's view, and the category window it opens:
+// the tool bar, option strip and tree icons come from the skin.
+TEST_F(Screens, CashBookAndCategoryWindow) {
+    cashbook::RegisterCashbook();
+    kakeibo = std::make_unique<shell::clsKakeibo>();
+    kakeibo->MainShow();
+    ASSERT_NE(shell::gFrmSelec, nullptr);
+    shell::gFrmSelec->lstKName.setListIndex(0);
+    shell::gFrmSelec->btn(0).press();
+    ASSERT_NE(shell::gFrmMain, nullptr);
+    shell::gFrmMain->BtnMenuClick(0);
+    forms::Form* view = shell::gViewForms->Item("frmSuitouG");
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->visible());
+    const QImage book = grab(*view, "cash-book.png");
+    ASSERT_FALSE(book.isNull());
+
+    categories::Himoku3& tree = categories::theHimoku3();
+    tree.setHensyu(0);
+    tree.show(forms::kModeless, shell::gFrmMain);
+    const QImage categories = grab(tree, "categories.png");
+    ASSERT_FALSE(categories.isNull());
+    // The top node of the tree shows the skin's closed folder.
+    int folder = 0;
+    for (int y = 30; y < 80; ++y)
+        for (int x = 0; x < 40; ++x) folder += folderYellow(categories.pixel(x, y));
+    EXPECT_GT(folder, 10);
+    tree.hide();
 }
 
 }  // namespace
