@@ -8,7 +8,7 @@
 #include <string>
 
 #include "accounts/basRevo.h"
-#include "platform/records/Btrieve.h"
+#include "platform/records/RecordManager.h"
 
 namespace accounts {
 

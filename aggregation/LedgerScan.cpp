@@ -5,7 +5,7 @@
 #include "data/basHoliday.h"
 #include "data/basSuitou.h"
 #include "platform/base/Date.h"
-#include "platform/records/Btrieve.h"
+#include "platform/records/RecordManager.h"
 
 namespace aggregation::scan {
 namespace {

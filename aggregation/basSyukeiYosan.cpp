@@ -4,7 +4,7 @@
 #include "aggregation/basSyukei.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
-#include "platform/records/Btrieve.h"
+#include "platform/records/RecordManager.h"
 
 namespace aggregation {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/records/Btrieve.h"
+#include "platform/records/RecordManager.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "data/basViewState.h"
 #include "environment/eco.h"
 #include "platform/base/Date.h"
-#include "platform/records/Btrieve.h"
+#include "platform/records/RecordManager.h"
 #include "shell/basFolder.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basModalShow.h"

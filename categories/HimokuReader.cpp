@@ -6,7 +6,7 @@
 #include "data/basBtrv.h"
 #include "data/basKakeiInfo.h"
 #include "platform/base/Bytes.h"
-#include "platform/records/Btrieve.h"
+#include "platform/records/RecordManager.h"
 #include "shell/basString.h"
 
 namespace categories {

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "platform/records/Btrieve.h"
+#include "platform/records/RecordManager.h"
 
 namespace data {
 

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "data/basSuitou.h"
-#include "platform/records/Btrieve.h"
+#include "platform/records/RecordManager.h"
 
 namespace environment {
 

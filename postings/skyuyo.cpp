@@ -4,7 +4,7 @@
 #include "data/basFile.h"
 #include "platform/base/Conv.h"
 #include "platform/base/Date.h"
-#include "platform/records/Btrieve.h"
+#include "platform/records/RecordManager.h"
 
 namespace postings {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/base/Conv.h"
 #include "platform/base/Date.h"
 #include "platform/forms/Runtime.h"
-#include "platform/records/Btrieve.h"
+#include "platform/records/RecordManager.h"
 #include "platform/sys/Instance.h"
 #include "platform/sys/Paths.h"
 #include "shell/PrintServices.h"

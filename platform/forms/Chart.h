@@ -25,7 +25,7 @@ class Chart : public Control {
     Chart(Form& form, std::string name, std::int16_t index = kNoIndex)
         : Chart(form, nullptr, std::move(name), index) {}
 
-    std::string_view typeName() const override { return "MSChart"; }
+    std::string_view typeName() const override { return "Chart"; }
 
     int chartType() const { return data_.chartType(); }
     void setChartType(int type);

@@ -49,7 +49,7 @@ class FlexGrid : public Control {
     FlexGrid(Form& form, std::string name, std::int16_t index = kNoIndex)
         : FlexGrid(form, nullptr, std::move(name), index) {}
 
-    std::string_view typeName() const override { return "VSFlexGrid"; }
+    std::string_view typeName() const override { return "FlexGrid"; }
     bool canTakeFocus() const override { return true; }
     bool wantsKey(std::int16_t keyCode) const override {
         return keyCode == kKeyReturn || (keyCode == kKeyEscape && editing_);

@@ -21,7 +21,7 @@ class TabStrip : public Control {
     TabStrip(Form& form, std::string name, std::int16_t index = kNoIndex)
         : TabStrip(form, nullptr, std::move(name), index) {}
 
-    std::string_view typeName() const override { return "SSTab"; }
+    std::string_view typeName() const override { return "TabStrip"; }
     bool canTakeFocus() const override { return true; }
     bool isContainer() const override { return true; }
     bool showsChild(const Control& child) const override;

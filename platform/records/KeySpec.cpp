@@ -1,7 +1,7 @@
 #include "platform/records/KeySpec.h"
 
 #include "platform/base/Bytes.h"
-#include "platform/records/Btrieve.h"
+#include "platform/records/RecordManager.h"
 
 namespace btr {
 namespace {

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <map>
 
-#include "platform/records/Btrieve.h"
+#include "platform/records/RecordManager.h"
 
 // Layout of a record file:
 //   btr_file(id = 1, spec, owner, next_seq)  the create specification as given

@@ -6,7 +6,7 @@
 
 #include "LedgerFixture.h"
 #include "data/basFileCreate.h"
-#include "platform/records/Btrieve.h"
+#include "platform/records/RecordManager.h"
 
 using namespace data;
 

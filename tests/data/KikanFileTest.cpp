@@ -5,7 +5,7 @@
 
 #include "data/basKikanFile.h"
 #include "platform/base/Date.h"
-#include "platform/records/Btrieve.h"
+#include "platform/records/RecordManager.h"
 #include "tests/data/TempDir.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "data/basBtrv.h"
 #include "environment/eco.h"
-#include "platform/records/Btrieve.h"
+#include "platform/records/RecordManager.h"
 #include "tests/data/LedgerFixture.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/forms/Input.h"
 #include "platform/forms/ScopeExit.h"
 #include "platform/ini/Ini.h"
-#include "platform/records/Btrieve.h"
+#include "platform/records/RecordManager.h"
 #include "platform/sys/Instance.h"
 #include "shell/basIni.h"
 #include "shell/frmMain.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/records/Btrieve.h"
+#include "platform/records/RecordManager.h"
 #include "tests/support/TempFolder.h"
 
 namespace btrtest {

@@ -1,4 +1,4 @@
-#include "platform/records/Btrieve.h"
+#include "platform/records/RecordManager.h"
 
 #include <time.h>
 
