@@ -20,6 +20,7 @@
 #include "shell/basModalShow.h"
 #include "shell/basNendoList.h"
 #include "shell/basSkin.h"
+#include "shell/basSkinImages.h"
 #include "shell/basString.h"
 #include "shell/basWinApi.h"
 #include "shell/frmMain.h"
@@ -211,6 +212,7 @@ void frmSuitouG::connectEvents() {
 
 void frmSuitouG::Form_Load() {
     shell::FrmDispScale(*this, 0);
+    LoadSkinPictures();
     if (shell::gFrmMain != nullptr) {
         shell::gFrmMain->setCaption(std::string("家計簿（") + kDesignCaption + "）");
     }
@@ -286,7 +288,7 @@ void frmSuitouG::ApplyViewControls(int16_t mode) {
 }
 
 void frmSuitouG::SetOptPicture(forms::PictureBox& pic, bool on) {
-    pic.setPicture(forms::Picture{on ? "imgOptOn" : "imgOptOff"});
+    pic.setPicture(forms::Picture{shell::SkinFolder() + (on ? "opton.png" : "optoff.png")});
 }
 
 // The click of an input option changes the mode only when it differs, so the

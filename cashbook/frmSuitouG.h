@@ -280,6 +280,7 @@ class frmSuitouG : public forms::Form,
     void FillRow(int32_t row, int16_t lineIndex);
     void SetKoumokuOptPics();
     void SetOptPicture(forms::PictureBox& pic, bool on);
+    void LoadSkinPictures();
     void RecalcTotals();
 
     // Summary pane.

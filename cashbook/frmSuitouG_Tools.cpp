@@ -12,6 +12,7 @@
 #include "shell/basMain.h"
 #include "shell/basModalShow.h"
 #include "shell/basSkin.h"
+#include "shell/basSkinImages.h"
 #include "shell/basWinApi.h"
 #include "shell/frmMain.h"
 
@@ -208,6 +209,23 @@ void frmSuitouG::Form_Resize() {
     picTool.setAutoRedraw(false);
     shell::FrmDispBackTile(*this, 960, imgMainTabBase(0), imgMainTabBase(1), imgMainTabBase(2),
                            imgMainTabBase(3), imgMainTabBase(4), imgMainTabBase(5), 70);
+}
+
+// The pictures come from the skin folder the build draws, so they are set when
+// the window loads rather than carried in its design.
+void frmSuitouG::LoadSkinPictures() {
+    const std::string folder = shell::SkinFolder();
+    const auto picture = [&folder](const char* stem, int16_t index) {
+        return forms::Picture{folder + stem + std::to_string(index) + ".png"};
+    };
+    for (int16_t i = 0; i <= 5; ++i) {
+        imgToolIcon(i).setPicture(picture("toolicon", i));
+        imgToolBase(i).setPicture(picture("toolbase", i));
+        imgMainTabBase(i).setPicture(picture("backtile", i));
+        imgEditT(i).setPicture(picture("editon", i));
+        imgEditF(i).setPicture(picture("editoff", i));
+    }
+    picCmdBaseBeta.setPicture(forms::Picture{folder + "cmdbase.png"});
 }
 
 // ---- Search results, column settings, openers --------------------------------------------------

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QWindow>
 #include <algorithm>
 
@@ -282,8 +283,14 @@ void FormWindow::applyGeometry() {
     const QSize client(toPx(form_.scaleWidth()), toPx(form_.scaleHeight()));
     const QPoint at(toPx(form_.left()), toPx(form_.top()));
     if (sub_) {
-        sub_->move(at);
-        sub_->resize(toPx(form_.width()), toPx(form_.height()));
+        // A view fills the client area whatever size it asks for; the form
+        // learns the size it really has.
+        if (sub_->isMaximized()) {
+            syncFormToSubWindowLater();
+        } else {
+            sub_->move(at);
+            sub_->resize(toPx(form_.width()), toPx(form_.height()));
+        }
     } else {
         const bool fixed = form_.borderStyle() != 2;
         if (fixed)
@@ -303,7 +310,7 @@ void FormWindow::applyFlags() {
     QWidget* w = frameWidget();
     Qt::WindowFlags flags = sub_ ? Qt::SubWindow : Qt::Window;
     const int border = form_.borderStyle();
-    if (border == 0) {
+    if (border == 0 || sub_) {
         flags |= Qt::FramelessWindowHint;
     } else {
         flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint;
@@ -351,6 +358,12 @@ void FormWindow::applyVisible() {
                         windowHandle()->setTransientParent(fw->windowHandle());
         }
     }
+    if (sub_) {
+        sub_->showMaximized();
+        applying_ = false;
+        syncFormToSubWindowLater();
+        return;
+    }
     switch (form_.windowState()) {
         case 1:
             w->showMinimized();
@@ -396,6 +409,20 @@ void FormWindow::bringToFront() {
     setFocus(Qt::OtherFocusReason);
 }
 
+// The sub-window's size is known only once the MDI area has laid it out, and
+// telling the form while it is applying its own geometry would recurse.
+void FormWindow::syncFormToSubWindowLater() {
+    QTimer::singleShot(0, this, [this] {
+        if (!sub_ || !alive() || !form_.visible()) return;
+        const QRect g = sub_->geometry();
+        const auto twips = [](int px) { return px * kTwipsPerPixel; };
+        if (form_.left() == twips(g.x()) && form_.top() == twips(g.y()) &&
+            form_.width() == twips(g.width()) && form_.height() == twips(g.height()))
+            return;
+        form_.move(twips(g.x()), twips(g.y()), twips(g.width()), twips(g.height()));
+    });
+}
+
 void FormWindow::layoutMdiArea() {
     if (!alive()) return;
     // Aligned picture boxes take the full width at the top or bottom, then the
@@ -436,8 +463,12 @@ void FormWindow::layoutMdiArea() {
             v->setGeometry(right, top, w, h);
         }
     }
-    if (mdiArea_)
-        mdiArea_->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
+    if (!mdiArea_) return;
+    mdiArea_->setGeometry(left, top, std::max(0, right - left), std::max(0, bottom - top));
+    // The area does not always follow its own new size with a maximised view.
+    const QRect client = mdiArea_->viewport()->rect();
+    for (QMdiSubWindow* view : mdiArea_->subWindowList())
+        if (view->isMaximized() && view->geometry() != client) view->setGeometry(client);
 }
 
 void FormWindow::closeRequested() {

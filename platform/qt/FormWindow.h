@@ -73,6 +73,7 @@ class FormWindow : public QWidget {
     void applyGeometry();
     void applyVisible();
     void layoutMdiArea();
+    void syncFormToSubWindowLater();
     ControlView* focusedView() const;
     QWidget* hostFor(forms::Control& control);
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ini/Ini.h"
+#include "shell/basSkinImages.h"
 #include "tests/cashbook/CashFixture.h"
 
 namespace cashtest {
@@ -27,14 +28,14 @@ TEST_F(OptionsTest, ColumnGroupsFlipTheirItemsAndTheGridFollows) {
     EXPECT_EQ(item(3), "費目,10:1");
     EXPECT_EQ(f.grdSuitou.colWidth(ColOf(Item::Kounyu)), 0);
     EXPECT_EQ(f.grdSuitou.colWidth(ColOf(Item::Tani)), 0);
-    EXPECT_EQ(f.chkKoumoku(0).picture().source, "imgOptOff");
+    EXPECT_EQ(f.chkKoumoku(0).picture().source, shell::SkinFolder() + "optoff.png");
 
     // 単位 shown again by hand: the next toggle flips each item on its own.
     ASSERT_TRUE(ini::WriteIniStr("出納帳", "項目10", "単位,5:1", shell::gSuitouIni));
     f.chkKoumoku_Click(0);
     EXPECT_EQ(item(9), "購入量,6:1");
     EXPECT_EQ(item(10), "単位,5:0");
-    EXPECT_EQ(f.chkKoumoku(0).picture().source, "imgOptOff");
+    EXPECT_EQ(f.chkKoumoku(0).picture().source, shell::SkinFolder() + "optoff.png");
 
     // A window opened later reads the same settings.
     f.unload();
@@ -72,7 +73,7 @@ TEST_F(OptionsTest, InputModeIsStoredAndDirectEntryTurnsTheCalculatorOff) {
     f.optInputMode_Click(1);
     EXPECT_EQ(shell::GetIniInputMode(), "1");
     EXPECT_EQ(f.inputMode(), 1);
-    EXPECT_EQ(f.optInputMode(1).picture().source, "imgOptOn");
+    EXPECT_EQ(f.optInputMode(1).picture().source, shell::SkinFolder() + "opton.png");
     shell::gCalcFlg = 1;
     f.optInputMode_Click(0);
     EXPECT_EQ(shell::GetIniInputMode(), "0");

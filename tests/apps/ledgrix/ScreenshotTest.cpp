@@ -223,6 +223,17 @@ TEST_F(Screens, CashBookAndCategoryWindow) {
     ASSERT_TRUE(view->visible());
     const QImage book = grab(*view, "cash-book.png");
     ASSERT_FALSE(book.isNull());
+    // The view's tool bar is drawn from the skin's green-tinted bar pieces,
+    // not left in the plain grey button face.
+    qtui::FormWindow* bookWindow = backend->windowOf(*view);
+    ASSERT_NE(bookWindow, nullptr);
+    const QPoint at = bookWindow->mapTo(bookWindow->window(), QPoint(0, 0));
+    int tinted = 0;
+    for (int x = at.x(); x < book.width(); ++x) {
+        const QRgb c = book.pixel(x, at.y() + 40);
+        tinted += qGreen(c) > qRed(c) && qGreen(c) > qBlue(c);
+    }
+    EXPECT_GT(tinted, (book.width() - at.x()) / 2);
 
     categories::Himoku3& tree = categories::theHimoku3();
     tree.setHensyu(0);

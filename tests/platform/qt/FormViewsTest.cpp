@@ -10,6 +10,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -469,9 +470,22 @@ TEST_F(FormViews, MdiChildrenLiveInTheMainWindowsClientArea) {
     ASSERT_NE(mainWindow->mdiArea(), nullptr);
     ASSERT_NE(childWindow->subWindow(), nullptr);
     EXPECT_EQ(childWindow->subWindow()->mdiArea(), mainWindow->mdiArea());
-    EXPECT_EQ(childWindow->subWindow()->geometry(), QRect(20, 20, 300, 200));
     // The aligned tool bar takes the top; the client area the rest.
     EXPECT_EQ(mainWindow->mdiArea()->geometry().top(), 30);
+    // A view fills the client area without a frame of its own, whatever size
+    // it asked for, follows the main window's size, and its form knows it.
+    QMdiSubWindow* sub = childWindow->subWindow();
+    EXPECT_TRUE(sub->windowFlags().testFlag(Qt::FramelessWindowHint));
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(sub->geometry(), QRect(QPoint(0, 0), mainWindow->mdiArea()->viewport()->size()));
+    EXPECT_EQ(child.width(), 600 * 15);
+    EXPECT_EQ(child.height(), 370 * 15);
+    main.setClientSize(12000, 7500);
+    pump();
+    EXPECT_TRUE(sub->isMaximized());
+    EXPECT_EQ(sub->geometry(), QRect(0, 0, 800, 470));
+    EXPECT_EQ(child.width(), 800 * 15);
+    EXPECT_EQ(child.height(), 470 * 15);
     EXPECT_EQ(forms::runtime().activeForm(), &child);
 
     QCloseEvent close;
