@@ -231,7 +231,7 @@ std::string folderOf(const BtrFileDef& def) {
     return def.inDataFolder ? gDataPath + gKakeiPath : gKakeiboPath;
 }
 
-// Steps shared by every creator: the path, the specification, the call.
+// Steps shared by every creator: the path, the file and key layout, the create call.
 int16_t createRaw(const BtrFileDef& def, btr::PosBlock& pos, const std::string& folder,
                   int16_t nendo) {
     gBtrExist = 0;
