@@ -179,11 +179,11 @@ void btrOpen(btr::PosBlock& pos, const std::string& path) {
 
 void btrFill(const std::string& path) {
     std::filesystem::remove(path);
-    std::string spec = ledgerSpec();
-    uint32_t n = static_cast<uint32_t>(spec.size());
+    std::string layout = ledgerSpec();
+    uint32_t n = static_cast<uint32_t>(layout.size());
     btr::PosBlock pos;
     btr::KeyBuf k = pathKey(path);
-    check(btr::BTRV(btr::kOpCreate, pos, spec.data(), n, k, 254, -1) == 0, "create");
+    check(btr::BTRV(btr::kOpCreate, pos, layout.data(), n, k, 254, -1) == 0, "create");
     btrOpen(pos, path);
     check(btr::beginTransaction() == 0, "begin");
     uint8_t rec[kRecordLength];

@@ -238,10 +238,10 @@ int16_t createRaw(const BtrFileDef& def, btr::PosBlock& pos, const std::string& 
     std::string name = FileNameOf(def, nendo);
     std::string dir = folder;
     shell::SetBtrFileName(name, dir, rt::Field(gBtrFileName.data(), btr::KeyBuf::kKeyBytes));
-    std::string spec = BuildFileSpec(def);
-    uint32_t len = static_cast<uint32_t>(spec.size());
+    std::string layout = BuildFileSpec(def);
+    uint32_t len = static_cast<uint32_t>(layout.size());
     gBtrKeyLen = 254;
-    gBtrStat = btr::BTRV(btr::kOpCreate, pos, spec.data(), len, gBtrFileName,
+    gBtrStat = btr::BTRV(btr::kOpCreate, pos, layout.data(), len, gBtrFileName,
                          static_cast<uint16_t>(gBtrKeyLen), -1);
     return gBtrStat;
 }
