@@ -1,7 +1,7 @@
 #include "apps/ledgrix/Subsystems.h"
 
 #include "accounts/Accounts.h"
-#include "aggregation/Aggregation.h"
+#include "aggregation/syukei_frm.h"
 #include "cashbook/frmSuitouG.h"
 #include "categories/Categories.h"
 #include "environment/Environment.h"
