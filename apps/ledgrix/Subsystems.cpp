@@ -3,6 +3,7 @@
 #include "accounts/basRevoFile.h"
 #include "cashbook/frmSuitouG.h"
 #include "environment/eco.h"
+#include "lifecycle/frmNavi.h"
 
 namespace ledgrix {
 
@@ -24,6 +25,7 @@ void RegisterSubsystems() {
     environment::RegisterEnvironmentFiles();
     accounts::RegisterAccountFiles();
     cashbook::RegisterCashbook();
+    lifecycle::RegisterLifecycle();
 }
 
 }  // namespace ledgrix
