@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "categories/Links.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
@@ -69,16 +68,6 @@ void cleanScratch() {
 frmNavi& theNavi() {
     static frmNavi navi;
     return navi;
-}
-
-void RegisterLifecycle() {
-    shell::SetupWindows& setup = shell::setupWindows();
-    setup.showNewLedgerWizard = ShowNewLedgerWizard;
-    setup.showInitialSettings = [](std::int16_t hensyu) { ShowInitialSettings(hensyu, nullptr); };
-    shell::RegisterNaviMode([](std::int16_t step) {
-        if (theNavi().loaded()) theNavi().setUMode(step);
-    });
-    categories::Links().setNaviMode = shell::SetNaviMode;
 }
 
 void ShowNewLedgerWizard(forms::Form& owner) {

@@ -61,10 +61,6 @@ class frmNavi : public forms::Form, public shell::IKeyget, public shell::IKakeib
 // The one wizard.
 frmNavi& theNavi();
 
-// Installs the wizard and the initial settings where the ledger choice, the
-// ledger views and the wizard's pages reach them.
-void RegisterLifecycle();
-
 // Shows the wizard modeless with the given owner and starts it at step 1.
 void ShowNewLedgerWizard(forms::Form& owner);
 

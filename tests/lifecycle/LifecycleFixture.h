@@ -14,6 +14,7 @@
 #include "data/basFile.h"
 #include "data/basKakeiFile.h"
 #include "environment/eco.h"
+#include "lifecycle/Lifecycle.h"
 #include "lifecycle/frmNavi.h"
 #include "lifecycle/frmNaviStart.h"
 #include "lifecycle/frmSyokiSet.h"
