@@ -1,6 +1,7 @@
 #include "apps/ledgrix/Subsystems.h"
 
-#include "accounts/basRevoFile.h"
+#include "accounts/Accounts.h"
+#include "aggregation/syukei_frm.h"
 #include "cashbook/frmSuitouG.h"
 #include "environment/eco.h"
 
@@ -22,8 +23,9 @@ namespace ledgrix {
 //                                                aggregation)
 void RegisterSubsystems() {
     environment::RegisterEnvironmentFiles();
-    accounts::RegisterAccountFiles();
+    accounts::RegisterAccounts();
     cashbook::RegisterCashbook();
+    aggregation::RegisterAggregation();
 }
 
 }  // namespace ledgrix
