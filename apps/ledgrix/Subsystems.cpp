@@ -1,6 +1,6 @@
 #include "apps/ledgrix/Subsystems.h"
 
-#include "accounts/basRevoFile.h"
+#include "accounts/RegisterAccounts.h"
 #include "cashbook/frmSuitouG.h"
 #include "environment/eco.h"
 
@@ -22,7 +22,7 @@ namespace ledgrix {
 //                                                aggregation)
 void RegisterSubsystems() {
     environment::RegisterEnvironmentFiles();
-    accounts::RegisterAccountFiles();
+    accounts::RegisterAccounts();
     cashbook::RegisterCashbook();
 }
 

@@ -1,0 +1,11 @@
+#include "accounts/RegisterAccounts.h"
+
+#include "accounts/basRevoFile.h"
+
+namespace accounts {
+
+void RegisterAccounts() {
+    RegisterAccountFiles();
+}
+
+}  // namespace accounts
