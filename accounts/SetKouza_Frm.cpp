@@ -40,12 +40,7 @@ constexpr int16_t kFromCardRegister = 4;
 const char* const kBoxLabels[6] = {"口座名", "支店名", "名義人", "口座番号", "残高", "メモ"};
 const char* const kNaviCaptions[4] = {"< 戻る", "次へ >", "完了", "ｷｬﾝｾﾙ"};
 
-constexpr int16_t kWizardFinish = 99;
-constexpr int16_t kWizardCancel = 98;
-
 forms::FormRef gOwner;
-
-void toWizardStep(int16_t /*step*/) {}
 
 }  // namespace
 
@@ -277,9 +272,9 @@ void SetKouza_Frm::BtnNavi_Click(int16_t index) {
     unload();
     const int16_t next = index == 0   ? static_cast<int16_t>(page - 1)
                          : index == 1 ? static_cast<int16_t>(page + 1)
-                         : index == 2 ? kWizardFinish
-                                      : kWizardCancel;
-    toWizardStep(next);
+                         : index == 2 ? shell::kWizardFinish
+                                      : shell::kWizardCancel;
+    shell::SetNaviMode(next);
 }
 
 // ---- Closing -------------------------------------------------------------------

@@ -1,6 +1,6 @@
 #include "apps/ledgrix/Subsystems.h"
 
-#include "accounts/RegisterAccounts.h"
+#include "accounts/Accounts.h"
 #include "cashbook/frmSuitouG.h"
 #include "environment/eco.h"
 

@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "accounts/Accounts.h"
+#include "accounts/SetCredit_frm.h"
+#include "shell/ShellHooks.h"
 #include "tests/accounts/KouzaFixture.h"
 
 namespace kouzatest {
@@ -365,6 +368,121 @@ TEST_F(KouzaRegisterTest, SwitchingTheKindDiscardsTypedInput) {
     EXPECT_EQ(w.inputDirty(), 0);
     driver.closeBox(w);  // nothing asked
     EXPECT_FALSE(w.loaded());
+}
+
+// The accounts page of the new-ledger wizard, as the folder registers it.
+class KouzaWizardTest : public KouzaRegisterTest {
+  protected:
+    KouzaWizardTest() {
+        accounts::RegisterAccounts();
+        shell::RegisterNaviMode([this](int16_t step) { steps.push_back(step); });
+        wizard.ensureLoaded();
+    }
+    ~KouzaWizardTest() override {
+        if (wizard.loaded()) wizard.unload();
+        shell::ResetShellHooks();
+    }
+    SetKouza_Frm& openPage() {
+        const shell::WizardPage& page = shell::WizardPageOf(3);
+        EXPECT_TRUE(page);
+        if (page) page(wizard, 3);
+        return accounts::theSetKouzaFrm();
+    }
+
+    forms::Form wizard{"frmNavi"};
+    std::vector<int16_t> steps;
+};
+
+TEST_F(KouzaWizardTest, ThePageShowsTheWizardsButtonsOnly) {
+    SetKouza_Frm& w = openPage();
+    EXPECT_TRUE(w.visible());
+    EXPECT_EQ(w.uMode(), 3);
+    EXPECT_EQ(w.scaleWidth(), 6660);
+    EXPECT_EQ(w.scaleHeight(), 5600);
+    EXPECT_EQ(w.left(), 3400);
+    EXPECT_EQ(w.top(), 1500);
+    EXPECT_TRUE(w.fraInput.visible());
+    const std::vector<forms::Control*> hidden = {&w.btnPrint, &w.Btn(1), &w.btn2, &w.imgPic};
+    for (forms::Control* c : hidden) EXPECT_FALSE(c->visible()) << c->name();
+    for (int16_t i = 0; i < 4; ++i) EXPECT_TRUE(w.BtnNavi(i).visible());
+    EXPECT_TRUE(w.opt(1).enabled());
+    // The close box does not leave the wizard.
+    driver.expectBox(forms::kOK, "[キャンセル]ボタンをクリックしてください。");
+    driver.closeBox(w);
+    EXPECT_TRUE(w.loaded());
+}
+
+TEST_F(KouzaWizardTest, ButtonsMoveTheWizardAfterTheirQuestions) {
+    const struct {
+        const char* what;
+        int16_t button;
+        bool dirty;
+        const char* question;
+        int16_t answer;
+        std::optional<int16_t> step;
+    } cases[] = {
+        {"back", 0, false, nullptr, 0, 2},
+        {"next", 1, false, nullptr, 0, 4},
+        {"finish", 2, false, nullptr, 0, 99},
+        {"cancel asks always", 3, false, "家計簿の初期設定ウィザードを中止します。よろしいですか？",
+         forms::kYes, 98},
+        {"cancel, no", 3, false, "ウィザードを中止します", forms::kNo, std::nullopt},
+        {"back with input", 0, true, "画面を戻ると入力内容が登録されません。\nこのまま画面を戻って",
+         forms::kYes, 2},
+        {"next with input, no", 1, true, "次へ進むと入力内容が登録されません。", forms::kNo,
+         std::nullopt},
+        {"finish with input", 2, true, "このまま完了してもよろしいですか?", forms::kYes, 99},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        steps.clear();
+        SetKouza_Frm& w = openPage();
+        if (c.dirty) typeInto(w.txt(0), "未登録");
+        if (c.question != nullptr) driver.expectBox(c.answer, c.question);
+        driver.click(w.BtnNavi(c.button));
+        if (c.step) {
+            EXPECT_EQ(steps, (std::vector<int16_t>{*c.step}));
+            EXPECT_FALSE(w.loaded());
+            EXPECT_EQ(w.uMode(), 0);
+        } else {
+            EXPECT_TRUE(steps.empty());
+            EXPECT_TRUE(w.loaded());
+            w.setUMode(0);
+            w.unload();
+        }
+        accounts::KouzaRec rec;
+        EXPECT_FALSE(accounts::ReadKouzaByCode(1, rec)) << "nothing registered";
+    }
+}
+
+// The card register's "<<編集>>" of its debit-account list opens this
+// register over it, for ordinary accounts, without printing.
+TEST_F(KouzaRegisterTest, TheCardRegisterOpensItOverItself) {
+    data::OpenCredit();
+    accounts::SetCredit_frm& cards = accounts::theSetCredit();
+    cards.setHensyu(1);
+    cards.show();
+    cards.move(1000, 2000);
+    bool ran = false;
+    driver.onModal(accounts::theSetKouzaFrm(), [&](forms::Form&) {
+        ran = true;
+        SetKouza_Frm& w = accounts::theSetKouzaFrm();
+        EXPECT_EQ(w.uMode(), 4);
+        EXPECT_EQ(w.Btn(1).caption(), "戻る");
+        EXPECT_FALSE(w.btnPrint.visible());
+        EXPECT_EQ(w.left(), 1500);
+        EXPECT_EQ(w.top(), 2500);
+        EXPECT_TRUE(w.opt(0).value());
+        add(w, "給与口座");
+        driver.click(w.Btn(1));
+    });
+    const int edit = cards.cmb1.listCount() - 1;
+    ASSERT_EQ(cards.cmb1.list(edit), "<<編集>>");
+    driver.selectItem(cards.cmb1, edit);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(stored(1).name, "給与口座");
+    cards.unload();
+    data::CloseCredit();
 }
 
 }  // namespace

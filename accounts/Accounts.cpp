@@ -1,0 +1,31 @@
+// The folder's registration: each window or file of the folder adds its own
+// line here, so the program's start-up changes once for the whole folder.
+#include "accounts/Accounts.h"
+
+#include "accounts/SetKouza_Frm.h"
+#include "accounts/basRevoFile.h"
+#include "shell/ShellHooks.h"
+
+namespace accounts {
+
+namespace {
+
+constexpr int16_t kKouzaWizardStep = 3;
+
+// The accounts page of the new-ledger wizard: an editor of ordinary
+// accounts, whose kind may be switched, shown beside the wizard.
+void showKouzaWizardPage(forms::Form& wizard, int16_t uMode) {
+    KouzaRegisterOpening how;
+    how.hensyu = 2;
+    how.uMode = uMode;
+    OpenKouzaRegister(how, &wizard, forms::kModeless);
+}
+
+}  // namespace
+
+void RegisterAccounts() {
+    RegisterAccountFiles();
+    shell::RegisterWizardPage(kKouzaWizardStep, showKouzaWizardPage);
+}
+
+}  // namespace accounts
