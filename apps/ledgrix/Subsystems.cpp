@@ -1,6 +1,7 @@
 #include "apps/ledgrix/Subsystems.h"
 
 #include "accounts/Accounts.h"
+#include "aggregation/syukei_frm.h"
 #include "cashbook/frmSuitouG.h"
 #include "environment/eco.h"
 
@@ -24,6 +25,7 @@ void RegisterSubsystems() {
     environment::RegisterEnvironmentFiles();
     accounts::RegisterAccounts();
     cashbook::RegisterCashbook();
+    aggregation::RegisterAggregation();
 }
 
 }  // namespace ledgrix
