@@ -2,6 +2,7 @@
 
 #include "accounts/basRevoFile.h"
 #include "cashbook/frmSuitouG.h"
+#include "entry/frmSuitouDialog.h"
 #include "environment/eco.h"
 
 namespace ledgrix {
@@ -24,6 +25,7 @@ void RegisterSubsystems() {
     environment::RegisterEnvironmentFiles();
     accounts::RegisterAccountFiles();
     cashbook::RegisterCashbook();
+    entry::RegisterEntry();
 }
 
 }  // namespace ledgrix
