@@ -1,5 +1,8 @@
 #include "accounts/Seam.h"
 
+#include <algorithm>
+#include <array>
+
 #include "categories/basHimoku.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
@@ -100,6 +103,25 @@ int16_t creditUpdate(const CreditRec& rec) {
     CreditToFields(rec, data::gCreditBlk.Rec);
     data::UpdateCredit();
     return data::gBtrStat;
+}
+
+bool creditNameTaken(const std::string& name, int16_t except) {
+    auto& blk = data::gCreditBlk;
+    blk.KeyNo = 1;
+    blk.KeyBuf.clear();
+    std::array<uint8_t, 20> wanted{};
+    rt::StrToBytes(name, rt::Field(wanted.data(), wanted.size()), 20);
+    std::copy(wanted.begin(), wanted.end(), blk.KeyBuf.data());
+    bool taken = false;
+    for (data::ReadEqCredit(); data::gBtrStat == 0; data::ReadNxtCredit()) {
+        if (blk.Rec.name != wanted) break;
+        if (blk.Rec.code != except) {
+            taken = true;
+            break;
+        }
+    }
+    blk.KeyNo = 0;
+    return taken;
 }
 
 }  // namespace accounts::seam

@@ -49,5 +49,8 @@ int16_t creditReadLast(CreditRec& rec);
 int16_t creditReadEq(int16_t code, CreditRec& rec);
 int16_t creditInsert(const CreditRec& rec);
 int16_t creditUpdate(const CreditRec& rec);
+// Whether a card other than `except` is stored under that name (its 20
+// stored bytes, cancelled cards included).
+bool creditNameTaken(const std::string& name, int16_t except);
 
 }  // namespace accounts::seam

@@ -1,5 +1,6 @@
 #include "cashbook/SuitouLinks.h"
 
+#include "accounts/SetCredit_frm.h"
 #include "aggregation/basSyukei.h"
 #include "cashbook/frmSuitouG.h"
 #include "categories/Himoku3.h"
@@ -250,6 +251,12 @@ void LinkCategoryWindows() {
             w.ensureLoaded();
             w.Text1.setText(text);
             w.btn1.setEnabled(false);
+            w.show(forms::kModal, &owner);
+        } else if (kind == RegisterKind::Credit) {
+            accounts::SetCredit_frm& w = accounts::theSetCredit();
+            w.setProPrintModal(1);
+            w.setHensyu(2);
+            w.setProEditText(text);
             w.show(forms::kModal, &owner);
         } else if (kind == RegisterKind::Bikou) {
             categories::frmBikouSet& w = categories::theBikouSet();

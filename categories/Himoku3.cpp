@@ -425,7 +425,7 @@ void Himoku3::TaniNotify(std::string& pMessage, int16_t& pTaniCode, int16_t& pSh
 }
 
 void Himoku3::PackNotify(std::string& pMessage, int16_t& pPackCode, int16_t& pShoriNo,
-                         std::string& /*pTani*/, double& /*pCO2*/) {
+                         std::string& /*pTani*/, float& /*pCO2*/) {
     if (mLoaded == 0) return;
     applyListUpdate(cboPack, 1, pMessage, pPackCode, pShoriNo, false, findByData);
 }

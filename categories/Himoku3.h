@@ -40,7 +40,7 @@ class Himoku3 : public forms::Form,
                 public shell::ISetForm,
                 public shell::IPRStart,
                 public shell::ITaniNotify,
-                public IPackNotify {
+                public shell::IPackNotify {
   public:
     Himoku3();
     ~Himoku3() override;
@@ -56,7 +56,7 @@ class Himoku3 : public forms::Form,
     void SubSetTreTekiyou(forms::TreeView& pTreTekiyou, int16_t pOptIdx);
     std::string Keyget() const override { return mFormKey; }
     void PackNotify(std::string& pMessage, int16_t& pPackCode, int16_t& pShoriNo,
-                    std::string& pTani, double& pCO2) override;
+                    std::string& pTani, float& pCO2) override;
     void TaniNotify(std::string& pMessage, int16_t& pTaniCode, int16_t& pShoriNo) override;
     // Before the load it only stores the mode; an opener that then touches
     // a control loads the window first (ensureLoaded).

@@ -12,14 +12,6 @@
 
 namespace categories {
 
-// Updates from the packaging-kind window to the window that opened it.
-class IPackNotify {
-  public:
-    virtual ~IPackNotify() = default;
-    virtual void PackNotify(std::string& pMessage, int16_t& pPackCode, int16_t& pShoriNo,
-                            std::string& pTani, double& pCO2) = 0;
-};
-
 struct PackKind {
     int16_t code = 0;
     std::string name;  // as stored, blanks kept
@@ -29,7 +21,8 @@ struct CategoryLinks {
     // The packaging kinds (record type 0 of the packaging file, in its type-key order).
     std::function<std::vector<PackKind>()> packKinds;
     // Shows the packaging window modally as an editor (hensyu 1) with the
-    // given window as its owner; the owner hears of changes through PackNotify.
+    // given window as its owner; the owner hears of changes through
+    // shell::IPackNotify.
     std::function<void(forms::Form& owner)> showPackEditor;
     // Opens and closes the packaging and recycle-kind files of the open ledger
     // (the template preview opens them itself).

@@ -13,6 +13,8 @@ struct Registrations {
     SetupWindows setup;
     std::map<std::int16_t, std::pair<std::function<void()>, std::function<void()>>> files;
     LedgerHooks ledger;
+    std::array<WizardPage, kWizardLastStep + 1> wizardPages;
+    std::function<void(std::int16_t)> naviMode;
 };
 
 Registrations& registrations() {
@@ -22,6 +24,10 @@ Registrations& registrations() {
 
 bool validIndex(std::int16_t index) {
     return index >= 0 && index < kViewCount;
+}
+
+bool validStep(std::int16_t step) {
+    return step >= kWizardFirstStep && step <= kWizardLastStep;
 }
 
 const std::function<void()>& noRoutine() {
@@ -53,6 +59,26 @@ const SharedViewProvider& SharedMainView(std::int16_t index) {
 
 SetupWindows& setupWindows() {
     return registrations().setup;
+}
+
+void RegisterWizardPage(std::int16_t step, WizardPage page) {
+    if (validStep(step))
+        registrations().wizardPages[static_cast<std::size_t>(step)] = std::move(page);
+}
+
+const WizardPage& WizardPageOf(std::int16_t step) {
+    static const WizardPage none;
+    return validStep(step) ? registrations().wizardPages[static_cast<std::size_t>(step)] : none;
+}
+
+void RegisterNaviMode(std::function<void(std::int16_t)> setter) {
+    registrations().naviMode = std::move(setter);
+}
+
+void SetNaviMode(std::int16_t step) {
+    // Copied first: the wizard may unload and re-register while it runs.
+    auto setter = registrations().naviMode;
+    if (setter) setter(step);
 }
 
 void RegisterLedgerFile(std::int16_t fileNo, std::function<void()> open,

@@ -64,6 +64,33 @@ struct SetupWindows {
 };
 SetupWindows& setupWindows();
 
+// ---- Pages of the new-ledger wizard -------------------------------------------
+
+// The wizard (frmNavi) shows one page per step beside itself: 1 the start page,
+// 2 the initial settings, 3 the accounts, 4 the cards, 5 the automatic entries,
+// 6 the salary set-up. The subsystem that owns a page registers how it is
+// shown: give the page its wizard properties with uMode = the step, then show
+// it modeless, owned by the wizard. A step without a page is passed over.
+//
+// Every page keeps the wizard's button order (BtnNavi 0 "< 戻る", 1 "次へ >",
+// 2 "完了", 3 "ｷｬﾝｾﾙ"). On any of them it reads its step a, sets its own uMode
+// to 0, unloads itself and calls SetNaviMode with a - 1, a + 1, 99 (finish) or
+// 98 (cancel).
+inline constexpr std::int16_t kWizardFirstStep = 1;
+inline constexpr std::int16_t kWizardLastStep = 6;
+inline constexpr std::int16_t kWizardCancel = 98;
+inline constexpr std::int16_t kWizardFinish = 99;
+
+using WizardPage = std::function<void(forms::Form& wizard, std::int16_t uMode)>;
+void RegisterWizardPage(std::int16_t step, WizardPage page);
+// The page of a step; an empty function when none is registered.
+const WizardPage& WizardPageOf(std::int16_t step);
+
+// frmNavi.uMode = step: the wizard moves to that step (or finishes, or
+// cancels). The wizard's subsystem installs it; until then a call does nothing.
+void RegisterNaviMode(std::function<void(std::int16_t step)> setter);
+void SetNaviMode(std::int16_t step);
+
 // ---- Files and tables of a ledger that other subsystems own ---------------------
 
 // The open and close routines of a data file that another subsystem owns

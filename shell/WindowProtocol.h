@@ -176,6 +176,8 @@ class IKouza2Notify {
                               int16_t& Code2) = 0;
 };
 
+// From the packaging-kind window to its opener; pCO2 has the width of the
+// stored coefficient (a 4-byte float in the packaging file).
 class IPackNotify {
   public:
     virtual ~IPackNotify() = default;

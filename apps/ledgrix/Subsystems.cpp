@@ -1,6 +1,6 @@
 #include "apps/ledgrix/Subsystems.h"
 
-#include "accounts/basRevoFile.h"
+#include "accounts/Accounts.h"
 #include "cashbook/frmSuitouG.h"
 #include "entry/frmSuitouDialog.h"
 #include "environment/eco.h"
@@ -23,7 +23,7 @@ namespace ledgrix {
 //                                                aggregation)
 void RegisterSubsystems() {
     environment::RegisterEnvironmentFiles();
-    accounts::RegisterAccountFiles();
+    accounts::RegisterAccounts();
     cashbook::RegisterCashbook();
     entry::RegisterEntry();
 }

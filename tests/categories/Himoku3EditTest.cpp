@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sys/Ime.h"
+#include "shell/WindowProtocol.h"
 #include "tests/categories/CategoryFixture.h"
 
 namespace cattest {
@@ -296,14 +297,17 @@ TEST_F(EditTest, UnitAndPackagingListsFollowTheirWindows) {
     // Packaging picks are not taken; a closing notice with a code selects it.
     std::string pack = "瓶";
     std::string unit;
-    double co2 = 0;
+    float co2 = 0;
     int16_t packCode = 9, packShori = kSyoriAdded;
     w.PackNotify(pack, packCode, packShori, unit, co2);
     packShori = kSyoriPicked;
     w.PackNotify(pack, packCode, packShori, unit, co2);
     EXPECT_EQ(w.cboPack.listIndex(), -1);
+    // The packaging window reaches its opener through the shared protocol.
     packShori = kSyoriClosed;
-    w.PackNotify(pack, packCode, packShori, unit, co2);
+    forms::Form* opener = &w;
+    EXPECT_TRUE(shell::callIf<shell::IPackNotify>(
+        opener, [&](auto& o) { o.PackNotify(pack, packCode, packShori, unit, co2); }));
     EXPECT_EQ(w.cboPack.listIndex(), 1);
 }
 

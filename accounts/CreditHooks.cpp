@@ -1,0 +1,29 @@
+// The card register's hooks and their defaults.
+#include "accounts/CreditHooks.h"
+
+#include "shell/basModalShow.h"
+
+namespace accounts {
+namespace {
+
+CreditHooks defaults() {
+    CreditHooks h;
+    h.showKouzaRegister = [](forms::Form&) {
+        shell::FncMsgBox("この画面はまだ用意されていません。", 48, "");
+    };
+    h.enableSetteiHub = [] {};
+    return h;
+}
+
+}  // namespace
+
+CreditHooks& creditHooks() {
+    static CreditHooks hooks = defaults();
+    return hooks;
+}
+
+void ResetCreditHooks() {
+    creditHooks() = defaults();
+}
+
+}  // namespace accounts

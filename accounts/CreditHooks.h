@@ -1,0 +1,31 @@
+// Where the card register reaches windows of other folders that plug in
+// later. Each hook has a default that tells the user the window is not there
+// yet or does nothing; the owner points it at the real window when it
+// registers.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace forms {
+class Form;
+}
+
+namespace accounts {
+
+struct CreditHooks {
+    // The account register SetKouza_Frm opened from the card register's
+    // account box: uMode 4, hensyu 2, ProKouzaFlag "0", ProEditType -1, its
+    // print button hidden, shown modally. It answers through gKouzaNotify.
+    // Default: "この画面はまだ用意されていません。".
+    std::function<void(forms::Form& owner)> showKouzaRegister;
+    // Enables the settings hub frmSuitouSet again when a register it opened
+    // (hensyu 1) closes. Default: nothing.
+    std::function<void()> enableSetteiHub;
+};
+
+CreditHooks& creditHooks();
+// Back to the defaults (tests).
+void ResetCreditHooks();
+
+}  // namespace accounts
