@@ -8,9 +8,7 @@ namespace {
 
 CreditHooks defaults() {
     CreditHooks h;
-    h.showKouzaRegister = [](forms::Form&) {
-        shell::FncMsgBox("この画面はまだ用意されていません。", 48, "");
-    };
+    h.showKouzaRegister = [](forms::Form&) { shell::ShowNotYetAvailable(); };
     h.enableSetteiHub = [] {};
     return h;
 }

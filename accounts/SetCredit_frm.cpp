@@ -203,7 +203,6 @@ void SetCredit_frm::Form_Unload(int16_t& /*cancel*/) {
     // The next opener sets its own text and mode.
     mEditText.clear();
     mUMode = 0;
-    mWizardStep = nullptr;
     mKouzaChoice = -1;
 }
 

@@ -34,8 +34,6 @@ class SetCredit_frm : public forms::Form,
     // Non-zero makes the window the wizard's page of that step (and loads it).
     void setUMode(int16_t step);
     int16_t uMode() const { return mUMode; }
-    // Where the wizard buttons hand the next step (the wizard's uMode).
-    void setWizardStep(std::function<void(int16_t)> step) { mWizardStep = std::move(step); }
 
     std::string Keyget() const override { return name(); }
     void PRStart(int16_t shorino) override;
@@ -113,12 +111,14 @@ class SetCredit_frm : public forms::Form,
     bool mChanged = false;
     int mKouzaChoice = -1;  // the account box's item chosen last
     bool mPickingKouza = false;
-    std::function<void(int16_t)> mWizardStep;
     float mPrintX = 10;
     float mPrintY = 10;
 };
 
 // The one card register.
 SetCredit_frm& theSetCredit();
+
+// Shows the card register as the wizard's page of that step.
+void ShowCreditWizardPage(forms::Form& wizard, int16_t step);
 
 }  // namespace accounts

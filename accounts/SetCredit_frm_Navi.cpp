@@ -1,6 +1,7 @@
 // The card register as the new-ledger wizard's page: its layout and the
 // wizard buttons that hand the wizard its next step.
 #include "accounts/SetCredit_frm.h"
+#include "shell/ShellHooks.h"
 #include "shell/basModalShow.h"
 #include "shell/basWinApi.h"
 
@@ -9,8 +10,6 @@ namespace {
 
 constexpr int32_t kPageHeight = 5600;
 constexpr int32_t kPageWidth = 6660;
-constexpr int16_t kFinish = 99;
-constexpr int16_t kCancel = 98;
 
 }  // namespace
 
@@ -46,14 +45,20 @@ void SetCredit_frm::BtnNavi_Click(int16_t index) {
                                 "") != 6) {
         return;
     }
-    const std::function<void(int16_t)> wizard = mWizardStep;
     mUMode = 0;
     unload();
     const int16_t next = index == 0   ? static_cast<int16_t>(step - 1)
                          : index == 1 ? static_cast<int16_t>(step + 1)
-                         : index == 2 ? kFinish
-                                      : kCancel;
-    if (wizard) wizard(next);
+                         : index == 2 ? shell::kWizardFinish
+                                      : shell::kWizardCancel;
+    shell::SetNaviMode(next);
+}
+
+void ShowCreditWizardPage(forms::Form& wizard, int16_t step) {
+    SetCredit_frm& page = theSetCredit();
+    page.setHensyu(2);
+    page.setUMode(step);
+    page.show(forms::kModeless, &wizard);
 }
 
 }  // namespace accounts

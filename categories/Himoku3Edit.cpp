@@ -9,6 +9,7 @@
 #include "categories/tani_frm.h"
 #include "data/basFile.h"
 #include "platform/base/Bytes.h"
+#include "shell/ShellHooks.h"
 #include "shell/basModalShow.h"
 #include "shell/basString.h"
 #include "shell/basWinApi.h"
@@ -443,7 +444,7 @@ void Himoku3::BtnNavi_Click(int16_t index) {
     const int16_t next = index == 0   ? static_cast<int16_t>(step - 1)
                          : index == 1 ? static_cast<int16_t>(step + 1)
                                       : int16_t{99};
-    if (Links().setNaviMode) Links().setNaviMode(next);
+    shell::SetNaviMode(next);
 }
 
 }  // namespace categories

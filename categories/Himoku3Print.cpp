@@ -4,6 +4,7 @@
 #include "platform/base/Bytes.h"
 #include "platform/forms/Runtime.h"
 #include "platform/print/Printer.h"
+#include "shell/basKakeiOpen.h"
 #include "shell/basModalShow.h"
 #include "shell/basPrint.h"
 #include "shell/frmPRSELECT.h"
@@ -173,8 +174,7 @@ void Himoku3::PrintHeader() {
     prn::printer().line(x + 120, y + 15, x + 120, y + 260);
     if (mUMode != 0) return;
     setPrinterFont(kGothic, 8);
-    const std::string ledger = Links().ledgerName ? rt::Trim(Links().ledgerName()) : "";
-    shell::PrintTextLeft(x, y, y + 6, ledger);
+    shell::PrintTextLeft(x, y, y + 6, rt::Trim(shell::gKakeiboName));
 }
 
 }  // namespace categories

@@ -1,10 +1,26 @@
 #include "categories/Links.h"
 
+#include "shell/basModalShow.h"
+
 namespace categories {
 
-CategoryLinks& Links() {
-    static CategoryLinks links;
+namespace {
+
+CategoryLinks defaults() {
+    CategoryLinks links;
+    links.showPackEditor = [](forms::Form&) { shell::ShowNotYetAvailable(); };
     return links;
+}
+
+}  // namespace
+
+CategoryLinks& Links() {
+    static CategoryLinks links = defaults();
+    return links;
+}
+
+void ResetLinks() {
+    Links() = defaults();
 }
 
 }  // namespace categories

@@ -1,8 +1,8 @@
 #pragma once
-// What the category and master-list windows need of subsystems built later
-// (packaging kinds, the new-ledger wizard, the open ledger's name). Each of
-// those subsystems installs its hook at start-up; until then the windows get
-// an empty answer and the editors they would open are not shown.
+// What the category and master-list windows need of other subsystems (the
+// packaging kinds and their window). The owner installs each hook in its
+// folder's registration; until then the lists are empty and the packaging
+// window answers that it is not there yet.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,18 +22,16 @@ struct CategoryLinks {
     std::function<std::vector<PackKind>()> packKinds;
     // Shows the packaging window modally as an editor (hensyu 1) with the
     // given window as its owner; the owner hears of changes through
-    // shell::IPackNotify.
+    // shell::IPackNotify. Default: "この画面はまだ用意されていません。".
     std::function<void(forms::Form& owner)> showPackEditor;
     // Opens and closes the packaging and recycle-kind files of the open ledger
     // (the template preview opens them itself).
     std::function<void()> openPackFiles;
     std::function<void()> closePackFiles;
-    // Sets uMode of the new-ledger wizard.
-    std::function<void(int16_t)> setNaviMode;
-    // The open ledger's name.
-    std::function<std::string()> ledgerName;
 };
 
 CategoryLinks& Links();
+// Back to the defaults (tests).
+void ResetLinks();
 
 }  // namespace categories

@@ -1,6 +1,7 @@
 // Where the cash book, the ledger opening and the main window reach the entry
 // card, the column tables and the shared lists.
 #include "cashbook/SuitouHooks.h"
+#include "entry/Entry.h"
 #include "entry/basNarabi.h"
 #include "entry/basSuitouInput.h"
 #include "entry/frmSuitouDialog.h"

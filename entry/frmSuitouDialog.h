@@ -169,8 +169,4 @@ class frmSuitouDialog : public forms::Form,
 // The one entry card.
 frmSuitouDialog& theSuitouDialog();
 
-// Installs the card, the column tables and the shared lists where the cash
-// book, the account book and the main window reach them.
-void RegisterEntry();
-
 }  // namespace entry

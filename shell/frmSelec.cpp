@@ -106,7 +106,7 @@ void frmSelec::ChkKidou_Click() {
 }
 
 void frmSelec::showMissing() {
-    FncMsgBox("この画面はまだ用意されていません。", 48, "");
+    ShowNotYetAvailable();
 }
 
 void frmSelec::btn_Click(std::int16_t index) {

@@ -1,31 +1,40 @@
 #include "apps/ledgrix/Subsystems.h"
 
 #include "accounts/Accounts.h"
+#include "aggregation/syukei_frm.h"
 #include "cashbook/frmSuitouG.h"
-#include "entry/frmSuitouDialog.h"
-#include "environment/eco.h"
+#include "categories/Categories.h"
+#include "entry/Entry.h"
+#include "environment/Environment.h"
+#include "postings/Postings.h"
+#include "reports/Reports.h"
 
 namespace ledgrix {
 
-// What each later subsystem registers here as its windows arrive:
+// One call per folder. Each folder's registration installs what its windows
+// and files offer the others:
 //   shell::RegisterMainView(0..5, factory)       the views of the tabs (cash ledger,
 //                                                account ledger, salary slips,
 //                                                aggregation, garbage diary, asset table)
 //   shell::RegisterSharedMainView(6, provider)   the environmental aggregation window
 //   shell::setupWindows()                        backup window, new-ledger wizard,
 //                                                initial settings, take-over
+//   shell::RegisterWizardPage(step, page)        the pages of the new-ledger wizard
 //   shell::ledgerHooks()                         column tables, column lists written at
 //                                                shut-down, the best-before list
 //   data::RegisterFile(fileNo, block, open, close)  data files of other subsystems, so
 //                                                that the ledger's opening and closing
-//                                                reach them (card details, revolving,
-//                                                packaging, ledger sub-file, garbage,
-//                                                aggregation)
+//                                                reach them
+//   <folder>Hooks / Links of a peer              the peer's links to this folder's windows
 void RegisterSubsystems() {
-    environment::RegisterEnvironmentFiles();
+    environment::RegisterEnvironment();
+    categories::RegisterCategories();
     accounts::RegisterAccounts();
     cashbook::RegisterCashbook();
     entry::RegisterEntry();
+    postings::RegisterPostings();
+    aggregation::RegisterAggregation();
+    reports::RegisterReports();
 }
 
 }  // namespace ledgrix

@@ -196,6 +196,36 @@ void closeMark(QPainter& p, const QRectF& r) {
     p.drawLine(at(r, 0.68, 0.32), at(r, 0.32, 0.68));
 }
 
+// The aggregation run: a summation sign over a ruled sheet.
+void sigmaSheet(QPainter& p, const QRectF& r) {
+    p.setPen(QPen(kInk, stroke(r)));
+    p.setBrush(Qt::white);
+    p.drawRect(part(r, 0.14, 0.08, 0.72, 0.84));
+    p.setPen(
+        QPen(QColor(40, 110, 60), stroke(r) * 1.4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath sigma;
+    sigma.moveTo(at(r, 0.68, 0.24));
+    sigma.lineTo(at(r, 0.32, 0.24));
+    sigma.lineTo(at(r, 0.54, 0.5));
+    sigma.lineTo(at(r, 0.32, 0.76));
+    sigma.lineTo(at(r, 0.68, 0.76));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(sigma);
+}
+
+// The bar and pie graph: three bars on an axis.
+void barGraph(QPainter& p, const QRectF& r) {
+    p.setPen(QPen(kInk, stroke(r)));
+    p.drawLine(at(r, 0.1, 0.9), at(r, 0.92, 0.9));
+    p.drawLine(at(r, 0.1, 0.1), at(r, 0.1, 0.9));
+    const QColor colours[] = {QColor(215, 90, 75), QColor(90, 150, 215), QColor(120, 180, 90)};
+    const double heights[] = {0.45, 0.7, 0.3};
+    for (int i = 0; i < 3; ++i) {
+        p.setBrush(colours[i]);
+        p.drawRect(part(r, 0.2 + 0.24 * i, 0.88 - heights[i], 0.16, heights[i]));
+    }
+}
+
 void calculator(QPainter& p, const QRectF& r) {
     p.setPen(QPen(kInk, stroke(r)));
     p.setBrush(QColor(110, 120, 130));
@@ -398,7 +428,17 @@ QImage cmdBase() {
 struct Tool {
     Pictogram draw;
     const char* name;
+    const char* file = "";
 };
+
+// A tool that cannot be used yet: the same picture, pale.
+QImage fadedIcon(const QImage& icon) {
+    QImage image = canvas(icon.width(), icon.height());
+    QPainter p(&image);
+    p.setOpacity(0.35);
+    p.drawImage(0, 0, icon);
+    return image;
+}
 
 bool saveToolIcons(const QString& folder) {
     const Tool tools[] = {{magnifier, "検索"},     {printer, "印刷"}, {gear, "設定"},
@@ -408,7 +448,18 @@ bool saveToolIcons(const QString& folder) {
             if (!save(toolIcon(tools[i].draw, tools[i].name, face), folder,
                       QStringLiteral("toolicon%1%2").arg(i).arg(faceSuffix(face))))
                 return false;
-    return true;
+    // The aggregation window's run and graph tools, and the faded graph and
+    // print it shows until a run has given them figures.
+    const Tool more[] = {{sigmaSheet, "集計", "toolrun"}, {barGraph, "グラフ", "toolgraph"}};
+    for (const Tool& t : more)
+        for (Face face : {kNormal, kHover, kDown})
+            if (!save(toolIcon(t.draw, t.name, face), folder,
+                      QString::fromUtf8(t.file) + faceSuffix(face)))
+                return false;
+    return save(fadedIcon(toolIcon(barGraph, "グラフ", kNormal)), folder,
+                QStringLiteral("toolgraphfaded")) &&
+           save(fadedIcon(toolIcon(printer, "印刷", kNormal)), folder,
+                QStringLiteral("toolprintfaded"));
 }
 
 // Buttons 0 (calculator) and 5 (category list) are switches with an "on" and

@@ -8,6 +8,7 @@
 #include "platform/print/Printer.h"
 #include "platform/print/RecordingOutput.h"
 #include "platform/sys/Bus.h"
+#include "shell/basKakeiOpen.h"
 #include "shell/frmPRSELECT.h"
 #include "shell/frmPrCancel.h"
 #include "tests/categories/CategoryFixture.h"
@@ -106,13 +107,13 @@ class PrintTest : public CategoryTest {
     PrintTest() {
         prn::printer().setOutput(&out);
         prn::printer().setDevices(&out);
-        Links().ledgerName = [] { return std::string("我が家  "); };
+        shell::gKakeiboName = "我が家  ";
     }
     ~PrintTest() override {
         prn::printer().killDoc();
         prn::printer().setOutput(nullptr);
         prn::printer().setDevices(nullptr);
-        Links().ledgerName = nullptr;
+        shell::gKakeiboName.clear();
     }
 
     struct Where {

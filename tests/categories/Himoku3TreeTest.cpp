@@ -2,6 +2,7 @@
 // ahead, the key parser, navigation and picking through the relay.
 #include <gtest/gtest.h>
 
+#include "shell/ShellHooks.h"
 #include "tests/categories/CategoryFixture.h"
 
 namespace cattest {
@@ -219,7 +220,7 @@ TEST_F(TreeTest, DockedEditorHasNoCaptionBarAndItsOwnButtons) {
 
 TEST_F(TreeTest, WizardButtonsUnloadTheWindowAndMoveTheWizard) {
     std::vector<int16_t> steps;
-    Links().setNaviMode = [&](int16_t step) { steps.push_back(step); };
+    shell::RegisterNaviMode([&](int16_t step) { steps.push_back(step); });
     for (int16_t index : {0, 1, 2}) {
         Himoku3& w = openWindow(2, 0);
         w.setUMode(3);
@@ -228,7 +229,7 @@ TEST_F(TreeTest, WizardButtonsUnloadTheWindowAndMoveTheWizard) {
         EXPECT_FALSE(w.loaded());
         EXPECT_EQ(w.uMode(), 0);
     }
-    Links().setNaviMode = nullptr;
+    shell::RegisterNaviMode(nullptr);
     EXPECT_EQ(steps, (std::vector<int16_t>{2, 4, 99}));
 }
 

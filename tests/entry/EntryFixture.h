@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/basFile.h"
+#include "entry/Entry.h"
 #include "entry/basNarabi.h"
 #include "entry/basSuitouInput.h"
 #include "entry/frmSuitouDialog.h"

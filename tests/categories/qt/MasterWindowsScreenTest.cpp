@@ -24,7 +24,6 @@
 #include <vector>
 
 #include "categories/Himoku3.h"
-#include "categories/Links.h"
 #include "categories/basHimoku.h"
 #include "categories/basMaster.h"
 #include "categories/frmBikouSet.h"
@@ -36,6 +35,7 @@
 #include "platform/sys/Paths.h"
 #include "shell/Notify.h"
 #include "shell/basIni.h"
+#include "shell/basKakeiOpen.h"
 #include "shell/basString.h"
 
 namespace {
@@ -86,7 +86,7 @@ class MasterWindows : public ::testing::Test {
         data::gBtrStat = 0;
         shell::ResetNotify();
         shell::gSuitouIni = data::gKakeiboPath + "suitou.ini";
-        categories::Links().ledgerName = [] { return std::string("わが家の家計簿  "); };
+        shell::gKakeiboName = "わが家の家計簿  ";
         categories::OpenHimoku(data::gKakeiboPath);
         data::OpenTani();
         data::OpenCredit();
@@ -107,7 +107,7 @@ class MasterWindows : public ::testing::Test {
         using namespace data;
         for (auto close : {CloseTani, CloseCredit, CloseSuitou, CloseBikou}) close();
         gFileState.reset();
-        categories::Links().ledgerName = nullptr;
+        shell::gKakeiboName.clear();
         shell::ResetNotify();
         backend_.reset();
         ::unsetenv("LEDGRIX_PRINT_DIR");

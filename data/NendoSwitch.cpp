@@ -1,0 +1,64 @@
+// The scope in which another fiscal year's files are open.
+#include "data/NendoSwitch.h"
+
+#include "data/basFileCreate.h"
+#include "data/basKakeiInfo.h"
+
+namespace data {
+
+namespace {
+
+void closeFile(int16_t fileNo) {
+    if (gFileState[fileNo] == kStateClosed) return;
+    if (FileRoutine close = FileCloseRoutine(fileNo)) {
+        close();
+    } else if (BtrBlockBase* blk = FileBlock(fileNo)) {
+        BtrCloseFile(fileNo, *blk, nullptr, "Close");
+    }
+    gFileState[fileNo] = kStateClosed;
+}
+
+}  // namespace
+
+bool IsPerYearFile(int16_t fileNo) {
+    const BtrFileDef* def = FileDefOf(fileNo);
+    return def != nullptr && def->perYear;
+}
+
+NendoSwitch::NendoSwitch(int16_t nendo)
+    : nendo_(gNendo),
+      startYear_(gStartYear),
+      startMonth_(gStartMonth),
+      startDay_(gStartDay),
+      startDate_(gStartDate),
+      endDate_(gEndDate) {
+    for (int16_t n = 1; n <= kFileCount; ++n) {
+        if (!IsPerYearFile(n)) continue;
+        states_[static_cast<std::size_t>(n)] = gFileState[n];
+        closeFile(n);
+    }
+    gNendo = nendo;
+}
+
+NendoSwitch::~NendoSwitch() {
+    for (int16_t n = 1; n <= kFileCount; ++n) {
+        if (IsPerYearFile(n)) closeFile(n);
+    }
+    gNendo = nendo_;
+    gStartYear = startYear_;
+    gStartMonth = startMonth_;
+    gStartDay = startDay_;
+    gStartDate = startDate_;
+    gEndDate = endDate_;
+    for (int16_t n = 1; n <= kFileCount; ++n) {
+        const int16_t was = states_[static_cast<std::size_t>(n)];
+        if (!IsPerYearFile(n) || was == kStateClosed) continue;
+        FileRoutine open = FileOpenRoutine(n);
+        if (open != nullptr) open();
+        // Without an open routine (or when the file vanished meanwhile) the
+        // file is left as the year's files are found: absent reads as empty.
+        if (open == nullptr || gFileState[n] == kStateClosed) gFileState[n] = kStateAbsent;
+    }
+}
+
+}  // namespace data

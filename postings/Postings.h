@@ -1,0 +1,9 @@
+// The one registration of the postings folder: its files and every hook and
+// link its windows answer. The program calls it once at its start.
+#pragma once
+
+namespace postings {
+
+void RegisterPostings();
+
+}  // namespace postings
