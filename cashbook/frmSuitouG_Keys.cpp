@@ -2,6 +2,7 @@
 // cursor moves from cell to cell.
 #include "cashbook/frmSuitouG.h"
 #include "data/basTable.h"
+#include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
 #include "shell/basWinApi.h"
 
@@ -19,12 +20,6 @@ constexpr int16_t kShiftCtrl = 2;
 
 bool isArrow(int16_t k) {
     return k >= kKeyLeft && k <= kKeyDown;
-}
-
-std::string trimmedText(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
 }  // namespace
@@ -192,7 +187,7 @@ void frmSuitouG::grdSuitou_KeyPressEdit(int32_t row, int32_t col, int16_t& keyAs
             const bool here =
                 grdSuitou.isEditing() && grdSuitou.row() == row && grdSuitou.col() == col;
             std::string text = here ? grdSuitou.editText() : grdSuitou.textMatrix(row, col);
-            if (trimmedText(text) == "-") text.clear();
+            if (rt::Trim(text) == "-") text.clear();
             text = CheckCellValue(col, lineIndex, text);
             if (here) {
                 grdSuitou.setEditText(text);
@@ -234,7 +229,7 @@ void frmSuitouG::grdSuitou_AfterEdit(int32_t row, int32_t col) {
         mInputText = grdSuitou.textMatrix(row, col);
         return;
     }
-    if (trimmedText(grdSuitou.textMatrix(row, col)) == "-") grdSuitou.setTextMatrix(row, col, "");
+    if (rt::Trim(grdSuitou.textMatrix(row, col)) == "-") grdSuitou.setTextMatrix(row, col, "");
     grdSuitou.setTextMatrix(row, col,
                             CheckCellValue(col, lineIndex, grdSuitou.textMatrix(row, col)));
     if (mSyukeiDisp == 1 && (IsCol(col, Item::Syunyu) || IsCol(col, Item::Sisyutu)))
@@ -257,9 +252,8 @@ void frmSuitouG::grdSuitou_BeforeRowColChange(int32_t oldRow, int32_t oldCol, in
     if (!cboInput.visible() && IsCol(oldCol, Item::Himoku)) {
         const int16_t lineIndex = oldRow > 0 ? static_cast<int16_t>(grdSuitou.rowData(oldRow)) : 0;
         if (lineIndex <= 0 || lineIndex > mLineCnt) return;
-        const std::string t = trimmedText(grdSuitou.textMatrix(oldRow, oldCol));
-        const std::string name =
-            trimmedText(mLines[static_cast<std::size_t>(lineIndex)].himokuName);
+        const std::string t = rt::Trim(grdSuitou.textMatrix(oldRow, oldCol));
+        const std::string name = rt::Trim(mLines[static_cast<std::size_t>(lineIndex)].himokuName);
         if (t.empty() || t == name) return;
         cboInput.setTop(-1000);
         cboInput.setText(t);

@@ -10,6 +10,7 @@
 #include "data/basKikan.h"
 #include "data/basViewState.h"
 #include "entry/basSuitouInput.h"
+#include "platform/base/Bytes.h"
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
 #include "shell/Notify.h"
@@ -21,12 +22,6 @@
 namespace cashbook {
 
 namespace {
-
-std::string trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
 
 std::string padded(const std::string& s, std::size_t bytes) {
     std::string out = s;
@@ -113,10 +108,10 @@ void frmSuitouG::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
         }
     }
     if (IsCol(grdSuitou.col(), Item::Himoku)) {
-        if (grdSuitou.isEditing()) grdSuitou.setEditText(trimmed(pMessage));
+        if (grdSuitou.isEditing()) grdSuitou.setEditText(rt::Trim(pMessage));
         if (cboInput.enabled()) cboInput.setVisible(false);
     }
-    SetCellText(Item::Himoku, trimmed(pMessage));
+    SetCellText(Item::Himoku, rt::Trim(pMessage));
     line->himokuName = padded(pMessage, data::kHimokuNameLen);
     line->kind = pTekiyouFlg;
     line->code1 = pCode0;
@@ -139,7 +134,7 @@ void frmSuitouG::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
         SetCellText(Item::Kigen, useByText(sub.useByDate));
         SetSumiCheck(row, 2);
     }
-    if (!trimmed(pTani).empty()) {
+    if (!rt::Trim(pTani).empty()) {
         SetCellText(Item::Tani, pTani);
         line->unit = padded(pTani, data::kUnitLen);
     }
@@ -148,7 +143,7 @@ void frmSuitouG::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
         sub.packName = packText;
         sub.packCode = pPackCode;
         sub.containers = 1;
-        SetCellText(Item::Pack, trimmed(packText));
+        SetCellText(Item::Pack, rt::Trim(packText));
         SetCellText(Item::PackSu, "1");
     }
     MarkEdited();
@@ -180,8 +175,8 @@ void frmSuitouG::TaniNotify(std::string& pMessage, int16_t&, int16_t& pShoriNo) 
             break;
         case 1:
             if (!mSetteiDisp && line != nullptr &&
-                trimmed(grdSuitou.textMatrix(grdSuitou.row(), ColOf(Item::Tani))) ==
-                    trimmed(pMessage)) {
+                rt::Trim(grdSuitou.textMatrix(grdSuitou.row(), ColOf(Item::Tani))) ==
+                    rt::Trim(pMessage)) {
                 SetCellText(Item::Tani, std::string(10, ' '));
                 line->unit = std::string(data::kUnitLen, ' ');
                 MarkEdited();
@@ -191,7 +186,7 @@ void frmSuitouG::TaniNotify(std::string& pMessage, int16_t&, int16_t& pShoriNo) 
             break;
         case 2:
             if (!mSetteiDisp && line != nullptr) {
-                SetCellText(Item::Tani, trimmed(pMessage));
+                SetCellText(Item::Tani, rt::Trim(pMessage));
                 line->unit = padded(pMessage, data::kUnitLen);
                 MarkEdited();
             }
@@ -256,8 +251,8 @@ void frmSuitouG::PackNotify(std::string& pMessage, int16_t& pPackCode, int16_t& 
             break;
         case 1:
             if (!mSetteiDisp && line != nullptr &&
-                trimmed(grdSuitou.textMatrix(grdSuitou.row(), ColOf(Item::Pack))) ==
-                    trimmed(pMessage))
+                rt::Trim(grdSuitou.textMatrix(grdSuitou.row(), ColOf(Item::Pack))) ==
+                    rt::Trim(pMessage))
                 setPack("", 0);
             mPackList = suitouHooks().packList();
             if (!mSetteiDisp && inPack) cboInput_Change();
@@ -321,15 +316,15 @@ void frmSuitouG::KouzaNotify(std::string& pMessage, int16_t& pKouzaCode, int16_t
     switch (pShoriNo) {
         case 0:
             if (mSetteiDisp || line == nullptr) break;
-            SetCellText(Item::Kouza, trimmed(pMessage));
+            SetCellText(Item::Kouza, rt::Trim(pMessage));
             line->kouzaName = padded(pMessage, data::kKouzaNameLen);
             line->kouzaCode = pKouzaCode;
             MarkEdited();
             break;
         case 1:
             if (!mSetteiDisp && line != nullptr &&
-                trimmed(grdSuitou.textMatrix(grdSuitou.row(), ColOf(Item::Kouza))) ==
-                    trimmed(pMessage)) {
+                rt::Trim(grdSuitou.textMatrix(grdSuitou.row(), ColOf(Item::Kouza))) ==
+                    rt::Trim(pMessage)) {
                 SetCellText(Item::Kouza, "");
                 line->kouzaName = std::string(data::kKouzaNameLen, ' ');
                 line->kouzaCode = 0;
@@ -366,7 +361,7 @@ void frmSuitouG::CreditNotify(std::string& pMessage, int16_t& pCreditCode, int16
                 shell::FncMsgBox("クレジット利用はマイナスでは利用できません。", 0, "");
                 break;
             }
-            SetCellText(Item::Kouza, trimmed(pMessage));
+            SetCellText(Item::Kouza, rt::Trim(pMessage));
             line->kouzaName = padded(pMessage, data::kKouzaNameLen);
             if (line->creditCode != 0) {
                 for (data::CreditEntry& c : data::gCreditTbl)
@@ -416,8 +411,8 @@ void frmSuitouG::CreditNotify(std::string& pMessage, int16_t& pCreditCode, int16
         }
         case 1:
             if (!mSetteiDisp && line != nullptr &&
-                trimmed(grdSuitou.textMatrix(grdSuitou.row(), ColOf(Item::Kouza))) ==
-                    trimmed(pMessage)) {
+                rt::Trim(grdSuitou.textMatrix(grdSuitou.row(), ColOf(Item::Kouza))) ==
+                    rt::Trim(pMessage)) {
                 SetCellText(Item::Kouza, std::string(20, ' '));
                 line->kouzaName = std::string(data::kKouzaNameLen, ' ');
                 line->creditCode = 0;

@@ -1,6 +1,7 @@
 // The in-cell pick list cboInput: filled per column, narrowed while typing,
 // committing the chosen value to the line, and the register windows it opens.
 #include "cashbook/frmSuitouG.h"
+#include "platform/base/Bytes.h"
 #include "shell/Notify.h"
 #include "shell/basIme.h"
 #include "shell/basMain.h"
@@ -16,12 +17,6 @@ constexpr int16_t kKeyEnter = 13;
 constexpr int16_t kKeyLeft = 37;
 constexpr int16_t kKeyRight = 39;
 
-std::string trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
 const PickEntry* findByName(const std::vector<PickEntry>& list, const std::string& name) {
     for (const PickEntry& e : list)
         if (e.name == name) return &e;
@@ -31,14 +26,14 @@ const PickEntry* findByName(const std::vector<PickEntry>& list, const std::strin
 std::vector<PickEntry> accountsOf(const std::vector<data::KouzaEntry>& list) {
     std::vector<PickEntry> out;
     for (const data::KouzaEntry& k : list)
-        if (k.closeFlg == 0) out.push_back({k.code, trimmed(k.name)});
+        if (k.closeFlg == 0) out.push_back({k.code, rt::Trim(k.name)});
     return out;
 }
 
 std::vector<PickEntry> cardsOf(const std::vector<data::CreditEntry>& list) {
     std::vector<PickEntry> out;
     for (const data::CreditEntry& c : list)
-        if (c.cancelFlg == 0) out.push_back({c.code, trimmed(c.name)});
+        if (c.cancelFlg == 0) out.push_back({c.code, rt::Trim(c.name)});
     return out;
 }
 
@@ -54,8 +49,8 @@ void frmSuitouG::FillInputList(int32_t col, const std::string& text, int16_t lis
     cboInput.setMaxLenB(maxLen);
     if (item == Item::Himoku) {
         mHimokuCand.clear();
-        if (!trimmed(text).empty()) mHimokuCand = suitouHooks().himokuCandidates(text);
-        for (const HimokuCand& c : mHimokuCand) cboInput.addItem(trimmed(c.name));
+        if (!rt::Trim(text).empty()) mHimokuCand = suitouHooks().himokuCandidates(text);
+        for (const HimokuCand& c : mHimokuCand) cboInput.addItem(rt::Trim(c.name));
     } else {
         std::vector<PickEntry> cache;
         switch (item) {
@@ -130,7 +125,7 @@ void frmSuitouG::cboInput_KeyDown(int16_t& keyCode, int16_t shift) {
                 mInputText = text;
                 const HimokuCand* found = nullptr;
                 for (const HimokuCand& c : mHimokuCand)
-                    if (trimmed(c.name) == text) {
+                    if (rt::Trim(c.name) == text) {
                         found = &c;
                         break;
                     }

@@ -7,6 +7,7 @@
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
 #include "data/basTable.h"
+#include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
@@ -32,16 +33,6 @@ constexpr const char* kMincho = "ＭＳ 明朝";
 constexpr const char* kGothic = "ＭＳ ゴシック";
 constexpr const char* kNotFound = "********";
 constexpr const char* kNoData = "データが登録されていませんので、印刷処理を行いませんでした";
-
-std::string trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-std::string cutNull(const std::string& s) {
-    return s.substr(0, s.find('\0'));
-}
 
 std::string twoWide(int v) {
     return (v < 10 ? " " : "") + std::to_string(v);
@@ -207,7 +198,7 @@ void frmSuitouG::PrintSuitouHeader(int16_t& row, int32_t first, int32_t last) {
     printer().setDrawStyle(0);
     printer().setFontName(kGothic);
     printer().setFontSize(8);
-    shell::PrintTextLeft(left - 1, top + 3, top + 3, trimmed(shell::gKakeiboName));
+    shell::PrintTextLeft(left - 1, top + 3, top + 3, rt::Trim(shell::gKakeiboName));
 }
 
 void frmSuitouG::SetSuitouRowText(const SuitouLine& l, const SuitouSubLine& sub, bool firstOfDay,
@@ -216,10 +207,10 @@ void frmSuitouG::SetSuitouRowText(const SuitouLine& l, const SuitouSubLine& sub,
     if (firstOfDay) mPrText[0] = twoWide(rt::Month(l.date)) + "/" + twoWide(rt::Day(l.date));
     std::string name;
     mPrText[2] = suitouHooks().himokuName(4, l.kind, l.code1, l.code2, l.code3, name)
-                     ? trimmed(name)
+                     ? rt::Trim(name)
                      : kNotFound;
     if (l.quantity != 0) mPrText[3] = rt::Format(l.quantity, "###,###,###,###,###");
-    mPrText[4] = trimmed(cutNull(l.unit));
+    mPrText[4] = rt::Trim(rt::FncCutNull(l.unit));
     const std::string amount = rt::Format(l.amount, "###,###,###,###,##0");
     if (l.creditCode != 0) {
         if (l.kind == 2 && l.code1 == 10) {
@@ -238,13 +229,13 @@ void frmSuitouG::SetSuitouRowText(const SuitouLine& l, const SuitouSubLine& sub,
     }
     std::string holder;
     if (l.kouzaCode != 0) {
-        if (data::FncGetKouzaName(1, l.kouzaCode, holder)) mPrText[7] = trimmed(holder);
+        if (data::FncGetKouzaName(1, l.kouzaCode, holder)) mPrText[7] = rt::Trim(holder);
     } else if (l.creditCode != 0) {
-        mPrText[7] = data::FncGetCreditName(0, l.creditCode, holder) ? trimmed(holder) : kNotFound;
+        mPrText[7] = data::FncGetCreditName(0, l.creditCode, holder) ? rt::Trim(holder) : kNotFound;
     }
-    mPrText[8] = trimmed(sub.packName);
+    mPrText[8] = rt::Trim(sub.packName);
     mPrText[9] = rt::Format(sub.containers, "###,###");
-    mPrText[10] = trimmed(cutNull(l.bikou));
+    mPrText[10] = rt::Trim(rt::FncCutNull(l.bikou));
 }
 
 void frmSuitouG::PrintSuitouRow(int16_t& row, int16_t& lineHeight) {

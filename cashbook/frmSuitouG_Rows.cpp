@@ -4,21 +4,12 @@
 #include "cashbook/frmSuitouG.h"
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
+#include "platform/base/Bytes.h"
 #include "platform/base/Date.h"
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
 
 namespace cashbook {
-
-namespace {
-
-std::string trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
-}
-
-}  // namespace
 
 void frmSuitouG::MarkSelRows(int16_t mode, int32_t first, int32_t last) {
     const bool redraw = grdSuitou.redraw();
@@ -93,7 +84,7 @@ void frmSuitouG::RowCopy() {
         SuitouLine line = mLines[static_cast<std::size_t>(idx)];
         std::vector<std::string> texts(13);
         for (int32_t c = 0; c <= 12 && c < grdSuitou.cols(); ++c)
-            texts[static_cast<std::size_t>(c)] = trimmed(grdSuitou.textMatrix(r, c));
+            texts[static_cast<std::size_t>(c)] = rt::Trim(grdSuitou.textMatrix(r, c));
         if (line.creditCode != 0) {
             line.creditCode = 0;
             line.bunkatuNo = 0;

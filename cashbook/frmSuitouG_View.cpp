@@ -8,6 +8,7 @@
 #include "data/basKikan.h"
 #include "data/basTable.h"
 #include "data/basViewState.h"
+#include "platform/base/Bytes.h"
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
 #include "platform/forms/Runtime.h"
@@ -24,12 +25,6 @@ constexpr int32_t kRowHeight = 280;
 
 std::string twoDigits(int v) {
     return (v < 10 ? " " : "") + std::to_string(v);
-}
-
-std::string trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(' ');
-    if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
 void showNendoOut(int16_t nendo, int16_t direction) {
@@ -196,14 +191,14 @@ void frmSuitouG::FillRow(int32_t row, int16_t lineIndex) {
     };
     put(Item::Tuki, std::to_string(rt::Month(line.date)));
     put(Item::Hiduke, std::to_string(rt::Day(line.date)));
-    put(Item::Himoku, trimmed(line.himokuName));
+    put(Item::Himoku, rt::Trim(line.himokuName));
     const Item amountItem = AmountItemOf(line);
     put(amountItem, FormatAmountCell(line.amount));
     put(amountItem == Item::Syunyu ? Item::Sisyutu : Item::Syunyu, "");
-    put(Item::Kouza, trimmed(line.kouzaName));
+    put(Item::Kouza, rt::Trim(line.kouzaName));
     put(Item::Kounyu, line.quantity > 0 ? rt::Format(line.quantity, "###,###,##0") : "");
-    put(Item::Tani, trimmed(line.unit));
-    put(Item::Bikou, trimmed(line.bikou));
+    put(Item::Tani, rt::Trim(line.unit));
+    put(Item::Bikou, rt::Trim(line.bikou));
     if (sub.useByDate != 0) {
         put(Item::Kigen, " " + rt::FormatDate(sub.useByDate, "yyyy/mm/dd"));
         grdSuitou.setCell(forms::CellProp::Checked, row, ColOf(Item::Kigen), row,
@@ -211,7 +206,7 @@ void frmSuitouG::FillRow(int32_t row, int16_t lineIndex) {
     } else {
         put(Item::Kigen, "");
     }
-    put(Item::Pack, trimmed(sub.packName));
+    put(Item::Pack, rt::Trim(sub.packName));
     put(Item::PackSu, sub.containers > 0 ? rt::Format(sub.containers, "###,###,##0") : "");
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/base/Bytes.h"
 #include "platform/base/Format.h"
 #include "platform/forms/Form.h"
 #include "platform/sys/Paths.h"
@@ -30,16 +31,10 @@ const Option kGekkei{gSuitouIni, "出納帳", "月計表示", "1"};
 const Option kSuitouDisp{gSuitouIni, "出納帳", "表示", "0"};
 const Option kInputMode{gSuitouIni, "出納帳", "入力モード", "1"};
 
-std::string trimBlanks(std::string_view text) {
-    const size_t first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos) return {};
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 // An optional sign and at least one digit, blanks around allowed (the Str$
 // blank in front of a written number).
 bool isWholeNumber(std::string_view text) {
-    const std::string t = trimBlanks(text);
+    const std::string t = rt::Trim(text);
     size_t i = (!t.empty() && (t[0] == '-' || t[0] == '+')) ? 1 : 0;
     if (i == t.size()) return false;
     for (; i < t.size(); ++i) {
@@ -104,7 +99,7 @@ bool SetIniInputMode(std::string_view value) {
 
 std::string ReadIniFolderName(std::string_view section, std::string_view key, std::string_view def,
                               std::string_view file) {
-    std::string value = trimBlanks(ReadIniStr(section, key, def, 256, file));
+    std::string value = rt::Trim(ReadIniStr(section, key, def, 256, file));
     while (!value.empty() && (value.back() == '\\' || value.back() == '/')) value.pop_back();
     const bool absolute = !value.empty() && (value[0] == '\\' || value[0] == '/' ||
                                              value.find(':') != std::string::npos);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "data/basFile.h"
+#include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
 #include "platform/base/Format.h"
 #include "shell/basFolder.h"
@@ -21,12 +22,6 @@ constexpr int kDisplayMax = 10;  // characters of a whole-number entry, point in
 constexpr double kTaxCap = 999999999;
 
 enum TaxKey { kZeikomi = 1, kZeibetu = 2, kZei = 3 };
-
-std::string trimBlanks(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 // The display shows ten characters at most, so a result keeps ten
 // significant digits; more would only show the binary noise of the division.
@@ -174,7 +169,7 @@ void frmNumpad::SubCalcReset() {
 }
 
 std::string frmNumpad::HandOverValue(const std::string& display) {
-    std::string value = trimBlanks(display);
+    std::string value = rt::Trim(display);
     if (!value.empty() && value.back() == '.') value.pop_back();
     return value;
 }
@@ -368,7 +363,7 @@ void frmNumpad::button_Click() {
 }
 
 void frmNumpad::backspace() {
-    std::string t = trimBlanks(display());
+    std::string t = rt::Trim(display());
     const std::size_t cut = !t.empty() && t.back() == '.' ? 2 : 1;
     t.erase(t.size() - std::min(cut, t.size()));
     if (t.empty()) {

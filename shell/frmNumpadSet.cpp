@@ -4,6 +4,7 @@
 
 #include "data/basFile.h"
 #include "data/basTable.h"
+#include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
@@ -20,12 +21,6 @@ constexpr forms::Color kGrey = 0x00C0C0C0;
 constexpr std::int16_t kOK = 0;
 // An empty rate field stores this rate, not 0 ("0" must be typed for 0).
 constexpr std::int16_t kEmptyRate = 1;
-
-std::string trimBlanks(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 }  // namespace
 
@@ -120,7 +115,7 @@ void frmNumpadSet::saveSettings() {
     gCalcFlg = chkCalc.value() == forms::kChecked ? 1 : 0;
     bool stored = SetIniDentaku(std::to_string(gCalcFlg));
     callIf<IChkCalcValue>(mOwner.get(), [](IChkCalcValue& w) { w.ChkCalcValue(); });
-    const std::string rate = trimBlanks(txt.text());
+    const std::string rate = rt::Trim(txt.text());
     data::gTaxRate = rate.empty() ? kEmptyRate : rt::CInt(rate).value_or(kEmptyRate);
     stored = WriteIniStr("ｵﾌﾟｼｮﾝ", "税率", std::to_string(data::gTaxRate), gSuitouIni) && stored;
     // The settings hold for this run either way; the user must know that the

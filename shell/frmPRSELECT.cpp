@@ -1,5 +1,6 @@
 #include "shell/frmPRSELECT.h"
 
+#include "platform/base/Bytes.h"
 #include "platform/forms/Runtime.h"
 #include "platform/print/Printer.h"
 #include "shell/Notify.h"
@@ -11,13 +12,6 @@
 namespace shell {
 
 namespace {
-
-// Trim removes blanks (U+0020) only.
-std::string trimBlanks(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos) return "";
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
 
 enum Button : std::int16_t { kStart = 0, kSetup = 1, kClose = 2 };
 
@@ -47,12 +41,12 @@ frmPRSELECT::frmPRSELECT() : Form("frmPRSELECT") {
 
 void frmPRSELECT::setTitleCap(std::string text) {
     titleCap_ = std::move(text);
-    if (loaded()) lblTitle.setCaption(trimBlanks(titleCap_));
+    if (loaded()) lblTitle.setCaption(rt::Trim(titleCap_));
 }
 
 void frmPRSELECT::setPRCap(std::string text) {
     prCap_ = std::move(text);
-    if (loaded()) lblPRType.setCaption(trimBlanks(prCap_));
+    if (loaded()) lblPRType.setCaption(rt::Trim(prCap_));
 }
 
 void frmPRSELECT::SetForm(forms::Form& owner) {
@@ -60,8 +54,8 @@ void frmPRSELECT::SetForm(forms::Form& owner) {
 }
 
 void frmPRSELECT::Form_Load() {
-    lblTitle.setCaption(trimBlanks(titleCap_));
-    lblPRType.setCaption(trimBlanks(prCap_));
+    lblTitle.setCaption(rt::Trim(titleCap_));
+    lblPRType.setCaption(rt::Trim(prCap_));
     const auto& screen = forms::Screen();
     move((screen.width - width()) / 2, (screen.height - height()) / 2);
     gSubForms->Add(*this);

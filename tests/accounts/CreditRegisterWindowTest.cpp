@@ -5,6 +5,8 @@
 
 #include "CreditWindowFixture.h"
 #include "accounts/Accounts.h"
+#include "cashbook/SuitouHooks.h"
+#include "cashbook/SuitouLinks.h"
 #include "categories/basHimoku.h"
 
 namespace accounts {
@@ -273,6 +275,31 @@ TEST_F(CreditRegisterWindow, TheCashBookTextPicksItsCard) {
     // The next opener without a text gets empty fields.
     w.show();
     EXPECT_EQ(w.txt.text(), "");
+}
+
+// The cash book's card cell opens the register modally with the typed text.
+TEST_F(CreditRegisterWindow, TheCashBookOpensTheRegisterModally) {
+    storeCard("ＡＭＥＸ");
+    storeCard("ＵＣ");
+    cashbook::LinkCategoryWindows();
+    forms::Form book("frmSuitouG");
+    book.show();
+    bool ran = false;
+    driver.onModal(theSetCredit(), [&](forms::Form&) {
+        SetCredit_frm& w = theSetCredit();
+        ran = true;
+        EXPECT_EQ(w.ProPrintModal(), 1);
+        EXPECT_EQ(w.hensyu(), 2);
+        EXPECT_EQ(w.List.listIndex(), 1);
+        driver.click(w.Btn(3));
+    });
+    cashbook::suitouHooks().showRegister(book, cashbook::RegisterKind::Credit, "ＵＣ");
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(theSetCredit().loaded());
+    EXPECT_EQ(theSetCredit().ProPrintModal(), 0);
+    EXPECT_EQ(listener.heard.back(), (Heard{"ＵＣ", 2, 4}));
+    cashbook::ResetSuitouHooks();
+    book.unload();
 }
 
 TEST_F(CreditRegisterWindow, TheDebitAccountNote) {

@@ -121,7 +121,7 @@ class CreditWindowTest : public RevoFileFixture {
     // Typed over whatever the box showed.
     void retype(forms::TextBox& box, const std::string& text) {
         box.setText("");
-        driver.type(box, text);
+        if (!text.empty()) driver.type(box, text);
     }
     static RevoTerms storedTerms(int16_t code) {
         Credit2Key.clear();

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QWidget>
@@ -34,24 +33,15 @@
 #include "shell/clsKakeibo.h"
 #include "shell/frmMain.h"
 #include "shell/frmSelec.h"
+#include "tests/platform/qt/ViewTestSupport.h"
 
 namespace {
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test_ledgrix";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: widgets torn down in the exit handlers crash.
-    static auto* instance = new QApplication(argc, argv);
-    return *instance;
-}
+using qtui::testing::app;
 
-void pump(int ms = 50) {
-    QElapsedTimer t;
-    t.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    } while (t.elapsed() < ms);
+// Long enough for the windows to settle after a show or an input.
+void pump() {
+    qtui::testing::pump(50);
 }
 
 std::string scratch() {

@@ -7,10 +7,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QImage>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -37,26 +34,17 @@
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basString.h"
+#include "tests/platform/qt/ViewTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-QApplication& app() {
-    static int argc = 1;
-    static char name[] = "test_categories_qt";
-    static char* argv[] = {name, nullptr};
-    // Never destroyed: widgets torn down in the exit handlers crash.
-    static auto* instance = new QApplication(argc, argv);
-    return *instance;
-}
+using qtui::testing::app;
 
-void pump(int ms = 50) {
-    QElapsedTimer t;
-    t.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    } while (t.elapsed() < ms);
+// Long enough for the windows to settle after a show or an input.
+void pump() {
+    qtui::testing::pump(50);
 }
 
 QString run(const QString& program, const QStringList& args) {
@@ -286,13 +274,7 @@ void clickNode(qtui::FormWindow& window, categories::Himoku3& w, const std::stri
         static_cast<int>(row - w.treTekiyou.topIndex()) * forms::TreeView::kRowTwips / 15 +
         forms::TreeView::kRowTwips / 30;
     const int x = w.treTekiyou.imageLeft(node) / 15 + (onName ? 16 + 10 : 6);
-    const QPoint at(x, y);
-    QMouseEvent down(QEvent::MouseButtonPress, QPointF(at), QPointF(view->mapToGlobal(at)),
-                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), QPointF(view->mapToGlobal(at)),
-                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &up);
+    qtui::testing::click(view, QPoint(x, y));
     pump();
 }
 
@@ -328,13 +310,7 @@ TEST_F(MasterWindows, ThePickerOpensBranchesOnTheirPicturesAndPicksANameWithTheM
 void clickButton(qtui::FormWindow& window, forms::Control& button) {
     QWidget* view = window.viewOf(button);
     ASSERT_NE(view, nullptr);
-    const QPoint at = view->rect().center();
-    QMouseEvent down(QEvent::MouseButtonPress, QPointF(at), QPointF(view->mapToGlobal(at)),
-                     Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &down);
-    QMouseEvent up(QEvent::MouseButtonRelease, QPointF(at), QPointF(view->mapToGlobal(at)),
-                   Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(view, &up);
+    qtui::testing::click(view, view->rect().center());
     pump();
 }
 
@@ -436,12 +412,7 @@ TEST_F(MasterWindows, TheRemarkBoxTakesFifteenFullWidthCharactersFromTheKeyboard
     ASSERT_NE(box, nullptr);
     remarks.txtBikou.setFocus();
     pump();
-    for (int i = 0; i < 16; ++i) {
-        QKeyEvent down(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("あ"));
-        QApplication::sendEvent(box, &down);
-        QKeyEvent up(QEvent::KeyRelease, 0, Qt::NoModifier, QString::fromUtf8("あ"));
-        QApplication::sendEvent(box, &up);
-    }
+    for (int i = 0; i < 16; ++i) qtui::testing::press(box, 0, QString::fromUtf8("あ"));
     pump();
     std::string fifteen;
     for (int i = 0; i < 15; ++i) fifteen += "あ";
