@@ -6,6 +6,7 @@
 #include "categories/Categories.h"
 #include "entry/Entry.h"
 #include "environment/Environment.h"
+#include "lifecycle/Lifecycle.h"
 #include "postings/Postings.h"
 #include "reports/Reports.h"
 
@@ -35,6 +36,7 @@ void RegisterSubsystems() {
     postings::RegisterPostings();
     aggregation::RegisterAggregation();
     reports::RegisterReports();
+    lifecycle::RegisterLifecycle();
 }
 
 }  // namespace ledgrix
