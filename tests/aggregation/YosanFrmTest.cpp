@@ -65,7 +65,8 @@ TEST_F(YosanFrmTest, TheCloseBoxStoresTheChoiceLikeTheButton) {
 TEST_F(YosanFrmTest, TheNextRunCountsCardPurchasesByTheNewOption) {
     addCategories();
     addCardEntry(1, "Ａカード");
-    addLine({.kind = 1, .code1 = 1, .date = day(2002, 6, 5), .amount = 9000, .card = 1});
+    addLine(
+        {.kind = 1, .code1 = 1, .date = day(2002, 6, 5), .amount = 9000, .card = 1, .seqNo = 1});
     addInstalment({.kind = 1,
                    .code1 = 1,
                    .card = 1,
