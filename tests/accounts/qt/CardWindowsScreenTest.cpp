@@ -25,6 +25,8 @@
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "data/basTable.h"
+#include "lifecycle/frmNavi.h"
+#include "lifecycle/frmSyokiSet.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
 #include "platform/forms/Runtime.h"
@@ -303,23 +305,30 @@ TEST_F(CardWindows, TheCardListPrintsAsAnA4Pdf) {
     EXPECT_LT(text.find("VISA"), text.find("MASTER"));  // code order
 }
 
-// The wizard's card page and the transfer picker in real windows.
-TEST_F(CardWindows, TheWizardPageAndTheTransferPicker) {
+// The new-ledger wizard shows the card register as its step 4 and moves on
+// when the page's buttons are pressed.
+TEST_F(CardWindows, TheWizardShowsTheCardRegisterAsStepFour) {
     startLedger();
-    std::vector<int16_t> steps;
-    shell::RegisterNaviMode([&](int16_t step) { steps.push_back(step); });
-    forms::Form wizard("frmNavi");
-    wizard.show();
-    shell::WizardPageOf(4)(wizard, 4);
+    lifecycle::frmNavi& wizard = lifecycle::theNavi();
+    wizard.show(forms::kModeless, shell::gFrmMain);
+    wizard.setUMode(4);
     accounts::SetCredit_frm& page = accounts::theSetCredit();
     ASSERT_TRUE(page.visible());
+    EXPECT_EQ(page.owner(), &wizard);
+    EXPECT_EQ(page.uMode(), 4);
+    EXPECT_EQ(wizard.uMode(), 4);
     const QImage shot = grab(page, "card-register-wizard.png");
     EXPECT_GE(shot.height(), 5600 / 15);
-    clickOn(page.BtnNavi(1));
-    EXPECT_EQ(steps, (std::vector<int16_t>{5}));
+    EXPECT_FALSE(view(page.btnPrint)->isVisible());
+    clickOn(page.BtnNavi(0));
     EXPECT_FALSE(page.loaded());
-    wizard.unload();
+    EXPECT_LT(wizard.uMode(), 4);
+    for (forms::Form* f : std::initializer_list<forms::Form*>{&lifecycle::theSyokiSet(), &wizard})
+        if (f->loaded()) f->unload();
+}
 
+TEST_F(CardWindows, TheTransferPickerInARealWindow) {
+    startLedger();
     class Owner : public forms::Form, public shell::IKouza2Notify {
       public:
         Owner() : Form("frmOwner") {}
