@@ -194,6 +194,8 @@ void frmSyokiSet::connectEvents() {
 // ---- Public members ------------------------------------------------------------
 
 void frmSyokiSet::setUMode(std::int16_t v) {
+    // Storing the mode loads the window, with the ledger its opener chose.
+    ensureLoaded();
     mUMode = v;
     applyLayout();
 }
