@@ -67,11 +67,13 @@ void frmSuitouDialog::designFields() {
     lblYoubi.move(8340, 160, 420, 270);
 
     label(lblTeki, "費　目", kLabelLeft, 600);
-    lblArea.add(0).setBorderStyle(1);
+    // The name label draws the box itself: created before the frame, it
+    // would lie under an opaque one.
+    lblArea.add(0).setBackStyle(0);
     lblArea(0).move(kFieldLeft, 600, 4620, 360);
-    lblArea(0).setBackColor(forms::kWindowBackground);
-    lblTekiyou.move(kFieldLeft + 60, 645, 4500, 270);
-    lblTekiyou.setBackStyle(0);
+    lblTekiyou.setBorderStyle(1);
+    lblTekiyou.setBackColor(forms::kWindowBackground);
+    lblTekiyou.move(kFieldLeft, 600, 4620, 360);
     imgHimoku.add(0).move(kFieldLeft, 990, 4620, 240);
     imgHimoku(0).setPicture(forms::Picture{shell::SkinFolder() + "cardhint0.png"});
     imgHimoku.add(1).move(kFieldLeft, 990, 4620, 240);
