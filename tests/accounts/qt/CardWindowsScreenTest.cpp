@@ -203,6 +203,21 @@ class CardWindows : public ::testing::Test {
         return out;
     }
 
+    // Runs the action once the form's window is up (a modal one has started
+    // its loop by then), however long the machine takes to get there.
+    void whenShown(forms::Form& form, std::function<void()> action) {
+        auto* timer = new QTimer;
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, &form, action] {
+            qtui::FormWindow* window = backend->windowOf(form);
+            if (!form.visible() || window == nullptr || !window->window()->isVisible()) return;
+            timer->stop();
+            timer->deleteLater();
+            action();
+        });
+        timer->start();
+    }
+
     QWidget* view(forms::Control& c) {
         qtui::FormWindow* window = backend->windowOf(c.form());
         EXPECT_NE(window, nullptr) << c.name();
@@ -303,8 +318,7 @@ TEST_F(CardWindows, AddRenameAndCancelARevolvingCardFromTheCashBook) {
     accounts::SetCredit_frm& reg = accounts::theSetCredit();
     accounts::frmRevo& terms = accounts::theRevo();
     bool done = false;
-    QTimer::singleShot(50, [&] {
-        ASSERT_TRUE(reg.visible());
+    whenShown(reg, [&] {
         EXPECT_TRUE(backend->windowOf(reg)->isModal());
         EXPECT_EQ(reg.txt.text(), "VISA");  // the cell's text
         pick(reg.cmb1, 0);
@@ -312,8 +326,7 @@ TEST_F(CardWindows, AddRenameAndCancelARevolvingCardFromTheCashBook) {
         pick(reg.cmb2(1), 1);
         pick(reg.cmb2(2), 9);
         clickOn(reg.Check1);
-        QTimer::singleShot(50, [&] {
-            ASSERT_TRUE(terms.visible());
+        whenShown(terms, [&] {
             grab(terms, "revo-terms.png");
             retype(terms.txtLimit, "300000");
             retype(terms.txtRate, "15");
@@ -344,8 +357,7 @@ TEST_F(CardWindows, AddRenameAndCancelARevolvingCardFromTheCashBook) {
     // Cancelled from the register, the card leaves the cell's list.
     typeText("X");
     done = false;
-    QTimer::singleShot(50, [&] {
-        ASSERT_TRUE(reg.visible());
+    whenShown(reg, [&] {
         clickOn(reg.List);
         answerNextBox(0);  // OK
         clickOn(reg.Btn(0));
@@ -445,8 +457,7 @@ TEST_F(CardWindows, TheTransferPickerInARealWindow) {
     int16_t mode = 0, code = 5, own = 1, counter = 2;
     picker.SetForm(owner);
     picker.SetMode(mode, code, own, counter);
-    QTimer::singleShot(50, [&] {
-        ASSERT_TRUE(picker.visible());
+    whenShown(picker, [&] {
         EXPECT_TRUE(picker.lblKaiyaku2.visible());
         grab(picker, "transfer-picker.png");
         clickOn(picker.Btn(0));
