@@ -368,10 +368,33 @@ void syukei_frm::Form_Resize() {
     picTool.setAutoRedraw(false);
     const int32_t w = width() - 120;
     const int32_t h = height() - tabSyukei.top() - 60;
-    if (w > 6000 && h > 3000) tabSyukei.move(60, tabSyukei.top(), w, h);
+    if (w > 6000 && h > 3000) {
+        tabSyukei.move(60, tabSyukei.top(), w, h);
+        for (forms::PictureBox* panel : {&picKikanSyukei, &picNenkanSuii, &picYosan})
+            panel->move(60, 360, w - 120, h - 420);
+        LayoutLists();
+    }
     shell::FrmDispBackTile(*this, kToolHeight, imgMainTabBase(0), imgMainTabBase(1),
                            imgMainTabBase(2), imgMainTabBase(3), imgMainTabBase(4),
                            imgMainTabBase(5), 70);
+}
+
+// The three lists share the panel's width (the balances a little less) and
+// reach down to their total rows at the panel's foot.
+void syukei_frm::LayoutLists() {
+    constexpr int32_t kGap = 60;
+    constexpr int32_t kListTop = 1980;
+    constexpr int32_t kTotalHeight = 330;
+    const int32_t width = picKikanSyukei.width() - 2 * kGap;
+    const int32_t height = picKikanSyukei.height() - kListTop - kTotalHeight - 2 * kGap;
+    if (width < 6000 || height < 1200) return;
+    const int32_t part = (width - 2 * kGap) / 3;
+    const int32_t lefts[] = {kGap, kGap + part + kGap, kGap + 2 * (part + kGap)};
+    for (int16_t g = 0; g <= 2; ++g) {
+        lblTitle(g).setLeft(lefts[g]);
+        grdKikanSyukei(g).move(lefts[g], kListTop, part, height);
+        grdTotal(g).move(lefts[g], kListTop + height + 30, part, kTotalHeight);
+    }
 }
 
 // ---- Closing -----------------------------------------------------------------------------------

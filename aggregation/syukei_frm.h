@@ -137,6 +137,7 @@ class syukei_frm : public forms::Form,
     void SubToolDisp(int16_t tab);
     void SubTabPanelDisp(int16_t tab);
     void PaintToolBar(int16_t buttons);
+    void LayoutLists();
     void FadeGraphPrint();
     void ActivateGraphPrint();
     void ApplyKikanControls();

@@ -114,6 +114,10 @@ void frmSuitouG::designControls() {
     grdSyukei(2).setRows(2);
     grdSyukei(2).setCols(4);
     grdSyukei(2).setFixedRows(0);
+    // The head and foot always hold their two rows; a bar would only cover
+    // the last column.
+    grdSyukei(0).setScrollBars(forms::kScrollNone);
+    grdSyukei(2).setScrollBars(forms::kScrollNone);
     cboInput.setStyle(0);
     cboInput.setVisible(false);
     cmdZei.setVisible(false);

@@ -207,6 +207,7 @@ class frmSuitouG : public forms::Form,
   private:
     // Grid events.
     void grdSuitou_RowColChange();
+    void FollowRowMark(int32_t row);
     void PrepareCellEdit(int32_t col, int32_t row);
     void PrepareDateCell(int32_t col, int32_t row, int16_t k);
     void PrepareAmountCell(int32_t col, int32_t row, SuitouLine& line);

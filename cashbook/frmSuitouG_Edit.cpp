@@ -115,6 +115,8 @@ void frmSuitouG::AttachNewLine(int32_t row) {
 }
 
 // Overlays follow the grid's own cell rectangle, whatever the screen density.
+// The pick list covers the whole cell, so what is typed shows in its field and
+// its list drops below the cell.
 void frmSuitouG::PlaceInputBox() {
     const int32_t row = grdSuitou.row();
     const int32_t col = grdSuitou.col();
@@ -123,8 +125,7 @@ void frmSuitouG::PlaceInputBox() {
         return;
     }
     const forms::CellBox box = grdSuitou.cellRect(row, col);
-    cboInput.move(grdSuitou.left() + box.left, grdSuitou.top() + box.top, box.width,
-                  cboInput.height());
+    cboInput.move(grdSuitou.left() + box.left, grdSuitou.top() + box.top, box.width, box.height);
 }
 
 void frmSuitouG::PlaceOverlays() {
@@ -139,8 +140,13 @@ void frmSuitouG::PlaceOverlays() {
                     cmdZei.width(), box.height);
 }
 
+// The editor takes the keys at once: the pick list that had them may just have
+// been hidden by the commit that moved here.
 void frmSuitouG::OpenGridEditor() {
     grdSuitou.setEditable(forms::kEditKeyboardMouse);
+    if (visible() && grdSuitou.effectivelyVisible() && grdSuitou.effectivelyEnabled() &&
+        !grdSuitou.hasFocus())
+        grdSuitou.setFocus();
     grdSuitou.editCell();
 }
 
@@ -162,6 +168,7 @@ void frmSuitouG::grdSuitou_RowColChange() {
     if (suitouHooks().isSearchOpen()) return;
     shell::gSubForms->AllHide("");
     if (row <= 0) return;
+    FollowRowMark(row);
     AttachNewLine(row);
     SuitouLine* line = CurrentLine();
     if (line == nullptr) return;
@@ -186,6 +193,15 @@ void frmSuitouG::grdSuitou_RowColChange() {
         PlaceOverlays();
     }
     refresh();
+}
+
+// A move made by the window itself (Enter, the next editable cell) does not
+// touch the grid's row marks; the ● goes with the row being edited unless that
+// row is already among the marked ones.
+void frmSuitouG::FollowRowMark(int32_t row) {
+    if (grdSuitou.isSelected(row)) return;
+    for (int32_t r = 1; r < grdSuitou.rows(); ++r) grdSuitou.setIsSelected(r, r == row);
+    MarkSelRows(0);
 }
 
 void frmSuitouG::PrepareCellEdit(int32_t col, int32_t row) {

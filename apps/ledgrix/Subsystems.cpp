@@ -5,6 +5,7 @@
 #include "cashbook/frmSuitouG.h"
 #include "categories/Categories.h"
 #include "environment/Environment.h"
+#include "lifecycle/Lifecycle.h"
 #include "postings/Postings.h"
 #include "reports/Reports.h"
 
@@ -33,6 +34,7 @@ void RegisterSubsystems() {
     postings::RegisterPostings();
     aggregation::RegisterAggregation();
     reports::RegisterReports();
+    lifecycle::RegisterLifecycle();
 }
 
 }  // namespace ledgrix

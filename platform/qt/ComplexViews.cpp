@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
@@ -57,6 +58,15 @@ void paintBar(QPainter& p, const QWidget* w, const QStyleOptionSlider& bar, QRec
 }
 
 // ---- Flex grid -----------------------------------------------------------------
+
+// An amount or count as the program writes it: digits with thousands commas,
+// a sign or the minus mark in front, a unit of yen behind.
+bool isFigure(const QString& text) {
+    static const QRegularExpression figure(
+        QStringLiteral("^\\s*[-+\\x{2212}\\x{25B2}\\x{FFE5}\\\\]?\\s*[0-9][0-9,]*(\\.[0-9]+)?\\s*("
+                       "\\x{5186})?\\s*$"));
+    return figure.match(text).hasMatch();
+}
 
 // The grid drawn by itself: cells, fixed rows and columns, colours, check boxes,
 // the selection, the in-place editor and the scroll bars. Clicks and keys go
@@ -261,7 +271,11 @@ class GridView : public ControlView {
         if (mode == forms::kHighLightNever) return false;
         if (mode == forms::kHighLightWithFocus && !modelFocused()) return false;
         const int sel = grid_.selectionMode();
-        if (sel == forms::kSelListBox) return grid_.isSelected(r);
+        // The current cell keeps the cell colours inside a selection, so it
+        // shows where typing goes (with the focus mark while the grid has the
+        // keys); a whole-row selection highlights the row as one.
+        const bool current = r == grid_.row() && c == grid_.col();
+        if (sel == forms::kSelListBox) return grid_.isSelected(r) && !current;
         const std::int32_t r1 = std::min(grid_.row(), grid_.rowSel());
         const std::int32_t r2 = std::max(grid_.row(), grid_.rowSel());
         if (r < r1 || r > r2) return false;
@@ -269,8 +283,7 @@ class GridView : public ControlView {
         const std::int32_t c1 = std::min(grid_.col(), grid_.colSel());
         const std::int32_t c2 = std::max(grid_.col(), grid_.colSel());
         if (c < c1 || c > c2) return false;
-        // A lone current cell shows by its focus mark, not a highlight.
-        return !(r1 == r2 && c1 == c2);
+        return !current;
     }
 
     int alignmentOf(std::int32_t r, std::int32_t c, const QString& text) const {
@@ -329,7 +342,11 @@ class GridView : public ControlView {
         const QString text = cell ? qs(cell->text) : QString();
         if (!text.isEmpty()) {
             p.setPen(fore);
-            p.drawText(textBox, alignmentOf(r, c, text) | Qt::AlignVCenter, text);
+            if (isFigure(text)) {
+                paintFigure(p, textBox, alignmentOf(r, c, text), text);
+            } else {
+                p.drawText(textBox, alignmentOf(r, c, text) | Qt::AlignVCenter, text);
+            }
         }
         if (!fixed && r == grid_.row() && c == grid_.col() && modelFocused() &&
             !grid_.isEditing()) {
@@ -338,6 +355,28 @@ class GridView : public ControlView {
             focus.rect = box.adjusted(1, 1, -1, -1);
             style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
         }
+    }
+
+    // A figure is never shown cut: one wider than its cell is drawn whole in a
+    // smaller face, and when even the smallest is too wide the cell shows a
+    // fill of "#", as a spreadsheet does; a shorter number would read as a
+    // different amount.
+    void paintFigure(QPainter& p, const QRect& box, int alignment, const QString& text) {
+        const QFont normal = p.font();
+        QFont font = normal;
+        const int smallest = std::max(6, font.pixelSize() * 3 / 5);
+        while (QFontMetrics(font).horizontalAdvance(text) > box.width() &&
+               font.pixelSize() > smallest)
+            font.setPixelSize(font.pixelSize() - 1);
+        QString shown = text;
+        if (QFontMetrics(font).horizontalAdvance(text) > box.width()) {
+            font = normal;
+            const int hash = std::max(1, QFontMetrics(font).horizontalAdvance(QLatin1Char('#')));
+            shown = QString(std::max(1, box.width() / hash), QLatin1Char('#'));
+        }
+        p.setFont(font);
+        p.drawText(box, alignment | Qt::AlignVCenter, shown);
+        p.setFont(normal);
     }
 
     void paintEditor(QPainter& p) {

@@ -1,5 +1,6 @@
 #include "platform/qt/StandardViews.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -7,6 +8,7 @@
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextLayout>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -232,6 +234,7 @@ class ComboPopup : public QWidget {
 
   protected:
     void paintEvent(QPaintEvent*) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -335,6 +338,8 @@ ComboPopup::ComboPopup(ComboBoxView& owner)
     : QWidget(&owner, Qt::Popup | Qt::FramelessWindowHint), owner_(owner) {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
+    // A press outside is handed on below (mousePressEvent), never twice.
+    setAttribute(Qt::WA_NoMouseReplay);
 }
 
 int ComboPopup::rowHeight() const {
@@ -379,6 +384,23 @@ void ComboPopup::paintEvent(QPaintEvent*) {
 void ComboPopup::mouseMoveEvent(QMouseEvent* e) {
     hover_ = rowAt(e->position().toPoint());
     update();
+}
+
+// A press outside the open list closes it and is also the press on whatever
+// lies there (another cell, a button), as on the desktop; a press on the
+// list's own field only closes it, so the field does not open it again.
+void ComboPopup::mousePressEvent(QMouseEvent* e) {
+    if (rect().contains(e->position().toPoint())) return;
+    const QPoint global = e->globalPosition().toPoint();
+    hide();
+    QWidget* below = QApplication::widgetAt(global);
+    if (below == nullptr || below == &owner_ || owner_.isAncestorOf(below)) return;
+    QWindow* window = below->window()->windowHandle();
+    if (window == nullptr) return;
+    const QPointF local = window->mapFromGlobal(global);
+    auto* press = new QMouseEvent(QEvent::MouseButtonPress, local, local, QPointF(global),
+                                  e->button(), e->buttons(), e->modifiers());
+    QCoreApplication::postEvent(window, press);
 }
 
 void ComboPopup::mouseReleaseEvent(QMouseEvent* e) {

@@ -138,6 +138,41 @@ TEST_F(ComplexViews, DraggingAColumnBorderResizesTheColumnThroughTheGrid) {
     EXPECT_EQ(form->grdList.colWidth(1), 1200 + 20 * 15);
 }
 
+// Where a cell's text is inked: its bounding box in the grid's picture.
+QRect inkOf(const QImage& image, const forms::CellBox& b) {
+    QRect ink;
+    for (int y = b.top / 15 + 1; y < (b.top + b.height) / 15 - 1; ++y)
+        for (int x = b.left / 15; x < (b.left + b.width) / 15 - 1; ++x)
+            if (qGray(image.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// A figure is never cut on the left to fit its cell: it shrinks, and where
+// even the smallest face is too wide the cell shows "#" instead.
+TEST_F(ComplexViews, AFigureWiderThanItsCellIsShownWholeOrAsHashes) {
+    auto& g = form->grdList;
+    g.setColWidth(2, 900);
+    g.setTextMatrix(6, 2, "123,456,789");
+    g.setTextMatrix(7, 2, "-123,456,789");
+    g.setTextMatrix(8, 2, "12,345,678,901,234,567");
+    g.setTextMatrix(9, 2, "1,230");
+    pump();
+    const QImage image = view(g)->grab().toImage();
+    image.save(dir + QStringLiteral("/grid-figures.png"));
+    const QRect normal = inkOf(image, g.cellRect(9, 2));
+    ASSERT_FALSE(normal.isEmpty());
+    for (int r : {6, 7, 8}) {
+        const forms::CellBox b = g.cellRect(r, 2);
+        const QRect ink = inkOf(image, b);
+        ASSERT_FALSE(ink.isEmpty()) << "row " << r;
+        // A blank margin stays at the left: nothing ran past the cell's edge.
+        EXPECT_GT(ink.left(), b.left / 15 + 2) << "row " << r;
+    }
+    // The nine digits, with or without their sign, are drawn in a smaller
+    // face than the four.
+    for (int r : {6, 7}) EXPECT_LT(inkOf(image, g.cellRect(r, 2)).height(), normal.height());
+}
+
 TEST_F(ComplexViews, TheScrollBarArrowScrollsTheGrid) {
     std::vector<std::int32_t> tops;
     form->grdList.AfterScroll.connect(

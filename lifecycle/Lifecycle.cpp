@@ -1,0 +1,19 @@
+#include "lifecycle/Lifecycle.h"
+
+#include "lifecycle/frmNavi.h"
+#include "lifecycle/frmSyokiSet.h"
+#include "shell/ShellHooks.h"
+
+namespace lifecycle {
+
+void RegisterLifecycle() {
+    shell::SetupWindows& setup = shell::setupWindows();
+    setup.showNewLedgerWizard = ShowNewLedgerWizard;
+    setup.showInitialSettings = [](std::int16_t hensyu) { ShowInitialSettings(hensyu, nullptr); };
+    // Pages move the wizard only while it runs.
+    shell::RegisterNaviMode([](std::int16_t step) {
+        if (theNavi().loaded()) theNavi().setUMode(step);
+    });
+}
+
+}  // namespace lifecycle

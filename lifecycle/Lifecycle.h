@@ -1,0 +1,10 @@
+#pragma once
+// The ledger set-up folder's registration at program start.
+namespace lifecycle {
+
+// Installs the new-ledger wizard and the initial settings where the ledger
+// choice, the ledger views and the wizard's pages reach them. Safe to call
+// twice.
+void RegisterLifecycle();
+
+}  // namespace lifecycle

@@ -1,0 +1,361 @@
+// The card register, the revolving terms window and the transfer picker as
+// the household gets them on the Qt backend (offscreen), started through the
+// program's own registrations and driven by Qt mouse and key events; the card
+// list is read back from its PDF.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "accounts/SetCredit_frm.h"
+#include "accounts/basKouza.h"
+#include "accounts/basRevoFile.h"
+#include "accounts/frmRevo.h"
+#include "accounts/itiran3_frm.h"
+#include "apps/ledgrix/Subsystems.h"
+#include "cashbook/SuitouHooks.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
+#include "data/basTable.h"
+#include "lifecycle/frmNavi.h"
+#include "lifecycle/frmSyokiSet.h"
+#include "platform/base/Bytes.h"
+#include "platform/base/Cp932.h"
+#include "platform/forms/Runtime.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/sys/Bus.h"
+#include "platform/sys/Paths.h"
+#include "shell/Notify.h"
+#include "shell/ShellHooks.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basMain.h"
+#include "shell/clsKakeibo.h"
+#include "shell/frmMain.h"
+#include "shell/frmSelec.h"
+#include "tests/platform/qt/ViewTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qtui::testing;
+
+std::string scratch() {
+    const char* base = std::getenv("LEDGRIX_TEST_TMP");
+    return std::string(base ? base : "/tmp") + "/card-screens/";
+}
+
+// The pictures stay for a look after the run.
+std::string shots() {
+    const char* base = std::getenv("LEDGRIX_TEST_TMP");
+    return std::string(base ? base : "/tmp") + "/card-shots/";
+}
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class CardWindows : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        app();
+        fs::remove_all(scratch());
+        const std::string ledger = scratch() + "root/NubData5/kakeibo/kakeibo1/";
+        fs::create_directories(ledger);
+        fs::create_directories(scratch() + "pdf");
+        fs::create_directories(shots());
+        ::setenv("LEDGRIX_ROOT", (scratch() + "root").c_str(), 1);
+        ::setenv("LEDGRIX_PRINT_DIR", (scratch() + "pdf").c_str(), 1);
+        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
+        sys::setBus(&bus);
+        backend = std::make_unique<qtui::QtBackend>();
+        data::gDataPath = scratch() + "root/NubData5/";
+        data::gKakeiPath = "kakeibo/";
+        data::KankyouRec rec;
+        rec.current = 1;
+        rec.kakeiNo = 1;
+        rec.name = "わが家の家計簿";
+        data::OpenKankyou();
+        data::PackKankyou(rec, data::gKankyouBlk.Rec);
+        data::WriteKankyou();
+        data::CloseKankyou();
+        std::ofstream(scratch() + "root/NubData5/kakeibo/kakei.ini", std::ios::binary)
+            << rt::toCp932("[起動時]\r\n家計簿選択画面=1\r\n");
+        // Two accounts the cards can be debited from, one of them closed.
+        data::gKakeiboPath = ledger;
+        data::OpenKouza();
+        for (const accounts::KouzaRec& a :
+             {accounts::KouzaRec{0, 1, "みずほ", "", "", "", 0, 0, ""},
+              accounts::KouzaRec{0, 2, "旧口座", "", "", "", 0, 1, ""}}) {
+            accounts::WriteKouzaRec(a);
+            ASSERT_EQ(data::gBtrStat, 0);
+        }
+        data::CloseKouza();
+        data::gFileState.reset();
+    }
+    void TearDown() override {
+        for (forms::Form* f : std::initializer_list<forms::Form*>{
+                 &accounts::theSetCredit(), &accounts::theRevo(), &accounts::theItiran3()})
+            if (f->loaded()) f->unload();
+        kakeibo.reset();
+        pump(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(backend->faults(), 0);
+        shell::CloseAllFiles();
+        shell::ResetNotify();
+        shell::ResetShellHooks();
+        cashbook::ResetSuitouHooks();
+        backend.reset();
+        sys::setBus(nullptr);
+        sys::setProgramFolder("");
+        ::unsetenv("LEDGRIX_ROOT");
+        ::unsetenv("LEDGRIX_PRINT_DIR");
+    }
+
+    void startLedger() {
+        ledgrix::RegisterSubsystems();
+        kakeibo = std::make_unique<shell::clsKakeibo>();
+        kakeibo->MainShow();
+        ASSERT_NE(shell::gFrmSelec, nullptr);
+        shell::gFrmSelec->lstKName.setListIndex(0);
+        shell::gFrmSelec->btn(0).press();
+        ASSERT_NE(shell::gFrmMain, nullptr);
+        ASSERT_TRUE(shell::gFrmMain->visible());
+    }
+
+    QWidget* view(forms::Control& c) {
+        qtui::FormWindow* window = backend->windowOf(c.form());
+        EXPECT_NE(window, nullptr) << c.name();
+        return window ? window->viewOf(c) : nullptr;
+    }
+    void clickOn(forms::Control& c) {
+        click(view(c));
+        pump(10);
+    }
+    // Opens a combo's list with a click and clicks the row in the list.
+    void pick(forms::ComboBox& combo, int row) {
+        QWidget* field = view(combo);
+        click(field);
+        pump(10);
+        QWidget* popup = nullptr;
+        for (QWidget* w : field->findChildren<QWidget*>())
+            if (w->isWindow() && w->isVisible()) popup = w;
+        ASSERT_NE(popup, nullptr) << combo.name();
+        const int rows = std::clamp(combo.listCount(), 1, 8);
+        const int h = (popup->height() - 2) / rows;
+        click(popup, QPoint(10, 1 + row * h + h / 2));
+        pump(10);
+        EXPECT_EQ(combo.listIndex(), row) << combo.name();
+    }
+    // Clears the box the way a user would and types plain characters.
+    void retype(forms::TextBox& box, const std::string& text) {
+        QWidget* w = view(box);
+        click(w);
+        press(w, Qt::Key_End);
+        for (int i = 0; i < 12; ++i) press(w, Qt::Key_Backspace);
+        for (char c : text) {
+            const int key = c >= 'a' && c <= 'z'   ? Qt::Key_A + (c - 'a')
+                            : c >= 'A' && c <= 'Z' ? Qt::Key_A + (c - 'A')
+                            : c >= '0' && c <= '9' ? Qt::Key_0 + (c - '0')
+                                                   : Qt::Key_Period;
+            press(w, key, QString(QChar(c)));
+        }
+        pump(10);
+        EXPECT_EQ(box.text(), text) << box.name();
+    }
+    // Presses the n-th button from the left of the next message box.
+    void answerNextBox(std::size_t n) {
+        whenModal<QMessageBox>([n](QMessageBox* box) {
+            const auto buttons = box->buttons();
+            std::vector<QAbstractButton*> ordered(buttons.begin(), buttons.end());
+            std::sort(ordered.begin(), ordered.end(), [](auto* a, auto* b) {
+                return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+            });
+            ASSERT_LT(n, ordered.size());
+            ordered[n]->click();
+        });
+    }
+    QImage grab(forms::Form& form, const char* file) {
+        pump(50);
+        qtui::FormWindow* window = backend->windowOf(form);
+        EXPECT_NE(window, nullptr);
+        if (window == nullptr) return {};
+        const QImage image = window->window()->grab().toImage();
+        image.save(QString::fromStdString(shots() + file));
+        return image;
+    }
+    std::vector<fs::path> pdfs() const {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(scratch() + "pdf"))
+            if (e.path().extension() == ".pdf") out.push_back(e.path());
+        return out;
+    }
+
+    sys::RecordingBus bus;
+    std::unique_ptr<qtui::QtBackend> backend;
+    std::unique_ptr<shell::clsKakeibo> kakeibo;
+};
+
+// From the cash book's card cell: the household adds a revolving card with
+// its terms, renames it and cancels it, all with the mouse and the keyboard.
+TEST_F(CardWindows, AddRenameAndCancelARevolvingCardFromTheCashBook) {
+    startLedger();
+    forms::Form* book = forms::runtime().findForm("frmSuitouG");
+    ASSERT_NE(book, nullptr);
+    accounts::SetCredit_frm& reg = accounts::theSetCredit();
+    accounts::frmRevo& terms = accounts::theRevo();
+    bool done = false;
+    QTimer::singleShot(50, [&] {
+        ASSERT_TRUE(reg.visible());
+        EXPECT_TRUE(backend->windowOf(reg)->isModal());
+        EXPECT_EQ(reg.txt.text(), "VISA");  // the cell's text
+        pick(reg.cmb1, 0);
+        pick(reg.cmb2(0), 24);
+        pick(reg.cmb2(1), 1);
+        pick(reg.cmb2(2), 9);
+        clickOn(reg.Check1);
+        QTimer::singleShot(50, [&] {
+            ASSERT_TRUE(terms.visible());
+            grab(terms, "revo-terms.png");
+            retype(terms.txtLimit, "300000");
+            retype(terms.txtRate, "15");
+            retype(terms.Text4(0), "100000");
+            retype(terms.Text5(0), "5000");
+            clickOn(terms.cmdClose);
+        });
+        clickOn(reg.cmdRevo);
+        EXPECT_FALSE(terms.loaded());
+        clickOn(reg.Btn(2));
+        EXPECT_EQ(reg.List.listCount(), 1);
+
+        clickOn(reg.List);
+        EXPECT_EQ(reg.txt.text(), "VISA");
+        retype(reg.txt, "JCB");
+        clickOn(reg.Btn(2));
+        EXPECT_EQ(reg.List.list(0), "JCB");
+
+        clickOn(reg.List);
+        answerNextBox(0);  // OK
+        clickOn(reg.Btn(0));
+        EXPECT_EQ(reg.List.list(0), "解約済：JCB");
+        grab(reg, "card-register.png");
+        clickOn(reg.Btn(3));
+        done = true;
+    });
+    cashbook::suitouHooks().showRegister(*book, cashbook::RegisterKind::Credit, "VISA");
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(reg.loaded());
+
+    data::CreditRec card;
+    ASSERT_TRUE(data::FncGetCredit(card, 1));
+    EXPECT_EQ(card.kouza, 1);
+    EXPECT_EQ(card.simeDay, 25);
+    EXPECT_EQ(card.payMonth, 2);
+    EXPECT_EQ(card.payDay, 10);
+    EXPECT_EQ(card.revoFlg, 1);
+    EXPECT_EQ(card.kaiyakuFlg, 1);
+    ASSERT_EQ(data::gCreditTbl.size(), 1u);
+    EXPECT_EQ(rt::Trim(data::gCreditTbl[0].name), "JCB");
+    EXPECT_EQ(rt::Trim(data::gCreditTbl[0].payHimokuName), "JCB支払");
+    EXPECT_EQ(data::gCreditTbl[0].cancelFlg, 1);
+    accounts::Credit2Key.clear();
+    accounts::PutKeyI16(accounts::Credit2Key, 0, 1);
+    accounts::Credit2Key.setStoredKeyNumber(0);
+    accounts::ReadEqCredit2();
+    EXPECT_EQ(accounts::CurRevoTerms.Rate, 1500);
+    EXPECT_EQ(accounts::CurRevoTerms.Limit, 300000);
+}
+
+TEST_F(CardWindows, TheCardListPrintsAsAnA4Pdf) {
+    startLedger();
+    for (const char* name : {"VISA", "MASTER"}) {
+        accounts::CreditRec rec;
+        rec.name = name;
+        rec.kouza = 1;
+        rec.simeDay = 25;
+        rec.payMonth = 2;
+        rec.payDay = 1;
+        ASSERT_EQ(accounts::AddCredit(rec, false), 0);
+    }
+    accounts::SetCredit_frm& reg = accounts::theSetCredit();
+    reg.setHensyu(1);
+    reg.show();
+    grab(reg, "card-register-list.png");
+    reg.PRStart(0);
+    const auto files = pdfs();
+    ASSERT_EQ(files.size(), 1u);
+    const QString pdf = QString::fromStdString(files[0].string());
+    const QString info = run("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\b"))) << info.toStdString();
+    EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
+    const std::string text = run("pdftotext", {"-layout", pdf, "-"}).toStdString();
+    for (const char* expected : {"クレジット一覧", "Page : 1", "わが家の家計簿", "VISA", "MASTER",
+                                 "みずほ", "25日", "1日"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_LT(text.find("VISA"), text.find("MASTER"));  // code order
+}
+
+// The new-ledger wizard shows the card register as its step 4 and moves on
+// when the page's buttons are pressed.
+TEST_F(CardWindows, TheWizardShowsTheCardRegisterAsStepFour) {
+    startLedger();
+    lifecycle::frmNavi& wizard = lifecycle::theNavi();
+    wizard.show(forms::kModeless, shell::gFrmMain);
+    wizard.setUMode(4);
+    accounts::SetCredit_frm& page = accounts::theSetCredit();
+    ASSERT_TRUE(page.visible());
+    EXPECT_EQ(page.owner(), &wizard);
+    EXPECT_EQ(page.uMode(), 4);
+    EXPECT_EQ(wizard.uMode(), 4);
+    const QImage shot = grab(page, "card-register-wizard.png");
+    EXPECT_GE(shot.height(), 5600 / 15);
+    EXPECT_FALSE(view(page.btnPrint)->isVisible());
+    clickOn(page.BtnNavi(0));
+    EXPECT_FALSE(page.loaded());
+    EXPECT_LT(wizard.uMode(), 4);
+    for (forms::Form* f : std::initializer_list<forms::Form*>{&lifecycle::theSyokiSet(), &wizard})
+        if (f->loaded()) f->unload();
+}
+
+TEST_F(CardWindows, TheTransferPickerInARealWindow) {
+    startLedger();
+    class Owner : public forms::Form, public shell::IKouza2Notify {
+      public:
+        Owner() : Form("frmOwner") {}
+        void Kouza2Notify(std::string& a, std::string& b, int16_t& c1, int16_t& c2) override {
+            got = {a, b, std::to_string(c1), std::to_string(c2)};
+        }
+        std::vector<std::string> got;
+    } owner;
+    owner.show();
+    accounts::itiran3_frm& picker = accounts::theItiran3();
+    int16_t mode = 0, code = 5, own = 1, counter = 2;
+    picker.SetForm(owner);
+    picker.SetMode(mode, code, own, counter);
+    QTimer::singleShot(50, [&] {
+        ASSERT_TRUE(picker.visible());
+        EXPECT_TRUE(picker.lblKaiyaku2.visible());
+        grab(picker, "transfer-picker.png");
+        clickOn(picker.Btn(0));
+    });
+    picker.show(forms::kModal, &owner);
+    EXPECT_EQ(owner.got.size(), 4u);
+    if (owner.got.size() == 4) {
+        EXPECT_EQ(rt::Trim(owner.got[0]), "みずほ");
+        EXPECT_EQ(owner.got[1], "");
+        EXPECT_EQ(owner.got[2], "1");
+    }
+    owner.unload();
+}
+
+}  // namespace

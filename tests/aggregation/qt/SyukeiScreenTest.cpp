@@ -1,0 +1,208 @@
+// The aggregation window as the user reaches it: the program's own
+// registrations, the ledger chosen, the main window's fourth tab clicked, and
+// the window used with mouse and keys on the Qt backend (offscreen).
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "aggregation/syukei_frm.h"
+#include "aggregation/yosan_frm.h"
+#include "apps/ledgrix/Subsystems.h"
+#include "categories/basHimoku.h"
+#include "data/basBtrv.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
+#include "data/basKikan.h"
+#include "data/basSuitouFile.h"
+#include "platform/base/Bytes.h"
+#include "platform/base/Cp932.h"
+#include "platform/forms/Runtime.h"
+#include "platform/qt/FormWindow.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/sys/Bus.h"
+#include "platform/sys/Paths.h"
+#include "shell/Notify.h"
+#include "shell/ShellHooks.h"
+#include "shell/basIni.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basMain.h"
+#include "shell/basString.h"
+#include "shell/clsKakeibo.h"
+#include "shell/frmMain.h"
+#include "shell/frmSelec.h"
+#include "tests/platform/qt/ViewTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qtui::testing::app;
+using qtui::testing::click;
+using qtui::testing::press;
+using qtui::testing::pump;
+
+fs::path scratch() {
+    const char* base = std::getenv("LEDGRIX_TEST_TMP");
+    return fs::path(base ? base : "/tmp") / "syukei-screen";
+}
+
+class SyukeiScreen : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        app();
+        fs::remove_all(scratch());
+        fs::create_directories(scratch() / "root/NubData5/kakeibo/kakeibo1");
+        ::setenv("LEDGRIX_ROOT", (scratch() / "root").c_str(), 1);
+        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
+        sys::setBus(&bus);
+        backend = std::make_unique<qtui::QtBackend>();
+        data::gDataPath = (scratch() / "root/NubData5").string() + "/";
+        data::gKakeiPath = "kakeibo/";
+        data::KankyouRec rec;
+        rec.current = 1;
+        rec.kakeiNo = 1;
+        rec.name = "わが家の家計簿";
+        data::OpenKankyou();
+        data::PackKankyou(rec, data::gKankyouBlk.Rec);
+        data::WriteKankyou();
+        data::CloseKankyou();
+        std::ofstream(scratch() / "root/NubData5/kakeibo/kakei.ini", std::ios::binary)
+            << rt::toCp932("[起動時]\r\n家計簿選択画面=1\r\n");
+        ledgrix::RegisterSubsystems();
+    }
+    void TearDown() override {
+        kakeibo.reset();
+        pump(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(backend->faults(), 0);
+        shell::CloseAllFiles();
+        shell::ResetNotify();
+        shell::ResetShellHooks();
+        backend.reset();
+        sys::setBus(nullptr);
+        sys::setProgramFolder("");
+        ::unsetenv("LEDGRIX_ROOT");
+    }
+
+    void chooseFirstLedger() {
+        kakeibo = std::make_unique<shell::clsKakeibo>();
+        kakeibo->MainShow();
+        ASSERT_NE(shell::gFrmSelec, nullptr);
+        shell::gFrmSelec->lstKName.setListIndex(0);
+        shell::gFrmSelec->btn(0).press();
+        ASSERT_NE(shell::gFrmMain, nullptr);
+    }
+
+    static void putCategory(int16_t kind, int16_t c1, const std::string& name, int16_t order) {
+        categories::HimokuRec r = categories::HimokuKeyRec(kind, 0, c1, 0, 0);
+        shell::StrToBytes(name, rt::Field(r.name), 20);
+        r.order = order;
+        categories::SetHimokuKey(4, r);
+        categories::WriteHimoku(r);
+        ASSERT_EQ(data::gBtrStat, 0) << name;
+    }
+
+    static void putLine(int16_t kind, int16_t code1, int32_t date, int32_t amount, int16_t seq) {
+        data::SuitouLine l;
+        l.kind = kind;
+        l.code1 = code1;
+        l.date = date;
+        l.amount = amount;
+        l.cashFlg = 1;
+        l.seqNo = seq;
+        data::WriteSuitou(l);
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+
+    QWidget* widget(forms::Form& form, forms::Control& control) {
+        qtui::FormWindow* window = backend->windowOf(form);
+        if (window == nullptr) return nullptr;
+        return reinterpret_cast<QWidget*>(window->viewOf(control));
+    }
+
+    sys::RecordingBus bus;
+    std::unique_ptr<qtui::QtBackend> backend;
+    std::unique_ptr<shell::clsKakeibo> kakeibo;
+};
+
+TEST_F(SyukeiScreen, AMonthRunsAgainstThePreviousOneAndTheCreditOptionSticks) {
+    chooseFirstLedger();
+    // A household with two expenses and a salary, spending more in its second
+    // accounting month than in its first.
+    categories::OpenHimokuOfLedger();
+    putCategory(1, 1, "食費", 1);
+    putCategory(1, 2, "住居費", 2);
+    putCategory(0, 1, "給与", 1);
+    const int32_t first = data::gKikanTbl[0].first;
+    const int32_t second = data::gKikanTbl[1].first;
+    putLine(1, 1, first, 10000, 1);
+    putLine(1, 1, second, 12000, 1);
+    putLine(1, 2, second + 1, 80000, 1);
+    putLine(0, 1, second + 2, 250000, 1);
+
+    // The fourth tab of the sidebar opens the aggregation window; the
+    // ledger's first visit without budgets shows the budget tab.
+    QWidget* tabIcon = widget(*shell::gFrmMain, shell::gFrmMain->ImgMainTabIcon(3));
+    ASSERT_NE(tabIcon, nullptr);
+    click(tabIcon);
+    pump(50);
+    auto* w = dynamic_cast<aggregation::syukei_frm*>(shell::gFrmMain->view(3));
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->visible());
+    EXPECT_EQ(w->tabSyukei.tab(), 2);
+    EXPECT_EQ(shell::gFrmMain->caption(), "家計簿（予算集計表）");
+
+    QWidget* tabs = widget(*w, w->tabSyukei);
+    ASSERT_NE(tabs, nullptr);
+    click(tabs, QPoint(tabs->width() / 6, 8));
+    pump(20);
+    ASSERT_EQ(w->tabSyukei.tab(), 0);
+
+    click(widget(*w, w->optKikan(1)));
+    QWidget* months = widget(*w, w->cmb2(0));
+    ASSERT_NE(months, nullptr);
+    ASSERT_EQ(w->cmb2(0).listIndex(), 0);
+    // The list drops down; the next month is chosen with the arrow key.
+    click(months, QPoint(months->width() - 6, months->height() / 2));
+    pump(20);
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    press(popup, Qt::Key_Down);
+    press(popup, Qt::Key_Return);
+    pump(20);
+    EXPECT_EQ(w->cmb2(0).listIndex(), 1);
+    click(widget(*w, w->opt3(0)));
+    click(widget(*w, w->imgToolIcon(5)));
+    pump(50);
+    ASSERT_TRUE(w->graphActive());
+
+    forms::FlexGrid& out = w->grdKikanSyukei(0);
+    EXPECT_EQ(out.textMatrix(1, 0), "食費");
+    EXPECT_EQ(out.textMatrix(1, 1), "12,000");
+    EXPECT_EQ(out.textMatrix(1, 2), "10,000");
+    EXPECT_EQ(out.textMatrix(1, 3), "-2,000");
+    EXPECT_EQ(out.cell(forms::CellProp::ForeColor, 1, 3), 192);
+    EXPECT_EQ(w->grdKikanSyukei(1).textMatrix(1, 3), "250,000");
+    const QImage shot = backend->windowOf(*shell::gFrmMain)->window()->grab().toImage();
+    shot.save(QString::fromStdString((scratch() / "aggregation-month.png").string()));
+
+    // The options icon: card purchases counted on their purchase date, kept
+    // in the ledger's INI file.
+    qtui::testing::whenModal<QWidget>([&](QWidget*) {
+        aggregation::yosan_frm& dialog = aggregation::theYosanFrm();
+        click(widget(dialog, dialog.optSyukei(0)));
+        click(widget(dialog, dialog.btnClose));
+    });
+    click(widget(*w, w->imgToolIcon(2)));
+    pump(20);
+    EXPECT_EQ(shell::gSyukeiMode, 1);
+    EXPECT_EQ(shell::ReadIniInt("ｵﾌﾟｼｮﾝ", "集計", 0, shell::gSuitouIni), 1);
+}
+
+}  // namespace

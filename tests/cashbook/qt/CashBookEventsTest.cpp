@@ -1,0 +1,405 @@
+// The cash book as a user meets it: the program's own registrations on a test
+// ledger, the windows on the Qt backend (offscreen), and nothing but Qt key
+// and mouse events sent to their windows. The pictures of the grid and the
+// category window stay in the test folder for a look.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "apps/ledgrix/Subsystems.h"
+#include "cashbook/SuitouCols.h"
+#include "cashbook/SuitouHooks.h"
+#include "cashbook/frmSuitouG.h"
+#include "categories/Himoku3.h"
+#include "categories/basHimoku.h"
+#include "data/basBtrv.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
+#include "platform/base/Cp932.h"
+#include "platform/forms/Runtime.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/sys/Bus.h"
+#include "platform/sys/Paths.h"
+#include "shell/Notify.h"
+#include "shell/ShellHooks.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basMain.h"
+#include "shell/basString.h"
+#include "shell/clsKakeibo.h"
+#include "shell/frmMain.h"
+#include "shell/frmSelec.h"
+#include "tests/platform/qt/ViewTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cashbook::ColOf;
+using cashbook::Item;
+using qtui::testing::app;
+using qtui::testing::pump;
+
+// Answers the message boxes that come up, in order, and keeps their texts.
+// A box nobody expected is answered with its escape button, so a test fails
+// instead of hanging.
+class Boxes {
+  public:
+    Boxes() {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start();
+    }
+    // The next box is answered with the button whose text begins with this.
+    void expect(const QString& button) { answers_.push_back(button); }
+    const QStringList& seen() const { return seen_; }
+    bool pending() const { return !answers_.empty(); }
+
+  private:
+    void poll() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        seen_ << box->text();
+        QAbstractButton* chosen = box->escapeButton();
+        if (!answers_.empty()) {
+            for (QAbstractButton* b : box->buttons())
+                if (b->text().startsWith(answers_.front())) chosen = b;
+            answers_.pop_front();
+        }
+        if (chosen == nullptr) chosen = box->buttons().value(0);
+        if (chosen != nullptr) chosen->click();
+    }
+    QTimer timer_;
+    std::deque<QString> answers_;
+    QStringList seen_;
+};
+
+class BookEvents : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        app();
+        const char* base = std::getenv("LEDGRIX_TEST_TMP");
+        tmp_ = fs::path(base != nullptr ? base : "/tmp") / "cashbook-events";
+        fs::remove_all(tmp_);
+        fs::create_directories(ledger(1));
+        ::setenv("LEDGRIX_ROOT", (tmp_ / "root").c_str(), 1);
+        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
+        sys::setBus(&bus_);
+        backend_ = std::make_unique<qtui::QtBackend>();
+        data::gDataPath = (tmp_ / "root/NubData5/").string();
+        data::gKakeiPath = "kakeibo/";
+        addKakeibo(1, "わが家の家計簿", true);
+        writeText(tmp_ / "root/NubData5/kakeibo/kakei.ini", "[起動時]\r\n家計簿選択画面=1\r\n");
+        // Direct entry in the day view, amounts typed (no calculator).
+        writeText(ledger(1) / "suitou.ini",
+                  "[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
+        seedCategories(ledger(1));
+        boxes_ = std::make_unique<Boxes>();
+    }
+    void TearDown() override {
+        shell::gHozonMode = 0;
+        kakeibo_.reset();
+        if (shell::gFrmMain != nullptr && shell::gFrmMain->loaded()) shell::gFrmMain->unload();
+        pump(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(backend_->faults(), 0);
+        boxes_.reset();
+        shell::CloseAllFiles();
+        shell::ResetNotify();
+        shell::ResetShellHooks();
+        cashbook::ResetSuitouHooks();
+        backend_.reset();
+        sys::setBus(nullptr);
+        sys::setProgramFolder("");
+        ::unsetenv("LEDGRIX_ROOT");
+    }
+
+    fs::path ledger(int n) const {
+        return tmp_ / "root/NubData5/kakeibo" / ("kakeibo" + std::to_string(n));
+    }
+    fs::path shot(const std::string& file) const {
+        const fs::path dir = tmp_.parent_path() / "cashbook-shots";
+        fs::create_directories(dir);
+        return dir / file;
+    }
+
+    static void writeText(const fs::path& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << rt::toCp932(text);
+    }
+
+    static void addKakeibo(int n, const std::string& name, bool current,
+                           const std::string& pass = "") {
+        data::KankyouRec rec;
+        rec.current = current ? 1 : 0;
+        rec.kakeiNo = static_cast<uint8_t>(n);
+        rec.passFlg = pass.empty() ? 0 : 1;
+        rec.pass = pass;
+        rec.name = name;
+        data::OpenKankyou();
+        data::PackKankyou(rec, data::gKankyouBlk.Rec);
+        data::WriteKankyou();
+        data::CloseKankyou();
+    }
+
+    static void putCategory(int16_t kind, int16_t level, int16_t c1, int16_t c2, int16_t c3,
+                            int16_t order, const std::string& name, const std::string& yomi) {
+        categories::HimokuRec r = categories::HimokuKeyRec(kind, level, c1, c2, c3);
+        shell::StrToBytes(name, rt::Field(r.name), 20);
+        shell::StrToBytes("", rt::Field(r.unit), 10);
+        shell::StrToBytes(yomi, rt::Field(r.yomi), 20);
+        r.order = order;
+        categories::SetHimokuKey(4, r);
+        categories::WriteHimoku(r);
+        ASSERT_EQ(data::gBtrStat, 0) << name;
+    }
+
+    // A few categories of each kind the cash book needs.
+    static void seedCategories(const fs::path& folder) {
+        data::gKakeiboPath = folder.string() + "/";
+        categories::OpenHimoku(data::gKakeiboPath);
+        putCategory(0, 0, 1, 0, 0, 1, "給与", "きゅうよ");
+        putCategory(0, 0, 2, 0, 0, 2, "給与以外", "きゅうよいがい");
+        putCategory(1, 0, 1, 0, 0, 1, "食費", "しょくひ");
+        putCategory(1, 1, 1, 1, 0, 1, "野菜", "やさい");
+        putCategory(1, 1, 1, 2, 0, 2, "肉", "にく");
+        putCategory(1, 0, 2, 0, 0, 2, "住居費", "じゅうきょひ");
+        categories::CloseHimoku();
+        data::gFileState.reset();
+        data::gKakeiboPath.clear();
+    }
+
+    // The program as it starts: the ledger choice, then the first ledger.
+    void start() {
+        ledgrix::RegisterSubsystems();
+        kakeibo_ = std::make_unique<shell::clsKakeibo>();
+        kakeibo_->MainShow();
+        ASSERT_NE(shell::gFrmSelec, nullptr);
+        pump(50);
+        shell::gFrmSelec->lstKName.setListIndex(0);
+        clickControl(shell::gFrmSelec->btn(0));
+        ASSERT_NE(shell::gFrmMain, nullptr);
+        ASSERT_TRUE(shell::gFrmMain->visible());
+        book_ = dynamic_cast<cashbook::frmSuitouG*>(forms::runtime().findForm("frmSuitouG"));
+        ASSERT_NE(book_, nullptr);
+        ASSERT_TRUE(book_->visible());
+        pump(100);
+    }
+
+    QWidget* viewOf(forms::Control& c) {
+        qtui::FormWindow* w = backend_->windowOf(c.form());
+        return w != nullptr ? w->viewOf(c) : nullptr;
+    }
+
+    // Mouse and keys go to the desktop window, as the window system sends
+    // them, so open lists and modal windows have their say.
+    static void clickAt(QWidget* w, QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        ASSERT_NE(w, nullptr);
+        QWindow* win = w->window()->windowHandle();
+        ASSERT_NE(win, nullptr);
+        const QPoint p = win->mapFromGlobal(w->mapToGlobal(at));
+        // A hand lets go a moment later: what the press set off runs first.
+        QTest::mousePress(win, Qt::LeftButton, mods, p);
+        pump(20);
+        QTest::mouseRelease(win, Qt::LeftButton, mods, p);
+        pump(30);
+    }
+    void clickControl(forms::Control& c) {
+        QWidget* w = viewOf(c);
+        ASSERT_NE(w, nullptr);
+        clickAt(w, w->rect().center());
+    }
+    QPoint cellCenter(int32_t row, int32_t col) const {
+        const forms::CellBox box = book_->grdSuitou.cellRect(row, col);
+        return {(box.left + box.width / 2) / forms::kTwipsPerPixel,
+                (box.top + box.height / 2) / forms::kTwipsPerPixel};
+    }
+    void clickCell(int32_t row, Item item) {
+        clickAt(viewOf(book_->grdSuitou), cellCenter(row, ColOf(item)));
+    }
+
+    static QWindow* keyWindow() {
+        if (QWindow* w = QGuiApplication::focusWindow()) return w;
+        QWidget* active = QApplication::activeWindow();
+        return active != nullptr ? active->windowHandle() : nullptr;
+    }
+    static void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWindow* w = keyWindow();
+        ASSERT_NE(w, nullptr);
+        QTest::keyClick(w, k, mods);
+        pump(30);
+    }
+    // Text as the keyboard or the input method's commit brings it.
+    static void typeText(const QString& text) {
+        for (const QChar ch : text) {
+            QWindow* w = keyWindow();
+            ASSERT_NE(w, nullptr);
+            const Qt::Key k =
+                ch.isDigit() ? static_cast<Qt::Key>(Qt::Key_0 + ch.digitValue()) : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Press, w, k, QString(ch), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, w, k, QString(ch), Qt::NoModifier);
+            pump(10);
+        }
+        pump(30);
+    }
+
+    // The grid as drawn, and the whole window (the pick list over the cell
+    // included) kept as a picture.
+    QImage grabGrid(const std::string& file) {
+        pump(50);
+        if (shell::gFrmMain != nullptr)
+            backend_->windowOf(*shell::gFrmMain)
+                ->window()
+                ->grab()
+                .save(QString::fromStdString(shot(file).string()));
+        return viewOf(book_->grdSuitou)->grab().toImage();
+    }
+
+    int32_t lineOfRow(int32_t row) const { return book_->grdSuitou.rowData(row); }
+
+    fs::path tmp_;
+    sys::RecordingBus bus_;
+    std::unique_ptr<qtui::QtBackend> backend_;
+    std::unique_ptr<shell::clsKakeibo> kakeibo_;
+    std::unique_ptr<Boxes> boxes_;
+    cashbook::frmSuitouG* book_ = nullptr;
+};
+
+// A whole line by keyboard alone: the category typed into the pick list that
+// opens in the cell, Enter, the amount, Enter.
+TEST_F(BookEvents, ALineTypedByKeyboardAlone) {
+    start();
+    clickCell(1, Item::Himoku);
+    ASSERT_TRUE(book_->cboInput.visible());
+    QWidget* field = viewOf(book_->cboInput);
+    ASSERT_NE(field, nullptr);
+    const forms::CellBox cell = book_->grdSuitou.cellRect(1, ColOf(Item::Himoku));
+    // The field covers the cell, so what is typed shows in it.
+    EXPECT_GE(field->height(), cell.height / forms::kTwipsPerPixel - 2);
+
+    typeText("食費");
+    EXPECT_EQ(book_->cboInput.text(), "食費");
+    ASSERT_TRUE(book_->cboInput.dropped());
+    QWidget* list = QApplication::activePopupWidget();
+    ASSERT_NE(list, nullptr);
+    // The list opens below the cell, not over it.
+    QWidget* grid = viewOf(book_->grdSuitou);
+    EXPECT_GE(
+        list->mapToGlobal(QPoint(0, 0)).y(),
+        grid->mapToGlobal(QPoint(0, (cell.top + cell.height) / forms::kTwipsPerPixel)).y() - 1);
+
+    key(Qt::Key_Return);
+    EXPECT_FALSE(book_->cboInput.visible());
+    EXPECT_EQ(book_->grdSuitou.col(), ColOf(Item::Sisyutu));
+    EXPECT_EQ(book_->grdSuitou.textMatrix(1, ColOf(Item::Himoku)), "食費");
+    // The amount editor has the keys at once.
+    ASSERT_TRUE(book_->grdSuitou.isEditing());
+    EXPECT_TRUE(book_->grdSuitou.hasFocus());
+    typeText("1500");
+    EXPECT_EQ(book_->grdSuitou.editText(), "1500");
+    key(Qt::Key_Return);
+    EXPECT_EQ(book_->grdSuitou.textMatrix(1, ColOf(Item::Sisyutu)), "1,500");
+    const int32_t i = lineOfRow(1);
+    ASSERT_GT(i, 0);
+    EXPECT_EQ(book_->mLines[static_cast<std::size_t>(i)].amount, 1500);
+    EXPECT_EQ(book_->mLines[static_cast<std::size_t>(i)].code1, 1);
+    EXPECT_TRUE(boxes_->seen().isEmpty()) << boxes_->seen().join("|").toStdString();
+    // The cursor went on to the next row: the mark goes with it, and inside
+    // the marked row the current cell keeps its own colours.
+    const int32_t row = book_->grdSuitou.row();
+    ASSERT_EQ(row, 2);
+    EXPECT_EQ(book_->grdSuitou.textMatrix(1, 0), "");
+    EXPECT_EQ(book_->grdSuitou.textMatrix(2, 0), "●");
+    const QImage drawn = grabGrid("grid-current-cell.png");
+    const QColor highlight = viewOf(book_->grdSuitou)->palette().color(QPalette::Highlight);
+    const QPoint current = cellCenter(row, book_->grdSuitou.col());
+    const QPoint beside = cellCenter(row, ColOf(Item::Syunyu));
+    EXPECT_NE(drawn.pixelColor(current.x() - 10, current.y()), highlight);
+    EXPECT_EQ(drawn.pixelColor(beside.x(), beside.y() + 4), highlight);
+}
+
+// The click that closes an open list also lands where it was aimed.
+TEST_F(BookEvents, AnOpenListDoesNotSwallowTheNextClick) {
+    start();
+    clickCell(1, Item::Himoku);
+    typeText("食費");
+    ASSERT_TRUE(book_->cboInput.dropped());
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    clickCell(3, Item::Himoku);
+    EXPECT_EQ(book_->grdSuitou.row(), 3);
+    EXPECT_EQ(book_->grdSuitou.col(), ColOf(Item::Himoku));
+    // The name typed was taken on the way.
+    EXPECT_EQ(book_->grdSuitou.textMatrix(1, ColOf(Item::Himoku)), "食費");
+    EXPECT_TRUE(boxes_->seen().isEmpty()) << boxes_->seen().join("|").toStdString();
+}
+
+// Where a cell's text is inked, in a picture of its grid.
+QRect inkOf(const QImage& image, const forms::CellBox& b) {
+    QRect ink;
+    const int k = forms::kTwipsPerPixel;
+    for (int y = b.top / k + 1; y < (b.top + b.height) / k - 1; ++y)
+        for (int x = b.left / k; x < (b.left + b.width) / k - 1; ++x)
+            if (qGray(image.pixel(x, y)) < 128) ink |= QRect(x, y, 1, 1);
+    return ink;
+}
+
+// Nine digits in a column made for fewer: the grid and the summary show the
+// figure whole in a smaller face, never "23,456,789".
+TEST_F(BookEvents, NineDigitAmountsReadWhole) {
+    start();
+    for (const char* amount : {"1500", "123456789"}) {
+        const int32_t row = book_->grdSuitou.row();
+        if (book_->grdSuitou.col() != ColOf(Item::Himoku)) clickCell(row, Item::Himoku);
+        typeText("食費");
+        key(Qt::Key_Return);
+        typeText(amount);
+        key(Qt::Key_Return);
+    }
+    const int32_t col = ColOf(Item::Sisyutu);
+    ASSERT_EQ(book_->grdSuitou.textMatrix(1, col), "1,500");
+    ASSERT_EQ(book_->grdSuitou.textMatrix(2, col), "123,456,789");
+    const QImage grid = grabGrid("grid-nine-digits.png");
+    const QFontMetrics metrics(viewOf(book_->grdSuitou)->font());
+    const QRect four = inkOf(grid, book_->grdSuitou.cellRect(1, col));
+    const QRect nine = inkOf(grid, book_->grdSuitou.cellRect(2, col));
+    ASSERT_FALSE(four.isEmpty());
+    ASSERT_FALSE(nine.isEmpty());
+    EXPECT_LT(nine.height(), four.height()) << "the figure is not drawn smaller";
+    EXPECT_GT(nine.left(), book_->grdSuitou.cellRect(2, col).left / forms::kTwipsPerPixel + 2);
+
+    // The summary: the category's total and its budget difference (red, with
+    // its minus sign) against the other category's 0.
+    forms::FlexGrid& rows = book_->grdSyukei(1);
+    ASSERT_EQ(rows.textMatrix(0, 0), "食費");
+    EXPECT_EQ(rows.textMatrix(0, 1), "123,458,289");
+    EXPECT_EQ(rows.textMatrix(0, 3), "-123,458,289");
+    const QImage pane = viewOf(rows)->grab().toImage();
+    pane.save(QString::fromStdString(shot("summary-nine-digits.png").string()));
+    const QRect zero = inkOf(pane, rows.cellRect(1, 1));
+    ASSERT_FALSE(zero.isEmpty());
+    for (int32_t c : {1, 3}) {
+        const QRect ink = inkOf(pane, rows.cellRect(0, c));
+        ASSERT_FALSE(ink.isEmpty()) << "column " << c;
+        EXPECT_LT(ink.height(), zero.height()) << "column " << c;
+    }
+
+    // The income row of the summary has room for its two rows: no scroll
+    // bar covers its last column.
+    QWidget* head = viewOf(book_->grdSyukei(0));
+    const QImage top = head->grab().toImage();
+    const forms::CellBox last = book_->grdSyukei(0).cellRect(1, 3);
+    const int y = (last.top + last.height / 2) / forms::kTwipsPerPixel;
+    EXPECT_EQ(QColor(top.pixel(head->width() - 6, y)), QColor(Qt::white));
+}
+
+}  // namespace
