@@ -265,6 +265,43 @@ TEST_F(KouzaRegisterTest, YesOnAClosedAccountStillCloses) {
     EXPECT_EQ(stored(1).branch, "");
 }
 
+// Another window (or program) took the account off the file while it was
+// listed: nothing is written for it.
+TEST_F(KouzaRegisterTest, AnAccountGoneFromTheFileIsNeitherChangedNorClosed) {
+    putAccount(0, 1, "みずほ");
+    SetKouza_Frm& w = open();
+    driver.selectItem(w.List, 0);
+    data::SetCodeKey(data::gKouzaBlk, 1, 1);
+    data::ReadEqKouza();
+    std::vector<uint8_t> buf(accounts::kKouzaRecMax);
+    uint32_t len = static_cast<uint32_t>(buf.size());
+    ASSERT_EQ(btr::BTRV(btr::kOpDelete, data::gKouzaBlk.PosBlk, buf.data(), len,
+                        data::gKouzaBlk.KeyBuf, 0, 1),
+              0);
+    driver.expectBox(forms::kOK, "情報の取得に失敗しました。");
+    driver.click(w.Btn(0));
+    typeInto(w.txt(0), "新しい名前");
+    driver.click(w.Btn(3));
+    EXPECT_EQ(w.txt(0).text(), "") << "the window resets";
+    EXPECT_EQ(w.List.listIndex(), -1);
+    EXPECT_TRUE(accounts::ReadKouzaList(0, true).empty());
+    EXPECT_TRUE(listener.heard.empty());
+}
+
+// The picker's blank entry stands for no account: typed in edit mode, the
+// account is added rather than lost.
+TEST_F(KouzaRegisterTest, ThePickersBlankEntryRegistersANewAccount) {
+    accounts::KouzaRegisterOpening how;
+    how.hensyu = 0;
+    SetKouza_Frm& w = open(how);
+    driver.click(w.btn2);
+    driver.selectItem(w.List, 0);
+    typeInto(w.txt(0), "ゆうちょ");
+    driver.click(w.Btn(3));
+    EXPECT_EQ(stored(1).name, "ゆうちょ");
+    EXPECT_EQ(listTexts(w.List), (std::vector<std::string>{std::string(20, ' '), "ゆうちょ"}));
+}
+
 TEST_F(KouzaRegisterTest, NameTypedElsewhereIsLookedUp) {
     putAccount(1, 1, "定期");
     putBalance(1, 70000);
