@@ -1,14 +1,11 @@
 // The card register's hooks and their defaults.
 #include "accounts/CreditHooks.h"
 
-#include "shell/basModalShow.h"
-
 namespace accounts {
 namespace {
 
 CreditHooks defaults() {
     CreditHooks h;
-    h.showKouzaRegister = [](forms::Form&) { shell::ShowNotYetAvailable(); };
     h.enableSetteiHub = [] {};
     return h;
 }

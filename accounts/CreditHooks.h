@@ -14,11 +14,6 @@ class Form;
 namespace accounts {
 
 struct CreditHooks {
-    // The account register SetKouza_Frm opened from the card register's
-    // account box: uMode 4, hensyu 2, ProKouzaFlag "0", ProEditType -1, its
-    // print button hidden, shown modally. It answers through gKouzaNotify.
-    // Default: "この画面はまだ用意されていません。".
-    std::function<void(forms::Form& owner)> showKouzaRegister;
     // Enables the settings hub frmSuitouSet again when a register it opened
     // (hensyu 1) closes. Default: nothing.
     std::function<void()> enableSetteiHub;

@@ -4,6 +4,7 @@
 #include "accounts/CreditHooks.h"
 #include "accounts/Seam.h"
 #include "accounts/SetCredit_frm.h"
+#include "accounts/SetKouza_Frm.h"
 #include "accounts/basRevoFile.h"
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
@@ -119,7 +120,13 @@ void SetCredit_frm::openKouzaRegister() {
     mPickingKouza = true;
     shell::gKouzaNotify.reset();
     shell::gKouzaNotify->Add(*this);
-    creditHooks().showKouzaRegister(*this);
+    // The account register in its card-register guise: ordinary accounts
+    // only, no printing, placed over this window.
+    KouzaRegisterOpening how;
+    how.hensyu = 2;
+    how.uMode = 4;
+    how.hidePrint = true;
+    OpenKouzaRegister(how, this, forms::kModal);
     const int at = cmb1.listIndex();
     if (at >= 0 && cmb1.list(at) == kKouzaEditItem) {
         const int back = mKouzaChoice >= 0 ? mKouzaChoice : 0;

@@ -1,10 +1,12 @@
 #pragma once
-// The cash book's column table: each item's caption, its grid column and its
-// display width in characters (0 = hidden). The column settings window keeps
-// it; until it registers a table of its own the default order stands.
+// The cash book addresses its columns by item: each item's grid column and
+// display width come from the cash view's column table (entry's gSuitouCols),
+// which the column settings fill.
 #include <array>
 #include <cstdint>
 #include <string>
+
+#include "entry/basNarabi.h"
 
 namespace cashbook {
 
@@ -22,25 +24,18 @@ enum class Item : int {
     Pack,      // 容器包装
     PackSu,    // 容器数
 };
-inline constexpr int kItemCount = 12;
+inline constexpr int kItemCount = entry::kSuitouColCount;
 
-struct ColumnSetting {
-    std::string caption;
-    int16_t col = 0;        // grid column, 1..12
-    int16_t dispWidth = 0;  // characters; 0 hides the column
-};
+using ColumnSetting = entry::ColumnDef;
+using ColumnTable = std::array<entry::ColumnDef, kItemCount>;
 
-using ColumnTable = std::array<ColumnSetting, kItemCount>;
-
-// The table in force (gSuitouCols).
-ColumnTable& gSuitouCols();
-ColumnTable DefaultSuitouCols();
-
-// Reads the table from an INI file's section "出納帳": key "順番" & position
-// holds the item number shown there, key "項目" & item number holds
-// "caption,width:flag" (flag "1" shown, "0" hidden). Missing keys keep the
-// default; a shown width below 2 reads as 2.
-void ReadSuitouCols(const std::string& iniPath);
+// The table in force (gSuitouCols), rows in item order.
+inline ColumnTable& gSuitouCols() {
+    return entry::gSuitouCols;
+}
+inline ColumnTable DefaultSuitouCols() {
+    return entry::DefaultSuitouCols();
+}
 
 // Grid column of an item.
 int16_t ColOf(Item item);

@@ -1,6 +1,7 @@
 #include "cashbook/SuitouLinks.h"
 
 #include "accounts/SetCredit_frm.h"
+#include "accounts/SetKouza_Frm.h"
 #include "aggregation/basSyukei.h"
 #include "cashbook/frmSuitouG.h"
 #include "categories/Himoku3.h"
@@ -273,6 +274,14 @@ void LinkCategoryWindows() {
             w.SetForm(owner);
             w.setHensyu(0);
             w.show(forms::kModal, &owner);
+        } else if (kind == RegisterKind::Kouza || kind == RegisterKind::Asset) {
+            accounts::KouzaRegisterOpening how;
+            how.hensyu = 2;
+            how.kouzaFlag = kind == RegisterKind::Asset ? 1 : 0;
+            how.editType = 0;
+            how.printModal = 1;
+            how.editText = text;
+            accounts::OpenKouzaRegister(how, &owner, forms::kModal);
         } else {
             shell::ShowNotYetAvailable();
         }

@@ -10,6 +10,7 @@
 #include "data/basSuitouFile.h"
 #include "data/basTable.h"
 #include "data/basViewState.h"
+#include "entry/basSuitouInput.h"
 #include "environment/eco.h"
 #include "platform/base/Bytes.h"
 #include "shell/Notify.h"
@@ -231,7 +232,7 @@ void frmSuitouG::Form_Load() {
              main.height() - shell::GetTwipsFrameY() - shell::GetTwipsCaption());
     }
     mCharWidth = static_cast<float>(textWidth("B"));
-    ReadSuitouCols(shell::gSuitouIni);
+    entry::ReadNarabi(entry::kViewSuitou);
     FillLedgerCombo();
 
     mViewMode = static_cast<int16_t>(shell::GetIniSuitouDisp() == "1" ? 1 : 0);
@@ -335,6 +336,9 @@ void frmSuitouG::ApplyCalcImages() {
 }
 
 void frmSuitouG::LoadPickLists() {
+    // The entry card copies its account and card lists from these caches.
+    entry::LoadKouzaList();
+    entry::LoadCreditList();
     mTaniList = suitouHooks().taniList();
     mPackList = suitouHooks().packList();
     mBikouList = suitouHooks().bikouList();
@@ -481,7 +485,7 @@ void frmSuitouG::cmbKSel_Click() {
     mOpenKakeiNo = kakeiNo;
     mKSelIndex = static_cast<int16_t>(cmbKSel.listIndex());
     SetCaptions();
-    ReadSuitouCols(shell::gSuitouIni);
+    entry::ReadNarabi(entry::kViewSuitou);
     SetupGrid(0);
     mSyukeiDisp = 0;
     ReleaseLines();

@@ -484,8 +484,8 @@ void frmSuitouG::grdSuitou_DblClick() {
     mSetteiDisp = true;
     if (shell::gFrmMain != nullptr) shell::gFrmMain->setEnabled(false);
     shell::SetModalFlag(1);
-    showDialog(ownerWindow(*this), mLines[static_cast<std::size_t>(i)],
-               mSubLines[static_cast<std::size_t>(i)], mFromDate, mToDate);
+    showDialog(*this, mLines[static_cast<std::size_t>(i)], mSubLines[static_cast<std::size_t>(i)],
+               mFromDate, mToDate);
 }
 
 void frmSuitouG::grdSuitou_MouseDown(int16_t, int16_t, float, float) {

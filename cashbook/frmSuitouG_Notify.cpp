@@ -9,6 +9,7 @@
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
 #include "data/basViewState.h"
+#include "entry/basSuitouInput.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
@@ -554,8 +555,9 @@ void frmSuitouG::SuitouDialogNotify(int16_t& pShoriNo, std::string&, std::string
         for (; r < grdSuitou.rows() - 1; ++r) {
             const int32_t idx = grdSuitou.rowData(r);
             if (idx == 0) break;
-            const SuitouLine& x = mLines[static_cast<std::size_t>(idx)];
-            if (x.code1 == 0 && x.amount == 0 && x.quantity == 0) break;
+            if (entry::FncLineEmpty(mLines[static_cast<std::size_t>(idx)],
+                                    mSubLines[static_cast<std::size_t>(idx)]))
+                break;
         }
         if (r >= grdSuitou.rows() - 1) {
             grdSuitou.setRows(grdSuitou.rows() + 1);

@@ -147,7 +147,7 @@ void frmSuitouG::chkKoumoku_Click(int16_t index) {
     for (int j = 1; j <= 12; ++j) {
         const int n = ini::ReadIniInt("出納帳", "順番" + std::to_string(j), j, shell::gSuitouIni);
         const ColumnSetting& d = defaults[static_cast<std::size_t>(j - 1)];
-        const std::string def = d.caption + "," + std::to_string(d.dispWidth) + ":1";
+        const std::string def = d.caption + "," + std::to_string(d.width) + ":1";
         if (n >= 1 && n <= 12)
             items[static_cast<std::size_t>(n)] =
                 ini::ReadIniStr("出納帳", "項目" + std::to_string(n), def, 128, shell::gSuitouIni);
@@ -171,7 +171,7 @@ void frmSuitouG::chkKoumoku_Click(int16_t index) {
                               items[static_cast<std::size_t>(k)], shell::gSuitouIni))
             return;
     }
-    ReadSuitouCols(shell::gSuitouIni);
+    entry::ReadNarabi(entry::kViewSuitou);
     SetupGrid(1);
     ShowChosenDate();
 }
@@ -280,8 +280,9 @@ void frmSuitouG::SearchResult(int32_t& pSeridate, int16_t& pTekiyouFlg,
 }
 
 void frmSuitouG::PosNotify() {
-    gSuitouCols() = DefaultSuitouCols();
-    ReadSuitouCols(shell::gSuitouIni);
+    entry::SetNarabiDefault();
+    entry::ReadNarabi(entry::kViewSuitou);
+    entry::ReadNarabi(entry::kViewKouza);
     SetupGrid(1);
     if (mViewMode == 1) grdSuitou.setColWidth(ColOf(Item::Hiduke), 0);
     FillGrid();

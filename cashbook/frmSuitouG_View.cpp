@@ -171,11 +171,11 @@ void frmSuitouG::SetupGrid(int16_t mode) {
         int32_t width = 0;
         if (item == Item::Tuki || item == Item::Hiduke) {
             width = mViewMode == 0 ? static_cast<int32_t>(std::lround(3 * mCharWidth + 120)) : 0;
-        } else if (c.dispWidth != 0) {
-            width = static_cast<int32_t>(std::lround(c.dispWidth * mCharWidth + 120));
+        } else if (c.width != 0) {
+            width = static_cast<int32_t>(std::lround(c.width * mCharWidth + 120));
         }
-        grdSuitou.setColWidth(c.col, width);
-        grdSuitou.setTextMatrix(0, c.col, c.caption);
+        grdSuitou.setColWidth(c.position, width);
+        grdSuitou.setTextMatrix(0, c.position, c.caption);
     }
     for (int32_t r = 0; r < grdSuitou.rows(); ++r) grdSuitou.setRowHeight(r, kRowHeight);
     data::gGridRows =
@@ -274,9 +274,7 @@ void frmSuitouG::SetBusy(bool busy) {
 }
 
 void frmSuitouG::SetKoumokuOptPics() {
-    auto shown = [](Item item) {
-        return gSuitouCols()[static_cast<std::size_t>(item)].dispWidth != 0;
-    };
+    auto shown = [](Item item) { return gSuitouCols()[static_cast<std::size_t>(item)].width != 0; };
     SetOptPicture(chkKoumoku(0), shown(Item::Kounyu) || shown(Item::Tani));
     SetOptPicture(chkKoumoku(1), shown(Item::Pack) || shown(Item::PackSu));
     SetOptPicture(chkKoumoku(2), shown(Item::Kigen));

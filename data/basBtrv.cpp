@@ -243,8 +243,13 @@ void CreateFileByNo(int16_t& fileNo);
 void BtrInsert(int16_t fileNo, BtrBlockBase& blk, void* buf, uint32_t& len,
                const std::string& label) {
     if (gFileState[fileNo] == kStateAbsent) {
+        // Opening the new file sets the block's length to the record length,
+        // and len is often that very variable: a variable-length record
+        // keeps the length its caller gave it.
+        const uint32_t wanted = len;
         int16_t n = fileNo;
         CreateFileByNo(n);
+        len = wanted;
     }
     gBtrStat = btr::BTRV(btr::kOpInsert, blk.PosBlk, buf, len, blk.KeyBuf,
                          static_cast<uint16_t>(gBtrKeyLen), blk.KeyNo);

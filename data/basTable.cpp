@@ -19,6 +19,7 @@ std::vector<CreditEntry> gCreditTbl;
 int16_t gCreditCnt = 0;
 std::vector<KouzaEntry> gKouzaTbl;
 int16_t gKouzaCnt = 0;
+uint32_t gKouzaTblChanges = 0;
 
 namespace {
 

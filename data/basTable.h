@@ -48,6 +48,10 @@ extern std::vector<CreditEntry> gCreditTbl;
 extern int16_t gCreditCnt;
 extern std::vector<KouzaEntry> gKouzaTbl;
 extern int16_t gKouzaCnt;
+// Raised by every change the account register makes to gKouzaTbl: a view
+// that keeps figures per table entry works them out again when it differs
+// from the count it last saw.
+extern uint32_t gKouzaTblChanges;
 
 // Entries with flag 0 in read order, then those with flag 1; other values
 // are dropped.

@@ -72,6 +72,7 @@ frmNaviStart::frmNaviStart() : Form("frmNaviStart") {
 }
 
 void frmNaviStart::setUMode(std::int16_t v) {
+    ensureLoaded();
     mUMode = v;
     ApplyWizardPageLayout(*this);
     for (std::int16_t i : {0, 1, 3}) BtnNavi(i).setVisible(true);

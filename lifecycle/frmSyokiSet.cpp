@@ -36,9 +36,9 @@ namespace {
 
 constexpr std::int32_t kClientWidth = 6660;
 constexpr std::int32_t kWizardHeight = 5600;
-constexpr std::int32_t kOwnHeight = 3480;
+constexpr std::int32_t kOwnHeight = 3600;
 constexpr std::int32_t kButtonTopWizard = 5040;
-constexpr std::int32_t kButtonTopOwn = 2940;
+constexpr std::int32_t kButtonTopOwn = 3060;
 constexpr std::int16_t kPresetFrame = 3;
 constexpr std::int16_t kBudgetFrame = 4;
 constexpr std::int16_t kYes = 6;
@@ -81,10 +81,10 @@ void frmSyokiSet::design() {
     static const char* const kFrames[] = {"家計簿の名前(全角１０文字)", "家計簿の会計年度",
                                           "ﾊﾟｽﾜｰﾄﾞ(半角英数4文字)", "費目の種類", "予算"};
     Frame1(0).move(120, 330, 3240, 600);
-    Frame1(1).move(120, 990, 6420, 1860);
+    Frame1(1).move(120, 990, 6420, 1980);
     Frame1(2).move(3480, 330, 3060, 600);
-    Frame1(3).move(120, 2910, 6420, 1500);
-    Frame1(4).move(120, 4470, 6420, 480);
+    Frame1(3).move(120, 3000, 6420, 1500);
+    Frame1(4).move(120, 4530, 6420, 480);
     for (std::int16_t i = 0; i < 5; ++i) Frame1(i).setCaption(kFrames[i]);
 
     txtKName.move(120, 240, 3000, 300);
@@ -127,7 +127,7 @@ void frmSyokiSet::design() {
     CmbNendo.setStyle(2);
     txtZandaka.move(4380, 630, 1380, 300);
     txtZandaka.setAlignment(forms::kAlignRight);
-    lbl.move(120, 1050, 4200, 720);
+    lbl.move(120, 930, 4260, 1020);
     lbl.setWordWrap(true);
     lbl.setCaption(
         "家計簿の締め日は１年単位です。　　指定の年月日から１年が経過すると、次年度へのデータに繰"
@@ -161,6 +161,7 @@ void frmSyokiSet::design() {
     }
     imgPic.move(6120, 30, 480, 270);
     for (forms::Control* c : controls()) c->setFont(gothic);
+    lbl.setFontSize(8);
 }
 
 void frmSyokiSet::connectEvents() {
@@ -194,6 +195,8 @@ void frmSyokiSet::connectEvents() {
 // ---- Public members ------------------------------------------------------------
 
 void frmSyokiSet::setUMode(std::int16_t v) {
+    // Storing the mode loads the window, with the ledger its opener chose.
+    ensureLoaded();
     mUMode = v;
     applyLayout();
 }

@@ -4,6 +4,7 @@
 #include "aggregation/syukei_frm.h"
 #include "cashbook/frmSuitouG.h"
 #include "categories/Categories.h"
+#include "entry/Entry.h"
 #include "environment/Environment.h"
 #include "lifecycle/Lifecycle.h"
 #include "postings/Postings.h"
@@ -31,6 +32,7 @@ void RegisterSubsystems() {
     categories::RegisterCategories();
     accounts::RegisterAccounts();
     cashbook::RegisterCashbook();
+    entry::RegisterEntry();
     postings::RegisterPostings();
     aggregation::RegisterAggregation();
     reports::RegisterReports();

@@ -193,6 +193,33 @@ QImage tabIcon(int i) {
     return image;
 }
 
+// The account register's picture: a bank book with two bank cards before it.
+QImage kouzaPicture() {
+    QImage image = canvas(164, 142);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(kInk, 1.5));
+    p.setBrush(QColor(70, 110, 170));
+    p.drawRoundedRect(QRectF(14, 8, 92, 118), 5, 5);
+    p.setPen(QPen(QColor(230, 236, 246), 1.2));
+    p.drawRect(QRectF(24, 20, 72, 22));
+    p.setFont(gothic(13, true));
+    p.drawText(QRectF(24, 20, 72, 22), Qt::AlignCenter, QStringLiteral("通帳"));
+    for (int y = 56; y <= 110; y += 9) p.drawLine(QPointF(26, y), QPointF(94, y));
+    const QColor cards[2] = {QColor(226, 178, 62), QColor(96, 160, 112)};
+    for (int i = 0; i < 2; ++i) {
+        const QRectF card(70 + i * 10, 60 + i * 26, 84, 52);
+        p.setPen(QPen(kInk, 1.5));
+        p.setBrush(cards[i]);
+        p.drawRoundedRect(card, 6, 6);
+        p.setBrush(QColor(40, 40, 40));
+        p.drawRect(QRectF(card.left(), card.top() + 10, card.width(), 8));
+        p.setBrush(QColor(240, 220, 150));
+        p.drawRoundedRect(QRectF(card.left() + 10, card.top() + 26, 16, 12), 2, 2);
+    }
+    return image;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -216,6 +243,7 @@ int main(int argc, char** argv) {
         ok = save(tabStrip(i), folder, QStringLiteral("maintab%1").arg(i)) &&
              save(tabIcon(i), folder, QStringLiteral("tabicon%1").arg(i));
     }
+    ok = ok && save(kouzaPicture(), folder, QStringLiteral("kouzapic"));
     ok = ok && skin::paintViewPictures(folder);
     return ok ? 0 : 1;
 }

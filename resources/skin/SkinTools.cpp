@@ -489,6 +489,69 @@ bool saveBars(const QString& folder) {
     return save(cmdBase(), folder, QStringLiteral("cmdbase"));
 }
 
+// ---- the entry card's picture buttons -------------------------------------------
+
+// A picture button of the entry card: 0 raised, 1 pressed, 2 unavailable.
+QImage cardButton(int w, int h, int face,
+                  const std::function<void(QPainter&, const QRectF&)>& draw) {
+    QImage image = canvas(w, h);
+    QPainter p(&image);
+    antialias(p);
+    const QRectF box = QRectF(image.rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(face == 1 ? kBarDark : kTabShade, 1));
+    p.setBrush(face == 1 ? kTabShade : face == 2 ? QColor(236, 236, 236) : kTabFace);
+    p.drawRoundedRect(box, 3, 3);
+    const double shift = face == 1 ? 1 : 0;
+    if (face == 2) p.setOpacity(0.35);
+    draw(p, QRectF(2 + shift, 2 + shift, w - 4, h - 4));
+    return image;
+}
+
+void caption(QPainter& p, const QRectF& r, const char* text) {
+    p.setPen(kInk);
+    p.setFont(labelFont(12));
+    p.drawText(r, Qt::AlignCenter, QString::fromUtf8(text));
+}
+
+QImage cardHint(const char* text) {
+    QImage image = canvas(308, 16);
+    QPainter p(&image);
+    antialias(p);
+    p.setPen(kBarDark);
+    p.setFont(labelFont(11));
+    p.drawText(QRectF(0, 0, 308, 16), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(text));
+    return image;
+}
+
+bool saveCardButtons(const QString& folder) {
+    auto square = [](const Pictogram& draw) {
+        return [draw](QPainter& p, const QRectF& r) {
+            const double side = std::min(r.width(), r.height());
+            draw(p, QRectF(r.center().x() - side / 2, r.top(), side, side));
+        };
+    };
+    for (int face = 0; face < 3; ++face) {
+        const bool twoFaced = face < 2;
+        if (twoFaced &&
+            (!save(cardButton(48, 22, face,
+                              [](QPainter& p, const QRectF& r) { caption(p, r, "外税"); }),
+                   folder, QStringLiteral("cardtax%1").arg(face)) ||
+             !save(cardButton(32, 22, face, square(calculator)), folder,
+                   QStringLiteral("cardcalc%1").arg(face)) ||
+             !save(cardButton(32, 22, face, square(calendarCheck)), folder,
+                   QStringLiteral("cardcal%1").arg(face))))
+            return false;
+        if (!save(cardButton(52, 22, face,
+                             [](QPainter& p, const QRectF& r) { caption(p, r, "登録"); }),
+                  folder, QStringLiteral("cardbikou%1").arg(face)))
+            return false;
+    }
+    return save(cardHint("左の一覧から費目をクリックして選んでください"), folder,
+                QStringLiteral("cardhint0")) &&
+           save(cardHint("費目名をクリックすると、その費目が入力されます"), folder,
+                QStringLiteral("cardhint1"));
+}
+
 }  // namespace
 
 bool paintViewPictures(const QString& folder) {
@@ -497,7 +560,7 @@ bool paintViewPictures(const QString& folder) {
            save(treeLeaf(), folder, QStringLiteral("treeleaf")) &&
            save(option(true), folder, QStringLiteral("opton")) &&
            save(option(false), folder, QStringLiteral("optoff")) && saveToolIcons(folder) &&
-           saveEditButtons(folder) && saveBars(folder);
+           saveEditButtons(folder) && saveBars(folder) && saveCardButtons(folder);
 }
 
 }  // namespace skin

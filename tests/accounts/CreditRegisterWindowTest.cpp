@@ -5,6 +5,7 @@
 
 #include "CreditWindowFixture.h"
 #include "accounts/Accounts.h"
+#include "accounts/SetKouza_Frm.h"
 #include "cashbook/SuitouHooks.h"
 #include "cashbook/SuitouLinks.h"
 #include "categories/basHimoku.h"
@@ -320,31 +321,27 @@ TEST_F(CreditRegisterWindow, TheDebitAccountNote) {
 TEST_F(CreditRegisterWindow, TheAccountBoxReachesTheAccountRegister) {
     SetCredit_frm& w = open();
     driver.selectItem(w.cmb1, 1);
-    // No account register yet: the stand-in, and the box goes back.
-    driver.expectBox(1, "この画面はまだ用意されていません。");
-    driver.selectItem(w.cmb1, 2);
-    EXPECT_EQ(driver.shownBoxes().back().style & 0xFF, 48);
-    EXPECT_EQ(w.cmb1.listIndex(), 1);
-
     // The register adds an account: it takes the edit item's place and stays chosen.
-    creditHooks().showKouzaRegister = [](forms::Form& owner) {
-        EXPECT_EQ(&owner, &theSetCredit());
-        std::string name = "ゆうちょ";
-        int16_t code = 7;
-        int16_t shori = 2;
-        int16_t opt = 0;
-        shell::gKouzaNotify->Notify("SetKouza_Frm", name, code, shori, opt);
-        name = "";
-        code = 0;
-        shori = 4;
-        shell::gKouzaNotify->Notify("SetKouza_Frm", name, code, shori, opt);
-    };
+    driver.onModal(theSetKouzaFrm(), [this](forms::Form&) {
+        SetKouza_Frm& r = theSetKouzaFrm();
+        EXPECT_EQ(r.uMode(), 4);
+        retype(r.txt(0), "ゆうちょ");
+        driver.click(r.Btn(3));
+        driver.click(r.Btn(1));
+    });
     driver.selectItem(w.cmb1, 2);
+    EXPECT_FALSE(theSetKouzaFrm().loaded());
     EXPECT_EQ(items(w.cmb1),
               (std::vector<std::string>{"みずほ              ", "定期                ", "ゆうちょ",
                                         "<<編集>>"}));
     EXPECT_EQ(w.cmb1.listIndex(), 2);
-    EXPECT_EQ(w.cmb1.itemData(2), 7);
+    EXPECT_EQ(w.cmb1.itemData(2), 4);
+
+    // Nothing added: the box goes back to the account chosen before.
+    driver.onModal(theSetKouzaFrm(),
+                   [this](forms::Form&) { driver.click(theSetKouzaFrm().Btn(1)); });
+    driver.selectItem(w.cmb1, 3);
+    EXPECT_EQ(w.cmb1.listIndex(), 2);
 }
 
 // An account closed in the account register is dropped from the box; only

@@ -24,8 +24,8 @@ TEST_F(OptionsTest, ColumnGroupsFlipTheirItemsAndTheGridFollows) {
     EXPECT_GT(f.grdSuitou.colWidth(ColOf(Item::Kounyu)), 0);
     f.chkKoumoku_Click(0);
     EXPECT_EQ(item(9), "購入量,6:0");
-    EXPECT_EQ(item(10), "単位,5:0");
-    EXPECT_EQ(item(3), "費目,10:1");
+    EXPECT_EQ(item(10), "単位,9:0");
+    EXPECT_EQ(item(3), "費目,9:1");
     EXPECT_EQ(f.grdSuitou.colWidth(ColOf(Item::Kounyu)), 0);
     EXPECT_EQ(f.grdSuitou.colWidth(ColOf(Item::Tani)), 0);
     EXPECT_EQ(f.chkKoumoku(0).picture().source, shell::SkinFolder() + "optoff.png");

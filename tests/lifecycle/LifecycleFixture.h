@@ -64,6 +64,11 @@ class FakePage : public forms::Form {
     forms::ControlArray<forms::CommandButton> BtnNavi{*this, "BtnNavi"};
 };
 
+// The templates the build wrote beside the program.
+inline std::string builtKakdef() {
+    return std::string(LEDGRIX_PROGRAM_DIR) + "kakdef/";
+}
+
 class LifecycleTest : public shelltest::StartupTest {
   protected:
     LifecycleTest() {
@@ -91,7 +96,6 @@ class LifecycleTest : public shelltest::StartupTest {
         shell::gAppPath.clear();
     }
 
-    static std::string builtKakdef() { return std::string(LEDGRIX_PROGRAM_DIR) + "kakdef/"; }
     std::string progFolder() const { return tmp / "prog/"; }
     std::string kakdef() const { return progFolder() + "kakdef/"; }
     std::string scratch() const { return kakeiFolder() + "kakeibo/"; }

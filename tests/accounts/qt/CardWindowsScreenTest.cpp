@@ -8,7 +8,9 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -21,10 +23,15 @@
 #include "accounts/frmRevo.h"
 #include "accounts/itiran3_frm.h"
 #include "apps/ledgrix/Subsystems.h"
+#include "cashbook/SuitouCols.h"
 #include "cashbook/SuitouHooks.h"
+#include "cashbook/frmSuitouG.h"
+#include "categories/basHimoku.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "data/basTable.h"
+#include "lifecycle/frmNavi.h"
+#include "lifecycle/frmSyokiSet.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
 #include "platform/forms/Runtime.h"
@@ -35,6 +42,7 @@
 #include "shell/ShellHooks.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
+#include "shell/basString.h"
 #include "shell/clsKakeibo.h"
 #include "shell/frmMain.h"
 #include "shell/frmSelec.h"
@@ -89,6 +97,9 @@ class CardWindows : public ::testing::Test {
         data::CloseKankyou();
         std::ofstream(scratch() + "root/NubData5/kakeibo/kakei.ini", std::ios::binary)
             << rt::toCp932("[起動時]\r\n家計簿選択画面=1\r\n");
+        // Direct entry in the day view, amounts typed (no calculator).
+        std::ofstream(ledger + "suitou.ini", std::ios::binary)
+            << rt::toCp932("[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
         // Two accounts the cards can be debited from, one of them closed.
         data::gKakeiboPath = ledger;
         data::OpenKouza();
@@ -99,6 +110,15 @@ class CardWindows : public ::testing::Test {
             ASSERT_EQ(data::gBtrStat, 0);
         }
         data::CloseKouza();
+        categories::OpenHimoku(ledger);
+        categories::HimokuRec food = categories::HimokuKeyRec(1, 0, 1, 0, 0);
+        shell::StrToBytes("食費", rt::Field(food.name), 20);
+        shell::StrToBytes("しょくひ", rt::Field(food.yomi), 20);
+        food.order = 1;
+        categories::SetHimokuKey(4, food);
+        categories::WriteHimoku(food);
+        ASSERT_EQ(data::gBtrStat, 0);
+        categories::CloseHimoku();
         data::gFileState.reset();
     }
     void TearDown() override {
@@ -129,6 +149,73 @@ class CardWindows : public ::testing::Test {
         shell::gFrmSelec->btn(0).press();
         ASSERT_NE(shell::gFrmMain, nullptr);
         ASSERT_TRUE(shell::gFrmMain->visible());
+    }
+
+    // Mouse and keys through the desktop window, as the window system sends
+    // them, so open lists and modal windows have their say.
+    static void clickAt(QWidget* w, QPoint at) {
+        ASSERT_NE(w, nullptr);
+        QWindow* win = w->window()->windowHandle();
+        ASSERT_NE(win, nullptr);
+        const QPoint p = win->mapFromGlobal(w->mapToGlobal(at));
+        QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, p);
+        pump(20);
+        QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier, p);
+        pump(30);
+    }
+    void clickCell(cashbook::frmSuitouG& book, int32_t row, cashbook::Item item) {
+        const forms::CellBox box = book.grdSuitou.cellRect(row, cashbook::ColOf(item));
+        clickAt(view(book.grdSuitou), {(box.left + box.width / 2) / forms::kTwipsPerPixel,
+                                       (box.top + box.height / 2) / forms::kTwipsPerPixel});
+    }
+    // The window with the keyboard; once a modal window has closed the
+    // offscreen platform activates none, as the user's click on the main
+    // window would, so the main window takes the keys then.
+    QWindow* keyWindow() {
+        if (QWindow* w = QGuiApplication::focusWindow()) return w;
+        if (QWidget* active = QApplication::activeWindow()) return active->windowHandle();
+        qtui::FormWindow* main = backend->windowOf(*shell::gFrmMain);
+        return main != nullptr ? main->window()->windowHandle() : nullptr;
+    }
+    void keyReturn() {
+        QWindow* w = keyWindow();
+        ASSERT_NE(w, nullptr);
+        QTest::keyClick(w, Qt::Key_Return);
+        pump(30);
+    }
+    void typeText(const QString& text) {
+        for (const QChar ch : text) {
+            QWindow* w = keyWindow();
+            ASSERT_NE(w, nullptr);
+            const Qt::Key k =
+                ch.isDigit() ? static_cast<Qt::Key>(Qt::Key_0 + ch.digitValue()) : Qt::Key_unknown;
+            QTest::sendKeyEvent(QTest::Press, w, k, QString(ch), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Release, w, k, QString(ch), Qt::NoModifier);
+            pump(10);
+        }
+        pump(30);
+    }
+    // The names the card cell offers.
+    std::vector<std::string> cardsOffered(cashbook::frmSuitouG& book) {
+        clickCell(book, 1, cashbook::Item::Kouza);
+        std::vector<std::string> out;
+        for (int i = 0; i < book.cboInput.listCount(); ++i) out.push_back(book.cboInput.list(i));
+        return out;
+    }
+
+    // Runs the action once the form's window is up (a modal one has started
+    // its loop by then), however long the machine takes to get there.
+    void whenShown(forms::Form& form, std::function<void()> action) {
+        auto* timer = new QTimer;
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, &form, action] {
+            qtui::FormWindow* window = backend->windowOf(form);
+            if (!form.visible() || window == nullptr || !window->window()->isVisible()) return;
+            timer->stop();
+            timer->deleteLater();
+            action();
+        });
+        timer->start();
     }
 
     QWidget* view(forms::Control& c) {
@@ -204,17 +291,34 @@ class CardWindows : public ::testing::Test {
     std::unique_ptr<shell::clsKakeibo> kakeibo;
 };
 
-// From the cash book's card cell: the household adds a revolving card with
-// its terms, renames it and cancels it, all with the mouse and the keyboard.
+// From the cash book's card cell: the household types a card the book does
+// not know, adds it with its revolving terms in the register that opens,
+// renames it, and later cancels it; the cell's list follows each time.
 TEST_F(CardWindows, AddRenameAndCancelARevolvingCardFromTheCashBook) {
     startLedger();
-    forms::Form* book = forms::runtime().findForm("frmSuitouG");
+    auto* book = dynamic_cast<cashbook::frmSuitouG*>(forms::runtime().findForm("frmSuitouG"));
     ASSERT_NE(book, nullptr);
+    pump(100);
+    clickCell(*book, 1, cashbook::Item::Himoku);
+    ASSERT_TRUE(book->cboInput.visible());
+    typeText("食費");
+    ASSERT_EQ(book->cboInput.text(), "食費");
+    ASSERT_EQ(book->cboInput.listCount(), 1);
+    keyReturn();
+    typeText("1500");
+    keyReturn();
+    clickCell(*book, 1, cashbook::Item::Kouza);
+    ASSERT_TRUE(book->cboInput.visible())
+        << book->grdSuitou.textMatrix(1, cashbook::ColOf(cashbook::Item::Himoku)) << "|"
+        << book->grdSuitou.textMatrix(1, cashbook::ColOf(cashbook::Item::Sisyutu)) << "|"
+        << book->grdSuitou.colWidth(cashbook::ColOf(cashbook::Item::Kouza)) << "|"
+        << book->grdSuitou.row() << "," << book->grdSuitou.col();
+    typeText("VISA");
+
     accounts::SetCredit_frm& reg = accounts::theSetCredit();
     accounts::frmRevo& terms = accounts::theRevo();
     bool done = false;
-    QTimer::singleShot(50, [&] {
-        ASSERT_TRUE(reg.visible());
+    whenShown(reg, [&] {
         EXPECT_TRUE(backend->windowOf(reg)->isModal());
         EXPECT_EQ(reg.txt.text(), "VISA");  // the cell's text
         pick(reg.cmb1, 0);
@@ -222,8 +326,7 @@ TEST_F(CardWindows, AddRenameAndCancelARevolvingCardFromTheCashBook) {
         pick(reg.cmb2(1), 1);
         pick(reg.cmb2(2), 9);
         clickOn(reg.Check1);
-        QTimer::singleShot(50, [&] {
-            ASSERT_TRUE(terms.visible());
+        whenShown(terms, [&] {
             grab(terms, "revo-terms.png");
             retype(terms.txtLimit, "300000");
             retype(terms.txtRate, "15");
@@ -241,18 +344,32 @@ TEST_F(CardWindows, AddRenameAndCancelARevolvingCardFromTheCashBook) {
         retype(reg.txt, "JCB");
         clickOn(reg.Btn(2));
         EXPECT_EQ(reg.List.list(0), "JCB");
-
-        clickOn(reg.List);
-        answerNextBox(0);  // OK
-        clickOn(reg.Btn(0));
-        EXPECT_EQ(reg.List.list(0), "解約済：JCB");
         grab(reg, "card-register.png");
         clickOn(reg.Btn(3));
         done = true;
     });
-    cashbook::suitouHooks().showRegister(*book, cashbook::RegisterKind::Credit, "VISA");
-    EXPECT_TRUE(done);
+    keyReturn();
+    ASSERT_TRUE(done);
     EXPECT_FALSE(reg.loaded());
+    const std::vector<std::string> offered = cardsOffered(*book);
+    EXPECT_NE(std::find(offered.begin(), offered.end(), "JCB"), offered.end());
+
+    // Cancelled from the register, the card leaves the cell's list.
+    typeText("X");
+    done = false;
+    whenShown(reg, [&] {
+        clickOn(reg.List);
+        answerNextBox(0);  // OK
+        clickOn(reg.Btn(0));
+        EXPECT_EQ(reg.List.list(0), "解約済：JCB");
+        answerNextBox(1);  // No: the typed "X" is not kept
+        clickOn(reg.Btn(3));
+        done = true;
+    });
+    keyReturn();
+    ASSERT_TRUE(done);
+    const std::vector<std::string> after = cardsOffered(*book);
+    EXPECT_EQ(std::find(after.begin(), after.end(), "JCB"), after.end());
 
     data::CreditRec card;
     ASSERT_TRUE(data::FncGetCredit(card, 1));
@@ -303,23 +420,30 @@ TEST_F(CardWindows, TheCardListPrintsAsAnA4Pdf) {
     EXPECT_LT(text.find("VISA"), text.find("MASTER"));  // code order
 }
 
-// The wizard's card page and the transfer picker in real windows.
-TEST_F(CardWindows, TheWizardPageAndTheTransferPicker) {
+// The new-ledger wizard shows the card register as its step 4 and moves on
+// when the page's buttons are pressed.
+TEST_F(CardWindows, TheWizardShowsTheCardRegisterAsStepFour) {
     startLedger();
-    std::vector<int16_t> steps;
-    shell::RegisterNaviMode([&](int16_t step) { steps.push_back(step); });
-    forms::Form wizard("frmNavi");
-    wizard.show();
-    shell::WizardPageOf(4)(wizard, 4);
+    lifecycle::frmNavi& wizard = lifecycle::theNavi();
+    wizard.show(forms::kModeless, shell::gFrmMain);
+    wizard.setUMode(4);
     accounts::SetCredit_frm& page = accounts::theSetCredit();
     ASSERT_TRUE(page.visible());
+    EXPECT_EQ(page.owner(), &wizard);
+    EXPECT_EQ(page.uMode(), 4);
+    EXPECT_EQ(wizard.uMode(), 4);
     const QImage shot = grab(page, "card-register-wizard.png");
     EXPECT_GE(shot.height(), 5600 / 15);
-    clickOn(page.BtnNavi(1));
-    EXPECT_EQ(steps, (std::vector<int16_t>{5}));
+    EXPECT_FALSE(view(page.btnPrint)->isVisible());
+    clickOn(page.BtnNavi(0));
     EXPECT_FALSE(page.loaded());
-    wizard.unload();
+    EXPECT_LT(wizard.uMode(), 4);
+    for (forms::Form* f : std::initializer_list<forms::Form*>{&lifecycle::theSyokiSet(), &wizard})
+        if (f->loaded()) f->unload();
+}
 
+TEST_F(CardWindows, TheTransferPickerInARealWindow) {
+    startLedger();
     class Owner : public forms::Form, public shell::IKouza2Notify {
       public:
         Owner() : Form("frmOwner") {}
@@ -333,8 +457,7 @@ TEST_F(CardWindows, TheWizardPageAndTheTransferPicker) {
     int16_t mode = 0, code = 5, own = 1, counter = 2;
     picker.SetForm(owner);
     picker.SetMode(mode, code, own, counter);
-    QTimer::singleShot(50, [&] {
-        ASSERT_TRUE(picker.visible());
+    whenShown(picker, [&] {
         EXPECT_TRUE(picker.lblKaiyaku2.visible());
         grab(picker, "transfer-picker.png");
         clickOn(picker.Btn(0));

@@ -85,6 +85,10 @@ TEST_F(Registration, EveryLinkToABuiltWindowReachesIt) {
          [&] { cash.showRegister(owner, cashbook::RegisterKind::Credit, "カード"); }},
         {"remark register", "frmBikouSet",
          [&] { cash.showRegister(owner, cashbook::RegisterKind::Bikou, "メモ"); }},
+        {"account register", "SetKouza_Frm",
+         [&] { cash.showRegister(owner, cashbook::RegisterKind::Kouza, "みずほ"); }},
+        {"asset account register", "SetKouza_Frm",
+         [&] { cash.showRegister(owner, cashbook::RegisterKind::Asset, "定期"); }},
     };
     for (const Modal& m : modal) {
         bool reached = false;
@@ -149,7 +153,6 @@ TEST_F(Registration, ALinkToAWindowNotBuiltYetSaysSo) {
     };
     const std::vector<Missing> missing = {
         {"packaging kinds", [&] { categories::Links().showPackEditor(owner); }},
-        {"account register", [&] { accounts::creditHooks().showKouzaRegister(owner); }},
     };
     for (const Missing& m : missing) {
         driver.expectBox(forms::kOK, "この画面はまだ用意されていません。");

@@ -36,6 +36,8 @@ std::vector<Wanted> wantedPictures() {
         {"toolbase4.png", 21, 64},
         {"toolbase5.png", 8, 8},
         {"cmdbase.png", 161, 32},
+        // account register
+        {"kouzapic.png", 164, 142},
     };
     for (int i = 0; i < 6; ++i) {
         const std::string n = std::to_string(i);

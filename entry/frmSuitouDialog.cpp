@@ -1,0 +1,246 @@
+// The entry card: creation, the hand-over with its owner, the three buttons,
+// activation and closing.
+#include "entry/frmSuitouDialog.h"
+
+#include "platform/forms/Runtime.h"
+#include "platform/ini/Ini.h"
+#include "shell/Notify.h"
+#include "shell/basFolder.h"
+#include "shell/basIni.h"
+#include "shell/basMain.h"
+#include "shell/basModalShow.h"
+#include "shell/basWinApi.h"
+#include "shell/frmMain.h"
+
+namespace entry {
+
+namespace {
+
+constexpr const char* kPlaceSection = "カード式入力";
+constexpr forms::Color kBlack = 0;
+constexpr forms::Color kRed = 0x0000FF;  // RGB(255, 0, 0)
+
+}  // namespace
+
+frmSuitouDialog& theSuitouDialog() {
+    static frmSuitouDialog window;
+    return window;
+}
+
+frmSuitouDialog::frmSuitouDialog() : Form("frmSuitouDialog") {
+    design();
+    connectEvents();
+}
+
+void frmSuitouDialog::design() {
+    setCaption("カード式入力");
+    setBorderStyle(3);
+    setClientSize(9825, 5160);
+
+    const char* const kinds[3] = {"収入", "支出", "口座入出"};
+    for (std::int16_t i = 0; i < 3; ++i) {
+        opt.add(i).setCaption(kinds[i]);
+        opt(i).move(120 + i * 1080, 120, i == 2 ? 1260 : 1020, 300);
+    }
+    treTekiyou.move(120, 480, 3660, 4020);
+    btnHensyu.setCaption("費目編集");
+    btnHensyu.move(120, 4620, 1140, 420);
+    btnPrint.setCaption("印刷");
+    btnPrint.move(1320, 4620, 1140, 420);
+    cmdCloseTree.setCaption("ツリー閉じる");
+    cmdCloseTree.move(2520, 4620, 1260, 420);
+
+    designFields();
+
+    const char* const buttons[3] = {"OK", "次の入力へ", "閉じる"};
+    for (std::int16_t i = 0; i < 3; ++i) {
+        cmdEdit.add(i).setCaption(buttons[i]);
+        cmdEdit(i).move(3960 + i * 1980, 4560, 1800, 480);
+    }
+}
+
+void frmSuitouDialog::connectEvents() {
+    Load.connect([this] { Form_Load(); });
+    Activate.connect([this] { Form_Activate(); });
+    QueryUnload.connect(
+        [this](std::int16_t& cancel, std::int16_t mode) { Form_QueryUnload(cancel, mode); });
+    Unload.connect([this](std::int16_t& cancel) { Form_Unload(cancel); });
+    opt.connect(&forms::Control::Click, [this](std::int16_t i) { opt_Click(i); });
+    cmdEdit.connect(&forms::Control::Click, [this](std::int16_t i) { cmdEdit_Click(i); });
+    connectFieldEvents();
+}
+
+// ---- Hand-over -----------------------------------------------------------------------
+
+void frmSuitouDialog::SetForm(forms::Form& frm) {
+    mOwner = forms::FormRef(frm);
+}
+
+void frmSuitouDialog::SubDispSuitou() {
+    std::int32_t n = 0;
+    GetKouzaList(mKouzaList, n, mAssetList, n);
+    GetCreditList(mCreditList, n);
+    GetTaniList(mTaniList, n);
+    GetPackList(mPackList, n);
+    GetBikouList(mBikouList, n);
+    FillKouzaCombos();
+    FillCreditCombo();
+    FillBikouCombo();
+    FillTaniCombo();
+    FillPackCombo();
+    ClearDialogControls();
+    ClearFurikae();
+    GetDialogLine(mLine, mSub);
+    mPullMark = 0;
+    mEditFlg = mLine.code1 == 0 ? 0 : 1;
+    cmdEdit(0).setCaption(mEditFlg == 0 ? "OK" : "上書き保存");
+    cmdEdit(1).setEnabled(mEditFlg == 0);
+    SubFieldEnable(0);
+    SubDispLine();
+    if (mBankCode > 0) {
+        SelectKouza(mBankCode, 0);
+        for (std::int16_t i = 0; i < 3; ++i) cboKouza(i).setEnabled(false);
+    }
+}
+
+void frmSuitouDialog::NotifyOwner(std::int16_t shoriNo, bool withPair) {
+    forms::Form* owner = mOwner.get();
+    if (owner == nullptr) return;
+    std::string name1 = withPair ? mFurikaeName1 : "";
+    std::string name2 = withPair ? mFurikaeName2 : "";
+    std::int16_t code1 = withPair ? mFurikaeCode1 : std::int16_t{0};
+    std::int16_t code2 = withPair ? mFurikaeCode2 : std::int16_t{0};
+    shell::callIf<shell::ISuitouDialogNotify>(
+        owner, [&](auto& w) { w.SuitouDialogNotify(shoriNo, name1, name2, code1, code2); });
+    if (!withPair) return;
+    mFurikaeName1 = name1;
+    mFurikaeName2 = name2;
+    mFurikaeCode1 = code1;
+    mFurikaeCode2 = code2;
+}
+
+void frmSuitouDialog::SetOwnerDispFlagOff() {
+    shell::callIf<shell::IProSetteiDispFlag>(mOwner.get(),
+                                             [](auto& w) { w.setProSetteiDispFlag(false); });
+}
+
+// ---- Buttons ------------------------------------------------------------------------
+
+void frmSuitouDialog::cmdEdit_Click(std::int16_t index) {
+    switch (index) {
+        case 0:
+            if (!FncInputCheck()) return;
+            SetDialogLine(mLine, mSub);
+            NotifyOwner(1, true);
+            CloseAfterResult(false);
+            break;
+        case 1:
+            if (!FncInputCheck()) return;
+            SetDialogLine(mLine, mSub);
+            NotifyOwner(2, true);
+            imgHimoku(0).setVisible(true);
+            imgHimoku(1).setVisible(false);
+            mActive = 1;
+            ClearDialogControls();
+            ClearDialogLine();
+            ClearFurikae();
+            break;
+        case 2:
+            if (FncInputCheck2()) return;
+            NotifyOwner(3, false);
+            CloseAfterResult(false);
+            break;
+        default:
+            break;
+    }
+}
+
+void frmSuitouDialog::CloseAfterResult(bool unloading) {
+    SetOwnerDispFlagOff();
+    imgHimoku(0).setVisible(true);
+    imgHimoku(1).setVisible(false);
+    mActive = 0;
+    if (!unloading) hide();
+    shell::SetModalFlag(0);
+    shell::gSubForms->AllClose(name());
+}
+
+bool frmSuitouDialog::FncInputCheck() {
+    const std::string refusal = InputRefusal();
+    if (refusal.empty()) return true;
+    shell::FncMsgBox(refusal, 0, "");
+    return false;
+}
+
+bool frmSuitouDialog::FncInputCheck2() {
+    const bool nothing = lblTekiyou.caption().empty() && txtKingaku.text().empty() &&
+                         mLine.kouzaCode == 0 && mLine.creditCode == 0 && cboBikou.text().empty() &&
+                         mSub.useByDate == 0 && txtRyo.text().empty() && cboTani.text().empty() &&
+                         cboPack.text().empty() && txtPackNum.text().empty();
+    if (nothing) return false;
+    return shell::FncMsgBox("編集中のデータがあります。画面を閉じますか？", 4, "") != 6;
+}
+
+// ---- Life of the window ------------------------------------------------------------------
+
+void frmSuitouDialog::Form_Load() {
+    const bool wide = forms::Screen().width > 9000;
+    shell::ReadFormPos(*this, kPlaceSection, wide ? 3000 : 1800, wide ? 4000 : 1800, 0, 0,
+                       shell::gSuitouIni);
+    std::int16_t option = ini::ReadIniInt("費目･内訳", "Opt", 0, shell::gSuitouIni);
+    if (option < 0 || option > 2) option = 0;
+    opt(option).setValue(true);
+    mKey = name();
+    shell::SetMaxLenB(txtKingaku, 9);
+    shell::SetMaxLenB(txtRyo, 6);
+    shell::SetMaxLenB(txtPackNum, 6);
+}
+
+void frmSuitouDialog::Form_Activate() {
+    if (shell::gFrmMain != nullptr) shell::gFrmMain->setEnabled(false);
+    if (mActive == 0) {
+        forms::CommandButton& first = cmdEdit(mEditFlg == 1 ? 0 : 1);
+        if (first.effectivelyVisible() && first.effectivelyEnabled()) first.setFocus();
+    }
+    mActive = 1;
+}
+
+void frmSuitouDialog::Form_QueryUnload(std::int16_t& cancel, std::int16_t unloadMode) {
+    if (unloadMode == forms::kFormControlMenu) {
+        if (FncInputCheck2()) {
+            cancel = 1;
+            return;
+        }
+        NotifyOwner(3, false);
+        CloseAfterResult(true);
+    }
+    shell::WriteFormPos(*this, kPlaceSection, shell::gSuitouIni);
+}
+
+void frmSuitouDialog::Form_Unload(std::int16_t&) {
+    SetOwnerDispFlagOff();
+    mKouzaList.clear();
+    mAssetList.clear();
+    mCreditList.clear();
+    mTaniList.clear();
+    mPackList.clear();
+    mBikouList.clear();
+    // The kind option only saves a click at the next opening; a file that
+    // cannot be written keeps the one stored before.
+    (void)ini::WriteIniStr("費目･内訳", "Opt", std::to_string(mOpt), shell::gSuitouIni);
+    shell::gSubForms->AllClose(name());
+    mOwner = forms::FormRef();
+    mBankCode = 0;
+    mActive = 0;
+}
+
+void frmSuitouDialog::opt_Click(std::int16_t index) {
+    if (index < 0 || index > 2) return;
+    opt(mOpt).setFontBold(false);
+    opt(mOpt).setForeColor(kBlack);
+    mOpt = index;
+    opt(index).setFontBold(true);
+    opt(index).setForeColor(kRed);
+}
+
+}  // namespace entry

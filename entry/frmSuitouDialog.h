@@ -1,0 +1,172 @@
+#pragma once
+// The entry card "カード式入力": one ledger line edited field by field for the
+// cash ledger or the account ledger, handed back to the view that opened it
+// through the hand-over buffer and the view's SuitouDialogNotify. It never
+// writes a ledger file. One window for the whole run, hidden between uses.
+//
+//   entry::SetDialogLine(line, sub);
+//   frmSuitouDialog& card = entry::theSuitouDialog();
+//   card.setProSuitouType(0); card.setProFrDate(first); card.setProToDate(last);
+//   card.SetForm(view); card.ensureLoaded(); card.SubDispSuitou();
+//   card.show(forms::kModeless, mainWindow);
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "entry/PictureButton.h"
+#include "entry/SuitouDialogBook.h"
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/TreeView.h"
+#include "shell/WindowProtocol.h"
+
+namespace entry {
+
+class frmSuitouDialog : public forms::Form,
+                        public SuitouDialogBook,
+                        public shell::IKeyget,
+                        public shell::ISetForm,
+                        public shell::ICalcNotify,
+                        public shell::IProPullDate {
+  public:
+    frmSuitouDialog();
+
+    // ---- Set by the owner before every opening.
+    void setProSuitouType(std::int16_t v) { mSuitouType = v; }
+    void setProBankCode(std::int16_t v) { mBankCode = v; }
+    void setProFrDate(std::int32_t v) { mFrDate = v; }
+    void setProToDate(std::int32_t v) { mToDate = v; }
+    void SetForm(forms::Form& frm) override;
+    // Takes the held line and shows it.
+    void SubDispSuitou();
+    std::string Keyget() const override { return mKey; }
+
+    // ---- Answers of the calculator and the date picker.
+    void CalcNotify(std::string& sMessage) override;
+    void ProPullDate(std::int32_t pPullDate) override;
+
+    // ---- Field states.
+    void SubFieldEnable(std::int16_t mode);
+    void SubDispLine();
+    void ClearDialogControls();
+    void ShowPullDate(std::int32_t v);
+
+    // ---- Lists.
+    void FillKouzaCombos();
+    void FillCreditCombo();
+    void SelectKouza(std::int16_t code, std::int16_t mode);
+    void FillBikouCombo();
+    void FillTaniCombo();
+    void FillPackCombo();
+
+    std::int16_t activationState() const { return mActive; }
+    std::int16_t kindOption() const { return mOpt; }
+    forms::Form* owner() const { return mOwner.get(); }
+
+    // ---- Controls.
+    forms::ControlArray<forms::OptionButton> opt{*this, "opt"};
+    forms::TreeView treTekiyou{*this, "treTekiyou"};
+    forms::CommandButton btnHensyu{*this, "btnHensyu"};
+    forms::CommandButton btnPrint{*this, "btnPrint"};
+    forms::CommandButton cmdCloseTree{*this, "cmdCloseTree"};
+
+    forms::ControlArray<forms::ComboBox> cboDate{*this, "cboDate"};
+    forms::ControlArray<forms::CommandButton> cmdDate{*this, "cmdDate"};
+    forms::Label lblYoubi{*this, "lblYoubi"};
+
+    forms::Label lblTeki{*this, "lblTeki"};
+    forms::ControlArray<forms::Label> lblArea{*this, "lblArea"};
+    forms::Label lblTekiyou{*this, "lblTekiyou"};
+    forms::ControlArray<forms::Image> imgHimoku{*this, "imgHimoku"};
+
+    forms::Label lblKingaku{*this, "lblKingaku"};
+    forms::TextBox txtKingaku{*this, "txtKingaku"};
+    forms::ControlArray<forms::Image> imgSotozei{*this, "imgSotozei"};
+    forms::ControlArray<forms::Image> imgDentaku{*this, "imgDentaku"};
+
+    forms::Label lblBank{*this, "lblBank"};
+    forms::ComboBox cboCredit{*this, "cboCredit"};
+    forms::ControlArray<forms::ComboBox> cboKouza{*this, "cboKouza"};
+
+    forms::Label lblBikou{*this, "lblBikou"};
+    forms::ComboBox cboBikou{*this, "cboBikou"};
+    forms::ControlArray<forms::Image> imgBikou{*this, "imgBikou"};
+
+    forms::Label lblPullDate{*this, "lblPullDate"};
+    forms::ControlArray<forms::TextBox> txtPullDate{*this, "txtPullDate"};
+    forms::ControlArray<forms::VScrollBar> scrPullDate{*this, "scrPullDate"};
+    forms::ControlArray<forms::Image> imgKigen{*this, "imgKigen"};
+
+    forms::Label lblRyo{*this, "lblRyo"};
+    forms::TextBox txtRyo{*this, "txtRyo"};
+    forms::Label lblTani{*this, "lblTani"};
+    forms::ComboBox cboTani{*this, "cboTani"};
+    forms::Label lblPack{*this, "lblPack"};
+    forms::ComboBox cboPack{*this, "cboPack"};
+    forms::Label lblPackNum{*this, "lblPackNum"};
+    forms::TextBox txtPackNum{*this, "txtPackNum"};
+
+    forms::ControlArray<forms::CommandButton> cmdEdit{*this, "cmdEdit"};
+
+    PictureButton sotozeiButton{imgSotozei, 2, "cardtax"};
+    PictureButton dentakuButton{imgDentaku, 2, "cardcalc"};
+    PictureButton bikouButton{imgBikou, 3, "cardbikou"};
+    PictureButton kigenButton{imgKigen, 2, "cardcal"};
+
+  private:
+    void design();
+    void designFields();
+    void connectEvents();
+    void connectFieldEvents();
+
+    // ---- Life of the window.
+    void Form_Load();
+    void Form_Activate();
+    void Form_QueryUnload(std::int16_t& cancel, std::int16_t unloadMode);
+    void Form_Unload(std::int16_t& cancel);
+    void cmdEdit_Click(std::int16_t index);
+    bool FncInputCheck();
+    bool FncInputCheck2();
+    // What OK, 閉じる and the close box share once the owner has its result:
+    // the card hides (or is about to unload) and lets go of the modal flag.
+    void CloseAfterResult(bool unloading);
+    void NotifyOwner(std::int16_t shoriNo, bool withPair);
+    void SetOwnerDispFlagOff();
+    void opt_Click(std::int16_t index);
+
+    // ---- Date and amount.
+    void cboDate_Click();
+    void cmdDate_Click(std::int16_t index);
+    void txtKingaku_KeyDown(std::int16_t& keyCode);
+    void txtKingaku_KeyPress(std::int16_t& keyAscii);
+    void txtKingaku_GotFocus();
+    void txtKingaku_LostFocus();
+    void SubSetKingaku(const std::string& text);
+    void OpenCalculator();
+    void ApplyOutsideTax();
+    std::string CardPaymentMessage() const;
+
+    // ---- Use-by date.
+    void OpenCalendar();
+    void txtPullDate_Click(std::int16_t index);
+    void scrPullDate_Change(std::int16_t index);
+    void scrPullDate_GotFocus();
+    void scrPullDate_LostFocus();
+    void scrPullDate_KeyDown(std::int16_t& keyCode);
+    void ResetSteppers();
+
+    void EnableGroup(std::initializer_list<forms::Control*> controls, bool on);
+
+    forms::FormRef mOwner;
+    std::string mKey;
+    std::int16_t mActive = 0;                // 0, 1 activated, 2 hint switched
+    std::int16_t mOpt = 0;                   // kind option shown
+    std::array<std::int16_t, 2> mScrLast{};  // last handled stepper positions
+    bool mResettingSteppers = false;
+};
+
+// The one entry card.
+frmSuitouDialog& theSuitouDialog();
+
+}  // namespace entry

@@ -1,0 +1,189 @@
+// The account register as the user gets it on the Qt backend (offscreen),
+// opened from the cash book through the program's own registrations: an
+// account typed and registered with the keyboard and the mouse, and the list
+// printed as an A4 PDF.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "accounts/KouzaBook.h"
+#include "accounts/SetKouza_Frm.h"
+#include "apps/ledgrix/Subsystems.h"
+#include "cashbook/SuitouHooks.h"
+#include "data/basBtrv.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
+#include "data/basTable.h"
+#include "platform/base/Bytes.h"
+#include "platform/base/Cp932.h"
+#include "platform/forms/Runtime.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/sys/Bus.h"
+#include "platform/sys/Paths.h"
+#include "shell/Notify.h"
+#include "shell/ShellHooks.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basMain.h"
+#include "shell/clsKakeibo.h"
+#include "shell/frmMain.h"
+#include "shell/frmSelec.h"
+#include "tests/platform/qt/ViewTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qtui::testing;
+
+std::string scratch() {
+    const char* base = std::getenv("LEDGRIX_TEST_TMP");
+    return std::string(base ? base : "/tmp") + "/kouza-screens/";
+}
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class KouzaScreens : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        app();
+        fs::remove_all(scratch());
+        fs::create_directories(scratch() + "root/NubData5/kakeibo/kakeibo1");
+        fs::create_directories(scratch() + "pdf");
+        ::setenv("LEDGRIX_ROOT", (scratch() + "root").c_str(), 1);
+        ::setenv("LEDGRIX_PRINT_DIR", (scratch() + "pdf").c_str(), 1);
+        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
+        sys::setBus(&bus);
+        backend = std::make_unique<qtui::QtBackend>();
+        data::gDataPath = scratch() + "root/NubData5/";
+        data::gKakeiPath = "kakeibo/";
+        data::KankyouRec rec;
+        rec.current = 1;
+        rec.kakeiNo = 1;
+        rec.name = "わが家の家計簿";
+        data::OpenKankyou();
+        data::PackKankyou(rec, data::gKankyouBlk.Rec);
+        data::WriteKankyou();
+        data::CloseKankyou();
+        std::ofstream(scratch() + "root/NubData5/kakeibo/kakei.ini", std::ios::binary)
+            << rt::toCp932("[起動時]\r\n家計簿選択画面=1\r\n");
+        ledgrix::RegisterSubsystems();
+        kakeibo = std::make_unique<shell::clsKakeibo>();
+        kakeibo->MainShow();
+        ASSERT_NE(shell::gFrmSelec, nullptr);
+        shell::gFrmSelec->lstKName.setListIndex(0);
+        shell::gFrmSelec->btn(0).press();
+        ASSERT_NE(shell::gFrmMain, nullptr);
+        book = forms::runtime().findForm("frmSuitouG");
+        ASSERT_NE(book, nullptr);
+    }
+    void TearDown() override {
+        if (accounts::theSetKouzaFrm().loaded()) accounts::theSetKouzaFrm().unload();
+        kakeibo.reset();
+        pump(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(backend->faults(), 0);
+        shell::CloseAllFiles();
+        shell::ResetNotify();
+        shell::ResetShellHooks();
+        cashbook::ResetSuitouHooks();
+        backend.reset();
+        sys::setBus(nullptr);
+        sys::setProgramFolder("");
+        ::unsetenv("LEDGRIX_ROOT");
+        ::unsetenv("LEDGRIX_PRINT_DIR");
+    }
+
+    QWidget* viewOf(forms::Control& control) {
+        qtui::FormWindow* window = backend->windowOf(accounts::theSetKouzaFrm());
+        EXPECT_NE(window, nullptr);
+        return window != nullptr ? window->viewOf(control) : nullptr;
+    }
+    void clickOn(forms::Control& control) {
+        QWidget* view = viewOf(control);
+        ASSERT_NE(view, nullptr);
+        click(view, view->rect().center());
+        pump(20);
+    }
+    void typeText(forms::Control& control, const QString& text) {
+        clickOn(control);
+        QWidget* view = viewOf(control);
+        for (const QChar c : text) press(view, 0, QString(c));
+        pump(20);
+    }
+
+    sys::RecordingBus bus;
+    std::unique_ptr<qtui::QtBackend> backend;
+    std::unique_ptr<shell::clsKakeibo> kakeibo;
+    forms::Form* book = nullptr;
+};
+
+// The cash book's "<<追加>>" of an account cell opens the register modally;
+// the user types a name and a balance and clicks 登録, then 閉じる.
+TEST_F(KouzaScreens, AnAccountIsAddedInTheRegistersWindow) {
+    accounts::SetKouza_Frm& w = accounts::theSetKouzaFrm();
+    bool ran = false;
+    whenModal<QWidget>([&](QWidget*) {
+        ran = true;
+        EXPECT_TRUE(w.visible());
+        EXPECT_EQ(w.caption(), "口座設定");
+        typeText(w.txt(0), QStringLiteral("みずほ"));
+        typeText(w.txt(4), QStringLiteral("12x34"));  // the letter is refused
+        EXPECT_EQ(w.txt(4).text(), "1234");
+        clickOn(w.Btn(3));
+        EXPECT_EQ(w.List.listCount(), 1);
+        clickOn(w.Btn(1));
+    });
+    cashbook::suitouHooks().showRegister(*book, cashbook::RegisterKind::Kouza, "");
+    EXPECT_TRUE(ran);
+    EXPECT_FALSE(w.loaded());
+    accounts::KouzaRec rec;
+    data::OpenZandaka();
+    ASSERT_TRUE(accounts::ReadKouzaByCode(1, rec));
+    EXPECT_EQ(rec.name, "みずほ");
+    int32_t balance = 0;
+    EXPECT_TRUE(accounts::ReadOpeningBalance(1, balance));
+    EXPECT_EQ(balance, 1234);
+    data::CloseZandaka();
+    ASSERT_EQ(data::gKouzaCnt, 1);
+    EXPECT_EQ(rt::Trim(data::gKouzaTbl[0].name), "みずほ");
+}
+
+TEST_F(KouzaScreens, TheListPrintsAsAnA4Pdf) {
+    accounts::KouzaInput in{"みずほ", "本店", "山田太郎", "1234567", "-1234", ""};
+    int16_t code = 0;
+    data::OpenZandaka();
+    ASSERT_EQ(accounts::AddKouza(0, in, code), accounts::KouzaResult::Done);
+    in.name = "定期";
+    in.balance = "";
+    ASSERT_EQ(accounts::AddKouza(1, in, code), accounts::KouzaResult::Done);
+    data::CloseZandaka();
+    accounts::KouzaRegisterOpening how;
+    how.hensyu = 1;
+    accounts::OpenKouzaRegister(how, nullptr, forms::kModeless);
+    accounts::theSetKouzaFrm().PRStart(0);
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(scratch() + "pdf")) files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u);
+    const QString pdf = QString::fromStdString(files[0].string());
+    const QString info = run("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\b"))) << info.toStdString();
+    EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
+    const std::string text = run("pdftotext", {"-layout", pdf, "-"}).toStdString();
+    for (const char* expected : {"口座一覧", "Page : 1", "わが家の家計簿", "口座名", "開始残高",
+                                 "山田太郎", "-1,234円", "0円", "通", "資"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_LT(text.find("みずほ"), text.find("定期"));
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+// The first start of the program on the Qt backend (offscreen), with the
+// program's own registrations: the wizard's pages are clicked and typed into
+// as a household would, grabbed into PNG files for a look, and the new ledger
+// opens in the cash book.
+#include <gtest/gtest.h>
+#include <QCoreApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "apps/ledgrix/Subsystems.h"
+#include "data/basBtrv.h"
+#include "data/basFile.h"
+#include "data/basKakeiFile.h"
+#include "lifecycle/frmNavi.h"
+#include "lifecycle/frmNaviStart.h"
+#include "lifecycle/frmSyokiSet.h"
+#include "platform/base/Bytes.h"
+#include "platform/forms/Runtime.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/sys/Bus.h"
+#include "platform/sys/Paths.h"
+#include "shell/Notify.h"
+#include "shell/ShellHooks.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basMain.h"
+#include "shell/clsKakeibo.h"
+#include "shell/frmMain.h"
+#include "tests/platform/qt/ViewTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qtui::testing::app;
+
+void pump() {
+    qtui::testing::pump(50);
+}
+
+std::string scratch() {
+    const char* base = std::getenv("LEDGRIX_TEST_TMP");
+    return std::string(base ? base : "/tmp") + "/wizard-screens/";
+}
+
+class WizardScreens : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        app();
+        fs::remove_all(scratch());
+        fs::create_directories(scratch() + "root");
+        ::setenv("LEDGRIX_ROOT", (scratch() + "root").c_str(), 1);
+        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
+        sys::setBus(&bus);
+        backend = std::make_unique<qtui::QtBackend>();
+        ledgrix::RegisterSubsystems();
+    }
+    void TearDown() override {
+        for (forms::Form* f : {static_cast<forms::Form*>(&lifecycle::theSyokiSet()),
+                               static_cast<forms::Form*>(&lifecycle::theNaviStart()),
+                               static_cast<forms::Form*>(&lifecycle::theNavi())})
+            if (f->loaded()) f->unload();
+        kakeibo.reset();
+        pump();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(backend->faults(), 0);
+        shell::CloseAllFiles();
+        shell::ReleaseStartInstance();
+        shell::ResetNotify();
+        shell::ResetShellHooks();
+        backend.reset();
+        sys::setBus(nullptr);
+        sys::setProgramFolder("");
+        ::unsetenv("LEDGRIX_ROOT");
+    }
+
+    QWidget* viewOf(forms::Form& form, forms::Control& control) {
+        qtui::FormWindow* window = backend->windowOf(form);
+        EXPECT_NE(window, nullptr);
+        return window != nullptr ? window->viewOf(control) : nullptr;
+    }
+    void click(forms::Form& form, forms::Control& control) {
+        QWidget* view = viewOf(form, control);
+        ASSERT_NE(view, nullptr) << control.name();
+        qtui::testing::click(view, view->rect().center());
+        pump();
+    }
+    QImage grab(forms::Form& form, const char* file) {
+        pump();
+        qtui::FormWindow* window = backend->windowOf(form);
+        EXPECT_NE(window, nullptr);
+        if (window == nullptr) return {};
+        const QImage image = window->window()->grab().toImage();
+        image.save(QString::fromStdString(scratch() + file));
+        return image;
+    }
+
+    sys::RecordingBus bus;
+    std::unique_ptr<qtui::QtBackend> backend;
+    std::unique_ptr<shell::clsKakeibo> kakeibo;
+};
+
+TEST_F(WizardScreens, AFirstStartLeadsThroughTheWizardIntoTheCashBook) {
+    kakeibo = std::make_unique<shell::clsKakeibo>();
+    kakeibo->MainShow();
+    pump();
+    lifecycle::frmNaviStart& start = lifecycle::theNaviStart();
+    lifecycle::frmNavi& navi = lifecycle::theNavi();
+    ASSERT_TRUE(start.visible());
+    ASSERT_TRUE(navi.visible());
+    const QImage startPage = grab(start, "wizard-start.png");
+    EXPECT_GE(startPage.width(), 6660 / 15);
+    EXPECT_FALSE(grab(navi, "wizard-navi-step1.png").isNull());
+
+    click(start, start.BtnNavi(1));
+    lifecycle::frmSyokiSet& page = lifecycle::theSyokiSet();
+    ASSERT_TRUE(page.visible());
+    EXPECT_EQ(navi.uMode(), 2);
+    EXPECT_FALSE(grab(navi, "wizard-navi-step2.png").isNull());
+    EXPECT_FALSE(grab(page, "wizard-settings.png").isNull());
+
+    QWidget* name = viewOf(page, page.txtKName);
+    ASSERT_NE(name, nullptr);
+    qtui::testing::click(name, name->rect().center());
+    for (const char* c : {"わ", "が", "家"}) qtui::testing::press(name, 0, QString::fromUtf8(c));
+    pump();
+    EXPECT_EQ(page.txtKName.text(), "わが家");
+    click(page, page.Opt2(6));
+    EXPECT_EQ(page.SelTekiyo(), 6);
+    click(page, page.BtnNavi(2));
+
+    EXPECT_FALSE(navi.loaded());
+    ASSERT_NE(shell::gFrmMain, nullptr);
+    EXPECT_TRUE(shell::gFrmMain->visible());
+    forms::Form* cash = forms::runtime().findForm("frmSuitouG");
+    ASSERT_NE(cash, nullptr);
+    EXPECT_TRUE(cash->visible());
+    const std::vector<data::KankyouRec> ledgers = data::ReadKankyouList();
+    ASSERT_EQ(ledgers.size(), 1u);
+    EXPECT_EQ(rt::Trim(ledgers[0].name), "わが家");
+    EXPECT_EQ(shell::FncDefaultKakeiNo(), 1);
+    EXPECT_FALSE(grab(*shell::gFrmMain, "wizard-new-ledger.png").isNull());
+}
+
+TEST_F(WizardScreens, TheSettingsOnTheirOwn) {
+    data::gDataPath = scratch() + "root/NubData5/";
+    data::gKakeiPath = "kakeibo/";
+    fs::create_directories(data::gDataPath + "kakeibo/kakeibo1");
+    data::KankyouRec rec;
+    rec.current = 1;
+    rec.kakeiNo = 1;
+    rec.name = "わが家の家計簿";
+    data::OpenKankyou();
+    data::PackKankyou(rec, data::gKankyouBlk.Rec);
+    data::WriteKankyou();
+    data::CloseKankyou();
+    lifecycle::ShowInitialSettings(1, nullptr);
+    lifecycle::frmSyokiSet& page = lifecycle::theSyokiSet();
+    ASSERT_TRUE(page.visible());
+    const QImage image = grab(page, "settings.png");
+    EXPECT_GE(image.width(), 6660 / 15);
+    EXPECT_LT(image.height(), 5600 / 15);  // no preset and budget frames
+    click(page, page.Btn(1));
+    EXPECT_FALSE(page.loaded());
+}
+
+}  // namespace
