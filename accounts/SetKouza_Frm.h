@@ -57,7 +57,10 @@ class SetKouza_Frm : public forms::Form, public shell::IPRStart {
     forms::Image imgPic{*this, "imgPic"};
 
   private:
+    friend void OpenKouzaRegister(const KouzaRegisterOpening&, forms::Form*, int);
+
     void design();
+    void applyOpening();
     void connectEvents();
     void Form_Load();
     void Form_Activate();
