@@ -103,13 +103,11 @@ void linkCardWindows() {
         return true;
     };
     h.showKouzaRegister = [](forms::Form& card, const std::string& flag, bool editType) {
-        accounts::SetKouza_Frm& w = accounts::theSetKouzaFrm();
-        w.setHensyu(2);
-        w.setProKouzaFlag(flag);
-        w.setProEditType(editType ? -1 : 0);
-        w.show(forms::kModeless, &card);
-        w.setProEditType(0);
-        w.show(forms::kModeless, &card);
+        accounts::KouzaRegisterOpening how;
+        how.hensyu = 2;
+        how.kouzaFlag = flag == "1" ? 1 : 0;
+        how.editType = editType ? -1 : 0;
+        accounts::OpenKouzaRegister(how, &card, forms::kModeless);
         return true;
     };
     h.showTransferPicker = [](forms::Form& card, std::int16_t mode, std::int16_t code1,
