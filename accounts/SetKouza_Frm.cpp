@@ -156,6 +156,18 @@ void SetKouza_Frm::Form_Load() {
     // A year file that was open already stays open for its other users.
     mZanOpened = data::gFileState[data::kFileZan] != data::kStateOpen;
     data::OpenZandaka();
+    imgPic.setPicture(forms::Picture{shell::SkinFolder() + "kouzapic.png"});
+    shell::gSubForms->Add(*this);
+    const int limits[6] = {kKouzaTextLen, kKouzaTextLen,    kKouzaTextLen,
+                           kKouzaTextLen, kKouzaBalanceLen, kKouzaMemoLen};
+    for (int16_t i = 0; i < 6; ++i) shell::SetMaxLenB(txt(i), limits[i]);
+    applyOpening();
+}
+
+// What the opener's settings decide: the mode, the kind and its list, the
+// name typed elsewhere. Run at load, and again when an opener finds the
+// window still loaded (a picker hides itself after a pick).
+void SetKouza_Frm::applyOpening() {
     if (mUMode == 0 && mHensyu == 0) {
         setCaption("口座");
         btn2.setEnabled(true);
@@ -166,13 +178,12 @@ void SetKouza_Frm::Form_Load() {
         mEditMode = 0;
     }
     btn2_Click();
-    imgPic.setPicture(forms::Picture{shell::SkinFolder() + "kouzapic.png"});
+    showWindowButtons();
+    Btn(1).setCaption(mUMode == kFromCardRegister ? "戻る" : "閉じる");
     if (mUMode == kFromCardRegister) {
-        Btn(1).setCaption("戻る");
         if (forms::Form* cards = forms::runtime().findForm("SetCredit_frm"))
             move(cards->left() + kCardOffset, cards->top() + kCardOffset);
     }
-    shell::gSubForms->Add(*this);
     if (opt(mKouzaFlag).value()) {
         opt_Click(mKouzaFlag);
     } else {
@@ -190,10 +201,15 @@ void SetKouza_Frm::Form_Load() {
             break;
         }
     }
-    const int limits[6] = {kKouzaTextLen, kKouzaTextLen,    kKouzaTextLen,
-                           kKouzaTextLen, kKouzaBalanceLen, kKouzaMemoLen};
-    for (int16_t i = 0; i < 6; ++i) shell::SetMaxLenB(txt(i), limits[i]);
     if (mUMode == kWizardPage) applyWizardPage();
+}
+
+// The window's own buttons, as an opener other than the wizard finds them.
+void SetKouza_Frm::showWindowButtons() {
+    btnPrint.setVisible(true);
+    Btn(1).setVisible(true);
+    btn2.setVisible(true);
+    for (int16_t i = 0; i < 4; ++i) BtnNavi(i).setVisible(false);
 }
 
 void SetKouza_Frm::applyWizardPage() {
@@ -314,7 +330,9 @@ void SetKouza_Frm::Form_Unload(int16_t& /*cancel*/) {
 
 void OpenKouzaRegister(const KouzaRegisterOpening& how, forms::Form* owner, int modal) {
     SetKouza_Frm& w = theSetKouzaFrm();
-    if (w.loaded() && !w.unload()) return;
+    // A register still loaded is not unloaded here: its unload notice would
+    // send away the opener that has just registered to hear this one.
+    const bool wasLoaded = w.loaded();
     gOwner = owner != nullptr ? forms::FormRef(*owner) : forms::FormRef();
     w.setHensyu(how.hensyu);
     w.setProKouzaFlag(std::to_string(how.kouzaFlag));
@@ -323,6 +341,7 @@ void OpenKouzaRegister(const KouzaRegisterOpening& how, forms::Form* owner, int 
     w.setProPrintModal(how.printModal);
     w.setUMode(how.uMode);
     w.ensureLoaded();
+    if (wasLoaded) w.applyOpening();
     if (how.hidePrint) w.btnPrint.setVisible(false);
     w.show(modal, owner);
 }

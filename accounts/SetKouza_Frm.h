@@ -57,13 +57,17 @@ class SetKouza_Frm : public forms::Form, public shell::IPRStart {
     forms::Image imgPic{*this, "imgPic"};
 
   private:
+    friend void OpenKouzaRegister(const KouzaRegisterOpening&, forms::Form*, int);
+
     void design();
+    void applyOpening();
     void connectEvents();
     void Form_Load();
     void Form_Activate();
     void Form_QueryUnload(int16_t& cancel, int16_t mode);
     void Form_Unload(int16_t& cancel);
     void applyWizardPage();
+    void showWindowButtons();
     void btn2_Click();
     void opt_Click(int16_t index);
     void btnPrint_Click();

@@ -2,6 +2,8 @@
 // resizing, closing and the window's registrations.
 #include "aggregation/syukei_frm.h"
 
+#include <tuple>
+
 #include "aggregation/SyukeiHooks.h"
 #include "aggregation/SyukeiLinks.h"
 #include "data/basBtrv.h"
@@ -128,22 +130,19 @@ void syukei_frm::designPeriodTab() {
     for (int16_t g = 0; g <= 2; ++g) {
         lblTitle.add(g, &picKikanSyukei).setCaption(kTitles[g]);
         lblTitle(g).move(kLeft[g], 1680, 1500, 255);
-        forms::FlexGrid& grid = grdKikanSyukei.add(g, &picKikanSyukei);
-        grid.move(kLeft[g], 1980, kWidth[g], 4980);
-        grid.setRows(2);
-        grid.setCols(2);
-        grid.setFixedRows(1);
-        grid.setFixedCols(0);
-        grid.setSelectionMode(forms::kSelByRow);
-        grid.setColWidth(0, 1440);
-        forms::FlexGrid& total = grdTotal.add(g, &picKikanSyukei);
-        total.move(kLeft[g], 6990, kWidth[g], 330);
-        total.setRows(1);
-        total.setCols(2);
-        total.setFixedRows(0);
-        total.setFixedCols(0);
-        total.setScrollBars(forms::kScrollNone);
-        total.setColWidth(0, 1440);
+        // A list with its header row; the total row under it has none.
+        for (const auto& [grid, rows, fixed, top, height] :
+             {std::tuple{&grdKikanSyukei.add(g, &picKikanSyukei), 2, 1, 1980, 4980},
+              std::tuple{&grdTotal.add(g, &picKikanSyukei), 1, 0, 6990, 330}}) {
+            grid->move(kLeft[g], top, kWidth[g], height);
+            grid->setRows(rows);
+            grid->setCols(2);
+            grid->setFixedRows(fixed);
+            grid->setFixedCols(0);
+            grid->setColWidth(0, 1440);
+        }
+        grdKikanSyukei(g).setSelectionMode(forms::kSelByRow);
+        grdTotal(g).setScrollBars(forms::kScrollNone);
     }
 }
 

@@ -31,6 +31,27 @@ void clearTotal(forms::FlexGrid& total) {
     total.setTextMatrix(0, 0, "合計金額");
 }
 
+// Two columns without a comparison; four with one (the comparison under its
+// header and "差額"), the total row following the list's widths.
+void setColumns(forms::FlexGrid& grid, forms::FlexGrid& total, bool compare,
+                const std::string& compareHeader) {
+    if (!compare) {
+        grid.setCols(2);
+        total.setCols(2);
+        total.setColWidth(0, grid.colWidth(0));
+        return;
+    }
+    grid.setCols(4);
+    total.setCols(4);
+    total.setColWidth(0, grid.colWidth(0));
+    for (int32_t c : {1, 2}) {
+        grid.setColWidth(c, kAmountWidth);
+        total.setColWidth(c, kAmountWidth);
+    }
+    grid.setTextMatrix(0, 2, compareHeader);
+    grid.setTextMatrix(0, 3, "差額");
+}
+
 }  // namespace
 
 void syukei_frm::SetKikanSyukeiGrid() {
@@ -62,20 +83,9 @@ void syukei_frm::LayoutListGrid(int16_t g, const std::string& compareHeader) {
     grid.setTextMatrix(0, 1, g == 2 ? "残高" : "金額");
     grid.setFixedAlignment(1, forms::kGridAlignCenter);
     grid.setColAlignment(1, forms::kGridAlignRight);
-    if (mHikakuMode == 2) {
-        grid.setCols(2);
-        total.setCols(2);
-        total.setColWidth(0, grid.colWidth(0));
-    } else if (g != 2) {
-        grid.setCols(4);
-        grid.setColWidth(1, kAmountWidth);
-        grid.setColWidth(2, kAmountWidth);
-        total.setCols(4);
-        total.setColWidth(0, grid.colWidth(0));
-        total.setColWidth(1, kAmountWidth);
-        total.setColWidth(2, kAmountWidth);
-        grid.setTextMatrix(0, 2, compareHeader);
-        grid.setTextMatrix(0, 3, "差額");
+    // The balances keep their two columns whatever the comparison.
+    if (mHikakuMode == 2 || g != 2) setColumns(grid, total, mHikakuMode != 2, compareHeader);
+    if (mHikakuMode != 2 && g != 2) {
         for (int32_t c : {2, 3}) {
             grid.setFixedAlignment(c, forms::kGridAlignCenter);
             grid.setColAlignment(c, forms::kGridAlignRight);
@@ -93,21 +103,7 @@ void syukei_frm::LayoutCreditGrid() {
     clearList(grid);
     grid.setTextMatrix(0, 0, "クレジット名");
     grid.setTextMatrix(0, 1, "金額");
-    if (mHikakuMode == 2) {
-        grid.setCols(2);
-        total.setCols(2);
-        total.setColWidth(0, grid.colWidth(0));
-    } else {
-        grid.setCols(4);
-        grid.setColWidth(1, kAmountWidth);
-        grid.setColWidth(2, kAmountWidth);
-        total.setCols(4);
-        total.setColWidth(0, grid.colWidth(0));
-        total.setColWidth(1, kAmountWidth);
-        total.setColWidth(2, kAmountWidth);
-        grid.setTextMatrix(0, 2, mKikanMode == 1 ? "前月利用" : "前年利用");
-        grid.setTextMatrix(0, 3, "差額");
-    }
+    setColumns(grid, total, mHikakuMode != 2, mKikanMode == 1 ? "前月利用" : "前年利用");
     clearTotal(total);
 }
 

@@ -90,17 +90,27 @@ std::set<int32_t> nationalHolidays(int y) {
     return days;
 }
 
-const int32_t kFirstSubstitute = serial(1973, 4, 12);
-const int32_t kNextFreeDayRule = serial(2007, 1, 1);
-const int32_t kFirstCitizensDay = serial(1985, 12, 27);
+// Functions rather than file-scope constants: a constant built through the
+// runtime at start-up would depend on the order in which files start.
+int32_t firstSubstitute() {
+    return serial(1973, 4, 12);
+}
+int32_t nextFreeDayRule() {
+    return serial(2007, 1, 1);
+}
+int32_t firstCitizensDay() {
+    return serial(1985, 12, 27);
+}
 
 // A holiday on a Sunday frees the Monday; since 2007 the next day that is no
 // holiday, so that a Sunday 5/3 frees Wednesday 5/6.
 void addSubstitutes(const std::set<int32_t>& national, std::set<int32_t>& days) {
+    const int32_t first = firstSubstitute();
+    const int32_t nextFreeDay = nextFreeDayRule();
     for (const int32_t d : national) {
-        if (weekday(d) != kSunday || d < kFirstSubstitute) continue;
+        if (weekday(d) != kSunday || d < first) continue;
         int32_t free = d + 1;
-        if (d >= kNextFreeDayRule) {
+        if (d >= nextFreeDay) {
             while (national.count(free) != 0) ++free;
         }
         days.insert(free);
@@ -109,9 +119,10 @@ void addSubstitutes(const std::set<int32_t>& national, std::set<int32_t>& days) 
 
 // A day between two national holidays is a holiday itself.
 void addCitizensHolidays(const std::set<int32_t>& national, std::set<int32_t>& days) {
+    const int32_t first = firstCitizensDay();
     for (const int32_t d : national) {
         const int32_t between = d + 1;
-        if (between < kFirstCitizensDay) continue;
+        if (between < first) continue;
         if (national.count(between) == 0 && national.count(d + 2) != 0) days.insert(between);
     }
 }

@@ -358,8 +358,11 @@ void DeleteSuiSub() {
 // ---- "Dust1<yy>.dat" -------------------------------------------------------------------
 
 void OpenDust1() {
+    // An open (or absent) file keeps the length a writer has already set for its record.
+    int16_t state = data::gFileState[data::kFileDust1];
+    if (state == data::kStateOpen || state == data::kStateAbsent) return;
     openFile(data::kFileDust1, gDust1Blk, perYear("Dust1"), kDust1MaxLen, "Open　ゴミの記録１");
-    const int16_t state = data::gFileState[data::kFileDust1];
+    state = data::gFileState[data::kFileDust1];
     if (state == data::kStateOpen || state == data::kStateAbsent) gDust1Len = kDust1MaxLen;
 }
 void CloseDust1() {

@@ -49,6 +49,7 @@ namespace {
 constexpr std::int16_t kOpenAttempts = 500;
 constexpr std::int32_t kSecondStart = 3;
 bool gInstanceHeld = false;
+bool gStartFailed = false;
 
 // Data root and sub-folders from DirName.ini; the globals keep a separator.
 void readFolderNames() {
@@ -63,16 +64,36 @@ void readFolderNames() {
     gRyoriPath = folder("ryoriPath", "ryori");
 }
 
-void makeMissingFolders() {
-    const std::string folders[] = {data::gDataPath, data::gDataPath + gComPath,
-                                   data::gDataPath + data::gKakeiPath, data::gDataPath + gNubPath,
-                                   data::gDataPath + gRyoriPath};
-    for (const std::string& folder : folders) {
-        if (sys::dirExists(folder)) continue;
-        std::string copy = folder;
+// Returns false when the data root or this program's folder cannot be made:
+// nothing could be kept there, so the start-up stops after one message that
+// names the folder (every later step would only fail again with a status
+// code). The other programs' folders keep their message and the start goes on.
+bool makeMissingFolders() {
+    struct Folder {
+        std::string path;
+        bool needed;
+    };
+    const Folder folders[] = {{data::gDataPath, true},
+                              {data::gDataPath + gComPath, false},
+                              {data::gDataPath + data::gKakeiPath, true},
+                              {data::gDataPath + gNubPath, false},
+                              {data::gDataPath + gRyoriPath, false}};
+    for (const Folder& folder : folders) {
+        if (sys::dirExists(folder.path)) continue;
+        std::string copy = folder.path;
         std::string message;
-        if (FncMakeDir(copy, &message) && !message.empty()) FncMsgBox(message, 48, "");
+        if (!FncMakeDir(copy, &message)) continue;
+        if (folder.needed) {
+            FncMsgBox("データの保存先フォルダ「" + folder.path +
+                          "」を作成できないため、家計簿を起動できません。\r\n"
+                          "データの保存先（環境変数 LEDGRIX_ROOT またはホームフォルダ）が"
+                          "書き込みのできるフォルダか確認してください。",
+                      16, "");
+            return false;
+        }
+        if (!message.empty()) FncMsgBox(message, 48, "");
     }
+    return true;
 }
 
 void setToday() {
@@ -199,10 +220,14 @@ void SetAppTitle() {
 }
 
 bool SubMainStart(const std::string& command) {
+    gStartFailed = false;
     SubInitCommon();
     SetAppTitle();
     readFolderNames();
-    makeMissingFolders();
+    if (!makeMissingFolders()) {
+        gStartFailed = true;
+        return false;
+    }
     gColWidth = 90;
     gMsgNubKakei = sys::registerMessage("NUBKAKEI_MESSAGE");
     gMsgNubMenu = sys::registerMessage("NUBMENU_MESSAGE");
@@ -223,6 +248,7 @@ bool SubMainStart(const std::string& command) {
     bool noLedger = true;
     if (!openKankyouWaiting(noLedger)) {
         ReleaseStartInstance();
+        gStartFailed = true;
         return false;
     }
 
@@ -233,6 +259,7 @@ bool SubMainStart(const std::string& command) {
         if (!gFrmBackup) {
             FncMsgBox("バックアップの画面はまだ用意されていません。", 48, "");
             ReleaseStartInstance();
+            gStartFailed = true;
             return false;
         }
         SetFormTopMost(*gFrmBackup, 1);
@@ -242,6 +269,10 @@ bool SubMainStart(const std::string& command) {
         normalStart(noLedger);
     }
     return true;
+}
+
+bool StartFailed() {
+    return gStartFailed;
 }
 
 void ReleaseStartInstance() {

@@ -56,6 +56,10 @@ void SetAppTitle();
 // (another copy runs, the ledger registry could not be opened): the caller
 // then raises the end event of the mode it started.
 bool SubMainStart(const std::string& command);
+// True when the last start-up stopped on an error (the data root could not be
+// made, the ledger registry could not be opened), which the user has been
+// told; a second copy that leaves quietly is no error.
+bool StartFailed();
 
 // Splits text at "," (empty parts kept, one empty part at the end dropped);
 // count receives the number of items; an empty text leaves items untouched.

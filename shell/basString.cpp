@@ -87,7 +87,11 @@ void SingleToBytes(rt::Field field, float value) {
     rt::putFloatLE(field, value);
 }
 
-void SetBtrFileName(std::string& fileName, std::string& folder, rt::Field field) {
+bool SetBtrFileName(std::string& fileName, std::string& folder, rt::Field field) {
+    if (rt::Trim(folder).empty()) {
+        FncStrToBytes(field, "", narrow16(static_cast<int>(field.size())));
+        return false;
+    }
     if (!fileName.starts_with(folder)) {
         // Follow the separator the folder already uses; both are accepted.
         if (!endsWithSeparator(folder))
@@ -97,6 +101,7 @@ void SetBtrFileName(std::string& fileName, std::string& folder, rt::Field field)
         fileName = folder + rt::Trim(fileName);
     }
     FncStrToBytes(field, fileName, narrow16(static_cast<int>(field.size())));
+    return true;
 }
 
 void SetOwnerNameBuf(rt::Field owner, std::string_view text) {

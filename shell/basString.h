@@ -40,8 +40,9 @@ void SingleToBytes(rt::Field field, float value);
 // folder gets a trailing separator and fileName becomes folder followed by the
 // trimmed fileName. Both variables are updated as the callers expect. The
 // folder is always part of the path, so a data file is never looked for in the
-// working directory.
-void SetBtrFileName(std::string& fileName, std::string& folder, rt::Field field);
+// working directory: with a blank folder the field is left blank (the open then
+// fails) and the answer is false.
+bool SetBtrFileName(std::string& fileName, std::string& folder, rt::Field field);
 
 // The owner-name record: a 4-byte name followed by a 16-bit zero.
 inline constexpr std::size_t kOwnerNameBytes = 4;

@@ -11,6 +11,7 @@
 
 #include "apps/ledgrix/Subsystems.h"
 #include "platform/forms/Runtime.h"
+#include "shell/basMain.h"
 #include "shell/clsKakeibo.h"
 
 #ifdef LEDGRIX_WITH_QT
@@ -76,7 +77,8 @@ int main(int argc, char** argv) {
     auto finish = [] { forms::runtime().end(); };
     kakeibo.KakeiboEnd.connect(finish);
     kakeibo.BackupEnd.connect(finish);
-    if (start(kakeibo, command)) return 0;
+    // A start-up that stopped on an error has told the user; the code tells the caller.
+    if (start(kakeibo, command)) return shell::StartFailed() ? 1 : 0;
     backend.exec();
     return 0;
 #else

@@ -6,7 +6,7 @@ namespace rt {
 namespace {
 
 // Days since 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
-std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+constexpr std::int64_t daysFromCivil(std::int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
     const auto yoe = static_cast<unsigned>(y - era * 400);
@@ -34,7 +34,10 @@ Civil civilFromDays(std::int64_t z) {
     return {static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)};
 }
 
-const std::int64_t kEpochOffset = daysFromCivil(1899, 12, 30);
+// A constant, not a value set at start-up: other files' start-up code (tables
+// of dates) calls DateSerial before this file's own start-up could have run.
+constexpr std::int64_t kEpochOffset = daysFromCivil(1899, 12, 30);
+static_assert(kEpochOffset == -25569);
 
 Civil civilOf(DaySerial serial) {
     return civilFromDays(serial + kEpochOffset);

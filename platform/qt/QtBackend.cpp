@@ -12,6 +12,7 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QStyleFactory>
+#include <QTimer>
 #include <cstdio>
 #include <vector>
 
@@ -190,7 +191,14 @@ void QtBackend::formUnloaded(forms::Form& form) {
         }
         windows_.erase(it);
     }
-    if (inExec_ && forms::runtime().forms().empty()) QApplication::quit();
+    // Checked once the current input is handled: a window that unloads
+    // itself and then shows the next one (the ledger choice opening the main
+    // window) leaves no window loaded only for a moment.
+    if (inExec_ && forms::runtime().forms().empty()) {
+        QTimer::singleShot(0, qApp, [this] {
+            if (inExec_ && forms::runtime().forms().empty()) QApplication::quit();
+        });
+    }
 }
 
 void QtBackend::controlAdded(forms::Control& control) {

@@ -296,7 +296,7 @@ int16_t doStepFirst(Cursor& c, void* data, uint32_t& dataLen) {
     if (st != kOk) return st;
     c.forget();
     c.current = row.id;
-    return copyOut(row.data, data, dataLen, false);
+    return copyOut(row.data, data, dataLen, c.file->spec().variable);
 }
 
 int16_t doSetOwner(Cursor& c, const void* data, uint32_t dataLen) {

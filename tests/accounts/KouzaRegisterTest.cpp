@@ -352,6 +352,33 @@ TEST_F(KouzaRegisterTest, PickerHandsTheAccountOverAndStaysRegistered) {
     EXPECT_EQ(shell::gSubForms->Index(w.name()), 0);
 }
 
+// A picker hidden after its pick is opened again as an editor: the new
+// settings apply, and the opener that registered first keeps hearing it.
+TEST_F(KouzaRegisterTest, AHiddenPickerOpensAgainAsAnEditor) {
+    putAccount(0, 1, "みずほ");
+    putAccount(0, 2, "閉じた", 1);
+    accounts::KouzaRegisterOpening how;
+    how.hensyu = 0;
+    SetKouza_Frm& w = open(how);
+    driver.selectItem(w.List, 1);
+    ASSERT_FALSE(w.visible());
+    listener.heard.clear();
+    accounts::KouzaRegisterOpening editor;
+    editor.kouzaFlag = 0;
+    editor.editType = 0;
+    editor.editText = "みずほ";
+    open(editor);
+    EXPECT_TRUE(w.visible());
+    EXPECT_EQ(w.caption(), "口座設定");
+    EXPECT_EQ(w.editMode(), 1);
+    EXPECT_EQ(listTexts(w.List), (std::vector<std::string>{"みずほ", "解約済：閉じた"}));
+    EXPECT_EQ(w.List.listIndex(), 0);
+    EXPECT_EQ(w.txt(0).text(), "みずほ");
+    driver.click(w.Btn(2));
+    add(w, "ゆうちょ");
+    EXPECT_EQ(listener.heard, (std::vector<Heard>{{"ゆうちょ", 3, 2, 0}}));
+}
+
 TEST_F(KouzaRegisterTest, UnloadTellsNothingSelected) {
     SetKouza_Frm& w = open();
     driver.closeBox(w);

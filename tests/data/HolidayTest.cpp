@@ -56,6 +56,20 @@ TEST(HolidayCalendar, Before2000) {
     });
 }
 
+// The rules' first days are dates too; they must hold however the program's
+// files were linked and started.
+TEST(HolidayCalendar, Before1986) {
+    expectDays({
+        {1971, 10, 11, false},  // Sunday 10/10 before substitutes existed
+        {1973, 2, 12, false},   // Sunday 2/11, still before the first substitute
+        {1973, 4, 30, true},    // Sunday 4/29, the first substitute
+        {1982, 5, 4, false},    // between two holidays, before citizens' holidays
+        {1985, 5, 4, false},
+    });
+    EXPECT_EQ(FncHolidayShift(1982, 5, 4, 0), serial(1982, 5, 4));
+    EXPECT_EQ(FncHolidayShift(1971, 10, 11, 1), serial(1971, 10, 11));
+}
+
 TEST(HolidayCalendar, From2000To2002) {
     expectDays({
         {2000, 1, 10, true},

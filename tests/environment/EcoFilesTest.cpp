@@ -146,6 +146,7 @@ TEST_F(EcoFilesTest, DiaryDaysKeepOnlyTheirOtherGarbageEntries) {
         for (int i = 0; i < kDust1MaxItems; ++i)
             gDust1Items[i] = {"ごみ" + std::to_string(i), i < c.count ? "メモ" : "残り"};
         gDust1Len = static_cast<uint32_t>(kDust1FixedLen + kDust1ItemLen * c.count);
+        OpenDust1();  // open (or absent) already: the length set for this record stays
         WriteDust1();
         ASSERT_EQ(data::gBtrStat, 0);
     }

@@ -6,8 +6,11 @@
 #include <filesystem>
 #include <string>
 
+#include "data/basKikanFile.h"
+#include "data/frmKikanSet.h"
 #include "lifecycle/basSyoki.h"
 #include "platform/base/Bytes.h"
+#include "platform/base/Date.h"
 #include "platform/sys/Paths.h"
 #include "shell/frmMain.h"
 #include "shell/frmSelec.h"
@@ -302,6 +305,28 @@ TEST_F(Wizard, TheSettingsOnTheirOwnChangeAnExistingLedger) {
     EXPECT_FALSE(w.loaded());
     EXPECT_TRUE(heardCode(4, 0));
     EXPECT_EQ(rt::Trim(data::ReadKankyouList().at(0).name), "うちの家計簿");
+}
+
+TEST_F(Wizard, ThePeriodEditorGetsTheTypedYearAndItsTableIsSaved) {
+    toSettings();
+    typeName("わが家");
+    driver.selectItem(theSyokiSet().cmbDate(0), 3);  // April
+    int shown = 0;
+    driver.onModal("frmKikanSet", [&](forms::Form& f) {
+        auto& editor = dynamic_cast<data::frmKikanSet&>(f);
+        ++shown;
+        EXPECT_EQ(editor.table()[0].first, rt::DateSerial(2002, 4, 1));
+        EXPECT_EQ(editor.table()[11].last, rt::DateSerial(2003, 3, 31));
+        driver.click(editor.cmdEdit(0));
+    });
+    driver.click(theSyokiSet().cmdKikanSet);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(theSyokiSet().kikanTable()[0].month, 4);
+    driver.click(theSyokiSet().BtnNavi(kFinish));
+    data::KikanTable stored{};
+    data::ReadKikanTable(stored);
+    EXPECT_EQ(stored[0].first, rt::DateSerial(2002, 4, 1));
+    EXPECT_EQ(stored[11].last, rt::DateSerial(2003, 3, 31));
 }
 
 }  // namespace

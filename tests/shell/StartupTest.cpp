@@ -296,6 +296,20 @@ TEST_F(StartupTest, NendoNamingAYearWithoutFilesOpensTheLatestYear) {
     EXPECT_FALSE(exists(ledgerFolder(1) + "start98.dat"));
 }
 
+// A data root below a plain file cannot be made: one message that names it,
+// no record-manager status box, and a start-up that reports its failure.
+TEST_F(StartupTest, ADataRootThatCannotBeMadeStopsWithOneMessage) {
+    writeText(tmp / "blocked", "a file where the data root's parent should be");
+    ::setenv("LEDGRIX_ROOT", (tmp / "blocked").c_str(), 1);
+    driver.expectBox(forms::kOK, "/blocked/NubData5/」を作成できないため");
+    startMain();
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
+    EXPECT_EQ(driver.shownBoxes().size(), 1u);
+    EXPECT_EQ(kakeiboEnds, 1);
+    EXPECT_TRUE(shell::StartFailed());
+    EXPECT_TRUE(forms::Forms().empty());
+}
+
 TEST_F(StartupTest, UnreadableRegistryStopsTheStartup) {
     writeText(kakeiFolder() + "kankyou.dat", "this is not a record file at all");
     driver.expectBox(forms::kOK, "");

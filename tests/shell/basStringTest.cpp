@@ -71,25 +71,33 @@ TEST(FileNameBuffer, AlwaysCarriesTheFolder) {
         const char* folder;
         const char* wantName;
         const char* wantFolder;
+        bool built;
     } cases[] = {
         {"suitou02.dat", "C:\\Data\\kakeibo1", "C:\\Data\\kakeibo1\\suitou02.dat",
-         "C:\\Data\\kakeibo1\\"},
-        {" suitou02.dat ", "/data/kakeibo1/", "/data/kakeibo1/suitou02.dat", "/data/kakeibo1/"},
-        {"/data/kakeibo1/x.dat", "/data/kakeibo1/", "/data/kakeibo1/x.dat", "/data/kakeibo1/"},
+         "C:\\Data\\kakeibo1\\", true},
+        {" suitou02.dat ", "/data/kakeibo1/", "/data/kakeibo1/suitou02.dat", "/data/kakeibo1/",
+         true},
+        {"/data/kakeibo1/x.dat", "/data/kakeibo1/", "/data/kakeibo1/x.dat", "/data/kakeibo1/",
+         true},
         // a folder that does not exist (yet) still leads the path
-        {"kankyou.dat", "/no/such/folder", "/no/such/folder/kankyou.dat", "/no/such/folder/"},
+        {"kankyou.dat", "/no/such/folder", "/no/such/folder/kankyou.dat", "/no/such/folder/", true},
+        // no folder at all: no path, so the open fails instead of using the working folder
+        {"kankyou.dat", "", "kankyou.dat", "", false},
+        {"kankyou.dat", "   ", "kankyou.dat", "   ", false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.fileName) + " in \"" + c.folder + "\"");
         std::array<std::uint8_t, 254> field;
         field.fill(0);
         std::string fileName = c.fileName;
         std::string folder = c.folder;
-        shell::SetBtrFileName(fileName, folder, field);
+        EXPECT_EQ(shell::SetBtrFileName(fileName, folder, field), c.built);
         EXPECT_EQ(fileName, c.wantName);
         EXPECT_EQ(folder, c.wantFolder);
         std::string stored = asText(field);
-        EXPECT_EQ(stored.substr(0, fileName.size()), fileName);
-        EXPECT_EQ(stored.find_first_not_of(' ', fileName.size()), std::string::npos);
+        const std::string path = c.built ? fileName : "";
+        EXPECT_EQ(stored.substr(0, path.size()), path);
+        EXPECT_EQ(stored.find_first_not_of(' ', path.size()), std::string::npos);
     }
 }
 

@@ -235,6 +235,7 @@ TEST(Lengths, FixedAndVariableRecords) {
     ASSERT_EQ(v.insert(le(1, 2) + "ab" + "memo  " + std::string(20, ' ')), kOk);
     ASSERT_EQ(v.insert(le(2, 2) + "  " + std::string(30, ' ')), kOk);
     struct Read {
+        int16_t op;
         int16_t key;
         uint32_t buffer;
         int16_t status;
@@ -244,13 +245,15 @@ TEST(Lengths, FixedAndVariableRecords) {
     const Read reads[] = {
         // trailing blanks of the variable part are not stored; the rest of the
         // caller's buffer comes back blank
-        {1, 12, kOk, 8, le(1, 2) + "abmemo" + "    "},
-        {2, 6, kOk, 4, le(2, 2) + "    "},  // the fixed part keeps its blanks
-        {1, 5, kDataBufferShort, 5, le(1, 2) + "abm"},
+        {kOpGetEqual, 1, 12, kOk, 8, le(1, 2) + "abmemo" + "    "},
+        {kOpGetEqual, 2, 6, kOk, 4, le(2, 2) + "    "},  // the fixed part keeps its blanks
+        {kOpGetEqual, 1, 5, kDataBufferShort, 5, le(1, 2) + "abm"},
+        {kOpStepFirst, 1, 12, kOk, 8, le(1, 2) + "abmemo" + "    "},  // as get-first does
     };
     for (const Read& r : reads) {
+        SCOPED_TRACE("operation " + std::to_string(r.op) + ", key " + std::to_string(r.key));
         std::string value = le(r.key, 2);
-        EXPECT_EQ(v.get(kOpGetEqual, 0, value, r.buffer), r.status);
+        EXPECT_EQ(v.get(r.op, 0, value, r.buffer), r.status);
         EXPECT_EQ(v.len, r.len);
         EXPECT_EQ(v.buffer, r.data);
     }
