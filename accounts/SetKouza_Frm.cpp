@@ -178,11 +178,7 @@ void SetKouza_Frm::applyOpening() {
         mEditMode = 0;
     }
     btn2_Click();
-    const bool page = mUMode == kWizardPage;
-    btnPrint.setVisible(!page);
-    Btn(1).setVisible(!page);
-    btn2.setVisible(!page);
-    for (int16_t i = 0; i < 4; ++i) BtnNavi(i).setVisible(page);
+    showWindowButtons();
     Btn(1).setCaption(mUMode == kFromCardRegister ? "戻る" : "閉じる");
     if (mUMode == kFromCardRegister) {
         if (forms::Form* cards = forms::runtime().findForm("SetCredit_frm"))
@@ -205,7 +201,15 @@ void SetKouza_Frm::applyOpening() {
             break;
         }
     }
-    if (page) applyWizardPage();
+    if (mUMode == kWizardPage) applyWizardPage();
+}
+
+// The window's own buttons, as an opener other than the wizard finds them.
+void SetKouza_Frm::showWindowButtons() {
+    btnPrint.setVisible(true);
+    Btn(1).setVisible(true);
+    btn2.setVisible(true);
+    for (int16_t i = 0; i < 4; ++i) BtnNavi(i).setVisible(false);
 }
 
 void SetKouza_Frm::applyWizardPage() {

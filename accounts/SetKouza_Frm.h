@@ -67,6 +67,7 @@ class SetKouza_Frm : public forms::Form, public shell::IPRStart {
     void Form_QueryUnload(int16_t& cancel, int16_t mode);
     void Form_Unload(int16_t& cancel);
     void applyWizardPage();
+    void showWindowButtons();
     void btn2_Click();
     void opt_Click(int16_t index);
     void btnPrint_Click();

@@ -76,7 +76,7 @@ void syukei_frm::TekiyouNotify(int16_t& pSyori, std::string& pMessage, int16_t& 
         grid.setRows(grid.rows() + 1);
         grid.setRowData(grid.rows() - 1, 0);
     }
-    grid.setTextMatrix(r, 0, pMessage);
+    grid.setTextMatrix(r, 0, rt::Trim(pMessage));
     HimokuItem& item = gJiyuTbl[static_cast<std::size_t>(e)];
     item = HimokuItem{};
     item.name = rt::Trim(pMessage);

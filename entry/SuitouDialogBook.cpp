@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "data/basFile.h"
+#include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
+#include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
 #include "shell/basFolder.h"
@@ -17,6 +19,16 @@ constexpr int kFirstYear = 1990;
 
 std::string blanks(std::size_t n) {
     return std::string(n, ' ');
+}
+
+std::int16_t digits(std::string_view key, std::size_t from, std::size_t to) {
+    std::int32_t value = 0;
+    for (std::size_t i = from; i < to && i < key.size(); ++i) {
+        if (key[i] < '0' || key[i] > '9') break;
+        value = value * 10 + (key[i] - '0');
+        if (value > 32767) return 32767;
+    }
+    return static_cast<std::int16_t>(value);
 }
 
 // A typed number as a whole 32-bit amount (halves to even), or false.
@@ -89,6 +101,32 @@ bool PullDateTexts(std::int32_t v, std::string& yearMonth, std::string& day) {
     yearMonth = std::to_string(rt::Year(v)) + "年" + twoWide(rt::Month(v)) + "月";
     day = twoWide(rt::Day(v)) + "日";
     return true;
+}
+
+NodeKey SubNodeKeyParse(std::string_view key) {
+    NodeKey k;
+    if (key.size() < 2) return k;
+    k.kind = static_cast<std::int16_t>(key[1] - '0');
+    const std::size_t b = key.find('b');
+    const std::size_t c = key.find('c');
+    k.code1 = digits(key, 2, b == std::string_view::npos ? key.size() : b);
+    k.level = 0;
+    if (b != std::string_view::npos) {
+        k.code2 = digits(key, b + 1, c == std::string_view::npos ? key.size() : c);
+        k.level = 1;
+    }
+    if (b != std::string_view::npos && c != std::string_view::npos) {
+        k.code3 = digits(key, c + 1, key.size());
+        k.level = 2;
+    }
+    return k;
+}
+
+std::string FixedText(std::string_view text, int width) {
+    std::string cut = rt::AnsiCutB(text, width);
+    const int bytes = rt::lenB(cut);
+    if (bytes < width) cut += blanks(static_cast<std::size_t>(width - bytes));
+    return cut;
 }
 
 std::int16_t SuitouDialogBook::FncLayoutNo() const {

@@ -30,6 +30,18 @@ bool StepPullDate(std::int32_t from, std::int16_t index, bool back, std::int32_t
 // The two texts of the use-by boxes for a value; false for 0 (keep what shows).
 bool PullDateTexts(std::int32_t v, std::string& yearMonth, std::string& day);
 
+// The codes of a category tree node's key ("a", "a12", "a12b3", "a12b3c4").
+struct NodeKey {
+    std::int16_t kind = 0;
+    std::int16_t code1 = 0, code2 = 0, code3 = 0;
+    std::int16_t level = -1;  // -1 the top node, 0 費目, 1 内訳, 2 内訳２
+};
+NodeKey SubNodeKeyParse(std::string_view key);
+
+// A text as a fixed field of width code page 932 bytes: cut at a character
+// boundary and padded with blanks.
+std::string FixedText(std::string_view text, int width);
+
 class SuitouDialogBook {
   public:
     // ---- Set by the owner before each opening.

@@ -43,6 +43,7 @@ void frmSuitouDialog::design() {
         opt(i).move(120 + i * 1080, 120, i == 2 ? 1260 : 1020, 300);
     }
     treTekiyou.move(120, 480, 3660, 4020);
+    treTekiyou.setImageList(&ImageList1);
     btnHensyu.setCaption("費目編集");
     btnHensyu.move(120, 4620, 1140, 420);
     btnPrint.setCaption("印刷");
@@ -68,6 +69,8 @@ void frmSuitouDialog::connectEvents() {
     opt.connect(&forms::Control::Click, [this](std::int16_t i) { opt_Click(i); });
     cmdEdit.connect(&forms::Control::Click, [this](std::int16_t i) { cmdEdit_Click(i); });
     connectFieldEvents();
+    connectTreeEvents();
+    connectListEvents();
 }
 
 // ---- Hand-over -----------------------------------------------------------------------
@@ -194,6 +197,9 @@ void frmSuitouDialog::Form_Load() {
     shell::SetMaxLenB(txtKingaku, 9);
     shell::SetMaxLenB(txtRyo, 6);
     shell::SetMaxLenB(txtPackNum, 6);
+    // The remark is stored in 30 bytes: a longer text would be cut silently
+    // while the list kept it whole.
+    shell::SetMaxLenB(cboBikou, 30);
 }
 
 void frmSuitouDialog::Form_Activate() {
@@ -241,6 +247,7 @@ void frmSuitouDialog::opt_Click(std::int16_t index) {
     mOpt = index;
     opt(index).setFontBold(true);
     opt(index).setForeColor(kRed);
+    RebuildTree();
 }
 
 }  // namespace entry

@@ -28,7 +28,14 @@ class frmSuitouDialog : public forms::Form,
                         public shell::IKeyget,
                         public shell::ISetForm,
                         public shell::ICalcNotify,
-                        public shell::IProPullDate {
+                        public shell::IProPullDate,
+                        public shell::ITekiyouNotify,
+                        public shell::IKouzaNotify,
+                        public shell::ICreditNotify,
+                        public shell::IKouza2Notify,
+                        public shell::ITaniNotify,
+                        public shell::IPackNotify,
+                        public shell::IPRStart {
   public:
     frmSuitouDialog();
 
@@ -45,6 +52,40 @@ class frmSuitouDialog : public forms::Form,
     // ---- Answers of the calculator and the date picker.
     void CalcNotify(std::string& sMessage) override;
     void ProPullDate(std::int32_t pPullDate) override;
+
+    // ---- Answers of the registers, the category window and the transfer picker.
+    void TekiyouNotify(std::int16_t& pSyori, std::string& pMessage, std::int16_t& pTekiyouFlg,
+                       std::int16_t& pCode0, std::int16_t& pCode1, std::int16_t& pCode2,
+                       std::string& pTani, std::int16_t& pPackCode,
+                       std::int16_t& pPullDays) override;
+    void KouzaNotify(std::string& pMessage, std::int16_t& pKouzaCode, std::int16_t& pShoriNo,
+                     std::int16_t& pOpt) override;
+    void CreditNotify(std::string& pMessage, std::int16_t& pCreditCode,
+                      std::int16_t& pShoriNo) override;
+    void Kouza2Notify(std::string& sMessage1, std::string& sMessage2, std::int16_t& Code1,
+                      std::int16_t& Code2) override;
+    void TaniNotify(std::string& pMessage, std::int16_t& pTaniCode,
+                    std::int16_t& pShoriNo) override;
+    void PackNotify(std::string& pMessage, std::int16_t& pPackCode, std::int16_t& pShoriNo,
+                    std::string& pTani, float& pCO2) override;
+
+    // ---- The category list printout (called by the print dialog).
+    void PRStart(std::int16_t shorino) override;
+
+    // ---- The category tree.
+    // Loads one level (0 費目, 1 内訳, 2 内訳２) under a node; pLevel 1 also
+    // loads the level below each added node.
+    void ReadList(std::int16_t level, const std::string& pNodeKey, std::int16_t& pCount,
+                  std::int16_t pLevel);
+    // Opens and selects in the card's tree what is open and selected in another.
+    void SubSetTreTekiyou(forms::TreeView& pTreTekiyou);
+    // Applies the ledger's rules to a chosen category and, when they accept
+    // it, writes it into the line.
+    void SubSetTekiyou(const std::string& name, std::int16_t kind, std::int16_t code1,
+                       std::int16_t code2, std::int16_t code3, const std::string& unit,
+                       std::int16_t packCode, std::int16_t days);
+    void SubChangeRyo(std::string& pRyo);
+    void SubChangePackNum(const std::string& text);
 
     // ---- Field states.
     void SubFieldEnable(std::int16_t mode);
@@ -65,6 +106,7 @@ class frmSuitouDialog : public forms::Form,
     forms::Form* owner() const { return mOwner.get(); }
 
     // ---- Controls.
+    forms::ImageList ImageList1{*this, "ImageList1"};
     forms::ControlArray<forms::OptionButton> opt{*this, "opt"};
     forms::TreeView treTekiyou{*this, "treTekiyou"};
     forms::CommandButton btnHensyu{*this, "btnHensyu"};
@@ -158,12 +200,50 @@ class frmSuitouDialog : public forms::Form,
 
     void EnableGroup(std::initializer_list<forms::Control*> controls, bool on);
 
+    // ---- Category tree and choice.
+    void connectTreeEvents();
+    void RebuildTree();
+    void LoadChildren(forms::TreeNode* node, std::int16_t pLevel);
+    void treTekiyou_MouseDown(float x, float y);
+    void treTekiyou_NodeClick(forms::TreeNode* node);
+    void treTekiyou_Expand(forms::TreeNode* node);
+    void ChooseNode(forms::TreeNode* node);
+    bool RefuseCash(std::int16_t kind, std::int16_t code1);
+    bool RefuseAccount(std::int16_t kind, std::int16_t code1, std::int16_t code2,
+                       std::int16_t code3);
+    void SetCategory(const std::string& name, std::int16_t kind, std::int16_t code1,
+                     std::int16_t code2, std::int16_t code3);
+    void CategoryTail(const std::string& unit, std::int16_t packCode, std::int16_t days);
+    void ClearAndHide(forms::ComboBox& list, bool card);
+    void btnHensyu_Click();
+    void btnPrint_Click();
+    void lblTekiyou_MouseMove();
+
+    // ---- Account, card, remark, unit and packaging fields.
+    void connectListEvents();
+    void cboKouza_Click(std::int16_t index);
+    void cboKouza_LostFocus(std::int16_t index);
+    void cboCredit_Click();
+    void cboCredit_LostFocus();
+    void SetKouzaField(std::int16_t code, const std::string& name);
+    void SetCreditField(std::int16_t code, const std::string& name);
+    void cboBikou_Change();
+    void RegisterBikou();
+    void cboTani_Click();
+    void cboPack_Click();
+    void SetPackField(const std::string& name, std::int16_t code);
+    void NumberBox_GotFocus(forms::TextBox& box, std::int32_t value);
+    void OpenRegister(bool opened);
+
     forms::FormRef mOwner;
     std::string mKey;
     std::int16_t mActive = 0;                // 0, 1 activated, 2 hint switched
     std::int16_t mOpt = 0;                   // kind option shown
     std::array<std::int16_t, 2> mScrLast{};  // last handled stepper positions
     bool mResettingSteppers = false;
+    forms::TreeNode* mTopNode = nullptr;
+    std::int16_t mClickMode = 0;      // 1 when the last press was left of a node's name
+    std::int16_t mHimokuChanged = 0;  // the docked category window changed the file
 };
 
 // The one entry card.

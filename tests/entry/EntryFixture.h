@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "categories/basHimoku.h"
 #include "data/basFile.h"
 #include "entry/Entry.h"
 #include "entry/basNarabi.h"
@@ -27,7 +28,9 @@ namespace entrytest {
 class StandInOwner : public forms::Form,
                      public shell::IKeyget,
                      public shell::ISuitouDialogNotify,
-                     public shell::IProSetteiDispFlag {
+                     public shell::IProSetteiDispFlag,
+                     public shell::IFncCreditChk,
+                     public shell::ICreditNotify {
   public:
     StandInOwner() : Form("frmStandIn") {}
     std::string Keyget() const override { return name(); }
@@ -45,6 +48,24 @@ class StandInOwner : public forms::Form,
         }
     }
     void setProSetteiDispFlag(bool v) override { dispFlag = v; }
+    // The account ledger's card-payment check: refused unless a card is set.
+    int16_t FncCreditChk(int16_t&, int16_t&, int16_t&, std::string& name, int16_t& card,
+                         int16_t& kouza, int32_t& payDay) override {
+        checkedName = name;
+        if (payCard == 0) return 1;
+        card = payCard;
+        kouza = payKouza;
+        payDay = payDate;
+        return 0;
+    }
+    void CreditNotify(std::string& message, int16_t&, int16_t& shori) override {
+        creditNotices.push_back(message + "|" + std::to_string(shori));
+    }
+    std::string checkedName;
+    int16_t payCard = 0;
+    int16_t payKouza = 0;
+    int32_t payDate = 0;
+    std::vector<std::string> creditNotices;
 
     std::vector<int16_t> results;
     std::vector<std::string> pairs;
@@ -58,6 +79,7 @@ class CardTest : public cashtest::WindowTest {
     CardTest() {
         data::OpenTani();
         data::OpenBikou();
+        categories::OpenHimokuOfLedger();
         entry::SetNarabiDefault();
         entry::RegisterEntry();
         data::gTaxRate = 5;
@@ -143,6 +165,22 @@ class CardTest : public cashtest::WindowTest {
         environment::gPackKey.clear();
         environment::WritePack();
         ASSERT_EQ(data::gBtrStat, 0);
+    }
+
+    // A category record of the open ledger.
+    static void putCategory(int16_t kind, int16_t level, int16_t c1, int16_t c2, int16_t c3,
+                            int16_t order, const std::string& name, const std::string& unit = "",
+                            int16_t pack = 0, int16_t days = 0) {
+        categories::HimokuRec r = categories::HimokuKeyRec(kind, level, c1, c2, c3);
+        rt::StrToBytes(name, rt::Field(r.name.data(), r.name.size()), 20);
+        rt::StrToBytes(unit, rt::Field(r.unit.data(), r.unit.size()), 10);
+        rt::StrToBytes("", rt::Field(r.yomi.data(), r.yomi.size()), 20);
+        r.order = order;
+        r.pack = pack;
+        r.days = days;
+        categories::SetHimokuKey(4, r);
+        categories::WriteHimoku(r);
+        ASSERT_EQ(data::gBtrStat, 0) << name;
     }
 
     std::unique_ptr<StandInOwner> owner_;

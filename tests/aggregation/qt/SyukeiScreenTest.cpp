@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "aggregation/syukei_frm.h"
 #include "aggregation/yosan_frm.h"
 #include "apps/ledgrix/Subsystems.h"
+#include "categories/Himoku3.h"
 #include "categories/basHimoku.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
@@ -24,6 +26,7 @@
 #include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
 #include "platform/forms/Runtime.h"
+#include "platform/forms/TreeView.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/sys/Bus.h"
@@ -203,6 +206,62 @@ TEST_F(SyukeiScreen, AMonthRunsAgainstThePreviousOneAndTheCreditOptionSticks) {
     pump(20);
     EXPECT_EQ(shell::gSyukeiMode, 1);
     EXPECT_EQ(shell::ReadIniInt("ｵﾌﾟｼｮﾝ", "集計", 0, shell::gSuitouIni), 1);
+}
+
+// A free row picked in the category window with the mouse, run, and listed
+// again the next time 自由集計 is chosen.
+TEST_F(SyukeiScreen, AFreeRowPickedInTheCategoryWindowReturnsAtTheNextVisit) {
+    chooseFirstLedger();
+    categories::OpenHimokuOfLedger();
+    putCategory(1, 1, "食費", 1);
+    putCategory(1, 2, "住居費", 2);
+    putLine(1, 1, data::gDate, 4321, 1);
+    ini::WriteIniStr("予算集計", "起動", "1", shell::gSuitouIni);
+    click(widget(*shell::gFrmMain, shell::gFrmMain->ImgMainTabIcon(3)));
+    pump(50);
+    auto* w = dynamic_cast<aggregation::syukei_frm*>(shell::gFrmMain->view(3));
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->tabSyukei.tab(), 0);
+    click(widget(*w, w->Opt2(1)));
+    ASSERT_EQ(w->mSyukeiKind, 1);
+
+    // A double click on the adding row opens the category window.
+    QWidget* list = widget(*w, w->grdKikanSyukei(0));
+    ASSERT_NE(list, nullptr);
+    const forms::CellBox cell = w->grdKikanSyukei(0).cellRect(1, 0);
+    const QPoint at(cell.left / 15 + 5, cell.top / 15 + 4);
+    qtui::testing::mouse(list, QEvent::MouseButtonPress, at);
+    qtui::testing::mouse(list, QEvent::MouseButtonRelease, at);
+    qtui::testing::mouse(list, QEvent::MouseButtonDblClick, at);
+    qtui::testing::mouse(list, QEvent::MouseButtonRelease, at);
+    pump(50);
+    categories::Himoku3& picker = categories::theHimoku3();
+    ASSERT_TRUE(picker.visible());
+    EXPECT_FALSE(picker.opt(0).enabled());
+    EXPECT_TRUE(picker.opt(1).value());
+
+    // A click on the name of 食費 picks it for the row.
+    forms::TreeNode* node = picker.treTekiyou.node("a11");
+    ASSERT_NE(node, nullptr);
+    const auto shown = picker.treTekiyou.nodes().visibleNodes();
+    const auto row = std::find(shown.begin(), shown.end(), node) - shown.begin();
+    const int y =
+        static_cast<int>(row - picker.treTekiyou.topIndex()) * forms::TreeView::kRowTwips / 15 +
+        forms::TreeView::kRowTwips / 30;
+    click(widget(picker, picker.treTekiyou),
+          QPoint(picker.treTekiyou.imageLeft(node) / 15 + 26, y));
+    pump(50);
+    EXPECT_EQ(w->grdKikanSyukei(0).textMatrix(1, 0), "食費");
+
+    click(widget(*w, w->imgToolIcon(5)));
+    pump(20);
+    EXPECT_EQ(w->grdKikanSyukei(0).textMatrix(1, 1), "4,321");
+    EXPECT_EQ(ini::ReadIniStr("自由集計", "摘要1", "", 256, aggregation::JiyuPath()), "1,1,0,0");
+
+    click(widget(*w, w->Opt2(0)));
+    click(widget(*w, w->Opt2(1)));
+    EXPECT_EQ(w->grdKikanSyukei(0).textMatrix(1, 0), "食費");
+    if (picker.loaded()) picker.unload();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "cashbook/SuitouHooks.h"
 #include "cashbook/frmSuitouG.h"
 #include "categories/Links.h"
+#include "entry/SuitouDialogHooks.h"
 #include "environment/eco.h"
 #include "platform/base/Bytes.h"
 #include "shell/frmMain.h"
@@ -111,6 +112,8 @@ TEST_F(Registration, EveryLinkToABuiltWindowReachesIt) {
         {"category list", "Himoku3", [&] { cash.showHimokuList(owner); }},
         {"calculator", "frmNumpad", [&] { cash.showCalculator(owner, "120", 10); }},
         {"date picker", "frmCal", [&] { cash.showDatePicker(owner, rt::DateSerial(2002, 6, 1)); }},
+        {"account register from the entry card", "SetKouza_Frm",
+         [&] { entry::suitouDialogHooks().showKouzaRegister(owner, "1", false); }},
     };
     for (const Modeless& m : modeless) {
         m.open();
