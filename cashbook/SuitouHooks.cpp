@@ -47,8 +47,10 @@ SuitouHooks defaults() {
         if (shell::ledgerHooks().writePullDateList) shell::ledgerHooks().writePullDateList();
     };
     h.showNewLedgerWizard = [](forms::Form& owner) {
-        if (shell::setupWindows().showNewLedgerWizard)
-            shell::setupWindows().showNewLedgerWizard(owner);
+        const auto& wizard = shell::setupWindows().showNewLedgerWizard;
+        if (!wizard) return false;
+        wizard(owner);
+        return true;
     };
     h.loadHimokuList = [] {};
     h.showHimokuList = [](forms::Form&) {};
@@ -73,9 +75,6 @@ SuitouHooks defaults() {
     h.showBunkatu = [](forms::Form&, int16_t, int16_t) {};
     h.registerHimoku = [](forms::Form&, const std::string&) {};
     h.showRegister = [](forms::Form&, RegisterKind, const std::string&) {};
-    h.showSearch = [](forms::Form&) {};
-    h.showSetteiHub = [](forms::Form&) {};
-    h.showPullDateChk = [](forms::Form&) {};
     h.getDialogLine = [](data::SuitouLine&, data::SuitouSubLine&) {};
     return h;
 }

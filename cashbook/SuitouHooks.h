@@ -73,8 +73,9 @@ struct SuitouHooks {
         yosanOf;
     // FncPullDateList mode 1 of the ledger being left.
     std::function<void()> writePullDateList;
-    // The new-ledger wizard, shown modeless with uMode 1.
-    std::function<void(forms::Form& owner)> showNewLedgerWizard;
+    // The new-ledger wizard, shown modeless with uMode 1; false when the
+    // program has no wizard to show.
+    std::function<bool(forms::Form& owner)> showNewLedgerWizard;
     // The category window Himoku3: load hidden (hensyu 0) and show beside the grid.
     std::function<void()> loadHimokuList;
     std::function<void(forms::Form& owner)> showHimokuList;
@@ -116,12 +117,13 @@ struct SuitouHooks {
     std::function<void(forms::Form& owner, RegisterKind kind, const std::string& text)>
         showRegister;
     // The card-style entry window with a line (SetDialogLine, then shown);
-    // empty until that window exists, and then the card-style mode opens nothing.
+    // empty until that window exists, and the card-style mode then says so.
     std::function<void(forms::Form& owner, const data::SuitouLine& line,
                        const data::SuitouSubLine& sub, int32_t from, int32_t to)>
         showSuitouDialog;
     // The category search Search_frm (modeless, BankCode 0), the settings hub
-    // frmSuitouSet (modeless) and the use-by check list frmPullDateChk (modal).
+    // frmSuitouSet (modeless) and the use-by check list frmPullDateChk (modal);
+    // each empty until its window exists, and the tool icon then says so.
     std::function<void(forms::Form& owner)> showSearch;
     std::function<void(forms::Form& owner)> showSetteiHub;
     std::function<void(forms::Form& owner)> showPullDateChk;

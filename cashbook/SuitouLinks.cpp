@@ -18,6 +18,7 @@
 #include "platform/base/StrConv.h"
 #include "reports/basYosanFile.h"
 #include "shell/basMain.h"
+#include "shell/basModalShow.h"
 #include "shell/frmCal.h"
 #include "shell/frmMain.h"
 #include "shell/frmNumpad.h"
@@ -25,6 +26,9 @@
 namespace cashbook {
 
 namespace {
+
+// The edit frame of the category window opened to register a typed name.
+constexpr forms::Color kRegisterFrameColor = 0xBEFFFF;
 
 std::string textOf(const uint8_t* bytes, std::size_t n) {
     return rt::fromCp932(std::string(reinterpret_cast<const char*>(bytes), n));
@@ -242,7 +246,13 @@ void LinkCategoryWindows() {
         categories::Himoku3& w = categories::theHimoku3();
         w.setProPrintModal(1);
         w.setHensyu(1);
+        // The register look goes on the loaded window: loading sets the
+        // frame, the hint and the mode button from the design.
+        w.ensureLoaded();
         w.txtTekiyou.setText(text);
+        w.fraEdit.setBackColor(kRegisterFrameColor);
+        w.lblMsg(0).setVisible(true);
+        w.btn(0).setEnabled(false);
         w.show(forms::kModal, &owner);
     };
     h.showRegister = [](forms::Form& owner, RegisterKind kind, const std::string& text) {
@@ -272,6 +282,8 @@ void LinkCategoryWindows() {
             how.printModal = 1;
             how.editText = text;
             accounts::OpenKouzaRegister(how, &owner, forms::kModal);
+        } else {
+            shell::ShowNotYetAvailable();
         }
     };
 }

@@ -269,6 +269,7 @@ void frmSuitouG::FillLedgerCombo() {
         cmbKSel.setItemData(cmbKSel.newIndex(), -1);
     }
     mKSelIndex = static_cast<int16_t>(cmbKSel.listIndex());
+    if (mKSelIndex >= 0) mOpenKakeiNo = static_cast<int16_t>(cmbKSel.itemData(mKSelIndex));
     mKSelFlg = 0;
 }
 
@@ -320,6 +321,9 @@ void frmSuitouG::ToggleHimokuList() {
         imgEditF(5).setVisible(false);
         if (grdSuitou.col() == ColOf(Item::Himoku) && mInputMode == 0 &&
             shell::gFrmMain != nullptr) {
+            // The window's picks come back through the category relay.
+            shell::gHimokuNotify.reset();
+            shell::gHimokuNotify->Add(*this);
             suitouHooks().showHimokuList(*shell::gFrmMain);
         }
     }
@@ -459,17 +463,26 @@ void frmSuitouG::cmbKSel_Click() {
     shell::gSubForms->AllClose("");
     if (kakeiNo == -1) {
         mLoadFlg = 0;
-        suitouHooks().showNewLedgerWizard(shell::gFrmMain != nullptr
-                                              ? static_cast<forms::Form&>(*shell::gFrmMain)
-                                              : static_cast<forms::Form&>(*this));
+        forms::Form& owner = shell::gFrmMain != nullptr
+                                 ? static_cast<forms::Form&>(*shell::gFrmMain)
+                                 : static_cast<forms::Form&>(*this);
+        if (!suitouHooks().showNewLedgerWizard(owner)) {
+            // No wizard will report back: the open ledger stays chosen.
+            shell::ShowNotYetAvailable();
+            SetKSelSilently(mKSelIndex);
+            mLoadFlg = 1;
+        }
         return;
     }
-    if (mLoadFlg != 0 && shell::FncPassCheck(1, kakeiNo, this) != 0) {
+    // Any ledger other than the one open asks its password, on every path
+    // here: also after the new-ledger wizard, which leaves LoadFlg at 0.
+    if (kakeiNo != mOpenKakeiNo && shell::FncPassCheck(1, kakeiNo, this) != 0) {
         SetKSelSilently(mKSelIndex);
         return;
     }
     shell::CloseAllFiles();
     shell::FncKakeiOpen(kakeiNo);
+    mOpenKakeiNo = kakeiNo;
     mKSelIndex = static_cast<int16_t>(cmbKSel.listIndex());
     SetCaptions();
     entry::ReadNarabi(entry::kViewSuitou);

@@ -308,6 +308,8 @@ class frmSuitouG : public forms::Form,
     int16_t mLoadFlg = 0;
     bool mSetteiDisp = false;
     int16_t mKSelIndex = -1;
+    // The ledger whose files are open (its password was asked when it opened).
+    int16_t mOpenKakeiNo = 0;
     int16_t mKSelFlg = 0;
     int16_t mDateComboFlg = 0;
     int16_t mInputMode = 0;

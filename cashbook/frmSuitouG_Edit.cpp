@@ -475,7 +475,10 @@ void frmSuitouG::grdSuitou_DblClick() {
     cboInput.setVisible(false);
     if (col == 0) return;
     const auto& showDialog = suitouHooks().showSuitouDialog;
-    if (!showDialog) return;  // the card-style entry window is not part of this program yet
+    if (!showDialog) {
+        shell::ShowNotYetAvailable();
+        return;
+    }
     shell::gSubForms->AllClose(mKey);
     const int16_t i = CurrentRowLine();
     mSetteiDisp = true;

@@ -8,6 +8,7 @@
 #include "cashbook/frmSuitouG.h"
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
+#include "platform/base/Bytes.h"
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
 #include "shell/basIni.h"
@@ -85,7 +86,9 @@ void frmSuitouG::SumKyuyoByHimoku(std::vector<int32_t>& outSums,
         const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
         if (line.rowState == data::kRowDeleted || line.kyuyoFlg == 0) continue;
         if (line.code1 < 0 || static_cast<std::size_t>(line.code1) >= inSums.size()) continue;
-        const bool kyuyo = line.himokuName.find("給与") != std::string::npos;
+        // Only the category named exactly 給与 is the salary; 給与以外 or
+        // 賞与 are bonuses, whatever words their names share.
+        const bool kyuyo = rt::Trim(line.himokuName) == "給与";
         const auto slip = std::make_tuple(rt::Month(line.date), line.sourceCode, kyuyo);
         if (!counted.insert(slip).second) continue;
         std::vector<int32_t> out(outSums.size(), 0);

@@ -294,7 +294,12 @@ void frmSuitouG::OpenSearch() {
     if (SuitoHozon(cancel) == 1) return;
     shell::gSubForms->AllClose("");
     for (int32_t r = 1; r < grdSuitou.rows(); ++r) grdSuitou.setIsSelected(r, false);
-    suitouHooks().showSearch(*this);
+    const auto& show = suitouHooks().showSearch;
+    if (!show) {
+        shell::ShowNotYetAvailable();
+        return;
+    }
+    show(*this);
 }
 
 void frmSuitouG::OpenSetteiHub() {
@@ -303,7 +308,14 @@ void frmSuitouG::OpenSetteiHub() {
     cboInput.setVisible(false);
     shaWaku.setVisible(false);
     cmdZei.setVisible(false);
-    suitouHooks().showSetteiHub(*this);
+    const auto& show = suitouHooks().showSetteiHub;
+    if (!show) {
+        // Nothing opens, so nothing may hold back the results of the units,
+        // remarks, packaging, account and card windows (mSetteiDisp).
+        shell::ShowNotYetAvailable();
+        return;
+    }
+    show(*this);
     mSetteiDisp = true;
 }
 
@@ -311,8 +323,13 @@ void frmSuitouG::OpenPullDateChk() {
     int16_t cancel = 0;
     if (SuitoHozon(cancel) == 1) return;
     ShowChosenDate();
+    const auto& show = suitouHooks().showPullDateChk;
+    if (!show) {
+        shell::ShowNotYetAvailable();
+        return;
+    }
     shell::SetModalFlag(1);
-    suitouHooks().showPullDateChk(*this);
+    show(*this);
     shell::SetModalFlag(0);
 }
 

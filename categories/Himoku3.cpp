@@ -72,7 +72,12 @@ void Himoku3::design() {
     // Both labels show the colour behind them, also the docked editor's.
     lblTekiyou.setBackStyle(0);
     lblAdvice(0).setBackStyle(0);
-    lblMsg.add(0).setVisible(false);
+    // Shown when the window opens to register a name typed in a ledger.
+    lblMsg.add(0).setCaption("登録する場所を指定し｢追加」ﾎﾞﾀﾝをｸﾘｯｸします");
+    lblMsg(0).setBackStyle(0);
+    lblMsg(0).setForeColor(0xFF0000);
+    lblMsg(0).move(2400, 220, 3400, 250);
+    lblMsg(0).setVisible(false);
     txtTekiyou.move(120, 500, 2200, 300);
     txtYomi.move(2400, 500, 2000, 300);
     cboTani.setStyle(2);
@@ -297,7 +302,12 @@ void Himoku3::switchMode() {
     lstEdit.setVisible(toEdit);
     lblAdvice(0).setVisible(toEdit);
     treTekiyou.setWidth(toEdit ? kTreeWidthEdit : kTreeWidthSelect);
-    if (toEdit && visible() && mParentNode != nullptr) SetSiblingList(mParentNode->child());
+    if (toEdit && visible() && mParentNode != nullptr) {
+        SetSiblingList(mParentNode->child());
+        // A pick moved mParentNode without telling the label: the label says
+        // where 追加 puts a new entry, so it follows mParentNode.
+        setEditLocation(mParentNode);
+    }
 }
 
 void Himoku3::opt_Click(int16_t index) {

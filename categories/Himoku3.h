@@ -148,7 +148,7 @@ class Himoku3 : public forms::Form,
     bool selectTarget(int16_t index, EditTarget& target);
     bool passesTransferRules(const EditTarget& target, const std::string& parentText);
     bool addCategory(const EditTarget& target, const std::string& parentText);
-    void replaceCategory(const EditTarget& target, const std::string& parentText);
+    bool replaceCategory(const EditTarget& target, const std::string& parentText);
     bool deleteCategory(const EditTarget& target, const std::string& parentText);
     bool findNewCode(EditTarget& target);
     void fillRecFromInputs();

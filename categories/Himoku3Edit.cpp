@@ -68,7 +68,7 @@ void Himoku3::cmdEdit_Click(int16_t index) {
             if (!addCategory(target, parentText)) return;
             break;
         case 1:
-            replaceCategory(target, parentText);
+            if (!replaceCategory(target, parentText)) return;
             break;
         case 2:
             if (!deleteCategory(target, parentText)) return;
@@ -214,22 +214,24 @@ bool Himoku3::addCategory(const EditTarget& found, const std::string& parentText
 
 // ---- Replace ----------------------------------------------------------------------------
 
-void Himoku3::replaceCategory(const EditTarget& target, const std::string& parentText) {
+// False when the replace was refused: the user's inputs stay for another try.
+bool Himoku3::replaceCategory(const EditTarget& target, const std::string& parentText) {
     ReadHimokuByCodes(mKind, target.level, target.code1, target.code2, target.code3, mRec);
-    if (data::gBtrStat != btr::kOk) return;
+    if (data::gBtrStat != btr::kOk) return true;
     if (mRec.protect == kProtectFixed) {
         box(kMsgNoReplace, 0);
-        return;
+        return false;
     }
     fillRecFromInputs();
     mRec.order = static_cast<int16_t>(target.listIndex + 1);
     UpdateHimoku(mRec);
-    if (data::gBtrStat != btr::kOk) return;
+    if (data::gBtrStat != btr::kOk) return true;
     const std::string name = rt::Trim(txtTekiyou.text());
     if (forms::TreeNode* node = treTekiyou.node(lstEdit.itemData(target.listIndex)))
         node->setText(name);
     lstEdit.setList(target.listIndex, name);
     notifyEdit(kSyoriChanged, parentText, target);
+    return true;
 }
 
 // ---- Delete ------------------------------------------------------------------------------

@@ -248,6 +248,16 @@ void Runtime::activateNextAfter(Form& leaving) {
     if (!next && usable(leaving.owner_)) next = leaving.owner_;
     for (auto it = zOrder_.rbegin(); !next && it != zOrder_.rend(); ++it)
         if (usable(*it)) next = *it;
+    // The main window's keys belong to the view shown in it, as when the user
+    // clicks the main window: its latest child is the form that is active.
+    if (next && next->isMdiParent()) {
+        for (auto it = zOrder_.rbegin(); it != zOrder_.rend(); ++it) {
+            if (usable(*it) && (*it)->mdiChild()) {
+                next = *it;
+                break;
+            }
+        }
+    }
     if (next) activate(*next);
 }
 

@@ -68,5 +68,30 @@ TEST_F(SummaryTest, NoExpenseCategoryShowsTheMessage) {
     EXPECT_EQ(f.grdSyukei(1).rows(), 0);
 }
 
+// Lines posted from salary slips stand for their slip: the salary when the
+// category is named exactly 給与, otherwise the bonus. A category whose name
+// only contains 給与 is a slip of its own and is counted, not skipped.
+TEST_F(SummaryTest, OnlyTheCategoryNamedKyuyoCountsAsTheSalarySlip) {
+    storeHimoku(1, 1, "食費", 1);
+    storeHimoku(0, 1, "給与", 1);
+    storeHimoku(0, 2, "給与以外", 2);
+    data::OpenKyuyo();
+    data::OpenKyuyoKingaku();
+    for (auto [code1, name] : {std::pair<int16_t, const char*>{1, "給与"}, {2, "給与以外"}}) {
+        data::SuitouLine l = line(day(6, 25), code1, 0, code1, 300000);
+        l.kyuyoFlg = 1;
+        l.sourceCode = 1;
+        l.himokuName = name;
+        store(l);
+    }
+    int slips = 0;
+    cashbook::suitouHooks().syukeiKyuyoLine = [&](const data::SuitouLine&, std::vector<int32_t>&,
+                                                  std::vector<int32_t>&) { ++slips; };
+    cashbook::frmSuitouG& f = openWithPane(day(6, 10));
+    slips = 0;
+    f.RefreshSyukeiPane();
+    EXPECT_EQ(slips, 2);
+}
+
 }  // namespace
 }  // namespace cashtest

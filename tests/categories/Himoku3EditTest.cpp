@@ -90,12 +90,32 @@ TEST_F(EditTest, RefusalsLeaveTheFileAsItWas) {
         press(w, c.op);
         EXPECT_EQ(listTexts(w.lstEdit), before);
         EXPECT_TRUE(listener.heard.empty());
+        // The user's inputs stay for another try.
+        EXPECT_EQ(w.txtTekiyou.text(), c.name);
         w.unload();
         listener.heard.clear();
     }
     EXPECT_TRUE(find(1, 1, 2, 1, 0));
     EXPECT_TRUE(find(2, 1, 7, 1, 0));
     EXPECT_FALSE(find(2, 0, 11, 0, 0));
+}
+
+// A pick moves the place of the next addition to the picked entry; after the
+// switch to edit mode the label says so, and 追加 puts the entry there.
+TEST_F(EditTest, AfterAPickTheLabelSaysWhereTheAddGoes) {
+    Himoku3& w = openWindow(0, 1);
+    clickIcon(w, "a11");
+    clickText(w, "a11b2");  // 野菜: picked, the window hides
+    ASSERT_FALSE(w.visible());
+    w.show();
+    driver.click(w.btn(0));
+    ASSERT_EQ(w.editMode(), 1);
+    EXPECT_EQ(w.lblTekiyou.caption(), "食費-野菜-(内訳2)");
+    w.txtTekiyou.setText("お菓子");
+    press(w, 0);
+    HimokuRec added;
+    ASSERT_TRUE(find(1, 2, 1, 2, 2, &added));
+    EXPECT_EQ(rt::Trim(HimokuName(added)), "お菓子");
 }
 
 TEST_F(EditTest, ProtectedAndTransferEntriesSwitchTheButtonsOff) {

@@ -12,6 +12,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <functional>
+
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -28,6 +30,7 @@
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
+#include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
 #include "platform/forms/Runtime.h"
 #include "platform/qt/QtBackend.h"
@@ -40,6 +43,7 @@
 #include "shell/basString.h"
 #include "shell/clsKakeibo.h"
 #include "shell/frmMain.h"
+#include "shell/frmPassword.h"
 #include "shell/frmSelec.h"
 #include "tests/platform/qt/ViewTestSupport.h"
 
@@ -175,6 +179,15 @@ class BookEvents : public ::testing::Test {
         putCategory(1, 1, 1, 2, 0, 2, "肉", "にく");
         putCategory(1, 0, 2, 0, 0, 2, "住居費", "じゅうきょひ");
         categories::CloseHimoku();
+        data::OpenTani();
+        data::gTaniBlk.Rec.code = 1;
+        shell::StrToBytes("個", rt::Field(data::gTaniBlk.Rec.text), 10);
+        data::gTaniBlk.KeyBuf.clear();
+        rt::putInt16LE(rt::Field(data::gTaniBlk.KeyBuf.data(), 2), 1);
+        data::gTaniBlk.KeyNo = 0;
+        data::WriteTani();
+        ASSERT_EQ(data::gBtrStat, 0);
+        data::CloseTani();
         data::gFileState.reset();
         data::gKakeiboPath.clear();
     }
@@ -228,19 +241,26 @@ class BookEvents : public ::testing::Test {
         clickAt(viewOf(book_->grdSuitou), cellCenter(row, ColOf(item)));
     }
 
-    static QWindow* keyWindow() {
-        if (QWindow* w = QGuiApplication::focusWindow()) return w;
-        QWidget* active = QApplication::activeWindow();
-        return active != nullptr ? active->windowHandle() : nullptr;
+    // The window with the keys. When a box or a window closes, the desktop
+    // gives the keys back to the window below it; the offscreen screen does
+    // not, so the main window is activated here as the desktop would.
+    QWindow* keyWindow() {
+        if (QWindow* w = QGuiApplication::focusWindow(); w != nullptr && w->isVisible()) return w;
+        if (QWidget* active = QApplication::activeWindow()) return active->windowHandle();
+        if (shell::gFrmMain == nullptr) return nullptr;
+        QWidget* main = backend_->windowOf(*shell::gFrmMain)->window();
+        main->activateWindow();
+        pump(20);
+        return main->windowHandle();
     }
-    static void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QWindow* w = keyWindow();
         ASSERT_NE(w, nullptr);
         QTest::keyClick(w, k, mods);
         pump(30);
     }
     // Text as the keyboard or the input method's commit brings it.
-    static void typeText(const QString& text) {
+    void typeText(const QString& text) {
         for (const QChar ch : text) {
             QWindow* w = keyWindow();
             ASSERT_NE(w, nullptr);
@@ -263,6 +283,46 @@ class BookEvents : public ::testing::Test {
                 ->grab()
                 .save(QString::fromStdString(shot(file).string()));
         return viewOf(book_->grdSuitou)->grab().toImage();
+    }
+
+    // Runs action once the form is up (inside its modal loop, if it has one).
+    static void whenShown(const char* name, std::function<void(forms::Form&)> action) {
+        auto* timer = new QTimer;
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, [timer, name, action] {
+            forms::Form* f = forms::runtime().findForm(name);
+            if (f == nullptr || !f->visible()) return;
+            timer->stop();
+            timer->deleteLater();
+            action(*f);
+        });
+        timer->start();
+    }
+
+    // A choice in a drop-down list, by mouse: the field, then the item.
+    void chooseInList(forms::ComboBox& combo, int index) {
+        clickControl(combo);
+        QWidget* list = QApplication::activePopupWidget();
+        ASSERT_NE(list, nullptr);
+        const int h = QFontMetrics(list->font()).height() + 2;
+        (void)h;
+        const int rows = std::max(1, combo.listCount());
+        const int rowHeight = (list->height() - 2) / std::min(rows, 8);
+        clickAt(list, QPoint(list->width() / 2, 1 + index * rowHeight + rowHeight / 2));
+    }
+
+    // The node's name in the category window's tree, by mouse.
+    void clickTreeText(categories::Himoku3& w, const std::string& key) {
+        forms::TreeNode* node = w.treTekiyou.node(key);
+        ASSERT_NE(node, nullptr) << key;
+        const auto shown = w.treTekiyou.nodes().visibleNodes();
+        int at = 0;
+        while (at < static_cast<int>(shown.size()) && shown[static_cast<std::size_t>(at)] != node)
+            ++at;
+        const int k = forms::kTwipsPerPixel;
+        const int x = (w.treTekiyou.imageLeft(node) + w.treTekiyou.imageWidthTwips() + 150) / k;
+        const int y = ((at - w.treTekiyou.topIndex()) * forms::TreeView::kRowTwips + 120) / k;
+        clickAt(viewOf(w.treTekiyou), QPoint(x, y));
     }
 
     int32_t lineOfRow(int32_t row) const { return book_->grdSuitou.rowData(row); }
@@ -400,6 +460,101 @@ TEST_F(BookEvents, NineDigitAmountsReadWhole) {
     const forms::CellBox last = book_->grdSyukei(0).cellRect(1, 3);
     const int y = (last.top + last.height / 2) / forms::kTwipsPerPixel;
     EXPECT_EQ(QColor(top.pixel(head->width() - 6, y)), QColor(Qt::white));
+}
+
+// A pick in the category list beside the grid fills the cell, and the
+// amount is typed straight away.
+TEST_F(BookEvents, APickInTheCategoryListFillsTheLine) {
+    start();
+    clickCell(1, Item::Himoku);
+    clickControl(book_->imgEditF(5));
+    categories::Himoku3& list = categories::theHimoku3();
+    ASSERT_TRUE(list.visible());
+    ASSERT_EQ(list.kind(), 0);
+    clickTreeText(list, "a01");  // 給与
+    EXPECT_FALSE(list.visible());
+    EXPECT_EQ(book_->grdSuitou.textMatrix(1, ColOf(Item::Himoku)), "給与");
+    ASSERT_EQ(book_->grdSuitou.col(), ColOf(Item::Syunyu));
+    typeText("250000");
+    key(Qt::Key_Return);
+    EXPECT_EQ(book_->grdSuitou.textMatrix(1, ColOf(Item::Syunyu)), "250,000");
+    EXPECT_TRUE(boxes_->seen().isEmpty()) << boxes_->seen().join("|").toStdString();
+}
+
+// 設定 has no window to open yet: it says so, and the unit typed next is
+// taken as before.
+TEST_F(BookEvents, SettingsThenAUnitPick) {
+    start();
+    clickCell(1, Item::Himoku);
+    typeText("食費");
+    key(Qt::Key_Return);
+    typeText("300");
+    key(Qt::Key_Return);
+    clickControl(book_->imgToolIcon(2));
+    ASSERT_EQ(boxes_->seen().size(), 1);
+    EXPECT_EQ(boxes_->seen().front(), "この画面はまだ用意されていません。");
+    // The unit column of the line: the list offers the ledger's units.
+    book_->grdSuitou.setLeftCol(ColOf(Item::Tani));
+    pump(30);
+    clickCell(1, Item::Tani);
+    ASSERT_TRUE(book_->cboInput.visible());
+    typeText("個");
+    key(Qt::Key_Return);
+    EXPECT_EQ(book_->grdSuitou.textMatrix(1, ColOf(Item::Tani)), "個");
+    const int32_t i = lineOfRow(1);
+    ASSERT_GT(i, 0);
+    EXPECT_EQ(rt::Trim(book_->mLines[static_cast<std::size_t>(i)].unit), "個");
+}
+
+// The ledger switch asks the password of a protected ledger, also after
+// "<<新規家計簿作成>>" was chosen where no wizard answers.
+TEST_F(BookEvents, EveryLedgerSwitchAsksThePassword) {
+    fs::create_directories(ledger(2));
+    addKakeibo(2, "実家", false, "abc");
+    start();
+    shell::setupWindows().showNewLedgerWizard = nullptr;
+    forms::ComboBox& ledgers = book_->cmbKSel;
+    ASSERT_EQ(ledgers.listCount(), 3);
+    ASSERT_EQ(ledgers.list(2), cashbook::kNewKakeiboEntry);
+    chooseInList(ledgers, 2);
+    pump(100);
+    EXPECT_EQ(boxes_->seen().value(0), "この画面はまだ用意されていません。");
+    EXPECT_EQ(ledgers.listIndex(), 0);
+    int prompts = 0;
+    whenShown("frmPassword", [&](forms::Form& f) {
+        ++prompts;
+        clickControl(dynamic_cast<shell::frmPassword&>(f).btn_cancel);
+    });
+    chooseInList(ledgers, 1);
+    pump(100);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(book_->caption(), "出納帳 - わが家の家計簿");
+}
+
+// A name typed that is not on file opens the category window to register
+// it: its edit frame in pale yellow, the hint shown, the mode button off.
+TEST_F(BookEvents, TheCategoryWindowOpensInRegisterMode) {
+    start();
+    clickCell(1, Item::Himoku);
+    typeText("おやつ");
+    boxes_->expect("はい");
+    bool checked = false;
+    whenShown("Himoku3", [&](forms::Form& f) {
+        auto& w = dynamic_cast<categories::Himoku3&>(f);
+        pump(50);
+        backend_->windowOf(w)->window()->grab().save(
+            QString::fromStdString(shot("categories-register.png").string()));
+        EXPECT_EQ(w.hensyu(), 1);
+        EXPECT_EQ(w.txtTekiyou.text(), "おやつ");
+        EXPECT_EQ(w.fraEdit.backColor(), 0xBEFFFFu);
+        EXPECT_TRUE(w.lblMsg(0).visible());
+        EXPECT_FALSE(w.btn(0).enabled());
+        checked = true;
+        clickControl(w.btn(2));
+    });
+    key(Qt::Key_Return);
+    pump(100);
+    EXPECT_TRUE(checked);
 }
 
 }  // namespace
