@@ -43,7 +43,7 @@ MeisaiLine lineOfRecord(const uint8_t* r) {
     l.code1 = data::getI16(r, b::kCode1);
     l.card = data::getI16(r, b::kCard);
     l.useDate = data::getI32(r, b::kUseDate);
-    l.useSeq = data::getI16(r, b::kUseSeq);
+    l.useSeq = data::getI16(r, b::kUseSeqNo);
     l.due = data::getI32(r, b::kDueDate);
     l.amount = data::getI32(r, b::kAmount);
     l.no = data::getI16(r, b::kNo);
@@ -63,7 +63,7 @@ void putRecord(const MeisaiLine& l) {
     data::putI16(r, b::kCode1, l.code1);
     data::putI16(r, b::kCard, l.card);
     data::putI32(r, b::kUseDate, l.useDate);
-    data::putI16(r, b::kUseSeq, l.useSeq);
+    data::putI16(r, b::kUseSeqNo, l.useSeq);
     data::putI32(r, b::kDueDate, l.due);
     data::putI32(r, b::kAmount, l.amount);
     data::putI16(r, b::kNo, l.no);
