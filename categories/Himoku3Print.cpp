@@ -3,6 +3,7 @@
 #include "categories/Himoku3.h"
 #include "platform/base/Bytes.h"
 #include "platform/forms/Runtime.h"
+#include "platform/forms/ScopeExit.h"
 #include "platform/print/Printer.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basModalShow.h"
@@ -50,6 +51,10 @@ void Himoku3::btnPrint_Click() {
 void Himoku3::PRStart(int16_t /*shorino*/) {
     forms::Screen().mousePointer = 11;
     shell::PrintInit();
+    // The job's own name (its PDF's), for this document only.
+    const std::string title = prn::printer().jobTitle();
+    forms::ScopeExit restoreTitle([&title] { prn::printer().setJobTitle(title); });
+    prn::printer().setJobTitle("費目一覧");
     prn::printer().setFontName(kMincho);
     mPrintX = 10;
     mPrintY = 10;
