@@ -177,11 +177,6 @@ class Himoku3 : public forms::Form,
 
     // Printout.
     void btnPrint_Click();
-    void PrintList();
-    void PrintEntry(int row, int column, int rowHeight);
-    void SetEntryText();
-    void PrintHeader();
-    void printKindHeading(int row, int column);
 
     // ---- Window state.
     int16_t mKind = 0;
@@ -206,13 +201,6 @@ class Himoku3 : public forms::Form,
     int16_t mTaniLastIndex = 0;
     int16_t mPackLastIndex = 0;
     int16_t mKeyDown = 0;
-
-    // Print state.
-    float mPrintX = 10;
-    float mPrintY = 10;
-    HimokuRec mPrintRec;
-    std::vector<std::string> mPrintLines;
-    int16_t mPrintKind = -1;
 };
 
 // The one category window.

@@ -35,7 +35,7 @@ frmSuitouDialog::frmSuitouDialog() : Form("frmSuitouDialog") {
 void frmSuitouDialog::design() {
     setCaption("カード式入力");
     setBorderStyle(3);
-    setClientSize(9825, 5160);
+    setClientSize(9855, 5160);  // 9945 twips wide with its frame
 
     const char* const kinds[3] = {"収入", "支出", "口座入出"};
     for (std::int16_t i = 0; i < 3; ++i) {

@@ -34,7 +34,8 @@ class frmSuitouDialog : public forms::Form,
                         public shell::ICreditNotify,
                         public shell::IKouza2Notify,
                         public shell::ITaniNotify,
-                        public shell::IPackNotify {
+                        public shell::IPackNotify,
+                        public shell::IPRStart {
   public:
     frmSuitouDialog();
 
@@ -67,6 +68,9 @@ class frmSuitouDialog : public forms::Form,
                     std::int16_t& pShoriNo) override;
     void PackNotify(std::string& pMessage, std::int16_t& pPackCode, std::int16_t& pShoriNo,
                     std::string& pTani, float& pCO2) override;
+
+    // ---- The category list printout (called by the print dialog).
+    void PRStart(std::int16_t shorino) override;
 
     // ---- The category tree.
     // Loads one level (0 費目, 1 内訳, 2 内訳２) under a node; pLevel 1 also
@@ -212,6 +216,7 @@ class frmSuitouDialog : public forms::Form,
     void CategoryTail(const std::string& unit, std::int16_t packCode, std::int16_t days);
     void ClearAndHide(forms::ComboBox& list, bool card);
     void btnHensyu_Click();
+    void btnPrint_Click();
     void lblTekiyou_MouseMove();
 
     // ---- Account, card, remark, unit and packaging fields.

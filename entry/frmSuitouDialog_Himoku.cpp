@@ -330,6 +330,9 @@ void frmSuitouDialog::TekiyouNotify(std::int16_t& pSyori, std::string& pMessage,
     shell::gHimokuNotify->Remove(mKey);
     shell::SysMenuInsert(*this, 0xF060, 1024, 0xF060);
     SubFieldEnable(0);
+    // A one-account view keeps its account lists locked on that account.
+    if (mBankCode > 0)
+        for (std::int16_t i = 0; i < 3; ++i) cboKouza(i).setEnabled(false);
     for (forms::Control* c :
          std::initializer_list<forms::Control*>{&cboDate(0), &lblYoubi, &cmdEdit(0), &cmdEdit(2)})
         c->setEnabled(true);

@@ -62,6 +62,7 @@ void frmSuitouDialog::connectListEvents() {
     lblTekiyou.MouseMove.connect(
         [this](std::int16_t, std::int16_t, float, float) { lblTekiyou_MouseMove(); });
     btnHensyu.Click.connect([this] { btnHensyu_Click(); });
+    btnPrint.Click.connect([this] { btnPrint_Click(); });
 }
 
 // ---- Account and card ------------------------------------------------------------------------

@@ -361,3 +361,37 @@ TEST_F(CategoryTest, TheRemarkButtonRegistersOnlyNewTexts) {
 
 }  // namespace
 }  // namespace entrytest
+
+namespace entrytest {
+namespace {
+
+TEST_F(CategoryTest, TheCategoryWindowDocksBesideTheCardAndItsChangesRebuildTheTree) {
+    frmSuitouDialog& card = openExpenseCard(emptyLine());
+    const int32_t width = card.width();
+    driver.click(card.btnHensyu);
+    forms::Form* himoku = forms::runtime().findForm("Himoku3");
+    ASSERT_NE(himoku, nullptr);
+    ASSERT_TRUE(himoku->visible());
+    EXPECT_FALSE(card.enabled());
+    EXPECT_EQ(card.width(), 12100);
+    EXPECT_FALSE(card.txtKingaku.enabled());
+    EXPECT_FALSE(card.cmdEdit(0).enabled());
+
+    // A category added in the window shows in the card's tree once it closes.
+    putCategory(1, 0, 3, 0, 0, 3, "教育費");
+    std::string none;
+    int16_t added = 2, kind = 1, zero = 0;
+    shell::gHimokuNotify->Notify("Himoku3", added, none, kind, zero, zero, zero, none, zero, zero);
+    EXPECT_EQ(card.treTekiyou.node("a13"), nullptr);
+    himoku->unload();
+    EXPECT_FALSE(himoku->loaded());
+    EXPECT_TRUE(card.enabled());
+    EXPECT_EQ(card.width(), width);
+    EXPECT_TRUE(card.txtKingaku.enabled());
+    EXPECT_TRUE(card.cmdEdit(1).enabled());
+    EXPECT_NE(card.treTekiyou.node("a13"), nullptr);
+    EXPECT_EQ(card.kindOption(), 1);
+}
+
+}  // namespace
+}  // namespace entrytest

@@ -1,8 +1,10 @@
 // The column tables and their settings in "suitou.ini".
 #include <gtest/gtest.h>
 
+#include "entry/Entry.h"
 #include "entry/basNarabi.h"
 #include "platform/ini/Ini.h"
+#include "shell/ShellHooks.h"
 #include "shell/basIni.h"
 #include "tests/data/LedgerFixture.h"
 
@@ -128,6 +130,26 @@ TEST_F(NarabiTest, DefaultListsNameTheRowsByDefaultPosition) {
     EXPECT_EQ(widths[8], 14);
     entry::GetNarabiDefault(3, names, widths, count);
     EXPECT_EQ(count, 13);  // other views leave everything alone
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NarabiTest, TheMainWindowListsTheColumnsOfBothTablesAtShutDown) {
+    entry::RegisterEntry();
+    put("出納帳", "項目9", "購入量,6:0");
+    shell::ledgerHooks().readColumns();
+    std::vector<shell::LedgerHooks::Column> cash, account;
+    shell::ledgerHooks().columnLists(cash, account);
+    ASSERT_EQ(cash.size(), 10u);
+    ASSERT_EQ(account.size(), 11u);
+    EXPECT_EQ(cash[1].position, 3);  // 費目
+    EXPECT_TRUE(cash[1].shown);
+    EXPECT_EQ(cash[4].position, 7);     // ｸﾚｼﾞｯﾄ･口座
+    EXPECT_FALSE(cash[5].shown);        // 購入量 hidden
+    EXPECT_EQ(account[5].position, 8);  // 残高
+    shell::ResetShellHooks();
 }
 
 }  // namespace

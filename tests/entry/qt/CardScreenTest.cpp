@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -61,6 +62,7 @@ class CardScreen : public ::testing::Test {
         fs::remove_all(tmp_);
         fs::create_directories(ledger());
         ::setenv("LEDGRIX_ROOT", (tmp_ / "root").c_str(), 1);
+        ::setenv("LEDGRIX_PRINT_DIR", (tmp_ / "pdf").c_str(), 1);
         sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
         sys::setBus(&bus_);
         backend_ = std::make_unique<qtui::QtBackend>();
@@ -103,6 +105,7 @@ class CardScreen : public ::testing::Test {
         sys::setBus(nullptr);
         sys::setProgramFolder("");
         ::unsetenv("LEDGRIX_ROOT");
+        ::unsetenv("LEDGRIX_PRINT_DIR");
     }
 
     fs::path ledger() const { return tmp_ / "root/NubData5/kakeibo/kakeibo1"; }
@@ -123,6 +126,22 @@ class CardScreen : public ::testing::Test {
         categories::CloseHimoku();
         data::gFileState.reset();
         data::gKakeiboPath.clear();
+    }
+
+    // A click on a node's name in the card's tree, as the tree draws it.
+    void clickNodeName(entry::frmSuitouDialog& card, const std::string& key) {
+        const std::vector<forms::TreeNode*> shown = card.treTekiyou.nodes().visibleNodes();
+        int row = -1;
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            if (shown[i]->key() == key) row = static_cast<int>(i) - card.treTekiyou.topIndex();
+        ASSERT_GE(row, 0) << key;
+        const forms::TreeNode* node =
+            shown[static_cast<std::size_t>(row + card.treTekiyou.topIndex())];
+        const int x = (card.treTekiyou.imageLeft(node) + card.treTekiyou.imageWidthTwips() + 150) /
+                      forms::kTwipsPerPixel;
+        const int y = (row * forms::TreeView::kRowTwips + forms::TreeView::kRowTwips / 2) /
+                      forms::kTwipsPerPixel;
+        mouseAt(viewOf(card.treTekiyou), QPoint(x, y));
     }
 
     void start() {
@@ -257,6 +276,71 @@ TEST_F(CardScreen, ALineOpenedOnTheCardGetsANewDateAmountAndUseByDate) {
     EXPECT_EQ(book_->grdSuitou.textMatrix(1, ColOf(Item::Kigen)),
               " " + rt::FormatDate(newDate + 1, "yyyy/mm/dd"));
     EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join("|").toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// A new line entered wholly on the card: the category from the tree, the
+// amount typed; 次の入力へ hands it over and clears the card, OK the next.
+TEST_F(CardScreen, NewLinesEnteredWhollyOnTheCardReachTheCashBook) {
+    start();
+    clickControl(book_->optInputMode(1));
+    ASSERT_EQ(book_->inputMode(), 1);
+    mouseAt(viewOf(book_->grdSuitou), cellCenter(1, Item::Himoku), true);
+    entry::frmSuitouDialog& card = entry::theSuitouDialog();
+    ASSERT_TRUE(card.visible());
+    EXPECT_EQ(card.cmdEdit(0).caption(), "OK");
+    clickControl(card.opt(1));
+    EXPECT_EQ(card.kindOption(), 1);
+
+    for (const char* amount : {"800", "1250"}) {
+        clickNodeName(card, "a11");
+        EXPECT_EQ(card.lblTekiyou.caption(), "食費");
+        clickControl(card.txtKingaku);
+        typeText(amount);
+        clickControl(card.cmdEdit(std::string(amount) == "800" ? 1 : 0));
+    }
+    EXPECT_FALSE(card.visible());
+    EXPECT_EQ(book_->grdSuitou.textMatrix(1, ColOf(Item::Himoku)), "食費");
+    EXPECT_EQ(book_->grdSuitou.textMatrix(1, ColOf(Item::Sisyutu)), "800");
+    EXPECT_EQ(book_->grdSuitou.textMatrix(2, ColOf(Item::Himoku)), "食費");
+    EXPECT_EQ(book_->grdSuitou.textMatrix(2, ColOf(Item::Sisyutu)), "1,250");
+    EXPECT_TRUE(shell::gFrmMain->enabled());
+    EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join("|").toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The card's 印刷 prints the whole category list on A4 with the ledger's name.
+TEST_F(CardScreen, TheCategoryListPrintsAsAnA4Pdf) {
+    start();
+    clickControl(book_->optInputMode(1));
+    mouseAt(viewOf(book_->grdSuitou), cellCenter(1, Item::Himoku), true);
+    entry::frmSuitouDialog& card = entry::theSuitouDialog();
+    ASSERT_TRUE(card.visible());
+    card.PRStart(0);
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(tmp_ / "pdf"))
+        if (e.path().extension() == ".pdf") files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u);
+    const QString pdf = QString::fromStdString(files[0].string());
+    EXPECT_TRUE(run("pdfinfo", {pdf}).contains("(A4)"));
+    const std::string text = run("pdftotext", {"-layout", pdf, "-"}).toStdString();
+    for (const char* expected : {"費目(費目・内訳・内訳２)", "Page : 1", "わが家の家計簿", "食費",
+                                 "口座入出", "カード借入金"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_LT(text.find("食費"), text.find("口座預入れ"));
 }
 
 }  // namespace
