@@ -32,17 +32,18 @@ LedgerLine ledgerLineOf(const uint8_t* b) {
     return l;
 }
 
-Instalment instalmentOf(const uint8_t* b) {
+Instalment instalmentOf(const data::BunkatBuf& buf) {
+    const data::BunkatRec b = data::UnpackBunkat(buf);
     Instalment r;
-    r.kind = b[0];
-    r.code3 = data::getI16(b, 1);
-    r.code2 = data::getI16(b, 3);
-    r.code1 = data::getI16(b, 5);
-    r.cardCode = data::getI16(b, 7);
-    r.useDate = data::getI32(b, 9);
-    r.useSeqNo = data::getI16(b, 13);
-    r.dueDate = data::getI32(b, 15);
-    r.amount = data::getI32(b, 19);
+    r.kind = b.kind;
+    r.code3 = b.code3;
+    r.code2 = b.code2;
+    r.code1 = b.code1;
+    r.cardCode = b.card;
+    r.useDate = b.useDate;
+    r.useSeqNo = b.useSeqNo;
+    r.dueDate = b.dueDate;
+    r.amount = b.amount;
     return r;
 }
 
@@ -89,14 +90,14 @@ bool instalmentFirst(int16_t keyNo, const KeyValue& key, Instalment& rec) {
     setKey(data::gBunkatBlk, keyNo, key);
     data::ReadGeBunkatu();
     if (data::gBtrStat != btr::kOk) return false;
-    rec = instalmentOf(data::gBunkatBlk.Rec.data());
+    rec = instalmentOf(data::gBunkatBlk.Rec);
     return true;
 }
 
 bool instalmentNext(Instalment& rec) {
     data::ReadNxtBunkatu();
     if (data::gBtrStat != btr::kOk) return false;
-    rec = instalmentOf(data::gBunkatBlk.Rec.data());
+    rec = instalmentOf(data::gBunkatBlk.Rec);
     return true;
 }
 

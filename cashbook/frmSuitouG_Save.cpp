@@ -30,21 +30,6 @@ constexpr const char* kAskSave = "出納帳が変更されています。変更�
 constexpr const char* kNoDate = "日付が記入されていないデータがあります。";
 constexpr const char* kSaveFailed = "出納帳を保存できませんでした。変更内容は保存されていません。";
 
-// Offsets of BunkatRec.
-namespace bunkat {
-constexpr int kKind = 0;
-constexpr int kCode3 = 1;
-constexpr int kCode2 = 3;
-constexpr int kCode1 = 5;
-constexpr int kCard = 7;
-constexpr int kUseDate = 9;
-constexpr int kUseSeq = 13;
-constexpr int kDueDate = 15;
-constexpr int kAmount = 19;
-constexpr int kNo = 23;
-constexpr int kCount = 25;
-}  // namespace bunkat
-
 // A write that did not store its record. Status 5 is quiet in the access
 // layer, so the save reports it itself; any other status has been through
 // the fatal path already.
@@ -286,21 +271,20 @@ bool SuitouBook::SaveBunkatuLine(const SuitouLine& line) {
         return true;
     const BunkatuSchedule& plan = mBunkatuTbl[static_cast<std::size_t>(line.bunkatuNo)];
     for (int16_t i = 0; i < plan.count; ++i) {
-        auto& rec = data::gBunkatBlk.Rec;
-        rec.fill(0);
-        uint8_t* b = rec.data();
-        b[bunkat::kKind] = static_cast<uint8_t>(line.kind);
-        data::putI16(b, bunkat::kCode3, line.code3);
-        data::putI16(b, bunkat::kCode2, line.code2);
-        data::putI16(b, bunkat::kCode1, line.code1);
-        data::putI16(b, bunkat::kCard, line.creditCode);
-        data::putI32(b, bunkat::kUseDate, line.date);
-        data::putI16(b, bunkat::kUseSeq, line.seqNo);
+        data::BunkatRec rec;
+        rec.kind = line.kind;
+        rec.code3 = line.code3;
+        rec.code2 = line.code2;
+        rec.code1 = line.code1;
+        rec.card = line.creditCode;
+        rec.useDate = line.date;
+        rec.useSeqNo = line.seqNo;
         const auto k = static_cast<std::size_t>(i);
-        data::putI32(b, bunkat::kDueDate, k < plan.dates.size() ? plan.dates[k] : 0);
-        data::putI32(b, bunkat::kAmount, k < plan.amounts.size() ? plan.amounts[k] : 0);
-        data::putI16(b, bunkat::kNo, static_cast<int16_t>(i + 1));
-        data::putI16(b, bunkat::kCount, plan.count);
+        rec.dueDate = k < plan.dates.size() ? plan.dates[k] : 0;
+        rec.amount = k < plan.amounts.size() ? plan.amounts[k] : 0;
+        rec.no = static_cast<int16_t>(i + 1);
+        rec.count = plan.count;
+        data::PackBunkat(rec, data::gBunkatBlk.Rec);
         data::gBunkatBlk.KeyNo = 6;
         data::WriteBunkatu();
         if (writeFailed()) return false;
@@ -362,20 +346,20 @@ void SuitouBook::Bunkatu_Read(int32_t pSeridate, int16_t pDataNo) {
         ++mBunkatuCnt;
         mBunkatuTbl.resize(static_cast<std::size_t>(mBunkatuCnt) + 1);
         BunkatuSchedule& plan = mBunkatuTbl[static_cast<std::size_t>(mBunkatuCnt)];
-        const uint8_t* b = data::gBunkatBlk.Rec.data();
-        plan.count = data::getI16(b, bunkat::kCount);
+        data::BunkatRec rec = data::UnpackBunkat(data::gBunkatBlk.Rec);
+        plan.count = rec.count;
         const auto size = static_cast<std::size_t>(plan.count > 0 ? plan.count : 0);
         plan.amounts.assign(size, 0);
         plan.dates.assign(size, 0);
         std::size_t i = 0;
-        while (data::gBtrStat == 0 && data::getI32(b, bunkat::kUseDate) == pSeridate &&
-               data::getI16(b, bunkat::kCard) == line.creditCode) {
+        while (data::gBtrStat == 0 && rec.useDate == pSeridate && rec.card == line.creditCode) {
             if (i < size) {
-                plan.amounts[i] = data::getI32(b, bunkat::kAmount);
-                plan.dates[i] = data::getI32(b, bunkat::kDueDate);
+                plan.amounts[i] = rec.amount;
+                plan.dates[i] = rec.dueDate;
             }
             ++i;
             data::ReadNxtBunkatu();
+            rec = data::UnpackBunkat(data::gBunkatBlk.Rec);
         }
     } else {
         data::CreditRec card;

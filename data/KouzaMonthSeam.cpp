@@ -8,16 +8,8 @@
 namespace data::kouza_month {
 namespace {
 
-// Instalment record offsets.
-constexpr int kBunkatCard = 7;
-constexpr int kBunkatDue = 15;
-constexpr int kBunkatAmount = 19;
-
 int32_t i32At(const uint8_t* p) {
     return rt::getInt32LE(rt::ConstField(p, 4));
-}
-int16_t i16At(const uint8_t* p) {
-    return rt::getInt16LE(rt::ConstField(p, 2));
 }
 
 }  // namespace
@@ -44,10 +36,10 @@ std::vector<Instalment> instalmentsDue(int32_t due) {
     gBunkatBlk.KeyBuf.clear();
     rt::putInt32LE(rt::Field(gBunkatBlk.KeyBuf.data(), 4), due);
     ReadEqBunkatu();
-    while (gBtrStat == 0 && i32At(gBunkatBlk.Rec.data() + kBunkatDue) == due) {
-        out.push_back({i16At(gBunkatBlk.Rec.data() + kBunkatCard),
-                       i32At(gBunkatBlk.Rec.data() + kBunkatAmount)});
-        ReadNxtBunkatu();
+    for (; gBtrStat == 0; ReadNxtBunkatu()) {
+        const BunkatRec rec = UnpackBunkat(gBunkatBlk.Rec);
+        if (rec.dueDate != due) break;
+        out.push_back({rec.card, rec.amount});
     }
     return out;
 }

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "data/RecBytes.h"
 #include "data/basFileCreate.h"
 
 namespace data {
@@ -16,7 +17,7 @@ BtrFileBlock<JidouRec> gJidouBlk;
 BtrFileBlock<KyuyoBuf> gKyuyoBlk;
 BtrFileBlock<std::array<uint8_t, kYosanRecLen>> gYosanBlk;
 BtrFileBlock<std::array<uint8_t, kSuitouRecLen>> gSuitouBlk;
-BtrFileBlock<std::array<uint8_t, kBunkatRecLen>> gBunkatBlk;
+BtrFileBlock<BunkatBuf> gBunkatBlk;
 BtrFileBlock<std::array<uint8_t, kZanRecLen>> gZanBlk;
 BtrFileBlock<std::array<uint8_t, kStartRecLen>> gStartBlk;
 BtrFileBlock<std::array<uint8_t, kKankyouRecLen>> gKankyouBlk;
@@ -536,6 +537,41 @@ void DeleteSuitou() {
 }
 
 // ---- bunkat<yy>.dat ---------------------------------------------------------------
+
+BunkatRec UnpackBunkat(const BunkatBuf& buf) {
+    namespace b = bunkat_rec;
+    const uint8_t* p = buf.data();
+    BunkatRec r;
+    r.kind = p[b::kKind];
+    r.code3 = getI16(p, b::kCode3);
+    r.code2 = getI16(p, b::kCode2);
+    r.code1 = getI16(p, b::kCode1);
+    r.card = getI16(p, b::kCard);
+    r.useDate = getI32(p, b::kUseDate);
+    r.useSeqNo = getI16(p, b::kUseSeqNo);
+    r.dueDate = getI32(p, b::kDueDate);
+    r.amount = getI32(p, b::kAmount);
+    r.no = getI16(p, b::kNo);
+    r.count = getI16(p, b::kCount);
+    return r;
+}
+
+void PackBunkat(const BunkatRec& r, BunkatBuf& buf) {
+    namespace b = bunkat_rec;
+    buf.fill(0);
+    uint8_t* p = buf.data();
+    p[b::kKind] = static_cast<uint8_t>(r.kind);
+    putI16(p, b::kCode3, r.code3);
+    putI16(p, b::kCode2, r.code2);
+    putI16(p, b::kCode1, r.code1);
+    putI16(p, b::kCard, r.card);
+    putI32(p, b::kUseDate, r.useDate);
+    putI16(p, b::kUseSeqNo, r.useSeqNo);
+    putI32(p, b::kDueDate, r.dueDate);
+    putI32(p, b::kAmount, r.amount);
+    putI16(p, b::kNo, r.no);
+    putI16(p, b::kCount, r.count);
+}
 
 void OpenBunkatu() {
     BtrOpenFile(kFileBunkat, gBunkatBlk, gKakeiboPath, NendoDatName("bunkat", gNendo),

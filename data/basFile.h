@@ -72,6 +72,42 @@ inline constexpr uint32_t kKyuyoRecLen = 26;
 inline constexpr uint32_t kYosanRecLen = 12;
 inline constexpr uint32_t kSuitouRecLen = 79;
 inline constexpr uint32_t kBunkatRecLen = 27;
+
+// Offsets in BunkatRec, one instalment of a card purchase. Key 6 is the
+// purchase (use date, use sequence number).
+namespace bunkat_rec {
+inline constexpr int kKind = 0;  // one byte
+inline constexpr int kCode3 = 1;
+inline constexpr int kCode2 = 3;
+inline constexpr int kCode1 = 5;
+inline constexpr int kCard = 7;
+inline constexpr int kUseDate = 9;
+inline constexpr int kUseSeqNo = 13;
+inline constexpr int kDueDate = 15;
+inline constexpr int kAmount = 19;
+inline constexpr int kNo = 23;  // 1 for the first instalment
+inline constexpr int kCount = 25;
+}  // namespace bunkat_rec
+
+using BunkatBuf = std::array<uint8_t, kBunkatRecLen>;
+
+// An instalment record with its fields unpacked.
+struct BunkatRec {
+    int16_t kind = 0;
+    int16_t code1 = 0;
+    int16_t code2 = 0;
+    int16_t code3 = 0;
+    int16_t card = 0;
+    int32_t useDate = 0;  // the purchase's line in the ledger
+    int16_t useSeqNo = 0;
+    int32_t dueDate = 0;
+    int32_t amount = 0;
+    int16_t no = 0;
+    int16_t count = 0;
+};
+BunkatRec UnpackBunkat(const BunkatBuf& buf);
+// Fills the whole buffer: fields, and zero elsewhere.
+void PackBunkat(const BunkatRec& rec, BunkatBuf& buf);
 inline constexpr uint32_t kZanRecLen = 14;
 inline constexpr uint32_t kStartRecLen = 8;
 inline constexpr uint32_t kKankyouRecLen = 308;
@@ -88,7 +124,7 @@ extern BtrFileBlock<JidouRec> gJidouBlk;
 extern BtrFileBlock<KyuyoBuf> gKyuyoBlk;
 extern BtrFileBlock<std::array<uint8_t, kYosanRecLen>> gYosanBlk;
 extern BtrFileBlock<std::array<uint8_t, kSuitouRecLen>> gSuitouBlk;
-extern BtrFileBlock<std::array<uint8_t, kBunkatRecLen>> gBunkatBlk;
+extern BtrFileBlock<BunkatBuf> gBunkatBlk;
 extern BtrFileBlock<std::array<uint8_t, kZanRecLen>> gZanBlk;
 extern BtrFileBlock<std::array<uint8_t, kStartRecLen>> gStartBlk;
 extern BtrFileBlock<std::array<uint8_t, kKankyouRecLen>> gKankyouBlk;

@@ -2,6 +2,7 @@
 
 #include "data/RecBytes.h"
 #include "data/basFile.h"
+#include "data/basSuitou.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Date.h"
 #include "platform/forms/Controls.h"
@@ -10,11 +11,6 @@
 namespace data {
 
 namespace {
-
-constexpr int kBunkatUseDate = 9;
-constexpr int kBunkatUseSeqNo = 13;
-constexpr int kSuitouDate = 7;
-constexpr int kSuitouSeqNo = 15;
 
 StartRec readStartOfNendo() {
     SetCodeKey(gStartBlk, 0, gNendo);
@@ -111,10 +107,10 @@ std::string FncGetNendo() {
 }
 
 int16_t FncGetDayMaxNo(int32_t date) {
-    const int16_t bunkatMax =
-        lastSeqNoOn(gBunkatBlk, 6, date, ReadLtBunkatu, kBunkatUseDate, kBunkatUseSeqNo);
+    const int16_t bunkatMax = lastSeqNoOn(gBunkatBlk, 6, date, ReadLtBunkatu, bunkat_rec::kUseDate,
+                                          bunkat_rec::kUseSeqNo);
     const int16_t suitouMax =
-        lastSeqNoOn(gSuitouBlk, 5, date, ReadLtSuitou, kSuitouDate, kSuitouSeqNo);
+        lastSeqNoOn(gSuitouBlk, 5, date, ReadLtSuitou, suitou_rec::kDate, suitou_rec::kSeqNo);
     return bunkatMax > suitouMax ? bunkatMax : suitouMax;
 }
 

@@ -91,18 +91,18 @@ class EngineTest : public datatest::LedgerTest {
     }
 
     void addInstalment(const Instalment& i) {
-        auto& r = data::gBunkatBlk.Rec;
-        r.fill(0);
-        r[0] = static_cast<uint8_t>(i.kind);
-        data::putI16(r.data(), 1, i.code3);
-        data::putI16(r.data(), 3, i.code2);
-        data::putI16(r.data(), 5, i.code1);
-        data::putI16(r.data(), 7, i.card);
-        data::putI32(r.data(), 9, i.useDate);
-        data::putI16(r.data(), 13, i.useSeq);
-        data::putI32(r.data(), 15, i.due);
-        data::putI32(r.data(), 19, i.amount);
-        data::putI16(r.data(), 23, static_cast<int16_t>(++instalmentNo_));
+        data::BunkatRec r;
+        r.kind = i.kind;
+        r.code3 = i.code3;
+        r.code2 = i.code2;
+        r.code1 = i.code1;
+        r.card = i.card;
+        r.useDate = i.useDate;
+        r.useSeqNo = i.useSeq;
+        r.dueDate = i.due;
+        r.amount = i.amount;
+        r.no = static_cast<int16_t>(++instalmentNo_);
+        data::PackBunkat(r, data::gBunkatBlk.Rec);
         data::WriteBunkatu();
         EXPECT_EQ(data::gBtrStat, 0);
     }

@@ -100,17 +100,17 @@ class CashTest : public datatest::LedgerTest {
 
     static void storeInstalment(int32_t useDate, int16_t seqNo, int16_t card, int32_t due,
                                 int32_t amount, int16_t no, int16_t count) {
-        auto& rec = data::gBunkatBlk.Rec;
-        rec.fill(0);
-        rec[0] = 1;
-        data::putI16(rec.data(), 5, 3);
-        data::putI16(rec.data(), 7, card);
-        data::putI32(rec.data(), 9, useDate);
-        data::putI16(rec.data(), 13, seqNo);
-        data::putI32(rec.data(), 15, due);
-        data::putI32(rec.data(), 19, amount);
-        data::putI16(rec.data(), 23, no);
-        data::putI16(rec.data(), 25, count);
+        data::BunkatRec rec;
+        rec.kind = 1;
+        rec.code1 = 3;
+        rec.card = card;
+        rec.useDate = useDate;
+        rec.useSeqNo = seqNo;
+        rec.dueDate = due;
+        rec.amount = amount;
+        rec.no = no;
+        rec.count = count;
+        data::PackBunkat(rec, data::gBunkatBlk.Rec);
         data::gBunkatBlk.KeyNo = 6;
         data::WriteBunkatu();
         ASSERT_EQ(data::gBtrStat, 0);
@@ -186,12 +186,10 @@ class CashTest : public datatest::LedgerTest {
         data::putI32(blk.KeyBuf.data(), 0, date);
         data::putI16(blk.KeyBuf.data(), 4, seqNo);
         data::ReadEqBunkatu();
-        while (data::gBtrStat == 0 && data::getI32(blk.Rec.data(), 9) == date &&
-               data::getI16(blk.Rec.data(), 13) == seqNo) {
-            const uint8_t* b = blk.Rec.data();
-            out.push_back({seqNo, data::getI32(b, 15), data::getI32(b, 19), data::getI16(b, 23),
-                           data::getI16(b, 25)});
-            data::ReadNxtBunkatu();
+        for (; data::gBtrStat == 0; data::ReadNxtBunkatu()) {
+            const data::BunkatRec r = data::UnpackBunkat(blk.Rec);
+            if (r.useDate != date || r.useSeqNo != seqNo) break;
+            out.push_back({seqNo, r.dueDate, r.amount, r.no, r.count});
         }
         return out;
     }

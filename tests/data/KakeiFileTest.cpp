@@ -242,9 +242,10 @@ TEST_F(LedgerFiles, HighestSequenceNumberOfADay) {
     EXPECT_EQ(data::FncGetDayMaxNo(day), 7);
 
     for (int16_t seq : {9, 2}) {
-        data::gBunkatBlk.Rec.fill(0);
-        data::putI32(data::gBunkatBlk.Rec.data(), 9, day);
-        data::putI16(data::gBunkatBlk.Rec.data(), 13, seq);
+        data::BunkatRec rec;
+        rec.useDate = day;
+        rec.useSeqNo = seq;
+        data::PackBunkat(rec, data::gBunkatBlk.Rec);
         data::WriteBunkatu();
         ASSERT_EQ(data::gBtrStat, 0);
     }

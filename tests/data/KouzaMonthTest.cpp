@@ -44,15 +44,15 @@ void writeAccountLine(int32_t date, int16_t seq, int16_t kind, int16_t code1, in
 
 // An instalment record of a card due on a date; useSeq keeps its unique key apart.
 void writeInstalment(int16_t card, int32_t due, int32_t amount, int16_t useSeq) {
-    auto& rec = gBunkatBlk.Rec;
-    rec.fill(0);
-    rec[0] = 1;
-    rt::putInt16LE(rt::Field(rec.data() + 7, 2), card);
-    rt::putInt32LE(rt::Field(rec.data() + 9, 4), due - 40);
-    rt::putInt16LE(rt::Field(rec.data() + 13, 2), useSeq);
-    rt::putInt32LE(rt::Field(rec.data() + 15, 4), due);
-    rt::putInt32LE(rt::Field(rec.data() + 19, 4), amount);
-    rt::putInt16LE(rt::Field(rec.data() + 23, 2), 1);
+    BunkatRec rec;
+    rec.kind = 1;
+    rec.card = card;
+    rec.useDate = due - 40;
+    rec.useSeqNo = useSeq;
+    rec.dueDate = due;
+    rec.amount = amount;
+    rec.no = 1;
+    PackBunkat(rec, gBunkatBlk.Rec);
     gBunkatBlk.KeyNo = 0;
     WriteBunkatu();
     ASSERT_EQ(gBtrStat, 0);
