@@ -2,6 +2,7 @@
 // line here, so the program's start-up changes once for the whole folder.
 #include "accounts/Accounts.h"
 
+#include "accounts/AccountsLinks.h"
 #include "accounts/SetCredit_frm.h"
 #include "accounts/SetKouza_Frm.h"
 #include "accounts/basRevoFile.h"
@@ -26,6 +27,7 @@ void showKouzaWizardPage(forms::Form& wizard, int16_t uMode) {
 
 void RegisterAccounts() {
     RegisterAccountFiles();
+    LinkAccountWindows();
     shell::RegisterWizardPage(kKouzaWizardStep, showKouzaWizardPage);
     shell::RegisterWizardPage(kCreditWizardStep, ShowCreditWizardPage);
 }

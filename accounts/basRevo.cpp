@@ -321,14 +321,14 @@ void MakeRevoSchedule(int16_t& result) {
     runBuild(true, result);
 }
 
-void GetRevoSchedule(std::vector<RevoLine>& payLines, std::vector<RevoLine>& feeLines,
+bool GetRevoSchedule(std::vector<RevoLine>& payLines, std::vector<RevoLine>& feeLines,
                      int16_t& payCount, int16_t& feeCount) {
     int16_t result = 1;
     BuildRevoSchedule(result);
     if (result != 0) {
         payCount = 0;
         feeCount = 0;
-        return;
+        return false;
     }
     payLines.assign(1, RevoLine{});
     feeLines.assign(1, RevoLine{});
@@ -336,6 +336,7 @@ void GetRevoSchedule(std::vector<RevoLine>& payLines, std::vector<RevoLine>& fee
     feeLines.insert(feeLines.end(), RevoFeeTbl.begin() + 1, RevoFeeTbl.end());
     payCount = RevoPayCnt;
     feeCount = RevoFeeCnt;
+    return true;
 }
 
 void WriteRevoSchedule() {

@@ -117,7 +117,8 @@ RevoBuildOutput BuildRevoLines(const RevoBuildInput& in);
 
 // The ledger build; on success copies entries 1..count to the caller's arrays
 // (re-sized to 0..count), on failure returns both counts 0 and leaves them alone.
-void GetRevoSchedule(std::vector<RevoLine>& payLines, std::vector<RevoLine>& feeLines,
+// Returns whether the build succeeded (an empty schedule can be a success).
+bool GetRevoSchedule(std::vector<RevoLine>& payLines, std::vector<RevoLine>& feeLines,
                      int16_t& payCount, int16_t& feeCount);
 void BuildRevoSchedule(int16_t& result);
 void MakeRevoSchedule(int16_t& result);

@@ -395,3 +395,35 @@ TEST_F(CategoryTest, TheCategoryWindowDocksBesideTheCardAndItsChangesRebuildTheT
 
 }  // namespace
 }  // namespace entrytest
+
+namespace entrytest {
+namespace {
+
+TEST_F(CategoryTest, TheAccountRegisterOpensFromAListAndItsCloseEnablesTheCard) {
+    addAccount(0, 1, "普通預金");
+    entry::LoadKouzaList();
+    data::SuitouLine l = expense(day(6, 10), 100);
+    l.kind = 2;
+    l.code1 = 1;
+    frmSuitouDialog& card = openCard(l, day(6, 1), day(6, 30));
+    ASSERT_TRUE(card.cboKouza(0).visible());
+    driver.selectItem(card.cboKouza(0), 1);  // "<<編集>>"
+    EXPECT_FALSE(card.enabled());
+    std::string none;
+    int16_t code = 0, closed = 4, opt = 0;
+    card.KouzaNotify(none, code, closed, opt);
+    EXPECT_TRUE(card.enabled());
+    EXPECT_EQ(card.cboKouza(0).listIndex(), -1);
+    forms::Form* reg = forms::runtime().findForm("SetKouza_Frm");
+    if (reg != nullptr && reg->loaded()) reg->unload();
+
+    // The hint over the category name switches once after each activation.
+    EXPECT_EQ(card.activationState(), 1);
+    card.lblTekiyou.MouseMove(0, 0, 10, 10);
+    EXPECT_FALSE(card.imgHimoku(0).visible());
+    EXPECT_TRUE(card.imgHimoku(1).visible());
+    EXPECT_EQ(card.activationState(), 2);
+}
+
+}  // namespace
+}  // namespace entrytest
