@@ -23,8 +23,6 @@
 namespace accounts {
 namespace {
 
-namespace b = data::bunkat_rec;
-
 constexpr int kFirstYear = 1980;
 
 std::optional<double> typedNumber(const std::string& text) {
@@ -35,39 +33,39 @@ std::optional<double> typedNumber(const std::string& text) {
     return rt::Val(t);
 }
 
-MeisaiLine lineOfRecord(const uint8_t* r) {
+MeisaiLine lineOfRecord(const data::BunkatBuf& buf) {
+    const data::BunkatRec r = data::UnpackBunkat(buf);
     MeisaiLine l;
-    l.kind = r[b::kKind];
-    l.code3 = data::getI16(r, b::kCode3);
-    l.code2 = data::getI16(r, b::kCode2);
-    l.code1 = data::getI16(r, b::kCode1);
-    l.card = data::getI16(r, b::kCard);
-    l.useDate = data::getI32(r, b::kUseDate);
-    l.useSeq = data::getI16(r, b::kUseSeq);
-    l.due = data::getI32(r, b::kDueDate);
-    l.amount = data::getI32(r, b::kAmount);
-    l.no = data::getI16(r, b::kNo);
-    l.count = data::getI16(r, b::kCount);
+    l.kind = r.kind;
+    l.code3 = r.code3;
+    l.code2 = r.code2;
+    l.code1 = r.code1;
+    l.card = r.card;
+    l.useDate = r.useDate;
+    l.useSeq = r.useSeqNo;
+    l.due = r.dueDate;
+    l.amount = r.amount;
+    l.no = r.no;
+    l.count = r.count;
     l.readDate = l.useDate;
     l.readNo = l.no;
     return l;
 }
 
 void putRecord(const MeisaiLine& l) {
-    auto& rec = data::gBunkatBlk.Rec;
-    rec.fill(0);
-    uint8_t* r = rec.data();
-    r[b::kKind] = static_cast<uint8_t>(l.kind);
-    data::putI16(r, b::kCode3, l.code3);
-    data::putI16(r, b::kCode2, l.code2);
-    data::putI16(r, b::kCode1, l.code1);
-    data::putI16(r, b::kCard, l.card);
-    data::putI32(r, b::kUseDate, l.useDate);
-    data::putI16(r, b::kUseSeq, l.useSeq);
-    data::putI32(r, b::kDueDate, l.due);
-    data::putI32(r, b::kAmount, l.amount);
-    data::putI16(r, b::kNo, l.no);
-    data::putI16(r, b::kCount, l.count);
+    data::BunkatRec r;
+    r.kind = l.kind;
+    r.code3 = l.code3;
+    r.code2 = l.code2;
+    r.code1 = l.code1;
+    r.card = l.card;
+    r.useDate = l.useDate;
+    r.useSeqNo = l.useSeq;
+    r.dueDate = l.due;
+    r.amount = l.amount;
+    r.no = l.no;
+    r.count = l.count;
+    data::PackBunkat(r, data::gBunkatBlk.Rec);
 }
 
 // A write that did not store its record. Status 5 is quiet in the access
@@ -144,7 +142,7 @@ void CreMeisaiBook::Load(bool keepsTotals) {
     data::putI32(data::gBunkatBlk.KeyBuf.data(), 0, first);
     data::ReadGeBunkatu();
     while (data::gBtrStat == 0) {
-        const MeisaiLine l = lineOfRecord(data::gBunkatBlk.Rec.data());
+        const MeisaiLine l = lineOfRecord(data::gBunkatBlk.Rec);
         if (l.due > last) break;
         if (l.card == mCard) mLines.push_back(l);
         data::ReadNxtBunkatu();

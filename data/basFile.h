@@ -73,8 +73,9 @@ inline constexpr uint32_t kYosanRecLen = 12;
 inline constexpr uint32_t kSuitouRecLen = 79;
 inline constexpr uint32_t kBunkatRecLen = 27;
 
-// Offsets in BunkatRec, one instalment of a card purchase. Key 6 is the
-// purchase (use date, use sequence number).
+// Offsets in BunkatRec ("Bunkat<yy>.dat"), one record per instalment. Key 3
+// is (use date, use sequence, instalment number), unique; key 6 is (use date,
+// use sequence); key 7 is the due date.
 namespace bunkat_rec {
 inline constexpr int kKind = 0;  // one byte
 inline constexpr int kCode3 = 1;
@@ -82,7 +83,7 @@ inline constexpr int kCode2 = 3;
 inline constexpr int kCode1 = 5;
 inline constexpr int kCard = 7;
 inline constexpr int kUseDate = 9;
-inline constexpr int kUseSeqNo = 13;
+inline constexpr int kUseSeq = 13;
 inline constexpr int kDueDate = 15;
 inline constexpr int kAmount = 19;
 inline constexpr int kNo = 23;  // 1 for the first instalment
@@ -108,26 +109,10 @@ struct BunkatRec {
 BunkatRec UnpackBunkat(const BunkatBuf& buf);
 // Fills the whole buffer: fields, and zero elsewhere.
 void PackBunkat(const BunkatRec& rec, BunkatBuf& buf);
+
 inline constexpr uint32_t kZanRecLen = 14;
 inline constexpr uint32_t kStartRecLen = 8;
 inline constexpr uint32_t kKankyouRecLen = 308;
-
-// Offsets in BunkatRec ("Bunkat<yy>.dat"), one record per instalment. Key 3
-// is (use date, use sequence, instalment number), unique; key 6 is (use date,
-// use sequence); key 7 is the due date.
-namespace bunkat_rec {
-inline constexpr int kKind = 0;  // one byte
-inline constexpr int kCode3 = 1;
-inline constexpr int kCode2 = 3;
-inline constexpr int kCode1 = 5;
-inline constexpr int kCard = 7;
-inline constexpr int kUseDate = 9;
-inline constexpr int kUseSeq = 13;
-inline constexpr int kDueDate = 15;
-inline constexpr int kAmount = 19;
-inline constexpr int kNo = 23;
-inline constexpr int kCount = 25;
-}  // namespace bunkat_rec
 
 using KyuyoBuf = std::array<uint8_t, kKyuyoRecLen>;  // KyuyoRec and KyuyoKingakuRec
 
