@@ -37,9 +37,9 @@ MeisaiLine lineOfRecord(const data::BunkatBuf& buf) {
     const data::BunkatRec r = data::UnpackBunkat(buf);
     MeisaiLine l;
     l.kind = r.kind;
-    l.code3 = r.code3;
-    l.code2 = r.code2;
     l.code1 = r.code1;
+    l.code2 = r.code2;
+    l.code3 = r.code3;
     l.card = r.card;
     l.useDate = r.useDate;
     l.useSeq = r.useSeqNo;
@@ -55,9 +55,9 @@ MeisaiLine lineOfRecord(const data::BunkatBuf& buf) {
 void putRecord(const MeisaiLine& l) {
     data::BunkatRec r;
     r.kind = l.kind;
-    r.code3 = l.code3;
-    r.code2 = l.code2;
     r.code1 = l.code1;
+    r.code2 = l.code2;
+    r.code3 = l.code3;
     r.card = l.card;
     r.useDate = l.useDate;
     r.useSeqNo = l.useSeq;

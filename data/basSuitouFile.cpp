@@ -81,6 +81,8 @@ void WriteEntrySuiSub(const std::vector<SuitouLine>& lines,
         } else {
             environment::WriteSuiSub(rec);
         }
+        // The failed status stays for a caller that saves in one transaction.
+        if (gBtrStat != btr::kOk) return;
     }
 }
 

@@ -23,7 +23,8 @@ void ReadEntrySuiSub(const std::vector<SuitouLine>& lines, std::vector<SuitouSub
 
 // Stores the companion of every line that is not deleted, has a category and
 // carries a packaging code or a use-by date: updated when on file, inserted
-// otherwise. A line that lost both keeps its old companion record.
+// otherwise. A line that lost both keeps its old companion record. Stops at
+// the first write that fails, its status left in gBtrStat.
 void WriteEntrySuiSub(const std::vector<SuitouLine>& lines,
                       const std::vector<SuitouSubLine>& subLines, int16_t count);
 

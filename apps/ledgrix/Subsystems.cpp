@@ -2,6 +2,7 @@
 
 #include "accounts/Accounts.h"
 #include "aggregation/syukei_frm.h"
+#include "bankbook/frmSuitouK.h"
 #include "cashbook/frmSuitouG.h"
 #include "categories/Categories.h"
 #include "entry/Entry.h"
@@ -32,6 +33,7 @@ void RegisterSubsystems() {
     categories::RegisterCategories();
     accounts::RegisterAccounts();
     cashbook::RegisterCashbook();
+    bankbook::RegisterBankbook();
     entry::RegisterEntry();
     postings::RegisterPostings();
     aggregation::RegisterAggregation();

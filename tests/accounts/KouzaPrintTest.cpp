@@ -64,6 +64,7 @@ TEST_F(KouzaPrintTest, RowsCarryTheFieldsBalanceAndKindInKindOrder) {
     putAccount(1, 1, "定期預金");
     putAccount(0, 2, "みずほ");
     putAccount(0, 3, "ゆうちょ");
+    putAccount(2, 4, "種別不明");  // no mark for a kind other than 0 and 1
     putBalance(1, -1234);
     putBalance(2, 1234567);
     const auto& pages = print();
@@ -75,10 +76,10 @@ TEST_F(KouzaPrintTest, RowsCarryTheFieldsBalanceAndKindInKindOrder) {
     for (const char* heading : {"口座名", "支店名", "名義人", "口座番号", "開始残高"})
         EXPECT_TRUE(has(page, heading)) << heading;
     // Ordinary accounts first, each kind as added, whatever the codes.
-    EXPECT_EQ(among(page, {"定期預金", "みずほ", "ゆうちょ"}),
-              (std::vector<std::string>{"みずほ", "ゆうちょ", "定期預金"}));
+    EXPECT_EQ(among(page, {"定期預金", "みずほ", "ゆうちょ", "種別不明"}),
+              (std::vector<std::string>{"みずほ", "ゆうちょ", "定期預金", "種別不明"}));
     EXPECT_EQ(among(page, {"1,234,567円", "0円", "-1,234円"}),
-              (std::vector<std::string>{"1,234,567円", "0円", "-1,234円"}));
+              (std::vector<std::string>{"1,234,567円", "0円", "-1,234円", "0円"}));
     EXPECT_EQ(among(page, {"通", "資"}), (std::vector<std::string>{"通", "通", "資"}));
     // The first account in row 2, 2 mm right of the table's left line.
     const auto first = at(page, "みずほ");

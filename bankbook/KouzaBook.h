@@ -1,0 +1,107 @@
+#pragma once
+// The bank book's month without a window: every account line of one
+// accounting month (all accounts, whichever the grid shows), the opening and
+// running balance of each account, the card settlement lines, the cell texts,
+// the summary sums and the save. frmSuitouK derives from it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/basKouzaMonth.h"
+#include "data/basSuitou.h"
+#include "entry/basNarabi.h"
+
+namespace bankbook {
+
+using data::SuitouLine;
+using data::SuitouSubLine;
+
+inline constexpr int32_t kOverflowAmount = 2147483647;
+inline constexpr const char* kOverflowText = "#########";
+
+// The thirteen columns, in the column table's row order.
+enum class Col : int {
+    Tuki = 0,  // 月
+    Hiduke,    // 日付
+    Himoku,    // 費目
+    Syunyu,    // 収入
+    Sisyutu,   // 支出
+    Kouza,     // 口座
+    Bikou,     // 備考
+    Zandaka,   // 残高
+    Kigen,     // 済み/消費期限日
+    Kounyu,    // 購入量
+    Tani,      // 単位
+    Pack,      // 容器包装
+    PackSu,    // 容器数
+};
+inline constexpr int kColCount = entry::kKouzaColCount;
+
+// Grid column of a column (its position in gKouzaCols).
+int32_t ColOf(Col c);
+
+// True when the line counts as money in (収入 column), false for money out.
+bool IsMoneyIn(const SuitouLine& line);
+
+// The texts of one grid row by column; index = Col.
+struct RowTexts {
+    std::vector<std::string> cells;  // kColCount entries
+    int16_t check = 0;               // 0 no box, 1 checked, 2 unchecked
+};
+
+class KouzaBook {
+  public:
+    KouzaBook() = default;
+    virtual ~KouzaBook() = default;
+
+    // ---- State -------------------------------------------------------------
+    std::vector<SuitouLine> mLines;        // 1..mLineCnt
+    std::vector<SuitouSubLine> mSubLines;  // 1..mLineCnt
+    int16_t mLineCnt = 0;
+    int32_t mKikanFrom = 0;
+    int32_t mKikanTo = 0;
+    int16_t mKikanNo = 0;            // the loaded accounting month, 1..12, 0 none
+    std::vector<int32_t> mZanStart;  // one per gKouzaTbl entry (+1)
+    std::vector<data::KouzaTotal> mKouzaSum;
+    int16_t mHenkouFlg = 0;
+    uint32_t mKouzaTblSeen = 0;  // data::gKouzaTblChanges when the balances were made
+
+    // Loads accounting month k (1-12) of the open fiscal year: opening
+    // balances, the lines with settlement lines, companions, running balances.
+    void LoadKouzaMonth(int16_t k);
+    // The opening balances of the loaded month again, and the running ones.
+    void RecalcBalances();
+    // Work the balances out again when the account register changed the table.
+    bool FollowKouzaTable();
+    // Marks the month changed (both marks).
+    void MarkEdited();
+    void ClearEdited();
+
+    // Line indexes the grid shows for an account (0 = all), in line order.
+    std::vector<int16_t> ShownLines(int16_t kouzaCode) const;
+    RowTexts CellTexts(int16_t lineIndex) const;
+
+    // False when a line that is not deleted has a category and no date.
+    bool FncAllDated() const;
+
+    // ---- Summary sums --------------------------------------------------------
+    // sums[code1] += amount of the lines of a kind (not deleted, not salary).
+    void SumKouzaLines(std::vector<int32_t>& sums, int16_t kind) const;
+    // The salary-posted lines through their slips, each line on its own.
+    void SumKyuyoLines(std::vector<int32_t>& outSums, std::vector<int32_t>& inSums) const;
+
+    // ---- Saving ----------------------------------------------------------------
+    // 0: the caller may go on; 1: it must stop (Cancel, an undated line, or a
+    // save that failed and was undone).
+    int16_t SuitoHozon();
+
+  protected:
+    virtual void SetBusy(bool /*busy*/) {}
+
+  private:
+    bool SaveKouzaPeriod();
+    bool DeleteStoredMonth();
+    bool InsertLines();
+};
+
+}  // namespace bankbook

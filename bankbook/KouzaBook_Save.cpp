@@ -1,0 +1,153 @@
+// Saving the bank book's month: every account line of the month is deleted
+// with its companion and the month's lines inserted again, numbered within
+// their day. One transaction over the ledger and companion files, so a write
+// that fails part-way leaves both files as they were.
+#include "bankbook/KouzaBook.h"
+#include "data/RecBytes.h"
+#include "data/basFile.h"
+#include "data/basSuitouFile.h"
+#include "data/basTable.h"
+#include "environment/eco.h"
+#include "platform/records/RecordManager.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basModalShow.h"
+
+namespace bankbook {
+
+namespace r = data::suitou_rec;
+
+namespace {
+
+constexpr const char* kAskSave = "出納帳が変更されています。変更内容を保存しますか？";
+constexpr const char* kNoDate = "日付が記入されていないデータがあります";
+constexpr const char* kSaveFailed = "出納帳を保存できませんでした。変更内容は保存されていません。";
+
+// A write that did not store its record. Status 5 is quiet in the access
+// layer, so the save reports it itself; any other status has been through
+// the fatal path already.
+struct SaveFailure {
+    bool failed = false;
+    bool reported = false;
+};
+SaveFailure gFailure;
+
+bool writeFailed() {
+    if (data::gBtrStat == 0) return false;
+    gFailure.failed = true;
+    gFailure.reported = data::gBtrStat != btr::kDuplicateKey;
+    return true;
+}
+
+// Lines moving money between cash and an account show in both books.
+bool movesCash(const SuitouLine& line) {
+    return line.kind == 2 && line.code1 >= 1 && line.code1 <= 4;
+}
+
+// The highest sequence number on file for the date, 0 when none.
+int16_t storedMaxSeq(int32_t date) {
+    auto& blk = data::gSuitouBlk;
+    blk.KeyNo = 5;
+    blk.KeyBuf.clear();
+    data::putI32(blk.KeyBuf.data(), 0, date + 1);
+    data::putI16(blk.KeyBuf.data(), 4, 0);
+    data::ReadLtSuitou();
+    if (data::gBtrStat == 0 && data::getI32(blk.Rec.data(), r::kDate) == date)
+        return data::getI16(blk.Rec.data(), r::kSeqNo);
+    return 0;
+}
+
+}  // namespace
+
+int16_t KouzaBook::SuitoHozon() {
+    if (mHenkouFlg != 1) {
+        ClearEdited();
+        return 0;
+    }
+    if (shell::gHozonMode == 1) {
+        const int16_t answer = shell::FncMsgBox(kAskSave, 35, "");
+        if (answer == 2) return 1;
+        if (answer != 6) return 0;
+    }
+    if (!FncAllDated()) {
+        shell::FncMsgBox(kNoDate, 0, "");
+        return 1;
+    }
+    SetBusy(true);
+    const bool saved = SaveKouzaPeriod();
+    SetBusy(false);
+    if (!saved) return 1;
+    ClearEdited();
+    return 0;
+}
+
+bool KouzaBook::SaveKouzaPeriod() {
+    const std::vector<SuitouLine> linesBefore = mLines;
+    gFailure = {};
+    data::OpenSuitou();
+    environment::OpenSuiSub();
+    const bool own = !btr::inTransaction();
+    bool ok = !own || btr::beginTransaction() == btr::kOk;
+    if (ok) ok = DeleteStoredMonth() && InsertLines();
+    if (ok) {
+        data::WriteEntrySuiSub(mLines, mSubLines, mLineCnt);
+        ok = !writeFailed();
+    }
+    if (own) {
+        if (ok) {
+            ok = btr::endTransaction() == btr::kOk;
+        } else if (btr::inTransaction()) {
+            btr::abortTransaction();
+        }
+    }
+    if (ok) return true;
+    mLines = linesBefore;
+    if (!gFailure.reported) shell::FncMsgBox(kSaveFailed, 48, "");
+    return false;
+}
+
+bool KouzaBook::DeleteStoredMonth() {
+    auto& blk = data::gSuitouBlk;
+    blk.KeyNo = 8;
+    blk.KeyBuf.clear();
+    blk.KeyBuf[0] = 1;
+    data::putI32(blk.KeyBuf.data(), 1, mKikanFrom);
+    data::ReadGeSuitou();
+    while (data::gBtrStat == 0 && blk.Rec[r::kKouzaFlg] == 1 &&
+           data::getI32(blk.Rec.data(), r::kDate) <= mKikanTo) {
+        const int32_t date = data::getI32(blk.Rec.data(), r::kDate);
+        const int16_t seqNo = data::getI16(blk.Rec.data(), r::kSeqNo);
+        data::DeleteSuitou();
+        if (writeFailed()) return false;
+        data::DeleteEntrySuiSub(date, seqNo);
+        if (data::gBtrStat == btr::kKeyNotFound || data::gBtrStat == btr::kEndOfFile)
+            data::gBtrStat = 0;
+        if (writeFailed()) return false;
+        data::ReadNxtSuitou();
+    }
+    return true;
+}
+
+bool KouzaBook::InsertLines() {
+    for (int16_t i = 1; i <= mLineCnt; ++i) {
+        SuitouLine& line = mLines[static_cast<std::size_t>(i)];
+        if (line.code1 == 0 || line.rowState == data::kRowDeleted) continue;
+        const int16_t max = storedMaxSeq(line.date);
+        if (line.seqNo == 0) {
+            line.seqNo = static_cast<int16_t>(max + 1);
+            // Above every numbered line of the day that follows in the month.
+            for (int16_t j = i + 1; j <= mLineCnt; ++j) {
+                const SuitouLine& later = mLines[static_cast<std::size_t>(j)];
+                if (later.date == line.date && later.seqNo >= line.seqNo)
+                    line.seqNo = static_cast<int16_t>(later.seqNo + 1);
+            }
+        }
+        line.kouzaFlg = 1;
+        if (movesCash(line)) line.cashFlg = 1;
+        data::gSuitouBlk.KeyNo = 5;
+        data::WriteSuitou(line);
+        if (writeFailed()) return false;
+    }
+    return true;
+}
+
+}  // namespace bankbook

@@ -1,0 +1,216 @@
+// The bank book on a year of 20,000 account lines over four accounts, two
+// instalment cards and one revolving card: the load of the last month
+// (balances from the year's start, settlement lines, companions, running
+// balances) beside the plain walk of that month's records, and the save of
+// the month grown to 2,000 lines. Goals: the load under 0.3 s, the save
+// under 0.5 s.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "accounts/basRevo.h"
+#include "accounts/basRevoFile.h"
+#include "bankbook/KouzaBook.h"
+#include "categories/basHimoku.h"
+#include "data/RecBytes.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
+#include "data/basKikan.h"
+#include "data/basSuitouFile.h"
+#include "data/basTable.h"
+#include "environment/eco.h"
+#include "platform/base/Bytes.h"
+#include "platform/base/Date.h"
+#include "platform/forms/TestDriver.h"
+#include "platform/records/RecordManager.h"
+#include "shell/basIni.h"
+#include "shell/basKakeiOpen.h"
+
+namespace {
+
+constexpr int kLinesPerYear = 20000;
+constexpr int kAccounts = 4;
+constexpr int kMonthLines = 2000;
+constexpr double kLoadGoal = 0.3;
+constexpr double kSaveGoal = 0.5;
+
+uint32_t nextRandom(uint32_t& state) {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+}
+
+void writeAccounts() {
+    for (int16_t k = 1; k <= kAccounts; ++k) {
+        data::gKouzaBlk.Rec = data::KouzaRec{};
+        data::gKouzaBlk.Rec.code = k;
+        rt::StrToBytes("口座" + std::to_string(k), rt::Field(data::gKouzaBlk.Rec.name.data(), 20),
+                       20);
+        data::gKouzaBlk.KeyNo = 1;
+        data::gKouzaBlk.DataLen = 147;
+        data::WriteKouza();
+        data::gKouzaTbl.push_back({0, "口座" + std::to_string(k), k, 1000000 * k, 0});
+    }
+    data::gKouzaCnt = kAccounts;
+}
+
+void writeCards() {
+    for (int16_t c = 1; c <= 3; ++c) {
+        data::CreditEntry e;
+        e.code = c;
+        e.kouzaCode = c;
+        e.payDay = static_cast<int16_t>(5 * c + 5);
+        e.payHimokuCode = 0;
+        e.revoFlg = c == 3 ? 1 : 0;
+        data::gCreditTbl.push_back(e);
+    }
+    data::gCreditCnt = 3;
+    for (int m = 0; m < 12; ++m) {
+        const int32_t monthStart = rt::DateSerial(2002, 4 + m, 1);
+        for (int16_t c = 1; c <= 2; ++c) {
+            auto& rec = data::gBunkatBlk.Rec;
+            rec.fill(0);
+            rec[0] = 1;
+            data::putI16(rec.data(), data::bunkat_rec::kCard, c);
+            data::putI32(rec.data(), data::bunkat_rec::kUseDate, monthStart - 40);
+            data::putI16(rec.data(), data::bunkat_rec::kUseSeqNo, static_cast<int16_t>(m + 1));
+            data::putI32(rec.data(), data::bunkat_rec::kDueDate,
+                         rt::DateSerial(2002, 4 + m, 5 * c + 5));
+            data::putI32(rec.data(), data::bunkat_rec::kAmount, 10000 * c);
+            data::putI16(rec.data(), data::bunkat_rec::kNo, 1);
+            data::putI16(rec.data(), data::bunkat_rec::kCount, 1);
+            data::gBunkatBlk.KeyNo = 0;
+            data::WriteBunkatu();
+        }
+        accounts::RevoLine pay{3, rt::DateSerial(2002, 4 + m, 20), 0, 0, 5000, 0};
+        accounts::WriteRevo(pay);
+    }
+}
+
+void writeYear(uint32_t seed) {
+    data::OpenSuitou();
+    btr::beginTransaction();
+    const int32_t first = rt::DateSerial(2002, 4, 1);
+    int16_t seq = 0;
+    int32_t lastDate = 0;
+    for (int n = 0; n < kLinesPerYear; ++n) {
+        data::SuitouLine l;
+        l.date = first + n * 365 / kLinesPerYear;
+        seq = l.date == lastDate ? static_cast<int16_t>(seq + 1) : 1;
+        lastDate = l.date;
+        l.seqNo = seq;
+        const uint32_t r = nextRandom(seed);
+        l.kind = static_cast<int16_t>(r % 3);
+        l.code1 = static_cast<int16_t>(l.kind == 2 ? 1 + r / 3 % 6 : 1 + r / 3 % 10);
+        l.amount = static_cast<int32_t>(100 + r % 50000);
+        l.kouzaFlg = 1;
+        l.kouzaCode = static_cast<int16_t>(1 + r % kAccounts);
+        data::WriteSuitou(l);
+    }
+    btr::endTransaction();
+}
+
+int32_t walkMonth(int32_t from, int32_t to) {
+    int32_t count = 0;
+    auto& blk = data::gSuitouBlk;
+    blk.KeyNo = 8;
+    blk.KeyBuf.clear();
+    blk.KeyBuf[0] = 1;
+    data::putI32(blk.KeyBuf.data(), 1, from);
+    for (data::ReadGeSuitou(); data::gBtrStat == 0 && blk.Rec[data::suitou_rec::kKouzaFlg] == 1 &&
+                               data::getI32(blk.Rec.data(), data::suitou_rec::kDate) <= to;
+         data::ReadNxtSuitou())
+        ++count;
+    data::gBtrStat = 0;
+    return count;
+}
+
+double seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+}  // namespace
+
+int main() {
+    forms::TestDriver driver;
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("bankbook-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "prog/kakeibo1");
+    data::gDataPath = root.string() + "/";
+    data::gKakeiPath = "prog/";
+    data::gKakeiboPath = (root / "prog/kakeibo1").string() + "/";
+    shell::gSuitouIni = data::gKakeiboPath + "suitou.ini";
+    shell::gHozonMode = 0;
+    data::gNendo = 2002;
+    data::SetStartGlobals(2002, 4, 1);
+    data::CalcKikanTable(data::gStartDate, data::gKikanTbl);
+
+    categories::OpenHimoku(data::gKakeiboPath);
+    data::OpenKouza();
+    data::OpenBunkatu();
+    accounts::OpenRevo();
+    environment::OpenSuiSub();
+    writeAccounts();
+    writeCards();
+    writeYear(4242);
+    {
+        std::vector<data::SuitouLine> lines(2);
+        std::vector<data::SuitouSubLine> subs(2);
+        lines[1].date = data::gStartDate;
+        lines[1].seqNo = 1;
+        lines[1].code1 = 1;
+        subs[1].packCode = 1;
+        data::WriteEntrySuiSub(lines, subs, 1);
+    }
+
+    const data::KikanRec& march = data::gKikanTbl[11];
+    auto t0 = std::chrono::steady_clock::now();
+    const int32_t walked = walkMonth(march.first, march.last);
+    const double walk = seconds(t0);
+
+    bankbook::KouzaBook book;
+    t0 = std::chrono::steady_clock::now();
+    book.LoadKouzaMonth(12);
+    const double load = seconds(t0);
+    const bool loadedAll = book.mLineCnt >= walked && book.mLineCnt <= walked + 3;
+
+    const int16_t before = book.mLineCnt;
+    book.mLines.resize(kMonthLines + 1);
+    book.mSubLines.resize(kMonthLines + 1);
+    for (int i = before + 1; i <= kMonthLines; ++i) {
+        data::SuitouLine& l = book.mLines[static_cast<std::size_t>(i)];
+        l = data::SuitouLine{};
+        l.date = march.first + i % 31;
+        l.kind = 1;
+        l.code1 = 3;
+        l.kouzaCode = 1;
+        l.amount = i;
+    }
+    book.mLineCnt = kMonthLines;
+    book.MarkEdited();
+    t0 = std::chrono::steady_clock::now();
+    const int16_t saved = book.SuitoHozon();
+    const double save = seconds(t0);
+    const int32_t stored = walkMonth(march.first, march.last);
+
+    std::printf("plain walk of the month's %d account records: %.3f s\n", walked, walk);
+    std::printf("load of month 12: %.3f s (%.1f x the walk), goal %.1f s: %s\n", load, load / walk,
+                kLoadGoal, load < kLoadGoal ? "met" : "MISSED");
+    std::printf("save of %d lines: %.3f s, goal %.1f s: %s\n", kMonthLines, save, kSaveGoal,
+                save < kSaveGoal ? "met" : "MISSED");
+    categories::CloseHimoku();
+    accounts::CloseRevo();
+    environment::CloseSuiSub();
+    data::CloseSuitou();
+    data::CloseBunkatu();
+    data::CloseKouza();
+    std::filesystem::remove_all(root);
+    if (!loadedAll || saved != 0 || stored != kMonthLines) {
+        std::printf("wrong result: %d lines loaded of %d, save %d, %d stored\n", before, walked,
+                    saved, stored);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,173 @@
+// Saving the bank book's month: numbering, flags, deletions, the question in
+// confirm mode and a failed insert that leaves the files as they were.
+#include <gtest/gtest.h>
+
+#include "tests/bankbook/BankFixture.h"
+
+namespace banktest {
+namespace {
+
+class SaveTest : public BankTest {};
+
+TEST_F(SaveTest, NewLinesAreNumberedAboveTheDayAndAboveLaterNumberedLines) {
+    const int32_t d = day(6, 3);
+    // A cash-only record of the day keeps its number 3 through the rewrite.
+    store(line(d, 3, 1, 3, 500));
+    Book book;
+    book.load(3);
+    book.add(account(d, 0, 1, 3, 1, 10));
+    book.add(account(d, 0, 1, 3, 1, 20));
+    EXPECT_EQ(book.SuitoHozon(), 0);
+    auto all = storedAll();
+    ASSERT_NE(find(all, d, 10), nullptr);
+    EXPECT_EQ(find(all, d, 10)->seqNo, 4);
+    EXPECT_EQ(find(all, d, 20)->seqNo, 5);
+
+    // A numbered line of the day after them (k = 7) lifts both above it.
+    const int32_t e = day(6, 4);
+    Book second;
+    second.load(3);
+    second.add(account(e, 0, 1, 3, 1, 30));
+    second.add(account(e, 0, 1, 3, 1, 40));
+    second.add(account(e, 7, 1, 3, 1, 50));
+    EXPECT_EQ(second.SuitoHozon(), 0);
+    all = storedAll();
+    EXPECT_EQ(find(all, e, 30)->seqNo, 8);
+    EXPECT_EQ(find(all, e, 40)->seqNo, 9);
+    EXPECT_EQ(find(all, e, 50)->seqNo, 7);
+    EXPECT_EQ(find(all, d, 500)->seqNo, 3);
+    EXPECT_EQ(find(all, d, 500)->kouzaFlg, 0);
+}
+
+TEST_F(SaveTest, CashFlagFollowsTheKindOfMovement) {
+    struct Case {
+        int16_t code1;
+        int16_t loadedCash;
+        int wantCash;
+        const char* what;
+    };
+    const Case cases[] = {
+        {1, 0, 1, "口座預入れ moves cash"},
+        {2, 0, 1, "口座引出し moves cash"},
+        {3, 0, 1, "資産口座預入れ moves cash"},
+        {4, 0, 1, "資産口座引出し moves cash"},
+        {5, 0, 0, "口座振替（出金） is account only"},
+        {6, 0, 0, "口座振替（入金） is account only"},
+        {7, 0, 0, "クレジット支払 is account only"},
+        {8, 1, 1, "a loaded cash flag is kept"},
+    };
+    Book book;
+    book.load(3);
+    int32_t amount = 100;
+    for (const Case& c : cases) {
+        data::SuitouLine l = account(day(6, 10), 0, 2, c.code1, 1, amount++);
+        l.cashFlg = c.loadedCash;
+        book.add(l);
+    }
+    ASSERT_EQ(book.SuitoHozon(), 0);
+    const auto all = storedAll();
+    amount = 100;
+    for (const Case& c : cases) {
+        const Stored* s = find(all, day(6, 10), amount++);
+        ASSERT_NE(s, nullptr) << c.what;
+        EXPECT_EQ(s->cashFlg, c.wantCash) << c.what;
+        EXPECT_EQ(s->kouzaFlg, 1) << c.what;
+    }
+}
+
+TEST_F(SaveTest, DeletedLinesGoWithTheirCompanionsAndAllAccountsAreRewritten) {
+    const int32_t d = day(6, 5);
+    store(account(d, 1, 1, 3, 1, 100));
+    data::SuitouLine both = account(d, 2, 2, 2, 2, 200);
+    both.cashFlg = 1;
+    store(both);
+    storeCompanion(d, 2, 4, 0);
+    Book book;
+    book.load(3);
+    ASSERT_EQ(book.mLineCnt, 2);
+    book.at(2).rowState = data::kRowDeleted;
+    book.at(1).amount = 111;
+    book.MarkEdited();
+    EXPECT_EQ(book.SuitoHozon(), 0);
+    const auto all = storedAll();
+    ASSERT_EQ(all.size(), 1u);
+    EXPECT_EQ(all[0].amount, 111);
+    EXPECT_FALSE(hasCompanion(d, 2));
+    EXPECT_EQ(book.mHenkouFlg, 0);
+    EXPECT_EQ(data::gSuitouHenkou[2], 0);
+}
+
+TEST_F(SaveTest, AnUnchangedMonthTouchesNoFile) {
+    const int32_t d = day(6, 5);
+    store(account(d, 1, 1, 3, 1, 100));
+    Book book;
+    book.load(3);
+    ASSERT_EQ(book.mHenkouFlg, 0);
+    // Even a line dropped from memory stays on file: nothing is written.
+    book.mLineCnt = 0;
+    shell::gHozonMode = 1;
+    EXPECT_EQ(book.SuitoHozon(), 0);
+    EXPECT_EQ(storedAll().size(), 1u);
+}
+
+TEST_F(SaveTest, TheQuestionAndUndatedLines) {
+    const int32_t d = day(6, 1);
+    shell::gHozonMode = 1;
+    Book book;
+    book.load(3);
+    book.add(account(d, 0, 1, 3, 1, 100));
+
+    driver.expectBox(2, "出納帳が変更されています");  // Cancel
+    EXPECT_EQ(book.SuitoHozon(), 1);
+    EXPECT_EQ(book.mHenkouFlg, 1);
+    driver.expectBox(7, "出納帳が変更されています");  // No: nothing written, still changed
+    EXPECT_EQ(book.SuitoHozon(), 0);
+    EXPECT_EQ(book.mHenkouFlg, 1);
+    EXPECT_TRUE(storedAll().empty());
+
+    book.add(account(0, 0, 1, 3, 1, 5));  // a category without a date
+    driver.expectBox(6, "出納帳が変更されています");
+    driver.expectBox(1, "日付が記入されていないデータがあります");
+    EXPECT_EQ(book.SuitoHozon(), 1);
+    EXPECT_TRUE(storedAll().empty());
+
+    book.at(2).code1 = 0;  // no category, no date: not written, not in the way
+    driver.expectBox(6, "出納帳が変更されています");
+    EXPECT_EQ(book.SuitoHozon(), 0);
+    EXPECT_EQ(storedAll().size(), 1u);
+}
+
+TEST_F(SaveTest, FailingInsertLeavesTheFilesAsTheyWere) {
+    const int32_t d = day(6, 2);
+    store(account(d, 1, 1, 3, 1, 100));
+    store(account(d, 2, 1, 3, 1, 200));
+    storeCompanion(d, 2, 4, 0);
+    Book book;
+    book.load(3);
+    ASSERT_EQ(book.mLineCnt, 2);
+    book.add(account(d, 0, 1, 3, 1, 300));
+    book.at(1).amount = 111;
+    // Two lines claim one number: the second insert answers 5 after the
+    // delete pass emptied the month.
+    book.at(2).seqNo = 1;
+    driver.expectBox(1, "出納帳を保存できませんでした。変更内容は保存されていません。");
+    EXPECT_EQ(book.SuitoHozon(), 1);
+    EXPECT_EQ(book.mHenkouFlg, 1);
+
+    auto all = storedAll();
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0].amount, 100);
+    EXPECT_EQ(all[1].seqNo, 2);
+    EXPECT_TRUE(hasCompanion(d, 2));
+    EXPECT_EQ(book.at(3).seqNo, 0);
+
+    book.at(2).seqNo = 2;
+    EXPECT_EQ(book.SuitoHozon(), 0);
+    all = storedAll();
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].amount, 111);
+    EXPECT_EQ(all[2].seqNo, 3);
+}
+
+}  // namespace
+}  // namespace banktest

@@ -1,0 +1,127 @@
+// The bank book as a user reaches it: the program's own registrations on a
+// test ledger, the Qt backend (offscreen), and Qt mouse events only: the tab
+// of the main window opens the view, ">" moves to the next month.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "apps/ledgrix/Subsystems.h"
+#include "bankbook/frmSuitouK.h"
+#include "data/basBtrv.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
+#include "platform/base/Cp932.h"
+#include "platform/forms/Runtime.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/sys/Bus.h"
+#include "platform/sys/Paths.h"
+#include "shell/Notify.h"
+#include "shell/ShellHooks.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basMain.h"
+#include "shell/clsKakeibo.h"
+#include "shell/frmMain.h"
+#include "shell/frmSelec.h"
+#include "tests/platform/qt/ViewTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qtui::testing::app;
+using qtui::testing::click;
+using qtui::testing::pump;
+
+class BankBookEvents : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        app();
+        const char* base = std::getenv("LEDGRIX_TEST_TMP");
+        tmp_ = fs::path(base != nullptr ? base : "/tmp") / "bankbook-events";
+        fs::remove_all(tmp_);
+        fs::create_directories(tmp_ / "root/NubData5/kakeibo/kakeibo1");
+        ::setenv("LEDGRIX_ROOT", (tmp_ / "root").c_str(), 1);
+        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
+        sys::setBus(&bus_);
+        backend_ = std::make_unique<qtui::QtBackend>();
+        data::gDataPath = (tmp_ / "root/NubData5/").string();
+        data::gKakeiPath = "kakeibo/";
+        data::KankyouRec rec;
+        rec.current = 1;
+        rec.kakeiNo = 1;
+        rec.name = "わが家の家計簿";
+        data::OpenKankyou();
+        data::PackKankyou(rec, data::gKankyouBlk.Rec);
+        data::WriteKankyou();
+        data::CloseKankyou();
+        std::ofstream(tmp_ / "root/NubData5/kakeibo/kakei.ini", std::ios::binary)
+            << rt::toCp932("[起動時]\r\n家計簿選択画面=1\r\n");
+    }
+    void TearDown() override {
+        kakeibo_.reset();
+        if (shell::gFrmMain != nullptr && shell::gFrmMain->loaded()) shell::gFrmMain->unload();
+        pump(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(backend_->faults(), 0);
+        shell::CloseAllFiles();
+        shell::ResetNotify();
+        shell::ResetShellHooks();
+        backend_.reset();
+        sys::setBus(nullptr);
+        sys::setProgramFolder("");
+        ::unsetenv("LEDGRIX_ROOT");
+    }
+
+    QWidget* viewOf(forms::Control& c) {
+        qtui::FormWindow* w = backend_->windowOf(c.form());
+        return w != nullptr ? w->viewOf(c) : nullptr;
+    }
+    void clickControl(forms::Control& c) {
+        QWidget* w = viewOf(c);
+        ASSERT_NE(w, nullptr) << c.name();
+        click(w, w->rect().center());
+        pump(50);
+    }
+
+    fs::path tmp_;
+    sys::RecordingBus bus_;
+    std::unique_ptr<qtui::QtBackend> backend_;
+    std::unique_ptr<shell::clsKakeibo> kakeibo_;
+};
+
+TEST_F(BankBookEvents, TheSecondTabShowsTheBankBookAndTheNextMonthButtonMovesOn) {
+    ledgrix::RegisterSubsystems();
+    kakeibo_ = std::make_unique<shell::clsKakeibo>();
+    kakeibo_->MainShow();
+    ASSERT_NE(shell::gFrmSelec, nullptr);
+    pump(50);
+    shell::gFrmSelec->lstKName.setListIndex(0);
+    clickControl(shell::gFrmSelec->btn(0));
+    ASSERT_NE(shell::gFrmMain, nullptr);
+    ASSERT_TRUE(shell::gFrmMain->visible());
+
+    clickControl(shell::gFrmMain->ImgMainTabIcon(1));
+    auto* book = dynamic_cast<bankbook::frmSuitouK*>(forms::runtime().findForm("frmSuitouK"));
+    ASSERT_NE(book, nullptr);
+    EXPECT_TRUE(book->visible());
+    EXPECT_EQ(book->caption(), "口座・通帳 - わが家の家計簿");
+    EXPECT_EQ(book->cboKouza.list(0), "全口座");
+    const int month = book->cboDate(0).listIndex();
+    ASSERT_GE(month, 0);
+    ASSERT_LT(month, 11);
+    const int16_t loaded = book->mKikanNo;
+
+    clickControl(book->ssBtnMonth(1));
+    EXPECT_EQ(book->cboDate(0).listIndex(), month + 1);
+    EXPECT_EQ(book->mKikanNo, loaded + 1);
+    EXPECT_EQ(book->grdSuitou.rows(), 30);
+    EXPECT_EQ(book->grdSuitou.textMatrix(0, 3), "費目");
+}
+
+}  // namespace
