@@ -548,7 +548,7 @@ BunkatRec UnpackBunkat(const BunkatBuf& buf) {
     r.code1 = getI16(p, b::kCode1);
     r.card = getI16(p, b::kCard);
     r.useDate = getI32(p, b::kUseDate);
-    r.useSeqNo = getI16(p, b::kUseSeq);
+    r.useSeqNo = getI16(p, b::kUseSeqNo);
     r.dueDate = getI32(p, b::kDueDate);
     r.amount = getI32(p, b::kAmount);
     r.no = getI16(p, b::kNo);
@@ -566,7 +566,7 @@ void PackBunkat(const BunkatRec& r, BunkatBuf& buf) {
     putI16(p, b::kCode1, r.code1);
     putI16(p, b::kCard, r.card);
     putI32(p, b::kUseDate, r.useDate);
-    putI16(p, b::kUseSeq, r.useSeqNo);
+    putI16(p, b::kUseSeqNo, r.useSeqNo);
     putI32(p, b::kDueDate, r.dueDate);
     putI32(p, b::kAmount, r.amount);
     putI16(p, b::kNo, r.no);

@@ -107,8 +107,8 @@ std::string FncGetNendo() {
 }
 
 int16_t FncGetDayMaxNo(int32_t date) {
-    const int16_t bunkatMax =
-        lastSeqNoOn(gBunkatBlk, 6, date, ReadLtBunkatu, bunkat_rec::kUseDate, bunkat_rec::kUseSeq);
+    const int16_t bunkatMax = lastSeqNoOn(gBunkatBlk, 6, date, ReadLtBunkatu, bunkat_rec::kUseDate,
+                                          bunkat_rec::kUseSeqNo);
     const int16_t suitouMax =
         lastSeqNoOn(gSuitouBlk, 5, date, ReadLtSuitou, suitou_rec::kDate, suitou_rec::kSeqNo);
     return bunkatMax > suitouMax ? bunkatMax : suitouMax;
