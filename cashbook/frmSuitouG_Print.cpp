@@ -12,6 +12,7 @@
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
 #include "platform/forms/Runtime.h"
+#include "platform/forms/ScopeExit.h"
 #include "platform/print/Printer.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
@@ -72,6 +73,10 @@ void frmSuitouG::AskPrint() {
 void frmSuitouG::PRStart(int16_t /*shorino*/) {
     forms::Screen().mousePointer = 11;
     shell::PrintInit();
+    // The job's own name (its PDF's), for this document only.
+    const std::string title = printer().jobTitle();
+    forms::ScopeExit restoreTitle([&title] { printer().setJobTitle(title); });
+    printer().setJobTitle("現金出納帳");
     printer().setFontName(kMincho);
     mPrLeft = 10;
     mPrTop = 10;

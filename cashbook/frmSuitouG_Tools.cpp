@@ -33,6 +33,28 @@ void frmSuitouG::connectToolEvents() {
     imgToolIcon.connect(&forms::Control::Click, [this](int16_t i) { imgToolIcon_Click(i); });
     imgToolIcon.connect(&forms::Control::MouseMove, [this](int16_t i, int16_t, int16_t, float,
                                                            float) { imgToolIcon_MouseMove(i); });
+    imgToolIcon.connect(&forms::Control::MouseDown,
+                        [this](int16_t i, int16_t, int16_t, float, float) {
+                            shell::FrmDispIconDown(picTool, imgToolIcon(i));
+                        });
+    imgToolIcon.connect(&forms::Control::MouseUp,
+                        [this](int16_t i, int16_t, int16_t, float, float) {
+                            shell::FrmDispIconUp(picTool, imgToolIcon(i));
+                        });
+    // The edit toolbar's two images of an index lie on one spot and share
+    // their looks.
+    for (auto* images : {&imgEditT, &imgEditF}) {
+        images->connect(&forms::Control::MouseMove, [this](int16_t i, int16_t, int16_t, float,
+                                                           float) { imgEdit_MouseMove(i); });
+        images->connect(&forms::Control::MouseDown,
+                        [this, images](int16_t i, int16_t, int16_t, float, float) {
+                            shell::FrmDispIconDown(picCmdBase, (*images)(i));
+                        });
+        images->connect(&forms::Control::MouseUp,
+                        [this, images](int16_t i, int16_t, int16_t, float, float) {
+                            shell::FrmDispIconUp(picCmdBase, (*images)(i));
+                        });
+    }
     picTool.MouseMove.connect([this](int16_t, int16_t, float, float) { picTool_MouseMove(); });
     picCmdBase.MouseMove.connect(
         [this](int16_t, int16_t, float, float) { picCmdBase_MouseMove(); });

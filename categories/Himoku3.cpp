@@ -76,7 +76,7 @@ void Himoku3::design() {
     lblMsg.add(0).setCaption("登録する場所を指定し｢追加」ﾎﾞﾀﾝをｸﾘｯｸします");
     lblMsg(0).setBackStyle(0);
     lblMsg(0).setForeColor(0xFF0000);
-    lblMsg(0).move(2400, 220, 3400, 250);
+    lblMsg(0).move(1880, 220, 3970, 250);
     lblMsg(0).setVisible(false);
     txtTekiyou.move(120, 500, 2200, 300);
     txtYomi.move(2400, 500, 2000, 300);

@@ -10,6 +10,7 @@
 #include "categories/basHimoku.h"
 #include "platform/base/Bytes.h"
 #include "platform/forms/Runtime.h"
+#include "platform/forms/ScopeExit.h"
 #include "platform/print/Printer.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basModalShow.h"
@@ -166,6 +167,10 @@ void ListPrint::PrintHeader() {
 void PrintHimokuDocument(bool withLedgerName) {
     forms::Screen().mousePointer = 11;
     shell::PrintInit();
+    // The job's own name (its PDF's), for this document only.
+    const std::string title = prn::printer().jobTitle();
+    forms::ScopeExit restoreTitle([&title] { prn::printer().setJobTitle(title); });
+    prn::printer().setJobTitle("費目一覧");
     prn::printer().setFontName(kMincho);
     ListPrint(withLedgerName).PrintList();
     if (shell::ProFlgCancel() != 0) {

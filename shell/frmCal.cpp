@@ -104,6 +104,13 @@ void ShowCal(forms::Form& opener, std::int32_t date, forms::Form* ownerWindow) {
     cal.Ntf_Date("", 0, static_cast<std::int16_t>(rt::Year(date)),
                  static_cast<std::int16_t>(rt::Month(date)),
                  static_cast<std::int16_t>(rt::Day(date)));
+    // Over the window it serves, not in a corner of the screen: centred on
+    // the owner (the main window) or on the opener.
+    const forms::Form& by = ownerWindow != nullptr ? *ownerWindow : opener;
+    if (by.visible() && !cal.visible()) {
+        cal.move(by.left() + (by.width() - cal.width()) / 2,
+                 by.top() + (by.height() - cal.height()) / 2);
+    }
     cal.show(forms::kModeless, ownerWindow);
 }
 

@@ -27,6 +27,15 @@ namespace {
 constexpr std::int16_t kTabCount = 6;
 constexpr std::int32_t kMinWidth = 12000;
 constexpr std::int32_t kMinHeight = 7215;
+// Without a stored placement the window opens at its design size; a screen
+// with room for more gets the size that shows every column of the cash book
+// beside its summary, instead of cutting the grid short.
+constexpr std::int32_t kDesignWidth = 12000;
+constexpr std::int32_t kDesignHeight = 7220;
+constexpr std::int32_t kRoomyWidth = 15000;
+constexpr std::int32_t kRoomyHeight = 9000;
+constexpr std::int32_t kRoomyScreenWidth = 19200;   // 1280 pixels
+constexpr std::int32_t kRoomyScreenHeight = 13500;  // 900 pixels
 constexpr int kHourglass = 11;
 
 // The order in which a close request looks for the open view.
@@ -98,7 +107,10 @@ void frmMain::Form_Load() {
     const std::int32_t menuTop = ReadIniInt("Position", "Top", 1400, menuIni);
     const std::int32_t menuLeft = ReadIniInt("Position", "Left", 0, menuIni);
     const std::int32_t menuHeight = ReadIniInt("Position", "Height", 0, menuIni);
-    ReadFormPos(*this, "Kakeibo", menuTop + menuHeight, menuLeft, 7220, 12000, gSuitouIni);
+    const forms::ScreenInfo& screen = forms::Screen();
+    const std::int32_t width = screen.width >= kRoomyScreenWidth ? kRoomyWidth : kDesignWidth;
+    const std::int32_t height = screen.height >= kRoomyScreenHeight ? kRoomyHeight : kDesignHeight;
+    ReadFormPos(*this, "Kakeibo", menuTop + menuHeight, menuLeft, height, width, gSuitouIni);
     ImgMainTabIcon(mCurrentTab).setLeft(static_cast<std::int32_t>(FrmDispTabIconLeft(1)));
     imgSisanHide.setVisible(true);
     imgSisanHide.zOrder(0);  // above the sixth tab's strip and icon

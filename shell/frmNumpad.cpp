@@ -411,7 +411,13 @@ void frmNumpad::Form_KeyPress(std::int16_t& keyAscii) {
             op = "=";
             break;
         case forms::kKeyEscape:
-            CancelEntry.press();
+            // Esc clears the entry; with nothing left to clear it closes
+            // the calculator, as Esc closes a pop-up window.
+            if (display() == "0.") {
+                unload();
+            } else {
+                CancelEntry.press();
+            }
             return;
         case 'C':
             Cancel.press();

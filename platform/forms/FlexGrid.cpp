@@ -663,11 +663,18 @@ bool FlexGrid::keyMove(std::int16_t keyCode, std::int16_t shift) {
         case kKeyRight:
             c = std::min(c + 1, cols() - 1);
             break;
+        // With Ctrl, the first and last row in the same column.
         case kKeyHome:
-            c = s_.fixedCols;
+            if (shift & kCtrlMask)
+                r = s_.fixedRows;
+            else
+                c = s_.fixedCols;
             break;
         case kKeyEnd:
-            c = cols() - 1;
+            if (shift & kCtrlMask)
+                r = rows() - 1;
+            else
+                c = cols() - 1;
             break;
         case kKeyPageUp:
             r = std::max(r - page, s_.fixedRows);

@@ -60,6 +60,8 @@ TEST_F(PrintTest, DayBandsCarryTheRunningBalanceAndTheClosingBandFollows) {
     cashbook::frmSuitouG& f = open(day(4, 2));
     f.PRStart(0);
     ASSERT_EQ(out.jobs().size(), 1u);
+    EXPECT_EQ(out.jobs()[0].title, "現金出納帳");  // the PDF's name
+    EXPECT_EQ(prn::printer().jobTitle(), "印刷");  // the next job is not named so
     const auto& pages = out.jobs()[0].pages;
     ASSERT_EQ(pages.size(), 1u);
     const draw::DisplayList& page = pages[0];

@@ -204,6 +204,32 @@ TEST_F(MainWindowTest, DefaultPlacementFollowsTheSuiteMenu) {
     EXPECT_EQ(shell::gFrmMain->width(), 12000);
 }
 
+// On a larger screen the window opens larger than its design, so the cash
+// book shows all its columns; a stored placement still wins.
+TEST_F(MainWindowTest, ALargerScreenOpensALargerWindow) {
+    main->unload();
+    std::filesystem::remove(ledgerFolder(1) + "suitou.ini");
+    const forms::ScreenInfo kept = forms::Screen();
+    forms::Screen().width = 1920 * 15;
+    forms::Screen().height = 1080 * 15;
+    startMain();
+    ASSERT_NE(shell::gFrmMain, nullptr);
+    EXPECT_EQ(shell::gFrmMain->width(), 15000);
+    EXPECT_EQ(shell::gFrmMain->height(), 9000);
+    forms::Screen() = kept;
+}
+
+// A tab whose view is not part of the program says so and keeps the view
+// that is shown.
+TEST_F(MainWindowTest, ATabWithoutItsViewSaysSo) {
+    shell::RegisterMainView(3, nullptr);
+    driver.expectBox(forms::kOK, "この画面はまだ用意されていません。");
+    driver.click(main->ImgMainTabIcon(3));
+    EXPECT_EQ(main->currentTab(), 0);
+    EXPECT_TRUE(views[0]->visible());
+    EXPECT_EQ(views[0]->asked, 0);
+}
+
 // ---- Skin ---------------------------------------------------------------------
 
 class SkinForm : public forms::Form {

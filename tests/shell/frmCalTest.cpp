@@ -98,6 +98,17 @@ TEST_F(CalTest, MonthAndYearMovesStopAt1990) {
     EXPECT_TRUE(cal().p.hasFocus()) << "the buttons hand the focus back to the grid";
 }
 
+// The picker opens over the window it serves, not in a corner of the screen.
+TEST_F(CalTest, OpensOverItsOwner) {
+    opener.move(6000, 4000, 12000, 7220);
+    open(2002, 4, 10);
+    const forms::Form& c = cal();
+    EXPECT_GE(c.left(), opener.left());
+    EXPECT_GE(c.top(), opener.top());
+    EXPECT_LE(c.left() + c.width(), opener.left() + opener.width());
+    EXPECT_LE(c.top() + c.height(), opener.top() + opener.height());
+}
+
 TEST_F(CalTest, ArrowKeysStayInsideTheShownMonth) {
     struct Case {
         int year, month, day;

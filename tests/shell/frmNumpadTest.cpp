@@ -234,6 +234,11 @@ TEST_F(NumpadTest, KeyboardAliases) {
     driver.key(pad(), forms::kKeyEscape);
     EXPECT_EQ(shown(), "0.");
     EXPECT_TRUE(opener.received.empty());
+    // With nothing left to clear, Esc closes the calculator.
+    ASSERT_TRUE(pad().visible());
+    driver.key(pad(), forms::kKeyEscape);
+    EXPECT_FALSE(pad().loaded());
+    EXPECT_TRUE(opener.received.empty());
 }
 
 TEST_F(NumpadTest, TaxRateIsCopiedWhenTheWindowLoads) {

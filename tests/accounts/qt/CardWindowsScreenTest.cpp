@@ -17,6 +17,8 @@
 #include <memory>
 #include <string>
 
+#include "accounts/Bunkatu_frm.h"
+#include "accounts/Seam.h"
 #include "accounts/SetCredit_frm.h"
 #include "accounts/basKouza.h"
 #include "accounts/basRevoFile.h"
@@ -473,3 +475,60 @@ TEST_F(CardWindows, TheTransferPickerInARealWindow) {
 }
 
 }  // namespace
+
+// A card purchase in the cash book gets an instalment plan: the card cell,
+// clicked again, opens the payment plan; three instalments typed and OK
+// give the line a plan that adds up to the purchase.
+TEST_F(CardWindows, ACardPurchaseGetsAnInstalmentPlan) {
+    data::gKakeiboPath = scratch() + "root/NubData5/kakeibo/kakeibo1/";
+    data::OpenCredit();
+    accounts::CreditRec card;
+    card.code = 1;
+    card.name = "VISA";
+    card.kouza = 1;
+    card.payDay = 10;
+    card.payMonth = 2;
+    card.simeDay = 15;
+    ASSERT_EQ(accounts::seam::creditInsert(card), 0);
+    data::CloseCredit();
+    data::gFileState.reset();
+    startLedger();
+    auto* book = dynamic_cast<cashbook::frmSuitouG*>(forms::runtime().findForm("frmSuitouG"));
+    ASSERT_NE(book, nullptr);
+    pump(100);
+    clickCell(*book, 1, cashbook::Item::Himoku);
+    typeText("食費");
+    keyReturn();
+    typeText("9000");
+    keyReturn();
+    clickCell(*book, 1, cashbook::Item::Kouza);
+    ASSERT_TRUE(book->cboInput.visible());
+    typeText("VISA");
+    keyReturn();
+    ASSERT_EQ(book->grdSuitou.textMatrix(1, cashbook::ColOf(cashbook::Item::Kouza)), "VISA");
+
+    accounts::Bunkatu_frm& plan = accounts::theBunkatu();
+    bool done = false;
+    whenShown(plan, [&] {
+        EXPECT_TRUE(backend->windowOf(plan)->isModal());
+        EXPECT_EQ(plan.cboCredit.text(), "VISA");
+        retype(plan.Txt1(0), "3");
+        press(view(plan.Txt1(0)), Qt::Key_Return);
+        pump(20);
+        EXPECT_EQ(plan.grdList.rows(), 4);
+        EXPECT_EQ(plan.grdList.textMatrix(1, accounts::kColAmount), "3,000");
+        grab(plan, "payment-plan.png");
+        clickOn(plan.btn1(1));
+        done = true;
+    });
+    clickCell(*book, 1, cashbook::Item::Kouza);
+    pump(50);
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(plan.visible());
+    const int16_t planNo = book->mLines.at(1).bunkatuNo;
+    ASSERT_GT(planNo, 0);
+    const cashbook::BunkatuSchedule& kept = book->mBunkatuTbl.at(static_cast<size_t>(planNo));
+    EXPECT_EQ(kept.count, 3);
+    EXPECT_EQ(kept.amounts.at(0) + kept.amounts.at(1) + kept.amounts.at(2), 9000);
+    EXPECT_EQ(book->grdSuitou.textMatrix(1, cashbook::ColOf(cashbook::Item::Kouza)), "VISA");
+}

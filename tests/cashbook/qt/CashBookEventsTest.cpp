@@ -557,4 +557,24 @@ TEST_F(BookEvents, TheCategoryWindowOpensInRegisterMode) {
     EXPECT_TRUE(checked);
 }
 
+// The tool icons and the edit toolbar sink while pressed and rise again.
+TEST_F(BookEvents, IconsShowTheirPressedFace) {
+    start();
+    for (forms::Image* icon : {&book_->imgToolIcon(4), &book_->imgEditF(1)}) {
+        QWidget* view = viewOf(*icon);
+        ASSERT_NE(view, nullptr);
+        QWindow* win = view->window()->windowHandle();
+        const QPoint at = win->mapFromGlobal(view->mapToGlobal(view->rect().center()));
+        const int32_t left = icon->left();
+        QTest::mouseMove(win, at);
+        QTest::mousePress(win, Qt::LeftButton, {}, at);
+        pump(20);
+        EXPECT_GT(icon->left(), left) << icon->name();
+        QTest::mouseRelease(win, Qt::LeftButton, {}, at);
+        pump(50);
+        EXPECT_EQ(icon->left(), left) << icon->name();
+    }
+    EXPECT_EQ(book_->toolHover(), 4);
+}
+
 }  // namespace

@@ -452,6 +452,8 @@ TEST_F(MasterWindows, CategoryListPrintsAsAnA4PdfInCodeOrder) {
     w.PRStart(0);
     const auto files = pdfs();
     ASSERT_EQ(files.size(), 1u);
+    // The file is named after the job.
+    EXPECT_EQ(files[0].filename().string().rfind("費目一覧-", 0), 0u) << files[0];
     const QString pdf = QString::fromStdString(files[0].string());
     const QString info = run("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\b"))) << info.toStdString();

@@ -123,6 +123,20 @@ TEST_F(ComplexViews, TypingInTheGridOpensTheEditorAndEnterCommitsIt) {
     EXPECT_NE(std::find(events.begin(), events.end(), "AfterEdit"), events.end());
 }
 
+TEST_F(ComplexViews, CtrlHomeAndCtrlEndGoToTheFirstAndLastRow) {
+    auto& g = form->grdList;
+    g.setFocus();
+    g.select(5, 2);
+    press(window, Qt::Key_End, {}, Qt::ControlModifier);
+    EXPECT_EQ(g.row(), g.rows() - 1);
+    EXPECT_EQ(g.col(), 2);
+    press(window, Qt::Key_Home, {}, Qt::ControlModifier);
+    EXPECT_EQ(g.row(), g.fixedRows());
+    EXPECT_EQ(g.col(), 2);
+    press(window, Qt::Key_End);
+    EXPECT_EQ(g.col(), g.cols() - 1);
+}
+
 TEST_F(ComplexViews, DraggingAColumnBorderResizesTheColumnThroughTheGrid) {
     int before = 0, after = 0;
     form->grdList.BeforeUserResize.connect([&](auto, auto, auto&) { ++before; });
