@@ -40,7 +40,7 @@ Bunkatu_frm::Bunkatu_frm() : Form("Bunkatu_frm") {
 void Bunkatu_frm::designControls() {
     setCaption("クレジットカード支払いの設定");
     setBorderStyle(3);
-    setClientSize(6600, 5700);
+    setClientSize(7800, 5700);
     const char* captions[] = {"クレジット名", "引落口座名", "リボ支払い一覧", "分割数", "回",
                               "支払開始月",   "月"};
     for (int16_t i = 0; i < 7; ++i) {
@@ -58,7 +58,7 @@ void Bunkatu_frm::designControls() {
     optRevo.move(2640, 1020, 1500, 255);
 
     frBunkatu.setCaption("分割");
-    frBunkatu.move(120, 1380, 6360, 720);
+    frBunkatu.move(120, 1380, 7560, 720);
     lbl(3).move(120, 330, 700, 240);
     Txt1.add(0).move(840, 270, 600, 300);
     lbl(4).move(1500, 330, 300, 240);
@@ -70,7 +70,7 @@ void Bunkatu_frm::designControls() {
     for (int16_t i = 0; i < 2; ++i) Txt1(i).setAlignment(forms::kAlignRight);
 
     frRevo.setCaption("リボ払い情報");
-    frRevo.move(120, 1380, 6360, 720);
+    frRevo.move(120, 1380, 7560, 720);
     lblPayflag1.move(120, 330, 1200, 240);
     lblChargFlag1.move(1380, 330, 2900, 240);
     lblChargFlag2.move(4380, 330, 1900, 240);
@@ -78,14 +78,15 @@ void Bunkatu_frm::designControls() {
     lbl(2).move(120, 2160, 2000, 240);
     grdList.move(120, 2400, 4200, 2640);
     grdList.setScrollBars(forms::kScrollVertical);
-    grdTotal.move(4440, 2400, 2040, 600);
+    grdTotal.move(4440, 2400, 3240, 330);
+    grdTotal.setScrollBars(forms::kScrollNone);
     cmdRevo.setCaption("リボ払利用一覧");
-    cmdRevo.move(4440, 3120, 2040, 375);
+    cmdRevo.move(4440, 2880, 2040, 375);
 
     btn1.add(1).setCaption("OK");
-    btn1(1).move(3960, 5220, 1200, 375);
+    btn1(1).move(5160, 5220, 1200, 375);
     btn1.add(2).setCaption("ｷｬﾝｾﾙ");
-    btn1(2).move(5280, 5220, 1200, 375);
+    btn1(2).move(6480, 5220, 1200, 375);
 }
 
 void Bunkatu_frm::connectEvents() {

@@ -24,6 +24,7 @@ void Bunkatu_frm::showRevolving() {
     grdList.setCols(3);
     grdList.setColWidth(0, 1200);
     grdList.setColWidth(1, 1150);
+    grdList.setColWidth(2, 1150);
     grdList.setRows(1);
     grdList.setFixedRows(1);
     grdList.setTextMatrix(0, 0, "引落日");

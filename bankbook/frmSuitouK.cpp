@@ -93,8 +93,8 @@ void frmSuitouK::designBars() {
     ssBtnMonth(0).move(4680, kTop, 360, kHeight);
     ssBtnMonth(1).move(5070, kTop, 360, kHeight);
     lblKikanData.move(5520, kTop + 45, 1980, kHeight - 45);
-    cboKouza.move(7560, kTop, 2400, kHeight);
-    cmdSuitouRedraw.move(10050, kTop, 900, kHeight);
+    cboKouza.move(6900, kTop, 2000, kHeight);
+    cmdSuitouRedraw.move(9000, kTop, 900, kHeight);
     struct Option {
         forms::PictureBox& pic;
         forms::Label& label;

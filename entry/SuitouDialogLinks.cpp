@@ -1,17 +1,23 @@
 // Where the cash book, the ledger opening and the main window reach the entry
 // card, the column tables and the shared lists.
+#include "accounts/CreditHooks.h"
 #include "accounts/SetCredit_frm.h"
 #include "accounts/SetKouza_Frm.h"
 #include "accounts/itiran3_frm.h"
 #include "cashbook/SuitouHooks.h"
+#include "cashbook/frmSuitouG.h"
 #include "categories/Himoku3.h"
 #include "categories/Links.h"
+#include "categories/frmBikouSet.h"
 #include "categories/tani_frm.h"
 #include "entry/Entry.h"
 #include "entry/SuitouDialogHooks.h"
+#include "entry/SuitouSetHooks.h"
 #include "entry/basNarabi.h"
 #include "entry/basSuitouInput.h"
 #include "entry/frmSuitouDialog.h"
+#include "entry/frmSuitouSet.h"
+#include "shell/Notify.h"
 #include "shell/ShellHooks.h"
 #include "shell/basMain.h"
 #include "shell/basModalShow.h"
@@ -139,10 +145,79 @@ void linkCardWindows() {
     };
 }
 
+// The hub is opened by the cash book alone; its registers report their
+// changes straight to it through their relays.
+cashbook::frmSuitouG* cashView(forms::Form& owner) {
+    return dynamic_cast<cashbook::frmSuitouG*>(&owner);
+}
+
+void linkSetteiHub() {
+    SuitouSetHooks& h = suitouSetHooks();
+    h.showHimoku = [](forms::Form& hub, forms::Form& owner) {
+        categories::Himoku3& w = categories::theHimoku3();
+        if (w.loaded()) w.unload();
+        if (cashbook::frmSuitouG* view = cashView(owner)) shell::gHimokuNotify->Add(*view);
+        w.SetForm(hub);
+        w.setHensyu(1);
+        w.ensureLoaded();
+        w.btn(0).setEnabled(false);
+        w.show(forms::kModeless, &hub);
+        return true;
+    };
+    h.showKouza = [](forms::Form& hub, forms::Form& owner) {
+        if (cashbook::frmSuitouG* view = cashView(owner)) shell::gKouzaNotify->Add(*view);
+        accounts::KouzaRegisterOpening how;
+        how.hensyu = 1;
+        how.kouzaFlag = 0;
+        how.editType = -1;
+        accounts::OpenKouzaRegister(how, &hub, forms::kModeless);
+        return true;
+    };
+    h.showCredit = [](forms::Form& hub, forms::Form& owner) {
+        accounts::SetCredit_frm& w = accounts::theSetCredit();
+        if (w.loaded()) w.unload();
+        if (cashbook::frmSuitouG* view = cashView(owner)) shell::gCreditNotify->Add(*view);
+        w.setHensyu(1);
+        // Loaded here, so that what the hub sets after this is not undone
+        // by the window's own load.
+        w.ensureLoaded();
+        w.show(forms::kModeless, &hub);
+        return true;
+    };
+    h.showBikou = [](forms::Form& hub, forms::Form& owner) {
+        categories::frmBikouSet& w = categories::theBikouSet();
+        if (w.loaded()) w.unload();
+        w.SetForm(owner);
+        w.setHensyu(1);
+        w.show(forms::kModal, &hub);
+    };
+    h.showTani = [](forms::Form& hub, forms::Form& owner) {
+        categories::tani_frm& w = categories::theTaniFrm();
+        if (w.loaded()) w.unload();
+        if (cashbook::frmSuitouG* view = cashView(owner)) shell::gTaniNotify->Add(*view);
+        w.setHensyu(1);
+        w.ensureLoaded();
+        w.btn1.setEnabled(false);
+        w.show(forms::kModal, &hub);
+    };
+    h.ledgerNumber = [](forms::Form& owner) -> std::int16_t {
+        cashbook::frmSuitouG* view = cashView(owner);
+        if (view == nullptr) return 0;
+        const int at = view->cmbKSel.listIndex();
+        return at >= 0 ? static_cast<std::int16_t>(view->cmbKSel.itemData(at)) : std::int16_t{0};
+    };
+    accounts::creditHooks().enableSetteiHub = [] {
+        frmSuitouSet& hub = theSuitouSet();
+        if (hub.loaded()) hub.setEnabled(true);
+    };
+    cashbook::suitouHooks().showSetteiHub = ShowSetteiHub;
+}
+
 }  // namespace
 
 void RegisterEntry() {
     linkCardWindows();
+    linkSetteiHub();
     shell::LedgerHooks& ledger = shell::ledgerHooks();
     ledger.readColumns = [] {
         SetNarabiDefault();

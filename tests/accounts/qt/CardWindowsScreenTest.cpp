@@ -22,6 +22,7 @@
 #include "accounts/SetCredit_frm.h"
 #include "accounts/basKouza.h"
 #include "accounts/basRevoFile.h"
+#include "accounts/frmCreditRevoList.h"
 #include "accounts/frmRevo.h"
 #include "accounts/itiran3_frm.h"
 #include "apps/ledgrix/Subsystems.h"
@@ -531,4 +532,71 @@ TEST_F(CardWindows, ACardPurchaseGetsAnInstalmentPlan) {
     EXPECT_EQ(kept.count, 3);
     EXPECT_EQ(kept.amounts.at(0) + kept.amounts.at(1) + kept.amounts.at(2), 9000);
     EXPECT_EQ(book->grdSuitou.textMatrix(1, cashbook::ColOf(cashbook::Item::Kouza)), "VISA");
+}
+
+// On a revolving card the same purchase becomes revolving: the schedule is
+// shown, the list of uses names the purchase, and OK marks the line.
+TEST_F(CardWindows, ACardPurchaseBecomesRevolving) {
+    data::gKakeiboPath = scratch() + "root/NubData5/kakeibo/kakeibo1/";
+    data::OpenCredit();
+    accounts::OpenCredit2();
+    accounts::CreditRec card;
+    card.code = 1;
+    card.name = "JCB";
+    card.kouza = 1;
+    card.payDay = 10;
+    card.payMonth = 2;
+    card.simeDay = 15;
+    card.revo = 1;
+    ASSERT_EQ(accounts::seam::creditInsert(card), 0);
+    accounts::RevoTerms terms;
+    terms.Code = 1;
+    terms.Limit = 500000;
+    terms.Rate = 1500;
+    terms.Upto[1] = 500000;
+    terms.Pay[1] = 5000;
+    accounts::SetCredit2Vars(terms);
+    accounts::WriteCredit2();
+    ASSERT_EQ(data::gBtrStat, 0);
+    data::CloseCredit();
+    accounts::CloseCredit2();
+    data::gFileState.reset();
+    startLedger();
+    auto* book = dynamic_cast<cashbook::frmSuitouG*>(forms::runtime().findForm("frmSuitouG"));
+    ASSERT_NE(book, nullptr);
+    pump(100);
+    clickCell(*book, 1, cashbook::Item::Himoku);
+    typeText("食費");
+    keyReturn();
+    typeText("12000");
+    keyReturn();
+    clickCell(*book, 1, cashbook::Item::Kouza);
+    typeText("JCB");
+    keyReturn();
+    ASSERT_EQ(book->grdSuitou.textMatrix(1, cashbook::ColOf(cashbook::Item::Kouza)), "JCB");
+
+    accounts::Bunkatu_frm& plan = accounts::theBunkatu();
+    accounts::frmCreditRevoList& uses = accounts::theCreditRevoList();
+    bool done = false;
+    whenShown(plan, [&] {
+        ASSERT_TRUE(plan.optRevo.enabled());
+        clickOn(plan.optRevo);
+        EXPECT_TRUE(plan.cmdRevo.visible());
+        EXPECT_EQ(plan.grdList.textMatrix(1, 1), "5,000");
+        EXPECT_EQ(plan.lblPayflag1.caption(), "定額方式");
+        whenShown(uses, [&] {
+            EXPECT_EQ(uses.vsFlexArray1.rows(), 2);
+            EXPECT_EQ(uses.vsFlexArray1.textMatrix(1, 2), "12000");
+            grab(uses, "revo-uses.png");
+            clickOn(uses.Command1);
+        });
+        clickOn(plan.cmdRevo);
+        grab(plan, "payment-plan-revo.png");
+        clickOn(plan.btn1(1));
+        done = true;
+    });
+    clickCell(*book, 1, cashbook::Item::Kouza);
+    pump(50);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(book->mLines.at(1).revoFlg, 1);
 }

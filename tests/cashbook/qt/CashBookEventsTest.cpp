@@ -481,7 +481,7 @@ TEST_F(BookEvents, APickInTheCategoryListFillsTheLine) {
     EXPECT_TRUE(boxes_->seen().isEmpty()) << boxes_->seen().join("|").toStdString();
 }
 
-// 設定 has no window to open yet: it says so, and the unit typed next is
+// 設定 opens the settings hub; once it is closed the unit typed next is
 // taken as before.
 TEST_F(BookEvents, SettingsThenAUnitPick) {
     start();
@@ -491,8 +491,12 @@ TEST_F(BookEvents, SettingsThenAUnitPick) {
     typeText("300");
     key(Qt::Key_Return);
     clickControl(book_->imgToolIcon(2));
-    ASSERT_EQ(boxes_->seen().size(), 1);
-    EXPECT_EQ(boxes_->seen().front(), "この画面はまだ用意されていません。");
+    EXPECT_TRUE(boxes_->seen().isEmpty()) << boxes_->seen().join("|").toStdString();
+    forms::Form* hub = forms::runtime().findForm("frmSuitouSet");
+    ASSERT_NE(hub, nullptr);
+    EXPECT_TRUE(hub->visible());
+    hub->unload();
+    pump(30);
     // The unit column of the line: the list offers the ledger's units.
     book_->grdSuitou.setLeftCol(ColOf(Item::Tani));
     pump(30);
