@@ -1,11 +1,13 @@
 #include "platform/ini/Ini.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -212,28 +214,81 @@ bool writeAll(int fd, const std::string& data) {
     return true;
 }
 
+// Closes a descriptor on every path out.
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+constexpr std::string_view kTempMark = ".tmp";
+
+// A temporary file of ours for the INI file named name: name, ".tmp", the
+// writer's process id, "_" and a counter.
+bool isTempOf(const std::string& entry, const std::string& name) {
+    if (!entry.starts_with(name + std::string(kTempMark))) return false;
+    const std::string_view rest = std::string_view(entry).substr(name.size() + kTempMark.size());
+    const std::size_t sep = rest.find('_');
+    if (sep == 0 || sep == std::string_view::npos || sep + 1 == rest.size()) return false;
+    return rest.find_first_not_of("0123456789_") == std::string_view::npos &&
+           rest.find('_', sep + 1) == std::string_view::npos;
+}
+
+// Runs only while this process holds the folder's lock, so no other writer is
+// between its open and its rename: every temporary file of this INI file is
+// what a killed writer left behind.
+void removeLeftTemps(const fs::path& path) {
+    const std::string name = path.filename().string();
+    std::error_code ec;
+    for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        if (isTempOf(it->path().filename().string(), name)) fs::remove(it->path(), ec);
+    }
+}
+
 // Replaces path by content through a temporary file in the same folder, so a
-// reader sees either the old file or the new one. No fsync: lists such as the
-// best-before file are written one key per call, and a flush per key made
-// them take seconds; the rename alone keeps readers from seeing half a file.
-bool replaceFile(const fs::path& path, const std::string& content) {
+// reader sees either the old file or the new one. The new file reaches the
+// disk before the rename and the folder after it, so that a power cut leaves
+// one of the two files whole, never an empty or partial one.
+bool replaceFile(const fs::path& path, const std::string& content, int folderFd) {
     static std::atomic<unsigned> counter{0};
     fs::path temp = path;
-    temp += ".tmp" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+    temp += std::string(kTempMark) + std::to_string(::getpid()) + "_" + std::to_string(counter++);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) return false;
     struct stat old {};
     if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);  // keep its mode
     bool ok = writeAll(fd, content);
+    ok = ok && ::fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return ::fsync(folderFd) == 0;
 }
 
+// The ledger program and the utility program write the same files: the read,
+// the change and the rename happen under an exclusive lock, so that neither
+// loses the other's keys. The lock is on the folder, which stays the same
+// object while the file itself is replaced by every write (and may not exist
+// yet); readers need none, as they see the old file or the new one.
 bool writeStr(std::string_view section, std::string_view key, std::string_view value,
               std::string_view file) {
     fs::path path = resolvePath(file);
+    fs::path folder = path.parent_path();
+    if (folder.empty()) folder = ".";
+    Fd folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folderFd.fd < 0) return false;
+    while (::flock(folderFd.fd, LOCK_EX) != 0) {
+        if (errno != EINTR) return false;
+    }
+    removeLeftTemps(path);
     std::error_code ec;
     std::vector<std::string> lines;
     if (fs::exists(path, ec)) {
@@ -246,7 +301,7 @@ bool writeStr(std::string_view section, std::string_view key, std::string_view v
     setValue(lines, singleLine(section), singleLine(key), singleLine(value));
     std::string out;
     for (const std::string& line : lines) out += line + "\r\n";
-    return replaceFile(path, out);
+    return replaceFile(path, out, folderFd.fd);  // the lock goes with the descriptor
 }
 
 std::string gWinIniPath;

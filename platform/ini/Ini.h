@@ -12,7 +12,10 @@
 //
 // Writing creates the file, the section (at the end) and the key (at the end of
 // its section) as needed, replaces a value in place, keeps every other line, and
-// replaces the file atomically (temporary file, then rename).
+// replaces the file atomically (temporary file, flushed, then rename). Writers
+// of one folder take turns (an advisory lock), so two programs writing one file
+// at once keep each other's keys; a temporary file left by a killed writer is
+// removed by the next write.
 #include <cstdint>
 #include <string>
 #include <string_view>

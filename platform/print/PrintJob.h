@@ -12,6 +12,17 @@ namespace prn {
 // Orientation values of the printer object.
 enum Orientation : int { kPortrait = 1, kLandscape = 2 };
 
+// The paper sizes the set-up offers, by their printer-settings codes.
+enum PaperSize : int { kPaperLetter = 1, kPaperA3 = 8, kPaperA4 = 9, kPaperB4 = 12, kPaperB5 = 13 };
+
+// A paper size's width and height in millimetres (portrait); A4 for a code
+// not offered.
+struct PaperMm {
+    double width;
+    double height;
+};
+PaperMm paperMm(int paperSize);
+
 // The device name of the built-in PDF writer.
 inline constexpr const char* kPdfDevice = "PDF";
 
@@ -29,11 +40,13 @@ struct PrinterInfo {
 };
 
 // Pages are display lists in millimetres from the page origin.
+// Pages are laid out on A4; on other paper the output fits them to the sheet.
 struct Job {
     std::string title;
     PrinterInfo device;
     int orientation = kPortrait;
     std::vector<draw::DisplayList> pages;
+    int paperSize = kPaperA4;
 };
 
 // Empty message: the job went out.

@@ -54,6 +54,12 @@ void Printer::setOrientation(int orientation) {
     orientation_ = orientation == kLandscape ? kLandscape : kPortrait;
 }
 
+void Printer::setPaper(int paperSize, int orientation) {
+    paperSize_ = paperSize;
+    setupOrientation_ = orientation == kLandscape ? kLandscape : kPortrait;
+    if (!open_) orientation_ = setupOrientation_;
+}
+
 double Printer::scaleWidth() const {
     const double mm = (orientation_ == kLandscape ? kPaperHeightMm : kPaperWidthMm) - 2 * kOriginMm;
     return mm * draw::unitsPerInch(scaleMode()) / 25.4;
@@ -84,7 +90,7 @@ void Printer::closeDocument() {
     clearItems();
     setCurrentX(0);
     setCurrentY(0);
-    orientation_ = kPortrait;
+    orientation_ = setupOrientation_;
 }
 
 void Printer::newPage() {
@@ -97,7 +103,7 @@ void Printer::newPage() {
 
 bool Printer::endDoc() {
     if (!open_) return true;
-    Job job{jobTitle_, device(), orientation_, std::move(pages_)};
+    Job job{jobTitle_, device(), orientation_, std::move(pages_), paperSize_};
     // A page break right before the end leaves an empty page that was never
     // meant to be printed.
     if (!items().empty() || job.pages.empty()) job.pages.push_back(takeItems());
@@ -115,6 +121,25 @@ void Printer::killDoc() {
 Printer& printer() {
     static Printer thePrinter;
     return thePrinter;
+}
+
+}  // namespace prn
+
+namespace prn {
+
+PaperMm paperMm(int paperSize) {
+    switch (paperSize) {
+        case kPaperLetter:
+            return {215.9, 279.4};
+        case kPaperA3:
+            return {297.0, 420.0};
+        case kPaperB4:
+            return {257.0, 364.0};
+        case kPaperB5:
+            return {182.0, 257.0};
+        default:
+            return {kPaperWidthMm, kPaperHeightMm};
+    }
 }
 
 }  // namespace prn

@@ -2,8 +2,9 @@
 // The printer object: a drawing surface whose pages are display lists in
 // millimetres. A document opens with the first drawing (an empty Print will
 // do), NewPage starts the next page, EndDoc hands the job to the output and
-// KillDoc throws it away. Orientation belongs to the job: it returns to
-// portrait after every document and is never stored anywhere.
+// KillDoc throws it away. Orientation belongs to the job: it returns to the
+// set-up's orientation (portrait unless chosen) after every document and is
+// never stored anywhere.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,13 @@ class Printer : public draw::Surface {
     void setJobTitle(std::string_view title) { jobTitle_ = std::string(title); }
     int orientation() const { return orientation_; }
     void setOrientation(int orientation);
+
+    // The paper and orientation chosen in the printer set-up: the paper of
+    // every following job, and the orientation each document starts with (a
+    // report may still turn its own page). They last for the run only.
+    int paperSize() const { return paperSize_; }
+    int setupOrientation() const { return setupOrientation_; }
+    void setPaper(int paperSize, int orientation);
 
     // The printable area from the origin in the current scale: A4 less 5 mm
     // on each side, turned with the orientation.
@@ -74,6 +82,8 @@ class Printer : public draw::Surface {
     std::optional<PrinterInfo> chosen_;
     std::string jobTitle_ = "印刷";
     int orientation_ = kPortrait;
+    int paperSize_ = kPaperA4;
+    int setupOrientation_ = kPortrait;
     bool open_ = false;
     int page_ = 1;
     std::vector<draw::DisplayList> pages_;

@@ -12,8 +12,11 @@ void setPrinterSetupDialog(IPrinterSetupDialog* dialog) {
 
 bool showPrinterSetup(Printer& target) {
     if (!gSetupDialog) return false;
-    const auto chosen = gSetupDialog->choose(target.printers(), target.deviceName());
-    return chosen && target.setPrinter(*chosen);
+    const PrinterChoice current{target.deviceName(), target.paperSize(), target.setupOrientation()};
+    const auto chosen = gSetupDialog->choose(target.printers(), current);
+    if (!chosen || !target.setPrinter(chosen->deviceName)) return false;
+    target.setPaper(chosen->paperSize, chosen->orientation);
+    return true;
 }
 
 }  // namespace prn

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <algorithm>
 
 #include "platform/print/Printer.h"
 #include "platform/qt/ListPainter.h"
@@ -23,10 +24,40 @@ QPageLayout::Orientation qtOrientation(const prn::Job& job) {
     return job.orientation == prn::kLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
-// Paints every page; the device must already be set to A4 without margins.
+QPageSize qtPageSize(const prn::Job& job) {
+    switch (job.paperSize) {
+        case prn::kPaperLetter:
+            return QPageSize(QPageSize::Letter);
+        case prn::kPaperA3:
+            return QPageSize(QPageSize::A3);
+        case prn::kPaperB4:
+            return QPageSize(QPageSize::JisB4);
+        case prn::kPaperB5:
+            return QPageSize(QPageSize::JisB5);
+        default:
+            return QPageSize(QPageSize::A4);
+    }
+}
+
+QPageLayout pageLayout(const prn::Job& job) {
+    return QPageLayout(qtPageSize(job), qtOrientation(job), QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Millimeter);
+}
+
+// The pages are laid out on A4: another sheet takes them whole, enlarged or
+// reduced by the factor that fits both sides.
+double fitToPaper(const prn::Job& job) {
+    const prn::PaperMm paper = prn::paperMm(job.paperSize);
+    return std::min(paper.width / prn::kPaperWidthMm, paper.height / prn::kPaperHeightMm);
+}
+
+// Paints every page; the device must already be set to the job's paper
+// without margins.
 bool paintPages(QPagedPaintDevice& device, const prn::Job& job, double dpi) {
     QPainter painter;
     if (!painter.begin(&device)) return false;
+    const double fit = fitToPaper(job);
+    if (fit != 1.0) painter.scale(fit, fit);
     const PaintScale scale = paperScale(dpi);
     for (std::size_t i = 0; i < job.pages.size(); ++i) {
         if (i > 0 && !device.newPage()) {
@@ -91,8 +122,7 @@ prn::OutputResult PrintBackend::toPrinter(const prn::Job& job) {
     QPrinter printer(info, QPrinter::HighResolution);
     printer.setDocName(QString::fromStdString(job.title));
     printer.setFullPage(true);
-    printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), qtOrientation(job),
-                                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+    printer.setPageLayout(pageLayout(job));
     if (!paintPages(printer, job, printer.resolution())) {
         return {false, "プリンタ " + job.device.deviceName + " に印刷できません。"};
     }
@@ -105,8 +135,7 @@ std::string writePdf(const prn::Job& job, const QString& path) {
         writer.setTitle(QString::fromStdString(job.title));
         writer.setCreator(QStringLiteral("Ledgrix"));
         writer.setResolution(kPdfDpi);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), qtOrientation(job),
-                                         QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        writer.setPageLayout(pageLayout(job));
         if (paintPages(writer, job, kPdfDpi)) {
             // The writer flushes the file when it goes out of scope.
         } else {

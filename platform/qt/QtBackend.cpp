@@ -81,6 +81,7 @@ QtBackend::QtBackend() {
     forms::setDialogBackend(&dialogs_);
     installPrinterSetupDialog(printerSetup_);
     installPrintBackend(print_);
+    sys::setHelpViewer(&help_);
     timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, [this] { fireTimers(); });
     poll_.setInterval(kPollMs);
@@ -104,6 +105,7 @@ QtBackend::~QtBackend() {
     sys::setWindowFlagsBackend(nullptr);
     if (forms::dialogBackend() == &dialogs_) forms::setDialogBackend(nullptr);
     prn::setPrinterSetupDialog(nullptr);
+    if (&sys::helpViewer() == &help_) sys::setHelpViewer(nullptr);
     prn::printer().setDevices(nullptr);
     prn::printer().setOutput(nullptr);
     if (&forms::runtime().backend() == this) forms::runtime().setBackend(nullptr);

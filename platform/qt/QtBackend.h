@@ -20,6 +20,7 @@
 #include "platform/forms/Runtime.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/FormWindow.h"
+#include "platform/qt/HelpWindow.h"
 #include "platform/qt/PrintBackend.h"
 #include "platform/qt/PrinterSetupDialog.h"
 #include "platform/sys/Bus.h"
@@ -69,6 +70,8 @@ class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
     // The number of times a fault was reported (programming faults are also
     // printed to standard error).
     int faults() const { return faults_; }
+    // The help viewer the program's help calls reach.
+    HelpWindow& helpWindow() { return help_; }
 
     // ---- forms::Backend
     void formLoaded(forms::Form& form) override;
@@ -102,6 +105,7 @@ class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
     QtClock clock_;
     QtDialogBackend dialogs_;
     PrinterSetupDialog printerSetup_;
+    HelpWindow help_;
     PrintBackend print_;
     QHash<const forms::Form*, QPointer<FormWindow>> windows_;
     QHash<const forms::Form*, QEventLoop*> modalLoops_;

@@ -1,13 +1,18 @@
 #include "platform/records/RecordStore.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <map>
+#include <string_view>
+#include <vector>
 
 #include "platform/records/RecordManager.h"
 
@@ -100,6 +105,102 @@ int16_t checkHeader(const std::string& path) {
     const uint32_t appId = (uint32_t{h[68]} << 24) | (uint32_t{h[69]} << 16) |
                            (uint32_t{h[70]} << 8) | uint32_t{h[71]};
     return appId == kApplicationId ? kOk : kNotOurFile;
+}
+
+// ---- What a killed process leaves in a folder ----------------------------
+// A process killed inside a transaction leaves its journals, and one killed
+// inside a commit over several files may leave the super-journal that names
+// them. SQLite settles a journal only when its own file is opened again, and
+// never removes a super-journal that no journal names any more; so the first
+// open of a file settles the whole folder.
+
+bool endsWith(const std::string& s, std::string_view tail) {
+    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// SQLite names a super-journal after the main file: "-mj" and nine hex digits.
+bool isSuperJournal(const std::string& name) {
+    const std::size_t at = name.rfind("-mj");
+    if (at == std::string::npos || name.size() - at != 12) return false;
+    return name.find_first_not_of("0123456789ABCDEF", at + 3) == std::string::npos;
+}
+
+// The temporary file of a create (".<name>.new-<pid>-<n>", perhaps with its
+// journal) whose process has ended.
+bool isDeadCreateTemp(const std::string& name) {
+    if (name.empty() || name.front() != '.') return false;
+    const std::size_t at = name.rfind(".new-");
+    if (at == std::string::npos) return false;
+    const long pid = std::strtol(name.c_str() + at + 5, nullptr, 10);
+    return pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 &&
+           errno == ESRCH;
+}
+
+std::string readWhole(const std::string& path) {
+    std::string out;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return out;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;) out.append(buf, static_cast<size_t>(n));
+    ::close(fd);
+    return out;
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// Opens a file of ours the way any reader does, so that SQLite rolls its hot
+// journal back or deletes the journal of a transaction that committed. False
+// when a live writer holds the file: its journal is in use.
+bool settleJournal(const std::string& db) {
+    if (checkHeader(db) != kOk) return true;
+    sqlite3* c = nullptr;
+    bool idle = false;
+    if (sqlite3_open_v2(db.c_str(), &c, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(c, 0);
+        idle = exec(c, "BEGIN IMMEDIATE") == SQLITE_OK;
+        if (idle) exec(c, "ROLLBACK");
+    }
+    sqlite3_close(c);
+    return idle;
+}
+
+void settleFolder(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* d = ::opendir(folder.c_str())) {
+        while (const dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
+        ::closedir(d);
+    }
+    const std::string prefix = folder + "/";
+    for (const std::string& name : names) {
+        if (isDeadCreateTemp(name)) {
+            ::unlink((prefix + name).c_str());
+        } else if (endsWith(name, "-journal")) {
+            settleJournal(prefix + name.substr(0, name.size() - 8));
+        }
+    }
+    // A super-journal stays while a journal still names it: that journal's
+    // file must yet be rolled back, and only the super-journal says so.
+    for (const std::string& name : names) {
+        if (!isSuperJournal(name)) continue;
+        const std::string super = prefix + name;
+        const std::string children = readWhole(super);
+        bool needed = false;
+        for (std::size_t from = 0; from < children.size() && !needed;) {
+            std::size_t end = children.find('\0', from);
+            if (end == std::string::npos) end = children.size();
+            const std::string child = children.substr(from, end - from);
+            from = end + 1;
+            const std::string journal = child + "-journal";
+            if (child.empty() || !exists(journal)) continue;
+            if (!settleJournal(child)) needed = true;  // its writer lives
+            if (exists(journal) && readWhole(journal).find(super) != std::string::npos)
+                needed = true;
+        }
+        if (!needed) ::unlink(super.c_str());
+    }
 }
 
 std::string scanSql(const std::string& table, std::size_t key, Scan how) {
@@ -289,6 +390,7 @@ int16_t FileHandle::acquire(const std::string& path, std::shared_ptr<FileHandle>
         }
     }
     if (int16_t st = checkHeader(path); st != kOk) return st;
+    settleFolder(path.substr(0, path.rfind('/')));
     std::shared_ptr<FileHandle> handle(new FileHandle);
     handle->path_ = path;
     if (int16_t st = handle->openConnection(); st != kOk) return st;

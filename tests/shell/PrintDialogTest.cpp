@@ -253,10 +253,10 @@ TEST_F(PrintDialogTest, TheProgressBoxShowsItselfAsItLoadsAndClearsTheFlag) {
 TEST_F(PrintDialogTest, SetupAndCloseButtons) {
     struct PickPdf : prn::IPrinterSetupDialog {
         int shown = 0;
-        std::optional<std::string> choose(const std::vector<prn::PrinterInfo>&,
-                                          const std::string&) override {
+        std::optional<prn::PrinterChoice> choose(const std::vector<prn::PrinterInfo>&,
+                                                 const prn::PrinterChoice&) override {
             ++shown;
-            return "PDF";
+            return prn::PrinterChoice{"PDF"};
         }
     } setup;
     prn::setPrinterSetupDialog(&setup);

@@ -66,9 +66,9 @@ TEST_F(PrintHelpersTest, PlacesTextInItsBox) {
 
 TEST_F(PrintHelpersTest, SetupChoosesThePrinterOfTheFollowingJobs) {
     struct PickPdf : prn::IPrinterSetupDialog {
-        std::optional<std::string> choose(const std::vector<prn::PrinterInfo>&,
-                                          const std::string&) override {
-            return "PDF";
+        std::optional<prn::PrinterChoice> choose(const std::vector<prn::PrinterInfo>&,
+                                                 const prn::PrinterChoice&) override {
+            return prn::PrinterChoice{"PDF"};
         }
     } dialog;
     out.setPrinters({{"Laser", "", ""}}, "Laser");

@@ -1,5 +1,8 @@
 #include "platform/ini/Ini.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -147,6 +150,59 @@ TEST_F(IniFile, FailedWritesAreReported) {
         fs::permissions(dir, fs::perms::owner_all);
         EXPECT_EQ(read("s", "k"), "1");
     }
+}
+
+// The ledger program and the utility program write one file at the same time:
+// each write reads, changes and replaces the file, and none may drop the
+// other's keys.
+TEST_F(IniFile, TwoProgramsWritingAtOnceKeepEveryKey) {
+    constexpr int kKeys = 150;
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = ::fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            for (int k = 0; k < kKeys; ++k) {
+                const std::string key = "w" + std::to_string(w) + "_" + std::to_string(k);
+                if (!ini::WriteIniStr("共有", key, std::to_string(k), file)) ::_exit(1);
+            }
+            ::_exit(0);
+        }
+    }
+    for (pid_t writer : writers) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    int kept = 0;
+    for (int w = 0; w < 2; ++w) {
+        for (int k = 0; k < kKeys; ++k) {
+            const std::string key = "w" + std::to_string(w) + "_" + std::to_string(k);
+            kept += ini::ReadIniStr("共有", key, "", 256, file) == std::to_string(k);
+        }
+    }
+    EXPECT_EQ(kept, 2 * kKeys);
+}
+
+// A writer killed between its temporary file and the rename leaves the file
+// behind; the next write clears it and leaves other names alone.
+TEST_F(IniFile, TemporaryFilesOfAKilledWriterGoWithTheNextWrite) {
+    put("[s]\r\nk=1\r\n");
+    const struct {
+        const char* name;
+        bool removed;
+    } cases[] = {
+        {"suitou.ini.tmp4242_0", true},
+        {"suitou.ini.tmp17_12", true},
+        {"suitou.ini.tmpnote", false},  // not a name our writes make
+        {"suitou.ini.tmp12_", false},
+        {"other.ini.tmp4242_0", false},  // another file's, removed by its own writes
+        {"suitou.ini.bak", false},
+    };
+    for (const auto& c : cases) std::ofstream(dir / c.name) << "[s]\r\nk=half";
+    ASSERT_TRUE(ini::WriteIniStr("s", "k", "2", file));
+    for (const auto& c : cases) EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
+    EXPECT_EQ(read("s", "k"), "2");
 }
 
 TEST_F(IniFile, WinIniStandIn) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
@@ -157,9 +158,10 @@ TEST(ListPainterTest, PaperPensAreTenthsOfAMillimetreFromTheOrigin) {
     EXPECT_EQ(image.pixelColor(120, 143), QColor(Qt::white));  // 1 mm: 145 to 155
 }
 
-// Answers the set-up window once it is up: picks a row, or cancels (-1).
-void answerSetup(int row) {
-    QTimer::singleShot(0, [row] {
+// Answers the set-up window once it is up: picks a row, paper and orientation
+// by their captions, or cancels (-1).
+void answerSetup(int row, const QString& paper = "A4", const QString& orientation = "縦") {
+    QTimer::singleShot(0, [row, paper, orientation] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         auto* list = dialog->findChild<QListWidget*>();
@@ -168,21 +170,54 @@ void answerSetup(int row) {
         EXPECT_EQ(list->currentRow(), 1);  // the current printer is selected
         if (row < 0) {
             dialog->reject();
-        } else {
-            list->setCurrentRow(row);
-            dialog->accept();
+            return;
         }
+        list->setCurrentRow(row);
+        for (const char* name : {"paper", "orientation"}) {
+            auto* box = dialog->findChild<QComboBox*>(name);
+            ASSERT_NE(box, nullptr) << name;
+            const QString& wanted = std::string_view(name) == "paper" ? paper : orientation;
+            const int index = box->findText(wanted, Qt::MatchStartsWith);
+            ASSERT_GE(index, 0) << wanted.toStdString();
+            box->setCurrentIndex(index);
+        }
+        dialog->accept();
     });
 }
 
-TEST(PrinterSetupDialogTest, ReturnsTheChosenDeviceOrNothingOnCancel) {
+TEST(PrinterSetupDialogTest, ReturnsTheChosenDevicePaperAndOrientationOrNothingOnCancel) {
     app();
     const std::vector<prn::PrinterInfo> printers{{"PDF", "PDF", "FILE:"}, {"Laser", "cups", ""}};
     PrinterSetupDialog setup;
+    const prn::PrinterChoice current{"Laser", prn::kPaperA4, prn::kPortrait};
     answerSetup(0);
-    EXPECT_EQ(setup.choose(printers, "Laser"), "PDF");
+    EXPECT_EQ(setup.choose(printers, current),
+              (prn::PrinterChoice{"PDF", prn::kPaperA4, prn::kPortrait}));
+    answerSetup(0, "B5", "横");
+    EXPECT_EQ(setup.choose(printers, current),
+              (prn::PrinterChoice{"PDF", prn::kPaperB5, prn::kLandscape}));
     answerSetup(-1);
-    EXPECT_FALSE(setup.choose(printers, "Laser").has_value());
+    EXPECT_FALSE(setup.choose(printers, current).has_value());
+}
+
+// A job on other paper than A4 comes out on that paper, its A4 layout fitted
+// to the sheet.
+TEST_F(PrintOutputTest, TheChosenPaperAndOrientationReachThePdf) {
+    printer.setPaper(prn::kPaperB5, prn::kLandscape);
+    printer.setJobTitle("用紙");
+    pageInit();
+    printer.setCurrentX(10);
+    printer.setCurrentY(20);
+    printer.print("ABC");
+    ASSERT_TRUE(printer.endDoc());
+    const QString info = run("pdfinfo", {backend.lastPdf()});
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+729 x 516"))) << info.toStdString();
+    const QString html = run("pdftotext", {"-bbox", backend.lastPdf(), "-"});
+    const QRegularExpression word("xMin=\"([\\d.]+)\"");
+    const auto m = word.match(html);
+    ASSERT_TRUE(m.hasMatch()) << html.toStdString();
+    // 15 mm from the corner on A4 becomes 15 x 182/210 mm on B5.
+    EXPECT_NEAR(m.captured(1).toDouble() * 25.4 / 72, 15 * 182.0 / 210.0, 0.3);
 }
 
 }  // namespace

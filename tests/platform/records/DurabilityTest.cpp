@@ -118,10 +118,35 @@ TEST(Durability, KilledSaveLeavesEveryFileBeforeOrAfter) {
             EXPECT_EQ(b.insert(rec(999, "later")), kOk);
         }
         EXPECT_TRUE(after == 0 || after == kFiles) << after << " of " << kFiles << " files saved";
+        // The next open of the folder leaves nothing of the killed save behind.
+        std::string left;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            if (e.path().extension() != ".dat") left += " " + e.path().filename().string();
+        EXPECT_EQ(left, "");
         if (killAt > operations) {
             EXPECT_EQ(after, kFiles);
         }
     }
+}
+
+// A create killed before its rename leaves its temporary file (and journal);
+// the next open in the folder removes them, but not those of a live process.
+TEST(Durability, TemporaryFilesOfAKilledCreateGoWithTheNextOpen) {
+    TempDir dir;
+    const std::string path = dir.file("D.dat");
+    ASSERT_EQ(createFile(path, kSpec), kOk);
+    const pid_t gone = ::fork();
+    if (gone == 0) ::_exit(0);
+    ::waitpid(gone, nullptr, 0);
+    const std::string dead = ".D.dat.new-" + std::to_string(gone) + "-1";
+    const std::string live = ".D.dat.new-" + std::to_string(::getppid()) + "-1";
+    for (const std::string& name : {dead, dead + "-journal", live})
+        std::ofstream(dir.file(name)) << "left";
+    Block b;
+    ASSERT_EQ(b.open(path), kOk);
+    EXPECT_FALSE(fs::exists(dir.file(dead)));
+    EXPECT_FALSE(fs::exists(dir.file(dead + "-journal")));
+    EXPECT_TRUE(fs::exists(dir.file(live)));
 }
 
 }  // namespace
