@@ -613,8 +613,14 @@ void FormWindow::changeEvent(QEvent* e) {
 }
 
 bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
+    // The type first: while the sub-window is being torn down it still sends
+    // events, and reading sub_ then casts an object that is no longer a
+    // QMdiSubWindow.
+    const QEvent::Type type = e->type();
+    if (type != QEvent::Close && type != QEvent::Resize && type != QEvent::Move)
+        return QWidget::eventFilter(watched, e);
     if (watched != sub_ || !alive()) return QWidget::eventFilter(watched, e);
-    switch (e->type()) {
+    switch (type) {
         case QEvent::Close:
             e->ignore();
             closeRequested();

@@ -265,6 +265,19 @@ TEST_F(KouzaMonthTest, ASavedSettlementLineIsRefreshedNotDuplicated) {
     EXPECT_EQ(gCreditTbl[1].useFlg, 1);
 }
 
+// Instalments of one debit date beyond the 32-bit range stop at the cap.
+TEST_F(KouzaMonthTest, InstalmentsBeyondThe32BitRangeStopAtTheirCap) {
+    writeInstalment(2, D(2003, 4, 10), std::numeric_limits<int32_t>::max() - 100, 4);
+    std::vector<SuitouLine> lines(1);
+    int16_t count = 0;
+    int16_t added = 0;
+    SetHikiotosiLine(D(2003, 4, 1), D(2003, 4, 30), lines, count, added);
+    std::vector<int32_t> card2;
+    for (int16_t i = 1; i <= count; ++i)
+        if (lines[i].creditCode == 2) card2.push_back(lines[i].amount);
+    EXPECT_EQ(card2, (std::vector<int32_t>{999999999}));
+}
+
 TEST(KouzaZandakaTest, AnOverflowMarksOnlyItsAccount) {
     gKouzaTbl = {KouzaEntry{0, "A", 1, 0, 0}, KouzaEntry{0, "B", 2, 0, 0}};
     std::vector<SuitouLine> lines(6);
@@ -306,9 +319,14 @@ TEST(CreditPayDateTest, DebitDatesAndTheirNominalDates) {
     EXPECT_EQ(dates.front(), D(2004, 1, 5));  // 31 Dec and 1-3 Jan are bank holidays, 4th Sunday
 
     const std::tuple<int32_t, int16_t, int32_t> base[] = {
-        {D(2003, 6, 12), 10, D(2003, 6, 10)}, {D(2003, 6, 10), 10, D(2003, 6, 10)},
-        {D(2003, 4, 30), 31, D(2003, 4, 30)}, {D(2003, 3, 2), 25, D(2003, 2, 25)},
+        {D(2003, 6, 12), 10, D(2003, 6, 10)},
+        {D(2003, 6, 10), 10, D(2003, 6, 10)},
+        {D(2003, 4, 30), 31, D(2003, 4, 30)},
+        {D(2003, 3, 2), 25, D(2003, 2, 25)},
         {D(2003, 1, 5), 31, D(2002, 12, 31)},
+        // a payment day three days after the date is still this month's, four is the last's
+        {D(2003, 6, 7), 10, D(2003, 6, 10)},
+        {D(2003, 6, 6), 10, D(2003, 5, 10)},
     };
     for (auto [date, day, expected] : base) EXPECT_EQ(GetBasePayDate(date, day), expected) << date;
 }

@@ -309,6 +309,32 @@ TEST_F(StartupTest, ADataRootThatCannotBeMadeStopsWithOneMessage) {
     EXPECT_TRUE(forms::Forms().empty());
 }
 
+// A clock before 1990 gives a working date in 1990 with today's month and day.
+TEST_F(StartupTest, AClockBefore1990StartsIn1990) {
+    driver.setToday(rt::DateSerial(1989, 12, 31));
+    shell::setupWindows().showNewLedgerWizard = [](forms::Form&) {};
+    startMain();
+    EXPECT_EQ(data::gYear, 1990);
+    EXPECT_EQ(data::gMonth, 12);
+    EXPECT_EQ(data::gDay, 31);
+    EXPECT_EQ(data::gDate, rt::DateSerial(1990, 12, 31));
+    EXPECT_EQ(data::gNendo, 1990);
+}
+
+// 期間月 -1 is a setting of its own (the month before); lower values are none.
+TEST_F(StartupTest, PeriodMonthKeepsMinusOne) {
+    shell::gSuitouIni = tmp / "suitou.ini";
+    const struct {
+        const char* value;
+        int want;
+    } cases[] = {{"-1", -1}, {"-2", 0}, {"0", 0}, {"2", 2}};
+    for (const auto& c : cases) {
+        writeText(shell::gSuitouIni, std::string("[ｵﾌﾟｼｮﾝ]\r\n期間月=") + c.value + "\r\n");
+        shell::ReadKakeiOption();
+        EXPECT_EQ(shell::gKikanTuki, c.want) << c.value;
+    }
+}
+
 TEST_F(StartupTest, UnreadableRegistryStopsTheStartup) {
     writeText(kakeiFolder() + "kankyou.dat", "this is not a record file at all");
     driver.expectBox(forms::kOK, "");
