@@ -11,6 +11,8 @@
 #include "categories/frmBikouSet.h"
 #include "categories/tani_frm.h"
 #include "entry/Entry.h"
+#include "entry/SearchHooks.h"
+#include "entry/Search_frm.h"
 #include "entry/SuitouDialogHooks.h"
 #include "entry/SuitouSetHooks.h"
 #include "entry/basNarabi.h"
@@ -213,11 +215,21 @@ void linkSetteiHub() {
     cashbook::suitouHooks().showSetteiHub = ShowSetteiHub;
 }
 
+void linkSearch() {
+    searchHooks().showHimokuPicker = [](forms::Form&) {
+        categories::Himoku3& w = categories::theHimoku3();
+        w.setHensyu(0);
+        w.show(forms::kModeless, shell::gFrmMain);
+    };
+    cashbook::suitouHooks().showSearch = [](forms::Form& owner) { ShowSearch(owner, 0); };
+}
+
 }  // namespace
 
 void RegisterEntry() {
     linkCardWindows();
     linkSetteiHub();
+    linkSearch();
     shell::LedgerHooks& ledger = shell::ledgerHooks();
     ledger.readColumns = [] {
         SetNarabiDefault();
