@@ -18,6 +18,7 @@
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
 #include "shell/basIni.h"
+#include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
 #include "shell/basModalShow.h"
 #include "shell/basSort.h"
@@ -304,7 +305,8 @@ bool SyukeiBook::FncZennenSyukei(std::vector<int32_t>& outSums, std::vector<int3
     data::OpenBunkatu();
     data::OpenKyuyoKingaku();
     UseOwnLists();
-    SyukeiHimoku(from, to, outSums, inSums, outTotal, inTotal, gKyuyoMeisaiTbl2, gKyuyoMeisaiCnt2);
+    SyukeiHimoku(from, to, ModuleCategoryLists(), shell::gSyukeiMode, outSums, inSums, outTotal,
+                 inTotal, gKyuyoMeisaiTbl2, gKyuyoMeisaiCnt2);
     return true;
 }
 

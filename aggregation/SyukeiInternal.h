@@ -10,7 +10,8 @@
 namespace aggregation::detail {
 
 // Expense and income sum arrays sized from the category lists.
-void DimensionCategorySums(std::vector<int32_t>& outSums, std::vector<int32_t>& inSums);
+void DimensionCategorySums(const CategoryLists& lists, std::vector<int32_t>& outSums,
+                           std::vector<int32_t>& inSums);
 
 // The slip a salary line was posted from: calendar month of its date, its
 // source code, and the pay kind named by the income 費目 of its code1.
@@ -22,8 +23,5 @@ bool AddSlip(const KyuyoMeisaiKey& key, std::vector<KyuyoMeisaiKey>& slipList, i
 // Expands a newly listed slip into both category arrays and totals.
 void ExpandSlipIntoCategories(const KyuyoMeisaiKey& key, std::vector<int32_t>& outSums,
                               std::vector<int32_t>& inSums, int32_t& outTotal, int32_t& inTotal);
-
-// Whether the option counts card purchases on their purchase date.
-bool PurchaseBasis();
 
 }  // namespace aggregation::detail

@@ -28,11 +28,7 @@ int16_t gKyuyoMeisaiCnt = -1;
 std::vector<KyuyoMeisaiKey> gKyuyoMeisaiTbl2;
 int16_t gKyuyoMeisaiCnt2 = -1;
 
-int16_t gSyukeiMode = 0;
-
 namespace {
-
-const int16_t* gSyukeiModeSource = &gSyukeiMode;
 
 constexpr int16_t kLedgerDateKey = 0;
 constexpr int16_t kUseDateKey = 6;
@@ -105,12 +101,8 @@ void instalmentsByDebit(int32_t fromDate, int32_t toDate, std::vector<int32_t>& 
 
 }  // namespace
 
-void BindSyukeiMode(const int16_t* source) {
-    gSyukeiModeSource = source != nullptr ? source : &gSyukeiMode;
-}
-
-int16_t SyukeiModeNow() {
-    return *gSyukeiModeSource;
+CategoryLists ModuleCategoryLists() {
+    return {gOutHimokuTbl, gOutHimokuCnt, gInHimokuTbl, gInHimokuCnt};
 }
 
 void EraseSyukeiLists() {
@@ -123,13 +115,10 @@ void EraseSyukeiLists() {
 
 namespace detail {
 
-bool PurchaseBasis() {
-    return SyukeiModeNow() == 1;
-}
-
-void DimensionCategorySums(std::vector<int32_t>& outSums, std::vector<int32_t>& inSums) {
-    outSums = sumsFor(gOutHimokuTbl, gOutHimokuCnt);
-    inSums = sumsFor(gInHimokuTbl, gInHimokuCnt);
+void DimensionCategorySums(const CategoryLists& lists, std::vector<int32_t>& outSums,
+                           std::vector<int32_t>& inSums) {
+    outSums = sumsFor(lists.out, lists.outCount);
+    inSums = sumsFor(lists.in, lists.inCount);
 }
 
 KyuyoMeisaiKey SlipKeyOf(int16_t code1, int32_t date, int16_t sourceCode) {
@@ -187,14 +176,14 @@ void SyukeiKyuyoMeisai(int16_t mode, int16_t month, int16_t nameCode, int16_t pa
     }
 }
 
-void SyukeiHimoku(int32_t fromDate, int32_t toDate, std::vector<int32_t>& outSums,
-                  std::vector<int32_t>& inSums, int32_t& outTotal, int32_t& inTotal,
-                  std::vector<KyuyoMeisaiKey>& slipList, int16_t& slipCount) {
-    detail::DimensionCategorySums(outSums, inSums);
+void SyukeiHimoku(int32_t fromDate, int32_t toDate, const CategoryLists& lists, int16_t syukeiMode,
+                  std::vector<int32_t>& outSums, std::vector<int32_t>& inSums, int32_t& outTotal,
+                  int32_t& inTotal, std::vector<KyuyoMeisaiKey>& slipList, int16_t& slipCount) {
+    detail::DimensionCategorySums(lists, outSums, inSums);
     outTotal = inTotal = 0;
     slipList.clear();
     slipCount = -1;
-    const bool purchaseBasis = detail::PurchaseBasis();
+    const bool purchaseBasis = syukeiMode == 1;
     scan::LedgerLine l;
     for (bool ok = scan::ledgerFirst(kLedgerDateKey, scan::KeyValue().i32(fromDate), l);
          ok && l.date <= toDate; ok = scan::ledgerNext(l)) {
@@ -213,10 +202,10 @@ void SyukeiHimoku(int32_t fromDate, int32_t toDate, std::vector<int32_t>& outSum
     }
 }
 
-void SyukeiKyuyoLine(const data::SuitouLine& line, std::vector<int32_t>& outSums,
-                     std::vector<int32_t>& inSums, int32_t& outTotal, int32_t& inTotal,
-                     std::vector<KyuyoMeisaiKey>& slipList, int16_t& slipCount) {
-    detail::DimensionCategorySums(outSums, inSums);
+void SyukeiKyuyoLine(const data::SuitouLine& line, const CategoryLists& lists,
+                     std::vector<int32_t>& outSums, std::vector<int32_t>& inSums, int32_t& outTotal,
+                     int32_t& inTotal, std::vector<KyuyoMeisaiKey>& slipList, int16_t& slipCount) {
+    detail::DimensionCategorySums(lists, outSums, inSums);
     outTotal = inTotal = 0;
     slipList.clear();
     slipCount = -1;

@@ -3,7 +3,7 @@
 // and budget figures of the open fiscal year over any range of days. Three
 // rules shape every total: a line posted from a salary slip is replaced by
 // the slip's items, a card purchase counts on its purchase date or on the
-// business days its instalments are debited (gSyukeiMode), and no sum ever
+// business days its instalments are debited (syukeiMode), and no sum ever
 // wraps: one that leaves the 32-bit range stays at 2147483647.
 //
 // Dates are day serials, both bounds inclusive. The engine reads the data
@@ -61,28 +61,36 @@ extern int16_t gKyuyoMeisaiCnt2;
 // Empties the seven lists (the aggregation window does so when it closes).
 void EraseSyukeiLists();
 
-// ---- Credit counting option ---------------------------------------------------
-// 1 = card purchases count on their purchase date; any other value = on the
-// business days their instalments are debited. The engine reads the option
-// through the variable bound here (by default its own gSyukeiMode), so the
-// ledger's option loader can hand over the variable it fills.
-extern int16_t gSyukeiMode;
-void BindSyukeiMode(const int16_t* source);
-int16_t SyukeiModeNow();
+// ---- What a caller hands the engine ----------------------------------------------
+// syukeiMode, the ledger's credit counting option: 1 = card purchases count on
+// their purchase date; any other value = on the business days their
+// instalments are debited.
+
+// The category lists the category sums are sized by (entries from 1, count
+// 0 = empty); the aggregation window passes its module lists, the cash book
+// its own tables.
+struct CategoryLists {
+    const std::vector<HimokuItem>& out;
+    int16_t outCount;
+    const std::vector<HimokuItem>& in;
+    int16_t inCount;
+};
+// The aggregation window's module lists (gOutHimokuTbl, gInHimokuTbl).
+CategoryLists ModuleCategoryLists();
 
 // ---- Category sums --------------------------------------------------------------
 
 // Sums by code1 of every line in the range. outSums / inSums are sized 0 to
-// the code1 of the last entry of gOutHimokuTbl / gInHimokuTbl (empty for an
-// empty list); the slip list is rebuilt with the slips expanded.
-void SyukeiHimoku(int32_t fromDate, int32_t toDate, std::vector<int32_t>& outSums,
-                  std::vector<int32_t>& inSums, int32_t& outTotal, int32_t& inTotal,
-                  std::vector<KyuyoMeisaiKey>& slipList, int16_t& slipCount);
+// the code1 of the last entry of lists.out / lists.in (empty for an empty
+// list); the slip list is rebuilt with the slips expanded.
+void SyukeiHimoku(int32_t fromDate, int32_t toDate, const CategoryLists& lists, int16_t syukeiMode,
+                  std::vector<int32_t>& outSums, std::vector<int32_t>& inSums, int32_t& outTotal,
+                  int32_t& inTotal, std::vector<KyuyoMeisaiKey>& slipList, int16_t& slipCount);
 
 // The slip breakdown of one in-memory line; every call starts from zero.
-void SyukeiKyuyoLine(const data::SuitouLine& line, std::vector<int32_t>& outSums,
-                     std::vector<int32_t>& inSums, int32_t& outTotal, int32_t& inTotal,
-                     std::vector<KyuyoMeisaiKey>& slipList, int16_t& slipCount);
+void SyukeiKyuyoLine(const data::SuitouLine& line, const CategoryLists& lists,
+                     std::vector<int32_t>& outSums, std::vector<int32_t>& inSums, int32_t& outTotal,
+                     int32_t& inTotal, std::vector<KyuyoMeisaiKey>& slipList, int16_t& slipCount);
 
 // Adds the items of one slip by mode: 0 by code1 (item type itemType), 1 by
 // code2 under code1, 3 by code3 under (code1, code2); 5, 6 and 7 add the
@@ -115,18 +123,21 @@ void SetUchiwake2Tbl(int16_t himokuEntry, int16_t uchiwakeEntry, int16_t kind,
 // Sums of 費目 code1 by code2 (sums 0..maxCode2); slips of the given list.
 void SyukeiUchiwake(int16_t code1, int16_t maxCode2, int32_t fromDate, int32_t toDate,
                     std::vector<int32_t>& sums, int32_t& total, int16_t kind,
-                    const std::vector<KyuyoMeisaiKey>& slipList, int16_t slipCount);
+                    const std::vector<KyuyoMeisaiKey>& slipList, int16_t slipCount,
+                    int16_t syukeiMode);
 // Sums of 内訳 (code1, code2) by code3 (sums 0..maxCode3).
 void SyukeiUchiwake2(int16_t code1, int16_t code2, int16_t maxCode3, int32_t fromDate,
                      int32_t toDate, std::vector<int32_t>& sums, int32_t& total, int16_t kind,
-                     const std::vector<KyuyoMeisaiKey>& slipList, int16_t slipCount);
+                     const std::vector<KyuyoMeisaiKey>& slipList, int16_t slipCount,
+                     int16_t syukeiMode);
 
 // ---- Free-aggregation rows ------------------------------------------------------------
 
 // Adds the row's amounts of the range to rowSum and total, and rebuilds the
 // slip list for the range.
 void SyukeiJiyu(const HimokuItem& row, int32_t& rowSum, int32_t fromDate, int32_t toDate,
-                int32_t& total, std::vector<KyuyoMeisaiKey>& slipList, int16_t& slipCount);
+                int32_t& total, std::vector<KyuyoMeisaiKey>& slipList, int16_t& slipCount,
+                int16_t syukeiMode);
 
 // ---- Balances and cash ------------------------------------------------------------------
 

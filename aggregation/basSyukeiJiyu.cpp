@@ -23,6 +23,7 @@ Level levelOf(const HimokuItem& row) {
 struct RowScope {
     const HimokuItem& row;
     Level level;
+    bool purchaseBasis;  // card purchases count on their purchase date
 
     int16_t ledgerKeyNo() const {
         return level == Level::Himoku ? 1 : level == Level::Uchiwake ? 2 : 3;
@@ -54,13 +55,12 @@ void addToRow(int32_t amount, int32_t& rowSum, int32_t& total) {
 
 void ledgerPass(const RowScope& s, int32_t fromDate, int32_t toDate, int32_t& rowSum,
                 int32_t& total) {
-    const bool purchaseBasis = detail::PurchaseBasis();
     scan::LedgerLine l;
     for (bool ok = scan::ledgerFirst(s.ledgerKeyNo(), s.key(fromDate), l);
          ok && l.date <= toDate && s.matches(l.kind, l.code1, l.code2, l.code3);
          ok = scan::ledgerNext(l)) {
         if (l.kyuyoFlg != 0) continue;
-        if (l.cardCode == 0 || purchaseBasis) addToRow(l.amount, rowSum, total);
+        if (l.cardCode == 0 || s.purchaseBasis) addToRow(l.amount, rowSum, total);
     }
 }
 
@@ -89,11 +89,12 @@ void purchasePass(const RowScope& s, int32_t fromDate, int32_t toDate, int32_t& 
 }  // namespace
 
 void SyukeiJiyu(const HimokuItem& row, int32_t& rowSum, int32_t fromDate, int32_t toDate,
-                int32_t& total, std::vector<KyuyoMeisaiKey>& slipList, int16_t& slipCount) {
+                int32_t& total, std::vector<KyuyoMeisaiKey>& slipList, int16_t& slipCount,
+                int16_t syukeiMode) {
     SetKyuyoMeisaiList(fromDate, toDate, slipList, slipCount);
-    const RowScope scope{row, levelOf(row)};
+    const RowScope scope{row, levelOf(row), syukeiMode == 1};
     ledgerPass(scope, fromDate, toDate, rowSum, total);
-    if (detail::PurchaseBasis()) {
+    if (scope.purchaseBasis) {
         purchasePass(scope, fromDate, toDate, rowSum, total);
     } else {
         debitPass(scope, fromDate, toDate, rowSum, total);

@@ -77,7 +77,8 @@ struct Breakdown {
     int16_t kind = 0;
     int16_t code1 = 0;
     int16_t code2 = 0;
-    bool byCode3 = false;  // a 内訳 broken down by 内訳２
+    bool byCode3 = false;        // a 内訳 broken down by 内訳２
+    bool purchaseBasis = false;  // card purchases count on their purchase date
 
     bool owns(int16_t k, int16_t c1, int16_t c2) const {
         return k == kind && c1 == code1 && (!byCode3 || c2 == code2);
@@ -93,13 +94,12 @@ struct Breakdown {
 
 void ledgerPass(const Breakdown& b, int32_t fromDate, int32_t toDate, std::vector<int32_t>& sums,
                 int32_t& total) {
-    const bool purchaseBasis = detail::PurchaseBasis();
     scan::LedgerLine l;
     for (bool ok = scan::ledgerFirst(b.byCode3 ? kLedgerCode2Key : kLedgerCode1Key,
                                      b.ledgerKey(fromDate), l);
          ok && l.date <= toDate && b.owns(l.kind, l.code1, l.code2); ok = scan::ledgerNext(l)) {
         if (l.kyuyoFlg != 0) continue;
-        if (l.cardCode == 0 || purchaseBasis)
+        if (l.cardCode == 0 || b.purchaseBasis)
             SatAddAt(sums, b.element(l.code2, l.code3), l.amount, total);
     }
 }
@@ -130,7 +130,7 @@ void purchasePass(const Breakdown& b, int32_t fromDate, int32_t toDate, std::vec
 
 void instalmentPass(const Breakdown& b, int32_t fromDate, int32_t toDate,
                     std::vector<int32_t>& sums, int32_t& total) {
-    if (detail::PurchaseBasis()) {
+    if (b.purchaseBasis) {
         purchasePass(b, fromDate, toDate, sums, total);
     } else {
         debitPass(b, fromDate, toDate, sums, total);
@@ -191,10 +191,11 @@ void SetUchiwake2Tbl(int16_t himokuEntry, int16_t uchiwakeEntry, int16_t kind,
 
 void SyukeiUchiwake(int16_t code1, int16_t maxCode2, int32_t fromDate, int32_t toDate,
                     std::vector<int32_t>& sums, int32_t& total, int16_t kind,
-                    const std::vector<KyuyoMeisaiKey>& slipList, int16_t slipCount) {
+                    const std::vector<KyuyoMeisaiKey>& slipList, int16_t slipCount,
+                    int16_t syukeiMode) {
     sums.assign(static_cast<std::size_t>(maxCode2 < 0 ? 0 : maxCode2) + 1, 0);
     total = 0;
-    const Breakdown b{kind, code1, 0, false};
+    const Breakdown b{kind, code1, 0, false, syukeiMode == 1};
     ledgerPass(b, fromDate, toDate, sums, total);
     instalmentPass(b, fromDate, toDate, sums, total);
     int32_t unused = 0;
@@ -207,10 +208,11 @@ void SyukeiUchiwake(int16_t code1, int16_t maxCode2, int32_t fromDate, int32_t t
 
 void SyukeiUchiwake2(int16_t code1, int16_t code2, int16_t maxCode3, int32_t fromDate,
                      int32_t toDate, std::vector<int32_t>& sums, int32_t& total, int16_t kind,
-                     const std::vector<KyuyoMeisaiKey>& slipList, int16_t slipCount) {
+                     const std::vector<KyuyoMeisaiKey>& slipList, int16_t slipCount,
+                     int16_t syukeiMode) {
     sums.assign(static_cast<std::size_t>(maxCode3 < 0 ? 0 : maxCode3) + 1, 0);
     total = 0;
-    const Breakdown b{kind, code1, code2, true};
+    const Breakdown b{kind, code1, code2, true, syukeiMode == 1};
     ledgerPass(b, fromDate, toDate, sums, total);
     if (kind == kKindExpense) instalmentPass(b, fromDate, toDate, sums, total);
     int32_t unused = 0;

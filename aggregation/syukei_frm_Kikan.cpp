@@ -8,6 +8,7 @@
 #include "platform/base/Date.h"
 #include "platform/forms/Runtime.h"
 #include "shell/basFolder.h"
+#include "shell/basKakeiOpen.h"
 #include "shell/basModalShow.h"
 
 namespace aggregation {
@@ -167,8 +168,8 @@ void syukei_frm::ShowCategoryColumn(const std::vector<int32_t>& outAmounts,
 }
 
 void syukei_frm::SumCategories(int32_t from, int32_t to) {
-    SyukeiHimoku(from, to, mOutKingaku, mInKingaku, mOutGoukei, mInGoukei, gKyuyoMeisaiTbl,
-                 gKyuyoMeisaiCnt);
+    SyukeiHimoku(from, to, ModuleCategoryLists(), shell::gSyukeiMode, mOutKingaku, mInKingaku,
+                 mOutGoukei, mInGoukei, gKyuyoMeisaiTbl, gKyuyoMeisaiCnt);
     ShowCategoryColumn(mOutKingaku, mInKingaku, mOutGoukei, mInGoukei, 1);
 }
 
@@ -177,8 +178,9 @@ void syukei_frm::CompareCategories(int32_t from, int32_t to) {
         int32_t pfrom = from;
         int32_t pto = to;
         data::GetPrevKikan(pfrom, pto);
-        SyukeiHimoku(pfrom, pto, mOutZenKingaku, mInZenKingaku, mOutZenGoukei, mInZenGoukei,
-                     gKyuyoMeisaiTbl2, gKyuyoMeisaiCnt2);
+        SyukeiHimoku(pfrom, pto, ModuleCategoryLists(), shell::gSyukeiMode, mOutZenKingaku,
+                     mInZenKingaku, mOutZenGoukei, mInZenGoukei, gKyuyoMeisaiTbl2,
+                     gKyuyoMeisaiCnt2);
         ShowCategoryColumn(mOutZenKingaku, mInZenKingaku, mOutZenGoukei, mInZenGoukei, 2);
     } else if (mKikanMode != 0 && mHikakuMode == 1) {
         if (mOutCnt > 0) {
@@ -216,7 +218,7 @@ void syukei_frm::SumJiyu(int32_t from, int32_t to) {
         HimokuItem& row = gJiyuTbl[static_cast<std::size_t>(i)];
         row.amount = 0;
         SyukeiJiyu(row, mJiyuKingaku[static_cast<std::size_t>(i)], from, to, mJiyuGoukei,
-                   gKyuyoMeisaiTbl, gKyuyoMeisaiCnt);
+                   gKyuyoMeisaiTbl, gKyuyoMeisaiCnt, shell::gSyukeiMode);
     }
     if (!SaveJiyu(JiyuPath(), gJiyuTbl, mJiyuCnt))
         shell::FncMsgBox(
@@ -236,7 +238,7 @@ void syukei_frm::SumJiyu(int32_t from, int32_t to) {
             HimokuItem& row = gJiyuTbl[static_cast<std::size_t>(j)];
             row.amount = 0;
             SyukeiJiyu(row, mJiyuZenKingaku[static_cast<std::size_t>(j)], pfrom, pto,
-                       mJiyuZenGoukei, gKyuyoMeisaiTbl2, gKyuyoMeisaiCnt2);
+                       mJiyuZenGoukei, gKyuyoMeisaiTbl2, gKyuyoMeisaiCnt2, shell::gSyukeiMode);
         }
         SubSetSyukeiGrid(mJiyuZenKingaku, mJiyuCnt, 2, 2);
         SetGoukeiCell(0, 2, mJiyuZenGoukei);

@@ -17,6 +17,7 @@
 #include "platform/base/Cp932.h"
 #include "platform/base/StrConv.h"
 #include "reports/basYosanFile.h"
+#include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
 #include "shell/basModalShow.h"
 #include "shell/frmCal.h"
@@ -44,6 +45,16 @@ std::vector<aggregation::HimokuItem> engineList(const std::vector<SummaryHimoku>
         item.code2 = h.code2;
         item.code3 = h.code3;
         list.push_back(item);
+    }
+    return list;
+}
+
+// A category list that sizes the engine's sum array to `size` elements.
+std::vector<aggregation::HimokuItem> sizingList(std::size_t size) {
+    std::vector<aggregation::HimokuItem> list(1);
+    if (size > 0) {
+        list.emplace_back();
+        list.back().code1 = static_cast<int16_t>(size - 1);
     }
     return list;
 }
@@ -96,16 +107,18 @@ std::vector<SummaryHimoku> LedgerSummaryHimoku(int16_t kind) {
 void EngineSyukeiHimoku(int32_t first, int32_t last, const std::vector<SummaryHimoku>& outTbl,
                         const std::vector<SummaryHimoku>& inTbl, std::vector<int32_t>& outSums,
                         std::vector<int32_t>& inSums) {
-    // The engine sizes its sums by the shared lists, which any caller may
-    // have rebuilt since: they are set from this window's tables each time.
-    aggregation::gOutHimokuTbl = engineList(outTbl);
-    aggregation::gOutHimokuCnt = static_cast<int16_t>(outTbl.size());
-    aggregation::gInHimokuTbl = engineList(inTbl);
-    aggregation::gInHimokuCnt = static_cast<int16_t>(inTbl.size());
+    // The engine sizes its sums by the lists it is given: this window's
+    // tables, not the aggregation window's.
+    const std::vector<aggregation::HimokuItem> outList = engineList(outTbl);
+    const std::vector<aggregation::HimokuItem> inList = engineList(inTbl);
+    const aggregation::CategoryLists lists{outList, static_cast<int16_t>(outTbl.size()), inList,
+                                           static_cast<int16_t>(inTbl.size())};
     int32_t outTotal = 0;
     int32_t inTotal = 0;
-    aggregation::SyukeiHimoku(first, last, outSums, inSums, outTotal, inTotal,
-                              aggregation::gKyuyoMeisaiTbl, aggregation::gKyuyoMeisaiCnt);
+    std::vector<aggregation::KyuyoMeisaiKey> slips;
+    int16_t slipCount = -1;
+    aggregation::SyukeiHimoku(first, last, lists, shell::gSyukeiMode, outSums, inSums, outTotal,
+                              inTotal, slips, slipCount);
 }
 
 void EngineSyukeiKyuyoLine(const data::SuitouLine& line, std::vector<int32_t>& outSums,
@@ -116,7 +129,13 @@ void EngineSyukeiKyuyoLine(const data::SuitouLine& line, std::vector<int32_t>& o
     int32_t inTotal = 0;
     std::vector<int32_t> out = outSums;
     std::vector<int32_t> in = inSums;
-    aggregation::SyukeiKyuyoLine(line, out, in, outTotal, inTotal, slips, slipCount);
+    // Lists whose last code is the last element of the caller's arrays, so
+    // the engine's arrays are sized as the caller's.
+    const std::vector<aggregation::HimokuItem> outList = sizingList(outSums.size());
+    const std::vector<aggregation::HimokuItem> inList = sizingList(inSums.size());
+    const aggregation::CategoryLists lists{outList, static_cast<int16_t>(outList.size() - 1),
+                                           inList, static_cast<int16_t>(inList.size() - 1)};
+    aggregation::SyukeiKyuyoLine(line, lists, out, in, outTotal, inTotal, slips, slipCount);
     outSums.assign(outSums.size(), 0);
     inSums.assign(inSums.size(), 0);
     for (std::size_t i = 0; i < out.size() && i < outSums.size(); ++i) outSums[i] = out[i];

@@ -73,8 +73,9 @@ inline constexpr uint32_t kYosanRecLen = 12;
 inline constexpr uint32_t kSuitouRecLen = 79;
 inline constexpr uint32_t kBunkatRecLen = 27;
 
-// Offsets in BunkatRec, one instalment of a card purchase. Key 6 is the
-// purchase (use date, use sequence number).
+// Offsets in BunkatRec ("Bunkat<yy>.dat"), one record per instalment. Key 3
+// is (use date, use sequence, instalment number), unique; key 6 is (use date,
+// use sequence); key 7 is the due date.
 namespace bunkat_rec {
 inline constexpr int kKind = 0;  // one byte
 inline constexpr int kCode3 = 1;
@@ -108,6 +109,7 @@ struct BunkatRec {
 BunkatRec UnpackBunkat(const BunkatBuf& buf);
 // Fills the whole buffer: fields, and zero elsewhere.
 void PackBunkat(const BunkatRec& rec, BunkatBuf& buf);
+
 inline constexpr uint32_t kZanRecLen = 14;
 inline constexpr uint32_t kStartRecLen = 8;
 inline constexpr uint32_t kKankyouRecLen = 308;

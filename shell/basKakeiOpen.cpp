@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "aggregation/basSyukei.h"
 #include "categories/basHimoku.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
@@ -240,8 +239,6 @@ void ReadKakeiOption() {
     if (gKikanTuki < -1) gKikanTuki = 0;
     gKikanHi = ReadIniInt("ｵﾌﾟｼｮﾝ", "期間日", 1, gSuitouIni);
     gSyukeiMode = ReadIniInt("ｵﾌﾟｼｮﾝ", "集計", 0, gSuitouIni);
-    // The summing engine counts card purchases by the open ledger's option.
-    aggregation::BindSyukeiMode(&gSyukeiMode);
 }
 
 void CloseAllFiles() {

@@ -78,27 +78,28 @@ TEST_F(BreakdownTest, SubItemSumsFollowTheOptionAndTheSlipList) {
         {1, {1, 10, 17100, 400}, {10000, 6100, 1000}},
     };
     for (const Case& c : cases) {
-        aggregation::gSyukeiMode = c.mode;
         std::vector<int32_t> out, in;
         int32_t outTotal = 0, inTotal = 0;
-        aggregation::SyukeiHimoku(from_, to_, out, in, outTotal, inTotal,
-                                  aggregation::gKyuyoMeisaiTbl, aggregation::gKyuyoMeisaiCnt);
+        aggregation::SyukeiHimoku(from_, to_, aggregation::ModuleCategoryLists(), c.mode, out, in,
+                                  outTotal, inTotal, aggregation::gKyuyoMeisaiTbl,
+                                  aggregation::gKyuyoMeisaiCnt);
         std::vector<int32_t> sums;
         int32_t total = 0;
         aggregation::SyukeiUchiwake(5, 3, from_, to_, sums, total, 1, aggregation::gKyuyoMeisaiTbl,
-                                    aggregation::gKyuyoMeisaiCnt);
+                                    aggregation::gKyuyoMeisaiCnt, c.mode);
         EXPECT_EQ(sums, c.byCode2) << c.mode;
         EXPECT_EQ(total, out[5]) << "the breakdown adds up to the 費目's sum";
         aggregation::SyukeiUchiwake2(5, 2, 2, from_, to_, sums, total, 1,
-                                     aggregation::gKyuyoMeisaiTbl, aggregation::gKyuyoMeisaiCnt);
+                                     aggregation::gKyuyoMeisaiTbl, aggregation::gKyuyoMeisaiCnt,
+                                     c.mode);
         EXPECT_EQ(sums, c.byCode3) << c.mode;
     }
     // An empty slip list (another period's) expands nothing.
     std::vector<int32_t> sums;
     int32_t total = 0;
-    aggregation::SyukeiUchiwake(5, 3, from_, to_, sums, total, 1, {}, -1);
+    aggregation::SyukeiUchiwake(5, 3, from_, to_, sums, total, 1, {}, -1, 0);
     EXPECT_EQ(sums[3], 0);
-    aggregation::SyukeiUchiwake(5, 0, from_, to_, sums, total, 0, {}, -1);
+    aggregation::SyukeiUchiwake(5, 0, from_, to_, sums, total, 0, {}, -1, 0);
     EXPECT_EQ(sums, (std::vector<int32_t>{0}));
     EXPECT_EQ(total, 7);
 }
@@ -118,10 +119,9 @@ TEST_F(BreakdownTest, FreeRowsCountTheirCategoryAndEverythingUnderIt) {
         {0, {"", 0, 1, 0, 0, 0, 0, 0}, 200000},  // the slip's income, not the net-pay line
     };
     for (const Case& c : cases) {
-        aggregation::gSyukeiMode = c.mode;
         int32_t rowSum = 0, total = 5;
         aggregation::SyukeiJiyu(c.row, rowSum, from_, to_, total, aggregation::gKyuyoMeisaiTbl,
-                                aggregation::gKyuyoMeisaiCnt);
+                                aggregation::gKyuyoMeisaiCnt, c.mode);
         EXPECT_EQ(rowSum, c.sum) << c.row.rowKind << " " << c.row.code2 << " " << c.row.code3;
         EXPECT_EQ(total, c.sum + 5);
         EXPECT_EQ(aggregation::gKyuyoMeisaiCnt, 0);
@@ -134,7 +134,7 @@ TEST_F(EngineTest, FreeRowSumSaturates) {
     int32_t rowSum = 2000000000, total = 0;
     std::vector<aggregation::KyuyoMeisaiKey> slips;
     int16_t count = 0;
-    aggregation::SyukeiJiyu(row, rowSum, day(2002, 4, 1), day(2002, 4, 30), total, slips, count);
+    aggregation::SyukeiJiyu(row, rowSum, day(2002, 4, 1), day(2002, 4, 30), total, slips, count, 0);
     EXPECT_EQ(rowSum, 2147483647);
     EXPECT_EQ(total, 200000000);
     EXPECT_EQ(count, -1);

@@ -16,9 +16,10 @@ struct Sums {
     int16_t slipCount = -2;
 };
 
-Sums himokuSums(int32_t from, int32_t to) {
+Sums himokuSums(int32_t from, int32_t to, int16_t mode = 0) {
     Sums s;
-    aggregation::SyukeiHimoku(from, to, s.out, s.in, s.outTotal, s.inTotal, s.slips, s.slipCount);
+    aggregation::SyukeiHimoku(from, to, aggregation::ModuleCategoryLists(), mode, s.out, s.in,
+                              s.outTotal, s.inTotal, s.slips, s.slipCount);
     return s;
 }
 
@@ -62,8 +63,7 @@ TEST_F(CreditOptionTest, PurchaseOrDebitDateDecidesTheRangeThatCounts) {
         {7, day(2002, 6, 1), day(2002, 6, 30), 10000, 0},
     };
     for (const Case& c : cases) {
-        aggregation::gSyukeiMode = c.mode;
-        const Sums s = himokuSums(c.from, c.to);
+        const Sums s = himokuSums(c.from, c.to, c.mode);
         ASSERT_EQ(s.out.size(), 7u);
         EXPECT_EQ(s.out[5], c.code5) << c.mode << " " << c.from;
         EXPECT_EQ(s.out[6], c.code6) << c.mode << " " << c.from;
@@ -81,20 +81,18 @@ TEST_F(CreditOptionTest, InstalmentWhosePurchaseLineChangedCountsOnItsUseDate) {
     addInstalment({1, 6, 0, 0, 1, day(2002, 9, 1), seq, day(2002, 11, 11), 4500});
     // An instalment without any purchase line.
     addInstalment({0, 1, 0, 0, 1, day(2002, 9, 2), 77, day(2002, 10, 10), 300});
-    aggregation::gSyukeiMode = 1;
-    const Sums s = himokuSums(day(2002, 9, 1), day(2002, 9, 30));
+    const Sums s = himokuSums(day(2002, 9, 1), day(2002, 9, 30), 1);
     EXPECT_EQ(s.out[5], 9000);
     EXPECT_EQ(s.out[6], 9000);
     EXPECT_EQ(s.in[1], 300);
     EXPECT_EQ(s.inTotal, 300);
 }
 
-TEST_F(CreditOptionTest, OptionIsReadThroughTheBoundVariable) {
+TEST_F(CreditOptionTest, OptionIsTheCallersArgument) {
     int16_t ledgerOption = 1;
-    aggregation::BindSyukeiMode(&ledgerOption);
-    EXPECT_EQ(himokuSums(day(2002, 5, 1), day(2002, 5, 31)).out[5], 30700);
+    EXPECT_EQ(himokuSums(day(2002, 5, 1), day(2002, 5, 31), ledgerOption).out[5], 30700);
     ledgerOption = 0;
-    EXPECT_EQ(himokuSums(day(2002, 5, 1), day(2002, 5, 31)).out[5], 700);
+    EXPECT_EQ(himokuSums(day(2002, 5, 1), day(2002, 5, 31), ledgerOption).out[5], 700);
 }
 
 TEST_F(EngineTest, ArraysFollowTheCategoryListsAndTotalsKeepStrayCodes) {
@@ -197,15 +195,18 @@ TEST_F(SlipTest, OneLinesBreakdownStartsFromZeroEveryCall) {
     salary.date = day(2002, 5, 25);
     salary.sourceCode = 1;
     Sums s;
-    aggregation::SyukeiKyuyoLine(salary, s.out, s.in, s.outTotal, s.inTotal, s.slips, s.slipCount);
-    aggregation::SyukeiKyuyoLine(salary, s.out, s.in, s.outTotal, s.inTotal, s.slips, s.slipCount);
+    aggregation::SyukeiKyuyoLine(salary, aggregation::ModuleCategoryLists(), s.out, s.in,
+                                 s.outTotal, s.inTotal, s.slips, s.slipCount);
+    aggregation::SyukeiKyuyoLine(salary, aggregation::ModuleCategoryLists(), s.out, s.in,
+                                 s.outTotal, s.inTotal, s.slips, s.slipCount);
     EXPECT_EQ(s.in[1], 300000);
     EXPECT_EQ(s.outTotal, 50000);
     EXPECT_EQ(s.slipCount, 0);
 
     data::SuitouLine plain = salary;
     plain.kyuyoFlg = 0;
-    aggregation::SyukeiKyuyoLine(plain, s.out, s.in, s.outTotal, s.inTotal, s.slips, s.slipCount);
+    aggregation::SyukeiKyuyoLine(plain, aggregation::ModuleCategoryLists(), s.out, s.in, s.outTotal,
+                                 s.inTotal, s.slips, s.slipCount);
     EXPECT_EQ(s.in, (std::vector<int32_t>{0, 0, 0}));
     EXPECT_EQ(s.inTotal, 0);
     EXPECT_EQ(s.slipCount, -1);
@@ -220,7 +221,6 @@ TEST_F(EngineTest, CardUseCountsPurchasesOfLedgerLinesByFirstMatchingCard) {
     cards[0].code = 1;
     cards[1].code = 2;
     cards[2].code = 2;
-    aggregation::gSyukeiMode = 0;
     std::vector<int32_t> sums;
     aggregation::SyukeiCreditRiyou(day(2002, 4, 1), day(2002, 4, 30), cards, 3, sums);
     EXPECT_EQ(sums, (std::vector<int32_t>{0, 120, 0, 0}));

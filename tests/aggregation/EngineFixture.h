@@ -60,8 +60,6 @@ class EngineTest : public datatest::LedgerTest {
         data::OpenKyuyo();
         data::OpenKyuyoKingaku();
         reports::OpenYosan();
-        aggregation::gSyukeiMode = 0;
-        aggregation::BindSyukeiMode(nullptr);
         aggregation::EraseSyukeiLists();
     }
     ~EngineTest() override {

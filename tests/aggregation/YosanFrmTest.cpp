@@ -74,7 +74,6 @@ TEST_F(YosanFrmTest, TheNextRunCountsCardPurchasesByTheNewOption) {
                    .useSeq = 1,
                    .due = day(2002, 7, 10),
                    .amount = 9000});
-    aggregation::BindSyukeiMode(&shell::gSyukeiMode);
     open();
     driver.click(w->imgToolIcon(5));
     EXPECT_EQ(total(0, 1), "0");
@@ -86,7 +85,6 @@ TEST_F(YosanFrmTest, TheNextRunCountsCardPurchasesByTheNewOption) {
     driver.click(w->imgToolIcon(2));
     driver.click(w->imgToolIcon(5));
     EXPECT_EQ(total(0, 1), "9,000");
-    aggregation::BindSyukeiMode(nullptr);
 }
 
 }  // namespace

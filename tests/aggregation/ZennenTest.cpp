@@ -67,7 +67,8 @@ TEST_F(ZennenTest, AYearWithoutStartFileOrRecordHasNoData) {
     EXPECT_EQ(snapshot(), before);
 
     // The open year still reads as before.
-    aggregation::SyukeiHimoku(day(2002, 4, 1), day(2003, 3, 31), out, in, outTotal, inTotal,
+    aggregation::SyukeiHimoku(day(2002, 4, 1), day(2003, 3, 31), aggregation::ModuleCategoryLists(),
+                              shell::gSyukeiMode, out, in, outTotal, inTotal,
                               aggregation::gKyuyoMeisaiTbl, aggregation::gKyuyoMeisaiCnt);
     EXPECT_EQ(outTotal, 100);
 }
@@ -88,7 +89,8 @@ TEST_F(ZennenTest, ThePreviousYearRunsFromItsOwnStartDay) {
     EXPECT_EQ(inTotal, 50000);
     EXPECT_EQ(snapshot(), before);
     EXPECT_EQ(data::gFileState[data::kFileSuitou], data::kStateOpen);
-    aggregation::SyukeiHimoku(day(2002, 4, 1), day(2003, 3, 31), out, in, outTotal, inTotal,
+    aggregation::SyukeiHimoku(day(2002, 4, 1), day(2003, 3, 31), aggregation::ModuleCategoryLists(),
+                              shell::gSyukeiMode, out, in, outTotal, inTotal,
                               aggregation::gKyuyoMeisaiTbl, aggregation::gKyuyoMeisaiCnt);
     EXPECT_EQ(outTotal, 100);
 }

@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "aggregation/basSyukei.h"
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
 #include "platform/forms/Input.h"
@@ -116,7 +115,7 @@ TEST_F(StartupTest, LedgerWithoutPasswordOpensOnTheCashTab) {
     EXPECT_EQ(shell::gSuitouIni, ledgerFolder(2) + "suitou.ini");
     EXPECT_EQ(data::gNendo, 2002);
     EXPECT_EQ(data::gFileState[data::kFileKouza], data::kStateAbsent);
-    EXPECT_EQ(aggregation::SyukeiModeNow(), 1);
+    EXPECT_EQ(shell::gSyukeiMode, 1);
     EXPECT_EQ(data::gTaxRate, 8);
     EXPECT_EQ(shell::gCalcFlg, 1);
     EXPECT_EQ(shell::gKikanTuki, 0);  // -5 is no period setting
