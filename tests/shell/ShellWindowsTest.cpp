@@ -14,6 +14,7 @@
 #include "shell/basFolder.h"
 #include "shell/basIme.h"
 #include "shell/basIni.h"
+#include "shell/basKakeiOpen.h"
 #include "shell/basWinApi.h"
 
 namespace {
@@ -257,6 +258,26 @@ TEST_F(ShellImeCapture, WithoutAnInputMethodNothingIsWritten) {
     driver.advance(1000);
     EXPECT_EQ(form.txtYomi.text(), "そのまま");
     EXPECT_EQ(dropDowns, 0);
+}
+
+// A modal dialog disables the other shown windows; hidden ones stay enabled,
+// so that showing them later never leaves them dead. Its end enables all but itself.
+TEST_F(ShellWindows, SubFormsEnableSkipsHiddenWindows) {
+    forms::Form dialog("frmPRSELECT"), shownOther("frmMain"), hiddenOther("frmSuitouG");
+    dialog.show();
+    shownOther.show();
+    hiddenOther.ensureLoaded();
+    const struct {
+        std::int16_t flag;
+        bool dialogEnabled, shownEnabled, hiddenEnabled;
+    } cases[] = {{0, true, false, true}, {-1, false, true, true}};
+    for (const auto& c : cases) {
+        shell::SubFormsEnable("frmPRSELECT", c.flag);
+        EXPECT_EQ(dialog.enabled(), c.dialogEnabled) << c.flag;
+        EXPECT_EQ(shownOther.enabled(), c.shownEnabled) << c.flag;
+        EXPECT_EQ(hiddenOther.enabled(), c.hiddenEnabled) << c.flag;
+    }
+    for (forms::Form* f : {&dialog, &shownOther, &hiddenOther}) f->unload();
 }
 
 }  // namespace
