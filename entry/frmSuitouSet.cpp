@@ -1,6 +1,7 @@
 #include "entry/frmSuitouSet.h"
 
 #include "entry/SuitouSetHooks.h"
+#include "entry/frmListSet.h"
 #include "entry/frmSetHozon.h"
 #include "shell/Notify.h"
 #include "shell/ShellHooks.h"
@@ -151,9 +152,14 @@ void frmSuitouSet::Btn_Click(int16_t index) {
         case 7:
             theSetHozon().show(forms::kModal, this);
             break;
-        case 8:
-            shell::ShowNotYetAvailable();
+        case 8: {
+            // The view that opened the hub is the one whose grid follows the
+            // new columns, whatever view was registered first.
+            frmListSet& w = theListSet();
+            w.SetForm(*owner);
+            w.show(forms::kModal, this);
             break;
+        }
         case 9: {
             static shell::frmKidou kidou;
             kidou.show(forms::kModal, this);

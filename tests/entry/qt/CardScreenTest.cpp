@@ -27,7 +27,9 @@
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
+#include "entry/frmSetHozon.h"
 #include "entry/frmSuitouDialog.h"
+#include "entry/frmSuitouSet.h"
 #include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
@@ -308,6 +310,28 @@ TEST_F(CardScreen, NewLinesEnteredWhollyOnTheCardReachTheCashBook) {
     EXPECT_EQ(book_->grdSuitou.textMatrix(2, ColOf(Item::Himoku)), "食費");
     EXPECT_EQ(book_->grdSuitou.textMatrix(2, ColOf(Item::Sisyutu)), "1,250");
     EXPECT_TRUE(shell::gFrmMain->enabled());
+    EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join("|").toStdString();
+}
+
+// The settings hub from the cash book's tool icon, and the save mode set
+// through it with the mouse.
+TEST_F(CardScreen, TheHubSetsTheSaveMode) {
+    start();
+    clickControl(book_->imgToolIcon(2));
+    entry::frmSuitouSet& hub = entry::theSuitouSet();
+    ASSERT_TRUE(hub.visible());
+    bool ran = false;
+    qtui::testing::whenModal<QWidget>([&](QWidget*) {
+        ran = true;
+        clickControl(entry::theSetHozon().optMode(1));
+        clickControl(entry::theSetHozon().Btn(0));
+    });
+    clickControl(hub.Btn(7));
+    pump(100);
+    EXPECT_TRUE(ran);
+    EXPECT_EQ(shell::gHozonMode, 1);
+    clickControl(hub.Btn(99));
+    EXPECT_FALSE(hub.loaded());
     EXPECT_TRUE(boxes_.isEmpty()) << boxes_.join("|").toStdString();
 }
 
