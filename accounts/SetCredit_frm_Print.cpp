@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "accounts/SetCredit_frm.h"
+#include "accounts/basListPrint.h"
 #include "data/basFile.h"
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
@@ -49,34 +50,15 @@ std::string monthText(int16_t month) {
 }  // namespace
 
 void SetCredit_frm::btnPrint_Click() {
-    shell::frmPRSELECT& dialog = shell::thePRSELECT();
-    dialog.setTitleCap("クレジット一覧を Ａ４縦向きに印刷します");
-    dialog.setPRCap("[ﾌﾟﾘﾝﾀの設定]をご確認ください");
-    dialog.setProPrintModal(mPrintModal);
-    dialog.SetForm(*this);
-    if (mPrintModal == 1) {
-        dialog.show(forms::kModal);
-    } else {
-        dialog.show(forms::kModeless, this);
-    }
+    OpenListPrintDialog(*this, "クレジット一覧を Ａ４縦向きに印刷します", mPrintModal);
 }
 
 void SetCredit_frm::PRStart(int16_t /*shorino*/) {
-    forms::Screen().mousePointer = 11;
-    shell::PrintInit();
-    prn::printer().setFontName(kMincho);
-    mPrintX = 10;
-    mPrintY = 10;
-    SubPrintMain();
-    if (shell::ProFlgCancel() != 0) {
-        prn::printer().killDoc();
-        prn::printer().endDoc();
-    } else {
-        // A failed hand-over is reported by the print dialog.
-        (void)prn::printer().endDoc();
-    }
-    shell::setProFlgCancel(0);
-    forms::Screen().mousePointer = 0;
+    RunListPrint([this] {
+        mPrintX = 10;
+        mPrintY = 10;
+        SubPrintMain();
+    });
 }
 
 void SetCredit_frm::SubPrintMain() {

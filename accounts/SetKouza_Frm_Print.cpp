@@ -2,6 +2,7 @@
 // the opening balance of the open year and a mark for the kind.
 #include "accounts/KouzaBook.h"
 #include "accounts/SetKouza_Frm.h"
+#include "accounts/basListPrint.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "platform/base/Bytes.h"
@@ -53,34 +54,15 @@ std::vector<std::string> MakeKouzaRowTexts(const KouzaRec& rec) {
 }  // namespace
 
 void SetKouza_Frm::btnPrint_Click() {
-    shell::frmPRSELECT& dialog = shell::thePRSELECT();
-    dialog.setTitleCap("口座一覧を Ａ４縦向きに印刷します");
-    dialog.setPRCap("[ﾌﾟﾘﾝﾀの設定]をご確認ください");
-    dialog.setProPrintModal(mPrintModal);
-    dialog.SetForm(*this);
-    if (mPrintModal == 1) {
-        dialog.show(forms::kModal);
-    } else {
-        dialog.show(forms::kModeless, this);
-    }
+    OpenListPrintDialog(*this, "口座一覧を Ａ４縦向きに印刷します", mPrintModal);
 }
 
 void SetKouza_Frm::PRStart(int16_t /*shorino*/) {
-    forms::Screen().mousePointer = 11;
-    shell::PrintInit();
-    prn::printer().setFontName(kMincho);
-    mPrintX = 10;
-    mPrintY = 10;
-    PrintKouzaList();
-    if (shell::ProFlgCancel() != 0) {
-        prn::printer().killDoc();
-        prn::printer().endDoc();
-    } else {
-        // A failed hand-over is reported by the print dialog.
-        (void)prn::printer().endDoc();
-    }
-    shell::setProFlgCancel(0);
-    forms::Screen().mousePointer = 0;
+    RunListPrint([this] {
+        mPrintX = 10;
+        mPrintY = 10;
+        PrintKouzaList();
+    });
 }
 
 void SetKouza_Frm::PrintKouzaList() {
