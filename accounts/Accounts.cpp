@@ -6,6 +6,8 @@
 #include "accounts/SetCredit_frm.h"
 #include "accounts/SetKouza_Frm.h"
 #include "accounts/basRevoFile.h"
+#include "accounts/basRevoKikan.h"
+#include "data/KouzaMonthSeam.h"
 #include "shell/ShellHooks.h"
 
 namespace accounts {
@@ -28,6 +30,7 @@ void showKouzaWizardPage(forms::Form& wizard, int16_t uMode) {
 void RegisterAccounts() {
     RegisterAccountFiles();
     LinkAccountWindows();
+    data::kouza_month::RegisterRevoDebits(RevoDebitsByDay);
     shell::RegisterWizardPage(kKouzaWizardStep, showKouzaWizardPage);
     shell::RegisterWizardPage(kCreditWizardStep, ShowCreditWizardPage);
 }

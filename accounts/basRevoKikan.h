@@ -8,6 +8,7 @@
 
 #include "accounts/basRevo.h"
 #include "accounts/basRevoWork.h"
+#include "data/KouzaMonthSeam.h"
 
 namespace accounts {
 
@@ -30,11 +31,7 @@ int32_t FncRevoPayKikan2(int32_t start, int32_t end, int16_t card, bool& overflo
 // per business day in ascending order: each payment and fee line counts once,
 // on the day its account is really debited. overflowed: a day's sum left the
 // 32-bit range (it is then 2147483647).
-struct RevoDebit {
-    int32_t Date = 0;
-    int32_t Kingaku = 0;
-    bool Overflowed = false;
-};
+using RevoDebit = data::kouza_month::RevoDebit;
 void RevoDebitsByDay(int32_t start, int32_t end, int16_t card, std::vector<RevoDebit>& debits,
                      bool& overflowed);
 

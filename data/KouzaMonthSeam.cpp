@@ -8,6 +8,11 @@
 namespace data::kouza_month {
 namespace {
 
+RevoDebitsReader& revoReader() {
+    static RevoDebitsReader reader;
+    return reader;
+}
+
 int32_t i32At(const uint8_t* p) {
     return rt::getInt32LE(rt::ConstField(p, 4));
 }
@@ -54,6 +59,17 @@ std::string kouzaName(int16_t code) {
     std::string name;
     FncGetKouzaName(1, code, name);
     return name;
+}
+
+void RegisterRevoDebits(RevoDebitsReader reader) {
+    revoReader() = std::move(reader);
+}
+
+void revoDebitsByDay(int32_t start, int32_t end, int16_t card, std::vector<RevoDebit>& debits,
+                     bool& overflowed) {
+    debits.clear();
+    overflowed = false;
+    if (revoReader()) revoReader()(start, end, card, debits, overflowed);
 }
 
 }  // namespace data::kouza_month

@@ -2,6 +2,7 @@
 // What the account-month routines read from the ledger's files: the account
 // lines of a period, the instalments due on a date, and display names.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,21 @@ std::vector<Instalment> instalmentsDue(int32_t due);
 // Category and account names for display; the placeholder when not on file.
 std::string himokuName(int16_t kind, int16_t code1, int16_t code2, int16_t code3);
 std::string kouzaName(int16_t code);
+
+// A card's revolving debits whose business day lies in [start, end], summed
+// per business day in ascending order. overflowed: a day's sum left the
+// 32-bit range (it is then 2147483647).
+struct RevoDebit {
+    int32_t Date = 0;
+    int32_t Kingaku = 0;
+    bool Overflowed = false;
+};
+using RevoDebitsReader = std::function<void(int32_t start, int32_t end, int16_t card,
+                                            std::vector<RevoDebit>& debits, bool& overflowed)>;
+// The revolving schedule is the card register's: it hands its reader in at
+// start. Without one a card has no revolving debits.
+void RegisterRevoDebits(RevoDebitsReader reader);
+void revoDebitsByDay(int32_t start, int32_t end, int16_t card, std::vector<RevoDebit>& debits,
+                     bool& overflowed);
 
 }  // namespace data::kouza_month

@@ -11,7 +11,6 @@
 #include "platform/ini/Ini.h"
 #include "platform/sys/Bus.h"
 #include "shell/basModalShow.h"
-#include "shell/basString.h"
 
 namespace data {
 
@@ -155,6 +154,24 @@ void closeGenerically(int16_t fileNo) {
 
 }  // namespace
 
+bool SetBtrFileName(std::string& fileName, std::string& folder, rt::Field field) {
+    const int width = static_cast<int>(field.size());
+    if (rt::Trim(folder).empty()) {
+        rt::StrToBytes("", field, width);
+        return false;
+    }
+    if (!fileName.starts_with(folder)) {
+        // Follow the separator the folder already uses; both are accepted.
+        if (folder.back() != '\\' && folder.back() != '/')
+            folder += folder.find('/') != std::string::npos ? '/' : '\\';
+        // The short form of a folder is the folder itself here, so the path
+        // keeps its folder even when the folder does not exist yet.
+        fileName = folder + rt::Trim(fileName);
+    }
+    rt::StrToBytes(fileName, field, width);
+    return true;
+}
+
 std::string NendoDatName(const std::string& base, int16_t nendo) {
     const int yy = ((nendo % 100) + 100) % 100;
     const char digits[3] = {static_cast<char>('0' + yy / 10), static_cast<char>('0' + yy % 10), 0};
@@ -194,7 +211,7 @@ void BtrOpenFile(int16_t fileNo, BtrBlockBase& blk, const std::string& folder,
     blk.DataLen = 5;
     std::string name = fileName;
     std::string dir = folder;
-    shell::SetBtrFileName(name, dir, fileNameField());
+    SetBtrFileName(name, dir, fileNameField());
     gBtrStat = btr::BTRV(btr::kOpOpen, blk.PosBlk, gOwnerName, blk.DataLen, gBtrFileName,
                          static_cast<uint16_t>(gBtrKeyLen), 0);
     if (gBtrStat == btr::kOk) {

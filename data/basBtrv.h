@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "platform/base/Bytes.h"
 #include "platform/records/RecordManager.h"
 
 namespace data {
@@ -75,6 +76,15 @@ extern int16_t gNendo;            // the open fiscal year
 // base & the last two digits of the fiscal year & ".dat": "start02.dat" for
 // 2002, and "x05.dat" for a year 5 as well.
 std::string NendoDatName(const std::string& base, int16_t nendo);
+
+// Builds the full path of a data file in field (the 254-byte file-name buffer):
+// fileName is used as it stands when it already begins with folder; otherwise
+// folder gets a trailing separator and fileName becomes folder followed by the
+// trimmed fileName. Both variables are updated as the callers expect. The
+// folder is always part of the path, so a data file is never looked for in the
+// working directory: with a blank folder the field is left blank (the open then
+// fails) and the answer is false.
+bool SetBtrFileName(std::string& fileName, std::string& folder, rt::Field field);
 
 // ---- File blocks ------------------------------------------------------------
 

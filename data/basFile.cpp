@@ -725,9 +725,12 @@ void DeleteKyuyoKingaku() {
 
 // ---- Registration with the access layer -------------------------------------------
 
+void RegisterSuiSubFile();  // basSuitouFile.cpp
+
 // The ledger's own files: their blocks and routines for CreateFileByNo and the
 // fatal sweep. The budget file's open belongs to the budget view.
 void RegisterLedgerFiles() {
+    RegisterSuiSubFile();
     RegisterFile(kFileKouza, gKouzaBlk, OpenKouza, CloseKouza);
     RegisterFile(kFileCredit, gCreditBlk, OpenCredit, CloseCredit);
     RegisterFile(kFileBikou, gBikouBlk, OpenBikou, CloseBikou);

@@ -4,7 +4,6 @@
 #include <map>
 
 #include "data/basFile.h"
-#include "shell/basString.h"
 
 namespace data {
 namespace {
@@ -237,7 +236,7 @@ int16_t createRaw(const BtrFileDef& def, btr::PosBlock& pos, const std::string& 
     gBtrExist = 0;
     std::string name = FileNameOf(def, nendo);
     std::string dir = folder;
-    shell::SetBtrFileName(name, dir, rt::Field(gBtrFileName.data(), btr::KeyBuf::kKeyBytes));
+    SetBtrFileName(name, dir, rt::Field(gBtrFileName.data(), btr::KeyBuf::kKeyBytes));
     std::string layout = BuildFileSpec(def);
     uint32_t len = static_cast<uint32_t>(layout.size());
     gBtrKeyLen = 254;
@@ -319,7 +318,7 @@ int16_t setOwnerThroughOwnOpen(int16_t fileNo) {
     std::string name = FileNameOf(*def, gNendo);
     std::string dir = folderOf(*def);
     btr::KeyBuf path;
-    shell::SetBtrFileName(name, dir, rt::Field(path.data(), btr::KeyBuf::kKeyBytes));
+    SetBtrFileName(name, dir, rt::Field(path.data(), btr::KeyBuf::kKeyBytes));
     btr::PosBlock pos;
     uint32_t len = 5;
     int16_t st = btr::BTRV(btr::kOpOpen, pos, gOwnerName, len, path, 0, 0);
@@ -493,7 +492,7 @@ void CreateFileByNo(int16_t& fileNo) {
 
 void SetFileOwner(int16_t& fileNo) {
     gBtrKeyLen = 6;
-    shell::FncStrToBytes2("wirk", rt::Field(gBtrFileName.data(), btr::KeyBuf::kKeyBytes), 4);
+    rt::StrToBytes("wirk", rt::Field(gBtrFileName.data(), btr::KeyBuf::kKeyBytes), 4);
     const int16_t n = fileNo;
     if (n < 1 || n > 27 || n == kFileYokin || n == 22) return;
     BtrBlockBase* blk = FileBlock(n);
@@ -527,10 +526,10 @@ void WriteHimokuKotei() {
         rec[0] = 2;  // 口座入出
         rec[1] = 0;  // level 費目
         rec[6] = static_cast<uint8_t>(i + 1);
-        shell::StrToBytes(kBuiltins[i].name, rt::Field(rec.data() + 8, 20), 20);
-        shell::StrToBytes("", rt::Field(rec.data() + 28, 10), 10);
+        rt::StrToBytes(kBuiltins[i].name, rt::Field(rec.data() + 8, 20), 20);
+        rt::StrToBytes("", rt::Field(rec.data() + 28, 10), 10);
         rec[38] = 1;  // protected
-        shell::StrToBytes(kBuiltins[i].reading, rt::Field(rec.data() + 45, 20), 20);
+        rt::StrToBytes(kBuiltins[i].reading, rt::Field(rec.data() + 45, 20), 20);
         uint32_t len = 68;
         BtrInsert(kFileHimoku, *blk, rec.data(), len, "費目ファイル Write");
     }

@@ -6,7 +6,6 @@
 #include <set>
 
 #include "platform/base/Date.h"
-#include "shell/basSort.h"
 
 namespace data {
 namespace {
@@ -22,8 +21,8 @@ constexpr int kMonday = 2;
 constexpr int kSunday = 1;
 
 int32_t nthMonday(int year, int month, int n) {
-    return shell::FncNthWeekday(static_cast<int16_t>(year), static_cast<int16_t>(month), kMonday,
-                                static_cast<int16_t>(n));
+    return FncNthWeekday(static_cast<int16_t>(year), static_cast<int16_t>(month), kMonday,
+                         static_cast<int16_t>(n));
 }
 
 // The equinox formula of the calendar in use since 1980; kept as it stands
@@ -173,6 +172,14 @@ int32_t FncHolidayShift(int16_t year, int16_t month, int16_t day, int16_t direct
         if (std::find(holidays.begin(), holidays.end(), d) == holidays.end()) return d;
         d += step;
     }
+}
+
+int32_t FncNthWeekday(int16_t year, int16_t month, int16_t weekday, int16_t n) {
+    const rt::DaySerial first = rt::DateSerial(year, month, 1);
+    const int w = rt::Weekday(first);
+    const rt::DaySerial firstMatch =
+        w <= weekday ? first + (weekday - w) : first + (7 - w + weekday);
+    return firstMatch + 7 * (n - 1);
 }
 
 }  // namespace data

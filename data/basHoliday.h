@@ -17,4 +17,9 @@ std::vector<int32_t> HolidaysOfMonth(int year, int month);
 // month argument as passed.
 int32_t FncHolidayShift(int16_t year, int16_t month, int16_t day, int16_t direction);
 
+// The day serial of the n-th given weekday (1 = Sunday) counted from the first
+// of the month; a month outside 1–12 rolls into the neighbouring years, and a
+// result past the month's end is returned as it is.
+int32_t FncNthWeekday(int16_t year, int16_t month, int16_t weekday, int16_t n);
+
 }  // namespace data

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "accounts/basRevoKikan.h"
 #include "data/KouzaMonthSeam.h"
 #include "data/basHoliday.h"
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
 #include "platform/base/Date.h"
-#include "shell/basFolder.h"
 
 namespace data {
 
@@ -22,8 +20,7 @@ constexpr int32_t kInstalmentCap = 999999999;
 constexpr int16_t kCreditPayment = 7;  // code1 of クレジット支払
 
 int dayLimit(int year, int month, int day) {
-    return shell::FncDayLimit(static_cast<int16_t>(year), static_cast<int16_t>(month),
-                              static_cast<int16_t>(day));
+    return std::min(day, rt::DaysInMonth(year, month));
 }
 
 bool addOverflows(int32_t a, int32_t b, int32_t& sum) {
@@ -61,9 +58,9 @@ std::vector<SettlementDay> settlementDays(int32_t first, int32_t last, const Cre
     for (int16_t i = 0; i < n; ++i) days.push_back({dates[i], true, 0, false});
     if (card.revoFlg != 1) return days;
 
-    std::vector<accounts::RevoDebit> debits;
+    std::vector<kouza_month::RevoDebit> debits;
     bool overflowed = false;
-    accounts::RevoDebitsByDay(first, last, card.code, debits, overflowed);
+    kouza_month::revoDebitsByDay(first, last, card.code, debits, overflowed);
     for (const auto& debit : debits) {
         auto it = std::find_if(days.begin(), days.end(),
                                [&](const SettlementDay& d) { return d.date == debit.Date; });

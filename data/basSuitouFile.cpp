@@ -1,8 +1,8 @@
 #include "data/basSuitouFile.h"
 
 #include "data/RecBytes.h"
+#include "data/basBtrv.h"
 #include "data/basFile.h"
-#include "environment/eco.h"
 #include "platform/base/Bytes.h"
 
 namespace data {
@@ -10,29 +10,45 @@ namespace data {
 namespace {
 
 constexpr int16_t kSuiSubDateSeqKey = 1;
-constexpr int16_t kPackTypeCodeKey = 4;
-constexpr int16_t kPackKindType = 0;
+constexpr uint32_t kSuiSubLen = 42;
+
+BtrBlockBase gSuiSubBlk;
+
+void readSub(int16_t op, SuiSubRec& rec, std::initializer_list<int16_t> quiet,
+             const std::string& label) {
+    SuiSubRec buf{};
+    gSuiSubBlk.KeyNo = gSuiSubKey.storedKeyNumber();
+    uint32_t dataLen = kSuiSubLen;
+    if (op == btr::kOpGetNext) {
+        // A year without the file reads as an empty one.
+        if (gFileState[kFileSuiSub] == kStateAbsent) {
+            gBtrStat = btr::kEndOfFile;
+            return;
+        }
+        BtrReadStep(gSuiSubBlk, op, buf.data(), dataLen, label);
+    } else {
+        BtrReadKeyed(kFileSuiSub, gSuiSubBlk, op, buf.data(), dataLen, quiet, label);
+    }
+    if (gBtrStat == btr::kOk) rec = buf;
+}
 
 // Key value (date, sequence number) on key 1; the key number lives in the
 // buffer's last word.
 void setSuiSubKey(int32_t date, int16_t seqNo) {
-    btr::KeyBuf& key = environment::gSuiSubKey;
+    btr::KeyBuf& key = gSuiSubKey;
     key.clear();
     putI32(key.data(), 0, date);
     putI16(key.data(), 4, seqNo);
     key.setStoredKeyNumber(kSuiSubDateSeqKey);
 }
 
-// The packaging kind's name, "" when the kind is unknown or has a blank name.
+std::function<std::string(int16_t)>& packNames() {
+    static std::function<std::string(int16_t)> nameOf;
+    return nameOf;
+}
+
 std::string packNameOf(int16_t packCode) {
-    btr::KeyBuf& key = environment::gPackKey;
-    key.clear();
-    putI16(key.data(), 0, kPackKindType);
-    putI16(key.data(), 2, packCode);
-    key.setStoredKeyNumber(kPackTypeCodeKey);
-    environment::ReadEqPack();
-    if (gBtrStat != btr::kOk) return {};
-    return rt::Trim(environment::gPackName).empty() ? std::string() : environment::gPackName;
+    return packNames() ? packNames()(packCode) : std::string();
 }
 
 bool needsCompanion(const SuitouLine& line, const SuitouSubLine& sub) {
@@ -41,6 +57,51 @@ bool needsCompanion(const SuitouLine& line, const SuitouSubLine& sub) {
 }
 
 }  // namespace
+
+btr::KeyBuf& gSuiSubKey = gSuiSubBlk.KeyBuf;
+
+void OpenSuiSub() {
+    BtrOpenFile(kFileSuiSub, gSuiSubBlk, gKakeiboPath, NendoDatName("SuiSub", gNendo), kSuiSubLen,
+                "Open　出納帳サブファイル");
+}
+void CloseSuiSub() {
+    SuiSubRec buf{};
+    BtrCloseFile(kFileSuiSub, gSuiSubBlk, buf.data(), "Close　出納帳サブ");
+}
+void ReadEqSuiSub(SuiSubRec& rec) {
+    readSub(btr::kOpGetEqual, rec, {4, 9}, "ReadEQ  出納帳サブファイル");
+}
+void ReadGeSuiSub(SuiSubRec& rec) {
+    readSub(btr::kOpGetGreaterOrEqual, rec, {9}, "ReadGtorEQ  出納帳サブファイル");
+}
+void ReadNxtSuiSub(SuiSubRec& rec) {
+    readSub(btr::kOpGetNext, rec, {9}, "ReadNXT　出納帳サブファイル");
+}
+void WriteSuiSub(SuiSubRec& rec) {
+    gSuiSubBlk.KeyNo = gSuiSubKey.storedKeyNumber();
+    uint32_t dataLen = kSuiSubLen;
+    BtrInsert(kFileSuiSub, gSuiSubBlk, rec.data(), dataLen, "Write  出納帳");
+}
+void UpdateSuiSub(SuiSubRec& rec) {
+    gSuiSubBlk.KeyNo = gSuiSubKey.storedKeyNumber();
+    uint32_t dataLen = kSuiSubLen;
+    BtrUpdate(gSuiSubBlk, rec.data(), dataLen, "Update  出納帳サブ");
+}
+void DeleteSuiSub() {
+    SuiSubRec buf{};
+    gSuiSubBlk.KeyNo = gSuiSubKey.storedKeyNumber();
+    uint32_t dataLen = gSuiSubBlk.DataLen;
+    BtrDelete(gSuiSubBlk, buf.data(), dataLen, "Delete　出納帳サブ");
+}
+
+// Called once as the access layer fills its file table.
+void RegisterSuiSubFile() {
+    RegisterFile(kFileSuiSub, gSuiSubBlk, OpenSuiSub, CloseSuiSub);
+}
+
+void RegisterPackNames(std::function<std::string(int16_t)> nameOf) {
+    packNames() = std::move(nameOf);
+}
 
 void WriteSuitou(SuitouLine& line) {
     SuitouLineToRec(line, gSuitouBlk.Rec);
@@ -54,7 +115,7 @@ void ReadEntrySuiSub(const std::vector<SuitouLine>& lines, std::vector<SuitouSub
         const SuitouLine& line = lines[static_cast<size_t>(i)];
         setSuiSubKey(line.date, line.seqNo);
         SuiSubRec rec{};
-        environment::ReadEqSuiSub(rec);
+        ReadEqSuiSub(rec);
         if (gBtrStat != btr::kOk) continue;
         SuitouSubLine& sub = subLines[static_cast<size_t>(i)];
         SuiSubRecToSubLine(rec, sub);
@@ -73,13 +134,13 @@ void WriteEntrySuiSub(const std::vector<SuitouLine>& lines,
         // A new record starts from zeros; an existing one keeps the bytes
         // after the done flag as it was read.
         SuiSubRec rec{};
-        environment::ReadEqSuiSub(rec);
+        ReadEqSuiSub(rec);
         const bool onFile = gBtrStat == btr::kOk;
         SubLineToSuiSubRec(line.date, line.seqNo, subLines[n], rec);
         if (onFile) {
-            environment::UpdateSuiSub(rec);
+            UpdateSuiSub(rec);
         } else {
-            environment::WriteSuiSub(rec);
+            WriteSuiSub(rec);
         }
         // The failed status stays for a caller that saves in one transaction.
         if (gBtrStat != btr::kOk) return;
@@ -89,8 +150,8 @@ void WriteEntrySuiSub(const std::vector<SuitouLine>& lines,
 void DeleteEntrySuiSub(int32_t date, int16_t seqNo) {
     setSuiSubKey(date, seqNo);
     SuiSubRec rec{};
-    environment::ReadEqSuiSub(rec);
-    if (gBtrStat == btr::kOk) environment::DeleteSuiSub();
+    ReadEqSuiSub(rec);
+    if (gBtrStat == btr::kOk) DeleteSuiSub();
 }
 
 }  // namespace data

@@ -2,9 +2,12 @@
 // Storing a ledger line in the open fiscal year's ledger file, and keeping
 // the lines' companion records (packaging, use-by date) in step with them.
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "data/basSuitou.h"
+#include "platform/records/RecordManager.h"
 
 namespace data {
 
@@ -12,6 +15,24 @@ namespace data {
 // caller left it; the file is created when it is missing. Statuses 0 and 5
 // (the date and sequence number are taken: nothing stored) stay in gBtrStat.
 void WriteSuitou(SuitouLine& line);
+
+// "SuiSub<yy>.dat" of the open year: one companion record per ledger line
+// that carries a packaging kind or a use-by date, keyed by (date, sequence
+// number) on key 1. The reads and writes take the caller's buffer.
+extern btr::KeyBuf& gSuiSubKey;
+void OpenSuiSub();
+void CloseSuiSub();
+void ReadEqSuiSub(SuiSubRec& rec);
+void ReadGeSuiSub(SuiSubRec& rec);
+void ReadNxtSuiSub(SuiSubRec& rec);
+void WriteSuiSub(SuiSubRec& rec);
+void UpdateSuiSub(SuiSubRec& rec);
+void DeleteSuiSub();
+
+// The packaging kinds are the environmental ledger's: it names them here at
+// start, so that the companions read back carry their kind's name. Without
+// it the names stay empty.
+void RegisterPackNames(std::function<std::string(int16_t packCode)> nameOf);
 
 // Lines and companions are numbered 1..count (element 0 unused).
 

@@ -1,8 +1,8 @@
 #include "data/basTable.h"
 
-#include "categories/basHimoku.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
+#include "data/basHimokuFile.h"
 #include "data/basKakeiInfo.h"
 #include "data/basKouzaMonth.h"
 #include "platform/base/Bytes.h"
@@ -61,18 +61,18 @@ KouzaEntry kouzaEntryOf(const KouzaRec& rec) {
 
 // The card's payment category by key 6: kind 2, level 1, 費目 7 and the name.
 void findPayHimoku(const std::string& cardName, int16_t& code2, std::string& name) {
-    categories::gHimokuKeyNo = 6;
-    categories::gHimokuKey.clear();
-    uint8_t* k = categories::gHimokuKey.data();
-    k[0] = static_cast<uint8_t>(categories::kKindTransfer);
-    k[1] = static_cast<uint8_t>(categories::kLevelUchiwake);
-    putI16(k, 2, categories::kCreditPaymentCode);
-    putText(k, 4, categories::kHimokuNameLen, PayHimokuNameOf(cardName));
-    categories::HimokuRec rec;
-    categories::ReadEqHimoku(rec);
+    gHimokuKeyNo = 6;
+    gHimokuKey.clear();
+    uint8_t* k = gHimokuKey.data();
+    k[0] = static_cast<uint8_t>(kKindTransfer);
+    k[1] = static_cast<uint8_t>(kLevelUchiwake);
+    putI16(k, 2, kCreditPaymentCode);
+    putText(k, 4, kHimokuNameLen, PayHimokuNameOf(cardName));
+    HimokuRec rec;
+    ReadEqHimoku(rec);
     if (gBtrStat != btr::kOk) return;
     code2 = rec.code2;
-    name = categories::HimokuNameRaw(rec);
+    name = HimokuNameRaw(rec);
 }
 
 CreditEntry creditEntryOf(const CreditRec& rec) {
@@ -128,19 +128,19 @@ void SetCreditPayDate(std::vector<CreditEntry>& list, int16_t count, int32_t fro
 bool FncGetHimokuName(int16_t keyNo, int16_t kind, int16_t code1, int16_t code2, int16_t code3,
                       std::string& name) {
     const int16_t level = code2 == 0 ? 0 : (code3 == 0 ? 1 : 2);
-    categories::gHimokuKeyNo = keyNo;
-    categories::gHimokuKey.clear();
-    uint8_t* k = categories::gHimokuKey.data();
+    gHimokuKeyNo = keyNo;
+    gHimokuKey.clear();
+    uint8_t* k = gHimokuKey.data();
     k[0] = static_cast<uint8_t>(kind);
     k[1] = static_cast<uint8_t>(level);
     // A level's own record has zero codes below it, whatever the caller held.
     putI16(k, 2, level == 2 ? code3 : 0);
     putI16(k, 4, level >= 1 ? code2 : 0);
     putI16(k, 6, code1);
-    categories::HimokuRec rec;
-    categories::ReadEqHimoku(rec);
+    HimokuRec rec;
+    ReadEqHimoku(rec);
     const bool found = gBtrStat == btr::kOk;
-    name = found ? categories::HimokuNameRaw(rec) : kNamePlaceholder;
+    name = found ? HimokuNameRaw(rec) : kNamePlaceholder;
     return found;
 }
 

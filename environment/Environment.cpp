@@ -2,12 +2,15 @@
 // line here, so the program's start-up changes once for the whole folder.
 #include "environment/Environment.h"
 
+#include <string>
 #include <vector>
 
 #include "categories/Links.h"
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
+#include "data/basSuitouFile.h"
 #include "environment/eco.h"
+#include "platform/base/Bytes.h"
 
 namespace environment {
 
@@ -28,6 +31,19 @@ std::vector<categories::PackKind> PackKinds() {
     return kinds;
 }
 
+// The kind's name for the ledger lines' companions, "" when the kind is
+// unknown or its name blank.
+std::string PackNameOf(int16_t packCode) {
+    btr::KeyBuf& key = gPackKey;
+    key.clear();
+    data::putI16(key.data(), 0, kPackKind);
+    data::putI16(key.data(), 2, packCode);
+    key.setStoredKeyNumber(4);
+    ReadEqPack();
+    if (data::gBtrStat != btr::kOk) return {};
+    return rt::Trim(gPackName).empty() ? std::string() : gPackName;
+}
+
 void LinkCategoryWindows() {
     categories::CategoryLinks& links = categories::Links();
     links.packKinds = PackKinds;
@@ -46,6 +62,7 @@ void LinkCategoryWindows() {
 void RegisterEnvironment() {
     RegisterEnvironmentFiles();
     LinkCategoryWindows();
+    data::RegisterPackNames(PackNameOf);
 }
 
 }  // namespace environment

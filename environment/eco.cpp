@@ -12,12 +12,10 @@ namespace {
 
 constexpr uint32_t kPackLen = 102;
 constexpr uint32_t kRecycleLen = 52;
-constexpr uint32_t kSuiSubLen = 42;
 constexpr uint32_t kDust2Len = 44;
 
 data::BtrBlockBase gPackBlk;
 data::BtrBlockBase gRecycleBlk;
-data::BtrBlockBase gSuiSubBlk;
 data::BtrBlockBase gDust1Blk;
 data::BtrBlockBase gDust2Blk;
 
@@ -25,7 +23,6 @@ data::BtrBlockBase gDust2Blk;
 
 btr::KeyBuf& gPackKey = gPackBlk.KeyBuf;
 btr::KeyBuf& gRecycleKey = gRecycleBlk.KeyBuf;
-btr::KeyBuf& gSuiSubKey = gSuiSubBlk.KeyBuf;
 btr::KeyBuf& gDust1Key = gDust1Blk.KeyBuf;
 btr::KeyBuf& gDust2Key = gDust2Blk.KeyBuf;
 
@@ -63,7 +60,6 @@ void RegisterEnvironmentFiles() {
     static const bool done = [] {
         data::RegisterFile(data::kFilePack, gPackBlk, OpenPack, ClosePack);
         data::RegisterFile(data::kFileRecycle, gRecycleBlk, OpenRecycle, CloseRecycle);
-        data::RegisterFile(data::kFileSuiSub, gSuiSubBlk, OpenSuiSub, CloseSuiSub);
         data::RegisterFile(data::kFileDust1, gDust1Blk, OpenDust1, CloseDust1);
         data::RegisterFile(data::kFileDust2, gDust2Blk, OpenDust2, CloseDust2);
         return true;
@@ -130,24 +126,6 @@ void deleteCurrent(data::BtrBlockBase& blk, const std::string& label) {
     blk.KeyNo = blk.KeyBuf.storedKeyNumber();
     uint32_t dataLen = blk.DataLen;
     data::BtrDelete(blk, buf, dataLen, label);
-}
-
-// The companion file reads into and writes from the caller's buffer.
-void readSub(int16_t op, data::SuiSubRec& rec, std::initializer_list<int16_t> quiet,
-             const std::string& label) {
-    data::SuiSubRec buf{};
-    gSuiSubBlk.KeyNo = gSuiSubKey.storedKeyNumber();
-    uint32_t dataLen = kSuiSubLen;
-    if (op == btr::kOpGetNext) {
-        if (data::gFileState[data::kFileSuiSub] == data::kStateAbsent) {
-            data::gBtrStat = btr::kEndOfFile;
-            return;
-        }
-        data::BtrReadStep(gSuiSubBlk, op, buf.data(), dataLen, label);
-    } else {
-        data::BtrReadKeyed(data::kFileSuiSub, gSuiSubBlk, op, buf.data(), dataLen, quiet, label);
-    }
-    if (data::gBtrStat == btr::kOk) rec = buf;
 }
 
 void putText(uint8_t* rec, int off, int width, const std::string& text) {
@@ -320,39 +298,6 @@ void UpdateRecycle() {
 }
 void DeleteRecycle() {
     deleteCurrent(gRecycleBlk, "Delete　リサイクル種類");
-}
-
-// ---- "SuiSub<yy>.dat" -----------------------------------------------------------------
-
-void OpenSuiSub() {
-    openFile(data::kFileSuiSub, gSuiSubBlk, perYear("SuiSub"), kSuiSubLen,
-             "Open　出納帳サブファイル");
-}
-void CloseSuiSub() {
-    closeFile(data::kFileSuiSub, gSuiSubBlk, "Close　出納帳サブ");
-}
-void ReadEqSuiSub(data::SuiSubRec& rec) {
-    readSub(btr::kOpGetEqual, rec, {4, 9}, "ReadEQ  出納帳サブファイル");
-}
-void ReadGeSuiSub(data::SuiSubRec& rec) {
-    readSub(btr::kOpGetGreaterOrEqual, rec, {9}, "ReadGtorEQ  出納帳サブファイル");
-}
-void ReadNxtSuiSub(data::SuiSubRec& rec) {
-    readSub(btr::kOpGetNext, rec, {9}, "ReadNXT　出納帳サブファイル");
-}
-void WriteSuiSub(data::SuiSubRec& rec) {
-    RegisterEnvironmentFiles();
-    gSuiSubBlk.KeyNo = gSuiSubKey.storedKeyNumber();
-    uint32_t dataLen = kSuiSubLen;
-    data::BtrInsert(data::kFileSuiSub, gSuiSubBlk, rec.data(), dataLen, "Write  出納帳");
-}
-void UpdateSuiSub(data::SuiSubRec& rec) {
-    gSuiSubBlk.KeyNo = gSuiSubKey.storedKeyNumber();
-    uint32_t dataLen = kSuiSubLen;
-    data::BtrUpdate(gSuiSubBlk, rec.data(), dataLen, "Update  出納帳サブ");
-}
-void DeleteSuiSub() {
-    deleteCurrent(gSuiSubBlk, "Delete　出納帳サブ");
 }
 
 // ---- "Dust1<yy>.dat" -------------------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "data/basSuitou.h"
+#include "data/basSuitouFile.h"
 #include "platform/records/RecordManager.h"
 
 namespace environment {
@@ -23,7 +24,7 @@ namespace environment {
 // ---- Key buffers ----------------------------------------------------------------
 extern btr::KeyBuf& gPackKey;
 extern btr::KeyBuf& gRecycleKey;
-extern btr::KeyBuf& gSuiSubKey;
+using data::gSuiSubKey;
 extern btr::KeyBuf& gDust1Key;
 extern btr::KeyBuf& gDust2Key;
 
@@ -100,14 +101,15 @@ void WriteRecycle();
 void UpdateRecycle();
 void DeleteRecycle();
 
-void OpenSuiSub();
-void CloseSuiSub();
-void ReadEqSuiSub(data::SuiSubRec& rec);
-void ReadGeSuiSub(data::SuiSubRec& rec);
-void ReadNxtSuiSub(data::SuiSubRec& rec);
-void WriteSuiSub(data::SuiSubRec& rec);
-void UpdateSuiSub(data::SuiSubRec& rec);
-void DeleteSuiSub();
+// The companion file of the ledger lines is the ledger's own (data/).
+using data::CloseSuiSub;
+using data::DeleteSuiSub;
+using data::OpenSuiSub;
+using data::ReadEqSuiSub;
+using data::ReadGeSuiSub;
+using data::ReadNxtSuiSub;
+using data::UpdateSuiSub;
+using data::WriteSuiSub;
 
 void OpenDust1();
 void CloseDust1();

@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "categories/basHimoku.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
+#include "data/basHimokuFile.h"
 #include "data/basKakeiFile.h"
 #include "data/basKakeiInfo.h"
+#include "data/basSuitouFile.h"
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
@@ -166,7 +167,7 @@ std::int16_t FncKakeiOpen(std::int16_t& n) {
     data::ReadGenkinZandaka();
     ReadKakeiOption();
 
-    categories::OpenHimoku(data::gKakeiboPath);
+    data::OpenHimoku(data::gKakeiboPath);
     data::OpenKouza();
     data::OpenCredit();
     data::OpenSuitou();
@@ -179,7 +180,7 @@ std::int16_t FncKakeiOpen(std::int16_t& n) {
     openLedgerFile(data::kFileRevo);
     openLedgerFile(data::kFileSuiRev);
     openLedgerFile(data::kFilePack);
-    openLedgerFile(data::kFileSuiSub);
+    data::OpenSuiSub();
 
     data::ReadCreditTbl(data::gCreditTbl, data::gCreditCnt);
     data::OpenZandaka();
@@ -248,7 +249,7 @@ void CloseAllFiles() {
         CloseRoutine close;  // nullptr: the file of another subsystem
     };
     static const Entry kOrder[] = {
-        {data::kFileHimoku, categories::CloseHimoku},
+        {data::kFileHimoku, data::CloseHimoku},
         {data::kFileKouza, data::CloseKouza},
         {data::kFileCredit, data::CloseCredit},
         {data::kFileBikou, data::CloseBikou},
@@ -264,7 +265,7 @@ void CloseAllFiles() {
         {data::kFileKyuyoKingaku, data::CloseKyuyoKingaku},
         {data::kFilePack, nullptr},
         {data::kFileRecycle, nullptr},
-        {data::kFileSuiSub, nullptr},
+        {data::kFileSuiSub, data::CloseSuiSub},
         {data::kFileDust1, nullptr},
         {data::kFileDust2, nullptr},
         {data::kFileCredit2, nullptr},

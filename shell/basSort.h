@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "data/basHoliday.h"
 #include "platform/base/Date.h"
 
 namespace shell {
@@ -105,10 +106,7 @@ void SortLongRec(Array& a, std::int16_t low, std::int16_t high, KeyOf keyOf = {}
     detail::quickSort<std::int32_t>(a, low, high, keyOf);
 }
 
-// The day serial of the n-th given weekday (1 = Sunday) counted from the first
-// of the month; a month outside 1–12 rolls into the neighbouring years, and a
-// result past the month's end is returned as it is.
-std::int32_t FncNthWeekday(std::int16_t year, std::int16_t month, std::int16_t weekday,
-                           std::int16_t n);
+// The holiday rules of the data layer count weekdays the same way.
+using data::FncNthWeekday;
 
 }  // namespace shell

@@ -15,10 +15,6 @@ bool isDigitKey(std::int16_t keyCode) {
     return keyCode >= '0' && keyCode <= '9';
 }
 
-bool endsWithSeparator(std::string_view path) {
-    return !path.empty() && (path.back() == '\\' || path.back() == '/');
-}
-
 }  // namespace
 
 std::int16_t AnsiLenB(std::string_view text) {
@@ -85,23 +81,6 @@ float BytesToSingle(rt::ConstField field) {
 
 void SingleToBytes(rt::Field field, float value) {
     rt::putFloatLE(field, value);
-}
-
-bool SetBtrFileName(std::string& fileName, std::string& folder, rt::Field field) {
-    if (rt::Trim(folder).empty()) {
-        FncStrToBytes(field, "", narrow16(static_cast<int>(field.size())));
-        return false;
-    }
-    if (!fileName.starts_with(folder)) {
-        // Follow the separator the folder already uses; both are accepted.
-        if (!endsWithSeparator(folder))
-            folder += folder.find('/') != std::string::npos ? '/' : '\\';
-        // The short form of a folder is the folder itself here, so the path
-        // keeps its folder even when the folder does not exist yet.
-        fileName = folder + rt::Trim(fileName);
-    }
-    FncStrToBytes(field, fileName, narrow16(static_cast<int>(field.size())));
-    return true;
 }
 
 void SetOwnerNameBuf(rt::Field owner, std::string_view text) {

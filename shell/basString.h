@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/basBtrv.h"
 #include "platform/base/Bytes.h"
 
 namespace shell {
@@ -35,14 +36,8 @@ void LongToBytes(rt::Field field, std::int32_t value);
 float BytesToSingle(rt::ConstField field);
 void SingleToBytes(rt::Field field, float value);
 
-// Builds the full path of a data file in field (the 254-byte file-name buffer):
-// fileName is used as it stands when it already begins with folder; otherwise
-// folder gets a trailing separator and fileName becomes folder followed by the
-// trimmed fileName. Both variables are updated as the callers expect. The
-// folder is always part of the path, so a data file is never looked for in the
-// working directory: with a blank folder the field is left blank (the open then
-// fails) and the answer is false.
-bool SetBtrFileName(std::string& fileName, std::string& folder, rt::Field field);
+// The data layer builds the paths of its files; the shell shares the rule.
+using data::SetBtrFileName;
 
 // The owner-name record: a 4-byte name followed by a 16-bit zero.
 inline constexpr std::size_t kOwnerNameBytes = 4;

@@ -185,6 +185,28 @@ TEST_F(RevoBuildTest, LedgerBuildKeepsStoredLinesUpToTheMonthBefore) {
     EXPECT_EQ(out.pay.size(), 3u + 9u + 1u);
 }
 
+TEST_F(RevoBuildTest, AFeePaidLaterJoinsTheStoredLinesWithTheLastKeptPayment) {
+    // As above, with the fee charged a month later: the first new month's fee
+    // runs on the kept line's payment and the balance it carried.
+    RevoTerms t = tierTerms();
+    t.ChargLater = 1;
+    RevoBuildInput in =
+        input(t, {15, 2, 10}, D(2002, 7, 20), {{D(2002, 5, 15), 30000}, {D(2002, 8, 15), 20000}});
+    const int balances[] = {25000, 20000, 15000, 10000};
+    in.storedPay = {RevoLine{}};
+    in.storedFee = {RevoLine{}};
+    for (int i = 0; i < 4; ++i) {
+        in.storedPay.push_back({1, D(2002, 6 + i, 10), 0, 0, 5000, balances[i]});
+        in.storedFee.push_back({1, D(2002, 6 + i, 10), 1, 0, 300 - i, 0});
+    }
+    const auto out = BuildRevoLines(in);
+    ASSERT_EQ(out.result, 0);
+    ASSERT_GE(out.fee.size(), 5u);
+    EXPECT_EQ(out.fee[3], in.storedFee[3]);
+    EXPECT_EQ(out.pay[4].PayDate, D(2002, 9, 10));
+    EXPECT_EQ(out.fee[4].Kingaku, 245);
+}
+
 TEST_F(RevoBuildTest, FailuresLeaveNoLines) {
     struct Case {
         const char* name;

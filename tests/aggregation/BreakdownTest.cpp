@@ -128,6 +128,36 @@ TEST_F(BreakdownTest, FreeRowsCountTheirCategoryAndEverythingUnderIt) {
     }
 }
 
+TEST_F(BreakdownTest, InstalmentsOfADeletedCardAndIncomeInstalmentsOfA2ndLevelCountNowhere) {
+    // Card 2 is not on file: its instalment, whose purchase line is gone,
+    // counts neither on its use date nor on its debit day.
+    addInstalment({1, 5, 1, 0, 2, day(2002, 4, 9), 90, day(2002, 4, 10), 20000});
+    // An income instalment under 内訳２ (5, 2, 1): a 内訳２ breakdown of
+    // income takes no instalments, the 内訳 breakdown does.
+    addInstalment({0, 5, 2, 1, 1, day(2002, 4, 9), 91, day(2002, 4, 10), 500});
+    for (int16_t mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        std::vector<int32_t> out, in, sums;
+        int32_t outTotal = 0, inTotal = 0, total = 0;
+        aggregation::SyukeiHimoku(from_, to_, aggregation::ModuleCategoryLists(), mode, out, in,
+                                  outTotal, inTotal, aggregation::gKyuyoMeisaiTbl,
+                                  aggregation::gKyuyoMeisaiCnt);
+        EXPECT_EQ(out[5], mode == 0 ? 14561 : 17561);
+        for (const aggregation::HimokuItem& row :
+             {aggregation::HimokuItem{"", 1, 5, 0, 0, 0, 0, 0},
+              aggregation::HimokuItem{"", 1, 5, 1, 0, 0, 0, 0}}) {
+            int32_t rowSum = 0, rowTotal = 0;
+            aggregation::SyukeiJiyu(row, rowSum, from_, to_, rowTotal, aggregation::gKyuyoMeisaiTbl,
+                                    aggregation::gKyuyoMeisaiCnt, mode);
+            EXPECT_EQ(rowSum, row.code2 == 0 ? out[5] : 10) << "free row " << row.code2;
+        }
+        aggregation::SyukeiUchiwake2(5, 2, 2, from_, to_, sums, total, 0, {}, -1, mode);
+        EXPECT_EQ(sums, (std::vector<int32_t>{7, 0, 0}));
+        aggregation::SyukeiUchiwake(5, 2, from_, to_, sums, total, 0, {}, -1, mode);
+        EXPECT_EQ(sums, (std::vector<int32_t>{0, 0, 507}));
+    }
+}
+
 TEST_F(EngineTest, FreeRowSumSaturates) {
     addLine({1, 4, 0, 0, day(2002, 4, 2), 200000000});
     aggregation::HimokuItem row{"", 1, 4, 0, 0, 0, 0, 0};

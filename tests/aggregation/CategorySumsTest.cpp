@@ -81,9 +81,12 @@ TEST_F(CreditOptionTest, InstalmentWhosePurchaseLineChangedCountsOnItsUseDate) {
     addInstalment({1, 6, 0, 0, 1, day(2002, 9, 1), seq, day(2002, 11, 11), 4500});
     // An instalment without any purchase line.
     addInstalment({0, 1, 0, 0, 1, day(2002, 9, 2), 77, day(2002, 10, 10), 300});
+    // The same for the card deleted since: it counts nowhere.
+    addInstalment({1, 6, 0, 0, 2, day(2002, 9, 3), 78, day(2002, 10, 10), 800});
     const Sums s = himokuSums(day(2002, 9, 1), day(2002, 9, 30), 1);
     EXPECT_EQ(s.out[5], 9000);
     EXPECT_EQ(s.out[6], 9000);
+    EXPECT_EQ(s.outTotal, 18000);
     EXPECT_EQ(s.in[1], 300);
     EXPECT_EQ(s.inTotal, 300);
 }

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "accounts/basRevoKikan.h"
 #include "bankbook/KouzaBook.h"
+#include "data/KouzaMonthSeam.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
 #include "data/basKikan.h"
@@ -37,6 +39,8 @@ class BankTest : public cashtest::CashTest {
                            data::KouzaEntry{0, "給与口座", 2, 50000, 0}};
         data::gKouzaCnt = 2;
         data::gZandakaOver.clear();
+        // The card register hands its revolving schedule in, as at start.
+        data::kouza_month::RegisterRevoDebits(accounts::RevoDebitsByDay);
         // The files a ledger made by the wizard has: accounts, categories
         // with the built-in transfer items, and the companion file.
         writeKouza(1, "普通");

@@ -8,6 +8,7 @@
 
 #include "accounts/Seam.h"
 #include "accounts/basRevoFile.h"
+#include "accounts/basRevoKikan.h"
 #include "categories/basHimoku.h"
 #include "data/KouzaMonthSeam.h"
 #include "data/basBtrv.h"
@@ -87,6 +88,8 @@ class KouzaMonthTest : public ::testing::Test {
         gKakeiboPath = folder_ + "/";
         gNendo = 2003;
         gFileState.reset();
+        // The card register hands its revolving schedule in, as at start.
+        kouza_month::RegisterRevoDebits(accounts::RevoDebitsByDay);
         accounts::OpenRevo();
 
         gStartDate = D(2003, 4, 1);

@@ -5,6 +5,7 @@
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
 #include "data/basSuitouFile.h"
+#include "environment/Environment.h"
 #include "environment/eco.h"
 #include "tests/data/TempDir.h"
 
@@ -31,6 +32,8 @@ class Companions : public ::testing::Test {
         data::gFileState.reset();
         data::gKakeiboPath = dir_.path();
         data::gNendo = 2002;
+        // The kinds' names come from the environmental ledger, as at start.
+        environment::RegisterEnvironment();
         environment::OpenPack();
         environment::OpenSuiSub();
         lines_.assign(1, SuitouLine{});

@@ -1,25 +1,24 @@
-#include "categories/basHimoku.h"
+#include "data/basHimokuFile.h"
 
 #include <cstring>
 
 #include "data/RecBytes.h"
 #include "data/basFileCreate.h"
 #include "platform/base/Bytes.h"
-#include "shell/basString.h"
 
-namespace categories {
+namespace data {
 
-data::BtrFileBlock<HimokuBuf> gHimokuBlk;
+BtrFileBlock<HimokuBuf> gHimokuBlk;
 btr::KeyBuf& gHimokuKey = gHimokuBlk.KeyBuf;
 int16_t& gHimokuKeyNo = gHimokuBlk.KeyNo;
 
 namespace {
 
-constexpr int16_t kFileNo = data::kFileHimoku;
+constexpr int16_t kFileNo = kFileHimoku;
 
 // The record manager creates and owns the file through these routines.
 const bool kRegistered = [] {
-    data::RegisterFile(kFileNo, gHimokuBlk, OpenHimokuOfLedger, CloseHimoku);
+    RegisterFile(kFileNo, gHimokuBlk, OpenHimokuOfLedger, CloseHimoku);
     return true;
 }();
 
@@ -28,7 +27,7 @@ std::string label(const char* operation) {
 }
 
 std::string rawText(const uint8_t* bytes, std::size_t n) {
-    return data::getTextRaw(bytes, 0, static_cast<int>(n));
+    return getTextRaw(bytes, 0, static_cast<int>(n));
 }
 
 // A keyed read through the shared block; the record is filled when the
@@ -37,9 +36,9 @@ void readKeyed(int16_t op, HimokuRec& rec, std::initializer_list<int16_t> quiet,
                std::initializer_list<int16_t> fillOn, const char* operation) {
     HimokuBuf buf{};
     uint32_t len = kHimokuRecLen;
-    data::BtrReadKeyed(kFileNo, gHimokuBlk, op, buf.data(), len, quiet, label(operation));
+    BtrReadKeyed(kFileNo, gHimokuBlk, op, buf.data(), len, quiet, label(operation));
     for (int16_t s : fillOn) {
-        if (data::gBtrStat == s) {
+        if (gBtrStat == s) {
             ConvHimokuRec(buf, rec, 0);
             return;
         }
@@ -52,29 +51,29 @@ void ConvHimokuRec(HimokuBuf& buf, HimokuRec& rec, int16_t direction) {
     if (direction == 0) {
         rec.kind = buf[0];
         rec.level = buf[1];
-        rec.code3 = data::getI16(buf.data(), 2);
-        rec.code2 = data::getI16(buf.data(), 4);
-        rec.code1 = data::getI16(buf.data(), 6);
+        rec.code3 = getI16(buf.data(), 2);
+        rec.code2 = getI16(buf.data(), 4);
+        rec.code1 = getI16(buf.data(), 6);
         std::memcpy(rec.name.data(), &buf[8], kHimokuNameLen);
         std::memcpy(rec.unit.data(), &buf[28], kHimokuUnitLen);
         rec.protect = buf[38];
-        rec.order = data::getI16(buf.data(), 39);
-        rec.pack = data::getI16(buf.data(), 41);
-        rec.days = data::getI16(buf.data(), 43);
+        rec.order = getI16(buf.data(), 39);
+        rec.pack = getI16(buf.data(), 41);
+        rec.days = getI16(buf.data(), 43);
         std::memcpy(rec.yomi.data(), &buf[45], kHimokuYomiLen);
         return;
     }
     buf[0] = static_cast<uint8_t>(rec.kind);
     buf[1] = static_cast<uint8_t>(rec.level);
-    data::putI16(buf.data(), 2, rec.code3);
-    data::putI16(buf.data(), 4, rec.code2);
-    data::putI16(buf.data(), 6, rec.code1);
+    putI16(buf.data(), 2, rec.code3);
+    putI16(buf.data(), 4, rec.code2);
+    putI16(buf.data(), 6, rec.code1);
     std::memcpy(&buf[8], rec.name.data(), kHimokuNameLen);
     std::memcpy(&buf[28], rec.unit.data(), kHimokuUnitLen);
     buf[38] = static_cast<uint8_t>(rec.protect);
-    data::putI16(buf.data(), 39, rec.order);
-    data::putI16(buf.data(), 41, rec.pack);
-    data::putI16(buf.data(), 43, rec.days);
+    putI16(buf.data(), 39, rec.order);
+    putI16(buf.data(), 41, rec.pack);
+    putI16(buf.data(), 43, rec.days);
     std::memcpy(&buf[45], rec.yomi.data(), kHimokuYomiLen);
 }
 
@@ -93,20 +92,20 @@ void BuildHimokuKey(int16_t keyNo, const HimokuRec& rec, btr::KeyBuf& key) {
         case 2:
             k[0] = kindByte;
             k[1] = levelByte;
-            data::putI16(k, 2, rec.code1);
+            putI16(k, 2, rec.code1);
             break;
         case 3:
             k[0] = kindByte;
             k[1] = levelByte;
-            data::putI16(k, 2, rec.code2);
-            data::putI16(k, 4, rec.code1);
+            putI16(k, 2, rec.code2);
+            putI16(k, 4, rec.code1);
             break;
         case 4:
             k[0] = kindByte;
             k[1] = levelByte;
-            data::putI16(k, 2, rec.code3);
-            data::putI16(k, 4, rec.code2);
-            data::putI16(k, 6, rec.code1);
+            putI16(k, 2, rec.code3);
+            putI16(k, 4, rec.code2);
+            putI16(k, 6, rec.code1);
             break;
         case 5:
             k[0] = kindByte;
@@ -116,17 +115,17 @@ void BuildHimokuKey(int16_t keyNo, const HimokuRec& rec, btr::KeyBuf& key) {
         case 6:
             k[0] = kindByte;
             k[1] = levelByte;
-            data::putI16(k, 2, rec.code1);
+            putI16(k, 2, rec.code1);
             std::memcpy(k + 4, rec.name.data(), kHimokuNameLen);
             break;
         case 7:
             k[0] = kindByte;
-            data::putI16(k, 1, rec.code1);
+            putI16(k, 1, rec.code1);
             break;
         case 8:
             k[0] = kindByte;
-            data::putI16(k, 1, rec.code2);
-            data::putI16(k, 3, rec.code1);
+            putI16(k, 1, rec.code2);
+            putI16(k, 3, rec.code1);
             break;
         default:
             break;
@@ -156,34 +155,33 @@ void ReadHimokuByCodes(int16_t kind, int16_t level, int16_t code1, int16_t code2
 
 void OpenHimoku(const std::string& folder) {
     (void)kRegistered;
-    const int16_t state = data::gFileState[kFileNo];
-    if (state == data::kStateOpen || state == data::kStateAbsent) return;
+    const int16_t state = gFileState[kFileNo];
+    if (state == kStateOpen || state == kStateAbsent) return;
     std::string name = "Himoku.dat";
     std::string dir = folder;
-    shell::SetBtrFileName(name, dir, rt::Field(data::gBtrFileName.data(), btr::KeyBuf::kKeyBytes));
+    SetBtrFileName(name, dir, rt::Field(gBtrFileName.data(), btr::KeyBuf::kKeyBytes));
     gHimokuBlk.DataLen = 5;
-    data::gBtrStat =
-        btr::BTRV(btr::kOpOpen, gHimokuBlk.PosBlk, data::gOwnerName, gHimokuBlk.DataLen,
-                  data::gBtrFileName, static_cast<uint16_t>(data::gBtrKeyLen), 0);
-    if (data::gBtrStat == btr::kFileNotFound) {
+    gBtrStat = btr::BTRV(btr::kOpOpen, gHimokuBlk.PosBlk, gOwnerName, gHimokuBlk.DataLen,
+                         gBtrFileName, static_cast<uint16_t>(gBtrKeyLen), 0);
+    if (gBtrStat == btr::kFileNotFound) {
         int16_t fileNo = kFileNo;
-        data::CreateFileByNo(fileNo);
-    } else if (data::gBtrStat != btr::kOk) {
-        data::SubBtrError(data::gBtrStat, label("ファイル オープン"));
+        CreateFileByNo(fileNo);
+    } else if (gBtrStat != btr::kOk) {
+        SubBtrError(gBtrStat, label("ファイル オープン"));
         return;
     }
     // A creation that failed and was waved on leaves the file closed.
-    if (gHimokuBlk.PosBlk.isOpen()) data::gFileState[kFileNo] = data::kStateOpen;
+    if (gHimokuBlk.PosBlk.isOpen()) gFileState[kFileNo] = kStateOpen;
     gHimokuBlk.DataLen = kHimokuRecLen;
 }
 
 void OpenHimokuOfLedger() {
-    OpenHimoku(data::gKakeiboPath);
+    OpenHimoku(gKakeiboPath);
 }
 
 void CloseHimoku() {
     HimokuBuf buf{};
-    data::BtrCloseFile(kFileNo, gHimokuBlk, buf.data(), label("ファイル クローズ"));
+    BtrCloseFile(kFileNo, gHimokuBlk, buf.data(), label("ファイル クローズ"));
 }
 
 void ReadEqHimoku(HimokuRec& rec) {
@@ -205,44 +203,44 @@ void ReadLstHimoku(HimokuRec& rec) {
 void ReadNxtHimoku(HimokuRec& rec) {
     HimokuBuf buf{};
     uint32_t len = kHimokuRecLen;
-    data::BtrReadStep(gHimokuBlk, btr::kOpGetNext, buf.data(), len, label("ファイル ReadNXT"));
-    if (data::gBtrStat == btr::kOk || data::gBtrStat == btr::kEndOfFile) ConvHimokuRec(buf, rec, 0);
+    BtrReadStep(gHimokuBlk, btr::kOpGetNext, buf.data(), len, label("ファイル ReadNXT"));
+    if (gBtrStat == btr::kOk || gBtrStat == btr::kEndOfFile) ConvHimokuRec(buf, rec, 0);
 }
 
 void UpdateHimoku(HimokuRec& rec) {
     HimokuBuf buf{};
     ConvHimokuRec(buf, rec, 1);
     uint32_t len = kHimokuRecLen;
-    data::BtrUpdate(gHimokuBlk, buf.data(), len, label("ファイル Update"));
+    BtrUpdate(gHimokuBlk, buf.data(), len, label("ファイル Update"));
 }
 
 void WriteHimoku(HimokuRec& rec) {
     HimokuBuf buf{};
     ConvHimokuRec(buf, rec, 1);
     uint32_t len = kHimokuRecLen;
-    data::BtrInsert(kFileNo, gHimokuBlk, buf.data(), len, label("ファイル Write"));
+    BtrInsert(kFileNo, gHimokuBlk, buf.data(), len, label("ファイル Write"));
 }
 
 void DeleteHimoku() {
     HimokuBuf buf{};
     uint32_t len = kHimokuRecLen;
-    data::BtrDelete(gHimokuBlk, buf.data(), len, label("ファイル 削除"));
+    BtrDelete(gHimokuBlk, buf.data(), len, label("ファイル 削除"));
 }
 
 std::string HimokuName(const HimokuRec& rec) {
-    return shell::BytesToStr(rec.name);
+    return rt::BytesToStr(rec.name);
 }
 std::string HimokuNameRaw(const HimokuRec& rec) {
     return rawText(rec.name.data(), rec.name.size());
 }
 std::string HimokuYomi(const HimokuRec& rec) {
-    return shell::BytesToStr(rec.yomi);
+    return rt::BytesToStr(rec.yomi);
 }
 std::string HimokuUnit(const HimokuRec& rec) {
-    return shell::BytesToStr(rec.unit);
+    return rt::BytesToStr(rec.unit);
 }
 std::string HimokuUnitRaw(const HimokuRec& rec) {
     return rawText(rec.unit.data(), rec.unit.size());
 }
 
-}  // namespace categories
+}  // namespace data
