@@ -38,8 +38,8 @@ constexpr int kFirstRow = 2;  // rows 0 and 1 hold the column titles
 constexpr int kLastRow = 48;
 // Column stops from the left margin; text i lies between stop i and i + 1.
 constexpr std::array<float, 10> kStops = {0, 8, 35, 45, 57, 74, 92, 118, 150, 180};
-constexpr std::array<const char*, 9> kTitles = {"",     "費目", "購入量",      "単位", "収入",
-                                                "支出", "口座/ｸﾚｼﾞｯﾄ", "残高", "備考"};
+constexpr std::array<const char*, 9> kTitles = {"",     "費目",        "購入量", "単位", "収入",
+                                                "支出", "口座/ｸﾚｼﾞｯﾄ", "残高",   "備考"};
 
 prn::Printer& printer() {
     return prn::printer();
@@ -139,8 +139,7 @@ void KouzaPrint::PrintKouzaHead(int row) {
         x, y + 10, x + kRight, y + 14,
         rt::FormatDate(fromDate_, "yyyy/m/d") + "～" + rt::FormatDate(toDate_, "yyyy/m/d"));
     setFont(kGothic, 8);
-    shell::PrintTextRight(y, x + kRight, y + kBand,
-                          "Page : " + std::to_string(printer().page()));
+    shell::PrintTextRight(y, x + kRight, y + kBand, "Page : " + std::to_string(printer().page()));
     setFont(kMincho, 9);
     const float y1 = y + kBand + kRowHeight * static_cast<float>(row);
     const float y2 = y1 + 2 * kRowHeight;

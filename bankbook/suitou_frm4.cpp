@@ -51,7 +51,8 @@ suitou_frm4::~suitou_frm4() = default;
 
 void suitou_frm4::designControls() {
     picTool.move(0, 0, 12000, 960);
-    for (int16_t i = 0; i <= 2; ++i) imgToolIcon.add(i, &picTool).move(300 + 600 * i, 120, 480, 720);
+    for (int16_t i = 0; i <= 2; ++i)
+        imgToolIcon.add(i, &picTool).move(300 + 600 * i, 120, 480, 720);
     imgToolIcon(kToolPrint).setToolTipText("印刷");
     imgToolIcon(kToolHelp).setToolTipText("ヘルプ");
     imgToolIcon(kToolClose).setToolTipText("閉じる");

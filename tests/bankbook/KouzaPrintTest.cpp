@@ -199,14 +199,14 @@ TEST_F(KouzaPrintTest, TheTextsOfARowAndTheHeading) {
         double size;
     };
     const Expect expected[] = {
-        {"3,000", 2, 10 + 91 - 1, true, 7},        // out of the account: 支出
-        {"2", 2, 10 + 44 - 1, true, 7},            // quantity
-        {"ｷﾛｸﾞﾗﾑ", 2, 10 + 45.5 + 1, false, 7},    // 6 bytes
-        {"5,000", 3, 10 + 73 - 1, true, 7},        // into the account: 収入
+        {"3,000", 2, 10 + 91 - 1, true, 7},      // out of the account: 支出
+        {"2", 2, 10 + 44 - 1, true, 7},          // quantity
+        {"ｷﾛｸﾞﾗﾑ", 2, 10 + 45.5 + 1, false, 7},  // 6 bytes
+        {"5,000", 3, 10 + 73 - 1, true, 7},      // into the account: 収入
         {"リットル瓶", 3, 10 + 45.5 + 1, false, 6.3},
-        {"-1,500", 4, 10 + 91 - 1, true, 7},       // a negative amount keeps its sign
+        {"-1,500", 4, 10 + 91 - 1, true, 7},  // a negative amount keeps its sign
         {"返品した分の払い戻し金額", 4, 10 + 151 + 1, false, 5.2},
-        {"#########", 5, 10 + 73 - 1, true, 7},    // an overflowed amount
+        {"#########", 5, 10 + 73 - 1, true, 7},  // an overflowed amount
         {"十一文字の備考です。", 5, 10 + 151 + 1, false, 7},
         {"普通", 2, 10 + 93 + 1, false, 7},
     };

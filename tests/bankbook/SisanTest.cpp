@@ -84,14 +84,18 @@ TEST_F(SisanTest, AnOverflowedBalanceAndTheTotalAfterIt) {
         const char* total;
     };
     const Case cases[] = {
-        {"the total passes the range", {2147483000, 1000, 5}, {"2,147,483,000", "1,000", "5"},
+        {"the total passes the range",
+         {2147483000, 1000, 5},
+         {"2,147,483,000", "1,000", "5"},
          "########"},
         {"an overflowed row after positive ones",
          {100, 2147483647, -500},
          {"100", "########", "-500"},
          "########"},
-        {"an overflowed row after a negative total", {-100, 2147483647, 0},
-         {"-100", "########", "0"}, "2,147,483,547"},
+        {"an overflowed row after a negative total",
+         {-100, 2147483647, 0},
+         {"-100", "########", "0"},
+         "2,147,483,547"},
         {"no asset account", {}, {}, "0"},
     };
     for (const Case& c : cases) {
@@ -99,8 +103,8 @@ TEST_F(SisanTest, AnOverflowedBalanceAndTheTotalAfterIt) {
         data::gKouzaTbl = {data::KouzaEntry{0, "給与口座", 2, 50000, 0}};
         int16_t code = 3;
         for (int32_t opening : c.opening)
-            data::gKouzaTbl.push_back(data::KouzaEntry{1, "資産" + std::to_string(code),
-                                                       code++, opening, 0});
+            data::gKouzaTbl.push_back(
+                data::KouzaEntry{1, "資産" + std::to_string(code), code++, opening, 0});
         bankbook::suitou_frm4& f = open();
         EXPECT_EQ(filled(f.vsFlexArray1(1), 1), c.rows);
         EXPECT_EQ(f.vsFlexArray2(1).textMatrix(0, 1), c.total);
@@ -178,8 +182,8 @@ TEST_F(SisanTest, TheSafeKeepersPasswordGuardsTheHoldings) {
         bool locked;
     };
     const Case cases[] = {
-        {"cancelled",
-         [this](forms::Form&) { driver.click(shell::PasswordPrompt().btn_cancel); }, true},
+        {"cancelled", [this](forms::Form&) { driver.click(shell::PasswordPrompt().btn_cancel); },
+         true},
         {"the right password",
          [this](forms::Form&) {
              driver.type(shell::PasswordPrompt().Text1, "ab");
