@@ -33,7 +33,6 @@ namespace environment {
 namespace {
 
 constexpr const char* kDesignCaption = "環境家計簿";
-constexpr const char* kNotYet = "この画面はまだ用意されていません。";
 constexpr const char* kSaveFailed =
     "ごみの記録を保存できませんでした。変更内容は保存されていません。";
 constexpr int32_t kKindRows = 20;
@@ -490,7 +489,7 @@ void frmKankyo::imgToolIcon_Click(int16_t index) {
             SubToolPrint();
             break;
         case 2:
-            shell::FncMsgBox(kNotYet, 48, "");
+            shell::ShowNotYetAvailable();
             break;
         case 3:
             shell::ShowHelpKey(*this, "環境家計簿");
@@ -508,7 +507,7 @@ void frmKankyo::SubToolSyukei() {
     const shell::SharedViewProvider& provider = shell::SharedMainView(6);
     forms::Form* aggregation = provider ? provider() : nullptr;
     if (aggregation == nullptr) {
-        shell::FncMsgBox(kNotYet, 48, "");
+        shell::ShowNotYetAvailable();
         return;
     }
     aggregation->show(forms::kModeless, shell::gFrmMain);
