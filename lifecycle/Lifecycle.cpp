@@ -14,6 +14,7 @@ void RegisterLifecycle() {
     shell::RegisterNaviMode([](std::int16_t step) {
         if (theNavi().loaded()) theNavi().setUMode(step);
     });
+    LinkYearWindows();
 }
 
 }  // namespace lifecycle
