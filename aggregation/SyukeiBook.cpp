@@ -266,9 +266,7 @@ void SyukeiBook::SubHimokuListSet() {
     mHimokuListFlg = 1;
 }
 
-bool SyukeiBook::FncZennenSyukei(std::vector<int32_t>& outSums, std::vector<int32_t>& inSums,
-                                 int32_t& outTotal, int32_t& inTotal) {
-    data::NendoSwitch previous(static_cast<int16_t>(data::gNendo - 1));
+bool ReadYearRange(int32_t& from, int32_t& to) {
     data::OpenStart();
     bool found = data::gFileState[data::kFileStart] == data::kStateOpen;
     data::StartRec start;
@@ -280,12 +278,21 @@ bool SyukeiBook::FncZennenSyukei(std::vector<int32_t>& outSums, std::vector<int3
         data::gBtrStat = 0;
     }
     data::CloseStart();
-    if (!found) {
+    if (!found) return false;
+    from = rt::DateSerial(start.year, start.month, start.day);
+    to = rt::DateSerial(start.year, start.month + 12, start.day) - 1;
+    return true;
+}
+
+bool SyukeiBook::FncZennenSyukei(std::vector<int32_t>& outSums, std::vector<int32_t>& inSums,
+                                 int32_t& outTotal, int32_t& inTotal) {
+    data::NendoSwitch previous(static_cast<int16_t>(data::gNendo - 1));
+    int32_t from = 0;
+    int32_t to = 0;
+    if (!ReadYearRange(from, to)) {
         say("前年度データがありません");
         return false;
     }
-    const int32_t from = rt::DateSerial(start.year, start.month, start.day);
-    const int32_t to = rt::DateSerial(start.year, start.month + 12, start.day) - 1;
     data::OpenSuitou();
     data::OpenBunkatu();
     data::OpenKyuyoKingaku();

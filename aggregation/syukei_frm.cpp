@@ -6,6 +6,8 @@
 
 #include "aggregation/SyukeiHooks.h"
 #include "aggregation/SyukeiLinks.h"
+#include "aggregation/basSyukeiFile.h"
+#include "aggregation/syukei2_frm.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
@@ -398,6 +400,7 @@ void syukei_frm::Form_QueryUnload(int16_t& /*cancel*/, int16_t /*unloadMode*/) {
 void syukei_frm::Form_Unload(int16_t& /*cancel*/) {
     shell::gGoYosan = 0;
     shell::gViewForms->cancelflag(0);
+    CloseUchiwakeWindows();
     EraseSyukeiLists();
     EraseResults();
     data::CloseYosan();
@@ -409,6 +412,7 @@ void syukei_frm::Form_Unload(int16_t& /*cancel*/) {
 
 void RegisterAggregation() {
     shell::RegisterMainView(3, [] { return std::make_unique<syukei_frm>(); });
+    RegisterSyukeiFile();
     LinkSyukeiWindows();
 }
 
