@@ -10,6 +10,7 @@
 #include "data/basBtrv.h"
 #include "data/basSuitouFile.h"
 #include "environment/eco.h"
+#include "environment/frmKankyo.h"
 #include "platform/base/Bytes.h"
 
 namespace environment {
@@ -63,6 +64,7 @@ void RegisterEnvironment() {
     RegisterEnvironmentFiles();
     LinkCategoryWindows();
     data::RegisterPackNames(PackNameOf);
+    RegisterKankyoView();
 }
 
 }  // namespace environment
