@@ -8,7 +8,6 @@
 #include "data/basHimokuFile.h"
 #include "data/basKakeiFile.h"
 #include "data/basKakeiInfo.h"
-#include "data/basSuitouFile.h"
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
@@ -180,7 +179,7 @@ std::int16_t FncKakeiOpen(std::int16_t& n) {
     openLedgerFile(data::kFileRevo);
     openLedgerFile(data::kFileSuiRev);
     openLedgerFile(data::kFilePack);
-    data::OpenSuiSub();
+    openLedgerFile(data::kFileSuiSub);
 
     data::ReadCreditTbl(data::gCreditTbl, data::gCreditCnt);
     data::OpenZandaka();
@@ -265,7 +264,7 @@ void CloseAllFiles() {
         {data::kFileKyuyoKingaku, data::CloseKyuyoKingaku},
         {data::kFilePack, nullptr},
         {data::kFileRecycle, nullptr},
-        {data::kFileSuiSub, data::CloseSuiSub},
+        {data::kFileSuiSub, nullptr},
         {data::kFileDust1, nullptr},
         {data::kFileDust2, nullptr},
         {data::kFileCredit2, nullptr},
