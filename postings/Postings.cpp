@@ -2,10 +2,12 @@
 // line here, so the program's start-up changes once for the whole folder.
 #include "postings/Postings.h"
 
+#include "postings/frmKyuyo.h"
+
 namespace postings {
 
 void RegisterPostings() {
-    // Nothing of this folder is reached through a hook or a registry yet.
+    RegisterKyuyo();
 }
 
 }  // namespace postings
