@@ -23,7 +23,8 @@ namespace r = data::suitou_rec;
 namespace {
 
 constexpr const char* kAlreadyPosted = "既に転記されています。上書きしますか？";
-constexpr const char* kSaveFailed = "給与明細を保存できませんでした。変更内容は保存されていません。";
+constexpr const char* kSaveFailed =
+    "給与明細を保存できませんでした。変更内容は保存されていません。";
 constexpr const char* kPostFailed = "出納帳へ転記できませんでした。出納帳は変更されていません。";
 constexpr int16_t kLedgerSourceKey = 6;  // (automatic flag, salary flag, source code, date)
 
@@ -155,8 +156,7 @@ std::string KyuyoNendoMessage(int16_t outcome, int16_t payKind, int16_t month, i
                     : "は次年度で登録および転記をおこなってください。");
 }
 
-void KyuyoBook::SetSlipOwner(int16_t code, const std::string& name, int16_t kouza,
-                             int16_t syurui) {
+void KyuyoBook::SetSlipOwner(int16_t code, const std::string& name, int16_t kouza, int16_t syurui) {
     mKyuyoCode = code;
     mKyuyoName = rt::Trim(name);
     mShikyuKouza = kouza;
@@ -276,10 +276,9 @@ int16_t KyuyoBook::FncKyuyoNendoCheck(int16_t payKind, int16_t month, int16_t ye
         data::ReadNxtKyuyoKingaku(buf);
     }
     if (payDay == 0) return kNendoFree;
-    const int16_t stored =
-        data::gStartDate > rt::DateSerial(data::gStartYear, month, payDay)
-            ? static_cast<int16_t>(data::gStartYear + 1)
-            : data::gStartYear;
+    const int16_t stored = data::gStartDate > rt::DateSerial(data::gStartYear, month, payDay)
+                               ? static_cast<int16_t>(data::gStartYear + 1)
+                               : data::gStartYear;
     if (year == stored) return kNendoFree;
     const int16_t outcome =
         FncKyuyoTenkiCheck(payKind, mKyuyoName, mKyuyoCode, rt::DateSerial(stored, month, payDay))

@@ -3,6 +3,8 @@
 // third tab.
 #include "postings/frmKyuyo.h"
 
+#include <algorithm>
+
 #include "data/basKakeiInfo.h"
 #include "platform/base/Bytes.h"
 #include "shell/Notify.h"
@@ -44,69 +46,84 @@ void frmKyuyo::designControls() {
         imgToolBase.add(i).setVisible(false);
         imgMainTabBase.add(i).setVisible(false);
     }
-    static const char* const kCaptions[] = {"",       "分",   "支給日：",   "種類：",     "収入",
-                                            "支出",   "口座預入れ", "差引支給額", "円", "明細種類："};
+    static const char* const kCaptions[] = {"",     "分",        "支給日：",   "種類：",
+                                            "収入", "支出",      "口座預入れ", "差引支給額",
+                                            "円",   "明細種類："};
     for (int16_t i = 0; i <= 9; ++i) lbl.add(i).setCaption(kCaptions[i]);
-    constexpr int32_t kRow1 = 1080;
-    constexpr int32_t kRow2 = 1560;
+    constexpr int32_t kRow1 = 1020;
+    constexpr int32_t kRow2 = 1410;
     constexpr int32_t kHeight = 330;
-    lblKName.move(120, kRow1 + 45, 2600, 285);
+    lblKName.move(60, kRow1 + 45, 2200, 285);
     cboName.setStyle(2);
-    cboName.move(2760, kRow1, 2600, kHeight);
-    lbl(9).move(5520, kRow1 + 45, 1100, 285);
+    cboName.move(2300, kRow1, 2000, kHeight);
+    lbl(9).move(4400, kRow1 + 45, 1000, 285);
     cboNameSub.setStyle(2);
-    cboNameSub.move(6600, kRow1, 2600, kHeight);
-    lbl(0).move(9360, kRow1 + 45, 3000, 285);
+    cboNameSub.move(5400, kRow1, 1800, kHeight);
+    lbl(0).move(7300, kRow1 + 45, 3000, 285);
     for (int16_t i = 0; i <= 1; ++i) {
         cboDate.add(i).setStyle(2);
         cmdMonth.add(i).setCaption(i == 0 ? "<" : ">");
     }
-    cboDate(0).move(120, kRow2, 1500, kHeight);
-    cmdMonth(0).move(1650, kRow2, 360, kHeight);
-    cmdMonth(1).move(2040, kRow2, 360, kHeight);
-    lbl(1).move(2460, kRow2 + 45, 300, 285);
-    lbl(2).move(2880, kRow2 + 45, 900, 285);
-    cboDate(1).move(3780, kRow2, 900, kHeight);
-    lbl(3).move(4920, kRow2 + 45, 700, 285);
+    cboDate(0).move(60, kRow2, 1400, kHeight);
+    cmdMonth(0).move(1490, kRow2, 330, kHeight);
+    cmdMonth(1).move(1840, kRow2, 330, kHeight);
+    lbl(1).move(2220, kRow2 + 45, 300, 285);
+    lbl(2).move(2580, kRow2 + 45, 800, 285);
+    cboDate(1).move(3380, kRow2, 800, kHeight);
+    lbl(3).move(4400, kRow2 + 45, 600, 285);
     Option1.setCaption("給与");
-    Option1.move(5640, kRow2, 900, kHeight);
+    Option1.move(5000, kRow2, 800, kHeight);
     Option1.setValue(true);
     Option2.setCaption("賞与");
-    Option2.move(6600, kRow2, 900, kHeight);
-    imgEditT.move(11700, kRow2 - 60, 390, 390);
-    imgEditF.move(11700, kRow2 - 60, 390, 390);
+    Option2.move(5850, kRow2, 800, kHeight);
+    imgEditT.move(7300, kRow2 - 30, 390, 390);
+    imgEditF.move(7300, kRow2 - 30, 390, 390);
     for (forms::Image* img : {&imgEditT, &imgEditF})
         img->setToolTipText("電卓の表示／非表示を切替え");
-    designGrids();
-    lbl(7).move(8040, 6120, 1300, 285);
-    lblKingaku.move(9360, 6075, 2200, kHeight);
-    lblKingaku.setAlignment(1);
-    lblKingaku.setBorderStyle(1);
-    lbl(8).move(11640, 6120, 300, 285);
-    cmdDsk.setCaption("登録");
-    cmdDsk.move(8040, 6720, 1500, 450);
-    cmdSuitou.setCaption("出納帳へ転記");
-    cmdSuitou.move(9720, 6720, 2200, 450);
-    move(0, 0, 15000, 9000);
-}
-
-void frmKyuyo::designGrids() {
-    struct Place {
-        int32_t left, top, width, height;
-    };
-    static const Place kGrids[] = {
-        {120, 2340, 3800, 4500}, {4080, 2340, 3800, 4500}, {8040, 2340, 5200, 3500}};
     for (int16_t g = 0; g <= 2; ++g) {
         forms::FlexGrid& grid = grdKyuyo.add(g);
-        const Place& p = kGrids[g];
-        grid.move(p.left, p.top, p.width, p.height);
         grid.setCols(g == 2 ? 3 : 2);
         grid.setRows(g == 2 ? 12 : 16);
         grid.setFixedRows(1);
         grid.setFixedCols(g == 2 ? 2 : 1);
         grid.setExtendLastCol(true);
-        lbl(static_cast<int16_t>(4 + g)).move(p.left, p.top - 330, 2000, 285);
     }
+    lblKingaku.setAlignment(1);
+    lblKingaku.setBorderStyle(1);
+    cmdDsk.setCaption("登録");
+    cmdSuitou.setCaption("出納帳へ転記");
+    move(0, 0, 10400, 6700);
+    PlaceGrids();
+}
+
+// The view takes the main window's client area: the income and deduction
+// grids share its height, the deposits stand above the net pay and the
+// buttons, and the three share its width.
+void frmKyuyo::PlaceGrids() {
+    constexpr int32_t kLeft = 60;
+    constexpr int32_t kGap = 60;
+    constexpr int32_t kTop = 2100;
+    const int32_t w = std::max<int32_t>(scaleWidth(), 9000);
+    const int32_t h = std::max<int32_t>(scaleHeight(), 5400);
+    const int32_t usable = w - 2 * kLeft - 2 * kGap;
+    const int32_t side = usable * 3 / 10;
+    const int32_t deposit = usable - 2 * side;
+    const int32_t bottom = h - 90;
+    const int32_t right = kLeft + 2 * (side + kGap);
+    const int32_t depositHeight = bottom - kTop - 1000;
+    grdKyuyo(0).move(kLeft, kTop, side, bottom - kTop);
+    grdKyuyo(1).move(kLeft + side + kGap, kTop, side, bottom - kTop);
+    grdKyuyo(2).move(right, kTop, deposit, depositHeight);
+    for (int16_t g = 0; g <= 2; ++g)
+        lbl(static_cast<int16_t>(4 + g)).move(grdKyuyo(g).left(), kTop - 285, 2000, 285);
+    const int32_t netTop = kTop + depositHeight + 120;
+    lbl(7).move(right, netTop + 45, 1300, 285);
+    lblKingaku.move(right + 1300, netTop, deposit - 1300 - 330, 330);
+    lbl(8).move(right + deposit - 270, netTop + 45, 270, 285);
+    const int32_t half = (deposit - 120) / 2;
+    cmdDsk.move(right, netTop + 450, half, 420);
+    cmdSuitou.move(right + half + 120, netTop + 450, deposit - half - 120, 420);
+    ApplyColWidths();
 }
 
 void frmKyuyo::connectEvents() {
@@ -177,6 +194,7 @@ void frmKyuyo::LoadSkinPictures() {
 }
 
 void frmKyuyo::Form_Resize() {
+    PlaceGrids();
     shell::FrmDispCtlFit(1, 0, *this, picTool, 0, 0);
     picTool.setAutoRedraw(true);
     shell::FrmDispToolBar(picTool, imgToolBase(0), imgToolBase(1), imgToolBase(2), imgToolBase(3),

@@ -74,7 +74,7 @@ class frmKyuyo : public forms::Form,
     void Form_QueryUnload(int16_t& cancel, int16_t unloadMode);
     void Form_Unload(int16_t& cancel);
     void designControls();
-    void designGrids();
+    void PlaceGrids();
     void connectEvents();
     void connectGridEvents();
     void LoadSkinPictures();
@@ -98,6 +98,7 @@ class frmKyuyo : public forms::Form,
 
     // ---- Grids and amounts (frmKyuyo_Grid.cpp)
     void GridTitleSet();
+    void ApplyColWidths();
     void ClearGrids();
     void KyuyoLayoutRead();
     void LoadSlip();

@@ -23,8 +23,7 @@ constexpr const char* kTooMany = "名前を登録できるのは5人までです
 constexpr const char* kTaken = "同じ名前がすでに登録されています。";
 constexpr const char* kNotAdded = "給与の名前が登録できません。";
 constexpr const char* kNotChanged = "給与の名前が変更できません。";
-constexpr const char* kPosted =
-    "この給与明細は出納帳へ転記されているので削除することはできません";
+constexpr const char* kPosted = "この給与明細は出納帳へ転記されているので削除することはできません";
 constexpr const char* kAskDelete =
     "削除すると、過去の給与明細の設定も全て削除されます。\r\n削除を続けてよろしいですか？";
 constexpr int32_t kEditHeight = 3345;
@@ -196,7 +195,8 @@ void frmKyuyoName::cmdUpdate_Click() {
         shell::FncMsgBox(kNotChanged, 0, "");
         return;
     }
-    const std::string oldName = shell::BytesToStr(rt::ConstField(rec.data() + k::kName, k::kTextLen));
+    const std::string oldName =
+        shell::BytesToStr(rt::ConstField(rec.data() + k::kName, k::kTextLen));
     shell::StrToBytes(text, rt::Field(rec.data() + k::kName, k::kTextLen), k::kTextLen);
     data::UpdateKyuyo(rec);
     if (data::gBtrStat != btr::kOk) {

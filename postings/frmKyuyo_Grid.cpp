@@ -1,6 +1,8 @@
 // The three grids of the slip: laying out the items of the earner's slip
 // kind, showing the month's amounts, and the amount input through the cell
 // editor or the calculator, with the totals kept up to date.
+#include <algorithm>
+
 #include "data/RecBytes.h"
 #include "data/basFile.h"
 #include "data/basTable.h"
@@ -47,9 +49,8 @@ void frmKyuyo::connectGridEvents() {
         grid.RowColChange.connect([this, g] {
             if (mLayoutBusy == 0 && loaded()) StartInput(g);
         });
-        grid.KeyPressEdit.connect([this, g](int32_t row, int32_t, int16_t& key) {
-            grdKyuyo_KeyPressEdit(g, row, key);
-        });
+        grid.KeyPressEdit.connect(
+            [this, g](int32_t row, int32_t, int16_t& key) { grdKyuyo_KeyPressEdit(g, row, key); });
         grid.AfterEdit.connect([this, g](int32_t row, int32_t) { grdKyuyo_AfterEdit(g, row); });
     }
 }
@@ -58,15 +59,31 @@ void frmKyuyo::GridTitleSet() {
     for (int16_t g = 0; g <= 2; ++g) {
         forms::FlexGrid& grid = grdKyuyo(g);
         grid.setTextMatrix(0, 0, "費目");
-        grid.setColWidth(0, g == kDepositGrid ? 1800 : 2000);
         if (g == kDepositGrid) {
             grid.setTextMatrix(0, 1, "口座名");
-            grid.setColWidth(1, 2000);
             grid.setTextMatrix(0, 2, "金額");
         } else {
             grid.setTextMatrix(0, 1, "金額");
         }
         grid.setColAlignment(g == kDepositGrid ? 2 : 1, 7);
+    }
+    ApplyColWidths();
+}
+
+// The names take their full widths while the amount column keeps room for
+// nine digits; a narrower window takes the room from the names.
+void frmKyuyo::ApplyColWidths() {
+    constexpr int32_t kAmountRoom = 1500;
+    for (int16_t g = 0; g <= 2; ++g) {
+        forms::FlexGrid& grid = grdKyuyo(g);
+        const int32_t names = std::max<int32_t>(grid.width() - kAmountRoom, 1200);
+        if (g == kDepositGrid) {
+            const int32_t first = std::min<int32_t>(1800, names * 9 / 19);
+            grid.setColWidth(0, first);
+            grid.setColWidth(1, std::min<int32_t>(2000, names - first));
+        } else {
+            grid.setColWidth(0, std::min<int32_t>(2000, names));
+        }
     }
 }
 

@@ -42,8 +42,7 @@ class SlipPosting : public SlipTest {
         const int16_t cash = payKouza == 0 ? 1 : 0;
         return {{day, firstSeq, c.code1, c.code2, payKouza, 1, net, cash,
                  static_cast<int16_t>(1 - cash), 1},
-                {day, static_cast<int16_t>(firstSeq + 1), c.code1, c.code2, 6, 1, 50000, 0, 1,
-                 1}};
+                {day, static_cast<int16_t>(firstSeq + 1), c.code1, c.code2, 6, 1, 50000, 0, 1, 1}};
     }
 
     Book book;
