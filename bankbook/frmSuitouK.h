@@ -29,6 +29,7 @@ class frmSuitouK : public forms::Form,
                    public shell::IKeyget,
                    public shell::IFrmUnLoad,
                    public shell::IKakeiboMeiNotify,
+                   public shell::IPRStart,
                    public shell::IULoadForm {
   public:
     frmSuitouK();
@@ -45,6 +46,10 @@ class frmSuitouK : public forms::Form,
     forms::Event<>& ULoadFormEvent() override { return ULoadForm; }
     // True while the category search window is open (the grid keeps its scroll).
     bool IsSearchOpen() const;
+    // The print icon: saves the month, then opens the print dialog; the
+    // dialog's start button prints the month through PRStart.
+    void OpenKouzaPrint();
+    void PRStart(int16_t shorino) override;
 
     forms::Event<> ULoadForm;
 
@@ -142,7 +147,8 @@ class frmSuitouK : public forms::Form,
     std::vector<int32_t> mSyunyuYosan, mSisyutuYosan;
 };
 
-// Registers the bank book as the view of the main window's tab 1.
+// Registers the bank book as the view of the main window's tab 1, and the
+// asset table as that of tab 5.
 void RegisterBankbook();
 
 }  // namespace bankbook

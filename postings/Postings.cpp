@@ -7,6 +7,7 @@
 namespace postings {
 
 void RegisterPostings() {
+    LinkJidouWindows();
     RegisterKyuyo();
 }
 
