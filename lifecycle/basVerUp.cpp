@@ -108,6 +108,8 @@ bool copyLedger(const std::string& source, const std::string& target) {
         if (shown.size() == 4 && std::all_of(shown.begin(), shown.end(), ::isdigit))
             years.push_back(shown);
     }
+    // With no year to give it to, the old budget stays as it is.
+    if (years.empty()) return true;
     for (const std::string& y : years) {
         const std::string name = "Yosan" + y.substr(2, 2) + ".dat";
         if (!sys::copyFile(budget, sys::joinPath(target, name))) return false;

@@ -11,7 +11,7 @@ namespace lifecycle {
 
 namespace {
 constexpr std::int32_t kClientWidth = 5400;
-constexpr std::int32_t kClientHeight = 3780;
+constexpr std::int32_t kClientHeight = 3960;
 }  // namespace
 
 frmRecovSet2::frmRecovSet2() : Form("frmRecovSet2") {
@@ -35,18 +35,19 @@ void frmRecovSet2::design() {
     lbl.add(8).move(120, 1140, 5160, 240);
     lbl(8).setCaption("「初期設定」で後からの変更が可能です");
 
-    fra(1).move(120, 1440, 5160, 1620);
+    fra(1).move(120, 1440, 5160, 1860);
     fra(1).setCaption("家計簿の会計年度");
-    lblNendo.move(120, 270, 4920, 240);
-    cmbNen.move(120, 660, 900, 300);
+    lblNendo.move(120, 270, 4920, 480);
+    lblNendo.setWordWrap(true);
+    cmbNen.move(120, 840, 900, 300);
     cmbNen.setStyle(2);
-    cmbDate.add(0).move(1380, 660, 660, 300);
-    cmbDate.add(1).move(2400, 660, 660, 300);
+    cmbDate.add(0).move(1380, 840, 660, 300);
+    cmbDate.add(1).move(2400, 840, 660, 300);
     for (std::int16_t i = 0; i < 2; ++i) cmbDate(i).setStyle(2);
     static const std::int32_t kLimitLeft[] = {120, 1380, 2400};
     static const std::int32_t kLimitWidth[] = {900, 660, 660};
     for (std::int16_t i = 0; i < 3; ++i) {
-        txtLimit.add(i).move(kLimitLeft[i], 1140, kLimitWidth[i], 300);
+        txtLimit.add(i).move(kLimitLeft[i], 1320, kLimitWidth[i], 300);
         txtLimit(i).setLocked(true);
         txtLimit(i).setTabStop(false);
     }
@@ -55,14 +56,14 @@ void frmRecovSet2::design() {
         std::int32_t left, top;
         const char* text;
     };
-    static const Caption kUnits[] = {{2, 1050, 690, "年"},     {3, 2070, 690, "月"},
-                                     {4, 3090, 690, "日から"}, {5, 1050, 1170, "年"},
-                                     {6, 2070, 1170, "月"},    {7, 3090, 1170, "日まで"}};
+    static const Caption kUnits[] = {{2, 1050, 870, "年"},     {3, 2070, 870, "月"},
+                                     {4, 3090, 870, "日から"}, {5, 1050, 1350, "年"},
+                                     {6, 2070, 1350, "月"},    {7, 3090, 1350, "日まで"}};
     for (const Caption& c : kUnits) {
         lbl.add(c.index, frame(1)).move(c.left, c.top, 720, 240);
         lbl(c.index).setCaption(c.text);
     }
-    Btn.add(0).move(4080, 3210, 1200, 420);
+    Btn.add(0).move(4080, 3420, 1200, 420);
     Btn(0).setCaption("OK");
     Btn(0).setDefault(true);
     for (forms::Control* c : controls()) c->setFont(gothic);

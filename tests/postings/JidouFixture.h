@@ -68,6 +68,7 @@ class JidouTest : public datatest::LedgerTest {
         data::OpenBunkatu();
         data::OpenJidou();
         data::OpenKouza();
+        data::OpenTani();
     }
 
     // Back to an empty ledger year and entry file, other files kept.
@@ -147,6 +148,7 @@ class JidouTest : public datatest::LedgerTest {
 
     static std::vector<data::JidouRec> storedEntries() {
         std::vector<data::JidouRec> out;
+        data::OpenJidou();  // the window closes it when it unloads
         data::gJidouBlk.KeyNo = 0;
         for (data::ReadFstJidou(); data::gBtrStat == 0; data::ReadNxtJidou())
             out.push_back(postings::gJidou());

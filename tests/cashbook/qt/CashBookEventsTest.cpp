@@ -55,39 +55,7 @@ using cashbook::Item;
 using qtui::testing::app;
 using qtui::testing::pump;
 
-// Answers the message boxes that come up, in order, and keeps their texts.
-// A box nobody expected is answered with its escape button, so a test fails
-// instead of hanging.
-class Boxes {
-  public:
-    Boxes() {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
-        timer_.start();
-    }
-    // The next box is answered with the button whose text begins with this.
-    void expect(const QString& button) { answers_.push_back(button); }
-    const QStringList& seen() const { return seen_; }
-    bool pending() const { return !answers_.empty(); }
-
-  private:
-    void poll() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible()) return;
-        seen_ << box->text();
-        QAbstractButton* chosen = box->escapeButton();
-        if (!answers_.empty()) {
-            for (QAbstractButton* b : box->buttons())
-                if (b->text().startsWith(answers_.front())) chosen = b;
-            answers_.pop_front();
-        }
-        if (chosen == nullptr) chosen = box->buttons().value(0);
-        if (chosen != nullptr) chosen->click();
-    }
-    QTimer timer_;
-    std::deque<QString> answers_;
-    QStringList seen_;
-};
+using qtui::testing::Boxes;
 
 class BookEvents : public ::testing::Test {
   protected:
