@@ -39,7 +39,11 @@ frmSuitouK::frmSuitouK() : Form("frmSuitouK") {
     connectEntryEvents();
 }
 
-frmSuitouK::~frmSuitouK() = default;
+// The reading capture's timer lives on this window: a capture still running
+// when the window goes must end with it.
+frmSuitouK::~frmSuitouK() {
+    if (shell::gImeCombo == &cboInput) shell::ImeGetEnd();
+}
 
 void frmSuitouK::designControls() {
     cboDate.add(0).setStyle(2);
@@ -403,7 +407,7 @@ void frmSuitouK::Form_Unload(int16_t& /*cancel*/) {
     shell::gSuitouDialogNotify->Remove(mKey);
     if (shell::gHimokuNotify.exists()) shell::gHimokuNotify->Remove(mKey);
     if (shell::gBaseNotify.exists()) shell::gBaseNotify->Remove(mKey);
-    shell::ImeGetEnd();
+    if (shell::gImeCombo == &cboInput) shell::ImeGetEnd();
     ULoadForm();
 }
 
