@@ -21,8 +21,7 @@ struct KouzaHooks {
     // month's first and last day; modeless, owned by the main window. The
     // line comes back through the view's SuitouDialogNotify.
     std::function<void(forms::Form& owner, const data::SuitouLine& line,
-                       const data::SuitouSubLine& sub, int16_t bankCode, int32_t from,
-                       int32_t to)>
+                       const data::SuitouSubLine& sub, int16_t bankCode, int32_t from, int32_t to)>
         showSuitouDialog;
     // The category search Search_frm for the account shown (0 all), modeless;
     // a hit comes back through the view's SearchResult.

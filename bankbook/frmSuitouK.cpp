@@ -10,9 +10,9 @@
 #include "platform/base/Bytes.h"
 #include "shell/Notify.h"
 #include "shell/ShellHooks.h"
+#include "shell/basIme.h"
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
-#include "shell/basIme.h"
 #include "shell/basMain.h"
 #include "shell/basModalShow.h"
 #include "shell/basNendoList.h"
@@ -199,7 +199,8 @@ void frmSuitouK::LoadSkinPictures() {
     };
     // Search, print, help and close of the cash book's strip.
     static constexpr int kToolPictures[] = {0, 1, 4, 5};
-    for (int16_t i = 0; i <= 3; ++i) imgToolIcon(i).setPicture(picture("toolicon", kToolPictures[i]));
+    for (int16_t i = 0; i <= 3; ++i)
+        imgToolIcon(i).setPicture(picture("toolicon", kToolPictures[i]));
     for (int16_t i = 0; i <= 5; ++i) imgToolBase(i).setPicture(picture("toolbase", i));
     for (int16_t i : {0, 5}) {
         imgEditT(i).setPicture(picture("editon", i));

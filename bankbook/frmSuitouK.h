@@ -224,8 +224,7 @@ class frmSuitouK : public forms::Form,
     void CommitPickedRemark(const std::string& text);
     void OpenRegister(int32_t col);
     void ClearHimokuEntry();
-    std::string CommitDateCell(int32_t col, int32_t row, SuitouLine& line,
-                               const std::string& text);
+    std::string CommitDateCell(int32_t col, int32_t row, SuitouLine& line, const std::string& text);
     void SetRowCell(Col c, const std::string& text);
     SuitouLine* CurrentLine();
     SuitouSubLine* CurrentSubLine();

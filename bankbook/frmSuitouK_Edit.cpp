@@ -3,18 +3,18 @@
 // previous cell, the double click, the mouse on the use-by column and the
 // category check when the cursor leaves the 費目 cell.
 #include "bankbook/frmSuitouK.h"
-#include "platform/base/Bytes.h"
-#include "shell/basMain.h"
-#include "shell/basKakeiOpen.h"
-#include "shell/basWinApi.h"
-#include "data/basViewState.h"
 #include "cashbook/SuitouHooks.h"
 #include "data/basTable.h"
+#include "data/basViewState.h"
 #include "entry/basCellEntry.h"
 #include "entry/basNarabi.h"
+#include "platform/base/Bytes.h"
 #include "platform/base/Date.h"
 #include "shell/Notify.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basMain.h"
 #include "shell/basModalShow.h"
+#include "shell/basWinApi.h"
 #include "shell/frmCal.h"
 #include "shell/frmMain.h"
 #include "shell/frmNumpad.h"
@@ -159,8 +159,9 @@ void frmSuitouK::PlaceCellFrame() {
 // The tax button stands at an amount cell the line's amount may go into.
 void frmSuitouK::ShowTaxButton(int32_t col, const SuitouLine& line) {
     const int16_t side = GetLineDirection(CurrentLineIndex());
-    const bool zei = !isSettlement(line) && line.kyuyoFlg == 0 &&
-                     ((IsCol(col, Col::Syunyu) && side != 1) || (IsCol(col, Col::Sisyutu) && side != 0));
+    const bool zei =
+        !isSettlement(line) && line.kyuyoFlg == 0 &&
+        ((IsCol(col, Col::Syunyu) && side != 1) || (IsCol(col, Col::Sisyutu) && side != 0));
     cmdZei.setVisible(zei);
     PlaceCellFrame();
 }

@@ -1,16 +1,16 @@
 // Keys in the grid and in its cell editor, and the one way a typed,
 // calculated or taxed value goes into the line: CommitCellValue.
 #include "bankbook/frmSuitouK.h"
-#include "platform/base/Bytes.h"
-#include "shell/basMain.h"
-#include "shell/basKakeiOpen.h"
-#include "data/basViewState.h"
 #include "data/basFile.h"
 #include "data/basKikan.h"
 #include "data/basKouzaMonth.h"
+#include "data/basViewState.h"
 #include "entry/basCellEntry.h"
 #include "entry/basNarabi.h"
+#include "platform/base/Bytes.h"
 #include "platform/base/Format.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basMain.h"
 #include "shell/basModalShow.h"
 #include "shell/basWinApi.h"
 
@@ -103,7 +103,8 @@ void frmSuitouK::grdSuitou_KeyUp(int16_t& keyCode, int16_t) {
     mMoveRight = 0;
 }
 
-// ---- Cell editor ----------------------------------------------------------------------------------
+// ---- Cell editor
+// ----------------------------------------------------------------------------------
 
 void frmSuitouK::grdSuitou_BeforeEdit(int32_t, int32_t col, int16_t& cancel) {
     if (col == 0 || mRowOpBusy == 1) cancel = 1;
@@ -196,11 +197,11 @@ void frmSuitouK::grdSuitou_AfterEdit(int32_t row, int32_t col) {
     if (rt::Trim(grdSuitou.textMatrix(row, col)) == "-") grdSuitou.setTextMatrix(row, col, "");
     grdSuitou.setTextMatrix(row, col,
                             CommitCellValue(col, lineIndex, grdSuitou.textMatrix(row, col)));
-    if (mSyukeiDisp == 1 && (IsCol(col, Col::Syunyu) || IsCol(col, Col::Sisyutu)))
-        CalcSyukeiGrid();
+    if (mSyukeiDisp == 1 && (IsCol(col, Col::Syunyu) || IsCol(col, Col::Sisyutu))) CalcSyukeiGrid();
 }
 
-// ---- Values into the line ----------------------------------------------------------------------------
+// ---- Values into the line
+// ----------------------------------------------------------------------------
 
 std::string frmSuitouK::CommitCellValue(int32_t col, int32_t lineIndex, const std::string& text) {
     if (lineIndex <= 0 || lineIndex > mLineCnt) return text;
@@ -247,8 +248,9 @@ std::string frmSuitouK::CommitDateCell(int32_t col, int32_t row, SuitouLine& lin
                                        const std::string& text) {
     const bool monthCell = IsCol(col, Col::Tuki);
     const auto other = [&](Col c) {
-        return row > 0 ? static_cast<int16_t>(entry::CellNumber(grdSuitou.textMatrix(row, ColOf(c))))
-                       : int16_t{0};
+        return row > 0
+                   ? static_cast<int16_t>(entry::CellNumber(grdSuitou.textMatrix(row, ColOf(c))))
+                   : int16_t{0};
     };
     const auto typed = static_cast<int16_t>(entry::CellNumber(text));
     int16_t month = monthCell ? typed : other(Col::Tuki);
@@ -265,7 +267,8 @@ std::string frmSuitouK::CommitDateCell(int32_t col, int32_t row, SuitouLine& lin
         case entry::TypedDate::Set:
             break;
     }
-    if (!monthCell && row > 0) grdSuitou.setTextMatrix(row, ColOf(Col::Tuki), std::to_string(month));
+    if (!monthCell && row > 0)
+        grdSuitou.setTextMatrix(row, ColOf(Col::Tuki), std::to_string(month));
     line.date = date;
     // The save numbers the day's lines again.
     line.seqNo = 0;

@@ -2,29 +2,30 @@
 // the entry card hand to the line under the cursor, and the rules that decide
 // which categories and accounts a bank book line may take.
 #include "bankbook/frmSuitouK.h"
-#include "platform/base/Bytes.h"
-#include "shell/basMain.h"
-#include "shell/basKakeiOpen.h"
-#include "shell/basWinApi.h"
-#include "data/basViewState.h"
 #include "cashbook/SuitouHooks.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
 #include "data/basKouzaMonth.h"
 #include "data/basTable.h"
+#include "data/basViewState.h"
 #include "entry/basCellEntry.h"
+#include "platform/base/Bytes.h"
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
 #include "shell/Notify.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basMain.h"
 #include "shell/basModalShow.h"
+#include "shell/basWinApi.h"
 #include "shell/frmMain.h"
 
 namespace bankbook {
 
 namespace {
 
-constexpr const char* kTransferLocked = "口座振替は書き換えはできません。\r削除して書き換えてください。";
+constexpr const char* kTransferLocked =
+    "口座振替は書き換えはできません。\r削除して書き換えてください。";
 
 bool isTransfer(int16_t kind, int16_t code1) {
     return kind == 2 && (code1 == 5 || code1 == 6);
@@ -130,11 +131,12 @@ void frmSuitouK::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
         if (const data::KouzaEntry* k = kouzaEntry(mKouzaCode)) {
             const std::string name = rt::Trim(cboKouza.text());
             if ((pCode0 == 1 || pCode0 == 2) && k->kind == 1) {
-                shell::FncMsgBox(name +
-                                     " は資産口座なので「口座引出し」「口座預入れ」は入力できません。"
-                                     "\r\n「資産口座引出し」「資産口座預入れ」で入力をおこなってく"
-                                     "ださい。",
-                                 0, "");
+                shell::FncMsgBox(
+                    name +
+                        " は資産口座なので「口座引出し」「口座預入れ」は入力できません。"
+                        "\r\n「資産口座引出し」「資産口座預入れ」で入力をおこなってく"
+                        "ださい。",
+                    0, "");
                 return;
             }
             if ((pCode0 == 3 || pCode0 == 4) && k->kind == 0) {
@@ -439,7 +441,8 @@ void frmSuitouK::ProPullDate(int32_t pPullDate) {
     if (mInputMode == 0 && !mReplaying) MoveNextCell(grdSuitou.col(), grdSuitou.row());
 }
 
-// ---- Entry card ------------------------------------------------------------------------------------
+// ---- Entry card
+// ------------------------------------------------------------------------------------
 
 void frmSuitouK::SuitouDialogNotify(int16_t& pShoriNo, std::string&, std::string&, int16_t&,
                                     int16_t&) {
@@ -530,7 +533,8 @@ void frmSuitouK::SuitouDialogNotify(int16_t& pShoriNo, std::string&, std::string
     mSetteiDisp = -1;
 }
 
-// ---- Search and column settings -----------------------------------------------------------------------
+// ---- Search and column settings
+// -----------------------------------------------------------------------
 
 void frmSuitouK::SearchResult(int32_t& pSeridate, int16_t& pTekiyouFlg,
                               std::vector<int16_t>& pCodes) {
@@ -544,8 +548,7 @@ void frmSuitouK::SearchResult(int32_t& pSeridate, int16_t& pTekiyouFlg,
     int count = 0;
     for (int16_t j = 1; j <= mLineCnt; ++j) {
         const SuitouLine& l = mLines[static_cast<std::size_t>(j)];
-        if (l.kind != pTekiyouFlg || l.code1 != code(0) || l.code2 != code(1) ||
-            l.code3 != code(2))
+        if (l.kind != pTekiyouFlg || l.code1 != code(0) || l.code2 != code(1) || l.code3 != code(2))
             continue;
         if (mKouzaCode != 0 && l.kouzaCode != mKouzaCode) continue;
         if (l.date == pSeridate) ++count;

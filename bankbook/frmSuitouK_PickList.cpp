@@ -2,19 +2,19 @@
 // committing through the view's own members, "<<追加>>" and the master
 // windows it opens, and the questions for an unknown category or remark.
 #include "bankbook/frmSuitouK.h"
-#include "platform/base/Bytes.h"
-#include "shell/basMain.h"
-#include "shell/basKakeiOpen.h"
-#include "shell/basWinApi.h"
-#include "data/basViewState.h"
 #include "cashbook/SuitouHooks.h"
 #include "cashbook/SuitouLinks.h"
 #include "categories/Links.h"
 #include "categories/basMaster.h"
+#include "data/basViewState.h"
 #include "entry/basNarabi.h"
+#include "platform/base/Bytes.h"
 #include "shell/Notify.h"
 #include "shell/basIme.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basMain.h"
 #include "shell/basModalShow.h"
+#include "shell/basWinApi.h"
 
 namespace bankbook {
 
@@ -73,7 +73,8 @@ void frmSuitouK::FillInputList(int32_t col, const std::string& text, int16_t lis
         for (const cashbook::HimokuCand& c : mHimokuList) cboInput.addItem(rt::Trim(c.name));
     } else {
         if (item == Col::Kouza) mKouzaListKind = listKind;
-        const entry::PickList& list = item == Col::Kouza ? (listKind == 1 ? mShisanList : mKouzaList)
+        const entry::PickList& list = item == Col::Kouza
+                                          ? (listKind == 1 ? mShisanList : mKouzaList)
                                       : item == Col::Tani ? mTaniList
                                       : item == Col::Pack ? mPackList
                                                           : mBikouList;
@@ -254,10 +255,9 @@ void frmSuitouK::CommitPickedRemark(const std::string& text) {
         std::int32_t n = 0;
         entry::LoadBikouList();
         entry::GetBikouList(mBikouList, n);
-        const std::string kept = mEditText;
+        // The list is filled again from the typed text, now with the remark in it.
         cboInput.setText("");
-        cboInput.setText(kept);
-        remark = cboInput.text();
+        cboInput.setText(text);
     }
     int16_t code = 0, five = 5;
     BikouNotify(remark, code, five);
@@ -297,10 +297,10 @@ void frmSuitouK::OpenRegister(int32_t col) {
     const std::string kept = mEditText;
     if (IsCol(col, Col::Kouza)) {
         shell::gKouzaNotify->Add(*this);
-        cashbook::suitouHooks().showRegister(*this,
-                                             mKouzaListKind == 1 ? cashbook::RegisterKind::Asset
-                                                                 : cashbook::RegisterKind::Kouza,
-                                             kept);
+        cashbook::suitouHooks().showRegister(
+            *this,
+            mKouzaListKind == 1 ? cashbook::RegisterKind::Asset : cashbook::RegisterKind::Kouza,
+            kept);
     } else if (IsCol(col, Col::Bikou)) {
         cashbook::suitouHooks().showRegister(*this, cashbook::RegisterKind::Bikou, kept);
     } else if (IsCol(col, Col::Tani)) {
@@ -316,6 +316,10 @@ void frmSuitouK::OpenRegister(int32_t col) {
     }
     shell::SetModalFlag(0);
     mCboClickBusy = 0;
+    // The Enter or arrow that chose "<<追加>>" was let go while the master
+    // window had the keys: the new entry's selection must commit it.
+    mEnterDown = 0;
+    mArrowDown = 0;
     cboInput.setText("");
     for (int i = 0; i + 1 < cboInput.listCount(); ++i) {
         if (cboInput.list(i) != kept) continue;

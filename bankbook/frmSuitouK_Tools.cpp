@@ -2,12 +2,12 @@
 // looks, the two toggles of the edit strip, the input-mode option and the end
 // of in-cell editing that comes before each of them.
 #include "bankbook/frmSuitouK.h"
-#include "platform/base/Bytes.h"
-#include "shell/basKakeiOpen.h"
-#include "data/basViewState.h"
 #include "cashbook/SuitouHooks.h"
+#include "data/basViewState.h"
+#include "platform/base/Bytes.h"
 #include "shell/Notify.h"
 #include "shell/basIni.h"
+#include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
 #include "shell/basModalShow.h"
 #include "shell/basSkin.h"
@@ -177,7 +177,8 @@ void frmSuitouK::picCmdBase_MouseMove() {
     mEditHover = -1;
 }
 
-// ---- Toggles --------------------------------------------------------------------------------------
+// ---- Toggles
+// --------------------------------------------------------------------------------------
 
 void frmSuitouK::imgEditF_Click(int16_t index) {
     if (index == 0) {
@@ -220,7 +221,8 @@ void frmSuitouK::ToggleHimokuList() {
     shell::SetIniHimokuList(mHimokuDisp == 1 ? "1" : "0");
 }
 
-// ---- Input mode --------------------------------------------------------------------------------------
+// ---- Input mode
+// --------------------------------------------------------------------------------------
 
 void frmSuitouK::optInputMode_Click(int16_t index) {
     EndCellEdit();

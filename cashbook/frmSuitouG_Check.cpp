@@ -100,7 +100,8 @@ std::string frmSuitouG::CheckDateCell(int32_t col, int32_t row, SuitouLine& line
         case entry::TypedDate::Set:
             break;
     }
-    if (!monthCell && row > 0) grdSuitou.setTextMatrix(row, ColOf(Item::Tuki), std::to_string(month));
+    if (!monthCell && row > 0)
+        grdSuitou.setTextMatrix(row, ColOf(Item::Tuki), std::to_string(month));
     line.date = date;
     if (line.creditCode != 0) {
         data::CreditRec card;

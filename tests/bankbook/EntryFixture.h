@@ -118,8 +118,12 @@ class EntryTest : public shelltest::StartupTest {
         ASSERT_EQ(data::gBtrStat, 0);
     }
 
+    // A click on a cell, scrolled into view first as the household would.
     static bool cellClick(bankbook::frmSuitouK& f, int32_t row, Col c) {
-        return forms::input::gridClick(f.grdSuitou, row, ColOf(c));
+        forms::FlexGrid& g = f.grdSuitou;
+        if (row < g.topRow() || row > g.bottomRow()) g.setTopRow(row);
+        if (ColOf(c) < g.leftCol() || ColOf(c) > g.rightCol()) g.setLeftCol(ColOf(c));
+        return forms::input::gridClick(g, row, ColOf(c));
     }
     static std::string cell(bankbook::frmSuitouK& f, int32_t row, Col c) {
         return f.grdSuitou.textMatrix(row, ColOf(c));

@@ -22,10 +22,10 @@ TEST_F(EntryTest, TheSideOfALineFollowsItsKindAndItem) {
         int16_t side;
     };
     const Case cases[] = {
-        {"no category yet", 1, 0, 2},   {"expense", 1, 3, 1},       {"income", 0, 1, 0},
-        {"口座預入れ", 2, 1, 0},        {"口座引出し", 2, 2, 1},    {"資産口座預入れ", 2, 3, 0},
-        {"資産口座引出し", 2, 4, 1},    {"振替（出金）", 2, 5, 1},  {"振替（入金）", 2, 6, 0},
-        {"クレジット支払", 2, 7, 1},    {"借入金", 2, 8, 1},        {"借入金返済", 2, 9, 0},
+        {"no category yet", 1, 0, 2}, {"expense", 1, 3, 1},      {"income", 0, 1, 0},
+        {"口座預入れ", 2, 1, 0},      {"口座引出し", 2, 2, 1},   {"資産口座預入れ", 2, 3, 0},
+        {"資産口座引出し", 2, 4, 1},  {"振替（出金）", 2, 5, 1}, {"振替（入金）", 2, 6, 0},
+        {"クレジット支払", 2, 7, 1},  {"借入金", 2, 8, 1},       {"借入金返済", 2, 9, 0},
         {"カード借入金", 2, 10, 1},
     };
     const int16_t i = bindRow(f);
@@ -89,7 +89,8 @@ TEST_F(EntryTest, TypedDatesMustLieInTheShownMonth) {
     // Lines grow as rows get theirs: read them afresh.
     auto L = [&]() -> data::SuitouLine& { return f.mLines[static_cast<std::size_t>(i)]; };
     const std::string bad = "入力された日付は " + f.cboDate(0).text() + "度の日付ではありません。";
-    auto type = [&](Col c, const std::string& month, const std::string& day, const std::string& text) {
+    auto type = [&](Col c, const std::string& month, const std::string& day,
+                    const std::string& text) {
         f.grdSuitou.setTextMatrix(1, ColOf(Col::Tuki), month);
         f.grdSuitou.setTextMatrix(1, ColOf(Col::Hiduke), day);
         return f.CommitCellValue(ColOf(c), i, text);
@@ -137,12 +138,12 @@ TEST_F(EntryTest, EmptyDateCellsArePrefilledFromToday) {
         {"month: today after", rt::DateSerial(2002, 9, 3), Col::Tuki, "", "", "7", ""},
         {"month: day given, today's month fits", rt::DateSerial(2002, 7, 1), Col::Tuki, "", "5",
          "7", "5"},
-        {"month: day given, its month found", rt::DateSerial(2002, 9, 1), Col::Tuki, "", "20",
-         "6", "20"},
+        {"month: day given, its month found", rt::DateSerial(2002, 9, 1), Col::Tuki, "", "20", "6",
+         "20"},
         {"month given", rt::DateSerial(2002, 7, 1), Col::Tuki, "6", "", "6", ""},
         {"day: both empty", rt::DateSerial(2002, 7, 3), Col::Hiduke, "", "", "7", "3"},
-        {"day: today's day not in the month", rt::DateSerial(2002, 8, 31), Col::Hiduke, "",
-         "", "", ""},
+        {"day: today's day not in the month", rt::DateSerial(2002, 8, 31), Col::Hiduke, "", "", "",
+         ""},
         {"day: month given", rt::DateSerial(2002, 8, 20), Col::Hiduke, "6", "", "6", "20"},
         {"day: month given, no such day", rt::DateSerial(2002, 8, 10), Col::Hiduke, "6", "", "6",
          ""},
@@ -185,8 +186,8 @@ TEST_F(EntryTest, WhatABankBookLineMayTake) {
         {"借入金返済", 0, 2, 9, 0, "口座・通帳では使用できない費目です", 0},
         {"カード借入金", 3, 2, 10, 0, "口座・通帳では使用できない費目です", 0},
         {"card payment without a card", 1, 2, 7, 0, "[クレジット支払]は入力できない費目です。", 0},
-        {"card payment with a card, not built yet", 1, 2, 7, 1, "この機能はまだ用意されていません。",
-         0},
+        {"card payment with a card, not built yet", 1, 2, 7, 1,
+         "この機能はまだ用意されていません。", 0},
         {"an expense", 1, 1, 3, 0, "", 1},
     };
     bankbook::frmSuitouK& f = openView();
@@ -200,8 +201,8 @@ TEST_F(EntryTest, WhatABankBookLineMayTake) {
         f.grdSuitou.setTextMatrix(1, ColOf(Col::Himoku), "typed");
         if (!c.box.empty()) driver.expectBox(1, c.box);
         f.TekiyouNotifySub("pick", c.kind, c.code1, c.code2, 0, "", 0, 0);
-        const // Lines grow as rows get theirs: read them afresh.
-    auto L = [&]() -> data::SuitouLine& { return f.mLines[static_cast<std::size_t>(i)]; };
+        const  // Lines grow as rows get theirs: read them afresh.
+            auto L = [&]() -> data::SuitouLine& { return f.mLines[static_cast<std::size_t>(i)]; };
         const bool taken = c.box.empty();
         EXPECT_EQ(L().code1, taken ? c.code1 : 0) << c.what;
         EXPECT_EQ(L().kouzaCode, c.kouza) << c.what;
@@ -293,10 +294,14 @@ TEST_F(EntryTest, EnterInTheCategoryListStaysMovesOnOrGoesToTheAmount) {
         Col after;
     };
     const Case cases[] = {
-        {0, "食費", Col::Sisyutu}, {0, "給与", Col::Syunyu}, {0, "口座預入れ", Col::Syunyu},
-        {0, "口座引出し", Col::Sisyutu}, {1, "食費", Col::Himoku},
+        {0, "食費", Col::Sisyutu},
+        {0, "給与", Col::Syunyu},
+        {0, "口座預入れ", Col::Syunyu},
+        {0, "口座引出し", Col::Sisyutu},
+        {1, "食費", Col::Himoku},
         // The next cell, where an expense passes over 収入.
-        {2, "給与", Col::Syunyu}, {2, "食費", Col::Sisyutu},
+        {2, "給与", Col::Syunyu},
+        {2, "食費", Col::Sisyutu},
     };
     bankbook::frmSuitouK& f = openView();
     for (const Case& c : cases) {
