@@ -7,6 +7,7 @@
 #include "categories/Links.h"
 #include "categories/basMaster.h"
 #include "data/basViewState.h"
+#include "entry/basCellEntry.h"
 #include "entry/basNarabi.h"
 #include "platform/base/Bytes.h"
 #include "shell/Notify.h"
@@ -20,7 +21,7 @@ namespace bankbook {
 
 namespace {
 
-constexpr const char* kAddItem = "<<追加>>";
+using entry::kAddItem;
 constexpr int16_t kKeyEnter = 13;
 constexpr int16_t kKeyLeft = 37;
 constexpr int16_t kKeyRight = 39;
@@ -78,23 +79,9 @@ void frmSuitouK::FillInputList(int32_t col, const std::string& text, int16_t lis
                                       : item == Col::Tani ? mTaniList
                                       : item == Col::Pack ? mPackList
                                                           : mBikouList;
-        const bool withCode = item == Col::Kouza || item == Col::Pack;
-        for (const entry::PickItem& e : list) {
-            if (!text.empty() && e.name.rfind(text, 0) != 0) continue;
-            cboInput.addItem(e.name);
-            if (withCode) cboInput.setItemData(cboInput.newIndex(), e.code);
-        }
-        cboInput.addItem(kAddItem);
-        cboInput.setItemData(cboInput.newIndex(), -1);
+        entry::FillPickItems(cboInput, list, text, item == Col::Kouza || item == Col::Pack);
     }
-    if (keepText != 1) {
-        mCboFillBusy = -1;
-        shell::ImeGetEnd();
-        cboInput.setText(text);
-        mEditText = text;
-        shell::ImeGetStart(cboInput, txtHimoku);
-        mCboFillBusy = 0;
-    }
+    if (keepText != 1) entry::SetListText(cboInput, txtHimoku, text, mCboFillBusy, mEditText);
     refresh();
     cboInput.setVisible(true);
 }

@@ -4,6 +4,7 @@
 #include "bankbook/frmSuitouK.h"
 #include "cashbook/SuitouHooks.h"
 #include "data/basViewState.h"
+#include "entry/basCellEntry.h"
 #include "platform/base/Bytes.h"
 #include "shell/Notify.h"
 #include "shell/basIni.h"
@@ -107,14 +108,7 @@ void frmSuitouK::ApplyStoredInputMode() {
 // ---- Ending in-cell editing ---------------------------------------------------------------------
 
 void frmSuitouK::EndCellEdit() {
-    shaWaku.setVisible(false);
-    cboInput.setVisible(false);
-    grdSuitou.setCol(0);
-    if (grdSuitou.editable() != forms::kEditNone) {
-        if (grdSuitou.isEditing()) grdSuitou.setEditText("");
-        if (grdSuitou.row() > 0) grdSuitou.setText("");
-    }
-    grdSuitou.setCol(0);
+    entry::EndGridEdit(grdSuitou, shaWaku, cboInput);
 }
 
 // ---- Tool icons ---------------------------------------------------------------------------------
@@ -152,29 +146,27 @@ void frmSuitouK::CloseKouzaView() {
 }
 
 void frmSuitouK::imgToolIcon_MouseMove(int16_t index) {
-    if (mToolHover != -1 && mToolHover != index)
-        shell::FrmDispIconClear(picTool, imgToolIcon(mToolHover), imgToolBase(5));
-    if (mToolHover != index) shell::FrmDispIconHover(picTool, imgToolIcon(index));
-    mToolHover = index;
+    shell::FrmDispIconMove(
+        picTool, [this](int16_t i) -> forms::Image& { return imgToolIcon(i); }, mToolHover, index,
+        imgToolBase(5));
 }
 
 void frmSuitouK::picTool_MouseMove() {
-    if (mToolHover == -1) return;
-    shell::FrmDispIconClear(picTool, imgToolIcon(mToolHover), imgToolBase(5));
-    mToolHover = -1;
+    shell::FrmDispIconLeave(
+        picTool, [this](int16_t i) -> forms::Image& { return imgToolIcon(i); }, mToolHover,
+        imgToolBase(5));
 }
 
 void frmSuitouK::imgEdit_MouseMove(int16_t index) {
-    if (index == mEditHover) return;
-    if (mEditHover != -1) shell::FrmDispIconClear(picCmdBase, imgEditT(mEditHover), picCmdBaseBeta);
-    shell::FrmDispIconHover(picCmdBase, imgEditT(index));
-    mEditHover = index;
+    shell::FrmDispIconMove(
+        picCmdBase, [this](int16_t i) -> forms::Image& { return imgEditT(i); }, mEditHover, index,
+        picCmdBaseBeta);
 }
 
 void frmSuitouK::picCmdBase_MouseMove() {
-    if (mEditHover == -1) return;
-    shell::FrmDispIconClear(picCmdBase, imgEditT(mEditHover), picCmdBaseBeta);
-    mEditHover = -1;
+    shell::FrmDispIconLeave(
+        picCmdBase, [this](int16_t i) -> forms::Image& { return imgEditT(i); }, mEditHover,
+        picCmdBaseBeta);
 }
 
 // ---- Toggles

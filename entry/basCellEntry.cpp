@@ -6,7 +6,9 @@
 #include "data/basTable.h"
 #include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
+#include "platform/forms/Controls.h"
 #include "platform/forms/FlexGrid.h"
+#include "shell/basIme.h"
 
 namespace entry {
 
@@ -124,6 +126,38 @@ void PrevGridCell(forms::FlexGrid& grid, std::int32_t col, std::int32_t row) {
         grid.setRow(row - 1);
     }
     scrollToCursor(grid);
+}
+
+void FillPickItems(forms::ComboBox& list, const PickList& entries, const std::string& text,
+                   bool withCode) {
+    for (const PickItem& e : entries) {
+        if (!text.empty() && e.name.rfind(text, 0) != 0) continue;
+        list.addItem(e.name);
+        list.setItemData(list.newIndex(), withCode ? e.code : 0);
+    }
+    list.addItem(kAddItem);
+    list.setItemData(list.newIndex(), -1);
+}
+
+void SetListText(forms::ComboBox& list, forms::Control& reading, const std::string& text,
+                 std::int16_t& fillBusy, std::string& editText) {
+    fillBusy = -1;
+    shell::ImeGetEnd();
+    list.setText(text);
+    editText = text;
+    shell::ImeGetStart(list, reading);
+    fillBusy = 0;
+}
+
+void EndGridEdit(forms::FlexGrid& grid, forms::Control& frame, forms::ComboBox& list) {
+    frame.setVisible(false);
+    list.setVisible(false);
+    grid.setCol(0);
+    if (grid.editable() != forms::kEditNone) {
+        if (grid.isEditing()) grid.setEditText("");
+        if (grid.row() > 0) grid.setText("");
+    }
+    grid.setCol(0);
 }
 
 std::string PaddedText(std::string_view text, std::size_t bytes) {

@@ -8,9 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "entry/basSuitouInput.h"
+
 namespace forms {
+class ComboBox;
+class Control;
 class FlexGrid;
-}
+}  // namespace forms
 
 namespace entry {
 
@@ -51,6 +55,22 @@ void NextGridCell(forms::FlexGrid& grid, std::int32_t col, std::int32_t row);
 // The step back: to the previous visible column, passing over column 0; from
 // column 0 to the last column of the row above (none on row 1).
 void PrevGridCell(forms::FlexGrid& grid, std::int32_t col, std::int32_t row);
+
+// ---- The in-cell list --------------------------------------------------------------
+inline constexpr const char* kAddItem = "<<追加>>";
+
+// The entries of a pick list whose names begin with the text (all for an
+// empty text), with their codes as item data when withCode, then "<<追加>>"
+// with item data -1.
+void FillPickItems(forms::ComboBox& list, const PickList& entries, const std::string& text,
+                   bool withCode);
+// The list's text set with the reading capture paused, so that setting it
+// does not fill the list again; editText takes the text as well.
+void SetListText(forms::ComboBox& list, forms::Control& reading, const std::string& text,
+                 std::int16_t& fillBusy, std::string& editText);
+// Ends in-cell editing before a tool acts: frame and list hidden, the cursor
+// on column 0 with what the editor held dropped.
+void EndGridEdit(forms::FlexGrid& grid, forms::Control& frame, forms::ComboBox& list);
 
 // The text padded with blanks to a record field's bytes.
 std::string PaddedText(std::string_view text, std::size_t bytes);
