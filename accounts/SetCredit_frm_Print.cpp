@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "accounts/SetCredit_frm.h"
-#include "accounts/basListPrint.h"
 #include "data/basFile.h"
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
@@ -12,6 +11,7 @@
 #include "shell/basKakeiOpen.h"
 #include "shell/basModalShow.h"
 #include "shell/basPrint.h"
+#include "shell/basPrintJob.h"
 #include "shell/frmPRSELECT.h"
 #include "shell/frmPrCancel.h"
 
@@ -50,11 +50,11 @@ std::string monthText(int16_t month) {
 }  // namespace
 
 void SetCredit_frm::btnPrint_Click() {
-    OpenListPrintDialog(*this, "クレジット一覧を Ａ４縦向きに印刷します", mPrintModal);
+    shell::OpenPrintDialog(*this, "クレジット一覧を Ａ４縦向きに印刷します", mPrintModal);
 }
 
 void SetCredit_frm::PRStart(int16_t /*shorino*/) {
-    RunListPrint([this] {
+    shell::RunPrintJob([this] {
         mPrintX = 10;
         mPrintY = 10;
         SubPrintMain();

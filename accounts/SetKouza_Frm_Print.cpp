@@ -2,7 +2,6 @@
 // the opening balance of the open year and a mark for the kind.
 #include "accounts/KouzaBook.h"
 #include "accounts/SetKouza_Frm.h"
-#include "accounts/basListPrint.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "platform/base/Bytes.h"
@@ -12,6 +11,7 @@
 #include "shell/basKakeiOpen.h"
 #include "shell/basModalShow.h"
 #include "shell/basPrint.h"
+#include "shell/basPrintJob.h"
 #include "shell/frmPRSELECT.h"
 #include "shell/frmPrCancel.h"
 
@@ -54,11 +54,11 @@ std::vector<std::string> MakeKouzaRowTexts(const KouzaRec& rec) {
 }  // namespace
 
 void SetKouza_Frm::btnPrint_Click() {
-    OpenListPrintDialog(*this, "口座一覧を Ａ４縦向きに印刷します", mPrintModal);
+    shell::OpenPrintDialog(*this, "口座一覧を Ａ４縦向きに印刷します", mPrintModal);
 }
 
 void SetKouza_Frm::PRStart(int16_t /*shorino*/) {
-    RunListPrint([this] {
+    shell::RunPrintJob([this] {
         mPrintX = 10;
         mPrintY = 10;
         PrintKouzaList();

@@ -17,6 +17,7 @@
 #include "platform/base/Conv.h"
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
+#include "reports/basYosanFile.h"
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
@@ -34,11 +35,6 @@ constexpr const char* kJiyuRowKey = "摘要";
 // A message box of the listing rules and the period checks: OK, no title.
 void say(const std::string& text) {
     shell::FncMsgBox(text, 0, "");
-}
-
-std::vector<int32_t> sizedByCode(const std::vector<HimokuItem>& list, int16_t count) {
-    if (count <= 0 || static_cast<std::size_t>(count) >= list.size()) return {};
-    return std::vector<int32_t>(static_cast<std::size_t>(list[count].code1) + 1, 0);
 }
 
 }  // namespace
@@ -227,43 +223,32 @@ void SyukeiBook::SuiiMonths() {
 }
 
 void SyukeiBook::ReadYosanTbl(int16_t mode, int16_t period) {
+    const int16_t highIn = mInCnt > 0 ? mInList[static_cast<std::size_t>(mInCnt)].code1 : 0;
+    const int16_t highOut = mOutCnt > 0 ? mOutList[static_cast<std::size_t>(mOutCnt)].code1 : 0;
+    const int16_t accounts = std::max<int16_t>(data::gKouzaCnt, 0);
     if (mode == 0) {
-        // The trend's budget table belongs to the budget tab; until it is
-        // filled from the budget file it holds no figures.
         if (mYosanSuiiLoaded == 1) return;
-        const int16_t highIn = mInCnt > 0 ? mInList[static_cast<std::size_t>(mInCnt)].code1 : 0;
-        const int16_t highOut = mOutCnt > 0 ? mOutList[static_cast<std::size_t>(mOutCnt)].code1 : 0;
-        mYosanSuiiTbl = NewSuiiTable(highIn, highOut, data::gKouzaCnt);
+        mYosanSuiiTbl.resize(kSuiiYear + 1);
+        for (int k = 1; k <= 12; ++k) {
+            SuiiRec& rec = mYosanSuiiTbl[static_cast<std::size_t>(k)];
+            const int16_t month = mSuiiMonth[static_cast<std::size_t>(k)];
+            if (mOutCnt > 0)
+                reports::SumYosanTbl(rec.HimokuOut, month, true, mOutList, mOutCnt, highOut);
+            if (mInCnt > 0)
+                reports::SumYosanTbl(rec.HimokuIn, month, true, mInList, mInCnt, highIn);
+            if (accounts > 0)
+                reports::SumYosanKouza(rec.Kouza, month, true, data::gKouzaTbl, accounts);
+        }
         mYosanSuiiLoaded = 1;
         return;
     }
-    if (mode != 1) return;
-    std::vector<int16_t> months;
-    if (period >= 1 && period <= 12) {
-        months.push_back(mSuiiMonth[static_cast<std::size_t>(period)]);
-    } else {
-        for (int k = 1; k <= 12; ++k) months.push_back(mSuiiMonth[static_cast<std::size_t>(k)]);
-    }
-    const auto fill = [&](std::vector<int32_t>& out, const std::vector<HimokuItem>& list,
-                          int16_t count, int16_t kind) {
-        out = sizedByCode(list, count);
-        for (int16_t i = 1; i <= count; ++i) {
-            const HimokuItem& e = list[static_cast<std::size_t>(i)];
-            if (e.code1 < 0 || static_cast<std::size_t>(e.code1) >= out.size()) continue;
-            for (int16_t m : months)
-                SatAdd(out[static_cast<std::size_t>(e.code1)],
-                       FncYosanGaku(kind, e.code1, 0, 0, m, 0));
-        }
-    };
-    fill(mYosanIn, mInList, mInCnt, 0);
-    fill(mYosanOut, mOutList, mOutCnt, 1);
-    mYosanKouza.assign(static_cast<std::size_t>(std::max<int16_t>(data::gKouzaCnt, 0)) + 1, 0);
-    for (int16_t j = 0; j < data::gKouzaCnt && static_cast<std::size_t>(j) < data::gKouzaTbl.size();
-         ++j) {
-        for (int16_t m : months)
-            SatAdd(mYosanKouza[static_cast<std::size_t>(j)],
-                   FncYosanGaku(3, data::gKouzaTbl[static_cast<std::size_t>(j)].code, 0, 0, m, 0));
-    }
+    const bool single = period >= 1 && period <= 12;
+    const int16_t month = single ? mSuiiMonth[static_cast<std::size_t>(period)] : 0;
+    mYosanOut.clear();
+    mYosanIn.clear();
+    if (mOutCnt > 0) reports::SumYosanTbl(mYosanOut, month, single, mOutList, mOutCnt, highOut);
+    if (mInCnt > 0) reports::SumYosanTbl(mYosanIn, month, single, mInList, mInCnt, highIn);
+    reports::SumYosanKouza(mYosanKouza, month, single, data::gKouzaTbl, accounts);
 }
 
 void SyukeiBook::UseOwnLists() const {
@@ -281,9 +266,7 @@ void SyukeiBook::SubHimokuListSet() {
     mHimokuListFlg = 1;
 }
 
-bool SyukeiBook::FncZennenSyukei(std::vector<int32_t>& outSums, std::vector<int32_t>& inSums,
-                                 int32_t& outTotal, int32_t& inTotal) {
-    data::NendoSwitch previous(static_cast<int16_t>(data::gNendo - 1));
+bool ReadYearRange(int32_t& from, int32_t& to) {
     data::OpenStart();
     bool found = data::gFileState[data::kFileStart] == data::kStateOpen;
     data::StartRec start;
@@ -295,12 +278,21 @@ bool SyukeiBook::FncZennenSyukei(std::vector<int32_t>& outSums, std::vector<int3
         data::gBtrStat = 0;
     }
     data::CloseStart();
-    if (!found) {
+    if (!found) return false;
+    from = rt::DateSerial(start.year, start.month, start.day);
+    to = rt::DateSerial(start.year, start.month + 12, start.day) - 1;
+    return true;
+}
+
+bool SyukeiBook::FncZennenSyukei(std::vector<int32_t>& outSums, std::vector<int32_t>& inSums,
+                                 int32_t& outTotal, int32_t& inTotal) {
+    data::NendoSwitch previous(static_cast<int16_t>(data::gNendo - 1));
+    int32_t from = 0;
+    int32_t to = 0;
+    if (!ReadYearRange(from, to)) {
         say("前年度データがありません");
         return false;
     }
-    const int32_t from = rt::DateSerial(start.year, start.month, start.day);
-    const int32_t to = rt::DateSerial(start.year, start.month + 12, start.day) - 1;
     data::OpenSuitou();
     data::OpenBunkatu();
     data::OpenKyuyoKingaku();

@@ -69,6 +69,11 @@ std::string JiyuPath();
 void LoadHimokuList(int16_t kind, std::vector<HimokuItem>& list, int16_t& count,
                     std::vector<int16_t>& order);
 
+// The first and last day of fiscal year gNendo from its start file; false
+// when the file or the year's record is missing. Callers that want another
+// year switch gNendo under a data::NendoSwitch first.
+bool ReadYearRange(int32_t& from, int32_t& to);
+
 class SyukeiBook {
   public:
     // ---- Options of the period tab.

@@ -1,8 +1,7 @@
 #pragma once
 // Where the aggregation window reaches windows that other folders own or that
 // arrive later: the category picker of the free rows, the bar and pie graph,
-// the breakdown by sub-item, the list of saved year results and the year
-// save, the trend line graph and the aggregation print dialog. A hook left
+// the breakdown by sub-item, the trend line graph and the aggregation print dialog. A hook left
 // empty answers "この画面はまだ用意されていません。" when the user asks for it.
 #include <cstdint>
 #include <functional>
@@ -26,9 +25,15 @@ struct GraphHandOver {
     bool hasTbl[3] = {false, false, false};
     std::vector<int32_t> preTbl[3];
     bool hasPreTbl[3] = {false, false, false};
-    std::vector<int16_t> inJun, outJun;  // from 1; empty when not handed
+    // Display lists 0 and 1, from 1; empty when not handed. The drill-downs
+    // hand their order as list 0.
+    std::vector<int16_t> inJun, outJun;
     int16_t hikakuMode = 0;
     int16_t syori = 0;
+    // The category lists at the level shown (0 income, 1 expense; entries
+    // from 1), so that the window names its bars from the lists the figures
+    // were summed over.
+    std::vector<HimokuItem> lists[2];
 };
 
 // What the aggregation print dialog (frmPRSELECT3) receives from the period tab.
@@ -62,12 +67,6 @@ struct SyukeiHooks {
     std::function<void(const PrintHandOver&)> showPrint;
     // syukei2_frm, modeless with the main window as owner.
     std::function<void(const UchiwakeHandOver&)> showUchiwake;
-    // frmKakei, the saved year results, modal.
-    std::function<void()> showSavedYears;
-    // SubSyukeiHozon: stores one kind's year results (0 income, 1 expense).
-    std::function<void(int16_t kind, const std::vector<HimokuItem>& list,
-                       const std::vector<int32_t>& amounts, int16_t count, int32_t total)>
-        saveYearResults;
     // frmLineGraph and the trend print of the annual-trend tab.
     std::function<void()> showLineGraph;
     std::function<void()> showTrendPrint;

@@ -1,10 +1,14 @@
-// The aggregation window's links to windows other folders own: the category
-// window as the picker of the free rows.
+// The aggregation window's links: the category window as the picker of the
+// free rows, and the graph and breakdown windows of this folder.
 #include "aggregation/SyukeiLinks.h"
 
 #include "aggregation/SyukeiHooks.h"
+#include "aggregation/graph_frm.h"
+#include "aggregation/syukei2_frm.h"
 #include "categories/Himoku3.h"
+#include "shell/basMain.h"
 #include "shell/basWinApi.h"
+#include "shell/frmMain.h"
 
 namespace aggregation {
 
@@ -22,6 +26,8 @@ void LinkSyukeiWindows() {
         w.opt(1).setValue(true);
         w.show(forms::kModeless, &owner);
     };
+    h.showGraph = [](const GraphHandOver& g) { ShowGraph(g, shell::gFrmMain); };
+    h.showUchiwake = ShowUchiwake;
 }
 
 }  // namespace aggregation

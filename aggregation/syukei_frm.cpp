@@ -6,6 +6,8 @@
 
 #include "aggregation/SyukeiHooks.h"
 #include "aggregation/SyukeiLinks.h"
+#include "aggregation/basSyukeiFile.h"
+#include "aggregation/syukei2_frm.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
@@ -146,25 +148,6 @@ void syukei_frm::designPeriodTab() {
     }
 }
 
-void syukei_frm::designSideTabs() {
-    fraSuii.setCaption("比較");
-    fraSuii.move(60, 60, 2400, 1500);
-    static const char* const kSuii[] = {"予算との比較", "前年との比較", "比較しない"};
-    for (int16_t i = 0; i <= 2; ++i) {
-        optSyukeiType.add(i, &fraSuii).setCaption(kSuii[i]);
-        optSyukeiType(i).move(120, 300 + 360 * i, 2160, 300);
-    }
-    lblSuii.move(2700, 300, 9000, 600);
-    fraYosan.setCaption("予算の種類");
-    fraYosan.move(60, 60, 2400, 1140);
-    static const char* const kYosan[] = {"収入／支出", "貯蓄目標"};
-    for (int16_t i = 0; i <= 1; ++i) {
-        optYosan.add(i, &fraYosan).setCaption(kYosan[i]);
-        optYosan(i).move(120, 300 + 360 * i, 2160, 300);
-    }
-    lblYosan.move(2700, 300, 9000, 600);
-}
-
 void syukei_frm::connectEvents() {
     Load.connect([this] { Form_Load(); });
     Resize.connect([this] { Form_Resize(); });
@@ -198,6 +181,8 @@ void syukei_frm::connectEvents() {
     cmdSyukeiItiran.Click.connect([this] { cmdSyukeiItiran_Click(); });
     grdKikanSyukei.connect(&forms::Control::DblClick,
                            [this](int16_t i) { grdKikanSyukei_DblClick(i); });
+    connectSuiiEvents();
+    connectYosanEvents();
 }
 
 void syukei_frm::LoadSkinPictures() {
@@ -415,6 +400,7 @@ void syukei_frm::Form_QueryUnload(int16_t& /*cancel*/, int16_t /*unloadMode*/) {
 void syukei_frm::Form_Unload(int16_t& /*cancel*/) {
     shell::gGoYosan = 0;
     shell::gViewForms->cancelflag(0);
+    CloseUchiwakeWindows();
     EraseSyukeiLists();
     EraseResults();
     data::CloseYosan();
@@ -426,6 +412,7 @@ void syukei_frm::Form_Unload(int16_t& /*cancel*/) {
 
 void RegisterAggregation() {
     shell::RegisterMainView(3, [] { return std::make_unique<syukei_frm>(); });
+    RegisterSyukeiFile();
     LinkSyukeiWindows();
 }
 

@@ -7,6 +7,7 @@
 // SyukeiBook's.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "aggregation/SyukeiBook.h"
 #include "platform/forms/ControlArray.h"
@@ -74,10 +75,19 @@ class syukei_frm : public forms::Form,
     // ---- Trend and budget tabs.
     forms::Frame fraSuii{*this, &picNenkanSuii, "fraSuii"};
     forms::ControlArray<forms::OptionButton> optSyukeiType{*this, "optSyukeiType"};
-    forms::Label lblSuii{*this, &picNenkanSuii, "lblSuii"};
+    // Each trend group: member 0 names, 1 the twelve months, 2 the year.
+    forms::ControlArray<forms::FlexGrid> grdHimokuIn{*this, "grdHimokuIn"};
+    forms::ControlArray<forms::FlexGrid> grdHimokuInTotal{*this, "grdHimokuInTotal"};
+    forms::ControlArray<forms::FlexGrid> grdHimokuOut{*this, "grdHimokuOut"};
+    forms::ControlArray<forms::FlexGrid> grdHimokuOutTotal{*this, "grdHimokuOutTotal"};
+    forms::ControlArray<forms::FlexGrid> grdKouza{*this, "grdKouza"};
+    forms::ControlArray<forms::FlexGrid> grdKouzaTotal{*this, "grdKouzaTotal"};
     forms::Frame fraYosan{*this, &picYosan, "fraYosan"};
     forms::ControlArray<forms::OptionButton> optYosan{*this, "optYosan"};
-    forms::Label lblYosan{*this, &picYosan, "lblYosan"};
+    // Member 0 names and 通年, 1 the months, 2 the row totals.
+    forms::ControlArray<forms::FlexGrid> grdYosanHimoku{*this, "grdYosanHimoku"};
+    forms::ControlArray<forms::FlexGrid> grdYosanHimokuTotal{*this, "grdYosanHimokuTotal"};
+    forms::ControlArray<forms::Shape> shaWaku{*this, "shaWaku"};
 
     // ---- Handlers (public so that the tests drive them as the runtime does).
     void tabSyukei_Click(int16_t previousTab);
@@ -117,16 +127,46 @@ class syukei_frm : public forms::Form,
     void SubSetJiyuGrid();
     void SubJiyuPack();
 
-    // ---- Trend and budget tabs.
+    // ---- Trend tab.
+    void optSyukeiType_Click(int16_t index);
     void SuiiInit();
+    void SuiiLayout(int16_t mode);
     void SuiiSyukei();
+    void ZenSuiiSyukei();
+    void ReadZenZandaka(std::vector<data::KouzaEntry>& tbl, int16_t count);
+    void SuiiDisp();
+    void SubSuiiHikaku(int16_t kind);
+
+    // ---- Budget tab.
+    void optYosan_Click(int16_t index);
+    void SetYosanGrid();
+    void SetYosanKouzaGrid();
     void DispYosanGrid(int16_t mode);
+    void SetYosanTotal(int16_t singleColumn, int32_t row, int32_t col);
+    void SetYosanSumTotal();
+    // False when nothing was stored (the reason has been shown).
+    bool WriteYosanGrid(int16_t mode);
     void SubYosanHozon(int16_t mode);
+    bool FncKaiyakuChk(int16_t grid) const;
 
   private:
     void designControls();
     void designPeriodTab();
     void designSideTabs();
+    void designSuiiTab();
+    void designYosanTab();
+    void connectSuiiEvents();
+    void connectYosanEvents();
+    void PaintSuiiColumns();
+    void SuiiMouseMove(forms::FlexGrid& grid, bool monthHeaderTips, bool headerEmpty);
+    void SuiiRowScroll(forms::ControlArray<forms::FlexGrid>& group);
+    void SuiiColScroll(int16_t index);
+    void YosanBeginEdit(int16_t grid, int32_t row, int16_t& cancel);
+    void YosanAfterEdit(int16_t grid, int32_t row, int32_t col);
+    void YosanKeyDown(int16_t grid, int16_t& keyCode);
+    void YosanStartEdit(int16_t grid);
+    void YosanFollowScroll(int16_t grid);
+    void YosanDblClick(int16_t grid);
     void connectEvents();
     void LoadSkinPictures();
     void Form_Load();
@@ -161,6 +201,12 @@ class syukei_frm : public forms::Form,
     int16_t yosanKind() const;
 
     std::string mKey;
+    int32_t mYosanEditValue = 0;
+    std::string mYosanEditText;
+    int16_t mYosanGridMode = 0;  // the rows the budget grids hold: 0 費目, 1 accounts
+    bool mYosanQuiet = false;    // cursor moves by code start no editor
+    bool mYosanScrolling = false;
+    bool mSuiiScrolling = false;
     int16_t mToolHover = -1;
     int16_t mEditHover = -1;
 };

@@ -1,7 +1,8 @@
 // The period tab's options and its run: the period, comparison and kind
 // choices, and FncKikanSyukei, which sums the chosen period and fills the
 // result lists.
-#include "aggregation/SyukeiHooks.h"
+#include "aggregation/basSyukeiFile.h"
+#include "aggregation/frmKakei.h"
 #include "aggregation/syukei_frm.h"
 #include "data/basKakeiInfo.h"
 #include "data/basTable.h"
@@ -49,11 +50,7 @@ void syukei_frm::optKikan_Click(int16_t index) {
 }
 
 void syukei_frm::cmdSyukeiItiran_Click() {
-    if (const auto& show = syukeiHooks().showSavedYears) {
-        show();
-    } else {
-        NotYetAvailable();
-    }
+    ShowSavedYears();
 }
 
 // ---- The run ------------------------------------------------------------------------------------
@@ -134,12 +131,8 @@ bool syukei_frm::FncKikanSyukei() {
             CompareCategories(from, to);
             if (data::gKouzaCnt > 0) SumBalances(to);
             if (chkNenDataWrite.value() == forms::kChecked && mKikanMode == 2) {
-                if (const auto& save = syukeiHooks().saveYearResults) {
-                    if (mInCnt > 0) save(0, mInList, mInKingaku, mInCnt, mInGoukei);
-                    if (mOutCnt > 0) save(1, mOutList, mOutKingaku, mOutCnt, mOutGoukei);
-                } else {
-                    NotYetAvailable();
-                }
+                if (mInCnt > 0) SubSyukeiHozon(0, mInList, mInKingaku, mInCnt, mInGoukei);
+                if (mOutCnt > 0) SubSyukeiHozon(1, mOutList, mOutKingaku, mOutCnt, mOutGoukei);
             }
             break;
         case 1:

@@ -125,11 +125,7 @@ void syukei_frm::grdKikanSyukei_DblClick(int16_t index) {
             h.inSum1 = mInGoukei;
             h.outSum1 = mOutGoukei;
             h.order = order;
-            if (const auto& show = syukeiHooks().showUchiwake) {
-                show(h);
-            } else {
-                NotYetAvailable();
-            }
+            if (const auto& show = syukeiHooks().showUchiwake) show(h);
             return;
         }
         case 1:

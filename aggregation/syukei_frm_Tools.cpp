@@ -132,11 +132,9 @@ void syukei_frm::SubToolGraph() {
         h.hikakuMode = byMonth ? 2 : (mZenNenNasi == 1 ? 0 : 3);
     }
     h.syori = 0;
-    if (const auto& show = syukeiHooks().showGraph) {
-        show(h);
-    } else {
-        NotYetAvailable();
-    }
+    h.lists[0] = mInList;
+    h.lists[1] = mOutList;
+    if (const auto& show = syukeiHooks().showGraph) show(h);
 }
 
 void syukei_frm::SubToolPrint() {

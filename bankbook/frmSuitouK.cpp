@@ -1,6 +1,7 @@
 // The bank book window: creation, loading, activation, closing, the switch to
 // another ledger and its registration as the main window's second tab.
 #include "bankbook/frmSuitouK.h"
+#include "bankbook/suitou_frm4.h"
 
 #include "data/basKakeiFile.h"
 #include "data/basKikan.h"
@@ -415,6 +416,7 @@ void frmSuitouK::Form_Unload(int16_t& /*cancel*/) {
 void RegisterBankbook() {
     LinkEntryWindows();
     shell::RegisterMainView(1, [] { return std::make_unique<frmSuitouK>(); });
+    RegisterSisan();
 }
 
 }  // namespace bankbook

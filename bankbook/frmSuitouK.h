@@ -33,6 +33,7 @@ class frmSuitouK : public forms::Form,
                    public shell::IKeyget,
                    public shell::IFrmUnLoad,
                    public shell::IKakeiboMeiNotify,
+                   public shell::IPRStart,
                    public shell::IULoadForm,
                    public shell::ITekiyouNotify,
                    public shell::IKouzaNotify,
@@ -65,6 +66,10 @@ class frmSuitouK : public forms::Form,
     forms::Event<>& ULoadFormEvent() override { return ULoadForm; }
     // True while the category search window is open (the grid keeps its scroll).
     bool IsSearchOpen() const;
+    // The print icon: saves the month, then opens the print dialog; the
+    // dialog's start button prints the month through PRStart.
+    void OpenKouzaPrint();
+    void PRStart(int16_t shorino) override;
 
     forms::Event<> ULoadForm;
 
@@ -305,7 +310,8 @@ class frmSuitouK : public forms::Form,
     entry::PickList mKouzaList, mShisanList, mTaniList, mPackList, mBikouList;
 };
 
-// Registers the bank book as the view of the main window's tab 1.
+// Registers the bank book as the view of the main window's tab 1, and the
+// asset table as that of tab 5.
 void RegisterBankbook();
 
 }  // namespace bankbook

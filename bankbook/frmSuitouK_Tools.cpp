@@ -120,7 +120,7 @@ void frmSuitouK::imgToolIcon_Click(int16_t index) {
             OpenKouzaSearch();
             break;
         case 1:
-            shell::FncMsgBox(kFeatureNotYet, 48, "");
+            OpenKouzaPrint();
             break;
         case 2:
             shell::ShowHelpKey(*this, "口座・通帳");

@@ -18,6 +18,7 @@
 #include "shell/basMain.h"
 #include "shell/basModalShow.h"
 #include "shell/basPrint.h"
+#include "shell/basPrintJob.h"
 #include "shell/frmMain.h"
 #include "shell/frmPRSELECT.h"
 #include "shell/frmPrCancel.h"
@@ -63,33 +64,19 @@ void frmSuitouG::AskPrint() {
     int16_t cancel = 0;
     if (SuitoHozon(cancel) == 1) return;
     ShowChosenDate();
-    shell::frmPRSELECT& dialog = shell::thePRSELECT();
-    dialog.setTitleCap(std::string("出納帳") + "を Ａ４縦向きに印刷します");
-    dialog.setPRCap("[ﾌﾟﾘﾝﾀの設定]をご確認ください");
-    dialog.SetForm(*this);
-    dialog.show(forms::kModeless, shell::gFrmMain);
+    shell::OpenPrintDialog(*this, "出納帳を Ａ４縦向きに印刷します", 0, shell::gFrmMain);
 }
 
 void frmSuitouG::PRStart(int16_t /*shorino*/) {
-    forms::Screen().mousePointer = 11;
-    shell::PrintInit();
-    // The job's own name (its PDF's), for this document only.
-    const std::string title = printer().jobTitle();
-    forms::ScopeExit restoreTitle([&title] { printer().setJobTitle(title); });
-    printer().setJobTitle("現金出納帳");
-    printer().setFontName(kMincho);
-    mPrLeft = 10;
-    mPrTop = 10;
-    PrintSuitou();
-    if (shell::ProFlgCancel() != 0) {
-        printer().killDoc();
-    } else {
-        printer().endDoc();
-    }
-    shell::setProFlgCancel(0);
-    mPrText.clear();
-    mPrCol.clear();
-    forms::Screen().mousePointer = 0;
+    shell::RunPrintJob(
+        [this] {
+            mPrLeft = 10;
+            mPrTop = 10;
+            PrintSuitou();
+            mPrText.clear();
+            mPrCol.clear();
+        },
+        "現金出納帳");
 }
 
 void frmSuitouG::NewPrintPage(int16_t& row, int32_t first, int32_t last) {

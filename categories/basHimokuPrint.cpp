@@ -15,6 +15,7 @@
 #include "shell/basKakeiOpen.h"
 #include "shell/basModalShow.h"
 #include "shell/basPrint.h"
+#include "shell/basPrintJob.h"
 #include "shell/frmPrCancel.h"
 
 namespace categories {
@@ -165,23 +166,7 @@ void ListPrint::PrintHeader() {
 }  // namespace
 
 void PrintHimokuDocument(bool withLedgerName) {
-    forms::Screen().mousePointer = 11;
-    shell::PrintInit();
-    // The job's own name (its PDF's), for this document only.
-    const std::string title = prn::printer().jobTitle();
-    forms::ScopeExit restoreTitle([&title] { prn::printer().setJobTitle(title); });
-    prn::printer().setJobTitle("費目一覧");
-    prn::printer().setFontName(kMincho);
-    ListPrint(withLedgerName).PrintList();
-    if (shell::ProFlgCancel() != 0) {
-        prn::printer().killDoc();
-        prn::printer().endDoc();
-    } else {
-        // A failed hand-over is reported by the print dialog.
-        (void)prn::printer().endDoc();
-    }
-    shell::setProFlgCancel(0);
-    forms::Screen().mousePointer = 0;
+    shell::RunPrintJob([withLedgerName] { ListPrint(withLedgerName).PrintList(); }, "費目一覧");
 }
 
 }  // namespace categories

@@ -248,13 +248,15 @@ int16_t createRaw(const BtrFileDef& def, btr::PosBlock& pos, const std::string& 
 
 enum class OnExists { KeepStatus, ClearStatus };
 
-// A creator that reports its own failures.
+// A creator that reports its own failures. stateNo is the file-state entry
+// the new file is recorded in: the year-end creates next year's files under a
+// number of its own, so that the open year's entry keeps telling the truth.
 void createReporting(int16_t fileNo, OnExists onExists, btr::PosBlock& pos,
-                     const std::string& folder, int16_t nendo) {
+                     const std::string& folder, int16_t nendo, int16_t stateNo) {
     const BtrFileDef& def = *FileDefOf(fileNo);
     createRaw(def, pos, folder, nendo);
     if (gBtrStat == btr::kOk) {
-        gFileState[fileNo] = kStateClosed;
+        gFileState[stateNo] = kStateClosed;
     } else if (gBtrStat == btr::kFileExists) {
         gBtrExist = -1;
         if (onExists == OnExists::ClearStatus) gBtrStat = btr::kOk;
@@ -265,11 +267,11 @@ void createReporting(int16_t fileNo, OnExists onExists, btr::PosBlock& pos,
 
 // A creator that returns its status: 0 when created or existing.
 int16_t createReturning(int16_t fileNo, btr::PosBlock& pos, const std::string& folder,
-                        int16_t nendo) {
+                        int16_t nendo, int16_t stateNo) {
     const BtrFileDef& def = *FileDefOf(fileNo);
     createRaw(def, pos, folder, nendo);
     if (gBtrStat == btr::kOk) {
-        gFileState[fileNo] = kStateClosed;
+        gFileState[stateNo] = kStateClosed;
         return btr::kOk;
     }
     if (gBtrStat == btr::kFileExists) {
@@ -293,7 +295,8 @@ btr::PosBlock& blockOf(int16_t fileNo) {
 }
 
 void createOwn(int16_t fileNo, OnExists onExists = OnExists::KeepStatus) {
-    createReporting(fileNo, onExists, blockOf(fileNo), folderOf(*FileDefOf(fileNo)), gNendo);
+    createReporting(fileNo, onExists, blockOf(fileNo), folderOf(*FileDefOf(fileNo)), gNendo,
+                    fileNo);
 }
 
 // Opens a file on its registered block when its owner gave no open routine.
@@ -428,26 +431,21 @@ void CreateKikanFile() {
 
 int16_t CreateBunkatuFile(btr::PosBlock& pos, std::string& folder, int16_t& nendo,
                           int16_t& fileNo) {
-    (void)fileNo;
-    return createReturning(kFileBunkat, pos, folder, nendo);
+    return createReturning(kFileBunkat, pos, folder, nendo, fileNo);
 }
 int16_t CreateZandakaFile(btr::PosBlock& pos, std::string& folder, int16_t& nendo,
                           int16_t& fileNo) {
-    (void)fileNo;
-    return createReturning(kFileZan, pos, folder, nendo);
+    return createReturning(kFileZan, pos, folder, nendo, fileNo);
 }
 int16_t CreateStartFile(btr::PosBlock& pos, std::string& folder, int16_t& nendo, int16_t& fileNo) {
-    (void)fileNo;
-    return createReturning(kFileStart, pos, folder, nendo);
+    return createReturning(kFileStart, pos, folder, nendo, fileNo);
 }
 int16_t CreateRevoFile(btr::PosBlock& pos, std::string& folder, int16_t& nendo, int16_t& fileNo) {
-    (void)fileNo;
-    createReporting(kFileRevo, OnExists::KeepStatus, pos, folder, nendo);
+    createReporting(kFileRevo, OnExists::KeepStatus, pos, folder, nendo, fileNo);
     return btr::kOk;
 }
 int16_t CreateSuiRevFile(btr::PosBlock& pos, std::string& folder, int16_t& nendo, int16_t& fileNo) {
-    (void)fileNo;
-    createReporting(kFileSuiRev, OnExists::ClearStatus, pos, folder, nendo);
+    createReporting(kFileSuiRev, OnExists::ClearStatus, pos, folder, nendo, fileNo);
     return btr::kOk;
 }
 

@@ -8,6 +8,7 @@
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
 #include "environment/eco.h"
+#include "environment/frmKankyo.h"
 
 namespace environment {
 
@@ -46,6 +47,7 @@ void LinkCategoryWindows() {
 void RegisterEnvironment() {
     RegisterEnvironmentFiles();
     LinkCategoryWindows();
+    RegisterKankyoView();
 }
 
 }  // namespace environment

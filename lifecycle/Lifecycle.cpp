@@ -1,5 +1,7 @@
 #include "lifecycle/Lifecycle.h"
 
+#include "lifecycle/basVerUp.h"
+#include "lifecycle/frmBackup.h"
 #include "lifecycle/frmNavi.h"
 #include "lifecycle/frmSyokiSet.h"
 #include "shell/ShellHooks.h"
@@ -10,10 +12,13 @@ void RegisterLifecycle() {
     shell::SetupWindows& setup = shell::setupWindows();
     setup.showNewLedgerWizard = ShowNewLedgerWizard;
     setup.showInitialSettings = [](std::int16_t hensyu) { ShowInitialSettings(hensyu, nullptr); };
+    setup.backupWindow = CreateBackupWindow;
+    setup.dataVerUp = SubDataVerUp;
     // Pages move the wizard only while it runs.
     shell::RegisterNaviMode([](std::int16_t step) {
         if (theNavi().loaded()) theNavi().setUMode(step);
     });
+    LinkYearWindows();
 }
 
 }  // namespace lifecycle

@@ -7,4 +7,8 @@ namespace lifecycle {
 // twice.
 void RegisterLifecycle();
 
+// The settings hub's buttons for clearing data, the year-end and another
+// fiscal year.
+void LinkYearWindows();
+
 }  // namespace lifecycle

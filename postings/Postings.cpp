@@ -5,7 +5,7 @@
 namespace postings {
 
 void RegisterPostings() {
-    // Nothing of this folder is reached through a hook or a registry yet.
+    LinkJidouWindows();
 }
 
 }  // namespace postings

@@ -6,4 +6,7 @@ namespace postings {
 
 void RegisterPostings();
 
+// The automatic-entry window's links (JidouLinks.cpp).
+void LinkJidouWindows();
+
 }  // namespace postings

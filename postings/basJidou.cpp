@@ -137,6 +137,7 @@ void SubJidouKinyu(int32_t& startDate) {
     gJidouFlags.jidouFlg = 1;
     gJidouFlags.kyuyoFlg = 0;
     data::SuitouLine line;
+    data::gBtrStat = 0;
     for (const JidouPosting& p : JidouPostings(gJidou(), startDate)) {
         gJidouFlags.cashFlg = p.cashFlg;
         gJidouFlags.kouzaFlg = p.kouzaFlg;
@@ -144,6 +145,7 @@ void SubJidouKinyu(int32_t& startDate) {
         line.date = p.date;
         line.seqNo = static_cast<int16_t>(data::FncGetDayMaxNo(p.date) + 1);
         data::WriteSuitou(line);
+        if (data::gBtrStat != 0) return;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/RecBytes.h"
 #include "data/basFile.h"
+#include "platform/base/Conv.h"
 
 namespace reports {
 
@@ -47,6 +48,45 @@ void SetYosanKey0(uint8_t month, uint8_t kind, int16_t code1, int16_t code2, int
     data::putI16(blk.KeyBuf.data(), 2, code3);
     data::putI16(blk.KeyBuf.data(), 4, code2);
     data::putI16(blk.KeyBuf.data(), 6, code1);
+}
+
+namespace {
+
+template <class Each>
+void eachMonth(int16_t month, bool singleMonth, Each each) {
+    if (singleMonth) {
+        each(month);
+        return;
+    }
+    for (int16_t m = 1; m <= 12; ++m) each(m);
+}
+
+}  // namespace
+
+void SumYosanTbl(std::vector<int32_t>& result, int16_t month, bool singleMonth,
+                 const std::vector<aggregation::HimokuItem>& list, int16_t count, int16_t size) {
+    result.assign(static_cast<std::size_t>(size < 0 ? 0 : size) + 2, 0);
+    for (int16_t j = 1; j <= count && static_cast<std::size_t>(j) < list.size(); ++j) {
+        const aggregation::HimokuItem& e = list[static_cast<std::size_t>(j)];
+        if (e.code1 < 0 || static_cast<std::size_t>(e.code1) >= result.size()) continue;
+        int32_t& cell = result[static_cast<std::size_t>(e.code1)];
+        eachMonth(month, singleMonth, [&](int16_t m) {
+            cell = rt::satAdd32(cell,
+                                aggregation::FncYosanGaku(e.kind, e.code1, e.code2, e.code3, m, 0));
+        });
+    }
+}
+
+void SumYosanKouza(std::vector<int32_t>& result, int16_t month, bool singleMonth,
+                   const std::vector<data::KouzaEntry>& accounts, int16_t count) {
+    result.assign(static_cast<std::size_t>(count < 0 ? 0 : count) + 2, 0);
+    for (int16_t p = 0; p < count && static_cast<std::size_t>(p) < accounts.size(); ++p) {
+        int32_t& cell = result[static_cast<std::size_t>(p)];
+        const int16_t code = accounts[static_cast<std::size_t>(p)].code;
+        eachMonth(month, singleMonth, [&](int16_t m) {
+            cell = rt::satAdd32(cell, aggregation::FncYosanGaku(kYosanSavings, code, 0, 0, m, 0));
+        });
+    }
 }
 
 }  // namespace reports

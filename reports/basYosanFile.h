@@ -4,6 +4,10 @@
 // (CreateYosanFile) and the record operations are the data layer's.
 #include <array>
 #include <cstdint>
+#include <vector>
+
+#include "aggregation/basSyukei.h"
+#include "data/basTable.h"
 
 namespace reports {
 
@@ -31,5 +35,14 @@ void OpenYosan();
 
 // Key 0 (month, kind, code3, code2, code1) in the file's shared key buffer.
 void SetYosanKey0(uint8_t month, uint8_t kind, int16_t code1, int16_t code2, int16_t code3);
+
+// result(code1) = the budgets of the 費目 of entries 1..count of list for the
+// calendar month, or for every month 1 to 12 when singleMonth is false; sized
+// 0 to size + 1 (size: the highest code of the list), every sum saturating.
+void SumYosanTbl(std::vector<int32_t>& result, int16_t month, bool singleMonth,
+                 const std::vector<aggregation::HimokuItem>& list, int16_t count, int16_t size);
+// result(p) = the savings goals of the account at position p (0 to count − 1).
+void SumYosanKouza(std::vector<int32_t>& result, int16_t month, bool singleMonth,
+                   const std::vector<data::KouzaEntry>& accounts, int16_t count);
 
 }  // namespace reports

@@ -67,6 +67,11 @@ void SetMonthDayCombo(forms::ListControl& monthCombo, forms::ListControl& dayCom
     }
 }
 
+void SetCalendarMonthCombo(forms::ListControl& combo) {
+    combo.clear();
+    addCalendarMonths(combo);
+}
+
 void SetMonthDayCombo2(forms::ListControl& monthCombo, forms::ListControl& dayCombo) {
     SetMonthDayCombo(monthCombo, dayCombo, 1);
 }

@@ -24,6 +24,9 @@ namespace shell {
 // only empties monthCombo.
 void SetMonthDayCombo(forms::ListControl& monthCombo, forms::ListControl& dayCombo,
                       std::int16_t mode);
+// The calendar months of the fiscal year alone (13 when it does not start on
+// the 1st), the list emptied first.
+void SetCalendarMonthCombo(forms::ListControl& combo);
 // SetMonthDayCombo with mode 1.
 void SetMonthDayCombo2(forms::ListControl& monthCombo, forms::ListControl& dayCombo);
 // Every date from first to last (day serials), inclusive; empty when first > last.

@@ -15,6 +15,7 @@
 #include "shell/basMain.h"
 #include "shell/basString.h"
 #include "shell/frmPassword.h"
+#include "tests/accounts/SafeKeeperFiles.h"
 #include "tests/data/LedgerFixture.h"
 
 namespace {
@@ -37,49 +38,15 @@ class KinkobanTest : public datatest::LedgerTest {
 
     std::string shared(const std::string& name) const { return root_ + "/nub/" + name; }
 
-    // A file in our record format with one key on bytes 0-1, given its owner
-    // name and records.
-    void writeFile(std::string name, uint16_t length,
-                   const std::vector<std::vector<uint8_t>>& records) {
-        data::BtrFileDef def;
-        def.baseName = name;
-        def.recordLength = length;
-        def.keys = {{{{1, 2, 'i'}}, true}};
-        std::string spec = data::BuildFileSpec(def);
-        btr::KeyBuf path;
-        std::string folder = data::gDataPath + shell::gNubPath;
-        shell::SetBtrFileName(name, folder, rt::Field(path.data(), btr::KeyBuf::kKeyBytes));
-        btr::PosBlock pos;
-        uint32_t len = static_cast<uint32_t>(spec.size());
-        ASSERT_EQ(btr::BTRV(btr::kOpCreate, pos, spec.data(), len, path, 254, -1), 0);
-        len = 6;
-        ASSERT_EQ(btr::BTRV(btr::kOpOpen, pos, data::gOwnerName, len, path, 5, 0), 0);
-        len = 6;
-        ASSERT_EQ(btr::BTRV(btr::kOpSetOwner, pos, data::gOwnerName, len, path, 6, 0), 0);
-        for (auto record : records) {
-            len = static_cast<uint32_t>(record.size());
-            btr::KeyBuf key;
-            ASSERT_EQ(btr::BTRV(btr::kOpInsert, pos, record.data(), len, key, 0, 0), 0);
-        }
-        len = 0;
-        btr::BTRV(btr::kOpClose, pos, nullptr, len, path, 0, 0);
+    static void writeFile(std::string name, uint16_t length,
+                          const std::vector<std::vector<uint8_t>>& records) {
+        safekeeper::writeFile(name, length, records);
     }
     static std::vector<uint8_t> holding(int16_t key, const std::string& name, int32_t a,
                                         int32_t b) {
-        std::vector<uint8_t> r(kabu_rec::kLength, 0);
-        rt::putInt16LE(rt::Field(r.data(), 2), key);
-        rt::StrToBytes(name, rt::Field(r.data() + kabu_rec::kName, kabu_rec::kNameLen),
-                       kabu_rec::kNameLen);
-        rt::putInt32LE(rt::Field(r.data() + kabu_rec::kFactor1, 4), a);
-        rt::putInt32LE(rt::Field(r.data() + kabu_rec::kFactor2, 4), b);
-        return r;
+        return safekeeper::holding(key, name, a, b);
     }
-    void writeMina(const std::string& pass, char flag) {
-        std::vector<uint8_t> r(mina_rec::kLength, ' ');
-        for (size_t i = 0; i < pass.size() && i < 4; ++i) r[i] = static_cast<uint8_t>(pass[i]);
-        r[mina_rec::kFlag] = static_cast<uint8_t>(flag);
-        writeFile("Mina.dat", mina_rec::kLength, {r});
-    }
+    static void writeMina(const std::string& pass, char flag) { safekeeper::writeMina(pass, flag); }
     void writeForeign(const std::string& name) {
         std::ofstream(shared(name), std::ios::binary) << "an older record manager's pages";
     }

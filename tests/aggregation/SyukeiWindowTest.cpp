@@ -4,6 +4,8 @@
 // purchases, and graph and print before and after a run.
 #include <gtest/gtest.h>
 
+#include "aggregation/SyukeiLinks.h"
+#include "aggregation/syukei2_frm.h"
 #include "platform/base/Bytes.h"
 #include "tests/aggregation/SyukeiFixture.h"
 
@@ -269,8 +271,9 @@ TEST_F(SyukeiTest, ACardsPurchasesListOnADoubleClick) {
     EXPECT_EQ(list.rows(), 1);
 }
 
-TEST_F(SyukeiTest, ACategoryWithoutSubItemsSaysSoAndBreakdownsWaitForTheirWindow) {
+TEST_F(SyukeiTest, ACategoryWithoutSubItemsSaysSoAndOneWithThemOpensItsBreakdown) {
     addCategories();
+    aggregation::LinkSyukeiWindows();
     open();
     driver.click(w->imgToolIcon(5));
     forms::FlexGrid& out = w->grdKikanSyukei(0);
@@ -278,9 +281,14 @@ TEST_F(SyukeiTest, ACategoryWithoutSubItemsSaysSoAndBreakdownsWaitForTheirWindow
     driver.expectBox(1, "内訳データがありません");
     driver.dblClick(out);
     out.select(2, 0);  // 食費 with 外食
-    driver.expectBox(1, "この画面はまだ用意されていません。");
     driver.dblClick(out);
-    EXPECT_EQ(driver.shownBoxes().back().style & 0xFF, 48);
+    aggregation::syukei2_frm& breakdown = aggregation::theSyukei2Frm();
+    ASSERT_TRUE(breakdown.visible());
+    EXPECT_EQ(breakdown.Label1.caption(), "食費の集計");
+    // Closing the aggregation window closes the breakdown before the lists
+    // it was opened over are emptied.
+    w->unload();
+    EXPECT_FALSE(breakdown.loaded());
 }
 
 TEST_F(SyukeiTest, BalancesAtThePeriodEndWithTheirTotal) {

@@ -46,6 +46,7 @@
 #include "shell/frmPassword.h"
 #include "shell/frmSelec.h"
 #include "tests/platform/qt/ViewTestSupport.h"
+#include "tests/platform/qt/WindowInput.h"
 
 namespace {
 
@@ -55,39 +56,7 @@ using cashbook::Item;
 using qtui::testing::app;
 using qtui::testing::pump;
 
-// Answers the message boxes that come up, in order, and keeps their texts.
-// A box nobody expected is answered with its escape button, so a test fails
-// instead of hanging.
-class Boxes {
-  public:
-    Boxes() {
-        timer_.setInterval(20);
-        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
-        timer_.start();
-    }
-    // The next box is answered with the button whose text begins with this.
-    void expect(const QString& button) { answers_.push_back(button); }
-    const QStringList& seen() const { return seen_; }
-    bool pending() const { return !answers_.empty(); }
-
-  private:
-    void poll() {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box == nullptr || !box->isVisible()) return;
-        seen_ << box->text();
-        QAbstractButton* chosen = box->escapeButton();
-        if (!answers_.empty()) {
-            for (QAbstractButton* b : box->buttons())
-                if (b->text().startsWith(answers_.front())) chosen = b;
-            answers_.pop_front();
-        }
-        if (chosen == nullptr) chosen = box->buttons().value(0);
-        if (chosen != nullptr) chosen->click();
-    }
-    QTimer timer_;
-    std::deque<QString> answers_;
-    QStringList seen_;
-};
+using qtui::testing::Boxes;
 
 class BookEvents : public ::testing::Test {
   protected:
@@ -218,14 +187,8 @@ class BookEvents : public ::testing::Test {
     // them, so open lists and modal windows have their say.
     static void clickAt(QWidget* w, QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         ASSERT_NE(w, nullptr);
-        QWindow* win = w->window()->windowHandle();
-        ASSERT_NE(win, nullptr);
-        const QPoint p = win->mapFromGlobal(w->mapToGlobal(at));
-        // A hand lets go a moment later: what the press set off runs first.
-        QTest::mousePress(win, Qt::LeftButton, mods, p);
-        pump(20);
-        QTest::mouseRelease(win, Qt::LeftButton, mods, p);
-        pump(30);
+        ASSERT_NE(w->window()->windowHandle(), nullptr);
+        qtui::testing::clickInWindow(w, at, mods);
     }
     void clickControl(forms::Control& c) {
         QWidget* w = viewOf(c);
@@ -264,11 +227,7 @@ class BookEvents : public ::testing::Test {
         for (const QChar ch : text) {
             QWindow* w = keyWindow();
             ASSERT_NE(w, nullptr);
-            const Qt::Key k =
-                ch.isDigit() ? static_cast<Qt::Key>(Qt::Key_0 + ch.digitValue()) : Qt::Key_unknown;
-            QTest::sendKeyEvent(QTest::Press, w, k, QString(ch), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, w, k, QString(ch), Qt::NoModifier);
-            pump(10);
+            qtui::testing::typeCharInWindow(w, ch);
         }
         pump(30);
     }

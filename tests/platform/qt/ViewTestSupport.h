@@ -1,11 +1,14 @@
 #pragma once
 // What the Qt tests share: the one QApplication of the test program, and Qt
 // input sent straight to widgets.
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
+#include <deque>
 #include <functional>
 
 namespace qtui::testing {
@@ -65,5 +68,38 @@ void whenModal(std::function<void(T*)> action) {
     });
     timer->start();
 }
+
+// Answers the program's message boxes as they come up: the next box with the
+// button whose text begins with the queued answer (its escape button when
+// none is queued), and keeps what each box said.
+class Boxes {
+  public:
+    Boxes() {
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start();
+    }
+    void expect(const QString& button) { answers_.push_back(button); }
+    const QStringList& seen() const { return seen_; }
+    bool pending() const { return !answers_.empty(); }
+
+  private:
+    void poll() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        seen_ << box->text();
+        QAbstractButton* chosen = box->escapeButton();
+        if (!answers_.empty()) {
+            for (QAbstractButton* b : box->buttons())
+                if (b->text().startsWith(answers_.front())) chosen = b;
+            answers_.pop_front();
+        }
+        if (chosen == nullptr) chosen = box->buttons().value(0);
+        if (chosen != nullptr) chosen->click();
+    }
+    QTimer timer_;
+    std::deque<QString> answers_;
+    QStringList seen_;
+};
 
 }  // namespace qtui::testing

@@ -1,0 +1,188 @@
+// The saved year results: record layout, file routines, the save and the read.
+#include "aggregation/basSyukeiFile.h"
+
+#include "data/RecBytes.h"
+#include "platform/records/RecordManager.h"
+#include "shell/basModalShow.h"
+
+namespace aggregation {
+
+data::BtrBlockBase gSyukeiBlk;
+
+namespace {
+
+constexpr const char* kSaveFailed =
+    "年集計のデータを保存できませんでした。保存済みのデータは変わっていません。";
+
+void readKeyed(int16_t op, SyukeiRec& rec, const char* label) {
+    SyukeiBuf buf{};
+    uint32_t len = kSyukeiRecLen;
+    gSyukeiBlk.KeyNo = 0;
+    if (data::BtrReadKeyed(data::kFileSyukei, gSyukeiBlk, op, buf.data(), len, {0, 4, 9}, label) &&
+        data::gBtrStat == btr::kOk)
+        ConvSyukeiRec(buf, rec, 0);
+}
+
+int32_t amountAt(const std::vector<int32_t>& amounts, int16_t code) {
+    return code >= 0 && static_cast<std::size_t>(code) < amounts.size()
+               ? amounts[static_cast<std::size_t>(code)]
+               : 0;
+}
+
+// Writes rec at its key: replaces a record already there, else inserts.
+bool putAtKey(SyukeiRec& rec) {
+    SetSyukeiKey(rec.marker, rec.kind, rec.code1, rec.code2, rec.code3);
+    SyukeiRec found;
+    ReadEqSyukei(found);
+    if (data::gBtrStat == btr::kOk) {
+        UpdateSyukei(rec);
+    } else {
+        WriteSyukei(rec);
+    }
+    return data::gBtrStat == btr::kOk;
+}
+
+bool replaceKind(int16_t kind, const std::vector<HimokuItem>& list,
+                 const std::vector<int32_t>& amounts, int16_t count, int32_t total) {
+    SyukeiRec rec;
+    ReadFstSyukei(rec);
+    while (data::gBtrStat == btr::kOk) {
+        if (rec.kind == kind && rec.marker == kSyukeiMarker) {
+            DeleteSyukei();
+            if (data::gBtrStat != btr::kOk) return false;
+        }
+        ReadNxtSyukei(rec);
+    }
+    if (data::gBtrStat != btr::kEndOfFile && data::gBtrStat != btr::kKeyNotFound) return false;
+    SyukeiRec sum{kSyukeiMarker, kind, 0, 0, 0, total};
+    if (!putAtKey(sum)) return false;
+    for (int16_t f = 1; f <= count && static_cast<std::size_t>(f) < list.size(); ++f) {
+        const HimokuItem& e = list[static_cast<std::size_t>(f)];
+        SyukeiRec r{kSyukeiMarker, e.kind, e.code1, e.code2, e.code3, amountAt(amounts, e.code1)};
+        if (!putAtKey(r)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void ConvSyukeiRec(SyukeiBuf& buf, SyukeiRec& rec, int16_t direction) {
+    if (direction == 0) {
+        rec.marker = buf[0];
+        rec.kind = buf[1];
+        rec.code3 = data::getI16(buf.data(), 2);
+        rec.code2 = data::getI16(buf.data(), 4);
+        rec.code1 = data::getI16(buf.data(), 6);
+        rec.amount = data::getI32(buf.data(), 8);
+        return;
+    }
+    buf[0] = static_cast<uint8_t>(rec.marker);
+    buf[1] = static_cast<uint8_t>(rec.kind);
+    data::putI16(buf.data(), 2, rec.code3);
+    data::putI16(buf.data(), 4, rec.code2);
+    data::putI16(buf.data(), 6, rec.code1);
+    data::putI32(buf.data(), 8, rec.amount);
+}
+
+void RegisterSyukeiFile() {
+    data::RegisterFile(data::kFileSyukei, gSyukeiBlk, &OpenSyukei, &CloseSyukei);
+}
+
+void OpenSyukei() {
+    RegisterSyukeiFile();
+    data::BtrOpenFile(data::kFileSyukei, gSyukeiBlk, data::gKakeiboPath,
+                      data::NendoDatName("Syukei", data::gNendo), kSyukeiRecLen, "Open　Syukei");
+}
+
+void CloseSyukei() {
+    SyukeiBuf buf{};
+    data::BtrCloseFile(data::kFileSyukei, gSyukeiBlk, buf.data(), "Close　Syukei");
+}
+
+void ReadEqSyukei(SyukeiRec& rec) {
+    readKeyed(btr::kOpGetEqual, rec, "ReadEQ  syukei");
+}
+
+void ReadFstSyukei(SyukeiRec& rec) {
+    readKeyed(btr::kOpGetFirst, rec, "ReadFst　syukei");
+}
+
+void ReadNxtSyukei(SyukeiRec& rec) {
+    SyukeiBuf buf{};
+    uint32_t len = kSyukeiRecLen;
+    gSyukeiBlk.KeyNo = 0;
+    data::BtrReadStep(gSyukeiBlk, btr::kOpGetNext, buf.data(), len, "ReadNXT　syukei");
+    if (data::gBtrStat == btr::kOk) ConvSyukeiRec(buf, rec, 0);
+}
+
+void DeleteSyukei() {
+    SyukeiBuf buf{};
+    uint32_t len = kSyukeiRecLen;
+    data::BtrDelete(gSyukeiBlk, buf.data(), len, "Delete　syukei");
+}
+
+void WriteSyukei(SyukeiRec& rec) {
+    RegisterSyukeiFile();
+    SyukeiBuf buf{};
+    ConvSyukeiRec(buf, rec, 1);
+    uint32_t len = kSyukeiRecLen;
+    gSyukeiBlk.KeyNo = 0;
+    data::BtrInsert(data::kFileSyukei, gSyukeiBlk, buf.data(), len, "Write  Syukei");
+}
+
+void UpdateSyukei(SyukeiRec& rec) {
+    SyukeiBuf buf{};
+    ConvSyukeiRec(buf, rec, 1);
+    uint32_t len = kSyukeiRecLen;
+    data::BtrUpdate(gSyukeiBlk, buf.data(), len, "Update  Syukei");
+}
+
+void SetSyukeiKey(int16_t marker, int16_t kind, int16_t code1, int16_t code2, int16_t code3) {
+    gSyukeiBlk.KeyNo = 0;
+    gSyukeiBlk.KeyBuf.clear();
+    SyukeiRec key{marker, kind, code1, code2, code3, 0};
+    SyukeiBuf buf{};
+    ConvSyukeiRec(buf, key, 1);
+    for (std::size_t i = 0; i < 8; ++i) gSyukeiBlk.KeyBuf.data()[i] = buf[i];
+}
+
+bool SubSyukeiHozon(int16_t kind, const std::vector<HimokuItem>& list,
+                    const std::vector<int32_t>& amounts, int16_t count, int32_t total) {
+    OpenSyukei();
+    // The old figures go only together with the new ones being stored, so a
+    // save that fails part-way leaves the last year run's figures.
+    const bool own = btr::beginTransaction() == btr::kOk;
+    bool stored = replaceKind(kind, list, amounts, count, total);
+    int16_t status = data::gBtrStat;
+    // A refused write other than a duplicate key has ended the program
+    // through the fatal path already; a duplicate or a refused commit has not.
+    bool reported = !stored && status != btr::kDuplicateKey;
+    if (own) {
+        if (!stored) {
+            btr::abortTransaction();
+        } else if (status = btr::endTransaction(); status != btr::kOk) {
+            stored = false;
+        }
+    }
+    CloseSyukei();
+    if (!stored) {
+        if (!reported) shell::FncMsgBox(kSaveFailed, 48, "");
+        data::gBtrStat = status;
+    }
+    return stored;
+}
+
+std::vector<SyukeiRec> ReadSavedYear() {
+    std::vector<SyukeiRec> out;
+    OpenSyukei();
+    SyukeiRec rec;
+    ReadFstSyukei(rec);
+    while (data::gBtrStat == btr::kOk) {
+        if (rec.marker == kSyukeiMarker) out.push_back(rec);
+        ReadNxtSyukei(rec);
+    }
+    CloseSyukei();
+    return out;
+}
+
+}  // namespace aggregation

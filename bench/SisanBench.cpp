@@ -1,0 +1,167 @@
+// The asset table's balances at the end of the fiscal year's last month, on a
+// year of 20,000 account lines over four asset accounts and two cards that
+// pay from them (one by instalments, one revolving), headless: beside it the
+// plain walk of the year's account records. Goal: the balances under 0.2 s.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "accounts/basRevo.h"
+#include "accounts/basRevoFile.h"
+#include "bankbook/SisanBook.h"
+#include "data/RecBytes.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
+#include "data/basKikan.h"
+#include "data/basSuitouFile.h"
+#include "data/basTable.h"
+#include "platform/base/Date.h"
+#include "platform/forms/TestDriver.h"
+#include "platform/records/RecordManager.h"
+#include "shell/basKakeiOpen.h"
+
+namespace {
+
+constexpr int kLines = 20000;
+constexpr int kAccounts = 4;
+constexpr int32_t kInstalment = 10000;
+constexpr int32_t kRevoPayment = 5000;
+constexpr double kGoal = 0.2;
+
+uint32_t nextRandom(uint32_t& state) {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+}
+
+// The year's lines; expected(k) collects each account's balance the plain way.
+void writeLines(uint32_t seed, std::vector<int64_t>& expected) {
+    btr::beginTransaction();
+    const int32_t first = rt::DateSerial(2002, 4, 1);
+    int16_t seq = 0;
+    int32_t lastDate = 0;
+    for (int n = 0; n < kLines; ++n) {
+        data::SuitouLine l;
+        l.date = first + n * 365 / kLines;
+        seq = l.date == lastDate ? static_cast<int16_t>(seq + 1) : 1;
+        lastDate = l.date;
+        l.seqNo = seq;
+        const uint32_t r = nextRandom(seed);
+        l.kind = static_cast<int16_t>(r % 2);  // income or expense
+        l.code1 = static_cast<int16_t>(1 + r / 2 % 10);
+        l.amount = static_cast<int32_t>(100 + r % 50000);
+        l.kouzaFlg = 1;
+        l.kouzaCode = static_cast<int16_t>(1 + r % kAccounts);
+        data::WriteSuitou(l);
+        expected[static_cast<std::size_t>(l.kouzaCode - 1)] += l.kind == 0 ? l.amount : -l.amount;
+    }
+    btr::endTransaction();
+}
+
+// Card 1 pays instalments from account 1, card 2 revolving payments from
+// account 2, once a month each.
+void writeCards(std::vector<int64_t>& expected) {
+    for (int16_t c = 1; c <= 2; ++c) {
+        data::CreditEntry e;
+        e.code = c;
+        e.kouzaCode = c;
+        e.payDay = static_cast<int16_t>(10 * c);
+        e.revoFlg = c == 2 ? 1 : 0;
+        data::gCreditTbl.push_back(e);
+    }
+    data::gCreditCnt = 2;
+    for (int m = 0; m < 12; ++m) {
+        auto& rec = data::gBunkatBlk.Rec;
+        rec.fill(0);
+        rec[0] = 1;
+        data::putI16(rec.data(), data::bunkat_rec::kCard, 1);
+        data::putI32(rec.data(), data::bunkat_rec::kUseDate, rt::DateSerial(2002, 3 + m, 1));
+        data::putI16(rec.data(), data::bunkat_rec::kUseSeqNo, static_cast<int16_t>(m + 1));
+        data::putI32(rec.data(), data::bunkat_rec::kDueDate, rt::DateSerial(2002, 4 + m, 10));
+        data::putI32(rec.data(), data::bunkat_rec::kAmount, kInstalment);
+        data::putI16(rec.data(), data::bunkat_rec::kNo, 1);
+        data::putI16(rec.data(), data::bunkat_rec::kCount, 1);
+        data::gBunkatBlk.KeyNo = 0;
+        data::WriteBunkatu();
+        accounts::RevoLine pay{2, rt::DateSerial(2002, 4 + m, 20), 0, 0, kRevoPayment, 0};
+        accounts::WriteRevo(pay);
+        expected[0] -= kInstalment;
+        expected[1] -= kRevoPayment;
+    }
+}
+
+int32_t walkYear() {
+    int32_t count = 0;
+    auto& blk = data::gSuitouBlk;
+    blk.KeyNo = 8;
+    blk.KeyBuf.clear();
+    blk.KeyBuf[0] = 1;
+    data::putI32(blk.KeyBuf.data(), 1, data::gStartDate);
+    for (data::ReadGeSuitou(); data::gBtrStat == 0 && blk.Rec[data::suitou_rec::kKouzaFlg] == 1;
+         data::ReadNxtSuitou())
+        ++count;
+    data::gBtrStat = 0;
+    return count;
+}
+
+double seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+}  // namespace
+
+int main() {
+    forms::TestDriver driver;
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("sisan-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "prog/kakeibo1");
+    data::gDataPath = root.string() + "/";
+    data::gKakeiPath = "prog/";
+    data::gKakeiboPath = (root / "prog/kakeibo1").string() + "/";
+    data::gNendo = 2002;
+    data::SetStartGlobals(2002, 4, 1);
+    data::CalcKikanTable(data::gStartDate, data::gKikanTbl);
+    std::vector<int64_t> expected;
+    for (int16_t k = 1; k <= kAccounts; ++k) {
+        data::gKouzaTbl.push_back({1, "資産" + std::to_string(k), k, 1000000 * k, 0});
+        expected.push_back(1000000 * k);
+    }
+    data::gKouzaCnt = kAccounts;
+    data::OpenSuitou();
+    data::OpenBunkatu();
+    accounts::OpenRevo();
+    writeLines(4242, expected);
+    writeCards(expected);
+
+    auto t0 = std::chrono::steady_clock::now();
+    const int32_t walked = walkYear();
+    const double walk = seconds(t0);
+
+    bankbook::SisanBook book;
+    t0 = std::chrono::steady_clock::now();
+    book.CalcZandaka(bankbook::SisanBook::MonthEnd(15));
+    const double run = seconds(t0);
+
+    bool right = walked == kLines;
+    for (std::size_t k = 0; k < expected.size(); ++k)
+        right = right && book.mZandaka[k] == expected[k];
+
+    std::printf("plain walk of the year's %d account records: %.3f s\n", walked, walk);
+    std::printf("balances at the end of March: %.3f s (%.1f x the walk), goal %.1f s: %s\n", run,
+                run / walk, kGoal, run < kGoal ? "met" : "MISSED");
+    accounts::CloseRevo();
+    data::CloseSuitou();
+    data::CloseBunkatu();
+    std::filesystem::remove_all(root);
+    if (!right) {
+        std::printf("wrong result:");
+        for (std::size_t k = 0; k < expected.size(); ++k)
+            std::printf(" %d/%lld", book.mZandaka[k], static_cast<long long>(expected[k]));
+        std::printf("\n");
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,556 @@
+// The year-end carry-over and the switch of the open fiscal year.
+#include "lifecycle/basKurikosi.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "accounts/basRevo.h"
+#include "accounts/basRevoDate.h"
+#include "accounts/basRevoFile.h"
+#include "accounts/basRevoWork.h"
+#include "aggregation/basSyukei.h"
+#include "data/NendoSwitch.h"
+#include "data/RecBytes.h"
+#include "data/basBtrv.h"
+#include "data/basFile.h"
+#include "data/basFileCreate.h"
+#include "data/basHoliday.h"
+#include "data/basKakeiInfo.h"
+#include "data/basSuitou.h"
+#include "data/basTable.h"
+#include "environment/eco.h"
+#include "platform/base/Bytes.h"
+#include "platform/base/Conv.h"
+#include "platform/base/Date.h"
+#include "platform/forms/Form.h"
+#include "platform/ini/Ini.h"
+#include "platform/sys/Paths.h"
+#include "postings/basJidou.h"
+#include "shell/WindowProtocol.h"
+#include "shell/basModalShow.h"
+#include "shell/basString.h"
+#include "shell/basWinApi.h"
+
+namespace lifecycle {
+
+namespace {
+
+using data::gBtrStat;
+
+constexpr int16_t kSeqCarried = -1;  // marks a carried revolving balance
+
+std::string folder() {
+    return rt::Trim(data::gKakeiboPath);
+}
+
+std::string nextPath(const std::string& base, int16_t nendo) {
+    return sys::joinPath(folder(), data::NendoDatName(base, nendo));
+}
+
+void say(const std::string& text) {
+    shell::FncMsgBox(text, 0, "");
+}
+
+// A file that cannot be removed would be written on top of, so the step
+// stops instead.
+bool deleteIfPresent(const std::string& path) {
+    if (!shell::FncFileExist(path)) return true;
+    if (sys::deleteFiles(path)) return true;
+    say(path + "\r\n\r\nを削除できませんでした。");
+    return false;
+}
+
+// The writes of one step are kept together (and fast); inside a save that
+// already holds a transaction they simply join it.
+class StepTransaction {
+  public:
+    StepTransaction() : owned_(!btr::inTransaction() && btr::beginTransaction() == btr::kOk) {}
+    ~StepTransaction() {
+        if (owned_ && !done_) btr::abortTransaction();
+    }
+    StepTransaction(const StepTransaction&) = delete;
+    StepTransaction& operator=(const StepTransaction&) = delete;
+    int16_t commit() {
+        done_ = true;
+        return owned_ ? btr::endTransaction() : btr::kOk;
+    }
+
+  private:
+    bool owned_;
+    bool done_ = false;
+};
+
+// One of the next year's files, open on a block of its own.
+class NextFile {
+  public:
+    NextFile(std::string base, int16_t nendo) : base_(std::move(base)), nendo_(nendo) {}
+    ~NextFile() { close(); }
+    NextFile(const NextFile&) = delete;
+    NextFile& operator=(const NextFile&) = delete;
+
+    int16_t open() {
+        const int16_t st = FncNendoFileOpen(base_, folder(), nendo_, pos_);
+        open_ = st == btr::kOk;
+        return st;
+    }
+    // A new file takes the owner name every file of the ledger carries.
+    int16_t openNew() {
+        int16_t st = open();
+        if (st != btr::kOk) return st;
+        uint32_t len = 6;
+        st = btr::BTRV(btr::kOpSetOwner, pos_, data::gOwnerName, len, key_, 0, 0);
+        return st;
+    }
+    void close() {
+        if (!open_) return;
+        open_ = false;
+        FncNendoFileClose(pos_, kKurikosiFileNo);
+    }
+    // 0 when stored; a duplicate counts as stored, because the keep-mode
+    // merge meets the same instalment twice on purpose.
+    int16_t insert(void* rec, uint32_t len) {
+        const int16_t st = btr::BTRV(btr::kOpInsert, pos_, rec, len, key_, 0, 0);
+        return st == btr::kDuplicateKey ? btr::kOk : st;
+    }
+    int16_t read(int16_t op, void* rec, uint32_t len, int16_t keyNo) {
+        return btr::BTRV(op, pos_, rec, len, key_, 0, keyNo);
+    }
+    int16_t remove() {
+        uint32_t len = 0;
+        return btr::BTRV(btr::kOpDelete, pos_, nullptr, len, key_, 0, 0);
+    }
+    btr::PosBlock& pos() { return pos_; }
+    btr::KeyBuf& key() { return key_; }
+
+  private:
+    std::string base_;
+    int16_t nendo_;
+    btr::PosBlock pos_;
+    btr::KeyBuf key_;
+    bool open_ = false;
+};
+
+void writeFailed(const std::string& what, int16_t st) {
+    say(what + "に書き込めません" + "Ret=" + std::to_string(st));
+}
+
+int32_t shifted(int32_t date) {
+    return data::FncHolidayShift(static_cast<int16_t>(rt::Year(date)),
+                                 static_cast<int16_t>(rt::Month(date)),
+                                 static_cast<int16_t>(rt::Day(date)), 0);
+}
+
+int16_t nextNendo() {
+    return static_cast<int16_t>(data::gNendo + 1);
+}
+
+// Instalments of the open year that fall due from start on, by their business day.
+int16_t copyDueInstalments(NextFile& out, int32_t start) {
+    data::gBunkatBlk.KeyNo = 7;
+    data::gBunkatBlk.KeyBuf.clear();
+    data::putI32(data::gBunkatBlk.KeyBuf.data(), 0, start - 31);
+    data::ReadGeBunkatu();
+    while (gBtrStat == btr::kOk) {
+        data::BunkatBuf rec = data::gBunkatBlk.Rec;
+        if (shifted(data::getI32(rec.data(), data::bunkat_rec::kDueDate)) >= start) {
+            const int16_t st = out.insert(rec.data(), data::kBunkatRecLen);
+            if (st != btr::kOk) return st;
+        }
+        data::ReadNxtBunkatu();
+    }
+    return btr::kOk;
+}
+
+// The instalments of purchases already entered in the next year, from the
+// next year's former instalment file.
+int16_t copyNextYearsInstalments(NextFile& out, int16_t nendo) {
+    NextFile ledger("suitou", nendo);
+    NextFile old("bunOld", nendo);
+    if (ledger.open() != btr::kOk || old.open() != btr::kOk) return btr::kOk;
+    data::SuitouRec line{};
+    for (int16_t st = ledger.read(btr::kOpGetFirst, line.data(), line.size(), 4); st == btr::kOk;
+         st = ledger.read(btr::kOpGetNext, line.data(), line.size(), 4)) {
+        const int32_t date = data::getI32(line.data(), data::suitou_rec::kDate);
+        const int16_t card = data::getI16(line.data(), data::suitou_rec::kCreditCode);
+        old.key().clear();
+        data::putI32(old.key().data(), 0, date);
+        data::putI16(old.key().data(), 4, data::getI16(line.data(), data::suitou_rec::kSeqNo));
+        data::BunkatBuf rec{};
+        for (int16_t rs = old.read(btr::kOpGetEqual, rec.data(), rec.size(), 6);
+             rs == btr::kOk && data::getI32(rec.data(), data::bunkat_rec::kUseDate) == date &&
+             data::getI16(rec.data(), data::bunkat_rec::kCard) == card;
+             rs = old.read(btr::kOpGetNext, rec.data(), rec.size(), 6)) {
+            const int16_t st = out.insert(rec.data(), data::kBunkatRecLen);
+            if (st != btr::kOk) return st;
+        }
+    }
+    return btr::kOk;
+}
+
+// The cash balance typed in the window: "-" and blank are 0.
+int32_t cashOf(const std::string& text) {
+    const std::string t = rt::Trim(text);
+    if (t.empty() || t == "-") return 0;
+    return rt::CLngSat(rt::Fix(rt::Val(t)));
+}
+
+std::vector<accounts::RevoLine> carriedRevoLines(int32_t start) {
+    std::vector<accounts::RevoLine> lines;
+    accounts::RevoKey.clear();
+    accounts::RevoKey.setStoredKeyNumber(0);
+    accounts::RevoLine line;
+    accounts::ReadGeRevo(line);
+    while (gBtrStat == btr::kOk) {
+        if (shifted(line.PayDate) >= start) lines.push_back(line);
+        accounts::ReadNxtRevo(line);
+    }
+    return lines;
+}
+
+// Carried balances of an earlier run go, so that a second run leaves one.
+int16_t dropCarriedBalances(NextFile& suirev) {
+    std::array<uint8_t, accounts::kSuiRevRecLen> rec{};
+    suirev.key().clear();
+    int16_t st = suirev.read(btr::kOpGetFirst, rec.data(), rec.size(), 0);
+    while (st == btr::kOk) {
+        if (data::getI16(rec.data(), 15) == kSeqCarried) {
+            const int16_t ds = suirev.remove();
+            if (ds != btr::kOk) return ds;
+        }
+        st = suirev.read(btr::kOpGetNext, rec.data(), rec.size(), 0);
+    }
+    return btr::kOk;
+}
+
+int16_t writeCarriedBalances(NextFile& suirev, const std::vector<accounts::RevoLine>& lines,
+                             int32_t start) {
+    for (const data::CreditEntry& card : data::gCreditTbl) {
+        if (card.revoFlg != 1) continue;
+        const accounts::RevoLine* first = nullptr;
+        int32_t balance = 0;
+        for (const accounts::RevoLine& l : lines) {
+            if (l.Code != card.code || l.Kind != 0) continue;
+            if (first == nullptr) first = &l;
+            balance = rt::satAdd32(balance, l.Kingaku);
+        }
+        if (first == nullptr) continue;
+        data::CreditRec rec;
+        data::FncGetCredit(rec, card.code);
+        int32_t date = accounts::FncCreditSimeDate(first->PayDate, rec.payMonth, rec.simeDay);
+        if (date > start - 1) date = start - 1;
+        accounts::SuiRevData carried;
+        carried.Kind = 0;
+        carried.Code1 = -1;
+        carried.Date = date;
+        carried.Card = card.code;
+        carried.Seq = kSeqCarried;
+        carried.Kingaku = balance;
+        std::array<uint8_t, accounts::kSuiRevRecLen> buf{};
+        accounts::ChgSuiRevRec(buf.data(), carried, 0);
+        const int16_t st = suirev.insert(buf.data(), buf.size());
+        if (st != btr::kOk) return st;
+    }
+    return btr::kOk;
+}
+
+// The next year already holds revolving uses of its own: its schedules are
+// built again over them and the carried balances.
+void rebuildNextSchedules(int32_t start) {
+    data::NendoSwitch next(nextNendo());
+    accounts::OpenRevo();
+    accounts::OpenSuiRev();
+    for (std::size_t i = 0; i < data::gCreditTbl.size(); ++i) {
+        const data::CreditEntry& card = data::gCreditTbl[i];
+        if (card.revoFlg != 1) continue;
+        int16_t found = 0;
+        accounts::SyukeiRevoKurikosi(start, static_cast<int16_t>(i + 1), card.code, found);
+        if (found <= 0) continue;
+        data::SuitouLine line;
+        line.date = start;
+        line.creditCode = card.code;
+        line.amount = 0;
+        accounts::SetRevoLine(line);
+        accounts::Credit2Key.clear();
+        accounts::PutKeyI16(accounts::Credit2Key, 0, card.code);
+        accounts::Credit2Key.setStoredKeyNumber(0);
+        accounts::ReadEqCredit2();
+        int16_t result = 0;
+        accounts::MakeRevoSchedule(result);
+        accounts::AddRevoSchedule();
+    }
+}
+
+}  // namespace
+
+std::int16_t FncNendoFileOpen(const std::string& base, const std::string& where, int16_t year,
+                              btr::PosBlock& pos) {
+    std::string name = data::NendoDatName(base, year);
+    std::string dir = where;
+    btr::KeyBuf path;
+    shell::SetBtrFileName(name, dir, rt::Field(path.data(), btr::KeyBuf::kKeyBytes));
+    uint32_t len = 5;
+    return btr::BTRV(btr::kOpOpen, pos, data::gOwnerName, len, path, 0, 0);
+}
+
+std::int16_t FncNendoFileClose(btr::PosBlock& pos, int16_t fileNo) {
+    uint32_t len = 0;
+    btr::KeyBuf key;
+    const int16_t st = btr::BTRV(btr::kOpClose, pos, nullptr, len, key, 0, 0);
+    if (st == btr::kOk) data::gFileState[fileNo] = data::kStateClosed;
+    return st;
+}
+
+void SubKurikosiStart(int16_t y, int16_t m, int16_t d) {
+    int16_t nendo = nextNendo();
+    if (!deleteIfPresent(nextPath("start", nendo))) return;
+    btr::PosBlock createPos;
+    std::string dir = folder();
+    int16_t fileNo = kKurikosiFileNo;
+    const int16_t cs = data::CreateStartFile(createPos, dir, nendo, fileNo);
+    if (cs != btr::kOk) {
+        say("開始情報ファイルが作成できません" + std::string("Ret=") + std::to_string(cs));
+        return;
+    }
+    NextFile file("start", nendo);
+    if (file.openNew() != btr::kOk) {
+        say("開始情報ファイルがオープンできません");
+        return;
+    }
+    data::StartBuf rec{};
+    data::PackStart(data::StartRec{nendo, y, m, d}, rec);
+    const int16_t st = file.insert(rec.data(), rec.size());
+    if (st != btr::kOk) writeFailed("開始情報ファイル", st);
+}
+
+void SubKurikosiBunkatu(int16_t keep, int16_t y, int16_t m, int16_t d) {
+    int16_t nendo = nextNendo();
+    const int32_t start = rt::DateSerial(y, m, d);
+    const std::string p = nextPath("bunkat", nendo);
+    if (!shell::FncFileExist(p)) {
+        keep = 0;  // nothing of the next year to keep
+    } else if (keep == 0) {
+        if (!deleteIfPresent(p)) return;
+    } else {
+        const std::string q = nextPath("bunOld", nendo);
+        if (!deleteIfPresent(q)) return;
+        if (!sys::renamePath(sys::resolvePath(p), q)) {
+            say(p + "\r\n\r\nの名前を変更できませんでした。");
+            return;
+        }
+    }
+    btr::PosBlock createPos;
+    std::string dir = folder();
+    int16_t fileNo = kKurikosiFileNo;
+    if (data::CreateBunkatuFile(createPos, dir, nendo, fileNo) != btr::kOk) {
+        say("新しい分割ファイルが作成できません");
+        return;
+    }
+    NextFile out("bunkat", nendo);
+    if (out.openNew() != btr::kOk) {
+        say("新しい分割ファイルがオープンできません");
+        return;
+    }
+    StepTransaction tx;
+    int16_t st = copyDueInstalments(out, start);
+    if (st == btr::kOk && keep == 1) st = copyNextYearsInstalments(out, nendo);
+    if (st == btr::kOk) st = tx.commit();
+    if (st != btr::kOk) writeFailed("新しい分割ファイル", st);
+}
+
+void SubKurikosiZandaka(int16_t y, int16_t m, int16_t d, const std::string& cashText) {
+    int16_t nendo = nextNendo();
+    const int32_t closing = rt::DateSerial(y, m, d) - 1;
+    std::vector<data::KouzaEntry> list;
+    int16_t count = 0;
+    data::OpenZandaka();
+    data::ReadKouzaTbl(list, count, 0);
+    data::CloseZandaka();
+    std::vector<int32_t> balances;
+    aggregation::SyukeiKouzaZandaka(closing, list, count, balances);
+    aggregation::SyukeiBunkatuHikiotosi(closing, list, count, balances, data::gCreditTbl,
+                                        data::gCreditCnt);
+    aggregation::SyukeiRevoHikiotosi(data::gStartDate, closing, list, count, balances,
+                                     data::gCreditTbl, data::gCreditCnt);
+
+    if (!deleteIfPresent(nextPath("zan", nendo))) return;
+    btr::PosBlock createPos;
+    std::string dir = folder();
+    int16_t fileNo = kKurikosiFileNo;
+    if (data::CreateZandakaFile(createPos, dir, nendo, fileNo) != btr::kOk) {
+        say("残高ファイルが作成できません");
+        return;
+    }
+    NextFile out("zan", nendo);
+    if (out.openNew() != btr::kOk) {
+        say("残高ファイルがオープンできません");
+        return;
+    }
+    StepTransaction tx;
+    data::ZanBuf rec{};
+    data::PackZan(0, cashOf(cashText), rec);
+    int16_t st = out.insert(rec.data(), rec.size());
+    for (int16_t i = 0; st == btr::kOk && i < count; ++i) {
+        rec.fill(0);
+        data::PackZan(list[static_cast<std::size_t>(i)].code, balances[static_cast<std::size_t>(i)],
+                      rec);
+        st = out.insert(rec.data(), rec.size());
+    }
+    if (st == btr::kOk) st = tx.commit();
+    if (st != btr::kOk) writeFailed("残高ファイル", st);
+}
+
+void SubKurikosiRevo(int16_t keep, int16_t y, int16_t m, int16_t d) {
+    int16_t nendo = nextNendo();
+    const int32_t start = rt::DateSerial(y, m, d);
+    const std::vector<accounts::RevoLine> lines = carriedRevoLines(start);
+
+    if (!deleteIfPresent(nextPath("revo", nendo))) return;
+    btr::PosBlock createPos;
+    std::string dir = folder();
+    int16_t fileNo = kKurikosiFileNo;
+    data::CreateRevoFile(createPos, dir, nendo, fileNo);
+    {
+        NextFile out("revo", nendo);
+        if (out.openNew() != btr::kOk) {
+            say("新しいリボ払いファイルがオープンできません");
+            return;
+        }
+        StepTransaction tx;
+        int16_t st = btr::kOk;
+        for (accounts::RevoLine line : lines) {
+            std::array<uint8_t, accounts::kRevoRecLen> rec{};
+            accounts::ChgRevoRec(rec.data(), line, 0);
+            st = out.insert(rec.data(), rec.size());
+            if (st != btr::kOk) break;
+        }
+        if (st == btr::kOk) st = tx.commit();
+        if (st != btr::kOk) {
+            writeFailed("新しいリボ払いファイル", st);
+            return;
+        }
+    }
+    {
+        NextFile suirev("suirev", nendo);
+        int16_t os = suirev.open();
+        if (os == btr::kFileNotFound) {
+            btr::PosBlock pos;
+            data::CreateSuiRevFile(pos, dir, nendo, fileNo);
+            os = suirev.openNew();
+        }
+        if (os != btr::kOk) {
+            say("出納帳リボファイルがオープンできません");
+            return;
+        }
+        StepTransaction tx;
+        int16_t st = dropCarriedBalances(suirev);
+        if (st == btr::kOk) st = writeCarriedBalances(suirev, lines, start);
+        if (st == btr::kOk) st = tx.commit();
+        if (st != btr::kOk) {
+            writeFailed("出納帳リボファイル", st);
+            return;
+        }
+    }
+    if (keep == 1) rebuildNextSchedules(start);
+}
+
+void SubKurikosiJidou(int16_t keep, int16_t y, int16_t m, int16_t d) {
+    if (keep == 1) return;  // the next year's lines stay as they are
+    int32_t start = rt::DateSerial(y, m, d);
+    const bool jidouWasOpen = data::gFileState[data::kFileJidou] == data::kStateOpen;
+    data::NendoSwitch next(nextNendo());
+    data::OpenSuitou();
+    data::OpenBunkatu();
+    if (data::gFileState[data::kFileSuitou] == data::kStateAbsent) {
+        int16_t no = data::kFileSuitou;
+        data::CreateFileByNo(no);
+    }
+    data::OpenJidou();
+    StepTransaction tx;
+    // Lines an earlier run posted give way to this year's postings.
+    for (;;) {
+        data::gSuitouBlk.KeyNo = 9;
+        data::gSuitouBlk.KeyBuf.clear();
+        data::gSuitouBlk.KeyBuf[0] = 1;
+        data::ReadEqSuitou();
+        if (gBtrStat != btr::kOk || data::gSuitouBlk.Rec[data::suitou_rec::kJidouFlg] != 1) break;
+        data::DeleteSuitou();
+        if (gBtrStat != btr::kOk) break;
+    }
+    data::ReadFstJidou();
+    while (gBtrStat == btr::kOk) {
+        postings::SubJidouKinyu(start);
+        data::ReadNxtJidou();
+    }
+    const int16_t st = tx.commit();
+    if (st != btr::kOk) writeFailed("出納帳ファイル", st);
+    if (!jidouWasOpen) data::CloseJidou();
+}
+
+void SubNendoKirikae(int16_t year, forms::Form* owner, forms::Form* hub) {
+    data::CloseSuitou();
+    data::CloseBunkatu();
+    environment::CloseSuiSub();
+    accounts::CloseSuiRev();
+    accounts::CloseRevo();
+    data::CloseKyuyoKingaku();
+
+    data::gNendo = year;
+    if (!ini::WriteIniStr("年度", "年度", std::to_string(year), folder() + "nendo.ini")) {
+        say(folder() + "nendo.ini\r\n\r\nに年度を書き込めませんでした。");
+    }
+    int16_t sy = data::gNendo;
+    int16_t sm = data::gMonth;
+    int16_t sd = data::gDay;
+    data::OpenStart();
+    if (data::gFileState[data::kFileStart] == data::kStateOpen) {
+        data::SetCodeKey(data::gStartBlk, 0, data::gNendo);
+        data::ReadEqStart();
+        if (gBtrStat == btr::kOk) {
+            const data::StartRec r = data::UnpackStart(data::gStartBlk.Rec);
+            sy = r.year;
+            sm = r.month;
+            sd = r.day;
+        }
+    }
+    data::CloseStart();
+    // The working date moves into the new year, so that the views open on it.
+    data::SetStartGlobals(sy, sm, sd);
+
+    data::OpenZandaka();
+    data::gStartZan = 0;
+    data::SetCodeKey(data::gZanBlk, 0, 0);
+    data::ReadEqZandaka();
+    if (gBtrStat == btr::kOk) data::gStartZan = data::ZanBalance(data::gZanBlk.Rec);
+    data::ReadKouzaTbl(data::gKouzaTbl, data::gKouzaCnt, 0);
+    ++data::gKouzaTblChanges;
+    data::CloseZandaka();
+    SubNendoReopen(owner, hub);
+}
+
+void SubNendoReopen(forms::Form* owner, forms::Form* hub) {
+    data::SetFrYear(data::gStartYear);
+    data::SetFrMonth(data::gMonth);
+    data::SetFrDay(data::gDay);
+    data::OpenSuitou();
+    data::OpenBunkatu();
+    environment::OpenSuiSub();
+    accounts::OpenSuiRev();
+    accounts::OpenRevo();
+    data::OpenKyuyoKingaku();
+
+    shell::callIf<shell::IChangeNendo>(owner, [](auto& w) { w.ChangeNendo(); });
+    if (hub != nullptr && hub->loaded()) hub->unload();
+}
+
+void RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::string& cashText,
+                 forms::Form* owner, forms::Form* hub) {
+    SubKurikosiStart(y, m, d);
+    SubKurikosiBunkatu(keep, y, m, d);
+    SubKurikosiZandaka(y, m, d, cashText);
+    SubKurikosiRevo(keep, y, m, d);
+    SubKurikosiJidou(keep, y, m, d);
+    SubNendoKirikae(nextNendo(), owner, hub);
+}
+
+}  // namespace lifecycle

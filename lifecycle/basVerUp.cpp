@@ -1,0 +1,244 @@
+// The take-over of an older installation. Nothing of the current data root is
+// touched until the old data has been copied aside and every record file of
+// it opened: an unreadable old tree leaves the current ledgers as they were.
+#include "lifecycle/basVerUp.h"
+
+#include <algorithm>
+#include <cctype>
+#include <utility>
+#include <vector>
+
+#include "data/basBtrv.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
+#include "lifecycle/basNewBK.h"
+#include "platform/base/Bytes.h"
+#include "platform/forms/FileLists.h"
+#include "platform/forms/Runtime.h"
+#include "platform/ini/Ini.h"
+#include "platform/records/RecordManager.h"
+#include "platform/sys/Paths.h"
+#include "shell/basFolder.h"
+#include "shell/basMain.h"
+#include "shell/basModalShow.h"
+
+namespace lifecycle {
+
+namespace {
+
+constexpr std::int16_t kMaxLedgers = 100;
+const char* const kTitle = "ユーティリティ";
+
+struct OldLedger {
+    std::int16_t number = 0;
+    std::string source;  // with a closing separator
+};
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string ledgerFolder(std::int16_t n) {
+    return data::gDataPath + data::gKakeiPath + "kakeibo" + std::to_string(n) + "/";
+}
+
+// The configured drive root that holds the folder ("" when none does).
+std::string driveOf(const std::string& folder) {
+    const std::string path = sys::withTrailingSlash(sys::toSlashes(folder));
+    std::string best;
+    for (const std::string& root : forms::driveRoots()) {
+        const std::string r = sys::withTrailingSlash(root);
+        if (path.starts_with(r) && r.size() > best.size()) best = r;
+    }
+    return best;
+}
+
+// The ledgers an old registry lists, in ledger-number order: number and
+// former data folder. False when the registry cannot be read.
+bool readOldRegistry(const std::string& path, std::vector<OldLedger>& out) {
+    btr::PosBlock pos;
+    btr::KeyBuf key;
+    rt::StrToBytes(path, rt::Field(key.data(), btr::KeyBuf::kKeyBytes),
+                   static_cast<int>(btr::KeyBuf::kKeyBytes));
+    std::uint8_t owner[6];
+    std::copy(std::begin(data::gOwnerName), std::end(data::gOwnerName), owner);
+    std::uint32_t len = 5;
+    if (btr::BTRV(btr::kOpOpen, pos, owner, len, key, 0, 0) != btr::kOk) return false;
+    data::KankyouBuf rec{};
+    btr::KeyBuf k;
+    k.clear();
+    len = static_cast<std::uint32_t>(rec.size());
+    std::int16_t st = btr::BTRV(btr::kOpGetGreaterOrEqual, pos, rec.data(), len, k, 0, 1);
+    while (st == btr::kOk) {
+        const data::KankyouRec r = data::UnpackKankyou(rec);
+        const std::string folder = rt::Trim(r.folder);
+        // A ledger without a former folder has nothing to take over.
+        if (!folder.empty() && r.kakeiNo >= 1 && r.kakeiNo <= kMaxLedgers)
+            out.push_back({r.kakeiNo, sys::withTrailingSlash(folder)});
+        len = static_cast<std::uint32_t>(rec.size());
+        st = btr::BTRV(btr::kOpGetNext, pos, rec.data(), len, k, 0, 1);
+    }
+    len = static_cast<std::uint32_t>(rec.size());
+    btr::BTRV(btr::kOpClose, pos, rec.data(), len, k, 0, 0);
+    return st == btr::kEndOfFile;
+}
+
+// Copies the ledger files of source into target (created). False when a
+// listing or a copy failed.
+bool copyLedger(const std::string& source, const std::string& target) {
+    if (!sys::dirExists(source) || !sys::makeDirs(target)) return false;
+    for (const std::string& name : sys::listNames(sys::joinPath(source, "*"))) {
+        const std::string l = lower(name);
+        if (!l.ends_with(".dat") && l != "nendo.ini") continue;
+        if (!sys::copyFile(sys::joinPath(source, name),
+                           sys::joinPath(target, l == "nendo.ini" ? l : name)))
+            return false;
+    }
+    // The old single budget becomes the budget of every year with a ledger;
+    // without one, of the year the ledger was showing.
+    const std::string budget = sys::joinPath(target, "yosan.dat");
+    if (!sys::fileExists(budget)) return true;
+    std::vector<std::string> years;
+    std::int16_t count = 0;
+    data::ReadNendoList("suitou", years, count, sys::withTrailingSlash(target));
+    if (years.empty()) {
+        const std::string shown =
+            ini::ReadIniStr("年度", "年度", "", 8, sys::joinPath(target, "nendo.ini"));
+        if (shown.size() == 4 && std::all_of(shown.begin(), shown.end(), ::isdigit))
+            years.push_back(shown);
+    }
+    // With no year to give it to, the old budget stays as it is.
+    if (years.empty()) return true;
+    for (const std::string& y : years) {
+        const std::string name = "Yosan" + y.substr(2, 2) + ".dat";
+        if (!sys::copyFile(budget, sys::joinPath(target, name))) return false;
+    }
+    return sys::deleteFiles(budget);
+}
+
+void failed(std::int16_t version) {
+    forms::Screen().mousePointer = 0;
+    shell::FncMsgBox("データの引継ぎに失敗しました。(Ver" + std::to_string(version) + ")", 0,
+                     kTitle);
+}
+
+}  // namespace
+
+void SubDataVerUp(const std::string& folderText, std::int16_t version) {
+    forms::Screen().mousePointer = 11;
+    auto finish = [] {
+        forms::Screen().mousePointer = 0;
+        shell::FncMsgBox("データの引継ぎが終了しました。", 0, kTitle);
+    };
+    if (version < 2 || version > 4) {
+        finish();
+        return;
+    }
+    std::string folder = rt::Trim(folderText);
+    std::string registry;
+    std::string kojin;
+    std::vector<OldLedger> ledgers;
+    if (version == 4) {
+        const std::string drive = driveOf(folder);
+        const std::string root = drive.empty() ? std::string() : drive + "Nubdata/kakeibo/";
+        registry = root + "kankyou.dat";
+        kojin = drive + "Nubdata/com/kojin.dat";
+        if (!drive.empty()) {
+            for (std::int16_t n = 1; n <= kMaxLedgers; ++n) {
+                const std::string source = root + "kakeibo" + std::to_string(n) + "/";
+                if (sys::dirExists(source)) ledgers.push_back({n, source});
+            }
+        }
+    } else {
+        folder = sys::withTrailingSlash(folder);
+        registry = folder + "kankyou.dat";
+        kojin = folder + "kojin.dat";
+    }
+    if (folder.empty() || !sys::fileExists(registry)) {
+        forms::Screen().mousePointer = 0;
+        shell::FncMsgBox(
+            "家計簿のデータが見つかりませんでした。\n旧バージョンの [ぽこたのぬべら情報] "
+            "のインストール先フォルダを指定してください。",
+            0, "");
+        data::CloseKankyou();
+        finish();
+        return;
+    }
+    if (version != 4 && !readOldRegistry(registry, ledgers)) {
+        failed(version);
+        return;
+    }
+
+    // Everything is copied aside and checked before the current data is touched.
+    const std::string work = sys::joinPath(BackupWorkFolder(), "verup");
+    ClearFolder(work);
+    auto refuse = [&](const std::string& why) {
+        ClearFolder(work);
+        forms::Screen().mousePointer = 0;
+        shell::FncMsgBox("データの引継ぎに失敗しました。(Ver" + std::to_string(version) + ")\n" +
+                             why + "\n今の家計簿はそのまま残っています。",
+                         0, kTitle);
+    };
+    if (!sys::makeDirs(work) || !sys::copyFile(registry, sys::joinPath(work, "kankyou.dat")) ||
+        (sys::fileExists(kojin) && !sys::copyFile(kojin, sys::joinPath(work, "kojin.dat")))) {
+        refuse("旧バージョンの登録ファイルをコピーできませんでした。");
+        return;
+    }
+    std::vector<std::string> bad = UnreadableRecordFiles(work);
+    std::vector<OldLedger> taken;
+    for (const OldLedger& l : ledgers) {
+        const std::string staged = sys::joinPath(work, "kakeibo" + std::to_string(l.number));
+        if (!copyLedger(l.source, staged)) {
+            refuse("家計簿のフォルダ（" + l.source + "）をコピーできませんでした。");
+            return;
+        }
+        for (const std::string& name : UnreadableRecordFiles(staged))
+            bad.push_back("kakeibo" + std::to_string(l.number) + "/" + name);
+        taken.push_back(l);
+    }
+    if (!bad.empty()) {
+        std::string names;
+        for (const std::string& b : bad) names += "\n  " + b;
+        refuse("家計簿のデータとして読めないファイルがあります。" + names);
+        return;
+    }
+    if (taken.empty()) {
+        ClearFolder(work);
+        forms::Screen().mousePointer = 0;
+        shell::FncMsgBox(
+            "引き継ぐ家計簿のデータがありませんでした。\n今の家計簿はそのまま残っています。", 0,
+            kTitle);
+        return;
+    }
+
+    // From here on the old data is known to be whole: replace.
+    data::CloseKankyou();
+    bool allCopied = sys::copyFile(sys::joinPath(work, "kankyou.dat"),
+                                   data::gDataPath + data::gKakeiPath + "kankyou.dat");
+    if (sys::fileExists(sys::joinPath(work, "kojin.dat")))
+        allCopied &= sys::copyFile(sys::joinPath(work, "kojin.dat"),
+                                   data::gDataPath + shell::gComPath + "kojin.dat");
+    for (std::int16_t n = 1; n <= kMaxLedgers; ++n) {
+        std::string current = data::gDataPath + data::gKakeiPath + "kakeibo" + std::to_string(n);
+        if (sys::dirExists(current)) shell::FncKillFolder(current, 1);
+    }
+    for (const OldLedger& l : taken) {
+        std::string target = ledgerFolder(l.number);
+        if (!sys::dirExists(target)) shell::FncMakeDir(target);
+        const std::string staged = sys::joinPath(work, "kakeibo" + std::to_string(l.number));
+        for (const std::string& name : sys::listNames(sys::joinPath(staged, "*")))
+            allCopied &= sys::copyFile(sys::joinPath(staged, name), sys::joinPath(target, name));
+    }
+    ClearFolder(work);
+    if (!allCopied) {
+        forms::Screen().mousePointer = 0;
+        shell::FncMsgBox(
+            "一部のファイルを引き継げませんでした。\n家計簿のフォルダの書き込みができるかをご確認く"
+            "ださい。",
+            48, kTitle);
+    }
+    finish();
+}
+
+}  // namespace lifecycle

@@ -1,0 +1,15 @@
+#pragma once
+// Taking over the ledgers of an older installation: its registry, its
+// personal register and every ledger folder, copied byte for byte.
+#include <cstdint>
+#include <string>
+
+namespace lifecycle {
+
+// folder: the old installation folder (blanks around it are ignored);
+// version: 2, 3 or 4 (any other copies nothing). Everything is copied and
+// every record file opened in the work folder first; the current ledgers are
+// replaced only when that succeeded. Shows its outcome itself.
+void SubDataVerUp(const std::string& folder, std::int16_t version);
+
+}  // namespace lifecycle

@@ -1,0 +1,187 @@
+// Reading LHA and ZIP archives through libarchive. Every file is unpacked into
+// a hidden folder beside its destination and moved into place only when the
+// whole archive has been read, so a damaged or hostile archive changes nothing.
+#include <archive.h>
+#include <archive_entry.h>
+#include <clocale>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <system_error>
+
+#include "platform/archive/Archive.h"
+#include "platform/sys/Paths.h"
+
+namespace arc {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// libarchive converts names to the charset of the program's locale, which
+// it reads from the global setting; a UTF-8 setting for the duration of a
+// read gives names as the program keeps them. The program has one UI thread.
+class Utf8Locale {
+  public:
+    Utf8Locale() {
+        if (const char* old = std::setlocale(LC_CTYPE, nullptr)) old_ = old;
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+    }
+    ~Utf8Locale() { std::setlocale(LC_CTYPE, old_.c_str()); }
+    Utf8Locale(const Utf8Locale&) = delete;
+    Utf8Locale& operator=(const Utf8Locale&) = delete;
+
+  private:
+    std::string old_ = "C";
+};
+
+struct ReadHandle {
+    struct archive* a = archive_read_new();
+    ~ReadHandle() { archive_read_free(a); }
+};
+
+// The file name an entry is unpacked as, or "" when the entry must refuse the
+// archive. Folder parts are dropped; "..", an absolute path or a drive
+// letter anywhere means the archive was not made by a backup.
+bool flatName(const std::string& raw, std::string& name) {
+    if (raw.empty()) return false;
+    if (raw.front() == '/' || raw.front() == '\\') return false;
+    if (raw.size() >= 2 && raw[1] == ':') return false;
+    std::string part;
+    std::string last;
+    for (std::size_t i = 0; i <= raw.size(); ++i) {
+        if (i == raw.size() || raw[i] == '/' || raw[i] == '\\') {
+            if (part == "..") return false;
+            if (!part.empty() && part != ".") last = part;
+            part.clear();
+        } else {
+            part.push_back(raw[i]);
+        }
+    }
+    if (last.empty()) return false;
+    name = last;
+    return true;
+}
+
+// Removes the staging folder and what it holds; errors do not matter here.
+void removeStaging(const fs::path& staging) {
+    std::error_code ec;
+    fs::remove_all(staging, ec);
+}
+
+Result extract(std::string_view archivePath, std::string_view folder, bool zip) {
+    Result r;
+    const std::string source = sys::resolvePath(archivePath);
+    const std::string dest = sys::resolvePath(folder);
+    if (!sys::fileExists(source)) {
+        r.error = "圧縮ファイルが見つかりません。";
+        return r;
+    }
+    if (!sys::dirExists(dest)) {
+        r.error = "展開先のフォルダがありません。";
+        return r;
+    }
+    Utf8Locale utf8;
+    ReadHandle h;
+    if (zip)
+        archive_read_support_format_zip(h.a);
+    else
+        archive_read_support_format_lha(h.a);
+    // Names are code page 932 unless a ZIP entry says UTF-8.
+    archive_read_set_options(h.a, "hdrcharset=CP932");
+    if (archive_read_open_filename(h.a, source.c_str(), 64 * 1024) != ARCHIVE_OK) {
+        r.error = "圧縮ファイルを読めませんでした。";
+        return r;
+    }
+    std::error_code ec;
+    fs::path staging;
+    for (int n = 0; n < 1000; ++n) {
+        staging = fs::path(dest) / (".unpack" + std::to_string(n));
+        if (fs::create_directory(staging, ec)) break;
+        staging.clear();
+    }
+    if (staging.empty()) {
+        r.error = "展開先のフォルダに書き込めませんでした。";
+        return r;
+    }
+    // Staged file by final name; a later entry of the same name wins.
+    std::map<std::string, fs::path> staged;
+    const std::string damaged = "圧縮ファイルが壊れているか、読めない形式です。";
+    int serial = 0;
+    for (;;) {
+        struct archive_entry* entry = nullptr;
+        const int st = archive_read_next_header(h.a, &entry);
+        if (st == ARCHIVE_EOF) break;
+        if (st != ARCHIVE_OK) {
+            r.error = damaged;
+            removeStaging(staging);
+            return r;
+        }
+        if (archive_entry_filetype(entry) == AE_IFDIR) continue;
+        const char* rawName = archive_entry_pathname(entry);
+        std::string name;
+        if (rawName == nullptr || !flatName(rawName, name)) {
+            r.error = "圧縮ファイルに安全でない名前のファイルが含まれています。";
+            removeStaging(staging);
+            return r;
+        }
+        if (archive_entry_filetype(entry) != AE_IFREG) {
+            r.error = damaged;
+            removeStaging(staging);
+            return r;
+        }
+        const fs::path tmp = staging / std::to_string(serial++);
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        char buf[64 * 1024];
+        la_ssize_t got = 0;
+        la_int64_t total = 0;
+        while ((got = archive_read_data(h.a, buf, sizeof buf)) > 0) {
+            out.write(buf, got);
+            total += got;
+        }
+        out.flush();
+        const bool sizeKnown = archive_entry_size_is_set(entry) != 0;
+        if (got < 0 || !out || (sizeKnown && total != archive_entry_size(entry))) {
+            r.error = got < 0 || !sizeKnown || total != archive_entry_size(entry)
+                          ? damaged
+                          : "展開先のフォルダに書き込めませんでした。";
+            removeStaging(staging);
+            return r;
+        }
+        out.close();
+        staged[name] = tmp;
+    }
+    // Every file is whole: move them into place, each under the spelling an
+    // existing file already has.
+    std::vector<std::pair<std::string, std::string>> moves;
+    for (const auto& [name, tmp] : staged)
+        moves.emplace_back(tmp.string(), sys::resolvePath(sys::joinPath(dest, name)));
+    for (const auto& [from, to] : moves) {
+        fs::rename(from, to, ec);
+        if (ec) {
+            // Only a folder of that name or a vanished destination gets here;
+            // say so rather than report a partial restore as done.
+            r.error = "ファイル「" + sys::fileNamePart(to) + "」を書き込めませんでした。";
+            removeStaging(staging);
+            r.names.clear();
+            return r;
+        }
+        r.names.push_back(sys::fileNamePart(to));
+    }
+    removeStaging(staging);
+    r.ok = true;
+    return r;
+}
+
+}  // namespace
+
+Result extractLzh(std::string_view archivePath, std::string_view folder) {
+    return extract(archivePath, folder, false);
+}
+
+Result extractZip(std::string_view archivePath, std::string_view folder) {
+    return extract(archivePath, folder, true);
+}
+
+}  // namespace arc

@@ -1,0 +1,255 @@
+// The asset table and the bank book printout as a user gets them: the
+// program's own registrations on a test ledger with the safe keeper's files,
+// the Qt backend (offscreen), Qt mouse and key events; both printouts read
+// back from their PDFs.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "apps/ledgrix/Subsystems.h"
+#include "bankbook/frmSuitouK.h"
+#include "bankbook/suitou_frm4.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
+#include "data/basKikan.h"
+#include "data/basSuitouFile.h"
+#include "data/basTable.h"
+#include "platform/base/Bytes.h"
+#include "platform/base/Cp932.h"
+#include "platform/base/Date.h"
+#include "platform/forms/Runtime.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/sys/Bus.h"
+#include "platform/sys/Paths.h"
+#include "shell/Notify.h"
+#include "shell/ShellHooks.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basMain.h"
+#include "shell/clsKakeibo.h"
+#include "shell/frmMain.h"
+#include "shell/frmPRSELECT.h"
+#include "shell/frmPassword.h"
+#include "shell/frmSelec.h"
+#include "tests/accounts/SafeKeeperFiles.h"
+#include "tests/platform/qt/ViewTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qtui::testing::app;
+using qtui::testing::click;
+using qtui::testing::pump;
+using qtui::testing::whenModal;
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class SisanScreen : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        app();
+        const char* base = std::getenv("LEDGRIX_TEST_TMP");
+        tmp_ = fs::path(base != nullptr ? base : "/tmp") / "sisan-screen";
+        fs::remove_all(tmp_);
+        fs::create_directories(tmp_ / "root/NubData5/kakeibo/kakeibo1");
+        fs::create_directories(tmp_ / "pdf");
+        ::setenv("LEDGRIX_ROOT", (tmp_ / "root").c_str(), 1);
+        ::setenv("LEDGRIX_PRINT_DIR", (tmp_ / "pdf").c_str(), 1);
+        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
+        sys::setBus(&bus_);
+        backend_ = std::make_unique<qtui::QtBackend>();
+        data::gDataPath = (tmp_ / "root/NubData5/").string();
+        data::gKakeiPath = "kakeibo/";
+        data::KankyouRec rec;
+        rec.current = 1;
+        rec.kakeiNo = 1;
+        rec.name = "わが家の家計簿";
+        data::OpenKankyou();
+        data::PackKankyou(rec, data::gKankyouBlk.Rec);
+        data::WriteKankyou();
+        data::CloseKankyou();
+        std::ofstream(tmp_ / "root/NubData5/kakeibo/kakei.ini", std::ios::binary)
+            << rt::toCp932("[起動時]\r\n家計簿選択画面=1\r\n");
+    }
+    void TearDown() override {
+        kakeibo_.reset();
+        if (shell::gFrmMain != nullptr && shell::gFrmMain->loaded()) shell::gFrmMain->unload();
+        pump(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(backend_->faults(), 0);
+        shell::CloseAllFiles();
+        shell::ResetNotify();
+        shell::ResetShellHooks();
+        backend_.reset();
+        sys::setBus(nullptr);
+        sys::setProgramFolder("");
+        ::unsetenv("LEDGRIX_PRINT_DIR");
+        ::unsetenv("LEDGRIX_ROOT");
+    }
+
+    QWidget* viewOf(forms::Control& c) {
+        qtui::FormWindow* w = backend_->windowOf(c.form());
+        return w != nullptr ? w->viewOf(c) : nullptr;
+    }
+    void clickControl(forms::Control& c) {
+        QWidget* w = viewOf(c);
+        ASSERT_NE(w, nullptr) << c.name();
+        click(w, w->rect().center());
+        pump(50);
+    }
+    void typeText(forms::Control& c, const std::string& text) {
+        QWidget* w = viewOf(c);
+        ASSERT_NE(w, nullptr) << c.name();
+        for (char ch : text) qtui::testing::press(w, Qt::Key_A + (ch - 'a'), QString(QChar(ch)));
+        pump(10);
+    }
+    // The ledger opened from the ledger choice; its accounts as the test gives.
+    void startLedger() {
+        ledgrix::RegisterSubsystems();
+        kakeibo_ = std::make_unique<shell::clsKakeibo>();
+        kakeibo_->MainShow();
+        ASSERT_NE(shell::gFrmSelec, nullptr);
+        pump(50);
+        shell::gFrmSelec->lstKName.setListIndex(0);
+        clickControl(shell::gFrmSelec->btn(0));
+        ASSERT_NE(shell::gFrmMain, nullptr);
+        data::gKouzaTbl = {data::KouzaEntry{1, "定期預金", 1, 300000, 0},
+                           data::KouzaEntry{0, "普通預金", 2, 80000, 0}};
+        data::gKouzaCnt = 2;
+        // The register's file too, where the bank book takes the names from.
+        data::OpenKouza();
+        for (const data::KouzaEntry& k : data::gKouzaTbl) {
+            data::gKouzaBlk.Rec = data::KouzaRec{};
+            data::gKouzaBlk.Rec.kind = k.kind;
+            data::gKouzaBlk.Rec.code = k.code;
+            rt::StrToBytes(k.name, rt::Field(data::gKouzaBlk.Rec.name.data(), 20), 20);
+            data::gKouzaBlk.KeyNo = 1;
+            data::gKouzaBlk.DataLen = 147;
+            data::WriteKouza();
+            ASSERT_EQ(data::gBtrStat, 0);
+        }
+    }
+    // Prints through the print dialog the view opened.
+    fs::path printThroughTheDialog(const char* jobStem) {
+        shell::frmPRSELECT& dialog = shell::thePRSELECT();
+        EXPECT_TRUE(dialog.visible());
+        clickControl(dialog.cmdPR(0));
+        pump(50);
+        for (const auto& e : fs::directory_iterator(tmp_ / "pdf"))
+            if (e.path().filename().string().rfind(jobStem, 0) == 0) return e.path();
+        return {};
+    }
+
+    fs::path tmp_;
+    sys::RecordingBus bus_;
+    std::unique_ptr<qtui::QtBackend> backend_;
+    std::unique_ptr<shell::clsKakeibo> kakeibo_;
+};
+
+TEST_F(SisanScreen, TheSixthTabShowsTheHoldingsAfterThePasswordAndPrintsBothLists) {
+    startLedger();
+    fs::create_directories(data::gDataPath + "nub");
+    shell::gNubPath = "nub\\";
+    safekeeper::writeKabu({safekeeper::holding(1, "東京電力", 1200, 100),
+                           safekeeper::holding(2, "トヨタ自動車", 3000, 200)});
+    safekeeper::writeMina("ab", '1');
+
+    // The notice, then the password window named roz: the right password.
+    bool asked = false;
+    whenModal<QMessageBox>([&](QMessageBox* box) {
+        EXPECT_EQ(box->text().toStdString(), "rozにパスワードが設定されています。");
+        box->buttons().at(0)->click();
+        whenModal<QWidget>([&](QWidget*) {
+            asked = true;
+            shell::frmPassword& p = shell::PasswordPrompt();
+            typeText(p.Text1, "ab");
+            clickControl(p.btn_ok);
+        });
+    });
+    clickControl(shell::gFrmMain->ImgMainTabIcon(5));
+    EXPECT_TRUE(asked);
+    auto* table = dynamic_cast<bankbook::suitou_frm4*>(forms::runtime().findForm("suitou_frm4"));
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(table->visible());
+    EXPECT_EQ(shell::gFrmMain->caption(), "家計簿（資産表）");
+    EXPECT_EQ(table->mPassLock, 0);
+    EXPECT_EQ(rt::Trim(table->vsFlexArray1(0).textMatrix(1, 0)), "東京電力");
+    EXPECT_EQ(table->vsFlexArray2(0).textMatrix(0, 1), "720,000");
+    EXPECT_EQ(table->vsFlexArray1(1).textMatrix(1, 0), "定期預金");
+    EXPECT_EQ(table->vsFlexArray1(1).textMatrix(1, 1), "300,000");
+    EXPECT_EQ(table->vsFlexArray2(1).textMatrix(0, 1), "300,000");
+
+    // The month buttons; the first month stays put.
+    table->cmbTuki.setListIndex(1);
+    clickControl(table->ssBtnMonth(0));
+    EXPECT_EQ(table->cmbTuki.listIndex(), 0);
+    clickControl(table->ssBtnMonth(0));
+    EXPECT_EQ(table->cmbTuki.listIndex(), 0);
+
+    clickControl(table->imgToolIcon(0));
+    const fs::path sisanPdf = printThroughTheDialog("資産表");
+    ASSERT_FALSE(sisanPdf.empty());
+    const QString info = run("pdfinfo", {QString::fromStdString(sisanPdf.string())});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\b"))) << info.toStdString();
+    EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
+    const std::string sisan =
+        run("pdftotext", {"-layout", QString::fromStdString(sisanPdf.string()), "-"}).toStdString();
+    const auto at = [&sisan](const char* word) { return sisan.find(word); };
+    for (const char* word :
+         {"産", "Page : 1", "わが家の家計簿", "家計簿資産口座", "定期預金", "300,000",
+          "ぬべら情報roz", "東京電力", "120,000", "トヨタ自動車", "600,000"})
+        EXPECT_NE(at(word), std::string::npos) << word << "\n" << sisan;
+    EXPECT_LT(at("家計簿資産口座"), at("ぬべら情報roz"));
+    EXPECT_LT(at("東京電力"), at("トヨタ自動車"));
+    EXPECT_EQ(at("普通預金"), std::string::npos) << "not an asset account";
+    if (shell::thePRSELECT().loaded()) clickControl(shell::thePRSELECT().cmdPR(2));
+
+    // The bank book's month printed from the second tab.
+    const data::KikanRec& month = data::gKikanTbl[0];
+    data::SuitouLine l;
+    l.date = month.first + 4;
+    l.seqNo = 1;
+    l.kind = 2;
+    l.code1 = 2;  // 口座引出し
+    l.amount = 12000;
+    l.kouzaFlg = 1;
+    l.kouzaCode = 2;
+    l.bikou = "生活費";
+    data::gSuitouBlk.KeyNo = 5;
+    data::WriteSuitou(l);
+    ASSERT_EQ(data::gBtrStat, 0);
+    clickControl(shell::gFrmMain->ImgMainTabIcon(1));
+    auto* book = dynamic_cast<bankbook::frmSuitouK*>(forms::runtime().findForm("frmSuitouK"));
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(forms::runtime().findForm("suitou_frm4"), nullptr) << "the tab switch closed it";
+    book->cboDate(0).setListIndex(0);
+    book->OpenKouzaPrint();
+    pump(50);
+    const fs::path bookPdf = printThroughTheDialog("口座・通帳");
+    ASSERT_FALSE(bookPdf.empty());
+    const std::string printed =
+        run("pdftotext", {"-layout", QString::fromStdString(bookPdf.string()), "-"}).toStdString();
+    for (const std::string& word :
+         {std::string("口座・通帳（") + std::to_string(rt::Year(month.first)) + "年" +
+              std::to_string(rt::Month(month.first)) + "月分）",
+          std::string("全口座"), std::string("Page : 1"), std::string("12,000"),
+          std::string("68,000"), std::string("生活費"), std::string("普通預金")})
+        EXPECT_NE(printed.find(word), std::string::npos) << word << "\n" << printed;
+    if (shell::thePRSELECT().loaded()) clickControl(shell::thePRSELECT().cmdPR(2));
+}
+
+}  // namespace

@@ -1,0 +1,315 @@
+// The archive names and information line, and the backup, recovery and CSV
+// runs on real ledger folders.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "lifecycle/BackupBook.h"
+#include "lifecycle/basNewBK.h"
+#include "platform/base/Bytes.h"
+#include "platform/base/Cp932.h"
+#include "platform/base/Date.h"
+#include "platform/sys/Paths.h"
+#include "tests/lifecycle/BackupFixture.h"
+
+namespace {
+
+using lifecycle::BackupInfo;
+using lifecycletest::BackupTest;
+
+TEST(BackupNames, FileNameFormIsHalfWidthWithFullWidthStandIns) {
+    struct Case {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"家族", "家族"},
+        {"A/B:C", "A／B：C"},
+        {"ＡＢＣ", "ABC"},
+        {"a\\b*c?d\"e<f>g|h", "a￥b＊c？d＂e＜f＞g｜h"},
+        {"カード　家計", "ｶｰﾄﾞ 家計"},
+        {"a，b", "a,b"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(lifecycle::FncFileNameChg(c.name), c.expected) << c.name;
+    EXPECT_EQ(lifecycle::BackupArchiveName(2002, "A／B：C"), "家計2002(A／B：C).lzh");
+}
+
+TEST(BackupNames, InformationLineIsReadFieldByField) {
+    struct Case {
+        const char* line;
+        const char* name;
+        int y, m, d;
+        const char* what;
+    } cases[] = {
+        {"家族,2002,4,1,2002", "家族", 2002, 4, 1, "as written"},
+        {"x,1899,4,1,2002", "x", 2002, 4, 1, "a year before 1900 gives the fiscal year"},
+        {"x,2002,13,1,2002", "x", 2002, 1, 1, "no month 13"},
+        {"x,2002,4", "x", 2002, 4, 1, "missing fields keep their defaults"},
+        {"x,2002,,15,2002", "x", 2002, 1, 15, "an empty month"},
+        {"x", "x", 2002, 1, 1, "only the name"},
+        {" 家族 ,2001,10,5,2002", "家族", 2001, 10, 5, "blanks around the name"},
+        {"x,2002,2,31,2002", "x", 2002, 3, 3, "a day past the month's end rolls on"},
+        {"a,b,2002,4,1,2002", "a,b", 2002, 4, 1, "a comma in the name keeps the numbers"},
+        {"a,b,c,2001,12,24,2002", "a,b,c", 2001, 12, 24, "two commas in the name"},
+        {"", "", 2002, 1, 1, "an empty line"},
+    };
+    for (const Case& c : cases) {
+        const BackupInfo info = lifecycle::ParseBackupInfoLine(c.line, 2002);
+        EXPECT_EQ(info.name, c.name) << c.what;
+        EXPECT_EQ(info.year, c.y) << c.what;
+        EXPECT_EQ(info.month, c.m) << c.what;
+        EXPECT_EQ(info.day, c.d) << c.what;
+    }
+    EXPECT_EQ(lifecycle::BackupInfoLine("家族", 2002, 4, 1, 2002),
+              rt::toCp932("家族,2002,4,1,2002") + "\r\n");
+}
+
+TEST(BackupNames, ArchiveEntriesAndFolderLabels) {
+    const std::string entry = lifecycle::ArchiveListEntry("家計2002(家族).lzh");
+    EXPECT_EQ(entry, "家計2002(家族).lzh 　");
+    EXPECT_EQ(lifecycle::EntryFileName(entry), "家計2002(家族).lzh");
+    EXPECT_EQ(lifecycle::EntryYear(entry), 2002);
+    EXPECT_EQ(lifecycle::EntryKind(entry), "LZH");
+    EXPECT_EQ(lifecycle::EntryKind(lifecycle::ArchiveListEntry("家計2003.Zip")), "ZIP");
+    EXPECT_EQ(lifecycle::EntryYear(lifecycle::ArchiveListEntry("家計(家族).lzh")), 0);
+    EXPECT_EQ(lifecycle::EntryYear(lifecycle::ArchiveListEntry("家計20x2.lzh")), 0);
+    EXPECT_EQ(lifecycle::FncKakeiMark("backup2002.lzh"), "");
+
+    struct Case {
+        std::string path, folder, shown;
+    } cases[] = {
+        {"/home/user/backup/", "/home/user/backup", "/home/user/backup"},
+        {"/" + std::string(24, 'a'), "/" + std::string(24, 'a'), "/" + std::string(24, 'a')},
+        {"/" + std::string(25, 'a'), "/" + std::string(25, 'a'), "/aa.../" + std::string(22, 'a')},
+        {"/home/user/Documents and Settings/My Documents/backup",
+         "/home/user/Documents and Settings/My Documents/backup", "/ho.../My Documents/backup"},
+        // Characters count, not bytes.
+        {"/home/user/家計簿の控え/二〇〇二年/", "/home/user/家計簿の控え/二〇〇二年",
+         "/home/user/家計簿の控え/二〇〇二年"},
+    };
+    for (const Case& c : cases) {
+        const lifecycle::DirLabel label = lifecycle::SetDirLabel(c.path);
+        EXPECT_EQ(label.folder, c.folder) << c.path;
+        EXPECT_EQ(label.shown, c.shown) << c.path;
+    }
+}
+
+class BackupRuns : public BackupTest {
+  protected:
+    BackupRuns() {
+        addKakeibo(1, "家族", true);
+        makeYear(1, 2002, 4, someLines());
+        std::filesystem::create_directories(archivesFolder());
+    }
+    lifecycle::BackupRequest request() const { return {1, "家族", 2002, tmp.dir() + "/saved"}; }
+    std::string backUp() {
+        EXPECT_TRUE(lifecycle::MakeBackupArchive(request()));
+        EXPECT_TRUE(lifecycle::CopyBackupArchive(request()));
+        return lifecycle::BackupArchivePath(request());
+    }
+    static std::string lower(std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    }
+    static std::vector<std::string> yearFiles() {
+        return {"himoku.dat", "kouza.dat", "credit.dat", "suitou02.dat"};
+    }
+    std::map<std::string, std::string> snapshot(int n) const {
+        std::map<std::string, std::string> files;
+        // Names in lower case: a restore writes the archive's spelling.
+        for (const auto& e : std::filesystem::directory_iterator(ledgerFolder(n)))
+            if (e.is_regular_file())
+                files[lower(e.path().filename().string())] = bytesOf(e.path().string());
+        return files;
+    }
+};
+
+TEST_F(BackupRuns, ArchiveHoldsTheYearAndItsInformationLineAndLhasaReadsIt) {
+    const std::string path = backUp();
+    EXPECT_EQ(path, archivesFolder() + "家計2002(家族).lzh");
+    ASSERT_TRUE(exists(path));
+    EXPECT_EQ(bytesOf(ledgerFolder(1) + "2002.tmp"), rt::toCp932("家族,2002,4,1,2002") + "\r\n");
+
+    std::string listing;
+    if (FILE* p = ::popen(("lha l '" + path + "' 2>&1").c_str(), "r")) {
+        char buf[512];
+        while (std::fgets(buf, sizeof buf, p)) listing += buf;
+        ::pclose(p);
+    }
+    for (const char* name : {"himoku.dat", "kouza.dat", "credit.dat", "suitou02.dat", "2002.tmp"})
+        EXPECT_NE(listing.find(name), std::string::npos) << name << "\n" << listing;
+    EXPECT_EQ(listing.find("start02.dat"), std::string::npos)
+        << "the start file travels in the line";
+    const std::string out = tmp / "lhasa/";
+    std::filesystem::create_directories(out);
+    ASSERT_EQ(std::system(("cd '" + out + "' && lha xq '" + path + "'").c_str()), 0);
+    EXPECT_TRUE(sameFile(out + "suitou02.dat", ledgerFolder(1) + "suitou02.dat"));
+}
+
+TEST_F(BackupRuns, YearWithoutStartRecordIsSavedAsStartingOnNewYearsDay) {
+    makeYear(1, 2003, 4, {});
+    std::filesystem::remove(ledgerFolder(1) + "start03.dat");
+    lifecycle::BackupRequest r = request();
+    r.yyyy = 2003;
+    ASSERT_TRUE(lifecycle::MakeBackupArchive(r));
+    EXPECT_EQ(bytesOf(ledgerFolder(1) + "2003.tmp"), rt::toCp932("家族,2003,1,1,2003") + "\r\n");
+}
+
+TEST_F(BackupRuns, RestoringIntoTheSameLedgerBringsTheYearBack) {
+    const auto before = snapshot(1);
+    const std::string path = backUp();
+    // The household goes on writing, then wants the saved year back.
+    makeYear(1, 2002, 4, {{2002, 6, 1, 1, 1, 1, 0, 0, 500, "", "後から"}});
+    ASSERT_NE(snapshot(1).at("suitou02.dat"), before.at("suitou02.dat"));
+    lifecycle::RecoveryRequest r{path, "LZH", 2002, 1, false};
+    ASSERT_TRUE(lifecycle::RestoreBackupArchive(r));
+    int asked = 0;
+    const lifecycle::RecoverySettings s =
+        lifecycle::FinishRecovery(r, "家族", [&](lifecycle::RecoverySettings& got) {
+            ++asked;
+            EXPECT_FALSE(got.nameEditable);
+            EXPECT_EQ(got.name, "家族");
+            EXPECT_EQ(rt::DateSerial(got.year, got.month, got.day), rt::DateSerial(2002, 4, 1));
+        });
+    EXPECT_EQ(asked, 1);
+    const auto after = snapshot(1);
+    for (const std::string& f : yearFiles()) EXPECT_EQ(after.at(f), before.at(f)) << f;
+    EXPECT_EQ(ledgerNumbers(), std::vector<int>{1});
+    EXPECT_EQ(s.month, 4);
+}
+
+TEST_F(BackupRuns, RestoringIntoANewLedgerRegistersItWithTheConfirmedNameAndStart) {
+    addKakeibo(3, "実家", false);
+    const std::string path = backUp();
+    ASSERT_EQ(data::FncNewKakeiNo(), 4);
+    lifecycle::RecoveryRequest r{path, "LZH", 2002, 4, true};
+    ASSERT_TRUE(lifecycle::RestoreBackupArchive(r));
+    lifecycle::FinishRecovery(r, "", [](lifecycle::RecoverySettings& s) {
+        EXPECT_TRUE(s.nameEditable);
+        EXPECT_EQ(s.name, "家族");
+        s.name = "家族の控え";
+        s.month = 5;
+    });
+    EXPECT_EQ(ledgerNumbers(), (std::vector<int>{1, 3, 4}));
+    ASSERT_TRUE(shell::ReadKakeiInfo(4));
+    EXPECT_EQ(rt::Trim(shell::gKakeiboName), "家族の控え");
+    EXPECT_EQ(currentMark(), 1);
+    for (const std::string& f : yearFiles())
+        EXPECT_TRUE(sameFile(ledgerFolder(4) + f, sys::resolvePath(ledgerFolder(1) + f))) << f;
+    EXPECT_EQ(iniValue("年度", "年度", ledgerFolder(4) + "nendo.ini"), "2002");
+    data::gKakeiboPath = ledgerFolder(4);
+    data::StartRec start;
+    data::gNendo = 2002;
+    data::OpenStart();
+    data::SetCodeKey(data::gStartBlk, 0, 2002);
+    data::ReadEqStart();
+    ASSERT_EQ(data::gBtrStat, 0);
+    start = data::UnpackStart(data::gStartBlk.Rec);
+    data::CloseStart();
+    EXPECT_EQ(start.year, 2002);
+    EXPECT_EQ(start.month, 5);
+    EXPECT_EQ(start.day, 1);
+}
+
+TEST_F(BackupRuns, TheFirstLedgerOfAnEmptyRegistryBecomesCurrent) {
+    const std::string path = backUp();
+    std::filesystem::remove(kakeiFolder() + "kankyou.dat");
+    std::filesystem::remove_all(ledgerFolder(1));
+    lifecycle::RecoveryRequest r{path, "LZH", 2002, data::FncNewKakeiNo(), true};
+    ASSERT_EQ(r.kakeiNo, 1);
+    ASSERT_TRUE(lifecycle::RestoreBackupArchive(r));
+    lifecycle::FinishRecovery(r, "", {});
+    EXPECT_EQ(ledgerNumbers(), std::vector<int>{1});
+    EXPECT_EQ(currentMark(), 1);
+}
+
+// Each bad archive is refused before the ledger is touched.
+TEST_F(BackupRuns, ArchivesThatCannotBeRestoredLeaveTheLedgerAsItWas) {
+    const std::string good = backUp();
+    const std::string saved = archivesFolder();
+    std::string damaged = bytesOf(good);
+    damaged[damaged.size() / 2] ^= 0x5A;
+    std::ofstream(saved + "家計2002(壊れ).lzh", std::ios::binary) << damaged;
+    // A ZIP whose ledger file is not one of our record files.
+    const std::string foreign = tmp / "foreign/";
+    std::filesystem::create_directories(foreign);
+    std::ofstream(foreign + "suitou02.dat", std::ios::binary) << std::string(4096, '\x7f');
+    ASSERT_TRUE(
+        arc::createLzh(saved + "家計2002(他).lzh", {{"suitou02.dat", foreign + "suitou02.dat"}})
+            .ok);
+    std::filesystem::copy_file(saved + "家計2002(他).lzh", saved + "家計2002(他).zip");
+    writeText(saved + "家計2002(空).zip", "PK\x05\x06" + std::string(18, '\0'));
+
+    const auto before = snapshot(1);
+    struct Case {
+        const char* file;
+        const char* kind;
+        const char* message;
+    } cases[] = {
+        {"家計2002(壊れ).lzh", "LZH", "壊れている"},
+        {"家計2002(他).zip", "ZIP", "読め"},  // an LHA archive named .zip
+        {"家計2002(他).lzh", "LZH", "家計簿のデータとして読めないファイル"},
+        {"家計2002(空).zip", "ZIP", "データがありません"},
+    };
+    for (const Case& c : cases) {
+        driver.expectBox(forms::kOK, c.message);
+        lifecycle::RecoveryRequest r{saved + c.file, c.kind, 2002, 1, false};
+        EXPECT_FALSE(lifecycle::RestoreBackupArchive(r)) << c.file;
+        EXPECT_EQ(snapshot(1), before) << c.file;
+    }
+    // A new ledger is not left half made either.
+    driver.expectBox(forms::kOK, "壊れている");
+    lifecycle::RecoveryRequest r{saved + "家計2002(壊れ).lzh", "LZH", 2002, 2, true};
+    EXPECT_FALSE(lifecycle::RestoreBackupArchive(r));
+    EXPECT_FALSE(exists(ledgerFolder(2)));
+}
+
+TEST_F(BackupRuns, AFailedCopyIntoTheLedgerPutsTheSavedFilesBack) {
+    const std::string path = backUp();
+    makeYear(1, 2002, 4, {{2002, 6, 1, 1, 1, 1, 0, 0, 500, "", "後から"}});
+    const auto before = snapshot(1);
+    // A folder where a file must go makes the copy fail half way.
+    std::filesystem::remove(ledgerFolder(1) + "suitou02.dat");
+    std::filesystem::create_directory(ledgerFolder(1) + "suitou02.dat");
+    auto expected = before;
+    expected.erase("suitou02.dat");
+    driver.expectBox(forms::kOK, "リカバリ先のフォルダに書き込めませんでした");
+    EXPECT_FALSE(lifecycle::RestoreBackupArchive({path, "LZH", 2002, 1, false}));
+    auto after = snapshot(1);
+    after.erase("suitou02.dat");
+    EXPECT_EQ(after, expected);
+}
+
+TEST_F(BackupRuns, CsvHasTheHeaderQuotedTextsAndEachNameInItsColumn) {
+    makeYear(2, 2002, 1,
+             {{2002, 1, 5, 2, 1, 1, 0, 0, 980, "ﾊﾟｯｸ,6", "\"特売\",朝市"},
+              {2002, 1, 5, 1, 1, 9, 1, 0, -20, "", ""},
+              {2002, 1, 4, 1, 1, 1, 1, 1, 3000, "", ""},
+              {2002, 1, 6, 1, 1, 1, 7, 0, 1, "", ""}});
+    const std::string out = tmp / "出納帳.csv";
+    ASSERT_TRUE(lifecycle::SubCsvOut(out, 2002));
+    const std::string expected =
+        "\"年\",\"月\",\"日\",\"費目の名前\",\"金額\",\"口座名\",\"クレジット名\",\"購入量\","
+        "\"単位\","
+        "\"容器包装名\",\"容器包装数量\",\"備考\"\r\n"
+        "\"2002\",\"1\",\"4\",\"食費\",\"3000\",\"普通預金\",\"家族カード\",\"1\",\"\",\"\",0,"
+        "\"\"\r\n"
+        "\"2002\",\"1\",\"5\",\"******\",\"-20\",\"普通預金\",\"\",\"1\",\"\",\"\",0,\"\"\r\n"
+        "\"2002\",\"1\",\"5\",\"食費\",\"980\",\"\",\"\",\"1\",\"ﾊﾟｯｸ,6\",\"\",0,\"特売朝市\"\r\n"
+        "\"2002\",\"1\",\"6\",\"食費\",\"1\",\"******\",\"\",\"1\",\"\",\"\",0,\"\"\r\n";
+    EXPECT_EQ(bytesOf(out), rt::toCp932(expected));
+    // A year without a ledger file gives the header alone.
+    ASSERT_TRUE(lifecycle::SubCsvOut(out, 2005));
+    EXPECT_EQ(bytesOf(out), rt::toCp932(expected.substr(0, expected.find("\r\n") + 2)));
+}
+
+TEST_F(BackupRuns, CsvIntoAFolderThatCannotBeWrittenSaysSo) {
+    driver.expectBox(forms::kOK, "CSVファイルを書き込めませんでした");
+    EXPECT_FALSE(lifecycle::SubCsvOut(tmp / "missing/出納帳.csv", 2002));
+}
+
+}  // namespace

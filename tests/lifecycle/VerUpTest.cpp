@@ -1,0 +1,152 @@
+// Taking over the ledgers of an older installation, and the take-overs that
+// must leave the current ledgers alone.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "lifecycle/basVerUp.h"
+#include "platform/sys/Paths.h"
+#include "tests/lifecycle/BackupFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class VerUp : public lifecycletest::BackupTest {
+  protected:
+    VerUp() {
+        // A ledger of this version whose files serve as old record files.
+        makeYear(9, 2002, 4, someLines());
+        makeYear(9, 2001, 4, someLines());
+        closeAll();
+        for (int n : {1, 2, 3}) {
+            addKakeibo(n, "今" + std::to_string(n), n == 1);
+            fs::create_directories(ledgerFolder(n));
+            writeText(ledgerFolder(n) + "mark.dat", "current " + std::to_string(n));
+        }
+        shell::gComPath = "com/";
+        fs::create_directories(dataRoot() + "com");
+    }
+    ~VerUp() override { shell::gComPath.clear(); }
+
+    std::string recordFile(const std::string& name) const {
+        return sys::resolvePath(ledgerFolder(9) + name);
+    }
+    // An old ledger folder: two years of ledger files in capitals, the old
+    // single budget, its INI files and a file that is not taken over.
+    void oldLedger(const std::string& folder) {
+        fs::create_directories(folder);
+        fs::copy_file(recordFile("suitou02.dat"), folder + "SUITOU02.DAT");
+        fs::copy_file(recordFile("suitou01.dat"), folder + "SUITOU01.DAT");
+        fs::copy_file(recordFile("kouza.dat"), folder + "yosan.dat");
+        writeText(folder + "NENDO.INI", "[年度]\r\n年度=2002\r\n");
+        std::ofstream(folder + "suitou.ini") << "[出納帳]\r\n表示=1\r\n";
+        std::ofstream(folder + "memo.txt") << "not taken";
+    }
+    // An old registry at path listing (number, former folder).
+    void oldRegistry(const std::string& path,
+                     const std::vector<std::pair<int, std::string>>& ledgers) {
+        const std::string keep = kakeiFolder() + "kankyou.dat";
+        fs::rename(keep, keep + ".now");
+        for (const auto& [n, folder] : ledgers) {
+            data::KankyouRec rec;
+            rec.kakeiNo = static_cast<std::uint8_t>(n);
+            rec.name = "旧" + std::to_string(n);
+            rec.folder = folder;
+            data::OpenKankyou();
+            data::PackKankyou(rec, data::gKankyouBlk.Rec);
+            data::WriteKankyou();
+            data::CloseKankyou();
+        }
+        fs::create_directories(fs::path(path).parent_path());
+        fs::rename(keep, path);
+        fs::rename(keep + ".now", keep);
+    }
+    std::map<std::string, std::string> tree() const {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(kakeiFolder()))
+            if (e.is_regular_file()) files[e.path().string()] = bytesOf(e.path().string());
+        return files;
+    }
+    std::vector<std::string> names(int n) const {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(ledgerFolder(n)))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(VerUp, VersionThreeReplacesTheLedgersWithTheOldOnes) {
+    const std::string old = tmp / "old/";
+    oldLedger(old + "data/k2/");
+    oldRegistry(old + "kankyou.dat", {{2, old + "data/k2"}, {4, ""}});
+    fs::copy_file(recordFile("kouza.dat"), old + "kojin.dat");
+    driver.expectBox(forms::kOK, "データの引継ぎが終了しました。");
+    lifecycle::SubDataVerUp("  " + old + " ", 3);
+
+    EXPECT_TRUE(sameFile(kakeiFolder() + "kankyou.dat", old + "kankyou.dat"));
+    EXPECT_TRUE(sameFile(dataRoot() + "com/kojin.dat", old + "kojin.dat"));
+    EXPECT_FALSE(exists(ledgerFolder(1)));
+    EXPECT_FALSE(exists(ledgerFolder(3)));
+    EXPECT_FALSE(exists(ledgerFolder(4))) << "a blank former folder is passed over";
+    EXPECT_EQ(names(2), (std::vector<std::string>{"SUITOU01.DAT", "SUITOU02.DAT", "Yosan01.dat",
+                                                  "Yosan02.dat", "nendo.ini"}));
+    EXPECT_TRUE(sameFile(ledgerFolder(2) + "Yosan01.dat", old + "data/k2/yosan.dat"));
+    EXPECT_TRUE(sameFile(ledgerFolder(2) + "SUITOU02.DAT", old + "data/k2/SUITOU02.DAT"));
+    EXPECT_EQ(ledgerNumbers(), (std::vector<int>{2, 4}));
+    EXPECT_FALSE(exists(kakeiFolder() + "tmp/verup"));
+}
+
+TEST_F(VerUp, VersionFourReadsTheRootOfTheDriveThatHoldsTheFolder) {
+    const std::string root = tmp / "Nubdata/kakeibo/";
+    oldLedger(root + "kakeibo1/");
+    oldLedger(root + "kakeibo3/");
+    // A budget without ledger files goes to the year its ledger showed.
+    fs::remove(root + "kakeibo3/SUITOU01.DAT");
+    fs::remove(root + "kakeibo3/SUITOU02.DAT");
+    oldRegistry(root + "kankyou.dat", {{1, "C:\\old\\1"}, {3, "C:\\old\\3"}});
+    driver.expectBox(forms::kOK, "データの引継ぎが終了しました。");
+    lifecycle::SubDataVerUp(tmp / "Program Files/Nubera/", 4);
+    EXPECT_TRUE(exists(ledgerFolder(1) + "SUITOU02.DAT"));
+    EXPECT_FALSE(exists(ledgerFolder(2)));
+    EXPECT_EQ(names(3), (std::vector<std::string>{"Yosan02.dat", "nendo.ini"}));
+    EXPECT_EQ(ledgerNumbers(), (std::vector<int>{1, 3}));
+}
+
+// Each leaves every current ledger and the registry as they were.
+TEST_F(VerUp, TakeOversThatCannotBeDoneChangeNothing) {
+    const std::string old = tmp / "old/";
+    oldLedger(old + "k1/");
+    std::ofstream(old + "k1/SUITOU03.DAT", std::ios::binary) << std::string(2048, 'x');
+    oldRegistry(old + "bad/kankyou.dat", {{1, old + "k1"}});
+    oldRegistry(old + "blank/kankyou.dat", {{1, ""}});
+    writeText(old + "broken/kankyou.dat", "not a registry");
+    struct Case {
+        std::string folder;
+        std::int16_t version;
+        std::vector<const char*> messages;
+    } cases[] = {
+        {old + "bad", 2, {"データの引継ぎに失敗しました。(Ver2)"}},
+        {old + "blank", 3, {"引き継ぐ家計簿のデータがありませんでした"}},
+        {old + "broken", 3, {"データの引継ぎに失敗しました。(Ver3)"}},
+        {old + "none",
+         3,
+         {"家計簿のデータが見つかりませんでした。", "データの引継ぎが終了しました。"}},
+        {old + "k1", 1, {"データの引継ぎが終了しました。"}},
+        {old + "k1", 5, {"データの引継ぎが終了しました。"}},
+    };
+    const auto before = tree();
+    for (const Case& c : cases) {
+        for (const char* m : c.messages) driver.expectBox(forms::kOK, m);
+        lifecycle::SubDataVerUp(c.folder, c.version);
+        EXPECT_EQ(tree(), before) << c.folder << " " << c.version;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,279 @@
+// The year-end carry-over on one small ledger: what the next year's files
+// hold after a run without keeping the next year's data, after a second run,
+// and after runs that keep it; then the single rules at their edges.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "data/NendoSwitch.h"
+#include "platform/ini/Ini.h"
+#include "platform/sys/Paths.h"
+#include "tests/lifecycle/YearEndFixture.h"
+
+namespace {
+
+using namespace yearendtest;
+using data::bunkat_rec::kDueDate;
+
+constexpr int16_t kY = 2003, kM = 3, kD = 31;  // Monday 31 March 2003
+
+class CarryOver : public YearEndTest {
+  protected:
+    CarryOver() {
+        addAccount(1, 100000);
+        addAccount(2, 50000);
+        addAccount(3, 7000, 1);
+        addOpening(0, 10000);
+        addCard(1, 1, false);
+        addCard(2, 2, true);
+        addCard(3, 2, true);
+        addLine(day(2002, 5, 1), 1, 1, 3, 3000);
+        addLine(day(2002, 6, 25), 1, 0, 1, 200000, 1);
+        const int32_t use = day(2002, 10, 1);
+        addInstalment(1, use, 5, 1, day(2003, 3, 29), 1000);   // Saturday: paid on S
+        addInstalment(1, use, 5, 2, day(2003, 3, 28), 2000);   // Friday before S
+        addInstalment(1, use, 5, 3, day(2003, 3, 31), 4000);   // on S
+        addInstalment(1, use, 5, 4, day(2003, 2, 27), 8000);   // 32 days before S
+        addInstalment(1, use, 5, 5, day(2003, 5, 10), 16000);  // in the next year
+        addInstalment(1, use, 5, 6, day(2002, 6, 10), 32000);  // long paid
+        addRevo(2, day(2003, 3, 10), 0, 5000);
+        addRevo(2, day(2003, 4, 10), 0, 5000);
+        addRevo(2, day(2003, 4, 10), 1, 50);
+        addRevo(2, day(2003, 5, 10), 0, 4000);
+        addRevo(3, day(2003, 4, 10), 1, 30);  // only a fee left: no carried balance
+        addJidou(1, 1, 3, 1000, 0, 25, 3);
+        addJidou(2, 0, 1, 250000, 1, 20, 3);
+        loadTables();
+    }
+
+    void run(int16_t keep, const std::string& cash = "12345") {
+        lifecycle::RunKurikosi(keep, kY, kM, kD, cash, &owner, nullptr);
+    }
+    // Back on the closed year, as the year switch leaves a user.
+    void reopenOldYear() {
+        lifecycle::SubNendoKirikae(2002, &owner, nullptr);
+        ASSERT_EQ(data::gNendo, 2002);
+        loadTables();
+    }
+    std::vector<int32_t> dueDates(const std::string& base) const {
+        std::vector<int32_t> out;
+        for (const std::string& r : records(base, 2003))
+            out.push_back(data::getI32(bytes(r), kDueDate));
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    struct NextYear {
+        std::vector<std::string> start, bunkat, zan, revo, suirev, suitou;
+        bool operator==(const NextYear&) const = default;
+    };
+    NextYear nextYear() const {
+        return {records("start", 2003), records("bunkat", 2003), records("zan", 2003),
+                records("revo", 2003),  records("suirev", 2003), records("suitou", 2003)};
+    }
+    // Writes into the next year's files, as a user who already works there.
+    void enterNextYearPurchase() {
+        data::NendoSwitch next(2003);
+        data::OpenSuitou();
+        data::OpenBunkatu();
+        addLine(day(2003, 4, 20), 7, 1, 3, 9000, 0, 1);
+        addInstalment(1, day(2003, 4, 20), 7, 1, day(2003, 5, 10), 4500);
+        addInstalment(1, day(2003, 4, 20), 7, 2, day(2003, 6, 10), 4500);
+    }
+};
+
+TEST_F(CarryOver, OpensTheNextYearWithWhatFallsDueThere) {
+    run(0);
+
+    const auto start = records("start", 2003);
+    ASSERT_EQ(start.size(), 1u);
+    data::StartBuf sb{};
+    std::copy(start[0].begin(), start[0].end(), sb.begin());
+    const data::StartRec s = data::UnpackStart(sb);
+    EXPECT_EQ(s.nendo, 2003);
+    EXPECT_EQ(s.year, 2003);
+    EXPECT_EQ(s.month, 3);
+    EXPECT_EQ(s.day, 31);
+
+    EXPECT_EQ(dueDates("bunkat"),
+              (std::vector<int32_t>{day(2003, 3, 29), day(2003, 3, 31), day(2003, 5, 10)}))
+        << "stored due dates are kept; the business day only decides";
+
+    std::vector<std::pair<int16_t, int32_t>> zan;
+    for (const std::string& r : records("zan", 2003))
+        zan.emplace_back(data::getI16(bytes(r), 0), data::getI32(bytes(r), 2));
+    const std::vector<std::pair<int16_t, int32_t>> wantZan = {
+        {0, 12345},                                  // as typed
+        {1, 100000 + 200000 - 32000 - 8000 - 2000},  // the Saturday instalment is paid on S
+        {2, 50000 - 5000},                           // revolving payment of 10 March
+        {3, 7000},                                   // closed, carried all the same
+    };
+    EXPECT_EQ(zan, wantZan);
+
+    std::vector<accounts::RevoLine> revo;
+    for (std::string r : records("revo", 2003)) {
+        accounts::RevoLine l;
+        accounts::ChgRevoRec(reinterpret_cast<uint8_t*>(r.data()), l, 1);
+        revo.push_back(l);
+    }
+    ASSERT_EQ(revo.size(), 4u);
+    int32_t card2Pay = 0;
+    for (const auto& l : revo) {
+        EXPECT_GE(l.PayDate, day(2003, 4, 10));
+        if (l.Code == 2 && l.Kind == 0) card2Pay += l.Kingaku;
+    }
+    EXPECT_EQ(card2Pay, 9000);
+
+    const auto suirev = records("suirev", 2003);
+    ASSERT_EQ(suirev.size(), 1u) << "card 3 owes only a fee";
+    accounts::SuiRevData carried;
+    std::string r = suirev[0];
+    accounts::ChgSuiRevRec(reinterpret_cast<uint8_t*>(r.data()), carried, 1);
+    EXPECT_EQ(carried.Card, 2);
+    EXPECT_EQ(carried.Seq, -1);
+    EXPECT_EQ(carried.Code1, -1);
+    EXPECT_EQ(carried.Kingaku, 9000);
+    EXPECT_EQ(carried.Date, day(2003, 3, 15)) << "closing date of the 10 April payment";
+
+    const auto lines = records("suitou", 2003);
+    ASSERT_EQ(lines.size(), 24u);
+    for (const std::string& l : lines) {
+        EXPECT_EQ(bytes(l)[data::suitou_rec::kJidouFlg], 1);
+        const int32_t date = data::getI32(bytes(l), data::suitou_rec::kDate);
+        EXPECT_GE(date, day(2003, 3, 31));
+        EXPECT_LE(date, day(2004, 3, 30));
+    }
+
+    EXPECT_EQ(data::gNendo, 2003);
+    EXPECT_EQ(data::gStartDate, day(2003, 3, 31));
+    EXPECT_EQ(ini::ReadIniInt("年度", "年度", 0, data::gKakeiboPath + "nendo.ini"), 2003);
+    EXPECT_EQ(data::gStartZan, 12345);
+    EXPECT_EQ(owner.changes, 1);
+    EXPECT_FALSE(std::filesystem::exists(data::gKakeiboPath + "bunOld03.dat"));
+    for (int16_t n : {data::kFileSuitou, data::kFileBunkat})
+        EXPECT_EQ(data::gFileState[n], data::kStateOpen) << n;
+    EXPECT_EQ(data::gFileState[lifecycle::kKurikosiFileNo], data::kStateClosed);
+}
+
+TEST_F(CarryOver, ASecondRunRebuildsTheSameYear) {
+    run(0);
+    const NextYear first = nextYear();
+    reopenOldYear();
+    run(0);
+    EXPECT_TRUE(nextYear() == first);
+    EXPECT_EQ(records("suitou", 2003).size(), 24u) << "postings replace those of the first run";
+}
+
+TEST_F(CarryOver, KeepingTheNextYearCarriesItsPurchasesBackOnce) {
+    run(0);
+    reopenOldYear();
+    enterNextYearPurchase();
+    const auto ledgerBefore = records("suitou", 2003);
+    for (int i = 0; i < 2; ++i) {
+        run(1);
+        reopenOldYear();
+        EXPECT_EQ(records("suitou", 2003), ledgerBefore) << "run " << i;
+        EXPECT_EQ(dueDates("bunkat"),
+                  (std::vector<int32_t>{day(2003, 3, 29), day(2003, 3, 31), day(2003, 5, 10),
+                                        day(2003, 5, 10), day(2003, 6, 10)}))
+            << "run " << i;
+        EXPECT_EQ(dueDates("bunOld"), dueDates("bunkat")) << "run " << i;
+        int carried = 0;
+        for (std::string r : records("suirev", 2003)) {
+            accounts::SuiRevData d;
+            accounts::ChgSuiRevRec(reinterpret_cast<uint8_t*>(r.data()), d, 1);
+            carried += d.Seq == -1 ? 1 : 0;
+        }
+        EXPECT_EQ(carried, 1) << "run " << i;
+        EXPECT_GE(records("revo", 2003).size(), 4u) << "run " << i;
+    }
+}
+
+TEST_F(CarryOver, KeepWithoutANextYearInstalmentFileMakesNoOldCopy) {
+    run(1);
+    EXPECT_FALSE(std::filesystem::exists(data::gKakeiboPath + "bunOld03.dat"));
+    EXPECT_EQ(dueDates("bunkat").size(), 3u);
+    EXPECT_TRUE(records("suitou", 2003).empty()) << "keep mode posts nothing";
+}
+
+TEST_F(CarryOver, CashBoxAndStartDateEdges) {
+    struct Case {
+        const char* cash;
+        int16_t y, m, d;
+        int32_t wantCash;
+        int32_t wantStart;
+        const char* what;
+    } cases[] = {
+        {"-", kY, kM, kD, 0, day(2003, 3, 31), "a lone minus"},
+        {"  ", kY, kM, kD, 0, day(2003, 3, 31), "blank"},
+        {"-500", kY, kM, kD, -500, day(2003, 3, 31), "negative cash"},
+        {"1", 2003, 4, 0, 1, day(2003, 3, 31), "day 0 is the month's eve"},
+        {"1", 2004, 4, 1, 1, day(2004, 4, 1), "two years on still names 2003"},
+    };
+    for (const Case& c : cases) {
+        lifecycle::RunKurikosi(0, c.y, c.m, c.d, c.cash, &owner, nullptr);
+        const auto zan = records("zan", 2003);
+        ASSERT_FALSE(zan.empty()) << c.what;
+        EXPECT_EQ(data::getI32(bytes(zan[0]), 2), c.wantCash) << c.what;
+        EXPECT_EQ(data::gNendo, 2003) << c.what;
+        EXPECT_EQ(data::gStartDate, c.wantStart) << c.what;
+        reopenOldYear();
+    }
+}
+
+TEST_F(CarryOver, AnOlderCopyOfTheNextYearsInstalmentsGivesWay) {
+    run(0);
+    reopenOldYear();
+    std::filesystem::copy_file(sys::resolvePath(data::gKakeiboPath + "bunkat03.dat"),
+                               data::gKakeiboPath + "bunOld03.dat");
+    enterNextYearPurchase();
+    run(1);
+    EXPECT_EQ(dueDates("bunOld").size(), 5u) << "the next year's file, not the older copy";
+}
+
+TEST_F(CarryOver, CarriedRevolvingBalanceSaturates) {
+    addRevo(2, day(2003, 6, 10), 0, 2147480000);
+    run(0);
+    const auto suirev = records("suirev", 2003);
+    ASSERT_EQ(suirev.size(), 1u);
+    EXPECT_EQ(data::getI32(bytes(suirev[0]), 33), 2147483647);
+}
+
+TEST_F(CarryOver, AStartFileThatCannotBeReplacedStopsOnlyItsStep) {
+    run(0);
+    reopenOldYear();
+    const std::string startFile = data::gKakeiboPath + "start03.dat";
+    const auto before = records("start", 2003);
+    ASSERT_TRUE(sys::setReadOnly(startFile, true));
+    driver.expectBox(1, "start03.dat");
+    run(0, "777");
+    EXPECT_EQ(records("start", 2003), before);
+    EXPECT_EQ(data::getI32(bytes(records("zan", 2003)[0]), 2), 777) << "later steps still run";
+    sys::setReadOnly(startFile, false);
+}
+
+TEST_F(CarryOver, SwitchingYearsMovesTheWorkingDateIntoTheYear) {
+    run(0);
+    reopenOldYear();
+    struct Case {
+        int32_t today, working, want;
+        const char* what;
+    } cases[] = {
+        {day(2002, 2, 10), day(2002, 2, 10), day(2004, 2, 10), "before the year: a year on"},
+        {day(2002, 2, 10), day(2003, 6, 10), day(2003, 6, 10), "inside the year: kept"},
+    };
+    for (const Case& c : cases) {
+        driver.setToday(c.today);
+        data::gDate = c.working;
+        data::gMonth = static_cast<int16_t>(rt::Month(c.working));
+        data::gDay = static_cast<int16_t>(rt::Day(c.working));
+        lifecycle::SubNendoKirikae(2003, &owner, nullptr);
+        EXPECT_EQ(data::gDate, c.want) << c.what;
+        EXPECT_EQ(data::gKDate, c.want) << c.what;
+        EXPECT_GE(data::gDate, data::gStartDate) << c.what;
+        EXPECT_LE(data::gDate, data::gEndDate) << c.what;
+        reopenOldYear();
+    }
+}
+
+}  // namespace

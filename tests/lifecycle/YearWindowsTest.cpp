@@ -1,0 +1,379 @@
+// The year-end, year-switch and data-clearing windows, opened as the settings
+// hub opens them and used through their controls.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "data/NendoSwitch.h"
+#include "entry/SuitouSetHooks.h"
+#include "lifecycle/Lifecycle.h"
+#include "lifecycle/basSyoki.h"
+#include "lifecycle/frmDatInit.h"
+#include "lifecycle/frmNendSime.h"
+#include "lifecycle/frmNendoChange.h"
+#include "platform/ini/Ini.h"
+#include "platform/sys/Paths.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basMain.h"
+#include "tests/lifecycle/YearEndFixture.h"
+
+namespace {
+
+using namespace yearendtest;
+using lifecycle::theDatInit;
+using lifecycle::theNendoChange;
+using lifecycle::theNendSime;
+
+constexpr std::int16_t kOk = 1, kCancel = 2, kYes = 6, kNo = 7;
+
+class YearWindows : public YearEndTest {
+  protected:
+    YearWindows() {
+        entry::ResetSuitouSetHooks();
+        lifecycle::LinkYearWindows();
+        hub.show(forms::kModeless);
+        owner.ensureLoaded();
+        addAccount(1, 100000);
+        addOpening(0, 5000);
+        data::gStartZan = 5000;
+        addLine(day(2002, 5, 1), 1, 1, 3, 3000);
+        addLine(day(2003, 3, 1), 1, 0, 3, 1000);
+        addJidou(1, 1, 3, 1000, 0, 25, 4);
+        loadTables();
+        shell::gKakeiboName = "わが家";
+    }
+    ~YearWindows() override {
+        for (forms::Form* f :
+             {static_cast<forms::Form*>(&theNendSime()),
+              static_cast<forms::Form*>(&theNendoChange()),
+              static_cast<forms::Form*>(&theDatInit()), &hub, static_cast<forms::Form*>(&owner)})
+            if (f->loaded()) f->unload();
+        entry::ResetSuitouSetHooks();
+    }
+
+    // Opens a window through the hub's hook; script uses it while it is up.
+    void openNendSime(std::function<void(lifecycle::frmNendSime&)> script) {
+        driver.onModal(theNendSime(), [script](forms::Form&) { script(theNendSime()); });
+        entry::suitouSetHooks().showNendSime(hub, owner);
+    }
+    void openNendoChange(std::function<void(lifecycle::frmNendoChange&)> script) {
+        driver.onModal(theNendoChange(), [script](forms::Form&) { script(theNendoChange()); });
+        entry::suitouSetHooks().showNendoChange(hub, owner);
+    }
+    void openDatInit(std::function<void(lifecycle::frmDatInit&)> script) {
+        driver.onModal(theDatInit(), [script](forms::Form&) { script(theDatInit()); });
+        entry::suitouSetHooks().showDatInit(hub, owner);
+    }
+    void retype(forms::TextBox& box, const std::string& text) {
+        box.setText("");
+        driver.type(box, text);
+    }
+    bool has(const std::string& name) const { return sys::fileExists(ledgerFile(name)); }
+
+    forms::Form hub{"frmSuitouSet"};
+};
+
+// ---- 次年度繰越し処理 -------------------------------------------------------------
+
+TEST_F(YearWindows, CarryOverProposesTheNextYearAndRunsIt) {
+    openNendSime([&](lifecycle::frmNendSime& w) {
+        EXPECT_EQ(w.Label1.caption(), "2002年度データの繰越し処理を行います");
+        EXPECT_EQ(w.txtData(0).text(), "2003");
+        EXPECT_EQ(w.txtData(1).text(), "4");
+        EXPECT_EQ(w.txtData(2).text(), "1");
+        EXPECT_EQ(w.txtData(3).text(), "3000") << "5000 - 3000 + 1000";
+        driver.expectBox(kOk, "現在のデータは2003年度のデータです。");
+        driver.click(w.Btn(0));
+    });
+    EXPECT_FALSE(theNendSime().loaded());
+    EXPECT_FALSE(hub.loaded()) << "the hub closes after a carry-over";
+    EXPECT_EQ(data::gNendo, 2003);
+    EXPECT_EQ(owner.changes, 1);
+    EXPECT_EQ(records("suitou", 2003).size(), 12u);
+    EXPECT_EQ(data::getI32(bytes(records("zan", 2003)[0]), 2), 3000);
+}
+
+TEST_F(YearWindows, CarryOverBoxesFilterWhatIsTyped) {
+    struct Case {
+        std::int16_t box;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {0, "2099", ""}, {0, "2098", "2098"}, {0, "0", ""},     {1, "13", "12"},
+        {1, "0", ""},    {2, "0", ""},        {2, "45", "31"},  {3, "-120", "-120"},
+        {3, "00", "0"},  {0, "-5", "5"},      {3, "1a2", "12"},
+    };
+    openNendSime([&](lifecycle::frmNendSime& w) {
+        for (const Case& c : cases) {
+            retype(w.txtData(c.box), c.typed);
+            EXPECT_EQ(w.txtData(c.box).text(), c.shown) << c.box << " " << c.typed;
+        }
+        driver.click(w.Btn(1));
+    });
+    EXPECT_FALSE(has("start03.dat"));
+}
+
+TEST_F(YearWindows, CarryOverRefusesYearsOutsideTheLedger) {
+    struct Case {
+        const char* year;
+        const char* message;
+    } cases[] = {
+        {"", "家計簿のデータ年度は1990年以降です。"},
+        {"1989", "家計簿のデータ年度は1990年以降です。"},
+        {"2090", "家計簿のデータ年度は2089年以前です。"},
+        {"2002", "範囲外の年指定です。"},
+        {"2005", "範囲外の年指定です。"},
+    };
+    openNendSime([&](lifecycle::frmNendSime& w) {
+        for (const Case& c : cases) {
+            retype(w.txtData(0), c.year);
+            driver.expectBox(kOk, c.message);
+            driver.click(w.Btn(0));
+            EXPECT_TRUE(w.visible()) << c.year;
+        }
+        retype(w.txtData(0), "2004");
+        retype(w.txtData(1), "4");
+        driver.expectBox(kOk, "2003年度");
+        driver.click(w.Btn(0));
+    });
+    EXPECT_EQ(data::gNendo, 2003) << "two years on is still accepted";
+    EXPECT_EQ(data::gStartDate, day(2004, 4, 1));
+}
+
+TEST_F(YearWindows, NextYearDataAsksWhatToDo) {
+    // The next year already has a line of its own.
+    {
+        data::NendoSwitch next(2003);
+        data::OpenSuitou();
+        addLine(day(2003, 4, 3), 1, 1, 3, 777);
+    }
+    const auto nextLedger = records("suitou", 2003);
+    openNendSime([&](lifecycle::frmNendSime& w) {
+        driver.expectBox(kCancel, "既に次年度のデータが存在します。");
+        driver.click(w.Btn(0));
+        EXPECT_TRUE(w.visible());
+        EXPECT_EQ(records("suitou", 2003), nextLedger);
+        EXPECT_FALSE(has("start03.dat"));
+        driver.expectBox(kYes, "→ [はい]");
+        driver.expectBox(kOk, "次年度繰越処理が終了しました。");
+        driver.click(w.Btn(0));
+    });
+    EXPECT_EQ(records("suitou", 2003), nextLedger) << "kept, nothing posted";
+
+    lifecycle::SubNendoKirikae(2002, &owner, nullptr);
+    loadTables();
+    hub.show(forms::kModeless);
+    openNendSime([&](lifecycle::frmNendSime& w) {
+        driver.expectBox(kNo, "→ [いいえ]");
+        driver.expectBox(kOk, "次年度繰越処理が終了しました。");
+        driver.click(w.Btn(0));
+    });
+    const auto after = records("suitou", 2003);
+    ASSERT_EQ(after.size(), 12u) << "the next year's ledger was replaced by the postings";
+    for (const std::string& r : after) EXPECT_EQ(bytes(r)[data::suitou_rec::kJidouFlg], 1);
+}
+
+// ---- 他年度データの呼び出し ---------------------------------------------------------
+
+TEST_F(YearWindows, OtherYearListsStartFilesAndSwitches) {
+    lifecycle::RunKurikosi(0, 2003, 4, 1, "0", &owner, nullptr);
+    ASSERT_EQ(data::gNendo, 2003);
+    for (const char* name : {"start80.dat", "startab.dat", "start.ini"})
+        std::ofstream(ledgerFile(name)) << "x";
+    openNendoChange([&](lifecycle::frmNendoChange& w) {
+        EXPECT_EQ(w.lblTitle.caption(), "現在のデータは2003年のデータです");
+        std::vector<std::string> listed;
+        for (int i = 0; i < w.cmbNen.listCount(); ++i) listed.push_back(w.cmbNen.list(i));
+        EXPECT_EQ(listed, (std::vector<std::string>{"2002", "2003", "2080"}));
+        EXPECT_EQ(w.cmbNen.text(), "2003");
+        driver.click(w.Btn(1));
+    });
+    EXPECT_EQ(data::gNendo, 2003) << "cancel changes nothing";
+    EXPECT_EQ(ini::ReadIniInt("年度", "年度", 0, ledgerFile("nendo.ini")), 2003);
+    EXPECT_TRUE(hub.loaded());
+
+    openNendoChange([&](lifecycle::frmNendoChange& w) {
+        driver.selectItem(w.cmbNen, 0);
+        driver.click(w.Btn(0));
+    });
+    EXPECT_EQ(data::gNendo, 2002);
+    EXPECT_EQ(data::gStartDate, day(2002, 4, 1));
+    EXPECT_EQ(data::gStartZan, 5000);
+    EXPECT_EQ(ini::ReadIniInt("年度", "年度", 0, ledgerFile("nendo.ini")), 2002);
+    EXPECT_EQ(owner.changes, 2);
+    EXPECT_FALSE(hub.loaded());
+}
+
+TEST_F(YearWindows, OtherYearWithoutStartFilesOnlyReloads) {
+    std::filesystem::remove(sys::resolvePath(ledgerFile("start02.dat")));
+    openNendoChange([&](lifecycle::frmNendoChange& w) {
+        EXPECT_EQ(w.lblTitle.caption(), "データありません");
+        EXPECT_EQ(w.cmbNen.listCount(), 0);
+        driver.click(w.Btn(0));
+    });
+    EXPECT_EQ(data::gNendo, 2002);
+    EXPECT_EQ(data::gStartDate, day(2002, 4, 1)) << "the open year stays as it was";
+    EXPECT_EQ(owner.changes, 1);
+    EXPECT_FALSE(hub.loaded());
+}
+
+// ---- データの初期化 ------------------------------------------------------------------
+
+class DataInit : public YearWindows {
+  protected:
+    DataInit() {
+        const std::string kakdef = root_ + "/app/kakdef/";
+        std::filesystem::create_directories(kakdef);
+        for (const auto& e :
+             std::filesystem::directory_iterator(std::string(LEDGRIX_PROGRAM_DIR) + "kakdef/"))
+            std::filesystem::copy_file(e.path(), kakdef + e.path().filename().string());
+        shell::gAppPath = root_ + "/app/";
+        addInstalment(1, day(2002, 5, 1), 1, 1, day(2002, 6, 10), 1000);
+        // A second year and the files every clearing must leave alone.
+        lifecycle::RunKurikosi(0, 2003, 4, 1, "0", &owner, nullptr);
+        lifecycle::SubNendoKirikae(2002, &owner, nullptr);
+        for (const char* name : {"Yosan02.dat", "Kikan02.dat", "suitou.ini", "dust102.dat",
+                                 "Syukei02.dat", "Recycle.dat"})
+            std::ofstream(ledgerFile(name)) << "x";
+    }
+    ~DataInit() override { shell::gAppPath.clear(); }
+
+    std::vector<std::string> datFiles() const {
+        std::vector<std::string> names;
+        for (const std::string& n : sys::listNames(data::gKakeiboPath + "*.*")) names.push_back(n);
+        return names;
+    }
+    std::string bytesOf(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+};
+
+TEST_F(DataInit, WhatEachClearingDeletesAndKeeps) {
+    struct Case {
+        int year;  // -1: all data
+        std::vector<std::string> gone, kept;
+        int redraws;
+    } cases[] = {
+        {2003,
+         {"suitou03.dat", "Bunkat03.dat", "Revo03.dat"},
+         {"suitou02.dat", "Zan03.dat", "start03.dat", "Kouza.dat", "suitou.ini"},
+         0},
+        {2002,
+         {"suitou02.dat", "dust102.dat", "Syukei02.dat"},
+         {"Zan02.dat", "Yosan02.dat", "Kikan02.dat", "start02.dat", "Jidou.dat", "Kouza.dat"},
+         1},
+        {-1,
+         {"Kouza.dat", "Jidou.dat", "Zan02.dat", "Zan03.dat", "Yosan02.dat", "Recycle.dat"},
+         {"start02.dat", "start03.dat", "Kikan02.dat", "suitou.ini", "nendo.ini"},
+         2},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& n : c.gone) ASSERT_TRUE(has(n)) << n;
+        openDatInit([&](lifecycle::frmDatInit& w) {
+            EXPECT_EQ(w.lbl(0).caption(), "出納帳の名前＝わが家");
+            if (c.year < 0) {
+                driver.click(w.opt(1));
+                EXPECT_FALSE(w.cmbNen.enabled());
+                driver.expectBox(kOk, "すべての年度の出納帳データと設定データを削除します。");
+            } else {
+                const int at = w.cmbNen.findItem(std::to_string(c.year));
+                ASSERT_GE(at, 0);
+                driver.selectItem(w.cmbNen, at);
+                driver.expectBox(kOk,
+                                 std::to_string(c.year) + "年度の出納帳データを初期化します。");
+            }
+            driver.expectBox(kOk, "データの初期化が終了しました。");
+            driver.click(w.CmdInst);
+            EXPECT_EQ(data::gFileState[data::kFileSuitou], data::kStateClosed)
+                << "the files stay closed while the window is up";
+            driver.click(w.cmdClose);
+        });
+        for (const std::string& n : c.gone) EXPECT_FALSE(has(n)) << c.year << " " << n;
+        for (const std::string& n : c.kept) EXPECT_TRUE(has(n)) << c.year << " " << n;
+        EXPECT_EQ(owner.redraws, c.redraws) << c.year;
+        EXPECT_EQ(data::gFileState[data::kFileHimoku], data::kStateOpen) << "reopened";
+    }
+    EXPECT_EQ(bytesOf(sys::resolvePath(ledgerFile("himoku.dat"))),
+              bytesOf(shell::gAppPath + "kakdef/Himoku1.dat"));
+    EXPECT_EQ(bytesOf(sys::resolvePath(ledgerFile("pack.dat"))),
+              bytesOf(shell::gAppPath + "kakdef/pack1.dat"));
+    EXPECT_EQ(data::gKouzaCnt, 0) << "the account table follows the cleared ledger";
+}
+
+TEST_F(DataInit, PresetsDecideTheEnvironmentalDefaults) {
+    openDatInit([&](lifecycle::frmDatInit& w) {
+        EXPECT_FALSE(w.Opt2(0).enabled()) << "one year: no preset";
+        driver.click(w.opt(1));
+        const bool household[] = {true, false, false, false, false, false, true, true, true};
+        for (std::int16_t i = 0; i < 9; ++i) {
+            driver.click(w.Opt2(i));
+            EXPECT_EQ(w.chk.enabled(), household[i]) << i;
+            EXPECT_EQ(w.chk.value() == forms::kChecked, household[i]) << i;
+        }
+        driver.click(w.Opt2(3));
+        driver.expectBox(kOk);
+        driver.expectBox(kOk, "データの初期化が終了しました。");
+        driver.click(w.CmdInst);
+        driver.click(w.cmdClose);
+    });
+    EXPECT_EQ(bytesOf(sys::resolvePath(ledgerFile("himoku.dat"))),
+              bytesOf(shell::gAppPath + "kakdef/Himoku4.dat"));
+    EXPECT_FALSE(has("pack.dat")) << "no environmental defaults for this preset";
+}
+
+TEST_F(DataInit, RefusalsChangeNothing) {
+    const auto before = datFiles();
+    // A read-only file behind missing ones stops the run.
+    ASSERT_FALSE(has("kyuyo02.dat"));
+    ASSERT_TRUE(sys::setReadOnly(sys::resolvePath(ledgerFile("syukei02.dat")), true));
+    openDatInit([&](lifecycle::frmDatInit& w) {
+        driver.expectBox(kCancel, "2002年度の出納帳データを初期化します。");
+        driver.click(w.CmdInst);
+        driver.expectBox(kOk);
+        driver.expectBox(kOk, "syukei02.dat\r\n\r\nの属性が「読み取り専用」になっているため");
+        driver.click(w.CmdInst);
+        driver.click(w.cmdClose);
+    });
+    EXPECT_EQ(datFiles(), before);
+    EXPECT_EQ(owner.redraws, 0);
+    sys::setReadOnly(sys::resolvePath(ledgerFile("syukei02.dat")), false);
+}
+
+TEST_F(DataInit, AnEmptyLedgerHasNoYearToClear) {
+    for (const std::string& n : sys::listNames(data::gKakeiboPath + "suitou??.dat"))
+        std::filesystem::remove(data::gKakeiboPath + n);
+    openDatInit([&](lifecycle::frmDatInit& w) {
+        EXPECT_EQ(w.cmbNen.listCount(), 0);
+        driver.expectBox(kOk, "初期化する出納帳データが見つかりません。");
+        driver.click(w.CmdInst);
+        driver.click(w.cmdClose);
+    });
+    EXPECT_TRUE(has("start02.dat"));
+}
+
+TEST_F(DataInit, ATemplateThatCannotBeCopiedIsNamed) {
+    std::filesystem::remove(shell::gAppPath + "kakdef/Himoku1.dat");
+    openDatInit([&](lifecycle::frmDatInit& w) {
+        driver.click(w.opt(1));
+        driver.expectBox(kOk, "すべての年度");
+        driver.expectBox(kOk, "次のファイルは初期化できませんでした。\r\n\r\n" +
+                                  data::gKakeiboPath + "himoku.dat");
+        driver.click(w.CmdInst);
+        driver.click(w.cmdClose);
+    });
+    EXPECT_EQ(data::gFileState[data::kFileHimoku], data::kStateOpen)
+        << "the category file starts again from its built-in items";
+}
+
+TEST_F(DataInit, StandardPackagingReplacesTheLedgersKinds) {
+    openDatInit([&](lifecycle::frmDatInit& w) {
+        driver.click(w.CmdAddPack);
+        driver.click(w.cmdClose);
+    });
+    EXPECT_EQ(bytesOf(sys::resolvePath(ledgerFile("pack.dat"))),
+              bytesOf(shell::gAppPath + "kakdef/pack2.dat"));
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+// A backup-only start on the Qt backend (offscreen) with the program's own
+// registrations: a year is saved and restored into a new ledger through mouse
+// clicks and typing, and the window's tabs and the restored-ledger dialog are
+// grabbed into PNG files for a look.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "apps/ledgrix/Subsystems.h"
+#include "data/basBtrv.h"
+#include "data/basFile.h"
+#include "data/basKakeiFile.h"
+#include "data/basSuitouFile.h"
+#include "lifecycle/frmBackup.h"
+#include "lifecycle/frmRecovSet2.h"
+#include "platform/base/Bytes.h"
+#include "platform/base/Date.h"
+#include "platform/forms/FileLists.h"
+#include "platform/forms/Runtime.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/sys/Bus.h"
+#include "platform/sys/Paths.h"
+#include "shell/Notify.h"
+#include "shell/ShellHooks.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basMain.h"
+#include "shell/clsKakeibo.h"
+#include "tests/platform/qt/ViewTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qtui::testing::app;
+
+void pump() {
+    qtui::testing::pump(50);
+}
+
+std::string scratch() {
+    const char* base = std::getenv("LEDGRIX_TEST_TMP");
+    return std::string(base ? base : "/tmp") + "/backup-screens/";
+}
+
+class BackupScreens : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        app();
+        fs::remove_all(scratch());
+        fs::create_directories(scratch() + "root/NubData5/kakeibo/kakeibo1");
+        ::setenv("LEDGRIX_ROOT", (scratch() + "root").c_str(), 1);
+        forms::setDriveRoots({scratch() + "root/"});
+        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
+        sys::setBus(&bus);
+        backend = std::make_unique<qtui::QtBackend>();
+        ledgrix::RegisterSubsystems();
+        seedLedger();
+        boxes = std::make_unique<qtui::testing::Boxes>();
+    }
+    void TearDown() override {
+        kakeibo.reset();
+        pump();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(backend->faults(), 0);
+        boxes.reset();
+        shell::CloseAllFiles();
+        shell::ReleaseStartInstance();
+        shell::ResetNotify();
+        shell::ResetShellHooks();
+        backend.reset();
+        forms::setDriveRoots({});
+        sys::setBus(nullptr);
+        sys::setProgramFolder("");
+        ::unsetenv("LEDGRIX_ROOT");
+    }
+
+    // Ledger 1 with the year 2002 starting in April and one line.
+    static void seedLedger() {
+        data::gDataPath = scratch() + "root/NubData5/";
+        data::gKakeiPath = "kakeibo/";
+        data::KankyouRec rec;
+        rec.current = 1;
+        rec.kakeiNo = 1;
+        rec.name = "わが家";
+        data::OpenKankyou();
+        data::PackKankyou(rec, data::gKankyouBlk.Rec);
+        data::WriteKankyou();
+        data::CloseKankyou();
+        data::gKakeiboPath = data::gDataPath + "kakeibo/kakeibo1/";
+        data::gNendo = 2002;
+        data::OpenStart();
+        data::SetCodeKey(data::gStartBlk, 0, 2002);
+        data::PackStart(data::StartRec{2002, 2002, 4, 1}, data::gStartBlk.Rec);
+        data::WriteStart();
+        data::CloseStart();
+        data::OpenSuitou();
+        data::SuitouLine line;
+        line.date = rt::DateSerial(2002, 4, 2);
+        line.seqNo = 1;
+        line.kind = 1;
+        line.code1 = 1;
+        line.amount = 1200;
+        line.cashFlg = 1;
+        data::WriteSuitou(line);
+        data::CloseSuitou();
+    }
+
+    QWidget* viewOf(forms::Form& form, forms::Control& control) {
+        qtui::FormWindow* window = backend->windowOf(form);
+        EXPECT_NE(window, nullptr);
+        return window != nullptr ? window->viewOf(control) : nullptr;
+    }
+    void click(forms::Form& form, forms::Control& control, QPoint at = {}) {
+        QWidget* view = viewOf(form, control);
+        ASSERT_NE(view, nullptr) << control.name();
+        qtui::testing::click(view, at.isNull() ? view->rect().center() : at);
+        pump();
+    }
+    QImage grab(forms::Form& form, const char* file) {
+        pump();
+        qtui::FormWindow* window = backend->windowOf(form);
+        EXPECT_NE(window, nullptr);
+        if (window == nullptr) return {};
+        const QImage image = window->window()->grab().toImage();
+        image.save(QString::fromStdString(scratch() + file));
+        return image;
+    }
+    // The pixel over the caption of a tab.
+    static QPoint tabCaption(const forms::TabStrip& tabs, int tab) {
+        for (float x = 0; x < tabs.width(); x += 30)
+            if (tabs.tabAt(x, 150) == tab) return {static_cast<int>(x / 15) + 4, 10};
+        return {};
+    }
+
+    sys::RecordingBus bus;
+    std::unique_ptr<qtui::QtBackend> backend;
+    std::unique_ptr<shell::clsKakeibo> kakeibo;
+    std::unique_ptr<qtui::testing::Boxes> boxes;
+};
+
+TEST_F(BackupScreens, SavesAYearAndRestoresItIntoANewLedger) {
+    kakeibo = std::make_unique<shell::clsKakeibo>();
+    int ends = 0;
+    kakeibo->BackupEnd.connect([&] { ++ends; });
+    kakeibo->BackUpShow();
+    pump();
+    auto* window = dynamic_cast<lifecycle::frmBackup*>(forms::runtime().findForm("frmBackup"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->visible());
+    EXPECT_EQ(window->cmbNen.text(), "2002");
+    EXPECT_FALSE(grab(*window, "backup-tab0.png").isNull());
+
+    boxes->expect("OK");
+    boxes->expect("OK");
+    click(*window, window->cmdOk);
+    const std::string archive = data::gDataPath + "家計2002(わが家).lzh";
+    EXPECT_TRUE(fs::exists(archive)) << boxes->seen().join("|").toStdString();
+
+    click(*window, window->tabBackup, tabCaption(window->tabBackup, 1));
+    ASSERT_EQ(window->tabBackup.tab(), 1);
+    ASSERT_EQ(window->fileList.listCount(), 1);
+    EXPECT_FALSE(grab(*window, "backup-tab1.png").isNull());
+    click(*window, window->fileList, {20, 8});
+    EXPECT_EQ(window->fileList.listIndex(), 0);
+    click(*window, window->optRec(1), {8, 8});
+    ASSERT_TRUE(window->optRec(1).value());
+
+    // The dialog comes up inside the run: name the ledger there.
+    QTimer dialogTimer;
+    bool named = false;
+    dialogTimer.setInterval(30);
+    QObject::connect(&dialogTimer, &QTimer::timeout, [&] {
+        auto* dialog =
+            dynamic_cast<lifecycle::frmRecovSet2*>(forms::runtime().findForm("frmRecovSet2"));
+        if (named || dialog == nullptr || !dialog->visible()) return;
+        named = true;
+        grab(*dialog, "recovset2.png");
+        QWidget* name = viewOf(*dialog, dialog->txtKakeiName);
+        ASSERT_NE(name, nullptr);
+        qtui::testing::click(name, name->rect().center());
+        qtui::testing::press(name, Qt::Key_End);
+        for (const char* c : {"の", "控", "え"})
+            qtui::testing::press(name, 0, QString::fromUtf8(c));
+        click(*dialog, dialog->Btn(0));
+    });
+    dialogTimer.start();
+    boxes->expect("OK");
+    boxes->expect("OK");
+    click(*window, window->cmdOk);
+    dialogTimer.stop();
+    EXPECT_TRUE(named);
+
+    const std::vector<data::KankyouRec> ledgers = data::ReadKankyouList();
+    ASSERT_EQ(ledgers.size(), 2u) << boxes->seen().join("|").toStdString();
+    EXPECT_EQ(rt::Trim(ledgers[1].name), "わが家の控え");
+    EXPECT_TRUE(fs::exists(data::gDataPath + "kakeibo/kakeibo2/suitou02.dat"));
+    EXPECT_EQ(window->cmbKSel.listCount(), 2);
+
+    click(*window, window->cmdCancel);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(boxes->pending());
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include "platform/archive/Archive.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdio>
+#include <random>
+
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using testsupport::TempFolder;
+
+// Data whose compression takes every path of the writer: literals, short and
+// maximal matches, distances near the window's end, and several blocks.
+std::string mixedData(std::size_t size, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string s;
+    while (s.size() < size) {
+        switch (rng() % 4) {
+            case 0:
+                for (int i = 0; i < 40; ++i) s.push_back(static_cast<char>(rng()));
+                break;
+            case 1:
+                s.append(300, static_cast<char>('a' + rng() % 3));
+                break;
+            case 2:
+                if (s.size() > 8000) s += s.substr(s.size() - 8000, 1 + rng() % 250);
+                break;
+            default:
+                s += "20020401,食費,1200,現金,";
+        }
+    }
+    s.resize(size);
+    return s;
+}
+
+std::string runText(const std::string& cmd) {
+    std::string out;
+    if (FILE* p = ::popen(cmd.c_str(), "r")) {
+        char buf[4096];
+        std::size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+        ::pclose(p);
+    }
+    return out;
+}
+
+// A ZIP made with libarchive: names as given, UTF-8 flagged or not.
+void writeZip(const std::string& path,
+              const std::vector<std::pair<std::string, std::string>>& files, bool utf8) {
+    // The writer takes names in the locale's charset, and flags them UTF-8
+    // only under a UTF-8 locale; under "C" the bytes are stored as given.
+    const std::string old = std::setlocale(LC_CTYPE, nullptr);
+    std::setlocale(LC_CTYPE, utf8 ? "C.UTF-8" : "C");
+    struct archive* a = archive_write_new();
+    archive_write_set_format_zip(a);
+    archive_write_set_options(a, utf8 ? "hdrcharset=UTF-8" : "compression=deflate");
+    archive_write_open_filename(a, path.c_str());
+    for (const auto& [name, bytes] : files) {
+        struct archive_entry* e = archive_entry_new();
+        archive_entry_copy_pathname(e, name.c_str());
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0644);
+        archive_entry_set_size(e, static_cast<la_int64_t>(bytes.size()));
+        archive_write_header(a, e);
+        archive_write_data(a, bytes.data(), bytes.size());
+        archive_entry_free(e);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+    std::setlocale(LC_CTYPE, old.c_str());
+}
+
+TEST(LzhArchive, RoundTripsEveryKindOfContentThroughOurReaderAndLhasa) {
+    TempFolder src("arc"), out("arc"), lha("arc");
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"suitou02.dat", mixedData(200000, 1)},  // several blocks
+        {"himoku.dat", mixedData(9000, 2)},
+        {"zan02.dat", std::string(1, 'z')},  // a single symbol in the only block
+        {"bikou.dat", ""},                   // empty
+        {"2002.tmp", "家族,2002,4,1,2002\r\n"},
+        {"家計メモ.dat", std::string(70000, '\0')},  // a CP932 name and maximal matches
+    };
+    std::vector<arc::Entry> entries;
+    for (const auto& [name, bytes] : files) {
+        src.write(name, bytes);
+        entries.push_back({name, src / name});
+    }
+    const std::string arc = src / "家計2002.lzh";
+    const arc::Result made = arc::createLzh(arc, entries);
+    ASSERT_TRUE(made.ok) << made.error;
+    EXPECT_FALSE(std::filesystem::exists(arc + ".part"));
+    EXPECT_LT(std::filesystem::file_size(arc), 200000u);
+
+    const arc::Result got = arc::extractLzh(arc, out.dir());
+    ASSERT_TRUE(got.ok) << got.error;
+    EXPECT_EQ(got.names.size(), files.size());
+    for (const auto& [name, bytes] : files) EXPECT_EQ(out.read(name), bytes) << name;
+
+    // An independent reader agrees: its test passes and its copies match.
+    const std::string test = runText("cd '" + lha.dir() + "' && lha t '" + arc + "' 2>&1");
+    EXPECT_EQ(test.find("CRC"), std::string::npos) << test;
+    runText("cd '" + lha.dir() + "' && lha xq '" + arc + "' 2>&1");
+    EXPECT_EQ(lha.read("suitou02.dat"), files[0].second);
+    EXPECT_EQ(lha.read("zan02.dat"), files[2].second);
+    const std::string listing = runText("lha l '" + arc + "' 2>&1");
+    EXPECT_NE(listing.find("himoku.dat"), std::string::npos) << listing;
+}
+
+TEST(LzhArchive, ReplacingAnArchiveThatCannotBeReadKeepsTheOldOne) {
+    TempFolder dir("arc");
+    dir.write("old.lzh", "previous");
+    const arc::Result r = arc::createLzh(dir / "old.lzh", {{"a.dat", dir / "missing.dat"}});
+    EXPECT_FALSE(r.ok);
+    EXPECT_FALSE(r.error.empty());
+    EXPECT_EQ(dir.read("old.lzh"), "previous");
+    EXPECT_FALSE(std::filesystem::exists(dir / "old.lzh.part"));
+}
+
+TEST(LzhArchive, ExtractionReplacesAFileUnderItsOwnSpelling) {
+    TempFolder src("arc"), out("arc");
+    src.write("suitou02.dat", "new");
+    ASSERT_TRUE(arc::createLzh(src / "a.lzh", {{"suitou02.dat", src / "suitou02.dat"}}).ok);
+    out.write("SUITOU02.DAT", "old");
+    const arc::Result r = arc::extractLzh(src / "a.lzh", out.dir());
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.names, std::vector<std::string>{"SUITOU02.DAT"});
+    EXPECT_EQ(out.read("SUITOU02.DAT"), "new");
+    EXPECT_FALSE(std::filesystem::exists(out / "suitou02.dat"));
+}
+
+// Each bad archive leaves the destination exactly as it was.
+TEST(LzhArchive, BadArchivesChangeNothing) {
+    TempFolder src("arc");
+    src.write("a.dat", mixedData(30000, 3));
+    src.write("b.dat", "second");
+    ASSERT_TRUE(
+        arc::createLzh(src / "good.lzh", {{"a.dat", src / "a.dat"}, {"b.dat", src / "b.dat"}}).ok);
+    const std::string good = src.read("good.lzh");
+    std::string flipped = good;
+    flipped[flipped.size() / 2] ^= 0x55;  // inside the first file's data: its CRC fails
+    src.write("flipped.lzh", flipped);
+    src.write("cut.lzh", good.substr(0, good.size() - 20));
+    src.write("text.lzh", "not an archive at all");
+    ASSERT_TRUE(
+        arc::createLzh(src / "up.lzh", {{"b.dat", src / "b.dat"}, {"../escape.dat", src / "b.dat"}})
+            .ok);
+    ASSERT_TRUE(arc::createLzh(src / "abs.lzh", {{"/tmp/abs.dat", src / "b.dat"}}).ok);
+    struct Case {
+        const char* archive;
+        const char* what;
+    };
+    for (const Case& c :
+         {Case{"flipped.lzh", "a CRC error"}, Case{"cut.lzh", "a truncated archive"},
+          Case{"text.lzh", "not an archive"}, Case{"up.lzh", "a name leaving the folder"},
+          Case{"abs.lzh", "an absolute name"}, Case{"none.lzh", "a missing archive"}}) {
+        TempFolder out("arc");
+        out.write("a.dat", "kept");
+        const arc::Result r = arc::extractLzh(src / c.archive, out.dir());
+        EXPECT_FALSE(r.ok) << c.what;
+        EXPECT_FALSE(r.error.empty()) << c.what;
+        EXPECT_EQ(out.read("a.dat"), "kept") << c.what;
+        std::size_t count = 0;
+        for (const auto& e : std::filesystem::directory_iterator(out.dir())) (void)e, ++count;
+        EXPECT_EQ(count, 1u) << c.what;
+    }
+}
+
+TEST(ZipArchive, ExtractsFlatWithCp932OrUtf8Names) {
+    TempFolder src("arc"), out("arc");
+    // A name of a legacy archiver: code page 932 bytes, no UTF-8 flag.
+    writeZip(src / "legacy.zip", {{"suitou02.dat", "ledger"}, {"\x89\xc6\x8c\x76.dat", "cp932"}},
+             false);
+    writeZip(src / "modern.zip", {{"kakeibo/himoku.dat", "categories"}, {"予算.dat", "utf8"}},
+             true);
+    arc::Result r = arc::extractZip(src / "legacy.zip", out.dir());
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(out.read("suitou02.dat"), "ledger");
+    EXPECT_EQ(out.read("家計.dat"), "cp932");
+    r = arc::extractZip(src / "modern.zip", out.dir());
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(out.read("himoku.dat"), "categories");
+    EXPECT_EQ(out.read("予算.dat"), "utf8");
+
+    writeZip(src / "up.zip", {{"ok.dat", "x"}, {"../../up.dat", "y"}}, false);
+    TempFolder clean("arc");
+    EXPECT_FALSE(arc::extractZip(src / "up.zip", clean.dir()).ok);
+    EXPECT_TRUE(std::filesystem::is_empty(clean.dir()));
+    EXPECT_FALSE(arc::extractZip(src / "legacy.zip", clean / "missing").ok);
+}
+
+TEST(ArchiveCrc, MatchesTheCheckValue) {
+    const std::string s = "123456789";
+    EXPECT_EQ(arc::crc16(reinterpret_cast<const unsigned char*>(s.data()), s.size()), 0xBB3D);
+}
+
+}  // namespace

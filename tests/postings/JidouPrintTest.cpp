@@ -1,0 +1,156 @@
+// The automatic-entry list as display lists: 47 entries a page, the page
+// head, the row texts, a cancelled job and an empty file.
+#include <gtest/gtest.h>
+
+#include <variant>
+
+#include "platform/print/Printer.h"
+#include "platform/print/RecordingOutput.h"
+#include "postings/frmJidou.h"
+#include "shell/frmPrCancel.h"
+#include "tests/postings/JidouFixture.h"
+
+namespace jidoutest {
+namespace {
+
+class JidouPrint : public JidouTest {
+  protected:
+    JidouPrint() {
+        prn::printer().setOutput(&out);
+        prn::printer().setDevices(&out);
+        storeHimoku(1, 3, "食費");
+    }
+    ~JidouPrint() override {
+        prn::printer().killDoc();
+        prn::printer().setOutput(nullptr);
+        prn::printer().setDevices(nullptr);
+    }
+
+    static void storeEntries(int count) {
+        for (int i = 1; i <= count; ++i) {
+            data::JidouRec& e = postings::gJidou();
+            e = data::JidouRec{};
+            e.code = static_cast<int16_t>(i);
+            e.b0 = 1;
+            e.w5 = 3;
+            e.b39 = static_cast<int16_t>((i - 1) % 28 + 1);
+            e.b40 = 4;
+            e.d31 = i * 100;
+            e.unit.fill(' ');
+            e.bikou.fill(' ');
+            data::WriteJidou();
+            ASSERT_EQ(data::gBtrStat, 0);
+        }
+    }
+
+    static std::vector<draw::Text> texts(const draw::DisplayList& page) {
+        std::vector<draw::Text> v;
+        for (const auto& item : page)
+            if (const auto* t = std::get_if<draw::Text>(&item)) v.push_back(*t);
+        return v;
+    }
+    static const draw::Text* find(const draw::DisplayList& page, const std::string& text) {
+        for (const auto& item : page)
+            if (const auto* t = std::get_if<draw::Text>(&item); t != nullptr && t->text == text)
+                return t;
+        return nullptr;
+    }
+    static int count(const draw::DisplayList& page, const std::string& text) {
+        int n = 0;
+        for (const draw::Text& t : texts(page)) n += t.text == text ? 1 : 0;
+        return n;
+    }
+
+    void print() { postings::theJidou().PRStart(0); }
+
+    prn::RecordingOutput out;
+};
+
+TEST_F(JidouPrint, FortySevenEntriesFillAPageAndTheFortyEighthStartsTheNext) {
+    storeEntries(47);
+    print();
+    ASSERT_EQ(out.jobs().size(), 1u);
+    EXPECT_EQ(out.jobs()[0].title, "自動記入一覧");
+    ASSERT_EQ(out.jobs()[0].pages.size(), 1u);
+    const draw::DisplayList& one = out.jobs()[0].pages[0];
+    EXPECT_EQ(count(one, "食費"), 47);
+    EXPECT_NE(find(one, "Page : 1"), nullptr);
+    EXPECT_NE(find(one, "我が家"), nullptr);
+    EXPECT_NE(find(one, "4700円"), nullptr);
+
+    out.clear();
+    data::JidouRec& e = postings::gJidou();
+    e.code = 48;
+    e.d31 = 4800;
+    data::WriteJidou();
+    print();
+    ASSERT_EQ(out.jobs().size(), 1u);
+    const auto& pages = out.jobs()[0].pages;
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_EQ(count(pages[0], "食費"), 47);
+    EXPECT_EQ(count(pages[1], "食費"), 1);
+    EXPECT_NE(find(pages[1], "Page : 2"), nullptr);
+    EXPECT_NE(find(pages[1], "自動記入一覧"), nullptr);
+    EXPECT_NE(find(pages[1], "口座名"), nullptr);
+    // The 48th entry takes the first row under the new page's captions.
+    const draw::Text* first = find(pages[0], "100円");
+    const draw::Text* next = find(pages[1], "4800円");
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(next, nullptr);
+    EXPECT_DOUBLE_EQ(next->y, first->y);
+}
+
+TEST_F(JidouPrint, RowsShowTheAccountAndTheAmountAsStored) {
+    struct Row {
+        int16_t kouza;
+        int32_t amount;
+        const char* amountText;
+        const char* account;  // nullptr: the column stays empty
+    } rows[] = {
+        {0, 0, "0円", nullptr},
+        {1, -500, "-500円", "みずほ"},
+        {9, 1200, "1200円", nullptr},  // an account no longer on file
+    };
+    int16_t code = 0;
+    for (const Row& r : rows) {
+        data::JidouRec& e = postings::gJidou();
+        e = data::JidouRec{};
+        e.code = ++code;
+        e.b0 = 1;
+        e.w5 = 3;
+        e.w7 = r.kouza;
+        e.b39 = 31;
+        e.b40 = 2;
+        e.d31 = r.amount;
+        e.unit.fill(' ');
+        e.bikou.fill(' ');
+        data::WriteJidou();
+    }
+    print();
+    ASSERT_EQ(out.jobs().size(), 1u);
+    const draw::DisplayList& page = out.jobs()[0].pages[0];
+    for (const Row& r : rows) EXPECT_EQ(count(page, r.amountText), 1) << r.amountText;
+    EXPECT_EQ(count(page, "みずほ"), 1);
+    EXPECT_EQ(count(page, "31"), 3);
+    EXPECT_EQ(count(page, "2"), 3);
+}
+
+TEST_F(JidouPrint, ACancelledJobAndAnEmptyFilePrintNothing) {
+    storeEntries(5);
+    driver.onDoEvents(2, [] { shell::setProFlgCancel(1); });
+    print();
+    EXPECT_TRUE(out.jobs().empty());
+    EXPECT_EQ(shell::ProFlgCancel(), 0);
+    print();  // the next job starts with the flag cleared
+    EXPECT_EQ(out.jobs().size(), 1u);
+
+    emptyFiles();
+    out.clear();
+    driver.expectBox(1, "データが登録されていませんので、印刷処理を行いませんでした。");
+    print();
+    EXPECT_TRUE(out.jobs().empty());
+    EXPECT_EQ(shell::ProFlgCancel(), 0);
+}
+
+}  // namespace
+}  // namespace jidoutest
