@@ -54,7 +54,7 @@ void ShowDatInit(forms::Form& hub, forms::Form& owner) {
 frmDatInit::frmDatInit() : Form("frmDatInit") {
     setCaption("データの初期化");
     setBorderStyle(3);
-    setClientSize(7560, 5520);
+    setClientSize(7560, 5790);
     forms::Font gothic;
     gothic.name = "ＭＳ ゴシック";
     setFont(gothic);
@@ -81,27 +81,29 @@ frmDatInit::frmDatInit() : Form("frmDatInit") {
     fra(1).move(240, 2760, 3480, 1500);
     fra(1).setCaption("初期化の後、採用する費目データ");
     for (std::int16_t i = 0; i < kPresetCount; ++i) {
-        Opt2.add(i).move(120 + (i % 2) * 1680, 270 + (i / 2) * 240, 1680, 240);
+        // The last caption is the longest; it has its row to itself.
+        const std::int32_t width = i == kPresetCount - 1 ? 3240 : 1680;
+        Opt2.add(i).move(120 + (i % 2) * 1680, 270 + (i / 2) * 240, width, 240);
         Opt2(i).setCaption(kPresetNames[i]);
     }
     Opt2(0).setValue(true);
 
-    fra(2).move(240, 4320, 3480, 600);
+    fra(2).move(240, 4320, 3480, 840);
     fra(2).setCaption("環境家計簿の初期データ");
     chk.move(120, 270, 1080, 240);
     chk.setCaption("採用する");
     chk.setValue(forms::kChecked);
-    lbl.add(2, frame(2)).move(1260, 270, 2160, 240);
+    lbl.add(2, frame(2)).move(120, 540, 3240, 240);
     lbl(2).setCaption("容器包装、ＣＯ2係数のデータです");
 
-    Frame1.move(3900, 4320, 3420, 600);
+    Frame1.move(3900, 4320, 3420, 840);
     Frame1.setCaption("環境データの取り込み");
     lbl.add(4, &Frame1).move(120, 300, 2160, 240);
     lbl(4).setCaption("容器包装データを追加する");
     CmdAddPack.move(2340, 210, 960, 330);
     CmdAddPack.setCaption("実行");
 
-    cmdClose.move(6060, 5010, 1260, 390);
+    cmdClose.move(6060, 5280, 1260, 390);
     cmdClose.setCaption("閉じる");
     cmdClose.setCancel(true);
     for (forms::Control* c : controls()) c->setFont(gothic);

@@ -26,6 +26,7 @@
 #include "shell/Notify.h"
 #include "shell/basKakeiOpen.h"
 #include "tests/data/LedgerFixture.h"
+#include "tests/postings/JidouLines.h"
 
 namespace jidoutest {
 
@@ -109,23 +110,6 @@ class JidouTest : public datatest::LedgerTest {
         rec.yomi.fill(' ');
         categories::WriteHimoku(rec);
         ASSERT_EQ(data::gBtrStat, 0);
-    }
-
-    // The dates of the lines entry `code` posted, in date order.
-    static std::vector<int32_t> linesOf(int16_t code) {
-        namespace r = data::suitou_rec;
-        std::vector<int32_t> out;
-        auto& blk = data::gSuitouBlk;
-        blk.KeyNo = 6;
-        blk.KeyBuf.clear();
-        blk.KeyBuf[0] = 1;
-        data::putI16(blk.KeyBuf.data(), 2, code);
-        for (data::ReadGeSuitou(); data::gBtrStat == 0; data::ReadNxtSuitou()) {
-            const uint8_t* rec = blk.Rec.data();
-            if (rec[r::kJidouFlg] != 1 || data::getI16(rec, r::kSourceCode) != code) break;
-            out.push_back(data::getI32(rec, r::kDate));
-        }
-        return out;
     }
 
     static int lineCount() {

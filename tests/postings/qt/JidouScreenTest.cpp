@@ -1,0 +1,308 @@
+// The automatic-entry window as the household gets it on the Qt backend
+// (offscreen), started through the program's own registrations and driven by
+// Qt mouse and key events: from the settings hub, as the wizard's step 5, and
+// its list read back from its PDF.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QWindow>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "accounts/basKouza.h"
+#include "apps/ledgrix/Subsystems.h"
+#include "cashbook/SuitouHooks.h"
+#include "cashbook/frmSuitouG.h"
+#include "categories/Himoku3.h"
+#include "categories/basHimoku.h"
+#include "data/RecBytes.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
+#include "data/basSuitou.h"
+#include "entry/frmSuitouSet.h"
+#include "lifecycle/frmNavi.h"
+#include "lifecycle/frmSyokiSet.h"
+#include "platform/base/Bytes.h"
+#include "platform/base/Cp932.h"
+#include "platform/base/Date.h"
+#include "platform/forms/Runtime.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/sys/Bus.h"
+#include "platform/sys/Paths.h"
+#include "postings/frmJidou.h"
+#include "shell/Notify.h"
+#include "shell/ShellHooks.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basMain.h"
+#include "shell/basString.h"
+#include "shell/clsKakeibo.h"
+#include "shell/frmMain.h"
+#include "shell/frmSelec.h"
+#include "tests/platform/qt/ViewTestSupport.h"
+#include "tests/postings/JidouLines.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace qtui::testing;
+using jidoutest::linesOf;
+
+std::string scratch() {
+    const char* base = std::getenv("LEDGRIX_TEST_TMP");
+    return std::string(base ? base : "/tmp") + "/jidou-screens/";
+}
+
+// The pictures stay for a look after the run.
+std::string shots() {
+    const char* base = std::getenv("LEDGRIX_TEST_TMP");
+    return std::string(base ? base : "/tmp") + "/jidou-shots/";
+}
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+class JidouScreens : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        app();
+        fs::remove_all(scratch());
+        ledger = scratch() + "root/NubData5/kakeibo/kakeibo1/";
+        fs::create_directories(ledger);
+        fs::create_directories(scratch() + "pdf");
+        fs::create_directories(shots());
+        ::setenv("LEDGRIX_ROOT", (scratch() + "root").c_str(), 1);
+        ::setenv("LEDGRIX_PRINT_DIR", (scratch() + "pdf").c_str(), 1);
+        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
+        sys::setBus(&bus);
+        backend = std::make_unique<qtui::QtBackend>();
+        data::gDataPath = scratch() + "root/NubData5/";
+        data::gKakeiPath = "kakeibo/";
+        data::KankyouRec rec;
+        rec.current = 1;
+        rec.kakeiNo = 1;
+        rec.name = "わが家の家計簿";
+        data::OpenKankyou();
+        data::PackKankyou(rec, data::gKankyouBlk.Rec);
+        data::WriteKankyou();
+        data::CloseKankyou();
+        std::ofstream(scratch() + "root/NubData5/kakeibo/kakei.ini", std::ios::binary)
+            << rt::toCp932("[起動時]\r\n家計簿選択画面=1\r\n");
+        data::gKakeiboPath = ledger;
+        data::OpenKouza();
+        accounts::WriteKouzaRec(accounts::KouzaRec{0, 1, "みずほ", "", "", "", 0, 0, ""});
+        ASSERT_EQ(data::gBtrStat, 0);
+        data::CloseKouza();
+        categories::OpenHimoku(ledger);
+        categories::HimokuRec rent = categories::HimokuKeyRec(1, 0, 1, 0, 0);
+        shell::StrToBytes("家賃", rt::Field(rent.name), 20);
+        shell::StrToBytes("やちん", rt::Field(rent.yomi), 20);
+        rent.order = 1;
+        categories::SetHimokuKey(4, rent);
+        categories::WriteHimoku(rent);
+        ASSERT_EQ(data::gBtrStat, 0);
+        categories::CloseHimoku();
+        data::gFileState.reset();
+    }
+    void TearDown() override {
+        for (forms::Form* f : std::initializer_list<forms::Form*>{
+                 &postings::theJidou(), &categories::theHimoku3(), &entry::theSuitouSet(),
+                 &accounts_page(), &lifecycle::theSyokiSet(), &lifecycle::theNavi()})
+            if (f != nullptr && f->loaded()) f->unload();
+        kakeibo.reset();
+        pump(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(backend->faults(), 0);
+        shell::CloseAllFiles();
+        shell::ResetNotify();
+        shell::ResetShellHooks();
+        cashbook::ResetSuitouHooks();
+        backend.reset();
+        sys::setBus(nullptr);
+        sys::setProgramFolder("");
+        ::unsetenv("LEDGRIX_ROOT");
+        ::unsetenv("LEDGRIX_PRINT_DIR");
+    }
+    // The page the wizard shows before this one, when it is up.
+    static forms::Form& accounts_page() {
+        forms::Form* f = forms::runtime().findForm("SetCredit_frm");
+        return f != nullptr ? *f : postings::theJidou();
+    }
+
+    cashbook::frmSuitouG& startLedger() {
+        ledgrix::RegisterSubsystems();
+        kakeibo = std::make_unique<shell::clsKakeibo>();
+        kakeibo->MainShow();
+        EXPECT_NE(shell::gFrmSelec, nullptr);
+        shell::gFrmSelec->lstKName.setListIndex(0);
+        shell::gFrmSelec->btn(0).press();
+        auto* book = dynamic_cast<cashbook::frmSuitouG*>(forms::runtime().findForm("frmSuitouG"));
+        EXPECT_NE(book, nullptr);
+        pump(100);
+        return *book;
+    }
+
+    QWidget* view(forms::Control& c) {
+        qtui::FormWindow* window = backend->windowOf(c.form());
+        EXPECT_NE(window, nullptr) << c.name();
+        return window ? window->viewOf(c) : nullptr;
+    }
+    void clickOn(forms::Control& c) {
+        QWidget* w = view(c);
+        ASSERT_NE(w, nullptr) << c.name();
+        click(w, w->rect().center());
+        pump(10);
+    }
+    // Clicks the combo, closes its list and walks to the row with the arrow
+    // key, as a user does on a long list.
+    void pick(forms::ComboBox& combo, int row) {
+        QWidget* field = view(combo);
+        ASSERT_NE(field, nullptr);
+        click(field);
+        pump(10);
+        for (QWidget* w : field->findChildren<QWidget*>())
+            if (w->isWindow() && w->isVisible()) press(w, Qt::Key_Escape);
+        pump(10);
+        for (int i = combo.listIndex(); i < row; ++i) press(field, Qt::Key_Down);
+        pump(10);
+        EXPECT_EQ(combo.listIndex(), row) << combo.name();
+    }
+    void typeInto(forms::TextBox& box, const std::string& digits) {
+        QWidget* w = view(box);
+        ASSERT_NE(w, nullptr);
+        click(w);
+        for (char c : digits) press(w, Qt::Key_0 + (c - '0'), QString(QChar(c)));
+        pump(10);
+    }
+    // Clicks the name of a category in the picker's tree.
+    void clickNode(categories::Himoku3& w, const std::string& key) {
+        forms::TreeNode* node = w.treTekiyou.node(key);
+        ASSERT_NE(node, nullptr) << key;
+        QWidget* tree = view(w.treTekiyou);
+        ASSERT_NE(tree, nullptr);
+        const auto shown = w.treTekiyou.nodes().visibleNodes();
+        const auto row = std::find(shown.begin(), shown.end(), node) - shown.begin();
+        const int y =
+            static_cast<int>(row - w.treTekiyou.topIndex()) * forms::TreeView::kRowTwips / 15 +
+            forms::TreeView::kRowTwips / 30;
+        const int x = w.treTekiyou.imageLeft(node) / 15 + 16 + 10;
+        click(tree, QPoint(x, y));
+        pump();
+    }
+    QImage grab(forms::Form& form, const char* file) {
+        pump(50);
+        qtui::FormWindow* window = backend->windowOf(form);
+        EXPECT_NE(window, nullptr);
+        if (window == nullptr) return {};
+        const QImage image = window->window()->grab().toImage();
+        image.save(QString::fromStdString(shots() + file));
+        return image;
+    }
+
+    std::string ledger;
+    sys::RecordingBus bus;
+    std::unique_ptr<qtui::QtBackend> backend;
+    std::unique_ptr<shell::clsKakeibo> kakeibo;
+};
+
+// From the cash book's settings hub the household adds its rent as an
+// automatic entry with the mouse; the year's cash book gets its lines and the
+// hub is usable again when the window closes.
+TEST_F(JidouScreens, TheHubOpensTheWindowAndTheRentReachesTheCashBook) {
+    cashbook::frmSuitouG& book = startLedger();
+    cashbook::suitouHooks().showSetteiHub(book);
+    entry::frmSuitouSet& hub = entry::theSuitouSet();
+    ASSERT_TRUE(hub.visible());
+    clickOn(hub.Btn(3));
+    postings::frmJidou& w = postings::theJidou();
+    ASSERT_TRUE(w.visible());
+    EXPECT_FALSE(hub.enabled());
+    grab(w, "jidou-window.png");
+
+    clickOn(w.lblHimoku);
+    categories::Himoku3& picker = categories::theHimoku3();
+    ASSERT_TRUE(picker.visible());
+    clickOn(picker.opt(1));
+    clickNode(picker, "a11");
+    EXPECT_EQ(w.lblHimoku.caption(), "家賃");
+    pick(w.cmb(0), 26);
+    typeInto(w.txtKingaku, "85000");
+    pick(w.Combo1, 1);
+    clickOn(w.Btn(2));
+    ASSERT_EQ(w.List1.listCount(), 1);
+    EXPECT_EQ(w.List1.list(0), "家賃");
+
+    const std::vector<int32_t> lines = linesOf(1);
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_GE(rt::Day(lines[0]), 27);  // a payment from an account moves to a business day
+
+    clickOn(w.Btn(3));
+    EXPECT_FALSE(w.loaded());
+    EXPECT_TRUE(hub.enabled());
+}
+
+// The wizard shows the window as its step 5, with the wizard's buttons.
+TEST_F(JidouScreens, TheWizardShowsTheWindowAsStepFive) {
+    startLedger();
+    lifecycle::frmNavi& wizard = lifecycle::theNavi();
+    wizard.show(forms::kModeless, shell::gFrmMain);
+    wizard.setUMode(5);
+    postings::frmJidou& page = postings::theJidou();
+    ASSERT_TRUE(page.visible());
+    EXPECT_EQ(page.owner(), &wizard);
+    EXPECT_EQ(page.uMode(), 5);
+    const QImage shot = grab(page, "jidou-wizard.png");
+    EXPECT_GE(shot.height(), 5600 / 15);
+    EXPECT_FALSE(view(page.btnPrint)->isVisible());
+    EXPECT_TRUE(view(page.BtnNavi(1))->isVisible());
+    clickOn(page.BtnNavi(0));
+    EXPECT_FALSE(page.loaded());
+    EXPECT_EQ(wizard.uMode(), 4);
+}
+
+// 48 entries print on two A4 pages in code order.
+TEST_F(JidouScreens, TheListPrintsAsATwoPagePdf) {
+    startLedger();
+    postings::frmJidou& w = postings::theJidou();
+    w.ensureLoaded();
+    for (int16_t code = 1; code <= 48; ++code) {
+        data::JidouRec& e = data::gJidouBlk.Rec;
+        e = data::JidouRec{};
+        e.code = code;
+        e.b0 = 1;
+        e.w5 = 1;
+        e.w7 = code == 48 ? 1 : 0;
+        e.b39 = 27;
+        e.b40 = 1;
+        e.d31 = 1000 + code;
+        e.unit.fill(' ');
+        e.bikou.fill(' ');
+        data::WriteJidou();
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+    w.PRStart(0);
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(scratch() + "pdf"))
+        if (e.path().extension() == ".pdf") files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u);
+    const QString pdf = QString::fromStdString(files[0].string());
+    const QString info = run("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\b"))) << info.toStdString();
+    EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
+    const std::string text = run("pdftotext", {"-layout", pdf, "-"}).toStdString();
+    for (const char* expected : {"自動記入一覧", "Page : 1", "Page : 2", "わが家の家計簿", "家賃",
+                                 "1001円", "1048円", "みずほ"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
+    EXPECT_LT(text.find("1001円"), text.find("1047円"));
+    EXPECT_LT(text.find("Page : 2"), text.find("1048円"));
+    w.unload();
+}
+
+}  // namespace
