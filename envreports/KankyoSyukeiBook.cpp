@@ -3,6 +3,7 @@
 
 #include <limits>
 
+#include "data/NendoSwitch.h"
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
@@ -144,6 +145,30 @@ void SubKounyuSum(std::vector<std::vector<std::int32_t>>& qty, std::int32_t from
     }
     if (data::gBtrStat == btr::kEndOfFile) data::gBtrStat = 0;
     qty[static_cast<std::size_t>(row)][static_cast<std::size_t>(monthCnt) + 1] = qtyTotal;
+}
+
+namespace {
+
+void sumYear(const PackRow& item, std::int32_t from, std::int32_t to, std::int16_t monthCnt,
+             KounyuYear& out) {
+    std::vector<std::vector<std::int32_t>> qty(
+        2, std::vector<std::int32_t>(static_cast<std::size_t>(monthCnt) + 2, 0));
+    out.amounts.assign(static_cast<std::size_t>(monthCnt) + 2, 0);
+    data::OpenSuitou();
+    SubKounyuSum(qty, from, to, 1, {1, item.HimokuCode0, item.HimokuCode1, item.HimokuCode2},
+                 out.amounts, true, monthCnt);
+    out.qty = qty[1];
+}
+
+}  // namespace
+
+void SyukeiKounyuYears(const PackRow& item, std::int16_t y, std::int16_t m, std::int16_t d,
+                       std::int16_t monthCnt, KounyuYear& thisYear, KounyuYear& previous) {
+    sumYear(item, rt::DateSerial(y, m, d), rt::DateSerial(y + 1, m, d - 1), monthCnt, thisYear);
+    // The year before is read from its own files; leaving the scope puts the
+    // open year's files back whatever happens in between.
+    data::NendoSwitch before(static_cast<std::int16_t>(data::gNendo - 1));
+    sumYear(item, rt::DateSerial(y - 1, m, d), rt::DateSerial(y, m, d - 1), monthCnt, previous);
 }
 
 }  // namespace envreports

@@ -54,3 +54,21 @@ void SubKounyuSum(std::vector<std::vector<std::int32_t>>& qty, std::int32_t from
                   bool withAmounts, std::int16_t monthCnt);
 
 }  // namespace envreports
+
+namespace envreports {
+
+// One fiscal year of a purchase item: quantities (and amounts) by month
+// column 1..monthCnt, the quantity total in column monthCnt + 1.
+struct KounyuYear {
+    std::vector<std::int32_t> qty;
+    std::vector<std::int32_t> amounts;
+};
+
+// The item's purchases in the fiscal year that starts on (y, m, d) and in
+// the year before it, from the ledger files of gNendo and gNendo - 1. The
+// open year's files, gNendo and the fiscal-year globals are as they were
+// afterwards; a year without a ledger file sums to zero.
+void SyukeiKounyuYears(const PackRow& item, std::int16_t y, std::int16_t m, std::int16_t d,
+                       std::int16_t monthCnt, KounyuYear& thisYear, KounyuYear& previous);
+
+}  // namespace envreports

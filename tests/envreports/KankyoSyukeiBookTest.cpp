@@ -4,6 +4,7 @@
 
 #include <limits>
 
+#include "data/NendoSwitch.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "data/basSuitouFile.h"
@@ -150,6 +151,40 @@ TEST_F(EnvSums, AMissingLedgerSumsToZero) {
     data::OpenSuitou();
     const auto q = sum(day(1999, 4, 1), day(2000, 3, 31), {1, 3, 0, 0}, 12);
     for (std::int32_t v : q) EXPECT_EQ(v, 0);
+}
+
+TEST_F(EnvSums, APurchaseItemIsSummedForThisYearAndTheYearBefore) {
+    addLine(1, 3, 1, 0, day(2002, 4, 10), 3, 300);
+    addLine(1, 3, 1, 0, day(2003, 2, 10), 2, 2147483000);
+    addLine(1, 3, 1, 0, day(2003, 2, 11), 1, 1000);
+    {
+        data::NendoSwitch before(2001);
+        data::OpenSuitou();
+        addLine(1, 3, 1, 0, day(2001, 5, 10), 7, 700);
+    }
+    envreports::PackRow item;
+    item.HimokuCode0 = 3;
+    item.HimokuCode1 = 1;
+    envreports::KounyuYear now, before;
+    envreports::SyukeiKounyuYears(item, 2002, 4, 1, 12, now, before);
+    EXPECT_EQ(now.qty[1], 3);
+    EXPECT_EQ(now.qty[11], 3);
+    EXPECT_EQ(now.qty[13], 6);
+    EXPECT_EQ(now.amounts[1], 300);
+    EXPECT_EQ(now.amounts[11], kTop) << "an amount past the range stays at the top";
+    EXPECT_EQ(before.qty[2], 7);
+    EXPECT_EQ(before.amounts[2], 700);
+    EXPECT_EQ(data::gNendo, 2002);
+    EXPECT_EQ(data::gFileState[data::kFileSuitou], data::kStateOpen);
+    EXPECT_EQ(data::gStartDate, day(2002, 4, 1));
+
+    // A year without a ledger file of its own.
+    data::CloseSuitou();
+    data::gNendo = 2003;
+    data::SetStartGlobals(2003, 4, 1);
+    envreports::SyukeiKounyuYears(item, 2003, 4, 1, 12, now, before);
+    EXPECT_EQ(before.qty[13], 6);
+    EXPECT_EQ(now.qty[13], 0);
 }
 
 TEST_F(EnvSums, SettingsRowsComeByTypeInTheOrderAdded) {
