@@ -9,6 +9,7 @@
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
 #include "data/basSuitouFile.h"
+#include "environment/Pack_frm.h"
 #include "environment/eco.h"
 #include "environment/frmKankyo.h"
 #include "platform/base/Bytes.h"
@@ -48,6 +49,7 @@ std::string PackNameOf(int16_t packCode) {
 void LinkCategoryWindows() {
     categories::CategoryLinks& links = categories::Links();
     links.packKinds = PackKinds;
+    links.showPackEditor = ShowPackEditor;
     links.openPackFiles = [] {
         OpenPack();
         OpenRecycle();
