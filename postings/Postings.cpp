@@ -2,10 +2,13 @@
 // line here, so the program's start-up changes once for the whole folder.
 #include "postings/Postings.h"
 
+#include "postings/frmKyuyo.h"
+
 namespace postings {
 
 void RegisterPostings() {
     LinkJidouWindows();
+    RegisterKyuyo();
 }
 
 }  // namespace postings
