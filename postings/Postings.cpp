@@ -6,6 +6,7 @@ namespace postings {
 
 void RegisterPostings() {
     LinkJidouWindows();
+    LinkKyuyoSetWindows();
 }
 
 }  // namespace postings
