@@ -35,14 +35,18 @@ std::string rowName(const SyukeiRec& r) {
 frmKakei::frmKakei() : Form("frmKakei") {
     setCaption("年集計で保存されているデータ");
     setBorderStyle(3);
-    setClientSize(4260, 5400);
-    grdNenkan.move(120, 120, 4020, 4560);
+    setClientSize(4560, 5400);
+    // Both columns and the scroll bar fit without a horizontal scroll.
+    grdNenkan.move(120, 120, kNameWidth + kAmountWidth + 520, 4560);
     grdNenkan.setCols(2);
     grdNenkan.setFixedCols(0);
     grdNenkan.setFixedRows(1);
     grdNenkan.setSelectionMode(forms::kSelByRow);
+    grdNenkan.setColAlignment(1, forms::kGridAlignRight);
+    // Nothing is chosen here; a highlight would hide the coloured total row.
+    grdNenkan.setHighLight(forms::kHighLightNever);
     cmdClose.setCaption("閉じる");
-    cmdClose.move(2940, 4860, 1200, 375);
+    cmdClose.move(3240, 4860, 1200, 375);
     cmdClose.setCancel(true);
     Load.connect([this] { Form_Load(); });
     Unload.connect([this](int16_t& cancel) { Form_Unload(cancel); });

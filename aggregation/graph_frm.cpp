@@ -55,6 +55,7 @@ void graph_frm::designControls() {
     p2.setVisible(false);
     lblTani.setCaption("単位：");
     lblTani.move(75, 675, 495, 195);
+    lblTani.setAutoSize(true);
     lbl.setCaption("（円）");
     lbl.move(570, 675, 1200, 195);
     for (forms::Chart* chart : {&Grh, &Grh2, &Grh3})
@@ -72,6 +73,8 @@ void graph_frm::designControls() {
     grdHimokuList.setColWidth(0, 200);
     grdHimokuList.setColWidth(1, 2200);
     grdHimokuList.setSelectionMode(forms::kSelByRow);
+    // The list names the bars; a highlighted row would hide its swatch.
+    grdHimokuList.setHighLight(forms::kHighLightNever);
     grdHimokuList.setScrollBars(forms::kScrollVertical);
     picSubTool.move(9630, -60, 1035, 915);
     imgSubToolIcon.add(0, &picSubTool).move(90, 120, 840, 720);

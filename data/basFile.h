@@ -116,6 +116,29 @@ inline constexpr uint32_t kKankyouRecLen = 308;
 
 using KyuyoBuf = std::array<uint8_t, kKyuyoRecLen>;  // KyuyoRec and KyuyoKingakuRec
 
+// Offsets in KyuyoRec ("Kyuyo.dat", the salary set-up). Key 0 is the record
+// kind; key 1 is (record kind, name code). Texts are 20 bytes of code page
+// 932 padded with blanks.
+namespace kyuyo_rec {
+inline constexpr int kKind = 0;  // 0 salary name, 1 slip row, 2 slip-kind name
+inline constexpr int kNameCode = 2;
+inline constexpr int kTextLen = 20;
+// Kind 0: the earner.
+inline constexpr int kPayKouza = 4;  // account the pay goes to, 0 = cash
+inline constexpr int kName = 6;
+// Kind 1: one row of a slip layout.
+inline constexpr int kItemType = 4;  // one byte: 0 income, 1 deduction, 2 bank deposit
+inline constexpr int kCode3 = 5;
+inline constexpr int kCode2 = 7;
+inline constexpr int kCode1 = 9;
+inline constexpr int kItemKouza = 11;
+inline constexpr int kItemNo = 13;
+inline constexpr int kSlipKind = 15;
+// Kind 2: the name of one slip kind.
+inline constexpr int kSubNo = 4;
+inline constexpr int kSubName = 6;
+}  // namespace kyuyo_rec
+
 // ---- Blocks -----------------------------------------------------------------
 
 extern BtrFileBlock<KouzaRec> gKouzaBlk;

@@ -1,6 +1,7 @@
 #include "postings/KyuyoKingakuRec.h"
 
 #include "data/RecBytes.h"
+#include "platform/records/RecordManager.h"
 
 namespace postings {
 
@@ -52,7 +53,9 @@ bool findRecord(const KyuyoKingakuRec& key, data::KyuyoBuf& found) {
     return data::gBtrStat == 0;
 }
 
-void insertOrUpdate(const KyuyoKingakuRec& wanted) {
+// False when the record was not stored (status 5 is quiet in the access
+// layer, so it is seen here only through gBtrStat).
+bool insertOrUpdate(const KyuyoKingakuRec& wanted) {
     data::KyuyoBuf buf{};
     if (findRecord(wanted, buf)) {
         KyuyoKingakuRec rec = UnpackKyuyoKingaku(buf);
@@ -65,18 +68,19 @@ void insertOrUpdate(const KyuyoKingakuRec& wanted) {
         PackKyuyoKingaku(wanted, buf);
         data::WriteKyuyoKingaku(buf);
     }
+    return data::gBtrStat == btr::kOk;
 }
 
 }  // namespace
 
-void KyuyoHozonRecords(int16_t payKind, int16_t nameCode, int16_t month, int16_t slipKind,
+bool KyuyoHozonRecords(int16_t payKind, int16_t nameCode, int16_t month, int16_t slipKind,
                        int32_t payDate, const std::vector<KyuyoItemAmount>& items) {
     KyuyoKingakuRec rec;
     rec.payKind = payKind;
     rec.nameCode = nameCode;
     rec.month = month;
     rec.slipKind = slipKind;
-    insertOrUpdate(rec);
+    if (!insertOrUpdate(rec)) return false;
     for (const KyuyoItemAmount& item : items) {
         KyuyoKingakuRec r;
         r.payKind = payKind;
@@ -85,8 +89,9 @@ void KyuyoHozonRecords(int16_t payKind, int16_t nameCode, int16_t month, int16_t
         r.itemNo = item.itemNo;
         r.payDate = payDate;
         r.amount = item.amount;
-        insertOrUpdate(r);
+        if (!insertOrUpdate(r)) return false;
     }
+    return true;
 }
 
 }  // namespace postings

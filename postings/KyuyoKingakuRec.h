@@ -36,11 +36,12 @@ void SetKyuyoKingakuKey(int16_t keyNo, const KyuyoKingakuRec& rec);
 // (inserted or updated), then every item gets payDate and its amount, item
 // numbers in the order given. Records of items no longer in the layout stay
 // as they are; nothing is deleted. The file is created by the first insert.
+// Stops at the first record that is not stored and answers false.
 struct KyuyoItemAmount {
     int16_t itemNo = 0;
     int32_t amount = 0;
 };
-void KyuyoHozonRecords(int16_t payKind, int16_t nameCode, int16_t month, int16_t slipKind,
+bool KyuyoHozonRecords(int16_t payKind, int16_t nameCode, int16_t month, int16_t slipKind,
                        int32_t payDate, const std::vector<KyuyoItemAmount>& items);
 
 }  // namespace postings

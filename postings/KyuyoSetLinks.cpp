@@ -2,8 +2,10 @@
 // register it opens, and the wizard page it is.
 #include "accounts/SetKouza_Frm.h"
 #include "categories/Himoku3.h"
+#include "platform/forms/Runtime.h"
 #include "postings/KyuyoSetHooks.h"
 #include "postings/Postings.h"
+#include "postings/frmKyuyoName.h"
 #include "postings/frmKyuyoSet.h"
 #include "shell/ShellHooks.h"
 
@@ -17,6 +19,16 @@ constexpr int16_t kKyuyoSetWizardStep = 6;
 
 void LinkKyuyoSetWindows() {
     KyuyoSetHooks& h = kyuyoSetHooks();
+    h.showKyuyoName = [](forms::Form& owner, int32_t top, int32_t left) {
+        frmKyuyoName& w = theKyuyoName();
+        w.setHensyu(1);
+        w.SetForm(owner);
+        w.ensureLoaded();
+        // Beside the set-up window, or against the screen's right edge.
+        const int32_t screen = forms::Screen().width;
+        w.move(left + w.width() <= screen ? left : screen - w.width(), top);
+        w.show(forms::kModeless, &owner);
+    };
     h.showHimokuPicker = [](forms::Form& owner, int16_t kind) {
         categories::Himoku3& w = categories::theHimoku3();
         w.setHensyu(0);

@@ -154,6 +154,9 @@ class FlexGrid : public Control {
         return editing_ ? editText_ : model_.text(s_.row, s_.col);
     }
     void setEditText(std::string_view text);
+    // True while the editor's whole text is selected, so that the next
+    // character typed replaces it rather than being added to it.
+    bool editTextSelected() const { return editing_ && editSelectAll_; }
     std::int32_t editMaxLength() const { return s_.editMaxLength; }
     void setEditMaxLength(std::int32_t chars) { s_.editMaxLength = chars; }
 

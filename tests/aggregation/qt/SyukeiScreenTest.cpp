@@ -12,7 +12,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
 
+#include "aggregation/frmKakei.h"
+#include "aggregation/graph_frm.h"
+#include "aggregation/syukei2_frm.h"
+#include "aggregation/syukei3_frm.h"
 #include "aggregation/syukei_frm.h"
 #include "aggregation/yosan_frm.h"
 #include "apps/ledgrix/Subsystems.h"
@@ -111,6 +118,14 @@ class SyukeiScreen : public ::testing::Test {
         ASSERT_EQ(data::gBtrStat, 0) << name;
     }
 
+    // Two expenses and a salary.
+    static void putHouseholdCategories() {
+        categories::OpenHimokuOfLedger();
+        putCategory(1, 1, "食費", 1);
+        putCategory(1, 2, "住居費", 2);
+        putCategory(0, 1, "給与", 1);
+    }
+
     static void putLine(int16_t kind, int16_t code1, int32_t date, int32_t amount, int16_t seq) {
         data::SuitouLine l;
         l.kind = kind;
@@ -129,6 +144,19 @@ class SyukeiScreen : public ::testing::Test {
         return reinterpret_cast<QWidget*>(window->viewOf(control));
     }
 
+    // A double click on row r of the grid, as the mouse gives it.
+    void dblClickRow(forms::Form& form, forms::FlexGrid& grid, int32_t r) {
+        QWidget* list = widget(form, grid);
+        ASSERT_NE(list, nullptr);
+        const forms::CellBox cell = grid.cellRect(r, 0);
+        const QPoint at(cell.left / 15 + 5, cell.top / 15 + 4);
+        qtui::testing::mouse(list, QEvent::MouseButtonPress, at);
+        qtui::testing::mouse(list, QEvent::MouseButtonRelease, at);
+        qtui::testing::mouse(list, QEvent::MouseButtonDblClick, at);
+        qtui::testing::mouse(list, QEvent::MouseButtonRelease, at);
+        pump(50);
+    }
+
     sys::RecordingBus bus;
     std::unique_ptr<qtui::QtBackend> backend;
     std::unique_ptr<shell::clsKakeibo> kakeibo;
@@ -138,10 +166,7 @@ TEST_F(SyukeiScreen, AMonthRunsAgainstThePreviousOneAndTheCreditOptionSticks) {
     chooseFirstLedger();
     // A household with two expenses and a salary, spending more in its second
     // accounting month than in its first.
-    categories::OpenHimokuOfLedger();
-    putCategory(1, 1, "食費", 1);
-    putCategory(1, 2, "住居費", 2);
-    putCategory(0, 1, "給与", 1);
+    putHouseholdCategories();
     const int32_t first = data::gKikanTbl[0].first;
     const int32_t second = data::gKikanTbl[1].first;
     putLine(1, 1, first, 10000, 1);
@@ -226,15 +251,7 @@ TEST_F(SyukeiScreen, AFreeRowPickedInTheCategoryWindowReturnsAtTheNextVisit) {
     ASSERT_EQ(w->mSyukeiKind, 1);
 
     // A double click on the adding row opens the category window.
-    QWidget* list = widget(*w, w->grdKikanSyukei(0));
-    ASSERT_NE(list, nullptr);
-    const forms::CellBox cell = w->grdKikanSyukei(0).cellRect(1, 0);
-    const QPoint at(cell.left / 15 + 5, cell.top / 15 + 4);
-    qtui::testing::mouse(list, QEvent::MouseButtonPress, at);
-    qtui::testing::mouse(list, QEvent::MouseButtonRelease, at);
-    qtui::testing::mouse(list, QEvent::MouseButtonDblClick, at);
-    qtui::testing::mouse(list, QEvent::MouseButtonRelease, at);
-    pump(50);
+    dblClickRow(*w, w->grdKikanSyukei(0), 1);
     categories::Himoku3& picker = categories::theHimoku3();
     ASSERT_TRUE(picker.visible());
     EXPECT_FALSE(picker.opt(0).enabled());
@@ -262,6 +279,111 @@ TEST_F(SyukeiScreen, AFreeRowPickedInTheCategoryWindowReturnsAtTheNextVisit) {
     click(widget(*w, w->Opt2(1)));
     EXPECT_EQ(w->grdKikanSyukei(0).textMatrix(1, 0), "食費");
     if (picker.loaded()) picker.unload();
+}
+
+// A year run saved and listed, its expenses drawn as bars beside the budget
+// and as a pie, and 食費 broken down to its 内訳２, each level with its graph.
+TEST_F(SyukeiScreen, AYearSavedListedChartedAndBrokenDown) {
+    chooseFirstLedger();
+    putHouseholdCategories();
+    for (const auto& [level, c2, c3, name] :
+         {std::tuple{int16_t{1}, int16_t{1}, int16_t{0}, "外食"},
+          std::tuple{int16_t{2}, int16_t{1}, int16_t{1}, "ランチ"}}) {
+        categories::HimokuRec r = categories::HimokuKeyRec(1, level, 1, c2, c3);
+        shell::StrToBytes(name, rt::Field(r.name), 20);
+        r.order = 1;
+        categories::SetHimokuKey(4, r);
+        categories::WriteHimoku(r);
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+    const int32_t first = data::gKikanTbl[0].first;
+    putLine(1, 1, first, 10000, 1);
+    putLine(1, 2, first + 1, 80000, 1);
+    putLine(0, 1, first + 2, 250000, 1);
+    data::SuitouLine lunch;
+    lunch.kind = 1;
+    lunch.code1 = 1;
+    lunch.code2 = 1;
+    lunch.code3 = 1;
+    lunch.date = first + 3;
+    lunch.amount = 900;
+    lunch.cashFlg = 1;
+    lunch.seqNo = 1;
+    data::WriteSuitou(lunch);
+    ASSERT_EQ(data::gBtrStat, 0);
+    ini::WriteIniStr("予算集計", "起動", "1", shell::gSuitouIni);
+    click(widget(*shell::gFrmMain, shell::gFrmMain->ImgMainTabIcon(3)));
+    pump(50);
+    auto* w = dynamic_cast<aggregation::syukei_frm*>(shell::gFrmMain->view(3));
+    ASSERT_NE(w, nullptr);
+
+    click(widget(*w, w->optKikan(2)));
+    click(widget(*w, w->opt3(1)));
+    click(widget(*w, w->chkNenDataWrite));
+    ASSERT_EQ(w->chkNenDataWrite.value(), forms::kChecked);
+    click(widget(*w, w->imgToolIcon(5)));
+    pump(50);
+    ASSERT_TRUE(w->graphActive());
+
+    // 保存ﾃﾞｰﾀ表示 lists what the run kept.
+    std::vector<std::string> listed;
+    qtui::testing::whenModal<QWidget>([&](QWidget*) {
+        for (forms::Form* f : forms::Forms()) {
+            auto* k = dynamic_cast<aggregation::frmKakei*>(f);
+            if (k == nullptr) continue;
+            for (int32_t r = 1; r <= 4; ++r)
+                listed.push_back(rt::Trim(k->grdNenkan.textMatrix(r, 0)));
+            listed.push_back(k->grdNenkan.textMatrix(4, 1));
+            click(widget(*k, k->cmdClose));
+        }
+    });
+    click(widget(*w, w->cmdSyukeiItiran));
+    pump(20);
+    EXPECT_EQ(listed, (std::vector<std::string>{"収入合計", "給与", "支出合計", "食費", "10,900"}));
+
+    // The graph: expenses beside their (empty) budget, then as a pie.
+    click(widget(*w, w->imgToolIcon(0)));
+    pump(50);
+    aggregation::graph_frm& g = aggregation::theGraphFrm();
+    ASSERT_TRUE(g.visible());
+    EXPECT_FALSE(w->enabled());
+    click(widget(g, g.optSyukeiKind(1)));
+    click(widget(g, g.chk(1)));
+    pump(20);
+    EXPECT_TRUE(g.Grh2.visible());
+    EXPECT_EQ(g.Grh2.chartData().value(1, 2), 80000);
+    EXPECT_EQ(g.Grh2.chartData().series()[1].label, "予算");
+    const QImage bars = backend->windowOf(g)->window()->grab().toImage();
+    bars.save(QString::fromStdString((scratch() / "graph-bars.png").string()));
+    click(widget(g, g.optGraphKind(1)));
+    pump(20);
+    EXPECT_TRUE(g.Grh3.visible());
+    EXPECT_EQ(g.Grh3.columnCount(), 2);
+    const QImage pie = backend->windowOf(g)->window()->grab().toImage();
+    pie.save(QString::fromStdString((scratch() / "graph-pie.png").string()));
+    click(widget(g, g.btnClose));
+    pump(20);
+    EXPECT_FALSE(g.loaded());
+    EXPECT_TRUE(w->enabled());
+
+    // 食費 down to ランチ, with a graph at the last level.
+    dblClickRow(*w, w->grdKikanSyukei(0), 1);
+    aggregation::syukei2_frm& s2 = aggregation::theSyukei2Frm();
+    ASSERT_TRUE(s2.visible());
+    EXPECT_EQ(s2.grdSyukei2.textMatrix(2, 1), "900");
+    dblClickRow(s2, s2.grdSyukei2, 2);
+    aggregation::syukei3_frm& s3 = aggregation::theSyukei3Frm();
+    ASSERT_TRUE(s3.visible());
+    EXPECT_EQ(s3.grdSyukei3.textMatrix(2, 0), "ランチ");
+    click(widget(s3, s3.imgSubToolIcon(0)));
+    pump(50);
+    ASSERT_TRUE(g.visible());
+    EXPECT_EQ(g.mSyori, 2);
+    click(widget(g, g.btnClose));
+    click(widget(s3, s3.btnRet));
+    click(widget(s2, s2.btnRet));
+    pump(20);
+    EXPECT_FALSE(s2.loaded());
 }
 
 }  // namespace

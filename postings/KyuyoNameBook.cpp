@@ -1,0 +1,238 @@
+#include "postings/KyuyoNameBook.h"
+
+#include <algorithm>
+
+#include "categories/basHimoku.h"
+#include "data/NendoSwitch.h"
+#include "data/RecBytes.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
+#include "data/basSuitou.h"
+#include "platform/base/Bytes.h"
+#include "platform/records/RecordManager.h"
+#include "postings/KyuyoBook.h"
+#include "postings/KyuyoKingakuRec.h"
+#include "shell/basString.h"
+
+namespace postings {
+
+namespace k = data::kyuyo_rec;
+namespace r = data::suitou_rec;
+
+namespace {
+
+constexpr int16_t kNameRecord = 0;
+
+std::string nameOf(const data::KyuyoBuf& rec) {
+    return rt::fromCp932Lenient(std::string_view(
+        reinterpret_cast<const char*>(rec.data() + k::kName), static_cast<size_t>(k::kTextLen)));
+}
+
+void setKyuyoKey(int16_t keyNo, int16_t kind, int16_t code) {
+    auto& blk = data::gKyuyoBlk;
+    blk.KeyNo = keyNo;
+    blk.KeyBuf.clear();
+    data::putI16(blk.KeyBuf.data(), 0, kind);
+    if (keyNo == 1) data::putI16(blk.KeyBuf.data(), 2, code);
+}
+
+categories::HimokuRec himokuNamed(int16_t level, const std::string& name) {
+    categories::HimokuRec rec;
+    rec.kind = categories::kKindIncome;
+    rec.level = level;
+    shell::StrToBytes(name, rt::Field(rec.name), categories::kHimokuNameLen);
+    shell::StrToBytes("", rt::Field(rec.yomi), categories::kHimokuYomiLen);
+    return rec;
+}
+
+bool readHimokuNamed(int16_t level, const std::string& name, categories::HimokuRec& rec) {
+    rec = himokuNamed(level, name);
+    categories::SetHimokuKey(5, rec);
+    categories::ReadEqHimoku(rec);
+    return data::gBtrStat == btr::kOk;
+}
+
+// The next free code. Records of one key value come back in insertion
+// order, so the last one read is not always the highest code: a code taken
+// from it could clash with a category that exists and leave the earner
+// without one. The highest code in use is read instead.
+int16_t nextHimokuCode() {
+    categories::HimokuRec rec;
+    rec.kind = categories::kKindIncome;
+    rec.level = categories::kLevelHimoku;
+    rec.code1 = INT16_MAX;
+    categories::SetHimokuKey(2, rec);
+    categories::ReadLeHimoku(rec);
+    if (data::gBtrStat != btr::kOk || rec.kind != categories::kKindIncome ||
+        rec.level != categories::kLevelHimoku)
+        return 1;
+    return static_cast<int16_t>(rec.code1 + 1);
+}
+
+int16_t nextUchiwakeCode(int16_t code1) {
+    categories::HimokuRec rec;
+    rec.kind = categories::kKindIncome;
+    rec.level = categories::kLevelUchiwake;
+    rec.code1 = code1;
+    categories::SetHimokuKey(2, rec);
+    int16_t highest = 0;
+    for (categories::ReadGeHimoku(rec);
+         data::gBtrStat == btr::kOk && rec.kind == categories::kKindIncome &&
+         rec.level == categories::kLevelUchiwake && rec.code1 == code1;
+         categories::ReadNxtHimoku(rec)) {
+        highest = std::max(highest, rec.code2);
+    }
+    return static_cast<int16_t>(highest + 1);
+}
+
+// One pass of SetKyuyoHimoku; false when the 費目 could not be made.
+bool setKyuyoHimokuOf(const std::string& word, const std::string& newName,
+                      const std::string& oldName) {
+    categories::HimokuRec himoku;
+    int16_t code1 = 0;
+    if (readHimokuNamed(categories::kLevelHimoku, word, himoku)) {
+        code1 = himoku.code1;
+    } else {
+        code1 = nextHimokuCode();
+        himoku = himokuNamed(categories::kLevelHimoku, word);
+        himoku.code1 = code1;
+        himoku.protect = categories::kProtectFixed;
+        categories::WriteHimoku(himoku);
+        if (data::gBtrStat != btr::kOk) return false;
+    }
+    categories::HimokuRec uchiwake;
+    if (readHimokuNamed(categories::kLevelUchiwake, oldName + word, uchiwake)) {
+        shell::StrToBytes(newName + word, rt::Field(uchiwake.name), categories::kHimokuNameLen);
+        shell::StrToBytes("", rt::Field(uchiwake.yomi), categories::kHimokuYomiLen);
+        categories::UpdateHimoku(uchiwake);
+        return true;
+    }
+    const int16_t code2 = nextUchiwakeCode(code1);
+    uchiwake = himokuNamed(categories::kLevelUchiwake, newName + word);
+    uchiwake.code1 = code1;
+    uchiwake.code2 = code2;
+    uchiwake.protect = categories::kProtectFixed;
+    categories::WriteHimoku(uchiwake);
+    return true;
+}
+
+// Whether the open year's ledger holds a line of the earner under the 内訳.
+bool postedInOpenYear(int16_t code, const categories::HimokuRec& uchiwake) {
+    auto& blk = data::gSuitouBlk;
+    blk.KeyNo = 6;
+    blk.KeyBuf.clear();
+    blk.KeyBuf[0] = 0;
+    blk.KeyBuf[1] = 1;
+    data::putI16(blk.KeyBuf.data(), 2, code);
+    for (data::ReadGeSuitou(); data::gBtrStat == btr::kOk && blk.Rec[r::kKyuyoFlg] == 1 &&
+                               data::getI16(blk.Rec.data(), r::kSourceCode) == code;
+         data::ReadNxtSuitou()) {
+        if (data::getI16(blk.Rec.data(), r::kCode1) == uchiwake.code1 &&
+            data::getI16(blk.Rec.data(), r::kCode2) == uchiwake.code2)
+            return true;
+    }
+    return false;
+}
+
+std::vector<int16_t> ledgerYears() {
+    std::vector<std::string> years;
+    int16_t count = 0;
+    data::ReadNendoList("suitou", years, count, data::gKakeiboPath);
+    std::vector<int16_t> out;
+    for (const std::string& y : years) out.push_back(static_cast<int16_t>(std::stoi(y)));
+    return out;
+}
+
+void deleteAmountsOf(int16_t code) {
+    for (int16_t payKind : {kPaySalary, kPayBonus}) {
+        KyuyoKingakuRec key;
+        key.payKind = payKind;
+        key.nameCode = code;
+        data::KyuyoBuf buf{};
+        for (;;) {
+            SetKyuyoKingakuKey(kKyuyoKinNameKey, key);
+            data::ReadEqKyuyoKingaku(buf);
+            if (data::gBtrStat != btr::kOk) break;
+            data::DeleteKyuyoKingaku();
+            if (data::gBtrStat != btr::kOk) break;
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<KyuyoEarner> ReadKyuyoNames() {
+    std::vector<KyuyoEarner> out;
+    setKyuyoKey(0, kNameRecord, 0);
+    data::KyuyoBuf rec{};
+    for (data::ReadEqKyuyo(rec);
+         data::gBtrStat == btr::kOk && data::getI16(rec.data(), k::kKind) == kNameRecord;
+         data::ReadNxtKyuyo(rec)) {
+        out.push_back({data::getI16(rec.data(), k::kNameCode), nameOf(rec),
+                       data::getI16(rec.data(), k::kPayKouza)});
+    }
+    return out;
+}
+
+int16_t NewKyuyoNameCode() {
+    setKyuyoKey(0, 1, 0);
+    data::KyuyoBuf rec{};
+    data::ReadLtKyuyo(rec);
+    if (data::gBtrStat == btr::kOk && data::getI16(rec.data(), k::kKind) == kNameRecord)
+        return static_cast<int16_t>(data::getI16(rec.data(), k::kNameCode) + 1);
+    return 1;
+}
+
+bool KyuyoNameTaken(const std::string& name, int16_t exceptCode) {
+    const std::string wanted = rt::Trim(name);
+    for (const KyuyoEarner& n : ReadKyuyoNames())
+        if (n.code != exceptCode && rt::Trim(n.name) == wanted) return true;
+    return false;
+}
+
+void SetKyuyoHimoku(const std::string& newName, const std::string& oldName) {
+    for (int16_t payKind : {kPaySalary, kPayBonus})
+        if (!setKyuyoHimokuOf(KyuyoWord(payKind), newName, oldName)) return;
+}
+
+bool KyuyoNamePosted(const std::string& name, int16_t code) {
+    const std::vector<int16_t> years = ledgerYears();
+    for (int16_t payKind : {kPaySalary, kPayBonus}) {
+        categories::HimokuRec uchiwake;
+        if (!readHimokuNamed(categories::kLevelUchiwake, rt::Trim(name) + KyuyoWord(payKind),
+                             uchiwake))
+            continue;
+        for (int16_t year : years) {
+            data::NendoSwitch other(year);
+            data::OpenSuitou();
+            if (postedInOpenYear(code, uchiwake)) return true;
+        }
+    }
+    return false;
+}
+
+void DeleteKyuyoName(const std::string& name, int16_t code) {
+    for (int16_t payKind : {kPaySalary, kPayBonus}) {
+        categories::HimokuRec uchiwake;
+        if (readHimokuNamed(categories::kLevelUchiwake, rt::Trim(name) + KyuyoWord(payKind),
+                            uchiwake))
+            categories::DeleteHimoku();
+    }
+    for (int16_t year : ledgerYears()) {
+        data::NendoSwitch other(year);
+        data::OpenKyuyoKingaku();
+        deleteAmountsOf(code);
+    }
+    for (int16_t kind : {int16_t{2}, int16_t{1}, kNameRecord}) {
+        data::KyuyoBuf rec{};
+        for (;;) {
+            setKyuyoKey(1, kind, code);
+            data::ReadEqKyuyo(rec);
+            if (data::gBtrStat != btr::kOk) break;
+            data::DeleteKyuyo();
+            if (data::gBtrStat != btr::kOk) break;
+        }
+    }
+}
+
+}  // namespace postings

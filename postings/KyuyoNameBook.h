@@ -1,0 +1,47 @@
+#pragma once
+// The earners of the salary slips ("Kyuyo.dat", record kind 0) and the two
+// income categories each of them owns: the name followed by "給与" under the
+// 費目 "給与", and followed by "賞与" under "賞与". The posting of a slip
+// finds its category by that name, so a name and its categories change
+// together.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace postings {
+
+inline constexpr int16_t kKyuyoNameMax = 5;
+inline constexpr int kKyuyoNameBytes = 16;  // leaves room for "給与" in a category name
+
+struct KyuyoEarner {
+    int16_t code = 0;
+    std::string name;  // the stored 20 bytes as text, trailing blanks kept
+    int16_t payKouza = 0;
+};
+
+// Every earner in the file's key-0 order.
+std::vector<KyuyoEarner> ReadKyuyoNames();
+
+// The code a new earner takes: one above the last earner in key-0 order, 1
+// with none.
+int16_t NewKyuyoNameCode();
+
+// True when an earner other than exceptCode has this name (blanks trimmed).
+bool KyuyoNameTaken(const std::string& name, int16_t exceptCode);
+
+// Makes or renames the earner's two categories: the 費目 "給与"/"賞与" is
+// made when missing; the 内訳 oldName+word is renamed to newName+word, or
+// made under the 費目 with the next 内訳 code when missing. A new category
+// has zero unit, order, packaging and use-by fields.
+void SetKyuyoHimoku(const std::string& newName, const std::string& oldName);
+
+// True when a slip of the earner has been posted into the ledger of any
+// fiscal year that has a ledger file. The open year's files are open again
+// afterwards.
+bool KyuyoNamePosted(const std::string& name, int16_t code);
+
+// Removes the earner's two 内訳, its amounts of every fiscal year with a
+// ledger file, and its set-up records (slip-kind names, slip rows, the name).
+void DeleteKyuyoName(const std::string& name, int16_t code);
+
+}  // namespace postings

@@ -1,0 +1,244 @@
+// The salary slip as a user reaches it: the program's own registrations on a
+// test ledger with one earner, the Qt backend (offscreen), and Qt events:
+// the third tab opens the slip, the calculator fills an amount, 登録 and
+// 出納帳へ転記 store it, a second posting replaces the first; the names
+// window, opened as the salary set-up opens it, adds an earner.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "apps/ledgrix/Subsystems.h"
+#include "data/RecBytes.h"
+#include "data/basBtrv.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
+#include "data/basSuitou.h"
+#include "platform/base/Bytes.h"
+#include "platform/base/Cp932.h"
+#include "platform/forms/Runtime.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/sys/Bus.h"
+#include "platform/sys/Paths.h"
+#include "postings/KyuyoNameBook.h"
+#include "postings/frmKyuyo.h"
+#include "postings/frmKyuyoName.h"
+#include "shell/Notify.h"
+#include "shell/ShellHooks.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basMain.h"
+#include "shell/basString.h"
+#include "shell/clsKakeibo.h"
+#include "shell/frmMain.h"
+#include "shell/frmNumpad.h"
+#include "shell/frmSelec.h"
+#include "tests/platform/qt/ViewTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace k = data::kyuyo_rec;
+using qtui::testing::app;
+using qtui::testing::click;
+using qtui::testing::pump;
+using qtui::testing::whenModal;
+
+class SlipEvents : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        app();
+        const char* base = std::getenv("LEDGRIX_TEST_TMP");
+        tmp_ = fs::path(base != nullptr ? base : "/tmp") / "slip-events";
+        fs::remove_all(tmp_);
+        fs::create_directories(tmp_ / "root/NubData5/kakeibo/kakeibo1");
+        ::setenv("LEDGRIX_ROOT", (tmp_ / "root").c_str(), 1);
+        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
+        sys::setBus(&bus_);
+        backend_ = std::make_unique<qtui::QtBackend>();
+        data::gDataPath = (tmp_ / "root/NubData5/").string();
+        data::gKakeiPath = "kakeibo/";
+        data::KankyouRec rec;
+        rec.current = 1;
+        rec.kakeiNo = 1;
+        rec.name = "わが家の家計簿";
+        data::OpenKankyou();
+        data::PackKankyou(rec, data::gKankyouBlk.Rec);
+        data::WriteKankyou();
+        data::CloseKankyou();
+        std::ofstream(tmp_ / "root/NubData5/kakeibo/kakei.ini", std::ios::binary)
+            << rt::toCp932("[起動時]\r\n家計簿選択画面=1\r\n");
+    }
+    void TearDown() override {
+        kakeibo_.reset();
+        if (postings::theKyuyoName().loaded()) postings::theKyuyoName().unload();
+        if (shell::theNumpad().loaded()) shell::theNumpad().unload();
+        if (shell::gFrmMain != nullptr && shell::gFrmMain->loaded()) shell::gFrmMain->unload();
+        pump(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(backend_->faults(), 0);
+        shell::CloseAllFiles();
+        shell::ResetNotify();
+        shell::ResetShellHooks();
+        backend_.reset();
+        sys::setBus(nullptr);
+        sys::setProgramFolder("");
+        ::unsetenv("LEDGRIX_ROOT");
+    }
+
+    QWidget* viewOf(forms::Control& c) {
+        qtui::FormWindow* w = backend_->windowOf(c.form());
+        return w != nullptr ? w->viewOf(c) : nullptr;
+    }
+    void clickControl(forms::Control& c) {
+        QWidget* w = viewOf(c);
+        ASSERT_NE(w, nullptr) << c.name();
+        click(w, w->rect().center());
+        pump(50);
+    }
+    void doubleClickCell(forms::FlexGrid& grid, int32_t row, int32_t col) {
+        QWidget* w = viewOf(grid);
+        ASSERT_NE(w, nullptr);
+        const forms::CellBox cell = grid.cellRect(row, col);
+        const QPoint at(cell.left / 15 + 5, cell.top / 15 + 4);
+        qtui::testing::mouse(w, QEvent::MouseButtonPress, at);
+        qtui::testing::mouse(w, QEvent::MouseButtonRelease, at);
+        qtui::testing::mouse(w, QEvent::MouseButtonDblClick, at);
+        qtui::testing::mouse(w, QEvent::MouseButtonRelease, at);
+        pump(50);
+    }
+    QImage grab(forms::Form& form, const char* file) {
+        pump(50);
+        qtui::FormWindow* window = backend_->windowOf(form);
+        EXPECT_NE(window, nullptr);
+        if (window == nullptr) return {};
+        const QImage image = window->window()->grab().toImage();
+        image.save(QString::fromStdString((tmp_ / file).string()));
+        return image;
+    }
+    // One earner paid in cash, with an income item, a deduction and a
+    // deposit into the account 積立口座.
+    static void setUpEarner() {
+        auto& kouza = data::gKouzaBlk;
+        kouza.Rec = {};
+        kouza.Rec.kind = 1;
+        kouza.Rec.code = 6;
+        shell::StrToBytes("積立口座", rt::Field(kouza.Rec.name), 20);
+        kouza.KeyNo = 0;
+        data::WriteKouza();
+        data::KyuyoBuf rec{};
+        data::putI16(rec.data(), k::kNameCode, 1);
+        shell::StrToBytes("花子", rt::Field(rec.data() + k::kName, k::kTextLen), k::kTextLen);
+        data::gKyuyoBlk.KeyNo = 0;
+        data::WriteKyuyo(rec);
+        postings::SetKyuyoHimoku("花子", "花子");
+        const int16_t rows[][4] = {{1, 0, 1, 0}, {2, 1, 2, 0}, {3, 2, 1, 6}};
+        for (const auto& row : rows) {
+            data::KyuyoBuf r{};
+            data::putI16(r.data(), k::kKind, 1);
+            data::putI16(r.data(), k::kNameCode, 1);
+            data::putI16(r.data(), k::kItemNo, row[0]);
+            r[k::kItemType] = static_cast<uint8_t>(row[1]);
+            data::putI16(r.data(), k::kCode1, row[2]);
+            data::putI16(r.data(), k::kItemKouza, row[3]);
+            data::WriteKyuyo(r);
+        }
+    }
+    static int salaryLines() {
+        int n = 0;
+        auto& blk = data::gSuitouBlk;
+        blk.KeyNo = 0;
+        blk.KeyBuf.clear();
+        for (data::ReadGeSuitou(); data::gBtrStat == 0; data::ReadNxtSuitou())
+            n += blk.Rec[data::suitou_rec::kKyuyoFlg] == 1 ? 1 : 0;
+        return n;
+    }
+
+    fs::path tmp_;
+    sys::RecordingBus bus_;
+    std::unique_ptr<qtui::QtBackend> backend_;
+    std::unique_ptr<shell::clsKakeibo> kakeibo_;
+};
+
+TEST_F(SlipEvents, ASlipIsEnteredSavedAndPostedTwiceAndANameIsAdded) {
+    ledgrix::RegisterSubsystems();
+    kakeibo_ = std::make_unique<shell::clsKakeibo>();
+    kakeibo_->MainShow();
+    ASSERT_NE(shell::gFrmSelec, nullptr);
+    pump(50);
+    shell::gFrmSelec->lstKName.setListIndex(0);
+    clickControl(shell::gFrmSelec->btn(0));
+    ASSERT_NE(shell::gFrmMain, nullptr);
+    setUpEarner();
+
+    clickControl(shell::gFrmMain->ImgMainTabIcon(2));
+    auto* slip = dynamic_cast<postings::frmKyuyo*>(forms::runtime().findForm("frmKyuyo"));
+    ASSERT_NE(slip, nullptr);
+    ASSERT_TRUE(slip->visible());
+    EXPECT_EQ(shell::gFrmMain->caption(), "家計簿（給与明細票）");
+    EXPECT_EQ(rt::Trim(slip->cboName.text()), "花子");
+    ASSERT_GE(slip->cboDate(0).listIndex(), 0);
+    EXPECT_EQ(slip->grdKyuyo(2).textMatrix(1, 1), "積立口座");
+    slip->cboDate(1).setListIndex(24);
+
+    // A new ledger uses the calculator: a double click opens it on the cell.
+    doubleClickCell(slip->grdKyuyo(0), 1, 1);
+    shell::frmNumpad& pad = shell::theNumpad();
+    ASSERT_TRUE(pad.visible());
+    for (int16_t key : {2, 5, 21}) clickControl(pad.number(key));
+    clickControl(pad.button);
+    EXPECT_FALSE(pad.visible());
+    EXPECT_EQ(slip->grdKyuyo(0).textMatrix(1, 1), "25,000");
+    EXPECT_EQ(slip->lblKingaku.caption(), "25,000");
+
+    clickControl(slip->cmdDsk);
+    EXPECT_EQ(slip->HenkouFlg(), 0);
+    ASSERT_TRUE(slip->cmdSuitou.enabled());
+    clickControl(slip->cmdSuitou);
+    EXPECT_EQ(salaryLines(), 2);
+    whenModal<QMessageBox>([](QMessageBox* box) {
+        EXPECT_EQ(box->text().toStdString(), "既に転記されています。上書きしますか？");
+        // The leftmost button is はい.
+        const auto buttons = box->buttons();
+        ASSERT_FALSE(buttons.isEmpty());
+        QAbstractButton* yes =
+            *std::min_element(buttons.begin(), buttons.end(), [](auto* a, auto* b) {
+                return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+            });
+        yes->click();
+    });
+    clickControl(slip->cmdSuitou);
+    pump(100);
+    EXPECT_EQ(salaryLines(), 2);
+    grab(*shell::gFrmMain, "salary-slip.png");
+
+    // The names window as the salary set-up opens it.
+    postings::frmKyuyoName& names = postings::theKyuyoName();
+    names.setHensyu(1);
+    names.SetForm(*slip);
+    names.show(forms::kModeless, slip);
+    pump(50);
+    QWidget* text = viewOf(names.Text1);
+    ASSERT_NE(text, nullptr);
+    names.Text1.setFocus();
+    pump();
+    for (const char* ch : {"次", "郎"}) qtui::testing::press(text, 0, QString::fromUtf8(ch));
+    pump();
+    EXPECT_EQ(names.Text1.text(), "次郎");
+    const QImage shot = grab(names, "salary-names.png");
+    EXPECT_FALSE(shot.isNull());
+    clickControl(names.cmdInsert);
+    EXPECT_FALSE(names.loaded());
+    EXPECT_EQ(slip->cboName.listCount(), 2);
+    EXPECT_EQ(slip->cboName.text(), "次郎");
+}
+
+}  // namespace
