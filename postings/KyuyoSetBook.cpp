@@ -64,16 +64,6 @@ std::string KyuyoSubDefaultName(int16_t subCode) {
     return std::string("その") + kDigits[std::clamp<int16_t>(subCode, 0, 4)];
 }
 
-std::vector<KyuyoName> ReadKyuyoNames() {
-    std::vector<KyuyoName> out;
-    setKey(kKindKey, kNameKind, 0);
-    data::KyuyoBuf r{};
-    for (data::ReadEqKyuyo(r); data::gBtrStat == btr::kOk && kindOf(r) == kNameKind;
-         data::ReadNxtKyuyo(r))
-        out.push_back({nameCodeOf(r), textAt(r, 6)});
-    return out;
-}
-
 std::optional<int16_t> ReadKyuyoPayKouza(int16_t nameCode) {
     data::KyuyoBuf r{};
     if (!firstOf(kNameKind, nameCode, r)) return std::nullopt;

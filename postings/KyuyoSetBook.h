@@ -19,12 +19,6 @@ inline constexpr int16_t kKyuyoItemTypes = 3;  // income, deduction, bank deposi
 // "その１" … "その５": the name of a slip kind nobody named.
 std::string KyuyoSubDefaultName(int16_t subCode);
 
-struct KyuyoName {
-    int16_t code = 0;
-    std::string name;  // the stored 20 bytes, trailing blanks kept
-};
-// The earners in the order they were registered.
-std::vector<KyuyoName> ReadKyuyoNames();
 // The earner's payment account (0 cash); none when its record is not on file.
 std::optional<int16_t> ReadKyuyoPayKouza(int16_t nameCode);
 // The earner's five slip-kind names, codes 0 to 4.

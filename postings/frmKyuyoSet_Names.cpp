@@ -1,6 +1,7 @@
 // The salary-slip set-up window's earners, slip kinds and payment method, and
 // the notices of the salary-name editor.
 #include "platform/base/Bytes.h"
+#include "postings/KyuyoNameBook.h"
 #include "postings/KyuyoSetHooks.h"
 #include "postings/frmKyuyoNameSub.h"
 #include "postings/frmKyuyoSet.h"
@@ -42,7 +43,7 @@ void frmKyuyoSet::putBack(forms::ComboBox& box, int index) {
 
 void frmKyuyoSet::SubKyuyoMeiRead() {
     cboName.clear();
-    for (const KyuyoName& n : ReadKyuyoNames()) {
+    for (const KyuyoEarner& n : ReadKyuyoNames()) {
         cboName.addItem(n.name);
         cboName.setItemData(cboName.newIndex(), n.code);
     }
