@@ -301,6 +301,8 @@ void LinkCategoryWindows() {
             how.printModal = 1;
             how.editText = text;
             accounts::OpenKouzaRegister(how, &owner, forms::kModal);
+        } else if (kind == RegisterKind::Pack && categories::Links().showPackEditor) {
+            categories::Links().showPackEditor(owner);
         } else {
             shell::ShowNotYetAvailable();
         }

@@ -7,6 +7,7 @@
 #include "categories/Links.h"
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
+#include "environment/Pack_frm.h"
 #include "environment/eco.h"
 #include "environment/frmKankyo.h"
 
@@ -32,6 +33,7 @@ std::vector<categories::PackKind> PackKinds() {
 void LinkCategoryWindows() {
     categories::CategoryLinks& links = categories::Links();
     links.packKinds = PackKinds;
+    links.showPackEditor = ShowPackEditor;
     links.openPackFiles = [] {
         OpenPack();
         OpenRecycle();

@@ -36,6 +36,7 @@ frmKyuyo::frmKyuyo() : Form("frmKyuyo") {
     designControls();
     connectEvents();
     connectGridEvents();
+    connectToolEvents();
 }
 
 frmKyuyo::~frmKyuyo() = default;
@@ -76,10 +77,7 @@ void frmKyuyo::designControls() {
     Option1.setValue(true);
     Option2.setCaption("賞与");
     Option2.move(5850, kRow2, 800, kHeight);
-    imgEditT.move(7300, kRow2 - 30, 390, 390);
-    imgEditF.move(7300, kRow2 - 30, 390, 390);
-    for (forms::Image* img : {&imgEditT, &imgEditF})
-        img->setToolTipText("電卓の表示／非表示を切替え");
+    designTools();
     for (int16_t g = 0; g <= 2; ++g) {
         forms::FlexGrid& grid = grdKyuyo.add(g);
         grid.setCols(g == 2 ? 3 : 2);
@@ -169,12 +167,12 @@ void frmKyuyo::Form_Load() {
         SelectMonthOfPeriodStart();
     }
     shell::gCalcFlg = static_cast<int16_t>(shell::GetIniDentaku() == "0" ? 0 : 1);
-    imgEditT.setVisible(shell::gCalcFlg != 0);
-    imgEditF.setVisible(shell::gCalcFlg == 0);
+    ShowCalcSwitch();
     shell::gViewForms->Add(*this);
     shell::gKyuyoMeiNotify->Add(*this);
     shell::gKyuyoMeiSubNotify->Add(*this);
     mToolHover = -1;
+    mEditHover = -1;
     mHenkouFlg = 0;
 }
 
@@ -189,8 +187,13 @@ void frmKyuyo::LoadSkinPictures() {
         imgToolBase(i).setPicture(picture("toolbase", i));
         imgMainTabBase(i).setPicture(picture("backtile", i));
     }
-    imgEditT.setPicture(picture("editon", 0));
-    imgEditF.setPicture(picture("editoff", 0));
+    const std::string toolFiles[] = {"toolcopy", "toolicon1", "toolicon2",
+                                     "toollist", "toolicon4", "toolicon5"};
+    for (int16_t i = 0; i <= 5; ++i)
+        imgToolIcon(i).setPicture(forms::Picture{folder + toolFiles[i] + ".png"});
+    imgEditT(0).setPicture(picture("editon", 0));
+    imgEditF(0).setPicture(picture("editoff", 0));
+    picCmdBaseBeta.setPicture(forms::Picture{folder + "cmdbase.png"});
 }
 
 void frmKyuyo::Form_Resize() {

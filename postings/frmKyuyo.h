@@ -23,7 +23,9 @@ class frmKyuyo : public forms::Form,
                  public shell::IFrmUnLoad,
                  public shell::IKyuyoMeiNotify,
                  public shell::IKyuyoMeiSubNotify,
-                 public shell::ICalcNotify {
+                 public shell::ICalcNotify,
+                 public shell::IKyuyoSetChange,
+                 public shell::IPRStart {
   public:
     frmKyuyo();
     ~frmKyuyo() override;
@@ -35,9 +37,15 @@ class frmKyuyo : public forms::Form,
     void KyuyoMeiSubNotify(int16_t& pCode, std::string& sMessage, int16_t& pCodeSub,
                            int16_t& syori) override;
     void CalcNotify(std::string& sMessage) override;
+    // From the salary set-up: pCode is the earner's index there; pFlg 1 after
+    // a save (the slip is read again), 0 when it closes.
+    void KyuyoSetChange(int16_t& pCode, int16_t& pFlg) override;
+    // The slip on A4, from the print dialog.
+    void PRStart(int16_t shorino) override;
 
     // ---- Controls --------------------------------------------------------------
     forms::PictureBox picTool{*this, nullptr, "picTool"};
+    forms::ControlArray<forms::Image> imgToolIcon{*this, "imgToolIcon"};
     forms::ControlArray<forms::Image> imgToolBase{*this, "imgToolBase"};
     forms::ControlArray<forms::Image> imgMainTabBase{*this, "imgMainTabBase"};
     forms::Label lblKName{*this, nullptr, "lblKName"};
@@ -52,8 +60,10 @@ class frmKyuyo : public forms::Form,
     forms::Label lblKingaku{*this, nullptr, "lblKingaku"};
     forms::CommandButton cmdDsk{*this, nullptr, "cmdDsk"};
     forms::CommandButton cmdSuitou{*this, nullptr, "cmdSuitou"};
-    forms::Image imgEditT{*this, nullptr, "imgEditT"};
-    forms::Image imgEditF{*this, nullptr, "imgEditF"};
+    forms::PictureBox picCmdBase{*this, nullptr, "picCmdBase"};
+    forms::Image picCmdBaseBeta{*this, nullptr, "picCmdBaseBeta"};
+    forms::ControlArray<forms::Image> imgEditT{*this, "imgEditT"};
+    forms::ControlArray<forms::Image> imgEditF{*this, "imgEditF"};
 
     // ---- Event handlers (public so that tests and the main window can drive them)
     void cboName_Click();
@@ -64,6 +74,9 @@ class frmKyuyo : public forms::Form,
     void cmdDsk_Click();
     void cmdSuitou_Click();
     void Form_Resize();
+    void imgToolIcon_Click(int16_t index);
+    // The calculator switch: on is the image shown while the calculator is on.
+    void imgEdit_Click(bool on, int16_t index);
 
     int MonthIndex() const { return mMonthIndex; }
     // 0 給与, 1 賞与, as the options show it.
@@ -96,6 +109,25 @@ class frmKyuyo : public forms::Form,
     int16_t MonthOf(int index) const;
     int16_t YearOf(int index) const;
 
+    // ---- Tools (frmKyuyo_Tools.cpp)
+    void connectToolEvents();
+    void designTools();
+    bool AskSaveBeforeTool();
+    void KyuyoCopyStart();
+    void KyuyoPrintShow();
+    void KyuyoListShow();
+    void KyuyoClose();
+    void imgToolIcon_MouseMove(int16_t index);
+    void picTool_MouseMove();
+    void imgEdit_MouseMove(int16_t index);
+    void picCmdBase_MouseMove();
+    void ShowCalcSwitch();
+
+    // ---- Printout (frmKyuyo_Print.cpp)
+    void KyuyoPrint();
+    void KyuyoPrintHead();
+    std::string FncShikyuGet(int16_t code);
+
     // ---- Grids and amounts (frmKyuyo_Grid.cpp)
     void GridTitleSet();
     void ApplyColWidths();
@@ -124,6 +156,12 @@ class frmKyuyo : public forms::Form,
     int16_t mCalcItem = -1;  // the item the calculator was opened for, -1 for none
     int16_t mToolHover = -1;
     int16_t mEditHover = -1;
+    // One print job's title fields.
+    float mPrLeft = 10;
+    float mPrTop = 10;
+    int16_t mPrPayDay = 0;
+    int16_t mPrKubun = 0;
+    std::string mPrName;
 };
 
 // Registers the salary slip as the view of the main window's tab 2.

@@ -450,7 +450,11 @@ bool saveToolIcons(const QString& folder) {
                 return false;
     // The aggregation window's run and graph tools, and the faded graph and
     // print it shows until a run has given them figures.
-    const Tool more[] = {{sigmaSheet, "集計", "toolrun"}, {barGraph, "グラフ", "toolgraph"}};
+    // The salary slip's copy and yearly-list tools.
+    const Tool more[] = {{sigmaSheet, "集計", "toolrun"},
+                         {barGraph, "グラフ", "toolgraph"},
+                         {copySheets, "コピー", "toolcopy"},
+                         {rows, "一覧", "toollist"}};
     for (const Tool& t : more)
         for (Face face : {kNormal, kHover, kDown})
             if (!save(toolIcon(t.draw, t.name, face), folder,

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include <memory>
 #include "categories/basHimoku.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
@@ -14,13 +15,16 @@
 #include "data/basViewState.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Date.h"
+#include "platform/forms/ComplexInput.h"
 #include "postings/KyuyoBook.h"
 #include "postings/KyuyoKingakuRec.h"
 #include "postings/KyuyoNameBook.h"
+#include "postings/frmKyuyo.h"
 #include "shell/Notify.h"
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basString.h"
+#include "shell/frmNumpad.h"
 #include "tests/data/LedgerFixture.h"
 
 namespace slipstest {
@@ -161,6 +165,53 @@ class SlipTest : public datatest::LedgerTest {
     }
 
     static int32_t date(int y, int m, int d) { return rt::DateSerial(y, m, d); }
+};
+
+// The slip window on a ledger with two earners; 花子 has a slip of three
+// items stored for May 2002, paid on the 25th.
+class SlipWindowFixture : public SlipTest {
+  protected:
+    SlipWindowFixture() {
+        addKouza(6, "積立口座");
+        addEarner(1, "花子");
+        addEarner(2, "太郎");
+        addRow(1, 0, 1, 0, 1);     // 給与
+        addRow(1, 0, 2, 1, 9);     // a deduction without a category
+        addRow(1, 0, 3, 2, 1, 6);  // 口座預入れ into 積立口座
+        postings::KyuyoHozonRecords(0, 1, 5, 0, date(2002, 5, 25),
+                                    {{1, 250000}, {2, 30000}, {3, 50000}});
+        data::SetFrYear(2002);
+        data::SetFrMonth(5);
+    }
+    ~SlipWindowFixture() override {
+        if (view && view->loaded()) {
+            if (view->HenkouFlg() == 1) driver.expectBox(7);  // unsaved amounts are dropped
+            view->unload();
+        }
+        if (shell::theNumpad().loaded()) shell::theNumpad().unload();
+    }
+    postings::frmKyuyo& open(bool calculator = false) {
+        shell::SetIniDentaku(calculator ? "1" : "0");
+        view = std::make_unique<postings::frmKyuyo>();
+        view->show(forms::kModeless);
+        return *view;
+    }
+    // Types into the amount cell of the item's row and ends with Enter. A
+    // double click starts the input on the cell that is current already.
+    void enter(postings::frmKyuyo& f, int16_t grid, int32_t row, const std::string& keys) {
+        forms::FlexGrid& g = f.grdKyuyo(grid);
+        ASSERT_TRUE(forms::input::gridDblClick(g, row, grid == 2 ? 2 : 1));
+        ASSERT_TRUE(g.isEditing());
+        driver.type(g, keys);
+        driver.key(g, forms::kKeyReturn);
+    }
+    std::vector<int32_t> shownAmounts(postings::frmKyuyo& f) {
+        std::vector<int32_t> out;
+        for (const auto& item : f.Items()) out.push_back(item.amount);
+        return out;
+    }
+
+    std::unique_ptr<postings::frmKyuyo> view;
 };
 
 }  // namespace slipstest

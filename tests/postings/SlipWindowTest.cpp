@@ -14,50 +14,7 @@ using forms::input::gridClick;
 using forms::input::gridDblClick;
 using postings::frmKyuyo;
 
-class SlipWindow : public SlipTest {
-  protected:
-    SlipWindow() {
-        addKouza(6, "積立口座");
-        addEarner(1, "花子");
-        addEarner(2, "太郎");
-        addRow(1, 0, 1, 0, 1);     // 給与
-        addRow(1, 0, 2, 1, 9);     // a deduction without a category
-        addRow(1, 0, 3, 2, 1, 6);  // 口座預入れ into 積立口座
-        postings::KyuyoHozonRecords(0, 1, 5, 0, date(2002, 5, 25),
-                                    {{1, 250000}, {2, 30000}, {3, 50000}});
-        data::SetFrYear(2002);
-        data::SetFrMonth(5);
-    }
-    ~SlipWindow() override {
-        if (view && view->loaded()) {
-            if (view->HenkouFlg() == 1) driver.expectBox(7);  // unsaved amounts are dropped
-            view->unload();
-        }
-        if (shell::theNumpad().loaded()) shell::theNumpad().unload();
-    }
-    frmKyuyo& open(bool calculator = false) {
-        shell::SetIniDentaku(calculator ? "1" : "0");
-        view = std::make_unique<frmKyuyo>();
-        view->show(forms::kModeless);
-        return *view;
-    }
-    // Types into the amount cell of the item's row and ends with Enter. A
-    // double click starts the input on the cell that is current already.
-    void enter(frmKyuyo& f, int16_t grid, int32_t row, const std::string& keys) {
-        forms::FlexGrid& g = f.grdKyuyo(grid);
-        ASSERT_TRUE(gridDblClick(g, row, grid == 2 ? 2 : 1));
-        ASSERT_TRUE(g.isEditing());
-        driver.type(g, keys);
-        driver.key(g, forms::kKeyReturn);
-    }
-    std::vector<int32_t> shownAmounts(frmKyuyo& f) {
-        std::vector<int32_t> out;
-        for (const auto& item : f.Items()) out.push_back(item.amount);
-        return out;
-    }
-
-    std::unique_ptr<frmKyuyo> view;
-};
+using SlipWindow = SlipWindowFixture;
 
 TEST_F(SlipWindow, OpensOnTheStoredSlipOfThePeriodStart) {
     frmKyuyo& f = open();

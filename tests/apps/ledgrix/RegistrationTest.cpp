@@ -13,6 +13,7 @@
 #include "cashbook/frmSuitouG.h"
 #include "categories/Links.h"
 #include "entry/SuitouDialogHooks.h"
+#include "environment/Pack_frm.h"
 #include "environment/eco.h"
 #include "platform/base/Bytes.h"
 #include "shell/frmMain.h"
@@ -145,22 +146,25 @@ TEST_F(Registration, ThePackagingKindsReachTheCategoryWindowAndTheCashBook) {
     EXPECT_TRUE(categories::Links().closePackFiles);
 }
 
-TEST_F(Registration, ALinkToAWindowNotBuiltYetSaysSo) {
+TEST_F(Registration, TheCashBookAndTheCategoryWindowOpenThePackagingKinds) {
     addKakeibo(1, "我が家", true);
     ledgrix::RegisterSubsystems();
     startMain();
     cashbook::frmSuitouG& owner = view();
-    struct Missing {
-        const char* what;
-        std::function<void()> open;
+    const std::vector<std::pair<const char*, std::function<void()>>> openers = {
+        {"the category window's link", [&] { categories::Links().showPackEditor(owner); }},
+        {"the cash book's register",
+         [&] { cashbook::suitouHooks().showRegister(owner, cashbook::RegisterKind::Pack, ""); }},
     };
-    const std::vector<Missing> missing = {
-        {"packaging kinds", [&] { categories::Links().showPackEditor(owner); }},
-    };
-    for (const Missing& m : missing) {
-        driver.expectBox(forms::kOK, "この画面はまだ用意されていません。");
-        m.open();
-        EXPECT_EQ(driver.pendingBoxes(), 0u) << m.what;
+    for (const auto& [what, open] : openers) {
+        bool shown = false;
+        driver.onModal(environment::thePackFrm(), [&](forms::Form& w) {
+            shown = true;
+            EXPECT_EQ(w.caption(), "容器包装の種類");
+            w.unload();
+        });
+        open();
+        EXPECT_TRUE(shown) << what;
     }
 }
 
