@@ -1,8 +1,7 @@
 #pragma once
-// What the environmental aggregation computes without a screen: the settings
-// rows of "Pack.dat", the month columns of the fiscal year, the sums of the
-// ledger, the garbage diary and the packaging records by month, and the
-// emission tables of the totals. The window draws these into its grids.
+// What the environmental aggregation works from without a screen: the month
+// columns of the open fiscal year, the environmental settings rows of
+// "Pack.dat", and the sums of one expense category's purchases by month.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -10,19 +9,71 @@
 
 namespace envreports {
 
-// One record of "Pack.dat" as the aggregation uses it.
+// One "Pack.dat" record of the environmental settings.
 struct PackRow {
-    std::array<int16_t, 2> SyukeiFlg{};  // household-garbage sources already summed
-    int16_t PackCode = 0;
-    std::string PackName;
-    std::string PackTani;
+    std::array<std::int16_t, 2> SyukeiFlg{};  // markers of the household-garbage figures
+    std::int16_t PackCode = 0;
+    std::string PackName;  // trimmed
+    std::string PackTani;  // trimmed, may be empty
     float CO2Keisu = 0;
     float ChissoKeisu = 0;
-    int16_t HimokuCode0 = 0;
-    int16_t HimokuCode1 = 0;
-    int16_t HimokuCode2 = 0;
+    std::int16_t HimokuCode0 = 0;
+    std::int16_t HimokuCode1 = 0;
+    std::int16_t HimokuCode2 = 0;
     float Juryo = 0;  // kilograms per piece
 };
+
+// Month columns of a fiscal year: 12 when it starts on the 1st, else 13 (the
+// last holding the start month a year later).
+std::int16_t MonthCountOf(std::int16_t startDay);
+// Captions of the month columns from the start month: "4月" … "3月".
+std::vector<std::string> MonthCaptions(std::int16_t startMonth, std::int16_t count);
+
+// The rows of one record type of "Pack.dat" (0 packaging kinds, 2 purchase
+// items, in the order they were added; 1 the three raw-garbage sizes at the
+// positions of their codes 1-3, empty where missing). Any other type gives
+// none. Opens the file when needed; an absent file reads as empty.
+void SubReadPackTbl(std::vector<PackRow>& rows, std::int16_t& count, std::int16_t type);
+
+// A category of the ledger: kind, 費目, 内訳, 内訳２.
+struct CategoryRef {
+    std::int16_t kind = 1;
+    std::int16_t code0 = 0;
+    std::int16_t code1 = 0;
+    std::int16_t code2 = 0;
+};
+
+// Adds the quantities of the category's lines dated from..to (the open
+// ledger file of their year) into qty[row][month column] and, with
+// withAmounts, the amounts into amounts[month column]; qty[row][monthCnt + 1]
+// receives the quantity total. Only lines of exactly that category and kind
+// count. A sum past the 32-bit range stays at 2147483647. The tables are
+// sized by the caller (columns 0..monthCnt + 1).
+void SubKounyuSum(std::vector<std::vector<std::int32_t>>& qty, std::int32_t from, std::int32_t to,
+                  std::int16_t row, const CategoryRef& ref, std::vector<std::int32_t>& amounts,
+                  bool withAmounts, std::int16_t monthCnt);
+
+}  // namespace envreports
+
+namespace envreports {
+
+// One fiscal year of a purchase item: quantities (and amounts) by month
+// column 1..monthCnt, the quantity total in column monthCnt + 1.
+struct KounyuYear {
+    std::vector<std::int32_t> qty;
+    std::vector<std::int32_t> amounts;
+};
+
+// The item's purchases in the fiscal year that starts on (y, m, d) and in
+// the year before it, from the ledger files of gNendo and gNendo - 1. The
+// open year's files, gNendo and the fiscal-year globals are as they were
+// afterwards; a year without a ledger file sums to zero.
+void SyukeiKounyuYears(const PackRow& item, std::int16_t y, std::int16_t m, std::int16_t d,
+                       std::int16_t monthCnt, KounyuYear& thisYear, KounyuYear& previous);
+
+}  // namespace envreports
+
+namespace envreports {
 
 // A quantity or weight with its CO2 and nitrogen oxides in kilograms.
 struct KankyouValue {
@@ -31,47 +82,28 @@ struct KankyouValue {
     float chisso = 0;
 };
 
-// A category of the ledger: kind (1 expense) and its three codes.
-struct HimokuRef {
-    int16_t kind = 1;
-    int16_t code0 = 0;
-    int16_t code1 = 0;
-    int16_t code2 = 0;
-};
-
-// The rows of one record type, in the order of the type key. Type 1 always
-// gives three rows, codes 1 to 3 at their own places, empty where missing.
-std::vector<PackRow> SubReadPackTbl(int16_t recordType);
-
-// 12 when the fiscal year starts on the first of a month, else 13.
-int16_t MonthCount(int16_t startDay);
-// "4月", "5月", ... for count columns from the start month.
-std::vector<std::string> MonthCaptions(int16_t startMonth, int16_t count);
-// The last day of the year that starts on the given date.
-int32_t PeriodEnd(int16_t year, int16_t month, int16_t day);
-// 0 for the first calendar month of the period, 12 for its start month a year on.
-int MonthColumn(int32_t date, int32_t periodStart);
-
-// Sums one category's lines of the open ledger file from from to to:
-// quantities into qty[row][1..n], their total into qty[row][monthCnt + 1];
-// amounts into amounts[1..n] when given. Sums saturate at 2147483647.
-void SubKounyuSum(std::vector<std::vector<int32_t>>& qty, int32_t from, int32_t to, int row,
-                  const HimokuRef& ref, std::vector<int32_t>* amounts, int16_t monthCnt);
+// The last day of the fiscal year that starts on the given date.
+std::int32_t PeriodEnd(std::int16_t year, std::int16_t month, std::int16_t day);
+// 0 for the first calendar month of the period, 12 for its start month a
+// year on.
+int MonthColumn(std::int32_t date, std::int32_t periodStart);
 
 // Pieces of raw garbage per month column (0..12) and size (0 large, 1
-// medium, 2 small) in the open daily garbage file.
-using PieceTable = std::array<std::array<int32_t, 3>, 13>;
-void ReadRawGarbage(PieceTable& pieces, int32_t from, int32_t to);
+// medium, 2 small) in the open daily garbage file, from..to.
+using PieceTable = std::array<std::array<std::int32_t, 3>, 13>;
+void ReadRawGarbage(PieceTable& pieces, std::int32_t from, std::int32_t to);
 
 // Bought (0), recycled (1) and discarded (2) units of one packaging kind per
-// month column; sources: 0 both, 1 the ledger companions, 2 the diary.
-using PackTable = std::array<std::array<int32_t, 3>, 13>;
-void ReadPackQuantities(PackTable& table, int32_t from, int32_t to, int16_t packCode, int16_t mode);
+// month column, from the open files of one year; mode 0 both sources, 1 the
+// ledger's companion records, 2 the garbage diary.
+using PackTable = std::array<std::array<std::int32_t, 3>, 13>;
+void ReadPackQuantities(PackTable& table, std::int32_t from, std::int32_t to, std::int16_t packCode,
+                        std::int16_t mode);
 
 // "#,###,###,##0".
 std::string NumText(double value);
-// The text of an emission in the totals: "0" for zero, else two decimals
-// after rounding at three.
+// An emission as the totals show it: "0" for zero, else two decimals after
+// rounding at three.
 std::string EmissionText(double value);
 // The first 20 bytes of a name in the Japanese code page, padded with
 // blanks; a double-byte character the cut would split is left out.

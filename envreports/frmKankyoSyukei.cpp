@@ -210,16 +210,17 @@ void frmKankyoSyukei::Form_Load() {
     mStartYear = data::gStartYear;
     mStartMonth = data::gStartMonth;
     mStartDay = data::gStartDay;
-    mMonthCnt = MonthCount(mStartDay);
+    mMonthCnt = MonthCountOf(mStartDay);
     mSyuruiFlg = {};
     mTekiyouTbl.assign(1, TekiyouRow{});
     mHimokuCnt = 0;
     mHimokuRyoTbl.clear();
     mHimokuNameTbl.assign(1, "");
     SubGridLayout();
-    mPackTbl = SubReadPackTbl(environment::kPackKind);
-    mNamaGomiTbl = SubReadPackTbl(environment::kPackRawSetting);
-    mKounyuTbl = SubReadPackTbl(environment::kPackPurchase);
+    int16_t count = 0;
+    SubReadPackTbl(mPackTbl, count, environment::kPackKind);
+    SubReadPackTbl(mNamaGomiTbl, count, environment::kPackRawSetting);
+    SubReadPackTbl(mKounyuTbl, count, environment::kPackPurchase);
     const size_t cols = static_cast<size_t>(mMonthCnt) + 1;
     mKateiGomiKankyouTbl.assign(mPackTbl.size(),
                                 {std::vector<KankyouValue>(cols), std::vector<KankyouValue>(cols)});
@@ -491,8 +492,9 @@ void frmKankyoSyukei::SubKounyuSyukei() {
         mHimokuNameTbl.push_back(rt::Trim(grid.textMatrix(i, 0)));
         links.push_back(static_cast<int32_t>(link));
         const auto& code = mTekiyouTbl[link].TekiyouCode;
-        SubKounyuSum(mHimokuRyoTbl, from, to, mHimokuCnt, {1, code[0], code[1], code[2]}, nullptr,
-                     mMonthCnt);
+        std::vector<int32_t> unused;
+        SubKounyuSum(mHimokuRyoTbl, from, to, mHimokuCnt, {1, code[0], code[1], code[2]}, unused,
+                     false, mMonthCnt);
     }
     for (int32_t i = 1; i < grid.rows(); ++i) {
         for (int32_t c = 0; c < grid.cols(); ++c) grid.setTextMatrix(i, c, "");
@@ -519,22 +521,10 @@ void frmKankyoSyukei::Syukei1(int16_t item) {
     ShowItemLabels(List1, mKounyuTbl);
     Grid1(0).setTextMatrix(1, 0,
                            row.PackTani.empty() ? " 購入量" : " 購入量(" + row.PackTani + ")");
-    const HimokuRef ref{1, row.HimokuCode0, row.HimokuCode1, row.HimokuCode2};
-    const size_t cols = static_cast<size_t>(mMonthCnt) + 2;
-    auto year = [&](int yearFlg) {
-        std::vector<std::vector<int32_t>> qty(2, std::vector<int32_t>(cols));
-        std::vector<int32_t> amount(cols);
-        data::OpenSuitou();
-        SubKounyuSum(qty, rt::DateSerial(mStartYear - yearFlg, mStartMonth, mStartDay),
-                     PeriodEnd(static_cast<int16_t>(mStartYear - yearFlg), mStartMonth, mStartDay),
-                     1, ref, &amount, mMonthCnt);
-        Syukei1Draw(qty[1], amount, row.CO2Keisu, row.ChissoKeisu, yearFlg);
-    };
-    year(0);
-    {
-        data::NendoSwitch previous(static_cast<int16_t>(data::gNendo - 1));
-        year(1);
-    }
+    KounyuYear thisYear, previous;
+    SyukeiKounyuYears(row, mStartYear, mStartMonth, mStartDay, mMonthCnt, thisYear, previous);
+    Syukei1Draw(thisYear.qty, thisYear.amounts, row.CO2Keisu, row.ChissoKeisu, 0);
+    Syukei1Draw(previous.qty, previous.amounts, row.CO2Keisu, row.ChissoKeisu, 1);
 }
 
 void frmKankyoSyukei::Syukei1Draw(const std::vector<int32_t>& qty,
@@ -724,8 +714,9 @@ void frmKankyoSyukei::syukei4() {
     for (size_t i = 0; i < mKounyuTbl.size(); ++i) {
         const PackRow& row = mKounyuTbl[i];
         std::vector<std::vector<int32_t>> qty(1, std::vector<int32_t>(cols));
+        std::vector<int32_t> unused;
         SubKounyuSum(qty, from, to, 0, {1, row.HimokuCode0, row.HimokuCode1, row.HimokuCode2},
-                     nullptr, mMonthCnt);
+                     unused, false, mMonthCnt);
         std::vector<KankyouValue>& out = mKounyuKankyouTbl[i];
         KankyouValue& year = out[static_cast<size_t>(mMonthCnt)];
         year = {};
