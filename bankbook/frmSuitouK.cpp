@@ -11,12 +11,14 @@
 #include "platform/base/Bytes.h"
 #include "shell/Notify.h"
 #include "shell/ShellHooks.h"
+#include "shell/basIme.h"
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
 #include "shell/basModalShow.h"
 #include "shell/basNendoList.h"
 #include "shell/basSkin.h"
+#include "shell/basSkinImages.h"
 #include "shell/basWinApi.h"
 #include "shell/frmMain.h"
 #include "shell/frmPassword.h"
@@ -33,10 +35,16 @@ frmSuitouK::frmSuitouK() : Form("frmSuitouK") {
     setCaption(kDesignCaption);
     setKeyPreview(true);
     designControls();
+    designEntryControls();
     connectEvents();
+    connectEntryEvents();
 }
 
-frmSuitouK::~frmSuitouK() = default;
+// The reading capture's timer lives on this window: a capture still running
+// when the window goes must end with it.
+frmSuitouK::~frmSuitouK() {
+    if (shell::gImeCombo == &cboInput) shell::ImeGetEnd();
+}
 
 void frmSuitouK::designControls() {
     cboDate.add(0).setStyle(2);
@@ -162,6 +170,12 @@ void frmSuitouK::Form_Load() {
     mHimokuDisp = shell::GetIniHimokuList() == "1" ? 1 : 0;
     shell::gCalcFlg = static_cast<int16_t>(shell::GetIniDentaku() == "0" ? 0 : 1);
     ApplyCalcImages();
+    LoadSkinPictures();
+    ApplyStoredInputMode();
+    shell::gCalcFlg = static_cast<int16_t>(shell::GetIniDentaku() == "0" ? 0 : 1);
+    ApplyCalcImages();
+    mToolHover = -1;
+    mEditHover = -1;
     SetCaptions();
     if (shell::gFrmMain != nullptr) {
         shell::frmMain& main = *shell::gFrmMain;
@@ -169,10 +183,31 @@ void frmSuitouK::Form_Load() {
              main.height() - shell::GetTwipsFrameY() - shell::GetTwipsCaption());
     }
     ClearEdited();
+    LoadPickLists();
     FillLedgerLists();
     mSyukeiDisp = shell::GetIniGekkei() == "0" ? 1 : 0;
     chkSuitouSyukei_Click();
+    shell::ImeGetStart(cboInput, txtHimoku);
     mLoadFlg = 1;
+}
+
+// The pictures come from the skin folder the build draws, so they are set when
+// the window loads rather than carried in its design.
+void frmSuitouK::LoadSkinPictures() {
+    const std::string folder = shell::SkinFolder();
+    const auto picture = [&folder](const char* stem, int index) {
+        return forms::Picture{folder + stem + std::to_string(index) + ".png"};
+    };
+    // Search, print, help and close of the cash book's strip.
+    static constexpr int kToolPictures[] = {0, 1, 4, 5};
+    for (int16_t i = 0; i <= 3; ++i)
+        imgToolIcon(i).setPicture(picture("toolicon", kToolPictures[i]));
+    for (int16_t i = 0; i <= 5; ++i) imgToolBase(i).setPicture(picture("toolbase", i));
+    for (int16_t i : {0, 5}) {
+        imgEditT(i).setPicture(picture("editon", i));
+        imgEditF(i).setPicture(picture("editoff", i));
+    }
+    picCmdBaseBeta.setPicture(forms::Picture{folder + "cmdbase.png"});
 }
 
 // The month combo, the account combo and the balances of the open ledger;
@@ -332,6 +367,7 @@ void frmSuitouK::cmbKSel_Click() {
     shell::gCalcFlg = static_cast<int16_t>(shell::GetIniDentaku() == "0" ? 0 : 1);
     ApplyCalcImages();
     if (mSyukeiDisp == 1) ReadSyukeiHimoku();
+    LoadPickLists();
     FillLedgerLists();
     mLoadFlg = 1;
 }
@@ -371,10 +407,14 @@ void frmSuitouK::Form_Unload(int16_t& /*cancel*/) {
     shell::gTaniNotify->Remove(mKey);
     shell::gKouzaNotify->Remove(mKey);
     shell::gSuitouDialogNotify->Remove(mKey);
+    if (shell::gHimokuNotify.exists()) shell::gHimokuNotify->Remove(mKey);
+    if (shell::gBaseNotify.exists()) shell::gBaseNotify->Remove(mKey);
+    if (shell::gImeCombo == &cboInput) shell::ImeGetEnd();
     ULoadForm();
 }
 
 void RegisterBankbook() {
+    LinkEntryWindows();
     shell::RegisterMainView(1, [] { return std::make_unique<frmSuitouK>(); });
     RegisterSisan();
 }

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "bankbook/KouzaBook.h"
+#include "bankbook/KouzaHooks.h"
 #include "cashbook/SuitouHooks.h"
+#include "entry/basSuitouInput.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FlexGrid.h"
@@ -23,6 +25,8 @@ namespace bankbook {
 inline constexpr const char* kNewKakeiboEntry = "<<新規家計簿作成>>";
 inline constexpr const char* kAllKouza = "全口座";
 inline constexpr int32_t kRowHeight = 280;
+// What a part of the bank book that is not built yet answers.
+inline constexpr const char* kFeatureNotYet = "この機能はまだ用意されていません。";
 
 class frmSuitouK : public forms::Form,
                    public KouzaBook,
@@ -30,7 +34,19 @@ class frmSuitouK : public forms::Form,
                    public shell::IFrmUnLoad,
                    public shell::IKakeiboMeiNotify,
                    public shell::IPRStart,
-                   public shell::IULoadForm {
+                   public shell::IULoadForm,
+                   public shell::ITekiyouNotify,
+                   public shell::IKouzaNotify,
+                   public shell::ITaniNotify,
+                   public shell::IPackNotify,
+                   public shell::IBikouNotify,
+                   public shell::ICalcNotify,
+                   public shell::IProPullDate,
+                   public shell::ISuitouDialogNotify,
+                   public shell::IProSetteiDispFlag,
+                   public shell::IProGetFurikaeKouza,
+                   public shell::ISearchResult,
+                   public shell::IPosNotify {
   public:
     frmSuitouK();
     ~frmSuitouK() override;
@@ -40,7 +56,11 @@ class frmSuitouK : public forms::Form,
     int16_t LoadFlg() const { return mLoadFlg; }
     void setLoadFlg(int16_t v) { mLoadFlg = v; }
     int16_t ProSuitouSyukei() const { return mSyukeiDisp; }
-    void setProSetteiDispFlag(int16_t v) { mSetteiDisp = v; }
+    // The entry card and the settings hub hold back the line members while
+    // they are open (-1); they clear it when they close.
+    void setProSetteiDispFlag(bool v) override { mSetteiDisp = v ? -1 : 0; }
+    // The account a transfer picked on the entry card goes to; none yet.
+    int16_t ProGetFurikaeKouza() const override { return 0; }
     void KakeiboMeiNotify(std::string& sMessage, int16_t& Code, int16_t& syori) override;
     void FrmUnLoad(int16_t& pCancel) override;
     forms::Event<>& ULoadFormEvent() override { return ULoadForm; }
@@ -72,6 +92,74 @@ class frmSuitouK : public forms::Form,
     forms::ControlArray<forms::Image> imgEditT{*this, "imgEditT"};
     forms::ControlArray<forms::Image> imgEditF{*this, "imgEditF"};
     forms::ComboBox cboInput{*this, nullptr, "cboInput"};
+    forms::Shape shaWaku{*this, nullptr, "shaWaku"};
+    forms::TextBox txtHimoku{*this, nullptr, "txtHimoku"};
+    forms::CommandButton cmdZei{*this, nullptr, "cmdZei"};
+    forms::PictureBox picTool{*this, nullptr, "picTool"};
+    forms::ControlArray<forms::Image> imgToolIcon{*this, "imgToolIcon"};
+    forms::ControlArray<forms::Image> imgToolBase{*this, "imgToolBase"};
+    forms::Image picCmdBaseBeta{*this, nullptr, "picCmdBaseBeta"};
+    forms::ControlArray<forms::PictureBox> optInputMode{*this, "optInputMode"};
+    forms::ControlArray<forms::Label> lblInputMode{*this, "lblInputMode"};
+    forms::Timer TimCboInput{*this, "TimCboInput"};
+    forms::Timer TimCboInput2{*this, "TimCboInput2"};
+
+    // ---- Line entry: results from sub-windows and the in-cell list ----------------
+    void TekiyouNotify(int16_t& pSyori, std::string& pMessage, int16_t& pTekiyouFlg,
+                       int16_t& pCode0, int16_t& pCode1, int16_t& pCode2, std::string& pTani,
+                       int16_t& pPackCode, int16_t& pPullDays) override;
+    void TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouFlg, int16_t pCode0,
+                          int16_t pCode1, int16_t pCode2, const std::string& pTani,
+                          int16_t pPackCode, int16_t pPullDays);
+    void KouzaNotify(std::string& pMessage, int16_t& pKouzaCode, int16_t& pShoriNo,
+                     int16_t& pOpt) override;
+    void TaniNotify(std::string& pMessage, int16_t& pTaniCode, int16_t& pShoriNo) override;
+    void PackNotify(std::string& pMessage, int16_t& pPackCode, int16_t& pShoriNo,
+                    std::string& pTani, float& pCO2) override;
+    void BikouNotify(std::string& sMessage, int16_t& Code, int16_t& syori) override;
+    void CalcNotify(std::string& sMessage) override;
+    void ProPullDate(int32_t pPullDate) override;
+    void SuitouDialogNotify(int16_t& pShoriNo, std::string& pKouzaName1, std::string& pKouzaName2,
+                            int16_t& pKouzaCode1, int16_t& pKouzaCode2) override;
+    void SearchResult(int32_t& pSeridate, int16_t& pTekiyouFlg,
+                      std::vector<int16_t>& pCodes) override;
+    void PosNotify() override;
+
+    // ---- Line entry: grid, keys, in-cell list, tool strip --------------------------
+    // The text a typed, calculated or taxed value shows once it is in the line.
+    std::string CommitCellValue(int32_t col, int32_t lineIndex, const std::string& text);
+    // 0 the line brings money in, 1 it takes money out, 2 no category yet.
+    int16_t GetLineDirection(int16_t lineIndex) const;
+    void BindRowLine(int32_t row);
+    void MoveNextCell(int32_t col, int32_t row);
+    void MovePrevCell(int32_t col, int32_t row);
+    void FillInputList(int32_t col, const std::string& text, int16_t listKind, int16_t keepText);
+    bool AskRegisterHimoku(int16_t mode);
+    void DispZandaka();
+    bool FncCreditExists(int16_t code) const;
+    void cboInput_KeyDown(int16_t& keyCode, int16_t shift);
+    void cboInput_KeyUp(int16_t& keyCode, int16_t shift);
+    void cboInput_Click();
+    void cboInput_Change();
+    void txtHimoku_Change();
+    void TimCboInput_Timer();
+    void TimCboInput2_Timer();
+    void grdSuitou_DblClick();
+    void cmdZei_Click();
+    void imgToolIcon_Click(int16_t index);
+    void imgToolIcon_MouseMove(int16_t index);
+    void picTool_MouseMove();
+    void imgEdit_MouseMove(int16_t index);
+    void picCmdBase_MouseMove();
+    void imgEditT_Click(int16_t index);
+    void imgEditF_Click(int16_t index);
+    void optInputMode_Click(int16_t index);
+    void OpenKouzaSearch();
+    int16_t inputMode() const { return mInputMode; }
+    int16_t himokuDisp() const { return mHimokuDisp; }
+    int16_t toolHover() const { return mToolHover; }
+    int16_t editHover() const { return mEditHover; }
+    const std::string& editText() const { return mEditText; }
 
     // ---- Event handlers (public so that tests and the main window can drive them)
     void cboDate_Click(int16_t index);
@@ -105,6 +193,53 @@ class frmSuitouK : public forms::Form,
     void SetBusy(bool busy) override;
 
   private:
+    // Line entry.
+    void connectEntryEvents();
+    void designEntryControls();
+    void LoadPickLists();
+    void ApplyStoredInputMode();
+    void EndCellEdit();
+    void ToggleHimokuList();
+    void CloseKouzaView();
+    void grdSuitou_RowColChange();
+    void EnterKouzaCell(int32_t col, int32_t row);
+    void PrefillDateCell(int32_t col, int32_t row);
+    void EnterAmountCell(int32_t col, int32_t row, const SuitouLine& line);
+    void EnterKouzaColumn(int32_t col, const SuitouLine& line);
+    void EnterKigenCell(const SuitouLine& line, int16_t lineIndex);
+    void OfferList(int32_t col, int16_t listKind, bool dropDown);
+    void OpenCalculator(int32_t col, const std::string& value, int16_t length);
+    void OpenCellEditor();
+    void FocusGrid();
+    void PlaceCellFrame();
+    void ShowTaxButton(int32_t col, const SuitouLine& line);
+    void grdSuitou_MouseDown(int16_t button, int16_t shift, float x, float y);
+    void grdSuitou_MouseUp(int16_t button, int16_t shift, float x, float y);
+    void grdSuitou_AfterScroll();
+    void grdSuitou_KeyDown(int16_t& keyCode, int16_t shift);
+    void grdSuitou_KeyUp(int16_t& keyCode, int16_t shift);
+    void grdSuitou_KeyDownEdit(int32_t row, int32_t col, int16_t& keyCode, int16_t shift);
+    void grdSuitou_KeyPressEdit(int32_t row, int32_t col, int16_t& keyAscii);
+    void grdSuitou_BeforeEdit(int32_t row, int32_t col, int16_t& cancel);
+    void grdSuitou_AfterEdit(int32_t row, int32_t col);
+    void grdSuitou_BeforeRowColChange(int32_t oldRow, int32_t oldCol, int32_t newRow,
+                                      int32_t newCol, int16_t& cancel);
+    void Form_KeyDown(int16_t& keyCode, int16_t shift);
+    void Form_KeyUp(int16_t& keyCode, int16_t shift);
+    void CommitPickedRemark(const std::string& text);
+    void OpenRegister(int32_t col);
+    void ClearHimokuEntry();
+    std::string CommitDateCell(int32_t col, int32_t row, SuitouLine& line, const std::string& text);
+    void SetRowCell(Col c, const std::string& text);
+    SuitouLine* CurrentLine();
+    SuitouSubLine* CurrentSubLine();
+    int16_t CurrentLineIndex() const;
+    bool IsCol(int32_t col, Col c) const { return col == ColOf(c); }
+    bool ColHidden(int32_t col) const { return grdSuitou.colWidth(col) == 0; }
+    bool Moving() const { return mArrowKey != 0 || mMoveLeft != 0 || mMoveRight != 0; }
+    void RecalcAndShowBalances();
+
+    void LoadSkinPictures();
     void Form_Load();
     void Form_Activate();
     void Form_QueryUnload(int16_t& cancel, int16_t unloadMode);
@@ -145,6 +280,34 @@ class frmSuitouK : public forms::Form,
     std::vector<std::pair<int16_t, int16_t>> mSyukeiOrder;
     std::vector<int32_t> mSyunyuBase, mSisyutuBase;
     std::vector<int32_t> mSyunyuYosan, mSisyutuYosan;
+
+    // Line entry state.
+    int16_t mToolHover = -1;
+    int16_t mEditHover = -1;
+    int16_t mMaxLen = 0;
+    int16_t mRowOpBusy = 0;
+    std::string mEditText;
+    int16_t mArrowKey = 0;
+    int16_t mMoveLeft = 0;
+    int16_t mMoveRight = 0;
+    int16_t mUseByPick = 0;
+    int16_t mCalcCol = 0;
+    int16_t mKouzaListKind = 0;
+    int16_t mHimokuChgFlg = 0;
+    int16_t mKouzaChgFlg = 0;
+    int16_t mCboMsgBusy = 0;
+    int16_t mCboFillBusy = 0;
+    int16_t mCboClickBusy = 0;
+    int16_t mEnterDown = 0;
+    int16_t mArrowDown = 0;
+    // The list entry a click chose, so that a name listed twice commits the
+    // entry under the mouse; -1 when the commit comes from typing.
+    int mClickedIndex = -1;
+    // While the entry card's line is put into the row, the members leave the
+    // cursor where it is.
+    bool mReplaying = false;
+    std::vector<cashbook::HimokuCand> mHimokuList;
+    entry::PickList mKouzaList, mShisanList, mTaniList, mPackList, mBikouList;
 };
 
 // Registers the bank book as the view of the main window's tab 1, and the

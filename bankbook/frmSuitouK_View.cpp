@@ -167,6 +167,10 @@ void frmSuitouK::FillRow(int32_t row, int16_t lineIndex) {
 }
 
 void frmSuitouK::DispKouzaLines(int16_t kouzaCode, int16_t mode) {
+    // The cursor placed by the fill is not a cell the user entered: no line
+    // is bound to the empty row until the user reaches it.
+    const bool wasEnabled = grdSuitou.enabled();
+    grdSuitou.setEnabled(false);
     grdSuitou.setRedraw(false);
     grdSuitou.setRows(1);
     grdSuitou.setRows(30);
@@ -184,6 +188,7 @@ void frmSuitouK::DispKouzaLines(int16_t kouzaCode, int16_t mode) {
     if (!IsSearchOpen()) ScrollToEnd(n);
     for (int32_t r = 0; r < grdSuitou.rows(); ++r) grdSuitou.setRowHeight(r, kRowHeight);
     grdSuitou.setRedraw(true);
+    grdSuitou.setEnabled(wasEnabled);
     if (mSyukeiDisp == 1) {
         if (mode == 1) {
             CalcSyukei();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/basSuitou.h"
+#include "entry/basSuitouInput.h"
 
 namespace forms {
 class Form;
@@ -27,10 +28,7 @@ struct SummaryHimoku {
 };
 
 // One item of a pick list: an account, card, unit, packaging kind or remark.
-struct PickEntry {
-    int16_t code = 0;
-    std::string name;  // blanks trimmed
-};
+using PickEntry = entry::PickItem;
 
 // A category offered in the 費目 pick list.
 struct HimokuCand {

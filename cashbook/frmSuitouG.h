@@ -240,7 +240,6 @@ class frmSuitouG : public forms::Form,
     int16_t CurrentLineIndex() const { return CurrentRowLine(); }
     bool IsCol(int32_t col, Item item) const { return col == ColOf(item); }
     bool ColHidden(int32_t col) const;
-    void ScrollIntoView();
     void CommitRegister(RegisterKind kind);
     void AskBikouToroku(const std::string& text);
     void SetCellText(Item item, const std::string& text);

@@ -9,6 +9,7 @@
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
 #include "data/basTable.h"
+#include "entry/basCellEntry.h"
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
 #include "shell/basModalShow.h"
@@ -19,13 +20,8 @@ namespace {
 
 constexpr const char* kCardMinus = "クレジット利用にはマイナスは入力できません。";
 
-// Digits with an optional leading minus and thousands separators.
 long long numberOf(const std::string& text) {
-    std::string digits;
-    for (char c : text)
-        if (c != ',') digits += c;
-    if (digits.empty()) return 0;
-    return std::strtoll(digits.c_str(), nullptr, 10);
+    return entry::CellNumber(text);
 }
 
 std::string formatGrouped(long long v, const char* pattern) {
@@ -88,33 +84,25 @@ std::string frmSuitouG::CheckDateCell(int32_t col, int32_t row, SuitouLine& line
     const bool monthCell = col == ColOf(Item::Tuki);
     const std::string badDate =
         "入力された日付は " + cboDate(0).text() + "度の日付ではありません。";
-    int16_t month = 0;
-    int16_t day = 0;
-    if (monthCell) {
-        month = static_cast<int16_t>(value);
-        day = row > 0
-                  ? static_cast<int16_t>(numberOf(grdSuitou.textMatrix(row, ColOf(Item::Hiduke))))
-                  : 0;
-        if (day == 0) return text;
-    } else {
-        month = row > 0
-                    ? static_cast<int16_t>(numberOf(grdSuitou.textMatrix(row, ColOf(Item::Tuki))))
-                    : 0;
-        if (month == 0) return text;
-        day = static_cast<int16_t>(value);
-    }
-    int16_t year = data::GetKikanYear(k, month, day);
-    if (year == 0) {
-        const int32_t inPeriod = monthCell ? 0 : data::GetKikanDay(k, day, 2);
-        if (inPeriod <= 0) {
+    const auto other = [&](Item item) {
+        return row > 0 ? static_cast<int16_t>(numberOf(grdSuitou.textMatrix(row, ColOf(item))))
+                       : int16_t{0};
+    };
+    int16_t month = monthCell ? static_cast<int16_t>(value) : other(Item::Tuki);
+    const int16_t day = monthCell ? other(Item::Hiduke) : static_cast<int16_t>(value);
+    int32_t date = 0;
+    switch (entry::DateOfCells(k, monthCell, month, day, date)) {
+        case entry::TypedDate::Incomplete:
+            return text;
+        case entry::TypedDate::Outside:
             shell::FncMsgBox(badDate, 0, "");
             return "";
-        }
-        year = static_cast<int16_t>(rt::Year(inPeriod));
-        month = static_cast<int16_t>(rt::Month(inPeriod));
-        if (row > 0) grdSuitou.setTextMatrix(row, ColOf(Item::Tuki), std::to_string(month));
+        case entry::TypedDate::Set:
+            break;
     }
-    line.date = rt::DateSerial(year, month, day);
+    if (!monthCell && row > 0)
+        grdSuitou.setTextMatrix(row, ColOf(Item::Tuki), std::to_string(month));
+    line.date = date;
     if (line.creditCode != 0) {
         data::CreditRec card;
         data::FncGetCredit(card, line.creditCode);

@@ -8,6 +8,7 @@
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
 #include "data/basViewState.h"
+#include "entry/basCellEntry.h"
 #include "platform/base/Date.h"
 #include "platform/ini/Ini.h"
 #include "shell/Notify.h"
@@ -28,10 +29,6 @@ constexpr const char* kKyuyoLockedClick =
 constexpr const char* kKyuyoLockedCard =
     "給与明細票で転記したデータは変更できません。\r\r消しゴムボタンで行削除するか、給与明細票で変更"
     "してください。";
-
-int16_t numberIn(const std::string& text) {
-    return static_cast<int16_t>(std::atoi(text.c_str()));
-}
 
 forms::Form& ownerWindow(forms::Form& self) {
     return shell::gFrmMain != nullptr ? static_cast<forms::Form&>(*shell::gFrmMain) : self;
@@ -256,44 +253,14 @@ void frmSuitouG::PrepareCellEdit(int32_t col, int32_t row) {
 }
 
 void frmSuitouG::PrepareDateCell(int32_t col, int32_t row, int16_t k) {
-    const int32_t today = rt::Today();
     const int32_t tukiCol = ColOf(Item::Tuki);
     const int32_t hiCol = ColOf(Item::Hiduke);
-    const int16_t tuki = numberIn(grdSuitou.textMatrix(row, tukiCol));
-    const int16_t hi = numberIn(grdSuitou.textMatrix(row, hiCol));
-    const bool inPeriod = k >= 1 && k <= 12;
-    const data::KikanRec period =
-        inPeriod ? data::gKikanTbl[static_cast<std::size_t>(k - 1)] : data::KikanRec{};
-    if (IsCol(col, Item::Tuki)) {
-        if (tuki != 0 || hi != 0) {
-            if (tuki == 0 && inPeriod) {
-                const int32_t d = rt::DateSerial(rt::Year(today), rt::Month(today), hi);
-                if (d >= period.first && d <= period.last) {
-                    grdSuitou.setTextMatrix(row, tukiCol, std::to_string(rt::Month(today)));
-                } else if (const int32_t alt = data::GetKikanDay(k, hi, 2); alt > 0) {
-                    grdSuitou.setTextMatrix(row, tukiCol, std::to_string(rt::Month(alt)));
-                }
-            }
-        } else if (inPeriod) {
-            const int ym = rt::Year(today) * 100 + rt::Month(today);
-            const int first = rt::Year(period.first) * 100 + rt::Month(period.first);
-            const int last = rt::Year(period.last) * 100 + rt::Month(period.last);
-            const int32_t source = ym < first ? period.first : ym > last ? period.last : today;
-            grdSuitou.setTextMatrix(row, tukiCol, std::to_string(rt::Month(source)));
-        }
-        mEditMaxLen = 3;
-    } else {
-        if ((tuki != 0 || hi != 0) && hi == 0) {
-            if (inPeriod && data::GetKikanYear(k, tuki, static_cast<int16_t>(rt::Day(today))) > 0)
-                grdSuitou.setTextMatrix(row, hiCol, std::to_string(rt::Day(today)));
-        } else if (tuki == 0 && hi == 0 && inPeriod) {
-            if (data::GetKikanDay(k, static_cast<int16_t>(rt::Day(today)), 2) > 0) {
-                grdSuitou.setTextMatrix(row, tukiCol, std::to_string(rt::Month(today)));
-                grdSuitou.setTextMatrix(row, hiCol, std::to_string(rt::Day(today)));
-            }
-        }
-        mEditMaxLen = 3;
-    }
+    std::string tuki = grdSuitou.textMatrix(row, tukiCol);
+    std::string hi = grdSuitou.textMatrix(row, hiCol);
+    entry::PrefillDateCells(k, IsCol(col, Item::Tuki), rt::Today(), tuki, hi);
+    grdSuitou.setTextMatrix(row, tukiCol, tuki);
+    grdSuitou.setTextMatrix(row, hiCol, hi);
+    mEditMaxLen = 3;
     OpenGridEditor();
 }
 

@@ -2,6 +2,7 @@
 // cursor moves from cell to cell.
 #include "cashbook/frmSuitouG.h"
 #include "data/basTable.h"
+#include "entry/basCellEntry.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
 #include "shell/basWinApi.h"
@@ -24,47 +25,12 @@ bool isArrow(int16_t k) {
 
 }  // namespace
 
-void frmSuitouG::ScrollIntoView() {
-    const int32_t col = grdSuitou.col();
-    const int32_t row = grdSuitou.row();
-    if (col < grdSuitou.leftCol() || col > grdSuitou.rightCol()) grdSuitou.setLeftCol(col);
-    if (row < grdSuitou.topRow() || row > grdSuitou.bottomRow()) grdSuitou.setTopRow(row);
-}
-
 void frmSuitouG::NextEditCell(int32_t col, int32_t row) {
-    const int32_t last = grdSuitou.cols() - 1;
-    if (col < grdSuitou.cols()) {
-        if (col == last || ColHidden(col + 1)) {
-            NextEditCell(col + 1, row);
-            return;
-        }
-        grdSuitou.setCol(col + 1);
-    } else {
-        if (row + 1 >= grdSuitou.rows()) return;
-        grdSuitou.setEnabled(false);
-        grdSuitou.setCol(0);
-        grdSuitou.setEnabled(true);
-        grdSuitou.setRow(row + 1);
-        grdSuitou.setLeftCol(0);
-    }
-    ScrollIntoView();
+    entry::NextGridCell(grdSuitou, col, row);
 }
 
 void frmSuitouG::PrevEditCell(int32_t col, int32_t row) {
-    if (col != 0) {
-        if (col == 1 || ColHidden(col - 1)) {
-            PrevEditCell(col - 1, row);
-            return;
-        }
-        grdSuitou.setCol(col - 1);
-    } else {
-        if (row <= 1) return;
-        grdSuitou.setEnabled(false);
-        grdSuitou.setCol(grdSuitou.cols() - 1);
-        grdSuitou.setEnabled(true);
-        grdSuitou.setRow(row - 1);
-    }
-    ScrollIntoView();
+    entry::PrevGridCell(grdSuitou, col, row);
 }
 
 void frmSuitouG::grdSuitou_KeyDown(int16_t& keyCode, int16_t shift) {
@@ -196,17 +162,12 @@ void frmSuitouG::grdSuitou_KeyPressEdit(int32_t row, int32_t col, int16_t& keyAs
             }
             return;
         }
-        const std::string& text = grdSuitou.editText();
-        data::ChkMinusKey(text, keyAscii);
-        data::ChkNumKeta(text, keyAscii, mEditMaxLen);
-        data::ChkNumKey(keyAscii, 0, 1);
+        entry::FilterNumberKey(grdSuitou.editText(), keyAscii, mEditMaxLen);
         if (keyAscii != 0) MarkEdited();
         return;
     }
-    if (IsCol(col, Item::Himoku) && keyAscii != 8) {
-        const int bytes = rt::lenB(grdSuitou.editText()) + (keyAscii > 255 || keyAscii < 0 ? 2 : 1);
-        if (bytes > 20) keyAscii = 0;
-    }
+    if (IsCol(col, Item::Himoku) && !entry::KeyFitsBytes(grdSuitou.editText(), keyAscii, 20))
+        keyAscii = 0;
 }
 
 void frmSuitouG::grdSuitou_BeforeEdit(int32_t, int32_t col, int16_t& cancel) {

@@ -1,6 +1,7 @@
 // The in-cell pick list cboInput: filled per column, narrowed while typing,
 // committing the chosen value to the line, and the register windows it opens.
 #include "cashbook/frmSuitouG.h"
+#include "entry/basCellEntry.h"
 #include "platform/base/Bytes.h"
 #include "shell/Notify.h"
 #include "shell/basIme.h"
@@ -12,7 +13,7 @@ namespace cashbook {
 
 namespace {
 
-constexpr const char* kAddItem = "<<追加>>";
+using entry::kAddItem;
 constexpr int16_t kKeyEnter = 13;
 constexpr int16_t kKeyLeft = 37;
 constexpr int16_t kKeyRight = 39;
@@ -70,23 +71,9 @@ void frmSuitouG::FillInputList(int32_t col, const std::string& text, int16_t lis
                 cache = mBikouList;
                 break;
         }
-        const bool withCode = item == Item::Kouza || item == Item::Pack;
-        for (const PickEntry& e : cache) {
-            if (!text.empty() && e.name.rfind(text, 0) != 0) continue;
-            cboInput.addItem(e.name);
-            cboInput.setItemData(cboInput.newIndex(), withCode ? e.code : 0);
-        }
-        cboInput.addItem(kAddItem);
-        cboInput.setItemData(cboInput.newIndex(), -1);
+        entry::FillPickItems(cboInput, cache, text, item == Item::Kouza || item == Item::Pack);
     }
-    if (keepText != 1) {
-        mFillBusy = -1;
-        shell::ImeGetEnd();
-        cboInput.setText(text);
-        mInputText = text;
-        shell::ImeGetStart(cboInput, txtHimoku);
-        mFillBusy = 0;
-    }
+    if (keepText != 1) entry::SetListText(cboInput, txtHimoku, text, mFillBusy, mInputText);
     refresh();
     cboInput.setVisible(true);
 }
@@ -339,14 +326,7 @@ void frmSuitouG::TimCboInput2_Timer() {
 }
 
 void frmSuitouG::HideInputBox() {
-    shaWaku.setVisible(false);
-    cboInput.setVisible(false);
-    grdSuitou.setCol(0);
-    if (grdSuitou.editable() != forms::kEditNone) {
-        if (grdSuitou.isEditing()) grdSuitou.setEditText("");
-        if (grdSuitou.row() > 0) grdSuitou.setText("");
-    }
-    grdSuitou.setCol(0);
+    entry::EndGridEdit(grdSuitou, shaWaku, cboInput);
 }
 
 }  // namespace cashbook

@@ -95,29 +95,27 @@ void frmSuitouG::imgToolIcon_Click(int16_t index) {
 }
 
 void frmSuitouG::imgToolIcon_MouseMove(int16_t index) {
-    if (mToolHover != -1 && mToolHover != index)
-        shell::FrmDispIconClear(picTool, imgToolIcon(mToolHover), imgToolBase(5));
-    if (mToolHover != index) shell::FrmDispIconHover(picTool, imgToolIcon(index));
-    mToolHover = index;
+    shell::FrmDispIconMove(
+        picTool, [this](int16_t i) -> forms::Image& { return imgToolIcon(i); }, mToolHover, index,
+        imgToolBase(5));
 }
 
 void frmSuitouG::picTool_MouseMove() {
-    if (mToolHover == -1) return;
-    shell::FrmDispIconClear(picTool, imgToolIcon(mToolHover), imgToolBase(5));
-    mToolHover = -1;
+    shell::FrmDispIconLeave(
+        picTool, [this](int16_t i) -> forms::Image& { return imgToolIcon(i); }, mToolHover,
+        imgToolBase(5));
 }
 
 void frmSuitouG::imgEdit_MouseMove(int16_t index) {
-    if (index == mEditHover) return;
-    if (mEditHover != -1) shell::FrmDispIconClear(picCmdBase, imgEditT(mEditHover), picCmdBaseBeta);
-    shell::FrmDispIconHover(picCmdBase, imgEditT(index));
-    mEditHover = index;
+    shell::FrmDispIconMove(
+        picCmdBase, [this](int16_t i) -> forms::Image& { return imgEditT(i); }, mEditHover, index,
+        picCmdBaseBeta);
 }
 
 void frmSuitouG::picCmdBase_MouseMove() {
-    if (mEditHover == -1) return;
-    shell::FrmDispIconClear(picCmdBase, imgEditT(mEditHover), picCmdBaseBeta);
-    mEditHover = -1;
+    shell::FrmDispIconLeave(
+        picCmdBase, [this](int16_t i) -> forms::Image& { return imgEditT(i); }, mEditHover,
+        picCmdBaseBeta);
 }
 
 void frmSuitouG::CloseView() {

@@ -42,17 +42,7 @@ std::vector<cashbook::PickEntry> picks(void (*load)(), void (*get)(PickList&, st
 
 void openOnCashbook(forms::Form& owner, const data::SuitouLine& line,
                     const data::SuitouSubLine& sub, std::int32_t from, std::int32_t to) {
-    SetDialogLine(line, sub);
-    frmSuitouDialog& card = theSuitouDialog();
-    card.setProSuitouType(0);
-    card.setProFrDate(from);
-    card.setProToDate(to);
-    card.SetForm(owner);
-    // Shown once the line is on it, so that its activation gives the focus
-    // by the line's edit flag.
-    card.ensureLoaded();
-    card.SubDispSuitou();
-    card.show(forms::kModeless, shell::gFrmMain);
+    OpenSuitouDialog(owner, line, sub, 0, 0, from, to);
 }
 
 // The positions and shown marks of the columns the main window lists at

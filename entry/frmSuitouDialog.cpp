@@ -27,6 +27,23 @@ frmSuitouDialog& theSuitouDialog() {
     return window;
 }
 
+void OpenSuitouDialog(forms::Form& owner, const data::SuitouLine& line,
+                      const data::SuitouSubLine& sub, std::int16_t suitouType,
+                      std::int16_t bankCode, std::int32_t from, std::int32_t to) {
+    SetDialogLine(line, sub);
+    frmSuitouDialog& card = theSuitouDialog();
+    card.setProSuitouType(suitouType);
+    card.setProBankCode(bankCode);
+    card.setProFrDate(from);
+    card.setProToDate(to);
+    card.SetForm(owner);
+    // Shown once the line is on it, so that its activation gives the focus
+    // by the line's edit flag.
+    card.ensureLoaded();
+    card.SubDispSuitou();
+    card.show(forms::kModeless, shell::gFrmMain);
+}
+
 frmSuitouDialog::frmSuitouDialog() : Form("frmSuitouDialog") {
     design();
     connectEvents();

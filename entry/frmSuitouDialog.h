@@ -249,4 +249,12 @@ class frmSuitouDialog : public forms::Form,
 // The one entry card.
 frmSuitouDialog& theSuitouDialog();
 
+// Opens the card on a line of a ledger view (type 0 the cash book, 1 the bank
+// book, with the account it shows or 0) for the days from..to: the line goes
+// into the hand-over buffer and onto the card, which is shown modeless, owned
+// by the main window.
+void OpenSuitouDialog(forms::Form& owner, const data::SuitouLine& line,
+                      const data::SuitouSubLine& sub, std::int16_t suitouType,
+                      std::int16_t bankCode, std::int32_t from, std::int32_t to);
+
 }  // namespace entry

@@ -117,6 +117,12 @@ bool copyLedger(const std::string& source, const std::string& target) {
     return sys::deleteFiles(budget);
 }
 
+// The work folder goes, and the shared "tmp" with it when nothing else is in it.
+void dropWork(const std::string& work) {
+    ClearFolder(work);
+    sys::removeDir(BackupWorkFolder());
+}
+
 void failed(std::int16_t version) {
     forms::Screen().mousePointer = 0;
     shell::FncMsgBox("データの引継ぎに失敗しました。(Ver" + std::to_string(version) + ")", 0,
@@ -174,7 +180,7 @@ void SubDataVerUp(const std::string& folderText, std::int16_t version) {
     const std::string work = sys::joinPath(BackupWorkFolder(), "verup");
     ClearFolder(work);
     auto refuse = [&](const std::string& why) {
-        ClearFolder(work);
+        dropWork(work);
         forms::Screen().mousePointer = 0;
         shell::FncMsgBox("データの引継ぎに失敗しました。(Ver" + std::to_string(version) + ")\n" +
                              why + "\n今の家計簿はそのまま残っています。",
@@ -204,7 +210,7 @@ void SubDataVerUp(const std::string& folderText, std::int16_t version) {
         return;
     }
     if (taken.empty()) {
-        ClearFolder(work);
+        dropWork(work);
         forms::Screen().mousePointer = 0;
         shell::FncMsgBox(
             "引き継ぐ家計簿のデータがありませんでした。\n今の家計簿はそのまま残っています。", 0,
@@ -230,7 +236,7 @@ void SubDataVerUp(const std::string& folderText, std::int16_t version) {
         for (const std::string& name : sys::listNames(sys::joinPath(staged, "*")))
             allCopied &= sys::copyFile(sys::joinPath(staged, name), sys::joinPath(target, name));
     }
-    ClearFolder(work);
+    dropWork(work);
     if (!allCopied) {
         forms::Screen().mousePointer = 0;
         shell::FncMsgBox(

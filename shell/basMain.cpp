@@ -157,11 +157,7 @@ void warnOrphanedLedgers() {
 void startTakeOver(const std::vector<std::string>& items, std::int16_t count) {
     const std::string folder = count > 1 ? items[1] : "";
     const std::int16_t version = count > 2 ? rt::CIntSat(rt::Val(items[2])) : 0;
-    if (const auto& takeOver = setupWindows().dataVerUp) {
-        takeOver(folder, version);
-    } else {
-        FncMsgBox("旧バージョンのデータを引き継ぐ機能はまだ用意されていません。", 48, "");
-    }
+    if (const auto& takeOver = setupWindows().dataVerUp) takeOver(folder, version);
 }
 
 void normalStart(bool noLedger) {
@@ -256,8 +252,9 @@ bool SubMainStart(const std::string& command) {
     std::int16_t count = 0;
     SplitComma(items, command, count);
     if (count >= 1 && items[0] == "13") {
+        // The program always registers the backup window; only a start
+        // without the ledger set-up's registration gets here without one.
         if (!gFrmBackup) {
-            FncMsgBox("バックアップの画面はまだ用意されていません。", 48, "");
             ReleaseStartInstance();
             gStartFailed = true;
             return false;

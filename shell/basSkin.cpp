@@ -190,6 +190,22 @@ void FrmDispIconHover(forms::PictureBox& box, const forms::Image& icon) {
     drawBorder(canvas, iconRect(icon), kWhite, kBlack);
 }
 
+void FrmDispIconMove(forms::PictureBox& box, const std::function<forms::Image&(std::int16_t)>& icon,
+                     std::int16_t& hovered, std::int16_t index, const forms::Image& back) {
+    if (index == hovered) return;
+    if (hovered != -1) FrmDispIconClear(box, icon(hovered), back);
+    FrmDispIconHover(box, icon(index));
+    hovered = index;
+}
+
+void FrmDispIconLeave(forms::PictureBox& box,
+                      const std::function<forms::Image&(std::int16_t)>& icon, std::int16_t& hovered,
+                      const forms::Image& back) {
+    if (hovered == -1) return;
+    FrmDispIconClear(box, icon(hovered), back);
+    hovered = -1;
+}
+
 void FrmDispCtlFit(std::int16_t direction, std::int16_t bordered, const forms::Form& form,
                    forms::Control& control, std::int32_t position, std::int32_t margin) {
     if (direction == 1) {

@@ -7,6 +7,7 @@
 //
 // Sizes are twips; tx and ty are the screen's twips per pixel.
 #include <cstdint>
+#include <functional>
 
 namespace forms {
 class Control;
@@ -39,6 +40,16 @@ void FrmDispIconDown(forms::PictureBox& box, forms::Image& icon);
 void FrmDispIconUp(forms::PictureBox& box, forms::Image& icon);
 // Draws the raised border around the icon.
 void FrmDispIconHover(forms::PictureBox& box, const forms::Image& icon);
+
+// The hover border of a strip of icons (icon(i) is icon i): the mouse over
+// icon index moves the border there from the icon `hovered` names (-1
+// none), which is cleared to the background; the mouse over the strip
+// itself clears it. `hovered` follows.
+void FrmDispIconMove(forms::PictureBox& box, const std::function<forms::Image&(std::int16_t)>& icon,
+                     std::int16_t& hovered, std::int16_t index, const forms::Image& back);
+void FrmDispIconLeave(forms::PictureBox& box,
+                      const std::function<forms::Image&(std::int16_t)>& icon, std::int16_t& hovered,
+                      const forms::Image& back);
 
 // Stretches a control to the form's right edge (direction 1) or bottom edge
 // (direction 2), from position and leaving margin; bordered counts the

@@ -100,7 +100,7 @@ TEST_F(VerUp, VersionThreeReplacesTheLedgersWithTheOldOnes) {
     EXPECT_TRUE(sameFile(ledgerFolder(2) + "Yosan01.dat", old + "data/k2/yosan.dat"));
     EXPECT_TRUE(sameFile(ledgerFolder(2) + "SUITOU02.DAT", old + "data/k2/SUITOU02.DAT"));
     EXPECT_EQ(ledgerNumbers(), (std::vector<int>{2, 4}));
-    EXPECT_FALSE(exists(kakeiFolder() + "tmp/verup"));
+    EXPECT_FALSE(exists(kakeiFolder() + "tmp"));
 }
 
 TEST_F(VerUp, VersionFourReadsTheRootOfTheDriveThatHoldsTheFolder) {

@@ -14,6 +14,7 @@
 
 #include "apps/ledgrix/Subsystems.h"
 #include "bankbook/frmSuitouK.h"
+#include "categories/basHimoku.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
@@ -26,10 +27,12 @@
 #include "shell/ShellHooks.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
+#include "shell/basString.h"
 #include "shell/clsKakeibo.h"
 #include "shell/frmMain.h"
 #include "shell/frmSelec.h"
 #include "tests/platform/qt/ViewTestSupport.h"
+#include "tests/platform/qt/WindowInput.h"
 
 namespace {
 
@@ -89,6 +92,60 @@ class BankBookEvents : public ::testing::Test {
         pump(50);
     }
 
+    // The program as it starts, on the first ledger, with the bank book's tab.
+    bankbook::frmSuitouK* openBook() {
+        ledgrix::RegisterSubsystems();
+        kakeibo_ = std::make_unique<shell::clsKakeibo>();
+        kakeibo_->MainShow();
+        if (shell::gFrmSelec == nullptr) return nullptr;
+        pump(50);
+        shell::gFrmSelec->lstKName.setListIndex(0);
+        clickControl(shell::gFrmSelec->btn(0));
+        if (shell::gFrmMain == nullptr) return nullptr;
+        clickControl(shell::gFrmMain->ImgMainTabIcon(1));
+        return dynamic_cast<bankbook::frmSuitouK*>(forms::runtime().findForm("frmSuitouK"));
+    }
+
+    // An expense category in the first ledger, before the program opens it.
+    void seedCategory() {
+        data::gKakeiboPath = (tmp_ / "root/NubData5/kakeibo/kakeibo1/").string();
+        categories::OpenHimoku(data::gKakeiboPath);
+        categories::HimokuRec r = categories::HimokuKeyRec(1, 0, 1, 0, 0);
+        shell::StrToBytes("食費", rt::Field(r.name), 20);
+        shell::StrToBytes("", rt::Field(r.unit), 10);
+        shell::StrToBytes("しょくひ", rt::Field(r.yomi), 20);
+        categories::SetHimokuKey(4, r);
+        categories::WriteHimoku(r);
+        ASSERT_EQ(data::gBtrStat, 0);
+        categories::CloseHimoku();
+        data::gFileState.reset();
+        data::gKakeiboPath.clear();
+    }
+
+    // Keys go to the window that has them; the offscreen screen gives them
+    // back to the main window only when it is activated.
+    QWindow* keyWindow() {
+        if (QWindow* w = QGuiApplication::focusWindow(); w != nullptr && w->isVisible()) return w;
+        QWidget* main = backend_->windowOf(*shell::gFrmMain)->window();
+        main->activateWindow();
+        pump(20);
+        return main->windowHandle();
+    }
+    void type(const QString& text) {
+        for (const QChar ch : text) qtui::testing::typeCharInWindow(keyWindow(), ch);
+        pump(30);
+    }
+    void key(Qt::Key k) {
+        QTest::keyClick(keyWindow(), k);
+        pump(30);
+    }
+    void clickCell(bankbook::frmSuitouK& book, int32_t row, bankbook::Col c) {
+        const forms::CellBox box = book.grdSuitou.cellRect(row, bankbook::ColOf(c));
+        qtui::testing::clickInWindow(viewOf(book.grdSuitou),
+                                     {(box.left + box.width / 2) / forms::kTwipsPerPixel,
+                                      (box.top + box.height / 2) / forms::kTwipsPerPixel});
+    }
+
     fs::path tmp_;
     sys::RecordingBus bus_;
     std::unique_ptr<qtui::QtBackend> backend_;
@@ -122,6 +179,36 @@ TEST_F(BankBookEvents, TheSecondTabShowsTheBankBookAndTheNextMonthButtonMovesOn)
     EXPECT_EQ(book->mKikanNo, loaded + 1);
     EXPECT_EQ(book->grdSuitou.rows(), 30);
     EXPECT_EQ(book->grdSuitou.textMatrix(0, 3), "費目");
+}
+
+TEST_F(BankBookEvents, ALineTypedInTheGridIsKeptWhenTheMonthIsLeft) {
+    seedCategory();
+    bankbook::frmSuitouK* book = openBook();
+    ASSERT_NE(book, nullptr);
+    qtui::testing::Boxes boxes;
+    clickControl(book->optInputMode(0));
+    ASSERT_EQ(book->inputMode(), 0);
+    clickCell(*book, 1, bankbook::Col::Himoku);
+    ASSERT_TRUE(book->cboInput.visible());
+    type("食費");
+    key(Qt::Key_Return);
+    EXPECT_EQ(book->grdSuitou.textMatrix(1, bankbook::ColOf(bankbook::Col::Himoku)), "食費");
+    ASSERT_EQ(book->grdSuitou.col(), bankbook::ColOf(bankbook::Col::Sisyutu));
+    ASSERT_TRUE(book->grdSuitou.isEditing());
+    type("1500");
+    key(Qt::Key_Return);
+    EXPECT_EQ(book->grdSuitou.textMatrix(1, bankbook::ColOf(bankbook::Col::Sisyutu)), "1,500");
+    const int32_t i = book->grdSuitou.rowData(1);
+    ASSERT_GT(i, 0);
+    EXPECT_EQ(book->mLines[static_cast<std::size_t>(i)].amount, 1500);
+    EXPECT_NE(book->mLines[static_cast<std::size_t>(i)].date, 0);
+
+    boxes.expect("はい");
+    clickControl(book->ssBtnMonth(1));
+    clickControl(book->ssBtnMonth(0));
+    ASSERT_EQ(book->mLineCnt, 1);
+    EXPECT_EQ(book->mLines[1].amount, 1500);
+    EXPECT_EQ(book->mLines[1].code1, 1);
 }
 
 }  // namespace

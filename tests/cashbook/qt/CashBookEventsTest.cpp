@@ -46,6 +46,7 @@
 #include "shell/frmPassword.h"
 #include "shell/frmSelec.h"
 #include "tests/platform/qt/ViewTestSupport.h"
+#include "tests/platform/qt/WindowInput.h"
 
 namespace {
 
@@ -186,14 +187,8 @@ class BookEvents : public ::testing::Test {
     // them, so open lists and modal windows have their say.
     static void clickAt(QWidget* w, QPoint at, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         ASSERT_NE(w, nullptr);
-        QWindow* win = w->window()->windowHandle();
-        ASSERT_NE(win, nullptr);
-        const QPoint p = win->mapFromGlobal(w->mapToGlobal(at));
-        // A hand lets go a moment later: what the press set off runs first.
-        QTest::mousePress(win, Qt::LeftButton, mods, p);
-        pump(20);
-        QTest::mouseRelease(win, Qt::LeftButton, mods, p);
-        pump(30);
+        ASSERT_NE(w->window()->windowHandle(), nullptr);
+        qtui::testing::clickInWindow(w, at, mods);
     }
     void clickControl(forms::Control& c) {
         QWidget* w = viewOf(c);
@@ -232,11 +227,7 @@ class BookEvents : public ::testing::Test {
         for (const QChar ch : text) {
             QWindow* w = keyWindow();
             ASSERT_NE(w, nullptr);
-            const Qt::Key k =
-                ch.isDigit() ? static_cast<Qt::Key>(Qt::Key_0 + ch.digitValue()) : Qt::Key_unknown;
-            QTest::sendKeyEvent(QTest::Press, w, k, QString(ch), Qt::NoModifier);
-            QTest::sendKeyEvent(QTest::Release, w, k, QString(ch), Qt::NoModifier);
-            pump(10);
+            qtui::testing::typeCharInWindow(w, ch);
         }
         pump(30);
     }

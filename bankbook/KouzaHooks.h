@@ -1,0 +1,37 @@
+#pragma once
+// Where the bank book reaches windows of other folders that it opens on a
+// line: the entry card and the category search. Each hook has a default that
+// says the window is not there yet; RegisterBankbook points them at the real
+// windows. The category, unit, remark and account windows are reached through
+// the cash book's hooks, which open them the same way for both ledgers.
+#include <cstdint>
+#include <functional>
+
+#include "data/basSuitou.h"
+
+namespace forms {
+class Form;
+}
+
+namespace bankbook {
+
+struct KouzaHooks {
+    // The entry card frmSuitouDialog for the account ledger (ProSuitouType 1)
+    // with the line in the hand-over buffer, the account shown (0 all) and the
+    // month's first and last day; modeless, owned by the main window. The
+    // line comes back through the view's SuitouDialogNotify.
+    std::function<void(forms::Form& owner, const data::SuitouLine& line,
+                       const data::SuitouSubLine& sub, int16_t bankCode, int32_t from, int32_t to)>
+        showSuitouDialog;
+    // The category search Search_frm for the account shown (0 all), modeless;
+    // a hit comes back through the view's SearchResult.
+    std::function<void(forms::Form& owner, int16_t bankCode)> showSearch;
+};
+
+KouzaHooks& kouzaHooks();
+// Back to the defaults (tests).
+void ResetKouzaHooks();
+// Points the hooks at the entry card and the search window.
+void LinkEntryWindows();
+
+}  // namespace bankbook

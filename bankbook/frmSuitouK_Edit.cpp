@@ -1,0 +1,495 @@
+// Entering a cell of the grid: what each column opens when the cursor lands
+// on it, the read-only lines, the pre-filled dates, the step to the next or
+// previous cell, the double click, the mouse on the use-by column and the
+// category check when the cursor leaves the 費目 cell.
+#include "bankbook/frmSuitouK.h"
+#include "cashbook/SuitouHooks.h"
+#include "data/basTable.h"
+#include "data/basViewState.h"
+#include "entry/basCellEntry.h"
+#include "entry/basNarabi.h"
+#include "platform/base/Bytes.h"
+#include "platform/base/Date.h"
+#include "shell/Notify.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basMain.h"
+#include "shell/basModalShow.h"
+#include "shell/basWinApi.h"
+#include "shell/frmCal.h"
+#include "shell/frmMain.h"
+#include "shell/frmNumpad.h"
+
+namespace bankbook {
+
+namespace {
+
+constexpr const char* kKyuyoLocked =
+    "給与明細票で転記したデータは変更できません\r\r消しゴムボタンで行削除するか、給与明細票で変更し"
+    "てください";
+constexpr const char* kSettlementLocked =
+    "[口座・通帳]では変更できない内容です。\r\n\r\n金額欄をクリックすると[クレジット支払い明細]を"
+    "表示します。";
+constexpr const char* kTransferHimokuLocked =
+    "口座振替の費目は書き換えできません。\r\n行削除してから書き換えてください。";
+constexpr int16_t kKeyEnter = 13;
+
+bool isSettlement(const SuitouLine& line) {
+    return line.kind == 2 && line.code1 == 7;
+}
+
+bool isTransfer(const SuitouLine& line) {
+    return line.kind == 2 && (line.code1 == 5 || line.code1 == 6);
+}
+
+int16_t limitOf(Col c) {
+    return entry::gKouzaCols[static_cast<std::size_t>(c)].dataLength;
+}
+
+forms::Form& ownerWindow(forms::Form& self) {
+    return shell::gFrmMain != nullptr ? static_cast<forms::Form&>(*shell::gFrmMain) : self;
+}
+
+}  // namespace
+
+void frmSuitouK::connectEntryEvents() {
+    grdSuitou.RowColChange.connect([this] { grdSuitou_RowColChange(); });
+    grdSuitou.DblClick.connect([this] { grdSuitou_DblClick(); });
+    grdSuitou.MouseDown.connect(
+        [this](int16_t b, int16_t s, float x, float y) { grdSuitou_MouseDown(b, s, x, y); });
+    grdSuitou.MouseUp.connect(
+        [this](int16_t b, int16_t s, float x, float y) { grdSuitou_MouseUp(b, s, x, y); });
+    grdSuitou.AfterScroll.connect(
+        [this](int32_t, int32_t, int32_t, int32_t) { grdSuitou_AfterScroll(); });
+    grdSuitou.KeyDown.connect([this](int16_t& k, int16_t s) { grdSuitou_KeyDown(k, s); });
+    grdSuitou.KeyUp.connect([this](int16_t& k, int16_t s) { grdSuitou_KeyUp(k, s); });
+    grdSuitou.KeyDownEdit.connect(
+        [this](int32_t r, int32_t c, int16_t& k, int16_t s) { grdSuitou_KeyDownEdit(r, c, k, s); });
+    grdSuitou.KeyUpEdit.connect(
+        [this](int32_t, int32_t, int16_t& k, int16_t s) { grdSuitou_KeyUp(k, s); });
+    grdSuitou.KeyPressEdit.connect(
+        [this](int32_t r, int32_t c, int16_t& k) { grdSuitou_KeyPressEdit(r, c, k); });
+    grdSuitou.BeforeEdit.connect(
+        [this](int32_t r, int32_t c, int16_t& cancel) { grdSuitou_BeforeEdit(r, c, cancel); });
+    grdSuitou.AfterEdit.connect([this](int32_t r, int32_t c) { grdSuitou_AfterEdit(r, c); });
+    grdSuitou.BeforeRowColChange.connect(
+        [this](int32_t r0, int32_t c0, int32_t r1, int32_t c1, int16_t& cancel) {
+            grdSuitou_BeforeRowColChange(r0, c0, r1, c1, cancel);
+        });
+    KeyDown.connect([this](int16_t& k, int16_t s) { Form_KeyDown(k, s); });
+    KeyUp.connect([this](int16_t& k, int16_t s) { Form_KeyUp(k, s); });
+    cboInput.KeyDown.connect([this](int16_t& k, int16_t s) { cboInput_KeyDown(k, s); });
+    cboInput.KeyUp.connect([this](int16_t& k, int16_t s) { cboInput_KeyUp(k, s); });
+    cboInput.Click.connect([this] { cboInput_Click(); });
+    cboInput.Change.connect([this] { cboInput_Change(); });
+    cboInput.GotFocus.connect([this] { shell::SetImeOpen(cboInput.hWnd(), 1); });
+    txtHimoku.Change.connect([this] { txtHimoku_Change(); });
+    TimCboInput.Tick.connect([this] { TimCboInput_Timer(); });
+    TimCboInput2.Tick.connect([this] { TimCboInput2_Timer(); });
+    cmdZei.Click.connect([this] { cmdZei_Click(); });
+}
+
+// ---- Lines of the rows --------------------------------------------------------------
+
+int16_t frmSuitouK::CurrentLineIndex() const {
+    const int32_t row = grdSuitou.row();
+    if (row <= 0 || row >= grdSuitou.rows()) return 0;
+    const auto i = static_cast<int16_t>(grdSuitou.rowData(row));
+    return i > 0 && i <= mLineCnt ? i : int16_t{0};
+}
+
+SuitouLine* frmSuitouK::CurrentLine() {
+    const int16_t i = CurrentLineIndex();
+    return i > 0 ? &mLines[static_cast<std::size_t>(i)] : nullptr;
+}
+
+SuitouSubLine* frmSuitouK::CurrentSubLine() {
+    const int16_t i = CurrentLineIndex();
+    return i > 0 ? &mSubLines[static_cast<std::size_t>(i)] : nullptr;
+}
+
+void frmSuitouK::BindRowLine(int32_t row) {
+    if (row <= 0 || row >= grdSuitou.rows() || grdSuitou.rowData(row) != 0) return;
+    mLines.resize(static_cast<std::size_t>(mLineCnt) + 2);
+    mSubLines.resize(static_cast<std::size_t>(mLineCnt) + 2);
+    ++mLineCnt;
+    SuitouLine& line = mLines[static_cast<std::size_t>(mLineCnt)];
+    line = SuitouLine{};
+    data::ClearSuitouLine(line);
+    line.rowState = 2;
+    mSubLines[static_cast<std::size_t>(mLineCnt)] = SuitouSubLine{};
+    grdSuitou.setRowData(row, mLineCnt);
+}
+
+int16_t frmSuitouK::GetLineDirection(int16_t lineIndex) const {
+    if (lineIndex <= 0 || lineIndex > mLineCnt) return 2;
+    const SuitouLine& line = mLines[static_cast<std::size_t>(lineIndex)];
+    if (line.code1 == 0) return 2;
+    return IsMoneyIn(line) ? 0 : 1;
+}
+
+void frmSuitouK::MoveNextCell(int32_t col, int32_t row) {
+    entry::NextGridCell(grdSuitou, col, row);
+}
+
+void frmSuitouK::MovePrevCell(int32_t col, int32_t row) {
+    entry::PrevGridCell(grdSuitou, col, row);
+}
+
+// ---- Overlays --------------------------------------------------------------------------
+
+void frmSuitouK::FocusGrid() {
+    if (visible() && grdSuitou.effectivelyVisible() && grdSuitou.effectivelyEnabled() &&
+        !grdSuitou.hasFocus())
+        grdSuitou.setFocus();
+}
+
+// The editor takes the keys at once: the list that had them may just have
+// been hidden by the commit that moved here.
+void frmSuitouK::OpenCellEditor() {
+    grdSuitou.setEditable(forms::kEditKeyboardMouse);
+    FocusGrid();
+    grdSuitou.editCell();
+}
+
+void frmSuitouK::PlaceCellFrame() {
+    entry::SetCellShape(grdSuitou, shaWaku);
+    if (cmdZei.visible()) entry::SetCellButton(grdSuitou, cmdZei);
+}
+
+// The tax button stands at an amount cell the line's amount may go into.
+void frmSuitouK::ShowTaxButton(int32_t col, const SuitouLine& line) {
+    const int16_t side = GetLineDirection(CurrentLineIndex());
+    const bool zei =
+        !isSettlement(line) && line.kyuyoFlg == 0 &&
+        ((IsCol(col, Col::Syunyu) && side != 1) || (IsCol(col, Col::Sisyutu) && side != 0));
+    cmdZei.setVisible(zei);
+    PlaceCellFrame();
+}
+
+// ---- The cursor lands on a cell ----------------------------------------------------------
+
+void frmSuitouK::grdSuitou_RowColChange() {
+    if (!grdSuitou.enabled() || mRowOpBusy == 1) return;
+    const int32_t row = grdSuitou.row();
+    const int32_t col = grdSuitou.col();
+    if (row < 0) return;
+    if (ColHidden(col)) {
+        if (mMoveLeft == -1) {
+            MovePrevCell(col, row);
+        } else {
+            MoveNextCell(col, row);
+        }
+        return;
+    }
+    grdSuitou.setHighLight(forms::kHighLightAlways);
+    if (IsSearchOpen()) return;
+    shell::gSubForms->AllHide("");
+    if (row == 0) return;
+    BindRowLine(row);
+    const SuitouLine* line = CurrentLine();
+    if (line == nullptr) return;
+    bool enter = true;
+    if (mInputMode == 0 && line->kyuyoFlg != 0) {
+        cboInput.setVisible(false);
+        cmdZei.setVisible(false);
+        grdSuitou.setEditable(forms::kEditNone);
+        if (col != 0 && !Moving()) shell::FncMsgBox(kKyuyoLocked, 0, "");
+        enter = false;
+    }
+    if (enter) EnterKouzaCell(col, row);
+    if (mInputMode == 0 && grdSuitou.row() == row && grdSuitou.col() == col) {
+        line = CurrentLine();
+        if (line != nullptr) ShowTaxButton(col, *line);
+        if (line != nullptr && line->kyuyoFlg != 0) FocusGrid();
+    }
+    refresh();
+}
+
+void frmSuitouK::EnterKouzaCell(int32_t col, int32_t row) {
+    TimCboInput.setEnabled(false);
+    BindRowLine(row);
+    const int16_t lineIndex = CurrentLineIndex();
+    const SuitouLine* found = CurrentLine();
+    if (found == nullptr) return;
+    const SuitouLine& line = *found;
+    if (line.kyuyoFlg != 0 && col != 0) {
+        shell::FncMsgBox(kKyuyoLocked, 0, "");
+        return;
+    }
+    if (isSettlement(line)) {
+        if (IsCol(col, Col::Sisyutu) && FncCreditExists(line.creditCode)) {
+            grdSuitou.setEditable(forms::kEditNone);
+            cmdZei.setVisible(false);
+            shell::FncMsgBox(kFeatureNotYet, 48, "");
+            return;
+        }
+        if (!IsCol(col, Col::Sisyutu)) {
+            if (col > 0) {
+                cboInput.setVisible(false);
+                shell::FncMsgBox(kSettlementLocked, 0, "");
+            }
+            return;
+        }
+    }
+    if (isTransfer(line) && IsCol(col, Col::Himoku)) return;
+    if (mInputMode != 0) return;
+    cboInput.setVisible(false);
+    if (col == 0 || IsCol(col, Col::Zandaka)) {
+        grdSuitou.setEditable(forms::kEditNone);
+        FocusGrid();
+    } else if (IsCol(col, Col::Tuki) || IsCol(col, Col::Hiduke)) {
+        PrefillDateCell(col, row);
+    } else if (IsCol(col, Col::Himoku)) {
+        shell::gSubForms->AllHide("");
+        txtHimoku.setText("");
+        PlaceInputList();
+        FillInputList(col, grdSuitou.textMatrix(row, col), 0, 0);
+        if (mHimokuDisp == 1) {
+            shell::gHimokuNotify.reset();
+            shell::gHimokuNotify->Add(*this);
+            cashbook::suitouHooks().showHimokuList(ownerWindow(*this));
+        }
+        if (cboInput.effectivelyVisible() && cboInput.effectivelyEnabled()) cboInput.setFocus();
+        cboInput.setSelStart(0);
+        cboInput.setSelLength(static_cast<int>(cboInput.text().size()));
+    } else if (IsCol(col, Col::Syunyu) || IsCol(col, Col::Sisyutu)) {
+        EnterAmountCell(col, row, line);
+    } else if (IsCol(col, Col::Kouza)) {
+        shell::gSubForms->AllHide("");
+        EnterKouzaColumn(col, line);
+    } else if (IsCol(col, Col::Kounyu) || IsCol(col, Col::PackSu)) {
+        const int16_t limit = limitOf(IsCol(col, Col::Kounyu) ? Col::Kounyu : Col::PackSu);
+        if (shell::gCalcFlg != 0) {
+            OpenCalculator(col, grdSuitou.textMatrix(row, col), limit);
+        } else {
+            mMaxLen = limit;
+            OpenCellEditor();
+        }
+    } else if (IsCol(col, Col::Tani) || IsCol(col, Col::Pack)) {
+        OfferList(col, 0, true);
+    } else if (IsCol(col, Col::Bikou)) {
+        shell::gSubForms->AllHide("");
+        OfferList(col, 0, true);
+    } else if (IsCol(col, Col::Kigen)) {
+        EnterKigenCell(line, lineIndex);
+    }
+}
+
+void frmSuitouK::PrefillDateCell(int32_t col, int32_t row) {
+    const int32_t tukiCol = ColOf(Col::Tuki);
+    const int32_t hiCol = ColOf(Col::Hiduke);
+    std::string tuki = grdSuitou.textMatrix(row, tukiCol);
+    std::string hi = grdSuitou.textMatrix(row, hiCol);
+    const auto k = static_cast<int16_t>(cboDate(0).listIndex() + 1);
+    const bool monthCell = IsCol(col, Col::Tuki);
+    entry::PrefillDateCells(k, monthCell, rt::Today(), tuki, hi);
+    grdSuitou.setTextMatrix(row, tukiCol, tuki);
+    grdSuitou.setTextMatrix(row, hiCol, hi);
+    mMaxLen = static_cast<int16_t>(limitOf(monthCell ? Col::Tuki : Col::Hiduke) + 1);
+    OpenCellEditor();
+}
+
+void frmSuitouK::EnterAmountCell(int32_t col, int32_t row, const SuitouLine& line) {
+    if (line.code1 != 0) {
+        const int32_t own =
+            GetLineDirection(CurrentLineIndex()) == 1 ? ColOf(Col::Sisyutu) : ColOf(Col::Syunyu);
+        if (own != col) {
+            if ((mMoveRight == -1 && own == col + 1) || (mMoveLeft == -1 && own == col - 1)) {
+                grdSuitou.setCol(own);
+            } else if (mMoveLeft == -1) {
+                MovePrevCell(col, row);
+            } else {
+                MoveNextCell(col, row);
+            }
+            return;
+        }
+    }
+    const auto length = static_cast<int16_t>(limitOf(Col::Syunyu) - 1);
+    if (shell::gCalcFlg != 0) {
+        std::string value;
+        for (char c : grdSuitou.textMatrix(row, col))
+            if (c != ',') value += c;
+        OpenCalculator(col, value, length);
+    } else {
+        mMaxLen = length;
+        OpenCellEditor();
+    }
+}
+
+void frmSuitouK::OpenCalculator(int32_t col, const std::string& value, int16_t length) {
+    shell::gSubForms->AllHide("");
+    mCalcCol = static_cast<int16_t>(col);
+    grdSuitou.setEditable(forms::kEditNone);
+    shell::ShowNumpad(*this, value, length);
+}
+
+void frmSuitouK::EnterKouzaColumn(int32_t col, const SuitouLine& line) {
+    if (isTransfer(line)) {
+        // The pair of a transfer is chosen in the transfer window.
+        PlaceCellFrame();
+        cmdZei.setVisible(false);
+        grdSuitou.setEditable(forms::kEditNone);
+        shell::FncMsgBox(kFeatureNotYet, 48, "");
+        return;
+    }
+    if (mKouzaCode != 0) {
+        grdSuitou.setEditable(forms::kEditNone);
+        return;
+    }
+    const int16_t kind = line.kind == 2 && (line.code1 == 3 || line.code1 == 4) ? 1 : 0;
+    OfferList(col, kind, true);
+}
+
+void frmSuitouK::OfferList(int32_t col, int16_t listKind, bool dropDown) {
+    grdSuitou.setEditable(forms::kEditNone);
+    PlaceInputList();
+    FillInputList(col, grdSuitou.textMatrix(grdSuitou.row(), col), listKind, 0);
+    if (cboInput.effectivelyVisible() && cboInput.effectivelyEnabled()) cboInput.setFocus();
+    if (dropDown) TimCboInput.setEnabled(true);
+}
+
+void frmSuitouK::EnterKigenCell(const SuitouLine& line, int16_t lineIndex) {
+    const SuitouSubLine& sub = mSubLines[static_cast<std::size_t>(lineIndex)];
+    if (line.code1 == 0) {
+        grdSuitou.setEditable(forms::kEditNone);
+    } else if (line.kind == 1 && sub.useByDate != 0 && !Moving()) {
+        OpenCellEditor();
+    } else if (sub.useByDate != 0 || line.kind != 1) {
+        grdSuitou.setEditable(forms::kEditKeyboardMouse);
+    } else {
+        mUseByPick = -1;
+        grdSuitou_DblClick();
+        return;
+    }
+    FocusGrid();
+}
+
+// ---- Double click and mouse ----------------------------------------------------------------
+
+void frmSuitouK::grdSuitou_DblClick() {
+    const int32_t row = grdSuitou.row();
+    const int32_t col = grdSuitou.col();
+    if (row <= 0) return;
+    BindRowLine(row);
+    const int16_t lineIndex = CurrentLineIndex();
+    SuitouLine* line = CurrentLine();
+    if (line == nullptr) return;
+    const bool kigen = IsCol(col, Col::Kigen);
+    if (mInputMode == 1) {
+        if (kigen && line->kind == 1 && mUseByPick == 0) {
+            mInputMode = 0;
+            grdSuitou_RowColChange();
+            shaWaku.setVisible(false);
+            mInputMode = 1;
+            return;
+        }
+        cboInput.setVisible(false);
+        if (col == 0 || isSettlement(*line) || line->kyuyoFlg != 0) return;
+        shell::gSubForms->AllClose(mKey);
+        mSetteiDisp = -1;
+        if (shell::gFrmMain != nullptr) shell::gFrmMain->setEnabled(false);
+        shell::SetModalFlag(1);
+        kouzaHooks().showSuitouDialog(*this, *line, mSubLines[static_cast<std::size_t>(lineIndex)],
+                                      mKouzaCode, mKikanFrom, mKikanTo);
+        return;
+    }
+    if (kigen) {
+        if (line->kind == 1 && mUseByPick == -1) {
+            shell::ShowCal(*this, line->date, shell::gFrmMain);
+        } else {
+            FocusGrid();
+        }
+        mUseByPick = 0;
+    } else if (IsCol(col, Col::Himoku) && isTransfer(*line)) {
+        cboInput.setVisible(false);
+        shell::FncMsgBox(kTransferHimokuLocked, 0, "");
+    } else if (col != 0 && !cboInput.visible()) {
+        grdSuitou_RowColChange();
+    }
+}
+
+void frmSuitouK::grdSuitou_MouseDown(int16_t, int16_t, float, float) {
+    if (grdSuitou.mouseCol() == 0) cboInput.setVisible(false);
+    grdSuitou.setHighLight(forms::kHighLightAlways);
+    mUseByPick = 0;
+    if (IsCol(grdSuitou.mouseCol(), Col::Kigen)) grdSuitou.setEditable(forms::kEditKeyboardMouse);
+}
+
+// A click on the left of a filled use-by cell works its check box; further
+// right, or on an empty cell, a double click opens the date picker.
+void frmSuitouK::grdSuitou_MouseUp(int16_t, int16_t, float x, float) {
+    const int32_t mcol = grdSuitou.mouseCol();
+    if (IsCol(mcol, Col::Kigen) && !grdSuitou.text().empty()) {
+        const forms::CellBox box =
+            grdSuitou.cellRect(grdSuitou.row() > 0 ? grdSuitou.row() : 1, mcol);
+        mUseByPick = static_cast<int16_t>(x - static_cast<float>(box.left) > 400 ? -1 : 0);
+    } else {
+        mUseByPick = static_cast<int16_t>(grdSuitou.text().empty() ? -1 : 0);
+    }
+    if (mUseByPick == -1) {
+        grdSuitou.setEditable(forms::kEditNone);
+    } else {
+        cashbook::suitouHooks().unloadDatePicker();
+        grdSuitou.setEditable(forms::kEditKeyboardMouse);
+    }
+}
+
+void frmSuitouK::grdSuitou_AfterScroll() {
+    if (cboInput.visible()) PlaceInputList();
+    if (mInputMode == 0) PlaceCellFrame();
+}
+
+// ---- Leaving the 費目 cell ------------------------------------------------------------------
+
+void frmSuitouK::grdSuitou_BeforeRowColChange(int32_t oldRow, int32_t oldCol, int32_t, int32_t,
+                                              int16_t& cancel) {
+    if (mLineCnt <= 0 || !grdSuitou.enabled()) return;
+    auto matchItem = [this]() {
+        for (int i = 0; i < cboInput.listCount(); ++i)
+            if (cboInput.list(i) == mEditText) return i;
+        return -1;
+    };
+    auto commitAndStay = [this](int index) {
+        cboInput.setText(cboInput.list(index));
+        int16_t enter = kKeyEnter;
+        cboInput_KeyDown(enter, 1);
+    };
+    if (cboInput.visible()) {
+        if (mEditText.empty()) return;
+        if (const int i = matchItem(); i >= 0) {
+            commitAndStay(i);
+            return;
+        }
+        if (!IsCol(oldCol, Col::Himoku) || AskRegisterHimoku(1)) return;
+        cancel = 1;
+        mEditText.clear();
+        if (grdSuitou.isEditing()) grdSuitou.setEditText("");
+        if (oldRow > 0) grdSuitou.setTextMatrix(oldRow, oldCol, "");
+        cboInput.setText("");
+        if (cboInput.effectivelyVisible() && cboInput.effectivelyEnabled()) cboInput.setFocus();
+        return;
+    }
+    if (!IsCol(oldCol, Col::Himoku) || oldRow <= 0) return;
+    const auto lineIndex = static_cast<int16_t>(grdSuitou.rowData(oldRow));
+    if (lineIndex <= 0 || lineIndex > mLineCnt) return;
+    const std::string typed = rt::Trim(grdSuitou.textMatrix(oldRow, oldCol));
+    const std::string stored = rt::Trim(mLines[static_cast<std::size_t>(lineIndex)].himokuName);
+    if (typed.empty() || typed == stored) return;
+    cboInput.setTop(-1000);
+    cboInput.setText(typed);
+    if (const int i = matchItem(); i >= 0) {
+        commitAndStay(i);
+        return;
+    }
+    if (AskRegisterHimoku(1)) return;
+    cancel = 1;
+    mEditText.clear();
+    if (grdSuitou.isEditing()) grdSuitou.setEditText("");
+    grdSuitou.setEditable(forms::kEditNone);
+    grdSuitou.setTextMatrix(oldRow, oldCol, "");
+    grdSuitou.setEditable(forms::kEditKeyboardMouse);
+    FocusGrid();
+    grdSuitou.editCell();
+}
+
+}  // namespace bankbook

@@ -1,0 +1,303 @@
+// Keys in the grid and in its cell editor, and the one way a typed,
+// calculated or taxed value goes into the line: CommitCellValue.
+#include "bankbook/frmSuitouK.h"
+#include "data/basFile.h"
+#include "data/basKikan.h"
+#include "data/basKouzaMonth.h"
+#include "data/basViewState.h"
+#include "entry/basCellEntry.h"
+#include "entry/basNarabi.h"
+#include "platform/base/Bytes.h"
+#include "platform/base/Format.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basMain.h"
+#include "shell/basModalShow.h"
+#include "shell/basWinApi.h"
+
+namespace bankbook {
+
+namespace {
+
+constexpr int16_t kKeyBack = 8;
+constexpr int16_t kKeyEnter = 13;
+constexpr int16_t kKeyLeft = 37;
+constexpr int16_t kKeyUp = 38;
+constexpr int16_t kKeyRight = 39;
+constexpr int16_t kKeyDown = 40;
+
+bool isArrow(int16_t k) {
+    return k >= kKeyLeft && k <= kKeyDown;
+}
+
+int32_t clamp32(long long v) {
+    if (v > 2147483647LL) return 2147483647;
+    if (v < -2147483647LL) return -2147483647;
+    return static_cast<int32_t>(v);
+}
+
+}  // namespace
+
+// ---- Grid keys ------------------------------------------------------------------------------
+
+void frmSuitouK::Form_KeyDown(int16_t& keyCode, int16_t) {
+    if (keyCode == kKeyEnter) mEnterDown = -1;
+    if (isArrow(keyCode)) mArrowDown = -1;
+}
+
+void frmSuitouK::Form_KeyUp(int16_t& keyCode, int16_t) {
+    if (keyCode == kKeyEnter) mEnterDown = 0;
+    if (isArrow(keyCode)) mArrowDown = 0;
+}
+
+void frmSuitouK::grdSuitou_KeyDown(int16_t& keyCode, int16_t) {
+    const int32_t row = grdSuitou.row();
+    const int32_t col = grdSuitou.col();
+    if (row <= 0) return;
+    if (isArrow(keyCode)) mArrowKey = -1;
+    const bool lastRow = row + 1 >= grdSuitou.rows();
+    switch (keyCode) {
+        case kKeyUp:
+        case kKeyDown:
+            grdSuitou.setIsSelected(row, true);
+            MarkSelectedRows(0);
+            break;
+        case kKeyRight:
+            mMoveRight = -1;
+            mMoveLeft = 0;
+            mUseByPick = -1;
+            if (col == grdSuitou.cols() - 1) {
+                if (!lastRow) MoveNextCell(col, row);
+            } else if (ColHidden(col + 1)) {
+                MoveNextCell(col, row);
+                FocusGrid();
+                keyCode = 0;
+            }
+            break;
+        case kKeyLeft:
+            mMoveLeft = -1;
+            mMoveRight = 0;
+            mUseByPick = -1;
+            if (col == 0 && !lastRow) {
+                keyCode = 0;
+                MovePrevCell(col, row);
+            }
+            break;
+        case kKeyEnter:
+            if (IsCol(col, Col::Kigen)) {
+                grdSuitou.setEditable(forms::kEditNone);
+                mUseByPick = -1;
+                grdSuitou_DblClick();
+                mUseByPick = 0;
+            } else {
+                MoveNextCell(col, row);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void frmSuitouK::grdSuitou_KeyUp(int16_t& keyCode, int16_t) {
+    if (isArrow(keyCode)) mArrowKey = 0;
+    mMoveLeft = 0;
+    mMoveRight = 0;
+}
+
+// ---- Cell editor
+// ----------------------------------------------------------------------------------
+
+void frmSuitouK::grdSuitou_BeforeEdit(int32_t, int32_t col, int16_t& cancel) {
+    if (col == 0 || mRowOpBusy == 1) cancel = 1;
+    shell::SetImeOpen(grdSuitou.hWnd(), IsCol(col, Col::Himoku) ? 1 : 0);
+}
+
+void frmSuitouK::grdSuitou_KeyDownEdit(int32_t row, int32_t col, int16_t& keyCode, int16_t) {
+    if (isArrow(keyCode)) mArrowKey = -1;
+    if (keyCode == kKeyEnter) {
+        keyCode = 0;
+        if (IsCol(col, Col::Himoku) && !grdSuitou.editText().empty()) {
+            // The typed name goes on in the list, which offers what it matches.
+            const std::string text = grdSuitou.editText();
+            grdSuitou.setEditable(forms::kEditNone);
+            PlaceInputList();
+            FillInputList(col, text, 0, 0);
+            grdSuitou.setEditText("");
+            grdSuitou.setTextMatrix(row, col, "");
+            if (cboInput.effectivelyVisible() && cboInput.effectivelyEnabled()) cboInput.setFocus();
+            mEditText = text;
+            TimCboInput2.setEnabled(true);
+        } else if (IsCol(col, Col::Syunyu) || IsCol(col, Col::Sisyutu)) {
+            if (row + 1 < grdSuitou.rows()) {
+                grdSuitou.setEnabled(false);
+                grdSuitou.setRow(row + 1);
+                grdSuitou.setEnabled(true);
+                grdSuitou.setCol(ColOf(Col::Himoku));
+            } else {
+                FocusGrid();
+            }
+        } else {
+            MoveNextCell(grdSuitou.col(), grdSuitou.row());
+        }
+    } else if (keyCode == kKeyRight) {
+        mMoveRight = -1;
+        mMoveLeft = 0;
+        if (col == grdSuitou.cols() - 1 && row + 1 < grdSuitou.rows()) MoveNextCell(col, row);
+    } else if (keyCode == kKeyLeft) {
+        mMoveLeft = -1;
+        mMoveRight = 0;
+    }
+}
+
+void frmSuitouK::grdSuitou_KeyPressEdit(int32_t row, int32_t col, int16_t& keyAscii) {
+    const bool numeric = IsCol(col, Col::Tuki) || IsCol(col, Col::Hiduke) ||
+                         IsCol(col, Col::Syunyu) || IsCol(col, Col::Sisyutu) ||
+                         IsCol(col, Col::Kounyu) || IsCol(col, Col::PackSu);
+    if (numeric) {
+        if (keyAscii == kKeyEnter) {
+            keyAscii = 0;
+            // The Enter may have moved the cursor already; the value is the
+            // one of the cell the key was typed in.
+            const bool here =
+                grdSuitou.isEditing() && grdSuitou.row() == row && grdSuitou.col() == col;
+            std::string text = here ? grdSuitou.editText() : grdSuitou.textMatrix(row, col);
+            if (rt::Trim(text) == "-") text.clear();
+            text = CommitCellValue(col, grdSuitou.rowData(row), text);
+            if (here) {
+                grdSuitou.setEditText(text);
+            } else {
+                grdSuitou.setTextMatrix(row, col, text);
+            }
+            return;
+        }
+        entry::FilterNumberKey(grdSuitou.editText(), keyAscii, mMaxLen);
+        if (keyAscii != 0 && data::gSuitouHenkou[2] == 0) MarkEdited();
+        return;
+    }
+    if (IsCol(col, Col::Himoku) &&
+        !entry::KeyFitsBytes(grdSuitou.editText(), keyAscii,
+                             entry::gKouzaCols[static_cast<std::size_t>(Col::Himoku)].dataLength))
+        keyAscii = 0;
+}
+
+void frmSuitouK::grdSuitou_AfterEdit(int32_t row, int32_t col) {
+    if (mRowOpBusy == 1) return;
+    const auto lineIndex = static_cast<int16_t>(grdSuitou.rowData(row));
+    if (IsCol(col, Col::Kigen)) {
+        if (lineIndex > 0 && lineIndex <= mLineCnt) {
+            const int32_t checked = grdSuitou.cell(forms::CellProp::Checked, row, col);
+            mSubLines[static_cast<std::size_t>(lineIndex)].doneFlg = checked == 2 ? 0 : 1;
+            MarkEdited();
+        }
+        return;
+    }
+    if (IsCol(col, Col::Himoku)) {
+        mEditText = grdSuitou.textMatrix(row, col);
+        return;
+    }
+    if (rt::Trim(grdSuitou.textMatrix(row, col)) == "-") grdSuitou.setTextMatrix(row, col, "");
+    grdSuitou.setTextMatrix(row, col,
+                            CommitCellValue(col, lineIndex, grdSuitou.textMatrix(row, col)));
+    if (mSyukeiDisp == 1 && (IsCol(col, Col::Syunyu) || IsCol(col, Col::Sisyutu))) CalcSyukeiGrid();
+}
+
+// ---- Values into the line
+// ----------------------------------------------------------------------------
+
+std::string frmSuitouK::CommitCellValue(int32_t col, int32_t lineIndex, const std::string& text) {
+    if (lineIndex <= 0 || lineIndex > mLineCnt) return text;
+    SuitouLine& line = mLines[static_cast<std::size_t>(lineIndex)];
+    SuitouSubLine& sub = mSubLines[static_cast<std::size_t>(lineIndex)];
+    const long long value = entry::CellNumber(text);
+    if (IsCol(col, Col::Kounyu)) {
+        if (!text.empty() && value < 0) return "";
+        line.quantity = text.empty() ? 0 : clamp32(value);
+        MarkEdited();
+        return line.quantity == 0 ? "" : rt::Format(line.quantity, "###,###");
+    }
+    if (IsCol(col, Col::Syunyu) || IsCol(col, Col::Sisyutu)) {
+        line.amount = text.empty() ? 0 : clamp32(value);
+        MarkEdited();
+        RecalcAndShowBalances();
+        return line.amount == 0 ? "" : rt::Format(line.amount, "###,###,###");
+    }
+    if (IsCol(col, Col::PackSu)) {
+        if (text.empty()) {
+            sub.containers = 0;
+            MarkEdited();
+            return "";
+        }
+        if (value <= 0) return "";
+        sub.containers = clamp32(value);
+        MarkEdited();
+        return rt::Format(sub.containers, "###,###");
+    }
+    if (IsCol(col, Col::Tuki) || IsCol(col, Col::Hiduke)) {
+        if (value <= 0) return "";
+        int32_t row = grdSuitou.row();
+        if (row <= 0 || row >= grdSuitou.rows() || grdSuitou.rowData(row) != lineIndex) {
+            row = 0;
+            for (int32_t r = 1; r < grdSuitou.rows(); ++r)
+                if (grdSuitou.rowData(r) == lineIndex) row = r;
+        }
+        return CommitDateCell(col, row, line, text);
+    }
+    return text;
+}
+
+std::string frmSuitouK::CommitDateCell(int32_t col, int32_t row, SuitouLine& line,
+                                       const std::string& text) {
+    const bool monthCell = IsCol(col, Col::Tuki);
+    const auto other = [&](Col c) {
+        return row > 0
+                   ? static_cast<int16_t>(entry::CellNumber(grdSuitou.textMatrix(row, ColOf(c))))
+                   : int16_t{0};
+    };
+    const auto typed = static_cast<int16_t>(entry::CellNumber(text));
+    int16_t month = monthCell ? typed : other(Col::Tuki);
+    const int16_t day = monthCell ? other(Col::Hiduke) : typed;
+    int32_t date = 0;
+    const auto k = static_cast<int16_t>(cboDate(0).listIndex() + 1);
+    switch (entry::DateOfCells(k, monthCell, month, day, date)) {
+        case entry::TypedDate::Incomplete:
+            return text;
+        case entry::TypedDate::Outside:
+            shell::FncMsgBox("入力された日付は " + cboDate(0).text() + "度の日付ではありません。",
+                             0, "");
+            return "";
+        case entry::TypedDate::Set:
+            break;
+    }
+    if (!monthCell && row > 0)
+        grdSuitou.setTextMatrix(row, ColOf(Col::Tuki), std::to_string(month));
+    line.date = date;
+    // The save numbers the day's lines again.
+    line.seqNo = 0;
+    MarkEdited();
+    return text;
+}
+
+void frmSuitouK::RecalcAndShowBalances() {
+    data::CalcKouzaZandaka(mLines, mLineCnt, mKouzaSum, mZanStart);
+    DispZandaka();
+}
+
+// The grid only takes the focus: a keystroke sent to it would open an empty
+// editor that zeroes the amount.
+void frmSuitouK::cmdZei_Click() {
+    const int32_t row = grdSuitou.row();
+    const int32_t col = grdSuitou.col();
+    const int32_t lineIndex = row > 0 && row < grdSuitou.rows() ? grdSuitou.rowData(row) : 0;
+    const bool amountCol = IsCol(col, Col::Syunyu) || IsCol(col, Col::Sisyutu);
+    const std::string shown = grdSuitou.isEditing() ? grdSuitou.editText() : grdSuitou.text();
+    if (amountCol && lineIndex > 0 && !rt::Trim(shown).empty()) {
+        double amount = static_cast<double>(entry::CellNumber(shown));
+        const std::string taxed = data::FncZeikomi(amount);
+        const std::string text = CommitCellValue(col, lineIndex, taxed);
+        if (grdSuitou.isEditing()) grdSuitou.setEditText(text);
+        grdSuitou.setTextMatrix(row, col, text);
+        if (mSyukeiDisp == 1) CalcSyukeiGrid();
+    }
+    FocusGrid();
+}
+
+}  // namespace bankbook

@@ -1,0 +1,249 @@
+// The tool strip (search, print, help, close) with its hover and press
+// looks, the two toggles of the edit strip, the input-mode option and the end
+// of in-cell editing that comes before each of them.
+#include "bankbook/frmSuitouK.h"
+#include "cashbook/SuitouHooks.h"
+#include "data/basViewState.h"
+#include "entry/basCellEntry.h"
+#include "platform/base/Bytes.h"
+#include "shell/Notify.h"
+#include "shell/basIni.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basMain.h"
+#include "shell/basModalShow.h"
+#include "shell/basSkin.h"
+#include "shell/basSkinImages.h"
+#include "shell/basWinApi.h"
+#include "shell/frmMain.h"
+
+namespace bankbook {
+
+void frmSuitouK::designEntryControls() {
+    for (int16_t i = 0; i <= 3; ++i) {
+        imgToolIcon.add(i, &picTool).move(300 + 600 * i, 120, 480, 720);
+        imgToolBase.add(i).setVisible(false);
+    }
+    for (int16_t i = 4; i <= 5; ++i) imgToolBase.add(i).setVisible(false);
+    picTool.move(0, 0, 12000, 960);
+    picCmdBaseBeta.setVisible(false);
+    constexpr const char* kListTip = "費目一覧の表示／非表示を切替え(直接入力のみ有効)";
+    for (forms::Image* img : {&imgEditT.add(5, &picCmdBase), &imgEditF.add(5, &picCmdBase)}) {
+        img->move(30, 45, 390, 390);
+        img->setToolTipText(kListTip);
+    }
+    struct Option {
+        forms::PictureBox& pic;
+        forms::Label& label;
+        const char* caption;
+        int32_t left;
+        int32_t width;
+    };
+    optInputMode.add(0);
+    optInputMode.add(1);
+    lblInputMode.add(0);
+    lblInputMode.add(1);
+    const Option options[] = {
+        {optInputMode(0), lblInputMode(0), "直接入力", 6800, 1000},
+        {optInputMode(1), lblInputMode(1), "カード式入力", 8100, 1300},
+    };
+    constexpr int32_t kOptTop = 1620;
+    for (const Option& o : options) {
+        o.pic.move(o.left, kOptTop, 240, 240);
+        o.label.move(o.left + 270, kOptTop + 15, o.width, 240);
+        o.label.setCaption(o.caption);
+    }
+    cboInput.setStyle(0);
+    cmdZei.setCaption("外税");
+    cmdZei.setVisible(false);
+    shaWaku.setVisible(false);
+    txtHimoku.setVisible(false);
+    TimCboInput.setInterval(100);
+    TimCboInput.setEnabled(false);
+    TimCboInput2.setInterval(100);
+    TimCboInput2.setEnabled(false);
+
+    imgToolIcon.connect(&forms::Control::Click, [this](int16_t i) { imgToolIcon_Click(i); });
+    imgToolIcon.connect(&forms::Control::MouseMove, [this](int16_t i, int16_t, int16_t, float,
+                                                           float) { imgToolIcon_MouseMove(i); });
+    imgToolIcon.connect(&forms::Control::MouseDown,
+                        [this](int16_t i, int16_t, int16_t, float, float) {
+                            shell::FrmDispIconDown(picTool, imgToolIcon(i));
+                        });
+    imgToolIcon.connect(&forms::Control::MouseUp,
+                        [this](int16_t i, int16_t, int16_t, float, float) {
+                            shell::FrmDispIconUp(picTool, imgToolIcon(i));
+                        });
+    // The two images of a toggle lie on one spot and share their looks.
+    for (auto* images : {&imgEditT, &imgEditF}) {
+        images->connect(&forms::Control::MouseMove, [this](int16_t i, int16_t, int16_t, float,
+                                                           float) { imgEdit_MouseMove(i); });
+        images->connect(&forms::Control::MouseDown,
+                        [this, images](int16_t i, int16_t, int16_t, float, float) {
+                            shell::FrmDispIconDown(picCmdBase, (*images)(i));
+                        });
+        images->connect(&forms::Control::MouseUp,
+                        [this, images](int16_t i, int16_t, int16_t, float, float) {
+                            shell::FrmDispIconUp(picCmdBase, (*images)(i));
+                        });
+    }
+    imgEditT.connect(&forms::Control::Click, [this](int16_t i) { imgEditT_Click(i); });
+    imgEditF.connect(&forms::Control::Click, [this](int16_t i) { imgEditF_Click(i); });
+    picTool.MouseMove.connect([this](int16_t, int16_t, float, float) { picTool_MouseMove(); });
+    picCmdBase.MouseMove.connect(
+        [this](int16_t, int16_t, float, float) { picCmdBase_MouseMove(); });
+    optInputMode.connect(&forms::Control::Click, [this](int16_t i) { optInputMode_Click(i); });
+    lblInputMode.connect(&forms::Control::Click, [this](int16_t i) { optInputMode_Click(i); });
+}
+
+// The click of an input option changes the mode only when it differs, so the
+// opposite mode is set first.
+void frmSuitouK::ApplyStoredInputMode() {
+    const int16_t stored = shell::GetIniInputMode() == "0" ? 0 : 1;
+    mInputMode = static_cast<int16_t>(1 - stored);
+    optInputMode_Click(stored);
+    imgEditT(5).setVisible(mHimokuDisp == 1);
+    imgEditF(5).setVisible(mHimokuDisp != 1);
+}
+
+// ---- Ending in-cell editing ---------------------------------------------------------------------
+
+void frmSuitouK::EndCellEdit() {
+    entry::EndGridEdit(grdSuitou, shaWaku, cboInput);
+}
+
+// ---- Tool icons ---------------------------------------------------------------------------------
+
+void frmSuitouK::imgToolIcon_Click(int16_t index) {
+    EndCellEdit();
+    switch (index) {
+        case 0:
+            OpenKouzaSearch();
+            break;
+        case 1:
+            OpenKouzaPrint();
+            break;
+        case 2:
+            shell::ShowHelpKey(*this, "口座・通帳");
+            break;
+        case 3:
+            CloseKouzaView();
+            break;
+        default:
+            break;
+    }
+}
+
+void frmSuitouK::OpenKouzaSearch() {
+    if (SuitoHozon() == 1) return;
+    shell::gSubForms->AllClose("");
+    kouzaHooks().showSearch(*this, mKouzaCode);
+}
+
+void frmSuitouK::CloseKouzaView() {
+    unload();
+    if (shell::gViewForms->cancelflag() == -1) return;
+    if (shell::gFrmMain != nullptr) shell::gFrmMain->unload();
+}
+
+void frmSuitouK::imgToolIcon_MouseMove(int16_t index) {
+    shell::FrmDispIconMove(
+        picTool, [this](int16_t i) -> forms::Image& { return imgToolIcon(i); }, mToolHover, index,
+        imgToolBase(5));
+}
+
+void frmSuitouK::picTool_MouseMove() {
+    shell::FrmDispIconLeave(
+        picTool, [this](int16_t i) -> forms::Image& { return imgToolIcon(i); }, mToolHover,
+        imgToolBase(5));
+}
+
+void frmSuitouK::imgEdit_MouseMove(int16_t index) {
+    shell::FrmDispIconMove(
+        picCmdBase, [this](int16_t i) -> forms::Image& { return imgEditT(i); }, mEditHover, index,
+        picCmdBaseBeta);
+}
+
+void frmSuitouK::picCmdBase_MouseMove() {
+    shell::FrmDispIconLeave(
+        picCmdBase, [this](int16_t i) -> forms::Image& { return imgEditT(i); }, mEditHover,
+        picCmdBaseBeta);
+}
+
+// ---- Toggles
+// --------------------------------------------------------------------------------------
+
+void frmSuitouK::imgEditF_Click(int16_t index) {
+    if (index == 0) {
+        imgEditT(0).setVisible(true);
+        imgEditF(0).setVisible(false);
+        shell::gCalcFlg = 1;
+        shell::SetIniDentaku("1");
+    } else if (index == 5) {
+        ToggleHimokuList();
+    }
+}
+
+void frmSuitouK::imgEditT_Click(int16_t index) {
+    if (index == 0) {
+        imgEditT(0).setVisible(false);
+        imgEditF(0).setVisible(true);
+        shell::gCalcFlg = 0;
+        shell::SetIniDentaku("0");
+    } else if (index == 5) {
+        ToggleHimokuList();
+    }
+}
+
+void frmSuitouK::ToggleHimokuList() {
+    if (mHimokuDisp != 0) {
+        mHimokuDisp = 0;
+        imgEditT(5).setVisible(false);
+        imgEditF(5).setVisible(true);
+    } else {
+        mHimokuDisp = 1;
+        imgEditT(5).setVisible(true);
+        imgEditF(5).setVisible(false);
+        if (IsCol(grdSuitou.col(), Col::Himoku) && mInputMode == 0) {
+            shell::gHimokuNotify.reset();
+            shell::gHimokuNotify->Add(*this);
+            cashbook::suitouHooks().showHimokuList(
+                shell::gFrmMain != nullptr ? static_cast<forms::Form&>(*shell::gFrmMain) : *this);
+        }
+    }
+    shell::SetIniHimokuList(mHimokuDisp == 1 ? "1" : "0");
+}
+
+// ---- Input mode
+// --------------------------------------------------------------------------------------
+
+void frmSuitouK::optInputMode_Click(int16_t index) {
+    EndCellEdit();
+    if (index == mInputMode) return;
+    mInputMode = index;
+    shell::SetIniInputMode(index == 1 ? "1" : "0");
+    if (index == 1) {
+        shaWaku.setVisible(false);
+        cmdZei.setVisible(false);
+        cboInput.setVisible(false);
+        grdSuitou.setEditable(forms::kEditNone);
+        SetOptPicture(optInputMode(0), false);
+        SetOptPicture(optInputMode(1), true);
+        return;
+    }
+    shell::gSubForms->AllClose(mKey);
+    cashbook::suitouHooks().unloadSuitouDialog();
+    PlaceCellFrame();
+    const SuitouLine* line = CurrentLine();
+    const int32_t col = grdSuitou.col();
+    if ((IsCol(col, Col::Syunyu) || IsCol(col, Col::Sisyutu)) && line != nullptr &&
+        line->kyuyoFlg == 0 && !(line->kind == 2 && line->code1 == 7)) {
+        cmdZei.setVisible(true);
+        PlaceCellFrame();
+    }
+    shell::gCalcFlg = 0;
+    ApplyCalcImages();
+    SetOptPicture(optInputMode(0), true);
+    SetOptPicture(optInputMode(1), false);
+}
+
+}  // namespace bankbook
