@@ -131,8 +131,12 @@ bool syukei_frm::FncKikanSyukei() {
             CompareCategories(from, to);
             if (data::gKouzaCnt > 0) SumBalances(to);
             if (chkNenDataWrite.value() == forms::kChecked && mKikanMode == 2) {
-                if (mInCnt > 0) SubSyukeiHozon(0, mInList, mInKingaku, mInCnt, mInGoukei);
-                if (mOutCnt > 0) SubSyukeiHozon(1, mOutList, mOutKingaku, mOutCnt, mOutGoukei);
+                // After a failed save (already reported) the other kind is
+                // not written either, so the file keeps one run's figures.
+                const bool inSaved =
+                    mInCnt <= 0 || SubSyukeiHozon(0, mInList, mInKingaku, mInCnt, mInGoukei);
+                if (inSaved && mOutCnt > 0)
+                    SubSyukeiHozon(1, mOutList, mOutKingaku, mOutCnt, mOutGoukei);
             }
             break;
         case 1:

@@ -94,6 +94,7 @@ class frmBackup : public forms::Form, public shell::IULoadForm, public shell::IF
     std::string mBackupFolder;
     std::int16_t mKakeiNo = 0;
     RecoveryRequest mRecovery;
+    bool mDriveReset = false;
 };
 
 // The window a backup-only start shows.

@@ -12,14 +12,18 @@
 namespace lifecycle {
 
 void frmBackup::Drive1_Change() {
+    // Putting the drive back raises this again; the folder shown stays.
+    if (mDriveReset) return;
     try {
         Dir1.setPath(Drive1.drive());
     } catch (const forms::Error&) {
+        mDriveReset = true;
         try {
             Drive1.setDrive(Dir1.path());
         } catch (const forms::Error&) {
             // The folder shown has gone too; it stays shown.
         }
+        mDriveReset = false;
         shell::FncMsgBox("デバイスが用意されていません。", 48, "ファイルを開く");
     }
     SetDirLabel(Dir1.path());
@@ -99,7 +103,7 @@ void frmBackup::optFileType_Click(std::int16_t index) {
 }
 
 void frmBackup::optRec_Click(std::int16_t index) {
-    if (index == 1 && cmbKSel.listCount() == 5) {
+    if (index == 1 && cmbKSel.listCount() >= 5) {
         shell::FncMsgBox(
             "すでに５つの家計簿が設定されています。\n新しい家計簿の作成をおこなうことはできません"
             "。",

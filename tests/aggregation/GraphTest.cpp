@@ -163,6 +163,26 @@ TEST_F(GraphTest, ScrollingTheListMovesWhicheverBarChartIsShown) {
     g.grdHimokuList.userScroll(5, 0);
     EXPECT_EQ(g.Grh2.chartData().rowLabelAt(1), "6");
     EXPECT_EQ(g.Grh2.chartData().value(2, 1), 3000);
+    g.unload();
+
+    // The free rows' comparison follows the list too.
+    aggregation::gJiyuTbl = categories(40, 1);
+    aggregation::gJiyuCnt = 40;
+    GraphHandOver free;
+    free.opt = 3;
+    free.tbl[0] = figures(40, 10);
+    free.hasTbl[0] = true;
+    free.preTbl[0] = figures(40, 20);
+    free.hasPreTbl[0] = true;
+    free.hikakuMode = 2;
+    aggregation::graph_frm& f = show(free);
+    driver.click(f.chk(1));
+    f.grdHimokuList.userScroll(5, 0);
+    EXPECT_EQ(f.Grh2.chartData().rowLabelAt(1), "6");
+    EXPECT_EQ(f.Grh2.chartData().value(1, 1), 60);
+    EXPECT_EQ(f.Grh2.chartData().value(2, 1), 120);
+    aggregation::gJiyuTbl.clear();
+    aggregation::gJiyuCnt = 0;
 }
 
 TEST_F(GraphTest, WhatEachKindAndLevelDraws) {

@@ -130,6 +130,16 @@ TEST_F(BackupWindow, RunsStopOnWhatIsMissing) {
     EXPECT_TRUE(window.optRec(0).value());
 }
 
+TEST_F(BackupWindow, ADriveThatIsNotReadyKeepsTheFolderShown) {
+    forms::setDriveRoots({tmp.path(), tmp / "unplugged/"});
+    open();
+    const std::string before = window.backupFolder();
+    driver.expectBox(forms::kOK, "デバイスが用意されていません。");
+    window.Drive1.userSelect(1);
+    EXPECT_EQ(window.backupFolder(), before);
+    EXPECT_EQ(window.Drive1.drive(), tmp.path());
+}
+
 TEST_F(BackupWindow, ARegistryWithoutLedgersOffersOnlyANewOne) {
     std::filesystem::remove(kakeiFolder() + "kankyou.dat");
     open();

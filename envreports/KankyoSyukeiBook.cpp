@@ -1,0 +1,174 @@
+// Month columns, settings rows and purchase sums of the environmental aggregation.
+#include "envreports/KankyoSyukeiBook.h"
+
+#include <limits>
+
+#include "data/NendoSwitch.h"
+#include "data/RecBytes.h"
+#include "data/basBtrv.h"
+#include "data/basFile.h"
+#include "data/basSuitou.h"
+#include "environment/eco.h"
+#include "platform/base/Bytes.h"
+#include "platform/base/Date.h"
+
+namespace envreports {
+
+namespace {
+
+constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+
+PackRow currentPackRow() {
+    PackRow r;
+    r.PackCode = environment::gPackCode;
+    r.PackName = rt::Trim(environment::gPackName);
+    r.PackTani = rt::Trim(environment::gPackTani);
+    r.CO2Keisu = environment::gPackCO2;
+    r.ChissoKeisu = environment::gPackNOx;
+    r.HimokuCode0 = environment::gPackCode1;
+    r.HimokuCode1 = environment::gPackCode2;
+    r.HimokuCode2 = environment::gPackCode3;
+    r.Juryo = environment::gPackWeight;
+    return r;
+}
+
+bool fits(std::int64_t v) {
+    return v >= std::numeric_limits<std::int32_t>::min() && v <= kTop;
+}
+
+// Adds v to a month cell and its running total; when either leaves the
+// 32-bit range both stay at the top of it.
+void addSaturating(std::int32_t& cell, std::int32_t& total, std::int32_t v) {
+    const std::int64_t c = static_cast<std::int64_t>(cell) + v;
+    const std::int64_t t = static_cast<std::int64_t>(total) + v;
+    if (fits(c) && fits(t)) {
+        cell = static_cast<std::int32_t>(c);
+        total = static_cast<std::int32_t>(t);
+    } else {
+        cell = kTop;
+        total = kTop;
+    }
+}
+
+}  // namespace
+
+std::int16_t MonthCountOf(std::int16_t startDay) {
+    return startDay == 1 ? 12 : 13;
+}
+
+std::vector<std::string> MonthCaptions(std::int16_t startMonth, std::int16_t count) {
+    std::vector<std::string> out;
+    int m = startMonth;
+    for (int i = 0; i < count; ++i) {
+        out.push_back(std::to_string(m) + "月");
+        m = m == 12 ? 1 : m + 1;
+    }
+    return out;
+}
+
+void SubReadPackTbl(std::vector<PackRow>& rows, std::int16_t& count, std::int16_t type) {
+    environment::OpenPack();
+    count = 0;
+    rows.clear();
+    btr::KeyBuf& key = environment::gPackKey;
+    key.clear();
+    if (type == environment::kPackKind || type == environment::kPackPurchase) {
+        data::putI16(key.data(), 0, type);
+        key.setStoredKeyNumber(2);
+        environment::ReadEqPack();
+        while (data::gBtrStat == 0 && environment::gPackType == type) {
+            rows.push_back(currentPackRow());
+            ++count;
+            environment::ReadNxtPack();
+        }
+    } else if (type == environment::kPackRawSetting) {
+        for (std::int16_t code = 1; code <= 3; ++code) {
+            key.clear();
+            data::putI16(key.data(), 0, type);
+            data::putI16(key.data(), 2, code);
+            key.setStoredKeyNumber(4);
+            environment::ReadEqPack();
+            rows.push_back(data::gBtrStat == 0 ? currentPackRow() : PackRow{});
+            ++count;
+        }
+    }
+    if (data::gBtrStat == btr::kEndOfFile || data::gBtrStat == btr::kKeyNotFound)
+        data::gBtrStat = 0;
+}
+
+void SubKounyuSum(std::vector<std::vector<std::int32_t>>& qty, std::int32_t from, std::int32_t to,
+                  std::int16_t row, const CategoryRef& ref, std::vector<std::int32_t>& amounts,
+                  bool withAmounts, std::int16_t monthCnt) {
+    // The calendar months of the period, in order.
+    struct YearMonth {
+        int year, month;
+    };
+    std::vector<YearMonth> months;
+    const int y1 = rt::Year(from), m1 = rt::Month(from);
+    const int y2 = rt::Year(to), m2 = rt::Month(to);
+    const int n = y1 == y2 ? m2 - m1 + 1 : m2 - m1 + 13;
+    for (int i = 1; i <= n; ++i) {
+        if (y1 == y2 || i < 14 - m1) {
+            months.push_back({y1, m1 + i - 1});
+        } else {
+            months.push_back({y1 + 1, m1 + i - 13});
+        }
+    }
+
+    std::int32_t qtyTotal = 0;
+    std::int32_t amountTotal = 0;
+    auto& blk = data::gSuitouBlk;
+    blk.KeyNo = 3;
+    blk.KeyBuf.clear();
+    blk.KeyBuf[0] = static_cast<std::uint8_t>(ref.kind);
+    data::putI16(blk.KeyBuf.data(), 1, ref.code2);
+    data::putI16(blk.KeyBuf.data(), 3, ref.code1);
+    data::putI16(blk.KeyBuf.data(), 5, ref.code0);
+    data::putI32(blk.KeyBuf.data(), 7, from);
+    namespace f = data::suitou_rec;
+    for (data::ReadGeSuitou(); data::gBtrStat == 0; data::ReadNxtSuitou()) {
+        const std::uint8_t* rec = blk.Rec.data();
+        const std::int32_t date = data::getI32(rec, f::kDate);
+        // The key runs on into the account movements with the same codes, so
+        // the kind ends the category as well.
+        if (date > to || rec[f::kKind] != ref.kind || data::getI16(rec, f::kCode1) != ref.code0 ||
+            data::getI16(rec, f::kCode2) != ref.code1 || data::getI16(rec, f::kCode3) != ref.code2)
+            break;
+        const int y = rt::Year(date), m = rt::Month(date);
+        std::size_t col = 0;
+        for (std::size_t i = 0; i < months.size(); ++i)
+            if (months[i].year == y && months[i].month == m) col = i + 1;
+        if (col == 0 || col >= qty[static_cast<std::size_t>(row)].size()) continue;
+        addSaturating(qty[static_cast<std::size_t>(row)][col], qtyTotal,
+                      data::getI32(rec, f::kQuantity));
+        if (withAmounts) addSaturating(amounts[col], amountTotal, data::getI32(rec, f::kAmount));
+    }
+    if (data::gBtrStat == btr::kEndOfFile) data::gBtrStat = 0;
+    qty[static_cast<std::size_t>(row)][static_cast<std::size_t>(monthCnt) + 1] = qtyTotal;
+}
+
+namespace {
+
+void sumYear(const PackRow& item, std::int32_t from, std::int32_t to, std::int16_t monthCnt,
+             KounyuYear& out) {
+    std::vector<std::vector<std::int32_t>> qty(
+        2, std::vector<std::int32_t>(static_cast<std::size_t>(monthCnt) + 2, 0));
+    out.amounts.assign(static_cast<std::size_t>(monthCnt) + 2, 0);
+    data::OpenSuitou();
+    SubKounyuSum(qty, from, to, 1, {1, item.HimokuCode0, item.HimokuCode1, item.HimokuCode2},
+                 out.amounts, true, monthCnt);
+    out.qty = qty[1];
+}
+
+}  // namespace
+
+void SyukeiKounyuYears(const PackRow& item, std::int16_t y, std::int16_t m, std::int16_t d,
+                       std::int16_t monthCnt, KounyuYear& thisYear, KounyuYear& previous) {
+    sumYear(item, rt::DateSerial(y, m, d), rt::DateSerial(y + 1, m, d - 1), monthCnt, thisYear);
+    // The year before is read from its own files; leaving the scope puts the
+    // open year's files back whatever happens in between.
+    data::NendoSwitch before(static_cast<std::int16_t>(data::gNendo - 1));
+    sumYear(item, rt::DateSerial(y - 1, m, d), rt::DateSerial(y, m, d - 1), monthCnt, previous);
+}
+
+}  // namespace envreports

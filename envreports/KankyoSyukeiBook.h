@@ -1,0 +1,74 @@
+#pragma once
+// What the environmental aggregation works from without a screen: the month
+// columns of the open fiscal year, the environmental settings rows of
+// "Pack.dat", and the sums of one expense category's purchases by month.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace envreports {
+
+// One "Pack.dat" record of the environmental settings.
+struct PackRow {
+    std::array<std::int16_t, 2> SyukeiFlg{};  // markers of the household-garbage figures
+    std::int16_t PackCode = 0;
+    std::string PackName;  // trimmed
+    std::string PackTani;  // trimmed, may be empty
+    float CO2Keisu = 0;
+    float ChissoKeisu = 0;
+    std::int16_t HimokuCode0 = 0;
+    std::int16_t HimokuCode1 = 0;
+    std::int16_t HimokuCode2 = 0;
+    float Juryo = 0;  // kilograms per piece
+};
+
+// Month columns of a fiscal year: 12 when it starts on the 1st, else 13 (the
+// last holding the start month a year later).
+std::int16_t MonthCountOf(std::int16_t startDay);
+// Captions of the month columns from the start month: "4月" … "3月".
+std::vector<std::string> MonthCaptions(std::int16_t startMonth, std::int16_t count);
+
+// The rows of one record type of "Pack.dat" (0 packaging kinds, 2 purchase
+// items, in the order they were added; 1 the three raw-garbage sizes at the
+// positions of their codes 1-3, empty where missing). Any other type gives
+// none. Opens the file when needed; an absent file reads as empty.
+void SubReadPackTbl(std::vector<PackRow>& rows, std::int16_t& count, std::int16_t type);
+
+// A category of the ledger: kind, 費目, 内訳, 内訳２.
+struct CategoryRef {
+    std::int16_t kind = 1;
+    std::int16_t code0 = 0;
+    std::int16_t code1 = 0;
+    std::int16_t code2 = 0;
+};
+
+// Adds the quantities of the category's lines dated from..to (the open
+// ledger file of their year) into qty[row][month column] and, with
+// withAmounts, the amounts into amounts[month column]; qty[row][monthCnt + 1]
+// receives the quantity total. Only lines of exactly that category and kind
+// count. A sum past the 32-bit range stays at 2147483647. The tables are
+// sized by the caller (columns 0..monthCnt + 1).
+void SubKounyuSum(std::vector<std::vector<std::int32_t>>& qty, std::int32_t from, std::int32_t to,
+                  std::int16_t row, const CategoryRef& ref, std::vector<std::int32_t>& amounts,
+                  bool withAmounts, std::int16_t monthCnt);
+
+}  // namespace envreports
+
+namespace envreports {
+
+// One fiscal year of a purchase item: quantities (and amounts) by month
+// column 1..monthCnt, the quantity total in column monthCnt + 1.
+struct KounyuYear {
+    std::vector<std::int32_t> qty;
+    std::vector<std::int32_t> amounts;
+};
+
+// The item's purchases in the fiscal year that starts on (y, m, d) and in
+// the year before it, from the ledger files of gNendo and gNendo - 1. The
+// open year's files, gNendo and the fiscal-year globals are as they were
+// afterwards; a year without a ledger file sums to zero.
+void SyukeiKounyuYears(const PackRow& item, std::int16_t y, std::int16_t m, std::int16_t d,
+                       std::int16_t monthCnt, KounyuYear& thisYear, KounyuYear& previous);
+
+}  // namespace envreports

@@ -1,0 +1,231 @@
+// The month columns of a fiscal year, the settings rows read from "Pack.dat"
+// and the purchase sums of one category by month.
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "data/NendoSwitch.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
+#include "data/basSuitouFile.h"
+#include "environment/eco.h"
+#include "envreports/KankyoSyukeiBook.h"
+#include "platform/base/Date.h"
+#include "tests/data/LedgerFixture.h"
+
+namespace {
+
+using envreports::CategoryRef;
+
+constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+
+std::int32_t day(int y, int m, int d) {
+    return rt::DateSerial(y, m, d);
+}
+
+TEST(MonthColumns, FollowTheFiscalStart) {
+    struct Case {
+        std::int16_t month, day;
+        std::int16_t count;
+        const char *first, *last;
+    } cases[] = {
+        {4, 1, 12, "4月", "3月"}, {4, 25, 13, "4月", "4月"},    {1, 1, 12, "1月", "12月"},
+        {1, 2, 13, "1月", "1月"}, {10, 10, 13, "10月", "10月"}, {12, 1, 12, "12月", "11月"},
+    };
+    for (const Case& c : cases) {
+        const std::int16_t n = envreports::MonthCountOf(c.day);
+        EXPECT_EQ(n, c.count) << c.month << "/" << c.day;
+        const auto captions = envreports::MonthCaptions(c.month, n);
+        ASSERT_EQ(captions.size(), static_cast<std::size_t>(c.count));
+        EXPECT_EQ(captions.front(), c.first);
+        EXPECT_EQ(captions.back(), c.last);
+    }
+    EXPECT_EQ(envreports::MonthCaptions(9, 2)[0], "9月") << "no leading zero";
+}
+
+class EnvSums : public datatest::LedgerTest {
+  protected:
+    EnvSums() {
+        data::SetStartGlobals(2002, 4, 1);
+        data::OpenSuitou();
+    }
+    ~EnvSums() override { environment::ClosePack(); }
+    void addLine(std::int16_t kind, std::int16_t c0, std::int16_t c1, std::int16_t c2,
+                 std::int32_t date, std::int32_t qty, std::int32_t amount = 0) {
+        data::SuitouLine l;
+        l.kind = kind;
+        l.code1 = c0;
+        l.code2 = c1;
+        l.code3 = c2;
+        l.date = date;
+        l.seqNo = ++seq_;
+        l.quantity = qty;
+        l.amount = amount;
+        l.cashFlg = 1;
+        data::WriteSuitou(l);
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+    // Sums into a fresh table of monthCnt columns.
+    std::vector<std::int32_t> sum(std::int32_t from, std::int32_t to, const CategoryRef& ref,
+                                  std::int16_t monthCnt,
+                                  std::vector<std::int32_t>* amounts = nullptr) {
+        std::vector<std::vector<std::int32_t>> qty(2, std::vector<std::int32_t>(monthCnt + 2, 0));
+        std::vector<std::int32_t> money(monthCnt + 2, 0);
+        envreports::SubKounyuSum(qty, from, to, 1, ref, money, amounts != nullptr, monthCnt);
+        if (amounts != nullptr) *amounts = money;
+        return qty[1];
+    }
+    void addPack(std::int16_t type, std::int16_t code, const std::string& name, float weight = 0,
+                 const std::string& unit = "") {
+        environment::OpenPack();
+        environment::gPackType = type;
+        environment::gPackCode = code;
+        environment::gPackName = name;
+        environment::gPackTani = unit;
+        environment::gPackRecycle.clear();
+        environment::gPackCO2 = 0.5f;
+        environment::gPackNOx = 0;
+        environment::gPackCode1 = 3;
+        environment::gPackCode2 = 0;
+        environment::gPackCode3 = 0;
+        environment::gPackWeight = weight;
+        environment::WritePack();
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+    std::int16_t seq_ = 0;
+};
+
+TEST_F(EnvSums, ACategorySumsOnlyItsOwnLinesByMonth) {
+    addLine(1, 3, 0, 0, day(2002, 4, 1), 1, 100);
+    addLine(1, 3, 0, 0, day(2003, 3, 31), 2, 200);  // last day: column 12
+    addLine(1, 3, 0, 0, day(2003, 4, 1), 4, 400);   // next year
+    addLine(1, 3, 1, 0, day(2002, 5, 1), 8, 800);   // its 内訳
+    addLine(2, 3, 0, 0, day(2002, 5, 1), 16, 1600);  // 口座入出 with equal codes, next in key order
+    addLine(0, 3, 0, 0, day(2002, 5, 1), 32, 3200);  // income
+    std::vector<std::int32_t> amounts;
+    const auto q = sum(day(2002, 4, 1), day(2003, 3, 31), {1, 3, 0, 0}, 12, &amounts);
+    EXPECT_EQ(q[1], 1);
+    EXPECT_EQ(q[2], 0) << "neither the 内訳 nor the account movement";
+    EXPECT_EQ(q[12], 2);
+    EXPECT_EQ(q[13], 3);
+    EXPECT_EQ(amounts[1], 100);
+    EXPECT_EQ(amounts[12], 200);
+
+    const auto sub = sum(day(2002, 4, 1), day(2003, 3, 31), {1, 3, 1, 0}, 12);
+    EXPECT_EQ(sub[2], 8);
+    EXPECT_EQ(sub[13], 8);
+}
+
+TEST_F(EnvSums, TheLastExpenseCategoryStopsBeforeTheAccountMovements) {
+    addLine(1, 9, 0, 0, day(2002, 5, 1), 1);
+    addLine(2, 9, 0, 0, day(2002, 5, 2), 16);  // right after it in key order
+    const auto q = sum(day(2002, 4, 1), day(2003, 3, 31), {1, 9, 0, 0}, 12);
+    EXPECT_EQ(q[2], 1);
+    EXPECT_EQ(q[13], 1);
+}
+
+TEST_F(EnvSums, AThirteenMonthYearEndsInItsStartMonth) {
+    addLine(1, 3, 0, 0, day(2002, 4, 25), 1);
+    addLine(1, 3, 0, 0, day(2002, 4, 30), 2);
+    addLine(1, 3, 0, 0, day(2003, 4, 24), 4);
+    addLine(1, 3, 0, 0, day(2003, 4, 25), 8);
+    const auto q = sum(day(2002, 4, 25), day(2003, 4, 24), {1, 3, 0, 0}, 13);
+    EXPECT_EQ(q[1], 3);
+    EXPECT_EQ(q[13], 4);
+    EXPECT_EQ(q[14], 7);
+}
+
+TEST_F(EnvSums, SumsStopAtTheTopOfTheRange) {
+    addLine(1, 3, 0, 0, day(2002, 5, 1), 2000000000);
+    addLine(1, 3, 0, 0, day(2002, 5, 2), 200000000);
+    addLine(1, 3, 0, 0, day(2002, 6, 1), 5);
+    const auto q = sum(day(2002, 4, 1), day(2003, 3, 31), {1, 3, 0, 0}, 12);
+    EXPECT_EQ(q[2], kTop);
+    EXPECT_EQ(q[3], kTop) << "the running total overflows again";
+    EXPECT_EQ(q[13], kTop);
+}
+
+TEST_F(EnvSums, AMissingLedgerSumsToZero) {
+    data::CloseSuitou();
+    data::gNendo = 1999;
+    data::OpenSuitou();
+    const auto q = sum(day(1999, 4, 1), day(2000, 3, 31), {1, 3, 0, 0}, 12);
+    for (std::int32_t v : q) EXPECT_EQ(v, 0);
+}
+
+TEST_F(EnvSums, APurchaseItemIsSummedForThisYearAndTheYearBefore) {
+    addLine(1, 3, 1, 0, day(2002, 4, 10), 3, 300);
+    addLine(1, 3, 1, 0, day(2003, 2, 10), 2, 2147483000);
+    addLine(1, 3, 1, 0, day(2003, 2, 11), 1, 1000);
+    {
+        data::NendoSwitch before(2001);
+        data::OpenSuitou();
+        addLine(1, 3, 1, 0, day(2001, 5, 10), 7, 700);
+    }
+    envreports::PackRow item;
+    item.HimokuCode0 = 3;
+    item.HimokuCode1 = 1;
+    envreports::KounyuYear now, before;
+    envreports::SyukeiKounyuYears(item, 2002, 4, 1, 12, now, before);
+    EXPECT_EQ(now.qty[1], 3);
+    EXPECT_EQ(now.qty[11], 3);
+    EXPECT_EQ(now.qty[13], 6);
+    EXPECT_EQ(now.amounts[1], 300);
+    EXPECT_EQ(now.amounts[11], kTop) << "an amount past the range stays at the top";
+    EXPECT_EQ(before.qty[2], 7);
+    EXPECT_EQ(before.amounts[2], 700);
+    EXPECT_EQ(data::gNendo, 2002);
+    EXPECT_EQ(data::gFileState[data::kFileSuitou], data::kStateOpen);
+    EXPECT_EQ(data::gStartDate, day(2002, 4, 1));
+
+    // A year without a ledger file of its own.
+    data::CloseSuitou();
+    data::gNendo = 2003;
+    data::SetStartGlobals(2003, 4, 1);
+    envreports::SyukeiKounyuYears(item, 2003, 4, 1, 12, now, before);
+    EXPECT_EQ(before.qty[13], 6);
+    EXPECT_EQ(now.qty[13], 0);
+}
+
+TEST_F(EnvSums, SettingsRowsComeByTypeInTheOrderAdded) {
+    addPack(2, 5, " B ", 0, " 個 ");
+    addPack(2, 2, "A");
+    addPack(1, 1, "大", 0.25f);
+    addPack(1, 3, "小", 0.5f);
+    addPack(5, 1, "other");
+    std::vector<envreports::PackRow> rows;
+    std::int16_t count = 0;
+    envreports::SubReadPackTbl(rows, count, 2);
+    ASSERT_EQ(count, 2);
+    EXPECT_EQ(rows[0].PackName, "B");
+    EXPECT_EQ(rows[0].PackTani, "個");
+    EXPECT_EQ(rows[1].PackName, "A");
+    EXPECT_EQ(rows[1].PackTani, "");
+    EXPECT_FLOAT_EQ(rows[0].CO2Keisu, 0.5f);
+    EXPECT_EQ(rows[0].HimokuCode0, 3);
+
+    envreports::SubReadPackTbl(rows, count, 1);
+    ASSERT_EQ(count, 3);
+    EXPECT_EQ(rows[0].PackName, "大");
+    EXPECT_FLOAT_EQ(rows[0].Juryo, 0.25f);
+    EXPECT_EQ(rows[1].PackName, "") << "code 2 missing: an empty row in its place";
+    EXPECT_EQ(rows[2].PackCode, 3);
+    EXPECT_FLOAT_EQ(rows[2].Juryo, 0.5f);
+
+    envreports::SubReadPackTbl(rows, count, 0);
+    EXPECT_EQ(count, 0);
+    envreports::SubReadPackTbl(rows, count, 5);
+    EXPECT_EQ(count, 0) << "no list of its own";
+}
+
+TEST_F(EnvSums, NoSettingsFileGivesEmptyLists) {
+    std::vector<envreports::PackRow> rows;
+    std::int16_t count = 0;
+    envreports::SubReadPackTbl(rows, count, 2);
+    EXPECT_EQ(count, 0);
+    envreports::SubReadPackTbl(rows, count, 1);
+    EXPECT_EQ(count, 3);
+    for (const auto& r : rows) EXPECT_EQ(r.PackCode, 0);
+}
+
+}  // namespace
