@@ -357,6 +357,7 @@ void syukei_frm::Form_Resize() {
         for (forms::PictureBox* panel : {&picKikanSyukei, &picNenkanSuii, &picYosan})
             panel->move(60, 360, w - 120, h - 420);
         LayoutLists();
+        LayoutYosanGrids();
     }
     shell::FrmDispBackTile(*this, kToolHeight, imgMainTabBase(0), imgMainTabBase(1),
                            imgMainTabBase(2), imgMainTabBase(3), imgMainTabBase(4),

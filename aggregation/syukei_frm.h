@@ -167,6 +167,7 @@ class syukei_frm : public forms::Form,
     void YosanStartEdit(int16_t grid);
     void YosanFollowScroll(int16_t grid);
     void YosanDblClick(int16_t grid);
+    void LayoutYosanGrids();
     void connectEvents();
     void LoadSkinPictures();
     void Form_Load();

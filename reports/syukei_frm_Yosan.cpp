@@ -135,6 +135,33 @@ void syukei_frm::designYosanTab() {
     }
 }
 
+// The month grid takes the width the panel leaves between the names and the
+// row totals, and the grids reach down to their total rows at its foot.
+void syukei_frm::LayoutYosanGrids() {
+    constexpr int32_t kTop = 720;
+    constexpr int32_t kGap = 60;
+    constexpr int32_t kTotalHeight = 315;
+    constexpr int32_t kScrollTotalHeight = 555;
+    const int32_t width = picYosan.width();
+    const int32_t height = picYosan.height() - kTop - kScrollTotalHeight - kGap;
+    const int32_t namesWidth = grdYosanHimoku(kNames).width();
+    const int32_t totalsWidth = grdYosanHimoku(kRowTotals).width();
+    const int32_t totalsLeft = width - kGap - totalsWidth;
+    const int32_t monthsLeft = kGap + namesWidth - 15;
+    const int32_t monthsWidth = totalsLeft - monthsLeft + 15;
+    if (monthsWidth < 3 * kMonthColWidth || height < 1200) return;
+    const int32_t lefts[] = {kGap, monthsLeft, totalsLeft};
+    const int32_t widths[] = {namesWidth, monthsWidth, totalsWidth};
+    for (int16_t g = 0; g <= 2; ++g) {
+        grdYosanHimoku(g).move(lefts[g], kTop, widths[g], height);
+        grdYosanHimokuTotal(g).move(lefts[g], kTop + height - 15, widths[g],
+                                    g == kMonths ? kScrollTotalHeight : kTotalHeight);
+    }
+    for (int16_t g : {kNames, kMonths}) {
+        if (grdYosanHimoku(g).isEditing()) entry::SetCellShape(grdYosanHimoku(g), shaWaku(g));
+    }
+}
+
 void syukei_frm::connectYosanEvents() {
     optYosan.connect(&forms::Control::Click, [this](int16_t i) { optYosan_Click(i); });
     grdYosanHimoku.connect(
@@ -198,7 +225,9 @@ void syukei_frm::SetYosanGrid() {
     for (int32_t k = 1; k <= mSuiiCnt; ++k)
         grdYosanHimoku(kMonths).setTextMatrix(0, k - 1, mSuiiTitle[static_cast<std::size_t>(k)]);
     const int32_t monthWidth = grdYosanHimoku(kMonths).colWidth(0);
-    names.setColWidth(0, names.width() - monthWidth);
+    // The frame takes its borders off the width, or the year column would
+    // push the names out of view.
+    names.setColWidth(0, names.width() - monthWidth - 2 * forms::FlexGrid::kBorderTwips);
     names.setColWidth(1, monthWidth);
     if (rows > 1) names.setCell(forms::CellProp::BackColor, 1, 1, rows - 1, 1, kYearColumnBack);
     mYosanGridMode = 0;
@@ -311,7 +340,7 @@ void syukei_frm::optYosan_Click(int16_t index) {
     DispYosanGrid(index);
     const bool rows = grdYosanHimoku(kMonths).rows() > 1;
     if (rows) {
-        grdYosanHimoku(kMonths).setRow(1);
+        grdYosanHimoku(kMonths).select(1, 0);
         grdYosanHimoku(kRowTotals).setColWidth(0, kRowTotalWidth);
         grdYosanHimoku(kNames).select(1, 1);
     }
