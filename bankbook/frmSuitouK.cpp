@@ -188,6 +188,7 @@ void frmSuitouK::Form_Load() {
     mSyukeiDisp = shell::GetIniGekkei() == "0" ? 1 : 0;
     chkSuitouSyukei_Click();
     shell::ImeGetStart(cboInput, txtHimoku);
+    PaintToolStrip();
     mLoadFlg = 1;
 }
 

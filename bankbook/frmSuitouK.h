@@ -240,6 +240,7 @@ class frmSuitouK : public forms::Form,
     void RecalcAndShowBalances();
 
     void LoadSkinPictures();
+    void PaintToolStrip();
     void Form_Load();
     void Form_Activate();
     void Form_QueryUnload(int16_t& cancel, int16_t unloadMode);

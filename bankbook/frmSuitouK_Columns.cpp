@@ -9,6 +9,7 @@
 #include "shell/basIni.h"
 #include "shell/basMain.h"
 #include "shell/basModalShow.h"
+#include "shell/basSkin.h"
 #include "shell/basSkinImages.h"
 
 namespace bankbook {
@@ -138,6 +139,17 @@ void frmSuitouK::Form_Resize() {
                         picCmdBase.top(), picCmdBase.width(), picCmdBase.height());
     }
     if (cboInput.visible()) PlaceInputList();
+    if (mInputMode == 0) PlaceCellFrame();
+    PaintToolStrip();
+}
+
+// The tool strip is painted from its part images across the window's width.
+void frmSuitouK::PaintToolStrip() {
+    picTool.setAutoRedraw(true);
+    picTool.move(0, 0, scaleWidth(), picTool.height());
+    shell::FrmDispToolBar(picTool, imgToolBase(0), imgToolBase(1), imgToolBase(2), imgToolBase(3),
+                          imgToolBase(4), 4);
+    picTool.setAutoRedraw(false);
 }
 
 }  // namespace bankbook

@@ -238,8 +238,7 @@ void frmSuitouK::PlaceInputList() {
         return;
     }
     const forms::CellBox box = grdSuitou.cellRect(row, col);
-    cboInput.move(grdSuitou.left() + box.left, grdSuitou.top() + box.top, box.width,
-                  cboInput.height());
+    cboInput.move(grdSuitou.left() + box.left, grdSuitou.top() + box.top, box.width, box.height);
 }
 
 }  // namespace bankbook

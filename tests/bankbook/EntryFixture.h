@@ -66,6 +66,7 @@ class EntryTest : public shelltest::StartupTest {
         himoku(1, 4, 0, "会費", "かいひ");
         himoku(0, 1, 0, "給与", "きゅうよ");
         himoku(0, 4, 0, "会費収入", "かいひしゅうにゅう");
+        himoku(0, 5, 0, "会費", "かいひ");  // named as the expense 会費
         shell::gFrmMain->BtnMenuClick(1);
         auto* view = dynamic_cast<bankbook::frmSuitouK*>(shell::gFrmMain->view(1));
         EXPECT_NE(view, nullptr);

@@ -274,7 +274,7 @@ TEST_F(EntryTest, TheCategoryListSearchesReadingsInEveryScript) {
     bankbook::frmSuitouK& f = openView();
     bindRow(f);
     ASSERT_TRUE(cellClick(f, 1, Col::Himoku));
-    const std::vector<std::string> expected = {"会費収入", "会費"};
+    const std::vector<std::string> expected = {"会費収入", "会費", "会費"};
     for (const char* typed : {"かい", "カイ", "ｶｲ"}) {
         f.FillInputList(ColOf(Col::Himoku), typed, 0, 0);
         EXPECT_EQ(listItems(f.cboInput), expected) << typed;

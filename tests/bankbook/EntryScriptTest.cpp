@@ -1,6 +1,7 @@
 // Lines entered in the bank book's grid as the household does it: by keys
 // only, by mouse only, across hidden columns, past read-only lines, out of
 // the 費目 cell, and an account registered from the in-cell list.
+#include "categories/basMaster.h"
 #include "entry/basSuitouInput.h"
 #include "shell/frmNumpad.h"
 #include "tests/bankbook/EntryFixture.h"
@@ -244,6 +245,25 @@ TEST_F(EntryTest, ARemarkNotOnFileGoesIntoTheLineWhateverTheAnswer) {
 
 namespace banktest {
 namespace {
+
+TEST_F(EntryTest, AClickCommitsTheEntryUnderTheMouseAndAStaleRemarkStillGoesIn) {
+    bankbook::frmSuitouK& f = openView();
+    ASSERT_TRUE(cellClick(f, 1, Col::Himoku));
+    driver.type(f.cboInput, "会費");
+    ASSERT_EQ(listItems(f.cboInput), (std::vector<std::string>{"会費収入", "会費", "会費"}));
+    // The income 会費 comes first; the click is on the expense.
+    driver.selectItem(f.cboInput, 2);
+    EXPECT_EQ(lineOf(f, 1).kind, 1);
+    EXPECT_EQ(lineOf(f, 1).code1, 4);
+
+    // A remark another window put on file since the list was read.
+    ASSERT_GT(categories::FncAddBikou("八百屋", 30), 0);
+    ASSERT_TRUE(cellClick(f, 1, Col::Bikou));
+    driver.type(f.cboInput, "八百屋");
+    driver.expectBox(6, "よく使う備考は登録しておくと便利です。登録しますか？");
+    driver.key(f.cboInput, kEnter);
+    EXPECT_EQ(rt::Trim(lineOf(f, 1).bikou), "八百屋");
+}
 
 class CardTest : public EntryTest {
   protected:
