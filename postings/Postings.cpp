@@ -8,6 +8,7 @@ namespace postings {
 
 void RegisterPostings() {
     LinkJidouWindows();
+    LinkKyuyoSetWindows();
     RegisterKyuyo();
 }
 

@@ -8,5 +8,7 @@ void RegisterPostings();
 
 // The automatic-entry window's links (JidouLinks.cpp).
 void LinkJidouWindows();
+// The salary-slip set-up window's links (KyuyoSetLinks.cpp).
+void LinkKyuyoSetWindows();
 
 }  // namespace postings
