@@ -1,0 +1,42 @@
+// The utility program as a desktop application: the host that creates the
+// utility's automation class, shows the menu or the first-use screen and runs
+// until the shown window closes.
+//
+//   auxbox            the utility menu (MainShow)
+//   auxbox --first    the first-use screen (MainShowFirst)
+#include <cstdio>
+#include <cstring>
+
+#include "apps/ledgrix/Subsystems.h"
+#include "platform/forms/Runtime.h"
+#include "utility/Utility.h"
+#include "utility/clsUtility.h"
+
+#ifdef LEDGRIX_WITH_QT
+#include <QApplication>
+
+#include "platform/qt/QtBackend.h"
+#endif
+
+int main(int argc, char** argv) {
+    const bool first = argc == 2 && std::strcmp(argv[1], "--first") == 0;
+    if (argc > 2 || (argc == 2 && !first)) {
+        std::fprintf(stderr, "使い方: auxbox [--first]\n");
+        return 2;
+    }
+#ifdef LEDGRIX_WITH_QT
+    QApplication app(argc, argv);
+    qtui::QtBackend backend;
+    ledgrix::RegisterSubsystems();
+    utility::RegisterUtility();
+    utility::clsUtility utility;
+    utility.UtilityEnd.connect([] { forms::runtime().end(); });
+    // A second copy leaves without a word: the first one is already on screen.
+    if (!(first ? utility.MainShowFirst() : utility.MainShow())) return 0;
+    backend.exec();
+    return 0;
+#else
+    std::fprintf(stderr, "auxbox: この環境には画面の部品（Qt）がありません。\n");
+    return 1;
+#endif
+}

@@ -1,0 +1,171 @@
+// The household register file: numbering, creation on the first member, the
+// bytes that belong to the other programs, and names cut at 20 bytes.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/base/Cp932.h"
+#include "platform/records/RecordManager.h"
+#include "tests/utility/UtilityFixture.h"
+
+namespace {
+
+using namespace utility;
+
+class KojinFileTest : public utiltest::UtilityTest {
+  protected:
+    void add(const std::string& name) {
+        const std::string no = NextKojinNo();
+        gKojinNo = no;
+        gKojinName = name;
+        gKojinSex = "2";
+        gKojinYear = 1980;
+        gKojinMonth = 5;
+        gKojinDay = 5;
+        gKojinReki = "0";
+        gKojinKey = no;
+        gKojinKeyNo = 0;
+        InsertKojinRec();
+        ASSERT_EQ(data::gBtrStat, 0) << name;
+    }
+    void remove(const std::string& no) {
+        gKojinKeyNo = 0;
+        gKojinKey = no;
+        ReadEqKojin();
+        ASSERT_EQ(data::gBtrStat, 0) << no;
+        DeleteKojinRec();
+        ASSERT_EQ(data::gBtrStat, 0) << no;
+    }
+    std::vector<std::string> numbers() {
+        std::vector<std::string> out;
+        gKojinKeyNo = 0;
+        gKojinKey = "";
+        for (ReadFstKojin(); data::gBtrStat == 0; ReadNxtKojin()) out.push_back(gKojinNo);
+        return out;
+    }
+    // The stored record as the other programs see it.
+    std::array<std::uint8_t, kojin_rec::kLength> raw(const std::string& no) {
+        btr::PosBlock pos;
+        btr::KeyBuf key;
+        key.clear();
+        const std::string path = KojinFilePath();
+        key.set(path.data(), path.size());
+        std::uint32_t len = 5;
+        std::uint8_t owner[6] = {'w', 'i', 'r', 'k', 0, 0};
+        EXPECT_EQ(btr::BTRV(btr::kOpOpen, pos, owner, len, key, 0, 0), 0);
+        std::array<std::uint8_t, kojin_rec::kLength> rec{};
+        key.clear();
+        key.set(no.data(), no.size());
+        len = kojin_rec::kLength;
+        EXPECT_EQ(btr::BTRV(btr::kOpGetEqual, pos, rec.data(), len, key, 0, 0), 0);
+        return rec;
+    }
+};
+
+TEST_F(KojinFileTest, AnAbsentRegisterReadsAsEmptyAndTheFirstMemberCreatesIt) {
+    OpenKojin();
+    EXPECT_EQ(gKojinState, data::kStateAbsent);
+    ReadFstKojin();
+    EXPECT_EQ(data::gBtrStat, btr::kEndOfFile);
+    EXPECT_EQ(NextKojinNo(), "000001");
+    EXPECT_FALSE(std::filesystem::exists(KojinFilePath()));
+    add("山田太郎");
+    EXPECT_EQ(gKojinState, data::kStateOpen);
+    EXPECT_TRUE(std::filesystem::exists(KojinFilePath()));
+    EXPECT_EQ(numbers(), std::vector<std::string>{"000001"});
+}
+
+TEST_F(KojinFileTest, OnlyTheLastNumberIsReusedAfterADeletion) {
+    struct Case {
+        const char* what;
+        const char* deleted;
+        const char* next;
+    };
+    const Case cases[] = {{"the last member", "000005", "000005"},
+                          {"a member in the middle", "000003", "000006"}};
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(KojinFilePath());
+        CloseKojin();
+        gKojinState = 0;
+        OpenKojin();
+        for (int i = 1; i <= 5; ++i) add("人" + std::to_string(i));
+        remove(c.deleted);
+        EXPECT_EQ(NextKojinNo(), c.next) << c.what;
+        CloseKojin();
+    }
+}
+
+TEST_F(KojinFileTest, AFileMadeByAnotherProgramMeanwhileStillReceivesTheMember) {
+    OpenKojin();
+    ASSERT_EQ(gKojinState, data::kStateAbsent);
+    // Another program of the suite creates the register while ours shows it empty.
+    CreateKojinFile();
+    ASSERT_EQ(data::gBtrStat, 0);
+    gKojinState = data::kStateAbsent;
+    add("佐藤花子");
+    EXPECT_EQ(gKojinExists, -1);
+    EXPECT_EQ(numbers(), std::vector<std::string>{"000001"});
+    EXPECT_EQ(gKojinName, "佐藤花子");
+}
+
+TEST_F(KojinFileTest, AnUpdateKeepsTheBytesOfTheOtherPrograms) {
+    OpenKojin();
+    add("山田太郎");
+    {
+        // The cooking program keeps its own data behind the fields.
+        btr::PosBlock pos;
+        btr::KeyBuf key;
+        const std::string path = KojinFilePath();
+        key.set(path.data(), path.size());
+        std::uint32_t len = 5;
+        std::uint8_t owner[6] = {'w', 'i', 'r', 'k', 0, 0};
+        ASSERT_EQ(btr::BTRV(btr::kOpOpen, pos, owner, len, key, 0, 0), 0);
+        std::array<std::uint8_t, kojin_rec::kLength> rec{};
+        key.clear();
+        key.set("000001", 6);
+        len = kojin_rec::kLength;
+        ASSERT_EQ(btr::BTRV(btr::kOpGetEqual, pos, rec.data(), len, key, 0, 0), 0);
+        for (int i = kojin_rec::kReserved; i < kojin_rec::kLength; ++i) rec[i] = 0x5A;
+        ASSERT_EQ(btr::BTRV(btr::kOpUpdate, pos, rec.data(), len, key, 0, 0), 0);
+    }
+    gKojinKeyNo = 0;
+    gKojinKey = "000001";
+    ReadEqKojin();
+    ASSERT_EQ(data::gBtrStat, 0);
+    gKojinName = "山田次郎";
+    gKojinKeyNo = 0;
+    UpdateKojinRec();
+    ASSERT_EQ(data::gBtrStat, 0);
+    const auto rec = raw("000001");
+    for (int i = kojin_rec::kReserved; i < kojin_rec::kLength; ++i) EXPECT_EQ(rec[i], 0x5A) << i;
+    const auto* name = reinterpret_cast<const char*>(rec.data()) + kojin_rec::kName;
+    EXPECT_EQ(rt::fromCp932(std::string(name, kojin_rec::kNameLen)), "山田次郎            ");
+}
+
+TEST_F(KojinFileTest, ANameIsCutAtTwentyBytesOnACharacterBoundary) {
+    struct Case {
+        const char* what;
+        std::string typed;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"eleven double-byte characters", "あいうえおかきくけこさ", "あいうえおかきくけこ"},
+        {"a cut through the tenth character", "Aあいうえおかきくけこ", "Aあいうえおかきくけ"},
+        {"exactly twenty bytes", "12345678901234567890", "12345678901234567890"},
+    };
+    OpenKojin();
+    for (const Case& c : cases) add(c.typed);
+    const std::vector<std::string> nos = numbers();
+    ASSERT_EQ(nos.size(), 3u);
+    for (std::size_t i = 0; i < nos.size(); ++i) {
+        gKojinKeyNo = 0;
+        gKojinKey = nos[i];
+        ReadEqKojin();
+        EXPECT_EQ(gKojinName, cases[i].stored) << cases[i].what;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include "utility/basUtility.h"
+
+#include "platform/forms/Form.h"
+#include "platform/sys/Instance.h"
+#include "platform/sys/Paths.h"
+#include "shell/basFolder.h"
+#include "shell/basIni.h"
+#include "shell/basMain.h"
+#include "shell/basModalShow.h"
+
+namespace utility {
+
+std::int16_t gShowMode = 1;
+forms::Form* gFrmUtility = nullptr;
+forms::Form* gFrmWelcome = nullptr;
+std::string gDataPath;
+std::string gComPath;
+std::string gNubMenuIni;
+std::int16_t gKojinAdded = 0;
+
+namespace {
+bool gInstanceHeld = false;
+
+// A folder name from DirName.ini; a value that would leave the data root
+// (absolute or climbing) falls back to the default, as in the ledger.
+std::string folderName(const char* key, const char* def) {
+    return shell::ReadIniFolderName("DirName", key, def, shell::gAppPath + "DirName.ini") + "/";
+}
+
+// A folder that cannot be made is reported once; the start goes on, as the
+// menu is still of use (the version box, a take-over into another root).
+void makeFolder(const std::string& path, std::string* rebuilt) {
+    if (sys::dirExists(path)) return;
+    std::string copy = path;
+    std::string message;
+    if (shell::FncMakeDir(copy, &message)) {
+        if (!message.empty()) shell::FncMsgBox(message, 48, "");
+        return;
+    }
+    if (rebuilt) *rebuilt = copy;
+}
+}  // namespace
+
+shell::CtrForms& gSubForms() {
+    static shell::CtrForms forms;
+    return forms;
+}
+
+void SetFrmUtility(forms::Form* frm) {
+    gFrmUtility = frm;
+}
+
+void SetFrmWelcome(forms::Form* frm) {
+    gFrmWelcome = frm;
+}
+
+bool SubUtilityStart() {
+    shell::SubInitCommon();
+    if (!gInstanceHeld) {
+        if (sys::acquireInstance(kInstanceName) == sys::InstanceState::HeldByOther) return false;
+        gInstanceHeld = true;
+    }
+    gDataPath = sys::dataRoot() + folderName("dataPath", "NubData5");
+    gComPath = folderName("comPath", "com");
+    makeFolder(gDataPath, &gDataPath);
+    if (!gDataPath.empty() && gDataPath.back() != '/') gDataPath += '/';
+    makeFolder(gDataPath + gComPath, nullptr);
+    gNubMenuIni = gDataPath + gComPath + "NubMenu.ini";
+    forms::Form* shown = gShowMode == 1 ? gFrmUtility : gFrmWelcome;
+    if (shown) shown->show(forms::kModeless);
+    return true;
+}
+
+void ReleaseUtilityInstance() {
+    if (!gInstanceHeld) return;
+    sys::releaseInstance(kInstanceName);
+    gInstanceHeld = false;
+}
+
+void ShowNotReady() {
+    shell::FncMsgBox("この画面はまだ用意されていません。", 48, "");
+}
+
+}  // namespace utility

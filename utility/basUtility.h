@@ -1,0 +1,42 @@
+#pragma once
+// The utility program's start-up and its program-wide state: which top-level
+// window it shows, the suite's data root and common folder, the suite menu's
+// INI file, and the registry of its open windows.
+#include <cstdint>
+#include <string>
+
+#include "shell/CtrForms.h"
+
+namespace forms {
+class Form;
+}
+
+namespace utility {
+
+inline constexpr const char* kInstanceName = "auxbox";
+
+extern std::int16_t gShowMode;  // 1 = the menu (MainShow), 0 = the first-use screen
+extern forms::Form* gFrmUtility;
+extern forms::Form* gFrmWelcome;
+// The suite's data root and the common folder under it, each ending in "/".
+extern std::string gDataPath;
+extern std::string gComPath;
+extern std::string gNubMenuIni;   // the suite menu's INI file
+extern std::int16_t gKojinAdded;  // 1 once a member was added since the first-use screen loaded
+
+shell::CtrForms& gSubForms();
+
+void SetFrmUtility(forms::Form* frm);
+void SetFrmWelcome(forms::Form* frm);
+
+// Prepares the folders and shows the window of gShowMode. Returns false when
+// another copy already runs: nothing is shown and nothing is said.
+bool SubUtilityStart();
+
+// Gives up the single-copy lock (a run that ends inside a host that lives on).
+void ReleaseUtilityInstance();
+
+// The answer of a button whose window is not part of this build yet.
+void ShowNotReady();
+
+}  // namespace utility
