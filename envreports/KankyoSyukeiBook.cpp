@@ -10,7 +10,10 @@
 #include "data/basSuitou.h"
 #include "environment/eco.h"
 #include "platform/base/Bytes.h"
+#include "platform/base/Conv.h"
 #include "platform/base/Date.h"
+#include "platform/base/Format.h"
+#include "shell/basFolder.h"
 
 namespace envreports {
 
@@ -169,6 +172,86 @@ void SyukeiKounyuYears(const PackRow& item, std::int16_t y, std::int16_t m, std:
     // open year's files back whatever happens in between.
     data::NendoSwitch before(static_cast<std::int16_t>(data::gNendo - 1));
     sumYear(item, rt::DateSerial(y - 1, m, d), rt::DateSerial(y, m, d - 1), monthCnt, previous);
+}
+
+// ---- Months, garbage and packaging of one year, texts of the grids ----------
+
+int32_t PeriodEnd(int16_t year, int16_t month, int16_t day) {
+    return rt::DateSerial(year + 1, month, day - 1);
+}
+
+int MonthColumn(int32_t date, int32_t periodStart) {
+    return (rt::Year(date) - rt::Year(periodStart)) * 12 + rt::Month(date) - rt::Month(periodStart);
+}
+
+void ReadRawGarbage(PieceTable& pieces, int32_t from, int32_t to) {
+    btr::KeyBuf& key = environment::gDust1Key;
+    key.clear();
+    data::putI32(key.data(), 0, from);
+    key.setStoredKeyNumber(0);
+    for (environment::ReadGeDust1(); data::gBtrStat == 0 && environment::gDust1Date <= to;
+         environment::ReadNxtDust1()) {
+        const int col = MonthColumn(environment::gDust1Date, from);
+        if (col < 0 || col > 12) continue;
+        auto& cell = pieces[static_cast<size_t>(col)];
+        cell[0] = rt::satAdd32(cell[0], environment::gDust1Large);
+        cell[1] = rt::satAdd32(cell[1], environment::gDust1Medium);
+        cell[2] = rt::satAdd32(cell[2], environment::gDust1Small);
+    }
+    data::gBtrStat = 0;
+}
+
+void ReadPackQuantities(PackTable& table, int32_t from, int32_t to, int16_t packCode,
+                        int16_t mode) {
+    auto put = [&](btr::KeyBuf& key) {
+        key.clear();
+        data::putI16(key.data(), 0, packCode);
+        data::putI32(key.data(), 2, from);
+        key.setStoredKeyNumber(3);
+    };
+    auto add = [&](int32_t date, int q, int32_t value) {
+        const int col = MonthColumn(date, from);
+        if (col < 0 || col > 12) return;
+        int32_t& cell = table[static_cast<size_t>(col)][static_cast<size_t>(q)];
+        cell = rt::satAdd32(cell, value);
+    };
+    if (mode == 0 || mode == 1) {
+        namespace s = data::suisub_rec;
+        put(environment::gSuiSubKey);
+        data::SuiSubRec rec{};
+        for (environment::ReadGeSuiSub(rec); data::gBtrStat == 0; environment::ReadNxtSuiSub(rec)) {
+            const int32_t date = data::getI32(rec.data(), s::kDate);
+            if (data::getI16(rec.data(), s::kPackCode) != packCode || date > to) break;
+            add(date, 0, data::getI32(rec.data(), s::kContainers));
+        }
+    }
+    if (mode == 0 || mode == 2) {
+        put(environment::gDust2Key);
+        for (environment::ReadGeDust2();
+             data::gBtrStat == 0 && environment::gDust2PackCode == packCode &&
+             environment::gDust2Date <= to;
+             environment::ReadNxtDust2()) {
+            add(environment::gDust2Date, 1, environment::gDust2Recycle);
+            add(environment::gDust2Date, 2, environment::gDust2Discard);
+        }
+    }
+    data::gBtrStat = 0;
+}
+
+std::string NumText(double value) {
+    return rt::Format(value, "#,###,###,##0");
+}
+
+std::string EmissionText(double value) {
+    const double rounded = shell::FncRound2(value, 3, 3);
+    if (rounded == 0) return "0";
+    return rt::Format(rounded, "0.00");
+}
+
+std::string Name20(const std::string& name) {
+    std::string cut = rt::AnsiLeftB(name + std::string(23, ' '), 20);
+    while (rt::AnsiLenB(cut) < 20) cut += ' ';
+    return cut;
 }
 
 }  // namespace envreports

@@ -72,3 +72,41 @@ void SyukeiKounyuYears(const PackRow& item, std::int16_t y, std::int16_t m, std:
                        std::int16_t monthCnt, KounyuYear& thisYear, KounyuYear& previous);
 
 }  // namespace envreports
+
+namespace envreports {
+
+// A quantity or weight with its CO2 and nitrogen oxides in kilograms.
+struct KankyouValue {
+    float ryo = 0;
+    float co2 = 0;
+    float chisso = 0;
+};
+
+// The last day of the fiscal year that starts on the given date.
+std::int32_t PeriodEnd(std::int16_t year, std::int16_t month, std::int16_t day);
+// 0 for the first calendar month of the period, 12 for its start month a
+// year on.
+int MonthColumn(std::int32_t date, std::int32_t periodStart);
+
+// Pieces of raw garbage per month column (0..12) and size (0 large, 1
+// medium, 2 small) in the open daily garbage file, from..to.
+using PieceTable = std::array<std::array<std::int32_t, 3>, 13>;
+void ReadRawGarbage(PieceTable& pieces, std::int32_t from, std::int32_t to);
+
+// Bought (0), recycled (1) and discarded (2) units of one packaging kind per
+// month column, from the open files of one year; mode 0 both sources, 1 the
+// ledger's companion records, 2 the garbage diary.
+using PackTable = std::array<std::array<std::int32_t, 3>, 13>;
+void ReadPackQuantities(PackTable& table, std::int32_t from, std::int32_t to, std::int16_t packCode,
+                        std::int16_t mode);
+
+// "#,###,###,##0".
+std::string NumText(double value);
+// An emission as the totals show it: "0" for zero, else two decimals after
+// rounding at three.
+std::string EmissionText(double value);
+// The first 20 bytes of a name in the Japanese code page, padded with
+// blanks; a double-byte character the cut would split is left out.
+std::string Name20(const std::string& name);
+
+}  // namespace envreports

@@ -83,6 +83,7 @@ frmKyuyoList::frmKyuyoList() : Form("frmKyuyoList") {
     grdList2.setCols(7);
     grdList2.setFixedRows(0);
     grdList2.setFixedCols(1);
+    grdList2.setScrollBars(forms::kScrollNone);
     cmdClose.setCaption("閉じる");
     cmdClose.move(7290, 4725, 1230, 375);
     for (forms::Control* c :

@@ -175,9 +175,9 @@ void frmMain::BtnMenuClick(std::int16_t index) {
         }
         forms::Form* created = slot.get();
         if (!created) return;  // no view of this kind yet: the client area stays empty
-        // Every view lives in this window's client area; a view made top-level
-        // would open as a window of its own.
-        if (!created->loaded()) created->setMdiChild(true);
+        // Every owned view lives in this window's client area; a shared view
+        // is a top-level window of its own, reached from other windows too.
+        if (!slot.shared && !created->loaded()) created->setMdiChild(true);
         callIf<IULoadForm>(created, [&](IULoadForm& v) {
             slot.uloadConnection =
                 v.ULoadFormEvent().connect([this, index] { ViewUnloaded(index); });

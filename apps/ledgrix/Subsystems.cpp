@@ -7,6 +7,7 @@
 #include "categories/Categories.h"
 #include "entry/Entry.h"
 #include "environment/Environment.h"
+#include "envreports/EnvReports.h"
 #include "lifecycle/Lifecycle.h"
 #include "postings/Postings.h"
 #include "reports/Reports.h"
@@ -30,6 +31,7 @@ namespace ledgrix {
 //   <folder>Hooks / Links of a peer              the peer's links to this folder's windows
 void RegisterSubsystems() {
     environment::RegisterEnvironment();
+    envreports::RegisterEnvReports();
     categories::RegisterCategories();
     accounts::RegisterAccounts();
     cashbook::RegisterCashbook();

@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <algorithm>
@@ -31,6 +33,8 @@
 #include "platform/sys/Paths.h"
 #include "postings/KyuyoNameBook.h"
 #include "postings/frmKyuyo.h"
+#include "postings/frmKyuyoCopy.h"
+#include "postings/frmKyuyoList.h"
 #include "postings/frmKyuyoName.h"
 #include "shell/Notify.h"
 #include "shell/ShellHooks.h"
@@ -63,6 +67,8 @@ class SlipEvents : public ::testing::Test {
         ::setenv("LEDGRIX_ROOT", (tmp_ / "root").c_str(), 1);
         sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
         sys::setBus(&bus_);
+        fs::create_directories(tmp_ / "pdf");
+        ::setenv("LEDGRIX_PRINT_DIR", (tmp_ / "pdf").c_str(), 1);
         backend_ = std::make_unique<qtui::QtBackend>();
         data::gDataPath = (tmp_ / "root/NubData5/").string();
         data::gKakeiPath = "kakeibo/";
@@ -92,6 +98,7 @@ class SlipEvents : public ::testing::Test {
         sys::setBus(nullptr);
         sys::setProgramFolder("");
         ::unsetenv("LEDGRIX_ROOT");
+        ::unsetenv("LEDGRIX_PRINT_DIR");
     }
 
     QWidget* viewOf(forms::Control& c) {
@@ -126,7 +133,7 @@ class SlipEvents : public ::testing::Test {
     }
     // One earner paid in cash, with an income item, a deduction and a
     // deposit into the account 積立口座.
-    static void setUpEarner() {
+    static void setUpEarner(int16_t moreIncomes = 0) {
         auto& kouza = data::gKouzaBlk;
         kouza.Rec = {};
         kouza.Rec.kind = 1;
@@ -151,6 +158,30 @@ class SlipEvents : public ::testing::Test {
             data::putI16(r.data(), k::kItemKouza, row[3]);
             data::WriteKyuyo(r);
         }
+        for (int16_t i = 0; i < moreIncomes; ++i) {
+            data::KyuyoBuf r{};
+            data::putI16(r.data(), k::kKind, 1);
+            data::putI16(r.data(), k::kNameCode, 1);
+            data::putI16(r.data(), k::kItemNo, static_cast<int16_t>(10 + i));
+            data::putI16(r.data(), k::kCode1, 1);
+            data::WriteKyuyo(r);
+        }
+    }
+    void openLedgerOnTheSlip() {
+        ledgrix::RegisterSubsystems();
+        kakeibo_ = std::make_unique<shell::clsKakeibo>();
+        kakeibo_->MainShow();
+        ASSERT_NE(shell::gFrmSelec, nullptr);
+        pump(50);
+        shell::gFrmSelec->lstKName.setListIndex(0);
+        clickControl(shell::gFrmSelec->btn(0));
+        ASSERT_NE(shell::gFrmMain, nullptr);
+    }
+    static QString run(const QString& program, const QStringList& args) {
+        QProcess p;
+        p.start(program, args);
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput());
     }
     static int salaryLines() {
         int n = 0;
@@ -169,14 +200,7 @@ class SlipEvents : public ::testing::Test {
 };
 
 TEST_F(SlipEvents, ASlipIsEnteredSavedAndPostedTwiceAndANameIsAdded) {
-    ledgrix::RegisterSubsystems();
-    kakeibo_ = std::make_unique<shell::clsKakeibo>();
-    kakeibo_->MainShow();
-    ASSERT_NE(shell::gFrmSelec, nullptr);
-    pump(50);
-    shell::gFrmSelec->lstKName.setListIndex(0);
-    clickControl(shell::gFrmSelec->btn(0));
-    ASSERT_NE(shell::gFrmMain, nullptr);
+    openLedgerOnTheSlip();
     setUpEarner();
 
     clickControl(shell::gFrmMain->ImgMainTabIcon(2));
@@ -239,6 +263,49 @@ TEST_F(SlipEvents, ASlipIsEnteredSavedAndPostedTwiceAndANameIsAdded) {
     EXPECT_FALSE(names.loaded());
     EXPECT_EQ(slip->cboName.listCount(), 2);
     EXPECT_EQ(slip->cboName.text(), "次郎");
+}
+
+TEST_F(SlipEvents, TheToolsShowTheListAndPrintTwoPages) {
+    openLedgerOnTheSlip();
+    setUpEarner(46);  // 47 income items: a second page
+    clickControl(shell::gFrmMain->ImgMainTabIcon(2));
+    auto* slip = dynamic_cast<postings::frmKyuyo*>(forms::runtime().findForm("frmKyuyo"));
+    ASSERT_NE(slip, nullptr);
+    slip->cboDate(1).setListIndex(24);
+    clickControl(slip->cmdDsk);
+    grab(*shell::gFrmMain, "salary-slip-tools.png");
+
+    clickControl(slip->imgToolIcon(3));
+    postings::frmKyuyoList& list = postings::theKyuyoList();
+    ASSERT_TRUE(list.visible());
+    EXPECT_EQ(list.grdList1.textMatrix(1, 2), "給与");
+    grab(list, "salary-list.png");
+    list.unload();
+
+    postings::frmKyuyoCopy& copy = postings::theKyuyoCopy();
+    copy.show(forms::kModeless, slip);
+    grab(copy, "salary-copy.png");
+    copy.unload();
+
+    slip->PRStart(0);
+    std::vector<fs::path> files;
+    for (const auto& e : fs::directory_iterator(tmp_ / "pdf"))
+        if (e.path().extension() == ".pdf") files.push_back(e.path());
+    ASSERT_EQ(files.size(), 1u);
+    const QString pdf = QString::fromStdString(files[0].string());
+    const QString info = run("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\b"))) << info.toStdString();
+    EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
+    const QStringList pages = run("pdftotext", {"-layout", pdf, "-"}).split(QChar('\f'));
+    ASSERT_GE(pages.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const std::string page = pages[i].toStdString();
+        EXPECT_NE(page.find("給与明細"), std::string::npos) << page;
+        EXPECT_NE(page.find("現金支給"), std::string::npos) << page;
+        EXPECT_NE(page.find("Page : " + std::to_string(i + 1)), std::string::npos) << page;
+        EXPECT_NE(page.find("口座預け入れ"), std::string::npos) << page;
+    }
+    EXPECT_NE(pages[0].toStdString().find("積立口座"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+#pragma once
+// A ledger of fiscal year 2002 (from 1 April) and the year before, with
+// helpers that store settings rows, purchases, garbage-diary days and
+// packaging records in either year, and the aggregation window.
+#include <string>
+
+#include "data/NendoSwitch.h"
+#include "environment/eco.h"
+#include "envreports/frmKankyoSyukei.h"
+#include "shell/basIni.h"
+#include "tests/cashbook/CashFixture.h"
+
+namespace syukeitest {
+
+class SyukeiTest : public cashtest::CashTest {
+  protected:
+    SyukeiTest() {
+        shell::gSuitouIni = data::gKakeiboPath + "suitou.ini";
+        environment::OpenDust1();
+        environment::OpenDust2();
+    }
+    ~SyukeiTest() override {
+        if (envreports::theKankyoSyukei().loaded()) envreports::theKankyoSyukei().unload();
+        environment::CloseDust1();
+        environment::CloseDust2();
+    }
+
+    struct Setting {
+        int16_t type;
+        int16_t code;
+        std::string name;
+        std::string unit;
+        float co2 = 0;
+        float nox = 0;
+        int16_t himoku = 0;
+        int16_t uchiwake = 0;
+        float weight = 0;
+    };
+    static void setting(const Setting& s) {
+        environment::gPackType = s.type;
+        environment::gPackCode = s.code;
+        environment::gPackName = s.name;
+        environment::gPackTani = s.unit;
+        environment::gPackRecycle = "";
+        environment::gPackWeight = s.weight;
+        environment::gPackCO2 = s.co2;
+        environment::gPackNOx = s.nox;
+        environment::gPackCode1 = s.himoku;
+        environment::gPackCode2 = s.uchiwake;
+        environment::gPackCode3 = 0;
+        environment::WritePack();
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+
+    // An expense line of a category with a quantity, in the open year's file.
+    static void buy(int32_t date, int16_t seqNo, int16_t code1, int16_t code2, int32_t qty,
+                    int32_t amount, int16_t kind = 1) {
+        data::SuitouLine l = line(date, seqNo, kind, code1, amount);
+        l.code2 = code2;
+        l.quantity = qty;
+        store(l);
+    }
+
+    static void diaryDay(int32_t date, int16_t large, int16_t medium, int16_t small) {
+        environment::gDust1Date = date;
+        environment::gDust1Large = large;
+        environment::gDust1Medium = medium;
+        environment::gDust1Small = small;
+        environment::gDust1Count = 0;
+        environment::gDust1Len = environment::kDust1FixedLen;
+        environment::WriteDust1();
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+
+    static void packDay(int32_t date, int16_t code, int32_t recycled, int32_t discarded) {
+        environment::gDust2Date = date;
+        environment::gDust2PackCode = code;
+        environment::gDust2Recycle = recycled;
+        environment::gDust2Discard = discarded;
+        environment::WriteDust2();
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+
+    static envreports::frmKankyoSyukei& openWindow() {
+        envreports::frmKankyoSyukei& w = envreports::theKankyoSyukei();
+        w.show();
+        return w;
+    }
+};
+
+}  // namespace syukeitest

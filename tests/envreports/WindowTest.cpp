@@ -1,0 +1,260 @@
+// The aggregation window on a ledger with two fiscal years: what each kind
+// shows against the previous year, that a kind is read once, the sources of
+// the totals kept in the option file, the links of the purchase rows, and
+// closing.
+#include <gtest/gtest.h>
+
+#include "data/basFileCreate.h"
+#include "data/basSuitouFile.h"
+#include "platform/base/Date.h"
+#include "shell/basModalShow.h"
+#include "tests/envreports/SyukeiFixture.h"
+
+namespace {
+
+using envreports::frmKankyoSyukei;
+
+int32_t lastYear(int m, int d) {
+    return rt::DateSerial(m < 4 ? 2002 : 2001, m, d);
+}
+
+class WindowTest : public syukeitest::SyukeiTest {
+  protected:
+    WindowTest() {
+        using environment::kPackKind;
+        using environment::kPackPurchase;
+        using environment::kPackRawSetting;
+        setting({kPackPurchase, 1, "牛乳", "本", 0.4f, 0, 3});
+        setting({kPackRawSetting, 1, "生ごみ(大)", "", 0.5f, 0.1f, 0, 0, 0.25f});
+        setting({kPackRawSetting, 2, "生ごみ(中)", "", 0, 0, 0, 0, 0.5f});
+        setting({kPackKind, 1, "缶", "個", 0.1f});
+        setting({kPackKind, 2, "ペットボトル", "本"});
+        buy(day(5, 1), 1, 3, 0, 3, 300);
+        buy(day(6, 1), 1, 3, 0, 2, 200);
+        diaryDay(day(4, 10), 10, 3, 7);
+        bought(day(5, 1), 2, 1, 30);
+        packDay(day(5, 2), 1, 10, 4);
+        data::NendoSwitch previous(2001);
+        data::CreateSuitouFile();
+        data::CreateSuiSubFile();
+        data::CreateDust1File();
+        data::CreateDust2File();
+        data::OpenSuitou();
+        environment::OpenSuiSub();
+        environment::OpenDust1();
+        environment::OpenDust2();
+        buy(lastYear(5, 1), 1, 3, 0, 1, 100);
+        diaryDay(lastYear(4, 5), 4, 0, 0);
+        packDay(lastYear(5, 2), 1, 7, 0);
+    }
+
+    static void bought(int32_t date, int16_t seqNo, int16_t code, int32_t count) {
+        std::vector<data::SuitouLine> lines(2);
+        lines[1] = line(date, seqNo, 1, 9, 100);
+        std::vector<data::SuitouSubLine> subs(2);
+        subs[1].packCode = code;
+        subs[1].containers = count;
+        data::WriteEntrySuiSub(lines, subs, 1);
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+
+    static std::string ini(const char* key) {
+        return ini::ReadIniStr("環境集計ｵﾌﾟｼｮﾝ", key, "none", 256, shell::gSuitouIni);
+    }
+};
+
+struct Cell {
+    int r, c;
+    const char* text;
+};
+
+void expectCells(const forms::FlexGrid& g, std::initializer_list<Cell> cells) {
+    for (const Cell& x : cells)
+        EXPECT_EQ(g.textMatrix(x.r, x.c), x.text) << g.name() << "(" << x.r << ", " << x.c << ")";
+}
+
+TEST_F(WindowTest, EachKindShowsThisYearAgainstThePreviousOne) {
+    frmKankyoSyukei& w = openWindow();
+    EXPECT_EQ(w.MonthCnt(), 12);
+    EXPECT_EQ(w.Grid1(0).textMatrix(0, 1), "4月");
+    EXPECT_TRUE(w.imgSubToolIcon(0).visible());
+    driver.click(w.opt(1));
+    EXPECT_FALSE(w.imgSubToolIcon(0).visible());
+    EXPECT_EQ(w.lblPackName.caption(), "【 牛乳 】");
+    // May 3 and June 2 this year, May 1 last year; CO2 0.4 a unit, no
+    // nitrogen coefficient.
+    expectCells(w.Grid1(0), {{1, 0, " 購入量(本)"},
+                             {1, 1, "0"},
+                             {1, 2, "3"},
+                             {1, 3, "2"},
+                             {2, 2, "1"},
+                             {4, 2, "300"},
+                             {5, 2, "100"},
+                             {7, 2, "1"},
+                             {7, 1, "0"},
+                             {10, 2, ""}});
+    expectCells(w.Grid1(1),
+                {{1, 0, "5"}, {2, 0, "1"}, {4, 0, "500"}, {7, 0, "2"}, {10, 0, "係数未登録"}});
+
+    driver.click(w.opt(2));
+    // 10 large of 0.25 kg and 3 medium of 0.5 kg: 4 kg, CO2 2, nitrogen 0.4.
+    expectCells(w.Grid2(0), {{1, 1, "10"},
+                             {2, 1, "3"},
+                             {3, 1, "7"},
+                             {5, 1, "4"},
+                             {6, 1, "1"},
+                             {8, 1, "2"},
+                             {11, 1, "0"},
+                             {1, 2, "0"}});
+    expectCells(w.Grid2(1), {{1, 0, "10"}, {3, 0, "7"}, {5, 0, "4"}, {6, 0, "1"}});
+
+    driver.click(w.opt(3));
+    EXPECT_EQ(w.lblPackName.caption(), "【 缶 】");
+    expectCells(w.Grid3(0),
+                {{1, 2, "30"}, {3, 2, "3"}, {6, 2, "10"}, {7, 2, "7"}, {11, 2, "4"}, {13, 2, "0"}});
+    driver.selectItem(w.List3, 1);
+    expectCells(w.Grid3(0), {{1, 2, "0"}, {3, 2, ""}, {6, 2, "0"}});
+    expectCells(w.Grid3(1), {{3, 0, "係数未定義"}, {4, 0, "係数未定義"}});
+    EXPECT_EQ(data::gNendo, 2002);
+}
+
+TEST_F(WindowTest, TotalsAddTheShownValuesOfTheTickedSources) {
+    frmKankyoSyukei& w = openWindow();
+    driver.click(w.opt(4));
+    forms::FlexGrid& g = w.Grid4(0);
+    EXPECT_EQ(g.textMatrix(1, 1), "2.00");
+    EXPECT_EQ(g.textMatrix(2, 1), "0.40");
+    EXPECT_EQ(g.textMatrix(4, 0), envreports::Name20("牛乳") + " ＣＯ2");
+    EXPECT_EQ(g.textMatrix(4, 2), "1.20");
+    EXPECT_EQ(g.textMatrix(5, 2), "0");
+    EXPECT_EQ(g.textMatrix(7, 0), envreports::Name20("缶") + " ＣＯ2");
+    EXPECT_EQ(g.textMatrix(7, 2), "3.00");
+    EXPECT_EQ(g.textMatrix(8, 2), "0");
+    EXPECT_EQ(g.rows(), 20);
+    expectCells(w.Grid4(2), {{1, 1, "2.00"}, {1, 2, "4.20"}, {1, 3, "0.80"}, {2, 1, "0.40"}});
+    expectCells(w.Grid4(3), {{1, 0, "7.00"}, {2, 0, "0.40"}});
+    // The diary's figures instead of the purchases' for the packaging.
+    driver.click(w.S4Opt(1));
+    EXPECT_EQ(g.textMatrix(7, 2), "1.40");
+    EXPECT_EQ(w.Grid4(2).textMatrix(1, 2), "2.60");
+    // Without raw garbage the purchases move up.
+    driver.click(w.chk(0));
+    EXPECT_EQ(g.textMatrix(1, 0), envreports::Name20("牛乳") + " ＣＯ2");
+    EXPECT_EQ(w.Grid4(3).textMatrix(2, 0), "0");
+    driver.click(w.chk(2));
+    EXPECT_FALSE(w.S4Opt(0).enabled());
+    w.unload();
+    EXPECT_EQ(ini("生ごみ"), "0");
+    EXPECT_EQ(ini("購入量より"), "1");
+    EXPECT_EQ(ini("家庭ごみ"), "0");
+    EXPECT_EQ(ini("家庭ごみｵﾌﾟｼｮﾝ"), "1");
+}
+
+TEST_F(WindowTest, AKindIsReadAtItsFirstSelectionOnly) {
+    frmKankyoSyukei& w = openWindow();
+    driver.click(w.opt(4));
+    EXPECT_EQ(w.SyuruiFlg(2), 1);
+    driver.click(w.opt(3));
+    // Figures stored now reach neither the held kinds nor the held totals.
+    diaryDay(day(4, 11), 100, 0, 0);
+    packDay(day(5, 3), 1, 50, 0);
+    driver.click(w.opt(1));
+    driver.click(w.opt(3));
+    driver.click(w.opt(2));
+    EXPECT_EQ(w.Grid3(0).textMatrix(6, 2), "10");
+    EXPECT_EQ(w.Grid2(0).textMatrix(1, 1), "10");
+    EXPECT_EQ(data::gNendo, 2002);
+    // The current year's files are open again after the previous year's pass.
+    diaryDay(day(4, 12), 1, 0, 0);
+}
+
+TEST_F(WindowTest, OptionsAreWrittenOnlyAfterTheTotalsWereShown) {
+    {
+        frmKankyoSyukei& w = openWindow();
+        driver.click(w.opt(2));
+        w.unload();
+        EXPECT_EQ(ini("生ごみ"), "none");
+    }
+    frmKankyoSyukei& w = openWindow();
+    driver.click(w.opt(4));
+    EXPECT_EQ(w.chk(0).value(), 1);
+    EXPECT_TRUE(w.S4Opt(0).value());
+    w.unload();
+    EXPECT_EQ(ini("生ごみ"), "1");
+    EXPECT_EQ(ini("購入量より"), "1");
+    EXPECT_EQ(ini("家庭ごみ"), "1");
+    EXPECT_EQ(ini("家庭ごみｵﾌﾟｼｮﾝ"), "0");
+}
+
+TEST_F(WindowTest, HouseholdGarbageOffDisablesItsSources) {
+    ini::WriteIniStr("環境集計ｵﾌﾟｼｮﾝ", "家庭ごみ", "0", shell::gSuitouIni);
+    frmKankyoSyukei& w = openWindow();
+    driver.click(w.opt(4));
+    EXPECT_EQ(w.chk(2).value(), 0);
+    EXPECT_FALSE(w.S4Opt(0).enabled());
+    EXPECT_EQ(w.Grid4(0).textMatrix(7, 0), "");
+    driver.click(w.chk(2));
+    EXPECT_TRUE(w.S4Opt(1).enabled());
+    EXPECT_EQ(w.Grid4(0).textMatrix(7, 2), "3.00");
+}
+
+TEST_F(WindowTest, PickedRowsAreSummedAndPackedToTheTop) {
+    frmKankyoSyukei& w = openWindow();
+    forms::FlexGrid& g = w.Grid0(0);
+    auto link = [&](int row, std::string name, int16_t code, std::string unit) {
+        g.select(row, 0);
+        driver.expectBox(1, "この画面はまだ用意されていません。");
+        driver.dblClick(g);
+        if (name.empty()) return;
+        int16_t syori = 0, flg = 1, c0 = code, c1 = 0, c2 = 0, pack = 0, pull = 0;
+        w.TekiyouNotify(syori, name, flg, c0, c1, c2, unit, pack, pull);
+    };
+    link(3, "食品", 3, "本");
+    link(1, "雑貨", 9, "個");
+    link(2, "", 0, "");
+    // A pick without a unit leaves the row as it was.
+    g.select(1, 0);
+    driver.expectBox(1, "単位が設定されていません。");
+    {
+        std::string name = "他", unit = " ";
+        int16_t syori = 0, flg = 1, c0 = 4, c1 = 0, c2 = 0, pack = 0, pull = 0;
+        w.TekiyouNotify(syori, name, flg, c0, c1, c2, unit, pack, pull);
+    }
+    EXPECT_EQ(g.textMatrix(1, 0), "雑貨(個)");
+    for (int pass = 0; pass < 2; ++pass) {
+        driver.click(w.imgSubToolIcon(0));
+        EXPECT_EQ(g.textMatrix(1, 0), "雑貨(個)");
+        EXPECT_EQ(g.textMatrix(2, 0), "食品(本)");
+        EXPECT_EQ(g.textMatrix(3, 0), "");
+        EXPECT_EQ(g.textMatrix(2, 2), "3");
+        EXPECT_EQ(w.Grid0(1).textMatrix(2, 0), "5");
+        EXPECT_EQ(g.textMatrix(1, 1), "0");
+    }
+}
+
+TEST_F(WindowTest, TheSixteenthLinkAddsARow) {
+    frmKankyoSyukei& w = openWindow();
+    forms::FlexGrid& g = w.Grid0(0);
+    for (int i = 1; i <= 16; ++i) {
+        g.select(i, 0);
+        driver.expectBox(1, "この画面はまだ用意されていません。");
+        driver.dblClick(g);
+        EXPECT_EQ(g.rows(), i < 16 ? 18 : 19) << i;
+    }
+    EXPECT_EQ(w.Grid0(1).rows(), 19);
+}
+
+TEST_F(WindowTest, ClosingIsRefusedUnderAMessageBox) {
+    frmKankyoSyukei& w = openWindow();
+    int16_t cancel = 0;
+    shell::SetModalFlag(1);
+    w.FrmUnLoad(cancel);
+    shell::SetModalFlag(0);
+    EXPECT_EQ(cancel, 1);
+    EXPECT_TRUE(w.loaded());
+    w.FrmUnLoad(cancel);
+    EXPECT_EQ(cancel, 0);
+    EXPECT_FALSE(w.loaded());
+}
+
+}  // namespace
