@@ -4,5 +4,7 @@
 namespace utility {
 
 void RegisterUtility();
+// Closes the windows the registration keeps beyond a click (the take-over).
+void ReleaseUtilityWindows();
 
 }  // namespace utility

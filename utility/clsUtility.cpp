@@ -1,5 +1,6 @@
 #include "utility/clsUtility.h"
 
+#include "utility/Utility.h"
 #include "utility/basUtility.h"
 #include "utility/frmUtility.h"
 #include "utility/frmWelcome.h"
@@ -9,6 +10,7 @@ namespace utility {
 clsUtility::clsUtility() = default;
 
 clsUtility::~clsUtility() {
+    ReleaseUtilityWindows();
     if (mfrmUtility) mfrmUtility->unload();
     mfrmUtility.reset();
     if (mfrmWelcome) mfrmWelcome->unload();

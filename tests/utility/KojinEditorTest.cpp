@@ -1,0 +1,105 @@
+// The register editor driven as the user does: additions with their checks,
+// the same-name question, a replacement and a deletion, read back from the file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/utility/UtilityFixture.h"
+#include "utility/frmKojin.h"
+
+namespace {
+
+using namespace utility;
+
+class KojinEditorTest : public utiltest::UtilityTest {
+  protected:
+    void fill(frmKojin& f, const std::string& name, const char* era, const std::string& y,
+              const std::string& m, const std::string& d) {
+        driver.type(f.Text1, name);
+        driver.selectItem(f.reki_cmb, f.reki_cmb.findItem(era));
+        driver.type(f.TxtBirth(0), y);
+        driver.type(f.TxtBirth(1), m);
+        driver.type(f.TxtBirth(2), d);
+    }
+    struct Member {
+        std::string no, name, sex, reki;
+        int y, m, d;
+    };
+    std::vector<Member> stored() {
+        std::vector<Member> out;
+        OpenKojin();
+        gKojinKeyNo = 0;
+        gKojinKey = "";
+        for (ReadFstKojin(); data::gBtrStat == 0; ReadNxtKojin())
+            out.push_back(
+                {gKojinNo, gKojinName, gKojinSex, gKojinReki, gKojinYear, gKojinMonth, gKojinDay});
+        CloseKojin();
+        return out;
+    }
+};
+
+TEST_F(KojinEditorTest, MembersAreAddedReplacedAndDeleted) {
+    {
+        frmKojin f;
+        f.hensyu(1);
+        f.show();
+        EXPECT_EQ(f.List1.listCount(), 0);
+        EXPECT_FALSE(f.btn1.enabled());
+
+        driver.expectBox(1, "名前を入力して下さい");
+        driver.click(f.cmdInsert);
+        driver.type(f.Text1, "太郎");
+        driver.expectBox(1, "生年月日を入力して下さい");
+        driver.click(f.cmdInsert);
+
+        fill(f, "", "平成", "12", "3", "4");
+        driver.click(f.cmdInsert);
+        ASSERT_EQ(f.List1.listCount(), 1);
+        EXPECT_EQ(f.Text1.text(), "") << "the fields are cleared for the next member";
+        EXPECT_EQ(gKojinAdded, 1);
+
+        // The day typed before the month: 31 with February is no date.
+        driver.type(f.Text1, "花子");
+        driver.type(f.TxtBirth(0), "1985");
+        driver.type(f.TxtBirth(2), "31");
+        driver.type(f.TxtBirth(1), "2");
+        driver.click(f.Opt(1));
+        driver.expectBox(1, "生年月日を入力して下さい");
+        driver.click(f.cmdInsert);
+        f.TxtBirth(2).setText("28");
+        driver.click(f.cmdInsert);
+        ASSERT_EQ(f.List1.listCount(), 2);
+
+        fill(f, "太郎", "西暦", "1990", "1", "1");
+        driver.expectBox(7, "同じ名前で既に登録されていますが、宜しいですか？");
+        driver.click(f.cmdInsert);
+        EXPECT_EQ(f.List1.listCount(), 2) << "No leaves the register as it was";
+
+        // Replacing 太郎 keeping his name asks nothing; the era date comes back.
+        driver.selectItem(f.List1, 0);
+        EXPECT_EQ(f.reki_cmb.text(), "平成");
+        EXPECT_EQ(f.TxtBirth(0).text(), "12");
+        ASSERT_TRUE(f.cmdUpdate.enabled());
+        f.TxtBirth(2).setText("");
+        driver.type(f.TxtBirth(2), "5");
+        driver.click(f.cmdUpdate);
+        EXPECT_FALSE(f.cmdUpdate.enabled());
+
+        driver.selectItem(f.List1, 1);
+        driver.click(f.cmdDel);
+        EXPECT_EQ(f.List1.listCount(), 1);
+        driver.click(f.btn2);
+    }
+    const std::vector<Member> members = stored();
+    ASSERT_EQ(members.size(), 1u);
+    EXPECT_EQ(members[0].no, "000001");
+    EXPECT_EQ(members[0].name, "太郎");
+    EXPECT_EQ(members[0].sex, "2");
+    EXPECT_EQ(members[0].reki, "1");
+    EXPECT_EQ(members[0].y, 2000);
+    EXPECT_EQ(members[0].m, 3);
+    EXPECT_EQ(members[0].d, 5);
+}
+
+}  // namespace
