@@ -1,8 +1,10 @@
 // The salary-slip set-up window's links: the category window and the account
-// register it opens, and the wizard page it is.
+// register it opens, the wizard page it is, and the slip window's tool that
+// opens it.
 #include "accounts/SetKouza_Frm.h"
 #include "categories/Himoku3.h"
 #include "platform/forms/Runtime.h"
+#include "postings/KyuyoHooks.h"
 #include "postings/KyuyoSetHooks.h"
 #include "postings/Postings.h"
 #include "postings/frmKyuyoName.h"
@@ -56,6 +58,8 @@ void LinkKyuyoSetWindows() {
         accounts::OpenKouzaRegister(how, &owner, forms::kModal);
     };
     shell::RegisterWizardPage(kKyuyoSetWizardStep, ShowKyuyoSetWizardPage);
+    // The slip window's set-up tool opens it for the earner and kind shown.
+    kyuyoHooks().showKyuyoSet = ShowKyuyoSet;
 }
 
 }  // namespace postings

@@ -16,6 +16,7 @@
 #include "environment/Pack_frm.h"
 #include "environment/eco.h"
 #include "platform/base/Bytes.h"
+#include "postings/KyuyoHooks.h"
 #include "shell/frmMain.h"
 #include "tests/shell/StartupFixture.h"
 
@@ -115,6 +116,8 @@ TEST_F(Registration, EveryLinkToABuiltWindowReachesIt) {
         {"date picker", "frmCal", [&] { cash.showDatePicker(owner, rt::DateSerial(2002, 6, 1)); }},
         {"account register from the entry card", "SetKouza_Frm",
          [&] { entry::suitouDialogHooks().showKouzaRegister(owner, "1", false); }},
+        {"salary set-up from the slip's tool", "frmKyuyoSet",
+         [&] { postings::kyuyoHooks().showKyuyoSet(owner, 0, 0); }},
     };
     for (const Modeless& m : modeless) {
         m.open();
