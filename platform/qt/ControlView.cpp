@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
@@ -148,8 +149,12 @@ void ControlView::mouseReleaseEvent(QMouseEvent* e) {
                          rect().contains(e->position().toPoint());
     if (button == forms::kLeftButton) leftPressed_ = false;
     forms::input::mouseUp(control_, button, shift, x, y);
-    if (clicked && alive() && forms::runtime().acceptsInput(control_))
+    if (clicked && alive() && forms::runtime().acceptsInput(control_)) {
+        // A click may unload the form, and with it this view.
+        const QPointer<ControlView> self(this);
         leftClick(e->position().toPoint(), shift);
+        if (self.isNull()) return;
+    }
     doubleClicked_ = false;
     inputDelivered();
 }
