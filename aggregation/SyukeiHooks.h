@@ -44,6 +44,9 @@ struct PrintHandOver {
     std::vector<int32_t> freeTbl;  // free-row amounts (3), rows from 1
     bool hasFreeTbl = false;
     std::vector<int16_t> inJun, outJun;
+    // The category lists the display lists point into (entries from 1).
+    std::vector<HimokuItem> lists[2];
+    int16_t counts[2] = {0, 0};
 };
 
 // What the breakdown window (syukei2_frm) receives.

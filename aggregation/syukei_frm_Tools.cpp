@@ -158,6 +158,10 @@ void syukei_frm::SubToolPrint() {
             }
             h.inJun = mInJun;
             h.outJun = mOutJun;
+            h.lists[0] = mInList;
+            h.lists[1] = mOutList;
+            h.counts[0] = mInCnt;
+            h.counts[1] = mOutCnt;
             break;
         case 1:
             h.opt1 = 3;
