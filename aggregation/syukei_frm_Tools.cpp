@@ -65,7 +65,7 @@ void syukei_frm::SubToolGraph() {
     if (tab == 1) {
         SetSyukeiSuiiTbl(mSuiiTbl);
         if (const auto& show = syukeiHooks().showLineGraph) {
-            show();
+            show(*this);
         } else {
             NotYetAvailable();
         }
@@ -141,7 +141,8 @@ void syukei_frm::SubToolPrint() {
     const int tab = tabSyukei.tab();
     if (tab == 1) {
         if (const auto& show = syukeiHooks().showTrendPrint) {
-            show();
+            const int16_t hikaku = optSyukeiType(1).value() ? 0 : optSyukeiType(0).value() ? 1 : 2;
+            show(*this, hikaku);
         } else {
             NotYetAvailable();
         }

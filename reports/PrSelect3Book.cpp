@@ -9,6 +9,7 @@
 #include "platform/base/Format.h"
 #include "platform/forms/Runtime.h"
 #include "platform/print/Printer.h"
+#include "reports/basPrSyukeiSuii.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basModalShow.h"
 #include "shell/basPrint.h"
@@ -140,6 +141,9 @@ void PrSelect3Book::PrintBody(bool syuusi, bool kouza) {
             break;
         case 3:
             PR_JiyuItiran();
+            break;
+        case 4:
+            PrSuiiPrint();
             break;
         default:
             break;

@@ -5,6 +5,7 @@
 
 #include <variant>
 
+#include "aggregation/GraphHooks.h"
 #include "platform/print/Printer.h"
 #include "platform/print/RecordingOutput.h"
 #include "reports/Reports.h"
@@ -31,6 +32,7 @@ class ListPrintDialogTest : public syukeitest::SyukeiTest {
         if (shell::thePrCancel().loaded()) shell::thePrCancel().unload();
         prn::printer().setOutput(nullptr);
         prn::printer().setDevices(nullptr);
+        aggregation::ResetGraphHooks();
     }
     static reports::frmPRSELECT3& dialog() { return reports::thePRSELECT3(); }
 
