@@ -199,7 +199,7 @@ void frmKankyoSyukei::connectEvents() {
     Grid0.connect(&forms::Control::DblClick, [this](int16_t i) {
         if (i == 0) Grid0_DblClick();
     });
-    CmdCSV.Click.connect([] { shell::ShowNotYetAvailable(); });
+    CmdCSV.Click.connect([this] { CmdCSV_Click(); });
     cmdClose.Click.connect([this] { unload(); });
 }
 
