@@ -23,7 +23,10 @@ using envreports::frmKCSV;
 class CsvTest : public syukeitest::TwoYearTest {
   protected:
     CsvTest() { sys::setBus(&bus); }
-    ~CsvTest() override { sys::setBus(nullptr); }
+    ~CsvTest() override {
+        sys::setBus(nullptr);
+        envreports::ResetSyukeiHooks();
+    }
 
     static std::string bytesOf(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
