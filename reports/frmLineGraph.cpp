@@ -24,7 +24,9 @@ constexpr const char* kSection = "折れ線グラフ";
 
 frmLineGraph::frmLineGraph() : Form("frmLineGraph") {
     setCaption("年間推移グラフ");
-    setBorderStyle(2);
+    // A fixed border: the window keeps its designed size, and only its
+    // place is stored.
+    setBorderStyle(3);
     setClientSize(10800, 7020);
     fraSyukeiKind.setCaption("集計種類");
     fraSyukeiKind.move(120, 60, 4725, 495);

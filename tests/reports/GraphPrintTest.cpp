@@ -188,6 +188,19 @@ TEST_F(GraphPrintTest, NoComparisonIsDrawnWithoutATableOfTheRightSize) {
     }
 }
 
+TEST_F(GraphPrintTest, TheAxisCoversTheComparisonOfTheLastFreeRow) {
+    aggregation::gJiyuTbl.assign(4, HimokuItem{});
+    aggregation::gJiyuCnt = 3;
+    book.mOpt2 = 3;
+    book.SetTbl({0, 1000, 2000, 3000});
+    book.mMode = 2;
+    book.PreSetTbl({0, 1000, 2000, 45000});
+    print();
+    EXPECT_EQ(countText(pages()[0], "50,000", 45), 1);
+    aggregation::gJiyuTbl.clear();
+    aggregation::gJiyuCnt = 0;
+}
+
 TEST_F(GraphPrintTest, NamesStandUprightWithTheirStrokesTurned) {
     expenses({"コーヒー-豆"}, {0, 500});
     print();

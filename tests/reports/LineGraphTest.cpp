@@ -76,6 +76,9 @@ TEST_F(LineGraphTest, TwoTickedExpensesBecomeTwoLinesWithTheirSwatches) {
     openGraph();
     reports::frmLineGraph& g = graph();
     EXPECT_EQ(g.caption(), "年間推移グラフ");
+    // A first opening has no stored size: the window keeps its own.
+    EXPECT_GT(g.width(), 7905);
+    EXPECT_GT(g.height(), 5655);
     driver.click(g.optSyukeiKind(1));
     ASSERT_EQ(g.grdHimokuList.rows(), 3);
     // Display order: 雑費, 食費, 住居費.
