@@ -296,7 +296,7 @@ void frmSuitouK::OpenRegister(int32_t col) {
     } else if (IsCol(col, Col::Pack)) {
         const auto& show = categories::Links().showPackEditor;
         if (show) {
-            show(*this);
+            show(*this, kept);
         } else {
             shell::ShowNotYetAvailable();
         }

@@ -302,7 +302,7 @@ void LinkCategoryWindows() {
             how.editText = text;
             accounts::OpenKouzaRegister(how, &owner, forms::kModal);
         } else if (kind == RegisterKind::Pack && categories::Links().showPackEditor) {
-            categories::Links().showPackEditor(owner);
+            categories::Links().showPackEditor(owner, text);
         } else {
             shell::ShowNotYetAvailable();
         }

@@ -401,7 +401,7 @@ void Himoku3::cboPack_Click() {
         mPackLastIndex = static_cast<int16_t>(chosen);
         return;
     }
-    if (Links().showPackEditor) Links().showPackEditor(*this);
+    if (Links().showPackEditor) Links().showPackEditor(*this, "");
     const int lastNow = cboPack.listCount() - 1;
     if (cboPack.listIndex() == lastNow)
         cboPack.setListIndex(mPackLastIndex < lastNow ? mPackLastIndex : -1);

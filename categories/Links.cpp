@@ -8,7 +8,7 @@ namespace {
 
 CategoryLinks defaults() {
     CategoryLinks links;
-    links.showPackEditor = [](forms::Form&) { shell::ShowNotYetAvailable(); };
+    links.showPackEditor = [](forms::Form&, const std::string&) { shell::ShowNotYetAvailable(); };
     return links;
 }
 

@@ -21,9 +21,10 @@ struct CategoryLinks {
     // The packaging kinds (record type 0 of the packaging file, in its type-key order).
     std::function<std::vector<PackKind>()> packKinds;
     // Shows the packaging window modally as an editor (hensyu 1) with the
-    // given window as its owner; the owner hears of changes through
-    // shell::IPackNotify. Default: "この画面はまだ用意されていません。".
-    std::function<void(forms::Form& owner)> showPackEditor;
+    // given window as its owner, the name box holding the text given; the
+    // owner hears of changes through shell::IPackNotify. Default:
+    // "この画面はまだ用意されていません。".
+    std::function<void(forms::Form& owner, const std::string& name)> showPackEditor;
     // Opens and closes the packaging and recycle-kind files of the open ledger
     // (the template preview opens them itself).
     std::function<void()> openPackFiles;

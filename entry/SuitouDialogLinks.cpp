@@ -129,7 +129,7 @@ void linkCardWindows() {
         // notices have come, so the card is not left disabled.
         const auto& show = categories::Links().showPackEditor;
         if (show) {
-            show(card);
+            show(card, "");
         } else {
             shell::FncMsgBox("この画面はまだ用意されていません。", 48, "");
         }

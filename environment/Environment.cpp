@@ -9,6 +9,7 @@
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
 #include "data/basSuitouFile.h"
+#include "environment/KankyoHooks.h"
 #include "environment/Pack_frm.h"
 #include "environment/eco.h"
 #include "environment/frmKankyo.h"
@@ -65,6 +66,7 @@ void LinkCategoryWindows() {
 void RegisterEnvironment() {
     RegisterEnvironmentFiles();
     LinkCategoryWindows();
+    LinkKankyoWindows();
     data::RegisterPackNames(PackNameOf);
     RegisterKankyoView();
 }

@@ -7,6 +7,7 @@
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
 #include "data/basTable.h"
+#include "environment/Recycle_frm.h"
 #include "environment/eco.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
@@ -304,10 +305,15 @@ void Pack_frm::cmbRecycle_Click() {
         mRecyclePicked = at;
         return;
     }
-    // The recycle-kind window is not part of the program yet.
-    shell::ShowNotYetAvailable();
+    Recycle_frm& kinds = theRecycleFrm();
+    kinds.SetForm(*this);
+    kinds.setHensyu(1);
+    kinds.show(forms::kModal, this);
+    if (!loaded()) return;
+    const int last = cmbRecycle.listCount() - 1;
+    if (cmbRecycle.listIndex() != last) return;
     mComboBusy = true;
-    cmbRecycle.setListIndex(mRecyclePicked >= 0 && mRecyclePicked < at ? mRecyclePicked : -1);
+    cmbRecycle.setListIndex(mRecyclePicked >= 0 && mRecyclePicked < last ? mRecyclePicked : -1);
     mComboBusy = false;
 }
 
@@ -408,10 +414,12 @@ Pack_frm& thePackFrm() {
     return window;
 }
 
-void ShowPackEditor(forms::Form& opener) {
+void ShowPackEditor(forms::Form& opener, const std::string& name) {
     Pack_frm& w = thePackFrm();
     w.setHensyu(1);
     w.SetForm(opener);
+    w.ensureLoaded();
+    w.Text1.setText(name);
     w.show(forms::kModal, &opener);
 }
 

@@ -63,7 +63,8 @@ class Pack_frm : public forms::Form,
 Pack_frm& thePackFrm();
 
 // Shows it modally as an editor for the opener, which hears of every change
-// through shell::IPackNotify.
-void ShowPackEditor(forms::Form& opener);
+// through shell::IPackNotify; the name box starts with the text given (the
+// ledger views pass what was typed).
+void ShowPackEditor(forms::Form& opener, const std::string& name = "");
 
 }  // namespace environment

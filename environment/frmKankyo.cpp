@@ -9,6 +9,7 @@
 #include "data/basBtrv.h"
 #include "data/basKakeiInfo.h"
 #include "environment/eco.h"
+#include "environment/frmKankyoSet.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
 #include "platform/base/Date.h"
@@ -489,7 +490,7 @@ void frmKankyo::imgToolIcon_Click(int16_t index) {
             SubToolPrint();
             break;
         case 2:
-            shell::ShowNotYetAvailable();
+            theKankyoSet().show(forms::kModeless, shell::gFrmMain);
             break;
         case 3:
             shell::ShowHelpKey(*this, "環境家計簿");

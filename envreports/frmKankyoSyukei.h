@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "envreports/KankyoHandOver.h"
 #include "envreports/KankyoSyukeiBook.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
@@ -22,7 +23,8 @@ class frmKankyoSyukei : public forms::Form,
                         public shell::IKeyget,
                         public shell::IFrmUnLoad,
                         public shell::IULoadForm,
-                        public shell::ITekiyouNotify {
+                        public shell::ITekiyouNotify,
+                        public IKankyoSource {
   public:
     frmKankyoSyukei();
     ~frmKankyoSyukei() override;
@@ -45,8 +47,9 @@ class frmKankyoSyukei : public forms::Form,
     forms::ListBox List1{*this, nullptr, "List1"};
     forms::ListBox List3{*this, nullptr, "List3"};
     forms::PictureBox picSubTool{*this, nullptr, "picSubTool"};
-    forms::Label lbl{*this, nullptr, "lbl"};
+    forms::Label lbl{*this, &picSubTool, "lbl"};
     forms::ControlArray<forms::Image> imgSubToolIcon{*this, "imgSubToolIcon"};
+    forms::ControlArray<forms::Image> imgSubToolBase{*this, "imgSubToolBase"};
     forms::Label lblPackName{*this, nullptr, "lblPackName"};
     forms::Label lblTani{*this, nullptr, "lblTani"};
     forms::ControlArray<forms::FlexGrid> Grid0{*this, "Grid0"};
@@ -66,10 +69,16 @@ class frmKankyoSyukei : public forms::Form,
     void Syukei1(int16_t item);
     void syukei4();
 
+    // ---- What the chart, CSV and print windows read ---------------------------
+    const forms::FlexGrid& KindGrid(int16_t kind, int16_t index) const override;
+    std::string PackNameCaption() const override { return lblPackName.caption(); }
+    std::string SelectedItem(int16_t kind) const override;
+
   private:
     void designControls();
     void connectEvents();
     void Form_Load();
+    void LoadSkinPictures();
     void Form_Activate();
     void Form_QueryUnload();
     void Form_Unload();
@@ -81,6 +90,13 @@ class frmKankyoSyukei : public forms::Form,
     void SubReadOptions();
     void ShowItemLabels(const forms::ListBox& list, const std::vector<PackRow>& rows);
     void imgSubToolIcon_Click(int16_t index);
+    void SubKankyoGraph();
+    void SubKankyoPrint();
+    void CmdCSV_Click();
+    void imgSubToolIcon_MouseMove(int16_t index);
+    void picSubTool_MouseMove();
+    void Grid0_AfterScroll();
+    void Grid4_AfterScroll(int16_t index);
     void Grid0_DblClick();
     void SubKounyuSyukei();
     void Syukei1Draw(const std::vector<int32_t>& qty, const std::vector<int32_t>& amount, float co2,

@@ -14,50 +14,8 @@ namespace {
 
 using envreports::frmKankyoSyukei;
 
-int32_t lastYear(int m, int d) {
-    return rt::DateSerial(m < 4 ? 2002 : 2001, m, d);
-}
-
-class WindowTest : public syukeitest::SyukeiTest {
+class WindowTest : public syukeitest::TwoYearTest {
   protected:
-    WindowTest() {
-        using environment::kPackKind;
-        using environment::kPackPurchase;
-        using environment::kPackRawSetting;
-        setting({kPackPurchase, 1, "牛乳", "本", 0.4f, 0, 3});
-        setting({kPackRawSetting, 1, "生ごみ(大)", "", 0.5f, 0.1f, 0, 0, 0.25f});
-        setting({kPackRawSetting, 2, "生ごみ(中)", "", 0, 0, 0, 0, 0.5f});
-        setting({kPackKind, 1, "缶", "個", 0.1f});
-        setting({kPackKind, 2, "ペットボトル", "本"});
-        buy(day(5, 1), 1, 3, 0, 3, 300);
-        buy(day(6, 1), 1, 3, 0, 2, 200);
-        diaryDay(day(4, 10), 10, 3, 7);
-        bought(day(5, 1), 2, 1, 30);
-        packDay(day(5, 2), 1, 10, 4);
-        data::NendoSwitch previous(2001);
-        data::CreateSuitouFile();
-        data::CreateSuiSubFile();
-        data::CreateDust1File();
-        data::CreateDust2File();
-        data::OpenSuitou();
-        environment::OpenSuiSub();
-        environment::OpenDust1();
-        environment::OpenDust2();
-        buy(lastYear(5, 1), 1, 3, 0, 1, 100);
-        diaryDay(lastYear(4, 5), 4, 0, 0);
-        packDay(lastYear(5, 2), 1, 7, 0);
-    }
-
-    static void bought(int32_t date, int16_t seqNo, int16_t code, int32_t count) {
-        std::vector<data::SuitouLine> lines(2);
-        lines[1] = line(date, seqNo, 1, 9, 100);
-        std::vector<data::SuitouSubLine> subs(2);
-        subs[1].packCode = code;
-        subs[1].containers = count;
-        data::WriteEntrySuiSub(lines, subs, 1);
-        ASSERT_EQ(data::gBtrStat, 0);
-    }
-
     static std::string ini(const char* key) {
         return ini::ReadIniStr("環境集計ｵﾌﾟｼｮﾝ", key, "none", 256, shell::gSuitouIni);
     }
@@ -242,6 +200,54 @@ TEST_F(WindowTest, TheSixteenthLinkAddsARow) {
         EXPECT_EQ(g.rows(), i < 16 ? 18 : 19) << i;
     }
     EXPECT_EQ(w.Grid0(1).rows(), 19);
+}
+
+TEST_F(WindowTest, PreviousYearRowsAreShadedInEveryMonth) {
+    frmKankyoSyukei& w = openWindow();
+    constexpr forms::Color kShade = 0xC0FFFF;
+    struct Row {
+        const forms::FlexGrid& grid;
+        int row;
+        bool shaded;
+    };
+    const Row rows[] = {{w.Grid1(0), 2, true},  {w.Grid1(0), 1, false},  {w.Grid2(0), 12, true},
+                        {w.Grid3(0), 14, true}, {w.Grid3(0), 13, false}, {w.Grid4(2), 0, true},
+                        {w.Grid4(2), 2, true}};
+    for (const Row& x : rows)
+        for (int c = 1; c <= w.MonthCnt(); ++c)
+            EXPECT_EQ(x.grid.model().cellInt(forms::CellProp::BackColor, x.row, c) == kShade,
+                      x.shaded)
+                << x.grid.name() << "(" << x.row << ", " << c << ")";
+    EXPECT_EQ(w.Grid1(1).model().cellInt(forms::CellProp::BackColor, 11, 0), kShade);
+}
+
+TEST_F(WindowTest, MonthGridsFollowTheBarsBesideAndBelowThem) {
+    frmKankyoSyukei& w = openWindow();
+    forms::FlexGrid& months = w.Grid0(0);
+    months.setRows(40);
+    w.Grid0(1).setRows(40);
+    w.Grid0(1).userScroll(10, 0);
+    EXPECT_EQ(months.topRow(), 10);
+    // Its own horizontal bar moves the months but keeps the rows in step.
+    months.userScroll(3, 5);
+    EXPECT_EQ(months.topRow(), 10);
+    EXPECT_EQ(months.leftCol(), 5);
+
+    driver.click(w.opt(4));
+    forms::FlexGrid& sources = w.Grid4(0);
+    w.Grid4(1).userScroll(4, 0);
+    const int32_t top = w.Grid4(1).topRow();
+    EXPECT_GT(top, 1);
+    EXPECT_EQ(sources.topRow(), top);
+    w.Grid4(2).userScroll(0, 6);
+    EXPECT_GT(w.Grid4(2).leftCol(), 1);
+    EXPECT_EQ(sources.leftCol(), w.Grid4(2).leftCol());
+    EXPECT_EQ(sources.topRow(), top);
+
+    // Back at the picked rows, the months start again from the first.
+    driver.click(w.opt(0));
+    EXPECT_EQ(months.leftCol(), 1);
+    EXPECT_EQ(months.topRow(), 10);
 }
 
 TEST_F(WindowTest, ClosingIsRefusedUnderAMessageBox) {

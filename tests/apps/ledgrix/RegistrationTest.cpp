@@ -154,16 +154,25 @@ TEST_F(Registration, TheCashBookAndTheCategoryWindowOpenThePackagingKinds) {
     ledgrix::RegisterSubsystems();
     startMain();
     cashbook::frmSuitouG& owner = view();
-    const std::vector<std::pair<const char*, std::function<void()>>> openers = {
-        {"the category window's link", [&] { categories::Links().showPackEditor(owner); }},
-        {"the cash book's register",
-         [&] { cashbook::suitouHooks().showRegister(owner, cashbook::RegisterKind::Pack, ""); }},
+    struct Opener {
+        const char* what;
+        std::function<void()> open;
+        const char* nameBox;  // what the opener typed goes into the name box
     };
-    for (const auto& [what, open] : openers) {
+    const std::vector<Opener> openers = {
+        {"the category window's link", [&] { categories::Links().showPackEditor(owner, ""); }, ""},
+        {"the cash book's register",
+         [&] {
+             cashbook::suitouHooks().showRegister(owner, cashbook::RegisterKind::Pack, "トレー");
+         },
+         "トレー"},
+    };
+    for (const auto& [what, open, nameBox] : openers) {
         bool shown = false;
-        driver.onModal(environment::thePackFrm(), [&](forms::Form& w) {
+        driver.onModal(environment::thePackFrm(), [&, nameBox = nameBox](forms::Form& w) {
             shown = true;
             EXPECT_EQ(w.caption(), "容器包装の種類");
+            EXPECT_EQ(environment::thePackFrm().Text1.text(), nameBox);
             w.unload();
         });
         open();
