@@ -241,7 +241,7 @@ void frmKankyoSyukei::connectEvents() {
                            });
     picSubTool.MouseMove.connect(
         [this](int16_t, int16_t, float, float) { picSubTool_MouseMove(); });
-    CmdCSV.Click.connect([] { shell::ShowNotYetAvailable(); });
+    CmdCSV.Click.connect([this] { CmdCSV_Click(); });
     cmdClose.Click.connect([this] { unload(); });
 }
 
@@ -493,8 +493,10 @@ void frmKankyoSyukei::S4Opt_Click() {
 void frmKankyoSyukei::imgSubToolIcon_Click(int16_t index) {
     if (index == 0)
         SubKounyuSyukei();
-    else
-        shell::ShowNotYetAvailable();
+    else if (index == 1)
+        SubKankyoGraph();
+    else if (index == 2)
+        SubKankyoPrint();
 }
 
 void frmKankyoSyukei::imgSubToolIcon_MouseMove(int16_t index) {

@@ -69,6 +69,20 @@ void whenModal(std::function<void(T*)> action) {
     timer->start();
 }
 
+// Runs action once ready() holds, from the event loop (a window's own modal
+// loop included), once.
+inline void whenReady(std::function<bool()> ready, std::function<void()> action) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, ready, action] {
+        if (!ready()) return;
+        timer->stop();
+        timer->deleteLater();
+        action();
+    });
+    timer->start();
+}
+
 // Answers the program's message boxes as they come up: the next box with the
 // button whose text begins with the queued answer (its escape button when
 // none is queued), and keeps what each box said.
