@@ -218,5 +218,16 @@ TEST_F(TrendPrintTest, TheLandscapeJobEndsItselfAndLeavesThePrinterAsSetUp) {
     EXPECT_EQ(out.jobs()[1].orientation, prn::kPortrait);
 }
 
+TEST_F(TrendPrintTest, ACancelDuringTheTrendStillLeavesItsWholeDocument) {
+    shape(1, 1, 1);
+    // The writer ends its own document; the kill that follows a cancel finds
+    // nothing left to throw away.
+    shell::setProFlgCancel(-1);
+    print();
+    shell::setProFlgCancel(0);
+    ASSERT_EQ(out.jobs().size(), 1u);
+    EXPECT_EQ(first("口座残高合計").page, 0);
+}
+
 }  // namespace
 }  // namespace trendprinttest
