@@ -10,6 +10,10 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <string>
+
+#include "platform/forms/Form.h"
+#include "platform/forms/Runtime.h"
 
 namespace qtui::testing {
 
@@ -65,6 +69,21 @@ void whenModal(std::function<void(T*)> action) {
         timer->stop();
         timer->deleteLater();
         action(window);
+    });
+    timer->start();
+}
+
+// Runs action on the program's window of that name as soon as it is shown
+// (inside its modal loop, if it has one), once.
+inline void whenShown(const std::string& name, std::function<void(forms::Form&)> action) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, name, action] {
+        forms::Form* f = forms::runtime().findForm(name);
+        if (f == nullptr || !f->visible()) return;
+        timer->stop();
+        timer->deleteLater();
+        action(*f);
     });
     timer->start();
 }
