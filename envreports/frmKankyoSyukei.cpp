@@ -20,6 +20,8 @@
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basModalShow.h"
+#include "shell/basSkin.h"
+#include "shell/basSkinImages.h"
 
 namespace envreports {
 
@@ -29,6 +31,7 @@ constexpr const char* kOptSection = "環境集計ｵﾌﾟｼｮﾝ";
 constexpr const char* kNoCoefficient = "係数未定義";
 constexpr forms::Color kPrevYearBack = 0xC0FFFF;  // RGB(255, 255, 192)
 constexpr forms::Color kBlue = 0xFF0000;          // RGB(0, 0, 255)
+constexpr forms::Color kWindowBack = 0xD8F7B7;    // RGB(183, 247, 216)
 
 const char* const kKindCaptions[] = {"購入量の集計", "購入量より環境集計", "生ごみ量の集計",
                                      "家庭ごみの集計", "ＣＯ2排出量"};
@@ -74,11 +77,22 @@ const Caption kGrid3Captions[] = {
     {14, "   前年度ＣＯ2排出量"},
 };
 
+// A little lower than the platform's rows, so that every row of the grids
+// of fixed size shows without scrolling.
+constexpr int32_t kRowTwips = 225;
+
+void setRowCount(forms::FlexGrid& grid, int32_t rows) {
+    const int32_t from = grid.rows();
+    grid.setRows(rows);
+    for (int32_t r = from; r < rows; ++r) grid.setRowHeight(r, kRowTwips);
+}
+
 void designGridPair(forms::ControlArray<forms::FlexGrid>& pair, int16_t first, int32_t top,
                     int32_t valueHeight, int32_t totalHeight, int32_t rows) {
     forms::FlexGrid& value = pair.add(first);
     value.move(120, top, 8925, valueHeight);
     value.setRows(rows);
+    value.setRowHeight(-1, kRowTwips);
     value.setFixedRows(1);
     value.setFixedCols(1);
     value.setScrollBars(1);
@@ -86,6 +100,7 @@ void designGridPair(forms::ControlArray<forms::FlexGrid>& pair, int16_t first, i
     forms::FlexGrid& total = pair.add(static_cast<int16_t>(first + 1));
     total.move(9030, top, 1380, totalHeight);
     total.setRows(rows);
+    total.setRowHeight(-1, kRowTwips);
     total.setCols(1);
     total.setFixedRows(1);
     total.setFixedCols(0);
@@ -96,8 +111,10 @@ void designGridPair(forms::ControlArray<forms::FlexGrid>& pair, int16_t first, i
 }
 
 void shade(forms::FlexGrid& grid, int32_t row, int32_t c1, int32_t c2) {
+    grid.setFillStyle(1);
     grid.select(row, c1, row, c2);
     grid.setCellBackColor(kPrevYearBack);
+    grid.setFillStyle(0);
     grid.select(grid.fixedRows(), grid.fixedCols());
 }
 
@@ -141,7 +158,7 @@ void frmKankyoSyukei::designControls() {
     List1.move(4620, 330, 2130, 1035);
     List3.move(4620, 330, 2115, 1035);
     lbl.setCaption("選択してください");
-    lbl.move(4635, 150, 2865, 195);
+    lbl.move(90, 90, 2865, 195);
     const int32_t iconLeft[3] = {150, 3930, 4950};
     const int32_t iconTop[3] = {420, 150, 150};
     const char* const iconTips[3] = {"集計", "グラフ表示", "印刷"};
@@ -149,6 +166,8 @@ void frmKankyoSyukei::designControls() {
         imgSubToolIcon.add(i, &picSubTool).move(iconLeft[i], iconTop[i], 840, 720);
         imgSubToolIcon(i).setToolTipText(iconTips[i]);
     }
+    imgSubToolBase.add(5).move(10860, 4080, 1050, 1050);
+    imgSubToolBase(5).setVisible(false);
     lblPackName.move(150, 1260, 3480, 195);
     lblTani.move(225, 1260, 585, 195);
     designGridPair(Grid0, 0, 1470, 4380, 4140, 18);
@@ -174,6 +193,12 @@ void frmKankyoSyukei::designControls() {
     sumTotals.setScrollBars(0);
     sumTotals.setExtendLastCol(true);
     sumTotals.setHighLight(0);
+    for (forms::Control* c : std::initializer_list<forms::Control*>{
+             &fra(0), &fra(1), &chk(0), &chk(1), &chk(2), &S4Opt(0), &S4Opt(1), &picSubTool, &lbl,
+             &lblPackName, &lblTani})
+        c->setBackColor(kWindowBack);
+    for (int16_t i = 0; i < 5; ++i) opt(i).setBackColor(kWindowBack);
+    setBackColor(kWindowBack);
     CmdCSV.setCaption("CSV作成");
     CmdCSV.move(7860, 6060, 1200, 375);
     cmdClose.setCaption("閉じる");
@@ -199,6 +224,23 @@ void frmKankyoSyukei::connectEvents() {
     Grid0.connect(&forms::Control::DblClick, [this](int16_t i) {
         if (i == 0) Grid0_DblClick();
     });
+    Grid0.connect(&forms::FlexGrid::AfterScroll,
+                  [this](int16_t, int32_t, int32_t, int32_t, int32_t) { Grid0_AfterScroll(); });
+    Grid4.connect(&forms::FlexGrid::AfterScroll,
+                  [this](int16_t i, int32_t, int32_t, int32_t, int32_t) { Grid4_AfterScroll(i); });
+    imgSubToolIcon.connect(
+        &forms::Control::MouseMove,
+        [this](int16_t i, int16_t, int16_t, float, float) { imgSubToolIcon_MouseMove(i); });
+    imgSubToolIcon.connect(&forms::Control::MouseDown,
+                           [this](int16_t i, int16_t, int16_t, float, float) {
+                               shell::FrmDispIconDown(picSubTool, imgSubToolIcon(i));
+                           });
+    imgSubToolIcon.connect(&forms::Control::MouseUp,
+                           [this](int16_t i, int16_t, int16_t, float, float) {
+                               shell::FrmDispIconUp(picSubTool, imgSubToolIcon(i));
+                           });
+    picSubTool.MouseMove.connect(
+        [this](int16_t, int16_t, float, float) { picSubTool_MouseMove(); });
     CmdCSV.Click.connect([] { shell::ShowNotYetAvailable(); });
     cmdClose.Click.connect([this] { unload(); });
 }
@@ -207,6 +249,12 @@ void frmKankyoSyukei::connectEvents() {
 
 void frmKankyoSyukei::Form_Load() {
     move(800, 1600);
+    LoadSkinPictures();
+    // The lists and the sources lie over the left of the tool strip.
+    List1.zOrder(0);
+    List3.zOrder(0);
+    fra(1).zOrder(0);
+    mToolIdx = 0;
     mStartYear = data::gStartYear;
     mStartMonth = data::gStartMonth;
     mStartDay = data::gStartDay;
@@ -235,6 +283,14 @@ void frmKankyoSyukei::Form_Load() {
     else
         opt(0).setValue(true);
     shell::gSubForms->Add(*this);
+}
+
+void frmKankyoSyukei::LoadSkinPictures() {
+    const std::string folder = shell::SkinFolder();
+    for (int16_t i = 0; i < 3; ++i)
+        imgSubToolIcon(i).setPicture(
+            forms::Picture{folder + "envtool" + std::to_string(i) + ".png"});
+    imgSubToolBase(5).setPicture(forms::Picture{folder + "envtoolback.png"});
 }
 
 // The window locks the others while it is active, except the picker it
@@ -377,6 +433,8 @@ void frmKankyoSyukei::opt_Click(int16_t index) {
     fra(1).setVisible(index == 4);
     if (index == 1) ShowItemLabels(List1, mKounyuTbl);
     if (index == 3) ShowItemLabels(List3, mPackTbl);
+    // Back at kind 0 the months start again from the first one.
+    if (index == 0) Grid0(0).setLeftCol(0);
     mSyurui = index;
     SubSyuruiSyukei(index);
     mSyuruiFlg[static_cast<size_t>(index)] = 1;
@@ -439,6 +497,29 @@ void frmKankyoSyukei::imgSubToolIcon_Click(int16_t index) {
         shell::ShowNotYetAvailable();
 }
 
+void frmKankyoSyukei::imgSubToolIcon_MouseMove(int16_t index) {
+    shell::FrmDispIconMove(
+        picSubTool, [this](int16_t i) -> forms::Image& { return imgSubToolIcon(i); }, mToolIdx,
+        index, imgSubToolBase(5));
+}
+
+void frmKankyoSyukei::picSubTool_MouseMove() {
+    shell::FrmDispIconLeave(
+        picSubTool, [this](int16_t i) -> forms::Image& { return imgSubToolIcon(i); }, mToolIdx,
+        imgSubToolBase(5));
+}
+
+// The month grids have no vertical bar of their own: they follow the
+// year-total grid beside them, and the totals' months follow the grid below.
+void frmKankyoSyukei::Grid0_AfterScroll() {
+    Grid0(0).setTopRow(Grid0(1).topRow());
+}
+
+void frmKankyoSyukei::Grid4_AfterScroll(int16_t index) {
+    if (index == 1) Grid4(0).setTopRow(Grid4(1).topRow());
+    if (index == 2) Grid4(0).setLeftCol(Grid4(2).leftCol());
+}
+
 // ---- Kind 0: purchase quantities of picked categories -----------------------------
 
 void frmKankyoSyukei::Grid0_DblClick() {
@@ -450,8 +531,8 @@ void frmKankyoSyukei::Grid0_DblClick() {
         grid.setRowData(r, static_cast<int32_t>(mTekiyouTbl.size()) - 1);
     }
     if (static_cast<int32_t>(mTekiyouTbl.size()) - 1 > grid.rows() - 3) {
-        grid.setRows(grid.rows() + 1);
-        Grid0(1).setRows(Grid0(1).rows() + 1);
+        setRowCount(grid, grid.rows() + 1);
+        setRowCount(Grid0(1), Grid0(1).rows() + 1);
     }
     shell::gHimokuNotify->Add(*this);
     syukeiHooks().showExpensePicker(*this);
@@ -772,8 +853,8 @@ void frmKankyoSyukei::Syukei4Draw() {
         }
     };
     auto addRows = [&](int32_t count) {
-        months.setRows(months.rows() + count);
-        years.setRows(years.rows() + count);
+        setRowCount(months, months.rows() + count);
+        setRowCount(years, years.rows() + count);
     };
     auto separator = [&](int32_t row) {
         months.setRowHeight(row, 50);
@@ -820,8 +901,8 @@ void frmKankyoSyukei::Syukei4Draw() {
         years.setTopRow(1);
     }
     if (months.rows() < 20) {
-        months.setRows(20);
-        years.setRows(20);
+        setRowCount(months, 20);
+        setRowCount(years, 20);
     }
     months.setRedraw(true);
     years.setRedraw(true);

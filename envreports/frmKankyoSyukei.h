@@ -45,8 +45,9 @@ class frmKankyoSyukei : public forms::Form,
     forms::ListBox List1{*this, nullptr, "List1"};
     forms::ListBox List3{*this, nullptr, "List3"};
     forms::PictureBox picSubTool{*this, nullptr, "picSubTool"};
-    forms::Label lbl{*this, nullptr, "lbl"};
+    forms::Label lbl{*this, &picSubTool, "lbl"};
     forms::ControlArray<forms::Image> imgSubToolIcon{*this, "imgSubToolIcon"};
+    forms::ControlArray<forms::Image> imgSubToolBase{*this, "imgSubToolBase"};
     forms::Label lblPackName{*this, nullptr, "lblPackName"};
     forms::Label lblTani{*this, nullptr, "lblTani"};
     forms::ControlArray<forms::FlexGrid> Grid0{*this, "Grid0"};
@@ -70,6 +71,7 @@ class frmKankyoSyukei : public forms::Form,
     void designControls();
     void connectEvents();
     void Form_Load();
+    void LoadSkinPictures();
     void Form_Activate();
     void Form_QueryUnload();
     void Form_Unload();
@@ -81,6 +83,10 @@ class frmKankyoSyukei : public forms::Form,
     void SubReadOptions();
     void ShowItemLabels(const forms::ListBox& list, const std::vector<PackRow>& rows);
     void imgSubToolIcon_Click(int16_t index);
+    void imgSubToolIcon_MouseMove(int16_t index);
+    void picSubTool_MouseMove();
+    void Grid0_AfterScroll();
+    void Grid4_AfterScroll(int16_t index);
     void Grid0_DblClick();
     void SubKounyuSyukei();
     void Syukei1Draw(const std::vector<int32_t>& qty, const std::vector<int32_t>& amount, float co2,

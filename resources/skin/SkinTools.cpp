@@ -323,17 +323,18 @@ void faceBack(QPainter& p, const QRectF& box, Face face, const QColor& rest) {
     p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
 }
 
-// Tool icon: pictogram over its name, 32 x 48 pixels.
-QImage toolIcon(const Pictogram& draw, const char* name, Face face) {
-    QImage image = canvas(32, 48);
+// Tool icon: pictogram over its name, 32 (or width) x 48 pixels.
+QImage toolIcon(const Pictogram& draw, const char* name, Face face, int width = 32) {
+    QImage image = canvas(width, 48);
     QPainter p(&image);
     antialias(p);
     faceBack(p, image.rect(), face, Qt::transparent);
     const double shift = face == kDown ? 1 : 0;
-    draw(p, QRectF(4 + shift, 3 + shift, 24, 24));
+    draw(p, QRectF(4 + (width - 32) / 2 + shift, 3 + shift, 24, 24));
     p.setPen(kInk);
     p.setFont(labelFont(QString::fromUtf8(name).size() > 2 ? 10 : 11));
-    p.drawText(QRectF(shift - 4, 29 + shift, 40, 16), Qt::AlignCenter, QString::fromUtf8(name));
+    p.drawText(QRectF(shift - 4, 29 + shift, width + 8, 16), Qt::AlignCenter,
+               QString::fromUtf8(name));
     return image;
 }
 
@@ -460,6 +461,17 @@ bool saveToolIcons(const QString& folder) {
             if (!save(toolIcon(t.draw, t.name, face), folder,
                       QString::fromUtf8(t.file) + faceSuffix(face)))
                 return false;
+    // The environmental aggregation's wider strip, whose graph tool has the
+    // longer name.
+    const Tool wide[] = {{sigmaSheet, "集計", "envtool0"},
+                         {barGraph, "グラフ表示", "envtool1"},
+                         {printer, "印刷", "envtool2"}};
+    for (const Tool& t : wide)
+        if (!save(toolIcon(t.draw, t.name, kNormal, 56), folder, QString::fromUtf8(t.file)))
+            return false;
+    QImage back = canvas(70, 70);
+    back.fill(QColor(183, 247, 216));
+    if (!save(back, folder, QStringLiteral("envtoolback"))) return false;
     return save(fadedIcon(toolIcon(barGraph, "グラフ", kNormal)), folder,
                 QStringLiteral("toolgraphfaded")) &&
            save(fadedIcon(toolIcon(printer, "印刷", kNormal)), folder,

@@ -244,6 +244,54 @@ TEST_F(WindowTest, TheSixteenthLinkAddsARow) {
     EXPECT_EQ(w.Grid0(1).rows(), 19);
 }
 
+TEST_F(WindowTest, PreviousYearRowsAreShadedInEveryMonth) {
+    frmKankyoSyukei& w = openWindow();
+    constexpr forms::Color kShade = 0xC0FFFF;
+    struct Row {
+        const forms::FlexGrid& grid;
+        int row;
+        bool shaded;
+    };
+    const Row rows[] = {{w.Grid1(0), 2, true},  {w.Grid1(0), 1, false},  {w.Grid2(0), 12, true},
+                        {w.Grid3(0), 14, true}, {w.Grid3(0), 13, false}, {w.Grid4(2), 0, true},
+                        {w.Grid4(2), 2, true}};
+    for (const Row& x : rows)
+        for (int c = 1; c <= w.MonthCnt(); ++c)
+            EXPECT_EQ(x.grid.model().cellInt(forms::CellProp::BackColor, x.row, c) == kShade,
+                      x.shaded)
+                << x.grid.name() << "(" << x.row << ", " << c << ")";
+    EXPECT_EQ(w.Grid1(1).model().cellInt(forms::CellProp::BackColor, 11, 0), kShade);
+}
+
+TEST_F(WindowTest, MonthGridsFollowTheBarsBesideAndBelowThem) {
+    frmKankyoSyukei& w = openWindow();
+    forms::FlexGrid& months = w.Grid0(0);
+    months.setRows(40);
+    w.Grid0(1).setRows(40);
+    w.Grid0(1).userScroll(10, 0);
+    EXPECT_EQ(months.topRow(), 10);
+    // Its own horizontal bar moves the months but keeps the rows in step.
+    months.userScroll(3, 5);
+    EXPECT_EQ(months.topRow(), 10);
+    EXPECT_EQ(months.leftCol(), 5);
+
+    driver.click(w.opt(4));
+    forms::FlexGrid& sources = w.Grid4(0);
+    w.Grid4(1).userScroll(4, 0);
+    const int32_t top = w.Grid4(1).topRow();
+    EXPECT_GT(top, 1);
+    EXPECT_EQ(sources.topRow(), top);
+    w.Grid4(2).userScroll(0, 6);
+    EXPECT_GT(w.Grid4(2).leftCol(), 1);
+    EXPECT_EQ(sources.leftCol(), w.Grid4(2).leftCol());
+    EXPECT_EQ(sources.topRow(), top);
+
+    // Back at the picked rows, the months start again from the first.
+    driver.click(w.opt(0));
+    EXPECT_EQ(months.leftCol(), 1);
+    EXPECT_EQ(months.topRow(), 10);
+}
+
 TEST_F(WindowTest, ClosingIsRefusedUnderAMessageBox) {
     frmKankyoSyukei& w = openWindow();
     int16_t cancel = 0;

@@ -38,6 +38,11 @@ std::vector<Wanted> wantedPictures() {
         {"cmdbase.png", 161, 32},
         // account register
         {"kouzapic.png", 164, 142},
+        // environmental aggregation: run, graph and print tools, and the strip's face
+        {"envtool0.png", 56, 48},
+        {"envtool1.png", 56, 48},
+        {"envtool2.png", 56, 48},
+        {"envtoolback.png", 70, 70},
     };
     for (int i = 0; i < 6; ++i) {
         const std::string n = std::to_string(i);
