@@ -241,7 +241,7 @@ void frmKankyoSyukei::connectEvents() {
                            });
     picSubTool.MouseMove.connect(
         [this](int16_t, int16_t, float, float) { picSubTool_MouseMove(); });
-    CmdCSV.Click.connect([] { shell::ShowNotYetAvailable(); });
+    CmdCSV.Click.connect([this] { CmdCSV_Click(); });
     cmdClose.Click.connect([this] { unload(); });
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "envreports/KankyoHandOver.h"
 #include "envreports/KankyoSyukeiBook.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
@@ -22,7 +23,8 @@ class frmKankyoSyukei : public forms::Form,
                         public shell::IKeyget,
                         public shell::IFrmUnLoad,
                         public shell::IULoadForm,
-                        public shell::ITekiyouNotify {
+                        public shell::ITekiyouNotify,
+                        public IKankyoSource {
   public:
     frmKankyoSyukei();
     ~frmKankyoSyukei() override;
@@ -67,6 +69,11 @@ class frmKankyoSyukei : public forms::Form,
     void Syukei1(int16_t item);
     void syukei4();
 
+    // ---- What the chart, CSV and print windows read ---------------------------
+    const forms::FlexGrid& KindGrid(int16_t kind, int16_t index) const override;
+    std::string PackNameCaption() const override { return lblPackName.caption(); }
+    std::string SelectedItem(int16_t kind) const override;
+
   private:
     void designControls();
     void connectEvents();
@@ -83,6 +90,9 @@ class frmKankyoSyukei : public forms::Form,
     void SubReadOptions();
     void ShowItemLabels(const forms::ListBox& list, const std::vector<PackRow>& rows);
     void imgSubToolIcon_Click(int16_t index);
+    void SubKankyoGraph();
+    void SubKankyoPrint();
+    void CmdCSV_Click();
     void imgSubToolIcon_MouseMove(int16_t index);
     void picSubTool_MouseMove();
     void Grid0_AfterScroll();

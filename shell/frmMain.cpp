@@ -25,6 +25,7 @@ std::int16_t gGoYosan = 0;
 namespace {
 
 constexpr std::int16_t kTabCount = 6;
+constexpr std::int16_t kAssetTab = 5;
 constexpr std::int32_t kMinWidth = 12000;
 constexpr std::int32_t kMinHeight = 7215;
 // Without a stored placement the window opens at its design size; a screen
@@ -112,8 +113,12 @@ void frmMain::Form_Load() {
     const std::int32_t height = screen.height >= kRoomyScreenHeight ? kRoomyHeight : kDesignHeight;
     ReadFormPos(*this, "Kakeibo", menuTop + menuHeight, menuLeft, height, width, gSuitouIni);
     ImgMainTabIcon(mCurrentTab).setLeft(static_cast<std::int32_t>(FrmDispTabIconLeft(1)));
-    imgSisanHide.setVisible(true);
-    imgSisanHide.zOrder(0);  // above the sixth tab's strip and icon
+    // The cover hides the sixth tab only while no asset table stands behind it;
+    // every window the program has must stay reachable.
+    if (!MainViewFactory(kAssetTab) && !SharedMainView(kAssetTab)) {
+        imgSisanHide.setVisible(true);
+        imgSisanHide.zOrder(0);  // above the sixth tab's strip and icon
+    }
 }
 
 void frmMain::Form_Resize() {

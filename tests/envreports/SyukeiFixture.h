@@ -5,8 +5,11 @@
 #include <string>
 
 #include "data/NendoSwitch.h"
+#include "data/basFileCreate.h"
+#include "data/basSuitouFile.h"
 #include "environment/eco.h"
 #include "envreports/frmKankyoSyukei.h"
+#include "platform/base/Date.h"
 #include "shell/basIni.h"
 #include "tests/cashbook/CashFixture.h"
 
@@ -85,6 +88,51 @@ class SyukeiTest : public cashtest::CashTest {
         envreports::frmKankyoSyukei& w = envreports::theKankyoSyukei();
         w.show();
         return w;
+    }
+};
+
+// The fixture's two years with a purchase item, two raw-garbage sizes and
+// two packaging kinds, and figures in both years.
+class TwoYearTest : public SyukeiTest {
+  protected:
+    TwoYearTest() {
+        using environment::kPackKind;
+        using environment::kPackPurchase;
+        using environment::kPackRawSetting;
+        setting({kPackPurchase, 1, "牛乳", "本", 0.4f, 0, 3});
+        setting({kPackRawSetting, 1, "生ごみ(大)", "", 0.5f, 0.1f, 0, 0, 0.25f});
+        setting({kPackRawSetting, 2, "生ごみ(中)", "", 0, 0, 0, 0, 0.5f});
+        setting({kPackKind, 1, "缶", "個", 0.1f});
+        setting({kPackKind, 2, "ペットボトル", "本"});
+        buy(day(5, 1), 1, 3, 0, 3, 300);
+        buy(day(6, 1), 1, 3, 0, 2, 200);
+        diaryDay(day(4, 10), 10, 3, 7);
+        bought(day(5, 1), 2, 1, 30);
+        packDay(day(5, 2), 1, 10, 4);
+        data::NendoSwitch previous(2001);
+        data::CreateSuitouFile();
+        data::CreateSuiSubFile();
+        data::CreateDust1File();
+        data::CreateDust2File();
+        data::OpenSuitou();
+        environment::OpenSuiSub();
+        environment::OpenDust1();
+        environment::OpenDust2();
+        buy(lastYear(5, 1), 1, 3, 0, 1, 100);
+        diaryDay(lastYear(4, 5), 4, 0, 0);
+        packDay(lastYear(5, 2), 1, 7, 0);
+    }
+
+    static int32_t lastYear(int m, int d) { return rt::DateSerial(m < 4 ? 2002 : 2001, m, d); }
+
+    static void bought(int32_t date, int16_t seqNo, int16_t code, int32_t count) {
+        std::vector<data::SuitouLine> lines(2);
+        lines[1] = line(date, seqNo, 1, 9, 100);
+        std::vector<data::SuitouSubLine> subs(2);
+        subs[1].packCode = code;
+        subs[1].containers = count;
+        data::WriteEntrySuiSub(lines, subs, 1);
+        ASSERT_EQ(data::gBtrStat, 0);
     }
 };
 

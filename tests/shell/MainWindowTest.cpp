@@ -66,7 +66,7 @@ TEST_F(MainWindowTest, TabSwitchClosesTheOldViewFirst) {
     ASSERT_EQ(created[0], 1);
     TabView* cash = views[0];
     EXPECT_EQ(main->ImgMainTabIcon(0).left(), 330);  // selected: two pixels further left
-    EXPECT_TRUE(main->imgSisanHide.visible());
+    EXPECT_FALSE(main->imgSisanHide.visible()) << "the sixth tab has its view";
 
     driver.click(main->ImgMainTabIcon(0));  // the current tab asks nothing
     EXPECT_EQ(cash->asked, 0);
@@ -228,6 +228,21 @@ TEST_F(MainWindowTest, ATabWithoutItsViewSaysSo) {
     EXPECT_EQ(main->currentTab(), 0);
     EXPECT_TRUE(views[0]->visible());
     EXPECT_EQ(views[0]->asked, 0);
+}
+
+// The sixth tab stays covered while nothing answers it, and the cover keeps
+// its place on the sidebar.
+TEST_F(StartupTest, TheSixthTabIsCoveredOnlyWhileItHasNoView) {
+    addKakeibo(1, "わが家", true);
+    for (std::int16_t i = 0; i < 5; ++i)
+        shell::RegisterMainView(
+            i, [i] { return std::make_unique<TabView>("view" + std::to_string(i), true); });
+    startMain();
+    shell::frmMain* main = shell::gFrmMain;
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->imgSisanHide.visible());
+    EXPECT_EQ(main->imgSisanHide.top(), main->ImgMainTabIcon(5).top() - 90);
+    EXPECT_EQ(main->imgSisanHide.height(), 930);
 }
 
 // ---- Skin ---------------------------------------------------------------------

@@ -172,8 +172,10 @@ TEST_F(Screens, TheCashBookOpensInsideTheMainWindow) {
     EXPECT_GE(sub->width(), (frame->width() - sidebar) * 9 / 10);
     EXPECT_LE(sub->width(), frame->width() - sidebar + 8);
     EXPECT_GE(sub->height(), frame->height() * 3 / 4);
-    // The sidebar and its tabs are still drawn.
-    EXPECT_TRUE(greenish(main.pixel(52, 404)));
+    // The sidebar and its tabs are still drawn, the asset table's tab among
+    // them: its view is registered, so no cover lies over its icon.
+    EXPECT_TRUE(greenish(main.pixel(4, 404)));
+    EXPECT_FALSE(greenish(main.pixel(52, 404)));
 }
 
 // The client area of a main window with a sidebar aligned left begins right

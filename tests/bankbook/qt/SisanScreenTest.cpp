@@ -117,6 +117,19 @@ class SisanScreen : public ::testing::Test {
         for (char ch : text) qtui::testing::press(w, Qt::Key_A + (ch - 'a'), QString(QChar(ch)));
         pump(10);
     }
+    // A click on the sidebar where a tab's icon lies, taken by whatever is on
+    // top there, as a user's click would be.
+    void clickSidebarTab(std::int16_t tab) {
+        QWidget* bar = viewOf(shell::gFrmMain->Picture1);
+        QWidget* icon = viewOf(shell::gFrmMain->ImgMainTabIcon(tab));
+        ASSERT_NE(bar, nullptr);
+        ASSERT_NE(icon, nullptr);
+        const QPoint at = icon->mapTo(bar, icon->rect().center());
+        QWidget* target = bar->childAt(at);
+        ASSERT_NE(target, nullptr);
+        click(target, target->mapFrom(bar, at));
+        pump(50);
+    }
     // The ledger opened from the ledger choice; its accounts as the test gives.
     void startLedger() {
         ledgrix::RegisterSubsystems();
@@ -180,7 +193,8 @@ TEST_F(SisanScreen, TheSixthTabShowsTheHoldingsAfterThePasswordAndPrintsBothList
             clickControl(p.btn_ok);
         });
     });
-    clickControl(shell::gFrmMain->ImgMainTabIcon(5));
+    EXPECT_FALSE(viewOf(shell::gFrmMain->imgSisanHide)->isVisible());
+    clickSidebarTab(5);
     EXPECT_TRUE(asked);
     auto* table = dynamic_cast<bankbook::suitou_frm4*>(forms::runtime().findForm("suitou_frm4"));
     ASSERT_NE(table, nullptr);
@@ -232,7 +246,7 @@ TEST_F(SisanScreen, TheSixthTabShowsTheHoldingsAfterThePasswordAndPrintsBothList
     data::gSuitouBlk.KeyNo = 5;
     data::WriteSuitou(l);
     ASSERT_EQ(data::gBtrStat, 0);
-    clickControl(shell::gFrmMain->ImgMainTabIcon(1));
+    clickSidebarTab(1);
     auto* book = dynamic_cast<bankbook::frmSuitouK*>(forms::runtime().findForm("frmSuitouK"));
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(forms::runtime().findForm("suitou_frm4"), nullptr) << "the tab switch closed it";
