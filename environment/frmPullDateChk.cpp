@@ -21,7 +21,8 @@ frmPullDateChk::frmPullDateChk() : Form("frmPullDateChk") {
     cmdSettei.move(2760, 4740, 1200, 375);
     cmdClose.setCaption("閉じる");
     cmdClose.move(4110, 4740, 1200, 375);
-    move(2000, 1500, 5550, 5300);
+    move(2000, 1500);
+    setClientSize(5430, 5235);
     Load.connect([this] { Form_Load(); });
     cmdSettei.Click.connect([this] { cmdSettei_Click(); });
     cmdClose.Click.connect([this] { unload(); });

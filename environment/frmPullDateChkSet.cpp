@@ -36,7 +36,8 @@ frmPullDateChkSet::frmPullDateChkSet() : Form("frmPullDateChkSet") {
     cmdEdit.add(1).setCaption("閉じる");
     cmdEdit(1).move(4200, 2160, 1200, 375);
     for (int16_t i = 0; i <= 2; ++i) cboKikan(i).setStyle(2);
-    move(2500, 2000, 5640, 2950);
+    move(2500, 2000);
+    setClientSize(5640, 2655);
     Load.connect([this] { Form_Load(); });
     cboKikan.connect(&forms::Control::Click, [this](int16_t i) { cboKikan_Click(i); });
     cmdEdit.connect(&forms::Control::Click, [this](int16_t i) { cmdEdit_Click(i); });

@@ -18,7 +18,8 @@ frmPullDateSet::frmPullDateSet() : Form("frmPullDateSet") {
     cboKSel.move(120, 780, 3300, 300);
     cmdClose.setCaption("閉じる");
     cmdClose.move(3720, 750, 1200, 375);
-    move(2500, 2000, 5160, 1600);
+    move(2500, 2000);
+    setClientSize(5160, 1275);
     Load.connect([this] { Form_Load(); });
     Unload.connect([this](int16_t& c) { Form_Unload(c); });
     cmdClose.Click.connect([this] { unload(); });

@@ -69,7 +69,8 @@ void frmSette::designControls() {
     cmdOK.move(4200, 5520, 1200, 375);
     cmdCancel.setCaption("ｷｬﾝｾﾙ ");
     cmdCancel.move(5580, 5520, 1200, 375);
-    move(0, 0, 7020, 6400);
+    move(0, 0);
+    setClientSize(7020, 6015);
 }
 
 void frmSette::connectEvents() {
