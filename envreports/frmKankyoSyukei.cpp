@@ -493,8 +493,10 @@ void frmKankyoSyukei::S4Opt_Click() {
 void frmKankyoSyukei::imgSubToolIcon_Click(int16_t index) {
     if (index == 0)
         SubKounyuSyukei();
-    else
-        shell::ShowNotYetAvailable();
+    else if (index == 1)
+        SubKankyoGraph();
+    else if (index == 2)
+        SubKankyoPrint();
 }
 
 void frmKankyoSyukei::imgSubToolIcon_MouseMove(int16_t index) {

@@ -93,6 +93,8 @@ class frmKankyoSyukei : public forms::Form,
     void SubKankyoGraph();
     void SubKankyoPrint();
     void CmdCSV_Click();
+    std::string NothingToHandOver() const;
+    KTaniTbl TaniOfKind() const;
     void imgSubToolIcon_MouseMove(int16_t index);
     void picSubTool_MouseMove();
     void Grid0_AfterScroll();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QImage>
+#include <QProcess>
 #include <QWidget>
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/ledgrix/Subsystems.h"
 #include "data/basBtrv.h"
@@ -20,9 +22,15 @@
 #include "data/basKakeiInfo.h"
 #include "environment/eco.h"
 #include "environment/frmKankyo.h"
+#include "envreports/SyukeiHooks.h"
+#include "envreports/frmKCSV.h"
+#include "envreports/frmKGraph.h"
 #include "envreports/frmKankyoSyukei.h"
+#include "envreports/frmPRSELECT2.h"
 #include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
+#include "platform/base/Format.h"
+#include "platform/forms/Input.h"
 #include "platform/forms/Runtime.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/QtBackend.h"
@@ -121,6 +129,43 @@ class KankyoSyukeiScreen : public ::testing::Test {
         ASSERT_EQ(data::gBtrStat, 0);
     }
 
+    // A purchase item and a packaging kind with a purchase each, in the open
+    // year.
+    static void putPackaging() {
+        environment::OpenPack();
+        auto setting = [](int16_t type, int16_t code, const char* name, const char* unit,
+                          int16_t himoku) {
+            environment::gPackType = type;
+            environment::gPackCode = code;
+            environment::gPackName = name;
+            environment::gPackTani = unit;
+            environment::gPackRecycle = "";
+            environment::gPackWeight = 0;
+            environment::gPackCO2 = 0.5f;
+            environment::gPackNOx = 0;
+            environment::gPackCode1 = himoku;
+            environment::gPackCode2 = environment::gPackCode3 = 0;
+            environment::WritePack();
+            ASSERT_EQ(data::gBtrStat, 0);
+        };
+        setting(environment::kPackPurchase, 1, "牛乳", "本", 3);
+        setting(environment::kPackKind, 1, "缶", "個", 0);
+        environment::OpenDust2();
+        environment::gDust2Date = data::gStartDate + 2;
+        environment::gDust2PackCode = 1;
+        environment::gDust2Recycle = 6;
+        environment::gDust2Discard = 2;
+        environment::WriteDust2();
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+
+    static std::string run(const QString& program, const QStringList& args) {
+        QProcess p;
+        p.start(program, args);
+        p.waitForFinished(60000);
+        return QString::fromUtf8(p.readAllStandardOutput()).toStdString();
+    }
+
     QWidget* widget(forms::Form& form, forms::Control& control) {
         qtui::FormWindow* window = backend->windowOf(form);
         if (window == nullptr) return nullptr;
@@ -190,6 +235,112 @@ TEST_F(KankyoSyukeiScreen, TheSeventhViewIsATopLevelWindowAndIsDroppedWhenClosed
     click(widget(w, w.cmdClose));
     pump(50);
     EXPECT_EQ(shell::gFrmMain->view(6), nullptr);
+}
+
+// The chart, the CSV file and the printout of each kind, reached through the
+// window's own icons and buttons; every printout an A4 PDF read back.
+TEST_F(KankyoSyukeiScreen, EachKindIsChartedWrittenAsCsvAndPrinted) {
+    ::setenv("LEDGRIX_PRINT_DIR", (scratch() / "pdf").c_str(), 1);
+    chooseFirstLedger();
+    putDiary();
+    putPackaging();
+    // Picking categories is the category window's part: the links arrive
+    // through the relay as that window would send them.
+    envreports::syukeiHooks().showExpensePicker = [](forms::Form&) {};
+    shell::gFrmMain->BtnMenuClick(6);
+    pump(50);
+    envreports::frmKankyoSyukei& w = envreports::theKankyoSyukei();
+    ASSERT_TRUE(w.visible());
+    for (int32_t r = 1; r <= 13; ++r) {
+        w.Grid0(0).select(r, 0);
+        forms::input::dblClick(w.Grid0(0));
+        std::string name = "費目" + std::to_string(r), unit = "個";
+        int16_t syori = 0, flg = 1, c0 = static_cast<int16_t>(r), c1 = 0, c2 = 0, pack = 0,
+                pull = 0;
+        w.TekiyouNotify(syori, name, flg, c0, c1, c2, unit, pack, pull);
+    }
+    click(widget(w, w.imgSubToolIcon(0)));
+    pump(20);
+
+    const char* const csvTitles[5] = {"購入量の集計", "購入量より環境集計", "生ごみの集計",
+                                      "家庭ごみの集計", "ＣＯ2･窒素酸化物排出量の集計"};
+    const char* const printTitles[5] = {"購入量の集計", "購入量より環境計算", "生ごみの集計",
+                                        "家庭ごみの集計", "ＣＯ2、窒素酸化物 排出量の集計"};
+    qtui::testing::Boxes boxes;
+    for (int16_t kind = 0; kind <= 4; ++kind) {
+        if (kind > 0) click(widget(w, w.opt(kind)));
+        pump(20);
+        // The chart: the close button ends its modal loop.
+        envreports::frmKGraph& chart = envreports::theKGraph();
+        bool charted = false;
+        qtui::testing::whenReady(
+            [&] { return chart.visible() && backend->windowOf(chart) != nullptr; },
+            [&] {
+                charted = true;
+                EXPECT_GT(chart.Grh.columnCount(), 0);
+                if (kind == 0 || kind == 3) shoot(chart, "chart" + std::to_string(kind) + ".png");
+                click(widget(chart, chart.Btn(0)));
+            });
+        click(widget(w, w.imgSubToolIcon(1)));
+        pump(20);
+        EXPECT_TRUE(charted) << kind;
+        EXPECT_FALSE(chart.loaded());
+
+        // The CSV file under the name offered.
+        envreports::frmKCSV& csv = envreports::theKCSV();
+        std::string offered;
+        qtui::testing::whenReady([&] { return csv.visible() && backend->windowOf(csv) != nullptr; },
+                                 [&] {
+                                     offered = csv.Text1.text();
+                                     if (kind == 0) shoot(csv, "csv.png");
+                                     boxes.expect("OK");
+                                     click(widget(csv, csv.CmdStart));
+                                 });
+        click(widget(w, w.CmdCSV));
+        pump(50);
+        ASSERT_FALSE(offered.empty()) << kind;
+        std::ifstream in(offered, std::ios::binary);
+        std::string first;
+        std::getline(in, first);
+        EXPECT_NE(rt::fromCp932(first).find(csvTitles[kind]), std::string::npos) << kind;
+
+        // The printout: the dialog is modeless, the PDF is written at once.
+        click(widget(w, w.imgSubToolIcon(2)));
+        pump(50);
+        envreports::frmPRSELECT2& dialog = envreports::thePRSELECT2();
+        ASSERT_TRUE(dialog.visible()) << kind;
+        EXPECT_FALSE(w.enabled());
+        if (kind == 0) shoot(dialog, "print.png");
+        fs::remove_all(scratch() / "pdf");
+        click(widget(dialog, dialog.cmdPR(0)));
+        pump(50);
+        EXPECT_FALSE(dialog.loaded());
+        EXPECT_TRUE(w.enabled());
+        std::vector<fs::path> pdfs;
+        if (fs::exists(scratch() / "pdf"))
+            for (const auto& e : fs::directory_iterator(scratch() / "pdf"))
+                if (e.path().extension() == ".pdf") pdfs.push_back(e.path());
+        ASSERT_EQ(pdfs.size(), 1u) << kind;
+        const QString pdf = QString::fromStdString(pdfs[0].string());
+        const std::string info = run("pdfinfo", {pdf});
+        EXPECT_NE(info.find("(A4)"), std::string::npos) << info;
+        const std::string text = run("pdftotext", {"-layout", pdf, "-"});
+        EXPECT_NE(text.find(printTitles[kind]), std::string::npos) << text;
+        EXPECT_NE(text.find("わが家の家計簿"), std::string::npos) << kind;
+        EXPECT_NE(text.find("Page : 1"), std::string::npos) << kind;
+        EXPECT_EQ(text.find("Page : 2") != std::string::npos, kind == 0) << kind;
+        const std::string period = rt::FormatDate(data::gStartDate, "(yyyy年m月d日");
+        EXPECT_NE(text.find(period), std::string::npos) << kind;
+        if (kind == 0) {
+            EXPECT_NE(text.find("費目13"), std::string::npos);
+        }
+        if (kind == 2) {
+            EXPECT_NE(text.find("生ごみ個数 大"), std::string::npos);
+        }
+    }
+    click(widget(w, w.cmdClose));
+    pump(50);
+    ::unsetenv("LEDGRIX_PRINT_DIR");
 }
 
 }  // namespace

@@ -73,19 +73,29 @@ void whenModal(std::function<void(T*)> action) {
     timer->start();
 }
 
+// Runs action once ready() holds, from the event loop (a window's own modal
+// loop included), once.
+inline void whenReady(std::function<bool()> ready, std::function<void()> action) {
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, ready, action] {
+        if (!ready()) return;
+        timer->stop();
+        timer->deleteLater();
+        action();
+    });
+    timer->start();
+}
+
 // Runs action on the program's window of that name as soon as it is shown
 // (inside its modal loop, if it has one), once.
 inline void whenShown(const std::string& name, std::function<void(forms::Form&)> action) {
-    auto* timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, name, action] {
-        forms::Form* f = forms::runtime().findForm(name);
-        if (f == nullptr || !f->visible()) return;
-        timer->stop();
-        timer->deleteLater();
-        action(*f);
-    });
-    timer->start();
+    whenReady(
+        [name] {
+            forms::Form* f = forms::runtime().findForm(name);
+            return f != nullptr && f->visible();
+        },
+        [name, action] { action(*forms::runtime().findForm(name)); });
 }
 
 // Answers the program's message boxes as they come up: the next box with the
