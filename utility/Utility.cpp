@@ -23,6 +23,7 @@ void ReleaseUtilityWindows() {
     auto& window = dataVerupWindow();
     if (window) window->unload();
     window.reset();
+    CloseKojinBusyBox();
 }
 
 void RegisterUtility() {
