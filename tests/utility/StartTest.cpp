@@ -15,6 +15,7 @@
 #include "tests/utility/UtilityFixture.h"
 #include "utility/Utility.h"
 #include "utility/clsUtility.h"
+#include "utility/frmBackupMenu.h"
 #include "utility/frmDataVerup.h"
 #include "utility/frmKojin.h"
 #include "utility/frmUtility.h"
@@ -141,7 +142,7 @@ TEST_F(StartTest, EachCloseRaisesOneEndEvent) {
     }
 }
 
-// While the editor, the backup menu or the version box waits for the user,
+// While the editor or the version box waits for the user, or the backup menu
 // or the take-over has disabled the window, the program may not end.
 TEST_F(StartTest, NoEndWhileAWindowOfOursWaits) {
     RegisterUtility();
@@ -151,7 +152,7 @@ TEST_F(StartTest, NoEndWhileAWindowOfOursWaits) {
     const struct {
         std::int16_t button;
         const char* window;
-    } modal[] = {{0, "frmKojin"}, {1, "frmBackupMenu"}, {3, "frmVersion"}};
+    } modal[] = {{0, "frmKojin"}, {3, "frmVersion"}};
     for (const auto& m : modal) {
         bool asked = false;
         driver.onModal(m.window, [&](forms::Form& child) {
@@ -163,14 +164,22 @@ TEST_F(StartTest, NoEndWhileAWindowOfOursWaits) {
         EXPECT_TRUE(asked) << m.window;
         EXPECT_TRUE(cls.FncEndCheck(0)) << "after " << m.window;
     }
-    driver.click(menu->cmdSyori(2));
-    auto* takeOver = dynamic_cast<frmDataVerup*>(forms::runtime().findForm("frmDataVerup"));
-    ASSERT_NE(takeOver, nullptr);
-    EXPECT_FALSE(menu->enabled());
-    EXPECT_FALSE(cls.FncEndCheck(0));
-    driver.click(takeOver->cmdEdit(1));
-    EXPECT_TRUE(menu->enabled());
-    EXPECT_TRUE(cls.FncEndCheck(0));
+    // Those two stay beside the menu (the ledger's backup window opened from
+    // the backup menu must take input) and disable it meanwhile.
+    for (std::int16_t button : {1, 2}) {
+        driver.click(menu->cmdSyori(button));
+        forms::Form* window =
+            forms::runtime().findForm(button == 1 ? "frmBackupMenu" : "frmDataVerup");
+        ASSERT_NE(window, nullptr) << button;
+        EXPECT_TRUE(window->visible()) << button;
+        EXPECT_FALSE(menu->enabled()) << button;
+        EXPECT_FALSE(cls.FncEndCheck(0)) << button;
+        if (auto* backup = dynamic_cast<frmBackupMenu*>(window)) driver.click(backup->cmdEdit(1));
+        if (auto* takeOver = dynamic_cast<frmDataVerup*>(window))
+            driver.click(takeOver->cmdEdit(1));
+        EXPECT_TRUE(menu->enabled()) << button;
+        EXPECT_TRUE(cls.FncEndCheck(0)) << button;
+    }
 }
 
 // Above other programs for one second after it opens, and again for one

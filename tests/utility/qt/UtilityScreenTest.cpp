@@ -6,6 +6,7 @@
 // each stay in the test folder for a look.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
@@ -216,26 +217,24 @@ TEST_F(UtilityScreens, TheMenuAndEachWindowItOpens) {
     click(menu->cmdSyori(3));
     EXPECT_TRUE(versionSeen);
 
-    // The ledger's backup window opens beside the waiting menu and gives it
-    // back when it closes.
-    bool backedUp = false;
-    whenUp("frmBackupMenu", [&](forms::Form& f) {
-        auto& backupMenu = static_cast<utility::frmBackupMenu&>(f);
-        grab(backupMenu, "backupmenu.png");
-        whenUp("frmBackup", [&](forms::Form& b) {
-            auto& backup = static_cast<lifecycle::frmBackup&>(b);
-            EXPECT_FALSE(backupMenu.enabled());
-            grab(backup, "backup.png");
-            click(backup.cmdCancel);
-            EXPECT_TRUE(backupMenu.enabled());
-            click(backupMenu.cmdEdit(1));
-            backedUp = true;
-        });
-        click(backupMenu.cmdEdit(0));
-    });
+    // The ledger's backup window opens beside the waiting backup menu, takes
+    // input (no window of ours holds a modal loop) and gives the menu back.
     click(menu->cmdSyori(1));
-    pump(50);
-    EXPECT_TRUE(backedUp);
+    auto* backupMenu =
+        dynamic_cast<utility::frmBackupMenu*>(forms::runtime().findForm("frmBackupMenu"));
+    ASSERT_NE(backupMenu, nullptr);
+    EXPECT_FALSE(menu->enabled());
+    grab(*backupMenu, "backupmenu.png");
+    click(backupMenu->cmdEdit(0));
+    auto* backup = dynamic_cast<lifecycle::frmBackup*>(forms::runtime().findForm("frmBackup"));
+    ASSERT_NE(backup, nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(backupMenu->enabled());
+    grab(*backup, "backup.png");
+    click(backup->cmdCancel);
+    EXPECT_TRUE(backupMenu->enabled());
+    click(backupMenu->cmdEdit(1));
+    EXPECT_TRUE(menu->enabled());
 
     click(menu->cmdSyori(2));
     auto* takeOver =
@@ -280,6 +279,21 @@ TEST_F(UtilityScreens, TheFirstUseScreen) {
     auto* welcome = static_cast<utility::frmWelcome*>(utility::gFrmWelcome);
     ASSERT_TRUE(welcome->visible());
     grab(*welcome, "welcome.png");
+
+    // The take-over opened from here gives the screen back when it closes.
+    click(welcome->cmdSyori(0));
+    auto* takeOver =
+        dynamic_cast<utility::frmDataVerup*>(forms::runtime().findForm("frmDataVerup"));
+    ASSERT_NE(takeOver, nullptr);
+    EXPECT_FALSE(welcome->enabled());
+    click(takeOver->cmdEdit(1));
+    pump(100);
+    EXPECT_TRUE(welcome->enabled());
+    EXPECT_FALSE(takeOver->loaded());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && w->windowTitle() == "旧バージョンデータの引継ぎ")
+            << "the closed take-over is on screen again";
+
     click(welcome->cmdEdit);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(ini::ReadIniStr("起動", "起動", "", 16, utility::gNubMenuIni), "1");
