@@ -7,8 +7,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "cashbook/SuitouHooks.h"
+#include "categories/Links.h"
 #include "data/NendoSwitch.h"
 #include "data/basKakeiFile.h"
+#include "entry/SuitouSetHooks.h"
+#include "environment/Environment.h"
+#include "environment/KankyoHooks.h"
 #include "environment/basPullDate.h"
 #include "environment/frmPullDateChk.h"
 #include "environment/frmPullDateChkSet.h"
@@ -16,6 +21,7 @@
 #include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
+#include "shell/ShellHooks.h"
 #include "shell/basIni.h"
 #include "tests/environment/DiaryFixture.h"
 
@@ -244,6 +250,28 @@ TEST_F(PullDateTest, TheLedgerChoiceIsKeptInKakeiIni) {
     });
     w.show(forms::kModal);
     EXPECT_EQ(shell::GetIniPullKakei(), "1");
+}
+
+// Leaving a ledger writes its own list; only the end of the program hands a
+// list on to the cooking program.
+TEST_F(PullDateTest, SwitchingLedgersWritesTheListWithoutHandingItOn) {
+    struct Registered {
+        Registered() { RegisterEnvironment(); }
+        ~Registered() {
+            cashbook::ResetSuitouHooks();
+            shell::ResetShellHooks();
+            entry::ResetSuitouSetHooks();
+            categories::ResetLinks();
+            ResetKankyoHooks();
+            data::RegisterPackNames({});
+        }
+    } registered;
+    const std::string root = data::gDataPath + kPullFile;
+    cashbook::suitouHooks().writePullDateList();
+    EXPECT_TRUE(exists(ledgerFile(kPullFile)));
+    EXPECT_FALSE(exists(root));
+    shell::ledgerHooks().writePullDateList();
+    EXPECT_TRUE(exists(root));
 }
 
 }  // namespace
