@@ -37,6 +37,7 @@
 #include "shell/clsKakeibo.h"
 #include "shell/frmMain.h"
 #include "shell/frmSelec.h"
+#include "tests/categories/TopCategory.h"
 #include "tests/platform/qt/ViewTestSupport.h"
 
 namespace {
@@ -96,12 +97,7 @@ class TrendScreen : public ::testing::Test {
     }
 
     static void putCategory(int16_t kind, int16_t c1, const std::string& name) {
-        categories::HimokuRec r = categories::HimokuKeyRec(kind, 0, c1, 0, 0);
-        shell::StrToBytes(name, rt::Field(r.name), 20);
-        r.order = c1;
-        categories::SetHimokuKey(4, r);
-        categories::WriteHimoku(r);
-        ASSERT_EQ(data::gBtrStat, 0) << name;
+        cattest::putTopCategory(kind, c1, name, c1);
     }
 
     QWidget* widget(forms::Form& form, forms::Control& control) {
