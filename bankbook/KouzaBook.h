@@ -43,6 +43,12 @@ int32_t ColOf(Col c);
 // True when the line counts as money in (収入 column), false for money out.
 bool IsMoneyIn(const SuitouLine& line);
 
+// One half of a transfer between two of the household's accounts.
+bool IsTransferLine(const SuitouLine& line);
+// The category a card's bill is entered under: the card's name and 支払, as
+// the card register names it (20 bytes at most).
+std::string CreditPayItemName(const data::CreditEntry& card);
+
 // The texts of one grid row by column; index = Col.
 struct RowTexts {
     std::vector<std::string> cells;  // kColCount entries
@@ -83,6 +89,31 @@ class KouzaBook {
 
     // False when a line that is not deleted has a category and no date.
     bool FncAllDated() const;
+    // One more line, empty, at the end; its index.
+    int16_t AppendLine();
+
+    // ---- Transfers ---------------------------------------------------------------
+    // The largest source field of the month's lines: a new pair number is one
+    // above it, so it differs from every source code of the month.
+    int16_t GetMaxPairNo() const;
+    // The other half of the transfer on line index, 0 when there is none.
+    int16_t FindTransferPartner(int16_t index) const;
+    // Creates the other half of the transfer on line index (which gets a new
+    // pair number): the opposite item, on the other account when one is
+    // given, else on the line's own. Returns its index.
+    int16_t AddTransferPartner(int16_t index, int16_t otherCode, const std::string& otherName);
+    // Gives the other half the line's amount and date, so that the two
+    // accounts agree. Returns the partner, 0 when there is none.
+    int16_t MirrorTransfer(int16_t index);
+
+    // ---- Card payments --------------------------------------------------------------
+    // Whether a card bill (category code0/code1/code2, the payment item name)
+    // may be entered in accounting month k while account kouzaShown (0 all)
+    // is shown. Answers -1 after showing why not, else 0 with the card, its
+    // debit account and the business day the line must carry.
+    int16_t CreditChk(int16_t kouzaShown, int16_t k, int16_t code0, int16_t code1, int16_t code2,
+                      const std::string& itemName, int16_t& creditCode, int16_t& kouzaCode,
+                      int32_t& payDay) const;
 
     // ---- Summary sums --------------------------------------------------------
     // sums[code1] += amount of the lines of a kind (not deleted, not salary).

@@ -11,6 +11,9 @@ KouzaHooks defaults() {
     h.showSuitouDialog = [](forms::Form&, const data::SuitouLine&, const data::SuitouSubLine&,
                             int16_t, int32_t, int32_t) { shell::ShowNotYetAvailable(); };
     h.showSearch = [](forms::Form&, int16_t) { shell::ShowNotYetAvailable(); };
+    h.showTransferPicker = [](forms::Form&, int16_t, int16_t, int16_t, int16_t) {
+        shell::ShowNotYetAvailable();
+    };
     return h;
 }
 

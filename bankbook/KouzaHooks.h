@@ -1,6 +1,6 @@
 #pragma once
 // Where the bank book reaches windows of other folders that it opens on a
-// line: the entry card and the category search. Each hook has a default that
+// line: the entry card, the category search and the transfer window. Each hook has a default that
 // says the window is not there yet; RegisterBankbook points them at the real
 // windows. The category, unit, remark and account windows are reached through
 // the cash book's hooks, which open them the same way for both ledgers.
@@ -26,12 +26,18 @@ struct KouzaHooks {
     // The category search Search_frm for the account shown (0 all), modeless;
     // a hit comes back through the view's SearchResult.
     std::function<void(forms::Form& owner, int16_t bankCode)> showSearch;
+    // The transfer window itiran3_frm, modal: mode 1 fixes the own account,
+    // item 5 or 6 says which side it is, then the own and the other account.
+    // The pair comes back through the view's Kouza2Notify.
+    std::function<void(forms::Form& owner, int16_t mode, int16_t item, int16_t kouza,
+                       int16_t counter)>
+        showTransferPicker;
 };
 
 KouzaHooks& kouzaHooks();
 // Back to the defaults (tests).
 void ResetKouzaHooks();
-// Points the hooks at the entry card and the search window.
+// Points the hooks at the entry card, the search and the transfer window.
 void LinkEntryWindows();
 
 }  // namespace bankbook

@@ -25,8 +25,6 @@ namespace bankbook {
 inline constexpr const char* kNewKakeiboEntry = "<<新規家計簿作成>>";
 inline constexpr const char* kAllKouza = "全口座";
 inline constexpr int32_t kRowHeight = 280;
-// What a part of the bank book that is not built yet answers.
-inline constexpr const char* kFeatureNotYet = "この機能はまだ用意されていません。";
 
 class frmSuitouK : public forms::Form,
                    public KouzaBook,
@@ -46,7 +44,11 @@ class frmSuitouK : public forms::Form,
                    public shell::IProSetteiDispFlag,
                    public shell::IProGetFurikaeKouza,
                    public shell::ISearchResult,
-                   public shell::IPosNotify {
+                   public shell::IPosNotify,
+                   public shell::IKouza2Notify,
+                   public shell::ICreMeisai,
+                   public shell::IProSuitouSyukei,
+                   public shell::IFncCreditChk {
   public:
     frmSuitouK();
     ~frmSuitouK() override;
@@ -55,12 +57,13 @@ class frmSuitouK : public forms::Form,
     std::string Keyget() const override { return mKey; }
     int16_t LoadFlg() const { return mLoadFlg; }
     void setLoadFlg(int16_t v) { mLoadFlg = v; }
-    int16_t ProSuitouSyukei() const { return mSyukeiDisp; }
+    int16_t ProSuitouSyukei() const override { return mSyukeiDisp; }
     // The entry card and the settings hub hold back the line members while
     // they are open (-1); they clear it when they close.
     void setProSetteiDispFlag(bool v) override { mSetteiDisp = v ? -1 : 0; }
-    // The account a transfer picked on the entry card goes to; none yet.
-    int16_t ProGetFurikaeKouza() const override { return 0; }
+    // The account of the other half of the transfer on the current row, 0
+    // when there is none.
+    int16_t ProGetFurikaeKouza() const override;
     void KakeiboMeiNotify(std::string& sMessage, int16_t& Code, int16_t& syori) override;
     void FrmUnLoad(int16_t& pCancel) override;
     forms::Event<>& ULoadFormEvent() override { return ULoadForm; }
@@ -124,6 +127,23 @@ class frmSuitouK : public forms::Form,
     void SearchResult(int32_t& pSeridate, int16_t& pTekiyouFlg,
                       std::vector<int16_t>& pCodes) override;
     void PosNotify() override;
+    // The two accounts of the transfer on the current row (from the transfer
+    // window or the entry card); a first choice creates the other half.
+    void Kouza2Notify(std::string& sMessage1, std::string& sMessage2, int16_t& pCode1,
+                      int16_t& pCode2) override;
+    // The card statement of the current row's bill was changed: its new total
+    // and, while the summary pane is shown, the change per expense category.
+    void CreMeisai(int32_t& pSum, std::vector<int32_t>& pSumTblOut1) override;
+    int16_t FncCreditChk(int16_t& pCode0, int16_t& pCode1, int16_t& pCode2,
+                         std::string& pCreditName, int16_t& pCreditCode, int16_t& pKouzaCode,
+                         int32_t& pHikiDay) override;
+
+    // ---- Rows: 0 copy the selected rows, 1 paste above the current row, 2
+    // delete the selected rows, 3 insert an empty row ----------------------------------
+    void EditKouzaRows(int16_t mode);
+    // Card settlements and salary-posted lines belong to their source.
+    static bool IsLinePastable(const SuitouLine& line);
+    int16_t clipFlg() const { return mClipFlg; }
 
     // ---- Line entry: grid, keys, in-cell list, tool strip --------------------------
     // The text a typed, calculated or taxed value shows once it is in the line.
@@ -179,7 +199,9 @@ class frmSuitouK : public forms::Form,
     void DispKouzaLines(int16_t kouzaCode, int16_t mode);
     void SelectCurrentKikan();
     void InitKouzaGrid(int16_t mode);
-    void MarkSelectedRows(int16_t mode);
+    // Mode 0 marks the rows the grid has selected, mode 1 selects and marks
+    // rows first to last.
+    void MarkSelectedRows(int16_t mode, int32_t first = 0, int32_t last = 0);
     void SetSumiCheck(int32_t row, int16_t state);
     void PlaceInputList();
     void ReadSyukeiHimoku();
@@ -238,6 +260,22 @@ class frmSuitouK : public forms::Form,
     bool ColHidden(int32_t col) const { return grdSuitou.colWidth(col) == 0; }
     bool Moving() const { return mArrowKey != 0 || mMoveLeft != 0 || mMoveRight != 0; }
     void RecalcAndShowBalances();
+    void ShowPickedHimoku(SuitouLine& line, const std::string& pMessage, int16_t pTekiyouFlg,
+                          int16_t pCode0, int16_t pCode1, int16_t pCode2);
+    void AfterHimokuPick(int32_t row, int16_t pTekiyouFlg);
+    // The row that shows a line, 0 when none.
+    int32_t RowOfLine(int16_t lineIndex) const;
+    // The other half of a transfer follows a changed amount or date.
+    void MirrorTransferRow(int16_t lineIndex);
+    void OpenTransferPicker(const SuitouLine& line);
+    void OpenCardStatement(const SuitouLine& line);
+    void CopyRows();
+    void PasteRows();
+    void DeleteRows();
+    void InsertRow();
+    void MakeClipPairMap();
+    void ResetClipLines();
+    void ClearRowSelection();
 
     void LoadSkinPictures();
     void PaintToolStrip();
@@ -308,6 +346,18 @@ class frmSuitouK : public forms::Form,
     // cursor where it is.
     bool mReplaying = false;
     std::vector<cashbook::HimokuCand> mHimokuList;
+    // The rows copied with the edit strip; for a copied transfer half, the
+    // copy that is its other half (-1 none).
+    std::vector<SuitouLine> mClipLines;
+    std::vector<SuitouSubLine> mClipSubLines;
+    std::vector<std::vector<std::string>> mClipTexts;
+    std::vector<int> mClipPair;
+    // Per copy: the line it came from, that line's other half and the
+    // other half's account.
+    std::vector<int16_t> mClipSource, mClipPartner, mClipPartnerKouza;
+    std::vector<std::string> mClipPartnerName;
+    int16_t mClipCnt = 0;
+    int16_t mClipFlg = 0;
     entry::PickList mKouzaList, mShisanList, mTaniList, mPackList, mBikouList;
 };
 

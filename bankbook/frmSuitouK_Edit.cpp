@@ -37,10 +37,6 @@ bool isSettlement(const SuitouLine& line) {
     return line.kind == 2 && line.code1 == 7;
 }
 
-bool isTransfer(const SuitouLine& line) {
-    return line.kind == 2 && (line.code1 == 5 || line.code1 == 6);
-}
-
 int16_t limitOf(Col c) {
     return entry::gKouzaCols[static_cast<std::size_t>(c)].dataLength;
 }
@@ -220,7 +216,7 @@ void frmSuitouK::EnterKouzaCell(int32_t col, int32_t row) {
         if (IsCol(col, Col::Sisyutu) && FncCreditExists(line.creditCode)) {
             grdSuitou.setEditable(forms::kEditNone);
             cmdZei.setVisible(false);
-            shell::FncMsgBox(kFeatureNotYet, 48, "");
+            OpenCardStatement(line);
             return;
         }
         if (!IsCol(col, Col::Sisyutu)) {
@@ -231,7 +227,7 @@ void frmSuitouK::EnterKouzaCell(int32_t col, int32_t row) {
             return;
         }
     }
-    if (isTransfer(line) && IsCol(col, Col::Himoku)) return;
+    if (IsTransferLine(line) && IsCol(col, Col::Himoku)) return;
     if (mInputMode != 0) return;
     cboInput.setVisible(false);
     if (col == 0 || IsCol(col, Col::Zandaka)) {
@@ -324,12 +320,12 @@ void frmSuitouK::OpenCalculator(int32_t col, const std::string& value, int16_t l
 }
 
 void frmSuitouK::EnterKouzaColumn(int32_t col, const SuitouLine& line) {
-    if (isTransfer(line)) {
+    if (IsTransferLine(line)) {
         // The pair of a transfer is chosen in the transfer window.
         PlaceCellFrame();
         cmdZei.setVisible(false);
         grdSuitou.setEditable(forms::kEditNone);
-        shell::FncMsgBox(kFeatureNotYet, 48, "");
+        OpenTransferPicker(line);
         return;
     }
     if (mKouzaCode != 0) {
@@ -400,7 +396,7 @@ void frmSuitouK::grdSuitou_DblClick() {
             FocusGrid();
         }
         mUseByPick = 0;
-    } else if (IsCol(col, Col::Himoku) && isTransfer(*line)) {
+    } else if (IsCol(col, Col::Himoku) && IsTransferLine(*line)) {
         cboInput.setVisible(false);
         shell::FncMsgBox(kTransferHimokuLocked, 0, "");
     } else if (col != 0 && !cboInput.visible()) {

@@ -49,7 +49,7 @@ void frmSuitouK::Form_KeyUp(int16_t& keyCode, int16_t) {
     if (isArrow(keyCode)) mArrowDown = 0;
 }
 
-void frmSuitouK::grdSuitou_KeyDown(int16_t& keyCode, int16_t) {
+void frmSuitouK::grdSuitou_KeyDown(int16_t& keyCode, int16_t shift) {
     const int32_t row = grdSuitou.row();
     const int32_t col = grdSuitou.col();
     if (row <= 0) return;
@@ -95,6 +95,8 @@ void frmSuitouK::grdSuitou_KeyDown(int16_t& keyCode, int16_t) {
         default:
             break;
     }
+    if (const int op = entry::RowKeyOperation(col, keyCode, shift, mClipFlg == 1); op >= 0)
+        EditKouzaRows(static_cast<int16_t>(op));
 }
 
 void frmSuitouK::grdSuitou_KeyUp(int16_t& keyCode, int16_t) {
@@ -217,6 +219,7 @@ std::string frmSuitouK::CommitCellValue(int32_t col, int32_t lineIndex, const st
     if (IsCol(col, Col::Syunyu) || IsCol(col, Col::Sisyutu)) {
         line.amount = text.empty() ? 0 : clamp32(value);
         MarkEdited();
+        MirrorTransferRow(static_cast<int16_t>(lineIndex));
         RecalcAndShowBalances();
         return line.amount == 0 ? "" : rt::Format(line.amount, "###,###,###");
     }
@@ -239,7 +242,10 @@ std::string frmSuitouK::CommitCellValue(int32_t col, int32_t lineIndex, const st
             for (int32_t r = 1; r < grdSuitou.rows(); ++r)
                 if (grdSuitou.rowData(r) == lineIndex) row = r;
         }
-        return CommitDateCell(col, row, line, text);
+        const int32_t before = line.date;
+        std::string shown = CommitDateCell(col, row, line, text);
+        if (line.date != before) MirrorTransferRow(static_cast<int16_t>(lineIndex));
+        return shown;
     }
     return text;
 }

@@ -27,10 +27,6 @@ namespace {
 constexpr const char* kTransferLocked =
     "口座振替は書き換えはできません。\r削除して書き換えてください。";
 
-bool isTransfer(int16_t kind, int16_t code1) {
-    return kind == 2 && (code1 == 5 || code1 == 6);
-}
-
 std::string useByText(int32_t date) {
     return " " + rt::FormatDate(date, "yyyy/mm/dd");
 }
@@ -151,11 +147,6 @@ void frmSuitouK::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
     }
     // A card payment line takes no other category.
     if (line.kind == 2 && line.code1 == 7) return;
-    if (pTekiyouFlg == 2 && pCode0 == 7 && !levelZero) {
-        // The card bill with its payment date comes with the card check.
-        shell::FncMsgBox(kFeatureNotYet, 48, "");
-        return;
-    }
     if (line.date == 0) {
         const auto k = static_cast<int16_t>(cboDate(0).listIndex() + 1);
         if (k >= 1 && k <= 12) {
@@ -174,28 +165,42 @@ void frmSuitouK::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
         return;
     }
     if (pTekiyouFlg == 2 && pCode0 == 7) {
-        shell::FncMsgBox("[クレジット支払]は入力できない費目です。\r内訳を記入してください。", 0,
-                         "");
-        ClearHimokuEntry();
+        if (levelZero) {
+            shell::FncMsgBox("[クレジット支払]は入力できない費目です。\r内訳を記入してください。",
+                             0, "");
+            ClearHimokuEntry();
+            return;
+        }
+        int16_t c0 = pCode0, c1 = pCode1, c2 = pCode2, card = 0, kouza = 0;
+        int32_t payDay = 0;
+        std::string item = rt::Trim(pMessage);
+        if (FncCreditChk(c0, c1, c2, item, card, kouza, payDay) != 0) {
+            ClearHimokuEntry();
+            return;
+        }
+        ShowPickedHimoku(line, pMessage, pTekiyouFlg, pCode0, pCode1, pCode2);
+        line.creditCode = card;
+        line.kouzaCode = kouza;
+        std::string kouzaName;
+        data::FncGetKouzaName(1, kouza, kouzaName);
+        line.kouzaName = entry::PaddedText(kouzaName, data::kKouzaNameLen);
+        SetRowCell(Col::Kouza, rt::Trim(kouzaName));
+        line.date = payDay;
+        SetRowCell(Col::Tuki, std::to_string(rt::Month(payDay)));
+        SetRowCell(Col::Hiduke, std::to_string(rt::Day(payDay)));
+        SetRowCell(Col::Sisyutu, line.amount == 0 ? "" : rt::Format(line.amount, "###,###,###"));
+        SetRowCell(Col::Syunyu, "");
+        AfterHimokuPick(row, pTekiyouFlg);
         return;
     }
-    const bool lineTransfer = isTransfer(line.kind, line.code1);
+    const bool lineTransfer = IsTransferLine(line);
     const bool sameItem = pTekiyouFlg == line.kind && pCode0 == line.code1;
     if ((lineTransfer && !sameItem) ||
-        (isTransfer(pTekiyouFlg, pCode0) && line.code1 != 0 && !sameItem)) {
+        (pTekiyouFlg == 2 && (pCode0 == 5 || pCode0 == 6) && line.code1 != 0 && !sameItem)) {
         shell::FncMsgBox(kTransferLocked, 0, "");
         return;
     }
-    if (IsCol(grdSuitou.col(), Col::Himoku)) {
-        if (grdSuitou.isEditing()) grdSuitou.setEditText(rt::Trim(pMessage));
-        if (cboInput.enabled()) cboInput.setVisible(false);
-    }
-    SetRowCell(Col::Himoku, rt::Trim(pMessage));
-    line.himokuName = entry::PaddedText(pMessage, data::kHimokuNameLen);
-    line.kind = pTekiyouFlg;
-    line.code1 = pCode0;
-    line.code2 = pCode1;
-    line.code3 = pCode2;
+    ShowPickedHimoku(line, pMessage, pTekiyouFlg, pCode0, pCode1, pCode2);
     const bool in = GetLineDirection(CurrentLineIndex()) != 1;
     SetRowCell(in ? Col::Syunyu : Col::Sisyutu,
                line.amount == 0 ? "" : rt::Format(line.amount, "###,###,###"));
@@ -217,11 +222,30 @@ void frmSuitouK::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
         SetRowCell(Col::Pack, rt::Trim(packText));
         SetRowCell(Col::PackSu, "1");
     }
-    if (!isTransfer(line.kind, line.code1) && cboKouza.listIndex() > 0) {
+    if (!IsTransferLine(line) && cboKouza.listIndex() > 0) {
         line.kouzaCode = static_cast<int16_t>(cboKouza.itemData(cboKouza.listIndex()));
         line.kouzaName = entry::PaddedText(rt::Trim(cboKouza.text()), data::kKouzaNameLen);
         SetRowCell(Col::Kouza, rt::Trim(cboKouza.text()));
     }
+    AfterHimokuPick(row, pTekiyouFlg);
+}
+
+void frmSuitouK::ShowPickedHimoku(SuitouLine& line, const std::string& pMessage,
+                                  int16_t pTekiyouFlg, int16_t pCode0, int16_t pCode1,
+                                  int16_t pCode2) {
+    if (IsCol(grdSuitou.col(), Col::Himoku)) {
+        if (grdSuitou.isEditing()) grdSuitou.setEditText(rt::Trim(pMessage));
+        if (cboInput.enabled()) cboInput.setVisible(false);
+    }
+    SetRowCell(Col::Himoku, rt::Trim(pMessage));
+    line.himokuName = entry::PaddedText(pMessage, data::kHimokuNameLen);
+    line.kind = pTekiyouFlg;
+    line.code1 = pCode0;
+    line.code2 = pCode1;
+    line.code3 = pCode2;
+}
+
+void frmSuitouK::AfterHimokuPick(int32_t row, int16_t pTekiyouFlg) {
     // The category decides the side the amount counts on.
     RecalcAndShowBalances();
     MarkEdited();
@@ -444,8 +468,9 @@ void frmSuitouK::ProPullDate(int32_t pPullDate) {
 // ---- Entry card
 // ------------------------------------------------------------------------------------
 
-void frmSuitouK::SuitouDialogNotify(int16_t& pShoriNo, std::string&, std::string&, int16_t&,
-                                    int16_t&) {
+void frmSuitouK::SuitouDialogNotify(int16_t& pShoriNo, std::string& pKouzaName1,
+                                    std::string& pKouzaName2, int16_t& pKouzaCode1,
+                                    int16_t& pKouzaCode2) {
     if (pShoriNo == 3) {
         if (shell::gFrmMain != nullptr) shell::gFrmMain->setEnabled(true);
         setEnabled(true);
@@ -478,9 +503,18 @@ void frmSuitouK::SuitouDialogNotify(int16_t& pShoriNo, std::string&, std::string
     std::string unit = rt::Trim(l.unit);
     TekiyouNotify(zero, name, kind, c1, c2, c3, unit, pack, pullDays);
     SuitouLine* line = CurrentLine();
-    if (line != nullptr && isTransfer(line->kind, line->code1)) {
-        // The two sides of a transfer come with the transfer rules.
-        shell::FncMsgBox(kFeatureNotYet, 48, "");
+    if (line != nullptr && IsTransferLine(*line)) {
+        // With one account shown, that account is the transfer's own side.
+        std::string from = rt::Trim(pKouzaName1), to = rt::Trim(pKouzaName2);
+        int16_t fromCode = pKouzaCode1, toCode = pKouzaCode2;
+        if (mKouzaCode != 0 && line->code1 == 5) {
+            from = rt::Trim(cboKouza.text());
+            fromCode = mKouzaCode;
+        } else if (mKouzaCode != 0) {
+            to = rt::Trim(cboKouza.text());
+            toCode = mKouzaCode;
+        }
+        Kouza2Notify(from, to, fromCode, toCode);
     } else {
         std::string kouzaName = mKouzaCode != 0 ? rt::Trim(cboKouza.text()) : rt::Trim(l.kouzaName);
         int16_t kouzaCode = mKouzaCode != 0 ? mKouzaCode : l.kouzaCode;

@@ -184,11 +184,16 @@ void frmSuitouK::imgEditF_Click(int16_t index) {
 }
 
 void frmSuitouK::imgEditT_Click(int16_t index) {
+    // The row icons in the strip's order: copy, paste, insert, delete.
+    constexpr int16_t kRowModes[] = {0, 1, 3, 2};
     if (index == 0) {
         imgEditT(0).setVisible(false);
         imgEditF(0).setVisible(true);
         shell::gCalcFlg = 0;
         shell::SetIniDentaku("0");
+    } else if (index >= 1 && index <= 4) {
+        EndCellEdit();
+        EditKouzaRows(kRowModes[index - 1]);
     } else if (index == 5) {
         ToggleHimokuList();
     }

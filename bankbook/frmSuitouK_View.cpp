@@ -219,11 +219,6 @@ void frmSuitouK::ScrollToEnd(int32_t n) {
     MarkSelectedRows(0);
 }
 
-void frmSuitouK::MarkSelectedRows(int16_t /*mode*/) {
-    for (int32_t r = 1; r < grdSuitou.rows(); ++r)
-        grdSuitou.setTextMatrix(r, 0, grdSuitou.isSelected(r) ? " ●" : "");
-}
-
 void frmSuitouK::SetSumiCheck(int32_t row, int16_t state) {
     const int32_t col = ColOf(Col::Kigen);
     grdSuitou.setCell(forms::CellProp::Checked, row, col, row, col, state);

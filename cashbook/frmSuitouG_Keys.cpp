@@ -16,8 +16,6 @@ constexpr int16_t kKeyLeft = 37;
 constexpr int16_t kKeyUp = 38;
 constexpr int16_t kKeyRight = 39;
 constexpr int16_t kKeyDown = 40;
-constexpr int16_t kKeyDelete = 46;
-constexpr int16_t kShiftCtrl = 2;
 
 bool isArrow(int16_t k) {
     return k >= kKeyLeft && k <= kKeyDown;
@@ -76,16 +74,11 @@ void frmSuitouG::grdSuitou_KeyDown(int16_t& keyCode, int16_t shift) {
                 NextEditCell(col, row);
             }
             break;
-        case kKeyDelete:
-            if (col == 0) RowOperation(2);
-            break;
         default:
             break;
     }
-    if (col == 0 && (shift & kShiftCtrl) != 0) {
-        if (keyCode == 67) RowOperation(0);
-        if (keyCode == 86 && mCopyFlg == 1) RowOperation(1);
-    }
+    if (const int op = entry::RowKeyOperation(col, keyCode, shift, mCopyFlg == 1); op >= 0)
+        RowOperation(static_cast<int16_t>(op));
 }
 
 void frmSuitouG::grdSuitou_KeyUp(int16_t& keyCode, int16_t) {

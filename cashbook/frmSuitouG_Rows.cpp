@@ -4,6 +4,7 @@
 #include "cashbook/frmSuitouG.h"
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
+#include "entry/basCellEntry.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Date.h"
 #include "shell/basIni.h"
@@ -12,22 +13,7 @@
 namespace cashbook {
 
 void frmSuitouG::MarkSelRows(int16_t mode, int32_t first, int32_t last) {
-    const bool redraw = grdSuitou.redraw();
-    grdSuitou.setRedraw(false);
-    if (mode == 0) {
-        for (int32_t r = 1; r < grdSuitou.rows(); ++r) {
-            const bool selected = grdSuitou.isSelected(r);
-            grdSuitou.setTextMatrix(r, 0, selected ? "●" : "");
-            grdSuitou.setIsSelected(r, selected);
-        }
-    } else {
-        for (int32_t r = first; r <= last && r < grdSuitou.rows(); ++r) {
-            if (r <= 0) continue;
-            grdSuitou.setTextMatrix(r, 0, "●");
-            grdSuitou.setIsSelected(r, true);
-        }
-    }
-    grdSuitou.setRedraw(redraw);
+    entry::MarkGridRows(grdSuitou, mode, first, last, "●");
 }
 
 void frmSuitouG::SetSumiCheck(int32_t row, int16_t state) {

@@ -1,5 +1,6 @@
 #include "entry/basCellEntry.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "data/basKikan.h"
@@ -147,6 +148,45 @@ void SetListText(forms::ComboBox& list, forms::Control& reading, const std::stri
     editText = text;
     shell::ImeGetStart(list, reading);
     fillBusy = 0;
+}
+
+int RowKeyOperation(std::int32_t col, std::int16_t keyCode, std::int16_t shift, bool copied) {
+    constexpr std::int16_t kKeyDelete = 46;
+    constexpr std::int16_t kKeyC = 67;
+    constexpr std::int16_t kKeyV = 86;
+    constexpr std::int16_t kShiftCtrl = 2;
+    if (col != 0) return -1;
+    if (keyCode == kKeyDelete) return 2;
+    if ((shift & kShiftCtrl) == 0) return -1;
+    if (keyCode == kKeyC) return 0;
+    if (keyCode == kKeyV && copied) return 1;
+    return -1;
+}
+
+void MarkGridRows(forms::FlexGrid& grid, std::int16_t mode, std::int32_t first, std::int32_t last,
+                  const char* mark) {
+    const bool redraw = grid.redraw();
+    grid.setRedraw(false);
+    if (mode == 0) {
+        for (std::int32_t r = 1; r < grid.rows(); ++r) {
+            const bool selected = grid.isSelected(r);
+            grid.setTextMatrix(r, 0, selected ? mark : "");
+            grid.setIsSelected(r, selected);
+        }
+    } else {
+        for (std::int32_t r = std::max<std::int32_t>(first, 1); r <= last && r < grid.rows(); ++r) {
+            grid.setTextMatrix(r, 0, mark);
+            grid.setIsSelected(r, true);
+        }
+    }
+    grid.setRedraw(redraw);
+}
+
+void ClearGridRowSelection(forms::FlexGrid& grid) {
+    const auto light = grid.highLight();
+    grid.setHighLight(forms::kHighLightNever);
+    for (std::int32_t r = 1; r < grid.rows(); ++r) grid.setIsSelected(r, false);
+    grid.setHighLight(light);
 }
 
 void EndGridEdit(forms::FlexGrid& grid, forms::Control& frame, forms::ComboBox& list) {

@@ -56,6 +56,18 @@ void NextGridCell(forms::FlexGrid& grid, std::int32_t col, std::int32_t row);
 // column 0 to the last column of the row above (none on row 1).
 void PrevGridCell(forms::FlexGrid& grid, std::int32_t col, std::int32_t row);
 
+// ---- Row operations ---------------------------------------------------------------
+// The row operation a key in the grid asks for: 2 delete (Delete), 0 copy
+// (Ctrl+C), 1 paste (Ctrl+V, only with rows copied); -1 none. The ledgers
+// act on rows only while the cursor is in the selection column 0.
+int RowKeyOperation(std::int32_t col, std::int16_t keyCode, std::int16_t shift, bool copied);
+// The selection column's marks: mode 0 marks every row the grid has selected
+// and clears the rest; mode 1 selects and marks rows first to last.
+void MarkGridRows(forms::FlexGrid& grid, std::int16_t mode, std::int32_t first, std::int32_t last,
+                  const char* mark);
+// No row selected and no current row.
+void ClearGridRowSelection(forms::FlexGrid& grid);
+
 // ---- The in-cell list --------------------------------------------------------------
 inline constexpr const char* kAddItem = "<<追加>>";
 

@@ -203,7 +203,8 @@ void frmKankyoSyukei::designControls() {
     CmdCSV.move(7860, 6060, 1200, 375);
     cmdClose.setCaption("閉じる");
     cmdClose.move(9210, 6060, 1200, 360);
-    move(800, 1600, 10515, 6555);
+    move(800, 1600);
+    setClientSize(10515, 6555);
 }
 
 void frmKankyoSyukei::connectEvents() {
@@ -429,6 +430,8 @@ void frmKankyoSyukei::opt_Click(int16_t index) {
     lbl.setVisible(index == 1 || index == 3);
     lblPackName.setVisible(false);
     lblTani.setVisible(false);
+    // A hidden tool keeps no hover border on the strip.
+    if (index != 0 && mToolIdx == 0) picSubTool_MouseMove();
     imgSubToolIcon(0).setVisible(index == 0);
     fra(1).setVisible(index == 4);
     if (index == 1) ShowItemLabels(List1, mKounyuTbl);
@@ -525,8 +528,13 @@ void frmKankyoSyukei::Grid4_AfterScroll(int16_t index) {
 // ---- Kind 0: purchase quantities of picked categories -----------------------------
 
 void frmKankyoSyukei::Grid0_DblClick() {
-    if (mSyurui != 0 || Grid0(0).col() != 0) return;
+    if (mSyurui != 0) return;
     forms::FlexGrid& grid = Grid0(0);
+    // A click never puts the cursor into the label column, so a double click
+    // there takes the row it was made on.
+    if (grid.mouseCol() == 0 && grid.mouseRow() >= grid.fixedRows())
+        grid.select(grid.mouseRow(), 0);
+    if (grid.col() != 0) return;
     const int32_t r = grid.row();
     if (grid.rowData(r) == 0) {
         mTekiyouTbl.push_back(TekiyouRow{});

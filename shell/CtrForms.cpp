@@ -49,6 +49,13 @@ void CtrForms::AllHide(const std::string& sSource) {
     }
 }
 
+void CtrForms::AllSHOW(const std::string& sSource) {
+    for (const Entry& e : live()) {
+        if (e.name == sSource) continue;
+        if (forms::Form* frm = e.ref.object()) frm->show(forms::kModeless);
+    }
+}
+
 int16_t CtrForms::COUNT() const {
     return static_cast<int16_t>(live().size());
 }

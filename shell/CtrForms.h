@@ -25,6 +25,9 @@ class CtrForms {
     void AllClose(const std::string& sSource);
     // Hides every registered window whose name differs from sSource.
     void AllHide(const std::string& sSource);
+    // Shows, without waiting, every registered window whose name differs
+    // from sSource: what AllHide took away comes back.
+    void AllSHOW(const std::string& sSource);
     int16_t COUNT() const;
     // The window at a position (1 = oldest) or under a name; nullptr when none.
     forms::Form* Item(int16_t index) const;

@@ -17,12 +17,22 @@ std::unique_ptr<frmDataVerup>& dataVerupWindow() {
     static std::unique_ptr<frmDataVerup> window;
     return window;
 }
+// So does the backup menu: the ledger's backup window it opens runs in this
+// process and must take input, which a modal loop of the menu would refuse
+// it. The menu's opener waits disabled instead.
+std::unique_ptr<frmBackupMenu>& backupMenuWindow() {
+    static std::unique_ptr<frmBackupMenu> window;
+    return window;
+}
 }  // namespace
 
 void ReleaseUtilityWindows() {
-    auto& window = dataVerupWindow();
-    if (window) window->unload();
-    window.reset();
+    for (forms::Form* window : {static_cast<forms::Form*>(backupMenuWindow().get()),
+                                static_cast<forms::Form*>(dataVerupWindow().get())})
+        if (window && window->loaded()) window->unload();
+    backupMenuWindow().reset();
+    dataVerupWindow().reset();
+    CloseKojinBusyBox();
 }
 
 void RegisterUtility() {
@@ -36,8 +46,16 @@ void RegisterUtility() {
         editor.show(forms::kModal, fromWelcome ? nullptr : &opener);
     };
     hooks.backupMenu = [](forms::Form& opener) {
-        frmBackupMenu menu;
-        menu.show(forms::kModal, &opener);
+        auto& menu = backupMenuWindow();
+        if (!menu || !menu->loaded()) {
+            menu = std::make_unique<frmBackupMenu>();
+            forms::FormRef owner(opener);
+            menu->Unload.connect([owner](std::int16_t&) {
+                if (forms::Form* f = owner.object()) f->setEnabled(true);
+            });
+        }
+        opener.setEnabled(false);
+        menu->show(forms::kModeless, &opener);
     };
     hooks.dataVerup = [](forms::Form& opener) {
         auto& window = dataVerupWindow();

@@ -16,8 +16,9 @@ struct UtilityHooks {
     std::function<void(forms::Form&)> dataVerup;   // the take-over, modeless (disables its opener)
     std::function<void(forms::Form&)> version;     // the version box, modal
     // Tells the suite's other programs of a member added ("0": some were
-    // added); empty while they are not installed, and nothing is told.
-    std::function<void(const std::string& number)> announceKojin;
+    // added); they call kojinEnd once they have taken it in. Empty while they
+    // are not installed, and nothing is told.
+    std::function<void(const std::string& number, std::function<void()> kojinEnd)> announceKojin;
 };
 
 UtilityHooks& utilityHooks();

@@ -121,6 +121,9 @@ void SubKojinBtrError(std::int16_t status, const std::string& label) {
     if (status != 0 && data::FncBtrStatusMsg(status, label) == 1) return;
     if (gKojinState == data::kStateOpen) CloseKojin();
     gKojinState = data::kStateClosed;
+    // The caller decides by the status that failed; the close must not
+    // leave its own 0 there, or the failed write would pass for done.
+    data::gBtrStat = status;
 }
 
 void OpenKojin() {

@@ -1,12 +1,18 @@
 #include "utility/basUtility.h"
 
+#include <exception>
+#include <memory>
+#include <vector>
+
 #include "platform/forms/Form.h"
+#include "platform/forms/Runtime.h"
 #include "platform/sys/Instance.h"
 #include "platform/sys/Paths.h"
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
 #include "shell/basMain.h"
 #include "shell/basModalShow.h"
+#include "utility/UtilityHooks.h"
 
 namespace utility {
 
@@ -79,6 +85,60 @@ void ReleaseUtilityInstance() {
 
 void ShowNotReady() {
     shell::FncMsgBox("この画面はまだ用意されていません。", 48, "");
+}
+
+std::int16_t FncShownCancel(const forms::Form& shown) {
+    const bool busy =
+        shell::GetModalFlag() == 1 || !shown.enabled() || !forms::runtime().modalStack().empty();
+    return busy ? 1 : 0;
+}
+
+namespace {
+int gPendingCalls = 0;
+std::vector<std::function<void()>>& waitingForCalls() {
+    static std::vector<std::function<void()>> waiting;
+    return waiting;
+}
+
+void callAnswered(const std::function<void()>& onEnd) {
+    --gPendingCalls;
+    if (onEnd) onEnd();
+    if (gPendingCalls > 0) return;
+    std::vector<std::function<void()>> ready;
+    ready.swap(waitingForCalls());
+    for (const auto& then : ready) then();
+}
+}  // namespace
+
+bool AnnounceKojin(const std::string& number, std::function<void()> onEnd) {
+    const auto& announce = utilityHooks().announceKojin;
+    if (!announce) return false;
+    ++gPendingCalls;
+    // Answered once, whether the other program answers or its call fails.
+    auto answered = std::make_shared<bool>(false);
+    auto finish = [answered, onEnd] {
+        if (*answered) return;
+        *answered = true;
+        callAnswered(onEnd);
+    };
+    try {
+        announce(number, finish);
+    } catch (const std::exception& e) {
+        shell::FncMsgBox(
+            std::string("ほかのプログラムに個人の登録を知らせることができませんでした。\n") +
+                e.what(),
+            48, "");
+        finish();
+    }
+    return true;
+}
+
+void WhenNoCallPending(std::function<void()> then) {
+    if (gPendingCalls == 0) {
+        then();
+        return;
+    }
+    waitingForCalls().push_back(std::move(then));
 }
 
 }  // namespace utility

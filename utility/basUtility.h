@@ -3,6 +3,7 @@
 // window it shows, the suite's data root and common folder, the suite menu's
 // INI file, and the registry of its open windows.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "shell/CtrForms.h"
@@ -38,5 +39,18 @@ void ReleaseUtilityInstance();
 
 // The answer of a button whose window is not part of this build yet.
 void ShowNotReady();
+
+// FrmUnLoad of the menu and the first-use screen: 1 while a message box or a
+// window of ours waits for the user (a modal one, or the take-over that
+// disabled the window), else 0.
+std::int16_t FncShownCancel(const forms::Form& shown);
+
+// Tells the suite's other programs of a member added; onEnd runs once they
+// have answered, at once when their call failed (reported). False, with
+// onEnd not run, when they are not installed.
+bool AnnounceKojin(const std::string& number, std::function<void()> onEnd);
+// Runs then now when no call to another program is pending, else when the
+// last one has answered.
+void WhenNoCallPending(std::function<void()> then);
 
 }  // namespace utility

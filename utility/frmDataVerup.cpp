@@ -35,21 +35,21 @@ void SubDirNameChange(std::string& DirName, std::string& DirnameArea) {
 frmDataVerup::frmDataVerup() : Form("frmDataVerup") {
     setCaption("旧バージョンデータの引継ぎ");
     setBorderStyle(3);
-    setClientSize(7200, 4560);
-    frame(0)->move(120, 120, 3000, 900);
+    setClientSize(8040, 4560);
+    frame(0)->move(120, 120, 3480, 900);
     fra(0).setCaption("①データを引き継ぐバージョンを指定");
     const char* vers[] = {"１", "２", "３", "４"};
     for (std::int16_t i = 0; i < 4; ++i) {
         optVer.add(i).move(240 + 660 * i, 420, 600, 300);
         optVer(i).setCaption(vers[i]);
     }
-    frame(1)->move(3240, 120, 3840, 3720);
+    frame(1)->move(3720, 120, 4200, 3720);
     fra(1).setCaption("②旧バージョンのインストールフォルダを指定");
-    lblDir.move(120, 360, 3600, 300);
+    lblDir.move(120, 360, 3960, 300);
     lblDir.setCaption("フォルダ名を表示");
-    Drive1.move(120, 720, 3600, 315);
-    Dir1.move(120, 1100, 3600, 2500);
-    frame(2)->move(120, 1140, 3000, 2700);
+    Drive1.move(120, 720, 3960, 315);
+    Dir1.move(120, 1100, 3960, 2500);
+    frame(2)->move(120, 1140, 3480, 2700);
     fra(2).setCaption("③データを引継ぐ機能を指定");
     const char* items[] = {"おつきあい", "家計簿", "料理", "もふれ"};
     for (std::int16_t i = 0; i < 4; ++i) {
@@ -58,9 +58,9 @@ frmDataVerup::frmDataVerup() : Form("frmDataVerup") {
     }
     lbl.move(120, 3960, 4800, 300);
     lbl.setCaption("①～③を選択し、実行ボタンをクリックしてください。");
-    cmdEdit.add(0).move(4560, 4080, 1200, 375);
+    cmdEdit.add(0).move(5400, 4080, 1200, 375);
     cmdEdit(0).setCaption("実行");
-    cmdEdit.add(1).move(5880, 4080, 1200, 375);
+    cmdEdit.add(1).move(6720, 4080, 1200, 375);
     cmdEdit(1).setCaption("閉じる");
     tmrRelease.setEnabled(false);
     tmrRelease.setInterval(1);
@@ -114,6 +114,15 @@ void frmDataVerup::Form_Load() {
     if (forms::Form* f = opener()) f->setEnabled(false);
     data::SetFormCenter(*this, 2);
     optVer(3).setValue(true);
+    // The folder list starts at the root of the drive shown, where an older
+    // installation is looked for first.
+    if (Dir1.path().empty()) {
+        try {
+            Dir1.setPath(Drive1.drive());
+        } catch (const forms::Error&) {
+            // No drive to show: the list stays empty until one is chosen.
+        }
+    }
     showDir();
     gSubForms().Add(*this);
     optKoumoku(0).setVisible(false);

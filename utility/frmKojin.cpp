@@ -9,7 +9,6 @@
 #include "platform/forms/ScopeExit.h"
 #include "shell/basModalShow.h"
 #include "shell/basString.h"
-#include "utility/UtilityHooks.h"
 #include "utility/basFiles.h"
 #include "utility/basReki.h"
 #include "utility/basUtility.h"
@@ -324,9 +323,7 @@ void frmKojin::cmdInsert_Click() {
     const std::string added = gKojinNo;
     SubKojinClear();
     Text1.setFocus();
-    if (gShowMode == 1) {
-        if (const auto& announce = utilityHooks().announceKojin) announce(added);
-    }
+    if (gShowMode == 1) AnnounceKojin(added, {});
     gKojinAdded = 1;
 }
 

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "data/basTable.h"
-#include "shell/basModalShow.h"
 #include "utility/UtilityHooks.h"
 #include "utility/basUtility.h"
 
@@ -53,7 +52,7 @@ void frmUtility::Form_Unload() {
 }
 
 void frmUtility::FrmUnLoad(std::int16_t& pCancel) {
-    pCancel = (shell::GetModalFlag() == 1 || !enabled()) ? 1 : 0;
+    pCancel = FncShownCancel(*this);
 }
 
 void frmUtility::cmdSyori_Click(std::int16_t index) {

@@ -1,5 +1,6 @@
 #include "utility/frmWelcome.h"
 
+#include <memory>
 #include <string>
 
 #include "data/basTable.h"
@@ -7,6 +8,7 @@
 #include "shell/basModalShow.h"
 #include "utility/UtilityHooks.h"
 #include "utility/basUtility.h"
+#include "utility/frmMsg.h"
 #include "utility/frmUtility.h"
 
 namespace utility {
@@ -41,11 +43,33 @@ frmWelcome::frmWelcome() : Form("frmWelcome") {
     cmdSyori.connect(&forms::Control::Click, [this](std::int16_t i) { cmdSyori_Click(i); });
     cmdEdit.Click.connect([this] {
         // Members added here are announced once, as a whole, on leaving.
-        if (gKojinAdded == 1) {
-            if (const auto& announce = utilityHooks().announceKojin) announce("0");
-        }
+        if (gKojinAdded == 1) announceAdded();
         unload();
     });
+}
+
+namespace {
+// The busy box outlives the screen: the other programs answer after it closed.
+std::unique_ptr<frmMsg>& kojinBusyBox() {
+    static std::unique_ptr<frmMsg> box;
+    return box;
+}
+}  // namespace
+
+void CloseKojinBusyBox() {
+    auto& box = kojinBusyBox();
+    if (box && box->loaded()) box->unload();
+    box.reset();
+}
+
+void frmWelcome::announceAdded() {
+    if (!utilityHooks().announceKojin) return;
+    CloseKojinBusyBox();
+    auto& box = kojinBusyBox();
+    box = std::make_unique<frmMsg>();
+    box->msg("個人の登録処理中");
+    box->show(forms::kModeless);
+    AnnounceKojin("0", [] { CloseKojinBusyBox(); });
 }
 
 void frmWelcome::Form_Load() {
@@ -90,7 +114,7 @@ void frmWelcome::Form_Unload() {
 }
 
 void frmWelcome::FrmUnLoad(std::int16_t& pCancel) {
-    pCancel = (shell::GetModalFlag() == 1 || !enabled()) ? 1 : 0;
+    pCancel = FncShownCancel(*this);
 }
 
 void frmWelcome::cmdSyori_Click(std::int16_t index) {

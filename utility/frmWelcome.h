@@ -11,6 +11,10 @@
 
 namespace utility {
 
+// Closes the busy box the screen leaves up while the other programs take in
+// the members added.
+void CloseKojinBusyBox();
+
 class frmWelcome : public forms::Form {
   public:
     frmWelcome();
@@ -34,6 +38,7 @@ class frmWelcome : public forms::Form {
     void Form_Unload();
     void Timer1_Timer();
     void cmdSyori_Click(std::int16_t index);
+    void announceAdded();
 
     bool mActivated = false;
 };

@@ -10,6 +10,7 @@
 #include "apps/ledgrix/Subsystems.h"
 #include "platform/forms/Runtime.h"
 #include "utility/Utility.h"
+#include "utility/basUtility.h"
 #include "utility/clsUtility.h"
 
 #ifdef LEDGRIX_WITH_QT
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
     ledgrix::RegisterSubsystems();
     utility::RegisterUtility();
     utility::clsUtility utility;
-    utility.UtilityEnd.connect([] { forms::runtime().end(); });
+    // The other programs may still be taking in the members added.
+    utility.UtilityEnd.connect([] { utility::WhenNoCallPending([] { forms::runtime().end(); }); });
     // A second copy leaves without a word: the first one is already on screen.
     if (!(first ? utility.MainShowFirst() : utility.MainShow())) return 0;
     backend.exec();

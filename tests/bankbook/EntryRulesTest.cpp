@@ -186,8 +186,8 @@ TEST_F(EntryTest, WhatABankBookLineMayTake) {
         {"借入金返済", 0, 2, 9, 0, "口座・通帳では使用できない費目です", 0},
         {"カード借入金", 3, 2, 10, 0, "口座・通帳では使用できない費目です", 0},
         {"card payment without a card", 1, 2, 7, 0, "[クレジット支払]は入力できない費目です。", 0},
-        {"card payment with a card, not built yet", 1, 2, 7, 1,
-         "この機能はまだ用意されていません。", 0},
+        {"card payment naming no card", 1, 2, 7, 1, "「pick」のクレジットカードが見つかりません。",
+         0},
         {"an expense", 1, 1, 3, 0, "", 1},
     };
     bankbook::frmSuitouK& f = openView();
@@ -207,7 +207,7 @@ TEST_F(EntryTest, WhatABankBookLineMayTake) {
         EXPECT_EQ(L().code1, taken ? c.code1 : 0) << c.what;
         EXPECT_EQ(L().kouzaCode, c.kouza) << c.what;
         const bool emptied = c.box.find("使用できない") != std::string::npos ||
-                             c.box.find("[クレジット支払]") != std::string::npos;
+                             c.box.find("クレジット") != std::string::npos;
         EXPECT_EQ(cell(f, 1, Col::Himoku), taken ? "pick" : emptied ? "" : "typed") << c.what;
     }
 }

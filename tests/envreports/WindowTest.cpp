@@ -33,6 +33,9 @@ void expectCells(const forms::FlexGrid& g, std::initializer_list<Cell> cells) {
 
 TEST_F(WindowTest, EachKindShowsThisYearAgainstThePreviousOne) {
     frmKankyoSyukei& w = openWindow();
+    // The buttons along the foot lie inside the window.
+    EXPECT_EQ(w.scaleHeight(), 6555);
+    EXPECT_EQ(w.scaleWidth(), 10515);
     EXPECT_EQ(w.MonthCnt(), 12);
     EXPECT_EQ(w.Grid1(0).textMatrix(0, 1), "4月");
     EXPECT_TRUE(w.imgSubToolIcon(0).visible());
@@ -188,6 +191,26 @@ TEST_F(WindowTest, PickedRowsAreSummedAndPackedToTheTop) {
         EXPECT_EQ(w.Grid0(1).textMatrix(2, 0), "5");
         EXPECT_EQ(g.textMatrix(1, 1), "0");
     }
+}
+
+TEST_F(WindowTest, ADoubleClickOnARowsLabelLinksThatRow) {
+    frmKankyoSyukei& w = openWindow();
+    forms::FlexGrid& g = w.Grid0(0);
+    // On a month cell nothing opens.
+    const forms::CellBox month = g.cellRect(2, 3);
+    driver.dblClick(g, month.left + 60, month.top + 60);
+    const forms::CellBox label = g.cellRect(2, 0);
+    driver.expectBox(1, "この画面はまだ用意されていません。");
+    driver.dblClick(g, label.left + 60, label.top + 60);
+    EXPECT_EQ(g.row(), 2);
+    EXPECT_EQ(g.col(), 0);
+    std::string name = "食品", unit = "本";
+    int16_t syori = 0, flg = 1, c0 = 3, c1 = 0, c2 = 0, pack = 0, pull = 0;
+    w.TekiyouNotify(syori, name, flg, c0, c1, c2, unit, pack, pull);
+    EXPECT_EQ(g.textMatrix(2, 0), "食品(本)");
+    driver.click(w.imgSubToolIcon(0));
+    EXPECT_EQ(g.textMatrix(1, 0), "食品(本)");
+    EXPECT_EQ(w.Grid0(1).textMatrix(1, 0), "5");
 }
 
 TEST_F(WindowTest, TheSixteenthLinkAddsARow) {

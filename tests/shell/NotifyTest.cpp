@@ -177,6 +177,16 @@ TEST_F(NotifyTest, AllHideHidesEveryOtherWindowAndKeepsThemRegistered) {
     EXPECT_TRUE(w(2).loaded());
 }
 
+TEST_F(NotifyTest, AllShowBringsBackEveryOtherHiddenWindow) {
+    openAll({"A", "B", "C"});
+    gSubForms->AllHide("");
+    gSubForms->AllSHOW("B");
+    EXPECT_TRUE(w(0).visible());
+    EXPECT_FALSE(w(1).visible());
+    EXPECT_TRUE(w(2).visible());
+    EXPECT_FALSE(w(2).isModal()) << "shown without waiting";
+}
+
 TEST_F(NotifyTest, NotifySkipsTheSenderAndSharesTheArguments) {
     openAll({"frmSelec", "frmSuitouG", "frmSuitouK"});
     w(0).onNotify = [](std::string& message, int16_t& code) {

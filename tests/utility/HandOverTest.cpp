@@ -2,15 +2,20 @@
 // to the ledger, and how a long folder is shown.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
+#include "apps/ledgrix/Subsystems.h"
+#include "lifecycle/frmBackup.h"
+#include "platform/forms/Runtime.h"
 #include "platform/sys/Instance.h"
+#include "shell/Notify.h"
+#include "shell/ShellHooks.h"
+#include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
 #include "tests/utility/UtilityFixture.h"
 #include "utility/frmBackupMenu.h"
@@ -59,24 +64,8 @@ TEST_F(HandOverTest, TheOtherProgramsAreNotInstalled) {
 }
 
 TEST_F(HandOverTest, NothingIsHandedOverWhileTheLedgerRuns) {
-    int ready[2];
-    ASSERT_EQ(pipe(ready), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(ready[0]);
-        const bool held =
-            sys::acquireInstance(shell::kInstanceName) == sys::InstanceState::Acquired;
-        const char answer = held ? '1' : '0';
-        (void)!write(ready[1], &answer, 1);
-        pause();
-        _exit(0);
-    }
-    close(ready[1]);
-    char answer = 0;
-    ASSERT_EQ(read(ready[0], &answer, 1), 1);
-    close(ready[0]);
-    ASSERT_EQ(answer, '1');
+    utiltest::LockHolder ledger(shell::kInstanceName);
+    ASSERT_TRUE(ledger.held());
     {
         frmBackupMenu menu;
         menu.show();
@@ -96,8 +85,123 @@ TEST_F(HandOverTest, NothingIsHandedOverWhileTheLedgerRuns) {
         EXPECT_TRUE(takeOver.optKoumoku(2).enabled());
         driver.click(takeOver.cmdEdit(1));
     }
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
+}
+
+// The ledger's own class runs in this process, on a data root of the test's.
+class InProcess : public utiltest::UtilityTest {
+  protected:
+    InProcess() { ledgrix::RegisterSubsystems(); }
+    ~InProcess() override {
+        shell::CloseAllFiles();
+        shell::ReleaseStartInstance();
+        shell::ResetNotify();
+        shell::ResetShellHooks();
+    }
+    static bool busyBoxUp() {
+        forms::Form* box = forms::runtime().findForm("frmMsg");
+        return box && box->visible();
+    }
+    // The take-over window on folder "old" of the root with a version option
+    // chosen (1 is "２").
+    void chooseOld(frmDataVerup& window, std::int16_t version) {
+        std::filesystem::create_directories(tmp / "old");
+        window.Dir1.setPath(tmp / "old");
+        driver.click(window.optVer(version));
+    }
+};
+
+TEST_F(InProcess, TheBackupMenuWaitsForTheLedgersBackupWindow) {
+    frmBackupMenu menu;
+    menu.show();
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        driver.click(menu.cmdEdit(0));
+        auto* backup = dynamic_cast<lifecycle::frmBackup*>(forms::runtime().findForm("frmBackup"));
+        ASSERT_NE(backup, nullptr);
+        EXPECT_TRUE(backup->visible());
+        EXPECT_FALSE(menu.enabled());
+        EXPECT_FALSE(driver.clickMaybe(menu.cmdEdit(1))) << "no close while it waits";
+        driver.click(backup->cmdCancel);
+        EXPECT_TRUE(menu.enabled()) << "back at the end of the backup";
+        driver.advance(10);
+        EXPECT_EQ(forms::runtime().findForm("frmBackup"), nullptr) << "the class is released";
+    }
+    driver.click(menu.cmdEdit(1));
+    EXPECT_FALSE(menu.loaded());
+}
+
+TEST_F(InProcess, AFailingLedgerClassLeavesTheMenuUsable) {
+    shell::setupWindows().backupWindow = []() -> std::unique_ptr<forms::Form> {
+        throw std::runtime_error("画面を作れません");
+    };
+    frmBackupMenu menu;
+    menu.show();
+    driver.expectBox(1, "家計簿のバックアップ画面を開けませんでした。");
+    driver.click(menu.cmdEdit(0));
+    EXPECT_TRUE(menu.enabled());
+    driver.advance(10);
+    // The ledger's start is not left half-done: a working class runs next.
+    ledgrix::RegisterSubsystems();
+    driver.click(menu.cmdEdit(0));
+    auto* backup = dynamic_cast<lifecycle::frmBackup*>(forms::runtime().findForm("frmBackup"));
+    ASSERT_NE(backup, nullptr);
+    driver.click(backup->cmdCancel);
+    EXPECT_TRUE(menu.enabled());
+}
+
+TEST_F(InProcess, TheTakeOverRunsBehindTheBusyBox) {
+    frmDataVerup window;
+    window.show();
+    chooseOld(window, 2);
+    const auto whileRunning = [&] {
+        EXPECT_TRUE(busyBoxUp());
+        EXPECT_FALSE(window.enabled());
+    };
+    driver.expectBox(1, "家計簿のデータが見つかりませんでした。", whileRunning);
+    driver.expectBox(1, "データの引継ぎが終了しました。");
+    driver.click(window.cmdEdit(0));
+    EXPECT_FALSE(busyBoxUp());
+    EXPECT_TRUE(window.enabled()) << "open for another take-over";
+    driver.advance(10);
+    driver.click(window.cmdEdit(1));
+}
+
+TEST_F(InProcess, TheLedgerReceivesTheFolderAndTheVersion) {
+    struct Received {
+        std::string folder;
+        std::int16_t version = 0;
+    };
+    std::vector<Received> received;
+    shell::setupWindows().dataVerUp = [&](const std::string& folder, std::int16_t version) {
+        received.push_back({folder, version});
+    };
+    frmDataVerup window;
+    window.show();
+    chooseOld(window, 1);
+    driver.click(window.cmdEdit(0));
+    chooseOld(window, 2);
+    driver.click(window.cmdEdit(0));
+    const std::string old = tmp / "old/";
+    ASSERT_EQ(received.size(), 2u);
+    EXPECT_EQ(received[0].folder, old + " ");
+    EXPECT_EQ(received[0].version, 2);
+    EXPECT_EQ(received[1].version, 3);
+    driver.click(window.cmdEdit(1));
+}
+
+TEST_F(InProcess, AFailingTakeOverIsReportedAndTheWindowComesBack) {
+    shell::setupWindows().dataVerUp = [](const std::string&, std::int16_t) {
+        throw std::runtime_error("読めません");
+    };
+    frmDataVerup window;
+    window.show();
+    chooseOld(window, 3);
+    driver.expectBox(1, "引継ぎを実行できませんでした。");
+    driver.click(window.cmdEdit(0));
+    EXPECT_FALSE(busyBoxUp());
+    EXPECT_TRUE(window.enabled());
+    driver.advance(10);
+    driver.click(window.cmdEdit(1));
 }
 
 }  // namespace

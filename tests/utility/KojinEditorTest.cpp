@@ -1,11 +1,16 @@
 // The register editor driven as the user does: additions with their checks,
 // the same-name question, a replacement and a deletion, read back from the file.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "shell/WindowProtocol.h"
 #include "tests/utility/UtilityFixture.h"
+#include "utility/cKojin.h"
 #include "utility/frmKojin.h"
 
 namespace {
@@ -100,6 +105,89 @@ TEST_F(KojinEditorTest, MembersAreAddedReplacedAndDeleted) {
     EXPECT_EQ(members[0].y, 2000);
     EXPECT_EQ(members[0].m, 3);
     EXPECT_EQ(members[0].d, 5);
+}
+
+// A window of another part that lists members hears each change.
+class Listener : public forms::Form, public IKojinNotify, public shell::IKeyget {
+  public:
+    Listener() : Form("frmListener") {}
+    std::string Keyget() const override { return name(); }
+    void KojinNotify(std::int16_t& Shori, std::string& Namae, std::string& No) override {
+        heard.push_back(std::to_string(Shori) + " " + Namae + " " + No);
+    }
+    std::vector<std::string> heard;
+};
+
+TEST_F(KojinEditorTest, EachChangeIsHeardWithTheNameAndNumberItConcerns) {
+    Listener listener;
+    listener.show();
+    gKojinNotify().Add(listener);
+    {
+        frmKojin f;
+        f.hensyu(1);
+        f.show();
+        fill(f, "太郎", "令和", "2", "5", "1");
+        driver.click(f.cmdInsert);
+        fill(f, "花子", "西暦", "1985", "2", "28");
+        driver.click(f.cmdInsert);
+        driver.selectItem(f.List1, 0);
+        EXPECT_EQ(f.reki_cmb.text(), "令和");
+        f.Text1.setText("");
+        driver.type(f.Text1, "次郎");
+        driver.click(f.cmdUpdate);
+        driver.selectItem(f.List1, 1);
+        driver.click(f.cmdDel);
+        driver.click(f.btn2);
+    }
+    gKojinNotify().Remove(listener.Keyget());
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{"2 太郎 000001", "2 花子 000002",
+                                                        "3 次郎 000001", "4 花子 000002"}));
+}
+
+// After a failure the user has been told of, the register is closed and the
+// editor goes with it instead of working on without its file.
+TEST_F(KojinEditorTest, AFailureThatClosesTheRegisterClosesTheEditor) {
+    {
+        frmKojin f;
+        f.hensyu(1);
+        f.show();
+        fill(f, "太郎", "西暦", "1980", "5", "5");
+        driver.click(f.cmdInsert);
+        driver.click(f.btn2);
+    }
+    {
+        frmKojin f;
+        f.hensyu(1);
+        f.show();
+        // The file breaks while the editor is open: its next write fails
+        // with no key at fault.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(KojinFilePath().c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TRIGGER refuse BEFORE INSERT ON btr_rec"
+                               " BEGIN INSERT INTO gone VALUES (1); END",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        fill(f, "花子", "西暦", "1985", "2", "28");
+        driver.expectBox(1, "Write");
+        driver.click(f.cmdInsert);
+        EXPECT_FALSE(f.loaded());
+        EXPECT_EQ(gKojinState, data::kStateClosed);
+    }
+    EXPECT_EQ(stored().size(), 1u);
+
+    // A register that is no record file fails at the open: the editor closes
+    // as soon as it is up.
+    CloseKojin();
+    gKojinState = 0;
+    std::ofstream(KojinFilePath(), std::ios::binary | std::ios::trunc) << std::string(512, 'x');
+    frmKojin f;
+    f.hensyu(1);
+    driver.expectBox(1, "Open");
+    f.show();
+    EXPECT_FALSE(f.loaded());
+    EXPECT_EQ(gKojinState, data::kStateClosed);
 }
 
 }  // namespace

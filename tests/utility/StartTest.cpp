@@ -4,11 +4,20 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "platform/forms/Runtime.h"
 #include "platform/ini/Ini.h"
+#include "platform/sys/WindowFlags.h"
 #include "tests/utility/UtilityFixture.h"
+#include "utility/Utility.h"
 #include "utility/clsUtility.h"
+#include "utility/frmBackupMenu.h"
+#include "utility/frmDataVerup.h"
+#include "utility/frmKojin.h"
 #include "utility/frmUtility.h"
 #include "utility/frmWelcome.h"
 
@@ -46,6 +55,21 @@ TEST_F(StartTest, TheDataRootComesFromDirNameIniAndIsMadeWhenMissing) {
     }
 }
 
+// A second copy shows nothing and says nothing: the first is on screen.
+TEST_F(StartTest, ASecondCopyLeavesSilently) {
+    utiltest::LockHolder first(kInstanceName);
+    ASSERT_TRUE(first.held());
+    int ends = 0;
+    for (bool welcome : {false, true}) {
+        clsUtility cls;
+        cls.UtilityEnd.connect([&] { ++ends; });
+        EXPECT_FALSE(welcome ? cls.MainShowFirst() : cls.MainShow());
+        for (const forms::Form* f : forms::Forms()) EXPECT_FALSE(f->visible()) << f->name();
+    }
+    EXPECT_EQ(ends, 0);
+    EXPECT_TRUE(driver.shownBoxes().empty());
+}
+
 TEST_F(StartTest, TheEndCheckAnswersFromTheShownWindow) {
     clsUtility cls;
     EXPECT_FALSE(cls.FncEndCheck(0)) << "nothing shown yet";
@@ -77,6 +101,228 @@ TEST_F(StartTest, ClosingTheFirstUseScreenRecordsTheFirstUse) {
     EXPECT_TRUE(cls.FncEndCheck(0));
     driver.click(welcome->cmdEdit);
     EXPECT_EQ(ends, 1);
+    EXPECT_EQ(ini::ReadIniStr("起動", "起動", "", 16, gNubMenuIni), "1");
+}
+
+// Each way a shown window closes raises one end event; the first-use screen
+// records the first use on each of them, its class's release included.
+TEST_F(StartTest, EachCloseRaisesOneEndEvent) {
+    enum How { kCloseButton, kCloseBox, kRelease };
+    struct Case {
+        const char* what;
+        bool first;
+        How how;
+    };
+    const Case cases[] = {{"menu, 閉じる", false, kCloseButton},
+                          {"menu, close box", false, kCloseBox},
+                          {"menu, class released", false, kRelease},
+                          {"first-use screen, 閉じる", true, kCloseButton},
+                          {"first-use screen, close box", true, kCloseBox},
+                          {"first-use screen, class released", true, kRelease}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        int ends = 0;
+        {
+            clsUtility cls;
+            cls.UtilityEnd.connect([&] { ++ends; });
+            ASSERT_TRUE(c.first ? cls.MainShowFirst() : cls.MainShow());
+            std::filesystem::remove(gNubMenuIni);
+            forms::Form* shown = c.first ? gFrmWelcome : gFrmUtility;
+            if (c.how == kCloseButton)
+                driver.click(c.first ? static_cast<frmWelcome*>(shown)->cmdEdit
+                                     : static_cast<frmUtility*>(shown)->cmdEdit);
+            if (c.how == kCloseBox) driver.closeBox(*shown);
+            if (c.how != kRelease) {
+                EXPECT_EQ(ends, 1);
+                EXPECT_FALSE(shown->loaded());
+            }
+        }
+        EXPECT_EQ(ends, 1) << "the release of a closed window says nothing more";
+        EXPECT_EQ(ini::ReadIniStr("起動", "起動", "", 16, gNubMenuIni), c.first ? "1" : "");
+    }
+}
+
+// While the editor or the version box waits for the user, or the backup menu
+// or the take-over has disabled the window, the program may not end.
+TEST_F(StartTest, NoEndWhileAWindowOfOursWaits) {
+    RegisterUtility();
+    clsUtility cls;
+    ASSERT_TRUE(cls.MainShow());
+    auto* menu = static_cast<frmUtility*>(gFrmUtility);
+    const struct {
+        std::int16_t button;
+        const char* window;
+    } modal[] = {{0, "frmKojin"}, {3, "frmVersion"}};
+    for (const auto& m : modal) {
+        bool asked = false;
+        driver.onModal(m.window, [&](forms::Form& child) {
+            asked = true;
+            EXPECT_FALSE(cls.FncEndCheck(0)) << m.window;
+            child.unload();
+        });
+        driver.click(menu->cmdSyori(m.button));
+        EXPECT_TRUE(asked) << m.window;
+        EXPECT_TRUE(cls.FncEndCheck(0)) << "after " << m.window;
+    }
+    // Those two stay beside the menu (the ledger's backup window opened from
+    // the backup menu must take input) and disable it meanwhile.
+    for (std::int16_t button : {1, 2}) {
+        driver.click(menu->cmdSyori(button));
+        forms::Form* window =
+            forms::runtime().findForm(button == 1 ? "frmBackupMenu" : "frmDataVerup");
+        ASSERT_NE(window, nullptr) << button;
+        EXPECT_TRUE(window->visible()) << button;
+        EXPECT_FALSE(menu->enabled()) << button;
+        EXPECT_FALSE(cls.FncEndCheck(0)) << button;
+        if (auto* backup = dynamic_cast<frmBackupMenu*>(window)) driver.click(backup->cmdEdit(1));
+        if (auto* takeOver = dynamic_cast<frmDataVerup*>(window))
+            driver.click(takeOver->cmdEdit(1));
+        EXPECT_TRUE(menu->enabled()) << button;
+        EXPECT_TRUE(cls.FncEndCheck(0)) << button;
+    }
+}
+
+// Above other programs for one second after it opens, and again for one
+// second after the take-over window it opened closes.
+TEST_F(StartTest, TheFirstUseScreenStaysOnTopForASecond) {
+    RegisterUtility();
+    clsUtility cls;
+    ASSERT_TRUE(cls.MainShowFirst());
+    auto* welcome = static_cast<frmWelcome*>(gFrmWelcome);
+    const auto topMost = [&] {
+        return sys::isTopMost(static_cast<sys::WindowHandle>(welcome->hWnd()));
+    };
+    EXPECT_TRUE(topMost());
+    driver.advance(999);
+    EXPECT_TRUE(topMost());
+    driver.advance(1);
+    EXPECT_FALSE(topMost());
+
+    driver.click(welcome->cmdSyori(0));
+    auto* takeOver = dynamic_cast<frmDataVerup*>(forms::runtime().findForm("frmDataVerup"));
+    ASSERT_NE(takeOver, nullptr);
+    EXPECT_FALSE(welcome->enabled());
+    EXPECT_FALSE(cls.FncEndCheck(0));
+    driver.click(takeOver->cmdEdit(1));
+    EXPECT_TRUE(welcome->enabled());
+    EXPECT_TRUE(topMost());
+    driver.advance(1000);
+    EXPECT_FALSE(topMost());
+}
+
+class Announced : public StartTest {
+  protected:
+    Announced() { RegisterUtility(); }
+    // The suite's other programs as installed: they note what they were told
+    // and answer when the test says.
+    void installOthers() {
+        utilityHooks().announceKojin = [this](const std::string& no, std::function<void()> end) {
+            told.push_back(no);
+            answers.push_back(std::move(end));
+        };
+    }
+    void addMembers(forms::Control& button, std::vector<std::string> names) {
+        driver.onModal("frmKojin", [this, names](forms::Form& f) {
+            auto& editor = static_cast<frmKojin&>(f);
+            for (const std::string& name : names) {
+                driver.type(editor.Text1, name);
+                driver.type(editor.TxtBirth(0), "1980");
+                driver.type(editor.TxtBirth(1), "5");
+                driver.type(editor.TxtBirth(2), "5");
+                driver.click(editor.cmdInsert);
+            }
+            editor.unload();
+        });
+        driver.click(button);
+    }
+    static bool busyBoxUp() {
+        forms::Form* box = forms::runtime().findForm("frmMsg");
+        return box && box->visible();
+    }
+    std::vector<std::string> told;
+    std::vector<std::function<void()>> answers;
+};
+
+TEST_F(Announced, TheMenuAnnouncesEachMemberAsItIsAdded) {
+    installOthers();
+    clsUtility cls;
+    ASSERT_TRUE(cls.MainShow());
+    auto* menu = static_cast<frmUtility*>(gFrmUtility);
+    addMembers(menu->cmdSyori(0), {"太郎", "花子"});
+    EXPECT_EQ(told, (std::vector<std::string>{"000001", "000002"}));
+    EXPECT_FALSE(busyBoxUp());
+    for (auto& a : answers) a();
+}
+
+TEST_F(Announced, TheFirstUseScreenAnnouncesOnceOnLeavingAndWaitsForTheAnswer) {
+    installOthers();
+    int ends = 0;
+    bool idle = false;
+    {
+        clsUtility cls;
+        cls.UtilityEnd.connect([&] { ++ends; });
+        ASSERT_TRUE(cls.MainShowFirst());
+        auto* welcome = static_cast<frmWelcome*>(gFrmWelcome);
+        addMembers(welcome->cmdSyori(1), {"太郎", "花子"});
+        EXPECT_TRUE(told.empty()) << "nothing is told while the screen is up";
+        driver.click(welcome->cmdEdit);
+        EXPECT_EQ(told, std::vector<std::string>{"0"});
+        EXPECT_EQ(ends, 1) << "the end event does not wait for the answer";
+        EXPECT_EQ(ini::ReadIniStr("起動", "起動", "", 16, gNubMenuIni), "1");
+        EXPECT_TRUE(busyBoxUp());
+        WhenNoCallPending([&] { idle = true; });
+        EXPECT_FALSE(idle) << "the program waits for the other programs";
+        ASSERT_EQ(answers.size(), 1u);
+        answers[0]();
+        EXPECT_FALSE(busyBoxUp());
+        EXPECT_TRUE(idle);
+    }
+}
+
+TEST_F(Announced, NothingIsToldWhenNothingWasAddedOrNobodyListens) {
+    struct Case {
+        const char* what;
+        bool installed;
+        bool add;
+    };
+    const Case cases[] = {{"nobody added", true, false}, {"not installed", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ResetUtilityHooks();
+        RegisterUtility();
+        told.clear();
+        if (c.installed) installOthers();
+        clsUtility cls;
+        ASSERT_TRUE(cls.MainShowFirst());
+        auto* welcome = static_cast<frmWelcome*>(gFrmWelcome);
+        if (c.add) addMembers(welcome->cmdSyori(1), {"人" + std::string(c.what)});
+        driver.click(welcome->cmdEdit);
+        EXPECT_TRUE(told.empty());
+        EXPECT_FALSE(busyBoxUp());
+        bool idle = false;
+        WhenNoCallPending([&] { idle = true; });
+        EXPECT_TRUE(idle);
+        EXPECT_EQ(ini::ReadIniStr("起動", "起動", "", 16, gNubMenuIni), "1");
+    }
+}
+
+TEST_F(Announced, AFailingProgramIsReportedAndTheScreenStillCloses) {
+    utilityHooks().announceKojin = [](const std::string&, std::function<void()>) {
+        throw std::runtime_error("no answer");
+    };
+    int ends = 0;
+    clsUtility cls;
+    cls.UtilityEnd.connect([&] { ++ends; });
+    ASSERT_TRUE(cls.MainShowFirst());
+    auto* welcome = static_cast<frmWelcome*>(gFrmWelcome);
+    addMembers(welcome->cmdSyori(1), {"太郎"});
+    driver.expectBox(1, "ほかのプログラムに個人の登録を知らせることができませんでした。");
+    driver.click(welcome->cmdEdit);
+    EXPECT_EQ(ends, 1);
+    EXPECT_FALSE(busyBoxUp());
+    bool idle = false;
+    WhenNoCallPending([&] { idle = true; });
+    EXPECT_TRUE(idle);
     EXPECT_EQ(ini::ReadIniStr("起動", "起動", "", 16, gNubMenuIni), "1");
 }
 

@@ -1,10 +1,12 @@
 // The bank book as a user reaches it: the program's own registrations on a
 // test ledger, the Qt backend (offscreen), and Qt mouse events only: the tab
-// of the main window opens the view, ">" moves to the next month.
+// of the main window opens the view, ">" moves to the next month, a transfer
+// gets its accounts in the transfer window.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +14,8 @@
 #include <memory>
 #include <string>
 
+#include "accounts/basKouza.h"
+#include "accounts/itiran3_frm.h"
 #include "apps/ledgrix/Subsystems.h"
 #include "bankbook/frmSuitouK.h"
 #include "categories/basHimoku.h"
@@ -209,6 +213,77 @@ TEST_F(BankBookEvents, ALineTypedInTheGridIsKeptWhenTheMonthIsLeft) {
     ASSERT_EQ(book->mLineCnt, 1);
     EXPECT_EQ(book->mLines[1].amount, 1500);
     EXPECT_EQ(book->mLines[1].code1, 1);
+}
+
+// A transfer typed in the grid gets its two accounts in the transfer window;
+// both halves are on file once the month is left.
+TEST_F(BankBookEvents, ATransferEnteredThroughTheTransferWindowKeepsBothHalves) {
+    const std::string ledger = (tmp_ / "root/NubData5/kakeibo/kakeibo1/").string();
+    data::gKakeiboPath = ledger;
+    data::OpenKouza();
+    for (const accounts::KouzaRec& a :
+         {accounts::KouzaRec{0, 1, "普通", "", "", "", 0, 0, ""},
+          accounts::KouzaRec{0, 2, "給与口座", "", "", "", 0, 0, ""}}) {
+        accounts::WriteKouzaRec(a);
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+    data::CloseKouza();
+    data::gFileState.reset();
+    data::gKakeiboPath.clear();
+    bankbook::frmSuitouK* book = openBook();
+    ASSERT_NE(book, nullptr);
+    qtui::testing::Boxes boxes;
+    clickControl(book->optInputMode(0));
+    ASSERT_EQ(book->inputMode(), 0);
+    clickCell(*book, 1, bankbook::Col::Himoku);
+    ASSERT_TRUE(book->cboInput.visible());
+    type("口座振替（出金）");
+    key(Qt::Key_Return);
+    ASSERT_EQ(book->grdSuitou.textMatrix(1, bankbook::ColOf(bankbook::Col::Himoku)),
+              "口座振替（出金）");
+    ASSERT_EQ(book->grdSuitou.col(), bankbook::ColOf(bankbook::Col::Sisyutu));
+    type("5000");
+    key(Qt::Key_Return);
+
+    accounts::itiran3_frm& picker = accounts::theItiran3();
+    bool answered = false;
+    auto* timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        qtui::FormWindow* window = backend_->windowOf(picker);
+        if (!picker.visible() || window == nullptr || !window->window()->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        // From the first account to the last, by keys: the first list has
+        // the focus, Tab gives it to the second.
+        QWidget* dialog = window->window();
+        qtui::testing::press(dialog, Qt::Key_Home);
+        qtui::testing::press(dialog, Qt::Key_Tab);
+        qtui::testing::press(dialog, Qt::Key_End);
+        pump(20);
+        answered = true;
+        clickControl(picker.Btn(0));
+    });
+    timer->start();
+    clickCell(*book, 1, bankbook::Col::Kouza);
+    pump(100);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(book->grdSuitou.textMatrix(1, bankbook::ColOf(bankbook::Col::Kouza)), "普通");
+    EXPECT_EQ(book->grdSuitou.textMatrix(2, bankbook::ColOf(bankbook::Col::Kouza)), "給与口座");
+    EXPECT_EQ(book->grdSuitou.textMatrix(2, bankbook::ColOf(bankbook::Col::Syunyu)), "5,000");
+
+    boxes.expect("はい");
+    clickControl(book->ssBtnMonth(1));
+    clickControl(book->ssBtnMonth(0));
+    ASSERT_EQ(book->mLineCnt, 2);
+    const data::SuitouLine& a = book->mLines[1];
+    const data::SuitouLine& b = book->mLines[2];
+    EXPECT_EQ(a.amount, 5000);
+    EXPECT_EQ(b.amount, 5000);
+    EXPECT_EQ(a.sourceCode, b.sourceCode);
+    EXPECT_NE(a.sourceCode, 0);
+    EXPECT_EQ(a.kouzaCode + b.kouzaCode, 3);
+    EXPECT_EQ(a.code1 + b.code1, 11);
 }
 
 }  // namespace

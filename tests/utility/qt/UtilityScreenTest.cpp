@@ -1,0 +1,302 @@
+// The utility program as the household meets it on the Qt backend (offscreen),
+// with the program's own registrations: members added with era dates in the
+// register editor, the version box, the ledger's backup opened from the
+// backup menu, a take-over behind the busy box, and the first-use screen.
+// Every window is used through Qt mouse and key events alone; pictures of
+// each stay in the test folder for a look.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "apps/ledgrix/Subsystems.h"
+#include "lifecycle/frmBackup.h"
+#include "platform/forms/FileLists.h"
+#include "platform/forms/Runtime.h"
+#include "platform/ini/Ini.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/sys/Bus.h"
+#include "platform/sys/Paths.h"
+#include "shell/Notify.h"
+#include "shell/ShellHooks.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/basMain.h"
+#include "tests/platform/qt/ViewTestSupport.h"
+#include "utility/Utility.h"
+#include "utility/UtilityHooks.h"
+#include "utility/basFiles.h"
+#include "utility/basUtility.h"
+#include "utility/clsUtility.h"
+#include "utility/frmBackupMenu.h"
+#include "utility/frmDataVerup.h"
+#include "utility/frmKojin.h"
+#include "utility/frmUtility.h"
+#include "utility/frmVersion.h"
+#include "utility/frmWelcome.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using qtui::testing::app;
+using qtui::testing::pump;
+
+class UtilityScreens : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        app();
+        const char* base = std::getenv("LEDGRIX_TEST_TMP");
+        tmp = fs::path(base != nullptr ? base : "/tmp") / "utility-screens";
+        fs::remove_all(tmp / "root");
+        fs::create_directories(tmp / "root/old");
+        ::setenv("LEDGRIX_ROOT", (tmp / "root").c_str(), 1);
+        forms::setDriveRoots({(tmp / "root/").string()});
+        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
+        sys::setBus(&bus);
+        backend = std::make_unique<qtui::QtBackend>();
+        ledgrix::RegisterSubsystems();
+        utility::RegisterUtility();
+        boxes = std::make_unique<qtui::testing::Boxes>();
+    }
+    void TearDown() override {
+        watch.clear();
+        cls.reset();
+        utility::ReleaseUtilityWindows();
+        pump(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(backend->faults(), 0);
+        boxes.reset();
+        utility::CloseKojin();
+        utility::ReleaseUtilityInstance();
+        utility::ResetUtilityHooks();
+        shell::CloseAllFiles();
+        shell::ReleaseStartInstance();
+        shell::ResetNotify();
+        shell::ResetShellHooks();
+        backend.reset();
+        forms::setDriveRoots({});
+        sys::setBus(nullptr);
+        sys::setProgramFolder("");
+        ::unsetenv("LEDGRIX_ROOT");
+    }
+
+    QWidget* viewOf(forms::Control& c) {
+        qtui::FormWindow* w = backend->windowOf(c.form());
+        return w != nullptr ? w->viewOf(c) : nullptr;
+    }
+    void click(forms::Control& c) {
+        QWidget* w = viewOf(c);
+        ASSERT_NE(w, nullptr) << c.name();
+        qtui::testing::click(w, w->rect().center());
+        pump(30);
+    }
+    void type(forms::Control& c, const std::string& text) {
+        QWidget* w = viewOf(c);
+        ASSERT_NE(w, nullptr) << c.name();
+        qtui::testing::click(w, w->rect().center());
+        for (const QChar ch : QString::fromStdString(text)) {
+            const int key = ch.isDigit() ? Qt::Key_0 + ch.digitValue() : 0;
+            qtui::testing::press(w, key, QString(ch));
+        }
+        pump(10);
+    }
+    void pickEra(forms::ComboBox& combo, const std::string& era) {
+        const int row = combo.findItem(era);
+        ASSERT_GE(row, 0) << era;
+        QWidget* field = viewOf(combo);
+        ASSERT_NE(field, nullptr);
+        // A click opens the list; it is closed again and the arrow keys walk.
+        qtui::testing::click(field, field->rect().center());
+        pump(10);
+        for (QWidget* w : field->findChildren<QWidget*>())
+            if (w->isWindow() && w->isVisible()) qtui::testing::press(w, Qt::Key_Escape);
+        pump(10);
+        for (int i = 0; i < 8 && combo.listIndex() != row; ++i)
+            qtui::testing::press(field, combo.listIndex() < row ? Qt::Key_Down : Qt::Key_Up);
+        pump(10);
+        EXPECT_EQ(combo.text(), era);
+    }
+    void grab(forms::Form& form, const char* file) {
+        pump(50);
+        qtui::FormWindow* window = backend->windowOf(form);
+        ASSERT_NE(window, nullptr) << form.name();
+        const QImage image = window->window()->grab().toImage();
+        EXPECT_FALSE(image.isNull()) << file;
+        image.save(QString::fromStdString((tmp / file).string()));
+    }
+    // Runs action once the window named formName is up: a modal window's own
+    // loop runs the timer.
+    void whenUp(const char* formName, std::function<void(forms::Form&)> action) {
+        auto timer = std::make_unique<QTimer>();
+        QTimer* t = timer.get();
+        t->setInterval(30);
+        QObject::connect(t, &QTimer::timeout, [t, formName, action] {
+            forms::Form* form = forms::runtime().findForm(formName);
+            if (form == nullptr || !form->visible()) return;
+            t->stop();
+            action(*form);
+        });
+        t->start();
+        watch.push_back(std::move(timer));
+    }
+
+    fs::path tmp;
+    sys::RecordingBus bus;
+    std::unique_ptr<qtui::QtBackend> backend;
+    std::unique_ptr<qtui::testing::Boxes> boxes;
+    std::unique_ptr<utility::clsUtility> cls;
+    std::vector<std::unique_ptr<QTimer>> watch;
+};
+
+TEST_F(UtilityScreens, TheMenuAndEachWindowItOpens) {
+    cls = std::make_unique<utility::clsUtility>();
+    int ends = 0;
+    cls->UtilityEnd.connect([&] { ++ends; });
+    ASSERT_TRUE(cls->MainShow());
+    auto* menu = static_cast<utility::frmUtility*>(utility::gFrmUtility);
+    ASSERT_TRUE(menu->visible());
+    grab(*menu, "menu.png");
+
+    bool edited = false;
+    whenUp("frmKojin", [&](forms::Form& f) {
+        auto& editor = static_cast<utility::frmKojin&>(f);
+        const struct {
+            const char *name, *era, *year, *month, *day;
+        } members[] = {{"山田太郎", "昭和", "55", "5", "5"},
+                       {"山田花子", "平成", "2", "6", "1"},
+                       {"山田一郎", "令和", "3", "4", "10"}};
+        for (const auto& m : members) {
+            type(editor.Text1, m.name);
+            pickEra(editor.reki_cmb, m.era);
+            type(editor.TxtBirth(0), m.year);
+            type(editor.TxtBirth(1), m.month);
+            type(editor.TxtBirth(2), m.day);
+            click(editor.cmdInsert);
+        }
+        EXPECT_EQ(editor.List1.listCount(), 3);
+        QWidget* list = viewOf(editor.List1);
+        ASSERT_NE(list, nullptr);
+        qtui::testing::click(list, QPoint(20, 6));
+        pump(10);
+        EXPECT_EQ(editor.List1.listIndex(), 0);
+        for (int i = 0; i < 5 && editor.List1.listIndex() != 2; ++i)
+            qtui::testing::press(list, Qt::Key_Down);
+        pump(30);
+        EXPECT_EQ(editor.reki_cmb.text(), "令和");
+        EXPECT_EQ(editor.TxtBirth(0).text(), "3");
+        grab(editor, "kojin.png");
+        click(editor.btn2);
+        edited = true;
+    });
+    click(menu->cmdSyori(0));
+    EXPECT_TRUE(edited);
+    utility::OpenKojin();
+    utility::gKojinKeyNo = 0;
+    utility::gKojinKey = "000003";
+    utility::ReadEqKojin();
+    EXPECT_EQ(utility::gKojinName, "山田一郎");
+    EXPECT_EQ(utility::gKojinYear, 2021);
+    EXPECT_EQ(utility::gKojinReki, "1");
+    utility::CloseKojin();
+
+    bool versionSeen = false;
+    whenUp("frmVersion", [&](forms::Form& f) {
+        auto& box = static_cast<utility::frmVersion&>(f);
+        grab(box, "version.png");
+        click(box.lbl(0));
+        versionSeen = true;
+    });
+    click(menu->cmdSyori(3));
+    EXPECT_TRUE(versionSeen);
+
+    // The ledger's backup window opens beside the waiting backup menu, takes
+    // input (no window of ours holds a modal loop) and gives the menu back.
+    click(menu->cmdSyori(1));
+    auto* backupMenu =
+        dynamic_cast<utility::frmBackupMenu*>(forms::runtime().findForm("frmBackupMenu"));
+    ASSERT_NE(backupMenu, nullptr);
+    EXPECT_FALSE(menu->enabled());
+    grab(*backupMenu, "backupmenu.png");
+    click(backupMenu->cmdEdit(0));
+    auto* backup = dynamic_cast<lifecycle::frmBackup*>(forms::runtime().findForm("frmBackup"));
+    ASSERT_NE(backup, nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(backupMenu->enabled());
+    grab(*backup, "backup.png");
+    click(backup->cmdCancel);
+    EXPECT_TRUE(backupMenu->enabled());
+    click(backupMenu->cmdEdit(1));
+    EXPECT_TRUE(menu->enabled());
+
+    click(menu->cmdSyori(2));
+    auto* takeOver =
+        dynamic_cast<utility::frmDataVerup*>(forms::runtime().findForm("frmDataVerup"));
+    ASSERT_NE(takeOver, nullptr);
+    EXPECT_FALSE(menu->enabled());
+    std::string rootName, rootShown = (tmp / "root/").string();
+    utility::SubDirNameChange(rootName, rootShown);
+    EXPECT_EQ(takeOver->lblDir.caption(), rootShown) << "the folder list starts at the drive";
+    takeOver->Dir1.setPath((tmp / "root/old").string());
+    click(takeOver->optVer(2));
+    EXPECT_TRUE(takeOver->optKoumoku(2).enabled());
+    grab(*takeOver, "dataverup.png");
+    // The busy box is up while the ledger takes the old folder over.
+    auto& takeOverHook = shell::setupWindows().dataVerUp;
+    const auto realTakeOver = takeOverHook;
+    bool busySeen = false;
+    takeOverHook = [&](const std::string& folder, std::int16_t version) {
+        forms::Form* busy = forms::runtime().findForm("frmMsg");
+        busySeen = busy != nullptr && busy->visible();
+        if (busy != nullptr) grab(*busy, "msg.png");
+        realTakeOver(folder, version);
+    };
+    click(takeOver->cmdEdit(0));
+    pump(50);
+    EXPECT_TRUE(busySeen);
+    EXPECT_EQ(forms::runtime().findForm("frmMsg"), nullptr);
+    EXPECT_TRUE(boxes->seen().contains("データの引継ぎが終了しました。"))
+        << boxes->seen().join("|").toStdString();
+    click(takeOver->cmdEdit(1));
+    EXPECT_TRUE(menu->enabled());
+
+    click(menu->cmdEdit);
+    EXPECT_EQ(ends, 1);
+}
+
+TEST_F(UtilityScreens, TheFirstUseScreen) {
+    cls = std::make_unique<utility::clsUtility>();
+    int ends = 0;
+    cls->UtilityEnd.connect([&] { ++ends; });
+    ASSERT_TRUE(cls->MainShowFirst());
+    auto* welcome = static_cast<utility::frmWelcome*>(utility::gFrmWelcome);
+    ASSERT_TRUE(welcome->visible());
+    grab(*welcome, "welcome.png");
+
+    // The take-over opened from here gives the screen back when it closes.
+    click(welcome->cmdSyori(0));
+    auto* takeOver =
+        dynamic_cast<utility::frmDataVerup*>(forms::runtime().findForm("frmDataVerup"));
+    ASSERT_NE(takeOver, nullptr);
+    EXPECT_FALSE(welcome->enabled());
+    click(takeOver->cmdEdit(1));
+    pump(100);
+    EXPECT_TRUE(welcome->enabled());
+    EXPECT_FALSE(takeOver->loaded());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(w->isVisible() && w->windowTitle() == "旧バージョンデータの引継ぎ")
+            << "the closed take-over is on screen again";
+
+    click(welcome->cmdEdit);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(ini::ReadIniStr("起動", "起動", "", 16, utility::gNubMenuIni), "1");
+}
+
+}  // namespace
