@@ -16,6 +16,8 @@ class Form;
 
 namespace aggregation {
 
+class SyukeiBook;
+
 // What the graph window (graph_frm) receives: the kind shown first, a table
 // and a comparison table per slot (0, 1, 2; absent slots are not handed),
 // the display orders, the comparison it offers and the category level.
@@ -44,6 +46,9 @@ struct PrintHandOver {
     std::vector<int32_t> freeTbl;  // free-row amounts (3), rows from 1
     bool hasFreeTbl = false;
     std::vector<int16_t> inJun, outJun;
+    // The category lists the display lists point into (entries from 1).
+    std::vector<HimokuItem> lists[2];
+    int16_t counts[2] = {0, 0};
 };
 
 // What the breakdown window (syukei2_frm) receives.
@@ -67,9 +72,14 @@ struct SyukeiHooks {
     std::function<void(const PrintHandOver&)> showPrint;
     // syukei2_frm, modeless with the main window as owner.
     std::function<void(const UchiwakeHandOver&)> showUchiwake;
-    // frmLineGraph and the trend print of the annual-trend tab.
-    std::function<void()> showLineGraph;
-    std::function<void()> showTrendPrint;
+    // frmLineGraph over the trend tab's table (already copied to gSuiiTbl),
+    // with its accounting months and row orders; modeless, owned by the main
+    // window.
+    std::function<void(const SyukeiBook&)> showLineGraph;
+    // The trend printout handed the tab's tables, then frmPRSELECT3 in mode
+    // 4, modeless with the main window as owner. hikaku: 0 previous year,
+    // 1 budget, 2 none.
+    std::function<void(const SyukeiBook&, int16_t hikaku)> showTrendPrint;
 };
 
 SyukeiHooks& syukeiHooks();

@@ -65,7 +65,7 @@ void syukei_frm::SubToolGraph() {
     if (tab == 1) {
         SetSyukeiSuiiTbl(mSuiiTbl);
         if (const auto& show = syukeiHooks().showLineGraph) {
-            show();
+            show(*this);
         } else {
             NotYetAvailable();
         }
@@ -141,7 +141,8 @@ void syukei_frm::SubToolPrint() {
     const int tab = tabSyukei.tab();
     if (tab == 1) {
         if (const auto& show = syukeiHooks().showTrendPrint) {
-            show();
+            const int16_t hikaku = optSyukeiType(1).value() ? 0 : optSyukeiType(0).value() ? 1 : 2;
+            show(*this, hikaku);
         } else {
             NotYetAvailable();
         }
@@ -158,6 +159,10 @@ void syukei_frm::SubToolPrint() {
             }
             h.inJun = mInJun;
             h.outJun = mOutJun;
+            h.lists[0] = mInList;
+            h.lists[1] = mOutList;
+            h.counts[0] = mInCnt;
+            h.counts[1] = mOutCnt;
             break;
         case 1:
             h.opt1 = 3;

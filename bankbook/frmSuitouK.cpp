@@ -58,6 +58,12 @@ void frmSuitouK::designControls() {
     imgEditF.add(0, &picCmdBase).move(420, 45, 390, 390);
     for (forms::Image* img : {&imgEditT(0), &imgEditF(0)})
         img->setToolTipText("電卓の表示／非表示を切替え");
+    // The row icons have one look: they are always on.
+    static const char* const kRowTips[] = {"行コピー", "行貼付け", "行挿入", "行削除"};
+    for (int16_t i = 1; i <= 4; ++i) {
+        imgEditT.add(i, &picCmdBase).move(420 + 390 * i, 45, 390, 390);
+        imgEditT(i).setToolTipText(kRowTips[i - 1]);
+    }
     designBars();
     cmbKSel.setStyle(2);
     cboKouza.setStyle(2);
@@ -204,10 +210,8 @@ void frmSuitouK::LoadSkinPictures() {
     for (int16_t i = 0; i <= 3; ++i)
         imgToolIcon(i).setPicture(picture("toolicon", kToolPictures[i]));
     for (int16_t i = 0; i <= 5; ++i) imgToolBase(i).setPicture(picture("toolbase", i));
-    for (int16_t i : {0, 5}) {
-        imgEditT(i).setPicture(picture("editon", i));
-        imgEditF(i).setPicture(picture("editoff", i));
-    }
+    for (int16_t i : {0, 5}) imgEditF(i).setPicture(picture("editoff", i));
+    for (int16_t i = 0; i <= 5; ++i) imgEditT(i).setPicture(picture("editon", i));
     picCmdBaseBeta.setPicture(forms::Picture{folder + "cmdbase.png"});
 }
 

@@ -7,6 +7,7 @@
 #include "shell/basMain.h"
 #include "shell/basModalShow.h"
 #include "shell/basSkin.h"
+#include "shell/basSkinImages.h"
 #include "shell/basWinApi.h"
 #include "shell/frmMain.h"
 
@@ -103,6 +104,16 @@ void frmKyuyoSet::connectEvents() {
     imgEditT.connect(&forms::Control::MouseUp, [this](int16_t i, int16_t, int16_t, float, float) {
         shell::FrmDispIconUp(picCmdBase, imgEditT(i));
     });
+    imgEditT.connect(&forms::Control::MouseMove, [this](int16_t i, int16_t, int16_t, float, float) {
+        shell::FrmDispIconMove(
+            picCmdBase, [this](int16_t k) -> forms::Image& { return imgEditT(k); }, mIconIdx, i,
+            picCmdBaseBeta);
+    });
+    picCmdBase.MouseMove.connect([this](int16_t, int16_t, float, float) {
+        shell::FrmDispIconLeave(
+            picCmdBase, [this](int16_t k) -> forms::Image& { return imgEditT(k); }, mIconIdx,
+            picCmdBaseBeta);
+    });
     btnHozon.Click.connect([this] { btnHozon_Click(); });
     btnClose.Click.connect([this] { unload(); });
     BtnNavi.connect(&forms::Control::Click, [this](int16_t index) { BtnNavi_Click(index); });
@@ -119,6 +130,12 @@ void frmKyuyoSet::KyuyoSetChange(int16_t pCode, int16_t pFlg) {
 
 void frmKyuyoSet::Form_Load() {
     shell::FrmDispScale(*this, 0);
+    // The row deletion wears the ledgers' own 行削除 picture, so one look
+    // means one action across the windows; the skin folder is known only
+    // once the program has started.
+    imgEditT(0).setPicture(forms::Picture{shell::SkinFolder() + "editon4.png"});
+    picCmdBaseBeta.setPicture(forms::Picture{shell::SkinFolder() + "cmdbase.png"});
+    mIconIdx = -1;
     data::SetFormCenter(*this, 1);
     mKey = name();
     mWizardPage = mUMode != 0;

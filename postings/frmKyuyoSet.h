@@ -112,6 +112,7 @@ class frmKyuyoSet : public forms::Form,
     int16_t mNaviHenkou = 0;
     int16_t mHozonHenkou = 0;
     int16_t mFirstActivate = 0;
+    int16_t mIconIdx = -1;
     int mKouzaChoice = 0;
     bool mWizardPage = false;
     forms::FormRef mCallFrm;

@@ -2,6 +2,7 @@
 // other half of a transfer in both views, a card bill on its payment day,
 // copy, paste, insert and delete by edit strip and keys, and a changed card
 // statement handed back.
+#include "entry/basSuitouInput.h"
 #include "platform/base/Format.h"
 #include "tests/bankbook/EntryFixture.h"
 
@@ -235,7 +236,7 @@ TEST_F(RowsTest, PastedRowsKeepTheirOrderAndTransfersTakeNewNumbers) {
     expectBalancesShown(f, "after the paste");
     // Pasted again: another pair of its own.
     putCursor(f, 9);
-    f.imgEditT_Click(2);
+    driver.click(f.imgEditT(2));
     EXPECT_EQ(lineOf(f, 10).sourceCode, 11);
     EXPECT_EQ(lineOf(f, 11).sourceCode, 11);
     EXPECT_EQ(f.FindTransferPartner(static_cast<int16_t>(f.grdSuitou.rowData(10))),
@@ -244,7 +245,7 @@ TEST_F(RowsTest, PastedRowsKeepTheirOrderAndTransfersTakeNewNumbers) {
     // In the next month the copies take its days.
     driver.click(f.ssBtnMonth(1));
     putCursor(f, 1);
-    f.imgEditT_Click(2);
+    driver.click(f.imgEditT(2));
     EXPECT_EQ(lineOf(f, 1).date, rt::DateSerial(2002, 7, 20));
     EXPECT_EQ(cell(f, 1, Col::Tuki), "7");
     EXPECT_EQ(cell(f, 1, Col::Hiduke), "20");
@@ -261,9 +262,9 @@ TEST_F(RowsTest, AHalfPastedAloneIsCompletedOnItsPartnersAccount) {
     ASSERT_EQ(filledRows(f), 1);
     select(f, {1});
     putCursor(f, 1);
-    f.imgEditT_Click(1);
+    driver.click(f.imgEditT(1));
     putCursor(f, 2);
-    f.imgEditT_Click(2);
+    driver.click(f.imgEditT(2));
     const auto pasted = static_cast<int16_t>(f.grdSuitou.rowData(2));
     ASSERT_NE(pasted, 0);
     const int16_t partner = f.FindTransferPartner(pasted);
@@ -278,9 +279,9 @@ TEST_F(RowsTest, AHalfPastedAloneIsCompletedOnItsPartnersAccount) {
     const int32_t rows = filledRows(f);
     select(f, {1});
     putCursor(f, 1);
-    f.imgEditT_Click(1);
+    driver.click(f.imgEditT(1));
     putCursor(f, 1);
-    f.imgEditT_Click(2);
+    driver.click(f.imgEditT(2));
     EXPECT_EQ(filledRows(f), rows + 2);
     EXPECT_EQ(lineOf(f, 2).code1, 6);
     EXPECT_EQ(lineOf(f, 2).sourceCode, lineOf(f, 1).sourceCode);
@@ -352,7 +353,7 @@ TEST_F(RowsTest, RowKeysActOnlyInTheSelectionColumn) {
     // The insert icon on the grid's last row, then the new row's month cell.
     const int32_t last = f.grdSuitou.rows() - 1;
     putCursor(f, last);
-    f.imgEditT_Click(3);
+    driver.click(f.imgEditT(3));
     EXPECT_EQ(f.grdSuitou.rows(), last + 2);
     EXPECT_EQ(f.grdSuitou.rowData(last), 0);
     ASSERT_TRUE(cellClick(f, last, Col::Tuki));
@@ -362,7 +363,7 @@ TEST_F(RowsTest, RowKeysActOnlyInTheSelectionColumn) {
     for (int32_t r = 1; r < f.grdSuitou.rows(); ++r) f.grdSuitou.setIsSelected(r, false);
     select(f, {1});
     putCursor(f, 1);
-    f.imgEditT_Click(4);
+    driver.click(f.imgEditT(4));
     EXPECT_EQ(f.mLines[1].rowState, data::kRowDeleted);
     EXPECT_EQ(filledRows(f), 2);
 }
@@ -386,6 +387,42 @@ TEST_F(RowsTest, AChangedCardStatementChangesItsBill) {
     }
     EXPECT_EQ(cell(f, 1, Col::Zandaka), "-12,345");
     EXPECT_EQ(f.mHenkouFlg, 1);
+}
+
+TEST_F(RowsTest, TheEntryCardsTransferTakesItsTwoAccounts) {
+    bankbook::frmSuitouK& f = openView();
+    auto replay = [&](int16_t code1, int32_t amount) {
+        data::SuitouLine l;
+        l.date = rt::DateSerial(2002, 6, 20);
+        l.kind = 2;
+        l.code1 = code1;
+        l.himokuName = code1 == 5 ? "口座振替（出金）" : "口座振替（入金）";
+        l.amount = amount;
+        entry::SetDialogLine(l, data::SuitouSubLine{});
+        std::string from = "普通", to = "給与口座";
+        int16_t ok = 1, c1 = 1, c2 = 2;
+        f.SuitouDialogNotify(ok, from, to, c1, c2);
+        f.setProSetteiDispFlag(false);
+    };
+    // All accounts: both accounts of the card.
+    const int16_t i = bindRow(f, 1);
+    replay(5, 2500);
+    EXPECT_EQ(at(f, i).kouzaCode, 1);
+    ASSERT_NE(f.grdSuitou.rowData(2), 0);
+    EXPECT_EQ(lineOf(f, 2).kouzaCode, 2);
+    EXPECT_EQ(lineOf(f, 2).amount, 2500);
+    EXPECT_EQ(lineOf(f, 2).code1, 6);
+    // 給与口座 shown: money coming in comes in there, from 普通.
+    f.cboKouza.setListIndex(2);
+    ASSERT_EQ(f.kouzaCode(), 2);
+    const int32_t row = filledRows(f) + 1;
+    const int16_t j = bindRow(f, row);
+    replay(6, 800);
+    EXPECT_EQ(at(f, j).kouzaCode, 2);
+    const int16_t n = f.FindTransferPartner(j);
+    ASSERT_NE(n, 0);
+    EXPECT_EQ(at(f, n).kouzaCode, 1);
+    EXPECT_EQ(at(f, n).code1, 5);
 }
 
 }  // namespace

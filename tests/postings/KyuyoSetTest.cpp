@@ -6,6 +6,7 @@
 
 #include "data/RecBytes.h"
 #include "data/basFile.h"
+#include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
 #include "postings/KyuyoSetBook.h"
 #include "postings/KyuyoSetHooks.h"
@@ -13,6 +14,7 @@
 #include "postings/frmKyuyoSet.h"
 #include "shell/Notify.h"
 #include "shell/ShellHooks.h"
+#include "shell/basModalShow.h"
 #include "tests/postings/JidouFixture.h"
 
 namespace jidoutest {
@@ -342,6 +344,143 @@ TEST_F(KyuyoSetWindow, RenamingASlipKindStoresItAndTellsTheSlipWindow) {
                    [this](forms::Form&) { driver.click(postings::theKyuyoNameSub().cmdOk); });
     driver.click(w.cmdKyuyoNameSub);
     EXPECT_EQ(slip.renamed.size(), 1u);
+}
+
+// Until an earner is loaded, a pick from either picker is refused and changes
+// nothing: with no earner at all, and while the name editor is open.
+TEST_F(KyuyoSetWindow, PicksBeforeAnEarnerAreRefused) {
+    constexpr const char* kFirst = "先に給与明細の名前を選択、または<<編集>>をおこなってください。";
+    for (const bool withEarner : {false, true}) {
+        SCOPED_TRACE(withEarner ? "the name editor chosen" : "no earner yet");
+        if (withEarner) putName(1, "花子");
+        open();
+        if (withEarner) driver.selectItem(w.cboName, 1);
+        ASSERT_EQ(w.cboName.listIndex(), w.cboName.listCount() - 1);
+        dblClick(w.grdSyunyu, 1);
+        driver.expectBox(1, kFirst);
+        pick(0, 1, "給与");
+        EXPECT_EQ(w.grdSyunyu.textMatrix(1, 0), "");
+
+        shell::gKouzaNotify->Add(w);
+        std::string source, message = "普通預金";
+        int16_t code = 3, shori = 0, opt = 0;
+        driver.expectBox(1, kFirst);
+        shell::gKouzaNotify->Notify(source, message, code, shori, opt);
+        EXPECT_EQ(w.grdKouza.textMatrix(1, 0), "");
+        EXPECT_EQ(w.saveChanged(), 0);
+        EXPECT_EQ(driver.pendingBoxes(), 0u);
+        w.unload();
+    }
+}
+
+// The name editor's notices: a name deleted, renamed, and the editor closing
+// with or without a name to show.
+TEST_F(KyuyoSetWindow, TheNameEditorsNoticesKeepTheListInStep) {
+    putName(1, "花子");
+    putName(2, "太郎");
+    putName(3, "次郎");
+    open(1, 0);
+    ASSERT_EQ(w.cboName.listIndex(), 1);
+    auto tell = [](const std::string& name, int16_t code, int16_t what) {
+        std::string n = name;
+        int16_t c = code, s = what;
+        shell::gKyuyoMeiNotify->Notify("", n, c, s);
+    };
+    tell("太郎様", 2, 3);
+    EXPECT_EQ(w.cboName.list(1), "太郎様");
+    EXPECT_EQ(w.cboName.listIndex(), 1);
+
+    // The editor closing without a name puts the list back on the loaded one.
+    w.cboName.setEnabled(false);
+    w.cboName.setListIndex(3);
+    w.cboName.setEnabled(true);
+    tell("", 0, 4);
+    EXPECT_EQ(w.cboName.listIndex(), 1);
+    // With a name, that name is chosen and loaded.
+    tell("", 3, 4);
+    EXPECT_EQ(w.cboName.listIndex(), 2);
+    EXPECT_EQ(w.cboNameSub.listCount(), 5);
+
+    tell("", 2, 1);
+    EXPECT_EQ(w.cboName.listCount(), 3);
+    EXPECT_EQ(rt::Trim(w.cboName.list(1)), "次郎");
+    EXPECT_EQ(w.cboName.listIndex(), 0);
+    EXPECT_EQ(w.cboName.list(2), "<<編集>>");
+}
+
+// The question before unsaved picks are dropped: No drops them, Cancel keeps
+// them on screen, Yes saves them.
+TEST_F(KyuyoSetWindow, TheQuestionDropsKeepsOrSavesThePicks) {
+    putName(1, "花子");
+    putName(2, "太郎");
+    struct Case {
+        const char* what;
+        int16_t answer;
+        std::size_t stored;
+        int shownEarner;
+    } cases[] = {{"いいえ", 7, 0, 1}, {"キャンセル", 2, 0, 0}, {"はい", 6, 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        open();
+        dblClick(w.grdSyunyu, 1);
+        pick(0, 1, "給与");
+        driver.expectBox(c.answer, "変更が登録されていません。登録しますか？");
+        if (c.answer == 6) driver.expectBox(1, "給与明細の設定を登録しました。");
+        driver.selectItem(w.cboName, 1);
+        EXPECT_EQ(rows(1).size(), c.stored);
+        EXPECT_EQ(w.cboName.listIndex(), c.shownEarner);
+        EXPECT_EQ(w.grdSyunyu.textMatrix(1, 0), c.shownEarner == 0 ? "給与" : "");
+        // Closing asks again only while the picks are still unsaved.
+        if (c.shownEarner == 0) driver.expectBox(7, "変更が登録されていません。");
+        w.unload();
+        EXPECT_FALSE(w.loaded());
+        EXPECT_EQ(driver.pendingBoxes(), 0u);
+    }
+}
+
+// "<<編集>>" of the transfer accounts opens the account register modally; an
+// account added there is chosen, and 口座振込み is selected.
+TEST_F(KyuyoSetWindow, TheAccountEditorOfTheTransferListComesBack) {
+    putName(1, "花子");
+    data::gKouzaTbl = {data::KouzaEntry{0, "普通預金", 3, 0, 0},
+                       data::KouzaEntry{0, "給与口座", 4, 0, 0}};
+    data::gKouzaCnt = 2;
+    std::vector<int16_t> modalFlags;
+    bool addAccount = false;
+    postings::kyuyoSetHooks().showKouzaEditor = [&](forms::Form&) {
+        modalFlags.push_back(shell::GetModalFlag());
+        if (!addAccount) return;
+        std::string source, name = "新口座";
+        int16_t code = 5, shori = 2, opt = 0;
+        shell::gKouzaNotify->Notify(source, name, code, shori, opt);
+    };
+    open();
+    ASSERT_EQ(w.cmbKouza.listCount(), 3);
+    EXPECT_TRUE(w.optSikyu1.value());
+
+    // Nothing changed in the register: back to the account chosen before.
+    driver.selectItem(w.cmbKouza, 1);
+    driver.click(w.optSikyu1);
+    driver.selectItem(w.cmbKouza, 2);
+    EXPECT_EQ(w.cmbKouza.listIndex(), 1);
+    EXPECT_TRUE(w.optSikyu2.value());
+
+    addAccount = true;
+    driver.selectItem(w.cmbKouza, 2);
+    ASSERT_EQ(w.cmbKouza.listCount(), 4);
+    EXPECT_EQ(w.cmbKouza.listIndex(), 2);
+    EXPECT_EQ(w.cmbKouza.list(2), "新口座");
+    EXPECT_EQ(w.cmbKouza.itemData(2), 5);
+    EXPECT_EQ(w.cmbKouza.list(3), "<<編集>>");
+    EXPECT_EQ(modalFlags, (std::vector<int16_t>{1, 1}));
+    EXPECT_EQ(shell::GetModalFlag(), 0);
+
+    // Row deletion after the editor acts on no grid until one is double-clicked.
+    w.grdSyunyu.setRow(1);
+    driver.click(w.imgEditT(0));
+    EXPECT_EQ(w.saveChanged(), 0);
+    data::gKouzaTbl.clear();
+    data::gKouzaCnt = 0;
 }
 
 TEST_F(KyuyoSetWindow, AsWizardPageItsButtonsMoveTheWizard) {

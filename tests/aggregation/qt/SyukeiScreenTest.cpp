@@ -47,6 +47,8 @@
 #include "shell/clsKakeibo.h"
 #include "shell/frmMain.h"
 #include "shell/frmSelec.h"
+#include "tests/categories/TopCategory.h"
+#include "tests/platform/qt/TreeInput.h"
 #include "tests/platform/qt/ViewTestSupport.h"
 
 namespace {
@@ -110,12 +112,7 @@ class SyukeiScreen : public ::testing::Test {
     }
 
     static void putCategory(int16_t kind, int16_t c1, const std::string& name, int16_t order) {
-        categories::HimokuRec r = categories::HimokuKeyRec(kind, 0, c1, 0, 0);
-        shell::StrToBytes(name, rt::Field(r.name), 20);
-        r.order = order;
-        categories::SetHimokuKey(4, r);
-        categories::WriteHimoku(r);
-        ASSERT_EQ(data::gBtrStat, 0) << name;
+        cattest::putTopCategory(kind, c1, name, order);
     }
 
     // Two expenses and a salary.
@@ -260,13 +257,7 @@ TEST_F(SyukeiScreen, AFreeRowPickedInTheCategoryWindowReturnsAtTheNextVisit) {
     // A click on the name of 食費 picks it for the row.
     forms::TreeNode* node = picker.treTekiyou.node("a11");
     ASSERT_NE(node, nullptr);
-    const auto shown = picker.treTekiyou.nodes().visibleNodes();
-    const auto row = std::find(shown.begin(), shown.end(), node) - shown.begin();
-    const int y =
-        static_cast<int>(row - picker.treTekiyou.topIndex()) * forms::TreeView::kRowTwips / 15 +
-        forms::TreeView::kRowTwips / 30;
-    click(widget(picker, picker.treTekiyou),
-          QPoint(picker.treTekiyou.imageLeft(node) / 15 + 26, y));
+    click(widget(picker, picker.treTekiyou), qtui::testing::treeNodePoint(picker.treTekiyou, node));
     pump(50);
     EXPECT_EQ(w->grdKikanSyukei(0).textMatrix(1, 0), "食費");
 

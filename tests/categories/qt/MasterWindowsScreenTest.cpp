@@ -34,6 +34,7 @@
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basString.h"
+#include "tests/platform/qt/TreeInput.h"
 #include "tests/platform/qt/ViewTestSupport.h"
 
 namespace {
@@ -268,13 +269,7 @@ void clickNode(qtui::FormWindow& window, categories::Himoku3& w, const std::stri
     ASSERT_NE(node, nullptr) << key;
     QWidget* view = window.viewOf(w.treTekiyou);
     ASSERT_NE(view, nullptr);
-    const auto shown = w.treTekiyou.nodes().visibleNodes();
-    const auto row = std::find(shown.begin(), shown.end(), node) - shown.begin();
-    const int y =
-        static_cast<int>(row - w.treTekiyou.topIndex()) * forms::TreeView::kRowTwips / 15 +
-        forms::TreeView::kRowTwips / 30;
-    const int x = w.treTekiyou.imageLeft(node) / 15 + (onName ? 16 + 10 : 6);
-    qtui::testing::click(view, QPoint(x, y));
+    qtui::testing::click(view, qtui::testing::treeNodePoint(w.treTekiyou, node, onName));
     pump();
 }
 

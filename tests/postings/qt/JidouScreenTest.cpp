@@ -42,6 +42,7 @@
 #include "shell/clsKakeibo.h"
 #include "shell/frmMain.h"
 #include "shell/frmSelec.h"
+#include "tests/platform/qt/TreeInput.h"
 #include "tests/platform/qt/ViewTestSupport.h"
 #include "tests/postings/JidouLines.h"
 
@@ -187,13 +188,7 @@ class JidouScreens : public ::testing::Test {
         ASSERT_NE(node, nullptr) << key;
         QWidget* tree = view(w.treTekiyou);
         ASSERT_NE(tree, nullptr);
-        const auto shown = w.treTekiyou.nodes().visibleNodes();
-        const auto row = std::find(shown.begin(), shown.end(), node) - shown.begin();
-        const int y =
-            static_cast<int>(row - w.treTekiyou.topIndex()) * forms::TreeView::kRowTwips / 15 +
-            forms::TreeView::kRowTwips / 30;
-        const int x = w.treTekiyou.imageLeft(node) / 15 + 16 + 10;
-        click(tree, QPoint(x, y));
+        click(tree, qtui::testing::treeNodePoint(w.treTekiyou, node));
         pump();
     }
     QImage grab(forms::Form& form, const char* file) {

@@ -2,7 +2,9 @@
 // test ledger with one earner, the Qt backend (offscreen), and Qt events:
 // the third tab opens the slip, the calculator fills an amount, 登録 and
 // 出納帳へ転記 store it, a second posting replaces the first; the names
-// window, opened as the salary set-up opens it, adds an earner.
+// window, opened as the salary set-up opens it, adds an earner; the salary
+// set-up, from the slip's tool and as the wizard's last page, changes the
+// slip's items.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -20,11 +22,14 @@
 #include <string>
 
 #include "apps/ledgrix/Subsystems.h"
+#include "categories/Himoku3.h"
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "data/basSuitou.h"
+#include "data/basTable.h"
+#include "lifecycle/frmNavi.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
 #include "platform/forms/Runtime.h"
@@ -36,6 +41,8 @@
 #include "postings/frmKyuyoCopy.h"
 #include "postings/frmKyuyoList.h"
 #include "postings/frmKyuyoName.h"
+#include "postings/frmKyuyoNameSub.h"
+#include "postings/frmKyuyoSet.h"
 #include "shell/Notify.h"
 #include "shell/ShellHooks.h"
 #include "shell/basKakeiOpen.h"
@@ -45,6 +52,8 @@
 #include "shell/frmMain.h"
 #include "shell/frmNumpad.h"
 #include "shell/frmSelec.h"
+#include "tests/categories/TopCategory.h"
+#include "tests/platform/qt/TreeInput.h"
 #include "tests/platform/qt/ViewTestSupport.h"
 
 namespace {
@@ -85,7 +94,10 @@ class SlipEvents : public ::testing::Test {
     }
     void TearDown() override {
         kakeibo_.reset();
-        if (postings::theKyuyoName().loaded()) postings::theKyuyoName().unload();
+        for (forms::Form* f : std::initializer_list<forms::Form*>{
+                 &postings::theKyuyoSet(), &postings::theKyuyoNameSub(), &categories::theHimoku3(),
+                 &postings::theKyuyoName(), &lifecycle::theNavi()})
+            if (f->loaded()) f->unload();
         if (shell::theNumpad().loaded()) shell::theNumpad().unload();
         if (shell::gFrmMain != nullptr && shell::gFrmMain->loaded()) shell::gFrmMain->unload();
         pump(50);
@@ -166,6 +178,32 @@ class SlipEvents : public ::testing::Test {
             data::putI16(r.data(), k::kCode1, 1);
             data::WriteKyuyo(r);
         }
+    }
+    // Clicks the name of a category in the picker the double click opened.
+    void pickCategory(const std::string& key) {
+        categories::Himoku3& picker = categories::theHimoku3();
+        ASSERT_TRUE(picker.visible());
+        forms::TreeNode* node = picker.treTekiyou.node(key);
+        ASSERT_NE(node, nullptr) << key;
+        QWidget* tree = viewOf(picker.treTekiyou);
+        ASSERT_NE(tree, nullptr);
+        click(tree, qtui::testing::treeNodePoint(picker.treTekiyou, node));
+        pump(50);
+    }
+    // Drops the combo's list and walks to the entry with the arrow keys.
+    void chooseInCombo(forms::ComboBox& combo, int index) {
+        QWidget* field = viewOf(combo);
+        ASSERT_NE(field, nullptr);
+        click(field, QPoint(field->width() - 6, field->height() / 2));
+        pump(20);
+        QWidget* popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr) << combo.name();
+        for (int i = std::max(combo.listIndex(), 0); i < index; ++i)
+            qtui::testing::press(popup, Qt::Key_Down);
+        if (combo.listIndex() < 0 && index == 0) qtui::testing::press(popup, Qt::Key_Down);
+        qtui::testing::press(popup, Qt::Key_Return);
+        pump(20);
+        EXPECT_EQ(combo.listIndex(), index) << combo.name();
     }
     void openLedgerOnTheSlip() {
         ledgrix::RegisterSubsystems();
@@ -306,6 +344,118 @@ TEST_F(SlipEvents, TheToolsShowTheListAndPrintTwoPages) {
         EXPECT_NE(page.find("口座預け入れ"), std::string::npos) << page;
     }
     EXPECT_NE(pages[0].toStdString().find("積立口座"), std::string::npos);
+}
+
+// The slip's set-up tool opens the set-up: the slip kind renamed in its own
+// window, an income and a deduction picked in the category window, a
+// transfer account chosen; after 登録 the slip shows the new items at once.
+TEST_F(SlipEvents, TheSetUpToolChangesTheSlipsItems) {
+    openLedgerOnTheSlip();
+    setUpEarner();
+    cattest::putTopCategory(0, 7, "家族手当", 7);
+    cattest::putTopCategory(1, 8, "住民税", 8);
+    data::gKouzaTbl.push_back(data::KouzaEntry{0, "給与口座", 7, 0, 0});
+    data::gKouzaCnt = static_cast<int16_t>(data::gKouzaTbl.size());
+
+    clickControl(shell::gFrmMain->ImgMainTabIcon(2));
+    auto* slip = dynamic_cast<postings::frmKyuyo*>(forms::runtime().findForm("frmKyuyo"));
+    ASSERT_NE(slip, nullptr);
+    clickControl(slip->imgToolIcon(2));
+    postings::frmKyuyoSet& set = postings::theKyuyoSet();
+    ASSERT_TRUE(set.visible());
+    EXPECT_EQ(set.owner(), shell::gFrmMain);
+    EXPECT_EQ(rt::Trim(set.cboName.text()), "花子");
+    EXPECT_EQ(set.cboNameSub.listIndex(), 0);
+    EXPECT_EQ(rt::Trim(set.grdKouza.textMatrix(1, 0)), "積立口座");
+    EXPECT_TRUE(set.optSikyu1.value());
+
+    whenModal<QWidget>([this](QWidget*) {
+        postings::frmKyuyoNameSub& rename = postings::theKyuyoNameSub();
+        EXPECT_EQ(rename.lbl.caption(), "１つめの明細種類の名前");
+        QWidget* text = viewOf(rename.txtKyuyoNameSub);
+        ASSERT_NE(text, nullptr);
+        rename.txtKyuyoNameSub.setFocus();
+        pump();
+        qtui::testing::press(text, Qt::Key_End);
+        for (int i = 0; i < 3; ++i) qtui::testing::press(text, Qt::Key_Backspace);
+        for (const char* ch : {"月", "給"}) qtui::testing::press(text, 0, QString::fromUtf8(ch));
+        EXPECT_EQ(rename.txtKyuyoNameSub.text(), "月給");
+        grab(rename, "salary-kind-rename.png");
+        clickControl(rename.cmdOk);
+    });
+    clickControl(set.cmdKyuyoNameSub);
+    EXPECT_EQ(set.cboNameSub.list(0), "月給");
+    EXPECT_EQ(slip->cboNameSub.list(0), "月給");
+    EXPECT_EQ(postings::ReadKyuyoSubNames(1)[0], "月給");
+
+    doubleClickCell(set.grdSyunyu, 2, 0);
+    EXPECT_TRUE(categories::theHimoku3().opt(0).enabled());
+    EXPECT_FALSE(categories::theHimoku3().opt(1).enabled());
+    pickCategory("a07");
+    EXPECT_EQ(rt::Trim(set.grdSyunyu.textMatrix(2, 0)), "家族手当");
+    doubleClickCell(set.grdSisyutu, 2, 0);
+    pickCategory("a18");
+    EXPECT_EQ(rt::Trim(set.grdSisyutu.textMatrix(2, 0)), "住民税");
+    EXPECT_EQ(set.saveChanged(), 1);
+
+    const int account = set.cmbKouza.listCount() - 2;
+    ASSERT_EQ(set.cmbKouza.list(account), "給与口座");
+    chooseInCombo(set.cmbKouza, account);
+    EXPECT_TRUE(set.optSikyu2.value());
+    const QImage shot = grab(set, "salary-setup.png");
+    EXPECT_FALSE(shot.isNull());
+    // The row deletion's picture is drawn on its tool strip.
+    QWidget* icon = viewOf(set.imgEditT(0));
+    ASSERT_NE(icon, nullptr);
+    const QImage drawn = icon->grab().toImage();
+    int inked = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x) inked += qGray(drawn.pixel(x, y)) < 120 ? 1 : 0;
+    EXPECT_GT(inked, 10) << "the 行削除 icon is blank";
+
+    QStringList said;
+    whenModal<QMessageBox>([&said](QMessageBox* box) {
+        said << box->text();
+        box->buttons().value(0)->click();
+    });
+    clickControl(set.btnHozon);
+    EXPECT_EQ(said, QStringList{"給与明細の設定を登録しました。"});
+    EXPECT_EQ(postings::ReadKyuyoPayKouza(1).value_or(-1), 7);
+    const auto column = [](forms::FlexGrid& g) {
+        std::vector<std::string> names;
+        for (int32_t r = 1; r < g.rows(); ++r)
+            if (!g.textMatrix(r, 0).empty()) names.push_back(g.textMatrix(r, 0));
+        return names;
+    };
+    const auto incomes = column(slip->grdKyuyo(0));
+    const auto deductions = column(slip->grdKyuyo(1));
+    EXPECT_NE(std::find(incomes.begin(), incomes.end(), "家族手当"), incomes.end());
+    EXPECT_NE(std::find(deductions.begin(), deductions.end(), "住民税"), deductions.end());
+
+    clickControl(set.btnClose);
+    EXPECT_FALSE(set.loaded());
+}
+
+// The new-ledger wizard's last step shows the set-up as its page.
+TEST_F(SlipEvents, TheWizardsLastStepShowsTheSetUpAsItsPage) {
+    openLedgerOnTheSlip();
+    setUpEarner();
+    lifecycle::frmNavi& wizard = lifecycle::theNavi();
+    wizard.show(forms::kModeless, shell::gFrmMain);
+    wizard.setUMode(6);
+    pump(50);
+    postings::frmKyuyoSet& page = postings::theKyuyoSet();
+    ASSERT_TRUE(page.visible());
+    EXPECT_EQ(page.owner(), &wizard);
+    EXPECT_EQ(page.uMode(), 6);
+    EXPECT_EQ(rt::Trim(page.cboName.text()), "花子");
+    const QImage shot = grab(page, "salary-setup-wizard.png");
+    EXPECT_GE(shot.height(), 5600 / 15);
+    EXPECT_FALSE(viewOf(page.btnClose)->isVisible());
+    for (int16_t i : {0, 2, 3}) EXPECT_TRUE(viewOf(page.BtnNavi(i))->isVisible()) << i;
+    clickControl(page.BtnNavi(0));
+    EXPECT_FALSE(page.loaded());
+    EXPECT_EQ(wizard.uMode(), 5);
 }
 
 }  // namespace

@@ -1,20 +1,25 @@
 // The budget and trend tabs as the user reaches them: the program's own
 // registrations, the ledger chosen, the aggregation window opened from the
 // main window's sidebar, budgets and a savings goal typed with the keyboard,
-// and the year run against them and against the previous year, on the Qt
-// backend (offscreen).
+// and the year run against them and against the previous year; the trend's
+// line graph drawn and the list, the bar graph and the year printed to PDF;
+// on the Qt backend (offscreen).
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QCoreApplication>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "aggregation/graph_frm.h"
 #include "aggregation/syukei_frm.h"
 #include "apps/ledgrix/Subsystems.h"
 #include "categories/basHimoku.h"
@@ -25,18 +30,24 @@
 #include "data/basSuitouFile.h"
 #include "data/basTable.h"
 #include "platform/base/Cp932.h"
+#include "platform/forms/Runtime.h"
 #include "platform/qt/FormWindow.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/sys/Bus.h"
 #include "platform/sys/Paths.h"
+#include "reports/frmLineGraph.h"
+#include "reports/frmPRSELECT3.h"
+#include "reports/frmPRSELECT4.h"
 #include "shell/Notify.h"
 #include "shell/ShellHooks.h"
+#include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
 #include "shell/basString.h"
 #include "shell/clsKakeibo.h"
 #include "shell/frmMain.h"
 #include "shell/frmSelec.h"
+#include "tests/categories/TopCategory.h"
 #include "tests/platform/qt/ViewTestSupport.h"
 
 namespace {
@@ -49,6 +60,13 @@ using qtui::testing::pump;
 fs::path scratch() {
     const char* base = std::getenv("LEDGRIX_TEST_TMP");
     return fs::path(base ? base : "/tmp") / "trend-screen";
+}
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 class TrendScreen : public ::testing::Test {
@@ -96,12 +114,7 @@ class TrendScreen : public ::testing::Test {
     }
 
     static void putCategory(int16_t kind, int16_t c1, const std::string& name) {
-        categories::HimokuRec r = categories::HimokuKeyRec(kind, 0, c1, 0, 0);
-        shell::StrToBytes(name, rt::Field(r.name), 20);
-        r.order = c1;
-        categories::SetHimokuKey(4, r);
-        categories::WriteHimoku(r);
-        ASSERT_EQ(data::gBtrStat, 0) << name;
+        cattest::putTopCategory(kind, c1, name, c1);
     }
 
     QWidget* widget(forms::Form& form, forms::Control& control) {
@@ -203,6 +216,178 @@ TEST_F(TrendScreen, BudgetsTypedOnTheBudgetTabAreTheTrendsComparison) {
     EXPECT_EQ(w->grdHimokuOut(1).textMatrix(0, 1), "前年");
     EXPECT_EQ(w->grdHimokuOut(1).textMatrix(1, 1), "0");
     EXPECT_EQ(w->grdHimokuOut(1).textMatrix(1, 2), "-27,000");
+}
+
+// The line graph and the printouts over a small ledger: 給与; 食費 with 外食;
+// 住居費; an account; lines in three months; PDFs into a folder of the test.
+class PrintScreen : public TrendScreen {
+  protected:
+    void SetUp() override {
+        TrendScreen::SetUp();
+        fs::create_directories(scratch() / "pdf");
+        ::setenv("LEDGRIX_PRINT_DIR", (scratch() / "pdf").c_str(), 1);
+        categories::OpenHimokuOfLedger();
+        putCategory(0, 1, "給与");
+        putCategory(1, 1, "食費");
+        putCategory(1, 2, "住居費");
+        categories::HimokuRec sub = categories::HimokuKeyRec(1, 1, 1, 1, 0);
+        shell::StrToBytes("外食", rt::Field(sub.name), 20);
+        sub.order = 1;
+        categories::SetHimokuKey(4, sub);
+        categories::WriteHimoku(sub);
+        data::KouzaEntry account;
+        account.code = 1;
+        account.name = "普通預金";
+        account.zandaka = 50000;
+        data::gKouzaTbl.assign(1, account);
+        data::gKouzaCnt = 1;
+        putLine(1, 0, 1, 0, 0, 300000);
+        putLine(2, 1, 1, 0, 0, 27000);
+        putLine(3, 1, 1, 1, 1, 8000);
+        putLine(4, 1, 2, 0, 2, 80000);
+        // Not the ledger's first visit: the window opens on the period tab.
+        ini::WriteIniStr("予算集計", "起動", "1", shell::gSuitouIni);
+    }
+    void TearDown() override {
+        TrendScreen::TearDown();
+        ::unsetenv("LEDGRIX_PRINT_DIR");
+    }
+
+    static void putLine(int16_t seq, int16_t kind, int16_t c1, int16_t c2, int month,
+                        int32_t amount) {
+        data::SuitouLine line;
+        line.kind = kind;
+        line.code1 = c1;
+        line.code2 = c2;
+        line.date = data::gKikanTbl[static_cast<std::size_t>(month)].first + 2;
+        line.amount = amount;
+        line.cashFlg = 1;
+        line.seqNo = seq;
+        data::WriteSuitou(line);
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+
+    void press(forms::Form& form, forms::Control& control) {
+        QWidget* w = widget(form, control);
+        ASSERT_NE(w, nullptr) << control.name();
+        click(w);
+        pump(30);
+    }
+    void clickCell(forms::Form& form, forms::FlexGrid& grid, int32_t r, int32_t c, int dx) {
+        const forms::CellBox box = grid.cellRect(r, c);
+        click(widget(form, grid), QPoint((box.left + dx) / 15, (box.top + box.height / 2) / 15));
+        pump(20);
+    }
+
+    aggregation::syukei_frm& openAggregation() {
+        click(widget(*shell::gFrmMain, shell::gFrmMain->ImgMainTabIcon(3)));
+        pump(50);
+        auto* w = dynamic_cast<aggregation::syukei_frm*>(shell::gFrmMain->view(3));
+        EXPECT_NE(w, nullptr);
+        return *w;
+    }
+
+    // The PDFs printed so far, oldest first.
+    static std::vector<fs::path> pdfs() {
+        std::vector<fs::path> out;
+        for (const auto& e : fs::directory_iterator(scratch() / "pdf")) out.push_back(e.path());
+        std::sort(out.begin(), out.end(), [](const fs::path& a, const fs::path& b) {
+            return fs::last_write_time(a) < fs::last_write_time(b);
+        });
+        return out;
+    }
+    static QString info(const fs::path& pdf) {
+        return run("pdfinfo", {QString::fromStdString(pdf.string())});
+    }
+    static QStringList pagesOf(const fs::path& pdf) {
+        return run("pdftotext", {"-layout", QString::fromStdString(pdf.string()), "-"})
+            .split(QChar('\f'));
+    }
+};
+
+TEST_F(PrintScreen, TheTrendTabDrawsTwoExpensesAndPrintsTheYearInLandscape) {
+    aggregation::syukei_frm& w = openAggregation();
+    QWidget* tabs = widget(w, w.tabSyukei);
+    click(tabs, QPoint(tabs->width() / 2, 8));
+    pump(20);
+    ASSERT_EQ(w.tabSyukei.tab(), 1);
+    press(w, w.imgToolIcon(5));
+    ASSERT_EQ(w.mSuiiDone, 1);
+
+    press(w, w.imgToolIcon(0));
+    reports::frmLineGraph& g = reports::theLineGraph();
+    ASSERT_TRUE(g.visible());
+    press(g, g.optSyukeiKind(1));
+    ASSERT_EQ(g.grdHimokuList.rows(), 2);
+    clickCell(g, g.grdHimokuList, 0, 1, 90);
+    clickCell(g, g.grdHimokuList, 1, 1, 90);
+    press(g, g.cmdGraphDraw);
+    EXPECT_EQ(g.grhLine.columnCount(), 2);
+    EXPECT_EQ(g.grdHimokuList.cell(forms::CellProp::BackColor, 1, 0), g.grhLine.seriesLineColor(2));
+    EXPECT_EQ(g.grhLine.valueAxisMaximum(), 80000);
+    press(g, g.btnClose);
+    EXPECT_FALSE(g.loaded());
+
+    press(w, w.imgToolIcon(1));
+    reports::frmPRSELECT3& d = reports::thePRSELECT3();
+    ASSERT_TRUE(d.visible());
+    EXPECT_EQ(d.lblTitle.caption(), "表示中の集計一覧をＡ４横向きに印刷します。");
+    press(d, d.cmdPR(0));
+    EXPECT_FALSE(d.loaded());
+    const auto files = pdfs();
+    ASSERT_EQ(files.size(), 1u);
+    const QString about = info(files[0]);
+    EXPECT_TRUE(about.contains(QRegularExpression("Pages:\\s+1\\b"))) << about.toStdString();
+    EXPECT_TRUE(about.contains(QRegularExpression("Page size:\\s+84[12](\\.\\d+)? x 595")))
+        << about.toStdString();
+    const std::string s = pagesOf(files[0]).join("").toStdString();
+    for (const char* expected :
+         {"年度)", "収入合計", "支出合計", "口座残高合計", "食費", "27,000", "80,000", "300,000"})
+        EXPECT_NE(s.find(expected), std::string::npos) << expected << "\n" << s;
+}
+
+TEST_F(PrintScreen, ThePeriodTabPrintsItsListAndItsExpenseGraph) {
+    aggregation::syukei_frm& w = openAggregation();
+    ASSERT_EQ(w.tabSyukei.tab(), 0);
+    press(w, w.optKikan(2));
+    press(w, w.imgToolIcon(5));
+    press(w, w.imgToolIcon(1));
+    reports::frmPRSELECT3& d = reports::thePRSELECT3();
+    ASSERT_TRUE(d.visible());
+    press(d, d.Opt(2));
+    press(d, d.chkKouza);
+    press(d, d.cmdPR(0));
+    auto files = pdfs();
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(info(files[0]).contains(QRegularExpression("Pages:\\s+2\\b")));
+    const QStringList pages = pagesOf(files[0]);
+    ASSERT_GE(pages.size(), 2);
+    const std::string first = pages[0].toStdString();
+    for (const char* expected : {"費目別の集計(費目＋内訳＋内訳２)", "わが家の家計簿", "給与",
+                                 "外食", "35,000", "115,000", "Page : 1"})
+        EXPECT_NE(first.find(expected), std::string::npos) << expected << "\n" << first;
+    const std::string second = pages[1].toStdString();
+    EXPECT_NE(second.find("口座残高照会"), std::string::npos) << second;
+    EXPECT_NE(second.find("普通預金"), std::string::npos) << second;
+
+    press(w, w.imgToolIcon(0));
+    auto* graph = dynamic_cast<aggregation::graph_frm*>(forms::runtime().findForm("graph_frm"));
+    ASSERT_NE(graph, nullptr);
+    press(*graph, graph->optSyukeiKind(1));
+    press(*graph, graph->imgSubToolIcon(0));
+    reports::frmPRSELECT4& p = reports::thePRSELECT4();
+    ASSERT_TRUE(p.visible());
+    EXPECT_EQ(p.lblTitle.caption(), "グラフ(２Ｄのみ)を Ａ４縦向に印刷します");
+    press(p, p.cmdPR(0));
+    files = pdfs();
+    ASSERT_EQ(files.size(), 2u);
+    const QString about = info(files[1]);
+    EXPECT_TRUE(about.contains(QRegularExpression("Pages:\\s+1\\b"))) << about.toStdString();
+    EXPECT_TRUE(about.contains("(A4)")) << about.toStdString();
+    const std::string s = pagesOf(files[1]).join("").toStdString();
+    for (const char* expected : {"出納帳の集計グラフ(費目-支出)", "(円)", "80,000", "住"})
+        EXPECT_NE(s.find(expected), std::string::npos) << expected << "\n" << s;
+    graph->unload();
 }
 
 }  // namespace

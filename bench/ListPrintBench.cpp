@@ -1,0 +1,180 @@
+// The printed 収支集計 list at depth 3 over a fiscal year of 36,500 ledger lines
+// (100 a day) on 40 expense categories of 5 内訳 with 3 内訳２ each: the sums
+// of every level and the whole display list, two columns a page. Beside it,
+// the plain walk of the year's ledger file by date.
+// Goal: the display list complete in under 1 s.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <variant>
+
+#include "aggregation/SyukeiBook.h"
+#include "categories/basHimoku.h"
+#include "data/RecBytes.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
+#include "data/basKikan.h"
+#include "data/basSuitouFile.h"
+#include "platform/base/Date.h"
+#include "platform/forms/TestDriver.h"
+#include "platform/print/Printer.h"
+#include "platform/print/RecordingOutput.h"
+#include "platform/records/RecordManager.h"
+#include "reports/PrSelect3Book.h"
+#include "shell/basIni.h"
+#include "shell/basPrintJob.h"
+
+namespace {
+
+constexpr int kLinesPerDay = 100;
+constexpr int16_t kCategories = 40;
+constexpr int16_t kUchiwake = 5;
+constexpr int16_t kUchiwake2 = 3;
+constexpr double kGoalSeconds = 1.0;
+
+uint32_t nextRandom(uint32_t& state) {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+}
+
+void category(int16_t kind, int16_t level, int16_t c1, int16_t c2, int16_t c3,
+              const std::string& name) {
+    categories::HimokuRec rec = categories::HimokuKeyRec(kind, level, c1, c2, c3);
+    data::putText(rec.name.data(), 0, categories::kHimokuNameLen, name);
+    rec.order = static_cast<int16_t>(c3 != 0 ? c3 : c2 != 0 ? c2 : c1);
+    categories::WriteHimoku(rec);
+}
+
+void writeCategories() {
+    categories::OpenHimoku(data::gKakeiboPath);
+    category(0, 0, 1, 0, 0, "給与");
+    for (int16_t c = 1; c <= kCategories; ++c) {
+        const std::string n = std::to_string(c);
+        category(1, 0, c, 0, 0, "支出" + n);
+        for (int16_t s = 1; s <= kUchiwake; ++s) {
+            const std::string ns = n + "-" + std::to_string(s);
+            category(1, 1, c, s, 0, "内" + ns);
+            for (int16_t t = 1; t <= kUchiwake2; ++t)
+                category(1, 2, c, s, t, "細" + ns + "-" + std::to_string(t));
+        }
+    }
+}
+
+void writeYear(uint32_t seed) {
+    data::OpenSuitou();
+    btr::beginTransaction();
+    const int32_t first = rt::DateSerial(2002, 4, 1);
+    for (int d = 0; d < 365; ++d) {
+        for (int n = 1; n <= kLinesPerDay; ++n) {
+            data::SuitouLine l;
+            l.date = first + d;
+            l.seqNo = static_cast<int16_t>(n);
+            const uint32_t r = nextRandom(seed);
+            l.cashFlg = 1;
+            l.amount = static_cast<int32_t>(100 + r % 5000);
+            if (r % 20 == 0) {
+                l.kind = 0;
+                l.code1 = 1;
+            } else {
+                l.kind = 1;
+                l.code1 = static_cast<int16_t>(1 + r / 20 % kCategories);
+                l.code2 = static_cast<int16_t>(r / 800 % (kUchiwake + 1));
+                l.code3 =
+                    l.code2 == 0 ? int16_t{0} : static_cast<int16_t>(r / 4800 % (kUchiwake2 + 1));
+            }
+            data::WriteSuitou(l);
+        }
+    }
+    btr::endTransaction();
+}
+
+int32_t walkYear() {
+    int32_t count = 0;
+    data::gSuitouBlk.KeyNo = 0;
+    data::gSuitouBlk.KeyBuf.clear();
+    data::putI32(data::gSuitouBlk.KeyBuf.data(), 0, rt::DateSerial(2002, 4, 1));
+    for (data::ReadGeSuitou(); data::gBtrStat == 0; data::ReadNxtSuitou()) ++count;
+    data::gBtrStat = 0;
+    return count;
+}
+
+// Rows of the list: every printed name of a category, 内訳 or 内訳２.
+int countRows(const prn::Job& job) {
+    int rows = 0;
+    for (const auto& page : job.pages)
+        for (const auto& item : page)
+            if (const auto* t = std::get_if<draw::Text>(&item))
+                for (const char* prefix : {"支出", "内", "細"})
+                    if (t->text.rfind(prefix, 0) == 0) ++rows;
+    return rows;
+}
+
+double seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+}  // namespace
+
+int main() {
+    forms::TestDriver driver;
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("listprint-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "prog/kakeibo1");
+    data::gDataPath = root.string() + "/";
+    data::gKakeiPath = "prog/";
+    data::gKakeiboPath = (root / "prog/kakeibo1").string() + "/";
+    shell::gSuitouIni = data::gKakeiboPath + "suitou.ini";
+    data::gNendo = 2002;
+    data::SetStartGlobals(2002, 4, 1);
+    data::CalcKikanTable(data::gStartDate, data::gKikanTbl);
+    data::SetFrYear(2002);
+    data::SetFrMonth(4);
+    data::SetFrDay(1);
+    data::SetToYear(2003);
+    data::SetToMonth(3);
+    data::SetToDay(31);
+    writeCategories();
+    writeYear(4242);
+    data::OpenBunkatu();
+    data::OpenKyuyoKingaku();
+    prn::RecordingOutput out;
+    prn::printer().setOutput(&out);
+
+    auto t0 = std::chrono::steady_clock::now();
+    const int32_t walked = walkYear();
+    const double walk = seconds(t0);
+
+    aggregation::SyukeiBook lists;
+    lists.SubHimokuListSet();
+    reports::PrSelect3Book book;
+    book.mDepth = 3;
+    book.mKikanText = reports::KikanText();
+    book.SetHimokuLists(lists.mInList, lists.mInCnt, lists.mOutList, lists.mOutCnt);
+    book.SubSetDispIndex(0, lists.mInJun);
+    book.SubSetDispIndex(1, lists.mOutJun);
+    t0 = std::chrono::steady_clock::now();
+    shell::RunPrintJob([&book] { book.PrintBody(true, false); });
+    const double print = seconds(t0);
+
+    const int expected = kCategories * (1 + (kUchiwake + 1) + kUchiwake * (kUchiwake2 + 1));
+    const int rows = out.jobs().size() == 1 ? countRows(out.jobs()[0]) : 0;
+    const std::size_t pages = out.jobs().size() == 1 ? out.jobs()[0].pages.size() : 0;
+    std::printf("plain walk of %d lines: %.3f s\n", walked, walk);
+    std::printf("depth-3 list of %d rows on %zu pages: %.3f s (%.1f x the walk), goal %.1f s: %s\n",
+                rows, pages, print, print / walk, kGoalSeconds,
+                print < kGoalSeconds ? "met" : "MISSED");
+    prn::printer().setOutput(nullptr);
+    categories::CloseHimoku();
+    data::CloseSuitou();
+    data::CloseBunkatu();
+    data::CloseKyuyoKingaku();
+    std::filesystem::remove_all(root);
+    if (walked != 365 * kLinesPerDay || rows != expected) {
+        std::printf("wrong result: %d lines walked, %d of %d rows\n", walked, rows, expected);
+        return 1;
+    }
+    return 0;
+}
