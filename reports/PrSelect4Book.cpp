@@ -107,10 +107,11 @@ void PrSelect4Book::ReleaseTables() {
     mList.clear();
 }
 
-// A comparison is drawn only from a table that was handed over and is indexed
-// like the values; anything else would read figures that were never given.
-bool PrSelect4Book::comparisonHanded() const {
-    return mMode != 0 && mHasPreTbl && mPreTbl.size() == mTbl.size();
+// A comparison is drawn only from a table that was handed over and holds
+// every element the bars read; anything else would read figures that were
+// never given. The budget tables come one element longer than the values.
+bool PrSelect4Book::comparisonHanded(std::size_t needed) const {
+    return mMode != 0 && mHasPreTbl && mPreTbl.size() >= needed;
 }
 
 void PrSelect4Book::PrintBody() {
@@ -160,7 +161,7 @@ std::string PrSelect4Book::SuitouTitle() const {
 
 void PrSelect4Book::PR_SuitouMidasi() {
     PR_Midasi(SuitouTitle(), kL + 180);
-    if (!comparisonHanded()) return;
+    if (!comparisonHanded(mTbl.size())) return;
     static const char* const kLegends[] = {"", "予算との比較", "前月との比較", "前年との比較"};
     prn::Printer& p = prn::printer();
     font(9);
@@ -299,7 +300,7 @@ void PrSelect4Book::PR_Graphs(Bars& bars, const std::string& heading, float peri
 
 void PrSelect4Book::PR_SuitouGraph() {
     Bars bars;
-    bars.withCompare = comparisonHanded();
+    bars.withCompare = comparisonHanded(mTbl.size());
     const auto add = [&](int32_t value, const std::string& name, int32_t compare) {
         bars.values.push_back(value);
         bars.names.push_back(name);
@@ -352,7 +353,7 @@ void PrSelect4Book::PR_Credit() {
         return;
     }
     Bars bars;
-    bars.withCompare = comparisonHanded();
+    bars.withCompare = comparisonHanded(static_cast<std::size_t>(data::gCreditCnt));
     for (int i = 0; i < data::gCreditCnt && static_cast<std::size_t>(i) < data::gCreditTbl.size();
          ++i) {
         bars.values.push_back(at(mTbl, i));

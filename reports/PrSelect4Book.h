@@ -61,7 +61,7 @@ class PrSelect4Book {
     void PR_Graphs(Bars& bars, const std::string& heading, float periodRight, int mainColour,
                    int compareColour, int compareCount);
     void widen(double v);
-    bool comparisonHanded() const;
+    bool comparisonHanded(std::size_t needed) const;
 
     std::vector<int32_t> mTbl;
     std::vector<int32_t> mPreTbl;

@@ -40,6 +40,7 @@ frmLineGraph::frmLineGraph() : Form("frmLineGraph") {
     Label1.move(5040, 240, 5640, 255);
     lblTani.setCaption("単位：");
     lblTani.move(75, 675, 495, 195);
+    lblTani.setAutoSize(true);
     lbl.setCaption("（円）");
     lbl.move(570, 675, 1200, 195);
     grhLine.setChartType(forms::kChart2dLine);

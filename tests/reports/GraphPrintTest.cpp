@@ -138,7 +138,8 @@ TEST_F(GraphPrintTest, ThirteenBarsAGraphAndTwoGraphsAPage) {
 TEST_F(GraphPrintTest, AComparisonDrawsThinBarsBesideTheMainOnes) {
     expenses({"食費", "住居費"}, {0, 30000, 80000});
     book.mMode = 3;
-    book.PreSetTbl({0, 20000, 90000});
+    // As the graph window hands its budgets: one element longer.
+    book.PreSetTbl({0, 20000, 90000, 0});
     print();
     const auto all = bars(pages()[0]);
     ASSERT_GE(all.size(), 5u);  // the legend's box and two pairs of bars
