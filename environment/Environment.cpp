@@ -5,15 +5,22 @@
 #include <string>
 #include <vector>
 
+#include "cashbook/SuitouHooks.h"
 #include "categories/Links.h"
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
 #include "data/basSuitouFile.h"
+#include "entry/SuitouSetHooks.h"
 #include "environment/KankyoHooks.h"
 #include "environment/Pack_frm.h"
+#include "environment/basPullDate.h"
 #include "environment/eco.h"
 #include "environment/frmKankyo.h"
+#include "environment/frmPullDateChk.h"
+#include "environment/frmPullDateSet.h"
 #include "platform/base/Bytes.h"
+#include "shell/ShellHooks.h"
+#include "shell/basModalShow.h"
 
 namespace environment {
 
@@ -61,12 +68,35 @@ void LinkCategoryWindows() {
     };
 }
 
+// The list of the ledger being left (the cash book switching ledgers).
+void WriteOpenLedgerList() {
+    std::vector<PullDateRec> list;
+    int32_t first = 0;
+    int32_t last = 0;
+    FncPullDateList(list, 1, first, last);
+}
+
+void LinkUseByCheck() {
+    cashbook::suitouHooks().showPullDateChk = ShowPullDateChk;
+    cashbook::suitouHooks().writePullDateList = WriteOpenLedgerList;
+    // At shut-down the chosen ledger's list goes to the cooking program too.
+    shell::ledgerHooks().writePullDateList = [] {
+        WriteOpenLedgerList();
+        if (!CopyPullDateTxt())
+            shell::FncMsgBox("料理機能に渡す消費・賞味期限の一覧を更新できませんでした。", 48, "");
+    };
+    entry::suitouSetHooks().showPullDateSet = [](forms::Form& hub) {
+        thePullDateSet().show(forms::kModal, &hub);
+    };
+}
+
 }  // namespace
 
 void RegisterEnvironment() {
     RegisterEnvironmentFiles();
     LinkCategoryWindows();
     LinkKankyoWindows();
+    LinkUseByCheck();
     data::RegisterPackNames(PackNameOf);
     RegisterKankyoView();
 }

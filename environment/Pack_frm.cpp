@@ -80,7 +80,9 @@ void Pack_frm::designControls() {
     btn1.setCaption("選択ﾓｰﾄﾞへ");
     btn1.move(4500, 360, 1900, 375);
     static const char* const kButtons[] = {"削除", "新規", "登録", "閉じる"};
-    for (int16_t i = 0; i <= 3; ++i) Btn.add(i).setCaption(kButtons[i]);
+    // 削除, 新規 and 登録 sit in the settings frame, under the fields they act on.
+    for (int16_t i = 0; i <= 3; ++i)
+        Btn.add(i, i == kClose ? nullptr : &fra).setCaption(kButtons[i]);
     Btn(kClose).move(4500, 840, 1900, 375);
     fra.setCaption("設定");
     fra.move(120, 2280, 6300, 2400);

@@ -21,7 +21,8 @@ frmKankyoSet::frmKankyoSet() : Form("frmKankyoSet") {
         Cmd(b.index).move(240, top, 2400, 420);
         top += b.index == 2 ? 660 : 510;
     }
-    move(3000, 2000, 2880, top + 120);
+    move(3000, 2000);
+    setClientSize(2880, top + 120);
     Load.connect([this] { Form_Load(); });
     Unload.connect([this](int16_t& c) { Form_Unload(c); });
     Activate.connect([this] { shell::SubFormsEnable(name(), 0); });

@@ -69,7 +69,8 @@ void frmSette::designControls() {
     cmdOK.move(4200, 5520, 1200, 375);
     cmdCancel.setCaption("ｷｬﾝｾﾙ ");
     cmdCancel.move(5580, 5520, 1200, 375);
-    move(0, 0, 7020, 6400);
+    move(0, 0);
+    setClientSize(7020, 6015);
 }
 
 void frmSette::connectEvents() {
@@ -158,8 +159,6 @@ void frmSette::Form_Load() {
     ReadSetteItems(mDustItems, mBuyItems);
     mBuyCount = mBuyItems.empty() ? 0 : static_cast<int16_t>(mBuyItems.size() - 1);
     GridDisp();
-    // A click on the cell already current opens its editor too.
-    for (int16_t i = 0; i <= 2; ++i) vsGrid(i).setEditable(forms::kEditKeyboardMouse);
     mFilling = false;
     shell::gSubForms->Add(*this);
 }
@@ -213,7 +212,9 @@ void frmSette::GridEdit(int16_t index) {
 }
 
 void frmSette::vsGrid_KeyPressEdit(int16_t index, int32_t col, int16_t& key) {
-    const std::string text = vsGrid(index).editText();
+    // While the whole text is selected the key replaces it.
+    const forms::FlexGrid& grid = vsGrid(index);
+    const std::string text = grid.editTextSelected() ? std::string() : grid.editText();
     if (index == kBuyGrid && col == kColName) {
         shell::KeyChkLenB(text, key, kNameBytes);
         // A double-byte character must not cross the limit either.

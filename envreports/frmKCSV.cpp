@@ -51,6 +51,8 @@ const IKankyoSource* frmKCSV::source() const {
 }
 
 void frmKCSV::Form_Load() {
+    const auto& screen = forms::Screen();
+    move((screen.width - width()) / 2, (screen.height - height()) / 2);
     Text1.setText(data::gKakeiboPath + "環境0" + std::to_string(mSyurui + 1) + ".csv");
     lblKikan.setCaption("集計期間：\n" + rt::FormatDate(data::gStartDate, "   yyyy年m月d日") +
                         "から" + rt::FormatDate(data::gEndDate, "yyyy年m月d日まで "));

@@ -11,10 +11,12 @@ class Form;
 namespace utility {
 
 struct UtilityHooks {
-    std::function<void(forms::Form&)> kojin;       // the register editor, modal
-    std::function<void(forms::Form&)> backupMenu;  // the backup menu, modal
-    std::function<void(forms::Form&)> dataVerup;   // the take-over, modeless (disables its opener)
-    std::function<void(forms::Form&)> version;     // the version box, modal
+    // Modal: the register editor and the version box. Beside their opener,
+    // which they disable while up: the backup menu and the take-over.
+    std::function<void(forms::Form&)> kojin;
+    std::function<void(forms::Form&)> backupMenu;
+    std::function<void(forms::Form&)> dataVerup;
+    std::function<void(forms::Form&)> version;
     // Tells the suite's other programs of a member added ("0": some were
     // added); they call kojinEnd once they have taken it in. Empty while they
     // are not installed, and nothing is told.

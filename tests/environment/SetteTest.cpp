@@ -68,10 +68,18 @@ class SetteTest : public DiaryTest {
         float y = 0;
         for (int32_t c = 0; c < col; ++c) x += static_cast<float>(grid.colWidth(c));
         for (int32_t r = 0; r < row; ++r) y += static_cast<float>(grid.rowHeight(r));
-        driver.click(grid, x + static_cast<float>(grid.colWidth(col)) / 2,
-                     y + static_cast<float>(grid.rowHeight(row)) / 2);
+        x += static_cast<float>(grid.colWidth(col)) / 2;
+        y += static_cast<float>(grid.rowHeight(row)) / 2;
+        // A click on another cell starts its editor with the shown value
+        // selected; the current cell takes a double click.
+        const bool current = grid.row() == row && grid.col() == col;
+        if (current)
+            driver.dblClick(grid, x, y);
+        else
+            driver.click(grid, x, y);
         ASSERT_TRUE(grid.isEditing()) << row << "," << col;
-        grid.setEditText("");
+        if (!current) EXPECT_TRUE(grid.editTextSelected()) << row << "," << col;
+        if (!grid.editTextSelected()) grid.setEditText("");
         driver.type(grid, text);
         driver.key(grid, forms::kKeyReturn);
     }

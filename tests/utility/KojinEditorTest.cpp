@@ -107,6 +107,28 @@ TEST_F(KojinEditorTest, MembersAreAddedReplacedAndDeleted) {
     EXPECT_EQ(members[0].d, 5);
 }
 
+TEST_F(KojinEditorTest, ReplacingWithAnotherMembersNameAsksFirst) {
+    frmKojin f;
+    f.hensyu(1);
+    f.show();
+    fill(f, "太郎", "西暦", "1980", "5", "5");
+    driver.click(f.cmdInsert);
+    fill(f, "花子", "西暦", "1985", "2", "28");
+    driver.click(f.cmdInsert);
+    for (std::int16_t answer : {7, 6}) {
+        driver.selectItem(f.List1, 1);
+        f.Text1.setText("");
+        driver.type(f.Text1, "太郎");
+        driver.expectBox(answer, "同じ名前で既に登録されていますが、宜しいですか？");
+        driver.click(f.cmdUpdate);
+    }
+    driver.click(f.btn2);
+    const std::vector<Member> members = stored();
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[1].name, "太郎") << "Yes replaces it";
+    EXPECT_EQ(members[1].y, 1985);
+}
+
 // A window of another part that lists members hears each change.
 class Listener : public forms::Form, public IKojinNotify, public shell::IKeyget {
   public:

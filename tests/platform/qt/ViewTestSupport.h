@@ -10,6 +10,10 @@
 #include <QTimer>
 #include <deque>
 #include <functional>
+#include <string>
+
+#include "platform/forms/Form.h"
+#include "platform/forms/Runtime.h"
 
 namespace qtui::testing {
 
@@ -81,6 +85,17 @@ inline void whenReady(std::function<bool()> ready, std::function<void()> action)
         action();
     });
     timer->start();
+}
+
+// Runs action on the program's window of that name as soon as it is shown
+// (inside its modal loop, if it has one), once.
+inline void whenShown(const std::string& name, std::function<void(forms::Form&)> action) {
+    whenReady(
+        [name] {
+            forms::Form* f = forms::runtime().findForm(name);
+            return f != nullptr && f->visible();
+        },
+        [name, action] { action(*forms::runtime().findForm(name)); });
 }
 
 // Answers the program's message boxes as they come up: the next box with the

@@ -1,0 +1,152 @@
+// The garbage diary opened on the fiscal year's last day: 30 packaging kinds,
+// 36,500 companion records of the year's purchases (100 a day) and a
+// disposal of each kind every tenth day, the undisposed column summed from
+// the year's start. Beside it the plain walk of the companion file. Goal:
+// the diary shown in under 0.1 s.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "data/RecBytes.h"
+#include "data/basBtrv.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
+#include "data/basKikan.h"
+#include "data/basSuitou.h"
+#include "environment/eco.h"
+#include "environment/frmKankyo.h"
+#include "platform/base/Format.h"
+#include "platform/forms/TestDriver.h"
+#include "platform/records/RecordManager.h"
+#include "shell/basIni.h"
+#include "shell/basKakeiOpen.h"
+
+namespace {
+
+constexpr int kKinds = 30;
+constexpr int kPerDay = 100;
+constexpr int kDays = 365;
+constexpr double kGoal = 0.1;
+
+uint32_t nextRandom(uint32_t& state) {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+}
+
+void writeKinds() {
+    for (int16_t k = 1; k <= kKinds; ++k) {
+        environment::gPackType = environment::kPackKind;
+        environment::gPackCode = k;
+        environment::gPackName = "容器" + std::to_string(k);
+        environment::gPackTani = "個";
+        environment::gPackRecycle = "";
+        environment::gPackCO2 = 0;
+        environment::WritePack();
+    }
+}
+
+// The purchases and disposals of the year; the expected undisposed count of
+// kind 1 on the last day comes back.
+int64_t writeYear(uint32_t seed) {
+    int64_t kindOne = 0;
+    btr::beginTransaction();
+    data::SuiSubRec rec{};
+    for (int d = 0; d < kDays; ++d) {
+        const int32_t date = data::gStartDate + d;
+        for (int16_t s = 1; s <= kPerDay; ++s) {
+            rec.fill(0);
+            const auto code = static_cast<int16_t>(1 + nextRandom(seed) % kKinds);
+            const auto count = static_cast<int32_t>(1 + nextRandom(seed) % 3);
+            data::putI32(rec.data(), data::suisub_rec::kDate, date);
+            data::putI16(rec.data(), data::suisub_rec::kSeqNo, s);
+            data::putI16(rec.data(), data::suisub_rec::kPackCode, code);
+            data::putI32(rec.data(), data::suisub_rec::kContainers, count);
+            environment::gSuiSubKey.setStoredKeyNumber(1);
+            environment::WriteSuiSub(rec);
+            if (code == 1 && date < data::gEndDate) kindOne += count;
+        }
+        if (d % 10 != 0) continue;
+        for (int16_t k = 1; k <= kKinds; ++k) {
+            environment::gDust2Date = date;
+            environment::gDust2PackCode = k;
+            environment::gDust2Recycle = 20;
+            environment::gDust2Discard = 5;
+            environment::WriteDust2();
+            if (k == 1 && date < data::gEndDate) kindOne -= 25;
+        }
+    }
+    btr::endTransaction();
+    return kindOne;
+}
+
+int32_t walkCompanions() {
+    int32_t n = 0;
+    data::SuiSubRec rec{};
+    environment::gSuiSubKey.clear();
+    environment::gSuiSubKey.setStoredKeyNumber(0);
+    for (environment::ReadGeSuiSub(rec); data::gBtrStat == 0; environment::ReadNxtSuiSub(rec)) ++n;
+    return n;
+}
+
+double seconds(std::chrono::steady_clock::time_point since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+}  // namespace
+
+int main() {
+    forms::TestDriver driver;
+    const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("diary-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "prog/kakeibo1");
+    data::gDataPath = root.string() + "/";
+    data::gKakeiPath = "prog/";
+    data::gKakeiboPath = (root / "prog/kakeibo1").string() + "/";
+    shell::gSuitouIni = data::gKakeiboPath + "suitou.ini";
+    shell::gKakeiboName = "わが家";
+    data::gNendo = 2002;
+    data::SetStartGlobals(2002, 4, 1);
+    data::CalcKikanTable(data::gStartDate, data::gKikanTbl);
+
+    environment::OpenPack();
+    environment::OpenSuiSub();
+    environment::OpenDust1();
+    environment::OpenDust2();
+    writeKinds();
+    const int64_t expected = writeYear(4242);
+
+    auto t0 = std::chrono::steady_clock::now();
+    const int32_t walked = walkCompanions();
+    const double walk = seconds(t0);
+
+    t0 = std::chrono::steady_clock::now();
+    {
+        environment::frmKankyo diary;
+        diary.setStartDate(data::gEndDate);
+        diary.show();
+        const double shown = seconds(t0);
+        const bool right = diary.ShownDate() == data::gEndDate && diary.PackCount() == kKinds &&
+                           diary.vsGrid(0).rowData(1) == 1 &&
+                           diary.vsGrid(0).textMatrix(1, 1) ==
+                               rt::Format(static_cast<double>(expected), "#,###,###,##0");
+        std::printf("plain walk of the %d companion records: %.3f s\n", walked, walk);
+        std::printf("diary on the last day: %.3f s (%.1f x the walk), goal %.1f s: %s\n", shown,
+                    shown / walk, kGoal, shown < kGoal ? "met" : "MISSED");
+        if (!right || walked != kDays * kPerDay) {
+            std::printf("wrong result: %d walked, kind 1 shows \"%s\", expected %lld\n", walked,
+                        diary.vsGrid(0).textMatrix(1, 1).c_str(), static_cast<long long>(expected));
+            diary.unload();
+            shell::CloseAllFiles();
+            std::filesystem::remove_all(root);
+            return 1;
+        }
+        diary.unload();
+    }
+    shell::CloseAllFiles();
+    std::filesystem::remove_all(root);
+    return 0;
+}
