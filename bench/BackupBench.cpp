@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "data/basSuitouFile.h"
@@ -65,10 +66,6 @@ std::string bytesOf(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
 }  // namespace
 
 int main() {
@@ -91,18 +88,18 @@ int main() {
 
     auto t0 = std::chrono::steady_clock::now();
     lifecycle::CopyBackupFiles(list, data::gKakeiboPath, (root / "plain").string());
-    const double plain = seconds(t0);
+    const double plain = bench::seconds(t0);
 
     const lifecycle::BackupRequest request{1, "bench", 2002, (root / "saved").string()};
     t0 = std::chrono::steady_clock::now();
     bool right = lifecycle::MakeBackupArchive(request) && lifecycle::CopyBackupArchive(request);
-    const double backup = seconds(t0);
+    const double backup = bench::seconds(t0);
 
     std::filesystem::remove(ledger);
     t0 = std::chrono::steady_clock::now();
     right = right && lifecycle::RestoreBackupArchive(
                          {lifecycle::BackupArchivePath(request), "LZH", 2002, 1, false});
-    const double restore = seconds(t0);
+    const double restore = bench::seconds(t0);
     right = right && bytesOf(ledger) == original;
 
     std::printf("plain copy of the year's files (%zu bytes of ledger): %.3f s\n", original.size(),

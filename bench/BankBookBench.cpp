@@ -14,6 +14,7 @@
 #include "accounts/basRevo.h"
 #include "accounts/basRevoFile.h"
 #include "bankbook/KouzaBook.h"
+#include "bench/BenchSupport.h"
 #include "categories/basHimoku.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
@@ -127,21 +128,11 @@ int32_t walkMonth(int32_t from, int32_t to) {
     return count;
 }
 
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
 }  // namespace
 
 int main() {
     forms::TestDriver driver;
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("bankbook-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "prog/kakeibo1");
-    data::gDataPath = root.string() + "/";
-    data::gKakeiPath = "prog/";
-    data::gKakeiboPath = (root / "prog/kakeibo1").string() + "/";
-    shell::gSuitouIni = data::gKakeiboPath + "suitou.ini";
+    const std::filesystem::path root = bench::MakeLedgerRoot("bankbook-bench-");
     shell::gHozonMode = 0;
     data::gNendo = 2002;
     data::SetStartGlobals(2002, 4, 1);
@@ -168,12 +159,12 @@ int main() {
     const data::KikanRec& march = data::gKikanTbl[11];
     auto t0 = std::chrono::steady_clock::now();
     const int32_t walked = walkMonth(march.first, march.last);
-    const double walk = seconds(t0);
+    const double walk = bench::seconds(t0);
 
     bankbook::KouzaBook book;
     t0 = std::chrono::steady_clock::now();
     book.LoadKouzaMonth(12);
-    const double load = seconds(t0);
+    const double load = bench::seconds(t0);
     const bool loadedAll = book.mLineCnt >= walked && book.mLineCnt <= walked + 3;
 
     const int16_t before = book.mLineCnt;
@@ -192,7 +183,7 @@ int main() {
     book.MarkEdited();
     t0 = std::chrono::steady_clock::now();
     const int16_t saved = book.SuitoHozon();
-    const double save = seconds(t0);
+    const double save = bench::seconds(t0);
     const int32_t stored = walkMonth(march.first, march.last);
 
     std::printf("plain walk of the month's %d account records: %.3f s\n", walked, walk);

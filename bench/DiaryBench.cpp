@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
@@ -92,21 +93,11 @@ int32_t walkCompanions() {
     return n;
 }
 
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
 }  // namespace
 
 int main() {
     forms::TestDriver driver;
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("diary-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "prog/kakeibo1");
-    data::gDataPath = root.string() + "/";
-    data::gKakeiPath = "prog/";
-    data::gKakeiboPath = (root / "prog/kakeibo1").string() + "/";
-    shell::gSuitouIni = data::gKakeiboPath + "suitou.ini";
+    const std::filesystem::path root = bench::MakeLedgerRoot("diary-bench-");
     shell::gKakeiboName = "わが家";
     data::gNendo = 2002;
     data::SetStartGlobals(2002, 4, 1);
@@ -121,14 +112,14 @@ int main() {
 
     auto t0 = std::chrono::steady_clock::now();
     const int32_t walked = walkCompanions();
-    const double walk = seconds(t0);
+    const double walk = bench::seconds(t0);
 
     t0 = std::chrono::steady_clock::now();
     {
         environment::frmKankyo diary;
         diary.setStartDate(data::gEndDate);
         diary.show();
-        const double shown = seconds(t0);
+        const double shown = bench::seconds(t0);
         const bool right = diary.ShownDate() == data::gEndDate && diary.PackCount() == kKinds &&
                            diary.vsGrid(0).rowData(1) == 1 &&
                            diary.vsGrid(0).textMatrix(1, 1) ==

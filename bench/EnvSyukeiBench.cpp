@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/BenchSupport.h"
 #include "data/NendoSwitch.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
@@ -152,21 +153,11 @@ int32_t walkBothYears() {
     return count;
 }
 
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
 }  // namespace
 
 int main() {
     forms::TestDriver driver;
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("env-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "prog/kakeibo1");
-    data::gDataPath = root.string() + "/";
-    data::gKakeiPath = "prog/";
-    data::gKakeiboPath = (root / "prog/kakeibo1").string() + "/";
-    shell::gSuitouIni = data::gKakeiboPath + "suitou.ini";
+    const std::filesystem::path root = bench::MakeLedgerRoot("env-bench-");
     data::gNendo = 2002;
     data::SetStartGlobals(2002, 4, 1);
 
@@ -180,7 +171,7 @@ int main() {
 
     auto t0 = std::chrono::steady_clock::now();
     const int32_t walked = walkBothYears();
-    const double walk = seconds(t0);
+    const double walk = bench::seconds(t0);
 
     envreports::frmKankyoSyukei& w = envreports::theKankyoSyukei();
     t0 = std::chrono::steady_clock::now();
@@ -188,7 +179,7 @@ int main() {
     w.opt(1).setValue(true);
     w.opt(3).setValue(true);
     w.opt(4).setValue(true);
-    const double run = seconds(t0);
+    const double run = bench::seconds(t0);
     const bool filled = w.Grid1(1).textMatrix(1, 0) != "" && w.Grid1(1).textMatrix(2, 0) != "" &&
                         w.Grid3(1).textMatrix(1, 0) == envreports::NumText(kind1) &&
                         w.Grid4(0).rows() == 1 + 3 + 2 * kPurchaseItems + 1 + kPackKinds &&

@@ -12,6 +12,7 @@
 #include <variant>
 
 #include "aggregation/SyukeiBook.h"
+#include "bench/BenchSupport.h"
 #include "categories/basHimoku.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
@@ -112,21 +113,11 @@ int countRows(const prn::Job& job) {
     return rows;
 }
 
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
 }  // namespace
 
 int main() {
     forms::TestDriver driver;
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("listprint-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "prog/kakeibo1");
-    data::gDataPath = root.string() + "/";
-    data::gKakeiPath = "prog/";
-    data::gKakeiboPath = (root / "prog/kakeibo1").string() + "/";
-    shell::gSuitouIni = data::gKakeiboPath + "suitou.ini";
+    const std::filesystem::path root = bench::MakeLedgerRoot("listprint-bench-");
     data::gNendo = 2002;
     data::SetStartGlobals(2002, 4, 1);
     data::CalcKikanTable(data::gStartDate, data::gKikanTbl);
@@ -145,7 +136,7 @@ int main() {
 
     auto t0 = std::chrono::steady_clock::now();
     const int32_t walked = walkYear();
-    const double walk = seconds(t0);
+    const double walk = bench::seconds(t0);
 
     aggregation::SyukeiBook lists;
     lists.SubHimokuListSet();
@@ -157,7 +148,7 @@ int main() {
     book.SubSetDispIndex(1, lists.mOutJun);
     t0 = std::chrono::steady_clock::now();
     shell::RunPrintJob([&book] { book.PrintBody(true, false); });
-    const double print = seconds(t0);
+    const double print = bench::seconds(t0);
 
     const int expected = kCategories * (1 + (kUchiwake + 1) + kUchiwake * (kUchiwake2 + 1));
     const int rows = out.jobs().size() == 1 ? countRows(out.jobs()[0]) : 0;

@@ -13,6 +13,7 @@
 #include "accounts/basRevo.h"
 #include "accounts/basRevoFile.h"
 #include "bankbook/SisanBook.h"
+#include "bench/BenchSupport.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
@@ -107,20 +108,11 @@ int32_t walkYear() {
     return count;
 }
 
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
 }  // namespace
 
 int main() {
     forms::TestDriver driver;
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("sisan-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "prog/kakeibo1");
-    data::gDataPath = root.string() + "/";
-    data::gKakeiPath = "prog/";
-    data::gKakeiboPath = (root / "prog/kakeibo1").string() + "/";
+    const std::filesystem::path root = bench::MakeLedgerRoot("sisan-bench-");
     data::gNendo = 2002;
     data::SetStartGlobals(2002, 4, 1);
     data::CalcKikanTable(data::gStartDate, data::gKikanTbl);
@@ -138,12 +130,12 @@ int main() {
 
     auto t0 = std::chrono::steady_clock::now();
     const int32_t walked = walkYear();
-    const double walk = seconds(t0);
+    const double walk = bench::seconds(t0);
 
     bankbook::SisanBook book;
     t0 = std::chrono::steady_clock::now();
     book.CalcZandaka(bankbook::SisanBook::MonthEnd(15));
-    const double run = seconds(t0);
+    const double run = bench::seconds(t0);
 
     bool right = walked == kLines;
     for (std::size_t k = 0; k < expected.size(); ++k)

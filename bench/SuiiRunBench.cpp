@@ -11,6 +11,7 @@
 #include <string>
 
 #include "aggregation/syukei_frm.h"
+#include "bench/BenchSupport.h"
 #include "categories/basHimoku.h"
 #include "data/NendoSwitch.h"
 #include "data/RecBytes.h"
@@ -80,21 +81,11 @@ int32_t walkBothYears() {
     return count;
 }
 
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
 }  // namespace
 
 int main() {
     forms::TestDriver driver;
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("suii-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "prog/kakeibo1");
-    data::gDataPath = root.string() + "/";
-    data::gKakeiPath = "prog/";
-    data::gKakeiboPath = (root / "prog/kakeibo1").string() + "/";
-    shell::gSuitouIni = data::gKakeiboPath + "suitou.ini";
+    const std::filesystem::path root = bench::MakeLedgerRoot("suii-bench-");
     ini::WriteIniStr("予算集計", "起動", "1", shell::gSuitouIni);
     data::gNendo = 2002;
     data::SetStartGlobals(2002, 4, 1);
@@ -126,7 +117,7 @@ int main() {
 
     auto t0 = std::chrono::steady_clock::now();
     const int32_t walked = walkBothYears();
-    const double walk = seconds(t0);
+    const double walk = bench::seconds(t0);
 
     aggregation::syukei_frm w;
     w.show();
@@ -134,7 +125,7 @@ int main() {
     w.optSyukeiType(1).setValue(true);
     t0 = std::chrono::steady_clock::now();
     w.SuiiSyukei();
-    const double run = seconds(t0);
+    const double run = bench::seconds(t0);
     const bool filled = w.mSuiiDone == 1 && w.grdHimokuOut(1).rows() == kCategories + 1 &&
                         w.grdKouza(1).rows() == kAccounts + 1 &&
                         w.grdHimokuOut(1).textMatrix(1, 34) != "" &&

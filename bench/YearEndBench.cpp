@@ -10,6 +10,7 @@
 
 #include "accounts/basRevo.h"
 #include "accounts/basRevoFile.h"
+#include "bench/BenchSupport.h"
 #include "categories/basHimoku.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
@@ -146,20 +147,11 @@ int32_t countRecords(const std::string& base) {
     return count;
 }
 
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
-}
-
 }  // namespace
 
 int main() {
     forms::TestDriver driver;
-    const std::filesystem::path root =
-        std::filesystem::temp_directory_path() / ("yearend-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root / "prog/kakeibo1");
-    data::gDataPath = root.string() + "/";
-    data::gKakeiPath = "prog/";
-    data::gKakeiboPath = (root / "prog/kakeibo1").string() + "/";
+    const std::filesystem::path root = bench::MakeLedgerRoot("yearend-bench-");
     data::gNendo = 2002;
     data::gMonth = 6;
     data::gDay = 1;
@@ -182,11 +174,11 @@ int main() {
 
     auto t0 = std::chrono::steady_clock::now();
     const int32_t walked = walkYear();
-    const double walk = seconds(t0);
+    const double walk = bench::seconds(t0);
 
     t0 = std::chrono::steady_clock::now();
     lifecycle::RunKurikosi(0, 2003, 4, 1, "10000", nullptr, nullptr);
-    const double run = seconds(t0);
+    const double run = bench::seconds(t0);
 
     const int32_t postings = countRecords("suitou");
     const int32_t balances = countRecords("zan");
