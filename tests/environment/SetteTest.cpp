@@ -78,7 +78,9 @@ class SetteTest : public DiaryTest {
         else
             driver.click(grid, x, y);
         ASSERT_TRUE(grid.isEditing()) << row << "," << col;
-        if (!current) EXPECT_TRUE(grid.editTextSelected()) << row << "," << col;
+        if (!current) {
+            EXPECT_TRUE(grid.editTextSelected()) << row << "," << col;
+        }
         if (!grid.editTextSelected()) grid.setEditText("");
         driver.type(grid, text);
         driver.key(grid, forms::kKeyReturn);
