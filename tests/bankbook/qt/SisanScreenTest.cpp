@@ -42,6 +42,7 @@
 #include "shell/frmSelec.h"
 #include "tests/accounts/SafeKeeperFiles.h"
 #include "tests/platform/qt/ViewTestSupport.h"
+#include "tests/support/ProgramScreen.h"
 
 namespace {
 
@@ -58,59 +59,10 @@ QString run(const QString& program, const QStringList& args) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-class SisanScreen : public ::testing::Test {
+class SisanScreen : public testsupport::ProgramScreen {
   protected:
-    void SetUp() override {
-        app();
-        const char* base = std::getenv("LEDGRIX_TEST_TMP");
-        tmp_ = fs::path(base != nullptr ? base : "/tmp") / "sisan-screen";
-        fs::remove_all(tmp_);
-        fs::create_directories(tmp_ / "root/NubData5/kakeibo/kakeibo1");
-        fs::create_directories(tmp_ / "pdf");
-        ::setenv("LEDGRIX_ROOT", (tmp_ / "root").c_str(), 1);
-        ::setenv("LEDGRIX_PRINT_DIR", (tmp_ / "pdf").c_str(), 1);
-        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
-        sys::setBus(&bus_);
-        backend_ = std::make_unique<qtui::QtBackend>();
-        data::gDataPath = (tmp_ / "root/NubData5/").string();
-        data::gKakeiPath = "kakeibo/";
-        data::KankyouRec rec;
-        rec.current = 1;
-        rec.kakeiNo = 1;
-        rec.name = "わが家の家計簿";
-        data::OpenKankyou();
-        data::PackKankyou(rec, data::gKankyouBlk.Rec);
-        data::WriteKankyou();
-        data::CloseKankyou();
-        std::ofstream(tmp_ / "root/NubData5/kakeibo/kakei.ini", std::ios::binary)
-            << rt::toCp932("[起動時]\r\n家計簿選択画面=1\r\n");
-    }
-    void TearDown() override {
-        kakeibo_.reset();
-        if (shell::gFrmMain != nullptr && shell::gFrmMain->loaded()) shell::gFrmMain->unload();
-        pump(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(backend_->faults(), 0);
-        shell::CloseAllFiles();
-        shell::ResetNotify();
-        shell::ResetShellHooks();
-        backend_.reset();
-        sys::setBus(nullptr);
-        sys::setProgramFolder("");
-        ::unsetenv("LEDGRIX_PRINT_DIR");
-        ::unsetenv("LEDGRIX_ROOT");
-    }
+    SisanScreen() : ProgramScreen("sisan-screen") {}
 
-    QWidget* viewOf(forms::Control& c) {
-        qtui::FormWindow* w = backend_->windowOf(c.form());
-        return w != nullptr ? w->viewOf(c) : nullptr;
-    }
-    void clickControl(forms::Control& c) {
-        QWidget* w = viewOf(c);
-        ASSERT_NE(w, nullptr) << c.name();
-        click(w, w->rect().center());
-        pump(50);
-    }
     void typeText(forms::Control& c, const std::string& text) {
         QWidget* w = viewOf(c);
         ASSERT_NE(w, nullptr) << c.name();
@@ -132,14 +84,7 @@ class SisanScreen : public ::testing::Test {
     }
     // The ledger opened from the ledger choice; its accounts as the test gives.
     void startLedger() {
-        ledgrix::RegisterSubsystems();
-        kakeibo_ = std::make_unique<shell::clsKakeibo>();
-        kakeibo_->MainShow();
-        ASSERT_NE(shell::gFrmSelec, nullptr);
-        pump(50);
-        shell::gFrmSelec->lstKName.setListIndex(0);
-        clickControl(shell::gFrmSelec->btn(0));
-        ASSERT_NE(shell::gFrmMain, nullptr);
+        ASSERT_NO_FATAL_FAILURE(openFromLedgerChoice());
         data::gKouzaTbl = {data::KouzaEntry{1, "定期預金", 1, 300000, 0},
                            data::KouzaEntry{0, "普通預金", 2, 80000, 0}};
         data::gKouzaCnt = 2;
@@ -166,11 +111,6 @@ class SisanScreen : public ::testing::Test {
             if (e.path().filename().string().rfind(jobStem, 0) == 0) return e.path();
         return {};
     }
-
-    fs::path tmp_;
-    sys::RecordingBus bus_;
-    std::unique_ptr<qtui::QtBackend> backend_;
-    std::unique_ptr<shell::clsKakeibo> kakeibo_;
 };
 
 TEST_F(SisanScreen, TheSixthTabShowsTheHoldingsAfterThePasswordAndPrintsBothLists) {

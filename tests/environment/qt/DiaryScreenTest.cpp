@@ -45,6 +45,7 @@
 #include "shell/frmPRSELECT.h"
 #include "shell/frmSelec.h"
 #include "tests/platform/qt/ViewTestSupport.h"
+#include "tests/support/ProgramScreen.h"
 
 namespace {
 
@@ -62,80 +63,13 @@ QString run(const QString& program, const QStringList& args) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-class DiaryScreen : public ::testing::Test {
+class DiaryScreen : public testsupport::ProgramScreen {
   protected:
-    void SetUp() override {
-        app();
-        const char* base = std::getenv("LEDGRIX_TEST_TMP");
-        tmp_ = fs::path(base != nullptr ? base : "/tmp") / "diary-screen";
-        fs::remove_all(tmp_);
-        fs::create_directories(tmp_ / "root/NubData5/kakeibo/kakeibo1");
-        fs::create_directories(tmp_ / "pdf");
-        ::setenv("LEDGRIX_ROOT", (tmp_ / "root").c_str(), 1);
-        ::setenv("LEDGRIX_PRINT_DIR", (tmp_ / "pdf").c_str(), 1);
-        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
-        sys::setBus(&bus_);
-        backend_ = std::make_unique<qtui::QtBackend>();
-        data::gDataPath = (tmp_ / "root/NubData5/").string();
-        data::gKakeiPath = "kakeibo/";
-        data::KankyouRec rec;
-        rec.current = 1;
-        rec.kakeiNo = 1;
-        rec.name = "わが家の家計簿";
-        data::OpenKankyou();
-        data::PackKankyou(rec, data::gKankyouBlk.Rec);
-        data::WriteKankyou();
-        data::CloseKankyou();
-        std::ofstream(tmp_ / "root/NubData5/kakeibo/kakei.ini", std::ios::binary)
-            << rt::toCp932("[起動時]\r\n家計簿選択画面=1\r\n");
-    }
-    void TearDown() override {
-        kakeibo_.reset();
-        if (shell::gFrmMain != nullptr && shell::gFrmMain->loaded()) shell::gFrmMain->unload();
-        pump(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(backend_->faults(), 0);
-        shell::CloseAllFiles();
-        shell::ResetNotify();
-        shell::ResetShellHooks();
-        backend_.reset();
-        sys::setBus(nullptr);
-        sys::setProgramFolder("");
-        ::unsetenv("LEDGRIX_PRINT_DIR");
-        ::unsetenv("LEDGRIX_ROOT");
-    }
-
-    // The program as a user starts it, on the test ledger.
-    void start() {
-        ledgrix::RegisterSubsystems();
-        kakeibo_ = std::make_unique<shell::clsKakeibo>();
-        kakeibo_->MainShow();
-        ASSERT_NE(shell::gFrmSelec, nullptr);
-        pump(50);
-        shell::gFrmSelec->lstKName.setListIndex(0);
-        clickControl(shell::gFrmSelec->btn(0));
-        ASSERT_NE(shell::gFrmMain, nullptr);
-    }
-
-    QWidget* viewOf(forms::Control& c) {
-        qtui::FormWindow* w = backend_->windowOf(c.form());
-        return w != nullptr ? w->viewOf(c) : nullptr;
-    }
-    void clickControl(forms::Control& c) {
-        QWidget* w = viewOf(c);
-        ASSERT_NE(w, nullptr) << c.name();
-        click(w, w->rect().center());
-        pump(50);
-    }
-
-    fs::path tmp_;
-    sys::RecordingBus bus_;
-    std::unique_ptr<qtui::QtBackend> backend_;
-    std::unique_ptr<shell::clsKakeibo> kakeibo_;
+    DiaryScreen() : ProgramScreen("diary-screen") {}
 };
 
 TEST_F(DiaryScreen, TheFifthTabKeepsTheDayAndPrintsTheMonth) {
-    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(openFromLedgerChoice());
     // A packaging kind, as its window would have stored it.
     environment::OpenPack();
     environment::gPackType = environment::kPackKind;
@@ -208,7 +142,7 @@ namespace {
 // the cash book's tool and its settings, the ledger choice from the settings
 // hub, and the list written at the end.
 TEST_F(DiaryScreen, TheSettingsAndTheUseByWindowsThroughTheProgramsMenus) {
-    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(openFromLedgerChoice());
     clickControl(shell::gFrmMain->ImgMainTabIcon(4));
     auto* diary = dynamic_cast<environment::frmKankyo*>(forms::runtime().findForm("frmKankyo"));
     ASSERT_NE(diary, nullptr);
