@@ -118,7 +118,10 @@ std::string KojinFilePath() {
 }
 
 void SubKojinBtrError(std::int16_t status, const std::string& label) {
-    if (status != 0 && data::FncBtrStatusMsg(status, label) == 1) return;
+    if (status != 0) {
+        const UtilityTitle own;
+        if (data::FncBtrStatusMsg(status, label) == 1) return;
+    }
     if (gKojinState == data::kStateOpen) CloseKojin();
     gKojinState = data::kStateClosed;
     // The caller decides by the status that failed; the close must not

@@ -100,7 +100,7 @@ inline void whenShown(const std::string& name, std::function<void(forms::Form&)>
 
 // Answers the program's message boxes as they come up: the next box with the
 // button whose text begins with the queued answer (its escape button when
-// none is queued), and keeps what each box said.
+// none is queued), and keeps what each box said and its title.
 class Boxes {
   public:
     Boxes() {
@@ -110,6 +110,11 @@ class Boxes {
     }
     void expect(const QString& button) { answers_.push_back(button); }
     const QStringList& seen() const { return seen_; }
+    // The title of the last box that said text, or a null string.
+    QString titleOf(const QString& text) const {
+        const qsizetype i = seen_.lastIndexOf(text);
+        return i < 0 ? QString() : titles_.at(i);
+    }
     bool pending() const { return !answers_.empty(); }
 
   private:
@@ -117,6 +122,7 @@ class Boxes {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr || !box->isVisible()) return;
         seen_ << box->text();
+        titles_ << box->windowTitle();
         QAbstractButton* chosen = box->escapeButton();
         if (!answers_.empty()) {
             for (QAbstractButton* b : box->buttons())
@@ -129,6 +135,7 @@ class Boxes {
     QTimer timer_;
     std::deque<QString> answers_;
     QStringList seen_;
+    QStringList titles_;
 };
 
 }  // namespace qtui::testing
