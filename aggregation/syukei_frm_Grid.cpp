@@ -1,6 +1,8 @@
 // The period tab's result lists: their layout for each kind and comparison
 // with the control states that go with it, the totals, the difference column
 // and the purchase list of one card.
+#include <algorithm>
+
 #include "aggregation/LedgerScan.h"
 #include "aggregation/syukei_frm.h"
 #include "data/basKakeiInfo.h"
@@ -54,6 +56,37 @@ void setColumns(forms::FlexGrid& grid, forms::FlexGrid& total, bool compare,
 
 }  // namespace
 
+// The names give way to the figures, and in a narrow window the figures
+// share what is left: the amounts, the comparison and the difference stay
+// whole in the list's width, even once it scrolls.
+void syukei_frm::FitNameColumn(int16_t g) {
+    constexpr int32_t kNarrowestName = 720;
+    forms::FlexGrid& grid = grdKikanSyukei(g);
+    forms::FlexGrid& total = grdTotal(g);
+    const int32_t client =
+        grid.width() - 2 * forms::FlexGrid::kBorderTwips - forms::FlexGrid::kScrollBarTwips;
+    int32_t figures = 0;
+    for (int32_t c = 1; c < grid.cols(); ++c) {
+        const int32_t designed =
+            grid.cols() == 4 && c <= 2 ? kAmountWidth : forms::GridModel::kDefaultColWidth;
+        grid.setColWidth(c, designed);
+        total.setColWidth(c, designed);
+        figures += designed;
+    }
+    const int32_t room = client - kNarrowestName;
+    if (figures > room && room > 0) {
+        const int32_t each = room / (grid.cols() - 1);
+        for (int32_t c = 1; c < grid.cols(); ++c) {
+            grid.setColWidth(c, each);
+            total.setColWidth(c, each);
+        }
+        figures = each * (grid.cols() - 1);
+    }
+    const int32_t name = std::max(client - figures, kNarrowestName);
+    grid.setColWidth(0, name);
+    total.setColWidth(0, name);
+}
+
 void syukei_frm::SetKikanSyukeiGrid() {
     const bool both = mSyukeiKind == 0;
     for (int16_t g : {1, 2}) {
@@ -94,6 +127,7 @@ void syukei_frm::LayoutListGrid(int16_t g, const std::string& compareHeader) {
     }
     clearTotal(total);
     total.setColAlignment(1, forms::kGridAlignRight);
+    FitNameColumn(g);
 }
 
 void syukei_frm::LayoutCreditGrid() {
@@ -105,6 +139,7 @@ void syukei_frm::LayoutCreditGrid() {
     grid.setTextMatrix(0, 1, "金額");
     setColumns(grid, total, mHikakuMode != 2, mKikanMode == 1 ? "前月利用" : "前年利用");
     clearTotal(total);
+    FitNameColumn(0);
 }
 
 void syukei_frm::ApplyKikanControls() {
