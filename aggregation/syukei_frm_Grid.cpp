@@ -56,31 +56,35 @@ void setColumns(forms::FlexGrid& grid, forms::FlexGrid& total, bool compare,
 
 }  // namespace
 
-// The names give way to the figures, and in a narrow window the figures
-// share what is left: the amounts, the comparison and the difference stay
-// whole in the list's width, even once it scrolls.
+// The names and the figures share a narrow list: the figures give up room
+// down to what an amount of millions needs, then the names give way; the
+// amounts, the comparison and the difference stay whole, even once the
+// list scrolls.
 void syukei_frm::FitNameColumn(int16_t g) {
     constexpr int32_t kNarrowestName = 720;
+    constexpr int32_t kNarrowestFigure = 900;
     forms::FlexGrid& grid = grdKikanSyukei(g);
     forms::FlexGrid& total = grdTotal(g);
     const int32_t client =
         grid.width() - 2 * forms::FlexGrid::kBorderTwips - forms::FlexGrid::kScrollBarTwips;
+    const int32_t count = grid.cols() - 1;
+    const auto designed = [&](int32_t c) {
+        return count == 3 && c <= 2 ? kAmountWidth : forms::GridModel::kDefaultColWidth;
+    };
     int32_t figures = 0;
-    for (int32_t c = 1; c < grid.cols(); ++c) {
-        const int32_t designed =
-            grid.cols() == 4 && c <= 2 ? kAmountWidth : forms::GridModel::kDefaultColWidth;
-        grid.setColWidth(c, designed);
-        total.setColWidth(c, designed);
-        figures += designed;
+    for (int32_t c = 1; c <= count; ++c) figures += designed(c);
+    int32_t each = kAmountWidth;
+    if (count > 0 && figures > client - kNameWidth) {
+        each = std::max((client - kNameWidth) / count, kNarrowestFigure);
+        if (each * count > client - kNarrowestName)
+            each = std::max((client - kNarrowestName) / count, 1);
     }
-    const int32_t room = client - kNarrowestName;
-    if (figures > room && room > 0) {
-        const int32_t each = room / (grid.cols() - 1);
-        for (int32_t c = 1; c < grid.cols(); ++c) {
-            grid.setColWidth(c, each);
-            total.setColWidth(c, each);
-        }
-        figures = each * (grid.cols() - 1);
+    figures = 0;
+    for (int32_t c = 1; c <= count; ++c) {
+        const int32_t width = std::min(designed(c), each);
+        grid.setColWidth(c, width);
+        total.setColWidth(c, width);
+        figures += width;
     }
     const int32_t name = std::max(client - figures, kNarrowestName);
     grid.setColWidth(0, name);

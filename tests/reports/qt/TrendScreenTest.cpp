@@ -346,12 +346,13 @@ TEST_F(FullLedgerScreen, ThePeriodListsShowTheDifferenceWhole) {
     };
     expectWholeFigures("as opened");
     const int nameWidth = w->grdKikanSyukei(0).colWidth(0);
+    const int amountWidth = w->grdKikanSyukei(0).colWidth(1);
     mainWindow()->resize(mainWindow()->size() + QSize(300, 200));
     pump(50);
     shoot("period-larger.png");
     expectWholeFigures("larger");
     EXPECT_GT(w->grdKikanSyukei(0).colWidth(0), nameWidth);
-    EXPECT_EQ(w->grdKikanSyukei(0).colWidth(1), 1080);
+    EXPECT_GT(w->grdKikanSyukei(0).colWidth(1), amountWidth);
 }
 
 // The line graph and the printouts over a small ledger: 給与; 食費 with 外食;
