@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "accounts/SetKouza_Frm.h"
 #include "accounts/basKouza.h"
 #include "accounts/itiran3_frm.h"
 #include "apps/ledgrix/Subsystems.h"
@@ -395,6 +396,54 @@ TEST_F(BankBookEvents, AnAccountKindRefusalIsAnOrdinaryBox) {
         EXPECT_TRUE(i <= 0 || book->mLines[static_cast<std::size_t>(i)].code1 == 0) << c.category;
         key(Qt::Key_Escape);
     }
+}
+
+// "<<追加>>" of the account cell opens the real account register with the
+// typed name; the account registered there goes into the row.
+TEST_F(BankBookEvents, AnAccountAddedFromTheAccountCellGoesIntoTheRow) {
+    seedCategory();
+    seedAccounts({{0, 1, "普通", "", "", "", 0, 0, ""}});
+    bankbook::frmSuitouK* book = openBook();
+    ASSERT_NE(book, nullptr);
+    clickControl(book->optInputMode(0));
+    ASSERT_EQ(book->inputMode(), 0);
+    clickCell(*book, 1, bankbook::Col::Himoku);
+    type("食費");
+    key(Qt::Key_Return);
+    type("700");
+    key(Qt::Key_Return);
+    clickCell(*book, 1, bankbook::Col::Kouza);
+    ASSERT_TRUE(book->cboInput.visible());
+    type("貯金");
+    ASSERT_EQ(book->cboInput.listCount(), 1);
+    ASSERT_EQ(book->cboInput.list(0), "<<追加>>");
+
+    accounts::SetKouza_Frm& reg = accounts::theSetKouzaFrm();
+    bool registered = false;
+    qtui::testing::whenModal<QWidget>([&](QWidget*) {
+        EXPECT_EQ(reg.caption(), "口座設定");
+        EXPECT_EQ(reg.txt(0).text(), "貯金");
+        qtui::FormWindow* w = backend_->windowOf(reg);
+        ASSERT_NE(w, nullptr);
+        QWidget* add = w->viewOf(reg.Btn(3));
+        qtui::testing::click(add, add->rect().center());
+        pump(30);
+        registered = reg.List.listCount() == 2;
+        QWidget* close = w->viewOf(reg.Btn(1));
+        qtui::testing::click(close, close->rect().center());
+    });
+    key(Qt::Key_Return);
+    pump(100);
+    ASSERT_TRUE(registered);
+    EXPECT_FALSE(reg.loaded());
+    const int32_t i = book->grdSuitou.rowData(1);
+    ASSERT_GT(i, 0);
+    const data::SuitouLine& line = book->mLines[static_cast<std::size_t>(i)];
+    EXPECT_EQ(rt::Trim(line.kouzaName), "貯金");
+    EXPECT_EQ(line.kouzaCode, 2);
+    EXPECT_EQ(book->grdSuitou.textMatrix(1, bankbook::ColOf(bankbook::Col::Kouza)), "貯金");
+    EXPECT_EQ(book->grdSuitou.textMatrix(1, bankbook::ColOf(bankbook::Col::Sisyutu)), "700");
+    EXPECT_EQ(book->grdSuitou.textMatrix(1, bankbook::ColOf(bankbook::Col::Zandaka)), "-700");
 }
 
 }  // namespace
