@@ -412,6 +412,7 @@ TEST_F(CardWindows, TheCardListPrintsAsAnA4Pdf) {
     reg.PRStart(0);
     const auto files = pdfs();
     ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].filename().string(), "クレジット一覧-1.pdf");
     const QString pdf = QString::fromStdString(files[0].string());
     const QString info = run("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\b"))) << info.toStdString();
