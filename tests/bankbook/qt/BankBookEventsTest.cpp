@@ -23,6 +23,7 @@
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "platform/base/Cp932.h"
+#include "platform/base/Date.h"
 #include "platform/forms/Runtime.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/sys/Bus.h"
@@ -144,7 +145,10 @@ class BankBookEvents : public ::testing::Test {
         pump(30);
     }
     void clickCell(bankbook::frmSuitouK& book, int32_t row, bankbook::Col c) {
-        const forms::CellBox box = book.grdSuitou.cellRect(row, bankbook::ColOf(c));
+        clickGridCell(book, row, bankbook::ColOf(c));
+    }
+    void clickGridCell(bankbook::frmSuitouK& book, int32_t row, int32_t col) {
+        const forms::CellBox box = book.grdSuitou.cellRect(row, col);
         qtui::testing::clickInWindow(viewOf(book.grdSuitou),
                                      {(box.left + box.width / 2) / forms::kTwipsPerPixel,
                                       (box.top + box.height / 2) / forms::kTwipsPerPixel});
@@ -213,6 +217,56 @@ TEST_F(BankBookEvents, ALineTypedInTheGridIsKeptWhenTheMonthIsLeft) {
     ASSERT_EQ(book->mLineCnt, 1);
     EXPECT_EQ(book->mLines[1].amount, 1500);
     EXPECT_EQ(book->mLines[1].code1, 1);
+}
+
+// A month whose save writes no line at all must still be left: the month
+// buttons, with the deleted line gone from the file.
+TEST_F(BankBookEvents, AMonthWhoseSaveWritesNoLineCanBeLeft) {
+    seedCategory();
+    bankbook::frmSuitouK* book = openBook();
+    ASSERT_NE(book, nullptr);
+    qtui::testing::Boxes boxes;
+    clickControl(book->optInputMode(0));
+    ASSERT_EQ(book->inputMode(), 0);
+    const int16_t month = book->mKikanNo;
+    clickCell(*book, 1, bankbook::Col::Himoku);
+    type("食費");
+    key(Qt::Key_Return);
+    type("800");
+    key(Qt::Key_Return);
+    boxes.expect("はい");
+    clickControl(book->ssBtnMonth(1));
+    clickControl(book->ssBtnMonth(0));
+    ASSERT_EQ(book->mKikanNo, month);
+    ASSERT_EQ(book->mLineCnt, 1);
+
+    // The month's only line, and the latest on file, deleted by its row mark
+    // and the Delete key.
+    clickGridCell(*book, 1, 0);
+    key(Qt::Key_Delete);
+    ASSERT_EQ(book->mLines[1].rowState, data::kRowDeleted);
+    boxes.expect("はい");
+    clickControl(book->ssBtnMonth(1));
+    EXPECT_EQ(book->mKikanNo, month + 1) << "the deleted line's month cannot be left";
+    clickControl(book->ssBtnMonth(0));
+    ASSERT_EQ(book->mKikanNo, month);
+    EXPECT_EQ(book->mLineCnt, 0) << "the deleted line is still on file";
+
+    // A row with a date and no category is not stored and does not hold the
+    // month either.
+    clickCell(*book, 1, bankbook::Col::Tuki);
+    type(QString::number(rt::Month(book->mKikanFrom)));
+    key(Qt::Key_Return);
+    type(QString::number(rt::Day(book->mKikanFrom)));
+    key(Qt::Key_Return);
+    const int32_t i = book->grdSuitou.rowData(1);
+    ASSERT_GT(i, 0);
+    ASSERT_EQ(book->mLines[static_cast<std::size_t>(i)].date, book->mKikanFrom);
+    boxes.expect("はい");
+    clickControl(book->ssBtnMonth(1));
+    EXPECT_EQ(book->mKikanNo, month + 1) << "a dated row without a category holds the month";
+    EXPECT_TRUE(boxes.seen().filter("保存できません").isEmpty())
+        << boxes.seen().join("|").toStdString();
 }
 
 // A transfer typed in the grid gets its two accounts in the transfer window;
