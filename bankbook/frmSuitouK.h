@@ -260,6 +260,7 @@ class frmSuitouK : public forms::Form,
     bool ColHidden(int32_t col) const { return grdSuitou.colWidth(col) == 0; }
     bool Moving() const { return mArrowKey != 0 || mMoveLeft != 0 || mMoveRight != 0; }
     void RecalcAndShowBalances();
+    std::vector<int16_t> BalanceOrder() const override;
     void ShowPickedHimoku(SuitouLine& line, const std::string& pMessage, int16_t pTekiyouFlg,
                           int16_t pCode0, int16_t pCode1, int16_t pCode2);
     void AfterHimokuPick(int32_t row, int16_t pTekiyouFlg);

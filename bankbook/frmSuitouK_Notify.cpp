@@ -44,6 +44,23 @@ void frmSuitouK::SetRowCell(Col c, const std::string& text) {
     if (row > 0) grdSuitou.setTextMatrix(row, ColOf(c), text);
 }
 
+// The grid's rows from the top, then the lines it does not show (the other
+// accounts' while one is shown) in their own order, which is the order a
+// refill would show them in.
+std::vector<int16_t> frmSuitouK::BalanceOrder() const {
+    std::vector<int16_t> order;
+    std::vector<bool> taken(static_cast<std::size_t>(mLineCnt) + 1, false);
+    for (int32_t r = 1; r < grdSuitou.rows(); ++r) {
+        const int32_t i = grdSuitou.rowData(r);
+        if (i <= 0 || i > mLineCnt || taken[static_cast<std::size_t>(i)]) continue;
+        taken[static_cast<std::size_t>(i)] = true;
+        order.push_back(static_cast<int16_t>(i));
+    }
+    for (int16_t i = 1; i <= mLineCnt; ++i)
+        if (!taken[static_cast<std::size_t>(i)]) order.push_back(i);
+    return order;
+}
+
 void frmSuitouK::DispZandaka() {
     for (int32_t r = 1; r < grdSuitou.rows(); ++r) {
         const int32_t i = grdSuitou.rowData(r);
