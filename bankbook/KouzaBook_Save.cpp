@@ -124,6 +124,9 @@ bool KouzaBook::DeleteStoredMonth() {
         if (writeFailed()) return false;
         data::ReadNxtSuitou();
     }
+    // The read that ended the pass found the end of the file or the next
+    // month; the status it leaves is no failed write for the checks after it.
+    data::gBtrStat = 0;
     return true;
 }
 

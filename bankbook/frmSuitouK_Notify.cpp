@@ -126,21 +126,20 @@ void frmSuitouK::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
     if (mKouzaCode > 0 && pTekiyouFlg == 2 && levelZero) {
         if (const data::KouzaEntry* k = kouzaEntry(mKouzaCode)) {
             const std::string name = rt::Trim(cboKouza.text());
+            // Ordinary boxes: the refusal concerns this view alone, so it
+            // does not hold the program-wide modal flag.
             if ((pCode0 == 1 || pCode0 == 2) && k->kind == 1) {
-                shell::FncMsgBox(
-                    name +
-                        " は資産口座なので「口座引出し」「口座預入れ」は入力できません。"
-                        "\r\n「資産口座引出し」「資産口座預入れ」で入力をおこなってく"
-                        "ださい。",
-                    0, "");
+                forms::MsgBox(name +
+                              " は資産口座なので「口座引出し」「口座預入れ」は入力できません。"
+                              "\r\n「資産口座引出し」「資産口座預入れ」で入力をおこなってく"
+                              "ださい。");
                 return;
             }
             if ((pCode0 == 3 || pCode0 == 4) && k->kind == 0) {
-                shell::FncMsgBox(name +
-                                     " は通常口座なので「資産口座引出し」「資産口座預入れ」は入力で"
-                                     "きません。\r\n「口座引出し」「口座預入れ」で入力をおこなって"
-                                     "ください。",
-                                 0, "");
+                forms::MsgBox(name +
+                              " は通常口座なので「資産口座引出し」「資産口座預入れ」は入力で"
+                              "きません。\r\n「口座引出し」「口座預入れ」で入力をおこなって"
+                              "ください。");
                 return;
             }
         }

@@ -259,9 +259,13 @@ void syukei_frm::SetYosanKouzaGrid() {
 void syukei_frm::DispYosanGrid(int16_t mode) {
     const int32_t rows =
         mode == 0 ? mInCnt + mOutCnt + 1 : std::max<int16_t>(data::gKouzaCnt, 0) + 1;
-    mYosanQuiet = true;
-    for (int16_t g = 0; g <= 2; ++g) grdYosanHimoku(g).setRows(rows);
-    mYosanQuiet = false;
+    {
+        // A caller that is itself moving the cursors quietly stays quiet.
+        const bool quiet = mYosanQuiet;
+        mYosanQuiet = true;
+        for (int16_t g = 0; g <= 2; ++g) grdYosanHimoku(g).setRows(rows);
+        mYosanQuiet = quiet;
+    }
     mYosanGridMode = mode;
     forms::FlexGrid& months = grdYosanHimoku(kMonths);
     if (mYosanSuiiTbl.size() < static_cast<std::size_t>(kSuiiYear) + 1)
