@@ -437,7 +437,7 @@ void frmSuitouK::BikouNotify(std::string& sMessage, int16_t&, int16_t& syori) {
 
 void frmSuitouK::CalcNotify(std::string& sMessage) {
     const int32_t row = grdSuitou.row();
-    const int16_t lineIndex = CurrentLineIndex();
+    const int32_t lineIndex = CurrentLineIndex();
     if (row <= 0 || lineIndex == 0) return;
     grdSuitou.setTextMatrix(row, mCalcCol, CommitCellValue(mCalcCol, lineIndex, sMessage));
     MarkEdited();
@@ -579,7 +579,7 @@ void frmSuitouK::SearchResult(int32_t& pSeridate, int16_t& pTekiyouFlg,
     grdSuitou.setEnabled(true);
     const auto code = [&](std::size_t k) { return k < pCodes.size() ? pCodes[k] : int16_t{0}; };
     int count = 0;
-    for (int16_t j = 1; j <= mLineCnt; ++j) {
+    for (int32_t j = 1; j <= mLineCnt; ++j) {
         const SuitouLine& l = mLines[static_cast<std::size_t>(j)];
         if (l.kind != pTekiyouFlg || l.code1 != code(0) || l.code2 != code(1) || l.code3 != code(2))
             continue;
