@@ -187,6 +187,17 @@ TEST_F(StartupTest, StartupOptionShowsTheChoiceWithTheCurrentLedgerSelected) {
     EXPECT_EQ(kakeiboEnds, 0);
 }
 
+// A hand-edited start-up option the check box cannot show opens the current
+// ledger as the default does, instead of ending every start.
+TEST_F(StartupTest, AStartupOptionOutOfRangeOpensTheCurrentLedger) {
+    addKakeibo(1, "わが家", true);
+    writeText(kakeiFolder() + "kakei.ini", "[起動時]\r\n家計簿選択画面=-1\r\n");
+    startMain();
+    EXPECT_TRUE(shown("frmMain"));
+    EXPECT_EQ(kakeiboEnds, 0);
+    EXPECT_FALSE(shell::StartFailed());
+}
+
 TEST_F(StartupTest, SecondCopyBroadcastsAndShowsNothing) {
     std::filesystem::create_directories(tmp.path());
     int ready[2], release[2];
