@@ -126,21 +126,20 @@ void frmSuitouK::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
     if (mKouzaCode > 0 && pTekiyouFlg == 2 && levelZero) {
         if (const data::KouzaEntry* k = kouzaEntry(mKouzaCode)) {
             const std::string name = rt::Trim(cboKouza.text());
+            // Ordinary boxes: the refusal concerns this view alone, so it
+            // does not hold the program-wide modal flag.
             if ((pCode0 == 1 || pCode0 == 2) && k->kind == 1) {
-                shell::FncMsgBox(
-                    name +
-                        " は資産口座なので「口座引出し」「口座預入れ」は入力できません。"
-                        "\r\n「資産口座引出し」「資産口座預入れ」で入力をおこなってく"
-                        "ださい。",
-                    0, "");
+                forms::MsgBox(name +
+                              " は資産口座なので「口座引出し」「口座預入れ」は入力できません。"
+                              "\r\n「資産口座引出し」「資産口座預入れ」で入力をおこなってく"
+                              "ださい。");
                 return;
             }
             if ((pCode0 == 3 || pCode0 == 4) && k->kind == 0) {
-                shell::FncMsgBox(name +
-                                     " は通常口座なので「資産口座引出し」「資産口座預入れ」は入力で"
-                                     "きません。\r\n「口座引出し」「口座預入れ」で入力をおこなって"
-                                     "ください。",
-                                 0, "");
+                forms::MsgBox(name +
+                              " は通常口座なので「資産口座引出し」「資産口座預入れ」は入力で"
+                              "きません。\r\n「口座引出し」「口座預入れ」で入力をおこなって"
+                              "ください。");
                 return;
             }
         }
@@ -438,7 +437,7 @@ void frmSuitouK::BikouNotify(std::string& sMessage, int16_t&, int16_t& syori) {
 
 void frmSuitouK::CalcNotify(std::string& sMessage) {
     const int32_t row = grdSuitou.row();
-    const int16_t lineIndex = CurrentLineIndex();
+    const int32_t lineIndex = CurrentLineIndex();
     if (row <= 0 || lineIndex == 0) return;
     grdSuitou.setTextMatrix(row, mCalcCol, CommitCellValue(mCalcCol, lineIndex, sMessage));
     MarkEdited();
@@ -580,7 +579,7 @@ void frmSuitouK::SearchResult(int32_t& pSeridate, int16_t& pTekiyouFlg,
     grdSuitou.setEnabled(true);
     const auto code = [&](std::size_t k) { return k < pCodes.size() ? pCodes[k] : int16_t{0}; };
     int count = 0;
-    for (int16_t j = 1; j <= mLineCnt; ++j) {
+    for (int32_t j = 1; j <= mLineCnt; ++j) {
         const SuitouLine& l = mLines[static_cast<std::size_t>(j)];
         if (l.kind != pTekiyouFlg || l.code1 != code(0) || l.code2 != code(1) || l.code3 != code(2))
             continue;

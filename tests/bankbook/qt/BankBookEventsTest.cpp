@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "accounts/SetKouza_Frm.h"
 #include "accounts/basKouza.h"
 #include "accounts/itiran3_frm.h"
 #include "apps/ledgrix/Subsystems.h"
@@ -32,6 +33,7 @@
 #include "shell/ShellHooks.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
+#include "shell/basModalShow.h"
 #include "shell/basString.h"
 #include "shell/clsKakeibo.h"
 #include "shell/frmMain.h"
@@ -123,6 +125,19 @@ class BankBookEvents : public ::testing::Test {
         categories::WriteHimoku(r);
         ASSERT_EQ(data::gBtrStat, 0);
         categories::CloseHimoku();
+        data::gFileState.reset();
+        data::gKakeiboPath.clear();
+    }
+
+    // Accounts in the first ledger, before the program opens it.
+    void seedAccounts(std::initializer_list<accounts::KouzaRec> list) {
+        data::gKakeiboPath = (tmp_ / "root/NubData5/kakeibo/kakeibo1/").string();
+        data::OpenKouza();
+        for (const accounts::KouzaRec& a : list) {
+            accounts::WriteKouzaRec(a);
+            ASSERT_EQ(data::gBtrStat, 0);
+        }
+        data::CloseKouza();
         data::gFileState.reset();
         data::gKakeiboPath.clear();
     }
@@ -272,18 +287,7 @@ TEST_F(BankBookEvents, AMonthWhoseSaveWritesNoLineCanBeLeft) {
 // A transfer typed in the grid gets its two accounts in the transfer window;
 // both halves are on file once the month is left.
 TEST_F(BankBookEvents, ATransferEnteredThroughTheTransferWindowKeepsBothHalves) {
-    const std::string ledger = (tmp_ / "root/NubData5/kakeibo/kakeibo1/").string();
-    data::gKakeiboPath = ledger;
-    data::OpenKouza();
-    for (const accounts::KouzaRec& a :
-         {accounts::KouzaRec{0, 1, "普通", "", "", "", 0, 0, ""},
-          accounts::KouzaRec{0, 2, "給与口座", "", "", "", 0, 0, ""}}) {
-        accounts::WriteKouzaRec(a);
-        ASSERT_EQ(data::gBtrStat, 0);
-    }
-    data::CloseKouza();
-    data::gFileState.reset();
-    data::gKakeiboPath.clear();
+    seedAccounts({{0, 1, "普通", "", "", "", 0, 0, ""}, {0, 2, "給与口座", "", "", "", 0, 0, ""}});
     bankbook::frmSuitouK* book = openBook();
     ASSERT_NE(book, nullptr);
     qtui::testing::Boxes boxes;
@@ -338,6 +342,108 @@ TEST_F(BankBookEvents, ATransferEnteredThroughTheTransferWindowKeepsBothHalves) 
     EXPECT_NE(a.sourceCode, 0);
     EXPECT_EQ(a.kouzaCode + b.kouzaCode, 3);
     EXPECT_EQ(a.code1 + b.code1, 11);
+}
+
+// With one account shown, a deposit or withdrawal of the other account kind
+// is refused in the program's ordinary box: it does not hold the modal flag
+// by which the main window refuses to close under a system box.
+TEST_F(BankBookEvents, AnAccountKindRefusalIsAnOrdinaryBox) {
+    seedAccounts({{0, 1, "普通", "", "", "", 0, 0, ""}, {1, 3, "財形", "", "", "", 0, 0, ""}});
+    bankbook::frmSuitouK* book = openBook();
+    ASSERT_NE(book, nullptr);
+    clickControl(book->optInputMode(0));
+    ASSERT_EQ(book->inputMode(), 0);
+    struct Shown {
+        QString text, title;
+        int16_t modalFlag = -1;
+    };
+    std::vector<Shown> shown;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        shown.push_back({box->text(), box->windowTitle(), shell::GetModalFlag()});
+        box->buttons().value(0)->click();
+    });
+    poll.start();
+    struct Case {
+        const char* account;
+        const char* category;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"財形", "口座引出し",
+         "財形 は資産口座なので「口座引出し」「口座預入れ」は入力できません。"},
+        {"普通", "資産口座預入れ",
+         "普通 は通常口座なので「資産口座引出し」「資産口座預入れ」は入力できません。"},
+    };
+    for (const Case& c : cases) {
+        shown.clear();
+        for (int n = 0; n < book->cboKouza.listCount(); ++n)
+            if (rt::Trim(book->cboKouza.list(n)) == c.account) book->cboKouza.setListIndex(n);
+        ASSERT_EQ(rt::Trim(book->cboKouza.text()), c.account);
+        clickCell(*book, 1, bankbook::Col::Himoku);
+        ASSERT_TRUE(book->cboInput.visible()) << c.category;
+        type(QString::fromUtf8(c.category));
+        key(Qt::Key_Return);
+        ASSERT_EQ(shown.size(), 1u) << c.category;
+        EXPECT_TRUE(shown[0].text.startsWith(QString::fromUtf8(c.refusal)))
+            << shown[0].text.toStdString();
+        EXPECT_EQ(shown[0].title.toStdString(), forms::App().title);
+        EXPECT_EQ(shown[0].modalFlag, 0) << c.category;
+        const int32_t i = book->grdSuitou.rowData(1);
+        EXPECT_TRUE(i <= 0 || book->mLines[static_cast<std::size_t>(i)].code1 == 0) << c.category;
+        key(Qt::Key_Escape);
+    }
+}
+
+// "<<追加>>" of the account cell opens the real account register with the
+// typed name; the account registered there goes into the row.
+TEST_F(BankBookEvents, AnAccountAddedFromTheAccountCellGoesIntoTheRow) {
+    seedCategory();
+    seedAccounts({{0, 1, "普通", "", "", "", 0, 0, ""}});
+    bankbook::frmSuitouK* book = openBook();
+    ASSERT_NE(book, nullptr);
+    clickControl(book->optInputMode(0));
+    ASSERT_EQ(book->inputMode(), 0);
+    clickCell(*book, 1, bankbook::Col::Himoku);
+    type("食費");
+    key(Qt::Key_Return);
+    type("700");
+    key(Qt::Key_Return);
+    clickCell(*book, 1, bankbook::Col::Kouza);
+    ASSERT_TRUE(book->cboInput.visible());
+    type("貯金");
+    ASSERT_EQ(book->cboInput.listCount(), 1);
+    ASSERT_EQ(book->cboInput.list(0), "<<追加>>");
+
+    accounts::SetKouza_Frm& reg = accounts::theSetKouzaFrm();
+    bool registered = false;
+    qtui::testing::whenModal<QWidget>([&](QWidget*) {
+        EXPECT_EQ(reg.caption(), "口座設定");
+        EXPECT_EQ(reg.txt(0).text(), "貯金");
+        qtui::FormWindow* w = backend_->windowOf(reg);
+        ASSERT_NE(w, nullptr);
+        QWidget* add = w->viewOf(reg.Btn(3));
+        qtui::testing::click(add, add->rect().center());
+        pump(30);
+        registered = reg.List.listCount() == 2;
+        QWidget* close = w->viewOf(reg.Btn(1));
+        qtui::testing::click(close, close->rect().center());
+    });
+    key(Qt::Key_Return);
+    pump(100);
+    ASSERT_TRUE(registered);
+    EXPECT_FALSE(reg.loaded());
+    const int32_t i = book->grdSuitou.rowData(1);
+    ASSERT_GT(i, 0);
+    const data::SuitouLine& line = book->mLines[static_cast<std::size_t>(i)];
+    EXPECT_EQ(rt::Trim(line.kouzaName), "貯金");
+    EXPECT_EQ(line.kouzaCode, 2);
+    EXPECT_EQ(book->grdSuitou.textMatrix(1, bankbook::ColOf(bankbook::Col::Kouza)), "貯金");
+    EXPECT_EQ(book->grdSuitou.textMatrix(1, bankbook::ColOf(bankbook::Col::Sisyutu)), "700");
+    EXPECT_EQ(book->grdSuitou.textMatrix(1, bankbook::ColOf(bankbook::Col::Zandaka)), "-700");
 }
 
 }  // namespace
