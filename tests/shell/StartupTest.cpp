@@ -320,6 +320,20 @@ TEST_F(StartupTest, ADataRootThatCannotBeMadeStopsWithOneMessage) {
     EXPECT_TRUE(forms::Forms().empty());
 }
 
+// Without the single-copy lock a second copy could write the same ledgers:
+// one message naming the lock, and nothing opens.
+TEST_F(StartupTest, ALockThatCannotBeTakenStopsTheStartWithOneMessage) {
+    addKakeibo(1, "わが家", true);
+    writeText(tmp / ".ledgrix", "a file where the lock folder should be");
+    driver.expectBox(forms::kOK, "/.ledgrix/ledgrix.lock」を作成または使用できないため");
+    startMain();
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
+    EXPECT_EQ(driver.shownBoxes().size(), 1u);
+    EXPECT_EQ(kakeiboEnds, 1);
+    EXPECT_TRUE(shell::StartFailed());
+    EXPECT_TRUE(forms::Forms().empty());
+}
+
 // A clock before 1990 gives a working date in 1990 with today's month and day.
 TEST_F(StartupTest, AClockBefore1990StartsIn1990) {
     driver.setToday(rt::DateSerial(1989, 12, 31));
