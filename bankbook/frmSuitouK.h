@@ -346,6 +346,7 @@ class frmSuitouK : public forms::Form,
     // While the entry card's line is put into the row, the members leave the
     // cursor where it is.
     bool mReplaying = false;
+    SuitouLine mReplayed;  // the entry card's line while it is replayed
     std::vector<cashbook::HimokuCand> mHimokuList;
     // The rows copied with the edit strip; for a copied transfer half, the
     // copy that is its other half (-1 none).
