@@ -232,10 +232,14 @@ void QtBackend::runModalLoop(forms::Form& form) {
     FormWindow* w = windowOf(form);
     QWidget* frame = w ? w->frameWidget() : nullptr;
     if (frame && !w->subWindow()) {
-        // Other windows get no input while the loop runs.
-        frame->hide();
-        frame->setWindowModality(Qt::ApplicationModal);
-        frame->show();
+        // Other windows get no input while the loop runs. A window shown as
+        // modal is so already; one made modal later is shown again for the
+        // window system to take it.
+        if (frame->windowModality() != Qt::ApplicationModal) {
+            frame->hide();
+            frame->setWindowModality(Qt::ApplicationModal);
+        }
+        if (!frame->isVisible()) frame->show();
         w->bringToFront();
     }
     if (form.loaded() && form.visible()) loop.exec();
