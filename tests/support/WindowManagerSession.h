@@ -93,7 +93,7 @@ class WindowManagerSession : public ::testing::Environment {
     // A real pointer click through the X server, so that the window manager
     // sees it (it raises and focuses on its own).
     void clickAt(int x, int y) const {
-        run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+        run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
     }
     // Real key strokes to the window that has the X input focus
     // (xdotool key names: "F1", "Return", "ctrl+a").
