@@ -13,6 +13,7 @@
 #include "categories/basHimoku.h"
 #include "platform/base/Bytes.h"
 #include "shell/basString.h"
+#include "tests/platform/qt/WindowInput.h"
 #include "tests/support/ProgramScreen.h"
 #include "tests/support/WindowManagerSession.h"
 
@@ -24,6 +25,7 @@ const auto* const kDesktop =
 using qtui::testing::pump;
 
 constexpr int kIncomeCategories = 40;
+constexpr const char* kLongLedger = "二〇二六年度の家計簿";
 
 class CashBookDesktop : public testsupport::ProgramScreen {
   protected:
@@ -44,7 +46,27 @@ class CashBookDesktop : public testsupport::ProgramScreen {
             categories::WriteHimoku(r);
             ASSERT_EQ(data::gBtrStat, 0);
         }
+        // Two names the width of the category column cuts to the same text.
+        const char* const kLong[] = {"口座振替（出金）", "口座振替（入金）"};
+        for (int16_t c = 0; c < 2; ++c) {
+            categories::HimokuRec r = categories::HimokuKeyRec(1, 0, c + 1, 0, 0);
+            shell::StrToBytes(kLong[c], rt::Field(r.name), 20);
+            shell::StrToBytes("", rt::Field(r.unit), 10);
+            shell::StrToBytes("こうざふりかえ", rt::Field(r.yomi), 20);
+            r.order = c + 1;
+            categories::SetHimokuKey(4, r);
+            categories::WriteHimoku(r);
+            ASSERT_EQ(data::gBtrStat, 0);
+        }
         categories::CloseHimoku();
+        // A second ledger whose name is wider than the ledger combo.
+        data::KankyouRec other;
+        other.kakeiNo = 2;
+        other.name = kLongLedger;
+        data::OpenKankyou();
+        data::PackKankyou(other, data::gKankyouBlk.Rec);
+        data::WriteKankyou();
+        data::CloseKankyou();
         data::gFileState.reset();
         data::gKakeiboPath.clear();
         // Direct entry in the day view, amounts typed (no calculator).
@@ -132,6 +154,55 @@ TEST_F(CashBookDesktop, TheCategoryTreeScrollsByWheelAndBar) {
     realClick(tree, {x, y});
     EXPECT_EQ(book_->grdSuitou.textMatrix(1, cashbook::ColOf(cashbook::Item::Himoku)),
               rt::Trim(last->text()));
+}
+
+// A list is as wide as its longest item, and a list of more items than rows
+// scrolls to the last one, which can then be chosen by the mouse.
+TEST_F(CashBookDesktop, DropDownListsFitTheirItemsAndScroll) {
+    start();
+    auto drop = [&](forms::ComboBox& combo) -> QWidget* {
+        QWidget* field = viewOf(combo);
+        if (field == nullptr) return nullptr;
+        realClick(combo, {field->width() - 6, field->height() / 2});
+        pump(200);
+        return QApplication::activePopupWidget();
+    };
+    // The pick list of the category cell, narrowed to the two long names.
+    const forms::CellBox cell =
+        book_->grdSuitou.cellRect(1, cashbook::ColOf(cashbook::Item::Himoku));
+    realClick(book_->grdSuitou, {(cell.left + cell.width / 2) / forms::kTwipsPerPixel,
+                                 (cell.top + cell.height / 2) / forms::kTwipsPerPixel});
+    ASSERT_TRUE(book_->cboInput.visible());
+    for (const QChar ch : QStringLiteral("口座"))
+        qtui::testing::typeCharInWindow(QGuiApplication::focusWindow(), ch);
+    pump(300);
+    ASSERT_GE(book_->cboInput.listCount(), 2);
+    QWidget* list = QApplication::activePopupWidget();
+    ASSERT_NE(list, nullptr);
+    const QFontMetrics metrics(qtui::qtFont(book_->cboInput.font()));
+    int text = 0;
+    for (int i = 0; i < book_->cboInput.listCount(); ++i)
+        text = std::max(text,
+                        metrics.horizontalAdvance(QString::fromStdString(book_->cboInput.list(i))));
+    EXPECT_GE(text, metrics.horizontalAdvance(QStringLiteral("口座振替（出金）")));
+    EXPECT_GE(list->width(), text + 6) << "the longest name is cut";
+    desktop().keys("Escape");
+    pump(200);
+
+    forms::ComboBox& days = book_->cboDate(1);
+    ASSERT_EQ(days.listCount(), 31);
+    list = drop(days);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list, nullptr);
+    const QPoint middle = list->mapToGlobal(list->rect().center());
+    desktop().run("xdotool mousemove " + std::to_string(middle.x() - 10) + " " +
+                  std::to_string(middle.y()) + " click --repeat 12 5");
+    pump(200);
+    const QPoint lastRow = list->mapToGlobal(QPoint(10, list->height() - 6));
+    desktop().clickAt(lastRow.x(), lastRow.y());
+    pump(300);
+    EXPECT_EQ(days.listIndex(), 30);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
 // F1 opens the page the view's own help icon opens.
