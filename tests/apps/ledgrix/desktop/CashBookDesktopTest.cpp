@@ -205,6 +205,24 @@ TEST_F(CashBookDesktop, DropDownListsFitTheirItemsAndScroll) {
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
+// The editor and list open in a cell belong to the day they were opened on:
+// another day shows neither.
+TEST_F(CashBookDesktop, TheCellEditorGoesWithItsDay) {
+    start();
+    const forms::CellBox cell =
+        book_->grdSuitou.cellRect(1, cashbook::ColOf(cashbook::Item::Himoku));
+    realClick(book_->grdSuitou, {(cell.left + cell.width / 2) / forms::kTwipsPerPixel,
+                                 (cell.top + cell.height / 2) / forms::kTwipsPerPixel});
+    ASSERT_TRUE(book_->cboInput.visible());
+    QWidget* next = viewOf(book_->cmdDay(1));
+    ASSERT_NE(next, nullptr);
+    realClick(book_->cmdDay(1), next->rect().center());
+    pump(300);
+    EXPECT_FALSE(book_->cboInput.visible());
+    EXPECT_FALSE(viewOf(book_->cboInput)->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
 // F1 opens the page the view's own help icon opens.
 TEST_F(CashBookDesktop, F1OpensTheHelpOfTheActiveView) {
     start();
