@@ -123,7 +123,7 @@ void frmSuitouK::imgToolIcon_Click(int16_t index) {
             OpenKouzaPrint();
             break;
         case 2:
-            shell::ShowHelpKey(*this, "口座・通帳");
+            shell::ShowHelpKey(*this, helpKeyword());
             break;
         case 3:
             CloseKouzaView();

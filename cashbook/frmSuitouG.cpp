@@ -37,6 +37,7 @@ constexpr const char* kDesignCaption = "出納帳";
 
 frmSuitouG::frmSuitouG() : Form("frmSuitouG") {
     setCaption(kDesignCaption);
+    setHelpKeyword("出納帳");
     setKeyPreview(true);
     designControls();
     connectEvents();

@@ -66,15 +66,19 @@ void Form::show(int modal, Form* owner) {
         return;
     }
     visible_ = true;
+    // The window system learns the modality before the window is mapped.
+    modal_ = modal == kModal;
     propertyChanged("Visible");
     runtime().formShown(*this);
     if (!shownOnce_) {
         shownOnce_ = true;
         Resize();
     }
-    if (!loaded_ || !visible_) return;
-    runtime().activate(*this);
-    if (modal == kModal && loaded_ && visible_) runtime().runModal(*this);
+    if (loaded_ && visible_) runtime().activate(*this);
+    if (modal == kModal && loaded_ && visible_)
+        runtime().runModal(*this);
+    else
+        modal_ = false;
 }
 
 void Form::hide() {

@@ -413,8 +413,9 @@ class TreeViewView : public ControlView {
         p.setFont(modelFont());
         const int row = pxOf(forms::TreeView::kRowTwips);
         const std::vector<forms::TreeNode*> shown = tree_.nodes().visibleNodes();
+        const bool bar = needsBar();
         p.save();
-        p.setClipRect(rect().adjusted(2, 2, -2, -2));
+        p.setClipRect(rect().adjusted(2, 2, bar ? -2 - barWidth() : -2, -2));
         for (std::size_t i = static_cast<std::size_t>(std::max(0, tree_.topIndex()));
              i < shown.size(); ++i) {
             const int y = static_cast<int>(i - static_cast<std::size_t>(tree_.topIndex())) * row;
@@ -422,10 +423,50 @@ class TreeViewView : public ControlView {
             paintNode(p, *shown[i], QRect(0, y, width(), row));
         }
         p.restore();
+        if (bar) paintBar(p, this, treeBar(), barRect());
         sunkenBorder(p, rect().adjusted(0, 0, -1, -1));
     }
 
+    void mousePressEvent(QMouseEvent* e) override {
+        if (alive() && needsBar() && barRect().contains(e->position().toPoint())) {
+            if (forms::runtime().acceptsInput(tree_)) scrollBarPress(e->position().toPoint());
+            inputDelivered();
+            return;
+        }
+        ControlView::mousePressEvent(e);
+    }
+    // Quick presses on the bar each scroll; none is a double click on a node.
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        if (alive() && needsBar() && barRect().contains(e->position().toPoint())) {
+            mousePressEvent(e);
+            return;
+        }
+        ControlView::mouseDoubleClickEvent(e);
+    }
+
+    void wheel(int steps) override { tree_.userScroll(tree_.topIndex() + steps * 3); }
+
   private:
+    int barWidth() const { return 16; }
+    int shownCount() const { return static_cast<int>(tree_.nodes().visibleNodes().size()); }
+    bool needsBar() const { return shownCount() > tree_.rowsPerPage(); }
+    QRect barRect() const { return {width() - 2 - barWidth(), 2, barWidth(), height() - 4}; }
+    QStyleOptionSlider treeBar() const {
+        const int page = tree_.rowsPerPage();
+        return barOption(this, Qt::Vertical, barRect(), shownCount() - page, tree_.topIndex(),
+                         page);
+    }
+    void scrollBarPress(QPoint pos) {
+        QStyleOptionSlider bar = treeBar();
+        const auto part = style()->hitTestComplexControl(QStyle::CC_ScrollBar, &bar,
+                                                         pos - barRect().topLeft(), this);
+        const int page = tree_.rowsPerPage();
+        if (part == QStyle::SC_ScrollBarSubLine) tree_.userScroll(tree_.topIndex() - 1);
+        if (part == QStyle::SC_ScrollBarAddLine) tree_.userScroll(tree_.topIndex() + 1);
+        if (part == QStyle::SC_ScrollBarSubPage) tree_.userScroll(tree_.topIndex() - page);
+        if (part == QStyle::SC_ScrollBarAddPage) tree_.userScroll(tree_.topIndex() + page);
+    }
+
     void paintNode(QPainter& p, const forms::TreeNode& node, QRect line) {
         const int imageLeft = pxOf(tree_.imageLeft(&node));
         const int indent = pxOf(tree_.indentation());
