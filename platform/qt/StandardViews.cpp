@@ -80,14 +80,14 @@ class LabelView : public ControlView {
             sunkenBorder(p, rect().adjusted(0, 0, -1, -1));
             r.adjust(2, 2, -2, -2);
         }
-        const QFont font = modelFont();
+        const QString caption = captionText(label_.caption());
+        const QFont font = fittedFont(caption, modelFont(), r.width());
         p.setFont(font);
         p.setPen(textColor(label_, modelEnabled()));
         const QFontMetrics metrics(font);
         QRect line = r;
         line.setHeight(metrics.height());
-        for (const QString& text :
-             wrappedLines(captionText(label_.caption()), metrics, r.width())) {
+        for (const QString& text : wrappedLines(caption, metrics, r.width())) {
             if (line.top() > r.bottom()) break;
             p.drawText(line, qtAlignment(label_.alignment()) | Qt::AlignTop | Qt::TextShowMnemonic,
                        text);
@@ -576,7 +576,10 @@ class CommandButtonView : public ControlView {
             p.drawPixmap(at, picture);
             area.setTop(at.y() + picture.height());
         }
-        p.drawText(area, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextWordWrap, text);
+        const QFont font = fittedFont(text, modelFont(), area.width());
+        p.setFont(font);
+        p.drawText(area, Qt::AlignCenter | Qt::TextShowMnemonic,
+                   wrappedLines(text, QFontMetrics(font), area.width()).join(QLatin1Char('\n')));
         if (modelFocused()) {
             QStyleOptionFocusRect focus;
             focus.initFrom(this);

@@ -96,7 +96,31 @@ void wrapParagraph(const QString& text, const QFontMetrics& metrics, int width, 
     out << line;
 }
 
+int widestPiece(const QString& text, const QFontMetrics& metrics) {
+    int widest = 0;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        qsizetype i = 0;
+        while (i < paragraph.size()) {
+            qsizetype end = i + 1;
+            while (end < paragraph.size() && !breakBefore(paragraph, end)) ++end;
+            QString piece = paragraph.mid(i, end - i);
+            while (!piece.isEmpty() && space(piece.back())) piece.chop(1);
+            widest = std::max(widest, metrics.size(Qt::TextShowMnemonic, piece).width());
+            i = end;
+        }
+    }
+    return widest;
+}
+
 }  // namespace
+
+QFont fittedFont(const QString& text, const QFont& font, int width) {
+    QFont fitted = font;
+    for (int stretch = 95; stretch >= 80 && widestPiece(text, QFontMetrics(fitted)) > width;
+         stretch -= 5)
+        fitted.setStretch(stretch);
+    return fitted;
+}
 
 QStringList wrappedLines(const QString& text, const QFontMetrics& metrics, int width) {
     QStringList lines;

@@ -659,9 +659,26 @@ TEST_F(FormViews, ElementsLoadedAtRunTimeGetViewsAndLoseThemWhenUnloaded) {
 
 // ---- Key codes -----------------------------------------------------------------
 
+// A katakana word a little wider than its button or label is set narrower
+// to fit, never cut; a word far too wide stays as it is.
+TEST(CaptionWrap, AWordSlightlyTooWideIsSetNarrower) {
+    app();
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPixelSize(12);
+    const QString word = QStringLiteral("バックアップ");
+    const int natural = QFontMetrics(font).horizontalAdvance(word);
+    const int width = natural * 9 / 10;
+    const QFont fitted = fittedFont(QStringLiteral("バックアップ\nリカバリ"), font, width);
+    EXPECT_LE(QFontMetrics(fitted).horizontalAdvance(word), width);
+    EXPECT_EQ(wrappedLines(word, QFontMetrics(fitted), width), QStringList{word});
+    EXPECT_EQ(fittedFont(word, font, natural).stretch(), font.stretch());
+    EXPECT_GE(fittedFont(word, font, natural / 2).stretch(), 80);
+}
+
 // Captions wrap as Japanese is set: the pieces no line may split, and where
 // a piece wider than a line is cut.
 TEST(CaptionWrap, JapaneseLineBreakingRules) {
+    app();
     QFont font(QStringLiteral("IPAGothic"));
     font.setPixelSize(12);
     const QFontMetrics metrics(font);
