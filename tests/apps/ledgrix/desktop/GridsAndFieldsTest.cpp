@@ -12,6 +12,8 @@
 
 #include "accounts/SetCredit_frm.h"
 #include "accounts/frmRevo.h"
+#include "bankbook/KouzaBook.h"
+#include "bankbook/frmSuitouK.h"
 #include "cashbook/SuitouCols.h"
 #include "cashbook/frmSuitouG.h"
 #include "data/basFile.h"
@@ -159,6 +161,36 @@ TEST_F(GridsAndFields, TheCashBookTaxButtonTakesAClick) {
     ASSERT_GT(line, 0);
     EXPECT_EQ(book.mLines[static_cast<std::size_t>(line)].amount, 1100);
     EXPECT_TRUE(grid.hasFocus());
+    data::gTaxRate = rate;
+}
+
+// The bank book's tax button as well.
+TEST_F(GridsAndFields, TheBankBookTaxButtonTakesAClick) {
+    std::ofstream(tmp_ / "root/NubData5/kakeibo/kakeibo1/suitou.ini", std::ios::binary)
+        << rt::toCp932("[出納帳]\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
+    openFromLedgerChoice();
+    clickControl(shell::gFrmMain->ImgMainTabIcon(1));
+    auto* book = dynamic_cast<bankbook::frmSuitouK*>(forms::runtime().findForm("frmSuitouK"));
+    ASSERT_NE(book, nullptr);
+    pump(300);
+    ASSERT_EQ(book->inputMode(), 0);
+    forms::FlexGrid& grid = book->grdSuitou;
+    const int16_t rate = data::gTaxRate;
+    data::gTaxRate = 10;
+    const int32_t col = bankbook::ColOf(bankbook::Col::Syunyu);
+    clickOnScreen(cellOnScreen(grid, 1, col));
+    ASSERT_TRUE(grid.isEditing());
+    type("1000");
+    keys("Return");
+    ASSERT_EQ(grid.textMatrix(1, col), "1,000");
+    clickOnScreen(cellOnScreen(grid, 1, col));
+    ASSERT_EQ(grid.col(), col);
+    ASSERT_TRUE(book->cmdZei.visible());
+    QWidget* button = viewOf(book->cmdZei);
+    ASSERT_NE(button, nullptr);
+    EXPECT_GE(button->width(), QFontMetrics(button->font()).horizontalAdvance("外税"));
+    clickOnScreen(button->mapToGlobal(button->rect().center()));
+    EXPECT_EQ(grid.textMatrix(1, col), "1,100");
     data::gTaxRate = rate;
 }
 
