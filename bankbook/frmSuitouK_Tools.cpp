@@ -54,6 +54,8 @@ void frmSuitouK::designEntryControls() {
     }
     cboInput.setStyle(0);
     cmdZei.setCaption("外税");
+    // Beside one grid row: as high as the row, wide enough for its caption.
+    cmdZei.move(0, 0, 495, kRowHeight);
     cmdZei.setVisible(false);
     shaWaku.setVisible(false);
     txtHimoku.setVisible(false);

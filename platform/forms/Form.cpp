@@ -7,6 +7,7 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Runtime.h"
 #include "platform/forms/ScopeExit.h"
+#include "platform/forms/TextFocus.h"
 
 namespace forms {
 
@@ -435,7 +436,12 @@ void Form::moveFocus(Control* to) {
         ScopeExit done([this] { focusMoving_ = false; });
         old->LostFocus();
     }
-    if (activeControl_ && loaded_) activeControl_->GotFocus();
+    if (activeControl_ && loaded_) {
+        focusArriving(*activeControl_);
+        // The old control's LostFocus may have unloaded the form or sent the
+        // focus on.
+        if (activeControl_ && loaded_) activeControl_->GotFocus();
+    }
 }
 
 void Form::forgetControl(Control* c) {

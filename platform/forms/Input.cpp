@@ -4,6 +4,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Runtime.h"
+#include "platform/forms/TextFocus.h"
 #include "platform/forms/Utf8.h"
 #include "platform/sys/Help.h"
 
@@ -184,7 +185,10 @@ bool key(Form& f, std::int16_t keyCode, std::int16_t shift) {
         return true;
     }
     if (keyCode == kKeyTab && c) {
-        if (Control* next = f.nextTabStop(c, (shift & kShiftMask) != 0)) f.moveFocus(next);
+        if (Control* next = f.nextTabStop(c, (shift & kShiftMask) != 0)) {
+            const TabMove byKey;
+            f.moveFocus(next);
+        }
         return true;
     }
     if (c && c->wantsKey(keyCode)) {

@@ -65,7 +65,10 @@ bool isFigure(const QString& text) {
     static const QRegularExpression figure(
         QStringLiteral("^\\s*[-+\\x{2212}\\x{25B2}\\x{FFE5}\\\\]?\\s*[0-9][0-9,]*(\\.[0-9]+)?\\s*("
                        "\\x{5186})?\\s*$"));
-    return figure.match(text).hasMatch();
+    // A date reads as wrong as a number when its end is cut off.
+    static const QRegularExpression date(
+        QStringLiteral("^\\s*[0-9]{1,4}/[0-9]{1,2}(/[0-9]{1,2})?\\s*$"));
+    return figure.match(text).hasMatch() || date.match(text).hasMatch();
 }
 
 // The grid drawn by itself: cells, fixed rows and columns, colours, check boxes,
@@ -358,16 +361,18 @@ class GridView : public ControlView {
     }
 
     // A figure is never shown cut: one wider than its cell is drawn whole in a
-    // smaller face, and when even the smallest is too wide the cell shows a
-    // fill of "#", as a spreadsheet does; a shorter number would read as a
-    // different amount.
+    // smaller, then also a narrower face, and when even the narrowest is too
+    // wide the cell shows a fill of "#", as a spreadsheet does; a shorter
+    // number would read as a different amount.
     void paintFigure(QPainter& p, const QRect& box, int alignment, const QString& text) {
         const QFont normal = p.font();
         QFont font = normal;
+        const auto tooWide = [&] {
+            return QFontMetrics(font).horizontalAdvance(text) > box.width();
+        };
         const int smallest = std::max(6, font.pixelSize() * 3 / 5);
-        while (QFontMetrics(font).horizontalAdvance(text) > box.width() &&
-               font.pixelSize() > smallest)
-            font.setPixelSize(font.pixelSize() - 1);
+        while (tooWide() && font.pixelSize() > smallest) font.setPixelSize(font.pixelSize() - 1);
+        for (int stretch = 95; tooWide() && stretch >= 60; stretch -= 5) font.setStretch(stretch);
         QString shown = text;
         if (QFontMetrics(font).horizontalAdvance(text) > box.width()) {
             font = normal;

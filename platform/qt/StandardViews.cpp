@@ -20,6 +20,7 @@
 #include "platform/forms/Input.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Runtime.h"
+#include "platform/forms/TextFocus.h"
 #include "platform/qt/ListPainter.h"
 #include "platform/qt/ViewSupport.h"
 
@@ -80,12 +81,19 @@ class LabelView : public ControlView {
             sunkenBorder(p, rect().adjusted(0, 0, -1, -1));
             r.adjust(2, 2, -2, -2);
         }
-        p.setFont(modelFont());
+        const QString caption = captionText(label_.caption());
+        const QFont font = fittedFont(caption, modelFont(), r.width());
+        p.setFont(font);
         p.setPen(textColor(label_, modelEnabled()));
-        p.drawText(r,
-                   qtAlignment(label_.alignment()) | Qt::AlignTop | Qt::TextWordWrap |
-                       Qt::TextShowMnemonic,
-                   captionText(label_.caption()));
+        const QFontMetrics metrics(font);
+        QRect line = r;
+        line.setHeight(metrics.height());
+        for (const QString& text : wrappedLines(caption, metrics, r.width())) {
+            if (line.top() > r.bottom()) break;
+            p.drawText(line, qtAlignment(label_.alignment()) | Qt::AlignTop | Qt::TextShowMnemonic,
+                       text);
+            line.translate(0, metrics.height());
+        }
     }
 
   private:
@@ -145,8 +153,11 @@ class TextBoxView : public ControlView {
     }
 
     void mousePressEvent(QMouseEvent* e) override {
+        const bool arriving = !modelFocused() && forms::holdsNumber(box_);
         ControlView::mousePressEvent(e);
         if (!alive() || !modelFocused() || e->button() != Qt::LeftButton) return;
+        // The click that brings the focus to a figure leaves it chosen whole.
+        if (arriving && box_.selLength() > 0) return;
         // The caret goes where the field was clicked.
         Layout l = layout();
         const QPointF at = e->position() - l.origin;
@@ -648,7 +659,10 @@ class CommandButtonView : public ControlView {
             p.drawPixmap(at, picture);
             area.setTop(at.y() + picture.height());
         }
-        p.drawText(area, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextWordWrap, text);
+        const QFont font = fittedFont(text, modelFont(), area.width());
+        p.setFont(font);
+        p.drawText(area, Qt::AlignCenter | Qt::TextShowMnemonic,
+                   wrappedLines(text, QFontMetrics(font), area.width()).join(QLatin1Char('\n')));
         if (modelFocused()) {
             QStyleOptionFocusRect focus;
             focus.initFrom(this);
@@ -680,10 +694,14 @@ class ToggleView : public ControlView {
         opt.state |= v == forms::kChecked  ? QStyle::State_On
                      : v == forms::kGrayed ? QStyle::State_NoChange
                                            : QStyle::State_Off;
-        if (!modelEnabled()) opt.state &= ~QStyle::State_Enabled;
+        const bool enabled = modelEnabled();
+        if (!enabled) opt.state &= ~QStyle::State_Enabled;
         if (modelFocused()) opt.state |= QStyle::State_HasFocus;
         if (leftPressed_ && underMouse()) opt.state |= QStyle::State_Sunken;
-        opt.palette.setColor(QPalette::WindowText, textColor(c, true));
+        // The style draws from the widget's palette group, and the widget
+        // itself stays enabled: the model's state picks the group.
+        opt.palette.setCurrentColorGroup(enabled ? QPalette::Active : QPalette::Disabled);
+        opt.palette.setColor(QPalette::WindowText, textColor(c, enabled));
         opt.palette.setColor(QPalette::Window, qtColor(c.backColor()));
         p.setFont(modelFont());
         opt.fontMetrics = QFontMetrics(modelFont());
