@@ -323,6 +323,31 @@ void FileSwitch::undo() {
     open_ = false;
 }
 
+bool copyNewFile(const std::string& from, const std::string& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    beforeChange();
+    ::unlink(to.c_str());
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    bool ok = out >= 0;
+    char buf[64 * 1024];
+    while (ok) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n == 0) break;
+        ok = n > 0;
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buf + done, static_cast<std::size_t>(n - done));
+            ok = w > 0;
+            done += w > 0 ? w : 0;
+        }
+    }
+    ok = ok && ::fsync(out) == 0;
+    ::close(in);
+    if (out >= 0) ::close(out);
+    if (!ok && out >= 0) ::unlink(to.c_str());
+    return ok;
+}
+
 int recoverSwitches(std::string_view root) {
     int settled = 0;
     std::error_code ec;

@@ -70,6 +70,11 @@ class FileSwitch {
 // folders). Call before anything reads the data. Returns the number settled.
 int recoverSwitches(std::string_view root);
 
+// Copies from into a file made anew at to (an entry already there, even a
+// link planted in its place, is removed first, never followed), readable by
+// the user alone and synced. False, with nothing left at to, on failure.
+bool copyNewFile(const std::string& from, const std::string& to);
+
 // A test seam: hook runs before each change of a file or folder made by
 // this layer (copy, rename, delete, create, sync of a record), so a test can
 // kill the process at any of them. Empty removes it.
