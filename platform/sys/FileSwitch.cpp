@@ -19,6 +19,8 @@ std::function<void()>& hook() {
     return h;
 }
 
+bool gSyncs = true;
+
 constexpr const char* kRecord = "intent";
 constexpr const char* kMagic = "ledgrix-switch 1";
 
@@ -29,6 +31,7 @@ bool exists(const std::string& p) {
 
 // Data and names reach the disk before the record that relies on them.
 void syncPath(const std::string& path, bool folder) {
+    if (!gSyncs) return;
     const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
     if (fd < 0) return;
     ::fsync(fd);
@@ -201,8 +204,9 @@ bool copyWhole(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-void setChangeHook(std::function<void()> h) {
+void setChangeHook(std::function<void()> h, bool syncs) {
     hook() = std::move(h);
+    gSyncs = syncs;
 }
 
 void beforeChange() {
@@ -283,7 +287,7 @@ bool FileSwitch::writeRecord(const std::string& phase) {
         if (n <= 0) break;
         done += static_cast<std::size_t>(n);
     }
-    const bool written = done == text.size() && ::fsync(fd) == 0;
+    const bool written = done == text.size() && (!gSyncs || ::fsync(fd) == 0);
     ::close(fd);
     if (!written) return false;
     beforeChange();
@@ -341,7 +345,7 @@ bool copyNewFile(const std::string& from, const std::string& to) {
             done += w > 0 ? w : 0;
         }
     }
-    ok = ok && ::fsync(out) == 0;
+    ok = ok && (!gSyncs || ::fsync(out) == 0);
     ::close(in);
     if (out >= 0) ::close(out);
     if (!ok && out >= 0) ::unlink(to.c_str());

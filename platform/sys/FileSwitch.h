@@ -77,8 +77,10 @@ bool copyNewFile(const std::string& from, const std::string& to);
 
 // A test seam: hook runs before each change of a file or folder made by
 // this layer (copy, rename, delete, create, sync of a record), so a test can
-// kill the process at any of them. Empty removes it.
-void setChangeHook(std::function<void()> hook);
+// kill the process at any of them. Empty removes it. A kill loses nothing a
+// sync would keep (only a power cut does), so such a test may turn the syncs
+// off with syncs false to run faster.
+void setChangeHook(std::function<void()> hook, bool syncs = true);
 void beforeChange();
 
 }  // namespace sys
