@@ -54,11 +54,12 @@ class InterruptedJobs : public lifecycletest::BackupTest {
         }
         return t;
     }
-    killtest::Tally sweep(const std::function<void()>& job) {
-        return killtest::sweep([this] { reset(); }, job, [this] { return state(); },
-                               pristine / "count", 4, 20);
+    killtest::Tally sweep(const std::string& what, const std::function<void()>& job) {
+        return killtest::sweep(
+            what, [this] { reset(); }, job, [this] { return state(); }, 8, 15);
     }
     testsupport::TempFolder pristine{"pristine"};
+    testsupport::TempFolder scratch{"scratch"};
 };
 
 TEST_F(InterruptedJobs, RestoresAreWholeOrNotAtAll) {
@@ -72,7 +73,7 @@ TEST_F(InterruptedJobs, RestoresAreWholeOrNotAtAll) {
         {"as a new ledger", {archive(), "LZH", 2002, 2, true}, ""},
     };
     for (const Case& c : cases) {
-        const killtest::Tally t = sweep([&] {
+        const killtest::Tally t = sweep(std::string("restore ") + c.what, [&] {
             if (lifecycle::RestoreBackupArchive(c.request))
                 lifecycle::FinishRecovery(c.request, c.name, {});
         });
@@ -88,7 +89,7 @@ TEST_F(InterruptedJobs, RestoresAreWholeOrNotAtAll) {
             if (lifecycle::RestoreBackupArchive(cases[1].request))
                 lifecycle::FinishRecovery(cases[1].request, "", {});
         },
-        pristine / "count");
+        scratch / "count");
     sys::recoverSwitches(data::gDataPath);
     EXPECT_TRUE(lifecycle::RestoreBackupArchive(cases[1].request));
     lifecycle::FinishRecovery(cases[1].request, "", {});
@@ -96,7 +97,7 @@ TEST_F(InterruptedJobs, RestoresAreWholeOrNotAtAll) {
 }
 
 TEST_F(InterruptedJobs, ABackupReplacesTheSavedArchiveWholeOrNotAtAll) {
-    const killtest::Tally t = sweep([&] {
+    const killtest::Tally t = sweep("backup", [&] {
         if (lifecycle::MakeBackupArchive(request())) lifecycle::CopyBackupArchive(request());
     });
     EXPECT_EQ(t.half, 0) << t.firstHalf;

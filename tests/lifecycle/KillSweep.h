@@ -7,16 +7,21 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "data/basFile.h"
 #include "platform/sys/FileSwitch.h"
 #include "tests/platform/records/FaultVfs.h"
+#include "tests/support/TempFolder.h"
 
 namespace killtest {
 
@@ -74,10 +79,14 @@ struct Tally {
 // reset puts the data as it was before the job; state reads what counts.
 // Kills at every step-th change of a complete run and at each of its last
 // `tail` changes (where the switch is), each followed by the start-up
-// recovery of the data root.
-inline Tally sweep(const std::function<void()>& reset, const std::function<void()>& job,
-                   const std::function<Tree()>& state, const std::string& countFile, long step = 1,
-                   long tail = 0) {
+// recovery of the data root. With LEDGRIX_SOAK_KILLS=n in the environment
+// (scripts/soak-kills) it kills at n random changes instead and prints the
+// counts under the name what.
+inline Tally sweep(const std::string& what, const std::function<void()>& reset,
+                   const std::function<void()>& job, const std::function<Tree()>& state,
+                   long step = 1, long tail = 0) {
+    const testsupport::TempFolder scratch("sweep");
+    const std::string countFile = scratch / "count";
     Tally t;
     sys::setChangeHook({}, false);
     reset();
@@ -90,8 +99,17 @@ inline Tally sweep(const std::function<void()>& reset, const std::function<void(
         t.firstHalf = "the complete run made no change";
         return t;
     }
-    for (long n = 1; n <= changes; ++n) {
-        if (n % step != 0 && n <= changes - tail) continue;
+    std::vector<long> points;
+    const char* soak = std::getenv("LEDGRIX_SOAK_KILLS");
+    if (soak != nullptr && std::atol(soak) > 0) {
+        std::mt19937 rng(std::random_device{}());
+        std::uniform_int_distribution<long> pick(1, changes);
+        for (long i = std::atol(soak); i > 0; --i) points.push_back(pick(rng));
+    } else {
+        for (long n = 1; n <= changes; ++n)
+            if (n % step == 0 || n > changes - tail) points.push_back(n);
+    }
+    for (const long n : points) {
         reset();
         runKilledAt(n, job, countFile);
         sys::recoverSwitches(data::gDataPath);
@@ -114,6 +132,9 @@ inline Tally sweep(const std::function<void()>& reset, const std::function<void(
         }
     }
     sys::setChangeHook({});
+    if (soak != nullptr)
+        std::printf("%-36s kills %5zu  old %5d  new %5d  half %5d  (of %ld changes)\n",
+                    what.c_str(), points.size(), t.old, t.made, t.half, changes);
     return t;
 }
 
