@@ -7,6 +7,7 @@
 #include "aggregation/SyukeiHooks.h"
 #include "aggregation/SyukeiLinks.h"
 #include "aggregation/basSyukeiFile.h"
+#include "aggregation/basYosanFile.h"
 #include "aggregation/syukei2_frm.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
@@ -15,7 +16,6 @@
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Date.h"
-#include "reports/basYosanFile.h"
 #include "shell/Notify.h"
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
@@ -218,7 +218,7 @@ void syukei_frm::Form_Load() {
     mHimokuListFlg = 0;
     mYosanSuiiLoaded = 0;
     mSuiiDone = 0;
-    reports::OpenYosan();
+    aggregation::OpenYosan();
     mKey = "syukei_frm";
     if (shell::gFrmMain != nullptr) {
         shell::frmMain& main = *shell::gFrmMain;

@@ -44,6 +44,23 @@ void frmSuitouK::SetRowCell(Col c, const std::string& text) {
     if (row > 0) grdSuitou.setTextMatrix(row, ColOf(c), text);
 }
 
+// The grid's rows from the top, then the lines it does not show (the other
+// accounts' while one is shown) in their own order, which is the order a
+// refill would show them in.
+std::vector<int32_t> frmSuitouK::BalanceOrder() const {
+    std::vector<int32_t> order;
+    std::vector<bool> taken(static_cast<std::size_t>(mLineCnt) + 1, false);
+    for (int32_t r = 1; r < grdSuitou.rows(); ++r) {
+        const int32_t i = grdSuitou.rowData(r);
+        if (i <= 0 || i > mLineCnt || taken[static_cast<std::size_t>(i)]) continue;
+        taken[static_cast<std::size_t>(i)] = true;
+        order.push_back(i);
+    }
+    for (int32_t i = 1; i <= mLineCnt; ++i)
+        if (!taken[static_cast<std::size_t>(i)]) order.push_back(i);
+    return order;
+}
+
 void frmSuitouK::DispZandaka() {
     for (int32_t r = 1; r < grdSuitou.rows(); ++r) {
         const int32_t i = grdSuitou.rowData(r);
@@ -126,21 +143,20 @@ void frmSuitouK::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
     if (mKouzaCode > 0 && pTekiyouFlg == 2 && levelZero) {
         if (const data::KouzaEntry* k = kouzaEntry(mKouzaCode)) {
             const std::string name = rt::Trim(cboKouza.text());
+            // Ordinary boxes: the refusal concerns this view alone, so it
+            // does not hold the program-wide modal flag.
             if ((pCode0 == 1 || pCode0 == 2) && k->kind == 1) {
-                shell::FncMsgBox(
-                    name +
-                        " は資産口座なので「口座引出し」「口座預入れ」は入力できません。"
-                        "\r\n「資産口座引出し」「資産口座預入れ」で入力をおこなってく"
-                        "ださい。",
-                    0, "");
+                forms::MsgBox(name +
+                              " は資産口座なので「口座引出し」「口座預入れ」は入力できません。"
+                              "\r\n「資産口座引出し」「資産口座預入れ」で入力をおこなってく"
+                              "ださい。");
                 return;
             }
             if ((pCode0 == 3 || pCode0 == 4) && k->kind == 0) {
-                shell::FncMsgBox(name +
-                                     " は通常口座なので「資産口座引出し」「資産口座預入れ」は入力で"
-                                     "きません。\r\n「口座引出し」「口座預入れ」で入力をおこなって"
-                                     "ください。",
-                                 0, "");
+                forms::MsgBox(name +
+                              " は通常口座なので「資産口座引出し」「資産口座預入れ」は入力で"
+                              "きません。\r\n「口座引出し」「口座預入れ」で入力をおこなって"
+                              "ください。");
                 return;
             }
         }
@@ -438,7 +454,7 @@ void frmSuitouK::BikouNotify(std::string& sMessage, int16_t&, int16_t& syori) {
 
 void frmSuitouK::CalcNotify(std::string& sMessage) {
     const int32_t row = grdSuitou.row();
-    const int16_t lineIndex = CurrentLineIndex();
+    const int32_t lineIndex = CurrentLineIndex();
     if (row <= 0 || lineIndex == 0) return;
     grdSuitou.setTextMatrix(row, mCalcCol, CommitCellValue(mCalcCol, lineIndex, sMessage));
     MarkEdited();
@@ -580,7 +596,7 @@ void frmSuitouK::SearchResult(int32_t& pSeridate, int16_t& pTekiyouFlg,
     grdSuitou.setEnabled(true);
     const auto code = [&](std::size_t k) { return k < pCodes.size() ? pCodes[k] : int16_t{0}; };
     int count = 0;
-    for (int16_t j = 1; j <= mLineCnt; ++j) {
+    for (int32_t j = 1; j <= mLineCnt; ++j) {
         const SuitouLine& l = mLines[static_cast<std::size_t>(j)];
         if (l.kind != pTekiyouFlg || l.code1 != code(0) || l.code2 != code(1) || l.code3 != code(2))
             continue;

@@ -92,6 +92,7 @@ void frmSyokiSet::design() {
     chkPass.move(120, 270, 1080, 240);
     chkPass.setCaption("設定する");
     txtPass.move(1320, 240, 900, 300);
+    txtPass.setPasswordChar("*");
 
     txtNen.move(120, 240, 600, 300);
     struct Caption {

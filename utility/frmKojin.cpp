@@ -279,13 +279,8 @@ bool frmKojin::FncNameDupCheck(const std::string& number) {
 }
 
 std::int16_t frmKojin::WriteKojin() {
-    const std::string no = NextKojinNo();
-    if (data::gBtrStat != 0 && data::gBtrStat != 9) return data::gBtrStat;
     KojinSetBuf();
-    gKojinNo = no;
-    gKojinKey = no;
-    gKojinKeyNo = 0;
-    InsertKojinRec();
+    AddKojinRec();
     return data::gBtrStat;
 }
 

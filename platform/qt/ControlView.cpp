@@ -112,8 +112,12 @@ void ControlView::setPreedit(const QString& text) {
     update();
 }
 
+// A disabled form only refuses input, as while a window it opened is in use:
+// its controls keep the look their own Enabled gives them.
 bool ControlView::modelEnabled() const {
-    return control_.effectivelyEnabled();
+    for (const forms::Control* c = &control_; c != nullptr; c = c->container())
+        if (!c->enabled()) return false;
+    return true;
 }
 
 bool ControlView::modelFocused() const {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include "apps/ledgrix/Subsystems.h"
+#include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "platform/base/Cp932.h"
 #include "platform/forms/Runtime.h"

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "apps/ledgrix/Subsystems.h"
 #include "data/basBtrv.h"
@@ -98,6 +99,25 @@ class WizardScreens : public ::testing::Test {
         return image;
     }
 
+    QImage grabControl(forms::Form& form, forms::Control& control) {
+        pump();
+        QWidget* view = viewOf(form, control);
+        return view != nullptr ? view->grab().toImage() : QImage();
+    }
+    // Whether some pixel of the control, its text's core, is near the colour.
+    bool drawsIn(forms::Form& form, forms::Control& control, QColor colour) {
+        const QImage image = grabControl(form, control);
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green()) +
+                        std::abs(c.blue() - colour.blue()) <
+                    40)
+                    return true;
+            }
+        return false;
+    }
+
     sys::RecordingBus bus;
     std::unique_ptr<qtui::QtBackend> backend;
     std::unique_ptr<shell::clsKakeibo> kakeibo;
@@ -121,6 +141,29 @@ TEST_F(WizardScreens, AFirstStartLeadsThroughTheWizardIntoTheCashBook) {
     EXPECT_EQ(navi.uMode(), 2);
     EXPECT_FALSE(grab(navi, "wizard-navi-step2.png").isNull());
     EXPECT_FALSE(grab(page, "wizard-settings.png").isNull());
+    // The page holds the input, yet the steps read as steps: the current one
+    // dark blue, the others black, the description black.
+    EXPECT_FALSE(navi.enabled());
+    EXPECT_TRUE(drawsIn(navi, navi.lbl(0), QColor(0, 0, 128)));
+    for (forms::Control* other :
+         {static_cast<forms::Control*>(&navi.lbl(1)), static_cast<forms::Control*>(&navi.lblInfo)})
+        EXPECT_TRUE(drawsIn(navi, *other, Qt::black)) << other->name();
+
+    // Two different passwords look the same in the box.
+    click(page, page.chkPass);
+    QWidget* pass = viewOf(page, page.txtPass);
+    ASSERT_NE(pass, nullptr);
+    ASSERT_TRUE(page.txtPass.hasFocus());
+    std::vector<QImage> typed;
+    for (const char* secret : {"ab", "xy"}) {
+        for (const char* c : {secret, secret + 1})
+            qtui::testing::press(pass, 0, QString(QChar(*c)));
+        typed.push_back(grabControl(page, page.txtPass));
+        for (int i = 0; i < 2; ++i) qtui::testing::press(pass, Qt::Key_Backspace);
+    }
+    EXPECT_EQ(page.txtPass.text(), "");
+    EXPECT_TRUE(typed[0] == typed[1]) << "the password shows as typed";
+    click(page, page.chkPass);
 
     QWidget* name = viewOf(page, page.txtKName);
     ASSERT_NE(name, nullptr);

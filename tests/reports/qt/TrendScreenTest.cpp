@@ -168,6 +168,8 @@ TEST_F(TrendScreen, BudgetsTypedOnTheBudgetTabAreTheTrendsComparison) {
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->tabSyukei.tab(), 2);
     ASSERT_TRUE(w->grdYosanHimoku(0).isEditing());
+    EXPECT_FALSE(w->grdYosanHimoku(1).isEditing());
+    EXPECT_FALSE(w->shaWaku(1).visible());
     // The user clicks into it; the editor stays on that cell.
     forms::FlexGrid& names = w->grdYosanHimoku(0);
     const forms::CellBox year = names.cellRect(1, 1);
