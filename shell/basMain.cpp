@@ -7,6 +7,7 @@
 #include "platform/base/Date.h"
 #include "platform/forms/Runtime.h"
 #include "platform/records/RecordManager.h"
+#include "platform/sys/FileSwitch.h"
 #include "platform/sys/Instance.h"
 #include "platform/sys/Paths.h"
 #include "shell/PrintServices.h"
@@ -245,6 +246,10 @@ bool SubMainStart(const std::string& command) {
         }
         gInstanceHeld = true;
     }
+
+    // A job killed while it switched ledger files is finished or undone
+    // before anything reads them; only the copy holding the lock may.
+    sys::recoverSwitches(data::gDataPath);
 
     setToday();
     gKakeiIni = data::gDataPath + data::gKakeiPath + "kakei.ini";

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/sys/FileSwitch.h"
+
 namespace sys {
 
 namespace {
@@ -158,6 +160,7 @@ bool isReadOnly(const std::string& resolved) {
 
 bool deleteOneFile(const std::string& resolved) {
     if (!isRegularFile(resolved) || isReadOnly(resolved)) return false;
+    beforeChange();
     return ::unlink(resolved.c_str()) == 0;
 }
 
@@ -340,6 +343,7 @@ bool copyFile(std::string_view from, std::string_view to) {
     const std::string source = resolvePath(from);
     const std::string target = resolvePath(to);
     if (!isRegularFile(source) || isDirectory(target) || endsWithSeparator(target)) return false;
+    beforeChange();
     // Copy beside the target first, so a failed copy never leaves a half file
     // in place of the old one.
     const std::string temp = target + ".lgx-copy";
@@ -366,6 +370,7 @@ bool renamePath(std::string_view from, std::string_view to) {
         target = folderPart(target) + fileNamePart(toSlashes(to));
         if (target == source) return true;
     }
+    beforeChange();
     return ::rename(source.c_str(), target.c_str()) == 0;
 }
 
@@ -384,6 +389,7 @@ bool deleteFiles(std::string_view pattern) {
 bool makeDir(std::string_view path) {
     const std::string resolved = resolvePath(path);
     if (resolved.empty() || exists(resolved)) return false;
+    beforeChange();
     return ::mkdir(resolved.c_str(), 0777) == 0;
 }
 
@@ -397,7 +403,9 @@ bool makeDirs(std::string_view path) {
 
 bool removeDir(std::string_view path) {
     const std::string resolved = resolvePath(path);
-    return isDirectory(resolved) && ::rmdir(resolved.c_str()) == 0;
+    if (!isDirectory(resolved)) return false;
+    beforeChange();
+    return ::rmdir(resolved.c_str()) == 0;
 }
 
 bool isWritableFolder(std::string_view path) {

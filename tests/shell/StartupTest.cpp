@@ -124,6 +124,21 @@ TEST_F(StartupTest, LedgerWithoutPasswordOpensOnTheCashTab) {
     EXPECT_TRUE(exists(ledgerFolder(2) + "start02.dat"));
 }
 
+// A job killed while it switched a ledger's files left its intent record:
+// the start finishes the switch before the ledger is read.
+TEST_F(StartupTest, AnUnfinishedSwitchIsFinishedBeforeTheLedgerOpens) {
+    addKakeibo(2, "実家", true);
+    writeText(ledgerFolder(2) + "suitou.ini", "[ｵﾌﾟｼｮﾝ]\r\n税率=5\r\n");
+    const std::string work = dataRoot() + "switch-restore/";
+    writeText(work + "new/suitou.ini", "[ｵﾌﾟｼｮﾝ]\r\n税率=8\r\n");
+    writeText(work + "intent", "ledgrix-switch 1\nphase\tforward\nput\t" + work +
+                                   "new/suitou.ini\t" + ledgerFolder(2) + "suitou.ini\nend\n");
+    shell::RegisterMainView(0, [&] { return std::make_unique<FakeView>("frmSuitouG"); });
+    startMain();
+    EXPECT_EQ(data::gTaxRate, 8);
+    EXPECT_FALSE(exists(work));
+}
+
 TEST_F(StartupTest, ThePasswordOfTheLedgerThatOpensIsAsked) {
     // No ledger carries the current mark: the lowest-numbered one opens, and
     // its password is asked.
