@@ -181,7 +181,7 @@ void normalStart(bool noLedger) {
         std::int16_t n = -1;
         if (FncKakeiOpen(n) == 0)
             gFrmMain->BtnMenuClick(0);
-        else
+        else if (!data::FatalEnded())
             gFrmSelec->show(forms::kModeless);
     }
 }
@@ -217,6 +217,7 @@ void SetAppTitle() {
 
 bool SubMainStart(const std::string& command) {
     gStartFailed = false;
+    data::ResetFatalEnd();
     SubInitCommon();
     SetAppTitle();
     readFolderNames();
@@ -274,6 +275,11 @@ bool SubMainStart(const std::string& command) {
         startTakeOver(items, count);
     } else if (command.empty()) {
         normalStart(noLedger);
+    }
+    if (data::FatalEnded()) {
+        ReleaseStartInstance();
+        gStartFailed = true;
+        return false;
     }
     return true;
 }

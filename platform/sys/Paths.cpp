@@ -400,6 +400,13 @@ bool removeDir(std::string_view path) {
     return isDirectory(resolved) && ::rmdir(resolved.c_str()) == 0;
 }
 
+bool isWritableFile(std::string_view path) {
+    const std::string file(path);
+    const std::size_t slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash + 1);
+    return ::access(file.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK | X_OK) == 0;
+}
+
 bool isWritableFolder(std::string_view path) {
     const std::string folder = resolvePath(path);
     if (!isDirectory(folder)) return false;
