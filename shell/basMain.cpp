@@ -199,6 +199,7 @@ void SetFrmBackup(forms::Form* frm) {
 }
 
 void SubInitCommon() {
+    sys::keepNewFilesPrivate();
     gAppPath = sys::withTrailingSlash(sys::programFolder());
     forms::App().path = gAppPath;
     SetOwnerNameBuf(rt::Field(data::gOwnerName, sizeof data::gOwnerName), "wirk");

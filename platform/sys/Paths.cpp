@@ -400,6 +400,10 @@ bool removeDir(std::string_view path) {
     return isDirectory(resolved) && ::rmdir(resolved.c_str()) == 0;
 }
 
+void keepNewFilesPrivate() {
+    ::umask(077);
+}
+
 bool isWritableFile(std::string_view path) {
     const std::string file(path);
     const std::size_t slash = file.rfind('/');

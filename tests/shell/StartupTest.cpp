@@ -77,6 +77,23 @@ TEST_F(StartupTest, FirstStartMakesTheFoldersAndAsksForTheWizard) {
     EXPECT_EQ(kakeiboEnds, 1);
 }
 
+// The folders and files a start makes are the user's alone, whatever mask the
+// desktop started the program with.
+TEST_F(StartupTest, WhatTheStartMakesOnlyItsUserCanRead) {
+    const mode_t before = ::umask(022);
+    const forms::ScopeExit restore([before] { ::umask(before); });
+    shell::setupWindows().showNewLedgerWizard = [](forms::Form&) {};
+    startMain();
+    struct stat st {};
+    for (const char* folder : {"", "com", "kakeibo", "nub", "ryori"}) {
+        ASSERT_EQ(::stat((dataRoot() + folder).c_str(), &st), 0) << folder;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+    }
+    ASSERT_TRUE(shell::SetIniKakeiSelect("1"));
+    ASSERT_EQ(::stat(shell::gKakeiIni.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST_F(StartupTest, FirstStartWithoutTheWizardShowsTheChoiceSoTheUserCanLeave) {
     driver.expectBox(forms::kOK, "この画面（新規家計簿作成）はまだ用意されていません。");
     startMain();
