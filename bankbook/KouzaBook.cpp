@@ -100,7 +100,14 @@ void KouzaBook::RecalcBalances() {
                                      data::gCreditTbl,
                                      static_cast<int16_t>(data::gCreditTbl.size()));
     mKouzaTblSeen = data::gKouzaTblChanges;
-    if (mLineCnt > 0) data::CalcKouzaZandaka(mLines, mLineCnt, mKouzaSum, mZanStart);
+    if (mLineCnt > 0)
+        data::CalcKouzaZandaka(mLines, mLineCnt, BalanceOrder(), mKouzaSum, mZanStart);
+}
+
+std::vector<int32_t> KouzaBook::BalanceOrder() const {
+    std::vector<int32_t> order;
+    for (int32_t i = 1; i <= mLineCnt; ++i) order.push_back(i);
+    return order;
 }
 
 bool KouzaBook::FollowKouzaTable() {

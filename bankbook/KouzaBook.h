@@ -128,6 +128,9 @@ class KouzaBook {
 
   protected:
     virtual void SetBusy(bool /*busy*/) {}
+    // The order the running balances take the lines in: the order the user
+    // sees them in. Without a grid, the lines' own order.
+    virtual std::vector<int32_t> BalanceOrder() const;
 
   private:
     bool SaveKouzaPeriod();

@@ -260,6 +260,7 @@ class frmSuitouK : public forms::Form,
     bool ColHidden(int32_t col) const { return grdSuitou.colWidth(col) == 0; }
     bool Moving() const { return mArrowKey != 0 || mMoveLeft != 0 || mMoveRight != 0; }
     void RecalcAndShowBalances();
+    std::vector<int32_t> BalanceOrder() const override;
     void ShowPickedHimoku(SuitouLine& line, const std::string& pMessage, int16_t pTekiyouFlg,
                           int16_t pCode0, int16_t pCode1, int16_t pCode2);
     void AfterHimokuPick(int32_t row, int16_t pTekiyouFlg);
@@ -345,6 +346,7 @@ class frmSuitouK : public forms::Form,
     // While the entry card's line is put into the row, the members leave the
     // cursor where it is.
     bool mReplaying = false;
+    SuitouLine mReplayed;  // the entry card's line while it is replayed
     std::vector<cashbook::HimokuCand> mHimokuList;
     // The rows copied with the edit strip; for a copied transfer half, the
     // copy that is its other half (-1 none).

@@ -283,7 +283,7 @@ std::string frmSuitouK::CommitDateCell(int32_t col, int32_t row, SuitouLine& lin
 }
 
 void frmSuitouK::RecalcAndShowBalances() {
-    data::CalcKouzaZandaka(mLines, mLineCnt, mKouzaSum, mZanStart);
+    data::CalcKouzaZandaka(mLines, mLineCnt, BalanceOrder(), mKouzaSum, mZanStart);
     DispZandaka();
 }
 

@@ -182,6 +182,9 @@ void frmSuitouK::DispKouzaLines(int16_t kouzaCode, int16_t mode) {
     grdSuitou.setCol(0);
     grdSuitou.setTextMatrix(1, 0, "");
     if (mLineCnt > grdSuitou.rows() - 1) grdSuitou.setRows(mLineCnt + 1);
+    // The fill shows the lines in their own order, which rows typed, pasted
+    // or inserted between others had not followed: the balances follow it.
+    data::CalcKouzaZandaka(mLines, mLineCnt, mKouzaSum, mZanStart);
     const std::vector<int32_t> shown = ShownLines(kouzaCode);
     int32_t n = 0;
     for (int32_t i : shown) FillRow(++n, i);

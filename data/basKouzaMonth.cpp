@@ -197,11 +197,20 @@ void SetHikiotosiLine(int32_t first, int32_t last, std::vector<SuitouLine>& line
 
 void CalcKouzaZandaka(std::vector<SuitouLine>& lines, int32_t count,
                       std::vector<KouzaTotal>& totals, const std::vector<int32_t>& opening) {
+    std::vector<int32_t> order;
+    for (int32_t i = 1; i <= count; ++i) order.push_back(i);
+    CalcKouzaZandaka(lines, count, order, totals, opening);
+}
+
+void CalcKouzaZandaka(std::vector<SuitouLine>& lines, int32_t count,
+                      const std::vector<int32_t>& order, std::vector<KouzaTotal>& totals,
+                      const std::vector<int32_t>& opening) {
     const size_t accounts = gKouzaTbl.size();
     gZandakaOver.assign(accounts, 0);
     totals.assign(accounts, KouzaTotal{});
-    for (int32_t i = 1; i <= count && i < static_cast<int>(lines.size()); ++i) {
-        SuitouLine& line = lines[i];
+    for (const int32_t i : order) {
+        if (i < 1 || i > count || i >= static_cast<int>(lines.size())) continue;
+        SuitouLine& line = lines[static_cast<size_t>(i)];
         if (line.rowState == kRowDeleted) continue;
         const int a = accountIndex(line.kouzaCode);
         if (a < 0) continue;

@@ -35,9 +35,15 @@ void SetHikiotosiLine(int32_t first, int32_t last, std::vector<SuitouLine>& line
                       int16_t& added);
 
 // Recomputes every running balance and the per-account totals (one per
-// gKouzaTbl entry) from the opening balances.
+// gKouzaTbl entry) from the opening balances, taking the lines 1..count in
+// their order.
 void CalcKouzaZandaka(std::vector<SuitouLine>& lines, int32_t count,
                       std::vector<KouzaTotal>& totals, const std::vector<int32_t>& opening);
+// The same, taking the lines in the given order (indices outside 1..count
+// are passed over): the order the user sees them in.
+void CalcKouzaZandaka(std::vector<SuitouLine>& lines, int32_t count,
+                      const std::vector<int32_t>& order, std::vector<KouzaTotal>& totals,
+                      const std::vector<int32_t>& opening);
 
 // The card's debit dates (payment day, moved to the business day on or after)
 // inside [from, to], from dates[0].

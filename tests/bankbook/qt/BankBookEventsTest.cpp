@@ -169,6 +169,31 @@ class BankBookEvents : public ::testing::Test {
                                       (box.top + box.height / 2) / forms::kTwipsPerPixel});
     }
 
+    // A line typed into a row: category, expense, account, then its date.
+    void typeLine(bankbook::frmSuitouK& book, int32_t row, int32_t amount, const char* account,
+                  int32_t date) {
+        clickCell(book, row, bankbook::Col::Himoku);
+        type("食費");
+        key(Qt::Key_Return);
+        type(QString::number(amount));
+        key(Qt::Key_Return);
+        clickCell(book, row, bankbook::Col::Kouza);
+        type(QString::fromUtf8(account));
+        key(Qt::Key_Return);
+        clickCell(book, row, bankbook::Col::Tuki);
+        type(QString::number(rt::Month(date)));
+        key(Qt::Key_Return);
+        type(QString::number(rt::Day(date)));
+        key(Qt::Key_Return);
+        key(Qt::Key_Escape);
+    }
+    std::vector<std::string> balancesShown(bankbook::frmSuitouK& book, int32_t rows) {
+        std::vector<std::string> shown;
+        for (int32_t r = 1; r <= rows; ++r)
+            shown.push_back(book.grdSuitou.textMatrix(r, bankbook::ColOf(bankbook::Col::Zandaka)));
+        return shown;
+    }
+
     fs::path tmp_;
     sys::RecordingBus bus_;
     std::unique_ptr<qtui::QtBackend> backend_;
@@ -444,6 +469,43 @@ TEST_F(BankBookEvents, AnAccountAddedFromTheAccountCellGoesIntoTheRow) {
     EXPECT_EQ(book->grdSuitou.textMatrix(1, bankbook::ColOf(bankbook::Col::Kouza)), "貯金");
     EXPECT_EQ(book->grdSuitou.textMatrix(1, bankbook::ColOf(bankbook::Col::Sisyutu)), "700");
     EXPECT_EQ(book->grdSuitou.textMatrix(1, bankbook::ColOf(bankbook::Col::Zandaka)), "-700");
+}
+
+// A line typed into a row inserted above an earlier one runs its balance in
+// the order the rows show, as the month shows them once it is loaded again.
+TEST_F(BankBookEvents, RunningBalancesFollowTheRowsOnScreen) {
+    seedCategory();
+    seedAccounts({{0, 1, "普通", "", "", "", 0, 0, ""}});
+    bankbook::frmSuitouK* book = openBook();
+    ASSERT_NE(book, nullptr);
+    qtui::testing::Boxes boxes;
+    clickControl(book->optInputMode(0));
+    ASSERT_EQ(book->inputMode(), 0);
+    // Two days of one calendar month within the period, so that a month and
+    // a day name each.
+    const int32_t early = book->mKikanFrom;
+    const int32_t late =
+        std::min(book->mKikanTo, rt::DateSerial(rt::Year(early), rt::Month(early) + 1, 0));
+    ASSERT_GT(late, early);
+    typeLine(*book, 1, 800, "普通", late);
+    ASSERT_EQ(book->grdSuitou.textMatrix(1, bankbook::ColOf(bankbook::Col::Zandaka)), "-800");
+    clickGridCell(*book, 1, 0);
+    clickControl(book->imgEditT(3));
+    ASSERT_EQ(book->grdSuitou.rowData(1), 0) << "no row was inserted above the line";
+    typeLine(*book, 1, 500, "普通", early);
+    ASSERT_GT(book->grdSuitou.rowData(1), book->grdSuitou.rowData(2));
+    for (int32_t r = 1; r <= 2; ++r)
+        ASSERT_EQ(book->mLines[static_cast<std::size_t>(book->grdSuitou.rowData(r))].date,
+                  r == 1 ? early : late)
+            << r;
+    const std::vector<std::string> expected = {"-500", "-1,300"};
+    EXPECT_EQ(balancesShown(*book, 2), expected);
+
+    boxes.expect("はい");
+    clickControl(book->ssBtnMonth(1));
+    clickControl(book->ssBtnMonth(0));
+    ASSERT_EQ(book->mLineCnt, 2);
+    EXPECT_EQ(balancesShown(*book, 2), expected) << "after loading the month again";
 }
 
 }  // namespace
