@@ -180,13 +180,15 @@ std::int16_t FncKakeiOpen(std::int16_t& n) {
     openLedgerFile(data::kFileSuiRev);
     openLedgerFile(data::kFilePack);
     openLedgerFile(data::kFileSuiSub);
+    // A file that cannot be used has been named and the program is ending.
+    if (data::FatalEnded()) return 1;
 
     data::ReadCreditTbl(data::gCreditTbl, data::gCreditCnt);
     data::OpenZandaka();
     data::ReadKouzaTbl(data::gKouzaTbl, data::gKouzaCnt, 0);
     data::CloseZandaka();
     runHook(hooks.readColumns);
-    return 0;
+    return data::FatalEnded() ? 1 : 0;
 }
 
 void ClearKakeiCurrent() {

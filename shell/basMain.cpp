@@ -182,7 +182,7 @@ void normalStart(bool noLedger) {
         std::int16_t n = -1;
         if (FncKakeiOpen(n) == 0)
             gFrmMain->BtnMenuClick(0);
-        else
+        else if (!data::FatalEnded())
             gFrmSelec->show(forms::kModeless);
     }
 }
@@ -200,6 +200,7 @@ void SetFrmBackup(forms::Form* frm) {
 }
 
 void SubInitCommon() {
+    sys::keepNewFilesPrivate();
     gAppPath = sys::withTrailingSlash(sys::programFolder());
     forms::App().path = gAppPath;
     SetOwnerNameBuf(rt::Field(data::gOwnerName, sizeof data::gOwnerName), "wirk");
@@ -218,6 +219,7 @@ void SetAppTitle() {
 
 bool SubMainStart(const std::string& command) {
     gStartFailed = false;
+    data::ResetFatalEnd();
     SubInitCommon();
     SetAppTitle();
     readFolderNames();
@@ -279,6 +281,11 @@ bool SubMainStart(const std::string& command) {
         startTakeOver(items, count);
     } else if (command.empty()) {
         normalStart(noLedger);
+    }
+    if (data::FatalEnded()) {
+        ReleaseStartInstance();
+        gStartFailed = true;
+        return false;
     }
     return true;
 }

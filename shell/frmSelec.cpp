@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "data/basBtrv.h"
 #include "data/basKakeiFile.h"
 #include "platform/base/Conv.h"
 #include "platform/forms/Runtime.h"
@@ -135,7 +136,8 @@ void frmSelec::btn_Click(std::int16_t index) {
             if (r == 2) return;
             std::int16_t n = kakeiNo;
             if (FncKakeiOpen(n) != 0) {
-                show(forms::kModeless);  // the ledger stays closed; another can be chosen
+                if (data::FatalEnded()) return;  // the program is ending
+                show(forms::kModeless);          // the ledger stays closed; another can be chosen
                 return;
             }
             forms::Screen().mousePointer = kHourglass;

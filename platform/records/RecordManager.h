@@ -58,6 +58,7 @@ inline constexpr int16_t kBadKeyLength = 29;
 inline constexpr int16_t kNotOurFile = 30;
 inline constexpr int16_t kFolderNotFound = 35;
 inline constexpr int16_t kTransactionActive = 37;
+inline constexpr int16_t kReadOnly = 46;  // the file or its folder cannot be written
 inline constexpr int16_t kNoTransaction = 39;
 inline constexpr int16_t kWrongOwner = 51;
 inline constexpr int16_t kFileExists = 59;
