@@ -171,7 +171,7 @@ void frmSuitouSet::Btn_Click(int16_t index) {
                 shell::ShowNotYetAvailable();
                 break;
             }
-            show(h.ledgerNumber(*owner));
+            show(h.ledgerNumber(*owner), owner);
             break;
         }
         case 11:

@@ -234,7 +234,7 @@ bool ReadKakeiInfo(std::int16_t n) {
 }
 
 void ReadKakeiOption() {
-    gCalcFlg = ReadIniInt("ｵﾌﾟｼｮﾝ", "電卓", 1, gSuitouIni);
+    gCalcFlg = GetIniDentaku() == "0" ? 0 : 1;
     data::gTaxRate = ReadIniInt("ｵﾌﾟｼｮﾝ", "税率", 5, gSuitouIni);
     gHozonMode = ReadIniInt("出納帳の保存", "モード", 0, gSuitouIni);
     gKikanTuki = ReadIniInt("ｵﾌﾟｼｮﾝ", "期間月", 0, gSuitouIni);
