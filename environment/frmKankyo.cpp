@@ -517,7 +517,12 @@ void frmKankyo::SubToolSyukei() {
 
 void frmKankyo::SubToolPrint() {
     SubDayWrite();
-    shell::OpenPrintDialog(*this, "ごみの記入を Ａ４縦向きに印刷します", 0, shell::gFrmMain);
+    mPrintDate = ShownDate();
+    shell::OpenPrintDialog(*this,
+                           std::to_string(rt::Year(mPrintDate)) + "年" +
+                               std::to_string(rt::Month(mPrintDate)) +
+                               "月のごみの記入を Ａ４縦向きに印刷します",
+                           0, shell::gFrmMain);
 }
 
 void frmKankyo::SubToolEnd() {
