@@ -71,6 +71,7 @@ void Bunkatu_frm::designControls() {
 
     frRevo.setCaption("リボ払い情報");
     frRevo.move(120, 1380, 7560, 720);
+    frRevo.setVisible(false);  // the instalment view comes first
     lblPayflag1.move(120, 330, 1200, 240);
     lblChargFlag1.move(1380, 330, 2900, 240);
     lblChargFlag2.move(4380, 330, 1900, 240);

@@ -12,6 +12,8 @@ namespace {
 
 constexpr const char* kAmount = "###,###,##0";
 constexpr int kRowsShown = 10;
+constexpr int32_t kFigureWidth = 1150;
+constexpr int32_t kGridBorder = 60;
 
 }  // namespace
 
@@ -34,8 +36,11 @@ void Bunkatu_frm::showRevolving() {
     grdTotal.setFixedRows(0);
     grdTotal.setRows(1);
     grdTotal.setCols(3);
-    grdTotal.setColWidth(0, 1200);
-    grdTotal.setColWidth(1, 1150);
+    // The totals grid is narrower than the list beside it: the label gives
+    // way so both figures keep the list's width and stay whole.
+    grdTotal.setColWidth(1, kFigureWidth);
+    grdTotal.setColWidth(2, kFigureWidth);
+    grdTotal.setColWidth(0, grdTotal.width() - 2 * kFigureWidth - kGridBorder);
     grdTotal.setTextMatrix(0, 0, "合計");
 
     mBook.LoadRevo();
@@ -58,8 +63,8 @@ void Bunkatu_frm::showRevolving() {
         grdList.setTextMatrix(k, 2, rt::Format(l.Kingaku, kAmount));
         fees = rt::satAdd32(fees, l.Kingaku);
     }
-    grdTotal.setTextMatrix(0, 1, rt::CStr(principal));
-    grdTotal.setTextMatrix(0, 2, rt::CStr(fees));
+    grdTotal.setTextMatrix(0, 1, rt::Format(principal, kAmount));
+    grdTotal.setTextMatrix(0, 2, rt::Format(fees, kAmount));
 
     const RevoTerms& t = mBook.terms();
     lblPayflag1.setCaption(t.Payment != 0 ? "定率方式" : "定額方式");

@@ -326,7 +326,8 @@ bool CreMeisaiBook::saveRevo() {
         const bool found = data::gBtrStat == 0;
         if (deleted) {
             if (!found) continue;
-            DeleteRevo();
+            // The file's routine: the member of the same name only marks the lines.
+            accounts::DeleteRevo();
         } else if (found) {
             UpdateRevo(*line);
         } else {

@@ -54,11 +54,13 @@ void SetCredit_frm::btnPrint_Click() {
 }
 
 void SetCredit_frm::PRStart(int16_t /*shorino*/) {
-    shell::RunPrintJob([this] {
-        mPrintX = 10;
-        mPrintY = 10;
-        SubPrintMain();
-    });
+    shell::RunPrintJob(
+        [this] {
+            mPrintX = 10;
+            mPrintY = 10;
+            SubPrintMain();
+        },
+        "クレジット一覧");
 }
 
 void SetCredit_frm::SubPrintMain() {

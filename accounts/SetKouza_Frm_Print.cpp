@@ -58,11 +58,13 @@ void SetKouza_Frm::btnPrint_Click() {
 }
 
 void SetKouza_Frm::PRStart(int16_t /*shorino*/) {
-    shell::RunPrintJob([this] {
-        mPrintX = 10;
-        mPrintY = 10;
-        PrintKouzaList();
-    });
+    shell::RunPrintJob(
+        [this] {
+            mPrintX = 10;
+            mPrintY = 10;
+            PrintKouzaList();
+        },
+        "口座一覧");
 }
 
 void SetKouza_Frm::PrintKouzaList() {

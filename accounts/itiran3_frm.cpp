@@ -78,10 +78,24 @@ void itiran3_frm::SetMode(int16_t& pKouzaMode, int16_t& pTekiyoCode, int16_t& pK
     if (mMode == 0 && mTekiyoCode != kSourceIsOwn) std::swap(pKouzaCode, pKouzaCode2);
     mCode1 = pKouzaCode;
     mCode2 = pKouzaCode2;
+    // Openers may load the window first: its rows then follow this opening,
+    // not what the load found left from the last one.
+    if (loaded()) showRows();
 }
 
 void itiran3_frm::Form_Load() {
-    for (int16_t row = 0; row < 2; ++row) data::SetKouzaCombo(3, cmb(row), 1);
+    showRows();
+    shell::gSubForms->Add(*this);
+}
+
+void itiran3_frm::showRows() {
+    for (int16_t row = 0; row < 2; ++row) {
+        cmb(row).clear();
+        data::SetKouzaCombo(3, cmb(row), 1);
+        cmb(row).setVisible(true);
+        lblKouzaNm(row).setVisible(false);
+        closedLabel(row).setVisible(false);
+    }
     if (mMode != 0) {
         const int16_t fixedRow = mTekiyoCode == kSourceIsOwn ? 0 : 1;
         const int16_t freeRow = 1 - fixedRow;
@@ -95,7 +109,6 @@ void itiran3_frm::Form_Load() {
         if (mCode1 != 0) preselect(0, mCode1);
         if (mCode2 != 0) preselect(1, mCode2);
     }
-    shell::gSubForms->Add(*this);
 }
 
 void itiran3_frm::preselect(int16_t row, int16_t code) {
@@ -134,6 +147,7 @@ void itiran3_frm::Btn_Click(int16_t index) {
 
 void itiran3_frm::Form_Unload(int16_t& /*cancel*/) {
     mOwner = forms::FormRef();
+    mMode = mTekiyoCode = mCode1 = mCode2 = 0;
     shell::gSubForms->Remove(name());
 }
 

@@ -35,6 +35,8 @@ class itiran3_frm : public forms::Form, public shell::ISetForm, public shell::IK
     void Form_Load();
     void Form_Unload(int16_t& cancel);
     void Btn_Click(int16_t index);
+    // Fills both rows and fixes or preselects the accounts of this opening.
+    void showRows();
     // Selects the account in a row's combo, or shows it closed under the row.
     void preselect(int16_t row, int16_t code);
     forms::Label& closedLabel(int16_t row) { return row == 0 ? lblKaiyaku : lblKaiyaku2; }

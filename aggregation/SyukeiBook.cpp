@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "aggregation/SatSum.h"
+#include "aggregation/basYosanFile.h"
 #include "categories/HimokuReader.h"
 #include "data/NendoSwitch.h"
 #include "data/basFile.h"
@@ -17,7 +18,6 @@
 #include "platform/base/Conv.h"
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
-#include "reports/basYosanFile.h"
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
@@ -233,11 +233,11 @@ void SyukeiBook::ReadYosanTbl(int16_t mode, int16_t period) {
             SuiiRec& rec = mYosanSuiiTbl[static_cast<std::size_t>(k)];
             const int16_t month = mSuiiMonth[static_cast<std::size_t>(k)];
             if (mOutCnt > 0)
-                reports::SumYosanTbl(rec.HimokuOut, month, true, mOutList, mOutCnt, highOut);
+                aggregation::SumYosanTbl(rec.HimokuOut, month, true, mOutList, mOutCnt, highOut);
             if (mInCnt > 0)
-                reports::SumYosanTbl(rec.HimokuIn, month, true, mInList, mInCnt, highIn);
+                aggregation::SumYosanTbl(rec.HimokuIn, month, true, mInList, mInCnt, highIn);
             if (accounts > 0)
-                reports::SumYosanKouza(rec.Kouza, month, true, data::gKouzaTbl, accounts);
+                aggregation::SumYosanKouza(rec.Kouza, month, true, data::gKouzaTbl, accounts);
         }
         mYosanSuiiLoaded = 1;
         return;
@@ -246,9 +246,9 @@ void SyukeiBook::ReadYosanTbl(int16_t mode, int16_t period) {
     const int16_t month = single ? mSuiiMonth[static_cast<std::size_t>(period)] : 0;
     mYosanOut.clear();
     mYosanIn.clear();
-    if (mOutCnt > 0) reports::SumYosanTbl(mYosanOut, month, single, mOutList, mOutCnt, highOut);
-    if (mInCnt > 0) reports::SumYosanTbl(mYosanIn, month, single, mInList, mInCnt, highIn);
-    reports::SumYosanKouza(mYosanKouza, month, single, data::gKouzaTbl, accounts);
+    if (mOutCnt > 0) aggregation::SumYosanTbl(mYosanOut, month, single, mOutList, mOutCnt, highOut);
+    if (mInCnt > 0) aggregation::SumYosanTbl(mYosanIn, month, single, mInList, mInCnt, highIn);
+    aggregation::SumYosanKouza(mYosanKouza, month, single, data::gKouzaTbl, accounts);
 }
 
 void SyukeiBook::UseOwnLists() const {

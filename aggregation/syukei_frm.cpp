@@ -7,6 +7,7 @@
 #include "aggregation/SyukeiHooks.h"
 #include "aggregation/SyukeiLinks.h"
 #include "aggregation/basSyukeiFile.h"
+#include "aggregation/basYosanFile.h"
 #include "aggregation/syukei2_frm.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
@@ -15,7 +16,6 @@
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Date.h"
-#include "reports/basYosanFile.h"
 #include "shell/Notify.h"
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
@@ -218,7 +218,7 @@ void syukei_frm::Form_Load() {
     mHimokuListFlg = 0;
     mYosanSuiiLoaded = 0;
     mSuiiDone = 0;
-    reports::OpenYosan();
+    aggregation::OpenYosan();
     mKey = "syukei_frm";
     if (shell::gFrmMain != nullptr) {
         shell::frmMain& main = *shell::gFrmMain;
@@ -357,6 +357,7 @@ void syukei_frm::Form_Resize() {
         for (forms::PictureBox* panel : {&picKikanSyukei, &picNenkanSuii, &picYosan})
             panel->move(60, 360, w - 120, h - 420);
         LayoutLists();
+        LayoutSuiiGrids();
         LayoutYosanGrids();
     }
     shell::FrmDispBackTile(*this, kToolHeight, imgMainTabBase(0), imgMainTabBase(1),
@@ -371,14 +372,20 @@ void syukei_frm::LayoutLists() {
     constexpr int32_t kListTop = 1980;
     constexpr int32_t kTotalHeight = 330;
     const int32_t width = picKikanSyukei.width() - 2 * kGap;
-    const int32_t height = picKikanSyukei.height() - kListTop - kTotalHeight - 2 * kGap;
-    if (width < 6000 || height < 1200) return;
+    const int32_t border = 2 * forms::FlexGrid::kBorderTwips;
+    const int32_t row = grdKikanSyukei(0).rowHeight(0);
+    const int32_t room = picKikanSyukei.height() - kListTop - kTotalHeight - 2 * kGap;
+    if (width < 6000 || room < 1200) return;
+    // Whole rows, the totals right under the last of them.
+    const int32_t height = border + (room - border) / row * row;
     const int32_t part = (width - 2 * kGap) / 3;
     const int32_t lefts[] = {kGap, kGap + part + kGap, kGap + 2 * (part + kGap)};
     for (int16_t g = 0; g <= 2; ++g) {
         lblTitle(g).setLeft(lefts[g]);
         grdKikanSyukei(g).move(lefts[g], kListTop, part, height);
         grdTotal(g).move(lefts[g], kListTop + height + 30, part, kTotalHeight);
+        // A card's purchases in the second list keep their own columns.
+        if (g == 0 || mSyukeiKind != 2) FitNameColumn(g);
     }
 }
 

@@ -161,6 +161,7 @@ class syukei_frm : public forms::Form,
     void SuiiMouseMove(forms::FlexGrid& grid, bool monthHeaderTips, bool headerEmpty);
     void SuiiRowScroll(forms::ControlArray<forms::FlexGrid>& group);
     void SuiiColScroll(int16_t index);
+    void LayoutSuiiGrids();
     void YosanBeginEdit(int16_t grid, int32_t row, int16_t& cancel);
     void YosanAfterEdit(int16_t grid, int32_t row, int32_t col);
     void YosanKeyDown(int16_t grid, int16_t& keyCode);
@@ -183,6 +184,7 @@ class syukei_frm : public forms::Form,
     void ActivateGraphPrint();
     void ApplyKikanControls();
     void LayoutListGrid(int16_t g, const std::string& compareHeader);
+    void FitNameColumn(int16_t g);
     void LayoutCreditGrid();
     void SetPeriodCombos();
     void StorePeriod(int32_t from, int32_t to);
@@ -208,6 +210,7 @@ class syukei_frm : public forms::Form,
     bool mYosanQuiet = false;    // cursor moves by code start no editor
     bool mYosanScrolling = false;
     bool mSuiiScrolling = false;
+    bool mSuiiCompare = true;  // the trend's panes leave room for the comparison columns
     int16_t mToolHover = -1;
     int16_t mEditHover = -1;
 };

@@ -1,6 +1,8 @@
 // The period tab's result lists: their layout for each kind and comparison
 // with the control states that go with it, the totals, the difference column
 // and the purchase list of one card.
+#include <algorithm>
+
 #include "aggregation/LedgerScan.h"
 #include "aggregation/syukei_frm.h"
 #include "data/basKakeiInfo.h"
@@ -54,6 +56,41 @@ void setColumns(forms::FlexGrid& grid, forms::FlexGrid& total, bool compare,
 
 }  // namespace
 
+// The names and the figures share a narrow list: the figures give up room
+// down to what an amount of millions needs, then the names give way; the
+// amounts, the comparison and the difference stay whole, even once the
+// list scrolls.
+void syukei_frm::FitNameColumn(int16_t g) {
+    constexpr int32_t kNarrowestName = 720;
+    constexpr int32_t kNarrowestFigure = 900;
+    forms::FlexGrid& grid = grdKikanSyukei(g);
+    forms::FlexGrid& total = grdTotal(g);
+    const int32_t client =
+        grid.width() - 2 * forms::FlexGrid::kBorderTwips - forms::FlexGrid::kScrollBarTwips;
+    const int32_t count = grid.cols() - 1;
+    const auto designed = [&](int32_t c) {
+        return count == 3 && c <= 2 ? kAmountWidth : forms::GridModel::kDefaultColWidth;
+    };
+    int32_t figures = 0;
+    for (int32_t c = 1; c <= count; ++c) figures += designed(c);
+    int32_t each = kAmountWidth;
+    if (count > 0 && figures > client - kNameWidth) {
+        each = std::max((client - kNameWidth) / count, kNarrowestFigure);
+        if (each * count > client - kNarrowestName)
+            each = std::max((client - kNarrowestName) / count, 1);
+    }
+    figures = 0;
+    for (int32_t c = 1; c <= count; ++c) {
+        const int32_t width = std::min(designed(c), each);
+        grid.setColWidth(c, width);
+        total.setColWidth(c, width);
+        figures += width;
+    }
+    const int32_t name = std::max(client - figures, kNarrowestName);
+    grid.setColWidth(0, name);
+    total.setColWidth(0, name);
+}
+
 void syukei_frm::SetKikanSyukeiGrid() {
     const bool both = mSyukeiKind == 0;
     for (int16_t g : {1, 2}) {
@@ -94,6 +131,7 @@ void syukei_frm::LayoutListGrid(int16_t g, const std::string& compareHeader) {
     }
     clearTotal(total);
     total.setColAlignment(1, forms::kGridAlignRight);
+    FitNameColumn(g);
 }
 
 void syukei_frm::LayoutCreditGrid() {
@@ -105,6 +143,7 @@ void syukei_frm::LayoutCreditGrid() {
     grid.setTextMatrix(0, 1, "金額");
     setColumns(grid, total, mHikakuMode != 2, mKikanMode == 1 ? "前月利用" : "前年利用");
     clearTotal(total);
+    FitNameColumn(0);
 }
 
 void syukei_frm::ApplyKikanControls() {

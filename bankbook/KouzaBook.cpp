@@ -100,7 +100,14 @@ void KouzaBook::RecalcBalances() {
                                      data::gCreditTbl,
                                      static_cast<int16_t>(data::gCreditTbl.size()));
     mKouzaTblSeen = data::gKouzaTblChanges;
-    if (mLineCnt > 0) data::CalcKouzaZandaka(mLines, mLineCnt, mKouzaSum, mZanStart);
+    if (mLineCnt > 0)
+        data::CalcKouzaZandaka(mLines, mLineCnt, BalanceOrder(), mKouzaSum, mZanStart);
+}
+
+std::vector<int32_t> KouzaBook::BalanceOrder() const {
+    std::vector<int32_t> order;
+    for (int32_t i = 1; i <= mLineCnt; ++i) order.push_back(i);
+    return order;
 }
 
 bool KouzaBook::FollowKouzaTable() {
@@ -109,9 +116,9 @@ bool KouzaBook::FollowKouzaTable() {
     return true;
 }
 
-std::vector<int16_t> KouzaBook::ShownLines(int16_t kouzaCode) const {
-    std::vector<int16_t> shown;
-    for (int16_t i = 1; i <= mLineCnt; ++i) {
+std::vector<int32_t> KouzaBook::ShownLines(int16_t kouzaCode) const {
+    std::vector<int32_t> shown;
+    for (int32_t i = 1; i <= mLineCnt; ++i) {
         const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
         if (line.code1 <= 0 || line.rowState == data::kRowDeleted) continue;
         if (kouzaCode != 0 && line.kouzaCode != kouzaCode) continue;
@@ -120,7 +127,7 @@ std::vector<int16_t> KouzaBook::ShownLines(int16_t kouzaCode) const {
     return shown;
 }
 
-RowTexts KouzaBook::CellTexts(int16_t lineIndex) const {
+RowTexts KouzaBook::CellTexts(int32_t lineIndex) const {
     RowTexts row;
     row.cells.assign(kColCount, "");
     const SuitouLine& line = mLines[static_cast<std::size_t>(lineIndex)];
@@ -160,7 +167,7 @@ RowTexts KouzaBook::CellTexts(int16_t lineIndex) const {
 }
 
 bool KouzaBook::FncAllDated() const {
-    for (int16_t i = 1; i <= mLineCnt; ++i) {
+    for (int32_t i = 1; i <= mLineCnt; ++i) {
         const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
         if (line.rowState != data::kRowDeleted && line.code1 > 0 && line.date == 0) return false;
     }
@@ -168,7 +175,7 @@ bool KouzaBook::FncAllDated() const {
 }
 
 void KouzaBook::SumKouzaLines(std::vector<int32_t>& sums, int16_t kind) const {
-    for (int16_t i = 1; i <= mLineCnt; ++i) {
+    for (int32_t i = 1; i <= mLineCnt; ++i) {
         const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
         if (line.kind != kind || line.rowState == data::kRowDeleted || line.kyuyoFlg != 0) continue;
         if (line.code1 < 0 || static_cast<std::size_t>(line.code1) >= sums.size()) continue;
@@ -178,7 +185,7 @@ void KouzaBook::SumKouzaLines(std::vector<int32_t>& sums, int16_t kind) const {
 }
 
 void KouzaBook::SumKyuyoLines(std::vector<int32_t>& outSums, std::vector<int32_t>& inSums) const {
-    for (int16_t i = 1; i <= mLineCnt; ++i) {
+    for (int32_t i = 1; i <= mLineCnt; ++i) {
         const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
         if (line.rowState == data::kRowDeleted || line.kyuyoFlg == 0) continue;
         if (line.code1 < 0 || static_cast<std::size_t>(line.code1) >= inSums.size()) continue;

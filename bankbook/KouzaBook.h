@@ -63,7 +63,7 @@ class KouzaBook {
     // ---- State -------------------------------------------------------------
     std::vector<SuitouLine> mLines;        // 1..mLineCnt
     std::vector<SuitouSubLine> mSubLines;  // 1..mLineCnt
-    int16_t mLineCnt = 0;
+    int32_t mLineCnt = 0;
     int32_t mKikanFrom = 0;
     int32_t mKikanTo = 0;
     int16_t mKikanNo = 0;            // the loaded accounting month, 1..12, 0 none
@@ -84,27 +84,27 @@ class KouzaBook {
     void ClearEdited();
 
     // Line indexes the grid shows for an account (0 = all), in line order.
-    std::vector<int16_t> ShownLines(int16_t kouzaCode) const;
-    RowTexts CellTexts(int16_t lineIndex) const;
+    std::vector<int32_t> ShownLines(int16_t kouzaCode) const;
+    RowTexts CellTexts(int32_t lineIndex) const;
 
     // False when a line that is not deleted has a category and no date.
     bool FncAllDated() const;
     // One more line, empty, at the end; its index.
-    int16_t AppendLine();
+    int32_t AppendLine();
 
     // ---- Transfers ---------------------------------------------------------------
     // The largest source field of the month's lines: a new pair number is one
     // above it, so it differs from every source code of the month.
     int16_t GetMaxPairNo() const;
     // The other half of the transfer on line index, 0 when there is none.
-    int16_t FindTransferPartner(int16_t index) const;
+    int32_t FindTransferPartner(int32_t index) const;
     // Creates the other half of the transfer on line index (which gets a new
     // pair number): the opposite item, on the other account when one is
     // given, else on the line's own. Returns its index.
-    int16_t AddTransferPartner(int16_t index, int16_t otherCode, const std::string& otherName);
+    int32_t AddTransferPartner(int32_t index, int16_t otherCode, const std::string& otherName);
     // Gives the other half the line's amount and date, so that the two
     // accounts agree. Returns the partner, 0 when there is none.
-    int16_t MirrorTransfer(int16_t index);
+    int32_t MirrorTransfer(int32_t index);
 
     // ---- Card payments --------------------------------------------------------------
     // Whether a card bill (category code0/code1/code2, the payment item name)
@@ -128,6 +128,9 @@ class KouzaBook {
 
   protected:
     virtual void SetBusy(bool /*busy*/) {}
+    // The order the running balances take the lines in: the order the user
+    // sees them in. Without a grid, the lines' own order.
+    virtual std::vector<int32_t> BalanceOrder() const;
 
   private:
     bool SaveKouzaPeriod();

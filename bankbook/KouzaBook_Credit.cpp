@@ -80,7 +80,7 @@ int16_t KouzaBook::CreditChk(int16_t kouzaShown, int16_t k, int16_t code0, int16
     payDay = data::FncHolidayShift(static_cast<int16_t>(rt::Year(chosen)),
                                    static_cast<int16_t>(rt::Month(chosen)),
                                    static_cast<int16_t>(rt::Day(chosen)), 0);
-    for (int16_t i = 1; i <= mLineCnt; ++i) {
+    for (int32_t i = 1; i <= mLineCnt; ++i) {
         const SuitouLine& l = mLines[static_cast<std::size_t>(i)];
         if (l.kind == 2 && l.code1 == code0 && l.code2 == code1 && l.code3 == code2 &&
             l.date == payDay && l.rowState != data::kRowDeleted) {

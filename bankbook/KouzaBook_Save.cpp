@@ -124,18 +124,21 @@ bool KouzaBook::DeleteStoredMonth() {
         if (writeFailed()) return false;
         data::ReadNxtSuitou();
     }
+    // The read that ended the pass found the end of the file or the next
+    // month; the status it leaves is no failed write for the checks after it.
+    data::gBtrStat = 0;
     return true;
 }
 
 bool KouzaBook::InsertLines() {
-    for (int16_t i = 1; i <= mLineCnt; ++i) {
+    for (int32_t i = 1; i <= mLineCnt; ++i) {
         SuitouLine& line = mLines[static_cast<std::size_t>(i)];
         if (line.code1 == 0 || line.rowState == data::kRowDeleted) continue;
         const int16_t max = storedMaxSeq(line.date);
         if (line.seqNo == 0) {
             line.seqNo = static_cast<int16_t>(max + 1);
             // Above every numbered line of the day that follows in the month.
-            for (int16_t j = i + 1; j <= mLineCnt; ++j) {
+            for (int32_t j = i + 1; j <= mLineCnt; ++j) {
                 const SuitouLine& later = mLines[static_cast<std::size_t>(j)];
                 if (later.date == line.date && later.seqNo >= line.seqNo)
                     line.seqNo = static_cast<int16_t>(later.seqNo + 1);

@@ -34,7 +34,7 @@ bool IsTransferLine(const SuitouLine& line) {
     return line.kind == 2 && (line.code1 == kTransferOut || line.code1 == kTransferIn);
 }
 
-int16_t KouzaBook::AppendLine() {
+int32_t KouzaBook::AppendLine() {
     mLines.resize(static_cast<std::size_t>(mLineCnt) + 2);
     mSubLines.resize(static_cast<std::size_t>(mLineCnt) + 2);
     ++mLineCnt;
@@ -45,18 +45,18 @@ int16_t KouzaBook::AppendLine() {
 
 int16_t KouzaBook::GetMaxPairNo() const {
     int16_t max = 0;
-    for (int16_t i = 1; i <= mLineCnt; ++i)
+    for (int32_t i = 1; i <= mLineCnt; ++i)
         max = std::max(max, mLines[static_cast<std::size_t>(i)].sourceCode);
     return max;
 }
 
-int16_t KouzaBook::FindTransferPartner(int16_t index) const {
+int32_t KouzaBook::FindTransferPartner(int32_t index) const {
     if (index <= 0 || index > mLineCnt) return 0;
     const SuitouLine& line = mLines[static_cast<std::size_t>(index)];
     int16_t wanted = line.sourceCode;
     if (line.jidouFlg != 0 && wanted != 0) wanted = partnerEntryCode(wanted);
     if (wanted == 0) return 0;
-    for (int16_t n = 1; n <= mLineCnt; ++n) {
+    for (int32_t n = 1; n <= mLineCnt; ++n) {
         if (n == index) continue;
         const SuitouLine& other = mLines[static_cast<std::size_t>(n)];
         // Salary slips and automatic entries share source codes among lines
@@ -69,10 +69,10 @@ int16_t KouzaBook::FindTransferPartner(int16_t index) const {
     return 0;
 }
 
-int16_t KouzaBook::AddTransferPartner(int16_t index, int16_t otherCode,
+int32_t KouzaBook::AddTransferPartner(int32_t index, int16_t otherCode,
                                       const std::string& otherName) {
     mLines[static_cast<std::size_t>(index)].sourceCode = static_cast<int16_t>(GetMaxPairNo() + 1);
-    const int16_t n = AppendLine();
+    const int32_t n = AppendLine();
     SuitouLine& partner = mLines[static_cast<std::size_t>(n)];
     const SuitouLine& line = mLines[static_cast<std::size_t>(index)];
     partner = line;
@@ -92,11 +92,11 @@ int16_t KouzaBook::AddTransferPartner(int16_t index, int16_t otherCode,
     return n;
 }
 
-int16_t KouzaBook::MirrorTransfer(int16_t index) {
+int32_t KouzaBook::MirrorTransfer(int32_t index) {
     if (index <= 0 || index > mLineCnt) return 0;
     const SuitouLine& line = mLines[static_cast<std::size_t>(index)];
     if (!IsTransferLine(line)) return 0;
-    const int16_t n = FindTransferPartner(index);
+    const int32_t n = FindTransferPartner(index);
     if (n == 0) return 0;
     SuitouLine& partner = mLines[static_cast<std::size_t>(n)];
     partner.amount = line.amount;

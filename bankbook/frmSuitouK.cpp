@@ -274,8 +274,10 @@ void frmSuitouK::DropSixthLedgerEntry() {
 
 void frmSuitouK::Form_Activate() {
     DropSixthLedgerEntry();
-    // The account register may have changed the accounts while the view waited.
-    if (FollowKouzaTable()) DispKouzaLines(mKouzaCode, 2);
+    // The account register may have changed the accounts while the view
+    // waited. Only the balances follow: refilling the grid would drop the cell
+    // being edited, such as the account cell the register was opened from.
+    if (FollowKouzaTable()) DispZandaka();
 }
 
 bool frmSuitouK::IsSearchOpen() const {

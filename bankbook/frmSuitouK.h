@@ -149,7 +149,7 @@ class frmSuitouK : public forms::Form,
     // The text a typed, calculated or taxed value shows once it is in the line.
     std::string CommitCellValue(int32_t col, int32_t lineIndex, const std::string& text);
     // 0 the line brings money in, 1 it takes money out, 2 no category yet.
-    int16_t GetLineDirection(int16_t lineIndex) const;
+    int16_t GetLineDirection(int32_t lineIndex) const;
     void BindRowLine(int32_t row);
     void MoveNextCell(int32_t col, int32_t row);
     void MovePrevCell(int32_t col, int32_t row);
@@ -228,7 +228,7 @@ class frmSuitouK : public forms::Form,
     void PrefillDateCell(int32_t col, int32_t row);
     void EnterAmountCell(int32_t col, int32_t row, const SuitouLine& line);
     void EnterKouzaColumn(int32_t col, const SuitouLine& line);
-    void EnterKigenCell(const SuitouLine& line, int16_t lineIndex);
+    void EnterKigenCell(const SuitouLine& line, int32_t lineIndex);
     void OfferList(int32_t col, int16_t listKind, bool dropDown);
     void OpenCalculator(int32_t col, const std::string& value, int16_t length);
     void OpenCellEditor();
@@ -255,18 +255,19 @@ class frmSuitouK : public forms::Form,
     void SetRowCell(Col c, const std::string& text);
     SuitouLine* CurrentLine();
     SuitouSubLine* CurrentSubLine();
-    int16_t CurrentLineIndex() const;
+    int32_t CurrentLineIndex() const;
     bool IsCol(int32_t col, Col c) const { return col == ColOf(c); }
     bool ColHidden(int32_t col) const { return grdSuitou.colWidth(col) == 0; }
     bool Moving() const { return mArrowKey != 0 || mMoveLeft != 0 || mMoveRight != 0; }
     void RecalcAndShowBalances();
+    std::vector<int32_t> BalanceOrder() const override;
     void ShowPickedHimoku(SuitouLine& line, const std::string& pMessage, int16_t pTekiyouFlg,
                           int16_t pCode0, int16_t pCode1, int16_t pCode2);
     void AfterHimokuPick(int32_t row, int16_t pTekiyouFlg);
     // The row that shows a line, 0 when none.
-    int32_t RowOfLine(int16_t lineIndex) const;
+    int32_t RowOfLine(int32_t lineIndex) const;
     // The other half of a transfer follows a changed amount or date.
-    void MirrorTransferRow(int16_t lineIndex);
+    void MirrorTransferRow(int32_t lineIndex);
     void OpenTransferPicker(const SuitouLine& line);
     void OpenCardStatement(const SuitouLine& line);
     void CopyRows();
@@ -297,7 +298,7 @@ class frmSuitouK : public forms::Form,
     std::string LoadedMonthText() const;
     void SetKoumokuOptPics();
     void SetOptPicture(forms::PictureBox& pic, bool on);
-    void FillRow(int32_t row, int16_t lineIndex);
+    void FillRow(int32_t row, int32_t lineIndex);
     void ScrollToEnd(int32_t n);
     void DispSyukei(const std::vector<int32_t>& inSums, const std::vector<int32_t>& outSums);
 
@@ -345,6 +346,7 @@ class frmSuitouK : public forms::Form,
     // While the entry card's line is put into the row, the members leave the
     // cursor where it is.
     bool mReplaying = false;
+    SuitouLine mReplayed;  // the entry card's line while it is replayed
     std::vector<cashbook::HimokuCand> mHimokuList;
     // The rows copied with the edit strip; for a copied transfer half, the
     // copy that is its other half (-1 none).
@@ -354,9 +356,10 @@ class frmSuitouK : public forms::Form,
     std::vector<int> mClipPair;
     // Per copy: the line it came from, that line's other half and the
     // other half's account.
-    std::vector<int16_t> mClipSource, mClipPartner, mClipPartnerKouza;
+    std::vector<int32_t> mClipSource, mClipPartner;
+    std::vector<int16_t> mClipPartnerKouza;
     std::vector<std::string> mClipPartnerName;
-    int16_t mClipCnt = 0;
+    int32_t mClipCnt = 0;
     int16_t mClipFlg = 0;
     entry::PickList mKouzaList, mShisanList, mTaniList, mPackList, mBikouList;
 };

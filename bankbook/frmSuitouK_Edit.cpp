@@ -86,20 +86,20 @@ void frmSuitouK::connectEntryEvents() {
 
 // ---- Lines of the rows --------------------------------------------------------------
 
-int16_t frmSuitouK::CurrentLineIndex() const {
+int32_t frmSuitouK::CurrentLineIndex() const {
     const int32_t row = grdSuitou.row();
     if (row <= 0 || row >= grdSuitou.rows()) return 0;
-    const auto i = static_cast<int16_t>(grdSuitou.rowData(row));
+    const auto i = grdSuitou.rowData(row);
     return i > 0 && i <= mLineCnt ? i : int16_t{0};
 }
 
 SuitouLine* frmSuitouK::CurrentLine() {
-    const int16_t i = CurrentLineIndex();
+    const int32_t i = CurrentLineIndex();
     return i > 0 ? &mLines[static_cast<std::size_t>(i)] : nullptr;
 }
 
 SuitouSubLine* frmSuitouK::CurrentSubLine() {
-    const int16_t i = CurrentLineIndex();
+    const int32_t i = CurrentLineIndex();
     return i > 0 ? &mSubLines[static_cast<std::size_t>(i)] : nullptr;
 }
 
@@ -116,7 +116,7 @@ void frmSuitouK::BindRowLine(int32_t row) {
     grdSuitou.setRowData(row, mLineCnt);
 }
 
-int16_t frmSuitouK::GetLineDirection(int16_t lineIndex) const {
+int16_t frmSuitouK::GetLineDirection(int32_t lineIndex) const {
     if (lineIndex <= 0 || lineIndex > mLineCnt) return 2;
     const SuitouLine& line = mLines[static_cast<std::size_t>(lineIndex)];
     if (line.code1 == 0) return 2;
@@ -204,7 +204,7 @@ void frmSuitouK::grdSuitou_RowColChange() {
 void frmSuitouK::EnterKouzaCell(int32_t col, int32_t row) {
     TimCboInput.setEnabled(false);
     BindRowLine(row);
-    const int16_t lineIndex = CurrentLineIndex();
+    const int32_t lineIndex = CurrentLineIndex();
     const SuitouLine* found = CurrentLine();
     if (found == nullptr) return;
     const SuitouLine& line = *found;
@@ -344,7 +344,7 @@ void frmSuitouK::OfferList(int32_t col, int16_t listKind, bool dropDown) {
     if (dropDown) TimCboInput.setEnabled(true);
 }
 
-void frmSuitouK::EnterKigenCell(const SuitouLine& line, int16_t lineIndex) {
+void frmSuitouK::EnterKigenCell(const SuitouLine& line, int32_t lineIndex) {
     const SuitouSubLine& sub = mSubLines[static_cast<std::size_t>(lineIndex)];
     if (line.code1 == 0) {
         grdSuitou.setEditable(forms::kEditNone);
@@ -367,7 +367,7 @@ void frmSuitouK::grdSuitou_DblClick() {
     const int32_t col = grdSuitou.col();
     if (row <= 0) return;
     BindRowLine(row);
-    const int16_t lineIndex = CurrentLineIndex();
+    const int32_t lineIndex = CurrentLineIndex();
     SuitouLine* line = CurrentLine();
     if (line == nullptr) return;
     const bool kigen = IsCol(col, Col::Kigen);
@@ -466,7 +466,7 @@ void frmSuitouK::grdSuitou_BeforeRowColChange(int32_t oldRow, int32_t oldCol, in
         return;
     }
     if (!IsCol(oldCol, Col::Himoku) || oldRow <= 0) return;
-    const auto lineIndex = static_cast<int16_t>(grdSuitou.rowData(oldRow));
+    const auto lineIndex = grdSuitou.rowData(oldRow);
     if (lineIndex <= 0 || lineIndex > mLineCnt) return;
     const std::string typed = rt::Trim(grdSuitou.textMatrix(oldRow, oldCol));
     const std::string stored = rt::Trim(mLines[static_cast<std::size_t>(lineIndex)].himokuName);

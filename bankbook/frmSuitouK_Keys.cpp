@@ -183,7 +183,7 @@ void frmSuitouK::grdSuitou_KeyPressEdit(int32_t row, int32_t col, int16_t& keyAs
 
 void frmSuitouK::grdSuitou_AfterEdit(int32_t row, int32_t col) {
     if (mRowOpBusy == 1) return;
-    const auto lineIndex = static_cast<int16_t>(grdSuitou.rowData(row));
+    const auto lineIndex = grdSuitou.rowData(row);
     if (IsCol(col, Col::Kigen)) {
         if (lineIndex > 0 && lineIndex <= mLineCnt) {
             const int32_t checked = grdSuitou.cell(forms::CellProp::Checked, row, col);
@@ -219,7 +219,7 @@ std::string frmSuitouK::CommitCellValue(int32_t col, int32_t lineIndex, const st
     if (IsCol(col, Col::Syunyu) || IsCol(col, Col::Sisyutu)) {
         line.amount = text.empty() ? 0 : clamp32(value);
         MarkEdited();
-        MirrorTransferRow(static_cast<int16_t>(lineIndex));
+        MirrorTransferRow(lineIndex);
         RecalcAndShowBalances();
         return line.amount == 0 ? "" : rt::Format(line.amount, "###,###,###");
     }
@@ -244,7 +244,7 @@ std::string frmSuitouK::CommitCellValue(int32_t col, int32_t lineIndex, const st
         }
         const int32_t before = line.date;
         std::string shown = CommitDateCell(col, row, line, text);
-        if (line.date != before) MirrorTransferRow(static_cast<int16_t>(lineIndex));
+        if (line.date != before) MirrorTransferRow(lineIndex);
         return shown;
     }
     return text;
@@ -283,7 +283,7 @@ std::string frmSuitouK::CommitDateCell(int32_t col, int32_t row, SuitouLine& lin
 }
 
 void frmSuitouK::RecalcAndShowBalances() {
-    data::CalcKouzaZandaka(mLines, mLineCnt, mKouzaSum, mZanStart);
+    data::CalcKouzaZandaka(mLines, mLineCnt, BalanceOrder(), mKouzaSum, mZanStart);
     DispZandaka();
 }
 

@@ -44,6 +44,23 @@ void frmSuitouK::SetRowCell(Col c, const std::string& text) {
     if (row > 0) grdSuitou.setTextMatrix(row, ColOf(c), text);
 }
 
+// The grid's rows from the top, then the lines it does not show (the other
+// accounts' while one is shown) in their own order, which is the order a
+// refill would show them in.
+std::vector<int32_t> frmSuitouK::BalanceOrder() const {
+    std::vector<int32_t> order;
+    std::vector<bool> taken(static_cast<std::size_t>(mLineCnt) + 1, false);
+    for (int32_t r = 1; r < grdSuitou.rows(); ++r) {
+        const int32_t i = grdSuitou.rowData(r);
+        if (i <= 0 || i > mLineCnt || taken[static_cast<std::size_t>(i)]) continue;
+        taken[static_cast<std::size_t>(i)] = true;
+        order.push_back(i);
+    }
+    for (int32_t i = 1; i <= mLineCnt; ++i)
+        if (!taken[static_cast<std::size_t>(i)]) order.push_back(i);
+    return order;
+}
+
 void frmSuitouK::DispZandaka() {
     for (int32_t r = 1; r < grdSuitou.rows(); ++r) {
         const int32_t i = grdSuitou.rowData(r);
@@ -126,21 +143,20 @@ void frmSuitouK::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
     if (mKouzaCode > 0 && pTekiyouFlg == 2 && levelZero) {
         if (const data::KouzaEntry* k = kouzaEntry(mKouzaCode)) {
             const std::string name = rt::Trim(cboKouza.text());
+            // Ordinary boxes: the refusal concerns this view alone, so it
+            // does not hold the program-wide modal flag.
             if ((pCode0 == 1 || pCode0 == 2) && k->kind == 1) {
-                shell::FncMsgBox(
-                    name +
-                        " は資産口座なので「口座引出し」「口座預入れ」は入力できません。"
-                        "\r\n「資産口座引出し」「資産口座預入れ」で入力をおこなってく"
-                        "ださい。",
-                    0, "");
+                forms::MsgBox(name +
+                              " は資産口座なので「口座引出し」「口座預入れ」は入力できません。"
+                              "\r\n「資産口座引出し」「資産口座預入れ」で入力をおこなってく"
+                              "ださい。");
                 return;
             }
             if ((pCode0 == 3 || pCode0 == 4) && k->kind == 0) {
-                shell::FncMsgBox(name +
-                                     " は通常口座なので「資産口座引出し」「資産口座預入れ」は入力で"
-                                     "きません。\r\n「口座引出し」「口座預入れ」で入力をおこなって"
-                                     "ください。",
-                                 0, "");
+                forms::MsgBox(name +
+                              " は通常口座なので「資産口座引出し」「資産口座預入れ」は入力で"
+                              "きません。\r\n「口座引出し」「口座預入れ」で入力をおこなって"
+                              "ください。");
                 return;
             }
         }
@@ -174,7 +190,14 @@ void frmSuitouK::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
         int16_t c0 = pCode0, c1 = pCode1, c2 = pCode2, card = 0, kouza = 0;
         int32_t payDay = 0;
         std::string item = rt::Trim(pMessage);
-        if (FncCreditChk(c0, c1, c2, item, card, kouza, payDay) != 0) {
+        if (mReplaying) {
+            // The entry card checked the bill when it was chosen there and
+            // asked for the payment day where the month has two; the line
+            // brings its answer.
+            card = mReplayed.creditCode;
+            kouza = mReplayed.kouzaCode;
+            payDay = mReplayed.date;
+        } else if (FncCreditChk(c0, c1, c2, item, card, kouza, payDay) != 0) {
             ClearHimokuEntry();
             return;
         }
@@ -438,7 +461,7 @@ void frmSuitouK::BikouNotify(std::string& sMessage, int16_t&, int16_t& syori) {
 
 void frmSuitouK::CalcNotify(std::string& sMessage) {
     const int32_t row = grdSuitou.row();
-    const int16_t lineIndex = CurrentLineIndex();
+    const int32_t lineIndex = CurrentLineIndex();
     if (row <= 0 || lineIndex == 0) return;
     grdSuitou.setTextMatrix(row, mCalcCol, CommitCellValue(mCalcCol, lineIndex, sMessage));
     MarkEdited();
@@ -486,6 +509,7 @@ void frmSuitouK::SuitouDialogNotify(int16_t& pShoriNo, std::string& pKouzaName1,
     // Every member below fills the row the card was opened on; the cursor
     // moves once at the end.
     mReplaying = true;
+    mReplayed = l;
     grdSuitou.setTextMatrix(row, ColOf(Col::Tuki), "");
     grdSuitou.setTextMatrix(row, ColOf(Col::Hiduke), "");
     auto calc = [this](Col c, std::string value) {
@@ -541,11 +565,14 @@ void frmSuitouK::SuitouDialogNotify(int16_t& pShoriNo, std::string& pKouzaName1,
     if (pShoriNo == 1) {
         if (shell::gFrmMain != nullptr) shell::gFrmMain->setEnabled(true);
         setEnabled(true);
-        // One step on, within the row the card filled.
+        // One step on, within the row the card filled. A card bill's cells
+        // take no typing: a step into one would only show the refusal.
         const int32_t last = grdSuitou.cols() - 1;
         int32_t next = col + 1;
         while (next <= last && ColHidden(next)) ++next;
-        if (next <= last && grdSuitou.row() == row) MoveNextCell(col, row);
+        const SuitouLine* filled = CurrentLine();
+        const bool bill = filled != nullptr && filled->kind == 2 && filled->code1 == 7;
+        if (!bill && next <= last && grdSuitou.row() == row) MoveNextCell(col, row);
     } else {
         int32_t r = 1;
         for (; r < grdSuitou.rows(); ++r) {
@@ -580,7 +607,7 @@ void frmSuitouK::SearchResult(int32_t& pSeridate, int16_t& pTekiyouFlg,
     grdSuitou.setEnabled(true);
     const auto code = [&](std::size_t k) { return k < pCodes.size() ? pCodes[k] : int16_t{0}; };
     int count = 0;
-    for (int16_t j = 1; j <= mLineCnt; ++j) {
+    for (int32_t j = 1; j <= mLineCnt; ++j) {
         const SuitouLine& l = mLines[static_cast<std::size_t>(j)];
         if (l.kind != pTekiyouFlg || l.code1 != code(0) || l.code2 != code(1) || l.code3 != code(2))
             continue;

@@ -96,11 +96,11 @@ void KouzaPrint::PrintKouzaPages() {
         fromDate_ = data::gKikanTbl[static_cast<std::size_t>(k - 1)].first;
         toDate_ = data::gKikanTbl[static_cast<std::size_t>(k - 1)].last;
     }
-    const auto line = [this](int16_t i) -> const data::SuitouLine& {
+    const auto line = [this](int32_t i) -> const data::SuitouLine& {
         return view_.mLines[static_cast<std::size_t>(i)];
     };
     bool any = false;
-    for (int16_t i = 1; i <= view_.mLineCnt && !any; ++i) any = printable(line(i));
+    for (int32_t i = 1; i <= view_.mLineCnt && !any; ++i) any = printable(line(i));
     if (!any) {
         shell::FncMsgBox(kNoData, 0, "");
         shell::setProFlgCancel(-1);
@@ -109,7 +109,7 @@ void KouzaPrint::PrintKouzaPages() {
     shell::PrintInit();
     PrintKouzaHead(0);
     int row = kFirstRow;
-    for (int16_t i = 1; i <= view_.mLineCnt; ++i) {
+    for (int32_t i = 1; i <= view_.mLineCnt; ++i) {
         if (line(i).date == 0) continue;
         forms::DoEvents();
         if (shell::ProFlgCancel() == -1) return;

@@ -77,10 +77,10 @@ void frmSuitouK::CopyRows() {
         mClipTexts.push_back(std::move(texts));
         // A half copied without its other half is completed on the account
         // the other half had.
-        const int16_t n = IsTransferLine(mLines[static_cast<std::size_t>(i)])
-                              ? FindTransferPartner(static_cast<int16_t>(i))
-                              : int16_t{0};
-        mClipSource.push_back(static_cast<int16_t>(i));
+        const int32_t n = IsTransferLine(mLines[static_cast<std::size_t>(i)])
+                              ? FindTransferPartner(i)
+                              : int32_t{0};
+        mClipSource.push_back(i);
         mClipPartner.push_back(n);
         mClipPartnerKouza.push_back(n == 0 ? 0 : mLines[static_cast<std::size_t>(n)].kouzaCode);
         mClipPartnerName.push_back(
@@ -129,11 +129,11 @@ void frmSuitouK::PasteRows() {
     const auto k = static_cast<int16_t>(cboDate(0).listIndex() + 1);
     const int32_t kigenCol = ColOf(Col::Kigen);
     const int32_t zanCol = ColOf(Col::Zandaka);
-    for (int16_t n = mClipCnt; n >= 1; --n) {
+    for (int32_t n = mClipCnt; n >= 1; --n) {
         const auto b = static_cast<std::size_t>(n - 1);
         if (!IsLinePastable(mClipLines[b])) continue;
         grdSuitou.addItem("", p);
-        const int16_t i = AppendLine();
+        const int32_t i = AppendLine();
         mLines[static_cast<std::size_t>(i)] = mClipLines[b];
         mSubLines[static_cast<std::size_t>(i)] = mClipSubLines[b];
         grdSuitou.setRowData(p, i);
@@ -159,7 +159,7 @@ void frmSuitouK::PasteRows() {
                 mClipLines[static_cast<std::size_t>(mClipPair[b])].sourceCode = line.sourceCode;
             } else {
                 // A half on its own would be a transfer to nowhere.
-                const int16_t partner =
+                const int32_t partner =
                     AddTransferPartner(i, mClipPartnerKouza[b], mClipPartnerName[b]);
                 if (mKouzaCode == 0) {
                     grdSuitou.addItem("", p + 1);
@@ -185,8 +185,7 @@ void frmSuitouK::DeleteRows() {
         const int32_t i = grdSuitou.rowData(r);
         if (i > 0 && i <= mLineCnt) {
             SuitouLine& line = mLines[static_cast<std::size_t>(i)];
-            const int16_t n =
-                IsTransferLine(line) ? FindTransferPartner(static_cast<int16_t>(i)) : int16_t{0};
+            const int32_t n = IsTransferLine(line) ? FindTransferPartner(i) : 0;
             line.rowState = data::kRowDeleted;
             if (n != 0) {
                 mLines[static_cast<std::size_t>(n)].rowState = data::kRowDeleted;

@@ -26,7 +26,7 @@ int16_t shownAccount(const frmSuitouK& f) {
 
 }  // namespace
 
-int32_t frmSuitouK::RowOfLine(int16_t lineIndex) const {
+int32_t frmSuitouK::RowOfLine(int32_t lineIndex) const {
     if (lineIndex <= 0) return 0;
     for (int32_t r = 1; r < grdSuitou.rows(); ++r)
         if (grdSuitou.rowData(r) == lineIndex) return r;
@@ -36,7 +36,7 @@ int32_t frmSuitouK::RowOfLine(int16_t lineIndex) const {
 int16_t frmSuitouK::ProGetFurikaeKouza() const {
     const int32_t row = grdSuitou.row();
     if (row <= 0 || row >= grdSuitou.rows()) return 0;
-    const int16_t n = FindTransferPartner(static_cast<int16_t>(grdSuitou.rowData(row)));
+    const int32_t n = FindTransferPartner(grdSuitou.rowData(row));
     return n == 0 ? int16_t{0} : mLines[static_cast<std::size_t>(n)].kouzaCode;
 }
 
@@ -51,7 +51,7 @@ int16_t frmSuitouK::FncCreditChk(int16_t& pCode0, int16_t& pCode1, int16_t& pCod
 void frmSuitouK::Kouza2Notify(std::string& sMessage1, std::string& sMessage2, int16_t& pCode1,
                               int16_t& pCode2) {
     const int32_t row = grdSuitou.row();
-    const int16_t index = CurrentLineIndex();
+    const int32_t index = CurrentLineIndex();
     SuitouLine* found = CurrentLine();
     if (found == nullptr || !IsTransferLine(*found)) return;
     const int16_t view = shownAccount(*this);
@@ -64,7 +64,7 @@ void frmSuitouK::Kouza2Notify(std::string& sMessage1, std::string& sMessage2, in
     found->kouzaCode = ownCode != 0 ? ownCode : view;
     SetRowCell(Col::Kouza, rt::Trim(ownName));
     if (found->sourceCode != 0) {
-        const int16_t n = FindTransferPartner(index);
+        const int32_t n = FindTransferPartner(index);
         if (n != 0 && otherCode != 0) {
             SuitouLine& partner = mLines[static_cast<std::size_t>(n)];
             partner.kouzaName = entry::PaddedText(otherName, data::kKouzaNameLen);
@@ -73,7 +73,7 @@ void frmSuitouK::Kouza2Notify(std::string& sMessage1, std::string& sMessage2, in
                 grdSuitou.setTextMatrix(r, ColOf(Col::Kouza), rt::Trim(otherName));
         }
     } else {
-        const int16_t n = AddTransferPartner(index, otherCode, otherName);
+        const int32_t n = AddTransferPartner(index, otherCode, otherName);
         // With one account shown the other half belongs to another account.
         if (view == 0) {
             grdSuitou.addItem("", row + 1);
@@ -85,8 +85,8 @@ void frmSuitouK::Kouza2Notify(std::string& sMessage1, std::string& sMessage2, in
     MarkEdited();
 }
 
-void frmSuitouK::MirrorTransferRow(int16_t lineIndex) {
-    const int16_t n = MirrorTransfer(lineIndex);
+void frmSuitouK::MirrorTransferRow(int32_t lineIndex) {
+    const int32_t n = MirrorTransfer(lineIndex);
     const int32_t r = RowOfLine(n);
     if (r <= 0) return;
     const SuitouLine& partner = mLines[static_cast<std::size_t>(n)];
@@ -101,7 +101,7 @@ void frmSuitouK::MirrorTransferRow(int16_t lineIndex) {
 }
 
 void frmSuitouK::OpenTransferPicker(const SuitouLine& line) {
-    const int16_t n = FindTransferPartner(CurrentLineIndex());
+    const int32_t n = FindTransferPartner(CurrentLineIndex());
     const int16_t counter = n == 0 ? int16_t{0} : mLines[static_cast<std::size_t>(n)].kouzaCode;
     const int16_t mode = mKouzaCode != 0 ? 1 : 0;
     const int16_t own = mKouzaCode != 0 ? shownAccount(*this) : line.kouzaCode;

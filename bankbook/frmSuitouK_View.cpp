@@ -157,7 +157,7 @@ void frmSuitouK::InitKouzaGrid(int16_t mode) {
         static_cast<int16_t>(std::lround(static_cast<double>(grdSuitou.height()) / kRowHeight));
 }
 
-void frmSuitouK::FillRow(int32_t row, int16_t lineIndex) {
+void frmSuitouK::FillRow(int32_t row, int32_t lineIndex) {
     grdSuitou.setRowData(row, lineIndex);
     const RowTexts texts = CellTexts(lineIndex);
     for (int i = 0; i < kColCount; ++i)
@@ -182,9 +182,12 @@ void frmSuitouK::DispKouzaLines(int16_t kouzaCode, int16_t mode) {
     grdSuitou.setCol(0);
     grdSuitou.setTextMatrix(1, 0, "");
     if (mLineCnt > grdSuitou.rows() - 1) grdSuitou.setRows(mLineCnt + 1);
-    const std::vector<int16_t> shown = ShownLines(kouzaCode);
+    // The fill shows the lines in their own order, which rows typed, pasted
+    // or inserted between others had not followed: the balances follow it.
+    data::CalcKouzaZandaka(mLines, mLineCnt, mKouzaSum, mZanStart);
+    const std::vector<int32_t> shown = ShownLines(kouzaCode);
     int32_t n = 0;
-    for (int16_t i : shown) FillRow(++n, i);
+    for (int32_t i : shown) FillRow(++n, i);
     if (!IsSearchOpen()) ScrollToEnd(n);
     for (int32_t r = 0; r < grdSuitou.rows(); ++r) grdSuitou.setRowHeight(r, kRowHeight);
     grdSuitou.setRedraw(true);

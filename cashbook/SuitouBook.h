@@ -41,7 +41,7 @@ class SuitouBook {
     // The date under which each line's sequence number was issued (0 for a
     // line never stored): a line found on another day needs a new number.
     std::vector<int32_t> mSeqDates;
-    int16_t mLineCnt = 0;
+    int32_t mLineCnt = 0;
     std::vector<BunkatuSchedule> mBunkatuTbl;  // 1..mBunkatuCnt
     int16_t mBunkatuCnt = 0;
     int16_t mBunkatuNo = 0;
@@ -56,7 +56,7 @@ class SuitouBook {
 
     // ---- Lines -------------------------------------------------------------
     // Grows the arrays by one new line (NewLine) and returns its index.
-    int16_t AppendLine();
+    int32_t AppendLine();
     // Releases the lines, companions and schedules.
     void ReleaseLines();
     // Marks the lines edited (mChanged and the shared edited flag).
@@ -94,9 +94,9 @@ class SuitouBook {
 
   protected:
     // Line index of each grid data row, in row order (0 for an empty row).
-    virtual std::vector<int16_t> GridLineOrder() const;
+    virtual std::vector<int32_t> GridLineOrder() const;
     // Line index of the grid's current row, 0 for none.
-    virtual int16_t CurrentRowLine() const { return 0; }
+    virtual int32_t CurrentRowLine() const { return 0; }
     // The day the day view shows.
     virtual int32_t ShownDay() const;
     virtual void SetBusy(bool /*busy*/) {}

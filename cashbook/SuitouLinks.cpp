@@ -3,6 +3,7 @@
 #include "accounts/SetCredit_frm.h"
 #include "accounts/SetKouza_Frm.h"
 #include "aggregation/basSyukei.h"
+#include "aggregation/basYosanFile.h"
 #include "cashbook/frmSuitouG.h"
 #include "categories/Himoku3.h"
 #include "categories/Links.h"
@@ -16,7 +17,6 @@
 #include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
 #include "platform/base/StrConv.h"
-#include "reports/basYosanFile.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
 #include "shell/basModalShow.h"
@@ -143,7 +143,7 @@ void EngineSyukeiKyuyoLine(const data::SuitouLine& line, std::vector<int32_t>& o
 }
 
 std::vector<int32_t> BudgetsOf(int16_t month, const std::vector<SummaryHimoku>& table) {
-    reports::OpenYosan();
+    aggregation::OpenYosan();
     std::vector<int32_t> column;
     aggregation::SyukeiYosanTbl(column, month, 1, engineList(table), highCode1(table), 1);
     data::CloseYosan();

@@ -110,7 +110,7 @@ class frmSuitouG : public forms::Form,
     int16_t toolHover() const { return mToolHover; }
 
     // Grid editing, pick lists, row operations and moves.
-    int16_t GetLineInOut(int16_t lineIndex) const;
+    int16_t GetLineInOut(int32_t lineIndex) const;
     void AttachNewLine(int32_t row);
     void PlaceInputBox();
     void FillInputList(int32_t col, const std::string& text, int16_t listKind, int16_t keepText);
@@ -129,7 +129,7 @@ class frmSuitouG : public forms::Form,
     void TimCboInput_Timer();
     void TimCboInput2_Timer();
     void imgEdit_Click(int16_t index, bool onImage);
-    int16_t copyCount() const { return mCopyCnt; }
+    int32_t copyCount() const { return mCopyCnt; }
     int16_t inputMode() const { return mInputMode; }
     const std::string& inputText() const { return mInputText; }
 
@@ -200,8 +200,8 @@ class frmSuitouG : public forms::Form,
     int16_t syukeiDisp() const { return mSyukeiDisp; }
 
   protected:
-    std::vector<int16_t> GridLineOrder() const override;
-    int16_t CurrentRowLine() const override;
+    std::vector<int32_t> GridLineOrder() const override;
+    int32_t CurrentRowLine() const override;
     void SetBusy(bool busy) override;
 
   private:
@@ -237,7 +237,7 @@ class frmSuitouG : public forms::Form,
     void connectEditEvents();
     SuitouLine* CurrentLine();
     SuitouSubLine* CurrentSubLine();
-    int16_t CurrentLineIndex() const { return CurrentRowLine(); }
+    int32_t CurrentLineIndex() const { return CurrentRowLine(); }
     bool IsCol(int32_t col, Item item) const { return col == ColOf(item); }
     bool ColHidden(int32_t col) const;
     void CommitRegister(RegisterKind kind);
@@ -350,7 +350,7 @@ class frmSuitouG : public forms::Form,
     std::vector<PickEntry> mTaniList, mPackList, mBikouList;
     // The row copy buffer.
     int16_t mCopyFlg = 0;
-    int16_t mCopyCnt = 0;
+    int32_t mCopyCnt = 0;
     std::vector<SuitouLine> mCopyLines;
     std::vector<SuitouSubLine> mCopySubLines;
     std::vector<std::vector<std::string>> mCopyTexts;

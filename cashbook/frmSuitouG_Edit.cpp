@@ -80,12 +80,12 @@ void frmSuitouG::connectEditEvents() {
 }
 
 SuitouLine* frmSuitouG::CurrentLine() {
-    const int16_t i = CurrentRowLine();
+    const int32_t i = CurrentRowLine();
     return i > 0 && i <= mLineCnt ? &mLines[static_cast<std::size_t>(i)] : nullptr;
 }
 
 SuitouSubLine* frmSuitouG::CurrentSubLine() {
-    const int16_t i = CurrentRowLine();
+    const int32_t i = CurrentRowLine();
     return i > 0 && i <= mLineCnt ? &mSubLines[static_cast<std::size_t>(i)] : nullptr;
 }
 
@@ -93,7 +93,7 @@ bool frmSuitouG::ColHidden(int32_t col) const {
     return grdSuitou.colWidth(col) == 0;
 }
 
-int16_t frmSuitouG::GetLineInOut(int16_t lineIndex) const {
+int16_t frmSuitouG::GetLineInOut(int32_t lineIndex) const {
     if (lineIndex <= 0 || lineIndex > mLineCnt) return 2;
     const SuitouLine& line = mLines[static_cast<std::size_t>(lineIndex)];
     if (line.code1 == 0) return 2;
@@ -104,7 +104,7 @@ int16_t frmSuitouG::GetLineInOut(int16_t lineIndex) const {
 
 void frmSuitouG::AttachNewLine(int32_t row) {
     if (row <= 0 || row >= grdSuitou.rows() || grdSuitou.rowData(row) != 0) return;
-    const int16_t i = AppendLine();
+    const int32_t i = AppendLine();
     SuitouLine& line = mLines[static_cast<std::size_t>(i)];
     line.rowState = 2;
     if (mViewMode == 1) line.date = data::gDate;
@@ -204,7 +204,7 @@ void frmSuitouG::FollowRowMark(int32_t row) {
 void frmSuitouG::PrepareCellEdit(int32_t col, int32_t row) {
     TimCboInput.setEnabled(false);
     AttachNewLine(row);
-    const int16_t lineIndex = CurrentRowLine();
+    const int32_t lineIndex = CurrentRowLine();
     SuitouLine* line = CurrentLine();
     if (line == nullptr) return;
     if (col != 0 && line->kyuyoFlg != 0) {
@@ -447,7 +447,7 @@ void frmSuitouG::grdSuitou_DblClick() {
         return;
     }
     shell::gSubForms->AllClose(mKey);
-    const int16_t i = CurrentRowLine();
+    const int32_t i = CurrentRowLine();
     mSetteiDisp = true;
     if (shell::gFrmMain != nullptr) shell::gFrmMain->setEnabled(false);
     shell::SetModalFlag(1);

@@ -134,7 +134,7 @@ void frmSuitouG::grdSuitou_KeyDownEdit(int32_t row, int32_t col, int16_t& keyCod
 }
 
 void frmSuitouG::grdSuitou_KeyPressEdit(int32_t row, int32_t col, int16_t& keyAscii) {
-    const int16_t lineIndex = static_cast<int16_t>(grdSuitou.rowData(row));
+    const int32_t lineIndex = grdSuitou.rowData(row);
     const bool numeric = IsCol(col, Item::Hiduke) || IsCol(col, Item::Syunyu) ||
                          IsCol(col, Item::Sisyutu) || IsCol(col, Item::Kounyu) ||
                          IsCol(col, Item::PackSu);
@@ -170,7 +170,7 @@ void frmSuitouG::grdSuitou_BeforeEdit(int32_t, int32_t col, int16_t& cancel) {
 
 void frmSuitouG::grdSuitou_AfterEdit(int32_t row, int32_t col) {
     if (mRowOpFlg == 1) return;
-    const int16_t lineIndex = static_cast<int16_t>(grdSuitou.rowData(row));
+    const int32_t lineIndex = grdSuitou.rowData(row);
     if (IsCol(col, Item::Kigen)) {
         if (lineIndex > 0 && lineIndex <= mLineCnt) {
             const int32_t checked = grdSuitou.cell(forms::CellProp::Checked, row, col);
@@ -204,7 +204,7 @@ void frmSuitouG::grdSuitou_BeforeRowColChange(int32_t oldRow, int32_t oldCol, in
         cboInput_KeyDown(enter, 1);
     };
     if (!cboInput.visible() && IsCol(oldCol, Item::Himoku)) {
-        const int16_t lineIndex = oldRow > 0 ? static_cast<int16_t>(grdSuitou.rowData(oldRow)) : 0;
+        const int32_t lineIndex = oldRow > 0 ? grdSuitou.rowData(oldRow) : 0;
         if (lineIndex <= 0 || lineIndex > mLineCnt) return;
         const std::string t = rt::Trim(grdSuitou.textMatrix(oldRow, oldCol));
         const std::string name = rt::Trim(mLines[static_cast<std::size_t>(lineIndex)].himokuName);

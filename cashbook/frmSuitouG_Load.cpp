@@ -56,7 +56,7 @@ void SuitouBook::RecToLine(const data::SuitouRec& rec, SuitouLine& line) {
     line.bunkatuNo = 0;
 }
 
-int16_t SuitouBook::AppendLine() {
+int32_t SuitouBook::AppendLine() {
     ++mLineCnt;
     mLines.resize(static_cast<std::size_t>(mLineCnt) + 1);
     mSubLines.resize(static_cast<std::size_t>(mLineCnt) + 1);
@@ -107,7 +107,7 @@ void SuitouBook::LoadSuitouDay(int32_t day) {
     setCashDateKey(day);
     data::ReadEqSuitou();
     while (onCashDay(day)) {
-        const int16_t i = AppendLine();
+        const int32_t i = AppendLine();
         SuitouLine& line = mLines[static_cast<std::size_t>(i)];
         RecToLine(data::gSuitouBlk.Rec, line);
         line.lineState = data::kLineEdited;
@@ -157,7 +157,7 @@ void SuitouBook::SetRevoCardDates() {
 }
 
 int16_t SuitouBook::CheckNoDateLine() const {
-    for (int16_t i = 1; i <= mLineCnt; ++i) {
+    for (int32_t i = 1; i <= mLineCnt; ++i) {
         const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
         if (line.rowState != data::kRowDeleted && line.date == 0 && line.code1 != 0) return 0;
     }
@@ -173,9 +173,9 @@ void SuitouBook::AddBunkatuSchedule(const SuitouLine& line) {
     s.dates.assign(1, 0);
 }
 
-std::vector<int16_t> SuitouBook::GridLineOrder() const {
-    std::vector<int16_t> order;
-    for (int16_t i = 1; i <= mLineCnt; ++i) {
+std::vector<int32_t> SuitouBook::GridLineOrder() const {
+    std::vector<int32_t> order;
+    for (int32_t i = 1; i <= mLineCnt; ++i) {
         const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
         if (line.code1 != 0 && line.rowState != data::kRowDeleted) order.push_back(i);
     }

@@ -275,7 +275,7 @@ void frmSuitouG::PackNotify(std::string& pMessage, int16_t& pPackCode, int16_t& 
 
 void frmSuitouG::CalcNotify(std::string& sMessage) {
     const int32_t row = grdSuitou.row();
-    const int16_t lineIndex = CurrentRowLine();
+    const int32_t lineIndex = CurrentRowLine();
     if (row > 0 && lineIndex > 0)
         grdSuitou.setTextMatrix(row, mEditCol, CheckCellValue(mEditCol, lineIndex, sMessage));
     MarkEdited();

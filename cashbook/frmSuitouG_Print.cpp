@@ -120,7 +120,7 @@ void frmSuitouG::PrintSuitou() {
     row = 2;
     int32_t previous = mLines[1].date;
     bool firstOfDay = true;
-    for (int16_t i = 1; i <= mLineCnt; ++i) {
+    for (int32_t i = 1; i <= mLineCnt; ++i) {
         const SuitouLine& l = mLines[static_cast<std::size_t>(i)];
         if (l.date == 0 || l.code1 == 0) break;
         forms::DoEvents();

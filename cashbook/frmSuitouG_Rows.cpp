@@ -99,10 +99,10 @@ void frmSuitouG::RowPaste() {
     }
     const int32_t at = grdSuitou.row();
     const int32_t kigenCol = ColOf(Item::Kigen);
-    for (int16_t n = mCopyCnt; n >= 1; --n) {
+    for (int32_t n = mCopyCnt; n >= 1; --n) {
         const auto b = static_cast<std::size_t>(n - 1);
         grdSuitou.addItem("", at);
-        const int16_t i = AppendLine();
+        const int32_t i = AppendLine();
         mLines[static_cast<std::size_t>(i)] = mCopyLines[b];
         mSubLines[static_cast<std::size_t>(i)] = mCopySubLines[b];
         grdSuitou.setRowData(at, i);

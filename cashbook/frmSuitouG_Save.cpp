@@ -148,7 +148,7 @@ bool SuitouBook::WriteShownDays() {
         btr::abortTransaction();
     }
     if (ok) {
-        for (int16_t i = 1; i <= mLineCnt; ++i) {
+        for (int32_t i = 1; i <= mLineCnt; ++i) {
             const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
             if (line.seqNo > 0) mSeqDates[static_cast<std::size_t>(i)] = line.date;
         }
@@ -164,7 +164,7 @@ bool SuitouBook::WriteShownDays() {
 // WriteEntrySuiSub, with the status of every write checked: a companion
 // that was not stored fails the save.
 bool SuitouBook::StoreCompanions() {
-    for (int16_t i = 1; i <= mLineCnt; ++i) {
+    for (int32_t i = 1; i <= mLineCnt; ++i) {
         const auto n = static_cast<std::size_t>(i);
         const SuitouLine& line = mLines[n];
         const SuitouSubLine& sub = mSubLines[n];
@@ -201,7 +201,7 @@ bool SuitouBook::SaveSuitouDay(int32_t day) {
 bool SuitouBook::KeepsInstalments(int32_t day, const data::SuitouRec& rec) const {
     const uint8_t* b = rec.data();
     const int16_t seqNo = data::getI16(b, r::kSeqNo);
-    for (int16_t i = 1; i <= mLineCnt; ++i) {
+    for (int32_t i = 1; i <= mLineCnt; ++i) {
         const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
         if (line.date != day || line.seqNo != seqNo) continue;
         if (line.kind != b[r::kKind] || line.code1 != data::getI16(b, r::kCode1) ||
@@ -240,7 +240,7 @@ bool SuitouBook::DeleteStoredDay(int32_t day) {
 }
 
 bool SuitouBook::InsertLinesOfDay(int32_t day) {
-    for (int16_t idx : GridLineOrder()) {
+    for (int32_t idx : GridLineOrder()) {
         if (idx <= 0 || idx > mLineCnt) continue;
         SuitouLine& line = mLines[static_cast<std::size_t>(idx)];
         if (line.date != day || line.code1 == 0 || line.rowState == data::kRowDeleted) continue;
@@ -294,9 +294,9 @@ bool SuitouBook::SaveBunkatuLine(const SuitouLine& line) {
 
 void SuitouBook::SetRevoLineTbl() {
     accounts::ClearRevoLineList();
-    const int16_t current = CurrentRowLine();
+    const int32_t current = CurrentRowLine();
     int16_t n = 0;
-    for (int16_t i = 1; i <= mLineCnt; ++i) {
+    for (int32_t i = 1; i <= mLineCnt; ++i) {
         if (i == current) continue;
         const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
         if (line.revoFlg != 1) continue;
@@ -306,7 +306,7 @@ void SuitouBook::SetRevoLineTbl() {
 
 bool SuitouBook::SaveRevoSchedule() {
     SetRevoLineTbl();
-    const int16_t current = CurrentRowLine();
+    const int32_t current = CurrentRowLine();
     if (current > 0 && current <= mLineCnt) {
         const SuitouLine& line = mLines[static_cast<std::size_t>(current)];
         if (line.revoFlg == 1) {

@@ -69,7 +69,7 @@ int16_t frmSuitouG::SummaryPeriod() const {
 }
 
 void frmSuitouG::SumByHimoku(std::vector<int32_t>& sums, int16_t kind) const {
-    for (int16_t i = 1; i <= mLineCnt; ++i) {
+    for (int32_t i = 1; i <= mLineCnt; ++i) {
         const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
         if (line.kind != kind || line.rowState == data::kRowDeleted || line.kyuyoFlg != 0) continue;
         if (line.creditCode != 0 && shell::gSyukeiMode != 1) continue;
@@ -82,7 +82,7 @@ void frmSuitouG::SumByHimoku(std::vector<int32_t>& sums, int16_t kind) const {
 void frmSuitouG::SumKyuyoByHimoku(std::vector<int32_t>& outSums,
                                   std::vector<int32_t>& inSums) const {
     std::set<std::tuple<int, int16_t, bool>> counted;
-    for (int16_t i = 1; i <= mLineCnt; ++i) {
+    for (int32_t i = 1; i <= mLineCnt; ++i) {
         const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
         if (line.rowState == data::kRowDeleted || line.kyuyoFlg == 0) continue;
         if (line.code1 < 0 || static_cast<std::size_t>(line.code1) >= inSums.size()) continue;
@@ -115,7 +115,7 @@ void frmSuitouG::FillSyukeiPane() {
     int16_t largest = 0;
     for (const auto& h : mHimokuOutTbl) largest = std::max(largest, h.code1);
     for (const auto& h : mHimokuInTbl) largest = std::max(largest, h.code1);
-    for (int16_t i = 1; i <= mLineCnt; ++i)
+    for (int32_t i = 1; i <= mLineCnt; ++i)
         largest = std::max(largest, mLines[static_cast<std::size_t>(i)].code1);
     const std::size_t size = static_cast<std::size_t>(largest) + 1;
     outSums.resize(std::max(outSums.size(), size), 0);

@@ -283,7 +283,7 @@ void frmSuitouG::SearchResult(int32_t& pSeridate, int16_t& pTekiyouFlg,
     grdSuitou.setEnabled(true);
     grdSuitou.setSelectionMode(forms::kSelListBox);
     int hits = 0;
-    for (int16_t i = 1; i <= mLineCnt; ++i) {
+    for (int32_t i = 1; i <= mLineCnt; ++i) {
         const SuitouLine& l = mLines[static_cast<std::size_t>(i)];
         const auto code = [&](std::size_t k) { return k < pCodes.size() ? pCodes[k] : int16_t{0}; };
         if (l.kind != pTekiyouFlg || l.code1 != code(0) || l.code2 != code(1) || l.code3 != code(2))

@@ -49,7 +49,7 @@ void SuitouBook::Zandaka_Kei(int32_t& w_insum, int32_t& w_outsum) {
     gZanOver = {0, 0, 0};
     w_insum = 0;
     w_outsum = 0;
-    for (int16_t i = 1; i <= mLineCnt; ++i) {
+    for (int32_t i = 1; i <= mLineCnt; ++i) {
         const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
         if (line.rowState == data::kRowDeleted) continue;
         switch (countsAs(line)) {

@@ -226,7 +226,7 @@ void frmSuitouG::FillGrid() {
     grdSuitou.setEnabled(true);
     if (mLineCnt > 29) grdSuitou.setRows(mLineCnt + 1);
     int32_t n = 0;
-    for (int16_t i = 1; i <= mLineCnt; ++i) {
+    for (int32_t i = 1; i <= mLineCnt; ++i) {
         const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
         if (line.code1 == 0 || line.rowState == data::kRowDeleted) continue;
         FillRow(++n, i);
@@ -256,17 +256,16 @@ int32_t frmSuitouG::RowOfLine(int16_t lineIndex) const {
     return 0;
 }
 
-std::vector<int16_t> frmSuitouG::GridLineOrder() const {
-    std::vector<int16_t> order;
-    for (int32_t r = 1; r < grdSuitou.rows(); ++r)
-        order.push_back(static_cast<int16_t>(grdSuitou.rowData(r)));
+std::vector<int32_t> frmSuitouG::GridLineOrder() const {
+    std::vector<int32_t> order;
+    for (int32_t r = 1; r < grdSuitou.rows(); ++r) order.push_back(grdSuitou.rowData(r));
     return order;
 }
 
-int16_t frmSuitouG::CurrentRowLine() const {
+int32_t frmSuitouG::CurrentRowLine() const {
     const int32_t r = grdSuitou.row();
     if (r <= 0 || r >= grdSuitou.rows()) return 0;
-    return static_cast<int16_t>(grdSuitou.rowData(r));
+    return grdSuitou.rowData(r);
 }
 
 void frmSuitouG::SetBusy(bool busy) {
@@ -301,7 +300,7 @@ void frmSuitouG::optKikan_Click(int16_t index) {
     }
     mViewMode = index;
     if (index == 1) {
-        const int16_t current = CurrentRowLine();
+        const int32_t current = CurrentRowLine();
         if (current > 0 && mLines[static_cast<std::size_t>(current)].date > 0)
             setWorkingDate(mLines[static_cast<std::size_t>(current)].date);
         NormaliseWorkingDate();

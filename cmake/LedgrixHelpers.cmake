@@ -17,6 +17,12 @@ function(lgx_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Test programs write their files without waiting for the disk; the
+  # durability tests turn waiting back on for themselves.
+  if(TARGET lgx_records AND TARGET lgx_ini)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/QuickWrites.cpp)
+    target_link_libraries(${name} PRIVATE lgx_records lgx_ini)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LEDGRIX_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp"

@@ -77,7 +77,7 @@ std::vector<SettlementDay> settlementDays(int32_t first, int32_t last, const Cre
     return days;
 }
 
-void appendSettlementLine(std::vector<SuitouLine>& lines, int16_t& count, const CreditEntry& card,
+void appendSettlementLine(std::vector<SuitouLine>& lines, int32_t& count, const CreditEntry& card,
                           int32_t date, int32_t amount) {
     lines.resize(static_cast<size_t>(count) + 2);
     ++count;
@@ -94,7 +94,7 @@ void appendSettlementLine(std::vector<SuitouLine>& lines, int16_t& count, const 
     line.amount = amount;
 }
 
-void settleCard(int32_t first, int32_t last, std::vector<SuitouLine>& lines, int16_t& count,
+void settleCard(int32_t first, int32_t last, std::vector<SuitouLine>& lines, int32_t& count,
                 int16_t& added, CreditEntry& card) {
     for (const SettlementDay& day : settlementDays(first, last, card)) {
         card.bunkatuDue =
@@ -104,7 +104,7 @@ void settleCard(int32_t first, int32_t last, std::vector<SuitouLine>& lines, int
         const bool overflowed =
             day.revoOverflowed || addOverflows(card.bunkatuDue, card.revoDue, amount);
         if (card.useFlg != 0) {
-            for (int16_t i = 1; i <= count; ++i) {
+            for (int32_t i = 1; i <= count; ++i) {
                 SuitouLine& line = lines[i];
                 if (line.date == day.date && line.creditCode == card.code) {
                     if (!overflowed) line.amount = amount;
@@ -150,7 +150,7 @@ int accountIndex(int16_t code) {
 
 }  // namespace
 
-void ReadKouzaMonthLines(int16_t k, std::vector<SuitouLine>& lines, int16_t& count,
+void ReadKouzaMonthLines(int16_t k, std::vector<SuitouLine>& lines, int32_t& count,
                          std::vector<KouzaTotal>& /*totals*/, std::vector<int32_t>& /*opening*/,
                          int16_t& added) {
     count = 0;
@@ -171,7 +171,7 @@ void ReadKouzaMonthLines(int16_t k, std::vector<SuitouLine>& lines, int16_t& cou
         lines.push_back(line);
         ++count;
     }
-    for (int16_t i = 1; i <= count; ++i) {
+    for (int32_t i = 1; i <= count; ++i) {
         if (lines[i].creditCode == 0) continue;
         for (auto& card : gCreditTbl) {
             if (card.code == lines[i].creditCode) {
@@ -181,7 +181,7 @@ void ReadKouzaMonthLines(int16_t k, std::vector<SuitouLine>& lines, int16_t& cou
         }
     }
     SetHikiotosiLine(first, last, lines, count, added);
-    for (int16_t i = 1; i <= count; ++i) {
+    for (int32_t i = 1; i <= count; ++i) {
         SuitouLine& line = lines[i];
         line.lineState = kLineLoaded;
         line.himokuName = kouza_month::himokuName(line.kind, line.code1, line.code2, line.code3);
@@ -189,19 +189,28 @@ void ReadKouzaMonthLines(int16_t k, std::vector<SuitouLine>& lines, int16_t& cou
     }
 }
 
-void SetHikiotosiLine(int32_t first, int32_t last, std::vector<SuitouLine>& lines, int16_t& count,
+void SetHikiotosiLine(int32_t first, int32_t last, std::vector<SuitouLine>& lines, int32_t& count,
                       int16_t& added) {
     if (lines.size() < static_cast<size_t>(count) + 1) lines.resize(static_cast<size_t>(count) + 1);
     for (auto& card : gCreditTbl) settleCard(first, last, lines, count, added, card);
 }
 
-void CalcKouzaZandaka(std::vector<SuitouLine>& lines, int16_t count,
+void CalcKouzaZandaka(std::vector<SuitouLine>& lines, int32_t count,
                       std::vector<KouzaTotal>& totals, const std::vector<int32_t>& opening) {
+    std::vector<int32_t> order;
+    for (int32_t i = 1; i <= count; ++i) order.push_back(i);
+    CalcKouzaZandaka(lines, count, order, totals, opening);
+}
+
+void CalcKouzaZandaka(std::vector<SuitouLine>& lines, int32_t count,
+                      const std::vector<int32_t>& order, std::vector<KouzaTotal>& totals,
+                      const std::vector<int32_t>& opening) {
     const size_t accounts = gKouzaTbl.size();
     gZandakaOver.assign(accounts, 0);
     totals.assign(accounts, KouzaTotal{});
-    for (int16_t i = 1; i <= count && i < static_cast<int>(lines.size()); ++i) {
-        SuitouLine& line = lines[i];
+    for (const int32_t i : order) {
+        if (i < 1 || i > count || i >= static_cast<int>(lines.size())) continue;
+        SuitouLine& line = lines[static_cast<size_t>(i)];
         if (line.rowState == kRowDeleted) continue;
         const int a = accountIndex(line.kouzaCode);
         if (a < 0) continue;

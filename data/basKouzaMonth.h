@@ -24,20 +24,26 @@ extern std::vector<int16_t> gZandakaOver;
 // Loads accounting period k (1-12): its account lines by date, then the card
 // settlement lines; sets added to 1 when settlement lines were added. Lines are
 // numbered from 1 (lines[0] unused). Totals and opening balances are left alone.
-void ReadKouzaMonthLines(int16_t k, std::vector<SuitouLine>& lines, int16_t& count,
+void ReadKouzaMonthLines(int16_t k, std::vector<SuitouLine>& lines, int32_t& count,
                          std::vector<KouzaTotal>& totals, std::vector<int32_t>& opening,
                          int16_t& added);
 
 // Adds or refreshes the card settlement lines of [first, last]: per card and
 // business-day debit date, the instalments due and the revolving payments
 // debited that day, each payment counted once, on its own debit date.
-void SetHikiotosiLine(int32_t first, int32_t last, std::vector<SuitouLine>& lines, int16_t& count,
+void SetHikiotosiLine(int32_t first, int32_t last, std::vector<SuitouLine>& lines, int32_t& count,
                       int16_t& added);
 
 // Recomputes every running balance and the per-account totals (one per
-// gKouzaTbl entry) from the opening balances.
-void CalcKouzaZandaka(std::vector<SuitouLine>& lines, int16_t count,
+// gKouzaTbl entry) from the opening balances, taking the lines 1..count in
+// their order.
+void CalcKouzaZandaka(std::vector<SuitouLine>& lines, int32_t count,
                       std::vector<KouzaTotal>& totals, const std::vector<int32_t>& opening);
+// The same, taking the lines in the given order (indices outside 1..count
+// are passed over): the order the user sees them in.
+void CalcKouzaZandaka(std::vector<SuitouLine>& lines, int32_t count,
+                      const std::vector<int32_t>& order, std::vector<KouzaTotal>& totals,
+                      const std::vector<int32_t>& opening);
 
 // The card's debit dates (payment day, moved to the business day on or after)
 // inside [from, to], from dates[0].

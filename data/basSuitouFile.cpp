@@ -109,9 +109,9 @@ void WriteSuitou(SuitouLine& line) {
 }
 
 void ReadEntrySuiSub(const std::vector<SuitouLine>& lines, std::vector<SuitouSubLine>& subLines,
-                     int16_t count) {
+                     int32_t count) {
     subLines.assign(static_cast<size_t>(count < 0 ? 0 : count) + 1, SuitouSubLine{});
-    for (int16_t i = 1; i <= count && static_cast<size_t>(i) < lines.size(); ++i) {
+    for (int32_t i = 1; i <= count && static_cast<size_t>(i) < lines.size(); ++i) {
         const SuitouLine& line = lines[static_cast<size_t>(i)];
         setSuiSubKey(line.date, line.seqNo);
         SuiSubRec rec{};

@@ -40,7 +40,7 @@ void RegisterPackNames(std::function<std::string(int16_t packCode)> nameOf);
 // sequence number), with the packaging kind's name from "Pack.dat"; a line
 // without a companion record gets an empty one.
 void ReadEntrySuiSub(const std::vector<SuitouLine>& lines, std::vector<SuitouSubLine>& subLines,
-                     int16_t count);
+                     int32_t count);
 
 // Stores the companion of every line that is not deleted, has a category and
 // carries a packaging code or a use-by date: updated when on file, inserted

@@ -21,14 +21,19 @@ class frmListSet : public forms::Form, public shell::ISetForm {
     forms::ComboBox cmb{*this, "cmb"};
     forms::ControlArray<forms::Label> lbl{*this, "lbl"};
     forms::ControlArray<forms::Frame> fra{*this, "fra"};
-    forms::ListBox List0{*this, "List0"};
-    forms::ListBox List1{*this, "List1"};
+    forms::ListBox List0{*this, frame(0), "List0"};
+    forms::ListBox List1{*this, frame(1), "List1"};
     forms::ControlArray<forms::CommandButton> Btn{*this, "Btn"};
-    forms::ControlArray<forms::CommandButton> btn2{*this, "btn2"};
-    forms::TextBox Sizetxt{*this, "Sizetxt"};
+    forms::ControlArray<forms::CommandButton> btn2{*this, "btn2", frame(1)};
+    forms::TextBox Sizetxt{*this, frame(1), "Sizetxt"};
     forms::ControlArray<forms::CommandButton> btn3{*this, "btn3"};
 
   private:
+    // The frames exist before the controls they hold, which the backend
+    // would otherwise stack under them.
+    forms::Frame* frame(int16_t index) {
+        return &(fra.exists(index) ? fra(index) : fra.add(index));
+    }
     void Form_Load();
     void Form_Unload(int16_t& cancel);
     void cmb_Click();

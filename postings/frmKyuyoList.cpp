@@ -73,17 +73,20 @@ frmKyuyoList::frmKyuyoList() : Form("frmKyuyoList") {
     lbl.setCaption("給与明細の名前：");
     lbl.move(120, 90, 1560, 225);
     lblName.move(1695, 90, 4000, 225);
-    grdList1.move(90, 315, 8430, 3435);
     grdList1.setRows(17);
     grdList1.setCols(8);
     grdList1.setFixedRows(1);
     grdList1.setFixedCols(0);
-    grdList2.move(90, 3765, 8430, 800);
     grdList2.setRows(3);
     grdList2.setCols(7);
     grdList2.setFixedRows(0);
     grdList2.setFixedCols(1);
     grdList2.setScrollBars(forms::kScrollNone);
+    // The slips show in whole rows, and the totals all three, 総合計 included.
+    const int32_t border = 2 * forms::FlexGrid::kBorderTwips;
+    const int32_t row = grdList1.rowHeight(0);
+    grdList1.move(90, 315, 8430, border + (3435 - border) / row * row);
+    grdList2.move(90, 3765, 8430, border + grdList2.rows() * row);
     cmdClose.setCaption("閉じる");
     cmdClose.move(7290, 4725, 1230, 375);
     for (forms::Control* c :

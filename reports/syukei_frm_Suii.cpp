@@ -198,20 +198,75 @@ void syukei_frm::SuiiInit() {
 }
 
 void syukei_frm::SuiiLayout(int16_t mode) {
-    const bool compare = mode != 2;
+    mSuiiCompare = mode != 2;
     for (auto* group : {&grdHimokuIn, &grdHimokuInTotal, &grdHimokuOut, &grdHimokuOutTotal,
                         &grdKouza, &grdKouzaTotal}) {
-        const bool strip =
-            group == &grdHimokuInTotal || group == &grdHimokuOutTotal || group == &grdKouzaTotal;
         forms::FlexGrid& months = (*group)(1);
         forms::FlexGrid& year = (*group)(2);
-        months.setWidth(compare ? 5415 : 7215);
-        year.setLeft(compare ? 6840 : 8640);
-        year.setWidth(strip ? (compare ? 2835 : 1035) : (compare ? 3045 : 1245));
         for (int32_t c = 0; c < months.cols(); ++c)
-            if (c % 3 != 0) months.setColHidden(c, !compare);
-        year.setColHidden(1, !compare);
-        year.setColHidden(2, !compare);
+            if (c % 3 != 0) months.setColHidden(c, !mSuiiCompare);
+        year.setColHidden(1, !mSuiiCompare);
+        year.setColHidden(2, !mSuiiCompare);
+    }
+    LayoutSuiiGrids();
+}
+
+// The three groups share the panel's height in whole rows, each in
+// proportion to the rows it has, so that no pane ends in a row cut in half;
+// the months panes take the width the names and the year leave.
+void syukei_frm::LayoutSuiiGrids() {
+    constexpr int32_t kTop = 690;  // below the option frame
+    constexpr int32_t kMargin = 60;
+    constexpr int32_t kOverlap = 15;
+    constexpr int32_t kNamesWidth = 1455;
+    constexpr int32_t kMonthsLeft = 1440;
+    const int32_t border = 2 * forms::FlexGrid::kBorderTwips;
+    const int32_t bar = forms::FlexGrid::kScrollBarTwips;
+    const int32_t row = grdHimokuIn(0).rowHeight(0);
+    const int32_t strip = border + row;
+    forms::ControlArray<forms::FlexGrid>* lists[] = {&grdHimokuIn, &grdHimokuOut, &grdKouza};
+    forms::ControlArray<forms::FlexGrid>* strips[] = {&grdHimokuInTotal, &grdHimokuOutTotal,
+                                                      &grdKouzaTotal};
+
+    const int32_t fixed = 3 * (border - kOverlap) + 3 * (strip - kOverlap) + bar;
+    const int32_t wholeRows = (picNenkanSuii.height() - kMargin - kTop - fixed) / row;
+    // A header and one row at least; the rest goes where the fewest rows show.
+    int32_t need[3], given[3];
+    int32_t left = wholeRows;
+    for (int g = 0; g < 3; ++g) {
+        need[g] = std::max((*lists[g])(0).rows(), 2);
+        given[g] = 2;
+        left -= 2;
+    }
+    for (; left > 0; --left) {
+        int best = 0;
+        for (int g = 1; g < 3; ++g)
+            if (static_cast<int64_t>(given[g]) * need[best] <
+                static_cast<int64_t>(given[best]) * need[g])
+                best = g;
+        ++given[best];
+    }
+
+    // The year's figures whole, beside the scroll bar of their group.
+    int32_t yearWidth = border + bar;
+    for (int32_t c = 0; c < grdHimokuIn(2).cols(); ++c)
+        if (!grdHimokuIn(2).colHidden(c)) yearWidth += grdHimokuIn(2).colWidth(c);
+    const int32_t yearLeft =
+        std::max(picNenkanSuii.width() - kMargin - yearWidth, kMonthsLeft + 3 * 1200);
+    const int32_t monthsWidth = yearLeft - kMonthsLeft + kOverlap;
+    int32_t top = kTop;
+    for (int g = 0; g < 3; ++g) {
+        const int32_t height = border + given[g] * row;
+        const int32_t stripTop = top + height - kOverlap;
+        for (int16_t m = 0; m <= 2; ++m) {
+            const int32_t lefts[] = {0, kMonthsLeft, yearLeft};
+            const int32_t widths[] = {kNamesWidth, monthsWidth, yearWidth};
+            (*lists[g])(m).move(lefts[m], top, widths[m], height);
+            const bool scrolls = g == 2 && m == 1;
+            (*strips[g])(m).move(lefts[m], stripTop, m == 2 ? yearWidth - bar : widths[m],
+                                 strip + (scrolls ? bar : 0));
+        }
+        top = stripTop + strip - kOverlap;
     }
 }
 
@@ -364,6 +419,7 @@ void syukei_frm::SuiiDisp() {
         grdHimokuOut(m).setRows(mOutCnt + 1);
         grdKouza(m).setRows(accounts + 1);
     }
+    LayoutSuiiGrids();
     PaintSuiiColumns();
     for (int16_t r = 1; r <= mInCnt; ++r)
         grdHimokuIn(0).setTextMatrix(

@@ -5,6 +5,7 @@
 // closes.
 #include <algorithm>
 
+#include "aggregation/basYosanFile.h"
 #include "aggregation/syukei_frm.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
@@ -16,7 +17,6 @@
 #include "platform/forms/Runtime.h"
 #include "platform/forms/ScopeExit.h"
 #include "platform/records/RecordManager.h"
-#include "reports/basYosanFile.h"
 #include "shell/basMain.h"
 #include "shell/basModalShow.h"
 
@@ -458,7 +458,7 @@ void syukei_frm::YosanFollowScroll(int16_t grid) {
 // ---- Saving ----------------------------------------------------------------------------------
 
 bool syukei_frm::WriteYosanGrid(int16_t mode) {
-    const uint8_t kind = mode == 1 ? reports::kYosanSavings : reports::kYosanIncome;
+    const uint8_t kind = mode == 1 ? aggregation::kYosanSavings : aggregation::kYosanIncome;
     const forms::FlexGrid& months = grdYosanHimoku(kMonths);
     const forms::FlexGrid& names = grdYosanHimoku(kNames);
     auto& blk = data::gYosanBlk;
@@ -480,7 +480,7 @@ bool syukei_frm::WriteYosanGrid(int16_t mode) {
     data::ReadGeYosan();
     while (ok && data::gBtrStat == btr::kOk) {
         const uint8_t k = blk.Rec[1];
-        if (mode == 1 ? k == reports::kYosanSavings : k <= reports::kYosanExpense) {
+        if (mode == 1 ? k == aggregation::kYosanSavings : k <= aggregation::kYosanExpense) {
             data::DeleteYosan();
             if (failed()) ok = false;
         }
@@ -497,7 +497,7 @@ bool syukei_frm::WriteYosanGrid(int16_t mode) {
         if (!positive) continue;
         data::YosanLine line;
         if (mode == 1) {
-            line.kind = reports::kYosanSavings;
+            line.kind = aggregation::kYosanSavings;
             if (static_cast<std::size_t>(r - 1) >= data::gKouzaTbl.size()) continue;
             line.code1 = data::gKouzaTbl[static_cast<std::size_t>(r - 1)].code;
         } else {
@@ -505,7 +505,7 @@ bool syukei_frm::WriteYosanGrid(int16_t mode) {
             const std::vector<HimokuItem>& list = income ? mInList : mOutList;
             const auto pos = static_cast<std::size_t>(names.rowData(r));
             if (pos < 1 || pos >= list.size()) continue;
-            line.kind = income ? reports::kYosanIncome : reports::kYosanExpense;
+            line.kind = income ? aggregation::kYosanIncome : aggregation::kYosanExpense;
             line.code1 = list[pos].code1;
             line.code2 = list[pos].code2;
             line.code3 = list[pos].code3;

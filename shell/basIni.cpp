@@ -1,5 +1,6 @@
 #include "shell/basIni.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "platform/base/Bytes.h"
@@ -16,20 +17,25 @@ std::string gSuitouIni;
 
 namespace {
 
+// lo..hi: the values a screen can show; a hand-edited file holding another
+// would set a check box or list to a state it does not have.
 struct Option {
     const std::string& file;
     const char* section;
     const char* key;
     const char* def;
+    long lo;
+    long hi;
 };
 
-const Option kKakeiSelect{gKakeiIni, "起動時", "家計簿選択画面", "0"};
-const Option kDentaku{gSuitouIni, "電卓", "使用", "1"};
-const Option kHimokuList{gSuitouIni, "出納帳", "費目一覧の表示", "0"};
-const Option kPullKakei{gKakeiIni, "賞味期限", "家計簿", "1"};
-const Option kGekkei{gSuitouIni, "出納帳", "月計表示", "1"};
-const Option kSuitouDisp{gSuitouIni, "出納帳", "表示", "0"};
-const Option kInputMode{gSuitouIni, "出納帳", "入力モード", "1"};
+const Option kKakeiSelect{gKakeiIni, "起動時", "家計簿選択画面", "0", 0, 2};
+const Option kDentaku{gSuitouIni, "電卓", "使用", "1", 0, 1};
+const Option kHimokuList{gSuitouIni, "出納帳", "費目一覧の表示", "0", 0, 1};
+// Ledger numbers name folders "kakeibo<n>"; n is never below 1.
+const Option kPullKakei{gKakeiIni, "賞味期限", "家計簿", "1", 1, 32767};
+const Option kGekkei{gSuitouIni, "出納帳", "月計表示", "1", 0, 1};
+const Option kSuitouDisp{gSuitouIni, "出納帳", "表示", "0", 0, 1};
+const Option kInputMode{gSuitouIni, "出納帳", "入力モード", "1", 0, 1};
 
 // An optional sign and at least one digit, blanks around allowed (the Str$
 // blank in front of a written number).
@@ -45,7 +51,10 @@ bool isWholeNumber(std::string_view text) {
 
 std::string getOption(const Option& o) {
     std::string value = ReadIniStr(o.section, o.key, o.def, 256, o.file);
-    return isWholeNumber(value) ? value : std::string(o.def);
+    if (!isWholeNumber(value)) return o.def;
+    errno = 0;
+    const long n = std::strtol(value.c_str(), nullptr, 10);
+    return errno == 0 && n >= o.lo && n <= o.hi ? value : std::string(o.def);
 }
 
 bool setOption(const Option& o, std::string_view value) {

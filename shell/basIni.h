@@ -26,9 +26,9 @@ extern std::string gKakeiIni;
 extern std::string gSuitouIni;
 
 // Option accessors. A getter returns the stored text, or the default when the
-// file or key is missing or holds no whole number (an option stored as
-// garbage must not switch a feature off). A setter writes the text as given
-// and returns false when the file could not be written.
+// file or key is missing or holds no whole number in the option's range (an
+// option stored as garbage must not switch a feature off or stop the start). A setter writes the
+// text as given and returns false when the file could not be written.
 std::string GetIniKakeiSelect();  // kakei.ini [起動時] 家計簿選択画面, "0"
 bool SetIniKakeiSelect(std::string_view value);
 std::string GetIniDentaku();  // suitou.ini [電卓] 使用, "1"

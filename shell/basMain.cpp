@@ -229,8 +229,18 @@ bool SubMainStart(const std::string& command) {
     gMsgNubMenu = sys::registerMessage("NUBMENU_MESSAGE");
 
     if (!gInstanceHeld) {
-        if (sys::acquireInstance(kInstanceName) == sys::InstanceState::HeldByOther) {
+        const sys::InstanceState lock = sys::acquireInstance(kInstanceName);
+        if (lock == sys::InstanceState::HeldByOther) {
             sys::broadcast(gMsgNubKakei, kSecondStart, 0);
+            return false;
+        }
+        if (lock == sys::InstanceState::Failed) {
+            // Without the lock a second copy could write the same ledgers.
+            FncMsgBox("「" + sys::instanceLockPath(kInstanceName) +
+                          "」を作成または使用できないため、起動できません。\n"
+                          "データフォルダへの書き込みの権限をご確認ください。",
+                      forms::kExclamation, "");
+            gStartFailed = true;
             return false;
         }
         gInstanceHeld = true;

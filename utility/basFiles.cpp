@@ -118,7 +118,10 @@ std::string KojinFilePath() {
 }
 
 void SubKojinBtrError(std::int16_t status, const std::string& label) {
-    if (status != 0 && data::FncBtrStatusMsg(status, label) == 1) return;
+    if (status != 0) {
+        const UtilityTitle own;
+        if (data::FncBtrStatusMsg(status, label) == 1) return;
+    }
     if (gKojinState == data::kStateOpen) CloseKojin();
     gKojinState = data::kStateClosed;
     // The caller decides by the status that failed; the close must not
@@ -252,6 +255,32 @@ void CreateOpenKojin(std::int16_t mode) {
     if (gKojinExists == -1 || data::gBtrStat != btr::kOk) return;
     OpenKojin();
     if (gKojinState == data::kStateOpen) SetKojinOwner(mode);
+}
+
+void AddKojinRec() {
+    // Other programs of the suite add to the same register: one that took the
+    // number read as last makes the insert clash, and the member is numbered
+    // again rather than lost. Each clash means another member was stored, so
+    // the tries bound only a register that keeps refusing.
+    constexpr int kTries = 1000;
+    // Reading the last member fills the same fields.
+    const std::string name = gKojinName, sex = gKojinSex, reki = gKojinReki;
+    const std::int16_t year = gKojinYear, month = gKojinMonth, day = gKojinDay;
+    for (int attempt = 0; attempt < kTries; ++attempt) {
+        const std::string no = NextKojinNo();
+        if (data::gBtrStat != btr::kOk && data::gBtrStat != btr::kEndOfFile) return;
+        gKojinName = name;
+        gKojinSex = sex;
+        gKojinReki = reki;
+        gKojinYear = year;
+        gKojinMonth = month;
+        gKojinDay = day;
+        gKojinNo = no;
+        gKojinKey = no;
+        gKojinKeyNo = 0;
+        InsertKojinRec();
+        if (data::gBtrStat != btr::kDuplicateKey) return;
+    }
 }
 
 std::string NextKojinNo() {

@@ -51,6 +51,10 @@ void CreateOpenKojin(std::int16_t mode);
 // The number a new member gets: the last number on file plus one, six digits.
 // Leaves the status of the read in the shared status (9 on an empty file).
 std::string NextKojinNo();
+// Stores the member in gKojin* under the next number and leaves that number
+// in gKojinNo; the status of the insert (or of the read that failed) is left
+// in the shared status.
+void AddKojinRec();
 // A member number as stored: six digits with leading zeros.
 std::string KojinNumberText(long number);
 

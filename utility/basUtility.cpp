@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/Form.h"
@@ -40,7 +41,7 @@ void makeFolder(const std::string& path, std::string* rebuilt) {
     std::string copy = path;
     std::string message;
     if (shell::FncMakeDir(copy, &message)) {
-        if (!message.empty()) shell::FncMsgBox(message, 48, "");
+        if (!message.empty()) UtilityMsgBox(message, 48);
         return;
     }
     if (rebuilt) *rebuilt = copy;
@@ -62,6 +63,7 @@ void SetFrmWelcome(forms::Form* frm) {
 
 bool SubUtilityStart() {
     shell::SubInitCommon();
+    forms::App().title = kUtilityTitle;
     if (!gInstanceHeld) {
         if (sys::acquireInstance(kInstanceName) == sys::InstanceState::HeldByOther) return false;
         gInstanceHeld = true;
@@ -83,8 +85,20 @@ void ReleaseUtilityInstance() {
     gInstanceHeld = false;
 }
 
+UtilityTitle::UtilityTitle() : saved_(std::exchange(forms::App().title, kUtilityTitle)) {}
+
+UtilityTitle::~UtilityTitle() {
+    forms::App().title = saved_;
+}
+
+std::int16_t UtilityMsgBox(const std::string& prompt, std::int32_t style,
+                           const std::string& title) {
+    const UtilityTitle own;
+    return shell::FncMsgBox(prompt, style, title);
+}
+
 void ShowNotReady() {
-    shell::FncMsgBox("この画面はまだ用意されていません。", 48, "");
+    UtilityMsgBox("この画面はまだ用意されていません。", 48);
 }
 
 std::int16_t FncShownCancel(const forms::Form& shown) {
@@ -124,10 +138,10 @@ bool AnnounceKojin(const std::string& number, std::function<void()> onEnd) {
     try {
         announce(number, finish);
     } catch (const std::exception& e) {
-        shell::FncMsgBox(
+        UtilityMsgBox(
             std::string("ほかのプログラムに個人の登録を知らせることができませんでした。\n") +
                 e.what(),
-            48, "");
+            48);
         finish();
     }
     return true;

@@ -15,6 +15,26 @@ class Form;
 namespace utility {
 
 inline constexpr const char* kInstanceName = "auxbox";
+// The application title of the utility's own boxes. The ledger's windows,
+// which this program opens in its own process, set the ledger's title when
+// they start; the utility's boxes must not take it over from them.
+inline constexpr const char* kUtilityTitle = "ユーティリティ";
+
+// While alive, the application title is the utility's.
+class UtilityTitle {
+  public:
+    UtilityTitle();
+    ~UtilityTitle();
+    UtilityTitle(const UtilityTitle&) = delete;
+    UtilityTitle& operator=(const UtilityTitle&) = delete;
+
+  private:
+    std::string saved_;
+};
+
+// The common message box; an empty title is the utility's.
+std::int16_t UtilityMsgBox(const std::string& prompt, std::int32_t style,
+                           const std::string& title = "");
 
 extern std::int16_t gShowMode;  // 1 = the menu (MainShow), 0 = the first-use screen
 extern forms::Form* gFrmUtility;

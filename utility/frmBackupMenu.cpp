@@ -6,7 +6,6 @@
 #include "data/basTable.h"
 #include "platform/sys/Instance.h"
 #include "shell/basMain.h"
-#include "shell/basModalShow.h"
 #include "shell/clsKakeibo.h"
 #include "utility/basUtility.h"
 
@@ -71,17 +70,17 @@ void frmBackupMenu::cmdEdit_Click(std::int16_t index) {
     for (std::int16_t i = 0; i < 7 && chosen < 0; ++i)
         if (optKinou(i).value()) chosen = i;
     if (chosen == kRyori) {
-        shell::FncMsgBox("「料理」がインストールされていないため、この処理はできません。", 48, "");
+        UtilityMsgBox("「料理」がインストールされていないため、この処理はできません。", 48);
         return;
     }
     if (chosen == kKojin) {
-        shell::FncMsgBox("「日課」がインストールされていないため、この処理はできません。", 48, "");
+        UtilityMsgBox("「日課」がインストールされていないため、この処理はできません。", 48);
         return;
     }
     if (chosen != kKakeibo) return;
     // The ledger's backup works on files the running ledger holds open.
     if (sys::prevInstance(shell::kInstanceName)) {
-        shell::FncMsgBox("家計簿を終了してから実行してください。", 48, "");
+        UtilityMsgBox("家計簿を終了してから実行してください。", 48);
         return;
     }
     setEnabled(false);
@@ -90,8 +89,7 @@ void frmBackupMenu::cmdEdit_Click(std::int16_t index) {
         mKakeibo->BackupEnd.connect([this] { backupEnd(); });
         mKakeibo->BackUpShow();
     } catch (const std::exception& e) {
-        shell::FncMsgBox(std::string("家計簿のバックアップ画面を開けませんでした。\n") + e.what(),
-                         16, "");
+        UtilityMsgBox(std::string("家計簿のバックアップ画面を開けませんでした。\n") + e.what(), 16);
         backupEnd();
     }
 }

@@ -7,7 +7,6 @@
 #include "platform/forms/Runtime.h"
 #include "platform/sys/Instance.h"
 #include "shell/basMain.h"
-#include "shell/basModalShow.h"
 #include "shell/clsKakeibo.h"
 #include "utility/basUtility.h"
 #include "utility/frmMsg.h"
@@ -80,7 +79,7 @@ frmDataVerup::frmDataVerup() : Form("frmDataVerup") {
                 // The folder shown has gone too; it stays shown.
             }
             mDriveReset = false;
-            shell::FncMsgBox("ディスクの準備ができていません", 0, "");
+            UtilityMsgBox("ディスクの準備ができていません", 0);
         }
         showDir();
     });
@@ -155,19 +154,19 @@ void frmDataVerup::run() {
     if (mOldPath.empty() || mOldPath.back() != '/') mOldPath += '/';
     // The command separates the folder from the version by a comma.
     if (mOldPath.find(',') != std::string::npos) {
-        shell::FncMsgBox("「,」を含むフォルダからは引き継げません。", 48, "");
+        UtilityMsgBox("「,」を含むフォルダからは引き継げません。", 48);
         return;
     }
     mVerNo = "1";
     for (std::int16_t i = 0; i < 4; ++i)
         if (optVer(i).value()) mVerNo = std::to_string(i + 1);
     if (!optKoumoku(1).value()) {
-        shell::FncMsgBox("「料理」がインストールされていないため、この処理はできません。", 48, "");
+        UtilityMsgBox("「料理」がインストールされていないため、この処理はできません。", 48);
         return;
     }
     // The take-over writes the ledger's files, which a running ledger holds.
     if (sys::prevInstance(shell::kInstanceName)) {
-        shell::FncMsgBox("家計簿を終了してから実行してください。", 48, "");
+        UtilityMsgBox("家計簿を終了してから実行してください。", 48);
         return;
     }
     std::string command = mOldPath + " , " + mVerNo;
@@ -182,7 +181,7 @@ void frmDataVerup::run() {
         mKakeibo->ConvertEnd.connect([this] { convertEnd(); });
         mKakeibo->ConvertStart(command);
     } catch (const std::exception& e) {
-        shell::FncMsgBox(std::string("引継ぎを実行できませんでした。\n") + e.what(), 16, "");
+        UtilityMsgBox(std::string("引継ぎを実行できませんでした。\n") + e.what(), 16);
     }
     // The end event may not have come (a class that failed before it).
     convertEnd();

@@ -7,8 +7,8 @@
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
 #include "platform/forms/ScopeExit.h"
-#include "shell/basModalShow.h"
 #include "shell/basString.h"
+#include "shell/basWinApi.h"
 #include "utility/basFiles.h"
 #include "utility/basReki.h"
 #include "utility/basUtility.h"
@@ -85,6 +85,10 @@ frmKojin::frmKojin() : Form("frmKojin") {
     Text1.KeyPress.connect([](std::int16_t& key) {
         if (key == 13) key = 0;
     });
+    // Names are written in Japanese, dates in digits.
+    Text1.GotFocus.connect([this] { shell::SetImeOpen(Text1.hWnd(), 1); });
+    TxtBirth.connect(&forms::Control::GotFocus,
+                     [this](std::int16_t i) { shell::SetImeOpen(TxtBirth(i).hWnd(), 0); });
     TxtBirth.connect(&forms::Control::KeyPress,
                      [](std::int16_t, std::int16_t& key) { shell::KeyChkDigit(key); });
     for (std::int16_t i = 0; i < 3; ++i) {
@@ -246,7 +250,7 @@ void frmKojin::KojinSetBuf() {
 
 bool frmKojin::birthOrNameMissing() {
     if (rt::Trim(Text1.text()).empty()) {
-        shell::FncMsgBox("名前を入力して下さい", 0, "");
+        UtilityMsgBox("名前を入力して下さい", 0);
         return true;
     }
     const std::int16_t y = boxValue(TxtBirth(0).text());
@@ -255,7 +259,7 @@ bool frmKojin::birthOrNameMissing() {
     // A day typed before its month (31 with February) would be rolled into
     // the next month; the user meant a date that does not exist.
     if (y == 0 || m == 0 || d == 0 || !IsBirthDate(reki_cmb.text(), y, m, d)) {
-        shell::FncMsgBox("生年月日を入力して下さい", 0, "");
+        UtilityMsgBox("生年月日を入力して下さい", 0);
         return true;
     }
     return false;
@@ -275,17 +279,12 @@ bool frmKojin::FncNameDupCheck(const std::string& number) {
     } else if (data::gBtrStat != 0) {
         return false;
     }
-    return shell::FncMsgBox("同じ名前で既に登録されていますが、宜しいですか？", 36, "個人") != 6;
+    return UtilityMsgBox("同じ名前で既に登録されていますが、宜しいですか？", 36, "個人") != 6;
 }
 
 std::int16_t frmKojin::WriteKojin() {
-    const std::string no = NextKojinNo();
-    if (data::gBtrStat != 0 && data::gBtrStat != 9) return data::gBtrStat;
     KojinSetBuf();
-    gKojinNo = no;
-    gKojinKey = no;
-    gKojinKeyNo = 0;
-    InsertKojinRec();
+    AddKojinRec();
     return data::gBtrStat;
 }
 

@@ -5,7 +5,6 @@
 
 #include "data/basTable.h"
 #include "shell/basIni.h"
-#include "shell/basModalShow.h"
 #include "utility/UtilityHooks.h"
 #include "utility/basUtility.h"
 #include "utility/frmMsg.h"
@@ -105,9 +104,8 @@ void frmWelcome::Form_Unload() {
     // The suite menu reads this to stop offering the screen; a failed write
     // means it is offered again next time, which the user should know.
     if (!shell::WriteIniStr("起動", "起動", "1", gNubMenuIni))
-        shell::FncMsgBox(
-            "「" + gNubMenuIni + "」に書き込めませんでした。この画面は次回も表示されます。", 48,
-            "");
+        UtilityMsgBox(
+            "「" + gNubMenuIni + "」に書き込めませんでした。この画面は次回も表示されます。", 48);
     Timer1.setEnabled(false);
     gSubForms().Remove(name());
     ULoadForm();

@@ -1,4 +1,5 @@
 #include "platform/ini/Ini.h"
+#include "platform/ini/SyncWrites.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -226,6 +227,7 @@ struct Fd {
 };
 
 constexpr std::string_view kTempMark = ".tmp";
+bool gSyncWrites = true;
 
 // A temporary file of ours for the INI file named name: name, ".tmp", the
 // writer's process id, "_" and a counter.
@@ -263,14 +265,14 @@ bool replaceFile(const fs::path& path, const std::string& content, int folderFd)
     struct stat old {};
     if (::stat(path.c_str(), &old) == 0) ::fchmod(fd, old.st_mode & 07777);  // keep its mode
     bool ok = writeAll(fd, content);
-    ok = ok && ::fsync(fd) == 0;
+    ok = ok && (!gSyncWrites || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
     if (ok) ok = ::rename(temp.c_str(), path.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());
         return false;
     }
-    return ::fsync(folderFd) == 0;
+    return !gSyncWrites || ::fsync(folderFd) == 0;
 }
 
 // The ledger program and the utility program write the same files: the read,
@@ -355,6 +357,10 @@ std::string winIniPath() {
     std::string folder = root && *root ? root : ".";
     if (folder.back() != '/') folder += '/';
     return folder + "WIN.INI";
+}
+
+void setSyncWrites(bool on) {
+    gSyncWrites = on;
 }
 
 }  // namespace ini

@@ -1,4 +1,5 @@
 #include "platform/records/RecordManager.h"
+#include "platform/records/SyncWrites.h"
 
 #include <time.h>
 
@@ -366,6 +367,9 @@ bool inTransaction() {
 }
 void setBusyTimeoutMs(int ms) {
     detail::setBusyTimeout(ms);
+}
+void setSyncWrites(bool on) {
+    detail::setSyncWrites(on);
 }
 
 }  // namespace btr

@@ -32,6 +32,11 @@ namespace {
 constexpr uint32_t kApplicationId = 0x4C475842;  // identifies our files
 constexpr int kCacheKiB = 32768;
 int gBusyTimeoutMs = 2000;
+bool gSyncWrites = true;
+
+const char* syncPragma() {
+    return gSyncWrites ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF";
+}
 
 int16_t statusOf(int rc, sqlite3* db) {
     switch (rc & 0xFF) {
@@ -414,6 +419,7 @@ int16_t FileHandle::openConnection() {
     sqlite3_busy_timeout(db_, gBusyTimeoutMs);
     const std::string cache = "PRAGMA cache_size = -" + std::to_string(kCacheKiB);
     exec(db_, cache.c_str());
+    exec(db_, syncPragma());
     return kOk;
 }
 
@@ -752,6 +758,7 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
 
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK) rc = exec(db, syncPragma());
     if (rc == SQLITE_OK) rc = exec(db, ddl.c_str());
     if (rc == SQLITE_OK) {
         sqlite3_stmt* s = nullptr;
@@ -784,7 +791,7 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
         }
     }
     removeTemp();
-    if (status == kOk) {
+    if (status == kOk && gSyncWrites) {
         const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd >= 0) {
             ::fsync(fd);
@@ -856,6 +863,12 @@ void setBusyTimeout(int ms) {
     gBusyTimeoutMs = ms;
     for (auto& [path, weak] : registry().files)
         if (auto h = weak.lock()) sqlite3_busy_timeout(h->connection(), ms);
+}
+
+void setSyncWrites(bool on) {
+    gSyncWrites = on;
+    for (auto& [path, weak] : registry().files)
+        if (auto h = weak.lock()) exec(h->connection(), syncPragma());
 }
 
 }  // namespace btr::detail

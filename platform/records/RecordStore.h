@@ -109,5 +109,6 @@ int16_t txEnd();
 int16_t txAbort();
 bool txActive();
 void setBusyTimeout(int ms);
+void setSyncWrites(bool on);
 
 }  // namespace btr::detail

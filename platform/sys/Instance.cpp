@@ -37,7 +37,9 @@ int openLockFile(const std::string& path) {
 }  // namespace
 
 std::string instanceLockPath(std::string_view program) {
-    return lockFolder() + std::string(program) + "-" + std::to_string(::getuid()) + ".lock";
+    // Not per user: two users' copies on one data root would write the same
+    // ledgers at once.
+    return lockFolder() + std::string(program) + ".lock";
 }
 
 InstanceState acquireInstance(std::string_view program) {

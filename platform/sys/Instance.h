@@ -1,7 +1,8 @@
 #pragma once
-// One running copy per program and user: a lock file under the data root,
-// held with an advisory lock for as long as the process lives (or until
-// released), so a crashed copy never leaves a stale lock behind.
+// One running copy per program and data root, whoever runs it: a lock file
+// under the data root, held with an advisory lock for as long as the process
+// lives (or until released), so a crashed copy never leaves a stale lock
+// behind.
 #include <string>
 #include <string_view>
 
@@ -10,10 +11,10 @@ namespace sys {
 enum class InstanceState {
     Acquired,     // this process holds the lock (also when it already did)
     HeldByOther,  // another process holds it: the original's App.PrevInstance
-    Failed,       // the lock file cannot be created under the data root
+    Failed,       // the lock file cannot be created or opened under the data root
 };
 
-// The lock file of a program for the current user, under the data root.
+// The lock file of a program, under the data root.
 std::string instanceLockPath(std::string_view program);
 
 // Takes the program's lock for this process.

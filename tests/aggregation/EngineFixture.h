@@ -5,6 +5,7 @@
 #include <string>
 
 #include "aggregation/basSyukei.h"
+#include "aggregation/basYosanFile.h"
 #include "categories/basHimoku.h"
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
@@ -13,7 +14,6 @@
 #include "data/basSuitouFile.h"
 #include "platform/base/Date.h"
 #include "postings/KyuyoKingakuRec.h"
-#include "reports/basYosanFile.h"
 #include "tests/data/LedgerFixture.h"
 
 namespace enginetest {
@@ -59,7 +59,7 @@ class EngineTest : public datatest::LedgerTest {
         data::OpenCredit();
         data::OpenKyuyo();
         data::OpenKyuyoKingaku();
-        reports::OpenYosan();
+        aggregation::OpenYosan();
         aggregation::EraseSyukeiLists();
     }
     ~EngineTest() override {

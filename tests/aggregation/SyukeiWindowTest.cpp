@@ -31,7 +31,7 @@ TEST_F(SyukeiTest, TheFirstVisitWithoutBudgetsOpensOnTheBudgetsAndLaterVisitsOnT
         ini::WriteIniStr("予算集計", "起動", c.visitedBefore ? "1" : "0", shell::gSuitouIni);
         data::CloseYosan();
         std::filesystem::remove(data::gKakeiboPath + "Yosan02.dat");
-        reports::OpenYosan();
+        aggregation::OpenYosan();
         if (c.budgetFile) addBudget(4, 1, 1, 1000);
         data::CloseYosan();
         shell::gGoYosan = c.goYosan;

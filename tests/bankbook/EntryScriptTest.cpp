@@ -1,8 +1,12 @@
 // Lines entered in the bank book's grid as the household does it: by keys
 // only, by mouse only, across hidden columns, past read-only lines, out of
 // the 費目 cell, and an account registered from the in-cell list.
+#include <algorithm>
+
 #include "categories/basMaster.h"
+#include "data/basKouzaMonth.h"
 #include "entry/basSuitouInput.h"
+#include "entry/frmSuitouDialog.h"
 #include "shell/frmNumpad.h"
 #include "tests/bankbook/EntryFixture.h"
 
@@ -403,6 +407,74 @@ TEST_F(CardTest, NoCardForReadOnlyLines) {
     EXPECT_EQ(opened, 0);
     ASSERT_TRUE(forms::input::gridDblClick(f.grdSuitou, 2, 0));
     EXPECT_EQ(opened, 0);
+}
+
+}  // namespace
+}  // namespace banktest
+
+namespace banktest {
+namespace {
+
+// A card bill chosen on the real entry card: the card asks which of the
+// month's two payment days, and its answer goes into the row without the
+// bank book asking again.
+TEST_F(EntryTest, ACardBillFromTheEntryCardAsksForItsPaymentDayOnce) {
+    bankbook::frmSuitouK& f = openView("1");
+    ASSERT_EQ(f.inputMode(), 1);
+    categories::OpenHimokuOfLedger();
+    himoku(2, 7, 11, "Aカード支払", "えーかーどしはらい");
+    data::CreditEntry a;
+    a.code = 1;
+    a.name = "Aカード";
+    a.payHimokuCode = 11;
+    a.kouzaCode = 1;
+    // A payment day of which a month of the year has two, the month
+    // before's having been moved past a bank holiday.
+    int16_t month = 0;
+    std::vector<int32_t> dates;
+    for (int16_t k = 1; k <= 12 && month == 0; ++k) {
+        const data::KikanRec& period = data::gKikanTbl[static_cast<std::size_t>(k - 1)];
+        for (a.payDay = 1; a.payDay <= 31; ++a.payDay) {
+            int16_t n = 0;
+            data::GetCreditPayDateList(dates, n, period.first, period.last, a);
+            if (n != 2) continue;
+            month = k;
+            break;
+        }
+    }
+    ASSERT_NE(month, 0);
+    data::gCreditTbl = {a};
+    data::gCreditCnt = 1;
+    driver.selectItem(f.cboDate(0), month - 1);
+    ASSERT_EQ(f.mKikanNo, month);
+
+    ASSERT_TRUE(forms::input::gridDblClick(f.grdSuitou, 1, ColOf(Col::Himoku)));
+    entry::frmSuitouDialog& card = entry::theSuitouDialog();
+    ASSERT_TRUE(card.visible());
+    driver.click(card.opt(2));
+    // The item's picture opens it, its name chooses it.
+    auto clickNode = [&](const std::string& key, bool onName) {
+        const std::vector<forms::TreeNode*> shown = card.treTekiyou.nodes().visibleNodes();
+        const auto at = std::find_if(shown.begin(), shown.end(),
+                                     [&](forms::TreeNode* n) { return n->key() == key; });
+        ASSERT_NE(at, shown.end()) << key;
+        const auto row = static_cast<float>(at - shown.begin() - card.treTekiyou.topIndex());
+        const float left = static_cast<float>(card.treTekiyou.imageLeft(*at));
+        const float x = onName ? left + card.treTekiyou.imageWidthTwips() + 60 : left + 10;
+        driver.click(card.treTekiyou, x, row * forms::TreeView::kRowTwips + 100);
+    };
+    clickNode("a27", false);
+    driver.expectBox(6, "今月は支払日が２回あります");
+    clickNode("a27b11", true);
+    ASSERT_EQ(card.mLine.code1, 7);
+    EXPECT_EQ(card.mLine.date, dates[1]);
+    driver.click(card.cmdEdit(0));
+    EXPECT_FALSE(card.visible());
+    const data::SuitouLine& bill = lineOf(f, 1);
+    EXPECT_EQ(bill.code1, 7);
+    EXPECT_EQ(bill.creditCode, 1);
+    EXPECT_EQ(bill.kouzaCode, 1);
+    EXPECT_EQ(bill.date, dates[1]);
 }
 
 }  // namespace

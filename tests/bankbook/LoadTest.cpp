@@ -62,6 +62,25 @@ TEST_F(LoadTest, CellsByKindAndCategoryCode) {
     EXPECT_EQ(book.ShownLines(0).size(), std::size(cases) + 1);
 }
 
+// A month of more lines than a 16-bit count holds loads whole, each line
+// with its balance and its row.
+TEST_F(LoadTest, AMonthOfMoreThan32767LinesLoadsEveryLine) {
+    constexpr int kDays = 30, kPerDay = 1100;  // 33,000 lines in June
+    ASSERT_EQ(btr::beginTransaction(), btr::kOk);
+    for (int d = 0; d < kDays; ++d)
+        for (int n = 1; n <= kPerDay; ++n)
+            store(account(day(6, 1) + d, static_cast<int16_t>(n), 0, 3, 1, 1));
+    ASSERT_EQ(btr::endTransaction(), btr::kOk);
+    Book book;
+    book.load(3);
+    ASSERT_EQ(book.mLineCnt, kDays * kPerDay);
+    const auto shown = book.ShownLines(1);
+    ASSERT_EQ(shown.size(), static_cast<std::size_t>(kDays * kPerDay));
+    EXPECT_EQ(shown.back(), kDays * kPerDay);
+    EXPECT_EQ(book.mLines.back().zandaka, 100000 + kDays * kPerDay);  // opening 100,000
+    EXPECT_EQ(cell(book.CellTexts(shown.back()), Col::Syunyu), "1");
+}
+
 TEST_F(LoadTest, RunningBalancesAndTheOverflowText) {
     store(account(day(5, 10), 1, 1, 3, 1, 3000));  // before the month
     store(account(day(6, 3), 1, 0, 3, 1, 2000));

@@ -20,7 +20,7 @@ struct Book : SuitouBook {
         mLines[static_cast<std::size_t>(i)] = l;
         return i;
     }
-    data::SuitouLine& at(int16_t i) { return mLines[static_cast<std::size_t>(i)]; }
+    data::SuitouLine& at(int32_t i) { return mLines[static_cast<std::size_t>(i)]; }
     int16_t save() {
         MarkEdited();
         int16_t cancel = 0;
@@ -59,6 +59,29 @@ TEST_F(SaveTest, NewLinesNumberAboveBothFilesAndKeepGridOrder) {
     const auto again = storedDay(d);
     ASSERT_EQ(again.size(), 4u);
     for (std::size_t i = 0; i < again.size(); ++i) EXPECT_EQ(again[i].seqNo, stored[i].seqNo);
+}
+
+// More lines than a 16-bit count holds: the view loads, lists and saves them
+// all (a day keeps its numbers within the record's 16 bits).
+TEST_F(SaveTest, AViewOfMoreThan32767LinesLoadsAndSavesEveryLine) {
+    constexpr int kDays = 61, kPerDay = 550;  // 33,550 lines over April and May
+    ASSERT_EQ(btr::beginTransaction(), btr::kOk);
+    for (int d = 0; d < kDays; ++d)
+        for (int n = 1; n <= kPerDay; ++n)
+            store(line(day(4, 1) + d, static_cast<int16_t>(n), 1, 3, n));
+    ASSERT_EQ(btr::endTransaction(), btr::kOk);
+    Book book;
+    book.load(day(4, 1), day(5, 31));
+    ASSERT_EQ(book.mLineCnt, kDays * kPerDay);
+    EXPECT_EQ(book.mSubLines.size(), static_cast<std::size_t>(kDays * kPerDay) + 1);
+    EXPECT_EQ(book.at(kDays * kPerDay).amount, kPerDay);
+    const auto added = book.AppendLine();
+    EXPECT_EQ(added, kDays * kPerDay + 1);
+    book.at(added) = line(day(5, 31), 0, 1, 3, 7);
+    EXPECT_EQ(book.save(), 0);
+    const auto stored = storedDay(day(5, 31));
+    ASSERT_EQ(stored.size(), static_cast<std::size_t>(kPerDay) + 1);
+    EXPECT_EQ(stored.back().seqNo, kPerDay + 1);
 }
 
 TEST_F(SaveTest, DeletedRowsTakeTheirRecordsAlong) {

@@ -165,7 +165,7 @@ class KouzaMonthTest : public ::testing::Test {
 
 TEST_F(KouzaMonthTest, MonthWithSettlementLinesAndRunningBalances) {
     std::vector<SuitouLine> lines;
-    int16_t count = 0;
+    int32_t count = 0;
     int16_t added = 0;
     std::vector<KouzaTotal> totals;
     std::vector<int32_t> opening = {100000, 50000};
@@ -224,7 +224,7 @@ TEST_F(KouzaMonthTest, EachRevolvingDebitCountsOnceOnItsOwnDebitDate) {
     for (const auto& c : cases) {
         gCreditTbl[0].useFlg = 0;
         std::vector<SuitouLine> lines(1);
-        int16_t count = 0;
+        int32_t count = 0;
         int16_t added = 0;
         SetHikiotosiLine(c.first, c.last, lines, count, added);
         std::vector<std::pair<int32_t, int32_t>> card1;
@@ -239,7 +239,7 @@ TEST_F(KouzaMonthTest, ARevolvingDebitOffTheCardsDebitDatesKeepsItsOwnLine) {
     // The payment day changed after the schedule was stored on the 27th.
     gCreditTbl[0].payDay = 10;
     std::vector<SuitouLine> lines(1);
-    int16_t count = 0;
+    int32_t count = 0;
     int16_t added = 0;
     SetHikiotosiLine(D(2003, 4, 1), D(2003, 4, 30), lines, count, added);
     std::vector<std::pair<int32_t, int32_t>> card1;
@@ -252,7 +252,7 @@ TEST_F(KouzaMonthTest, ARevolvingDebitOffTheCardsDebitDatesKeepsItsOwnLine) {
 TEST_F(KouzaMonthTest, ASavedSettlementLineIsRefreshedNotDuplicated) {
     writeAccountLine(D(2003, 4, 10), 1, 2, 7, 2, 1, 2);
     std::vector<SuitouLine> lines;
-    int16_t count = 0;
+    int32_t count = 0;
     int16_t added = 0;
     std::vector<KouzaTotal> totals;
     std::vector<int32_t> opening = {0, 0};
@@ -272,7 +272,7 @@ TEST_F(KouzaMonthTest, ASavedSettlementLineIsRefreshedNotDuplicated) {
 TEST_F(KouzaMonthTest, InstalmentsBeyondThe32BitRangeStopAtTheirCap) {
     writeInstalment(2, D(2003, 4, 10), std::numeric_limits<int32_t>::max() - 100, 4);
     std::vector<SuitouLine> lines(1);
-    int16_t count = 0;
+    int32_t count = 0;
     int16_t added = 0;
     SetHikiotosiLine(D(2003, 4, 1), D(2003, 4, 30), lines, count, added);
     std::vector<int32_t> card2;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "aggregation/basYosanFile.h"
 #include "data/basFile.h"
-#include "reports/basYosanFile.h"
 #include "tests/aggregation/SyukeiFixture.h"
 
 namespace budgettest {
@@ -53,28 +53,28 @@ class BudgetTest : public syukeitest::SyukeiTest {
     }
 
     // Every record of the budget file in key-0 order.
-    static std::vector<reports::YosanRec> records() {
-        std::vector<reports::YosanRec> out;
+    static std::vector<aggregation::YosanRec> records() {
+        std::vector<aggregation::YosanRec> out;
         const bool wasOpen = data::gFileState[data::kFileYosan] == data::kStateOpen;
         if (!wasOpen) {
             data::gFileState[data::kFileYosan] = data::kStateClosed;
-            reports::OpenYosan();
+            aggregation::OpenYosan();
         }
-        reports::SetYosanKey0(0, 0, 0, 0, 0);
+        aggregation::SetYosanKey0(0, 0, 0, 0, 0);
         data::ReadGeYosan();
         while (data::gBtrStat == 0) {
-            reports::YosanBuf buf{};
+            aggregation::YosanBuf buf{};
             std::copy(data::gYosanBlk.Rec.begin(), data::gYosanBlk.Rec.end(), buf.begin());
-            out.push_back(reports::UnpackYosanRec(buf));
+            out.push_back(aggregation::UnpackYosanRec(buf));
             data::ReadNxtYosan();
         }
         data::gBtrStat = 0;
         return out;
     }
 
-    static std::vector<reports::YosanRec> recordsOf(int kind, int code1) {
-        std::vector<reports::YosanRec> out;
-        for (const reports::YosanRec& r : records())
+    static std::vector<aggregation::YosanRec> recordsOf(int kind, int code1) {
+        std::vector<aggregation::YosanRec> out;
+        for (const aggregation::YosanRec& r : records())
             if (r.kind == kind && r.code1 == code1) out.push_back(r);
         return out;
     }

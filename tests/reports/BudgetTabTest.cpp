@@ -54,7 +54,7 @@ TEST_F(BudgetTest, AYearAmountFillsTheTwelveMonthsAndIsKeptWhenTheTabIsLeft) {
     const auto housing = recordsOf(1, 2);
     ASSERT_EQ(housing.size(), 12u);
     int zeros = 0;
-    for (const reports::YosanRec& r : housing) {
+    for (const aggregation::YosanRec& r : housing) {
         if (r.amount == 0) ++zeros;
         if (r.month == 6) {
             EXPECT_EQ(r.amount, 80000);
@@ -100,7 +100,7 @@ TEST_F(BudgetTest, EachModeReplacesOnlyItsOwnKinds) {
     // The 内訳 budget counted into 食費's May and is kept as 食費's own.
     const auto food = recordsOf(1, 1);
     ASSERT_EQ(food.size(), 12u);
-    for (const reports::YosanRec& r : food) {
+    for (const aggregation::YosanRec& r : food) {
         EXPECT_EQ(r.code2, 0);
         EXPECT_EQ(r.amount, r.month == 5 ? 300 : 0);
     }
@@ -116,7 +116,7 @@ TEST_F(BudgetTest, EachModeReplacesOnlyItsOwnKinds) {
     w->unload();
     const auto goals = recordsOf(3, 7);
     ASSERT_EQ(goals.size(), 12u);
-    for (const reports::YosanRec& r : goals) EXPECT_EQ(r.amount, 30000);
+    for (const aggregation::YosanRec& r : goals) EXPECT_EQ(r.amount, 30000);
     EXPECT_EQ(recordsOf(0, 1).size(), before.size());
     EXPECT_EQ(recordsOf(1, 3).size(), 12u);
 }

@@ -157,11 +157,16 @@ TEST_F(TrendTest, WithoutAPreviousYearItsTableIsZeroAndTheYearIsPutBack) {
         EXPECT_EQ(prev[k].HimokuOutTotal, 0);
     }
     // 比較しない hides the comparison; 予算との比較 shows the budget of July.
+    // The year's comparison columns take their room from the months.
     EXPECT_TRUE(w->grdHimokuOut(1).colHidden(10));
-    EXPECT_EQ(w->grdHimokuOut(1).width(), 7215);
+    const int32_t plainMonths = w->grdHimokuOut(1).width();
+    const int32_t plainYear = w->grdHimokuOut(2).width();
     driver.click(w->optSyukeiType(0));
     EXPECT_FALSE(w->grdHimokuOut(1).colHidden(10));
-    EXPECT_EQ(w->grdHimokuOut(2).left(), 6840);
+    EXPECT_GT(w->grdHimokuOut(2).width(), plainYear);
+    EXPECT_EQ(w->grdHimokuOut(1).width() + w->grdHimokuOut(2).width(), plainMonths + plainYear);
+    EXPECT_EQ(w->grdHimokuOut(2).left(),
+              w->grdHimokuOut(1).left() + w->grdHimokuOut(1).width() - 15);
     EXPECT_EQ(w->grdHimokuOut(1).textMatrix(1, 10), "1,000");
     EXPECT_EQ(w->grdHimokuOut(1).textMatrix(1, 11), "200");
     driver.click(w->optSyukeiType(1));

@@ -187,6 +187,17 @@ TEST_F(StartupTest, StartupOptionShowsTheChoiceWithTheCurrentLedgerSelected) {
     EXPECT_EQ(kakeiboEnds, 0);
 }
 
+// A hand-edited start-up option the check box cannot show opens the current
+// ledger as the default does, instead of ending every start.
+TEST_F(StartupTest, AStartupOptionOutOfRangeOpensTheCurrentLedger) {
+    addKakeibo(1, "わが家", true);
+    writeText(kakeiFolder() + "kakei.ini", "[起動時]\r\n家計簿選択画面=-1\r\n");
+    startMain();
+    EXPECT_TRUE(shown("frmMain"));
+    EXPECT_EQ(kakeiboEnds, 0);
+    EXPECT_FALSE(shell::StartFailed());
+}
+
 TEST_F(StartupTest, SecondCopyBroadcastsAndShowsNothing) {
     std::filesystem::create_directories(tmp.path());
     int ready[2], release[2];
@@ -301,6 +312,20 @@ TEST_F(StartupTest, ADataRootThatCannotBeMadeStopsWithOneMessage) {
     writeText(tmp / "blocked", "a file where the data root's parent should be");
     ::setenv("LEDGRIX_ROOT", (tmp / "blocked").c_str(), 1);
     driver.expectBox(forms::kOK, "/blocked/NubData5/」を作成できないため");
+    startMain();
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
+    EXPECT_EQ(driver.shownBoxes().size(), 1u);
+    EXPECT_EQ(kakeiboEnds, 1);
+    EXPECT_TRUE(shell::StartFailed());
+    EXPECT_TRUE(forms::Forms().empty());
+}
+
+// Without the single-copy lock a second copy could write the same ledgers:
+// one message naming the lock, and nothing opens.
+TEST_F(StartupTest, ALockThatCannotBeTakenStopsTheStartWithOneMessage) {
+    addKakeibo(1, "わが家", true);
+    writeText(tmp / ".ledgrix", "a file where the lock folder should be");
+    driver.expectBox(forms::kOK, "/.ledgrix/ledgrix.lock」を作成または使用できないため");
     startMain();
     EXPECT_EQ(driver.pendingBoxes(), 0u);
     EXPECT_EQ(driver.shownBoxes().size(), 1u);

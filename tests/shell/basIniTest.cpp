@@ -54,8 +54,40 @@ TEST_F(ShellIni, GarbageOrEmptyValuesFallBackToTheDefaults) {
                           "入力モード=-1\r\n"));
     EXPECT_EQ(shell::GetIniDentaku(), "1");
     EXPECT_EQ(shell::GetIniGekkei(), "1");
-    EXPECT_EQ(shell::GetIniSuitouDisp(), "2");
-    EXPECT_EQ(shell::GetIniInputMode(), "-1");  // a number: the caller decides
+    EXPECT_EQ(shell::GetIniSuitouDisp(), "0");
+    EXPECT_EQ(shell::GetIniInputMode(), "1");
+}
+
+// A hand-edited value outside what its screen can show is the default, and the
+// ends of each range are kept.
+TEST_F(ShellIni, ValuesOutsideTheirRangeFallBackToTheDefaults) {
+    const struct {
+        const char* file;
+        const char* section;
+        const char* key;
+        const char* value;
+        std::string (*get)();
+        const char* want;
+    } cases[] = {
+        {"kakei.ini", "起動時", "家計簿選択画面", "-1", shell::GetIniKakeiSelect, "0"},
+        {"kakei.ini", "起動時", "家計簿選択画面", "3", shell::GetIniKakeiSelect, "0"},
+        {"kakei.ini", "起動時", "家計簿選択画面", "2", shell::GetIniKakeiSelect, "2"},
+        {"kakei.ini", "起動時", "家計簿選択画面", "99999999999999999999", shell::GetIniKakeiSelect,
+         "0"},
+        {"kakei.ini", "賞味期限", "家計簿", "0", shell::GetIniPullKakei, "1"},
+        {"kakei.ini", "賞味期限", "家計簿", "-4", shell::GetIniPullKakei, "1"},
+        {"kakei.ini", "賞味期限", "家計簿", "5", shell::GetIniPullKakei, "5"},
+        {"kakeibo1/suitou.ini", "電卓", "使用", "2", shell::GetIniDentaku, "1"},
+        {"kakeibo1/suitou.ini", "出納帳", "費目一覧の表示", "-1", shell::GetIniHimokuList, "0"},
+        {"kakeibo1/suitou.ini", "出納帳", "月計表示", "7", shell::GetIniGekkei, "1"},
+        {"kakeibo1/suitou.ini", "出納帳", "表示", "1", shell::GetIniSuitouDisp, "1"},
+        {"kakeibo1/suitou.ini", "出納帳", "入力モード", "0", shell::GetIniInputMode, "0"},
+    };
+    for (const auto& c : cases) {
+        tmp.write(c.file, rt::toCp932(std::string("[") + c.section + "]\r\n" + c.key + "=" +
+                                      c.value + "\r\n"));
+        EXPECT_EQ(c.get(), c.want) << c.section << " " << c.key << "=" << c.value;
+    }
 }
 
 TEST_F(ShellIni, AnUnwritableFileIsReportedToTheCaller) {

@@ -1,9 +1,12 @@
 // The household register file: numbering, creation on the first member, the
 // bytes that belong to the other programs, and names cut at 20 bytes.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,6 +112,54 @@ TEST_F(KojinFileTest, AFileMadeByAnotherProgramMeanwhileStillReceivesTheMember) 
     EXPECT_EQ(gKojinExists, -1);
     EXPECT_EQ(numbers(), std::vector<std::string>{"000001"});
     EXPECT_EQ(gKojinName, "佐藤花子");
+}
+
+// Several programs adding members at the same moment: every member is kept,
+// each under a number of its own, with the fields it was given.
+TEST_F(KojinFileTest, MembersAddedByManyProgramsAtOnceAreAllKept) {
+    constexpr int kPrograms = 4, kEach = 100;
+    OpenKojin();
+    add("最初");
+    CloseKojin();  // a forked program must not share this one's connection
+    std::vector<pid_t> programs;
+    for (int p = 0; p < kPrograms; ++p) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            gKojinState = data::kStateClosed;
+            OpenKojin();
+            int kept = 0;
+            for (int i = 0; i < kEach; ++i) {
+                gKojinName = "人" + std::to_string(p) + "-" + std::to_string(i);
+                gKojinSex = "1";
+                gKojinYear = 1970;
+                gKojinMonth = 1;
+                gKojinDay = 2;
+                gKojinReki = "0";
+                AddKojinRec();
+                if (data::gBtrStat == 0) ++kept;
+            }
+            CloseKojin();
+            ::_exit(kept == kEach ? 0 : 1);
+        }
+        programs.push_back(pid);
+    }
+    for (const pid_t pid : programs) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    OpenKojin();
+    const std::vector<std::string> stored = numbers();
+    ASSERT_EQ(stored.size(), std::size_t{1 + kPrograms * kEach});
+    EXPECT_EQ(stored.back(), KojinNumberText(1 + kPrograms * kEach));
+    std::set<std::string> names;
+    gKojinKeyNo = 0;
+    gKojinKey = "";
+    for (ReadFstKojin(); data::gBtrStat == 0; ReadNxtKojin()) {
+        names.insert(gKojinName);
+        EXPECT_EQ(gKojinSex, gKojinName == "最初" ? "2" : "1") << gKojinNo;
+    }
+    EXPECT_EQ(names.size(), std::size_t{1 + kPrograms * kEach});
 }
 
 TEST_F(KojinFileTest, AnUpdateKeepsTheBytesOfTheOtherPrograms) {

@@ -273,6 +273,23 @@ class CardWindows : public ::testing::Test {
             ordered[n]->click();
         });
     }
+    // Every filled cell lies inside the grid's view and is wide enough for
+    // its text in the view's font.
+    void expectFiguresWhole(forms::FlexGrid& grid) {
+        QWidget* w = view(grid);
+        ASSERT_NE(w, nullptr);
+        const QFontMetrics metrics(w->font());
+        for (int32_t r = 0; r < grid.rows(); ++r)
+            for (int32_t c = 0; c < grid.cols(); ++c) {
+                const QString text = QString::fromStdString(grid.textMatrix(r, c));
+                if (text.isEmpty()) continue;
+                const forms::CellBox box = grid.cellRect(r, c);
+                const int right = (box.left + box.width) / forms::kTwipsPerPixel;
+                EXPECT_LE(right, w->width()) << grid.name() << " " << r << "," << c;
+                EXPECT_LE(metrics.horizontalAdvance(text), box.width / forms::kTwipsPerPixel)
+                    << grid.name() << " " << r << "," << c << " " << text.toStdString();
+            }
+    }
     QImage grab(forms::Form& form, const char* file) {
         pump(50);
         qtui::FormWindow* window = backend->windowOf(form);
@@ -412,6 +429,7 @@ TEST_F(CardWindows, TheCardListPrintsAsAnA4Pdf) {
     reg.PRStart(0);
     const auto files = pdfs();
     ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].filename().string(), "クレジット一覧-1.pdf");
     const QString pdf = QString::fromStdString(files[0].string());
     const QString info = run("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\b"))) << info.toStdString();
@@ -584,6 +602,9 @@ TEST_F(CardWindows, ACardPurchaseBecomesRevolving) {
         EXPECT_TRUE(plan.cmdRevo.visible());
         EXPECT_EQ(plan.grdList.textMatrix(1, 1), "5,000");
         EXPECT_EQ(plan.lblPayflag1.caption(), "定額方式");
+        EXPECT_EQ(plan.grdTotal.textMatrix(0, 1), "12,000");
+        expectFiguresWhole(plan.grdList);
+        expectFiguresWhole(plan.grdTotal);
         whenShown(uses, [&] {
             EXPECT_EQ(uses.vsFlexArray1.rows(), 2);
             EXPECT_EQ(uses.vsFlexArray1.textMatrix(1, 2), "12000");

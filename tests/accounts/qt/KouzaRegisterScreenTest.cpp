@@ -33,6 +33,7 @@
 #include "shell/basMain.h"
 #include "shell/clsKakeibo.h"
 #include "shell/frmMain.h"
+#include "shell/frmPRSELECT.h"
 #include "shell/frmSelec.h"
 #include "tests/platform/qt/ViewTestSupport.h"
 
@@ -105,7 +106,7 @@ class KouzaScreens : public ::testing::Test {
     }
 
     QWidget* viewOf(forms::Control& control) {
-        qtui::FormWindow* window = backend->windowOf(accounts::theSetKouzaFrm());
+        qtui::FormWindow* window = backend->windowOf(control.form());
         EXPECT_NE(window, nullptr);
         return window != nullptr ? window->viewOf(control) : nullptr;
     }
@@ -171,10 +172,16 @@ TEST_F(KouzaScreens, TheListPrintsAsAnA4Pdf) {
     accounts::KouzaRegisterOpening how;
     how.hensyu = 1;
     accounts::OpenKouzaRegister(how, nullptr, forms::kModeless);
-    accounts::theSetKouzaFrm().PRStart(0);
+    clickOn(accounts::theSetKouzaFrm().btnPrint);
+    shell::frmPRSELECT& dialog = shell::thePRSELECT();
+    ASSERT_TRUE(dialog.visible());
+    clickOn(dialog.cmdPR(0));
+    pump(50);
+    if (dialog.loaded()) dialog.unload();
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(scratch() + "pdf")) files.push_back(e.path());
     ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].filename().string(), "口座一覧-1.pdf");  // the job's title names it
     const QString pdf = QString::fromStdString(files[0].string());
     const QString info = run("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\b"))) << info.toStdString();

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "accounts/SetKouza_Frm.h"
 #include "accounts/basKouza.h"
 #include "accounts/itiran3_frm.h"
 #include "apps/ledgrix/Subsystems.h"
@@ -23,6 +24,7 @@
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "platform/base/Cp932.h"
+#include "platform/base/Date.h"
 #include "platform/forms/Runtime.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/sys/Bus.h"
@@ -31,6 +33,7 @@
 #include "shell/ShellHooks.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
+#include "shell/basModalShow.h"
 #include "shell/basString.h"
 #include "shell/clsKakeibo.h"
 #include "shell/frmMain.h"
@@ -126,6 +129,19 @@ class BankBookEvents : public ::testing::Test {
         data::gKakeiboPath.clear();
     }
 
+    // Accounts in the first ledger, before the program opens it.
+    void seedAccounts(std::initializer_list<accounts::KouzaRec> list) {
+        data::gKakeiboPath = (tmp_ / "root/NubData5/kakeibo/kakeibo1/").string();
+        data::OpenKouza();
+        for (const accounts::KouzaRec& a : list) {
+            accounts::WriteKouzaRec(a);
+            ASSERT_EQ(data::gBtrStat, 0);
+        }
+        data::CloseKouza();
+        data::gFileState.reset();
+        data::gKakeiboPath.clear();
+    }
+
     // Keys go to the window that has them; the offscreen screen gives them
     // back to the main window only when it is activated.
     QWindow* keyWindow() {
@@ -144,10 +160,38 @@ class BankBookEvents : public ::testing::Test {
         pump(30);
     }
     void clickCell(bankbook::frmSuitouK& book, int32_t row, bankbook::Col c) {
-        const forms::CellBox box = book.grdSuitou.cellRect(row, bankbook::ColOf(c));
+        clickGridCell(book, row, bankbook::ColOf(c));
+    }
+    void clickGridCell(bankbook::frmSuitouK& book, int32_t row, int32_t col) {
+        const forms::CellBox box = book.grdSuitou.cellRect(row, col);
         qtui::testing::clickInWindow(viewOf(book.grdSuitou),
                                      {(box.left + box.width / 2) / forms::kTwipsPerPixel,
                                       (box.top + box.height / 2) / forms::kTwipsPerPixel});
+    }
+
+    // A line typed into a row: category, expense, account, then its date.
+    void typeLine(bankbook::frmSuitouK& book, int32_t row, int32_t amount, const char* account,
+                  int32_t date) {
+        clickCell(book, row, bankbook::Col::Himoku);
+        type("食費");
+        key(Qt::Key_Return);
+        type(QString::number(amount));
+        key(Qt::Key_Return);
+        clickCell(book, row, bankbook::Col::Kouza);
+        type(QString::fromUtf8(account));
+        key(Qt::Key_Return);
+        clickCell(book, row, bankbook::Col::Tuki);
+        type(QString::number(rt::Month(date)));
+        key(Qt::Key_Return);
+        type(QString::number(rt::Day(date)));
+        key(Qt::Key_Return);
+        key(Qt::Key_Escape);
+    }
+    std::vector<std::string> balancesShown(bankbook::frmSuitouK& book, int32_t rows) {
+        std::vector<std::string> shown;
+        for (int32_t r = 1; r <= rows; ++r)
+            shown.push_back(book.grdSuitou.textMatrix(r, bankbook::ColOf(bankbook::Col::Zandaka)));
+        return shown;
     }
 
     fs::path tmp_;
@@ -215,21 +259,60 @@ TEST_F(BankBookEvents, ALineTypedInTheGridIsKeptWhenTheMonthIsLeft) {
     EXPECT_EQ(book->mLines[1].code1, 1);
 }
 
+// A month whose save writes no line at all must still be left: the month
+// buttons, with the deleted line gone from the file.
+TEST_F(BankBookEvents, AMonthWhoseSaveWritesNoLineCanBeLeft) {
+    seedCategory();
+    bankbook::frmSuitouK* book = openBook();
+    ASSERT_NE(book, nullptr);
+    qtui::testing::Boxes boxes;
+    clickControl(book->optInputMode(0));
+    ASSERT_EQ(book->inputMode(), 0);
+    const int16_t month = book->mKikanNo;
+    clickCell(*book, 1, bankbook::Col::Himoku);
+    type("食費");
+    key(Qt::Key_Return);
+    type("800");
+    key(Qt::Key_Return);
+    boxes.expect("はい");
+    clickControl(book->ssBtnMonth(1));
+    clickControl(book->ssBtnMonth(0));
+    ASSERT_EQ(book->mKikanNo, month);
+    ASSERT_EQ(book->mLineCnt, 1);
+
+    // The month's only line, and the latest on file, deleted by its row mark
+    // and the Delete key.
+    clickGridCell(*book, 1, 0);
+    key(Qt::Key_Delete);
+    ASSERT_EQ(book->mLines[1].rowState, data::kRowDeleted);
+    boxes.expect("はい");
+    clickControl(book->ssBtnMonth(1));
+    EXPECT_EQ(book->mKikanNo, month + 1) << "the deleted line's month cannot be left";
+    clickControl(book->ssBtnMonth(0));
+    ASSERT_EQ(book->mKikanNo, month);
+    EXPECT_EQ(book->mLineCnt, 0) << "the deleted line is still on file";
+
+    // A row with a date and no category is not stored and does not hold the
+    // month either.
+    clickCell(*book, 1, bankbook::Col::Tuki);
+    type(QString::number(rt::Month(book->mKikanFrom)));
+    key(Qt::Key_Return);
+    type(QString::number(rt::Day(book->mKikanFrom)));
+    key(Qt::Key_Return);
+    const int32_t i = book->grdSuitou.rowData(1);
+    ASSERT_GT(i, 0);
+    ASSERT_EQ(book->mLines[static_cast<std::size_t>(i)].date, book->mKikanFrom);
+    boxes.expect("はい");
+    clickControl(book->ssBtnMonth(1));
+    EXPECT_EQ(book->mKikanNo, month + 1) << "a dated row without a category holds the month";
+    EXPECT_TRUE(boxes.seen().filter("保存できません").isEmpty())
+        << boxes.seen().join("|").toStdString();
+}
+
 // A transfer typed in the grid gets its two accounts in the transfer window;
 // both halves are on file once the month is left.
 TEST_F(BankBookEvents, ATransferEnteredThroughTheTransferWindowKeepsBothHalves) {
-    const std::string ledger = (tmp_ / "root/NubData5/kakeibo/kakeibo1/").string();
-    data::gKakeiboPath = ledger;
-    data::OpenKouza();
-    for (const accounts::KouzaRec& a :
-         {accounts::KouzaRec{0, 1, "普通", "", "", "", 0, 0, ""},
-          accounts::KouzaRec{0, 2, "給与口座", "", "", "", 0, 0, ""}}) {
-        accounts::WriteKouzaRec(a);
-        ASSERT_EQ(data::gBtrStat, 0);
-    }
-    data::CloseKouza();
-    data::gFileState.reset();
-    data::gKakeiboPath.clear();
+    seedAccounts({{0, 1, "普通", "", "", "", 0, 0, ""}, {0, 2, "給与口座", "", "", "", 0, 0, ""}});
     bankbook::frmSuitouK* book = openBook();
     ASSERT_NE(book, nullptr);
     qtui::testing::Boxes boxes;
@@ -284,6 +367,145 @@ TEST_F(BankBookEvents, ATransferEnteredThroughTheTransferWindowKeepsBothHalves) 
     EXPECT_NE(a.sourceCode, 0);
     EXPECT_EQ(a.kouzaCode + b.kouzaCode, 3);
     EXPECT_EQ(a.code1 + b.code1, 11);
+}
+
+// With one account shown, a deposit or withdrawal of the other account kind
+// is refused in the program's ordinary box: it does not hold the modal flag
+// by which the main window refuses to close under a system box.
+TEST_F(BankBookEvents, AnAccountKindRefusalIsAnOrdinaryBox) {
+    seedAccounts({{0, 1, "普通", "", "", "", 0, 0, ""}, {1, 3, "財形", "", "", "", 0, 0, ""}});
+    bankbook::frmSuitouK* book = openBook();
+    ASSERT_NE(book, nullptr);
+    clickControl(book->optInputMode(0));
+    ASSERT_EQ(book->inputMode(), 0);
+    struct Shown {
+        QString text, title;
+        int16_t modalFlag = -1;
+    };
+    std::vector<Shown> shown;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr || !box->isVisible()) return;
+        shown.push_back({box->text(), box->windowTitle(), shell::GetModalFlag()});
+        box->buttons().value(0)->click();
+    });
+    poll.start();
+    struct Case {
+        const char* account;
+        const char* category;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"財形", "口座引出し",
+         "財形 は資産口座なので「口座引出し」「口座預入れ」は入力できません。"},
+        {"普通", "資産口座預入れ",
+         "普通 は通常口座なので「資産口座引出し」「資産口座預入れ」は入力できません。"},
+    };
+    for (const Case& c : cases) {
+        shown.clear();
+        for (int n = 0; n < book->cboKouza.listCount(); ++n)
+            if (rt::Trim(book->cboKouza.list(n)) == c.account) book->cboKouza.setListIndex(n);
+        ASSERT_EQ(rt::Trim(book->cboKouza.text()), c.account);
+        clickCell(*book, 1, bankbook::Col::Himoku);
+        ASSERT_TRUE(book->cboInput.visible()) << c.category;
+        type(QString::fromUtf8(c.category));
+        key(Qt::Key_Return);
+        ASSERT_EQ(shown.size(), 1u) << c.category;
+        EXPECT_TRUE(shown[0].text.startsWith(QString::fromUtf8(c.refusal)))
+            << shown[0].text.toStdString();
+        EXPECT_EQ(shown[0].title.toStdString(), forms::App().title);
+        EXPECT_EQ(shown[0].modalFlag, 0) << c.category;
+        const int32_t i = book->grdSuitou.rowData(1);
+        EXPECT_TRUE(i <= 0 || book->mLines[static_cast<std::size_t>(i)].code1 == 0) << c.category;
+        key(Qt::Key_Escape);
+    }
+}
+
+// "<<追加>>" of the account cell opens the real account register with the
+// typed name; the account registered there goes into the row.
+TEST_F(BankBookEvents, AnAccountAddedFromTheAccountCellGoesIntoTheRow) {
+    seedCategory();
+    seedAccounts({{0, 1, "普通", "", "", "", 0, 0, ""}});
+    bankbook::frmSuitouK* book = openBook();
+    ASSERT_NE(book, nullptr);
+    clickControl(book->optInputMode(0));
+    ASSERT_EQ(book->inputMode(), 0);
+    clickCell(*book, 1, bankbook::Col::Himoku);
+    type("食費");
+    key(Qt::Key_Return);
+    type("700");
+    key(Qt::Key_Return);
+    clickCell(*book, 1, bankbook::Col::Kouza);
+    ASSERT_TRUE(book->cboInput.visible());
+    type("貯金");
+    ASSERT_EQ(book->cboInput.listCount(), 1);
+    ASSERT_EQ(book->cboInput.list(0), "<<追加>>");
+
+    accounts::SetKouza_Frm& reg = accounts::theSetKouzaFrm();
+    bool registered = false;
+    qtui::testing::whenModal<QWidget>([&](QWidget*) {
+        EXPECT_EQ(reg.caption(), "口座設定");
+        EXPECT_EQ(reg.txt(0).text(), "貯金");
+        qtui::FormWindow* w = backend_->windowOf(reg);
+        ASSERT_NE(w, nullptr);
+        QWidget* add = w->viewOf(reg.Btn(3));
+        qtui::testing::click(add, add->rect().center());
+        pump(30);
+        registered = reg.List.listCount() == 2;
+        QWidget* close = w->viewOf(reg.Btn(1));
+        qtui::testing::click(close, close->rect().center());
+    });
+    key(Qt::Key_Return);
+    pump(100);
+    ASSERT_TRUE(registered);
+    EXPECT_FALSE(reg.loaded());
+    const int32_t i = book->grdSuitou.rowData(1);
+    ASSERT_GT(i, 0);
+    const data::SuitouLine& line = book->mLines[static_cast<std::size_t>(i)];
+    EXPECT_EQ(rt::Trim(line.kouzaName), "貯金");
+    EXPECT_EQ(line.kouzaCode, 2);
+    EXPECT_EQ(book->grdSuitou.textMatrix(1, bankbook::ColOf(bankbook::Col::Kouza)), "貯金");
+    EXPECT_EQ(book->grdSuitou.textMatrix(1, bankbook::ColOf(bankbook::Col::Sisyutu)), "700");
+    EXPECT_EQ(book->grdSuitou.textMatrix(1, bankbook::ColOf(bankbook::Col::Zandaka)), "-700");
+}
+
+// A line typed into a row inserted above an earlier one runs its balance in
+// the order the rows show, as the month shows them once it is loaded again.
+TEST_F(BankBookEvents, RunningBalancesFollowTheRowsOnScreen) {
+    seedCategory();
+    seedAccounts({{0, 1, "普通", "", "", "", 0, 0, ""}});
+    bankbook::frmSuitouK* book = openBook();
+    ASSERT_NE(book, nullptr);
+    qtui::testing::Boxes boxes;
+    clickControl(book->optInputMode(0));
+    ASSERT_EQ(book->inputMode(), 0);
+    // Two days of one calendar month within the period, so that a month and
+    // a day name each.
+    const int32_t early = book->mKikanFrom;
+    const int32_t late =
+        std::min(book->mKikanTo, rt::DateSerial(rt::Year(early), rt::Month(early) + 1, 0));
+    ASSERT_GT(late, early);
+    typeLine(*book, 1, 800, "普通", late);
+    ASSERT_EQ(book->grdSuitou.textMatrix(1, bankbook::ColOf(bankbook::Col::Zandaka)), "-800");
+    clickGridCell(*book, 1, 0);
+    clickControl(book->imgEditT(3));
+    ASSERT_EQ(book->grdSuitou.rowData(1), 0) << "no row was inserted above the line";
+    typeLine(*book, 1, 500, "普通", early);
+    ASSERT_GT(book->grdSuitou.rowData(1), book->grdSuitou.rowData(2));
+    for (int32_t r = 1; r <= 2; ++r)
+        ASSERT_EQ(book->mLines[static_cast<std::size_t>(book->grdSuitou.rowData(r))].date,
+                  r == 1 ? early : late)
+            << r;
+    const std::vector<std::string> expected = {"-500", "-1,300"};
+    EXPECT_EQ(balancesShown(*book, 2), expected);
+
+    boxes.expect("はい");
+    clickControl(book->ssBtnMonth(1));
+    clickControl(book->ssBtnMonth(0));
+    ASSERT_EQ(book->mLineCnt, 2);
+    EXPECT_EQ(balancesShown(*book, 2), expected) << "after loading the month again";
 }
 
 }  // namespace

@@ -8,10 +8,12 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QTimer>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <string>
 
+#include "platform/forms/FlexGrid.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Runtime.h"
 
@@ -42,6 +44,29 @@ inline void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton butt
     QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)),
                   type == QEvent::MouseMove ? Qt::NoButton : button, held, mods);
     QApplication::sendEvent(w, &e);
+}
+
+// The pixels of a row cut in half at the foot of a grid as its view shows
+// it: 0 when the rows from its top row end on the edge of the client area
+// or the last row is fully inside.
+inline int cutRowPixels(const QWidget* view, const forms::FlexGrid& grid) {
+    constexpr int kTwipsPerPixel = 15;
+    int columns = 0;
+    for (std::int32_t c = 0; c < grid.cols(); ++c) columns += grid.model().colWidth(c);
+    const bool bar = (grid.scrollBars() & forms::kScrollHorizontal) &&
+                     columns > grid.width() - 2 * forms::FlexGrid::kBorderTwips;
+    const int client = view->height() - 2 * forms::FlexGrid::kBorderTwips / kTwipsPerPixel -
+                       (bar ? forms::FlexGrid::kScrollBarTwips / kTwipsPerPixel : 0);
+    int used = 0;
+    const auto shown = [&](std::int32_t r) {
+        used += grid.rowHeight(r) / kTwipsPerPixel;
+        return used <= client;
+    };
+    for (std::int32_t r = 0; r < grid.fixedRows(); ++r)
+        if (!shown(r)) return client - (used - grid.rowHeight(r) / kTwipsPerPixel);
+    for (std::int32_t r = std::max(grid.topRow(), grid.fixedRows()); r < grid.rows(); ++r)
+        if (!shown(r)) return client - (used - grid.rowHeight(r) / kTwipsPerPixel);
+    return 0;
 }
 
 inline void click(QWidget* w, QPoint at = {5, 5}) {
@@ -100,7 +125,7 @@ inline void whenShown(const std::string& name, std::function<void(forms::Form&)>
 
 // Answers the program's message boxes as they come up: the next box with the
 // button whose text begins with the queued answer (its escape button when
-// none is queued), and keeps what each box said.
+// none is queued), and keeps what each box said and its title.
 class Boxes {
   public:
     Boxes() {
@@ -110,6 +135,11 @@ class Boxes {
     }
     void expect(const QString& button) { answers_.push_back(button); }
     const QStringList& seen() const { return seen_; }
+    // The title of the last box that said text, or a null string.
+    QString titleOf(const QString& text) const {
+        const qsizetype i = seen_.lastIndexOf(text);
+        return i < 0 ? QString() : titles_.at(i);
+    }
     bool pending() const { return !answers_.empty(); }
 
   private:
@@ -117,6 +147,7 @@ class Boxes {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr || !box->isVisible()) return;
         seen_ << box->text();
+        titles_ << box->windowTitle();
         QAbstractButton* chosen = box->escapeButton();
         if (!answers_.empty()) {
             for (QAbstractButton* b : box->buttons())
@@ -129,6 +160,7 @@ class Boxes {
     QTimer timer_;
     std::deque<QString> answers_;
     QStringList seen_;
+    QStringList titles_;
 };
 
 }  // namespace qtui::testing

@@ -9,6 +9,7 @@
 
 #include "FaultVfs.h"
 #include "RecordTestSupport.h"
+#include "platform/records/SyncWrites.h"
 
 using namespace btrtest;
 using namespace btr;
@@ -72,7 +73,15 @@ int runChild(const TempDir& dir, int64_t killAt, bool& killed) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(Durability, KilledSaveLeavesEveryFileBeforeOrAfter) {
+// Every sync of a real commit is a kill point here, so the test waits for the
+// disk as the program does.
+class Durability : public ::testing::Test {
+  protected:
+    void SetUp() override { setSyncWrites(true); }
+    void TearDown() override { setSyncWrites(false); }
+};
+
+TEST_F(Durability, KilledSaveLeavesEveryFileBeforeOrAfter) {
     TempDir dir;
     std::vector<std::string> pristine;
     for (int f = 0; f < kFiles; ++f) {
@@ -131,7 +140,7 @@ TEST(Durability, KilledSaveLeavesEveryFileBeforeOrAfter) {
 
 // A create killed before its rename leaves its temporary file (and journal);
 // the next open in the folder removes them, but not those of a live process.
-TEST(Durability, TemporaryFilesOfAKilledCreateGoWithTheNextOpen) {
+TEST_F(Durability, TemporaryFilesOfAKilledCreateGoWithTheNextOpen) {
     TempDir dir;
     const std::string path = dir.file("D.dat");
     ASSERT_EQ(createFile(path, kSpec), kOk);

@@ -1,6 +1,7 @@
 #include "platform/sys/Instance.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -74,6 +75,48 @@ TEST(SysInstance, PrevInstanceWhileAnotherProcessHoldsTheLock) {
     sys::releaseInstance("ledgrix");
     LockHolder after("ledgrix");
     EXPECT_TRUE(after.acquired());
+}
+
+// Another user on the same data root is kept out too: the lock is the data
+// root's, not the user's.
+TEST(SysInstance, AnotherUserOnTheSameRootDoesNotGetTheLock) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run a child as another user";
+    TempFolder tmp;
+    RootOverride root(tmp.path());
+    ASSERT_EQ(sys::acquireInstance("ledgrix"), sys::InstanceState::Acquired);
+    // Both may make files there, so only the lock can keep the other out.
+    for (const std::string& folder : {tmp.path(), tmp / ".ledgrix"})
+        ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+    int result[2];
+    ASSERT_EQ(::pipe(result), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(result[0]);
+        char state = 'X';
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            switch (sys::acquireInstance("ledgrix")) {
+                case sys::InstanceState::Acquired:
+                    state = 'A';
+                    break;
+                case sys::InstanceState::HeldByOther:
+                    state = 'H';
+                    break;
+                case sys::InstanceState::Failed:
+                    state = 'F';
+                    break;
+            }
+        }
+        (void)::write(result[1], &state, 1);
+        ::_exit(0);
+    }
+    ::close(result[1]);
+    char state = 0;
+    ASSERT_EQ(::read(result[0], &state, 1), 1);
+    ::close(result[0]);
+    ::waitpid(child, nullptr, 0);
+    ASSERT_NE(state, 'X');
+    EXPECT_NE(state, 'A');
+    sys::releaseInstance("ledgrix");
 }
 
 TEST(SysInstance, LockFileLivesUnderTheRootAndFailsWhereNoFolderCanBeMade) {

@@ -318,6 +318,9 @@ TEST_F(SlipEvents, TheToolsShowTheListAndPrintTwoPages) {
     ASSERT_TRUE(list.visible());
     EXPECT_EQ(list.grdList1.textMatrix(1, 2), "給与");
     grab(list, "salary-list.png");
+    for (forms::FlexGrid* grid : {&list.grdList1, &list.grdList2})
+        EXPECT_EQ(qtui::testing::cutRowPixels(viewOf(*grid), *grid), 0) << grid->name();
+    EXPECT_EQ(list.grdList2.bottomRow(), 2) << "総合計 in view";
     list.unload();
 
     postings::frmKyuyoCopy& copy = postings::theKyuyoCopy();

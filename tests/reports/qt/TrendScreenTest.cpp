@@ -220,6 +220,141 @@ TEST_F(TrendScreen, BudgetsTypedOnTheBudgetTabAreTheTrendsComparison) {
     EXPECT_EQ(w->grdHimokuOut(1).textMatrix(1, 2), "-27,000");
 }
 
+// A household's usual year: five incomes, fifteen expenses, three accounts.
+class FullLedgerScreen : public TrendScreen {
+  protected:
+    void SetUp() override {
+        TrendScreen::SetUp();
+        categories::OpenHimokuOfLedger();
+        const char* incomes[] = {"給与", "賞与", "事業収入", "臨時収入", "その他収入"};
+        const char* expenses[] = {"食費",     "住居費", "水道光熱費", "通信費", "日用品",
+                                  "被服費",   "医療費", "教育費",     "娯楽費", "交通費",
+                                  "こづかい", "交際費", "保険料",     "税金",   "その他支出"};
+        int16_t code = 1;
+        for (const char* name : incomes) putCategory(0, code++, name);
+        code = 1;
+        for (const char* name : expenses) putCategory(1, code++, name);
+        data::gKouzaTbl.clear();
+        for (int16_t k = 1; k <= 3; ++k) {
+            data::KouzaEntry account;
+            account.code = k;
+            account.name = "口座" + std::to_string(k);
+            data::gKouzaTbl.push_back(account);
+        }
+        data::gKouzaCnt = 3;
+        ini::WriteIniStr("予算集計", "起動", "1", shell::gSuitouIni);
+        boxes = std::make_unique<qtui::testing::Boxes>();
+        click(widget(*shell::gFrmMain, shell::gFrmMain->ImgMainTabIcon(3)));
+        pump(50);
+        w = dynamic_cast<aggregation::syukei_frm*>(shell::gFrmMain->view(3));
+        ASSERT_NE(w, nullptr);
+    }
+
+    void press(forms::Control& control) {
+        QWidget* view = widget(*w, control);
+        ASSERT_NE(view, nullptr) << control.name();
+        click(view, view->rect().center());
+        pump(30);
+    }
+    QWidget* mainWindow() { return backend->windowOf(*shell::gFrmMain)->window(); }
+    void shoot(const char* file) {
+        pump(50);
+        mainWindow()->grab().save(QString::fromStdString((scratch() / file).string()));
+    }
+
+    // Every pane of the trend inside the tab, in whole rows, its totals
+    // strip showing its one row; the panes of a group side by side.
+    void expectWholeTrend(const char* when) {
+        QWidget* panel = widget(*w, w->picNenkanSuii);
+        ASSERT_NE(panel, nullptr);
+        for (auto* group : {&w->grdHimokuIn, &w->grdHimokuOut, &w->grdKouza, &w->grdHimokuInTotal,
+                            &w->grdHimokuOutTotal, &w->grdKouzaTotal}) {
+            const bool strip = group == &w->grdHimokuInTotal || group == &w->grdHimokuOutTotal ||
+                               group == &w->grdKouzaTotal;
+            for (int16_t m = 0; m <= 2; ++m) {
+                forms::FlexGrid& grid = (*group)(m);
+                QWidget* view = widget(*w, grid);
+                ASSERT_NE(view, nullptr);
+                const std::string what =
+                    std::string(when) + " " + grid.name() + "(" + std::to_string(m) + ")";
+                EXPECT_EQ(qtui::testing::cutRowPixels(view, grid), 0) << what;
+                const QRect at(view->mapTo(panel, QPoint(0, 0)), view->size());
+                EXPECT_TRUE(panel->rect().contains(at)) << what;
+                EXPECT_EQ(view->height(), widget(*w, (*group)(0))->height() +
+                                              (group == &w->grdKouzaTotal && m == 1 ? 16 : 0))
+                    << what;
+                if (m == 2) {
+                    EXPECT_EQ(grid.rightCol(), grid.cols() - 1) << what << ": the year whole";
+                }
+                if (strip) {
+                    EXPECT_EQ(grid.bottomRow(), 0) << what;
+                } else {
+                    EXPECT_GE(grid.bottomRow(), 1) << what << ": a header and one row at least";
+                }
+            }
+        }
+    }
+
+    void TearDown() override {
+        boxes.reset();
+        TrendScreen::TearDown();
+    }
+
+    aggregation::syukei_frm* w = nullptr;
+    std::unique_ptr<qtui::testing::Boxes> boxes;
+};
+
+TEST_F(FullLedgerScreen, TheTrendShowsWholeRowsAndGrowsWithTheWindow) {
+    QWidget* tabs = widget(*w, w->tabSyukei);
+    click(tabs, QPoint(tabs->width() / 2, 8));
+    pump(20);
+    ASSERT_EQ(w->tabSyukei.tab(), 1);
+    press(w->imgToolIcon(5));
+    ASSERT_EQ(w->mSuiiDone, 1);
+    shoot("trend-opened.png");
+    expectWholeTrend("as opened");
+    EXPECT_GT(w->grdHimokuOut(0).bottomRow(), w->grdHimokuIn(0).bottomRow())
+        << "the longer list has the more room";
+    const int expenseRows = w->grdHimokuOut(0).bottomRow();
+    const int monthsWidth = widget(*w, w->grdHimokuOut(1))->width();
+
+    mainWindow()->resize(mainWindow()->size() + QSize(300, 200));
+    press(w->optSyukeiType(1));
+    shoot("trend-larger.png");
+    expectWholeTrend("larger");
+    EXPECT_GT(w->grdHimokuOut(0).bottomRow(), expenseRows);
+    EXPECT_GT(widget(*w, w->grdHimokuOut(1))->width(), monthsWidth);
+    EXPECT_EQ(w->grdHimokuOut(1).textMatrix(0, 1), "前年");
+}
+
+TEST_F(FullLedgerScreen, ThePeriodListsShowTheDifferenceWhole) {
+    ASSERT_EQ(w->tabSyukei.tab(), 0);
+    press(w->optKikan(2));
+    press(w->opt3(0));
+    press(w->imgToolIcon(5));
+    shoot("period-opened.png");
+    const auto expectWholeFigures = [this](const char* when) {
+        for (int16_t g : {0, 1}) {
+            forms::FlexGrid& list = w->grdKikanSyukei(g);
+            ASSERT_EQ(list.cols(), 4);
+            EXPECT_EQ(list.textMatrix(0, 3), "差額");
+            EXPECT_EQ(list.rightCol(), 3) << when << " list " << g;
+            EXPECT_EQ(w->grdTotal(g).rightCol(), 3) << when << " total " << g;
+            EXPECT_EQ(qtui::testing::cutRowPixels(widget(*w, list), list), 0)
+                << when << " list " << g;
+        }
+    };
+    expectWholeFigures("as opened");
+    const int nameWidth = w->grdKikanSyukei(0).colWidth(0);
+    const int amountWidth = w->grdKikanSyukei(0).colWidth(1);
+    mainWindow()->resize(mainWindow()->size() + QSize(300, 200));
+    pump(50);
+    shoot("period-larger.png");
+    expectWholeFigures("larger");
+    EXPECT_GT(w->grdKikanSyukei(0).colWidth(0), nameWidth);
+    EXPECT_GT(w->grdKikanSyukei(0).colWidth(1), amountWidth);
+}
+
 // The line graph and the printouts over a small ledger: 給与; 食費 with 外食;
 // 住居費; an account; lines in three months; PDFs into a folder of the test.
 class PrintScreen : public TrendScreen {

@@ -25,6 +25,7 @@
 #include "platform/ini/Ini.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/sys/Bus.h"
+#include "platform/sys/Ime.h"
 #include "platform/sys/Paths.h"
 #include "shell/Notify.h"
 #include "shell/ShellHooks.h"
@@ -173,6 +174,11 @@ TEST_F(UtilityScreens, TheMenuAndEachWindowItOpens) {
         } members[] = {{"山田太郎", "昭和", "55", "5", "5"},
                        {"山田花子", "平成", "2", "6", "1"},
                        {"山田一郎", "令和", "3", "4", "10"}};
+        // Names are typed in Japanese, dates in digits.
+        click(editor.Text1);
+        EXPECT_EQ(sys::imeOpenRequested(editor.Text1.hWnd()), true);
+        click(editor.TxtBirth(1));
+        EXPECT_EQ(sys::imeOpenRequested(editor.TxtBirth(1).hWnd()), false);
         for (const auto& m : members) {
             type(editor.Text1, m.name);
             pickEra(editor.reki_cmb, m.era);
@@ -266,6 +272,16 @@ TEST_F(UtilityScreens, TheMenuAndEachWindowItOpens) {
         << boxes->seen().join("|").toStdString();
     click(takeOver->cmdEdit(1));
     EXPECT_TRUE(menu->enabled());
+
+    // The ledger has run in this process; the utility's boxes keep its title.
+    whenUp("frmKojin", [&](forms::Form& f) {
+        auto& editor = static_cast<utility::frmKojin&>(f);
+        click(editor.cmdInsert);
+        click(editor.btn2);
+    });
+    click(menu->cmdSyori(0));
+    for (const char* said : {"データの引継ぎが終了しました。", "名前を入力して下さい"})
+        EXPECT_EQ(boxes->titleOf(said).toStdString(), "ユーティリティ") << said;
 
     click(menu->cmdEdit);
     EXPECT_EQ(ends, 1);

@@ -1,10 +1,10 @@
-#include "reports/basYosanFile.h"
+#include "aggregation/basYosanFile.h"
 
 #include "data/RecBytes.h"
 #include "data/basFile.h"
 #include "platform/base/Conv.h"
 
-namespace reports {
+namespace aggregation {
 
 void PackYosanRec(const YosanRec& rec, YosanBuf& buf) {
     buf.fill(0);
@@ -64,15 +64,14 @@ void eachMonth(int16_t month, bool singleMonth, Each each) {
 }  // namespace
 
 void SumYosanTbl(std::vector<int32_t>& result, int16_t month, bool singleMonth,
-                 const std::vector<aggregation::HimokuItem>& list, int16_t count, int16_t size) {
+                 const std::vector<HimokuItem>& list, int16_t count, int16_t size) {
     result.assign(static_cast<std::size_t>(size < 0 ? 0 : size) + 2, 0);
     for (int16_t j = 1; j <= count && static_cast<std::size_t>(j) < list.size(); ++j) {
-        const aggregation::HimokuItem& e = list[static_cast<std::size_t>(j)];
+        const HimokuItem& e = list[static_cast<std::size_t>(j)];
         if (e.code1 < 0 || static_cast<std::size_t>(e.code1) >= result.size()) continue;
         int32_t& cell = result[static_cast<std::size_t>(e.code1)];
         eachMonth(month, singleMonth, [&](int16_t m) {
-            cell = rt::satAdd32(cell,
-                                aggregation::FncYosanGaku(e.kind, e.code1, e.code2, e.code3, m, 0));
+            cell = rt::satAdd32(cell, FncYosanGaku(e.kind, e.code1, e.code2, e.code3, m, 0));
         });
     }
 }
@@ -84,9 +83,9 @@ void SumYosanKouza(std::vector<int32_t>& result, int16_t month, bool singleMonth
         int32_t& cell = result[static_cast<std::size_t>(p)];
         const int16_t code = accounts[static_cast<std::size_t>(p)].code;
         eachMonth(month, singleMonth, [&](int16_t m) {
-            cell = rt::satAdd32(cell, aggregation::FncYosanGaku(kYosanSavings, code, 0, 0, m, 0));
+            cell = rt::satAdd32(cell, FncYosanGaku(kYosanSavings, code, 0, 0, m, 0));
         });
     }
 }
 
-}  // namespace reports
+}  // namespace aggregation

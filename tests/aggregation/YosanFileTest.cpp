@@ -2,9 +2,9 @@
 // the key order its readers rely on.
 #include <gtest/gtest.h>
 
+#include "aggregation/basYosanFile.h"
 #include "data/basFile.h"
 #include "data/basFileCreate.h"
-#include "reports/basYosanFile.h"
 #include "tests/data/LedgerFixture.h"
 
 namespace {
@@ -12,10 +12,10 @@ namespace {
 class YosanFileTest : public datatest::LedgerTest {};
 
 TEST_F(YosanFileTest, AbsentUntilTheFirstBudgetIsSavedThenReadInKeyOrder) {
-    reports::OpenYosan();
+    aggregation::OpenYosan();
     EXPECT_EQ(data::gFileState[data::kFileYosan], data::kStateAbsent);
     EXPECT_EQ(data::gYosanBlk.DataLen, 12u);
-    reports::OpenYosan();  // no retry while marked absent
+    aggregation::OpenYosan();  // no retry while marked absent
     EXPECT_EQ(data::gFileState[data::kFileYosan], data::kStateAbsent);
 
     struct Row {
@@ -33,13 +33,13 @@ TEST_F(YosanFileTest, AbsentUntilTheFirstBudgetIsSavedThenReadInKeyOrder) {
     EXPECT_EQ(data::gFileState[data::kFileYosan], data::kStateOpen);
     EXPECT_TRUE(exists(ledgerFile("Yosan02.dat")));
 
-    reports::SetYosanKey0(4, 1, 3, 0, 0);
+    aggregation::SetYosanKey0(4, 1, 3, 0, 0);
     data::ReadGeYosan();
     std::vector<int32_t> amounts;
     while (data::gBtrStat == 0) {
-        reports::YosanBuf buf{};
+        aggregation::YosanBuf buf{};
         std::copy(data::gYosanBlk.Rec.begin(), data::gYosanBlk.Rec.end(), buf.begin());
-        amounts.push_back(reports::UnpackYosanRec(buf).amount);
+        amounts.push_back(aggregation::UnpackYosanRec(buf).amount);
         data::ReadNxtYosan();
     }
     // The 費目's own record first, then its 内訳, then the next month.
@@ -52,11 +52,11 @@ TEST_F(YosanFileTest, AbsentUntilTheFirstBudgetIsSavedThenReadInKeyOrder) {
 }
 
 TEST(YosanRecTest, PacksEveryFieldAtItsPlace) {
-    reports::YosanRec rec{3, 1, -2, 0x0102, 0x0304, -5};
-    reports::YosanBuf buf{};
-    reports::PackYosanRec(rec, buf);
-    EXPECT_EQ(buf, (reports::YosanBuf{3, 1, 0xFE, 0xFF, 2, 1, 4, 3, 0xFB, 0xFF, 0xFF, 0xFF}));
-    const reports::YosanRec back = reports::UnpackYosanRec(buf);
+    aggregation::YosanRec rec{3, 1, -2, 0x0102, 0x0304, -5};
+    aggregation::YosanBuf buf{};
+    aggregation::PackYosanRec(rec, buf);
+    EXPECT_EQ(buf, (aggregation::YosanBuf{3, 1, 0xFE, 0xFF, 2, 1, 4, 3, 0xFB, 0xFF, 0xFF, 0xFF}));
+    const aggregation::YosanRec back = aggregation::UnpackYosanRec(buf);
     EXPECT_EQ(back.code3, -2);
     EXPECT_EQ(back.code1, 0x0304);
     EXPECT_EQ(back.amount, -5);

@@ -9,7 +9,7 @@
 #include "aggregation/basSyukei.h"
 #include "data/basTable.h"
 
-namespace reports {
+namespace aggregation {
 
 inline constexpr int16_t kYosanIncome = 0;
 inline constexpr int16_t kYosanExpense = 1;
@@ -40,9 +40,9 @@ void SetYosanKey0(uint8_t month, uint8_t kind, int16_t code1, int16_t code2, int
 // calendar month, or for every month 1 to 12 when singleMonth is false; sized
 // 0 to size + 1 (size: the highest code of the list), every sum saturating.
 void SumYosanTbl(std::vector<int32_t>& result, int16_t month, bool singleMonth,
-                 const std::vector<aggregation::HimokuItem>& list, int16_t count, int16_t size);
+                 const std::vector<HimokuItem>& list, int16_t count, int16_t size);
 // result(p) = the savings goals of the account at position p (0 to count − 1).
 void SumYosanKouza(std::vector<int32_t>& result, int16_t month, bool singleMonth,
                    const std::vector<data::KouzaEntry>& accounts, int16_t count);
 
-}  // namespace reports
+}  // namespace aggregation

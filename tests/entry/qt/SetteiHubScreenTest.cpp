@@ -1,0 +1,98 @@
+// Windows the settings hub opens, reached as the household reaches them: the
+// cash book's 設定 icon, then the hub's button, in the program's own windows.
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QTest>
+
+#include "cashbook/frmSuitouG.h"
+#include "entry/frmListSet.h"
+#include "entry/frmSuitouSet.h"
+#include "lifecycle/frmSyokiSet.h"
+#include "platform/base/Bytes.h"
+#include "shell/basIni.h"
+#include "tests/support/ProgramScreen.h"
+
+namespace {
+
+using qtui::testing::pump;
+
+class SetteiHubScreen : public testsupport::ProgramScreen {
+  protected:
+    SetteiHubScreen() : ProgramScreen("settei-hub-screen") {}
+
+    void TearDown() override {
+        for (forms::Form* f : std::initializer_list<forms::Form*>{
+                 &lifecycle::theSyokiSet(), &entry::theListSet(), &entry::theSuitouSet()})
+            if (f->loaded()) f->unload();
+        ProgramScreen::TearDown();
+    }
+
+    cashbook::frmSuitouG& openHub() {
+        openFromLedgerChoice();
+        auto* book = dynamic_cast<cashbook::frmSuitouG*>(forms::runtime().findForm("frmSuitouG"));
+        EXPECT_NE(book, nullptr);
+        pump(50);
+        clickControl(book->imgToolIcon(2));
+        EXPECT_TRUE(entry::theSuitouSet().visible());
+        return *book;
+    }
+
+    // The control's view is what the window shows at the control's centre.
+    void expectOnTop(forms::Control& c) {
+        QWidget* v = viewOf(c);
+        ASSERT_NE(v, nullptr) << c.name();
+        EXPECT_TRUE(v->isVisible()) << c.name();
+        QWidget* window = v->window();
+        QWidget* top = window->childAt(window->mapFromGlobal(v->mapToGlobal(v->rect().center())));
+        EXPECT_TRUE(top == v || v->isAncestorOf(top))
+            << c.name() << " lies under " << (top ? top->metaObject()->className() : "nothing");
+    }
+
+    // A click on a row of a list box that shows its first row at the top.
+    void clickRow(forms::ListBox& list, int row) {
+        QWidget* v = viewOf(list);
+        ASSERT_NE(v, nullptr) << list.name();
+        const int h = QFontMetrics(v->font()).height() + 1;
+        qtui::testing::click(v, QPoint(10, 2 + row * h + h / 2));
+        pump(30);
+    }
+};
+
+// The column order window shows both lists, the width box and their labels
+// above the frames that hold them; a column clicked in the shown list and
+// sent with ←表示しない is hidden in the ledger's settings after OK.
+TEST_F(SetteiHubScreen, TheColumnOrderWindowShowsItsListsAndHidesAColumn) {
+    openHub();
+    entry::frmListSet& w = entry::theListSet();
+    bool done = false;
+    std::string moved;
+    qtui::testing::whenShown("frmListSet", [&](forms::Form&) {
+        for (forms::Control* c : std::initializer_list<forms::Control*>{
+                 &w.List0, &w.List1, &w.Sizetxt, &w.lbl(1), &w.lbl(2), &w.Btn(0), &w.btn2(0)})
+            expectOnTop(*c);
+        const int shown = w.List1.listCount();
+        ASSERT_GT(shown, 2);
+        clickRow(w.List1, 2);
+        ASSERT_EQ(w.List1.listIndex(), 2);
+        EXPECT_FALSE(w.Sizetxt.text().empty());
+        moved = rt::Trim(w.List1.list(2));
+        clickControl(w.Btn(1));
+        EXPECT_EQ(w.List1.listCount(), shown - 1);
+        clickControl(w.btn3(0));
+        done = true;
+    });
+    clickControl(entry::theSuitouSet().Btn(8));
+    pump(50);
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(w.loaded());
+    bool hidden = false;
+    for (int k = 1; k <= 30; ++k) {
+        const std::string item =
+            shell::ReadIniStr("出納帳", "項目" + std::to_string(k), "", 127, shell::gSuitouIni);
+        if (item.rfind(moved + ",", 0) == 0) hidden = item.ends_with(":0");
+    }
+    EXPECT_TRUE(hidden) << moved;
+}
+
+}  // namespace
