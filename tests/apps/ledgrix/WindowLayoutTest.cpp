@@ -266,12 +266,19 @@ TEST_F(WindowLayout, TheCheckCoversEveryWindowClass) {
     const std::filesystem::path root(LEDGRIX_SOURCE_DIR);
     std::vector<std::string> missing;
     std::size_t seen = 0;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
-        const std::string rel = std::filesystem::relative(e.path(), root).generic_string();
-        if (e.path().extension() != ".h" || rel.starts_with("build") || rel.starts_with("tests/") ||
-            rel.starts_with("platform/") || rel.starts_with("."))
+    // Build trees sit inside the source folder and other test programs make
+    // and remove files there while this one runs: they are never entered.
+    for (auto it = std::filesystem::recursive_directory_iterator(root);
+         it != std::filesystem::recursive_directory_iterator(); ++it) {
+        const std::filesystem::path& path = it->path();
+        const std::string rel = path.lexically_relative(root).generic_string();
+        if (it.depth() == 0 && (rel.starts_with("build") || rel == "tests" || rel == "platform" ||
+                                rel.starts_with("."))) {
+            it.disable_recursion_pending();
             continue;
-        std::ifstream in(e.path());
+        }
+        if (path.extension() != ".h") continue;
+        std::ifstream in(path);
         const std::string text((std::istreambuf_iterator<char>(in)), {});
         for (const std::string& name : windowClassesIn(text, bases)) {
             if (name == "PrintDialog" || name == "UchiwakeWindow") continue;
