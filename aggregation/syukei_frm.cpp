@@ -42,6 +42,7 @@ constexpr int32_t kToolHeight = 960;
 
 syukei_frm::syukei_frm() : Form("syukei_frm") {
     setCaption(kDesignCaption);
+    setHelpKeyword("予算集計表");
     designControls();
     connectEvents();
 }

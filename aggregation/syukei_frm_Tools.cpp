@@ -185,7 +185,7 @@ void syukei_frm::SubToolOption() {
 }
 
 void syukei_frm::SubToolHelp() {
-    shell::ShowHelpKey(*this, "予算集計表");
+    shell::ShowHelpKey(*this, helpKeyword());
 }
 
 void syukei_frm::SubToolClose() {

@@ -33,6 +33,7 @@ constexpr const char* kDesignCaption = "口座・通帳";
 
 frmSuitouK::frmSuitouK() : Form("frmSuitouK") {
     setCaption(kDesignCaption);
+    setHelpKeyword("口座・通帳");
     setKeyPreview(true);
     designControls();
     designEntryControls();

@@ -54,6 +54,8 @@ void frmSuitouK::designEntryControls() {
     }
     cboInput.setStyle(0);
     cmdZei.setCaption("外税");
+    // Beside one grid row: as high as the row, wide enough for its caption.
+    cmdZei.move(0, 0, 495, kRowHeight);
     cmdZei.setVisible(false);
     shaWaku.setVisible(false);
     txtHimoku.setVisible(false);
@@ -123,7 +125,7 @@ void frmSuitouK::imgToolIcon_Click(int16_t index) {
             OpenKouzaPrint();
             break;
         case 2:
-            shell::ShowHelpKey(*this, "口座・通帳");
+            shell::ShowHelpKey(*this, helpKeyword());
             break;
         case 3:
             CloseKouzaView();

@@ -43,6 +43,7 @@ constexpr int16_t kToolClose = 2;
 
 suitou_frm4::suitou_frm4() : Form("suitou_frm4") {
     setCaption(kDesignCaption);
+    setHelpKeyword("資産表");
     designControls();
     connectEvents();
 }
@@ -248,7 +249,7 @@ void suitou_frm4::imgToolIcon_Click(int16_t index) {
             ToolPrint();
             break;
         case kToolHelp:
-            shell::ShowHelpKey(*this, "資産表");
+            shell::ShowHelpKey(*this, helpKeyword());
             break;
         case kToolClose:
             ToolClose();

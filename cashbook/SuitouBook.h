@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cashbook/SuitouCols.h"
+#include "data/LoadNameMemo.h"
 #include "data/basSuitou.h"
 
 namespace cashbook {
@@ -68,7 +69,7 @@ class SuitouBook {
 
     // ---- Loading -------------------------------------------------------------
     // Appends the cash lines of one day, read by key 7 (cash flag, date).
-    void LoadSuitouDay(int32_t day);
+    void LoadSuitouDay(int32_t day, data::LoadNameMemo& names);
     // Loads first..last: totals before first, the lines, their companions,
     // and the revolving bookkeeping of the range.
     void LoadRange(int32_t first, int32_t last);

@@ -32,11 +32,16 @@ namespace cashbook {
 namespace {
 
 constexpr const char* kDesignCaption = "出納帳";
+// The tax button stands beside one grid row: as high as the row, wide enough
+// for its caption.
+constexpr int32_t kZeiWidth = 495;
+constexpr int32_t kZeiHeight = 280;
 
 }  // namespace
 
 frmSuitouG::frmSuitouG() : Form("frmSuitouG") {
     setCaption(kDesignCaption);
+    setHelpKeyword("出納帳");
     setKeyPreview(true);
     designControls();
     connectEvents();
@@ -96,6 +101,7 @@ void frmSuitouG::designControls() {
     imgEditT(5).setVisible(false);
     cmbKSel.setStyle(2);
     cmdZei.setCaption("外税");
+    cmdZei.move(0, 0, kZeiWidth, kZeiHeight);
     cmdSuitouRedraw.setCaption("日付順");
     lblGekkeiMsg.setCaption("支出の費目が登録されていません");
     lblGekkeiMsg.setVisible(false);
@@ -104,6 +110,7 @@ void frmSuitouG::designControls() {
     grdSuitou.setRows(13);
     grdSuitou.setFixedCols(0);
     grdSuitou.setFixedRows(1);
+    grdSuitou.setAllowUserResizing(forms::kResizeColumns);
     grdSyukei(0).move(11030, 2040, 4170, 615);
     grdSyukei(1).move(11030, 2655, 4170, 3000);
     grdSyukei(2).move(11030, 5655, 4170, 645);

@@ -3,6 +3,7 @@
 #include "accounts/basRevoWork.h"
 #include "cashbook/SuitouBook.h"
 #include "cashbook/SuitouHooks.h"
+#include "data/LoadNameMemo.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
@@ -102,7 +103,7 @@ bool onCashDay(int32_t day) {
 
 }  // namespace
 
-void SuitouBook::LoadSuitouDay(int32_t day) {
+void SuitouBook::LoadSuitouDay(int32_t day, data::LoadNameMemo& names) {
     data::OpenSuitou();
     setCashDateKey(day);
     data::ReadEqSuitou();
@@ -113,11 +114,19 @@ void SuitouBook::LoadSuitouDay(int32_t day) {
         line.lineState = data::kLineEdited;
         line.rowState = 0;
         mSeqDates[static_cast<std::size_t>(i)] = line.date;
-        suitouHooks().himokuName(4, line.kind, line.code1, line.code2, line.code3, line.himokuName);
+        names.himoku.fill({line.kind, line.code1, line.code2, line.code3}, line.himokuName,
+                          [&](std::string& name) {
+                              suitouHooks().himokuName(4, line.kind, line.code1, line.code2,
+                                                       line.code3, name);
+                          });
         if (line.kouzaCode != 0) {
-            data::FncGetKouzaName(1, line.kouzaCode, line.kouzaName);
+            names.kouza.fill(line.kouzaCode, line.kouzaName, [&](std::string& name) {
+                data::FncGetKouzaName(1, line.kouzaCode, name);
+            });
         } else if (line.creditCode != 0) {
-            data::FncGetCreditName(0, line.creditCode, line.kouzaName);
+            names.credit.fill(line.creditCode, line.kouzaName, [&](std::string& name) {
+                data::FncGetCreditName(0, line.creditCode, name);
+            });
             line.bunkatuNo = 0;
         }
         data::ReadNxtSuitou();
@@ -131,7 +140,8 @@ void SuitouBook::LoadRange(int32_t first, int32_t last) {
     suitouHooks().syukeiGenkin(first - 1, mZenOut, mZenIn);
     mFromDate = first;
     mToDate = last;
-    for (int32_t d = first; d <= last; ++d) LoadSuitouDay(d);
+    data::LoadNameMemo names;
+    for (int32_t d = first; d <= last; ++d) LoadSuitouDay(d, names);
     // The ledger's opening reaches these files only through the program's
     // registration of them; a host without it would leave them closed, and
     // reading a closed file ends the program. Both skip a file already open

@@ -84,7 +84,7 @@ void frmSuitouG::imgToolIcon_Click(int16_t index) {
             OpenPullDateChk();
             break;
         case 4:
-            shell::ShowHelpKey(*this, "出納帳");
+            shell::ShowHelpKey(*this, helpKeyword());
             break;
         case 5:
             CloseView();

@@ -106,6 +106,8 @@ void frmSuitouG::NormaliseWorkingDate() {
 
 void frmSuitouG::ShowChosenDate() {
     if (mDateComboFlg == 1) return;
+    // An editor left open over a cell would stand over another day's line.
+    HideInputBox();
     if (mViewMode == 0) {
         const int period = cboDate(0).listIndex();
         if (period < 0 || period > 11) return;

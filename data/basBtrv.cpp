@@ -9,7 +9,9 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Runtime.h"
 #include "platform/ini/Ini.h"
+#include "platform/records/PathResolve.h"
 #include "platform/sys/Bus.h"
+#include "platform/sys/Paths.h"
 #include "shell/basModalShow.h"
 
 namespace data {
@@ -37,6 +39,9 @@ struct FileEntry {
 
 std::array<FileEntry, kFileCount + 1> gRegistry{};
 bool gRegistryFilled = false;
+// Set once the program has been told to end on an error: what it still reads
+// or writes on the way out fails, and each failure would show another box.
+bool gFatalEnded = false;
 
 std::array<FileEntry, kFileCount + 1>& registry() {
     if (!gRegistryFilled) {
@@ -68,6 +73,35 @@ std::string joinLines(std::initializer_list<std::string> lines) {
         first = false;
     }
     return text;
+}
+
+// Statuses of an open that no retry mends: the file itself cannot be used.
+bool isUnusableFile(int16_t status) {
+    return status == btr::kNotOurFile || status == btr::kIoError || status == btr::kReadOnly;
+}
+
+void closeEveryFile();
+
+// One message that names the file, then the program ends: the ledger is not
+// opened half.
+void reportUnusableFile(const std::string& path, int16_t status) {
+    if (gFatalEnded) return;
+    const std::string& title = forms::App().title;
+    const std::string file = "「" + path + "」";
+    if (status == btr::kReadOnly) {
+        showBox(joinLines({"ファイル" + file + "に書き込みできません。",
+                           "ファイルやフォルダの読み取り専用の設定と権限をご確認下さい。",
+                           "「" + title + "」を終了します。"}),
+                0);
+    } else {
+        showBox(joinLines({"ファイル" + file + "は壊れているか、",
+                           "この家計簿のファイルではないため使用できません。",
+                           "バックアップから復元して下さい。", "「" + title + "」を終了します。"}),
+                0);
+    }
+    gFatalEnded = true;
+    closeEveryFile();
+    SubFatalEnd();
 }
 
 std::string codeText(int16_t status) {
@@ -214,12 +248,23 @@ void BtrOpenFile(int16_t fileNo, BtrBlockBase& blk, const std::string& folder,
     SetBtrFileName(name, dir, fileNameField());
     gBtrStat = btr::BTRV(btr::kOpOpen, blk.PosBlk, gOwnerName, blk.DataLen, gBtrFileName,
                          static_cast<uint16_t>(gBtrKeyLen), 0);
+    if (gBtrStat == btr::kOk && !sys::isWritableFile(btr::resolvePath(name).path)) {
+        // Opened read-only, the file would fail at the first save with a
+        // status that names nothing.
+        btr::BTRV(btr::kOpClose, blk.PosBlk, nullptr, blk.DataLen, gBtrFileName,
+                  static_cast<uint16_t>(gBtrKeyLen), 0);
+        gBtrStat = btr::kReadOnly;
+    }
     if (gBtrStat == btr::kOk) {
         gFileState[fileNo] = kStateOpen;
     } else if (gBtrStat == btr::kFileNotFound) {
         gFileState[fileNo] = kStateAbsent;
     } else if (!passes(gBtrStat, passList)) {
-        SubBtrError(gBtrStat, label);
+        if (isUnusableFile(gBtrStat)) {
+            reportUnusableFile(name, gBtrStat);
+        } else {
+            SubBtrError(gBtrStat, label);
+        }
         return;
     }
     blk.DataLen = recordLen;
@@ -286,7 +331,16 @@ void BtrDelete(BtrBlockBase& blk, void* buf, uint32_t& len, const std::string& l
 }
 
 void SubBtrError(int16_t& status, const std::string& label) {
+    if (gFatalEnded) return;
     if (status != 0 && FncBtrStatusMsg(status, label) == 1) return;
+    if (status != 0) gFatalEnded = true;
+    closeEveryFile();
+    SubFatalEnd();
+}
+
+namespace {
+
+void closeEveryFile() {
     for (int16_t n : kSweepOrder) {
         if (gFileState[n] == kStateClosed) continue;
         const FileEntry& e = registry()[static_cast<std::size_t>(n)];
@@ -296,8 +350,9 @@ void SubBtrError(int16_t& status, const std::string& label) {
             closeGenerically(n);
         }
     }
-    SubFatalEnd();
 }
+
+}  // namespace
 
 int16_t FncBtrStatusMsg(int16_t status, const std::string& label) {
     const std::string heading = "《" + codeText(status) + "》  ** " + label + " **";
@@ -314,6 +369,13 @@ int16_t FncBtrStatusMsg(int16_t status, const std::string& label) {
     if (status == 20) {
         showBox(joinLines({heading, "", "「" + title + "」を起動できませんでした。",
                            "もう一度「" + title + "」を起動させてください。"}),
+                0);
+        return 0;
+    }
+    if (status == btr::kReadOnly) {
+        showBox(joinLines({"ファイルに書き込みできません。", "",
+                           "ファイルやフォルダの読み取り専用の設定と権限をご確認下さい。",
+                           "「" + title + "」を終了します。", "", heading}),
                 0);
         return 0;
     }
@@ -336,6 +398,21 @@ void SubFatalEnd() {
             break;
         }
     }
+    if (!gFatalEnded) return;
+    // On an error no window may stay behind to read the files again (the
+    // ledger choice among them).
+    for (forms::Form* f : forms::Forms()) {
+        const auto& now = forms::Forms();
+        if (std::find(now.begin(), now.end(), f) != now.end() && f->loaded()) f->unload();
+    }
+}
+
+bool FatalEnded() {
+    return gFatalEnded;
+}
+
+void ResetFatalEnd() {
+    gFatalEnded = false;
 }
 
 bool SetBtrOptions() {

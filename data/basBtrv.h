@@ -149,8 +149,12 @@ void BtrDelete(BtrBlockBase& blk, void* buf, uint32_t& len, const std::string& l
 void SubBtrError(int16_t& status, const std::string& label);
 // 1 when the caller may carry on, 0 when the program must end.
 int16_t FncBtrStatusMsg(int16_t status, const std::string& label);
-// Tells the suite that the ledger program ends and unloads the main window.
+// Tells the suite that the ledger program ends and unloads the main window;
+// after an error, every window.
 void SubFatalEnd();
+// True once an error has ended the program: the run ends with a failure code.
+bool FatalEnded();
+void ResetFatalEnd();  // for tests
 bool SetBtrOptions();
 bool ChkBtrOptions();
 

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "data/KouzaMonthSeam.h"
+#include "data/LoadNameMemo.h"
 #include "data/basHoliday.h"
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
@@ -181,11 +182,19 @@ void ReadKouzaMonthLines(int16_t k, std::vector<SuitouLine>& lines, int32_t& cou
         }
     }
     SetHikiotosiLine(first, last, lines, count, added);
+    LoadNameMemo names;
     for (int32_t i = 1; i <= count; ++i) {
         SuitouLine& line = lines[i];
         line.lineState = kLineLoaded;
-        line.himokuName = kouza_month::himokuName(line.kind, line.code1, line.code2, line.code3);
-        if (line.kouzaCode != 0) line.kouzaName = kouza_month::kouzaName(line.kouzaCode);
+        names.himoku.fill({line.kind, line.code1, line.code2, line.code3}, line.himokuName,
+                          [&](std::string& name) {
+                              name = kouza_month::himokuName(line.kind, line.code1, line.code2,
+                                                             line.code3);
+                          });
+        if (line.kouzaCode != 0)
+            names.kouza.fill(line.kouzaCode, line.kouzaName, [&](std::string& name) {
+                name = kouza_month::kouzaName(line.kouzaCode);
+            });
     }
 }
 

@@ -67,6 +67,7 @@ int32_t number(const std::string& text) {
 
 frmKankyo::frmKankyo() : Form("frmKankyo") {
     setCaption(kDesignCaption);
+    setHelpKeyword("環境家計簿");
     designControls();
     connectEvents();
 }
@@ -493,7 +494,7 @@ void frmKankyo::imgToolIcon_Click(int16_t index) {
             theKankyoSet().show(forms::kModeless, shell::gFrmMain);
             break;
         case 3:
-            shell::ShowHelpKey(*this, "環境家計簿");
+            shell::ShowHelpKey(*this, helpKeyword());
             break;
         case 4:
             SubToolEnd();
@@ -513,7 +514,12 @@ void frmKankyo::SubToolSyukei() {
 
 void frmKankyo::SubToolPrint() {
     SubDayWrite();
-    shell::OpenPrintDialog(*this, "ごみの記入を Ａ４縦向きに印刷します", 0, shell::gFrmMain);
+    mPrintDate = ShownDate();
+    shell::OpenPrintDialog(*this,
+                           std::to_string(rt::Year(mPrintDate)) + "年" +
+                               std::to_string(rt::Month(mPrintDate)) +
+                               "月のごみの記入を Ａ４縦向きに印刷します",
+                           0, shell::gFrmMain);
 }
 
 void frmKankyo::SubToolEnd() {

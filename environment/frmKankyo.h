@@ -103,6 +103,7 @@ class frmKankyo : public forms::Form,
     int16_t mTuki = 0;
     int16_t mHi = 0;
     int32_t mStartDate = 0;
+    int32_t mPrintDate = 0;  // a day of the month the print dialog names
     int16_t mPackCnt = 0;
     int16_t mLoadFlg = 0;
     int16_t mToolIdx = -1;

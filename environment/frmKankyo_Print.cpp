@@ -70,6 +70,7 @@ struct DayBlock {
 
 class MonthPrint {
   public:
+    MonthPrint(int16_t year, int16_t month) : year_(year), month_(month) {}
     void PrMonth();
 
   private:
@@ -90,8 +91,6 @@ class MonthPrint {
 };
 
 void MonthPrint::PrMonth() {
-    year_ = data::GetFrYear();
-    month_ = data::GetFrMonth();
     const int32_t from = std::max(rt::DateSerial(year_, month_, 1), data::gStartDate);
     const int32_t to = std::min(rt::DateSerial(year_, month_ + 1, 1) - 1, data::gEndDate);
     for (int16_t code = 1; code <= 3; ++code) {
@@ -260,8 +259,13 @@ void MonthPrint::PrDayBlock(int32_t day, const DayBlock& block) {
 
 }  // namespace
 
+// The month the print dialog named when it opened; without the dialog, the
+// month on screen.
 void frmKankyo::PRStart(int16_t /*shorino*/) {
-    shell::RunPrintJob([] { MonthPrint().PrMonth(); }, "ごみの記録");
+    const int32_t date = mPrintDate != 0 ? mPrintDate : ShownDate();
+    const auto year = static_cast<int16_t>(rt::Year(date));
+    const auto month = static_cast<int16_t>(rt::Month(date));
+    shell::RunPrintJob([year, month] { MonthPrint(year, month).PrMonth(); }, "ごみの記録");
 }
 
 }  // namespace environment

@@ -69,6 +69,8 @@ class KankyoPrintBook {
     // ---- The report: every page of the kind, the last one left open.
     // Kinds 1 to 4 read the opener's grids and list before their first graph.
     void PR_Kankyou(const IKankyoSource* owner);
+    // The printed title of the kind, which also names the job (its PDF).
+    std::string JobTitle() const;
     void PR_HyouWaku(std::int16_t kind);
 
     // ---- State, read by tests.

@@ -180,6 +180,10 @@ void KankyoPrintBook::printKind0() {
     }
 }
 
+std::string KankyoPrintBook::JobTitle() const {
+    return kKinds[mSyurui >= 0 && mSyurui <= 4 ? mSyurui : 0].title;
+}
+
 void KankyoPrintBook::PR_Kankyou(const IKankyoSource* owner) {
     prn::Printer& p = P();
     const std::int16_t kind = mSyurui >= 0 && mSyurui <= 4 ? mSyurui : 0;

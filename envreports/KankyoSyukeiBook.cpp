@@ -99,6 +99,27 @@ void SubReadPackTbl(std::vector<PackRow>& rows, std::int16_t& count, std::int16_
         data::gBtrStat = 0;
 }
 
+void RefreshCoefficients(std::vector<PackRow>& rows, std::int16_t type) {
+    environment::OpenPack();
+    btr::KeyBuf& key = environment::gPackKey;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        PackRow& row = rows[i];
+        const auto code =
+            type == environment::kPackRawSetting ? static_cast<std::int16_t>(i + 1) : row.PackCode;
+        key.clear();
+        data::putI16(key.data(), 0, type);
+        data::putI16(key.data(), 2, code);
+        key.setStoredKeyNumber(4);
+        environment::ReadEqPack();
+        const bool found = data::gBtrStat == 0;
+        row.CO2Keisu = found ? environment::gPackCO2 : 0;
+        row.ChissoKeisu = found ? environment::gPackNOx : 0;
+        row.Juryo = found ? environment::gPackWeight : 0;
+    }
+    if (data::gBtrStat == btr::kEndOfFile || data::gBtrStat == btr::kKeyNotFound)
+        data::gBtrStat = 0;
+}
+
 void SubKounyuSum(std::vector<std::vector<std::int32_t>>& qty, std::int32_t from, std::int32_t to,
                   std::int16_t row, const CategoryRef& ref, std::vector<std::int32_t>& amounts,
                   bool withAmounts, std::int16_t monthCnt) {

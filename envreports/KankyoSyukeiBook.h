@@ -35,6 +35,12 @@ std::vector<std::string> MonthCaptions(std::int16_t startMonth, std::int16_t cou
 // none. Opens the file when needed; an absent file reads as empty.
 void SubReadPackTbl(std::vector<PackRow>& rows, std::int16_t& count, std::int16_t type);
 
+// Takes the coefficients and piece weights of rows of one record type again
+// from "Pack.dat": the settings windows may change them while the
+// aggregation is open. A row whose record is gone gets none (0). Raw-garbage
+// rows are looked up by their position (codes 1-3), the others by code.
+void RefreshCoefficients(std::vector<PackRow>& rows, std::int16_t type);
+
 // A category of the ledger: kind, 費目, 内訳, 内訳２.
 struct CategoryRef {
     std::int16_t kind = 1;

@@ -607,6 +607,7 @@ void frmKankyoSyukei::SubKounyuSyukei() {
 
 void frmKankyoSyukei::Syukei1(int16_t item) {
     if (item < 0 || static_cast<size_t>(item) >= mKounyuTbl.size()) return;
+    RefreshCoefficients(mKounyuTbl, environment::kPackPurchase);
     const PackRow& row = mKounyuTbl[static_cast<size_t>(item)];
     clearCells(Grid1(0));
     clearCells(Grid1(1));
@@ -653,6 +654,7 @@ void frmKankyoSyukei::Syukei1Draw(const std::vector<int32_t>& qty,
 // ---- Kind 2: raw garbage ---------------------------------------------------------
 
 void frmKankyoSyukei::Syukei2() {
+    RefreshCoefficients(mNamaGomiTbl, environment::kPackRawSetting);
     clearCells(Grid2(0));
     clearCells(Grid2(1));
     auto year = [&](int yearFlg) {
@@ -725,6 +727,7 @@ void frmKankyoSyukei::Syukei3() {
     const int sel = List3.listIndex();
     if (sel < 0 || static_cast<size_t>(sel) >= mPackTbl.size()) return;
     forms::Screen().mousePointer = 11;
+    RefreshCoefficients(mPackTbl, environment::kPackKind);
     const PackRow& row = mPackTbl[static_cast<size_t>(sel)];
     ShowItemLabels(List3, mPackTbl);
     clearCells(Grid3(0));
@@ -795,12 +798,14 @@ void frmKankyoSyukei::syukei4() {
     forms::Screen().mousePointer = 11;
     const int32_t from = PeriodStart();
     const int32_t to = PeriodEnd(mStartYear, mStartMonth, mStartDay);
-    if (mSyuruiFlg[2] == 0) {
-        mSyurui = 2;
-        Syukei2();
-        mSyuruiFlg[2] = 1;
-        mSyurui = 4;
-    }
+    RefreshCoefficients(mKounyuTbl, environment::kPackPurchase);
+    RefreshCoefficients(mPackTbl, environment::kPackKind);
+    // The raw garbage is weighed again even when kind 2 was shown: its
+    // settings may have changed since.
+    mSyurui = 2;
+    Syukei2();
+    mSyuruiFlg[2] = 1;
+    mSyurui = 4;
     data::OpenSuitou();
     const size_t cols = static_cast<size_t>(mMonthCnt) + 2;
     for (size_t i = 0; i < mKounyuTbl.size(); ++i) {

@@ -38,6 +38,7 @@ frmPRSELECT2::frmPRSELECT2() : Form("frmPRSELECT2") {
     lblPRType.setAlignment(forms::kAlignCenter);
     lblPRType.setCaption("Ａ４用紙　縦向き　に印刷します");
     lblPRType.move(0, 960, 5505, 510);
+    shell::PlacePdfFolderLine(lblPdf, 5385, 2145);
     cmdPR.add(kStart).setCaption("印刷開始");
     cmdPR(kStart).move(210, 2970, 1500, 370);
     cmdPR.add(kSetup).setCaption("ﾌﾟﾘﾝﾀの設定");
@@ -80,6 +81,7 @@ void frmPRSELECT2::Form_Load() {
     SetMonths(data::gStartMonth, data::gStartDay);
     SubDispTitleCap();
     SubDispPRCap();
+    shell::ShowPdfFolderLine(lblPdf);
     shell::gSubForms->Add(*this);
 }
 
@@ -113,6 +115,7 @@ void frmPRSELECT2::cmdPR_Click(std::int16_t index) {
             shell::printBroadcast(shell::kNubMenuBusy);
             shell::PrintSetupDlg();
             shell::printBroadcast(shell::kNubMenuDone);
+            shell::ShowPdfFolderLine(lblPdf);
             break;
         case kClose:
             unload();
@@ -136,11 +139,13 @@ void frmPRSELECT2::SubPrint() {
     prn::Printer& printer = prn::printer();
     printer.clearError();
     const IKankyoSource* owner = dynamic_cast<const IKankyoSource*>(mOwnerForm.get());
-    shell::RunPrintJob([this, owner] {
-        mOrgX = 10;
-        mOrgY = 10;
-        PR_Kankyou(owner);
-    });
+    shell::RunPrintJob(
+        [this, owner] {
+            mOrgX = 10;
+            mOrgY = 10;
+            PR_Kankyou(owner);
+        },
+        JobTitle());
     if (const auto failure = printer.lastError()) {
         printer.killDoc();
         forms::Screen().mousePointer = 0;

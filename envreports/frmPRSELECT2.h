@@ -33,6 +33,7 @@ class frmPRSELECT2 : public forms::Form,
 
     forms::Label lblTitle{*this, "lblTitle"};
     forms::Label lblPRType{*this, "lblPRType"};
+    forms::Label lblPdf{*this, "lblPdf"};
     forms::ControlArray<forms::CommandButton> cmdPR{*this, "cmdPR"};
     forms::CommonDialog CMDialog1{*this, "CMDialog1"};
 

@@ -2,17 +2,22 @@
 // folder, and the archive put back only once all of it is known to be readable.
 #include "lifecycle/BackupBook.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "data/basBtrv.h"
 #include "data/basFile.h"
+#include "data/basFileCreate.h"
 #include "data/basKakeiInfo.h"
 #include "lifecycle/basNewBK.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
 #include "platform/ini/Ini.h"
+#include "platform/records/RecordManager.h"
+#include "platform/sys/FileSwitch.h"
 #include "platform/sys/Paths.h"
 #include "shell/basFolder.h"
 #include "shell/basKakeiOpen.h"
@@ -92,7 +97,17 @@ bool MakeBackupArchive(const BackupRequest& request) {
 bool CopyBackupArchive(const BackupRequest& request) {
     const std::string packed =
         sys::joinPath(BackupWorkFolder(), "家計" + std::to_string(request.yyyy) + ".lzh");
-    if (!sys::copyFile(packed, BackupArchivePath(request))) {
+    // The copy is made beside its final name and renamed over it; a run
+    // killed before the rename has its copy removed at the next start.
+    const std::string final = sys::resolvePath(BackupArchivePath(request));
+    const std::string part = final + ".part";
+    sys::FileSwitch sw(SwitchWorkFolder("backup"));
+    bool copied = sw.begin({part}) && sys::copyNewFile(packed, part);
+    if (copied) {
+        sw.put(part, final);
+        copied = sw.commit();
+    }
+    if (!copied) {
         say("バックアップファイルのコピーに失敗しました。\nバックアップ先の容量や書き込み可能かをご"
             "確認ください。");
         return false;
@@ -102,27 +117,128 @@ bool CopyBackupArchive(const BackupRequest& request) {
 
 // ---- Recovery ----------------------------------------------------------------------
 
+namespace {
+
+// The restore in progress: staged by RestoreBackupArchive, switched in by
+// FinishRecovery once the start and the registration are written beside it.
+std::unique_ptr<sys::FileSwitch>& pendingRestore() {
+    static std::unique_ptr<sys::FileSwitch> pending;
+    return pending;
+}
+
+std::string lowerAscii(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// The file of the list an unpacked name stands for ("" when none).
+std::string listedName(const std::vector<std::string>& list, const std::string& name) {
+    for (const std::string& l : list)
+        if (l == lowerAscii(name)) return l;
+    return "";
+}
+
+bool isDigits(const std::string& s) {
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The fiscal year other than yyyy whose files the archive holds instead of
+// yyyy's, or 0. An archive with yyyy's own files and a stray year besides
+// passes: the stray files are not taken.
+int otherYear(const std::vector<std::string>& names, std::int16_t yyyy,
+              const std::string& unpacked) {
+    const std::vector<std::string> list = SetBackupFileList(yyyy);
+    bool own = false;
+    int other = 0;
+    for (const std::string& raw : names) {
+        const std::string name = lowerAscii(raw);
+        if (name.ends_with(".tmp") && isDigits(name.substr(0, name.size() - 4))) {
+            const int y = std::stoi(name.substr(0, name.size() - 4));
+            if (y != yyyy) other = y;
+            continue;
+        }
+        if (!name.ends_with(".dat") || name.size() < 7) continue;
+        const std::string yy = name.substr(name.size() - 6, 2);
+        const std::string base = name.substr(0, name.size() - 6);
+        if (!isDigits(yy) || base.empty() || isDigits(base.substr(base.size() - 1))) continue;
+        bool perYear = false;
+        for (const std::string& l : list)
+            perYear |= l.size() > 6 && l.substr(0, l.size() - 6) == base &&
+                       isDigits(l.substr(l.size() - 6, 2));
+        if (!perYear) continue;
+        if (!listedName(list, name).empty()) {
+            own = true;
+        } else if (other == 0) {
+            other = 1900 + std::stoi(yy) + (std::stoi(yy) < 50 ? 100 : 0);
+        }
+    }
+    // The information line names the year the archive was made for.
+    const std::string info = sys::joinPath(unpacked, std::to_string(yyyy) + ".tmp");
+    if (sys::fileExists(info)) {
+        const std::string line = firstLine(info);
+        const std::size_t comma = line.rfind(',');
+        const std::string year = comma == std::string::npos ? "" : rt::Trim(line.substr(comma + 1));
+        if (isDigits(year) && std::stoi(year) != yyyy) return std::stoi(year);
+    }
+    return own ? 0 : other;
+}
+
+// The listed record files whose record length or keys are not those the
+// program creates under that name.
+std::vector<std::string> foreignLayouts(const std::string& folder,
+                                        const std::vector<std::string>& names, std::int16_t yyyy) {
+    std::vector<std::string> bad;
+    for (const std::string& name : names) {
+        if (!name.ends_with(".dat")) continue;
+        for (std::int16_t no = 0; no < 64; ++no) {
+            const data::BtrFileDef* def = data::FileDefOf(no);
+            if (def == nullptr || lowerAscii(data::FileNameOf(*def, yyyy)) != name) continue;
+            const std::string spec = data::BuildFileSpec(*def);
+            if (btr::hasLayout(sys::joinPath(folder, name), spec.data(),
+                               static_cast<std::uint32_t>(spec.size())) != btr::kOk)
+                bad.push_back(name);
+            break;
+        }
+    }
+    return bad;
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : "、") + n;
+    return out;
+}
+
+}  // namespace
+
+std::string SwitchWorkFolder(const std::string& job) {
+    return (data::gDataPath.empty() ? sys::dataRoot() : data::gDataPath) + "switch-" + job;
+}
+
 bool RestoreBackupArchive(const RecoveryRequest& request) {
     const std::string failed = "リカバリに失敗しました。";
+    pendingRestore().reset();
     if (request.kind != "LZH" && request.kind != "ZIP") return false;
     const std::string target = shell::KakeiboFolder(request.kakeiNo);
+    std::string shown = target;
+    if (!shown.empty() && shown.back() == '/') shown.pop_back();
     if (request.newLedger && sys::dirExists(target)) {
-        std::string shown = target;
-        if (!shown.empty() && shown.back() == '/') shown.pop_back();
         say("家計簿の自動作成に失敗しました。\n\n重複エラー（" + shown + "）");
         return false;
     }
-    const std::string work = PrepareWorkFolder();
+    auto sw = std::make_unique<sys::FileSwitch>(SwitchWorkFolder("restore"));
+    const std::string work = SwitchWorkFolder("restore");
+    const std::string unpacked = sys::joinPath(work, "unpack");
+    const std::string staged = sw->staging("");
+    if (!sw->begin() || !sys::makeDirs(unpacked) || !sys::makeDirs(staged)) {
+        say(failed + "\n作業フォルダを作成できませんでした。");
+        return false;
+    }
     const std::string copy = sys::joinPath(work, archiveWorkName(request));
     if (!sys::copyFile(request.archivePath, copy)) {
         say(failed + "\nバックアップファイルを読めませんでした。");
-        return false;
-    }
-    // Unpack aside and open every record file before anything is replaced.
-    const std::string unpacked = sys::joinPath(work, "unpack");
-    const std::string saved = sys::joinPath(work, "save");
-    if (!sys::makeDir(unpacked) || !sys::makeDir(saved)) {
-        say(failed + "\n作業フォルダを作成できませんでした。");
         return false;
     }
     const arc::Result got =
@@ -132,61 +248,93 @@ bool RestoreBackupArchive(const RecoveryRequest& request) {
         return false;
     }
     const std::vector<std::string> list = SetBackupFileList(request.yyyy);
-    bool anyLedgerFile = false;
-    for (const std::string& name : list)
-        if (name.ends_with(".dat") && sys::fileExists(sys::joinPath(unpacked, name)))
-            anyLedgerFile = true;
-    if (!anyLedgerFile) {
+    if (const int other = otherYear(got.names, request.yyyy, unpacked); other != 0) {
+        say(failed + "\nこのファイルは" + std::to_string(other) + "年度のバックアップです。\n" +
+            std::to_string(request.yyyy) + "年度の家計簿としてリカバリすることはできません。");
+        return false;
+    }
+    // Only the files a backup is made of are taken; anything else the
+    // archive holds (another year, a settings file) stays behind.
+    std::vector<std::string> taken;
+    for (const std::string& name : got.names)
+        if (const std::string l = listedName(list, name); !l.empty()) {
+            if (!sys::renamePath(sys::joinPath(unpacked, name), sys::joinPath(staged, l))) {
+                say(failed + "\n作業フォルダに書き込めませんでした。");
+                return false;
+            }
+            taken.push_back(l);
+        }
+    if (std::none_of(taken.begin(), taken.end(),
+                     [](const std::string& n) { return n.ends_with(".dat"); })) {
         say(failed + "\nこのファイルには" + std::to_string(request.yyyy) +
             "年度の家計簿のデータがありません。");
         return false;
     }
-    const std::vector<std::string> bad = UnreadableRecordFiles(unpacked);
+    const std::vector<std::string> bad = UnreadableRecordFiles(staged);
     if (!bad.empty()) {
-        std::string names;
-        for (const std::string& b : bad) names += (names.empty() ? "" : "、") + b;
-        say(failed + "\n家計簿のデータとして読めないファイルがあります。\n（" + names + "）");
+        say(failed + "\n家計簿のデータとして読めないファイルがあります。\n（" + joined(bad) + "）");
+        return false;
+    }
+    const std::vector<std::string> foreign = foreignLayouts(staged, taken, request.yyyy);
+    if (!foreign.empty()) {
+        say(failed + "\n家計簿のファイルと形式の違うファイルがあります。\n（" + joined(foreign) +
+            "）");
         return false;
     }
 
     if (request.newLedger) {
-        std::string folder = target;
-        std::string why;
-        if (shell::FncMakeDir(folder, &why)) {
-            say(failed + "\n" + (why.empty() ? "家計簿のフォルダを作成できませんでした。" : why));
+        // The whole folder appears at once; its start and registration are
+        // written beside it before it does.
+        const std::string folder = sys::joinPath(work, "ledger");
+        if (!sys::renamePath(staged, folder) || !sys::makeDirs(staged) ||
+            !sys::renamePath(folder, sys::joinPath(staged, "kakeibo"))) {
+            say(failed + "\n作業フォルダに書き込めませんでした。");
             return false;
         }
-    } else if (!CopyBackupFiles(list, target, saved)) {
-        say(failed + "\n今のデータを作業フォルダに控えられませんでした。");
-        return false;
-    }
-    sys::deleteFiles(sys::joinPath(target, std::to_string(request.yyyy) + ".tmp"));
-    KillBackupFiles(list, target);
-    bool copied = true;
-    for (const std::string& name : got.names)
-        if (!sys::copyFile(sys::joinPath(unpacked, name), sys::joinPath(target, name)))
-            copied = false;
-    if (!copied) {
-        KillBackupFiles(got.names, target);
-        if (request.newLedger) {
-            ClearFolder(target);
-        } else {
-            CopyBackupFiles(list, saved, target);
+        sw->put(sys::joinPath(staged, "kakeibo"), shown);
+    } else {
+        for (const std::string& name : list) {
+            const std::string to = sys::resolvePath(sys::joinPath(target, name));
+            if (sys::dirExists(to)) {
+                say(failed + "\nリカバリ先のフォルダに書き込めませんでした。\n（" + to + "）");
+                return false;
+            }
+            if (std::find(taken.begin(), taken.end(), name) != taken.end()) {
+                sw->put(sys::joinPath(staged, name), to);
+            } else if (sys::fileExists(to)) {
+                sw->drop(to);
+            }
         }
-        say(failed + "\nリカバリ先のフォルダに書き込めませんでした。");
-        return false;
     }
+    if (!got.unreadable.empty())
+        shell::FncMsgBox("次のファイルは名前が読めないため、取り出しませんでした。\n（" +
+                             joined(got.unreadable) + "）",
+                         48, "");
+    pendingRestore() = std::move(sw);
     return true;
 }
 
 RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::string& existingName,
                                 const AskRecoverySettings& ask) {
     const std::string target = shell::KakeiboFolder(request.kakeiNo);
-    data::gKakeiboPath = target;
+    std::unique_ptr<sys::FileSwitch> sw = std::move(pendingRestore());
+    const std::string staged = sys::withTrailingSlash(SwitchWorkFolder("restore") + "/new");
+    // The restored year's start record and, for a new ledger, its folder and
+    // registration are written into the staged copies; the switch then puts
+    // them in place together with the year's files.
+    const std::string folder = request.newLedger ? staged + "kakeibo/" : staged;
+    const std::string startName = data::NendoDatName("start", request.yyyy);
+    if (sw && !request.newLedger) {
+        const std::string current = sys::resolvePath(target + startName);
+        if (sys::fileExists(current)) sys::copyFile(current, folder + startName);
+        sw->put(folder + startName, current);
+    }
+    data::gKakeiboPath = sw ? folder : target;
     RecoverySettings s;
     s.yyyy = request.yyyy;
     s.year = request.yyyy;
-    const std::string infoPath = sys::joinPath(target, std::to_string(request.yyyy) + ".tmp");
+    const std::string infoPath =
+        sys::joinPath(data::gKakeiboPath, std::to_string(request.yyyy) + ".tmp");
     const bool hasInfo = sys::fileExists(infoPath);
     if (hasInfo) {
         const BackupInfo info = ParseBackupInfoLine(firstLine(infoPath), request.yyyy);
@@ -218,6 +366,13 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
     data::CloseStart();
 
     if (request.newLedger) {
+        // The registry is written as a copy beside the staged folder.
+        const std::string registry = data::gDataPath + data::gKakeiPath + "kankyou.dat";
+        const std::string kakeiPath = data::gKakeiPath;
+        if (sw) {
+            if (sys::fileExists(registry)) sys::copyFile(registry, staged + "kankyou.dat");
+            data::gKakeiPath = "switch-restore/new/";
+        }
         data::KankyouRec rec;
         rec.current = request.kakeiNo == 1 ? 1 : 0;
         rec.kakeiNo = static_cast<std::uint8_t>(request.kakeiNo);
@@ -228,15 +383,20 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
         data::PackKankyou(rec, data::gKankyouBlk.Rec);
         data::WriteKankyou();
         data::CloseKankyou();
-        if (!ini::WriteIniStr("年度", "年度", std::to_string(request.yyyy), target + "nendo.ini"))
+        data::gKakeiPath = kakeiPath;
+        if (sw) sw->put(staged + "kankyou.dat", sys::resolvePath(registry));
+        if (!ini::WriteIniStr("年度", "年度", std::to_string(request.yyyy), folder + "nendo.ini"))
             say("「nendo."
                 "ini」を書き込めませんでした。\n家計簿を開くと、表示する年度を選び直すことになりま"
                 "す。");
         // The single budget file of older versions becomes the year's.
         const std::string yearBudget = data::NendoDatName("yosan", request.yyyy);
-        if (sys::fileExists(target + "yosan.dat") && !sys::fileExists(target + yearBudget))
-            sys::renamePath(target + "yosan.dat", target + yearBudget);
+        if (sys::fileExists(folder + "yosan.dat") && !sys::fileExists(folder + yearBudget))
+            sys::renamePath(folder + "yosan.dat", folder + yearBudget);
     }
+    data::gKakeiboPath = target;
+    if (sw && !sw->commit())
+        say("リカバリを最後まで終えられませんでした。\n次に家計簿を起動したときに続きを行います。");
     return s;
 }
 

@@ -39,11 +39,10 @@ struct RecoveryRequest {
     bool newLedger = false;
 };
 
-// Puts the archive's files into the target ledger's folder. The archive is
-// unpacked and every record file opened in the work folder first: only when
-// all of them open are the ledger's files of the year replaced, and a
-// failure while replacing puts the saved files back (or removes a new
-// ledger's folder). False, with a message, when the ledger was left as it was.
+// Unpacks the archive aside and checks it: the year inside must be the year
+// restored, only the files a backup lists are taken, and each record file
+// must open with the layout of its name. True when the new state is staged;
+// FinishRecovery switches it in. False, with a message, when nothing changed.
 bool RestoreBackupArchive(const RecoveryRequest& request);
 
 // What the restored-ledger dialog confirms.
@@ -59,10 +58,15 @@ using AskRecoverySettings = std::function<void(RecoverySettings&)>;
 
 // The second half of a recovery: reads the information line, lets ask
 // confirm name and start, writes the year's start record and, for a new
-// ledger, registers it with its "nendo.ini". existingName is the chosen
+// ledger, registers it with its "nendo.ini"; then the year's files, start,
+// folder and registration are switched in as one. existingName is the chosen
 // ledger's name for a recovery into it. The confirmed settings come back.
 RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::string& existingName,
                                 const AskRecoverySettings& ask);
+
+// The work folder of a switch of files for job (a job's own name): beside
+// the ledgers, where the next start finds what a killed run left.
+std::string SwitchWorkFolder(const std::string& job);
 
 // ---- CSV -------------------------------------------------------------------------------
 

@@ -1,6 +1,9 @@
 // The ledger lines of a fiscal year as CSV: every text quoted with its inner
 // quotes doubled, so a unit or name with a comma keeps its row's columns.
+#include <array>
 #include <fstream>
+#include <map>
+#include <string_view>
 #include <vector>
 
 #include "categories/basHimoku.h"
@@ -43,18 +46,69 @@ std::string cleaned(std::string text) {
     return text;
 }
 
-std::string quoted(const std::string& text) {
-    std::string out = "\"";
+void appendQuoted(std::string& out, std::string_view text) {
+    out += '"';
     for (char c : text) {
         if (c == '"') out += '"';
         out += c;
     }
-    return out + "\"";
+    out += '"';
 }
 
-std::string quoted(long long n) {
-    return quoted(std::to_string(n));
+void appendQuoted(std::string& out, long long n) {
+    appendQuoted(out, std::to_string(n));
 }
+
+// A year repeats a few hundred names over tens of thousands of lines: each
+// name is read and cleaned once per export. The files do not change while it
+// runs, so nothing here can go stale.
+class NameFields {
+  public:
+    const std::string& himoku(const data::SuitouLine& l) {
+        const Key key{l.kind, l.code1, l.code2, l.code3};
+        auto it = himoku_.find(key);
+        if (it == himoku_.end()) {
+            std::string name;
+            data::FncGetHimokuName(4, l.kind, l.code1, l.code2, l.code3, name);
+            it = himoku_.emplace(key, field(name)).first;
+        }
+        return it->second;
+    }
+    const std::string& kouza(std::int16_t code) {
+        return lookUp(kouza_, code, [](std::int16_t c, std::string& n) {
+            if (c != 0) data::FncGetKouzaName(1, c, n);
+        });
+    }
+    const std::string& credit(std::int16_t code) {
+        return lookUp(credit_, code, [](std::int16_t c, std::string& n) {
+            if (c != 0) data::FncGetCreditName(0, c, n);
+        });
+    }
+
+  private:
+    using Key = std::array<std::int16_t, 4>;
+
+    static std::string field(const std::string& name) {
+        std::string out;
+        appendQuoted(out, cleaned(rt::Trim(name)));
+        return out;
+    }
+    template <typename Read>
+    static const std::string& lookUp(std::map<std::int16_t, std::string>& names, std::int16_t code,
+                                     Read read) {
+        auto it = names.find(code);
+        if (it == names.end()) {
+            std::string name;
+            read(code, name);
+            it = names.emplace(code, field(name)).first;
+        }
+        return it->second;
+    }
+
+    std::map<Key, std::string> himoku_;
+    std::map<std::int16_t, std::string> kouza_;
+    std::map<std::int16_t, std::string> credit_;
+};
 
 }  // namespace
 
@@ -87,6 +141,7 @@ bool SubCsvOut(const std::string& path, std::int16_t yyyy) {
     // line by line below.
     data::ReadEntrySuiSub(lines, subs, count);
 
+    NameFields names;
     std::string text =
         "\"年\",\"月\",\"日\",\"費目の名前\",\"金額\",\"口座名\",\"クレジット名\",\"購入量\","
         "\"単位\",\"容器包装名\",\"容器包装数量\",\"備考\"\r\n";
@@ -101,20 +156,32 @@ bool SubCsvOut(const std::string& path, std::int16_t yyyy) {
             data::ReadEntrySuiSub(one, oneSub, 1);
             if (oneSub.size() > 1) sub = oneSub[1];
         }
-        std::string himoku;
-        data::FncGetHimokuName(4, line.kind, line.code1, line.code2, line.code3, himoku);
-        std::string kouza;
-        std::string credit;
-        // A line may carry both: each name goes to its own column.
-        if (line.kouzaCode != 0) data::FncGetKouzaName(1, line.kouzaCode, kouza);
-        if (line.creditCode != 0) data::FncGetCreditName(0, line.creditCode, credit);
-        text += quoted(rt::Year(line.date)) + "," + quoted(rt::Month(line.date)) + "," +
-                quoted(rt::Day(line.date)) + "," + quoted(cleaned(rt::Trim(himoku))) + "," +
-                quoted(line.amount) + "," + quoted(cleaned(rt::Trim(kouza))) + "," +
-                quoted(cleaned(rt::Trim(credit))) + "," + quoted(line.quantity) + "," +
-                quoted(rt::Trim(line.unit)) + "," + quoted(rt::Trim(sub.packName)) + "," +
-                std::to_string(static_cast<std::int16_t>(sub.containers & 0xFFFF)) + "," +
-                quoted(cleaned(rt::Trim(line.bikou))) + "\r\n";
+        // A line may carry both an account and a card: each name goes to its
+        // own column.
+        appendQuoted(text, rt::Year(line.date));
+        text += ',';
+        appendQuoted(text, rt::Month(line.date));
+        text += ',';
+        appendQuoted(text, rt::Day(line.date));
+        text += ',';
+        text += names.himoku(line);
+        text += ',';
+        appendQuoted(text, line.amount);
+        text += ',';
+        text += names.kouza(line.kouzaCode);
+        text += ',';
+        text += names.credit(line.creditCode);
+        text += ',';
+        appendQuoted(text, line.quantity);
+        text += ',';
+        appendQuoted(text, rt::Trim(line.unit));
+        text += ',';
+        appendQuoted(text, rt::Trim(sub.packName));
+        text += ',';
+        text += std::to_string(static_cast<std::int16_t>(sub.containers & 0xFFFF));
+        text += ',';
+        appendQuoted(text, cleaned(rt::Trim(line.bikou)));
+        text += "\r\n";
     }
     closeFiles();
 

@@ -11,7 +11,7 @@ namespace lifecycle {
 void RegisterLifecycle() {
     shell::SetupWindows& setup = shell::setupWindows();
     setup.showNewLedgerWizard = ShowNewLedgerWizard;
-    setup.showInitialSettings = [](std::int16_t hensyu) { ShowInitialSettings(hensyu, nullptr); };
+    setup.showInitialSettings = ShowInitialSettings;
     setup.backupWindow = CreateBackupWindow;
     setup.dataVerUp = SubDataVerUp;
     // Pages move the wizard only while it runs.

@@ -20,11 +20,13 @@
 #include "data/basSuitou.h"
 #include "data/basTable.h"
 #include "environment/eco.h"
+#include "lifecycle/BackupBook.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
 #include "platform/base/Date.h"
 #include "platform/forms/Form.h"
 #include "platform/ini/Ini.h"
+#include "platform/sys/FileSwitch.h"
 #include "platform/sys/Paths.h"
 #include "postings/basJidou.h"
 #include "shell/WindowProtocol.h"
@@ -545,12 +547,21 @@ void SubNendoReopen(forms::Form* owner, forms::Form* hub) {
 
 void RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::string& cashText,
                  forms::Form* owner, forms::Form* hub) {
+    // The steps write into the ledger folder in place: a kill before the
+    // switch to the new year is done puts the folder back as it was.
+    sys::FileSwitch sw(SwitchWorkFolder("year-end"));
+    if (!sw.begin() || !sw.keepFolder(sys::resolvePath(folder()))) {
+        sw.undo();
+        say("繰越の準備ができませんでした。\n家計簿のデータはそのまま残っています。");
+        return;
+    }
     SubKurikosiStart(y, m, d);
     SubKurikosiBunkatu(keep, y, m, d);
     SubKurikosiZandaka(y, m, d, cashText);
     SubKurikosiRevo(keep, y, m, d);
     SubKurikosiJidou(keep, y, m, d);
     SubNendoKirikae(nextNendo(), owner, hub);
+    sw.commit();
 }
 
 }  // namespace lifecycle

@@ -11,12 +11,14 @@
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
+#include "lifecycle/BackupBook.h"
 #include "lifecycle/basNewBK.h"
 #include "platform/base/Bytes.h"
 #include "platform/forms/FileLists.h"
 #include "platform/forms/Runtime.h"
 #include "platform/ini/Ini.h"
 #include "platform/records/RecordManager.h"
+#include "platform/sys/FileSwitch.h"
 #include "platform/sys/Paths.h"
 #include "shell/basFolder.h"
 #include "shell/basMain.h"
@@ -37,10 +39,6 @@ struct OldLedger {
 std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
-}
-
-std::string ledgerFolder(std::int16_t n) {
-    return data::gDataPath + data::gKakeiPath + "kakeibo" + std::to_string(n) + "/";
 }
 
 // The configured drive root that holds the folder ("" when none does).
@@ -117,12 +115,6 @@ bool copyLedger(const std::string& source, const std::string& target) {
     return sys::deleteFiles(budget);
 }
 
-// The work folder goes, and the shared "tmp" with it when nothing else is in it.
-void dropWork(const std::string& work) {
-    ClearFolder(work);
-    sys::removeDir(BackupWorkFolder());
-}
-
 void failed(std::int16_t version) {
     forms::Screen().mousePointer = 0;
     shell::FncMsgBox("データの引継ぎに失敗しました。(Ver" + std::to_string(version) + ")", 0,
@@ -176,17 +168,20 @@ void SubDataVerUp(const std::string& folderText, std::int16_t version) {
         return;
     }
 
-    // Everything is copied aside and checked before the current data is touched.
-    const std::string work = sys::joinPath(BackupWorkFolder(), "verup");
-    ClearFolder(work);
+    // Everything is copied aside and checked before the current data is
+    // touched, then the current ledgers and registers are replaced by
+    // renames behind an intent record: a kill leaves either set whole.
+    sys::FileSwitch sw(SwitchWorkFolder("verup"));
+    const std::string work = sw.staging("");
     auto refuse = [&](const std::string& why) {
-        dropWork(work);
+        sw.undo();
         forms::Screen().mousePointer = 0;
         shell::FncMsgBox("データの引継ぎに失敗しました。(Ver" + std::to_string(version) + ")\n" +
                              why + "\n今の家計簿はそのまま残っています。",
                          0, kTitle);
     };
-    if (!sys::makeDirs(work) || !sys::copyFile(registry, sys::joinPath(work, "kankyou.dat")) ||
+    if (!sw.begin() || !sys::makeDirs(work) ||
+        !sys::copyFile(registry, sys::joinPath(work, "kankyou.dat")) ||
         (sys::fileExists(kojin) && !sys::copyFile(kojin, sys::joinPath(work, "kojin.dat")))) {
         refuse("旧バージョンの登録ファイルをコピーできませんでした。");
         return;
@@ -210,7 +205,7 @@ void SubDataVerUp(const std::string& folderText, std::int16_t version) {
         return;
     }
     if (taken.empty()) {
-        dropWork(work);
+        sw.undo();
         forms::Screen().mousePointer = 0;
         shell::FncMsgBox(
             "引き継ぐ家計簿のデータがありませんでした。\n今の家計簿はそのまま残っています。", 0,
@@ -220,23 +215,23 @@ void SubDataVerUp(const std::string& folderText, std::int16_t version) {
 
     // From here on the old data is known to be whole: replace.
     data::CloseKankyou();
-    bool allCopied = sys::copyFile(sys::joinPath(work, "kankyou.dat"),
-                                   data::gDataPath + data::gKakeiPath + "kankyou.dat");
+    const std::string kakei = data::gDataPath + data::gKakeiPath;
+    sw.put(sys::joinPath(work, "kankyou.dat"), sys::resolvePath(kakei + "kankyou.dat"));
     if (sys::fileExists(sys::joinPath(work, "kojin.dat")))
-        allCopied &= sys::copyFile(sys::joinPath(work, "kojin.dat"),
-                                   data::gDataPath + shell::gComPath + "kojin.dat");
+        sw.put(sys::joinPath(work, "kojin.dat"),
+               sys::resolvePath(data::gDataPath + shell::gComPath + "kojin.dat"));
     for (std::int16_t n = 1; n <= kMaxLedgers; ++n) {
-        std::string current = data::gDataPath + data::gKakeiPath + "kakeibo" + std::to_string(n);
-        if (sys::dirExists(current)) shell::FncKillFolder(current, 1);
+        std::string current = sys::resolvePath(kakei + "kakeibo" + std::to_string(n));
+        const bool replaced = std::any_of(taken.begin(), taken.end(),
+                                          [n](const OldLedger& l) { return l.number == n; });
+        if (replaced) {
+            sw.put(sys::joinPath(work, "kakeibo" + std::to_string(n)), current);
+        } else if (sys::dirExists(current)) {
+            sw.drop(current);
+        }
     }
-    for (const OldLedger& l : taken) {
-        std::string target = ledgerFolder(l.number);
-        if (!sys::dirExists(target)) shell::FncMakeDir(target);
-        const std::string staged = sys::joinPath(work, "kakeibo" + std::to_string(l.number));
-        for (const std::string& name : sys::listNames(sys::joinPath(staged, "*")))
-            allCopied &= sys::copyFile(sys::joinPath(staged, name), sys::joinPath(target, name));
-    }
-    dropWork(work);
+    const bool allCopied = sw.commit();
+    sys::removeDir(BackupWorkFolder());
     if (!allCopied) {
         forms::Screen().mousePointer = 0;
         shell::FncMsgBox(

@@ -114,9 +114,11 @@ void frmBackup::Form_Load() {
     move((forms::Screen().width - width()) / 2, (forms::Screen().height - height()) / 2);
     sys::broadcast(shell::gMsgNubMenu, kModalBegins, 0);
     SubFileClose();
+    mKSelChosen = false;
     data::SetKakeiboList(cmbKSel);
-    // Selecting the current ledger in code acts as the household's choice.
-    if (cmbKSel.listIndex() >= 0) cmbKSel_Click();
+    // Selecting the current ledger in code acts as the household's choice,
+    // once: a second run would ask a refused password again.
+    if (cmbKSel.listIndex() >= 0 && !mKSelChosen) cmbKSel_Click();
     txtCsv.setText("出納帳.csv");
     optFileType(0).setValue(true);
     optFileType_Click(0);

@@ -93,6 +93,9 @@ class frmBackup : public forms::Form, public shell::IULoadForm, public shell::IF
     std::int16_t mMode = 1;
     std::string mBackupFolder;
     std::int16_t mKakeiNo = 0;
+    // The ledger whose password was given in this window (0: none yet).
+    std::int16_t mPassedKakeiNo = 0;
+    bool mKSelChosen = false;  // the ledger choice has run since the window loaded
     RecoveryRequest mRecovery;
     bool mDriveReset = false;
 };

@@ -8,6 +8,7 @@
 #include "platform/sys/Paths.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basModalShow.h"
+#include "shell/frmPassword.h"
 
 namespace lifecycle {
 
@@ -82,7 +83,16 @@ void frmBackup::SetNendoList() {
 
 void frmBackup::cmbKSel_Click() {
     if (cmbKSel.listCount() == 0 || cmbKSel.listIndex() < 0) return;
-    shell::ReadKakeiInfo(static_cast<std::int16_t>(cmbKSel.itemData(cmbKSel.listIndex())));
+    mKSelChosen = true;
+    const auto n = static_cast<std::int16_t>(cmbKSel.itemData(cmbKSel.listIndex()));
+    // A protected ledger shows nothing of itself, not even its years, before
+    // its password is given.
+    cmbNen.clear();
+    if (n != mPassedKakeiNo) {
+        if (shell::FncPassCheck(1, n, this) != 0) return;
+        mPassedKakeiNo = n;
+    }
+    shell::ReadKakeiInfo(n);
     SetNendoList();
     optRec(0).setValue(true);
 }

@@ -36,7 +36,10 @@ bool frmBackup::commonStart() {
             return false;
         }
         const auto n = static_cast<std::int16_t>(cmbKSel.itemData(cmbKSel.listIndex()));
-        if (shell::FncPassCheck(1, n, this) == kPassCancelled) return false;
+        if (n != mPassedKakeiNo) {
+            if (shell::FncPassCheck(1, n, this) == kPassCancelled) return false;
+            mPassedKakeiNo = n;
+        }
         mKakeiNo = n;
     }
     PrepareWorkFolder();

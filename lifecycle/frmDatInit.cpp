@@ -8,10 +8,13 @@
 #include "data/basKakeiInfo.h"
 #include "data/basTable.h"
 #include "environment/eco.h"
+#include "lifecycle/BackupBook.h"
 #include "lifecycle/basDatInit.h"
 #include "lifecycle/basSyoki.h"
 #include "platform/base/Bytes.h"
 #include "platform/forms/Runtime.h"
+#include "platform/sys/FileSwitch.h"
+#include "platform/sys/Paths.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basModalShow.h"
 
@@ -266,8 +269,19 @@ void frmDatInit::CmdInst_Click() {
                 "\r\n\r\nの属性が「読み取り専用」になっているため、初期化が行えませんでした。",
             0, "");
     } else {
+        // Deleted and re-seeded in place: a kill before the end puts the
+        // folder back as it was.
+        sys::FileSwitch sw(SwitchWorkFolder("init"));
+        if (!sw.begin() || !sw.keepFolder(sys::resolvePath(folder))) {
+            sw.undo();
+            shell::FncMsgBox("初期化の準備ができませんでした。\r\nデータはそのまま残っています。",
+                             48, "");
+            forms::Screen().mousePointer = 0;
+            return;
+        }
         std::vector<std::string> left = DeleteDataFiles(list);
         if (all) Himoku_Copy(left);
+        sw.commit();
         if (left.empty()) {
             shell::FncMsgBox("データの初期化が終了しました。", 0, "");
         } else {

@@ -33,6 +33,7 @@ constexpr const char* kAskSave = "変更が登録されていません。登録�
 
 frmKyuyo::frmKyuyo() : Form("frmKyuyo") {
     setCaption(kCaption);
+    setHelpKeyword("給与明細票");
     designControls();
     connectEvents();
     connectGridEvents();

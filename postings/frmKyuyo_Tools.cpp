@@ -105,7 +105,7 @@ void frmKyuyo::imgToolIcon_Click(int16_t index) {
             KyuyoListShow();
             break;
         case 4:
-            shell::ShowHelpKey(*this, "給与明細票");
+            shell::ShowHelpKey(*this, helpKeyword());
             break;
         case 5:
             KyuyoClose();

@@ -28,6 +28,7 @@ PrintDialog::PrintDialog(std::string name, int32_t clientHeight) : Form(std::mov
     lblPRType.setCaption("Ａ４用紙　縦向き　に印刷します");
     lblPRType.setAlignment(forms::kAlignCenter);
     lblPRType.move(0, 600, 5385, 300);
+    shell::PlacePdfFolderLine(lblPdf, 5385, clientHeight - 1350);
     static const char* const kButtons[] = {"印刷開始", "ﾌﾟﾘﾝﾀの設定", "閉じる"};
     for (int16_t i = kStart; i <= kClose; ++i) {
         cmdPR.add(i).setCaption(kButtons[i]);
@@ -36,6 +37,7 @@ PrintDialog::PrintDialog(std::string name, int32_t clientHeight) : Form(std::mov
     Load.connect([this] {
         const auto& screen = forms::Screen();
         move((screen.width - width()) / 2, (screen.height - height()) / 2);
+        shell::ShowPdfFolderLine(lblPdf);
         shell::gSubForms->Add(*this);
     });
     Activate.connect([this] { shell::printSubFormsEnable(this->name(), 0); });
@@ -66,6 +68,7 @@ void PrintDialog::cmdPR_Click(int16_t index) {
             shell::printBroadcast(shell::kNubMenuBusy);
             shell::PrintSetupDlg();
             shell::printBroadcast(shell::kNubMenuDone);
+            shell::ShowPdfFolderLine(lblPdf);
             break;
         case kClose:
             unload();

@@ -29,6 +29,7 @@ class PrintDialog : public forms::Form, public shell::ISetForm {
 
     forms::Label lblTitle{*this, "lblTitle"};
     forms::Label lblPRType{*this, "lblPRType"};
+    forms::Label lblPdf{*this, "lblPdf"};
     forms::ControlArray<forms::CommandButton> cmdPR{*this, "cmdPR"};
 
   protected:

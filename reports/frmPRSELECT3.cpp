@@ -30,6 +30,9 @@ void frmPRSELECT3::Form_Load() {
     chkSyuusi.setVisible(listsOfThePeriod);
     chkKouza.setVisible(listsOfThePeriod);
     fra.setVisible(mOpt1 == 0 || mOpt1 == 3);
+    // Only the trend prints across the sheet; the dialog is shared, so each
+    // opening says it again.
+    setPRCap(mOpt1 == 4 ? "Ａ４用紙　横向き　に印刷します" : "Ａ４用紙　縦向き　に印刷します");
     switch (mOpt1) {
         case 0:
             lblTitle.setCaption("表示中の集計一覧をＡ４縦向きに印刷します。");

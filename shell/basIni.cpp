@@ -70,7 +70,11 @@ bool SetIniKakeiSelect(std::string_view value) {
     return setOption(kKakeiSelect, value);
 }
 std::string GetIniDentaku() {
-    return getOption(kDentaku);
+    // Ledgers kept by older versions hold the choice under [ｵﾌﾟｼｮﾝ] only.
+    const std::string older =
+        getOption({gSuitouIni, "ｵﾌﾟｼｮﾝ", "電卓", kDentaku.def, kDentaku.lo, kDentaku.hi});
+    return getOption(
+        {gSuitouIni, kDentaku.section, kDentaku.key, older.c_str(), kDentaku.lo, kDentaku.hi});
 }
 bool SetIniDentaku(std::string_view value) {
     return setOption(kDentaku, value);

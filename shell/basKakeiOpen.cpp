@@ -180,13 +180,15 @@ std::int16_t FncKakeiOpen(std::int16_t& n) {
     openLedgerFile(data::kFileSuiRev);
     openLedgerFile(data::kFilePack);
     openLedgerFile(data::kFileSuiSub);
+    // A file that cannot be used has been named and the program is ending.
+    if (data::FatalEnded()) return 1;
 
     data::ReadCreditTbl(data::gCreditTbl, data::gCreditCnt);
     data::OpenZandaka();
     data::ReadKouzaTbl(data::gKouzaTbl, data::gKouzaCnt, 0);
     data::CloseZandaka();
     runHook(hooks.readColumns);
-    return 0;
+    return data::FatalEnded() ? 1 : 0;
 }
 
 void ClearKakeiCurrent() {
@@ -232,7 +234,7 @@ bool ReadKakeiInfo(std::int16_t n) {
 }
 
 void ReadKakeiOption() {
-    gCalcFlg = ReadIniInt("ｵﾌﾟｼｮﾝ", "電卓", 1, gSuitouIni);
+    gCalcFlg = GetIniDentaku() == "0" ? 0 : 1;
     data::gTaxRate = ReadIniInt("ｵﾌﾟｼｮﾝ", "税率", 5, gSuitouIni);
     gHozonMode = ReadIniInt("出納帳の保存", "モード", 0, gSuitouIni);
     gKikanTuki = ReadIniInt("ｵﾌﾟｼｮﾝ", "期間月", 0, gSuitouIni);

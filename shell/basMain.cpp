@@ -7,6 +7,7 @@
 #include "platform/base/Date.h"
 #include "platform/forms/Runtime.h"
 #include "platform/records/RecordManager.h"
+#include "platform/sys/FileSwitch.h"
 #include "platform/sys/Instance.h"
 #include "platform/sys/Paths.h"
 #include "shell/PrintServices.h"
@@ -181,7 +182,7 @@ void normalStart(bool noLedger) {
         std::int16_t n = -1;
         if (FncKakeiOpen(n) == 0)
             gFrmMain->BtnMenuClick(0);
-        else
+        else if (!data::FatalEnded())
             gFrmSelec->show(forms::kModeless);
     }
 }
@@ -199,6 +200,7 @@ void SetFrmBackup(forms::Form* frm) {
 }
 
 void SubInitCommon() {
+    sys::keepNewFilesPrivate();
     gAppPath = sys::withTrailingSlash(sys::programFolder());
     forms::App().path = gAppPath;
     SetOwnerNameBuf(rt::Field(data::gOwnerName, sizeof data::gOwnerName), "wirk");
@@ -217,6 +219,7 @@ void SetAppTitle() {
 
 bool SubMainStart(const std::string& command) {
     gStartFailed = false;
+    data::ResetFatalEnd();
     SubInitCommon();
     SetAppTitle();
     readFolderNames();
@@ -246,6 +249,10 @@ bool SubMainStart(const std::string& command) {
         gInstanceHeld = true;
     }
 
+    // A job killed while it switched ledger files is finished or undone
+    // before anything reads them; only the copy holding the lock may.
+    sys::recoverSwitches(data::gDataPath);
+
     setToday();
     gKakeiIni = data::gDataPath + data::gKakeiPath + "kakei.ini";
     gKakeiboPass = "";
@@ -274,6 +281,11 @@ bool SubMainStart(const std::string& command) {
         startTakeOver(items, count);
     } else if (command.empty()) {
         normalStart(noLedger);
+    }
+    if (data::FatalEnded()) {
+        ReleaseStartInstance();
+        gStartFailed = true;
+        return false;
     }
     return true;
 }

@@ -1,5 +1,6 @@
 #include "shell/basPrint.h"
 
+#include "platform/forms/Controls.h"
 #include "platform/print/Printer.h"
 #include "platform/print/PrinterSetup.h"
 
@@ -54,6 +55,23 @@ void PrintTextRight(float y1, float x, float y2, std::string_view text) {
 
 void PrintSetupDlg() {
     prn::showPrinterSetup();
+}
+
+std::string PdfFolderCaption() {
+    const std::string folder = prn::printer().pdfFolder();
+    return folder.empty() ? "" : "PDFの保存先: " + folder;
+}
+
+void PlacePdfFolderLine(forms::Label& label, int32_t width, int32_t y) {
+    label.setAlignment(forms::kAlignCenter);
+    label.setWordWrap(true);
+    label.move(120, y, width - 240, 660);
+}
+
+void ShowPdfFolderLine(forms::Label& label) {
+    const std::string text = PdfFolderCaption();
+    label.setCaption(text);
+    label.setVisible(!text.empty());
 }
 
 }  // namespace shell

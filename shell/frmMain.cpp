@@ -240,7 +240,6 @@ void frmMain::Timer1_Timer() {
 void frmMain::Form_QueryUnload(std::int16_t&, std::int16_t) {
     const std::string nendoIni = rt::Trim(data::gKakeiboPath) + "nendo.ini";
     WriteIniStr("年度", "年度", std::to_string(data::gNendo), nendoIni);
-    WriteIniStr("ｵﾌﾟｼｮﾝ", "電卓", std::to_string(gCalcFlg), gSuitouIni);
     WriteFormPos(*this, "Kakeibo", gSuitouIni);
     const std::string kakeiIni = data::gDataPath + data::gKakeiPath + "kakei.ini";
     WriteIniStr("Win", "ScreenWidth", std::to_string(forms::Screen().width), kakeiIni);

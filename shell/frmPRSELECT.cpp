@@ -25,6 +25,7 @@ frmPRSELECT::frmPRSELECT() : Form("frmPRSELECT") {
     lblTitle.move(0, 330, 5500, 510);
     lblPRType.setAlignment(forms::kAlignCenter);
     lblPRType.move(0, 960, 5505, 510);
+    PlacePdfFolderLine(lblPdf, 5385, 2145);
     cmdPR.add(kStart).setCaption("印刷開始");
     cmdPR(kStart).move(210, 2970, 1500, 370);
     cmdPR.add(kSetup).setCaption("ﾌﾟﾘﾝﾀの設定");
@@ -56,6 +57,7 @@ void frmPRSELECT::SetForm(forms::Form& owner) {
 void frmPRSELECT::Form_Load() {
     lblTitle.setCaption(rt::Trim(titleCap_));
     lblPRType.setCaption(rt::Trim(prCap_));
+    ShowPdfFolderLine(lblPdf);
     const auto& screen = forms::Screen();
     move((screen.width - width()) / 2, (screen.height - height()) / 2);
     gSubForms->Add(*this);
@@ -86,6 +88,7 @@ void frmPRSELECT::cmdPR_Click(std::int16_t index) {
             printBroadcast(kNubMenuBusy);
             PrintSetupDlg();
             printBroadcast(kNubMenuDone);
+            ShowPdfFolderLine(lblPdf);
             break;
         case kClose:
             unload();

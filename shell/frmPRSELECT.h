@@ -33,6 +33,7 @@ class frmPRSELECT : public forms::Form, public ISetForm {
 
     forms::Label lblTitle{*this, "lblTitle"};
     forms::Label lblPRType{*this, "lblPRType"};
+    forms::Label lblPdf{*this, "lblPdf"};
     forms::ControlArray<forms::CommandButton> cmdPR{*this, "cmdPR"};
 
   private:

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "data/basBtrv.h"
 #include "data/basKakeiFile.h"
 #include "platform/base/Conv.h"
 #include "platform/forms/Runtime.h"
@@ -129,7 +130,8 @@ void frmSelec::btn_Click(std::int16_t index) {
             if (r == 2) return;
             std::int16_t n = kakeiNo;
             if (FncKakeiOpen(n) != 0) {
-                show(forms::kModeless);  // the ledger stays closed; another can be chosen
+                if (data::FatalEnded()) return;  // the program is ending
+                show(forms::kModeless);          // the ledger stays closed; another can be chosen
                 return;
             }
             forms::Screen().mousePointer = kHourglass;
@@ -151,7 +153,7 @@ void frmSelec::btn_Click(std::int16_t index) {
             }
             if (r == 2) return;
             if (const auto& settings = setupWindows().showInitialSettings) {
-                settings(kakeiNo);
+                settings(kakeiNo, nullptr);
             } else {
                 show(forms::kModeless);
             }

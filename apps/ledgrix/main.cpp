@@ -10,6 +10,7 @@
 #include <string>
 
 #include "apps/ledgrix/Subsystems.h"
+#include "data/basBtrv.h"
 #include "platform/forms/Runtime.h"
 #include "shell/basMain.h"
 #include "shell/clsKakeibo.h"
@@ -80,7 +81,9 @@ int main(int argc, char** argv) {
     // A start-up that stopped on an error has told the user; the code tells the caller.
     if (start(kakeibo, command)) return shell::StartFailed() ? 1 : 0;
     backend.exec();
-    return 0;
+    // A run ended by a file it could not use has told the user; the code
+    // tells the caller.
+    return data::FatalEnded() ? 1 : 0;
 #else
     (void)start;
     std::fprintf(stderr, "ledgrix: この環境には画面の部品（Qt）がありません。\n");

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/archive/Archive.h"
+#include "platform/sys/FileSwitch.h"
 #include "platform/sys/Paths.h"
 
 namespace arc {
@@ -18,6 +19,38 @@ namespace arc {
 namespace {
 
 namespace fs = std::filesystem;
+
+// Far above any ledger: a year's files take a few megabytes.
+constexpr std::uint64_t kDefaultEntryLimit = 512ull << 20;
+constexpr std::uint64_t kDefaultTotalLimit = 1ull << 30;
+std::uint64_t gEntryLimit = kDefaultEntryLimit;
+std::uint64_t gTotalLimit = kDefaultTotalLimit;
+
+// A name whose bytes are not valid UTF-8 after conversion, shown with the
+// bytes that could not be read as "?" so that a message can name it.
+bool validUtf8(const std::string& s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const std::size_t n = c < 0x80         ? 1
+                              : (c >> 5) == 6  ? 2
+                              : (c >> 4) == 14 ? 3
+                              : (c >> 3) == 30 ? 4
+                                               : 0;
+        if (n == 0 || i + n > s.size()) return false;
+        for (std::size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string shownName(const char* raw) {
+    std::string out;
+    for (const char* p = raw; p != nullptr && *p != '\0'; ++p)
+        out.push_back(static_cast<unsigned char>(*p) < 0x80 ? *p : '?');
+    return out.empty() ? "?" : out;
+}
 
 // libarchive converts names to the charset of the program's locale, which
 // it reads from the global setting; a UTF-8 setting for the duration of a
@@ -109,17 +142,24 @@ Result extract(std::string_view archivePath, std::string_view folder, bool zip) 
     std::map<std::string, fs::path> staged;
     const std::string damaged = "圧縮ファイルが壊れているか、読めない形式です。";
     int serial = 0;
+    std::uint64_t unpacked = 0;
     for (;;) {
         struct archive_entry* entry = nullptr;
         const int st = archive_read_next_header(h.a, &entry);
         if (st == ARCHIVE_EOF) break;
-        if (st != ARCHIVE_OK) {
+        const char* rawName = archive_entry_pathname(entry);
+        if (st == ARCHIVE_WARN && (rawName == nullptr || !validUtf8(rawName))) {
+            // One unreadable name costs that entry, not the archive.
+            r.unreadable.push_back(
+                shownName(rawName ? rawName : archive_entry_pathname_utf8(entry)));
+            continue;
+        }
+        if (st != ARCHIVE_OK && st != ARCHIVE_WARN) {
             r.error = damaged;
             removeStaging(staging);
             return r;
         }
         if (archive_entry_filetype(entry) == AE_IFDIR) continue;
-        const char* rawName = archive_entry_pathname(entry);
         std::string name;
         if (rawName == nullptr || !flatName(rawName, name)) {
             r.error = "圧縮ファイルに安全でない名前のファイルが含まれています。";
@@ -131,14 +171,33 @@ Result extract(std::string_view archivePath, std::string_view folder, bool zip) 
             removeStaging(staging);
             return r;
         }
+        const std::string tooLarge =
+            "圧縮ファイルの中身が大きすぎます。家計簿のバックアップではありません。";
+        if (archive_entry_size_is_set(entry) != 0 &&
+            (static_cast<std::uint64_t>(archive_entry_size(entry)) > gEntryLimit ||
+             unpacked + static_cast<std::uint64_t>(archive_entry_size(entry)) > gTotalLimit)) {
+            r.error = tooLarge;
+            removeStaging(staging);
+            return r;
+        }
         const fs::path tmp = staging / std::to_string(serial++);
+        sys::beforeChange();
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
         char buf[64 * 1024];
         la_ssize_t got = 0;
         la_int64_t total = 0;
+        // The sizes a header states are not trusted: the count stops the
+        // write of an entry that says little and unpacks to much more.
         while ((got = archive_read_data(h.a, buf, sizeof buf)) > 0) {
-            out.write(buf, got);
             total += got;
+            unpacked += static_cast<std::uint64_t>(got);
+            if (static_cast<std::uint64_t>(total) > gEntryLimit || unpacked > gTotalLimit) {
+                out.close();
+                r.error = tooLarge;
+                removeStaging(staging);
+                return r;
+            }
+            out.write(buf, got);
         }
         out.flush();
         const bool sizeKnown = archive_entry_size_is_set(entry) != 0;
@@ -158,6 +217,7 @@ Result extract(std::string_view archivePath, std::string_view folder, bool zip) 
     for (const auto& [name, tmp] : staged)
         moves.emplace_back(tmp.string(), sys::resolvePath(sys::joinPath(dest, name)));
     for (const auto& [from, to] : moves) {
+        sys::beforeChange();
         fs::rename(from, to, ec);
         if (ec) {
             // Only a folder of that name or a vanished destination gets here;
@@ -175,6 +235,11 @@ Result extract(std::string_view archivePath, std::string_view folder, bool zip) 
 }
 
 }  // namespace
+
+void setExtractLimits(std::uint64_t entryBytes, std::uint64_t totalBytes) {
+    gEntryLimit = entryBytes == 0 ? kDefaultEntryLimit : entryBytes;
+    gTotalLimit = totalBytes == 0 ? kDefaultTotalLimit : totalBytes;
+}
 
 Result extractLzh(std::string_view archivePath, std::string_view folder) {
     return extract(archivePath, folder, false);

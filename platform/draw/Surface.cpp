@@ -140,7 +140,13 @@ void Surface::cls() {
 void Surface::paintPicture(std::string_view image, double x, double y, std::optional<double> width,
                            std::optional<double> height, std::optional<Rect> src) {
     if (!beforeDraw()) return;
-    Picture picture{std::string(image), toList(x), toList(y), std::nullopt, std::nullopt, src};
+    Picture picture{std::string(image), toList(x),    toList(y),
+                    std::nullopt,       std::nullopt, std::nullopt};
+    // The part of the picture is in the surface's scale like the rest, not
+    // in the picture's pixels.
+    if (src)
+        picture.src =
+            Rect{toList(src->left), toList(src->top), toList(src->right), toList(src->bottom)};
     if (width) picture.width = toList(*width);
     if (height) picture.height = toList(*height);
     record(std::move(picture));

@@ -50,6 +50,46 @@ struct Plot {
     double slot(int rows) const { return (right - left) / std::max(rows, 1); }
 };
 
+// A legend names the series when there are several to tell apart and each
+// has a name; a chart whose series go unnamed keeps its legend elsewhere.
+bool hasLegend(const ChartData& data) {
+    if (data.columnCount() < 2) return false;
+    return std::none_of(data.series().begin(), data.series().end(),
+                        [](const ChartSeries& s) { return s.label.empty(); });
+}
+
+constexpr double kSwatch = 180;
+
+// The legend's column at the right: swatch, gap, the longest name, margin.
+double legendWidth(const ChartData& data, double width) {
+    if (!hasLegend(data)) return 0;
+    double widest = 0;
+    for (const ChartSeries& s : data.series()) widest = std::max(widest, textWidth(s.label));
+    // The plot keeps at least half of the chart.
+    return std::min(kGap * 2 + kSwatch + widest, width / 2);
+}
+
+// One line a series from the top of the plot, as many as fit its height.
+void paintLegend(draw::DisplayList& out, const ChartData& data, double left, double top,
+                 double bottom) {
+    const double step = Chart::kTextHeight + kGap;
+    for (int k = 1; k <= data.columnCount() && top + step * k <= bottom + kGap; ++k) {
+        const double y = top + step * (k - 1);
+        if (data.chartType() == kChart2dLine) {
+            out.push_back(line(left, y + Chart::kTextHeight / 2, left + kSwatch,
+                               y + Chart::kTextHeight / 2, data.seriesLineColor(k), 2));
+        } else {
+            draw::Box swatch;
+            swatch.rect = {left, y + 30, left + kSwatch, y + Chart::kTextHeight - 30};
+            swatch.color = kBlack;
+            swatch.fill = data.seriesFillColor(k);
+            out.push_back(swatch);
+        }
+        out.push_back(
+            label(left + kSwatch + kGap, y, data.series()[static_cast<std::size_t>(k - 1)].label));
+    }
+}
+
 Plot plotFor(const ChartData& data, const ValueAxis& axis, double width, double height) {
     Plot plot;
     plot.minimum = axis.minimum;
@@ -61,7 +101,7 @@ Plot plotFor(const ChartData& data, const ValueAxis& axis, double width, double 
             std::max(widest, textWidth(chartNumberText(
                                  axis.minimum + (axis.maximum - axis.minimum) * i / divisions)));
     plot.left = Chart::kMargin + widest + kGap;
-    plot.right = std::max(plot.left + 1, width - Chart::kMargin);
+    plot.right = std::max(plot.left + 1, width - Chart::kMargin - legendWidth(data, width));
     plot.top = Chart::kMargin + Chart::kTextHeight / 2;
     double below = Chart::kTextHeight + kGap;
     if (!data.axisTitle().empty()) below += Chart::kTextHeight + kGap;
@@ -219,6 +259,7 @@ draw::DisplayList paintChart(const ChartData& data, double width, double height)
         paintBars(out, data, plot);
     }
     paintCategoryLabels(out, data, plot);
+    if (hasLegend(data)) paintLegend(out, data, plot.right + kGap, plot.top, plot.bottom);
     return out;
 }
 

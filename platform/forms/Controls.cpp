@@ -7,6 +7,7 @@
 #include "platform/forms/Input.h"
 #include "platform/forms/Runtime.h"
 #include "platform/forms/TextEdit.h"
+#include "platform/forms/TextFocus.h"
 #include "platform/forms/Utf8.h"
 
 namespace forms {
@@ -169,6 +170,10 @@ void TextBox::replaceSelection(const std::string& insert, bool checkLimits) {
 }
 
 bool TextBox::keyDownAction(std::int16_t keyCode, std::int16_t shift) {
+    if (keyCode == 'A' && (shift & (kCtrlMask | kAltMask)) == kCtrlMask) {
+        applyEdit({p_.text, 0, utf8::length(p_.text)}, false);
+        return true;
+    }
     if (keyCode == kKeyDelete) {
         if (!p_.locked) applyEdit(edit::deleted(editState()), false);
         return true;
@@ -824,6 +829,39 @@ void VScrollBar::saveDesign() {
 void VScrollBar::restoreDesign() {
     Control::restoreDesign();
     p_ = design_;
+}
+
+namespace {
+int tabMoves = 0;
+}  // namespace
+
+TabMove::TabMove() {
+    ++tabMoves;
+}
+TabMove::~TabMove() {
+    --tabMoves;
+}
+
+bool holdsNumber(const TextBox& box) {
+    if (box.multiLine()) return false;
+    bool digit = false;
+    for (const char ch : box.text()) {
+        if (ch >= '0' && ch <= '9')
+            digit = true;
+        else if (ch != ',' && ch != '.' && ch != '-' && ch != ' ')
+            return false;
+    }
+    return digit;
+}
+
+// A box entered with Tab, or one holding a figure, has its text chosen as the
+// desktop's edit fields do on a tab-in: typing then replaces it instead of
+// landing before a "0". A GotFocus handler that places the caret still can.
+void focusArriving(Control& c) {
+    auto* box = dynamic_cast<TextBox*>(&c);
+    if (box == nullptr || box->multiLine() || !(tabMoves > 0 || holdsNumber(*box))) return;
+    box->setSelStart(0);
+    box->setSelLength(utf8::length(box->text()));
 }
 
 }  // namespace forms

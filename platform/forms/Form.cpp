@@ -7,6 +7,7 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Runtime.h"
 #include "platform/forms/ScopeExit.h"
+#include "platform/forms/TextFocus.h"
 
 namespace forms {
 
@@ -66,15 +67,19 @@ void Form::show(int modal, Form* owner) {
         return;
     }
     visible_ = true;
+    // The window system learns the modality before the window is mapped.
+    modal_ = modal == kModal;
     propertyChanged("Visible");
     runtime().formShown(*this);
     if (!shownOnce_) {
         shownOnce_ = true;
         Resize();
     }
-    if (!loaded_ || !visible_) return;
-    runtime().activate(*this);
-    if (modal == kModal && loaded_ && visible_) runtime().runModal(*this);
+    if (loaded_ && visible_) runtime().activate(*this);
+    if (modal == kModal && loaded_ && visible_)
+        runtime().runModal(*this);
+    else
+        modal_ = false;
 }
 
 void Form::hide() {
@@ -431,7 +436,12 @@ void Form::moveFocus(Control* to) {
         ScopeExit done([this] { focusMoving_ = false; });
         old->LostFocus();
     }
-    if (activeControl_ && loaded_) activeControl_->GotFocus();
+    if (activeControl_ && loaded_) {
+        focusArriving(*activeControl_);
+        // The old control's LostFocus may have unloaded the form or sent the
+        // focus on.
+        if (activeControl_ && loaded_) activeControl_->GotFocus();
+    }
 }
 
 void Form::forgetControl(Control* c) {

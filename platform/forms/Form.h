@@ -22,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/Canvas.h"
@@ -95,6 +96,9 @@ class Form : public Canvas {
     void setWindowState(int v);
     bool keyPreview() const { return props_.keyPreview; }
     void setKeyPreview(bool v);
+    // The help topic F1 opens while the window is active ("" for none).
+    const std::string& helpKeyword() const { return helpKeyword_; }
+    void setHelpKeyword(std::string keyword) { helpKeyword_ = std::move(keyword); }
     const Font& font() const { return props_.font; }
     void setFont(const Font& f);
     bool mdiChild() const { return props_.mdiChild; }
@@ -213,6 +217,7 @@ class Form : public Canvas {
     std::uint32_t generation_ = 0;
     std::int64_t showSequence_ = 0;  // when the form was last shown
     Form* owner_ = nullptr;
+    std::string helpKeyword_;
     Control* activeControl_ = nullptr;
     std::vector<Control*> controls_;
     std::vector<Control*> tabOrder_, tabOrderDesign_;

@@ -4,7 +4,9 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Runtime.h"
+#include "platform/forms/TextFocus.h"
 #include "platform/forms/Utf8.h"
+#include "platform/sys/Help.h"
 
 namespace forms::input {
 
@@ -178,8 +180,15 @@ bool key(Form& f, std::int16_t keyCode, std::int16_t shift) {
     if (!activateForInput(f)) return false;
     Control* c = f.activeControl();
     if (c && !runtime().acceptsInput(*c)) c = nullptr;
+    if (keyCode == kKeyF1 && shift == 0 && !f.helpKeyword().empty()) {
+        sys::showHelp(f.helpKeyword());
+        return true;
+    }
     if (keyCode == kKeyTab && c) {
-        if (Control* next = f.nextTabStop(c, (shift & kShiftMask) != 0)) f.moveFocus(next);
+        if (Control* next = f.nextTabStop(c, (shift & kShiftMask) != 0)) {
+            const TabMove byKey;
+            f.moveFocus(next);
+        }
         return true;
     }
     if (c && c->wantsKey(keyCode)) {

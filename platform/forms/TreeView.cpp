@@ -138,6 +138,14 @@ int TreeView::rowsPerPage() const {
     return std::max(1, static_cast<int>(height() / kRowTwips));
 }
 
+void TreeView::userScroll(int top) {
+    const int shown = static_cast<int>(nodes_.visibleNodes().size());
+    top = std::clamp(top, 0, std::max(0, shown - rowsPerPage()));
+    if (top == topIndex_) return;
+    topIndex_ = top;
+    changed("TopIndex");
+}
+
 void TreeView::scrollTo(TreeNode* node) {
     std::vector<TreeNode*> shown = nodes_.visibleNodes();
     auto it = std::find(shown.begin(), shown.end(), node);

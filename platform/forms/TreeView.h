@@ -101,6 +101,10 @@ class TreeView : public Control {
     void setSelectedItem(TreeNode* node);
     // The first node shown at the top (an index into the shown nodes).
     int topIndex() const { return topIndex_; }
+    // The user scrolled by the scroll bar or the wheel: top is kept within
+    // the shown nodes so that the last page stays full.
+    void userScroll(int top);
+    int rowsPerPage() const;
 
     // ---- Layout, in twips from the tree's top-left corner.
     TreeNode* hitTest(float x, float y) const;
@@ -125,7 +129,6 @@ class TreeView : public Control {
   private:
     void userSelect(TreeNode* node);
     void scrollTo(TreeNode* node);
-    int rowsPerPage() const;
     bool inSubtree(const TreeNode* node, const TreeNode* root) const;
 
     TreeNodes nodes_;

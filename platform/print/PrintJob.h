@@ -68,6 +68,12 @@ class IJobOutput {
   public:
     virtual ~IJobOutput() = default;
     virtual OutputResult output(const Job& job) = 0;
+    // The folder a job for this device is written to as a PDF file, or ""
+    // when it goes to a printer.
+    virtual std::string pdfFolder(const PrinterInfo& device) {
+        (void)device;
+        return {};
+    }
 };
 
 }  // namespace prn

@@ -35,6 +35,10 @@ class Printer : public draw::Surface {
     // such printer is installed, and the current one stays.
     bool setPrinter(std::string_view deviceName);
 
+    // The folder the current printer's jobs are written to as PDF files, ""
+    // when they go to a printer (or nowhere).
+    std::string pdfFolder() const { return output_ != nullptr ? output_->pdfFolder(device()) : ""; }
+
     const std::string& jobTitle() const { return jobTitle_; }
     void setJobTitle(std::string_view title) { jobTitle_ = std::string(title); }
     int orientation() const { return orientation_; }

@@ -16,6 +16,11 @@ class RecordingOutput : public IJobOutput, public IPrinterDevices {
         jobs_.push_back(job);
         return {};
     }
+    // Stands in for the PDF writer's folder: jobs for the device "PDF" go there.
+    std::string pdfFolder(const PrinterInfo& device) override {
+        return device.deviceName == kPdfDevice ? pdfFolder_ : "";
+    }
+    void setPdfFolder(std::string folder) { pdfFolder_ = std::move(folder); }
     std::vector<PrinterInfo> systemPrinters() override { return printers_; }
     std::string defaultPrinter() override { return defaultPrinter_; }
 
@@ -33,6 +38,7 @@ class RecordingOutput : public IJobOutput, public IPrinterDevices {
     std::string failure_;
     std::vector<PrinterInfo> printers_;
     std::string defaultPrinter_;
+    std::string pdfFolder_;
 };
 
 }  // namespace prn

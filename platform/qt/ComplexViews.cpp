@@ -65,7 +65,10 @@ bool isFigure(const QString& text) {
     static const QRegularExpression figure(
         QStringLiteral("^\\s*[-+\\x{2212}\\x{25B2}\\x{FFE5}\\\\]?\\s*[0-9][0-9,]*(\\.[0-9]+)?\\s*("
                        "\\x{5186})?\\s*$"));
-    return figure.match(text).hasMatch();
+    // A date reads as wrong as a number when its end is cut off.
+    static const QRegularExpression date(
+        QStringLiteral("^\\s*[0-9]{1,4}/[0-9]{1,2}(/[0-9]{1,2})?\\s*$"));
+    return figure.match(text).hasMatch() || date.match(text).hasMatch();
 }
 
 // The grid drawn by itself: cells, fixed rows and columns, colours, check boxes,
@@ -358,16 +361,18 @@ class GridView : public ControlView {
     }
 
     // A figure is never shown cut: one wider than its cell is drawn whole in a
-    // smaller face, and when even the smallest is too wide the cell shows a
-    // fill of "#", as a spreadsheet does; a shorter number would read as a
-    // different amount.
+    // smaller, then also a narrower face, and when even the narrowest is too
+    // wide the cell shows a fill of "#", as a spreadsheet does; a shorter
+    // number would read as a different amount.
     void paintFigure(QPainter& p, const QRect& box, int alignment, const QString& text) {
         const QFont normal = p.font();
         QFont font = normal;
+        const auto tooWide = [&] {
+            return QFontMetrics(font).horizontalAdvance(text) > box.width();
+        };
         const int smallest = std::max(6, font.pixelSize() * 3 / 5);
-        while (QFontMetrics(font).horizontalAdvance(text) > box.width() &&
-               font.pixelSize() > smallest)
-            font.setPixelSize(font.pixelSize() - 1);
+        while (tooWide() && font.pixelSize() > smallest) font.setPixelSize(font.pixelSize() - 1);
+        for (int stretch = 95; tooWide() && stretch >= 60; stretch -= 5) font.setStretch(stretch);
         QString shown = text;
         if (QFontMetrics(font).horizontalAdvance(text) > box.width()) {
             font = normal;
@@ -413,8 +418,9 @@ class TreeViewView : public ControlView {
         p.setFont(modelFont());
         const int row = pxOf(forms::TreeView::kRowTwips);
         const std::vector<forms::TreeNode*> shown = tree_.nodes().visibleNodes();
+        const bool bar = needsBar();
         p.save();
-        p.setClipRect(rect().adjusted(2, 2, -2, -2));
+        p.setClipRect(rect().adjusted(2, 2, bar ? -2 - barWidth() : -2, -2));
         for (std::size_t i = static_cast<std::size_t>(std::max(0, tree_.topIndex()));
              i < shown.size(); ++i) {
             const int y = static_cast<int>(i - static_cast<std::size_t>(tree_.topIndex())) * row;
@@ -422,10 +428,50 @@ class TreeViewView : public ControlView {
             paintNode(p, *shown[i], QRect(0, y, width(), row));
         }
         p.restore();
+        if (bar) paintBar(p, this, treeBar(), barRect());
         sunkenBorder(p, rect().adjusted(0, 0, -1, -1));
     }
 
+    void mousePressEvent(QMouseEvent* e) override {
+        if (alive() && needsBar() && barRect().contains(e->position().toPoint())) {
+            if (forms::runtime().acceptsInput(tree_)) scrollBarPress(e->position().toPoint());
+            inputDelivered();
+            return;
+        }
+        ControlView::mousePressEvent(e);
+    }
+    // Quick presses on the bar each scroll; none is a double click on a node.
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        if (alive() && needsBar() && barRect().contains(e->position().toPoint())) {
+            mousePressEvent(e);
+            return;
+        }
+        ControlView::mouseDoubleClickEvent(e);
+    }
+
+    void wheel(int steps) override { tree_.userScroll(tree_.topIndex() + steps * 3); }
+
   private:
+    int barWidth() const { return 16; }
+    int shownCount() const { return static_cast<int>(tree_.nodes().visibleNodes().size()); }
+    bool needsBar() const { return shownCount() > tree_.rowsPerPage(); }
+    QRect barRect() const { return {width() - 2 - barWidth(), 2, barWidth(), height() - 4}; }
+    QStyleOptionSlider treeBar() const {
+        const int page = tree_.rowsPerPage();
+        return barOption(this, Qt::Vertical, barRect(), shownCount() - page, tree_.topIndex(),
+                         page);
+    }
+    void scrollBarPress(QPoint pos) {
+        QStyleOptionSlider bar = treeBar();
+        const auto part = style()->hitTestComplexControl(QStyle::CC_ScrollBar, &bar,
+                                                         pos - barRect().topLeft(), this);
+        const int page = tree_.rowsPerPage();
+        if (part == QStyle::SC_ScrollBarSubLine) tree_.userScroll(tree_.topIndex() - 1);
+        if (part == QStyle::SC_ScrollBarAddLine) tree_.userScroll(tree_.topIndex() + 1);
+        if (part == QStyle::SC_ScrollBarSubPage) tree_.userScroll(tree_.topIndex() - page);
+        if (part == QStyle::SC_ScrollBarAddPage) tree_.userScroll(tree_.topIndex() + page);
+    }
+
     void paintNode(QPainter& p, const forms::TreeNode& node, QRect line) {
         const int imageLeft = pxOf(tree_.imageLeft(&node));
         const int indent = pxOf(tree_.indentation());

@@ -22,6 +22,16 @@ void japaneseLabels(QFileDialog& dialog, bool save) {
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("キャンセル"));
 }
 
+// The extension of the filter's first pattern ("*.csv" gives "csv"); "" for
+// patterns that name no single extension.
+QString suffixOf(const forms::FileFilter& filter) {
+    const QString first = qs(filter.patterns).section(QLatin1Char(';'), 0, 0).trimmed();
+    if (!first.startsWith(QLatin1String("*.")) || first.size() < 3) return {};
+    const QString suffix = first.mid(2);
+    return suffix.contains(QLatin1Char('*')) || suffix.contains(QLatin1Char('?')) ? QString()
+                                                                                  : suffix;
+}
+
 }  // namespace
 
 QString nameFilterOf(const forms::FileFilter& filter) {
@@ -48,6 +58,16 @@ std::optional<forms::FileDialogAnswer> QtDialogBackend::fileDialog(
         dialog.setNameFilters(filters);
         const int index = std::clamp(request.filterIndex, 1, static_cast<int>(filters.size()));
         dialog.selectNameFilter(filters[index - 1]);
+    }
+    if (request.save && !request.filters.empty()) {
+        // A name typed without an extension gets the chosen type's.
+        auto follow = [&dialog, &request, filters](const QString& chosen) {
+            const auto at = filters.indexOf(chosen);
+            dialog.setDefaultSuffix(at >= 0 ? suffixOf(request.filters[static_cast<size_t>(at)])
+                                            : QString());
+        };
+        follow(dialog.selectedNameFilter());
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, follow);
     }
     if (!request.initDir.empty()) dialog.setDirectory(qs(request.initDir));
     if (!request.fileName.empty()) dialog.selectFile(qs(request.fileName));

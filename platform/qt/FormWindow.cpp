@@ -308,7 +308,7 @@ void FormWindow::applyGeometry() {
 
 void FormWindow::applyFlags() {
     QWidget* w = frameWidget();
-    Qt::WindowFlags flags = sub_ ? Qt::SubWindow : Qt::Window;
+    Qt::WindowFlags flags = sub_ ? Qt::SubWindow : owner_ ? Qt::Dialog : Qt::Window;
     const int border = form_.borderStyle();
     if (border == 0 || sub_) {
         flags |= Qt::FramelessWindowHint;
@@ -332,6 +332,42 @@ void FormWindow::applyFlags() {
     applying_ = false;
 }
 
+// The window this one stays above: its owner's (the main window for a view
+// inside it); for a modal window, or one a topmost window opens, the window it
+// was opened from. The window manager keeps only a dialog above its transient
+// parent, so the window type follows (applyFlags).
+void FormWindow::keepAboveOwner() {
+    forms::Form* owner = form_.owner();
+    forms::Form* opener = forms::runtime().activeForm();
+    if (owner == nullptr && opener != nullptr && opener != &form_) {
+        FormWindow* from = windowOfForm(*opener);
+        if (form_.isModal() ||
+            (from && from->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint)))
+            owner = opener;
+    }
+    FormWindow* ownerWindow = owner && owner != &form_ ? windowOfForm(*owner) : nullptr;
+    QWidget* top = ownerWindow ? ownerWindow->window() : nullptr;
+    if (top == this) top = nullptr;
+    // An owner that is itself kept above this window would make a loop.
+    if (top && top->windowHandle())
+        for (QWindow* up = top->windowHandle(); up; up = up->transientParent())
+            if (up == windowHandle()) top = nullptr;
+    owner_ = top;
+    applyFlags();
+    winId();
+    if (top) top->winId();
+    windowHandle()->setTransientParent(top ? top->windowHandle() : nullptr);
+}
+
+FormWindow* FormWindow::windowOfForm(const forms::Form& form) {
+    const auto& all = forms::runtime().forms();
+    if (std::find(all.begin(), all.end(), &form) == all.end()) return nullptr;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* fw = dynamic_cast<FormWindow*>(w); fw && &fw->form() == &form && fw->alive())
+            return fw;
+    return nullptr;
+}
+
 void FormWindow::closePopups() {
     for (QWidget* child : findChildren<QWidget*>())
         if (child->isWindow() && child->isVisible()) child->hide();
@@ -347,16 +383,10 @@ void FormWindow::applyVisible() {
     applying_ = true;
     w->setWindowTitle(QString::fromStdString(form_.caption()));
     if (!sub_) {
-        if (forms::Form* owner = form_.owner()) {
-            // The owner's window keeps this one above it.
-            winId();
-            const auto& all = forms::runtime().forms();
-            if (std::find(all.begin(), all.end(), owner) != all.end())
-                for (QWidget* top : QApplication::topLevelWidgets())
-                    if (auto* fw = dynamic_cast<FormWindow*>(top);
-                        fw && &fw->form() == owner && fw->windowHandle())
-                        windowHandle()->setTransientParent(fw->windowHandle());
-        }
+        keepAboveOwner();
+        // Known before the window is mapped: made modal afterwards, it would
+        // have to be unmapped and mapped again.
+        if (form_.isModal()) w->setWindowModality(Qt::ApplicationModal);
     }
     if (sub_) {
         sub_->showMaximized();

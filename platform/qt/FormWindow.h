@@ -72,6 +72,8 @@ class FormWindow : public QWidget {
     void createViews();
     void applyGeometry();
     void applyVisible();
+    void keepAboveOwner();
+    static FormWindow* windowOfForm(const forms::Form& form);
     void layoutMdiArea();
     void syncFormToSubWindowLater();
     ControlView* focusedView() const;
@@ -82,6 +84,7 @@ class FormWindow : public QWidget {
     QHash<forms::Control*, QPointer<ControlView>> views_;
     QMdiArea* mdiArea_ = nullptr;
     QPointer<QMdiSubWindow> sub_;
+    QPointer<QWidget> owner_;
     forms::Control* shownFocus_ = nullptr;
     bool applying_ = false;
     QString lastKana_;

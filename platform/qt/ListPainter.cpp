@@ -140,8 +140,11 @@ class Replayer {
         const double h = pic.height.value_or(image.height() * unitsPerImagePx);
         const QRectF dest(at(pic.x, pic.y), at(pic.x + w, pic.y + h));
         if (pic.src) {
-            const QRectF src(pic.src->left, pic.src->top, pic.src->right - pic.src->left,
-                             pic.src->bottom - pic.src->top);
+            // The part of the picture is given in the surface's units, as
+            // the destination is, not in the picture's pixels.
+            const QRectF src(pic.src->left / unitsPerImagePx, pic.src->top / unitsPerImagePx,
+                             (pic.src->right - pic.src->left) / unitsPerImagePx,
+                             (pic.src->bottom - pic.src->top) / unitsPerImagePx);
             p_.drawImage(dest, image, src);
         } else {
             p_.drawImage(dest, image);

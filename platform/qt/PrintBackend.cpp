@@ -93,12 +93,17 @@ std::string PrintBackend::defaultPrinter() {
     return QPrinterInfo::defaultPrinterName().toStdString();
 }
 
-prn::OutputResult PrintBackend::output(const prn::Job& job) {
+std::string PrintBackend::pdfFolder(const prn::PrinterInfo& device) {
     const QString forced = printDirFromEnvironment();
-    if (!forced.isEmpty()) return toPdf(job, forced);
-    if (job.device.deviceName == prn::kPdfDevice || QPrinterInfo::availablePrinters().isEmpty()) {
-        return toPdf(job, defaultPdfDir());
-    }
+    if (!forced.isEmpty()) return QDir::cleanPath(forced).toStdString();
+    if (device.deviceName == prn::kPdfDevice || QPrinterInfo::availablePrinters().isEmpty())
+        return QDir::cleanPath(defaultPdfDir()).toStdString();
+    return {};
+}
+
+prn::OutputResult PrintBackend::output(const prn::Job& job) {
+    const std::string folder = pdfFolder(job.device);
+    if (!folder.empty()) return toPdf(job, QString::fromStdString(folder));
     return toPrinter(job);
 }
 

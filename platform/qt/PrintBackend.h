@@ -16,6 +16,7 @@ class PrintBackend : public prn::IPrinterDevices, public prn::IJobOutput {
     std::vector<prn::PrinterInfo> systemPrinters() override;
     std::string defaultPrinter() override;
     prn::OutputResult output(const prn::Job& job) override;
+    std::string pdfFolder(const prn::PrinterInfo& device) override;
 
     // The file the last PDF job was written to ("" when none).
     const QString& lastPdf() const { return lastPdf_; }

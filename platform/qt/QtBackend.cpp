@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QEventLoop>
+#include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
@@ -13,6 +14,7 @@
 #include <QSocketNotifier>
 #include <QStyleFactory>
 #include <QTimer>
+#include <QTranslator>
 #include <cstdio>
 #include <vector>
 
@@ -49,6 +51,20 @@ void giveApplicationItsLook() {
     QApplication::setPalette(palette);
 }
 
+// Qt's own dialogs and menus (file dialog, a text box's context menu) speak
+// the program's language; once per application.
+void speakJapanese() {
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+    auto* qtbase = new QTranslator(qApp);
+    if (qtbase->load(QStringLiteral("qtbase_ja"),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qtbase);
+    else
+        delete qtbase;
+}
+
 }  // namespace
 
 void inputDelivered() {
@@ -70,6 +86,7 @@ std::int64_t QtClock::nowMs() const {
 QtBackend::QtBackend() {
     installed() = this;
     giveApplicationItsLook();
+    speakJapanese();
     forms::runtime().setClock(&clock_);
     forms::runtime().setBackend(this);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -232,10 +249,14 @@ void QtBackend::runModalLoop(forms::Form& form) {
     FormWindow* w = windowOf(form);
     QWidget* frame = w ? w->frameWidget() : nullptr;
     if (frame && !w->subWindow()) {
-        // Other windows get no input while the loop runs.
-        frame->hide();
-        frame->setWindowModality(Qt::ApplicationModal);
-        frame->show();
+        // Other windows get no input while the loop runs. A window shown as
+        // modal is so already; one made modal later is shown again for the
+        // window system to take it.
+        if (frame->windowModality() != Qt::ApplicationModal) {
+            frame->hide();
+            frame->setWindowModality(Qt::ApplicationModal);
+        }
+        if (!frame->isVisible()) frame->show();
         w->bringToFront();
     }
     if (form.loaded() && form.visible()) loop.exec();

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTextLayout>
@@ -19,6 +20,7 @@
 #include "platform/forms/Input.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Runtime.h"
+#include "platform/forms/TextFocus.h"
 #include "platform/qt/ListPainter.h"
 #include "platform/qt/ViewSupport.h"
 
@@ -79,12 +81,19 @@ class LabelView : public ControlView {
             sunkenBorder(p, rect().adjusted(0, 0, -1, -1));
             r.adjust(2, 2, -2, -2);
         }
-        p.setFont(modelFont());
+        const QString caption = captionText(label_.caption());
+        const QFont font = fittedFont(caption, modelFont(), r.width());
+        p.setFont(font);
         p.setPen(textColor(label_, modelEnabled()));
-        p.drawText(r,
-                   qtAlignment(label_.alignment()) | Qt::AlignTop | Qt::TextWordWrap |
-                       Qt::TextShowMnemonic,
-                   captionText(label_.caption()));
+        const QFontMetrics metrics(font);
+        QRect line = r;
+        line.setHeight(metrics.height());
+        for (const QString& text : wrappedLines(caption, metrics, r.width())) {
+            if (line.top() > r.bottom()) break;
+            p.drawText(line, qtAlignment(label_.alignment()) | Qt::AlignTop | Qt::TextShowMnemonic,
+                       text);
+            line.translate(0, metrics.height());
+        }
     }
 
   private:
@@ -144,8 +153,11 @@ class TextBoxView : public ControlView {
     }
 
     void mousePressEvent(QMouseEvent* e) override {
+        const bool arriving = !modelFocused() && forms::holdsNumber(box_);
         ControlView::mousePressEvent(e);
         if (!alive() || !modelFocused() || e->button() != Qt::LeftButton) return;
+        // The click that brings the focus to a figure leaves it chosen whole.
+        if (arriving && box_.selLength() > 0) return;
         // The caret goes where the field was clicked.
         Layout l = layout();
         const QPointF at = e->position() - l.origin;
@@ -238,14 +250,23 @@ class ComboPopup : public QWidget {
     void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
     void hideEvent(QHideEvent*) override;
 
   private:
     int rowAt(QPoint pos) const;
     int rowHeight() const;
+    int rows() const { return std::max(1, (height() - 2) / rowHeight()); }
+    bool needsBar() const;
+    QRect barRect() const;
+    QStyleOptionSlider barOption() const;
+    void scrollTo(int top);
     ComboBoxView& owner_;
     int hover_ = -1;
     int top_ = 0;
+    // The item last brought into sight: the list follows the current item
+    // when it moves, and stays where the user scrolled it otherwise.
+    int followed_ = -1;
 };
 
 class ComboBoxView : public ControlView {
@@ -346,14 +367,60 @@ int ComboPopup::rowHeight() const {
     return QFontMetrics(qtFont(owner_.combo().font())).height() + 2;
 }
 
+// As wide as the longest item (a scroll bar beside it when not all rows
+// fit), never narrower than the field, and on the screen.
 void ComboPopup::showBelow(const QRect& field, int rows) {
-    setGeometry(field.left(), field.bottom() + 1, field.width(), rows * rowHeight() + 2);
+    const forms::ComboBox& combo = owner_.combo();
+    const QFontMetrics metrics(qtFont(combo.font()));
+    int widest = 0;
+    for (int i = 0; i < combo.listCount(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(qs(combo.list(i))));
+    const int bar = combo.listCount() > rows ? style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0;
+    int w = std::max(field.width(), widest + 10 + bar);
+    QRect area(0, 0, w, rows * rowHeight() + 2);
+    if (QScreen* screen = QGuiApplication::screenAt(field.center()))
+        area = screen->availableGeometry();
+    w = std::min(w, area.width());
+    const int x =
+        std::clamp(field.left(), area.left(), std::max(area.left(), area.right() + 1 - w));
+    setGeometry(x, field.bottom() + 1, w, rows * rowHeight() + 2);
     hover_ = -1;
+    top_ = 0;
+    followed_ = -1;
     show();
     setFocus();
 }
 
+bool ComboPopup::needsBar() const {
+    return owner_.combo().listCount() > rows();
+}
+
+QRect ComboPopup::barRect() const {
+    const int w = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return {width() - 1 - w, 1, w, height() - 2};
+}
+
+QStyleOptionSlider ComboPopup::barOption() const {
+    QStyleOptionSlider bar;
+    bar.initFrom(this);
+    bar.rect = QRect(QPoint(0, 0), barRect().size());
+    bar.orientation = Qt::Vertical;
+    bar.minimum = 0;
+    bar.maximum = std::max(0, owner_.combo().listCount() - rows());
+    bar.sliderPosition = bar.sliderValue = top_;
+    bar.singleStep = 1;
+    bar.pageStep = rows();
+    bar.subControls = QStyle::SC_All;
+    return bar;
+}
+
+void ComboPopup::scrollTo(int top) {
+    top_ = std::clamp(top, 0, std::max(0, owner_.combo().listCount() - rows()));
+    update();
+}
+
 int ComboPopup::rowAt(QPoint pos) const {
+    if (needsBar() && pos.x() >= barRect().left()) return -1;
     const int row = top_ + (pos.y() - 1) / rowHeight();
     return pos.y() >= 1 && row < owner_.combo().listCount() ? row : -1;
 }
@@ -367,18 +434,34 @@ void ComboPopup::paintEvent(QPaintEvent*) {
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     p.setFont(qtFont(combo.font()));
     const int h = rowHeight();
-    const int rows = (height() - 2) / h;
+    const int rows = this->rows();
     const int current = combo.listIndex();
-    if (current >= 0 && (current < top_ || current >= top_ + rows))
-        top_ = std::max(0, current - rows + 1);
+    if (current != followed_) {
+        followed_ = current;
+        if (current >= 0 && current < top_) top_ = current;
+        if (current >= top_ + rows) top_ = current - rows + 1;
+    }
+    top_ = std::clamp(top_, 0, std::max(0, combo.listCount() - rows));
+    const bool bar = needsBar();
+    const int textWidth = (bar ? barRect().left() : width() - 1) - 1;
     for (int i = 0; i < rows && top_ + i < combo.listCount(); ++i) {
         const int row = top_ + i;
-        const QRect r(1, 1 + i * h, width() - 2, h);
+        const QRect r(1, 1 + i * h, textWidth, h);
         const bool marked = hover_ >= 0 ? row == hover_ : row == current;
         if (marked) p.fillRect(r, palette().color(QPalette::Highlight));
         p.setPen(marked ? palette().color(QPalette::HighlightedText) : qtColor(combo.foreColor()));
         p.drawText(r.adjusted(3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, qs(combo.list(row)));
     }
+    if (bar) {
+        // The style lays a scroll bar out from its own origin.
+        const QStyleOptionSlider option = barOption();
+        p.translate(barRect().topLeft());
+        style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &p, this);
+    }
+}
+
+void ComboPopup::wheelEvent(QWheelEvent* e) {
+    scrollTo(top_ - e->angleDelta().y() / 120 * 3);
 }
 
 void ComboPopup::mouseMoveEvent(QMouseEvent* e) {
@@ -390,7 +473,18 @@ void ComboPopup::mouseMoveEvent(QMouseEvent* e) {
 // lies there (another cell, a button), as on the desktop; a press on the
 // list's own field only closes it, so the field does not open it again.
 void ComboPopup::mousePressEvent(QMouseEvent* e) {
-    if (rect().contains(e->position().toPoint())) return;
+    const QPoint at = e->position().toPoint();
+    if (needsBar() && barRect().contains(at)) {
+        QStyleOptionSlider bar = barOption();
+        const auto part = style()->hitTestComplexControl(QStyle::CC_ScrollBar, &bar,
+                                                         at - barRect().topLeft(), this);
+        if (part == QStyle::SC_ScrollBarSubLine) scrollTo(top_ - 1);
+        if (part == QStyle::SC_ScrollBarAddLine) scrollTo(top_ + 1);
+        if (part == QStyle::SC_ScrollBarSubPage) scrollTo(top_ - rows());
+        if (part == QStyle::SC_ScrollBarAddPage) scrollTo(top_ + rows());
+        return;
+    }
+    if (rect().contains(at)) return;
     const QPoint global = e->globalPosition().toPoint();
     hide();
     QWidget* below = QApplication::widgetAt(global);
@@ -565,7 +659,10 @@ class CommandButtonView : public ControlView {
             p.drawPixmap(at, picture);
             area.setTop(at.y() + picture.height());
         }
-        p.drawText(area, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextWordWrap, text);
+        const QFont font = fittedFont(text, modelFont(), area.width());
+        p.setFont(font);
+        p.drawText(area, Qt::AlignCenter | Qt::TextShowMnemonic,
+                   wrappedLines(text, QFontMetrics(font), area.width()).join(QLatin1Char('\n')));
         if (modelFocused()) {
             QStyleOptionFocusRect focus;
             focus.initFrom(this);
@@ -597,10 +694,14 @@ class ToggleView : public ControlView {
         opt.state |= v == forms::kChecked  ? QStyle::State_On
                      : v == forms::kGrayed ? QStyle::State_NoChange
                                            : QStyle::State_Off;
-        if (!modelEnabled()) opt.state &= ~QStyle::State_Enabled;
+        const bool enabled = modelEnabled();
+        if (!enabled) opt.state &= ~QStyle::State_Enabled;
         if (modelFocused()) opt.state |= QStyle::State_HasFocus;
         if (leftPressed_ && underMouse()) opt.state |= QStyle::State_Sunken;
-        opt.palette.setColor(QPalette::WindowText, textColor(c, true));
+        // The style draws from the widget's palette group, and the widget
+        // itself stays enabled: the model's state picks the group.
+        opt.palette.setCurrentColorGroup(enabled ? QPalette::Active : QPalette::Disabled);
+        opt.palette.setColor(QPalette::WindowText, textColor(c, enabled));
         opt.palette.setColor(QPalette::Window, qtColor(c.backColor()));
         p.setFont(modelFont());
         opt.fontMetrics = QFontMetrics(modelFont());

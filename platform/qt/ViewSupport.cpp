@@ -1,5 +1,7 @@
 #include "platform/qt/ViewSupport.h"
 
+#include <algorithm>
+
 #include "platform/draw/Color.h"
 #include "platform/qt/ControlView.h"
 
@@ -9,6 +11,128 @@ QString captionText(const std::string& s) {
     QString text = qs(s);
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     return text;
+}
+
+namespace {
+
+bool startsNoLine(QChar c) {
+    static const QString kClosing = QStringLiteral(
+        "。、，．・：；？！ー―‐～…‥゛゜ヽヾゝゞ々〻）］｝〕〉》」』】〙〗”’"
+        "ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶㇰㇱㇲㇳㇴㇵㇶㇷㇸㇹㇺㇻㇼㇽㇾㇿ"
+        "｡｣､･ｰﾞﾟｧｨｩｪｫｬｭｮｯ)]},.:;!?%");
+    return kClosing.contains(c);
+}
+
+bool endsNoLine(QChar c) {
+    static const QString kOpening = QStringLiteral("（［｛〔〈《「『【〘〖“‘｢([{");
+    return kOpening.contains(c);
+}
+
+bool katakana(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= 0x30A1 && u <= 0x30FA) || u == 0x30FC || (u >= 0xFF66 && u <= 0xFF9F);
+}
+
+bool latin(QChar c) {
+    return c.unicode() < 0x80 && (c.isLetterOrNumber() || c == QLatin1Char('\'') ||
+                                  c == QLatin1Char('-') || c == QLatin1Char('_'));
+}
+
+bool space(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+
+// Between text[i - 1] and text[i] a line may end.
+bool breakBefore(const QString& text, qsizetype i) {
+    const QChar before = text[i - 1], at = text[i];
+    if (space(at)) return false;
+    if (space(before)) return true;
+    if (startsNoLine(at) || endsNoLine(before)) return false;
+    if (latin(before) && latin(at)) return false;
+    if (katakana(before) && katakana(at)) return false;
+    // A mnemonic marker stays with the letter it marks.
+    return before != QLatin1Char('&');
+}
+
+// Trailing blanks take no room at a line's end.
+bool fits(const QFontMetrics& metrics, QString text, int width) {
+    while (!text.isEmpty() && space(text.back())) text.chop(1);
+    return metrics.size(Qt::TextShowMnemonic, text).width() <= width;
+}
+
+bool blank(const QString& text) {
+    return std::all_of(text.begin(), text.end(), space);
+}
+
+void wrapParagraph(const QString& text, const QFontMetrics& metrics, int width, QStringList& out) {
+    QString line;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        // The next piece that no line may split.
+        qsizetype end = i + 1;
+        while (end < text.size() && !breakBefore(text, end)) ++end;
+        const QString piece = text.mid(i, end - i);
+        i = end;
+        if (fits(metrics, line + piece, width)) {
+            line += piece;
+            continue;
+        }
+        if (!blank(line) && fits(metrics, piece, width)) {
+            out << line;
+            line = piece;
+            continue;
+        }
+        // A piece wider than a whole line is cut where the line is full,
+        // still keeping a closing mark with the character before it.
+        for (const QChar ch : piece) {
+            if (!blank(line) && !fits(metrics, line + ch, width) && !startsNoLine(ch)) {
+                out << line;
+                line = ch;
+            } else {
+                line += ch;
+            }
+        }
+    }
+    out << line;
+}
+
+int widestPiece(const QString& text, const QFontMetrics& metrics) {
+    int widest = 0;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        qsizetype i = 0;
+        while (i < paragraph.size()) {
+            qsizetype end = i + 1;
+            while (end < paragraph.size() && !breakBefore(paragraph, end)) ++end;
+            QString piece = paragraph.mid(i, end - i);
+            while (!piece.isEmpty() && space(piece.back())) piece.chop(1);
+            widest = std::max(widest, metrics.size(Qt::TextShowMnemonic, piece).width());
+            i = end;
+        }
+    }
+    return widest;
+}
+
+}  // namespace
+
+QFont fittedFont(const QString& text, const QFont& font, int width) {
+    QFont fitted = font;
+    for (int stretch = 95; stretch >= 80 && widestPiece(text, QFontMetrics(fitted)) > width;
+         stretch -= 5)
+        fitted.setStretch(stretch);
+    return fitted;
+}
+
+QStringList wrappedLines(const QString& text, const QFontMetrics& metrics, int width) {
+    QStringList lines;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QStringList wrapped;
+        wrapParagraph(paragraph, metrics, std::max(1, width), wrapped);
+        for (QString& l : wrapped) {
+            while (!l.isEmpty() && space(l.back())) l.chop(1);
+            lines << l;
+        }
+    }
+    return lines;
 }
 
 QColor textColor(const forms::Control& c, bool enabled) {

@@ -2,9 +2,12 @@
 // Small helpers shared by the control views: texts, the colours of entry
 // fields and the classic sunken border.
 #include <QColor>
+#include <QFont>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <string>
 
 #include "platform/forms/Control.h"
@@ -17,6 +20,16 @@ inline QString qs(const std::string& s) {
 
 // Captions keep their CR LF line breaks as plain new lines.
 QString captionText(const std::string& s);
+
+// The lines of a caption wrapped into width pixels as Japanese text is set:
+// no line begins with closing brackets, 。、ー or a small kana, none ends with
+// an opening bracket, and a word of Latin letters or of katakana moves whole to
+// the next line unless it is wider than a line. A mnemonic "&" takes no room.
+QStringList wrappedLines(const QString& text, const QFontMetrics& metrics, int width);
+
+// The font narrowed, down to four fifths of its width, until no piece of the
+// caption that a line may not split (a katakana word) is wider than width.
+QFont fittedFont(const QString& text, const QFont& font, int width);
 
 // The control's text colour, or the grey text of a disabled control.
 QColor textColor(const forms::Control& c, bool enabled);

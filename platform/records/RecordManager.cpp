@@ -373,3 +373,31 @@ void setSyncWrites(bool on) {
 }
 
 }  // namespace btr
+
+namespace btr {
+
+int16_t hasLayout(const std::string& path, const void* spec, uint32_t specLen) {
+    FileSpec want;
+    if (int16_t st = parseFileSpec(static_cast<const uint8_t*>(spec), specLen, want); st != kOk)
+        return st;
+    const ResolvedPath resolved = resolvePath(path);
+    if (!resolved.folderExists) return kFolderNotFound;
+    if (!resolved.exists) return kFileNotFound;
+    std::shared_ptr<detail::FileHandle> file;
+    if (int16_t st = detail::FileHandle::acquire(resolved.path, file); st != kOk) return st;
+    const FileSpec& have = file->spec();
+    bool same = have.recordLength == want.recordLength && have.variable == want.variable &&
+                have.keys.size() == want.keys.size();
+    for (std::size_t k = 0; same && k < want.keys.size(); ++k) {
+        const KeyDef& a = have.keys[k];
+        const KeyDef& b = want.keys[k];
+        same = a.duplicates == b.duplicates && a.segments.size() == b.segments.size();
+        for (std::size_t s = 0; same && s < a.segments.size(); ++s)
+            same = a.segments[s].offset == b.segments[s].offset &&
+                   a.segments[s].length == b.segments[s].length &&
+                   a.segments[s].integer == b.segments[s].integer;
+    }
+    return same ? kOk : kNotOurFile;
+}
+
+}  // namespace btr

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace btr {
 
@@ -57,6 +58,7 @@ inline constexpr int16_t kBadKeyLength = 29;
 inline constexpr int16_t kNotOurFile = 30;
 inline constexpr int16_t kFolderNotFound = 35;
 inline constexpr int16_t kTransactionActive = 37;
+inline constexpr int16_t kReadOnly = 46;  // the file or its folder cannot be written
 inline constexpr int16_t kNoTransaction = 39;
 inline constexpr int16_t kWrongOwner = 51;
 inline constexpr int16_t kFileExists = 59;
@@ -120,6 +122,11 @@ int16_t beginTransaction();
 int16_t endTransaction();
 int16_t abortTransaction();
 bool inTransaction();
+
+// kOk when the record file at path has the record length and keys of a create
+// specification (operation 14's buffer), kNotOurFile when it has another
+// layout, else the status that kept it from opening.
+int16_t hasLayout(const std::string& path, const void* spec, uint32_t specLen);
 
 // How long an operation waits for a file locked by another process before it
 // answers kBusy. The default is 2000 ms.

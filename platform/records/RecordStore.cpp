@@ -8,8 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -53,6 +56,8 @@ int16_t statusOf(int rc, sqlite3* db) {
             return kDuplicateKey;
         case SQLITE_NOTADB:
             return kNotOurFile;
+        case SQLITE_READONLY:
+            return kReadOnly;
         case SQLITE_IOERR: {
             const int e = db != nullptr ? sqlite3_system_errno(db) : 0;
             return (e == ENOSPC || e == EFBIG || e == EDQUOT) ? kDiskFull : kIoError;
@@ -156,11 +161,92 @@ bool exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
+// Rewrites page 1 as it is, first in the transaction, so that every journal
+// of ours holds the file's page 1 before any other page: the proof that the
+// journal belongs to the file (see journalBelongs).
+int journalPageOne(sqlite3* db, const std::string& schema) {
+    const std::string sql = "PRAGMA \"" + schema + "\".user_version = 1";
+    return exec(db, sql.c_str());
+}
+
+uint32_t be32(const unsigned char* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// True while another process holds the write lock SQLite takes on a file
+// (its reserved or pending byte): that writer's journal is in use.
+bool writerLives(const std::string& db) {
+    const int fd = ::open(db.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct flock lk {};
+    lk.l_type = F_WRLCK;
+    lk.l_whence = SEEK_SET;
+    lk.l_start = 0x40000000;  // SQLite's pending byte, then the reserved byte
+    lk.l_len = 2;
+    const bool held = ::fcntl(fd, F_GETLK, &lk) == 0 && lk.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
+
+// SQLite plays any journal named after a file back into that file, so a
+// journal copied or left beside the wrong file would overwrite it with
+// another file's pages. A journal holds the original image of every page its
+// transaction changed, page 1 among them from the commit on: it belongs to
+// the file when that image is the file's page 1 but for the counters a commit
+// changes. Without page 1 the transaction never reached the file, and its
+// journal can only harm it.
+bool journalBelongs(const std::string& db, const std::string& journal) {
+    const std::string j = readWhole(journal);
+    static const unsigned char kMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+    if (j.size() < 28 || std::memcmp(j.data(), kMagic, 8) != 0) return true;  // SQLite ignores it
+    const auto* h = reinterpret_cast<const unsigned char*>(j.data());
+    const uint32_t sector = be32(h + 20), pageSize = be32(h + 24);
+    if (sector < 512 || pageSize < 512 || pageSize > 65536) return false;
+    std::string page1;
+    for (std::size_t at = sector; at + 4 + pageSize <= j.size(); at += pageSize + 8) {
+        if (be32(h + at) == 1) {
+            page1 = j.substr(at + 4, pageSize);
+            break;
+        }
+    }
+    if (page1.empty()) return false;
+    const std::string file = readWhole(db).substr(0, pageSize);
+    if (file.size() != pageSize) return false;
+    // Header bytes a commit rewrites: 24 the change counter, 28 the size in
+    // pages, 32 the free list, 92 the counter's copy, 96 the library version.
+    // Until the commit rewrote page 1 the size is still the journal's; files
+    // of one layout differ mostly there and in the counter.
+    auto same = [&](std::size_t from, std::size_t to) {
+        return file.compare(from, to - from, page1, from, to - from) == 0;
+    };
+    if (!same(0, 24) || !same(40, 92) || !same(100, pageSize)) return false;
+    const auto* f = reinterpret_cast<const unsigned char*>(file.data());
+    const auto* p = reinterpret_cast<const unsigned char*>(page1.data());
+    const uint32_t before = be32(p + 24), now = be32(f + 24);
+    if (now == before) return same(28, 32);
+    return now == before + 1;
+}
+
+// Moves a journal that does not belong to its file out of SQLite's sight,
+// under a name that keeps it for whoever wants to look.
+void setAsideForeignJournal(const std::string& db) {
+    const std::string journal = db + "-journal";
+    if (!exists(journal) || writerLives(db)) return;
+    if (auto it = registry().files.find(db); it != registry().files.end() && !it->second.expired())
+        return;  // open here: the journal is this process's own
+    if (journalBelongs(db, journal)) return;
+    const std::size_t slash = db.rfind('/');
+    const std::string aside = db.substr(0, slash + 1) + "." + db.substr(slash + 1) +
+                              "-journal.stray-" + std::to_string(::time(nullptr));
+    ::rename(journal.c_str(), aside.c_str());
+}
+
 // Opens a file of ours the way any reader does, so that SQLite rolls its hot
 // journal back or deletes the journal of a transaction that committed. False
 // when a live writer holds the file: its journal is in use.
 bool settleJournal(const std::string& db) {
     if (checkHeader(db) != kOk) return true;
+    setAsideForeignJournal(db);
     sqlite3* c = nullptr;
     bool idle = false;
     if (sqlite3_open_v2(db.c_str(), &c, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
@@ -396,6 +482,7 @@ int16_t FileHandle::acquire(const std::string& path, std::shared_ptr<FileHandle>
     }
     if (int16_t st = checkHeader(path); st != kOk) return st;
     settleFolder(path.substr(0, path.rfind('/')));
+    setAsideForeignJournal(path);
     std::shared_ptr<FileHandle> handle(new FileHandle);
     handle->path_ = path;
     if (int16_t st = handle->openConnection(); st != kOk) return st;
@@ -455,11 +542,35 @@ int16_t FileHandle::load() {
     }
     struct stat st;
     if (::stat(path_.c_str(), &st) != 0 || st.st_size < pages * pageSize) return kIoError;
+    if (int16_t s = checkPages(st); s != kOk) return s;
 
     own_ = std::make_unique<Statements>(db_, "main", spec_);
     // Every key must have its columns; the scan of the last key proves it.
     if (own_->scan(spec_.keys.size() - 1, Scan::First, rc) == nullptr)
         return (rc & 0xFF) == SQLITE_ERROR ? kNotOurFile : statusOf(rc, db_);
+    return kOk;
+}
+
+// A damaged page must be found when the file opens, not by a save halfway
+// through. quick_check reads every page once (about 10 ms a megabyte); a file
+// this process has checked and that has not changed since is not read again.
+int16_t FileHandle::checkPages(const struct ::stat& st) {
+    static auto* checked = new std::map<std::string, std::array<int64_t, 4>>;
+    const std::array<int64_t, 4> identity{
+        static_cast<int64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
+        static_cast<int64_t>(st.st_mtim.tv_sec), static_cast<int64_t>(st.st_mtim.tv_nsec)};
+    if (auto it = checked->find(path_); it != checked->end() && it->second == identity) return kOk;
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &s, nullptr);
+    std::string verdict;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) verdict = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    }
+    sqlite3_finalize(s);
+    if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return kBusy;
+    if (rc != SQLITE_ROW || verdict != "ok") return kIoError;
+    (*checked)[path_] = identity;
     return kOk;
 }
 
@@ -549,7 +660,11 @@ int16_t FileHandle::runWrite(Body&& body, bool joinTransaction) {
         return st;
     }
     int rc = exec(db_, "BEGIN IMMEDIATE");
-    if (rc != SQLITE_OK) return statusOf(rc, db_);
+    if (rc == SQLITE_OK) rc = journalPageOne(db_, "main");
+    if (rc != SQLITE_OK) {
+        if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+        return statusOf(rc, db_);
+    }
     int16_t st = body();
     if (st == kOk) st = flushSequence();
     if (st == kOk) {
@@ -687,8 +802,12 @@ int16_t FileHandle::enlist() {
     if (enlisted_) return kOk;
     TxState& t = tx();
     if (!t.main) {
-        const int rc = exec(db_, "BEGIN IMMEDIATE");
-        if (rc != SQLITE_OK) return statusOf(rc, db_);
+        int rc = exec(db_, "BEGIN IMMEDIATE");
+        if (rc == SQLITE_OK) rc = journalPageOne(db_, "main");
+        if (rc != SQLITE_OK) {
+            if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
+            return statusOf(rc, db_);
+        }
         t.main = shared_from_this();
     } else {
         const std::string schema = "t" + std::to_string(++t.attachSerial);
@@ -702,6 +821,11 @@ int16_t FileHandle::enlist() {
         }
         sqlite3_finalize(s);
         if (rc != SQLITE_DONE && rc != SQLITE_OK) return statusOf(rc, mainDb);
+        if (rc = journalPageOne(mainDb, schema); rc != SQLITE_OK) {
+            const int16_t status = statusOf(rc, mainDb);
+            exec(mainDb, ("DETACH DATABASE " + schema).c_str());
+            return status;
+        }
         attached_ = std::make_unique<Statements>(mainDb, schema, spec_);
         t.members.push_back(shared_from_this());
         enlisted_ = true;

@@ -11,6 +11,7 @@
 
 struct sqlite3;
 struct sqlite3_stmt;
+struct stat;
 
 namespace btr::detail {
 
@@ -81,6 +82,7 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     FileHandle() = default;
     int16_t openConnection();
     int16_t load();
+    int16_t checkPages(const struct ::stat& st);
     Statements& reader();
     int16_t nextSequence(int64_t& seq);
     Statements& writer();

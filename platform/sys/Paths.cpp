@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/sys/FileSwitch.h"
+
 namespace sys {
 
 namespace {
@@ -158,6 +160,7 @@ bool isReadOnly(const std::string& resolved) {
 
 bool deleteOneFile(const std::string& resolved) {
     if (!isRegularFile(resolved) || isReadOnly(resolved)) return false;
+    beforeChange();
     return ::unlink(resolved.c_str()) == 0;
 }
 
@@ -340,18 +343,39 @@ bool copyFile(std::string_view from, std::string_view to) {
     const std::string source = resolvePath(from);
     const std::string target = resolvePath(to);
     if (!isRegularFile(source) || isDirectory(target) || endsWithSeparator(target)) return false;
+    beforeChange();
     // Copy beside the target first, so a failed copy never leaves a half file
-    // in place of the old one.
-    const std::string temp = target + ".lgx-copy";
-    std::error_code ec;
-    std::filesystem::copy_file(source, temp, std::filesystem::copy_options::overwrite_existing, ec);
-    if (!ec) std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::error_code ignored;
-        std::filesystem::remove(temp, ignored);
-        return false;
+    // in place of the old one. The copy is a new file of this process's own
+    // (never one found there, nor what a planted link points to: the folder
+    // may be shared), under a name no other copy uses.
+    static unsigned serial = 0;
+    const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    std::string temp;
+    int out = -1;
+    for (int attempt = 0; out < 0 && attempt < 100; ++attempt) {
+        temp = target + ".lgx-copy-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
+        out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (out < 0 && errno != EEXIST) break;
     }
-    return true;
+    bool ok = out >= 0;
+    char buf[65536];
+    for (ssize_t n = 0; ok && (n = ::read(in, buf, sizeof buf)) != 0;) {
+        ok = n > 0;
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buf + done, static_cast<std::size_t>(n - done));
+            ok = w > 0;
+            done += w > 0 ? w : 0;
+        }
+    }
+    struct stat st {};
+    if (ok && ::fstat(in, &st) == 0) ok = ::fchmod(out, st.st_mode & 0777) == 0;
+    ok = ok && ::fsync(out) == 0;
+    ::close(in);
+    if (out >= 0 && ::close(out) != 0) ok = false;
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok && out >= 0) ::unlink(temp.c_str());
+    return ok;
 }
 
 bool renamePath(std::string_view from, std::string_view to) {
@@ -366,6 +390,7 @@ bool renamePath(std::string_view from, std::string_view to) {
         target = folderPart(target) + fileNamePart(toSlashes(to));
         if (target == source) return true;
     }
+    beforeChange();
     return ::rename(source.c_str(), target.c_str()) == 0;
 }
 
@@ -384,6 +409,7 @@ bool deleteFiles(std::string_view pattern) {
 bool makeDir(std::string_view path) {
     const std::string resolved = resolvePath(path);
     if (resolved.empty() || exists(resolved)) return false;
+    beforeChange();
     return ::mkdir(resolved.c_str(), 0777) == 0;
 }
 
@@ -397,7 +423,20 @@ bool makeDirs(std::string_view path) {
 
 bool removeDir(std::string_view path) {
     const std::string resolved = resolvePath(path);
-    return isDirectory(resolved) && ::rmdir(resolved.c_str()) == 0;
+    if (!isDirectory(resolved)) return false;
+    beforeChange();
+    return ::rmdir(resolved.c_str()) == 0;
+}
+
+void keepNewFilesPrivate() {
+    ::umask(077);
+}
+
+bool isWritableFile(std::string_view path) {
+    const std::string file(path);
+    const std::size_t slash = file.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : file.substr(0, slash + 1);
+    return ::access(file.c_str(), W_OK) == 0 && ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
 bool isWritableFolder(std::string_view path) {

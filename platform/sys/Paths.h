@@ -124,5 +124,12 @@ bool removeDir(std::string_view path);
 // True when a file can be created in the folder and written (probed with a
 // temporary file that is removed again).
 bool isWritableFolder(std::string_view path);
+// Files and folders this process makes from now on are readable by its user
+// alone (0600 and 0700): a household's accounts are private.
+void keepNewFilesPrivate();
+
+// True when this process may change the existing file at path: write it, and
+// make and remove files beside it (a record file's journal).
+bool isWritableFile(std::string_view path);
 
 }  // namespace sys

@@ -73,6 +73,7 @@ TEST_F(CardListPrint, FortySevenCardsFillOnePage) {
     putCards(47);
     open().PRStart(0);
     ASSERT_EQ(out.jobs().size(), 1u);
+    EXPECT_EQ(out.jobs()[0].title, "クレジット一覧");  // the name of its PDF
     const auto& pages = out.jobs()[0].pages;
     ASSERT_EQ(pages.size(), 1u);
     EXPECT_NE(find(pages[0], "クレジット一覧"), nullptr);

@@ -64,6 +64,33 @@ TEST_F(LoadTest, CellsByKindAndCategoryCode) {
 
 // A month of more lines than a 16-bit count holds loads whole, each line
 // with its balance and its row.
+// Names are looked up once per load; each line still gets the names of its own
+// category and account, and a category renamed while the month is open shows
+// its new name when the month is read again.
+TEST_F(LoadTest, AMonthReloadedAfterACategoryRenameShowsTheNewName) {
+    storeHimoku(1, 3, "食費", 1);
+    storeHimoku(0, 3, "給料", 1);
+    store(account(day(6, 1), 1, 1, 3, 1, 100));
+    store(account(day(6, 1), 2, 0, 3, 2, 200));
+    store(account(day(6, 2), 1, 1, 9, 1, 300));  // a category no longer on file
+    store(account(day(6, 3), 1, 1, 3, 2, 400));
+    Book book;
+    const auto names = [&book] {
+        book.load(3);
+        std::vector<std::string> out;
+        for (int16_t i = 1; i <= book.mLineCnt; ++i)
+            out.push_back(rt::Trim(book.at(i).himokuName) + "/" + rt::Trim(book.at(i).kouzaName));
+        return out;
+    };
+    const std::vector<std::string> before{"食費/普通", "給料/給与口座", "******/普通",
+                                          "食費/給与口座"};
+    EXPECT_EQ(names(), before);
+    renameHimoku(1, 3, "外食");
+    const std::vector<std::string> after{"外食/普通", "給料/給与口座", "******/普通",
+                                         "外食/給与口座"};
+    EXPECT_EQ(names(), after);
+}
+
 TEST_F(LoadTest, AMonthOfMoreThan32767LinesLoadsEveryLine) {
     constexpr int kDays = 30, kPerDay = 1100;  // 33,000 lines in June
     ASSERT_EQ(btr::beginTransaction(), btr::kOk);

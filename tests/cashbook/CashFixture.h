@@ -160,6 +160,22 @@ class CashTest : public datatest::LedgerTest {
         ASSERT_EQ(data::gBtrStat, 0);
     }
 
+    // Renames a level-0 category in place, as the category register does.
+    static void renameHimoku(int16_t kind, int16_t code1, const std::string& name) {
+        categories::OpenHimokuOfLedger();
+        categories::HimokuRec rec;
+        rec.kind = kind;
+        rec.code1 = code1;
+        categories::SetHimokuKey(4, rec);
+        categories::ReadEqHimoku(rec);
+        ASSERT_EQ(data::gBtrStat, 0);
+        rec.name.fill(' ');
+        const std::string bytes = rt::toCp932(name);
+        std::copy(bytes.begin(), bytes.end(), rec.name.begin());
+        categories::UpdateHimoku(rec);
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+
     // The cash records of a day in key 7 order.
     static std::vector<StoredLine> storedDay(int32_t date) {
         std::vector<StoredLine> out;

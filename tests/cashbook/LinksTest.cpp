@@ -32,5 +32,34 @@ TEST_F(LinksTest, ALedgerNameInKanaStaysWholeInTheCaption) {
     EXPECT_EQ(f.caption(), "出納帳 - わが家の家計簿");
 }
 
+// Names are looked up once per load; each line still gets the name of its own
+// kind and code, and a category renamed while the month is open shows its new
+// name when the month is read again.
+TEST_F(LinksTest, AMonthReloadedAfterACategoryRenameShowsTheNewName) {
+    struct Book : cashbook::SuitouBook {
+        std::vector<std::string> names() {
+            mViewMode = 0;
+            LoadRange(day(6, 1), day(6, 30));
+            std::vector<std::string> out;
+            for (int32_t i = 1; i <= mLineCnt; ++i)
+                out.push_back(rt::Trim(mLines[static_cast<std::size_t>(i)].himokuName));
+            return out;
+        }
+    };
+    storeHimoku(1, 3, "食費", 1);
+    storeHimoku(0, 3, "給料", 1);
+    store(line(day(6, 1), 1, 1, 3, 100));
+    store(line(day(6, 1), 2, 0, 3, 200));
+    store(line(day(6, 2), 1, 1, 9, 300));  // a category no longer on file
+    store(line(day(6, 3), 1, 1, 3, 400));
+    store(line(day(6, 3), 2, 1, 9, 500));
+    Book book;
+    const std::vector<std::string> before{"食費", "給料", "******", "食費", "******"};
+    EXPECT_EQ(book.names(), before);
+    renameHimoku(1, 3, "外食");
+    const std::vector<std::string> after{"外食", "給料", "******", "外食", "******"};
+    EXPECT_EQ(book.names(), after);
+}
+
 }  // namespace
 }  // namespace cashtest

@@ -48,6 +48,7 @@ class KeepFileRegistrations {
 class LedgerTest : public forms::FormsTest {
   protected:
     LedgerTest() {
+        data::ResetFatalEnd();  // an earlier test's error must not silence this one's
         const char* base = std::getenv("LEDGRIX_TEST_TMP");
         const std::filesystem::path root = base != nullptr ? base : "/tmp";
         std::filesystem::create_directories(root);

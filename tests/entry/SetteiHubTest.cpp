@@ -93,13 +93,18 @@ TEST_F(SetteiHubTest, MissingWindowsLeaveTheHubUsable) {
 
 TEST_F(SetteiHubTest, InitialSettingsOpenForTheViewsLedgerAndTheHubStaysEnabled) {
     int16_t asked = -1;
-    shell::setupWindows().showInitialSettings = [&](int16_t hensyu) { asked = hensyu; };
+    forms::Form* askedOwner = nullptr;
+    shell::setupWindows().showInitialSettings = [&](int16_t hensyu, forms::Form* owner) {
+        asked = hensyu;
+        askedOwner = owner;
+    };
     cashbook::frmSuitouG& f = open(day(6, 10));
     const int at = f.cmbKSel.listIndex();
     const int16_t expected = at >= 0 ? static_cast<int16_t>(f.cmbKSel.itemData(at)) : int16_t{0};
     entry::frmSuitouSet& hub = openHub(f);
     driver.click(hub.Btn(10));
     EXPECT_EQ(asked, expected);
+    EXPECT_EQ(askedOwner, &f);
     EXPECT_TRUE(hub.enabled());
 }
 

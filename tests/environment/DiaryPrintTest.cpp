@@ -154,14 +154,15 @@ TEST_F(DiaryPrintTest, ABlockCrossingRowSixtyGoesOnUnderTheRepeatedDate) {
 
 TEST_F(DiaryPrintTest, AMonthWithoutRecordsPrintsNothing) {
     store(day(6, 1), others(1), {});  // another month
+    // The month another view showed last does not count.
     data::SetFrYear(2002);
-    data::SetFrMonth(5);
+    data::SetFrMonth(6);
     driver.expectBox(forms::kOK, "データが登録されていませんので、印刷処理を行いませんでした。");
     print();
     EXPECT_TRUE(out.jobs().empty());
     EXPECT_FALSE(prn::printer().hasDocument());
     EXPECT_EQ(shell::ProFlgCancel(), 0);
-    // A month before the year.
+    // Nor does a month before the year.
     data::SetFrMonth(3);
     data::SetFrYear(2002);
     driver.expectBox(forms::kOK, "データが登録されていませんので、印刷処理を行いませんでした。");

@@ -1,5 +1,7 @@
 // The archive names and information line, and the backup, recovery and CSV
 // runs on real ledger folders.
+#include <archive.h>
+#include <archive_entry.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -16,6 +18,7 @@
 #include "platform/base/Date.h"
 #include "platform/sys/Paths.h"
 #include "tests/lifecycle/BackupFixture.h"
+#include "tests/lifecycle/KillSweep.h"
 
 namespace {
 
@@ -266,6 +269,104 @@ TEST_F(BackupRuns, ArchivesThatCannotBeRestoredLeaveTheLedgerAsItWas) {
     lifecycle::RecoveryRequest r{saved + "家計2002(壊れ).lzh", "LZH", 2002, 2, true};
     EXPECT_FALSE(lifecycle::RestoreBackupArchive(r));
     EXPECT_FALSE(exists(ledgerFolder(2)));
+}
+
+// Archives that are not a backup of the year restored: each is refused with
+// a message before anything is replaced, the data root byte for byte as it was.
+TEST_F(BackupRuns, HostileArchivesLeaveTheDataRootAsItWas) {
+    const std::string src = tmp / "hostile/";
+    std::filesystem::create_directories(src);
+    const std::string l1 = ledgerFolder(1);
+    auto file = [&](const std::string& name) { return sys::resolvePath(l1 + name); };
+    writeText(src + "2003.tmp", rt::toCp932("家族,2002,4,1,2002") + "\r\n");
+    writeText(src + "2002.tmp", rt::toCp932("家族,2002,4,1,2002") + "\r\n");
+    const std::string saved = archivesFolder();
+    auto make = [&](const std::string& name, const std::vector<arc::Entry>& entries) {
+        ASSERT_TRUE(arc::createLzh(saved + name, entries).ok) << name;
+    };
+    // Year 2002's files and information line under a 2003 name.
+    make("家計2003(前年).lzh", {{"suitou02.dat", file("suitou02.dat")},
+                                {"himoku.dat", file("himoku.dat")},
+                                {"2002.tmp", src + "2002.tmp"}});
+    // 2003's names, but the information line says 2002.
+    make("家計2003(行).lzh",
+         {{"suitou03.dat", file("suitou02.dat")}, {"2003.tmp", src + "2003.tmp"}});
+    // A record file of another layout under a ledger file's name.
+    make("家計2002(形式).lzh",
+         {{"suitou02.dat", file("suitou02.dat")}, {"himoku.dat", file("kouza.dat")}});
+    make("家計2002(大).lzh", {{"suitou02.dat", file("suitou02.dat")}});
+    struct Case {
+        const char* file;
+        std::int16_t yyyy;
+        std::uint64_t limit;
+        const char* message;
+    } cases[] = {
+        {"家計2003(前年).lzh", 2003, 0, "2002年度のバックアップです"},
+        {"家計2003(行).lzh", 2003, 0, "2002年度のバックアップです"},
+        {"家計2002(形式).lzh", 2002, 0, "形式の違うファイルがあります。\n（himoku.dat）"},
+        {"家計2002(大).lzh", 2002, 1000, "大きすぎます"},
+    };
+    const killtest::Tree before = killtest::tree(dataRoot(), "");
+    for (const Case& c : cases) {
+        for (bool newLedger : {false, true}) {
+            arc::setExtractLimits(c.limit, 0);
+            driver.expectBox(forms::kOK, c.message);
+            lifecycle::RecoveryRequest r{saved + c.file, "LZH", c.yyyy,
+                                         static_cast<std::int16_t>(newLedger ? 2 : 1), newLedger};
+            EXPECT_FALSE(lifecycle::RestoreBackupArchive(r)) << c.file;
+            arc::setExtractLimits(0, 0);
+            EXPECT_EQ(killtest::tree(dataRoot(), ""), before) << c.file << " " << newLedger;
+        }
+    }
+}
+
+// Only the files a backup is made of come out of an archive: a settings file
+// or another year's file beside them stays behind, and an entry whose name
+// cannot be read is named rather than losing the rest.
+TEST_F(BackupRuns, OnlyTheListedFilesAreTakenFromAnArchive) {
+    const std::string src = tmp / "extra/";
+    std::filesystem::create_directories(src);
+    writeText(src + "nendo.ini", "[年度]\r\n年度=1999\r\n");
+    writeText(ledgerFolder(1) + "nendo.ini", "[年度]\r\n年度=2002\r\n");
+    const std::string ini = bytesOf(ledgerFolder(1) + "nendo.ini");
+    const std::string suitou = sys::resolvePath(ledgerFolder(1) + "suitou02.dat");
+    const std::string kept = bytesOf(suitou);
+    ASSERT_TRUE(
+        arc::createLzh(
+            archivesFolder() + "家計2002(余分).lzh",
+            {{"suitou02.dat", suitou}, {"nendo.ini", src + "nendo.ini"}, {"suitou01.dat", suitou}})
+            .ok);
+    lifecycle::RecoveryRequest r{archivesFolder() + "家計2002(余分).lzh", "LZH", 2002, 1, false};
+    ASSERT_TRUE(lifecycle::RestoreBackupArchive(r));
+    lifecycle::FinishRecovery(r, "家族", {});
+    EXPECT_EQ(bytesOf(ledgerFolder(1) + "nendo.ini"), ini);
+    EXPECT_FALSE(exists(ledgerFolder(1) + "suitou01.dat"));
+    EXPECT_EQ(bytesOf(suitou), kept);
+
+    // A ZIP of a legacy archiver with one name that is not code page 932.
+    struct archive* a = archive_write_new();
+    archive_write_set_format_zip(a);
+    const std::string zip = archivesFolder() + "家計2002(名前).zip";
+    archive_write_open_filename(a, zip.c_str());
+    for (const auto& [name, path] : std::vector<std::pair<std::string, std::string>>{
+             {"suitou02.dat", suitou}, {"\xff\xfe.dat", suitou}}) {
+        const std::string bytes = bytesOf(path);
+        struct archive_entry* e = archive_entry_new();
+        archive_entry_copy_pathname(e, name.c_str());
+        archive_entry_set_filetype(e, AE_IFREG);
+        archive_entry_set_perm(e, 0644);
+        archive_entry_set_size(e, static_cast<la_int64_t>(bytes.size()));
+        archive_write_header(a, e);
+        archive_write_data(a, bytes.data(), bytes.size());
+        archive_entry_free(e);
+    }
+    archive_write_close(a);
+    archive_write_free(a);
+    driver.expectBox(forms::kOK, "名前が読めないため");
+    lifecycle::RecoveryRequest z{zip, "ZIP", 2002, 1, false};
+    ASSERT_TRUE(lifecycle::RestoreBackupArchive(z));
+    lifecycle::FinishRecovery(z, "家族", {});
+    EXPECT_EQ(bytesOf(suitou), kept);
 }
 
 TEST_F(BackupRuns, AFailedCopyIntoTheLedgerPutsTheSavedFilesBack) {

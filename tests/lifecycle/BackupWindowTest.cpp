@@ -11,6 +11,7 @@
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
 #include "platform/sys/Paths.h"
+#include "shell/frmPassword.h"
 #include "tests/lifecycle/BackupFixture.h"
 
 namespace {
@@ -66,6 +67,46 @@ TEST_F(BackupWindow, LoadsWithTheCurrentLedgerItsYearsAndTheDataRoot) {
     driver.click(window.optFileType(1));
     EXPECT_EQ(window.mode(), 1);
     EXPECT_TRUE(window.txtCsv.visible());
+}
+
+// A protected ledger lists its years only once its password is given, and
+// the password is not asked again for the run.
+class ProtectedBackupWindow : public BackupTest {
+  protected:
+    ProtectedBackupWindow() {
+        addKakeibo(1, "家族", true, "pw");
+        addKakeibo(3, "実家", false);
+        makeYear(1, 2002, 4, someLines());
+        makeYear(3, 2003, 4, someLines());
+    }
+    ~ProtectedBackupWindow() override {
+        if (window.loaded()) window.unload();
+    }
+    lifecycle::frmBackup window;
+};
+
+TEST_F(ProtectedBackupWindow, ListsTheYearsOnlyAfterThePassword) {
+    int prompts = 0;
+    driver.onModal(shell::PasswordPrompt(), [&](forms::Form&) {
+        ++prompts;
+        driver.click(shell::PasswordPrompt().btn_cancel);
+    });
+    window.show(forms::kModeless);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(window.cmbNen.listCount(), 0);
+
+    driver.onModal(shell::PasswordPrompt(), [&](forms::Form&) {
+        ++prompts;
+        driver.type(shell::PasswordPrompt().Text1, "pw");
+        driver.click(shell::PasswordPrompt().btn_ok);
+    });
+    driver.selectItem(window.cmbKSel, 1);  // the unprotected ledger asks nothing
+    EXPECT_EQ(prompts, 1);
+    EXPECT_EQ(window.cmbNen.listCount(), 1);
+    driver.selectItem(window.cmbKSel, 0);
+    EXPECT_EQ(prompts, 2);
+    ASSERT_EQ(window.cmbNen.listCount(), 1);
+    EXPECT_EQ(window.cmbNen.list(0), "2002");
 }
 
 TEST_F(BackupWindow, BacksUpAYearThenRestoresItIntoANewLedger) {

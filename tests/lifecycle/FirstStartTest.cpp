@@ -8,8 +8,11 @@
 #include <string>
 
 #include "categories/basHimoku.h"
+#include "data/RecBytes.h"
 #include "data/basBtrv.h"
+#include "environment/eco.h"
 #include "platform/base/Bytes.h"
+#include "platform/base/Format.h"
 #include "platform/records/RecordManager.h"
 #include "shell/frmMain.h"
 #include "shell/frmPassword.h"
@@ -125,6 +128,38 @@ TEST_F(FirstStart, EveryCategoryTemplateHoldsTheBuiltInTransferItems) {
         categories::CloseHimoku();
         EXPECT_EQ(transfers, 10);
         EXPECT_GT(others, 1);
+    }
+}
+
+// The packaging box takes six bytes and shows four decimals: a coefficient
+// outside what it can show could not be read back or kept by the user. The
+// aggregation labels its figures in kilograms, so the templates hold
+// kilograms of CO2 per unit (grams would read 1000 times too high).
+TEST_F(FirstStart, EveryPackagingTemplateHoldsKilogramsPerUnitThePackagingBoxCanShow) {
+    std::filesystem::create_directories(ledgerFolder(1));
+    data::gKakeiboPath = ledgerFolder(1);
+    for (const char* name : {"pack1.dat", "pack2.dat"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::copy_file(kakdef() + name, ledgerFolder(1) + "Pack.dat",
+                                   std::filesystem::copy_options::overwrite_existing);
+        environment::OpenPack();
+        environment::gPackKey.clear();
+        data::putI16(environment::gPackKey.data(), 0, environment::kPackKind);
+        environment::gPackKey.setStoredKeyNumber(2);
+        int kinds = 0;
+        for (environment::ReadEqPack();
+             data::gBtrStat == 0 && environment::gPackType == environment::kPackKind;
+             environment::ReadNxtPack()) {
+            ++kinds;
+            const float co2 = environment::gPackCO2;
+            const std::string shown = rt::Format(co2, "0.0000");
+            EXPECT_GE(co2, 0.0001f) << environment::gPackName;
+            EXPECT_LE(shown.size(), 6u) << environment::gPackName << " " << shown;
+            EXPECT_GE(environment::gPackNOx, 0.0f) << environment::gPackName;
+            EXPECT_LT(environment::gPackNOx, co2) << environment::gPackName;
+        }
+        environment::ClosePack();
+        EXPECT_GT(kinds, 5);
     }
 }
 

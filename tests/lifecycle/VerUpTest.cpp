@@ -11,7 +11,9 @@
 
 #include "lifecycle/basVerUp.h"
 #include "platform/sys/Paths.h"
+#include "shell/basKakeiOpen.h"
 #include "tests/lifecycle/BackupFixture.h"
+#include "tests/lifecycle/KillSweep.h"
 
 namespace {
 
@@ -147,6 +149,34 @@ TEST_F(VerUp, TakeOversThatCannotBeDoneChangeNothing) {
         lifecycle::SubDataVerUp(c.folder, c.version);
         EXPECT_EQ(tree(), before) << c.folder << " " << c.version;
     }
+}
+
+// Killed at any change, a take-over leaves the current ledgers and registers
+// or the taken-over ones after the next start, never a mixture or none.
+TEST_F(VerUp, AKilledTakeOverLeavesTheOldOrTheNewLedgers) {
+    const std::string old = tmp / "old/";
+    oldLedger(old + "data/k2/");
+    oldRegistry(old + "kankyou.dat", {{2, old + "data/k2"}});
+    fs::copy_file(recordFile("kouza.dat"), old + "kojin.dat");
+    writeText(dataRoot() + "com/kojin.dat", "current register");
+    closeAll();
+    shell::CloseAllFiles();
+    testsupport::TempFolder pristine("pristine");
+    fs::copy(dataRoot(), pristine.dir(), fs::copy_options::recursive);
+    const killtest::Tally t = killtest::sweep(
+        "take-over of older data",
+        [&] {
+            fs::remove_all(dataRoot());
+            fs::copy(pristine.dir(), dataRoot(), fs::copy_options::recursive);
+        },
+        [&] {
+            driver.expectBox(forms::kOK, "データの引継ぎが終了しました。");
+            lifecycle::SubDataVerUp(old, 3);
+        },
+        [&] { return killtest::tree(dataRoot()); }, 2, 15);
+    EXPECT_EQ(t.half, 0) << t.firstHalf;
+    EXPECT_GT(t.old, 0);
+    EXPECT_GT(t.made, 0);
 }
 
 }  // namespace

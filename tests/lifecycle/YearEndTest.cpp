@@ -9,11 +9,14 @@
 #include "data/NendoSwitch.h"
 #include "platform/ini/Ini.h"
 #include "platform/sys/Paths.h"
+#include "shell/basKakeiOpen.h"
+#include "tests/lifecycle/KillSweep.h"
 #include "tests/lifecycle/YearEndFixture.h"
 
 namespace {
 
 using namespace yearendtest;
+namespace fs = std::filesystem;
 using data::bunkat_rec::kDueDate;
 
 constexpr int16_t kY = 2003, kM = 3, kD = 31;  // Monday 31 March 2003
@@ -274,6 +277,36 @@ TEST_F(CarryOver, SwitchingYearsMovesTheWorkingDateIntoTheYear) {
         EXPECT_LE(data::gDate, data::gEndDate) << c.what;
         reopenOldYear();
     }
+}
+
+// Killed at any change, the carry-over leaves the ledger as it was or with
+// the next year complete and shown, after the next start.
+TEST_F(CarryOver, AKilledCarryOverLeavesNoHalfMadeYear) {
+    shell::CloseAllFiles();
+    testsupport::TempFolder pristine("pristine");
+    const std::string root = data::gDataPath;
+    fs::copy(root, pristine.dir(), fs::copy_options::recursive);
+    const killtest::Tally t = killtest::sweep(
+        "year-end carry-over",
+        [&] {
+            shell::CloseAllFiles();
+            fs::remove_all(root);
+            fs::copy(pristine.dir(), root, fs::copy_options::recursive);
+        },
+        [&] {
+            data::gNendo = 2002;
+            openYear();
+            data::OpenKouza();
+            data::OpenCredit();
+            accounts::OpenCredit2();
+            categories::OpenHimoku(data::gKakeiboPath);
+            loadTables();
+            run(0);
+        },
+        [&] { return killtest::tree(root); }, 30, 15);
+    EXPECT_EQ(t.half, 0) << t.firstHalf;
+    EXPECT_GT(t.old, 0);
+    EXPECT_GT(t.made, 0);
 }
 
 }  // namespace

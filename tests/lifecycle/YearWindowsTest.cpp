@@ -16,6 +16,7 @@
 #include "platform/sys/Paths.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
+#include "tests/lifecycle/KillSweep.h"
 #include "tests/lifecycle/YearEndFixture.h"
 
 namespace {
@@ -374,6 +375,35 @@ TEST_F(DataInit, StandardPackagingReplacesTheLedgersKinds) {
     });
     EXPECT_EQ(bytesOf(sys::resolvePath(ledgerFile("pack.dat"))),
               bytesOf(shell::gAppPath + "kakdef/pack2.dat"));
+}
+
+// Killed at any change, clearing every year leaves all the data or the
+// cleared ledger, after the next start.
+TEST_F(DataInit, AKilledClearingLeavesAllOrNothing) {
+    shell::CloseAllFiles();
+    testsupport::TempFolder pristine("pristine");
+    const std::string root = data::gDataPath;
+    std::filesystem::copy(root, pristine.dir(), std::filesystem::copy_options::recursive);
+    const killtest::Tally t = killtest::sweep(
+        "data initialisation",
+        [&] {
+            shell::CloseAllFiles();
+            std::filesystem::remove_all(root);
+            std::filesystem::copy(pristine.dir(), root, std::filesystem::copy_options::recursive);
+        },
+        [&] {
+            openDatInit([&](lifecycle::frmDatInit& w) {
+                driver.click(w.opt(1));
+                driver.expectBox(kOk, "すべての年度の出納帳データと設定データを削除します。");
+                driver.expectBox(kOk, "データの初期化が終了しました。");
+                driver.click(w.CmdInst);
+                driver.click(w.cmdClose);
+            });
+        },
+        [&] { return killtest::tree(root); }, 3, 15);
+    EXPECT_EQ(t.half, 0) << t.firstHalf;
+    EXPECT_GT(t.old, 0);
+    EXPECT_GT(t.made, 0);
 }
 
 }  // namespace

@@ -185,7 +185,8 @@ TEST_F(MainWindowTest, ShutDownWritesTheColumnListsAndThePlacement) {
               "0,0,1,1,2,1,3,1,4,0,5,1,6,1,7,1,8,1,9,1");
     EXPECT_EQ(ini::ReadIniStr("口座出納", "項目表示", "", 256, ini),
               "10,1,9,1,8,1,7,1,6,1,5,1,4,1,3,1,2,1,1,1,0,1");
-    EXPECT_EQ(ini::ReadIniInt("ｵﾌﾟｼｮﾝ", "電卓", -1, ini), 1);
+    // The calculator choice is stored where it is changed, under one key.
+    EXPECT_EQ(ini::ReadIniInt("ｵﾌﾟｼｮﾝ", "電卓", -1, ini), -1);
     EXPECT_EQ(ini::ReadIniInt("Kakeibo", "Width", 0, ini), 13000);
     EXPECT_EQ(kakeiboEnds, 1);
 }

@@ -261,10 +261,15 @@ TEST_F(PrintDialogTest, SetupAndCloseButtons) {
     } setup;
     prn::setPrinterSetupDialog(&setup);
     out.setPrinters({{"Laser", "", ""}}, "Laser");
+    out.setPdfFolder("/home/user/書類");
     openFromOwner();
+    // A printer says nothing of a folder; the PDF writer names its own.
+    EXPECT_FALSE(dialog.lblPdf.visible());
     driver.click(dialog.cmdPR(1));
     EXPECT_EQ(setup.shown, 1);
     EXPECT_EQ(prn::printer().deviceName(), "PDF");
+    EXPECT_TRUE(dialog.lblPdf.visible());
+    EXPECT_EQ(dialog.lblPdf.caption(), "PDFの保存先: /home/user/書類");
     EXPECT_EQ(nubMenuParams(), (std::vector<std::int32_t>{10, 11}));
     EXPECT_TRUE(dialog.loaded());
     driver.click(dialog.cmdPR(2));

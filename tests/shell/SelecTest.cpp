@@ -77,7 +77,9 @@ TEST_F(SelecTest, SettingsWithTheNewLineSelectedStartsTheWizard) {
     int wizard = 0;
     std::int16_t settingsFor = 0;
     shell::setupWindows().showNewLedgerWizard = [&](forms::Form&) { ++wizard; };
-    shell::setupWindows().showInitialSettings = [&](std::int16_t n) { settingsFor = n; };
+    shell::setupWindows().showInitialSettings = [&](std::int16_t n, forms::Form*) {
+        settingsFor = n;
+    };
     shell::frmSelec& selec = startWithChoice();
     selec.lstKName.setListIndex(1);
     EXPECT_FALSE(selec.btn(0).enabled());

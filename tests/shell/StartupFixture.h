@@ -54,6 +54,7 @@ class StartupTest : public forms::FormsTest {
         shell::ResetShellHooks();
         data::gFileState.reset();
         data::gBtrStat = 0;
+        data::ResetFatalEnd();
         data::gKakeiboPath.clear();
         while (shell::GetModalFlag() == 1) shell::SetModalFlag(0);
     }

@@ -1,12 +1,17 @@
 // Start-up of the ledger program on a temporary data root: first start, the
 // current ledger opened after its password, the ledger choice, a second copy,
 // the host's end request and the refusals of a broken data root.
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <fstream>
+#include <iterator>
+
+#include "data/basFileCreate.h"
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
 #include "platform/forms/Input.h"
@@ -72,6 +77,23 @@ TEST_F(StartupTest, FirstStartMakesTheFoldersAndAsksForTheWizard) {
     EXPECT_EQ(kakeiboEnds, 1);
 }
 
+// The folders and files a start makes are the user's alone, whatever mask the
+// desktop started the program with.
+TEST_F(StartupTest, WhatTheStartMakesOnlyItsUserCanRead) {
+    const mode_t before = ::umask(022);
+    const forms::ScopeExit restore([before] { ::umask(before); });
+    shell::setupWindows().showNewLedgerWizard = [](forms::Form&) {};
+    startMain();
+    struct stat st {};
+    for (const char* folder : {"", "com", "kakeibo", "nub", "ryori"}) {
+        ASSERT_EQ(::stat((dataRoot() + folder).c_str(), &st), 0) << folder;
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << folder;
+    }
+    ASSERT_TRUE(shell::SetIniKakeiSelect("1"));
+    ASSERT_EQ(::stat(shell::gKakeiIni.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST_F(StartupTest, FirstStartWithoutTheWizardShowsTheChoiceSoTheUserCanLeave) {
     startMain();
     EXPECT_TRUE(shown("frmSelec"));
@@ -121,6 +143,21 @@ TEST_F(StartupTest, LedgerWithoutPasswordOpensOnTheCashTab) {
     EXPECT_EQ(currentMark(), 2);      // opening the current ledger changes no mark
     // The start file of the year was made in the ledger's folder.
     EXPECT_TRUE(exists(ledgerFolder(2) + "start02.dat"));
+}
+
+// A job killed while it switched a ledger's files left its intent record:
+// the start finishes the switch before the ledger is read.
+TEST_F(StartupTest, AnUnfinishedSwitchIsFinishedBeforeTheLedgerOpens) {
+    addKakeibo(2, "実家", true);
+    writeText(ledgerFolder(2) + "suitou.ini", "[ｵﾌﾟｼｮﾝ]\r\n税率=5\r\n");
+    const std::string work = dataRoot() + "switch-restore/";
+    writeText(work + "new/suitou.ini", "[ｵﾌﾟｼｮﾝ]\r\n税率=8\r\n");
+    writeText(work + "intent", "ledgrix-switch 1\nphase\tforward\nput\t" + work +
+                                   "new/suitou.ini\t" + ledgerFolder(2) + "suitou.ini\nend\n");
+    shell::RegisterMainView(0, [&] { return std::make_unique<FakeView>("frmSuitouG"); });
+    startMain();
+    EXPECT_EQ(data::gTaxRate, 8);
+    EXPECT_FALSE(exists(work));
 }
 
 TEST_F(StartupTest, ThePasswordOfTheLedgerThatOpensIsAsked) {
@@ -317,6 +354,97 @@ TEST_F(StartupTest, ADataRootThatCannotBeMadeStopsWithOneMessage) {
     EXPECT_EQ(kakeiboEnds, 1);
     EXPECT_TRUE(shell::StartFailed());
     EXPECT_TRUE(forms::Forms().empty());
+}
+
+// A ledger file the program cannot use: one message that names it, nothing
+// opens, the run reports a failure, and the file is left as it was.
+struct SpoiltFile {
+    const char* what;
+    void (*spoil)(const std::string& file);
+};
+
+class UnusableFileTest : public StartupTest, public ::testing::WithParamInterface<SpoiltFile> {};
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A record file as the ledger makes it, its last page (an index) overwritten.
+void damageLastPage(const std::string& file) {
+    data::gKakeiboPath = file.substr(0, file.rfind('/') + 1);
+    std::int16_t n = data::kFileKouza;
+    data::CreateFileByNo(n);
+    data::CloseKouza();
+    data::gKakeiboPath.clear();
+    const auto size = std::filesystem::file_size(file);
+    std::fstream io(file, std::ios::in | std::ios::out | std::ios::binary);
+    io.seekp(static_cast<std::streamoff>(size - 4096));
+    io << std::string(4096, '\x5A');
+}
+
+TEST_P(UnusableFileTest, StopsTheStartWithOneMessageNamingIt) {
+    addKakeibo(1, "わが家", true);
+    const std::string file = ledgerFolder(1) + "Kouza.dat";
+    GetParam().spoil(file);
+    const std::string before = fileBytes(file);
+    driver.expectBox(forms::kOK, "Kouza.dat」は壊れているか");
+    startMain();
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
+    EXPECT_EQ(driver.shownBoxes().size(), 1u);
+    EXPECT_EQ(kakeiboEnds, 1);
+    EXPECT_TRUE(shell::StartFailed());
+    EXPECT_TRUE(data::FatalEnded());
+    EXPECT_TRUE(forms::Forms().empty());
+    EXPECT_EQ(fileBytes(file), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, UnusableFileTest,
+    ::testing::Values(SpoiltFile{"ZeroLength", [](const std::string& f) { std::ofstream{f}; }},
+                      SpoiltFile{
+                          "ForeignFormat",
+                          [](const std::string& f) { std::ofstream{f} << std::string(8192, 'x'); }},
+                      SpoiltFile{"AnotherProgramsDatabase",
+                                 [](const std::string& f) {
+                                     sqlite3* db = nullptr;
+                                     sqlite3_open(f.c_str(), &db);
+                                     sqlite3_exec(db, "CREATE TABLE t(a); INSERT INTO t VALUES(1)",
+                                                  nullptr, nullptr, nullptr);
+                                     sqlite3_close(db);
+                                 }},
+                      SpoiltFile{"DamagedIndexPage", damageLastPage}),
+    [](const ::testing::TestParamInfo<SpoiltFile>& info) { return std::string(info.param.what); });
+
+// A ledger file the user may not write: the message says so, before anything
+// is typed that could not be saved. Run as another user, since root writes
+// any file.
+TEST_F(StartupTest, AReadOnlyLedgerFileSaysItCannotBeWritten) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the start as another user";
+    addKakeibo(1, "わが家", true);
+    const std::string file = ledgerFolder(1) + "Kouza.dat";
+    data::gKakeiboPath = ledgerFolder(1);
+    std::int16_t n = data::kFileKouza;
+    data::CreateFileByNo(n);
+    data::CloseKouza();
+    data::gKakeiboPath.clear();
+    for (const auto& e : std::filesystem::recursive_directory_iterator(tmp.path()))
+        ::chmod(e.path().c_str(), e.is_directory() ? 0777 : 0666);
+    ::chmod(tmp.path().c_str(), 0777);
+    ::chmod(file.c_str(), 0444);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(90);
+        driver.expectBox(forms::kOK, "Kouza.dat」に書き込みできません");
+        startMain();
+        const bool ok = driver.pendingBoxes() == 0 && driver.shownBoxes().size() == 1 &&
+                        shell::StartFailed() && forms::Forms().empty();
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // Without the single-copy lock a second copy could write the same ledgers:

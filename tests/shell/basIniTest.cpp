@@ -5,6 +5,7 @@
 #include "ShellTempFolder.h"
 #include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
+#include "shell/basKakeiOpen.h"
 
 namespace {
 
@@ -45,6 +46,30 @@ TEST_F(ShellIni, SettersWriteTheNamedSectionAndKey) {
     EXPECT_EQ(shell::GetIniPullKakei(), "3");
     EXPECT_EQ(shell::ReadIniStr("起動時", "家計簿選択画面", "", 256, shell::gKakeiIni), "1");
     EXPECT_EQ(shell::ReadIniStr("出納帳", "入力モード", "", 256, shell::gSuitouIni), "0");
+}
+
+// The calculator choice has one key; a ledger that only has the key older
+// versions wrote keeps its choice, and the ledger's opening reads the same.
+TEST_F(ShellIni, TheCalculatorChoiceIsReadFromOneKey) {
+    struct Case {
+        const char* what;
+        const char* ini;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"only the older key, off", "[ｵﾌﾟｼｮﾝ]\r\n電卓=0\r\n", "0"},
+        {"the key wins over the older one", "[ｵﾌﾟｼｮﾝ]\r\n電卓=0\r\n[電卓]\r\n使用=1\r\n", "1"},
+        {"the key off, the older one on", "[ｵﾌﾟｼｮﾝ]\r\n電卓=1\r\n[電卓]\r\n使用=0\r\n", "0"},
+        {"neither", "[出納帳]\r\n表示=1\r\n", "1"},
+        {"the older key garbage", "[ｵﾌﾟｼｮﾝ]\r\n電卓=x\r\n", "1"},
+    };
+    for (const Case& c : cases) {
+        tmp.write("kakeibo1/suitou.ini", rt::toCp932(c.ini));
+        EXPECT_EQ(shell::GetIniDentaku(), c.expected) << c.what;
+        shell::gCalcFlg = -1;
+        shell::ReadKakeiOption();
+        EXPECT_EQ(shell::gCalcFlg, c.expected[0] - '0') << c.what;
+    }
 }
 
 TEST_F(ShellIni, GarbageOrEmptyValuesFallBackToTheDefaults) {

@@ -54,6 +54,8 @@ class ProgramScreen : public ::testing::Test {
         rec.current = 1;
         rec.kakeiNo = 1;
         rec.name = "わが家の家計簿";
+        rec.passFlg = password_.empty() ? 0 : 1;
+        rec.pass = password_;
         data::OpenKankyou();
         data::PackKankyou(rec, data::gKankyouBlk.Rec);
         data::WriteKankyou();
@@ -101,6 +103,8 @@ class ProgramScreen : public ::testing::Test {
     }
 
     std::string folder_;
+    // Set before SetUp to protect the ledger with a password.
+    std::string password_;
     std::filesystem::path tmp_;
     sys::RecordingBus bus_;
     std::unique_ptr<qtui::QtBackend> backend_;

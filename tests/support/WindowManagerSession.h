@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,8 +42,7 @@ class WindowManagerSession : public ::testing::Environment {
         std::filesystem::create_directories(tmp != nullptr ? tmp : "/tmp");
         log_ = std::string(tmp != nullptr ? tmp : "/tmp") + "/window-manager-" +
                std::to_string(::getpid()) + ".log";
-        ASSERT_TRUE(startServer()) << "no X server could be started; see " << log_;
-        ASSERT_TRUE(startWindowManager()) << "openbox did not come up; see " << log_;
+        ASSERT_TRUE(start()) << "no X server with openbox could be started; see " << log_;
         ::setenv("DISPLAY", display_.c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         ::unsetenv("WAYLAND_DISPLAY");
@@ -93,7 +93,7 @@ class WindowManagerSession : public ::testing::Environment {
     // A real pointer click through the X server, so that the window manager
     // sees it (it raises and focuses on its own).
     void clickAt(int x, int y) const {
-        run("xdotool mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+        run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
     }
     // Real key strokes to the window that has the X input focus
     // (xdotool key names: "F1", "Return", "ctrl+a").
@@ -105,20 +105,27 @@ class WindowManagerSession : public ::testing::Environment {
     static constexpr int kFirstDisplay = 100;
     static constexpr int kDisplays = 800;
 
-    bool startServer() {
+    bool start() {
         const int first = kFirstDisplay + static_cast<int>(::getpid() % kDisplays);
         for (int i = 0; i < 40; ++i) {
             const int n = kFirstDisplay + (first - kFirstDisplay + i * 7) % kDisplays;
-            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-            const std::string name = ":" + std::to_string(n);
-            server_ = spawn({"Xvfb", name, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, "");
+            // A server of another run may hold the number by its lock file or
+            // by its abstract socket alone.
+            if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
+                listening(n, true) || listening(n, false))
+                continue;
+            display_ = ":" + std::to_string(n);
+            server_ =
+                spawn({"Xvfb", display_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, "");
             if (server_ <= 0) return false;
-            // Another run that took the same number at the same moment makes
-            // this server give up; the next number is tried then.
-            if (waitFor([&] { return exited(server_) ? -1 : listening(n) ? 1 : 0; })) {
-                display_ = name;
+            // A run that took the same number at the same moment makes one of
+            // the two give up; the next number is tried then.
+            if (waitFor([&] { return exited(server_)       ? -1
+                                     : listening(n, false) ? 1
+                                                           : 0; }) &&
+                startWindowManager())
                 return true;
-            }
+            stop(wm_);
             stop(server_);
         }
         return false;
@@ -148,14 +155,16 @@ class WindowManagerSession : public ::testing::Environment {
         return false;
     }
 
-    static bool listening(int n) {
+    static bool listening(int n, bool abstract) {
         const std::string path = "/tmp/.X11-unix/X" + std::to_string(n);
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
-        std::strncpy(addr.sun_path, path.c_str(), sizeof addr.sun_path - 1);
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        std::strncpy(addr.sun_path + (abstract ? 1 : 0), path.c_str(), sizeof addr.sun_path - 2);
+        const auto size = static_cast<socklen_t>(
+            abstract ? offsetof(sockaddr_un, sun_path) + 1 + path.size() : sizeof addr);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         if (fd < 0) return false;
-        const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+        const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), size) == 0;
         ::close(fd);
         return ok;
     }

@@ -11,7 +11,6 @@
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -242,15 +241,31 @@ TEST_F(WindowLayout, NoControlLiesHiddenUnderAFrameThatDoesNotHoldIt) {
     EXPECT_TRUE(hidden.empty()) << list.str();
 }
 
+// The classes a header derives directly from a window base: "class X :
+// public Base" with Base one of the bases.
+std::vector<std::string> windowClassesIn(const std::string& text,
+                                         const std::set<std::string>& bases) {
+    std::vector<std::string> out;
+    std::istringstream words(text);
+    std::string word, name, colon, access, base;
+    while (words >> word) {
+        if (word != "class") continue;
+        if (!(words >> name >> colon >> access >> base)) break;
+        if (colon != ":" || access != "public") continue;
+        while (!base.empty() && (base.back() == '{' || base.back() == ',')) base.pop_back();
+        if (bases.contains(base)) out.push_back(name);
+    }
+    return out;
+}
+
 // A window added to the programs joins the check above.
 TEST_F(WindowLayout, TheCheckCoversEveryWindowClass) {
     std::set<std::string> listed;
     for (const Window& w : windows()) listed.insert(w.name.substr(w.name.rfind(':') + 1));
-    const std::regex windowClass(
-        R"(class\s+(\w+)\s*:\s*public\s+(forms::Form|PrintDialog|UchiwakeWindow)\b)");
-    const std::set<std::string> bases = {"PrintDialog", "UchiwakeWindow"};
+    const std::set<std::string> bases = {"forms::Form", "PrintDialog", "UchiwakeWindow"};
     const std::filesystem::path root(LEDGRIX_SOURCE_DIR);
     std::vector<std::string> missing;
+    std::size_t seen = 0;
     for (const auto& e : std::filesystem::recursive_directory_iterator(root)) {
         const std::string rel = std::filesystem::relative(e.path(), root).generic_string();
         if (e.path().extension() != ".h" || rel.starts_with("build") || rel.starts_with("tests/") ||
@@ -258,12 +273,16 @@ TEST_F(WindowLayout, TheCheckCoversEveryWindowClass) {
             continue;
         std::ifstream in(e.path());
         const std::string text((std::istreambuf_iterator<char>(in)), {});
-        for (std::sregex_iterator m(text.begin(), text.end(), windowClass), end; m != end; ++m)
-            if (!bases.contains((*m)[1]) && !listed.contains((*m)[1]))
-                missing.push_back(rel + ": " + (*m)[1].str());
+        for (const std::string& name : windowClassesIn(text, bases)) {
+            if (name == "PrintDialog" || name == "UchiwakeWindow") continue;
+            ++seen;
+            if (!listed.contains(name)) missing.push_back(rel + ": " + name);
+        }
     }
-    EXPECT_TRUE(missing.empty()) << missing.size()
-                                 << " first: " << (missing.empty() ? "" : missing[0]);
+    EXPECT_GE(seen, listed.size());
+    std::ostringstream list;
+    for (const std::string& m : missing) list << m << "\n";
+    EXPECT_TRUE(missing.empty()) << list.str();
 }
 
 }  // namespace

@@ -440,6 +440,24 @@ TEST_F(BookEvents, APickInTheCategoryListFillsTheLine) {
     EXPECT_TRUE(boxes_->seen().isEmpty()) << boxes_->seen().join("|").toStdString();
 }
 
+// A ledger that keeps its calculator choice only under the key older
+// versions wrote: the choice holds in the cash book, so an amount is typed
+// without the calculator coming up, and quitting adds no second key.
+TEST_F(BookEvents, ALedgersCalculatorChoiceHoldsFromTheOlderKey) {
+    writeText(ledger(1) / "suitou.ini",
+              "[出納帳]\r\n表示=1\r\n入力モード=0\r\n[ｵﾌﾟｼｮﾝ]\r\n電卓=0\r\n");
+    start();
+    EXPECT_EQ(shell::gCalcFlg, 0);
+    clickCell(1, Item::Himoku);
+    typeText("食費");
+    key(Qt::Key_Return);
+    forms::Form* pad = forms::runtime().findForm("frmNumpad");
+    EXPECT_TRUE(pad == nullptr || !pad->visible());
+    typeText("300");
+    key(Qt::Key_Return);
+    EXPECT_EQ(book_->grdSuitou.textMatrix(1, ColOf(Item::Sisyutu)), "300");
+}
+
 // 設定 opens the settings hub; once it is closed the unit typed next is
 // taken as before.
 TEST_F(BookEvents, SettingsThenAUnitPick) {

@@ -95,4 +95,30 @@ TEST_F(SetteiHubScreen, TheColumnOrderWindowShowsItsListsAndHidesAColumn) {
     EXPECT_TRUE(hidden) << moved;
 }
 
+// 初期設定 from the hub: a new opening cash confirmed with OK reaches the
+// cash book that opened the hub, which shows the new balance at once.
+TEST_F(SetteiHubScreen, InitialSettingsFromTheHubReachTheCashBook) {
+    cashbook::frmSuitouG& book = openHub();
+    const std::string before = book.lblZandaka.caption();
+    lifecycle::frmSyokiSet& settings = lifecycle::theSyokiSet();
+    clickControl(entry::theSuitouSet().Btn(10));
+    ASSERT_TRUE(settings.visible());
+    QWidget* cash = viewOf(settings.txtZandaka);
+    ASSERT_NE(cash, nullptr);
+    qtui::testing::click(cash, cash->rect().center());
+    qtui::testing::press(cash, Qt::Key_End);
+    for (int i = 0; i < 12; ++i) qtui::testing::press(cash, Qt::Key_Backspace);
+    for (const char c : std::string("12345"))
+        qtui::testing::press(cash, Qt::Key_0 + (c - '0'), QString(QChar(c)));
+    pump(20);
+    ASSERT_EQ(settings.txtZandaka.text(), "12345");
+    qtui::testing::Boxes boxes;
+    clickControl(settings.Btn(0));
+    pump(50);
+    EXPECT_FALSE(settings.loaded()) << boxes.seen().join("|").toStdString();
+    EXPECT_NE(book.lblZandaka.caption(), before);
+    EXPECT_NE(book.lblZandaka.caption().find("12,345"), std::string::npos)
+        << book.lblZandaka.caption();
+}
+
 }  // namespace

@@ -106,17 +106,25 @@ TEST_F(DiaryScreen, TheFifthTabKeepsTheDayAndPrintsTheMonth) {
     EXPECT_EQ(diary->ShownDate(), shown);
     EXPECT_EQ(diary->txtDustNum(2).text(), "3");
 
-    // The month of the shared period start, through the print dialog.
-    data::SetFrYear(static_cast<int16_t>(rt::Year(shown)));
+    // The month on screen, named by the print dialog, whatever month another
+    // view showed last.
+    data::SetFrYear(static_cast<int16_t>(rt::Year(shown) - 1));
     data::SetFrMonth(static_cast<int16_t>(rt::Month(shown)));
     clickControl(diary->imgToolIcon(1));
     shell::frmPRSELECT& dialog = shell::thePRSELECT();
     ASSERT_TRUE(dialog.visible());
+    EXPECT_EQ(dialog.lblTitle.caption(), std::to_string(rt::Year(shown)) + "年" +
+                                             std::to_string(rt::Month(shown)) +
+                                             "月のごみの記入を Ａ４縦向きに印刷します");
+    EXPECT_EQ(dialog.lblPdf.caption(), "PDFの保存先: " + (tmp_ / "pdf").string());
+    EXPECT_TRUE(viewOf(dialog.lblPdf)->isVisible());
+    qtui::testing::Boxes boxes;  // a month without data would answer with a box
     clickControl(dialog.cmdPR(0));
     pump(50);
+    EXPECT_TRUE(boxes.seen().isEmpty()) << boxes.seen().join("\n").toStdString();
     fs::path pdf;
     for (const auto& e : fs::directory_iterator(tmp_ / "pdf"))
-        if (e.path().filename().string().rfind("ごみの記録", 0) == 0) pdf = e.path();
+        if (e.path().filename() == "ごみの記録-1.pdf") pdf = e.path();
     ASSERT_FALSE(pdf.empty());
     const QString info = run("pdfinfo", {QString::fromStdString(pdf.string())});
     EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();

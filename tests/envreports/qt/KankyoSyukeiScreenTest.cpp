@@ -9,14 +9,17 @@
 #include <QProcess>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "apps/ledgrix/Subsystems.h"
+#include "data/RecBytes.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
@@ -27,9 +30,11 @@
 #include "envreports/frmKGraph.h"
 #include "envreports/frmKankyoSyukei.h"
 #include "envreports/frmPRSELECT2.h"
+#include "lifecycle/basDatInit.h"
 #include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
+#include "platform/draw/DisplayList.h"
 #include "platform/forms/Input.h"
 #include "platform/forms/Runtime.h"
 #include "platform/qt/FormWindow.h"
@@ -237,6 +242,84 @@ TEST_F(KankyoSyukeiScreen, TheSeventhViewIsATopLevelWindowAndIsDroppedWhenClosed
     EXPECT_EQ(shell::gFrmMain->view(6), nullptr);
 }
 
+// A new ledger's packaging kinds as the program delivers them, figured in
+// kilograms; settings changed while the window is open count at the next
+// aggregation, also for the raw garbage weighed before the change.
+TEST_F(KankyoSyukeiScreen, EmissionsAreKilogramsAndFollowTheSettingsOfTheirAggregation) {
+    chooseFirstLedger();
+    environment::ClosePack();
+    ASSERT_TRUE(lifecycle::CopyStandardPack(data::gKakeiboPath));
+    putDiary();
+    click(widget(*shell::gFrmMain, shell::gFrmMain->ImgMainTabIcon(4)));
+    pump(50);
+    auto* diary = dynamic_cast<environment::frmKankyo*>(shell::gFrmMain->view(4));
+    ASSERT_NE(diary, nullptr);
+    click(widget(*diary, diary->imgToolIcon(0)));
+    pump(50);
+    envreports::frmKankyoSyukei& w = envreports::theKankyoSyukei();
+    ASSERT_TRUE(w.visible());
+    int can = -1;
+    for (size_t i = 0; i < w.PackTbl().size(); ++i)
+        if (w.PackTbl()[i].PackName == "アルミ缶") can = static_cast<int>(i);
+    ASSERT_GT(can, 0);
+    const int16_t canCode = w.PackTbl()[static_cast<size_t>(can)].PackCode;
+    // Ten cans thrown away.
+    environment::OpenDust2();
+    environment::gDust2Date = data::gStartDate + 2;
+    environment::gDust2PackCode = canCode;
+    environment::gDust2Recycle = 0;
+    environment::gDust2Discard = 10;
+    environment::WriteDust2();
+    ASSERT_EQ(data::gBtrStat, 0);
+
+    click(widget(w, w.opt(2)));
+    pump(20);
+    EXPECT_EQ(w.Grid2(1).textMatrix(8, 0), "4");
+    click(widget(w, w.opt(3)));
+    pump(20);
+    QWidget* list = widget(w, w.List3);
+    ASSERT_NE(list, nullptr);
+    // Down the list until the row is hit: each click picks the row under it.
+    auto pick = [&](int row) {
+        for (int y = 4; y < list->height() - 4; y += 4) {
+            click(list, QPoint(20, y));
+            pump(5);
+            if (w.List3.listIndex() == row) return;
+        }
+        FAIL() << "row " << row << " not reached";
+    };
+    pick(can);
+    EXPECT_EQ(w.Grid3(1).textMatrix(11, 0), "10");
+    EXPECT_EQ(w.Grid3(1).textMatrix(13, 0), "1");  // 10 x 0.11 kg
+
+    auto setCO2 = [](int16_t type, int16_t code, float co2) {
+        environment::gPackKey.clear();
+        data::putI16(environment::gPackKey.data(), 0, type);
+        data::putI16(environment::gPackKey.data(), 2, code);
+        environment::gPackKey.setStoredKeyNumber(4);
+        environment::ReadEqPack();
+        ASSERT_EQ(data::gBtrStat, 0);
+        environment::gPackCO2 = co2;
+        environment::UpdatePack();
+        ASSERT_EQ(data::gBtrStat, 0);
+    };
+    setCO2(environment::kPackKind, canCode, 0.5f);
+    setCO2(environment::kPackRawSetting, 1, 3);
+    pick(0);
+    pick(can);
+    EXPECT_EQ(w.Grid3(1).textMatrix(13, 0), "5");
+
+    click(widget(w, w.opt(4)));
+    pump(20);
+    click(widget(w, w.S4Opt(1)));
+    pump(20);
+    // Raw garbage 2 kg x 3, the cans 10 x 0.5.
+    EXPECT_EQ(w.Grid4(3).textMatrix(1, 0), "11.00");
+    shoot(w, "kilograms.png");
+    click(widget(w, w.cmdClose));
+    pump(50);
+}
+
 // The chart, the CSV file and the printout of each kind, reached through the
 // window's own icons and buttons; every printout an A4 PDF read back.
 TEST_F(KankyoSyukeiScreen, EachKindIsChartedWrittenAsCsvAndPrinted) {
@@ -278,6 +361,20 @@ TEST_F(KankyoSyukeiScreen, EachKindIsChartedWrittenAsCsvAndPrinted) {
             [&] {
                 charted = true;
                 EXPECT_GT(chart.Grh.columnCount(), 0);
+                // This year against last, and the six household series, named.
+                std::vector<std::string> named;
+                for (const draw::Item& item : chart.Grh.displayList())
+                    if (const auto* t = std::get_if<draw::Text>(&item)) named.push_back(t->text);
+                const std::vector<std::string> legends[5] = {
+                    {"費目1(個)", "費目13(個)"},
+                    {"本年度", "前年度"},
+                    {"本年度  重量", "前年度  重量"},
+                    {"本年度   購入", "本年度 ﾘｻｲｸﾙ", "本年度 捨てた", "前年度   購入",
+                     "前年度 ﾘｻｲｸﾙ", "前年度 捨てた"},
+                    {"ＣＯ2", "窒素"}};
+                for (const std::string& name : legends[kind])
+                    EXPECT_NE(std::find(named.begin(), named.end(), name), named.end())
+                        << kind << " " << name;
                 if (kind == 0 || kind == 3) shoot(chart, "chart" + std::to_string(kind) + ".png");
                 click(widget(chart, chart.Btn(0)));
             });
@@ -311,6 +408,7 @@ TEST_F(KankyoSyukeiScreen, EachKindIsChartedWrittenAsCsvAndPrinted) {
         ASSERT_TRUE(dialog.visible()) << kind;
         EXPECT_FALSE(w.enabled());
         if (kind == 0) shoot(dialog, "print.png");
+        EXPECT_EQ(dialog.lblPdf.caption(), "PDFの保存先: " + (scratch() / "pdf").string());
         fs::remove_all(scratch() / "pdf");
         click(widget(dialog, dialog.cmdPR(0)));
         pump(50);
@@ -321,6 +419,7 @@ TEST_F(KankyoSyukeiScreen, EachKindIsChartedWrittenAsCsvAndPrinted) {
             for (const auto& e : fs::directory_iterator(scratch() / "pdf"))
                 if (e.path().extension() == ".pdf") pdfs.push_back(e.path());
         ASSERT_EQ(pdfs.size(), 1u) << kind;
+        EXPECT_EQ(pdfs[0].filename(), std::string(printTitles[kind]) + "-1.pdf");
         const QString pdf = QString::fromStdString(pdfs[0].string());
         const std::string info = run("pdfinfo", {pdf});
         EXPECT_NE(info.find("(A4)"), std::string::npos) << info;

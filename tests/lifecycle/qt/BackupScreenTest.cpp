@@ -32,6 +32,7 @@
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
 #include "shell/clsKakeibo.h"
+#include "shell/frmPassword.h"
 #include "tests/platform/qt/ViewTestSupport.h"
 
 namespace {
@@ -81,13 +82,15 @@ class BackupScreens : public ::testing::Test {
     }
 
     // Ledger 1 with the year 2002 starting in April and one line.
-    static void seedLedger() {
+    static void seedLedger(const std::string& password = "") {
         data::gDataPath = scratch() + "root/NubData5/";
         data::gKakeiPath = "kakeibo/";
         data::KankyouRec rec;
         rec.current = 1;
         rec.kakeiNo = 1;
         rec.name = "わが家";
+        rec.passFlg = password.empty() ? 0 : 1;
+        rec.pass = password;
         data::OpenKankyou();
         data::PackKankyou(rec, data::gKankyouBlk.Rec);
         data::WriteKankyou();
@@ -143,6 +146,49 @@ class BackupScreens : public ::testing::Test {
     std::unique_ptr<shell::clsKakeibo> kakeibo;
     std::unique_ptr<qtui::testing::Boxes> boxes;
 };
+
+// A protected ledger: the password comes first, typed into the prompt, and
+// only then the window lists the ledger's years; the backup asks it no more.
+TEST_F(BackupScreens, AProtectedLedgerShowsItsYearsOnlyAfterThePassword) {
+    shell::CloseAllFiles();
+    std::filesystem::remove(scratch() + "root/NubData5/kakeibo/kankyou.dat");
+    seedLedger("pw");
+    kakeibo = std::make_unique<shell::clsKakeibo>();
+    int prompts = 0;
+    bool yearsShownBefore = true;
+    qtui::testing::whenReady(
+        [] {
+            forms::Form* prompt = forms::runtime().findForm("frmPassword");
+            return prompt != nullptr && prompt->visible();
+        },
+        [&] {
+            ++prompts;
+            auto* backup =
+                dynamic_cast<lifecycle::frmBackup*>(forms::runtime().findForm("frmBackup"));
+            yearsShownBefore = backup != nullptr && backup->cmbNen.listCount() > 0;
+            shell::frmPassword& prompt = shell::PasswordPrompt();
+            QWidget* text = viewOf(prompt, prompt.Text1);
+            ASSERT_NE(text, nullptr);
+            qtui::testing::click(text, text->rect().center());
+            for (const char* c : {"p", "w"}) qtui::testing::press(text, 0, QString::fromUtf8(c));
+            click(prompt, prompt.btn_ok);
+        });
+    kakeibo->BackUpShow();
+    pump();
+    auto* window = dynamic_cast<lifecycle::frmBackup*>(forms::runtime().findForm("frmBackup"));
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(window->visible());
+    EXPECT_EQ(prompts, 1);
+    EXPECT_FALSE(yearsShownBefore);
+    EXPECT_EQ(window->cmbNen.text(), "2002");
+
+    boxes->expect("OK");
+    boxes->expect("OK");
+    click(*window, window->cmdOk);
+    EXPECT_TRUE(fs::exists(data::gDataPath + "家計2002(わが家).lzh"))
+        << boxes->seen().join("|").toStdString();
+    EXPECT_EQ(prompts, 1);
+}
 
 TEST_F(BackupScreens, SavesAYearAndRestoresItIntoANewLedger) {
     kakeibo = std::make_unique<shell::clsKakeibo>();

@@ -193,6 +193,47 @@ TEST(ZipArchive, ExtractsFlatWithCp932OrUtf8Names) {
     EXPECT_FALSE(arc::extractZip(src / "legacy.zip", clean / "missing").ok);
 }
 
+// An entry name that is not code page 932 costs that entry only, and says so.
+TEST(ZipArchive, AnUnreadableNameIsListedAndTheRestExtracted) {
+    TempFolder src("arc"), out("arc");
+    writeZip(src / "odd.zip", {{"suitou02.dat", "ledger"}, {"\xff\xfe\x81.dat", "odd"}}, false);
+    const arc::Result r = arc::extractZip(src / "odd.zip", out.dir());
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.names, std::vector<std::string>{"suitou02.dat"});
+    ASSERT_EQ(r.unreadable.size(), 1u);
+    EXPECT_EQ(out.read("suitou02.dat"), "ledger");
+}
+
+// Sizes are counted as the data unpacks, not taken from the headers.
+TEST(LzhArchive, UnpackingStopsPastTheSizeLimits) {
+    TempFolder src("arc");
+    src.write("big.dat", std::string(300000, 'x'));  // packs to a few hundred bytes
+    src.write("small.dat", std::string(1000, 'y'));
+    ASSERT_TRUE(arc::createLzh(src / "big.lzh", {{"big.dat", src / "big.dat"}}).ok);
+    ASSERT_TRUE(arc::createLzh(src / "many.lzh", {{"a.dat", src / "small.dat"},
+                                                  {"b.dat", src / "small.dat"},
+                                                  {"c.dat", src / "small.dat"}})
+                    .ok);
+    struct Case {
+        const char* archive;
+        std::uint64_t entry, total;
+        bool ok;
+    };
+    for (const Case& c : {Case{"big.lzh", 100000, 0, false}, Case{"big.lzh", 300000, 300000, true},
+                          Case{"many.lzh", 0, 2500, false}, Case{"many.lzh", 1000, 3000, true}}) {
+        SCOPED_TRACE(std::string(c.archive) + " " + std::to_string(c.entry) + "/" +
+                     std::to_string(c.total));
+        arc::setExtractLimits(c.entry, c.total);
+        TempFolder out("arc");
+        const arc::Result r = arc::extractLzh(src / c.archive, out.dir());
+        arc::setExtractLimits(0, 0);
+        EXPECT_EQ(r.ok, c.ok) << r.error;
+        if (!c.ok) {
+            EXPECT_TRUE(std::filesystem::is_empty(out.dir()));
+        }
+    }
+}
+
 TEST(ArchiveCrc, MatchesTheCheckValue) {
     const std::string s = "123456789";
     EXPECT_EQ(arc::crc16(reinterpret_cast<const unsigned char*>(s.data()), s.size()), 0xBB3D);

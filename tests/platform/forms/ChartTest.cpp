@@ -1,6 +1,7 @@
 // The chart: its data members and the display lists of small bar and pie charts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -112,6 +113,61 @@ TEST(ChartPaint, LinesJoinTheRowsOfEachSeriesInItsPenColour) {
     EXPECT_EQ(pens[1].color, 0x00AA00);
     EXPECT_GT(pens[0].p2.y, pens[0].p1.y);  // 50 down to 25
     EXPECT_DOUBLE_EQ(pens[0].p1.x, pens[1].p1.x);
+}
+
+// Named series are told apart beside the plot, in their own colours; a chart
+// with an unnamed series, or a single one, has no legend.
+TEST(ChartPaint, SeveralNamedSeriesAreNamedBesideThePlot) {
+    struct Case {
+        int type;
+        std::vector<std::string> names;
+        bool legend;
+    };
+    const Case cases[] = {{kChart2dBar, {"本年度", "前年度"}, true},
+                          {kChart2dLine, {"食費", "住居費"}, true},
+                          {kChart2dBar, {"本年度", ""}, false},
+                          {kChart2dBar, {"本年度"}, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.names[0] + " " + std::to_string(c.names.size()));
+        ChartData d = barData();
+        d.setChartType(c.type);
+        d.setColumnCount(static_cast<int>(c.names.size()));
+        for (size_t k = 0; k < c.names.size(); ++k) {
+            d.setColumn(static_cast<int>(k) + 1);
+            d.setColumnLabel(c.names[k]);
+        }
+        const draw::DisplayList list = paintChart(d, 4000, 3000);
+        double plotRight = 0;
+        for (const draw::Line& l : itemsOf<draw::Line>(list))
+            if (l.widthPx == 1 && l.p1.y == l.p2.y) plotRight = std::max(plotRight, l.p2.x);
+        std::vector<draw::Text> named;
+        for (const draw::Text& t : itemsOf<draw::Text>(list))
+            if (std::find(c.names.begin(), c.names.end(), t.text) != c.names.end())
+                named.push_back(t);
+        if (!c.legend) {
+            EXPECT_TRUE(named.empty());
+            continue;
+        }
+        ASSERT_EQ(named.size(), c.names.size());
+        for (size_t k = 0; k < named.size(); ++k) {
+            EXPECT_EQ(named[k].text, c.names[k]);
+            EXPECT_GT(named[k].x, plotRight);
+            EXPECT_LE(named[k].x + 90.0 * 6, 4000);
+            if (k > 0) {
+                EXPECT_GT(named[k].y, named[k - 1].y);
+            }
+        }
+        // The key of each name: a bar's fill or a line's pen, left of the name.
+        std::vector<draw::Color> keys;
+        if (c.type == kChart2dBar) {
+            for (const draw::Box& b : itemsOf<draw::Box>(list))
+                if (b.rect.left > plotRight) keys.push_back(b.fill.value_or(-1));
+        } else {
+            for (const draw::Line& l : itemsOf<draw::Line>(list))
+                if (l.widthPx == 2 && l.p1.x > plotRight) keys.push_back(l.color);
+        }
+        EXPECT_EQ(keys, (std::vector<draw::Color>{kSeriesPalette[0], kSeriesPalette[1]}));
+    }
 }
 
 TEST(ChartPaint, NegativeAndEmptyRangesStillDraw) {

@@ -213,6 +213,54 @@ TEST_F(TextInput, TabMovesTheFocusInTabIndexOrderSkippingWhatCannotTakeIt) {
     EXPECT_EQ(log.take(), (Log{"cboKind.LostFocus", "txtName.GotFocus"}));
 }
 
+// Where the focus arrives, typing replaces a figure or a tabbed-into text
+// instead of landing before it; a click or code elsewhere keeps the caret.
+TEST_F(TextInput, ArrivingFocusChoosesAFigureOrATabbedIntoText) {
+    struct Case {
+        const char* what;
+        std::string text;
+        bool multiLine;
+        bool byTab;
+        std::string typed;
+        std::string after;
+    } cases[] = {
+        {"a 0 reached by code", "0", false, false, "300000", "300000"},
+        {"a figure with commas", "1,500", false, false, "2000", "2000"},
+        {"a 0 reached by Tab", "0", false, true, "300000", "300000"},
+        {"a word reached by Tab", "山田", false, true, "鈴木", "鈴木"},
+        {"a word reached by code keeps the caret at its start", "山田", false, false, "鈴木",
+         "鈴木山田"},
+        {"a figure in a multi-line box is text", "0", true, true, "3", "30"},
+    };
+    for (const Case& c : cases) {
+        driver.focus(f.txtName);
+        f.txtMemo.setMultiLine(c.multiLine);
+        f.txtMemo.setText(c.text);
+        if (c.byTab)
+            driver.key(f.txtName, kKeyTab);
+        else
+            driver.focus(f.txtMemo);
+        ASSERT_TRUE(f.txtMemo.hasFocus()) << c.what;
+        driver.type(f.txtMemo, c.typed);
+        EXPECT_EQ(f.txtMemo.text(), c.after) << c.what;
+    }
+}
+
+// Ctrl+A chooses the whole text; A alone types, Ctrl+Alt+A does neither.
+TEST_F(TextInput, CtrlAChoosesTheWholeText) {
+    f.txtMemo.setText("家計簿");
+    driver.focus(f.txtMemo);
+    driver.key(f.txtMemo, 'A', kCtrlMask);
+    EXPECT_EQ(f.txtMemo.selStart(), 0);
+    EXPECT_EQ(f.txtMemo.selLength(), 3);
+    f.txtMemo.setSelStart(1);
+    driver.key(f.txtMemo, 'A', kCtrlMask | kAltMask);
+    EXPECT_EQ(f.txtMemo.selLength(), 0);
+    driver.key(f.txtMemo, 'A', kCtrlMask);
+    driver.type(f.txtMemo, "x");
+    EXPECT_EQ(f.txtMemo.text(), "x");
+}
+
 TEST_F(TextInput, CharacterCodesRoundTrip) {
     for (const char* ch : {"a", "Z", "0", " ", "家", "ｱ", "～"}) {
         const std::int16_t code = input::asciiOf(ch);

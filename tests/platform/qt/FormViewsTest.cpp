@@ -21,12 +21,15 @@
 #include <thread>
 #include <vector>
 
+#include "platform/draw/Color.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Input.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Runtime.h"
+#include "platform/qt/ControlView.h"
 #include "platform/qt/KeyMap.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/qt/ViewSupport.h"
 #include "platform/qt/demo/DemoForm.h"
 #include "platform/sys/Bus.h"
 #include "platform/sys/Ime.h"
@@ -175,6 +178,44 @@ TEST_F(FormViews, DrawingsOnFormsAndPictureBoxesArePaintedAndRepainted) {
     form->picChart.cls();
     image = window->grab().toImage();
     EXPECT_EQ(QColor(image.pixel(inBox)), QColor(255, 255, 255));
+}
+
+// Disabled option buttons and check boxes draw their captions in grey, as
+// their enabled neighbours do not: no ink as dark as enabled text.
+TEST_F(FormViews, DisabledTogglesLookDisabled) {
+    const auto darkest = [&](forms::Control& c) {
+        const QImage image = view(c)->grab().toImage();
+        int least = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = image.width() / 4; x < image.width(); ++x)
+                least = std::min(least, qGray(image.pixel(x, y)));
+        return least;
+    };
+    for (forms::Control* c :
+         std::initializer_list<forms::Control*>{&form->optCard, &form->chkReceipt}) {
+        EXPECT_LT(darkest(*c), 60) << c->name();
+        c->setEnabled(false);
+        pump();
+        EXPECT_GT(darkest(*c), 100) << c->name();
+    }
+}
+
+// A part of a picture is given in the surface's twips: a 4-pixel picture
+// shown whole in 60 twips fills them, not a fifteenth of them.
+TEST_F(FormViews, APictureShownInPartFillsItsPlace) {
+    const QString file =
+        qEnvironmentVariable("LEDGRIX_TEST_TMP", QDir::tempPath()) + QStringLiteral("/tile.png");
+    QImage tile(4, 4, QImage::Format_RGB32);
+    tile.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(tile.save(file));
+    form->picChart.cls();
+    form->picChart.paintPicture(file.toStdString(), 0, 0, 600, 600, draw::Rect{0, 0, 60, 60});
+    const QImage image = view(form->picChart)->grab().toImage();
+    const QPoint origin(2, 2);  // inside the picture box's border
+    int red = 0;
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) red += QColor(image.pixel(origin + QPoint(x, y))) == Qt::red;
+    EXPECT_GT(red, 30 * 30);
 }
 
 // ---- Mouse ---------------------------------------------------------------------
@@ -617,6 +658,53 @@ TEST_F(FormViews, ElementsLoadedAtRunTimeGetViewsAndLoseThemWhenUnloaded) {
 }
 
 // ---- Key codes -----------------------------------------------------------------
+
+// A katakana word a little wider than its button or label is set narrower
+// to fit, never cut; a word far too wide stays as it is.
+TEST(CaptionWrap, AWordSlightlyTooWideIsSetNarrower) {
+    app();
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPixelSize(12);
+    const QString word = QStringLiteral("バックアップ");
+    const int natural = QFontMetrics(font).horizontalAdvance(word);
+    const int width = natural * 9 / 10;
+    const QFont fitted = fittedFont(QStringLiteral("バックアップ\nリカバリ"), font, width);
+    EXPECT_LE(QFontMetrics(fitted).horizontalAdvance(word), width);
+    EXPECT_EQ(wrappedLines(word, QFontMetrics(fitted), width), QStringList{word});
+    EXPECT_EQ(fittedFont(word, font, natural).stretch(), font.stretch());
+    EXPECT_GE(fittedFont(word, font, natural / 2).stretch(), 80);
+}
+
+// Captions wrap as Japanese is set: the pieces no line may split, and where
+// a piece wider than a line is cut.
+TEST(CaptionWrap, JapaneseLineBreakingRules) {
+    app();
+    QFont font(QStringLiteral("IPAGothic"));
+    font.setPixelSize(12);
+    const QFontMetrics metrics(font);
+    const int wide = metrics.horizontalAdvance(QStringLiteral("あ"));
+    ASSERT_GT(wide, 0);
+    struct Case {
+        const char* text;
+        int chars;  // the width, in full-width characters
+        QStringList lines;
+    } cases[] = {
+        {"です。ます", 2, {"で", "す。", "ます"}},
+        {"指定してください。", 8, {"指定してくださ", "い。"}},
+        {"バックアップ／リカバリ", 7, {"バックアップ／", "リカバリ"}},
+        {"ここでバックアップ", 6, {"ここで", "バックアップ"}},
+        {"データファイル", 4, {"データファ", "イル"}},
+        {"コーヒーとケーキ", 3, {"コーヒー", "と", "ケーキ"}},
+        {"（税込）価格", 3, {"（税", "込）価", "格"}},
+        {"ちょっと待って", 2, {"ちょっ", "と", "待っ", "て"}},
+        {"「家計簿」を開く", 4, {"「家計", "簿」を開", "く"}},
+        {"Backup data", 4, {"Backup", "data"}},
+        {"一行目\n二行目", 10, {"一行目", "二行目"}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wrappedLines(QString::fromUtf8(c.text), metrics, c.chars * wide), c.lines)
+            << c.text;
+}
 
 TEST(QtKeyMap, QtKeysBecomeTheOriginalKeyCodes) {
     struct Case {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -156,6 +157,58 @@ TEST_F(Durability, TemporaryFilesOfAKilledCreateGoWithTheNextOpen) {
     EXPECT_FALSE(fs::exists(dir.file(dead)));
     EXPECT_FALSE(fs::exists(dir.file(dead + "-journal")));
     EXPECT_TRUE(fs::exists(dir.file(live)));
+}
+
+// A journal left by a killed writer of one file, copied beside another file
+// (as a folder copied by hand may): the other file keeps its records and the
+// journal is kept aside, while the writer's own file is still rolled back.
+TEST_F(Durability, AJournalOfAnotherFileNeverTouchesTheFileBesideIt) {
+    TempDir dir;
+    const std::string a = dir.file("A.dat"), b = dir.file("B.dat");
+    std::vector<std::string> aRecords, bRecords;
+    for (int n = 1; n <= 400; ++n) aRecords.push_back(rec(n, "a"));
+    for (int n = 1; n <= 3; ++n) bRecords.push_back(rec(n, "b"));
+    for (const auto& [path, records] : {std::pair{a, aRecords}, std::pair{b, bRecords}}) {
+        ASSERT_EQ(createFile(path, kSpec), kOk);
+        Block blk;
+        ASSERT_EQ(blk.open(path), kOk);
+        ASSERT_EQ(beginTransaction(), kOk);
+        for (const auto& r : records) ASSERT_EQ(blk.insert(r), kOk);
+        ASSERT_EQ(endTransaction(), kOk);
+        ASSERT_EQ(blk.close(), kOk);
+    }
+    // A writer whose changes outgrow its cache writes pages of A before its
+    // commit, behind a journal synced with page 1 in it; then it dies.
+    const pid_t writer = ::fork();
+    if (writer == 0) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open(a.c_str(), &db) != SQLITE_OK) ::_exit(90);
+        if (sqlite3_exec(db,
+                         "PRAGMA cache_size = 2; BEGIN IMMEDIATE; PRAGMA user_version = 1;"
+                         " UPDATE btr_rec SET data = zeroblob(40);",
+                         nullptr, nullptr, nullptr) != SQLITE_OK)
+            ::_exit(91);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(fs::exists(a + "-journal"));
+    fs::copy_file(a + "-journal", b + "-journal");
+    const std::string bBytes = readAll(b);
+
+    Block blk;
+    ASSERT_EQ(blk.open(b), kOk);
+    EXPECT_EQ(blk.all(0), bRecords);
+    EXPECT_EQ(blk.close(), kOk);
+    EXPECT_EQ(readAll(b), bBytes);
+    int aside = 0;
+    for (const auto& e : fs::directory_iterator(dir.path()))
+        if (e.path().filename().string().starts_with(".B.dat-journal.stray-")) ++aside;
+    EXPECT_EQ(aside, 1);
+    ASSERT_EQ(blk.open(a), kOk);
+    EXPECT_EQ(blk.all(0), aRecords);
+    EXPECT_FALSE(fs::exists(a + "-journal"));
 }
 
 }  // namespace

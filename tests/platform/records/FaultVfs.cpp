@@ -52,6 +52,7 @@ int shimTruncate(sqlite3_file* f, sqlite3_int64 size) {
 }
 int shimSync(sqlite3_file* f, int flags) {
     countOperation();
+    if (gPlan.skipSyncs) return SQLITE_OK;
     return realOf(f)->pMethods->xSync(realOf(f), flags);
 }
 int shimFileSize(sqlite3_file* f, sqlite3_int64* size) {
@@ -123,6 +124,10 @@ void installFaultVfs(const FaultPlan& plan) {
     gMethods.xSectorSize = shimSectorSize;
     gMethods.xDeviceCharacteristics = shimDeviceCharacteristics;
     sqlite3_vfs_register(&gShim, 1);
+}
+
+void countFaultOperation() {
+    countOperation();
 }
 
 int64_t faultOperationsSeen() {

@@ -10,9 +10,16 @@ namespace btrtest {
 struct FaultPlan {
     int64_t killAtOperation = 0;  // 1-based; 0 = never
     int64_t bytesBudget = -1;     // -1 = unlimited
+    // A kill loses nothing a sync would keep; only a power cut does. Tests
+    // of kills alone may skip the real syncs to run faster.
+    bool skipSyncs = false;
 };
 
 void installFaultVfs(const FaultPlan& plan);
 int64_t faultOperationsSeen();
+
+// Counts a change made outside SQLite (a rename, a copy) as one more
+// operation of the same plan, so that one count covers a whole job.
+void countFaultOperation();
 
 }  // namespace btrtest

@@ -125,6 +125,25 @@ TEST(SysAttributes, ReadOnlyDirectoryHidden) {
     EXPECT_FALSE(sys::setReadOnly(tmp / "none", true));
 }
 
+// A shared backup folder may hold a link planted where a copy would stage its
+// bytes: the copy never writes through it.
+TEST(SysFiles, CopyNeverWritesThroughAPlantedLink) {
+    TempFolder tmp;
+    tmp.write("Kojin.dat", "household");
+    tmp.write("victim", "untouched");
+    tmp.write("backup/old", "");
+    // The old fixed name, and the first names this process would take.
+    std::vector<std::string> names{"Kojin.dat.lgx-copy"};
+    for (int n = 1; n <= 40; ++n)
+        names.push_back("Kojin.dat.lgx-copy-" + std::to_string(::getpid()) + "-" +
+                        std::to_string(n));
+    for (const std::string& name : names)
+        ASSERT_EQ(::symlink((tmp / "victim").c_str(), (tmp / ("backup/" + name)).c_str()), 0);
+    ASSERT_TRUE(sys::copyFile(tmp / "Kojin.dat", tmp / "backup/Kojin.dat"));
+    EXPECT_EQ(tmp.read("victim"), "untouched");
+    EXPECT_EQ(tmp.read("backup/Kojin.dat"), "household");
+}
+
 TEST(SysFiles, CopyReplacesRenameRefusesAnExistingTarget) {
     TempFolder tmp;
     tmp.write("Kojin.dat", "new");
@@ -132,7 +151,7 @@ TEST(SysFiles, CopyReplacesRenameRefusesAnExistingTarget) {
     ASSERT_TRUE(sys::copyFile(tmp / "kojin.dat", tmp / "Backup\\kojin.dat"));
     // The existing file is replaced under its own spelling.
     EXPECT_EQ(sys::listNames(tmp / "backup/*.*"), std::vector<std::string>{"KOJIN.DAT"});
-    EXPECT_EQ(sys::attributes(tmp / "backup/KOJIN.DAT.lgx-copy"), std::nullopt);
+    EXPECT_EQ(sys::listNames(tmp / "backup/*.lgx-copy*"), std::vector<std::string>{});
     EXPECT_FALSE(sys::copyFile(tmp / "missing", tmp / "x"));
     EXPECT_FALSE(sys::copyFile(tmp / "Kojin.dat", tmp / "backup"));
 

@@ -469,10 +469,13 @@ TEST_F(PrintScreen, TheTrendTabDrawsTwoExpensesAndPrintsTheYearInLandscape) {
     reports::frmPRSELECT3& d = reports::thePRSELECT3();
     ASSERT_TRUE(d.visible());
     EXPECT_EQ(d.lblTitle.caption(), "表示中の集計一覧をＡ４横向きに印刷します。");
+    EXPECT_EQ(d.lblPRType.caption(), "Ａ４用紙　横向き　に印刷します");
+    EXPECT_EQ(d.lblPdf.caption(), "PDFの保存先: " + (scratch() / "pdf").string());
     press(d, d.cmdPR(0));
     EXPECT_FALSE(d.loaded());
     const auto files = pdfs();
     ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].filename(), "年間推移-1.pdf");
     const QString about = info(files[0]);
     EXPECT_TRUE(about.contains(QRegularExpression("Pages:\\s+1\\b"))) << about.toStdString();
     EXPECT_TRUE(about.contains(QRegularExpression("Page size:\\s+84[12](\\.\\d+)? x 595")))
@@ -491,6 +494,7 @@ TEST_F(PrintScreen, ThePeriodTabPrintsItsListAndItsExpenseGraph) {
     press(w, w.imgToolIcon(1));
     reports::frmPRSELECT3& d = reports::thePRSELECT3();
     ASSERT_TRUE(d.visible());
+    EXPECT_EQ(d.lblPRType.caption(), "Ａ４用紙　縦向き　に印刷します");
     press(d, d.Opt(2));
     press(d, d.chkKouza);
     press(d, d.cmdPR(0));

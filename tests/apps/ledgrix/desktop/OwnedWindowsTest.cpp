@@ -1,12 +1,18 @@
-// Windows opened with an owner, under a window manager: the owner is their
-// transient parent on the X server, so the manager keeps them above it even
-// when the user clicks the disabled owner.
+// Windows opened with an owner, and modal windows, under a window manager:
+// the owner is their transient parent on the X server, so the manager keeps
+// them above it even when the user clicks the owner, and a modal window is
+// on the screen with the keyboard when it waits for input.
 #include <gtest/gtest.h>
 #include <QGuiApplication>
 #include <QWindow>
 
+#include <algorithm>
+#include <functional>
+
 #include "environment/frmKankyo.h"
-#include "envreports/frmKankyoSyukei.h"
+#include "environment/frmKankyoSet.h"
+#include "environment/frmSette.h"
+#include "shell/frmPassword.h"
 #include "tests/support/ProgramScreen.h"
 #include "tests/support/WindowManagerSession.h"
 
@@ -17,24 +23,110 @@ const auto* const kDesktop =
 
 using qtui::testing::pump;
 
+bool eventually(const std::function<bool()>& check) {
+    for (int i = 0; i < 100; ++i) {
+        if (check()) return true;
+        pump(20);
+    }
+    return check();
+}
+
 class OwnedWindows : public testsupport::ProgramScreen {
   protected:
     OwnedWindows() : ProgramScreen("owned-windows") {}
     testsupport::WindowManagerSession& desktop() {
         return *testsupport::WindowManagerSession::current();
     }
-    unsigned long xid(forms::Form& form) {
+    QWidget* top(forms::Form& form) {
         qtui::FormWindow* w = backend_->windowOf(form);
-        return w != nullptr ? static_cast<unsigned long>(w->window()->winId()) : 0;
+        return w != nullptr ? w->window() : nullptr;
+    }
+    unsigned long xid(forms::Form& form) {
+        QWidget* w = top(form);
+        return w != nullptr ? static_cast<unsigned long>(w->winId()) : 0;
+    }
+    std::string transientFor(forms::Form& form) {
+        return desktop().property(xid(form), "WM_TRANSIENT_FOR");
+    }
+    static std::string hex(unsigned long id) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "0x%lx", id);
+        return buf;
+    }
+    // How high the window manager stacks the form's window (-1: not managed).
+    int level(forms::Form& form) {
+        const auto stack = desktop().stacking();
+        const auto it = std::find(stack.begin(), stack.end(), xid(form));
+        return it == stack.end() ? -1 : static_cast<int>(it - stack.begin());
+    }
+    // A real click on the title bar of the form's window.
+    void clickTitle(forms::Form& form) {
+        const QRect frame = top(form)->frameGeometry();
+        desktop().clickAt(frame.left() + 40, frame.top() + (top(form)->y() - frame.top()) / 2);
+        pump(300);
     }
 };
 
-TEST_F(OwnedWindows, TheProgramRunsManagedOnTheXServer) {
+TEST_F(OwnedWindows, SettingsWindowsStayAboveTheirOwnersWhenTheOwnerIsClicked) {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     openFromLedgerChoice();
-    pump(300);
-    const auto stack = desktop().stacking();
-    EXPECT_NE(std::find(stack.begin(), stack.end(), xid(*shell::gFrmMain)), stack.end());
+    clickControl(shell::gFrmMain->ImgMainTabIcon(4));
+    auto* diary = dynamic_cast<environment::frmKankyo*>(shell::gFrmMain->view(4));
+    ASSERT_NE(diary, nullptr);
+    clickControl(diary->imgToolIcon(2));
+    environment::frmKankyoSet& settings = environment::theKankyoSet();
+    ASSERT_TRUE(settings.visible());
+    clickControl(settings.Cmd(2));
+    environment::frmSette& sums = environment::theSette();
+    ASSERT_TRUE(sums.visible());
+
+    struct Owned {
+        forms::Form* window;
+        forms::Form* owner;
+    };
+    const Owned chain[] = {{&settings, shell::gFrmMain}, {&sums, &settings}};
+    for (const Owned& o : chain) {
+        ASSERT_TRUE(eventually([&] { return level(*o.window) >= 0; })) << o.window->caption();
+        EXPECT_EQ(top(*o.window)->windowHandle()->transientParent(), top(*o.owner)->windowHandle())
+            << o.window->caption();
+        EXPECT_NE(transientFor(*o.window).find(hex(xid(*o.owner))), std::string::npos)
+            << o.window->caption() << ": " << transientFor(*o.window);
+    }
+    for (const Owned& o : chain) {
+        clickTitle(*o.owner);
+        for (const Owned& above : chain)
+            EXPECT_GT(level(*above.window), level(*above.owner))
+                << above.window->caption() << " after a click on " << o.owner->caption();
+    }
+}
+
+class ModalWindows : public OwnedWindows {
+  protected:
+    ModalWindows() { password_ = "1234"; }
+};
+
+// The password is typed on the real keyboard: it reaches the box only when
+// the window is mapped and has the input focus.
+TEST_F(ModalWindows, ThePasswordWindowIsShownAboveTheLedgerChoiceWithTheKeyboard) {
+    bool asked = false;
+    qtui::testing::whenShown("frmPassword", [&](forms::Form& prompt) {
+        asked = true;
+        EXPECT_TRUE(eventually([&] {
+            return desktop()
+                       .run("xwininfo -id " + std::to_string(xid(prompt)))
+                       .find("IsViewable") != std::string::npos;
+        }));
+        EXPECT_TRUE(eventually([&] {
+            return desktop().run("xdotool getwindowfocus") == std::to_string(xid(prompt)) + "\n";
+        }));
+        EXPECT_NE(transientFor(prompt).find(hex(xid(*shell::gFrmSelec))), std::string::npos)
+            << transientFor(prompt);
+        desktop().type("1234");
+        desktop().keys("Return");
+    });
+    openFromLedgerChoice();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(shell::gFrmMain->visible());
 }
 
 }  // namespace

@@ -1,0 +1,205 @@
+// The cash book's load of a month of 3,000 lines over 100 categories (the
+// lines, their category and account names, the companions and the cash
+// before the month) beside a plain loop that reads the same records and
+// takes each name from a map built once. The two run alternately so that
+// both see the same machine; the medians and their ratio are printed.
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/BenchSupport.h"
+#include "cashbook/SuitouBook.h"
+#include "cashbook/SuitouHooks.h"
+#include "categories/basHimoku.h"
+#include "data/RecBytes.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
+#include "data/basKikan.h"
+#include "data/basSuitouFile.h"
+#include "data/basTable.h"
+#include "environment/eco.h"
+#include "platform/base/Bytes.h"
+#include "platform/base/Cp932.h"
+#include "platform/base/Date.h"
+#include "platform/forms/TestDriver.h"
+#include "platform/records/RecordManager.h"
+#include "shell/basIni.h"
+#include "shell/basKakeiOpen.h"
+
+namespace {
+
+constexpr int kMonthLines = 3000;
+constexpr int kCategories = 100;
+constexpr int kAccounts = 4;
+constexpr int kRounds = 9;
+
+namespace r = data::suitou_rec;
+
+uint32_t nextRandom(uint32_t& state) {
+    state = state * 1664525u + 1013904223u;
+    return state >> 8;
+}
+
+std::string categoryName(int code) {
+    return "費目" + std::to_string(code);
+}
+
+void writeCategories() {
+    categories::OpenHimokuOfLedger();
+    for (int16_t code = 1; code <= kCategories; ++code) {
+        categories::HimokuRec rec;
+        rec.kind = 1;
+        rec.level = 0;
+        rec.code1 = code;
+        rec.order = code;
+        rec.name.fill(' ');
+        const std::string bytes = rt::toCp932(categoryName(code));
+        std::copy(bytes.begin(), bytes.end(), rec.name.begin());
+        rec.unit.fill(' ');
+        rec.yomi.fill(' ');
+        categories::WriteHimoku(rec);
+    }
+}
+
+void writeAccounts() {
+    for (int16_t k = 1; k <= kAccounts; ++k) {
+        data::gKouzaBlk.Rec = data::KouzaRec{};
+        data::gKouzaBlk.Rec.code = k;
+        rt::StrToBytes("口座" + std::to_string(k), rt::Field(data::gKouzaBlk.Rec.name.data(), 20),
+                       20);
+        data::gKouzaBlk.KeyNo = 1;
+        data::gKouzaBlk.DataLen = 147;
+        data::WriteKouza();
+    }
+}
+
+// A month of cash lines, one in twenty a transfer with an account.
+void writeMonth(int32_t first, int32_t last, uint32_t seed) {
+    btr::beginTransaction();
+    const int32_t days = last - first + 1;
+    int16_t seq = 0;
+    int32_t lastDate = 0;
+    for (int n = 0; n < kMonthLines; ++n) {
+        data::SuitouLine l;
+        cashbook::SuitouBook::NewLine(l);
+        l.date = first + n * days / kMonthLines;
+        seq = l.date == lastDate ? static_cast<int16_t>(seq + 1) : 1;
+        lastDate = l.date;
+        l.seqNo = seq;
+        const uint32_t x = nextRandom(seed);
+        l.kind = 1;
+        l.code1 = static_cast<int16_t>(1 + x % kCategories);
+        l.amount = static_cast<int32_t>(100 + x % 50000);
+        l.cashFlg = 1;
+        if (x % 20 == 0) l.kouzaCode = static_cast<int16_t>(1 + x / 20 % kAccounts);
+        data::gSuitouBlk.KeyNo = 5;
+        data::WriteSuitou(l);
+    }
+    btr::endTransaction();
+}
+
+// The reference: the month's cash records by the same key, each decoded into
+// a line, its names from maps made before the clock starts.
+int32_t plainLoad(int32_t first, int32_t last, const std::map<int16_t, std::string>& categories,
+                  const std::map<int16_t, std::string>& accounts,
+                  std::vector<data::SuitouLine>& lines) {
+    lines.assign(1, data::SuitouLine{});
+    auto& blk = data::gSuitouBlk;
+    blk.KeyNo = 7;
+    blk.KeyBuf.clear();
+    blk.KeyBuf[0] = 1;
+    data::putI32(blk.KeyBuf.data(), 1, first);
+    for (data::ReadGeSuitou(); data::gBtrStat == 0 && blk.Rec[r::kCashFlg] == 1 &&
+                               data::getI32(blk.Rec.data(), r::kDate) <= last;
+         data::ReadNxtSuitou()) {
+        data::SuitouLine& l = lines.emplace_back();
+        cashbook::SuitouBook::NewLine(l);
+        cashbook::SuitouBook::RecToLine(blk.Rec, l);
+        l.himokuName = categories.at(l.code1);
+        if (l.kouzaCode != 0) l.kouzaName = accounts.at(l.kouzaCode);
+    }
+    data::gBtrStat = 0;
+    return static_cast<int32_t>(lines.size()) - 1;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+    forms::TestDriver driver;
+    const std::filesystem::path root = bench::MakeLedgerRoot("monthload-bench-");
+    shell::gHozonMode = 0;
+    data::gNendo = 2002;
+    data::SetStartGlobals(2002, 4, 1);
+    data::CalcKikanTable(data::gStartDate, data::gKikanTbl);
+    cashbook::ResetSuitouHooks();
+
+    categories::OpenHimoku(data::gKakeiboPath);
+    data::OpenSuitou();
+    data::OpenBunkatu();
+    data::OpenCredit();
+    data::OpenKouza();
+    environment::OpenSuiSub();
+    environment::OpenPack();
+    writeCategories();
+    writeAccounts();
+    const int32_t first = rt::DateSerial(2002, 6, 1);
+    const int32_t last = rt::DateSerial(2002, 6, 30);
+    writeMonth(first, last, 4242);
+
+    std::map<int16_t, std::string> categoryNames;
+    for (int16_t code = 1; code <= kCategories; ++code) {
+        std::string name;
+        data::FncGetHimokuName(4, 1, code, 0, 0, name);
+        categoryNames[code] = name;
+    }
+    std::map<int16_t, std::string> accountNames;
+    for (int16_t k = 1; k <= kAccounts; ++k) data::FncGetKouzaName(1, k, accountNames[k]);
+
+    cashbook::SuitouBook book;
+    std::vector<data::SuitouLine> plain;
+    std::vector<double> loads;
+    std::vector<double> refs;
+    std::vector<double> ratios;
+    bool same = true;
+    for (int round = 0; round < kRounds; ++round) {
+        auto t0 = std::chrono::steady_clock::now();
+        book.mViewMode = 0;
+        book.LoadRange(first, last);
+        loads.push_back(bench::seconds(t0));
+        t0 = std::chrono::steady_clock::now();
+        const int32_t n = plainLoad(first, last, categoryNames, accountNames, plain);
+        refs.push_back(bench::seconds(t0));
+        ratios.push_back(loads.back() / refs.back());
+        same = same && n == book.mLineCnt && n == kMonthLines;
+        for (int32_t i = 1; same && i <= n; ++i) {
+            const auto k = static_cast<std::size_t>(i);
+            same = plain[k].himokuName == book.mLines[k].himokuName &&
+                   plain[k].kouzaName == book.mLines[k].kouzaName;
+        }
+    }
+
+    std::printf("cash book load of %d lines: %.4f s (median of %d)\n", kMonthLines, median(loads),
+                kRounds);
+    std::printf("plain loop with names from a map: %.4f s\n", median(refs));
+    std::printf("ratio (median of pairs): %.2f x%s\n", median(ratios),
+                same ? "" : "  (the two loads DIFFER)");
+    categories::CloseHimoku();
+    environment::CloseSuiSub();
+    environment::ClosePack();
+    data::CloseSuitou();
+    data::CloseBunkatu();
+    data::CloseCredit();
+    data::CloseKouza();
+    std::filesystem::remove_all(root);
+    return same ? 0 : 1;
+}

@@ -1,0 +1,369 @@
+#include "platform/sys/FileSwitch.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace sys {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::function<void()>& hook() {
+    static std::function<void()> h;
+    return h;
+}
+
+bool gSyncs = true;
+
+constexpr const char* kRecord = "intent";
+constexpr const char* kMagic = "ledgrix-switch 1";
+
+bool exists(const std::string& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
+// Data and names reach the disk before the record that relies on them.
+void syncPath(const std::string& path, bool folder) {
+    if (!gSyncs) return;
+    const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+void syncParent(const std::string& path) {
+    fs::path parent = fs::path(path).parent_path();
+    if (parent.empty()) parent = ".";
+    syncPath(parent.string(), true);
+}
+
+bool renameNow(const std::string& from, const std::string& to) {
+    beforeChange();
+    if (::rename(from.c_str(), to.c_str()) != 0) return false;
+    syncParent(to);
+    if (fs::path(from).parent_path() != fs::path(to).parent_path()) syncParent(from);
+    return true;
+}
+
+void removeNow(const std::string& path) {
+    if (!exists(path)) return;
+    beforeChange();
+    std::error_code ec;
+    fs::remove_all(path, ec);
+}
+
+std::vector<std::string> plainFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.is_regular_file(ec) && !e.is_symlink(ec))
+            names.push_back(e.path().filename().string());
+    return names;
+}
+
+struct Record {
+    std::string phase;
+    std::vector<std::string> temps;
+    std::vector<std::pair<std::string, std::string>> puts;
+    std::vector<std::string> drops;
+    struct Kept {
+        std::string folder, copy;
+        std::vector<std::string> names;
+    };
+    std::vector<Kept> kept;
+};
+
+std::vector<std::string> fields(const std::string& line) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : line) {
+        if (c == '\t') {
+            out.push_back(cur);
+            cur.clear();
+        } else {
+            cur.push_back(c);
+        }
+    }
+    out.push_back(cur);
+    return out;
+}
+
+// False when there is no complete record: the switch never reached it.
+bool readRecord(const std::string& work, Record& r) {
+    std::ifstream in(fs::path(work) / kRecord, std::ios::binary);
+    if (!in) return false;
+    std::string line;
+    if (!std::getline(in, line) || line != kMagic) return false;
+    bool complete = false;
+    while (std::getline(in, line)) {
+        const std::vector<std::string> f = fields(line);
+        if (f[0] == "end") {
+            complete = true;
+            break;
+        }
+        if (f[0] == "phase" && f.size() == 2) {
+            r.phase = f[1];
+        } else if (f[0] == "temp" && f.size() == 2) {
+            r.temps.push_back(f[1]);
+        } else if (f[0] == "put" && f.size() == 3) {
+            r.puts.emplace_back(f[1], f[2]);
+        } else if (f[0] == "drop" && f.size() == 2) {
+            r.drops.push_back(f[1]);
+        } else if (f[0] == "keep" && f.size() >= 3) {
+            r.kept.push_back({f[1], f[2], {f.begin() + 3, f.end()}});
+        } else {
+            return false;
+        }
+    }
+    return complete;
+}
+
+std::string oldCopy(const std::string& work, std::size_t i) {
+    return (fs::path(work) / "old" / std::to_string(i)).string();
+}
+
+// Every step looks at what is on disk, so that a run killed half-way through
+// a roll forward is finished by the next one.
+bool rollForward(const std::string& work, const Record& r) {
+    std::error_code ec;
+    fs::create_directories(fs::path(work) / "old", ec);
+    bool ok = true;
+    std::size_t i = 0;
+    for (const auto& [staged, target] : r.puts) {
+        const std::string old = oldCopy(work, i++);
+        if (!exists(staged)) continue;  // already in place
+        if (exists(target)) {
+            if (!exists(old)) {
+                ok &= renameNow(target, old);
+            } else {
+                removeNow(target);
+            }
+        }
+        ok &= renameNow(staged, target);
+    }
+    for (const std::string& target : r.drops) {
+        const std::string old = oldCopy(work, i++);
+        if (exists(target) && !exists(old)) ok &= renameNow(target, old);
+    }
+    return ok;
+}
+
+void rollBack(const Record& r) {
+    for (const Record::Kept& k : r.kept) {
+        const fs::path folder(k.folder);
+        for (const std::string& name : plainFiles(k.folder)) {
+            bool kept = false;
+            for (const std::string& n : k.names) kept |= n == name;
+            if (!kept) removeNow((folder / name).string());
+        }
+        for (const std::string& name : k.names) {
+            const std::string copy = (fs::path(k.copy) / name).string();
+            if (exists(copy)) renameNow(copy, (folder / name).string());
+        }
+    }
+}
+
+// The record goes first: from then on nothing left in the folder is needed.
+void finish(const std::string& work, const Record& r) {
+    for (const std::string& t : r.temps) removeNow(t);
+    const std::string record = (fs::path(work) / kRecord).string();
+    if (exists(record)) {
+        beforeChange();
+        std::remove(record.c_str());
+        syncPath(work, true);
+    }
+    removeNow(work);
+}
+
+void settle(const std::string& work) {
+    Record r;
+    if (!readRecord(work, r)) r = Record{};
+    if (r.phase == "forward") {
+        if (!rollForward(work, r)) return;  // tried again at the next start
+    } else if (r.phase == "undo") {
+        rollBack(r);
+    }
+    finish(work, r);
+}
+
+bool copyWhole(const std::string& from, const std::string& to) {
+    beforeChange();
+    std::error_code ec;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    if (ec) return false;
+    syncPath(to, false);
+    return true;
+}
+
+}  // namespace
+
+void setChangeHook(std::function<void()> h, bool syncs) {
+    hook() = std::move(h);
+    gSyncs = syncs;
+}
+
+void beforeChange() {
+    if (hook()) hook()();
+}
+
+FileSwitch::FileSwitch(std::string work) : work_(std::move(work)) {
+    while (!work_.empty() && work_.back() == '/') work_.pop_back();
+}
+
+FileSwitch::~FileSwitch() {
+    if (open_) undo();
+}
+
+bool FileSwitch::begin(const std::vector<std::string>& temps) {
+    if (exists(work_)) settle(work_);
+    temps_ = temps;
+    std::error_code ec;
+    beforeChange();
+    if (!fs::create_directories(work_, ec) && !fs::is_directory(work_, ec)) return false;
+    syncParent(work_);
+    open_ = true;
+    if (!temps_.empty() && !writeRecord("begin")) {
+        undo();
+        return false;
+    }
+    return true;
+}
+
+std::string FileSwitch::staging(std::string_view name) const {
+    return (fs::path(work_) / "new" / std::string(name)).string();
+}
+
+void FileSwitch::put(std::string staged, std::string target) {
+    puts_.emplace_back(std::move(staged), std::move(target));
+}
+
+void FileSwitch::drop(std::string target) {
+    drops_.push_back(std::move(target));
+}
+
+bool FileSwitch::keepFolder(const std::string& folder) {
+    Kept k{folder, (fs::path(work_) / ("keep" + std::to_string(kept_.size()))).string(),
+           plainFiles(folder)};
+    std::error_code ec;
+    beforeChange();
+    fs::create_directories(k.copy, ec);
+    if (ec) return false;
+    for (const std::string& name : k.names)
+        if (!copyWhole((fs::path(folder) / name).string(), (fs::path(k.copy) / name).string()))
+            return false;
+    syncPath(k.copy, true);
+    kept_.push_back(std::move(k));
+    return writeRecord("undo");
+}
+
+bool FileSwitch::writeRecord(const std::string& phase) {
+    std::ostringstream s;
+    s << kMagic << "\nphase\t" << phase << "\n";
+    for (const std::string& t : temps_) s << "temp\t" << t << "\n";
+    for (const auto& [from, to] : puts_) s << "put\t" << from << "\t" << to << "\n";
+    for (const std::string& d : drops_) s << "drop\t" << d << "\n";
+    for (const Kept& k : kept_) {
+        s << "keep\t" << k.folder << "\t" << k.copy;
+        for (const std::string& n : k.names) s << "\t" << n;
+        s << "\n";
+    }
+    s << "end\n";
+    const std::string text = s.str();
+    const std::string record = (fs::path(work_) / kRecord).string();
+    const std::string next = record + ".new";
+    beforeChange();
+    const int fd = ::open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    const bool written = done == text.size() && (!gSyncs || ::fsync(fd) == 0);
+    ::close(fd);
+    if (!written) return false;
+    beforeChange();
+    if (::rename(next.c_str(), record.c_str()) != 0) return false;
+    syncPath(work_, true);
+    return true;
+}
+
+bool FileSwitch::commit() {
+    if (!open_) return false;
+    Record r;
+    r.temps = temps_;
+    r.puts = puts_;
+    r.drops = drops_;
+    if (!puts_.empty() || !drops_.empty()) {
+        // Kept folders are final as they stand; a forward record replaces
+        // the undo record in one rename.
+        kept_.clear();
+        if (!writeRecord("forward")) return false;
+        r.phase = "forward";
+        if (!rollForward(work_, r)) {
+            open_ = false;
+            return false;
+        }
+    }
+    open_ = false;
+    finish(work_, r);
+    return true;
+}
+
+void FileSwitch::undo() {
+    Record r;
+    r.temps = temps_;
+    for (const Kept& k : kept_) r.kept.push_back({k.folder, k.copy, k.names});
+    rollBack(r);
+    finish(work_, r);
+    open_ = false;
+}
+
+bool copyNewFile(const std::string& from, const std::string& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    beforeChange();
+    ::unlink(to.c_str());
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    bool ok = out >= 0;
+    char buf[64 * 1024];
+    while (ok) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n == 0) break;
+        ok = n > 0;
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buf + done, static_cast<std::size_t>(n - done));
+            ok = w > 0;
+            done += w > 0 ? w : 0;
+        }
+    }
+    ok = ok && (!gSyncs || ::fsync(out) == 0);
+    ::close(in);
+    if (out >= 0) ::close(out);
+    if (!ok && out >= 0) ::unlink(to.c_str());
+    return ok;
+}
+
+int recoverSwitches(std::string_view root) {
+    int settled = 0;
+    std::error_code ec;
+    std::vector<std::string> found;
+    for (const auto& e : fs::directory_iterator(fs::path(std::string(root)), ec))
+        if (e.is_directory(ec) && e.path().filename().string().starts_with("switch-"))
+            found.push_back(e.path().string());
+    for (const std::string& work : found) {
+        settle(work);
+        ++settled;
+    }
+    return settled;
+}
+
+}  // namespace sys

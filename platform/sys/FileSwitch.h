@@ -1,0 +1,86 @@
+#pragma once
+// A change of several files and folders that happens whole or not at all,
+// even when the process is killed in the middle of it.
+//
+// A job either builds the complete new state beside the old one and hands
+// the switch a list of renames (put, drop), or keeps a copy of a folder and
+// changes it in place (keepFolder). Before the first target is touched an
+// intent record is written and synced into the switch's own work folder; the
+// next start (recoverSwitches) reads it and finishes the renames, or puts
+// the kept folder back, before anything else reads the data. Old files are
+// removed only once the new ones are in place.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sys {
+
+class FileSwitch {
+  public:
+    // work: a folder of the switch's own, on the file system of its targets;
+    // recoverSwitches finds it when it is a "switch-…" folder of the root it
+    // is given. A folder left there by a killed run is settled first.
+    explicit FileSwitch(std::string work);
+    ~FileSwitch();  // a switch neither committed nor undone is undone
+    FileSwitch(const FileSwitch&) = delete;
+    FileSwitch& operator=(const FileSwitch&) = delete;
+
+    // Creates the work folder. temps: files the job may create outside it
+    // (a copy beside its final name), removed whenever the switch does not
+    // complete. False when the folder or its record could not be written.
+    bool begin(const std::vector<std::string>& temps = {});
+
+    // Where a job builds new content inside the work folder.
+    std::string staging(std::string_view name) const;
+
+    // After the switch, target is the complete file or folder staged now,
+    // and a dropped target is gone. Only recorded; commit does it.
+    void put(std::string staged, std::string target);
+    void drop(std::string target);
+
+    // Copies the plain files of folder aside and records them: until commit,
+    // a kill or undo() makes the folder hold exactly those files again.
+    bool keepFolder(const std::string& folder);
+
+    // Forward switch: records the renames, then does them. Kept folders: the
+    // changes made in place become final. False when a rename failed; the
+    // record stays so that the next start finishes the switch.
+    bool commit();
+
+    // Puts kept folders back and removes what was staged.
+    void undo();
+
+  private:
+    bool writeRecord(const std::string& phase);
+    std::string work_;
+    std::vector<std::string> temps_;
+    std::vector<std::pair<std::string, std::string>> puts_;
+    std::vector<std::string> drops_;
+    struct Kept {
+        std::string folder;
+        std::string copy;
+        std::vector<std::string> names;
+    };
+    std::vector<Kept> kept_;
+    bool open_ = false;
+};
+
+// Finishes or undoes every switch a killed run left in root ("switch-…"
+// folders). Call before anything reads the data. Returns the number settled.
+int recoverSwitches(std::string_view root);
+
+// Copies from into a file made anew at to (an entry already there, even a
+// link planted in its place, is removed first, never followed), readable by
+// the user alone and synced. False, with nothing left at to, on failure.
+bool copyNewFile(const std::string& from, const std::string& to);
+
+// A test seam: hook runs before each change of a file or folder made by
+// this layer (copy, rename, delete, create, sync of a record), so a test can
+// kill the process at any of them. Empty removes it. A kill loses nothing a
+// sync would keep (only a power cut does), so such a test may turn the syncs
+// off with syncs false to run faster.
+void setChangeHook(std::function<void()> hook, bool syncs = true);
+void beforeChange();
+
+}  // namespace sys

@@ -1,0 +1,246 @@
+// The cash book as a desktop user drives it: real pointer, wheel and keys
+// through the X server and the window manager, on the program's own windows.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+#include "cashbook/SuitouCols.h"
+#include "cashbook/frmSuitouG.h"
+#include "categories/Himoku3.h"
+#include "categories/basHimoku.h"
+#include "platform/base/Bytes.h"
+#include "shell/basString.h"
+#include "tests/platform/qt/WindowInput.h"
+#include "tests/support/ProgramScreen.h"
+#include "tests/support/WindowManagerSession.h"
+
+namespace {
+
+const auto* const kDesktop =
+    ::testing::AddGlobalTestEnvironment(new testsupport::WindowManagerSession);
+
+using qtui::testing::pump;
+
+constexpr int kIncomeCategories = 40;
+constexpr const char* kLongLedger = "二〇二六年度の家計簿";
+
+class CashBookDesktop : public testsupport::ProgramScreen {
+  protected:
+    CashBookDesktop() : ProgramScreen("cashbook-desktop") {}
+
+    void SetUp() override {
+        ProgramScreen::SetUp();
+        // More income categories than the category tree has rows.
+        data::gKakeiboPath = (tmp_ / "root/NubData5/kakeibo/kakeibo1/").string();
+        categories::OpenHimoku(data::gKakeiboPath);
+        for (int16_t c = 1; c <= kIncomeCategories; ++c) {
+            categories::HimokuRec r = categories::HimokuKeyRec(0, 0, c, 0, 0);
+            shell::StrToBytes("収入" + std::to_string(c), rt::Field(r.name), 20);
+            shell::StrToBytes("", rt::Field(r.unit), 10);
+            shell::StrToBytes("しゅうにゅう", rt::Field(r.yomi), 20);
+            r.order = c;
+            categories::SetHimokuKey(4, r);
+            categories::WriteHimoku(r);
+            ASSERT_EQ(data::gBtrStat, 0);
+        }
+        // Two names the width of the category column cuts to the same text.
+        const char* const kLong[] = {"口座振替（出金）", "口座振替（入金）"};
+        for (int16_t c = 0; c < 2; ++c) {
+            categories::HimokuRec r = categories::HimokuKeyRec(1, 0, c + 1, 0, 0);
+            shell::StrToBytes(kLong[c], rt::Field(r.name), 20);
+            shell::StrToBytes("", rt::Field(r.unit), 10);
+            shell::StrToBytes("こうざふりかえ", rt::Field(r.yomi), 20);
+            r.order = c + 1;
+            categories::SetHimokuKey(4, r);
+            categories::WriteHimoku(r);
+            ASSERT_EQ(data::gBtrStat, 0);
+        }
+        categories::CloseHimoku();
+        // A second ledger whose name is wider than the ledger combo.
+        data::KankyouRec other;
+        other.kakeiNo = 2;
+        other.name = kLongLedger;
+        data::OpenKankyou();
+        data::PackKankyou(other, data::gKankyouBlk.Rec);
+        data::WriteKankyou();
+        data::CloseKankyou();
+        data::gFileState.reset();
+        data::gKakeiboPath.clear();
+        // Direct entry in the day view, amounts typed (no calculator).
+        std::ofstream(tmp_ / "root/NubData5/kakeibo/kakeibo1/suitou.ini", std::ios::binary)
+            << rt::toCp932("[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
+    }
+
+    void start() {
+        boxes_ = std::make_unique<qtui::testing::Boxes>();
+        openFromLedgerChoice();
+        book_ = dynamic_cast<cashbook::frmSuitouG*>(forms::runtime().findForm("frmSuitouG"));
+        ASSERT_NE(book_, nullptr);
+        pump(200);
+    }
+    testsupport::WindowManagerSession& desktop() {
+        return *testsupport::WindowManagerSession::current();
+    }
+    // A real click on a control's widget, through the window manager.
+    void realClick(forms::Control& c, QPoint at) {
+        QWidget* w = viewOf(c);
+        ASSERT_NE(w, nullptr) << c.name();
+        const QPoint global = w->mapToGlobal(at);
+        desktop().clickAt(global.x(), global.y());
+        pump(150);
+    }
+    // The wheel turned towards the user over a control, clicks times.
+    void wheelDown(forms::Control& c, int clicks) {
+        QWidget* w = viewOf(c);
+        ASSERT_NE(w, nullptr) << c.name();
+        const QPoint global = w->mapToGlobal(w->rect().center());
+        desktop().run("xdotool mousemove " + std::to_string(global.x()) + " " +
+                      std::to_string(global.y()) + " click --repeat " + std::to_string(clicks) +
+                      " 5");
+        pump(200);
+    }
+
+    void TearDown() override {
+        if (boxes_) {
+            EXPECT_TRUE(boxes_->seen().isEmpty()) << boxes_->seen().join("|").toStdString();
+        }
+        ProgramScreen::TearDown();
+        boxes_.reset();
+    }
+
+    std::unique_ptr<qtui::testing::Boxes> boxes_;
+    cashbook::frmSuitouG* book_ = nullptr;
+};
+
+// The tree of the category list reaches its last category by the wheel and
+// by the scroll bar; the one shown last can then be picked by the mouse.
+TEST_F(CashBookDesktop, TheCategoryTreeScrollsByWheelAndBar) {
+    start();
+    const forms::CellBox cell =
+        book_->grdSuitou.cellRect(1, cashbook::ColOf(cashbook::Item::Himoku));
+    realClick(book_->grdSuitou, {(cell.left + cell.width / 2) / forms::kTwipsPerPixel,
+                                 (cell.top + cell.height / 2) / forms::kTwipsPerPixel});
+    clickControl(book_->imgEditF(5));
+    categories::Himoku3& list = categories::theHimoku3();
+    ASSERT_TRUE(list.visible());
+    forms::TreeView& tree = list.treTekiyou;
+    const int shown = static_cast<int>(tree.nodes().visibleNodes().size());
+    ASSERT_GT(shown, tree.rowsPerPage());
+    ASSERT_EQ(tree.topIndex(), 0);
+
+    wheelDown(tree, 2);
+    EXPECT_EQ(tree.topIndex(), 6);
+    wheelDown(tree, 20);
+    EXPECT_EQ(tree.topIndex(), shown - tree.rowsPerPage()) << "the last page stays full";
+
+    QWidget* view = viewOf(tree);
+    // Back to the top by the bar's upper arrow, then a page down below its thumb.
+    const QPoint upArrow(view->width() - 10, 8);
+    for (int i = 0; i < shown; ++i) realClick(tree, upArrow);
+    EXPECT_EQ(tree.topIndex(), 0);
+    realClick(tree, {view->width() - 10, view->height() - 30});
+    EXPECT_EQ(tree.topIndex(), tree.rowsPerPage());
+
+    // The last category, out of reach before, is picked by the mouse.
+    wheelDown(tree, 20);
+    const auto nodes = tree.nodes().visibleNodes();
+    forms::TreeNode* last = nodes.back();
+    const int row = shown - 1 - tree.topIndex();
+    const int x = (tree.imageLeft(last) + tree.imageWidthTwips() + 150) / forms::kTwipsPerPixel;
+    const int y = (row * forms::TreeView::kRowTwips + 120) / forms::kTwipsPerPixel;
+    realClick(tree, {x, y});
+    EXPECT_EQ(book_->grdSuitou.textMatrix(1, cashbook::ColOf(cashbook::Item::Himoku)),
+              rt::Trim(last->text()));
+}
+
+// A list is as wide as its longest item, and a list of more items than rows
+// scrolls to the last one, which can then be chosen by the mouse.
+TEST_F(CashBookDesktop, DropDownListsFitTheirItemsAndScroll) {
+    start();
+    auto drop = [&](forms::ComboBox& combo) -> QWidget* {
+        QWidget* field = viewOf(combo);
+        if (field == nullptr) return nullptr;
+        realClick(combo, {field->width() - 6, field->height() / 2});
+        pump(200);
+        return QApplication::activePopupWidget();
+    };
+    // The pick list of the category cell, narrowed to the two long names.
+    const forms::CellBox cell =
+        book_->grdSuitou.cellRect(1, cashbook::ColOf(cashbook::Item::Himoku));
+    realClick(book_->grdSuitou, {(cell.left + cell.width / 2) / forms::kTwipsPerPixel,
+                                 (cell.top + cell.height / 2) / forms::kTwipsPerPixel});
+    ASSERT_TRUE(book_->cboInput.visible());
+    for (const QChar ch : QStringLiteral("口座"))
+        qtui::testing::typeCharInWindow(QGuiApplication::focusWindow(), ch);
+    pump(300);
+    ASSERT_GE(book_->cboInput.listCount(), 2);
+    QWidget* list = QApplication::activePopupWidget();
+    ASSERT_NE(list, nullptr);
+    const QFontMetrics metrics(qtui::qtFont(book_->cboInput.font()));
+    int text = 0;
+    for (int i = 0; i < book_->cboInput.listCount(); ++i)
+        text = std::max(text,
+                        metrics.horizontalAdvance(QString::fromStdString(book_->cboInput.list(i))));
+    EXPECT_GE(text, metrics.horizontalAdvance(QStringLiteral("口座振替（出金）")));
+    EXPECT_GE(list->width(), text + 6) << "the longest name is cut";
+    desktop().keys("Escape");
+    pump(200);
+
+    forms::ComboBox& days = book_->cboDate(1);
+    ASSERT_EQ(days.listCount(), 31);
+    list = drop(days);
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(list, nullptr);
+    const QPoint middle = list->mapToGlobal(list->rect().center());
+    desktop().run("xdotool mousemove " + std::to_string(middle.x() - 10) + " " +
+                  std::to_string(middle.y()) + " click --repeat 12 5");
+    pump(200);
+    const QPoint lastRow = list->mapToGlobal(QPoint(10, list->height() - 6));
+    desktop().clickAt(lastRow.x(), lastRow.y());
+    pump(300);
+    EXPECT_EQ(days.listIndex(), 30);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// The editor and list open in a cell belong to the day they were opened on:
+// another day shows neither.
+TEST_F(CashBookDesktop, TheCellEditorGoesWithItsDay) {
+    start();
+    const forms::CellBox cell =
+        book_->grdSuitou.cellRect(1, cashbook::ColOf(cashbook::Item::Himoku));
+    realClick(book_->grdSuitou, {(cell.left + cell.width / 2) / forms::kTwipsPerPixel,
+                                 (cell.top + cell.height / 2) / forms::kTwipsPerPixel});
+    ASSERT_TRUE(book_->cboInput.visible());
+    QWidget* next = viewOf(book_->cmdDay(1));
+    ASSERT_NE(next, nullptr);
+    realClick(book_->cmdDay(1), next->rect().center());
+    pump(300);
+    EXPECT_FALSE(book_->cboInput.visible());
+    EXPECT_FALSE(viewOf(book_->cboInput)->isVisible());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// F1 opens the page the view's own help icon opens.
+TEST_F(CashBookDesktop, F1OpensTheHelpOfTheActiveView) {
+    start();
+    QWidget* main = backend_->windowOf(*shell::gFrmMain)->window();
+    const QRect frame = main->frameGeometry();
+    desktop().clickAt(frame.left() + 60, frame.top() + (main->y() - frame.top()) / 2);
+    pump(200);
+    qtui::HelpWindow& help = backend_->helpWindow();
+    ASSERT_EQ(help.window(), nullptr);
+    desktop().keys("F1");
+    pump(300);
+    ASSERT_NE(help.window(), nullptr);
+    EXPECT_TRUE(help.window()->isVisible());
+    const QString byKey = help.shownFile();
+    EXPECT_FALSE(byKey.isEmpty());
+    help.showIndex("", {});
+    clickControl(book_->imgToolIcon(4));
+    EXPECT_EQ(help.shownFile(), byKey);
+}
+
+}  // namespace

@@ -1,0 +1,243 @@
+// The ledger's grids and entry fields under a window manager, with the pointer
+// and the keys of the X server: a column edge dragged, the tax button beside
+// an amount clicked, figures typed into boxes that hold "0".
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QImage>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "accounts/SetCredit_frm.h"
+#include "accounts/frmRevo.h"
+#include "bankbook/KouzaBook.h"
+#include "bankbook/frmSuitouK.h"
+#include "cashbook/SuitouCols.h"
+#include "cashbook/frmSuitouG.h"
+#include "data/basFile.h"
+#include "entry/frmSuitouSet.h"
+#include "tests/support/ProgramScreen.h"
+#include "tests/support/WindowManagerSession.h"
+
+namespace {
+
+const auto* const kDesktop =
+    ::testing::AddGlobalTestEnvironment(new testsupport::WindowManagerSession);
+
+using cashbook::ColOf;
+using cashbook::Item;
+using qtui::testing::pump;
+
+class GridsAndFields : public testsupport::ProgramScreen {
+  protected:
+    GridsAndFields() : ProgramScreen("grids-and-fields") {}
+    testsupport::WindowManagerSession& desktop() {
+        return *testsupport::WindowManagerSession::current();
+    }
+
+    // Direct entry in the day view, amounts typed (no calculator).
+    cashbook::frmSuitouG& openBook() {
+        std::ofstream(tmp_ / "root/NubData5/kakeibo/kakeibo1/suitou.ini", std::ios::binary)
+            << rt::toCp932("[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
+        openFromLedgerChoice();
+        auto* book = dynamic_cast<cashbook::frmSuitouG*>(forms::runtime().findForm("frmSuitouG"));
+        EXPECT_NE(book, nullptr);
+        pump(300);
+        return *book;
+    }
+
+    // A point of a control's view on the screen.
+    QPoint onScreen(forms::Control& c, QPoint at) {
+        QWidget* w = viewOf(c);
+        EXPECT_NE(w, nullptr) << c.name();
+        return w != nullptr ? w->mapToGlobal(at) : QPoint();
+    }
+    QPoint cellOnScreen(forms::FlexGrid& grid, int32_t row, int32_t col) {
+        const forms::CellBox box = grid.cellRect(row, col);
+        const int k = forms::kTwipsPerPixel;
+        return onScreen(grid, {(box.left + box.width / 2) / k, (box.top + box.height / 2) / k});
+    }
+    // The X server's pointer: the window manager and the stacking have
+    // their say, as for a user's hand.
+    void clickOnScreen(QPoint at) {
+        desktop().clickAt(at.x(), at.y());
+        pump(150);
+    }
+    void keys(const std::string& names) {
+        desktop().keys(names);
+        pump(150);
+    }
+    void type(const std::string& text) {
+        desktop().type(text);
+        pump(150);
+    }
+};
+
+// The column edge in the caption row dragged wider: the grid takes the width
+// and the ledger's settings keep it in characters.
+TEST_F(GridsAndFields, ACashBookColumnWidensByDraggingItsEdge) {
+    cashbook::frmSuitouG& book = openBook();
+    forms::FlexGrid& grid = book.grdSuitou;
+    const int32_t col = ColOf(Item::Syunyu);
+    const int32_t before = grid.colWidth(col);
+    const forms::CellBox caption = grid.cellRect(0, col);
+    const int k = forms::kTwipsPerPixel;
+    const QPoint edge = onScreen(
+        grid, {(caption.left + caption.width) / k, (caption.top + caption.height / 2) / k});
+    const std::string y = std::to_string(edge.y());
+    desktop().run("xdotool mousemove --sync " + std::to_string(edge.x()) + " " + y +
+                  " mousedown 1 mousemove --sync " + std::to_string(edge.x() + 30) + " " + y +
+                  " mousemove --sync " + std::to_string(edge.x() + 60) + " " + y + " mouseup 1");
+    pump(200);
+    EXPECT_GE(grid.colWidth(col), before + 55 * k);
+    EXPECT_LE(grid.colWidth(col), before + 65 * k);
+    std::ifstream ini(tmp_ / "root/NubData5/kakeibo/kakeibo1/suitou.ini", std::ios::binary);
+    const std::string stored = rt::fromCp932(
+        std::string(std::istreambuf_iterator<char>(ini), std::istreambuf_iterator<char>()));
+    const long chars = std::lround((grid.colWidth(col) - 120) / 90.0);
+    EXPECT_NE(stored.find("項目4=収入," + std::to_string(chars) + ":1"), std::string::npos)
+        << stored;
+}
+
+// The end of a figure or a date shows at the default widths: a text cut at
+// the cell's edge would look the same with its last digit changed.
+TEST_F(GridsAndFields, FiguresAndDatesShowTheirEndAtDefaultWidths) {
+    cashbook::frmSuitouG& book = openBook();
+    forms::FlexGrid& grid = book.grdSuitou;
+    QWidget* view = viewOf(grid);
+    ASSERT_NE(view, nullptr);
+    // As the book fills them: the use-by date beside its 済み box.
+    const struct {
+        Item item;
+        const char* text;
+        const char* lastChanged;
+        bool box;
+    } cases[] = {
+        {Item::Sisyutu, "123,456,789", "123,456,780", false},
+        {Item::Kigen, " 2026/12/31", " 2026/12/30", true},
+    };
+    for (const auto& c : cases) {
+        const int32_t col = ColOf(c.item);
+        const forms::CellBox box = grid.cellRect(2, col);
+        const int k = forms::kTwipsPerPixel;
+        const QRect cell(box.left / k, box.top / k, box.width / k, box.height / k);
+        if (c.box) grid.setCell(forms::CellProp::Checked, 2, col, 2, col, 2);
+        grid.setTextMatrix(2, col, c.text);
+        pump(50);
+        const QImage one = view->grab().toImage().copy(cell);
+        grid.setTextMatrix(2, col, c.lastChanged);
+        pump(50);
+        const QImage other = view->grab().toImage().copy(cell);
+        EXPECT_NE(one, other) << c.text;
+        grid.setTextMatrix(2, col, "");
+    }
+}
+
+// The tax button beside an amount cell has a size, lies over the grid and
+// takes the pointer's click: the amount gains the tax.
+TEST_F(GridsAndFields, TheCashBookTaxButtonTakesAClick) {
+    cashbook::frmSuitouG& book = openBook();
+    forms::FlexGrid& grid = book.grdSuitou;
+    const int16_t rate = data::gTaxRate;
+    data::gTaxRate = 10;
+    const int32_t col = ColOf(Item::Syunyu);
+    clickOnScreen(cellOnScreen(grid, 1, col));
+    ASSERT_TRUE(grid.isEditing());
+    type("1000");
+    keys("Return");
+    ASSERT_EQ(grid.textMatrix(1, col), "1,000");
+    clickOnScreen(cellOnScreen(grid, 1, col));
+    ASSERT_EQ(grid.col(), col);
+    ASSERT_TRUE(book.cmdZei.visible());
+    QWidget* button = viewOf(book.cmdZei);
+    ASSERT_NE(button, nullptr);
+    EXPECT_GE(button->width(), QFontMetrics(button->font()).horizontalAdvance("外税"));
+    EXPECT_GE(button->height(), 12);
+    clickOnScreen(button->mapToGlobal(button->rect().center()));
+    EXPECT_EQ(grid.textMatrix(1, col), "1,100");
+    const int32_t line = grid.rowData(1);
+    ASSERT_GT(line, 0);
+    EXPECT_EQ(book.mLines[static_cast<std::size_t>(line)].amount, 1100);
+    EXPECT_TRUE(grid.hasFocus());
+    data::gTaxRate = rate;
+}
+
+// The bank book's tax button as well.
+TEST_F(GridsAndFields, TheBankBookTaxButtonTakesAClick) {
+    std::ofstream(tmp_ / "root/NubData5/kakeibo/kakeibo1/suitou.ini", std::ios::binary)
+        << rt::toCp932("[出納帳]\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
+    openFromLedgerChoice();
+    clickControl(shell::gFrmMain->ImgMainTabIcon(1));
+    auto* book = dynamic_cast<bankbook::frmSuitouK*>(forms::runtime().findForm("frmSuitouK"));
+    ASSERT_NE(book, nullptr);
+    pump(300);
+    ASSERT_EQ(book->inputMode(), 0);
+    forms::FlexGrid& grid = book->grdSuitou;
+    const int16_t rate = data::gTaxRate;
+    data::gTaxRate = 10;
+    const int32_t col = bankbook::ColOf(bankbook::Col::Syunyu);
+    clickOnScreen(cellOnScreen(grid, 1, col));
+    ASSERT_TRUE(grid.isEditing());
+    type("1000");
+    keys("Return");
+    ASSERT_EQ(grid.textMatrix(1, col), "1,000");
+    clickOnScreen(cellOnScreen(grid, 1, col));
+    ASSERT_EQ(grid.col(), col);
+    ASSERT_TRUE(book->cmdZei.visible());
+    QWidget* button = viewOf(book->cmdZei);
+    ASSERT_NE(button, nullptr);
+    EXPECT_GE(button->width(), QFontMetrics(button->font()).horizontalAdvance("外税"));
+    clickOnScreen(button->mapToGlobal(button->rect().center()));
+    EXPECT_EQ(grid.textMatrix(1, col), "1,100");
+    data::gTaxRate = rate;
+}
+
+// A box holding "0" takes a typed figure whole whether the pointer or Tab
+// brings the focus, and Ctrl+A chooses a box's whole text.
+TEST_F(GridsAndFields, FiguresTypedIntoZeroBoxesReplaceTheZero) {
+    qtui::testing::Boxes boxes;
+    cashbook::frmSuitouG& book = openBook();
+    clickControl(book.imgToolIcon(2));
+    entry::frmSuitouSet& hub = entry::theSuitouSet();
+    ASSERT_TRUE(hub.visible());
+    clickControl(hub.Btn(2));
+    accounts::SetCredit_frm& cards = accounts::theSetCredit();
+    ASSERT_TRUE(cards.visible());
+    clickControl(cards.Check1);
+    accounts::frmRevo& terms = accounts::theRevo();
+    bool done = false;
+    qtui::testing::whenShown("frmRevo", [&](forms::Form&) {
+        pump(200);
+        ASSERT_EQ(terms.txtLimit.text(), "0");
+        ASSERT_EQ(terms.txtRate.text(), ".00");
+        // The window opens with the focus in the limit.
+        ASSERT_TRUE(terms.txtLimit.hasFocus());
+        type("300000");
+        EXPECT_EQ(terms.txtLimit.text(), "300000");
+        // The pointer, left of the right-aligned figure.
+        clickOnScreen(onScreen(terms.txtRate, {6, 8}));
+        ASSERT_TRUE(terms.txtRate.hasFocus());
+        type("15");
+        EXPECT_EQ(terms.txtRate.text(), "15");
+        keys("shift+Tab");
+        ASSERT_TRUE(terms.txtLimit.hasFocus());
+        type("250000");
+        EXPECT_EQ(terms.txtLimit.text(), "250000");
+        keys("Home ctrl+a");
+        type("200000");
+        EXPECT_EQ(terms.txtLimit.text(), "200000");
+        clickControl(terms.cmdCancel);
+        done = true;
+    });
+    clickControl(cards.cmdRevo);
+    pump(100);
+    EXPECT_TRUE(done);
+    boxes.expect("いいえ");  // the card is not kept
+    clickControl(cards.Btn(3));
+    EXPECT_FALSE(cards.loaded()) << boxes.seen().join("|").toStdString();
+    hub.unload();
+}
+
+}  // namespace

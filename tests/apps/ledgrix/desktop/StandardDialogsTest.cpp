@@ -1,0 +1,58 @@
+// Qt's own dialogs as the program opens them: in Japanese, and a file name
+// typed without an extension saved under the chosen type's.
+#include <gtest/gtest.h>
+#include <QAbstractItemModel>
+#include <QFileDialog>
+#include <QTreeView>
+
+#include <string>
+
+#include "environment/frmKankyo.h"
+#include "envreports/frmKCSV.h"
+#include "envreports/frmKankyoSyukei.h"
+#include "tests/support/ProgramScreen.h"
+#include "tests/support/WindowManagerSession.h"
+
+namespace {
+
+const auto* const kDesktop =
+    ::testing::AddGlobalTestEnvironment(new testsupport::WindowManagerSession);
+
+using qtui::testing::pump;
+
+class StandardDialogs : public testsupport::ProgramScreen {
+  protected:
+    StandardDialogs() : ProgramScreen("standard-dialogs") {}
+};
+
+TEST_F(StandardDialogs, TheCsvFileDialogSpeaksJapaneseAndAddsTheExtension) {
+    openFromLedgerChoice();
+    clickControl(shell::gFrmMain->ImgMainTabIcon(4));
+    auto* diary = dynamic_cast<environment::frmKankyo*>(shell::gFrmMain->view(4));
+    ASSERT_NE(diary, nullptr);
+    clickControl(diary->imgToolIcon(0));
+    envreports::frmKankyoSyukei& sums = envreports::theKankyoSyukei();
+    ASSERT_TRUE(sums.visible());
+
+    envreports::frmKCSV& csv = envreports::theKCSV();
+    QString header;
+    std::string chosen;
+    qtui::testing::whenShown("frmKCSV", [&](forms::Form&) {
+        qtui::testing::whenModal<QFileDialog>([&](QFileDialog* dialog) {
+            auto* details = dialog->findChild<QTreeView*>();
+            if (details != nullptr && details->model() != nullptr)
+                header = details->model()->headerData(0, Qt::Horizontal).toString();
+            auto& desktop = *testsupport::WindowManagerSession::current();
+            desktop.type("kankyo");
+            desktop.keys("Return");
+        });
+        clickControl(csv.BtnSearch);
+        chosen = csv.Text1.text();
+        clickControl(csv.cmdCancel);
+    });
+    clickControl(sums.CmdCSV);
+    EXPECT_EQ(header, QStringLiteral("名前"));
+    EXPECT_EQ(std::filesystem::path(chosen).filename(), "kankyo.csv") << chosen;
+}
+
+}  // namespace

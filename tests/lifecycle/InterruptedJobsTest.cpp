@@ -1,0 +1,108 @@
+// Restores and backups killed at every change they make to a file: the next
+// start leaves the ledgers as they were or as the complete run leaves them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "lifecycle/BackupBook.h"
+#include "shell/basKakeiOpen.h"
+#include "tests/lifecycle/BackupFixture.h"
+#include "tests/lifecycle/KillSweep.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class InterruptedJobs : public lifecycletest::BackupTest {
+  protected:
+    InterruptedJobs() {
+        addKakeibo(1, "家族", true);
+        makeYear(1, 2002, 4, someLines());
+        fs::create_directories(archivesFolder());
+        EXPECT_TRUE(lifecycle::MakeBackupArchive(request()));
+        EXPECT_TRUE(lifecycle::CopyBackupArchive(request()));
+        // The household goes on writing after the backup.
+        makeYear(1, 2002, 4, {{2002, 6, 1, 1, 1, 1, 0, 0, 500, "", "後から"}});
+        closeAll();
+        shell::CloseAllFiles();
+        fs::copy(tmp.dir(), pristine.dir(), fs::copy_options::recursive);
+    }
+    lifecycle::BackupRequest request() const { return {1, "家族", 2002, tmp.dir() + "/saved"}; }
+    std::string archive() const { return lifecycle::BackupArchivePath(request()); }
+
+    void reset() {
+        closeAll();
+        shell::CloseAllFiles();
+        fs::remove_all(dataRoot());
+        fs::remove_all(archivesFolder());
+        fs::copy(pristine.dir(), tmp.dir(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    // The data root and the backup folder, an archive by what it holds (its
+    // headers carry the time it was made); the backup's scratch folder is not
+    // part of the data.
+    killtest::Tree state() const {
+        killtest::Tree t = killtest::tree(dataRoot());
+        for (const auto& [k, v] : killtest::tree(archivesFolder())) {
+            t["saved/" + k] = v;
+            if (!k.ends_with(".lzh")) continue;
+            testsupport::TempFolder out("unpacked");
+            if (!arc::extractLzh(archivesFolder() + k, out.dir()).ok) continue;
+            t["saved/" + k] = "";
+            for (const auto& [name, bytes] : killtest::tree(out.dir()))
+                t["saved/" + k] += name + "=" + bytes + ";";
+        }
+        return t;
+    }
+    killtest::Tally sweep(const std::string& what, const std::function<void()>& job) {
+        return killtest::sweep(
+            what, [this] { reset(); }, job, [this] { return state(); }, 8, 15);
+    }
+    testsupport::TempFolder pristine{"pristine"};
+    testsupport::TempFolder scratch{"scratch"};
+};
+
+TEST_F(InterruptedJobs, RestoresAreWholeOrNotAtAll) {
+    struct Case {
+        const char* what;
+        lifecycle::RecoveryRequest request;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"into the open ledger", {archive(), "LZH", 2002, 1, false}, "家族"},
+        {"as a new ledger", {archive(), "LZH", 2002, 2, true}, ""},
+    };
+    for (const Case& c : cases) {
+        const killtest::Tally t = sweep(std::string("restore ") + c.what, [&] {
+            if (lifecycle::RestoreBackupArchive(c.request))
+                lifecycle::FinishRecovery(c.request, c.name, {});
+        });
+        EXPECT_EQ(t.half, 0) << c.what << ": " << t.firstHalf;
+        EXPECT_GT(t.old, 0) << c.what;
+        EXPECT_GT(t.made, 0) << c.what;
+    }
+    // After a kill the next new-ledger restore finds no folder in its way.
+    reset();
+    killtest::runKilledAt(
+        40,
+        [&] {
+            if (lifecycle::RestoreBackupArchive(cases[1].request))
+                lifecycle::FinishRecovery(cases[1].request, "", {});
+        },
+        scratch / "count");
+    sys::recoverSwitches(data::gDataPath);
+    EXPECT_TRUE(lifecycle::RestoreBackupArchive(cases[1].request));
+    lifecycle::FinishRecovery(cases[1].request, "", {});
+    EXPECT_EQ(ledgerNumbers(), (std::vector<int>{1, 2}));
+}
+
+TEST_F(InterruptedJobs, ABackupReplacesTheSavedArchiveWholeOrNotAtAll) {
+    const killtest::Tally t = sweep("backup", [&] {
+        if (lifecycle::MakeBackupArchive(request())) lifecycle::CopyBackupArchive(request());
+    });
+    EXPECT_EQ(t.half, 0) << t.firstHalf;
+    EXPECT_GT(t.old, 0);
+    EXPECT_GT(t.made, 0);
+}
+
+}  // namespace

@@ -1,0 +1,141 @@
+#pragma once
+// A job that writes several files, killed at each change it makes to a file
+// (a write, sync or deletion of a record file, a copy, rename or deletion of
+// the file layer), then the next start's recovery: the data must be as it
+// was before the job or as a complete run leaves it, never in between.
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/basFile.h"
+#include "platform/sys/FileSwitch.h"
+#include "tests/platform/records/FaultVfs.h"
+#include "tests/support/TempFolder.h"
+
+namespace killtest {
+
+using Tree = std::map<std::string, std::string>;
+
+// Every file and folder under root by relative path (folders as "/"),
+// except the scratch folders named skip.
+inline Tree tree(const std::string& root, const std::string& skip = "tmp") {
+    namespace fs = std::filesystem;
+    Tree t;
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        const std::string rel = fs::relative(it->path(), root).string();
+        if (it->is_directory()) {
+            if (it->path().filename() == skip) {
+                it.disable_recursion_pending();
+                continue;
+            }
+            t[rel] = "/";
+        } else {
+            std::ifstream in(it->path(), std::ios::binary);
+            t[rel] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    return t;
+}
+
+// Runs job in a child killed at its n-th change (0 = never) and returns the
+// number of changes the child made before it ended.
+inline long runKilledAt(long n, const std::function<void()>& job, const std::string& countFile) {
+    std::filesystem::remove(countFile);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        btrtest::installFaultVfs({n, -1, true});
+        sys::setChangeHook([] { btrtest::countFaultOperation(); }, false);
+        job();
+        std::ofstream(countFile) << btrtest::faultOperationsSeen();
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    long count = -1;
+    std::ifstream(countFile) >> count;
+    return count;
+}
+
+struct Tally {
+    int old = 0;
+    int made = 0;
+    int half = 0;
+    std::string firstHalf;  // the first kill point that left neither
+};
+
+// reset puts the data as it was before the job; state reads what counts.
+// Kills at every step-th change of a complete run and at each of its last
+// `tail` changes (where the switch is), each followed by the start-up
+// recovery of the data root. With LEDGRIX_SOAK_KILLS=n in the environment
+// (scripts/soak-kills) it kills at n random changes instead and prints the
+// counts under the name what.
+inline Tally sweep(const std::string& what, const std::function<void()>& reset,
+                   const std::function<void()>& job, const std::function<Tree()>& state,
+                   long step = 1, long tail = 0) {
+    const testsupport::TempFolder scratch("sweep");
+    const std::string countFile = scratch / "count";
+    Tally t;
+    sys::setChangeHook({}, false);
+    reset();
+    const Tree before = state();
+    const long changes = runKilledAt(0, job, countFile);
+    sys::recoverSwitches(data::gDataPath);
+    const Tree after = state();
+    if (changes <= 0 || after == before) {
+        t.half = -1;
+        t.firstHalf = "the complete run made no change";
+        return t;
+    }
+    std::vector<long> points;
+    const char* soak = std::getenv("LEDGRIX_SOAK_KILLS");
+    if (soak != nullptr && std::atol(soak) > 0) {
+        std::mt19937 rng(std::random_device{}());
+        std::uniform_int_distribution<long> pick(1, changes);
+        for (long i = std::atol(soak); i > 0; --i) points.push_back(pick(rng));
+    } else {
+        for (long n = 1; n <= changes; ++n)
+            if (n % step == 0 || n > changes - tail) points.push_back(n);
+    }
+    for (const long n : points) {
+        reset();
+        runKilledAt(n, job, countFile);
+        sys::recoverSwitches(data::gDataPath);
+        const Tree now = state();
+        if (now == before) {
+            ++t.old;
+        } else if (now == after) {
+            ++t.made;
+        } else {
+            if (t.half++ == 0) {
+                t.firstHalf = "killed at change " + std::to_string(n) + " of " +
+                              std::to_string(changes) + ":";
+                for (const auto& [k, v] : now)
+                    if (!after.count(k) || !before.count(k) ||
+                        (after.at(k) != v && before.at(k) != v))
+                        t.firstHalf += " " + k;
+                for (const auto& [k, v] : before)
+                    if (!now.count(k)) t.firstHalf += " -" + k;
+            }
+        }
+    }
+    sys::setChangeHook({});
+    if (soak != nullptr)
+        std::printf("%-36s kills %5zu  old %5d  new %5d  half %5d  (of %ld changes)\n",
+                    what.c_str(), points.size(), t.old, t.made, t.half, changes);
+    return t;
+}
+
+}  // namespace killtest
