@@ -74,6 +74,7 @@ void CreMeisai_frm::grdList2_AfterEdit(int32_t row, int32_t col) {
 
 // Only this window hears the pick: the relay is emptied before it registers.
 void CreMeisai_frm::openCategoryWindow() {
+    if (!creditHooks().showExpensePicker) return;
     shell::gHimokuNotify.reset();
     shell::gHimokuNotify->Add(*this);
     creditHooks().showExpensePicker(*this);

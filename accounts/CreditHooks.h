@@ -1,7 +1,6 @@
 // Where the card register reaches windows of other folders that plug in
-// later. Each hook has a default that tells the user the window is not there
-// yet or does nothing; the owner points it at the real window when it
-// registers.
+// later. The owner points each hook at the real window when it registers; an
+// empty one opens nothing.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,6 @@
 #pragma once
 // Where the graph window reaches the graph print dialog (frmPRSELECT4), which
-// the reports folder owns. Left empty, the print icon answers
-// "この画面はまだ用意されていません。".
+// the reports folder owns. Left empty, the print icon does nothing.
 #include <cstdint>
 #include <functional>
 #include <string>

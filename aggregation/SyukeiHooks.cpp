@@ -1,8 +1,6 @@
 // The aggregation window's hooks and their defaults.
 #include "aggregation/SyukeiHooks.h"
 
-#include "shell/basModalShow.h"
-
 namespace aggregation {
 
 SyukeiHooks& syukeiHooks() {
@@ -12,10 +10,6 @@ SyukeiHooks& syukeiHooks() {
 
 void ResetSyukeiHooks() {
     syukeiHooks() = SyukeiHooks{};
-}
-
-void NotYetAvailable() {
-    shell::FncMsgBox("この画面はまだ用意されていません。", 48, "");
 }
 
 }  // namespace aggregation

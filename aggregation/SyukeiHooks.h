@@ -2,7 +2,7 @@
 // Where the aggregation window reaches windows that other folders own or that
 // arrive later: the category picker of the free rows, the bar and pie graph,
 // the breakdown by sub-item, the trend line graph and the aggregation print dialog. A hook left
-// empty answers "この画面はまだ用意されていません。" when the user asks for it.
+// empty does nothing when the user asks for it.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -85,8 +85,5 @@ struct SyukeiHooks {
 SyukeiHooks& syukeiHooks();
 // Back to the defaults (tests).
 void ResetSyukeiHooks();
-
-// The answer of a window not built yet.
-void NotYetAvailable();
 
 }  // namespace aggregation

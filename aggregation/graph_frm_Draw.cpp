@@ -161,8 +161,6 @@ void graph_frm::SubGraphPrint() {
     h.prCap = "[ﾌﾟﾘﾝﾀの設定]をご確認ください";
     if (const auto& show = graphHooks().showGraphPrint) {
         show(h, *this);
-    } else {
-        NotYetAvailable();
     }
 }
 

@@ -50,8 +50,6 @@ void syukei_frm::PickJiyuCategory() {
         forms::Form& owner =
             shell::gFrmMain != nullptr ? static_cast<forms::Form&>(*shell::gFrmMain) : *this;
         show(owner);
-    } else {
-        NotYetAvailable();
     }
 }
 

@@ -66,8 +66,6 @@ void syukei_frm::SubToolGraph() {
         SetSyukeiSuiiTbl(mSuiiTbl);
         if (const auto& show = syukeiHooks().showLineGraph) {
             show(*this);
-        } else {
-            NotYetAvailable();
         }
         return;
     }
@@ -143,8 +141,6 @@ void syukei_frm::SubToolPrint() {
         if (const auto& show = syukeiHooks().showTrendPrint) {
             const int16_t hikaku = optSyukeiType(1).value() ? 0 : optSyukeiType(0).value() ? 1 : 2;
             show(*this, hikaku);
-        } else {
-            NotYetAvailable();
         }
         return;
     }
@@ -181,8 +177,6 @@ void syukei_frm::SubToolPrint() {
     }
     if (const auto& show = syukeiHooks().showPrint) {
         show(h);
-    } else {
-        NotYetAvailable();
     }
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Where the bank book reaches windows of other folders that it opens on a
-// line: the entry card, the category search and the transfer window. Each hook has a default that
-// says the window is not there yet; RegisterBankbook points them at the real
-// windows. The category, unit, remark and account windows are reached through
+// line: the entry card, the category search and the transfer window.
+// RegisterBankbook points each hook at the real window; an empty one opens
+// nothing. The category, unit, remark and account windows are reached through
 // the cash book's hooks, which open them the same way for both ledgers.
 #include <cstdint>
 #include <functional>

@@ -353,7 +353,6 @@ void frmSuitouK::cmbKSel_Click() {
         if (shell::setupWindows().showNewLedgerWizard) {
             shell::setupWindows().showNewLedgerWizard(owner);
         } else {
-            shell::FncMsgBox("この画面はまだ用意されていません。", 48, "");
             SetKSelSilently(mKakeiIdx);
         }
         return;

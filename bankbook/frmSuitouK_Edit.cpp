@@ -381,6 +381,7 @@ void frmSuitouK::grdSuitou_DblClick() {
         }
         cboInput.setVisible(false);
         if (col == 0 || isSettlement(*line) || line->kyuyoFlg != 0) return;
+        if (!kouzaHooks().showSuitouDialog) return;
         shell::gSubForms->AllClose(mKey);
         mSetteiDisp = -1;
         if (shell::gFrmMain != nullptr) shell::gFrmMain->setEnabled(false);

@@ -297,8 +297,6 @@ void frmSuitouK::OpenRegister(int32_t col) {
         const auto& show = categories::Links().showPackEditor;
         if (show) {
             show(*this, kept);
-        } else {
-            shell::ShowNotYetAvailable();
         }
     }
     shell::SetModalFlag(0);

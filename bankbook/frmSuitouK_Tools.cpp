@@ -138,7 +138,7 @@ void frmSuitouK::imgToolIcon_Click(int16_t index) {
 void frmSuitouK::OpenKouzaSearch() {
     if (SuitoHozon() == 1) return;
     shell::gSubForms->AllClose("");
-    kouzaHooks().showSearch(*this, mKouzaCode);
+    if (kouzaHooks().showSearch) kouzaHooks().showSearch(*this, mKouzaCode);
 }
 
 void frmSuitouK::CloseKouzaView() {

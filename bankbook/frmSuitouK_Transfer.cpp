@@ -101,6 +101,7 @@ void frmSuitouK::MirrorTransferRow(int32_t lineIndex) {
 }
 
 void frmSuitouK::OpenTransferPicker(const SuitouLine& line) {
+    if (!kouzaHooks().showTransferPicker) return;
     const int32_t n = FindTransferPartner(CurrentLineIndex());
     const int16_t counter = n == 0 ? int16_t{0} : mLines[static_cast<std::size_t>(n)].kouzaCode;
     const int16_t mode = mKouzaCode != 0 ? 1 : 0;

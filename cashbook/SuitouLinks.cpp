@@ -303,8 +303,6 @@ void LinkCategoryWindows() {
             accounts::OpenKouzaRegister(how, &owner, forms::kModal);
         } else if (kind == RegisterKind::Pack && categories::Links().showPackEditor) {
             categories::Links().showPackEditor(owner, text);
-        } else {
-            shell::ShowNotYetAvailable();
         }
     };
 }

@@ -475,7 +475,6 @@ void frmSuitouG::cmbKSel_Click() {
                                  : static_cast<forms::Form&>(*this);
         if (!suitouHooks().showNewLedgerWizard(owner)) {
             // No wizard will report back: the open ledger stays chosen.
-            shell::ShowNotYetAvailable();
             SetKSelSilently(mKSelIndex);
             mLoadFlg = 1;
         }

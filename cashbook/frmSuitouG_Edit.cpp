@@ -442,10 +442,7 @@ void frmSuitouG::grdSuitou_DblClick() {
     cboInput.setVisible(false);
     if (col == 0) return;
     const auto& showDialog = suitouHooks().showSuitouDialog;
-    if (!showDialog) {
-        shell::ShowNotYetAvailable();
-        return;
-    }
+    if (!showDialog) return;
     shell::gSubForms->AllClose(mKey);
     const int32_t i = CurrentRowLine();
     mSetteiDisp = true;

@@ -315,10 +315,7 @@ void frmSuitouG::OpenSearch() {
     shell::gSubForms->AllClose("");
     for (int32_t r = 1; r < grdSuitou.rows(); ++r) grdSuitou.setIsSelected(r, false);
     const auto& show = suitouHooks().showSearch;
-    if (!show) {
-        shell::ShowNotYetAvailable();
-        return;
-    }
+    if (!show) return;
     show(*this);
 }
 
@@ -329,12 +326,9 @@ void frmSuitouG::OpenSetteiHub() {
     shaWaku.setVisible(false);
     cmdZei.setVisible(false);
     const auto& show = suitouHooks().showSetteiHub;
-    if (!show) {
-        // Nothing opens, so nothing may hold back the results of the units,
-        // remarks, packaging, account and card windows (mSetteiDisp).
-        shell::ShowNotYetAvailable();
-        return;
-    }
+    // Nothing opens, so nothing may hold back the results of the units,
+    // remarks, packaging, account and card windows (mSetteiDisp).
+    if (!show) return;
     show(*this);
     mSetteiDisp = true;
 }
@@ -344,10 +338,7 @@ void frmSuitouG::OpenPullDateChk() {
     if (SuitoHozon(cancel) == 1) return;
     ShowChosenDate();
     const auto& show = suitouHooks().showPullDateChk;
-    if (!show) {
-        shell::ShowNotYetAvailable();
-        return;
-    }
+    if (!show) return;
     shell::SetModalFlag(1);
     show(*this);
     shell::SetModalFlag(0);

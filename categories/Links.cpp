@@ -1,26 +1,14 @@
 #include "categories/Links.h"
 
-#include "shell/basModalShow.h"
-
 namespace categories {
 
-namespace {
-
-CategoryLinks defaults() {
-    CategoryLinks links;
-    links.showPackEditor = [](forms::Form&, const std::string&) { shell::ShowNotYetAvailable(); };
-    return links;
-}
-
-}  // namespace
-
 CategoryLinks& Links() {
-    static CategoryLinks links = defaults();
+    static CategoryLinks links;
     return links;
 }
 
 void ResetLinks() {
-    Links() = defaults();
+    Links() = CategoryLinks{};
 }
 
 }  // namespace categories

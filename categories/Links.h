@@ -2,7 +2,7 @@
 // What the category and master-list windows need of other subsystems (the
 // packaging kinds and their window). The owner installs each hook in its
 // folder's registration; until then the lists are empty and the packaging
-// window answers that it is not there yet.
+// window does not open.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -22,8 +22,7 @@ struct CategoryLinks {
     std::function<std::vector<PackKind>()> packKinds;
     // Shows the packaging window modally as an editor (hensyu 1) with the
     // given window as its owner, the name box holding the text given; the
-    // owner hears of changes through shell::IPackNotify. Default:
-    // "この画面はまだ用意されていません。".
+    // owner hears of changes through shell::IPackNotify.
     std::function<void(forms::Form& owner, const std::string& name)> showPackEditor;
     // Opens and closes the packaging and recycle-kind files of the open ledger
     // (the template preview opens them itself).

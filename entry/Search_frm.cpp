@@ -245,10 +245,7 @@ void Search_frm::lstKekka_Click() {
 
 void Search_frm::Lbl_tekiyou_Click() {
     const auto& show = searchHooks().showHimokuPicker;
-    if (!show) {
-        shell::ShowNotYetAvailable();
-        return;
-    }
+    if (!show) return;
     // Only this window hears of the pick.
     shell::gHimokuNotify.reset();
     shell::gHimokuNotify->Add(*this);

@@ -2,8 +2,7 @@
 // Where the entry card reaches the windows of other folders: the category
 // window docked beside it, the account, card, unit and packaging registers,
 // and the transfer picker. Each hook is installed by entry's registration;
-// until a window exists its hook says so ("この画面はまだ用意されていません。")
-// and answers false, so the card stays enabled.
+// an empty one opens nothing and the card stays enabled.
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -128,11 +128,7 @@ void linkCardWindows() {
         // The packaging window is shown modally: by the time it returns its
         // notices have come, so the card is not left disabled.
         const auto& show = categories::Links().showPackEditor;
-        if (show) {
-            show(card, "");
-        } else {
-            shell::FncMsgBox("この画面はまだ用意されていません。", 48, "");
-        }
+        if (show) show(card, "");
         return false;
     };
 }

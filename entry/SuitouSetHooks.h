@@ -1,7 +1,7 @@
 #pragma once
 // Where the settings hub reaches the registers and set-up windows of other
-// folders. Each hook is installed by entry's registration; an empty one makes
-// the hub say "この画面はまだ用意されていません。" and stay enabled.
+// folders. Each hook is installed by entry's registration; with an empty one
+// nothing opens and the hub stays enabled.
 #include <cstdint>
 #include <functional>
 

@@ -289,7 +289,8 @@ void frmSuitouDialog::btnHensyu_Click() {
     // its owner, which the relay cannot hold without knowing its class.
     shell::gHimokuNotify.reset();
     shell::gHimokuNotify->Add(*this);
-    if (!suitouDialogHooks().showHimokuDocked(treTekiyou, mOpt, top, left)) {
+    const auto& dock = suitouDialogHooks().showHimokuDocked;
+    if (!dock || !dock(treTekiyou, mOpt, top, left)) {
         shell::gHimokuNotify->Remove(mKey);
         return;
     }

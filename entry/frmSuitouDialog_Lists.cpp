@@ -87,19 +87,20 @@ void frmSuitouDialog::cboKouza_Click(std::int16_t index) {
     forms::ComboBox& list = cboKouza(index);
     if (onEditRow(list)) {
         shell::gKouzaNotify->Add(*this);
-        OpenRegister(suitouDialogHooks().showKouzaRegister(
-            *this, index == 2 ? "0" : std::to_string(index), index == 2));
+        const auto& show = suitouDialogHooks().showKouzaRegister;
+        OpenRegister(show && show(*this, index == 2 ? "0" : std::to_string(index), index == 2));
         return;
     }
     if (!list.enabled() || list.listIndex() < 0 || mSuitouType != 1 || mLine.kind != 2 ||
         (mLine.code1 != 5 && mLine.code1 != 6))
         return;
     const std::int16_t counter = mLine.code1 == 5 ? mFurikaeCode2 : mFurikaeCode1;
+    const auto& picker = suitouDialogHooks().showTransferPicker;
     if (mBankCode != 0) {
-        suitouDialogHooks().showTransferPicker(*this, 1, mLine.code1, mBankCode, counter);
+        if (picker) picker(*this, 1, mLine.code1, mBankCode, counter);
     } else {
         mLine.kouzaCode = static_cast<std::int16_t>(list.itemData(list.listIndex()));
-        suitouDialogHooks().showTransferPicker(*this, 0, mLine.code1, mLine.kouzaCode, counter);
+        if (picker) picker(*this, 0, mLine.code1, mLine.kouzaCode, counter);
     }
 }
 
@@ -113,7 +114,8 @@ void frmSuitouDialog::cboKouza_LostFocus(std::int16_t index) {
 void frmSuitouDialog::cboCredit_Click() {
     if (cboCredit.listIndex() <= 0 || !onEditRow(cboCredit)) return;
     shell::gCreditNotify->Add(*this);
-    OpenRegister(suitouDialogHooks().showCreditRegister(*this));
+    const auto& show = suitouDialogHooks().showCreditRegister;
+    OpenRegister(show && show(*this));
 }
 
 void frmSuitouDialog::cboCredit_LostFocus() {
@@ -257,7 +259,8 @@ void frmSuitouDialog::cboTani_Click() {
     const int i = cboTani.listIndex();
     if (i > 0 && onEditRow(cboTani)) {
         shell::gTaniNotify->Add(*this);
-        OpenRegister(suitouDialogHooks().showTaniRegister(*this));
+        const auto& show = suitouDialogHooks().showTaniRegister;
+        OpenRegister(show && show(*this));
         return;
     }
     const bool named = i >= 0 && cboTani.itemData(i) != 0;
@@ -267,7 +270,8 @@ void frmSuitouDialog::cboTani_Click() {
 void frmSuitouDialog::cboPack_Click() {
     const int i = cboPack.listIndex();
     if (i > 0 && onEditRow(cboPack)) {
-        OpenRegister(suitouDialogHooks().showPackRegister(*this));
+        const auto& show = suitouDialogHooks().showPackRegister;
+        OpenRegister(show && show(*this));
         return;
     }
     if (i >= 0 && cboPack.itemData(i) != 0) {

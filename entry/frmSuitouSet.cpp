@@ -110,18 +110,12 @@ void frmSuitouSet::Btn_Click(int16_t index) {
     // Every button but closing works for the view that opened the hub.
     if (owner == nullptr && index != 99) return;
     const auto modeless = [&](const std::function<bool(forms::Form&, forms::Form&)>& show) {
-        if (!show) {
-            shell::ShowNotYetAvailable();
-            return;
-        }
+        if (!show) return;
         // The register enables the hub again when it closes.
         if (show(*this, *owner)) setEnabled(false);
     };
     const auto modal = [&](const std::function<void(forms::Form&, forms::Form&)>& show) {
-        if (!show) {
-            shell::ShowNotYetAvailable();
-            return;
-        }
+        if (!show) return;
         show(*this, *owner);
     };
     switch (index) {
@@ -167,10 +161,7 @@ void frmSuitouSet::Btn_Click(int16_t index) {
         }
         case 10: {
             const auto& show = shell::setupWindows().showInitialSettings;
-            if (!show || !h.ledgerNumber) {
-                shell::ShowNotYetAvailable();
-                break;
-            }
+            if (!show || !h.ledgerNumber) break;
             show(h.ledgerNumber(*owner), owner);
             break;
         }
@@ -186,8 +177,6 @@ void frmSuitouSet::Btn_Click(int16_t index) {
         case 14:
             if (h.showPullDateSet) {
                 h.showPullDateSet(*this);
-            } else {
-                shell::ShowNotYetAvailable();
             }
             break;
         case 99:

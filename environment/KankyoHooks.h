@@ -1,7 +1,6 @@
 #pragma once
 // Where the environmental windows reach the windows of other folders. The
-// folder's registration installs each hook; an empty one says
-// "この画面はまだ用意されていません。".
+// folder's registration installs each hook; an empty one opens nothing.
 #include <functional>
 
 namespace forms {

@@ -508,10 +508,7 @@ void frmKankyo::SubToolSyukei() {
     SubDayWrite();
     const shell::SharedViewProvider& provider = shell::SharedMainView(6);
     forms::Form* aggregation = provider ? provider() : nullptr;
-    if (aggregation == nullptr) {
-        shell::ShowNotYetAvailable();
-        return;
-    }
+    if (aggregation == nullptr) return;
     aggregation->show(forms::kModeless, shell::gFrmMain);
 }
 

@@ -287,7 +287,6 @@ void frmSette::vsGrid_DblClick(int16_t index) {
         show(*this);
     } else {
         shell::gHimokuNotify->Remove(mKey);
-        shell::ShowNotYetAvailable();
     }
 }
 

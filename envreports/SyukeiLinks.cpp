@@ -4,27 +4,17 @@
 #include "envreports/EnvReports.h"
 #include "envreports/SyukeiHooks.h"
 #include "envreports/frmKankyoSyukei.h"
-#include "shell/basModalShow.h"
+#include "shell/ShellHooks.h"
 
 namespace envreports {
 
-namespace {
-
-SyukeiHooks defaults() {
-    SyukeiHooks h;
-    h.showExpensePicker = [](forms::Form&) { shell::ShowNotYetAvailable(); };
-    return h;
-}
-
-}  // namespace
-
 SyukeiHooks& syukeiHooks() {
-    static SyukeiHooks hooks = defaults();
+    static SyukeiHooks hooks;
     return hooks;
 }
 
 void ResetSyukeiHooks() {
-    syukeiHooks() = defaults();
+    syukeiHooks() = SyukeiHooks{};
 }
 
 void RegisterEnvReports() {

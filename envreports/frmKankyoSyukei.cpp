@@ -544,6 +544,7 @@ void frmKankyoSyukei::Grid0_DblClick() {
         setRowCount(grid, grid.rows() + 1);
         setRowCount(Grid0(1), Grid0(1).rows() + 1);
     }
+    if (!syukeiHooks().showExpensePicker) return;
     shell::gHimokuNotify->Add(*this);
     syukeiHooks().showExpensePicker(*this);
 }

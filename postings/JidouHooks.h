@@ -2,7 +2,7 @@
 // Where the automatic-entry window reaches the windows of other folders: the
 // category window as a picker, the account and unit registers, and the
 // transfer picker. Each hook is installed by the folder's registration; an
-// empty one makes the window say "この画面はまだ用意されていません。".
+// empty one opens nothing.
 #include <cstdint>
 #include <functional>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where the salary slip reaches a window of its own folder that arrives later.
-// Each hook has a default that says the window is not there yet; the owner
-// points it at the real window when the folder registers.
+// The owner points each hook at the real window when the folder registers;
+// an empty one opens nothing.
 #include <cstdint>
 #include <functional>
 

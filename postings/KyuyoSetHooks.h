@@ -1,8 +1,7 @@
 #pragma once
 // Where the salary-slip set-up window reaches the windows of other folders
 // and the salary-name editor. Each hook is installed by the folder's
-// registration; an empty one makes the window say
-// "この画面はまだ用意されていません。".
+// registration; an empty one opens nothing.
 #include <cstdint>
 #include <functional>
 

@@ -57,10 +57,7 @@ void frmJidou::lblHimoku_Click() {
         return;
     }
     const auto& show = jidouHooks().showHimokuPicker;
-    if (!show) {
-        shell::ShowNotYetAvailable();
-        return;
-    }
+    if (!show) return;
     // Only the latest opener hears the category window.
     shell::gHimokuNotify.reset();
     shell::gHimokuNotify->Add(*this);
@@ -98,10 +95,7 @@ void frmJidou::TekiyouNotify(int16_t& pSyori, std::string& pMessage, int16_t& pT
 
 void frmJidou::lblKouza_Click() {
     const auto& show = jidouHooks().showTransferPicker;
-    if (!show) {
-        shell::ShowNotYetAvailable();
-        return;
-    }
+    if (!show) return;
     show(*this, mCode1, mKouza, mKouza2);
 }
 
@@ -133,9 +127,7 @@ void frmJidou::Kouza2Notify(std::string& sMessage1, std::string& sMessage2, int1
 void frmJidou::Combo1_Click() {
     if (isEditItem(Combo1)) {
         const auto& show = jidouHooks().showKouzaRegister;
-        if (!show) {
-            shell::ShowNotYetAvailable();
-        } else {
+        if (show) {
             shell::gKouzaNotify.reset();
             shell::gKouzaNotify->Add(*this);
             show(*this);
@@ -174,9 +166,7 @@ void frmJidou::KouzaNotify(std::string& pMessage, int16_t& pKouzaCode, int16_t& 
 void frmJidou::cmbTani_Click() {
     if (isEditItem(cmbTani)) {
         const auto& show = jidouHooks().showTaniRegister;
-        if (!show) {
-            shell::ShowNotYetAvailable();
-        } else {
+        if (show) {
             shell::gTaniNotify->Add(*this);
             show(*this, top());
         }

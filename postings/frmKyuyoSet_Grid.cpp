@@ -77,19 +77,13 @@ void frmKyuyoSet::grid_DblClick(int16_t itemType) {
     mInputKind = static_cast<int16_t>(itemType + 1);
     if (itemType < 2) {
         const auto& show = kyuyoSetHooks().showHimokuPicker;
-        if (!show) {
-            shell::ShowNotYetAvailable();
-            return;
-        }
+        if (!show) return;
         shell::gHimokuNotify.reset();
         shell::gHimokuNotify->Add(*this);
         show(*this, itemType);
     } else {
         const auto& show = kyuyoSetHooks().showKouzaPicker;
-        if (!show) {
-            shell::ShowNotYetAvailable();
-            return;
-        }
+        if (!show) return;
         shell::gKouzaNotify.reset();
         shell::gKouzaNotify->Add(*this);
         show(*this);

@@ -73,10 +73,7 @@ void frmKyuyoSet::SubKyuyoSetRead(int16_t mode) {
 
 void frmKyuyoSet::openKyuyoName() {
     const auto& show = kyuyoSetHooks().showKyuyoName;
-    if (!show) {
-        shell::ShowNotYetAvailable();
-        return;
-    }
+    if (!show) return;
     show(*this, top(), left() + width());
 }
 
@@ -173,9 +170,7 @@ void frmKyuyoSet::cmbKouza_Click() {
     if (at == cmbKouza.listCount() - 1) {
         mInputKind = 4;
         const auto& show = kyuyoSetHooks().showKouzaEditor;
-        if (!show) {
-            shell::ShowNotYetAvailable();
-        } else {
+        if (show) {
             shell::SetModalFlag(1);
             shell::gKouzaNotify.reset();
             shell::gKouzaNotify->Add(*this);

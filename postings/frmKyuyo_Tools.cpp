@@ -97,8 +97,9 @@ void frmKyuyo::imgToolIcon_Click(int16_t index) {
             KyuyoPrintShow();
             break;
         case 2:
-            kyuyoHooks().showKyuyoSet(*this, static_cast<int16_t>(cboName.listIndex()),
-                                      static_cast<int16_t>(cboNameSub.listIndex()));
+            if (kyuyoHooks().showKyuyoSet)
+                kyuyoHooks().showKyuyoSet(*this, static_cast<int16_t>(cboName.listIndex()),
+                                          static_cast<int16_t>(cboNameSub.listIndex()));
             break;
         case 3:
             KyuyoListShow();

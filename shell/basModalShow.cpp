@@ -21,10 +21,6 @@ int16_t FncMsgBox(const std::string& prompt, int32_t style, const std::string& t
     return forms::MsgBox(prompt, style + forms::kSystemModal, shownTitle);
 }
 
-void ShowNotYetAvailable() {
-    FncMsgBox("この画面はまだ用意されていません。", 48, "");
-}
-
 void SetModalFlag(int16_t value) {
     if (value != 0)
         ++gModalDepth;

@@ -12,10 +12,6 @@ namespace shell {
 // Returns 1 OK, 2 Cancel, 6 Yes, 7 No.
 int16_t FncMsgBox(const std::string& prompt, int32_t style, const std::string& title);
 
-// What a link to a window that is not built yet answers, so the user hears
-// why nothing opens: "この画面はまだ用意されていません。" (style 48).
-void ShowNotYetAvailable();
-
 // SetModalFlag(1) before a modal dialog and SetModalFlag(0) after it. The flag
 // counts the dialogs and boxes that are up, so a dialog that closes inside
 // another (or inside a message box) does not clear the outer one's flag;

@@ -141,11 +141,9 @@ void frmMain::Picture1_Resize() {
 
 void frmMain::TabClick(std::int16_t index) {
     if (index == mCurrentTab) return;
-    // A tab whose view is not part of the program yet says so and leaves the
-    // view on screen as it is.
+    // A tab without a view leaves the view on screen as it is.
     if (index >= 0 && index < kViewCount && !mViews[static_cast<std::size_t>(index)].get() &&
         !SharedMainView(index) && !MainViewFactory(index)) {
-        ShowNotYetAvailable();
         return;
     }
     std::int16_t cancel = 0;

@@ -106,12 +106,6 @@ void frmSelec::ChkKidou_Click() {
     ChkKidou.setValue(forms::kChecked);
 }
 
-// Names the screen that is missing, so a first start does not leave the user
-// guessing which one did not open.
-void frmSelec::showMissing(const std::string& screen) {
-    FncMsgBox("この画面（" + screen + "）はまだ用意されていません。", 48, "");
-}
-
 void frmSelec::btn_Click(std::int16_t index) {
     const int selected = lstKName.listIndex();
     const std::int16_t kakeiNo =
@@ -162,7 +156,6 @@ void frmSelec::btn_Click(std::int16_t index) {
                 settings(kakeiNo, nullptr);
             } else {
                 show(forms::kModeless);
-                showMissing("初期設定");
             }
             return;
         }
@@ -172,7 +165,6 @@ void frmSelec::btn_Click(std::int16_t index) {
             } else {
                 // Without the wizard a hidden ledger choice would leave nothing on screen.
                 show(forms::kModeless);
-                showMissing("新規家計簿作成");
             }
             return;
         case 3:

@@ -45,7 +45,6 @@ class frmSelec : public forms::Form, public IKeyget, public IFrmUnLoad, public I
     void Form_Unload(std::int16_t& cancel);
     void lstKName_Click();
     void ChkKidou_Click();
-    void showMissing(const std::string& screen);
 
     std::string mKey;
     std::int16_t mEndMark = 0;

@@ -1,6 +1,6 @@
 #pragma once
 // The windows the menu and the first-use screen open, each given the window
-// that opens it. An empty entry answers that the window is not ready yet.
+// that opens it. An empty entry opens nothing.
 #include <functional>
 #include <string>
 

@@ -97,10 +97,6 @@ std::int16_t UtilityMsgBox(const std::string& prompt, std::int32_t style,
     return shell::FncMsgBox(prompt, style, title);
 }
 
-void ShowNotReady() {
-    UtilityMsgBox("この画面はまだ用意されていません。", 48);
-}
-
 std::int16_t FncShownCancel(const forms::Form& shown) {
     const bool busy =
         shell::GetModalFlag() == 1 || !shown.enabled() || !forms::runtime().modalStack().empty();

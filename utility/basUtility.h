@@ -57,9 +57,6 @@ bool SubUtilityStart();
 // Gives up the single-copy lock (a run that ends inside a host that lives on).
 void ReleaseUtilityInstance();
 
-// The answer of a button whose window is not part of this build yet.
-void ShowNotReady();
-
 // FrmUnLoad of the menu and the first-use screen: 1 while a message box or a
 // window of ours waits for the user (a modal one, or the take-over that
 // disabled the window), else 0.

@@ -74,10 +74,7 @@ void frmUtility::cmdSyori_Click(std::int16_t index) {
         default:
             return;
     }
-    if (*open)
-        (*open)(*this);
-    else
-        ShowNotReady();
+    if (*open) (*open)(*this);
 }
 
 }  // namespace utility

@@ -118,10 +118,7 @@ void frmWelcome::FrmUnLoad(std::int16_t& pCancel) {
 void frmWelcome::cmdSyori_Click(std::int16_t index) {
     const UtilityHooks& hooks = utilityHooks();
     const auto& open = index == 0 ? hooks.dataVerup : hooks.kojin;
-    if (open)
-        open(*this);
-    else
-        ShowNotReady();
+    if (open) open(*this);
 }
 
 }  // namespace utility

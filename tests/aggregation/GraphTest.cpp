@@ -402,12 +402,5 @@ TEST_F(GraphTest, PrintingHandsTheShownListWithItsComparisonWhenTicked) {
     EXPECT_FALSE(got.hasDispIndex);
 }
 
-TEST_F(GraphTest, WithoutThePrintDialogThePrintIconSaysSo) {
-    aggregation::graph_frm& g = show(categoryGraph(3, 0));
-    driver.expectBox(1, "この画面はまだ用意されていません。");
-    driver.click(g.imgSubToolIcon(0));
-    EXPECT_EQ(driver.shownBoxes().back().style & 0xFF, 48);
-}
-
 }  // namespace
 }  // namespace syukeitest

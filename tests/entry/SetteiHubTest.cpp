@@ -20,8 +20,6 @@
 namespace entrytest {
 namespace {
 
-constexpr const char* kNotYet = "この画面はまだ用意されていません。";
-
 class SetteiHubTest : public CardTest {
   protected:
     ~SetteiHubTest() override {
@@ -83,16 +81,14 @@ TEST_F(SetteiHubTest, TheCardRegisterLeftOpenElsewhereStartsAfresh) {
     EXPECT_FALSE(hub.enabled());
 }
 
-TEST_F(SetteiHubTest, MissingWindowsSayNotYetAndTheHubStaysUsable) {
+TEST_F(SetteiHubTest, MissingWindowsLeaveTheHubUsable) {
     cashbook::frmSuitouG& f = open(day(6, 10));
     entry::frmSuitouSet& hub = openHub(f);
     for (int16_t b : {3, 10, 11, 12, 13, 14}) {
-        driver.expectBox(1, kNotYet);
         driver.click(hub.Btn(b));
-        EXPECT_EQ(driver.pendingBoxes(), 0u) << "button " << b;
         EXPECT_TRUE(hub.enabled()) << "button " << b;
     }
-    EXPECT_EQ(driver.shownBoxes().back().style & 0xFF, 48);
+    EXPECT_TRUE(driver.shownBoxes().empty());
 }
 
 TEST_F(SetteiHubTest, InitialSettingsOpenForTheViewsLedgerAndTheHubStaysEnabled) {

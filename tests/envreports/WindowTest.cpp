@@ -164,7 +164,6 @@ TEST_F(WindowTest, PickedRowsAreSummedAndPackedToTheTop) {
     forms::FlexGrid& g = w.Grid0(0);
     auto link = [&](int row, std::string name, int16_t code, std::string unit) {
         g.select(row, 0);
-        driver.expectBox(1, "この画面はまだ用意されていません。");
         driver.dblClick(g);
         if (name.empty()) return;
         int16_t syori = 0, flg = 1, c0 = code, c1 = 0, c2 = 0, pack = 0, pull = 0;
@@ -200,7 +199,6 @@ TEST_F(WindowTest, ADoubleClickOnARowsLabelLinksThatRow) {
     const forms::CellBox month = g.cellRect(2, 3);
     driver.dblClick(g, month.left + 60, month.top + 60);
     const forms::CellBox label = g.cellRect(2, 0);
-    driver.expectBox(1, "この画面はまだ用意されていません。");
     driver.dblClick(g, label.left + 60, label.top + 60);
     EXPECT_EQ(g.row(), 2);
     EXPECT_EQ(g.col(), 0);
@@ -218,7 +216,6 @@ TEST_F(WindowTest, TheSixteenthLinkAddsARow) {
     forms::FlexGrid& g = w.Grid0(0);
     for (int i = 1; i <= 16; ++i) {
         g.select(i, 0);
-        driver.expectBox(1, "この画面はまだ用意されていません。");
         driver.dblClick(g);
         EXPECT_EQ(g.rows(), i < 16 ? 18 : 19) << i;
     }

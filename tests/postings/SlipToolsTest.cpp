@@ -145,12 +145,6 @@ TEST_F(SlipTools, QuestionsBeforeTheCopyPrintAndSetUpTools) {
     EXPECT_TRUE(postings::theKyuyoList().visible());
 }
 
-TEST_F(SlipTools, ASetUpNotThereYetSaysSo) {
-    frmKyuyo& f = open();
-    driver.expectBox(1, "この画面はまだ用意されていません。");
-    driver.click(f.imgToolIcon(2));
-}
-
 TEST_F(SlipTools, CopyingAMonthBringsItsAmountsUnderTheMonthShown) {
     frmKyuyo& f = open();
     driver.click(f.cmdMonth(1));  // June, nothing stored

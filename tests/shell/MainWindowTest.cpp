@@ -220,11 +220,9 @@ TEST_F(MainWindowTest, ALargerScreenOpensALargerWindow) {
     forms::Screen() = kept;
 }
 
-// A tab whose view is not part of the program says so and keeps the view
-// that is shown.
-TEST_F(MainWindowTest, ATabWithoutItsViewSaysSo) {
+// A tab without a view keeps the view that is shown.
+TEST_F(MainWindowTest, ATabWithoutItsViewKeepsTheViewShown) {
     shell::RegisterMainView(3, nullptr);
-    driver.expectBox(forms::kOK, "この画面はまだ用意されていません。");
     driver.click(main->ImgMainTabIcon(3));
     EXPECT_EQ(main->currentTab(), 0);
     EXPECT_TRUE(views[0]->visible());

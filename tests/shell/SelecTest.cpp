@@ -64,8 +64,7 @@ TEST_F(SelecTest, FiveLedgersOfferNoNewLine) {
 }
 
 TEST_F(SelecTest, StartupCheckCannotBeClearedWithoutALedger) {
-    driver.expectBox(forms::kOK, "まだ用意されていません");  // no wizard: the choice is shown
-    startMain();
+    startMain();  // no wizard: the choice is shown
     shell::frmSelec& selec = *shell::gFrmSelec;
     ASSERT_TRUE(selec.visible());
     driver.expectBox(forms::kOK, "このチェックをはずすことができません");

@@ -95,7 +95,6 @@ TEST_F(StartupTest, WhatTheStartMakesOnlyItsUserCanRead) {
 }
 
 TEST_F(StartupTest, FirstStartWithoutTheWizardShowsTheChoiceSoTheUserCanLeave) {
-    driver.expectBox(forms::kOK, "この画面（新規家計簿作成）はまだ用意されていません。");
     startMain();
     EXPECT_TRUE(shown("frmSelec"));
     auto* selec = dynamic_cast<shell::frmSelec*>(forms::runtime().findForm("frmSelec"));

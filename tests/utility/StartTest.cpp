@@ -326,11 +326,4 @@ TEST_F(Announced, AFailingProgramIsReportedAndTheScreenStillCloses) {
     EXPECT_EQ(ini::ReadIniStr("起動", "起動", "", 16, gNubMenuIni), "1");
 }
 
-TEST_F(StartTest, AButtonWithoutItsWindowSaysSo) {
-    clsUtility cls;
-    ASSERT_TRUE(cls.MainShow());
-    driver.expectBox(1, "この画面はまだ用意されていません。");
-    driver.click(static_cast<frmUtility*>(gFrmUtility)->cmdSyori(0));
-}
-
 }  // namespace

@@ -1,6 +1,6 @@
 // The program's own registration reaches every built window that another
-// folder links to, and a link to a window not built yet says so instead of
-// doing nothing: started like the program, no test installing a hook.
+// folder links to, and leaves no link empty: an empty one does nothing when
+// the user asks for it. Started like the program, no test installing a hook.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,17 +8,30 @@
 #include <vector>
 
 #include "accounts/CreditHooks.h"
+#include "aggregation/GraphHooks.h"
+#include "aggregation/SyukeiHooks.h"
 #include "apps/ledgrix/Subsystems.h"
+#include "bankbook/KouzaHooks.h"
 #include "cashbook/SuitouHooks.h"
 #include "cashbook/frmSuitouG.h"
 #include "categories/Links.h"
+#include "entry/SearchHooks.h"
 #include "entry/SuitouDialogHooks.h"
+#include "entry/SuitouSetHooks.h"
+#include "environment/KankyoHooks.h"
 #include "environment/Pack_frm.h"
 #include "environment/eco.h"
+#include "envreports/SyukeiHooks.h"
+#include "lifecycle/frmNavi.h"
 #include "platform/base/Bytes.h"
+#include "postings/JidouHooks.h"
 #include "postings/KyuyoHooks.h"
+#include "postings/KyuyoSetHooks.h"
+#include "shell/ShellHooks.h"
 #include "shell/frmMain.h"
 #include "tests/shell/StartupFixture.h"
+#include "utility/Utility.h"
+#include "utility/UtilityHooks.h"
 
 namespace {
 
@@ -125,6 +138,132 @@ TEST_F(Registration, EveryLinkToABuiltWindowReachesIt) {
         forms::runtime().findForm(m.form)->unload();
     }
     EXPECT_EQ(driver.shownBoxes().size(), 0u);
+}
+
+// A link left empty does nothing when the user asks for it, so after the
+// program's registration (and the utility's, which its program adds) none may
+// be empty.
+TEST_F(Registration, NoLinkIsLeftEmpty) {
+    ledgrix::RegisterSubsystems();
+    utility::RegisterUtility();
+    const auto& cr = accounts::creditHooks();
+    const auto& gr = aggregation::graphHooks();
+    const auto& sy = aggregation::syukeiHooks();
+    const auto& ko = bankbook::kouzaHooks();
+    const auto& su = cashbook::suitouHooks();
+    const auto& ca = categories::Links();
+    const auto& se = entry::searchHooks();
+    const auto& di = entry::suitouDialogHooks();
+    const auto& hub = entry::suitouSetHooks();
+    const auto& ka = environment::kankyoHooks();
+    const auto& es = envreports::syukeiHooks();
+    const auto& ji = postings::jidouHooks();
+    const auto& ky = postings::kyuyoHooks();
+    const auto& ks = postings::kyuyoSetHooks();
+    const auto& sw = shell::setupWindows();
+    const auto& lh = shell::ledgerHooks();
+    const auto& ut = utility::utilityHooks();
+    const std::vector<std::pair<const char*, bool>> links = {
+        {"accounts.enableSetteiHub", bool(cr.enableSetteiHub)},
+        {"accounts.showExpensePicker", bool(cr.showExpensePicker)},
+        {"aggregation.showGraphPrint", bool(gr.showGraphPrint)},
+        {"aggregation.showHimokuPicker", bool(sy.showHimokuPicker)},
+        {"aggregation.showGraph", bool(sy.showGraph)},
+        {"aggregation.showPrint", bool(sy.showPrint)},
+        {"aggregation.showUchiwake", bool(sy.showUchiwake)},
+        {"aggregation.showLineGraph", bool(sy.showLineGraph)},
+        {"aggregation.showTrendPrint", bool(sy.showTrendPrint)},
+        {"bankbook.showSuitouDialog", bool(ko.showSuitouDialog)},
+        {"bankbook.showSearch", bool(ko.showSearch)},
+        {"bankbook.showTransferPicker", bool(ko.showTransferPicker)},
+        {"cashbook.himokuName", bool(su.himokuName)},
+        {"cashbook.syukeiGenkin", bool(su.syukeiGenkin)},
+        {"cashbook.summaryHimoku", bool(su.summaryHimoku)},
+        {"cashbook.syukeiHimoku", bool(su.syukeiHimoku)},
+        {"cashbook.syukeiKyuyoLine", bool(su.syukeiKyuyoLine)},
+        {"cashbook.yosanOf", bool(su.yosanOf)},
+        {"cashbook.writePullDateList", bool(su.writePullDateList)},
+        {"cashbook.showNewLedgerWizard", bool(su.showNewLedgerWizard)},
+        {"cashbook.loadHimokuList", bool(su.loadHimokuList)},
+        {"cashbook.showHimokuList", bool(su.showHimokuList)},
+        {"cashbook.hideHimokuList", bool(su.hideHimokuList)},
+        {"cashbook.isSearchOpen", bool(su.isSearchOpen)},
+        {"cashbook.closeSearch", bool(su.closeSearch)},
+        {"cashbook.unloadSuitouDialog", bool(su.unloadSuitouDialog)},
+        {"cashbook.himokuCandidates", bool(su.himokuCandidates)},
+        {"cashbook.taniList", bool(su.taniList)},
+        {"cashbook.packList", bool(su.packList)},
+        {"cashbook.bikouList", bool(su.bikouList)},
+        {"cashbook.addBikou", bool(su.addBikou)},
+        {"cashbook.packText", bool(su.packText)},
+        {"cashbook.showCalculator", bool(su.showCalculator)},
+        {"cashbook.showDatePicker", bool(su.showDatePicker)},
+        {"cashbook.unloadDatePicker", bool(su.unloadDatePicker)},
+        {"cashbook.showBunkatu", bool(su.showBunkatu)},
+        {"cashbook.registerHimoku", bool(su.registerHimoku)},
+        {"cashbook.showRegister", bool(su.showRegister)},
+        {"cashbook.showSuitouDialog", bool(su.showSuitouDialog)},
+        {"cashbook.showSearch", bool(su.showSearch)},
+        {"cashbook.showSetteiHub", bool(su.showSetteiHub)},
+        {"cashbook.showPullDateChk", bool(su.showPullDateChk)},
+        {"cashbook.getDialogLine", bool(su.getDialogLine)},
+        {"categories.packKinds", bool(ca.packKinds)},
+        {"categories.showPackEditor", bool(ca.showPackEditor)},
+        {"categories.openPackFiles", bool(ca.openPackFiles)},
+        {"categories.closePackFiles", bool(ca.closePackFiles)},
+        {"search.showHimokuPicker", bool(se.showHimokuPicker)},
+        {"entry card.showHimokuDocked", bool(di.showHimokuDocked)},
+        {"entry card.himokuTree", bool(di.himokuTree)},
+        {"entry card.unloadHimoku", bool(di.unloadHimoku)},
+        {"entry card.showCreditRegister", bool(di.showCreditRegister)},
+        {"entry card.showKouzaRegister", bool(di.showKouzaRegister)},
+        {"entry card.showTransferPicker", bool(di.showTransferPicker)},
+        {"entry card.showTaniRegister", bool(di.showTaniRegister)},
+        {"entry card.showPackRegister", bool(di.showPackRegister)},
+        {"settings hub.showHimoku", bool(hub.showHimoku)},
+        {"settings hub.showKouza", bool(hub.showKouza)},
+        {"settings hub.showCredit", bool(hub.showCredit)},
+        {"settings hub.showJidou", bool(hub.showJidou)},
+        {"settings hub.showBikou", bool(hub.showBikou)},
+        {"settings hub.showTani", bool(hub.showTani)},
+        {"settings hub.ledgerNumber", bool(hub.ledgerNumber)},
+        {"settings hub.showDatInit", bool(hub.showDatInit)},
+        {"settings hub.showNendSime", bool(hub.showNendSime)},
+        {"settings hub.showNendoChange", bool(hub.showNendoChange)},
+        {"settings hub.showPullDateSet", bool(hub.showPullDateSet)},
+        {"environment.showHimokuPicker", bool(ka.showHimokuPicker)},
+        {"environment.hideHimokuPicker", bool(ka.hideHimokuPicker)},
+        {"envreports.showExpensePicker", bool(es.showExpensePicker)},
+        {"auto entries.showHimokuPicker", bool(ji.showHimokuPicker)},
+        {"auto entries.hideHimoku", bool(ji.hideHimoku)},
+        {"auto entries.showKouzaRegister", bool(ji.showKouzaRegister)},
+        {"auto entries.showTransferPicker", bool(ji.showTransferPicker)},
+        {"auto entries.showTaniRegister", bool(ji.showTaniRegister)},
+        {"salary slip.showKyuyoSet", bool(ky.showKyuyoSet)},
+        {"salary set-up.showKyuyoName", bool(ks.showKyuyoName)},
+        {"salary set-up.showHimokuPicker", bool(ks.showHimokuPicker)},
+        {"salary set-up.showKouzaPicker", bool(ks.showKouzaPicker)},
+        {"salary set-up.showKouzaEditor", bool(ks.showKouzaEditor)},
+        {"setup.backupWindow", bool(sw.backupWindow)},
+        {"setup.showNewLedgerWizard", bool(sw.showNewLedgerWizard)},
+        {"setup.showInitialSettings", bool(sw.showInitialSettings)},
+        {"setup.dataVerUp", bool(sw.dataVerUp)},
+        {"ledger.readColumns", bool(lh.readColumns)},
+        {"ledger.columnLists", bool(lh.columnLists)},
+        {"ledger.writePullDateList", bool(lh.writePullDateList)},
+        {"utility.kojin", bool(ut.kojin)},
+        {"utility.backupMenu", bool(ut.backupMenu)},
+        {"utility.dataVerup", bool(ut.dataVerup)},
+        {"utility.version", bool(ut.version)},
+        // announceKojin is left out: it tells the other programs of new
+        // members, opens no window, and is quiet while they do not listen.
+    };
+    for (const auto& [what, installed] : links) EXPECT_TRUE(installed) << what;
+    for (int16_t tab = 0; tab < shell::kViewCount; ++tab)
+        EXPECT_TRUE(shell::MainViewFactory(tab) || shell::SharedMainView(tab)) << "tab " << tab;
+    // The steps up to the settings are the wizard's own.
+    for (int16_t step = lifecycle::kStepSettings + 1; step <= shell::kWizardLastStep; ++step)
+        EXPECT_TRUE(shell::WizardPageOf(step)) << "wizard step " << step;
 }
 
 TEST_F(Registration, ThePackagingKindsReachTheCategoryWindowAndTheCashBook) {

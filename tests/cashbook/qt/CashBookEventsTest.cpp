@@ -499,7 +499,6 @@ TEST_F(BookEvents, EveryLedgerSwitchAsksThePassword) {
     ASSERT_EQ(ledgers.list(2), cashbook::kNewKakeiboEntry);
     chooseInList(ledgers, 2);
     pump(100);
-    EXPECT_EQ(boxes_->seen().value(0), "この画面はまだ用意されていません。");
     EXPECT_EQ(ledgers.listIndex(), 0);
     int prompts = 0;
     whenShown("frmPassword", [&](forms::Form& f) {
