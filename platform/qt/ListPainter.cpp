@@ -17,6 +17,7 @@
 
 #include "platform/draw/Fonts.h"
 #include "platform/print/PrintJob.h"
+#include "platform/qt/ImageFiles.h"
 
 namespace qtui {
 
@@ -166,7 +167,7 @@ class Replayer {
     }
 
     void picture(const draw::Picture& pic) const {
-        QImage image(QString::fromStdString(pic.image));
+        const QImage image = imageFromFile(QString::fromStdString(pic.image));
         if (image.isNull()) return;
         // An image without a size is shown at 15 twips (or 0.2646 mm) per pixel.
         const double unitsPerImagePx = s_.unitsPerPoint * 0.75;
