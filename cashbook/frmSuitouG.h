@@ -293,7 +293,7 @@ class frmSuitouG : public forms::Form,
     void PrintSuitou();
     void PrintSuitouHeader(int16_t& row, int32_t first, int32_t last);
     void SetSuitouRowText(const SuitouLine& line, const SuitouSubLine& sub, bool firstOfDay,
-                          int32_t& inSum, int32_t& outSum);
+                          int32_t& inSum, int32_t& outSum, data::LoadNameMemo& names);
     void PrintSuitouRow(int16_t& row, int16_t& lineHeight);
     void PrintDayBand(int16_t row, int32_t inSum, int32_t outSum, int32_t& balance, bool closing);
     void NewPrintPage(int16_t& row, int32_t first, int32_t last);
