@@ -11,6 +11,7 @@
 
 #include "platform/draw/Fonts.h"
 #include "platform/print/PrintJob.h"
+#include "platform/qt/ImageFiles.h"
 
 namespace qtui {
 
@@ -132,7 +133,7 @@ class Replayer {
     }
 
     void picture(const draw::Picture& pic) const {
-        QImage image(QString::fromStdString(pic.image));
+        const QImage image = imageFromFile(QString::fromStdString(pic.image));
         if (image.isNull()) return;
         // An image without a size is shown at 15 twips (or 0.2646 mm) per pixel.
         const double unitsPerImagePx = s_.unitsPerPoint * 0.75;

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
+#include <vector>
 
 #include "platform/print/Printer.h"
 #include "platform/qt/ListPainter.h"
@@ -156,6 +158,53 @@ TEST(ListPainterTest, PaperPensAreTenthsOfAMillimetreFromTheOrigin) {
         EXPECT_EQ(image.pixelColor(x, 150), QColor(Qt::black)) << x;  // no dash gaps
     }
     EXPECT_EQ(image.pixelColor(120, 143), QColor(Qt::white));  // 1 mm: 145 to 155
+}
+
+// A picture file drawn again after it was written anew shows its new content,
+// whether it was rewritten in place or replaced by another file; one that is
+// gone draws nothing.
+TEST(ListPainterTest, APictureFileChangedOnDiskIsDrawnAsItIsNow) {
+    app();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("skin.png");
+    const auto writePicture = [&](const QString& to, QColor colour) {
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(to, "PNG"));
+    };
+    const auto drawn = [&] {
+        QImage surface(8, 8, QImage::Format_RGB32);
+        surface.fill(Qt::white);
+        QPainter painter(&surface);
+        // Two list units per pixel: the picture covers 4 by 4 pixels.
+        paintList(painter, {draw::Picture{path.toStdString(), 0, 0, 8.0, 8.0, std::nullopt}},
+                  PaintScale{0.5, 1, {}, 20, std::nullopt});
+        painter.end();
+        return surface.pixelColor(1, 1);
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        QColor expected;
+    };
+    const std::vector<Change> changes{
+        {"first drawing", [&] { writePicture(path, Qt::red); }, Qt::red},
+        {"drawn again unchanged", [] {}, Qt::red},
+        {"rewritten in place", [&] { writePicture(path, Qt::blue); }, Qt::blue},
+        {"replaced by a renamed file",
+         [&] {
+             writePicture(dir.filePath("other.png"), Qt::green);
+             QFile::remove(path);
+             QFile::rename(dir.filePath("other.png"), path);
+         },
+         Qt::green},
+        {"removed", [&] { QFile::remove(path); }, Qt::white},
+    };
+    for (const Change& c : changes) {
+        c.make();
+        EXPECT_EQ(drawn(), c.expected) << c.what;
+    }
 }
 
 // Answers the set-up window once it is up: picks a row, paper and orientation
