@@ -489,12 +489,13 @@ void ComboPopup::mousePressEvent(QMouseEvent* e) {
     hide();
     QWidget* below = QApplication::widgetAt(global);
     if (below == nullptr || below == &owner_ || owner_.isAncestorOf(below)) return;
-    QWindow* window = below->window()->windowHandle();
-    if (window == nullptr) return;
-    const QPointF local = window->mapFromGlobal(global);
+    // Handed to the widget itself, in its own coordinates: a press posted to
+    // the window beneath reaches it placed as if the window began where the
+    // list did.
+    const QPointF local = below->mapFromGlobal(QPointF(global));
     auto* press = new QMouseEvent(QEvent::MouseButtonPress, local, local, QPointF(global),
                                   e->button(), e->buttons(), e->modifiers());
-    QCoreApplication::postEvent(window, press);
+    QCoreApplication::postEvent(below, press);
 }
 
 void ComboPopup::mouseReleaseEvent(QMouseEvent* e) {

@@ -92,6 +92,11 @@ class CashBookDesktop : public testsupport::ProgramScreen {
         desktop().clickAt(global.x(), global.y());
         pump(150);
     }
+    void clickCell(int row, cashbook::Item item) {
+        const forms::CellBox cell = book_->grdSuitou.cellRect(row, cashbook::ColOf(item));
+        realClick(book_->grdSuitou, {(cell.left + cell.width / 2) / forms::kTwipsPerPixel,
+                                     (cell.top + cell.height / 2) / forms::kTwipsPerPixel});
+    }
     // The wheel turned towards the user over a control, clicks times.
     void wheelDown(forms::Control& c, int clicks) {
         QWidget* w = viewOf(c);
@@ -221,6 +226,67 @@ TEST_F(CashBookDesktop, TheCellEditorGoesWithItsDay) {
     EXPECT_FALSE(book_->cboInput.visible());
     EXPECT_FALSE(viewOf(book_->cboInput)->isVisible());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// With the category list set to open beside the category cell, the cell
+// keeps the keys: the list is shown, not made the active window, and a pick
+// in it still reaches the cell.
+TEST_F(CashBookDesktop, TheCategoryListOpenedBesideTheCellLeavesItTheKeys) {
+    std::ofstream(tmp_ / "root/NubData5/kakeibo/kakeibo1/suitou.ini", std::ios::binary)
+        << rt::toCp932(
+               "[出納帳]\r\n表示=1\r\n入力モード=0\r\n費目一覧の表示=1\r\n"
+               "[電卓]\r\n使用=0\r\n");
+    start();
+    clickCell(1, cashbook::Item::Himoku);
+    categories::Himoku3& list = categories::theHimoku3();
+    ASSERT_TRUE(list.visible());
+    pump(300);
+    desktop().type("x");
+    pump(200);
+    EXPECT_EQ(book_->cboInput.text(), "x");
+    EXPECT_EQ(QApplication::activeWindow(), backend_->windowOf(*shell::gFrmMain)->window());
+
+    desktop().keys("BackSpace");
+    pump(100);
+    forms::TreeView& tree = list.treTekiyou;
+    const auto nodes = tree.nodes().visibleNodes();
+    ASSERT_GE(nodes.size(), 2U);
+    forms::TreeNode* first = nodes[1];
+    const int x = (tree.imageLeft(first) + tree.imageWidthTwips() + 150) / forms::kTwipsPerPixel;
+    const int y = (1 * forms::TreeView::kRowTwips + 120) / forms::kTwipsPerPixel;
+    realClick(tree, {x, y});
+    pump(200);
+    EXPECT_EQ(book_->grdSuitou.textMatrix(1, cashbook::ColOf(cashbook::Item::Himoku)),
+              rt::Trim(first->text()));
+}
+
+// A list that drops open on its own a moment after the cell is reached by
+// the keyboard lets the next click through and shows the keys typed after it.
+TEST_F(CashBookDesktop, AListDroppedByItsTimerLetsTheNextClickAndKeysThrough) {
+    start();
+    clickCell(1, cashbook::Item::Kounyu);
+    desktop().type("2");
+    desktop().keys("Right");
+    pump(400);
+    ASSERT_EQ(book_->grdSuitou.col(), cashbook::ColOf(cashbook::Item::Tani));
+    ASSERT_TRUE(book_->cboInput.dropped()) << "the unit list drops open by itself";
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+
+    clickCell(1, cashbook::Item::Bikou);
+    pump(300);
+    EXPECT_EQ(book_->grdSuitou.col(), cashbook::ColOf(cashbook::Item::Bikou));
+    desktop().type("abc");
+    pump(200);
+    EXPECT_EQ(book_->cboInput.text(), "abc");
+    QWidget* field = viewOf(book_->cboInput);
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->isVisible());
+    const forms::CellBox cell =
+        book_->grdSuitou.cellRect(1, cashbook::ColOf(cashbook::Item::Bikou));
+    const int cellX =
+        viewOf(book_->grdSuitou)->mapToGlobal(QPoint(cell.left / forms::kTwipsPerPixel, 0)).x();
+    EXPECT_NEAR(field->mapToGlobal(QPoint(0, 0)).x(), cellX, 3)
+        << "the list box stands in the clicked cell";
 }
 
 // F1 opens the page the view's own help icon opens.
