@@ -12,6 +12,7 @@
 #include "categories/Himoku3.h"
 #include "categories/basHimoku.h"
 #include "platform/base/Bytes.h"
+#include "platform/base/Date.h"
 #include "shell/basString.h"
 #include "tests/platform/qt/WindowInput.h"
 #include "tests/support/ProgramScreen.h"
@@ -206,7 +207,7 @@ TEST_F(CashBookDesktop, DropDownListsFitTheirItemsAndScroll) {
     const QPoint lastRow = list->mapToGlobal(QPoint(10, list->height() - 6));
     desktop().clickAt(lastRow.x(), lastRow.y());
     pump(300);
-    EXPECT_EQ(days.listIndex(), 30);
+    EXPECT_EQ(days.listIndex(), days.listCount() - 1);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
@@ -226,6 +227,28 @@ TEST_F(CashBookDesktop, TheCellEditorGoesWithItsDay) {
     EXPECT_FALSE(book_->cboInput.visible());
     EXPECT_FALSE(viewOf(book_->cboInput)->isVisible());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// A day chosen in the open day list by the keyboard closes the list and
+// shows that day.
+TEST_F(CashBookDesktop, ADayChosenByKeyboardClosesTheDayList) {
+    start();
+    forms::ComboBox& days = book_->cboDate(1);
+    QWidget* field = viewOf(days);
+    ASSERT_NE(field, nullptr);
+    realClick(days, {field->width() - 6, field->height() / 2});
+    pump(200);
+    ASSERT_TRUE(days.dropped());
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    // The ledger's year begins today, so the month's last day is in it.
+    desktop().keys("End");
+    pump(100);
+    desktop().keys("Return");
+    pump(300);
+    EXPECT_EQ(days.listIndex(), days.listCount() - 1);
+    EXPECT_FALSE(days.dropped());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(rt::Day(data::gDate), days.listCount());
 }
 
 // With the category list set to open beside the category cell, the cell
