@@ -312,6 +312,27 @@ TEST_F(CashBookDesktop, AListDroppedByItsTimerLetsTheNextClickAndKeysThrough) {
         << "the list box stands in the clicked cell";
 }
 
+// A click on a caption while a cell's list is open is a click on the
+// caption: the period view it asks for is shown, with no list box left over
+// the line of the day view.
+TEST_F(CashBookDesktop, ACaptionClickedWhileAListIsOpenTakesEffect) {
+    start();
+    ASSERT_EQ(book_->mViewMode, 1);
+    clickCell(1, cashbook::Item::Bikou);
+    pump(300);
+    ASSERT_TRUE(book_->cboInput.dropped());
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+
+    QWidget* caption = viewOf(book_->lblKikan(0));
+    ASSERT_NE(caption, nullptr);
+    realClick(book_->lblKikan(0), {10, caption->height() / 2});
+    pump(300);
+    EXPECT_EQ(book_->mViewMode, 0);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_FALSE(book_->cboInput.visible());
+    EXPECT_FALSE(viewOf(book_->cboInput)->isVisible());
+}
+
 // F1 opens the page the view's own help icon opens.
 TEST_F(CashBookDesktop, F1OpensTheHelpOfTheActiveView) {
     start();
