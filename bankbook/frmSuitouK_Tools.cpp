@@ -51,6 +51,7 @@ void frmSuitouK::designEntryControls() {
         o.pic.move(o.left, kOptTop, 240, 240);
         o.label.move(o.left + 270, kOptTop + 15, o.width, 240);
         o.label.setCaption(o.caption);
+        o.label.setBackStyle(0);
     }
     cboInput.setStyle(0);
     cmdZei.setCaption("外税");

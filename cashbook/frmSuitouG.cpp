@@ -182,6 +182,7 @@ void frmSuitouG::designOptionStrip() {
         o.pic.move(o.left, o.top, 240, 240);
         o.label.move(o.left + 270, o.top + 15, o.width, 240);
         o.label.setCaption(o.caption);
+        o.label.setBackStyle(0);
     }
 }
 
