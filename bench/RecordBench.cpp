@@ -17,6 +17,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -82,6 +83,9 @@ std::vector<Line> makeLines(int count) {
         std::memset(l.remarks, ' ', 30);
         std::snprintf(l.remarks, 30, "line %d", l.amount);
     }
+    // A year's lines come in roughly in date order, as they are entered.
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const Line& a, const Line& b) { return a.date < b.date; });
     return lines;
 }
 
