@@ -243,6 +243,7 @@ class frmSuitouG : public forms::Form,
     void CommitRegister(RegisterKind kind);
     void AskBikouToroku(const std::string& text);
     void SetCellText(Item item, const std::string& text);
+    bool RowShowsRemovedName(Item item, const SuitouLine* line, const std::string& name) const;
     void RowCopy();
     void RowPaste();
     void RowDelete();

@@ -48,6 +48,14 @@ void frmSuitouG::SetCellText(Item item, const std::string& text) {
     if (row > 0) grdSuitou.setTextMatrix(row, ColOf(item), text);
 }
 
+// A name removed in its register leaves the current row only when the row
+// shows it and no entry window holds the row's members back.
+bool frmSuitouG::RowShowsRemovedName(Item item, const SuitouLine* line,
+                                     const std::string& name) const {
+    return !mSetteiDisp && line != nullptr &&
+           rt::Trim(grdSuitou.textMatrix(grdSuitou.row(), ColOf(item))) == rt::Trim(name);
+}
+
 // ---- Category ------------------------------------------------------------------------------
 
 void frmSuitouG::StepOnAfterCategory() {
@@ -155,9 +163,7 @@ void frmSuitouG::TaniNotify(std::string& pMessage, int16_t&, int16_t& pShoriNo) 
             MarkEdited();
             break;
         case 1:
-            if (!mSetteiDisp && line != nullptr &&
-                rt::Trim(grdSuitou.textMatrix(grdSuitou.row(), ColOf(Item::Tani))) ==
-                    rt::Trim(pMessage)) {
+            if (RowShowsRemovedName(Item::Tani, line, pMessage)) {
                 SetCellText(Item::Tani, std::string(10, ' '));
                 line->unit = std::string(data::kUnitLen, ' ');
                 MarkEdited();
@@ -231,10 +237,7 @@ void frmSuitouG::PackNotify(std::string& pMessage, int16_t& pPackCode, int16_t& 
             if (!mSetteiDisp && line != nullptr) setPack(pPackCode != 0 ? pMessage : "", pPackCode);
             break;
         case 1:
-            if (!mSetteiDisp && line != nullptr &&
-                rt::Trim(grdSuitou.textMatrix(grdSuitou.row(), ColOf(Item::Pack))) ==
-                    rt::Trim(pMessage))
-                setPack("", 0);
+            if (RowShowsRemovedName(Item::Pack, line, pMessage)) setPack("", 0);
             mPackList = suitouHooks().packList();
             if (!mSetteiDisp && inPack) cboInput_Change();
             break;
@@ -303,9 +306,7 @@ void frmSuitouG::KouzaNotify(std::string& pMessage, int16_t& pKouzaCode, int16_t
             MarkEdited();
             break;
         case 1:
-            if (!mSetteiDisp && line != nullptr &&
-                rt::Trim(grdSuitou.textMatrix(grdSuitou.row(), ColOf(Item::Kouza))) ==
-                    rt::Trim(pMessage)) {
+            if (RowShowsRemovedName(Item::Kouza, line, pMessage)) {
                 SetCellText(Item::Kouza, "");
                 line->kouzaName = std::string(data::kKouzaNameLen, ' ');
                 line->kouzaCode = 0;
@@ -391,9 +392,7 @@ void frmSuitouG::CreditNotify(std::string& pMessage, int16_t& pCreditCode, int16
             break;
         }
         case 1:
-            if (!mSetteiDisp && line != nullptr &&
-                rt::Trim(grdSuitou.textMatrix(grdSuitou.row(), ColOf(Item::Kouza))) ==
-                    rt::Trim(pMessage)) {
+            if (RowShowsRemovedName(Item::Kouza, line, pMessage)) {
                 SetCellText(Item::Kouza, std::string(20, ' '));
                 line->kouzaName = std::string(data::kKouzaNameLen, ' ');
                 line->creditCode = 0;
