@@ -180,15 +180,9 @@ void frmSuitouK::ToggleHimokuList() {
 
 void frmSuitouK::optInputMode_Click(int16_t index) {
     EndCellEdit();
-    if (index == mInputMode) return;
-    mInputMode = index;
-    shell::SetIniInputMode(index == 1 ? "1" : "0");
-    if (index == 1) {
-        entry::LeaveCellEntry(grdSuitou, shaWaku, cmdZei, cboInput);
-        SetOptPicture(optInputMode(0), false);
-        SetOptPicture(optInputMode(1), true);
+    if (!entry::SwitchInputMode(mInputMode, index, grdSuitou, shaWaku, cmdZei, cboInput,
+                                optInputMode))
         return;
-    }
     shell::gSubForms->AllClose(mKey);
     cashbook::suitouHooks().unloadSuitouDialog();
     PlaceCellFrame();
