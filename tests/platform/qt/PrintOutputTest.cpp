@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <functional>
+#include <vector>
 
 #include "platform/print/Printer.h"
 #include "platform/qt/ListPainter.h"
@@ -156,6 +158,99 @@ TEST(ListPainterTest, PaperPensAreTenthsOfAMillimetreFromTheOrigin) {
         EXPECT_EQ(image.pixelColor(x, 150), QColor(Qt::black)) << x;  // no dash gaps
     }
     EXPECT_EQ(image.pixelColor(120, 143), QColor(Qt::white));  // 1 mm: 145 to 155
+}
+
+// The rightmost inked column of an image, or -1 when it is blank.
+int rightmostInk(const QImage& image) {
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 128) return x;
+    return -1;
+}
+
+QImage paintOnScreen(const draw::DisplayList& list) {
+    QImage image(600, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintList(painter, list, screenScale());
+    painter.end();
+    return image;
+}
+
+// Sizes whose pixel size the font engine rounds make the face's advances
+// drift from the code page 932 cells; a run must still end where its cells do.
+TEST(ListPainterTest, ARunEndsWhereItsCellsDoWhateverTheFaceAdvances) {
+    app();
+    struct Case {
+        const char* font;
+        double sizePt;
+        bool bold;
+        std::string before;  // what precedes the closing mark in the run
+    };
+    const Case cases[] = {
+        {"ＭＳ ゴシック", 6.4, false, std::string(40, ' ')},
+        {"ＭＳ 明朝", 6.4, false, "あいうえおかきくけこさしすせそ"},
+        {"ＭＳ ゴシック", 7.3, true, "ｱｲｳｴｵ 12,345円 合　計 :"},
+        {"ＭＳ 明朝", 9, false, "Page : 12 口座一覧表"},
+    };
+    for (const Case& c : cases) {
+        const draw::Font font{c.font, c.sizePt, c.bold};
+        const std::string mark = "■";
+        const double x0 = 150;  // twips
+        const double markX = x0 + draw::textWidthPt(c.before, c.sizePt) * draw::kTwipsPerPoint;
+        const QImage run = paintOnScreen({draw::Text{x0, 150, c.before + mark, font}});
+        const QImage alone = paintOnScreen({draw::Text{markX, 150, mark, font}});
+        ASSERT_GE(rightmostInk(alone), 0) << c.before;
+        EXPECT_EQ(rightmostInk(run), rightmostInk(alone))
+            << c.font << " " << c.sizePt << " " << c.before;
+    }
+}
+
+// A picture file drawn again after it was written anew shows its new content,
+// whether it was rewritten in place or replaced by another file; one that is
+// gone draws nothing.
+TEST(ListPainterTest, APictureFileChangedOnDiskIsDrawnAsItIsNow) {
+    app();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("skin.png");
+    const auto writePicture = [&](const QString& to, QColor colour) {
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(colour);
+        ASSERT_TRUE(picture.save(to, "PNG"));
+    };
+    const auto drawn = [&] {
+        QImage surface(8, 8, QImage::Format_RGB32);
+        surface.fill(Qt::white);
+        QPainter painter(&surface);
+        // Two list units per pixel: the picture covers 4 by 4 pixels.
+        paintList(painter, {draw::Picture{path.toStdString(), 0, 0, 8.0, 8.0, std::nullopt}},
+                  PaintScale{0.5, 1, {}, 20, std::nullopt});
+        painter.end();
+        return surface.pixelColor(1, 1);
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        QColor expected;
+    };
+    const std::vector<Change> changes{
+        {"first drawing", [&] { writePicture(path, Qt::red); }, Qt::red},
+        {"drawn again unchanged", [] {}, Qt::red},
+        {"rewritten in place", [&] { writePicture(path, Qt::blue); }, Qt::blue},
+        {"replaced by a renamed file",
+         [&] {
+             writePicture(dir.filePath("other.png"), Qt::green);
+             QFile::remove(path);
+             QFile::rename(dir.filePath("other.png"), path);
+         },
+         Qt::green},
+        {"removed", [&] { QFile::remove(path); }, Qt::white},
+    };
+    for (const Change& c : changes) {
+        c.make();
+        EXPECT_EQ(drawn(), c.expected) << c.what;
+    }
 }
 
 // Answers the set-up window once it is up: picks a row, paper and orientation
