@@ -284,7 +284,7 @@ bool SuitouBook::SaveBunkatuLine(const SuitouLine& line) {
 void SuitouBook::SetRevoLineTbl() {
     accounts::ClearRevoLineList();
     const int32_t current = CurrentRowLine();
-    int16_t n = 0;
+    int32_t n = 0;
     for (int32_t i = 1; i <= mLineCnt; ++i) {
         if (i == current) continue;
         const SuitouLine& line = mLines[static_cast<std::size_t>(i)];

@@ -388,6 +388,12 @@ int16_t abortTransaction() {
 bool inTransaction() {
     return detail::txActive();
 }
+int16_t lockInTransaction(PosBlock& pos) {
+    Cursor* c = pos.cursor();
+    if (c == nullptr) return kNotOpen;
+    if (!detail::txActive()) return kNoTransaction;
+    return c->file->enlist();
+}
 void setBusyTimeoutMs(int ms) {
     detail::setBusyTimeout(ms);
 }
