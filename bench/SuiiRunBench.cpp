@@ -1,8 +1,8 @@
 // The annual trend's run on two fiscal years of 36,500 ledger lines each (100
 // a day), 40 categories and 10 accounts: both years month by month with the
 // month-end balances, the budgets, and the grids filled against the previous
-// year. Beside it, the plain walk of both years' ledger files by date.
-// Goal: the run under 0.5 s.
+// year. Beside it, alternated with the run, the plain walk of both years'
+// ledger files by date.
 #include <unistd.h>
 
 #include <chrono>
@@ -31,7 +31,8 @@ namespace {
 constexpr int kLinesPerDay = 100;
 constexpr int kCategories = 20;  // of each kind
 constexpr int kAccounts = 10;
-constexpr double kGoalSeconds = 0.5;
+constexpr double kGoal = 1.5;
+constexpr int kRounds = 5;
 
 uint32_t nextRandom(uint32_t& state) {
     state = state * 1664525u + 1013904223u;
@@ -115,26 +116,21 @@ int main() {
     data::OpenBunkatu();
     data::OpenKyuyoKingaku();
 
-    auto t0 = std::chrono::steady_clock::now();
-    const int32_t walked = walkBothYears();
-    const double walk = bench::seconds(t0);
-
     aggregation::syukei_frm w;
     w.show();
     w.tabSyukei.setTab(1);
     w.optSyukeiType(1).setValue(true);
-    t0 = std::chrono::steady_clock::now();
-    w.SuiiSyukei();
-    const double run = bench::seconds(t0);
+    int32_t walked = 0;
+    const bench::Pairs pairs = bench::TimePairs(
+        kRounds, [&] { w.SuiiSyukei(); }, [&] { walked = walkBothYears(); });
     const bool filled = w.mSuiiDone == 1 && w.grdHimokuOut(1).rows() == kCategories + 1 &&
                         w.grdKouza(1).rows() == kAccounts + 1 &&
                         w.grdHimokuOut(1).textMatrix(1, 34) != "" &&
                         w.mZenSuiiTbl[12].HimokuOutTotal > 0;
     w.unload();
 
-    std::printf("plain walk of %d lines: %.3f s\n", walked, walk);
-    std::printf("trend run of both years: %.3f s (%.1f x the walk), goal %.1f s: %s\n", run,
-                run / walk, kGoalSeconds, run < kGoalSeconds ? "met" : "MISSED");
+    const bool met = bench::Report("trend run", "trend run of both years",
+                                   "plain walk of both years' lines", pairs, kGoal);
     categories::CloseHimoku();
     data::CloseSuitou();
     data::CloseBunkatu();
@@ -142,9 +138,9 @@ int main() {
     data::CloseYosan();
     std::filesystem::remove_all(root);
     if (walked != 2 * 365 * kLinesPerDay || !filled) {
-        std::printf("wrong result: %d lines walked, lists %s\n", walked,
-                    filled ? "filled" : "not filled");
+        bench::ReportWrong("trend run", std::to_string(walked) + " lines walked, lists " +
+                                            (filled ? "filled" : "not filled"));
         return 1;
     }
-    return 0;
+    return met ? 0 : 1;
 }

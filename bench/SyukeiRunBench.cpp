@@ -2,7 +2,7 @@
 // years of 36,500 ledger lines each (100 a day), 40 categories and 10
 // accounts: the run fills the three lists, the totals and the differences.
 // Beside it, the plain walk of both years' ledger files by date that every
-// run needs at least. Goal: the run under 0.2 s.
+// run needs at least, alternated with the run.
 #include <unistd.h>
 
 #include <chrono>
@@ -31,7 +31,8 @@ namespace {
 constexpr int kLinesPerDay = 100;
 constexpr int kCategories = 20;  // of each kind
 constexpr int kAccounts = 10;
-constexpr double kGoalSeconds = 0.2;
+constexpr double kGoal = 1.5;
+constexpr int kRounds = 5;
 
 uint32_t nextRandom(uint32_t& state) {
     state = state * 1664525u + 1013904223u;
@@ -115,24 +116,20 @@ int main() {
     data::OpenBunkatu();
     data::OpenKyuyoKingaku();
 
-    auto t0 = std::chrono::steady_clock::now();
-    const int32_t walked = walkBothYears();
-    const double walk = bench::seconds(t0);
-
     aggregation::syukei_frm w;
     w.show();
     w.optKikan(2).setValue(true);
     w.opt3(0).setValue(true);
-    t0 = std::chrono::steady_clock::now();
-    const bool ran = w.FncKikanSyukei();
-    const double run = bench::seconds(t0);
+    int32_t walked = 0;
+    bool ran = true;
+    const bench::Pairs pairs = bench::TimePairs(
+        kRounds, [&] { ran = w.FncKikanSyukei() && ran; }, [&] { walked = walkBothYears(); });
     const bool filled = ran && w.grdKikanSyukei(0).textMatrix(1, 2) != "" &&
                         w.grdKikanSyukei(2).rows() == kAccounts + 1 && w.mZenNenNasi == 0;
     w.unload();
 
-    std::printf("plain walk of %d lines: %.3f s\n", walked, walk);
-    std::printf("year run with the previous year: %.3f s (%.1f x the walk), goal %.1f s: %s\n", run,
-                run / walk, kGoalSeconds, run < kGoalSeconds ? "met" : "MISSED");
+    const bool met = bench::Report("year run", "year run with the previous year",
+                                   "plain walk of both years' lines", pairs, kGoal);
     categories::CloseHimoku();
     data::CloseSuitou();
     data::CloseBunkatu();
@@ -140,9 +137,9 @@ int main() {
     data::CloseYosan();
     std::filesystem::remove_all(root);
     if (walked != 2 * 365 * kLinesPerDay || !filled) {
-        std::printf("wrong result: %d lines walked, lists %s\n", walked,
-                    filled ? "filled" : "not filled");
+        bench::ReportWrong("year run", std::to_string(walked) + " lines walked, lists " +
+                                           (filled ? "filled" : "not filled"));
         return 1;
     }
-    return 0;
+    return met ? 0 : 1;
 }
