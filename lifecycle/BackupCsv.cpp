@@ -2,6 +2,7 @@
 // quotes doubled, so a unit or name with a comma keeps its row's columns.
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <fstream>
 #include <map>
 #include <string_view>
@@ -51,15 +52,24 @@ std::string cleaned(std::string text) {
 
 void appendQuoted(std::string& out, std::string_view text) {
     out += '"';
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
+    for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos;) {
+        out.append(text.substr(0, quote + 1));
+        out += '"';
+        text.remove_prefix(quote + 1);
     }
+    out.append(text);
     out += '"';
 }
 
+void appendNumber(std::string& out, long long n) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
 void appendQuoted(std::string& out, long long n) {
-    appendQuoted(out, std::to_string(n));
+    out += '"';
+    appendNumber(out, n);
+    out += '"';
 }
 
 bool isAscii(std::string_view text) {
@@ -232,7 +242,7 @@ bool SubCsvOut(const std::string& path, std::int16_t yyyy) {
         text += ',';
         appendQuotedCp932(text, rt::Trim(sub.packName));
         text += ',';
-        text += std::to_string(static_cast<std::int16_t>(sub.containers & 0xFFFF));
+        appendNumber(text, static_cast<std::int16_t>(sub.containers & 0xFFFF));
         text += ',';
         appendRecordText(text, rec, data::suitou_rec::kBikou, data::kBikouLen, true);
         text += "\r\n";
