@@ -39,11 +39,6 @@ constexpr int16_t kUchiwake2 = 3;
 constexpr double kGoal = 1.5;
 constexpr int kRounds = 5;
 
-uint32_t nextRandom(uint32_t& state) {
-    state = state * 1664525u + 1013904223u;
-    return state >> 8;
-}
-
 void category(int16_t kind, int16_t level, int16_t c1, int16_t c2, int16_t c3,
               const std::string& name) {
     categories::HimokuRec rec = categories::HimokuKeyRec(kind, level, c1, c2, c3);
@@ -70,13 +65,9 @@ void writeCategories() {
 void writeYear(uint32_t seed) {
     data::OpenSuitou();
     btr::beginTransaction();
-    const int32_t first = rt::DateSerial(2002, 4, 1);
-    for (int d = 0; d < 365; ++d) {
-        for (int n = 1; n <= kLinesPerDay; ++n) {
-            data::SuitouLine l;
-            l.date = first + d;
-            l.seqNo = static_cast<int16_t>(n);
-            const uint32_t r = nextRandom(seed);
+    bench::WriteSpreadLines(
+        rt::DateSerial(2002, 4, 1), 365, 365 * kLinesPerDay, seed,
+        [](data::SuitouLine& l, uint32_t r) {
             l.cashFlg = 1;
             l.amount = static_cast<int32_t>(100 + r % 5000);
             if (r % 20 == 0) {
@@ -89,9 +80,7 @@ void writeYear(uint32_t seed) {
                 l.code3 =
                     l.code2 == 0 ? int16_t{0} : static_cast<int16_t>(r / 4800 % (kUchiwake2 + 1));
             }
-            data::WriteSuitou(l);
-        }
-    }
+        });
     btr::endTransaction();
 }
 
@@ -125,9 +114,7 @@ int main(int argc, char** argv) {
     qputenv("LEDGRIX_PRINT_DIR", pdfDir.path().toUtf8());
     forms::TestDriver driver;
     const std::filesystem::path root = bench::MakeLedgerRoot("listprint-bench-");
-    data::gNendo = 2002;
-    data::SetStartGlobals(2002, 4, 1);
-    data::CalcKikanTable(data::gStartDate, data::gKikanTbl);
+    bench::SetFiscalYear(2002);
     data::SetFrYear(2002);
     data::SetFrMonth(4);
     data::SetFrDay(1);
