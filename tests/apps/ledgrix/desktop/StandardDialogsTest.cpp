@@ -2,7 +2,9 @@
 // typed without an extension saved under the chosen type's.
 #include <gtest/gtest.h>
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QFileDialog>
+#include <QTest>
 #include <QTreeView>
 
 #include <string>
@@ -42,6 +44,15 @@ TEST_F(StandardDialogs, TheCsvFileDialogSpeaksJapaneseAndAddsTheExtension) {
             auto* details = dialog->findChild<QTreeView*>();
             if (details != nullptr && details->model() != nullptr)
                 header = details->model()->headerData(0, Qt::Horizontal).toString();
+            // The window manager gives the dialog the input focus a moment
+            // after mapping it; keys typed before then go to the window below.
+            ASSERT_TRUE(QTest::qWaitFor(
+                [&] {
+                    QWidget* focus = QApplication::focusWidget();
+                    return dialog->isActiveWindow() && focus != nullptr &&
+                           dialog->isAncestorOf(focus);
+                },
+                10000));
             auto& desktop = *testsupport::WindowManagerSession::current();
             desktop.type("kankyo");
             desktop.keys("Return");
