@@ -1,0 +1,421 @@
+// The cash book's month switch as a user meets it: a click on the month
+// button of the real window (the program's own registrations, Qt offscreen)
+// until the grid has been drawn, between two months of 3,000 lines late in a
+// fiscal year of 36,000. The reference is a bare QTableWidget showing the
+// same rows, names and sums: the month's records read by the same key, names
+// from maps and the cash before the month from month totals, all made before
+// the clock starts, so it is the least any view of the month must do. The two
+// alternate, and the median of the per-pair ratios is held against the goal.
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "apps/ledgrix/Subsystems.h"
+#include "bench/BenchSupport.h"
+#include "cashbook/SuitouBook.h"
+#include "cashbook/SuitouCols.h"
+#include "cashbook/frmSuitouG.h"
+#include "categories/basHimoku.h"
+#include "data/RecBytes.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
+#include "data/basKikan.h"
+#include "data/basSuitouFile.h"
+#include "data/basTable.h"
+#include "platform/base/Bytes.h"
+#include "platform/base/Cp932.h"
+#include "platform/base/Date.h"
+#include "platform/base/Format.h"
+#include "platform/forms/Runtime.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/records/RecordManager.h"
+#include "platform/sys/Bus.h"
+#include "platform/sys/Paths.h"
+#include "shell/basMain.h"
+#include "shell/basString.h"
+#include "shell/clsKakeibo.h"
+#include "shell/frmMain.h"
+#include "shell/frmSelec.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace r = data::suitou_rec;
+using cashbook::ColOf;
+using cashbook::Item;
+
+constexpr int kMonthLines = 3000;
+constexpr int16_t kCategories = 100;
+constexpr int16_t kAccounts = 4;
+constexpr int kPairs = 15;
+constexpr double kGoal = 1.5;
+
+void writeText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << rt::toCp932(text);
+}
+
+// A ledger the program chooses at its start, opening in the month view, with
+// 100 expense categories.
+void writeLedger(const fs::path& root) {
+    const fs::path folder = root / "NubData5/kakeibo/kakeibo1";
+    fs::create_directories(folder);
+    data::gDataPath = (root / "NubData5/").string();
+    data::gKakeiPath = "kakeibo/";
+    data::KankyouRec rec;
+    rec.current = 1;
+    rec.kakeiNo = 1;
+    rec.name = "わが家の家計簿";
+    data::OpenKankyou();
+    data::PackKankyou(rec, data::gKankyouBlk.Rec);
+    data::WriteKankyou();
+    data::CloseKankyou();
+    writeText(root / "NubData5/kakeibo/kakei.ini", "[起動時]\r\n家計簿選択画面=1\r\n");
+    writeText(folder / "suitou.ini", "[出納帳]\r\n表示=0\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
+    data::gKakeiboPath = folder.string() + "/";
+    categories::OpenHimoku(data::gKakeiboPath);
+    categories::HimokuRec pay = categories::HimokuKeyRec(0, 0, 1, 0, 0);
+    shell::StrToBytes("給与", rt::Field(pay.name), 20);
+    shell::StrToBytes("", rt::Field(pay.unit), 10);
+    shell::StrToBytes("きゅうよ", rt::Field(pay.yomi), 20);
+    pay.order = 1;
+    categories::SetHimokuKey(4, pay);
+    categories::WriteHimoku(pay);
+    for (int16_t code = 1; code <= kCategories; ++code) {
+        categories::HimokuRec h = categories::HimokuKeyRec(1, 0, code, 0, 0);
+        shell::StrToBytes("費目" + std::to_string(code), rt::Field(h.name), 20);
+        shell::StrToBytes("", rt::Field(h.unit), 10);
+        shell::StrToBytes("ひもく", rt::Field(h.yomi), 20);
+        h.order = code;
+        categories::SetHimokuKey(4, h);
+        categories::WriteHimoku(h);
+    }
+    categories::CloseHimoku();
+    data::gFileState.reset();
+    data::gKakeiboPath.clear();
+}
+
+void writeAccounts() {
+    data::OpenKouza();
+    for (int16_t k = 1; k <= kAccounts; ++k) {
+        data::gKouzaBlk.Rec = data::KouzaRec{};
+        data::gKouzaBlk.Rec.code = k;
+        rt::StrToBytes("口座" + std::to_string(k), rt::Field(data::gKouzaBlk.Rec.name.data(), 20),
+                       20);
+        data::gKouzaBlk.KeyNo = 1;
+        data::gKouzaBlk.DataLen = 147;
+        data::WriteKouza();
+    }
+}
+
+// The periods the month view shows, from the open year's table: a year may
+// start on any day.
+int32_t monthFirst(int m) {
+    return data::gKikanTbl[static_cast<std::size_t>(m)].first;
+}
+int32_t monthLast(int m) {
+    return data::gKikanTbl[static_cast<std::size_t>(m)].last;
+}
+
+// Every month of the open year gets 3,000 cash lines, one in twenty a
+// transfer with an account and one in ten an income.
+void writeYear() {
+    data::OpenSuitou();
+    uint32_t seed = 4242;
+    btr::beginTransaction();
+    for (int m = 0; m < 12; ++m) {
+        const int32_t first = monthFirst(m);
+        const int32_t days = monthLast(m) - first + 1;
+        int16_t seq = 0;
+        int32_t lastDate = 0;
+        for (int n = 0; n < kMonthLines; ++n) {
+            data::SuitouLine l;
+            cashbook::SuitouBook::NewLine(l);
+            l.date = first + n * days / kMonthLines;
+            seq = l.date == lastDate ? static_cast<int16_t>(seq + 1) : int16_t{1};
+            lastDate = l.date;
+            l.seqNo = seq;
+            seed = seed * 1664525u + 1013904223u;
+            const uint32_t x = seed >> 8;
+            l.kind = 1;
+            l.code1 = static_cast<int16_t>(1 + x % kCategories);
+            l.amount = static_cast<int32_t>(100 + x % 5000);
+            l.cashFlg = 1;
+            if (x % 10 == 0) l.kind = 0;
+            if (l.kind == 0) l.code1 = 1;
+            if (x % 20 == 1) l.kouzaCode = static_cast<int16_t>(1 + x / 20 % kAccounts);
+            data::gSuitouBlk.KeyNo = 5;
+            data::WriteSuitou(l);
+        }
+    }
+    btr::endTransaction();
+}
+
+// Counts the paintings of a widget, so a switch ends when the grid is drawn.
+class PaintCount : public QObject {
+  public:
+    explicit PaintCount(QWidget* w) { w->installEventFilter(this); }
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
+void waitPainted(const PaintCount& paints, int before) {
+    while (paints.count == before) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void click(QWidget* w) {
+    const QPointF at = QRectF(w->rect()).center();
+    QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(w, &up);
+}
+
+struct Names {
+    std::map<int16_t, std::string> income;
+    std::map<int16_t, std::string> expense;
+    std::map<int16_t, std::string> accounts;
+};
+
+// Cash in and out of each month, made once before the clock.
+struct MonthTotals {
+    std::array<int64_t, 13> before{};  // cash in less cash out before month m
+};
+
+// The bare table: one item per cell, the month's sums in three labels.
+class PlainView {
+  public:
+    PlainView(QSize gridSize, int cols) {
+        window_.setWindowTitle("plain");
+        auto* layout = new QVBoxLayout(&window_);
+        table_ = new QTableWidget(0, cols);
+        table_->setFixedSize(gridSize);
+        layout->addWidget(table_);
+        for (QLabel*& l : sums_) layout->addWidget(l = new QLabel);
+        window_.show();
+        paints_ = std::make_unique<PaintCount>(table_->viewport());
+    }
+
+    void show(int32_t first, int32_t last, int64_t before, const Names& names) {
+        const int painted = paints_->count;
+        lines_.clear();
+        auto& blk = data::gSuitouBlk;
+        blk.KeyNo = 7;
+        blk.KeyBuf.clear();
+        blk.KeyBuf[0] = 1;
+        data::putI32(blk.KeyBuf.data(), 1, first);
+        for (data::ReadGeSuitou(); data::gBtrStat == 0 && blk.Rec[r::kCashFlg] == 1 &&
+                                   data::getI32(blk.Rec.data(), r::kDate) <= last;
+             data::ReadNxtSuitou()) {
+            data::SuitouLine& l = lines_.emplace_back();
+            cashbook::SuitouBook::RecToLine(blk.Rec, l);
+        }
+        data::gBtrStat = 0;
+        table_->setUpdatesEnabled(false);
+        table_->clearContents();
+        table_->setRowCount(static_cast<int>(lines_.size()) + 1);
+        int64_t in = 0;
+        int64_t out = 0;
+        int row = 0;
+        const auto put = [&](Item item, const std::string& text) {
+            table_->setItem(row, ColOf(item), new QTableWidgetItem(QString::fromStdString(text)));
+        };
+        for (const data::SuitouLine& l : lines_) {
+            put(Item::Tuki, std::to_string(rt::Month(l.date)));
+            put(Item::Hiduke, std::to_string(rt::Day(l.date)));
+            put(Item::Himoku, (l.kind == 0 ? names.income : names.expense).at(l.code1));
+            put(l.kind == 0 ? Item::Syunyu : Item::Sisyutu, rt::Format(l.amount, "###,###,##0"));
+            put(Item::Kouza, l.kouzaCode != 0 ? names.accounts.at(l.kouzaCode) : "");
+            put(Item::Bikou, rt::Trim(l.bikou));
+            (l.kind == 0 ? in : out) += l.amount;
+            ++row;
+        }
+        table_->setUpdatesEnabled(true);
+        sums_[0]->setText(QString::fromStdString(rt::Format(in, "###,###,###,###,##0") + "円"));
+        sums_[1]->setText(QString::fromStdString(rt::Format(out, "###,###,###,###,##0") + "円"));
+        balance_ = before + in - out;
+        sums_[2]->setText(
+            QString::fromStdString(rt::Format(balance_, "###,###,###,###,##0") + "円"));
+        waitPainted(*paints_, painted);
+    }
+
+    QString cell(int row, Item item) const {
+        const QTableWidgetItem* i = table_->item(row, ColOf(item));
+        return i != nullptr ? i->text() : QString();
+    }
+    int lines() const { return static_cast<int>(lines_.size()); }
+    QString balance() const { return sums_[2]->text(); }
+
+  private:
+    QWidget window_;
+    QTableWidget* table_ = nullptr;
+    std::array<QLabel*, 3> sums_{};
+    std::unique_ptr<PaintCount> paints_;
+    std::vector<data::SuitouLine> lines_;
+    int64_t balance_ = 0;
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The shown month's rows, names and balance as both views show them.
+bool sameMonth(cashbook::frmSuitouG& book, const PlainView& plain) {
+    // The book keeps a blank line for the row a new line is typed into.
+    int lines = 0;
+    for (int32_t i = 1; i <= book.mLineCnt; ++i)
+        if (book.mLines[static_cast<std::size_t>(i)].code1 != 0) ++lines;
+    if (lines != plain.lines() || plain.lines() != kMonthLines) {
+        std::printf("lines: %d shown, %d plain\n", lines, plain.lines());
+        return false;
+    }
+    for (int32_t i = 0; i < plain.lines(); ++i) {
+        const auto shown = [&](Item item) {
+            return QString::fromStdString(book.grdSuitou.textMatrix(i + 1, ColOf(item)));
+        };
+        for (Item item : {Item::Hiduke, Item::Himoku, Item::Syunyu, Item::Sisyutu, Item::Kouza})
+            if (shown(item) != plain.cell(i, item)) {
+                std::printf("row %d item %d: %s against %s\n", i + 1, static_cast<int>(item),
+                            shown(item).toStdString().c_str(),
+                            plain.cell(i, item).toStdString().c_str());
+                return false;
+            }
+    }
+    if (QString::fromStdString(book.lblZandaka.caption()) != plain.balance()) {
+        std::printf("balance: %s against %s\n", book.lblZandaka.caption().c_str(),
+                    plain.balance().toStdString().c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const fs::path root =
+        fs::temp_directory_path() / ("monthswitch-bench-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    ::setenv("LEDGRIX_ROOT", root.c_str(), 1);
+    sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
+    sys::RecordingBus bus;  // no announcements to other programs of the desktop
+    sys::setBus(&bus);
+    int boxes = 0;
+    QTimer boxCloser;
+    QObject::connect(&boxCloser, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++boxes;
+            std::printf("message box: %s\n", box->text().toStdString().c_str());
+            box->reject();
+        }
+    });
+    boxCloser.start(50);
+
+    qtui::QtBackend backend;
+    writeLedger(root);
+    ledgrix::RegisterSubsystems();
+    shell::clsKakeibo kakeibo;
+    kakeibo.MainShow();
+    shell::gFrmSelec->lstKName.setListIndex(0);
+    click(backend.windowOf(*shell::gFrmSelec)->viewOf(shell::gFrmSelec->btn(0)));
+    auto* book = dynamic_cast<cashbook::frmSuitouG*>(forms::runtime().findForm("frmSuitouG"));
+    if (book == nullptr) {
+        std::printf("the cash book did not open\n");
+        return 1;
+    }
+    writeAccounts();
+    writeYear();
+    Names names;
+    for (int16_t code = 1; code <= kCategories; ++code) {
+        names.expense[code] = "費目" + std::to_string(code);
+    }
+    names.income[1] = "給与";
+    for (int16_t k = 1; k <= kAccounts; ++k) names.accounts[k] = "口座" + std::to_string(k);
+
+    MonthTotals totals;
+    totals.before[0] = data::gStartZan;
+    for (int m = 0; m < 12; ++m) {
+        int64_t net = 0;
+        auto& blk = data::gSuitouBlk;
+        blk.KeyNo = 7;
+        blk.KeyBuf.clear();
+        blk.KeyBuf[0] = 1;
+        data::putI32(blk.KeyBuf.data(), 1, monthFirst(m));
+        for (data::ReadGeSuitou(); data::gBtrStat == 0 && blk.Rec[r::kCashFlg] == 1 &&
+                                   data::getI32(blk.Rec.data(), r::kDate) <= monthLast(m);
+             data::ReadNxtSuitou()) {
+            const int32_t amount = data::getI32(blk.Rec.data(), r::kAmount);
+            net += blk.Rec[r::kKind] == 0 ? amount : -amount;
+        }
+        data::gBtrStat = 0;
+        totals.before[static_cast<std::size_t>(m) + 1] = totals.before[m] + net;
+    }
+
+    QWidget* grid = backend.windowOf(*book)->viewOf(book->grdSuitou);
+    QWidget* back = backend.windowOf(*book)->viewOf(book->cmdMonth(0));
+    QWidget* next = backend.windowOf(*book)->viewOf(book->cmdMonth(1));
+    PaintCount gridPaints(grid);
+    // Months 10 and 11 of the year: the cash before them is the longest.
+    constexpr int kMonthA = 9;
+    while (book->cboDate(0).listIndex() != kMonthA) {
+        click(book->cboDate(0).listIndex() < kMonthA ? next : back);
+        QCoreApplication::processEvents();
+    }
+    const auto bookSwitch = [&](QWidget* button) {
+        const int painted = gridPaints.count;
+        const auto t0 = std::chrono::steady_clock::now();
+        click(button);
+        waitPainted(gridPaints, painted);
+        return bench::seconds(t0);
+    };
+    bookSwitch(next);  // both months read once, as a user has seen them
+    bookSwitch(back);
+    PlainView plain(grid->size(), book->grdSuitou.cols());
+
+    std::vector<double> books;
+    std::vector<double> plains;
+    std::vector<double> ratios;
+    bool same = true;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        const int month = pair % 2 == 0 ? kMonthA + 1 : kMonthA;
+        books.push_back(bookSwitch(pair % 2 == 0 ? next : back));
+        const auto t0 = std::chrono::steady_clock::now();
+        plain.show(monthFirst(month), monthLast(month), totals.before[month], names);
+        plains.push_back(bench::seconds(t0));
+        ratios.push_back(books.back() / plains.back());
+        if (pair < 2)
+            same = same && book->cboDate(0).listIndex() == month && sameMonth(*book, plain);
+    }
+    const double ratio = median(ratios);
+    std::printf("cash book month switch, click to grid drawn (%d lines): %.4f s (median of %d)\n",
+                kMonthLines, median(books), kPairs);
+    std::printf("bare QTableWidget with the same rows, names and sums: %.4f s\n", median(plains));
+    std::printf("ratio (median of pairs): %.2f x, goal %.1f x: %s%s\n", ratio, kGoal,
+                ratio <= kGoal ? "met" : "MISSED", same ? "" : "  (the two views DIFFER)");
+    if (boxes != 0) std::printf("%d message boxes came up\n", boxes);
+    std::fflush(stdout);
+    fs::remove_all(root);
+    // Tearing the program's windows down is no part of the measure.
+    std::_Exit(same && boxes == 0 && ratio <= kGoal ? 0 : 1);
+}
