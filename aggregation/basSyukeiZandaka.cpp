@@ -1,11 +1,17 @@
 // Money positions at a day: account balances, the card instalments and
 // revolving payments debited from them, and the cash totals.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "accounts/basRevoKikan.h"
 #include "aggregation/SatSum.h"
 #include "aggregation/SyukeiInternal.h"
 #include "aggregation/basSyukei.h"
+#include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "platform/base/Date.h"
+#include "platform/records/RecordManager.h"
 
 namespace aggregation {
 namespace {
@@ -85,6 +91,87 @@ int32_t* balanceOf(const std::vector<data::KouzaEntry>& accounts, int16_t count,
     return &balances[static_cast<std::size_t>(i)];
 }
 
+// ---- Cash before a day -------------------------------------------------------
+// Switching the cash book between months asks for the cash before each month,
+// which is every cash line from the year's start. The lines are walked once
+// per state of the ledger file and kept as day totals; a write, an undone
+// write or another program's commit gives the file another version, and the
+// totals are walked again.
+
+constexpr int32_t kMaxCashDays = 400;
+
+// One direction's sum over a day, with the lowest and highest running sums
+// inside it: the walk saturates a running sum, so a day can be added as a
+// whole only when its running sums all stay in range.
+struct DaySum {
+    int64_t total = 0;
+    int64_t low = 0;
+    int64_t high = 0;
+    void add(int32_t amount) {
+        total += amount;
+        low = std::min(low, total);
+        high = std::max(high, total);
+    }
+    bool addTo(int32_t& sum) const {
+        if (sum + low < INT32_MIN || sum + high > INT32_MAX) return false;
+        sum = static_cast<int32_t>(sum + total);
+        return true;
+    }
+};
+
+struct CashDay {
+    DaySum in;
+    DaySum out;
+};
+
+struct CashDays {
+    bool valid = false;
+    btr::FileVersion version;
+    int32_t from = 0;           // the year's start
+    int32_t through = 0;        // the last day walked
+    std::vector<CashDay> days;  // from the year's start
+
+    // False when the sums would have saturated: the walk then decides.
+    bool sumThrough(int32_t limitDate, int32_t& outTotal, int32_t& inTotal) const {
+        outTotal = inTotal = 0;
+        for (int32_t d = from; d <= limitDate; ++d) {
+            const CashDay& day = days[static_cast<std::size_t>(d - from)];
+            if (!day.in.addTo(inTotal) || !day.out.addTo(outTotal)) return false;
+        }
+        return true;
+    }
+};
+
+CashDays& cashDays() {
+    static CashDays memo;
+    return memo;
+}
+
+// The cash lines dated first..limitDate summed; with a memo, each also goes
+// to its day.
+void walkCash(int32_t first, int32_t limitDate, int32_t& outTotal, int32_t& inTotal,
+              CashDays* memo) {
+    outTotal = inTotal = 0;
+    scan::LedgerLine l;
+    for (bool ok = scan::ledgerFirst(kCashKey, scan::KeyValue().byte(1).i32(first), l);
+         ok && l.date <= limitDate && l.cashFlg == 1; ok = scan::ledgerNext(l)) {
+        CashDay* day =
+            memo != nullptr ? &memo->days[static_cast<std::size_t>(l.date - memo->from)] : nullptr;
+        switch (cashColumn(l.kind, l.code1, l.cardCode)) {
+            case Cash::In:
+                SatAdd(inTotal, l.amount);
+                if (day != nullptr) day->in.add(l.amount);
+                break;
+            case Cash::Out:
+                SatAdd(outTotal, l.amount);
+                if (day != nullptr) day->out.add(l.amount);
+                break;
+            case Cash::None:
+                break;
+        }
+    }
+}
+
 }  // namespace
 
 void SyukeiKouzaZandaka(int32_t limitDate, const std::vector<data::KouzaEntry>& accounts,
@@ -147,21 +234,30 @@ void SyukeiRevoHikiotosi(int32_t fromDate, int32_t toDate,
 }
 
 void SyukeiGenkin(int32_t limitDate, int32_t& outTotal, int32_t& inTotal) {
-    outTotal = inTotal = 0;
-    scan::LedgerLine l;
-    for (bool ok = scan::ledgerFirst(kCashKey, scan::KeyValue().byte(1).i32(data::gStartDate), l);
-         ok && l.date <= limitDate && l.cashFlg == 1; ok = scan::ledgerNext(l)) {
-        switch (cashColumn(l.kind, l.code1, l.cardCode)) {
-            case Cash::In:
-                SatAdd(inTotal, l.amount);
-                break;
-            case Cash::Out:
-                SatAdd(outTotal, l.amount);
-                break;
-            case Cash::None:
-                break;
-        }
+    CashDays& memo = cashDays();
+    btr::FileVersion now;
+    const int32_t from = data::gStartDate;
+    if (!btr::fileVersion(data::gSuitouBlk.PosBlk, now) ||
+        int64_t{limitDate} - from >= kMaxCashDays) {
+        walkCash(from, limitDate, outTotal, inTotal, nullptr);
+        return;
     }
+    if (!memo.valid || memo.version != now || memo.from != from) {
+        memo = CashDays{};
+        memo.valid = true;
+        memo.version = now;
+        memo.from = from;
+        memo.through = from - 1;
+    }
+    if (limitDate > memo.through) {
+        memo.days.resize(static_cast<std::size_t>(limitDate - from + 1));
+        int32_t out = 0;
+        int32_t in = 0;
+        walkCash(memo.through + 1, limitDate, out, in, &memo);
+        memo.through = limitDate;
+    }
+    if (!memo.sumThrough(limitDate, outTotal, inTotal))
+        walkCash(from, limitDate, outTotal, inTotal, nullptr);
 }
 
 }  // namespace aggregation
