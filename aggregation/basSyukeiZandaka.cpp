@@ -91,12 +91,19 @@ int32_t* balanceOf(const std::vector<data::KouzaEntry>& accounts, int16_t count,
     return &balances[static_cast<std::size_t>(i)];
 }
 
-// ---- Cash before a day -------------------------------------------------------
-// Switching the cash book between months asks for the cash before each month,
-// which is every cash line from the year's start. The lines are walked once
-// per state of the ledger file and kept as day totals; a write, an undone
-// write or another program's commit gives the file another version, and the
-// totals are walked again.
+void openingBalances(const std::vector<data::KouzaEntry>& accounts, int16_t n,
+                     std::vector<int32_t>& balances) {
+    balances.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (int16_t i = 0; i < n && i < static_cast<int16_t>(accounts.size()); ++i)
+        balances[i] = accounts[i].zandaka;
+}
+
+// ---- Cash and account balances before a day ------------------------------------
+// Switching a book between months asks for the cash or the account balances
+// before each month, which is every line from the year's start. The lines are
+// walked once per state of the ledger file and kept as day totals; a write, an
+// undone write or another program's commit gives the file another version,
+// and the totals are walked again.
 
 constexpr int32_t kMaxCashDays = 400;
 
@@ -107,7 +114,7 @@ struct DaySum {
     int64_t total = 0;
     int64_t low = 0;
     int64_t high = 0;
-    void add(int32_t amount) {
+    void add(int64_t amount) {
         total += amount;
         low = std::min(low, total);
         high = std::max(high, total);
@@ -147,6 +154,58 @@ CashDays& cashDays() {
     return memo;
 }
 
+// Each account's day sums of its lines, signed as they move its balance.
+struct AccountDays {
+    bool valid = false;
+    btr::FileVersion version;
+    int32_t from = 0;
+    int32_t through = 0;
+    std::vector<std::vector<std::pair<int16_t, DaySum>>> days;  // by account code
+
+    DaySum& of(int32_t date, int16_t code) {
+        auto& day = days[static_cast<std::size_t>(date - from)];
+        for (auto& [c, sum] : day)
+            if (c == code) return sum;
+        return day.emplace_back(code, DaySum{}).second;
+    }
+
+    // False when a balance would have saturated: the walk then decides.
+    bool sumThrough(int32_t limitDate, const std::vector<data::KouzaEntry>& accounts, int16_t n,
+                    std::vector<int32_t>& balances) const {
+        openingBalances(accounts, n, balances);
+        for (int32_t d = from; d <= limitDate; ++d) {
+            for (const auto& [code, sum] : days[static_cast<std::size_t>(d - from)]) {
+                int32_t* balance = balanceOf(accounts, n, balances, code);
+                if (balance != nullptr && !sum.addTo(*balance)) return false;
+            }
+        }
+        return true;
+    }
+};
+
+AccountDays& accountDays() {
+    static AccountDays memo;
+    return memo;
+}
+
+// The accounts' opening balances moved by their lines dated first..limitDate;
+// with a memo, each line also goes to its day, and the memo's sum decides.
+void walkAccounts(int32_t first, int32_t limitDate, const std::vector<data::KouzaEntry>& accounts,
+                  int16_t n, std::vector<int32_t>& balances, AccountDays* memo) {
+    openingBalances(accounts, n, balances);
+    scan::LedgerLine l;
+    for (bool ok = scan::ledgerFirst(kAccountKey, scan::KeyValue().byte(1).i32(first), l);
+         ok && l.date <= limitDate && l.kouzaFlg == 1; ok = scan::ledgerNext(l)) {
+        const int sign = accountSign(l.kind, l.code1);
+        if (memo != nullptr && sign != 0)
+            memo->of(l.date, l.kouzaCode).add(sign * int64_t{l.amount});
+        int32_t* balance = balanceOf(accounts, n, balances, l.kouzaCode);
+        if (balance == nullptr) continue;
+        if (sign > 0) SatAdd(*balance, l.amount);
+        if (sign < 0) SatSub(*balance, l.amount);
+    }
+}
+
 // The cash lines dated first..limitDate summed; with a memo, each also goes
 // to its day.
 void walkCash(int32_t first, int32_t limitDate, int32_t& outTotal, int32_t& inTotal,
@@ -177,19 +236,28 @@ void walkCash(int32_t first, int32_t limitDate, int32_t& outTotal, int32_t& inTo
 void SyukeiKouzaZandaka(int32_t limitDate, const std::vector<data::KouzaEntry>& accounts,
                         int16_t count, std::vector<int32_t>& balances) {
     const int16_t n = count < 0 ? 0 : count;
-    balances.assign(static_cast<std::size_t>(n) + 1, 0);
-    for (int16_t i = 0; i < n && i < static_cast<int16_t>(accounts.size()); ++i)
-        balances[i] = accounts[i].zandaka;
-    scan::LedgerLine l;
-    for (bool ok = scan::ledgerFirst(kAccountKey,
-                                     scan::KeyValue().byte(1).i32(fiscalStartFromParts()), l);
-         ok && l.date <= limitDate && l.kouzaFlg == 1; ok = scan::ledgerNext(l)) {
-        int32_t* balance = balanceOf(accounts, n, balances, l.kouzaCode);
-        if (balance == nullptr) continue;
-        const int sign = accountSign(l.kind, l.code1);
-        if (sign > 0) SatAdd(*balance, l.amount);
-        if (sign < 0) SatSub(*balance, l.amount);
+    AccountDays& memo = accountDays();
+    btr::FileVersion now;
+    const int32_t from = fiscalStartFromParts();
+    if (!btr::fileVersion(data::gSuitouBlk.PosBlk, now) ||
+        int64_t{limitDate} - from >= kMaxCashDays) {
+        walkAccounts(from, limitDate, accounts, n, balances, nullptr);
+        return;
     }
+    if (!memo.valid || memo.version != now || memo.from != from) {
+        memo = AccountDays{};
+        memo.valid = true;
+        memo.version = now;
+        memo.from = from;
+        memo.through = from - 1;
+    }
+    if (limitDate > memo.through) {
+        memo.days.resize(static_cast<std::size_t>(limitDate - from + 1));
+        walkAccounts(memo.through + 1, limitDate, accounts, n, balances, &memo);
+        memo.through = limitDate;
+    }
+    if (!memo.sumThrough(limitDate, accounts, n, balances))
+        walkAccounts(from, limitDate, accounts, n, balances, nullptr);
 }
 
 void SyukeiBunkatuHikiotosi(int32_t limitDate, const std::vector<data::KouzaEntry>& accounts,

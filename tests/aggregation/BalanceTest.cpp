@@ -276,6 +276,62 @@ TEST_F(EngineTest, CashBeforeADayFollowsEveryChangeToTheLinesUpToIt) {
     }
 }
 
+// The account balances before a day are asked again on every month the bank
+// book shows; every change to an account line up to that day shows in the
+// next answer, whoever made it.
+TEST_F(EngineTest, AccountBalancesBeforeADayFollowEveryChangeToTheLinesUpToIt) {
+    const auto accounts = accountTable({{1, 1000}, {2, 0}});
+    addLine(accountLine(1, 3, day(2002, 6, 3), 100, 1));
+    addLine(accountLine(0, 3, day(2002, 6, 10), 50, 2));
+    addLine(accountLine(1, 3, day(2002, 7, 2), 7, 1));
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<int32_t> june, july;  // before July 1st, and before August 1st
+    };
+    const std::vector<Step> steps{
+        {"as written", [] {}, {900, 50, 0}, {893, 50, 0}},
+        {"asked again", [] {}, {900, 50, 0}, {893, 50, 0}},
+        {"a line added before the month",
+         [&] { addLine(accountLine(0, 3, day(2002, 4, 5), 30, 2)); },
+         {900, 80, 0},
+         {893, 80, 0}},
+        {"a line added and undone",
+         [&] {
+             btr::beginTransaction();
+             addLine(accountLine(1, 3, day(2002, 5, 5), 9, 1));
+             btr::abortTransaction();
+         },
+         {900, 80, 0},
+         {893, 80, 0}},
+        {"a line added by another program",
+         [&] {
+             const pid_t child = ::fork();
+             if (child == 0) {
+                 addLine(accountLine(1, 3, day(2002, 5, 6), 20, 1));
+                 ::_exit(data::gBtrStat == 0 ? 0 : 1);
+             }
+             int status = 0;
+             ::waitpid(child, &status, 0);
+             ASSERT_EQ(status, 0);
+         },
+         {880, 80, 0},
+         {873, 80, 0}},
+        {"a line of an account not in the table",
+         [&] { addLine(accountLine(1, 3, day(2002, 5, 7), 5, 3)); },
+         {880, 80, 0},
+         {873, 80, 0}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        std::vector<int32_t> balances;
+        aggregation::SyukeiKouzaZandaka(day(2002, 6, 30), accounts, 2, balances);
+        EXPECT_EQ(balances, step.june) << step.what;
+        aggregation::SyukeiKouzaZandaka(day(2002, 7, 31), accounts, 2, balances);
+        EXPECT_EQ(balances, step.july) << step.what;
+    }
+}
+
 // Sums past the 32-bit range come out as the line-by-line walk leaves them,
 // asked once or again.
 TEST_F(EngineTest, CashSumsSaturateAsTheWalkDoes) {
