@@ -1,11 +1,13 @@
-// The cash book's month switch as a user meets it: a click on the month
+// The two books' month switch as a user meets it: a click on the month
 // button of the real window (the program's own registrations, Qt offscreen)
 // until the grid has been drawn, between two months of 3,000 lines late in a
-// fiscal year of 36,000. The reference is a bare QTableWidget showing the
-// same rows, names and sums: the month's records read by the same key, names
-// from maps and the cash before the month from month totals, all made before
-// the clock starts, so it is the least any view of the month must do. The two
-// alternate, and the median of the per-pair ratios is held against the goal.
+// fiscal year of 36,000 cash and 36,000 account lines. The reference is a
+// bare QTableWidget showing the same rows, names and sums (the bank book's
+// running balances included): the month's records read by the same key,
+// names from maps and what came before the month from month totals, all made
+// before the clock starts, so it is the least any view of the month must do.
+// The two alternate, and the median of the per-pair ratios is held against
+// the goal; the exit code says whether both books met it.
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -26,6 +28,8 @@
 #include <vector>
 
 #include "apps/ledgrix/Subsystems.h"
+#include "bankbook/KouzaBook.h"
+#include "bankbook/frmSuitouK.h"
 #include "bench/BenchSupport.h"
 #include "cashbook/SuitouBook.h"
 #include "cashbook/SuitouCols.h"
@@ -69,6 +73,19 @@ void writeText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << rt::toCp932(text);
 }
 
+void writeAccounts() {
+    data::OpenKouza();
+    for (int16_t k = 1; k <= kAccounts; ++k) {
+        data::gKouzaBlk.Rec = data::KouzaRec{};
+        data::gKouzaBlk.Rec.code = k;
+        rt::StrToBytes("口座" + std::to_string(k), rt::Field(data::gKouzaBlk.Rec.name.data(), 20),
+                       20);
+        data::gKouzaBlk.KeyNo = 1;
+        data::gKouzaBlk.DataLen = 147;
+        data::WriteKouza();
+    }
+}
+
 // A ledger the program chooses at its start, opening in the month view, with
 // 100 expense categories.
 void writeLedger(const fs::path& root) {
@@ -105,21 +122,10 @@ void writeLedger(const fs::path& root) {
         categories::WriteHimoku(h);
     }
     categories::CloseHimoku();
+    writeAccounts();
+    data::CloseKouza();
     data::gFileState.reset();
     data::gKakeiboPath.clear();
-}
-
-void writeAccounts() {
-    data::OpenKouza();
-    for (int16_t k = 1; k <= kAccounts; ++k) {
-        data::gKouzaBlk.Rec = data::KouzaRec{};
-        data::gKouzaBlk.Rec.code = k;
-        rt::StrToBytes("口座" + std::to_string(k), rt::Field(data::gKouzaBlk.Rec.name.data(), 20),
-                       20);
-        data::gKouzaBlk.KeyNo = 1;
-        data::gKouzaBlk.DataLen = 147;
-        data::WriteKouza();
-    }
 }
 
 // The periods the month view shows, from the open year's table: a year may
@@ -132,7 +138,7 @@ int32_t monthLast(int m) {
 }
 
 // Every month of the open year gets 3,000 cash lines, one in twenty a
-// transfer with an account and one in ten an income.
+// transfer with an account and one in ten an income, and 3,000 account lines.
 void writeYear() {
     data::OpenSuitou();
     uint32_t seed = 4242;
@@ -158,6 +164,13 @@ void writeYear() {
             if (x % 10 == 0) l.kind = 0;
             if (l.kind == 0) l.code1 = 1;
             if (x % 20 == 1) l.kouzaCode = static_cast<int16_t>(1 + x / 20 % kAccounts);
+            data::gSuitouBlk.KeyNo = 5;
+            data::WriteSuitou(l);
+            // An account line beside each cash line.
+            l.seqNo = static_cast<int16_t>(l.seqNo + kMonthLines);
+            l.cashFlg = 0;
+            l.kouzaFlg = 1;
+            l.kouzaCode = static_cast<int16_t>(1 + x / 7 % kAccounts);
             data::gSuitouBlk.KeyNo = 5;
             data::WriteSuitou(l);
         }
@@ -258,6 +271,52 @@ class PlainView {
         waitPainted(*paints_, painted);
     }
 
+    // The bank book's month: the account lines by the same key, each with
+    // its account's running balance.
+    void showBank(int32_t first, int32_t last, std::array<int64_t, kAccounts + 1> balances,
+                  const Names& names) {
+        const int painted = paints_->count;
+        lines_.clear();
+        auto& blk = data::gSuitouBlk;
+        blk.KeyNo = 8;
+        blk.KeyBuf.clear();
+        blk.KeyBuf[0] = 1;
+        data::putI32(blk.KeyBuf.data(), 1, first);
+        for (data::ReadGeSuitou(); data::gBtrStat == 0 && blk.Rec[r::kKouzaFlg] == 1 &&
+                                   data::getI32(blk.Rec.data(), r::kDate) <= last;
+             data::ReadNxtSuitou()) {
+            data::SuitouLine& l = lines_.emplace_back();
+            cashbook::SuitouBook::RecToLine(blk.Rec, l);
+        }
+        data::gBtrStat = 0;
+        table_->setUpdatesEnabled(false);
+        table_->clearContents();
+        table_->setRowCount(static_cast<int>(lines_.size()) + 1);
+        int row = 0;
+        const auto put = [&](bankbook::Col col, const std::string& text) {
+            table_->setItem(row, bankbook::ColOf(col),
+                            new QTableWidgetItem(QString::fromStdString(text)));
+        };
+        for (const data::SuitouLine& l : lines_) {
+            using bankbook::Col;
+            put(Col::Tuki, std::to_string(rt::Month(l.date)));
+            put(Col::Hiduke, std::to_string(rt::Day(l.date)));
+            put(Col::Himoku, (l.kind == 0 ? names.income : names.expense).at(l.code1));
+            put(l.kind == 0 ? Col::Syunyu : Col::Sisyutu, rt::Format(l.amount, "###,###,##0"));
+            put(Col::Kouza, names.accounts.at(l.kouzaCode));
+            int64_t& balance = balances[static_cast<std::size_t>(l.kouzaCode)];
+            balance += l.kind == 0 ? l.amount : -l.amount;
+            put(Col::Zandaka, rt::Format(balance, "#,###,###,##0"));
+            ++row;
+        }
+        table_->setUpdatesEnabled(true);
+        waitPainted(*paints_, painted);
+    }
+    QString cell(int row, bankbook::Col col) const {
+        const QTableWidgetItem* i = table_->item(row, bankbook::ColOf(col));
+        return i != nullptr ? i->text() : QString();
+    }
+
     QString cell(int row, Item item) const {
         const QTableWidgetItem* i = table_->item(row, ColOf(item));
         return i != nullptr ? i->text() : QString();
@@ -309,6 +368,45 @@ bool sameMonth(cashbook::frmSuitouG& book, const PlainView& plain) {
     return true;
 }
 
+// The shown month of the bank book and the plain one, row by row.
+bool sameBankMonth(bankbook::frmSuitouK& book, const PlainView& plain) {
+    if (plain.lines() != kMonthLines) {
+        std::printf("bank lines: %d plain\n", plain.lines());
+        return false;
+    }
+    for (int32_t i = 0; i < plain.lines(); ++i) {
+        using bankbook::Col;
+        for (Col col :
+             {Col::Hiduke, Col::Himoku, Col::Syunyu, Col::Sisyutu, Col::Kouza, Col::Zandaka}) {
+            const QString shown =
+                QString::fromStdString(book.grdSuitou.textMatrix(i + 1, bankbook::ColOf(col)));
+            if (shown != plain.cell(i, col)) {
+                std::printf("bank row %d column %d: %s against %s\n", i + 1, static_cast<int>(col),
+                            shown.toStdString().c_str(), plain.cell(i, col).toStdString().c_str());
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+struct Figures {
+    std::vector<double> book;
+    std::vector<double> plain;
+    std::vector<double> ratios;
+    bool same = true;
+    double ratio() const { return median(ratios); }
+};
+
+bool report(const char* what, const Figures& f) {
+    std::printf("%s month switch, click to grid drawn (%d lines): %.4f s (median of %d)\n", what,
+                kMonthLines, median(f.book), kPairs);
+    std::printf("bare QTableWidget with the same rows, names and sums: %.4f s\n", median(f.plain));
+    std::printf("ratio (median of pairs): %.2f x, goal %.1f x: %s%s\n", f.ratio(), kGoal,
+                f.ratio() <= kGoal ? "met" : "MISSED", f.same ? "" : "  (the two views DIFFER)");
+    return f.same && f.ratio() <= kGoal;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -344,7 +442,6 @@ int main(int argc, char** argv) {
         std::printf("the cash book did not open\n");
         return 1;
     }
-    writeAccounts();
     writeYear();
     Names names;
     for (int16_t code = 1; code <= kCategories; ++code) {
@@ -382,40 +479,85 @@ int main(int argc, char** argv) {
         click(book->cboDate(0).listIndex() < kMonthA ? next : back);
         QCoreApplication::processEvents();
     }
-    const auto bookSwitch = [&](QWidget* button) {
-        const int painted = gridPaints.count;
+    const auto bookSwitch = [&](const PaintCount& paints, QWidget* button) {
+        const int painted = paints.count;
         const auto t0 = std::chrono::steady_clock::now();
         click(button);
-        waitPainted(gridPaints, painted);
+        waitPainted(paints, painted);
         return bench::seconds(t0);
     };
-    bookSwitch(next);  // both months read once, as a user has seen them
-    bookSwitch(back);
+    bookSwitch(gridPaints, next);  // both months read once, as a user has seen them
+    bookSwitch(gridPaints, back);
     PlainView plain(grid->size(), book->grdSuitou.cols());
 
-    std::vector<double> books;
-    std::vector<double> plains;
-    std::vector<double> ratios;
-    bool same = true;
+    Figures cash;
     for (int pair = 0; pair < kPairs; ++pair) {
         const int month = pair % 2 == 0 ? kMonthA + 1 : kMonthA;
-        books.push_back(bookSwitch(pair % 2 == 0 ? next : back));
+        cash.book.push_back(bookSwitch(gridPaints, pair % 2 == 0 ? next : back));
         const auto t0 = std::chrono::steady_clock::now();
         plain.show(monthFirst(month), monthLast(month), totals.before[month], names);
-        plains.push_back(bench::seconds(t0));
-        ratios.push_back(books.back() / plains.back());
+        cash.plain.push_back(bench::seconds(t0));
+        cash.ratios.push_back(cash.book.back() / cash.plain.back());
         if (pair < 2)
-            same = same && book->cboDate(0).listIndex() == month && sameMonth(*book, plain);
+            cash.same =
+                cash.same && book->cboDate(0).listIndex() == month && sameMonth(*book, plain);
     }
-    const double ratio = median(ratios);
-    std::printf("cash book month switch, click to grid drawn (%d lines): %.4f s (median of %d)\n",
-                kMonthLines, median(books), kPairs);
-    std::printf("bare QTableWidget with the same rows, names and sums: %.4f s\n", median(plains));
-    std::printf("ratio (median of pairs): %.2f x, goal %.1f x: %s%s\n", ratio, kGoal,
-                ratio <= kGoal ? "met" : "MISSED", same ? "" : "  (the two views DIFFER)");
+    bool met = report("cash book", cash);
+
+    // The bank book, on its tab of the main window, over the same months.
+    std::array<std::array<int64_t, kAccounts + 1>, 13> accountsBefore{};
+    for (int m = 0; m < 12; ++m) {
+        auto balances = accountsBefore[static_cast<std::size_t>(m)];
+        auto& blk = data::gSuitouBlk;
+        blk.KeyNo = 8;
+        blk.KeyBuf.clear();
+        blk.KeyBuf[0] = 1;
+        data::putI32(blk.KeyBuf.data(), 1, monthFirst(m));
+        for (data::ReadGeSuitou(); data::gBtrStat == 0 && blk.Rec[r::kKouzaFlg] == 1 &&
+                                   data::getI32(blk.Rec.data(), r::kDate) <= monthLast(m);
+             data::ReadNxtSuitou()) {
+            const int32_t amount = data::getI32(blk.Rec.data(), r::kAmount);
+            balances[static_cast<std::size_t>(data::getI16(blk.Rec.data(), r::kKouzaCode))] +=
+                blk.Rec[r::kKind] == 0 ? amount : -amount;
+        }
+        data::gBtrStat = 0;
+        accountsBefore[static_cast<std::size_t>(m) + 1] = balances;
+    }
+    click(backend.windowOf(*shell::gFrmMain)->viewOf(shell::gFrmMain->ImgMainTabIcon(1)));
+    QCoreApplication::processEvents();
+    auto* bank = dynamic_cast<bankbook::frmSuitouK*>(forms::runtime().findForm("frmSuitouK"));
+    if (bank == nullptr || !bank->visible()) {
+        std::printf("the bank book did not open\n");
+        return 1;
+    }
+    QWidget* bankGrid = backend.windowOf(*bank)->viewOf(bank->grdSuitou);
+    QWidget* bankBack = backend.windowOf(*bank)->viewOf(bank->ssBtnMonth(0));
+    QWidget* bankNext = backend.windowOf(*bank)->viewOf(bank->ssBtnMonth(1));
+    PaintCount bankPaints(bankGrid);
+    while (bank->cboDate(0).listIndex() != kMonthA) {
+        click(bank->cboDate(0).listIndex() < kMonthA ? bankNext : bankBack);
+        QCoreApplication::processEvents();
+    }
+    bookSwitch(bankPaints, bankNext);
+    bookSwitch(bankPaints, bankBack);
+    PlainView bankPlain(bankGrid->size(), bank->grdSuitou.cols());
+    Figures accounts;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        const int month = pair % 2 == 0 ? kMonthA + 1 : kMonthA;
+        accounts.book.push_back(bookSwitch(bankPaints, pair % 2 == 0 ? bankNext : bankBack));
+        const auto t0 = std::chrono::steady_clock::now();
+        bankPlain.showBank(monthFirst(month), monthLast(month),
+                           accountsBefore[static_cast<std::size_t>(month)], names);
+        accounts.plain.push_back(bench::seconds(t0));
+        accounts.ratios.push_back(accounts.book.back() / accounts.plain.back());
+        if (pair < 2)
+            accounts.same = accounts.same && bank->cboDate(0).listIndex() == month &&
+                            sameBankMonth(*bank, bankPlain);
+    }
+    met = report("bank book", accounts) && met;
     if (boxes != 0) std::printf("%d message boxes came up\n", boxes);
     std::fflush(stdout);
     fs::remove_all(root);
     // Tearing the program's windows down is no part of the measure.
-    std::_Exit(same && boxes == 0 && ratio <= kGoal ? 0 : 1);
+    std::_Exit(met && boxes == 0 ? 0 : 1);
 }
