@@ -105,7 +105,7 @@ void openingBalances(const std::vector<data::KouzaEntry>& accounts, int16_t n,
 // undone write or another program's commit gives the file another version,
 // and the totals are walked again.
 
-constexpr int32_t kMaxCashDays = 400;
+constexpr int32_t kMaxMemoDays = 400;
 
 // One direction's sum over a day, with the lowest and highest running sums
 // inside it: the walk saturates a running sum, so a day can be added as a
@@ -126,25 +126,54 @@ struct DaySum {
     }
 };
 
+// Day totals of the ledger file's lines from a first day, for one version of
+// the file.
+template <class Day>
+struct DayMemo {
+    bool valid = false;
+    btr::FileVersion version;
+    int32_t from = 0;     // the first day kept
+    int32_t through = 0;  // the last day walked
+    std::vector<Day> days;
+
+    // Brings the memo to from..limitDate of the file as it is now, walking
+    // (from the day given) only what it lacks. False when it cannot serve:
+    // the file is not open, or the span is longer than a year.
+    template <class Walk>
+    bool cover(int32_t first, int32_t limitDate, Walk&& walk) {
+        btr::FileVersion now;
+        if (!btr::fileVersion(data::gSuitouBlk.PosBlk, now) ||
+            int64_t{limitDate} - first >= kMaxMemoDays)
+            return false;
+        if (!valid || version != now || from != first) {
+            *this = DayMemo{};
+            valid = true;
+            version = now;
+            from = first;
+            through = first - 1;
+        }
+        if (limitDate > through) {
+            days.resize(static_cast<std::size_t>(limitDate - from + 1));
+            walk(through + 1);
+            through = limitDate;
+        }
+        return true;
+    }
+    Day& day(int32_t date) { return days[static_cast<std::size_t>(date - from)]; }
+    const Day& day(int32_t date) const { return days[static_cast<std::size_t>(date - from)]; }
+};
+
 struct CashDay {
     DaySum in;
     DaySum out;
 };
 
-struct CashDays {
-    bool valid = false;
-    btr::FileVersion version;
-    int32_t from = 0;           // the year's start
-    int32_t through = 0;        // the last day walked
-    std::vector<CashDay> days;  // from the year's start
-
+struct CashDays : DayMemo<CashDay> {
     // False when the sums would have saturated: the walk then decides.
     bool sumThrough(int32_t limitDate, int32_t& outTotal, int32_t& inTotal) const {
         outTotal = inTotal = 0;
-        for (int32_t d = from; d <= limitDate; ++d) {
-            const CashDay& day = days[static_cast<std::size_t>(d - from)];
-            if (!day.in.addTo(inTotal) || !day.out.addTo(outTotal)) return false;
-        }
+        for (int32_t d = from; d <= limitDate; ++d)
+            if (!day(d).in.addTo(inTotal) || !day(d).out.addTo(outTotal)) return false;
         return true;
     }
 };
@@ -154,19 +183,37 @@ CashDays& cashDays() {
     return memo;
 }
 
-// Each account's day sums of its lines, signed as they move its balance.
-struct AccountDays {
-    bool valid = false;
-    btr::FileVersion version;
-    int32_t from = 0;
-    int32_t through = 0;
-    std::vector<std::vector<std::pair<int16_t, DaySum>>> days;  // by account code
+// The cash lines dated first..limitDate summed; with a memo, each also goes
+// to its day.
+void walkCash(int32_t first, int32_t limitDate, int32_t& outTotal, int32_t& inTotal,
+              CashDays* memo) {
+    outTotal = inTotal = 0;
+    scan::LedgerLine l;
+    for (bool ok = scan::ledgerFirst(kCashKey, scan::KeyValue().byte(1).i32(first), l);
+         ok && l.date <= limitDate && l.cashFlg == 1; ok = scan::ledgerNext(l)) {
+        CashDay* day = memo != nullptr ? &memo->day(l.date) : nullptr;
+        switch (cashColumn(l.kind, l.code1, l.cardCode)) {
+            case Cash::In:
+                SatAdd(inTotal, l.amount);
+                if (day != nullptr) day->in.add(l.amount);
+                break;
+            case Cash::Out:
+                SatAdd(outTotal, l.amount);
+                if (day != nullptr) day->out.add(l.amount);
+                break;
+            case Cash::None:
+                break;
+        }
+    }
+}
 
+// Each account's day sums of its lines, signed as they move its balance.
+struct AccountDays : DayMemo<std::vector<std::pair<int16_t, DaySum>>> {
     DaySum& of(int32_t date, int16_t code) {
-        auto& day = days[static_cast<std::size_t>(date - from)];
-        for (auto& [c, sum] : day)
+        auto& sums = day(date);
+        for (auto& [c, sum] : sums)
             if (c == code) return sum;
-        return day.emplace_back(code, DaySum{}).second;
+        return sums.emplace_back(code, DaySum{}).second;
     }
 
     // False when a balance would have saturated: the walk then decides.
@@ -174,7 +221,7 @@ struct AccountDays {
                     std::vector<int32_t>& balances) const {
         openingBalances(accounts, n, balances);
         for (int32_t d = from; d <= limitDate; ++d) {
-            for (const auto& [code, sum] : days[static_cast<std::size_t>(d - from)]) {
+            for (const auto& [code, sum] : day(d)) {
                 int32_t* balance = balanceOf(accounts, n, balances, code);
                 if (balance != nullptr && !sum.addTo(*balance)) return false;
             }
@@ -206,57 +253,17 @@ void walkAccounts(int32_t first, int32_t limitDate, const std::vector<data::Kouz
     }
 }
 
-// The cash lines dated first..limitDate summed; with a memo, each also goes
-// to its day.
-void walkCash(int32_t first, int32_t limitDate, int32_t& outTotal, int32_t& inTotal,
-              CashDays* memo) {
-    outTotal = inTotal = 0;
-    scan::LedgerLine l;
-    for (bool ok = scan::ledgerFirst(kCashKey, scan::KeyValue().byte(1).i32(first), l);
-         ok && l.date <= limitDate && l.cashFlg == 1; ok = scan::ledgerNext(l)) {
-        CashDay* day =
-            memo != nullptr ? &memo->days[static_cast<std::size_t>(l.date - memo->from)] : nullptr;
-        switch (cashColumn(l.kind, l.code1, l.cardCode)) {
-            case Cash::In:
-                SatAdd(inTotal, l.amount);
-                if (day != nullptr) day->in.add(l.amount);
-                break;
-            case Cash::Out:
-                SatAdd(outTotal, l.amount);
-                if (day != nullptr) day->out.add(l.amount);
-                break;
-            case Cash::None:
-                break;
-        }
-    }
-}
-
 }  // namespace
 
 void SyukeiKouzaZandaka(int32_t limitDate, const std::vector<data::KouzaEntry>& accounts,
                         int16_t count, std::vector<int32_t>& balances) {
     const int16_t n = count < 0 ? 0 : count;
-    AccountDays& memo = accountDays();
-    btr::FileVersion now;
     const int32_t from = fiscalStartFromParts();
-    if (!btr::fileVersion(data::gSuitouBlk.PosBlk, now) ||
-        int64_t{limitDate} - from >= kMaxCashDays) {
-        walkAccounts(from, limitDate, accounts, n, balances, nullptr);
-        return;
-    }
-    if (!memo.valid || memo.version != now || memo.from != from) {
-        memo = AccountDays{};
-        memo.valid = true;
-        memo.version = now;
-        memo.from = from;
-        memo.through = from - 1;
-    }
-    if (limitDate > memo.through) {
-        memo.days.resize(static_cast<std::size_t>(limitDate - from + 1));
-        walkAccounts(memo.through + 1, limitDate, accounts, n, balances, &memo);
-        memo.through = limitDate;
-    }
-    if (!memo.sumThrough(limitDate, accounts, n, balances))
+    AccountDays& memo = accountDays();
+    const bool kept = memo.cover(from, limitDate, [&](int32_t first) {
+        walkAccounts(first, limitDate, accounts, n, balances, &memo);
+    });
+    if (!kept || !memo.sumThrough(limitDate, accounts, n, balances))
         walkAccounts(from, limitDate, accounts, n, balances, nullptr);
 }
 
@@ -302,29 +309,12 @@ void SyukeiRevoHikiotosi(int32_t fromDate, int32_t toDate,
 }
 
 void SyukeiGenkin(int32_t limitDate, int32_t& outTotal, int32_t& inTotal) {
-    CashDays& memo = cashDays();
-    btr::FileVersion now;
     const int32_t from = data::gStartDate;
-    if (!btr::fileVersion(data::gSuitouBlk.PosBlk, now) ||
-        int64_t{limitDate} - from >= kMaxCashDays) {
-        walkCash(from, limitDate, outTotal, inTotal, nullptr);
-        return;
-    }
-    if (!memo.valid || memo.version != now || memo.from != from) {
-        memo = CashDays{};
-        memo.valid = true;
-        memo.version = now;
-        memo.from = from;
-        memo.through = from - 1;
-    }
-    if (limitDate > memo.through) {
-        memo.days.resize(static_cast<std::size_t>(limitDate - from + 1));
-        int32_t out = 0;
-        int32_t in = 0;
-        walkCash(memo.through + 1, limitDate, out, in, &memo);
-        memo.through = limitDate;
-    }
-    if (!memo.sumThrough(limitDate, outTotal, inTotal))
+    CashDays& memo = cashDays();
+    const bool kept = memo.cover(from, limitDate, [&](int32_t first) {
+        walkCash(first, limitDate, outTotal, inTotal, &memo);
+    });
+    if (!kept || !memo.sumThrough(limitDate, outTotal, inTotal))
         walkCash(from, limitDate, outTotal, inTotal, nullptr);
 }
 

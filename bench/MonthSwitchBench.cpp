@@ -178,6 +178,24 @@ void writeYear() {
     btr::endTransaction();
 }
 
+// The lines dated first..last under a flag-and-date key (7 cash, 8 account),
+// in the key's order.
+std::vector<data::SuitouLine> readLines(int16_t keyNo, std::size_t flag, int32_t first,
+                                        int32_t last) {
+    std::vector<data::SuitouLine> lines;
+    auto& blk = data::gSuitouBlk;
+    blk.KeyNo = keyNo;
+    blk.KeyBuf.clear();
+    blk.KeyBuf[0] = 1;
+    data::putI32(blk.KeyBuf.data(), 1, first);
+    for (data::ReadGeSuitou(); data::gBtrStat == 0 && blk.Rec[flag] == 1 &&
+                               data::getI32(blk.Rec.data(), r::kDate) <= last;
+         data::ReadNxtSuitou())
+        cashbook::SuitouBook::RecToLine(blk.Rec, lines.emplace_back());
+    data::gBtrStat = 0;
+    return lines;
+}
+
 // Counts the paintings of a widget, so a switch ends when the grid is drawn.
 class PaintCount : public QObject {
   public:
@@ -230,19 +248,7 @@ class PlainView {
 
     void show(int32_t first, int32_t last, int64_t before, const Names& names) {
         const int painted = paints_->count;
-        lines_.clear();
-        auto& blk = data::gSuitouBlk;
-        blk.KeyNo = 7;
-        blk.KeyBuf.clear();
-        blk.KeyBuf[0] = 1;
-        data::putI32(blk.KeyBuf.data(), 1, first);
-        for (data::ReadGeSuitou(); data::gBtrStat == 0 && blk.Rec[r::kCashFlg] == 1 &&
-                                   data::getI32(blk.Rec.data(), r::kDate) <= last;
-             data::ReadNxtSuitou()) {
-            data::SuitouLine& l = lines_.emplace_back();
-            cashbook::SuitouBook::RecToLine(blk.Rec, l);
-        }
-        data::gBtrStat = 0;
+        lines_ = readLines(7, r::kCashFlg, first, last);
         table_->setUpdatesEnabled(false);
         table_->clearContents();
         table_->setRowCount(static_cast<int>(lines_.size()) + 1);
@@ -276,19 +282,7 @@ class PlainView {
     void showBank(int32_t first, int32_t last, std::array<int64_t, kAccounts + 1> balances,
                   const Names& names) {
         const int painted = paints_->count;
-        lines_.clear();
-        auto& blk = data::gSuitouBlk;
-        blk.KeyNo = 8;
-        blk.KeyBuf.clear();
-        blk.KeyBuf[0] = 1;
-        data::putI32(blk.KeyBuf.data(), 1, first);
-        for (data::ReadGeSuitou(); data::gBtrStat == 0 && blk.Rec[r::kKouzaFlg] == 1 &&
-                                   data::getI32(blk.Rec.data(), r::kDate) <= last;
-             data::ReadNxtSuitou()) {
-            data::SuitouLine& l = lines_.emplace_back();
-            cashbook::SuitouBook::RecToLine(blk.Rec, l);
-        }
-        data::gBtrStat = 0;
+        lines_ = readLines(8, r::kKouzaFlg, first, last);
         table_->setUpdatesEnabled(false);
         table_->clearContents();
         table_->setRowCount(static_cast<int>(lines_.size()) + 1);
@@ -454,18 +448,8 @@ int main(int argc, char** argv) {
     totals.before[0] = data::gStartZan;
     for (int m = 0; m < 12; ++m) {
         int64_t net = 0;
-        auto& blk = data::gSuitouBlk;
-        blk.KeyNo = 7;
-        blk.KeyBuf.clear();
-        blk.KeyBuf[0] = 1;
-        data::putI32(blk.KeyBuf.data(), 1, monthFirst(m));
-        for (data::ReadGeSuitou(); data::gBtrStat == 0 && blk.Rec[r::kCashFlg] == 1 &&
-                                   data::getI32(blk.Rec.data(), r::kDate) <= monthLast(m);
-             data::ReadNxtSuitou()) {
-            const int32_t amount = data::getI32(blk.Rec.data(), r::kAmount);
-            net += blk.Rec[r::kKind] == 0 ? amount : -amount;
-        }
-        data::gBtrStat = 0;
+        for (const data::SuitouLine& l : readLines(7, r::kCashFlg, monthFirst(m), monthLast(m)))
+            net += l.kind == 0 ? l.amount : -l.amount;
         totals.before[static_cast<std::size_t>(m) + 1] = totals.before[m] + net;
     }
 
@@ -508,19 +492,8 @@ int main(int argc, char** argv) {
     std::array<std::array<int64_t, kAccounts + 1>, 13> accountsBefore{};
     for (int m = 0; m < 12; ++m) {
         auto balances = accountsBefore[static_cast<std::size_t>(m)];
-        auto& blk = data::gSuitouBlk;
-        blk.KeyNo = 8;
-        blk.KeyBuf.clear();
-        blk.KeyBuf[0] = 1;
-        data::putI32(blk.KeyBuf.data(), 1, monthFirst(m));
-        for (data::ReadGeSuitou(); data::gBtrStat == 0 && blk.Rec[r::kKouzaFlg] == 1 &&
-                                   data::getI32(blk.Rec.data(), r::kDate) <= monthLast(m);
-             data::ReadNxtSuitou()) {
-            const int32_t amount = data::getI32(blk.Rec.data(), r::kAmount);
-            balances[static_cast<std::size_t>(data::getI16(blk.Rec.data(), r::kKouzaCode))] +=
-                blk.Rec[r::kKind] == 0 ? amount : -amount;
-        }
-        data::gBtrStat = 0;
+        for (const data::SuitouLine& l : readLines(8, r::kKouzaFlg, monthFirst(m), monthLast(m)))
+            balances[static_cast<std::size_t>(l.kouzaCode)] += l.kind == 0 ? l.amount : -l.amount;
         accountsBefore[static_cast<std::size_t>(m) + 1] = balances;
     }
     click(backend.windowOf(*shell::gFrmMain)->viewOf(shell::gFrmMain->ImgMainTabIcon(1)));
