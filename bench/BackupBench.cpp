@@ -29,24 +29,19 @@ namespace {
 constexpr int kLines = 20000;
 constexpr double kGoal = 2.0;
 
-uint32_t nextRandom(uint32_t& state) {
-    state = state * 1664525u + 1013904223u;
-    return state >> 8;
-}
-
 void writeYear(uint32_t seed) {
     data::OpenSuitou();
     btr::beginTransaction();
     std::vector<int16_t> seqOfDay(366, 0);
     for (int i = 0; i < kLines; ++i) {
         data::SuitouLine line;
-        const int day = static_cast<int>(nextRandom(seed) % 365);
+        const int day = static_cast<int>(bench::NextRandom(seed) % 365);
         line.date = rt::DateSerial(2002, 4, 1) + day;
         line.seqNo = ++seqOfDay[day];
-        line.kind = static_cast<int16_t>(nextRandom(seed) % 2);
-        line.code1 = static_cast<int16_t>(1 + nextRandom(seed) % 20);
-        line.amount = static_cast<int32_t>(nextRandom(seed) % 50000);
-        line.kouzaCode = static_cast<int16_t>(nextRandom(seed) % 4);
+        line.kind = static_cast<int16_t>(bench::NextRandom(seed) % 2);
+        line.code1 = static_cast<int16_t>(1 + bench::NextRandom(seed) % 20);
+        line.amount = static_cast<int32_t>(bench::NextRandom(seed) % 50000);
+        line.kouzaCode = static_cast<int16_t>(bench::NextRandom(seed) % 4);
         line.cashFlg = line.kouzaCode == 0 ? 1 : 0;
         line.bikou = "メモ" + std::to_string(i % 97);
         data::WriteSuitou(line);

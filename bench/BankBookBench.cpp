@@ -38,22 +38,10 @@ constexpr int kMonthLines = 2000;
 constexpr double kLoadGoal = 0.3;
 constexpr double kSaveGoal = 0.5;
 
-uint32_t nextRandom(uint32_t& state) {
-    state = state * 1664525u + 1013904223u;
-    return state >> 8;
-}
-
 void writeAccounts() {
-    for (int16_t k = 1; k <= kAccounts; ++k) {
-        data::gKouzaBlk.Rec = data::KouzaRec{};
-        data::gKouzaBlk.Rec.code = k;
-        rt::StrToBytes("口座" + std::to_string(k), rt::Field(data::gKouzaBlk.Rec.name.data(), 20),
-                       20);
-        data::gKouzaBlk.KeyNo = 1;
-        data::gKouzaBlk.DataLen = 147;
-        data::WriteKouza();
+    bench::WriteAccounts(kAccounts);
+    for (int16_t k = 1; k <= kAccounts; ++k)
         data::gKouzaTbl.push_back({0, "口座" + std::to_string(k), k, 1000000 * k, 0});
-    }
     data::gKouzaCnt = kAccounts;
 }
 
@@ -93,39 +81,15 @@ void writeCards() {
 void writeYear(uint32_t seed) {
     data::OpenSuitou();
     btr::beginTransaction();
-    const int32_t first = rt::DateSerial(2002, 4, 1);
-    int16_t seq = 0;
-    int32_t lastDate = 0;
-    for (int n = 0; n < kLinesPerYear; ++n) {
-        data::SuitouLine l;
-        l.date = first + n * 365 / kLinesPerYear;
-        seq = l.date == lastDate ? static_cast<int16_t>(seq + 1) : 1;
-        lastDate = l.date;
-        l.seqNo = seq;
-        const uint32_t r = nextRandom(seed);
-        l.kind = static_cast<int16_t>(r % 3);
-        l.code1 = static_cast<int16_t>(l.kind == 2 ? 1 + r / 3 % 6 : 1 + r / 3 % 10);
-        l.amount = static_cast<int32_t>(100 + r % 50000);
-        l.kouzaFlg = 1;
-        l.kouzaCode = static_cast<int16_t>(1 + r % kAccounts);
-        data::WriteSuitou(l);
-    }
+    bench::WriteSpreadLines(
+        rt::DateSerial(2002, 4, 1), 365, kLinesPerYear, seed, [](data::SuitouLine& l, uint32_t r) {
+            l.kind = static_cast<int16_t>(r % 3);
+            l.code1 = static_cast<int16_t>(l.kind == 2 ? 1 + r / 3 % 6 : 1 + r / 3 % 10);
+            l.amount = static_cast<int32_t>(100 + r % 50000);
+            l.kouzaFlg = 1;
+            l.kouzaCode = static_cast<int16_t>(1 + r % kAccounts);
+        });
     btr::endTransaction();
-}
-
-int32_t walkMonth(int32_t from, int32_t to) {
-    int32_t count = 0;
-    auto& blk = data::gSuitouBlk;
-    blk.KeyNo = 8;
-    blk.KeyBuf.clear();
-    blk.KeyBuf[0] = 1;
-    data::putI32(blk.KeyBuf.data(), 1, from);
-    for (data::ReadGeSuitou(); data::gBtrStat == 0 && blk.Rec[data::suitou_rec::kKouzaFlg] == 1 &&
-                               data::getI32(blk.Rec.data(), data::suitou_rec::kDate) <= to;
-         data::ReadNxtSuitou())
-        ++count;
-    data::gBtrStat = 0;
-    return count;
 }
 
 }  // namespace
@@ -134,9 +98,7 @@ int main() {
     forms::TestDriver driver;
     const std::filesystem::path root = bench::MakeLedgerRoot("bankbook-bench-");
     shell::gHozonMode = 0;
-    data::gNendo = 2002;
-    data::SetStartGlobals(2002, 4, 1);
-    data::CalcKikanTable(data::gStartDate, data::gKikanTbl);
+    bench::SetFiscalYear(2002);
 
     categories::OpenHimoku(data::gKakeiboPath);
     data::OpenKouza();
@@ -158,7 +120,7 @@ int main() {
 
     const data::KikanRec& march = data::gKikanTbl[11];
     auto t0 = std::chrono::steady_clock::now();
-    const int32_t walked = walkMonth(march.first, march.last);
+    const int32_t walked = bench::WalkAccountLines(march.first, march.last);
     const double walk = bench::seconds(t0);
 
     bankbook::KouzaBook book;
@@ -184,7 +146,7 @@ int main() {
     t0 = std::chrono::steady_clock::now();
     const int16_t saved = book.SuitoHozon();
     const double save = bench::seconds(t0);
-    const int32_t stored = walkMonth(march.first, march.last);
+    const int32_t stored = bench::WalkAccountLines(march.first, march.last);
 
     std::printf("plain walk of the month's %d account records: %.3f s\n", walked, walk);
     std::printf("load of month 12: %.3f s (%.1f x the walk), goal %.1f s: %s\n", load, load / walk,

@@ -33,11 +33,6 @@ constexpr int kPerDay = 100;
 constexpr int kDays = 365;
 constexpr double kGoal = 0.1;
 
-uint32_t nextRandom(uint32_t& state) {
-    state = state * 1664525u + 1013904223u;
-    return state >> 8;
-}
-
 void writeKinds() {
     for (int16_t k = 1; k <= kKinds; ++k) {
         environment::gPackType = environment::kPackKind;
@@ -60,8 +55,8 @@ int64_t writeYear(uint32_t seed) {
         const int32_t date = data::gStartDate + d;
         for (int16_t s = 1; s <= kPerDay; ++s) {
             rec.fill(0);
-            const auto code = static_cast<int16_t>(1 + nextRandom(seed) % kKinds);
-            const auto count = static_cast<int32_t>(1 + nextRandom(seed) % 3);
+            const auto code = static_cast<int16_t>(1 + bench::NextRandom(seed) % kKinds);
+            const auto count = static_cast<int32_t>(1 + bench::NextRandom(seed) % 3);
             data::putI32(rec.data(), data::suisub_rec::kDate, date);
             data::putI16(rec.data(), data::suisub_rec::kSeqNo, s);
             data::putI16(rec.data(), data::suisub_rec::kPackCode, code);
@@ -99,9 +94,7 @@ int main() {
     forms::TestDriver driver;
     const std::filesystem::path root = bench::MakeLedgerRoot("diary-bench-");
     shell::gKakeiboName = "わが家";
-    data::gNendo = 2002;
-    data::SetStartGlobals(2002, 4, 1);
-    data::CalcKikanTable(data::gStartDate, data::gKikanTbl);
+    bench::SetFiscalYear(2002);
 
     environment::OpenPack();
     environment::OpenSuiSub();

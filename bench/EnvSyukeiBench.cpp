@@ -36,11 +36,6 @@ constexpr int kPurchaseItems = 30;
 constexpr int kCategories = 40;
 constexpr double kGoalSeconds = 0.5;
 
-uint32_t nextRandom(uint32_t& state) {
-    state = state * 1664525u + 1013904223u;
-    return state >> 8;
-}
-
 void setting(int16_t type, int16_t code, const std::string& name, float co2, float nox,
              int16_t himoku, int16_t uchiwake, float weight) {
     environment::gPackType = type;
@@ -86,40 +81,31 @@ int32_t writeYear(int16_t nendo, uint32_t seed) {
     btr::beginTransaction();
     const int32_t first = rt::DateSerial(nendo, 4, 1);
     int32_t kind1 = 0;
-    int32_t lastDate = 0;
-    int16_t seq = 0;
-    for (int i = 0; i < kLinesPerYear; ++i) {
-        const int32_t date =
-            first + static_cast<int32_t>(static_cast<int64_t>(i) * 365 / kLinesPerYear);
-        seq = date == lastDate ? static_cast<int16_t>(seq + 1) : int16_t{1};
-        lastDate = date;
-        const uint32_t r = nextRandom(seed);
-        data::SuitouLine l;
-        l.date = date;
-        l.seqNo = seq;
+    int i = 0;
+    bench::WriteSpreadLines(first, 365, kLinesPerYear, seed, [&](data::SuitouLine& l, uint32_t r) {
         l.kind = static_cast<int16_t>(r % 10 == 0 ? 0 : 1);
         l.code1 = static_cast<int16_t>(1 + r / 10 % kCategories);
         l.code2 = static_cast<int16_t>(r / 400 % 3);
         l.quantity = static_cast<int32_t>(1 + r / 1200 % 5);
         l.amount = static_cast<int32_t>(100 + r % 5000);
         l.cashFlg = 1;
-        data::WriteSuitou(l);
         if ((i + 1) * kLinesWithPackaging / kLinesPerYear !=
             i * kLinesWithPackaging / kLinesPerYear) {
             const auto code = static_cast<int16_t>(1 + r / 7 % kPackKinds);
             const auto containers = static_cast<int32_t>(1 + r % 4);
             data::SuiSubRec rec{};
             namespace s = data::suisub_rec;
-            data::putI32(rec.data(), s::kDate, date);
-            data::putI16(rec.data(), s::kSeqNo, seq);
+            data::putI32(rec.data(), s::kDate, l.date);
+            data::putI16(rec.data(), s::kSeqNo, l.seqNo);
             data::putI16(rec.data(), s::kPackCode, code);
             data::putI32(rec.data(), s::kContainers, containers);
             data::WriteSuiSub(rec);
             if (code == 1) kind1 += containers;
         }
-    }
+        ++i;
+    });
     for (int d = 0; d < 365; ++d) {
-        const uint32_t r = nextRandom(seed);
+        const uint32_t r = bench::NextRandom(seed);
         environment::gDust1Date = first + d;
         environment::gDust1Large = static_cast<int16_t>(r % 3);
         environment::gDust1Medium = static_cast<int16_t>(r / 3 % 3);
@@ -139,20 +125,6 @@ int32_t writeYear(int16_t nendo, uint32_t seed) {
     return kind1;
 }
 
-int32_t walkBothYears() {
-    int32_t count = 0;
-    for (int16_t nendo : {2001, 2002}) {
-        data::NendoSwitch year(nendo);
-        data::OpenSuitou();
-        data::gSuitouBlk.KeyNo = 0;
-        data::gSuitouBlk.KeyBuf.clear();
-        data::putI32(data::gSuitouBlk.KeyBuf.data(), 0, rt::DateSerial(nendo, 4, 1));
-        for (data::ReadGeSuitou(); data::gBtrStat == 0; data::ReadNxtSuitou()) ++count;
-        data::gBtrStat = 0;
-    }
-    return count;
-}
-
 }  // namespace
 
 int main() {
@@ -170,7 +142,7 @@ int main() {
     environment::OpenDust2();
 
     auto t0 = std::chrono::steady_clock::now();
-    const int32_t walked = walkBothYears();
+    const int32_t walked = bench::WalkYears({2001, 2002});
     const double walk = bench::seconds(t0);
 
     envreports::frmKankyoSyukei& w = envreports::theKankyoSyukei();

@@ -36,11 +36,6 @@ constexpr int16_t kUchiwake = 5;
 constexpr int16_t kUchiwake2 = 3;
 constexpr double kGoalSeconds = 1.0;
 
-uint32_t nextRandom(uint32_t& state) {
-    state = state * 1664525u + 1013904223u;
-    return state >> 8;
-}
-
 void category(int16_t kind, int16_t level, int16_t c1, int16_t c2, int16_t c3,
               const std::string& name) {
     categories::HimokuRec rec = categories::HimokuKeyRec(kind, level, c1, c2, c3);
@@ -67,13 +62,9 @@ void writeCategories() {
 void writeYear(uint32_t seed) {
     data::OpenSuitou();
     btr::beginTransaction();
-    const int32_t first = rt::DateSerial(2002, 4, 1);
-    for (int d = 0; d < 365; ++d) {
-        for (int n = 1; n <= kLinesPerDay; ++n) {
-            data::SuitouLine l;
-            l.date = first + d;
-            l.seqNo = static_cast<int16_t>(n);
-            const uint32_t r = nextRandom(seed);
+    bench::WriteSpreadLines(
+        rt::DateSerial(2002, 4, 1), 365, 365 * kLinesPerDay, seed,
+        [](data::SuitouLine& l, uint32_t r) {
             l.cashFlg = 1;
             l.amount = static_cast<int32_t>(100 + r % 5000);
             if (r % 20 == 0) {
@@ -86,9 +77,7 @@ void writeYear(uint32_t seed) {
                 l.code3 =
                     l.code2 == 0 ? int16_t{0} : static_cast<int16_t>(r / 4800 % (kUchiwake2 + 1));
             }
-            data::WriteSuitou(l);
-        }
-    }
+        });
     btr::endTransaction();
 }
 
@@ -118,9 +107,7 @@ int countRows(const prn::Job& job) {
 int main() {
     forms::TestDriver driver;
     const std::filesystem::path root = bench::MakeLedgerRoot("listprint-bench-");
-    data::gNendo = 2002;
-    data::SetStartGlobals(2002, 4, 1);
-    data::CalcKikanTable(data::gStartDate, data::gKikanTbl);
+    bench::SetFiscalYear(2002);
     data::SetFrYear(2002);
     data::SetFrMonth(4);
     data::SetFrDay(1);

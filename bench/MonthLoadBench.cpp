@@ -40,11 +40,6 @@ constexpr int kRounds = 9;
 
 namespace r = data::suitou_rec;
 
-uint32_t nextRandom(uint32_t& state) {
-    state = state * 1664525u + 1013904223u;
-    return state >> 8;
-}
-
 std::string categoryName(int code) {
     return "費目" + std::to_string(code);
 }
@@ -66,18 +61,6 @@ void writeCategories() {
     }
 }
 
-void writeAccounts() {
-    for (int16_t k = 1; k <= kAccounts; ++k) {
-        data::gKouzaBlk.Rec = data::KouzaRec{};
-        data::gKouzaBlk.Rec.code = k;
-        rt::StrToBytes("口座" + std::to_string(k), rt::Field(data::gKouzaBlk.Rec.name.data(), 20),
-                       20);
-        data::gKouzaBlk.KeyNo = 1;
-        data::gKouzaBlk.DataLen = 147;
-        data::WriteKouza();
-    }
-}
-
 // A month of cash lines, one in twenty a transfer with an account.
 void writeMonth(int32_t first, int32_t last, uint32_t seed) {
     btr::beginTransaction();
@@ -91,7 +74,7 @@ void writeMonth(int32_t first, int32_t last, uint32_t seed) {
         seq = l.date == lastDate ? static_cast<int16_t>(seq + 1) : 1;
         lastDate = l.date;
         l.seqNo = seq;
-        const uint32_t x = nextRandom(seed);
+        const uint32_t x = bench::NextRandom(seed);
         l.kind = 1;
         l.code1 = static_cast<int16_t>(1 + x % kCategories);
         l.amount = static_cast<int32_t>(100 + x % 50000);
@@ -138,9 +121,7 @@ int main() {
     forms::TestDriver driver;
     const std::filesystem::path root = bench::MakeLedgerRoot("monthload-bench-");
     shell::gHozonMode = 0;
-    data::gNendo = 2002;
-    data::SetStartGlobals(2002, 4, 1);
-    data::CalcKikanTable(data::gStartDate, data::gKikanTbl);
+    bench::SetFiscalYear(2002);
     cashbook::ResetSuitouHooks();
 
     categories::OpenHimoku(data::gKakeiboPath);
@@ -151,7 +132,7 @@ int main() {
     environment::OpenSuiSub();
     environment::OpenPack();
     writeCategories();
-    writeAccounts();
+    bench::WriteAccounts(kAccounts);
     const int32_t first = rt::DateSerial(2002, 6, 1);
     const int32_t last = rt::DateSerial(2002, 6, 30);
     writeMonth(first, last, 4242);

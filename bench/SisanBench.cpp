@@ -33,32 +33,19 @@ constexpr int32_t kInstalment = 10000;
 constexpr int32_t kRevoPayment = 5000;
 constexpr double kGoal = 0.2;
 
-uint32_t nextRandom(uint32_t& state) {
-    state = state * 1664525u + 1013904223u;
-    return state >> 8;
-}
-
 // The year's lines; expected(k) collects each account's balance the plain way.
 void writeLines(uint32_t seed, std::vector<int64_t>& expected) {
     btr::beginTransaction();
-    const int32_t first = rt::DateSerial(2002, 4, 1);
-    int16_t seq = 0;
-    int32_t lastDate = 0;
-    for (int n = 0; n < kLines; ++n) {
-        data::SuitouLine l;
-        l.date = first + n * 365 / kLines;
-        seq = l.date == lastDate ? static_cast<int16_t>(seq + 1) : 1;
-        lastDate = l.date;
-        l.seqNo = seq;
-        const uint32_t r = nextRandom(seed);
-        l.kind = static_cast<int16_t>(r % 2);  // income or expense
-        l.code1 = static_cast<int16_t>(1 + r / 2 % 10);
-        l.amount = static_cast<int32_t>(100 + r % 50000);
-        l.kouzaFlg = 1;
-        l.kouzaCode = static_cast<int16_t>(1 + r % kAccounts);
-        data::WriteSuitou(l);
-        expected[static_cast<std::size_t>(l.kouzaCode - 1)] += l.kind == 0 ? l.amount : -l.amount;
-    }
+    bench::WriteSpreadLines(rt::DateSerial(2002, 4, 1), 365, kLines, seed,
+                            [&](data::SuitouLine& l, uint32_t r) {
+                                l.kind = static_cast<int16_t>(r % 2);  // income or expense
+                                l.code1 = static_cast<int16_t>(1 + r / 2 % 10);
+                                l.amount = static_cast<int32_t>(100 + r % 50000);
+                                l.kouzaFlg = 1;
+                                l.kouzaCode = static_cast<int16_t>(1 + r % kAccounts);
+                                expected[static_cast<std::size_t>(l.kouzaCode - 1)] +=
+                                    l.kind == 0 ? l.amount : -l.amount;
+                            });
     btr::endTransaction();
 }
 
@@ -94,28 +81,12 @@ void writeCards(std::vector<int64_t>& expected) {
     }
 }
 
-int32_t walkYear() {
-    int32_t count = 0;
-    auto& blk = data::gSuitouBlk;
-    blk.KeyNo = 8;
-    blk.KeyBuf.clear();
-    blk.KeyBuf[0] = 1;
-    data::putI32(blk.KeyBuf.data(), 1, data::gStartDate);
-    for (data::ReadGeSuitou(); data::gBtrStat == 0 && blk.Rec[data::suitou_rec::kKouzaFlg] == 1;
-         data::ReadNxtSuitou())
-        ++count;
-    data::gBtrStat = 0;
-    return count;
-}
-
 }  // namespace
 
 int main() {
     forms::TestDriver driver;
     const std::filesystem::path root = bench::MakeLedgerRoot("sisan-bench-");
-    data::gNendo = 2002;
-    data::SetStartGlobals(2002, 4, 1);
-    data::CalcKikanTable(data::gStartDate, data::gKikanTbl);
+    bench::SetFiscalYear(2002);
     std::vector<int64_t> expected;
     for (int16_t k = 1; k <= kAccounts; ++k) {
         data::gKouzaTbl.push_back({1, "資産" + std::to_string(k), k, 1000000 * k, 0});
@@ -129,7 +100,7 @@ int main() {
     writeCards(expected);
 
     auto t0 = std::chrono::steady_clock::now();
-    const int32_t walked = walkYear();
+    const int32_t walked = bench::WalkAccountLines(data::gStartDate);
     const double walk = bench::seconds(t0);
 
     bankbook::SisanBook book;

@@ -3,148 +3,31 @@
 // month-end balances, the budgets, and the grids filled against the previous
 // year. Beside it, the plain walk of both years' ledger files by date.
 // Goal: the run under 0.5 s.
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <string>
-
 #include "aggregation/syukei_frm.h"
 #include "bench/BenchSupport.h"
-#include "categories/basHimoku.h"
-#include "data/NendoSwitch.h"
-#include "data/RecBytes.h"
-#include "data/basFile.h"
-#include "data/basKakeiInfo.h"
-#include "data/basKikan.h"
-#include "data/basSuitouFile.h"
-#include "data/basTable.h"
-#include "platform/base/Date.h"
 #include "platform/forms/TestDriver.h"
-#include "platform/records/RecordManager.h"
-#include "shell/basIni.h"
-#include "shell/basKakeiOpen.h"
 
 namespace {
 
-constexpr int kLinesPerDay = 100;
-constexpr int kCategories = 20;  // of each kind
-constexpr int kAccounts = 10;
 constexpr double kGoalSeconds = 0.5;
-
-uint32_t nextRandom(uint32_t& state) {
-    state = state * 1664525u + 1013904223u;
-    return state >> 8;
-}
-
-void writeYear(int16_t nendo, uint32_t seed) {
-    data::NendoSwitch year(nendo);
-    data::OpenStart();
-    data::PackStart({nendo, nendo, 4, 1}, data::gStartBlk.Rec);
-    data::WriteStart();
-    data::OpenSuitou();
-    btr::beginTransaction();
-    const int32_t first = rt::DateSerial(nendo, 4, 1);
-    for (int d = 0; d < 365; ++d) {
-        for (int n = 1; n <= kLinesPerDay; ++n) {
-            data::SuitouLine l;
-            l.date = first + d;
-            l.seqNo = static_cast<int16_t>(n);
-            const uint32_t r = nextRandom(seed);
-            l.kind = static_cast<int16_t>(r % 10 == 0 ? 0 : 1);
-            l.code1 = static_cast<int16_t>(1 + r / 10 % kCategories);
-            l.amount = static_cast<int32_t>(100 + r % 5000);
-            l.cashFlg = 1;
-            if (r % 7 == 0) {
-                l.cashFlg = 0;
-                l.kouzaFlg = 1;
-                l.kouzaCode = static_cast<int16_t>(1 + r % kAccounts);
-            }
-            data::WriteSuitou(l);
-        }
-    }
-    btr::endTransaction();
-}
-
-int32_t walkBothYears() {
-    int32_t count = 0;
-    for (int16_t nendo : {2001, 2002}) {
-        data::NendoSwitch year(nendo);
-        data::OpenSuitou();
-        data::gSuitouBlk.KeyNo = 0;
-        data::gSuitouBlk.KeyBuf.clear();
-        data::putI32(data::gSuitouBlk.KeyBuf.data(), 0, rt::DateSerial(nendo, 4, 1));
-        for (data::ReadGeSuitou(); data::gBtrStat == 0; data::ReadNxtSuitou()) ++count;
-        data::gBtrStat = 0;
-    }
-    return count;
-}
 
 }  // namespace
 
 int main() {
     forms::TestDriver driver;
-    const std::filesystem::path root = bench::MakeLedgerRoot("suii-bench-");
-    ini::WriteIniStr("予算集計", "起動", "1", shell::gSuitouIni);
-    data::gNendo = 2002;
-    data::SetStartGlobals(2002, 4, 1);
-    data::CalcKikanTable(data::gStartDate, data::gKikanTbl);
-
-    categories::OpenHimoku(data::gKakeiboPath);
-    for (int16_t kind = 0; kind <= 1; ++kind) {
-        for (int16_t c = 1; c <= kCategories; ++c) {
-            categories::HimokuRec rec = categories::HimokuKeyRec(kind, 0, c, 0, 0);
-            data::putText(rec.name.data(), 0, categories::kHimokuNameLen,
-                          (kind == 0 ? "収入" : "支出") + std::to_string(c));
-            rec.order = static_cast<int16_t>(kCategories + 1 - c);
-            categories::WriteHimoku(rec);
-        }
-    }
-    for (int16_t k = 1; k <= kAccounts; ++k) {
-        data::KouzaEntry e;
-        e.code = k;
-        e.name = "口座" + std::to_string(k);
-        e.zandaka = 100000 * k;
-        data::gKouzaTbl.push_back(e);
-    }
-    data::gKouzaCnt = kAccounts;
-    writeYear(2001, 777);
-    writeYear(2002, 12345);
-    data::OpenSuitou();
-    data::OpenBunkatu();
-    data::OpenKyuyoKingaku();
-
-    auto t0 = std::chrono::steady_clock::now();
-    const int32_t walked = walkBothYears();
-    const double walk = bench::seconds(t0);
-
+    const bench::AggregationYears years = bench::OpenAggregationYears("suii-bench-");
     aggregation::syukei_frm w;
     w.show();
     w.tabSyukei.setTab(1);
     w.optSyukeiType(1).setValue(true);
-    t0 = std::chrono::steady_clock::now();
+    const auto t0 = std::chrono::steady_clock::now();
     w.SuiiSyukei();
     const double run = bench::seconds(t0);
-    const bool filled = w.mSuiiDone == 1 && w.grdHimokuOut(1).rows() == kCategories + 1 &&
-                        w.grdKouza(1).rows() == kAccounts + 1 &&
-                        w.grdHimokuOut(1).textMatrix(1, 34) != "" &&
-                        w.mZenSuiiTbl[12].HimokuOutTotal > 0;
+    const bool filled =
+        w.mSuiiDone == 1 && w.grdHimokuOut(1).rows() == bench::kAggregationCategories + 1 &&
+        w.grdKouza(1).rows() == bench::kAggregationAccounts + 1 &&
+        w.grdHimokuOut(1).textMatrix(1, 34) != "" && w.mZenSuiiTbl[12].HimokuOutTotal > 0;
     w.unload();
-
-    std::printf("plain walk of %d lines: %.3f s\n", walked, walk);
-    std::printf("trend run of both years: %.3f s (%.1f x the walk), goal %.1f s: %s\n", run,
-                run / walk, kGoalSeconds, run < kGoalSeconds ? "met" : "MISSED");
-    categories::CloseHimoku();
-    data::CloseSuitou();
-    data::CloseBunkatu();
-    data::CloseKyuyoKingaku();
-    data::CloseYosan();
-    std::filesystem::remove_all(root);
-    if (walked != 2 * 365 * kLinesPerDay || !filled) {
-        std::printf("wrong result: %d lines walked, lists %s\n", walked,
-                    filled ? "filled" : "not filled");
-        return 1;
-    }
-    return 0;
+    return bench::CloseAggregationYears(years, "trend run of both years", run, kGoalSeconds,
+                                        filled);
 }

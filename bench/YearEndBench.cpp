@@ -32,11 +32,6 @@ constexpr int16_t kRevoCards = 3;
 constexpr int16_t kJidou = 20;
 constexpr double kGoal = 2.0;
 
-uint32_t nextRandom(uint32_t& state) {
-    state = state * 1664525u + 1013904223u;
-    return state >> 8;
-}
-
 void writeMasters() {
     data::OpenZandaka();
     for (int16_t k = 1; k <= kAccounts; ++k) {
@@ -75,15 +70,7 @@ void writeMasters() {
 void writeYear(uint32_t seed) {
     btr::beginTransaction();
     const int32_t first = rt::DateSerial(2002, 4, 1);
-    int16_t seq = 0;
-    int32_t lastDate = 0;
-    for (int n = 0; n < kLines; ++n) {
-        data::SuitouLine l;
-        l.date = first + n * 365 / kLines;
-        seq = l.date == lastDate ? static_cast<int16_t>(seq + 1) : 1;
-        lastDate = l.date;
-        l.seqNo = seq;
-        const uint32_t r = nextRandom(seed);
+    bench::WriteSpreadLines(first, 365, kLines, seed, [](data::SuitouLine& l, uint32_t r) {
         l.kind = static_cast<int16_t>(r % 2);
         l.code1 = static_cast<int16_t>(1 + r / 3 % 10);
         l.amount = static_cast<int32_t>(100 + r % 50000);
@@ -93,8 +80,7 @@ void writeYear(uint32_t seed) {
         } else {
             l.cashFlg = 1;
         }
-        data::WriteSuitou(l);
-    }
+    });
     for (int i = 0; i < kInstalments; ++i) {
         data::BunkatRec b;
         b.kind = 1;

@@ -749,8 +749,10 @@ void RegisterLedgerFiles() {
 // ---- Tax-inclusive amount -----------------------------------------------------------
 
 std::string FncZeikomi(double& amount) {
-    const float tax = static_cast<float>(gTaxRate * amount / 100.0);
-    amount = amount + static_cast<double>(tax);
+    // In double: a single-precision tax part is off by up to a yen from ten
+    // million yen upward (123456789 at 5 % would come to 129629629).
+    const double tax = gTaxRate * amount / 100.0;
+    amount = amount + tax;
     const double whole = std::trunc(amount);
     amount = (amount - whole >= 0.5) ? whole + 1 : whole;
     if (amount >= 999999999) amount = 999999999;

@@ -23,6 +23,7 @@
 #include "shell/basFolder.h"
 #include "shell/basMain.h"
 #include "shell/basModalShow.h"
+#include "shell/frmPassword.h"
 
 namespace lifecycle {
 
@@ -34,6 +35,16 @@ const char* const kTitle = "ユーティリティ";
 struct OldLedger {
     std::int16_t number = 0;
     std::string source;  // with a closing separator
+};
+
+// What an old registry says of one ledger: its former folder, and its name
+// and password when it is protected.
+struct OldRecord {
+    std::int16_t number = 0;
+    std::string folder;
+    bool protectedByPass = false;
+    std::string name;
+    std::string pass;
 };
 
 std::string lower(std::string s) {
@@ -52,9 +63,9 @@ std::string driveOf(const std::string& folder) {
     return best;
 }
 
-// The ledgers an old registry lists, in ledger-number order: number and
-// former data folder. False when the registry cannot be read.
-bool readOldRegistry(const std::string& path, std::vector<OldLedger>& out) {
+// The records of an old registry, in ledger-number order. False when the
+// registry cannot be read.
+bool readOldRegistry(const std::string& path, std::vector<OldRecord>& out) {
     btr::PosBlock pos;
     btr::KeyBuf key;
     rt::StrToBytes(path, rt::Field(key.data(), btr::KeyBuf::kKeyBytes),
@@ -70,16 +81,54 @@ bool readOldRegistry(const std::string& path, std::vector<OldLedger>& out) {
     std::int16_t st = btr::BTRV(btr::kOpGetGreaterOrEqual, pos, rec.data(), len, k, 0, 1);
     while (st == btr::kOk) {
         const data::KankyouRec r = data::UnpackKankyou(rec);
-        const std::string folder = rt::Trim(r.folder);
-        // A ledger without a former folder has nothing to take over.
-        if (!folder.empty() && r.kakeiNo >= 1 && r.kakeiNo <= kMaxLedgers)
-            out.push_back({r.kakeiNo, sys::withTrailingSlash(folder)});
+        out.push_back({r.kakeiNo, rt::Trim(r.folder), r.passFlg == 1,
+                       rt::Trim(rt::FncCutNull(r.name)), rt::Trim(rt::FncCutNull(r.pass))});
         len = static_cast<std::uint32_t>(rec.size());
         st = btr::BTRV(btr::kOpGetNext, pos, rec.data(), len, k, 0, 1);
     }
     len = static_cast<std::uint32_t>(rec.size());
     btr::BTRV(btr::kOpClose, pos, rec.data(), len, k, 0, 0);
     return st == btr::kEndOfFile;
+}
+
+// The ledgers of a registry of version 2 or 3: those with a former folder.
+std::vector<OldLedger> registeredLedgers(const std::vector<OldRecord>& records) {
+    std::vector<OldLedger> out;
+    for (const OldRecord& r : records) {
+        // A ledger without a former folder has nothing to take over.
+        if (!r.folder.empty() && r.number >= 1 && r.number <= kMaxLedgers)
+            out.push_back({r.number, sys::withTrailingSlash(r.folder)});
+    }
+    return out;
+}
+
+// Each protected ledger to be taken over shows its own password prompt
+// before any of its files is read: the take-over must not be a way round it.
+// False when one prompt was cancelled.
+bool passwordsGiven(const std::vector<OldLedger>& ledgers, const std::vector<OldRecord>& records) {
+    for (const OldLedger& l : ledgers) {
+        for (const OldRecord& r : records) {
+            if (r.number != l.number || !r.protectedByPass) continue;
+            forms::Screen().mousePointer = 0;
+            if (shell::FncPassAsk(r.name, r.pass, nullptr) != 0) return false;
+            forms::Screen().mousePointer = 11;
+        }
+    }
+    return true;
+}
+
+// True when the data root holds a ledger the take-over would replace.
+bool hasCurrentLedgers(const std::string& kakei) {
+    if (sys::fileExists(kakei + "kankyou.dat")) return true;
+    for (std::int16_t n = 1; n <= kMaxLedgers; ++n)
+        if (sys::dirExists(kakei + "kakeibo" + std::to_string(n))) return true;
+    return false;
+}
+
+void stopped() {
+    forms::Screen().mousePointer = 0;
+    shell::FncMsgBox("データの引継ぎを中止しました。\n今の家計簿はそのまま残っています。", 0,
+                     kTitle);
 }
 
 // Copies the ledger files of source into target (created). False when a
@@ -163,8 +212,14 @@ void SubDataVerUp(const std::string& folderText, std::int16_t version) {
         finish();
         return;
     }
-    if (version != 4 && !readOldRegistry(registry, ledgers)) {
+    std::vector<OldRecord> records;
+    if (!readOldRegistry(registry, records)) {
         failed(version);
+        return;
+    }
+    if (version != 4) ledgers = registeredLedgers(records);
+    if (!passwordsGiven(ledgers, records)) {
+        stopped();
         return;
     }
 
@@ -213,9 +268,21 @@ void SubDataVerUp(const std::string& folderText, std::int16_t version) {
         return;
     }
 
-    // From here on the old data is known to be whole: replace.
+    // From here on the old data is known to be whole: replace, once the
+    // user agrees to lose the current ledgers.
     data::CloseKankyou();
     const std::string kakei = data::gDataPath + data::gKakeiPath;
+    if (hasCurrentLedgers(kakei)) {
+        forms::Screen().mousePointer = 0;
+        if (shell::FncMsgBox("今の家計簿のデータはすべて削除され、旧バージョンのデータに置き換わり"
+                             "ます。\nデータの引継ぎを実行しますか？",
+                             forms::kYesNo + forms::kQuestion, kTitle) != forms::kYes) {
+            sw.undo();
+            stopped();
+            return;
+        }
+        forms::Screen().mousePointer = 11;
+    }
     sw.put(sys::joinPath(work, "kankyou.dat"), sys::resolvePath(kakei + "kankyou.dat"));
     if (sys::fileExists(sys::joinPath(work, "kojin.dat")))
         sw.put(sys::joinPath(work, "kojin.dat"),

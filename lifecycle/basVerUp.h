@@ -9,7 +9,8 @@ namespace lifecycle {
 // folder: the old installation folder (blanks around it are ignored);
 // version: 2, 3 or 4 (any other copies nothing). Everything is copied and
 // every record file opened in the work folder first; the current ledgers are
-// replaced only when that succeeded. Shows its outcome itself.
+// replaced only when that succeeded and the user agreed. A protected old
+// ledger is read only after its password was given. Shows its outcome itself.
 void SubDataVerUp(const std::string& folder, std::int16_t version);
 
 }  // namespace lifecycle

@@ -146,7 +146,10 @@ std::int16_t FncPassCheck(std::int16_t mode, std::int16_t kakeiNo, forms::Form* 
     }
     data::CloseKankyou();
     if (flag != 1) return 0;
+    return FncPassAsk(name, pass, owner);
+}
 
+std::int16_t FncPassAsk(const std::string& name, const std::string& pass, forms::Form* owner) {
     frmPassword* prompt = &PasswordPrompt();
     prompt->setName(name);
     prompt->setPass(pass);

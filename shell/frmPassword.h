@@ -47,6 +47,10 @@ class frmPassword : public forms::Form, public ISetForm {
 // prompt was cancelled, 2 when the host's end request closed it.
 std::int16_t FncPassCheck(std::int16_t mode, std::int16_t kakeiNo, forms::Form* owner);
 
+// The same prompt for a ledger known by its name and password only (one of
+// another registry than the current one); the same results.
+std::int16_t FncPassAsk(const std::string& name, const std::string& pass, forms::Form* owner);
+
 // The prompt window FncPassCheck shows (loaded only while a prompt is open).
 frmPassword& PasswordPrompt();
 

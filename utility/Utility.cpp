@@ -32,7 +32,6 @@ void ReleaseUtilityWindows() {
         if (window && window->loaded()) window->unload();
     backupMenuWindow().reset();
     dataVerupWindow().reset();
-    CloseKojinBusyBox();
 }
 
 void RegisterUtility() {

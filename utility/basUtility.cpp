@@ -1,10 +1,5 @@
 #include "utility/basUtility.h"
 
-#include <exception>
-#include <memory>
-#include <utility>
-#include <vector>
-
 #include "platform/forms/Form.h"
 #include "platform/forms/Runtime.h"
 #include "platform/sys/Instance.h"
@@ -23,7 +18,6 @@ forms::Form* gFrmWelcome = nullptr;
 std::string gDataPath;
 std::string gComPath;
 std::string gNubMenuIni;
-std::int16_t gKojinAdded = 0;
 
 namespace {
 bool gInstanceHeld = false;
@@ -101,54 +95,6 @@ std::int16_t FncShownCancel(const forms::Form& shown) {
     const bool busy =
         shell::GetModalFlag() == 1 || !shown.enabled() || !forms::runtime().modalStack().empty();
     return busy ? 1 : 0;
-}
-
-namespace {
-int gPendingCalls = 0;
-std::vector<std::function<void()>>& waitingForCalls() {
-    static std::vector<std::function<void()>> waiting;
-    return waiting;
-}
-
-void callAnswered(const std::function<void()>& onEnd) {
-    --gPendingCalls;
-    if (onEnd) onEnd();
-    if (gPendingCalls > 0) return;
-    std::vector<std::function<void()>> ready;
-    ready.swap(waitingForCalls());
-    for (const auto& then : ready) then();
-}
-}  // namespace
-
-bool AnnounceKojin(const std::string& number, std::function<void()> onEnd) {
-    const auto& announce = utilityHooks().announceKojin;
-    if (!announce) return false;
-    ++gPendingCalls;
-    // Answered once, whether the other program answers or its call fails.
-    auto answered = std::make_shared<bool>(false);
-    auto finish = [answered, onEnd] {
-        if (*answered) return;
-        *answered = true;
-        callAnswered(onEnd);
-    };
-    try {
-        announce(number, finish);
-    } catch (const std::exception& e) {
-        UtilityMsgBox(
-            std::string("ほかのプログラムに個人の登録を知らせることができませんでした。\n") +
-                e.what(),
-            48);
-        finish();
-    }
-    return true;
-}
-
-void WhenNoCallPending(std::function<void()> then) {
-    if (gPendingCalls == 0) {
-        then();
-        return;
-    }
-    waitingForCalls().push_back(std::move(then));
 }
 
 }  // namespace utility

@@ -3,7 +3,6 @@
 // window it shows, the suite's data root and common folder, the suite menu's
 // INI file, and the registry of its open windows.
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "shell/CtrForms.h"
@@ -42,8 +41,7 @@ extern forms::Form* gFrmWelcome;
 // The suite's data root and the common folder under it, each ending in "/".
 extern std::string gDataPath;
 extern std::string gComPath;
-extern std::string gNubMenuIni;   // the suite menu's INI file
-extern std::int16_t gKojinAdded;  // 1 once a member was added since the first-use screen loaded
+extern std::string gNubMenuIni;  // the suite menu's INI file
 
 shell::CtrForms& gSubForms();
 
@@ -61,13 +59,5 @@ void ReleaseUtilityInstance();
 // window of ours waits for the user (a modal one, or the take-over that
 // disabled the window), else 0.
 std::int16_t FncShownCancel(const forms::Form& shown);
-
-// Tells the suite's other programs of a member added; onEnd runs once they
-// have answered, at once when their call failed (reported). False, with
-// onEnd not run, when they are not installed.
-bool AnnounceKojin(const std::string& number, std::function<void()> onEnd);
-// Runs then now when no call to another program is pending, else when the
-// last one has answered.
-void WhenNoCallPending(std::function<void()> then);
 
 }  // namespace utility

@@ -318,12 +318,12 @@ void frmKojin::cmdInsert_Click() {
     if (mHensyu != 1) return;
     List1.addItem(gKojinName);
     List1.setItemData(List1.newIndex(), static_cast<std::int32_t>(rt::Val(gKojinNo)));
+    // Only this program's windows hear of the member, through the relay: the
+    // 料理 and 日課 programs that would take new members in are never
+    // installed beside this one (the backup menu and the take-over say so).
     notify(2, gKojinName, gKojinNo);
-    const std::string added = gKojinNo;
     SubKojinClear();
     Text1.setFocus();
-    if (gShowMode == 1) AnnounceKojin(added, {});
-    gKojinAdded = 1;
 }
 
 void frmKojin::cmdUpdate_Click() {

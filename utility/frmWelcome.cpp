@@ -1,13 +1,11 @@
 #include "utility/frmWelcome.h"
 
-#include <memory>
 #include <string>
 
 #include "data/basTable.h"
 #include "shell/basIni.h"
 #include "utility/UtilityHooks.h"
 #include "utility/basUtility.h"
-#include "utility/frmMsg.h"
 #include "utility/frmUtility.h"
 
 namespace utility {
@@ -40,41 +38,12 @@ frmWelcome::frmWelcome() : Form("frmWelcome") {
     Unload.connect([this](std::int16_t&) { Form_Unload(); });
     Timer1.Tick.connect([this] { Timer1_Timer(); });
     cmdSyori.connect(&forms::Control::Click, [this](std::int16_t i) { cmdSyori_Click(i); });
-    cmdEdit.Click.connect([this] {
-        // Members added here are announced once, as a whole, on leaving.
-        if (gKojinAdded == 1) announceAdded();
-        unload();
-    });
-}
-
-namespace {
-// The busy box outlives the screen: the other programs answer after it closed.
-std::unique_ptr<frmMsg>& kojinBusyBox() {
-    static std::unique_ptr<frmMsg> box;
-    return box;
-}
-}  // namespace
-
-void CloseKojinBusyBox() {
-    auto& box = kojinBusyBox();
-    if (box && box->loaded()) box->unload();
-    box.reset();
-}
-
-void frmWelcome::announceAdded() {
-    if (!utilityHooks().announceKojin) return;
-    CloseKojinBusyBox();
-    auto& box = kojinBusyBox();
-    box = std::make_unique<frmMsg>();
-    box->msg("個人の登録処理中");
-    box->show(forms::kModeless);
-    AnnounceKojin("0", [] { CloseKojinBusyBox(); });
+    cmdEdit.Click.connect([this] { unload(); });
 }
 
 void frmWelcome::Form_Load() {
     gSubForms().Add(*this);
     data::SetFormCenter(*this, 2);
-    gKojinAdded = 0;
     lbl(1).setCaption(kTakeOverText);
     lbl(2).setCaption(std::string("「") + kEditionName +
                       "」の共通のデータとして個人の登録をしておくと便利です。");

@@ -11,10 +11,6 @@
 
 namespace utility {
 
-// Closes the busy box the screen leaves up while the other programs take in
-// the members added.
-void CloseKojinBusyBox();
-
 class frmWelcome : public forms::Form {
   public:
     frmWelcome();
@@ -38,7 +34,6 @@ class frmWelcome : public forms::Form {
     void Form_Unload();
     void Timer1_Timer();
     void cmdSyori_Click(std::int16_t index);
-    void announceAdded();
 
     bool mActivated = false;
 };

@@ -31,8 +31,7 @@ int main(int argc, char** argv) {
     ledgrix::RegisterSubsystems();
     utility::RegisterUtility();
     utility::clsUtility utility;
-    // The other programs may still be taking in the members added.
-    utility.UtilityEnd.connect([] { utility::WhenNoCallPending([] { forms::runtime().end(); }); });
+    utility.UtilityEnd.connect([] { forms::runtime().end(); });
     // A second copy leaves without a word: the first one is already on screen.
     if (!(first ? utility.MainShowFirst() : utility.MainShow())) return 0;
     backend.exec();

@@ -1,6 +1,7 @@
 #include "platform/qt/QtBackend.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDateTime>
 #include <QEventLoop>
@@ -23,6 +24,7 @@
 #include "platform/print/Printer.h"
 #include "platform/print/PrinterSetup.h"
 #include "platform/qt/ListPainter.h"
+#include "platform/records/ReadRuns.h"
 
 namespace qtui {
 
@@ -101,6 +103,13 @@ QtBackend::QtBackend() {
     sys::setHelpViewer(&help_);
     timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, [this] { fireTimers(); });
+    // The reads of one input share their read transactions; the other program
+    // may write the same files, so they end whenever the loop waits, modal
+    // loops included.
+    btr::setReadRuns(true);
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &poll_,
+                         [] { btr::endReadRun(); });
     poll_.setInterval(kPollMs);
     QObject::connect(&poll_, &QTimer::timeout, [this] { refresh(); });
     poll_.start();
@@ -116,6 +125,7 @@ QtBackend::QtBackend() {
 
 QtBackend::~QtBackend() {
     busNotifier_.reset();
+    btr::setReadRuns(false);
     poll_.stop();
     timer_.stop();
     if (waitCursor_) QApplication::restoreOverrideCursor();

@@ -100,6 +100,23 @@ TxState& tx() {
     return *t;
 }
 
+// Outside a read transaction SQLite takes and drops the file lock, looks for a
+// hot journal and re-reads the header on every statement. A read run keeps one
+// read transaction per file across the reads of one user action instead. It
+// holds off writers in other processes, so the front end ends it before it
+// waits for anything, and a run older than kReadRunNs ends at its next read:
+// a writer elsewhere waits at most that long, well inside its busy timeout.
+struct ReadRun {
+    bool enabled = false;
+    std::vector<FileHandle*> holding;
+    int64_t startedNs = 0;
+};
+ReadRun& readRun() {
+    static auto* r = new ReadRun;
+    return *r;
+}
+constexpr int64_t kReadRunNs = 50'000'000;
+
 // First 100 bytes of a database in rollback-journal mode with our identifier.
 int16_t checkHeader(const std::string& path) {
     struct stat st;
@@ -464,6 +481,7 @@ void bindBlob(sqlite3_stmt* s, int index, const std::string& bytes) {
 }  // namespace
 
 FileHandle::~FileHandle() {
+    if (reading_) std::erase(readRun().holding, this);
     attached_.reset();
     own_.reset();
     if (db_ != nullptr) sqlite3_close(db_);
@@ -594,9 +612,29 @@ Statements& FileHandle::writer() {
     return reader();
 }
 
+void FileHandle::holdRead() {
+    ReadRun& run = readRun();
+    // Inside a write transaction a read transaction on the file's own
+    // connection would keep the commit from its exclusive lock.
+    if (!run.enabled || attached_ || tx().active) return;
+    const int64_t now = monotonicNs();
+    if (!run.holding.empty() && now - run.startedNs > kReadRunNs) endReadRun();
+    if (reading_ || exec(db_, "BEGIN") != SQLITE_OK) return;
+    if (run.holding.empty()) run.startedNs = now;
+    run.holding.push_back(this);
+    reading_ = true;
+}
+
+void FileHandle::endRead() {
+    if (!reading_) return;
+    reading_ = false;
+    if (!sqlite3_get_autocommit(db_)) exec(db_, "COMMIT");
+}
+
 int16_t FileHandle::scan(int key, Scan how, const std::string& image, int64_t seq, int limit,
                          std::vector<Row>& rows) {
     rows.clear();
+    holdRead();
     Statements& st = reader();
     int rc = SQLITE_OK;
     sqlite3_stmt* s = st.scan(static_cast<std::size_t>(key), how, rc);
@@ -617,6 +655,7 @@ int16_t FileHandle::scan(int key, Scan how, const std::string& image, int64_t se
 }
 
 int16_t FileHandle::stepFirst(Row& row) {
+    holdRead();
     Statements& st = reader();
     int rc = SQLITE_OK;
     sqlite3_stmt* s = st.global(kStmtStepFirst, rc);
@@ -672,6 +711,7 @@ int16_t FileHandle::runWrite(Body&& body, bool joinTransaction) {
         if (st != kOk && t.main && sqlite3_get_autocommit(t.main->db_)) t.doomed = st;
         return st;
     }
+    endReadRun();
     int rc = exec(db_, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) rc = journalPageOne(db_, "main");
     if (rc != SQLITE_OK) {
@@ -938,9 +978,16 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
     return status;
 }
 
+int64_t monotonicNs() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
 int16_t txBegin() {
     TxState& t = tx();
     if (t.active) return kTransactionActive;
+    endReadRun();
     t.active = true;
     t.doomed = kOk;
     return kOk;
@@ -1000,6 +1047,17 @@ void setBusyTimeout(int ms) {
     gBusyTimeoutMs = ms;
     for (auto& [path, weak] : registry().files)
         if (auto h = weak.lock()) sqlite3_busy_timeout(h->connection(), ms);
+}
+
+void setReadRuns(bool on) {
+    if (!on) endReadRun();
+    readRun().enabled = on;
+}
+
+void endReadRun() {
+    ReadRun& run = readRun();
+    for (FileHandle* h : run.holding) h->endRead();
+    run.holding.clear();
 }
 
 void setSyncWrites(bool on) {

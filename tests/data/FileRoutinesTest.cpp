@@ -258,7 +258,7 @@ TEST_F(FileRoutines, RegistryHeldElsewhereLeavesTheStateForARetry) {
     EXPECT_EQ(gFileState[kFileKankyou], kStateOpen);
 }
 
-TEST(TaxInclusive, RoundsHalfUpWithASinglePrecisionTaxPart) {
+TEST(TaxInclusive, RoundsHalfUpToTheYenOverTheWholeRange) {
     struct Case {
         int16_t rate;
         double amount;
@@ -266,9 +266,23 @@ TEST(TaxInclusive, RoundsHalfUpWithASinglePrecisionTaxPart) {
         const char* text;
     };
     const Case cases[] = {
-        {5, 1000, 1050, "1050"}, {5, 1009, 1059, "1059"},
-        {5, 1010, 1061, "1061"}, {5, 999999999, 999999999, "999999999"},
+        {5, 1000, 1050, "1050"},
+        {5, 1009, 1059, "1059"},  // 1059.45
+        {5, 1010, 1061, "1061"},  // 1060.5
         {8, 0, 0, "0"},
+        {8, 1, 1, "1"},      // 1.08
+        {10, 5, 6, "6"},     // 5.5
+        {10, -5, -5, "-5"},  // -5.5: cut toward zero
+        // Large amounts, where a tax part in single precision loses the yen.
+        {5, 123456789, 129629628, "129629628"},   // 129629628.45
+        {8, 123456789, 133333332, "133333332"},   // 133333332.12
+        {10, 123456789, 135802468, "135802468"},  // 135802467.9
+        {8, 50000005, 54000005, "54000005"},      // 54000005.4
+        {10, 100000005, 110000006, "110000006"},  // 110000005.5
+        {5, 33554431, 35232153, "35232153"},      // 35232152.55
+        {3, 970873786, 999999999, "999999999"},   // 999999999.58, held at the cap
+        {5, 999999999, 999999999, "999999999"},
+        {0, 123456789, 123456789, "123456789"},
     };
     for (const Case& c : cases) {
         gTaxRate = c.rate;

@@ -12,12 +12,16 @@
 #include "lifecycle/basVerUp.h"
 #include "platform/sys/Paths.h"
 #include "shell/basKakeiOpen.h"
+#include "shell/frmPassword.h"
 #include "tests/lifecycle/BackupFixture.h"
 #include "tests/lifecycle/KillSweep.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using shell::PasswordPrompt;
+
+const char* const kReplaceAsk = "今の家計簿のデータはすべて削除され";
 
 class VerUp : public lifecycletest::BackupTest {
   protected:
@@ -51,8 +55,10 @@ class VerUp : public lifecycletest::BackupTest {
         std::ofstream(folder + "memo.txt") << "not taken";
     }
     // An old registry at path listing (number, former folder).
+    // A ledger numbered in protected has the password "ab12".
     void oldRegistry(const std::string& path,
-                     const std::vector<std::pair<int, std::string>>& ledgers) {
+                     const std::vector<std::pair<int, std::string>>& ledgers,
+                     const std::vector<int>& protectedLedgers = {}) {
         const std::string keep = kakeiFolder() + "kankyou.dat";
         fs::rename(keep, keep + ".now");
         for (const auto& [n, folder] : ledgers) {
@@ -60,6 +66,11 @@ class VerUp : public lifecycletest::BackupTest {
             rec.kakeiNo = static_cast<std::uint8_t>(n);
             rec.name = "旧" + std::to_string(n);
             rec.folder = folder;
+            if (std::find(protectedLedgers.begin(), protectedLedgers.end(), n) !=
+                protectedLedgers.end()) {
+                rec.passFlg = 1;
+                rec.pass = "ab12";
+            }
             data::OpenKankyou();
             data::PackKankyou(rec, data::gKankyouBlk.Rec);
             data::WriteKankyou();
@@ -89,6 +100,7 @@ TEST_F(VerUp, VersionThreeReplacesTheLedgersWithTheOldOnes) {
     oldLedger(old + "data/k2/");
     oldRegistry(old + "kankyou.dat", {{2, old + "data/k2"}, {4, ""}});
     fs::copy_file(recordFile("kouza.dat"), old + "kojin.dat");
+    driver.expectBox(forms::kYes, kReplaceAsk);
     driver.expectBox(forms::kOK, "データの引継ぎが終了しました。");
     lifecycle::SubDataVerUp("  " + old + " ", 3);
 
@@ -113,6 +125,7 @@ TEST_F(VerUp, VersionFourReadsTheRootOfTheDriveThatHoldsTheFolder) {
     fs::remove(root + "kakeibo3/SUITOU01.DAT");
     fs::remove(root + "kakeibo3/SUITOU02.DAT");
     oldRegistry(root + "kankyou.dat", {{1, "C:\\old\\1"}, {3, "C:\\old\\3"}});
+    driver.expectBox(forms::kYes, kReplaceAsk);
     driver.expectBox(forms::kOK, "データの引継ぎが終了しました。");
     lifecycle::SubDataVerUp(tmp / "Program Files/Nubera/", 4);
     EXPECT_TRUE(exists(ledgerFolder(1) + "SUITOU02.DAT"));
@@ -151,6 +164,83 @@ TEST_F(VerUp, TakeOversThatCannotBeDoneChangeNothing) {
     }
 }
 
+// The current ledgers go only when the user agrees; with none there is
+// nothing to ask.
+TEST_F(VerUp, ReplacingTheCurrentLedgersIsAskedFirst) {
+    const std::string old = tmp / "old/";
+    oldLedger(old + "data/k2/");
+    oldRegistry(old + "kankyou.dat", {{2, old + "data/k2"}});
+    const auto before = killtest::tree(dataRoot());
+    driver.expectBox(forms::kNo, kReplaceAsk);
+    driver.expectBox(forms::kOK, "データの引継ぎを中止しました。");
+    lifecycle::SubDataVerUp(old, 3);
+    EXPECT_EQ(killtest::tree(dataRoot()), before);
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
+
+    fs::remove_all(kakeiFolder());
+    fs::create_directories(kakeiFolder());
+    driver.expectBox(forms::kOK, "データの引継ぎが終了しました。");
+    lifecycle::SubDataVerUp(old, 3);
+    EXPECT_EQ(driver.shownBoxes().size(), 3u);
+    EXPECT_EQ(ledgerNumbers(), (std::vector<int>{2}));
+}
+
+// A protected old ledger is read only with its password: cancelled, nothing
+// is copied and nothing asked further; given, it is taken over and stays
+// protected.
+TEST_F(VerUp, AProtectedOldLedgerIsTakenOverOnlyWithItsPassword) {
+    struct Case {
+        std::int16_t version;
+        bool cancel;
+    } cases[] = {{3, true}, {4, true}, {3, false}, {4, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "version " << c.version << " cancel " << c.cancel);
+        const std::string old = tmp / ("old" + std::to_string(c.version) + "/");
+        const std::string root = c.version == 4 ? tmp / "Nubdata/kakeibo/" : old;
+        const std::string folder = c.version == 4 ? root + "kakeibo2/" : old + "data/k2/";
+        if (!exists(folder)) {
+            oldLedger(folder);
+            oldLedger(root + "kakeibo1/");
+            oldRegistry(root + "kankyou.dat", {{1, root + "kakeibo1"}, {2, folder}}, {2});
+        }
+        const auto before = killtest::tree(dataRoot());
+        int prompts = 0;
+        driver.onModal(PasswordPrompt(), [&](forms::Form&) {
+            ++prompts;
+            EXPECT_EQ(PasswordPrompt().NameLbl(1).caption(), "「旧2」");
+            if (c.cancel) {
+                driver.click(PasswordPrompt().btn_cancel);
+                return;
+            }
+            driver.type(PasswordPrompt().Text1, "ab13");
+            driver.click(PasswordPrompt().btn_ok);
+            PasswordPrompt().Text1.setText("");
+            driver.type(PasswordPrompt().Text1, "ab12");
+            driver.click(PasswordPrompt().btn_ok);
+        });
+        if (c.cancel) {
+            driver.expectBox(forms::kOK, "データの引継ぎを中止しました。");
+        } else {
+            driver.expectBox(forms::kOK, "パスワードが違います。");
+            driver.expectBox(forms::kYes, kReplaceAsk);
+            driver.expectBox(forms::kOK, "データの引継ぎが終了しました。");
+        }
+        lifecycle::SubDataVerUp(c.version == 4 ? tmp / "Program Files/Nubera/" : old, c.version);
+        EXPECT_EQ(prompts, 1);
+        EXPECT_EQ(driver.pendingBoxes(), 0u);
+        if (c.cancel) {
+            EXPECT_EQ(killtest::tree(dataRoot()), before);
+            continue;
+        }
+        EXPECT_TRUE(exists(ledgerFolder(2) + "SUITOU02.DAT"));
+        EXPECT_TRUE(sameFile(kakeiFolder() + "kankyou.dat", root + "kankyou.dat"));
+        // The taken-over ledger asks its password as before.
+        driver.onModal(PasswordPrompt(),
+                       [&](forms::Form&) { driver.click(PasswordPrompt().btn_cancel); });
+        EXPECT_EQ(shell::FncPassCheck(1, 2, nullptr), 1);
+    }
+}
+
 // Killed at any change, a take-over leaves the current ledgers and registers
 // or the taken-over ones after the next start, never a mixture or none.
 TEST_F(VerUp, AKilledTakeOverLeavesTheOldOrTheNewLedgers) {
@@ -170,6 +260,7 @@ TEST_F(VerUp, AKilledTakeOverLeavesTheOldOrTheNewLedgers) {
             fs::copy(pristine.dir(), dataRoot(), fs::copy_options::recursive);
         },
         [&] {
+            driver.expectBox(forms::kYes, kReplaceAsk);
             driver.expectBox(forms::kOK, "データの引継ぎが終了しました。");
             lifecycle::SubDataVerUp(old, 3);
         },

@@ -62,7 +62,6 @@ TEST_F(KojinEditorTest, MembersAreAddedReplacedAndDeleted) {
         driver.click(f.cmdInsert);
         ASSERT_EQ(f.List1.listCount(), 1);
         EXPECT_EQ(f.Text1.text(), "") << "the fields are cleared for the next member";
-        EXPECT_EQ(gKojinAdded, 1);
 
         // The day typed before the month: 31 with February is no date.
         driver.type(f.Text1, "花子");

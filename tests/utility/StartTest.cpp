@@ -4,10 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
-#include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "platform/forms/Runtime.h"
 #include "platform/ini/Ini.h"
@@ -210,120 +207,40 @@ TEST_F(StartTest, TheFirstUseScreenStaysOnTopForASecond) {
     EXPECT_FALSE(topMost());
 }
 
-class Announced : public StartTest {
-  protected:
-    Announced() { RegisterUtility(); }
-    // The suite's other programs as installed: they note what they were told
-    // and answer when the test says.
-    void installOthers() {
-        utilityHooks().announceKojin = [this](const std::string& no, std::function<void()> end) {
-            told.push_back(no);
-            answers.push_back(std::move(end));
-        };
-    }
-    void addMembers(forms::Control& button, std::vector<std::string> names) {
-        driver.onModal("frmKojin", [this, names](forms::Form& f) {
-            auto& editor = static_cast<frmKojin&>(f);
-            for (const std::string& name : names) {
-                driver.type(editor.Text1, name);
-                driver.type(editor.TxtBirth(0), "1980");
-                driver.type(editor.TxtBirth(1), "5");
-                driver.type(editor.TxtBirth(2), "5");
-                driver.click(editor.cmdInsert);
-            }
-            editor.unload();
-        });
-        driver.click(button);
-    }
-    static bool busyBoxUp() {
-        forms::Form* box = forms::runtime().findForm("frmMsg");
-        return box && box->visible();
-    }
-    std::vector<std::string> told;
-    std::vector<std::function<void()>> answers;
-};
-
-TEST_F(Announced, TheMenuAnnouncesEachMemberAsItIsAdded) {
-    installOthers();
-    clsUtility cls;
-    ASSERT_TRUE(cls.MainShow());
-    auto* menu = static_cast<frmUtility*>(gFrmUtility);
-    addMembers(menu->cmdSyori(0), {"太郎", "花子"});
-    EXPECT_EQ(told, (std::vector<std::string>{"000001", "000002"}));
-    EXPECT_FALSE(busyBoxUp());
-    for (auto& a : answers) a();
-}
-
-TEST_F(Announced, TheFirstUseScreenAnnouncesOnceOnLeavingAndWaitsForTheAnswer) {
-    installOthers();
-    int ends = 0;
-    bool idle = false;
-    {
+// Closing the first-use screen records the first use and ends at once,
+// whether members were added or not: no other program is waited for.
+TEST_F(StartTest, TheFirstUseScreenClosesAtOnceWithOrWithoutNewMembers) {
+    RegisterUtility();
+    for (const bool add : {false, true}) {
+        SCOPED_TRACE(add ? "members added" : "nobody added");
+        ini::WriteIniStr("起動", "起動", "0", gNubMenuIni);
+        int ends = 0;
         clsUtility cls;
         cls.UtilityEnd.connect([&] { ++ends; });
         ASSERT_TRUE(cls.MainShowFirst());
         auto* welcome = static_cast<frmWelcome*>(gFrmWelcome);
-        addMembers(welcome->cmdSyori(1), {"太郎", "花子"});
-        EXPECT_TRUE(told.empty()) << "nothing is told while the screen is up";
+        if (add) {
+            driver.onModal("frmKojin", [this](forms::Form& f) {
+                auto& editor = static_cast<frmKojin&>(f);
+                for (const char* name : {"太郎", "花子"}) {
+                    driver.type(editor.Text1, name);
+                    driver.type(editor.TxtBirth(0), "1980");
+                    driver.type(editor.TxtBirth(1), "5");
+                    driver.type(editor.TxtBirth(2), "5");
+                    driver.click(editor.cmdInsert);
+                }
+                EXPECT_EQ(editor.List1.listCount(), 2);
+                editor.unload();
+            });
+            driver.click(welcome->cmdSyori(1));
+        }
         driver.click(welcome->cmdEdit);
-        EXPECT_EQ(told, std::vector<std::string>{"0"});
-        EXPECT_EQ(ends, 1) << "the end event does not wait for the answer";
-        EXPECT_EQ(ini::ReadIniStr("起動", "起動", "", 16, gNubMenuIni), "1");
-        EXPECT_TRUE(busyBoxUp());
-        WhenNoCallPending([&] { idle = true; });
-        EXPECT_FALSE(idle) << "the program waits for the other programs";
-        ASSERT_EQ(answers.size(), 1u);
-        answers[0]();
-        EXPECT_FALSE(busyBoxUp());
-        EXPECT_TRUE(idle);
-    }
-}
-
-TEST_F(Announced, NothingIsToldWhenNothingWasAddedOrNobodyListens) {
-    struct Case {
-        const char* what;
-        bool installed;
-        bool add;
-    };
-    const Case cases[] = {{"nobody added", true, false}, {"not installed", false, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        ResetUtilityHooks();
-        RegisterUtility();
-        told.clear();
-        if (c.installed) installOthers();
-        clsUtility cls;
-        ASSERT_TRUE(cls.MainShowFirst());
-        auto* welcome = static_cast<frmWelcome*>(gFrmWelcome);
-        if (c.add) addMembers(welcome->cmdSyori(1), {"人" + std::string(c.what)});
-        driver.click(welcome->cmdEdit);
-        EXPECT_TRUE(told.empty());
-        EXPECT_FALSE(busyBoxUp());
-        bool idle = false;
-        WhenNoCallPending([&] { idle = true; });
-        EXPECT_TRUE(idle);
+        EXPECT_EQ(ends, 1);
+        EXPECT_FALSE(welcome->loaded());
+        const forms::Form* box = forms::runtime().findForm("frmMsg");
+        EXPECT_FALSE(box && box->visible()) << "no busy box is left up";
         EXPECT_EQ(ini::ReadIniStr("起動", "起動", "", 16, gNubMenuIni), "1");
     }
-}
-
-TEST_F(Announced, AFailingProgramIsReportedAndTheScreenStillCloses) {
-    utilityHooks().announceKojin = [](const std::string&, std::function<void()>) {
-        throw std::runtime_error("no answer");
-    };
-    int ends = 0;
-    clsUtility cls;
-    cls.UtilityEnd.connect([&] { ++ends; });
-    ASSERT_TRUE(cls.MainShowFirst());
-    auto* welcome = static_cast<frmWelcome*>(gFrmWelcome);
-    addMembers(welcome->cmdSyori(1), {"太郎"});
-    driver.expectBox(1, "ほかのプログラムに個人の登録を知らせることができませんでした。");
-    driver.click(welcome->cmdEdit);
-    EXPECT_EQ(ends, 1);
-    EXPECT_FALSE(busyBoxUp());
-    bool idle = false;
-    WhenNoCallPending([&] { idle = true; });
-    EXPECT_TRUE(idle);
-    EXPECT_EQ(ini::ReadIniStr("起動", "起動", "", 16, gNubMenuIni), "1");
 }
 
 }  // namespace

@@ -255,8 +255,6 @@ TEST_F(Registration, NoLinkIsLeftEmpty) {
         {"utility.backupMenu", bool(ut.backupMenu)},
         {"utility.dataVerup", bool(ut.dataVerup)},
         {"utility.version", bool(ut.version)},
-        // announceKojin is left out: it tells the other programs of new
-        // members, opens no window, and is quiet while they do not listen.
     };
     for (const auto& [what, installed] : links) EXPECT_TRUE(installed) << what;
     for (int16_t tab = 0; tab < shell::kViewCount; ++tab)

@@ -1,7 +1,8 @@
 // The utility program as the household meets it on the Qt backend (offscreen),
 // with the program's own registrations: members added with era dates in the
 // register editor, the version box, the ledger's backup opened from the
-// backup menu, a take-over behind the busy box, and the first-use screen.
+// backup menu, a take-over behind the busy box (and one of a protected
+// ledger), and the first-use screen.
 // Every window is used through Qt mouse and key events alone; pictures of
 // each stay in the test folder for a look.
 #include <gtest/gtest.h>
@@ -13,12 +14,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "apps/ledgrix/Subsystems.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
 #include "lifecycle/frmBackup.h"
 #include "platform/forms/FileLists.h"
 #include "platform/forms/Runtime.h"
@@ -31,6 +35,7 @@
 #include "shell/ShellHooks.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
+#include "shell/frmPassword.h"
 #include "tests/platform/qt/ViewTestSupport.h"
 #include "utility/Utility.h"
 #include "utility/UtilityHooks.h"
@@ -313,6 +318,72 @@ TEST_F(UtilityScreens, TheFirstUseScreen) {
     click(welcome->cmdEdit);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(ini::ReadIniStr("起動", "起動", "", 16, utility::gNubMenuIni), "1");
+}
+
+// An older installation with a protected ledger: its password is typed into
+// the ledger's own prompt, and the current ledgers go only after a yes.
+TEST_F(UtilityScreens, ATakeOverAsksThePasswordAndBeforeReplacingTheLedgers) {
+    const fs::path old = tmp / "root/old";
+    const fs::path kakei = tmp / "root/NubData5/kakeibo";
+    fs::create_directories(old / "k2");
+    std::ofstream(old / "k2/NENDO.INI") << "[年度]\r\n年度=2002\r\n";
+    fs::create_directories(kakei / "kakeibo1");
+    std::ofstream(kakei / "kakeibo1/mark.txt") << "current";
+    shell::SubInitCommon();
+    const std::string keepData = data::gDataPath, keepKakei = data::gKakeiPath;
+    data::gDataPath = old.string() + "/";
+    data::gKakeiPath = "";
+    data::KankyouRec rec;
+    rec.kakeiNo = 2;
+    rec.name = "旧家計";
+    rec.passFlg = 1;
+    rec.pass = "ab12";
+    rec.folder = (old / "k2").string();
+    data::OpenKankyou();
+    data::PackKankyou(rec, data::gKankyouBlk.Rec);
+    data::WriteKankyou();
+    data::CloseKankyou();
+    data::gDataPath = keepData;
+    data::gKakeiPath = keepKakei;
+
+    cls = std::make_unique<utility::clsUtility>();
+    ASSERT_TRUE(cls->MainShow());
+    auto* menu = static_cast<utility::frmUtility*>(utility::gFrmUtility);
+    click(menu->cmdSyori(2));
+    auto* takeOver =
+        dynamic_cast<utility::frmDataVerup*>(forms::runtime().findForm("frmDataVerup"));
+    ASSERT_NE(takeOver, nullptr);
+    takeOver->Dir1.setPath(old.string());
+    click(takeOver->optVer(2));
+    int prompts = 0;
+    bool replaceAskedBefore = false;
+    qtui::testing::whenReady(
+        [] {
+            forms::Form* prompt = forms::runtime().findForm("frmPassword");
+            return prompt != nullptr && prompt->visible();
+        },
+        [&] {
+            ++prompts;
+            replaceAskedBefore = !boxes->seen().isEmpty();
+            shell::frmPassword& prompt = shell::PasswordPrompt();
+            EXPECT_EQ(prompt.NameLbl(1).caption(), "「旧家計」");
+            grab(prompt, "password.png");
+            type(prompt.Text1, "ab12");
+            click(prompt.btn_ok);
+        });
+    boxes->expect("はい");
+    click(takeOver->cmdEdit(0));
+    pump(50);
+    EXPECT_EQ(prompts, 1);
+    EXPECT_FALSE(replaceAskedBefore);
+    const QStringList seen = boxes->seen();
+    ASSERT_EQ(seen.size(), 2) << seen.join("|").toStdString();
+    EXPECT_TRUE(seen[0].startsWith("今の家計簿のデータはすべて削除され"));
+    EXPECT_EQ(seen[1], "データの引継ぎが終了しました。");
+    EXPECT_FALSE(fs::exists(kakei / "kakeibo1"));
+    EXPECT_TRUE(fs::exists(kakei / "kakeibo2/nendo.ini"));
+    click(takeOver->cmdEdit(1));
+    click(menu->cmdEdit);
 }
 
 }  // namespace
