@@ -10,17 +10,17 @@ namespace accounts {
 std::vector<RevoUseRow> CreditRevoRows(int16_t card) {
     std::vector<RevoUseRow> rows;
     std::vector<RevoUse> uses;
-    int16_t count = 0;
+    int32_t count = 0;
     ReadRevoUses(card, uses, count);
-    for (int16_t i = 1; i <= count; ++i) {
+    for (int32_t i = 1; i <= count; ++i) {
         const RevoUse& u = uses[static_cast<size_t>(i)];
         rows.push_back(
             {rt::FormatDate(u.Date, "yyyy/m/d"), u.Name, rt::Format(u.Kingaku, "###,###,###,##0")});
     }
     std::vector<data::SuitouLine> lines;
-    int16_t unsaved = 0;
+    int32_t unsaved = 0;
     GetRevoSessionLines(lines, unsaved);
-    for (int16_t j = 1; j <= unsaved; ++j) {
+    for (int32_t j = 1; j <= unsaved; ++j) {
         const data::SuitouLine& l = lines[static_cast<size_t>(j)];
         std::string name;
         data::FncGetHimokuName(4, l.kind, l.code1, l.code2, l.code3, name);

@@ -180,7 +180,7 @@ void GetRevoUseList(int16_t card, std::vector<RevoUse>& list, int16_t& count) {
     }
 }
 
-void GetRevoNewLines(std::vector<SuitouLine>& lines, int16_t& count) {
+void GetRevoNewLines(std::vector<SuitouLine>& lines, int32_t& count) {
     lines.assign(1, SuitouLine{});
     count = 0;
     bool planListed = false;
@@ -189,7 +189,7 @@ void GetRevoNewLines(std::vector<SuitouLine>& lines, int16_t& count) {
         ++count;
         if (line.bunkatuNo == RevoCurLine.bunkatuNo) planListed = true;
     };
-    for (int16_t i = 1; i <= RevoLineMax; ++i) {
+    for (int32_t i = 1; i <= RevoLineMax; ++i) {
         const SuitouLine& line = RevoLineList[i];
         if (line.rowState != data::kRowDeleted && line.seqNo == 0 &&
             line.creditCode == RevoCurLine.creditCode) {

@@ -44,6 +44,6 @@ void ReadRevoLinesFrom(int32_t from, int16_t card, std::vector<RevoLine>& payLin
 void ReadRevoLinesOfCard(int16_t card, std::vector<RevoLine>& payLines,
                          std::vector<RevoLine>& feeLines, int16_t& payCount, int16_t& feeCount);
 void GetRevoUseList(int16_t card, std::vector<RevoUse>& list, int16_t& count);
-void GetRevoNewLines(std::vector<SuitouLine>& lines, int16_t& count);
+void GetRevoNewLines(std::vector<SuitouLine>& lines, int32_t& count);
 
 }  // namespace accounts

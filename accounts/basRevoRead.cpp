@@ -24,7 +24,7 @@ void ReadRevoSchedule(int16_t card, std::vector<RevoLine>& payLines,
     feeCount = static_cast<int16_t>(feeLines.size() - 1);
 }
 
-void ReadRevoUses(int16_t card, std::vector<RevoUse>& uses, int16_t& count) {
+void ReadRevoUses(int16_t card, std::vector<RevoUse>& uses, int32_t& count) {
     uses.assign(1, RevoUse{});
     SuiRevKey.clear();
     PutKeyI16(SuiRevKey, 0, card);
@@ -40,13 +40,13 @@ void ReadRevoUses(int16_t card, std::vector<RevoUse>& uses, int16_t& count) {
         }
         ReadNxtSuiRev();
     }
-    count = static_cast<int16_t>(uses.size() - 1);
+    count = static_cast<int32_t>(uses.size() - 1);
 }
 
-void GetRevoSessionLines(std::vector<data::SuitouLine>& lines, int16_t& count) {
+void GetRevoSessionLines(std::vector<data::SuitouLine>& lines, int32_t& count) {
     lines.assign(1, data::SuitouLine{});
     const int16_t card = RevoCurLine.creditCode;
-    for (int16_t i = 1; i <= RevoLineMax && i < static_cast<int>(RevoLineList.size()); ++i) {
+    for (int32_t i = 1; i <= RevoLineMax && i < static_cast<int32_t>(RevoLineList.size()); ++i) {
         const data::SuitouLine& line = RevoLineList[i];
         if (line.rowState != data::kRowDeleted && line.seqNo == 0 && line.creditCode == card)
             lines.push_back(line);
@@ -59,7 +59,7 @@ void GetRevoSessionLines(std::vector<data::SuitouLine>& lines, int16_t& count) {
         }
         if (!carried) lines.push_back(RevoCurLine);
     }
-    count = static_cast<int16_t>(lines.size() - 1);
+    count = static_cast<int32_t>(lines.size() - 1);
 }
 
 void FncRevoMeisai(int16_t card, int32_t first, int32_t last, RevoLine& payLine,

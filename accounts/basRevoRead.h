@@ -26,11 +26,11 @@ void ReadRevoSchedule(int16_t card, std::vector<RevoLine>& payLines,
                       std::vector<RevoLine>& feeLines, int16_t& payCount, int16_t& feeCount);
 
 // The card's saved revolving uses (entries 1..count).
-void ReadRevoUses(int16_t card, std::vector<RevoUse>& uses, int16_t& count);
+void ReadRevoUses(int16_t card, std::vector<RevoUse>& uses, int32_t& count);
 
 // The revolving purchases of the current line's card that the cash book holds
 // unsaved, in the book's order, then the current line (entries 1..count).
-void GetRevoSessionLines(std::vector<data::SuitouLine>& lines, int16_t& count);
+void GetRevoSessionLines(std::vector<data::SuitouLine>& lines, int32_t& count);
 
 // The card's payment line (kind 0) and fee line (any other kind) dated from
 // first to last, the later of each kind winning; lines stay as given when

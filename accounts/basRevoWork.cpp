@@ -10,7 +10,7 @@ namespace accounts {
 
 SuitouLine RevoCurLine;
 std::vector<SuitouLine> RevoLineList(1);
-int16_t RevoLineMax = 0;
+int32_t RevoLineMax = 0;
 std::vector<RevoMonthSlot> RevoMonthTbl(1);
 int16_t RevoMonthCnt = 0;
 std::vector<int32_t> gRevoStartDate;
@@ -117,7 +117,7 @@ void GetRevoLine(SuitouLine& line) {
     line = RevoCurLine;
 }
 
-void SetRevoLineList(const SuitouLine& line, int16_t n) {
+void SetRevoLineList(const SuitouLine& line, int32_t n) {
     if (n < 1) return;
     if (n > RevoLineMax) {
         RevoLineMax = n;
@@ -126,7 +126,7 @@ void SetRevoLineList(const SuitouLine& line, int16_t n) {
     RevoLineList[n] = line;
 }
 
-void DelRevoLineList(int16_t n) {
+void DelRevoLineList(int32_t n) {
     if (n < 1 || n > RevoLineMax) return;
     SuitouLine& entry = RevoLineList[n];
     entry.rowState = data::kRowDeleted;
@@ -199,7 +199,7 @@ void BuildRevoMonthUse(std::vector<RevoMonthUse>& list, int16_t& count, bool& ov
         }
         count = static_cast<int16_t>(list.size() - 1);
     }
-    for (int16_t i = 1; i <= RevoLineMax; ++i) {
+    for (int32_t i = 1; i <= RevoLineMax; ++i) {
         const SuitouLine& line = RevoLineList[i];
         if (line.creditCode == card && line.rowState != data::kRowDeleted) {
             addUse(list, count, line, cycle.simeDay, overflowed);

@@ -33,7 +33,7 @@ struct RevoMonthSlot {
 
 extern SuitouLine RevoCurLine;
 extern std::vector<SuitouLine> RevoLineList;  // entries 1..RevoLineMax
-extern int16_t RevoLineMax;
+extern int32_t RevoLineMax;
 extern std::vector<RevoMonthSlot> RevoMonthTbl;  // slots 1..RevoMonthCnt
 extern int16_t RevoMonthCnt;
 // One entry per card-table entry: the date from whose first payment date the
@@ -43,8 +43,8 @@ extern std::vector<int32_t> gRevoStartDate;
 void SetRevoLine(const SuitouLine& line);
 void ClearRevoLine();
 void GetRevoLine(SuitouLine& line);
-void SetRevoLineList(const SuitouLine& line, int16_t n);
-void DelRevoLineList(int16_t n);
+void SetRevoLineList(const SuitouLine& line, int32_t n);
+void DelRevoLineList(int32_t n);
 void ClearRevoLineList();
 void SetRevoDetail(const BunkatuPlan& plan);
 void GetRevoDetail(int16_t& card, int32_t& amount, BunkatuPlan& plan);

@@ -1,11 +1,13 @@
 // Backup and restore of a fiscal year of 20,000 ledger lines with the
-// category, account and card files, headless: beside each, the plain copy of
-// the same files. Goal: the backup (archive made and copied) and the restore
-// (unpacked, every record file opened, files replaced) each under 2 s.
+// category, account and card files, headless, each alternated with zip and
+// unzip of the same files: the archive made and copied to the backup folder
+// beside zip writing its archive there; the restore (unpacked, every record
+// file opened, files replaced) beside unzip unpacking that archive.
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "bench/BenchSupport.h"
+#include "categories/basHimoku.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "data/basSuitouFile.h"
@@ -27,7 +30,8 @@
 namespace {
 
 constexpr int kLines = 20000;
-constexpr double kGoal = 2.0;
+constexpr double kGoal = 1.5;
+constexpr int kRounds = 5;
 
 void writeYear(uint32_t seed) {
     data::OpenSuitou();
@@ -75,39 +79,56 @@ int main() {
     data::gKakeiboPath = shell::KakeiboFolder(1);
     data::gNendo = 2002;
     writeYear(4242);
-    for (const char* name : {"himoku.dat", "kouza.dat", "credit.dat"})
-        std::filesystem::copy_file(data::gKakeiboPath + "start02.dat", data::gKakeiboPath + name);
+    // The restore checks each file's record layout, so these are the real files.
+    categories::OpenHimoku(data::gKakeiboPath);
+    categories::CloseHimoku();
+    data::OpenKouza();
+    data::CloseKouza();
+    data::OpenCredit();
+    data::CloseCredit();
     const std::vector<std::string> list = lifecycle::SetBackupFileList(2002);
     const std::string ledger = data::gKakeiboPath + "suitou02.dat";
     const std::string original = bytesOf(ledger);
 
-    auto t0 = std::chrono::steady_clock::now();
-    lifecycle::CopyBackupFiles(list, data::gKakeiboPath, (root / "plain").string());
-    const double plain = bench::seconds(t0);
+    const std::string zip = (root / "plain/year.zip").string();
+    std::string files;
+    for (const std::string& name : list) files += " '" + data::gKakeiboPath + name + "'";
+    const std::string zipCommand = "rm -f '" + zip + "' && zip -q -j '" + zip + "'" + files;
+    const std::string unzipCommand =
+        "unzip -q -o '" + zip + "' -d '" + (root / "plain/restored").string() + "'";
 
     const lifecycle::BackupRequest request{1, "bench", 2002, (root / "saved").string()};
-    t0 = std::chrono::steady_clock::now();
-    bool right = lifecycle::MakeBackupArchive(request) && lifecycle::CopyBackupArchive(request);
-    const double backup = bench::seconds(t0);
+    bool right = true;
+    bool zipped = true;
+    const bench::Pairs backups = bench::TimePairs(
+        kRounds,
+        [&] {
+            right = lifecycle::MakeBackupArchive(request) &&
+                    lifecycle::CopyBackupArchive(request) && right;
+        },
+        [&] { zipped = std::system(zipCommand.c_str()) == 0 && zipped; });
+    const bench::Pairs restores = bench::TimePairs(
+        kRounds,
+        [&] {
+            std::filesystem::remove(ledger);
+            const lifecycle::RecoveryRequest recovery{lifecycle::BackupArchivePath(request), "LZH",
+                                                      2002, 1, false};
+            right = lifecycle::RestoreBackupArchive(recovery) && right;
+            lifecycle::FinishRecovery(recovery, "bench", {});
+            right = right && bytesOf(ledger) == original;
+        },
+        [&] { zipped = std::system(unzipCommand.c_str()) == 0 && zipped; });
 
-    std::filesystem::remove(ledger);
-    t0 = std::chrono::steady_clock::now();
-    right = right && lifecycle::RestoreBackupArchive(
-                         {lifecycle::BackupArchivePath(request), "LZH", 2002, 1, false});
-    const double restore = bench::seconds(t0);
-    right = right && bytesOf(ledger) == original;
-
-    std::printf("plain copy of the year's files (%zu bytes of ledger): %.3f s\n", original.size(),
-                plain);
-    std::printf("backup of %d lines: %.3f s (%.1f x the copy), goal %.1f s: %s\n", kLines, backup,
-                backup / plain, kGoal, backup < kGoal ? "met" : "MISSED");
-    std::printf("restore of %d lines: %.3f s (%.1f x the copy), goal %.1f s: %s\n", kLines, restore,
-                restore / plain, kGoal, restore < kGoal ? "met" : "MISSED");
+    std::printf("%zu bytes of ledger, %zu files\n", original.size(), list.size());
+    const bool backupMet = bench::Report("backup", "backup archive made and copied",
+                                         "zip of the same files", backups, kGoal);
+    const bool restoreMet = bench::Report("restore", "restore of the archive",
+                                          "unzip of the same files", restores, kGoal);
     lifecycle::ClearFolder(lifecycle::BackupWorkFolder());
     std::filesystem::remove_all(root);
-    if (!right) {
-        std::printf("wrong result: the restored ledger differs\n");
+    if (!right || !zipped) {
+        bench::ReportWrong("backup", !right ? "the restored ledger differs" : "zip failed");
         return 1;
     }
-    return 0;
+    return backupMet && restoreMet ? 0 : 1;
 }

@@ -1,9 +1,10 @@
 // The bank book on a year of 20,000 account lines over four accounts, two
 // instalment cards and one revolving card: the load of the last month
 // (balances from the year's start, settlement lines, companions, running
-// balances) beside the plain walk of that month's records, and the save of
-// the month grown to 2,000 lines. Goals: the load under 0.3 s, the save
-// under 0.5 s.
+// balances) alternated with the plain walk of the account records from the
+// year's start to that month's end, which its balances need, and the save of
+// the month grown to 2,000 lines (timed once: a save changes the file it
+// would be repeated on, so it has no reference here).
 #include <unistd.h>
 
 #include <chrono>
@@ -35,8 +36,8 @@ namespace {
 constexpr int kLinesPerYear = 20000;
 constexpr int kAccounts = 4;
 constexpr int kMonthLines = 2000;
-constexpr double kLoadGoal = 0.3;
-constexpr double kSaveGoal = 0.5;
+constexpr double kGoal = 1.5;
+constexpr int kRounds = 5;
 
 void writeAccounts() {
     bench::WriteAccounts(kAccounts);
@@ -119,15 +120,13 @@ int main() {
     }
 
     const data::KikanRec& march = data::gKikanTbl[11];
-    auto t0 = std::chrono::steady_clock::now();
-    const int32_t walked = bench::WalkAccountLines(march.first, march.last);
-    const double walk = bench::seconds(t0);
-
     bankbook::KouzaBook book;
-    t0 = std::chrono::steady_clock::now();
-    book.LoadKouzaMonth(12);
-    const double load = bench::seconds(t0);
-    const bool loadedAll = book.mLineCnt >= walked && book.mLineCnt <= walked + 3;
+    int32_t walked = 0;
+    const bench::Pairs pairs = bench::TimePairs(
+        kRounds, [&] { book.LoadKouzaMonth(12); },
+        [&] { walked = bench::WalkAccountLines(data::gStartDate, march.last); });
+    const int32_t inMonth = bench::WalkAccountLines(march.first, march.last);
+    const bool loadedAll = book.mLineCnt >= inMonth && book.mLineCnt <= inMonth + 3;
 
     const int16_t before = book.mLineCnt;
     book.mLines.resize(kMonthLines + 1);
@@ -143,16 +142,14 @@ int main() {
     }
     book.mLineCnt = kMonthLines;
     book.MarkEdited();
-    t0 = std::chrono::steady_clock::now();
-    const int16_t saved = book.SuitoHozon();
-    const double save = bench::seconds(t0);
+    int16_t saved = 0;
+    const double save = bench::TimeOnce([&] { saved = book.SuitoHozon(); });
     const int32_t stored = bench::WalkAccountLines(march.first, march.last);
 
-    std::printf("plain walk of the month's %d account records: %.3f s\n", walked, walk);
-    std::printf("load of month 12: %.3f s (%.1f x the walk), goal %.1f s: %s\n", load, load / walk,
-                kLoadGoal, load < kLoadGoal ? "met" : "MISSED");
-    std::printf("save of %d lines: %.3f s, goal %.1f s: %s\n", kMonthLines, save, kSaveGoal,
-                save < kSaveGoal ? "met" : "MISSED");
+    const bool met =
+        bench::Report("bank book month load", "load of month 12",
+                      "plain walk of the account lines to the month's end", pairs, kGoal);
+    std::printf("save of %d lines: %.3f s (no reference)\n", kMonthLines, save);
     categories::CloseHimoku();
     accounts::CloseRevo();
     environment::CloseSuiSub();
@@ -160,10 +157,12 @@ int main() {
     data::CloseBunkatu();
     data::CloseKouza();
     std::filesystem::remove_all(root);
-    if (!loadedAll || saved != 0 || stored != kMonthLines) {
-        std::printf("wrong result: %d lines loaded of %d, save %d, %d stored\n", before, walked,
-                    saved, stored);
+    if (!loadedAll || walked < inMonth || saved != 0 || stored != kMonthLines) {
+        bench::ReportWrong("bank book month load", std::to_string(before) + " lines loaded of " +
+                                                       std::to_string(inMonth) + ", save " +
+                                                       std::to_string(saved) + ", " +
+                                                       std::to_string(stored) + " stored");
         return 1;
     }
-    return 0;
+    return met ? 0 : 1;
 }

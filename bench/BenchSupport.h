@@ -199,27 +199,6 @@ inline AggregationYears OpenAggregationYears(const std::string& prefix) {
     return years;
 }
 
-// Prints the run beside the walk, closes and removes the ledger; the exit
-// code says whether the walk and the run's own check came out right.
-inline int CloseAggregationYears(const AggregationYears& years, const char* run, double taken,
-                                 double goal, bool filled) {
-    std::printf("plain walk of %d lines: %.3f s\n", years.walked, years.walk);
-    std::printf("%s: %.3f s (%.1f x the walk), goal %.1f s: %s\n", run, taken, taken / years.walk,
-                goal, taken < goal ? "met" : "MISSED");
-    categories::CloseHimoku();
-    data::CloseSuitou();
-    data::CloseBunkatu();
-    data::CloseKyuyoKingaku();
-    data::CloseYosan();
-    std::filesystem::remove_all(years.root);
-    if (years.walked != 2 * 365 * kAggregationLinesPerDay || !filled) {
-        std::printf("wrong result: %d lines walked, lists %s\n", years.walked,
-                    filled ? "filled" : "not filled");
-        return 1;
-    }
-    return 0;
-}
-
 // Timing against a reference. A figure alone says little on a shared machine;
 // the program path and the reference it should come close to run in pairs,
 // alternately first, and the goal is judged on the median of the per-pair
@@ -288,6 +267,27 @@ inline void ReportWrong(const std::string& bench, const std::string& what) {
     std::printf("wrong result: %s\n", what.c_str());
     std::printf("bench-result\t%s\t-\t-\t-\t-\twrong\n", bench.c_str());
     std::fflush(stdout);
+}
+
+// Prints the run beside its reference, closes and removes the ledger; the
+// exit code says whether the goal was met and the walk and the run's own
+// check came out right.
+inline int CloseAggregationYears(const AggregationYears& years, const std::string& bench,
+                                 const std::string& run, const Pairs& pairs, double goal,
+                                 bool filled) {
+    const bool met = Report(bench, run, "plain walk of both years' lines", pairs, goal);
+    categories::CloseHimoku();
+    data::CloseSuitou();
+    data::CloseBunkatu();
+    data::CloseKyuyoKingaku();
+    data::CloseYosan();
+    std::filesystem::remove_all(years.root);
+    if (years.walked != 2 * 365 * kAggregationLinesPerDay || !filled) {
+        ReportWrong(bench, std::to_string(years.walked) + " lines walked, lists " +
+                               (filled ? "filled" : "not filled"));
+        return 1;
+    }
+    return met ? 0 : 1;
 }
 
 }  // namespace bench

@@ -4,22 +4,14 @@
 // each text drawn whole where the list puts it.
 #include <QApplication>
 #include <QDir>
-#include <QFont>
-#include <QFontMetricsF>
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
-#include <QPen>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <filesystem>
-#include <map>
 #include <string>
-#include <tuple>
 #include <variant>
 
 #include "bench/BenchSupport.h"
+#include "bench/PdfReplay.h"
 #include "cashbook/SuitouBook.h"
 #include "cashbook/SuitouHooks.h"
 #include "cashbook/frmSuitouG.h"
@@ -47,7 +39,6 @@ constexpr int kMonthLines = 3000;
 constexpr int kCategories = 100;
 constexpr int kRounds = 7;
 constexpr double kGoal = 1.5;
-constexpr int kDpi = 1200;
 
 uint32_t nextRandom(uint32_t& state) {
     state = state * 1664525u + 1013904223u;
@@ -93,79 +84,6 @@ void writeMonth(int32_t first, int32_t last, uint32_t seed) {
     }
     btr::endTransaction();
 }
-
-// The limit: what any program drawing these pages with QPainter must do.
-class PlainReplay {
-  public:
-    bool write(const prn::Job& job, const QString& path) {
-        QPdfWriter writer(path);
-        writer.setResolution(kDpi);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
-        QPainter p;
-        if (!p.begin(&writer)) return false;
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setRenderHint(QPainter::TextAntialiasing, true);
-        for (std::size_t i = 0; i < job.pages.size(); ++i) {
-            if (i > 0) writer.newPage();
-            for (const auto& item : job.pages[i]) {
-                if (const auto* t = std::get_if<draw::Text>(&item)) {
-                    const Face& f = face(t->font);
-                    p.setFont(f.font);
-                    p.setPen(QColor(Qt::black));
-                    p.drawText(at(t->x, t->y) + QPointF(0, f.ascent),
-                               QString::fromStdString(t->text));
-                } else if (const auto* l = std::get_if<draw::Line>(&item)) {
-                    p.setPen(pen(l->widthPx, l->style));
-                    p.drawLine(at(l->p1.x, l->p1.y), at(l->p2.x, l->p2.y));
-                } else if (const auto* b = std::get_if<draw::Box>(&item)) {
-                    p.setPen(pen(b->widthPx, b->style));
-                    p.setBrush(Qt::NoBrush);
-                    p.drawRect(
-                        QRectF(at(b->rect.left, b->rect.top), at(b->rect.right, b->rect.bottom)));
-                } else if (const auto* fb = std::get_if<draw::FilledBox>(&item)) {
-                    p.setPen(pen(1, draw::kSolid));
-                    p.setBrush(Qt::black);
-                    p.drawRect(QRectF(at(fb->rect.left, fb->rect.top),
-                                      at(fb->rect.right, fb->rect.bottom)));
-                }
-            }
-        }
-        return p.end();
-    }
-
-  private:
-    struct Face {
-        QFont font;
-        double ascent = 0;
-    };
-    static constexpr double kPxPerMm = kDpi / 25.4;
-
-    static QPointF at(double x, double y) {
-        return QPointF((x + prn::kOriginMm) * kPxPerMm, (y + prn::kOriginMm) * kPxPerMm);
-    }
-    static QPen pen(int widthPx, int style) {
-        QPen pen(Qt::black);
-        pen.setWidthF(std::max(1, widthPx) * 0.1 * kPxPerMm);
-        pen.setCapStyle(Qt::FlatCap);
-        if (widthPx <= 1 && style == draw::kDot) pen.setStyle(Qt::DotLine);
-        if (widthPx <= 1 && style == draw::kDash) pen.setStyle(Qt::DashLine);
-        return pen;
-    }
-    const Face& face(const draw::Font& f) {
-        auto [it, added] = faces_.try_emplace(std::make_tuple(f.name, f.sizePt, f.bold));
-        if (added) {
-            it->second.font = QFont(QString::fromStdString(draw::installedFace(f.name)));
-            it->second.font.setPointSizeF(f.sizePt * draw::kMillimetresPerPoint * kPxPerMm * 72.0 /
-                                          kDpi);
-            it->second.font.setBold(f.bold);
-            it->second.font.setKerning(false);
-            it->second.ascent = QFontMetricsF(it->second.font, nullptr).ascent();
-        }
-        return it->second;
-    }
-    std::map<std::tuple<std::string, double, bool>, Face> faces_;
-};
 
 }  // namespace
 
@@ -214,7 +132,7 @@ int main(int argc, char** argv) {
 
     qtui::PrintBackend backend;
     prn::printer().setOutput(&backend);
-    PlainReplay replay;
+    bench::PlainReplay replay;
     bool written = true;
     const QString plainPdf = QDir(pdfDir.path()).filePath("plain.pdf");
     const bench::Pairs pairs = bench::TimePairs(

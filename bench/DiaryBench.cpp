@@ -1,8 +1,8 @@
 // The garbage diary opened on the fiscal year's last day: 30 packaging kinds,
 // 36,500 companion records of the year's purchases (100 a day) and a
 // disposal of each kind every tenth day, the undisposed column summed from
-// the year's start. Beside it the plain walk of the companion file. Goal:
-// the diary shown in under 0.1 s.
+// the year's start. Beside it, alternated with the diary, the plain walk of
+// the companion file.
 #include <unistd.h>
 
 #include <chrono>
@@ -31,7 +31,8 @@ namespace {
 constexpr int kKinds = 30;
 constexpr int kPerDay = 100;
 constexpr int kDays = 365;
-constexpr double kGoal = 0.1;
+constexpr double kGoal = 1.5;
+constexpr int kRounds = 5;
 
 void writeKinds() {
     for (int16_t k = 1; k <= kKinds; ++k) {
@@ -103,34 +104,31 @@ int main() {
     writeKinds();
     const int64_t expected = writeYear(4242);
 
-    auto t0 = std::chrono::steady_clock::now();
-    const int32_t walked = walkCompanions();
-    const double walk = bench::seconds(t0);
-
-    t0 = std::chrono::steady_clock::now();
-    {
-        environment::frmKankyo diary;
-        diary.setStartDate(data::gEndDate);
-        diary.show();
-        const double shown = bench::seconds(t0);
-        const bool right = diary.ShownDate() == data::gEndDate && diary.PackCount() == kKinds &&
-                           diary.vsGrid(0).rowData(1) == 1 &&
-                           diary.vsGrid(0).textMatrix(1, 1) ==
-                               rt::Format(static_cast<double>(expected), "#,###,###,##0");
-        std::printf("plain walk of the %d companion records: %.3f s\n", walked, walk);
-        std::printf("diary on the last day: %.3f s (%.1f x the walk), goal %.1f s: %s\n", shown,
-                    shown / walk, kGoal, shown < kGoal ? "met" : "MISSED");
-        if (!right || walked != kDays * kPerDay) {
-            std::printf("wrong result: %d walked, kind 1 shows \"%s\", expected %lld\n", walked,
-                        diary.vsGrid(0).textMatrix(1, 1).c_str(), static_cast<long long>(expected));
+    int32_t walked = 0;
+    bool right = true;
+    std::string shownText;
+    const bench::Pairs pairs = bench::TimePairs(
+        kRounds,
+        [&] {
+            environment::frmKankyo diary;
+            diary.setStartDate(data::gEndDate);
+            diary.show();
+            shownText = diary.vsGrid(0).textMatrix(1, 1);
+            right = right && diary.ShownDate() == data::gEndDate && diary.PackCount() == kKinds &&
+                    diary.vsGrid(0).rowData(1) == 1 &&
+                    shownText == rt::Format(static_cast<double>(expected), "#,###,###,##0");
             diary.unload();
-            shell::CloseAllFiles();
-            std::filesystem::remove_all(root);
-            return 1;
-        }
-        diary.unload();
-    }
+        },
+        [&] { walked = walkCompanions(); });
+    const bool met = bench::Report("garbage diary", "diary on the last day",
+                                   "plain walk of the companion records", pairs, kGoal);
     shell::CloseAllFiles();
     std::filesystem::remove_all(root);
-    return 0;
+    if (!right || walked != kDays * kPerDay) {
+        bench::ReportWrong("garbage diary", std::to_string(walked) + " walked, kind 1 shows \"" +
+                                                shownText + "\", expected " +
+                                                std::to_string(expected));
+        return 1;
+    }
+    return met ? 0 : 1;
 }

@@ -2,8 +2,8 @@
 // ledger lines (8,000 of them with a packaging record), a garbage-diary day
 // and 20 packaging-kind records a day, 30 purchase items and 20 packaging
 // kinds: the window's load and the first selection of the purchase item, the
-// household-garbage and the totals kinds, headless. Beside it, the plain walk
-// of both years' ledger files by date. Goal: load and selections under 0.5 s.
+// household-garbage and the totals kinds, headless. Beside it, alternated
+// with the window, the plain walk of both years' ledger files by date.
 #include <unistd.h>
 
 #include <array>
@@ -34,7 +34,8 @@ constexpr int kLinesWithPackaging = 8000;
 constexpr int kPackKinds = 20;
 constexpr int kPurchaseItems = 30;
 constexpr int kCategories = 40;
-constexpr double kGoalSeconds = 0.5;
+constexpr double kGoal = 1.5;
+constexpr int kRounds = 5;
 
 void setting(int16_t type, int16_t code, const std::string& name, float co2, float nox,
              int16_t himoku, int16_t uchiwake, float weight) {
@@ -141,26 +142,29 @@ int main() {
     environment::OpenDust1();
     environment::OpenDust2();
 
-    auto t0 = std::chrono::steady_clock::now();
-    const int32_t walked = bench::WalkYears({2001, 2002});
-    const double walk = bench::seconds(t0);
-
     envreports::frmKankyoSyukei& w = envreports::theKankyoSyukei();
-    t0 = std::chrono::steady_clock::now();
-    w.show();
-    w.opt(1).setValue(true);
-    w.opt(3).setValue(true);
-    w.opt(4).setValue(true);
-    const double run = bench::seconds(t0);
-    const bool filled = w.Grid1(1).textMatrix(1, 0) != "" && w.Grid1(1).textMatrix(2, 0) != "" &&
-                        w.Grid3(1).textMatrix(1, 0) == envreports::NumText(kind1) &&
-                        w.Grid4(0).rows() == 1 + 3 + 2 * kPurchaseItems + 1 + kPackKinds &&
-                        w.Grid4(3).textMatrix(1, 0) != "0" && data::gNendo == 2002;
-    w.unload();
+    int32_t walked = 0;
+    bool filled = true;
+    const bench::Pairs pairs = bench::TimePairs(
+        kRounds,
+        [&] {
+            w.show();
+            w.opt(1).setValue(true);
+            w.opt(3).setValue(true);
+            w.opt(4).setValue(true);
+            filled = filled && w.Grid1(1).textMatrix(1, 0) != "" &&
+                     w.Grid1(1).textMatrix(2, 0) != "" &&
+                     w.Grid3(1).textMatrix(1, 0) == envreports::NumText(kind1) &&
+                     w.Grid4(0).rows() == 1 + 3 + 2 * kPurchaseItems + 1 + kPackKinds &&
+                     w.Grid4(3).textMatrix(1, 0) != "0" && data::gNendo == 2002;
+            w.unload();
+        },
+        [&] {
+            walked = bench::WalkYears({2001, 2002});
+        });
 
-    std::printf("plain walk of %d lines: %.3f s\n", walked, walk);
-    std::printf("window load and kinds 1, 3, 4: %.3f s (%.1f x the walk), goal %.1f s: %s\n", run,
-                run / walk, kGoalSeconds, run < kGoalSeconds ? "met" : "MISSED");
+    const bool met = bench::Report("environment aggregation", "window load and kinds 1, 3, 4",
+                                   "plain walk of both years' lines", pairs, kGoal);
     data::CloseSuitou();
     environment::CloseSuiSub();
     environment::CloseDust1();
@@ -168,9 +172,10 @@ int main() {
     environment::ClosePack();
     std::filesystem::remove_all(root);
     if (walked != 2 * kLinesPerYear || !filled) {
-        std::printf("wrong result: %d lines walked, grids %s\n", walked,
-                    filled ? "filled" : "not filled");
+        bench::ReportWrong(
+            "environment aggregation",
+            std::to_string(walked) + " lines walked, grids " + (filled ? "filled" : "not filled"));
         return 1;
     }
-    return 0;
+    return met ? 0 : 1;
 }

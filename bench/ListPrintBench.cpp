@@ -1,11 +1,11 @@
 // The printed 収支集計 list at depth 3 over a fiscal year of 36,500 ledger lines
 // (100 a day) on 40 expense categories of 5 内訳 with 3 内訳２ each: the sums
-// of every level and the whole display list, two columns a page. Beside it,
-// the plain walk of the year's ledger file by date.
-// Goal: the display list complete in under 1 s.
-#include <unistd.h>
-
-#include <chrono>
+// of every level and the whole list, two columns a page, printed to PDF.
+// Beside it, alternated, a plain QPainter replay of the same pages to PDF.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -13,6 +13,7 @@
 
 #include "aggregation/SyukeiBook.h"
 #include "bench/BenchSupport.h"
+#include "bench/PdfReplay.h"
 #include "categories/basHimoku.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
@@ -23,6 +24,7 @@
 #include "platform/forms/TestDriver.h"
 #include "platform/print/Printer.h"
 #include "platform/print/RecordingOutput.h"
+#include "platform/qt/PrintBackend.h"
 #include "platform/records/RecordManager.h"
 #include "reports/PrSelect3Book.h"
 #include "shell/basIni.h"
@@ -34,7 +36,8 @@ constexpr int kLinesPerDay = 100;
 constexpr int16_t kCategories = 40;
 constexpr int16_t kUchiwake = 5;
 constexpr int16_t kUchiwake2 = 3;
-constexpr double kGoalSeconds = 1.0;
+constexpr double kGoal = 1.5;
+constexpr int kRounds = 5;
 
 void category(int16_t kind, int16_t level, int16_t c1, int16_t c2, int16_t c3,
               const std::string& name) {
@@ -104,7 +107,11 @@ int countRows(const prn::Job& job) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir pdfDir;
+    qputenv("LEDGRIX_PRINT_DIR", pdfDir.path().toUtf8());
     forms::TestDriver driver;
     const std::filesystem::path root = bench::MakeLedgerRoot("listprint-bench-");
     bench::SetFiscalYear(2002);
@@ -118,12 +125,7 @@ int main() {
     writeYear(4242);
     data::OpenBunkatu();
     data::OpenKyuyoKingaku();
-    prn::RecordingOutput out;
-    prn::printer().setOutput(&out);
-
-    auto t0 = std::chrono::steady_clock::now();
     const int32_t walked = walkYear();
-    const double walk = bench::seconds(t0);
 
     aggregation::SyukeiBook lists;
     lists.SubHimokuListSet();
@@ -133,26 +135,42 @@ int main() {
     book.SetHimokuLists(lists.mInList, lists.mInCnt, lists.mOutList, lists.mOutCnt);
     book.SubSetDispIndex(0, lists.mInJun);
     book.SubSetDispIndex(1, lists.mOutJun);
-    t0 = std::chrono::steady_clock::now();
+    prn::RecordingOutput out;
+    prn::printer().setOutput(&out);
     shell::RunPrintJob([&book] { book.PrintBody(true, false); });
-    const double print = bench::seconds(t0);
+    const bool oneJob = out.jobs().size() == 1;
+    const prn::Job job = oneJob ? out.jobs()[0] : prn::Job{};
+
+    qtui::PrintBackend backend;
+    prn::printer().setOutput(&backend);
+    bench::PlainReplay replay;
+    bool written = true;
+    const QString plainPdf = QDir(pdfDir.path()).filePath("plain.pdf");
+    const bench::Pairs pairs = bench::TimePairs(
+        kRounds,
+        [&] {
+            shell::RunPrintJob([&book] { book.PrintBody(true, false); });
+            written = written && !backend.lastPdf().isEmpty() && QFile::remove(backend.lastPdf());
+        },
+        [&] { written = written && replay.write(job, plainPdf); });
 
     const int expected = kCategories * (1 + (kUchiwake + 1) + kUchiwake * (kUchiwake2 + 1));
-    const int rows = out.jobs().size() == 1 ? countRows(out.jobs()[0]) : 0;
-    const std::size_t pages = out.jobs().size() == 1 ? out.jobs()[0].pages.size() : 0;
-    std::printf("plain walk of %d lines: %.3f s\n", walked, walk);
-    std::printf("depth-3 list of %d rows on %zu pages: %.3f s (%.1f x the walk), goal %.1f s: %s\n",
-                rows, pages, print, print / walk, kGoalSeconds,
-                print < kGoalSeconds ? "met" : "MISSED");
+    const int rows = oneJob ? countRows(job) : 0;
+    std::printf("depth-3 list of %d rows on %zu pages\n", rows, job.pages.size());
+    const bool met = bench::Report("year list printout", "depth-3 year list printout to PDF",
+                                   "plain QPainter replay to PDF", pairs, kGoal);
     prn::printer().setOutput(nullptr);
     categories::CloseHimoku();
     data::CloseSuitou();
     data::CloseBunkatu();
     data::CloseKyuyoKingaku();
     std::filesystem::remove_all(root);
-    if (walked != 365 * kLinesPerDay || rows != expected) {
-        std::printf("wrong result: %d lines walked, %d of %d rows\n", walked, rows, expected);
+    if (walked != 365 * kLinesPerDay || rows != expected || !written) {
+        bench::ReportWrong("year list printout", std::to_string(walked) + " lines walked, " +
+                                                     std::to_string(rows) + " of " +
+                                                     std::to_string(expected) + " rows" +
+                                                     (written ? "" : ", a PDF not written"));
         return 1;
     }
-    return 0;
+    return met ? 0 : 1;
 }

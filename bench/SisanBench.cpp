@@ -1,7 +1,7 @@
 // The asset table's balances at the end of the fiscal year's last month, on a
 // year of 20,000 account lines over four asset accounts and two cards that
 // pay from them (one by instalments, one revolving), headless: beside it the
-// plain walk of the year's account records. Goal: the balances under 0.2 s.
+// plain walk of the year's account records, alternated with the run.
 #include <unistd.h>
 
 #include <chrono>
@@ -31,7 +31,8 @@ constexpr int kLines = 20000;
 constexpr int kAccounts = 4;
 constexpr int32_t kInstalment = 10000;
 constexpr int32_t kRevoPayment = 5000;
-constexpr double kGoal = 0.2;
+constexpr double kGoal = 1.5;
+constexpr int kRounds = 5;
 
 // The year's lines; expected(k) collects each account's balance the plain way.
 void writeLines(uint32_t seed, std::vector<int64_t>& expected) {
@@ -99,32 +100,28 @@ int main() {
     writeLines(4242, expected);
     writeCards(expected);
 
-    auto t0 = std::chrono::steady_clock::now();
-    const int32_t walked = bench::WalkAccountLines(data::gStartDate);
-    const double walk = bench::seconds(t0);
-
     bankbook::SisanBook book;
-    t0 = std::chrono::steady_clock::now();
-    book.CalcZandaka(bankbook::SisanBook::MonthEnd(15));
-    const double run = bench::seconds(t0);
+    int32_t walked = 0;
+    const bench::Pairs pairs = bench::TimePairs(
+        kRounds, [&] { book.CalcZandaka(bankbook::SisanBook::MonthEnd(15)); },
+        [&] { walked = bench::WalkAccountLines(data::gStartDate); });
 
     bool right = walked == kLines;
     for (std::size_t k = 0; k < expected.size(); ++k)
         right = right && book.mZandaka[k] == expected[k];
 
-    std::printf("plain walk of the year's %d account records: %.3f s\n", walked, walk);
-    std::printf("balances at the end of March: %.3f s (%.1f x the walk), goal %.1f s: %s\n", run,
-                run / walk, kGoal, run < kGoal ? "met" : "MISSED");
+    const bool met = bench::Report("asset balances", "balances at the end of March",
+                                   "plain walk of the year's account lines", pairs, kGoal);
     accounts::CloseRevo();
     data::CloseSuitou();
     data::CloseBunkatu();
     std::filesystem::remove_all(root);
     if (!right) {
-        std::printf("wrong result:");
+        std::string got;
         for (std::size_t k = 0; k < expected.size(); ++k)
-            std::printf(" %d/%lld", book.mZandaka[k], static_cast<long long>(expected[k]));
-        std::printf("\n");
+            got += " " + std::to_string(book.mZandaka[k]) + "/" + std::to_string(expected[k]);
+        bench::ReportWrong("asset balances", "balances (got/expected)" + got);
         return 1;
     }
-    return 0;
+    return met ? 0 : 1;
 }

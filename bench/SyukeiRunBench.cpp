@@ -1,15 +1,16 @@
 // The period tab's year run with the previous-year comparison, on two fiscal
 // years of 36,500 ledger lines each (100 a day), 40 categories and 10
 // accounts: the run fills the three lists, the totals and the differences.
-// Beside it, the plain walk of both years' ledger files by date that every
-// run needs at least. Goal: the run under 0.2 s.
+// Beside it, alternated with the run, the plain walk of both years' ledger
+// files by date that every run needs at least.
 #include "aggregation/syukei_frm.h"
 #include "bench/BenchSupport.h"
 #include "platform/forms/TestDriver.h"
 
 namespace {
 
-constexpr double kGoalSeconds = 0.2;
+constexpr double kGoal = 1.5;
+constexpr int kRounds = 5;
 
 }  // namespace
 
@@ -20,13 +21,16 @@ int main() {
     w.show();
     w.optKikan(2).setValue(true);
     w.opt3(0).setValue(true);
-    const auto t0 = std::chrono::steady_clock::now();
-    const bool ran = w.FncKikanSyukei();
-    const double run = bench::seconds(t0);
+    bool ran = true;
+    const bench::Pairs pairs = bench::TimePairs(
+        kRounds, [&] { ran = w.FncKikanSyukei() && ran; },
+        [] {
+            bench::WalkYears({2001, 2002});
+        });
     const bool filled = ran && w.grdKikanSyukei(0).textMatrix(1, 2) != "" &&
                         w.grdKikanSyukei(2).rows() == bench::kAggregationAccounts + 1 &&
                         w.mZenNenNasi == 0;
     w.unload();
-    return bench::CloseAggregationYears(years, "year run with the previous year", run, kGoalSeconds,
-                                        filled);
+    return bench::CloseAggregationYears(years, "year run", "year run with the previous year", pairs,
+                                        kGoal, filled);
 }

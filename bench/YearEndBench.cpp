@@ -1,6 +1,7 @@
 // The year-end carry-over of a ledger with a year of 20,000 lines over 30
 // accounts, 500 card instalments, 3 revolving cards and 20 automatic entries,
-// beside a plain walk of the year's ledger records. Goal: under 2 s.
+// beside a plain walk of the year's ledger records. A carry-over moves the
+// ledger to the next year, so the pair is timed once.
 #include <unistd.h>
 
 #include <chrono>
@@ -30,7 +31,7 @@ constexpr int16_t kAccounts = 30;
 constexpr int kInstalments = 500;
 constexpr int16_t kRevoCards = 3;
 constexpr int16_t kJidou = 20;
-constexpr double kGoal = 2.0;
+constexpr double kGoal = 1.5;
 
 void writeMasters() {
     data::OpenZandaka();
@@ -158,20 +159,19 @@ int main() {
     data::CloseJidou();
     data::ReadCreditTbl(data::gCreditTbl, data::gCreditCnt);
 
-    auto t0 = std::chrono::steady_clock::now();
-    const int32_t walked = walkYear();
-    const double walk = bench::seconds(t0);
-
-    t0 = std::chrono::steady_clock::now();
-    lifecycle::RunKurikosi(0, 2003, 4, 1, "10000", nullptr, nullptr);
-    const double run = bench::seconds(t0);
+    // The walk goes first: after the carry-over the open year is the next one.
+    int32_t walked = 0;
+    bench::Pairs pairs;
+    pairs.reference.push_back(bench::TimeOnce([&] { walked = walkYear(); }));
+    pairs.program.push_back(
+        bench::TimeOnce([] { lifecycle::RunKurikosi(0, 2003, 4, 1, "10000", nullptr, nullptr); }));
+    pairs.ratio.push_back(pairs.program[0] / pairs.reference[0]);
 
     const int32_t postings = countRecords("suitou");
     const int32_t balances = countRecords("zan");
     const int32_t carried = countRecords("suirev");
-    std::printf("plain walk of the year's %d ledger records: %.3f s\n", walked, walk);
-    std::printf("carry-over: %.3f s (%.1f x the walk), goal %.1f s: %s\n", run, run / walk, kGoal,
-                run < kGoal ? "met" : "MISSED");
+    const bool met = bench::Report("year-end carry-over", "carry-over",
+                                   "plain walk of the year's lines", pairs, kGoal);
     categories::CloseHimoku();
     accounts::CloseRevo();
     accounts::CloseSuiRev();
@@ -184,9 +184,12 @@ int main() {
     std::filesystem::remove_all(root);
     if (walked != kLines || postings != kJidou * 12 || balances != kAccounts + 1 ||
         carried != kRevoCards || data::gNendo != 2003) {
-        std::printf("wrong result: %d walked, %d postings, %d balances, %d carried, year %d\n",
-                    walked, postings, balances, carried, data::gNendo);
+        bench::ReportWrong("year-end carry-over", std::to_string(walked) + " walked, " +
+                                                      std::to_string(postings) + " postings, " +
+                                                      std::to_string(balances) + " balances, " +
+                                                      std::to_string(carried) + " carried, year " +
+                                                      std::to_string(data::gNendo));
         return 1;
     }
-    return 0;
+    return met ? 0 : 1;
 }

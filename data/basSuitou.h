@@ -86,7 +86,7 @@ struct SuitouLine {
     int16_t kyuyoFlg = 0;
     int16_t rowState = 0;
     int16_t revoFlg = 0;
-    int16_t revoEntry = 0;
+    int32_t revoEntry = 0;  // index in the revolving line list, memory only
 };
 
 // The companion of the line with the same index.

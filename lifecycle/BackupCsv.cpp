@@ -1,12 +1,15 @@
 // The ledger lines of a fiscal year as CSV: every text quoted with its inner
 // quotes doubled, so a unit or name with a comma keeps its row's columns.
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <fstream>
 #include <map>
 #include <string_view>
 #include <vector>
 
 #include "categories/basHimoku.h"
+#include "data/RecBytes.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basSuitou.h"
@@ -26,6 +29,7 @@ namespace lifecycle {
 namespace {
 
 constexpr std::int16_t kDateSeqKey = 5;
+constexpr std::int16_t kSuiSubDateSeqKey = 1;
 
 void closeFiles() {
     data::CloseSuitou();
@@ -48,15 +52,57 @@ std::string cleaned(std::string text) {
 
 void appendQuoted(std::string& out, std::string_view text) {
     out += '"';
-    for (char c : text) {
-        if (c == '"') out += '"';
-        out += c;
+    for (std::size_t quote; (quote = text.find('"')) != std::string_view::npos;) {
+        out.append(text.substr(0, quote + 1));
+        out += '"';
+        text.remove_prefix(quote + 1);
     }
+    out.append(text);
     out += '"';
 }
 
+void appendNumber(std::string& out, long long n) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
 void appendQuoted(std::string& out, long long n) {
-    appendQuoted(out, std::to_string(n));
+    out += '"';
+    appendNumber(out, n);
+    out += '"';
+}
+
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The file is code page 932. Converting field by field gives the bytes that
+// converting the whole text would, and a field of plain ASCII needs none.
+void appendQuotedCp932(std::string& out, std::string_view utf8) {
+    if (isAscii(utf8)) {
+        appendQuoted(out, utf8);
+    } else {
+        appendQuoted(out, rt::toCp932(utf8));
+    }
+}
+
+// A text field of the record as the line would hold it, trimmed (and cleaned
+// for a remark). Its bytes are already code page 932; only a field that is
+// not plain ASCII goes through the decoding the line would, so that the file
+// keeps the bytes it always had.
+void appendRecordText(std::string& out, const std::uint8_t* rec, int offset, int width,
+                      bool clean) {
+    const std::string_view raw(reinterpret_cast<const char*>(rec + offset),
+                               static_cast<std::size_t>(width));
+    if (!isAscii(raw)) {
+        const std::string text = rt::Trim(data::getTextRaw(rec, offset, width));
+        appendQuotedCp932(out, clean ? cleaned(text) : text);
+    } else if (clean) {
+        appendQuoted(out, cleaned(rt::Trim(raw)));
+    } else {
+        appendQuoted(out, rt::Trim(raw));
+    }
 }
 
 // A year repeats a few hundred names over tens of thousands of lines: each
@@ -90,7 +136,7 @@ class NameFields {
 
     static std::string field(const std::string& name) {
         std::string out;
-        appendQuoted(out, cleaned(rt::Trim(name)));
+        appendQuotedCp932(out, cleaned(rt::Trim(name)));
         return out;
     }
     template <typename Read>
@@ -110,6 +156,27 @@ class NameFields {
     std::map<std::int16_t, std::string> credit_;
 };
 
+// Every companion of the year from one walk of its file, with its packaging
+// name, by (date, sequence number): a year has few, and looking one up for
+// each ledger line would cost as much as reading the ledger.
+std::map<std::pair<std::int32_t, std::int16_t>, data::SuitouSubLine> readCompanions() {
+    std::vector<data::SuitouLine> keys(1);
+    data::gSuiSubKey.clear();
+    data::gSuiSubKey.setStoredKeyNumber(kSuiSubDateSeqKey);
+    data::SuiSubRec rec{};
+    for (data::ReadGeSuiSub(rec); data::gBtrStat == btr::kOk; data::ReadNxtSuiSub(rec)) {
+        data::SuitouLine& key = keys.emplace_back();
+        key.date = data::getI32(rec.data(), data::suisub_rec::kDate);
+        key.seqNo = data::getI16(rec.data(), data::suisub_rec::kSeqNo);
+    }
+    std::vector<data::SuitouSubLine> subs;
+    data::ReadEntrySuiSub(keys, subs, static_cast<std::int32_t>(keys.size() - 1));
+    std::map<std::pair<std::int32_t, std::int16_t>, data::SuitouSubLine> byKey;
+    for (std::size_t i = 1; i < keys.size() && i < subs.size(); ++i)
+        byKey.emplace(std::make_pair(keys[i].date, keys[i].seqNo), std::move(subs[i]));
+    return byKey;
+}
+
 }  // namespace
 
 void SubFileClose() {
@@ -126,36 +193,33 @@ bool SubCsvOut(const std::string& path, std::int16_t yyyy) {
     environment::OpenPack();
     environment::OpenSuiSub();
 
-    std::vector<data::SuitouLine> lines(1);
+    const std::map<std::pair<std::int32_t, std::int16_t>, data::SuitouSubLine> subs =
+        readCompanions();
+    const data::SuitouSubLine none;
+    NameFields names;
+    std::string text = rt::toCp932(
+        "\"年\",\"月\",\"日\",\"費目の名前\",\"金額\",\"口座名\",\"クレジット名\",\"購入量\","
+        "\"単位\",\"容器包装名\",\"容器包装数量\",\"備考\"\r\n");
+    // One line taken from its record and written out at once: a year is tens of
+    // thousands of lines, and keeping them all only to write them costs more
+    // than the reading.
+    data::SuitouLine line;
     data::gSuitouBlk.KeyNo = kDateSeqKey;
     data::gSuitouBlk.KeyBuf.clear();
     for (data::ReadGeSuitou(); data::gBtrStat == btr::kOk; data::ReadNxtSuitou()) {
-        data::SuitouLine line;
-        data::SuitouRecToLine(data::gSuitouBlk.Rec, line);
-        lines.push_back(line);
-    }
-    const auto count =
-        static_cast<std::int16_t>(std::min<std::size_t>(lines.size() - 1, INT16_MAX));
-    std::vector<data::SuitouSubLine> subs;
-    // Companions are read in one pass; past the 16-bit count they are read
-    // line by line below.
-    data::ReadEntrySuiSub(lines, subs, count);
-
-    NameFields names;
-    std::string text =
-        "\"年\",\"月\",\"日\",\"費目の名前\",\"金額\",\"口座名\",\"クレジット名\",\"購入量\","
-        "\"単位\",\"容器包装名\",\"容器包装数量\",\"備考\"\r\n";
-    for (std::size_t i = 1; i < lines.size(); ++i) {
-        const data::SuitouLine& line = lines[i];
-        data::SuitouSubLine sub;
-        if (i < subs.size()) {
-            sub = subs[i];
-        } else {
-            std::vector<data::SuitouLine> one = {data::SuitouLine{}, line};
-            std::vector<data::SuitouSubLine> oneSub;
-            data::ReadEntrySuiSub(one, oneSub, 1);
-            if (oneSub.size() > 1) sub = oneSub[1];
-        }
+        const std::uint8_t* rec = data::gSuitouBlk.Rec.data();
+        line.kind = rec[data::suitou_rec::kKind];
+        line.code1 = data::getI16(rec, data::suitou_rec::kCode1);
+        line.code2 = data::getI16(rec, data::suitou_rec::kCode2);
+        line.code3 = data::getI16(rec, data::suitou_rec::kCode3);
+        line.date = data::getI32(rec, data::suitou_rec::kDate);
+        line.seqNo = data::getI16(rec, data::suitou_rec::kSeqNo);
+        line.kouzaCode = data::getI16(rec, data::suitou_rec::kKouzaCode);
+        line.creditCode = data::getI16(rec, data::suitou_rec::kCreditCode);
+        line.quantity = data::getI32(rec, data::suitou_rec::kQuantity);
+        line.amount = data::getI32(rec, data::suitou_rec::kAmount);
+        const auto found = subs.find({line.date, line.seqNo});
+        const data::SuitouSubLine& sub = found != subs.end() ? found->second : none;
         // A line may carry both an account and a card: each name goes to its
         // own column.
         appendQuoted(text, rt::Year(line.date));
@@ -174,18 +238,18 @@ bool SubCsvOut(const std::string& path, std::int16_t yyyy) {
         text += ',';
         appendQuoted(text, line.quantity);
         text += ',';
-        appendQuoted(text, rt::Trim(line.unit));
+        appendRecordText(text, rec, data::suitou_rec::kUnit, data::kUnitLen, false);
         text += ',';
-        appendQuoted(text, rt::Trim(sub.packName));
+        appendQuotedCp932(text, rt::Trim(sub.packName));
         text += ',';
-        text += std::to_string(static_cast<std::int16_t>(sub.containers & 0xFFFF));
+        appendNumber(text, static_cast<std::int16_t>(sub.containers & 0xFFFF));
         text += ',';
-        appendQuoted(text, cleaned(rt::Trim(line.bikou)));
+        appendRecordText(text, rec, data::suitou_rec::kBikou, data::kBikouLen, true);
         text += "\r\n";
     }
     closeFiles();
 
-    const std::string bytes = rt::toCp932(text);
+    const std::string& bytes = text;
     const std::string target = sys::resolvePath(path);
     {
         std::ofstream out(target, std::ios::binary | std::ios::trunc);

@@ -178,19 +178,27 @@ void ReadLstKojin() {
     if (data::gBtrStat == btr::kEndOfFile) gKojinNo = "000000";
 }
 
-void InsertKojinRec() {
-    if (gKojinState == data::kStateAbsent) {
-        CreateOpenKojin(1);
-        if (gKojinState != data::kStateOpen) {
-            // Another program made the file meanwhile: open it, so the member is
-            // kept instead of inserted through a position block never opened.
-            if (gKojinExists == -1) {
-                gKojinState = data::kStateClosed;
-                OpenKojin();
-            }
-            if (gKojinState != data::kStateOpen) return;
-        }
+namespace {
+
+// The register open for a write; the first member creates it. False when it
+// could not be opened (the status says why).
+bool openForWriting() {
+    if (gKojinState != data::kStateAbsent) return true;
+    CreateOpenKojin(1);
+    if (gKojinState == data::kStateOpen) return true;
+    // Another program made the file meanwhile: open it, so the member is kept
+    // instead of inserted through a position block never opened.
+    if (gKojinExists == -1) {
+        gKojinState = data::kStateClosed;
+        OpenKojin();
     }
+    return gKojinState == data::kStateOpen;
+}
+
+}  // namespace
+
+void InsertKojinRec() {
+    if (!openForWriting()) return;
     Record r = pack(Record{});
     gLen = kojin_rec::kLength;
     setKey();
@@ -258,29 +266,46 @@ void CreateOpenKojin(std::int16_t mode) {
 }
 
 void AddKojinRec() {
-    // Other programs of the suite add to the same register: one that took the
-    // number read as last makes the insert clash, and the member is numbered
-    // again rather than lost. Each clash means another member was stored, so
-    // the tries bound only a register that keeps refusing.
-    constexpr int kTries = 1000;
-    // Reading the last member fills the same fields.
+    // Other programs of the suite add to the same register: the last number
+    // is read and the member stored under the file's write lock, taken before
+    // the read, so no other program can take that number in between.
     const std::string name = gKojinName, sex = gKojinSex, reki = gKojinReki;
     const std::int16_t year = gKojinYear, month = gKojinMonth, day = gKojinDay;
-    for (int attempt = 0; attempt < kTries; ++attempt) {
-        const std::string no = NextKojinNo();
-        if (data::gBtrStat != btr::kOk && data::gBtrStat != btr::kEndOfFile) return;
-        gKojinName = name;
-        gKojinSex = sex;
-        gKojinReki = reki;
-        gKojinYear = year;
-        gKojinMonth = month;
-        gKojinDay = day;
-        gKojinNo = no;
-        gKojinKey = no;
-        gKojinKeyNo = 0;
-        InsertKojinRec();
-        if (data::gBtrStat != btr::kDuplicateKey) return;
+    if (!openForWriting()) return;
+    data::gBtrStat = btr::beginTransaction();
+    if (data::gBtrStat == btr::kOk) data::gBtrStat = btr::lockInTransaction(gPos);
+    if (data::gBtrStat != btr::kOk) {
+        const std::int16_t status = data::gBtrStat;
+        if (btr::inTransaction()) btr::abortTransaction();
+        SubKojinBtrError(status, "BeginTrans  個人");
+        return;
     }
+    // Reading the last member fills the same fields.
+    const std::string no = NextKojinNo();
+    if (data::gBtrStat != btr::kOk && data::gBtrStat != btr::kEndOfFile) {
+        const std::int16_t status = data::gBtrStat;
+        btr::abortTransaction();
+        data::gBtrStat = status;
+        return;
+    }
+    gKojinName = name;
+    gKojinSex = sex;
+    gKojinReki = reki;
+    gKojinYear = year;
+    gKojinMonth = month;
+    gKojinDay = day;
+    gKojinNo = no;
+    gKojinKey = no;
+    gKojinKeyNo = 0;
+    InsertKojinRec();
+    if (data::gBtrStat != btr::kOk) {
+        const std::int16_t status = data::gBtrStat;
+        btr::abortTransaction();
+        data::gBtrStat = status;
+        return;
+    }
+    data::gBtrStat = btr::endTransaction();
+    if (data::gBtrStat != btr::kOk) SubKojinBtrError(data::gBtrStat, "EndTrans  個人");
 }
 
 std::string NextKojinNo() {

@@ -2,6 +2,7 @@
 
 #include "platform/forms/Form.h"
 #include "platform/forms/Runtime.h"
+#include "platform/sys/FileSwitch.h"
 #include "platform/sys/Instance.h"
 #include "platform/sys/Paths.h"
 #include "shell/basFolder.h"
@@ -40,6 +41,17 @@ void makeFolder(const std::string& path, std::string* rebuilt) {
     }
     if (rebuilt) *rebuilt = copy;
 }
+
+// A job of the ledger killed while it switched files (a take-over replaces
+// the personal register too) is finished or undone before anything here
+// reads them. Only while no ledger runs: a running one settled them at its
+// start, and a switch it has in hand is not ours to touch.
+void settleInterruptedJobs() {
+    const bool held = sys::holdsInstance(shell::kInstanceName);
+    if (!held && sys::acquireInstance(shell::kInstanceName) != sys::InstanceState::Acquired) return;
+    sys::recoverSwitches(gDataPath);
+    if (!held) sys::releaseInstance(shell::kInstanceName);
+}
 }  // namespace
 
 shell::CtrForms& gSubForms() {
@@ -59,7 +71,16 @@ bool SubUtilityStart() {
     shell::SubInitCommon();
     forms::App().title = kUtilityTitle;
     if (!gInstanceHeld) {
-        if (sys::acquireInstance(kInstanceName) == sys::InstanceState::HeldByOther) return false;
+        const sys::InstanceState lock = sys::acquireInstance(kInstanceName);
+        if (lock == sys::InstanceState::HeldByOther) return false;
+        if (lock == sys::InstanceState::Failed) {
+            // Without the lock a second copy could write the same register.
+            UtilityMsgBox("「" + sys::instanceLockPath(kInstanceName) +
+                              "」を作成または使用できないため、起動できません。\n"
+                              "データフォルダへの書き込みの権限をご確認ください。",
+                          48);
+            return false;
+        }
         gInstanceHeld = true;
     }
     gDataPath = sys::dataRoot() + folderName("dataPath", "NubData5");
@@ -68,6 +89,7 @@ bool SubUtilityStart() {
     if (!gDataPath.empty() && gDataPath.back() != '/') gDataPath += '/';
     makeFolder(gDataPath + gComPath, nullptr);
     gNubMenuIni = gDataPath + gComPath + "NubMenu.ini";
+    settleInterruptedJobs();
     forms::Form* shown = gShowMode == 1 ? gFrmUtility : gFrmWelcome;
     if (shown) shown->show(forms::kModeless);
     return true;

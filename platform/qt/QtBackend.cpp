@@ -113,6 +113,11 @@ QtBackend::QtBackend() {
     poll_.setInterval(kPollMs);
     QObject::connect(&poll_, &QTimer::timeout, [this] { refresh(); });
     poll_.start();
+    front_.setSingleShot(true);
+    QObject::connect(&front_, &QTimer::timeout, [this] {
+        if (forms::Form* active = forms::runtime().activeForm())
+            if (FormWindow* w = windowOf(*active)) w->bringToFront();
+    });
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         app->setQuitOnLastWindowClosed(false);
         QObject::connect(app, &QGuiApplication::commitDataRequest,
@@ -128,6 +133,7 @@ QtBackend::~QtBackend() {
     btr::setReadRuns(false);
     poll_.stop();
     timer_.stop();
+    front_.stop();
     if (waitCursor_) QApplication::restoreOverrideCursor();
     sys::setWindowFlagsBackend(nullptr);
     if (forms::dialogBackend() == &dialogs_) forms::setDialogBackend(nullptr);
@@ -246,8 +252,12 @@ void QtBackend::propertyChanged(forms::Control& control, std::string_view proper
     if (FormWindow* w = windowOf(control.form())) w->syncControl(control, property);
 }
 
-void QtBackend::formActivated(forms::Form& form) {
-    if (FormWindow* w = windowOf(form)) w->bringToFront();
+// One handler may activate several windows in turn (it opens a list beside
+// the cell, then gives the cell its focus back). Only the window still active
+// once the handler is done is brought forward: asked for each, the window
+// system would activate the last one to appear, not the last one asked for.
+void QtBackend::formActivated(forms::Form&) {
+    front_.start(0);
     refresh();
 }
 

@@ -197,12 +197,10 @@ bool scansForward(Scan how) {
     return how == Scan::First || how == Scan::Ge || how == Scan::Gt;
 }
 
-// Keeps rows[from...] as the read-ahead of a scan that asked for limit rows;
+// Keeps ahead[from...] as the read-ahead of a scan that asked for limit rows;
 // counter is the file's commit counter read before the scan.
-void keepAhead(Cursor& c, std::vector<Row>&& rows, std::size_t from, int limit, bool forward,
-               uint32_t counter) {
-    c.aheadToEnd = rows.size() < static_cast<std::size_t>(limit);
-    c.ahead = std::move(rows);
+void keepAhead(Cursor& c, std::size_t from, int limit, bool forward, uint32_t counter) {
+    c.aheadToEnd = c.ahead.size() < static_cast<std::size_t>(limit);
     c.aheadAt = from;
     c.aheadForward = forward;
     c.aheadGeneration = c.file->generation();
@@ -217,22 +215,23 @@ int16_t doPositioningGet(Cursor& c, int16_t op, void* data, uint32_t& dataLen, K
     const std::string image = keyImageOf(def, key.data());
     const Scan how = scanFor(op);
     const int expected = std::min(c.stepsSincePositioning, Cursor::kMaxBatch);
-    const int limit = 1 + expected + (expected + 1) / 2;
+    const int limit = 1 + expected;
     // Read before the scan: a commit in between then shows as a change.
     const uint32_t counter = limit > 1 ? c.file->commitCounter() : 0;
-    std::vector<Row> rows;
-    const int16_t st = c.file->scan(keyNo, how, image, 0, limit, rows);
-    if (st != kOk) return st;
-    const bool found = !rows.empty() && (op != kOpGetEqual || rows.front().image == image);
-    c.dropAhead();
+    const int16_t st = c.file->scan(keyNo, how, image, 0, limit, c.ahead);
+    if (st != kOk) {
+        c.dropAhead();
+        return st;
+    }
+    const bool found = !c.ahead.empty() && (op != kOpGetEqual || c.ahead.front().image == image);
     c.positionedForward = scansForward(how);
     c.stepsSincePositioning = 0;
     if (!found) {
         c.forget();
         return op == kOpGetEqual ? kKeyNotFound : kEndOfFile;
     }
-    if (limit > 1) c.batch = std::min(std::max(Cursor::kFirstBatch, 2 * limit), Cursor::kMaxBatch);
-    keepAhead(c, std::move(rows), 1, limit, c.positionedForward, counter);
+    c.batch = std::min(std::max(Cursor::kFirstBatch, 2 * limit), Cursor::kMaxBatch);
+    keepAhead(c, 1, limit, c.positionedForward, counter);
     return deliver(c, c.ahead.front(), keyNo, data, dataLen, key);
 }
 
@@ -257,13 +256,15 @@ int16_t doStep(Cursor& c, bool forward, void* data, uint32_t& dataLen, KeyBuf& k
                              (c.aheadAt < c.ahead.size() || c.aheadToEnd) && noForeignCommit(c);
     if (!cacheUsable) {
         const uint32_t counter = c.file->commitCounter();
-        std::vector<Row> rows;
         const int16_t st = c.file->scan(keyNo, forward ? Scan::After : Scan::Before, c.image, c.seq,
-                                        c.batch, rows);
-        if (st != kOk) return st;
+                                        c.batch, c.ahead);
+        if (st != kOk) {
+            c.dropAhead();
+            return st;
+        }
         const int asked = c.batch;
         c.batch = std::min(c.batch * 2, Cursor::kMaxBatch);
-        keepAhead(c, std::move(rows), 0, asked, forward, counter);
+        keepAhead(c, 0, asked, forward, counter);
     }
     if (c.aheadAt >= c.ahead.size()) return kEndOfFile;
     const Row& row = c.ahead[c.aheadAt++];
@@ -394,6 +395,12 @@ bool fileVersion(const PosBlock& pos, FileVersion& out) {
     out.commits = c->file->commitCounter();
     out.generation = c->file->generation();
     return true;
+}
+int16_t lockInTransaction(PosBlock& pos) {
+    Cursor* c = pos.cursor();
+    if (c == nullptr) return kNotOpen;
+    if (!detail::txActive()) return kNoTransaction;
+    return c->file->enlist();
 }
 void setBusyTimeoutMs(int ms) {
     detail::setBusyTimeout(ms);

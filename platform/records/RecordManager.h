@@ -122,6 +122,11 @@ int16_t beginTransaction();
 int16_t endTransaction();
 int16_t abortTransaction();
 bool inTransaction();
+// Takes the write lock of pos's file for the open transaction now, before
+// anything is read: what the transaction reads of it stays as read until the
+// commit, as no other process can write the file meanwhile. kNoTransaction
+// without one, kNotOpen for a closed block, kBusy past the busy timeout.
+int16_t lockInTransaction(PosBlock& pos);
 
 // kOk when the record file at path has the record length and keys of a create
 // specification (operation 14's buffer), kNotOurFile when it has another

@@ -358,6 +358,12 @@ bool scanUsesSeq(Scan how) {
     return how == Scan::After || how == Scan::Before;
 }
 
+void assignBlob(std::string& to, sqlite3_stmt* s, int column) {
+    const void* p = sqlite3_column_blob(s, column);
+    to.assign(p != nullptr ? static_cast<const char*>(p) : "",
+              static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
+}
+
 std::string blobOf(sqlite3_stmt* s, int column) {
     const void* p = sqlite3_column_blob(s, column);
     const int n = sqlite3_column_bytes(s, column);
@@ -524,6 +530,7 @@ int16_t FileHandle::acquire(const std::string& path, std::shared_ptr<FileHandle>
 }
 
 uint32_t FileHandle::commitCounter() const {
+    if (reading_ && runCounterKnown_) return runCounter_;
     unsigned char b[4] = {};
     if (counterFd_ < 0 || ::pread(counterFd_, b, sizeof b, 24) != 4) return 0;
     return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | uint32_t{b[3]};
@@ -623,6 +630,7 @@ void FileHandle::holdRead() {
     if (run.holding.empty()) run.startedNs = now;
     run.holding.push_back(this);
     reading_ = true;
+    runCounterKnown_ = false;
 }
 
 void FileHandle::endRead() {
@@ -633,7 +641,6 @@ void FileHandle::endRead() {
 
 int16_t FileHandle::scan(int key, Scan how, const std::string& image, int64_t seq, int limit,
                          std::vector<Row>& rows) {
-    rows.clear();
     holdRead();
     Statements& st = reader();
     int rc = SQLITE_OK;
@@ -643,13 +650,20 @@ int16_t FileHandle::scan(int key, Scan how, const std::string& image, int64_t se
     if (scanUsesImage(how)) bindBlob(s, 1, image);
     if (scanUsesSeq(how)) sqlite3_bind_int64(s, 2, seq);
     sqlite3_bind_int(s, 3, limit);
+    // The rows' buffers are used again: a cursor scans into the same vector.
+    std::size_t n = 0;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        Row r;
+        if (n == rows.size()) rows.emplace_back();
+        Row& r = rows[n++];
         r.id = sqlite3_column_int64(s, 0);
-        r.data = blobOf(s, 1);
-        r.image = blobOf(s, 2);
+        assignBlob(r.data, s, 1);
+        assignBlob(r.image, s, 2);
         r.seq = sqlite3_column_int64(s, 3);
-        rows.push_back(std::move(r));
+    }
+    rows.resize(n);
+    if (reading_ && !runCounterKnown_ && rc == SQLITE_DONE) {
+        runCounter_ = commitCounter();
+        runCounterKnown_ = true;
     }
     return rc == SQLITE_DONE ? kOk : statusOf(rc, st.db());
 }

@@ -109,6 +109,10 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     uint64_t abortCount_ = 0;
     int counterFd_ = -1;
     bool reading_ = false;  // holds a read transaction of the open read run
+    // The commit counter as read under that transaction's lock: no other
+    // process can commit while it is held.
+    bool runCounterKnown_ = false;
+    uint32_t runCounter_ = 0;
 };
 
 int16_t txBegin();

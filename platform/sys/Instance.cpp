@@ -56,6 +56,10 @@ InstanceState acquireInstance(std::string_view program) {
     return InstanceState::Acquired;
 }
 
+bool holdsInstance(std::string_view program) {
+    return heldLocks().count(instanceLockPath(program)) != 0;
+}
+
 bool prevInstance(std::string_view program) {
     const std::string path = instanceLockPath(program);
     if (heldLocks().count(path) != 0) return false;

@@ -23,6 +23,9 @@ InstanceState acquireInstance(std::string_view program);
 // True while another process holds the program's lock.
 bool prevInstance(std::string_view program);
 
+// True while this process holds the program's lock.
+bool holdsInstance(std::string_view program);
+
 // Gives the lock up (it is also given up when the process ends).
 void releaseInstance(std::string_view program);
 

@@ -104,7 +104,7 @@ TEST_F(RevoWorkTest, UnsavedLinesOfTheCurrentCard) {
     SetRevoLineList(revoLine(D(2002, 5, 3), 3, 3000, 0, 3), 3);  // other card
     SetRevoLine(revoLine(D(2002, 5, 4), 2, 4000, 0, 4));
     std::vector<SuitouLine> lines;
-    int16_t count = 0;
+    int32_t count = 0;
     GetRevoNewLines(lines, count);
     ASSERT_EQ(count, 2);
     EXPECT_EQ(lines[1].amount, 1000);

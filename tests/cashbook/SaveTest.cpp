@@ -2,6 +2,9 @@
 // hanging on a line, the save question, and a failed save undone as a whole.
 #include <gtest/gtest.h>
 
+#include "accounts/CreditRevoListBook.h"
+#include "accounts/basRevoRead.h"
+#include "accounts/basRevoWork.h"
 #include "tests/cashbook/CashFixture.h"
 
 namespace cashtest {
@@ -82,6 +85,34 @@ TEST_F(SaveTest, AViewOfMoreThan32767LinesLoadsAndSavesEveryLine) {
     const auto stored = storedDay(day(5, 31));
     ASSERT_EQ(stored.size(), static_cast<std::size_t>(kPerDay) + 1);
     EXPECT_EQ(stored.back().seqNo, kPerDay + 1);
+}
+
+// More revolving purchases than a 16-bit count holds: every one reaches the
+// revolving side, and the card's list shows every one unsaved.
+TEST_F(SaveTest, MoreThan32767RevolvingLinesAllReachTheRevolvingSide) {
+    constexpr int32_t kLines = 33000;
+    Book book;
+    data::SuitouLine revo = line(day(5, 1), 0, 1, 3, 1);
+    revo.revoFlg = 1;
+    revo.creditCode = 2;
+    for (int32_t n = 1; n <= kLines; ++n) {
+        revo.amount = n;
+        book.at(book.AppendLine()) = revo;
+    }
+    book.SetRevoLineTbl();
+    EXPECT_EQ(accounts::RevoLineMax, kLines);
+    ASSERT_EQ(accounts::RevoLineList.size(), static_cast<std::size_t>(kLines) + 1);
+    EXPECT_EQ(accounts::RevoLineList[kLines].amount, kLines);
+    accounts::SetRevoLine(revo);
+    std::vector<data::SuitouLine> session;
+    int32_t count = 0;
+    accounts::GetRevoSessionLines(session, count);
+    EXPECT_EQ(count, kLines + 1) << "every unsaved purchase and the current one";
+    storeHimoku(1, 3, "食費", 1);
+    const auto rows = accounts::CreditRevoRows(2);
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(kLines) + 1);
+    EXPECT_EQ(rows[kLines - 1][2], "33000");
+    accounts::ClearRevoLineList();
 }
 
 TEST_F(SaveTest, DeletedRowsTakeTheirRecordsAlong) {

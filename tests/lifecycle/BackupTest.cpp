@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "data/basSuitouFile.h"
 #include "lifecycle/BackupBook.h"
 #include "lifecycle/basNewBK.h"
 #include "platform/base/Bytes.h"
@@ -421,6 +422,43 @@ TEST_F(BackupRuns, CsvHasTheHeaderQuotedTextsAndEachNameInItsColumn) {
     // A year without a ledger file gives the header alone.
     ASSERT_TRUE(lifecycle::SubCsvOut(out, 2005));
     EXPECT_EQ(bytesOf(out), rt::toCp932(expected.substr(0, expected.find("\r\n") + 2)));
+}
+
+// Each line's packaging name and count come from its own companion record; a
+// line without one gets none, and a companion without its line adds no row.
+// A plain ASCII remark loses its commas and quotes like any other.
+TEST_F(BackupRuns, CsvTakesEachLinesPackagingFromItsCompanion) {
+    makeYear(2, 2002, 1,
+             {{2002, 1, 4, 1, 1, 1, 0, 0, 300, "kg", " a,\"b\"\tc"},
+              {2002, 1, 5, 1, 1, 1, 0, 0, 980, "", ""},
+              {2002, 1, 5, 2, 1, 1, 0, 0, 120, "", ""}});
+    data::RegisterPackNames([](std::int16_t code) {
+        return code == 2 ? std::string("ペットボトル") : std::string("トレー");
+    });
+    data::OpenSuiSub();
+    std::vector<data::SuitouLine> lines(4);
+    std::vector<data::SuitouSubLine> subs(4);
+    const std::pair<int, int> companions[] = {{5, 2}, {4, 1}, {7, 1}};
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        lines[i].date = rt::DateSerial(2002, 1, companions[i - 1].first);
+        lines[i].seqNo = static_cast<std::int16_t>(companions[i - 1].second);
+        lines[i].code1 = 1;
+        subs[i].packCode = static_cast<std::int16_t>(i == 1 ? 2 : 3);
+        subs[i].containers = static_cast<std::int32_t>(10 * i);
+    }
+    data::WriteEntrySuiSub(lines, subs, 3);
+    data::CloseSuiSub();
+    const std::string out = tmp / "出納帳.csv";
+    const bool written = lifecycle::SubCsvOut(out, 2002);
+    data::RegisterPackNames({});
+    ASSERT_TRUE(written);
+    const std::string rows = rt::fromCp932(bytesOf(out));
+    EXPECT_EQ(
+        rows.substr(rows.find("\r\n") + 2),
+        "\"2002\",\"1\",\"4\",\"食費\",\"300\",\"\",\"\",\"1\",\"kg\",\"トレー\",20,\"abc\"\r\n"
+        "\"2002\",\"1\",\"5\",\"食費\",\"980\",\"\",\"\",\"1\",\"\",\"\",0,\"\"\r\n"
+        "\"2002\",\"1\",\"5\",\"食費\",\"120\",\"\",\"\",\"1\",\"\",\"ペットボトル\",10,"
+        "\"\"\r\n");
 }
 
 TEST_F(BackupRuns, CsvIntoAFolderThatCannotBeWrittenSaysSo) {

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 
 #include "platform/forms/Runtime.h"
@@ -65,6 +67,44 @@ TEST_F(StartTest, ASecondCopyLeavesSilently) {
     }
     EXPECT_EQ(ends, 0);
     EXPECT_TRUE(driver.shownBoxes().empty());
+}
+
+// Without the single-copy lock a second copy could write the same register:
+// one message naming the lock, and nothing shows.
+TEST_F(StartTest, ALockThatCannotBeTakenStopsTheStartWithOneMessage) {
+    std::ofstream(tmp / ".ledgrix") << "a file where the lock folder should be";
+    driver.expectBox(forms::kOK, "/.ledgrix/auxbox.lock」を作成または使用できないため");
+    clsUtility cls;
+    EXPECT_FALSE(cls.MainShow());
+    for (const forms::Form* f : forms::Forms()) EXPECT_FALSE(f->visible()) << f->name();
+    EXPECT_EQ(driver.shownBoxes().size(), 1u);
+}
+
+// A take-over killed while it switched the personal register in is finished
+// before the register can be read; while the ledger runs, its switch is left
+// to it.
+TEST_F(StartTest, AnUnfinishedSwitchIsSettledUnlessTheLedgerRuns) {
+    for (const bool ledgerRuns : {true, false}) {
+        SCOPED_TRACE(ledgerRuns ? "the ledger runs" : "no ledger runs");
+        const std::string work = gDataPath + "switch-verup/";
+        const std::string kojin = gDataPath + gComPath + "kojin.dat";
+        std::ofstream(kojin) << "current";
+        std::filesystem::create_directories(work + "new");
+        std::ofstream(work + "new/kojin.dat") << "taken over";
+        std::ofstream(work + "intent") << "ledgrix-switch 1\nphase\tforward\nput\t" + work +
+                                              "new/kojin.dat\t" + kojin + "\nend\n";
+        std::unique_ptr<utiltest::LockHolder> ledger;
+        if (ledgerRuns) ledger = std::make_unique<utiltest::LockHolder>(shell::kInstanceName);
+        clsUtility cls;
+        ASSERT_TRUE(cls.MainShow());
+        std::ifstream in(kojin);
+        const std::string now((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_EQ(now, ledgerRuns ? "current" : "taken over");
+        EXPECT_EQ(std::filesystem::exists(work), ledgerRuns);
+        EXPECT_FALSE(sys::holdsInstance(shell::kInstanceName)) << "the ledger's lock is given back";
+        driver.click(static_cast<frmUtility*>(gFrmUtility)->cmdEdit);
+        ReleaseUtilityInstance();
+    }
 }
 
 TEST_F(StartTest, TheEndCheckAnswersFromTheShownWindow) {

@@ -55,6 +55,21 @@ TEST_F(ReadRuns, AnotherProcesssWriteGoesThroughWhenTheRunEndsAndIsSeen) {
     EXPECT_EQ(b.data, rec(1, "new"));
 }
 
+TEST_F(ReadRuns, RowsReadAheadInOneRunNeverHideAWriteMadeAfterIt) {
+    const std::string path = seeded("a.dat", {rec(1, "a"), rec(2, "b"), rec(3, "c")});
+    ForeignWriter writer(path, rec(3, "new"), 5000);
+    Block b;
+    ASSERT_EQ(b.open(path), kOk);
+    ASSERT_EQ(b.get(kOpGetEqual, 0, le(1, 2)), kOk);
+    ASSERT_EQ(b.get(kOpGetNext, 0), kOk);  // reads the third record ahead
+    endReadRun();
+    writer.go();
+    ASSERT_EQ(writer.finish(), 0);
+    ::usleep(5000);  // past the window in which a look at the file stands
+    ASSERT_EQ(b.get(kOpGetNext, 0), kOk);
+    EXPECT_EQ(b.data, rec(3, "new"));
+}
+
 // A long job keeps reading without ever reaching the point where its run
 // ends; another process's write still goes through within its wait.
 TEST_F(ReadRuns, AWriterElsewhereWaitsLessThanItsTimeoutWhileReadsGoOn) {

@@ -104,6 +104,30 @@ TEST(Transactions, StatusesOfTheTransactionCalls) {
     EXPECT_FALSE(inTransaction());
 }
 
+// A file locked for the transaction keeps every other writer out from before
+// its first read until the commit, and the transaction's reads and writes
+// go on under that lock.
+TEST(Transactions, ALockedFileKeepsOtherWritersOutUntilTheCommit) {
+    ThreeFiles f;
+    Block closed;
+    EXPECT_EQ(lockInTransaction(f.blocks[0].pos), kNoTransaction);
+    ASSERT_EQ(beginTransaction(), kOk);
+    EXPECT_EQ(lockInTransaction(closed.pos), kNotOpen);
+    ASSERT_EQ(lockInTransaction(f.blocks[0].pos), kOk);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(f.path(0).c_str(), &other), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_BUSY);
+    EXPECT_EQ(f.blocks[0].get(kOpGetLast, 0), kOk);
+    EXPECT_EQ(f.blocks[0].data, rec(2, "old"));
+    EXPECT_EQ(f.blocks[0].insert(rec(3, "new")), kOk);
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_BUSY);
+    ASSERT_EQ(endTransaction(), kOk);
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; ROLLBACK", nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_EQ(f.contents(0).size(), 3u);
+}
+
 TEST(Transactions, FailedCommitLeavesEveryFileAsBefore) {
     ThreeFiles f;
     setBusyTimeoutMs(50);
