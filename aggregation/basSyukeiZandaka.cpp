@@ -1,11 +1,17 @@
 // Money positions at a day: account balances, the card instalments and
 // revolving payments debited from them, and the cash totals.
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
 #include "accounts/basRevoKikan.h"
 #include "aggregation/SatSum.h"
 #include "aggregation/SyukeiInternal.h"
 #include "aggregation/basSyukei.h"
+#include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "platform/base/Date.h"
+#include "platform/records/RecordManager.h"
 
 namespace aggregation {
 namespace {
@@ -85,24 +91,180 @@ int32_t* balanceOf(const std::vector<data::KouzaEntry>& accounts, int16_t count,
     return &balances[static_cast<std::size_t>(i)];
 }
 
+void openingBalances(const std::vector<data::KouzaEntry>& accounts, int16_t n,
+                     std::vector<int32_t>& balances) {
+    balances.assign(static_cast<std::size_t>(n) + 1, 0);
+    for (int16_t i = 0; i < n && i < static_cast<int16_t>(accounts.size()); ++i)
+        balances[i] = accounts[i].zandaka;
+}
+
+// ---- Cash and account balances before a day ------------------------------------
+// Switching a book between months asks for the cash or the account balances
+// before each month, which is every line from the year's start. The lines are
+// walked once per state of the ledger file and kept as day totals; a write, an
+// undone write or another program's commit gives the file another version,
+// and the totals are walked again.
+
+constexpr int32_t kMaxMemoDays = 400;
+
+// One direction's sum over a day, with the lowest and highest running sums
+// inside it: the walk saturates a running sum, so a day can be added as a
+// whole only when its running sums all stay in range.
+struct DaySum {
+    int64_t total = 0;
+    int64_t low = 0;
+    int64_t high = 0;
+    void add(int64_t amount) {
+        total += amount;
+        low = std::min(low, total);
+        high = std::max(high, total);
+    }
+    bool addTo(int32_t& sum) const {
+        if (sum + low < INT32_MIN || sum + high > INT32_MAX) return false;
+        sum = static_cast<int32_t>(sum + total);
+        return true;
+    }
+};
+
+// Day totals of the ledger file's lines from a first day, for one version of
+// the file.
+template <class Day>
+struct DayMemo {
+    bool valid = false;
+    btr::FileVersion version;
+    int32_t from = 0;     // the first day kept
+    int32_t through = 0;  // the last day walked
+    std::vector<Day> days;
+
+    // Brings the memo to from..limitDate of the file as it is now, walking
+    // (from the day given) only what it lacks. False when it cannot serve:
+    // the file is not open, or the span is longer than a year.
+    template <class Walk>
+    bool cover(int32_t first, int32_t limitDate, Walk&& walk) {
+        btr::FileVersion now;
+        if (!btr::fileVersion(data::gSuitouBlk.PosBlk, now) ||
+            int64_t{limitDate} - first >= kMaxMemoDays)
+            return false;
+        if (!valid || version != now || from != first) {
+            *this = DayMemo{};
+            valid = true;
+            version = now;
+            from = first;
+            through = first - 1;
+        }
+        if (limitDate > through) {
+            days.resize(static_cast<std::size_t>(limitDate - from + 1));
+            walk(through + 1);
+            through = limitDate;
+        }
+        return true;
+    }
+    Day& day(int32_t date) { return days[static_cast<std::size_t>(date - from)]; }
+    const Day& day(int32_t date) const { return days[static_cast<std::size_t>(date - from)]; }
+};
+
+struct CashDay {
+    DaySum in;
+    DaySum out;
+};
+
+struct CashDays : DayMemo<CashDay> {
+    // False when the sums would have saturated: the walk then decides.
+    bool sumThrough(int32_t limitDate, int32_t& outTotal, int32_t& inTotal) const {
+        outTotal = inTotal = 0;
+        for (int32_t d = from; d <= limitDate; ++d)
+            if (!day(d).in.addTo(inTotal) || !day(d).out.addTo(outTotal)) return false;
+        return true;
+    }
+};
+
+CashDays& cashDays() {
+    static CashDays memo;
+    return memo;
+}
+
+// The cash lines dated first..limitDate summed; with a memo, each also goes
+// to its day.
+void walkCash(int32_t first, int32_t limitDate, int32_t& outTotal, int32_t& inTotal,
+              CashDays* memo) {
+    outTotal = inTotal = 0;
+    scan::LedgerLine l;
+    for (bool ok = scan::ledgerFirst(kCashKey, scan::KeyValue().byte(1).i32(first), l);
+         ok && l.date <= limitDate && l.cashFlg == 1; ok = scan::ledgerNext(l)) {
+        CashDay* day = memo != nullptr ? &memo->day(l.date) : nullptr;
+        switch (cashColumn(l.kind, l.code1, l.cardCode)) {
+            case Cash::In:
+                SatAdd(inTotal, l.amount);
+                if (day != nullptr) day->in.add(l.amount);
+                break;
+            case Cash::Out:
+                SatAdd(outTotal, l.amount);
+                if (day != nullptr) day->out.add(l.amount);
+                break;
+            case Cash::None:
+                break;
+        }
+    }
+}
+
+// Each account's day sums of its lines, signed as they move its balance.
+struct AccountDays : DayMemo<std::vector<std::pair<int16_t, DaySum>>> {
+    DaySum& of(int32_t date, int16_t code) {
+        auto& sums = day(date);
+        for (auto& [c, sum] : sums)
+            if (c == code) return sum;
+        return sums.emplace_back(code, DaySum{}).second;
+    }
+
+    // False when a balance would have saturated: the walk then decides.
+    bool sumThrough(int32_t limitDate, const std::vector<data::KouzaEntry>& accounts, int16_t n,
+                    std::vector<int32_t>& balances) const {
+        openingBalances(accounts, n, balances);
+        for (int32_t d = from; d <= limitDate; ++d) {
+            for (const auto& [code, sum] : day(d)) {
+                int32_t* balance = balanceOf(accounts, n, balances, code);
+                if (balance != nullptr && !sum.addTo(*balance)) return false;
+            }
+        }
+        return true;
+    }
+};
+
+AccountDays& accountDays() {
+    static AccountDays memo;
+    return memo;
+}
+
+// The accounts' opening balances moved by their lines dated first..limitDate;
+// with a memo, each line also goes to its day, and the memo's sum decides.
+void walkAccounts(int32_t first, int32_t limitDate, const std::vector<data::KouzaEntry>& accounts,
+                  int16_t n, std::vector<int32_t>& balances, AccountDays* memo) {
+    openingBalances(accounts, n, balances);
+    scan::LedgerLine l;
+    for (bool ok = scan::ledgerFirst(kAccountKey, scan::KeyValue().byte(1).i32(first), l);
+         ok && l.date <= limitDate && l.kouzaFlg == 1; ok = scan::ledgerNext(l)) {
+        const int sign = accountSign(l.kind, l.code1);
+        if (memo != nullptr && sign != 0)
+            memo->of(l.date, l.kouzaCode).add(sign * int64_t{l.amount});
+        int32_t* balance = balanceOf(accounts, n, balances, l.kouzaCode);
+        if (balance == nullptr) continue;
+        if (sign > 0) SatAdd(*balance, l.amount);
+        if (sign < 0) SatSub(*balance, l.amount);
+    }
+}
+
 }  // namespace
 
 void SyukeiKouzaZandaka(int32_t limitDate, const std::vector<data::KouzaEntry>& accounts,
                         int16_t count, std::vector<int32_t>& balances) {
     const int16_t n = count < 0 ? 0 : count;
-    balances.assign(static_cast<std::size_t>(n) + 1, 0);
-    for (int16_t i = 0; i < n && i < static_cast<int16_t>(accounts.size()); ++i)
-        balances[i] = accounts[i].zandaka;
-    scan::LedgerLine l;
-    for (bool ok = scan::ledgerFirst(kAccountKey,
-                                     scan::KeyValue().byte(1).i32(fiscalStartFromParts()), l);
-         ok && l.date <= limitDate && l.kouzaFlg == 1; ok = scan::ledgerNext(l)) {
-        int32_t* balance = balanceOf(accounts, n, balances, l.kouzaCode);
-        if (balance == nullptr) continue;
-        const int sign = accountSign(l.kind, l.code1);
-        if (sign > 0) SatAdd(*balance, l.amount);
-        if (sign < 0) SatSub(*balance, l.amount);
-    }
+    const int32_t from = fiscalStartFromParts();
+    AccountDays& memo = accountDays();
+    const bool kept = memo.cover(from, limitDate, [&](int32_t first) {
+        walkAccounts(first, limitDate, accounts, n, balances, &memo);
+    });
+    if (!kept || !memo.sumThrough(limitDate, accounts, n, balances))
+        walkAccounts(from, limitDate, accounts, n, balances, nullptr);
 }
 
 void SyukeiBunkatuHikiotosi(int32_t limitDate, const std::vector<data::KouzaEntry>& accounts,
@@ -147,21 +309,13 @@ void SyukeiRevoHikiotosi(int32_t fromDate, int32_t toDate,
 }
 
 void SyukeiGenkin(int32_t limitDate, int32_t& outTotal, int32_t& inTotal) {
-    outTotal = inTotal = 0;
-    scan::LedgerLine l;
-    for (bool ok = scan::ledgerFirst(kCashKey, scan::KeyValue().byte(1).i32(data::gStartDate), l);
-         ok && l.date <= limitDate && l.cashFlg == 1; ok = scan::ledgerNext(l)) {
-        switch (cashColumn(l.kind, l.code1, l.cardCode)) {
-            case Cash::In:
-                SatAdd(inTotal, l.amount);
-                break;
-            case Cash::Out:
-                SatAdd(outTotal, l.amount);
-                break;
-            case Cash::None:
-                break;
-        }
-    }
+    const int32_t from = data::gStartDate;
+    CashDays& memo = cashDays();
+    const bool kept = memo.cover(from, limitDate, [&](int32_t first) {
+        walkCash(first, limitDate, outTotal, inTotal, &memo);
+    });
+    if (!kept || !memo.sumThrough(limitDate, outTotal, inTotal))
+        walkCash(from, limitDate, outTotal, inTotal, nullptr);
 }
 
 }  // namespace aggregation

@@ -36,6 +36,21 @@ class SurfaceCache {
 
 namespace {
 
+// What a grid's cells, rows, columns and cursor change: with its drawing off
+// its view shows none of them, and filling a month writes tens of thousands
+// of cells, each of which would otherwise sync the whole view.
+bool gridContent(std::string_view property) {
+    static constexpr std::string_view kContent[] = {
+        "BackColorFixed", "Cell",           "ColAlignment", "ColHidden",
+        "ColWidth",       "Cols",           "EditText",     "Editing",
+        "ExtendLastCol",  "FixedAlignment", "FixedCols",    "FixedRows",
+        "FormatString",   "GridLines",      "HighLight",    "Row",
+        "RowHeight",      "Rows",           "ScrollBars",   "Text",
+        "TextMatrix",     "TopRow",
+    };
+    return std::find(std::begin(kContent), std::end(kContent), property) != std::end(kContent);
+}
+
 // Activation the program itself asked for: the window system's echo of it
 // must not be taken for a user's click on another window.
 qint64& lastProgrammaticActivation() {
@@ -210,6 +225,12 @@ void FormWindow::removeView(forms::Control* control) {
 }
 
 void FormWindow::syncControl(forms::Control& control, std::string_view property) {
+    if (const auto* grid = dynamic_cast<const forms::FlexGrid*>(&control);
+        grid != nullptr && !grid->redraw() && gridContent(property)) {
+        // Turning the drawing back on syncs the view once for all of them.
+        if (&control == form_.activeControl()) refreshFocus();
+        return;
+    }
     ControlView* view = viewOf(control);
     if (view) {
         view->propertyChanged(property);

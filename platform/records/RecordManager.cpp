@@ -388,6 +388,14 @@ int16_t abortTransaction() {
 bool inTransaction() {
     return detail::txActive();
 }
+bool fileVersion(const PosBlock& pos, FileVersion& out) {
+    const Cursor* c = pos.cursor();
+    if (c == nullptr) return false;
+    // The counter first: a commit while the generation is read then shows.
+    out.commits = c->file->commitCounter();
+    out.generation = c->file->generation();
+    return true;
+}
 int16_t lockInTransaction(PosBlock& pos) {
     Cursor* c = pos.cursor();
     if (c == nullptr) return kNotOpen;

@@ -133,6 +133,18 @@ int16_t lockInTransaction(PosBlock& pos);
 // layout, else the status that kept it from opening.
 int16_t hasLayout(const std::string& path, const void* spec, uint32_t specLen);
 
+// The state of an open file as far as reading it can tell. It differs after
+// any write or undone write through this process, any commit by another
+// process, and for another opening of the file; what a caller derived from
+// the file's records holds while it stays the same. Take it before reading.
+struct FileVersion {
+    uint64_t generation = 0;
+    uint32_t commits = 0;
+    bool operator==(const FileVersion&) const = default;
+};
+// False when the block is not open.
+bool fileVersion(const PosBlock& pos, FileVersion& out);
+
 // How long an operation waits for a file locked by another process before it
 // answers kBusy. The default is 2000 ms.
 void setBusyTimeoutMs(int ms);

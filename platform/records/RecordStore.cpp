@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -496,6 +497,17 @@ FileHandle::~FileHandle() {
     if (it != files.end() && it->second.expired()) files.erase(it);
 }
 
+namespace {
+
+// Each opening's generations start past every earlier opening's, so that a
+// generation names one state of one opening for the whole run.
+uint64_t firstGeneration() {
+    static std::atomic<uint64_t> next{0};
+    return next.fetch_add(uint64_t{1} << 32) + (uint64_t{1} << 32);
+}
+
+}  // namespace
+
 int16_t FileHandle::acquire(const std::string& path, std::shared_ptr<FileHandle>& out) {
     auto& files = registry().files;
     if (auto it = files.find(path); it != files.end()) {
@@ -509,6 +521,7 @@ int16_t FileHandle::acquire(const std::string& path, std::shared_ptr<FileHandle>
     setAsideForeignJournal(path);
     std::shared_ptr<FileHandle> handle(new FileHandle);
     handle->path_ = path;
+    handle->generation_ = firstGeneration();
     if (int16_t st = handle->openConnection(); st != kOk) return st;
     if (int16_t st = handle->load(); st != kOk) return st;
     files[path] = handle;

@@ -2,8 +2,18 @@
 // budget figures.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <vector>
+
 #include "accounts/basRevo.h"
 #include "accounts/basRevoFile.h"
+#include "data/RecBytes.h"
+#include "data/basFile.h"
+#include "platform/records/RecordManager.h"
 #include "tests/aggregation/EngineFixture.h"
 
 namespace {
@@ -177,6 +187,174 @@ TEST_F(EngineTest, CashTotalsFollowTheCashColumn) {
         aggregation::SyukeiGenkin(day(2002, 4, 5), out, in);
         EXPECT_EQ(in, c.in * 100) << c.kind << "/" << c.code1 << "/" << c.card;
         EXPECT_EQ(out, c.out * 100) << c.kind << "/" << c.code1 << "/" << c.card;
+    }
+}
+
+// The cash before a day is asked again on every month shown; every change to
+// a cash line up to that day shows in the next answer, whoever made it.
+TEST_F(EngineTest, CashBeforeADayFollowsEveryChangeToTheLinesUpToIt) {
+    namespace r = data::suitou_rec;
+    addLine({1, 3, 0, 0, day(2002, 6, 3), 100});
+    addLine({0, 3, 0, 0, day(2002, 6, 10), 1000});
+    addLine({1, 3, 0, 0, day(2002, 7, 2), 7});
+    // The first cash line of the day, positioned for a change.
+    const auto lineOf = [](int32_t date) {
+        auto& blk = data::gSuitouBlk;
+        blk.KeyNo = 7;
+        blk.KeyBuf.clear();
+        blk.KeyBuf[0] = 1;
+        data::putI32(blk.KeyBuf.data(), 1, date);
+        data::ReadEqSuitou();
+        ASSERT_EQ(data::gBtrStat, 0);
+    };
+    const auto rewrite = [&](int32_t date, auto&& change) {
+        lineOf(date);
+        change(data::gSuitouBlk.Rec.data());
+        uint32_t len = data::kSuitouRecLen;
+        ASSERT_EQ(btr::BTRV(btr::kOpUpdate, data::gSuitouBlk.PosBlk, data::gSuitouBlk.Rec.data(),
+                            len, data::gSuitouBlk.KeyBuf, 0, 7),
+                  btr::kOk);
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int32_t outJune, inJune, outJuly;  // before July 1st, and before August 1st
+    };
+    const std::vector<Step> steps{
+        {"as written", [] {}, 100, 1000, 107},
+        {"asked again", [] {}, 100, 1000, 107},
+        {"a line added before the month",
+         [&] {
+             addLine({1, 3, 0, 0, day(2002, 4, 5), 50});
+         },
+         150, 1000, 157},
+        {"an amount changed",
+         [&] { rewrite(day(2002, 6, 3), [](uint8_t* b) { data::putI32(b, r::kAmount, 300); }); },
+         350, 1000, 357},
+        {"an expense made an income",
+         [&] { rewrite(day(2002, 6, 3), [](uint8_t* b) { b[r::kKind] = 0; }); }, 50, 1300, 57},
+        {"a line deleted",
+         [&] {
+             lineOf(day(2002, 4, 5));
+             data::DeleteSuitou();
+         },
+         0, 1300, 7},
+        {"a line added and undone",
+         [&] {
+             btr::beginTransaction();
+             addLine({1, 3, 0, 0, day(2002, 5, 5), 9});
+             btr::abortTransaction();
+         },
+         0, 1300, 7},
+        {"a line added by another program",
+         [&] {
+             const pid_t child = ::fork();
+             if (child == 0) {
+                 addLine({1, 3, 0, 0, day(2002, 5, 6), 20});
+                 ::_exit(data::gBtrStat == 0 ? 0 : 1);
+             }
+             int status = 0;
+             ::waitpid(child, &status, 0);
+             ASSERT_EQ(status, 0);
+         },
+         20, 1300, 27},
+        {"a line after the month",
+         [&] {
+             addLine({1, 3, 0, 0, day(2002, 7, 20), 4});
+         },
+         20, 1300, 31},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        int32_t out = -1, in = -1;
+        aggregation::SyukeiGenkin(day(2002, 6, 30), out, in);
+        EXPECT_EQ(out, step.outJune) << step.what;
+        EXPECT_EQ(in, step.inJune) << step.what;
+        aggregation::SyukeiGenkin(day(2002, 7, 31), out, in);
+        EXPECT_EQ(out, step.outJuly) << step.what;
+        EXPECT_EQ(in, step.inJune) << step.what;
+    }
+}
+
+// The account balances before a day are asked again on every month the bank
+// book shows; every change to an account line up to that day shows in the
+// next answer, whoever made it.
+TEST_F(EngineTest, AccountBalancesBeforeADayFollowEveryChangeToTheLinesUpToIt) {
+    const auto accounts = accountTable({{1, 1000}, {2, 0}});
+    addLine(accountLine(1, 3, day(2002, 6, 3), 100, 1));
+    addLine(accountLine(0, 3, day(2002, 6, 10), 50, 2));
+    addLine(accountLine(1, 3, day(2002, 7, 2), 7, 1));
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<int32_t> june, july;  // before July 1st, and before August 1st
+    };
+    const std::vector<Step> steps{
+        {"as written", [] {}, {900, 50, 0}, {893, 50, 0}},
+        {"asked again", [] {}, {900, 50, 0}, {893, 50, 0}},
+        {"a line added before the month",
+         [&] { addLine(accountLine(0, 3, day(2002, 4, 5), 30, 2)); },
+         {900, 80, 0},
+         {893, 80, 0}},
+        {"a line added and undone",
+         [&] {
+             btr::beginTransaction();
+             addLine(accountLine(1, 3, day(2002, 5, 5), 9, 1));
+             btr::abortTransaction();
+         },
+         {900, 80, 0},
+         {893, 80, 0}},
+        {"a line added by another program",
+         [&] {
+             const pid_t child = ::fork();
+             if (child == 0) {
+                 addLine(accountLine(1, 3, day(2002, 5, 6), 20, 1));
+                 ::_exit(data::gBtrStat == 0 ? 0 : 1);
+             }
+             int status = 0;
+             ::waitpid(child, &status, 0);
+             ASSERT_EQ(status, 0);
+         },
+         {880, 80, 0},
+         {873, 80, 0}},
+        {"a line of an account not in the table",
+         [&] { addLine(accountLine(1, 3, day(2002, 5, 7), 5, 3)); },
+         {880, 80, 0},
+         {873, 80, 0}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        std::vector<int32_t> balances;
+        aggregation::SyukeiKouzaZandaka(day(2002, 6, 30), accounts, 2, balances);
+        EXPECT_EQ(balances, step.june) << step.what;
+        aggregation::SyukeiKouzaZandaka(day(2002, 7, 31), accounts, 2, balances);
+        EXPECT_EQ(balances, step.july) << step.what;
+    }
+}
+
+// Sums past the 32-bit range come out as the line-by-line walk leaves them,
+// asked once or again.
+TEST_F(EngineTest, CashSumsSaturateAsTheWalkDoes) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<int32_t, int32_t>> lines;  // day of June, amount
+        int32_t out;
+    } cases[] = {
+        {"in range", {{1, 2000000000}, {2, 100000000}}, 2100000000},
+        {"over on a later day", {{1, 2000000000}, {2, 2000000000}, {3, -100}}, 2147483547},
+        {"over within a day", {{1, 2000000000}, {1, 2000000000}, {2, -100}}, 2147483547},
+        {"back in range within a day", {{1, 2000000000}, {2, -2000000000}, {2, 5}}, 5},
+    };
+    for (const Case& c : cases) {
+        datatest::LedgerTest::closeAll();
+        std::filesystem::remove(ledgerFile("suitou02.dat"));
+        data::OpenSuitou();
+        for (auto [d, amount] : c.lines) addLine({1, 3, 0, 0, day(2002, 6, d), amount});
+        for (int ask = 0; ask < 2; ++ask) {
+            int32_t out = -1, in = -1;
+            aggregation::SyukeiGenkin(day(2002, 6, 30), out, in);
+            EXPECT_EQ(out, c.out) << c.what << ", asked " << ask + 1 << " times";
+        }
     }
 }
 

@@ -61,5 +61,26 @@ TEST_F(LinksTest, AMonthReloadedAfterACategoryRenameShowsTheNewName) {
     EXPECT_EQ(book.names(), after);
 }
 
+// The cash before the month is asked on every load; a line stored before the
+// month since the last load moves it.
+TEST_F(LinksTest, AMonthReloadedAfterALineBeforeItWasStoredOpensWithTheNewCash) {
+    struct Book : cashbook::SuitouBook {
+        std::pair<int32_t, int32_t> cashBefore() {
+            mViewMode = 0;
+            LoadRange(day(6, 1), day(6, 30));
+            return {mZenIn, mZenOut};
+        }
+    };
+    store(line(day(4, 10), 1, 1, 3, 100));
+    store(line(day(6, 5), 1, 1, 3, 400));
+    Book book;
+    EXPECT_EQ(book.cashBefore(), std::make_pair(0, 100));
+    EXPECT_EQ(book.cashBefore(), std::make_pair(0, 100));
+    store(line(day(5, 31), 1, 0, 3, 2000));
+    EXPECT_EQ(book.cashBefore(), std::make_pair(2000, 100));
+    store(line(day(6, 1), 2, 1, 3, 7));  // inside the month
+    EXPECT_EQ(book.cashBefore(), std::make_pair(2000, 100));
+}
+
 }  // namespace
 }  // namespace cashtest

@@ -96,6 +96,43 @@ TEST_F(ComplexViews, TheGridDrawsItsCellsWhereTheModelPlacesThem) {
     EXPECT_GT(dark, 10) << "the caption 費目 is not drawn";
 }
 
+// Cells written with the grid's drawing off are not drawn one by one; the
+// view shows all of them once drawing is back on. What moves the view itself
+// (its place, its tip) takes effect at once.
+TEST_F(ComplexViews, AGridChangedWithItsDrawingOffShowsAllOfItWhenDrawingIsBackOn) {
+    auto& g = form->grdList;
+    QWidget* v = view(g);
+    struct PaintCount : QObject {
+        int count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++count;
+            return false;
+        }
+    } paints;
+    v->installEventFilter(&paints);
+    const QPoint at = cellCentre(3, 2) - QPoint(20, 0);
+    g.setRedraw(false);
+    pump();
+    paints.count = 0;
+    g.setRows(g.rows() + 2);
+    g.setCell(forms::CellProp::BackColor, 3, 2, 3, 2, 0x0000FF);  // red
+    for (std::int32_t r = 1; r < g.rows(); ++r) g.setTextMatrix(r, 1, "書き換え");
+    g.setToolTipText("一覧");
+    g.move(g.left() + 150, g.top());
+    EXPECT_EQ(v->toolTip(), QStringLiteral("一覧"));
+    EXPECT_EQ(v->x(), g.left() / 15);
+    pump(30);
+    paints.count = 0;
+    g.setTopRow(1);
+    g.setRowHeight(1, g.rowHeight(1));
+    pump(30);
+    EXPECT_EQ(paints.count, 0);
+    g.setRedraw(true);
+    pump(30);
+    EXPECT_GT(paints.count, 0);
+    EXPECT_EQ(QColor(v->grab().toImage().pixel(at)), QColor(Qt::red));
+}
+
 TEST_F(ComplexViews, AClickOnACellMovesTheCursorInTheRuntimesOrder) {
     form->grdList.setFocus();
     logGrid();

@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <optional>
+#include <vector>
 
 #include "RecordTestSupport.h"
 
@@ -258,6 +260,85 @@ TEST(Currency, ReadAheadNeverHidesAnotherProcesssCommit) {
     ::usleep(5000);  // past the window in which a look at the file stands
     ASSERT_EQ(b.get(kOpGetNext, 0), kOk);
     EXPECT_EQ(b.data, rec(25, "y"));
+}
+
+}  // namespace
+
+namespace {
+
+// A file's version stays while the file is only read, and moves with every
+// change a reader could see, a new opening of a file not yet written
+// through included.
+TEST(Currency, AFilesVersionMovesWithEveryChangeAReaderCouldSee) {
+    TempDir dir;
+    const std::string path = dir.file("versioned.dat");
+    ASSERT_EQ(createFile(path, makeSpec(6, 0, {{{{1, 2, true}}}})), kOk);
+    {
+        Block seed;
+        ASSERT_EQ(seed.open(path), kOk);
+        ASSERT_EQ(seed.insert(rec(10, "a")), kOk);
+    }
+    Block b;
+    ASSERT_EQ(b.open(path), kOk);
+    const auto version = [&] {
+        FileVersion v;
+        EXPECT_TRUE(fileVersion(b.pos, v));
+        return v;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        bool moves;
+    };
+    const std::vector<Change> changes{
+        {"closed and opened again",
+         [&] {
+             ASSERT_EQ(b.close(), kOk);
+             ASSERT_EQ(b.open(path), kOk);
+         },
+         true},
+        {"reads", [&] { b.all(0); }, false},
+        {"insert", [&] { ASSERT_EQ(b.insert(rec(20, "b")), kOk); }, true},
+        {"update",
+         [&] {
+             ASSERT_EQ(b.get(kOpGetEqual, 0, k0(20)), kOk);
+             ASSERT_EQ(b.update(rec(20, "c")), kOk);
+         },
+         true},
+        {"delete",
+         [&] {
+             ASSERT_EQ(b.get(kOpGetEqual, 0, k0(20)), kOk);
+             ASSERT_EQ(b.remove(), kOk);
+         },
+         true},
+        {"undone insert",
+         [&] {
+             ASSERT_EQ(beginTransaction(), kOk);
+             ASSERT_EQ(b.insert(rec(30, "d")), kOk);
+             ASSERT_EQ(abortTransaction(), kOk);
+         },
+         true},
+        {"another process's insert",
+         [&] {
+             const pid_t child = ::fork();
+             if (child == 0) {
+                 Block other;
+                 ::_exit(other.open(path) == kOk && other.insert(rec(40, "e")) == kOk ? 0 : 1);
+             }
+             int status = 0;
+             ::waitpid(child, &status, 0);
+             ASSERT_EQ(status, 0);
+         },
+         true},
+    };
+    for (const Change& c : changes) {
+        const FileVersion before = version();
+        c.make();
+        EXPECT_EQ(version() != before, c.moves) << c.what;
+    }
+    Block closed;
+    FileVersion none;
+    EXPECT_FALSE(fileVersion(closed.pos, none));
 }
 
 }  // namespace

@@ -1,0 +1,536 @@
+// The two books' month switch as a user meets it: a click on the month
+// button of the real window (the program's own registrations, Qt offscreen)
+// until the grid has been drawn, between two months of 3,000 lines late in a
+// fiscal year of 36,000 cash and 36,000 account lines. The reference is a
+// bare QTableWidget showing the same rows, names and sums (the bank book's
+// running balances included): the month's records read by the same key,
+// names from maps and what came before the month from month totals, all made
+// before the clock starts, so it is the least any view of the month must do.
+// The two alternate, and the median of the per-pair ratios is held against
+// the goal; the exit code says whether both books met it.
+#include <QApplication>
+#include <QLabel>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "apps/ledgrix/Subsystems.h"
+#include "bankbook/KouzaBook.h"
+#include "bankbook/frmSuitouK.h"
+#include "bench/BenchSupport.h"
+#include "cashbook/SuitouBook.h"
+#include "cashbook/SuitouCols.h"
+#include "cashbook/frmSuitouG.h"
+#include "categories/basHimoku.h"
+#include "data/RecBytes.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
+#include "data/basKikan.h"
+#include "data/basSuitouFile.h"
+#include "data/basTable.h"
+#include "platform/base/Bytes.h"
+#include "platform/base/Cp932.h"
+#include "platform/base/Date.h"
+#include "platform/base/Format.h"
+#include "platform/forms/Runtime.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/records/RecordManager.h"
+#include "platform/sys/Bus.h"
+#include "platform/sys/Paths.h"
+#include "shell/basMain.h"
+#include "shell/basString.h"
+#include "shell/clsKakeibo.h"
+#include "shell/frmMain.h"
+#include "shell/frmSelec.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace r = data::suitou_rec;
+using cashbook::ColOf;
+using cashbook::Item;
+
+constexpr int kMonthLines = 3000;
+constexpr int16_t kCategories = 100;
+constexpr int16_t kAccounts = 4;
+constexpr int kPairs = 15;
+constexpr double kGoal = 1.5;
+
+void writeText(const fs::path& path, const std::string& text) {
+    std::ofstream(path, std::ios::binary) << rt::toCp932(text);
+}
+
+void writeAccounts() {
+    data::OpenKouza();
+    for (int16_t k = 1; k <= kAccounts; ++k) {
+        data::gKouzaBlk.Rec = data::KouzaRec{};
+        data::gKouzaBlk.Rec.code = k;
+        rt::StrToBytes("口座" + std::to_string(k), rt::Field(data::gKouzaBlk.Rec.name.data(), 20),
+                       20);
+        data::gKouzaBlk.KeyNo = 1;
+        data::gKouzaBlk.DataLen = 147;
+        data::WriteKouza();
+    }
+}
+
+// A ledger the program chooses at its start, opening in the month view, with
+// 100 expense categories.
+void writeLedger(const fs::path& root) {
+    const fs::path folder = root / "NubData5/kakeibo/kakeibo1";
+    fs::create_directories(folder);
+    data::gDataPath = (root / "NubData5/").string();
+    data::gKakeiPath = "kakeibo/";
+    data::KankyouRec rec;
+    rec.current = 1;
+    rec.kakeiNo = 1;
+    rec.name = "わが家の家計簿";
+    data::OpenKankyou();
+    data::PackKankyou(rec, data::gKankyouBlk.Rec);
+    data::WriteKankyou();
+    data::CloseKankyou();
+    writeText(root / "NubData5/kakeibo/kakei.ini", "[起動時]\r\n家計簿選択画面=1\r\n");
+    writeText(folder / "suitou.ini", "[出納帳]\r\n表示=0\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
+    data::gKakeiboPath = folder.string() + "/";
+    categories::OpenHimoku(data::gKakeiboPath);
+    categories::HimokuRec pay = categories::HimokuKeyRec(0, 0, 1, 0, 0);
+    shell::StrToBytes("給与", rt::Field(pay.name), 20);
+    shell::StrToBytes("", rt::Field(pay.unit), 10);
+    shell::StrToBytes("きゅうよ", rt::Field(pay.yomi), 20);
+    pay.order = 1;
+    categories::SetHimokuKey(4, pay);
+    categories::WriteHimoku(pay);
+    for (int16_t code = 1; code <= kCategories; ++code) {
+        categories::HimokuRec h = categories::HimokuKeyRec(1, 0, code, 0, 0);
+        shell::StrToBytes("費目" + std::to_string(code), rt::Field(h.name), 20);
+        shell::StrToBytes("", rt::Field(h.unit), 10);
+        shell::StrToBytes("ひもく", rt::Field(h.yomi), 20);
+        h.order = code;
+        categories::SetHimokuKey(4, h);
+        categories::WriteHimoku(h);
+    }
+    categories::CloseHimoku();
+    writeAccounts();
+    data::CloseKouza();
+    data::gFileState.reset();
+    data::gKakeiboPath.clear();
+}
+
+// The periods the month view shows, from the open year's table: a year may
+// start on any day.
+int32_t monthFirst(int m) {
+    return data::gKikanTbl[static_cast<std::size_t>(m)].first;
+}
+int32_t monthLast(int m) {
+    return data::gKikanTbl[static_cast<std::size_t>(m)].last;
+}
+
+// Every month of the open year gets 3,000 cash lines, one in twenty a
+// transfer with an account and one in ten an income, and 3,000 account lines.
+void writeYear() {
+    data::OpenSuitou();
+    uint32_t seed = 4242;
+    btr::beginTransaction();
+    for (int m = 0; m < 12; ++m) {
+        const int32_t first = monthFirst(m);
+        const int32_t days = monthLast(m) - first + 1;
+        int16_t seq = 0;
+        int32_t lastDate = 0;
+        for (int n = 0; n < kMonthLines; ++n) {
+            data::SuitouLine l;
+            cashbook::SuitouBook::NewLine(l);
+            l.date = first + n * days / kMonthLines;
+            seq = l.date == lastDate ? static_cast<int16_t>(seq + 1) : int16_t{1};
+            lastDate = l.date;
+            l.seqNo = seq;
+            seed = seed * 1664525u + 1013904223u;
+            const uint32_t x = seed >> 8;
+            l.kind = 1;
+            l.code1 = static_cast<int16_t>(1 + x % kCategories);
+            l.amount = static_cast<int32_t>(100 + x % 5000);
+            l.cashFlg = 1;
+            if (x % 10 == 0) l.kind = 0;
+            if (l.kind == 0) l.code1 = 1;
+            if (x % 20 == 1) l.kouzaCode = static_cast<int16_t>(1 + x / 20 % kAccounts);
+            data::gSuitouBlk.KeyNo = 5;
+            data::WriteSuitou(l);
+            // An account line beside each cash line.
+            l.seqNo = static_cast<int16_t>(l.seqNo + kMonthLines);
+            l.cashFlg = 0;
+            l.kouzaFlg = 1;
+            l.kouzaCode = static_cast<int16_t>(1 + x / 7 % kAccounts);
+            data::gSuitouBlk.KeyNo = 5;
+            data::WriteSuitou(l);
+        }
+    }
+    btr::endTransaction();
+}
+
+// The lines dated first..last under a flag-and-date key (7 cash, 8 account),
+// in the key's order.
+std::vector<data::SuitouLine> readLines(int16_t keyNo, std::size_t flag, int32_t first,
+                                        int32_t last) {
+    std::vector<data::SuitouLine> lines;
+    auto& blk = data::gSuitouBlk;
+    blk.KeyNo = keyNo;
+    blk.KeyBuf.clear();
+    blk.KeyBuf[0] = 1;
+    data::putI32(blk.KeyBuf.data(), 1, first);
+    for (data::ReadGeSuitou(); data::gBtrStat == 0 && blk.Rec[flag] == 1 &&
+                               data::getI32(blk.Rec.data(), r::kDate) <= last;
+         data::ReadNxtSuitou())
+        cashbook::SuitouBook::RecToLine(blk.Rec, lines.emplace_back());
+    data::gBtrStat = 0;
+    return lines;
+}
+
+// Counts the paintings of a widget, so a switch ends when the grid is drawn.
+class PaintCount : public QObject {
+  public:
+    explicit PaintCount(QWidget* w) { w->installEventFilter(this); }
+    int count = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::Paint) ++count;
+        return false;
+    }
+};
+
+void waitPainted(const PaintCount& paints, int before) {
+    while (paints.count == before) QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void click(QWidget* w) {
+    const QPointF at = QRectF(w->rect()).center();
+    QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &down);
+    QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                   Qt::NoModifier);
+    QApplication::sendEvent(w, &up);
+}
+
+struct Names {
+    std::map<int16_t, std::string> income;
+    std::map<int16_t, std::string> expense;
+    std::map<int16_t, std::string> accounts;
+};
+
+// Cash in and out of each month, made once before the clock.
+struct MonthTotals {
+    std::array<int64_t, 13> before{};  // cash in less cash out before month m
+};
+
+// The bare table: one item per cell, the month's sums in three labels.
+class PlainView {
+  public:
+    PlainView(QSize gridSize, int cols) {
+        window_.setWindowTitle("plain");
+        auto* layout = new QVBoxLayout(&window_);
+        table_ = new QTableWidget(0, cols);
+        table_->setFixedSize(gridSize);
+        layout->addWidget(table_);
+        for (QLabel*& l : sums_) layout->addWidget(l = new QLabel);
+        window_.show();
+        paints_ = std::make_unique<PaintCount>(table_->viewport());
+    }
+
+    void show(int32_t first, int32_t last, int64_t before, const Names& names) {
+        const int painted = paints_->count;
+        lines_ = readLines(7, r::kCashFlg, first, last);
+        table_->setUpdatesEnabled(false);
+        table_->clearContents();
+        table_->setRowCount(static_cast<int>(lines_.size()) + 1);
+        int64_t in = 0;
+        int64_t out = 0;
+        int row = 0;
+        const auto put = [&](Item item, const std::string& text) {
+            table_->setItem(row, ColOf(item), new QTableWidgetItem(QString::fromStdString(text)));
+        };
+        for (const data::SuitouLine& l : lines_) {
+            put(Item::Tuki, std::to_string(rt::Month(l.date)));
+            put(Item::Hiduke, std::to_string(rt::Day(l.date)));
+            put(Item::Himoku, (l.kind == 0 ? names.income : names.expense).at(l.code1));
+            put(l.kind == 0 ? Item::Syunyu : Item::Sisyutu, rt::Format(l.amount, "###,###,##0"));
+            put(Item::Kouza, l.kouzaCode != 0 ? names.accounts.at(l.kouzaCode) : "");
+            put(Item::Bikou, rt::Trim(l.bikou));
+            (l.kind == 0 ? in : out) += l.amount;
+            ++row;
+        }
+        table_->setUpdatesEnabled(true);
+        sums_[0]->setText(QString::fromStdString(rt::Format(in, "###,###,###,###,##0") + "円"));
+        sums_[1]->setText(QString::fromStdString(rt::Format(out, "###,###,###,###,##0") + "円"));
+        balance_ = before + in - out;
+        sums_[2]->setText(
+            QString::fromStdString(rt::Format(balance_, "###,###,###,###,##0") + "円"));
+        waitPainted(*paints_, painted);
+    }
+
+    // The bank book's month: the account lines by the same key, each with
+    // its account's running balance.
+    void showBank(int32_t first, int32_t last, std::array<int64_t, kAccounts + 1> balances,
+                  const Names& names) {
+        const int painted = paints_->count;
+        lines_ = readLines(8, r::kKouzaFlg, first, last);
+        table_->setUpdatesEnabled(false);
+        table_->clearContents();
+        table_->setRowCount(static_cast<int>(lines_.size()) + 1);
+        int row = 0;
+        const auto put = [&](bankbook::Col col, const std::string& text) {
+            table_->setItem(row, bankbook::ColOf(col),
+                            new QTableWidgetItem(QString::fromStdString(text)));
+        };
+        for (const data::SuitouLine& l : lines_) {
+            using bankbook::Col;
+            put(Col::Tuki, std::to_string(rt::Month(l.date)));
+            put(Col::Hiduke, std::to_string(rt::Day(l.date)));
+            put(Col::Himoku, (l.kind == 0 ? names.income : names.expense).at(l.code1));
+            put(l.kind == 0 ? Col::Syunyu : Col::Sisyutu, rt::Format(l.amount, "###,###,##0"));
+            put(Col::Kouza, names.accounts.at(l.kouzaCode));
+            int64_t& balance = balances[static_cast<std::size_t>(l.kouzaCode)];
+            balance += l.kind == 0 ? l.amount : -l.amount;
+            put(Col::Zandaka, rt::Format(balance, "#,###,###,##0"));
+            ++row;
+        }
+        table_->setUpdatesEnabled(true);
+        waitPainted(*paints_, painted);
+    }
+    QString cell(int row, bankbook::Col col) const {
+        const QTableWidgetItem* i = table_->item(row, bankbook::ColOf(col));
+        return i != nullptr ? i->text() : QString();
+    }
+
+    QString cell(int row, Item item) const {
+        const QTableWidgetItem* i = table_->item(row, ColOf(item));
+        return i != nullptr ? i->text() : QString();
+    }
+    int lines() const { return static_cast<int>(lines_.size()); }
+    QString balance() const { return sums_[2]->text(); }
+
+  private:
+    QWidget window_;
+    QTableWidget* table_ = nullptr;
+    std::array<QLabel*, 3> sums_{};
+    std::unique_ptr<PaintCount> paints_;
+    std::vector<data::SuitouLine> lines_;
+    int64_t balance_ = 0;
+};
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The shown month's rows, names and balance as both views show them.
+bool sameMonth(cashbook::frmSuitouG& book, const PlainView& plain) {
+    // The book keeps a blank line for the row a new line is typed into.
+    int lines = 0;
+    for (int32_t i = 1; i <= book.mLineCnt; ++i)
+        if (book.mLines[static_cast<std::size_t>(i)].code1 != 0) ++lines;
+    if (lines != plain.lines() || plain.lines() != kMonthLines) {
+        std::printf("lines: %d shown, %d plain\n", lines, plain.lines());
+        return false;
+    }
+    for (int32_t i = 0; i < plain.lines(); ++i) {
+        const auto shown = [&](Item item) {
+            return QString::fromStdString(book.grdSuitou.textMatrix(i + 1, ColOf(item)));
+        };
+        for (Item item : {Item::Hiduke, Item::Himoku, Item::Syunyu, Item::Sisyutu, Item::Kouza})
+            if (shown(item) != plain.cell(i, item)) {
+                std::printf("row %d item %d: %s against %s\n", i + 1, static_cast<int>(item),
+                            shown(item).toStdString().c_str(),
+                            plain.cell(i, item).toStdString().c_str());
+                return false;
+            }
+    }
+    if (QString::fromStdString(book.lblZandaka.caption()) != plain.balance()) {
+        std::printf("balance: %s against %s\n", book.lblZandaka.caption().c_str(),
+                    plain.balance().toStdString().c_str());
+        return false;
+    }
+    return true;
+}
+
+// The shown month of the bank book and the plain one, row by row.
+bool sameBankMonth(bankbook::frmSuitouK& book, const PlainView& plain) {
+    if (plain.lines() != kMonthLines) {
+        std::printf("bank lines: %d plain\n", plain.lines());
+        return false;
+    }
+    for (int32_t i = 0; i < plain.lines(); ++i) {
+        using bankbook::Col;
+        for (Col col :
+             {Col::Hiduke, Col::Himoku, Col::Syunyu, Col::Sisyutu, Col::Kouza, Col::Zandaka}) {
+            const QString shown =
+                QString::fromStdString(book.grdSuitou.textMatrix(i + 1, bankbook::ColOf(col)));
+            if (shown != plain.cell(i, col)) {
+                std::printf("bank row %d column %d: %s against %s\n", i + 1, static_cast<int>(col),
+                            shown.toStdString().c_str(), plain.cell(i, col).toStdString().c_str());
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+struct Figures {
+    std::vector<double> book;
+    std::vector<double> plain;
+    std::vector<double> ratios;
+    bool same = true;
+    double ratio() const { return median(ratios); }
+};
+
+bool report(const char* what, const Figures& f) {
+    std::printf("%s month switch, click to grid drawn (%d lines): %.4f s (median of %d)\n", what,
+                kMonthLines, median(f.book), kPairs);
+    std::printf("bare QTableWidget with the same rows, names and sums: %.4f s\n", median(f.plain));
+    std::printf("ratio (median of pairs): %.2f x, goal %.1f x: %s%s\n", f.ratio(), kGoal,
+                f.ratio() <= kGoal ? "met" : "MISSED", f.same ? "" : "  (the two views DIFFER)");
+    return f.same && f.ratio() <= kGoal;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const fs::path root =
+        fs::temp_directory_path() / ("monthswitch-bench-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    ::setenv("LEDGRIX_ROOT", root.c_str(), 1);
+    sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
+    sys::RecordingBus bus;  // no announcements to other programs of the desktop
+    sys::setBus(&bus);
+    int boxes = 0;
+    QTimer boxCloser;
+    QObject::connect(&boxCloser, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++boxes;
+            std::printf("message box: %s\n", box->text().toStdString().c_str());
+            box->reject();
+        }
+    });
+    boxCloser.start(50);
+
+    qtui::QtBackend backend;
+    writeLedger(root);
+    ledgrix::RegisterSubsystems();
+    shell::clsKakeibo kakeibo;
+    kakeibo.MainShow();
+    shell::gFrmSelec->lstKName.setListIndex(0);
+    click(backend.windowOf(*shell::gFrmSelec)->viewOf(shell::gFrmSelec->btn(0)));
+    auto* book = dynamic_cast<cashbook::frmSuitouG*>(forms::runtime().findForm("frmSuitouG"));
+    if (book == nullptr) {
+        std::printf("the cash book did not open\n");
+        return 1;
+    }
+    writeYear();
+    Names names;
+    for (int16_t code = 1; code <= kCategories; ++code) {
+        names.expense[code] = "費目" + std::to_string(code);
+    }
+    names.income[1] = "給与";
+    for (int16_t k = 1; k <= kAccounts; ++k) names.accounts[k] = "口座" + std::to_string(k);
+
+    MonthTotals totals;
+    totals.before[0] = data::gStartZan;
+    for (int m = 0; m < 12; ++m) {
+        int64_t net = 0;
+        for (const data::SuitouLine& l : readLines(7, r::kCashFlg, monthFirst(m), monthLast(m)))
+            net += l.kind == 0 ? l.amount : -l.amount;
+        totals.before[static_cast<std::size_t>(m) + 1] = totals.before[m] + net;
+    }
+
+    QWidget* grid = backend.windowOf(*book)->viewOf(book->grdSuitou);
+    QWidget* back = backend.windowOf(*book)->viewOf(book->cmdMonth(0));
+    QWidget* next = backend.windowOf(*book)->viewOf(book->cmdMonth(1));
+    PaintCount gridPaints(grid);
+    // Months 10 and 11 of the year: the cash before them is the longest.
+    constexpr int kMonthA = 9;
+    while (book->cboDate(0).listIndex() != kMonthA) {
+        click(book->cboDate(0).listIndex() < kMonthA ? next : back);
+        QCoreApplication::processEvents();
+    }
+    const auto bookSwitch = [&](const PaintCount& paints, QWidget* button) {
+        const int painted = paints.count;
+        const auto t0 = std::chrono::steady_clock::now();
+        click(button);
+        waitPainted(paints, painted);
+        return bench::seconds(t0);
+    };
+    bookSwitch(gridPaints, next);  // both months read once, as a user has seen them
+    bookSwitch(gridPaints, back);
+    PlainView plain(grid->size(), book->grdSuitou.cols());
+
+    Figures cash;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        const int month = pair % 2 == 0 ? kMonthA + 1 : kMonthA;
+        cash.book.push_back(bookSwitch(gridPaints, pair % 2 == 0 ? next : back));
+        const auto t0 = std::chrono::steady_clock::now();
+        plain.show(monthFirst(month), monthLast(month), totals.before[month], names);
+        cash.plain.push_back(bench::seconds(t0));
+        cash.ratios.push_back(cash.book.back() / cash.plain.back());
+        if (pair < 2)
+            cash.same =
+                cash.same && book->cboDate(0).listIndex() == month && sameMonth(*book, plain);
+    }
+    bool met = report("cash book", cash);
+
+    // The bank book, on its tab of the main window, over the same months.
+    std::array<std::array<int64_t, kAccounts + 1>, 13> accountsBefore{};
+    for (int m = 0; m < 12; ++m) {
+        auto balances = accountsBefore[static_cast<std::size_t>(m)];
+        for (const data::SuitouLine& l : readLines(8, r::kKouzaFlg, monthFirst(m), monthLast(m)))
+            balances[static_cast<std::size_t>(l.kouzaCode)] += l.kind == 0 ? l.amount : -l.amount;
+        accountsBefore[static_cast<std::size_t>(m) + 1] = balances;
+    }
+    click(backend.windowOf(*shell::gFrmMain)->viewOf(shell::gFrmMain->ImgMainTabIcon(1)));
+    QCoreApplication::processEvents();
+    auto* bank = dynamic_cast<bankbook::frmSuitouK*>(forms::runtime().findForm("frmSuitouK"));
+    if (bank == nullptr || !bank->visible()) {
+        std::printf("the bank book did not open\n");
+        return 1;
+    }
+    QWidget* bankGrid = backend.windowOf(*bank)->viewOf(bank->grdSuitou);
+    QWidget* bankBack = backend.windowOf(*bank)->viewOf(bank->ssBtnMonth(0));
+    QWidget* bankNext = backend.windowOf(*bank)->viewOf(bank->ssBtnMonth(1));
+    PaintCount bankPaints(bankGrid);
+    while (bank->cboDate(0).listIndex() != kMonthA) {
+        click(bank->cboDate(0).listIndex() < kMonthA ? bankNext : bankBack);
+        QCoreApplication::processEvents();
+    }
+    bookSwitch(bankPaints, bankNext);
+    bookSwitch(bankPaints, bankBack);
+    PlainView bankPlain(bankGrid->size(), bank->grdSuitou.cols());
+    Figures accounts;
+    for (int pair = 0; pair < kPairs; ++pair) {
+        const int month = pair % 2 == 0 ? kMonthA + 1 : kMonthA;
+        accounts.book.push_back(bookSwitch(bankPaints, pair % 2 == 0 ? bankNext : bankBack));
+        const auto t0 = std::chrono::steady_clock::now();
+        bankPlain.showBank(monthFirst(month), monthLast(month),
+                           accountsBefore[static_cast<std::size_t>(month)], names);
+        accounts.plain.push_back(bench::seconds(t0));
+        accounts.ratios.push_back(accounts.book.back() / accounts.plain.back());
+        if (pair < 2)
+            accounts.same = accounts.same && bank->cboDate(0).listIndex() == month &&
+                            sameBankMonth(*bank, bankPlain);
+    }
+    met = report("bank book", accounts) && met;
+    if (boxes != 0) std::printf("%d message boxes came up\n", boxes);
+    std::fflush(stdout);
+    fs::remove_all(root);
+    // Tearing the program's windows down is no part of the measure.
+    std::_Exit(met && boxes == 0 ? 0 : 1);
+}
