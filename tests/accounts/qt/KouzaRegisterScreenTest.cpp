@@ -36,16 +36,12 @@
 #include "shell/frmPRSELECT.h"
 #include "shell/frmSelec.h"
 #include "tests/platform/qt/ViewTestSupport.h"
+#include "tests/support/ProgramScreen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace qtui::testing;
-
-std::string scratch() {
-    const char* base = std::getenv("LEDGRIX_TEST_TMP");
-    return std::string(base ? base : "/tmp") + "/kouza-screens/";
-}
 
 QString run(const QString& program, const QStringList& args) {
     QProcess p;
@@ -54,59 +50,23 @@ QString run(const QString& program, const QStringList& args) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-class KouzaScreens : public ::testing::Test {
+class KouzaScreens : public testsupport::ProgramScreen {
   protected:
+    KouzaScreens() : ProgramScreen("kouza-screens") {}
+
     void SetUp() override {
-        app();
-        fs::remove_all(scratch());
-        fs::create_directories(scratch() + "root/NubData5/kakeibo/kakeibo1");
-        fs::create_directories(scratch() + "pdf");
-        ::setenv("LEDGRIX_ROOT", (scratch() + "root").c_str(), 1);
-        ::setenv("LEDGRIX_PRINT_DIR", (scratch() + "pdf").c_str(), 1);
-        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
-        sys::setBus(&bus);
-        backend = std::make_unique<qtui::QtBackend>();
-        data::gDataPath = scratch() + "root/NubData5/";
-        data::gKakeiPath = "kakeibo/";
-        data::KankyouRec rec;
-        rec.current = 1;
-        rec.kakeiNo = 1;
-        rec.name = "わが家の家計簿";
-        data::OpenKankyou();
-        data::PackKankyou(rec, data::gKankyouBlk.Rec);
-        data::WriteKankyou();
-        data::CloseKankyou();
-        std::ofstream(scratch() + "root/NubData5/kakeibo/kakei.ini", std::ios::binary)
-            << rt::toCp932("[起動時]\r\n家計簿選択画面=1\r\n");
-        ledgrix::RegisterSubsystems();
-        kakeibo = std::make_unique<shell::clsKakeibo>();
-        kakeibo->MainShow();
-        ASSERT_NE(shell::gFrmSelec, nullptr);
-        shell::gFrmSelec->lstKName.setListIndex(0);
-        shell::gFrmSelec->btn(0).press();
-        ASSERT_NE(shell::gFrmMain, nullptr);
+        ProgramScreen::SetUp();
+        openFromLedgerChoice();
         book = forms::runtime().findForm("frmSuitouG");
         ASSERT_NE(book, nullptr);
     }
     void TearDown() override {
         if (accounts::theSetKouzaFrm().loaded()) accounts::theSetKouzaFrm().unload();
-        kakeibo.reset();
-        pump(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(backend->faults(), 0);
-        shell::CloseAllFiles();
-        shell::ResetNotify();
-        shell::ResetShellHooks();
-        cashbook::ResetSuitouHooks();
-        backend.reset();
-        sys::setBus(nullptr);
-        sys::setProgramFolder("");
-        ::unsetenv("LEDGRIX_ROOT");
-        ::unsetenv("LEDGRIX_PRINT_DIR");
+        ProgramScreen::TearDown();
     }
 
     QWidget* viewOf(forms::Control& control) {
-        qtui::FormWindow* window = backend->windowOf(control.form());
+        qtui::FormWindow* window = backend_->windowOf(control.form());
         EXPECT_NE(window, nullptr);
         return window != nullptr ? window->viewOf(control) : nullptr;
     }
@@ -123,9 +83,6 @@ class KouzaScreens : public ::testing::Test {
         pump(20);
     }
 
-    sys::RecordingBus bus;
-    std::unique_ptr<qtui::QtBackend> backend;
-    std::unique_ptr<shell::clsKakeibo> kakeibo;
     forms::Form* book = nullptr;
 };
 

@@ -55,74 +55,30 @@
 #include "tests/categories/TopCategory.h"
 #include "tests/platform/qt/TreeInput.h"
 #include "tests/platform/qt/ViewTestSupport.h"
+#include "tests/support/ProgramScreen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace k = data::kyuyo_rec;
-using qtui::testing::app;
 using qtui::testing::click;
 using qtui::testing::pump;
 using qtui::testing::whenModal;
 
-class SlipEvents : public ::testing::Test {
+class SlipEvents : public testsupport::ProgramScreen {
   protected:
-    void SetUp() override {
-        app();
-        const char* base = std::getenv("LEDGRIX_TEST_TMP");
-        tmp_ = fs::path(base != nullptr ? base : "/tmp") / "slip-events";
-        fs::remove_all(tmp_);
-        fs::create_directories(tmp_ / "root/NubData5/kakeibo/kakeibo1");
-        ::setenv("LEDGRIX_ROOT", (tmp_ / "root").c_str(), 1);
-        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
-        sys::setBus(&bus_);
-        fs::create_directories(tmp_ / "pdf");
-        ::setenv("LEDGRIX_PRINT_DIR", (tmp_ / "pdf").c_str(), 1);
-        backend_ = std::make_unique<qtui::QtBackend>();
-        data::gDataPath = (tmp_ / "root/NubData5/").string();
-        data::gKakeiPath = "kakeibo/";
-        data::KankyouRec rec;
-        rec.current = 1;
-        rec.kakeiNo = 1;
-        rec.name = "わが家の家計簿";
-        data::OpenKankyou();
-        data::PackKankyou(rec, data::gKankyouBlk.Rec);
-        data::WriteKankyou();
-        data::CloseKankyou();
-        std::ofstream(tmp_ / "root/NubData5/kakeibo/kakei.ini", std::ios::binary)
-            << rt::toCp932("[起動時]\r\n家計簿選択画面=1\r\n");
-    }
+    SlipEvents() : ProgramScreen("slip-events") {}
+
+    void SetUp() override { ProgramScreen::SetUp(); }
     void TearDown() override {
-        kakeibo_.reset();
         for (forms::Form* f : std::initializer_list<forms::Form*>{
                  &postings::theKyuyoSet(), &postings::theKyuyoNameSub(), &categories::theHimoku3(),
                  &postings::theKyuyoName(), &lifecycle::theNavi()})
             if (f->loaded()) f->unload();
         if (shell::theNumpad().loaded()) shell::theNumpad().unload();
-        if (shell::gFrmMain != nullptr && shell::gFrmMain->loaded()) shell::gFrmMain->unload();
-        pump(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(backend_->faults(), 0);
-        shell::CloseAllFiles();
-        shell::ResetNotify();
-        shell::ResetShellHooks();
-        backend_.reset();
-        sys::setBus(nullptr);
-        sys::setProgramFolder("");
-        ::unsetenv("LEDGRIX_ROOT");
-        ::unsetenv("LEDGRIX_PRINT_DIR");
+        ProgramScreen::TearDown();
     }
 
-    QWidget* viewOf(forms::Control& c) {
-        qtui::FormWindow* w = backend_->windowOf(c.form());
-        return w != nullptr ? w->viewOf(c) : nullptr;
-    }
-    void clickControl(forms::Control& c) {
-        QWidget* w = viewOf(c);
-        ASSERT_NE(w, nullptr) << c.name();
-        click(w, w->rect().center());
-        pump(50);
-    }
     void doubleClickCell(forms::FlexGrid& grid, int32_t row, int32_t col) {
         QWidget* w = viewOf(grid);
         ASSERT_NE(w, nullptr);
@@ -205,16 +161,7 @@ class SlipEvents : public ::testing::Test {
         pump(20);
         EXPECT_EQ(combo.listIndex(), index) << combo.name();
     }
-    void openLedgerOnTheSlip() {
-        ledgrix::RegisterSubsystems();
-        kakeibo_ = std::make_unique<shell::clsKakeibo>();
-        kakeibo_->MainShow();
-        ASSERT_NE(shell::gFrmSelec, nullptr);
-        pump(50);
-        shell::gFrmSelec->lstKName.setListIndex(0);
-        clickControl(shell::gFrmSelec->btn(0));
-        ASSERT_NE(shell::gFrmMain, nullptr);
-    }
+    void openLedgerOnTheSlip() { openFromLedgerChoice(); }
     static QString run(const QString& program, const QStringList& args) {
         QProcess p;
         p.start(program, args);
@@ -230,11 +177,6 @@ class SlipEvents : public ::testing::Test {
             n += blk.Rec[data::suitou_rec::kKyuyoFlg] == 1 ? 1 : 0;
         return n;
     }
-
-    fs::path tmp_;
-    sys::RecordingBus bus_;
-    std::unique_ptr<qtui::QtBackend> backend_;
-    std::unique_ptr<shell::clsKakeibo> kakeibo_;
 };
 
 TEST_F(SlipEvents, ASlipIsEnteredSavedAndPostedTwiceAndANameIsAdded) {
