@@ -57,13 +57,15 @@ class ProgramScreen : public ::testing::Test {
         const char* base = std::getenv("LEDGRIX_TEST_TMP");
         tmp_ = fs::path(base != nullptr ? base : "/tmp") / folder_;
         fs::remove_all(tmp_);
-        fs::create_directories(ledger());
+        fs::create_directories(tmp_ / "root");
         fs::create_directories(tmp_ / "pdf");
         ::setenv("LEDGRIX_ROOT", (tmp_ / "root").c_str(), 1);
         ::setenv("LEDGRIX_PRINT_DIR", (tmp_ / "pdf").c_str(), 1);
         sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
         sys::setBus(&bus_);
         backend_ = std::make_unique<qtui::QtBackend>();
+        if (firstStart_) return;
+        fs::create_directories(ledger());
         data::gDataPath = (tmp_ / "root/NubData5/").string();
         data::gKakeiPath = "kakeibo/";
         addLedger(1, ledgerName_, true, password_);
@@ -77,6 +79,7 @@ class ProgramScreen : public ::testing::Test {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(backend_->faults(), 0);
         shell::CloseAllFiles();
+        shell::ReleaseStartInstance();
         shell::ResetNotify();
         shell::ResetShellHooks();
         cashbook::ResetSuitouHooks();
@@ -240,16 +243,17 @@ class ProgramScreen : public ::testing::Test {
     // Runs the action once the form's window is up (a modal one has started
     // its loop by then), however long the machine takes to get there.
     void whenShown(forms::Form& form, std::function<void()> action) {
-        auto* timer = new QTimer;
-        timer->setInterval(20);
-        QObject::connect(timer, &QTimer::timeout, [this, timer, &form, action] {
-            qtui::FormWindow* window = backend_->windowOf(form);
-            if (!form.visible() || window == nullptr || !window->window()->isVisible()) return;
-            timer->stop();
-            timer->deleteLater();
-            action();
-        });
-        timer->start();
+        qtui::testing::whenReady(
+            [this, &form] {
+                qtui::FormWindow* window = backend_->windowOf(form);
+                return form.visible() && window != nullptr && window->window()->isVisible();
+            },
+            std::move(action));
+    }
+
+    // Runs the action once the form of that name is shown.
+    static void whenShown(const char* name, std::function<void(forms::Form&)> action) {
+        qtui::testing::whenShown(name, std::move(action));
     }
 
     // The form's whole window as drawn, kept in the file for a look after the run.
@@ -264,6 +268,8 @@ class ProgramScreen : public ::testing::Test {
     }
 
     std::string folder_;
+    // Set before SetUp for a data root with no ledger, as on the first start.
+    bool firstStart_ = false;
     // Set before SetUp to name or protect the ledger.
     std::string ledgerName_ = "わが家の家計簿";
     std::string password_;

@@ -131,20 +131,6 @@ class BookEvents : public testsupport::ProgramScreen {
         return viewOf(book_->grdSuitou)->grab().toImage();
     }
 
-    // Runs action once the form is up (inside its modal loop, if it has one).
-    static void whenShown(const char* name, std::function<void(forms::Form&)> action) {
-        auto* timer = new QTimer;
-        timer->setInterval(20);
-        QObject::connect(timer, &QTimer::timeout, [timer, name, action] {
-            forms::Form* f = forms::runtime().findForm(name);
-            if (f == nullptr || !f->visible()) return;
-            timer->stop();
-            timer->deleteLater();
-            action(*f);
-        });
-        timer->start();
-    }
-
     // A choice in a drop-down list, by mouse: the field, then the item.
     void chooseInList(forms::ComboBox& combo, int index) {
         clickControl(combo);
