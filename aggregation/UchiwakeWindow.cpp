@@ -74,14 +74,7 @@ void UchiwakeWindow::design(const std::string& caption, const std::string& listL
     imgSubToolIcon.connect(&forms::Control::Click, [this](int16_t i) { imgSubToolIcon_Click(i); });
     imgSubToolIcon.connect(&forms::Control::MouseMove,
                            [this](int16_t i, int16_t, int16_t, float, float) { iconMouseMove(i); });
-    imgSubToolIcon.connect(&forms::Control::MouseDown,
-                           [this](int16_t i, int16_t, int16_t, float, float) {
-                               shell::FrmDispIconDown(picSubTool, imgSubToolIcon(i));
-                           });
-    imgSubToolIcon.connect(&forms::Control::MouseUp,
-                           [this](int16_t i, int16_t, int16_t, float, float) {
-                               shell::FrmDispIconUp(picSubTool, imgSubToolIcon(i));
-                           });
+    shell::ConnectIconPress(picSubTool, imgSubToolIcon);
     picSubTool.MouseMove.connect(
         [this](int16_t, int16_t, float, float) { picSubTool_MouseMove(); });
 }

@@ -98,14 +98,7 @@ void graph_frm::connectEvents() {
     imgSubToolIcon.connect(&forms::Control::Click, [this](int16_t i) { imgSubToolIcon_Click(i); });
     imgSubToolIcon.connect(&forms::Control::MouseMove,
                            [this](int16_t i, int16_t, int16_t, float, float) { iconMouseMove(i); });
-    imgSubToolIcon.connect(&forms::Control::MouseDown,
-                           [this](int16_t i, int16_t, int16_t, float, float) {
-                               shell::FrmDispIconDown(picSubTool, imgSubToolIcon(i));
-                           });
-    imgSubToolIcon.connect(&forms::Control::MouseUp,
-                           [this](int16_t i, int16_t, int16_t, float, float) {
-                               shell::FrmDispIconUp(picSubTool, imgSubToolIcon(i));
-                           });
+    shell::ConnectIconPress(picSubTool, imgSubToolIcon);
     picSubTool.MouseMove.connect(
         [this](int16_t, int16_t, float, float) { picSubTool_MouseMove(); });
     btnClose.Click.connect([this] { btnClose_Click(); });

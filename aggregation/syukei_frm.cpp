@@ -160,14 +160,7 @@ void syukei_frm::connectEvents() {
     const auto hover = [this](int16_t i, int16_t, int16_t, float, float) { toolMouseMove(i); };
     imgToolIcon.connect(&forms::Control::MouseMove, hover);
     imgToolIconF.connect(&forms::Control::MouseMove, hover);
-    imgToolIcon.connect(&forms::Control::MouseDown,
-                        [this](int16_t i, int16_t, int16_t, float, float) {
-                            shell::FrmDispIconDown(picTool, imgToolIcon(i));
-                        });
-    imgToolIcon.connect(&forms::Control::MouseUp,
-                        [this](int16_t i, int16_t, int16_t, float, float) {
-                            shell::FrmDispIconUp(picTool, imgToolIcon(i));
-                        });
+    shell::ConnectIconPress(picTool, imgToolIcon);
     picTool.MouseMove.connect([this](int16_t, int16_t, float, float) { picTool_MouseMove(); });
     imgEditT.connect(&forms::Control::Click, [this](int16_t i) { imgEditT_Click(i); });
     imgEditT.connect(&forms::Control::MouseMove,

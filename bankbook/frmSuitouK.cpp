@@ -181,8 +181,8 @@ void frmSuitouK::Form_Load() {
     ApplyStoredInputMode();
     shell::gCalcFlg = static_cast<int16_t>(shell::GetIniDentaku() == "0" ? 0 : 1);
     ApplyCalcImages();
-    mToolHover = -1;
-    mEditHover = -1;
+    mToolStrip.hovered = -1;
+    mEditStrip.hovered = -1;
     SetCaptions();
     if (shell::gFrmMain != nullptr) {
         shell::frmMain& main = *shell::gFrmMain;

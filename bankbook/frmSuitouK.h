@@ -19,6 +19,7 @@
 #include "platform/forms/PictureBox.h"
 #include "shell/ShellHooks.h"
 #include "shell/WindowProtocol.h"
+#include "shell/basSkin.h"
 
 namespace bankbook {
 
@@ -167,18 +168,14 @@ class frmSuitouK : public forms::Form,
     void grdSuitou_DblClick();
     void cmdZei_Click();
     void imgToolIcon_Click(int16_t index);
-    void imgToolIcon_MouseMove(int16_t index);
-    void picTool_MouseMove();
-    void imgEdit_MouseMove(int16_t index);
-    void picCmdBase_MouseMove();
     void imgEditT_Click(int16_t index);
     void imgEditF_Click(int16_t index);
     void optInputMode_Click(int16_t index);
     void OpenKouzaSearch();
     int16_t inputMode() const { return mInputMode; }
     int16_t himokuDisp() const { return mHimokuDisp; }
-    int16_t toolHover() const { return mToolHover; }
-    int16_t editHover() const { return mEditHover; }
+    int16_t toolHover() const { return mToolStrip.hovered; }
+    int16_t editHover() const { return mEditStrip.hovered; }
     const std::string& editText() const { return mEditText; }
 
     // ---- Event handlers (public so that tests and the main window can drive them)
@@ -322,8 +319,10 @@ class frmSuitouK : public forms::Form,
     std::vector<int32_t> mSyunyuYosan, mSisyutuYosan;
 
     // Line entry state.
-    int16_t mToolHover = -1;
-    int16_t mEditHover = -1;
+    shell::IconStrip mToolStrip{picTool, imgToolIcon,
+                                [this]() -> const forms::Image& { return imgToolBase(5); }};
+    shell::IconStrip mEditStrip{picCmdBase, imgEditT,
+                                [this]() -> const forms::Image& { return picCmdBaseBeta; }};
     int16_t mMaxLen = 0;
     int16_t mRowOpBusy = 0;
     std::string mEditText;

@@ -65,34 +65,12 @@ void frmSuitouK::designEntryControls() {
     TimCboInput2.setEnabled(false);
 
     imgToolIcon.connect(&forms::Control::Click, [this](int16_t i) { imgToolIcon_Click(i); });
-    imgToolIcon.connect(&forms::Control::MouseMove, [this](int16_t i, int16_t, int16_t, float,
-                                                           float) { imgToolIcon_MouseMove(i); });
-    imgToolIcon.connect(&forms::Control::MouseDown,
-                        [this](int16_t i, int16_t, int16_t, float, float) {
-                            shell::FrmDispIconDown(picTool, imgToolIcon(i));
-                        });
-    imgToolIcon.connect(&forms::Control::MouseUp,
-                        [this](int16_t i, int16_t, int16_t, float, float) {
-                            shell::FrmDispIconUp(picTool, imgToolIcon(i));
-                        });
+    mToolStrip.connect(imgToolIcon);
     // The two images of a toggle lie on one spot and share their looks.
-    for (auto* images : {&imgEditT, &imgEditF}) {
-        images->connect(&forms::Control::MouseMove, [this](int16_t i, int16_t, int16_t, float,
-                                                           float) { imgEdit_MouseMove(i); });
-        images->connect(&forms::Control::MouseDown,
-                        [this, images](int16_t i, int16_t, int16_t, float, float) {
-                            shell::FrmDispIconDown(picCmdBase, (*images)(i));
-                        });
-        images->connect(&forms::Control::MouseUp,
-                        [this, images](int16_t i, int16_t, int16_t, float, float) {
-                            shell::FrmDispIconUp(picCmdBase, (*images)(i));
-                        });
-    }
+    mEditStrip.connect(imgEditT);
+    mEditStrip.connect(imgEditF);
     imgEditT.connect(&forms::Control::Click, [this](int16_t i) { imgEditT_Click(i); });
     imgEditF.connect(&forms::Control::Click, [this](int16_t i) { imgEditF_Click(i); });
-    picTool.MouseMove.connect([this](int16_t, int16_t, float, float) { picTool_MouseMove(); });
-    picCmdBase.MouseMove.connect(
-        [this](int16_t, int16_t, float, float) { picCmdBase_MouseMove(); });
     optInputMode.connect(&forms::Control::Click, [this](int16_t i) { optInputMode_Click(i); });
     lblInputMode.connect(&forms::Control::Click, [this](int16_t i) { optInputMode_Click(i); });
 }
@@ -145,30 +123,6 @@ void frmSuitouK::CloseKouzaView() {
     unload();
     if (shell::gViewForms->cancelflag() == -1) return;
     if (shell::gFrmMain != nullptr) shell::gFrmMain->unload();
-}
-
-void frmSuitouK::imgToolIcon_MouseMove(int16_t index) {
-    shell::FrmDispIconMove(
-        picTool, [this](int16_t i) -> forms::Image& { return imgToolIcon(i); }, mToolHover, index,
-        imgToolBase(5));
-}
-
-void frmSuitouK::picTool_MouseMove() {
-    shell::FrmDispIconLeave(
-        picTool, [this](int16_t i) -> forms::Image& { return imgToolIcon(i); }, mToolHover,
-        imgToolBase(5));
-}
-
-void frmSuitouK::imgEdit_MouseMove(int16_t index) {
-    shell::FrmDispIconMove(
-        picCmdBase, [this](int16_t i) -> forms::Image& { return imgEditT(i); }, mEditHover, index,
-        picCmdBaseBeta);
-}
-
-void frmSuitouK::picCmdBase_MouseMove() {
-    shell::FrmDispIconLeave(
-        picCmdBase, [this](int16_t i) -> forms::Image& { return imgEditT(i); }, mEditHover,
-        picCmdBaseBeta);
 }
 
 // ---- Toggles
@@ -229,10 +183,7 @@ void frmSuitouK::optInputMode_Click(int16_t index) {
     mInputMode = index;
     shell::SetIniInputMode(index == 1 ? "1" : "0");
     if (index == 1) {
-        shaWaku.setVisible(false);
-        cmdZei.setVisible(false);
-        cboInput.setVisible(false);
-        grdSuitou.setEditable(forms::kEditNone);
+        entry::LeaveCellEntry(grdSuitou, shaWaku, cmdZei, cboInput);
         SetOptPicture(optInputMode(0), false);
         SetOptPicture(optInputMode(1), true);
         return;

@@ -256,8 +256,8 @@ void frmSuitouG::Form_Load() {
     LoadPickLists();
     mLoadFlg = 0;
     ClearEdited();
-    mToolHover = -1;
-    mEditHover = -1;
+    mToolStrip.hovered = -1;
+    mEditStrip.hovered = -1;
     ChangeNendo();
     mSyukeiDisp = shell::GetIniGekkei() == "0" ? 1 : 0;
     chkSuitouSyukei_Click();

@@ -18,6 +18,7 @@
 #include "platform/forms/PictureBox.h"
 #include "shell/ShellHooks.h"
 #include "shell/WindowProtocol.h"
+#include "shell/basSkin.h"
 
 namespace cashbook {
 
@@ -101,13 +102,11 @@ class frmSuitouG : public forms::Form,
     void imgToolIcon_Click(int16_t index);
     void imgToolIcon_MouseMove(int16_t index);
     void picTool_MouseMove();
-    void picCmdBase_MouseMove();
-    void imgEdit_MouseMove(int16_t index);
     void optInputMode_Click(int16_t index);
     void chkKoumoku_Click(int16_t index);
     void CloseView();
     void Form_Resize();
-    int16_t toolHover() const { return mToolHover; }
+    int16_t toolHover() const { return mToolStrip.hovered; }
 
     // Grid editing, pick lists, row operations and moves.
     int16_t GetLineInOut(int32_t lineIndex) const;
@@ -293,7 +292,7 @@ class frmSuitouG : public forms::Form,
     void PrintSuitou();
     void PrintSuitouHeader(int16_t& row, int32_t first, int32_t last);
     void SetSuitouRowText(const SuitouLine& line, const SuitouSubLine& sub, bool firstOfDay,
-                          int32_t& inSum, int32_t& outSum);
+                          int32_t& inSum, int32_t& outSum, data::LoadNameMemo& names);
     void PrintSuitouRow(int16_t& row, int16_t& lineHeight);
     void PrintDayBand(int16_t row, int32_t inSum, int32_t outSum, int32_t& balance, bool closing);
     void NewPrintPage(int16_t& row, int32_t first, int32_t last);
@@ -317,8 +316,10 @@ class frmSuitouG : public forms::Form,
     float mCharWidth = 90;
     int16_t mEnterKey = 0;
     int16_t mArrowKey = 0;
-    int16_t mToolHover = -1;
-    int16_t mEditHover = -1;
+    shell::IconStrip mToolStrip{picTool, imgToolIcon,
+                                [this]() -> const forms::Image& { return imgToolBase(5); }};
+    shell::IconStrip mEditStrip{picCmdBase, imgEditT,
+                                [this]() -> const forms::Image& { return picCmdBaseBeta; }};
     std::vector<data::KouzaEntry> mKouzaList, mAssetList;
     std::vector<data::CreditEntry> mCreditList;
     // Summary pane state: categories (display order, table index), the tables,

@@ -120,6 +120,9 @@ void frmSuitouG::PrintSuitou() {
     row = 2;
     int32_t previous = mLines[1].date;
     bool firstOfDay = true;
+    // A month repeats a few names over thousands of rows; each is read once
+    // per printout, so a name changed since the last one prints as it is now.
+    data::LoadNameMemo names;
     for (int32_t i = 1; i <= mLineCnt; ++i) {
         const SuitouLine& l = mLines[static_cast<std::size_t>(i)];
         if (l.date == 0 || l.code1 == 0) break;
@@ -138,7 +141,8 @@ void frmSuitouG::PrintSuitou() {
             NewPrintPage(row, first, last);
             firstOfDay = true;
         }
-        SetSuitouRowText(l, mSubLines[static_cast<std::size_t>(i)], firstOfDay, inSum, outSum);
+        SetSuitouRowText(l, mSubLines[static_cast<std::size_t>(i)], firstOfDay, inSum, outSum,
+                         names);
         int16_t height = 5;
         PrintSuitouRow(row, height);
         previous = l.date;
@@ -194,13 +198,14 @@ void frmSuitouG::PrintSuitouHeader(int16_t& row, int32_t first, int32_t last) {
 }
 
 void frmSuitouG::SetSuitouRowText(const SuitouLine& l, const SuitouSubLine& sub, bool firstOfDay,
-                                  int32_t& inSum, int32_t& outSum) {
+                                  int32_t& inSum, int32_t& outSum, data::LoadNameMemo& names) {
     mPrText.assign(11, "");
     if (firstOfDay) mPrText[0] = twoWide(rt::Month(l.date)) + "/" + twoWide(rt::Day(l.date));
-    std::string name;
-    mPrText[2] = suitouHooks().himokuName(4, l.kind, l.code1, l.code2, l.code3, name)
-                     ? rt::Trim(name)
-                     : kNotFound;
+    names.himoku.fill({l.kind, l.code1, l.code2, l.code3}, mPrText[2], [&](std::string& text) {
+        std::string name;
+        text = suitouHooks().himokuName(4, l.kind, l.code1, l.code2, l.code3, name) ? rt::Trim(name)
+                                                                                    : kNotFound;
+    });
     if (l.quantity != 0) mPrText[3] = rt::Format(l.quantity, "###,###,###,###,###");
     mPrText[4] = rt::Trim(rt::FncCutNull(l.unit));
     const std::string amount = rt::Format(l.amount, "###,###,###,###,##0");
@@ -219,11 +224,16 @@ void frmSuitouG::SetSuitouRowText(const SuitouLine& l, const SuitouSubLine& sub,
         mPrText[6] = amount;
         outSum = saturatingAdd(outSum, l.amount);
     }
-    std::string holder;
     if (l.kouzaCode != 0) {
-        if (data::FncGetKouzaName(1, l.kouzaCode, holder)) mPrText[7] = rt::Trim(holder);
+        names.kouza.fill(l.kouzaCode, mPrText[7], [&](std::string& text) {
+            std::string holder;
+            if (data::FncGetKouzaName(1, l.kouzaCode, holder)) text = rt::Trim(holder);
+        });
     } else if (l.creditCode != 0) {
-        mPrText[7] = data::FncGetCreditName(0, l.creditCode, holder) ? rt::Trim(holder) : kNotFound;
+        names.credit.fill(l.creditCode, mPrText[7], [&](std::string& text) {
+            std::string holder;
+            text = data::FncGetCreditName(0, l.creditCode, holder) ? rt::Trim(holder) : kNotFound;
+        });
     }
     mPrText[8] = rt::Trim(sub.packName);
     mPrText[9] = rt::Format(sub.containers, "###,###");

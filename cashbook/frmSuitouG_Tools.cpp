@@ -4,6 +4,7 @@
 #include "cashbook/frmSuitouG.h"
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
+#include "entry/basCellEntry.h"
 #include "platform/base/Date.h"
 #include "platform/ini/Ini.h"
 #include "shell/Notify.h"
@@ -31,33 +32,11 @@ forms::Form* mainWindow() {
 void frmSuitouG::connectToolEvents() {
     Resize.connect([this] { Form_Resize(); });
     imgToolIcon.connect(&forms::Control::Click, [this](int16_t i) { imgToolIcon_Click(i); });
-    imgToolIcon.connect(&forms::Control::MouseMove, [this](int16_t i, int16_t, int16_t, float,
-                                                           float) { imgToolIcon_MouseMove(i); });
-    imgToolIcon.connect(&forms::Control::MouseDown,
-                        [this](int16_t i, int16_t, int16_t, float, float) {
-                            shell::FrmDispIconDown(picTool, imgToolIcon(i));
-                        });
-    imgToolIcon.connect(&forms::Control::MouseUp,
-                        [this](int16_t i, int16_t, int16_t, float, float) {
-                            shell::FrmDispIconUp(picTool, imgToolIcon(i));
-                        });
+    mToolStrip.connect(imgToolIcon);
     // The edit toolbar's two images of an index lie on one spot and share
     // their looks.
-    for (auto* images : {&imgEditT, &imgEditF}) {
-        images->connect(&forms::Control::MouseMove, [this](int16_t i, int16_t, int16_t, float,
-                                                           float) { imgEdit_MouseMove(i); });
-        images->connect(&forms::Control::MouseDown,
-                        [this, images](int16_t i, int16_t, int16_t, float, float) {
-                            shell::FrmDispIconDown(picCmdBase, (*images)(i));
-                        });
-        images->connect(&forms::Control::MouseUp,
-                        [this, images](int16_t i, int16_t, int16_t, float, float) {
-                            shell::FrmDispIconUp(picCmdBase, (*images)(i));
-                        });
-    }
-    picTool.MouseMove.connect([this](int16_t, int16_t, float, float) { picTool_MouseMove(); });
-    picCmdBase.MouseMove.connect(
-        [this](int16_t, int16_t, float, float) { picCmdBase_MouseMove(); });
+    mEditStrip.connect(imgEditT);
+    mEditStrip.connect(imgEditF);
     optInputMode.connect(&forms::Control::Click, [this](int16_t i) { optInputMode_Click(i); });
     chkKoumoku.connect(&forms::Control::Click, [this](int16_t i) { chkKoumoku_Click(i); });
     lblInputMode.connect(&forms::Control::Click, [this](int16_t i) { optInputMode_Click(i); });
@@ -95,27 +74,11 @@ void frmSuitouG::imgToolIcon_Click(int16_t index) {
 }
 
 void frmSuitouG::imgToolIcon_MouseMove(int16_t index) {
-    shell::FrmDispIconMove(
-        picTool, [this](int16_t i) -> forms::Image& { return imgToolIcon(i); }, mToolHover, index,
-        imgToolBase(5));
+    mToolStrip.hover(index);
 }
 
 void frmSuitouG::picTool_MouseMove() {
-    shell::FrmDispIconLeave(
-        picTool, [this](int16_t i) -> forms::Image& { return imgToolIcon(i); }, mToolHover,
-        imgToolBase(5));
-}
-
-void frmSuitouG::imgEdit_MouseMove(int16_t index) {
-    shell::FrmDispIconMove(
-        picCmdBase, [this](int16_t i) -> forms::Image& { return imgEditT(i); }, mEditHover, index,
-        picCmdBaseBeta);
-}
-
-void frmSuitouG::picCmdBase_MouseMove() {
-    shell::FrmDispIconLeave(
-        picCmdBase, [this](int16_t i) -> forms::Image& { return imgEditT(i); }, mEditHover,
-        picCmdBaseBeta);
+    mToolStrip.leave();
 }
 
 void frmSuitouG::CloseView() {
@@ -132,10 +95,7 @@ void frmSuitouG::optInputMode_Click(int16_t index) {
     mInputMode = index;
     shell::SetIniInputMode(index == 1 ? "1" : "0");
     if (index == 1) {
-        shaWaku.setVisible(false);
-        cmdZei.setVisible(false);
-        cboInput.setVisible(false);
-        grdSuitou.setEditable(forms::kEditNone);
+        entry::LeaveCellEntry(grdSuitou, shaWaku, cmdZei, cboInput);
         SetOptPicture(optInputMode(0), false);
         SetOptPicture(optInputMode(1), true);
         return;

@@ -200,6 +200,14 @@ void EndGridEdit(forms::FlexGrid& grid, forms::Control& frame, forms::ComboBox& 
     grid.setCol(0);
 }
 
+void LeaveCellEntry(forms::FlexGrid& grid, forms::Control& frame, forms::Control& tax,
+                    forms::ComboBox& list) {
+    frame.setVisible(false);
+    tax.setVisible(false);
+    list.setVisible(false);
+    grid.setEditable(forms::kEditNone);
+}
+
 std::string PaddedText(std::string_view text, std::size_t bytes) {
     std::string out(text);
     while (out.size() < bytes) out += ' ';

@@ -83,6 +83,10 @@ void SetListText(forms::ComboBox& list, forms::Control& reading, const std::stri
 // Ends in-cell editing before a tool acts: frame and list hidden, the cursor
 // on column 0 with what the editor held dropped.
 void EndGridEdit(forms::FlexGrid& grid, forms::Control& frame, forms::ComboBox& list);
+// Card input: the rows are entered through the entry card, so the in-cell
+// frame, the tax button and the list go and the grid takes no typing.
+void LeaveCellEntry(forms::FlexGrid& grid, forms::Control& frame, forms::Control& tax,
+                    forms::ComboBox& list);
 
 // The text padded with blanks to a record field's bytes.
 std::string PaddedText(std::string_view text, std::size_t bytes);

@@ -153,14 +153,7 @@ void frmKankyo::connectEvents() {
     imgToolIcon.connect(&forms::Control::Click, [this](int16_t i) { imgToolIcon_Click(i); });
     imgToolIcon.connect(&forms::Control::MouseMove, [this](int16_t i, int16_t, int16_t, float,
                                                            float) { imgToolIcon_MouseMove(i); });
-    imgToolIcon.connect(&forms::Control::MouseDown,
-                        [this](int16_t i, int16_t, int16_t, float, float) {
-                            shell::FrmDispIconDown(picTool, imgToolIcon(i));
-                        });
-    imgToolIcon.connect(&forms::Control::MouseUp,
-                        [this](int16_t i, int16_t, int16_t, float, float) {
-                            shell::FrmDispIconUp(picTool, imgToolIcon(i));
-                        });
+    shell::ConnectIconPress(picTool, imgToolIcon);
     picTool.MouseMove.connect([this](int16_t, int16_t, float, float) { picTool_MouseMove(); });
 }
 

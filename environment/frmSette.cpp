@@ -93,14 +93,7 @@ void frmSette::connectEvents() {
                             if (!mToolHover) shell::FrmDispIconHover(picTool, imgToolIcon(i));
                             mToolHover = true;
                         });
-    imgToolIcon.connect(&forms::Control::MouseDown,
-                        [this](int16_t i, int16_t, int16_t, float, float) {
-                            shell::FrmDispIconDown(picTool, imgToolIcon(i));
-                        });
-    imgToolIcon.connect(&forms::Control::MouseUp,
-                        [this](int16_t i, int16_t, int16_t, float, float) {
-                            shell::FrmDispIconUp(picTool, imgToolIcon(i));
-                        });
+    shell::ConnectIconPress(picTool, imgToolIcon);
     picTool.MouseMove.connect([this](int16_t, int16_t, float, float) {
         if (mToolHover) shell::FrmDispIconClear(picTool, imgToolIcon(0), imgToolBack);
         mToolHover = false;

@@ -232,14 +232,7 @@ void frmKankyoSyukei::connectEvents() {
     imgSubToolIcon.connect(
         &forms::Control::MouseMove,
         [this](int16_t i, int16_t, int16_t, float, float) { imgSubToolIcon_MouseMove(i); });
-    imgSubToolIcon.connect(&forms::Control::MouseDown,
-                           [this](int16_t i, int16_t, int16_t, float, float) {
-                               shell::FrmDispIconDown(picSubTool, imgSubToolIcon(i));
-                           });
-    imgSubToolIcon.connect(&forms::Control::MouseUp,
-                           [this](int16_t i, int16_t, int16_t, float, float) {
-                               shell::FrmDispIconUp(picSubTool, imgSubToolIcon(i));
-                           });
+    shell::ConnectIconPress(picSubTool, imgSubToolIcon);
     picSubTool.MouseMove.connect(
         [this](int16_t, int16_t, float, float) { picSubTool_MouseMove(); });
     CmdCSV.Click.connect([this] { CmdCSV_Click(); });

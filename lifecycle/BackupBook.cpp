@@ -31,13 +31,6 @@ void say(const std::string& text) {
     shell::FncMsgBox(text, 0, "");
 }
 
-bool writeBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(sys::resolvePath(path), std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    return static_cast<bool>(out);
-}
-
 std::string firstLine(const std::string& path) {
     std::ifstream in(sys::resolvePath(path), std::ios::binary);
     std::string line;
@@ -79,8 +72,8 @@ bool MakeBackupArchive(const BackupRequest& request) {
     const std::string work = PrepareWorkFolder();
     const std::vector<std::string> list = SetBackupFileList(request.yyyy);
     arc::Result made;
-    if (!writeBytes(info, BackupInfoLine(request.fileName, start.year, start.month, start.day,
-                                         request.yyyy))) {
+    if (!sys::writeNewFile(info, BackupInfoLine(request.fileName, start.year, start.month,
+                                                start.day, request.yyyy))) {
         made.error = "家計簿のフォルダに書き込めませんでした。";
     } else if (!CopyBackupFiles(list, ledger, work)) {
         made.error = "家計簿のファイルを作業フォルダにコピーできませんでした。";

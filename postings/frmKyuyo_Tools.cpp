@@ -44,14 +44,7 @@ void frmKyuyo::connectToolEvents() {
     imgToolIcon.connect(&forms::Control::Click, [this](int16_t i) { imgToolIcon_Click(i); });
     imgToolIcon.connect(&forms::Control::MouseMove, [this](int16_t i, int16_t, int16_t, float,
                                                            float) { imgToolIcon_MouseMove(i); });
-    imgToolIcon.connect(&forms::Control::MouseDown,
-                        [this](int16_t i, int16_t, int16_t, float, float) {
-                            shell::FrmDispIconDown(picTool, imgToolIcon(i));
-                        });
-    imgToolIcon.connect(&forms::Control::MouseUp,
-                        [this](int16_t i, int16_t, int16_t, float, float) {
-                            shell::FrmDispIconUp(picTool, imgToolIcon(i));
-                        });
+    shell::ConnectIconPress(picTool, imgToolIcon);
     picTool.MouseMove.connect([this](int16_t, int16_t, float, float) { picTool_MouseMove(); });
     imgEditT.connect(&forms::Control::Click, [this](int16_t i) { imgEdit_Click(true, i); });
     imgEditF.connect(&forms::Control::Click, [this](int16_t i) { imgEdit_Click(false, i); });
@@ -59,14 +52,7 @@ void frmKyuyo::connectToolEvents() {
     for (auto* images : {&imgEditT, &imgEditF}) {
         images->connect(&forms::Control::MouseMove, [this](int16_t i, int16_t, int16_t, float,
                                                            float) { imgEdit_MouseMove(i); });
-        images->connect(&forms::Control::MouseDown,
-                        [this, images](int16_t i, int16_t, int16_t, float, float) {
-                            shell::FrmDispIconDown(picCmdBase, (*images)(i));
-                        });
-        images->connect(&forms::Control::MouseUp,
-                        [this, images](int16_t i, int16_t, int16_t, float, float) {
-                            shell::FrmDispIconUp(picCmdBase, (*images)(i));
-                        });
+        shell::ConnectIconPress(picCmdBase, *images);
     }
     picCmdBase.MouseMove.connect(
         [this](int16_t, int16_t, float, float) { picCmdBase_MouseMove(); });

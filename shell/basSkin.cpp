@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/base/Conv.h"
+#include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
@@ -204,6 +205,37 @@ void FrmDispIconLeave(forms::PictureBox& box,
     if (hovered == -1) return;
     FrmDispIconClear(box, icon(hovered), back);
     hovered = -1;
+}
+
+void ConnectIconPress(forms::PictureBox& box, forms::ControlArray<forms::Image>& images) {
+    images.connect(&forms::Control::MouseDown,
+                   [&box, &images](std::int16_t i, std::int16_t, std::int16_t, float, float) {
+                       FrmDispIconDown(box, images(i));
+                   });
+    images.connect(&forms::Control::MouseUp,
+                   [&box, &images](std::int16_t i, std::int16_t, std::int16_t, float, float) {
+                       FrmDispIconUp(box, images(i));
+                   });
+}
+
+void IconStrip::connect(forms::ControlArray<forms::Image>& images) {
+    images.connect(&forms::Control::MouseMove,
+                   [this](std::int16_t i, std::int16_t, std::int16_t, float, float) { hover(i); });
+    ConnectIconPress(box_, images);
+    if (boxConnected_) return;
+    boxConnected_ = true;
+    box_.MouseMove.connect([this](std::int16_t, std::int16_t, float, float) { leave(); });
+}
+
+void IconStrip::hover(std::int16_t index) {
+    FrmDispIconMove(
+        box_, [this](std::int16_t i) -> forms::Image& { return icons_(i); }, hovered, index,
+        back_());
+}
+
+void IconStrip::leave() {
+    FrmDispIconLeave(
+        box_, [this](std::int16_t i) -> forms::Image& { return icons_(i); }, hovered, back_());
 }
 
 void FrmDispCtlFit(std::int16_t direction, std::int16_t bordered, const forms::Form& form,

@@ -8,12 +8,15 @@
 // Sizes are twips; tx and ty are the screen's twips per pixel.
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 namespace forms {
 class Control;
 class Form;
 class Image;
 class PictureBox;
+template <typename T>
+class ControlArray;
 }  // namespace forms
 
 namespace shell {
@@ -50,6 +53,35 @@ void FrmDispIconMove(forms::PictureBox& box, const std::function<forms::Image&(s
 void FrmDispIconLeave(forms::PictureBox& box,
                       const std::function<forms::Image&(std::int16_t)>& icon, std::int16_t& hovered,
                       const forms::Image& back);
+
+// The pressed look of a set of icons on the box: sunk while a mouse button is
+// down on one of them.
+void ConnectIconPress(forms::PictureBox& box, forms::ControlArray<forms::Image>& images);
+
+// A strip of icons on a box with its hover border (FrmDispIconMove) and its
+// pressed look. A strip whose icons come in two sets lying on one spot (the
+// on and off looks of a switch) connects both sets; the border is drawn
+// around the first set's icon either way. The background is asked for when
+// drawn, as a window adds its images after its members are made.
+class IconStrip {
+  public:
+    using Back = std::function<const forms::Image&()>;
+    IconStrip(forms::PictureBox& box, forms::ControlArray<forms::Image>& icons, Back back)
+        : box_(box), icons_(icons), back_(std::move(back)) {}
+    // Press and hover of the images, and the leaving of the icons for the box.
+    void connect(forms::ControlArray<forms::Image>& images);
+    void hover(std::int16_t index);
+    void leave();
+
+    // The icon with the border, -1 none.
+    std::int16_t hovered = -1;
+
+  private:
+    forms::PictureBox& box_;
+    forms::ControlArray<forms::Image>& icons_;
+    Back back_;
+    bool boxConnected_ = false;
+};
 
 // Stretches a control to the form's right edge (direction 1) or bottom edge
 // (direction 2), from position and leaving margin; bordered counts the

@@ -3,10 +3,11 @@
 // whole archive has been read, so a damaged or hostile archive changes nothing.
 #include <archive.h>
 #include <archive_entry.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <clocale>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <system_error>
 
@@ -182,33 +183,44 @@ Result extract(std::string_view archivePath, std::string_view folder, bool zip) 
         }
         const fs::path tmp = staging / std::to_string(serial++);
         sys::beforeChange();
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        // A new file of our own: never one that appeared in the staging
+        // folder meanwhile, nor what a link there points to.
+        const int out =
+            ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (out < 0) {
+            r.error = "展開先のフォルダに書き込めませんでした。";
+            removeStaging(staging);
+            return r;
+        }
         char buf[64 * 1024];
         la_ssize_t got = 0;
         la_int64_t total = 0;
+        bool written = true;
         // The sizes a header states are not trusted: the count stops the
         // write of an entry that says little and unpacks to much more.
-        while ((got = archive_read_data(h.a, buf, sizeof buf)) > 0) {
+        while (written && (got = archive_read_data(h.a, buf, sizeof buf)) > 0) {
             total += got;
             unpacked += static_cast<std::uint64_t>(got);
             if (static_cast<std::uint64_t>(total) > gEntryLimit || unpacked > gTotalLimit) {
-                out.close();
+                ::close(out);
                 r.error = tooLarge;
                 removeStaging(staging);
                 return r;
             }
-            out.write(buf, got);
+            written = sys::writeAll(out, std::string_view(buf, static_cast<std::size_t>(got)));
         }
-        out.flush();
+        if (::close(out) != 0) written = false;
         const bool sizeKnown = archive_entry_size_is_set(entry) != 0;
-        if (got < 0 || !out || (sizeKnown && total != archive_entry_size(entry))) {
-            r.error = got < 0 || !sizeKnown || total != archive_entry_size(entry)
-                          ? damaged
-                          : "展開先のフォルダに書き込めませんでした。";
+        if (!written) {
+            r.error = "展開先のフォルダに書き込めませんでした。";
             removeStaging(staging);
             return r;
         }
-        out.close();
+        if (got < 0 || (sizeKnown && total != archive_entry_size(entry))) {
+            r.error = damaged;
+            removeStaging(staging);
+            return r;
+        }
         staged[name] = tmp;
     }
     // Every file is whole: move them into place, each under the spelling an

@@ -1,6 +1,7 @@
 // The LHA writer: -lh5- (an 8 KiB sliding window, static Huffman blocks) with
 // level-2 headers, so that any LHA reader can unpack what a backup saved.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -386,7 +387,6 @@ uint32_t modifiedTime(const std::string& path) {
 Result createLzh(std::string_view archivePath, const std::vector<Entry>& entries) {
     Result r;
     const std::string target = sys::resolvePath(archivePath);
-    const std::string temp = target + ".part";
     std::string out;
     for (const Entry& e : entries) {
         std::string data;
@@ -409,22 +409,16 @@ Result createLzh(std::string_view archivePath, const std::vector<Entry>& entries
         r.names.push_back(e.name);
     }
     out.push_back('\0');
-    {
-        std::ofstream f(temp, std::ios::binary | std::ios::trunc);
-        if (f) f.write(out.data(), static_cast<std::streamsize>(out.size()));
-        f.flush();
-        if (!f) {
-            f.close();
-            std::remove(temp.c_str());
-            r.names.clear();
-            r.error = "圧縮ファイルを書き込めませんでした。";
-            return r;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::remove(temp.c_str());
+    // The archive is a new file of this process's own beside its final name:
+    // the folder may be shared, and a link planted there is never written
+    // through.
+    std::string temp;
+    const int fd = sys::createFileBeside(target, ".part", temp);
+    bool written = fd >= 0 && sys::writeAll(fd, out);
+    if (fd >= 0 && ::close(fd) != 0) written = false;
+    if (written && ::rename(temp.c_str(), target.c_str()) != 0) written = false;
+    if (!written) {
+        if (fd >= 0) ::unlink(temp.c_str());
         r.names.clear();
         r.error = "圧縮ファイルを書き込めませんでした。";
         return r;

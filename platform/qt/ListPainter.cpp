@@ -2,12 +2,18 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPen>
+#include <QRawFont>
 #include <QRectF>
 #include <QString>
 #include <cmath>
+#include <map>
+#include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "platform/draw/Fonts.h"
 #include "platform/print/PrintJob.h"
@@ -87,34 +93,47 @@ class Replayer {
         return pen;
     }
 
-    QFont font(const draw::Font& f) const {
-        QFont font(QString::fromStdString(draw::installedFace(f.name)));
-        font.setStyleHint(draw::familyOf(f.name) == draw::FontFamily::Mincho ? QFont::Serif
-                                                                             : QFont::SansSerif);
+    // What drawing a text needs of its font, built once per face and size:
+    // a printed month has thousands of texts in a handful of fonts.
+    struct Face {
+        QFont font;
+        QRawFont raw;
+        double ascent = 0;
+    };
+
+    const Face& face(const draw::Font& f) const {
+        auto [it, added] = faces_.try_emplace(std::make_tuple(f.name, f.sizePt, f.bold));
+        if (!added) return it->second;
+        Face& face = it->second;
+        face.font = QFont(QString::fromStdString(draw::installedFace(f.name)));
+        face.font.setStyleHint(
+            draw::familyOf(f.name) == draw::FontFamily::Mincho ? QFont::Serif : QFont::SansSerif);
         const double px = f.sizePt * s_.unitsPerPoint * s_.pxPerUnit;
         // A point size that gives exactly px on this device, fractions kept.
-        font.setPointSizeF(px * 72.0 / p_.device()->logicalDpiY());
-        font.setBold(f.bold);
-        font.setKerning(false);
-        return font;
+        face.font.setPointSizeF(px * 72.0 / p_.device()->logicalDpiY());
+        face.font.setBold(f.bold);
+        face.font.setKerning(false);
+        // Resolved for the device, so the glyphs come at the size the painter
+        // would draw this font with.
+        const QFont onDevice(face.font, p_.device());
+        face.raw = QRawFont::fromFont(onDevice);
+        face.ascent = QFontMetricsF(face.font, p_.device()).ascent();
+        return face;
     }
 
+    // Every character starts at its code page 932 cell, whatever the face
+    // advances (an engine rounds the pixel size, so even the fixed-pitch faces
+    // drift from the cells). The characters go out as one glyph run, one
+    // text object in a PDF, unless the face lacks one of them: then each is
+    // drawn alone so that Qt can take it from another face.
     void text(const draw::Text& t) const {
-        const QFont f = font(t.font);
-        p_.setFont(f);
+        const Face& f = face(t.font);
         p_.setPen(QPen(toQColor(t.color)));
-        const QFontMetricsF metrics(f, p_.device());
         const double ptToPx = s_.unitsPerPoint * s_.pxPerUnit;
-        const double expected = draw::textWidthPt(t.text, t.font.sizePt) * ptToPx;
         const QPointF topLeft = at(t.x, t.y);
-        const double baseline = topLeft.y() + metrics.ascent();
-        const QString all = QString::fromStdString(t.text);
-        // When the face already advances as the layout expects, one run keeps the
-        // text whole for readers of the output.
-        if (std::abs(metrics.horizontalAdvance(all) - expected) < 0.01 * ptToPx) {
-            p_.drawText(QPointF(topLeft.x(), baseline), all);
-            return;
-        }
+        const double baseline = topLeft.y() + f.ascent;
+        QList<QPointF> cells;
+        std::vector<std::string_view> chars;
         double x = topLeft.x();
         for (std::size_t i = 0; i < t.text.size();) {
             std::size_t len = 1;
@@ -125,11 +144,26 @@ class Replayer {
                 len = 3;
             else if (lead >= 0xC0)
                 len = 2;
-            const std::string ch = t.text.substr(i, len);
-            p_.drawText(QPointF(x, baseline), QString::fromStdString(ch));
+            const std::string_view ch = std::string_view(t.text).substr(i, len);
+            cells.append(QPointF(x, baseline));
+            chars.push_back(ch);
             x += draw::textWidthPt(ch, t.font.sizePt) * ptToPx;
             i += len;
         }
+        const QList<quint32> glyphs = f.raw.glyphIndexesForString(QString::fromStdString(t.text));
+        if (glyphs.size() == cells.size() && !glyphs.contains(0u)) {
+            QGlyphRun run;
+            run.setRawFont(f.raw);
+            run.setGlyphIndexes(glyphs);
+            run.setPositions(cells);
+            p_.drawGlyphRun(QPointF(0, 0), run);
+            return;
+        }
+        p_.setFont(f.font);
+        for (std::size_t i = 0; i < chars.size(); ++i)
+            p_.drawText(
+                cells[static_cast<qsizetype>(i)],
+                QString::fromUtf8(chars[i].data(), static_cast<qsizetype>(chars[i].size())));
     }
 
     void picture(const draw::Picture& pic) const {
@@ -154,6 +188,7 @@ class Replayer {
 
     QPainter& p_;
     const PaintScale& s_;
+    mutable std::map<std::tuple<std::string, double, bool>, Face> faces_;
 };
 
 }  // namespace

@@ -339,6 +339,44 @@ std::string shortPath(std::string_view path) {
 
 // ---- Changes -------------------------------------------------------------
 
+int createFileBeside(const std::string& target, std::string_view tag, std::string& temp) {
+    static unsigned serial = 0;
+    int out = -1;
+    for (int attempt = 0; out < 0 && attempt < 100; ++attempt) {
+        temp = target + std::string(tag) + "-" + std::to_string(::getpid()) + "-" +
+               std::to_string(++serial);
+        out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (out < 0 && errno != EEXIST) break;
+    }
+    if (out < 0) temp.clear();
+    return out;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        done += static_cast<std::size_t>(w);
+    }
+    return true;
+}
+
+bool writeNewFile(std::string_view path, std::string_view bytes) {
+    const std::string target = resolvePath(path);
+    beforeChange();
+    // Whatever stands at the name goes first, a link without being followed;
+    // one that appears meanwhile makes the open fail rather than be used.
+    if (::unlink(target.c_str()) != 0 && errno != ENOENT) return false;
+    const int out =
+        ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (out < 0) return false;
+    bool ok = writeAll(out, bytes) && ::fsync(out) == 0;
+    if (::close(out) != 0) ok = false;
+    if (!ok) ::unlink(target.c_str());
+    return ok;
+}
+
 bool copyFile(std::string_view from, std::string_view to) {
     const std::string source = resolvePath(from);
     const std::string target = resolvePath(to);
@@ -346,27 +384,15 @@ bool copyFile(std::string_view from, std::string_view to) {
     beforeChange();
     // Copy beside the target first, so a failed copy never leaves a half file
     // in place of the old one. The copy is a new file of this process's own
-    // (never one found there, nor what a planted link points to: the folder
-    // may be shared), under a name no other copy uses.
-    static unsigned serial = 0;
+    // (the folder may be shared).
     const int in = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
     std::string temp;
-    int out = -1;
-    for (int attempt = 0; out < 0 && attempt < 100; ++attempt) {
-        temp = target + ".lgx-copy-" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
-        out = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (out < 0 && errno != EEXIST) break;
-    }
+    const int out = createFileBeside(target, ".lgx-copy", temp);
     bool ok = out >= 0;
     char buf[65536];
     for (ssize_t n = 0; ok && (n = ::read(in, buf, sizeof buf)) != 0;) {
-        ok = n > 0;
-        for (ssize_t done = 0; ok && done < n;) {
-            const ssize_t w = ::write(out, buf + done, static_cast<std::size_t>(n - done));
-            ok = w > 0;
-            done += w > 0 ? w : 0;
-        }
+        ok = n > 0 && writeAll(out, std::string_view(buf, static_cast<std::size_t>(n)));
     }
     struct stat st {};
     if (ok && ::fstat(in, &st) == 0) ok = ::fchmod(out, st.st_mode & 0777) == 0;

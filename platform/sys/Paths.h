@@ -102,6 +102,17 @@ std::string shortPath(std::string_view path);
 
 // Copies a file, replacing an existing destination (FileCopy).
 bool copyFile(std::string_view from, std::string_view to);
+// Creates a file of this process's own beside target, named target & tag &
+// a tail no file there has, readable by the user alone: never one found
+// there, nor what a link planted under such a name points to. Returns its
+// descriptor open for writing (-1 on failure) and its name in temp.
+int createFileBeside(const std::string& target, std::string_view tag, std::string& temp);
+// Writes all of bytes to fd (false on a failed write).
+bool writeAll(int fd, std::string_view bytes);
+// Writes bytes into a file made anew at path, readable by the user alone and
+// synced: whatever stood there (a planted link included) is removed, never
+// written through. False, with nothing left at path, on failure.
+bool writeNewFile(std::string_view path, std::string_view bytes);
 
 // Renames a file or folder; fails when the destination exists, except for a
 // change of letter case of the same entry (Name ... As).

@@ -150,6 +150,33 @@ TEST_F(PrintTest, DayViewTitleAndTheSizesOfLongTexts) {
     EXPECT_NE(find(page, "0"), nullptr);
 }
 
+// Names are read once per printout: every row of a category prints its name,
+// a category that is gone prints "********", and a name changed after one
+// printout shows in the next.
+TEST_F(PrintTest, EachPrintoutPrintsTheCategoryNamesAsTheyAreThen) {
+    std::string food = "食費";
+    cashbook::suitouHooks().himokuName = [&food](int16_t, int16_t, int16_t code1, int16_t, int16_t,
+                                                 std::string& name) {
+        if (code1 == 9) return false;
+        name = code1 == 3 ? food : "給料";
+        return true;
+    };
+    const int32_t d = day(4, 10);
+    for (int16_t i = 1; i <= 4; ++i) store(line(d, i, 1, i % 2 == 0 ? 3 : 9, 100));
+    cashbook::frmSuitouG& f = open(d);
+    f.PRStart(0);
+    food = "外食費";
+    f.PRStart(0);
+    ASSERT_EQ(out.jobs().size(), 2u);
+    const draw::DisplayList& first = out.jobs()[0].pages[0];
+    const draw::DisplayList& second = out.jobs()[1].pages[0];
+    EXPECT_EQ(count(first, "食費"), 2);
+    EXPECT_EQ(count(first, "********"), 2);
+    EXPECT_EQ(count(second, "食費"), 0);
+    EXPECT_EQ(count(second, "外食費"), 2);
+    EXPECT_EQ(count(second, "********"), 2);
+}
+
 TEST_F(PrintTest, NothingToPrintIsSaidAndNothingGoesOut) {
     cashbook::frmSuitouG& f = open(day(5, 10), "1");
     // The day view holds the line of its current empty row only; clear it.

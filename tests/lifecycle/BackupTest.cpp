@@ -3,6 +3,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cctype>
 #include <cstdio>
@@ -151,6 +152,20 @@ TEST_F(BackupRuns, ArchiveHoldsTheYearAndItsInformationLineAndLhasaReadsIt) {
     std::filesystem::create_directories(out);
     ASSERT_EQ(std::system(("cd '" + out + "' && lha xq '" + path + "'").c_str()), 0);
     EXPECT_TRUE(sameFile(out + "suitou02.dat", ledgerFolder(1) + "suitou02.dat"));
+}
+
+// Links planted where a backup writes its information line and its copy
+// point outside the data root: the files they point to stay as they were.
+TEST_F(BackupRuns, PlantedLinksAreNeverWrittenThrough) {
+    writeText(tmp / "victim", "untouched");
+    const std::string copy = lifecycle::BackupArchivePath(request()) + ".part";
+    for (const std::string& at : {ledgerFolder(1) + "2002.tmp", copy})
+        ASSERT_EQ(::symlink((tmp / "victim").c_str(), at.c_str()), 0) << at;
+    const std::string path = backUp();
+    EXPECT_EQ(bytesOf(tmp / "victim"), "untouched");
+    EXPECT_EQ(bytesOf(ledgerFolder(1) + "2002.tmp"), rt::toCp932("家族,2002,4,1,2002") + "\r\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(ledgerFolder(1) + "2002.tmp"));
+    EXPECT_TRUE(exists(path));
 }
 
 TEST_F(BackupRuns, YearWithoutStartRecordIsSavedAsStartingOnNewYearsDay) {

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -375,6 +377,31 @@ TEST_F(BankBookEvents, RunningBalancesFollowTheRowsOnScreen) {
     clickControl(book->ssBtnMonth(0));
     ASSERT_EQ(book->mLineCnt, 2);
     EXPECT_EQ(balancesShown(*book, 2), expected) << "after loading the month again";
+}
+
+// The icons of the tool strip and the edit strip sink while pressed, rise
+// again, and keep the hover border where the mouse went.
+TEST_F(BankBookEvents, StripIconsShowTheirPressedFaceAndHover) {
+    bankbook::frmSuitouK* book = openBook();
+    ASSERT_NE(book, nullptr);
+    forms::Image& list = book->imgEditT(5).visible() ? book->imgEditT(5) : book->imgEditF(5);
+    for (forms::Image* icon : {&book->imgToolIcon(2), &list}) {
+        QWidget* view = viewOf(*icon);
+        ASSERT_NE(view, nullptr) << icon->name();
+        QWindow* win = view->window()->windowHandle();
+        const QPoint centre = win->mapFromGlobal(view->mapToGlobal(view->rect().center()));
+        const int32_t up = icon->left();
+        QTest::mouseMove(win, centre);
+        QTest::mousePress(win, Qt::LeftButton, {}, centre);
+        pump(20);
+        const int32_t down = icon->left();
+        QTest::mouseRelease(win, Qt::LeftButton, {}, centre);
+        pump(50);
+        EXPECT_GT(down, up) << icon->name();
+        EXPECT_EQ(icon->left(), up) << icon->name();
+    }
+    EXPECT_EQ(book->toolHover(), 2);
+    EXPECT_EQ(book->editHover(), 5);
 }
 
 }  // namespace

@@ -3,11 +3,17 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <clocale>
 #include <cstdio>
+#include <filesystem>
+#include <iterator>
 #include <random>
+#include <string>
+#include <vector>
 
+#include "platform/sys/FileSwitch.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -232,6 +238,53 @@ TEST(LzhArchive, UnpackingStopsPastTheSizeLimits) {
             EXPECT_TRUE(std::filesystem::is_empty(out.dir()));
         }
     }
+}
+
+// The writer's copy and the unpacked files are new files of their own: a
+// link planted under the name of the writer's copy or of a restored file, or
+// one that appears in the unpacking folder meanwhile, is never written
+// through; in the last case the unpacking stops and says so.
+TEST(LzhArchive, PlantedLinksAreNeverWrittenThrough) {
+    TempFolder src("arc"), out("arc"), outside("arc");
+    outside.write("victim", "untouched");
+    const std::string victim = outside / "victim";
+    src.write("suitou02.dat", "new lines");
+    const std::string arc = src / "家計2002.lzh";
+    std::vector<std::string> planted{arc + ".part"};
+    for (int n = 1; n <= 40; ++n)
+        planted.push_back(arc + ".part-" + std::to_string(::getpid()) + "-" + std::to_string(n));
+    for (const std::string& at : planted) ASSERT_EQ(::symlink(victim.c_str(), at.c_str()), 0);
+    ASSERT_TRUE(arc::createLzh(arc, {{"suitou02.dat", src / "suitou02.dat"}}).ok);
+    EXPECT_EQ(outside.read("victim"), "untouched");
+
+    ASSERT_EQ(::symlink(victim.c_str(), (out / "suitou02.dat").c_str()), 0);
+    ASSERT_EQ(::symlink(outside.dir().c_str(), (out / ".unpack0").c_str()), 0);
+    const arc::Result r = arc::extractLzh(arc, out.dir());
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(outside.read("victim"), "untouched");
+    EXPECT_EQ(out.read("suitou02.dat"), "new lines");
+    EXPECT_FALSE(std::filesystem::is_symlink(out / "suitou02.dat"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside.dir()),
+                            std::filesystem::directory_iterator()),
+              1);
+
+    // Another process plants links in the unpacking folder just before the
+    // unpacked files are made.
+    TempFolder raced("arc");
+    sys::setChangeHook([&] {
+        for (const auto& e : std::filesystem::directory_iterator(raced.dir()))
+            if (e.is_directory() && !e.is_symlink())
+                for (int n = 0; n < 4; ++n)
+                    ::symlink(victim.c_str(), (e.path() / std::to_string(n)).c_str());
+    });
+    const arc::Result stopped = arc::extractLzh(arc, raced.dir());
+    sys::setChangeHook({});
+    EXPECT_FALSE(stopped.ok);
+    EXPECT_EQ(stopped.error, "展開先のフォルダに書き込めませんでした。");
+    EXPECT_EQ(outside.read("victim"), "untouched");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(raced.dir()),
+                            std::filesystem::directory_iterator()),
+              0);
 }
 
 TEST(ArchiveCrc, MatchesTheCheckValue) {

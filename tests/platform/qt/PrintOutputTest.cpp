@@ -160,6 +160,52 @@ TEST(ListPainterTest, PaperPensAreTenthsOfAMillimetreFromTheOrigin) {
     EXPECT_EQ(image.pixelColor(120, 143), QColor(Qt::white));  // 1 mm: 145 to 155
 }
 
+// The rightmost inked column of an image, or -1 when it is blank.
+int rightmostInk(const QImage& image) {
+    for (int x = image.width() - 1; x >= 0; --x)
+        for (int y = 0; y < image.height(); ++y)
+            if (qGray(image.pixel(x, y)) < 128) return x;
+    return -1;
+}
+
+QImage paintOnScreen(const draw::DisplayList& list) {
+    QImage image(600, 40, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    paintList(painter, list, screenScale());
+    painter.end();
+    return image;
+}
+
+// Sizes whose pixel size the font engine rounds make the face's advances
+// drift from the code page 932 cells; a run must still end where its cells do.
+TEST(ListPainterTest, ARunEndsWhereItsCellsDoWhateverTheFaceAdvances) {
+    app();
+    struct Case {
+        const char* font;
+        double sizePt;
+        bool bold;
+        std::string before;  // what precedes the closing mark in the run
+    };
+    const Case cases[] = {
+        {"ＭＳ ゴシック", 6.4, false, std::string(40, ' ')},
+        {"ＭＳ 明朝", 6.4, false, "あいうえおかきくけこさしすせそ"},
+        {"ＭＳ ゴシック", 7.3, true, "ｱｲｳｴｵ 12,345円 合　計 :"},
+        {"ＭＳ 明朝", 9, false, "Page : 12 口座一覧表"},
+    };
+    for (const Case& c : cases) {
+        const draw::Font font{c.font, c.sizePt, c.bold};
+        const std::string mark = "■";
+        const double x0 = 150;  // twips
+        const double markX = x0 + draw::textWidthPt(c.before, c.sizePt) * draw::kTwipsPerPoint;
+        const QImage run = paintOnScreen({draw::Text{x0, 150, c.before + mark, font}});
+        const QImage alone = paintOnScreen({draw::Text{markX, 150, mark, font}});
+        ASSERT_GE(rightmostInk(alone), 0) << c.before;
+        EXPECT_EQ(rightmostInk(run), rightmostInk(alone))
+            << c.font << " " << c.sizePt << " " << c.before;
+    }
+}
+
 // A picture file drawn again after it was written anew shows its new content,
 // whether it was rewritten in place or replaced by another file; one that is
 // gone draws nothing.
