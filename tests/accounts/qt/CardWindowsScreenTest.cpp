@@ -63,13 +63,6 @@ std::string shots() {
     return std::string(base ? base : "/tmp") + "/card-shots/";
 }
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class CardWindows : public testsupport::ProgramScreen {
   protected:
     CardWindows() : ProgramScreen("card-screens") {}
@@ -370,10 +363,11 @@ TEST_F(CardWindows, TheCardListPrintsAsAnA4Pdf) {
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].filename().string(), "クレジット一覧-1.pdf");
     const QString pdf = QString::fromStdString(files[0].string());
-    const QString info = run("pdfinfo", {pdf});
+    const QString info = qtui::testing::runTool("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\b"))) << info.toStdString();
     EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
-    const std::string text = run("pdftotext", {"-layout", pdf, "-"}).toStdString();
+    const std::string text =
+        qtui::testing::runTool("pdftotext", {"-layout", pdf, "-"}).toStdString();
     for (const char* expected : {"クレジット一覧", "Page : 1", "わが家の家計簿", "VISA", "MASTER",
                                  "みずほ", "25日", "1日"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;

@@ -43,13 +43,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace qtui::testing;
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class KouzaScreens : public testsupport::ProgramScreen {
   protected:
     KouzaScreens() : ProgramScreen("kouza-screens") {}
@@ -140,10 +133,11 @@ TEST_F(KouzaScreens, TheListPrintsAsAnA4Pdf) {
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].filename().string(), "口座一覧-1.pdf");  // the job's title names it
     const QString pdf = QString::fromStdString(files[0].string());
-    const QString info = run("pdfinfo", {pdf});
+    const QString info = qtui::testing::runTool("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\b"))) << info.toStdString();
     EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
-    const std::string text = run("pdftotext", {"-layout", pdf, "-"}).toStdString();
+    const std::string text =
+        qtui::testing::runTool("pdftotext", {"-layout", pdf, "-"}).toStdString();
     for (const char* expected : {"口座一覧", "Page : 1", "わが家の家計簿", "口座名", "開始残高",
                                  "山田太郎", "-1,234円", "0円", "通", "資"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;

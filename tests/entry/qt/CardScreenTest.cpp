@@ -208,13 +208,6 @@ TEST_F(CardScreen, TheHubSetsTheSaveMode) {
 
 namespace {
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 // The card's 印刷 prints the whole category list on A4 with the ledger's name.
 TEST_F(CardScreen, TheCategoryListPrintsAsAnA4Pdf) {
     start();
@@ -228,8 +221,9 @@ TEST_F(CardScreen, TheCategoryListPrintsAsAnA4Pdf) {
         if (e.path().extension() == ".pdf") files.push_back(e.path());
     ASSERT_EQ(files.size(), 1u);
     const QString pdf = QString::fromStdString(files[0].string());
-    EXPECT_TRUE(run("pdfinfo", {pdf}).contains("(A4)"));
-    const std::string text = run("pdftotext", {"-layout", pdf, "-"}).toStdString();
+    EXPECT_TRUE(qtui::testing::runTool("pdfinfo", {pdf}).contains("(A4)"));
+    const std::string text =
+        qtui::testing::runTool("pdftotext", {"-layout", pdf, "-"}).toStdString();
     for (const char* expected : {"費目(費目・内訳・内訳２)", "Page : 1", "わが家の家計簿", "食費",
                                  "口座入出", "カード借入金"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;

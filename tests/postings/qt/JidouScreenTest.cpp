@@ -59,13 +59,6 @@ std::string shots() {
     return std::string(base ? base : "/tmp") + "/jidou-shots/";
 }
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class JidouScreens : public testsupport::ProgramScreen {
   protected:
     JidouScreens() : ProgramScreen("jidou-screens") {}
@@ -233,10 +226,11 @@ TEST_F(JidouScreens, TheListPrintsAsATwoPagePdf) {
         if (e.path().extension() == ".pdf") files.push_back(e.path());
     ASSERT_EQ(files.size(), 1u);
     const QString pdf = QString::fromStdString(files[0].string());
-    const QString info = run("pdfinfo", {pdf});
+    const QString info = qtui::testing::runTool("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\b"))) << info.toStdString();
     EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
-    const std::string text = run("pdftotext", {"-layout", pdf, "-"}).toStdString();
+    const std::string text =
+        qtui::testing::runTool("pdftotext", {"-layout", pdf, "-"}).toStdString();
     for (const char* expected : {"自動記入一覧", "Page : 1", "Page : 2", "わが家の家計簿", "家賃",
                                  "1001円", "1048円", "みずほ"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;

@@ -162,12 +162,6 @@ class SlipEvents : public testsupport::ProgramScreen {
         EXPECT_EQ(combo.listIndex(), index) << combo.name();
     }
     void openLedgerOnTheSlip() { openFromLedgerChoice(); }
-    static QString run(const QString& program, const QStringList& args) {
-        QProcess p;
-        p.start(program, args);
-        p.waitForFinished(60000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
     static int salaryLines() {
         int n = 0;
         auto& blk = data::gSuitouBlk;
@@ -276,10 +270,11 @@ TEST_F(SlipEvents, TheToolsShowTheListAndPrintTwoPages) {
         if (e.path().extension() == ".pdf") files.push_back(e.path());
     ASSERT_EQ(files.size(), 1u);
     const QString pdf = QString::fromStdString(files[0].string());
-    const QString info = run("pdfinfo", {pdf});
+    const QString info = qtui::testing::runTool("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\b"))) << info.toStdString();
     EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
-    const QStringList pages = run("pdftotext", {"-layout", pdf, "-"}).split(QChar('\f'));
+    const QStringList pages =
+        qtui::testing::runTool("pdftotext", {"-layout", pdf, "-"}).split(QChar('\f'));
     ASSERT_GE(pages.size(), 2);
     for (int i = 0; i < 2; ++i) {
         const std::string page = pages[i].toStdString();

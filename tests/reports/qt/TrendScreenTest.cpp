@@ -57,13 +57,6 @@ namespace fs = std::filesystem;
 using qtui::testing::click;
 using qtui::testing::pump;
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class TrendScreen : public testsupport::ProgramScreen {
   protected:
     TrendScreen() : ProgramScreen("trend-screen") {}
@@ -391,10 +384,11 @@ class PrintScreen : public TrendScreen {
         return out;
     }
     static QString info(const fs::path& pdf) {
-        return run("pdfinfo", {QString::fromStdString(pdf.string())});
+        return qtui::testing::runTool("pdfinfo", {QString::fromStdString(pdf.string())});
     }
     static QStringList pagesOf(const fs::path& pdf) {
-        return run("pdftotext", {"-layout", QString::fromStdString(pdf.string()), "-"})
+        return qtui::testing::runTool("pdftotext",
+                                      {"-layout", QString::fromStdString(pdf.string()), "-"})
             .split(QChar('\f'));
     }
 };
