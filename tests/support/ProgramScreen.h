@@ -44,6 +44,7 @@
 #include "shell/frmSelec.h"
 #include "tests/platform/qt/ViewTestSupport.h"
 #include "tests/platform/qt/WindowInput.h"
+#include "tests/support/Ledgers.h"
 
 namespace testsupport {
 
@@ -104,16 +105,14 @@ class ProgramScreen : public ::testing::Test {
     // Ledger n in the program's list of ledgers.
     static void addLedger(int n, const std::string& name, bool current,
                           const std::string& pass = "") {
-        data::KankyouRec rec;
-        rec.current = current ? 1 : 0;
-        rec.kakeiNo = static_cast<uint8_t>(n);
-        rec.passFlg = pass.empty() ? 0 : 1;
-        rec.pass = pass;
-        rec.name = name;
-        data::OpenKankyou();
-        data::PackKankyou(rec, data::gKankyouBlk.Rec);
-        data::WriteKankyou();
-        data::CloseKankyou();
+        RegisterLedger(n, name, current, pass);
+    }
+
+    // Pictures kept for a look after the run, in a folder of that name.
+    void keepShotsIn(const std::string& name) {
+        const char* base = std::getenv("LEDGRIX_TEST_TMP");
+        shots_ = std::string(base != nullptr ? base : "/tmp") + "/" + name + "/";
+        std::filesystem::create_directories(shots_);
     }
 
     // Writes into the first ledger's files before the program opens it.
@@ -274,6 +273,7 @@ class ProgramScreen : public ::testing::Test {
     std::string ledgerName_ = "わが家の家計簿";
     std::string password_;
     std::filesystem::path tmp_;
+    std::string shots_;
     sys::RecordingBus bus_;
     std::unique_ptr<qtui::QtBackend> backend_;
     std::unique_ptr<shell::clsKakeibo> kakeibo_;

@@ -57,19 +57,14 @@ namespace {
 namespace fs = std::filesystem;
 using namespace qtui::testing;
 
-// The pictures stay for a look after the run.
-std::string shots() {
-    const char* base = std::getenv("LEDGRIX_TEST_TMP");
-    return std::string(base ? base : "/tmp") + "/card-shots/";
-}
-
 class CardWindows : public testsupport::ProgramScreen {
   protected:
     CardWindows() : ProgramScreen("card-screens") {}
 
     void SetUp() override {
         ProgramScreen::SetUp();
-        fs::create_directories(shots());
+        // The pictures stay for a look after the run.
+        keepShotsIn("card-shots");
         // Direct entry in the day view, amounts typed (no calculator).
         writeText(ledger() / "suitou.ini",
                   "[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
@@ -232,7 +227,7 @@ class CardWindows : public testsupport::ProgramScreen {
         EXPECT_NE(window, nullptr);
         if (window == nullptr) return {};
         const QImage image = window->window()->grab().toImage();
-        image.save(QString::fromStdString(shots() + file));
+        image.save(QString::fromStdString(shots_ + file));
         return image;
     }
     std::vector<fs::path> pdfs() const {

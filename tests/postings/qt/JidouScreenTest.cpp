@@ -53,12 +53,6 @@ namespace fs = std::filesystem;
 using namespace qtui::testing;
 using jidoutest::linesOf;
 
-// The pictures stay for a look after the run.
-std::string shots() {
-    const char* base = std::getenv("LEDGRIX_TEST_TMP");
-    return std::string(base ? base : "/tmp") + "/jidou-shots/";
-}
-
 class JidouScreens : public testsupport::ProgramScreen {
   protected:
     JidouScreens() : ProgramScreen("jidou-screens") {}
@@ -66,7 +60,8 @@ class JidouScreens : public testsupport::ProgramScreen {
     void SetUp() override {
         ProgramScreen::SetUp();
         ledger = scratch() + "root/NubData5/kakeibo/kakeibo1/";
-        fs::create_directories(shots());
+        // The pictures stay for a look after the run.
+        keepShotsIn("jidou-shots");
         seedAccounts({{0, 1, "みずほ", "", "", "", 0, 0, ""}});
         seedCategories({{1, 0, 1, 0, 0, 1, "家賃", "やちん"}});
     }
@@ -138,7 +133,7 @@ class JidouScreens : public testsupport::ProgramScreen {
         EXPECT_NE(window, nullptr);
         if (window == nullptr) return {};
         const QImage image = window->window()->grab().toImage();
-        image.save(QString::fromStdString(shots() + file));
+        image.save(QString::fromStdString(shots_ + file));
         return image;
     }
 
