@@ -82,9 +82,12 @@ void syukei_frm::designControls() {
     designSideTabs();
 }
 
+// The three frames fit the panel of the main window's smallest size. The year
+// results' save box and list button, shown with 年指定 only, sit on that
+// option's row, which is empty in year mode.
 void syukei_frm::designPeriodTab() {
     Frame1.setCaption("集計期間");
-    Frame1.move(60, 60, 5700, 1500);
+    Frame1.move(60, 60, 4560, 1500);
     static const char* const kKikan[] = {"期間指定", "月指定", "年指定"};
     for (int16_t i = 0; i <= 2; ++i) {
         forms::OptionButton& o = optKikan.add(i, &Frame1);
@@ -103,13 +106,13 @@ void syukei_frm::designPeriodTab() {
     lbl(0).move(3900, 345, 600, 255);
     lbl.add(1, &Frame1).setCaption("まで");
     lbl(1).move(3900, 705, 600, 255);
-    Label3.move(1440, 705, 4000, 255);
-    Label9.move(1440, 345, 4000, 255);
+    Label3.move(1440, 705, 3060, 255);
+    Label9.move(1440, 345, 3060, 255);
 
     fra.add(1, &picKikanSyukei).setCaption("集計種類");
-    fra(1).move(5880, 60, 2400, 1500);
+    fra(1).move(4740, 60, 2400, 1500);
     fra.add(2, &picKikanSyukei).setCaption("オプション");
-    fra(2).move(8400, 60, 2400, 1500);
+    fra(2).move(7260, 60, 2400, 1500);
     static const char* const kKind[] = {"収支集計", "自由集計", "クレジット使用一覧"};
     static const char* const kHikaku[] = {"前月との比較", "予算との比較", "比較しない"};
     for (int16_t i = 0; i <= 2; ++i) {
@@ -119,10 +122,11 @@ void syukei_frm::designPeriodTab() {
         opt3(i).move(120, 300 + 360 * i, 2160, 300);
     }
     chkNenDataWrite.setCaption("データを保存");
-    chkNenDataWrite.move(10920, 240, 1800, 300);
+    chkNenDataWrite.move(1440, 1020, 1500, 300);
     cmdSyukeiItiran.setCaption("保存ﾃﾞｰﾀ表示");
-    cmdSyukeiItiran.move(10920, 660, 1680, 360);
-    picCmdBase.move(12840, 240, 480, 480);
+    cmdSyukeiItiran.move(3000, 990, 1500, 360);
+    // Beside the one list of the free rows; LayoutLists keeps it there.
+    picCmdBase.move(4980, 1980, 480, 480);
     imgEditT.add(0, &picCmdBase).move(45, 45, 390, 390);
     imgEditT(0).setToolTipText("行削除");
     picCmdBaseBeta.setVisible(false);
@@ -381,6 +385,8 @@ void syukei_frm::LayoutLists() {
         // A card's purchases in the second list keep their own columns.
         if (g == 0 || mSyukeiKind != 2) FitNameColumn(g);
     }
+    // The free rows have the first list only; the second's place is free.
+    picCmdBase.move(lefts[1], kListTop, picCmdBase.width(), picCmdBase.height());
 }
 
 // ---- Closing -----------------------------------------------------------------------------------

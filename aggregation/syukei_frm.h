@@ -63,8 +63,8 @@ class syukei_frm : public forms::Form,
     forms::ControlArray<forms::Frame> fra{*this, "fra"};
     forms::ControlArray<forms::OptionButton> Opt2{*this, "Opt2"};
     forms::ControlArray<forms::OptionButton> opt3{*this, "opt3"};
-    forms::CheckBox chkNenDataWrite{*this, &picKikanSyukei, "chkNenDataWrite"};
-    forms::CommandButton cmdSyukeiItiran{*this, &picKikanSyukei, "cmdSyukeiItiran"};
+    forms::CheckBox chkNenDataWrite{*this, &Frame1, "chkNenDataWrite"};
+    forms::CommandButton cmdSyukeiItiran{*this, &Frame1, "cmdSyukeiItiran"};
     forms::ControlArray<forms::Label> lblTitle{*this, "lblTitle"};
     forms::ControlArray<forms::FlexGrid> grdKikanSyukei{*this, "grdKikanSyukei"};
     forms::ControlArray<forms::FlexGrid> grdTotal{*this, "grdTotal"};

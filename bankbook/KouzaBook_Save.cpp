@@ -7,6 +7,7 @@
 #include "data/basFile.h"
 #include "data/basSuitouFile.h"
 #include "data/basTable.h"
+#include "entry/SaveWatch.h"
 #include "environment/eco.h"
 #include "platform/records/RecordManager.h"
 #include "shell/basKakeiOpen.h"
@@ -18,24 +19,12 @@ namespace r = data::suitou_rec;
 
 namespace {
 
-constexpr const char* kAskSave = "出納帳が変更されています。変更内容を保存しますか？";
 constexpr const char* kNoDate = "日付が記入されていないデータがあります";
-constexpr const char* kSaveFailed = "出納帳を保存できませんでした。変更内容は保存されていません。";
 
-// A write that did not store its record. Status 5 is quiet in the access
-// layer, so the save reports it itself; any other status has been through
-// the fatal path already.
-struct SaveFailure {
-    bool failed = false;
-    bool reported = false;
-};
-SaveFailure gFailure;
+entry::SaveWatch gWatch;
 
 bool writeFailed() {
-    if (data::gBtrStat == 0) return false;
-    gFailure.failed = true;
-    gFailure.reported = data::gBtrStat != btr::kDuplicateKey;
-    return true;
+    return gWatch.writeFailed();
 }
 
 // Lines moving money between cash and an account show in both books.
@@ -64,7 +53,7 @@ int16_t KouzaBook::SuitoHozon() {
         return 0;
     }
     if (shell::gHozonMode == 1) {
-        const int16_t answer = shell::FncMsgBox(kAskSave, 35, "");
+        const int16_t answer = shell::FncMsgBox(entry::kAskSaveBook, 35, "");
         if (answer == 2) return 1;
         if (answer != 6) return 0;
     }
@@ -82,7 +71,7 @@ int16_t KouzaBook::SuitoHozon() {
 
 bool KouzaBook::SaveKouzaPeriod() {
     const std::vector<SuitouLine> linesBefore = mLines;
-    gFailure = {};
+    gWatch.start();
     data::OpenSuitou();
     environment::OpenSuiSub();
     const bool own = !btr::inTransaction();
@@ -101,7 +90,7 @@ bool KouzaBook::SaveKouzaPeriod() {
     }
     if (ok) return true;
     mLines = linesBefore;
-    if (!gFailure.reported) shell::FncMsgBox(kSaveFailed, 48, "");
+    if (!gWatch.reported()) shell::FncMsgBox(entry::kBookNotSaved, 48, "");
     return false;
 }
 

@@ -8,6 +8,8 @@
 #include "data/basKikanFile.h"
 #include "data/basTable.h"
 #include "data/basViewState.h"
+#include "entry/BookSummary.h"
+#include "entry/LedgerChoice.h"
 #include "platform/base/Bytes.h"
 #include "shell/Notify.h"
 #include "shell/ShellHooks.h"
@@ -79,19 +81,7 @@ void frmSuitouK::designControls() {
     grdSuitou.setFixedRows(1);
     grdSuitou.setSelectionMode(forms::kSelListBox);
     grdSuitou.setAllowUserResizing(1);
-    grdSyukei(0).move(11030, 2040, 4170, 615);
-    grdSyukei(1).move(11030, 2655, 4170, 3000);
-    grdSyukei(2).move(11030, 5655, 4170, 645);
-    grdSyukei(0).setFormatString("費目        |合計金額 |予算金額 |予算比較");
-    grdSyukei(0).setRows(2);
-    grdSyukei(1).setRows(0);
-    grdSyukei(1).setCols(4);
-    grdSyukei(1).setFixedRows(0);
-    grdSyukei(2).setRows(2);
-    grdSyukei(2).setCols(4);
-    grdSyukei(2).setFixedRows(0);
-    grdSyukei(0).setScrollBars(forms::kScrollNone);
-    grdSyukei(2).setScrollBars(forms::kScrollNone);
+    entry::DesignSummaryGrids(grdSyukei);
     for (int16_t i = 0; i <= 2; ++i) grdSyukei(i).setVisible(false);
     cboInput.setVisible(false);
     move(0, 0, 15000, 9000);
@@ -288,17 +278,10 @@ bool frmSuitouK::IsSearchOpen() const {
 // ---- Ledger list ------------------------------------------------------------------------
 
 void frmSuitouK::KakeiboMeiNotify(std::string& sMessage, int16_t& Code, int16_t& syori) {
-    auto indexOf = [this](int16_t code) {
-        for (int i = 0; i < cmbKSel.listCount(); ++i)
-            if (cmbKSel.itemData(i) == code) return i;
-        return -1;
-    };
+    auto indexOf = [this](int16_t code) { return entry::LedgerIndex(cmbKSel, code); };
     switch (syori) {
         case 2: {
-            const int at = cmbKSel.listCount() > 0 ? cmbKSel.listCount() - 1 : 0;
-            cmbKSel.addItem(sMessage, at);
-            cmbKSel.setItemData(cmbKSel.newIndex(), Code);
-            if (at <= mKakeiIdx) ++mKakeiIdx;
+            if (entry::AddLedgerEntry(cmbKSel, sMessage, Code) <= mKakeiIdx) ++mKakeiIdx;
             break;
         }
         case 3: {

@@ -11,6 +11,8 @@
 #include "bankbook/KouzaBook.h"
 #include "bankbook/KouzaHooks.h"
 #include "cashbook/SuitouHooks.h"
+#include "entry/CategoryNotices.h"
+#include "entry/basCellEntry.h"
 #include "entry/basSuitouInput.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
@@ -28,13 +30,14 @@ inline constexpr const char* kAllKouza = "全口座";
 inline constexpr int32_t kRowHeight = 280;
 
 class frmSuitouK : public forms::Form,
+                   private entry::CellEntryEvents,
                    public KouzaBook,
                    public shell::IKeyget,
                    public shell::IFrmUnLoad,
                    public shell::IKakeiboMeiNotify,
                    public shell::IPRStart,
                    public shell::IULoadForm,
-                   public shell::ITekiyouNotify,
+                   public entry::CategoryNotices,
                    public shell::IKouzaNotify,
                    public shell::ITaniNotify,
                    public shell::IPackNotify,
@@ -109,12 +112,9 @@ class frmSuitouK : public forms::Form,
     forms::Timer TimCboInput2{*this, "TimCboInput2"};
 
     // ---- Line entry: results from sub-windows and the in-cell list ----------------
-    void TekiyouNotify(int16_t& pSyori, std::string& pMessage, int16_t& pTekiyouFlg,
-                       int16_t& pCode0, int16_t& pCode1, int16_t& pCode2, std::string& pTani,
-                       int16_t& pPackCode, int16_t& pPullDays) override;
     void TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouFlg, int16_t pCode0,
                           int16_t pCode1, int16_t pCode2, const std::string& pTani,
-                          int16_t pPackCode, int16_t pPullDays);
+                          int16_t pPackCode, int16_t pPullDays) override;
     void KouzaNotify(std::string& pMessage, int16_t& pKouzaCode, int16_t& pShoriNo,
                      int16_t& pOpt) override;
     void TaniNotify(std::string& pMessage, int16_t& pTaniCode, int16_t& pShoriNo) override;
@@ -158,14 +158,12 @@ class frmSuitouK : public forms::Form,
     bool AskRegisterHimoku(int16_t mode);
     void DispZandaka();
     bool FncCreditExists(int16_t code) const;
-    void cboInput_KeyDown(int16_t& keyCode, int16_t shift);
-    void cboInput_KeyUp(int16_t& keyCode, int16_t shift);
-    void cboInput_Click();
-    void cboInput_Change();
-    void txtHimoku_Change();
-    void TimCboInput_Timer();
-    void TimCboInput2_Timer();
-    void grdSuitou_DblClick();
+    void cboInput_KeyDown(int16_t& keyCode, int16_t shift) override;
+    void cboInput_KeyUp(int16_t& keyCode, int16_t shift) override;
+    void cboInput_Click() override;
+    void cboInput_Change() override;
+    void txtHimoku_Change() override;
+    void grdSuitou_DblClick() override;
     void cmdZei_Click();
     void imgToolIcon_Click(int16_t index);
     void imgEditT_Click(int16_t index);
@@ -212,6 +210,9 @@ class frmSuitouK : public forms::Form,
     void SetBusy(bool busy) override;
 
   private:
+    void StepOnAfterCategory() override;
+    bool SummaryShown() const override;
+    void FillSummaryAgain() override;
     // Line entry.
     void connectEntryEvents();
     void designEntryControls();
@@ -220,7 +221,7 @@ class frmSuitouK : public forms::Form,
     void EndCellEdit();
     void ToggleHimokuList();
     void CloseKouzaView();
-    void grdSuitou_RowColChange();
+    void grdSuitou_RowColChange() override;
     void EnterKouzaCell(int32_t col, int32_t row);
     void PrefillDateCell(int32_t col, int32_t row);
     void EnterAmountCell(int32_t col, int32_t row, const SuitouLine& line);
@@ -232,17 +233,17 @@ class frmSuitouK : public forms::Form,
     void FocusGrid();
     void PlaceCellFrame();
     void ShowTaxButton(int32_t col, const SuitouLine& line);
-    void grdSuitou_MouseDown(int16_t button, int16_t shift, float x, float y);
-    void grdSuitou_MouseUp(int16_t button, int16_t shift, float x, float y);
-    void grdSuitou_AfterScroll();
-    void grdSuitou_KeyDown(int16_t& keyCode, int16_t shift);
-    void grdSuitou_KeyUp(int16_t& keyCode, int16_t shift);
-    void grdSuitou_KeyDownEdit(int32_t row, int32_t col, int16_t& keyCode, int16_t shift);
-    void grdSuitou_KeyPressEdit(int32_t row, int32_t col, int16_t& keyAscii);
-    void grdSuitou_BeforeEdit(int32_t row, int32_t col, int16_t& cancel);
-    void grdSuitou_AfterEdit(int32_t row, int32_t col);
+    void grdSuitou_MouseDown(int16_t button, int16_t shift, float x, float y) override;
+    void grdSuitou_MouseUp(int16_t button, int16_t shift, float x, float y) override;
+    void grdSuitou_AfterScroll() override;
+    void grdSuitou_KeyDown(int16_t& keyCode, int16_t shift) override;
+    void grdSuitou_KeyUp(int16_t& keyCode, int16_t shift) override;
+    void grdSuitou_KeyDownEdit(int32_t row, int32_t col, int16_t& keyCode, int16_t shift) override;
+    void grdSuitou_KeyPressEdit(int32_t row, int32_t col, int16_t& keyAscii) override;
+    void grdSuitou_BeforeEdit(int32_t row, int32_t col, int16_t& cancel) override;
+    void grdSuitou_AfterEdit(int32_t row, int32_t col) override;
     void grdSuitou_BeforeRowColChange(int32_t oldRow, int32_t oldCol, int32_t newRow,
-                                      int32_t newCol, int16_t& cancel);
+                                      int32_t newCol, int16_t& cancel) override;
     void Form_KeyDown(int16_t& keyCode, int16_t shift);
     void Form_KeyUp(int16_t& keyCode, int16_t shift);
     void CommitPickedRemark(const std::string& text);
@@ -332,7 +333,6 @@ class frmSuitouK : public forms::Form,
     int16_t mUseByPick = 0;
     int16_t mCalcCol = 0;
     int16_t mKouzaListKind = 0;
-    int16_t mHimokuChgFlg = 0;
     int16_t mKouzaChgFlg = 0;
     int16_t mCboMsgBusy = 0;
     int16_t mCboFillBusy = 0;

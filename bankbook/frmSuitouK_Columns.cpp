@@ -5,6 +5,7 @@
 
 #include "bankbook/frmSuitouK.h"
 #include "data/basViewState.h"
+#include "entry/basNarabi.h"
 #include "platform/ini/Ini.h"
 #include "shell/basIni.h"
 #include "shell/basMain.h"
@@ -27,7 +28,7 @@ const std::vector<std::vector<std::string>>& optionGroups() {
 }  // namespace
 
 void frmSuitouK::SetOptPicture(forms::PictureBox& pic, bool on) {
-    pic.setPicture(forms::Picture{shell::SkinFolder() + (on ? "opton.png" : "optoff.png")});
+    shell::SetOptionPicture(pic, on);
 }
 
 void frmSuitouK::SetKoumokuOptPics() {
@@ -53,18 +54,9 @@ void frmSuitouK::chkKoumoku_Click(int16_t index) {
         items[static_cast<std::size_t>(n)] =
             ini::ReadIniStr(kSection, "項目" + std::to_string(n), def, 127, shell::gSuitouIni);
     }
-    for (int m = 1; m <= kColCount; ++m) {
-        std::string& item = items[static_cast<std::size_t>(m)];
-        if (item.empty()) continue;
-        bool inGroup = false;
-        for (const std::string& caption : optionGroups()[static_cast<std::size_t>(index)])
-            if (item.find(caption) != std::string::npos) inGroup = true;
-        if (!inGroup) continue;
-        const char flag = item.back();
-        item.pop_back();
-        item += flag != '0' ? '0' : '1';
-        SetOptPicture(chkKoumoku(index), flag == '0');
-    }
+    const std::vector<std::string>& group = optionGroups()[static_cast<std::size_t>(index)];
+    if (const int shown = entry::ToggleColumnGroup(items, group); shown >= 0)
+        SetOptPicture(chkKoumoku(index), shown == 1);
     // A settings file that cannot be written leaves the grid as it was.
     for (int m = 1; m <= kColCount; ++m) {
         const std::string& item = items[static_cast<std::size_t>(m)];
@@ -85,11 +77,7 @@ void frmSuitouK::grdSuitou_AfterUserResize(int32_t /*row*/, int32_t col) {
     const int32_t before = mColWidths[static_cast<std::size_t>(col)];
     const int32_t width = grdSuitou.colWidth(col);
     if (width > before) {
-        const char* refusal = width >= 25001 ? "１つの項目の幅が大きすぎます。"
-                              : data::gNarabiTotal >= 50001
-                                  ? "これ以上、幅を広げることができません。"
-                                  : nullptr;
-        if (refusal != nullptr) {
+        if (const char* refusal = entry::WiderColumnRefusal(width)) {
             shell::FncMsgBox(refusal, 0, "");
             grdSuitou.setColWidth(col, before);
             return;

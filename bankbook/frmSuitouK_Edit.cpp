@@ -31,7 +31,7 @@ constexpr const char* kSettlementLocked =
     "表示します。";
 constexpr const char* kTransferHimokuLocked =
     "口座振替の費目は書き換えできません。\r\n行削除してから書き換えてください。";
-constexpr int16_t kKeyEnter = 13;
+using entry::kKeyEnter;
 
 bool isSettlement(const SuitouLine& line) {
     return line.kind == 2 && line.code1 == 7;
@@ -48,39 +48,12 @@ forms::Form& ownerWindow(forms::Form& self) {
 }  // namespace
 
 void frmSuitouK::connectEntryEvents() {
-    grdSuitou.RowColChange.connect([this] { grdSuitou_RowColChange(); });
-    grdSuitou.DblClick.connect([this] { grdSuitou_DblClick(); });
-    grdSuitou.MouseDown.connect(
-        [this](int16_t b, int16_t s, float x, float y) { grdSuitou_MouseDown(b, s, x, y); });
-    grdSuitou.MouseUp.connect(
-        [this](int16_t b, int16_t s, float x, float y) { grdSuitou_MouseUp(b, s, x, y); });
-    grdSuitou.AfterScroll.connect(
-        [this](int32_t, int32_t, int32_t, int32_t) { grdSuitou_AfterScroll(); });
-    grdSuitou.KeyDown.connect([this](int16_t& k, int16_t s) { grdSuitou_KeyDown(k, s); });
-    grdSuitou.KeyUp.connect([this](int16_t& k, int16_t s) { grdSuitou_KeyUp(k, s); });
-    grdSuitou.KeyDownEdit.connect(
-        [this](int32_t r, int32_t c, int16_t& k, int16_t s) { grdSuitou_KeyDownEdit(r, c, k, s); });
+    entry::ConnectCellEntry({grdSuitou, cboInput, txtHimoku, TimCboInput, TimCboInput2, mEditText},
+                            *this);
     grdSuitou.KeyUpEdit.connect(
         [this](int32_t, int32_t, int16_t& k, int16_t s) { grdSuitou_KeyUp(k, s); });
-    grdSuitou.KeyPressEdit.connect(
-        [this](int32_t r, int32_t c, int16_t& k) { grdSuitou_KeyPressEdit(r, c, k); });
-    grdSuitou.BeforeEdit.connect(
-        [this](int32_t r, int32_t c, int16_t& cancel) { grdSuitou_BeforeEdit(r, c, cancel); });
-    grdSuitou.AfterEdit.connect([this](int32_t r, int32_t c) { grdSuitou_AfterEdit(r, c); });
-    grdSuitou.BeforeRowColChange.connect(
-        [this](int32_t r0, int32_t c0, int32_t r1, int32_t c1, int16_t& cancel) {
-            grdSuitou_BeforeRowColChange(r0, c0, r1, c1, cancel);
-        });
     KeyDown.connect([this](int16_t& k, int16_t s) { Form_KeyDown(k, s); });
     KeyUp.connect([this](int16_t& k, int16_t s) { Form_KeyUp(k, s); });
-    cboInput.KeyDown.connect([this](int16_t& k, int16_t s) { cboInput_KeyDown(k, s); });
-    cboInput.KeyUp.connect([this](int16_t& k, int16_t s) { cboInput_KeyUp(k, s); });
-    cboInput.Click.connect([this] { cboInput_Click(); });
-    cboInput.Change.connect([this] { cboInput_Change(); });
-    cboInput.GotFocus.connect([this] { shell::SetImeOpen(cboInput.hWnd(), 1); });
-    txtHimoku.Change.connect([this] { txtHimoku_Change(); });
-    TimCboInput.Tick.connect([this] { TimCboInput_Timer(); });
-    TimCboInput2.Tick.connect([this] { TimCboInput2_Timer(); });
     cmdZei.Click.connect([this] { cmdZei_Click(); });
 }
 
@@ -373,10 +346,7 @@ void frmSuitouK::grdSuitou_DblClick() {
     const bool kigen = IsCol(col, Col::Kigen);
     if (mInputMode == 1) {
         if (kigen && line->kind == 1 && mUseByPick == 0) {
-            mInputMode = 0;
-            grdSuitou_RowColChange();
-            shaWaku.setVisible(false);
-            mInputMode = 1;
+            entry::EnterAsDirectInput(mInputMode, *this, shaWaku);
             return;
         }
         cboInput.setVisible(false);

@@ -18,16 +18,12 @@ namespace bankbook {
 
 namespace {
 
-constexpr int16_t kKeyBack = 8;
-constexpr int16_t kKeyEnter = 13;
-constexpr int16_t kKeyLeft = 37;
-constexpr int16_t kKeyUp = 38;
-constexpr int16_t kKeyRight = 39;
-constexpr int16_t kKeyDown = 40;
-
-bool isArrow(int16_t k) {
-    return k >= kKeyLeft && k <= kKeyDown;
-}
+using entry::kKeyBack;
+using entry::kKeyDown;
+using entry::kKeyEnter;
+using entry::kKeyLeft;
+using entry::kKeyRight;
+using entry::kKeyUp;
 
 int32_t clamp32(long long v) {
     if (v > 2147483647LL) return 2147483647;
@@ -41,19 +37,19 @@ int32_t clamp32(long long v) {
 
 void frmSuitouK::Form_KeyDown(int16_t& keyCode, int16_t) {
     if (keyCode == kKeyEnter) mEnterDown = -1;
-    if (isArrow(keyCode)) mArrowDown = -1;
+    if (entry::IsArrowKey(keyCode)) mArrowDown = -1;
 }
 
 void frmSuitouK::Form_KeyUp(int16_t& keyCode, int16_t) {
     if (keyCode == kKeyEnter) mEnterDown = 0;
-    if (isArrow(keyCode)) mArrowDown = 0;
+    if (entry::IsArrowKey(keyCode)) mArrowDown = 0;
 }
 
 void frmSuitouK::grdSuitou_KeyDown(int16_t& keyCode, int16_t shift) {
     const int32_t row = grdSuitou.row();
     const int32_t col = grdSuitou.col();
     if (row <= 0) return;
-    if (isArrow(keyCode)) mArrowKey = -1;
+    if (entry::IsArrowKey(keyCode)) mArrowKey = -1;
     const bool lastRow = row + 1 >= grdSuitou.rows();
     switch (keyCode) {
         case kKeyUp:
@@ -100,7 +96,7 @@ void frmSuitouK::grdSuitou_KeyDown(int16_t& keyCode, int16_t shift) {
 }
 
 void frmSuitouK::grdSuitou_KeyUp(int16_t& keyCode, int16_t) {
-    if (isArrow(keyCode)) mArrowKey = 0;
+    if (entry::IsArrowKey(keyCode)) mArrowKey = 0;
     mMoveLeft = 0;
     mMoveRight = 0;
 }
@@ -114,7 +110,7 @@ void frmSuitouK::grdSuitou_BeforeEdit(int32_t, int32_t col, int16_t& cancel) {
 }
 
 void frmSuitouK::grdSuitou_KeyDownEdit(int32_t row, int32_t col, int16_t& keyCode, int16_t) {
-    if (isArrow(keyCode)) mArrowKey = -1;
+    if (entry::IsArrowKey(keyCode)) mArrowKey = -1;
     if (keyCode == kKeyEnter) {
         keyCode = 0;
         if (IsCol(col, Col::Himoku) && !grdSuitou.editText().empty()) {
@@ -129,14 +125,7 @@ void frmSuitouK::grdSuitou_KeyDownEdit(int32_t row, int32_t col, int16_t& keyCod
             mEditText = text;
             TimCboInput2.setEnabled(true);
         } else if (IsCol(col, Col::Syunyu) || IsCol(col, Col::Sisyutu)) {
-            if (row + 1 < grdSuitou.rows()) {
-                grdSuitou.setEnabled(false);
-                grdSuitou.setRow(row + 1);
-                grdSuitou.setEnabled(true);
-                grdSuitou.setCol(ColOf(Col::Himoku));
-            } else {
-                FocusGrid();
-            }
+            if (!entry::DownToColumn(grdSuitou, row, ColOf(Col::Himoku))) FocusGrid();
         } else {
             MoveNextCell(grdSuitou.col(), grdSuitou.row());
         }
@@ -157,18 +146,9 @@ void frmSuitouK::grdSuitou_KeyPressEdit(int32_t row, int32_t col, int16_t& keyAs
     if (numeric) {
         if (keyAscii == kKeyEnter) {
             keyAscii = 0;
-            // The Enter may have moved the cursor already; the value is the
-            // one of the cell the key was typed in.
-            const bool here =
-                grdSuitou.isEditing() && grdSuitou.row() == row && grdSuitou.col() == col;
-            std::string text = here ? grdSuitou.editText() : grdSuitou.textMatrix(row, col);
-            if (rt::Trim(text) == "-") text.clear();
-            text = CommitCellValue(col, grdSuitou.rowData(row), text);
-            if (here) {
-                grdSuitou.setEditText(text);
-            } else {
-                grdSuitou.setTextMatrix(row, col, text);
-            }
+            entry::CommitNumberCell(grdSuitou, row, col, [&](const std::string& text) {
+                return CommitCellValue(col, grdSuitou.rowData(row), text);
+            });
             return;
         }
         entry::FilterNumberKey(grdSuitou.editText(), keyAscii, mMaxLen);

@@ -93,33 +93,17 @@ bool frmSuitouK::FncCreditExists(int16_t code) const {
 
 // ---- Category ------------------------------------------------------------------------------
 
-void frmSuitouK::TekiyouNotify(int16_t& pSyori, std::string& pMessage, int16_t& pTekiyouFlg,
-                               int16_t& pCode0, int16_t& pCode1, int16_t& pCode2,
-                               std::string& pTani, int16_t& pPackCode, int16_t& pPullDays) {
-    switch (pSyori) {
-        case 0:
-            TekiyouNotifySub(pMessage, pTekiyouFlg, pCode0, pCode1, pCode2, pTani, pPackCode,
-                             pPullDays);
-            if (grdSuitou.enabled() && !mReplaying) MoveNextCell(grdSuitou.col(), grdSuitou.row());
-            break;
-        case 1:
-        case 2:
-        case 3:
-        case 6:
-            if (mSyukeiDisp == 1 && (pTekiyouFlg == 0 || pTekiyouFlg == 1) && pCode1 == 0 &&
-                pCode2 == 0)
-                mHimokuChgFlg = 1;
-            break;
-        case 4:
-            if (mHimokuChgFlg == 1) {
-                ReadSyukeiHimoku();
-                CalcSyukei();
-            }
-            mHimokuChgFlg = 0;
-            break;
-        default:
-            break;
-    }
+void frmSuitouK::StepOnAfterCategory() {
+    if (grdSuitou.enabled() && !mReplaying) MoveNextCell(grdSuitou.col(), grdSuitou.row());
+}
+
+bool frmSuitouK::SummaryShown() const {
+    return mSyukeiDisp == 1;
+}
+
+void frmSuitouK::FillSummaryAgain() {
+    ReadSyukeiHimoku();
+    CalcSyukei();
 }
 
 void frmSuitouK::ClearHimokuEntry() {
@@ -165,11 +149,7 @@ void frmSuitouK::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
     if (line.kind == 2 && line.code1 == 7) return;
     if (line.date == 0) {
         const auto k = static_cast<int16_t>(cboDate(0).listIndex() + 1);
-        if (k >= 1 && k <= 12) {
-            const int16_t d = static_cast<int16_t>(rt::Day(rt::Today()));
-            const data::KikanRec& period = data::gKikanTbl[static_cast<std::size_t>(k - 1)];
-            int32_t date = rt::DateSerial(data::gStartYear, k, d);
-            if (date < period.first || date > period.last) date = data::GetKikanDay(k, d, 1);
+        if (const int32_t date = entry::DateForUndatedLine(k, rt::Today()); date != 0) {
             SetRowCell(Col::Tuki, std::to_string(rt::Month(date)));
             SetRowCell(Col::Hiduke, std::to_string(rt::Day(date)));
             line.date = date;

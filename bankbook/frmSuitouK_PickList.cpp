@@ -22,9 +22,9 @@ namespace bankbook {
 namespace {
 
 using entry::kAddItem;
-constexpr int16_t kKeyEnter = 13;
-constexpr int16_t kKeyLeft = 37;
-constexpr int16_t kKeyRight = 39;
+using entry::kKeyEnter;
+using entry::kKeyLeft;
+using entry::kKeyRight;
 
 const entry::PickItem* findByName(const entry::PickList& list, const std::string& name) {
     for (const entry::PickItem& e : list)
@@ -180,12 +180,9 @@ void frmSuitouK::cboInput_KeyDown(int16_t& keyCode, int16_t shift) {
                 int16_t kind = text.empty() ? int16_t{0} : mKouzaListKind;
                 KouzaNotify(name, code, zero, kind);
             } else if (IsCol(col, Col::Tani)) {
-                int16_t taniCode = 0;
-                TaniNotify(name, taniCode, zero);
+                entry::CommitPickedUnit(*this, name);
             } else {
-                std::string unit;
-                float co2 = 0;
-                PackNotify(name, code, zero, unit, co2);
+                entry::CommitPickedPack(*this, name, code);
             }
             moveOn();
             return;
@@ -320,36 +317,17 @@ bool frmSuitouK::AskRegisterHimoku(int16_t mode) {
         cboInput.setText(mEditText);
         cboInput.setEnabled(true);
     }
-    if (shell::FncMsgBox("入力された内容は、未登録です。登録作業をおこないますか？", 4, "") == 7)
-        return false;
-    shell::gSubForms->AllHide("");
-    shell::SetModalFlag(1);
-    shell::gHimokuNotify.reset();
-    shell::gHimokuNotify->Add(*this);
-    const std::string kept = mEditText;
-    cashbook::suitouHooks().registerHimoku(*this, kept);
-    shell::SetModalFlag(0);
-    cboInput.setText("");
-    cboInput.setText(kept);
-    for (int i = 0; i < cboInput.listCount(); ++i) {
-        if (cboInput.list(i) != kept) continue;
-        cboInput.setText(cboInput.list(i));
-        int16_t enter = kKeyEnter;
-        cboInput_KeyDown(enter, mode);
-        return true;
-    }
-    return false;
-}
-
-void frmSuitouK::TimCboInput_Timer() {
-    TimCboInput.setEnabled(false);
-    if (cboInput.visible()) cboInput.showDropDown(true);
-}
-
-void frmSuitouK::TimCboInput2_Timer() {
-    TimCboInput2.setEnabled(false);
-    if (cboInput.visible()) cboInput.showDropDown(true);
-    cboInput.setText(mEditText);
+    const bool listed = entry::RegisterTypedCategory(cboInput, [this] {
+        shell::gHimokuNotify.reset();
+        shell::gHimokuNotify->Add(*this);
+        const std::string kept = mEditText;
+        cashbook::suitouHooks().registerHimoku(*this, kept);
+        return kept;
+    });
+    if (!listed) return false;
+    int16_t enter = kKeyEnter;
+    cboInput_KeyDown(enter, mode);
+    return true;
 }
 
 }  // namespace bankbook

@@ -7,6 +7,7 @@
 #include "bankbook/frmSuitouK.h"
 #include "cashbook/SuitouLinks.h"
 #include "data/basKikan.h"
+#include "entry/BookSummary.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
 #include "platform/base/Format.h"
@@ -74,16 +75,7 @@ void frmSuitouK::chkSuitouSyukei_Click() {
         const int32_t top1 = grdSuitou.top() + grdSyukei(0).height();
         const int32_t height1 =
             std::max<int32_t>(scaleHeight() - top1 - grdSyukei(2).height() - 200, 0);
-        grdSyukei(0).move(left, grdSuitou.top(), width, grdSyukei(0).height());
-        grdSyukei(1).move(left, top1, width, height1);
-        grdSyukei(2).move(left, top1 + height1, width, grdSyukei(2).height());
-        for (int16_t i = 0; i <= 2; ++i) {
-            grdSyukei(i).setVisible(true);
-            for (int32_t r = 0; r < grdSyukei(i).rows(); ++r) grdSyukei(i).setRowHeight(r, 280);
-        }
-        grdSyukei(0).setTextMatrix(1, 0, "収入合計");
-        grdSyukei(2).setTextMatrix(0, 0, "支出合計");
-        grdSyukei(2).setTextMatrix(1, 0, "収支差額");
+        entry::ShowSummaryGrids(grdSyukei, left, grdSuitou.top(), top1, width, height1);
         mSyukeiDisp = 1;
         ReadSyukeiHimoku();
         CalcSyukei();

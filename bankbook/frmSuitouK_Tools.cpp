@@ -51,6 +51,7 @@ void frmSuitouK::designEntryControls() {
         o.pic.move(o.left, kOptTop, 240, 240);
         o.label.move(o.left + 270, kOptTop + 15, o.width, 240);
         o.label.setCaption(o.caption);
+        o.label.setBackStyle(0);
     }
     cboInput.setStyle(0);
     cmdZei.setCaption("外税");
@@ -179,15 +180,9 @@ void frmSuitouK::ToggleHimokuList() {
 
 void frmSuitouK::optInputMode_Click(int16_t index) {
     EndCellEdit();
-    if (index == mInputMode) return;
-    mInputMode = index;
-    shell::SetIniInputMode(index == 1 ? "1" : "0");
-    if (index == 1) {
-        entry::LeaveCellEntry(grdSuitou, shaWaku, cmdZei, cboInput);
-        SetOptPicture(optInputMode(0), false);
-        SetOptPicture(optInputMode(1), true);
+    if (!entry::SwitchInputMode(mInputMode, index, grdSuitou, shaWaku, cmdZei, cboInput,
+                                optInputMode))
         return;
-    }
     shell::gSubForms->AllClose(mKey);
     cashbook::suitouHooks().unloadSuitouDialog();
     PlaceCellFrame();

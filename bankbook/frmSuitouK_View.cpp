@@ -229,14 +229,7 @@ void frmSuitouK::SetSumiCheck(int32_t row, int16_t state) {
 
 // The in-cell list covers the current cell, measured by the grid itself.
 void frmSuitouK::PlaceInputList() {
-    const int32_t row = grdSuitou.row();
-    const int32_t col = grdSuitou.col();
-    if (col < grdSuitou.leftCol() || row < grdSuitou.topRow()) {
-        cboInput.setVisible(false);
-        return;
-    }
-    const forms::CellBox box = grdSuitou.cellRect(row, col);
-    cboInput.move(grdSuitou.left() + box.left, grdSuitou.top() + box.top, box.width, box.height);
+    entry::CoverCell(grdSuitou, cboInput);
 }
 
 }  // namespace bankbook

@@ -1,28 +1,44 @@
-// Ledger-file workload through the record manager and through plain SQLite
-// statements on an equivalent table with the same ten indexes:
-//   insert 100,000 ledger lines in one transaction,
-//   read them in key order on three keys (first + next),
-//   1,000 get-equal look-ups on the unique (date, sequence) key.
-// After the runs, the ratio record manager / plain SQLite of each phase.
-#include <benchmark/benchmark.h>
+// The record manager beside plain SQLite doing the same work on an equivalent
+// table with the same ten indexes, at 10,000, 100,000 and 1,000,000 ledger
+// lines (or the sizes given as arguments):
+//   fill       every line inserted in one transaction
+//   key order  every line read in date order (first, then next)
+//   get equal  5,000 look-ups on the unique (date, sequence) key
+//   short scan 5,000 times an equal get on the date, then four next: the
+//              program's commonest read
+//   commit     50 lines inserted, each in a transaction of its own, waiting
+//              for the disk as the program does
+// Each pair runs alternately first; the goal is judged on the median of the
+// per-pair ratios. Reads go in batches of 100 as one input's reads do: the
+// record manager ends its read run after each, plain SQLite wraps each in
+// BEGIN and COMMIT, so both keep one read transaction per batch.
+// Exits non-zero when a goal is missed or a result is wrong.
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "bench/BenchSupport.h"
+#include "platform/records/ReadRuns.h"
 #include "platform/records/RecordManager.h"
 
 namespace {
 
-constexpr int kLines = 100000;
-constexpr int kLookups = 1000;
+constexpr int kLookups = 5000;
+constexpr int kScanRows = 5;
+constexpr int kBatch = 100;
+constexpr int kCommits = 50;
 constexpr int kRecordLength = 79;
+constexpr double kReadGoal = 1.3;
+constexpr double kGoal = 1.5;
 
 // A ledger line, as the 79-byte record stores it.
 struct Line {
@@ -42,8 +58,8 @@ uint32_t nextRandom(uint32_t& state) {
     return state >> 8;
 }
 
-std::vector<Line> makeLines() {
-    std::vector<Line> lines(kLines);
+std::vector<Line> makeLines(int count) {
+    std::vector<Line> lines(static_cast<std::size_t>(count));
     uint32_t r = 12345;
     std::map<int32_t, int16_t> seqOfDate;
     for (auto& l : lines) {
@@ -67,12 +83,10 @@ std::vector<Line> makeLines() {
         std::memset(l.remarks, ' ', 30);
         std::snprintf(l.remarks, 30, "line %d", l.amount);
     }
+    // A year's lines come in roughly in date order, as they are entered.
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const Line& a, const Line& b) { return a.date < b.date; });
     return lines;
-}
-
-const std::vector<Line>& lines() {
-    static const std::vector<Line> v = makeLines();
-    return v;
 }
 
 template <class T>
@@ -142,14 +156,6 @@ std::string ledgerSpec() {
     return s;
 }
 
-std::string workDir() {
-    static std::string dir = [] {
-        std::string t = (std::filesystem::temp_directory_path() / "btrbenchXXXXXX").string();
-        return std::string(::mkdtemp(t.data()));
-    }();
-    return dir;
-}
-
 btr::KeyBuf pathKey(const std::string& path) {
     btr::KeyBuf k;
     std::memset(k.data(), ' ', btr::KeyBuf::kKeyBytes);
@@ -157,95 +163,99 @@ btr::KeyBuf pathKey(const std::string& path) {
     return k;
 }
 
+bool gWrong = false;
 void check(bool ok, const char* what) {
-    if (!ok) {
-        std::fprintf(stderr, "benchmark failed: %s\n", what);
-        std::exit(1);
+    if (!ok && !gWrong) {
+        bench::ReportWrong("records", what);
+        gWrong = true;
     }
+    if (!ok) std::exit(1);
 }
 
 // ---- record manager -------------------------------------------------------
 
-std::string btrPath() {
-    return workDir() + "/suitou02.dat";
-}
+class Program {
+  public:
+    explicit Program(const std::string& path) : path_(path) {}
 
-void btrOpen(btr::PosBlock& pos, const std::string& path) {
-    char owner[5] = "wirk";
-    uint32_t n = 5;
-    btr::KeyBuf k = pathKey(path);
-    check(btr::BTRV(btr::kOpOpen, pos, owner, n, k, 0, 0) == 0, "open");
-}
-
-void btrFill(const std::string& path) {
-    std::filesystem::remove(path);
-    std::string layout = ledgerSpec();
-    uint32_t n = static_cast<uint32_t>(layout.size());
-    btr::PosBlock pos;
-    btr::KeyBuf k = pathKey(path);
-    check(btr::BTRV(btr::kOpCreate, pos, layout.data(), n, k, 254, -1) == 0, "create");
-    btrOpen(pos, path);
-    check(btr::beginTransaction() == 0, "begin");
-    uint8_t rec[kRecordLength];
-    btr::KeyBuf key;
-    for (const Line& l : lines()) {
-        pack(l, rec);
-        uint32_t len = kRecordLength;
-        check(btr::BTRV(btr::kOpInsert, pos, rec, len, key, 0, 0) == 0, "insert");
+    void fill(const std::vector<Line>& lines) {
+        pos_ = btr::PosBlock();
+        std::filesystem::remove(path_);
+        std::string layout = ledgerSpec();
+        uint32_t n = static_cast<uint32_t>(layout.size());
+        btr::KeyBuf k = pathKey(path_);
+        check(btr::BTRV(btr::kOpCreate, pos_, layout.data(), n, k, 254, -1) == 0, "create");
+        open();
+        check(btr::beginTransaction() == 0, "begin");
+        for (const Line& l : lines) insert(l);
+        check(btr::endTransaction() == 0, "end");
     }
-    check(btr::endTransaction() == 0, "end");
-}
-
-void BM_Insert_RecordManager(benchmark::State& state) {
-    for (auto _ : state) btrFill(btrPath());
-}
-
-void BM_KeyOrder_RecordManager(benchmark::State& state) {
-    static bool filled = (btrFill(btrPath()), true);
-    (void)filled;
-    const auto keyNo = static_cast<int16_t>(state.range(0));
-    btr::PosBlock pos;
-    btrOpen(pos, btrPath());
-    uint8_t rec[kRecordLength];
-    btr::KeyBuf key;
-    for (auto _ : state) {
+    void open() {
+        char owner[5] = "wirk";
+        uint32_t n = 5;
+        btr::KeyBuf k = pathKey(path_);
+        check(btr::BTRV(btr::kOpOpen, pos_, owner, n, k, 0, 0) == 0, "open");
+    }
+    void insert(const Line& l) {
+        pack(l, rec_);
+        uint32_t len = kRecordLength;
+        check(btr::BTRV(btr::kOpInsert, pos_, rec_, len, key_, 0, 0) == 0, "insert");
+    }
+    int keyOrder() {
         int count = 0;
         uint32_t len = kRecordLength;
-        int16_t st = btr::BTRV(btr::kOpGetFirst, pos, rec, len, key, 0, keyNo);
-        while (st == 0) {
-            ++count;
+        for (int16_t st = btr::BTRV(btr::kOpGetFirst, pos_, rec_, len, key_, 0, 0); st == 0;
+             st = btr::BTRV(btr::kOpGetNext, pos_, rec_, len, key_, 0, 0)) {
+            if (++count % (kBatch * kScanRows) == 0) btr::endReadRun();
             len = kRecordLength;
-            st = btr::BTRV(btr::kOpGetNext, pos, rec, len, key, 0, keyNo);
         }
-        check(count == kLines, "key order count");
-        benchmark::DoNotOptimize(rec);
+        btr::endReadRun();
+        return count;
     }
-}
-
-void BM_GetEqual_RecordManager(benchmark::State& state) {
-    static bool filled = (btrFill(btrPath()), true);
-    (void)filled;
-    btr::PosBlock pos;
-    btrOpen(pos, btrPath());
-    uint8_t rec[kRecordLength];
-    btr::KeyBuf key;
-    for (auto _ : state) {
+    int64_t getEqual(const std::vector<Line>& lines) {
+        int64_t sum = 0;
         for (int i = 0; i < kLookups; ++i) {
-            const Line& l = lines()[static_cast<std::size_t>(i * 97 % kLines)];
-            std::memcpy(key.data(), &l.date, 4);
-            std::memcpy(key.data() + 4, &l.seq, 2);
+            const Line& l = lines[static_cast<std::size_t>(i) * 97 % lines.size()];
+            std::memcpy(key_.data(), &l.date, 4);
+            std::memcpy(key_.data() + 4, &l.seq, 2);
             uint32_t len = kRecordLength;
-            check(btr::BTRV(btr::kOpGetEqual, pos, rec, len, key, 0, 5) == 0, "get equal");
+            check(btr::BTRV(btr::kOpGetEqual, pos_, rec_, len, key_, 0, 5) == 0, "get equal");
+            sum += amountOf(rec_);
+            if ((i + 1) % kBatch == 0) btr::endReadRun();
         }
-        benchmark::DoNotOptimize(rec);
+        return sum;
     }
-}
+    int64_t shortScans(const std::vector<int32_t>& dates) {
+        int64_t sum = 0;
+        for (std::size_t i = 0; i < dates.size(); ++i) {
+            std::memcpy(key_.data(), &dates[i], 4);
+            uint32_t len = kRecordLength;
+            int16_t st = btr::BTRV(btr::kOpGetEqual, pos_, rec_, len, key_, 0, 0);
+            for (int row = 0; row < kScanRows && st == 0; ++row) {
+                sum += amountOf(rec_);
+                len = kRecordLength;
+                if (row + 1 < kScanRows)
+                    st = btr::BTRV(btr::kOpGetNext, pos_, rec_, len, key_, 0, 0);
+            }
+            check(st == 0, "short scan");
+            if ((i + 1) % kBatch == 0) btr::endReadRun();
+        }
+        return sum;
+    }
+
+  private:
+    static int32_t amountOf(const uint8_t* rec) {
+        int32_t v;
+        std::memcpy(&v, rec + 33, 4);
+        return v;
+    }
+    std::string path_;
+    btr::PosBlock pos_;
+    btr::KeyBuf key_;
+    uint8_t rec_[kRecordLength];
+};
 
 // ---- plain SQLite ---------------------------------------------------------
-
-std::string plainPath() {
-    return workDir() + "/plain.db";
-}
 
 const char* kPlainSchema =
     "CREATE TABLE suitou(kind INTEGER, code3 INTEGER, code2 INTEGER, code1 INTEGER,"
@@ -263,40 +273,6 @@ const char* kPlainSchema =
     "CREATE INDEX k7 ON suitou(cash, date);"
     "CREATE INDEX k8 ON suitou(accountflag, date);"
     "CREATE INDEX k9 ON suitou(automatic);";
-
-sqlite3* plainOpen() {
-    sqlite3* db = nullptr;
-    check(sqlite3_open(plainPath().c_str(), &db) == SQLITE_OK, "plain open");
-    sqlite3_exec(db, "PRAGMA cache_size = -32768", nullptr, nullptr, nullptr);
-    return db;
-}
-
-void plainFill() {
-    std::filesystem::remove(plainPath());
-    sqlite3* db = plainOpen();
-    check(sqlite3_exec(db, kPlainSchema, nullptr, nullptr, nullptr) == SQLITE_OK, "schema");
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO suitou VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11,"
-                       " ?12, 0, ?13, ?14, ?15, ?16, ?17, ?18)",
-                       -1, &s, nullptr);
-    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-    for (const Line& l : lines()) {
-        const int64_t ints[] = {l.kind, l.code3,   l.code2, l.code1,  l.date,
-                                l.card, l.account, l.seq,   l.source, l.quantity};
-        for (int i = 0; i < 10; ++i) sqlite3_bind_int64(s, i + 1, ints[i]);
-        sqlite3_bind_blob(s, 11, l.unit, 10, SQLITE_STATIC);
-        sqlite3_bind_int64(s, 12, l.amount);
-        const int64_t flags[] = {l.cash, l.accountFlag, l.automatic, l.salary, l.revolving};
-        for (int i = 0; i < 5; ++i) sqlite3_bind_int64(s, 13 + i, flags[i]);
-        sqlite3_bind_blob(s, 18, l.remarks, 30, SQLITE_STATIC);
-        check(sqlite3_step(s) == SQLITE_DONE, "plain insert");
-        sqlite3_reset(s);
-    }
-    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK, "plain commit");
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-}
 
 void readRow(sqlite3_stmt* s, Line& l) {
     l.kind = static_cast<uint8_t>(sqlite3_column_int(s, 0));
@@ -319,97 +295,206 @@ void readRow(sqlite3_stmt* s, Line& l) {
     std::memcpy(l.remarks, sqlite3_column_blob(s, 18), 30);
 }
 
-void BM_Insert_PlainSQLite(benchmark::State& state) {
-    for (auto _ : state) plainFill();
-}
+class Plain {
+  public:
+    explicit Plain(const std::string& path) : path_(path) {}
+    ~Plain() { close(); }
 
-void BM_KeyOrder_PlainSQLite(benchmark::State& state) {
-    static bool filled = (plainFill(), true);
-    (void)filled;
-    static const char* orders[] = {"date", "", "", "kind, code1, code2, code3, date",
-                                   "",     "", "", "cash, date"};
-    sqlite3* db = plainOpen();
-    const std::string sql =
-        std::string("SELECT * FROM suitou ORDER BY ") + orders[state.range(0)] + ", rowid";
-    sqlite3_stmt* s = nullptr;
-    check(sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK, "plain order");
-    Line l;
-    for (auto _ : state) {
+    void fill(const std::vector<Line>& lines) {
+        close();
+        std::filesystem::remove(path_);
+        check(sqlite3_open(path_.c_str(), &db_) == SQLITE_OK, "plain open");
+        exec("PRAGMA cache_size = -32768");
+        exec(kPlainSchema);
+        prepare();
+        exec("BEGIN");
+        for (const Line& l : lines) insert(l);
+        exec("COMMIT");
+    }
+    void insert(const Line& l) {
+        const int64_t ints[] = {l.kind, l.code3,   l.code2, l.code1,  l.date,
+                                l.card, l.account, l.seq,   l.source, l.quantity};
+        for (int i = 0; i < 10; ++i) sqlite3_bind_int64(insert_, i + 1, ints[i]);
+        sqlite3_bind_blob(insert_, 11, l.unit, 10, SQLITE_STATIC);
+        sqlite3_bind_int64(insert_, 12, l.amount);
+        const int64_t flags[] = {l.cash, l.accountFlag, l.automatic, l.salary, l.revolving};
+        for (int i = 0; i < 5; ++i) sqlite3_bind_int64(insert_, 13 + i, flags[i]);
+        sqlite3_bind_blob(insert_, 18, l.remarks, 30, SQLITE_STATIC);
+        check(sqlite3_step(insert_) == SQLITE_DONE, "plain insert");
+        sqlite3_reset(insert_);
+    }
+    int keyOrder() {
         int count = 0;
+        sqlite3_stmt* s = orderAll_;
+        exec("BEGIN");
         while (sqlite3_step(s) == SQLITE_ROW) {
-            readRow(s, l);
-            ++count;
+            readRow(s, row_);
+            if (++count % (kBatch * kScanRows) == 0) {
+                // Where the record manager ends its run, a plain reader that
+                // lets other processes write must end its query and restart.
+                const int64_t rowid = sqlite3_column_int64(s, 19);
+                sqlite3_reset(s);
+                exec("COMMIT");
+                exec("BEGIN");
+                s = orderFrom_;
+                sqlite3_bind_int(s, 1, row_.date);
+                sqlite3_bind_int64(s, 2, rowid);
+            }
         }
         sqlite3_reset(s);
-        check(count == kLines, "plain count");
-        benchmark::DoNotOptimize(l);
+        exec("COMMIT");
+        return count;
     }
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-}
-
-void BM_GetEqual_PlainSQLite(benchmark::State& state) {
-    static bool filled = (plainFill(), true);
-    (void)filled;
-    sqlite3* db = plainOpen();
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, "SELECT * FROM suitou WHERE date = ?1 AND seq = ?2", -1, &s, nullptr);
-    Line row;
-    for (auto _ : state) {
+    int64_t getEqual(const std::vector<Line>& lines) {
+        int64_t sum = 0;
+        exec("BEGIN");
         for (int i = 0; i < kLookups; ++i) {
-            const Line& l = lines()[static_cast<std::size_t>(i * 97 % kLines)];
-            sqlite3_bind_int(s, 1, l.date);
-            sqlite3_bind_int(s, 2, l.seq);
-            check(sqlite3_step(s) == SQLITE_ROW, "plain get");
-            readRow(s, row);
-            sqlite3_reset(s);
+            const Line& l = lines[static_cast<std::size_t>(i) * 97 % lines.size()];
+            sqlite3_bind_int(equal_, 1, l.date);
+            sqlite3_bind_int(equal_, 2, l.seq);
+            check(sqlite3_step(equal_) == SQLITE_ROW, "plain get");
+            readRow(equal_, row_);
+            sum += row_.amount;
+            sqlite3_reset(equal_);
+            if ((i + 1) % kBatch == 0) {
+                exec("COMMIT");
+                exec("BEGIN");
+            }
         }
-        benchmark::DoNotOptimize(row);
+        exec("COMMIT");
+        return sum;
     }
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-}
-
-BENCHMARK(BM_Insert_RecordManager)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Insert_PlainSQLite)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_KeyOrder_RecordManager)->Arg(0)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_KeyOrder_PlainSQLite)->Arg(0)->Arg(3)->Arg(7)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GetEqual_RecordManager)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GetEqual_PlainSQLite)->Unit(benchmark::kMillisecond);
-
-// Collects the real time per run so that the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    void printRatios() const {
-        std::printf("\nrecord manager / plain SQLite (goal: inserts <= 2, key-order reads <= 3)\n");
-        for (const auto& [name, t] : times_) {
-            const auto at = name.find("_RecordManager");
-            if (at == std::string::npos) continue;
-            std::string plain = name;
-            plain.replace(at, 14, "_PlainSQLite");
-            const auto p = times_.find(plain);
-            if (p == times_.end() || p->second <= 0) continue;
-            std::printf("  %-28s %8.2f ms  %8.2f ms  x%.2f\n",
-                        name.substr(3, at - 3).append(name.substr(at + 14)).c_str(), t, p->second,
-                        t / p->second);
+    int64_t shortScans(const std::vector<int32_t>& dates) {
+        int64_t sum = 0;
+        exec("BEGIN");
+        for (std::size_t i = 0; i < dates.size(); ++i) {
+            sqlite3_bind_int(scan_, 1, dates[i]);
+            int rows = 0;
+            while (sqlite3_step(scan_) == SQLITE_ROW) {
+                readRow(scan_, row_);
+                sum += row_.amount;
+                ++rows;
+            }
+            sqlite3_reset(scan_);
+            check(rows == kScanRows, "plain short scan");
+            if ((i + 1) % kBatch == 0) {
+                exec("COMMIT");
+                exec("BEGIN");
+            }
         }
+        exec("COMMIT");
+        return sum;
     }
 
   private:
-    std::map<std::string, double> times_;
+    void exec(const char* sql) {
+        check(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK, sql);
+    }
+    void prepare() {
+        auto prep = [&](const char* sql, sqlite3_stmt*& s) {
+            check(sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) == SQLITE_OK, sql);
+        };
+        prep(
+            "INSERT INTO suitou VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11,"
+            " ?12, 0, ?13, ?14, ?15, ?16, ?17, ?18)",
+            insert_);
+        prep("SELECT *, rowid FROM suitou ORDER BY date, rowid", orderAll_);
+        prep("SELECT *, rowid FROM suitou WHERE (date, rowid) > (?1, ?2) ORDER BY date, rowid",
+             orderFrom_);
+        prep("SELECT * FROM suitou WHERE date = ?1 AND seq = ?2", equal_);
+        prep("SELECT * FROM suitou WHERE date >= ?1 ORDER BY date, rowid LIMIT 5", scan_);
+    }
+    void close() {
+        for (sqlite3_stmt* s : {insert_, orderAll_, orderFrom_, equal_, scan_}) sqlite3_finalize(s);
+        insert_ = orderAll_ = orderFrom_ = equal_ = scan_ = nullptr;
+        if (db_ != nullptr) sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt *insert_ = nullptr, *orderAll_ = nullptr, *orderFrom_ = nullptr, *equal_ = nullptr,
+                 *scan_ = nullptr;
+    Line row_{};
 };
+
+struct Rounds {
+    int fill, order, reads, commits;
+};
+Rounds roundsFor(int lines) {
+    if (lines <= 10000) return {5, 9, 15, 5};
+    if (lines <= 100000) return {3, 5, 11, 5};
+    return {1, 3, 11, 3};
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatios();
-    std::filesystem::remove_all(workDir());
-    return 0;
+    std::vector<int> sizes = {10000, 100000, 1000000};
+    if (argc > 1) {
+        sizes.clear();
+        for (int i = 1; i < argc; ++i) sizes.push_back(std::atoi(argv[i]));
+    }
+    // As the program's front end has them: reads share their transactions.
+    btr::setReadRuns(true);
+    std::string t = (std::filesystem::temp_directory_path() / "btrbenchXXXXXX").string();
+    const std::string dir = ::mkdtemp(t.data());
+    bool met = true;
+    for (const int size : sizes) {
+        const std::vector<Line> lines = makeLines(size);
+        const std::string n = std::to_string(size);
+        const Rounds rounds = roundsFor(size);
+        Program program(dir + "/suitou02.dat");
+        Plain plain(dir + "/plain.db");
+        std::printf("\n== %d lines ==\n", size);
+
+        met &= bench::Report(
+            "records fill " + n, "record manager", "plain SQLite",
+            bench::TimePairs(
+                rounds.fill, [&] { program.fill(lines); }, [&] { plain.fill(lines); }),
+            kGoal);
+
+        int counts[2] = {0, 0};
+        met &= bench::Report("records key order " + n, "record manager", "plain SQLite",
+                             bench::TimePairs(
+                                 rounds.order, [&] { counts[0] = program.keyOrder(); },
+                                 [&] { counts[1] = plain.keyOrder(); }),
+                             kGoal);
+        check(counts[0] == size && counts[1] == size, "key order count");
+
+        int64_t sums[2] = {0, 0};
+        met &= bench::Report("records get equal " + n, "record manager", "plain SQLite",
+                             bench::TimePairs(
+                                 rounds.reads, [&] { sums[0] = program.getEqual(lines); },
+                                 [&] { sums[1] = plain.getEqual(lines); }),
+                             kReadGoal);
+        check(sums[0] == sums[1], "get equal sums");
+
+        // Dates far enough from the year's end to have five lines after them.
+        std::vector<int32_t> dates(kLookups);
+        uint32_t r = 777;
+        for (auto& d : dates) d = static_cast<int32_t>(37257 + nextRandom(r) % 300);
+        met &= bench::Report("records short scan " + n, "record manager", "plain SQLite",
+                             bench::TimePairs(
+                                 rounds.reads, [&] { sums[0] = program.shortScans(dates); },
+                                 [&] { sums[1] = plain.shortScans(dates); }),
+                             kReadGoal);
+        check(sums[0] == sums[1], "short scan sums");
+
+        // New lines, each its own commit; both files grow alike.
+        std::vector<Line> mine = makeLines(kCommits);
+        for (auto& l : mine) l.seq = static_cast<int16_t>(l.seq + 20000);
+        std::vector<Line> theirs = mine;
+        auto insertEach = [](std::vector<Line>& more, auto& into) {
+            for (const Line& l : more) into.insert(l);
+            for (Line& l : more) l.seq = static_cast<int16_t>(l.seq + kCommits);
+        };
+        met &= bench::Report("records commit " + n, "record manager", "plain SQLite",
+                             bench::TimePairs(
+                                 rounds.commits, [&] { insertEach(mine, program); },
+                                 [&] { insertEach(theirs, plain); }),
+                             kGoal);
+    }
+    std::filesystem::remove_all(dir);
+    return met ? 0 : 1;
 }

@@ -10,6 +10,8 @@
 #include "data/basSuitouFile.h"
 #include "data/basTable.h"
 #include "data/basViewState.h"
+#include "entry/BookSummary.h"
+#include "entry/LedgerChoice.h"
 #include "entry/basSuitouInput.h"
 #include "environment/eco.h"
 #include "platform/base/Bytes.h"
@@ -111,21 +113,7 @@ void frmSuitouG::designControls() {
     grdSuitou.setFixedCols(0);
     grdSuitou.setFixedRows(1);
     grdSuitou.setAllowUserResizing(forms::kResizeColumns);
-    grdSyukei(0).move(11030, 2040, 4170, 615);
-    grdSyukei(1).move(11030, 2655, 4170, 3000);
-    grdSyukei(2).move(11030, 5655, 4170, 645);
-    grdSyukei(0).setFormatString("費目        |合計金額 |予算金額 |予算比較");
-    grdSyukei(0).setRows(2);
-    grdSyukei(1).setRows(0);
-    grdSyukei(1).setCols(4);
-    grdSyukei(1).setFixedRows(0);
-    grdSyukei(2).setRows(2);
-    grdSyukei(2).setCols(4);
-    grdSyukei(2).setFixedRows(0);
-    // The head and foot always hold their two rows; a bar would only cover
-    // the last column.
-    grdSyukei(0).setScrollBars(forms::kScrollNone);
-    grdSyukei(2).setScrollBars(forms::kScrollNone);
+    entry::DesignSummaryGrids(grdSyukei);
     cboInput.setStyle(0);
     cboInput.setVisible(false);
     cmdZei.setVisible(false);
@@ -182,6 +170,7 @@ void frmSuitouG::designOptionStrip() {
         o.pic.move(o.left, o.top, 240, 240);
         o.label.move(o.left + 270, o.top + 15, o.width, 240);
         o.label.setCaption(o.caption);
+        o.label.setBackStyle(0);
     }
 }
 
@@ -301,7 +290,7 @@ void frmSuitouG::ApplyViewControls(int16_t mode) {
 }
 
 void frmSuitouG::SetOptPicture(forms::PictureBox& pic, bool on) {
-    pic.setPicture(forms::Picture{shell::SkinFolder() + (on ? "opton.png" : "optoff.png")});
+    shell::SetOptionPicture(pic, on);
 }
 
 // The click of an input option changes the mode only when it differs, so the
@@ -406,16 +395,10 @@ void frmSuitouG::SuitouRedraw() {
 }
 
 void frmSuitouG::KakeiboMeiNotify(std::string& sMessage, int16_t& Code, int16_t& syori) {
-    auto indexOf = [this](int16_t code) {
-        for (int i = 0; i < cmbKSel.listCount(); ++i)
-            if (cmbKSel.itemData(i) == code) return i;
-        return -1;
-    };
+    auto indexOf = [this](int16_t code) { return entry::LedgerIndex(cmbKSel, code); };
     switch (syori) {
         case 2: {
-            const int at = cmbKSel.listCount() > 0 ? cmbKSel.listCount() - 1 : 0;
-            cmbKSel.addItem(sMessage, at);
-            cmbKSel.setItemData(cmbKSel.newIndex(), Code);
+            entry::AddLedgerEntry(cmbKSel, sMessage, Code);
             break;
         }
         case 3: {

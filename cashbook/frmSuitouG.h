@@ -11,6 +11,8 @@
 #include "cashbook/SuitouBook.h"
 #include "cashbook/SuitouHooks.h"
 #include "data/basTable.h"
+#include "entry/CategoryNotices.h"
+#include "entry/basCellEntry.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FlexGrid.h"
@@ -25,12 +27,13 @@ namespace cashbook {
 inline constexpr const char* kNewKakeiboEntry = "<<新規家計簿作成>>";
 
 class frmSuitouG : public forms::Form,
+                   private entry::CellEntryEvents,
                    public SuitouBook,
                    public shell::IKeyget,
                    public shell::IFrmUnLoad,
                    public shell::IKakeiboMeiNotify,
                    public shell::IULoadForm,
-                   public shell::ITekiyouNotify,
+                   public entry::CategoryNotices,
                    public shell::ITaniNotify,
                    public shell::IBikouNotify,
                    public shell::IPackNotify,
@@ -68,12 +71,9 @@ class frmSuitouG : public forms::Form,
     forms::Event<>& ULoadFormEvent() override { return ULoadForm; }
 
     // Results from sub-windows.
-    void TekiyouNotify(int16_t& pSyori, std::string& pMessage, int16_t& pTekiyouFlg,
-                       int16_t& pCode0, int16_t& pCode1, int16_t& pCode2, std::string& pTani,
-                       int16_t& pPackCode, int16_t& pPullDays) override;
     void TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouFlg, int16_t pCode0,
                           int16_t pCode1, int16_t pCode2, const std::string& pTani,
-                          int16_t pPackCode, int16_t pPullDays);
+                          int16_t pPackCode, int16_t pPullDays) override;
     void TaniNotify(std::string& pMessage, int16_t& pTaniCode, int16_t& pShoriNo) override;
     void BikouNotify(std::string& sMessage, int16_t& Code, int16_t& shori) override;
     void PackNotify(std::string& pMessage, int16_t& pPackCode, int16_t& pShoriNo,
@@ -120,13 +120,11 @@ class frmSuitouG : public forms::Form,
     void MarkSelRows(int16_t mode, int32_t first = 0, int32_t last = 0);
     void RowOperation(int16_t mode);
     void SetSumiCheck(int32_t row, int16_t state);
-    void cboInput_KeyDown(int16_t& keyCode, int16_t shift);
-    void cboInput_KeyUp(int16_t& keyCode, int16_t shift);
-    void cboInput_Click();
-    void cboInput_Change();
-    void txtHimoku_Change();
-    void TimCboInput_Timer();
-    void TimCboInput2_Timer();
+    void cboInput_KeyDown(int16_t& keyCode, int16_t shift) override;
+    void cboInput_KeyUp(int16_t& keyCode, int16_t shift) override;
+    void cboInput_Click() override;
+    void cboInput_Change() override;
+    void txtHimoku_Change() override;
     void imgEdit_Click(int16_t index, bool onImage);
     int32_t copyCount() const { return mCopyCnt; }
     int16_t inputMode() const { return mInputMode; }
@@ -204,8 +202,11 @@ class frmSuitouG : public forms::Form,
     void SetBusy(bool busy) override;
 
   private:
+    void StepOnAfterCategory() override;
+    bool SummaryShown() const override;
+    void FillSummaryAgain() override;
     // Grid events.
-    void grdSuitou_RowColChange();
+    void grdSuitou_RowColChange() override;
     void FollowRowMark(int32_t row);
     void PrepareCellEdit(int32_t col, int32_t row);
     void PrepareDateCell(int32_t col, int32_t row, int16_t k);
@@ -217,22 +218,22 @@ class frmSuitouG : public forms::Form,
     void OfferList(int32_t col, int16_t listKind);
     void OpenGridEditor();
     void PlaceOverlays();
-    void grdSuitou_DblClick();
-    void grdSuitou_MouseDown(int16_t button, int16_t shift, float x, float y);
-    void grdSuitou_MouseUp(int16_t button, int16_t shift, float x, float y);
-    void grdSuitou_AfterScroll();
+    void grdSuitou_DblClick() override;
+    void grdSuitou_MouseDown(int16_t button, int16_t shift, float x, float y) override;
+    void grdSuitou_MouseUp(int16_t button, int16_t shift, float x, float y) override;
+    void grdSuitou_AfterScroll() override;
     void grdSuitou_SelChange();
     void grdSuitou_BeforeUserResize(int32_t row, int32_t col, int16_t& cancel);
     void grdSuitou_AfterUserResize(int32_t row, int32_t col);
-    void grdSuitou_KeyDown(int16_t& keyCode, int16_t shift);
-    void grdSuitou_KeyUp(int16_t& keyCode, int16_t shift);
-    void grdSuitou_KeyDownEdit(int32_t row, int32_t col, int16_t& keyCode, int16_t shift);
+    void grdSuitou_KeyDown(int16_t& keyCode, int16_t shift) override;
+    void grdSuitou_KeyUp(int16_t& keyCode, int16_t shift) override;
+    void grdSuitou_KeyDownEdit(int32_t row, int32_t col, int16_t& keyCode, int16_t shift) override;
     void grdSuitou_KeyUpEdit(int32_t row, int32_t col, int16_t& keyCode, int16_t shift);
-    void grdSuitou_KeyPressEdit(int32_t row, int32_t col, int16_t& keyAscii);
-    void grdSuitou_BeforeEdit(int32_t row, int32_t col, int16_t& cancel);
-    void grdSuitou_AfterEdit(int32_t row, int32_t col);
+    void grdSuitou_KeyPressEdit(int32_t row, int32_t col, int16_t& keyAscii) override;
+    void grdSuitou_BeforeEdit(int32_t row, int32_t col, int16_t& cancel) override;
+    void grdSuitou_AfterEdit(int32_t row, int32_t col) override;
     void grdSuitou_BeforeRowColChange(int32_t oldRow, int32_t oldCol, int32_t newRow,
-                                      int32_t newCol, int16_t& cancel);
+                                      int32_t newCol, int16_t& cancel) override;
     void connectEditEvents();
     SuitouLine* CurrentLine();
     SuitouSubLine* CurrentSubLine();
@@ -242,6 +243,7 @@ class frmSuitouG : public forms::Form,
     void CommitRegister(RegisterKind kind);
     void AskBikouToroku(const std::string& text);
     void SetCellText(Item item, const std::string& text);
+    bool RowShowsRemovedName(Item item, const SuitouLine* line, const std::string& name) const;
     void RowCopy();
     void RowPaste();
     void RowDelete();
@@ -344,7 +346,6 @@ class frmSuitouG : public forms::Form,
     int16_t mFillBusy = 0;
     int16_t mRowOpFlg = 0;
     int32_t mWidthBefore = 0;
-    bool mSummaryListChanged = false;
     bool mKouzaListChanged = false;
     bool mCreditListChanged = false;
     std::vector<HimokuCand> mHimokuCand;

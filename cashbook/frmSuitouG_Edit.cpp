@@ -9,6 +9,7 @@
 #include "data/basKikan.h"
 #include "data/basViewState.h"
 #include "entry/basCellEntry.h"
+#include "entry/basNarabi.h"
 #include "platform/base/Date.h"
 #include "platform/ini/Ini.h"
 #include "shell/Notify.h"
@@ -37,44 +38,17 @@ forms::Form& ownerWindow(forms::Form& self) {
 }  // namespace
 
 void frmSuitouG::connectEditEvents() {
-    grdSuitou.RowColChange.connect([this] { grdSuitou_RowColChange(); });
-    grdSuitou.DblClick.connect([this] { grdSuitou_DblClick(); });
-    grdSuitou.MouseDown.connect(
-        [this](int16_t b, int16_t s, float x, float y) { grdSuitou_MouseDown(b, s, x, y); });
-    grdSuitou.MouseUp.connect(
-        [this](int16_t b, int16_t s, float x, float y) { grdSuitou_MouseUp(b, s, x, y); });
-    grdSuitou.AfterScroll.connect(
-        [this](int32_t, int32_t, int32_t, int32_t) { grdSuitou_AfterScroll(); });
+    entry::ConnectCellEntry({grdSuitou, cboInput, txtHimoku, TimCboInput, TimCboInput2, mInputText},
+                            *this);
     grdSuitou.SelChange.connect([this] { grdSuitou_SelChange(); });
     grdSuitou.BeforeUserResize.connect([this](int32_t r, int32_t c, int16_t& cancel) {
         grdSuitou_BeforeUserResize(r, c, cancel);
     });
     grdSuitou.AfterUserResize.connect(
         [this](int32_t r, int32_t c) { grdSuitou_AfterUserResize(r, c); });
-    grdSuitou.KeyDown.connect([this](int16_t& k, int16_t s) { grdSuitou_KeyDown(k, s); });
-    grdSuitou.KeyUp.connect([this](int16_t& k, int16_t s) { grdSuitou_KeyUp(k, s); });
-    grdSuitou.KeyDownEdit.connect(
-        [this](int32_t r, int32_t c, int16_t& k, int16_t s) { grdSuitou_KeyDownEdit(r, c, k, s); });
     grdSuitou.KeyUpEdit.connect(
         [this](int32_t r, int32_t c, int16_t& k, int16_t s) { grdSuitou_KeyUpEdit(r, c, k, s); });
-    grdSuitou.KeyPressEdit.connect(
-        [this](int32_t r, int32_t c, int16_t& k) { grdSuitou_KeyPressEdit(r, c, k); });
-    grdSuitou.BeforeEdit.connect(
-        [this](int32_t r, int32_t c, int16_t& cancel) { grdSuitou_BeforeEdit(r, c, cancel); });
-    grdSuitou.AfterEdit.connect([this](int32_t r, int32_t c) { grdSuitou_AfterEdit(r, c); });
-    grdSuitou.BeforeRowColChange.connect(
-        [this](int32_t r0, int32_t c0, int32_t r1, int32_t c1, int16_t& cancel) {
-            grdSuitou_BeforeRowColChange(r0, c0, r1, c1, cancel);
-        });
-    cboInput.KeyDown.connect([this](int16_t& k, int16_t s) { cboInput_KeyDown(k, s); });
-    cboInput.KeyUp.connect([this](int16_t& k, int16_t s) { cboInput_KeyUp(k, s); });
-    cboInput.Click.connect([this] { cboInput_Click(); });
-    cboInput.Change.connect([this] { cboInput_Change(); });
     cboInput.DropDown.connect([] { forms::Screen().mousePointer = 0; });
-    cboInput.GotFocus.connect([this] { shell::SetImeOpen(cboInput.hWnd(), 1); });
-    txtHimoku.Change.connect([this] { txtHimoku_Change(); });
-    TimCboInput.Tick.connect([this] { TimCboInput_Timer(); });
-    TimCboInput2.Tick.connect([this] { TimCboInput2_Timer(); });
     imgEditT.connect(&forms::Control::Click, [this](int16_t i) { imgEdit_Click(i, true); });
     imgEditF.connect(&forms::Control::Click, [this](int16_t i) { imgEdit_Click(i, false); });
 }
@@ -115,14 +89,7 @@ void frmSuitouG::AttachNewLine(int32_t row) {
 // The pick list covers the whole cell, so what is typed shows in its field and
 // its list drops below the cell.
 void frmSuitouG::PlaceInputBox() {
-    const int32_t row = grdSuitou.row();
-    const int32_t col = grdSuitou.col();
-    if (col < grdSuitou.leftCol() || row < grdSuitou.topRow()) {
-        cboInput.setVisible(false);
-        return;
-    }
-    const forms::CellBox box = grdSuitou.cellRect(row, col);
-    cboInput.move(grdSuitou.left() + box.left, grdSuitou.top() + box.top, box.width, box.height);
+    entry::CoverCell(grdSuitou, cboInput);
 }
 
 void frmSuitouG::PlaceOverlays() {
@@ -433,10 +400,7 @@ void frmSuitouG::grdSuitou_DblClick() {
     }
     if ((IsCol(col, Item::Kouza) && line->creditCode != 0) ||
         (kigen && line->kind == 1 && mKeyMoveFlg == 0)) {
-        mInputMode = 0;
-        grdSuitou_RowColChange();
-        shaWaku.setVisible(false);
-        mInputMode = 1;
+        entry::EnterAsDirectInput(mInputMode, *this, shaWaku);
         return;
     }
     cboInput.setVisible(false);
@@ -493,11 +457,7 @@ void frmSuitouG::grdSuitou_BeforeUserResize(int32_t, int32_t col, int16_t&) {
 void frmSuitouG::grdSuitou_AfterUserResize(int32_t, int32_t col) {
     const int32_t width = grdSuitou.colWidth(col);
     if (width > mWidthBefore) {
-        const char* refusal = width >= 25001 ? "１つの項目の幅が大きすぎます。"
-                              : data::gNarabiTotal >= 50001
-                                  ? "これ以上、幅を広げることができません。"
-                                  : nullptr;
-        if (refusal != nullptr) {
+        if (const char* refusal = entry::WiderColumnRefusal(width)) {
             shell::FncMsgBox(refusal, 0, "");
             grdSuitou.setColWidth(col, mWidthBefore);
             return;

@@ -11,15 +11,11 @@ namespace cashbook {
 
 namespace {
 
-constexpr int16_t kKeyEnter = 13;
-constexpr int16_t kKeyLeft = 37;
-constexpr int16_t kKeyUp = 38;
-constexpr int16_t kKeyRight = 39;
-constexpr int16_t kKeyDown = 40;
-
-bool isArrow(int16_t k) {
-    return k >= kKeyLeft && k <= kKeyDown;
-}
+using entry::kKeyDown;
+using entry::kKeyEnter;
+using entry::kKeyLeft;
+using entry::kKeyRight;
+using entry::kKeyUp;
 
 }  // namespace
 
@@ -35,7 +31,7 @@ void frmSuitouG::grdSuitou_KeyDown(int16_t& keyCode, int16_t shift) {
     const int32_t row = grdSuitou.row();
     const int32_t col = grdSuitou.col();
     if (row <= 0) return;
-    if (isArrow(keyCode)) mCboArrowKey = -1;
+    if (entry::IsArrowKey(keyCode)) mCboArrowKey = -1;
     switch (keyCode) {
         case kKeyUp:
         case kKeyDown:
@@ -82,7 +78,7 @@ void frmSuitouG::grdSuitou_KeyDown(int16_t& keyCode, int16_t shift) {
 }
 
 void frmSuitouG::grdSuitou_KeyUp(int16_t& keyCode, int16_t) {
-    if (isArrow(keyCode)) mCboArrowKey = 0;
+    if (entry::IsArrowKey(keyCode)) mCboArrowKey = 0;
     mCboLeftKey = 0;
     mCboRightKey = 0;
 }
@@ -92,7 +88,7 @@ void frmSuitouG::grdSuitou_KeyUpEdit(int32_t, int32_t, int16_t& keyCode, int16_t
 }
 
 void frmSuitouG::grdSuitou_KeyDownEdit(int32_t row, int32_t col, int16_t& keyCode, int16_t) {
-    if (isArrow(keyCode)) mCboArrowKey = -1;
+    if (entry::IsArrowKey(keyCode)) mCboArrowKey = -1;
     if (keyCode == kKeyEnter) {
         if (IsCol(col, Item::Himoku) && !grdSuitou.editText().empty()) {
             const std::string text = grdSuitou.editText();
@@ -109,14 +105,9 @@ void frmSuitouG::grdSuitou_KeyDownEdit(int32_t row, int32_t col, int16_t& keyCod
             TimCboInput2.setEnabled(true);
         } else if (IsCol(col, Item::Syunyu) || IsCol(col, Item::Sisyutu)) {
             keyCode = 0;
-            if (row + 1 < grdSuitou.rows()) {
-                grdSuitou.setEnabled(false);
-                grdSuitou.setRow(row + 1);
-                grdSuitou.setEnabled(true);
-                grdSuitou.setCol(ColOf(Item::Himoku));
-            } else if (visible() && grdSuitou.effectivelyEnabled()) {
+            if (!entry::DownToColumn(grdSuitou, row, ColOf(Item::Himoku)) && visible() &&
+                grdSuitou.effectivelyEnabled())
                 grdSuitou.setFocus();
-            }
         } else {
             keyCode = 0;
             NextEditCell(grdSuitou.col(), grdSuitou.row());
@@ -141,18 +132,9 @@ void frmSuitouG::grdSuitou_KeyPressEdit(int32_t row, int32_t col, int16_t& keyAs
     if (numeric) {
         if (keyAscii == kKeyEnter) {
             keyAscii = 0;
-            // The Enter may have moved the cursor already; the value is the
-            // one of the cell the key was typed in.
-            const bool here =
-                grdSuitou.isEditing() && grdSuitou.row() == row && grdSuitou.col() == col;
-            std::string text = here ? grdSuitou.editText() : grdSuitou.textMatrix(row, col);
-            if (rt::Trim(text) == "-") text.clear();
-            text = CheckCellValue(col, lineIndex, text);
-            if (here) {
-                grdSuitou.setEditText(text);
-            } else {
-                grdSuitou.setTextMatrix(row, col, text);
-            }
+            entry::CommitNumberCell(grdSuitou, row, col, [&](const std::string& text) {
+                return CheckCellValue(col, lineIndex, text);
+            });
             return;
         }
         entry::FilterNumberKey(grdSuitou.editText(), keyAscii, mEditMaxLen);

@@ -9,6 +9,7 @@
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
 #include "data/basViewState.h"
+#include "entry/basCellEntry.h"
 #include "entry/basSuitouInput.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Date.h"
@@ -47,35 +48,27 @@ void frmSuitouG::SetCellText(Item item, const std::string& text) {
     if (row > 0) grdSuitou.setTextMatrix(row, ColOf(item), text);
 }
 
+// A name removed in its register leaves the current row only when the row
+// shows it and no entry window holds the row's members back.
+bool frmSuitouG::RowShowsRemovedName(Item item, const SuitouLine* line,
+                                     const std::string& name) const {
+    return !mSetteiDisp && line != nullptr &&
+           rt::Trim(grdSuitou.textMatrix(grdSuitou.row(), ColOf(item))) == rt::Trim(name);
+}
+
 // ---- Category ------------------------------------------------------------------------------
 
-void frmSuitouG::TekiyouNotify(int16_t& pSyori, std::string& pMessage, int16_t& pTekiyouFlg,
-                               int16_t& pCode0, int16_t& pCode1, int16_t& pCode2,
-                               std::string& pTani, int16_t& pPackCode, int16_t& pPullDays) {
-    switch (pSyori) {
-        case 0:
-            TekiyouNotifySub(pMessage, pTekiyouFlg, pCode0, pCode1, pCode2, pTani, pPackCode,
-                             pPullDays);
-            if (grdSuitou.enabled()) NextEditCell(grdSuitou.col(), grdSuitou.row());
-            break;
-        case 1:
-        case 2:
-        case 3:
-        case 6:
-            if (mSyukeiDisp == 1 && (pTekiyouFlg == 0 || pTekiyouFlg == 1) && pCode1 == 0 &&
-                pCode2 == 0)
-                mSummaryListChanged = true;
-            break;
-        case 4:
-            if (mSummaryListChanged) {
-                ReadSyukeiHimoku();
-                FillSyukeiPane();
-            }
-            mSummaryListChanged = false;
-            break;
-        default:
-            break;
-    }
+void frmSuitouG::StepOnAfterCategory() {
+    if (grdSuitou.enabled()) NextEditCell(grdSuitou.col(), grdSuitou.row());
+}
+
+bool frmSuitouG::SummaryShown() const {
+    return mSyukeiDisp == 1;
+}
+
+void frmSuitouG::FillSummaryAgain() {
+    ReadSyukeiHimoku();
+    FillSyukeiPane();
 }
 
 void frmSuitouG::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouFlg, int16_t pCode0,
@@ -97,11 +90,7 @@ void frmSuitouG::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
     SuitouSubLine& sub = *CurrentSubLine();
     if (mViewMode == 0 && line->date == 0) {
         const auto k = static_cast<int16_t>(cboDate(0).listIndex() + 1);
-        if (k >= 1 && k <= 12) {
-            const int16_t d = static_cast<int16_t>(rt::Day(rt::Today()));
-            const data::KikanRec& period = data::gKikanTbl[static_cast<std::size_t>(k - 1)];
-            int32_t date = rt::DateSerial(data::gStartYear, k, d);
-            if (date < period.first || date > period.last) date = data::GetKikanDay(k, d, 1);
+        if (const int32_t date = entry::DateForUndatedLine(k, rt::Today()); date != 0) {
             SetCellText(Item::Tuki, std::to_string(rt::Month(date)));
             SetCellText(Item::Hiduke, std::to_string(rt::Day(date)));
             line->date = date;
@@ -174,9 +163,7 @@ void frmSuitouG::TaniNotify(std::string& pMessage, int16_t&, int16_t& pShoriNo) 
             MarkEdited();
             break;
         case 1:
-            if (!mSetteiDisp && line != nullptr &&
-                rt::Trim(grdSuitou.textMatrix(grdSuitou.row(), ColOf(Item::Tani))) ==
-                    rt::Trim(pMessage)) {
+            if (RowShowsRemovedName(Item::Tani, line, pMessage)) {
                 SetCellText(Item::Tani, std::string(10, ' '));
                 line->unit = std::string(data::kUnitLen, ' ');
                 MarkEdited();
@@ -250,10 +237,7 @@ void frmSuitouG::PackNotify(std::string& pMessage, int16_t& pPackCode, int16_t& 
             if (!mSetteiDisp && line != nullptr) setPack(pPackCode != 0 ? pMessage : "", pPackCode);
             break;
         case 1:
-            if (!mSetteiDisp && line != nullptr &&
-                rt::Trim(grdSuitou.textMatrix(grdSuitou.row(), ColOf(Item::Pack))) ==
-                    rt::Trim(pMessage))
-                setPack("", 0);
+            if (RowShowsRemovedName(Item::Pack, line, pMessage)) setPack("", 0);
             mPackList = suitouHooks().packList();
             if (!mSetteiDisp && inPack) cboInput_Change();
             break;
@@ -322,9 +306,7 @@ void frmSuitouG::KouzaNotify(std::string& pMessage, int16_t& pKouzaCode, int16_t
             MarkEdited();
             break;
         case 1:
-            if (!mSetteiDisp && line != nullptr &&
-                rt::Trim(grdSuitou.textMatrix(grdSuitou.row(), ColOf(Item::Kouza))) ==
-                    rt::Trim(pMessage)) {
+            if (RowShowsRemovedName(Item::Kouza, line, pMessage)) {
                 SetCellText(Item::Kouza, "");
                 line->kouzaName = std::string(data::kKouzaNameLen, ' ');
                 line->kouzaCode = 0;
@@ -410,9 +392,7 @@ void frmSuitouG::CreditNotify(std::string& pMessage, int16_t& pCreditCode, int16
             break;
         }
         case 1:
-            if (!mSetteiDisp && line != nullptr &&
-                rt::Trim(grdSuitou.textMatrix(grdSuitou.row(), ColOf(Item::Kouza))) ==
-                    rt::Trim(pMessage)) {
+            if (RowShowsRemovedName(Item::Kouza, line, pMessage)) {
                 SetCellText(Item::Kouza, std::string(20, ' '));
                 line->kouzaName = std::string(data::kKouzaNameLen, ' ');
                 line->creditCode = 0;

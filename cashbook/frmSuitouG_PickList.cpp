@@ -14,9 +14,9 @@ namespace cashbook {
 namespace {
 
 using entry::kAddItem;
-constexpr int16_t kKeyEnter = 13;
-constexpr int16_t kKeyLeft = 37;
-constexpr int16_t kKeyRight = 39;
+using entry::kKeyEnter;
+using entry::kKeyLeft;
+using entry::kKeyRight;
 
 const PickEntry* findByName(const std::vector<PickEntry>& list, const std::string& name) {
     for (const PickEntry& e : list)
@@ -167,12 +167,9 @@ void frmSuitouG::cboInput_KeyDown(int16_t& keyCode, int16_t shift) {
                     KouzaNotify(name, code, zero, opt);
                 }
             } else if (IsCol(col, Item::Tani)) {
-                int16_t taniCode = 0;
-                TaniNotify(name, taniCode, zero);
+                entry::CommitPickedUnit(*this, name);
             } else {
-                std::string unit;
-                float co2 = 0;
-                PackNotify(name, code, zero, unit, co2);
+                entry::CommitPickedPack(*this, name, code);
             }
             if (shift != 1) NextEditCell(grdSuitou.col(), grdSuitou.row());
             return;
@@ -293,36 +290,17 @@ bool frmSuitouG::AskHimokuToroku(int16_t mode) {
         cboInput.setText(mInputText);
         cboInput.setEnabled(true);
     }
-    if (shell::FncMsgBox("入力された内容は、未登録です。登録作業をおこないますか？", 4, "") == 7)
-        return false;
-    shell::gSubForms->AllHide("");
-    shell::SetModalFlag(1);
-    shell::gHimokuNotify.reset();
-    shell::gHimokuNotify->Add(*this);
-    const std::string kept = mInputText;
-    suitouHooks().registerHimoku(*this, kept);
-    shell::SetModalFlag(0);
-    cboInput.setText("");
-    cboInput.setText(kept);
-    for (int i = 0; i < cboInput.listCount(); ++i) {
-        if (cboInput.list(i) != kept) continue;
-        cboInput.setText(cboInput.list(i));
-        int16_t enter = kKeyEnter;
-        cboInput_KeyDown(enter, mode == 1 ? 1 : 2);
-        return true;
-    }
-    return false;
-}
-
-void frmSuitouG::TimCboInput_Timer() {
-    TimCboInput.setEnabled(false);
-    if (cboInput.visible()) cboInput.showDropDown(true);
-}
-
-void frmSuitouG::TimCboInput2_Timer() {
-    TimCboInput2.setEnabled(false);
-    if (cboInput.visible()) cboInput.showDropDown(true);
-    cboInput.setText(mInputText);
+    const bool listed = entry::RegisterTypedCategory(cboInput, [this] {
+        shell::gHimokuNotify.reset();
+        shell::gHimokuNotify->Add(*this);
+        const std::string kept = mInputText;
+        suitouHooks().registerHimoku(*this, kept);
+        return kept;
+    });
+    if (!listed) return false;
+    int16_t enter = kKeyEnter;
+    cboInput_KeyDown(enter, mode == 1 ? 1 : 2);
+    return true;
 }
 
 void frmSuitouG::HideInputBox() {

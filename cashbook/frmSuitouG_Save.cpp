@@ -13,6 +13,7 @@
 #include "data/basSuitouFile.h"
 #include "data/basTable.h"
 #include "data/basViewState.h"
+#include "entry/SaveWatch.h"
 #include "environment/eco.h"
 #include "platform/base/Date.h"
 #include "platform/records/RecordManager.h"
@@ -26,24 +27,12 @@ namespace r = data::suitou_rec;
 
 namespace {
 
-constexpr const char* kAskSave = "出納帳が変更されています。変更内容を保存しますか？";
 constexpr const char* kNoDate = "日付が記入されていないデータがあります。";
-constexpr const char* kSaveFailed = "出納帳を保存できませんでした。変更内容は保存されていません。";
 
-// A write that did not store its record. Status 5 is quiet in the access
-// layer, so the save reports it itself; any other status has been through
-// the fatal path already.
-struct SaveFailure {
-    bool failed = false;
-    bool reported = false;
-};
-SaveFailure gFailure;
+entry::SaveWatch gWatch;
 
 bool writeFailed() {
-    if (data::gBtrStat == 0) return false;
-    gFailure.failed = true;
-    gFailure.reported = data::gBtrStat != btr::kDuplicateKey;
-    return true;
+    return gWatch.writeFailed();
 }
 
 void setBunkatUseKey(int32_t date, int16_t seqNo) {
@@ -107,7 +96,7 @@ int16_t SuitouBook::SuitoHozon(int16_t& /*pCancel*/) {
     if (mChanged != 1) return 0;
     mAction = 0;
     if (shell::gHozonMode == 1) {
-        const int16_t answer = shell::FncMsgBox(kAskSave, 35, "");
+        const int16_t answer = shell::FncMsgBox(entry::kAskSaveBook, 35, "");
         if (answer == 2) return 1;
         if (answer == 7) {
             ClearEdited();
@@ -130,7 +119,7 @@ bool SuitouBook::WriteShownDays() {
     const std::vector<SuitouLine> linesBefore = mLines;
     const std::vector<int32_t> seqDatesBefore = mSeqDates;
     const int16_t dayMaxBefore = data::gDayMaxNo[1];
-    gFailure = {};
+    gWatch.start();
 
     openSaveFiles();
     const int32_t first = mViewMode == 0 ? mFromDate : ShownDay();
@@ -157,7 +146,7 @@ bool SuitouBook::WriteShownDays() {
     mLines = linesBefore;
     mSeqDates = seqDatesBefore;
     data::gDayMaxNo[1] = dayMaxBefore;
-    if (!gFailure.reported) shell::FncMsgBox(kSaveFailed, 48, "");
+    if (!gWatch.reported()) shell::FncMsgBox(entry::kBookNotSaved, 48, "");
     return false;
 }
 

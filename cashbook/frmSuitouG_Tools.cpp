@@ -5,6 +5,7 @@
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
 #include "entry/basCellEntry.h"
+#include "entry/basNarabi.h"
 #include "platform/base/Date.h"
 #include "platform/ini/Ini.h"
 #include "shell/Notify.h"
@@ -91,15 +92,9 @@ void frmSuitouG::CloseView() {
 
 void frmSuitouG::optInputMode_Click(int16_t index) {
     HideInputBox();
-    if (index == mInputMode) return;
-    mInputMode = index;
-    shell::SetIniInputMode(index == 1 ? "1" : "0");
-    if (index == 1) {
-        entry::LeaveCellEntry(grdSuitou, shaWaku, cmdZei, cboInput);
-        SetOptPicture(optInputMode(0), false);
-        SetOptPicture(optInputMode(1), true);
+    if (!entry::SwitchInputMode(mInputMode, index, grdSuitou, shaWaku, cmdZei, cboInput,
+                                optInputMode))
         return;
-    }
     shell::gSubForms->AllClose(mKey);
     suitouHooks().unloadSuitouDialog();
     PlaceOverlays();
@@ -132,18 +127,9 @@ void frmSuitouG::chkKoumoku_Click(int16_t index) {
             items[static_cast<std::size_t>(n)] =
                 ini::ReadIniStr("出納帳", "項目" + std::to_string(n), def, 128, shell::gSuitouIni);
     }
-    for (int k = 1; k <= 12; ++k) {
-        std::string& item = items[static_cast<std::size_t>(k)];
-        if (item.empty()) continue;
-        bool inGroup = false;
-        for (const std::string& caption : kGroups[static_cast<std::size_t>(index)])
-            if (item.find(caption) != std::string::npos) inGroup = true;
-        if (!inGroup) continue;
-        const char flag = item.back();
-        item.pop_back();
-        item += flag != '0' ? '0' : '1';
-        SetOptPicture(chkKoumoku(index), flag == '0');
-    }
+    if (const int shown = entry::ToggleColumnGroup(items, kGroups[static_cast<std::size_t>(index)]);
+        shown >= 0)
+        SetOptPicture(chkKoumoku(index), shown == 1);
     // A settings file that cannot be written leaves the grid as it was.
     for (int k = 1; k <= 12; ++k) {
         if (items[static_cast<std::size_t>(k)].empty()) continue;

@@ -300,6 +300,9 @@ void frmSuitouG::optKikan_Click(int16_t index) {
         ApplyViewControls(mViewMode);
         return;
     }
+    // The columns change with the view: an editor left open would stand over
+    // another column of another line.
+    HideInputBox();
     mViewMode = index;
     if (index == 1) {
         const int32_t current = CurrentRowLine();

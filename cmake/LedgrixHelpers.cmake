@@ -10,10 +10,12 @@ function(lgx_library name)
   endif()
 endfunction()
 
-# lgx_test(<name> SOURCES ... [DEPS ...])
-# One GoogleTest executable per test folder, registered as one CTest test.
+# lgx_test(<name> SOURCES ... [DEPS ...] [SHARDS n])
+# One GoogleTest executable per test folder, registered as one CTest test, or
+# as n tests that each run every n-th of its cases so that ctest -j runs them
+# side by side (each with a scratch folder of its own).
 function(lgx_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -23,10 +25,20 @@ function(lgx_test name)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/QuickWrites.cpp)
     target_link_libraries(${name} PRIVATE lgx_records lgx_ini)
   endif()
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LEDGRIX_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp"
-    TIMEOUT 600)
+  if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LEDGRIX_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp"
+      TIMEOUT 600)
+    return()
+  endif()
+  math(EXPR last "${ARG_SHARDS} - 1")
+  foreach(shard RANGE ${last})
+    add_test(NAME ${name}/${shard} COMMAND ${name})
+    set_tests_properties(${name}/${shard} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LEDGRIX_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp/${shard};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
+      TIMEOUT 600)
+  endforeach()
 endfunction()
 
 # lgx_folder_library(<name> [DEPS ...])
@@ -54,9 +66,9 @@ function(lgx_folder_library name)
   endif()
 endfunction()
 
-# lgx_folder_test(<name> [DEPS ...]): every *.cpp of the test folder in one executable.
+# lgx_folder_test(<name> [DEPS ...] [SHARDS n]): every *.cpp of the test folder in one executable.
 function(lgx_folder_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXTRA" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS" "DEPS;EXTRA" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -65,5 +77,5 @@ function(lgx_folder_test name)
   foreach(dep IN LISTS ARG_DEPS)
     list(APPEND deps $<TARGET_NAME_IF_EXISTS:${dep}>)
   endforeach()
-  lgx_test(${name} SOURCES ${sources} DEPS ${deps} ${ARG_EXTRA})
+  lgx_test(${name} SOURCES ${sources} DEPS ${deps} ${ARG_EXTRA} SHARDS ${ARG_SHARDS})
 endfunction()

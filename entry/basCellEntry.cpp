@@ -3,13 +3,24 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
 #include "data/basTable.h"
+#include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
+#include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FlexGrid.h"
+#include "platform/forms/PictureBox.h"
+#include "shell/Notify.h"
+#include "shell/WindowProtocol.h"
 #include "shell/basIme.h"
+#include "shell/basIni.h"
+#include "shell/basMain.h"
+#include "shell/basModalShow.h"
+#include "shell/basSkin.h"
+#include "shell/basWinApi.h"
 
 namespace entry {
 
@@ -189,6 +200,127 @@ void ClearGridRowSelection(forms::FlexGrid& grid) {
     grid.setHighLight(light);
 }
 
+bool DownToColumn(forms::FlexGrid& grid, std::int32_t row, std::int32_t col) {
+    if (row + 1 >= grid.rows()) return false;
+    grid.setEnabled(false);
+    grid.setRow(row + 1);
+    grid.setEnabled(true);
+    grid.setCol(col);
+    return true;
+}
+
+void CommitNumberCell(forms::FlexGrid& grid, std::int32_t row, std::int32_t col,
+                      const std::function<std::string(const std::string&)>& check) {
+    const bool here = grid.isEditing() && grid.row() == row && grid.col() == col;
+    std::string text = here ? grid.editText() : grid.textMatrix(row, col);
+    if (rt::Trim(text) == "-") text.clear();
+    text = check(text);
+    if (here) {
+        grid.setEditText(text);
+    } else {
+        grid.setTextMatrix(row, col, text);
+    }
+}
+
+void ConnectCellEntry(const CellEntryControls& c, CellEntryEvents& h) {
+    forms::FlexGrid& grid = c.grid;
+    grid.RowColChange.connect([&h] { h.grdSuitou_RowColChange(); });
+    grid.DblClick.connect([&h] { h.grdSuitou_DblClick(); });
+    grid.MouseDown.connect([&h](std::int16_t b, std::int16_t s, float x, float y) {
+        h.grdSuitou_MouseDown(b, s, x, y);
+    });
+    grid.MouseUp.connect([&h](std::int16_t b, std::int16_t s, float x, float y) {
+        h.grdSuitou_MouseUp(b, s, x, y);
+    });
+    grid.AfterScroll.connect([&h](std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
+        h.grdSuitou_AfterScroll();
+    });
+    grid.KeyDown.connect([&h](std::int16_t& k, std::int16_t s) { h.grdSuitou_KeyDown(k, s); });
+    grid.KeyUp.connect([&h](std::int16_t& k, std::int16_t s) { h.grdSuitou_KeyUp(k, s); });
+    grid.KeyDownEdit.connect([&h](std::int32_t r, std::int32_t col, std::int16_t& k,
+                                  std::int16_t s) { h.grdSuitou_KeyDownEdit(r, col, k, s); });
+    grid.KeyPressEdit.connect([&h](std::int32_t r, std::int32_t col, std::int16_t& k) {
+        h.grdSuitou_KeyPressEdit(r, col, k);
+    });
+    grid.BeforeEdit.connect([&h](std::int32_t r, std::int32_t col, std::int16_t& cancel) {
+        h.grdSuitou_BeforeEdit(r, col, cancel);
+    });
+    grid.AfterEdit.connect(
+        [&h](std::int32_t r, std::int32_t col) { h.grdSuitou_AfterEdit(r, col); });
+    grid.BeforeRowColChange.connect(
+        [&h](std::int32_t r0, std::int32_t c0, std::int32_t r1, std::int32_t c1,
+             std::int16_t& cancel) { h.grdSuitou_BeforeRowColChange(r0, c0, r1, c1, cancel); });
+    forms::ComboBox& list = c.list;
+    list.KeyDown.connect([&h](std::int16_t& k, std::int16_t s) { h.cboInput_KeyDown(k, s); });
+    list.KeyUp.connect([&h](std::int16_t& k, std::int16_t s) { h.cboInput_KeyUp(k, s); });
+    list.Click.connect([&h] { h.cboInput_Click(); });
+    list.Change.connect([&h] { h.cboInput_Change(); });
+    list.GotFocus.connect([&list] { shell::SetImeOpen(list.hWnd(), 1); });
+    c.reading.Change.connect([&h] { h.txtHimoku_Change(); });
+    forms::Timer& first = c.dropTimer;
+    first.Tick.connect([&first, &list] {
+        first.setEnabled(false);
+        if (list.visible()) list.showDropDown(true);
+    });
+    forms::Timer& second = c.dropTimerWithText;
+    const std::string& text = c.listText;
+    second.Tick.connect([&second, &list, &text] {
+        second.setEnabled(false);
+        if (list.visible()) list.showDropDown(true);
+        list.setText(text);
+    });
+}
+
+std::int32_t DateForUndatedLine(std::int16_t k, std::int32_t today) {
+    if (k < 1 || k > 12) return 0;
+    const auto d = static_cast<std::int16_t>(rt::Day(today));
+    const data::KikanRec& period = data::gKikanTbl[static_cast<std::size_t>(k - 1)];
+    const std::int32_t date = rt::DateSerial(data::gStartYear, k, d);
+    if (date < period.first || date > period.last) return data::GetKikanDay(k, d, 1);
+    return date;
+}
+
+void CoverCell(const forms::FlexGrid& grid, forms::Control& cover) {
+    const std::int32_t row = grid.row();
+    const std::int32_t col = grid.col();
+    if (col < grid.leftCol() || row < grid.topRow()) {
+        cover.setVisible(false);
+        return;
+    }
+    const forms::CellBox box = grid.cellRect(row, col);
+    cover.move(grid.left() + box.left, grid.top() + box.top, box.width, box.height);
+}
+
+void CommitPickedUnit(shell::ITaniNotify& view, std::string& name) {
+    std::int16_t code = 0;
+    std::int16_t processing = 0;
+    view.TaniNotify(name, code, processing);
+}
+
+void CommitPickedPack(shell::IPackNotify& view, std::string& name, std::int16_t& code) {
+    std::int16_t processing = 0;
+    std::string unit;
+    float co2 = 0;
+    view.PackNotify(name, code, processing, unit, co2);
+}
+
+bool RegisterTypedCategory(forms::ComboBox& list, const std::function<std::string()>& open) {
+    if (shell::FncMsgBox("入力された内容は、未登録です。登録作業をおこないますか？", 4, "") == 7)
+        return false;
+    shell::gSubForms->AllHide("");
+    shell::SetModalFlag(1);
+    const std::string kept = open();
+    shell::SetModalFlag(0);
+    list.setText("");
+    list.setText(kept);
+    for (int i = 0; i < list.listCount(); ++i) {
+        if (list.list(i) != kept) continue;
+        list.setText(list.list(i));
+        return true;
+    }
+    return false;
+}
+
 void EndGridEdit(forms::FlexGrid& grid, forms::Control& frame, forms::ComboBox& list) {
     frame.setVisible(false);
     list.setVisible(false);
@@ -200,12 +332,27 @@ void EndGridEdit(forms::FlexGrid& grid, forms::Control& frame, forms::ComboBox& 
     grid.setCol(0);
 }
 
-void LeaveCellEntry(forms::FlexGrid& grid, forms::Control& frame, forms::Control& tax,
-                    forms::ComboBox& list) {
+void EnterAsDirectInput(std::int16_t& inputMode, CellEntryEvents& view, forms::Control& frame) {
+    inputMode = 0;
+    view.grdSuitou_RowColChange();
+    frame.setVisible(false);
+    inputMode = 1;
+}
+
+bool SwitchInputMode(std::int16_t& mode, std::int16_t index, forms::FlexGrid& grid,
+                     forms::Control& frame, forms::Control& tax, forms::ComboBox& list,
+                     forms::ControlArray<forms::PictureBox>& options) {
+    if (index == mode) return false;
+    mode = index;
+    shell::SetIniInputMode(index == 1 ? "1" : "0");
+    if (index != 1) return true;
     frame.setVisible(false);
     tax.setVisible(false);
     list.setVisible(false);
     grid.setEditable(forms::kEditNone);
+    shell::SetOptionPicture(options(0), false);
+    shell::SetOptionPicture(options(1), true);
+    return false;
 }
 
 std::string PaddedText(std::string_view text, std::size_t bytes) {

@@ -5,6 +5,7 @@
 // key filters of the numeric and the category cells.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -14,9 +15,78 @@ namespace forms {
 class ComboBox;
 class Control;
 class FlexGrid;
+class PictureBox;
+class TextBox;
+class Timer;
+template <class T>
+class ControlArray;
 }  // namespace forms
 
+namespace shell {
+class IPackNotify;
+class ITaniNotify;
+}  // namespace shell
+
 namespace entry {
+
+// ---- Keys ----------------------------------------------------------------------------
+inline constexpr std::int16_t kKeyBack = 8;
+inline constexpr std::int16_t kKeyEnter = 13;
+inline constexpr std::int16_t kKeyLeft = 37;
+inline constexpr std::int16_t kKeyUp = 38;
+inline constexpr std::int16_t kKeyRight = 39;
+inline constexpr std::int16_t kKeyDown = 40;
+inline bool IsArrowKey(std::int16_t keyCode) {
+    return keyCode >= kKeyLeft && keyCode <= kKeyDown;
+}
+
+// ---- Events -------------------------------------------------------------------------
+// The grid and in-cell list events both books take alike.
+class CellEntryEvents {
+  public:
+    virtual void grdSuitou_RowColChange() = 0;
+    virtual void grdSuitou_DblClick() = 0;
+    virtual void grdSuitou_MouseDown(std::int16_t button, std::int16_t shift, float x, float y) = 0;
+    virtual void grdSuitou_MouseUp(std::int16_t button, std::int16_t shift, float x, float y) = 0;
+    virtual void grdSuitou_AfterScroll() = 0;
+    virtual void grdSuitou_KeyDown(std::int16_t& keyCode, std::int16_t shift) = 0;
+    virtual void grdSuitou_KeyUp(std::int16_t& keyCode, std::int16_t shift) = 0;
+    virtual void grdSuitou_KeyDownEdit(std::int32_t row, std::int32_t col, std::int16_t& keyCode,
+                                       std::int16_t shift) = 0;
+    virtual void grdSuitou_KeyPressEdit(std::int32_t row, std::int32_t col,
+                                        std::int16_t& keyAscii) = 0;
+    virtual void grdSuitou_BeforeEdit(std::int32_t row, std::int32_t col, std::int16_t& cancel) = 0;
+    virtual void grdSuitou_AfterEdit(std::int32_t row, std::int32_t col) = 0;
+    virtual void grdSuitou_BeforeRowColChange(std::int32_t oldRow, std::int32_t oldCol,
+                                              std::int32_t newRow, std::int32_t newCol,
+                                              std::int16_t& cancel) = 0;
+    virtual void cboInput_KeyDown(std::int16_t& keyCode, std::int16_t shift) = 0;
+    virtual void cboInput_KeyUp(std::int16_t& keyCode, std::int16_t shift) = 0;
+    virtual void cboInput_Click() = 0;
+    virtual void cboInput_Change() = 0;
+    virtual void txtHimoku_Change() = 0;
+
+  protected:
+    ~CellEntryEvents() = default;
+};
+
+// The controls of in-cell entry. The two timers drop the list down a moment
+// after it is shown; the second one also puts listText back into it, the
+// text the view keeps while the list refills.
+struct CellEntryControls {
+    forms::FlexGrid& grid;
+    forms::ComboBox& list;
+    forms::TextBox& reading;
+    forms::Timer& dropTimer;
+    forms::Timer& dropTimerWithText;
+    const std::string& listText;
+};
+// Connects the events both books take to their handlers, and the timers.
+void ConnectCellEntry(const CellEntryControls& controls, CellEntryEvents& handlers);
+// In card input, a cell that keeps its own way of entry (the use-by check,
+// a card's account) is entered as direct input enters it, without the
+// cell's frame.
+void EnterAsDirectInput(std::int16_t& inputMode, CellEntryEvents& view, forms::Control& frame);
 
 // The number in a cell's text as the ledgers read it: thousands separators
 // left out, an optional leading minus, the digits up to the first other
@@ -29,6 +99,11 @@ long long CellNumber(std::string_view text);
 // edge); an accounting month outside 1..12 fills nothing.
 void PrefillDateCells(std::int16_t k, bool monthCell, std::int32_t today, std::string& monthText,
                       std::string& dayText);
+
+// The date a line without one takes when a category is chosen on a row of
+// accounting month k: today's day of that month, else the month's nearest
+// day to it; 0 for a month outside 1..12.
+std::int32_t DateForUndatedLine(std::int16_t k, std::int32_t today);
 
 // A month or day typed into accounting month k with the other cell's value.
 enum class TypedDate {
@@ -52,6 +127,14 @@ bool KeyFitsBytes(const std::string& editText, std::int16_t keyAscii, int limit)
 // row). The column is set with the grid disabled, so that only the final row
 // change runs the view's cell-entry rules; the new cell is scrolled into view.
 void NextGridCell(forms::FlexGrid& grid, std::int32_t col, std::int32_t row);
+// Enter in an amount cell goes on to column col of the row below: false
+// on the last row, where the cursor stays.
+bool DownToColumn(forms::FlexGrid& grid, std::int32_t row, std::int32_t col);
+// Enter in a number cell: the text of the cell the key was typed in (the
+// Enter may have moved the cursor already), a lone minus taken for empty,
+// goes through check and back into that cell.
+void CommitNumberCell(forms::FlexGrid& grid, std::int32_t row, std::int32_t col,
+                      const std::function<std::string(const std::string&)>& check);
 // The step back: to the previous visible column, passing over column 0; from
 // column 0 to the last column of the row above (none on row 1).
 void PrevGridCell(forms::FlexGrid& grid, std::int32_t col, std::int32_t row);
@@ -80,13 +163,29 @@ void FillPickItems(forms::ComboBox& list, const PickList& entries, const std::st
 // does not fill the list again; editText takes the text as well.
 void SetListText(forms::ComboBox& list, forms::Control& reading, const std::string& text,
                  std::int16_t& fillBusy, std::string& editText);
+// The control covers the grid's current cell, measured by the grid itself
+// whatever the screen density; hidden while the cell is scrolled out of
+// view.
+void CoverCell(const forms::FlexGrid& grid, forms::Control& cover);
+// A unit or a packaging chosen in the list goes into the row as the unit or
+// packaging window's own notice (processing 0) would put it.
+void CommitPickedUnit(shell::ITaniNotify& view, std::string& name);
+void CommitPickedPack(shell::IPackNotify& view, std::string& name, std::int16_t& code);
+// A category typed into the list that is not registered: the user is asked
+// to register it; open shows the category register, modal, and gives the
+// text it registers. The list is then filled from that text again and shows
+// the new category; false when the user declined or no entry has the name.
+bool RegisterTypedCategory(forms::ComboBox& list, const std::function<std::string()>& open);
 // Ends in-cell editing before a tool acts: frame and list hidden, the cursor
 // on column 0 with what the editor held dropped.
 void EndGridEdit(forms::FlexGrid& grid, forms::Control& frame, forms::ComboBox& list);
-// Card input: the rows are entered through the entry card, so the in-cell
-// frame, the tax button and the list go and the grid takes no typing.
-void LeaveCellEntry(forms::FlexGrid& grid, forms::Control& frame, forms::Control& tax,
-                    forms::ComboBox& list);
+// The input-mode option clicked: mode follows index and is kept in the
+// settings. Card input (1) is entered through the entry card, so the in-cell
+// frame, the tax button and the list go and the grid takes no typing. True
+// when direct input (0) was chosen and the view is to set up its cell.
+bool SwitchInputMode(std::int16_t& mode, std::int16_t index, forms::FlexGrid& grid,
+                     forms::Control& frame, forms::Control& tax, forms::ComboBox& list,
+                     forms::ControlArray<forms::PictureBox>& options);
 
 // The text padded with blanks to a record field's bytes.
 std::string PaddedText(std::string_view text, std::size_t bytes);

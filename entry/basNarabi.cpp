@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 
+#include "data/basViewState.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
 #include "platform/ini/Ini.h"
@@ -200,6 +201,28 @@ std::int16_t ColumnWidth(std::int16_t view, std::string_view caption) {
 std::int16_t ColumnDataLength(std::int16_t view, std::string_view caption) {
     const ColumnDef* c = FindColumn(view, caption);
     return c != nullptr ? c->dataLength : std::int16_t{0};
+}
+
+int ToggleColumnGroup(std::vector<std::string>& items, const std::vector<std::string>& captions) {
+    int shown = -1;
+    for (std::string& item : items) {
+        if (item.empty()) continue;
+        const bool inGroup =
+            std::any_of(captions.begin(), captions.end(),
+                        [&](const std::string& c) { return item.find(c) != std::string::npos; });
+        if (!inGroup) continue;
+        const char flag = item.back();
+        item.pop_back();
+        item += flag != '0' ? '0' : '1';
+        shown = flag == '0' ? 1 : 0;
+    }
+    return shown;
+}
+
+const char* WiderColumnRefusal(std::int32_t width) {
+    if (width >= 25001) return "１つの項目の幅が大きすぎます。";
+    if (data::gNarabiTotal >= 50001) return "これ以上、幅を広げることができません。";
+    return nullptr;
 }
 
 }  // namespace entry

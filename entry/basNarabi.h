@@ -54,6 +54,15 @@ const ColumnDef* FindColumn(std::int16_t view, std::string_view caption);
 std::int16_t ColumnWidth(std::int16_t view, std::string_view caption);
 std::int16_t ColumnDataLength(std::int16_t view, std::string_view caption);
 
+// A column-group option clicked: each settings item ("caption,width:flag")
+// whose caption holds one of the group's captions has its shown flag
+// flipped. 1 when the group is now shown, 0 hidden, -1 when no item is in
+// the group.
+int ToggleColumnGroup(std::vector<std::string>& items, const std::vector<std::string>& captions);
+// Why a column dragged wider to width must keep its old width, nullptr when
+// it may: one column or all of them together past what the settings hold.
+const char* WiderColumnRefusal(std::int32_t width);
+
 // The cash view's default table (the stand-in the view keeps before a ledger opens).
 std::array<ColumnDef, kSuitouColCount> DefaultSuitouCols();
 

@@ -254,6 +254,7 @@ void frmKankyoSyukei::Form_Load() {
     mStartDay = data::gStartDay;
     mMonthCnt = MonthCountOf(mStartDay);
     mSyuruiFlg = {};
+    mUsedCoefficients = {};
     mTekiyouTbl.assign(1, TekiyouRow{});
     mHimokuCnt = 0;
     mHimokuRyoTbl.clear();
@@ -437,8 +438,32 @@ void frmKankyoSyukei::opt_Click(int16_t index) {
     forms::Screen().mousePointer = 0;
 }
 
+// A kind shown before is shown as it was left, unless a coefficient it used
+// was changed meanwhile (the category picker of kind 0 reaches the packaging
+// settings): then its figures are aggregated again, the ticks kept.
 void frmKankyoSyukei::SubSyuruiSyukei(int16_t kind) {
-    if (mSyuruiFlg[static_cast<size_t>(kind)] == 1) return;
+    if (mSyuruiFlg[static_cast<size_t>(kind)] == 1) {
+        if (!CoefficientsChanged(kind)) return;
+        switch (kind) {
+            case 1:
+                if (List1.listIndex() >= 0) Syukei1(static_cast<int16_t>(List1.listIndex()));
+                break;
+            case 2:
+                Syukei2();
+                break;
+            case 3:
+                Syukei3();
+                break;
+            case 4:
+                // Unmarked, so that the household garbage is read again too.
+                for (PackRow& row : mPackTbl) row.SyukeiFlg = {};
+                syukei4();
+                break;
+            default:
+                break;
+        }
+        return;
+    }
     switch (kind) {
         case 1:
             if (List1.listCount() > 0) List1.setListIndex(0);
@@ -456,6 +481,29 @@ void frmKankyoSyukei::SubSyuruiSyukei(int16_t kind) {
         default:
             break;
     }
+}
+
+std::vector<float> frmKankyoSyukei::CoefficientsOfKind(int16_t kind) const {
+    std::vector<float> out;
+    auto add = [&out](const std::vector<PackRow>& rows) {
+        for (const PackRow& row : rows)
+            out.insert(out.end(), {row.CO2Keisu, row.ChissoKeisu, row.Juryo});
+    };
+    if (kind == 1 || kind == 4) add(mKounyuTbl);
+    if (kind == 2 || kind == 4) add(mNamaGomiTbl);
+    if (kind == 3 || kind == 4) add(mPackTbl);
+    return out;
+}
+
+void frmKankyoSyukei::NoteCoefficients(int16_t kind) {
+    mUsedCoefficients[static_cast<size_t>(kind)] = CoefficientsOfKind(kind);
+}
+
+bool frmKankyoSyukei::CoefficientsChanged(int16_t kind) {
+    if (kind == 1 || kind == 4) RefreshCoefficients(mKounyuTbl, environment::kPackPurchase);
+    if (kind == 2 || kind == 4) RefreshCoefficients(mNamaGomiTbl, environment::kPackRawSetting);
+    if (kind == 3 || kind == 4) RefreshCoefficients(mPackTbl, environment::kPackKind);
+    return CoefficientsOfKind(kind) != mUsedCoefficients[static_cast<size_t>(kind)];
 }
 
 void frmKankyoSyukei::SubReadOptions() {
@@ -611,6 +659,7 @@ void frmKankyoSyukei::Syukei1(int16_t item) {
     SyukeiKounyuYears(row, mStartYear, mStartMonth, mStartDay, mMonthCnt, thisYear, previous);
     Syukei1Draw(thisYear.qty, thisYear.amounts, row.CO2Keisu, row.ChissoKeisu, 0);
     Syukei1Draw(previous.qty, previous.amounts, row.CO2Keisu, row.ChissoKeisu, 1);
+    NoteCoefficients(1);
 }
 
 void frmKankyoSyukei::Syukei1Draw(const std::vector<int32_t>& qty,
@@ -661,8 +710,11 @@ void frmKankyoSyukei::Syukei2() {
         Syukei2Draw(pieces, yearPieces, yearFlg);
     };
     year(0);
-    data::NendoSwitch previous(static_cast<int16_t>(data::gNendo - 1));
-    year(1);
+    {
+        data::NendoSwitch previous(static_cast<int16_t>(data::gNendo - 1));
+        year(1);
+    }
+    NoteCoefficients(2);
 }
 
 void frmKankyoSyukei::Syukei2Read(const PieceTable& pieces, int yearFlg,
@@ -740,6 +792,7 @@ void frmKankyoSyukei::Syukei3() {
         data::NendoSwitch previous(static_cast<int16_t>(data::gNendo - 1));
         year(1);
     }
+    NoteCoefficients(3);
     forms::Screen().mousePointer = 0;
 }
 
@@ -830,6 +883,7 @@ void frmKankyoSyukei::syukei4() {
         }
     }
     Syukei4Draw();
+    NoteCoefficients(4);
     forms::Screen().mousePointer = 0;
 }
 

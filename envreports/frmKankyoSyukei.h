@@ -87,6 +87,9 @@ class frmKankyoSyukei : public forms::Form,
     void chk_Click(int16_t index);
     void S4Opt_Click();
     void SubSyuruiSyukei(int16_t kind);
+    std::vector<float> CoefficientsOfKind(int16_t kind) const;
+    void NoteCoefficients(int16_t kind);
+    bool CoefficientsChanged(int16_t kind);
     void SubReadOptions();
     void ShowItemLabels(const forms::ListBox& list, const std::vector<PackRow>& rows);
     void imgSubToolIcon_Click(int16_t index);
@@ -121,6 +124,8 @@ class frmKankyoSyukei : public forms::Form,
     int16_t mSyurui = 0;
     int16_t mToolIdx = 0;
     std::array<int16_t, 5> mSyuruiFlg{};
+    // The coefficients and weights each kind was last aggregated with.
+    std::array<std::vector<float>, 5> mUsedCoefficients;
     std::vector<PackRow> mPackTbl;
     std::vector<PackRow> mNamaGomiTbl;
     std::vector<PackRow> mKounyuTbl;

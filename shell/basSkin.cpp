@@ -11,6 +11,7 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Runtime.h"
 #include "shell/basMain.h"
+#include "shell/basSkinImages.h"
 #include "shell/basWinApi.h"
 
 namespace shell {
@@ -205,6 +206,10 @@ void FrmDispIconLeave(forms::PictureBox& box,
     if (hovered == -1) return;
     FrmDispIconClear(box, icon(hovered), back);
     hovered = -1;
+}
+
+void SetOptionPicture(forms::PictureBox& pic, bool on) {
+    pic.setPicture(forms::Picture{SkinFolder() + (on ? "opton.png" : "optoff.png")});
 }
 
 void ConnectIconPress(forms::PictureBox& box, forms::ControlArray<forms::Image>& images) {

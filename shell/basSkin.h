@@ -54,6 +54,9 @@ void FrmDispIconLeave(forms::PictureBox& box,
                       const std::function<forms::Image&(std::int16_t)>& icon, std::int16_t& hovered,
                       const forms::Image& back);
 
+// An option or check picture box of the views shows the skin's on or off face.
+void SetOptionPicture(forms::PictureBox& pic, bool on);
+
 // The pressed look of a set of icons on the box: sunk while a mouse button is
 // down on one of them.
 void ConnectIconPress(forms::PictureBox& box, forms::ControlArray<forms::Image>& images);

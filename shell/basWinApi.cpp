@@ -6,6 +6,7 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Runtime.h"
+#include "platform/records/ReadRuns.h"
 #include "platform/sys/Help.h"
 #include "platform/sys/Ime.h"
 #include "platform/sys/Metrics.h"
@@ -17,6 +18,8 @@
 namespace shell {
 
 void ShellWait(std::string_view commandLine, std::int16_t windowStyle) {
+    // The program started may write the files this one has open for reading.
+    btr::endReadRun();
     const pid_t pid = sys::startProcess(commandLine, windowStyle);
     if (pid < 0) {
         ShowPlainMessage(std::string(commandLine) + "の起動に失敗しました。");

@@ -151,6 +151,11 @@ void Control::setFocus() {
     if (!form_.loaded() || !effectivelyVisible() || !effectivelyEnabled() || !canTakeFocus())
         throw Error(kErrInvalidCall, "SetFocus: " + name_ + " cannot take the focus");
     form_.moveFocus(this);
+    // As on the desktop, the focus brings its window forward: a window opened
+    // just before (a modeless list beside the cell) does not keep the keys.
+    if (runtime().activeForm() != &form_ && form_.activeControl() == this &&
+        runtime().acceptsInput(form_))
+        runtime().activate(form_);
 }
 
 bool Control::hasFocus() const {

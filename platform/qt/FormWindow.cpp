@@ -327,7 +327,6 @@ void FormWindow::applyFlags() {
     if (shown) {
         w->setAttribute(Qt::WA_ShowWithoutActivating, true);
         w->show();
-        w->setAttribute(Qt::WA_ShowWithoutActivating, false);
     }
     applying_ = false;
 }
@@ -394,6 +393,9 @@ void FormWindow::applyVisible() {
         syncFormToSubWindowLater();
         return;
     }
+    // The window system gives the focus to the window the program activates
+    // (QtBackend::formActivated), never on its own to one merely shown.
+    w->setAttribute(Qt::WA_ShowWithoutActivating, true);
     switch (form_.windowState()) {
         case 1:
             w->showMinimized();

@@ -1,6 +1,7 @@
 #include "platform/qt/QtBackend.h"
 
 #include <QAbstractButton>
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDateTime>
 #include <QEventLoop>
@@ -23,6 +24,7 @@
 #include "platform/print/Printer.h"
 #include "platform/print/PrinterSetup.h"
 #include "platform/qt/ListPainter.h"
+#include "platform/records/ReadRuns.h"
 
 namespace qtui {
 
@@ -101,9 +103,21 @@ QtBackend::QtBackend() {
     sys::setHelpViewer(&help_);
     timer_.setSingleShot(true);
     QObject::connect(&timer_, &QTimer::timeout, [this] { fireTimers(); });
+    // The reads of one input share their read transactions; the other program
+    // may write the same files, so they end whenever the loop waits, modal
+    // loops included.
+    btr::setReadRuns(true);
+    if (auto* dispatcher = QAbstractEventDispatcher::instance())
+        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &poll_,
+                         [] { btr::endReadRun(); });
     poll_.setInterval(kPollMs);
     QObject::connect(&poll_, &QTimer::timeout, [this] { refresh(); });
     poll_.start();
+    front_.setSingleShot(true);
+    QObject::connect(&front_, &QTimer::timeout, [this] {
+        if (forms::Form* active = forms::runtime().activeForm())
+            if (FormWindow* w = windowOf(*active)) w->bringToFront();
+    });
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         app->setQuitOnLastWindowClosed(false);
         QObject::connect(app, &QGuiApplication::commitDataRequest,
@@ -116,8 +130,10 @@ QtBackend::QtBackend() {
 
 QtBackend::~QtBackend() {
     busNotifier_.reset();
+    btr::setReadRuns(false);
     poll_.stop();
     timer_.stop();
+    front_.stop();
     if (waitCursor_) QApplication::restoreOverrideCursor();
     sys::setWindowFlagsBackend(nullptr);
     if (forms::dialogBackend() == &dialogs_) forms::setDialogBackend(nullptr);
@@ -236,8 +252,12 @@ void QtBackend::propertyChanged(forms::Control& control, std::string_view proper
     if (FormWindow* w = windowOf(control.form())) w->syncControl(control, property);
 }
 
-void QtBackend::formActivated(forms::Form& form) {
-    if (FormWindow* w = windowOf(form)) w->bringToFront();
+// One handler may activate several windows in turn (it opens a list beside
+// the cell, then gives the cell its focus back). Only the window still active
+// once the handler is done is brought forward: asked for each, the window
+// system would activate the last one to appear, not the last one asked for.
+void QtBackend::formActivated(forms::Form&) {
+    front_.start(0);
     refresh();
 }
 

@@ -111,6 +111,7 @@ class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
     QHash<const forms::Form*, QEventLoop*> modalLoops_;
     QTimer timer_;
     QTimer poll_;
+    QTimer front_;
     sys::SocketBus* bus_ = nullptr;
     std::unique_ptr<QSocketNotifier> busNotifier_;
     bool waitCursor_ = false;

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOption>
@@ -12,6 +13,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/Canvas.h"
@@ -267,6 +269,14 @@ class ComboPopup : public QWidget {
     // The item last brought into sight: the list follows the current item
     // when it moves, and stays where the user scrolled it otherwise.
     int followed_ = -1;
+    // A press outside the list, handed on with its release.
+    struct Outside {
+        QPointer<QWidget> target;
+        QPoint at;
+        Qt::MouseButton button = Qt::NoButton;
+        Qt::KeyboardModifiers modifiers;
+    };
+    Outside outside_;
 };
 
 class ComboBoxView : public ControlView {
@@ -387,6 +397,7 @@ void ComboPopup::showBelow(const QRect& field, int rows) {
     hover_ = -1;
     top_ = 0;
     followed_ = -1;
+    outside_ = {};
     show();
     setFocus();
 }
@@ -421,8 +432,9 @@ void ComboPopup::scrollTo(int top) {
 
 int ComboPopup::rowAt(QPoint pos) const {
     if (needsBar() && pos.x() >= barRect().left()) return -1;
+    if (pos.y() < 1 || pos.y() >= height() - 1 || pos.x() < 0 || pos.x() >= width()) return -1;
     const int row = top_ + (pos.y() - 1) / rowHeight();
-    return pos.y() >= 1 && row < owner_.combo().listCount() ? row : -1;
+    return row < owner_.combo().listCount() ? row : -1;
 }
 
 void ComboPopup::paintEvent(QPaintEvent*) {
@@ -469,9 +481,11 @@ void ComboPopup::mouseMoveEvent(QMouseEvent* e) {
     update();
 }
 
-// A press outside the open list closes it and is also the press on whatever
-// lies there (another cell, a button), as on the desktop; a press on the
-// list's own field only closes it, so the field does not open it again.
+// A click outside the open list closes it and is also the click on whatever
+// lies there (another cell, a button, a caption), as on the desktop; a press
+// on the list's own field only closes it, so the field does not open it
+// again. The list keeps the pointer until the button comes up: closed at the
+// press, it would take the release with it and leave the click half done.
 void ComboPopup::mousePressEvent(QMouseEvent* e) {
     const QPoint at = e->position().toPoint();
     if (needsBar() && barRect().contains(at)) {
@@ -486,18 +500,33 @@ void ComboPopup::mousePressEvent(QMouseEvent* e) {
     }
     if (rect().contains(at)) return;
     const QPoint global = e->globalPosition().toPoint();
-    hide();
     QWidget* below = QApplication::widgetAt(global);
-    if (below == nullptr || below == &owner_ || owner_.isAncestorOf(below)) return;
-    QWindow* window = below->window()->windowHandle();
-    if (window == nullptr) return;
-    const QPointF local = window->mapFromGlobal(global);
-    auto* press = new QMouseEvent(QEvent::MouseButtonPress, local, local, QPointF(global),
-                                  e->button(), e->buttons(), e->modifiers());
-    QCoreApplication::postEvent(window, press);
+    if (below == nullptr || below == &owner_ || owner_.isAncestorOf(below)) {
+        hide();
+        return;
+    }
+    outside_ = {below, global, e->button(), e->modifiers()};
 }
 
 void ComboPopup::mouseReleaseEvent(QMouseEvent* e) {
+    if (outside_.button != Qt::NoButton) {
+        const Outside click = std::exchange(outside_, {});
+        if (e->button() != click.button) return;
+        hide();
+        if (!click.target) return;
+        // Handed to the widget itself, in its own coordinates: posted to the
+        // window beneath, the press reached it placed as if the window began
+        // where the list did.
+        const auto post = [&](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
+            const QPointF local = click.target->mapFromGlobal(QPointF(global));
+            QCoreApplication::postEvent(
+                click.target, new QMouseEvent(type, local, local, QPointF(global), click.button,
+                                              buttons, click.modifiers));
+        };
+        post(QEvent::MouseButtonPress, click.at, click.button);
+        post(QEvent::MouseButtonRelease, e->globalPosition().toPoint(), Qt::NoButton);
+        return;
+    }
     if (!owner_.alive()) return;
     const int row = rowAt(e->position().toPoint());
     if (row < 0) return;

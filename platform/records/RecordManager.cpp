@@ -1,7 +1,6 @@
 #include "platform/records/RecordManager.h"
+#include "platform/records/ReadRuns.h"
 #include "platform/records/SyncWrites.h"
-
-#include <time.h>
 
 #include <algorithm>
 #include <string>
@@ -32,10 +31,16 @@ class Cursor {
     std::vector<Row> ahead;
     std::size_t aheadAt = 0;
     bool aheadForward = true;
+    bool aheadToEnd = false;  // no row lies beyond the last one read ahead
     uint64_t aheadGeneration = 0;
     uint32_t aheadCounter = 0;
     int64_t aheadCheckedNs = 0;
     int batch = kFirstBatch;
+    // Callers walk a key the same way again and again (an equal get, then
+    // next until the value changes), so the steps taken after one positioning
+    // size the read-ahead of the next.
+    bool positionedForward = true;
+    int stepsSincePositioning = 0;
 
     static constexpr int kFirstBatch = 8;
     static constexpr int kMaxBatch = 512;
@@ -55,6 +60,7 @@ class Cursor {
     void dropAhead() {
         ahead.clear();
         aheadAt = 0;
+        aheadToEnd = false;
         batch = kFirstBatch;
     }
     void placeAt(int16_t key, const Row& row) {
@@ -70,6 +76,7 @@ class Cursor {
 
 using detail::Cursor;
 using detail::FileHandle;
+using detail::monotonicNs;
 using detail::Row;
 using detail::Scan;
 
@@ -186,28 +193,46 @@ Scan scanFor(int16_t op) {
     }
 }
 
+bool scansForward(Scan how) {
+    return how == Scan::First || how == Scan::Ge || how == Scan::Gt;
+}
+
+// Keeps ahead[from...] as the read-ahead of a scan that asked for limit rows;
+// counter is the file's commit counter read before the scan.
+void keepAhead(Cursor& c, std::size_t from, int limit, bool forward, uint32_t counter) {
+    c.aheadToEnd = c.ahead.size() < static_cast<std::size_t>(limit);
+    c.aheadAt = from;
+    c.aheadForward = forward;
+    c.aheadGeneration = c.file->generation();
+    c.aheadCounter = counter;
+    c.aheadCheckedNs = monotonicNs();
+}
+
 int16_t doPositioningGet(Cursor& c, int16_t op, void* data, uint32_t& dataLen, KeyBuf& key,
                          int16_t keyNo) {
     if (!validKey(c, keyNo)) return kInvalidKeyNumber;
     const KeyDef& def = c.file->spec().keys[static_cast<std::size_t>(keyNo)];
     const std::string image = keyImageOf(def, key.data());
-    std::vector<Row> rows;
-    const int16_t st = c.file->scan(keyNo, scanFor(op), image, 0, 1, rows);
-    if (st != kOk) return st;
-    const bool found = !rows.empty() && (op != kOpGetEqual || rows.front().image == image);
-    c.dropAhead();
+    const Scan how = scanFor(op);
+    const int expected = std::min(c.stepsSincePositioning, Cursor::kMaxBatch);
+    const int limit = 1 + expected;
+    // Read before the scan: a commit in between then shows as a change.
+    const uint32_t counter = limit > 1 ? c.file->commitCounter() : 0;
+    const int16_t st = c.file->scan(keyNo, how, image, 0, limit, c.ahead);
+    if (st != kOk) {
+        c.dropAhead();
+        return st;
+    }
+    const bool found = !c.ahead.empty() && (op != kOpGetEqual || c.ahead.front().image == image);
+    c.positionedForward = scansForward(how);
+    c.stepsSincePositioning = 0;
     if (!found) {
         c.forget();
         return op == kOpGetEqual ? kKeyNotFound : kEndOfFile;
     }
-    c.aheadGeneration = c.file->generation();
-    return deliver(c, rows.front(), keyNo, data, dataLen, key);
-}
-
-int64_t monotonicNs() {
-    timespec ts{};
-    ::clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+    c.batch = std::min(std::max(Cursor::kFirstBatch, 2 * limit), Cursor::kMaxBatch);
+    keepAhead(c, 1, limit, c.positionedForward, counter);
+    return deliver(c, c.ahead.front(), keyNo, data, dataLen, key);
 }
 
 // Whether another process has committed to the file since the rows were read
@@ -225,25 +250,23 @@ int16_t doStep(Cursor& c, bool forward, void* data, uint32_t& dataLen, KeyBuf& k
     if (!validKey(c, keyNo)) return kInvalidKeyNumber;
     if (!c.positioned) return kInvalidPositioning;
     if (keyNo != c.refKey) return kDifferentKeyNumber;
+    if (forward == c.positionedForward) ++c.stepsSincePositioning;
     const bool cacheUsable = c.aheadForward == forward &&
                              c.aheadGeneration == c.file->generation() &&
-                             c.aheadAt < c.ahead.size() && noForeignCommit(c);
+                             (c.aheadAt < c.ahead.size() || c.aheadToEnd) && noForeignCommit(c);
     if (!cacheUsable) {
-        // Read before the scan: a commit in between then shows as a change.
         const uint32_t counter = c.file->commitCounter();
-        c.aheadCheckedNs = monotonicNs();
-        std::vector<Row> rows;
         const int16_t st = c.file->scan(keyNo, forward ? Scan::After : Scan::Before, c.image, c.seq,
-                                        c.batch, rows);
-        if (st != kOk) return st;
+                                        c.batch, c.ahead);
+        if (st != kOk) {
+            c.dropAhead();
+            return st;
+        }
+        const int asked = c.batch;
         c.batch = std::min(c.batch * 2, Cursor::kMaxBatch);
-        c.ahead = std::move(rows);
-        c.aheadAt = 0;
-        c.aheadForward = forward;
-        c.aheadGeneration = c.file->generation();
-        c.aheadCounter = counter;
-        if (c.ahead.empty()) return kEndOfFile;
+        keepAhead(c, 0, asked, forward, counter);
     }
+    if (c.aheadAt >= c.ahead.size()) return kEndOfFile;
     const Row& row = c.ahead[c.aheadAt++];
     return deliver(c, row, keyNo, data, dataLen, key);
 }
@@ -370,6 +393,12 @@ void setBusyTimeoutMs(int ms) {
 }
 void setSyncWrites(bool on) {
     detail::setSyncWrites(on);
+}
+void setReadRuns(bool on) {
+    detail::setReadRuns(on);
+}
+void endReadRun() {
+    detail::endReadRun();
 }
 
 }  // namespace btr

@@ -99,6 +99,23 @@ TxState& tx() {
     return *t;
 }
 
+// Outside a read transaction SQLite takes and drops the file lock, looks for a
+// hot journal and re-reads the header on every statement. A read run keeps one
+// read transaction per file across the reads of one user action instead. It
+// holds off writers in other processes, so the front end ends it before it
+// waits for anything, and a run older than kReadRunNs ends at its next read:
+// a writer elsewhere waits at most that long, well inside its busy timeout.
+struct ReadRun {
+    bool enabled = false;
+    std::vector<FileHandle*> holding;
+    int64_t startedNs = 0;
+};
+ReadRun& readRun() {
+    static auto* r = new ReadRun;
+    return *r;
+}
+constexpr int64_t kReadRunNs = 50'000'000;
+
 // First 100 bytes of a database in rollback-journal mode with our identifier.
 int16_t checkHeader(const std::string& path) {
     struct stat st;
@@ -340,6 +357,12 @@ bool scanUsesSeq(Scan how) {
     return how == Scan::After || how == Scan::Before;
 }
 
+void assignBlob(std::string& to, sqlite3_stmt* s, int column) {
+    const void* p = sqlite3_column_blob(s, column);
+    to.assign(p != nullptr ? static_cast<const char*>(p) : "",
+              static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
+}
+
 std::string blobOf(sqlite3_stmt* s, int column) {
     const void* p = sqlite3_column_blob(s, column);
     const int n = sqlite3_column_bytes(s, column);
@@ -463,6 +486,7 @@ void bindBlob(sqlite3_stmt* s, int index, const std::string& bytes) {
 }  // namespace
 
 FileHandle::~FileHandle() {
+    if (reading_) std::erase(readRun().holding, this);
     attached_.reset();
     own_.reset();
     if (db_ != nullptr) sqlite3_close(db_);
@@ -493,6 +517,7 @@ int16_t FileHandle::acquire(const std::string& path, std::shared_ptr<FileHandle>
 }
 
 uint32_t FileHandle::commitCounter() const {
+    if (reading_ && runCounterKnown_) return runCounter_;
     unsigned char b[4] = {};
     if (counterFd_ < 0 || ::pread(counterFd_, b, sizeof b, 24) != 4) return 0;
     return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | uint32_t{b[3]};
@@ -581,9 +606,29 @@ Statements& FileHandle::writer() {
     return reader();
 }
 
+void FileHandle::holdRead() {
+    ReadRun& run = readRun();
+    // Inside a write transaction a read transaction on the file's own
+    // connection would keep the commit from its exclusive lock.
+    if (!run.enabled || attached_ || tx().active) return;
+    const int64_t now = monotonicNs();
+    if (!run.holding.empty() && now - run.startedNs > kReadRunNs) endReadRun();
+    if (reading_ || exec(db_, "BEGIN") != SQLITE_OK) return;
+    if (run.holding.empty()) run.startedNs = now;
+    run.holding.push_back(this);
+    reading_ = true;
+    runCounterKnown_ = false;
+}
+
+void FileHandle::endRead() {
+    if (!reading_) return;
+    reading_ = false;
+    if (!sqlite3_get_autocommit(db_)) exec(db_, "COMMIT");
+}
+
 int16_t FileHandle::scan(int key, Scan how, const std::string& image, int64_t seq, int limit,
                          std::vector<Row>& rows) {
-    rows.clear();
+    holdRead();
     Statements& st = reader();
     int rc = SQLITE_OK;
     sqlite3_stmt* s = st.scan(static_cast<std::size_t>(key), how, rc);
@@ -592,18 +637,26 @@ int16_t FileHandle::scan(int key, Scan how, const std::string& image, int64_t se
     if (scanUsesImage(how)) bindBlob(s, 1, image);
     if (scanUsesSeq(how)) sqlite3_bind_int64(s, 2, seq);
     sqlite3_bind_int(s, 3, limit);
+    // The rows' buffers are used again: a cursor scans into the same vector.
+    std::size_t n = 0;
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        Row r;
+        if (n == rows.size()) rows.emplace_back();
+        Row& r = rows[n++];
         r.id = sqlite3_column_int64(s, 0);
-        r.data = blobOf(s, 1);
-        r.image = blobOf(s, 2);
+        assignBlob(r.data, s, 1);
+        assignBlob(r.image, s, 2);
         r.seq = sqlite3_column_int64(s, 3);
-        rows.push_back(std::move(r));
+    }
+    rows.resize(n);
+    if (reading_ && !runCounterKnown_ && rc == SQLITE_DONE) {
+        runCounter_ = commitCounter();
+        runCounterKnown_ = true;
     }
     return rc == SQLITE_DONE ? kOk : statusOf(rc, st.db());
 }
 
 int16_t FileHandle::stepFirst(Row& row) {
+    holdRead();
     Statements& st = reader();
     int rc = SQLITE_OK;
     sqlite3_stmt* s = st.global(kStmtStepFirst, rc);
@@ -659,6 +712,7 @@ int16_t FileHandle::runWrite(Body&& body, bool joinTransaction) {
         if (st != kOk && t.main && sqlite3_get_autocommit(t.main->db_)) t.doomed = st;
         return st;
     }
+    endReadRun();
     int rc = exec(db_, "BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) rc = journalPageOne(db_, "main");
     if (rc != SQLITE_OK) {
@@ -925,9 +979,16 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
     return status;
 }
 
+int64_t monotonicNs() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
 int16_t txBegin() {
     TxState& t = tx();
     if (t.active) return kTransactionActive;
+    endReadRun();
     t.active = true;
     t.doomed = kOk;
     return kOk;
@@ -987,6 +1048,17 @@ void setBusyTimeout(int ms) {
     gBusyTimeoutMs = ms;
     for (auto& [path, weak] : registry().files)
         if (auto h = weak.lock()) sqlite3_busy_timeout(h->connection(), ms);
+}
+
+void setReadRuns(bool on) {
+    if (!on) endReadRun();
+    readRun().enabled = on;
+}
+
+void endReadRun() {
+    ReadRun& run = readRun();
+    for (FileHandle* h : run.holding) h->endRead();
+    run.holding.clear();
 }
 
 void setSyncWrites(bool on) {

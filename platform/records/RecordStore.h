@@ -71,6 +71,9 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     // read-ahead made under one value is stale under another.
     uint32_t commitCounter() const;
 
+    // Read-run plumbing: drops this file's read transaction.
+    void endRead();
+
     // Transaction plumbing.
     int16_t enlist();
     int16_t flushSequence();
@@ -84,6 +87,7 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     int16_t load();
     int16_t checkPages(const struct ::stat& st);
     Statements& reader();
+    void holdRead();
     int16_t nextSequence(int64_t& seq);
     Statements& writer();
     // joinTransaction false: outside a file already in the open transaction,
@@ -104,6 +108,11 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     uint64_t generation_ = 0;
     uint64_t abortCount_ = 0;
     int counterFd_ = -1;
+    bool reading_ = false;  // holds a read transaction of the open read run
+    // The commit counter as read under that transaction's lock: no other
+    // process can commit while it is held.
+    bool runCounterKnown_ = false;
+    uint32_t runCounter_ = 0;
 };
 
 int16_t txBegin();
@@ -112,5 +121,8 @@ int16_t txAbort();
 bool txActive();
 void setBusyTimeout(int ms);
 void setSyncWrites(bool on);
+void setReadRuns(bool on);
+void endReadRun();
+int64_t monotonicNs();
 
 }  // namespace btr::detail

@@ -171,8 +171,16 @@ class CardWindows : public testsupport::ProgramScreen {
             if (w->isWindow() && w->isVisible()) popup = w;
         ASSERT_NE(popup, nullptr) << combo.name();
         const int rows = std::clamp(combo.listCount(), 1, 8);
-        const int h = (popup->height() - 2) / rows;
-        click(popup, QPoint(10, 1 + row * h + h / 2));
+        if (row < rows) {
+            const int h = (popup->height() - 2) / rows;
+            click(popup, QPoint(10, 1 + row * h + h / 2));
+        } else {
+            // Below the first page the arrow keys walk the open list, as a
+            // user's would; a click there would land outside the list.
+            for (int i = 0; i < combo.listCount() && combo.listIndex() != row; ++i)
+                press(popup, combo.listIndex() < row ? Qt::Key_Down : Qt::Key_Up);
+            press(popup, Qt::Key_Return);
+        }
         pump(10);
         EXPECT_EQ(combo.listIndex(), row) << combo.name();
     }

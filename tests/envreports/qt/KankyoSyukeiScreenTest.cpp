@@ -19,10 +19,13 @@
 #include <vector>
 
 #include "apps/ledgrix/Subsystems.h"
+#include "categories/Himoku3.h"
+#include "categories/Links.h"
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
+#include "environment/Pack_frm.h"
 #include "environment/eco.h"
 #include "environment/frmKankyo.h"
 #include "envreports/SyukeiHooks.h"
@@ -137,12 +140,55 @@ class KankyoSyukeiScreen : public testsupport::ProgramScreen {
         return reinterpret_cast<QWidget*>(window->viewOf(control));
     }
 
+    // A new ledger's packaging kinds as the program delivers them, the raw
+    // garbage of putDiary and ten cans thrown away; the window opened by the
+    // diary's button. can is the cans' row of the packaging list.
+    envreports::frmKankyoSyukei* openWithTenCans() {
+        chooseFirstLedger();
+        environment::ClosePack();
+        if (!lifecycle::CopyStandardPack(data::gKakeiboPath)) return nullptr;
+        putDiary();
+        click(widget(*shell::gFrmMain, shell::gFrmMain->ImgMainTabIcon(4)));
+        pump(50);
+        auto* diary = dynamic_cast<environment::frmKankyo*>(shell::gFrmMain->view(4));
+        if (diary == nullptr) return nullptr;
+        click(widget(*diary, diary->imgToolIcon(0)));
+        pump(50);
+        envreports::frmKankyoSyukei& w = envreports::theKankyoSyukei();
+        if (!w.visible()) return nullptr;
+        for (size_t i = 0; i < w.PackTbl().size(); ++i)
+            if (w.PackTbl()[i].PackName == "アルミ缶") can = static_cast<int>(i);
+        if (can <= 0) return nullptr;
+        canCode = w.PackTbl()[static_cast<size_t>(can)].PackCode;
+        environment::OpenDust2();
+        environment::gDust2Date = data::gStartDate + 2;
+        environment::gDust2PackCode = canCode;
+        environment::gDust2Recycle = 0;
+        environment::gDust2Discard = 10;
+        environment::WriteDust2();
+        return data::gBtrStat == 0 ? &w : nullptr;
+    }
+
+    // Down the list until the row is hit: each click picks the row under it.
+    void pickRow(forms::Form& form, forms::ListBox& list, int row) {
+        QWidget* view = widget(form, list);
+        ASSERT_NE(view, nullptr);
+        for (int y = 4; y < view->height() - 4; y += 4) {
+            click(view, QPoint(20, y));
+            pump(5);
+            if (list.listIndex() == row) return;
+        }
+        FAIL() << "row " << row << " not reached";
+    }
+
     void shoot(forms::Form& form, const std::string& file) {
         pump(30);
         const QImage shot = backend_->windowOf(form)->window()->grab().toImage();
         EXPECT_FALSE(shot.isNull());
         shot.save(QString::fromStdString((tmp_ / file).string()));
     }
+    int can = -1;
+    int16_t canCode = 0;
 };
 
 TEST_F(KankyoSyukeiScreen, TheDiarysButtonOpensTheWindowOnTopOfTheOthers) {
@@ -202,49 +248,16 @@ TEST_F(KankyoSyukeiScreen, TheSeventhViewIsATopLevelWindowAndIsDroppedWhenClosed
 // kilograms; settings changed while the window is open count at the next
 // aggregation, also for the raw garbage weighed before the change.
 TEST_F(KankyoSyukeiScreen, EmissionsAreKilogramsAndFollowTheSettingsOfTheirAggregation) {
-    chooseFirstLedger();
-    environment::ClosePack();
-    ASSERT_TRUE(lifecycle::CopyStandardPack(data::gKakeiboPath));
-    putDiary();
-    click(widget(*shell::gFrmMain, shell::gFrmMain->ImgMainTabIcon(4)));
-    pump(50);
-    auto* diary = dynamic_cast<environment::frmKankyo*>(shell::gFrmMain->view(4));
-    ASSERT_NE(diary, nullptr);
-    click(widget(*diary, diary->imgToolIcon(0)));
-    pump(50);
-    envreports::frmKankyoSyukei& w = envreports::theKankyoSyukei();
-    ASSERT_TRUE(w.visible());
-    int can = -1;
-    for (size_t i = 0; i < w.PackTbl().size(); ++i)
-        if (w.PackTbl()[i].PackName == "アルミ缶") can = static_cast<int>(i);
-    ASSERT_GT(can, 0);
-    const int16_t canCode = w.PackTbl()[static_cast<size_t>(can)].PackCode;
-    // Ten cans thrown away.
-    environment::OpenDust2();
-    environment::gDust2Date = data::gStartDate + 2;
-    environment::gDust2PackCode = canCode;
-    environment::gDust2Recycle = 0;
-    environment::gDust2Discard = 10;
-    environment::WriteDust2();
-    ASSERT_EQ(data::gBtrStat, 0);
+    envreports::frmKankyoSyukei* opened = openWithTenCans();
+    ASSERT_NE(opened, nullptr);
+    envreports::frmKankyoSyukei& w = *opened;
 
     click(widget(w, w.opt(2)));
     pump(20);
     EXPECT_EQ(w.Grid2(1).textMatrix(8, 0), "4");
     click(widget(w, w.opt(3)));
     pump(20);
-    QWidget* list = widget(w, w.List3);
-    ASSERT_NE(list, nullptr);
-    // Down the list until the row is hit: each click picks the row under it.
-    auto pick = [&](int row) {
-        for (int y = 4; y < list->height() - 4; y += 4) {
-            click(list, QPoint(20, y));
-            pump(5);
-            if (w.List3.listIndex() == row) return;
-        }
-        FAIL() << "row " << row << " not reached";
-    };
-    pick(can);
+    pickRow(w, w.List3, can);
     EXPECT_EQ(w.Grid3(1).textMatrix(11, 0), "10");
     EXPECT_EQ(w.Grid3(1).textMatrix(13, 0), "1");  // 10 x 0.11 kg
 
@@ -261,8 +274,8 @@ TEST_F(KankyoSyukeiScreen, EmissionsAreKilogramsAndFollowTheSettingsOfTheirAggre
     };
     setCO2(environment::kPackKind, canCode, 0.5f);
     setCO2(environment::kPackRawSetting, 1, 3);
-    pick(0);
-    pick(can);
+    pickRow(w, w.List3, 0);
+    pickRow(w, w.List3, can);
     EXPECT_EQ(w.Grid3(1).textMatrix(13, 0), "5");
 
     click(widget(w, w.opt(4)));
@@ -272,6 +285,90 @@ TEST_F(KankyoSyukeiScreen, EmissionsAreKilogramsAndFollowTheSettingsOfTheirAggre
     // Raw garbage 2 kg x 3, the cans 10 x 0.5.
     EXPECT_EQ(w.Grid4(3).textMatrix(1, 0), "11.00");
     shoot(w, "kilograms.png");
+    click(widget(w, w.cmdClose));
+    pump(50);
+}
+
+// Kind 0's category picker reaches the packaging editor, so a coefficient
+// can change while the window is open: a kind shown before is aggregated
+// again when shown again, and the totals keep the sources the user chose.
+TEST_F(KankyoSyukeiScreen, KindsShownBeforeFollowACoefficientChangedMeanwhile) {
+    envreports::frmKankyoSyukei* opened = openWithTenCans();
+    ASSERT_NE(opened, nullptr);
+    envreports::frmKankyoSyukei& w = *opened;
+
+    auto kind = [&](int16_t k) {
+        click(widget(w, w.opt(k)));
+        pump(20);
+    };
+    kind(2);
+    EXPECT_EQ(w.Grid2(1).textMatrix(8, 0), "4");  // 2 kg at 2 kg CO2 a kilogram
+    kind(3);
+    pickRow(w, w.List3, can);
+    EXPECT_EQ(w.Grid3(1).textMatrix(13, 0), "1");  // 10 x 0.11 kg
+    kind(4);
+    click(widget(w, w.S4Opt(1)));
+    pump(20);
+    EXPECT_EQ(w.Grid4(3).textMatrix(1, 0), "5.10");
+
+    // The can's coefficient changed in the packaging editor, reached from the
+    // category picker of kind 0; the raw garbage's in the settings file.
+    kind(0);
+    const forms::CellBox cell = w.Grid0(0).cellRect(1, 0);
+    const QPoint at(cell.left / 15 + 5, cell.top / 15 + 4);
+    QWidget* grid = widget(w, w.Grid0(0));
+    ASSERT_NE(grid, nullptr);
+    qtui::testing::mouse(grid, QEvent::MouseButtonPress, at);
+    qtui::testing::mouse(grid, QEvent::MouseButtonRelease, at);
+    qtui::testing::mouse(grid, QEvent::MouseButtonDblClick, at);
+    qtui::testing::mouse(grid, QEvent::MouseButtonRelease, at);
+    pump(50);
+    categories::Himoku3& picker = categories::theHimoku3();
+    ASSERT_TRUE(picker.visible());
+    bool edited = false;
+    qtui::testing::whenShown("Pack_frm", [&](forms::Form&) {
+        environment::Pack_frm& pack = environment::thePackFrm();
+        int row = -1;
+        for (int i = 0; i < pack.List1.listCount(); ++i)
+            if (pack.List1.list(i) == "アルミ缶") row = i;
+        pickRow(pack, pack.List1, row);
+        ASSERT_EQ(pack.List1.listIndex(), row);
+        QWidget* co2 = widget(pack, pack.Text2);
+        ASSERT_NE(co2, nullptr);
+        click(co2);
+        qtui::testing::press(co2, Qt::Key_A, {}, Qt::ControlModifier);
+        for (const char c : std::string("0.5"))
+            qtui::testing::press(co2, c == '.' ? Qt::Key_Period : Qt::Key_0 + (c - '0'),
+                                 QString(QChar(c)));
+        click(widget(pack, pack.Btn(2)));
+        pump(20);
+        edited = true;
+        click(widget(pack, pack.Btn(3)));
+    });
+    categories::Links().showPackEditor(picker, "");
+    pump(20);
+    ASSERT_TRUE(edited);
+    click(widget(picker, picker.btn(2)));
+    pump(20);
+    environment::gPackKey.clear();
+    data::putI16(environment::gPackKey.data(), 0, environment::kPackRawSetting);
+    data::putI16(environment::gPackKey.data(), 2, 1);
+    environment::gPackKey.setStoredKeyNumber(4);
+    environment::ReadEqPack();
+    ASSERT_EQ(data::gBtrStat, 0);
+    environment::gPackCO2 = 3;
+    environment::UpdatePack();
+    ASSERT_EQ(data::gBtrStat, 0);
+
+    kind(3);
+    EXPECT_EQ(w.List3.listIndex(), can);
+    EXPECT_EQ(w.Grid3(1).textMatrix(13, 0), "5");
+    kind(2);
+    EXPECT_EQ(w.Grid2(1).textMatrix(8, 0), "6");
+    kind(4);
+    EXPECT_TRUE(w.S4Opt(1).value()) << "the source chosen stays";
+    EXPECT_EQ(w.Grid4(3).textMatrix(1, 0), "11.00");  // 2 kg x 3 and 10 x 0.5
+    shoot(w, "changed.png");
     click(widget(w, w.cmdClose));
     pump(50);
 }

@@ -82,7 +82,13 @@ class Durability : public ::testing::Test {
     void TearDown() override { setSyncWrites(false); }
 };
 
-TEST_F(Durability, KilledSaveLeavesEveryFileBeforeOrAfter) {
+// The sweep's kill points go to kSlices tests of their own (slice s takes
+// every kSlices-th point from s + 1), so that the test runner can spread them.
+constexpr int kSlices = 8;
+
+class KilledSave : public Durability, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KilledSave, LeavesEveryFileBeforeOrAfter) {
     TempDir dir;
     std::vector<std::string> pristine;
     for (int f = 0; f < kFiles; ++f) {
@@ -109,7 +115,7 @@ TEST_F(Durability, KilledSaveLeavesEveryFileBeforeOrAfter) {
 
     // Kill points: every file operation of the save, from the first journal
     // write to the last journal deletion, plus a run that is not killed.
-    for (int killAt = 1; killAt <= operations + 1; ++killAt) {
+    for (int killAt = 1 + GetParam(); killAt <= operations + 1; killAt += kSlices) {
         SCOPED_TRACE("killed at operation " + std::to_string(killAt));
         restore();
         runChild(dir, killAt, killed);
@@ -138,6 +144,8 @@ TEST_F(Durability, KilledSaveLeavesEveryFileBeforeOrAfter) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Durability, KilledSave, ::testing::Range(0, kSlices));
 
 // A create killed before its rename leaves its temporary file (and journal);
 // the next open in the folder removes them, but not those of a live process.

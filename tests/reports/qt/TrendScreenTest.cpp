@@ -305,6 +305,39 @@ TEST_F(FullLedgerScreen, ThePeriodListsShowTheDifferenceWhole) {
     EXPECT_GT(w->grdKikanSyukei(0).colWidth(1), amountWidth);
 }
 
+// At the main window's smallest size, the size it opens at on a small
+// screen, every control of the period tab lies inside the window and is the
+// one a click at its place reaches: the frames, the year results' save box
+// and list button (年指定), the free rows' delete button (自由集計).
+TEST_F(FullLedgerScreen, ThePeriodTabsControlsAreWithinReachAtTheSmallestSize) {
+    ASSERT_EQ(shell::gFrmMain->width(), 12000);
+    ASSERT_EQ(w->tabSyukei.tab(), 0);
+    QWidget* panel = widget(*w, w->picKikanSyukei);
+    ASSERT_NE(panel, nullptr);
+    const auto expectWithinReach = [&](forms::Control& control) {
+        QWidget* view = widget(*w, control);
+        ASSERT_NE(view, nullptr) << control.name();
+        ASSERT_TRUE(view->isVisible()) << control.name();
+        const QRect inPanel(view->mapTo(panel, QPoint(0, 0)), view->size());
+        EXPECT_TRUE(panel->rect().contains(inPanel)) << control.name();
+        const QRect inWindow(view->mapTo(mainWindow(), QPoint(0, 0)), view->size());
+        EXPECT_TRUE(mainWindow()->rect().contains(inWindow)) << control.name();
+        QWidget* hit = mainWindow()->childAt(inWindow.center());
+        EXPECT_TRUE(hit == view || view->isAncestorOf(hit)) << control.name();
+    };
+    press(w->optKikan(2));
+    for (forms::Control* c : std::initializer_list<forms::Control*>{
+             &w->Frame1, &w->fra(1), &w->fra(2), &w->chkNenDataWrite, &w->cmdSyukeiItiran})
+        expectWithinReach(*c);
+    press(w->chkNenDataWrite);
+    EXPECT_EQ(w->chkNenDataWrite.value(), forms::kChecked);
+    press(w->Opt2(1));
+    ASSERT_TRUE(w->picCmdBase.visible());
+    expectWithinReach(w->picCmdBase);
+    expectWithinReach(w->imgEditT(0));
+    shoot("period-free-rows.png");
+}
+
 // The line graph and the printouts over a small ledger: 給与; 食費 with 外食;
 // 住居費; an account; lines in three months; PDFs into a folder of the test.
 class PrintScreen : public TrendScreen {

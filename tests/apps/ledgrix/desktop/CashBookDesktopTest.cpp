@@ -12,6 +12,7 @@
 #include "categories/Himoku3.h"
 #include "categories/basHimoku.h"
 #include "platform/base/Bytes.h"
+#include "platform/base/Date.h"
 #include "shell/basString.h"
 #include "tests/platform/qt/WindowInput.h"
 #include "tests/support/ProgramScreen.h"
@@ -91,6 +92,11 @@ class CashBookDesktop : public testsupport::ProgramScreen {
         const QPoint global = w->mapToGlobal(at);
         desktop().clickAt(global.x(), global.y());
         pump(150);
+    }
+    void clickCell(int row, cashbook::Item item) {
+        const forms::CellBox cell = book_->grdSuitou.cellRect(row, cashbook::ColOf(item));
+        realClick(book_->grdSuitou, {(cell.left + cell.width / 2) / forms::kTwipsPerPixel,
+                                     (cell.top + cell.height / 2) / forms::kTwipsPerPixel});
     }
     // The wheel turned towards the user over a control, clicks times.
     void wheelDown(forms::Control& c, int clicks) {
@@ -201,7 +207,7 @@ TEST_F(CashBookDesktop, DropDownListsFitTheirItemsAndScroll) {
     const QPoint lastRow = list->mapToGlobal(QPoint(10, list->height() - 6));
     desktop().clickAt(lastRow.x(), lastRow.y());
     pump(300);
-    EXPECT_EQ(days.listIndex(), 30);
+    EXPECT_EQ(days.listIndex(), days.listCount() - 1);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
 
@@ -221,6 +227,110 @@ TEST_F(CashBookDesktop, TheCellEditorGoesWithItsDay) {
     EXPECT_FALSE(book_->cboInput.visible());
     EXPECT_FALSE(viewOf(book_->cboInput)->isVisible());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+// A day chosen in the open day list by the keyboard closes the list and
+// shows that day.
+TEST_F(CashBookDesktop, ADayChosenByKeyboardClosesTheDayList) {
+    start();
+    forms::ComboBox& days = book_->cboDate(1);
+    QWidget* field = viewOf(days);
+    ASSERT_NE(field, nullptr);
+    realClick(days, {field->width() - 6, field->height() / 2});
+    pump(200);
+    ASSERT_TRUE(days.dropped());
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    // The ledger's year begins today, so the month's last day is in it.
+    desktop().keys("End");
+    pump(100);
+    desktop().keys("Return");
+    pump(300);
+    EXPECT_EQ(days.listIndex(), days.listCount() - 1);
+    EXPECT_FALSE(days.dropped());
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(rt::Day(data::gDate), days.listCount());
+}
+
+// With the category list set to open beside the category cell, the cell
+// keeps the keys: the list is shown, not made the active window, and a pick
+// in it still reaches the cell.
+TEST_F(CashBookDesktop, TheCategoryListOpenedBesideTheCellLeavesItTheKeys) {
+    std::ofstream(tmp_ / "root/NubData5/kakeibo/kakeibo1/suitou.ini", std::ios::binary)
+        << rt::toCp932(
+               "[出納帳]\r\n表示=1\r\n入力モード=0\r\n費目一覧の表示=1\r\n"
+               "[電卓]\r\n使用=0\r\n");
+    start();
+    clickCell(1, cashbook::Item::Himoku);
+    categories::Himoku3& list = categories::theHimoku3();
+    ASSERT_TRUE(list.visible());
+    pump(300);
+    desktop().type("x");
+    pump(200);
+    EXPECT_EQ(book_->cboInput.text(), "x");
+    EXPECT_EQ(QApplication::activeWindow(), backend_->windowOf(*shell::gFrmMain)->window());
+
+    desktop().keys("BackSpace");
+    pump(100);
+    forms::TreeView& tree = list.treTekiyou;
+    const auto nodes = tree.nodes().visibleNodes();
+    ASSERT_GE(nodes.size(), 2U);
+    forms::TreeNode* first = nodes[1];
+    const int x = (tree.imageLeft(first) + tree.imageWidthTwips() + 150) / forms::kTwipsPerPixel;
+    const int y = (1 * forms::TreeView::kRowTwips + 120) / forms::kTwipsPerPixel;
+    realClick(tree, {x, y});
+    pump(200);
+    EXPECT_EQ(book_->grdSuitou.textMatrix(1, cashbook::ColOf(cashbook::Item::Himoku)),
+              rt::Trim(first->text()));
+}
+
+// A list that drops open on its own a moment after the cell is reached by
+// the keyboard lets the next click through and shows the keys typed after it.
+TEST_F(CashBookDesktop, AListDroppedByItsTimerLetsTheNextClickAndKeysThrough) {
+    start();
+    clickCell(1, cashbook::Item::Kounyu);
+    desktop().type("2");
+    desktop().keys("Right");
+    pump(400);
+    ASSERT_EQ(book_->grdSuitou.col(), cashbook::ColOf(cashbook::Item::Tani));
+    ASSERT_TRUE(book_->cboInput.dropped()) << "the unit list drops open by itself";
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+
+    clickCell(1, cashbook::Item::Bikou);
+    pump(300);
+    EXPECT_EQ(book_->grdSuitou.col(), cashbook::ColOf(cashbook::Item::Bikou));
+    desktop().type("abc");
+    pump(200);
+    EXPECT_EQ(book_->cboInput.text(), "abc");
+    QWidget* field = viewOf(book_->cboInput);
+    ASSERT_NE(field, nullptr);
+    EXPECT_TRUE(field->isVisible());
+    const forms::CellBox cell =
+        book_->grdSuitou.cellRect(1, cashbook::ColOf(cashbook::Item::Bikou));
+    const int cellX =
+        viewOf(book_->grdSuitou)->mapToGlobal(QPoint(cell.left / forms::kTwipsPerPixel, 0)).x();
+    EXPECT_NEAR(field->mapToGlobal(QPoint(0, 0)).x(), cellX, 3)
+        << "the list box stands in the clicked cell";
+}
+
+// A click on a caption while a cell's list is open is a click on the
+// caption: the period view it asks for is shown, with no list box left over
+// the line of the day view.
+TEST_F(CashBookDesktop, ACaptionClickedWhileAListIsOpenTakesEffect) {
+    start();
+    ASSERT_EQ(book_->mViewMode, 1);
+    clickCell(1, cashbook::Item::Bikou);
+    pump(300);
+    ASSERT_TRUE(book_->cboInput.dropped());
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+
+    QWidget* caption = viewOf(book_->lblKikan(0));
+    ASSERT_NE(caption, nullptr);
+    realClick(book_->lblKikan(0), {10, caption->height() / 2});
+    pump(300);
+    EXPECT_EQ(book_->mViewMode, 0);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_FALSE(book_->cboInput.visible());
+    EXPECT_FALSE(viewOf(book_->cboInput)->isVisible());
 }
 
 // F1 opens the page the view's own help icon opens.

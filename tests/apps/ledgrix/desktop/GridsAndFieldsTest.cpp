@@ -194,6 +194,36 @@ TEST_F(GridsAndFields, TheBankBookTaxButtonTakesAClick) {
     data::gTaxRate = rate;
 }
 
+// The captions beside the option pictures of both books stand on the
+// window's own background, not on grey boxes of their own: past the end of
+// its text a caption shows what the gap before it shows.
+TEST_F(GridsAndFields, TheOptionCaptionsOfBothBooksShowTheBackgroundBehindThem) {
+    cashbook::frmSuitouG& cash = openBook();
+    auto expectSeeThrough = [&](forms::Label& label) {
+        QWidget* view = viewOf(label);
+        ASSERT_NE(view, nullptr) << label.name();
+        QWidget* window = view->window();
+        const QImage shot = window->grab().toImage();
+        const QPoint origin = view->mapTo(window, QPoint(0, 0));
+        const int y = origin.y() + view->height() / 2;
+        const QColor pastText = shot.pixelColor(origin.x() + view->width() - 2, y);
+        const QColor gap = shot.pixelColor(origin.x() - 1, y);
+        EXPECT_EQ(pastText.name().toStdString(), gap.name().toStdString())
+            << label.name() << " " << label.caption();
+    };
+    expectSeeThrough(cash.lblKikan(0));
+    expectSeeThrough(cash.lblInputMode(1));
+    expectSeeThrough(cash.lblKoumoku(2));
+    expectSeeThrough(cash.lblSuitouSyukei);
+
+    clickControl(shell::gFrmMain->ImgMainTabIcon(1));
+    auto* bank = dynamic_cast<bankbook::frmSuitouK*>(forms::runtime().findForm("frmSuitouK"));
+    ASSERT_NE(bank, nullptr);
+    pump(300);
+    expectSeeThrough(bank->lblInputMode(0));
+    expectSeeThrough(bank->lblInputMode(1));
+}
+
 // A box holding "0" takes a typed figure whole whether the pointer or Tab
 // brings the focus, and Ctrl+A chooses a box's whole text.
 TEST_F(GridsAndFields, FiguresTypedIntoZeroBoxesReplaceTheZero) {
