@@ -24,6 +24,7 @@
 #include "data/basSuitouFile.h"
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
+#include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
 #include "platform/records/RecordManager.h"
 #include "shell/basIni.h"
@@ -88,6 +89,24 @@ inline void WriteAccounts(int16_t count) {
         data::gKouzaBlk.KeyNo = 1;
         data::gKouzaBlk.DataLen = 147;
         data::WriteKouza();
+    }
+}
+
+// Expense categories 費目1 … 費目count of the ledger, in code order.
+inline void WriteExpenseCategories(int16_t count) {
+    categories::OpenHimokuOfLedger();
+    for (int16_t code = 1; code <= count; ++code) {
+        categories::HimokuRec rec;
+        rec.kind = 1;
+        rec.level = 0;
+        rec.code1 = code;
+        rec.order = code;
+        rec.name.fill(' ');
+        const std::string bytes = rt::toCp932("費目" + std::to_string(code));
+        std::copy(bytes.begin(), bytes.end(), rec.name.begin());
+        rec.unit.fill(' ');
+        rec.yomi.fill(' ');
+        categories::WriteHimoku(rec);
     }
 }
 

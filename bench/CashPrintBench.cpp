@@ -40,48 +40,17 @@ constexpr int kCategories = 100;
 constexpr int kRounds = 7;
 constexpr double kGoal = 1.5;
 
-uint32_t nextRandom(uint32_t& state) {
-    state = state * 1664525u + 1013904223u;
-    return state >> 8;
-}
-
-void writeCategories() {
-    categories::OpenHimokuOfLedger();
-    for (int16_t code = 1; code <= kCategories; ++code) {
-        categories::HimokuRec rec;
-        rec.kind = 1;
-        rec.level = 0;
-        rec.code1 = code;
-        rec.order = code;
-        rec.name.fill(' ');
-        const std::string bytes = rt::toCp932("費目" + std::to_string(code));
-        std::copy(bytes.begin(), bytes.end(), rec.name.begin());
-        rec.unit.fill(' ');
-        rec.yomi.fill(' ');
-        categories::WriteHimoku(rec);
-    }
-}
-
 void writeMonth(int32_t first, int32_t last, uint32_t seed) {
     btr::beginTransaction();
-    const int32_t days = last - first + 1;
-    int16_t seq = 0;
-    int32_t lastDate = 0;
-    for (int n = 0; n < kMonthLines; ++n) {
-        data::SuitouLine l;
-        cashbook::SuitouBook::NewLine(l);
-        l.date = first + n * days / kMonthLines;
-        seq = l.date == lastDate ? static_cast<int16_t>(seq + 1) : 1;
-        lastDate = l.date;
-        l.seqNo = seq;
-        const uint32_t x = nextRandom(seed);
-        l.kind = x % 10 == 0 ? 0 : 1;
-        l.code1 = static_cast<int16_t>(1 + x % kCategories);
-        l.amount = static_cast<int32_t>(100 + x % 50000);
-        l.cashFlg = 1;
-        data::gSuitouBlk.KeyNo = 5;
-        data::WriteSuitou(l);
-    }
+    bench::WriteSpreadLines(first, last - first + 1, kMonthLines, seed,
+                            [](data::SuitouLine& l, uint32_t x) {
+                                cashbook::SuitouBook::NewLine(l);
+                                l.kind = x % 10 == 0 ? 0 : 1;
+                                l.code1 = static_cast<int16_t>(1 + x % kCategories);
+                                l.amount = static_cast<int32_t>(100 + x % 50000);
+                                l.cashFlg = 1;
+                                data::gSuitouBlk.KeyNo = 5;
+                            });
     btr::endTransaction();
 }
 
@@ -106,7 +75,7 @@ int main(int argc, char** argv) {
     data::OpenKouza();
     environment::OpenSuiSub();
     environment::OpenPack();
-    writeCategories();
+    bench::WriteExpenseCategories(kCategories);
     const int32_t first = rt::DateSerial(2002, 6, 1);
     writeMonth(first, rt::DateSerial(2002, 6, 30), 4242);
 

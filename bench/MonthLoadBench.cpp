@@ -40,49 +40,20 @@ constexpr int kRounds = 9;
 
 namespace r = data::suitou_rec;
 
-std::string categoryName(int code) {
-    return "費目" + std::to_string(code);
-}
-
-void writeCategories() {
-    categories::OpenHimokuOfLedger();
-    for (int16_t code = 1; code <= kCategories; ++code) {
-        categories::HimokuRec rec;
-        rec.kind = 1;
-        rec.level = 0;
-        rec.code1 = code;
-        rec.order = code;
-        rec.name.fill(' ');
-        const std::string bytes = rt::toCp932(categoryName(code));
-        std::copy(bytes.begin(), bytes.end(), rec.name.begin());
-        rec.unit.fill(' ');
-        rec.yomi.fill(' ');
-        categories::WriteHimoku(rec);
-    }
-}
-
 // A month of cash lines, one in twenty a transfer with an account.
 void writeMonth(int32_t first, int32_t last, uint32_t seed) {
     btr::beginTransaction();
-    const int32_t days = last - first + 1;
-    int16_t seq = 0;
-    int32_t lastDate = 0;
-    for (int n = 0; n < kMonthLines; ++n) {
-        data::SuitouLine l;
-        cashbook::SuitouBook::NewLine(l);
-        l.date = first + n * days / kMonthLines;
-        seq = l.date == lastDate ? static_cast<int16_t>(seq + 1) : 1;
-        lastDate = l.date;
-        l.seqNo = seq;
-        const uint32_t x = bench::NextRandom(seed);
-        l.kind = 1;
-        l.code1 = static_cast<int16_t>(1 + x % kCategories);
-        l.amount = static_cast<int32_t>(100 + x % 50000);
-        l.cashFlg = 1;
-        if (x % 20 == 0) l.kouzaCode = static_cast<int16_t>(1 + x / 20 % kAccounts);
-        data::gSuitouBlk.KeyNo = 5;
-        data::WriteSuitou(l);
-    }
+    bench::WriteSpreadLines(first, last - first + 1, kMonthLines, seed,
+                            [](data::SuitouLine& l, uint32_t x) {
+                                cashbook::SuitouBook::NewLine(l);
+                                l.kind = 1;
+                                l.code1 = static_cast<int16_t>(1 + x % kCategories);
+                                l.amount = static_cast<int32_t>(100 + x % 50000);
+                                l.cashFlg = 1;
+                                if (x % 20 == 0)
+                                    l.kouzaCode = static_cast<int16_t>(1 + x / 20 % kAccounts);
+                                data::gSuitouBlk.KeyNo = 5;
+                            });
     btr::endTransaction();
 }
 
@@ -131,7 +102,7 @@ int main() {
     data::OpenKouza();
     environment::OpenSuiSub();
     environment::OpenPack();
-    writeCategories();
+    bench::WriteExpenseCategories(kCategories);
     bench::WriteAccounts(kAccounts);
     const int32_t first = rt::DateSerial(2002, 6, 1);
     const int32_t last = rt::DateSerial(2002, 6, 30);

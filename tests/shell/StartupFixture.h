@@ -24,6 +24,7 @@
 #include "shell/basModalShow.h"
 #include "shell/clsKakeibo.h"
 #include "tests/shell/ShellTempFolder.h"
+#include "tests/support/Ledgers.h"
 
 namespace shelltest {
 
@@ -70,16 +71,7 @@ class StartupTest : public forms::FormsTest {
                     bool withFolder = true) {
         std::filesystem::create_directories(kakeiFolder());
         if (withFolder) std::filesystem::create_directories(ledgerFolder(n));
-        data::KankyouRec rec;
-        rec.current = current ? 1 : 0;
-        rec.kakeiNo = static_cast<uint8_t>(n);
-        rec.passFlg = pass.empty() ? 0 : 1;
-        rec.pass = pass;
-        rec.name = name;
-        data::OpenKankyou();
-        data::PackKankyou(rec, data::gKankyouBlk.Rec);
-        data::WriteKankyou();
-        data::CloseKankyou();
+        testsupport::RegisterLedger(n, name, current, pass);
     }
 
     // Written in code page 932, as the INI files are.

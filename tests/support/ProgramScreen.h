@@ -4,15 +4,29 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QImage>
+#include <QMessageBox>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+
+#include "accounts/basKouza.h"
 #include "apps/ledgrix/Subsystems.h"
+#include "cashbook/SuitouHooks.h"
+#include "categories/basHimoku.h"
+#include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "platform/base/Cp932.h"
@@ -24,10 +38,13 @@
 #include "shell/ShellHooks.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
+#include "shell/basString.h"
 #include "shell/clsKakeibo.h"
 #include "shell/frmMain.h"
 #include "shell/frmSelec.h"
 #include "tests/platform/qt/ViewTestSupport.h"
+#include "tests/platform/qt/WindowInput.h"
+#include "tests/support/Ledgers.h"
 
 namespace testsupport {
 
@@ -41,42 +58,108 @@ class ProgramScreen : public ::testing::Test {
         const char* base = std::getenv("LEDGRIX_TEST_TMP");
         tmp_ = fs::path(base != nullptr ? base : "/tmp") / folder_;
         fs::remove_all(tmp_);
-        fs::create_directories(tmp_ / "root/NubData5/kakeibo/kakeibo1");
+        fs::create_directories(tmp_ / "root");
         fs::create_directories(tmp_ / "pdf");
         ::setenv("LEDGRIX_ROOT", (tmp_ / "root").c_str(), 1);
         ::setenv("LEDGRIX_PRINT_DIR", (tmp_ / "pdf").c_str(), 1);
         sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
         sys::setBus(&bus_);
         backend_ = std::make_unique<qtui::QtBackend>();
+        if (firstStart_) return;
+        fs::create_directories(ledger());
         data::gDataPath = (tmp_ / "root/NubData5/").string();
         data::gKakeiPath = "kakeibo/";
-        data::KankyouRec rec;
-        rec.current = 1;
-        rec.kakeiNo = 1;
-        rec.name = "わが家の家計簿";
-        rec.passFlg = password_.empty() ? 0 : 1;
-        rec.pass = password_;
-        data::OpenKankyou();
-        data::PackKankyou(rec, data::gKankyouBlk.Rec);
-        data::WriteKankyou();
-        data::CloseKankyou();
-        std::ofstream(tmp_ / "root/NubData5/kakeibo/kakei.ini", std::ios::binary)
-            << rt::toCp932("[起動時]\r\n家計簿選択画面=1\r\n");
+        addLedger(1, ledgerName_, true, password_);
+        writeText(tmp_ / "root/NubData5/kakeibo/kakei.ini", "[起動時]\r\n家計簿選択画面=1\r\n");
     }
     void TearDown() override {
+        boxTimer_.stop();
         kakeibo_.reset();
         if (shell::gFrmMain != nullptr && shell::gFrmMain->loaded()) shell::gFrmMain->unload();
         qtui::testing::pump(50);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(backend_->faults(), 0);
         shell::CloseAllFiles();
+        shell::ReleaseStartInstance();
         shell::ResetNotify();
         shell::ResetShellHooks();
+        cashbook::ResetSuitouHooks();
         backend_.reset();
         sys::setBus(nullptr);
         sys::setProgramFolder("");
         ::unsetenv("LEDGRIX_PRINT_DIR");
         ::unsetenv("LEDGRIX_ROOT");
+    }
+
+    // The folder of ledger n.
+    std::filesystem::path ledger(int n = 1) const {
+        return tmp_ / "root/NubData5/kakeibo" / ("kakeibo" + std::to_string(n));
+    }
+    // The test's own folder, with its closing separator.
+    std::string scratch() const { return tmp_.string() + "/"; }
+    // A text file as the program writes them, in its own code page.
+    static void writeText(const std::filesystem::path& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << rt::toCp932(text);
+    }
+
+    // Ledger n in the program's list of ledgers.
+    static void addLedger(int n, const std::string& name, bool current,
+                          const std::string& pass = "") {
+        RegisterLedger(n, name, current, pass);
+    }
+
+    // Pictures kept for a look after the run, in a folder of that name.
+    void keepShotsIn(const std::string& name) {
+        const char* base = std::getenv("LEDGRIX_TEST_TMP");
+        shots_ = std::string(base != nullptr ? base : "/tmp") + "/" + name + "/";
+        std::filesystem::create_directories(shots_);
+    }
+
+    // Writes into the first ledger's files before the program opens it.
+    void inLedger(const std::function<void()>& write) {
+        data::gKakeiboPath = ledger().string() + "/";
+        write();
+        data::gFileState.reset();
+        data::gKakeiboPath.clear();
+    }
+    struct Category {
+        int16_t kind, level, c1, c2, c3, order;
+        const char* name;
+        const char* yomi;
+    };
+    // Categories of the open category file.
+    static void putCategories(std::initializer_list<Category> list) {
+        for (const Category& c : list) {
+            categories::HimokuRec r = categories::HimokuKeyRec(c.kind, c.level, c.c1, c.c2, c.c3);
+            shell::StrToBytes(c.name, rt::Field(r.name), 20);
+            shell::StrToBytes("", rt::Field(r.unit), 10);
+            shell::StrToBytes(c.yomi, rt::Field(r.yomi), 20);
+            r.order = c.order;
+            categories::SetHimokuKey(4, r);
+            categories::WriteHimoku(r);
+            ASSERT_EQ(data::gBtrStat, 0) << c.name;
+        }
+    }
+    void seedCategories(std::initializer_list<Category> list) {
+        inLedger([&] {
+            categories::OpenHimoku(data::gKakeiboPath);
+            putCategories(list);
+            categories::CloseHimoku();
+        });
+    }
+    // The expense category 食費, the one most tests type.
+    void seedFood(int16_t order = 1) {
+        seedCategories({{1, 0, 1, 0, 0, order, "食費", "しょくひ"}});
+    }
+    void seedAccounts(std::initializer_list<accounts::KouzaRec> list) {
+        inLedger([&] {
+            data::OpenKouza();
+            for (const accounts::KouzaRec& a : list) {
+                accounts::WriteKouzaRec(a);
+                ASSERT_EQ(data::gBtrStat, 0);
+            }
+            data::CloseKouza();
+        });
     }
 
     // The program as a user starts it: the ledger choice, the test ledger, OK.
@@ -90,6 +173,10 @@ class ProgramScreen : public ::testing::Test {
         clickControl(shell::gFrmSelec->btn(0));
         ASSERT_NE(shell::gFrmMain, nullptr);
     }
+    template <class F>
+    static F* findForm(const char* name) {
+        return dynamic_cast<F*>(forms::runtime().findForm(name));
+    }
 
     QWidget* viewOf(forms::Control& c) {
         qtui::FormWindow* w = backend_->windowOf(c.form());
@@ -102,13 +189,96 @@ class ProgramScreen : public ::testing::Test {
         qtui::testing::pump(50);
     }
 
+    // A click through the control's desktop window, as the window system
+    // sends it, so that open lists and modal windows have their say.
+    void clickInWindow(forms::Control& c) {
+        QWidget* w = viewOf(c);
+        ASSERT_NE(w, nullptr) << c.name();
+        ASSERT_NE(w->window()->windowHandle(), nullptr) << c.name();
+        qtui::testing::clickInWindow(w, w->rect().center());
+        qtui::testing::pump(10);
+    }
+
+    // The window with the keys. When a box or a window closes, the desktop
+    // gives the keys back to the window below it; the offscreen screen does
+    // not, so the main window is activated here as the desktop would.
+    QWindow* keyWindow() {
+        if (QWindow* w = QGuiApplication::focusWindow(); w != nullptr && w->isVisible()) return w;
+        if (QWidget* active = QApplication::activeWindow()) return active->windowHandle();
+        if (shell::gFrmMain == nullptr) return nullptr;
+        QWidget* main = backend_->windowOf(*shell::gFrmMain)->window();
+        main->activateWindow();
+        qtui::testing::pump(20);
+        return main->windowHandle();
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWindow* w = keyWindow();
+        ASSERT_NE(w, nullptr);
+        QTest::keyClick(w, k, mods);
+        qtui::testing::pump(30);
+    }
+    // Text as the keyboard or the input method's commit brings it.
+    void type(const QString& text) {
+        for (const QChar ch : text) {
+            QWindow* w = keyWindow();
+            ASSERT_NE(w, nullptr);
+            qtui::testing::typeCharInWindow(w, ch);
+        }
+        qtui::testing::pump(30);
+    }
+
+    // Every message box answered with its first button (OK, Yes), its text
+    // kept in boxTexts_, so that none leaves a test hanging.
+    void answerEveryBox() {
+        QObject::connect(&boxTimer_, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible()) return;
+            boxTexts_ << box->text();
+            box->buttons().value(0)->click();
+        });
+        boxTimer_.start(20);
+    }
+
+    // Runs the action once the form's window is up (a modal one has started
+    // its loop by then), however long the machine takes to get there.
+    void whenShown(forms::Form& form, std::function<void()> action) {
+        qtui::testing::whenReady(
+            [this, &form] {
+                qtui::FormWindow* window = backend_->windowOf(form);
+                return form.visible() && window != nullptr && window->window()->isVisible();
+            },
+            std::move(action));
+    }
+
+    // Runs the action once the form of that name is shown.
+    static void whenShown(const char* name, std::function<void(forms::Form&)> action) {
+        qtui::testing::whenShown(name, std::move(action));
+    }
+
+    // The form's whole window as drawn, kept in the file for a look after the run.
+    QImage grab(forms::Form& form, const std::string& file) {
+        qtui::testing::pump(50);
+        qtui::FormWindow* window = backend_->windowOf(form);
+        EXPECT_NE(window, nullptr);
+        if (window == nullptr) return {};
+        const QImage image = window->window()->grab().toImage();
+        image.save(QString::fromStdString(file));
+        return image;
+    }
+
     std::string folder_;
-    // Set before SetUp to protect the ledger with a password.
+    // Set before SetUp for a data root with no ledger, as on the first start.
+    bool firstStart_ = false;
+    // Set before SetUp to name or protect the ledger.
+    std::string ledgerName_ = "わが家の家計簿";
     std::string password_;
     std::filesystem::path tmp_;
+    std::string shots_;
     sys::RecordingBus bus_;
     std::unique_ptr<qtui::QtBackend> backend_;
     std::unique_ptr<shell::clsKakeibo> kakeibo_;
+    QTimer boxTimer_;
+    QStringList boxTexts_;
 };
 
 }  // namespace testsupport

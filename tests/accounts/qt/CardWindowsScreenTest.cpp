@@ -50,107 +50,38 @@
 #include "shell/frmMain.h"
 #include "shell/frmSelec.h"
 #include "tests/platform/qt/ViewTestSupport.h"
+#include "tests/support/ProgramScreen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace qtui::testing;
 
-std::string scratch() {
-    const char* base = std::getenv("LEDGRIX_TEST_TMP");
-    return std::string(base ? base : "/tmp") + "/card-screens/";
-}
-
-// The pictures stay for a look after the run.
-std::string shots() {
-    const char* base = std::getenv("LEDGRIX_TEST_TMP");
-    return std::string(base ? base : "/tmp") + "/card-shots/";
-}
-
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-class CardWindows : public ::testing::Test {
+class CardWindows : public testsupport::ProgramScreen {
   protected:
+    CardWindows() : ProgramScreen("card-screens") {}
+
     void SetUp() override {
-        app();
-        fs::remove_all(scratch());
-        const std::string ledger = scratch() + "root/NubData5/kakeibo/kakeibo1/";
-        fs::create_directories(ledger);
-        fs::create_directories(scratch() + "pdf");
-        fs::create_directories(shots());
-        ::setenv("LEDGRIX_ROOT", (scratch() + "root").c_str(), 1);
-        ::setenv("LEDGRIX_PRINT_DIR", (scratch() + "pdf").c_str(), 1);
-        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
-        sys::setBus(&bus);
-        backend = std::make_unique<qtui::QtBackend>();
-        data::gDataPath = scratch() + "root/NubData5/";
-        data::gKakeiPath = "kakeibo/";
-        data::KankyouRec rec;
-        rec.current = 1;
-        rec.kakeiNo = 1;
-        rec.name = "わが家の家計簿";
-        data::OpenKankyou();
-        data::PackKankyou(rec, data::gKankyouBlk.Rec);
-        data::WriteKankyou();
-        data::CloseKankyou();
-        std::ofstream(scratch() + "root/NubData5/kakeibo/kakei.ini", std::ios::binary)
-            << rt::toCp932("[起動時]\r\n家計簿選択画面=1\r\n");
+        ProgramScreen::SetUp();
+        // The pictures stay for a look after the run.
+        keepShotsIn("card-shots");
         // Direct entry in the day view, amounts typed (no calculator).
-        std::ofstream(ledger + "suitou.ini", std::ios::binary)
-            << rt::toCp932("[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
+        writeText(ledger() / "suitou.ini",
+                  "[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
         // Two accounts the cards can be debited from, one of them closed.
-        data::gKakeiboPath = ledger;
-        data::OpenKouza();
-        for (const accounts::KouzaRec& a :
-             {accounts::KouzaRec{0, 1, "みずほ", "", "", "", 0, 0, ""},
-              accounts::KouzaRec{0, 2, "旧口座", "", "", "", 0, 1, ""}}) {
-            accounts::WriteKouzaRec(a);
-            ASSERT_EQ(data::gBtrStat, 0);
-        }
-        data::CloseKouza();
-        categories::OpenHimoku(ledger);
-        categories::HimokuRec food = categories::HimokuKeyRec(1, 0, 1, 0, 0);
-        shell::StrToBytes("食費", rt::Field(food.name), 20);
-        shell::StrToBytes("しょくひ", rt::Field(food.yomi), 20);
-        food.order = 1;
-        categories::SetHimokuKey(4, food);
-        categories::WriteHimoku(food);
-        ASSERT_EQ(data::gBtrStat, 0);
-        categories::CloseHimoku();
-        data::gFileState.reset();
+        seedAccounts(
+            {{0, 1, "みずほ", "", "", "", 0, 0, ""}, {0, 2, "旧口座", "", "", "", 0, 1, ""}});
+        seedFood();
     }
     void TearDown() override {
         for (forms::Form* f : std::initializer_list<forms::Form*>{
                  &accounts::theSetCredit(), &accounts::theRevo(), &accounts::theItiran3()})
             if (f->loaded()) f->unload();
-        kakeibo.reset();
-        pump(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(backend->faults(), 0);
-        shell::CloseAllFiles();
-        shell::ResetNotify();
-        shell::ResetShellHooks();
-        cashbook::ResetSuitouHooks();
-        backend.reset();
-        sys::setBus(nullptr);
-        sys::setProgramFolder("");
-        ::unsetenv("LEDGRIX_ROOT");
-        ::unsetenv("LEDGRIX_PRINT_DIR");
+        ProgramScreen::TearDown();
     }
 
     void startLedger() {
-        ledgrix::RegisterSubsystems();
-        kakeibo = std::make_unique<shell::clsKakeibo>();
-        kakeibo->MainShow();
-        ASSERT_NE(shell::gFrmSelec, nullptr);
-        shell::gFrmSelec->lstKName.setListIndex(0);
-        shell::gFrmSelec->btn(0).press();
-        ASSERT_NE(shell::gFrmMain, nullptr);
+        openFromLedgerChoice();
         ASSERT_TRUE(shell::gFrmMain->visible());
     }
 
@@ -177,7 +108,7 @@ class CardWindows : public ::testing::Test {
     QWindow* keyWindow() {
         if (QWindow* w = QGuiApplication::focusWindow()) return w;
         if (QWidget* active = QApplication::activeWindow()) return active->windowHandle();
-        qtui::FormWindow* main = backend->windowOf(*shell::gFrmMain);
+        qtui::FormWindow* main = backend_->windowOf(*shell::gFrmMain);
         return main != nullptr ? main->window()->windowHandle() : nullptr;
     }
     void keyReturn() {
@@ -212,7 +143,7 @@ class CardWindows : public ::testing::Test {
         auto* timer = new QTimer;
         timer->setInterval(20);
         QObject::connect(timer, &QTimer::timeout, [this, timer, &form, action] {
-            qtui::FormWindow* window = backend->windowOf(form);
+            qtui::FormWindow* window = backend_->windowOf(form);
             if (!form.visible() || window == nullptr || !window->window()->isVisible()) return;
             timer->stop();
             timer->deleteLater();
@@ -222,7 +153,7 @@ class CardWindows : public ::testing::Test {
     }
 
     QWidget* view(forms::Control& c) {
-        qtui::FormWindow* window = backend->windowOf(c.form());
+        qtui::FormWindow* window = backend_->windowOf(c.form());
         EXPECT_NE(window, nullptr) << c.name();
         return window ? window->viewOf(c) : nullptr;
     }
@@ -300,11 +231,11 @@ class CardWindows : public ::testing::Test {
     }
     QImage grab(forms::Form& form, const char* file) {
         pump(50);
-        qtui::FormWindow* window = backend->windowOf(form);
+        qtui::FormWindow* window = backend_->windowOf(form);
         EXPECT_NE(window, nullptr);
         if (window == nullptr) return {};
         const QImage image = window->window()->grab().toImage();
-        image.save(QString::fromStdString(shots() + file));
+        image.save(QString::fromStdString(shots_ + file));
         return image;
     }
     std::vector<fs::path> pdfs() const {
@@ -313,10 +244,6 @@ class CardWindows : public ::testing::Test {
             if (e.path().extension() == ".pdf") out.push_back(e.path());
         return out;
     }
-
-    sys::RecordingBus bus;
-    std::unique_ptr<qtui::QtBackend> backend;
-    std::unique_ptr<shell::clsKakeibo> kakeibo;
 };
 
 // From the cash book's card cell: the household types a card the book does
@@ -347,7 +274,7 @@ TEST_F(CardWindows, AddRenameAndCancelARevolvingCardFromTheCashBook) {
     accounts::frmRevo& terms = accounts::theRevo();
     bool done = false;
     whenShown(reg, [&] {
-        EXPECT_TRUE(backend->windowOf(reg)->isModal());
+        EXPECT_TRUE(backend_->windowOf(reg)->isModal());
         EXPECT_EQ(reg.txt.text(), "VISA");  // the cell's text
         pick(reg.cmb1, 0);
         pick(reg.cmb2(0), 24);
@@ -439,10 +366,11 @@ TEST_F(CardWindows, TheCardListPrintsAsAnA4Pdf) {
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].filename().string(), "クレジット一覧-1.pdf");
     const QString pdf = QString::fromStdString(files[0].string());
-    const QString info = run("pdfinfo", {pdf});
+    const QString info = qtui::testing::runTool("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\b"))) << info.toStdString();
     EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
-    const std::string text = run("pdftotext", {"-layout", pdf, "-"}).toStdString();
+    const std::string text =
+        qtui::testing::runTool("pdftotext", {"-layout", pdf, "-"}).toStdString();
     for (const char* expected : {"クレジット一覧", "Page : 1", "わが家の家計簿", "VISA", "MASTER",
                                  "みずほ", "25日", "1日"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
@@ -537,7 +465,7 @@ TEST_F(CardWindows, ACardPurchaseGetsAnInstalmentPlan) {
     accounts::Bunkatu_frm& plan = accounts::theBunkatu();
     bool done = false;
     whenShown(plan, [&] {
-        EXPECT_TRUE(backend->windowOf(plan)->isModal());
+        EXPECT_TRUE(backend_->windowOf(plan)->isModal());
         EXPECT_EQ(plan.cboCredit.text(), "VISA");
         retype(plan.Txt1(0), "3");
         press(view(plan.Txt1(0)), Qt::Key_Return);

@@ -36,77 +36,30 @@
 #include "shell/frmPRSELECT.h"
 #include "shell/frmSelec.h"
 #include "tests/platform/qt/ViewTestSupport.h"
+#include "tests/support/ProgramScreen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace qtui::testing;
 
-std::string scratch() {
-    const char* base = std::getenv("LEDGRIX_TEST_TMP");
-    return std::string(base ? base : "/tmp") + "/kouza-screens/";
-}
-
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-class KouzaScreens : public ::testing::Test {
+class KouzaScreens : public testsupport::ProgramScreen {
   protected:
+    KouzaScreens() : ProgramScreen("kouza-screens") {}
+
     void SetUp() override {
-        app();
-        fs::remove_all(scratch());
-        fs::create_directories(scratch() + "root/NubData5/kakeibo/kakeibo1");
-        fs::create_directories(scratch() + "pdf");
-        ::setenv("LEDGRIX_ROOT", (scratch() + "root").c_str(), 1);
-        ::setenv("LEDGRIX_PRINT_DIR", (scratch() + "pdf").c_str(), 1);
-        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
-        sys::setBus(&bus);
-        backend = std::make_unique<qtui::QtBackend>();
-        data::gDataPath = scratch() + "root/NubData5/";
-        data::gKakeiPath = "kakeibo/";
-        data::KankyouRec rec;
-        rec.current = 1;
-        rec.kakeiNo = 1;
-        rec.name = "わが家の家計簿";
-        data::OpenKankyou();
-        data::PackKankyou(rec, data::gKankyouBlk.Rec);
-        data::WriteKankyou();
-        data::CloseKankyou();
-        std::ofstream(scratch() + "root/NubData5/kakeibo/kakei.ini", std::ios::binary)
-            << rt::toCp932("[起動時]\r\n家計簿選択画面=1\r\n");
-        ledgrix::RegisterSubsystems();
-        kakeibo = std::make_unique<shell::clsKakeibo>();
-        kakeibo->MainShow();
-        ASSERT_NE(shell::gFrmSelec, nullptr);
-        shell::gFrmSelec->lstKName.setListIndex(0);
-        shell::gFrmSelec->btn(0).press();
-        ASSERT_NE(shell::gFrmMain, nullptr);
+        ProgramScreen::SetUp();
+        openFromLedgerChoice();
         book = forms::runtime().findForm("frmSuitouG");
         ASSERT_NE(book, nullptr);
     }
     void TearDown() override {
         if (accounts::theSetKouzaFrm().loaded()) accounts::theSetKouzaFrm().unload();
-        kakeibo.reset();
-        pump(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(backend->faults(), 0);
-        shell::CloseAllFiles();
-        shell::ResetNotify();
-        shell::ResetShellHooks();
-        cashbook::ResetSuitouHooks();
-        backend.reset();
-        sys::setBus(nullptr);
-        sys::setProgramFolder("");
-        ::unsetenv("LEDGRIX_ROOT");
-        ::unsetenv("LEDGRIX_PRINT_DIR");
+        ProgramScreen::TearDown();
     }
 
     QWidget* viewOf(forms::Control& control) {
-        qtui::FormWindow* window = backend->windowOf(control.form());
+        qtui::FormWindow* window = backend_->windowOf(control.form());
         EXPECT_NE(window, nullptr);
         return window != nullptr ? window->viewOf(control) : nullptr;
     }
@@ -123,9 +76,6 @@ class KouzaScreens : public ::testing::Test {
         pump(20);
     }
 
-    sys::RecordingBus bus;
-    std::unique_ptr<qtui::QtBackend> backend;
-    std::unique_ptr<shell::clsKakeibo> kakeibo;
     forms::Form* book = nullptr;
 };
 
@@ -183,10 +133,11 @@ TEST_F(KouzaScreens, TheListPrintsAsAnA4Pdf) {
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].filename().string(), "口座一覧-1.pdf");  // the job's title names it
     const QString pdf = QString::fromStdString(files[0].string());
-    const QString info = run("pdfinfo", {pdf});
+    const QString info = qtui::testing::runTool("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\b"))) << info.toStdString();
     EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
-    const std::string text = run("pdftotext", {"-layout", pdf, "-"}).toStdString();
+    const std::string text =
+        qtui::testing::runTool("pdftotext", {"-layout", pdf, "-"}).toStdString();
     for (const char* expected : {"口座一覧", "Page : 1", "わが家の家計簿", "口座名", "開始残高",
                                  "山田太郎", "-1,234円", "0円", "通", "資"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;

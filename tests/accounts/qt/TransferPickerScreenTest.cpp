@@ -27,35 +27,6 @@ class TransferPickerScreen : public testsupport::ProgramScreen {
         ProgramScreen::TearDown();
     }
 
-    void seedAccounts() {
-        data::gKakeiboPath = (tmp_ / "root/NubData5/kakeibo/kakeibo1/").string();
-        data::OpenKouza();
-        for (const accounts::KouzaRec& a :
-             {accounts::KouzaRec{0, 1, "普通", "", "", "", 0, 0, ""},
-              accounts::KouzaRec{0, 2, "給与口座", "", "", "", 0, 0, ""}}) {
-            accounts::WriteKouzaRec(a);
-            ASSERT_EQ(data::gBtrStat, 0);
-        }
-        data::CloseKouza();
-        data::gFileState.reset();
-        data::gKakeiboPath.clear();
-    }
-
-    QWindow* keyWindow() {
-        if (QWindow* w = QGuiApplication::focusWindow(); w != nullptr && w->isVisible()) return w;
-        QWidget* main = backend_->windowOf(*shell::gFrmMain)->window();
-        main->activateWindow();
-        pump(20);
-        return main->windowHandle();
-    }
-    void type(const QString& text) {
-        for (const QChar ch : text) qtui::testing::typeCharInWindow(keyWindow(), ch);
-        pump(30);
-    }
-    void key(Qt::Key k) {
-        QTest::keyClick(keyWindow(), k);
-        pump(30);
-    }
     void clickCell(bankbook::frmSuitouK& book, int32_t row, bankbook::Col c) {
         const forms::CellBox box = book.grdSuitou.cellRect(row, bankbook::ColOf(c));
         qtui::testing::clickInWindow(viewOf(book.grdSuitou),
@@ -63,19 +34,8 @@ class TransferPickerScreen : public testsupport::ProgramScreen {
                                       (box.top + box.height / 2) / forms::kTwipsPerPixel});
     }
 
-    // Runs the action once the picker's modal window is up.
     void whenPickerShown(std::function<void(accounts::itiran3_frm&)> action) {
-        accounts::itiran3_frm& picker = accounts::theItiran3();
-        auto* timer = new QTimer;
-        timer->setInterval(20);
-        QObject::connect(timer, &QTimer::timeout, [this, timer, &picker, action] {
-            qtui::FormWindow* window = backend_->windowOf(picker);
-            if (!picker.visible() || window == nullptr || !window->window()->isVisible()) return;
-            timer->stop();
-            timer->deleteLater();
-            action(picker);
-        });
-        timer->start();
+        whenShown(accounts::theItiran3(), [action] { action(accounts::theItiran3()); });
     }
 
     // A transfer out typed in the row's category and amount cells; the
@@ -100,10 +60,10 @@ class TransferPickerScreen : public testsupport::ProgramScreen {
 };
 
 TEST_F(TransferPickerScreen, EachOpeningShowsTheAccountsOfItsOwnLine) {
-    seedAccounts();
+    seedAccounts({{0, 1, "普通", "", "", "", 0, 0, ""}, {0, 2, "給与口座", "", "", "", 0, 0, ""}});
     openFromLedgerChoice();
     clickControl(shell::gFrmMain->ImgMainTabIcon(1));
-    auto* book = dynamic_cast<bankbook::frmSuitouK*>(forms::runtime().findForm("frmSuitouK"));
+    auto* book = findForm<bankbook::frmSuitouK>("frmSuitouK");
     ASSERT_NE(book, nullptr);
     clickControl(book->optInputMode(0));
 

@@ -50,66 +50,26 @@
 #include "tests/categories/TopCategory.h"
 #include "tests/platform/qt/TreeInput.h"
 #include "tests/platform/qt/ViewTestSupport.h"
+#include "tests/support/ProgramScreen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using qtui::testing::app;
 using qtui::testing::click;
 using qtui::testing::press;
 using qtui::testing::pump;
 
-fs::path scratch() {
-    const char* base = std::getenv("LEDGRIX_TEST_TMP");
-    return fs::path(base ? base : "/tmp") / "syukei-screen";
-}
-
-class SyukeiScreen : public ::testing::Test {
+class SyukeiScreen : public testsupport::ProgramScreen {
   protected:
+    SyukeiScreen() : ProgramScreen("syukei-screen") {}
+
     void SetUp() override {
-        app();
-        fs::remove_all(scratch());
-        fs::create_directories(scratch() / "root/NubData5/kakeibo/kakeibo1");
-        ::setenv("LEDGRIX_ROOT", (scratch() / "root").c_str(), 1);
-        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
-        sys::setBus(&bus);
-        backend = std::make_unique<qtui::QtBackend>();
-        data::gDataPath = (scratch() / "root/NubData5").string() + "/";
-        data::gKakeiPath = "kakeibo/";
-        data::KankyouRec rec;
-        rec.current = 1;
-        rec.kakeiNo = 1;
-        rec.name = "わが家の家計簿";
-        data::OpenKankyou();
-        data::PackKankyou(rec, data::gKankyouBlk.Rec);
-        data::WriteKankyou();
-        data::CloseKankyou();
-        std::ofstream(scratch() / "root/NubData5/kakeibo/kakei.ini", std::ios::binary)
-            << rt::toCp932("[起動時]\r\n家計簿選択画面=1\r\n");
+        ProgramScreen::SetUp();
         ledgrix::RegisterSubsystems();
     }
-    void TearDown() override {
-        kakeibo.reset();
-        pump(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(backend->faults(), 0);
-        shell::CloseAllFiles();
-        shell::ResetNotify();
-        shell::ResetShellHooks();
-        backend.reset();
-        sys::setBus(nullptr);
-        sys::setProgramFolder("");
-        ::unsetenv("LEDGRIX_ROOT");
-    }
+    void TearDown() override { ProgramScreen::TearDown(); }
 
-    void chooseFirstLedger() {
-        kakeibo = std::make_unique<shell::clsKakeibo>();
-        kakeibo->MainShow();
-        ASSERT_NE(shell::gFrmSelec, nullptr);
-        shell::gFrmSelec->lstKName.setListIndex(0);
-        shell::gFrmSelec->btn(0).press();
-        ASSERT_NE(shell::gFrmMain, nullptr);
-    }
+    void chooseFirstLedger() { openFromLedgerChoice(); }
 
     static void putCategory(int16_t kind, int16_t c1, const std::string& name, int16_t order) {
         cattest::putTopCategory(kind, c1, name, order);
@@ -136,7 +96,7 @@ class SyukeiScreen : public ::testing::Test {
     }
 
     QWidget* widget(forms::Form& form, forms::Control& control) {
-        qtui::FormWindow* window = backend->windowOf(form);
+        qtui::FormWindow* window = backend_->windowOf(form);
         if (window == nullptr) return nullptr;
         return reinterpret_cast<QWidget*>(window->viewOf(control));
     }
@@ -153,10 +113,6 @@ class SyukeiScreen : public ::testing::Test {
         qtui::testing::mouse(list, QEvent::MouseButtonRelease, at);
         pump(50);
     }
-
-    sys::RecordingBus bus;
-    std::unique_ptr<qtui::QtBackend> backend;
-    std::unique_ptr<shell::clsKakeibo> kakeibo;
 };
 
 TEST_F(SyukeiScreen, AMonthRunsAgainstThePreviousOneAndTheCreditOptionSticks) {
@@ -214,8 +170,8 @@ TEST_F(SyukeiScreen, AMonthRunsAgainstThePreviousOneAndTheCreditOptionSticks) {
     EXPECT_EQ(out.textMatrix(1, 3), "-2,000");
     EXPECT_EQ(out.cell(forms::CellProp::ForeColor, 1, 3), 192);
     EXPECT_EQ(w->grdKikanSyukei(1).textMatrix(1, 3), "250,000");
-    const QImage shot = backend->windowOf(*shell::gFrmMain)->window()->grab().toImage();
-    shot.save(QString::fromStdString((scratch() / "aggregation-month.png").string()));
+    const QImage shot = backend_->windowOf(*shell::gFrmMain)->window()->grab().toImage();
+    shot.save(QString::fromStdString((tmp_ / "aggregation-month.png").string()));
 
     // The options icon: card purchases counted on their purchase date, kept
     // in the ledger's INI file.
@@ -344,14 +300,14 @@ TEST_F(SyukeiScreen, AYearSavedListedChartedAndBrokenDown) {
     EXPECT_TRUE(g.Grh2.visible());
     EXPECT_EQ(g.Grh2.chartData().value(1, 2), 80000);
     EXPECT_EQ(g.Grh2.chartData().series()[1].label, "予算");
-    const QImage bars = backend->windowOf(g)->window()->grab().toImage();
-    bars.save(QString::fromStdString((scratch() / "graph-bars.png").string()));
+    const QImage bars = backend_->windowOf(g)->window()->grab().toImage();
+    bars.save(QString::fromStdString((tmp_ / "graph-bars.png").string()));
     click(widget(g, g.optGraphKind(1)));
     pump(20);
     EXPECT_TRUE(g.Grh3.visible());
     EXPECT_EQ(g.Grh3.columnCount(), 2);
-    const QImage pie = backend->windowOf(g)->window()->grab().toImage();
-    pie.save(QString::fromStdString((scratch() / "graph-pie.png").string()));
+    const QImage pie = backend_->windowOf(g)->window()->grab().toImage();
+    pie.save(QString::fromStdString((tmp_ / "graph-pie.png").string()));
     click(widget(g, g.btnClose));
     pump(20);
     EXPECT_FALSE(g.loaded());

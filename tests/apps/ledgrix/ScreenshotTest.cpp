@@ -34,61 +34,25 @@
 #include "shell/frmMain.h"
 #include "shell/frmSelec.h"
 #include "tests/platform/qt/ViewTestSupport.h"
+#include "tests/support/ProgramScreen.h"
 
 namespace {
-
-using qtui::testing::app;
 
 // Long enough for the windows to settle after a show or an input.
 void pump() {
     qtui::testing::pump(50);
 }
 
-std::string scratch() {
-    const char* base = std::getenv("LEDGRIX_TEST_TMP");
-    return std::string(base ? base : "/tmp") + "/screens/";
-}
-
-class Screens : public ::testing::Test {
+class Screens : public testsupport::ProgramScreen {
   protected:
-    void SetUp() override {
-        app();
-        std::filesystem::remove_all(scratch());
-        std::filesystem::create_directories(scratch() + "root/NubData5/kakeibo/kakeibo1");
-        ::setenv("LEDGRIX_ROOT", (scratch() + "root").c_str(), 1);
-        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
-        sys::setBus(&bus);
-        backend = std::make_unique<qtui::QtBackend>();
-        data::gDataPath = scratch() + "root/NubData5/";
-        data::gKakeiPath = "kakeibo/";
-        data::KankyouRec rec;
-        rec.current = 1;
-        rec.kakeiNo = 1;
-        rec.name = "わが家の家計簿";
-        data::OpenKankyou();
-        data::PackKankyou(rec, data::gKankyouBlk.Rec);
-        data::WriteKankyou();
-        data::CloseKankyou();
-        std::ofstream(scratch() + "root/NubData5/kakeibo/kakei.ini", std::ios::binary)
-            << rt::toCp932("[起動時]\r\n家計簿選択画面=1\r\n");
-    }
-    void TearDown() override {
-        kakeibo.reset();
-        pump();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(backend->faults(), 0);
-        shell::CloseAllFiles();
-        shell::ResetNotify();
-        shell::ResetShellHooks();
-        backend.reset();
-        sys::setBus(nullptr);
-        sys::setProgramFolder("");
-        ::unsetenv("LEDGRIX_ROOT");
-    }
+    Screens() : ProgramScreen("screens") {}
+
+    void SetUp() override { ProgramScreen::SetUp(); }
+    void TearDown() override { ProgramScreen::TearDown(); }
 
     QImage grab(forms::Form& form, const char* file) {
         pump();
-        qtui::FormWindow* window = backend->windowOf(form);
+        qtui::FormWindow* window = backend_->windowOf(form);
         EXPECT_NE(window, nullptr);
         if (!window) return {};
         QWidget* frame = window->window();
@@ -98,18 +62,9 @@ class Screens : public ::testing::Test {
     }
 
     void chooseFirstLedger() {
-        kakeibo = std::make_unique<shell::clsKakeibo>();
-        kakeibo->MainShow();
-        ASSERT_NE(shell::gFrmSelec, nullptr);
-        shell::gFrmSelec->lstKName.setListIndex(0);
-        shell::gFrmSelec->btn(0).press();
-        ASSERT_NE(shell::gFrmMain, nullptr);
+        openFromLedgerChoice();
         ASSERT_TRUE(shell::gFrmMain->visible());
     }
-
-    sys::RecordingBus bus;
-    std::unique_ptr<qtui::QtBackend> backend;
-    std::unique_ptr<shell::clsKakeibo> kakeibo;
 };
 
 bool folderYellow(QRgb c) {
@@ -121,8 +76,8 @@ bool greenish(QRgb c) {
 }
 
 TEST_F(Screens, LedgerChoiceThenMainWindow) {
-    kakeibo = std::make_unique<shell::clsKakeibo>();
-    kakeibo->MainShow();
+    kakeibo_ = std::make_unique<shell::clsKakeibo>();
+    kakeibo_->MainShow();
     ASSERT_NE(shell::gFrmSelec, nullptr);
     ASSERT_TRUE(shell::gFrmSelec->visible());
     const QImage choice = grab(*shell::gFrmSelec, "ledger-choice.png");
@@ -150,7 +105,6 @@ TEST_F(Screens, LedgerChoiceThenMainWindow) {
 // With the program's views registered, the cash book opens in the main
 // window's client area, not as a window of its own.
 TEST_F(Screens, TheCashBookOpensInsideTheMainWindow) {
-    ledgrix::RegisterSubsystems();
     chooseFirstLedger();
     forms::Form* book = forms::runtime().findForm("frmSuitouG");
     ASSERT_NE(book, nullptr);
@@ -158,8 +112,8 @@ TEST_F(Screens, TheCashBookOpensInsideTheMainWindow) {
     const QImage main = grab(*shell::gFrmMain, "main-window-cash-book.png");
     ASSERT_FALSE(main.isNull());
 
-    qtui::FormWindow* bookWindow = backend->windowOf(*book);
-    qtui::FormWindow* mainWindow = backend->windowOf(*shell::gFrmMain);
+    qtui::FormWindow* bookWindow = backend_->windowOf(*book);
+    qtui::FormWindow* mainWindow = backend_->windowOf(*shell::gFrmMain);
     ASSERT_NE(bookWindow, nullptr);
     ASSERT_NE(mainWindow, nullptr);
     ASSERT_NE(bookWindow->subWindow(), nullptr);
@@ -181,13 +135,12 @@ TEST_F(Screens, TheCashBookOpensInsideTheMainWindow) {
 // The client area of a main window with a sidebar aligned left begins right
 // of the sidebar, so the sidebar never covers the book's first columns.
 TEST_F(Screens, TheCashBookStartsRightOfTheSidebar) {
-    ledgrix::RegisterSubsystems();
     chooseFirstLedger();
     forms::Form* book = forms::runtime().findForm("frmSuitouG");
     ASSERT_NE(book, nullptr);
     grab(*shell::gFrmMain, "main-window-cash-book-edge.png");
-    qtui::FormWindow* bookWindow = backend->windowOf(*book);
-    qtui::FormWindow* mainWindow = backend->windowOf(*shell::gFrmMain);
+    qtui::FormWindow* bookWindow = backend_->windowOf(*book);
+    qtui::FormWindow* mainWindow = backend_->windowOf(*shell::gFrmMain);
     ASSERT_NE(bookWindow, nullptr);
     ASSERT_NE(mainWindow, nullptr);
     ASSERT_NE(bookWindow->subWindow(), nullptr);
@@ -203,8 +156,8 @@ TEST_F(Screens, TheCashBookStartsRightOfTheSidebar) {
 // the tool bar, option strip and tree icons come from the skin.
 TEST_F(Screens, CashBookAndCategoryWindow) {
     cashbook::RegisterCashbook();
-    kakeibo = std::make_unique<shell::clsKakeibo>();
-    kakeibo->MainShow();
+    kakeibo_ = std::make_unique<shell::clsKakeibo>();
+    kakeibo_->MainShow();
     ASSERT_NE(shell::gFrmSelec, nullptr);
     shell::gFrmSelec->lstKName.setListIndex(0);
     shell::gFrmSelec->btn(0).press();
@@ -217,7 +170,7 @@ TEST_F(Screens, CashBookAndCategoryWindow) {
     ASSERT_FALSE(book.isNull());
     // The view's tool bar is drawn from the skin's green-tinted bar pieces,
     // not left in the plain grey button face.
-    qtui::FormWindow* bookWindow = backend->windowOf(*view);
+    qtui::FormWindow* bookWindow = backend_->windowOf(*view);
     ASSERT_NE(bookWindow, nullptr);
     const QPoint at = bookWindow->mapTo(bookWindow->window(), QPoint(0, 0));
     int tinted = 0;

@@ -10,157 +10,38 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
+#include <vector>
 
 #include "accounts/SetKouza_Frm.h"
 #include "accounts/basKouza.h"
 #include "accounts/itiran3_frm.h"
-#include "apps/ledgrix/Subsystems.h"
 #include "bankbook/frmSuitouK.h"
-#include "categories/basHimoku.h"
-#include "data/basBtrv.h"
 #include "data/basFile.h"
-#include "data/basKakeiInfo.h"
-#include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
-#include "platform/forms/Runtime.h"
-#include "platform/qt/QtBackend.h"
-#include "platform/sys/Bus.h"
-#include "platform/sys/Paths.h"
-#include "shell/Notify.h"
-#include "shell/ShellHooks.h"
-#include "shell/basKakeiOpen.h"
-#include "shell/basMain.h"
 #include "shell/basModalShow.h"
 #include "shell/basString.h"
-#include "shell/clsKakeibo.h"
-#include "shell/frmMain.h"
-#include "shell/frmSelec.h"
 #include "tests/platform/qt/ViewTestSupport.h"
 #include "tests/platform/qt/WindowInput.h"
+#include "tests/support/ProgramScreen.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using qtui::testing::app;
 using qtui::testing::click;
 using qtui::testing::pump;
 
-class BankBookEvents : public ::testing::Test {
+class BankBookEvents : public testsupport::ProgramScreen {
   protected:
-    void SetUp() override {
-        app();
-        const char* base = std::getenv("LEDGRIX_TEST_TMP");
-        tmp_ = fs::path(base != nullptr ? base : "/tmp") / "bankbook-events";
-        fs::remove_all(tmp_);
-        fs::create_directories(tmp_ / "root/NubData5/kakeibo/kakeibo1");
-        ::setenv("LEDGRIX_ROOT", (tmp_ / "root").c_str(), 1);
-        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
-        sys::setBus(&bus_);
-        backend_ = std::make_unique<qtui::QtBackend>();
-        data::gDataPath = (tmp_ / "root/NubData5/").string();
-        data::gKakeiPath = "kakeibo/";
-        data::KankyouRec rec;
-        rec.current = 1;
-        rec.kakeiNo = 1;
-        rec.name = "わが家の家計簿";
-        data::OpenKankyou();
-        data::PackKankyou(rec, data::gKankyouBlk.Rec);
-        data::WriteKankyou();
-        data::CloseKankyou();
-        std::ofstream(tmp_ / "root/NubData5/kakeibo/kakei.ini", std::ios::binary)
-            << rt::toCp932("[起動時]\r\n家計簿選択画面=1\r\n");
-    }
-    void TearDown() override {
-        kakeibo_.reset();
-        if (shell::gFrmMain != nullptr && shell::gFrmMain->loaded()) shell::gFrmMain->unload();
-        pump(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(backend_->faults(), 0);
-        shell::CloseAllFiles();
-        shell::ResetNotify();
-        shell::ResetShellHooks();
-        backend_.reset();
-        sys::setBus(nullptr);
-        sys::setProgramFolder("");
-        ::unsetenv("LEDGRIX_ROOT");
-    }
-
-    QWidget* viewOf(forms::Control& c) {
-        qtui::FormWindow* w = backend_->windowOf(c.form());
-        return w != nullptr ? w->viewOf(c) : nullptr;
-    }
-    void clickControl(forms::Control& c) {
-        QWidget* w = viewOf(c);
-        ASSERT_NE(w, nullptr) << c.name();
-        click(w, w->rect().center());
-        pump(50);
-    }
+    BankBookEvents() : ProgramScreen("bankbook-events") {}
 
     // The program as it starts, on the first ledger, with the bank book's tab.
     bankbook::frmSuitouK* openBook() {
-        ledgrix::RegisterSubsystems();
-        kakeibo_ = std::make_unique<shell::clsKakeibo>();
-        kakeibo_->MainShow();
-        if (shell::gFrmSelec == nullptr) return nullptr;
-        pump(50);
-        shell::gFrmSelec->lstKName.setListIndex(0);
-        clickControl(shell::gFrmSelec->btn(0));
+        openFromLedgerChoice();
         if (shell::gFrmMain == nullptr) return nullptr;
         clickControl(shell::gFrmMain->ImgMainTabIcon(1));
-        return dynamic_cast<bankbook::frmSuitouK*>(forms::runtime().findForm("frmSuitouK"));
+        return findForm<bankbook::frmSuitouK>("frmSuitouK");
     }
 
-    // An expense category in the first ledger, before the program opens it.
-    void seedCategory() {
-        data::gKakeiboPath = (tmp_ / "root/NubData5/kakeibo/kakeibo1/").string();
-        categories::OpenHimoku(data::gKakeiboPath);
-        categories::HimokuRec r = categories::HimokuKeyRec(1, 0, 1, 0, 0);
-        shell::StrToBytes("食費", rt::Field(r.name), 20);
-        shell::StrToBytes("", rt::Field(r.unit), 10);
-        shell::StrToBytes("しょくひ", rt::Field(r.yomi), 20);
-        categories::SetHimokuKey(4, r);
-        categories::WriteHimoku(r);
-        ASSERT_EQ(data::gBtrStat, 0);
-        categories::CloseHimoku();
-        data::gFileState.reset();
-        data::gKakeiboPath.clear();
-    }
-
-    // Accounts in the first ledger, before the program opens it.
-    void seedAccounts(std::initializer_list<accounts::KouzaRec> list) {
-        data::gKakeiboPath = (tmp_ / "root/NubData5/kakeibo/kakeibo1/").string();
-        data::OpenKouza();
-        for (const accounts::KouzaRec& a : list) {
-            accounts::WriteKouzaRec(a);
-            ASSERT_EQ(data::gBtrStat, 0);
-        }
-        data::CloseKouza();
-        data::gFileState.reset();
-        data::gKakeiboPath.clear();
-    }
-
-    // Keys go to the window that has them; the offscreen screen gives them
-    // back to the main window only when it is activated.
-    QWindow* keyWindow() {
-        if (QWindow* w = QGuiApplication::focusWindow(); w != nullptr && w->isVisible()) return w;
-        QWidget* main = backend_->windowOf(*shell::gFrmMain)->window();
-        main->activateWindow();
-        pump(20);
-        return main->windowHandle();
-    }
-    void type(const QString& text) {
-        for (const QChar ch : text) qtui::testing::typeCharInWindow(keyWindow(), ch);
-        pump(30);
-    }
-    void key(Qt::Key k) {
-        QTest::keyClick(keyWindow(), k);
-        pump(30);
-    }
     void clickCell(bankbook::frmSuitouK& book, int32_t row, bankbook::Col c) {
         clickGridCell(book, row, bankbook::ColOf(c));
     }
@@ -195,22 +76,10 @@ class BankBookEvents : public ::testing::Test {
             shown.push_back(book.grdSuitou.textMatrix(r, bankbook::ColOf(bankbook::Col::Zandaka)));
         return shown;
     }
-
-    fs::path tmp_;
-    sys::RecordingBus bus_;
-    std::unique_ptr<qtui::QtBackend> backend_;
-    std::unique_ptr<shell::clsKakeibo> kakeibo_;
 };
 
 TEST_F(BankBookEvents, TheSecondTabShowsTheBankBookAndTheNextMonthButtonMovesOn) {
-    ledgrix::RegisterSubsystems();
-    kakeibo_ = std::make_unique<shell::clsKakeibo>();
-    kakeibo_->MainShow();
-    ASSERT_NE(shell::gFrmSelec, nullptr);
-    pump(50);
-    shell::gFrmSelec->lstKName.setListIndex(0);
-    clickControl(shell::gFrmSelec->btn(0));
-    ASSERT_NE(shell::gFrmMain, nullptr);
+    openFromLedgerChoice();
     ASSERT_TRUE(shell::gFrmMain->visible());
 
     clickControl(shell::gFrmMain->ImgMainTabIcon(1));
@@ -232,7 +101,7 @@ TEST_F(BankBookEvents, TheSecondTabShowsTheBankBookAndTheNextMonthButtonMovesOn)
 }
 
 TEST_F(BankBookEvents, ALineTypedInTheGridIsKeptWhenTheMonthIsLeft) {
-    seedCategory();
+    seedFood(0);
     bankbook::frmSuitouK* book = openBook();
     ASSERT_NE(book, nullptr);
     qtui::testing::Boxes boxes;
@@ -264,7 +133,7 @@ TEST_F(BankBookEvents, ALineTypedInTheGridIsKeptWhenTheMonthIsLeft) {
 // A month whose save writes no line at all must still be left: the month
 // buttons, with the deleted line gone from the file.
 TEST_F(BankBookEvents, AMonthWhoseSaveWritesNoLineCanBeLeft) {
-    seedCategory();
+    seedFood(0);
     bankbook::frmSuitouK* book = openBook();
     ASSERT_NE(book, nullptr);
     qtui::testing::Boxes boxes;
@@ -428,7 +297,7 @@ TEST_F(BankBookEvents, AnAccountKindRefusalIsAnOrdinaryBox) {
 // "<<追加>>" of the account cell opens the real account register with the
 // typed name; the account registered there goes into the row.
 TEST_F(BankBookEvents, AnAccountAddedFromTheAccountCellGoesIntoTheRow) {
-    seedCategory();
+    seedFood(0);
     seedAccounts({{0, 1, "普通", "", "", "", 0, 0, ""}});
     bankbook::frmSuitouK* book = openBook();
     ASSERT_NE(book, nullptr);
@@ -476,7 +345,7 @@ TEST_F(BankBookEvents, AnAccountAddedFromTheAccountCellGoesIntoTheRow) {
 // A line typed into a row inserted above an earlier one runs its balance in
 // the order the rows show, as the month shows them once it is loaded again.
 TEST_F(BankBookEvents, RunningBalancesFollowTheRowsOnScreen) {
-    seedCategory();
+    seedFood(0);
     seedAccounts({{0, 1, "普通", "", "", "", 0, 0, ""}});
     bankbook::frmSuitouK* book = openBook();
     ASSERT_NE(book, nullptr);

@@ -52,13 +52,6 @@ using qtui::testing::click;
 using qtui::testing::pump;
 using qtui::testing::whenModal;
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class SisanScreen : public testsupport::ProgramScreen {
   protected:
     SisanScreen() : ProgramScreen("sisan-screen") {}
@@ -157,11 +150,14 @@ TEST_F(SisanScreen, TheSixthTabShowsTheHoldingsAfterThePasswordAndPrintsBothList
     clickControl(table->imgToolIcon(0));
     const fs::path sisanPdf = printThroughTheDialog("資産表");
     ASSERT_FALSE(sisanPdf.empty());
-    const QString info = run("pdfinfo", {QString::fromStdString(sisanPdf.string())});
+    const QString info =
+        qtui::testing::runTool("pdfinfo", {QString::fromStdString(sisanPdf.string())});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\b"))) << info.toStdString();
     EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
     const std::string sisan =
-        run("pdftotext", {"-layout", QString::fromStdString(sisanPdf.string()), "-"}).toStdString();
+        qtui::testing::runTool("pdftotext",
+                               {"-layout", QString::fromStdString(sisanPdf.string()), "-"})
+            .toStdString();
     const auto at = [&sisan](const char* word) { return sisan.find(word); };
     for (const char* word :
          {"産", "Page : 1", "わが家の家計簿", "家計簿資産口座", "定期預金", "300,000",
@@ -196,7 +192,9 @@ TEST_F(SisanScreen, TheSixthTabShowsTheHoldingsAfterThePasswordAndPrintsBothList
     const fs::path bookPdf = printThroughTheDialog("口座・通帳");
     ASSERT_FALSE(bookPdf.empty());
     const std::string printed =
-        run("pdftotext", {"-layout", QString::fromStdString(bookPdf.string()), "-"}).toStdString();
+        qtui::testing::runTool("pdftotext",
+                               {"-layout", QString::fromStdString(bookPdf.string()), "-"})
+            .toStdString();
     for (const std::string& word :
          {std::string("口座・通帳（") + std::to_string(rt::Year(month.first)) + "年" +
               std::to_string(rt::Month(month.first)) + "月分）",

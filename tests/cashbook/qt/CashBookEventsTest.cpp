@@ -12,16 +12,12 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <functional>
-
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
-#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
-#include "apps/ledgrix/Subsystems.h"
 #include "cashbook/SuitouCols.h"
 #include "cashbook/SuitouHooks.h"
 #include "cashbook/frmSuitouG.h"
@@ -29,158 +25,77 @@
 #include "categories/basHimoku.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
-#include "data/basKakeiInfo.h"
 #include "platform/base/Bytes.h"
-#include "platform/base/Cp932.h"
-#include "platform/forms/Runtime.h"
-#include "platform/qt/QtBackend.h"
-#include "platform/sys/Bus.h"
-#include "platform/sys/Paths.h"
-#include "shell/Notify.h"
-#include "shell/ShellHooks.h"
-#include "shell/basKakeiOpen.h"
-#include "shell/basMain.h"
 #include "shell/basString.h"
-#include "shell/clsKakeibo.h"
-#include "shell/frmMain.h"
 #include "shell/frmPassword.h"
-#include "shell/frmSelec.h"
 #include "tests/platform/qt/ViewTestSupport.h"
 #include "tests/platform/qt/WindowInput.h"
+#include "tests/support/ProgramScreen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using cashbook::ColOf;
 using cashbook::Item;
-using qtui::testing::app;
 using qtui::testing::pump;
 
 using qtui::testing::Boxes;
 
-class BookEvents : public ::testing::Test {
+class BookEvents : public testsupport::ProgramScreen {
   protected:
+    BookEvents() : ProgramScreen("cashbook-events") {}
+
     void SetUp() override {
-        app();
-        const char* base = std::getenv("LEDGRIX_TEST_TMP");
-        tmp_ = fs::path(base != nullptr ? base : "/tmp") / "cashbook-events";
-        fs::remove_all(tmp_);
-        fs::create_directories(ledger(1));
-        ::setenv("LEDGRIX_ROOT", (tmp_ / "root").c_str(), 1);
-        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
-        sys::setBus(&bus_);
-        backend_ = std::make_unique<qtui::QtBackend>();
-        data::gDataPath = (tmp_ / "root/NubData5/").string();
-        data::gKakeiPath = "kakeibo/";
-        addKakeibo(1, "わが家の家計簿", true);
-        writeText(tmp_ / "root/NubData5/kakeibo/kakei.ini", "[起動時]\r\n家計簿選択画面=1\r\n");
+        ProgramScreen::SetUp();
         // Direct entry in the day view, amounts typed (no calculator).
         writeText(ledger(1) / "suitou.ini",
                   "[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
-        seedCategories(ledger(1));
+        seedCategories();
         boxes_ = std::make_unique<Boxes>();
     }
     void TearDown() override {
         shell::gHozonMode = 0;
-        kakeibo_.reset();
-        if (shell::gFrmMain != nullptr && shell::gFrmMain->loaded()) shell::gFrmMain->unload();
-        pump(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(backend_->faults(), 0);
+        ProgramScreen::TearDown();
         boxes_.reset();
-        shell::CloseAllFiles();
-        shell::ResetNotify();
-        shell::ResetShellHooks();
-        cashbook::ResetSuitouHooks();
-        backend_.reset();
-        sys::setBus(nullptr);
-        sys::setProgramFolder("");
-        ::unsetenv("LEDGRIX_ROOT");
     }
 
-    fs::path ledger(int n) const {
-        return tmp_ / "root/NubData5/kakeibo" / ("kakeibo" + std::to_string(n));
-    }
     fs::path shot(const std::string& file) const {
         const fs::path dir = tmp_.parent_path() / "cashbook-shots";
         fs::create_directories(dir);
         return dir / file;
     }
 
-    static void writeText(const fs::path& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << rt::toCp932(text);
-    }
-
-    static void addKakeibo(int n, const std::string& name, bool current,
-                           const std::string& pass = "") {
-        data::KankyouRec rec;
-        rec.current = current ? 1 : 0;
-        rec.kakeiNo = static_cast<uint8_t>(n);
-        rec.passFlg = pass.empty() ? 0 : 1;
-        rec.pass = pass;
-        rec.name = name;
-        data::OpenKankyou();
-        data::PackKankyou(rec, data::gKankyouBlk.Rec);
-        data::WriteKankyou();
-        data::CloseKankyou();
-    }
-
-    static void putCategory(int16_t kind, int16_t level, int16_t c1, int16_t c2, int16_t c3,
-                            int16_t order, const std::string& name, const std::string& yomi) {
-        categories::HimokuRec r = categories::HimokuKeyRec(kind, level, c1, c2, c3);
-        shell::StrToBytes(name, rt::Field(r.name), 20);
-        shell::StrToBytes("", rt::Field(r.unit), 10);
-        shell::StrToBytes(yomi, rt::Field(r.yomi), 20);
-        r.order = order;
-        categories::SetHimokuKey(4, r);
-        categories::WriteHimoku(r);
-        ASSERT_EQ(data::gBtrStat, 0) << name;
-    }
-
     // A few categories of each kind the cash book needs.
-    static void seedCategories(const fs::path& folder) {
-        data::gKakeiboPath = folder.string() + "/";
-        categories::OpenHimoku(data::gKakeiboPath);
-        putCategory(0, 0, 1, 0, 0, 1, "給与", "きゅうよ");
-        putCategory(0, 0, 2, 0, 0, 2, "給与以外", "きゅうよいがい");
-        putCategory(1, 0, 1, 0, 0, 1, "食費", "しょくひ");
-        putCategory(1, 1, 1, 1, 0, 1, "野菜", "やさい");
-        putCategory(1, 1, 1, 2, 0, 2, "肉", "にく");
-        putCategory(1, 0, 2, 0, 0, 2, "住居費", "じゅうきょひ");
-        categories::CloseHimoku();
-        data::OpenTani();
-        data::gTaniBlk.Rec.code = 1;
-        shell::StrToBytes("個", rt::Field(data::gTaniBlk.Rec.text), 10);
-        data::gTaniBlk.KeyBuf.clear();
-        rt::putInt16LE(rt::Field(data::gTaniBlk.KeyBuf.data(), 2), 1);
-        data::gTaniBlk.KeyNo = 0;
-        data::WriteTani();
-        ASSERT_EQ(data::gBtrStat, 0);
-        data::CloseTani();
-        data::gFileState.reset();
-        data::gKakeiboPath.clear();
+    void seedCategories() {
+        inLedger([] {
+            categories::OpenHimoku(data::gKakeiboPath);
+            putCategories({{0, 0, 1, 0, 0, 1, "給与", "きゅうよ"},
+                           {0, 0, 2, 0, 0, 2, "給与以外", "きゅうよいがい"},
+                           {1, 0, 1, 0, 0, 1, "食費", "しょくひ"},
+                           {1, 1, 1, 1, 0, 1, "野菜", "やさい"},
+                           {1, 1, 1, 2, 0, 2, "肉", "にく"},
+                           {1, 0, 2, 0, 0, 2, "住居費", "じゅうきょひ"}});
+            categories::CloseHimoku();
+            data::OpenTani();
+            data::gTaniBlk.Rec.code = 1;
+            shell::StrToBytes("個", rt::Field(data::gTaniBlk.Rec.text), 10);
+            data::gTaniBlk.KeyBuf.clear();
+            rt::putInt16LE(rt::Field(data::gTaniBlk.KeyBuf.data(), 2), 1);
+            data::gTaniBlk.KeyNo = 0;
+            data::WriteTani();
+            ASSERT_EQ(data::gBtrStat, 0);
+            data::CloseTani();
+        });
     }
 
     // The program as it starts: the ledger choice, then the first ledger.
     void start() {
-        ledgrix::RegisterSubsystems();
-        kakeibo_ = std::make_unique<shell::clsKakeibo>();
-        kakeibo_->MainShow();
-        ASSERT_NE(shell::gFrmSelec, nullptr);
-        pump(50);
-        shell::gFrmSelec->lstKName.setListIndex(0);
-        clickControl(shell::gFrmSelec->btn(0));
-        ASSERT_NE(shell::gFrmMain, nullptr);
+        openFromLedgerChoice();
         ASSERT_TRUE(shell::gFrmMain->visible());
-        book_ = dynamic_cast<cashbook::frmSuitouG*>(forms::runtime().findForm("frmSuitouG"));
+        book_ = findForm<cashbook::frmSuitouG>("frmSuitouG");
         ASSERT_NE(book_, nullptr);
         ASSERT_TRUE(book_->visible());
         pump(100);
-    }
-
-    QWidget* viewOf(forms::Control& c) {
-        qtui::FormWindow* w = backend_->windowOf(c.form());
-        return w != nullptr ? w->viewOf(c) : nullptr;
     }
 
     // Mouse and keys go to the desktop window, as the window system sends
@@ -204,34 +119,6 @@ class BookEvents : public ::testing::Test {
         clickAt(viewOf(book_->grdSuitou), cellCenter(row, ColOf(item)));
     }
 
-    // The window with the keys. When a box or a window closes, the desktop
-    // gives the keys back to the window below it; the offscreen screen does
-    // not, so the main window is activated here as the desktop would.
-    QWindow* keyWindow() {
-        if (QWindow* w = QGuiApplication::focusWindow(); w != nullptr && w->isVisible()) return w;
-        if (QWidget* active = QApplication::activeWindow()) return active->windowHandle();
-        if (shell::gFrmMain == nullptr) return nullptr;
-        QWidget* main = backend_->windowOf(*shell::gFrmMain)->window();
-        main->activateWindow();
-        pump(20);
-        return main->windowHandle();
-    }
-    void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QWindow* w = keyWindow();
-        ASSERT_NE(w, nullptr);
-        QTest::keyClick(w, k, mods);
-        pump(30);
-    }
-    // Text as the keyboard or the input method's commit brings it.
-    void typeText(const QString& text) {
-        for (const QChar ch : text) {
-            QWindow* w = keyWindow();
-            ASSERT_NE(w, nullptr);
-            qtui::testing::typeCharInWindow(w, ch);
-        }
-        pump(30);
-    }
-
     // The grid as drawn, and the whole window (the pick list over the cell
     // included) kept as a picture.
     QImage grabGrid(const std::string& file) {
@@ -242,20 +129,6 @@ class BookEvents : public ::testing::Test {
                 ->grab()
                 .save(QString::fromStdString(shot(file).string()));
         return viewOf(book_->grdSuitou)->grab().toImage();
-    }
-
-    // Runs action once the form is up (inside its modal loop, if it has one).
-    static void whenShown(const char* name, std::function<void(forms::Form&)> action) {
-        auto* timer = new QTimer;
-        timer->setInterval(20);
-        QObject::connect(timer, &QTimer::timeout, [timer, name, action] {
-            forms::Form* f = forms::runtime().findForm(name);
-            if (f == nullptr || !f->visible()) return;
-            timer->stop();
-            timer->deleteLater();
-            action(*f);
-        });
-        timer->start();
     }
 
     // A choice in a drop-down list, by mouse: the field, then the item.
@@ -286,10 +159,6 @@ class BookEvents : public ::testing::Test {
 
     int32_t lineOfRow(int32_t row) const { return book_->grdSuitou.rowData(row); }
 
-    fs::path tmp_;
-    sys::RecordingBus bus_;
-    std::unique_ptr<qtui::QtBackend> backend_;
-    std::unique_ptr<shell::clsKakeibo> kakeibo_;
     std::unique_ptr<Boxes> boxes_;
     cashbook::frmSuitouG* book_ = nullptr;
 };
@@ -306,7 +175,7 @@ TEST_F(BookEvents, ALineTypedByKeyboardAlone) {
     // The field covers the cell, so what is typed shows in it.
     EXPECT_GE(field->height(), cell.height / forms::kTwipsPerPixel - 2);
 
-    typeText("食費");
+    type("食費");
     EXPECT_EQ(book_->cboInput.text(), "食費");
     ASSERT_TRUE(book_->cboInput.dropped());
     QWidget* list = QApplication::activePopupWidget();
@@ -324,7 +193,7 @@ TEST_F(BookEvents, ALineTypedByKeyboardAlone) {
     // The amount editor has the keys at once.
     ASSERT_TRUE(book_->grdSuitou.isEditing());
     EXPECT_TRUE(book_->grdSuitou.hasFocus());
-    typeText("1500");
+    type("1500");
     EXPECT_EQ(book_->grdSuitou.editText(), "1500");
     key(Qt::Key_Return);
     EXPECT_EQ(book_->grdSuitou.textMatrix(1, ColOf(Item::Sisyutu)), "1,500");
@@ -351,7 +220,7 @@ TEST_F(BookEvents, ALineTypedByKeyboardAlone) {
 TEST_F(BookEvents, AnOpenListDoesNotSwallowTheNextClick) {
     start();
     clickCell(1, Item::Himoku);
-    typeText("食費");
+    type("食費");
     ASSERT_TRUE(book_->cboInput.dropped());
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);
     clickCell(3, Item::Himoku);
@@ -379,9 +248,9 @@ TEST_F(BookEvents, NineDigitAmountsReadWhole) {
     for (const char* amount : {"1500", "123456789"}) {
         const int32_t row = book_->grdSuitou.row();
         if (book_->grdSuitou.col() != ColOf(Item::Himoku)) clickCell(row, Item::Himoku);
-        typeText("食費");
+        type("食費");
         key(Qt::Key_Return);
-        typeText(amount);
+        type(amount);
         key(Qt::Key_Return);
     }
     const int32_t col = ColOf(Item::Sisyutu);
@@ -434,7 +303,7 @@ TEST_F(BookEvents, APickInTheCategoryListFillsTheLine) {
     EXPECT_FALSE(list.visible());
     EXPECT_EQ(book_->grdSuitou.textMatrix(1, ColOf(Item::Himoku)), "給与");
     ASSERT_EQ(book_->grdSuitou.col(), ColOf(Item::Syunyu));
-    typeText("250000");
+    type("250000");
     key(Qt::Key_Return);
     EXPECT_EQ(book_->grdSuitou.textMatrix(1, ColOf(Item::Syunyu)), "250,000");
     EXPECT_TRUE(boxes_->seen().isEmpty()) << boxes_->seen().join("|").toStdString();
@@ -449,11 +318,11 @@ TEST_F(BookEvents, ALedgersCalculatorChoiceHoldsFromTheOlderKey) {
     start();
     EXPECT_EQ(shell::gCalcFlg, 0);
     clickCell(1, Item::Himoku);
-    typeText("食費");
+    type("食費");
     key(Qt::Key_Return);
     forms::Form* pad = forms::runtime().findForm("frmNumpad");
     EXPECT_TRUE(pad == nullptr || !pad->visible());
-    typeText("300");
+    type("300");
     key(Qt::Key_Return);
     EXPECT_EQ(book_->grdSuitou.textMatrix(1, ColOf(Item::Sisyutu)), "300");
 }
@@ -463,9 +332,9 @@ TEST_F(BookEvents, ALedgersCalculatorChoiceHoldsFromTheOlderKey) {
 TEST_F(BookEvents, SettingsThenAUnitPick) {
     start();
     clickCell(1, Item::Himoku);
-    typeText("食費");
+    type("食費");
     key(Qt::Key_Return);
-    typeText("300");
+    type("300");
     key(Qt::Key_Return);
     clickControl(book_->imgToolIcon(2));
     EXPECT_TRUE(boxes_->seen().isEmpty()) << boxes_->seen().join("|").toStdString();
@@ -479,7 +348,7 @@ TEST_F(BookEvents, SettingsThenAUnitPick) {
     pump(30);
     clickCell(1, Item::Tani);
     ASSERT_TRUE(book_->cboInput.visible());
-    typeText("個");
+    type("個");
     key(Qt::Key_Return);
     EXPECT_EQ(book_->grdSuitou.textMatrix(1, ColOf(Item::Tani)), "個");
     const int32_t i = lineOfRow(1);
@@ -491,7 +360,7 @@ TEST_F(BookEvents, SettingsThenAUnitPick) {
 // "<<新規家計簿作成>>" was chosen where no wizard answers.
 TEST_F(BookEvents, EveryLedgerSwitchAsksThePassword) {
     fs::create_directories(ledger(2));
-    addKakeibo(2, "実家", false, "abc");
+    addLedger(2, "実家", false, "abc");
     start();
     shell::setupWindows().showNewLedgerWizard = nullptr;
     forms::ComboBox& ledgers = book_->cmbKSel;
@@ -516,7 +385,7 @@ TEST_F(BookEvents, EveryLedgerSwitchAsksThePassword) {
 TEST_F(BookEvents, TheCategoryWindowOpensInRegisterMode) {
     start();
     clickCell(1, Item::Himoku);
-    typeText("おやつ");
+    type("おやつ");
     boxes_->expect("はい");
     bool checked = false;
     whenShown("Himoku3", [&](forms::Form& f) {

@@ -48,13 +48,6 @@ void pump() {
     qtui::testing::pump(50);
 }
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class MasterWindows : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -450,11 +443,11 @@ TEST_F(MasterWindows, CategoryListPrintsAsAnA4PdfInCodeOrder) {
     // The file is named after the job.
     EXPECT_EQ(files[0].filename().string().rfind("費目一覧-", 0), 0u) << files[0];
     const QString pdf = QString::fromStdString(files[0].string());
-    const QString info = run("pdfinfo", {pdf});
+    const QString info = qtui::testing::runTool("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\b"))) << info.toStdString();
     EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
 
-    const QString text = run("pdftotext", {"-layout", pdf, "-"});
+    const QString text = qtui::testing::runTool("pdftotext", {"-layout", pdf, "-"});
     const std::string s = text.toStdString();
     for (const char* expected :
          {"費目(費目・内訳・内訳２)", "Page : 1", "わが家の家計簿", "口座入出", "食費", "魚介類",
@@ -466,7 +459,8 @@ TEST_F(MasterWindows, CategoryListPrintsAsAnA4PdfInCodeOrder) {
     EXPECT_LT(at("主食"), at("副食"));
     EXPECT_LT(at("肉類"), at("外食"));
     EXPECT_LT(at("家賃"), at("口座預入れ"));
-    run("pdftoppm",
+    qtui::testing::runTool(
+        "pdftoppm",
         {"-png", "-r", "60", pdf, QString::fromStdString((shots() / "himoku-list").string())});
 }
 
@@ -480,7 +474,8 @@ TEST_F(MasterWindows, ALongListRepeatsTheHeadingBandOnEveryPage) {
     const auto files = pdfs();
     ASSERT_EQ(files.size(), 1u);
     const QString pdf = QString::fromStdString(files[0].string());
-    const QStringList pages = run("pdftotext", {"-layout", pdf, "-"}).split(QChar('\f'));
+    const QStringList pages =
+        qtui::testing::runTool("pdftotext", {"-layout", pdf, "-"}).split(QChar('\f'));
     ASSERT_GE(pages.size(), 2);
     for (int i = 0; i < 2; ++i) {
         const std::string page = pages[i].toStdString();
@@ -491,7 +486,8 @@ TEST_F(MasterWindows, ALongListRepeatsTheHeadingBandOnEveryPage) {
     // The first page ends within the incomes; the expenses follow on the second.
     EXPECT_EQ(pages[0].toStdString().find("食費"), std::string::npos);
     EXPECT_NE(pages[1].toStdString().find("食費"), std::string::npos);
-    run("pdftoppm",
+    qtui::testing::runTool(
+        "pdftoppm",
         {"-png", "-r", "60", pdf, QString::fromStdString((shots() / "himoku-list-long").string())});
 }
 

@@ -56,13 +56,6 @@ using qtui::testing::press;
 using qtui::testing::pump;
 using qtui::testing::whenShown;
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class DiaryScreen : public testsupport::ProgramScreen {
   protected:
     DiaryScreen() : ProgramScreen("diary-screen") {}
@@ -126,10 +119,11 @@ TEST_F(DiaryScreen, TheFifthTabKeepsTheDayAndPrintsTheMonth) {
     for (const auto& e : fs::directory_iterator(tmp_ / "pdf"))
         if (e.path().filename() == "ごみの記録-1.pdf") pdf = e.path();
     ASSERT_FALSE(pdf.empty());
-    const QString info = run("pdfinfo", {QString::fromStdString(pdf.string())});
+    const QString info = qtui::testing::runTool("pdfinfo", {QString::fromStdString(pdf.string())});
     EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
     const std::string text =
-        run("pdftotext", {"-layout", QString::fromStdString(pdf.string()), "-"}).toStdString();
+        qtui::testing::runTool("pdftotext", {"-layout", QString::fromStdString(pdf.string()), "-"})
+            .toStdString();
     for (const std::string& word :
          {"ごみの記録（" + std::to_string(rt::Year(shown)) + "年" +
               std::to_string(rt::Month(shown)) + "月）",

@@ -52,65 +52,25 @@
 #include "shell/frmMain.h"
 #include "shell/frmSelec.h"
 #include "tests/platform/qt/ViewTestSupport.h"
+#include "tests/support/ProgramScreen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using qtui::testing::app;
 using qtui::testing::click;
 using qtui::testing::pump;
 
-fs::path scratch() {
-    const char* base = std::getenv("LEDGRIX_TEST_TMP");
-    return fs::path(base ? base : "/tmp") / "kankyo-syukei-screen";
-}
-
-class KankyoSyukeiScreen : public ::testing::Test {
+class KankyoSyukeiScreen : public testsupport::ProgramScreen {
   protected:
+    KankyoSyukeiScreen() : ProgramScreen("kankyo-syukei-screen") {}
+
     void SetUp() override {
-        app();
-        fs::remove_all(scratch());
-        fs::create_directories(scratch() / "root/NubData5/kakeibo/kakeibo1");
-        ::setenv("LEDGRIX_ROOT", (scratch() / "root").c_str(), 1);
-        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
-        sys::setBus(&bus);
-        backend = std::make_unique<qtui::QtBackend>();
-        data::gDataPath = (scratch() / "root/NubData5").string() + "/";
-        data::gKakeiPath = "kakeibo/";
-        data::KankyouRec rec;
-        rec.current = 1;
-        rec.kakeiNo = 1;
-        rec.name = "わが家の家計簿";
-        data::OpenKankyou();
-        data::PackKankyou(rec, data::gKankyouBlk.Rec);
-        data::WriteKankyou();
-        data::CloseKankyou();
-        std::ofstream(scratch() / "root/NubData5/kakeibo/kakei.ini", std::ios::binary)
-            << rt::toCp932("[起動時]\r\n家計簿選択画面=1\r\n");
+        ProgramScreen::SetUp();
         ledgrix::RegisterSubsystems();
     }
-    void TearDown() override {
-        kakeibo.reset();
-        pump(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(backend->faults(), 0);
-        shell::CloseAllFiles();
-        shell::ResetNotify();
-        shell::ResetShellHooks();
-        backend.reset();
-        sys::setBus(nullptr);
-        sys::setProgramFolder("");
-        ::unsetenv("LEDGRIX_ROOT");
-    }
+    void TearDown() override { ProgramScreen::TearDown(); }
 
-    void chooseFirstLedger() {
-        kakeibo = std::make_unique<shell::clsKakeibo>();
-        kakeibo->MainShow();
-        ASSERT_NE(shell::gFrmSelec, nullptr);
-        shell::gFrmSelec->lstKName.setListIndex(0);
-        shell::gFrmSelec->btn(0).press();
-        ASSERT_NE(shell::gFrmMain, nullptr);
-    }
+    void chooseFirstLedger() { openFromLedgerChoice(); }
 
     // A raw-garbage setting and a day of the diary in the open year.
     static void putDiary() {
@@ -175,7 +135,7 @@ class KankyoSyukeiScreen : public ::testing::Test {
     }
 
     QWidget* widget(forms::Form& form, forms::Control& control) {
-        qtui::FormWindow* window = backend->windowOf(form);
+        qtui::FormWindow* window = backend_->windowOf(form);
         if (window == nullptr) return nullptr;
         return reinterpret_cast<QWidget*>(window->viewOf(control));
     }
@@ -223,14 +183,10 @@ class KankyoSyukeiScreen : public ::testing::Test {
 
     void shoot(forms::Form& form, const std::string& file) {
         pump(30);
-        const QImage shot = backend->windowOf(form)->window()->grab().toImage();
+        const QImage shot = backend_->windowOf(form)->window()->grab().toImage();
         EXPECT_FALSE(shot.isNull());
-        shot.save(QString::fromStdString((scratch() / file).string()));
+        shot.save(QString::fromStdString((tmp_ / file).string()));
     }
-
-    sys::RecordingBus bus;
-    std::unique_ptr<qtui::QtBackend> backend;
-    std::unique_ptr<shell::clsKakeibo> kakeibo;
     int can = -1;
     int16_t canCode = 0;
 };
@@ -248,7 +204,7 @@ TEST_F(KankyoSyukeiScreen, TheDiarysButtonOpensTheWindowOnTopOfTheOthers) {
     pump(50);
     envreports::frmKankyoSyukei& w = envreports::theKankyoSyukei();
     ASSERT_TRUE(w.visible());
-    qtui::FormWindow* window = backend->windowOf(w);
+    qtui::FormWindow* window = backend_->windowOf(w);
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->subWindow(), nullptr);
     EXPECT_FALSE(shell::gFrmMain->enabled());
@@ -282,7 +238,7 @@ TEST_F(KankyoSyukeiScreen, TheSeventhViewIsATopLevelWindowAndIsDroppedWhenClosed
     envreports::frmKankyoSyukei& w = envreports::theKankyoSyukei();
     ASSERT_EQ(shell::gFrmMain->view(6), &w);
     ASSERT_TRUE(w.visible());
-    EXPECT_EQ(backend->windowOf(w)->subWindow(), nullptr);
+    EXPECT_EQ(backend_->windowOf(w)->subWindow(), nullptr);
     click(widget(w, w.cmdClose));
     pump(50);
     EXPECT_EQ(shell::gFrmMain->view(6), nullptr);
@@ -420,7 +376,7 @@ TEST_F(KankyoSyukeiScreen, KindsShownBeforeFollowACoefficientChangedMeanwhile) {
 // The chart, the CSV file and the printout of each kind, reached through the
 // window's own icons and buttons; every printout an A4 PDF read back.
 TEST_F(KankyoSyukeiScreen, EachKindIsChartedWrittenAsCsvAndPrinted) {
-    ::setenv("LEDGRIX_PRINT_DIR", (scratch() / "pdf").c_str(), 1);
+    ::setenv("LEDGRIX_PRINT_DIR", (tmp_ / "pdf").c_str(), 1);
     chooseFirstLedger();
     putDiary();
     putPackaging();
@@ -454,7 +410,7 @@ TEST_F(KankyoSyukeiScreen, EachKindIsChartedWrittenAsCsvAndPrinted) {
         envreports::frmKGraph& chart = envreports::theKGraph();
         bool charted = false;
         qtui::testing::whenReady(
-            [&] { return chart.visible() && backend->windowOf(chart) != nullptr; },
+            [&] { return chart.visible() && backend_->windowOf(chart) != nullptr; },
             [&] {
                 charted = true;
                 EXPECT_GT(chart.Grh.columnCount(), 0);
@@ -483,13 +439,14 @@ TEST_F(KankyoSyukeiScreen, EachKindIsChartedWrittenAsCsvAndPrinted) {
         // The CSV file under the name offered.
         envreports::frmKCSV& csv = envreports::theKCSV();
         std::string offered;
-        qtui::testing::whenReady([&] { return csv.visible() && backend->windowOf(csv) != nullptr; },
-                                 [&] {
-                                     offered = csv.Text1.text();
-                                     if (kind == 0) shoot(csv, "csv.png");
-                                     boxes.expect("OK");
-                                     click(widget(csv, csv.CmdStart));
-                                 });
+        qtui::testing::whenReady(
+            [&] { return csv.visible() && backend_->windowOf(csv) != nullptr; },
+            [&] {
+                offered = csv.Text1.text();
+                if (kind == 0) shoot(csv, "csv.png");
+                boxes.expect("OK");
+                click(widget(csv, csv.CmdStart));
+            });
         click(widget(w, w.CmdCSV));
         pump(50);
         ASSERT_FALSE(offered.empty()) << kind;
@@ -505,15 +462,15 @@ TEST_F(KankyoSyukeiScreen, EachKindIsChartedWrittenAsCsvAndPrinted) {
         ASSERT_TRUE(dialog.visible()) << kind;
         EXPECT_FALSE(w.enabled());
         if (kind == 0) shoot(dialog, "print.png");
-        EXPECT_EQ(dialog.lblPdf.caption(), "PDFの保存先: " + (scratch() / "pdf").string());
-        fs::remove_all(scratch() / "pdf");
+        EXPECT_EQ(dialog.lblPdf.caption(), "PDFの保存先: " + (tmp_ / "pdf").string());
+        fs::remove_all(tmp_ / "pdf");
         click(widget(dialog, dialog.cmdPR(0)));
         pump(50);
         EXPECT_FALSE(dialog.loaded());
         EXPECT_TRUE(w.enabled());
         std::vector<fs::path> pdfs;
-        if (fs::exists(scratch() / "pdf"))
-            for (const auto& e : fs::directory_iterator(scratch() / "pdf"))
+        if (fs::exists(tmp_ / "pdf"))
+            for (const auto& e : fs::directory_iterator(tmp_ / "pdf"))
                 if (e.path().extension() == ".pdf") pdfs.push_back(e.path());
         ASSERT_EQ(pdfs.size(), 1u) << kind;
         EXPECT_EQ(pdfs[0].filename(), std::string(printTitles[kind]) + "-1.pdf");

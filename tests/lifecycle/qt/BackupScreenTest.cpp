@@ -34,55 +34,36 @@
 #include "shell/clsKakeibo.h"
 #include "shell/frmPassword.h"
 #include "tests/platform/qt/ViewTestSupport.h"
+#include "tests/support/ProgramScreen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using qtui::testing::app;
 
 void pump() {
     qtui::testing::pump(50);
 }
 
-std::string scratch() {
-    const char* base = std::getenv("LEDGRIX_TEST_TMP");
-    return std::string(base ? base : "/tmp") + "/backup-screens/";
-}
-
-class BackupScreens : public ::testing::Test {
+class BackupScreens : public testsupport::ProgramScreen {
   protected:
+    BackupScreens() : ProgramScreen("backup-screens") { firstStart_ = true; }
+
     void SetUp() override {
-        app();
-        fs::remove_all(scratch());
-        fs::create_directories(scratch() + "root/NubData5/kakeibo/kakeibo1");
-        ::setenv("LEDGRIX_ROOT", (scratch() + "root").c_str(), 1);
+        ProgramScreen::SetUp();
+        fs::create_directories(ledger());
         forms::setDriveRoots({scratch() + "root/"});
-        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
-        sys::setBus(&bus);
-        backend = std::make_unique<qtui::QtBackend>();
         ledgrix::RegisterSubsystems();
         seedLedger();
         boxes = std::make_unique<qtui::testing::Boxes>();
     }
     void TearDown() override {
-        kakeibo.reset();
-        pump();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(backend->faults(), 0);
+        ProgramScreen::TearDown();
         boxes.reset();
-        shell::CloseAllFiles();
-        shell::ReleaseStartInstance();
-        shell::ResetNotify();
-        shell::ResetShellHooks();
-        backend.reset();
         forms::setDriveRoots({});
-        sys::setBus(nullptr);
-        sys::setProgramFolder("");
-        ::unsetenv("LEDGRIX_ROOT");
     }
 
     // Ledger 1 with the year 2002 starting in April and one line.
-    static void seedLedger(const std::string& password = "") {
+    void seedLedger(const std::string& password = "") {
         data::gDataPath = scratch() + "root/NubData5/";
         data::gKakeiPath = "kakeibo/";
         data::KankyouRec rec;
@@ -115,7 +96,7 @@ class BackupScreens : public ::testing::Test {
     }
 
     QWidget* viewOf(forms::Form& form, forms::Control& control) {
-        qtui::FormWindow* window = backend->windowOf(form);
+        qtui::FormWindow* window = backend_->windowOf(form);
         EXPECT_NE(window, nullptr);
         return window != nullptr ? window->viewOf(control) : nullptr;
     }
@@ -127,7 +108,7 @@ class BackupScreens : public ::testing::Test {
     }
     QImage grab(forms::Form& form, const char* file) {
         pump();
-        qtui::FormWindow* window = backend->windowOf(form);
+        qtui::FormWindow* window = backend_->windowOf(form);
         EXPECT_NE(window, nullptr);
         if (window == nullptr) return {};
         const QImage image = window->window()->grab().toImage();
@@ -141,9 +122,6 @@ class BackupScreens : public ::testing::Test {
         return {};
     }
 
-    sys::RecordingBus bus;
-    std::unique_ptr<qtui::QtBackend> backend;
-    std::unique_ptr<shell::clsKakeibo> kakeibo;
     std::unique_ptr<qtui::testing::Boxes> boxes;
 };
 
@@ -153,7 +131,7 @@ TEST_F(BackupScreens, AProtectedLedgerShowsItsYearsOnlyAfterThePassword) {
     shell::CloseAllFiles();
     std::filesystem::remove(scratch() + "root/NubData5/kakeibo/kankyou.dat");
     seedLedger("pw");
-    kakeibo = std::make_unique<shell::clsKakeibo>();
+    kakeibo_ = std::make_unique<shell::clsKakeibo>();
     int prompts = 0;
     bool yearsShownBefore = true;
     qtui::testing::whenReady(
@@ -173,7 +151,7 @@ TEST_F(BackupScreens, AProtectedLedgerShowsItsYearsOnlyAfterThePassword) {
             for (const char* c : {"p", "w"}) qtui::testing::press(text, 0, QString::fromUtf8(c));
             click(prompt, prompt.btn_ok);
         });
-    kakeibo->BackUpShow();
+    kakeibo_->BackUpShow();
     pump();
     auto* window = dynamic_cast<lifecycle::frmBackup*>(forms::runtime().findForm("frmBackup"));
     ASSERT_NE(window, nullptr);
@@ -191,10 +169,10 @@ TEST_F(BackupScreens, AProtectedLedgerShowsItsYearsOnlyAfterThePassword) {
 }
 
 TEST_F(BackupScreens, SavesAYearAndRestoresItIntoANewLedger) {
-    kakeibo = std::make_unique<shell::clsKakeibo>();
+    kakeibo_ = std::make_unique<shell::clsKakeibo>();
     int ends = 0;
-    kakeibo->BackupEnd.connect([&] { ++ends; });
-    kakeibo->BackUpShow();
+    kakeibo_->BackupEnd.connect([&] { ++ends; });
+    kakeibo_->BackUpShow();
     pump();
     auto* window = dynamic_cast<lifecycle::frmBackup*>(forms::runtime().findForm("frmBackup"));
     ASSERT_NE(window, nullptr);

@@ -32,31 +32,22 @@
 #include "shell/clsKakeibo.h"
 #include "shell/frmMain.h"
 #include "tests/platform/qt/ViewTestSupport.h"
+#include "tests/support/ProgramScreen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using qtui::testing::app;
 
 void pump() {
     qtui::testing::pump(50);
 }
 
-std::string scratch() {
-    const char* base = std::getenv("LEDGRIX_TEST_TMP");
-    return std::string(base ? base : "/tmp") + "/wizard-screens/";
-}
-
-class WizardScreens : public ::testing::Test {
+class WizardScreens : public testsupport::ProgramScreen {
   protected:
+    WizardScreens() : ProgramScreen("wizard-screens") { firstStart_ = true; }
+
     void SetUp() override {
-        app();
-        fs::remove_all(scratch());
-        fs::create_directories(scratch() + "root");
-        ::setenv("LEDGRIX_ROOT", (scratch() + "root").c_str(), 1);
-        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
-        sys::setBus(&bus);
-        backend = std::make_unique<qtui::QtBackend>();
+        ProgramScreen::SetUp();
         ledgrix::RegisterSubsystems();
     }
     void TearDown() override {
@@ -64,22 +55,11 @@ class WizardScreens : public ::testing::Test {
                                static_cast<forms::Form*>(&lifecycle::theNaviStart()),
                                static_cast<forms::Form*>(&lifecycle::theNavi())})
             if (f->loaded()) f->unload();
-        kakeibo.reset();
-        pump();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(backend->faults(), 0);
-        shell::CloseAllFiles();
-        shell::ReleaseStartInstance();
-        shell::ResetNotify();
-        shell::ResetShellHooks();
-        backend.reset();
-        sys::setBus(nullptr);
-        sys::setProgramFolder("");
-        ::unsetenv("LEDGRIX_ROOT");
+        ProgramScreen::TearDown();
     }
 
     QWidget* viewOf(forms::Form& form, forms::Control& control) {
-        qtui::FormWindow* window = backend->windowOf(form);
+        qtui::FormWindow* window = backend_->windowOf(form);
         EXPECT_NE(window, nullptr);
         return window != nullptr ? window->viewOf(control) : nullptr;
     }
@@ -91,7 +71,7 @@ class WizardScreens : public ::testing::Test {
     }
     QImage grab(forms::Form& form, const char* file) {
         pump();
-        qtui::FormWindow* window = backend->windowOf(form);
+        qtui::FormWindow* window = backend_->windowOf(form);
         EXPECT_NE(window, nullptr);
         if (window == nullptr) return {};
         const QImage image = window->window()->grab().toImage();
@@ -117,15 +97,11 @@ class WizardScreens : public ::testing::Test {
             }
         return false;
     }
-
-    sys::RecordingBus bus;
-    std::unique_ptr<qtui::QtBackend> backend;
-    std::unique_ptr<shell::clsKakeibo> kakeibo;
 };
 
 TEST_F(WizardScreens, AFirstStartLeadsThroughTheWizardIntoTheCashBook) {
-    kakeibo = std::make_unique<shell::clsKakeibo>();
-    kakeibo->MainShow();
+    kakeibo_ = std::make_unique<shell::clsKakeibo>();
+    kakeibo_->MainShow();
     pump();
     lifecycle::frmNaviStart& start = lifecycle::theNaviStart();
     lifecycle::frmNavi& navi = lifecycle::theNavi();

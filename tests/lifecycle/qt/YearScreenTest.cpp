@@ -11,125 +11,43 @@
 #include <QTimer>
 #include <QWindow>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <memory>
 #include <string>
 
-#include "apps/ledgrix/Subsystems.h"
-#include "cashbook/SuitouHooks.h"
 #include "cashbook/frmSuitouG.h"
-#include "data/basBtrv.h"
 #include "data/basFile.h"
-#include "data/basKakeiInfo.h"
 #include "entry/frmSuitouSet.h"
 #include "lifecycle/frmDatInit.h"
 #include "lifecycle/frmNendSime.h"
 #include "lifecycle/frmNendoChange.h"
-#include "platform/base/Cp932.h"
-#include "platform/forms/Runtime.h"
-#include "platform/qt/QtBackend.h"
-#include "platform/sys/Bus.h"
-#include "platform/sys/Paths.h"
-#include "shell/Notify.h"
-#include "shell/ShellHooks.h"
-#include "shell/basKakeiOpen.h"
-#include "shell/basMain.h"
-#include "shell/clsKakeibo.h"
-#include "shell/frmMain.h"
-#include "shell/frmSelec.h"
 #include "tests/platform/qt/ViewTestSupport.h"
+#include "tests/support/ProgramScreen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using qtui::testing::app;
 using qtui::testing::pump;
 
-class YearScreens : public ::testing::Test {
+class YearScreens : public testsupport::ProgramScreen {
   protected:
+    YearScreens() : ProgramScreen("year-screens") {}
+
     void SetUp() override {
-        app();
-        const char* base = std::getenv("LEDGRIX_TEST_TMP");
-        tmp_ = fs::path(base != nullptr ? base : "/tmp") / "year-screens";
-        fs::remove_all(tmp_);
-        fs::create_directories(ledger());
-        ::setenv("LEDGRIX_ROOT", (tmp_ / "root").c_str(), 1);
-        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
-        sys::setBus(&bus_);
-        backend_ = std::make_unique<qtui::QtBackend>();
-        data::gDataPath = (tmp_ / "root/NubData5/").string();
-        data::gKakeiPath = "kakeibo/";
-        data::KankyouRec rec;
-        rec.current = 1;
-        rec.kakeiNo = 1;
-        rec.name = "わが家の家計簿";
-        data::OpenKankyou();
-        data::PackKankyou(rec, data::gKankyouBlk.Rec);
-        data::WriteKankyou();
-        data::CloseKankyou();
+        ProgramScreen::SetUp();
         data::gFileState.reset();
-        writeText(tmp_ / "root/NubData5/kakeibo/kakei.ini", "[起動時]\r\n家計簿選択画面=1\r\n");
         writeText(ledger() / "nendo.ini", "[年度]\r\n年度=2002\r\n");
         writeText(ledger() / "suitou.ini", "[出納帳]\r\n表示=0\r\n入力モード=0\r\n");
         // Message boxes are answered with their first button (OK, Yes) and kept.
-        QObject::connect(&boxTimer_, &QTimer::timeout, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr || !box->isVisible()) return;
-            boxes_.push_back(box->text().toStdString());
-            box->buttons().value(0)->click();
-        });
-        boxTimer_.start(20);
-    }
-    void TearDown() override {
-        boxTimer_.stop();
-        kakeibo_.reset();
-        if (shell::gFrmMain != nullptr && shell::gFrmMain->loaded()) shell::gFrmMain->unload();
-        pump(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(backend_->faults(), 0);
-        shell::CloseAllFiles();
-        shell::ResetNotify();
-        shell::ResetShellHooks();
-        cashbook::ResetSuitouHooks();
-        backend_.reset();
-        sys::setBus(nullptr);
-        sys::setProgramFolder("");
-        ::unsetenv("LEDGRIX_ROOT");
+        answerEveryBox();
     }
 
-    fs::path ledger() const { return tmp_ / "root/NubData5/kakeibo/kakeibo1"; }
-    static void writeText(const fs::path& path, const std::string& text) {
-        std::ofstream(path, std::ios::binary) << rt::toCp932(text);
-    }
     void start() {
-        ledgrix::RegisterSubsystems();
-        kakeibo_ = std::make_unique<shell::clsKakeibo>();
-        kakeibo_->MainShow();
-        ASSERT_NE(shell::gFrmSelec, nullptr);
-        pump(50);
-        shell::gFrmSelec->lstKName.setListIndex(0);
-        clickControl(shell::gFrmSelec->btn(0));
-        book_ = dynamic_cast<cashbook::frmSuitouG*>(forms::runtime().findForm("frmSuitouG"));
+        openFromLedgerChoice();
+        book_ = findForm<cashbook::frmSuitouG>("frmSuitouG");
         ASSERT_NE(book_, nullptr);
         pump(100);
     }
-    QWidget* viewOf(forms::Control& c) {
-        qtui::FormWindow* w = backend_->windowOf(c.form());
-        return w != nullptr ? w->viewOf(c) : nullptr;
-    }
-    void clickControl(forms::Control& c) {
-        QWidget* w = viewOf(c);
-        ASSERT_NE(w, nullptr) << c.name();
-        QWindow* win = w->window()->windowHandle();
-        ASSERT_NE(win, nullptr);
-        const QPoint p = win->mapFromGlobal(w->mapToGlobal(w->rect().center()));
-        QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, p);
-        pump(20);
-        QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier, p);
-        pump(40);
-    }
+    void clickControl(forms::Control& c) { clickInWindow(c); }
     void keyOn(forms::Control& c, Qt::Key k) {
         QWidget* w = viewOf(c);
         ASSERT_NE(w, nullptr);
@@ -138,12 +56,7 @@ class YearScreens : public ::testing::Test {
         pump(30);
     }
     void grab(forms::Form& form, const char* file) {
-        pump(30);
-        qtui::FormWindow* window = backend_->windowOf(form);
-        ASSERT_NE(window, nullptr);
-        const QImage image = window->window()->grab().toImage();
-        EXPECT_FALSE(image.isNull());
-        image.save(QString::fromStdString((tmp_ / file).string()));
+        EXPECT_FALSE(ProgramScreen::grab(form, (tmp_ / file).string()).isNull());
     }
     // Opens the hub from the cash book's tool bar and presses one of its buttons;
     // use runs while the window it opens is up.
@@ -162,13 +75,7 @@ class YearScreens : public ::testing::Test {
     }
     bool has(const char* name) const { return sys::fileExists((ledger() / name).string()); }
 
-    fs::path tmp_;
-    sys::RecordingBus bus_;
-    std::unique_ptr<qtui::QtBackend> backend_;
-    std::unique_ptr<shell::clsKakeibo> kakeibo_;
     cashbook::frmSuitouG* book_ = nullptr;
-    QTimer boxTimer_;
-    std::vector<std::string> boxes_;
 };
 
 TEST_F(YearScreens, ALedgerIsCarriedOverReopenedAndCleared) {
@@ -187,8 +94,8 @@ TEST_F(YearScreens, ALedgerIsCarriedOverReopenedAndCleared) {
     EXPECT_EQ(data::gNendo, 2003);
     EXPECT_TRUE(has("start03.dat"));
     EXPECT_FALSE(entry::theSuitouSet().loaded()) << "the hub closes after a carry-over";
-    ASSERT_FALSE(boxes_.empty());
-    EXPECT_NE(boxes_.back().find("現在のデータは2003年度のデータです。"), std::string::npos);
+    ASSERT_FALSE(boxTexts_.empty());
+    EXPECT_TRUE(boxTexts_.back().contains("現在のデータは2003年度のデータです。"));
 
     fromHub(13, [&] {
         lifecycle::frmNendoChange& w = lifecycle::theNendoChange();
@@ -215,7 +122,7 @@ TEST_F(YearScreens, ALedgerIsCarriedOverReopenedAndCleared) {
     EXPECT_TRUE(has("start03.dat")) << "the year's start stays";
     EXPECT_NE(data::gFileState[data::kFileSuitou], data::kStateClosed)
         << "the ledger's files are back as opening it leaves them";
-    EXPECT_NE(boxes_.back().find("データの初期化が終了しました。"), std::string::npos);
+    EXPECT_TRUE(boxTexts_.back().contains("データの初期化が終了しました。"));
     EXPECT_TRUE(entry::theSuitouSet().loaded()) << "clearing leaves the hub open";
     clickControl(entry::theSuitouSet().Btn(99));
 }

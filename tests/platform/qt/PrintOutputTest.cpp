@@ -27,13 +27,6 @@ namespace {
 
 using qtui::testing::app;
 
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class PrintOutputTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -71,12 +64,12 @@ TEST_F(PrintOutputTest, WritesATwoPageJapaneseJobAsAnA4PdfWithEmbeddedFonts) {
 
     const QString pdf = dir.filePath("口座一覧-1.pdf");
     ASSERT_EQ(backend.lastPdf(), pdf);
-    const QString info = run("pdfinfo", {pdf});
+    const QString info = qtui::testing::runTool("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\b"))) << info.toStdString();
     EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+595 x 842 pts \\(A4\\)")))
         << info.toStdString();
 
-    const QString text = run("pdftotext", {"-layout", pdf, "-"});
+    const QString text = qtui::testing::runTool("pdftotext", {"-layout", pdf, "-"});
     const QStringList pages = text.split(QChar('\f'));
     ASSERT_GE(pages.size(), 2);
     // The ideographic space comes back as a plain blank.
@@ -84,7 +77,7 @@ TEST_F(PrintOutputTest, WritesATwoPageJapaneseJobAsAnA4PdfWithEmbeddedFonts) {
         << text.toStdString();
     EXPECT_TRUE(pages[1].contains("二頁目 Page : 2")) << text.toStdString();
 
-    const QString fonts = run("pdffonts", {pdf});
+    const QString fonts = qtui::testing::runTool("pdffonts", {pdf});
     EXPECT_TRUE(fonts.contains("IPAMincho")) << fonts.toStdString();
     EXPECT_TRUE(fonts.contains("IPAGothic")) << fonts.toStdString();
     for (const QString& line : fonts.split('\n').mid(2)) {
@@ -103,7 +96,7 @@ TEST_F(PrintOutputTest, PlacesTextFromTheFiveMillimetreOrigin) {
     printer.print("ABC");
     ASSERT_TRUE(printer.endDoc());
     // -bbox gives positions in points from the paper's corner.
-    const QString html = run("pdftotext", {"-bbox", backend.lastPdf(), "-"});
+    const QString html = qtui::testing::runTool("pdftotext", {"-bbox", backend.lastPdf(), "-"});
     const QRegularExpression word("xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\"");
     const auto m = word.match(html);
     ASSERT_TRUE(m.hasMatch()) << html.toStdString();
@@ -126,8 +119,10 @@ TEST_F(PrintOutputTest, LandscapeJobsAndNumberedFileNames) {
     const QString second = dir.filePath("推移_グラフ-2.pdf");
     ASSERT_TRUE(QFile::exists(first));
     ASSERT_TRUE(QFile::exists(second));
-    EXPECT_TRUE(run("pdfinfo", {first}).contains(QRegularExpression("Page size:\\s+842 x 595")));
-    EXPECT_TRUE(run("pdfinfo", {second}).contains(QRegularExpression("Page size:\\s+595 x 842")));
+    EXPECT_TRUE(qtui::testing::runTool("pdfinfo", {first})
+                    .contains(QRegularExpression("Page size:\\s+842 x 595")));
+    EXPECT_TRUE(qtui::testing::runTool("pdfinfo", {second})
+                    .contains(QRegularExpression("Page size:\\s+595 x 842")));
 }
 
 TEST_F(PrintOutputTest, AnUnwritableFolderIsReportedAsAFailure) {
@@ -305,9 +300,9 @@ TEST_F(PrintOutputTest, TheChosenPaperAndOrientationReachThePdf) {
     printer.setCurrentY(20);
     printer.print("ABC");
     ASSERT_TRUE(printer.endDoc());
-    const QString info = run("pdfinfo", {backend.lastPdf()});
+    const QString info = qtui::testing::runTool("pdfinfo", {backend.lastPdf()});
     EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+729 x 516"))) << info.toStdString();
-    const QString html = run("pdftotext", {"-bbox", backend.lastPdf(), "-"});
+    const QString html = qtui::testing::runTool("pdftotext", {"-bbox", backend.lastPdf(), "-"});
     const QRegularExpression word("xMin=\"([\\d.]+)\"");
     const auto m = word.match(html);
     ASSERT_TRUE(m.hasMatch()) << html.toStdString();

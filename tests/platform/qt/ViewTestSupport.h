@@ -7,6 +7,8 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <QProcess>
+#include <QStringList>
 #include <QTimer>
 #include <algorithm>
 #include <deque>
@@ -27,6 +29,14 @@ inline QApplication& app() {
     // thread data is gone, crashes.
     static auto* instance = new QApplication(argc, argv);
     return *instance;
+}
+
+// What a command-line tool prints, for a look into a printed PDF.
+inline QString runTool(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
 }
 
 inline void pump(int ms = 0) {

@@ -45,6 +45,7 @@
 #include "tests/platform/qt/TreeInput.h"
 #include "tests/platform/qt/ViewTestSupport.h"
 #include "tests/postings/JidouLines.h"
+#include "tests/support/ProgramScreen.h"
 
 namespace {
 
@@ -52,84 +53,24 @@ namespace fs = std::filesystem;
 using namespace qtui::testing;
 using jidoutest::linesOf;
 
-std::string scratch() {
-    const char* base = std::getenv("LEDGRIX_TEST_TMP");
-    return std::string(base ? base : "/tmp") + "/jidou-screens/";
-}
-
-// The pictures stay for a look after the run.
-std::string shots() {
-    const char* base = std::getenv("LEDGRIX_TEST_TMP");
-    return std::string(base ? base : "/tmp") + "/jidou-shots/";
-}
-
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-class JidouScreens : public ::testing::Test {
+class JidouScreens : public testsupport::ProgramScreen {
   protected:
+    JidouScreens() : ProgramScreen("jidou-screens") {}
+
     void SetUp() override {
-        app();
-        fs::remove_all(scratch());
+        ProgramScreen::SetUp();
         ledger = scratch() + "root/NubData5/kakeibo/kakeibo1/";
-        fs::create_directories(ledger);
-        fs::create_directories(scratch() + "pdf");
-        fs::create_directories(shots());
-        ::setenv("LEDGRIX_ROOT", (scratch() + "root").c_str(), 1);
-        ::setenv("LEDGRIX_PRINT_DIR", (scratch() + "pdf").c_str(), 1);
-        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
-        sys::setBus(&bus);
-        backend = std::make_unique<qtui::QtBackend>();
-        data::gDataPath = scratch() + "root/NubData5/";
-        data::gKakeiPath = "kakeibo/";
-        data::KankyouRec rec;
-        rec.current = 1;
-        rec.kakeiNo = 1;
-        rec.name = "わが家の家計簿";
-        data::OpenKankyou();
-        data::PackKankyou(rec, data::gKankyouBlk.Rec);
-        data::WriteKankyou();
-        data::CloseKankyou();
-        std::ofstream(scratch() + "root/NubData5/kakeibo/kakei.ini", std::ios::binary)
-            << rt::toCp932("[起動時]\r\n家計簿選択画面=1\r\n");
-        data::gKakeiboPath = ledger;
-        data::OpenKouza();
-        accounts::WriteKouzaRec(accounts::KouzaRec{0, 1, "みずほ", "", "", "", 0, 0, ""});
-        ASSERT_EQ(data::gBtrStat, 0);
-        data::CloseKouza();
-        categories::OpenHimoku(ledger);
-        categories::HimokuRec rent = categories::HimokuKeyRec(1, 0, 1, 0, 0);
-        shell::StrToBytes("家賃", rt::Field(rent.name), 20);
-        shell::StrToBytes("やちん", rt::Field(rent.yomi), 20);
-        rent.order = 1;
-        categories::SetHimokuKey(4, rent);
-        categories::WriteHimoku(rent);
-        ASSERT_EQ(data::gBtrStat, 0);
-        categories::CloseHimoku();
-        data::gFileState.reset();
+        // The pictures stay for a look after the run.
+        keepShotsIn("jidou-shots");
+        seedAccounts({{0, 1, "みずほ", "", "", "", 0, 0, ""}});
+        seedCategories({{1, 0, 1, 0, 0, 1, "家賃", "やちん"}});
     }
     void TearDown() override {
         for (forms::Form* f : std::initializer_list<forms::Form*>{
                  &postings::theJidou(), &categories::theHimoku3(), &entry::theSuitouSet(),
                  &accounts_page(), &lifecycle::theSyokiSet(), &lifecycle::theNavi()})
             if (f != nullptr && f->loaded()) f->unload();
-        kakeibo.reset();
-        pump(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(backend->faults(), 0);
-        shell::CloseAllFiles();
-        shell::ResetNotify();
-        shell::ResetShellHooks();
-        cashbook::ResetSuitouHooks();
-        backend.reset();
-        sys::setBus(nullptr);
-        sys::setProgramFolder("");
-        ::unsetenv("LEDGRIX_ROOT");
-        ::unsetenv("LEDGRIX_PRINT_DIR");
+        ProgramScreen::TearDown();
     }
     // The page the wizard shows before this one, when it is up.
     static forms::Form& accounts_page() {
@@ -138,12 +79,7 @@ class JidouScreens : public ::testing::Test {
     }
 
     cashbook::frmSuitouG& startLedger() {
-        ledgrix::RegisterSubsystems();
-        kakeibo = std::make_unique<shell::clsKakeibo>();
-        kakeibo->MainShow();
-        EXPECT_NE(shell::gFrmSelec, nullptr);
-        shell::gFrmSelec->lstKName.setListIndex(0);
-        shell::gFrmSelec->btn(0).press();
+        openFromLedgerChoice();
         auto* book = dynamic_cast<cashbook::frmSuitouG*>(forms::runtime().findForm("frmSuitouG"));
         EXPECT_NE(book, nullptr);
         pump(100);
@@ -151,7 +87,7 @@ class JidouScreens : public ::testing::Test {
     }
 
     QWidget* view(forms::Control& c) {
-        qtui::FormWindow* window = backend->windowOf(c.form());
+        qtui::FormWindow* window = backend_->windowOf(c.form());
         EXPECT_NE(window, nullptr) << c.name();
         return window ? window->viewOf(c) : nullptr;
     }
@@ -193,18 +129,15 @@ class JidouScreens : public ::testing::Test {
     }
     QImage grab(forms::Form& form, const char* file) {
         pump(50);
-        qtui::FormWindow* window = backend->windowOf(form);
+        qtui::FormWindow* window = backend_->windowOf(form);
         EXPECT_NE(window, nullptr);
         if (window == nullptr) return {};
         const QImage image = window->window()->grab().toImage();
-        image.save(QString::fromStdString(shots() + file));
+        image.save(QString::fromStdString(shots_ + file));
         return image;
     }
 
     std::string ledger;
-    sys::RecordingBus bus;
-    std::unique_ptr<qtui::QtBackend> backend;
-    std::unique_ptr<shell::clsKakeibo> kakeibo;
 };
 
 // From the cash book's settings hub the household adds its rent as an
@@ -288,10 +221,11 @@ TEST_F(JidouScreens, TheListPrintsAsATwoPagePdf) {
         if (e.path().extension() == ".pdf") files.push_back(e.path());
     ASSERT_EQ(files.size(), 1u);
     const QString pdf = QString::fromStdString(files[0].string());
-    const QString info = run("pdfinfo", {pdf});
+    const QString info = qtui::testing::runTool("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\b"))) << info.toStdString();
     EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
-    const std::string text = run("pdftotext", {"-layout", pdf, "-"}).toStdString();
+    const std::string text =
+        qtui::testing::runTool("pdftotext", {"-layout", pdf, "-"}).toStdString();
     for (const char* expected : {"自動記入一覧", "Page : 1", "Page : 2", "わが家の家計簿", "家賃",
                                  "1001円", "1048円", "みずほ"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;

@@ -55,74 +55,30 @@
 #include "tests/categories/TopCategory.h"
 #include "tests/platform/qt/TreeInput.h"
 #include "tests/platform/qt/ViewTestSupport.h"
+#include "tests/support/ProgramScreen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace k = data::kyuyo_rec;
-using qtui::testing::app;
 using qtui::testing::click;
 using qtui::testing::pump;
 using qtui::testing::whenModal;
 
-class SlipEvents : public ::testing::Test {
+class SlipEvents : public testsupport::ProgramScreen {
   protected:
-    void SetUp() override {
-        app();
-        const char* base = std::getenv("LEDGRIX_TEST_TMP");
-        tmp_ = fs::path(base != nullptr ? base : "/tmp") / "slip-events";
-        fs::remove_all(tmp_);
-        fs::create_directories(tmp_ / "root/NubData5/kakeibo/kakeibo1");
-        ::setenv("LEDGRIX_ROOT", (tmp_ / "root").c_str(), 1);
-        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
-        sys::setBus(&bus_);
-        fs::create_directories(tmp_ / "pdf");
-        ::setenv("LEDGRIX_PRINT_DIR", (tmp_ / "pdf").c_str(), 1);
-        backend_ = std::make_unique<qtui::QtBackend>();
-        data::gDataPath = (tmp_ / "root/NubData5/").string();
-        data::gKakeiPath = "kakeibo/";
-        data::KankyouRec rec;
-        rec.current = 1;
-        rec.kakeiNo = 1;
-        rec.name = "わが家の家計簿";
-        data::OpenKankyou();
-        data::PackKankyou(rec, data::gKankyouBlk.Rec);
-        data::WriteKankyou();
-        data::CloseKankyou();
-        std::ofstream(tmp_ / "root/NubData5/kakeibo/kakei.ini", std::ios::binary)
-            << rt::toCp932("[起動時]\r\n家計簿選択画面=1\r\n");
-    }
+    SlipEvents() : ProgramScreen("slip-events") {}
+
+    void SetUp() override { ProgramScreen::SetUp(); }
     void TearDown() override {
-        kakeibo_.reset();
         for (forms::Form* f : std::initializer_list<forms::Form*>{
                  &postings::theKyuyoSet(), &postings::theKyuyoNameSub(), &categories::theHimoku3(),
                  &postings::theKyuyoName(), &lifecycle::theNavi()})
             if (f->loaded()) f->unload();
         if (shell::theNumpad().loaded()) shell::theNumpad().unload();
-        if (shell::gFrmMain != nullptr && shell::gFrmMain->loaded()) shell::gFrmMain->unload();
-        pump(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(backend_->faults(), 0);
-        shell::CloseAllFiles();
-        shell::ResetNotify();
-        shell::ResetShellHooks();
-        backend_.reset();
-        sys::setBus(nullptr);
-        sys::setProgramFolder("");
-        ::unsetenv("LEDGRIX_ROOT");
-        ::unsetenv("LEDGRIX_PRINT_DIR");
+        ProgramScreen::TearDown();
     }
 
-    QWidget* viewOf(forms::Control& c) {
-        qtui::FormWindow* w = backend_->windowOf(c.form());
-        return w != nullptr ? w->viewOf(c) : nullptr;
-    }
-    void clickControl(forms::Control& c) {
-        QWidget* w = viewOf(c);
-        ASSERT_NE(w, nullptr) << c.name();
-        click(w, w->rect().center());
-        pump(50);
-    }
     void doubleClickCell(forms::FlexGrid& grid, int32_t row, int32_t col) {
         QWidget* w = viewOf(grid);
         ASSERT_NE(w, nullptr);
@@ -205,22 +161,7 @@ class SlipEvents : public ::testing::Test {
         pump(20);
         EXPECT_EQ(combo.listIndex(), index) << combo.name();
     }
-    void openLedgerOnTheSlip() {
-        ledgrix::RegisterSubsystems();
-        kakeibo_ = std::make_unique<shell::clsKakeibo>();
-        kakeibo_->MainShow();
-        ASSERT_NE(shell::gFrmSelec, nullptr);
-        pump(50);
-        shell::gFrmSelec->lstKName.setListIndex(0);
-        clickControl(shell::gFrmSelec->btn(0));
-        ASSERT_NE(shell::gFrmMain, nullptr);
-    }
-    static QString run(const QString& program, const QStringList& args) {
-        QProcess p;
-        p.start(program, args);
-        p.waitForFinished(60000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
+    void openLedgerOnTheSlip() { openFromLedgerChoice(); }
     static int salaryLines() {
         int n = 0;
         auto& blk = data::gSuitouBlk;
@@ -230,11 +171,6 @@ class SlipEvents : public ::testing::Test {
             n += blk.Rec[data::suitou_rec::kKyuyoFlg] == 1 ? 1 : 0;
         return n;
     }
-
-    fs::path tmp_;
-    sys::RecordingBus bus_;
-    std::unique_ptr<qtui::QtBackend> backend_;
-    std::unique_ptr<shell::clsKakeibo> kakeibo_;
 };
 
 TEST_F(SlipEvents, ASlipIsEnteredSavedAndPostedTwiceAndANameIsAdded) {
@@ -334,10 +270,11 @@ TEST_F(SlipEvents, TheToolsShowTheListAndPrintTwoPages) {
         if (e.path().extension() == ".pdf") files.push_back(e.path());
     ASSERT_EQ(files.size(), 1u);
     const QString pdf = QString::fromStdString(files[0].string());
-    const QString info = run("pdfinfo", {pdf});
+    const QString info = qtui::testing::runTool("pdfinfo", {pdf});
     EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\b"))) << info.toStdString();
     EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
-    const QStringList pages = run("pdftotext", {"-layout", pdf, "-"}).split(QChar('\f'));
+    const QStringList pages =
+        qtui::testing::runTool("pdftotext", {"-layout", pdf, "-"}).split(QChar('\f'));
     ASSERT_GE(pages.size(), 2);
     for (int i = 0; i < 2; ++i) {
         const std::string page = pages[i].toStdString();

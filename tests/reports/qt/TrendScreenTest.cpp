@@ -49,76 +49,30 @@
 #include "shell/frmSelec.h"
 #include "tests/categories/TopCategory.h"
 #include "tests/platform/qt/ViewTestSupport.h"
+#include "tests/support/ProgramScreen.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using qtui::testing::app;
 using qtui::testing::click;
 using qtui::testing::pump;
 
-fs::path scratch() {
-    const char* base = std::getenv("LEDGRIX_TEST_TMP");
-    return fs::path(base ? base : "/tmp") / "trend-screen";
-}
-
-QString run(const QString& program, const QStringList& args) {
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-class TrendScreen : public ::testing::Test {
+class TrendScreen : public testsupport::ProgramScreen {
   protected:
+    TrendScreen() : ProgramScreen("trend-screen") {}
+
     void SetUp() override {
-        app();
-        fs::remove_all(scratch());
-        fs::create_directories(scratch() / "root/NubData5/kakeibo/kakeibo1");
-        ::setenv("LEDGRIX_ROOT", (scratch() / "root").c_str(), 1);
-        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
-        sys::setBus(&bus);
-        backend = std::make_unique<qtui::QtBackend>();
-        data::gDataPath = (scratch() / "root/NubData5").string() + "/";
-        data::gKakeiPath = "kakeibo/";
-        data::KankyouRec rec;
-        rec.current = 1;
-        rec.kakeiNo = 1;
-        rec.name = "わが家の家計簿";
-        data::OpenKankyou();
-        data::PackKankyou(rec, data::gKankyouBlk.Rec);
-        data::WriteKankyou();
-        data::CloseKankyou();
-        std::ofstream(scratch() / "root/NubData5/kakeibo/kakei.ini", std::ios::binary)
-            << rt::toCp932("[起動時]\r\n家計簿選択画面=1\r\n");
-        ledgrix::RegisterSubsystems();
-        kakeibo = std::make_unique<shell::clsKakeibo>();
-        kakeibo->MainShow();
-        ASSERT_NE(shell::gFrmSelec, nullptr);
-        shell::gFrmSelec->lstKName.setListIndex(0);
-        shell::gFrmSelec->btn(0).press();
-        ASSERT_NE(shell::gFrmMain, nullptr);
+        ProgramScreen::SetUp();
+        openFromLedgerChoice();
     }
-    void TearDown() override {
-        kakeibo.reset();
-        pump(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(backend->faults(), 0);
-        shell::CloseAllFiles();
-        shell::ResetNotify();
-        shell::ResetShellHooks();
-        backend.reset();
-        sys::setBus(nullptr);
-        sys::setProgramFolder("");
-        ::unsetenv("LEDGRIX_ROOT");
-    }
+    void TearDown() override { ProgramScreen::TearDown(); }
 
     static void putCategory(int16_t kind, int16_t c1, const std::string& name) {
         cattest::putTopCategory(kind, c1, name, c1);
     }
 
     QWidget* widget(forms::Form& form, forms::Control& control) {
-        qtui::FormWindow* window = backend->windowOf(form);
+        qtui::FormWindow* window = backend_->windowOf(form);
         if (window == nullptr) return nullptr;
         return reinterpret_cast<QWidget*>(window->viewOf(control));
     }
@@ -134,10 +88,6 @@ class TrendScreen : public ::testing::Test {
         QTest::keyClick(target, Qt::Key_Return);
         pump(10);
     }
-
-    sys::RecordingBus bus;
-    std::unique_ptr<qtui::QtBackend> backend;
-    std::unique_ptr<shell::clsKakeibo> kakeibo;
 };
 
 TEST_F(TrendScreen, BudgetsTypedOnTheBudgetTabAreTheTrendsComparison) {
@@ -256,10 +206,10 @@ class FullLedgerScreen : public TrendScreen {
         click(view, view->rect().center());
         pump(30);
     }
-    QWidget* mainWindow() { return backend->windowOf(*shell::gFrmMain)->window(); }
+    QWidget* mainWindow() { return backend_->windowOf(*shell::gFrmMain)->window(); }
     void shoot(const char* file) {
         pump(50);
-        mainWindow()->grab().save(QString::fromStdString((scratch() / file).string()));
+        mainWindow()->grab().save(QString::fromStdString((tmp_ / file).string()));
     }
 
     // Every pane of the trend inside the tab, in whole rows, its totals
@@ -394,8 +344,8 @@ class PrintScreen : public TrendScreen {
   protected:
     void SetUp() override {
         TrendScreen::SetUp();
-        fs::create_directories(scratch() / "pdf");
-        ::setenv("LEDGRIX_PRINT_DIR", (scratch() / "pdf").c_str(), 1);
+        fs::create_directories(tmp_ / "pdf");
+        ::setenv("LEDGRIX_PRINT_DIR", (tmp_ / "pdf").c_str(), 1);
         categories::OpenHimokuOfLedger();
         putCategory(0, 1, "給与");
         putCategory(1, 1, "食費");
@@ -458,19 +408,20 @@ class PrintScreen : public TrendScreen {
     }
 
     // The PDFs printed so far, oldest first.
-    static std::vector<fs::path> pdfs() {
+    std::vector<fs::path> pdfs() const {
         std::vector<fs::path> out;
-        for (const auto& e : fs::directory_iterator(scratch() / "pdf")) out.push_back(e.path());
+        for (const auto& e : fs::directory_iterator(tmp_ / "pdf")) out.push_back(e.path());
         std::sort(out.begin(), out.end(), [](const fs::path& a, const fs::path& b) {
             return fs::last_write_time(a) < fs::last_write_time(b);
         });
         return out;
     }
     static QString info(const fs::path& pdf) {
-        return run("pdfinfo", {QString::fromStdString(pdf.string())});
+        return qtui::testing::runTool("pdfinfo", {QString::fromStdString(pdf.string())});
     }
     static QStringList pagesOf(const fs::path& pdf) {
-        return run("pdftotext", {"-layout", QString::fromStdString(pdf.string()), "-"})
+        return qtui::testing::runTool("pdftotext",
+                                      {"-layout", QString::fromStdString(pdf.string()), "-"})
             .split(QChar('\f'));
     }
 };
@@ -503,7 +454,7 @@ TEST_F(PrintScreen, TheTrendTabDrawsTwoExpensesAndPrintsTheYearInLandscape) {
     ASSERT_TRUE(d.visible());
     EXPECT_EQ(d.lblTitle.caption(), "表示中の集計一覧をＡ４横向きに印刷します。");
     EXPECT_EQ(d.lblPRType.caption(), "Ａ４用紙　横向き　に印刷します");
-    EXPECT_EQ(d.lblPdf.caption(), "PDFの保存先: " + (scratch() / "pdf").string());
+    EXPECT_EQ(d.lblPdf.caption(), "PDFの保存先: " + (tmp_ / "pdf").string());
     press(d, d.cmdPR(0));
     EXPECT_FALSE(d.loaded());
     const auto files = pdfs();

@@ -37,6 +37,7 @@
 #include "shell/basMain.h"
 #include "shell/frmPassword.h"
 #include "tests/platform/qt/ViewTestSupport.h"
+#include "tests/support/ProgramScreen.h"
 #include "utility/Utility.h"
 #include "utility/UtilityHooks.h"
 #include "utility/basFiles.h"
@@ -52,22 +53,16 @@
 namespace {
 
 namespace fs = std::filesystem;
-using qtui::testing::app;
 using qtui::testing::pump;
 
-class UtilityScreens : public ::testing::Test {
+class UtilityScreens : public testsupport::ProgramScreen {
   protected:
+    UtilityScreens() : ProgramScreen("utility-screens") { firstStart_ = true; }
+
     void SetUp() override {
-        app();
-        const char* base = std::getenv("LEDGRIX_TEST_TMP");
-        tmp = fs::path(base != nullptr ? base : "/tmp") / "utility-screens";
-        fs::remove_all(tmp / "root");
-        fs::create_directories(tmp / "root/old");
-        ::setenv("LEDGRIX_ROOT", (tmp / "root").c_str(), 1);
-        forms::setDriveRoots({(tmp / "root/").string()});
-        sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
-        sys::setBus(&bus);
-        backend = std::make_unique<qtui::QtBackend>();
+        ProgramScreen::SetUp();
+        fs::create_directories(tmp_ / "root/old");
+        forms::setDriveRoots({(tmp_ / "root/").string()});
         ledgrix::RegisterSubsystems();
         utility::RegisterUtility();
         boxes = std::make_unique<qtui::testing::Boxes>();
@@ -76,26 +71,16 @@ class UtilityScreens : public ::testing::Test {
         watch.clear();
         cls.reset();
         utility::ReleaseUtilityWindows();
-        pump(50);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(backend->faults(), 0);
-        boxes.reset();
         utility::CloseKojin();
         utility::ReleaseUtilityInstance();
         utility::ResetUtilityHooks();
-        shell::CloseAllFiles();
-        shell::ReleaseStartInstance();
-        shell::ResetNotify();
-        shell::ResetShellHooks();
-        backend.reset();
+        ProgramScreen::TearDown();
+        boxes.reset();
         forms::setDriveRoots({});
-        sys::setBus(nullptr);
-        sys::setProgramFolder("");
-        ::unsetenv("LEDGRIX_ROOT");
     }
 
     QWidget* viewOf(forms::Control& c) {
-        qtui::FormWindow* w = backend->windowOf(c.form());
+        qtui::FormWindow* w = backend_->windowOf(c.form());
         return w != nullptr ? w->viewOf(c) : nullptr;
     }
     void click(forms::Control& c) {
@@ -132,11 +117,11 @@ class UtilityScreens : public ::testing::Test {
     }
     void grab(forms::Form& form, const char* file) {
         pump(50);
-        qtui::FormWindow* window = backend->windowOf(form);
+        qtui::FormWindow* window = backend_->windowOf(form);
         ASSERT_NE(window, nullptr) << form.name();
         const QImage image = window->window()->grab().toImage();
         EXPECT_FALSE(image.isNull()) << file;
-        image.save(QString::fromStdString((tmp / file).string()));
+        image.save(QString::fromStdString((tmp_ / file).string()));
     }
     // Runs action once the window named formName is up: a modal window's own
     // loop runs the timer.
@@ -154,9 +139,6 @@ class UtilityScreens : public ::testing::Test {
         watch.push_back(std::move(timer));
     }
 
-    fs::path tmp;
-    sys::RecordingBus bus;
-    std::unique_ptr<qtui::QtBackend> backend;
     std::unique_ptr<qtui::testing::Boxes> boxes;
     std::unique_ptr<utility::clsUtility> cls;
     std::vector<std::unique_ptr<QTimer>> watch;
@@ -252,10 +234,10 @@ TEST_F(UtilityScreens, TheMenuAndEachWindowItOpens) {
         dynamic_cast<utility::frmDataVerup*>(forms::runtime().findForm("frmDataVerup"));
     ASSERT_NE(takeOver, nullptr);
     EXPECT_FALSE(menu->enabled());
-    std::string rootName, rootShown = (tmp / "root/").string();
+    std::string rootName, rootShown = (tmp_ / "root/").string();
     utility::SubDirNameChange(rootName, rootShown);
     EXPECT_EQ(takeOver->lblDir.caption(), rootShown) << "the folder list starts at the drive";
-    takeOver->Dir1.setPath((tmp / "root/old").string());
+    takeOver->Dir1.setPath((tmp_ / "root/old").string());
     click(takeOver->optVer(2));
     EXPECT_TRUE(takeOver->optKoumoku(2).enabled());
     grab(*takeOver, "dataverup.png");
@@ -323,8 +305,8 @@ TEST_F(UtilityScreens, TheFirstUseScreen) {
 // An older installation with a protected ledger: its password is typed into
 // the ledger's own prompt, and the current ledgers go only after a yes.
 TEST_F(UtilityScreens, ATakeOverAsksThePasswordAndBeforeReplacingTheLedgers) {
-    const fs::path old = tmp / "root/old";
-    const fs::path kakei = tmp / "root/NubData5/kakeibo";
+    const fs::path old = tmp_ / "root/old";
+    const fs::path kakei = tmp_ / "root/NubData5/kakeibo";
     fs::create_directories(old / "k2");
     std::ofstream(old / "k2/NENDO.INI") << "[年度]\r\n年度=2002\r\n";
     fs::create_directories(kakei / "kakeibo1");
