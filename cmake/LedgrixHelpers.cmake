@@ -1,3 +1,16 @@
+# lgx_unity(<target>): the target's files are compiled a few to one compiler
+# run, so the headers they share (Qt, the test framework, the platform) are
+# parsed once per batch rather than once per file: a test file spends most of
+# its compile time in those headers. A folder listed in LEDGRIX_FILE_BY_FILE
+# still has files that give file-local helpers the same names, and is compiled
+# file by file until they are renamed or shared.
+function(lgx_unity target)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT folder IN_LIST LEDGRIX_FILE_BY_FILE)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+endfunction()
+
 # lgx_library(<name> SOURCES ... [DEPS ...])
 # One static library per folder; the folder's parent (the repository root) is
 # the include root, so headers are included as "platform/base/Cp932.h".
@@ -19,6 +32,7 @@ function(lgx_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  lgx_unity(${name})
   # Test programs write their files without waiting for the disk; the
   # durability tests turn waiting back on for themselves.
   if(TARGET lgx_records AND TARGET lgx_ini)
@@ -61,6 +75,7 @@ function(lgx_folder_library name)
   endforeach()
   # The subsystems call each other, so their static libraries form link cycles.
   set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
+  lgx_unity(${name})
   if(ARG_EXTRA)
     target_link_libraries(${name} PUBLIC ${ARG_EXTRA})
   endif()
