@@ -120,9 +120,14 @@ class WindowManagerSession : public ::testing::Environment {
             if (server_ <= 0) return false;
             // A run that took the same number at the same moment makes one of
             // the two give up; the next number is tried then.
-            if (waitFor([&] { return exited(server_)       ? -1
-                                     : listening(n, false) ? 1
-                                                           : 0; }) &&
+            // Another run that started a server on the same number a moment
+            // earlier also answers on its socket, and its server ends with
+            // that run: only the server whose pid the lock file holds is ours.
+            if (waitFor([&] {
+                    return exited(server_)                                   ? -1
+                           : listening(n, false) && lockHolder(n) == server_ ? 1
+                                                                             : 0;
+                }) &&
                 startWindowManager())
                 return true;
             stop(wm_);
@@ -153,6 +158,16 @@ class WindowManagerSession : public ::testing::Environment {
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         return false;
+    }
+
+    // The pid the X server wrote into the display's lock file, or 0.
+    static pid_t lockHolder(int n) {
+        std::FILE* lock = std::fopen(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), "r");
+        if (lock == nullptr) return 0;
+        long pid = 0;
+        if (std::fscanf(lock, "%ld", &pid) != 1) pid = 0;
+        std::fclose(lock);
+        return static_cast<pid_t>(pid);
     }
 
     static bool listening(int n, bool abstract) {
