@@ -57,15 +57,7 @@ void writeNames() {
             categories::WriteHimoku(rec);
         }
     }
-    for (int16_t k = 1; k <= kAccounts; ++k) {
-        data::gKouzaBlk.Rec = data::KouzaRec{};
-        data::gKouzaBlk.Rec.code = k;
-        rt::StrToBytes("口座" + std::to_string(k), rt::Field(data::gKouzaBlk.Rec.name.data(), 20),
-                       20);
-        data::gKouzaBlk.KeyNo = 1;
-        data::gKouzaBlk.DataLen = 147;
-        data::WriteKouza();
-    }
+    bench::WriteAccounts(kAccounts);
     for (int16_t k = 1; k <= kCards; ++k) {
         data::gCreditBlk.Rec = data::CreditRec{};
         data::gCreditBlk.Rec.code = k;

@@ -75,15 +75,7 @@ void writeText(const fs::path& path, const std::string& text) {
 
 void writeAccounts() {
     data::OpenKouza();
-    for (int16_t k = 1; k <= kAccounts; ++k) {
-        data::gKouzaBlk.Rec = data::KouzaRec{};
-        data::gKouzaBlk.Rec.code = k;
-        rt::StrToBytes("口座" + std::to_string(k), rt::Field(data::gKouzaBlk.Rec.name.data(), 20),
-                       20);
-        data::gKouzaBlk.KeyNo = 1;
-        data::gKouzaBlk.DataLen = 147;
-        data::WriteKouza();
-    }
+    bench::WriteAccounts(kAccounts);
 }
 
 // A ledger the program chooses at its start, opening in the month view, with
