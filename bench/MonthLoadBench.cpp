@@ -91,17 +91,8 @@ double median(std::vector<double> v) {
 int main() {
     forms::TestDriver driver;
     const std::filesystem::path root = bench::MakeLedgerRoot("monthload-bench-");
-    shell::gHozonMode = 0;
     bench::SetFiscalYear(2002);
-    cashbook::ResetSuitouHooks();
-
-    categories::OpenHimoku(data::gKakeiboPath);
-    data::OpenSuitou();
-    data::OpenBunkatu();
-    data::OpenCredit();
-    data::OpenKouza();
-    environment::OpenSuiSub();
-    environment::OpenPack();
+    bench::OpenCashBook();
     bench::WriteExpenseCategories(kCategories);
     bench::WriteAccounts(kAccounts);
     const int32_t first = rt::DateSerial(2002, 6, 1);
@@ -145,13 +136,7 @@ int main() {
     std::printf("plain loop with names from a map: %.4f s\n", median(refs));
     std::printf("ratio (median of pairs): %.2f x%s\n", median(ratios),
                 same ? "" : "  (the two loads DIFFER)");
-    categories::CloseHimoku();
-    environment::CloseSuiSub();
-    environment::ClosePack();
-    data::CloseSuitou();
-    data::CloseBunkatu();
-    data::CloseCredit();
-    data::CloseKouza();
+    bench::CloseCashBook();
     std::filesystem::remove_all(root);
     return same ? 0 : 1;
 }

@@ -55,6 +55,7 @@
 #include "shell/clsKakeibo.h"
 #include "shell/frmMain.h"
 #include "shell/frmSelec.h"
+#include "tests/support/Ledgers.h"
 
 namespace {
 
@@ -85,14 +86,7 @@ void writeLedger(const fs::path& root) {
     fs::create_directories(folder);
     data::gDataPath = (root / "NubData5/").string();
     data::gKakeiPath = "kakeibo/";
-    data::KankyouRec rec;
-    rec.current = 1;
-    rec.kakeiNo = 1;
-    rec.name = "わが家の家計簿";
-    data::OpenKankyou();
-    data::PackKankyou(rec, data::gKankyouBlk.Rec);
-    data::WriteKankyou();
-    data::CloseKankyou();
+    testsupport::RegisterLedger(1, "わが家の家計簿", true);
     writeText(root / "NubData5/kakeibo/kakei.ini", "[起動時]\r\n家計簿選択画面=1\r\n");
     writeText(folder / "suitou.ini", "[出納帳]\r\n表示=0\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
     data::gKakeiboPath = folder.string() + "/";
