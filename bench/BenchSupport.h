@@ -284,6 +284,20 @@ inline bool Report(const std::string& bench, const std::string& program,
     return met;
 }
 
+// A figure that shows where a goal's time goes but is no goal itself: the
+// table lists it with no goal, and it never fails the run.
+inline void ReportInfo(const std::string& bench, const std::string& program,
+                       const std::string& reference, const Pairs& p) {
+    const double ratio = Median(p.ratio);
+    std::printf("%s: %.4f s (median of %zu)\n", program.c_str(), Median(p.program),
+                p.program.size());
+    std::printf("%s: %.4f s\n", reference.c_str(), Median(p.reference));
+    std::printf("ratio (median of pairs): %.2f x, no goal\n", ratio);
+    std::printf("bench-result\t%s\t%.4f\t%.4f\t%.2f\t-\tinfo\n", bench.c_str(), Median(p.program),
+                Median(p.reference), ratio);
+    std::fflush(stdout);
+}
+
 // A bench that got a wrong answer has measured nothing; it says so in the
 // table and fails whatever its times were.
 inline void ReportWrong(const std::string& bench, const std::string& what) {
