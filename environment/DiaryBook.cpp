@@ -16,7 +16,7 @@ namespace {
 constexpr int16_t kDust1DateKey = 0;
 constexpr int16_t kDust2DateCodeKey = 2;
 constexpr int16_t kDust2CodeDateKey = 3;
-constexpr int16_t kSuiSubDateKey = 1;
+constexpr int16_t kSuiSubDateSeqKey = 1;
 
 void findDust1(int32_t date) {
     gDust1Key.clear();
@@ -128,7 +128,7 @@ std::vector<int32_t> DiaryUndisposed(int32_t from, int32_t to, const std::vector
 
     gSuiSubKey.clear();
     data::putI32(gSuiSubKey.data(), 0, from);
-    gSuiSubKey.setStoredKeyNumber(kSuiSubDateKey);
+    gSuiSubKey.setStoredKeyNumber(kSuiSubDateSeqKey);
     data::SuiSubRec rec{};
     for (ReadGeSuiSub(rec); ok() && data::getI32(rec.data(), data::suisub_rec::kDate) <= to;
          ReadNxtSuiSub(rec)) {
@@ -155,6 +155,10 @@ std::vector<int32_t> DiaryUndisposed(int32_t from, int32_t to, const std::vector
             static_cast<int32_t>(std::clamp<int64_t>(left, -2147483647 - 1LL, 2147483647));
     }
     return undisposed;
+}
+
+std::string DiaryCountText(int32_t count) {
+    return count > 0 ? std::to_string(count) : "";
 }
 
 }  // namespace environment

@@ -44,4 +44,7 @@ bool WriteDiaryDay(int32_t date, const DiaryDay& day, const std::vector<int16_t>
 // the 32-bit range stay at 2147483647.
 std::vector<int32_t> DiaryUndisposed(int32_t from, int32_t to, const std::vector<int16_t>& codes);
 
+// A count as the diary shows and prints it: blank for none.
+std::string DiaryCountText(int32_t count);
+
 }  // namespace environment

@@ -25,7 +25,6 @@ namespace {
 
 constexpr const char* kSection = "容器包装";
 constexpr const char* kEditEntry = "<<編集>>";
-constexpr int kNameBytes = 20;
 constexpr int kCO2Bytes = 6;
 constexpr int kRecycleWidth = 20;
 constexpr int32_t kEditHeight = 4875;
@@ -144,7 +143,7 @@ void Pack_frm::Form_Load() {
     data::gBtrStat = 0;
     mRecyclePicked = -1;
     shell::gSubForms->Add(*this);
-    shell::SetMaxLenB(Text1, kNameBytes);
+    shell::SetMaxLenB(Text1, kPackNameBytes);
     shell::SetMaxLenB(Text2, kCO2Bytes);
 }
 

@@ -16,9 +16,8 @@ namespace environment {
 
 namespace {
 
-constexpr const char* kSection = "リサイクル種類";
-constexpr int kNameBytes = 20;
-constexpr int32_t kEditHeight = 3310;
+constexpr const char* kRecycleSection = "リサイクル種類";
+constexpr int32_t kRecycleEditHeight = 3310;
 constexpr int32_t kClientWidth = 2865;
 
 }  // namespace
@@ -54,13 +53,13 @@ void Recycle_frm::designControls() {
     update.move(990, 2820, 885, 375);
     del.setCaption("削除");
     del.move(1920, 2820, 885, 375);
-    move(2000, 1500, kClientWidth, kEditHeight);
+    move(2000, 1500, kClientWidth, kRecycleEditHeight);
 }
 
 void Recycle_frm::Form_Load() {
-    shell::ReadFormPos(*this, kSection, 1500, 2000, height(), width(), shell::gSuitouIni);
+    shell::ReadFormPos(*this, kRecycleSection, 1500, 2000, height(), width(), shell::gSuitouIni);
     // Every opener edits; the selection mode is not offered.
-    setHeight(shell::GetTwipsCaption() + shell::GetTwipsFrameY() + kEditHeight);
+    setHeight(shell::GetTwipsCaption() + shell::GetTwipsFrameY() + kRecycleEditHeight);
     setWidth(shell::GetTwipsFrameX() + kClientWidth);
     update.setEnabled(false);
     del.setEnabled(false);
@@ -73,7 +72,7 @@ void Recycle_frm::Form_Load() {
         List1.setItemData(List1.newIndex(), gRecycleCode);
     }
     data::gBtrStat = 0;
-    shell::SetMaxLenB(Text1, kNameBytes);
+    shell::SetMaxLenB(Text1, kRecycleNameBytes);
     btn1.setEnabled(false);
     shell::gSubForms->Add(*this);
 }
@@ -178,7 +177,7 @@ void Recycle_frm::Notify(std::string text, int16_t code, int16_t syori) {
 
 void Recycle_frm::Form_QueryUnload(int16_t& /*cancel*/, int16_t /*mode*/) {
     // A placement that cannot be stored only costs the position next time.
-    (void)shell::WriteFormPos(*this, kSection, shell::gSuitouIni);
+    (void)shell::WriteFormPos(*this, kRecycleSection, shell::gSuitouIni);
 }
 
 void Recycle_frm::Form_Unload(int16_t& /*cancel*/) {

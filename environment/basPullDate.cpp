@@ -29,7 +29,7 @@ namespace sub = data::suisub_rec;
 namespace line = data::suitou_rec;
 
 constexpr int16_t kLedgerDateSeqKey = 5;
-constexpr int16_t kSuiSubDateKey = 0;
+constexpr int16_t kSuiSubUseByKey = 0;
 
 int16_t setting(const char* key, int16_t def) {
     return shell::ReadIniInt(kPullSection, key, def, shell::gSuitouIni);
@@ -41,7 +41,7 @@ void scanYear(int32_t first, int32_t last, std::vector<PullDateRec>& list) {
     OpenSuiSub();
     gSuiSubKey.clear();
     data::putI32(gSuiSubKey.data(), 0, 0);
-    gSuiSubKey.setStoredKeyNumber(kSuiSubDateKey);
+    gSuiSubKey.setStoredKeyNumber(kSuiSubUseByKey);
     data::SuiSubRec rec{};
     for (ReadGeSuiSub(rec); data::gBtrStat == btr::kOk; ReadNxtSuiSub(rec)) {
         // Used up is one byte; the byte after it is not part of the mark.

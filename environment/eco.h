@@ -33,7 +33,8 @@ inline constexpr int16_t kPackKind = 0;        // packaging kind
 inline constexpr int16_t kPackRawSetting = 1;  // raw-garbage setting (codes 1-3)
 inline constexpr int16_t kPackPurchase = 2;    // purchase item
 extern int16_t gPackCode;
-extern std::string gPackName;  // 20 bytes
+extern std::string gPackName;
+inline constexpr int kPackNameBytes = 20;
 extern int16_t gPackType;
 extern std::string gPackTani;     // 10 bytes
 extern std::string gPackRecycle;  // 20 bytes
@@ -46,7 +47,8 @@ extern float gPackWeight;  // kilograms; stored as whole grams
 
 // ---- "Recycle.dat" fields (52-byte RecycleRec) ----------------------------------------
 extern int16_t gRecycleCode;
-extern std::string gRecycleName;  // 20 bytes
+extern std::string gRecycleName;
+inline constexpr int kRecycleNameBytes = 20;
 
 // ---- "Dust1<yy>.dat" fields (42 + 70 n bytes) ------------------------------------------
 inline constexpr int kDust1MaxItems = 10;

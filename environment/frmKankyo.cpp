@@ -55,10 +55,6 @@ void refuse(const std::string& before, int32_t date, const char* after) {
     shell::FncMsgBox(before + dateText(date) + after, 0, "");
 }
 
-std::string positive(int32_t v) {
-    return v > 0 ? std::to_string(v) : "";
-}
-
 int32_t number(const std::string& text) {
     return rt::CLngSat(rt::Val(rt::Trim(text)));
 }
@@ -282,17 +278,17 @@ void frmKankyo::SubDayClear() {
 
 void frmKankyo::SubDayRead() {
     const DiaryDay day = ReadDiaryDay(ShownDate(), RowCodes());
-    txtDustNum(0).setText(positive(day.small));
-    txtDustNum(1).setText(positive(day.medium));
-    txtDustNum(2).setText(positive(day.large));
+    txtDustNum(0).setText(DiaryCountText(day.small));
+    txtDustNum(1).setText(DiaryCountText(day.medium));
+    txtDustNum(2).setText(DiaryCountText(day.large));
     for (std::size_t i = 0; i < day.items.size() && i < kDiaryOtherRows; ++i) {
         vsGrid(1).setTextMatrix(static_cast<int32_t>(i) + 1, 0, day.items[i].name);
         vsGrid(1).setTextMatrix(static_cast<int32_t>(i) + 1, 1, day.items[i].remark);
     }
     for (std::size_t r = 0; r < day.kinds.size(); ++r) {
         const auto row = static_cast<int32_t>(r) + 1;
-        vsGrid(0).setTextMatrix(row, kColRecycled, positive(day.kinds[r].recycled));
-        vsGrid(0).setTextMatrix(row, kColDiscarded, positive(day.kinds[r].discarded));
+        vsGrid(0).setTextMatrix(row, kColRecycled, DiaryCountText(day.kinds[r].recycled));
+        vsGrid(0).setTextMatrix(row, kColDiscarded, DiaryCountText(day.kinds[r].discarded));
     }
 }
 

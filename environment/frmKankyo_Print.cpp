@@ -48,10 +48,6 @@ void setFont(const char* name, double size) {
     printer().setFontSize(size);
 }
 
-std::string positive(int32_t v) {
-    return v > 0 ? std::to_string(v) : "";
-}
-
 struct KindLine {
     std::string label;
     std::string recycled;
@@ -129,7 +125,8 @@ int32_t MonthPrint::PrNextDay(int32_t from, int32_t to, DayBlock& block) {
     ReadGeDust1();
     const int32_t d1 = data::gBtrStat == 0 ? gDust1Date : kNoDay;
     if (d1 != kNoDay) {
-        block.pieces = {positive(gDust1Large), positive(gDust1Medium), positive(gDust1Small)};
+        block.pieces = {DiaryCountText(gDust1Large), DiaryCountText(gDust1Medium),
+                        DiaryCountText(gDust1Small)};
         const float weight = static_cast<float>(gDust1Large) * weights_[0] +
                              static_cast<float>(gDust1Medium) * weights_[1] +
                              static_cast<float>(gDust1Small) * weights_[2];
@@ -168,7 +165,7 @@ int32_t MonthPrint::PrNextDay(int32_t from, int32_t to, DayBlock& block) {
                 const std::string unit = rt::Trim(gPackTani);
                 label = gPackName + (unit.empty() ? "" : "(" + unit + ")");
             }
-            block.kinds.push_back({label, positive(recycled), positive(discarded)});
+            block.kinds.push_back({label, DiaryCountText(recycled), DiaryCountText(discarded)});
         }
     }
     data::gBtrStat = 0;

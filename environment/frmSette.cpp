@@ -2,6 +2,7 @@
 
 #include "data/basTable.h"
 #include "environment/KankyoHooks.h"
+#include "environment/eco.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
 #include "platform/base/Format.h"
@@ -19,16 +20,15 @@ namespace {
 constexpr int16_t kDustGrid = 0;
 constexpr int16_t kBuyGrid = 1;
 constexpr int16_t kKiloGrid = 2;
-constexpr int32_t kRowHeight = 260;
+constexpr int32_t kGridRowHeight = 260;
 constexpr int32_t kBuyRows = 13;
 constexpr int kNumberChars = 8;
-constexpr int kNameBytes = 20;
 // Purchase grid columns.
-constexpr int32_t kColName = 0;
-constexpr int32_t kColHimoku = 1;
-constexpr int32_t kColTani = 2;
-constexpr int32_t kColCO2 = 3;
-constexpr int32_t kColNOx = 4;
+constexpr int32_t kBuyColName = 0;
+constexpr int32_t kBuyColHimoku = 1;
+constexpr int32_t kBuyColTani = 2;
+constexpr int32_t kBuyColCO2 = 3;
+constexpr int32_t kBuyColNOx = 4;
 
 std::string coefficient(float v) {
     return rt::Format(v, "##0.0000");
@@ -56,11 +56,11 @@ void frmSette::designControls() {
         vsGrid.add(i);
     }
     lblGrid(kDustGrid).move(120, 120, 2500, 255);
-    vsGrid(kDustGrid).move(120, 390, 2500, 4 * kRowHeight + 90);
+    vsGrid(kDustGrid).move(120, 390, 2500, 4 * kGridRowHeight + 90);
     lblGrid(kKiloGrid).move(2800, 120, 2500, 255);
-    vsGrid(kKiloGrid).move(2800, 390, 2500, 2 * kRowHeight + 90);
+    vsGrid(kKiloGrid).move(2800, 390, 2500, 2 * kGridRowHeight + 90);
     lblGrid(kBuyGrid).move(120, 1620, 2500, 255);
-    vsGrid(kBuyGrid).move(120, 1890, 6660, kBuyRows * kRowHeight + 90);
+    vsGrid(kBuyGrid).move(120, 1890, 6660, kBuyRows * kGridRowHeight + 90);
     picTool.move(120, 5460, 600, 480);
     imgToolIcon.add(0, &picTool).move(105, 45, 390, 390);
     imgToolIcon(0).setToolTipText("行削除");
@@ -136,7 +136,7 @@ void frmSette::SetGridSize() {
     kilo.setTextMatrix(0, 0, "ＣＯ2係数");
     kilo.setTextMatrix(0, 1, "窒素係数");
     for (int16_t i = 0; i <= 2; ++i)
-        for (int32_t r = 0; r < vsGrid(i).rows(); ++r) vsGrid(i).setRowHeight(r, kRowHeight);
+        for (int32_t r = 0; r < vsGrid(i).rows(); ++r) vsGrid(i).setRowHeight(r, kGridRowHeight);
 }
 
 // ---- Loading ----------------------------------------------------------------------------
@@ -169,7 +169,7 @@ void frmSette::GridDisp() {
     forms::FlexGrid& buy = vsGrid(kBuyGrid);
     buy.setRows(mBuyCount < kBuyRows ? kBuyRows : mBuyCount + 2);
     for (int32_t r = 1; r < buy.rows(); ++r) {
-        buy.setRowHeight(r, kRowHeight);
+        buy.setRowHeight(r, kGridRowHeight);
         buy.setRowData(r, 0);
         for (int32_t c = 0; c < buy.cols(); ++c) buy.setTextMatrix(r, c, "");
     }
@@ -177,11 +177,11 @@ void frmSette::GridDisp() {
         const SetteItem& item = mBuyItems[static_cast<std::size_t>(i)];
         std::string himoku;
         data::FncGetHimokuName(4, 1, item.Code1, item.Code2, item.Code3, himoku);
-        buy.setTextMatrix(i, kColName, item.Name);
-        buy.setTextMatrix(i, kColHimoku, rt::Trim(himoku));
-        buy.setTextMatrix(i, kColTani, item.Tani);
-        buy.setTextMatrix(i, kColCO2, coefficient(item.CO2));
-        buy.setTextMatrix(i, kColNOx, coefficient(item.NOx));
+        buy.setTextMatrix(i, kBuyColName, item.Name);
+        buy.setTextMatrix(i, kBuyColHimoku, rt::Trim(himoku));
+        buy.setTextMatrix(i, kBuyColTani, item.Tani);
+        buy.setTextMatrix(i, kBuyColCO2, coefficient(item.CO2));
+        buy.setTextMatrix(i, kBuyColNOx, coefficient(item.NOx));
         buy.setRowData(i, i);
     }
 }
@@ -189,7 +189,7 @@ void frmSette::GridDisp() {
 // ---- Editing ------------------------------------------------------------------------------
 
 void frmSette::ImeChange(int16_t index) {
-    const bool name = index == kBuyGrid && vsGrid(index).col() == kColName;
+    const bool name = index == kBuyGrid && vsGrid(index).col() == kBuyColName;
     shell::SetImeOpen(vsGrid(index).hWnd(), name ? 1 : 0);
 }
 
@@ -197,7 +197,8 @@ void frmSette::GridEdit(int16_t index) {
     forms::FlexGrid& grid = vsGrid(index);
     if (grid.row() < grid.fixedRows() || grid.col() < grid.fixedCols()) return;
     const int32_t col = grid.col();
-    const bool editable = index != kBuyGrid || col == kColName || col == kColCO2 || col == kColNOx;
+    const bool editable =
+        index != kBuyGrid || col == kBuyColName || col == kBuyColCO2 || col == kBuyColNOx;
     grid.setEditable(editable ? forms::kEditKeyboardMouse : forms::kEditNone);
     if (!editable) return;
     ImeChange(index);
@@ -208,13 +209,13 @@ void frmSette::vsGrid_KeyPressEdit(int16_t index, int32_t col, int16_t& key) {
     // While the whole text is selected the key replaces it.
     const forms::FlexGrid& grid = vsGrid(index);
     const std::string text = grid.editTextSelected() ? std::string() : grid.editText();
-    if (index == kBuyGrid && col == kColName) {
-        shell::KeyChkLenB(text, key, kNameBytes);
+    if (index == kBuyGrid && col == kBuyColName) {
+        shell::KeyChkLenB(text, key, kPackNameBytes);
         // A double-byte character must not cross the limit either.
-        if (key > 0x7f && rt::AnsiLenB(text) + 2 > kNameBytes) key = 0;
+        if (key > 0x7f && rt::AnsiLenB(text) + 2 > kPackNameBytes) key = 0;
         return;
     }
-    if (index == kBuyGrid && col != kColCO2 && col != kColNOx) {
+    if (index == kBuyGrid && col != kBuyColCO2 && col != kBuyColNOx) {
         key = 0;
         return;
     }
@@ -253,11 +254,11 @@ void frmSette::vsGrid_AfterEdit(int16_t index, int32_t row, int32_t col) {
         item = NewBuyItem(row);
     }
     SetteItem& it = mBuyItems[static_cast<std::size_t>(item)];
-    if (col == kColName) {
-        it.Name = rt::AnsiCutB(trimmed, kNameBytes);
-    } else if (col == kColCO2 || col == kColNOx) {
+    if (col == kBuyColName) {
+        it.Name = rt::AnsiCutB(trimmed, kPackNameBytes);
+    } else if (col == kBuyColCO2 || col == kBuyColNOx) {
         if (zero) grid.setTextMatrix(row, col, "");
-        (col == kColCO2 ? it.CO2 : it.NOx) = numberOf(text);
+        (col == kBuyColCO2 ? it.CO2 : it.NOx) = numberOf(text);
     }
 }
 
@@ -270,7 +271,7 @@ void frmSette::vsGrid_DblClick(int16_t index) {
     const int32_t row = grid.row();
     if (row < 1) return;
     if (grid.rowData(row) == 0) NewBuyItem(row);
-    if (grid.col() != kColHimoku) {
+    if (grid.col() != kBuyColHimoku) {
         GridEdit(index);
         return;
     }
@@ -292,8 +293,8 @@ void frmSette::TekiyouNotify(int16_t& pSyori, std::string& pMessage, int16_t& /*
     if (row >= 1) {
         int32_t item = buy.rowData(row);
         if (item == 0) item = NewBuyItem(row);
-        buy.setTextMatrix(row, kColHimoku, rt::Trim(pMessage));
-        buy.setTextMatrix(row, kColTani, rt::Trim(pTani));
+        buy.setTextMatrix(row, kBuyColHimoku, rt::Trim(pMessage));
+        buy.setTextMatrix(row, kBuyColTani, rt::Trim(pTani));
         SetteItem& it = mBuyItems[static_cast<std::size_t>(item)];
         it.Code1 = pCode0;
         it.Code2 = pCode1;
@@ -304,7 +305,7 @@ void frmSette::TekiyouNotify(int16_t& pSyori, std::string& pMessage, int16_t& /*
     shell::gHimokuNotify->Remove(mKey);
     if (row == buy.rows() - 1) {
         buy.setRows(buy.rows() + 1);
-        buy.setRowHeight(buy.rows() - 1, kRowHeight);
+        buy.setRowHeight(buy.rows() - 1, kGridRowHeight);
         buy.setRowData(buy.rows() - 1, 0);
     }
     if (row >= 1) {

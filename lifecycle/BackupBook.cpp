@@ -27,10 +27,6 @@ namespace lifecycle {
 
 namespace {
 
-void say(const std::string& text) {
-    shell::FncMsgBox(text, 0, "");
-}
-
 std::string firstLine(const std::string& path) {
     std::ifstream in(sys::resolvePath(path), std::ios::binary);
     std::string line;
@@ -81,7 +77,7 @@ bool MakeBackupArchive(const BackupRequest& request) {
         made = FncLzhCreate(work, "家計" + std::to_string(request.yyyy) + ".lzh");
     }
     if (!made.ok) {
-        say("バックアップに失敗しました。\n" + made.error);
+        shell::FncMsgOK("バックアップに失敗しました。\n" + made.error);
         return false;
     }
     return true;
@@ -101,7 +97,8 @@ bool CopyBackupArchive(const BackupRequest& request) {
         copied = sw.commit();
     }
     if (!copied) {
-        say("バックアップファイルのコピーに失敗しました。\nバックアップ先の容量や書き込み可能かをご"
+        shell::FncMsgOK(
+            "バックアップファイルのコピーに失敗しました。\nバックアップ先の容量や書き込み可能かをご"
             "確認ください。");
         return false;
     }
@@ -119,16 +116,10 @@ std::unique_ptr<sys::FileSwitch>& pendingRestore() {
     return pending;
 }
 
-std::string lowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
-
 // The file of the list an unpacked name stands for ("" when none).
 std::string listedName(const std::vector<std::string>& list, const std::string& name) {
     for (const std::string& l : list)
-        if (l == lowerAscii(name)) return l;
+        if (l == rt::LowerAscii(name)) return l;
     return "";
 }
 
@@ -146,7 +137,7 @@ int otherYear(const std::vector<std::string>& names, std::int16_t yyyy,
     bool own = false;
     int other = 0;
     for (const std::string& raw : names) {
-        const std::string name = lowerAscii(raw);
+        const std::string name = rt::LowerAscii(raw);
         if (name.ends_with(".tmp") && isDigits(name.substr(0, name.size() - 4))) {
             const int y = std::stoi(name.substr(0, name.size() - 4));
             if (y != yyyy) other = y;
@@ -187,7 +178,7 @@ std::vector<std::string> foreignLayouts(const std::string& folder,
         if (!name.ends_with(".dat")) continue;
         for (std::int16_t no = 0; no < 64; ++no) {
             const data::BtrFileDef* def = data::FileDefOf(no);
-            if (def == nullptr || lowerAscii(data::FileNameOf(*def, yyyy)) != name) continue;
+            if (def == nullptr || rt::LowerAscii(data::FileNameOf(*def, yyyy)) != name) continue;
             const std::string spec = data::BuildFileSpec(*def);
             if (btr::hasLayout(sys::joinPath(folder, name), spec.data(),
                                static_cast<std::uint32_t>(spec.size())) != btr::kOk)
@@ -218,7 +209,7 @@ bool RestoreBackupArchive(const RecoveryRequest& request) {
     std::string shown = target;
     if (!shown.empty() && shown.back() == '/') shown.pop_back();
     if (request.newLedger && sys::dirExists(target)) {
-        say("家計簿の自動作成に失敗しました。\n\n重複エラー（" + shown + "）");
+        shell::FncMsgOK("家計簿の自動作成に失敗しました。\n\n重複エラー（" + shown + "）");
         return false;
     }
     auto sw = std::make_unique<sys::FileSwitch>(SwitchWorkFolder("restore"));
@@ -226,24 +217,25 @@ bool RestoreBackupArchive(const RecoveryRequest& request) {
     const std::string unpacked = sys::joinPath(work, "unpack");
     const std::string staged = sw->staging("");
     if (!sw->begin() || !sys::makeDirs(unpacked) || !sys::makeDirs(staged)) {
-        say(failed + "\n作業フォルダを作成できませんでした。");
+        shell::FncMsgOK(failed + "\n作業フォルダを作成できませんでした。");
         return false;
     }
     const std::string copy = sys::joinPath(work, archiveWorkName(request));
     if (!sys::copyFile(request.archivePath, copy)) {
-        say(failed + "\nバックアップファイルを読めませんでした。");
+        shell::FncMsgOK(failed + "\nバックアップファイルを読めませんでした。");
         return false;
     }
     const arc::Result got =
         request.kind == "ZIP" ? FncZipExtract(copy, unpacked) : FncLzhExtract(copy, unpacked);
     if (!got.ok) {
-        say(failed + "\n" + got.error);
+        shell::FncMsgOK(failed + "\n" + got.error);
         return false;
     }
     const std::vector<std::string> list = SetBackupFileList(request.yyyy);
     if (const int other = otherYear(got.names, request.yyyy, unpacked); other != 0) {
-        say(failed + "\nこのファイルは" + std::to_string(other) + "年度のバックアップです。\n" +
-            std::to_string(request.yyyy) + "年度の家計簿としてリカバリすることはできません。");
+        shell::FncMsgOK(failed + "\nこのファイルは" + std::to_string(other) +
+                        "年度のバックアップです。\n" + std::to_string(request.yyyy) +
+                        "年度の家計簿としてリカバリすることはできません。");
         return false;
     }
     // Only the files a backup is made of are taken; anything else the
@@ -252,26 +244,27 @@ bool RestoreBackupArchive(const RecoveryRequest& request) {
     for (const std::string& name : got.names)
         if (const std::string l = listedName(list, name); !l.empty()) {
             if (!sys::renamePath(sys::joinPath(unpacked, name), sys::joinPath(staged, l))) {
-                say(failed + "\n作業フォルダに書き込めませんでした。");
+                shell::FncMsgOK(failed + "\n作業フォルダに書き込めませんでした。");
                 return false;
             }
             taken.push_back(l);
         }
     if (std::none_of(taken.begin(), taken.end(),
                      [](const std::string& n) { return n.ends_with(".dat"); })) {
-        say(failed + "\nこのファイルには" + std::to_string(request.yyyy) +
-            "年度の家計簿のデータがありません。");
+        shell::FncMsgOK(failed + "\nこのファイルには" + std::to_string(request.yyyy) +
+                        "年度の家計簿のデータがありません。");
         return false;
     }
     const std::vector<std::string> bad = UnreadableRecordFiles(staged);
     if (!bad.empty()) {
-        say(failed + "\n家計簿のデータとして読めないファイルがあります。\n（" + joined(bad) + "）");
+        shell::FncMsgOK(failed + "\n家計簿のデータとして読めないファイルがあります。\n（" +
+                        joined(bad) + "）");
         return false;
     }
     const std::vector<std::string> foreign = foreignLayouts(staged, taken, request.yyyy);
     if (!foreign.empty()) {
-        say(failed + "\n家計簿のファイルと形式の違うファイルがあります。\n（" + joined(foreign) +
-            "）");
+        shell::FncMsgOK(failed + "\n家計簿のファイルと形式の違うファイルがあります。\n（" +
+                        joined(foreign) + "）");
         return false;
     }
 
@@ -281,7 +274,7 @@ bool RestoreBackupArchive(const RecoveryRequest& request) {
         const std::string folder = sys::joinPath(work, "ledger");
         if (!sys::renamePath(staged, folder) || !sys::makeDirs(staged) ||
             !sys::renamePath(folder, sys::joinPath(staged, "kakeibo"))) {
-            say(failed + "\n作業フォルダに書き込めませんでした。");
+            shell::FncMsgOK(failed + "\n作業フォルダに書き込めませんでした。");
             return false;
         }
         sw->put(sys::joinPath(staged, "kakeibo"), shown);
@@ -289,7 +282,8 @@ bool RestoreBackupArchive(const RecoveryRequest& request) {
         for (const std::string& name : list) {
             const std::string to = sys::resolvePath(sys::joinPath(target, name));
             if (sys::dirExists(to)) {
-                say(failed + "\nリカバリ先のフォルダに書き込めませんでした。\n（" + to + "）");
+                shell::FncMsgOK(failed + "\nリカバリ先のフォルダに書き込めませんでした。\n（" + to +
+                                "）");
                 return false;
             }
             if (std::find(taken.begin(), taken.end(), name) != taken.end()) {
@@ -379,7 +373,8 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
         data::gKakeiPath = kakeiPath;
         if (sw) sw->put(staged + "kankyou.dat", sys::resolvePath(registry));
         if (!ini::WriteIniStr("年度", "年度", std::to_string(request.yyyy), folder + "nendo.ini"))
-            say("「nendo."
+            shell::FncMsgOK(
+                "「nendo."
                 "ini」を書き込めませんでした。\n家計簿を開くと、表示する年度を選び直すことになりま"
                 "す。");
         // The single budget file of older versions becomes the year's.
@@ -389,7 +384,8 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
     }
     data::gKakeiboPath = target;
     if (sw && !sw->commit())
-        say("リカバリを最後まで終えられませんでした。\n次に家計簿を起動したときに続きを行います。");
+        shell::FncMsgOK(
+            "リカバリを最後まで終えられませんでした。\n次に家計簿を起動したときに続きを行います。");
     return s;
 }
 

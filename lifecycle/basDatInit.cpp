@@ -7,14 +7,6 @@
 
 namespace lifecycle {
 
-namespace {
-
-bool copyInto(const std::string& from, const std::string& to) {
-    return sys::copyFile(sys::resolvePath(from), sys::resolvePath(to));
-}
-
-}  // namespace
-
 void SubSearchDataFile(const std::string& folder, const std::string& pattern,
                        std::vector<std::string>& list) {
     const std::string dir = rt::Trim(folder);
@@ -69,7 +61,7 @@ std::vector<std::string> CopyInitTemplates(const std::string& folder, std::int16
     std::vector<std::string> left;
     const std::string kakdef = KakdefFolder();
     const auto copy = [&](const std::string& from, const std::string& to) {
-        if (!copyInto(kakdef + from, folder + to)) left.push_back(folder + to);
+        if (!CopyResolved(kakdef + from, folder + to)) left.push_back(folder + to);
     };
     copy(HimokuTemplateName(preset), "himoku.dat");
     if (environment) {
@@ -80,7 +72,7 @@ std::vector<std::string> CopyInitTemplates(const std::string& folder, std::int16
 }
 
 bool CopyStandardPack(const std::string& folder) {
-    return copyInto(KakdefFolder() + "pack2.dat", folder + "pack.dat");
+    return CopyResolved(KakdefFolder() + "pack2.dat", folder + "pack.dat");
 }
 
 }  // namespace lifecycle

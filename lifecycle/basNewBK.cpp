@@ -28,11 +28,6 @@ std::string twoDigits(int n) {
     return s.size() < 2 ? "0" + s : s;
 }
 
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // Format(text, "00"): numbers get their digits, other text stays as it is.
 std::string formatLike(const std::string& text, const char* pattern) {
     if (!rt::IsNumeric(text)) return text;
@@ -284,7 +279,7 @@ std::vector<std::string> UnreadableRecordFiles(const std::string& folder) {
 arc::Result FncLzhCreate(const std::string& workFolder, const std::string& archiveName) {
     std::vector<arc::Entry> entries;
     for (const std::string& name : sys::listNames(sys::joinPath(workFolder, "*.*"))) {
-        if (lower(name) == lower(archiveName)) continue;
+        if (rt::LowerAscii(name) == rt::LowerAscii(archiveName)) continue;
         entries.push_back({name, sys::joinPath(workFolder, name)});
     }
     return arc::createLzh(sys::joinPath(workFolder, archiveName), entries);

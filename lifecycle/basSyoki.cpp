@@ -23,10 +23,6 @@ namespace lifecycle {
 
 namespace {
 
-void say(const std::string& text) {
-    shell::FncMsgBox(text, 0, "");
-}
-
 // A box holding only "-" is as good as empty.
 std::string boxText(const std::string& text) {
     const std::string t = rt::Trim(text);
@@ -143,7 +139,8 @@ void seedWizardLedger(SyokiInput& in, bool newLedger) {
         const std::int16_t applied = FncHimokuCopy(folder, in.selTekiyo, in.eco);
         in.selTekiyo = applied;
         if (applied == -1) {
-            say(std::string("デフォルトの") + "費目" + "データの取込みに失敗しました。");
+            shell::FncMsgOK(std::string("デフォルトの") + "費目" +
+                            "データの取込みに失敗しました。");
             in.selTekiyo = 0;
         }
     }
@@ -157,11 +154,11 @@ void seedWizardLedger(SyokiInput& in, bool newLedger) {
     shell::gSuitouIni = kept;
 }
 
-bool copyInto(const std::string& from, const std::string& to) {
+}  // namespace
+
+bool CopyResolved(const std::string& from, const std::string& to) {
     return sys::copyFile(sys::resolvePath(from), sys::resolvePath(to));
 }
-
-}  // namespace
 
 std::string ScratchFolder() {
     return data::gDataPath + data::gKakeiPath + "kakeibo/";
@@ -183,33 +180,33 @@ bool FncSyokiCheck(const SyokiInput& in, SyokiValues& out) {
     const std::string monthText = boxText(in.month);
     const std::string dayText = boxText(in.day);
     if (startText.empty() || dataText.empty()) {
-        say("年を指定してください");
+        shell::FncMsgOK("年を指定してください");
         return false;
     }
     const std::int32_t start = wholeNumber(startText);
     const std::int32_t dataYear = wholeNumber(dataText);
     if (dataYear != start && dataYear != start + 1) {
-        say("データ年度は" + startText + "年か" + std::to_string(start + 1) + "年です");
+        shell::FncMsgOK("データ年度は" + startText + "年か" + std::to_string(start + 1) + "年です");
         return false;
     }
     if (start < kFirstDataYear) {
-        say("家計簿のデータ年度は1990年以降です");
+        shell::FncMsgOK("家計簿のデータ年度は1990年以降です");
         return false;
     }
     // The data year names its files with two digits, read back as 19yy from
     // "90" on: 2090 would come back as 1990.
     if (start > kLastDataYear || dataYear > kLastDataYear) {
-        say("家計簿のデータ年度は2089年以前です");
+        shell::FncMsgOK("家計簿のデータ年度は2089年以前です");
         return false;
     }
     if (monthText.empty()) {
-        say("月を指定してください");
+        shell::FncMsgOK("月を指定してください");
         return false;
     }
     std::int32_t month = wholeNumber(monthText);
     month = month > 12 ? 12 : month < 1 ? 1 : month;
     if (dayText.empty()) {
-        say("日を指定してください");
+        shell::FncMsgOK("日を指定してください");
         return false;
     }
     std::int32_t day = wholeNumber(dayText);
@@ -225,7 +222,7 @@ bool FncSyokiCheck(const SyokiInput& in, SyokiValues& out) {
 std::int16_t FncSyokiHozon(SyokiInput& in) {
     in.name = rt::Trim(in.name);
     if (in.name.empty()) {
-        say("家計簿の名前を入力してください。");
+        shell::FncMsgOK("家計簿の名前を入力してください。");
         return 1;
     }
     SyokiValues v;
@@ -243,7 +240,8 @@ std::int16_t FncSyokiHozon(SyokiInput& in) {
             // must not offer it.
             if (inserted) removeRegistryRecord(n);
             if (why.empty()) why = "家計簿のフォルダを作成できませんでした。";
-            say(why + "\r\n\r\n" + shell::KakeiboFolder(n) + "\r\n\r\n" +
+            shell::FncMsgOK(
+                why + "\r\n\r\n" + shell::KakeiboFolder(n) + "\r\n\r\n" +
                 (inserted ? "家計簿は作成されませんでした。" : "設定は保存されませんでした。"));
             return 1;
         }
@@ -293,15 +291,15 @@ std::int16_t FncHimokuCopy(const std::string& folder, std::int16_t preset, EcoDe
     const std::string himoku = HimokuTemplateName(preset);
     const auto inScratch = [&](const std::string& name) { return sys::fileExists(scratch + name); };
 
-    if (!copyInto((inScratch(himoku) ? scratch : kakdef) + himoku, folder + "himoku.dat"))
+    if (!CopyResolved((inScratch(himoku) ? scratch : kakdef) + himoku, folder + "himoku.dat"))
         return -1;
     switch (eco) {
         case EcoDefaults::Ticked:
-            if (!copyInto(inScratch("pack.dat") ? scratch + "pack.dat" : kakdef + "pack1.dat",
-                          folder + "pack.dat"))
+            if (!CopyResolved(inScratch("pack.dat") ? scratch + "pack.dat" : kakdef + "pack1.dat",
+                              folder + "pack.dat"))
                 return -1;
-            if (!copyInto((inScratch("tani.dat") ? scratch : kakdef) + "tani.dat",
-                          folder + "tani.dat"))
+            if (!CopyResolved((inScratch("tani.dat") ? scratch : kakdef) + "tani.dat",
+                              folder + "tani.dat"))
                 return -1;
             break;
         case EcoDefaults::Unticked:
@@ -313,7 +311,7 @@ std::int16_t FncHimokuCopy(const std::string& folder, std::int16_t preset, EcoDe
             }
             // Only the working copies the household made for this preset.
             for (const char* name : {"pack.dat", "tani.dat", "Recycle.dat"}) {
-                if (inScratch(name) && !copyInto(scratch + name, folder + name)) return -1;
+                if (inScratch(name) && !CopyResolved(scratch + name, folder + name)) return -1;
             }
             break;
     }

@@ -63,6 +63,10 @@ std::int16_t FncSyokiHozon(SyokiInput& in);
 // when a copy failed.
 std::int16_t FncHimokuCopy(const std::string& folder, std::int16_t preset, EcoDefaults eco);
 
+// Copies a file named in any letter case, replacing the destination; false
+// when the copy failed.
+bool CopyResolved(const std::string& from, const std::string& to);
+
 // The wizard's scratch folder: data root & program folder & "kakeibo/".
 std::string ScratchFolder();
 // The template folder beside the program: program folder & "kakdef/".

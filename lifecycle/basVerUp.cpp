@@ -47,11 +47,6 @@ struct OldRecord {
     std::string pass;
 };
 
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // The configured drive root that holds the folder ("" when none does).
 std::string driveOf(const std::string& folder) {
     const std::string path = sys::withTrailingSlash(sys::toSlashes(folder));
@@ -136,7 +131,7 @@ void stopped() {
 bool copyLedger(const std::string& source, const std::string& target) {
     if (!sys::dirExists(source) || !sys::makeDirs(target)) return false;
     for (const std::string& name : sys::listNames(sys::joinPath(source, "*"))) {
-        const std::string l = lower(name);
+        const std::string l = rt::LowerAscii(name);
         if (!l.ends_with(".dat") && l != "nendo.ini") continue;
         if (!sys::copyFile(sys::joinPath(source, name),
                            sys::joinPath(target, l == "nendo.ini" ? l : name)))

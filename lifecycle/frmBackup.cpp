@@ -12,8 +12,8 @@ namespace lifecycle {
 
 namespace {
 
-constexpr std::int32_t kClientWidth = 6600;
-constexpr std::int32_t kClientHeight = 5820;
+constexpr std::int32_t kBackupClientWidth = 6600;
+constexpr std::int32_t kBackupClientHeight = 5820;
 constexpr std::int32_t kModalBegins = 10;
 
 }  // namespace
@@ -30,7 +30,7 @@ frmBackup::frmBackup() : Form("frmBackup") {
 void frmBackup::design() {
     setCaption("ﾊﾞｯｸｱｯﾌﾟ/ﾘｶﾊﾞﾘ");
     setBorderStyle(3);
-    setClientSize(kClientWidth, kClientHeight);
+    setClientSize(kBackupClientWidth, kBackupClientHeight);
     forms::Font gothic;
     gothic.name = "ＭＳ ゴシック";
     setFont(gothic);

@@ -18,11 +18,10 @@ namespace lifecycle {
 
 namespace {
 
-constexpr std::int16_t kCancel = 2;
 constexpr std::int16_t kPassCancelled = 1;
 
 bool confirmed(const std::string& question) {
-    return shell::FncMsgBox(question, 33, "") != kCancel;
+    return shell::FncMsgBox(question, 33, "") != forms::kCancel;
 }
 
 }  // namespace

@@ -22,8 +22,6 @@ namespace lifecycle {
 
 namespace {
 
-constexpr std::int16_t kCancel = 2;
-
 const char* const kPresetNames[kPresetCount] = {
     "一般家族",         "おこづかい",   "自治会（町内会）",
     "PTA会計",          "幹事さん会計", "オリジナル作成",
@@ -251,13 +249,13 @@ void frmDatInit::CmdInst_Click() {
     std::vector<std::string> list;
     if (!all) {
         if (shell::FncMsgBox(cmbNen.text() + "年度の出納帳データを初期化します。よろしいですか？",
-                             1, shell::gKakeiboName) == kCancel)
+                             1, shell::gKakeiboName) == forms::kCancel)
             return;
         const std::string text = rt::Trim(cmbNen.text());
         list = DatInitYearList(folder, text.size() >= 2 ? text.substr(text.size() - 2) : text);
     } else {
         if (shell::FncMsgBox("すべての年度の出納帳データと設定データを削除します。よろしいですか？",
-                             1, shell::gKakeiboName) == kCancel)
+                             1, shell::gKakeiboName) == forms::kCancel)
             return;
         list = DatInitAllList(folder);
     }

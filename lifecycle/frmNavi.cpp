@@ -49,8 +49,8 @@ const draw::Color kLaterBack = draw::RGB(158, 231, 252);
 const draw::Color kCurrentLabel = draw::RGB(0, 0, 128);
 const draw::Color kOtherLabel = draw::RGB(0, 0, 0);
 
-constexpr std::int32_t kClientWidth = 3150;
-constexpr std::int32_t kClientHeight = 5600;
+constexpr std::int32_t kNaviClientWidth = 3150;
+constexpr std::int32_t kNaviClientHeight = 5600;
 constexpr std::int32_t kRowHeight = 360;
 
 bool hasPage(std::int16_t step) {
@@ -86,7 +86,7 @@ frmNavi::frmNavi() : Form("frmNavi") {
 void frmNavi::design() {
     setCaption("家計簿新規作成ウィザード");
     setBorderStyle(1);
-    setClientSize(kClientWidth, kClientHeight);
+    setClientSize(kNaviClientWidth, kNaviClientHeight);
     setBackColor(kRequiredBack);
     forms::Font gothic;
     gothic.name = "ＭＳ ゴシック";

@@ -18,9 +18,6 @@ namespace lifecycle {
 
 namespace {
 
-constexpr std::int16_t kYes = 6;
-constexpr std::int16_t kNo = 7;
-constexpr std::int16_t kCancel = 2;
 constexpr std::int16_t kYearBox = 0;
 constexpr std::int16_t kMonthBox = 1;
 constexpr std::int16_t kDayBox = 2;
@@ -220,10 +217,10 @@ void frmNendSime::runCarryOver() {
                       data::NendoDatName("suitou", static_cast<std::int16_t>(data::gNendo + 1)));
     if (shell::FncFileExist(nextLedger)) {
         switch (shell::FncMsgBox(nextYearQuestion(), 3, "")) {
-            case kYes:
+            case forms::kYes:
                 keep = 1;
                 break;
-            case kNo:
+            case forms::kNo:
                 // Carrying over on top of a ledger file that stayed would
                 // mix the old lines with the new postings.
                 if (!sys::deleteFiles(nextLedger)) {
@@ -231,7 +228,7 @@ void frmNendSime::runCarryOver() {
                     return;
                 }
                 break;
-            case kCancel:
+            case forms::kCancel:
             default:
                 return;
         }

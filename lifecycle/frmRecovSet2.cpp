@@ -10,8 +10,8 @@
 namespace lifecycle {
 
 namespace {
-constexpr std::int32_t kClientWidth = 5400;
-constexpr std::int32_t kClientHeight = 3960;
+constexpr std::int32_t kRecovClientWidth = 5400;
+constexpr std::int32_t kRecovClientHeight = 3960;
 }  // namespace
 
 frmRecovSet2::frmRecovSet2() : Form("frmRecovSet2") {
@@ -22,7 +22,7 @@ frmRecovSet2::frmRecovSet2() : Form("frmRecovSet2") {
 void frmRecovSet2::design() {
     setCaption("初期設定");
     setBorderStyle(3);
-    setClientSize(kClientWidth, kClientHeight);
+    setClientSize(kRecovClientWidth, kRecovClientHeight);
     forms::Font gothic;
     gothic.name = "ＭＳ ゴシック";
     setFont(gothic);

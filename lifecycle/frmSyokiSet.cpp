@@ -34,14 +34,13 @@ namespace lifecycle {
 
 namespace {
 
-constexpr std::int32_t kClientWidth = 6660;
+constexpr std::int32_t kSyokiClientWidth = 6660;
 constexpr std::int32_t kWizardHeight = 5600;
 constexpr std::int32_t kOwnHeight = 3600;
 constexpr std::int32_t kButtonTopWizard = 5040;
 constexpr std::int32_t kButtonTopOwn = 3060;
 constexpr std::int16_t kPresetFrame = 3;
 constexpr std::int16_t kBudgetFrame = 4;
-constexpr std::int16_t kYes = 6;
 const draw::Color kDisabledBack = draw::RGB(192, 192, 192);
 const draw::Color kEnabledBack = draw::RGB(255, 255, 255);
 
@@ -71,7 +70,7 @@ frmSyokiSet::frmSyokiSet() : Form("frmSyokiSet") {
 void frmSyokiSet::design() {
     setCaption("初期設定");
     setBorderStyle(3);
-    setClientSize(kClientWidth, kWizardHeight);
+    setClientSize(kSyokiClientWidth, kWizardHeight);
     forms::Font gothic;
     gothic.name = "ＭＳ ゴシック";
     setFont(gothic);
@@ -207,7 +206,7 @@ void frmSyokiSet::applyLayout() {
     if (wizard) {
         ApplyWizardPageLayout(*this);
     } else {
-        setClientSize(kClientWidth, kOwnHeight);
+        setClientSize(kSyokiClientWidth, kOwnHeight);
     }
     for (std::int16_t i = 0; i < 2; ++i) {
         Btn(i).setVisible(!wizard);
@@ -545,7 +544,7 @@ void frmSyokiSet::BtnNavi_Click(std::int16_t index) {
             return;
         }
         default:
-            if (shell::FncMsgBox(kWizardCancelAsk, 4, "") != kYes) return;
+            if (shell::FncMsgBox(kWizardCancelAsk, 4, "") != forms::kYes) return;
             mUMode = 0;
             unload();
             navi.setUMode(shell::kWizardCancel);

@@ -12,6 +12,11 @@ namespace shell {
 // Returns 1 OK, 2 Cancel, 6 Yes, 7 No.
 int16_t FncMsgBox(const std::string& prompt, int32_t style, const std::string& title);
 
+// A notice with the OK button alone and the application's title.
+inline void FncMsgOK(const std::string& prompt) {
+    FncMsgBox(prompt, 0, "");
+}
+
 // SetModalFlag(1) before a modal dialog and SetModalFlag(0) after it. The flag
 // counts the dialogs and boxes that are up, so a dialog that closes inside
 // another (or inside a message box) does not clear the outer one's flag;

@@ -148,6 +148,13 @@ std::string Trim(std::string_view text) {
     return LTrim(RTrim(text));
 }
 
+std::string LowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
 namespace {
 
 template <class T>

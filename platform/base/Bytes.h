@@ -50,6 +50,9 @@ std::string Trim(std::string_view text);
 std::string LTrim(std::string_view text);
 std::string RTrim(std::string_view text);
 
+// A-Z made lower case; every other byte, of a double-byte character too, kept.
+std::string LowerAscii(std::string_view text);
+
 // Little-endian numbers at the start of a field; the field must be long enough.
 std::int16_t getInt16LE(ConstField field);
 std::int32_t getInt32LE(ConstField field);
