@@ -6,6 +6,7 @@
 
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
+#include "platform/base/ValueAt.h"
 
 namespace aggregation {
 
@@ -13,11 +14,6 @@ namespace {
 
 constexpr int32_t kManUnitFrom = 1000000;
 constexpr double kManFactor = 0.0001;
-
-template <class T>
-T at(const std::vector<T>& v, int64_t i) {
-    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : T{};
-}
 
 // A positive figure rounded up to its first digit plus one; figures whose
 // digits after the first are all 0, and one-digit figures, stay.
@@ -100,7 +96,7 @@ const std::vector<HimokuItem>* GraphBook::CategoryList(int16_t kind) const {
 
 int32_t GraphBook::CategoryCode(int16_t kind, int32_t n) const {
     const std::vector<int16_t>& disp = mSyori == 0 && kind == 1 ? mDisp[1] : mDisp[0];
-    const int16_t e = at(disp, n);
+    const int16_t e = rt::ValueAt(disp, n);
     const std::vector<HimokuItem>& list = *CategoryList(kind);
     if (e < 1 || static_cast<std::size_t>(e) >= list.size()) return -1;
     const HimokuItem& item = list[static_cast<std::size_t>(e)];
@@ -126,14 +122,14 @@ int32_t GraphBook::Figure(int16_t kind, int32_t n) const {
         case 0:
         case 1: {
             const int32_t code = CategoryCode(kind, n);
-            return code < 0 ? 0 : at(mTbl[kind], code);
+            return code < 0 ? 0 : rt::ValueAt(mTbl[kind], code);
         }
         case 2:
-            return at(mTbl[2], n - 1);
+            return rt::ValueAt(mTbl[2], n - 1);
         case 3:
-            return at(mTbl[0], n);
+            return rt::ValueAt(mTbl[0], n);
         default:
-            return at(mTbl[0], n - 1);
+            return rt::ValueAt(mTbl[0], n - 1);
     }
 }
 
@@ -146,15 +142,15 @@ int32_t GraphBook::Comparison(int16_t kind, int32_t n) const {
         case 0:
         case 1: {
             const int32_t code = CategoryCode(kind, n);
-            return code < 0 ? 0 : at(mPreTbl[kind], code);
+            return code < 0 ? 0 : rt::ValueAt(mPreTbl[kind], code);
         }
         case 2:
             return 0;
         case 3:
-            return at(mPreTbl[0], n);
+            return rt::ValueAt(mPreTbl[0], n);
         default:
             // The card tables are indexed from 0 like the cards themselves.
-            return at(mPreTbl[0], n - 1);
+            return rt::ValueAt(mPreTbl[0], n - 1);
     }
 }
 
@@ -163,7 +159,7 @@ std::string GraphBook::PositionName(int16_t kind, int32_t n) const {
         case 0:
         case 1: {
             const std::vector<int16_t>& disp = mSyori == 0 && kind == 1 ? mDisp[1] : mDisp[0];
-            const int16_t e = at(disp, n);
+            const int16_t e = rt::ValueAt(disp, n);
             const std::vector<HimokuItem>& list = mLists[kind];
             if (e < 1 || static_cast<std::size_t>(e) >= list.size()) return "";
             return rt::Trim(list[static_cast<std::size_t>(e)].name);
@@ -173,7 +169,7 @@ std::string GraphBook::PositionName(int16_t kind, int32_t n) const {
                        ? rt::Trim(data::gKouzaTbl[static_cast<std::size_t>(n - 1)].name)
                        : "";
         case 3:
-            return rt::Trim(at(mJiyu, n).name);
+            return rt::Trim(rt::ValueAt(mJiyu, n).name);
         default:
             return n >= 1 && n <= static_cast<int32_t>(data::gCreditTbl.size())
                        ? rt::Trim(data::gCreditTbl[static_cast<std::size_t>(n - 1)].name)

@@ -9,6 +9,11 @@
 
 namespace aggregation::detail {
 
+// Instalment file key: use date, then sequence.
+inline constexpr int16_t kUseDateKey = 6;
+// Instalments due this many days before a range may be debited inside it.
+inline constexpr int32_t kDueLookBack = 31;
+
 // Expense and income sum arrays sized from the category lists.
 void DimensionCategorySums(const CategoryLists& lists, std::vector<int32_t>& outSums,
                            std::vector<int32_t>& inSums);

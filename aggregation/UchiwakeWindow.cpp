@@ -10,6 +10,7 @@
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "platform/base/Bytes.h"
+#include "platform/base/ValueAt.h"
 #include "platform/draw/Color.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basSkin.h"
@@ -27,11 +28,6 @@ constexpr int32_t kMinRows = 19;
 constexpr forms::Color kOwnRowColor = draw::RGB(255, 255, 192);
 constexpr forms::Color kLabelCellColor = draw::RGB(255, 255, 175);
 constexpr forms::Color kBlack = draw::RGB(0, 0, 0);
-
-template <class T>
-T at(const std::vector<T>& v, int64_t i) {
-    return i >= 0 && static_cast<std::size_t>(i) < v.size() ? v[static_cast<std::size_t>(i)] : T{};
-}
 
 std::string dayText(int16_t y, int16_t m, int16_t d) {
     return std::to_string(y) + "年" + std::to_string(m) + "月" + std::to_string(d) + "日";
@@ -101,8 +97,8 @@ void UchiwakeWindow::Form_Load() {
     int32_t to = 0;
     data::GetFrToDate(from, to);
     LayoutGrid();
-    const HimokuItem& shownParent =
-        mLevel == 1 ? at(mLists.himoku, mUchiwakeCode1) : at(mLists.uchiwake, mUchiwakeCode2);
+    const HimokuItem& shownParent = mLevel == 1 ? rt::ValueAt(mLists.himoku, mUchiwakeCode1)
+                                                : rt::ValueAt(mLists.uchiwake, mUchiwakeCode2);
     Label1.setCaption(rt::Trim(shownParent.name) + "の集計");
     SumPeriod(from, to, mLists.slips, mLists.slipCnt, mSums, mTotal);
     FillList(mSums, 1);
@@ -138,14 +134,14 @@ void UchiwakeWindow::LayoutGrid() {
 
 void UchiwakeWindow::SumPeriod(int32_t from, int32_t to, const std::vector<KyuyoMeisaiKey>& slips,
                                int16_t slipCnt, std::vector<int32_t>& sums, int32_t& total) const {
-    const HimokuItem himoku = at(mLists.himoku, mUchiwakeCode1);
+    const HimokuItem himoku = rt::ValueAt(mLists.himoku, mUchiwakeCode1);
     const std::vector<HimokuItem>& list = ShownList();
     const HimokuItem last = list.size() > 1 ? list.back() : HimokuItem{};
     if (mLevel == 1) {
         SyukeiUchiwake(himoku.code1, last.code2, from, to, sums, total, mOpt, slips, slipCnt,
                        shell::gSyukeiMode);
     } else {
-        const HimokuItem uchiwake = at(mLists.uchiwake, mUchiwakeCode2);
+        const HimokuItem uchiwake = rt::ValueAt(mLists.uchiwake, mUchiwakeCode2);
         SyukeiUchiwake2(himoku.code1, uchiwake.code2, last.code3, from, to, sums, total, mOpt,
                         slips, slipCnt, shell::gSyukeiMode);
     }
@@ -175,14 +171,14 @@ void UchiwakeWindow::FillList(const std::vector<int32_t>& sums, int32_t column) 
     const std::vector<HimokuItem>& list = ShownList();
     const auto count = static_cast<int32_t>(std::max<std::size_t>(list.size(), 1) - 1);
     for (int32_t i = 1; i <= count; ++i) {
-        const int16_t a = at(mOrder, i);
+        const int16_t a = rt::ValueAt(mOrder, i);
         if (a < 1 || static_cast<std::size_t>(a) >= list.size()) continue;
         const HimokuItem& e = list[static_cast<std::size_t>(a)];
         if (column == 1) {
             g.setTextMatrix(i, 0, rt::Trim(e.name));
             if (mLevel == 1) g.setRowData(i, a);
         }
-        g.setTextMatrix(i, column, AmountText(at(sums, CodeAt(e))));
+        g.setTextMatrix(i, column, AmountText(rt::ValueAt(sums, CodeAt(e))));
     }
 }
 

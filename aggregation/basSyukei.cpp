@@ -3,6 +3,7 @@
 #include "aggregation/SatSum.h"
 #include "aggregation/SyukeiInternal.h"
 #include "categories/HimokuReader.h"
+#include "data/basHimokuFile.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Date.h"
 #include "postings/skyuyo.h"
@@ -31,12 +32,7 @@ int16_t gKyuyoMeisaiCnt2 = -1;
 namespace {
 
 constexpr int16_t kLedgerDateKey = 0;
-constexpr int16_t kUseDateKey = 6;
 constexpr int16_t kDueDateKey = 7;
-constexpr int16_t kKindIncome = 0;
-constexpr int16_t kKindExpense = 1;
-// Instalments due this many days before a range may be debited inside it.
-constexpr int32_t kDueLookBack = 31;
 
 std::vector<int32_t> sumsFor(const std::vector<HimokuItem>& list, int16_t count) {
     if (count <= 0 || static_cast<std::size_t>(count) >= list.size()) return {};
@@ -45,8 +41,8 @@ std::vector<int32_t> sumsFor(const std::vector<HimokuItem>& list, int16_t count)
 
 void addByKind(int16_t kind, int16_t code1, int32_t amount, std::vector<int32_t>& outSums,
                std::vector<int32_t>& inSums, int32_t& outTotal, int32_t& inTotal) {
-    if (kind == kKindIncome) SatAddAt(inSums, code1, amount, inTotal);
-    if (kind == kKindExpense) SatAddAt(outSums, code1, amount, outTotal);
+    if (kind == data::kKindIncome) SatAddAt(inSums, code1, amount, inTotal);
+    if (kind == data::kKindExpense) SatAddAt(outSums, code1, amount, outTotal);
 }
 
 bool itemTaken(int16_t mode, const postings::KyuyoSetItem& item, int16_t code1, int16_t code2,
@@ -78,7 +74,8 @@ int16_t elementCode(int16_t mode, const postings::KyuyoSetItem& item) {
 void instalmentsByPurchase(int32_t fromDate, int32_t toDate, std::vector<int32_t>& outSums,
                            std::vector<int32_t>& inSums, int32_t& outTotal, int32_t& inTotal) {
     scan::Instalment r;
-    for (bool ok = scan::instalmentFirst(kUseDateKey, scan::KeyValue().i32(fromDate).i16(1), r);
+    for (bool ok =
+             scan::instalmentFirst(detail::kUseDateKey, scan::KeyValue().i32(fromDate).i16(1), r);
          ok && r.useDate <= toDate; ok = scan::instalmentNext(r)) {
         if (!scan::cardOnFile(r.cardCode) || scan::purchaseLineCounted(r)) continue;
         addByKind(r.kind, r.code1, r.amount, outSums, inSums, outTotal, inTotal);
@@ -89,8 +86,8 @@ void instalmentsByPurchase(int32_t fromDate, int32_t toDate, std::vector<int32_t
 void instalmentsByDebit(int32_t fromDate, int32_t toDate, std::vector<int32_t>& outSums,
                         std::vector<int32_t>& inSums, int32_t& outTotal, int32_t& inTotal) {
     scan::Instalment r;
-    for (bool ok =
-             scan::instalmentFirst(kDueDateKey, scan::KeyValue().i32(fromDate - kDueLookBack), r);
+    for (bool ok = scan::instalmentFirst(kDueDateKey,
+                                         scan::KeyValue().i32(fromDate - detail::kDueLookBack), r);
          ok; ok = scan::instalmentNext(r)) {
         const int32_t debit = scan::debitDay(r.dueDate);
         if (debit > toDate) break;
@@ -123,7 +120,7 @@ void DimensionCategorySums(const CategoryLists& lists, std::vector<int32_t>& out
 
 KyuyoMeisaiKey SlipKeyOf(int16_t code1, int32_t date, int16_t sourceCode) {
     std::string name;
-    categories::HimokuNameOf(kKindIncome, code1, 0, 0, name);
+    categories::HimokuNameOf(data::kKindIncome, code1, 0, 0, name);
     KyuyoMeisaiKey key;
     key.month = static_cast<int16_t>(rt::Month(date));
     key.nameCode = sourceCode;
@@ -147,9 +144,9 @@ void ExpandSlipIntoCategories(const KyuyoMeisaiKey& key, std::vector<int32_t>& o
                               std::vector<int32_t>& inSums, int32_t& outTotal, int32_t& inTotal) {
     int32_t unused = 0;
     SyukeiKyuyoMeisai(0, key.month, key.nameCode, key.payKind, 0, 0, nullptr, outSums, outTotal,
-                      kKindExpense, unused);
+                      data::kKindExpense, unused);
     SyukeiKyuyoMeisai(0, key.month, key.nameCode, key.payKind, 0, 0, nullptr, inSums, inTotal,
-                      kKindIncome, unused);
+                      data::kKindIncome, unused);
 }
 
 }  // namespace detail

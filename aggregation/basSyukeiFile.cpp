@@ -2,6 +2,7 @@
 #include "aggregation/basSyukeiFile.h"
 
 #include "data/RecBytes.h"
+#include "platform/base/ValueAt.h"
 #include "platform/records/RecordManager.h"
 #include "shell/basModalShow.h"
 
@@ -21,12 +22,6 @@ void readKeyed(int16_t op, SyukeiRec& rec, const char* label) {
     if (data::BtrReadKeyed(data::kFileSyukei, gSyukeiBlk, op, buf.data(), len, {0, 4, 9}, label) &&
         data::gBtrStat == btr::kOk)
         ConvSyukeiRec(buf, rec, 0);
-}
-
-int32_t amountAt(const std::vector<int32_t>& amounts, int16_t code) {
-    return code >= 0 && static_cast<std::size_t>(code) < amounts.size()
-               ? amounts[static_cast<std::size_t>(code)]
-               : 0;
 }
 
 // Writes rec at its key: replaces a record already there, else inserts.
@@ -58,7 +53,8 @@ bool replaceKind(int16_t kind, const std::vector<HimokuItem>& list,
     if (!putAtKey(sum)) return false;
     for (int16_t f = 1; f <= count && static_cast<std::size_t>(f) < list.size(); ++f) {
         const HimokuItem& e = list[static_cast<std::size_t>(f)];
-        SyukeiRec r{kSyukeiMarker, e.kind, e.code1, e.code2, e.code3, amountAt(amounts, e.code1)};
+        SyukeiRec r{kSyukeiMarker, e.kind,  e.code1,
+                    e.code2,       e.code3, rt::ValueAt(amounts, e.code1)};
         if (!putAtKey(r)) return false;
     }
     return true;

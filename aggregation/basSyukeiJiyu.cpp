@@ -8,9 +8,6 @@
 namespace aggregation {
 namespace {
 
-constexpr int16_t kUseDateKey = 6;
-constexpr int32_t kDueLookBack = 31;
-
 enum class Level { Himoku, Uchiwake, Uchiwake2 };
 
 Level levelOf(const HimokuItem& row) {
@@ -53,8 +50,8 @@ void addToRow(int32_t amount, int32_t& rowSum, int32_t& total) {
     SatAdd(total, amount);
 }
 
-void ledgerPass(const RowScope& s, int32_t fromDate, int32_t toDate, int32_t& rowSum,
-                int32_t& total) {
+void rowLedgerPass(const RowScope& s, int32_t fromDate, int32_t toDate, int32_t& rowSum,
+                   int32_t& total) {
     scan::LedgerLine l;
     for (bool ok = scan::ledgerFirst(s.ledgerKeyNo(), s.key(fromDate), l);
          ok && l.date <= toDate && s.matches(l.kind, l.code1, l.code2, l.code3);
@@ -64,10 +61,11 @@ void ledgerPass(const RowScope& s, int32_t fromDate, int32_t toDate, int32_t& ro
     }
 }
 
-void debitPass(const RowScope& s, int32_t fromDate, int32_t toDate, int32_t& rowSum,
-               int32_t& total) {
+void rowDebitPass(const RowScope& s, int32_t fromDate, int32_t toDate, int32_t& rowSum,
+                  int32_t& total) {
     scan::Instalment r;
-    for (bool ok = scan::instalmentFirst(s.instalmentKeyNo(), s.key(fromDate - kDueLookBack), r);
+    for (bool ok =
+             scan::instalmentFirst(s.instalmentKeyNo(), s.key(fromDate - detail::kDueLookBack), r);
          ok && s.matches(r.kind, r.code1, r.code2, r.code3); ok = scan::instalmentNext(r)) {
         const int32_t debit = scan::debitDay(r.dueDate);
         if (debit > toDate) break;
@@ -75,10 +73,11 @@ void debitPass(const RowScope& s, int32_t fromDate, int32_t toDate, int32_t& row
     }
 }
 
-void purchasePass(const RowScope& s, int32_t fromDate, int32_t toDate, int32_t& rowSum,
-                  int32_t& total) {
+void rowPurchasePass(const RowScope& s, int32_t fromDate, int32_t toDate, int32_t& rowSum,
+                     int32_t& total) {
     scan::Instalment r;
-    for (bool ok = scan::instalmentFirst(kUseDateKey, scan::KeyValue().i32(fromDate).i16(1), r);
+    for (bool ok =
+             scan::instalmentFirst(detail::kUseDateKey, scan::KeyValue().i32(fromDate).i16(1), r);
          ok && r.useDate <= toDate; ok = scan::instalmentNext(r)) {
         if (!s.matches(r.kind, r.code1, r.code2, r.code3) || !scan::cardOnFile(r.cardCode))
             continue;
@@ -93,11 +92,11 @@ void SyukeiJiyu(const HimokuItem& row, int32_t& rowSum, int32_t fromDate, int32_
                 int16_t syukeiMode) {
     SetKyuyoMeisaiList(fromDate, toDate, slipList, slipCount);
     const RowScope scope{row, levelOf(row), syukeiMode == 1};
-    ledgerPass(scope, fromDate, toDate, rowSum, total);
+    rowLedgerPass(scope, fromDate, toDate, rowSum, total);
     if (scope.purchaseBasis) {
-        purchasePass(scope, fromDate, toDate, rowSum, total);
+        rowPurchasePass(scope, fromDate, toDate, rowSum, total);
     } else {
-        debitPass(scope, fromDate, toDate, rowSum, total);
+        rowDebitPass(scope, fromDate, toDate, rowSum, total);
     }
     std::vector<int32_t> noSums;
     for (int16_t i = 0; i <= slipCount && i < static_cast<int16_t>(slipList.size()); ++i) {

@@ -7,6 +7,7 @@
 #include "aggregation/SyukeiInternal.h"
 #include "aggregation/basSyukei.h"
 #include "categories/HimokuReader.h"
+#include "data/basHimokuFile.h"
 #include "shell/basSort.h"
 
 namespace aggregation {
@@ -18,12 +19,9 @@ constexpr int16_t kLedgerCode1Key = 1;
 constexpr int16_t kLedgerCode2Key = 2;
 constexpr int16_t kInstalmentCode1Key = 1;
 constexpr int16_t kInstalmentCode2Key = 2;
-constexpr int16_t kUseDateKey = 6;
-constexpr int16_t kKindExpense = 1;
-constexpr int32_t kDueLookBack = 31;
 
 int16_t listKind(int16_t kind) {
-    return kind == kKindExpense ? 1 : 0;
+    return kind == data::kKindExpense ? 1 : 0;
 }
 
 struct SubList {
@@ -108,7 +106,7 @@ void debitPass(const Breakdown& b, int32_t fromDate, int32_t toDate, std::vector
                int32_t& total) {
     scan::Instalment r;
     for (bool ok = scan::instalmentFirst(b.byCode3 ? kInstalmentCode2Key : kInstalmentCode1Key,
-                                         b.ledgerKey(fromDate - kDueLookBack), r);
+                                         b.ledgerKey(fromDate - detail::kDueLookBack), r);
          ok && b.owns(r.kind, r.code1, r.code2); ok = scan::instalmentNext(r)) {
         const int32_t debit = scan::debitDay(r.dueDate);
         if (debit > toDate) break;
@@ -120,7 +118,8 @@ void debitPass(const Breakdown& b, int32_t fromDate, int32_t toDate, std::vector
 void purchasePass(const Breakdown& b, int32_t fromDate, int32_t toDate, std::vector<int32_t>& sums,
                   int32_t& total) {
     scan::Instalment r;
-    for (bool ok = scan::instalmentFirst(kUseDateKey, scan::KeyValue().i32(fromDate).i16(1), r);
+    for (bool ok =
+             scan::instalmentFirst(detail::kUseDateKey, scan::KeyValue().i32(fromDate).i16(1), r);
          ok && r.useDate <= toDate; ok = scan::instalmentNext(r)) {
         if (!b.owns(r.kind, r.code1, r.code2) || r.useDate < fromDate) continue;
         if (!scan::cardOnFile(r.cardCode) || scan::purchaseLineCounted(r)) continue;
@@ -214,7 +213,7 @@ void SyukeiUchiwake2(int16_t code1, int16_t code2, int16_t maxCode3, int32_t fro
     total = 0;
     const Breakdown b{kind, code1, code2, true, syukeiMode == 1};
     ledgerPass(b, fromDate, toDate, sums, total);
-    if (kind == kKindExpense) instalmentPass(b, fromDate, toDate, sums, total);
+    if (kind == data::kKindExpense) instalmentPass(b, fromDate, toDate, sums, total);
     int32_t unused = 0;
     for (int16_t i = 0; i <= slipCount && i < static_cast<int16_t>(slipList.size()); ++i) {
         const KyuyoMeisaiKey& s = slipList[i];

@@ -20,7 +20,7 @@ constexpr int16_t kCashKey = 7;     // cash flag, date
 constexpr int16_t kAccountKey = 8;  // account flag, date
 constexpr int16_t kDueKey = 7;      // instalments by due date
 // Instalments due this many days before the year may be debited inside it.
-constexpr int32_t kDueLookBack = 10;
+constexpr int32_t kYearDueLookBack = 10;
 
 enum class Cash { None, In, Out };
 
@@ -272,7 +272,8 @@ void SyukeiBunkatuHikiotosi(int32_t limitDate, const std::vector<data::KouzaEntr
                             const std::vector<data::CreditEntry>& cards, int16_t cardCount) {
     const int32_t start = fiscalStartFromParts();
     scan::Instalment r;
-    for (bool ok = scan::instalmentFirst(kDueKey, scan::KeyValue().i32(start - kDueLookBack), r);
+    for (bool ok =
+             scan::instalmentFirst(kDueKey, scan::KeyValue().i32(start - kYearDueLookBack), r);
          ok; ok = scan::instalmentNext(r)) {
         const int32_t debit = scan::debitDay(r.dueDate);
         if (debit > limitDate) break;

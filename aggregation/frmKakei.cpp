@@ -16,8 +16,8 @@ namespace aggregation {
 
 namespace {
 
-constexpr int32_t kNameWidth = 2000;
-constexpr int32_t kAmountWidth = 1800;
+constexpr int32_t kKakeiNameWidth = 2000;
+constexpr int32_t kKakeiAmountWidth = 1800;
 constexpr forms::Color kTotalRowColor = draw::RGB(230, 253, 181);
 
 std::string rowName(const SyukeiRec& r) {
@@ -37,7 +37,7 @@ frmKakei::frmKakei() : Form("frmKakei") {
     setBorderStyle(3);
     setClientSize(4560, 5400);
     // Both columns and the scroll bar fit without a horizontal scroll.
-    grdNenkan.move(120, 120, kNameWidth + kAmountWidth + 520, 4560);
+    grdNenkan.move(120, 120, kKakeiNameWidth + kKakeiAmountWidth + 520, 4560);
     grdNenkan.setCols(2);
     grdNenkan.setFixedCols(0);
     grdNenkan.setFixedRows(1);
@@ -65,8 +65,8 @@ void frmKakei::Form_Load() {
 }
 
 void frmKakei::SubSetNenkanGrid() {
-    grdNenkan.setColWidth(0, kNameWidth);
-    grdNenkan.setColWidth(1, kAmountWidth);
+    grdNenkan.setColWidth(0, kKakeiNameWidth);
+    grdNenkan.setColWidth(1, kKakeiAmountWidth);
     grdNenkan.setRows(gInHimokuCnt + gOutHimokuCnt + 3);
     grdNenkan.setTextMatrix(0, 0, "費目");
     grdNenkan.setTextMatrix(0, 1, "集計金額");

@@ -16,8 +16,8 @@ namespace aggregation {
 namespace {
 
 constexpr forms::Color kRed = 192;
-constexpr int32_t kNameWidth = 1440;
-constexpr int32_t kAmountWidth = 1080;
+constexpr int32_t kGridNameWidth = 1440;
+constexpr int32_t kGridAmountWidth = 1080;
 
 // Empties the texts below the header and the row data of every data row.
 void clearList(forms::FlexGrid& grid) {
@@ -47,8 +47,8 @@ void setColumns(forms::FlexGrid& grid, forms::FlexGrid& total, bool compare,
     total.setCols(4);
     total.setColWidth(0, grid.colWidth(0));
     for (int32_t c : {1, 2}) {
-        grid.setColWidth(c, kAmountWidth);
-        total.setColWidth(c, kAmountWidth);
+        grid.setColWidth(c, kGridAmountWidth);
+        total.setColWidth(c, kGridAmountWidth);
     }
     grid.setTextMatrix(0, 2, compareHeader);
     grid.setTextMatrix(0, 3, "差額");
@@ -69,13 +69,13 @@ void syukei_frm::FitNameColumn(int16_t g) {
         grid.width() - 2 * forms::FlexGrid::kBorderTwips - forms::FlexGrid::kScrollBarTwips;
     const int32_t count = grid.cols() - 1;
     const auto designed = [&](int32_t c) {
-        return count == 3 && c <= 2 ? kAmountWidth : forms::GridModel::kDefaultColWidth;
+        return count == 3 && c <= 2 ? kGridAmountWidth : forms::GridModel::kDefaultColWidth;
     };
     int32_t figures = 0;
     for (int32_t c = 1; c <= count; ++c) figures += designed(c);
-    int32_t each = kAmountWidth;
-    if (count > 0 && figures > client - kNameWidth) {
-        each = std::max((client - kNameWidth) / count, kNarrowestFigure);
+    int32_t each = kGridAmountWidth;
+    if (count > 0 && figures > client - kGridNameWidth) {
+        each = std::max((client - kGridNameWidth) / count, kNarrowestFigure);
         if (each * count > client - kNarrowestName)
             each = std::max((client - kNarrowestName) / count, 1);
     }
@@ -115,7 +115,7 @@ void syukei_frm::LayoutListGrid(int16_t g, const std::string& compareHeader) {
     forms::FlexGrid& grid = grdKikanSyukei(g);
     forms::FlexGrid& total = grdTotal(g);
     clearList(grid);
-    grid.setColWidth(0, kNameWidth);
+    grid.setColWidth(0, kGridNameWidth);
     grid.setTextMatrix(0, 0, g == 2 ? "口座名" : "費目");
     grid.setTextMatrix(0, 1, g == 2 ? "残高" : "金額");
     grid.setFixedAlignment(1, forms::kGridAlignCenter);
@@ -137,7 +137,7 @@ void syukei_frm::LayoutListGrid(int16_t g, const std::string& compareHeader) {
 void syukei_frm::LayoutCreditGrid() {
     forms::FlexGrid& grid = grdKikanSyukei(0);
     forms::FlexGrid& total = grdTotal(0);
-    grid.setColWidth(0, kNameWidth);
+    grid.setColWidth(0, kGridNameWidth);
     clearList(grid);
     grid.setTextMatrix(0, 0, "クレジット名");
     grid.setTextMatrix(0, 1, "金額");
@@ -224,7 +224,7 @@ void syukei_frm::SetCreditMeisai(int32_t from, int32_t to, int16_t cardCode) {
     grid.setTextMatrix(0, 2, "金額");
     grid.setColWidth(0, 1200);
     grid.setColAlignment(1, forms::kGridAlignLeft);
-    grid.setColWidth(1, kNameWidth);
+    grid.setColWidth(1, kGridNameWidth);
     for (std::size_t i = 0; i < taken.size(); ++i) {
         const auto r = static_cast<int32_t>(i + 1);
         grid.setTextMatrix(r, 0, rt::FormatDate(taken[i].date, "yyyy/mm/dd"));

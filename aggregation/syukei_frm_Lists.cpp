@@ -9,19 +9,10 @@
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Format.h"
+#include "platform/base/ValueAt.h"
 #include "shell/basModalShow.h"
 
 namespace aggregation {
-
-namespace {
-
-int32_t amountAt(const std::vector<int32_t>& amounts, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < amounts.size()
-               ? amounts[static_cast<std::size_t>(index)]
-               : 0;
-}
-
-}  // namespace
 
 void syukei_frm::SubSetSyukeiGrid(const std::vector<int32_t>& amounts, int16_t count,
                                   int16_t column, int16_t mode) {
@@ -30,7 +21,7 @@ void syukei_frm::SubSetSyukeiGrid(const std::vector<int32_t>& amounts, int16_t c
         for (int16_t i = 1; i <= count && static_cast<std::size_t>(i) < gJiyuTbl.size(); ++i) {
             if (i >= grid.rows()) grid.setRows(i + 1);
             grid.setTextMatrix(i, 0, rt::Trim(gJiyuTbl[static_cast<std::size_t>(i)].name));
-            grid.setTextMatrix(i, column, AmountText(amountAt(amounts, i)));
+            grid.setTextMatrix(i, column, AmountText(rt::ValueAt(amounts, i)));
             grid.setRowData(i, i);
         }
         return;
@@ -44,7 +35,7 @@ void syukei_frm::SubSetSyukeiGrid(const std::vector<int32_t>& amounts, int16_t c
         if (f < 1 || static_cast<std::size_t>(f) >= list.size()) continue;
         const HimokuItem& e = list[static_cast<std::size_t>(f)];
         if (column == 1) grid.setTextMatrix(i, 0, rt::Trim(e.name));
-        grid.setTextMatrix(i, column, AmountText(amountAt(amounts, e.code1)));
+        grid.setTextMatrix(i, column, AmountText(rt::ValueAt(amounts, e.code1)));
         grid.setRowData(i, f);
     }
 }
@@ -55,7 +46,7 @@ void syukei_frm::SubSetKouzaGrid() {
     mKouzaGoukei = 0;
     for (int16_t i = 1; i <= data::gKouzaCnt; ++i) {
         if (static_cast<std::size_t>(i - 1) >= data::gKouzaTbl.size()) break;
-        const int32_t balance = amountAt(mKouzaZandaka, i - 1);
+        const int32_t balance = rt::ValueAt(mKouzaZandaka, i - 1);
         grid.setTextMatrix(i, 0, rt::Trim(data::gKouzaTbl[static_cast<std::size_t>(i - 1)].name));
         grid.setTextMatrix(i, 1, AmountText(balance));
         SatAdd(mKouzaGoukei, balance);
@@ -73,11 +64,11 @@ void syukei_frm::SubSetCreditGrid() {
         const data::CreditEntry& card = data::gCreditTbl[static_cast<std::size_t>(i)];
         const int32_t r = i + 1;
         grid.setTextMatrix(r, 0, card.name);
-        const int32_t use = amountAt(mCreditRiyou, i);
+        const int32_t use = rt::ValueAt(mCreditRiyou, i);
         grid.setTextMatrix(r, 1, AmountText(use));
         SatAdd(total1, use);
         if (compare && grid.cols() >= 3) {
-            const int32_t before = amountAt(mCreditZenRiyou, i);
+            const int32_t before = rt::ValueAt(mCreditZenRiyou, i);
             grid.setTextMatrix(r, 2, AmountText(before));
             SatAdd(total2, before);
         }
@@ -94,7 +85,7 @@ int32_t syukei_frm::SubYosanGoukei(const std::vector<HimokuItem>& list,
     for (int16_t i = 1; i <= count && static_cast<std::size_t>(i) < order.size(); ++i) {
         const int16_t f = order[static_cast<std::size_t>(i)];
         if (f < 1 || static_cast<std::size_t>(f) >= list.size()) continue;
-        SatAdd(total, amountAt(budgets, list[static_cast<std::size_t>(f)].code1));
+        SatAdd(total, rt::ValueAt(budgets, list[static_cast<std::size_t>(f)].code1));
         if (total == kSatMax) break;
     }
     return total;

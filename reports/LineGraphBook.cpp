@@ -5,36 +5,25 @@
 #include "aggregation/basSyukeiSuii.h"
 #include "data/basTable.h"
 #include "platform/base/Format.h"
+#include "platform/base/ValueAt.h"
 
 namespace reports {
 
-namespace {
-
-constexpr int64_t kCap = 2000000000;
-
-int64_t roundUp(int64_t v) {
+int64_t RoundUpScale(int64_t v) {
     if (v < 10) return v;
     int64_t power = 1;
     while (v / power >= 10) power *= 10;
     return v % power == 0 ? v : (v / power + 1) * power;
 }
 
-int32_t at(const std::vector<int32_t>& v, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < v.size()
-               ? v[static_cast<std::size_t>(index)]
-               : 0;
-}
-
-}  // namespace
-
 void SubRoundScale(int32_t& graphMax, int32_t& graphMin) {
-    int64_t high = graphMax > kCap ? kCap : roundUp(graphMax);
+    int64_t high = graphMax > kScaleCap ? kScaleCap : RoundUpScale(graphMax);
     int64_t low = graphMin;
     // Rounding a magnitude past 2,000,000,000 up would leave the 32-bit range.
-    if (low < -kCap) {
-        low = -kCap;
+    if (low < -kScaleCap) {
+        low = -kScaleCap;
     } else if (low < 0) {
-        low = -roundUp(-low);
+        low = -RoundUpScale(-low);
     }
     if (low < 0) {
         if (-low > high) high = -low;
@@ -86,11 +75,11 @@ std::vector<LineGraphBook::Row> LineGraphBook::Rows() const {
 int32_t LineGraphBook::Value(int32_t datum, int j) const {
     if (j < 1 || static_cast<std::size_t>(j) >= aggregation::gSuiiTbl.size()) return 0;
     const aggregation::SuiiRec& month = aggregation::gSuiiTbl[static_cast<std::size_t>(j)];
-    if (mSyukeiKind == 2) return at(month.Kouza, datum);
+    if (mSyukeiKind == 2) return rt::ValueAt(month.Kouza, datum);
     const auto& list = mSyukeiKind == 0 ? mInList : mOutList;
     if (datum < 0 || static_cast<std::size_t>(datum) >= list.size()) return 0;
     const int16_t code = list[static_cast<std::size_t>(datum)].code1;
-    return at(mSyukeiKind == 0 ? month.HimokuIn : month.HimokuOut, code);
+    return rt::ValueAt(mSyukeiKind == 0 ? month.HimokuIn : month.HimokuOut, code);
 }
 
 void LineGraphBook::SubGraphScale() {

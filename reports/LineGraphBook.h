@@ -15,6 +15,13 @@ namespace reports {
 // range symmetric when it goes below 0; both ends stay within ±2,000,000,000.
 void SubRoundScale(int32_t& graphMax, int32_t& graphMin);
 
+// The largest axis end a trend graph shows.
+inline constexpr int64_t kScaleCap = 2000000000;
+
+// The figure rounded up to its first digit plus one; figures below 10 and
+// those whose later digits are all 0 stay.
+int64_t RoundUpScale(int64_t v);
+
 class LineGraphBook {
   public:
     int16_t mSyukeiKind = 0;  // 0 income, 1 expense, 2 accounts

@@ -7,6 +7,7 @@
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
 #include "platform/base/Format.h"
+#include "platform/base/ValueAt.h"
 #include "platform/forms/Runtime.h"
 #include "platform/print/Printer.h"
 #include "reports/basPrSyukeiSuii.h"
@@ -43,25 +44,14 @@ float columnX(int column) {
     return kL + kColumnWidth * static_cast<float>(column);
 }
 
-float rowTop(int row, float height) {
+float bodyRowTop(int row, float height) {
     return kBodyTop + height * static_cast<float>(row);
-}
-
-int32_t at(const std::vector<int32_t>& v, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < v.size()
-               ? v[static_cast<std::size_t>(index)]
-               : 0;
 }
 
 const HimokuItem* entry(const std::vector<HimokuItem>& list, int index) {
     return index >= 0 && static_cast<std::size_t>(index) < list.size()
                ? &list[static_cast<std::size_t>(index)]
                : nullptr;
-}
-
-int16_t orderAt(const std::vector<int16_t>& order, int k) {
-    return k >= 0 && static_cast<std::size_t>(k) < order.size() ? order[static_cast<std::size_t>(k)]
-                                                                : 0;
 }
 
 bool cancelled() {
@@ -226,8 +216,8 @@ void PrSelect3Book::PR_SyuusiSection(int16_t kind, Cell& cell, const std::string
     prn::Printer& p = prn::printer();
     fitRows(cell, 2, kSyuusiLastRow, title);
     const float x = columnX(cell.column);
-    const float top = rowTop(cell.row, kSyuusiRow) + 3;
-    const float bottom = rowTop(cell.row + 2, kSyuusiRow) - 1;
+    const float top = bodyRowTop(cell.row, kSyuusiRow) + 3;
+    const float bottom = bodyRowTop(cell.row + 2, kSyuusiRow) - 1;
     p.setDrawStyle(draw::kSolid);
     p.setDrawWidth(1);
     p.line(x + 2, top, x + 27, bottom, std::nullopt, draw::BoxMode::Box);
@@ -247,11 +237,11 @@ void PrSelect3Book::PR_SyuusiSection(int16_t kind, Cell& cell, const std::string
         kind == 0 ? aggregation::gInUchiwake2Cnt : aggregation::gOutUchiwake2Cnt;
     const int16_t mode = shell::gSyukeiMode;
     for (int k = 1; k <= count; ++k) {
-        const int16_t pos = orderAt(jun, k);
+        const int16_t pos = rt::ValueAt(jun, k);
         const HimokuItem* himoku = entry(list, pos);
         if (himoku == nullptr) continue;
         if (!nextRow(cell, kSyuusiLastRow, title)) return;
-        PR_SyuusiGyou(cell, 0, rt::Trim(himoku->name), at(sums, himoku->code1));
+        PR_SyuusiGyou(cell, 0, rt::Trim(himoku->name), rt::ValueAt(sums, himoku->code1));
         if (mDepth < 2) continue;
         std::vector<int16_t> order;
         aggregation::SetUchiwakeTbl(pos, kind, order);
@@ -263,11 +253,11 @@ void PrSelect3Book::PR_SyuusiSection(int16_t kind, Cell& cell, const std::string
         const std::vector<HimokuItem> subList = subs;
         const int16_t subCount = subCnt;
         for (int j = 1; j <= subCount; ++j) {
-            const int16_t subPos = orderAt(order, j);
+            const int16_t subPos = rt::ValueAt(order, j);
             const HimokuItem* sub = entry(subList, subPos);
             if (sub == nullptr) continue;
             if (!nextRow(cell, kSyuusiLastRow, title)) return;
-            PR_SyuusiGyou(cell, 1, rt::Trim(sub->name), at(subSums, sub->code2));
+            PR_SyuusiGyou(cell, 1, rt::Trim(sub->name), rt::ValueAt(subSums, sub->code2));
             if (mDepth < 3) continue;
             std::vector<int16_t> order2;
             aggregation::SetUchiwake2Tbl(pos, subPos, kind, order2);
@@ -278,10 +268,10 @@ void PrSelect3Book::PR_SyuusiSection(int16_t kind, Cell& cell, const std::string
                                          subs2[static_cast<std::size_t>(sub2Cnt)].code3, from, to,
                                          sums2, total2, kind, mSlips, mSlipCnt, mode);
             for (int i = 1; i <= sub2Cnt; ++i) {
-                const HimokuItem* sub2 = entry(subs2, orderAt(order2, i));
+                const HimokuItem* sub2 = entry(subs2, rt::ValueAt(order2, i));
                 if (sub2 == nullptr) continue;
                 if (!nextRow(cell, kSyuusiLastRow, title)) return;
-                PR_SyuusiGyou(cell, 2, rt::Trim(sub2->name), at(sums2, sub2->code3));
+                PR_SyuusiGyou(cell, 2, rt::Trim(sub2->name), rt::ValueAt(sums2, sub2->code3));
             }
         }
     }
@@ -296,8 +286,8 @@ void PrSelect3Book::PR_SyuusiGyou(Cell& cell, int level, const std::string& name
     static constexpr int kRuleStyle[] = {draw::kSolid, draw::kDash, draw::kDot};
     prn::Printer& p = prn::printer();
     const float x = columnX(cell.column);
-    const float top = rowTop(cell.row, kSyuusiRow);
-    const float bottom = rowTop(cell.row + 1, kSyuusiRow);
+    const float top = bodyRowTop(cell.row, kSyuusiRow);
+    const float bottom = bodyRowTop(cell.row + 1, kSyuusiRow);
     font(10, p.fontBold());
     p.setDrawWidth(1);
     p.setDrawStyle(kRuleStyle[level]);
@@ -313,8 +303,8 @@ void PrSelect3Book::PR_ItiranGyou(const Cell& cell, float rowHeight, int rule,
                                   const std::string& name, int32_t amount) {
     prn::Printer& p = prn::printer();
     const float x = columnX(cell.column);
-    const float top = rowTop(cell.row, rowHeight);
-    const float bottom = rowTop(cell.row + 1, rowHeight);
+    const float top = bodyRowTop(cell.row, rowHeight);
+    const float bottom = bodyRowTop(cell.row + 1, rowHeight);
     font(10, p.fontBold());
     p.setDrawWidth(1);
     p.setDrawStyle(rule);
@@ -333,7 +323,8 @@ bool PrSelect3Book::PR_Itiran(const std::string& title, const std::vector<std::s
     Cell cell;
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (!nextRow(cell, kItiranLastRow, title)) break;
-        PR_ItiranGyou(cell, kItiranRow, draw::kDot, names[i], at(mTbl, static_cast<int>(i)));
+        PR_ItiranGyou(cell, kItiranRow, draw::kDot, names[i],
+                      rt::ValueAt(mTbl, static_cast<int>(i)));
         ++cell.row;
     }
     prn::printer().setFontBold(false);
@@ -373,10 +364,10 @@ void PrSelect3Book::PR_JiyuItiran() {
         if (!nextRow(cell, kSyuusiLastRow, title)) return;
         const HimokuItem* row = entry(aggregation::gJiyuTbl, k);
         PR_ItiranGyou(cell, kSyuusiRow, draw::kSolid, row != nullptr ? rt::Trim(row->name) : "",
-                      at(mTbl, k));
+                      rt::ValueAt(mTbl, k));
         ++cell.row;
     }
-    for (int k = 1; k <= n; ++k) sum = rt::satAdd32(sum, at(mTbl, k));
+    for (int k = 1; k <= n; ++k) sum = rt::satAdd32(sum, rt::ValueAt(mTbl, k));
     prn::printer().setFontBold(true);
     PR_ItiranGyou(cell, kSyuusiRow, draw::kSolid, "合　計", sum);
     prn::printer().setFontBold(false);

@@ -9,9 +9,11 @@
 #include "platform/base/Bytes.h"
 #include "platform/base/Format.h"
 #include "platform/base/Utf8.h"
+#include "platform/base/ValueAt.h"
 #include "platform/draw/Color.h"
 #include "platform/forms/Runtime.h"
 #include "platform/print/Printer.h"
+#include "reports/LineGraphBook.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basModalShow.h"
 #include "shell/basPrint.h"
@@ -23,41 +25,20 @@ namespace {
 
 using aggregation::HimokuItem;
 
-constexpr float kL = 10;
-constexpr float kT = 10;
+constexpr float kPageLeft = 10;
+constexpr float kPageTop = 10;
 constexpr int kBarsPerGraph = 13;
-constexpr float kGraphX = kL + 35;
-constexpr float kGraphY[2] = {kT + 100, kT + 225};
+constexpr float kGraphX = kPageLeft + 35;
+constexpr float kGraphY[2] = {kPageTop + 100, kPageTop + 225};
 constexpr float kAxisHeight = 80;
 constexpr float kAxisWidth = 130;
 constexpr const char* kGothic = "ＭＳ ゴシック";
-constexpr int64_t kCap = 2000000000;
 constexpr int64_t kManYenFrom = 100000000;
 
-void font(double size) {
+void gothic(double size) {
     prn::Printer& p = prn::printer();
     p.setFontName(kGothic);
     p.setFontSize(size);
-}
-
-// (first digit + 1) x 10^(digits - 1) unless every digit after the first is 0.
-int64_t roundUp(int64_t v) {
-    if (v < 10) return v;
-    int64_t power = 1;
-    while (v / power >= 10) power *= 10;
-    if (v % power == 0) return v;
-    return (v / power + 1) * power;
-}
-
-int32_t at(const std::vector<int32_t>& v, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < v.size()
-               ? v[static_cast<std::size_t>(index)]
-               : 0;
-}
-
-int16_t orderAt(const std::vector<int16_t>& order, int k) {
-    return k >= 0 && static_cast<std::size_t>(k) < order.size() ? order[static_cast<std::size_t>(k)]
-                                                                : 0;
 }
 
 // Names stand one character under the other; a stroke along the line would
@@ -76,8 +57,8 @@ std::string figure(double v, bool decimals) {
 }  // namespace
 
 void YMAXMin(int64_t& YMax, int64_t& YMin) {
-    YMax = YMax > kCap ? kCap : roundUp(YMax);
-    if (YMin < 0) YMin = -roundUp(-YMin);
+    YMax = YMax > kScaleCap ? kScaleCap : RoundUpScale(YMax);
+    if (YMin < 0) YMin = -RoundUpScale(-YMin);
     const double step = static_cast<double>(YMax) / 10;
     if (step >= 1 && YMin < 0) {
         const auto whole = static_cast<int64_t>(step);
@@ -135,13 +116,14 @@ void PrSelect4Book::widen(double v) {
 
 void PrSelect4Book::PR_Midasi(const std::string& title, float periodRight) {
     prn::Printer& p = prn::printer();
-    font(12);
-    shell::PrintTextCenter(kL, kT, kL + 180, kT + 8, title);
-    font(9);
-    shell::PrintTextCenter(kL, kT + 6, periodRight, kT + 11, mKikanText);
-    font(8);
-    shell::PrintTextRight(kT, kL + 164, kT + 15, "Page : " + std::to_string(p.page()));
-    shell::PrintTextLeft(kL, kT, kT + 6, rt::Trim(shell::gKakeiboName));
+    gothic(12);
+    shell::PrintTextCenter(kPageLeft, kPageTop, kPageLeft + 180, kPageTop + 8, title);
+    gothic(9);
+    shell::PrintTextCenter(kPageLeft, kPageTop + 6, periodRight, kPageTop + 11, mKikanText);
+    gothic(8);
+    shell::PrintTextRight(kPageTop, kPageLeft + 164, kPageTop + 15,
+                          "Page : " + std::to_string(p.page()));
+    shell::PrintTextLeft(kPageLeft, kPageTop, kPageTop + 6, rt::Trim(shell::gKakeiboName));
 }
 
 std::string PrSelect4Book::SuitouTitle() const {
@@ -160,16 +142,17 @@ std::string PrSelect4Book::SuitouTitle() const {
 }
 
 void PrSelect4Book::PR_SuitouMidasi() {
-    PR_Midasi(SuitouTitle(), kL + 180);
+    PR_Midasi(SuitouTitle(), kPageLeft + 180);
     if (!comparisonHanded(mTbl.size())) return;
     static const char* const kLegends[] = {"", "予算との比較", "前月との比較", "前年との比較"};
     prn::Printer& p = prn::printer();
-    font(9);
-    shell::PrintTextLeft(kL + 146, kT + 11, kT + 16,
+    gothic(9);
+    shell::PrintTextLeft(kPageLeft + 146, kPageTop + 11, kPageTop + 16,
                          kLegends[mMode >= 1 && mMode <= 3 ? mMode : 0]);
     p.setDrawStyle(draw::kSolid);
-    p.line(kL + 142, kT + 12, kL + 145, kT + 15, draw::QBColor(11), draw::BoxMode::FilledBox);
-    font(8);
+    p.line(kPageLeft + 142, kPageTop + 12, kPageLeft + 145, kPageTop + 15, draw::QBColor(11),
+           draw::BoxMode::FilledBox);
+    gothic(8);
 }
 
 // ---- Grid and bars ------------------------------------------------------------------------
@@ -233,7 +216,7 @@ void PrSelect4Book::PR_GraphData(float X0, float Y0, const std::vector<double>& 
         p.setDrawStyle(draw::kSolid);
         p.line(left + 1.5, Y00, left + 1.5 + XBarWidth, Y00 - mScale * value, draw::QBColor(colour),
                draw::BoxMode::FilledBox);
-        font(8);
+        gothic(8);
         if (NameFlg != 1 || static_cast<std::size_t>(k) >= XNameTbl.size()) continue;
         double y = Y0 + 2;
         const std::string& name = XNameTbl[static_cast<std::size_t>(k)];
@@ -312,22 +295,22 @@ void PrSelect4Book::PR_SuitouGraph() {
         const int count = static_cast<int>(mTbl.size()) - 1;
         for (int i = 1; i <= count; ++i) {
             const bool named = static_cast<std::size_t>(i) < aggregation::gJiyuTbl.size();
-            add(at(mTbl, i),
+            add(rt::ValueAt(mTbl, i),
                 named ? rt::Trim(aggregation::gJiyuTbl[static_cast<std::size_t>(i)].name) : "",
-                at(mPreTbl, i));
+                rt::ValueAt(mPreTbl, i));
         }
     } else {
         const int count = static_cast<int>(mList.size()) - 1;
         for (int i = 1; i <= count; ++i) {
-            const int16_t pos = orderAt(mDispIndex, i);
+            const int16_t pos = rt::ValueAt(mDispIndex, i);
             if (pos < 1 || pos > count) continue;
             const HimokuItem& item = mList[static_cast<std::size_t>(pos)];
             const int code = mSyori == 0 ? item.code1 : mSyori == 1 ? item.code2 : item.code3;
-            add(at(mTbl, code), rt::Trim(item.name), at(mPreTbl, code));
+            add(rt::ValueAt(mTbl, code), rt::Trim(item.name), rt::ValueAt(mPreTbl, code));
         }
     }
     const int count = static_cast<int>(bars.values.size());
-    PR_Graphs(bars, "", kL + 180, 9, 11, count);
+    PR_Graphs(bars, "", kPageLeft + 180, 9, 11, count);
 }
 
 void PrSelect4Book::PR_Kouza() {
@@ -339,11 +322,11 @@ void PrSelect4Book::PR_Kouza() {
     Bars bars;
     for (int i = 0; i < data::gKouzaCnt && static_cast<std::size_t>(i) < data::gKouzaTbl.size();
          ++i) {
-        bars.values.push_back(at(mTbl, i));
+        bars.values.push_back(rt::ValueAt(mTbl, i));
         bars.names.push_back(rt::Trim(data::gKouzaTbl[static_cast<std::size_t>(i)].name));
-        widen(at(mTbl, i));
+        widen(rt::ValueAt(mTbl, i));
     }
-    PR_Graphs(bars, "口座残高残照会", kL + 168, 0, 0, 0);
+    PR_Graphs(bars, "口座残高残照会", kPageLeft + 168, 0, 0, 0);
 }
 
 void PrSelect4Book::PR_Credit() {
@@ -356,14 +339,15 @@ void PrSelect4Book::PR_Credit() {
     bars.withCompare = comparisonHanded(static_cast<std::size_t>(data::gCreditCnt));
     for (int i = 0; i < data::gCreditCnt && static_cast<std::size_t>(i) < data::gCreditTbl.size();
          ++i) {
-        bars.values.push_back(at(mTbl, i));
+        bars.values.push_back(rt::ValueAt(mTbl, i));
         bars.names.push_back(rt::Trim(data::gCreditTbl[static_cast<std::size_t>(i)].name));
-        widen(at(mTbl, i));
+        widen(rt::ValueAt(mTbl, i));
         if (!bars.withCompare) continue;
-        bars.compare.push_back(at(mPreTbl, i));
-        widen(at(mPreTbl, i));
+        bars.compare.push_back(rt::ValueAt(mPreTbl, i));
+        widen(rt::ValueAt(mPreTbl, i));
     }
-    PR_Graphs(bars, "クレジット使用一覧", kL + 168, 9, 9, static_cast<int>(bars.values.size()));
+    PR_Graphs(bars, "クレジット使用一覧", kPageLeft + 168, 9, 9,
+              static_cast<int>(bars.values.size()));
 }
 
 }  // namespace reports

@@ -14,6 +14,7 @@
 #include "platform/base/Conv.h"
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
+#include "platform/base/ValueAt.h"
 #include "platform/draw/Color.h"
 #include "platform/print/Printer.h"
 #include "shell/basKakeiOpen.h"
@@ -61,12 +62,6 @@ constexpr std::array<float, 6> kColX = {15,
 
 float rowTop(int row) {
     return kHeaderTop + kRowHeight * static_cast<float>(row);
-}
-
-int32_t at(const std::vector<int32_t>& v, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < v.size()
-               ? v[static_cast<std::size_t>(index)]
-               : 0;
 }
 
 const SuiiRec& element(const SuiiTable& t, int k) {
@@ -288,7 +283,7 @@ void TrendPrint::Print() {
         const HimokuItem* item = code(s_.inList, s_.inOrder, k);
         const int c = item != nullptr ? item->code1 : -1;
         categoryRow(Section::Income, k, s_.inCnt, item != nullptr ? item->name : "",
-                    [c](const SuiiRec& r) { return at(r.HimokuIn, c); });
+                    [c](const SuiiRec& r) { return rt::ValueAt(r.HimokuIn, c); });
     }
     totalRow(Section::Income, "収入合計", [](const SuiiRec& r) { return r.HimokuInTotal; });
     sectionHeading("支出", 8);
@@ -296,7 +291,7 @@ void TrendPrint::Print() {
         const HimokuItem* item = code(s_.outList, s_.outOrder, k);
         const int c = item != nullptr ? item->code1 : -1;
         categoryRow(Section::Expense, k, s_.outCnt, item != nullptr ? item->name : "",
-                    [c](const SuiiRec& r) { return at(r.HimokuOut, c); });
+                    [c](const SuiiRec& r) { return rt::ValueAt(r.HimokuOut, c); });
     }
     totalRow(Section::Expense, "支出合計", [](const SuiiRec& r) { return r.HimokuOutTotal; });
     sectionHeading("口座残高", 7);
@@ -304,7 +299,7 @@ void TrendPrint::Print() {
     for (int k = 1; k <= accounts; ++k) {
         categoryRow(Section::Account, k, accounts,
                     data::gKouzaTbl[static_cast<std::size_t>(k - 1)].name,
-                    [k](const SuiiRec& r) { return at(r.Kouza, k - 1); });
+                    [k](const SuiiRec& r) { return rt::ValueAt(r.Kouza, k - 1); });
     }
     totalRow(Section::Account, "口座残高合計", [](const SuiiRec& r) { return r.KouzaTotal; });
     PrSuiiPage(1, row_ + 1);
@@ -357,7 +352,7 @@ void PrSuiiYearTotal(SuiiTable& tbl) {
                                     ? order[static_cast<std::size_t>(k)]
                                     : int16_t{0};
             if (pos < 0 || static_cast<std::size_t>(pos) >= list.size()) continue;
-            addTo(sum, full, at(values, list[static_cast<std::size_t>(pos)].code1));
+            addTo(sum, full, rt::ValueAt(values, list[static_cast<std::size_t>(pos)].code1));
         }
         return sum;
     };
@@ -365,7 +360,7 @@ void PrSuiiYearTotal(SuiiTable& tbl) {
     year.HimokuOutTotal = total(s.outList, s.outOrder, s.outCnt, year.HimokuOut);
     int32_t kouza = 0;
     bool full = false;
-    for (int j = 0; j < data::gKouzaCnt; ++j) addTo(kouza, full, at(year.Kouza, j));
+    for (int j = 0; j < data::gKouzaCnt; ++j) addTo(kouza, full, rt::ValueAt(year.Kouza, j));
     year.KouzaTotal = kouza;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "accounts/basRevoFile.h"
+#include "aggregation/SatSum.h"
 #include "aggregation/syukei_frm.h"
 #include "data/NendoSwitch.h"
 #include "data/basBtrv.h"
@@ -18,6 +19,8 @@
 #include "platform/base/Conv.h"
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
+#include "platform/base/ValueAt.h"
+#include "platform/draw/Color.h"
 #include "platform/forms/Runtime.h"
 #include "platform/forms/ScopeExit.h"
 #include "shell/basKakeiOpen.h"
@@ -27,15 +30,10 @@ namespace aggregation {
 
 namespace {
 
-constexpr forms::Color rgb(int r, int g, int b) {
-    return r | (g << 8) | (b << 16);
-}
-
-constexpr forms::Color kCompareBack = rgb(255, 255, 192);
-constexpr forms::Color kDiffBack = rgb(192, 255, 192);
-constexpr forms::Color kRed = rgb(192, 0, 0);
+constexpr forms::Color kCompareBack = draw::RGB(255, 255, 192);
+constexpr forms::Color kDiffBack = draw::RGB(192, 255, 192);
+constexpr forms::Color kRed = draw::RGB(192, 0, 0);
 constexpr forms::Color kNormal = forms::kWindowText;
-constexpr int32_t kSat = 2147483647;
 constexpr int16_t kMousePointerDefault = 0;
 constexpr int16_t kMousePointerHourglass = 11;
 
@@ -43,31 +41,25 @@ constexpr int16_t kMousePointerHourglass = 11;
 constexpr int32_t kDesignCategoryRows = 50;
 constexpr int32_t kDesignAccountRows = 10;
 
-int32_t at(const std::vector<int32_t>& v, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < v.size()
-               ? v[static_cast<std::size_t>(index)]
-               : 0;
-}
-
-std::string amountText(int64_t v) {
+std::string trendAmountText(int64_t v) {
     return rt::Format(static_cast<double>(v), "###,###,##0");
 }
 
 // "#########" where the value is tested for saturation.
 std::string testedText(int32_t v) {
-    return v >= kSat ? std::string(kOverflowText) : amountText(v);
+    return v >= kSatMax ? std::string(kOverflowText) : trendAmountText(v);
 }
 
 // The number a cell shows; its "#########" stands for the saturated value.
 int64_t shown(const std::string& text) {
-    return text == kOverflowText ? kSat : CellAmount(text);
+    return text == kOverflowText ? kSatMax : CellAmount(text);
 }
 
 // A difference is exact in 64 bits; one that no 32-bit amount can hold is
 // shown as "#########" rather than wrapped.
 void putDifference(forms::FlexGrid& g, int32_t r, int32_t c, int64_t d, bool redAtZero) {
     if (r >= g.rows() || c >= g.cols()) return;
-    g.setTextMatrix(r, c, d > INT32_MAX || d < INT32_MIN ? kOverflowText : amountText(d));
+    g.setTextMatrix(r, c, d > INT32_MAX || d < INT32_MIN ? kOverflowText : trendAmountText(d));
     const bool red = redAtZero ? d <= 0 : d < 0;
     g.setCell(forms::CellProp::ForeColor, r, c, r, c, red ? kRed : kNormal);
 }
@@ -363,7 +355,8 @@ void syukei_frm::ZenSuiiSyukei() {
                                 data::gCreditCnt);
         }
         int32_t total = 0;
-        for (int16_t p = 0; p < accounts; ++p) total = rt::satAdd32(total, at(rec.Kouza, p));
+        for (int16_t p = 0; p < accounts; ++p)
+            total = rt::satAdd32(total, rt::ValueAt(rec.Kouza, p));
         rec.KouzaTotal = total;
         mZenSuiiTbl.push_back(std::move(rec));
     }
@@ -396,7 +389,7 @@ void syukei_frm::SuiiDisp() {
     };
     const auto kouzaSum = [accounts](const SuiiRec& rec) {
         int32_t sum = 0;
-        for (int16_t p = 0; p < accounts; ++p) sum = rt::satAdd32(sum, at(rec.Kouza, p));
+        for (int16_t p = 0; p < accounts; ++p) sum = rt::satAdd32(sum, rt::ValueAt(rec.Kouza, p));
         return sum;
     };
 
@@ -404,9 +397,10 @@ void syukei_frm::SuiiDisp() {
     for (int k = 1; k <= mSuiiCnt; ++k) {
         SuiiRec& budget = element(mYosanSuiiTbl, k);
         int32_t in = 0, out = 0;
-        for (int16_t r = 1; r <= mInCnt; ++r) in = rt::satAdd32(in, at(budget.HimokuIn, inCode(r)));
+        for (int16_t r = 1; r <= mInCnt; ++r)
+            in = rt::satAdd32(in, rt::ValueAt(budget.HimokuIn, inCode(r)));
         for (int16_t r = 1; r <= mOutCnt; ++r)
-            out = rt::satAdd32(out, at(budget.HimokuOut, outCode(r)));
+            out = rt::satAdd32(out, rt::ValueAt(budget.HimokuOut, outCode(r)));
         budget.HimokuInTotal = in;
         budget.HimokuOutTotal = out;
         budget.KouzaTotal = kouzaSum(budget);
@@ -463,7 +457,7 @@ void syukei_frm::SuiiDisp() {
             const int16_t code = inCode(r);
             int32_t sum = 0;
             for (int k = 1; k <= mSuiiCnt; ++k)
-                sum = rt::satAdd32(sum, at(element(*t, k).HimokuIn, code));
+                sum = rt::satAdd32(sum, rt::ValueAt(element(*t, k).HimokuIn, code));
             if (code >= 0 && static_cast<std::size_t>(code) < year.HimokuIn.size())
                 year.HimokuIn[static_cast<std::size_t>(code)] = sum;
         }
@@ -471,30 +465,31 @@ void syukei_frm::SuiiDisp() {
             const int16_t code = outCode(r);
             int32_t sum = 0;
             for (int k = 1; k <= mSuiiCnt; ++k)
-                sum = rt::satAdd32(sum, at(element(*t, k).HimokuOut, code));
+                sum = rt::satAdd32(sum, rt::ValueAt(element(*t, k).HimokuOut, code));
             if (code >= 0 && static_cast<std::size_t>(code) < year.HimokuOut.size())
                 year.HimokuOut[static_cast<std::size_t>(code)] = sum;
         }
         for (int16_t p = 0; p < accounts; ++p)
-            year.Kouza[static_cast<std::size_t>(p)] = at(element(*t, mSuiiCnt).Kouza, p);
+            year.Kouza[static_cast<std::size_t>(p)] = rt::ValueAt(element(*t, mSuiiCnt).Kouza, p);
     }
     const SuiiRec& year = element(mSuiiTbl, kSuiiYear);
     for (int16_t r = 1; r <= mInCnt; ++r) {
         for (int k = 1; k <= mSuiiCnt; ++k)
             putText(grdHimokuIn(1), r, 3 * (k - 1),
-                    amountText(at(element(mSuiiTbl, k).HimokuIn, inCode(r))));
-        putText(grdHimokuIn(2), r, 0, testedText(at(year.HimokuIn, inCode(r))));
+                    trendAmountText(rt::ValueAt(element(mSuiiTbl, k).HimokuIn, inCode(r))));
+        putText(grdHimokuIn(2), r, 0, testedText(rt::ValueAt(year.HimokuIn, inCode(r))));
     }
     for (int16_t r = 1; r <= mOutCnt; ++r) {
         for (int k = 1; k <= mSuiiCnt; ++k)
             putText(grdHimokuOut(1), r, 3 * (k - 1),
-                    amountText(at(element(mSuiiTbl, k).HimokuOut, outCode(r))));
-        putText(grdHimokuOut(2), r, 0, testedText(at(year.HimokuOut, outCode(r))));
+                    trendAmountText(rt::ValueAt(element(mSuiiTbl, k).HimokuOut, outCode(r))));
+        putText(grdHimokuOut(2), r, 0, testedText(rt::ValueAt(year.HimokuOut, outCode(r))));
     }
     for (int16_t p = 0; p < accounts; ++p) {
         for (int k = 1; k <= mSuiiCnt; ++k)
-            putText(grdKouza(1), p + 1, 3 * (k - 1), amountText(at(element(mSuiiTbl, k).Kouza, p)));
-        putText(grdKouza(2), p + 1, 0, amountText(at(year.Kouza, p)));
+            putText(grdKouza(1), p + 1, 3 * (k - 1),
+                    trendAmountText(rt::ValueAt(element(mSuiiTbl, k).Kouza, p)));
+        putText(grdKouza(2), p + 1, 0, trendAmountText(rt::ValueAt(year.Kouza, p)));
     }
     mSuiiDone = 1;
     SubSuiiHikaku(optSyukeiType(0).value() ? 0 : (optSyukeiType(1).value() ? 1 : 2));
@@ -530,19 +525,19 @@ void syukei_frm::SubSuiiHikaku(int16_t kind) {
         const SuiiRec* t = table != nullptr ? &element(*table, m) : nullptr;
         std::string text;
         for (int16_t r = 1; r <= mInCnt; ++r) {
-            if (t != nullptr) text = amountText(at(t->HimokuIn, inCode(r)));
+            if (t != nullptr) text = trendAmountText(rt::ValueAt(t->HimokuIn, inCode(r)));
             row(grdHimokuIn(1), r, a, t != nullptr ? &text : nullptr, false, false);
         }
         if (t != nullptr) text = testedText(t->HimokuInTotal);
         row(grdHimokuInTotal(1), 0, a, t != nullptr ? &text : nullptr, false, false);
         for (int16_t r = 1; r <= mOutCnt; ++r) {
-            if (t != nullptr) text = amountText(at(t->HimokuOut, outCode(r)));
+            if (t != nullptr) text = trendAmountText(rt::ValueAt(t->HimokuOut, outCode(r)));
             row(grdHimokuOut(1), r, a, t != nullptr ? &text : nullptr, true, true);
         }
         if (t != nullptr) text = testedText(t->HimokuOutTotal);
         row(grdHimokuOutTotal(1), 0, a, t != nullptr ? &text : nullptr, true, true);
         for (int16_t p = 0; p < accounts; ++p) {
-            if (t != nullptr) text = amountText(at(t->Kouza, p));
+            if (t != nullptr) text = trendAmountText(rt::ValueAt(t->Kouza, p));
             row(grdKouza(1), p + 1, a, t != nullptr ? &text : nullptr, false, false);
         }
         if (t != nullptr) text = testedText(t->KouzaTotal);
@@ -559,34 +554,34 @@ void syukei_frm::SubSuiiHikaku(int16_t kind) {
     std::string text;
     for (int16_t r = 1; r <= mInCnt; ++r) {
         if (y != nullptr) {
-            const int32_t v = at(y->HimokuIn, inCode(r));
+            const int32_t v = rt::ValueAt(y->HimokuIn, inCode(r));
             text = testedText(v);
             inSum = rt::satAdd32(inSum, v);
         }
         row(grdHimokuIn(2), r, 0, y != nullptr ? &text : nullptr, false, false);
     }
-    text = amountText(inSum);
+    text = trendAmountText(inSum);
     row(grdHimokuInTotal(2), 0, 0, &text, false, false);
     for (int16_t r = 1; r <= mOutCnt; ++r) {
         if (y != nullptr) {
-            const int32_t v = at(y->HimokuOut, outCode(r));
+            const int32_t v = rt::ValueAt(y->HimokuOut, outCode(r));
             text = testedText(v);
             outSum = rt::satAdd32(outSum, v);
         }
         row(grdHimokuOut(2), r, 0, y != nullptr ? &text : nullptr, true, true);
     }
     // Spending exactly the year's budget is no overrun on the grand total.
-    text = amountText(outSum);
+    text = trendAmountText(outSum);
     row(grdHimokuOutTotal(2), 0, 0, &text, true, false);
     for (int16_t p = 0; p < accounts; ++p) {
         if (y != nullptr) {
-            const int32_t v = at(y->Kouza, p);
-            text = amountText(v);
+            const int32_t v = rt::ValueAt(y->Kouza, p);
+            text = trendAmountText(v);
             kouzaSum = rt::satAdd32(kouzaSum, v);
         }
         row(grdKouza(2), p + 1, 0, y != nullptr ? &text : nullptr, false, false);
     }
-    text = amountText(kouzaSum);
+    text = trendAmountText(kouzaSum);
     row(grdKouzaTotal(2), 0, 0, &text, false, false);
     putText(grdHimokuIn(2), 0, 1, caption);
     putText(grdHimokuOut(2), 0, 1, caption);

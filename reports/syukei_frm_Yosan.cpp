@@ -5,6 +5,7 @@
 // closes.
 #include <algorithm>
 
+#include "aggregation/SatSum.h"
 #include "aggregation/basYosanFile.h"
 #include "aggregation/syukei_frm.h"
 #include "data/basBtrv.h"
@@ -14,6 +15,8 @@
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
 #include "platform/base/Format.h"
+#include "platform/base/ValueAt.h"
+#include "platform/draw/Color.h"
 #include "platform/forms/Runtime.h"
 #include "platform/forms/ScopeExit.h"
 #include "platform/records/RecordManager.h"
@@ -24,14 +27,9 @@ namespace aggregation {
 
 namespace {
 
-constexpr forms::Color rgb(int r, int g, int b) {
-    return r | (g << 8) | (b << 16);
-}
-
-constexpr forms::Color kIncomeColor = rgb(0, 0, 255);
-constexpr forms::Color kExpenseColor = rgb(1, 1, 1);
+constexpr forms::Color kIncomeColor = draw::RGB(0, 0, 255);
+constexpr forms::Color kExpenseColor = draw::RGB(1, 1, 1);
 constexpr forms::Color kYearColumnBack = 11927014;  // RGB(230, 253, 181)
-constexpr int32_t kSat = 2147483647;
 constexpr int32_t kMonthColWidth = 1200;
 constexpr int32_t kRowTotalWidth = 1100;
 constexpr int32_t kEditChars = 7;
@@ -45,23 +43,17 @@ constexpr int16_t kNames = 0;
 constexpr int16_t kMonths = 1;
 constexpr int16_t kRowTotals = 2;
 
-int32_t at(const std::vector<int32_t>& v, int index) {
-    return index >= 0 && static_cast<std::size_t>(index) < v.size()
-               ? v[static_cast<std::size_t>(index)]
-               : 0;
-}
-
-std::string amountText(int32_t v) {
+std::string budgetAmountText(int32_t v) {
     return rt::Format(v, "###,###,##0");
 }
 
 std::string totalText(int32_t v) {
-    return v >= kSat ? std::string(kOverflowText) : amountText(v);
+    return v >= kSatMax ? std::string(kOverflowText) : budgetAmountText(v);
 }
 
 // What a total cell stands for: its "#########" is the saturated sum.
 int32_t totalValue(const std::string& text) {
-    if (text == kOverflowText) return kSat;
+    if (text == kOverflowText) return kSatMax;
     return static_cast<int32_t>(std::clamp<int64_t>(CellAmount(text), INT32_MIN, INT32_MAX));
 }
 
@@ -71,7 +63,7 @@ int32_t cellValue(const std::string& text) {
 
 int32_t satSub(int32_t sum, int32_t amount) {
     const int64_t exact = static_cast<int64_t>(sum) - amount;
-    return exact > INT32_MAX || exact < INT32_MIN ? kSat : static_cast<int32_t>(exact);
+    return exact > INT32_MAX || exact < INT32_MIN ? kSatMax : static_cast<int32_t>(exact);
 }
 
 }  // namespace
@@ -130,7 +122,7 @@ void syukei_frm::designYosanTab() {
     for (int16_t i = 0; i <= 1; ++i) {
         forms::Shape& frame = shaWaku.add(i, &picYosan);
         frame.setBorderWidth(2);
-        frame.setBorderColor(rgb(255, 0, 0));
+        frame.setBorderColor(draw::RGB(255, 0, 0));
         frame.setVisible(false);
     }
 }
@@ -275,17 +267,18 @@ void syukei_frm::DispYosanGrid(int16_t mode) {
         for (int32_t r = 1; r < rows; ++r) {
             int32_t v = 0;
             if (mode == 1) {
-                v = at(rec.Kouza, r - 1);
+                v = rt::ValueAt(rec.Kouza, r - 1);
             } else if (r <= mInCnt) {
-                v = at(
+                v = rt::ValueAt(
                     rec.HimokuIn,
                     mInList[static_cast<std::size_t>(mInJun[static_cast<std::size_t>(r)])].code1);
             } else {
-                v = at(rec.HimokuOut, mOutList[static_cast<std::size_t>(
-                                                   mOutJun[static_cast<std::size_t>(r - mInCnt)])]
-                                          .code1);
+                v = rt::ValueAt(rec.HimokuOut,
+                                mOutList[static_cast<std::size_t>(
+                                             mOutJun[static_cast<std::size_t>(r - mInCnt)])]
+                                    .code1);
             }
-            months.setTextMatrix(r, k - 1, amountText(v));
+            months.setTextMatrix(r, k - 1, budgetAmountText(v));
         }
         SetYosanTotal(1, 0, k - 1);
     }
@@ -391,9 +384,9 @@ void syukei_frm::YosanAfterEdit(int16_t grid, int32_t row, int32_t col) {
     const int32_t value = cellValue(grdYosanHimoku(grid).textMatrix(row, col));
     if (grid == kMonths) {
         SetYosanTotal(1, row, col);
-        months.setTextMatrix(row, col, amountText(value));
+        months.setTextMatrix(row, col, budgetAmountText(value));
     } else if (value != mYosanEditValue) {
-        for (int32_t c = 0; c < 12; ++c) months.setTextMatrix(row, c, amountText(value));
+        for (int32_t c = 0; c < 12; ++c) months.setTextMatrix(row, c, budgetAmountText(value));
         grdYosanHimoku(kNames).setTextMatrix(row, 1, rt::Format(value, "###,###,###"));
         SetYosanTotal(0, row, 0);
     } else {
