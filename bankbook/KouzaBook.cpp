@@ -20,12 +20,6 @@ namespace bankbook {
 
 namespace {
 
-int accountIndex(int16_t code) {
-    for (std::size_t a = 0; a < data::gKouzaTbl.size(); ++a)
-        if (data::gKouzaTbl[a].code == code) return static_cast<int>(a);
-    return -1;
-}
-
 std::string amountText(int32_t amount, const char* pattern) {
     return amount >= kOverflowAmount ? kOverflowText : rt::Format(amount, pattern);
 }
@@ -34,6 +28,16 @@ std::string amountText(int32_t amount, const char* pattern) {
 
 int32_t ColOf(Col c) {
     return entry::gKouzaCols[static_cast<std::size_t>(c)].position;
+}
+
+int16_t ColLimit(Col c) {
+    return entry::gKouzaCols[static_cast<std::size_t>(c)].dataLength;
+}
+
+int AccountIndex(int16_t code) {
+    for (std::size_t a = 0; a < data::gKouzaTbl.size(); ++a)
+        if (data::gKouzaTbl[a].code == code) return static_cast<int>(a);
+    return -1;
 }
 
 bool IsMoneyIn(const SuitouLine& line) {
@@ -143,7 +147,7 @@ RowTexts KouzaBook::CellTexts(int32_t lineIndex) const {
     if (line.amount != 0)
         put(IsMoneyIn(line) ? Col::Syunyu : Col::Sisyutu, amountText(line.amount, "###,###,##0"));
     put(Col::Kouza, rt::Trim(line.kouzaName));
-    const int a = accountIndex(line.kouzaCode);
+    const int a = AccountIndex(line.kouzaCode);
     if (a >= 0) {
         const bool over = static_cast<std::size_t>(a) < data::gZandakaOver.size() &&
                           data::gZandakaOver[static_cast<std::size_t>(a)] != 0;

@@ -39,11 +39,19 @@ inline constexpr int kColCount = entry::kKouzaColCount;
 
 // Grid column of a column (its position in gKouzaCols).
 int32_t ColOf(Col c);
+// Most bytes a column's cell takes.
+int16_t ColLimit(Col c);
+
+// Position of an account code in gKouzaTbl; -1 when it is not there.
+int AccountIndex(int16_t code);
 
 // True when the line counts as money in (収入 column), false for money out.
 bool IsMoneyIn(const SuitouLine& line);
 
-// One half of a transfer between two of the household's accounts.
+// One half of a transfer between two of the household's accounts: the
+// automatic entries (kind 2) of money moved out of one and into the other.
+inline constexpr int16_t kTransferOut = 5;
+inline constexpr int16_t kTransferIn = 6;
 bool IsTransferLine(const SuitouLine& line);
 // The category a card's bill is entered under: the card's name and 支払, as
 // the card register names it (20 bytes at most).

@@ -13,9 +13,6 @@ namespace bankbook {
 
 namespace {
 
-constexpr int16_t kTransferOut = 5;
-constexpr int16_t kTransferIn = 6;
-
 // The automatic entry that posts the other half of the one with this code.
 int16_t partnerEntryCode(int16_t code) {
     data::OpenJidou();

@@ -10,6 +10,7 @@
 #include "data/basViewState.h"
 #include "entry/BookSummary.h"
 #include "entry/LedgerChoice.h"
+#include "entry/OptionStrip.h"
 #include "platform/base/Bytes.h"
 #include "shell/Notify.h"
 #include "shell/ShellHooks.h"
@@ -101,25 +102,15 @@ void frmSuitouK::designBars() {
     lblKikanData.move(5520, kTop + 45, 1980, kHeight - 45);
     cboKouza.move(6900, kTop, 2000, kHeight);
     cmdSuitouRedraw.move(9000, kTop, 900, kHeight);
-    struct Option {
-        forms::PictureBox& pic;
-        forms::Label& label;
-        const char* caption;
-        int32_t left;
-        int32_t width;
-    };
-    const Option options[] = {
-        {chkKoumoku(0), lblKoumoku(0), "購入量・単位", 30, 1300},
-        {chkKoumoku(1), lblKoumoku(1), "容器包装・容器数", 1630, 1650},
-        {chkKoumoku(2), lblKoumoku(2), "済み/消費期限日", 3580, 1650},
-        {chkSuitouSyukei, lblSuitouSyukei, "月計表示", 5530, 1000},
-    };
     constexpr int32_t kOptTop = 1620;
-    for (const Option& o : options) {
-        o.pic.move(o.left, kOptTop, 240, 240);
-        o.label.move(o.left + 270, kOptTop + 15, o.width, 240);
-        o.label.setCaption(o.caption);
-    }
+    entry::PlaceOptions(
+        {
+            {chkKoumoku(0), lblKoumoku(0), "購入量・単位", 30, kOptTop, 1300},
+            {chkKoumoku(1), lblKoumoku(1), "容器包装・容器数", 1630, kOptTop, 1650},
+            {chkKoumoku(2), lblKoumoku(2), "済み/消費期限日", 3580, kOptTop, 1650},
+            {chkSuitouSyukei, lblSuitouSyukei, "月計表示", 5530, kOptTop, 1000},
+        },
+        false);
 }
 
 void frmSuitouK::connectEvents() {

@@ -37,10 +37,6 @@ bool isSettlement(const SuitouLine& line) {
     return line.kind == 2 && line.code1 == 7;
 }
 
-int16_t limitOf(Col c) {
-    return entry::gKouzaCols[static_cast<std::size_t>(c)].dataLength;
-}
-
 forms::Form& ownerWindow(forms::Form& self) {
     return shell::gFrmMain != nullptr ? static_cast<forms::Form&>(*shell::gFrmMain) : self;
 }
@@ -227,7 +223,7 @@ void frmSuitouK::EnterKouzaCell(int32_t col, int32_t row) {
         shell::gSubForms->AllHide("");
         EnterKouzaColumn(col, line);
     } else if (IsCol(col, Col::Kounyu) || IsCol(col, Col::PackSu)) {
-        const int16_t limit = limitOf(IsCol(col, Col::Kounyu) ? Col::Kounyu : Col::PackSu);
+        const int16_t limit = ColLimit(IsCol(col, Col::Kounyu) ? Col::Kounyu : Col::PackSu);
         if (shell::gCalcFlg != 0) {
             OpenCalculator(col, grdSuitou.textMatrix(row, col), limit);
         } else {
@@ -254,7 +250,7 @@ void frmSuitouK::PrefillDateCell(int32_t col, int32_t row) {
     entry::PrefillDateCells(k, monthCell, rt::Today(), tuki, hi);
     grdSuitou.setTextMatrix(row, tukiCol, tuki);
     grdSuitou.setTextMatrix(row, hiCol, hi);
-    mMaxLen = static_cast<int16_t>(limitOf(monthCell ? Col::Tuki : Col::Hiduke) + 1);
+    mMaxLen = static_cast<int16_t>(ColLimit(monthCell ? Col::Tuki : Col::Hiduke) + 1);
     OpenCellEditor();
 }
 
@@ -273,7 +269,7 @@ void frmSuitouK::EnterAmountCell(int32_t col, int32_t row, const SuitouLine& lin
             return;
         }
     }
-    const auto length = static_cast<int16_t>(limitOf(Col::Syunyu) - 1);
+    const auto length = static_cast<int16_t>(ColLimit(Col::Syunyu) - 1);
     if (shell::gCalcFlg != 0) {
         std::string value;
         for (char c : grdSuitou.textMatrix(row, col))

@@ -32,10 +32,6 @@ const entry::PickItem* findByName(const entry::PickList& list, const std::string
     return nullptr;
 }
 
-int16_t limitOf(Col c) {
-    return entry::gKouzaCols[static_cast<std::size_t>(c)].dataLength;
-}
-
 }  // namespace
 
 void frmSuitouK::LoadPickLists() {
@@ -67,7 +63,7 @@ void frmSuitouK::FillInputList(int32_t col, const std::string& text, int16_t lis
     } else if (!IsCol(col, Col::Himoku)) {
         return;
     }
-    cboInput.setMaxLenB(limitOf(item));
+    cboInput.setMaxLenB(ColLimit(item));
     if (item == Col::Himoku) {
         mHimokuList.clear();
         if (!rt::Trim(text).empty()) mHimokuList = cashbook::HimokuCandidates(text);
@@ -235,7 +231,7 @@ void frmSuitouK::CommitPickedRemark(const std::string& text) {
     cboInput.setEnabled(true);
     if (cboInput.effectivelyVisible() && cboInput.effectivelyEnabled()) cboInput.setFocus();
     std::string remark = text;
-    if (answer == 6 && categories::FncAddBikou(cboInput.text(), limitOf(Col::Bikou)) > 0) {
+    if (answer == 6 && categories::FncAddBikou(cboInput.text(), ColLimit(Col::Bikou)) > 0) {
         std::int32_t n = 0;
         entry::LoadBikouList();
         entry::GetBikouList(mBikouList, n);

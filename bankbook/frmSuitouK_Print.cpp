@@ -13,6 +13,7 @@
 #include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
+#include "platform/draw/Fonts.h"
 #include "platform/forms/Runtime.h"
 #include "platform/print/Printer.h"
 #include "shell/basMain.h"
@@ -26,12 +27,10 @@ namespace bankbook {
 
 namespace {
 
-constexpr const char* kMincho = "ＭＳ 明朝";
-constexpr const char* kGothic = "ＭＳ ゴシック";
 constexpr const char* kNoData = "データが登録されていませんので、印刷処理を行いませんでした";
 constexpr float kMargin = 10;
 constexpr float kBand = 15;  // the heading band above the rows
-constexpr float kRowHeight = 5;
+constexpr float kLineHeight = 5;
 constexpr float kRight = 180;
 constexpr float kRuleBottom = 260;
 constexpr int kFirstRow = 2;  // rows 0 and 1 hold the column titles
@@ -56,12 +55,6 @@ std::string twoWide(int v) {
 
 std::string fieldText(const std::string& field) {
     return rt::Trim(rt::FncCutNull(field));
-}
-
-int accountIndex(int16_t code) {
-    for (std::size_t a = 0; a < data::gKouzaTbl.size(); ++a)
-        if (data::gKouzaTbl[a].code == code) return static_cast<int>(a);
-    return -1;
 }
 
 // One run of the printout over the view's loaded month.
@@ -121,7 +114,7 @@ void KouzaPrint::PrintKouzaPages() {
             row = kFirstRow;
         }
         SetKouzaLineTexts(line(i));
-        PrintKouzaLine(row, kRowHeight);
+        PrintKouzaLine(row, kLineHeight);
         ++row;
     }
 }
@@ -129,7 +122,7 @@ void KouzaPrint::PrintKouzaPages() {
 void KouzaPrint::PrintKouzaHead(int row) {
     const float x = mPrnLeft;
     const float y = mPrnTop;
-    setFont(kGothic, 12);
+    setFont(draw::kGothicFontName, 12);
     shell::PrintTextCenter(x, y, x + kRight, y + kBand,
                            "口座・通帳（" + std::to_string(data::GetFrYear()) + "年" +
                                std::to_string(data::GetFrMonth()) + "月分）･･･" +
@@ -138,11 +131,11 @@ void KouzaPrint::PrintKouzaHead(int row) {
     shell::PrintTextCenter(
         x, y + 10, x + kRight, y + 14,
         rt::FormatDate(fromDate_, "yyyy/m/d") + "～" + rt::FormatDate(toDate_, "yyyy/m/d"));
-    setFont(kGothic, 8);
+    setFont(draw::kGothicFontName, 8);
     shell::PrintTextRight(y, x + kRight, y + kBand, "Page : " + std::to_string(printer().page()));
-    setFont(kMincho, 9);
-    const float y1 = y + kBand + kRowHeight * static_cast<float>(row);
-    const float y2 = y1 + 2 * kRowHeight;
+    setFont(draw::kMinchoFontName, 9);
+    const float y1 = y + kBand + kLineHeight * static_cast<float>(row);
+    const float y2 = y1 + 2 * kLineHeight;
     shell::PrintTextCenter(x, y1, x + 4, y2, "月");
     shell::PrintTextCenter(x + 4, y1, x + kStops[1], y2, "日");
     for (std::size_t t = 1; t < kTitles.size(); ++t)
@@ -155,7 +148,7 @@ void KouzaPrint::PrintKouzaHead(int row) {
     printer().setDrawStyle(draw::kDot);
     for (std::size_t s : {3, 5}) printer().line(x + kStops[s], y1, x + kStops[s], y + kRuleBottom);
     printer().setDrawStyle(draw::kSolid);
-    setFont(kGothic, 8);
+    setFont(draw::kGothicFontName, 8);
 }
 
 void KouzaPrint::SetKouzaLineTexts(const data::SuitouLine& line) {
@@ -172,7 +165,7 @@ void KouzaPrint::SetKouzaLineTexts(const data::SuitouLine& line) {
                                                  : rt::Format(line.amount, "###,###,###,###,###");
     }
     mPrnTexts[6] = fieldText(line.kouzaName);
-    const int a = line.kouzaCode > 0 ? accountIndex(line.kouzaCode) : -1;
+    const int a = line.kouzaCode > 0 ? AccountIndex(line.kouzaCode) : -1;
     if (a >= 0) {
         const bool over = static_cast<std::size_t>(a) < data::gZandakaOver.size() &&
                           data::gZandakaOver[static_cast<std::size_t>(a)] != 0;
@@ -187,7 +180,7 @@ void KouzaPrint::PrintKouzaLine(int row, float h) {
     const float x = mPrnLeft;
     const float y1 = mPrnTop + kBand + static_cast<float>(row) * h;
     const float y2 = mPrnTop + kBand + static_cast<float>(row + 1) * h;
-    setFont(kMincho, 7);
+    setFont(draw::kMinchoFontName, 7);
     shell::PrintTextRight(y1, x + 7.5f, y2, mPrnTexts[0]);
     shell::PrintTextLeft(x + 9, y1, y2, mPrnTexts[1]);
     shell::PrintTextRight(y1, x + 44, y2, mPrnTexts[2]);

@@ -4,6 +4,7 @@
 #include "bankbook/frmSuitouK.h"
 #include "cashbook/SuitouHooks.h"
 #include "data/basViewState.h"
+#include "entry/OptionStrip.h"
 #include "entry/basCellEntry.h"
 #include "platform/base/Bytes.h"
 #include "shell/Notify.h"
@@ -31,28 +32,17 @@ void frmSuitouK::designEntryControls() {
         img->move(30, 45, 390, 390);
         img->setToolTipText(kListTip);
     }
-    struct Option {
-        forms::PictureBox& pic;
-        forms::Label& label;
-        const char* caption;
-        int32_t left;
-        int32_t width;
-    };
     optInputMode.add(0);
     optInputMode.add(1);
     lblInputMode.add(0);
     lblInputMode.add(1);
-    const Option options[] = {
-        {optInputMode(0), lblInputMode(0), "直接入力", 6800, 1000},
-        {optInputMode(1), lblInputMode(1), "カード式入力", 8100, 1300},
-    };
     constexpr int32_t kOptTop = 1620;
-    for (const Option& o : options) {
-        o.pic.move(o.left, kOptTop, 240, 240);
-        o.label.move(o.left + 270, kOptTop + 15, o.width, 240);
-        o.label.setCaption(o.caption);
-        o.label.setBackStyle(0);
-    }
+    entry::PlaceOptions(
+        {
+            {optInputMode(0), lblInputMode(0), "直接入力", 6800, kOptTop, 1000},
+            {optInputMode(1), lblInputMode(1), "カード式入力", 8100, kOptTop, 1300},
+        },
+        true);
     cboInput.setStyle(0);
     cmdZei.setCaption("外税");
     // Beside one grid row: as high as the row, wide enough for its caption.

@@ -17,8 +17,6 @@ namespace bankbook {
 
 namespace {
 
-constexpr int16_t kTransferOut = 5;
-
 int16_t shownAccount(const frmSuitouK& f) {
     const int i = f.cboKouza.listIndex();
     return f.kouzaCode() != 0 && i >= 0 ? static_cast<int16_t>(f.cboKouza.itemData(i)) : int16_t{0};

@@ -27,7 +27,7 @@ namespace bankbook {
 
 namespace {
 
-constexpr const char* kDesignCaption = "資産表";
+constexpr const char* kSisanCaption = "資産表";
 constexpr const char* kScreenPattern = "###,###,###,##0";
 constexpr int32_t kListRows = 17;  // the heading and 16 rows
 constexpr int32_t kHoldingsBeforeGrowth = 10;
@@ -42,7 +42,7 @@ constexpr int16_t kToolClose = 2;
 }  // namespace
 
 suitou_frm4::suitou_frm4() : Form("suitou_frm4") {
-    setCaption(kDesignCaption);
+    setCaption(kSisanCaption);
     setHelpKeyword("資産表");
     designControls();
     connectEvents();

@@ -8,6 +8,7 @@
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
 #include "platform/draw/Color.h"
+#include "platform/draw/Fonts.h"
 #include "platform/forms/Runtime.h"
 #include "platform/print/Printer.h"
 #include "shell/basKakeiOpen.h"
@@ -20,27 +21,21 @@ namespace bankbook {
 
 namespace {
 
-constexpr const char* kMincho = "ＭＳ 明朝";
-constexpr const char* kGothic = "ＭＳ ゴシック";
-constexpr const char* kNoData = "データが登録されていませんので、印刷処理を行いませんでした。";
+constexpr const char* kNoSisanData = "データが登録されていませんので、印刷処理を行いませんでした。";
 constexpr const char* kPrintPattern = "###,###,###,###,##0";
-constexpr float kMargin = 10;
-constexpr float kBand = 15;
-constexpr float kRowHeight = 8;
+constexpr float kSisanMargin = 10;
+constexpr float kSisanBand = 15;
+constexpr float kSisanRowHeight = 8;
 constexpr int kRows = 30;  // rows 0 to 29 a column
 constexpr int kLastColumn = 1;
 constexpr float kColumnWidth = 90;
-constexpr float kRuleBottom = 260;
-constexpr draw::Color kBlack = draw::RGB(0, 0, 0);
+constexpr float kSisanRuleBottom = 260;
+constexpr draw::Color kRuleColor = draw::RGB(0, 0, 0);
 
-prn::Printer& printer() {
-    return prn::printer();
-}
-
-void setFont(const char* name, double size, bool bold = false) {
-    printer().setFontName(name);
-    printer().setFontSize(size);
-    printer().setFontBold(bold);
+void useFont(const char* name, double size, bool bold = false) {
+    prn::printer().setFontName(name);
+    prn::printer().setFontSize(size);
+    prn::printer().setFontBold(bold);
 }
 
 class SisanPrint {
@@ -49,7 +44,7 @@ class SisanPrint {
     void PrintSisanBody();
 
   private:
-    float y(int r) const { return mPrtTop + kBand + kRowHeight * static_cast<float>(r); }
+    float y(int r) const { return mPrtTop + kSisanBand + kSisanRowHeight * static_cast<float>(r); }
     float x(int c) const { return mPrtLeft + kColumnWidth * static_cast<float>(c); }
     void PrintSisanHeader();
     void PrintHeading(const char* text, float width);
@@ -57,8 +52,8 @@ class SisanPrint {
     void NextRow();
 
     const SisanBook& book_;
-    float mPrtLeft = kMargin;
-    float mPrtTop = kMargin;
+    float mPrtLeft = kSisanMargin;
+    float mPrtTop = kSisanMargin;
     int r_ = 0;
     int c_ = 0;
 };
@@ -66,13 +61,15 @@ class SisanPrint {
 void SisanPrint::PrintSisanHeader() {
     const float l = mPrtLeft;
     const float t = mPrtTop;
-    setFont(kGothic, 12);
-    shell::PrintTextCenter(l, t, l + 180, t + kBand, "資  産  表");
-    setFont(kGothic, 8);
-    shell::PrintTextRight(t, l + 180, t + kBand, "Page : " + std::to_string(printer().page()));
-    printer().setDrawStyle(draw::kSolid);
-    printer().line(l + kColumnWidth, t + kBand, l + kColumnWidth, t + kRuleBottom, kBlack);
-    setFont(kGothic, 8);
+    useFont(draw::kGothicFontName, 12);
+    shell::PrintTextCenter(l, t, l + 180, t + kSisanBand, "資  産  表");
+    useFont(draw::kGothicFontName, 8);
+    shell::PrintTextRight(t, l + 180, t + kSisanBand,
+                          "Page : " + std::to_string(prn::printer().page()));
+    prn::printer().setDrawStyle(draw::kSolid);
+    prn::printer().line(l + kColumnWidth, t + kSisanBand, l + kColumnWidth, t + kSisanRuleBottom,
+                        kRuleColor);
+    useFont(draw::kGothicFontName, 8);
     shell::PrintTextLeft(l, t + 3, t + 3, rt::Trim(shell::gKakeiboName));
 }
 
@@ -84,9 +81,9 @@ void SisanPrint::PrintHeading(const char* text, float width) {
     const float left = x(c_) + 2;
     const float top = y(r_) + 1;
     const float bottom = y(r_ + 2) - 1;
-    printer().setDrawStyle(draw::kSolid);
-    printer().line(left, top, left + width, bottom, kBlack, draw::BoxMode::Box);
-    setFont(kGothic, 11);
+    prn::printer().setDrawStyle(draw::kSolid);
+    prn::printer().line(left, top, left + width, bottom, kRuleColor, draw::BoxMode::Box);
+    useFont(draw::kGothicFontName, 11);
     shell::PrintTextLeft(x(c_) + 4, top, bottom, text);
     r_ += 2;
 }
@@ -98,7 +95,7 @@ void SisanPrint::NextRow() {
         r_ = 0;
     }
     if (c_ > kLastColumn) {
-        printer().newPage();
+        prn::printer().newPage();
         shell::PrintInit();
         c_ = 0;
         r_ = 0;
@@ -107,9 +104,9 @@ void SisanPrint::NextRow() {
 }
 
 void SisanPrint::PrintSisanRow(const std::string& name, const std::string& amount) {
-    setFont(kMincho, 10, true);
-    printer().setDrawStyle(draw::kDot);
-    printer().line(x(c_) + 1, y(r_ + 1), x(c_) + 86, y(r_ + 1), kBlack);
+    useFont(draw::kMinchoFontName, 10, true);
+    prn::printer().setDrawStyle(draw::kDot);
+    prn::printer().line(x(c_) + 1, y(r_ + 1), x(c_) + 86, y(r_ + 1), kRuleColor);
     shell::PrintTextLeft(x(c_) + 2, y(r_), y(r_ + 1), name);
     shell::PrintTextRight(y(r_), x(c_) + 86, y(r_ + 1), amount);
     ++r_;
@@ -147,7 +144,7 @@ void SisanPrint::PrintSisanBody() {
         }
     }
     if (empty == 2) {
-        shell::FncMsgBox(kNoData, 0, "");
+        shell::FncMsgBox(kNoSisanData, 0, "");
         shell::setProFlgCancel(-1);
     }
 }

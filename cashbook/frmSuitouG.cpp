@@ -12,6 +12,7 @@
 #include "data/basViewState.h"
 #include "entry/BookSummary.h"
 #include "entry/LedgerChoice.h"
+#include "entry/OptionStrip.h"
 #include "entry/basSuitouInput.h"
 #include "environment/eco.h"
 #include "platform/base/Bytes.h"
@@ -148,30 +149,18 @@ void frmSuitouG::designDateBar() {
 }
 
 void frmSuitouG::designOptionStrip() {
-    struct Option {
-        forms::PictureBox& pic;
-        forms::Label& label;
-        const char* caption;
-        int32_t left;
-        int32_t top;
-        int32_t width;
-    };
-    const Option options[] = {
-        {optKikan(0), lblKikan(0), "期間表示", 30, 1380, 900},
-        {optKikan(1), lblKikan(1), "日表示", 1230, 1380, 700},
-        {optInputMode(0), lblInputMode(0), "直接入力", 2280, 1380, 1000},
-        {optInputMode(1), lblInputMode(1), "カード式入力", 3580, 1380, 1300},
-        {chkKoumoku(0), lblKoumoku(0), "購入量・単位", 30, 1710, 1300},
-        {chkKoumoku(1), lblKoumoku(1), "容器包装・容器数", 1630, 1710, 1650},
-        {chkKoumoku(2), lblKoumoku(2), "済み/消費期限日", 3580, 1710, 1650},
-        {chkSuitouSyukei, lblSuitouSyukei, "月計表示", 5530, 1710, 1000},
-    };
-    for (const Option& o : options) {
-        o.pic.move(o.left, o.top, 240, 240);
-        o.label.move(o.left + 270, o.top + 15, o.width, 240);
-        o.label.setCaption(o.caption);
-        o.label.setBackStyle(0);
-    }
+    entry::PlaceOptions(
+        {
+            {optKikan(0), lblKikan(0), "期間表示", 30, 1380, 900},
+            {optKikan(1), lblKikan(1), "日表示", 1230, 1380, 700},
+            {optInputMode(0), lblInputMode(0), "直接入力", 2280, 1380, 1000},
+            {optInputMode(1), lblInputMode(1), "カード式入力", 3580, 1380, 1300},
+            {chkKoumoku(0), lblKoumoku(0), "購入量・単位", 30, 1710, 1300},
+            {chkKoumoku(1), lblKoumoku(1), "容器包装・容器数", 1630, 1710, 1650},
+            {chkKoumoku(2), lblKoumoku(2), "済み/消費期限日", 3580, 1710, 1650},
+            {chkSuitouSyukei, lblSuitouSyukei, "月計表示", 5530, 1710, 1000},
+        },
+        true);
 }
 
 // The totals in the bottom strip, in front of it.

@@ -221,7 +221,7 @@ const std::map<int16_t, BtrFileDef>& defs() {
     return d;
 }
 
-void put16(std::string& s, std::size_t at, uint16_t v) {
+void putSpec16(std::string& s, std::size_t at, uint16_t v) {
     s[at] = static_cast<char>(v & 0xFF);
     s[at + 1] = static_cast<char>(v >> 8);
 }
@@ -345,10 +345,10 @@ const BtrFileDef* FileDefOf(int16_t fileNo) {
 
 std::string BuildFileSpec(const BtrFileDef& def) {
     std::string spec(16, '\0');
-    put16(spec, 0, def.recordLength);
-    put16(spec, 2, 1024);
-    put16(spec, 4, static_cast<uint16_t>(def.keys.size()));
-    put16(spec, 10, def.fileFlags);
+    putSpec16(spec, 0, def.recordLength);
+    putSpec16(spec, 2, 1024);
+    putSpec16(spec, 4, static_cast<uint16_t>(def.keys.size()));
+    putSpec16(spec, 10, def.fileFlags);
     for (const BtrKeyDef& k : def.keys) {
         for (std::size_t i = 0; i < k.segments.size(); ++i) {
             const BtrSegmentDef& s = k.segments[i];
@@ -356,9 +356,9 @@ std::string BuildFileSpec(const BtrFileDef& def) {
             if (i + 1 < k.segments.size()) flags |= 0x0010;
             if (s.type == 'i') flags |= 0x0100;
             std::string seg(16, '\0');
-            put16(seg, 0, s.position);
-            put16(seg, 2, s.length);
-            put16(seg, 4, flags);
+            putSpec16(seg, 0, s.position);
+            putSpec16(seg, 2, s.length);
+            putSpec16(seg, 4, flags);
             seg[10] = (s.type == 'i' || s.type == 'b') ? 1 : 0;
             spec += seg;
         }
