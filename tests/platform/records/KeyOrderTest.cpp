@@ -4,6 +4,7 @@
 
 using namespace btrtest;
 
+namespace keyordertest {
 namespace {
 
 struct OrderCase {
@@ -131,3 +132,4 @@ TEST(KeyOrder, PartialKeysAndTheLessThanPositioning) {
 }
 
 }  // namespace
+}  // namespace keyordertest

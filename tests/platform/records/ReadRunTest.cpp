@@ -13,6 +13,7 @@ using namespace btrtest;
 using namespace btr;
 using testsupport::ForeignWriter;
 
+namespace readruntest {
 namespace {
 
 const std::string kSpec = makeSpec(6, 0, {{{{1, 2, true}}}});
@@ -152,3 +153,4 @@ TEST_F(ReadRuns, ShortWalksReadAheadAndStillSeeEveryChange) {
 }
 
 }  // namespace
+}  // namespace readruntest

@@ -8,6 +8,7 @@
 using namespace btrtest;
 using namespace btr;
 
+namespace transactiontest {
 namespace {
 
 const std::string kSpec = makeSpec(6, 0, {{{{1, 2, true}}, false, true}, {{{3, 4}}}});
@@ -189,3 +190,4 @@ TEST(Transactions, OwnerOfAFileCreatedDuringTheTransactionSurvivesAbort) {
 }
 
 }  // namespace
+}  // namespace transactiontest
