@@ -8,8 +8,9 @@
 #include "platform/base/Cp932.h"
 #include "platform/records/RecordManager.h"
 
-using namespace data;
+namespace filecreatetest {
 
+using namespace data;
 namespace {
 
 // Some cases put the category file in a block of their own.
@@ -202,3 +203,4 @@ TEST_F(FileCreate, SpecificationBytesOfTheInstalmentFile) {
 }
 
 }  // namespace
+}  // namespace filecreatetest

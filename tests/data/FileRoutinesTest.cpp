@@ -8,8 +8,9 @@
 #include "data/basFileCreate.h"
 #include "platform/records/RecordManager.h"
 
-using namespace data;
+namespace fileroutinestest {
 
+using namespace data;
 namespace {
 
 class FileRoutines : public datatest::LedgerTest {};
@@ -294,3 +295,4 @@ TEST(TaxInclusive, RoundsHalfUpToTheYenOverTheWholeRange) {
 }
 
 }  // namespace
+}  // namespace fileroutinestest

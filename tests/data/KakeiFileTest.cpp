@@ -12,6 +12,7 @@
 #include "platform/ini/Ini.h"
 #include "tests/data/TempDir.h"
 
+namespace kakeifiletest {
 namespace {
 
 int32_t serial(int y, int m, int d) {
@@ -281,3 +282,4 @@ TEST_F(LedgerFiles, LineOnATakenDateAndNumberIsRefusedQuietly) {
 }
 
 }  // namespace
+}  // namespace kakeifiletest

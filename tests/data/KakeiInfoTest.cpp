@@ -6,6 +6,7 @@
 #include "platform/base/Date.h"
 #include "tests/data/TempDir.h"
 
+namespace kakeiinfotest {
 namespace {
 
 int32_t serial(int y, int m, int d) {
@@ -198,3 +199,4 @@ TEST(NendoList, YearsOfTheLedgerFilesInNameOrder) {
 }
 
 }  // namespace
+}  // namespace kakeiinfotest

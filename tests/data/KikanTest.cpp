@@ -5,6 +5,7 @@
 #include "data/basKikan.h"
 #include "platform/base/Date.h"
 
+namespace kikantest {
 namespace {
 
 using data::CalcKikanTable;
@@ -154,3 +155,4 @@ TEST(KikanRecord, RoundTripsThroughTwelveBytes) {
 }
 
 }  // namespace
+}  // namespace kikantest

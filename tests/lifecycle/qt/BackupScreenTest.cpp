@@ -37,6 +37,7 @@
 #include "tests/support/LedgerFiles.h"
 #include "tests/support/ProgramScreen.h"
 
+namespace backupscreentest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -219,3 +220,4 @@ TEST_F(BackupScreens, SavesAYearAndRestoresItIntoANewLedger) {
 }
 
 }  // namespace
+}  // namespace backupscreentest

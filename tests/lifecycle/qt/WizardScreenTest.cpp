@@ -34,6 +34,7 @@
 #include "tests/platform/qt/ViewTestSupport.h"
 #include "tests/support/ProgramScreen.h"
 
+namespace wizardscreentest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -180,3 +181,4 @@ TEST_F(WizardScreens, TheSettingsOnTheirOwn) {
 }
 
 }  // namespace
+}  // namespace wizardscreentest

@@ -8,10 +8,11 @@
 
 #include "RecordTestSupport.h"
 
+namespace currencytest {
+
 using namespace btrtest;
 using namespace btr;
 
-namespace currencytest {
 namespace {
 
 // Records of 6 bytes: a group number (key 0: 1:2i, duplicates) and a tag

@@ -11,11 +11,13 @@
 #include "RecordTestSupport.h"
 #include "platform/records/SyncWrites.h"
 
-using namespace btrtest;
-using namespace btr;
 namespace fs = std::filesystem;
 
 namespace durabilitytest {
+
+using namespace btrtest;
+using namespace btr;
+
 namespace {
 
 const std::string kSpec = makeSpec(40, 0, {{{{1, 4, true}}, false, true}, {{{5, 8}}}});

@@ -2,9 +2,10 @@
 
 #include "RecordTestSupport.h"
 
+namespace keyordertest {
+
 using namespace btrtest;
 
-namespace keyordertest {
 namespace {
 
 struct OrderCase {

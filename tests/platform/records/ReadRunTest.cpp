@@ -9,11 +9,12 @@
 #include "platform/records/ReadRuns.h"
 #include "tests/support/ForeignWriter.h"
 
+namespace readruntest {
+
 using namespace btrtest;
 using namespace btr;
 using testsupport::ForeignWriter;
 
-namespace readruntest {
 namespace {
 
 const std::string kSpec = makeSpec(6, 0, {{{{1, 2, true}}}});

@@ -12,11 +12,13 @@
 #include "RecordTestSupport.h"
 #include "platform/base/Cp932.h"
 
-using namespace btrtest;
-using namespace btr;
 namespace fs = std::filesystem;
 
 namespace statustest {
+
+using namespace btrtest;
+using namespace btr;
+
 namespace {
 
 const std::string kSpec = makeSpec(6, 0, {{{{1, 2, true}}, false, true}});

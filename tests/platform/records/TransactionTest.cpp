@@ -5,10 +5,11 @@
 
 #include "RecordTestSupport.h"
 
+namespace transactiontest {
+
 using namespace btrtest;
 using namespace btr;
 
-namespace transactiontest {
 namespace {
 
 const std::string kSpec = makeSpec(6, 0, {{{{1, 2, true}}, false, true}, {{{3, 4}}}});
