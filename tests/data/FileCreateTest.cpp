@@ -18,15 +18,6 @@ class FileCreate : public datatest::LedgerTest {
     datatest::KeepFileRegistrations kept_{kFileHimoku};
 };
 
-int16_t openAs(btr::PosBlock& pos, const std::string& path, const char* owner) {
-    btr::KeyBuf key;
-    std::memcpy(key.data(), path.data(), path.size());
-    char buf[8] = {};
-    std::strncpy(buf, owner, 7);
-    uint32_t len = 5;
-    return btr::BTRV(btr::kOpOpen, pos, buf, len, key, 0, 0);
-}
-
 // The file numbers with a creator, and where each file lands.
 struct Created {
     int16_t fileNo;

@@ -28,16 +28,6 @@ void putKey16(btr::KeyBuf& k, int16_t v) {
     k[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
 }
 
-// Opens the file at path with an owner, as another program would.
-int16_t openAs(btr::PosBlock& pos, const std::string& path, const char* owner) {
-    btr::KeyBuf key;
-    std::memcpy(key.data(), path.data(), path.size());
-    char buf[8] = {};
-    std::strncpy(buf, owner, 7);
-    uint32_t len = 5;
-    return btr::BTRV(btr::kOpOpen, pos, buf, len, key, 0, 0);
-}
-
 TEST_F(FileRoutines, AbsentFileReadsAsEmptyAndTheFirstInsertCreatesIt) {
     OpenCredit();
     EXPECT_EQ(gBtrStat, btr::kFileNotFound);
