@@ -11,9 +11,6 @@ namespace cashtest {
 namespace notifytest {
 namespace {
 
-using cashbook::ColOf;
-using cashbook::Item;
-
 class NotifyTest : public WindowTest {
   protected:
     // Makes row r current without raising its editor set-up.

@@ -9,9 +9,6 @@ namespace cashtest {
 namespace optionstest {
 namespace {
 
-using cashbook::ColOf;
-using cashbook::Item;
-
 class OptionsTest : public WindowTest {
   protected:
     ~OptionsTest() override { cashbook::gSuitouCols() = cashbook::DefaultSuitouCols(); }

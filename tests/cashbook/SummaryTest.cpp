@@ -8,9 +8,6 @@ namespace cashtest {
 namespace summarytest {
 namespace {
 
-using cashbook::ColOf;
-using cashbook::Item;
-
 class SummaryTest : public WindowTest {
   protected:
     cashbook::frmSuitouG& openWithPane(int32_t d) {

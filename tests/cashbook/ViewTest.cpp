@@ -8,9 +8,6 @@ namespace cashtest {
 namespace viewtest {
 namespace {
 
-using cashbook::ColOf;
-using cashbook::Item;
-
 constexpr const char* kNendoOut = "年度データの記入期間は";
 
 using ViewTest = WindowTest;

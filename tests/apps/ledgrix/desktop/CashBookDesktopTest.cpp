@@ -132,7 +132,6 @@ class CashBookDesktop : public testsupport::ProgramScreen {
     }
 
     std::unique_ptr<qtui::testing::Boxes> boxes_;
-    cashbook::frmSuitouG* book_ = nullptr;
 };
 
 // The tree of the category list reaches its last category by the wheel and
