@@ -7,6 +7,7 @@
 #include "tests/cashbook/CashFixture.h"
 
 namespace cashtest {
+namespace edittest {
 namespace {
 
 using cashbook::ColOf;
@@ -273,4 +274,5 @@ TEST_F(EditTest, CopiedRowsPasteAsNewLinesOfAnotherDayAndDeletedRowsVanish) {
 }
 
 }  // namespace
+}  // namespace edittest
 }  // namespace cashtest

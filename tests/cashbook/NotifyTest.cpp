@@ -8,6 +8,7 @@
 #include "tests/cashbook/CashFixture.h"
 
 namespace cashtest {
+namespace notifytest {
 namespace {
 
 using cashbook::ColOf;
@@ -207,4 +208,5 @@ TEST_F(NotifyTest, NumericCellsTakeOnlyTheirDigits) {
 }
 
 }  // namespace
+}  // namespace notifytest
 }  // namespace cashtest

@@ -6,6 +6,7 @@
 #include "tests/cashbook/CashFixture.h"
 
 namespace cashtest {
+namespace optionstest {
 namespace {
 
 using cashbook::ColOf;
@@ -136,4 +137,5 @@ TEST_F(OptionsTest, SearchHitInTheSecondAprilOfAYearStartingMidMonth) {
 }
 
 }  // namespace
+}  // namespace optionstest
 }  // namespace cashtest

@@ -6,6 +6,7 @@
 #include "tests/cashbook/CashFixture.h"
 
 namespace cashtest {
+namespace picklisttest {
 namespace {
 
 using cashbook::ColOf;
@@ -123,4 +124,5 @@ TEST_F(PickListTest, AnUnknownRemarkIsOfferedForTheListAndStillTaken) {
 }
 
 }  // namespace
+}  // namespace picklisttest
 }  // namespace cashtest

@@ -9,6 +9,7 @@
 #include "tests/cashbook/CashFixture.h"
 
 namespace cashtest {
+namespace printtest {
 namespace {
 
 class PrintTest : public WindowTest {
@@ -187,4 +188,5 @@ TEST_F(PrintTest, NothingToPrintIsSaidAndNothingGoesOut) {
 }
 
 }  // namespace
+}  // namespace printtest
 }  // namespace cashtest

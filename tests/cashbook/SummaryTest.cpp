@@ -5,6 +5,7 @@
 #include "tests/cashbook/CashFixture.h"
 
 namespace cashtest {
+namespace summarytest {
 namespace {
 
 using cashbook::ColOf;
@@ -94,4 +95,5 @@ TEST_F(SummaryTest, OnlyTheCategoryNamedKyuyoCountsAsTheSalarySlip) {
 }
 
 }  // namespace
+}  // namespace summarytest
 }  // namespace cashtest

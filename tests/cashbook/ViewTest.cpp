@@ -5,6 +5,7 @@
 #include "tests/cashbook/CashFixture.h"
 
 namespace cashtest {
+namespace viewtest {
 namespace {
 
 using cashbook::ColOf;
@@ -186,4 +187,5 @@ TEST_F(ViewTest, CheckCellValueTable) {
 }
 
 }  // namespace
+}  // namespace viewtest
 }  // namespace cashtest

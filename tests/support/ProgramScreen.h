@@ -182,10 +182,11 @@ class ProgramScreen : public ::testing::Test {
         qtui::FormWindow* w = backend_->windowOf(c.form());
         return w != nullptr ? w->viewOf(c) : nullptr;
     }
-    void clickControl(forms::Control& c) {
+    // A click at the point of the control's view, its middle when none is given.
+    void clickControl(forms::Control& c, QPoint at = {}) {
         QWidget* w = viewOf(c);
         ASSERT_NE(w, nullptr) << c.name();
-        qtui::testing::click(w, w->rect().center());
+        qtui::testing::click(w, at.isNull() ? w->rect().center() : at);
         qtui::testing::pump(50);
     }
 

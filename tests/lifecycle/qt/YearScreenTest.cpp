@@ -23,6 +23,7 @@
 #include "tests/platform/qt/ViewTestSupport.h"
 #include "tests/support/ProgramScreen.h"
 
+namespace yearscreentest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -128,3 +129,4 @@ TEST_F(YearScreens, ALedgerIsCarriedOverReopenedAndCleared) {
 }
 
 }  // namespace
+}  // namespace yearscreentest

@@ -18,6 +18,7 @@
 #include "tests/support/ProgramScreen.h"
 #include "tests/support/WindowManagerSession.h"
 
+namespace cashbookdesktoptest {
 namespace {
 
 const auto* const kDesktop =
@@ -364,3 +365,4 @@ TEST_F(CashBookDesktop, F1OpensTheHelpOfTheActiveView) {
 }
 
 }  // namespace
+}  // namespace cashbookdesktoptest
