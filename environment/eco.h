@@ -87,6 +87,7 @@ void RegisterEnvironmentFiles();
 void OpenPack();
 void ClosePack();
 void ReadEqPack();
+void ReadGePack();
 void ReadLtPack();
 void ReadNxtPack();
 void WritePack();

@@ -6,15 +6,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "FaultVfs.h"
 #include "RecordTestSupport.h"
 #include "platform/records/SyncWrites.h"
 
+namespace fs = std::filesystem;
+
+namespace durabilitytest {
+
 using namespace btrtest;
 using namespace btr;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -50,13 +52,6 @@ void runSave(const TempDir& dir) {
             if (b[f].insert(rec(100 + i, "added")) != kOk) ::_exit(96);
     }
     if (endTransaction() != kOk) ::_exit(97);
-}
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 // Runs the save in a child that dies at file operation killAt (0 = never).
@@ -147,6 +142,48 @@ TEST_P(KilledSave, LeavesEveryFileBeforeOrAfter) {
 
 INSTANTIATE_TEST_SUITE_P(Durability, KilledSave, ::testing::Range(0, kSlices));
 
+// A job that keeps copies of what it changes defers its syncs: its commits,
+// to files open before and to files made meanwhile, go without them, and
+// once it is done every commit waits for the disk again.
+TEST_F(Durability, DeferredSyncsWaitForTheDiskOnlyOnceTheJobIsDone) {
+    TempDir dir;
+    const std::string before = dir.file("before.dat");
+    const std::string made = dir.file("made.dat");
+    ASSERT_EQ(createFile(before, kSpec), kOk);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        installFaultVfs({0, -1});
+        // The file operations of one insert, syncs among them.
+        const auto insert = [](Block& b, int n) {
+            const int64_t from = faultOperationsSeen();
+            if (b.insert(rec(n, "x")) != kOk) ::_exit(90);
+            return faultOperationsSeen() - from;
+        };
+        Block open;
+        if (open.open(before) != kOk) ::_exit(91);
+        const int64_t synced = insert(open, 1);
+        deferSyncs();
+        Block fresh;
+        if (createFile(made, kSpec) != kOk || fresh.open(made) != kOk) ::_exit(92);
+        const int64_t deferredOpen = insert(open, 2);
+        const int64_t deferredMade = insert(fresh, 3);
+        if (!syncDeferred()) ::_exit(93);
+        const int64_t againOpen = insert(open, 4);
+        const int64_t againMade = insert(fresh, 5);
+        ::_exit((deferredOpen < synced ? 0 : 1) | (deferredMade < synced ? 0 : 2) |
+                (againOpen > deferredOpen ? 0 : 4) | (againMade > deferredMade ? 0 : 8));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int code = WEXITSTATUS(status);
+    ASSERT_LT(code, 16) << "the child failed at step " << code;
+    EXPECT_FALSE(code & 1) << "a deferred commit to an open file synced";
+    EXPECT_FALSE(code & 2) << "a deferred commit to a new file synced";
+    EXPECT_FALSE(code & 4) << "an open file still skips its syncs";
+    EXPECT_FALSE(code & 8) << "a file made meanwhile still skips its syncs";
+}
+
 // A create killed before its rename leaves its temporary file (and journal);
 // the next open in the folder removes them, but not those of a live process.
 TEST_F(Durability, TemporaryFilesOfAKilledCreateGoWithTheNextOpen) {
@@ -187,20 +224,18 @@ TEST_F(Durability, AJournalOfAnotherFileNeverTouchesTheFileBesideIt) {
     }
     // A writer whose changes outgrow its cache writes pages of A before its
     // commit, behind a journal synced with page 1 in it; then it dies.
-    const pid_t writer = ::fork();
-    if (writer == 0) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open(a.c_str(), &db) != SQLITE_OK) ::_exit(90);
-        if (sqlite3_exec(db,
-                         "PRAGMA cache_size = 2; BEGIN IMMEDIATE; PRAGMA user_version = 1;"
-                         " UPDATE btr_rec SET data = zeroblob(40);",
-                         nullptr, nullptr, nullptr) != SQLITE_OK)
-            ::_exit(91);
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(
+        exitOfChild([&] {
+            sqlite3* db = nullptr;
+            if (sqlite3_open(a.c_str(), &db) != SQLITE_OK) return 90;
+            if (sqlite3_exec(db,
+                             "PRAGMA cache_size = 2; BEGIN IMMEDIATE; PRAGMA user_version = 1;"
+                             " UPDATE btr_rec SET data = zeroblob(40);",
+                             nullptr, nullptr, nullptr) != SQLITE_OK)
+                return 91;
+            return 0;
+        }),
+        0);
     ASSERT_TRUE(fs::exists(a + "-journal"));
     fs::copy_file(a + "-journal", b + "-journal");
     const std::string bBytes = readAll(b);
@@ -220,3 +255,4 @@ TEST_F(Durability, AJournalOfAnotherFileNeverTouchesTheFileBesideIt) {
 }
 
 }  // namespace
+}  // namespace durabilitytest
