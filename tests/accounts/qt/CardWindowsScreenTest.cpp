@@ -429,8 +429,6 @@ TEST_F(CardWindows, TheTransferPickerInARealWindow) {
     owner.unload();
 }
 
-}  // namespace
-
 // A card purchase in the cash book gets an instalment plan: the card cell,
 // clicked again, opens the payment plan; three instalments typed and OK
 // give the line a plan that adds up to the purchase.
@@ -557,3 +555,5 @@ TEST_F(CardWindows, ACardPurchaseBecomesRevolving) {
     ASSERT_TRUE(done);
     EXPECT_EQ(book->mLines.at(1).revoFlg, 1);
 }
+
+}  // namespace
