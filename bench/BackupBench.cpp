@@ -52,12 +52,7 @@ void writeYear(uint32_t seed) {
     }
     btr::endTransaction();
     data::CloseSuitou();
-    data::gNendo = 2002;
-    data::OpenStart();
-    data::SetCodeKey(data::gStartBlk, 0, 2002);
-    data::PackStart(data::StartRec{2002, 2002, 4, 1}, data::gStartBlk.Rec);
-    data::WriteStart();
-    data::CloseStart();
+    testsupport::WriteYearStart(2002);
 }
 
 std::string bytesOf(const std::string& path) {

@@ -14,6 +14,7 @@
 
 #include <unistd.h>
 
+#include "cashbook/SuitouHooks.h"
 #include "categories/basHimoku.h"
 #include "data/NendoSwitch.h"
 #include "data/RecBytes.h"
@@ -24,10 +25,11 @@
 #include "data/basSuitouFile.h"
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
-#include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
 #include "platform/records/RecordManager.h"
 #include "shell/basIni.h"
+#include "shell/basKakeiOpen.h"
+#include "tests/support/LedgerFiles.h"
 
 namespace bench {
 
@@ -94,20 +96,22 @@ inline void WriteAccounts(int16_t count) {
 
 // Expense categories 費目1 … 費目count of the ledger, in code order.
 inline void WriteExpenseCategories(int16_t count) {
-    categories::OpenHimokuOfLedger();
-    for (int16_t code = 1; code <= count; ++code) {
-        categories::HimokuRec rec;
-        rec.kind = 1;
-        rec.level = 0;
-        rec.code1 = code;
-        rec.order = code;
-        rec.name.fill(' ');
-        const std::string bytes = rt::toCp932("費目" + std::to_string(code));
-        std::copy(bytes.begin(), bytes.end(), rec.name.begin());
-        rec.unit.fill(' ');
-        rec.yomi.fill(' ');
-        categories::WriteHimoku(rec);
-    }
+    for (int16_t code = 1; code <= count; ++code)
+        testsupport::WriteCategory(1, code, "費目" + std::to_string(code), code);
+}
+
+// The cash book's files of the ledger open, its links to other windows at
+// their defaults, and saves made without asking.
+inline void OpenCashBook() {
+    shell::gHozonMode = 0;
+    cashbook::ResetSuitouHooks();
+    categories::OpenHimoku(data::gKakeiboPath);
+    testsupport::OpenCashBookFiles();
+}
+
+inline void CloseCashBook() {
+    categories::CloseHimoku();
+    testsupport::CloseCashBookFiles();
 }
 
 // Every ledger line of the fiscal years by date: what any run over those
@@ -278,6 +282,20 @@ inline bool Report(const std::string& bench, const std::string& program,
                 Median(p.reference), ratio, goal, met ? "yes" : "no");
     std::fflush(stdout);
     return met;
+}
+
+// A figure that shows where a goal's time goes but is no goal itself: the
+// table lists it with no goal, and it never fails the run.
+inline void ReportInfo(const std::string& bench, const std::string& program,
+                       const std::string& reference, const Pairs& p) {
+    const double ratio = Median(p.ratio);
+    std::printf("%s: %.4f s (median of %zu)\n", program.c_str(), Median(p.program),
+                p.program.size());
+    std::printf("%s: %.4f s\n", reference.c_str(), Median(p.reference));
+    std::printf("ratio (median of pairs): %.2f x, no goal\n", ratio);
+    std::printf("bench-result\t%s\t%.4f\t%.4f\t%.2f\t-\tinfo\n", bench.c_str(), Median(p.program),
+                Median(p.reference), ratio);
+    std::fflush(stdout);
 }
 
 // A bench that got a wrong answer has measured nothing; it says so in the

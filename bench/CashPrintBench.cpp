@@ -2,36 +2,22 @@
 // command to the written file, beside a plain QPainter replay of the same
 // texts and lines into a PDF of the same paper: one font per face and size,
 // each text drawn whole where the list puts it.
-#include <QApplication>
-#include <QDir>
-#include <QTemporaryDir>
+#include <QFile>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <variant>
 
 #include "bench/BenchSupport.h"
 #include "bench/PdfReplay.h"
 #include "cashbook/SuitouBook.h"
-#include "cashbook/SuitouHooks.h"
 #include "cashbook/frmSuitouG.h"
-#include "categories/basHimoku.h"
-#include "data/basFile.h"
-#include "data/basKakeiInfo.h"
-#include "data/basKikan.h"
 #include "data/basSuitouFile.h"
-#include "environment/eco.h"
-#include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
-#include "platform/draw/Fonts.h"
-#include "platform/forms/TestDriver.h"
 #include "platform/print/PrintJob.h"
 #include "platform/print/Printer.h"
 #include "platform/print/RecordingOutput.h"
 #include "platform/qt/PrintBackend.h"
-#include "platform/records/RecordManager.h"
 #include "shell/basIni.h"
-#include "shell/basKakeiOpen.h"
 
 namespace {
 
@@ -57,24 +43,8 @@ void writeMonth(int32_t first, int32_t last, uint32_t seed) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir pdfDir;
-    qputenv("LEDGRIX_PRINT_DIR", pdfDir.path().toUtf8());
-    forms::TestDriver driver;
-    const std::filesystem::path root = bench::MakeLedgerRoot("cashprint-bench-");
-    shell::gHozonMode = 0;
-    data::gNendo = 2002;
-    data::SetStartGlobals(2002, 4, 1);
-    data::CalcKikanTable(data::gStartDate, data::gKikanTbl);
-    cashbook::ResetSuitouHooks();
-    categories::OpenHimoku(data::gKakeiboPath);
-    data::OpenSuitou();
-    data::OpenBunkatu();
-    data::OpenCredit();
-    data::OpenKouza();
-    environment::OpenSuiSub();
-    environment::OpenPack();
+    bench::PrintBench printing(argc, argv, "cashprint-bench-");
+    bench::OpenCashBook();
     bench::WriteExpenseCategories(kCategories);
     const int32_t first = rt::DateSerial(2002, 6, 1);
     writeMonth(first, rt::DateSerial(2002, 6, 30), 4242);
@@ -103,7 +73,7 @@ int main(int argc, char** argv) {
     prn::printer().setOutput(&backend);
     bench::PlainReplay replay;
     bool written = true;
-    const QString plainPdf = QDir(pdfDir.path()).filePath("plain.pdf");
+    const QString plainPdf = printing.pdfPath("plain.pdf");
     const bench::Pairs pairs = bench::TimePairs(
         kRounds,
         [&] {
@@ -117,14 +87,7 @@ int main(int argc, char** argv) {
                                    "plain QPainter replay to PDF", pairs, kGoal);
     prn::printer().setOutput(nullptr);
     window.unload();
-    categories::CloseHimoku();
-    environment::CloseSuiSub();
-    environment::ClosePack();
-    data::CloseSuitou();
-    data::CloseBunkatu();
-    data::CloseCredit();
-    data::CloseKouza();
-    std::filesystem::remove_all(root);
+    bench::CloseCashBook();
     if (!oneJob || texts < static_cast<std::size_t>(kMonthLines) || !written) {
         bench::ReportWrong("cash book printout", "the printout or a PDF was not written");
         return 1;

@@ -71,14 +71,7 @@ void writeSettings() {
 // Returns the containers of packaging kind 1 bought in the year.
 int32_t writeYear(int16_t nendo, uint32_t seed) {
     data::NendoSwitch year(nendo);
-    data::CreateSuitouFile();
-    data::CreateSuiSubFile();
-    data::CreateDust1File();
-    data::CreateDust2File();
-    data::OpenSuitou();
-    environment::OpenSuiSub();
-    environment::OpenDust1();
-    environment::OpenDust2();
+    testsupport::CreateEcoYearFiles();
     btr::beginTransaction();
     const int32_t first = rt::DateSerial(nendo, 4, 1);
     int32_t kind1 = 0;
@@ -137,10 +130,7 @@ int main() {
     writeSettings();
     writeYear(2001, 777);
     const int32_t kind1 = writeYear(2002, 12345);
-    data::OpenSuitou();
-    environment::OpenSuiSub();
-    environment::OpenDust1();
-    environment::OpenDust2();
+    testsupport::OpenEcoYearFiles();
 
     envreports::frmKankyoSyukei& w = envreports::theKankyoSyukei();
     int32_t walked = 0;

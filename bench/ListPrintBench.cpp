@@ -2,12 +2,8 @@
 // (100 a day) on 40 expense categories of 5 内訳 with 3 内訳２ each: the sums
 // of every level and the whole list, two columns a page, printed to PDF.
 // Beside it, alternated, a plain QPainter replay of the same pages to PDF.
-#include <QApplication>
-#include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <variant>
 
@@ -21,7 +17,6 @@
 #include "data/basKikan.h"
 #include "data/basSuitouFile.h"
 #include "platform/base/Date.h"
-#include "platform/forms/TestDriver.h"
 #include "platform/print/Printer.h"
 #include "platform/print/RecordingOutput.h"
 #include "platform/qt/PrintBackend.h"
@@ -108,19 +103,8 @@ int countRows(const prn::Job& job) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir pdfDir;
-    qputenv("LEDGRIX_PRINT_DIR", pdfDir.path().toUtf8());
-    forms::TestDriver driver;
-    const std::filesystem::path root = bench::MakeLedgerRoot("listprint-bench-");
-    bench::SetFiscalYear(2002);
-    data::SetFrYear(2002);
-    data::SetFrMonth(4);
-    data::SetFrDay(1);
-    data::SetToYear(2003);
-    data::SetToMonth(3);
-    data::SetToDay(31);
+    bench::PrintBench printing(argc, argv, "listprint-bench-");
+    testsupport::StoreYearPeriod(2002);
     writeCategories();
     writeYear(4242);
     data::OpenBunkatu();
@@ -145,7 +129,7 @@ int main(int argc, char** argv) {
     prn::printer().setOutput(&backend);
     bench::PlainReplay replay;
     bool written = true;
-    const QString plainPdf = QDir(pdfDir.path()).filePath("plain.pdf");
+    const QString plainPdf = printing.pdfPath("plain.pdf");
     const bench::Pairs pairs = bench::TimePairs(
         kRounds,
         [&] {
@@ -164,7 +148,6 @@ int main(int argc, char** argv) {
     data::CloseSuitou();
     data::CloseBunkatu();
     data::CloseKyuyoKingaku();
-    std::filesystem::remove_all(root);
     if (walked != 365 * kLinesPerDay || rows != expected || !written) {
         bench::ReportWrong("year list printout", std::to_string(walked) + " lines walked, " +
                                                      std::to_string(rows) + " of " +

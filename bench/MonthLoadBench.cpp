@@ -1,11 +1,12 @@
 // The cash book's load of a month of 3,000 lines over 100 categories (the
 // lines, their category and account names, the companions and the cash
 // before the month) beside a plain loop that reads the same records and
-// takes each name from a map built once. The two run alternately so that
-// both see the same machine; the medians and their ratio are printed.
-#include <algorithm>
-#include <array>
-#include <chrono>
+// takes each name from a map built once, the two alternately first.
+// The figure is no goal of its own: what a user waits for is the month
+// switch from the click to the drawn grid, which bench_month_switch holds
+// against a bare Qt table. This load is one part of that, and its ratio to
+// the plain loop shows how much of the switch the ledger's own reading
+// takes; the table lists it without a goal.
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -81,27 +82,13 @@ int32_t plainLoad(int32_t first, int32_t last, const std::map<int16_t, std::stri
     return static_cast<int32_t>(lines.size()) - 1;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 }  // namespace
 
 int main() {
     forms::TestDriver driver;
     const std::filesystem::path root = bench::MakeLedgerRoot("monthload-bench-");
-    shell::gHozonMode = 0;
     bench::SetFiscalYear(2002);
-    cashbook::ResetSuitouHooks();
-
-    categories::OpenHimoku(data::gKakeiboPath);
-    data::OpenSuitou();
-    data::OpenBunkatu();
-    data::OpenCredit();
-    data::OpenKouza();
-    environment::OpenSuiSub();
-    environment::OpenPack();
+    bench::OpenCashBook();
     bench::WriteExpenseCategories(kCategories);
     bench::WriteAccounts(kAccounts);
     const int32_t first = rt::DateSerial(2002, 6, 1);
@@ -119,39 +106,28 @@ int main() {
 
     cashbook::SuitouBook book;
     std::vector<data::SuitouLine> plain;
-    std::vector<double> loads;
-    std::vector<double> refs;
-    std::vector<double> ratios;
-    bool same = true;
-    for (int round = 0; round < kRounds; ++round) {
-        auto t0 = std::chrono::steady_clock::now();
-        book.mViewMode = 0;
-        book.LoadRange(first, last);
-        loads.push_back(bench::seconds(t0));
-        t0 = std::chrono::steady_clock::now();
-        const int32_t n = plainLoad(first, last, categoryNames, accountNames, plain);
-        refs.push_back(bench::seconds(t0));
-        ratios.push_back(loads.back() / refs.back());
-        same = same && n == book.mLineCnt && n == kMonthLines;
-        for (int32_t i = 1; same && i <= n; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            same = plain[k].himokuName == book.mLines[k].himokuName &&
-                   plain[k].kouzaName == book.mLines[k].kouzaName;
-        }
+    int32_t plainCount = 0;
+    const bench::Pairs pairs = bench::TimePairs(
+        kRounds,
+        [&] {
+            book.mViewMode = 0;
+            book.LoadRange(first, last);
+        },
+        [&] { plainCount = plainLoad(first, last, categoryNames, accountNames, plain); });
+    bool same = plainCount == book.mLineCnt && plainCount == kMonthLines;
+    for (int32_t i = 1; same && i <= plainCount; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        same = plain[k].himokuName == book.mLines[k].himokuName &&
+               plain[k].kouzaName == book.mLines[k].kouzaName;
     }
 
-    std::printf("cash book load of %d lines: %.4f s (median of %d)\n", kMonthLines, median(loads),
-                kRounds);
-    std::printf("plain loop with names from a map: %.4f s\n", median(refs));
-    std::printf("ratio (median of pairs): %.2f x%s\n", median(ratios),
-                same ? "" : "  (the two loads DIFFER)");
-    categories::CloseHimoku();
-    environment::CloseSuiSub();
-    environment::ClosePack();
-    data::CloseSuitou();
-    data::CloseBunkatu();
-    data::CloseCredit();
-    data::CloseKouza();
+    const std::string name = "cash book month load (no goal)";
+    if (same)
+        bench::ReportInfo(name, "cash book load of 3000 lines", "plain loop with names from a map",
+                          pairs);
+    else
+        bench::ReportWrong(name, "the two loads differ");
+    bench::CloseCashBook();
     std::filesystem::remove_all(root);
     return same ? 0 : 1;
 }

@@ -55,6 +55,7 @@
 #include "shell/clsKakeibo.h"
 #include "shell/frmMain.h"
 #include "shell/frmSelec.h"
+#include "tests/support/Ledgers.h"
 
 namespace {
 
@@ -67,6 +68,8 @@ constexpr int kMonthLines = 3000;
 constexpr int16_t kCategories = 100;
 constexpr int16_t kAccounts = 4;
 constexpr int kPairs = 15;
+// Months 10 and 11 of the year: the cash before them is the longest.
+constexpr int kMonthA = 9;
 constexpr double kGoal = 1.5;
 
 void writeText(const fs::path& path, const std::string& text) {
@@ -85,14 +88,7 @@ void writeLedger(const fs::path& root) {
     fs::create_directories(folder);
     data::gDataPath = (root / "NubData5/").string();
     data::gKakeiPath = "kakeibo/";
-    data::KankyouRec rec;
-    rec.current = 1;
-    rec.kakeiNo = 1;
-    rec.name = "わが家の家計簿";
-    data::OpenKankyou();
-    data::PackKankyou(rec, data::gKankyouBlk.Rec);
-    data::WriteKankyou();
-    data::CloseKankyou();
+    testsupport::RegisterLedger(1, "わが家の家計簿", true);
     writeText(root / "NubData5/kakeibo/kakei.ini", "[起動時]\r\n家計簿選択画面=1\r\n");
     writeText(folder / "suitou.ini", "[出納帳]\r\n表示=0\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
     data::gKakeiboPath = folder.string() + "/";
@@ -319,11 +315,6 @@ class PlainView {
     int64_t balance_ = 0;
 };
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
 // The shown month's rows, names and balance as both views show them.
 bool sameMonth(cashbook::frmSuitouG& book, const PlainView& plain) {
     // The book keeps a blank line for the row a new line is typed into.
@@ -376,21 +367,34 @@ bool sameBankMonth(bankbook::frmSuitouK& book, const PlainView& plain) {
     return true;
 }
 
-struct Figures {
-    std::vector<double> book;
-    std::vector<double> plain;
-    std::vector<double> ratios;
-    bool same = true;
-    double ratio() const { return median(ratios); }
-};
+// The switch of a book beside the plain view, alternately first, both
+// showing month kMonthA + 1 in even rounds and kMonthA in odd ones. Before
+// the clock, both months once, as a user has seen them, each compared with
+// the plain view.
+template <class Switch, class Show, class Same>
+bench::Pairs timeSwitches(Switch&& switchTo, Show&& show, Same&& same, bool& allSame) {
+    for (int month : {kMonthA + 1, kMonthA}) {
+        switchTo(month);
+        show(month);
+        allSame = allSame && same(month);
+    }
+    int bookRound = 0;
+    int plainRound = 0;
+    const auto monthOf = [](int round) { return round % 2 == 0 ? kMonthA + 1 : kMonthA; };
+    return bench::TimePairs(
+        kPairs, [&] { switchTo(monthOf(bookRound++)); }, [&] { show(monthOf(plainRound++)); });
+}
 
-bool report(const char* what, const Figures& f) {
-    std::printf("%s month switch, click to grid drawn (%d lines): %.4f s (median of %d)\n", what,
-                kMonthLines, median(f.book), kPairs);
-    std::printf("bare QTableWidget with the same rows, names and sums: %.4f s\n", median(f.plain));
-    std::printf("ratio (median of pairs): %.2f x, goal %.1f x: %s%s\n", f.ratio(), kGoal,
-                f.ratio() <= kGoal ? "met" : "MISSED", f.same ? "" : "  (the two views DIFFER)");
-    return f.same && f.ratio() <= kGoal;
+bool report(const std::string& book, const bench::Pairs& pairs, bool same) {
+    const std::string bench = book + " month switch";
+    if (!same) {
+        bench::ReportWrong(bench, "the book and the plain view differ");
+        return false;
+    }
+    return bench::Report(
+        bench,
+        book + " month switch, click to grid drawn (" + std::to_string(kMonthLines) + " lines)",
+        "bare QTableWidget with the same rows, names and sums", pairs, kGoal);
 }
 
 }  // namespace
@@ -449,8 +453,6 @@ int main(int argc, char** argv) {
     QWidget* back = backend.windowOf(*book)->viewOf(book->cmdMonth(0));
     QWidget* next = backend.windowOf(*book)->viewOf(book->cmdMonth(1));
     PaintCount gridPaints(grid);
-    // Months 10 and 11 of the year: the cash before them is the longest.
-    constexpr int kMonthA = 9;
     while (book->cboDate(0).listIndex() != kMonthA) {
         click(book->cboDate(0).listIndex() < kMonthA ? next : back);
         QCoreApplication::processEvents();
@@ -462,23 +464,18 @@ int main(int argc, char** argv) {
         waitPainted(paints, painted);
         return bench::seconds(t0);
     };
-    bookSwitch(gridPaints, next);  // both months read once, as a user has seen them
-    bookSwitch(gridPaints, back);
     PlainView plain(grid->size(), book->grdSuitou.cols());
-
-    Figures cash;
-    for (int pair = 0; pair < kPairs; ++pair) {
-        const int month = pair % 2 == 0 ? kMonthA + 1 : kMonthA;
-        cash.book.push_back(bookSwitch(gridPaints, pair % 2 == 0 ? next : back));
-        const auto t0 = std::chrono::steady_clock::now();
-        plain.show(monthFirst(month), monthLast(month), totals.before[month], names);
-        cash.plain.push_back(bench::seconds(t0));
-        cash.ratios.push_back(cash.book.back() / cash.plain.back());
-        if (pair < 2)
-            cash.same =
-                cash.same && book->cboDate(0).listIndex() == month && sameMonth(*book, plain);
-    }
-    bool met = report("cash book", cash);
+    bool cashSame = true;
+    const bench::Pairs cash = timeSwitches(
+        [&](int month) {
+            bookSwitch(gridPaints, month > book->cboDate(0).listIndex() ? next : back);
+        },
+        [&](int month) {
+            plain.show(monthFirst(month), monthLast(month), totals.before[month], names);
+        },
+        [&](int month) { return book->cboDate(0).listIndex() == month && sameMonth(*book, plain); },
+        cashSame);
+    bool met = report("cash book", cash, cashSame);
 
     // The bank book, on its tab of the main window, over the same months.
     std::array<std::array<int64_t, kAccounts + 1>, 13> accountsBefore{};
@@ -503,23 +500,21 @@ int main(int argc, char** argv) {
         click(bank->cboDate(0).listIndex() < kMonthA ? bankNext : bankBack);
         QCoreApplication::processEvents();
     }
-    bookSwitch(bankPaints, bankNext);
-    bookSwitch(bankPaints, bankBack);
     PlainView bankPlain(bankGrid->size(), bank->grdSuitou.cols());
-    Figures accounts;
-    for (int pair = 0; pair < kPairs; ++pair) {
-        const int month = pair % 2 == 0 ? kMonthA + 1 : kMonthA;
-        accounts.book.push_back(bookSwitch(bankPaints, pair % 2 == 0 ? bankNext : bankBack));
-        const auto t0 = std::chrono::steady_clock::now();
-        bankPlain.showBank(monthFirst(month), monthLast(month),
-                           accountsBefore[static_cast<std::size_t>(month)], names);
-        accounts.plain.push_back(bench::seconds(t0));
-        accounts.ratios.push_back(accounts.book.back() / accounts.plain.back());
-        if (pair < 2)
-            accounts.same = accounts.same && bank->cboDate(0).listIndex() == month &&
-                            sameBankMonth(*bank, bankPlain);
-    }
-    met = report("bank book", accounts) && met;
+    bool bankSame = true;
+    const bench::Pairs accounts = timeSwitches(
+        [&](int month) {
+            bookSwitch(bankPaints, month > bank->cboDate(0).listIndex() ? bankNext : bankBack);
+        },
+        [&](int month) {
+            bankPlain.showBank(monthFirst(month), monthLast(month),
+                               accountsBefore[static_cast<std::size_t>(month)], names);
+        },
+        [&](int month) {
+            return bank->cboDate(0).listIndex() == month && sameBankMonth(*bank, bankPlain);
+        },
+        bankSame);
+    met = report("bank book", accounts, bankSame) && met;
     if (boxes != 0) std::printf("%d message boxes came up\n", boxes);
     std::fflush(stdout);
     fs::remove_all(root);

@@ -1,7 +1,10 @@
 #pragma once
-// The limit of a printout to PDF: a plain QPainter replay of the same pages
-// into a PDF of the same paper, with one font per face and size and each text
-// drawn whole where the list puts it.
+// What the printout benchmarks share: their offscreen application, and the
+// limit of a printout to PDF, a plain QPainter replay of the same pages into a
+// PDF of the same paper, with one font per face and size and each text drawn
+// whole where the list puts it.
+#include <QApplication>
+#include <QDir>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -9,15 +12,42 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPen>
+#include <QTemporaryDir>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <tuple>
 #include <variant>
 
+#include "bench/BenchSupport.h"
 #include "platform/draw/Fonts.h"
+#include "platform/forms/TestDriver.h"
 #include "platform/print/PrintJob.h"
 
 namespace bench {
+
+// An offscreen application whose PDFs go to a folder of its own, on a ledger
+// folder of its own in fiscal year 2002; both folders go with it.
+class PrintBench {
+  public:
+    PrintBench(int& argc, char** argv, const std::string& prefix)
+        : app_((qputenv("QT_QPA_PLATFORM", "offscreen"), argc), argv),
+          root_(MakeLedgerRoot(prefix)) {
+        qputenv("LEDGRIX_PRINT_DIR", pdfDir_.path().toUtf8());
+        SetFiscalYear(2002);
+    }
+    ~PrintBench() { std::filesystem::remove_all(root_); }
+    PrintBench(const PrintBench&) = delete;
+    PrintBench& operator=(const PrintBench&) = delete;
+
+    QString pdfPath(const QString& name) const { return QDir(pdfDir_.path()).filePath(name); }
+
+  private:
+    QApplication app_;
+    QTemporaryDir pdfDir_;
+    forms::TestDriver driver_;
+    std::filesystem::path root_;
+};
 
 class PlainReplay {
   public:

@@ -1,5 +1,8 @@
 #include "data/basSuitouFile.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
@@ -111,15 +114,34 @@ void WriteSuitou(SuitouLine& line) {
 void ReadEntrySuiSub(const std::vector<SuitouLine>& lines, std::vector<SuitouSubLine>& subLines,
                      int32_t count) {
     subLines.assign(static_cast<size_t>(count < 0 ? 0 : count) + 1, SuitouSubLine{});
+    // Most lines have no companion, and a get-equal for each would cost a
+    // positioning per line: the lines in key order meet their companions in
+    // one walk of the file from the first key to the last.
+    struct Wanted {
+        std::pair<int32_t, int16_t> key;
+        int32_t index = 0;
+    };
+    std::vector<Wanted> wanted;
     for (int32_t i = 1; i <= count && static_cast<size_t>(i) < lines.size(); ++i) {
         const SuitouLine& line = lines[static_cast<size_t>(i)];
-        setSuiSubKey(line.date, line.seqNo);
-        SuiSubRec rec{};
-        ReadEqSuiSub(rec);
-        if (gBtrStat != btr::kOk) continue;
-        SuitouSubLine& sub = subLines[static_cast<size_t>(i)];
-        SuiSubRecToSubLine(rec, sub);
-        sub.packName = packNameOf(sub.packCode);
+        wanted.push_back({{line.date, line.seqNo}, i});
+    }
+    if (wanted.empty()) return;
+    std::stable_sort(wanted.begin(), wanted.end(),
+                     [](const Wanted& a, const Wanted& b) { return a.key < b.key; });
+    setSuiSubKey(wanted.front().key.first, wanted.front().key.second);
+    SuiSubRec rec{};
+    auto next = wanted.begin();
+    for (ReadGeSuiSub(rec); gBtrStat == btr::kOk; ReadNxtSuiSub(rec)) {
+        const std::pair<int32_t, int16_t> key{getI32(rec.data(), suisub_rec::kDate),
+                                              getI16(rec.data(), suisub_rec::kSeqNo)};
+        while (next != wanted.end() && next->key < key) ++next;
+        for (; next != wanted.end() && next->key == key; ++next) {
+            SuitouSubLine& sub = subLines[static_cast<size_t>(next->index)];
+            SuiSubRecToSubLine(rec, sub);
+            sub.packName = packNameOf(sub.packCode);
+        }
+        if (next == wanted.end()) break;
     }
 }
 

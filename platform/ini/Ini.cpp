@@ -293,8 +293,9 @@ bool writeStr(std::string_view section, std::string_view key, std::string_view v
     removeLeftTemps(path);
     std::error_code ec;
     std::vector<std::string> lines;
+    std::optional<std::string> content;
     if (fs::exists(path, ec)) {
-        auto content = readFileBytes(path);
+        content = readFileBytes(path);
         if (!content) return false;  // never replace a file that could not be read
         lines = splitLines(*content);
     } else if (ec) {
@@ -303,6 +304,10 @@ bool writeStr(std::string_view section, std::string_view key, std::string_view v
     setValue(lines, singleLine(section), singleLine(key), singleLine(value));
     std::string out;
     for (const std::string& line : lines) out += line + "\r\n";
+    // Windows save their places and options on every close, mostly unchanged:
+    // a file that already holds these bytes is not rewritten, which would wait
+    // for the disk twice.
+    if (content == out) return true;
     return replaceFile(path, out, folderFd.fd);  // the lock goes with the descriptor
 }
 

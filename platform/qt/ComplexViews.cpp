@@ -34,8 +34,8 @@ int pxOf(std::int32_t twips) {
 }
 
 // A vertical or horizontal scroll bar of the view's own, painted by the style.
-QStyleOptionSlider barOption(const QWidget* w, Qt::Orientation o, QRect r, int max, int value,
-                             int page) {
+QStyleOptionSlider scrollBarOption(const QWidget* w, Qt::Orientation o, QRect r, int max, int value,
+                                   int page) {
     QStyleOptionSlider bar;
     bar.initFrom(w);
     bar.rect = QRect(QPoint(0, 0), r.size());
@@ -190,14 +190,14 @@ class GridView : public ControlView {
     QStyleOptionSlider verticalBar() const {
         const int scrollable = grid_.rows() - grid_.fixedRows();
         const int page = std::max(1, grid_.bottomRow() - grid_.topRow() + 1);
-        return barOption(this, Qt::Vertical, verticalBarRect(), scrollable - page,
-                         grid_.topRow() - grid_.fixedRows(), page);
+        return scrollBarOption(this, Qt::Vertical, verticalBarRect(), scrollable - page,
+                               grid_.topRow() - grid_.fixedRows(), page);
     }
     QStyleOptionSlider horizontalBar() const {
         const int scrollable = grid_.cols() - grid_.fixedCols();
         const int page = std::max(1, grid_.rightCol() - grid_.leftCol() + 1);
-        return barOption(this, Qt::Horizontal, horizontalBarRect(), scrollable - page,
-                         grid_.leftCol() - grid_.fixedCols(), page);
+        return scrollBarOption(this, Qt::Horizontal, horizontalBarRect(), scrollable - page,
+                               grid_.leftCol() - grid_.fixedCols(), page);
     }
     bool onBar(QPoint pos) const {
         return (vertical() && verticalBarRect().contains(pos)) ||
@@ -458,8 +458,8 @@ class TreeViewView : public ControlView {
     QRect barRect() const { return {width() - 2 - barWidth(), 2, barWidth(), height() - 4}; }
     QStyleOptionSlider treeBar() const {
         const int page = tree_.rowsPerPage();
-        return barOption(this, Qt::Vertical, barRect(), shownCount() - page, tree_.topIndex(),
-                         page);
+        return scrollBarOption(this, Qt::Vertical, barRect(), shownCount() - page, tree_.topIndex(),
+                               page);
     }
     void scrollBarPress(QPoint pos) {
         QStyleOptionSlider bar = treeBar();
@@ -677,16 +677,7 @@ class DriveListView : public ControlView {
     }
 
   private:
-    QStyleOptionComboBox option() const {
-        QStyleOptionComboBox opt;
-        opt.initFrom(this);
-        opt.rect = rect();
-        opt.editable = true;
-        opt.frame = true;
-        if (!modelEnabled()) opt.state &= ~QStyle::State_Enabled;
-        opt.palette.setColor(QPalette::Base, qtColor(list_.backColor()));
-        return opt;
-    }
+    QStyleOptionComboBox option() const { return dropDownFieldOption(this, list_, modelEnabled()); }
 
     forms::DriveListBox& list_;
 };
@@ -732,7 +723,7 @@ class FileListView : public FileSystemListView {
 };
 
 template <class Kind, class View>
-bool viewIf(forms::Control& c, QWidget* parent, ControlView*& out) {
+bool complexViewIf(forms::Control& c, QWidget* parent, ControlView*& out) {
     auto* kind = dynamic_cast<Kind*>(&c);
     if (!kind) return false;
     out = new View(*kind, parent);
@@ -745,13 +736,13 @@ bool makeComplexView(forms::Control& c, QWidget* parent, ControlView*& out) {
     out = nullptr;
     // Never seen while the program runs.
     if (dynamic_cast<forms::CommonDialog*>(&c) || dynamic_cast<forms::ImageList*>(&c)) return true;
-    return viewIf<forms::FlexGrid, GridView>(c, parent, out) ||
-           viewIf<forms::TreeView, TreeViewView>(c, parent, out) ||
-           viewIf<forms::TabStrip, TabView>(c, parent, out) ||
-           viewIf<forms::Chart, ChartView>(c, parent, out) ||
-           viewIf<forms::DriveListBox, DriveListView>(c, parent, out) ||
-           viewIf<forms::DirListBox, DirListView>(c, parent, out) ||
-           viewIf<forms::FileListBox, FileListView>(c, parent, out);
+    return complexViewIf<forms::FlexGrid, GridView>(c, parent, out) ||
+           complexViewIf<forms::TreeView, TreeViewView>(c, parent, out) ||
+           complexViewIf<forms::TabStrip, TabView>(c, parent, out) ||
+           complexViewIf<forms::Chart, ChartView>(c, parent, out) ||
+           complexViewIf<forms::DriveListBox, DriveListView>(c, parent, out) ||
+           complexViewIf<forms::DirListBox, DirListView>(c, parent, out) ||
+           complexViewIf<forms::FileListBox, FileListView>(c, parent, out);
 }
 
 }  // namespace qtui

@@ -4,14 +4,11 @@
 #include <QFileDialog>
 
 #include "platform/print/PrinterSetup.h"
+#include "platform/qt/ViewSupport.h"
 
 namespace qtui {
 
 namespace {
-
-QString qs(const std::string& s) {
-    return QString::fromStdString(s);
-}
 
 void japaneseLabels(QFileDialog& dialog, bool save) {
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("場所:"));

@@ -342,17 +342,9 @@ class ComboBoxView : public ControlView {
 
   private:
     QStyleOptionComboBox option() const {
-        QStyleOptionComboBox opt;
-        opt.initFrom(this);
-        opt.rect = rect();
-        // A drop-down list shows its text in a field of the control's BackColor
-        // too, not on a button face; the text is painted here in either style.
-        opt.editable = true;
-        opt.frame = true;
-        if (!modelEnabled()) opt.state &= ~QStyle::State_Enabled;
+        QStyleOptionComboBox opt = dropDownFieldOption(this, combo_, modelEnabled());
         if (modelFocused()) opt.state |= QStyle::State_HasFocus;
         if (combo_.dropped()) opt.state |= QStyle::State_On;
-        opt.palette.setColor(QPalette::Base, qtColor(combo_.backColor()));
         return opt;
     }
     QRect editRect() const {
@@ -1019,7 +1011,7 @@ class PanelView : public ControlView {
 };
 
 template <class Kind, class View>
-ControlView* viewIf(forms::Control& c, QWidget* parent) {
+ControlView* standardViewIf(forms::Control& c, QWidget* parent) {
     if (auto* kind = dynamic_cast<Kind*>(&c)) return new View(*kind, parent);
     return nullptr;
 }
@@ -1028,19 +1020,19 @@ ControlView* viewIf(forms::Control& c, QWidget* parent) {
 
 ControlView* makeStandardView(forms::Control& c, QWidget* parent) {
     if (dynamic_cast<forms::Timer*>(&c)) return nullptr;
-    if (auto* v = viewIf<forms::Label, LabelView>(c, parent)) return v;
-    if (auto* v = viewIf<forms::TextBox, TextBoxView>(c, parent)) return v;
-    if (auto* v = viewIf<forms::ComboBox, ComboBoxView>(c, parent)) return v;
-    if (auto* v = viewIf<forms::ListBox, ListBoxView>(c, parent)) return v;
-    if (auto* v = viewIf<forms::CommandButton, CommandButtonView>(c, parent)) return v;
+    if (auto* v = standardViewIf<forms::Label, LabelView>(c, parent)) return v;
+    if (auto* v = standardViewIf<forms::TextBox, TextBoxView>(c, parent)) return v;
+    if (auto* v = standardViewIf<forms::ComboBox, ComboBoxView>(c, parent)) return v;
+    if (auto* v = standardViewIf<forms::ListBox, ListBoxView>(c, parent)) return v;
+    if (auto* v = standardViewIf<forms::CommandButton, CommandButtonView>(c, parent)) return v;
     if (dynamic_cast<forms::OptionButton*>(&c)) return new ToggleView(c, parent, true);
     if (dynamic_cast<forms::CheckBox*>(&c)) return new ToggleView(c, parent, false);
-    if (auto* v = viewIf<forms::Frame, FrameView>(c, parent)) return v;
-    if (auto* v = viewIf<forms::PictureBox, PictureBoxView>(c, parent)) return v;
-    if (auto* v = viewIf<forms::Image, ImageView>(c, parent)) return v;
-    if (auto* v = viewIf<forms::Shape, ShapeView>(c, parent)) return v;
-    if (auto* v = viewIf<forms::Line, LineView>(c, parent)) return v;
-    if (auto* v = viewIf<forms::VScrollBar, ScrollBarView>(c, parent)) return v;
+    if (auto* v = standardViewIf<forms::Frame, FrameView>(c, parent)) return v;
+    if (auto* v = standardViewIf<forms::PictureBox, PictureBoxView>(c, parent)) return v;
+    if (auto* v = standardViewIf<forms::Image, ImageView>(c, parent)) return v;
+    if (auto* v = standardViewIf<forms::Shape, ShapeView>(c, parent)) return v;
+    if (auto* v = standardViewIf<forms::Line, LineView>(c, parent)) return v;
+    if (auto* v = standardViewIf<forms::VScrollBar, ScrollBarView>(c, parent)) return v;
     return new PanelView(c, parent);
 }
 

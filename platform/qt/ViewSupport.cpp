@@ -139,6 +139,18 @@ QColor textColor(const forms::Control& c, bool enabled) {
     return enabled ? qtColor(c.foreColor()) : qtColor(draw::systemColor(draw::kGrayText));
 }
 
+QStyleOptionComboBox dropDownFieldOption(const QWidget* view, const forms::Control& c,
+                                         bool enabled) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(view);
+    opt.rect = view->rect();
+    opt.editable = true;
+    opt.frame = true;
+    if (!enabled) opt.state &= ~QStyle::State_Enabled;
+    opt.palette.setColor(QPalette::Base, qtColor(c.backColor()));
+    return opt;
+}
+
 void sunkenBorder(QPainter& p, const QRect& r) {
     const QColor shadow = qtColor(draw::systemColor(draw::kButtonShadow));
     const QColor dark = qtColor(draw::systemColor(draw::k3DDKShadow));

@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QStyleOptionComboBox>
+#include <QWidget>
 #include <string>
 
 #include "platform/forms/Control.h"
@@ -33,6 +35,12 @@ QFont fittedFont(const QString& text, const QFont& font, int width);
 
 // The control's text colour, or the grey text of a disabled control.
 QColor textColor(const forms::Control& c, bool enabled);
+
+// The frame of a drop-down field in the control's BackColor, greyed when the
+// model is disabled; the views paint the text themselves, so that a drop-down
+// list shows it in a field too rather than on a button face.
+QStyleOptionComboBox dropDownFieldOption(const QWidget* view, const forms::Control& c,
+                                         bool enabled);
 
 // A sunken border of two pixels: the look of fixed-single boxes.
 void sunkenBorder(QPainter& p, const QRect& r);

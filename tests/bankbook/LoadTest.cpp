@@ -175,6 +175,72 @@ TEST_F(LoadTest, ARevolvingDebitOnTheFirstDayCountsOnce) {
     EXPECT_EQ(book.at(1).zandaka, 94300);
 }
 
+// The companion file holds the cash book's records beside the bank book's,
+// and records of other months and of lines no longer on file; each loaded
+// line gets its own by date and sequence number, or none.
+TEST_F(LoadTest, EachLineOfTheMonthGetsItsOwnCompanion) {
+    struct Case {
+        const char* what;
+        int32_t date;
+        int16_t seqNo;
+        bool account;  // else a cash line, which the bank book leaves out
+        int16_t packCode;
+        int32_t useBy;  // with packCode 0 and useBy 0 no companion is stored
+    };
+    const Case cases[] = {
+        {"before the month", day(5, 31), 1, true, 6, day(6, 2)},
+        {"first day", day(6, 1), 1, true, 2, day(6, 20)},
+        {"cash line between", day(6, 1), 2, false, 5, 0},
+        {"no companion", day(6, 1), 3, true, 0, 0},
+        {"same day, later", day(6, 1), 4, true, 0, day(6, 5)},
+        {"none again", day(6, 12), 1, true, 0, 0},
+        {"nor here", day(6, 12), 2, true, 0, 0},
+        {"mid-month", day(6, 15), 1, true, 3, 0},
+        {"last day", day(6, 30), 7, true, 4, day(7, 9)},
+        {"after the month", day(7, 1), 1, true, 8, day(7, 2)},
+    };
+    for (const Case& c : cases) {
+        data::SuitouLine l =
+            c.account ? account(c.date, c.seqNo, 1, 3, 1, 100) : line(c.date, c.seqNo, 1, 3, 100);
+        store(l);
+        if (c.packCode != 0 || c.useBy != 0) storeCompanion(c.date, c.seqNo, c.packCode, c.useBy);
+    }
+    storeCompanion(day(6, 10), 1, 9, day(6, 11));  // its line was deleted
+    Book book;
+    book.load(3);
+    ASSERT_EQ(book.mSubLines.size(), static_cast<std::size_t>(book.mLineCnt) + 1);
+    int loaded = 0;
+    for (const Case& c : cases) {
+        int16_t at = 0;
+        for (int16_t i = 1; i <= book.mLineCnt; ++i)
+            if (book.at(i).date == c.date && book.at(i).seqNo == c.seqNo) at = i;
+        const bool inMonth = c.account && c.date >= day(6, 1) && c.date <= day(6, 30);
+        ASSERT_EQ(at != 0, inMonth) << c.what;
+        if (at == 0) continue;
+        ++loaded;
+        const data::SuitouSubLine& sub = book.mSubLines[static_cast<std::size_t>(at)];
+        EXPECT_EQ(sub.packCode, c.packCode) << c.what;
+        EXPECT_EQ(sub.useByDate, c.useBy) << c.what;
+    }
+    EXPECT_EQ(loaded, book.mLineCnt);
+}
+
+// The balances before a month are kept between loads while the ledger file
+// is unchanged; a line stored before the month moves them.
+TEST_F(LoadTest, AMonthReloadedAfterALineBeforeItOpensAtTheNewBalance) {
+    store(account(day(5, 10), 1, 1, 3, 1, 3000));
+    store(account(day(6, 3), 1, 0, 3, 2, 2000));
+    Book book;
+    book.load(3);
+    EXPECT_EQ(book.mZanStart[1], 50000);
+    EXPECT_EQ(book.at(1).zandaka, 52000);
+    store(account(day(4, 2), 1, 1, 3, 2, 700));
+    book.load(3);
+    EXPECT_EQ(book.mZanStart[0], 97000);
+    EXPECT_EQ(book.mZanStart[1], 49300);
+    EXPECT_EQ(book.at(1).zandaka, 51300);
+}
+
 TEST_F(LoadTest, BalancesFollowTheAccountRegister) {
     store(account(day(6, 3), 1, 0, 3, 1, 2000));
     Book book;

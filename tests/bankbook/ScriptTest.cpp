@@ -16,6 +16,7 @@
 #include "shell/frmMain.h"
 #include "shell/frmPassword.h"
 #include "tests/shell/StartupFixture.h"
+#include "tests/support/LedgerFiles.h"
 
 namespace banktest {
 namespace {
@@ -229,17 +230,8 @@ TEST_F(ScriptTest, TheSummaryAddsCashAndAccountLinesButNoTransfers) {
     addKakeibo(1, "わが家", true);
     bankbook::frmSuitouK& f = openView();
     ASSERT_EQ(f.syukeiDisp(), 1);
-    categories::OpenHimokuOfLedger();
     auto himoku = [](int16_t kind, int16_t code1, const std::string& name) {
-        categories::HimokuRec rec;
-        rec.kind = kind;
-        rec.code1 = code1;
-        rec.name.fill(' ');
-        const std::string bytes = rt::toCp932(name);
-        std::copy(bytes.begin(), bytes.end(), rec.name.begin());
-        rec.unit.fill(' ');
-        rec.yomi.fill(' ');
-        categories::WriteHimoku(rec);
+        testsupport::WriteCategory(kind, code1, name);
         ASSERT_EQ(data::gBtrStat, 0);
     };
     himoku(1, 3, "食費");

@@ -26,6 +26,7 @@
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
 #include "tests/data/LedgerFixture.h"
+#include "tests/support/LedgerFiles.h"
 
 namespace cashtest {
 
@@ -145,18 +146,7 @@ class CashTest : public datatest::LedgerTest {
     }
 
     static void storeHimoku(int16_t kind, int16_t code1, const std::string& name, int16_t order) {
-        categories::OpenHimokuOfLedger();
-        categories::HimokuRec rec;
-        rec.kind = kind;
-        rec.level = 0;
-        rec.code1 = code1;
-        rec.order = order;
-        rec.name.fill(' ');
-        const std::string bytes = rt::toCp932(name);
-        std::copy(bytes.begin(), bytes.end(), rec.name.begin());
-        rec.unit.fill(' ');
-        rec.yomi.fill(' ');
-        categories::WriteHimoku(rec);
+        testsupport::WriteCategory(kind, code1, name, order);
         ASSERT_EQ(data::gBtrStat, 0);
     }
 

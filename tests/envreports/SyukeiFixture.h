@@ -12,6 +12,7 @@
 #include "platform/base/Date.h"
 #include "shell/basIni.h"
 #include "tests/cashbook/CashFixture.h"
+#include "tests/support/LedgerFiles.h"
 
 namespace syukeitest {
 
@@ -110,14 +111,7 @@ class TwoYearTest : public SyukeiTest {
         bought(day(5, 1), 2, 1, 30);
         packDay(day(5, 2), 1, 10, 4);
         data::NendoSwitch previous(2001);
-        data::CreateSuitouFile();
-        data::CreateSuiSubFile();
-        data::CreateDust1File();
-        data::CreateDust2File();
-        data::OpenSuitou();
-        environment::OpenSuiSub();
-        environment::OpenDust1();
-        environment::OpenDust2();
+        testsupport::CreateEcoYearFiles();
         buy(lastYear(5, 1), 1, 3, 0, 1, 100);
         diaryDay(lastYear(4, 5), 4, 0, 0);
         packDay(lastYear(5, 2), 1, 7, 0);

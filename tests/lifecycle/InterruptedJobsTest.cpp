@@ -54,55 +54,80 @@ class InterruptedJobs : public lifecycletest::BackupTest {
         }
         return t;
     }
-    killtest::Tally sweep(const std::string& what, const std::function<void()>& job) {
+    killtest::Tally sweep(const std::string& what, const std::function<void()>& job,
+                          killtest::Slice slice = {}) {
         return killtest::sweep(
-            what, [this] { reset(); }, job, [this] { return state(); }, 8, 15);
+            what, [this] { reset(); }, job, [this] { return state(); }, 8, 15, slice);
     }
+    lifecycle::RecoveryRequest intoTheOpenLedger() const {
+        return {archive(), "LZH", 2002, 1, false};
+    }
+    lifecycle::RecoveryRequest asANewLedger() const { return {archive(), "LZH", 2002, 2, true}; }
     testsupport::TempFolder pristine{"pristine"};
     testsupport::TempFolder scratch{"scratch"};
 };
 
-TEST_F(InterruptedJobs, RestoresAreWholeOrNotAtAll) {
+// The kill points of each sweep are shared out among kJobSlices tests, so
+// that they run side by side.
+constexpr int kJobSlices = 4;
+
+class KilledJobs : public InterruptedJobs, public ::testing::WithParamInterface<int> {
+  protected:
+    killtest::Slice slice() const { return {GetParam(), kJobSlices}; }
+};
+
+TEST_P(KilledJobs, RestoresAreWholeOrNotAtAll) {
     struct Case {
         const char* what;
         lifecycle::RecoveryRequest request;
         const char* name;
     };
     const Case cases[] = {
-        {"into the open ledger", {archive(), "LZH", 2002, 1, false}, "家族"},
-        {"as a new ledger", {archive(), "LZH", 2002, 2, true}, ""},
+        {"into the open ledger", intoTheOpenLedger(), "家族"},
+        {"as a new ledger", asANewLedger(), ""},
     };
     for (const Case& c : cases) {
-        const killtest::Tally t = sweep(std::string("restore ") + c.what, [&] {
-            if (lifecycle::RestoreBackupArchive(c.request))
-                lifecycle::FinishRecovery(c.request, c.name, {});
-        });
+        const killtest::Tally t = sweep(
+            std::string("restore ") + c.what,
+            [&] {
+                if (lifecycle::RestoreBackupArchive(c.request))
+                    lifecycle::FinishRecovery(c.request, c.name, {});
+            },
+            slice());
         EXPECT_EQ(t.half, 0) << c.what << ": " << t.firstHalf;
         EXPECT_GT(t.old, 0) << c.what;
         EXPECT_GT(t.made, 0) << c.what;
     }
-    // After a kill the next new-ledger restore finds no folder in its way.
+}
+
+TEST_P(KilledJobs, ABackupReplacesTheSavedArchiveWholeOrNotAtAll) {
+    const killtest::Tally t = sweep(
+        "backup",
+        [&] {
+            if (lifecycle::MakeBackupArchive(request())) lifecycle::CopyBackupArchive(request());
+        },
+        slice());
+    EXPECT_EQ(t.half, 0) << t.firstHalf;
+    EXPECT_GT(t.old, 0);
+    EXPECT_GT(t.made, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(InterruptedJobs, KilledJobs, ::testing::Range(0, kJobSlices));
+
+// After a kill the next new-ledger restore finds no folder in its way.
+TEST_F(InterruptedJobs, ARestoreAfterAKilledOneFindsNoFolderInItsWay) {
     reset();
     killtest::runKilledAt(
         40,
         [&] {
-            if (lifecycle::RestoreBackupArchive(cases[1].request))
-                lifecycle::FinishRecovery(cases[1].request, "", {});
+            if (lifecycle::RestoreBackupArchive(asANewLedger()))
+                lifecycle::FinishRecovery(asANewLedger(), "", {});
         },
         scratch / "count");
     sys::recoverSwitches(data::gDataPath);
-    EXPECT_TRUE(lifecycle::RestoreBackupArchive(cases[1].request));
-    lifecycle::FinishRecovery(cases[1].request, "", {});
+    EXPECT_TRUE(lifecycle::RestoreBackupArchive(asANewLedger()));
+    lifecycle::FinishRecovery(asANewLedger(), "", {});
     EXPECT_EQ(ledgerNumbers(), (std::vector<int>{1, 2}));
-}
-
-TEST_F(InterruptedJobs, ABackupReplacesTheSavedArchiveWholeOrNotAtAll) {
-    const killtest::Tally t = sweep("backup", [&] {
-        if (lifecycle::MakeBackupArchive(request())) lifecycle::CopyBackupArchive(request());
-    });
-    EXPECT_EQ(t.half, 0) << t.firstHalf;
-    EXPECT_GT(t.old, 0);
-    EXPECT_GT(t.made, 0);
 }
 
 }  // namespace

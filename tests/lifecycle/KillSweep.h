@@ -69,6 +69,14 @@ inline long runKilledAt(long n, const std::function<void()>& job, const std::str
     return count;
 }
 
+// Which of a sweep's kill points one test takes: every count-th from index,
+// so that a long sweep can run as several tests side by side. Every slice
+// also kills at the last change, where the job's result becomes final.
+struct Slice {
+    int index = 0;
+    int count = 1;
+};
+
 struct Tally {
     int old = 0;
     int made = 0;
@@ -79,12 +87,12 @@ struct Tally {
 // reset puts the data as it was before the job; state reads what counts.
 // Kills at every step-th change of a complete run and at each of its last
 // `tail` changes (where the switch is), each followed by the start-up
-// recovery of the data root. With LEDGRIX_SOAK_KILLS=n in the environment
-// (scripts/soak-kills) it kills at n random changes instead and prints the
-// counts under the name what.
+// recovery of the data root; slice picks a share of those kill points. With LEDGRIX_SOAK_KILLS=n in
+// the environment (scripts/soak-kills) it kills at n random changes instead and prints the counts
+// under the name what.
 inline Tally sweep(const std::string& what, const std::function<void()>& reset,
                    const std::function<void()>& job, const std::function<Tree()>& state,
-                   long step = 1, long tail = 0) {
+                   long step = 1, long tail = 0, Slice slice = {}) {
     const testsupport::TempFolder scratch("sweep");
     const std::string countFile = scratch / "count";
     Tally t;
@@ -104,10 +112,14 @@ inline Tally sweep(const std::string& what, const std::function<void()>& reset,
     if (soak != nullptr && std::atol(soak) > 0) {
         std::mt19937 rng(std::random_device{}());
         std::uniform_int_distribution<long> pick(1, changes);
-        for (long i = std::atol(soak); i > 0; --i) points.push_back(pick(rng));
+        for (long i = std::atol(soak); i > 0; --i)
+            if (i % slice.count == slice.index) points.push_back(pick(rng));
     } else {
+        long chosen = 0;
         for (long n = 1; n <= changes; ++n)
-            if (n % step == 0 || n > changes - tail) points.push_back(n);
+            if ((n % step == 0 || n > changes - tail) &&
+                (chosen++ % slice.count == slice.index || n == changes))
+                points.push_back(n);
     }
     for (const long n : points) {
         reset();

@@ -242,8 +242,14 @@ TEST_F(VerUp, AProtectedOldLedgerIsTakenOverOnlyWithItsPassword) {
 }
 
 // Killed at any change, a take-over leaves the current ledgers and registers
-// or the taken-over ones after the next start, never a mixture or none.
-TEST_F(VerUp, AKilledTakeOverLeavesTheOldOrTheNewLedgers) {
+// or the taken-over ones after the next start, never a mixture or none. The
+// kill points are shared out among kTakeOverSlices tests, so that they run side
+// by side.
+constexpr int kTakeOverSlices = 2;
+
+class KilledTakeOver : public VerUp, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KilledTakeOver, LeavesTheOldOrTheNewLedgers) {
     const std::string old = tmp / "old/";
     oldLedger(old + "data/k2/");
     oldRegistry(old + "kankyou.dat", {{2, old + "data/k2"}});
@@ -264,10 +270,12 @@ TEST_F(VerUp, AKilledTakeOverLeavesTheOldOrTheNewLedgers) {
             driver.expectBox(forms::kOK, "データの引継ぎが終了しました。");
             lifecycle::SubDataVerUp(old, 3);
         },
-        [&] { return killtest::tree(dataRoot()); }, 2, 15);
+        [&] { return killtest::tree(dataRoot()); }, 2, 15, {GetParam(), kTakeOverSlices});
     EXPECT_EQ(t.half, 0) << t.firstHalf;
     EXPECT_GT(t.old, 0);
     EXPECT_GT(t.made, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(VerUp, KilledTakeOver, ::testing::Range(0, kTakeOverSlices));
 
 }  // namespace

@@ -280,8 +280,13 @@ TEST_F(CarryOver, SwitchingYearsMovesTheWorkingDateIntoTheYear) {
 }
 
 // Killed at any change, the carry-over leaves the ledger as it was or with
-// the next year complete and shown, after the next start.
-TEST_F(CarryOver, AKilledCarryOverLeavesNoHalfMadeYear) {
+// the next year complete and shown, after the next start. The kill points
+// are shared out among kCarryOverSlices tests, so that they run side by side.
+constexpr int kCarryOverSlices = 4;
+
+class KilledCarryOver : public CarryOver, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KilledCarryOver, LeavesNoHalfMadeYear) {
     shell::CloseAllFiles();
     testsupport::TempFolder pristine("pristine");
     const std::string root = data::gDataPath;
@@ -303,10 +308,12 @@ TEST_F(CarryOver, AKilledCarryOverLeavesNoHalfMadeYear) {
             loadTables();
             run(0);
         },
-        [&] { return killtest::tree(root); }, 30, 15);
+        [&] { return killtest::tree(root); }, 30, 15, {GetParam(), kCarryOverSlices});
     EXPECT_EQ(t.half, 0) << t.firstHalf;
     EXPECT_GT(t.old, 0);
     EXPECT_GT(t.made, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(CarryOver, KilledCarryOver, ::testing::Range(0, kCarryOverSlices));
 
 }  // namespace

@@ -378,8 +378,13 @@ TEST_F(DataInit, StandardPackagingReplacesTheLedgersKinds) {
 }
 
 // Killed at any change, clearing every year leaves all the data or the
-// cleared ledger, after the next start.
-TEST_F(DataInit, AKilledClearingLeavesAllOrNothing) {
+// cleared ledger, after the next start. The kill points are shared out among
+// kDataInitSlices tests, so that they run side by side.
+constexpr int kDataInitSlices = 3;
+
+class KilledDataInit : public DataInit, public ::testing::WithParamInterface<int> {};
+
+TEST_P(KilledDataInit, LeavesAllOrNothing) {
     shell::CloseAllFiles();
     testsupport::TempFolder pristine("pristine");
     const std::string root = data::gDataPath;
@@ -400,10 +405,12 @@ TEST_F(DataInit, AKilledClearingLeavesAllOrNothing) {
                 driver.click(w.cmdClose);
             });
         },
-        [&] { return killtest::tree(root); }, 3, 15);
+        [&] { return killtest::tree(root); }, 3, 15, {GetParam(), kDataInitSlices});
     EXPECT_EQ(t.half, 0) << t.firstHalf;
     EXPECT_GT(t.old, 0);
     EXPECT_GT(t.made, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(DataInit, KilledDataInit, ::testing::Range(0, kDataInitSlices));
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "shell/basKakeiOpen.h"
 #include "tests/data/LedgerFixture.h"
 #include "tests/postings/JidouLines.h"
+#include "tests/support/LedgerFiles.h"
 
 namespace jidoutest {
 
@@ -97,18 +98,7 @@ class JidouTest : public datatest::LedgerTest {
     }
 
     static void storeHimoku(int16_t kind, int16_t code1, const std::string& name) {
-        categories::OpenHimokuOfLedger();
-        categories::HimokuRec rec;
-        rec.kind = kind;
-        rec.level = 0;
-        rec.code1 = code1;
-        rec.order = code1;
-        rec.name.fill(' ');
-        const std::string bytes = rt::toCp932(name);
-        std::copy(bytes.begin(), bytes.end(), rec.name.begin());
-        rec.unit.fill(' ');
-        rec.yomi.fill(' ');
-        categories::WriteHimoku(rec);
+        testsupport::WriteCategory(kind, code1, name, code1);
         ASSERT_EQ(data::gBtrStat, 0);
     }
 

@@ -12,6 +12,7 @@
 #include "shell/basPrintJob.h"
 #include "shell/frmPrCancel.h"
 #include "tests/aggregation/SyukeiFixture.h"
+#include "tests/support/LedgerFiles.h"
 
 namespace listprinttest {
 namespace {
@@ -33,12 +34,7 @@ class ListPrintTest : public syukeitest::SyukeiTest {
     ListPrintTest() {
         prn::printer().setOutput(&out);
         prn::printer().setDevices(&out);
-        data::SetFrYear(2002);
-        data::SetFrMonth(4);
-        data::SetFrDay(1);
-        data::SetToYear(2003);
-        data::SetToMonth(3);
-        data::SetToDay(31);
+        testsupport::StoreYearPeriod(2002);
         shell::setProFlgCancel(0);
     }
     ~ListPrintTest() override {

@@ -34,6 +34,7 @@
 #include "shell/clsKakeibo.h"
 #include "shell/frmPassword.h"
 #include "tests/platform/qt/ViewTestSupport.h"
+#include "tests/support/LedgerFiles.h"
 #include "tests/support/ProgramScreen.h"
 
 namespace {
@@ -66,23 +67,9 @@ class BackupScreens : public testsupport::ProgramScreen {
     void seedLedger(const std::string& password = "") {
         data::gDataPath = scratch() + "root/NubData5/";
         data::gKakeiPath = "kakeibo/";
-        data::KankyouRec rec;
-        rec.current = 1;
-        rec.kakeiNo = 1;
-        rec.name = "わが家";
-        rec.passFlg = password.empty() ? 0 : 1;
-        rec.pass = password;
-        data::OpenKankyou();
-        data::PackKankyou(rec, data::gKankyouBlk.Rec);
-        data::WriteKankyou();
-        data::CloseKankyou();
+        testsupport::RegisterLedger(1, "わが家", true, password);
         data::gKakeiboPath = data::gDataPath + "kakeibo/kakeibo1/";
-        data::gNendo = 2002;
-        data::OpenStart();
-        data::SetCodeKey(data::gStartBlk, 0, 2002);
-        data::PackStart(data::StartRec{2002, 2002, 4, 1}, data::gStartBlk.Rec);
-        data::WriteStart();
-        data::CloseStart();
+        testsupport::WriteYearStart(2002);
         data::OpenSuitou();
         data::SuitouLine line;
         line.date = rt::DateSerial(2002, 4, 2);

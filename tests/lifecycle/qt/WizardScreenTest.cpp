@@ -168,14 +168,7 @@ TEST_F(WizardScreens, TheSettingsOnTheirOwn) {
     data::gDataPath = scratch() + "root/NubData5/";
     data::gKakeiPath = "kakeibo/";
     fs::create_directories(data::gDataPath + "kakeibo/kakeibo1");
-    data::KankyouRec rec;
-    rec.current = 1;
-    rec.kakeiNo = 1;
-    rec.name = "わが家の家計簿";
-    data::OpenKankyou();
-    data::PackKankyou(rec, data::gKankyouBlk.Rec);
-    data::WriteKankyou();
-    data::CloseKankyou();
+    testsupport::RegisterLedger(1, "わが家の家計簿", true);
     lifecycle::ShowInitialSettings(1, nullptr);
     lifecycle::frmSyokiSet& page = lifecycle::theSyokiSet();
     ASSERT_TRUE(page.visible());

@@ -1,5 +1,6 @@
 #include "platform/ini/Ini.h"
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -116,6 +117,36 @@ TEST_F(IniFile, RewriteReplacesInPlaceAndKeepsOtherLines) {
     int entries = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir)) ++entries;
     EXPECT_EQ(entries, 1);
+}
+
+// Every write replaces the file by a new one, so its inode tells whether a
+// write that changes no byte left the file alone.
+TEST_F(IniFile, OnlyAWriteThatChangesTheBytesReplacesTheFile) {
+    const struct {
+        const char* what;
+        const char* before;
+        const char* section;
+        const char* key;
+        const char* value;
+        bool replaced;
+    } cases[] = {
+        {"same value", "[s]\r\nk=1\r\n", "s", "k", "1", false},
+        {"same value, names in other case", "[s]\r\nk=1\r\n", "S", "K", "1", false},
+        {"new value", "[s]\r\nk=1\r\n", "s", "k", "2", true},
+        {"new key", "[s]\r\nk=1\r\n", "s", "j", "1", true},
+        {"same value, blank before it", "[s]\r\nk= 1\r\n", "s", "k", "1", true},
+        {"same value, bare line feeds", "[s]\nk=1\n", "s", "k", "1", true},
+    };
+    for (const auto& c : cases) {
+        put(c.before);
+        struct ::stat old {};
+        ASSERT_EQ(::stat(file.c_str(), &old), 0);
+        ASSERT_TRUE(ini::WriteIniStr(c.section, c.key, c.value, file)) << c.what;
+        struct ::stat now {};
+        ASSERT_EQ(::stat(file.c_str(), &now), 0);
+        EXPECT_EQ(now.st_ino != old.st_ino, c.replaced) << c.what;
+        EXPECT_EQ(read(c.section, c.key), c.value) << c.what;
+    }
 }
 
 TEST_F(IniFile, NamesAndPathsIgnoreLetterCaseAndBackslashes) {

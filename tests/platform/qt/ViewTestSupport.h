@@ -47,6 +47,19 @@ inline void pump(int ms = 0) {
     } while (t.elapsed() < ms);
 }
 
+// Handles events until done() holds or timeoutMs pass; whether it held.
+// Waits on what an input is to change rather than for a fixed time.
+template <class Done>
+bool pumpUntil(Done done, int timeoutMs = 5000) {
+    QElapsedTimer t;
+    t.start();
+    while (!done()) {
+        if (t.elapsed() >= timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
 inline void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton,
                   Qt::KeyboardModifiers mods = Qt::NoModifier) {
     const Qt::MouseButtons held =

@@ -98,15 +98,28 @@ class CashBookDesktop : public testsupport::ProgramScreen {
         realClick(book_->grdSuitou, {(cell.left + cell.width / 2) / forms::kTwipsPerPixel,
                                      (cell.top + cell.height / 2) / forms::kTwipsPerPixel});
     }
-    // The wheel turned towards the user over a control, clicks times.
-    void wheelDown(forms::Control& c, int clicks) {
-        QWidget* w = viewOf(c);
-        ASSERT_NE(w, nullptr) << c.name();
-        const QPoint global = w->mapToGlobal(w->rect().center());
+    // Real presses of a pointer button (1 the left one, 5 the wheel towards
+    // the user) over a point of a tree that each move its top row, times
+    // times in one go; the tree's top row once it has taken them all in.
+    int pressTimes(forms::TreeView& tree, QPoint at, int times, int button) {
+        QWidget* w = viewOf(tree);
+        if (w == nullptr) return -1;
+        const QPoint global = w->mapToGlobal(at);
         desktop().run("xdotool mousemove " + std::to_string(global.x()) + " " +
-                      std::to_string(global.y()) + " click --repeat " + std::to_string(clicks) +
-                      " 5");
-        pump(200);
+                      std::to_string(global.y()) + " click --repeat " + std::to_string(times) +
+                      " --delay 20 " + std::to_string(button));
+        // The presses are queued by now: the first moves the top row, and
+        // the view has them all once it stays put.
+        const int from = tree.topIndex();
+        qtui::testing::pumpUntil([&] { return tree.topIndex() != from; });
+        for (int top = tree.topIndex();
+             qtui::testing::pumpUntil([&] { return tree.topIndex() != top; }, 150);
+             top = tree.topIndex()) {
+        }
+        return tree.topIndex();
+    }
+    int wheelDown(forms::TreeView& tree, int clicks) {
+        return pressTimes(tree, viewOf(tree)->rect().center(), clicks, 5);
     }
 
     void TearDown() override {
@@ -137,18 +150,15 @@ TEST_F(CashBookDesktop, TheCategoryTreeScrollsByWheelAndBar) {
     ASSERT_GT(shown, tree.rowsPerPage());
     ASSERT_EQ(tree.topIndex(), 0);
 
-    wheelDown(tree, 2);
-    EXPECT_EQ(tree.topIndex(), 6);
-    wheelDown(tree, 20);
-    EXPECT_EQ(tree.topIndex(), shown - tree.rowsPerPage()) << "the last page stays full";
+    EXPECT_EQ(wheelDown(tree, 2), 6);
+    EXPECT_EQ(wheelDown(tree, 20), shown - tree.rowsPerPage()) << "the last page stays full";
 
     QWidget* view = viewOf(tree);
-    // Back to the top by the bar's upper arrow, then a page down below its thumb.
-    const QPoint upArrow(view->width() - 10, 8);
-    for (int i = 0; i < shown; ++i) realClick(tree, upArrow);
-    EXPECT_EQ(tree.topIndex(), 0);
-    realClick(tree, {view->width() - 10, view->height() - 30});
-    EXPECT_EQ(tree.topIndex(), tree.rowsPerPage());
+    // Back to the top by the bar's upper arrow, a row a click, then a page
+    // down below its thumb.
+    EXPECT_EQ(pressTimes(tree, {view->width() - 10, 8}, tree.topIndex(), 1), 0);
+    EXPECT_EQ(pressTimes(tree, {view->width() - 10, view->height() - 30}, 1, 1),
+              tree.rowsPerPage());
 
     // The last category, out of reach before, is picked by the mouse.
     wheelDown(tree, 20);
