@@ -184,14 +184,8 @@ void frmKyuyoName::cmdUpdate_Click() {
         shell::FncMsgBox(kTaken, 0, "");
         return;
     }
-    auto& blk = data::gKyuyoBlk;
-    blk.KeyNo = 1;
-    blk.KeyBuf.clear();
-    data::putI16(blk.KeyBuf.data(), 0, 0);
-    data::putI16(blk.KeyBuf.data(), 2, code);
     data::KyuyoBuf rec{};
-    data::ReadEqKyuyo(rec);
-    if (data::gBtrStat != btr::kOk) {
+    if (!ReadKyuyoEarner(code, rec)) {
         shell::FncMsgBox(kNotChanged, 0, "");
         return;
     }

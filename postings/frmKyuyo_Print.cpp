@@ -12,6 +12,7 @@
 #include "platform/forms/Runtime.h"
 #include "platform/print/Printer.h"
 #include "platform/records/RecordManager.h"
+#include "postings/KyuyoNameBook.h"
 #include "postings/frmKyuyo.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basModalShow.h"
@@ -165,14 +166,8 @@ void frmKyuyo::KyuyoPrintHead() {
 }
 
 std::string frmKyuyo::FncShikyuGet(int16_t code) {
-    auto& blk = data::gKyuyoBlk;
-    blk.KeyNo = 1;
-    blk.KeyBuf.clear();
-    data::putI16(blk.KeyBuf.data(), 0, 0);
-    data::putI16(blk.KeyBuf.data(), 2, code);
     data::KyuyoBuf rec{};
-    data::ReadEqKyuyo(rec);
-    if (data::gBtrStat != btr::kOk) {
+    if (!ReadKyuyoEarner(code, rec)) {
         mPrName.clear();
         return "";
     }

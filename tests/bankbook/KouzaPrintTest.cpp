@@ -12,27 +12,17 @@
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
 #include "platform/draw/Fonts.h"
-#include "platform/print/Printer.h"
-#include "platform/print/RecordingOutput.h"
 #include "shell/frmMain.h"
 #include "shell/frmPrCancel.h"
 #include "tests/shell/StartupFixture.h"
+#include "tests/support/PrintRecording.h"
 
 namespace banktest {
 namespace {
 
-class KouzaPrintTest : public shelltest::StartupTest {
+class KouzaPrintTest : public shelltest::StartupTest, protected testsupport::PrintRecording {
   protected:
-    KouzaPrintTest() {
-        prn::printer().setOutput(&out);
-        prn::printer().setDevices(&out);
-    }
-    ~KouzaPrintTest() override {
-        prn::printer().killDoc();
-        prn::printer().setOutput(nullptr);
-        prn::printer().setDevices(nullptr);
-        shell::setProFlgCancel(0);
-    }
+    ~KouzaPrintTest() override { shell::setProFlgCancel(0); }
 
     // The view on the second month of the year, its lines replaced by those
     // the test gives.
@@ -80,31 +70,12 @@ class KouzaPrintTest : public shelltest::StartupTest {
         f.PRStart(0);
     }
 
-    static std::vector<draw::Text> texts(const draw::DisplayList& page) {
-        std::vector<draw::Text> found;
-        for (const auto& item : page)
-            if (const auto* t = std::get_if<draw::Text>(&item)) found.push_back(*t);
-        return found;
-    }
-    static const draw::Text* find(const draw::DisplayList& page, const std::string& text) {
-        for (const auto& item : page)
-            if (const auto* t = std::get_if<draw::Text>(&item); t != nullptr && t->text == text)
-                return t;
-        return nullptr;
-    }
-    static int count(const draw::DisplayList& page, const std::string& text) {
-        int n = 0;
-        for (const auto& t : texts(page)) n += t.text == text ? 1 : 0;
-        return n;
-    }
     const std::vector<draw::DisplayList>& pages() const { return out.jobs().at(0).pages; }
     // The row a text stands in: 0 and 1 are the column titles.
     static int rowOf(const draw::Text& t) { return static_cast<int>((t.y - 25) / 5); }
     static double rightOf(const draw::Text& t) {
         return t.x + draw::textWidthPt(t.text, t.font.sizePt) * 25.4 / 72;
     }
-
-    prn::RecordingOutput out;
 };
 
 TEST_F(KouzaPrintTest, FortySevenRowsAPageAndNoPageForOtherAccountsAlone) {
@@ -135,7 +106,7 @@ TEST_F(KouzaPrintTest, FortySevenRowsAPageAndNoPageForOtherAccountsAlone) {
         EXPECT_EQ(out.jobs()[0].title, "口座・通帳");
         for (std::size_t p = 0; p < c.pages; ++p) {
             EXPECT_NE(find(pages()[p], "Page : " + std::to_string(p + 1)), nullptr);
-            EXPECT_EQ(count(pages()[p], "費目"), 1) << "the column titles on every page";
+            EXPECT_EQ(timesPrinted(pages()[p], "費目"), 1) << "the column titles on every page";
         }
         // The first line in row 2, the 47th in row 48.
         const draw::Text* first = find(pages()[0], "100");
@@ -221,8 +192,8 @@ TEST_F(KouzaPrintTest, TheTextsOfARowAndTheHeading) {
     const auto two = [](int v) { return (v < 10 ? " " : "") + std::to_string(v); };
     EXPECT_NE(find(page, two(rt::Month(inMonth(3))) + "/" + two(rt::Day(inMonth(3)))), nullptr);
     // The overflowed account's balance, and the others' balances.
-    EXPECT_EQ(count(page, "#########"), 2);
-    EXPECT_EQ(count(page, "1,000"), 3);
+    EXPECT_EQ(timesPrinted(page, "#########"), 2);
+    EXPECT_EQ(timesPrinted(page, "1,000"), 3);
 }
 
 TEST_F(KouzaPrintTest, NothingPrintableGivesTheMessageAndNoDocument) {
