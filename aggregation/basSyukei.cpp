@@ -1,5 +1,7 @@
 #include "aggregation/basSyukei.h"
 
+#include <algorithm>
+
 #include "aggregation/SatSum.h"
 #include "aggregation/SyukeiInternal.h"
 #include "categories/HimokuReader.h"
@@ -76,18 +78,22 @@ int16_t elementCode(int16_t mode, const postings::KyuyoSetItem& item) {
 // Step 3 of the category sums, purchase basis: instalments whose purchase
 // line is no longer in the ledger as it was bought.
 void instalmentsByPurchase(int32_t fromDate, int32_t toDate, std::vector<int32_t>& outSums,
-                           std::vector<int32_t>& inSums, int32_t& outTotal, int32_t& inTotal) {
+                           std::vector<int32_t>& inSums, int32_t& outTotal, int32_t& inTotal,
+                           UchiwakeSums* subItems) {
     scan::Instalment r;
     for (bool ok = scan::instalmentFirst(kUseDateKey, scan::KeyValue().i32(fromDate).i16(1), r);
          ok && r.useDate <= toDate; ok = scan::instalmentNext(r)) {
         if (!scan::cardOnFile(r.cardCode) || scan::purchaseLineCounted(r)) continue;
         addByKind(r.kind, r.code1, r.amount, outSums, inSums, outTotal, inTotal);
+        if (subItems != nullptr)
+            subItems->AddInstalment(r.kind, r.code1, r.code2, r.code3, r.amount);
     }
 }
 
 // Step 4: every instalment debited inside the range.
 void instalmentsByDebit(int32_t fromDate, int32_t toDate, std::vector<int32_t>& outSums,
-                        std::vector<int32_t>& inSums, int32_t& outTotal, int32_t& inTotal) {
+                        std::vector<int32_t>& inSums, int32_t& outTotal, int32_t& inTotal,
+                        UchiwakeSums* subItems) {
     scan::Instalment r;
     for (bool ok =
              scan::instalmentFirst(kDueDateKey, scan::KeyValue().i32(fromDate - kDueLookBack), r);
@@ -96,7 +102,21 @@ void instalmentsByDebit(int32_t fromDate, int32_t toDate, std::vector<int32_t>& 
         if (debit > toDate) break;
         if (debit < fromDate || !scan::cardOnFile(r.cardCode)) continue;
         addByKind(r.kind, r.code1, r.amount, outSums, inSums, outTotal, inTotal);
+        if (subItems != nullptr)
+            subItems->AddInstalment(r.kind, r.code1, r.code2, r.code3, r.amount);
     }
+}
+
+// The items of one slip with their amounts for its month.
+std::vector<postings::KyuyoSetItem> slipItems(int16_t month, int16_t nameCode, int16_t payKind) {
+    const int16_t slipKind = postings::ReadKyuyoSyurui(payKind, nameCode, month);
+    std::vector<postings::KyuyoSetItem> items;
+    int16_t count = 0;
+    postings::ReadKyuyoLayout(nameCode, slipKind, items, count);
+    int16_t payDay = 0;
+    postings::ReadKyuyoKingaku(month, payDay, payKind, nameCode, items, count);
+    items.resize(static_cast<std::size_t>(std::max<int16_t>(count, 0)));
+    return items;
 }
 
 }  // namespace
@@ -158,14 +178,7 @@ void SyukeiKyuyoMeisai(int16_t mode, int16_t month, int16_t nameCode, int16_t pa
                        int16_t code1, int16_t code2, const HimokuItem* row,
                        std::vector<int32_t>& sums, int32_t& total, int16_t itemType,
                        int32_t& rowSum) {
-    const int16_t slipKind = postings::ReadKyuyoSyurui(payKind, nameCode, month);
-    std::vector<postings::KyuyoSetItem> items;
-    int16_t count = 0;
-    postings::ReadKyuyoLayout(nameCode, slipKind, items, count);
-    int16_t payDay = 0;
-    postings::ReadKyuyoKingaku(month, payDay, payKind, nameCode, items, count);
-    for (int16_t i = 0; i < count; ++i) {
-        const postings::KyuyoSetItem& item = items[i];
+    for (const postings::KyuyoSetItem& item : slipItems(month, nameCode, payKind)) {
         if (!itemTaken(mode, item, code1, code2, row, itemType)) continue;
         if (mode >= 5) {
             SatAdd(rowSum, item.amount);
@@ -178,28 +191,39 @@ void SyukeiKyuyoMeisai(int16_t mode, int16_t month, int16_t nameCode, int16_t pa
 
 void SyukeiHimoku(int32_t fromDate, int32_t toDate, const CategoryLists& lists, int16_t syukeiMode,
                   std::vector<int32_t>& outSums, std::vector<int32_t>& inSums, int32_t& outTotal,
-                  int32_t& inTotal, std::vector<KyuyoMeisaiKey>& slipList, int16_t& slipCount) {
+                  int32_t& inTotal, std::vector<KyuyoMeisaiKey>& slipList, int16_t& slipCount,
+                  UchiwakeSums* subItems) {
     detail::DimensionCategorySums(lists, outSums, inSums);
     outTotal = inTotal = 0;
     slipList.clear();
     slipCount = -1;
     const bool purchaseBasis = syukeiMode == 1;
+    if (subItems != nullptr) subItems->Begin(fromDate, toDate, syukeiMode);
     scan::LedgerLine l;
     for (bool ok = scan::ledgerFirst(kLedgerDateKey, scan::KeyValue().i32(fromDate), l);
          ok && l.date <= toDate; ok = scan::ledgerNext(l)) {
         if (l.kyuyoFlg == 1) {
             const KyuyoMeisaiKey key = detail::SlipKeyOf(l.code1, l.date, l.sourceCode);
-            if (detail::AddSlip(key, slipList, slipCount))
-                detail::ExpandSlipIntoCategories(key, outSums, inSums, outTotal, inTotal);
+            if (!detail::AddSlip(key, slipList, slipCount)) continue;
+            detail::ExpandSlipIntoCategories(key, outSums, inSums, outTotal, inTotal);
+            if (subItems == nullptr) continue;
+            for (const postings::KyuyoSetItem& item :
+                 slipItems(key.month, key.nameCode, key.payKind))
+                subItems->AddSlipItem(item.itemType, item.code1, item.code2, item.code3,
+                                      item.amount);
         } else if (l.cardCode == 0 || purchaseBasis) {
             addByKind(l.kind, l.code1, l.amount, outSums, inSums, outTotal, inTotal);
+            // Lines of other salary marks count in their category but in no breakdown.
+            if (subItems != nullptr && l.kyuyoFlg == 0)
+                subItems->AddLedgerLine(l.kind, l.code1, l.code2, l.code3, l.amount);
         }
     }
     if (purchaseBasis) {
-        instalmentsByPurchase(fromDate, toDate, outSums, inSums, outTotal, inTotal);
+        instalmentsByPurchase(fromDate, toDate, outSums, inSums, outTotal, inTotal, subItems);
     } else {
-        instalmentsByDebit(fromDate, toDate, outSums, inSums, outTotal, inTotal);
+        instalmentsByDebit(fromDate, toDate, outSums, inSums, outTotal, inTotal, subItems);
     }
+    if (subItems != nullptr) subItems->End(slipList, slipCount);
 }
 
 void SyukeiKyuyoLine(const data::SuitouLine& line, const CategoryLists& lists,

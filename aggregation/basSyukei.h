@@ -11,10 +11,15 @@
 // and position of the ledger, instalment, card, budget and salary files.
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "data/basSuitou.h"
 #include "data/basTable.h"
+
+namespace categories {
+class HimokuSnapshot;
+}
 
 namespace aggregation {
 
@@ -80,12 +85,16 @@ CategoryLists ModuleCategoryLists();
 
 // ---- Category sums --------------------------------------------------------------
 
+class UchiwakeSums;
+
 // Sums by code1 of every line in the range. outSums / inSums are sized 0 to
 // the code1 of the last entry of lists.out / lists.in (empty for an empty
-// list); the slip list is rebuilt with the slips expanded.
+// list); the slip list is rebuilt with the slips expanded. Given subItems,
+// the same pass also sums every 内訳 and 内訳２ into it.
 void SyukeiHimoku(int32_t fromDate, int32_t toDate, const CategoryLists& lists, int16_t syukeiMode,
                   std::vector<int32_t>& outSums, std::vector<int32_t>& inSums, int32_t& outTotal,
-                  int32_t& inTotal, std::vector<KyuyoMeisaiKey>& slipList, int16_t& slipCount);
+                  int32_t& inTotal, std::vector<KyuyoMeisaiKey>& slipList, int16_t& slipCount,
+                  UchiwakeSums* subItems = nullptr);
 
 // The slip breakdown of one in-memory line; every call starts from zero.
 void SyukeiKyuyoLine(const data::SuitouLine& line, const CategoryLists& lists,
@@ -114,11 +123,13 @@ void SyukeiCreditRiyou(int32_t fromDate, int32_t toDate,
 
 // The 内訳 list of entry himokuEntry of the category list of kind (1 expense,
 // any other income) into gOut/gInUchiwakeTbl; order(1..count) = entries in
-// display order.
-void SetUchiwakeTbl(int16_t himokuEntry, int16_t kind, std::vector<int16_t>& order);
+// display order. Categories come from the file, or from a snapshot of it
+// when the caller builds many lists in a row.
+void SetUchiwakeTbl(int16_t himokuEntry, int16_t kind, std::vector<int16_t>& order,
+                    categories::HimokuSnapshot* snapshot = nullptr);
 // The 内訳２ list of entry uchiwakeEntry of the 内訳 list of the same kind.
 void SetUchiwake2Tbl(int16_t himokuEntry, int16_t uchiwakeEntry, int16_t kind,
-                     std::vector<int16_t>& order);
+                     std::vector<int16_t>& order, categories::HimokuSnapshot* snapshot = nullptr);
 
 // Sums of 費目 code1 by code2 (sums 0..maxCode2); slips of the given list.
 void SyukeiUchiwake(int16_t code1, int16_t maxCode2, int32_t fromDate, int32_t toDate,
@@ -130,6 +141,47 @@ void SyukeiUchiwake2(int16_t code1, int16_t code2, int16_t maxCode3, int32_t fro
                      int32_t toDate, std::vector<int32_t>& sums, int32_t& total, int16_t kind,
                      const std::vector<KyuyoMeisaiKey>& slipList, int16_t slipCount,
                      int16_t syukeiMode);
+
+// The sums of every 内訳 and 内訳２ of a range at once, for a list of all
+// categories: SyukeiHimoku fills it in its own pass instead of one walk per
+// category. Each figure is the one SyukeiUchiwake or SyukeiUchiwake2 gives
+// for the same range, option and slip list.
+class UchiwakeSums {
+  public:
+    // Sums 0..maxCode2 of 費目 code1 of kind, by code2.
+    std::vector<int32_t> Uchiwake(int16_t kind, int16_t code1, int16_t maxCode2) const;
+    // Sums 0..maxCode3 of 内訳 (code1, code2) of kind, by code3.
+    std::vector<int32_t> Uchiwake2(int16_t kind, int16_t code1, int16_t code2,
+                                   int16_t maxCode3) const;
+
+    // The pass's side: the range it sums, then every amount it counts.
+    void Begin(int32_t fromDate, int32_t toDate, int16_t syukeiMode);
+    void AddLedgerLine(int16_t kind, int16_t code1, int16_t code2, int16_t code3, int32_t amount);
+    void AddInstalment(int16_t kind, int16_t code1, int16_t code2, int16_t code3, int32_t amount);
+    void AddSlipItem(int16_t itemType, int16_t code1, int16_t code2, int16_t code3, int32_t amount);
+    void End(const std::vector<KyuyoMeisaiKey>& slipList, int16_t slipCount);
+
+  private:
+    // What was added to one figure, gains and losses apart: while neither
+    // leaves the 32-bit range, no order of adding them saturates and the
+    // figure is their sum, whatever order the walks per category would take.
+    struct Amounts {
+        int64_t gains = 0;
+        int64_t losses = 0;
+    };
+    static void add(std::unordered_map<uint64_t, Amounts>& figures, uint64_t key, int32_t amount);
+    // False when some figure of 0..max under prefix may have saturated.
+    static bool exact(const std::unordered_map<uint64_t, Amounts>& figures, uint64_t prefix,
+                      int16_t max, std::vector<int32_t>& sums);
+
+    std::unordered_map<uint64_t, Amounts> byCode2_;
+    std::unordered_map<uint64_t, Amounts> byCode3_;
+    int32_t from_ = 0;
+    int32_t to_ = -1;
+    int16_t mode_ = 0;
+    std::vector<KyuyoMeisaiKey> slips_;
+    int16_t slipCount_ = -1;
+};
 
 // ---- Free-aggregation rows ------------------------------------------------------------
 

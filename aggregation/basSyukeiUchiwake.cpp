@@ -71,6 +71,22 @@ const HimokuItem* categoryEntry(int16_t k, int16_t entry) {
     return &list[entry];
 }
 
+// Codes packed in the order they narrow; the last one is the figure's place.
+uint64_t figureKey(int16_t a, int16_t b, int16_t c, int16_t d) {
+    const auto part = [](int16_t v) { return static_cast<uint64_t>(static_cast<uint16_t>(v)); };
+    return part(a) << 48 | part(b) << 32 | part(c) << 16 | part(d);
+}
+
+void walkCategories(categories::HimokuSnapshot* snapshot, int16_t keyNo,
+                    const categories::HimokuRec& from,
+                    const std::function<bool(const categories::HimokuRec&)>& visit) {
+    if (snapshot != nullptr) {
+        snapshot->Walk(keyNo, from, visit);
+    } else {
+        categories::WalkHimoku(keyNo, from, visit);
+    }
+}
+
 // The lines of one category (code1, and code2 when byCode3) by key, with the
 // card lines the option counts on their purchase date.
 struct Breakdown {
@@ -139,7 +155,8 @@ void instalmentPass(const Breakdown& b, int32_t fromDate, int32_t toDate,
 
 }  // namespace
 
-void SetUchiwakeTbl(int16_t himokuEntry, int16_t kind, std::vector<int16_t>& order) {
+void SetUchiwakeTbl(int16_t himokuEntry, int16_t kind, std::vector<int16_t>& order,
+                    categories::HimokuSnapshot* snapshot) {
     const int16_t k = listKind(kind);
     SubList sub = uchiwakeList(k);
     const HimokuItem* p = categoryEntry(k, himokuEntry);
@@ -153,7 +170,7 @@ void SetUchiwakeTbl(int16_t himokuEntry, int16_t kind, std::vector<int16_t>& ord
     from.kind = k;
     from.level = categories::kLevelUchiwake;
     from.code1 = code1;
-    categories::WalkHimoku(kCategoryCode2Key, from, [&](const categories::HimokuRec& r) {
+    walkCategories(snapshot, kCategoryCode2Key, from, [&](const categories::HimokuRec& r) {
         if (r.code1 != code1 || r.kind != k || r.code3 != 0) return false;
         appendEntry(sub, {categories::HimokuNameRaw(r), 0, code1, r.code2, 0, 0, k, 0}, r.order,
                     pairs);
@@ -163,7 +180,7 @@ void SetUchiwakeTbl(int16_t himokuEntry, int16_t kind, std::vector<int16_t>& ord
 }
 
 void SetUchiwake2Tbl(int16_t himokuEntry, int16_t uchiwakeEntry, int16_t kind,
-                     std::vector<int16_t>& order) {
+                     std::vector<int16_t>& order, categories::HimokuSnapshot* snapshot) {
     const int16_t k = listKind(kind);
     const HimokuItem* p = categoryEntry(k, himokuEntry);
     const SubList parentList = uchiwakeList(k);
@@ -180,7 +197,7 @@ void SetUchiwake2Tbl(int16_t himokuEntry, int16_t uchiwakeEntry, int16_t kind,
     from.level = categories::kLevelUchiwake2;
     from.code1 = code1;
     from.code2 = code2;
-    categories::WalkHimoku(kCategoryIdentityKey, from, [&](const categories::HimokuRec& r) {
+    walkCategories(snapshot, kCategoryIdentityKey, from, [&](const categories::HimokuRec& r) {
         if (r.code1 != code1 || r.code2 != code2 || r.kind != k) return false;
         appendEntry(sub, {categories::HimokuNameRaw(r), 0, code1, code2, r.code3, 0, k, 0}, r.order,
                     pairs);
@@ -221,6 +238,80 @@ void SyukeiUchiwake2(int16_t code1, int16_t code2, int16_t maxCode3, int32_t fro
         SyukeiKyuyoMeisai(3, s.month, s.nameCode, s.payKind, code1, code2, nullptr, sums, total,
                           kind, unused);
     }
+}
+
+void UchiwakeSums::Begin(int32_t fromDate, int32_t toDate, int16_t syukeiMode) {
+    byCode2_.clear();
+    byCode3_.clear();
+    from_ = fromDate;
+    to_ = toDate;
+    mode_ = syukeiMode;
+    slips_.clear();
+    slipCount_ = -1;
+}
+
+void UchiwakeSums::add(std::unordered_map<uint64_t, Amounts>& figures, uint64_t key,
+                       int32_t amount) {
+    Amounts& a = figures[key];
+    (amount < 0 ? a.losses : a.gains) += amount;
+}
+
+void UchiwakeSums::AddLedgerLine(int16_t kind, int16_t code1, int16_t code2, int16_t code3,
+                                 int32_t amount) {
+    add(byCode2_, figureKey(0, kind, code1, code2), amount);
+    add(byCode3_, figureKey(kind, code1, code2, code3), amount);
+}
+
+void UchiwakeSums::AddInstalment(int16_t kind, int16_t code1, int16_t code2, int16_t code3,
+                                 int32_t amount) {
+    add(byCode2_, figureKey(0, kind, code1, code2), amount);
+    // The 内訳２ breakdown of income takes no instalments.
+    if (kind == kKindExpense) add(byCode3_, figureKey(kind, code1, code2, code3), amount);
+}
+
+void UchiwakeSums::AddSlipItem(int16_t itemType, int16_t code1, int16_t code2, int16_t code3,
+                               int32_t amount) {
+    AddLedgerLine(itemType, code1, code2, code3, amount);
+}
+
+void UchiwakeSums::End(const std::vector<KyuyoMeisaiKey>& slipList, int16_t slipCount) {
+    slips_ = slipList;
+    slipCount_ = slipCount;
+}
+
+bool UchiwakeSums::exact(const std::unordered_map<uint64_t, Amounts>& figures, uint64_t prefix,
+                         int16_t max, std::vector<int32_t>& sums) {
+    sums.assign(static_cast<std::size_t>(max < 0 ? 0 : max) + 1, 0);
+    for (int16_t code = 0; code <= max; ++code) {
+        const auto it = figures.find(prefix | static_cast<uint16_t>(code));
+        if (it == figures.end()) continue;
+        const Amounts& a = it->second;
+        if (a.gains > kSatMax || a.losses < INT32_MIN) return false;
+        sums[static_cast<std::size_t>(code)] = static_cast<int32_t>(a.gains + a.losses);
+    }
+    return true;
+}
+
+std::vector<int32_t> UchiwakeSums::Uchiwake(int16_t kind, int16_t code1, int16_t maxCode2) const {
+    std::vector<int32_t> sums;
+    // A figure that may have saturated depends on the order its amounts came
+    // in, so only the category's own walk can give it.
+    if (!exact(byCode2_, figureKey(0, kind, code1, 0), maxCode2, sums)) {
+        int32_t total = 0;
+        SyukeiUchiwake(code1, maxCode2, from_, to_, sums, total, kind, slips_, slipCount_, mode_);
+    }
+    return sums;
+}
+
+std::vector<int32_t> UchiwakeSums::Uchiwake2(int16_t kind, int16_t code1, int16_t code2,
+                                             int16_t maxCode3) const {
+    std::vector<int32_t> sums;
+    if (!exact(byCode3_, figureKey(kind, code1, code2, 0), maxCode3, sums)) {
+        int32_t total = 0;
+        SyukeiUchiwake2(code1, code2, maxCode3, from_, to_, sums, total, kind, slips_, slipCount_,
+                        mode_);
+    }
+    return sums;
 }
 
 }  // namespace aggregation

@@ -298,6 +298,26 @@ inline void ReportInfo(const std::string& bench, const std::string& program,
     std::fflush(stdout);
 }
 
+// A measure held against a fixed limit rather than timed (memory): the
+// reference's figure, where there is one (reference < 0: none), is shown
+// beside it for scale. The bench's name gives the unit. Returns whether the
+// figure is within the limit.
+inline bool ReportLimit(const std::string& bench, const std::string& program, double value,
+                        const std::string& reference, double referenceValue, double limit) {
+    const bool met = value <= limit;
+    std::printf("%s: %.2f\n", program.c_str(), value);
+    if (referenceValue >= 0) std::printf("%s: %.2f\n", reference.c_str(), referenceValue);
+    std::printf("limit %.2f: %s\n", limit, met ? "met" : "MISSED");
+    if (referenceValue > 0)
+        std::printf("bench-result\t%s\t%.2f\t%.2f\t%.2f\t%.2f\t%s\n", bench.c_str(), value,
+                    referenceValue, value / referenceValue, limit, met ? "yes" : "no");
+    else
+        std::printf("bench-result\t%s\t%.2f\t-\t-\t%.2f\t%s\n", bench.c_str(), value, limit,
+                    met ? "yes" : "no");
+    std::fflush(stdout);
+    return met;
+}
+
 // A bench that got a wrong answer has measured nothing; it says so in the
 // table and fails whatever its times were.
 inline void ReportWrong(const std::string& bench, const std::string& what) {

@@ -7,7 +7,8 @@
 // names from maps and what came before the month from month totals, all made
 // before the clock starts, so it is the least any view of the month must do.
 // The two alternate, and the median of the per-pair ratios is held against
-// the goal; the exit code says whether both books met it.
+// the goal. Then the memory with a month open (see measureMemory); the exit
+// code says whether every goal was met.
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
@@ -15,6 +16,10 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <malloc.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -50,6 +55,7 @@
 #include "platform/records/RecordManager.h"
 #include "platform/sys/Bus.h"
 #include "platform/sys/Paths.h"
+#include "shell/basIni.h"
 #include "shell/basMain.h"
 #include "shell/basString.h"
 #include "shell/clsKakeibo.h"
@@ -397,14 +403,99 @@ bool report(const std::string& book, const bench::Pairs& pairs, bool same) {
         "bare QTableWidget with the same rows, names and sums", pairs, kGoal);
 }
 
+// ---- Memory with a month open ------------------------------------------------
+// Measured in a fresh image of this program (the bench executes itself again
+// once the timing is done) that opens the ledger just written as a user's
+// start does, so nothing of the writing and the timing stays in it. The
+// cash book starts in its day view; the click on the period view then shows
+// the month, and what the heap grew by, over the lines it added, is the cost
+// of a shown line. SQLite's page cache is left out of that: it is bounded per
+// file whatever a month shows, and the process's size counts it.
+
+constexpr const char* kReopenedRoot = "LEDGRIX_BENCH_REOPEN_ROOT";
+constexpr const char* kSwitchesMet = "LEDGRIX_BENCH_SWITCHES_MET";
+constexpr double kLineLimitKb = 1.5;
+constexpr double kProcessLimitMb = 60;
+
+int64_t heapOutsideSqlite() {
+    const struct mallinfo2 m = ::mallinfo2();
+    return static_cast<int64_t>(m.uordblks + m.hblkhd) - sqlite3_memory_used();
+}
+
+// VmRSS and VmHWM of this process in MB; an exec starts VmHWM afresh.
+std::pair<double, double> processSizeMb() {
+    std::ifstream status("/proc/self/status");
+    double rss = 0;
+    double peak = 0;
+    for (std::string line; std::getline(status, line);) {
+        const auto kb = [&line] { return std::stod(line.substr(line.find(':') + 1)) / 1024; };
+        if (line.rfind("VmRSS:", 0) == 0) rss = kb();
+        if (line.rfind("VmHWM:", 0) == 0) peak = kb();
+    }
+    return {rss, peak};
+}
+
+int shownLines(const cashbook::frmSuitouG& book) {
+    int lines = 0;
+    for (int32_t i = 1; i <= book.mLineCnt; ++i)
+        if (book.mLines[static_cast<std::size_t>(i)].code1 != 0) ++lines;
+    return lines;
+}
+
+bool measureMemory(qtui::QtBackend& backend, cashbook::frmSuitouG& book, const Names& names) {
+    QWidget* grid = backend.windowOf(book)->viewOf(book.grdSuitou);
+    PaintCount paints(grid);
+    QCoreApplication::processEvents();
+    const int32_t day = book.mFromDate;
+    const int dayLines = shownLines(book);
+    const int64_t dayHeap = heapOutsideSqlite();
+    const int painted = paints.count;
+    click(backend.windowOf(book)->viewOf(book.optKikan(0)));
+    waitPainted(paints, painted);
+    const int monthLines = shownLines(book);
+    const int64_t monthHeap = heapOutsideSqlite();
+    const auto [rss, peak] = processSizeMb();
+
+    PlainView plain(grid->size(), book.grdSuitou.cols());
+    plain.show(day, day, 0, names);
+    const int plainDayLines = plain.lines();
+    const int64_t plainDayHeap = heapOutsideSqlite();
+    plain.show(book.mFromDate, book.mToDate, 0, names);
+    const int64_t plainMonthHeap = heapOutsideSqlite();
+    const std::string perLine = "month open: heap per shown line (KB)";
+    if (monthLines != kMonthLines || plain.lines() != monthLines || dayLines != plainDayLines ||
+        dayLines >= monthLines) {
+        bench::ReportWrong(perLine, std::to_string(dayLines) + " lines of the day and " +
+                                        std::to_string(monthLines) + " of the month shown, " +
+                                        std::to_string(plainDayLines) + " and " +
+                                        std::to_string(plain.lines()) + " in the plain view");
+        return false;
+    }
+    const auto kbPerLine = [&](int64_t grown) {
+        return static_cast<double>(grown) / 1024 / (monthLines - dayLines);
+    };
+    bool met = bench::ReportLimit(perLine, "heap per line the month view added",
+                                  kbPerLine(monthHeap - dayHeap), "bare QTableWidget",
+                                  kbPerLine(plainMonthHeap - plainDayHeap), kLineLimitKb);
+    std::printf("resident with the month open: %.1f MB\n", rss);
+    met = bench::ReportLimit("month open: peak resident size (MB)",
+                             "largest resident size up to the month shown", peak, "", -1,
+                             kProcessLimitMb) &&
+          met;
+    return met;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const char* reopened = std::getenv(kReopenedRoot);
     const fs::path root =
-        fs::temp_directory_path() / ("monthswitch-bench-" + std::to_string(::getpid()));
-    fs::remove_all(root);
+        reopened != nullptr
+            ? fs::path(reopened)
+            : fs::temp_directory_path() / ("monthswitch-bench-" + std::to_string(::getpid()));
+    if (reopened == nullptr) fs::remove_all(root);
     ::setenv("LEDGRIX_ROOT", root.c_str(), 1);
     sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
     sys::RecordingBus bus;  // no announcements to other programs of the desktop
@@ -421,7 +512,11 @@ int main(int argc, char** argv) {
     boxCloser.start(50);
 
     qtui::QtBackend backend;
-    writeLedger(root);
+    if (reopened == nullptr)
+        writeLedger(root);
+    else
+        ini::WriteIniStr("出納帳", "表示", "1",
+                         (root / "NubData5/kakeibo/kakeibo1/suitou.ini").string());
     ledgrix::RegisterSubsystems();
     shell::clsKakeibo kakeibo;
     kakeibo.MainShow();
@@ -432,13 +527,21 @@ int main(int argc, char** argv) {
         std::printf("the cash book did not open\n");
         return 1;
     }
-    writeYear();
     Names names;
     for (int16_t code = 1; code <= kCategories; ++code) {
         names.expense[code] = "費目" + std::to_string(code);
     }
     names.income[1] = "給与";
     for (int16_t k = 1; k <= kAccounts; ++k) names.accounts[k] = "口座" + std::to_string(k);
+    if (reopened != nullptr) {
+        const bool met = measureMemory(backend, *book, names) && boxes == 0;
+        if (boxes != 0) std::printf("%d message boxes came up\n", boxes);
+        std::fflush(stdout);
+        fs::remove_all(root);
+        const char* switches = std::getenv(kSwitchesMet);
+        std::_Exit(met && switches != nullptr && std::string(switches) == "1" ? 0 : 1);
+    }
+    writeYear();
 
     MonthTotals totals;
     totals.before[0] = data::gStartZan;
@@ -517,7 +620,12 @@ int main(int argc, char** argv) {
     met = report("bank book", accounts, bankSame) && met;
     if (boxes != 0) std::printf("%d message boxes came up\n", boxes);
     std::fflush(stdout);
+    // Tearing the program's windows down is no part of the measure: the
+    // image is replaced, and the files and locks it held close with it.
+    ::setenv(kReopenedRoot, root.c_str(), 1);
+    ::setenv(kSwitchesMet, met && boxes == 0 ? "1" : "0", 1);
+    ::execv("/proc/self/exe", argv);
+    std::perror("bench: executing itself again");
     fs::remove_all(root);
-    // Tearing the program's windows down is no part of the measure.
-    std::_Exit(met && boxes == 0 ? 0 : 1);
+    std::_Exit(1);
 }

@@ -304,7 +304,10 @@ class Plain {
         close();
         std::filesystem::remove(path_);
         check(sqlite3_open(path_.c_str(), &db_) == SQLITE_OK, "plain open");
-        exec("PRAGMA cache_size = -32768");
+        // The record manager's page cache: the pair compares the layers, and
+        // a larger cache on one side would compare their memory instead.
+        const std::string cache = "PRAGMA cache_size = -" + std::to_string(btr::kPageCacheKiB);
+        exec(cache.c_str());
         exec(kPlainSchema);
         prepare();
         exec("BEGIN");

@@ -30,7 +30,6 @@ namespace {
 constexpr float kLineHeight = 5;
 constexpr int16_t kLastRow = 48;
 constexpr float kRuleBottom = 260;
-constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr const char* kMincho = "ＭＳ 明朝";
 constexpr const char* kGothic = "ＭＳ ゴシック";
 constexpr const char* kNotFound = "********";
@@ -42,12 +41,12 @@ std::string twoWide(int v) {
 
 int32_t saturatingAdd(int32_t a, int64_t b) {
     const int64_t sum = a + b;
-    if (sum > kMax || sum < std::numeric_limits<int32_t>::min()) return kMax;
+    if (sum > kOverflowAmount || sum < std::numeric_limits<int32_t>::min()) return kOverflowAmount;
     return static_cast<int32_t>(sum);
 }
 
 std::string sumText(int32_t v) {
-    return v == kMax ? "#########" : rt::Format(v, "###,###,###,###,###");
+    return v == kOverflowAmount ? kOverflowText : rt::Format(v, "###,###,###,###,###");
 }
 
 prn::Printer& printer() {
@@ -287,9 +286,9 @@ void frmSuitouG::PrintDayBand(int16_t row, int32_t inSum, int32_t outSum, int32_
     shell::PrintTextCenter(col(7), y1, col(8), y2, "残 　高 :");
     balance = saturatingAdd(balance, static_cast<int64_t>(inSum) - outSum);
     std::string text;
-    if (balance == kMax) {
+    if (balance == kOverflowAmount) {
         text = "#########";
-    } else if (!closing && balance <= -kMax) {
+    } else if (!closing && balance <= -kOverflowAmount) {
         text = "-#########";
     } else {
         text = rt::Format(balance, "###,###,###,###,###");

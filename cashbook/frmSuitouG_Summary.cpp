@@ -22,12 +22,11 @@ namespace cashbook {
 
 namespace {
 
-constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 constexpr forms::Color kRed = 0x0000FF;
 constexpr forms::Color kBlack = 0x000000;
 
 int32_t saturate(int64_t v) {
-    return v >= kMax ? kMax : static_cast<int32_t>(v);
+    return v >= kOverflowAmount ? kOverflowAmount : static_cast<int32_t>(v);
 }
 
 int32_t at(const std::vector<int32_t>& v, std::size_t i) {
@@ -35,14 +34,15 @@ int32_t at(const std::vector<int32_t>& v, std::size_t i) {
 }
 
 std::string paneText(int32_t v) {
-    return v == kMax ? kOverflowText : rt::Format(v, "###,###,###,##0");
+    return v == kOverflowAmount ? kOverflowText : rt::Format(v, "###,###,###,##0");
 }
 
 // a − b, or the overflow text when an operand is saturated or the result
 // reaches the saturation value.
 std::string differenceText(int32_t a, int32_t b, int64_t& value) {
     value = static_cast<int64_t>(a) - b;
-    if (a == kMax || b == kMax || value >= kMax || value < std::numeric_limits<int32_t>::min())
+    if (a == kOverflowAmount || b == kOverflowAmount || value >= kOverflowAmount ||
+        value < std::numeric_limits<int32_t>::min())
         return kOverflowText;
     return rt::Format(static_cast<double>(value), "###,###,###,##0");
 }

@@ -1,6 +1,8 @@
 #include "categories/HimokuReader.h"
 
 #include <algorithm>
+#include <climits>
+#include <compare>
 #include <iterator>
 
 #include "data/basBtrv.h"
@@ -13,6 +15,23 @@ namespace categories {
 namespace {
 
 constexpr int16_t kIdentityKey = 4;
+constexpr int16_t kCode2Key = 3;  // kind, level, then code2 and code1 as one integer
+
+// A record's place in keys 3 and 4: the kind and level bytes compare as they
+// are, the codes as the little-endian integer they make, code1 highest.
+struct KeyPlace {
+    uint8_t kind;
+    uint8_t level;
+    int64_t codes;
+    auto operator<=>(const KeyPlace&) const = default;
+};
+
+KeyPlace placeOf(int16_t keyNo, const HimokuRec& r) {
+    int64_t codes = static_cast<int64_t>(r.code1) * 65536 + static_cast<uint16_t>(r.code2);
+    if (keyNo == kIdentityKey) codes = codes * 65536 + static_cast<uint16_t>(r.code3);
+    return {static_cast<uint8_t>(r.kind), static_cast<uint8_t>(r.level), codes};
+}
+
 constexpr const char* kPlaceholder = "******              ";
 
 bool openOwnHandle(btr::PosBlock& pos) {
@@ -52,6 +71,31 @@ void WalkHimoku(int16_t keyNo, const HimokuRec& from,
         status = btr::BTRV(btr::kOpGetNext, pos, buf.data(), len, key, 0, keyNo);
     }
     closeOwnHandle(pos);
+}
+
+void HimokuSnapshot::Walk(int16_t keyNo, const HimokuRec& from,
+                          const std::function<bool(const HimokuRec&)>& visit) {
+    if (keyNo != kCode2Key && keyNo != kIdentityKey) {
+        WalkHimoku(keyNo, from, visit);
+        return;
+    }
+    std::vector<HimokuRec>& records = keyNo == kCode2Key ? byCode2_ : byIdentity_;
+    bool& read = keyNo == kCode2Key ? code2Read_ : identityRead_;
+    if (!read) {
+        HimokuRec lowest;
+        lowest.code1 = INT16_MIN;
+        WalkHimoku(keyNo, lowest, [&](const HimokuRec& r) {
+            records.push_back(r);
+            return true;
+        });
+        read = true;
+    }
+    // Duplicates share a place, so the first at or after it is where a
+    // greater-or-equal get would land.
+    auto at = std::lower_bound(
+        records.begin(), records.end(), placeOf(keyNo, from),
+        [keyNo](const HimokuRec& r, const KeyPlace& p) { return placeOf(keyNo, r) < p; });
+    while (at != records.end() && visit(*at)) ++at;
 }
 
 bool HimokuNameOf(int16_t kind, int16_t code1, int16_t code2, int16_t code3, std::string& name) {

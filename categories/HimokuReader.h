@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "categories/basHimoku.h"
 
@@ -16,6 +17,23 @@ namespace categories {
 // false or the file ends. A missing or unreadable file visits nothing.
 void WalkHimoku(int16_t keyNo, const HimokuRec& from,
                 const std::function<bool(const HimokuRec&)>& visit);
+
+// The category file read once and walked from memory as WalkHimoku walks the
+// file, records and order alike, for a run of walks over a file that nothing
+// changes meanwhile (a list of every category's 内訳). Keys 3 and 4 are kept;
+// a walk by any other key reads the file.
+class HimokuSnapshot {
+  public:
+    void Walk(int16_t keyNo, const HimokuRec& from,
+              const std::function<bool(const HimokuRec&)>& visit);
+
+  private:
+    // The whole file in key order, read at the key's first walk.
+    std::vector<HimokuRec> byCode2_;
+    std::vector<HimokuRec> byIdentity_;
+    bool code2Read_ = false;
+    bool identityRead_ = false;
+};
 
 // The stored 20-character name of the category (kind, code1, code2, code3),
 // blanks kept: level 2, 1 when code3 is 0, 0 when code2 is 0 (a code2 of 0

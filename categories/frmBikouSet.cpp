@@ -13,7 +13,7 @@ namespace categories {
 
 namespace {
 
-constexpr const char* kSection = "備考";
+constexpr const char* kBikouSection = "備考";
 
 std::string remarkText(const data::BikouRec& rec) {
     return rt::fromCp932Lenient(
@@ -71,7 +71,7 @@ void frmBikouSet::SetForm(forms::Form& frm) {
 }
 
 void frmBikouSet::Form_Load() {
-    shell::ReadFormPos(*this, kSection, 1500, 2000, height(), width(), shell::gSuitouIni);
+    shell::ReadFormPos(*this, kBikouSection, 1500, 2000, height(), width(), shell::gSuitouIni);
     if (mHensyu == 0) {
         List1.addItem(std::string(kBikouWidth, ' '));
         List1.setItemData(List1.newIndex(), 0);
@@ -89,7 +89,7 @@ void frmBikouSet::Form_Load() {
 
 void frmBikouSet::Form_QueryUnload(int16_t& /*cancel*/, int16_t /*mode*/) {
     // A placement that cannot be stored only costs the position next time.
-    (void)shell::WriteFormPos(*this, kSection, shell::gSuitouIni);
+    (void)shell::WriteFormPos(*this, kBikouSection, shell::gSuitouIni);
 }
 
 void frmBikouSet::Form_Unload(int16_t& /*cancel*/) {

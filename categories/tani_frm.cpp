@@ -15,7 +15,7 @@ namespace categories {
 
 namespace {
 
-constexpr const char* kSection = "単位";
+constexpr const char* kTaniSection = "単位";
 constexpr int32_t kSelectHeight = 2275;
 constexpr int32_t kEditHeight = 3360;
 
@@ -77,7 +77,7 @@ tani_frm::tani_frm() : Form("tani_frm") {
 }
 
 void tani_frm::Form_Load() {
-    shell::ReadFormPos(*this, kSection, 1500, 2000, height(), width(), shell::gSuitouIni);
+    shell::ReadFormPos(*this, kTaniSection, 1500, 2000, height(), width(), shell::gSuitouIni);
     mEditMode = mHensyu == 0 ? 1 : 0;
     btn1_Click();
     if (mHensyu == 0) {
@@ -112,7 +112,7 @@ void tani_frm::btn1_Click() {
 
 void tani_frm::Form_QueryUnload(int16_t& /*cancel*/, int16_t /*mode*/) {
     // A placement that cannot be stored only costs the position next time.
-    (void)shell::WriteFormPos(*this, kSection, shell::gSuitouIni);
+    (void)shell::WriteFormPos(*this, kTaniSection, shell::gSuitouIni);
 }
 
 void tani_frm::Form_Unload(int16_t& /*cancel*/) {

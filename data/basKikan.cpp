@@ -1,5 +1,7 @@
 #include "data/basKikan.h"
 
+#include <algorithm>
+
 #include "data/RecBytes.h"
 #include "platform/base/Date.h"
 
@@ -8,8 +10,6 @@ namespace data {
 KikanTable gKikanTbl{};
 
 namespace {
-
-using rt::DateSerial;
 
 struct Ymd {
     int year;
@@ -21,15 +21,6 @@ Ymd ymd(int32_t date) {
     return {rt::Year(date), rt::Month(date), rt::Day(date)};
 }
 
-int32_t serial(int y, int m, int d) {
-    return DateSerial(y, m, d);
-}
-
-// Normalised like DateSerial, so month 13 is January of the next year.
-int monthLength(int year, int month) {
-    return serial(year, month + 1, 1) - serial(year, month, 1);
-}
-
 struct KikanWork {
     KikanTable table{};
     int16_t year = 0;
@@ -38,12 +29,6 @@ struct KikanWork {
 };
 
 KikanWork gKikanWork;
-
-// Clamps a day to the month's length; month 13 is January of the next year.
-int dayLimit(int year, int month, int day) {
-    const int n = monthLength(year, month);
-    return n < day ? n : day;
-}
 
 // Every period ends the day before the start day in the following month, or
 // on the following month's last day when that month is shorter.
@@ -57,7 +42,7 @@ void rebuildKikanTable(int32_t start, KikanTable& table) {
         period.year = static_cast<int16_t>(y);
         period.month = static_cast<int16_t>(m);
         period.first = first;
-        period.last = serial(y, m + 1, dayLimit(y, m + 1, before));
+        period.last = rt::DateSerial(y, m + 1, DayWithinMonth(y, m + 1, before));
         first = period.last + 1;
         if (++m > 12) {
             m = 1;
@@ -74,7 +59,7 @@ bool anyPeriodTooLong(const KikanTable& table) {
 }
 
 bool dayExists(int year, int month, int day) {
-    return dayLimit(year, month, day) == day;
+    return DayWithinMonth(year, month, day) == day;
 }
 
 bool inPeriod(const KikanRec& period, int32_t date) {
@@ -87,6 +72,10 @@ const KikanRec* periodOf(int16_t k) {
 }
 
 }  // namespace
+
+int DayWithinMonth(int year, int month, int day) {
+    return std::min(day, rt::DaysInMonth(year, month));
+}
 
 void ClearKikanTable(KikanTable& table) {
     table.fill(KikanRec{});
@@ -116,7 +105,7 @@ void CalcKikanTable(int32_t start, KikanTable& table) {
     }
     if (s.day == p1.day) return;
     table[0].first = start;
-    table[11].last = serial(s.year + 1, s.month, s.day) - 1;
+    table[11].last = rt::DateSerial(s.year + 1, s.month, s.day) - 1;
     if (anyPeriodTooLong(table)) rebuildKikanTable(start, table);
 }
 
@@ -134,7 +123,7 @@ int32_t GetKikanDay(int16_t k, int16_t day, uint8_t flag) {
     const Ymd from = ymd(period->first);
     const Ymd to = ymd(period->last);
     for (int y = from.year, m = from.month; y < to.year || (y == to.year && m <= to.month);) {
-        const int32_t date = serial(y, m, day);
+        const int32_t date = rt::DateSerial(y, m, day);
         if (dayExists(y, m, day) && inPeriod(*period, date)) return date;
         if (++m > 12) {
             m = 1;
@@ -150,7 +139,7 @@ int16_t GetKikanYear(int16_t k, int16_t month, int16_t day) {
     if (period == nullptr) return 0;
     for (const int32_t end : {period->first, period->last}) {
         const int y = ymd(end).year;
-        if (dayExists(y, month, day) && inPeriod(*period, serial(y, month, day))) {
+        if (dayExists(y, month, day) && inPeriod(*period, rt::DateSerial(y, month, day))) {
             return static_cast<int16_t>(y);
         }
     }

@@ -34,6 +34,10 @@ void SetKikanTable(const KikanTable& table);
 // fits, stretched at both ends when only the day moved, rebuilt otherwise.
 void CalcKikanTable(int32_t start, KikanTable& table);
 
+// The day, or the month's last day when the month is shorter; month 13 is
+// January of the next year.
+int DayWithinMonth(int year, int month, int day);
+
 // Period 1-12 of gKikanTbl holding the date; 0 when none.
 int16_t GetKikanMonth(int32_t date);
 

@@ -20,10 +20,6 @@ constexpr int32_t kMax32 = std::numeric_limits<int32_t>::max();
 constexpr int32_t kInstalmentCap = 999999999;
 constexpr int16_t kCreditPayment = 7;  // code1 of クレジット支払
 
-int dayLimit(int year, int month, int day) {
-    return std::min(day, rt::DaysInMonth(year, month));
-}
-
 bool addOverflows(int32_t a, int32_t b, int32_t& sum) {
     const int64_t wide = static_cast<int64_t>(a) + b;
     if (wide > kMax32 || wide < std::numeric_limits<int32_t>::min()) return true;
@@ -255,7 +251,7 @@ void GetCreditPayDateList(std::vector<int32_t>& dates, int16_t& n, int32_t from,
         const int32_t monthStart = rt::DateSerial(year, month + i - 1, 1);
         const int y = rt::Year(monthStart);
         const int m = rt::Month(monthStart);
-        const int day = dayLimit(y, m, card.payDay);
+        const int day = DayWithinMonth(y, m, card.payDay);
         const int32_t debit = FncHolidayShift(static_cast<int16_t>(y), static_cast<int16_t>(m),
                                               static_cast<int16_t>(day), 0);
         if (debit >= from && debit <= to) {
@@ -271,11 +267,11 @@ int32_t GetBasePayDate(int32_t date, int16_t payDay) {
     const int d = rt::Day(date);
     if (payDay < d) return rt::DateSerial(y, m, payDay);
     if (payDay == d) return date;
-    if (payDay - d < 4) return rt::DateSerial(y, m, dayLimit(y, m, payDay));
+    if (payDay - d < 4) return rt::DateSerial(y, m, DayWithinMonth(y, m, payDay));
     const int32_t previous = rt::DateSerial(y, m - 1, 1);
     const int py = rt::Year(previous);
     const int pm = rt::Month(previous);
-    return rt::DateSerial(py, pm, dayLimit(py, pm, payDay));
+    return rt::DateSerial(py, pm, DayWithinMonth(py, pm, payDay));
 }
 
 }  // namespace data

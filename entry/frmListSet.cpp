@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "data/basTable.h"
+#include "entry/basCellEntry.h"
 #include "entry/basNarabi.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
@@ -16,9 +17,6 @@
 namespace entry {
 
 namespace {
-
-constexpr int16_t kKeyUp = 38;
-constexpr int16_t kKeyDown = 40;
 
 bool fixedColumn(const std::string& caption) {
     const std::string c = rt::Trim(caption);

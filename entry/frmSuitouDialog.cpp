@@ -17,7 +17,6 @@ namespace entry {
 namespace {
 
 constexpr const char* kPlaceSection = "カード式入力";
-constexpr forms::Color kBlack = 0;
 constexpr forms::Color kRed = 0x0000FF;  // RGB(255, 0, 0)
 
 }  // namespace

@@ -157,6 +157,9 @@ class frmSuitouDialog : public forms::Form,
     PictureButton kigenButton{imgKigen, 2, "cardcal"};
 
   private:
+    static constexpr forms::Color kBlack = 0;
+    static constexpr const char* kOutOfRange = "入力できる数値の範囲を超えています。";
+
     void design();
     void designFields();
     void connectEvents();

@@ -18,7 +18,6 @@ namespace entry {
 
 namespace {
 
-constexpr const char* kOutOfRange = "入力できる数値の範囲を超えています。";
 constexpr std::int16_t kCalcDigitsDefault = 10;
 
 }  // namespace

@@ -18,8 +18,6 @@ namespace entry {
 
 namespace {
 
-constexpr const char* kOutOfRange = "入力できる数値の範囲を超えています。";
-
 bool onEditRow(const forms::ComboBox& list) {
     const int i = list.listIndex();
     return i >= 0 && i == list.listCount() - 1 && list.itemData(i) == -1;

@@ -13,7 +13,6 @@ namespace entry {
 namespace {
 
 constexpr forms::Color kWhite = 0xFFFFFF;
-constexpr forms::Color kBlack = 0;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "platform/base/Conv.h"
 #include "platform/base/Format.h"
 #include "platform/draw/Color.h"
+#include "platform/draw/Fonts.h"
 #include "platform/forms/Runtime.h"
 #include "platform/print/Printer.h"
 #include "shell/basKakeiOpen.h"
@@ -21,8 +22,6 @@ namespace envreports {
 
 namespace {
 
-constexpr const char* kGothic = "ＭＳ ゴシック";
-constexpr const char* kMincho = "ＭＳ 明朝";
 constexpr float kMarkSize = 0.5f;
 constexpr int kTableRows = 12;  // rows of one purchase page
 
@@ -189,7 +188,7 @@ void KankyoPrintBook::SubSetTuki(std::vector<std::string>& tuki) const {
 
 void KankyoPrintBook::PR_Header(const std::string& title) {
     prn::Printer& p = P();
-    p.setFontName(kGothic);
+    p.setFontName(draw::kGothicFontName);
     p.setFontSize(12);
     shell::PrintTextCenter(mOrgX, mOrgY, mOrgX + 180, mOrgY + 8, title);
     p.setFontSize(9);

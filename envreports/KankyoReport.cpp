@@ -4,6 +4,7 @@
 
 #include "envreports/KankyoPrintBook.h"
 #include "platform/base/Bytes.h"
+#include "platform/draw/Fonts.h"
 #include "platform/print/Printer.h"
 #include "shell/basPrint.h"
 
@@ -11,7 +12,6 @@ namespace envreports {
 
 namespace {
 
-constexpr const char* kMincho = "ＭＳ 明朝";
 constexpr int kPageRows = 12;
 constexpr int kGraphRows = 6;
 
@@ -27,10 +27,6 @@ const KindText kKinds[5] = {
     {"家庭ごみの集計", {" 数量(", " CO2排出量("}},
     {"ＣＯ2、窒素酸化物 排出量の集計", {" 排出量("}},
 };
-
-prn::Printer& P() {
-    return prn::printer();
-}
 
 }  // namespace
 
@@ -89,8 +85,8 @@ std::vector<std::string> KankyoPrintBook::rowLabels(std::int16_t kind) const {
 void KankyoPrintBook::PR_HyouWaku(std::int16_t kind) {
     if (mRowCnt < 1) return;
     const std::vector<std::string> labels = rowLabels(kind);
-    prn::Printer& p = P();
-    p.setFontName(kMincho);
+    prn::Printer& p = prn::printer();
+    p.setFontName(draw::kMinchoFontName);
     p.setFontSize(9);
     p.setDrawWidth(1);
     p.setDrawStyle(draw::kSolid);
@@ -126,14 +122,14 @@ void KankyoPrintBook::frameAndCaption(int slot, float w, float h, const std::str
                                       float a) {
     const float X = mOrgX + mGraphX[static_cast<size_t>(slot)];
     const float Y = mOrgY + mGraphY[static_cast<size_t>(slot)];
-    P().setDrawStyle(draw::kSolid);
-    P().setDrawWidth(1);
-    P().line(X, Y, X + w, Y - h, 0, draw::BoxMode::Box);
+    prn::printer().setDrawStyle(draw::kSolid);
+    prn::printer().setDrawWidth(1);
+    prn::printer().line(X, Y, X + w, Y - h, 0, draw::BoxMode::Box);
     if (!caption.empty()) shell::PrintTextLeft(X + 2, Y - h - a / 2, Y - h - a / 2, caption);
 }
 
 void KankyoPrintBook::printKind0() {
-    prn::Printer& p = P();
+    prn::Printer& p = prn::printer();
     PR_Header(kKinds[0].title);
     p.setFontSize(8);
     // The six series of a graph share their styles; the second graph reuses
@@ -185,7 +181,7 @@ std::string KankyoPrintBook::JobTitle() const {
 }
 
 void KankyoPrintBook::PR_Kankyou(const IKankyoSource* owner) {
-    prn::Printer& p = P();
+    prn::Printer& p = prn::printer();
     const std::int16_t kind = mSyurui >= 0 && mSyurui <= 4 ? mSyurui : 0;
     shell::PrintInit();
     SubSetLayout(kind);

@@ -1,11 +1,11 @@
 // The ledger lines of a fiscal year as CSV: every text quoted with its inner
 // quotes doubled, so a unit or name with a comma keeps its row's columns.
-#include <algorithm>
 #include <array>
 #include <charconv>
 #include <fstream>
 #include <map>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "categories/basHimoku.h"
@@ -72,50 +72,95 @@ void appendQuoted(std::string& out, long long n) {
     out += '"';
 }
 
-bool isAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // The file is code page 932. Converting field by field gives the bytes that
 // converting the whole text would, and a field of plain ASCII needs none.
 void appendQuotedCp932(std::string& out, std::string_view utf8) {
-    if (isAscii(utf8)) {
+    if (rt::isAscii(utf8)) {
         appendQuoted(out, utf8);
     } else {
         appendQuoted(out, rt::toCp932(utf8));
     }
 }
 
-// A text field of the record as the line would hold it, trimmed (and cleaned
-// for a remark). Its bytes are already code page 932; only a field that is
-// not plain ASCII goes through the decoding the line would, so that the file
-// keeps the bytes it always had.
-void appendRecordText(std::string& out, const std::uint8_t* rec, int offset, int width,
-                      bool clean) {
-    const std::string_view raw(reinterpret_cast<const char*>(rec + offset),
-                               static_cast<std::size_t>(width));
-    if (!isAscii(raw)) {
-        const std::string text = rt::Trim(data::getTextRaw(rec, offset, width));
-        appendQuotedCp932(out, clean ? cleaned(text) : text);
-    } else if (clean) {
-        appendQuoted(out, cleaned(rt::Trim(raw)));
-    } else {
-        appendQuoted(out, rt::Trim(raw));
-    }
+std::string_view trimmedSpaces(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    return text;
 }
+
+// The text fields of the record as the line would hold them, trimmed (and
+// cleaned for a remark). Their bytes are already code page 932: a field of
+// plain ASCII is written as it is; any other goes through the decoding the
+// line would, so that the file keeps the bytes it always had. Units and
+// remarks repeat over a year as names do, so each such text is decoded,
+// cleaned and encoded once per export.
+class TextFields {
+  public:
+    void append(std::string& out, const std::uint8_t* rec, int offset, int width, bool clean) {
+        const std::string_view raw(reinterpret_cast<const char*>(rec + offset),
+                                   static_cast<std::size_t>(width));
+        if (rt::isAscii(raw)) {
+            const std::string_view text = trimmedSpaces(raw);
+            if (clean && text.find_first_of("\r\t\",") != std::string_view::npos) {
+                appendQuoted(out, cleaned(std::string(text)));
+            } else {
+                appendQuoted(out, text);
+            }
+            return;
+        }
+        auto& fields = clean ? cleaned_ : plain_;
+        auto it = fields.find(raw);
+        if (it == fields.end()) {
+            const std::string text = rt::Trim(rt::fromCp932Lenient(raw));
+            std::string field;
+            appendQuotedCp932(field, clean ? cleaned(text) : text);
+            it = fields.emplace(std::string(raw), std::move(field)).first;
+        }
+        out += it->second;
+    }
+
+  private:
+    std::map<std::string, std::string, std::less<>> plain_;
+    std::map<std::string, std::string, std::less<>> cleaned_;
+};
 
 // A year repeats a few hundred names over tens of thousands of lines: each
 // name is read and cleaned once per export. The files do not change while it
 // runs, so nothing here can go stale.
 class NameFields {
   public:
+    // Every category from one walk of their file: a get-equal for each name
+    // the year uses would take the file's lock once per name.
+    NameFields() {
+        data::HimokuRec rec;
+        data::gHimokuKeyNo = kCategoryCodesKey;
+        data::gHimokuKey.clear();
+        for (data::ReadGeHimoku(rec); data::gBtrStat == btr::kOk; data::ReadNxtHimoku(rec)) {
+            const CodesKey key{static_cast<std::uint8_t>(rec.kind),
+                               static_cast<std::uint8_t>(rec.level), rec.code3, rec.code2,
+                               rec.code1};
+            categories_.emplace(key, data::HimokuNameRaw(rec));
+        }
+        data::gBtrStat = btr::kOk;
+    }
+
     const std::string& himoku(const data::SuitouLine& l) {
         const Key key{l.kind, l.code1, l.code2, l.code3};
         auto it = himoku_.find(key);
         if (it == himoku_.end()) {
+            // The codes below the line's level are not part of its category.
+            const std::int16_t level = l.code2 == 0 ? 0 : (l.code3 == 0 ? 1 : 2);
+            const CodesKey codes{static_cast<std::uint8_t>(l.kind),
+                                 static_cast<std::uint8_t>(level),
+                                 level == 2 ? l.code3 : std::int16_t{0},
+                                 level >= 1 ? l.code2 : std::int16_t{0}, l.code1};
+            const auto walked = categories_.find(codes);
             std::string name;
-            data::FncGetHimokuName(4, l.kind, l.code1, l.code2, l.code3, name);
+            if (walked != categories_.end()) {
+                name = walked->second;
+            } else {
+                data::FncGetHimokuName(kCategoryCodesKey, l.kind, l.code1, l.code2, l.code3, name);
+            }
             it = himoku_.emplace(key, field(name)).first;
         }
         return it->second;
@@ -132,7 +177,11 @@ class NameFields {
     }
 
   private:
+    static constexpr std::int16_t kCategoryCodesKey = 4;
     using Key = std::array<std::int16_t, 4>;
+    // Kind, level and the codes as the category file's code key holds them.
+    using CodesKey =
+        std::tuple<std::uint8_t, std::uint8_t, std::int16_t, std::int16_t, std::int16_t>;
 
     static std::string field(const std::string& name) {
         std::string out;
@@ -151,6 +200,7 @@ class NameFields {
         return it->second;
     }
 
+    std::map<CodesKey, std::string> categories_;
     std::map<Key, std::string> himoku_;
     std::map<std::int16_t, std::string> kouza_;
     std::map<std::int16_t, std::string> credit_;
@@ -195,8 +245,8 @@ bool SubCsvOut(const std::string& path, std::int16_t yyyy) {
 
     const std::map<std::pair<std::int32_t, std::int16_t>, data::SuitouSubLine> subs =
         readCompanions();
-    const data::SuitouSubLine none;
     NameFields names;
+    TextFields texts;
     std::string text = rt::toCp932(
         "\"年\",\"月\",\"日\",\"費目の名前\",\"金額\",\"口座名\",\"クレジット名\",\"購入量\","
         "\"単位\",\"容器包装名\",\"容器包装数量\",\"備考\"\r\n");
@@ -219,7 +269,6 @@ bool SubCsvOut(const std::string& path, std::int16_t yyyy) {
         line.quantity = data::getI32(rec, data::suitou_rec::kQuantity);
         line.amount = data::getI32(rec, data::suitou_rec::kAmount);
         const auto found = subs.find({line.date, line.seqNo});
-        const data::SuitouSubLine& sub = found != subs.end() ? found->second : none;
         // A line may carry both an account and a card: each name goes to its
         // own column.
         appendQuoted(text, rt::Year(line.date));
@@ -238,13 +287,18 @@ bool SubCsvOut(const std::string& path, std::int16_t yyyy) {
         text += ',';
         appendQuoted(text, line.quantity);
         text += ',';
-        appendRecordText(text, rec, data::suitou_rec::kUnit, data::kUnitLen, false);
+        texts.append(text, rec, data::suitou_rec::kUnit, data::kUnitLen, false);
         text += ',';
-        appendQuotedCp932(text, rt::Trim(sub.packName));
+        if (found == subs.end()) {
+            text += "\"\",0";
+        } else {
+            const data::SuitouSubLine& sub = found->second;
+            appendQuotedCp932(text, rt::Trim(sub.packName));
+            text += ',';
+            appendNumber(text, static_cast<std::int16_t>(sub.containers & 0xFFFF));
+        }
         text += ',';
-        appendNumber(text, static_cast<std::int16_t>(sub.containers & 0xFFFF));
-        text += ',';
-        appendRecordText(text, rec, data::suitou_rec::kBikou, data::kBikouLen, true);
+        texts.append(text, rec, data::suitou_rec::kBikou, data::kBikouLen, true);
         text += "\r\n";
     }
     closeFiles();

@@ -2,6 +2,7 @@
 // the four writers.
 #include "reports/PrSelect3Book.h"
 
+#include "categories/HimokuReader.h"
 #include "data/basKakeiInfo.h"
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
@@ -212,17 +213,23 @@ void PrSelect3Book::PR_SyuusiItiran() {
     std::vector<int32_t> inSums;
     int32_t outTotal = 0;
     int32_t inTotal = 0;
+    // The 内訳 rows of every category come from the same pass over the
+    // range, and their names from one read of the category file.
+    aggregation::UchiwakeSums subSums;
     aggregation::SyukeiHimoku(from, to, {mOutList, mOutCnt, mInList, mInCnt}, shell::gSyukeiMode,
-                              outSums, inSums, outTotal, inTotal, mSlips, mSlipCnt);
+                              outSums, inSums, outTotal, inTotal, mSlips, mSlipCnt,
+                              mDepth >= 2 ? &subSums : nullptr);
+    categories::HimokuSnapshot snapshot;
     Cell cell;
-    PR_SyuusiSection(0, cell, title, inSums, inTotal, from, to);
+    PR_SyuusiSection(0, cell, title, inSums, inTotal, subSums, snapshot);
     if (shell::ProFlgCancel() != 0) return;
-    PR_SyuusiSection(1, cell, title, outSums, outTotal, from, to);
+    PR_SyuusiSection(1, cell, title, outSums, outTotal, subSums, snapshot);
 }
 
 void PrSelect3Book::PR_SyuusiSection(int16_t kind, Cell& cell, const std::string& title,
-                                     const std::vector<int32_t>& sums, int32_t total, int32_t from,
-                                     int32_t to) {
+                                     const std::vector<int32_t>& sums, int32_t total,
+                                     const aggregation::UchiwakeSums& subSums,
+                                     categories::HimokuSnapshot& snapshot) {
     prn::Printer& p = prn::printer();
     fitRows(cell, 2, kSyuusiLastRow, title);
     const float x = columnX(cell.column);
@@ -245,7 +252,6 @@ void PrSelect3Book::PR_SyuusiSection(int16_t kind, Cell& cell, const std::string
         kind == 0 ? aggregation::gInUchiwake2Tbl : aggregation::gOutUchiwake2Tbl;
     const int16_t& sub2Cnt =
         kind == 0 ? aggregation::gInUchiwake2Cnt : aggregation::gOutUchiwake2Cnt;
-    const int16_t mode = shell::gSyukeiMode;
     for (int k = 1; k <= count; ++k) {
         const int16_t pos = orderAt(jun, k);
         const HimokuItem* himoku = entry(list, pos);
@@ -254,12 +260,10 @@ void PrSelect3Book::PR_SyuusiSection(int16_t kind, Cell& cell, const std::string
         PR_SyuusiGyou(cell, 0, rt::Trim(himoku->name), at(sums, himoku->code1));
         if (mDepth < 2) continue;
         std::vector<int16_t> order;
-        aggregation::SetUchiwakeTbl(pos, kind, order);
+        aggregation::SetUchiwakeTbl(pos, kind, order, &snapshot);
         if (subCnt <= 1) continue;
-        std::vector<int32_t> subSums;
-        int32_t subTotal = 0;
-        aggregation::SyukeiUchiwake(himoku->code1, subs[static_cast<std::size_t>(subCnt)].code2,
-                                    from, to, subSums, subTotal, kind, mSlips, mSlipCnt, mode);
+        const std::vector<int32_t> byCode2 =
+            subSums.Uchiwake(kind, himoku->code1, subs[static_cast<std::size_t>(subCnt)].code2);
         const std::vector<HimokuItem> subList = subs;
         const int16_t subCount = subCnt;
         for (int j = 1; j <= subCount; ++j) {
@@ -267,16 +271,13 @@ void PrSelect3Book::PR_SyuusiSection(int16_t kind, Cell& cell, const std::string
             const HimokuItem* sub = entry(subList, subPos);
             if (sub == nullptr) continue;
             if (!nextRow(cell, kSyuusiLastRow, title)) return;
-            PR_SyuusiGyou(cell, 1, rt::Trim(sub->name), at(subSums, sub->code2));
+            PR_SyuusiGyou(cell, 1, rt::Trim(sub->name), at(byCode2, sub->code2));
             if (mDepth < 3) continue;
             std::vector<int16_t> order2;
-            aggregation::SetUchiwake2Tbl(pos, subPos, kind, order2);
+            aggregation::SetUchiwake2Tbl(pos, subPos, kind, order2, &snapshot);
             if (sub2Cnt <= 1) continue;
-            std::vector<int32_t> sums2;
-            int32_t total2 = 0;
-            aggregation::SyukeiUchiwake2(himoku->code1, sub->code2,
-                                         subs2[static_cast<std::size_t>(sub2Cnt)].code3, from, to,
-                                         sums2, total2, kind, mSlips, mSlipCnt, mode);
+            const std::vector<int32_t> sums2 = subSums.Uchiwake2(
+                kind, himoku->code1, sub->code2, subs2[static_cast<std::size_t>(sub2Cnt)].code3);
             for (int i = 1; i <= sub2Cnt; ++i) {
                 const HimokuItem* sub2 = entry(subs2, orderAt(order2, i));
                 if (sub2 == nullptr) continue;

@@ -57,9 +57,12 @@ class PrSelect3Book {
     // Before a data row: false when the job was cancelled.
     bool nextRow(Cell& at, int lastRow, const std::string& title);
     bool fitRows(Cell& at, int rows, int lastRow, const std::string& title);
+    // The section of one kind; its 内訳 rows take their sums from subSums and
+    // their names from the snapshot.
     void PR_SyuusiSection(int16_t kind, Cell& at, const std::string& title,
-                          const std::vector<int32_t>& sums, int32_t total, int32_t from,
-                          int32_t to);
+                          const std::vector<int32_t>& sums, int32_t total,
+                          const aggregation::UchiwakeSums& subSums,
+                          categories::HimokuSnapshot& snapshot);
     void PR_SyuusiGyou(Cell& at, int level, const std::string& name, int32_t amount);
     void PR_ItiranGyou(const Cell& at, float rowHeight, int rule, const std::string& name,
                        int32_t amount);

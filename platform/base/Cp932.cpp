@@ -68,7 +68,14 @@ bool convertWhole(iconv_t cd, std::string_view text, std::string& out) {
 
 }  // namespace
 
+bool isAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Most record fields and keys are plain ASCII, which needs no converter.
 std::string toCp932(std::string_view utf8) {
+    if (isAscii(utf8)) return std::string(utf8);
     std::string out;
     iconv_t cd = encoder().handle;
     if (convertWhole(cd, utf8, out)) return out;
@@ -82,6 +89,7 @@ std::string toCp932(std::string_view utf8) {
 }
 
 std::string fromCp932(std::string_view bytes) {
+    if (isAscii(bytes)) return std::string(bytes);
     std::string out;
     iconv_t cd = decoder().handle;
     if (convertWhole(cd, bytes, out)) return out;

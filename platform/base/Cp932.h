@@ -12,6 +12,10 @@ std::string toCp932(std::string_view utf8);
 // Code page 932 -> UTF-8. Invalid or truncated sequences become U+FFFD; never throws.
 std::string fromCp932(std::string_view bytes);
 
+// True when every byte is below 0x80: such text reads the same in code page
+// 932 and in UTF-8.
+bool isAscii(std::string_view text);
+
 // True when every character of the UTF-8 text has a code page 932 form.
 bool isCp932(std::string_view utf8);
 

@@ -16,6 +16,10 @@ struct Font {
     bool operator==(const Font&) const = default;
 };
 
+// The two faces the printouts name.
+inline constexpr const char* kMinchoFontName = "ＭＳ 明朝";
+inline constexpr const char* kGothicFontName = "ＭＳ ゴシック";
+
 enum class FontFamily { Gothic, Mincho };
 
 // "ＭＳ 明朝" (and its half-width and P variants) is mincho; everything else gothic.

@@ -145,6 +145,12 @@ struct FileVersion {
 // False when the block is not open.
 bool fileVersion(const PosBlock& pos, FileVersion& out);
 
+// The page cache of each open file, in KiB. A book walks most of a year's
+// ledger file once per change to it (the balances before the shown month)
+// and then reads only the month: a cache the size of the file would keep
+// the whole walk for nothing, and the ledger's memory with it.
+inline constexpr int kPageCacheKiB = 12288;
+
 // How long an operation waits for a file locked by another process before it
 // answers kBusy. The default is 2000 ms.
 void setBusyTimeoutMs(int ms);

@@ -34,7 +34,6 @@ namespace btr::detail {
 namespace {
 
 constexpr uint32_t kApplicationId = 0x4C475842;  // identifies our files
-constexpr int kCacheKiB = 32768;
 int gBusyTimeoutMs = 2000;
 bool gSyncWrites = true;
 
@@ -542,7 +541,7 @@ int16_t FileHandle::openConnection() {
     if (rc != SQLITE_OK) return statusOf(rc, db_);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, gBusyTimeoutMs);
-    const std::string cache = "PRAGMA cache_size = -" + std::to_string(kCacheKiB);
+    const std::string cache = "PRAGMA cache_size = -" + std::to_string(kPageCacheKiB);
     exec(db_, cache.c_str());
     exec(db_, syncPragma());
     return kOk;

@@ -1,6 +1,8 @@
 // Breakdowns by 内訳 and 内訳２ with their lists, and the free-aggregation rows.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "tests/aggregation/EngineFixture.h"
 
 namespace {
@@ -102,6 +104,64 @@ TEST_F(BreakdownTest, SubItemSumsFollowTheOptionAndTheSlipList) {
     aggregation::SyukeiUchiwake(5, 0, from_, to_, sums, total, 0, {}, -1, 0);
     EXPECT_EQ(sums, (std::vector<int32_t>{0}));
     EXPECT_EQ(total, 7);
+}
+
+// A list of every category takes its breakdowns from the category pass; each
+// must be the figure the category's own walk gives, whatever the line.
+TEST_F(BreakdownTest, OnePassGivesEveryBreakdownTheCategorysOwnWalkGives) {
+    addLine({1, 5, 1, 0, day(2002, 4, 9), 70000, 0, 0, 1, 0, 2});  // another salary mark
+    addLine({0, 5, 2, 1, day(2002, 4, 9), 30});
+    addLine({1, 6, 1, 0, day(2002, 5, 9), 80});  // after the range
+    addInstalment({0, 5, 2, 1, 1, day(2002, 4, 9), 91, day(2002, 4, 10), 500});
+    addInstalment({1, 5, 3, 0, 1, day(2002, 3, 25), 92, day(2002, 4, 10), 900});
+    for (int16_t mode : {0, 1}) {
+        std::vector<int32_t> out, in;
+        int32_t outTotal = 0, inTotal = 0;
+        aggregation::UchiwakeSums onePass;
+        aggregation::SyukeiHimoku(from_, to_, aggregation::ModuleCategoryLists(), mode, out, in,
+                                  outTotal, inTotal, aggregation::gKyuyoMeisaiTbl,
+                                  aggregation::gKyuyoMeisaiCnt, &onePass);
+        for (int16_t kind : {0, 1}) {
+            for (int16_t code1 : {1, 5, 6}) {
+                SCOPED_TRACE(testing::Message()
+                             << "mode " << mode << ", kind " << kind << ", 費目 " << code1);
+                std::vector<int32_t> own;
+                int32_t total = 0;
+                aggregation::SyukeiUchiwake(code1, 9, from_, to_, own, total, kind,
+                                            aggregation::gKyuyoMeisaiTbl,
+                                            aggregation::gKyuyoMeisaiCnt, mode);
+                EXPECT_EQ(onePass.Uchiwake(kind, code1, 9), own);
+                for (int16_t code2 = 0; code2 <= 9; ++code2) {
+                    aggregation::SyukeiUchiwake2(code1, code2, 9, from_, to_, own, total, kind,
+                                                 aggregation::gKyuyoMeisaiTbl,
+                                                 aggregation::gKyuyoMeisaiCnt, mode);
+                    EXPECT_EQ(onePass.Uchiwake2(kind, code1, code2, 9), own) << "内訳 " << code2;
+                }
+            }
+        }
+    }
+}
+
+// Once a sum leaves the 32-bit range it stays at 2147483647 and takes the
+// later amounts as they come, so the figure depends on the order of the lines.
+TEST_F(BreakdownTest, ABreakdownThatSaturatesIsTheOneTheCategorysWalkGives) {
+    for (const auto& [code2, date, amount] : {std::tuple{1, 2, 2000000000},
+                                              {1, 3, -1000000000},
+                                              {1, 4, 2000000000},
+                                              {1, 5, -1000},
+                                              {2, 2, 2000000000},
+                                              {2, 3, -1000000000},
+                                              {2, 4, 1000000000}})
+        addLine({1, 7, static_cast<int16_t>(code2), 1, day(2002, 4, date), amount});
+    std::vector<int32_t> out, in;
+    int32_t outTotal = 0, inTotal = 0;
+    aggregation::UchiwakeSums onePass;
+    aggregation::SyukeiHimoku(from_, to_, aggregation::ModuleCategoryLists(), 0, out, in, outTotal,
+                              inTotal, aggregation::gKyuyoMeisaiTbl, aggregation::gKyuyoMeisaiCnt,
+                              &onePass);
+    EXPECT_EQ(onePass.Uchiwake(1, 7, 2), (std::vector<int32_t>{0, 2147482647, 2000000000}));
+    EXPECT_EQ(onePass.Uchiwake2(1, 7, 1, 1), (std::vector<int32_t>{0, 2147482647}));
+    EXPECT_EQ(onePass.Uchiwake2(1, 7, 2, 1), (std::vector<int32_t>{0, 2000000000}));
 }
 
 TEST_F(BreakdownTest, FreeRowsCountTheirCategoryAndEverythingUnderIt) {

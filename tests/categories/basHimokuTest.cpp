@@ -151,5 +151,53 @@ TEST_F(HimokuFileTest, OwnHandleReadsLeaveTheSharedWalkWhereItWas) {
     EXPECT_EQ(HimokuName(r), "住居費");
 }
 
+// A printout of every category builds its 内訳 lists from one read of the
+// file: each walk from memory must meet the records the file would give, in
+// its order, from where a greater-or-equal get lands.
+TEST_F(HimokuFileTest, ASnapshotWalksKeysThreeAndFourAsTheFileDoes) {
+    put(rec(1, 0, 3, 0, 0, "食費"));
+    put(rec(1, 1, 3, 2, 0, "外食"));
+    put(rec(1, 1, 3, 1, 0, "主食"));
+    put(rec(1, 1, 3, -1, 0, "末尾"));  // the low half of the code integer has no sign
+    put(rec(1, 1, 3, 2, 7, "重複"));   // key 3 duplicate of 外食, after it
+    put(rec(1, 1, -2, 4, 0, "負"));
+    put(rec(1, 2, 3, 2, 5, "昼食"));
+    put(rec(1, 2, 3, 2, 1, "朝食"));
+    put(rec(1, 2, 3, 1, 9, "米"));
+    put(rec(0, 1, 3, 2, 0, "収入の内訳"));
+    put(rec(1, 1, 4, 1, 0, "家賃"));
+    const struct {
+        int16_t key;
+        HimokuRec from;
+        std::size_t stopAfter;
+    } cases[] = {
+        {3, rec(1, 1, 3, 0, 0, ""), 99}, {3, rec(1, 1, 3, 2, 0, ""), 99},
+        {3, rec(1, 1, 3, 3, 0, ""), 2},  {3, rec(1, 1, -32768, 0, 0, ""), 99},
+        {3, rec(0, 0, 0, 0, 0, ""), 99}, {4, rec(1, 2, 3, 2, 0, ""), 99},
+        {4, rec(1, 2, 3, 2, 2, ""), 1},  {4, rec(1, 1, 3, -1, 0, ""), 99},
+        {4, rec(1, 2, 9, 0, 0, ""), 99}, {1, rec(1, 1, 0, 0, 0, ""), 3},
+    };
+    HimokuSnapshot snapshot;
+    for (const auto& c : cases) {
+        const auto walk = [&](auto&& walker) {
+            std::vector<std::string> seen;
+            walker(c.key, c.from, [&](const HimokuRec& r) {
+                seen.push_back(HimokuName(r) + "/" + std::to_string(r.code3));
+                return seen.size() < c.stopAfter;
+            });
+            return seen;
+        };
+        const std::vector<std::string> fromFile = walk(WalkHimoku);
+        const std::vector<std::string> fromMemory =
+            walk([&](int16_t key, const HimokuRec& from, const auto& visit) {
+                snapshot.Walk(key, from, visit);
+            });
+        ASSERT_FALSE(fromFile.empty());
+        EXPECT_EQ(fromMemory, fromFile)
+            << "key " << c.key << " from " << c.from.kind << "/" << c.from.level << "/"
+            << c.from.code1 << "/" << c.from.code2 << "/" << c.from.code3;
+    }
+}
+
 }  // namespace
 }  // namespace cattest

@@ -461,6 +461,80 @@ TEST_F(BackupRuns, CsvTakesEachLinesPackagingFromItsCompanion) {
         "\"\"\r\n");
 }
 
+// Each line is named by the category of its own level and kind; codes
+// below that level are not part of it, and a category not on file shows as
+// the placeholder. A name changed between two exports is the new one.
+TEST_F(BackupRuns, CsvNamesEachLineByTheCategoryOfItsLevel) {
+    makeYear(2, 2002, 1, {});
+    categories::OpenHimoku(data::gKakeiboPath);
+    const struct {
+        std::int16_t kind, level, code1, code2, code3;
+        const char* name;
+    } categoriesOnFile[] = {
+        {1, 1, 1, 2, 0, "外食"},
+        {1, 2, 1, 2, 3, "昼食"},
+        {0, 0, 1, 0, 0, "給与"},
+    };
+    for (const auto& c : categoriesOnFile) {
+        categories::HimokuRec h =
+            categories::HimokuKeyRec(c.kind, c.level, c.code1, c.code2, c.code3);
+        fixed(c.name, h.name.data(), h.name.size());
+        fixed("", h.unit.data(), h.unit.size());
+        fixed("", h.yomi.data(), h.yomi.size());
+        categories::WriteHimoku(h);
+    }
+    categories::CloseHimoku();
+    const struct {
+        std::int16_t kind, code1, code2, code3;
+        const char* name;
+    } lines[] = {
+        {1, 1, 0, 0, "食費"}, {1, 1, 2, 0, "外食"},   {1, 1, 2, 3, "昼食"}, {0, 1, 0, 0, "給与"},
+        {1, 1, 0, 3, "食費"}, {1, 1, 5, 0, "******"}, {1, 1, 2, 3, "昼食"},
+    };
+    data::OpenSuitou();
+    std::int16_t seq = 0;
+    for (const auto& l : lines) {
+        data::SuitouLine s;
+        s.date = rt::DateSerial(2002, 1, 10);
+        s.seqNo = ++seq;
+        s.kind = l.kind;
+        s.code1 = l.code1;
+        s.code2 = l.code2;
+        s.code3 = l.code3;
+        s.amount = 100;
+        s.cashFlg = 1;
+        data::WriteSuitou(s);
+    }
+    data::CloseSuitou();
+    const std::string out = tmp / "出納帳.csv";
+    auto namesInFile = [&] {
+        std::vector<std::string> names;
+        const std::string csv = rt::fromCp932(bytesOf(out));
+        for (std::size_t at = csv.find("\r\n") + 2; at < csv.size();
+             at = csv.find("\r\n", at) + 2) {
+            std::size_t from = at;
+            for (int comma = 0; comma < 3; ++comma) from = csv.find(',', from) + 1;
+            names.push_back(csv.substr(from + 1, csv.find(',', from) - from - 2));
+        }
+        return names;
+    };
+    ASSERT_TRUE(lifecycle::SubCsvOut(out, 2002));
+    std::vector<std::string> expected;
+    for (const auto& l : lines) expected.push_back(l.name);
+    EXPECT_EQ(namesInFile(), expected);
+
+    categories::OpenHimoku(data::gKakeiboPath);
+    categories::HimokuRec lunch;
+    categories::ReadHimokuByCodes(1, 2, 1, 2, 3, lunch);
+    ASSERT_EQ(data::gBtrStat, 0);
+    fixed("弁当", lunch.name.data(), lunch.name.size());
+    categories::UpdateHimoku(lunch);
+    categories::CloseHimoku();
+    ASSERT_TRUE(lifecycle::SubCsvOut(out, 2002));
+    expected[2] = expected[6] = "弁当";
+    EXPECT_EQ(namesInFile(), expected);
+}
+
 TEST_F(BackupRuns, CsvIntoAFolderThatCannotBeWrittenSaysSo) {
     driver.expectBox(forms::kOK, "CSVファイルを書き込めませんでした");
     EXPECT_FALSE(lifecycle::SubCsvOut(tmp / "missing/出納帳.csv", 2002));

@@ -66,6 +66,23 @@ class ListPrintTest : public syukeitest::SyukeiTest {
         book.SubSetDispIndex(1, inOrder(outCount));
     }
 
+    // The ledger's category lists in their display order, as the aggregation
+    // window hands them over.
+    static void ledgerCategoriesOf(reports::PrSelect3Book& book,
+                                   const aggregation::SyukeiBook& lists) {
+        book.SetHimokuLists(lists.mInList, lists.mInCnt, lists.mOutList, lists.mOutCnt);
+        book.SubSetDispIndex(0, lists.mInJun);
+        book.SubSetDispIndex(1, lists.mOutJun);
+    }
+
+    // The texts of the first page after the expense heading.
+    std::vector<std::string> expenseTexts() {
+        const auto all = textsOf(pages()[0]);
+        const auto start = std::find(all.begin(), all.end(), " 支　出 ");
+        return start == all.end() ? std::vector<std::string>{}
+                                  : std::vector<std::string>(start + 1, all.end());
+    }
+
     void print(reports::PrSelect3Book& book, bool syuusi = true, bool kouza = false) {
         book.mKikanText = reports::KikanText();
         shell::RunPrintJob([&] { book.PrintBody(syuusi, kouza); });
@@ -235,16 +252,45 @@ TEST_F(ListPrintTest, DepthThreeListsSubItemsWithTheLedgersSums) {
         out.clear();
         reports::PrSelect3Book book;
         book.mDepth = c.depth;
-        book.SetHimokuLists(lists.mInList, lists.mInCnt, lists.mOutList, lists.mOutCnt);
-        book.SubSetDispIndex(0, lists.mInJun);
-        book.SubSetDispIndex(1, lists.mOutJun);
+        ledgerCategoriesOf(book, lists);
         print(book);
+        EXPECT_EQ(expenseTexts(), c.expense) << c.depth;
         const auto all = textsOf(pages()[0]);
-        const auto start = std::find(all.begin(), all.end(), " 支　出 ");
-        ASSERT_NE(start, all.end());
-        EXPECT_EQ(std::vector<std::string>(start + 1, all.end()), c.expense) << c.depth;
         EXPECT_NE(std::find(all.begin(), all.end(), "300,000"), all.end());
     }
+}
+
+// The 内訳 rows come from a pass and a read of the category file made for
+// the printout: a second printout of the same book shows what changed since.
+TEST_F(ListPrintTest, ASecondPrintoutShowsTheLinesAndNamesChangedSinceTheFirst) {
+    addCategories();
+    addLine({1, 1, 0, 0, day(2002, 5, 1), 700});
+    addLine({1, 1, 1, 0, day(2002, 5, 2), 1200});
+    addLine({1, 1, 1, 1, day(2002, 5, 3), 800});
+    aggregation::SyukeiBook lists;
+    lists.SubHimokuListSet();
+    reports::PrSelect3Book book;
+    book.mDepth = 3;
+    ledgerCategoriesOf(book, lists);
+    print(book);
+    EXPECT_EQ(expenseTexts(), (std::vector<std::string>{"雑費", "0", "食費", "2,700", "食費", "700",
+                                                        "外食", "2,000", "外食", "1,200", "ランチ",
+                                                        "800", "住居費", "0", "合　計", "2,700"}));
+
+    categories::HimokuRec lunch;
+    categories::ReadHimokuByCodes(1, 2, 1, 1, 1, lunch);
+    data::putText(lunch.name.data(), 0, categories::kHimokuNameLen, "弁当");
+    categories::UpdateHimoku(lunch);
+    ASSERT_EQ(data::gBtrStat, 0);
+    addCategory(1, 1, 1, 2, 0, "内食", 2);
+    addLine({1, 1, 1, 1, day(2002, 5, 6), 500});
+    addLine({1, 1, 2, 0, day(2002, 5, 7), 40});
+    out.clear();
+    print(book);
+    EXPECT_EQ(expenseTexts(),
+              (std::vector<std::string>{"雑費", "0", "食費", "3,240", "食費", "700", "外食",
+                                        "2,500", "外食", "1,200", "弁当", "1,300", "内食", "40",
+                                        "住居費", "0", "合　計", "3,240"}));
 }
 
 TEST_F(ListPrintTest, ASavedOverflowOfTheFreeRowsPrintsAsNumberSigns) {

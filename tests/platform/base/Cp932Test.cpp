@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
 struct RoundTrip {
@@ -40,6 +42,18 @@ TEST(Cp932, SpecialMappingsAndEncoderPreference) {
         {"纊", "\xFA\x5C"}, {"髙", "\xFB\xFC"}, {"∥", "\x81\x61"},
     };
     for (const auto& c : encode) EXPECT_EQ(rt::toCp932(c.utf8), c.cp932) << c.utf8;
+}
+
+// Every byte below 0x80 is the same character in both; a single byte above
+// it (half-width katakana) never is, even after plain ASCII.
+TEST(Cp932, AsciiIsItselfAndSingleBytesAboveItAreConverted) {
+    std::string ascii;
+    for (int b = 0; b < 0x80; ++b) ascii += static_cast<char>(b);
+    EXPECT_EQ(rt::fromCp932(ascii), ascii);
+    EXPECT_EQ(rt::toCp932(ascii), ascii);
+    EXPECT_EQ(rt::fromCp932("code \xB1\xB2"), "code ｱｲ");
+    EXPECT_EQ(rt::toCp932("code ｱｲ"), "code \xB1\xB2");
+    EXPECT_EQ(rt::fromCp932(std::string("\0\0 ", 3)), std::string("\0\0 ", 3));
 }
 
 TEST(Cp932, UnmappableBecomesQuestionMarkAndInvalidBytesNeverThrow) {
