@@ -72,11 +72,7 @@ void UchiwakeWindow::design(const std::string& caption, const std::string& listL
     Unload.connect([this](int16_t& cancel) { Form_Unload(cancel); });
     btnRet.Click.connect([this] { btnRet_Click(); });
     imgSubToolIcon.connect(&forms::Control::Click, [this](int16_t i) { imgSubToolIcon_Click(i); });
-    imgSubToolIcon.connect(&forms::Control::MouseMove,
-                           [this](int16_t i, int16_t, int16_t, float, float) { iconMouseMove(i); });
-    shell::ConnectIconPress(picSubTool, imgSubToolIcon);
-    picSubTool.MouseMove.connect(
-        [this](int16_t, int16_t, float, float) { picSubTool_MouseMove(); });
+    mSubTool.connect(imgSubToolIcon);
 }
 
 const std::vector<HimokuItem>& UchiwakeWindow::ShownList() const {
@@ -96,7 +92,7 @@ void UchiwakeWindow::Form_Load() {
     imgSubToolIcon(0).setPicture(forms::Picture{folder + "toolgraph.png"});
     imgSubToolBase(5).setPicture(forms::Picture{folder + "toolbase5.png"});
     picSubTool.setPicture(forms::Picture{folder + "toolbase5.png"});
-    mIconHover = -1;
+    mSubTool.hovered = -1;
     int32_t from = 0;
     int32_t to = 0;
     data::GetFrToDate(from, to);
@@ -246,20 +242,6 @@ GraphHandOver UchiwakeWindow::GraphData() const {
 void UchiwakeWindow::imgSubToolIcon_Click(int16_t index) {
     if (index != 0) return;
     ShowGraph(GraphData(), mLevel == 1 ? this : nullptr);
-}
-
-void UchiwakeWindow::iconMouseMove(int16_t index) {
-    if (index == mIconHover) return;
-    if (mIconHover != -1)
-        shell::FrmDispIconClear(picSubTool, imgSubToolIcon(mIconHover), imgSubToolBase(5));
-    shell::FrmDispIconHover(picSubTool, imgSubToolIcon(index));
-    mIconHover = index;
-}
-
-void UchiwakeWindow::picSubTool_MouseMove() {
-    if (mIconHover == -1) return;
-    shell::FrmDispIconClear(picSubTool, imgSubToolIcon(mIconHover), imgSubToolBase(5));
-    mIconHover = -1;
 }
 
 void UchiwakeWindow::btnRet_Click() {

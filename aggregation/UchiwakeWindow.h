@@ -16,6 +16,7 @@
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
+#include "shell/basSkin.h"
 
 namespace aggregation {
 
@@ -84,11 +85,10 @@ class UchiwakeWindow : public forms::Form {
     void FillList(const std::vector<int32_t>& sums, int32_t column);
     void DrawTotals();
     int32_t CodeAt(const HimokuItem& e) const;
-    void iconMouseMove(int16_t index);
-    void picSubTool_MouseMove();
 
     int16_t mLevel;
-    int16_t mIconHover = -1;
+    shell::IconStrip mSubTool{picSubTool, imgSubToolIcon,
+                              [this]() -> const forms::Image& { return imgSubToolBase(5); }};
 };
 
 }  // namespace aggregation

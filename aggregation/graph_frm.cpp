@@ -2,6 +2,7 @@
 // closing.
 #include "aggregation/graph_frm.h"
 
+#include "aggregation/basGraphParts.h"
 #include "shell/Notify.h"
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
@@ -39,25 +40,14 @@ void graph_frm::designControls() {
         optGraphKind(i).move(180 + 1440 * i, 180, 1320, 255);
     }
     optGraphKind(0).setValue(true);
-    fraSyukeiKind.setCaption("集計種類");
-    fraSyukeiKind.move(3330, 60, 4725, 495);
-    static const char* const kKinds[] = {"収入", "支出", "口座残高"};
-    for (int16_t i = 0; i <= 2; ++i) {
-        optSyukeiKind.add(i, &fraSyukeiKind).setCaption(kKinds[i]);
-        optSyukeiKind(i).move(180 + 1500 * i, 180, 1380, 255);
-    }
-    optSyukeiKind(0).setValue(true);
+    DesignGraphKinds(fraSyukeiKind, optSyukeiKind, 3330);
     forms::CheckBox& compare = chk.add(1);
     compare.setCaption("予算との比較をする");
     compare.move(3600, 570, 2175, 285);
     compare.setVisible(false);
     p2.move(7860, 630, 1515, 240);
     p2.setVisible(false);
-    lblTani.setCaption("単位：");
-    lblTani.move(75, 675, 495, 195);
-    lblTani.setAutoSize(true);
-    lbl.setCaption("（円）");
-    lbl.move(570, 675, 1200, 195);
+    DesignGraphUnit(lblTani, lbl);
     for (forms::Chart* chart : {&Grh, &Grh2, &Grh3})
         chart->move(kChartLeft, kChartTop, kChartWidth, kChartHeight);
     Grh.setChartType(forms::kChart2dBar);
@@ -65,17 +55,8 @@ void graph_frm::designControls() {
     Grh2.setVisible(false);
     Grh3.setChartType(forms::kChart2dPie);
     Grh3.setVisible(false);
-    grdHimokuList.move(7950, 870, 2715, 5655);
-    grdHimokuList.setCols(2);
-    grdHimokuList.setRows(0);
-    grdHimokuList.setFixedRows(0);
-    grdHimokuList.setFixedCols(0);
-    grdHimokuList.setColWidth(0, 200);
-    grdHimokuList.setColWidth(1, 2200);
+    DesignGraphNameList(grdHimokuList, 2200);
     grdHimokuList.setSelectionMode(forms::kSelByRow);
-    // The list names the bars; a highlighted row would hide its swatch.
-    grdHimokuList.setHighLight(forms::kHighLightNever);
-    grdHimokuList.setScrollBars(forms::kScrollVertical);
     picSubTool.move(9630, -60, 1035, 915);
     imgSubToolIcon.add(0, &picSubTool).move(90, 120, 840, 720);
     imgSubToolIcon(0).setToolTipText("印刷");
@@ -96,11 +77,7 @@ void graph_frm::connectEvents() {
     grdHimokuList.AfterScroll.connect(
         [this](int32_t, int32_t, int32_t, int32_t) { grdHimokuList_AfterScroll(); });
     imgSubToolIcon.connect(&forms::Control::Click, [this](int16_t i) { imgSubToolIcon_Click(i); });
-    imgSubToolIcon.connect(&forms::Control::MouseMove,
-                           [this](int16_t i, int16_t, int16_t, float, float) { iconMouseMove(i); });
-    shell::ConnectIconPress(picSubTool, imgSubToolIcon);
-    picSubTool.MouseMove.connect(
-        [this](int16_t, int16_t, float, float) { picSubTool_MouseMove(); });
+    mSubTool.connect(imgSubToolIcon);
     btnClose.Click.connect([this] { btnClose_Click(); });
 }
 
@@ -140,7 +117,7 @@ void graph_frm::Form_Load() {
     }
     optGraphKind_Click(0);
     shell::gSubForms->Add(*this);
-    mIconHover = -1;
+    mSubTool.hovered = -1;
 }
 
 void graph_frm::Form_Activate() {
@@ -237,20 +214,6 @@ void graph_frm::SetPrintIcon(bool shown) {
 
 void graph_frm::imgSubToolIcon_Click(int16_t index) {
     if (index == 0) SubGraphPrint();
-}
-
-void graph_frm::iconMouseMove(int16_t index) {
-    if (index == mIconHover) return;
-    if (mIconHover != -1)
-        shell::FrmDispIconClear(picSubTool, imgSubToolIcon(mIconHover), imgSubToolBase(5));
-    shell::FrmDispIconHover(picSubTool, imgSubToolIcon(index));
-    mIconHover = index;
-}
-
-void graph_frm::picSubTool_MouseMove() {
-    if (mIconHover == -1) return;
-    shell::FrmDispIconClear(picSubTool, imgSubToolIcon(mIconHover), imgSubToolBase(5));
-    mIconHover = -1;
 }
 
 void graph_frm::btnClose_Click() {

@@ -16,6 +16,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/PictureBox.h"
 #include "shell/WindowProtocol.h"
+#include "shell/basSkin.h"
 
 namespace aggregation {
 
@@ -73,13 +74,12 @@ class graph_frm : public forms::Form, public GraphBook, public shell::IKeyget {
     void ApplyAxis(forms::Chart& chart, const ValueAxisPlan& axis);
     void ReturnListToTop();
     void SetPrintIcon(bool shown);
-    void iconMouseMove(int16_t index);
-    void picSubTool_MouseMove();
 
     std::string mKey;
     std::vector<forms::Color> mColours;  // from 1
     bool mColoursRead = false;
-    int16_t mIconHover = -1;
+    shell::IconStrip mSubTool{picSubTool, imgSubToolIcon,
+                              [this]() -> const forms::Image& { return imgSubToolBase(5); }};
 };
 
 // The single graph window, created on first use.

@@ -1,13 +1,21 @@
 // The year-end carry-over of a ledger with a year of 20,000 lines over 30
 // accounts, 500 card instalments, 3 revolving cards and 20 automatic entries,
-// beside a plain walk of the year's ledger records. A carry-over moves the
-// ledger to the next year, so the pair is timed once.
+// beside the least the same work takes with plain SQLite: a walk of the
+// year's lines (what the balances need at the least), then the records the
+// carry-over leaves in the next year's files written into as many new files,
+// each in one transaction, synced once, and switched into place whole or not
+// at all behind a synced intent record, as a carry-over that a kill must not
+// leave half made has to. Each round puts the ledger back on the open year
+// (untimed) before the carry-over runs again.
+#include <fcntl.h>
+#include <sqlite3.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "accounts/basRevo.h"
 #include "accounts/basRevoFile.h"
@@ -22,7 +30,9 @@
 #include "lifecycle/basKurikosi.h"
 #include "platform/base/Date.h"
 #include "platform/forms/TestDriver.h"
+#include "platform/records/ReadRuns.h"
 #include "platform/records/RecordManager.h"
+#include "shell/basKakeiOpen.h"
 
 namespace {
 
@@ -32,6 +42,7 @@ constexpr int kInstalments = 500;
 constexpr int16_t kRevoCards = 3;
 constexpr int16_t kJidou = 20;
 constexpr double kGoal = 1.5;
+constexpr int kRounds = 5;
 
 void writeMasters() {
     data::OpenZandaka();
@@ -107,43 +118,103 @@ void writeYear(uint32_t seed) {
     btr::endTransaction();
 }
 
-int32_t walkYear() {
-    int32_t count = 0;
-    auto& blk = data::gSuitouBlk;
-    blk.KeyNo = 0;
-    blk.KeyBuf.clear();
-    for (data::ReadGeSuitou(); data::gBtrStat == 0; data::ReadNxtSuitou()) ++count;
-    data::gBtrStat = 0;
-    return count;
-}
+// The next year's files as the carry-over leaves them: name and records.
+struct MadeFile {
+    std::string name;
+    std::vector<std::string> records;
+};
 
-int32_t countRecords(const std::string& base) {
+std::vector<std::string> recordsOf(const std::string& base) {
+    std::vector<std::string> out;
     btr::PosBlock pos;
-    if (lifecycle::FncNendoFileOpen(base, data::gKakeiboPath, 2003, pos) != 0) return -1;
+    if (lifecycle::FncNendoFileOpen(base, data::gKakeiboPath, 2003, pos) != 0) return out;
     btr::KeyBuf key;
     std::string buf(1024, '\0');
-    int32_t count = 0;
     uint32_t len = static_cast<uint32_t>(buf.size());
     for (int16_t st = btr::BTRV(btr::kOpGetFirst, pos, buf.data(), len, key, 0, 0); st == 0;
          st = btr::BTRV(btr::kOpGetNext, pos, buf.data(), len, key, 0, 0)) {
-        ++count;
+        out.push_back(buf.substr(0, len));
         len = static_cast<uint32_t>(buf.size());
     }
     uint32_t none = 0;
     btr::BTRV(btr::kOpClose, pos, nullptr, none, key, 0, 0);
-    return count;
+    return out;
 }
 
-}  // namespace
+std::vector<MadeFile> madeFiles() {
+    std::vector<MadeFile> files;
+    for (const char* base : {"start", "bunkat", "zan", "revo", "suirev", "suitou"})
+        files.push_back({data::NendoDatName(base, 2003), recordsOf(base)});
+    return files;
+}
 
-int main() {
-    forms::TestDriver driver;
-    const std::filesystem::path root = bench::MakeLedgerRoot("yearend-bench-");
-    data::gNendo = 2002;
-    data::gMonth = 6;
-    data::gDay = 1;
-    data::SetStartGlobals(2002, 4, 1);
+void check(bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "reference: %s failed\n", what);
+    std::exit(1);
+}
 
+void syncPath(const std::filesystem::path& path, bool folder) {
+    const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    check(fd >= 0 && ::fsync(fd) == 0, "sync");
+    ::close(fd);
+}
+
+// Each file made in staging with plain SQLite: one transaction, no journal
+// (a new file has nothing to roll back to), synced once at its commit.
+void writePlainFile(const std::filesystem::path& path, const std::vector<std::string>& records) {
+    sqlite3* db = nullptr;
+    check(sqlite3_open(path.c_str(), &db) == SQLITE_OK, "open");
+    check(sqlite3_exec(db,
+                       "PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL;"
+                       " CREATE TABLE rec(id INTEGER PRIMARY KEY, data BLOB NOT NULL); BEGIN",
+                       nullptr, nullptr, nullptr) == SQLITE_OK,
+          "create");
+    sqlite3_stmt* insert = nullptr;
+    check(sqlite3_prepare_v2(db, "INSERT INTO rec(data) VALUES(?1)", -1, &insert, nullptr) ==
+              SQLITE_OK,
+          "prepare");
+    for (const std::string& r : records) {
+        sqlite3_bind_blob(insert, 1, r.data(), static_cast<int>(r.size()), SQLITE_STATIC);
+        check(sqlite3_step(insert) == SQLITE_DONE, "insert");
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK, "commit");
+    sqlite3_close(db);
+}
+
+// The files staged and synced, an intent record naming them synced, the
+// files renamed into their folder, the folder synced, the record removed.
+int32_t writeReference(const std::filesystem::path& root, const std::vector<MadeFile>& files) {
+    namespace fs = std::filesystem;
+    const fs::path staging = root / "reference-staging";
+    const fs::path target = root / "reference";
+    fs::create_directories(staging);
+    fs::create_directories(target);
+    int32_t written = 0;
+    std::string intent;
+    for (const MadeFile& f : files) {
+        writePlainFile(staging / f.name, f.records);
+        written += static_cast<int32_t>(f.records.size());
+        intent += f.name + "\n";
+    }
+    const fs::path record = staging / "intent";
+    const int fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    check(fd >= 0 &&
+              ::write(fd, intent.data(), intent.size()) == static_cast<ssize_t>(intent.size()) &&
+              ::fsync(fd) == 0,
+          "intent");
+    ::close(fd);
+    syncPath(staging, true);
+    for (const MadeFile& f : files) fs::rename(staging / f.name, target / f.name);
+    syncPath(target, true);
+    fs::remove(record);
+    syncPath(staging, true);
+    return written;
+}
+
+void openLedger() {
     categories::OpenHimoku(data::gKakeiboPath);
     data::OpenKouza();
     data::OpenCredit();
@@ -154,24 +225,9 @@ int main() {
     accounts::OpenSuiRev();
     accounts::OpenCredit2();
     environment::OpenSuiSub();
-    writeMasters();
-    writeYear(2024);
-    data::CloseJidou();
-    data::ReadCreditTbl(data::gCreditTbl, data::gCreditCnt);
+}
 
-    // The walk goes first: after the carry-over the open year is the next one.
-    int32_t walked = 0;
-    bench::Pairs pairs;
-    pairs.reference.push_back(bench::TimeOnce([&] { walked = walkYear(); }));
-    pairs.program.push_back(
-        bench::TimeOnce([] { lifecycle::RunKurikosi(0, 2003, 4, 1, "10000", nullptr, nullptr); }));
-    pairs.ratio.push_back(pairs.program[0] / pairs.reference[0]);
-
-    const int32_t postings = countRecords("suitou");
-    const int32_t balances = countRecords("zan");
-    const int32_t carried = countRecords("suirev");
-    const bool met = bench::Report("year-end carry-over", "carry-over",
-                                   "plain walk of the year's lines", pairs, kGoal);
+void closeLedger() {
     categories::CloseHimoku();
     accounts::CloseRevo();
     accounts::CloseSuiRev();
@@ -181,14 +237,96 @@ int main() {
     data::CloseBunkatu();
     data::CloseKouza();
     data::CloseCredit();
+    data::CloseJidou();
+}
+
+// The open year as before the first carry-over: the next year's files and
+// the year pointer gone, the working date back in June.
+void backToOpenYear(const std::filesystem::path& root) {
+    closeLedger();
+    shell::CloseAllFiles();
+    for (const auto& e : std::filesystem::directory_iterator(data::gKakeiboPath)) {
+        const std::string name = e.path().filename().string();
+        if (name == "nendo.ini" || name.ends_with("03.dat")) std::filesystem::remove(e.path());
+    }
+    std::filesystem::remove_all(root / "reference");
+    std::filesystem::remove_all(root / "reference-staging");
+    data::gNendo = 2002;
+    data::gMonth = 6;
+    data::gDay = 1;
+    data::SetStartGlobals(2002, 4, 1);
+    openLedger();
+    data::CloseJidou();
+    data::ReadCreditTbl(data::gCreditTbl, data::gCreditCnt);
+}
+
+void runCarryOver() {
+    lifecycle::RunKurikosi(0, 2003, 4, 1, "10000", nullptr, nullptr);
+}
+
+}  // namespace
+
+int main() {
+    forms::TestDriver driver;
+    // The program's front end shares the reads of one input in read runs.
+    btr::setReadRuns(true);
+    const std::filesystem::path root = bench::MakeLedgerRoot("yearend-bench-");
+    data::gNendo = 2002;
+    data::gMonth = 6;
+    data::gDay = 1;
+    data::SetStartGlobals(2002, 4, 1);
+    openLedger();
+    writeMasters();
+    writeYear(2024);
+    data::CloseJidou();
+    data::ReadCreditTbl(data::gCreditTbl, data::gCreditCnt);
+
+    // A first carry-over, untimed, tells what the reference is to write.
+    runCarryOver();
+    const std::vector<MadeFile> made = madeFiles();
+    int32_t walked = 0;
+    int32_t written = 0;
+    bench::Pairs pairs;
+    for (int round = 0; round < kRounds; ++round) {
+        backToOpenYear(root);
+        double program = 0;
+        double reference = 0;
+        const auto referenceRun = [&] {
+            walked = bench::WalkYears({2002});
+            written = writeReference(root, made);
+        };
+        if (round % 2 == 0) {
+            program = bench::TimeOnce(runCarryOver);
+            reference = bench::TimeOnce(referenceRun);
+        } else {
+            reference = bench::TimeOnce(referenceRun);
+            program = bench::TimeOnce(runCarryOver);
+        }
+        pairs.program.push_back(program);
+        pairs.reference.push_back(reference);
+        pairs.ratio.push_back(program / reference);
+    }
+
+    const std::vector<MadeFile> last = madeFiles();
+    const int32_t postings = static_cast<int32_t>(last[5].records.size());
+    const int32_t balances = static_cast<int32_t>(last[2].records.size());
+    const int32_t carried = static_cast<int32_t>(last[4].records.size());
+    bool same = last.size() == made.size();
+    for (std::size_t i = 0; same && i < made.size(); ++i) same = last[i].records == made[i].records;
+    const bool met =
+        bench::Report("year-end carry-over", "carry-over",
+                      "walk, then the same files written durably with plain SQLite", pairs, kGoal);
+    closeLedger();
     std::filesystem::remove_all(root);
+    int32_t expected = 0;
+    for (const MadeFile& f : made) expected += static_cast<int32_t>(f.records.size());
     if (walked != kLines || postings != kJidou * 12 || balances != kAccounts + 1 ||
-        carried != kRevoCards || data::gNendo != 2003) {
-        bench::ReportWrong("year-end carry-over", std::to_string(walked) + " walked, " +
-                                                      std::to_string(postings) + " postings, " +
-                                                      std::to_string(balances) + " balances, " +
-                                                      std::to_string(carried) + " carried, year " +
-                                                      std::to_string(data::gNendo));
+        carried != kRevoCards || data::gNendo != 2003 || !same || written != expected) {
+        bench::ReportWrong("year-end carry-over",
+                           std::to_string(walked) + " walked, " + std::to_string(postings) +
+                               " postings, " + std::to_string(balances) + " balances, " +
+                               std::to_string(carried) + " carried, year " +
+                               std::to_string(data::gNendo) + (same ? "" : ", rounds differ"));
         return 1;
     }
     return met ? 0 : 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
@@ -15,7 +16,6 @@ namespace {
 
 constexpr int16_t kDust1DateKey = 0;
 constexpr int16_t kDust2DateCodeKey = 2;
-constexpr int16_t kDust2CodeDateKey = 3;
 constexpr int16_t kSuiSubDateKey = 1;
 
 void findDust1(int32_t date) {
@@ -25,12 +25,25 @@ void findDust1(int32_t date) {
     ReadEqDust1();
 }
 
-void findDust2(int32_t date, int16_t code) {
+void startDust2(int32_t date, int16_t code) {
     gDust2Key.clear();
     data::putI32(gDust2Key.data(), 0, date);
     data::putI16(gDust2Key.data(), 4, code);
     gDust2Key.setStoredKeyNumber(kDust2DateCodeKey);
+}
+
+void findDust2(int32_t date, int16_t code) {
+    startDust2(date, code);
     ReadEqDust2();
+}
+
+// The rows of each packaging code shown; code 0 has none.
+using RowsOfCodes = std::map<int16_t, std::vector<std::size_t>>;
+RowsOfCodes rowsOfCodes(const std::vector<int16_t>& codes) {
+    RowsOfCodes rows;
+    for (std::size_t r = 0; r < codes.size(); ++r)
+        if (codes[r] != 0) rows[codes[r]].push_back(r);
+    return rows;
 }
 
 bool ok() {
@@ -68,10 +81,21 @@ DiaryDay ReadDiaryDay(int32_t date, const std::vector<int16_t>& codes) {
         }
     }
     day.kinds.resize(codes.size());
-    for (std::size_t r = 0; r < codes.size(); ++r) {
-        if (codes[r] == 0) continue;
-        findDust2(date, codes[r]);
-        if (ok()) day.kinds[r] = {gDust2Recycle, gDust2Discard};
+    // The day's records of every kind from one walk: a get-equal per kind
+    // would take the file's lock once per kind.
+    const RowsOfCodes rowsOf = rowsOfCodes(codes);
+    std::vector<bool> seen(codes.size(), false);
+    if (!rowsOf.empty()) {
+        startDust2(date, rowsOf.begin()->first);
+        for (ReadGeDust2(); ok() && gDust2Date == date; ReadNxtDust2()) {
+            const auto found = rowsOf.find(gDust2PackCode);
+            if (found == rowsOf.end()) continue;
+            for (std::size_t r : found->second) {
+                if (seen[r]) continue;
+                seen[r] = true;
+                day.kinds[r] = {gDust2Recycle, gDust2Discard};
+            }
+        }
     }
     data::gBtrStat = btr::kOk;
     return day;
@@ -122,9 +146,14 @@ bool WriteDiaryDay(int32_t date, const DiaryDay& day, const std::vector<int16_t>
 std::vector<int32_t> DiaryUndisposed(int32_t from, int32_t to, const std::vector<int16_t>& codes) {
     std::vector<int32_t> purchases(codes.size(), 0);
     std::vector<int32_t> disposed(codes.size(), 0);
-    std::map<int16_t, std::size_t> rowOf;
-    for (std::size_t r = 0; r < codes.size(); ++r)
-        if (codes[r] != 0) rowOf[codes[r]] = r;
+    // A code shown twice counts in its last row.
+    std::unordered_map<int16_t, std::size_t> rowOf;
+    int16_t lowest = 0;
+    for (std::size_t r = 0; r < codes.size(); ++r) {
+        if (codes[r] == 0) continue;
+        rowOf[codes[r]] = r;
+        if (lowest == 0 || codes[r] < lowest) lowest = codes[r];
+    }
 
     gSuiSubKey.clear();
     data::putI32(gSuiSubKey.data(), 0, from);
@@ -137,14 +166,16 @@ std::vector<int32_t> DiaryUndisposed(int32_t from, int32_t to, const std::vector
         int32_t& sum = purchases[found->second];
         sum = rt::satAdd32(sum, data::getI32(rec.data(), data::suisub_rec::kContainers));
     }
-    for (const auto& [code, r] : rowOf) {
-        gDust2Key.clear();
-        data::putI16(gDust2Key.data(), 0, code);
-        data::putI32(gDust2Key.data(), 2, from);
-        gDust2Key.setStoredKeyNumber(kDust2CodeDateKey);
-        for (ReadGeDust2(); ok() && gDust2Date <= to && gDust2PackCode == code; ReadNxtDust2()) {
-            disposed[r] = rt::satAdd32(disposed[r], gDust2Recycle);
-            disposed[r] = rt::satAdd32(disposed[r], gDust2Discard);
+    // One walk of the days, not one per kind: each positioning takes the
+    // file's lock. A kind's days come in the same order either way.
+    if (!rowOf.empty()) {
+        startDust2(from, lowest);
+        for (ReadGeDust2(); ok() && gDust2Date <= to; ReadNxtDust2()) {
+            const auto found = rowOf.find(gDust2PackCode);
+            if (found == rowOf.end()) continue;
+            int32_t& sum = disposed[found->second];
+            sum = rt::satAdd32(sum, gDust2Recycle);
+            sum = rt::satAdd32(sum, gDust2Discard);
         }
     }
     data::gBtrStat = btr::kOk;

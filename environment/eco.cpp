@@ -245,6 +245,10 @@ void ReadEqPack() {
     readKeyed(data::kFilePack, gPackBlk, btr::kOpGetEqual, kPackLen, ChgPackRec, {4, 9},
               "ReadEQ  容器包装");
 }
+void ReadGePack() {
+    readKeyed(data::kFilePack, gPackBlk, btr::kOpGetGreaterOrEqual, kPackLen, ChgPackRec, {9},
+              "ReadGtorEQ  容器包装");
+}
 void ReadLtPack() {
     readKeyed(data::kFilePack, gPackBlk, btr::kOpGetLess, kPackLen, ChgPackRec, {9},
               "ReadLT  容器包装");

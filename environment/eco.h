@@ -85,6 +85,7 @@ void RegisterEnvironmentFiles();
 void OpenPack();
 void ClosePack();
 void ReadEqPack();
+void ReadGePack();
 void ReadLtPack();
 void ReadNxtPack();
 void WritePack();

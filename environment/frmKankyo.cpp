@@ -338,16 +338,7 @@ void frmKankyo::cmbHi_Click() {
     const auto day = static_cast<int16_t>(cmbHi.itemData(cmbHi.listIndex()));
     if (day == mHi) return;
     SubDayWrite();
-    const int32_t date = rt::DateSerial(mNen, mTuki, day);
-    if (date < data::gStartDate) {
-        refuse("記入開始より前なので、", date, " は指定することができません。");
-        SubDayDisp();
-    } else if (date > data::gEndDate) {
-        refuse("記入終了日より後なので、", date, " は指定することができません。");
-        SubDayDisp();
-    } else {
-        MoveTo(date);
-    }
+    MoveToPicked(rt::DateSerial(mNen, mTuki, day), "記入開始より前なので、");
 }
 
 void frmKankyo::cmbTuki_Click() {
@@ -356,8 +347,13 @@ void frmKankyo::cmbTuki_Click() {
     const int32_t date = rt::DateSerial(data::gStartYear, month, mHi);
     if (date == mStartDate) return;
     SubDayWrite();
+    MoveToPicked(date, "記入開始日より前なので、");
+}
+
+// A day outside the year is refused and the lists go back to the day shown.
+void frmKankyo::MoveToPicked(int32_t date, const char* beforeStart) {
     if (date < data::gStartDate) {
-        refuse("記入開始日より前なので、", date, " は指定することができません。");
+        refuse(beforeStart, date, " は指定することができません。");
         SubDayDisp();
     } else if (date > data::gEndDate) {
         refuse("記入終了日より後なので、", date, " は指定することができません。");

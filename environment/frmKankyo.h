@@ -88,6 +88,7 @@ class frmKankyo : public forms::Form,
     void SubMisyobunDisp();
     void ShowListTexts();
     void MoveTo(int32_t date);
+    void MoveToPicked(int32_t date, const char* beforeStart);
     std::vector<int16_t> RowCodes() const;
     void vsGrid_DblClick(int16_t index);
     void vsGrid_KeyPressEdit(int16_t index, int32_t row, int32_t col, int16_t& key);

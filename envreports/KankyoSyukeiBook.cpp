@@ -1,6 +1,7 @@
 // Month columns, settings rows and purchase sums of the environmental aggregation.
 #include "envreports/KankyoSyukeiBook.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "data/NendoSwitch.h"
@@ -102,19 +103,46 @@ void SubReadPackTbl(std::vector<PackRow>& rows, std::int16_t& count, std::int16_
 void RefreshCoefficients(std::vector<PackRow>& rows, std::int16_t type) {
     environment::OpenPack();
     btr::KeyBuf& key = environment::gPackKey;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        PackRow& row = rows[i];
-        const auto code =
-            type == environment::kPackRawSetting ? static_cast<std::int16_t>(i + 1) : row.PackCode;
+    auto codeOf = [&](std::size_t i) {
+        return type == environment::kPackRawSetting ? static_cast<std::int16_t>(i + 1)
+                                                    : rows[i].PackCode;
+    };
+    auto keyFor = [&](std::int16_t code) {
         key.clear();
         data::putI16(key.data(), 0, type);
         data::putI16(key.data(), 2, code);
         key.setStoredKeyNumber(4);
-        environment::ReadEqPack();
-        const bool found = data::gBtrStat == 0;
-        row.CO2Keisu = found ? environment::gPackCO2 : 0;
-        row.ChissoKeisu = found ? environment::gPackNOx : 0;
-        row.Juryo = found ? environment::gPackWeight : 0;
+    };
+    // The type's records from one walk, the first of each code as a get-equal
+    // would find it: a get-equal per row takes the file's lock once per row.
+    struct Coefficients {
+        float co2, nox, weight;
+    };
+    std::map<std::int16_t, Coefficients> byCode;
+    if (!rows.empty()) {
+        std::int16_t lowest = codeOf(0);
+        for (std::size_t i = 1; i < rows.size(); ++i) lowest = std::min(lowest, codeOf(i));
+        keyFor(lowest);
+        for (environment::ReadGePack(); data::gBtrStat == 0 && environment::gPackType == type;
+             environment::ReadNxtPack())
+            byCode.emplace(environment::gPackCode,
+                           Coefficients{environment::gPackCO2, environment::gPackNOx,
+                                        environment::gPackWeight});
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        PackRow& row = rows[i];
+        Coefficients c{0, 0, 0};
+        if (const auto found = byCode.find(codeOf(i)); found != byCode.end()) {
+            c = found->second;
+        } else {
+            keyFor(codeOf(i));
+            environment::ReadEqPack();
+            if (data::gBtrStat == 0)
+                c = {environment::gPackCO2, environment::gPackNOx, environment::gPackWeight};
+        }
+        row.CO2Keisu = c.co2;
+        row.ChissoKeisu = c.nox;
+        row.Juryo = c.weight;
     }
     if (data::gBtrStat == btr::kEndOfFile || data::gBtrStat == btr::kKeyNotFound)
         data::gBtrStat = 0;
@@ -123,21 +151,11 @@ void RefreshCoefficients(std::vector<PackRow>& rows, std::int16_t type) {
 void SubKounyuSum(std::vector<std::vector<std::int32_t>>& qty, std::int32_t from, std::int32_t to,
                   std::int16_t row, const CategoryRef& ref, std::vector<std::int32_t>& amounts,
                   bool withAmounts, std::int16_t monthCnt) {
-    // The calendar months of the period, in order.
-    struct YearMonth {
-        int year, month;
-    };
-    std::vector<YearMonth> months;
+    // The calendar months of the period, in order, are its columns.
     const int y1 = rt::Year(from), m1 = rt::Month(from);
     const int y2 = rt::Year(to), m2 = rt::Month(to);
-    const int n = y1 == y2 ? m2 - m1 + 1 : m2 - m1 + 13;
-    for (int i = 1; i <= n; ++i) {
-        if (y1 == y2 || i < 14 - m1) {
-            months.push_back({y1, m1 + i - 1});
-        } else {
-            months.push_back({y1 + 1, m1 + i - 13});
-        }
-    }
+    const int months = std::min(y1 == y2 ? m2 - m1 + 1 : m2 - m1 + 13, 13);
+    const MonthIndex monthOf(from);
 
     std::int32_t qtyTotal = 0;
     std::int32_t amountTotal = 0;
@@ -158,11 +176,10 @@ void SubKounyuSum(std::vector<std::vector<std::int32_t>>& qty, std::int32_t from
         if (date > to || rec[f::kKind] != ref.kind || data::getI16(rec, f::kCode1) != ref.code0 ||
             data::getI16(rec, f::kCode2) != ref.code1 || data::getI16(rec, f::kCode3) != ref.code2)
             break;
-        const int y = rt::Year(date), m = rt::Month(date);
-        std::size_t col = 0;
-        for (std::size_t i = 0; i < months.size(); ++i)
-            if (months[i].year == y && months[i].month == m) col = i + 1;
-        if (col == 0 || col >= qty[static_cast<std::size_t>(row)].size()) continue;
+        const int month = monthOf(date);
+        if (month < 0 || month >= months) continue;
+        const auto col = static_cast<std::size_t>(month) + 1;
+        if (col >= qty[static_cast<std::size_t>(row)].size()) continue;
         addSaturating(qty[static_cast<std::size_t>(row)][col], qtyTotal,
                       data::getI32(rec, f::kQuantity));
         if (withAmounts) addSaturating(amounts[col], amountTotal, data::getI32(rec, f::kAmount));
@@ -205,14 +222,27 @@ int MonthColumn(int32_t date, int32_t periodStart) {
     return (rt::Year(date) - rt::Year(periodStart)) * 12 + rt::Month(date) - rt::Month(periodStart);
 }
 
+MonthIndex::MonthIndex(int32_t periodStart) {
+    const int year = rt::Year(periodStart), month = rt::Month(periodStart);
+    for (std::size_t i = 0; i < starts_.size(); ++i)
+        starts_[i] = rt::DateSerial(year, month + static_cast<int>(i), 1);
+}
+
+int MonthIndex::operator()(int32_t date) const {
+    return static_cast<int>(std::upper_bound(starts_.begin(), starts_.end(), date) -
+                            starts_.begin()) -
+           1;
+}
+
 void ReadRawGarbage(PieceTable& pieces, int32_t from, int32_t to) {
+    const MonthIndex monthOf(from);
     btr::KeyBuf& key = environment::gDust1Key;
     key.clear();
     data::putI32(key.data(), 0, from);
     key.setStoredKeyNumber(0);
     for (environment::ReadGeDust1(); data::gBtrStat == 0 && environment::gDust1Date <= to;
          environment::ReadNxtDust1()) {
-        const int col = MonthColumn(environment::gDust1Date, from);
+        const int col = monthOf(environment::gDust1Date);
         if (col < 0 || col > 12) continue;
         auto& cell = pieces[static_cast<size_t>(col)];
         cell[0] = rt::satAdd32(cell[0], environment::gDust1Large);
@@ -222,41 +252,79 @@ void ReadRawGarbage(PieceTable& pieces, int32_t from, int32_t to) {
     data::gBtrStat = 0;
 }
 
-void ReadPackQuantities(PackTable& table, int32_t from, int32_t to, int16_t packCode,
-                        int16_t mode) {
-    auto put = [&](btr::KeyBuf& key) {
-        key.clear();
+namespace {
+
+constexpr std::int16_t kPackByDate = 0;
+constexpr std::int16_t kPackByCodeAndDate = 3;
+
+void startPackWalk(btr::KeyBuf& key, std::int16_t keyNo, std::int32_t from, std::int16_t packCode) {
+    key.clear();
+    if (keyNo == kPackByCodeAndDate) {
         data::putI16(key.data(), 0, packCode);
         data::putI32(key.data(), 2, from);
-        key.setStoredKeyNumber(3);
-    };
-    auto add = [&](int32_t date, int q, int32_t value) {
-        const int col = MonthColumn(date, from);
-        if (col < 0 || col > 12) return;
-        int32_t& cell = table[static_cast<size_t>(col)][static_cast<size_t>(q)];
-        cell = rt::satAdd32(cell, value);
-    };
+    } else {
+        data::putI32(key.data(), 0, from);
+    }
+    key.setStoredKeyNumber(keyNo);
+}
+
+// Walks the companion records (mode 0 or 1) and the diary's records (0 or
+// 2) from `from` by date or, given a code, by that code and date; add takes
+// each record's code, date, quantity index and value.
+template <typename Add>
+void walkPackRecords(std::int32_t from, std::int32_t to, std::int16_t mode, std::int16_t keyNo,
+                     std::int16_t packCode, Add add) {
+    const bool oneCode = keyNo == kPackByCodeAndDate;
     if (mode == 0 || mode == 1) {
         namespace s = data::suisub_rec;
-        put(environment::gSuiSubKey);
+        startPackWalk(environment::gSuiSubKey, keyNo, from, packCode);
         data::SuiSubRec rec{};
         for (environment::ReadGeSuiSub(rec); data::gBtrStat == 0; environment::ReadNxtSuiSub(rec)) {
-            const int32_t date = data::getI32(rec.data(), s::kDate);
-            if (data::getI16(rec.data(), s::kPackCode) != packCode || date > to) break;
-            add(date, 0, data::getI32(rec.data(), s::kContainers));
+            const std::int32_t date = data::getI32(rec.data(), s::kDate);
+            const std::int16_t code = data::getI16(rec.data(), s::kPackCode);
+            if ((oneCode && code != packCode) || date > to) break;
+            add(code, date, 0, data::getI32(rec.data(), s::kContainers));
         }
     }
     if (mode == 0 || mode == 2) {
-        put(environment::gDust2Key);
+        startPackWalk(environment::gDust2Key, keyNo, from, packCode);
         for (environment::ReadGeDust2();
-             data::gBtrStat == 0 && environment::gDust2PackCode == packCode &&
+             data::gBtrStat == 0 && (!oneCode || environment::gDust2PackCode == packCode) &&
              environment::gDust2Date <= to;
              environment::ReadNxtDust2()) {
-            add(environment::gDust2Date, 1, environment::gDust2Recycle);
-            add(environment::gDust2Date, 2, environment::gDust2Discard);
+            add(environment::gDust2PackCode, environment::gDust2Date, 1,
+                environment::gDust2Recycle);
+            add(environment::gDust2PackCode, environment::gDust2Date, 2,
+                environment::gDust2Discard);
         }
     }
     data::gBtrStat = 0;
+}
+
+void addToPackTable(PackTable& table, int col, int q, int32_t value) {
+    if (col < 0 || col > 12) return;
+    int32_t& cell = table[static_cast<size_t>(col)][static_cast<size_t>(q)];
+    cell = rt::satAdd32(cell, value);
+}
+
+}  // namespace
+
+void ReadPackQuantities(PackTable& table, int32_t from, int32_t to, int16_t packCode,
+                        int16_t mode) {
+    const MonthIndex monthOf(from);
+    walkPackRecords(from, to, mode, kPackByCodeAndDate, packCode,
+                    [&](int16_t, int32_t date, int q, int32_t value) {
+                        addToPackTable(table, monthOf(date), q, value);
+                    });
+}
+
+void ReadAllPackQuantities(std::map<int16_t, PackTable>& tables, int32_t from, int32_t to,
+                           int16_t mode) {
+    const MonthIndex monthOf(from);
+    walkPackRecords(from, to, mode, kPackByDate, 0,
+                    [&](int16_t code, int32_t date, int q, int32_t value) {
+                        addToPackTable(tables[code], monthOf(date), q, value);
+                    });
 }
 
 std::string NumText(double value) {

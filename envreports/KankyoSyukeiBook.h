@@ -4,6 +4,7 @@
 // "Pack.dat", and the sums of one expense category's purchases by month.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -94,6 +95,18 @@ std::int32_t PeriodEnd(std::int16_t year, std::int16_t month, std::int16_t day);
 // year on.
 int MonthColumn(std::int32_t date, std::int32_t periodStart);
 
+// The month column of dates from a period's start, its month boundaries
+// worked out once: MonthColumn(date, periodStart) within the thirteen
+// months, -1 before them and 13 after.
+class MonthIndex {
+  public:
+    explicit MonthIndex(std::int32_t periodStart);
+    int operator()(std::int32_t date) const;
+
+  private:
+    std::array<std::int32_t, 14> starts_{};
+};
+
 // Pieces of raw garbage per month column (0..12) and size (0 large, 1
 // medium, 2 small) in the open daily garbage file, from..to.
 using PieceTable = std::array<std::array<std::int32_t, 3>, 13>;
@@ -105,6 +118,10 @@ void ReadRawGarbage(PieceTable& pieces, std::int32_t from, std::int32_t to);
 using PackTable = std::array<std::array<std::int32_t, 3>, 13>;
 void ReadPackQuantities(PackTable& table, std::int32_t from, std::int32_t to, std::int16_t packCode,
                         std::int16_t mode);
+// The same for every packaging kind at once, by code: one walk of each file
+// by date instead of one per kind. A kind without records has no table.
+void ReadAllPackQuantities(std::map<std::int16_t, PackTable>& tables, std::int32_t from,
+                           std::int32_t to, std::int16_t mode);
 
 // "#,###,###,##0".
 std::string NumText(double value);

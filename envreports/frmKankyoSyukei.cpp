@@ -3,6 +3,7 @@
 // closing and the one window.
 #include "envreports/frmKankyoSyukei.h"
 
+#include <map>
 #include <memory>
 
 #include "data/NendoSwitch.h"
@@ -874,12 +875,15 @@ void frmKankyoSyukei::syukei4() {
     }
     environment::OpenDust2();
     environment::OpenSuiSub();
-    for (size_t k = 0; k < mPackTbl.size(); ++k) {
-        if (mPackTbl[k].SyukeiFlg[0] != 0) continue;
-        for (int16_t mode = 1; mode <= 2; ++mode) {
-            PackTable table{};
-            ReadPackQuantities(table, from, to, mPackTbl[k].PackCode, mode);
-            Syukei3Store(table, k, mode - 1);
+    std::vector<size_t> unread;
+    for (size_t k = 0; k < mPackTbl.size(); ++k)
+        if (mPackTbl[k].SyukeiFlg[0] == 0) unread.push_back(k);
+    for (int16_t mode = 1; !unread.empty() && mode <= 2; ++mode) {
+        std::map<int16_t, PackTable> tables;
+        ReadAllPackQuantities(tables, from, to, mode);
+        for (size_t k : unread) {
+            const auto found = tables.find(mPackTbl[k].PackCode);
+            Syukei3Store(found != tables.end() ? found->second : PackTable{}, k, mode - 1);
         }
     }
     Syukei4Draw();

@@ -12,23 +12,14 @@
 #include "shell/Notify.h"
 #include "shell/PrintServices.h"
 #include "shell/basIni.h"
-#include "shell/basModalShow.h"
-#include "shell/basPrint.h"
+#include "shell/basPrintDialog.h"
 #include "shell/basPrintJob.h"
 #include "shell/frmPrCancel.h"
 
 namespace envreports {
 
-namespace {
-
-enum Button : std::int16_t { kStart = 0, kSetup = 1, kClose = 2 };
-
-}  // namespace
-
 frmPRSELECT2::frmPRSELECT2() : Form("frmPRSELECT2") {
-    setCaption("印刷");
-    setBorderStyle(3);
-    setClientSize(5385, 3495);
+    shell::DesignPrintDialog(*this, lblPdf, cmdPR, 3495, 2970, [this] { SubPrint(); });
     forms::Font font = this->font();
     font.name = "ＭＳ ゴシック";
     font.size = 9.75;
@@ -38,18 +29,9 @@ frmPRSELECT2::frmPRSELECT2() : Form("frmPRSELECT2") {
     lblPRType.setAlignment(forms::kAlignCenter);
     lblPRType.setCaption("Ａ４用紙　縦向き　に印刷します");
     lblPRType.move(0, 960, 5505, 510);
-    shell::PlacePdfFolderLine(lblPdf, 5385, 2145);
-    cmdPR.add(kStart).setCaption("印刷開始");
-    cmdPR(kStart).move(210, 2970, 1500, 370);
-    cmdPR.add(kSetup).setCaption("ﾌﾟﾘﾝﾀの設定");
-    cmdPR(kSetup).move(1950, 2970, 1500, 370);
-    cmdPR.add(kClose).setCaption("閉じる");
-    cmdPR(kClose).move(3690, 2970, 1500, 370);
     Load.connect([this] { Form_Load(); });
-    Activate.connect([this] { Form_Activate(); });
     QueryUnload.connect([this](std::int16_t& cancel, std::int16_t) { Form_QueryUnload(cancel); });
     Unload.connect([this](std::int16_t&) { Form_Unload(); });
-    cmdPR.connect(&forms::Control::Click, [this](std::int16_t i) { cmdPR_Click(i); });
 }
 
 void frmPRSELECT2::setTitleCap(std::string text) {
@@ -76,17 +58,9 @@ void frmPRSELECT2::SetForm(forms::Form& frm) {
 }
 
 void frmPRSELECT2::Form_Load() {
-    const auto& screen = forms::Screen();
-    move((screen.width - width()) / 2, (screen.height - height()) / 2);
     SetMonths(data::gStartMonth, data::gStartDay);
     SubDispTitleCap();
     SubDispPRCap();
-    shell::ShowPdfFolderLine(lblPdf);
-    shell::gSubForms->Add(*this);
-}
-
-void frmPRSELECT2::Form_Activate() {
-    shell::printSubFormsEnable(name(), 0);
 }
 
 // The writer yields to the message loop once per graph; a close request
@@ -101,28 +75,7 @@ void frmPRSELECT2::FrmUnLoad(std::int16_t& pCancel) {
 
 void frmPRSELECT2::Form_Unload() {
     ClearTables();
-    shell::gSubForms->Remove(name());
-    shell::printSubFormsEnable(name(), -1);
     mOwnerForm = forms::FormRef();
-}
-
-void frmPRSELECT2::cmdPR_Click(std::int16_t index) {
-    switch (index) {
-        case kStart:
-            SubPrint();
-            break;
-        case kSetup:
-            shell::printBroadcast(shell::kNubMenuBusy);
-            shell::PrintSetupDlg();
-            shell::printBroadcast(shell::kNubMenuDone);
-            shell::ShowPdfFolderLine(lblPdf);
-            break;
-        case kClose:
-            unload();
-            break;
-        default:
-            break;
-    }
 }
 
 // A printer that fails during the run leaves no half document and no window
@@ -146,12 +99,7 @@ void frmPRSELECT2::SubPrint() {
             PR_Kankyou(owner);
         },
         JobTitle());
-    if (const auto failure = printer.lastError()) {
-        printer.killDoc();
-        forms::Screen().mousePointer = 0;
-        shell::FncMsgBox("印刷できませんでした。印刷を中止します。\n" + *failure,
-                         forms::kExclamation, "");
-    }
+    if (const auto failure = printer.lastError()) shell::AbandonFailedJob(*failure);
     shell::printBroadcast(shell::kNubMenuDone);
     shell::thePrCancel().unload();
     mPrinting = false;

@@ -39,10 +39,8 @@ class frmPRSELECT2 : public forms::Form,
 
   private:
     void Form_Load();
-    void Form_Activate();
     void Form_QueryUnload(std::int16_t& cancel);
     void Form_Unload();
-    void cmdPR_Click(std::int16_t index);
     void SubPrint();
     void SubDispTitleCap();
     void SubDispPRCap();

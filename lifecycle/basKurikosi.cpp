@@ -1,6 +1,8 @@
 // The year-end carry-over and the switch of the open fiscal year.
 #include "lifecycle/basKurikosi.h"
 
+#include <strings.h>
+
 #include <array>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "platform/base/Date.h"
 #include "platform/forms/Form.h"
 #include "platform/ini/Ini.h"
+#include "platform/records/SyncWrites.h"
 #include "platform/sys/FileSwitch.h"
 #include "platform/sys/Paths.h"
 #include "postings/basJidou.h"
@@ -548,18 +551,36 @@ void SubNendoReopen(forms::Form* owner, forms::Form* hub) {
 void RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::string& cashText,
                  forms::Form* owner, forms::Form* hub) {
     // The steps write into the ledger folder in place: a kill before the
-    // switch to the new year is done puts the folder back as it was.
+    // switch to the new year is done puts the folder back as it was. They
+    // write only the next year's files and the year pointer, so only those
+    // need a copy; the open year's ledger, however large, is left alone.
+    const std::string nextFiles = data::NendoDatName("", nextNendo());
+    const auto changed = [&](const std::string& name) {
+        return ::strcasecmp(name.c_str(), "nendo.ini") == 0 ||
+               (name.size() >= nextFiles.size() &&
+                ::strcasecmp(name.c_str() + name.size() - nextFiles.size(), nextFiles.c_str()) ==
+                    0);
+    };
     sys::FileSwitch sw(SwitchWorkFolder("year-end"));
-    if (!sw.begin() || !sw.keepFolder(sys::resolvePath(folder()))) {
+    if (!sw.begin() || !sw.keepFolder(sys::resolvePath(folder()), changed)) {
         sw.undo();
         say("繰越の準備ができませんでした。\n家計簿のデータはそのまま残っています。");
         return;
     }
+    // With the copies kept, a step's writes need not reach the disk one by
+    // one: they all go there together before the switch becomes final.
+    btr::deferSyncs();
     SubKurikosiStart(y, m, d);
     SubKurikosiBunkatu(keep, y, m, d);
     SubKurikosiZandaka(y, m, d, cashText);
     SubKurikosiRevo(keep, y, m, d);
     SubKurikosiJidou(keep, y, m, d);
+    if (!btr::syncDeferred()) {
+        sw.undo();
+        say("繰越したデータをディスクに書き込めませんでした。\n家計簿のデータはそのまま残っています"
+            "。");
+        return;
+    }
     SubNendoKirikae(nextNendo(), owner, hub);
     sw.commit();
 }

@@ -97,7 +97,6 @@ class frmBackup : public forms::Form, public shell::IULoadForm, public shell::IF
     std::int16_t mPassedKakeiNo = 0;
     bool mKSelChosen = false;  // the ledger choice has run since the window loaded
     RecoveryRequest mRecovery;
-    bool mDriveReset = false;
 };
 
 // The window a backup-only start shows.

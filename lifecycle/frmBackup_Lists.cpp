@@ -13,20 +13,8 @@
 namespace lifecycle {
 
 void frmBackup::Drive1_Change() {
-    // Putting the drive back raises this again; the folder shown stays.
-    if (mDriveReset) return;
-    try {
-        Dir1.setPath(Drive1.drive());
-    } catch (const forms::Error&) {
-        mDriveReset = true;
-        try {
-            Drive1.setDrive(Dir1.path());
-        } catch (const forms::Error&) {
-            // The folder shown has gone too; it stays shown.
-        }
-        mDriveReset = false;
+    if (!Drive1.leadFolders(Dir1))
         shell::FncMsgBox("デバイスが用意されていません。", 48, "ファイルを開く");
-    }
     SetDirLabel(Dir1.path());
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-// What the two aggregation print dialogs share: the title and paper captions,
-// 印刷開始, ﾌﾟﾘﾝﾀの設定 and 閉じる, the lock of the other windows while one is
-// active, and the job bracket: the suite told that printing starts, the
-// dialog hidden behind the progress box, the body run as one job of the
-// shared print frame, a failed printer reported, the dialog unloaded.
+// What the two aggregation print dialogs share beyond every print dialog's
+// parts: the title and paper captions, shown as soon as they are set, and
+// the job bracket: the suite told that printing starts, the dialog hidden
+// behind the progress box, the body run as one job of the shared print
+// frame, a failed printer reported, the dialog unloaded.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -40,8 +40,6 @@ class PrintDialog : public forms::Form, public shell::ISetForm {
     void runJob(const std::function<void()>& body, const std::string& jobTitle);
 
   private:
-    void cmdPR_Click(int16_t index);
-
     std::string titleCap_;
     std::string prCap_;
     forms::FormRef owner_;

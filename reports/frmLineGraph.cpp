@@ -2,6 +2,7 @@
 // drawing and the window's placement.
 #include "reports/frmLineGraph.h"
 
+#include "aggregation/basGraphParts.h"
 #include "aggregation/basSyukeiSuii.h"
 #include "data/basKikan.h"
 #include "platform/base/Bytes.h"
@@ -28,32 +29,13 @@ frmLineGraph::frmLineGraph() : Form("frmLineGraph") {
     // place is stored.
     setBorderStyle(3);
     setClientSize(10800, 7020);
-    fraSyukeiKind.setCaption("集計種類");
-    fraSyukeiKind.move(120, 60, 4725, 495);
-    static const char* const kKinds[] = {"収入", "支出", "口座残高"};
-    for (int16_t i = 0; i <= 2; ++i) {
-        optSyukeiKind.add(i, &fraSyukeiKind).setCaption(kKinds[i]);
-        optSyukeiKind(i).move(180 + 1500 * i, 180, 1380, 255);
-    }
-    optSyukeiKind(0).setValue(true);
+    aggregation::DesignGraphKinds(fraSyukeiKind, optSyukeiKind, 120);
     Label1.setCaption("表示する費目をチェックして描画ボタンを押してください");
     Label1.move(5040, 240, 5640, 255);
-    lblTani.setCaption("単位：");
-    lblTani.move(75, 675, 495, 195);
-    lblTani.setAutoSize(true);
-    lbl.setCaption("（円）");
-    lbl.move(570, 675, 1200, 195);
+    aggregation::DesignGraphUnit(lblTani, lbl);
     grhLine.setChartType(forms::kChart2dLine);
     grhLine.move(60, 870, 7905, 5655);
-    grdHimokuList.move(7950, 870, 2715, 5655);
-    grdHimokuList.setCols(2);
-    grdHimokuList.setRows(0);
-    grdHimokuList.setFixedRows(0);
-    grdHimokuList.setFixedCols(0);
-    grdHimokuList.setColWidth(0, 200);
-    grdHimokuList.setColWidth(1, 2300);
-    grdHimokuList.setHighLight(forms::kHighLightNever);
-    grdHimokuList.setScrollBars(forms::kScrollVertical);
+    aggregation::DesignGraphNameList(grdHimokuList, 2300);
     // The boxes take clicks and the space bar; the names are not for editing.
     grdHimokuList.setEditable(forms::kEditKeyboard);
     cmdGraphDraw.setCaption("描画");

@@ -38,10 +38,8 @@ class frmPRSELECT : public forms::Form, public ISetForm {
 
   private:
     void Form_Load();
-    void Form_Activate();
     void Form_QueryUnload(std::int16_t& cancel, std::int16_t mode);
     void Form_Unload(std::int16_t& cancel);
-    void cmdPR_Click(std::int16_t index);
     void startPrinting();
     void runOwnersPrintout();
     void setButtonsEnabled(bool enabled);

@@ -68,19 +68,7 @@ frmDataVerup::frmDataVerup() : Form("frmDataVerup") {
     Unload.connect([this](std::int16_t&) { Form_Unload(); });
     optVer.connect(&forms::Control::Click, [this](std::int16_t i) { optVer_Click(i); });
     Drive1.Change.connect([this] {
-        if (mDriveReset) return;
-        try {
-            Dir1.setPath(Drive1.drive());
-        } catch (const forms::Error&) {
-            mDriveReset = true;
-            try {
-                Drive1.setDrive(Dir1.path());
-            } catch (const forms::Error&) {
-                // The folder shown has gone too; it stays shown.
-            }
-            mDriveReset = false;
-            UtilityMsgBox("ディスクの準備ができていません", 0);
-        }
+        if (!Drive1.leadFolders(Dir1)) UtilityMsgBox("ディスクの準備ができていません", 0);
         showDir();
     });
     Dir1.Change.connect([this] { showDir(); });

@@ -50,7 +50,6 @@ class frmDataVerup : public forms::Form {
     void run();
     void convertEnd();
     forms::Form* opener() const;
-    bool mDriveReset = false;
 
     std::string mOldPath;
     std::string mVerNo;

@@ -108,6 +108,7 @@ void StrToBytes(std::string_view text, Field field, int length) {
 }
 
 std::string fromCp932Lenient(std::string_view bytes) {
+    if (isAscii(bytes)) return std::string(bytes);  // no lead byte to lose its partner
     std::string clean;
     clean.reserve(bytes.size());
     for (size_t at = 0; at < bytes.size();) {

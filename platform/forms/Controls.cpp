@@ -483,20 +483,29 @@ std::string ListBox::text() const {
     return listIndex() >= 0 ? list(listIndex()) : std::string();
 }
 
-// ---- CommandButton ----------------------------------------------------------------------
+// ---- ButtonControl, CommandButton ---------------------------------------------------------
 
-void CommandButton::setCaption(std::string v) {
-    p_.caption = std::move(v);
+void ButtonControl::setCaption(std::string v) {
+    b_.caption = std::move(v);
     changed("Caption");
 }
-void CommandButton::setStyle(int v) {
-    p_.style = v;
+void ButtonControl::setStyle(int v) {
+    b_.style = v;
     changed("Style");
 }
-void CommandButton::setPicture(Picture v) {
-    p_.picture = std::move(v);
+void ButtonControl::setPicture(Picture v) {
+    b_.picture = std::move(v);
     changed("Picture");
 }
+void ButtonControl::saveDesign() {
+    Control::saveDesign();
+    bDesign_ = b_;
+}
+void ButtonControl::restoreDesign() {
+    Control::restoreDesign();
+    b_ = bDesign_;
+}
+
 void CommandButton::setDefault(bool v) {
     p_.isDefault = v;
     changed("Default");
@@ -515,11 +524,11 @@ bool CommandButton::keyDownAction(std::int16_t keyCode, std::int16_t shift) {
     return true;
 }
 void CommandButton::saveDesign() {
-    Control::saveDesign();
+    ButtonControl::saveDesign();
     design_ = p_;
 }
 void CommandButton::restoreDesign() {
-    Control::restoreDesign();
+    ButtonControl::restoreDesign();
     p_ = design_;
 }
 
@@ -542,27 +551,15 @@ void OptionButton::setValue(bool v) {
     }
     Click();
 }
-void OptionButton::setCaption(std::string v) {
-    p_.caption = std::move(v);
-    changed("Caption");
-}
-void OptionButton::setStyle(int v) {
-    p_.style = v;
-    changed("Style");
-}
-void OptionButton::setPicture(Picture v) {
-    p_.picture = std::move(v);
-    changed("Picture");
-}
 void OptionButton::userClick(float, float) {
     setValue(true);
 }
 void OptionButton::saveDesign() {
-    Control::saveDesign();
+    ButtonControl::saveDesign();
     design_ = p_;
 }
 void OptionButton::restoreDesign() {
-    Control::restoreDesign();
+    ButtonControl::restoreDesign();
     p_ = design_;
 }
 
@@ -598,7 +595,8 @@ void CheckBox::restoreDesign() {
     p_ = design_;
 }
 
-// ---- Frame, Image, Shape, Line ----------------------------------------------------------------
+// ---- Frame, Image, PenControl, Shape, Line -----------------------------------------------------
+// -------------------------------------------------------------
 
 void Frame::setCaption(std::string v) {
     p_.caption = std::move(v);
@@ -634,6 +632,27 @@ void Image::restoreDesign() {
     p_ = design_;
 }
 
+void PenControl::setBorderColor(Color v) {
+    pen_.borderColor = v;
+    changed("BorderColor");
+}
+void PenControl::setBorderWidth(int v) {
+    pen_.borderWidth = v;
+    changed("BorderWidth");
+}
+void PenControl::setBorderStyle(int v) {
+    pen_.borderStyle = v;
+    changed("BorderStyle");
+}
+void PenControl::saveDesign() {
+    Control::saveDesign();
+    penDesign_ = pen_;
+}
+void PenControl::restoreDesign() {
+    Control::restoreDesign();
+    pen_ = penDesign_;
+}
+
 void Shape::setShape(int v) {
     p_.shape = v;
     changed("Shape");
@@ -646,24 +665,12 @@ void Shape::setFillStyle(int v) {
     p_.fillStyle = v;
     changed("FillStyle");
 }
-void Shape::setBorderColor(Color v) {
-    p_.borderColor = v;
-    changed("BorderColor");
-}
-void Shape::setBorderWidth(int v) {
-    p_.borderWidth = v;
-    changed("BorderWidth");
-}
-void Shape::setBorderStyle(int v) {
-    p_.borderStyle = v;
-    changed("BorderStyle");
-}
 void Shape::saveDesign() {
-    Control::saveDesign();
+    PenControl::saveDesign();
     design_ = p_;
 }
 void Shape::restoreDesign() {
-    Control::restoreDesign();
+    PenControl::restoreDesign();
     p_ = design_;
 }
 
@@ -686,24 +693,12 @@ void Line::setPoints(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int
     p_.y2 = y2;
     changed("Points");
 }
-void Line::setBorderColor(Color v) {
-    p_.borderColor = v;
-    changed("BorderColor");
-}
-void Line::setBorderWidth(int v) {
-    p_.borderWidth = v;
-    changed("BorderWidth");
-}
-void Line::setBorderStyle(int v) {
-    p_.borderStyle = v;
-    changed("BorderStyle");
-}
 void Line::saveDesign() {
-    Control::saveDesign();
+    PenControl::saveDesign();
     design_ = p_;
 }
 void Line::restoreDesign() {
-    Control::restoreDesign();
+    PenControl::restoreDesign();
     p_ = design_;
 }
 

@@ -228,17 +228,36 @@ class ListBox : public ListControl {
     void userClick(float, float) override {}
 };
 
-class CommandButton : public Control {
+// What command and option buttons share: a caption, and with the graphical
+// style a picture on the button face.
+class ButtonControl : public Control {
   public:
     using Control::Control;
+
+    const std::string& caption() const { return b_.caption; }
+    void setCaption(std::string v);
+    int style() const { return b_.style; }  // 0 standard, 1 graphical
+    void setStyle(int v);
+    const Picture& picture() const { return b_.picture; }
+    void setPicture(Picture v);
+
+    bool canTakeFocus() const override { return true; }
+    void saveDesign() override;
+    void restoreDesign() override;
+
+  private:
+    struct Props {
+        std::string caption;
+        int style = 0;
+        Picture picture;
+    } b_, bDesign_;
+};
+
+class CommandButton : public ButtonControl {
+  public:
+    using ButtonControl::ButtonControl;
     std::string_view typeName() const override { return "CommandButton"; }
 
-    const std::string& caption() const { return p_.caption; }
-    void setCaption(std::string v);
-    int style() const { return p_.style; }  // 0 standard, 1 graphical
-    void setStyle(int v);
-    const Picture& picture() const { return p_.picture; }
-    void setPicture(Picture v);
     bool isDefault() const { return p_.isDefault; }
     void setDefault(bool v);
     bool isCancel() const { return p_.isCancel; }
@@ -246,7 +265,6 @@ class CommandButton : public Control {
     // Value = True from code presses the button: raises Click.
     void press();
 
-    bool canTakeFocus() const override { return true; }
     // Enter or Space on the focused button presses it in the key-down stage,
     // so a form that zeroes KeyCode under KeyPreview keeps the button unpressed.
     bool keyDownAction(std::int16_t keyCode, std::int16_t shift) override;
@@ -255,31 +273,21 @@ class CommandButton : public Control {
 
   private:
     struct Props {
-        std::string caption;
-        int style = 0;
-        Picture picture;
         bool isDefault = false;
         bool isCancel = false;
     } p_, design_;
 };
 
-class OptionButton : public Control {
+class OptionButton : public ButtonControl {
   public:
-    using Control::Control;
+    using ButtonControl::ButtonControl;
     std::string_view typeName() const override { return "OptionButton"; }
 
     bool value() const { return p_.value; }
     // True raises Click only when it was false, and clears the other option
     // buttons of the same container without events.
     void setValue(bool v);
-    const std::string& caption() const { return p_.caption; }
-    void setCaption(std::string v);
-    int style() const { return p_.style; }
-    void setStyle(int v);
-    const Picture& picture() const { return p_.picture; }
-    void setPicture(Picture v);
 
-    bool canTakeFocus() const override { return true; }
     void userClick(float x, float y) override;
     void saveDesign() override;
     void restoreDesign() override;
@@ -287,9 +295,6 @@ class OptionButton : public Control {
   private:
     struct Props {
         bool value = false;
-        std::string caption;
-        int style = 0;
-        Picture picture;
     } p_, design_;
 };
 
@@ -359,9 +364,32 @@ class Image : public Control {
     } p_, design_;
 };
 
-class Shape : public Control {
+// What shapes and lines share: the pen they are drawn with.
+class PenControl : public Control {
   public:
     using Control::Control;
+
+    Color borderColor() const { return pen_.borderColor; }
+    void setBorderColor(Color v);
+    int borderWidth() const { return pen_.borderWidth; }
+    void setBorderWidth(int v);
+    int borderStyle() const { return pen_.borderStyle; }
+    void setBorderStyle(int v);
+
+    void saveDesign() override;
+    void restoreDesign() override;
+
+  private:
+    struct Props {
+        Color borderColor = kWindowText;
+        int borderWidth = 1;
+        int borderStyle = 1;
+    } pen_, penDesign_;
+};
+
+class Shape : public PenControl {
+  public:
+    using PenControl::PenControl;
     std::string_view typeName() const override { return "Shape"; }
     int shape() const { return p_.shape; }  // 0 rectangle, 1 square, 2 oval, 3 circle, 4-5 rounded
     void setShape(int v);
@@ -369,12 +397,6 @@ class Shape : public Control {
     void setFillColor(Color v);
     int fillStyle() const { return p_.fillStyle; }
     void setFillStyle(int v);
-    Color borderColor() const { return p_.borderColor; }
-    void setBorderColor(Color v);
-    int borderWidth() const { return p_.borderWidth; }
-    void setBorderWidth(int v);
-    int borderStyle() const { return p_.borderStyle; }
-    void setBorderStyle(int v);
     void saveDesign() override;
     void restoreDesign() override;
 
@@ -383,16 +405,13 @@ class Shape : public Control {
         int shape = 0;
         Color fillColor = 0;
         int fillStyle = 1;
-        Color borderColor = kWindowText;
-        int borderWidth = 1;
-        int borderStyle = 1;
     } p_, design_;
 };
 
 // A line from (X1, Y1) to (X2, Y2) in the container's twips.
-class Line : public Control {
+class Line : public PenControl {
   public:
-    using Control::Control;
+    using PenControl::PenControl;
     std::string_view typeName() const override { return "Line"; }
     std::int32_t x1() const { return p_.x1; }
     std::int32_t y1() const { return p_.y1; }
@@ -403,21 +422,12 @@ class Line : public Control {
     void setX2(std::int32_t v);
     void setY2(std::int32_t v);
     void setPoints(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
-    Color borderColor() const { return p_.borderColor; }
-    void setBorderColor(Color v);
-    int borderWidth() const { return p_.borderWidth; }
-    void setBorderWidth(int v);
-    int borderStyle() const { return p_.borderStyle; }
-    void setBorderStyle(int v);
     void saveDesign() override;
     void restoreDesign() override;
 
   private:
     struct Props {
         std::int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-        Color borderColor = kWindowText;
-        int borderWidth = 1;
-        int borderStyle = 1;
     } p_, design_;
 };
 

@@ -107,6 +107,12 @@ int DriveListBox::listIndex() const {
 }
 
 void DriveListBox::setDrive(std::string_view path) {
+    if (!moveTo(path)) return;
+    changed("Drive");
+    Change();
+}
+
+bool DriveListBox::moveTo(std::string_view path) {
     refresh();
     std::string wanted = sys::toSlashes(path);
     const std::string* found = nullptr;
@@ -114,10 +120,22 @@ void DriveListBox::setDrive(std::string_view path) {
         if (isUnder(wanted, root) && (!found || root.size() > found->size())) found = &root;
     if (!found || !sys::dirExists(*found))
         throw Error(kErrDeviceUnavailable, "Device unavailable: " + wanted);
-    if (*found == drive_) return;
+    if (*found == drive_) return false;
     drive_ = *found;
-    changed("Drive");
-    Change();
+    return true;
+}
+
+bool DriveListBox::leadFolders(DirListBox& folders) {
+    try {
+        folders.setPath(drive_);
+        return true;
+    } catch (const Error&) {
+    }
+    try {
+        if (moveTo(folders.path())) changed("Drive");
+    } catch (const Error&) {
+    }
+    return false;
 }
 
 void DriveListBox::userSelect(int i) {
@@ -128,14 +146,14 @@ void DriveListBox::userSelect(int i) {
     Change();
 }
 
-// ---- DirListBox ----------------------------------------------------------------
+// ---- FolderListing ----------------------------------------------------------------
 
-DirListBox::DirListBox(Form& form, Control* container, std::string name, std::int16_t index)
+FolderListing::FolderListing(Form& form, Control* container, std::string name, std::int16_t index)
     : Control(form, container, std::move(name), index) {
     useFieldColors();
 }
 
-void DirListBox::setPath(std::string_view path) {
+void FolderListing::setPath(std::string_view path) {
     std::string resolved = resolvedFolder(path);
     bool differs = resolved != path_;
     path_ = resolved;
@@ -144,6 +162,8 @@ void DirListBox::setPath(std::string_view path) {
     changed("Path");
     Change();
 }
+
+// ---- DirListBox ----------------------------------------------------------------
 
 void DirListBox::reread() {
     subfolders_.clear();
@@ -168,21 +188,6 @@ void DirListBox::userOpenParent() {
 }
 
 // ---- FileListBox ---------------------------------------------------------------
-
-FileListBox::FileListBox(Form& form, Control* container, std::string name, std::int16_t index)
-    : Control(form, container, std::move(name), index) {
-    useFieldColors();
-}
-
-void FileListBox::setPath(std::string_view path) {
-    std::string resolved = resolvedFolder(path);
-    bool differs = resolved != path_;
-    path_ = resolved;
-    reread();
-    if (!differs) return;
-    changed("Path");
-    Change();
-}
 
 void FileListBox::setPattern(std::string_view pattern) {
     bool differs = pattern != pattern_;

@@ -20,6 +20,8 @@ inline constexpr int kErrPathNotFound = 76;
 std::vector<std::string> driveRoots();
 void setDriveRoots(std::vector<std::string> roots);
 
+class DirListBox;
+
 class DriveListBox : public Control {
   public:
     DriveListBox(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
@@ -40,26 +42,48 @@ class DriveListBox : public Control {
     // handler is the one that tries to read it.
     void userSelect(int i);
 
+    // The folder list follows the drive picked. A drive that is not ready puts
+    // this list back on the drive of the folder shown, without Change, and
+    // answers false; a folder that has gone too stays shown.
+    bool leadFolders(DirListBox& folders);
+
     Event<> Change;
 
   private:
     void refresh();
+    // Selects the drive holding path; true when it is another drive.
+    bool moveTo(std::string_view path);
     std::vector<std::string> roots_;
     std::string drive_;
 };
 
-class DirListBox : public Control {
+// What the folder and file lists share: the folder they show, re-read
+// whenever it is set.
+class FolderListing : public Control {
   public:
-    DirListBox(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
-    DirListBox(Form& form, std::string name, std::int16_t index = kNoIndex)
-        : DirListBox(form, nullptr, std::move(name), index) {}
-    std::string_view typeName() const override { return "DirListBox"; }
+    FolderListing(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
     bool canTakeFocus() const override { return true; }
 
     // The folder shown, in its stored spelling without a trailing "/" (except "/").
-    // A folder that does not exist raises error 76.
+    // A folder that does not exist raises error 76. The same folder is read
+    // again, as its contents may have changed, but raises no Change.
     const std::string& path() const { return path_; }
     void setPath(std::string_view path);
+
+    Event<> Change;
+
+  protected:
+    virtual void reread() = 0;
+    std::string path_;
+};
+
+class DirListBox : public FolderListing {
+  public:
+    using FolderListing::FolderListing;
+    DirListBox(Form& form, std::string name, std::int16_t index = kNoIndex)
+        : FolderListing(form, nullptr, std::move(name), index) {}
+    std::string_view typeName() const override { return "DirListBox"; }
+
     // The subfolders of Path, sorted: List(0..ListCount-1) as full paths.
     int listCount() const { return static_cast<int>(subfolders_.size()); }
     std::string list(int i) const;
@@ -68,25 +92,20 @@ class DirListBox : public Control {
     void userOpen(int i);
     void userOpenParent();
 
-    Event<> Change;
-
   private:
-    void reread();
-    std::string path_;
+    void reread() override;
     std::vector<std::string> subfolders_;
 };
 
-class FileListBox : public Control {
+class FileListBox : public FolderListing {
   public:
-    FileListBox(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
+    using FolderListing::FolderListing;
     FileListBox(Form& form, std::string name, std::int16_t index = kNoIndex)
-        : FileListBox(form, nullptr, std::move(name), index) {}
+        : FolderListing(form, nullptr, std::move(name), index) {}
     std::string_view typeName() const override { return "FileListBox"; }
-    bool canTakeFocus() const override { return true; }
 
-    const std::string& path() const { return path_; }
-    void setPath(std::string_view path);
     // ";"-separated patterns, matched whatever the letter case ("*.zip;*.LZH").
+    // Path or Pattern set re-reads the list; Change follows when either differs.
     const std::string& pattern() const { return pattern_; }
     void setPattern(std::string_view pattern);
 
@@ -98,12 +117,8 @@ class FileListBox : public Control {
     std::string fileName() const;
     void refresh() { reread(); }
 
-    // Path or Pattern changed (the list was re-read).
-    Event<> Change;
-
   private:
-    void reread();
-    std::string path_;
+    void reread() override;
     std::string pattern_ = "*.*";
     std::vector<std::string> files_;
     int listIndex_ = -1;

@@ -408,6 +408,12 @@ void setBusyTimeoutMs(int ms) {
 void setSyncWrites(bool on) {
     detail::setSyncWrites(on);
 }
+void deferSyncs() {
+    detail::deferSyncs();
+}
+bool syncDeferred() {
+    return detail::syncDeferred();
+}
 void setReadRuns(bool on) {
     detail::setReadRuns(on);
 }

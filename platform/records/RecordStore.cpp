@@ -15,6 +15,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -37,8 +38,22 @@ constexpr uint32_t kApplicationId = 0x4C475842;  // identifies our files
 int gBusyTimeoutMs = 2000;
 bool gSyncWrites = true;
 
+// The files written while a job defers its syncs, for its one sync at the end.
+struct Deferral {
+    bool on = false;
+    std::set<std::string> written;
+};
+Deferral& deferral() {
+    static auto* d = new Deferral;
+    return *d;
+}
+
 const char* syncPragma() {
-    return gSyncWrites ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF";
+    return gSyncWrites && !deferral().on ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF";
+}
+
+void noteWritten(const std::string& path) {
+    if (deferral().on) deferral().written.insert(path);
 }
 
 int16_t statusOf(int rc, sqlite3* db) {
@@ -737,6 +752,7 @@ int16_t FileHandle::runWrite(Body&& body, bool joinTransaction) {
         rc = exec(db_, "COMMIT");
         if (rc != SQLITE_OK) st = statusOf(rc, db_);
     }
+    noteWritten(path_);
     if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
     sequenceLoaded_ = false;
     sequenceDirty_ = false;
@@ -981,7 +997,8 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
         }
     }
     removeTemp();
-    if (status == kOk && gSyncWrites) {
+    if (status == kOk) noteWritten(path);
+    if (status == kOk && gSyncWrites && !deferral().on) {
         const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd >= 0) {
             ::fsync(fd);
@@ -1038,6 +1055,7 @@ int16_t txEnd() {
     if (st == kOk && t.main) {
         const int rc = exec(t.main->connection(), "COMMIT");
         if (rc != SQLITE_OK) st = statusOf(rc, t.main->connection());
+        for (auto& m : t.members) noteWritten(m->path());
     }
     if (st != kOk) rollbackIfOpen();
     finishTransaction(st != kOk);
@@ -1073,10 +1091,51 @@ void endReadRun() {
     run.holding.clear();
 }
 
-void setSyncWrites(bool on) {
-    gSyncWrites = on;
+namespace {
+
+// A read run's open transaction would keep the setting from changing.
+void applySyncPragma() {
+    endReadRun();
     for (auto& [path, weak] : registry().files)
         if (auto h = weak.lock()) exec(h->connection(), syncPragma());
+}
+
+bool syncPath(const std::string& path, bool folder) {
+    const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT;  // removed again meanwhile: nothing to keep
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+}  // namespace
+
+void setSyncWrites(bool on) {
+    gSyncWrites = on;
+    applySyncPragma();
+}
+
+void deferSyncs() {
+    deferral().on = true;
+    applySyncPragma();
+}
+
+bool syncDeferred() {
+    Deferral& d = deferral();
+    d.on = false;
+    applySyncPragma();
+    bool ok = true;
+    if (gSyncWrites) {
+        std::set<std::string> folders;
+        for (const std::string& path : d.written) {
+            ok &= syncPath(path, false);
+            const std::size_t slash = path.rfind('/');
+            folders.insert(slash == std::string::npos ? "." : path.substr(0, slash + 1));
+        }
+        for (const std::string& folder : folders) ok &= syncPath(folder, true);
+    }
+    d.written.clear();
+    return ok;
 }
 
 }  // namespace btr::detail

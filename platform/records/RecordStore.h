@@ -121,6 +121,8 @@ int16_t txAbort();
 bool txActive();
 void setBusyTimeout(int ms);
 void setSyncWrites(bool on);
+void deferSyncs();
+bool syncDeferred();
 void setReadRuns(bool on);
 void endReadRun();
 int64_t monotonicNs();

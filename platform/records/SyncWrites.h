@@ -7,4 +7,13 @@ namespace btr {
 // killed loses nothing either way, only a power cut does.
 void setSyncWrites(bool on);
 
+// For a job that keeps a copy of every file it changes until it is done (a
+// sys::FileSwitch), so that a crash at any moment puts those copies back:
+// from deferSyncs on, its commits and new files do not wait for the disk, one
+// at a time; syncDeferred brings every file written since, and their folders,
+// to the disk at once and makes commits wait again. False when a file could
+// not be synced: the job must then not count as done.
+void deferSyncs();
+bool syncDeferred();
+
 }  // namespace btr

@@ -249,6 +249,13 @@ void FileSwitch::drop(std::string target) {
 }
 
 bool FileSwitch::keepFolder(const std::string& folder) {
+    return keepFolder(folder, [](const std::string&) { return true; });
+}
+
+// The record lists every file of the folder, so that undo knows what the job
+// added; a file without a copy is one the job leaves alone.
+bool FileSwitch::keepFolder(const std::string& folder,
+                            const std::function<bool(const std::string&)>& changes) {
     Kept k{folder, (fs::path(work_) / ("keep" + std::to_string(kept_.size()))).string(),
            plainFiles(folder)};
     std::error_code ec;
@@ -256,7 +263,8 @@ bool FileSwitch::keepFolder(const std::string& folder) {
     fs::create_directories(k.copy, ec);
     if (ec) return false;
     for (const std::string& name : k.names)
-        if (!copyWhole((fs::path(folder) / name).string(), (fs::path(k.copy) / name).string()))
+        if (changes(name) &&
+            !copyWhole((fs::path(folder) / name).string(), (fs::path(k.copy) / name).string()))
             return false;
     syncPath(k.copy, true);
     kept_.push_back(std::move(k));

@@ -42,6 +42,11 @@ class FileSwitch {
     // Copies the plain files of folder aside and records them: until commit,
     // a kill or undo() makes the folder hold exactly those files again.
     bool keepFolder(const std::string& folder);
+    // The same for a job that changes, removes or renames only the files
+    // changes() names: only those are copied, and undo() still removes
+    // every file the job added.
+    bool keepFolder(const std::string& folder,
+                    const std::function<bool(const std::string&)>& changes);
 
     // Forward switch: records the renames, then does them. Kept folders: the
     // changes made in place become final. False when a rename failed; the

@@ -95,6 +95,37 @@ TEST_F(DiaryTest, UndisposedIsPurchasesBeforeTheDayLessWhatWasDisposed) {
     }
 }
 
+// Rows in any order, a row of a deleted kind (code 0) and a kind on file
+// that is not shown: each row reads its own kind's records and nothing else.
+TEST_F(DiaryTest, ADayAndItsUndisposedTakeEachShownKindAlone) {
+    auto kinds = [](std::vector<DiaryKind> k) {
+        DiaryDay d;
+        d.kinds = std::move(k);
+        return d;
+    };
+    ASSERT_TRUE(WriteDiaryDay(day(4, 1), kinds({{1, 0}, {5, 5}, {0, 2}}), {1, 2, 3}));
+    ASSERT_TRUE(WriteDiaryDay(day(4, 2), kinds({{3, 1}, {9, 0}, {2, 2}}), {1, 2, 3}));
+    purchase(day(4, 1), 1, 1, 10);
+    purchase(day(4, 1), 2, 2, 10);
+    purchase(day(4, 2), 1, 3, 10);
+    const std::vector<int16_t> shown = {3, 0, 1};
+
+    const DiaryDay second = ReadDiaryDay(day(4, 2), shown);
+    ASSERT_EQ(second.kinds.size(), 3u);
+    EXPECT_EQ(second.kinds[0].recycled, 2);
+    EXPECT_EQ(second.kinds[0].discarded, 2);
+    EXPECT_EQ(second.kinds[1].recycled, 0);
+    EXPECT_EQ(second.kinds[2].recycled, 3);
+    EXPECT_EQ(second.kinds[2].discarded, 1);
+    const DiaryDay first = ReadDiaryDay(day(4, 1), shown);
+    EXPECT_EQ(first.kinds[2].recycled, 1);
+
+    // Code 3 disposed of 2 on the first day and 4 on the second; code 1 1 and 4.
+    EXPECT_EQ(DiaryUndisposed(data::gStartDate, day(4, 1), shown),
+              (std::vector<int32_t>{-2, 0, 9}));
+    EXPECT_EQ(DiaryUndisposed(data::gStartDate, day(4, 2), shown), (std::vector<int32_t>{4, 0, 5}));
+}
+
 TEST_F(DiaryTest, TheWindowKeepsTheDayWhenItIsLeft) {
     addKinds();
     frmKankyo& f = open(day(6, 10));

@@ -218,6 +218,58 @@ TEST_F(EnvSums, SettingsRowsComeByTypeInTheOrderAdded) {
     EXPECT_EQ(count, 0) << "no list of its own";
 }
 
+// The settings windows may change or delete a record while the aggregation
+// holds its rows: each row takes its own record's figures again, by type and
+// code (raw garbage by position), and none when its record is gone.
+TEST_F(EnvSums, CoefficientsAreTakenAgainFromEachRowsOwnRecord) {
+    addPack(2, 5, "B");
+    addPack(2, 2, "A");
+    addPack(1, 1, "大", 0.25f);
+    addPack(1, 3, "小", 0.5f);
+    std::vector<envreports::PackRow> items, raw;
+    std::int16_t count = 0;
+    envreports::SubReadPackTbl(items, count, 2);
+    envreports::SubReadPackTbl(raw, count, 1);
+    auto find = [](std::int16_t type, std::int16_t code) {
+        environment::gPackKey.clear();
+        data::putI16(environment::gPackKey.data(), 0, type);
+        data::putI16(environment::gPackKey.data(), 2, code);
+        environment::gPackKey.setStoredKeyNumber(4);
+        environment::ReadEqPack();
+        ASSERT_EQ(data::gBtrStat, 0);
+    };
+    find(2, 2);
+    environment::gPackCO2 = 0.75f;
+    environment::gPackNOx = 0.125f;
+    environment::UpdatePack();
+    find(2, 5);
+    environment::DeletePack();
+    addPack(5, 5, "same code, other type");
+    find(1, 3);
+    environment::gPackWeight = 2;
+    environment::UpdatePack();
+
+    envreports::RefreshCoefficients(items, 2);
+    envreports::RefreshCoefficients(raw, 1);
+    EXPECT_EQ(data::gBtrStat, 0);
+    const struct {
+        const char* what;
+        const envreports::PackRow& row;
+        float co2, nox, weight;
+    } cases[] = {
+        {"record gone", items[0], 0, 0, 0},
+        {"changed", items[1], 0.75f, 0.125f, 0},
+        {"raw, unchanged", raw[0], 0.5f, 0, 0.25f},
+        {"raw, no record in its place", raw[1], 0, 0, 0},
+        {"raw, changed", raw[2], 0.5f, 0, 2},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FLOAT_EQ(c.row.CO2Keisu, c.co2) << c.what;
+        EXPECT_FLOAT_EQ(c.row.ChissoKeisu, c.nox) << c.what;
+        EXPECT_FLOAT_EQ(c.row.Juryo, c.weight) << c.what;
+    }
+}
+
 TEST_F(EnvSums, NoSettingsFileGivesEmptyLists) {
     std::vector<envreports::PackRow> rows;
     std::int16_t count = 0;

@@ -43,6 +43,11 @@ TEST(MonthColumnOf, DatesEitherSideOfEachBoundary) {
         const int32_t nextMonth = rt::DateSerial(c.y, c.m + 1, 1);
         EXPECT_EQ(MonthColumn(nextMonth - 1, start), 0);
         EXPECT_EQ(MonthColumn(nextMonth, start), 1);
+        // The index of the months worked out once agrees on every day of the
+        // period and the days either side of it.
+        const envreports::MonthIndex monthOf(start);
+        for (int32_t d = start - 1; d <= end + 1; ++d)
+            ASSERT_EQ(monthOf(d), MonthColumn(d, start)) << d - start;
     }
     EXPECT_EQ(MonthCaptions(9, 2), (std::vector<std::string>{"9月", "10月"}));
 }

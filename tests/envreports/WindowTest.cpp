@@ -111,6 +111,41 @@ TEST_F(WindowTest, TotalsAddTheShownValuesOfTheTickedSources) {
     EXPECT_EQ(ini("家庭ごみｵﾌﾟｼｮﾝ"), "1");
 }
 
+// Three packaging kinds whose records lie side by side, on the year's first
+// and last days among them: each kind's row takes its own records only, in
+// the month each was made, from the purchases or from the diary.
+TEST_F(WindowTest, TotalsTakeEachPackagingKindsOwnRecordsByMonth) {
+    setting({environment::kPackKind, 3, "びん", "本", 1.0f});
+    const int32_t first = day(4, 1);
+    const int32_t last = rt::DateSerial(2003, 3, 31);
+    bought(first, 3, 3, 2);
+    bought(day(5, 1), 4, 3, 1);
+    bought(day(5, 20), 1, 3, 5);
+    bought(last, 1, 1, 10);
+    packDay(first, 3, 1, 1);
+    packDay(day(5, 2), 3, 0, 3);
+    packDay(last, 3, 2, 0);
+    frmKankyoSyukei& w = openWindow();
+    driver.click(w.opt(4));
+    const forms::FlexGrid& months = w.Grid4(0);
+    const forms::FlexGrid& years = w.Grid4(1);
+    ASSERT_EQ(months.textMatrix(9, 0), envreports::Name20("びん") + " ＣＯ2");
+    // The purchases: 缶 30 in May and 10 on the last day at 0.1; びん 2, 6.
+    expectCells(months, {{7, 1, "0"},
+                         {7, 2, "3.00"},
+                         {7, 12, "1.00"},
+                         {8, 2, "0"},
+                         {9, 1, "2.00"},
+                         {9, 2, "6.00"},
+                         {9, 12, "0"}});
+    expectCells(years, {{7, 0, "4.00"}, {8, 0, "0"}, {9, 0, "8.00"}});
+    // The diary: 缶 10 and 4 in May; びん 2 on the first day, 3 in May, 2 on the last.
+    driver.click(w.S4Opt(1));
+    expectCells(months,
+                {{7, 2, "1.40"}, {7, 12, "0"}, {9, 1, "2.00"}, {9, 2, "3.00"}, {9, 12, "2.00"}});
+    expectCells(years, {{7, 0, "1.40"}, {9, 0, "7.00"}});
+}
+
 TEST_F(WindowTest, AKindIsReadAtItsFirstSelectionOnly) {
     frmKankyoSyukei& w = openWindow();
     driver.click(w.opt(4));

@@ -316,4 +316,43 @@ TEST_P(KilledCarryOver, LeavesNoHalfMadeYear) {
 
 INSTANTIATE_TEST_SUITE_P(CarryOver, KilledCarryOver, ::testing::Range(0, kCarryOverSlices));
 
+// A carry-over again over a next year already in use changes that year's
+// files in place; killed when every step has written them, before the
+// switch is final, it leaves them as they were. Without and with keeping
+// the next year's data.
+class KilledCarryOverAgain : public CarryOver, public ::testing::WithParamInterface<int16_t> {};
+
+TEST_P(KilledCarryOverAgain, LeavesTheNextYearInUseAsItWas) {
+    run(0);
+    reopenOldYear();
+    enterNextYearPurchase();
+    shell::CloseAllFiles();
+    testsupport::TempFolder pristine("pristine");
+    const std::string root = data::gDataPath;
+    fs::copy(root, pristine.dir(), fs::copy_options::recursive);
+    const killtest::Tally t = killtest::sweep(
+        "year-end carry-over over a next year in use",
+        [&] {
+            shell::CloseAllFiles();
+            fs::remove_all(root);
+            fs::copy(pristine.dir(), root, fs::copy_options::recursive);
+        },
+        [&] {
+            data::gNendo = 2002;
+            openYear();
+            data::OpenKouza();
+            data::OpenCredit();
+            accounts::OpenCredit2();
+            categories::OpenHimoku(data::gKakeiboPath);
+            loadTables();
+            run(GetParam());
+        },
+        [&] { return killtest::tree(root); }, 1'000'000, 8);
+    EXPECT_EQ(t.half, 0) << t.firstHalf;
+    EXPECT_GT(t.old, 0);
+    EXPECT_GT(t.made, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(CarryOver, KilledCarryOverAgain, ::testing::Values(0, 1));
+
 }  // namespace

@@ -221,5 +221,23 @@ TEST_F(FileListsTest, DrivesAreTheConfiguredRootsAndOneNotReadyIsError68) {
     EXPECT_EQ(drv.listIndex(), 1);
 }
 
+TEST_F(FileListsTest, AFolderListFollowsTheDriveAndOneNotReadyPutsTheDriveBack) {
+    DriveListBox drv{f, nullptr, "Drive1"};
+    dir.setPath(tmp.path() + "Backup");
+    int driveChanges = 0;
+    drv.Change.connect([&] { ++driveChanges; });
+    EXPECT_TRUE(drv.leadFolders(dir));
+    EXPECT_EQ(dir.path() + "/", tmp.path());
+
+    dir.setPath(tmp.path() + "Backup");
+    drv.userSelect(1);  // the mount that is not there
+    ASSERT_EQ(driveChanges, 1);
+    EXPECT_FALSE(drv.leadFolders(dir));
+    EXPECT_EQ(drv.listIndex(), 0);
+    EXPECT_EQ(dir.path(), tmp.path() + "Backup");
+    // Going back is no pick of the user's, so the handler is not run again.
+    EXPECT_EQ(driveChanges, 1);
+}
+
 }  // namespace
 }  // namespace forms::testing

@@ -147,6 +147,48 @@ TEST_P(KilledSave, LeavesEveryFileBeforeOrAfter) {
 
 INSTANTIATE_TEST_SUITE_P(Durability, KilledSave, ::testing::Range(0, kSlices));
 
+// A job that keeps copies of what it changes defers its syncs: its commits,
+// to files open before and to files made meanwhile, go without them, and
+// once it is done every commit waits for the disk again.
+TEST_F(Durability, DeferredSyncsWaitForTheDiskOnlyOnceTheJobIsDone) {
+    TempDir dir;
+    const std::string before = dir.file("before.dat");
+    const std::string made = dir.file("made.dat");
+    ASSERT_EQ(createFile(before, kSpec), kOk);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        installFaultVfs({0, -1});
+        // The file operations of one insert, syncs among them.
+        const auto insert = [](Block& b, int n) {
+            const int64_t from = faultOperationsSeen();
+            if (b.insert(rec(n, "x")) != kOk) ::_exit(90);
+            return faultOperationsSeen() - from;
+        };
+        Block open;
+        if (open.open(before) != kOk) ::_exit(91);
+        const int64_t synced = insert(open, 1);
+        deferSyncs();
+        Block fresh;
+        if (createFile(made, kSpec) != kOk || fresh.open(made) != kOk) ::_exit(92);
+        const int64_t deferredOpen = insert(open, 2);
+        const int64_t deferredMade = insert(fresh, 3);
+        if (!syncDeferred()) ::_exit(93);
+        const int64_t againOpen = insert(open, 4);
+        const int64_t againMade = insert(fresh, 5);
+        ::_exit((deferredOpen < synced ? 0 : 1) | (deferredMade < synced ? 0 : 2) |
+                (againOpen > deferredOpen ? 0 : 4) | (againMade > deferredMade ? 0 : 8));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int code = WEXITSTATUS(status);
+    ASSERT_LT(code, 16) << "the child failed at step " << code;
+    EXPECT_FALSE(code & 1) << "a deferred commit to an open file synced";
+    EXPECT_FALSE(code & 2) << "a deferred commit to a new file synced";
+    EXPECT_FALSE(code & 4) << "an open file still skips its syncs";
+    EXPECT_FALSE(code & 8) << "a file made meanwhile still skips its syncs";
+}
+
 // A create killed before its rename leaves its temporary file (and journal);
 // the next open in the folder removes them, but not those of a live process.
 TEST_F(Durability, TemporaryFilesOfAKilledCreateGoWithTheNextOpen) {
