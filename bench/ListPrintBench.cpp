@@ -20,6 +20,7 @@
 #include "platform/print/Printer.h"
 #include "platform/print/RecordingOutput.h"
 #include "platform/qt/PrintBackend.h"
+#include "platform/records/ReadRuns.h"
 #include "platform/records/RecordManager.h"
 #include "reports/PrSelect3Book.h"
 #include "shell/basIni.h"
@@ -130,10 +131,14 @@ int main(int argc, char** argv) {
     bench::PlainReplay replay;
     bool written = true;
     const QString plainPdf = printing.pdfPath("plain.pdf");
+    // In the program the printout runs within one click, whose reads share
+    // their read transactions until the event loop waits again.
+    btr::setReadRuns(true);
     const bench::Pairs pairs = bench::TimePairs(
         kRounds,
         [&] {
             shell::RunPrintJob([&book] { book.PrintBody(true, false); });
+            btr::endReadRun();
             written = written && !backend.lastPdf().isEmpty() && QFile::remove(backend.lastPdf());
         },
         [&] { written = written && replay.write(job, plainPdf); });
@@ -143,6 +148,7 @@ int main(int argc, char** argv) {
     std::printf("depth-3 list of %d rows on %zu pages\n", rows, job.pages.size());
     const bool met = bench::Report("year list printout", "depth-3 year list printout to PDF",
                                    "plain QPainter replay to PDF", pairs, kGoal);
+    btr::setReadRuns(false);
     prn::printer().setOutput(nullptr);
     categories::CloseHimoku();
     data::CloseSuitou();

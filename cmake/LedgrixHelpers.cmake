@@ -33,6 +33,12 @@ function(lgx_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   lgx_unity(${name})
+  if(LEDGRIX_SANITIZE)
+    # A test program's own code is set-up and assertions; the sanitizers watch
+    # the product code it calls, which keeps -O1. Unoptimised, the assertion
+    # macros compile in half the time.
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   # Test programs write their files without waiting for the disk; the
   # durability tests turn waiting back on for themselves.
   if(TARGET lgx_records AND TARGET lgx_ini)

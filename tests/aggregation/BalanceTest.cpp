@@ -15,6 +15,7 @@
 #include "data/basFile.h"
 #include "platform/records/RecordManager.h"
 #include "tests/aggregation/EngineFixture.h"
+#include "tests/support/LedgerFiles.h"
 
 namespace {
 
@@ -199,12 +200,7 @@ TEST_F(EngineTest, CashBeforeADayFollowsEveryChangeToTheLinesUpToIt) {
     addLine({1, 3, 0, 0, day(2002, 7, 2), 7});
     // The first cash line of the day, positioned for a change.
     const auto lineOf = [](int32_t date) {
-        auto& blk = data::gSuitouBlk;
-        blk.KeyNo = 7;
-        blk.KeyBuf.clear();
-        blk.KeyBuf[0] = 1;
-        data::putI32(blk.KeyBuf.data(), 1, date);
-        data::ReadEqSuitou();
+        testsupport::ReadFirstCashLineOf(date);
         ASSERT_EQ(data::gBtrStat, 0);
     };
     const auto rewrite = [&](int32_t date, auto&& change) {

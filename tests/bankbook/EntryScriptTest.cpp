@@ -9,6 +9,7 @@
 #include "entry/frmSuitouDialog.h"
 #include "shell/frmNumpad.h"
 #include "tests/bankbook/EntryFixture.h"
+#include "tests/support/TreeInput.h"
 
 namespace banktest {
 namespace {
@@ -454,14 +455,7 @@ TEST_F(EntryTest, ACardBillFromTheEntryCardAsksForItsPaymentDayOnce) {
     driver.click(card.opt(2));
     // The item's picture opens it, its name chooses it.
     auto clickNode = [&](const std::string& key, bool onName) {
-        const std::vector<forms::TreeNode*> shown = card.treTekiyou.nodes().visibleNodes();
-        const auto at = std::find_if(shown.begin(), shown.end(),
-                                     [&](forms::TreeNode* n) { return n->key() == key; });
-        ASSERT_NE(at, shown.end()) << key;
-        const auto row = static_cast<float>(at - shown.begin() - card.treTekiyou.topIndex());
-        const float left = static_cast<float>(card.treTekiyou.imageLeft(*at));
-        const float x = onName ? left + card.treTekiyou.imageWidthTwips() + 60 : left + 10;
-        driver.click(card.treTekiyou, x, row * forms::TreeView::kRowTwips + 100);
+        testsupport::ClickTreeNode(driver, card.treTekiyou, key, onName);
     };
     clickNode("a27", false);
     driver.expectBox(6, "今月は支払日が２回あります");

@@ -12,17 +12,32 @@
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
 #include "platform/draw/Fonts.h"
+#include "platform/print/Printer.h"
+#include "platform/print/RecordingOutput.h"
 #include "shell/frmMain.h"
 #include "shell/frmPrCancel.h"
 #include "tests/shell/StartupFixture.h"
-#include "tests/support/PrintRecording.h"
+#include "tests/support/PrintedTexts.h"
 
 namespace banktest {
+namespace kouzaprinttest {
 namespace {
 
-class KouzaPrintTest : public shelltest::StartupTest, protected testsupport::PrintRecording {
+using testsupport::printed::countText;
+using testsupport::printed::findText;
+
+class KouzaPrintTest : public shelltest::StartupTest {
   protected:
-    ~KouzaPrintTest() override { shell::setProFlgCancel(0); }
+    KouzaPrintTest() {
+        prn::printer().setOutput(&out);
+        prn::printer().setDevices(&out);
+    }
+    ~KouzaPrintTest() override {
+        prn::printer().killDoc();
+        prn::printer().setOutput(nullptr);
+        prn::printer().setDevices(nullptr);
+        shell::setProFlgCancel(0);
+    }
 
     // The view on the second month of the year, its lines replaced by those
     // the test gives.
@@ -76,6 +91,8 @@ class KouzaPrintTest : public shelltest::StartupTest, protected testsupport::Pri
     static double rightOf(const draw::Text& t) {
         return t.x + draw::textWidthPt(t.text, t.font.sizePt) * 25.4 / 72;
     }
+
+    prn::RecordingOutput out;
 };
 
 TEST_F(KouzaPrintTest, FortySevenRowsAPageAndNoPageForOtherAccountsAlone) {
@@ -105,18 +122,18 @@ TEST_F(KouzaPrintTest, FortySevenRowsAPageAndNoPageForOtherAccountsAlone) {
         ASSERT_EQ(pages().size(), c.pages);
         EXPECT_EQ(out.jobs()[0].title, "口座・通帳");
         for (std::size_t p = 0; p < c.pages; ++p) {
-            EXPECT_NE(find(pages()[p], "Page : " + std::to_string(p + 1)), nullptr);
-            EXPECT_EQ(timesPrinted(pages()[p], "費目"), 1) << "the column titles on every page";
+            EXPECT_NE(findText(pages()[p], "Page : " + std::to_string(p + 1)), nullptr);
+            EXPECT_EQ(countText(pages()[p], "費目"), 1) << "the column titles on every page";
         }
         // The first line in row 2, the 47th in row 48.
-        const draw::Text* first = find(pages()[0], "100");
-        const draw::Text* last = find(pages()[0], "146");
+        const draw::Text* first = findText(pages()[0], "100");
+        const draw::Text* last = findText(pages()[0], "146");
         ASSERT_NE(first, nullptr);
         ASSERT_NE(last, nullptr);
         EXPECT_EQ(rowOf(*first), 2);
         EXPECT_EQ(rowOf(*last), 48);
         if (c.pages == 2) {
-            const draw::Text* next = find(pages()[1], c.shown == 48 ? "147" : "9,000");
+            const draw::Text* next = findText(pages()[1], c.shown == 48 ? "147" : "9,000");
             ASSERT_NE(next, nullptr);
             EXPECT_EQ(rowOf(*next), 2);
         }
@@ -150,18 +167,18 @@ TEST_F(KouzaPrintTest, TheTextsOfARowAndTheHeading) {
     ASSERT_EQ(out.jobs().size(), 1u);
     ASSERT_EQ(pages().size(), 1u);
     const draw::DisplayList& page = pages()[0];
-    EXPECT_NE(find(page, "口座・通帳（" + std::to_string(data::GetFrYear()) + "年" +
-                             std::to_string(data::GetFrMonth()) + "月分）･･･全口座"),
+    EXPECT_NE(findText(page, "口座・通帳（" + std::to_string(data::GetFrYear()) + "年" +
+                                 std::to_string(data::GetFrMonth()) + "月分）･･･全口座"),
               nullptr);
     const std::string range = rt::FormatDate(data::gKikanTbl[1].first, "yyyy/m/d") + "～" +
                               rt::FormatDate(data::gKikanTbl[1].last, "yyyy/m/d");
-    const draw::Text* heading = find(page, range);
+    const draw::Text* heading = findText(page, range);
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->font.sizePt, 9);
 
     // Deleted and undated lines take no row.
-    EXPECT_EQ(find(page, "777"), nullptr);
-    EXPECT_EQ(find(page, "888"), nullptr);
+    EXPECT_EQ(findText(page, "777"), nullptr);
+    EXPECT_EQ(findText(page, "888"), nullptr);
     struct Expect {
         const char* text;
         int row;
@@ -183,17 +200,17 @@ TEST_F(KouzaPrintTest, TheTextsOfARowAndTheHeading) {
     };
     for (const Expect& e : expected) {
         SCOPED_TRACE(e.text);
-        const draw::Text* t = find(page, e.text);
+        const draw::Text* t = findText(page, e.text);
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(rowOf(*t), e.row);
         EXPECT_DOUBLE_EQ(t->font.sizePt, e.size);
         EXPECT_NEAR(e.right ? rightOf(*t) : t->x, e.rightOrLeft, 0.05);
     }
     const auto two = [](int v) { return (v < 10 ? " " : "") + std::to_string(v); };
-    EXPECT_NE(find(page, two(rt::Month(inMonth(3))) + "/" + two(rt::Day(inMonth(3)))), nullptr);
+    EXPECT_NE(findText(page, two(rt::Month(inMonth(3))) + "/" + two(rt::Day(inMonth(3)))), nullptr);
     // The overflowed account's balance, and the others' balances.
-    EXPECT_EQ(timesPrinted(page, "#########"), 2);
-    EXPECT_EQ(timesPrinted(page, "1,000"), 3);
+    EXPECT_EQ(countText(page, "#########"), 2);
+    EXPECT_EQ(countText(page, "1,000"), 3);
 }
 
 TEST_F(KouzaPrintTest, NothingPrintableGivesTheMessageAndNoDocument) {
@@ -241,4 +258,5 @@ TEST_F(KouzaPrintTest, CancellingDiscardsThePagesAlreadyMade) {
 }
 
 }  // namespace
+}  // namespace kouzaprinttest
 }  // namespace banktest

@@ -10,6 +10,7 @@
 #include "tests/shell/StartupFixture.h"
 
 namespace cashtest {
+namespace apptest {
 namespace {
 
 class AppTest : public shelltest::StartupTest {
@@ -64,4 +65,5 @@ TEST_F(AppTest, TheFirstTabIsTheCashBookAndTheLedgerComboSwitches) {
 }
 
 }  // namespace
+}  // namespace apptest
 }  // namespace cashtest

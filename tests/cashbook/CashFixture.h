@@ -30,6 +30,10 @@
 
 namespace cashtest {
 
+// The window's columns by name.
+using cashbook::ColOf;
+using cashbook::Item;
+
 struct StoredLine {
     int32_t date = 0;
     int16_t seqNo = 0;
@@ -59,12 +63,7 @@ class CashTest : public datatest::LedgerTest {
         data::gCreditCnt = 0;
         data::gSuitouHenkou = {};
         data::gDayMaxNo = {};
-        data::OpenSuitou();
-        data::OpenBunkatu();
-        data::OpenCredit();
-        data::OpenKouza();
-        environment::OpenSuiSub();
-        environment::OpenPack();
+        testsupport::OpenCashBookFiles();
         accounts::OpenSuiRev();
     }
     ~CashTest() override {
@@ -169,12 +168,8 @@ class CashTest : public datatest::LedgerTest {
     // The cash records of a day in key 7 order.
     static std::vector<StoredLine> storedDay(int32_t date) {
         std::vector<StoredLine> out;
-        auto& blk = data::gSuitouBlk;
-        blk.KeyNo = 7;
-        blk.KeyBuf.clear();
-        blk.KeyBuf[0] = 1;
-        data::putI32(blk.KeyBuf.data(), 1, date);
-        data::ReadEqSuitou();
+        const auto& blk = data::gSuitouBlk;
+        testsupport::ReadFirstCashLineOf(date);
         while (data::gBtrStat == 0 && data::getI32(blk.Rec.data(), 7) == date) {
             const uint8_t* b = blk.Rec.data();
             out.push_back(
@@ -200,14 +195,16 @@ class CashTest : public datatest::LedgerTest {
         return out;
     }
 
+    // Walks the whole file rather than asking the key the save deletes by, so
+    // that a key built wrong on both sides cannot hide a link left behind.
     static bool hasRevoLink(int16_t card, int32_t date, int16_t seqNo) {
         accounts::SuiRevKey.clear();
-        accounts::PutKeyI16(accounts::SuiRevKey, 0, card);
-        accounts::PutKeyI32(accounts::SuiRevKey, 2, date);
-        accounts::PutKeyI16(accounts::SuiRevKey, 6, seqNo);
         accounts::SuiRevKey.setStoredKeyNumber(1);
-        accounts::ReadEqSuiRev();
-        return data::gBtrStat == 0;
+        for (accounts::ReadGeSuiRev(); data::gBtrStat == 0; accounts::ReadNxtSuiRev()) {
+            const accounts::SuiRevData& r = accounts::SuiRevCur;
+            if (r.Card == card && r.Date == date && r.Seq == seqNo) return true;
+        }
+        return false;
     }
 
     static bool hasCompanion(int32_t date, int16_t seqNo) {

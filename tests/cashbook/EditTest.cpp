@@ -7,13 +7,11 @@
 #include "tests/cashbook/CashFixture.h"
 
 namespace cashtest {
+namespace edittest {
 namespace {
 
-using cashbook::ColOf;
-using cashbook::Item;
 using forms::input::gridClick;
 
-constexpr int16_t kEnter = 13;
 constexpr int16_t kRight = 39;
 
 class EditTest : public WindowTest {
@@ -63,7 +61,7 @@ TEST_F(EditTest, EnterAfterAnAmountGoesToTheNextRowsCategory) {
     ASSERT_TRUE(gridClick(f.grdSuitou, 1, ColOf(Item::Sisyutu)));
     ASSERT_TRUE(f.grdSuitou.isEditing());
     driver.type(f.grdSuitou, "1500");
-    driver.key(f.grdSuitou, kEnter);
+    driver.key(f.grdSuitou, forms::kKeyReturn);
     EXPECT_EQ(f.grdSuitou.row(), 2);
     EXPECT_EQ(f.grdSuitou.col(), ColOf(Item::Himoku));
     EXPECT_EQ(f.mLines[1].amount, 1500);
@@ -273,4 +271,5 @@ TEST_F(EditTest, CopiedRowsPasteAsNewLinesOfAnotherDayAndDeletedRowsVanish) {
 }
 
 }  // namespace
+}  // namespace edittest
 }  // namespace cashtest

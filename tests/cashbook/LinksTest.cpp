@@ -7,6 +7,7 @@
 #include "tests/cashbook/CashFixture.h"
 
 namespace cashtest {
+namespace linkstest {
 namespace {
 
 using LinksTest = WindowTest;
@@ -83,4 +84,5 @@ TEST_F(LinksTest, AMonthReloadedAfterALineBeforeItWasStoredOpensWithTheNewCash) 
 }
 
 }  // namespace
+}  // namespace linkstest
 }  // namespace cashtest

@@ -8,10 +8,8 @@
 #include "tests/cashbook/CashFixture.h"
 
 namespace cashtest {
+namespace notifytest {
 namespace {
-
-using cashbook::ColOf;
-using cashbook::Item;
 
 class NotifyTest : public WindowTest {
   protected:
@@ -207,4 +205,5 @@ TEST_F(NotifyTest, NumericCellsTakeOnlyTheirDigits) {
 }
 
 }  // namespace
+}  // namespace notifytest
 }  // namespace cashtest

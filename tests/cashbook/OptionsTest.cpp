@@ -6,10 +6,8 @@
 #include "tests/cashbook/CashFixture.h"
 
 namespace cashtest {
+namespace optionstest {
 namespace {
-
-using cashbook::ColOf;
-using cashbook::Item;
 
 class OptionsTest : public WindowTest {
   protected:
@@ -136,4 +134,5 @@ TEST_F(OptionsTest, SearchHitInTheSecondAprilOfAYearStartingMidMonth) {
 }
 
 }  // namespace
+}  // namespace optionstest
 }  // namespace cashtest

@@ -6,13 +6,10 @@
 #include "tests/cashbook/CashFixture.h"
 
 namespace cashtest {
+namespace picklisttest {
 namespace {
 
-using cashbook::ColOf;
-using cashbook::Item;
 using forms::input::gridClick;
-
-constexpr int16_t kEnter = 13;
 
 class PickListTest : public WindowTest {
   protected:
@@ -36,7 +33,7 @@ TEST_F(PickListTest, CategoryEnterFillsTheLineAndMovesToItsAmount) {
     ASSERT_TRUE(f.cboInput.visible());
     driver.type(f.cboInput, "食費");
     EXPECT_EQ(f.cboInput.listCount(), 1);
-    driver.key(f.cboInput, kEnter);
+    driver.key(f.cboInput, forms::kKeyReturn);
     const data::SuitouLine& l = f.mLines[static_cast<std::size_t>(f.grdSuitou.rowData(1))];
     EXPECT_EQ(l.code1, 3);
     EXPECT_EQ(l.kind, 1);
@@ -61,7 +58,7 @@ TEST_F(PickListTest, ANameTypedIntoTheCategoryCellOpensTheListOnTheClock) {
     f.grdSuitou.setEditable(forms::kEditKeyboardMouse);
     f.grdSuitou.editCell();
     f.grdSuitou.setEditText("食");
-    driver.key(f.grdSuitou, kEnter);
+    driver.key(f.grdSuitou, forms::kKeyReturn);
     ASSERT_TRUE(f.cboInput.visible());
     EXPECT_EQ(f.cboInput.listCount(), 2);
     EXPECT_EQ(f.grdSuitou.textMatrix(1, ColOf(Item::Himoku)), "");
@@ -95,7 +92,7 @@ TEST_F(PickListTest, UnitsArePickedOrRegistered) {
     EXPECT_EQ(f.cboInput.list(2), "<<追加>>");
     driver.type(f.cboInput, "本");
     EXPECT_EQ(f.cboInput.listCount(), 2);
-    driver.key(f.cboInput, kEnter);
+    driver.key(f.cboInput, forms::kKeyReturn);
     EXPECT_EQ(f.mLines[1].unit.substr(0, 3), "本");
     EXPECT_EQ(f.grdSuitou.textMatrix(1, ColOf(Item::Tani)), "本");
     EXPECT_EQ(f.grdSuitou.col(), ColOf(Item::Tani) + 1);
@@ -104,7 +101,7 @@ TEST_F(PickListTest, UnitsArePickedOrRegistered) {
     EXPECT_EQ(f.cboInput.text(), "本");
     f.cboInput.setText("");
     driver.type(f.cboInput, "箱");
-    driver.key(f.cboInput, kEnter);
+    driver.key(f.cboInput, forms::kKeyReturn);
     ASSERT_EQ(registered.size(), 1u);
     EXPECT_EQ(registered[0].first, cashbook::RegisterKind::Tani);
     EXPECT_EQ(registered[0].second, "箱");
@@ -117,10 +114,11 @@ TEST_F(PickListTest, AnUnknownRemarkIsOfferedForTheListAndStillTaken) {
     ASSERT_TRUE(gridClick(f.grdSuitou, 1, ColOf(Item::Bikou)));
     driver.type(f.cboInput, "まとめ買い");
     driver.expectBox(7, "よく使う備考は登録しておくと便利です。");
-    driver.key(f.cboInput, kEnter);
+    driver.key(f.cboInput, forms::kKeyReturn);
     EXPECT_EQ(f.grdSuitou.textMatrix(1, ColOf(Item::Bikou)), "まとめ買い");
     EXPECT_EQ(f.mChanged, 1);
 }
 
 }  // namespace
+}  // namespace picklisttest
 }  // namespace cashtest

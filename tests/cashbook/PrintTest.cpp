@@ -7,9 +7,14 @@
 #include "platform/print/Printer.h"
 #include "platform/print/RecordingOutput.h"
 #include "tests/cashbook/CashFixture.h"
+#include "tests/support/PrintedTexts.h"
 
 namespace cashtest {
+namespace printtest {
 namespace {
+
+using testsupport::printed::countText;
+using testsupport::printed::findText;
 
 class PrintTest : public WindowTest {
   protected:
@@ -28,23 +33,6 @@ class PrintTest : public WindowTest {
         prn::printer().setDevices(nullptr);
     }
 
-    static std::vector<draw::Text> texts(const draw::DisplayList& page) {
-        std::vector<draw::Text> out;
-        for (const auto& item : page)
-            if (const auto* t = std::get_if<draw::Text>(&item)) out.push_back(*t);
-        return out;
-    }
-    static int count(const draw::DisplayList& page, const std::string& text) {
-        int n = 0;
-        for (const auto& t : texts(page)) n += t.text == text ? 1 : 0;
-        return n;
-    }
-    static const draw::Text* find(const draw::DisplayList& page, const std::string& text) {
-        for (const auto& item : page)
-            if (const auto* t = std::get_if<draw::Text>(&item); t != nullptr && t->text == text)
-                return t;
-        return nullptr;
-    }
     // The top of row n below the 10 mm margin, in list units (mm).
     static double rowTop(int n) { return 10 + 15 + 5.0 * n; }
 
@@ -65,25 +53,25 @@ TEST_F(PrintTest, DayBandsCarryTheRunningBalanceAndTheClosingBandFollows) {
     const auto& pages = out.jobs()[0].pages;
     ASSERT_EQ(pages.size(), 1u);
     const draw::DisplayList& page = pages[0];
-    EXPECT_NE(find(page, "出納帳（2002年4月分）"), nullptr);
-    EXPECT_NE(find(page, "2002/4/1～2002/4/30"), nullptr);
-    EXPECT_NE(find(page, "Page : 1"), nullptr);
-    EXPECT_EQ(count(page, " 4/ 2"), 1);
-    EXPECT_EQ(count(page, " 4/ 3"), 1);
-    EXPECT_EQ(count(page, "食費"), 3);
+    EXPECT_NE(findText(page, "出納帳（2002年4月分）"), nullptr);
+    EXPECT_NE(findText(page, "2002/4/1～2002/4/30"), nullptr);
+    EXPECT_NE(findText(page, "Page : 1"), nullptr);
+    EXPECT_EQ(countText(page, " 4/ 2"), 1);
+    EXPECT_EQ(countText(page, " 4/ 3"), 1);
+    EXPECT_EQ(countText(page, "食費"), 3);
     // Day 1: +500 -200 from 10,000; day 2: the card purchase prints as an
     // expense but counts nowhere.
-    EXPECT_EQ(count(page, "合　計 "), 1);
-    EXPECT_NE(find(page, "10,300"), nullptr);
-    EXPECT_EQ(count(page, "1,000"), 1);
-    EXPECT_EQ(count(page, "合 計 "), 1);
-    EXPECT_NE(find(page, "10,000"), nullptr);
+    EXPECT_EQ(countText(page, "合　計 "), 1);
+    EXPECT_NE(findText(page, "10,300"), nullptr);
+    EXPECT_EQ(countText(page, "1,000"), 1);
+    EXPECT_EQ(countText(page, "合 計 "), 1);
+    EXPECT_NE(findText(page, "10,000"), nullptr);
     // The first band sits on rows 4 and 5, the closing band on rows 8 and 9.
-    const draw::Text* band = find(page, "合　計 ");
+    const draw::Text* band = findText(page, "合　計 ");
     ASSERT_NE(band, nullptr);
     EXPECT_GT(band->y, rowTop(4));
     EXPECT_LT(band->y, rowTop(6));
-    const draw::Text* closing = find(page, "合 計 ");
+    const draw::Text* closing = findText(page, "合 計 ");
     ASSERT_NE(closing, nullptr);
     EXPECT_GT(closing->y, rowTop(8));
     EXPECT_LT(closing->y, rowTop(10));
@@ -103,15 +91,15 @@ TEST_F(PrintTest, ATableRunsToRow48AndTheNextLineStartsAPageWithItsDate) {
     ASSERT_EQ(out.jobs().size(), 1u);
     const auto& pages = out.jobs()[0].pages;
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_EQ(count(pages[0], "食費"), 47);
-    EXPECT_EQ(count(pages[1], "食費"), 1);
-    EXPECT_EQ(count(pages[1], " 4/10"), 1);
-    EXPECT_NE(find(pages[1], "Page : 2"), nullptr);
-    const draw::Text* moved = find(pages[1], "食費");
+    EXPECT_EQ(countText(pages[0], "食費"), 47);
+    EXPECT_EQ(countText(pages[1], "食費"), 1);
+    EXPECT_EQ(countText(pages[1], " 4/10"), 1);
+    EXPECT_NE(findText(pages[1], "Page : 2"), nullptr);
+    const draw::Text* moved = findText(pages[1], "食費");
     ASSERT_NE(moved, nullptr);
     EXPECT_GT(moved->y, rowTop(2));
     EXPECT_LT(moved->y, rowTop(3));
-    EXPECT_NE(find(pages[1], "合 計 "), nullptr);
+    EXPECT_NE(findText(pages[1], "合 計 "), nullptr);
 }
 
 TEST_F(PrintTest, ADayBandThatWouldPassRow48GoesToTheNextPage) {
@@ -123,9 +111,9 @@ TEST_F(PrintTest, ADayBandThatWouldPassRow48GoesToTheNextPage) {
     const auto& pages = out.jobs()[0].pages;
     ASSERT_EQ(pages.size(), 2u);
     // Rows 2 to 45 hold the first day; its band at row 46 would pass 48.
-    EXPECT_EQ(count(pages[0], "合　計 "), 0);
-    EXPECT_EQ(count(pages[1], "合　計 "), 1);
-    EXPECT_EQ(count(pages[1], " 4/11"), 1);
+    EXPECT_EQ(countText(pages[0], "合　計 "), 0);
+    EXPECT_EQ(countText(pages[1], "合　計 "), 1);
+    EXPECT_EQ(countText(pages[1], " 4/11"), 1);
 }
 
 TEST_F(PrintTest, DayViewTitleAndTheSizesOfLongTexts) {
@@ -138,16 +126,16 @@ TEST_F(PrintTest, DayViewTitleAndTheSizesOfLongTexts) {
     f.PRStart(0);
     ASSERT_EQ(out.jobs().size(), 1u);
     const draw::DisplayList& page = out.jobs()[0].pages[0];
-    EXPECT_NE(find(page, "出納帳（2002年5月7日)"), nullptr);
-    EXPECT_EQ(find(page, "2002/5/7～2002/5/7"), nullptr);
-    const draw::Text* unit = find(page, "ｷﾛｸﾞﾗﾑ(10)");
+    EXPECT_NE(findText(page, "出納帳（2002年5月7日)"), nullptr);
+    EXPECT_EQ(findText(page, "2002/5/7～2002/5/7"), nullptr);
+    const draw::Text* unit = findText(page, "ｷﾛｸﾞﾗﾑ(10)");
     ASSERT_NE(unit, nullptr);
     EXPECT_DOUBLE_EQ(unit->font.sizePt, 6.3);
-    const draw::Text* remark = find(page, "とても長い備考の文字列です");
+    const draw::Text* remark = findText(page, "とても長い備考の文字列です");
     ASSERT_NE(remark, nullptr);
     EXPECT_DOUBLE_EQ(remark->font.sizePt, 5.2);
     // An amount of 0 prints "0"; the zero day sums print nothing.
-    EXPECT_NE(find(page, "0"), nullptr);
+    EXPECT_NE(findText(page, "0"), nullptr);
 }
 
 // Names are read once per printout: every row of a category prints its name,
@@ -170,11 +158,11 @@ TEST_F(PrintTest, EachPrintoutPrintsTheCategoryNamesAsTheyAreThen) {
     ASSERT_EQ(out.jobs().size(), 2u);
     const draw::DisplayList& first = out.jobs()[0].pages[0];
     const draw::DisplayList& second = out.jobs()[1].pages[0];
-    EXPECT_EQ(count(first, "食費"), 2);
-    EXPECT_EQ(count(first, "********"), 2);
-    EXPECT_EQ(count(second, "食費"), 0);
-    EXPECT_EQ(count(second, "外食費"), 2);
-    EXPECT_EQ(count(second, "********"), 2);
+    EXPECT_EQ(countText(first, "食費"), 2);
+    EXPECT_EQ(countText(first, "********"), 2);
+    EXPECT_EQ(countText(second, "食費"), 0);
+    EXPECT_EQ(countText(second, "外食費"), 2);
+    EXPECT_EQ(countText(second, "********"), 2);
 }
 
 TEST_F(PrintTest, NothingToPrintIsSaidAndNothingGoesOut) {
@@ -187,4 +175,5 @@ TEST_F(PrintTest, NothingToPrintIsSaidAndNothingGoesOut) {
 }
 
 }  // namespace
+}  // namespace printtest
 }  // namespace cashtest

@@ -8,6 +8,7 @@
 #include "tests/cashbook/CashFixture.h"
 
 namespace cashtest {
+namespace savetest {
 namespace {
 
 using cashbook::SuitouBook;
@@ -333,4 +334,5 @@ TEST_F(SaveTest, StoredPlanOrOnePaymentOnTheCardsDate) {
 }
 
 }  // namespace
+}  // namespace savetest
 }  // namespace cashtest

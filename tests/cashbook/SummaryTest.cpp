@@ -5,10 +5,8 @@
 #include "tests/cashbook/CashFixture.h"
 
 namespace cashtest {
+namespace summarytest {
 namespace {
-
-using cashbook::ColOf;
-using cashbook::Item;
 
 class SummaryTest : public WindowTest {
   protected:
@@ -94,4 +92,5 @@ TEST_F(SummaryTest, OnlyTheCategoryNamedKyuyoCountsAsTheSalarySlip) {
 }
 
 }  // namespace
+}  // namespace summarytest
 }  // namespace cashtest

@@ -8,6 +8,7 @@
 #include "data/basKakeiInfo.h"
 
 namespace cashtest {
+namespace totalstest {
 namespace {
 
 using cashbook::SuitouBook;
@@ -123,4 +124,5 @@ TEST(TotalsTest, AmountCellsAndColumns) {
 }
 
 }  // namespace
+}  // namespace totalstest
 }  // namespace cashtest

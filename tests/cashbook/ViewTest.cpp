@@ -5,10 +5,8 @@
 #include "tests/cashbook/CashFixture.h"
 
 namespace cashtest {
+namespace viewtest {
 namespace {
-
-using cashbook::ColOf;
-using cashbook::Item;
 
 constexpr const char* kNendoOut = "年度データの記入期間は";
 
@@ -186,4 +184,5 @@ TEST_F(ViewTest, CheckCellValueTable) {
 }
 
 }  // namespace
+}  // namespace viewtest
 }  // namespace cashtest

@@ -8,6 +8,7 @@
 
 #include "data/basFile.h"
 
+namespace bunkatrecordtest {
 namespace {
 
 TEST(BunkatRecord, FieldsLieAtTheirStoredOffsetsAndComeBackWhole) {
@@ -48,3 +49,4 @@ TEST(BunkatRecord, FieldsLieAtTheirStoredOffsetsAndComeBackWhole) {
 }
 
 }  // namespace
+}  // namespace bunkatrecordtest

@@ -9,8 +9,9 @@
 #include "platform/sys/Bus.h"
 #include "shell/basModalShow.h"
 
-using namespace data;
+namespace fatalpathtest {
 
+using namespace data;
 namespace {
 
 class FatalPath : public datatest::LedgerTest {
@@ -188,3 +189,4 @@ TEST_F(FatalPath, SweepClosesInOrderAndAFailingCloseEndsTheProgramFromInside) {
 }
 
 }  // namespace
+}  // namespace fatalpathtest

@@ -8,23 +8,15 @@
 #include "platform/base/Cp932.h"
 #include "platform/records/RecordManager.h"
 
-using namespace data;
+namespace filecreatetest {
 
+using namespace data;
 namespace {
 
 // Some cases put the category file in a block of their own.
 class FileCreate : public datatest::LedgerTest {
     datatest::KeepFileRegistrations kept_{kFileHimoku};
 };
-
-int16_t openAs(btr::PosBlock& pos, const std::string& path, const char* owner) {
-    btr::KeyBuf key;
-    std::memcpy(key.data(), path.data(), path.size());
-    char buf[8] = {};
-    std::strncpy(buf, owner, 7);
-    uint32_t len = 5;
-    return btr::BTRV(btr::kOpOpen, pos, buf, len, key, 0, 0);
-}
 
 // The file numbers with a creator, and where each file lands.
 struct Created {
@@ -202,3 +194,4 @@ TEST_F(FileCreate, SpecificationBytesOfTheInstalmentFile) {
 }
 
 }  // namespace
+}  // namespace filecreatetest

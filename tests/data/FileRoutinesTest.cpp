@@ -8,8 +8,9 @@
 #include "data/basFileCreate.h"
 #include "platform/records/RecordManager.h"
 
-using namespace data;
+namespace fileroutinestest {
 
+using namespace data;
 namespace {
 
 class FileRoutines : public datatest::LedgerTest {};
@@ -25,16 +26,6 @@ void putKey16(btr::KeyBuf& k, int16_t v) {
     k.clear();
     k[0] = static_cast<uint8_t>(v & 0xFF);
     k[1] = static_cast<uint8_t>((v >> 8) & 0xFF);
-}
-
-// Opens the file at path with an owner, as another program would.
-int16_t openAs(btr::PosBlock& pos, const std::string& path, const char* owner) {
-    btr::KeyBuf key;
-    std::memcpy(key.data(), path.data(), path.size());
-    char buf[8] = {};
-    std::strncpy(buf, owner, 7);
-    uint32_t len = 5;
-    return btr::BTRV(btr::kOpOpen, pos, buf, len, key, 0, 0);
 }
 
 TEST_F(FileRoutines, AbsentFileReadsAsEmptyAndTheFirstInsertCreatesIt) {
@@ -294,3 +285,4 @@ TEST(TaxInclusive, RoundsHalfUpToTheYenOverTheWholeRange) {
 }
 
 }  // namespace
+}  // namespace fileroutinestest

@@ -8,6 +8,7 @@
 #include "data/basHoliday.h"
 #include "platform/base/Date.h"
 
+namespace holidaytest {
 namespace {
 
 using data::FncHolidayShift;
@@ -270,3 +271,4 @@ TEST(HolidayShift, AgreesWithTheFixedTableFrom1996To2002) {
 }
 
 }  // namespace
+}  // namespace holidaytest

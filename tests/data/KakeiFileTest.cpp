@@ -11,18 +11,12 @@
 #include "platform/forms/Form.h"
 #include "platform/ini/Ini.h"
 #include "tests/data/TempDir.h"
+#include "tests/support/FixedClock.h"
 
+namespace kakeifiletest {
 namespace {
 
-int32_t serial(int y, int m, int d) {
-    return rt::DateSerial(y, m, d);
-}
-
-class FixedClock : public rt::Clock {
-  public:
-    rt::DaySerial day = 0;
-    rt::DaySerial today() const override { return day; }
-};
+using testsupport::FixedClock;
 
 // A ledger folder and a registry folder on a fresh temporary root, with
 // today and the working date fixed.
@@ -43,7 +37,7 @@ class LedgerFiles : public ::testing::Test {
         data::gFileState.reset();
     }
     void setToday(int y, int m, int d) {
-        clock_.day = serial(y, m, d);
+        clock_.day = rt::DateSerial(y, m, d);
         data::gYear = static_cast<int16_t>(y);
         data::gMonth = static_cast<int16_t>(m);
         data::gDay = static_cast<int16_t>(d);
@@ -70,8 +64,8 @@ class LedgerFiles : public ::testing::Test {
 
 TEST_F(LedgerFiles, MissingStartFileIsCreatedFromTheWorkingDate) {
     data::ReadStartInfo();
-    EXPECT_EQ(data::gStartDate, serial(2002, 6, 10));
-    EXPECT_EQ(data::gEndDate, serial(2003, 6, 9));
+    EXPECT_EQ(data::gStartDate, rt::DateSerial(2002, 6, 10));
+    EXPECT_EQ(data::gEndDate, rt::DateSerial(2003, 6, 9));
     EXPECT_EQ(data::gFileState[data::kFileStart], 0);
 
     data::OpenStart();
@@ -93,23 +87,23 @@ TEST_F(LedgerFiles, StartRecordOfTheYearSetsTheFiscalYear) {
     writeStart({2002, 2002, 4, 25});
     setToday(2003, 5, 20);
     data::ReadStartInfo();
-    EXPECT_EQ(data::gStartDate, serial(2002, 4, 25));
-    EXPECT_EQ(data::gEndDate, serial(2003, 4, 24));
-    EXPECT_EQ(data::gDate, serial(2002, 5, 20));
+    EXPECT_EQ(data::gStartDate, rt::DateSerial(2002, 4, 25));
+    EXPECT_EQ(data::gEndDate, rt::DateSerial(2003, 4, 24));
+    EXPECT_EQ(data::gDate, rt::DateSerial(2002, 5, 20));
     EXPECT_EQ(data::gKDate, data::gDate);
 
     data::gNendo = 2001;
     data::gFileState.reset();
     std::filesystem::rename(data::gKakeiboPath + "start02.dat", data::gKakeiboPath + "start01.dat");
     data::ReadStartInfo();
-    EXPECT_EQ(data::gStartDate, serial(2001, 4, 1));
+    EXPECT_EQ(data::gStartDate, rt::DateSerial(2001, 4, 1));
 }
 
 TEST_F(LedgerFiles, StartFileWithoutTheYearsRecordStartsToday) {
     writeStart({2001, 2001, 4, 1});  // a stray record of another year in start02.dat
     setToday(2002, 8, 15);
     data::ReadStartInfo();
-    EXPECT_EQ(data::gStartDate, serial(2002, 8, 15));
+    EXPECT_EQ(data::gStartDate, rt::DateSerial(2002, 8, 15));
 }
 
 TEST_F(LedgerFiles, OpeningCashBalance) {
@@ -225,7 +219,7 @@ TEST_F(LedgerFiles, FiscalYearShownComesFromNendoIni) {
 TEST_F(LedgerFiles, HighestSequenceNumberOfADay) {
     data::OpenSuitou();
     data::OpenBunkatu();
-    const int32_t day = serial(2002, 6, 10);
+    const int32_t day = rt::DateSerial(2002, 6, 10);
     EXPECT_EQ(data::FncGetDayMaxNo(day), 0);
 
     for (int16_t seq : {1, 7, 3}) {
@@ -258,7 +252,7 @@ TEST_F(LedgerFiles, HighestSequenceNumberOfADay) {
 TEST_F(LedgerFiles, LineOnATakenDateAndNumberIsRefusedQuietly) {
     data::OpenSuitou();
     data::SuitouLine line;
-    line.date = serial(2002, 6, 10);
+    line.date = rt::DateSerial(2002, 6, 10);
     line.seqNo = 1;
     line.amount = 100;
     data::WriteSuitou(line);
@@ -281,3 +275,4 @@ TEST_F(LedgerFiles, LineOnATakenDateAndNumberIsRefusedQuietly) {
 }
 
 }  // namespace
+}  // namespace kakeifiletest

@@ -5,18 +5,12 @@
 #include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
 #include "tests/data/TempDir.h"
+#include "tests/support/FixedClock.h"
 
+namespace kakeiinfotest {
 namespace {
 
-int32_t serial(int y, int m, int d) {
-    return rt::DateSerial(y, m, d);
-}
-
-class FixedClock : public rt::Clock {
-  public:
-    rt::DaySerial day = 0;
-    rt::DaySerial today() const override { return day; }
-};
+using testsupport::FixedClock;
 
 class FiscalYear : public ::testing::Test {
   protected:
@@ -27,7 +21,7 @@ class FiscalYear : public ::testing::Test {
         }
     }
     void setToday(int y, int m, int d) {
-        clock_.day = serial(y, m, d);
+        clock_.day = rt::DateSerial(y, m, d);
         rt::setClock(&clock_);
         data::gYear = static_cast<int16_t>(y);
         data::gMonth = static_cast<int16_t>(m);
@@ -45,28 +39,29 @@ TEST_F(FiscalYear, LastDayIsTheDayBeforeTwelveMonthsLater) {
                           {2002, 1, 31, 2003, 1, 30},
                           {2004, 2, 29, 2005, 2, 28}};
     for (const Case& c : cases) {
-        EXPECT_EQ(data::FiscalYearEnd(c.y, c.m, c.d), serial(c.ey, c.em, c.ed)) << c.y << c.m;
+        EXPECT_EQ(data::FiscalYearEnd(c.y, c.m, c.d), rt::DateSerial(c.ey, c.em, c.ed))
+            << c.y << c.m;
     }
 }
 
 TEST_F(FiscalYear, WorkingDateMovesIntoTheYear) {
     setToday(2003, 2, 10);
     data::SetStartGlobals(2001, 4, 1);
-    EXPECT_EQ(data::gStartDate, serial(2001, 4, 1));
-    EXPECT_EQ(data::gEndDate, serial(2002, 3, 31));
-    EXPECT_EQ(data::gDate, serial(2002, 2, 10));
+    EXPECT_EQ(data::gStartDate, rt::DateSerial(2001, 4, 1));
+    EXPECT_EQ(data::gEndDate, rt::DateSerial(2002, 3, 31));
+    EXPECT_EQ(data::gDate, rt::DateSerial(2002, 2, 10));
     EXPECT_EQ(data::gYear, 2002);
     EXPECT_EQ(data::gKDate, data::gDate);
 
     setToday(2003, 5, 20);
     data::SetStartGlobals(2001, 4, 1);
-    EXPECT_EQ(data::gDate, serial(2001, 5, 20));
+    EXPECT_EQ(data::gDate, rt::DateSerial(2001, 5, 20));
     EXPECT_EQ(data::gMonth, 5);
     EXPECT_EQ(data::gDay, 20);
 
     setToday(2002, 8, 15);  // inside the year: today stays
     data::SetStartGlobals(2002, 4, 1);
-    EXPECT_EQ(data::gDate, serial(2002, 8, 15));
+    EXPECT_EQ(data::gDate, rt::DateSerial(2002, 8, 15));
 }
 
 TEST_F(FiscalYear, SharedPeriodAsDatesInsideTheYear) {
@@ -78,8 +73,8 @@ TEST_F(FiscalYear, SharedPeriodAsDatesInsideTheYear) {
     data::SetToMonth(3);
     data::SetToDay(31);
     data::GetFrToDate(from, to);
-    EXPECT_EQ(from, serial(2002, 5, 1));
-    EXPECT_EQ(to, serial(2003, 3, 31));
+    EXPECT_EQ(from, rt::DateSerial(2002, 5, 1));
+    EXPECT_EQ(to, rt::DateSerial(2003, 3, 31));
 
     data::SetStartGlobals(2002, 4, 25);
     data::SetFrMonth(4);
@@ -87,8 +82,8 @@ TEST_F(FiscalYear, SharedPeriodAsDatesInsideTheYear) {
     data::SetToMonth(4);
     data::SetToDay(30);
     data::GetFrToDate(from, to);
-    EXPECT_EQ(from, serial(2002, 4, 25));
-    EXPECT_EQ(to, serial(2002, 4, 30));
+    EXPECT_EQ(from, rt::DateSerial(2002, 4, 25));
+    EXPECT_EQ(to, rt::DateSerial(2002, 4, 30));
 
     data::SetFrMonth(0);
     from = to = 7;
@@ -104,9 +99,10 @@ TEST_F(FiscalYear, ComparisonPeriodBeforeAStart) {
         int32_t start, wantStart, wantEnd;
     };
     const Case cases[] = {
-        {serial(2002, 4, 15), serial(2002, 4, 1), serial(2002, 4, 14)},
-        {serial(2002, 5, 31), serial(2002, 5, 1), serial(2002, 5, 30)},  // 31 April runs on
-        {serial(2003, 1, 10), serial(2002, 12, 10), serial(2003, 1, 9)},
+        {rt::DateSerial(2002, 4, 15), rt::DateSerial(2002, 4, 1), rt::DateSerial(2002, 4, 14)},
+        {rt::DateSerial(2002, 5, 31), rt::DateSerial(2002, 5, 1),
+         rt::DateSerial(2002, 5, 30)},  // 31 April runs on
+        {rt::DateSerial(2003, 1, 10), rt::DateSerial(2002, 12, 10), rt::DateSerial(2003, 1, 9)},
     };
     for (const Case& c : cases) {
         int32_t start = c.start, end = 0;
@@ -198,3 +194,4 @@ TEST(NendoList, YearsOfTheLedgerFilesInNameOrder) {
 }
 
 }  // namespace
+}  // namespace kakeiinfotest

@@ -8,6 +8,7 @@
 #include "platform/records/RecordManager.h"
 #include "tests/data/TempDir.h"
 
+namespace kikanfiletest {
 namespace {
 
 using data::KikanTable;
@@ -119,3 +120,4 @@ TEST_F(KikanFile, ACallersTransactionDecidesTheRewrite) {
 }
 
 }  // namespace
+}  // namespace kikanfiletest

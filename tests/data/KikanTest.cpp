@@ -4,21 +4,15 @@
 
 #include "data/basKikan.h"
 #include "platform/base/Date.h"
+#include "tests/support/FixedClock.h"
 
+namespace kikantest {
 namespace {
 
 using data::CalcKikanTable;
 using data::KikanRec;
 using data::KikanTable;
-int32_t serial(int y, int m, int d) {
-    return rt::DateSerial(y, m, d);
-}
-
-class FixedClock : public rt::Clock {
-  public:
-    rt::DaySerial day = 0;
-    rt::DaySerial today() const override { return day; }
-};
+using testsupport::FixedClock;
 
 struct PeriodCase {
     int k;            // period 1-12
@@ -32,8 +26,8 @@ void expectPeriods(const KikanTable& t, std::initializer_list<PeriodCase> cases)
         const KikanRec& p = t[static_cast<size_t>(c.k - 1)];
         EXPECT_EQ(p.year, c.year) << "period " << c.k;
         EXPECT_EQ(p.month, c.month) << "period " << c.k;
-        EXPECT_EQ(p.first, serial(c.fy, c.fm, c.fd)) << "period " << c.k;
-        EXPECT_EQ(p.last, serial(c.ly, c.lm, c.ld)) << "period " << c.k;
+        EXPECT_EQ(p.first, rt::DateSerial(c.fy, c.fm, c.fd)) << "period " << c.k;
+        EXPECT_EQ(p.last, rt::DateSerial(c.ly, c.lm, c.ld)) << "period " << c.k;
     }
 }
 
@@ -43,7 +37,7 @@ void expectContiguous(const KikanTable& t) {
 
 KikanTable built(int y, int m, int d) {
     KikanTable t{};
-    CalcKikanTable(serial(y, m, d), t);
+    CalcKikanTable(rt::DateSerial(y, m, d), t);
     return t;
 }
 
@@ -79,29 +73,29 @@ TEST(KikanRebuild, StartOnOtherDays) {
 TEST(KikanCalc, DayMovesWithinFortyDaysKeepBoundaries) {
     KikanTable t = built(2002, 4, 1);
     const KikanTable before = t;
-    CalcKikanTable(serial(2002, 4, 1), t);
+    CalcKikanTable(rt::DateSerial(2002, 4, 1), t);
     EXPECT_EQ(t, before);
 
-    CalcKikanTable(serial(2002, 4, 10), t);
+    CalcKikanTable(rt::DateSerial(2002, 4, 10), t);
     expectPeriods(t, {{1, 2002, 4, 2002, 4, 10, 2002, 4, 30},
                       {2, 2002, 5, 2002, 5, 1, 2002, 5, 31},
                       {12, 2003, 3, 2003, 3, 1, 2003, 4, 9}});
 
     t = before;
-    CalcKikanTable(serial(2002, 4, 11), t);  // period 12 would be 41 days
+    CalcKikanTable(rt::DateSerial(2002, 4, 11), t);  // period 12 would be 41 days
     EXPECT_EQ(t, built(2002, 4, 11));
 }
 
 TEST(KikanCalc, LongFirstPeriodOrOtherMonthRebuilds) {
     KikanTable t = built(2002, 4, 25);
-    CalcKikanTable(serial(2002, 4, 1), t);
+    CalcKikanTable(rt::DateSerial(2002, 4, 1), t);
     EXPECT_EQ(t, built(2002, 4, 1));
 
     t = built(2002, 4, 1);
-    CalcKikanTable(serial(2002, 5, 1), t);
+    CalcKikanTable(rt::DateSerial(2002, 5, 1), t);
     EXPECT_EQ(t, built(2002, 5, 1));
     t = built(2002, 4, 1);
-    CalcKikanTable(serial(2003, 4, 1), t);
+    CalcKikanTable(rt::DateSerial(2003, 4, 1), t);
     EXPECT_EQ(t, built(2003, 4, 1));
 }
 
@@ -110,30 +104,30 @@ class KikanLookup : public ::testing::Test {
     void SetUp() override { data::SetKikanTable(built(2002, 4, 25)); }
     void TearDown() override { rt::setClock(nullptr); }
     void setToday(int y, int m, int d) {
-        clock_.day = serial(y, m, d);
+        clock_.day = rt::DateSerial(y, m, d);
         rt::setClock(&clock_);
     }
     FixedClock clock_;
 };
 
 TEST_F(KikanLookup, Month) {
-    EXPECT_EQ(data::GetKikanMonth(serial(2002, 4, 24)), 0);
-    EXPECT_EQ(data::GetKikanMonth(serial(2002, 4, 25)), 1);
-    EXPECT_EQ(data::GetKikanMonth(serial(2003, 1, 10)), 9);
-    EXPECT_EQ(data::GetKikanMonth(serial(2003, 4, 24)), 12);
-    EXPECT_EQ(data::GetKikanMonth(serial(2003, 4, 25)), 0);
+    EXPECT_EQ(data::GetKikanMonth(rt::DateSerial(2002, 4, 24)), 0);
+    EXPECT_EQ(data::GetKikanMonth(rt::DateSerial(2002, 4, 25)), 1);
+    EXPECT_EQ(data::GetKikanMonth(rt::DateSerial(2003, 1, 10)), 9);
+    EXPECT_EQ(data::GetKikanMonth(rt::DateSerial(2003, 4, 24)), 12);
+    EXPECT_EQ(data::GetKikanMonth(rt::DateSerial(2003, 4, 25)), 0);
 }
 
 TEST_F(KikanLookup, DayWithinAPeriod) {
-    EXPECT_EQ(data::GetKikanDay(9, 10, 0), serial(2003, 1, 10));
-    EXPECT_EQ(data::GetKikanDay(9, 28, 0), serial(2002, 12, 28));
+    EXPECT_EQ(data::GetKikanDay(9, 10, 0), rt::DateSerial(2003, 1, 10));
+    EXPECT_EQ(data::GetKikanDay(9, 28, 0), rt::DateSerial(2002, 12, 28));
     // Period 11 runs 25 February to 24 March 2003: no 31st, no 29th.
     EXPECT_EQ(data::GetKikanDay(11, 31, 0), 0);
     EXPECT_EQ(data::GetKikanDay(11, 29, 0), 0);
     setToday(2002, 6, 1);
-    EXPECT_EQ(data::GetKikanDay(11, 31, 1), serial(2003, 2, 25));
+    EXPECT_EQ(data::GetKikanDay(11, 31, 1), rt::DateSerial(2003, 2, 25));
     setToday(2003, 4, 1);
-    EXPECT_EQ(data::GetKikanDay(11, 31, 1), serial(2003, 3, 24));
+    EXPECT_EQ(data::GetKikanDay(11, 31, 1), rt::DateSerial(2003, 3, 24));
 }
 
 TEST_F(KikanLookup, Year) {
@@ -144,7 +138,7 @@ TEST_F(KikanLookup, Year) {
 }
 
 TEST(KikanRecord, RoundTripsThroughTwelveBytes) {
-    const KikanRec rec{2002, 12, serial(2002, 12, 25), serial(2003, 1, 24)};
+    const KikanRec rec{2002, 12, rt::DateSerial(2002, 12, 25), rt::DateSerial(2003, 1, 24)};
     std::array<uint8_t, data::kKikanRecLen> buf{};
     data::PackKikan(rec, buf.data());
     EXPECT_EQ(buf[0], 0xD2);  // 2002 little-endian
@@ -154,3 +148,4 @@ TEST(KikanRecord, RoundTripsThroughTwelveBytes) {
 }
 
 }  // namespace
+}  // namespace kikantest

@@ -21,6 +21,7 @@
 #include "platform/base/Date.h"
 
 namespace data {
+namespace kouzamonthtest {
 namespace {
 
 int32_t D(int y, int m, int d) {
@@ -335,4 +336,5 @@ TEST(CreditPayDateTest, DebitDatesAndTheirNominalDates) {
 }
 
 }  // namespace
+}  // namespace kouzamonthtest
 }  // namespace data

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -13,6 +14,7 @@
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "platform/forms/TestFixture.h"
+#include "platform/records/RecordManager.h"
 
 namespace datatest {
 
@@ -78,6 +80,16 @@ class LedgerTest : public forms::FormsTest {
     }
 
     std::string ledgerFile(const std::string& name) const { return data::gKakeiboPath + name; }
+
+    // Opens the file at path with an owner, as another program would.
+    static int16_t openAs(btr::PosBlock& pos, const std::string& path, const char* owner) {
+        btr::KeyBuf key;
+        std::memcpy(key.data(), path.data(), path.size());
+        char buf[8] = {};
+        std::strncpy(buf, owner, 7);
+        uint32_t len = 5;
+        return btr::BTRV(btr::kOpOpen, pos, buf, len, key, 0, 0);
+    }
     bool exists(const std::string& path) const { return std::filesystem::exists(path); }
 
     std::string root_;

@@ -9,6 +9,7 @@
 #include "environment/eco.h"
 #include "tests/data/TempDir.h"
 
+namespace suisubtest {
 namespace {
 
 using data::SuitouLine;
@@ -149,3 +150,4 @@ TEST_F(Companions, NoLinesGiveAnEmptyCompanionList) {
 }
 
 }  // namespace
+}  // namespace suisubtest

@@ -3,6 +3,7 @@
 #include "data/basSuitou.h"
 #include "platform/base/Cp932.h"
 
+namespace suitourecordtest {
 namespace {
 
 using data::SuitouLine;
@@ -144,3 +145,4 @@ TEST(SuiSubRecord, RoundTripKeepsTheByteAfterTheDoneFlag) {
 }
 
 }  // namespace
+}  // namespace suitourecordtest

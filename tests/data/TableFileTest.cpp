@@ -11,6 +11,7 @@
 #include "platform/forms/Form.h"
 #include "tests/data/TempDir.h"
 
+namespace tablefiletest {
 namespace {
 
 template <size_t N>
@@ -229,3 +230,4 @@ TEST_F(TableFiles, UnitComboWithoutAUnitFile) {
 }
 
 }  // namespace
+}  // namespace tablefiletest

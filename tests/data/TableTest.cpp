@@ -2,6 +2,7 @@
 
 #include "data/basTable.h"
 
+namespace tabletest {
 namespace {
 
 int16_t filtered(int16_t key, int16_t dot, int16_t minus) {
@@ -157,3 +158,4 @@ TEST(CardPayDates, FirstBusinessDayDebitInsideTheRange) {
 }
 
 }  // namespace
+}  // namespace tabletest

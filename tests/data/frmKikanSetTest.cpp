@@ -14,6 +14,7 @@
 #include "tests/data/LedgerFixture.h"
 
 namespace data {
+namespace frmkikansettest {
 namespace {
 
 std::int32_t D(int y, int m, int d) {
@@ -195,4 +196,5 @@ TEST_F(KikanSetTest, LoadFitsTheTableToTheYearsStart) {
 }
 
 }  // namespace
+}  // namespace frmkikansettest
 }  // namespace data

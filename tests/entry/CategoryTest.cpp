@@ -9,6 +9,7 @@
 #include "entry/SuitouDialogHooks.h"
 #include "platform/forms/Runtime.h"
 #include "tests/entry/EntryFixture.h"
+#include "tests/support/TreeInput.h"
 
 namespace entrytest {
 namespace {
@@ -37,16 +38,8 @@ class CategoryTest : public CardTest {
         ASSERT_EQ(data::gBtrStat, 0);
     }
 
-    // A click on a shown node: on its name, or left of it (its picture).
     void clickNode(frmSuitouDialog& card, const std::string& key, bool onName) {
-        const std::vector<forms::TreeNode*> shown = card.treTekiyou.nodes().visibleNodes();
-        const auto at = std::find_if(shown.begin(), shown.end(),
-                                     [&](forms::TreeNode* n) { return n->key() == key; });
-        ASSERT_NE(at, shown.end()) << key;
-        const auto row = static_cast<float>(at - shown.begin() - card.treTekiyou.topIndex());
-        const float left = static_cast<float>(card.treTekiyou.imageLeft(*at));
-        const float x = onName ? left + card.treTekiyou.imageWidthTwips() + 60 : left + 10;
-        driver.click(card.treTekiyou, x, row * forms::TreeView::kRowTwips + 100);
+        testsupport::ClickTreeNode(driver, card.treTekiyou, key, onName);
     }
     frmSuitouDialog& openExpenseCard(const data::SuitouLine& l) {
         frmSuitouDialog& card = openCard(l, day(6, 1), day(6, 30));

@@ -12,6 +12,7 @@
 #include "tests/environment/DiaryFixture.h"
 
 namespace diarytest {
+namespace diaryprinttest {
 namespace {
 
 using namespace environment;
@@ -171,4 +172,5 @@ TEST_F(DiaryPrintTest, AMonthWithoutRecordsPrintsNothing) {
 }
 
 }  // namespace
+}  // namespace diaryprinttest
 }  // namespace diarytest

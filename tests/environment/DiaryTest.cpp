@@ -13,6 +13,7 @@
 #include "tests/environment/DiaryFixture.h"
 
 namespace diarytest {
+namespace diarywindowtest {
 namespace {
 
 using namespace environment;
@@ -236,4 +237,5 @@ TEST_F(DiaryTest, PackagingKindsChangedInTheirWindowReachTheGrid) {
 }
 
 }  // namespace
+}  // namespace diarywindowtest
 }  // namespace diarytest

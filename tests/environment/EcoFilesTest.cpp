@@ -7,6 +7,7 @@
 #include "platform/records/RecordManager.h"
 #include "tests/data/LedgerFixture.h"
 
+namespace ecofilestest {
 namespace {
 
 using namespace environment;
@@ -189,3 +190,4 @@ TEST_F(EcoFilesTest, GarbagePerPackagingKindAllowsTwoRecordsForADay) {
 }
 
 }  // namespace
+}  // namespace ecofilestest

@@ -12,6 +12,7 @@
 #include "tests/environment/DiaryFixture.h"
 
 namespace diarytest {
+namespace packtest {
 namespace {
 
 using namespace environment;
@@ -149,4 +150,5 @@ TEST_F(PackTest, TheDiaryFollowsTheKindsChangedFromIt) {
 }
 
 }  // namespace
+}  // namespace packtest
 }  // namespace diarytest

@@ -26,6 +26,7 @@
 #include "tests/environment/DiaryFixture.h"
 
 namespace diarytest {
+namespace pulldatetest {
 namespace {
 
 using namespace environment;
@@ -275,4 +276,5 @@ TEST_F(PullDateTest, SwitchingLedgersWritesTheListWithoutHandingItOn) {
 }
 
 }  // namespace
+}  // namespace pulldatetest
 }  // namespace diarytest

@@ -13,6 +13,7 @@
 #include "tests/environment/DiaryFixture.h"
 
 namespace diarytest {
+namespace recycletest {
 namespace {
 
 using namespace environment;
@@ -195,4 +196,5 @@ TEST_F(RecycleTest, TheMenuOpensThePackagingKindsForTheDiary) {
 }
 
 }  // namespace
+}  // namespace recycletest
 }  // namespace diarytest

@@ -10,6 +10,7 @@
 #include "tests/environment/DiaryFixture.h"
 
 namespace diarytest {
+namespace settetest {
 namespace {
 
 using namespace environment;
@@ -209,4 +210,5 @@ TEST_F(SetteTest, APickOnTheLastRowAddsARow) {
 }
 
 }  // namespace
+}  // namespace settetest
 }  // namespace diarytest

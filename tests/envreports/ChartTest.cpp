@@ -29,16 +29,6 @@ class ChartTest : public syukeitest::TwoYearTest {
         driver.click(w.imgSubToolIcon(1));
         EXPECT_TRUE(shown);
     }
-
-    static void pickMilk(frmKankyoSyukei& w, forms::TestDriver& driver) {
-        envreports::syukeiHooks().showExpensePicker = [](forms::Form&) {};
-        w.Grid0(0).select(1, 0);
-        driver.dblClick(w.Grid0(0));
-        std::string name = "牛乳", unit = "本";
-        int16_t syori = 0, flg = 1, c0 = 3, c1 = 0, c2 = 0, pack = 0, pull = 0;
-        w.TekiyouNotify(syori, name, flg, c0, c1, c2, unit, pack, pull);
-        driver.click(w.imgSubToolIcon(0));
-    }
 };
 
 struct Series {

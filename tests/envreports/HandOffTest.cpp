@@ -43,14 +43,8 @@ TEST_F(HandOffTest, ThePrintDialogGetsTheKindsTitleAndItsTables) {
     data::SetStartGlobals(2002, 4, 21);
     setting({environment::kPackPurchase, 1, "牛乳", "本", 0.4f, 0, 3});
     buy(day(5, 1), 1, 3, 0, 3, 300);
-    envreports::syukeiHooks().showExpensePicker = [](forms::Form&) {};
     frmKankyoSyukei& w = openWindow();
-    w.Grid0(0).select(1, 0);
-    driver.dblClick(w.Grid0(0));
-    std::string name = "牛乳", unit = "本";
-    int16_t syori = 0, flg = 1, c0 = 3, c1 = 0, c2 = 0, pack = 0, pull = 0;
-    w.TekiyouNotify(syori, name, flg, c0, c1, c2, unit, pack, pull);
-    driver.click(w.imgSubToolIcon(0));
+    pickMilk(w, driver);
     driver.click(w.imgSubToolIcon(2));
     envreports::frmPRSELECT2& dialog = envreports::thePRSELECT2();
     ASSERT_TRUE(dialog.loaded());

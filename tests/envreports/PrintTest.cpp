@@ -4,6 +4,8 @@
 // fail or are asked to close.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <variant>
 
 #include "envreports/SyukeiHooks.h"
@@ -245,40 +247,46 @@ TEST_F(PrintTest, EachKindPrintsItsTableInTwoBlocks) {
 
 TEST_F(PrintTest, LabelsAndLegendsNameTheFiguresOfTheKind) {
     setting({environment::kPackPurchase, 2, "水", "", 0.1f, 0, 4});
+    struct Label {
+        const char* text;
+        int times;
+    };
+    struct KindCase {
+        int16_t kind;
+        bool secondItem;  // the list's second item (水) picked after the kind
+        std::vector<Label> labels;
+    };
+    const KindCase cases[] = {
+        {1,
+         true,
+         {{"購入量より環境計算", 1},
+          {"【 水 】", 1},
+          {" 購入量(  ) ", 1},
+          {" 購入量         (  )", 2},
+          {" 料金           (円)", 2},
+          {"   前年度窒素", 2}}},
+        {3,
+         false,
+         {{"購入量", 1},
+          {"ﾘｻｲｸﾙ量", 1},
+          {"廃棄量", 1},
+          {"購入分", 1},
+          {"ﾘｻｲｸﾙ分", 1},
+          {"廃棄分", 1},
+          {"前年度 ", 6},
+          {" 購入した数量(個)", 2},
+          {"30", 3}}},  // the cell, the year total, the top of the scale
+        {4, false, {{"ＣＯ2排出量", 1}, {"窒素酸化物排出量", 1}, {" 排出量(Kg) ", 1}, {"7.00", 1}}},
+    };
     frmKankyoSyukei& w = openWindow();
-    driver.click(w.opt(1));
-    driver.selectItem(w.List1, 1);
-    printShown(w);
-    ASSERT_EQ(out.jobs().size(), 1u);
-    {
+    for (const KindCase& c : cases) {
+        SCOPED_TRACE(c.kind);
+        driver.click(w.opt(c.kind));
+        if (c.secondItem) driver.selectItem(w.List1, 1);
+        printShown(w);
+        ASSERT_EQ(out.jobs().size(), 1u);
         const auto& page = out.jobs()[0].pages[0];
-        EXPECT_EQ(count(page, "購入量より環境計算"), 1);
-        EXPECT_EQ(count(page, "【 水 】"), 1);
-        EXPECT_EQ(count(page, " 購入量(  ) "), 1);
-        EXPECT_EQ(count(page, " 購入量         (  )"), 2);
-        EXPECT_EQ(count(page, " 料金           (円)"), 2);
-        EXPECT_EQ(count(page, "   前年度窒素"), 2);
-    }
-    driver.click(w.opt(3));
-    printShown(w);
-    ASSERT_EQ(out.jobs().size(), 1u);
-    {
-        const auto& page = out.jobs()[0].pages[0];
-        for (const char* legend : {"購入量", "ﾘｻｲｸﾙ量", "廃棄量", "購入分", "ﾘｻｲｸﾙ分", "廃棄分"})
-            EXPECT_EQ(count(page, legend), 1) << legend;
-        EXPECT_EQ(count(page, "前年度 "), 6);
-        EXPECT_EQ(count(page, " 購入した数量(個)"), 2);
-        EXPECT_EQ(count(page, "30"), 3);  // the cell, the year total, the top of the scale
-    }
-    driver.click(w.opt(4));
-    printShown(w);
-    ASSERT_EQ(out.jobs().size(), 1u);
-    {
-        const auto& page = out.jobs()[0].pages[0];
-        EXPECT_EQ(count(page, "ＣＯ2排出量"), 1);
-        EXPECT_EQ(count(page, "窒素酸化物排出量"), 1);
-        EXPECT_EQ(count(page, " 排出量(Kg) "), 1);
-        EXPECT_EQ(count(page, "7.00"), 1);
+        for (const Label& l : c.labels) EXPECT_EQ(count(page, l.text), l.times) << l.text;
     }
 }
 

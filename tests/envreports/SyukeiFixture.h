@@ -29,6 +29,18 @@ class SyukeiTest : public cashtest::CashTest {
         environment::CloseDust2();
     }
 
+    // Milk (a purchase item of category 3) taken into the expense list from the
+    // picker, then the list shown.
+    static void pickMilk(envreports::frmKankyoSyukei& w, forms::TestDriver& driver) {
+        envreports::syukeiHooks().showExpensePicker = [](forms::Form&) {};
+        w.Grid0(0).select(1, 0);
+        driver.dblClick(w.Grid0(0));
+        std::string name = "牛乳", unit = "本";
+        int16_t syori = 0, flg = 1, c0 = 3, c1 = 0, c2 = 0, pack = 0, pull = 0;
+        w.TekiyouNotify(syori, name, flg, c0, c1, c2, unit, pack, pull);
+        driver.click(w.imgSubToolIcon(0));
+    }
+
     struct Setting {
         int16_t type;
         int16_t code;

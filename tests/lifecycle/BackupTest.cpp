@@ -1,7 +1,5 @@
 // The archive names and information line, and the backup, recovery and CSV
 // runs on real ledger folders.
-#include <archive.h>
-#include <archive_entry.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -21,6 +19,7 @@
 #include "platform/sys/Paths.h"
 #include "tests/lifecycle/BackupFixture.h"
 #include "tests/lifecycle/KillSweep.h"
+#include "tests/support/Zip.h"
 
 namespace {
 
@@ -360,24 +359,9 @@ TEST_F(BackupRuns, OnlyTheListedFilesAreTakenFromAnArchive) {
     EXPECT_EQ(bytesOf(suitou), kept);
 
     // A ZIP of a legacy archiver with one name that is not code page 932.
-    struct archive* a = archive_write_new();
-    archive_write_set_format_zip(a);
     const std::string zip = archivesFolder() + "家計2002(名前).zip";
-    archive_write_open_filename(a, zip.c_str());
-    for (const auto& [name, path] : std::vector<std::pair<std::string, std::string>>{
-             {"suitou02.dat", suitou}, {"\xff\xfe.dat", suitou}}) {
-        const std::string bytes = bytesOf(path);
-        struct archive_entry* e = archive_entry_new();
-        archive_entry_copy_pathname(e, name.c_str());
-        archive_entry_set_filetype(e, AE_IFREG);
-        archive_entry_set_perm(e, 0644);
-        archive_entry_set_size(e, static_cast<la_int64_t>(bytes.size()));
-        archive_write_header(a, e);
-        archive_write_data(a, bytes.data(), bytes.size());
-        archive_entry_free(e);
-    }
-    archive_write_close(a);
-    archive_write_free(a);
+    testsupport::WriteZip(
+        zip, {{"suitou02.dat", bytesOf(suitou)}, {"\xff\xfe.dat", bytesOf(suitou)}}, false);
     driver.expectBox(forms::kOK, "名前が読めないため");
     lifecycle::RecoveryRequest z{zip, "ZIP", 2002, 1, false};
     ASSERT_TRUE(lifecycle::RestoreBackupArchive(z));

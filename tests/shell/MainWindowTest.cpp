@@ -9,36 +9,10 @@
 #include "shell/basWinApi.h"
 #include "shell/frmMain.h"
 #include "tests/shell/StartupFixture.h"
+#include "tests/shell/TabView.h"
 
 namespace shelltest {
 namespace {
-
-// A view that may refuse to close, and may raise ULoadForm or not.
-class TabView : public forms::Form, public shell::IFrmUnLoad, public shell::IULoadForm {
-  public:
-    TabView(std::string name, bool raisesULoad) : Form(std::move(name)), raises_(raisesULoad) {
-        Load.connect([this] { shell::gViewForms->Add(*this); });
-        Unload.connect([this](std::int16_t&) {
-            shell::gViewForms->Remove(this->name());
-            if (raises_) uload();
-        });
-    }
-    void FrmUnLoad(std::int16_t& pCancel) override {
-        ++asked;
-        if (refuse) {
-            pCancel = 1;
-            return;
-        }
-        unload();
-    }
-    forms::Event<>& ULoadFormEvent() override { return uload; }
-    forms::Event<> uload;
-    bool refuse = false;
-    int asked = 0;
-
-  private:
-    bool raises_;
-};
 
 class MainWindowTest : public StartupTest {
   protected:

@@ -24,36 +24,23 @@
 #include "shell/frmPassword.h"
 #include "shell/frmSelec.h"
 #include "tests/shell/StartupFixture.h"
+#include "tests/shell/TabView.h"
 
 namespace shelltest {
 namespace {
 
 using shell::PasswordPrompt;
 
-// A view for tab 0 that remembers how it was asked to close.
-class FakeView : public forms::Form, public shell::IFrmUnLoad, public shell::IULoadForm {
-  public:
-    explicit FakeView(std::string name) : Form(std::move(name)) {
-        setMdiChild(true);
-        Load.connect([this] { shell::gViewForms->Add(*this); });
-        Unload.connect([this](std::int16_t&) {
-            shell::gViewForms->Remove(this->name());
-            uload();
-        });
-    }
-    void FrmUnLoad(std::int16_t& pCancel) override {
-        ++asked;
-        if (refuse) {
-            pCancel = 1;
-            return;
-        }
-        unload();
-    }
-    forms::Event<>& ULoadFormEvent() override { return uload; }
-    forms::Event<> uload;
-    bool refuse = false;
-    int asked = 0;
-};
+// Tab 0 as the cash book's view; view points at it once the start-up has made
+// it.
+void registerCashTab(TabView*& view) {
+    shell::RegisterMainView(0, [&view] {
+        auto v = std::make_unique<TabView>("frmSuitouG");
+        v->setMdiChild(true);
+        view = v.get();
+        return v;
+    });
+}
 
 TEST_F(StartupTest, FirstStartMakesTheFoldersAndAsksForTheWizard) {
     int wizardCalls = 0;
@@ -120,12 +107,8 @@ TEST_F(StartupTest, LedgerWithoutPasswordOpensOnTheCashTab) {
     addKakeibo(1, "わが家", false);
     addKakeibo(2, "実家", true);
     writeText(ledgerFolder(2) + "suitou.ini", "[ｵﾌﾟｼｮﾝ]\r\n集計=1\r\n税率=8\r\n期間月=-5\r\n");
-    FakeView* view = nullptr;
-    shell::RegisterMainView(0, [&] {
-        auto v = std::make_unique<FakeView>("frmSuitouG");
-        view = v.get();
-        return v;
-    });
+    TabView* view = nullptr;
+    registerCashTab(view);
     startMain();
     EXPECT_TRUE(shown("frmMain"));
     EXPECT_FALSE(loaded("frmSelec"));
@@ -154,7 +137,8 @@ TEST_F(StartupTest, AnUnfinishedSwitchIsFinishedBeforeTheLedgerOpens) {
     writeText(work + "new/suitou.ini", "[ｵﾌﾟｼｮﾝ]\r\n税率=8\r\n");
     writeText(work + "intent", "ledgrix-switch 1\nphase\tforward\nput\t" + work +
                                    "new/suitou.ini\t" + ledgerFolder(2) + "suitou.ini\nend\n");
-    shell::RegisterMainView(0, [&] { return std::make_unique<FakeView>("frmSuitouG"); });
+    TabView* view = nullptr;
+    registerCashTab(view);
     startMain();
     EXPECT_EQ(data::gTaxRate, 8);
     EXPECT_FALSE(exists(work));
@@ -279,12 +263,8 @@ TEST_F(StartupTest, EndRequestWhileTheStartupPasswordIsUpOpensNothing) {
 
 TEST_F(StartupTest, EndRequestAsksTheMainWindowFirstAndEndsOnce) {
     addKakeibo(1, "わが家", true);
-    FakeView* view = nullptr;
-    shell::RegisterMainView(0, [&] {
-        auto v = std::make_unique<FakeView>("frmSuitouG");
-        view = v.get();
-        return v;
-    });
+    TabView* view = nullptr;
+    registerCashTab(view);
     startMain();
     ASSERT_NE(view, nullptr);
     std::int16_t no = 0;

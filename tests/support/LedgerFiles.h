@@ -7,6 +7,7 @@
 #include <string>
 
 #include "categories/basHimoku.h"
+#include "data/RecBytes.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basFileCreate.h"
@@ -63,6 +64,17 @@ inline void WriteYearStart(int16_t nendo) {
     data::PackStart(data::StartRec{nendo, nendo, 4, 1}, data::gStartBlk.Rec);
     data::WriteStart();
     data::CloseStart();
+}
+
+// The first cash line of the day by the cash key (7), read into the shared
+// block; the caller checks gBtrStat.
+inline void ReadFirstCashLineOf(int32_t date) {
+    auto& blk = data::gSuitouBlk;
+    blk.KeyNo = 7;
+    blk.KeyBuf.clear();
+    blk.KeyBuf[0] = 1;
+    data::putI32(blk.KeyBuf.data(), 1, date);
+    data::ReadEqSuitou();
 }
 
 // The period the lists cover, as the aggregation window stores it: fiscal

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "platform/print/Printer.h"
 #include "platform/print/RecordingOutput.h"
+#include "tests/support/PrintedTexts.h"
 
 namespace testsupport {
 
@@ -29,22 +29,14 @@ class PrintRecording {
 
     // The page's texts in the order they were printed.
     static std::vector<draw::Text> texts(const draw::DisplayList& page) {
-        std::vector<draw::Text> found;
-        for (const auto& item : page)
-            if (const auto* t = std::get_if<draw::Text>(&item)) found.push_back(*t);
-        return found;
+        return printed::pageTexts(page);
     }
     // The first text that reads exactly so, or null.
     static const draw::Text* find(const draw::DisplayList& page, const std::string& text) {
-        for (const auto& item : page)
-            if (const auto* t = std::get_if<draw::Text>(&item); t != nullptr && t->text == text)
-                return t;
-        return nullptr;
+        return printed::findText(page, text);
     }
     static int timesPrinted(const draw::DisplayList& page, const std::string& text) {
-        int n = 0;
-        for (const draw::Text& t : texts(page)) n += t.text == text ? 1 : 0;
-        return n;
+        return printed::countText(page, text);
     }
 
     prn::RecordingOutput out;

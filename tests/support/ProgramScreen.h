@@ -27,6 +27,7 @@
 #include "accounts/basKouza.h"
 #include "apps/ledgrix/Subsystems.h"
 #include "cashbook/SuitouHooks.h"
+#include "cashbook/frmSuitouG.h"
 #include "categories/basHimoku.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
@@ -175,6 +176,14 @@ class ProgramScreen : public ::testing::Test {
         clickControl(shell::gFrmSelec->btn(0));
         ASSERT_NE(shell::gFrmMain, nullptr);
     }
+    // The program started through the ledger choice, on the cash book it
+    // opens with, kept in book_.
+    void startOnCashBook() {
+        openFromLedgerChoice();
+        book_ = findForm<cashbook::frmSuitouG>("frmSuitouG");
+        ASSERT_NE(book_, nullptr);
+        qtui::testing::pump(100);
+    }
     template <class F>
     static F* findForm(const char* name) {
         return dynamic_cast<F*>(forms::runtime().findForm(name));
@@ -184,10 +193,11 @@ class ProgramScreen : public ::testing::Test {
         qtui::FormWindow* w = backend_->windowOf(c.form());
         return w != nullptr ? w->viewOf(c) : nullptr;
     }
-    void clickControl(forms::Control& c) {
+    // A click at the point of the control's view, its middle when none is given.
+    void clickControl(forms::Control& c, QPoint at = {}) {
         QWidget* w = viewOf(c);
         ASSERT_NE(w, nullptr) << c.name();
-        qtui::testing::click(w, w->rect().center());
+        qtui::testing::click(w, at.isNull() ? w->rect().center() : at);
         qtui::testing::pump(50);
     }
 
@@ -301,6 +311,7 @@ class ProgramScreen : public ::testing::Test {
     sys::RecordingBus bus_;
     std::unique_ptr<qtui::QtBackend> backend_;
     std::unique_ptr<shell::clsKakeibo> kakeibo_;
+    cashbook::frmSuitouG* book_ = nullptr;
     QTimer boxTimer_;
     QStringList boxTexts_;
 };

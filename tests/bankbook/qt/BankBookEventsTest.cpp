@@ -42,6 +42,18 @@ class BankBookEvents : public testsupport::ProgramScreen {
         return findForm<bankbook::frmSuitouK>("frmSuitouK");
     }
 
+    // The grid takes the input, as its option button sets it.
+    void chooseGridInput(bankbook::frmSuitouK& book) {
+        clickControl(book.optInputMode(0));
+        ASSERT_EQ(book.inputMode(), 0);
+    }
+    // A category typed into the row's pick list and taken with Enter.
+    void enterCategory(bankbook::frmSuitouK& book, int32_t row, const QString& name) {
+        clickCell(book, row, bankbook::Col::Himoku);
+        ASSERT_TRUE(book.cboInput.visible());
+        type(name);
+        key(Qt::Key_Return);
+    }
     void clickCell(bankbook::frmSuitouK& book, int32_t row, bankbook::Col c) {
         clickGridCell(book, row, bankbook::ColOf(c));
     }
@@ -105,12 +117,8 @@ TEST_F(BankBookEvents, ALineTypedInTheGridIsKeptWhenTheMonthIsLeft) {
     bankbook::frmSuitouK* book = openBook();
     ASSERT_NE(book, nullptr);
     qtui::testing::Boxes boxes;
-    clickControl(book->optInputMode(0));
-    ASSERT_EQ(book->inputMode(), 0);
-    clickCell(*book, 1, bankbook::Col::Himoku);
-    ASSERT_TRUE(book->cboInput.visible());
-    type("食費");
-    key(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(chooseGridInput(*book));
+    ASSERT_NO_FATAL_FAILURE(enterCategory(*book, 1, "食費"));
     EXPECT_EQ(book->grdSuitou.textMatrix(1, bankbook::ColOf(bankbook::Col::Himoku)), "食費");
     ASSERT_EQ(book->grdSuitou.col(), bankbook::ColOf(bankbook::Col::Sisyutu));
     ASSERT_TRUE(book->grdSuitou.isEditing());
@@ -137,8 +145,7 @@ TEST_F(BankBookEvents, AMonthWhoseSaveWritesNoLineCanBeLeft) {
     bankbook::frmSuitouK* book = openBook();
     ASSERT_NE(book, nullptr);
     qtui::testing::Boxes boxes;
-    clickControl(book->optInputMode(0));
-    ASSERT_EQ(book->inputMode(), 0);
+    ASSERT_NO_FATAL_FAILURE(chooseGridInput(*book));
     const int16_t month = book->mKikanNo;
     clickCell(*book, 1, bankbook::Col::Himoku);
     type("食費");
@@ -187,12 +194,8 @@ TEST_F(BankBookEvents, ATransferEnteredThroughTheTransferWindowKeepsBothHalves) 
     bankbook::frmSuitouK* book = openBook();
     ASSERT_NE(book, nullptr);
     qtui::testing::Boxes boxes;
-    clickControl(book->optInputMode(0));
-    ASSERT_EQ(book->inputMode(), 0);
-    clickCell(*book, 1, bankbook::Col::Himoku);
-    ASSERT_TRUE(book->cboInput.visible());
-    type("口座振替（出金）");
-    key(Qt::Key_Return);
+    ASSERT_NO_FATAL_FAILURE(chooseGridInput(*book));
+    ASSERT_NO_FATAL_FAILURE(enterCategory(*book, 1, "口座振替（出金）"));
     ASSERT_EQ(book->grdSuitou.textMatrix(1, bankbook::ColOf(bankbook::Col::Himoku)),
               "口座振替（出金）");
     ASSERT_EQ(book->grdSuitou.col(), bankbook::ColOf(bankbook::Col::Sisyutu));
@@ -247,8 +250,7 @@ TEST_F(BankBookEvents, AnAccountKindRefusalIsAnOrdinaryBox) {
     seedAccounts({{0, 1, "普通", "", "", "", 0, 0, ""}, {1, 3, "財形", "", "", "", 0, 0, ""}});
     bankbook::frmSuitouK* book = openBook();
     ASSERT_NE(book, nullptr);
-    clickControl(book->optInputMode(0));
-    ASSERT_EQ(book->inputMode(), 0);
+    ASSERT_NO_FATAL_FAILURE(chooseGridInput(*book));
     struct Shown {
         QString text, title;
         int16_t modalFlag = -1;
@@ -301,8 +303,7 @@ TEST_F(BankBookEvents, AnAccountAddedFromTheAccountCellGoesIntoTheRow) {
     seedAccounts({{0, 1, "普通", "", "", "", 0, 0, ""}});
     bankbook::frmSuitouK* book = openBook();
     ASSERT_NE(book, nullptr);
-    clickControl(book->optInputMode(0));
-    ASSERT_EQ(book->inputMode(), 0);
+    ASSERT_NO_FATAL_FAILURE(chooseGridInput(*book));
     clickCell(*book, 1, bankbook::Col::Himoku);
     type("食費");
     key(Qt::Key_Return);
@@ -350,8 +351,7 @@ TEST_F(BankBookEvents, RunningBalancesFollowTheRowsOnScreen) {
     bankbook::frmSuitouK* book = openBook();
     ASSERT_NE(book, nullptr);
     qtui::testing::Boxes boxes;
-    clickControl(book->optInputMode(0));
-    ASSERT_EQ(book->inputMode(), 0);
+    ASSERT_NO_FATAL_FAILURE(chooseGridInput(*book));
     // Two days of one calendar month within the period, so that a month and
     // a day name each.
     const int32_t early = book->mKikanFrom;

@@ -160,7 +160,6 @@ class BookEvents : public testsupport::ProgramScreen {
     int32_t lineOfRow(int32_t row) const { return book_->grdSuitou.rowData(row); }
 
     std::unique_ptr<Boxes> boxes_;
-    cashbook::frmSuitouG* book_ = nullptr;
 };
 
 // A whole line by keyboard alone: the category typed into the pick list that

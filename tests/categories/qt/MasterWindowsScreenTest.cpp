@@ -76,6 +76,15 @@ class MasterWindows : public ::testing::Test {
         data::OpenBikou();
         seed();
     }
+    // The category window on its expense tab, picking (0) or editing (1), and
+    // its Qt window.
+    qtui::FormWindow* showExpenses(categories::Himoku3& w, int16_t hensyu) {
+        w.setHensyu(hensyu);
+        w.show();
+        w.opt(1).setValue(true);
+        pump();
+        return backend_->windowOf(w);
+    }
     void TearDown() override {
         for (forms::Form* f : {static_cast<forms::Form*>(&categories::theHimoku3()),
                                static_cast<forms::Form*>(&categories::theTaniFrm()),
@@ -272,11 +281,7 @@ TEST_F(MasterWindows, ThePickerOpensBranchesOnTheirPicturesAndPicksANameWithTheM
     shell::gHimokuNotify.reset();
     shell::gHimokuNotify->Add(opener);
     categories::Himoku3& w = categories::theHimoku3();
-    w.setHensyu(0);
-    w.show();
-    w.opt(1).setValue(true);
-    pump();
-    qtui::FormWindow* window = backend_->windowOf(w);
+    qtui::FormWindow* window = showExpenses(w, 0);
     ASSERT_NE(window, nullptr);
 
     clickNode(*window, w, "a13", false);
@@ -304,11 +309,7 @@ void clickButton(qtui::FormWindow& window, forms::Control& button) {
 
 TEST_F(MasterWindows, TheEditorAddsAnItemUnderTheBranchOpenedWithTheMouse) {
     categories::Himoku3& w = categories::theHimoku3();
-    w.setHensyu(1);
-    w.show();
-    w.opt(1).setValue(true);
-    pump();
-    qtui::FormWindow* window = backend_->windowOf(w);
+    qtui::FormWindow* window = showExpenses(w, 1);
     ASSERT_NE(window, nullptr);
     clickNode(*window, w, "a12", false);
     ASSERT_TRUE(w.treTekiyou.node("a12")->expanded());

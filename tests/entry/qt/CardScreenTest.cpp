@@ -63,13 +63,6 @@ class CardScreen : public testsupport::ProgramScreen {
         mouseAt(viewOf(card.treTekiyou), QPoint(x, y));
     }
 
-    void start() {
-        openFromLedgerChoice();
-        book_ = findForm<cashbook::frmSuitouG>("frmSuitouG");
-        ASSERT_NE(book_, nullptr);
-        pump(100);
-    }
-
     static void mouseAt(QWidget* w, QPoint at, bool twice = false) {
         ASSERT_NE(w, nullptr);
         QWindow* win = w->window()->windowHandle();
@@ -87,11 +80,10 @@ class CardScreen : public testsupport::ProgramScreen {
         return {(box.left + box.width / 2) / forms::kTwipsPerPixel,
                 (box.top + box.height / 2) / forms::kTwipsPerPixel};
     }
-    cashbook::frmSuitouG* book_ = nullptr;
 };
 
 TEST_F(CardScreen, ALineOpenedOnTheCardGetsANewDateAmountAndUseByDate) {
-    start();
+    startOnCashBook();
     // A line typed into the grid: category, Enter, amount, Enter.
     mouseAt(viewOf(book_->grdSuitou), cellCenter(1, Item::Himoku));
     type("食費");
@@ -156,7 +148,7 @@ namespace {
 // A new line entered wholly on the card: the category from the tree, the
 // amount typed; 次の入力へ hands it over and clears the card, OK the next.
 TEST_F(CardScreen, NewLinesEnteredWhollyOnTheCardReachTheCashBook) {
-    start();
+    startOnCashBook();
     clickControl(book_->optInputMode(1));
     ASSERT_EQ(book_->inputMode(), 1);
     mouseAt(viewOf(book_->grdSuitou), cellCenter(1, Item::Himoku), true);
@@ -185,7 +177,7 @@ TEST_F(CardScreen, NewLinesEnteredWhollyOnTheCardReachTheCashBook) {
 // The settings hub from the cash book's tool icon, and the save mode set
 // through it with the mouse.
 TEST_F(CardScreen, TheHubSetsTheSaveMode) {
-    start();
+    startOnCashBook();
     clickControl(book_->imgToolIcon(2));
     entry::frmSuitouSet& hub = entry::theSuitouSet();
     ASSERT_TRUE(hub.visible());
@@ -210,7 +202,7 @@ namespace {
 
 // The card's 印刷 prints the whole category list on A4 with the ledger's name.
 TEST_F(CardScreen, TheCategoryListPrintsAsAnA4Pdf) {
-    start();
+    startOnCashBook();
     clickControl(book_->optInputMode(1));
     mouseAt(viewOf(book_->grdSuitou), cellCenter(1, Item::Himoku), true);
     entry::frmSuitouDialog& card = entry::theSuitouDialog();

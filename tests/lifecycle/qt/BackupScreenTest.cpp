@@ -37,13 +37,10 @@
 #include "tests/support/LedgerFiles.h"
 #include "tests/support/ProgramScreen.h"
 
+namespace backupscreentest {
 namespace {
 
 namespace fs = std::filesystem;
-
-void pump() {
-    qtui::testing::pump(50);
-}
 
 class BackupScreens : public testsupport::ProgramScreen {
   protected:
@@ -82,26 +79,6 @@ class BackupScreens : public testsupport::ProgramScreen {
         data::CloseSuitou();
     }
 
-    QWidget* viewOf(forms::Form& form, forms::Control& control) {
-        qtui::FormWindow* window = backend_->windowOf(form);
-        EXPECT_NE(window, nullptr);
-        return window != nullptr ? window->viewOf(control) : nullptr;
-    }
-    void click(forms::Form& form, forms::Control& control, QPoint at = {}) {
-        QWidget* view = viewOf(form, control);
-        ASSERT_NE(view, nullptr) << control.name();
-        qtui::testing::click(view, at.isNull() ? view->rect().center() : at);
-        pump();
-    }
-    QImage grab(forms::Form& form, const char* file) {
-        pump();
-        qtui::FormWindow* window = backend_->windowOf(form);
-        EXPECT_NE(window, nullptr);
-        if (window == nullptr) return {};
-        const QImage image = window->window()->grab().toImage();
-        image.save(QString::fromStdString(scratch() + file));
-        return image;
-    }
     // The pixel over the caption of a tab.
     static QPoint tabCaption(const forms::TabStrip& tabs, int tab) {
         for (float x = 0; x < tabs.width(); x += 30)
@@ -132,14 +109,14 @@ TEST_F(BackupScreens, AProtectedLedgerShowsItsYearsOnlyAfterThePassword) {
                 dynamic_cast<lifecycle::frmBackup*>(forms::runtime().findForm("frmBackup"));
             yearsShownBefore = backup != nullptr && backup->cmbNen.listCount() > 0;
             shell::frmPassword& prompt = shell::PasswordPrompt();
-            QWidget* text = viewOf(prompt, prompt.Text1);
+            QWidget* text = viewOf(prompt.Text1);
             ASSERT_NE(text, nullptr);
             qtui::testing::click(text, text->rect().center());
             for (const char* c : {"p", "w"}) qtui::testing::press(text, 0, QString::fromUtf8(c));
-            click(prompt, prompt.btn_ok);
+            clickControl(prompt.btn_ok);
         });
     kakeibo_->BackUpShow();
-    pump();
+    qtui::testing::pump(50);
     auto* window = dynamic_cast<lifecycle::frmBackup*>(forms::runtime().findForm("frmBackup"));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->visible());
@@ -149,7 +126,7 @@ TEST_F(BackupScreens, AProtectedLedgerShowsItsYearsOnlyAfterThePassword) {
 
     boxes->expect("OK");
     boxes->expect("OK");
-    click(*window, window->cmdOk);
+    clickControl(window->cmdOk);
     EXPECT_TRUE(fs::exists(data::gDataPath + "家計2002(わが家).lzh"))
         << boxes->seen().join("|").toStdString();
     EXPECT_EQ(prompts, 1);
@@ -160,26 +137,26 @@ TEST_F(BackupScreens, SavesAYearAndRestoresItIntoANewLedger) {
     int ends = 0;
     kakeibo_->BackupEnd.connect([&] { ++ends; });
     kakeibo_->BackUpShow();
-    pump();
+    qtui::testing::pump(50);
     auto* window = dynamic_cast<lifecycle::frmBackup*>(forms::runtime().findForm("frmBackup"));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->visible());
     EXPECT_EQ(window->cmbNen.text(), "2002");
-    EXPECT_FALSE(grab(*window, "backup-tab0.png").isNull());
+    EXPECT_FALSE(grab(*window, scratch() + "backup-tab0.png").isNull());
 
     boxes->expect("OK");
     boxes->expect("OK");
-    click(*window, window->cmdOk);
+    clickControl(window->cmdOk);
     const std::string archive = data::gDataPath + "家計2002(わが家).lzh";
     EXPECT_TRUE(fs::exists(archive)) << boxes->seen().join("|").toStdString();
 
-    click(*window, window->tabBackup, tabCaption(window->tabBackup, 1));
+    clickControl(window->tabBackup, tabCaption(window->tabBackup, 1));
     ASSERT_EQ(window->tabBackup.tab(), 1);
     ASSERT_EQ(window->fileList.listCount(), 1);
-    EXPECT_FALSE(grab(*window, "backup-tab1.png").isNull());
-    click(*window, window->fileList, {20, 8});
+    EXPECT_FALSE(grab(*window, scratch() + "backup-tab1.png").isNull());
+    clickControl(window->fileList, {20, 8});
     EXPECT_EQ(window->fileList.listIndex(), 0);
-    click(*window, window->optRec(1), {8, 8});
+    clickControl(window->optRec(1), {8, 8});
     ASSERT_TRUE(window->optRec(1).value());
 
     // The dialog comes up inside the run: name the ledger there.
@@ -191,19 +168,19 @@ TEST_F(BackupScreens, SavesAYearAndRestoresItIntoANewLedger) {
             dynamic_cast<lifecycle::frmRecovSet2*>(forms::runtime().findForm("frmRecovSet2"));
         if (named || dialog == nullptr || !dialog->visible()) return;
         named = true;
-        grab(*dialog, "recovset2.png");
-        QWidget* name = viewOf(*dialog, dialog->txtKakeiName);
+        grab(*dialog, scratch() + "recovset2.png");
+        QWidget* name = viewOf(dialog->txtKakeiName);
         ASSERT_NE(name, nullptr);
         qtui::testing::click(name, name->rect().center());
         qtui::testing::press(name, Qt::Key_End);
         for (const char* c : {"の", "控", "え"})
             qtui::testing::press(name, 0, QString::fromUtf8(c));
-        click(*dialog, dialog->Btn(0));
+        clickControl(dialog->Btn(0));
     });
     dialogTimer.start();
     boxes->expect("OK");
     boxes->expect("OK");
-    click(*window, window->cmdOk);
+    clickControl(window->cmdOk);
     dialogTimer.stop();
     EXPECT_TRUE(named);
 
@@ -213,9 +190,10 @@ TEST_F(BackupScreens, SavesAYearAndRestoresItIntoANewLedger) {
     EXPECT_TRUE(fs::exists(data::gDataPath + "kakeibo/kakeibo2/suitou02.dat"));
     EXPECT_EQ(window->cmbKSel.listCount(), 2);
 
-    click(*window, window->cmdCancel);
+    clickControl(window->cmdCancel);
     EXPECT_EQ(ends, 1);
     EXPECT_FALSE(boxes->pending());
 }
 
 }  // namespace
+}  // namespace backupscreentest

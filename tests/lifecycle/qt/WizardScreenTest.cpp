@@ -34,13 +34,10 @@
 #include "tests/platform/qt/ViewTestSupport.h"
 #include "tests/support/ProgramScreen.h"
 
+namespace wizardscreentest {
 namespace {
 
 namespace fs = std::filesystem;
-
-void pump() {
-    qtui::testing::pump(50);
-}
 
 class WizardScreens : public testsupport::ProgramScreen {
   protected:
@@ -58,35 +55,14 @@ class WizardScreens : public testsupport::ProgramScreen {
         ProgramScreen::TearDown();
     }
 
-    QWidget* viewOf(forms::Form& form, forms::Control& control) {
-        qtui::FormWindow* window = backend_->windowOf(form);
-        EXPECT_NE(window, nullptr);
-        return window != nullptr ? window->viewOf(control) : nullptr;
-    }
-    void click(forms::Form& form, forms::Control& control) {
-        QWidget* view = viewOf(form, control);
-        ASSERT_NE(view, nullptr) << control.name();
-        qtui::testing::click(view, view->rect().center());
-        pump();
-    }
-    QImage grab(forms::Form& form, const char* file) {
-        pump();
-        qtui::FormWindow* window = backend_->windowOf(form);
-        EXPECT_NE(window, nullptr);
-        if (window == nullptr) return {};
-        const QImage image = window->window()->grab().toImage();
-        image.save(QString::fromStdString(scratch() + file));
-        return image;
-    }
-
-    QImage grabControl(forms::Form& form, forms::Control& control) {
-        pump();
-        QWidget* view = viewOf(form, control);
+    QImage grabControl(forms::Control& control) {
+        qtui::testing::pump(50);
+        QWidget* view = viewOf(control);
         return view != nullptr ? view->grab().toImage() : QImage();
     }
     // Whether some pixel of the control, its text's core, is near the colour.
-    bool drawsIn(forms::Form& form, forms::Control& control, QColor colour) {
-        const QImage image = grabControl(form, control);
+    bool drawsIn(forms::Control& control, QColor colour) {
+        const QImage image = grabControl(control);
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x) {
                 const QColor c = image.pixelColor(x, y);
@@ -102,54 +78,54 @@ class WizardScreens : public testsupport::ProgramScreen {
 TEST_F(WizardScreens, AFirstStartLeadsThroughTheWizardIntoTheCashBook) {
     kakeibo_ = std::make_unique<shell::clsKakeibo>();
     kakeibo_->MainShow();
-    pump();
+    qtui::testing::pump(50);
     lifecycle::frmNaviStart& start = lifecycle::theNaviStart();
     lifecycle::frmNavi& navi = lifecycle::theNavi();
     ASSERT_TRUE(start.visible());
     ASSERT_TRUE(navi.visible());
-    const QImage startPage = grab(start, "wizard-start.png");
+    const QImage startPage = grab(start, scratch() + "wizard-start.png");
     EXPECT_GE(startPage.width(), 6660 / 15);
-    EXPECT_FALSE(grab(navi, "wizard-navi-step1.png").isNull());
+    EXPECT_FALSE(grab(navi, scratch() + "wizard-navi-step1.png").isNull());
 
-    click(start, start.BtnNavi(1));
+    clickControl(start.BtnNavi(1));
     lifecycle::frmSyokiSet& page = lifecycle::theSyokiSet();
     ASSERT_TRUE(page.visible());
     EXPECT_EQ(navi.uMode(), 2);
-    EXPECT_FALSE(grab(navi, "wizard-navi-step2.png").isNull());
-    EXPECT_FALSE(grab(page, "wizard-settings.png").isNull());
+    EXPECT_FALSE(grab(navi, scratch() + "wizard-navi-step2.png").isNull());
+    EXPECT_FALSE(grab(page, scratch() + "wizard-settings.png").isNull());
     // The page holds the input, yet the steps read as steps: the current one
     // dark blue, the others black, the description black.
     EXPECT_FALSE(navi.enabled());
-    EXPECT_TRUE(drawsIn(navi, navi.lbl(0), QColor(0, 0, 128)));
+    EXPECT_TRUE(drawsIn(navi.lbl(0), QColor(0, 0, 128)));
     for (forms::Control* other :
          {static_cast<forms::Control*>(&navi.lbl(1)), static_cast<forms::Control*>(&navi.lblInfo)})
-        EXPECT_TRUE(drawsIn(navi, *other, Qt::black)) << other->name();
+        EXPECT_TRUE(drawsIn(*other, Qt::black)) << other->name();
 
     // Two different passwords look the same in the box.
-    click(page, page.chkPass);
-    QWidget* pass = viewOf(page, page.txtPass);
+    clickControl(page.chkPass);
+    QWidget* pass = viewOf(page.txtPass);
     ASSERT_NE(pass, nullptr);
     ASSERT_TRUE(page.txtPass.hasFocus());
     std::vector<QImage> typed;
     for (const char* secret : {"ab", "xy"}) {
         for (const char* c : {secret, secret + 1})
             qtui::testing::press(pass, 0, QString(QChar(*c)));
-        typed.push_back(grabControl(page, page.txtPass));
+        typed.push_back(grabControl(page.txtPass));
         for (int i = 0; i < 2; ++i) qtui::testing::press(pass, Qt::Key_Backspace);
     }
     EXPECT_EQ(page.txtPass.text(), "");
     EXPECT_TRUE(typed[0] == typed[1]) << "the password shows as typed";
-    click(page, page.chkPass);
+    clickControl(page.chkPass);
 
-    QWidget* name = viewOf(page, page.txtKName);
+    QWidget* name = viewOf(page.txtKName);
     ASSERT_NE(name, nullptr);
     qtui::testing::click(name, name->rect().center());
     for (const char* c : {"わ", "が", "家"}) qtui::testing::press(name, 0, QString::fromUtf8(c));
-    pump();
+    qtui::testing::pump(50);
     EXPECT_EQ(page.txtKName.text(), "わが家");
-    click(page, page.Opt2(6));
+    clickControl(page.Opt2(6));
     EXPECT_EQ(page.SelTekiyo(), 6);
-    click(page, page.BtnNavi(2));
+    clickControl(page.BtnNavi(2));
 
     EXPECT_FALSE(navi.loaded());
     ASSERT_NE(shell::gFrmMain, nullptr);
@@ -161,7 +137,7 @@ TEST_F(WizardScreens, AFirstStartLeadsThroughTheWizardIntoTheCashBook) {
     ASSERT_EQ(ledgers.size(), 1u);
     EXPECT_EQ(rt::Trim(ledgers[0].name), "わが家");
     EXPECT_EQ(shell::FncDefaultKakeiNo(), 1);
-    EXPECT_FALSE(grab(*shell::gFrmMain, "wizard-new-ledger.png").isNull());
+    EXPECT_FALSE(grab(*shell::gFrmMain, scratch() + "wizard-new-ledger.png").isNull());
 }
 
 TEST_F(WizardScreens, TheSettingsOnTheirOwn) {
@@ -172,11 +148,12 @@ TEST_F(WizardScreens, TheSettingsOnTheirOwn) {
     lifecycle::ShowInitialSettings(1, nullptr);
     lifecycle::frmSyokiSet& page = lifecycle::theSyokiSet();
     ASSERT_TRUE(page.visible());
-    const QImage image = grab(page, "settings.png");
+    const QImage image = grab(page, scratch() + "settings.png");
     EXPECT_GE(image.width(), 6660 / 15);
     EXPECT_LT(image.height(), 5600 / 15);  // no preset and budget frames
-    click(page, page.Btn(1));
+    clickControl(page.Btn(1));
     EXPECT_FALSE(page.loaded());
 }
 
 }  // namespace
+}  // namespace wizardscreentest

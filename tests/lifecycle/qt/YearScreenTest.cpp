@@ -23,6 +23,7 @@
 #include "tests/platform/qt/ViewTestSupport.h"
 #include "tests/support/ProgramScreen.h"
 
+namespace yearscreentest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -41,12 +42,6 @@ class YearScreens : public testsupport::ProgramScreen {
         answerEveryBox();
     }
 
-    void start() {
-        openFromLedgerChoice();
-        book_ = findForm<cashbook::frmSuitouG>("frmSuitouG");
-        ASSERT_NE(book_, nullptr);
-        pump(100);
-    }
     void clickControl(forms::Control& c) { clickInWindow(c); }
     void keyOn(forms::Control& c, Qt::Key k) {
         QWidget* w = viewOf(c);
@@ -74,12 +69,10 @@ class YearScreens : public testsupport::ProgramScreen {
         EXPECT_TRUE(ran);
     }
     bool has(const char* name) const { return sys::fileExists((ledger() / name).string()); }
-
-    cashbook::frmSuitouG* book_ = nullptr;
 };
 
 TEST_F(YearScreens, ALedgerIsCarriedOverReopenedAndCleared) {
-    start();
+    startOnCashBook();
     ASSERT_EQ(data::gNendo, 2002);
 
     fromHub(12, [&] {
@@ -128,3 +121,4 @@ TEST_F(YearScreens, ALedgerIsCarriedOverReopenedAndCleared) {
 }
 
 }  // namespace
+}  // namespace yearscreentest

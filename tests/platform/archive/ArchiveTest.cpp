@@ -1,7 +1,5 @@
 #include "platform/archive/Archive.h"
 
-#include <archive.h>
-#include <archive_entry.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,6 +13,7 @@
 
 #include "platform/sys/FileSwitch.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/Zip.h"
 
 namespace {
 
@@ -53,32 +52,6 @@ std::string runText(const std::string& cmd) {
         ::pclose(p);
     }
     return out;
-}
-
-// A ZIP made with libarchive: names as given, UTF-8 flagged or not.
-void writeZip(const std::string& path,
-              const std::vector<std::pair<std::string, std::string>>& files, bool utf8) {
-    // The writer takes names in the locale's charset, and flags them UTF-8
-    // only under a UTF-8 locale; under "C" the bytes are stored as given.
-    const std::string old = std::setlocale(LC_CTYPE, nullptr);
-    std::setlocale(LC_CTYPE, utf8 ? "C.UTF-8" : "C");
-    struct archive* a = archive_write_new();
-    archive_write_set_format_zip(a);
-    archive_write_set_options(a, utf8 ? "hdrcharset=UTF-8" : "compression=deflate");
-    archive_write_open_filename(a, path.c_str());
-    for (const auto& [name, bytes] : files) {
-        struct archive_entry* e = archive_entry_new();
-        archive_entry_copy_pathname(e, name.c_str());
-        archive_entry_set_filetype(e, AE_IFREG);
-        archive_entry_set_perm(e, 0644);
-        archive_entry_set_size(e, static_cast<la_int64_t>(bytes.size()));
-        archive_write_header(a, e);
-        archive_write_data(a, bytes.data(), bytes.size());
-        archive_entry_free(e);
-    }
-    archive_write_close(a);
-    archive_write_free(a);
-    std::setlocale(LC_CTYPE, old.c_str());
 }
 
 TEST(LzhArchive, RoundTripsEveryKindOfContentThroughOurReaderAndLhasa) {
@@ -179,10 +152,10 @@ TEST(LzhArchive, BadArchivesChangeNothing) {
 TEST(ZipArchive, ExtractsFlatWithCp932OrUtf8Names) {
     TempFolder src("arc"), out("arc");
     // A name of a legacy archiver: code page 932 bytes, no UTF-8 flag.
-    writeZip(src / "legacy.zip", {{"suitou02.dat", "ledger"}, {"\x89\xc6\x8c\x76.dat", "cp932"}},
-             false);
-    writeZip(src / "modern.zip", {{"kakeibo/himoku.dat", "categories"}, {"予算.dat", "utf8"}},
-             true);
+    testsupport::WriteZip(src / "legacy.zip",
+                          {{"suitou02.dat", "ledger"}, {"\x89\xc6\x8c\x76.dat", "cp932"}}, false);
+    testsupport::WriteZip(src / "modern.zip",
+                          {{"kakeibo/himoku.dat", "categories"}, {"予算.dat", "utf8"}}, true);
     arc::Result r = arc::extractZip(src / "legacy.zip", out.dir());
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(out.read("suitou02.dat"), "ledger");
@@ -192,7 +165,7 @@ TEST(ZipArchive, ExtractsFlatWithCp932OrUtf8Names) {
     EXPECT_EQ(out.read("himoku.dat"), "categories");
     EXPECT_EQ(out.read("予算.dat"), "utf8");
 
-    writeZip(src / "up.zip", {{"ok.dat", "x"}, {"../../up.dat", "y"}}, false);
+    testsupport::WriteZip(src / "up.zip", {{"ok.dat", "x"}, {"../../up.dat", "y"}}, false);
     TempFolder clean("arc");
     EXPECT_FALSE(arc::extractZip(src / "up.zip", clean.dir()).ok);
     EXPECT_TRUE(std::filesystem::is_empty(clean.dir()));
@@ -202,7 +175,8 @@ TEST(ZipArchive, ExtractsFlatWithCp932OrUtf8Names) {
 // An entry name that is not code page 932 costs that entry only, and says so.
 TEST(ZipArchive, AnUnreadableNameIsListedAndTheRestExtracted) {
     TempFolder src("arc"), out("arc");
-    writeZip(src / "odd.zip", {{"suitou02.dat", "ledger"}, {"\xff\xfe\x81.dat", "odd"}}, false);
+    testsupport::WriteZip(src / "odd.zip",
+                          {{"suitou02.dat", "ledger"}, {"\xff\xfe\x81.dat", "odd"}}, false);
     const arc::Result r = arc::extractZip(src / "odd.zip", out.dir());
     ASSERT_TRUE(r.ok) << r.error;
     EXPECT_EQ(r.names, std::vector<std::string>{"suitou02.dat"});

@@ -2,22 +2,12 @@
 // and control arrays: what code and clicks raise.
 #include <gtest/gtest.h>
 
-#include "platform/forms/TestFixture.h"
-#include "tests/platform/forms/EventLog.h"
-#include "tests/platform/forms/SampleForm.h"
+#include "tests/platform/forms/SampleFormTest.h"
 
 namespace forms::testing {
 namespace {
 
-class Controls : public FormsTest {
-  protected:
-    void SetUp() override {
-        f.show();
-        log.watchAll(f);
-    }
-    SampleForm f;
-    EventLog log;
-};
+using Controls = SampleFormTest;
 
 TEST_F(Controls, ClickSequencePerControlKind) {
     struct Case {

@@ -4,22 +4,12 @@
 #include <algorithm>
 #include <functional>
 
-#include "platform/forms/TestFixture.h"
-#include "tests/platform/forms/EventLog.h"
-#include "tests/platform/forms/SampleForm.h"
+#include "tests/platform/forms/SampleFormTest.h"
 
 namespace forms::testing {
 namespace {
 
-class TextInput : public FormsTest {
-  protected:
-    void SetUp() override {
-        f.show();
-        log.watchAll(f);
-    }
-    SampleForm f;
-    EventLog log;
-};
+using TextInput = SampleFormTest;
 
 TEST_F(TextInput, SettingTextRaisesChangeOnlyWhenItDiffers) {
     struct Case {

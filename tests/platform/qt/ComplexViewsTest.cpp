@@ -22,7 +22,7 @@ namespace {
 
 using namespace qtui::testing;
 
-class ComplexViews : public ::testing::Test {
+class ComplexViews : public ShownFormTest<demo::ComplexDemoForm> {
   protected:
     void SetUp() override {
         app();
@@ -33,21 +33,10 @@ class ComplexViews : public ::testing::Test {
         QImage image(16, 16, QImage::Format_RGB32);
         image.fill(QColor(0, 128, 0));
         image.save(dir + QStringLiteral("/mark.png"));
-        backend = std::make_unique<QtBackend>();
-        form = std::make_unique<demo::ComplexDemoForm>((dir + "/mark.png").toStdString(),
-                                                       dir.toStdString());
-        form->show();
-        pump();
-        window = backend->windowOf(*form);
-        ASSERT_NE(window, nullptr);
-    }
-    void TearDown() override {
-        if (form) form->unload();
-        pump();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(backend->faults(), 0);
-        form.reset();
-        backend.reset();
+        showForm([this] {
+            return std::make_unique<demo::ComplexDemoForm>((dir + "/mark.png").toStdString(),
+                                                           dir.toStdString());
+        });
     }
 
     QWidget* view(forms::Control& c) { return window->viewOf(c); }
@@ -73,9 +62,6 @@ class ComplexViews : public ::testing::Test {
     }
 
     QString dir;
-    std::unique_ptr<QtBackend> backend;
-    std::unique_ptr<demo::ComplexDemoForm> form;
-    FormWindow* window = nullptr;
     std::vector<std::string> events;
 };
 

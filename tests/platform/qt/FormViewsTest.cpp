@@ -41,24 +41,10 @@ namespace {
 
 using namespace qtui::testing;
 
-class FormViews : public ::testing::Test {
+class FormViews : public ShownFormTest<demo::DemoForm> {
   protected:
     void SetUp() override {
-        app();
-        backend = std::make_unique<QtBackend>();
-        form = std::make_unique<demo::DemoForm>(picturePath());
-        form->show();
-        pump();
-        window = backend->windowOf(*form);
-        ASSERT_NE(window, nullptr);
-    }
-    void TearDown() override {
-        if (form) form->unload();
-        pump();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(backend->faults(), 0);
-        form.reset();
-        backend.reset();
+        showForm([] { return std::make_unique<demo::DemoForm>(picturePath()); });
     }
 
     static std::string picturePath() {
@@ -95,9 +81,6 @@ class FormViews : public ::testing::Test {
         testing::press(window, key, text, mods);
     }
 
-    std::unique_ptr<QtBackend> backend;
-    std::unique_ptr<demo::DemoForm> form;
-    FormWindow* window = nullptr;
     std::vector<std::string> events;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// What the Qt tests share: the one QApplication of the test program, and Qt
-// input sent straight to widgets.
+// What the Qt tests share: the one QApplication of the test program, Qt input
+// sent straight to widgets, and a form shown on a backend of its own.
+#include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -13,11 +14,13 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Runtime.h"
+#include "platform/qt/QtBackend.h"
 
 namespace qtui::testing {
 
@@ -184,6 +187,36 @@ class Boxes {
     std::deque<QString> answers_;
     QStringList seen_;
     QStringList titles_;
+};
+
+// A form of type F shown on a Qt backend of its own, with its window. At the
+// end the form is unloaded and the backend must have met no fault.
+template <class F>
+class ShownFormTest : public ::testing::Test {
+  protected:
+    // Starts the backend, then shows the form make() returns.
+    template <class Make>
+    void showForm(Make make) {
+        app();
+        backend = std::make_unique<QtBackend>();
+        form = make();
+        form->show();
+        pump();
+        window = backend->windowOf(*form);
+        ASSERT_NE(window, nullptr);
+    }
+    void TearDown() override {
+        if (form) form->unload();
+        pump();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(backend->faults(), 0);
+        form.reset();
+        backend.reset();
+    }
+
+    std::unique_ptr<QtBackend> backend;
+    std::unique_ptr<F> form;
+    FormWindow* window = nullptr;
 };
 
 }  // namespace qtui::testing

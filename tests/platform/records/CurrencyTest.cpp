@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <functional>
@@ -8,6 +7,8 @@
 #include <vector>
 
 #include "RecordTestSupport.h"
+
+namespace currencytest {
 
 using namespace btrtest;
 using namespace btr;
@@ -235,10 +236,6 @@ TEST(Currency, NonModifiableKeyRefusesChangeButAllowsOtherFields) {
     EXPECT_EQ(b.all(0), std::vector<std::string>{rec(1, "b")});
 }
 
-}  // namespace
-
-namespace {
-
 // Another process's commit between two next calls is seen by the second.
 TEST(Currency, ReadAheadNeverHidesAnotherProcesssCommit) {
     TempDir dir;
@@ -249,22 +246,15 @@ TEST(Currency, ReadAheadNeverHidesAnotherProcesssCommit) {
     for (int v : {10, 20, 30, 40}) ASSERT_EQ(b.insert(rec(v, "x")), kOk);
     ASSERT_EQ(b.get(kOpGetFirst, 0), kOk);
     ASSERT_EQ(b.get(kOpGetNext, 0), kOk);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        Block other;
-        ::_exit(other.open(path) == kOk && other.insert(rec(25, "y")) == kOk ? 0 : 1);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(exitOfChild([&] {
+                  Block other;
+                  return other.open(path) == kOk && other.insert(rec(25, "y")) == kOk ? 0 : 1;
+              }),
+              0);
     ::usleep(5000);  // past the window in which a look at the file stands
     ASSERT_EQ(b.get(kOpGetNext, 0), kOk);
     EXPECT_EQ(b.data, rec(25, "y"));
 }
-
-}  // namespace
-
-namespace {
 
 // A file's version stays while the file is only read, and moves with every
 // change a reader could see, a new opening of a file not yet written
@@ -320,14 +310,12 @@ TEST(Currency, AFilesVersionMovesWithEveryChangeAReaderCouldSee) {
          true},
         {"another process's insert",
          [&] {
-             const pid_t child = ::fork();
-             if (child == 0) {
-                 Block other;
-                 ::_exit(other.open(path) == kOk && other.insert(rec(40, "e")) == kOk ? 0 : 1);
-             }
-             int status = 0;
-             ::waitpid(child, &status, 0);
-             ASSERT_EQ(status, 0);
+             ASSERT_EQ(exitOfChild([&] {
+                           Block other;
+                           return other.open(path) == kOk && other.insert(rec(40, "e")) == kOk ? 0
+                                                                                               : 1;
+                       }),
+                       0);
          },
          true},
     };
@@ -342,3 +330,4 @@ TEST(Currency, AFilesVersionMovesWithEveryChangeAReaderCouldSee) {
 }
 
 }  // namespace
+}  // namespace currencytest

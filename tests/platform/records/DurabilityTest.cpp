@@ -6,15 +6,17 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "FaultVfs.h"
 #include "RecordTestSupport.h"
 #include "platform/records/SyncWrites.h"
 
+namespace fs = std::filesystem;
+
+namespace durabilitytest {
+
 using namespace btrtest;
 using namespace btr;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -50,13 +52,6 @@ void runSave(const TempDir& dir) {
             if (b[f].insert(rec(100 + i, "added")) != kOk) ::_exit(96);
     }
     if (endTransaction() != kOk) ::_exit(97);
-}
-
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 // Runs the save in a child that dies at file operation killAt (0 = never).
@@ -229,20 +224,18 @@ TEST_F(Durability, AJournalOfAnotherFileNeverTouchesTheFileBesideIt) {
     }
     // A writer whose changes outgrow its cache writes pages of A before its
     // commit, behind a journal synced with page 1 in it; then it dies.
-    const pid_t writer = ::fork();
-    if (writer == 0) {
-        sqlite3* db = nullptr;
-        if (sqlite3_open(a.c_str(), &db) != SQLITE_OK) ::_exit(90);
-        if (sqlite3_exec(db,
-                         "PRAGMA cache_size = 2; BEGIN IMMEDIATE; PRAGMA user_version = 1;"
-                         " UPDATE btr_rec SET data = zeroblob(40);",
-                         nullptr, nullptr, nullptr) != SQLITE_OK)
-            ::_exit(91);
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_EQ(
+        exitOfChild([&] {
+            sqlite3* db = nullptr;
+            if (sqlite3_open(a.c_str(), &db) != SQLITE_OK) return 90;
+            if (sqlite3_exec(db,
+                             "PRAGMA cache_size = 2; BEGIN IMMEDIATE; PRAGMA user_version = 1;"
+                             " UPDATE btr_rec SET data = zeroblob(40);",
+                             nullptr, nullptr, nullptr) != SQLITE_OK)
+                return 91;
+            return 0;
+        }),
+        0);
     ASSERT_TRUE(fs::exists(a + "-journal"));
     fs::copy_file(a + "-journal", b + "-journal");
     const std::string bBytes = readAll(b);
@@ -262,3 +255,4 @@ TEST_F(Durability, AJournalOfAnotherFileNeverTouchesTheFileBesideIt) {
 }
 
 }  // namespace
+}  // namespace durabilitytest

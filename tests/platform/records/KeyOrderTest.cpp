@@ -2,6 +2,8 @@
 
 #include "RecordTestSupport.h"
 
+namespace keyordertest {
+
 using namespace btrtest;
 
 namespace {
@@ -131,3 +133,4 @@ TEST(KeyOrder, PartialKeysAndTheLessThanPositioning) {
 }
 
 }  // namespace
+}  // namespace keyordertest

@@ -9,6 +9,8 @@
 #include "platform/records/ReadRuns.h"
 #include "tests/support/ForeignWriter.h"
 
+namespace readruntest {
+
 using namespace btrtest;
 using namespace btr;
 using testsupport::ForeignWriter;
@@ -152,3 +154,4 @@ TEST_F(ReadRuns, ShortWalksReadAheadAndStillSeeEveryChange) {
 }
 
 }  // namespace
+}  // namespace readruntest

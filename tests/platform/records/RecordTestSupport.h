@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -66,5 +67,13 @@ struct Block {
 };
 
 int16_t createFile(const std::string& path, const std::string& spec);
+
+// A file's bytes as they are on disk, and bytes written over a file.
+std::string readAll(const std::string& path);
+void writeAll(const std::string& path, const std::string& bytes);
+
+// Runs child in a process of its own and returns what it returned, or -1
+// when that process did not exit by itself.
+int exitOfChild(const std::function<int()>& child);
 
 }  // namespace btrtest

@@ -3,35 +3,31 @@
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 #include "FaultVfs.h"
 #include "RecordTestSupport.h"
 #include "platform/base/Cp932.h"
 
+namespace fs = std::filesystem;
+
+namespace statustest {
+
 using namespace btrtest;
 using namespace btr;
-namespace fs = std::filesystem;
 
 namespace {
 
 const std::string kSpec = makeSpec(6, 0, {{{{1, 2, true}}, false, true}});
 
-std::string readAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-void writeAll(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+// A new file of kSpec holding the one record le(1, 6), open on b.
+void openWithOneRecord(Block& b, const std::string& path) {
+    ASSERT_EQ(createFile(path, kSpec), kOk);
+    ASSERT_EQ(b.open(path), kOk);
+    ASSERT_EQ(b.insert(le(1, 6)), kOk);
 }
 
 TEST(Names, MissingFilesAndFolders) {
@@ -91,10 +87,8 @@ TEST(Names, FullWidthLettersIgnoreCaseAsInTheSystemLayer) {
 TEST(Names, CreateOnAnExistingFileLeavesItUntouched) {
     TempDir dir;
     const std::string path = dir.file("Kyuyo03.dat");
-    ASSERT_EQ(createFile(path, kSpec), kOk);
     Block b;
-    ASSERT_EQ(b.open(path), kOk);
-    ASSERT_EQ(b.insert(le(1, 6)), kOk);
+    ASSERT_NO_FATAL_FAILURE(openWithOneRecord(b, path));
     ASSERT_EQ(b.close(), kOk);
     const std::string before = readAll(path);
     EXPECT_EQ(createFile(dir.file("kyuyo03.dat"), makeSpec(8, 0, {{{{1, 8, true}}}})), kFileExists);
@@ -156,11 +150,9 @@ TEST(Statuses, ReadOnlyFileReadsButRefusesWrites) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     TempDir dir;
     const std::string path = dir.file("ro.dat");
-    ASSERT_EQ(createFile(path, kSpec), kOk);
     {
         Block b;
-        ASSERT_EQ(b.open(path), kOk);
-        ASSERT_EQ(b.insert(le(1, 6)), kOk);
+        ASSERT_NO_FATAL_FAILURE(openWithOneRecord(b, path));
     }
     ::chmod(path.c_str(), 0444);
     const std::string before = readAll(path);
@@ -262,10 +254,8 @@ TEST(Lengths, FixedAndVariableRecords) {
 TEST(Statuses, BusyBeyondTheTimeout) {
     TempDir dir;
     const std::string path = dir.file("busy.dat");
-    ASSERT_EQ(createFile(path, kSpec), kOk);
     Block b;
-    ASSERT_EQ(b.open(path), kOk);
-    ASSERT_EQ(b.insert(le(1, 6)), kOk);
+    ASSERT_NO_FATAL_FAILURE(openWithOneRecord(b, path));
     setBusyTimeoutMs(50);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
@@ -288,21 +278,17 @@ TEST(Statuses, DiskFullIsReportedAndLeavesAConsistentFile) {
     const std::string path = dir.file("full.dat");
     const std::string spec = makeSpec(200, 0, {{{{1, 4, true}}, false, true}});
     ASSERT_EQ(createFile(path, spec), kOk);
-    const pid_t child = ::fork();
-    if (child == 0) {
+    const int code = exitOfChild([&] {
         installFaultVfs({0, 256 * 1024});
         Block b;
-        if (b.open(path) != kOk) ::_exit(100);
+        if (b.open(path) != kOk) return 100;
         for (int i = 0; i < 10000; ++i) {
             const int16_t st = b.insert(le(i, 4) + std::string(196, 'r'));
-            if (st != kOk) ::_exit(st);
+            if (st != kOk) return static_cast<int>(st);
         }
-        ::_exit(101);
-    }
-    int wstatus = 0;
-    ::waitpid(child, &wstatus, 0);
-    ASSERT_TRUE(WIFEXITED(wstatus));
-    EXPECT_EQ(WEXITSTATUS(wstatus), kDiskFull);
+        return 101;
+    });
+    EXPECT_EQ(code, kDiskFull);
     Block b;
     ASSERT_EQ(b.open(path), kOk);
     const auto records = b.all(0);
@@ -312,26 +298,16 @@ TEST(Statuses, DiskFullIsReportedAndLeavesAConsistentFile) {
     EXPECT_EQ(b.insert(le(99999, 4) + std::string(196, 'r')), kOk);
 }
 
-}  // namespace
-
-namespace {
-
 TEST(Statuses, MissingDataBufferIsAShortBufferNotACrash) {
     TempDir dir;
     const std::string path = dir.file("null.dat");
-    ASSERT_EQ(createFile(path, kSpec), kOk);
     Block b;
-    ASSERT_EQ(b.open(path), kOk);
-    ASSERT_EQ(b.insert(le(1, 6)), kOk);
+    ASSERT_NO_FATAL_FAILURE(openWithOneRecord(b, path));
     uint32_t len = 100;
     EXPECT_EQ(BTRV(kOpGetFirst, b.pos, nullptr, len, b.key, 0, 0), kDataBufferShort);
     EXPECT_EQ(BTRV(kOpStepFirst, b.pos, nullptr, len, b.key, 0, 0), kDataBufferShort);
     EXPECT_EQ(BTRV(kOpInsert, b.pos, nullptr, len, b.key, 0, 0), kDataBufferShort);
 }
-
-}  // namespace
-
-namespace {
 
 // Blocks opened through different spellings see each other's writes at once.
 TEST(Names, SpellingsOfOneFileShareItsState) {
@@ -350,10 +326,6 @@ TEST(Names, SpellingsOfOneFileShareItsState) {
     EXPECT_EQ(reader.data, le(25, 6));
 }
 
-}  // namespace
-
-namespace {
-
 // A save that fills the disk is reported by the write and by its end, and
 // leaves the file as it was.
 TEST(Statuses, DiskFullInsideATransactionUndoesTheSave) {
@@ -366,22 +338,18 @@ TEST(Statuses, DiskFullInsideATransactionUndoesTheSave) {
         ASSERT_EQ(b.open(path), kOk);
         ASSERT_EQ(b.insert(le(-1, 4) + std::string(196, 'o')), kOk);
     }
-    const pid_t child = ::fork();
-    if (child == 0) {
+    const int code = exitOfChild([&] {
         installFaultVfs({0, 128 * 1024});
         Block b;
-        if (b.open(path) != kOk || beginTransaction() != kOk) ::_exit(100);
+        if (b.open(path) != kOk || beginTransaction() != kOk) return 100;
         int16_t st = kOk;
         // The writes may all fit in memory until the commit; either way the
         // end of the save must not report success.
         for (int i = 0; i < 3000 && st == kOk; ++i) st = b.insert(le(i, 4) + std::string(196, 'r'));
         const int16_t end = endTransaction();
-        ::_exit((st == kOk || st == kDiskFull) && end == kDiskFull ? 0 : 101);
-    }
-    int wstatus = 0;
-    ::waitpid(child, &wstatus, 0);
-    ASSERT_TRUE(WIFEXITED(wstatus));
-    EXPECT_EQ(WEXITSTATUS(wstatus), 0);
+        return (st == kOk || st == kDiskFull) && end == kDiskFull ? 0 : 101;
+    });
+    EXPECT_EQ(code, 0);
     Block b;
     ASSERT_EQ(b.open(path), kOk);
     EXPECT_EQ(b.all(0), std::vector<std::string>{le(-1, 4) + std::string(196, 'o')});
@@ -393,23 +361,20 @@ TEST(Statuses, DiskFullMidSaveNeverEndsAsSaved) {
     TempDir dir;
     const std::string path = dir.file("spill.dat");
     ASSERT_EQ(createFile(path, makeSpec(4, 3, {{{{1, 4, true}}, false, true}})), kOk);
-    const pid_t child = ::fork();
-    if (child == 0) {
+    const int code = exitOfChild([&] {
         installFaultVfs({0, 1024 * 1024});
         Block b;
-        if (b.open(path) != kOk || beginTransaction() != kOk) ::_exit(100);
+        if (b.open(path) != kOk || beginTransaction() != kOk) return 100;
         const int16_t first = b.insert(le(1, 4) + std::string(48 << 20, 'x'));
         const int16_t second = b.insert(le(2, 4));
         const int16_t end = endTransaction();
-        ::_exit(first == kDiskFull && second != kOk && end == kDiskFull ? 0 : 101);
-    }
-    int wstatus = 0;
-    ::waitpid(child, &wstatus, 0);
-    ASSERT_TRUE(WIFEXITED(wstatus));
-    EXPECT_EQ(WEXITSTATUS(wstatus), 0);
+        return first == kDiskFull && second != kOk && end == kDiskFull ? 0 : 101;
+    });
+    EXPECT_EQ(code, 0);
     Block b;
     ASSERT_EQ(b.open(path), kOk);
     EXPECT_TRUE(b.all(0).empty());
 }
 
 }  // namespace
+}  // namespace statustest

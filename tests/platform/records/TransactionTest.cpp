@@ -5,6 +5,8 @@
 
 #include "RecordTestSupport.h"
 
+namespace transactiontest {
+
 using namespace btrtest;
 using namespace btr;
 
@@ -189,3 +191,4 @@ TEST(Transactions, OwnerOfAFileCreatedDuringTheTransactionSurvivesAbort) {
 }
 
 }  // namespace
+}  // namespace transactiontest

@@ -15,6 +15,7 @@
 #include "TempFolder.h"
 #include "platform/sys/Paths.h"
 
+namespace bustest {
 namespace {
 
 using namespace std::chrono_literals;
@@ -156,3 +157,4 @@ TEST(SysBus, DefaultFolderIsPerRootAndShortEnoughForASocket) {
 }
 
 }  // namespace
+}  // namespace bustest

@@ -11,6 +11,7 @@
 
 #include "tests/support/TempFolder.h"
 
+namespace fileswitchtest {
 namespace {
 
 namespace fs = std::filesystem;
@@ -174,3 +175,4 @@ TEST(FileSwitch, CopyNewFileReplacesAPlantedLinkAndIsPrivate) {
 }
 
 }  // namespace
+}  // namespace fileswitchtest

@@ -4,6 +4,7 @@
 
 #include "TempFolder.h"
 
+namespace helptest {
 namespace {
 
 class SysHelp : public ::testing::Test {
@@ -75,3 +76,4 @@ TEST_F(SysHelp, PartialKeywordsAndTheIndex) {
 }
 
 }  // namespace
+}  // namespace helptest

@@ -4,6 +4,7 @@
 #include "platform/sys/Metrics.h"
 #include "platform/sys/WindowFlags.h"
 
+namespace imeflagstest {
 namespace {
 
 class SysIme : public ::testing::Test {
@@ -114,3 +115,4 @@ TEST(SysWindowFlags, RemovingAndPuttingBackCloseTogglesTheCloseButton) {
 }
 
 }  // namespace
+}  // namespace imeflagstest

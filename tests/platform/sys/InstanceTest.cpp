@@ -7,6 +7,7 @@
 
 #include "TempFolder.h"
 
+namespace instancetest {
 namespace {
 
 using systest::RootOverride;
@@ -129,3 +130,4 @@ TEST(SysInstance, LockFileLivesUnderTheRootAndFailsWhereNoFolderCanBeMade) {
 }
 
 }  // namespace
+}  // namespace instancetest

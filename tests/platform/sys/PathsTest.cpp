@@ -5,6 +5,7 @@
 
 #include "TempFolder.h"
 
+namespace pathstest {
 namespace {
 
 using systest::RootOverride;
@@ -201,3 +202,4 @@ TEST(SysFolders, MakeRemoveAndWritability) {
 }
 
 }  // namespace
+}  // namespace pathstest

@@ -5,6 +5,7 @@
 #include "TempFolder.h"
 #include "platform/sys/Paths.h"
 
+namespace processtest {
 namespace {
 
 TEST(SysProcess, CommandLineSplitsAtBlanksAndKeepsQuotedParts) {
@@ -29,3 +30,4 @@ TEST(SysProcess, StartsWaitsAndReportsAProgramThatCannotStart) {
 }
 
 }  // namespace
+}  // namespace processtest

@@ -18,6 +18,7 @@
 #include "tests/support/ProgramScreen.h"
 #include "tests/support/WindowManagerSession.h"
 
+namespace cashbookdesktoptest {
 namespace {
 
 const auto* const kDesktop =
@@ -131,7 +132,6 @@ class CashBookDesktop : public testsupport::ProgramScreen {
     }
 
     std::unique_ptr<qtui::testing::Boxes> boxes_;
-    cashbook::frmSuitouG* book_ = nullptr;
 };
 
 // The tree of the category list reaches its last category by the wheel and
@@ -364,3 +364,4 @@ TEST_F(CashBookDesktop, F1OpensTheHelpOfTheActiveView) {
 }
 
 }  // namespace
+}  // namespace cashbookdesktoptest

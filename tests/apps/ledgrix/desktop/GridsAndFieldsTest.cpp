@@ -21,6 +21,7 @@
 #include "tests/support/ProgramScreen.h"
 #include "tests/support/WindowManagerSession.h"
 
+namespace gridsandfieldstest {
 namespace {
 
 const auto* const kDesktop =
@@ -271,3 +272,4 @@ TEST_F(GridsAndFields, FiguresTypedIntoZeroBoxesReplaceTheZero) {
 }
 
 }  // namespace
+}  // namespace gridsandfieldstest

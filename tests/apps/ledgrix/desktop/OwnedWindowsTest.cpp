@@ -16,6 +16,7 @@
 #include "tests/support/ProgramScreen.h"
 #include "tests/support/WindowManagerSession.h"
 
+namespace ownedwindowstest {
 namespace {
 
 const auto* const kDesktop =
@@ -130,3 +131,4 @@ TEST_F(ModalWindows, ThePasswordWindowIsShownAboveTheLedgerChoiceWithTheKeyboard
 }
 
 }  // namespace
+}  // namespace ownedwindowstest

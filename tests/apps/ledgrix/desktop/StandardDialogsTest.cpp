@@ -15,6 +15,7 @@
 #include "tests/support/ProgramScreen.h"
 #include "tests/support/WindowManagerSession.h"
 
+namespace standarddialogstest {
 namespace {
 
 const auto* const kDesktop =
@@ -67,3 +68,4 @@ TEST_F(StandardDialogs, TheCsvFileDialogSpeaksJapaneseAndAddsTheExtension) {
 }
 
 }  // namespace
+}  // namespace standarddialogstest
