@@ -7,8 +7,10 @@
 #include <optional>
 
 #include "accounts/Seam.h"
+#include "accounts/basFigures.h"
 #include "accounts/basRevoDate.h"
 #include "accounts/basRevoFile.h"
+#include "accounts/basRevoKikan.h"
 #include "accounts/basRevoRead.h"
 #include "data/basBtrv.h"
 #include "data/basKakeiInfo.h"
@@ -20,22 +22,8 @@
 namespace accounts {
 namespace {
 
-constexpr int kFirstYear = 1980;
 constexpr int32_t kRevoMinRows = 14;
 constexpr int16_t kRevoFewLines = 13;
-
-// A typed whole number, separators allowed; nothing for an empty text.
-std::optional<double> typedNumber(const std::string& text) {
-    const std::string t = rt::Trim(text);
-    if (t.empty()) return std::nullopt;
-    if (const std::optional<double> v = rt::CDbl(t)) return v;
-    return rt::Val(t);
-}
-
-std::string trimmedBox(const std::string& text) {
-    const std::string t = rt::Trim(text);
-    return t == "-" ? std::string() : t;
-}
 
 }  // namespace
 
@@ -61,11 +49,11 @@ std::vector<int32_t> InstalmentDates(int32_t firstDue, int16_t startMonth, int16
 
 const char* ScheduleRefusal(const std::string& countText, const std::string& monthText,
                             int16_t& count, int16_t& month) {
-    const std::optional<double> c = typedNumber(trimmedBox(countText));
+    const std::optional<double> c = BoxNumber(countText);
     if (!c) return kBunkatuNoCount;
     if (*c >= kBunkatuMax + 1) return kBunkatuTooMany;
     if (*c <= 0) return kBunkatuNoCount;
-    const std::optional<double> m = typedNumber(trimmedBox(monthText));
+    const std::optional<double> m = BoxNumber(monthText);
     if (!m || *m < 1 || *m > 12) return kBunkatuNoMonth;
     count = rt::CIntSat(*c);
     month = rt::CIntSat(*m);
@@ -175,10 +163,10 @@ std::string BunkatuBook::ApplyCell(int32_t row, int16_t col, const std::string& 
     const int y = seam::yearOf(date);
     const int m = seam::monthOf(date);
     const int d = seam::dayOf(date);
-    const std::optional<double> typed = typedNumber(trimmedBox(text));
+    const std::optional<double> typed = BoxNumber(text);
     switch (col) {
         case kColYear:
-            if (!typed || *typed < kFirstYear) return rt::CStr(static_cast<int32_t>(y));
+            if (!typed || *typed < kFirstTypedYear) return rt::CStr(static_cast<int32_t>(y));
             date = seam::dateSerial(rt::CIntSat(*typed), m, d);
             return rt::CStr(static_cast<int32_t>(rt::CIntSat(*typed)));
         case kColMonth:
@@ -211,7 +199,7 @@ void BunkatuBook::LoadRevo() {
     if (mLine.revoFlg != 1 || mHenkouFlag != 0) {
         mRevoFailed = !GetRevoSchedule(mPayLines, mFeeLines, mPayCount, mFeeCount);
     } else {
-        ReadRevoSchedule(mCardCode, mPayLines, mFeeLines, mPayCount, mFeeCount);
+        ReadRevoLinesOfCard(mCardCode, mPayLines, mFeeLines, mPayCount, mFeeCount);
     }
 }
 

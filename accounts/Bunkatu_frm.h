@@ -47,6 +47,9 @@ class Bunkatu_frm : public forms::Form, public shell::ISetForm {
     forms::ControlArray<forms::CommandButton> btn1{*this, "btn1"};
 
   private:
+    // The list grid's rows fill its height, this many at a time.
+    static constexpr int kRowsShown = 10;
+
     // ---- Creation, opening, the card box, OK and closing (Bunkatu_frm.cpp).
     void designControls();
     void connectEvents();

@@ -3,6 +3,7 @@
 #include "accounts/Bunkatu_frm.h"
 
 #include "accounts/Seam.h"
+#include "accounts/basFigures.h"
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
@@ -13,9 +14,7 @@
 namespace accounts {
 namespace {
 
-constexpr const char* kAmount = "###,###,##0";
 constexpr int16_t kEditLimits[] = {0, 4, 2, 2, 9};
-constexpr int kRowsShown = 10;
 
 std::string number(int value) {
     return rt::CStr(static_cast<int32_t>(value));
@@ -68,14 +67,14 @@ void Bunkatu_frm::fillPlanGrid() {
         grdList.setTextMatrix(r, kColMonth, number(seam::monthOf(d)));
         grdList.setTextMatrix(r, kColDay, number(seam::dayOf(d)));
         grdList.setTextMatrix(r, kColAmount,
-                              rt::Format(plan.Kingaku[static_cast<size_t>(r - 1)], kAmount));
+                              rt::Format(plan.Kingaku[static_cast<size_t>(r - 1)], kAmountFormat));
         grdList.setRowData(r, r);
     }
     showPlanTotal();
 }
 
 void Bunkatu_frm::showPlanTotal() {
-    grdTotal.setTextMatrix(0, 1, rt::Format(mBook.AmountTotal(), kAmount));
+    grdTotal.setTextMatrix(0, 1, rt::Format(mBook.AmountTotal(), kAmountFormat));
 }
 
 // Enter always recomputes; leaving a box only when its value changed, so that

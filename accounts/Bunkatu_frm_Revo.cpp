@@ -1,6 +1,7 @@
 // The payment-plan window's revolving view: the card's revolving schedule,
 // its terms in words, and the way to the list of the card's revolving uses.
 #include "accounts/Bunkatu_frm.h"
+#include "accounts/basFigures.h"
 
 #include "accounts/frmCreditRevoList.h"
 #include "platform/base/Conv.h"
@@ -10,8 +11,6 @@
 namespace accounts {
 namespace {
 
-constexpr const char* kAmount = "###,###,##0";
-constexpr int kRowsShown = 10;
 constexpr int32_t kFigureWidth = 1150;
 constexpr int32_t kGridBorder = 60;
 
@@ -53,18 +52,18 @@ void Bunkatu_frm::showRevolving() {
     for (int16_t k = 1; k <= mBook.payCount(); ++k) {
         const RevoLine& l = mBook.payLines()[static_cast<size_t>(k)];
         grdList.setTextMatrix(k, 0, rt::FormatDate(l.PayDate, "yyyy/mm/dd"));
-        grdList.setTextMatrix(k, 1, rt::Format(l.Kingaku, kAmount));
+        grdList.setTextMatrix(k, 1, rt::Format(l.Kingaku, kAmountFormat));
         principal = rt::satAdd32(principal, l.Kingaku);
     }
     for (int16_t k = 1; k <= mBook.feeCount(); ++k) {
         const RevoLine& l = mBook.feeLines()[static_cast<size_t>(k)];
         if (k >= grdList.rows()) grdList.setRows(k + 1);
         grdList.setTextMatrix(k, 0, rt::FormatDate(l.PayDate, "yyyy/mm/dd"));
-        grdList.setTextMatrix(k, 2, rt::Format(l.Kingaku, kAmount));
+        grdList.setTextMatrix(k, 2, rt::Format(l.Kingaku, kAmountFormat));
         fees = rt::satAdd32(fees, l.Kingaku);
     }
-    grdTotal.setTextMatrix(0, 1, rt::Format(principal, kAmount));
-    grdTotal.setTextMatrix(0, 2, rt::Format(fees, kAmount));
+    grdTotal.setTextMatrix(0, 1, rt::Format(principal, kAmountFormat));
+    grdTotal.setTextMatrix(0, 2, rt::Format(fees, kAmountFormat));
 
     const RevoTerms& t = mBook.terms();
     lblPayflag1.setCaption(t.Payment != 0 ? "定率方式" : "定額方式");

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "accounts/Seam.h"
+#include "accounts/basFigures.h"
 #include "accounts/basRevoFile.h"
 #include "accounts/basRevoRead.h"
 #include "categories/basHimoku.h"
@@ -22,16 +23,6 @@
 
 namespace accounts {
 namespace {
-
-constexpr int kFirstYear = 1980;
-
-std::optional<double> typedNumber(const std::string& text) {
-    std::string t = rt::Trim(text);
-    if (t == "-") t.clear();
-    if (t.empty()) return std::nullopt;
-    if (const std::optional<double> v = rt::CDbl(t)) return v;
-    return rt::Val(t);
-}
 
 MeisaiLine lineOfRecord(const data::BunkatBuf& buf) {
     const data::BunkatRec r = data::UnpackBunkat(buf);
@@ -202,7 +193,7 @@ std::string CreMeisaiBook::ApplyCell(int line, int16_t col, const std::string& t
     if (col == kMeisaiNo || col == kMeisaiHimoku) return text;
     l.state = kMeisaiChanged;
     mLinesChanged = true;
-    const std::optional<double> typed = typedNumber(text);
+    const std::optional<double> typed = BoxNumber(text);
     const int y = seam::yearOf(l.useDate);
     const int m = seam::monthOf(l.useDate);
     const int d = seam::dayOf(l.useDate);
@@ -212,7 +203,7 @@ std::string CreMeisaiBook::ApplyCell(int line, int16_t col, const std::string& t
             return typed ? rt::Trim(text) : "";
         case kMeisaiYear:
             if (!typed) return "";
-            if (*typed < kFirstYear) return rt::CStr(static_cast<int32_t>(y));
+            if (*typed < kFirstTypedYear) return rt::CStr(static_cast<int32_t>(y));
             l.useDate = seam::dateSerial(rt::CIntSat(*typed), m, d);
             return rt::CStr(static_cast<int32_t>(rt::CIntSat(*typed)));
         case kMeisaiMonth:
@@ -237,7 +228,7 @@ std::string CreMeisaiBook::ApplyCell(int line, int16_t col, const std::string& t
 
 void CreMeisaiBook::ApplyRevoCell(int32_t row, const std::string& text) {
     mRevoChanged = true;
-    const std::optional<double> typed = typedNumber(text);
+    const std::optional<double> typed = BoxNumber(text);
     if (row == 1) {
         mFeeLine.Kingaku = typed ? rt::CLngSat(*typed) : 0;
         if (typed) mFeeDeleted = false;

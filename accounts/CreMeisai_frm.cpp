@@ -2,6 +2,7 @@
 #include "accounts/CreMeisai_frm.h"
 
 #include "accounts/basCreMeisai.h"
+#include "accounts/basFigures.h"
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Format.h"
@@ -12,7 +13,6 @@
 namespace accounts {
 namespace {
 
-constexpr const char* kAmount = "###,###,##0";
 constexpr int32_t kStartRows = 50;
 
 }  // namespace
@@ -152,7 +152,7 @@ void CreMeisai_frm::fillRow(int32_t row) {
         grdList1.setTextMatrix(row, kMeisaiMonth, rt::Format(rt::Month(l.useDate), "##"));
         grdList1.setTextMatrix(row, kMeisaiDay, rt::Format(rt::Day(l.useDate), "##"));
     }
-    grdList1.setTextMatrix(row, kMeisaiAmount, rt::Format(l.amount, kAmount));
+    grdList1.setTextMatrix(row, kMeisaiAmount, rt::Format(l.amount, kAmountFormat));
 }
 
 void CreMeisai_frm::fillGrids() {
@@ -170,9 +170,9 @@ void CreMeisai_frm::fillGrids() {
     if (mBook.revoFlg() == 1) {
         grdList2.setTextMatrix(0, 1, "リボ利用支払い");
         grdList2.setTextMatrix(0, 2, "元金支払い");
-        grdList2.setTextMatrix(0, 6, rt::Format(mBook.payLine().Kingaku, kAmount));
+        grdList2.setTextMatrix(0, 6, rt::Format(mBook.payLine().Kingaku, kAmountFormat));
         grdList2.setTextMatrix(1, 2, "手数料");
-        grdList2.setTextMatrix(1, 6, rt::Format(mBook.feeLine().Kingaku, kAmount));
+        grdList2.setTextMatrix(1, 6, rt::Format(mBook.feeLine().Kingaku, kAmountFormat));
         grdList2.setEnabled(true);
     } else {
         grdList2.setEnabled(false);
@@ -180,7 +180,7 @@ void CreMeisai_frm::fillGrids() {
 }
 
 void CreMeisai_frm::showTotal() {
-    lblTotal.setCaption(rt::Format(mBook.Total(), kAmount));
+    lblTotal.setCaption(rt::Format(mBook.Total(), kAmountFormat));
 }
 
 void CreMeisai_frm::Btn_Click(int16_t index) {

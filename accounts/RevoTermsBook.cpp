@@ -1,5 +1,6 @@
 // The terms window's texts, OK checks and record, apart from the window.
 #include "accounts/RevoTermsBook.h"
+#include "accounts/basFigures.h"
 
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
@@ -8,7 +9,6 @@
 namespace accounts {
 namespace {
 
-constexpr const char* kAmount = "###,###,##0";
 constexpr const char* kPercent = "###.#0";
 
 // The number at the start of a box's text, 0 for an empty box.
@@ -40,15 +40,15 @@ int16_t hundredthsOf(const std::string& text) {
 
 RevoTermsTexts RevoTextsOf(const RevoTerms& terms) {
     RevoTermsTexts t;
-    t.limit = rt::Format(terms.Limit, kAmount);
+    t.limit = rt::Format(terms.Limit, kAmountFormat);
     t.rate = rt::Format(terms.Rate / 100.0, kPercent);
     t.feeIncluded = terms.ChargInc != 0;
     t.feeLater = terms.ChargLater != 0;
     if (terms.Payment == 0) {
         t.method = 0;
         for (int k = 0; k < kRevoTiers; ++k) {
-            t.upto[k] = rt::Format(terms.Upto[k + 1], kAmount);
-            t.pay[k] = rt::Format(terms.Pay[k + 1], kAmount);
+            t.upto[k] = rt::Format(terms.Upto[k + 1], kAmountFormat);
+            t.pay[k] = rt::Format(terms.Pay[k + 1], kAmountFormat);
         }
     } else {
         t.method = 1;

@@ -8,20 +8,19 @@
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
 #include "shell/Notify.h"
+#include "shell/WizardPage.h"
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
-#include "shell/basModalShow.h"
 #include "shell/basWinApi.h"
 
 namespace accounts {
 namespace {
 
-constexpr const char* kSection = "クレジット";
+constexpr const char* kCreditSection = "クレジット";
 constexpr int32_t kClientWidth = 6660;
 constexpr int32_t kClientHeight = 4875;
 constexpr int kNameBytes = 20;
-constexpr const char* kCancelledMark = "解約済：";
 
 }  // namespace
 
@@ -121,7 +120,7 @@ void SetCredit_frm::connectEvents() {
 }
 
 void SetCredit_frm::Form_Load() {
-    shell::ReadFormPos(*this, kSection, 1500, 2000, height(), width(), shell::gSuitouIni);
+    shell::ReadFormPos(*this, kCreditSection, 1500, 2000, height(), width(), shell::gSuitouIni);
     setCaption("クレジットカード設定");
     setHeight(shell::GetTwipsCaption() + shell::GetTwipsFrameY() + kClientHeight);
     setWidth(shell::GetTwipsFrameX() + kClientWidth);
@@ -176,15 +175,12 @@ void SetCredit_frm::Form_Activate() {
 }
 
 void SetCredit_frm::Form_QueryUnload(int16_t& cancel, int16_t mode) {
-    if (mUMode != 0 && mode == forms::kFormControlMenu) {
-        shell::FncMsgBox(
-            "家計簿新規作成ウィザードを中止する場合は、[キャンセル]ボタンをクリックしてください。",
-            0, "");
+    if (shell::RefuseWizardPageClose(mUMode, mode)) {
         cancel = 1;
         return;
     }
     // A placement that cannot be stored only costs the position next time.
-    (void)shell::WriteFormPos(*this, kSection, shell::gSuitouIni);
+    (void)shell::WriteFormPos(*this, kCreditSection, shell::gSuitouIni);
 }
 
 void SetCredit_frm::Form_Unload(int16_t& /*cancel*/) {

@@ -17,6 +17,8 @@ namespace accounts {
 
 // The account box's last item, which opens the account register.
 inline constexpr const char* kKouzaEditItem = "<<編集>>";
+// Put before a cancelled card's name in the list.
+inline constexpr const char* kCancelledMark = "解約済：";
 
 class SetCredit_frm : public forms::Form,
                       public shell::IKeyget,

@@ -11,7 +11,6 @@ namespace accounts {
 namespace {
 
 constexpr int kNameChars = 16;
-constexpr const char* kCancelledMark = "解約済：";
 constexpr const char* kMissingNew = "全ての項目に入力をおこなってください";
 constexpr const char* kMissing = "全ての項目に入力を行なってください";
 constexpr const char* kSameName = "同じ名前のクレジットがすでに登録されています。";

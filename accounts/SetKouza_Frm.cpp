@@ -10,11 +10,10 @@
 #include "platform/forms/Runtime.h"
 #include "shell/CtrForms.h"
 #include "shell/Notify.h"
-#include "shell/ShellHooks.h"
+#include "shell/WizardPage.h"
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
-#include "shell/basModalShow.h"
 #include "shell/basSkinImages.h"
 #include "shell/basWinApi.h"
 
@@ -22,7 +21,7 @@ namespace accounts {
 
 namespace {
 
-constexpr const char* kSection = "口座";
+constexpr const char* kKouzaSection = "口座";
 constexpr int32_t kDefaultTop = 1500;
 constexpr int32_t kDefaultLeft = 2000;
 constexpr int32_t kSelectWidth = 4035;
@@ -151,7 +150,7 @@ int16_t SetKouza_Frm::shownKind() const {
 // ---- Loading ---------------------------------------------------------------------
 
 void SetKouza_Frm::Form_Load() {
-    shell::ReadFormPos(*this, kSection, kDefaultTop, kDefaultLeft, height(), width(),
+    shell::ReadFormPos(*this, kKouzaSection, kDefaultTop, kDefaultLeft, height(), width(),
                        shell::gSuitouIni);
     // A year file that was open already stays open for its other users.
     mZanOpened = data::gFileState[data::kFileZan] != data::kStateOpen;
@@ -268,43 +267,19 @@ void SetKouza_Frm::fillList() {
 // ---- The wizard page -------------------------------------------------------------
 
 void SetKouza_Frm::BtnNavi_Click(int16_t index) {
-    static const char* const kLeaving[3][2] = {
-        {"入力した内容を登録しないで、画面を戻ると入力内容が登録されません。",
-         "このまま画面を戻ってもよろしいですか?"},
-        {"入力した内容を登録しないで、次へ進むと入力内容が登録されません。",
-         "このまま次へ進んでもよろしいですか?"},
-        {"入力した内容を登録しないで、完了すると入力内容が登録されません。",
-         "このまま完了してもよろしいですか?"}};
-    if (index < 0 || index > 3) return;
-    if (index < 3 && mInputDirty == 1) {
-        const std::string text = std::string(kLeaving[index][0]) + "\n" + kLeaving[index][1];
-        if (shell::FncMsgBox(text, 36, "") == forms::kNo) return;
-    }
-    if (index == 3 && shell::FncMsgBox("家計簿の初期設定ウィザードを中止します。よろしいですか？",
-                                       4, "") == forms::kNo)
-        return;
-    const int16_t page = mUMode;
-    mUMode = 0;
-    unload();
-    const int16_t next = index == 0   ? static_cast<int16_t>(page - 1)
-                         : index == 1 ? static_cast<int16_t>(page + 1)
-                         : index == 2 ? shell::kWizardFinish
-                                      : shell::kWizardCancel;
-    shell::SetNaviMode(next);
+    if (shell::WizardPageMayLeave(index, mInputDirty == 1))
+        shell::LeaveWizardPage(*this, mUMode, index);
 }
 
 // ---- Closing -------------------------------------------------------------------
 
 void SetKouza_Frm::Form_QueryUnload(int16_t& cancel, int16_t mode) {
-    if (mUMode != 0 && mUMode != kFromCardRegister && mode == forms::kFormControlMenu) {
-        shell::FncMsgBox(
-            "家計簿新規作成ウィザードを中止する場合は、[キャンセル]ボタンをクリックしてください。",
-            0, "");
+    if (mUMode != kFromCardRegister && shell::RefuseWizardPageClose(mUMode, mode)) {
         cancel = 1;
         return;
     }
     // A placement that cannot be stored only costs the position next time.
-    (void)shell::WriteFormPos(*this, kSection, shell::gSuitouIni);
+    (void)shell::WriteFormPos(*this, kKouzaSection, shell::gSuitouIni);
 }
 
 void SetKouza_Frm::Form_Unload(int16_t& /*cancel*/) {

@@ -11,7 +11,7 @@ data::BtrFileBlock<KabuBuf> gKabuBlk;
 
 namespace {
 
-constexpr const char* kFile = "kabu.dat";
+constexpr const char* kKabuFile = "kabu.dat";
 
 }  // namespace
 
@@ -31,7 +31,7 @@ int32_t KabuValue(const KabuBuf& rec) {
 }
 
 void OpenKabu() {
-    data::BtrOpenFile(data::kFileMinaKabu, gKabuBlk, data::gDataPath + shell::gNubPath, kFile,
+    data::BtrOpenFile(data::kFileMinaKabu, gKabuBlk, data::gDataPath + shell::gNubPath, kKabuFile,
                       kabu_rec::kLength, "Open  株券", {btr::kNotOurFile, btr::kFolderNotFound});
     // A file of another record manager cannot be read: as good as none.
     if (data::gBtrStat == btr::kNotOurFile)

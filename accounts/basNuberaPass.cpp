@@ -14,7 +14,7 @@ data::BtrFileBlock<MinaBuf> gMinaBlk;
 
 namespace {
 
-constexpr const char* kFile = "Mina.dat";
+constexpr const char* kMinaFile = "Mina.dat";
 constexpr const char* kOpenLabel = "Open  ぬべら";
 
 }  // namespace
@@ -23,8 +23,8 @@ void OpenMina() {
     const int16_t before = data::gFileState[data::kFileMinaKabu];
     if (before == data::kStateOpen || before == data::kStateAbsent) return;
     for (int attempt = 0; attempt < kMinaOpenTries; ++attempt) {
-        data::BtrOpenFile(data::kFileMinaKabu, gMinaBlk, data::gDataPath + shell::gNubPath, kFile,
-                          mina_rec::kLength, kOpenLabel, {btr::kBusy, btr::kNotOurFile});
+        data::BtrOpenFile(data::kFileMinaKabu, gMinaBlk, data::gDataPath + shell::gNubPath,
+                          kMinaFile, mina_rec::kLength, kOpenLabel, {btr::kBusy, btr::kNotOurFile});
         if (data::gBtrStat != btr::kBusy) break;
     }
     if (data::gBtrStat == btr::kBusy) {

@@ -38,6 +38,13 @@ struct RevoLine {
     bool operator==(const RevoLine&) const = default;
 };
 
+// One saved revolving purchase as the lists of uses show it.
+struct RevoUse {
+    int32_t Date = 0;
+    std::string Name;  // the expense category's stored name, blanks kept
+    int32_t Kingaku = 0;
+};
+
 // A (closing date, total of the revolving uses of that closing month) pair.
 struct RevoMonthUse {
     int32_t SimeDate = 0;

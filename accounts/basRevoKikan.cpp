@@ -4,13 +4,14 @@
 
 #include "accounts/Seam.h"
 #include "accounts/basRevoFile.h"
+#include "accounts/basRevoRead.h"
 #include "data/basBtrv.h"
 
 namespace accounts {
 namespace {
 
-constexpr int64_t kMax32 = std::numeric_limits<int32_t>::max();
-constexpr int64_t kMin32 = std::numeric_limits<int32_t>::min();
+constexpr int64_t kSumMax = std::numeric_limits<int32_t>::max();
+constexpr int64_t kSumMin = std::numeric_limits<int32_t>::min();
 
 void setRevoKey(int16_t card, int32_t date, int16_t keyNo) {
     RevoKey.clear();
@@ -25,8 +26,8 @@ int32_t businessDayOf(int32_t payDate) {
 }
 
 int32_t clampSum(int64_t sum, bool& overflowed) {
-    overflowed = sum > kMax32 || sum < kMin32;
-    return overflowed ? static_cast<int32_t>(kMax32) : static_cast<int32_t>(sum);
+    overflowed = sum > kSumMax || sum < kSumMin;
+    return overflowed ? static_cast<int32_t>(kSumMax) : static_cast<int32_t>(sum);
 }
 
 // Hands each schedule line of the card debited from start to end to take,
@@ -118,66 +119,38 @@ void ReadRevoLinesFrom(int32_t from, int16_t card, std::vector<RevoLine>& payLin
                        int16_t& payCount, std::vector<RevoLine>& feeLines, int16_t& feeCount) {
     payLines.assign(1, RevoLine{});
     feeLines.assign(1, RevoLine{});
-    payCount = 0;
-    feeCount = 0;
     RevoLine line;
     setRevoKey(card, from, 2);
     ReadGeRevo(line);
     while (data::gBtrStat == 0 && line.Code == card) {
-        if (line.Kind == 1) {
-            feeLines.push_back(line);
-            ++feeCount;
-        } else {
-            payLines.push_back(line);
-            ++payCount;
-        }
+        (line.Kind == 1 ? feeLines : payLines).push_back(line);
         ReadNxtRevo(line);
     }
+    payCount = static_cast<int16_t>(payLines.size() - 1);
+    feeCount = static_cast<int16_t>(feeLines.size() - 1);
 }
 
 void ReadRevoLinesOfCard(int16_t card, std::vector<RevoLine>& payLines,
                          std::vector<RevoLine>& feeLines, int16_t& payCount, int16_t& feeCount) {
     payLines.assign(1, RevoLine{});
     feeLines.assign(1, RevoLine{});
-    payCount = 0;
-    feeCount = 0;
-    RevoLine line;
     RevoKey.clear();
     PutKeyI16(RevoKey, 0, card);
     RevoKey.setStoredKeyNumber(1);
+    RevoLine line;
     ReadEqRevo(line);
     while (data::gBtrStat == 0) {
-        if (line.Code == card) {
-            if (line.Kind != 0) {
-                feeLines.push_back(line);
-                ++feeCount;
-            } else {
-                payLines.push_back(line);
-                ++payCount;
-            }
-        }
+        if (line.Code == card) (line.Kind == 0 ? payLines : feeLines).push_back(line);
         ReadNxtRevo(line);
     }
+    payCount = static_cast<int16_t>(payLines.size() - 1);
+    feeCount = static_cast<int16_t>(feeLines.size() - 1);
 }
 
 void GetRevoUseList(int16_t card, std::vector<RevoUse>& list, int16_t& count) {
-    list.assign(1, RevoUse{});
-    count = 0;
-    SuiRevKey.clear();
-    PutKeyI16(SuiRevKey, 0, card);
-    PutKeyI32(SuiRevKey, 2, 0);
-    SuiRevKey.setStoredKeyNumber(3);
-    ReadGeSuiRev();
-    while (data::gBtrStat == 0) {
-        if (SuiRevCur.Card == card) {
-            list.push_back(
-                {SuiRevCur.Date,
-                 seam::expenseCategoryName(SuiRevCur.Code1, SuiRevCur.Code2, SuiRevCur.Code3),
-                 SuiRevCur.Kingaku});
-            ++count;
-        }
-        ReadNxtSuiRev();
-    }
+    int32_t read = 0;
+    ReadRevoUses(card, list, read);
+    count = static_cast<int16_t>(read);
 }
 
 void GetRevoNewLines(std::vector<SuitouLine>& lines, int32_t& count) {

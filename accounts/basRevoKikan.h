@@ -12,12 +12,6 @@
 
 namespace accounts {
 
-struct RevoUse {
-    int32_t Date = 0;
-    std::string Name;  // category name, UTF-8
-    int32_t Kingaku = 0;
-};
-
 // A card's revolving debits (payment and fee lines) whose business day lies in
 // [start, end]. overflowed tells the caller that the sum left the 32-bit range
 // (it is then 2147483647).
@@ -41,6 +35,7 @@ int32_t ReadRevoPayLines(int16_t card, int32_t from, int32_t to, RevoLine& payLi
 // Lists are 1..count; element 0 is unused.
 void ReadRevoLinesFrom(int32_t from, int16_t card, std::vector<RevoLine>& payLines,
                        int16_t& payCount, std::vector<RevoLine>& feeLines, int16_t& feeCount);
+// The card's saved schedule from the year's schedule file, emptied first.
 void ReadRevoLinesOfCard(int16_t card, std::vector<RevoLine>& payLines,
                          std::vector<RevoLine>& feeLines, int16_t& payCount, int16_t& feeCount);
 void GetRevoUseList(int16_t card, std::vector<RevoUse>& list, int16_t& count);

@@ -7,23 +7,6 @@
 
 namespace accounts {
 
-void ReadRevoSchedule(int16_t card, std::vector<RevoLine>& payLines,
-                      std::vector<RevoLine>& feeLines, int16_t& payCount, int16_t& feeCount) {
-    payLines.assign(1, RevoLine{});
-    feeLines.assign(1, RevoLine{});
-    RevoKey.clear();
-    PutKeyI16(RevoKey, 0, card);
-    RevoKey.setStoredKeyNumber(1);
-    RevoLine line;
-    ReadEqRevo(line);
-    while (data::gBtrStat == 0) {
-        if (line.Code == card) (line.Kind == 0 ? payLines : feeLines).push_back(line);
-        ReadNxtRevo(line);
-    }
-    payCount = static_cast<int16_t>(payLines.size() - 1);
-    feeCount = static_cast<int16_t>(feeLines.size() - 1);
-}
-
 void ReadRevoUses(int16_t card, std::vector<RevoUse>& uses, int32_t& count) {
     uses.assign(1, RevoUse{});
     SuiRevKey.clear();

@@ -13,18 +13,6 @@
 
 namespace accounts {
 
-// One saved revolving purchase as the uses list shows it.
-struct RevoUse {
-    int32_t Date = 0;
-    std::string Name;  // the expense category's stored name, blanks kept
-    int32_t Kingaku = 0;
-};
-
-// The card's saved schedule from the year's schedule file; both lists
-// entries 1..count (entry 0 unused), emptied first.
-void ReadRevoSchedule(int16_t card, std::vector<RevoLine>& payLines,
-                      std::vector<RevoLine>& feeLines, int16_t& payCount, int16_t& feeCount);
-
 // The card's saved revolving uses (entries 1..count).
 void ReadRevoUses(int16_t card, std::vector<RevoUse>& uses, int32_t& count);
 

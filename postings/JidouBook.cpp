@@ -18,9 +18,8 @@ namespace postings {
 
 namespace {
 
-constexpr int16_t kKindMove = 2;
 constexpr int16_t kKouzaAsset = 1;
-constexpr const char* kSaveFailed =
+constexpr const char* kJidouSaveFailed =
     "自動記入を保存できませんでした。変更内容は保存されていません。";
 constexpr const char* kDeleteFailed =
     "自動記入を削除できませんでした。データは変更されていません。";
@@ -82,7 +81,7 @@ bool storeNew() {
 }  // namespace
 
 bool IsJidouTransfer(int16_t kind, int16_t code1) {
-    return kind == kKindMove && (code1 == 5 || code1 == 6);
+    return kind == kJidouKindMove && (code1 == 5 || code1 == 6);
 }
 
 int32_t FncJidouDeleteFrom(const data::JidouRec& stored, const data::JidouRec* changed,
@@ -150,7 +149,7 @@ bool JidouBook::CheckJidouEntry(const JidouInput& in) const {
         shell::FncMsgBox("「口座名」または現金払いを入力してください", 0, "");
         return false;
     }
-    if (mKind == kKindMove) {
+    if (mKind == kJidouKindMove) {
         const std::optional<int16_t> kind = kouzaKind(transfer ? mKouza : in.kouza);
         if (kind) {
             const bool assetItem = mCode1 == 3 || mCode1 == 4;
@@ -197,7 +196,7 @@ JidouBook::SaveResult JidouBook::SaveJidou(const JidouInput& in, int16_t selecte
     if (ok) {
         ok = selected != 0 && readEntry(selected) ? replace(in, selected, result) : add(in, result);
     }
-    if (!finish(ok, kSaveFailed)) {
+    if (!finish(ok, kJidouSaveFailed)) {
         gJidou() = before;
         result = SaveResult{Outcome::Failed};
     }

@@ -23,7 +23,7 @@ namespace r = data::suitou_rec;
 namespace {
 
 constexpr const char* kAlreadyPosted = "既に転記されています。上書きしますか？";
-constexpr const char* kSaveFailed =
+constexpr const char* kSlipSaveFailed =
     "給与明細を保存できませんでした。変更内容は保存されていません。";
 constexpr const char* kPostFailed = "出納帳へ転記できませんでした。出納帳は変更されていません。";
 constexpr int16_t kLedgerSourceKey = 6;  // (automatic flag, salary flag, source code, date)
@@ -198,7 +198,7 @@ bool KyuyoBook::KyuyoHozon(int16_t payKind, int16_t monthData, int16_t payDay) {
                                mSyuruiCode, payDate, amounts);
         if (!ok) writeFailed(out);
     }
-    return finishTransaction(ok, out, kSaveFailed);
+    return finishTransaction(ok, out, kSlipSaveFailed);
 }
 
 bool KyuyoBook::KyuyoTenki(int16_t payKind, int16_t monthData, int16_t payDay) {

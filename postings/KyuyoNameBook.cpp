@@ -5,6 +5,7 @@
 #include "categories/basHimoku.h"
 #include "data/NendoSwitch.h"
 #include "data/RecBytes.h"
+#include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "data/basSuitou.h"
@@ -160,6 +161,12 @@ void deleteAmountsOf(int16_t code) {
 }
 
 }  // namespace
+
+bool ReadKyuyoEarner(int16_t code, data::KyuyoBuf& rec) {
+    setKyuyoKey(1, 0, code);
+    data::ReadEqKyuyo(rec);
+    return data::gBtrStat == btr::kOk;
+}
 
 std::vector<KyuyoEarner> ReadKyuyoNames() {
     std::vector<KyuyoEarner> out;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "data/basFile.h"
+
 namespace postings {
 
 inline constexpr int16_t kKyuyoNameMax = 5;
@@ -18,6 +20,9 @@ struct KyuyoEarner {
     std::string name;  // the stored 20 bytes as text, trailing blanks kept
     int16_t payKouza = 0;
 };
+
+// The earner's record into rec; false when no earner has the code.
+bool ReadKyuyoEarner(int16_t code, data::KyuyoBuf& rec);
 
 // Every earner in the file's key-0 order.
 std::vector<KyuyoEarner> ReadKyuyoNames();

@@ -14,7 +14,6 @@ JidouLineFlags gJidouFlags;
 namespace {
 
 constexpr int16_t kKindIncome = 0;
-constexpr int16_t kKindMove = 2;
 constexpr int16_t kShiftForward = 0;
 constexpr int16_t kShiftBackward = 1;
 
@@ -74,13 +73,13 @@ JidouPosting FncJidouPostDate(int16_t kind, int16_t code1, int16_t kouzaCode, in
                               int day, int32_t startDate, int32_t rangeEnd) {
     JidouPosting p;
     const int32_t plain = rt::DateSerial(year, month, day);
-    if (kind != kKindMove && kouzaCode == 0) {
+    if (kind != kJidouKindMove && kouzaCode == 0) {
         p.date = plain;
         p.cashFlg = 1;
         return p;
     }
-    const bool transferHalf = kind == kKindMove && (code1 == 5 || code1 == 6);
-    p.cashFlg = (kind == kKindMove && !transferHalf) ? 1 : 0;
+    const bool transferHalf = kind == kJidouKindMove && (code1 == 5 || code1 == 6);
+    p.cashFlg = (kind == kJidouKindMove && !transferHalf) ? 1 : 0;
     p.kouzaFlg = 1;
     const int16_t first = kind == kKindIncome ? kShiftBackward : kShiftForward;
     const int16_t other = first == kShiftForward ? kShiftBackward : kShiftForward;

@@ -11,6 +11,9 @@
 
 namespace postings {
 
+// An entry's kind that moves money between accounts (0 is income, 1 expense).
+inline constexpr int16_t kJidouKindMove = 2;
+
 // The four line flags the current entry carries beside its stored fields.
 struct JidouLineFlags {
     int16_t cashFlg = 0;

@@ -23,7 +23,7 @@ namespace {
 
 constexpr float kLeft = 10;
 constexpr float kTop = 10;
-constexpr float kRowHeight = 5;
+constexpr float kJidouRowHeight = 5;
 constexpr float kTitleHeight = 15;
 constexpr float kWidth = 180;
 constexpr float kGridBottom = 260;
@@ -40,7 +40,7 @@ void setFont(const char* name, double size) {
 }
 
 float rowTop(int row) {
-    return kTop + kTitleHeight + kRowHeight * static_cast<float>(row);
+    return kTop + kTitleHeight + kJidouRowHeight * static_cast<float>(row);
 }
 
 void PrintJidouHeader() {

@@ -7,16 +7,16 @@
 #include "platform/forms/Runtime.h"
 #include "postings/JidouHooks.h"
 #include "shell/Notify.h"
+#include "shell/WizardPage.h"
 #include "shell/basKakeiOpen.h"
-#include "shell/basModalShow.h"
 #include "shell/basWinApi.h"
 
 namespace postings {
 
 namespace {
 
-constexpr int32_t kClientWidth = 6675;
-constexpr int32_t kClientHeight = 4980;
+constexpr int32_t kJidouClientWidth = 6675;
+constexpr int32_t kJidouClientHeight = 4980;
 constexpr int kLabelLeft = 120;
 constexpr int kFieldLeft = 1440;
 constexpr int kFieldWidth = 2340;
@@ -36,7 +36,7 @@ frmJidou::frmJidou() : Form("frmJidou") {
 void frmJidou::designControls() {
     setCaption("自動記入設定");
     setBorderStyle(3);
-    setClientSize(kClientWidth, kClientHeight);
+    setClientSize(kJidouClientWidth, kJidouClientHeight);
 
     lbl.add(0).setCaption("自動記入の一覧");
     lbl(0).move(120, 120, 2400, 240);
@@ -189,12 +189,7 @@ void frmJidou::Form_Activate() {
 }
 
 void frmJidou::Form_QueryUnload(int16_t& cancel, int16_t mode) {
-    if (mUMode != 0 && mode == forms::kFormControlMenu) {
-        shell::FncMsgBox(
-            "家計簿新規作成ウィザードを中止する場合は、[キャンセル]ボタンをクリックしてください。",
-            0, "");
-        cancel = 1;
-    }
+    if (shell::RefuseWizardPageClose(mUMode, mode)) cancel = 1;
 }
 
 void frmJidou::Form_Unload(int16_t& /*cancel*/) {

@@ -18,7 +18,7 @@ constexpr int16_t kAdded = 2;
 constexpr int16_t kChanged = 3;
 constexpr int16_t kClosed = 4;
 constexpr const char* kNoRewrite = "口座振替は書き換えはできません\r削除して書き換えてください";
-constexpr const char* kEditItem = "<<編集>>";
+constexpr const char* kEditEntry = "<<編集>>";
 
 bool isEditItem(const forms::ComboBox& box) {
     const int at = box.listIndex();
@@ -34,11 +34,11 @@ void addBeforeEditItem(forms::ComboBox& box, const std::string& text, int16_t co
         box.setItemData(i, code);
         break;
     }
-    box.addItem(kEditItem);
+    box.addItem(kEditEntry);
     box.setItemData(box.newIndex(), 0);
 }
 
-int itemOf(const forms::ComboBox& box, int16_t code) {
+int indexOfCode(const forms::ComboBox& box, int16_t code) {
     for (int i = 0; i < box.listCount(); ++i)
         if (box.itemData(i) == code) return i;
     return -1;
@@ -146,13 +146,13 @@ void frmJidou::KouzaNotify(std::string& pMessage, int16_t& pKouzaCode, int16_t& 
                            int16_t& /*pOpt*/) {
     switch (pShoriNo) {
         case kDeleted:
-            if (const int at = itemOf(Combo1, pKouzaCode); at > 0) Combo1.removeItem(at);
+            if (const int at = indexOfCode(Combo1, pKouzaCode); at > 0) Combo1.removeItem(at);
             break;
         case kAdded:
             addBeforeEditItem(Combo1, pMessage, pKouzaCode);
             break;
         case kChanged:
-            if (const int at = itemOf(Combo1, pKouzaCode); at > 0)
+            if (const int at = indexOfCode(Combo1, pKouzaCode); at > 0)
                 Combo1.setList(at, rt::Trim(pMessage));
             break;
         case kClosed:
@@ -184,16 +184,16 @@ void frmJidou::TaniNotify(std::string& pMessage, int16_t& pTaniCode, int16_t& pS
     switch (pShoriNo) {
         case kPicked:
             cmbTani.setListIndex(-1);
-            if (const int at = itemOf(cmbTani, pTaniCode); at > 0) cmbTani.setListIndex(at);
+            if (const int at = indexOfCode(cmbTani, pTaniCode); at > 0) cmbTani.setListIndex(at);
             break;
         case kDeleted:
-            if (const int at = itemOf(cmbTani, pTaniCode); at > 0) cmbTani.removeItem(at);
+            if (const int at = indexOfCode(cmbTani, pTaniCode); at > 0) cmbTani.removeItem(at);
             break;
         case kAdded:
             addBeforeEditItem(cmbTani, pMessage, pTaniCode);
             break;
         case kChanged:
-            if (const int at = itemOf(cmbTani, pTaniCode); at > 0) {
+            if (const int at = indexOfCode(cmbTani, pTaniCode); at > 0) {
                 cmbTani.setList(at, rt::Trim(pMessage));
                 cmbTani.setListIndex(at);
             }

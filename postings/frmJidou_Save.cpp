@@ -4,10 +4,9 @@
 
 #include "platform/base/Bytes.h"
 #include "postings/frmJidou.h"
-#include "shell/ShellHooks.h"
+#include "shell/WizardPage.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basModalShow.h"
-#include "shell/basWinApi.h"
 
 namespace postings {
 
@@ -17,8 +16,6 @@ constexpr int16_t kBtnDelete = 0;
 constexpr int16_t kBtnNew = 1;
 constexpr int16_t kBtnSave = 2;
 constexpr int16_t kBtnClose = 3;
-constexpr int32_t kPageHeight = 5600;
-constexpr int32_t kPageWidth = 6660;
 
 }  // namespace
 
@@ -90,9 +87,7 @@ void frmJidou::deleteEntry() {
 }
 
 void frmJidou::wizardLayout() {
-    setHeight(kPageHeight + shell::GetTwipsCaption() + shell::GetTwipsFrameY());
-    setWidth(kPageWidth + shell::GetTwipsFrameX());
-    move(3400, 1500);
+    shell::ApplyWizardPageLayout(*this);
     btnPrint.setVisible(false);
     Btn(kBtnClose).setVisible(false);
     imgPic.setVisible(false);
@@ -100,28 +95,8 @@ void frmJidou::wizardLayout() {
 }
 
 void frmJidou::BtnNavi_Click(int16_t index) {
-    static const char* const kLeaving[] = {
-        "入力した内容を登録しないで、画面を戻ると入力内容が登録されません。\n"
-        "このまま画面を戻ってもよろしいですか?",
-        "入力した内容を登録しないで、次へ進むと入力内容が登録されません。\n"
-        "このまま次へ進んでもよろしいですか?",
-        "入力した内容を登録しないで、完了すると入力内容が登録されません。\n"
-        "このまま完了してもよろしいですか?"};
-    if (index < 0 || index > 3) return;
-    if (index <= 2) {
-        if (mChanged != 0 && shell::FncMsgBox(kLeaving[index], 36, "") != 6) return;
-    } else if (shell::FncMsgBox("家計簿の初期設定ウィザードを中止します。よろしいですか？", 4,
-                                "") != 6) {
-        return;
-    }
-    const int16_t step = mUMode;
-    mUMode = 0;
-    unload();
-    const int16_t next = index == 0   ? static_cast<int16_t>(step - 1)
-                         : index == 1 ? static_cast<int16_t>(step + 1)
-                         : index == 2 ? shell::kWizardFinish
-                                      : shell::kWizardCancel;
-    shell::SetNaviMode(next);
+    if (shell::WizardPageMayLeave(index, mChanged != 0))
+        shell::LeaveWizardPage(*this, mUMode, index);
 }
 
 }  // namespace postings

@@ -26,8 +26,7 @@ namespace postings {
 namespace {
 
 constexpr const char* kCaption = "給与明細票";
-constexpr const char* kSection = "給与";
-constexpr const char* kAskSave = "変更が登録されていません。登録しますか？";
+constexpr const char* kSlipSection = "給与";
 
 }  // namespace
 
@@ -283,7 +282,7 @@ void frmKyuyo::FrmUnLoad(int16_t& pCancel) {
 
 void frmKyuyo::Form_QueryUnload(int16_t& /*cancel*/, int16_t /*unloadMode*/) {
     // A placement that cannot be stored only costs the position next time.
-    (void)shell::WriteFormPos(*this, kSection, shell::gSuitouIni);
+    (void)shell::WriteFormPos(*this, kSlipSection, shell::gSuitouIni);
 }
 
 void frmKyuyo::Form_Unload(int16_t& cancel) {

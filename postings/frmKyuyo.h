@@ -83,6 +83,8 @@ class frmKyuyo : public forms::Form,
     int16_t PayKind() const { return Option1.value() ? kPaySalary : kPayBonus; }
 
   private:
+    static constexpr const char* kAskSave = "変更が登録されていません。登録しますか？";
+
     void Form_Load();
     void Form_QueryUnload(int16_t& cancel, int16_t unloadMode);
     void Form_Unload(int16_t& cancel);

@@ -16,10 +16,10 @@ namespace postings {
 
 namespace {
 
-constexpr const char* kAmountFormat = "###,###,###,##0";
+constexpr const char* kListAmountFormat = "###,###,###,##0";
 
 std::string amountText(int32_t amount) {
-    return rt::Format(amount, kAmountFormat);
+    return rt::Format(amount, kListAmountFormat);
 }
 
 // The slip of a month and pay kind; false when the month has no item record.

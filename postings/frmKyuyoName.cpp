@@ -18,7 +18,7 @@ namespace k = data::kyuyo_rec;
 
 namespace {
 
-constexpr const char* kSection = "給与名前";
+constexpr const char* kNameSection = "給与名前";
 constexpr const char* kTooMany = "名前を登録できるのは5人までです。";
 constexpr const char* kTaken = "同じ名前がすでに登録されています。";
 constexpr const char* kNotAdded = "給与の名前が登録できません。";
@@ -86,7 +86,7 @@ void frmKyuyoName::SetForm(forms::Form& frm) {
 }
 
 void frmKyuyoName::Form_Load() {
-    shell::ReadFormPos(*this, kSection, 1500, 2000, height(), width(), shell::gSuitouIni);
+    shell::ReadFormPos(*this, kNameSection, 1500, 2000, height(), width(), shell::gSuitouIni);
     mLayoutFlg = mHensyu == 0 ? 1 : 0;
     btn1_Click();
     btn1.setVisible(false);
@@ -121,7 +121,7 @@ void frmKyuyoName::btn1_Click() {
 
 void frmKyuyoName::Form_QueryUnload(int16_t& /*cancel*/, int16_t /*mode*/) {
     // A placement that cannot be stored only costs the position next time.
-    (void)shell::WriteFormPos(*this, kSection, shell::gSuitouIni);
+    (void)shell::WriteFormPos(*this, kNameSection, shell::gSuitouIni);
 }
 
 void frmKyuyoName::Form_Unload(int16_t& /*cancel*/) {
@@ -184,14 +184,8 @@ void frmKyuyoName::cmdUpdate_Click() {
         shell::FncMsgBox(kTaken, 0, "");
         return;
     }
-    auto& blk = data::gKyuyoBlk;
-    blk.KeyNo = 1;
-    blk.KeyBuf.clear();
-    data::putI16(blk.KeyBuf.data(), 0, 0);
-    data::putI16(blk.KeyBuf.data(), 2, code);
     data::KyuyoBuf rec{};
-    data::ReadEqKyuyo(rec);
-    if (data::gBtrStat != btr::kOk) {
+    if (!ReadKyuyoEarner(code, rec)) {
         shell::FncMsgBox(kNotChanged, 0, "");
         return;
     }

@@ -3,9 +3,9 @@
 
 #include "data/basTable.h"
 #include "shell/Notify.h"
+#include "shell/WizardPage.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
-#include "shell/basModalShow.h"
 #include "shell/basSkin.h"
 #include "shell/basSkinImages.h"
 #include "shell/basWinApi.h"
@@ -15,8 +15,8 @@ namespace postings {
 
 namespace {
 
-constexpr int32_t kClientWidth = 6660;
-constexpr int32_t kClientHeight = 5055;
+constexpr int32_t kSetClientWidth = 6660;
+constexpr int32_t kSetClientHeight = 5055;
 
 }  // namespace
 
@@ -33,7 +33,7 @@ frmKyuyoSet::frmKyuyoSet() : Form("frmKyuyoSet") {
 void frmKyuyoSet::designControls() {
     setCaption("給与明細票設定");
     setBorderStyle(3);
-    setClientSize(kClientWidth, kClientHeight);
+    setClientSize(kSetClientWidth, kSetClientHeight);
 
     lbl.add(0).setCaption("給与明細の名前");
     lbl(0).move(120, 150, 1440, 240);
@@ -174,10 +174,7 @@ void frmKyuyoSet::Form_Activate() {
 }
 
 void frmKyuyoSet::Form_QueryUnload(int16_t& cancel, int16_t mode) {
-    if (mUMode != 0 && mode == forms::kFormControlMenu) {
-        shell::FncMsgBox(
-            "家計簿新規作成ウィザードを中止する場合は、[キャンセル]ボタンをクリックしてください。",
-            0, "");
+    if (shell::RefuseWizardPageClose(mUMode, mode)) {
         cancel = 1;
         return;
     }

@@ -13,9 +13,9 @@ namespace postings {
 
 namespace {
 
-constexpr const char* kEditItem = "<<編集>>";
+constexpr const char* kKouzaEditItem = "<<編集>>";
 
-int itemOf(const forms::ListControl& box, int32_t data) {
+int indexOfData(const forms::ListControl& box, int32_t data) {
     for (int i = 0; i < box.listCount(); ++i)
         if (box.itemData(i) == data) return i;
     return -1;
@@ -47,7 +47,7 @@ void frmKyuyoSet::SubKyuyoMeiRead() {
         cboName.addItem(n.name);
         cboName.setItemData(cboName.newIndex(), n.code);
     }
-    cboName.addItem(kEditItem);
+    cboName.addItem(kKouzaEditItem);
     cboName.setItemData(cboName.newIndex(), 0);
     if (cboName.listCount() > 1) {
         const int at = mNameIdx >= 0 && mNameIdx < cboName.listCount() ? mNameIdx : 0;
@@ -60,7 +60,7 @@ void frmKyuyoSet::SubKyuyoSetRead(int16_t mode) {
         const std::optional<int16_t> pay = ReadKyuyoPayKouza(nameCode());
         if (!pay) return;
         if (*pay != 0) {
-            putBack(cmbKouza, itemOf(cmbKouza, *pay));
+            putBack(cmbKouza, indexOfData(cmbKouza, *pay));
             optSikyu2.setValue(true);
         } else {
             optSikyu1.setValue(true);
@@ -191,7 +191,8 @@ void frmKyuyoSet::cmbKouza_Click() {
 void frmKyuyoSet::KyuyoMeiNotify(std::string& sMessage, int16_t& Code, int16_t& syorino) {
     switch (syorino) {
         case 1:
-            if (const int at = itemOf(cboName, Code); at >= 0 && at < cboName.listCount() - 1) {
+            if (const int at = indexOfData(cboName, Code);
+                at >= 0 && at < cboName.listCount() - 1) {
                 putBack(cboName, -1);
                 cboName.removeItem(at);
                 mNowNameIdx = -1;
@@ -203,7 +204,7 @@ void frmKyuyoSet::KyuyoMeiNotify(std::string& sMessage, int16_t& Code, int16_t& 
             if (last < 0) break;
             cboName.setList(last, sMessage);
             cboName.setItemData(last, Code);
-            cboName.addItem(kEditItem);
+            cboName.addItem(kKouzaEditItem);
             cboName.setItemData(cboName.newIndex(), 0);
             // Loaded even when the list already stood on that index.
             putBack(cboName, -1);
@@ -212,7 +213,7 @@ void frmKyuyoSet::KyuyoMeiNotify(std::string& sMessage, int16_t& Code, int16_t& 
             break;
         }
         case 3:
-            if (const int at = itemOf(cboName, Code); at >= 0) {
+            if (const int at = indexOfData(cboName, Code); at >= 0) {
                 putBack(cboName, -1);
                 cboName.setList(at, sMessage);
                 putBack(cboName, at);
@@ -221,7 +222,7 @@ void frmKyuyoSet::KyuyoMeiNotify(std::string& sMessage, int16_t& Code, int16_t& 
             break;
         case 4:
             if (Code != 0) {
-                const int at = itemOf(cboName, Code);
+                const int at = indexOfData(cboName, Code);
                 if (at >= 0 && at != cboName.listIndex()) cboName.setListIndex(at);
             } else if (mNowNameIdx >= 0 && mNowNameIdx < cboName.listCount() &&
                        mNowNameIdx != cboName.listIndex()) {

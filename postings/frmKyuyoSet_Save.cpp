@@ -1,18 +1,10 @@
 // The salary-slip set-up window's save, the question before unsaved changes
 // are dropped, and the wizard page's buttons.
 #include "postings/frmKyuyoSet.h"
-#include "shell/ShellHooks.h"
+#include "shell/WizardPage.h"
 #include "shell/basModalShow.h"
-#include "shell/basWinApi.h"
 
 namespace postings {
-
-namespace {
-
-constexpr int32_t kPageHeight = 5600;
-constexpr int32_t kPageWidth = 6660;
-
-}  // namespace
 
 bool frmKyuyoSet::FncKyuyoSetHozon() {
     if (cmbKouza.listCount() == 0) return false;
@@ -72,9 +64,7 @@ void frmKyuyoSet::btnHozon_Click() {
 }
 
 void frmKyuyoSet::wizardLayout() {
-    setHeight(kPageHeight + shell::GetTwipsFrameY() + shell::GetTwipsCaption());
-    setWidth(kPageWidth + shell::GetTwipsFrameX());
-    move(3400, 1500);
+    shell::ApplyWizardPageLayout(*this);
     btnClose.setVisible(false);
     for (int16_t i = 0; i < 4; ++i) BtnNavi(i).setVisible(true);
     btnHozon.move(btnClose.left(), btnHozon.top());
@@ -82,28 +72,8 @@ void frmKyuyoSet::wizardLayout() {
 }
 
 void frmKyuyoSet::BtnNavi_Click(int16_t index) {
-    static const char* const kLeaving[] = {
-        "入力した内容を登録しないで、画面を戻ると入力内容が登録されません。\n"
-        "このまま画面を戻ってもよろしいですか?",
-        "入力した内容を登録しないで、次へ進むと入力内容が登録されません。\n"
-        "このまま次へ進んでもよろしいですか?",
-        "入力した内容を登録しないで、完了すると入力内容が登録されません。\n"
-        "このまま完了してもよろしいですか?"};
-    if (index < 0 || index > 3) return;
-    const int16_t step = mUMode;
-    if (index <= 2) {
-        if (mNaviHenkou != 0 && shell::FncMsgBox(kLeaving[index], 36, "") != 6) return;
-    } else if (shell::FncMsgBox("家計簿の初期設定ウィザードを中止します。よろしいですか？", 4,
-                                "") != 6) {
-        return;
-    }
-    mUMode = 0;
-    unload();
-    const int16_t next = index == 0   ? static_cast<int16_t>(step - 1)
-                         : index == 1 ? static_cast<int16_t>(step + 1)
-                         : index == 2 ? shell::kWizardFinish
-                                      : shell::kWizardCancel;
-    shell::SetNaviMode(next);
+    if (shell::WizardPageMayLeave(index, mNaviHenkou != 0))
+        shell::LeaveWizardPage(*this, mUMode, index);
 }
 
 }  // namespace postings

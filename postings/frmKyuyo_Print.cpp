@@ -12,6 +12,7 @@
 #include "platform/forms/Runtime.h"
 #include "platform/print/Printer.h"
 #include "platform/records/RecordManager.h"
+#include "postings/KyuyoNameBook.h"
 #include "postings/frmKyuyo.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basModalShow.h"
@@ -27,9 +28,9 @@ namespace {
 
 constexpr int kRowsPerPage = 46;
 constexpr float kRowsTop = 25;
-constexpr float kRowHeight = 5;
+constexpr float kSlipRowHeight = 5;
 constexpr float kFrameBottom = 260;
-constexpr const char* kAmountFormat = "###,###,###,###,###0";
+constexpr const char* kPrintAmountFormat = "###,###,###,###,###0";
 constexpr int kIncomeNameBytes = 18;  // longer names print a size smaller
 constexpr int kDepositNameChars = 9;
 
@@ -40,7 +41,7 @@ std::string printedAmount(const std::string& shown) {
     std::string digits;
     for (char c : text)
         if (c != ',') digits += c;
-    return rt::Format(rt::Val(digits), kAmountFormat);
+    return rt::Format(rt::Val(digits), kPrintAmountFormat);
 }
 
 int charCount(const std::string& utf8) {
@@ -88,8 +89,8 @@ void frmKyuyo::KyuyoPrint() {
             KyuyoPrintHead();
             n = 1;
         }
-        const float top = mPrTop + kRowsTop + kRowHeight * static_cast<float>(n - 1);
-        const float bottom = top + kRowHeight;
+        const float top = mPrTop + kRowsTop + kSlipRowHeight * static_cast<float>(n - 1);
+        const float bottom = top + kSlipRowHeight;
         for (int16_t g = 0; g <= 1; ++g) {
             if (next[g] > mGridRowCount[g]) continue;
             const forms::FlexGrid& grid = grdKyuyo(g);
@@ -165,14 +166,8 @@ void frmKyuyo::KyuyoPrintHead() {
 }
 
 std::string frmKyuyo::FncShikyuGet(int16_t code) {
-    auto& blk = data::gKyuyoBlk;
-    blk.KeyNo = 1;
-    blk.KeyBuf.clear();
-    data::putI16(blk.KeyBuf.data(), 0, 0);
-    data::putI16(blk.KeyBuf.data(), 2, code);
     data::KyuyoBuf rec{};
-    data::ReadEqKyuyo(rec);
-    if (data::gBtrStat != btr::kOk) {
+    if (!ReadKyuyoEarner(code, rec)) {
         mPrName.clear();
         return "";
     }

@@ -20,7 +20,6 @@ namespace k = data::kyuyo_rec;
 
 namespace {
 
-constexpr const char* kAskSave = "変更が登録されていません。登録しますか？";
 constexpr const char* kAskDrop =
     "変更が登録されていません。\r\n明細種類を変更すると、変更内容が登録されません。\r\n"
     "続けてよろしいですか？";

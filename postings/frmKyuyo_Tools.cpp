@@ -20,8 +20,6 @@ namespace postings {
 
 namespace {
 
-constexpr const char* kAskSave = "変更が登録されていません。登録しますか？";
-
 forms::Form* mainWindow() {
     return shell::gFrmMain;
 }

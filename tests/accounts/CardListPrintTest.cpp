@@ -5,25 +5,19 @@
 #include <variant>
 
 #include "CreditWindowFixture.h"
-#include "platform/print/Printer.h"
-#include "platform/print/RecordingOutput.h"
 #include "shell/basKakeiOpen.h"
+#include "tests/support/PrintRecording.h"
 
 namespace accounts {
 namespace {
 
-class CardListPrint : public testing::CreditWindowTest {
+class CardListPrint : public testing::CreditWindowTest, protected testsupport::PrintRecording {
   protected:
     void SetUp() override {
         CreditWindowTest::SetUp();
-        prn::printer().setOutput(&out);
-        prn::printer().setDevices(&out);
         shell::gKakeiboName = "わが家の家計簿      ";
     }
     void TearDown() override {
-        prn::printer().killDoc();
-        prn::printer().setOutput(nullptr);
-        prn::printer().setDevices(nullptr);
         shell::gKakeiboName.clear();
         CreditWindowTest::TearDown();
     }
@@ -40,18 +34,6 @@ class CardListPrint : public testing::CreditWindowTest {
             ASSERT_EQ(seam::creditInsert(rec), 0);
         }
     }
-    static std::vector<draw::Text> texts(const draw::DisplayList& page) {
-        std::vector<draw::Text> found;
-        for (const auto& item : page)
-            if (const auto* t = std::get_if<draw::Text>(&item)) found.push_back(*t);
-        return found;
-    }
-    static const draw::Text* find(const draw::DisplayList& page, const std::string& text) {
-        for (const auto& item : page)
-            if (const auto* t = std::get_if<draw::Text>(&item); t != nullptr && t->text == text)
-                return t;
-        return nullptr;
-    }
     // The texts printed in row r (mm below the 10 mm margin), left to right.
     static std::vector<std::string> row(const draw::DisplayList& page, int r) {
         const double top = 10 + 15 + 5.0 * r;
@@ -65,8 +47,6 @@ class CardListPrint : public testing::CreditWindowTest {
             if (!t.text.empty()) out.push_back(t.text);
         return out;
     }
-
-    prn::RecordingOutput out;
 };
 
 TEST_F(CardListPrint, FortySevenCardsFillOnePage) {

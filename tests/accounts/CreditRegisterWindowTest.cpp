@@ -9,6 +9,7 @@
 #include "cashbook/SuitouHooks.h"
 #include "cashbook/SuitouLinks.h"
 #include "categories/basHimoku.h"
+#include "tests/support/WizardSteps.h"
 
 namespace accounts {
 namespace {
@@ -372,10 +373,9 @@ TEST_F(CreditRegisterWindow, ClosingWithNothingSelectedReportsCodeZero) {
 // The wizard's page of step 4: its layout, and each button's next step.
 TEST_F(CreditRegisterWindow, WizardButtonsHandTheNextStep) {
     RegisterAccounts();
-    std::vector<int16_t> steps;
-    shell::RegisterNaviMode([&](int16_t step) { steps.push_back(step); });
-    forms::Form wizard("frmNavi");
-    wizard.show();
+    testsupport::WizardSteps navi;
+    forms::Form& wizard = navi.wizard;
+    std::vector<int16_t>& steps = navi.steps;
     struct Case {
         int16_t button;
         bool edit;

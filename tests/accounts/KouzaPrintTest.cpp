@@ -5,31 +5,14 @@
 #include <optional>
 #include <variant>
 
-#include "platform/print/Printer.h"
-#include "platform/print/RecordingOutput.h"
 #include "tests/accounts/KouzaFixture.h"
+#include "tests/support/PrintRecording.h"
 
 namespace kouzatest {
 namespace {
 
-class KouzaPrintTest : public KouzaTest {
+class KouzaPrintTest : public KouzaTest, protected testsupport::PrintRecording {
   protected:
-    KouzaPrintTest() {
-        prn::printer().setOutput(&out);
-        prn::printer().setDevices(&out);
-    }
-    ~KouzaPrintTest() override {
-        prn::printer().killDoc();
-        prn::printer().setOutput(nullptr);
-        prn::printer().setDevices(nullptr);
-    }
-
-    static std::vector<draw::Text> texts(const draw::DisplayList& page) {
-        std::vector<draw::Text> found;
-        for (const auto& item : page)
-            if (const auto* t = std::get_if<draw::Text>(&item)) found.push_back(*t);
-        return found;
-    }
     static std::optional<draw::Text> at(const draw::DisplayList& page, const std::string& text) {
         for (const auto& t : texts(page))
             if (t.text == text) return t;
@@ -56,8 +39,6 @@ class KouzaPrintTest : public KouzaTest {
         static const std::vector<draw::DisplayList> none;
         return out.jobs().empty() ? none : out.jobs()[0].pages;
     }
-
-    prn::RecordingOutput out;
 };
 
 TEST_F(KouzaPrintTest, RowsCarryTheFieldsBalanceAndKindInKindOrder) {

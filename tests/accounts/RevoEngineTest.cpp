@@ -126,6 +126,21 @@ class RevoBuildTest : public ::testing::Test {
         in.uses.insert(in.uses.end(), uses.begin(), uses.end());
         return in;
     }
+
+    // A purchase of 20 July 2002 on a card already paying off 30000 from
+    // May, whose four stored months (June to September) the build is given.
+    static RevoBuildInput withStoredMonths(const RevoTerms& terms) {
+        RevoBuildInput in = input(terms, {15, 2, 10}, D(2002, 7, 20),
+                                  {{D(2002, 5, 15), 30000}, {D(2002, 8, 15), 20000}});
+        const int balances[] = {25000, 20000, 15000, 10000};
+        in.storedPay = {RevoLine{}};
+        in.storedFee = {RevoLine{}};
+        for (int i = 0; i < 4; ++i) {
+            in.storedPay.push_back({1, D(2002, 6 + i, 10), 0, 0, 5000, balances[i]});
+            in.storedFee.push_back({1, D(2002, 6 + i, 10), 1, 0, 300 - i, 0});
+        }
+        return in;
+    }
 };
 
 TEST_F(RevoBuildTest, TiersWithTheFeeOnTop) {
@@ -160,15 +175,7 @@ TEST_F(RevoBuildTest, PercentageWithTheFeeInsideAndPaidLater) {
 }
 
 TEST_F(RevoBuildTest, LedgerBuildKeepsStoredLinesUpToTheMonthBefore) {
-    RevoBuildInput in = input(tierTerms(), {15, 2, 10}, D(2002, 7, 20),
-                              {{D(2002, 5, 15), 30000}, {D(2002, 8, 15), 20000}});
-    const int balances[] = {25000, 20000, 15000, 10000};
-    in.storedPay = {RevoLine{}};
-    in.storedFee = {RevoLine{}};
-    for (int i = 0; i < 4; ++i) {
-        in.storedPay.push_back({1, D(2002, 6 + i, 10), 0, 0, 5000, balances[i]});
-        in.storedFee.push_back({1, D(2002, 6 + i, 10), 1, 0, 300 - i, 0});
-    }
+    const RevoBuildInput in = withStoredMonths(tierTerms());
     const auto out = BuildRevoLines(in);
     ASSERT_EQ(out.result, 0);
     // Three stored months stay as they were; 15000 carries into September.
@@ -190,15 +197,7 @@ TEST_F(RevoBuildTest, AFeePaidLaterJoinsTheStoredLinesWithTheLastKeptPayment) {
     // runs on the kept line's payment and the balance it carried.
     RevoTerms t = tierTerms();
     t.ChargLater = 1;
-    RevoBuildInput in =
-        input(t, {15, 2, 10}, D(2002, 7, 20), {{D(2002, 5, 15), 30000}, {D(2002, 8, 15), 20000}});
-    const int balances[] = {25000, 20000, 15000, 10000};
-    in.storedPay = {RevoLine{}};
-    in.storedFee = {RevoLine{}};
-    for (int i = 0; i < 4; ++i) {
-        in.storedPay.push_back({1, D(2002, 6 + i, 10), 0, 0, 5000, balances[i]});
-        in.storedFee.push_back({1, D(2002, 6 + i, 10), 1, 0, 300 - i, 0});
-    }
+    const RevoBuildInput in = withStoredMonths(t);
     const auto out = BuildRevoLines(in);
     ASSERT_EQ(out.result, 0);
     ASSERT_GE(out.fee.size(), 5u);

@@ -4,27 +4,17 @@
 
 #include <variant>
 
-#include "platform/print/Printer.h"
-#include "platform/print/RecordingOutput.h"
 #include "postings/frmJidou.h"
 #include "shell/frmPrCancel.h"
 #include "tests/postings/JidouFixture.h"
+#include "tests/support/PrintRecording.h"
 
 namespace jidoutest {
 namespace {
 
-class JidouPrint : public JidouTest {
+class JidouPrint : public JidouTest, protected testsupport::PrintRecording {
   protected:
-    JidouPrint() {
-        prn::printer().setOutput(&out);
-        prn::printer().setDevices(&out);
-        storeHimoku(1, 3, "食費");
-    }
-    ~JidouPrint() override {
-        prn::printer().killDoc();
-        prn::printer().setOutput(nullptr);
-        prn::printer().setDevices(nullptr);
-    }
+    JidouPrint() { storeHimoku(1, 3, "食費"); }
 
     static void storeEntries(int count) {
         for (int i = 1; i <= count; ++i) {
@@ -43,27 +33,7 @@ class JidouPrint : public JidouTest {
         }
     }
 
-    static std::vector<draw::Text> texts(const draw::DisplayList& page) {
-        std::vector<draw::Text> v;
-        for (const auto& item : page)
-            if (const auto* t = std::get_if<draw::Text>(&item)) v.push_back(*t);
-        return v;
-    }
-    static const draw::Text* find(const draw::DisplayList& page, const std::string& text) {
-        for (const auto& item : page)
-            if (const auto* t = std::get_if<draw::Text>(&item); t != nullptr && t->text == text)
-                return t;
-        return nullptr;
-    }
-    static int count(const draw::DisplayList& page, const std::string& text) {
-        int n = 0;
-        for (const draw::Text& t : texts(page)) n += t.text == text ? 1 : 0;
-        return n;
-    }
-
     void print() { postings::theJidou().PRStart(0); }
-
-    prn::RecordingOutput out;
 };
 
 TEST_F(JidouPrint, FortySevenEntriesFillAPageAndTheFortyEighthStartsTheNext) {
@@ -73,7 +43,7 @@ TEST_F(JidouPrint, FortySevenEntriesFillAPageAndTheFortyEighthStartsTheNext) {
     EXPECT_EQ(out.jobs()[0].title, "自動記入一覧");
     ASSERT_EQ(out.jobs()[0].pages.size(), 1u);
     const draw::DisplayList& one = out.jobs()[0].pages[0];
-    EXPECT_EQ(count(one, "食費"), 47);
+    EXPECT_EQ(timesPrinted(one, "食費"), 47);
     EXPECT_NE(find(one, "Page : 1"), nullptr);
     EXPECT_NE(find(one, "我が家"), nullptr);
     EXPECT_NE(find(one, "4700円"), nullptr);
@@ -87,8 +57,8 @@ TEST_F(JidouPrint, FortySevenEntriesFillAPageAndTheFortyEighthStartsTheNext) {
     ASSERT_EQ(out.jobs().size(), 1u);
     const auto& pages = out.jobs()[0].pages;
     ASSERT_EQ(pages.size(), 2u);
-    EXPECT_EQ(count(pages[0], "食費"), 47);
-    EXPECT_EQ(count(pages[1], "食費"), 1);
+    EXPECT_EQ(timesPrinted(pages[0], "食費"), 47);
+    EXPECT_EQ(timesPrinted(pages[1], "食費"), 1);
     EXPECT_NE(find(pages[1], "Page : 2"), nullptr);
     EXPECT_NE(find(pages[1], "自動記入一覧"), nullptr);
     EXPECT_NE(find(pages[1], "口座名"), nullptr);
@@ -129,10 +99,10 @@ TEST_F(JidouPrint, RowsShowTheAccountAndTheAmountAsStored) {
     print();
     ASSERT_EQ(out.jobs().size(), 1u);
     const draw::DisplayList& page = out.jobs()[0].pages[0];
-    for (const Row& r : rows) EXPECT_EQ(count(page, r.amountText), 1) << r.amountText;
-    EXPECT_EQ(count(page, "みずほ"), 1);
-    EXPECT_EQ(count(page, "31"), 3);
-    EXPECT_EQ(count(page, "2"), 3);
+    for (const Row& r : rows) EXPECT_EQ(timesPrinted(page, r.amountText), 1) << r.amountText;
+    EXPECT_EQ(timesPrinted(page, "みずほ"), 1);
+    EXPECT_EQ(timesPrinted(page, "31"), 3);
+    EXPECT_EQ(timesPrinted(page, "2"), 3);
 }
 
 TEST_F(JidouPrint, ACancelledJobAndAnEmptyFilePrintNothing) {

@@ -16,6 +16,7 @@
 #include "shell/ShellHooks.h"
 #include "shell/basModalShow.h"
 #include "tests/postings/JidouFixture.h"
+#include "tests/support/WizardSteps.h"
 
 namespace jidoutest {
 namespace {
@@ -485,10 +486,9 @@ TEST_F(KyuyoSetWindow, TheAccountEditorOfTheTransferListComesBack) {
 
 TEST_F(KyuyoSetWindow, AsWizardPageItsButtonsMoveTheWizard) {
     putName(1, "花子");
-    std::vector<int16_t> steps;
-    shell::RegisterNaviMode([&](int16_t step) { steps.push_back(step); });
-    forms::Form wizard("frmNavi");
-    wizard.show();
+    testsupport::WizardSteps navi;
+    forms::Form& wizard = navi.wizard;
+    std::vector<int16_t>& steps = navi.steps;
     struct Case {
         int16_t button;
         bool changed;

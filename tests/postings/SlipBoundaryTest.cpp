@@ -14,8 +14,6 @@ using postings::kNendoOtherPosted;
 using postings::kPayBonus;
 using postings::kPaySalary;
 
-class Book : public postings::KyuyoBook {};
-
 class SlipBoundary : public SlipTest {
   protected:
     SlipBoundary() : SlipTest(25) {

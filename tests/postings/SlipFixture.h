@@ -46,6 +46,12 @@ struct Line {
     bool operator==(const Line&) const = default;
 };
 
+// The slip's screenless book, its items in reach of the tests.
+class Book : public postings::KyuyoBook {
+  public:
+    using KyuyoBook::mItems;
+};
+
 class SlipTest : public datatest::LedgerTest {
   protected:
     explicit SlipTest(int startDay = 1) {

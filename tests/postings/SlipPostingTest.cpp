@@ -13,11 +13,6 @@ namespace {
 using postings::kPayBonus;
 using postings::kPaySalary;
 
-class Book : public postings::KyuyoBook {
-  public:
-    using KyuyoBook::mItems;
-};
-
 class SlipPosting : public SlipTest {
   protected:
     SlipPosting() {

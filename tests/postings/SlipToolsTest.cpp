@@ -5,51 +5,29 @@
 
 #include <variant>
 
-#include "platform/print/Printer.h"
-#include "platform/print/RecordingOutput.h"
 #include "postings/KyuyoHooks.h"
 #include "postings/frmKyuyoCopy.h"
 #include "postings/frmKyuyoList.h"
 #include "shell/frmPRSELECT.h"
 #include "tests/postings/SlipFixture.h"
+#include "tests/support/PrintRecording.h"
 
 namespace slipstest {
 namespace {
 
 using postings::frmKyuyo;
 
-class SlipTools : public SlipWindowFixture {
+class SlipTools : public SlipWindowFixture, protected testsupport::PrintRecording {
   protected:
-    SlipTools() {
-        prn::printer().setOutput(&out);
-        prn::printer().setDevices(&out);
-    }
     ~SlipTools() override {
-        prn::printer().killDoc();
-        prn::printer().setOutput(nullptr);
-        prn::printer().setDevices(nullptr);
         postings::ResetKyuyoHooks();
         if (postings::theKyuyoList().loaded()) postings::theKyuyoList().unload();
         if (shell::thePRSELECT().loaded()) shell::thePRSELECT().unload();
-    }
-    static std::vector<draw::Text> texts(const draw::DisplayList& page) {
-        std::vector<draw::Text> found;
-        for (const auto& item : page)
-            if (const auto* t = std::get_if<draw::Text>(&item)) found.push_back(*t);
-        return found;
-    }
-    static const draw::Text* find(const draw::DisplayList& page, const std::string& text) {
-        for (const auto& item : page)
-            if (const auto* t = std::get_if<draw::Text>(&item); t != nullptr && t->text == text)
-                return t;
-        return nullptr;
     }
     // Rows of 花子's layout: n income items and m deductions.
     static void moreRows(int16_t firstNo, int16_t n, int16_t type) {
         for (int16_t i = 0; i < n; ++i) addRow(1, 0, static_cast<int16_t>(firstNo + i), type, 1);
     }
-
-    prn::RecordingOutput out;
 };
 
 TEST_F(SlipTools, ThePrintoutShowsTheListsSideBySide) {

@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QImage>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "accounts/basKouza.h"
 #include "apps/ledgrix/Subsystems.h"
@@ -274,6 +276,28 @@ class ProgramScreen : public ::testing::Test {
         const QImage image = window->window()->grab().toImage();
         image.save(QString::fromStdString(file));
         return image;
+    }
+
+    // The picture of the form's window, kept under that name in the folder
+    // keepShotsIn made.
+    QImage shot(forms::Form& form, const std::string& name) { return grab(form, shots_ + name); }
+
+    // The PDF files the program has printed into the test's PDF folder.
+    std::vector<std::filesystem::path> printedPdfs() const {
+        std::vector<std::filesystem::path> found;
+        for (const auto& e : std::filesystem::directory_iterator(tmp_ / "pdf"))
+            if (e.path().extension() == ".pdf") found.push_back(e.path());
+        return found;
+    }
+    // The text of a printed PDF as laid out on its pages, once its pages are
+    // counted and found A4.
+    static std::string pdfText(const std::filesystem::path& file, int pages) {
+        const QString pdf = QString::fromStdString(file.string());
+        const QString info = qtui::testing::runTool("pdfinfo", {pdf});
+        EXPECT_TRUE(info.contains(QRegularExpression(QString("Pages:\\s+%1\\b").arg(pages))))
+            << info.toStdString();
+        EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
+        return qtui::testing::runTool("pdftotext", {"-layout", pdf, "-"}).toStdString();
     }
 
     std::string folder_;

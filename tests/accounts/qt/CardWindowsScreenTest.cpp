@@ -5,56 +5,24 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
-#include <QMessageBox>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QTest>
-#include <QTimer>
-#include <QWindow>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
 
 #include "accounts/Bunkatu_frm.h"
 #include "accounts/Seam.h"
 #include "accounts/SetCredit_frm.h"
-#include "accounts/basKouza.h"
 #include "accounts/basRevoFile.h"
 #include "accounts/frmCreditRevoList.h"
 #include "accounts/frmRevo.h"
 #include "accounts/itiran3_frm.h"
-#include "apps/ledgrix/Subsystems.h"
 #include "cashbook/SuitouCols.h"
-#include "cashbook/SuitouHooks.h"
 #include "cashbook/frmSuitouG.h"
-#include "categories/basHimoku.h"
-#include "data/basFile.h"
-#include "data/basKakeiInfo.h"
 #include "data/basTable.h"
 #include "lifecycle/frmNavi.h"
 #include "lifecycle/frmSyokiSet.h"
 #include "platform/base/Bytes.h"
-#include "platform/base/Cp932.h"
-#include "platform/forms/Runtime.h"
-#include "platform/qt/QtBackend.h"
-#include "platform/sys/Bus.h"
-#include "platform/sys/Paths.h"
-#include "shell/Notify.h"
-#include "shell/ShellHooks.h"
-#include "shell/basKakeiOpen.h"
-#include "shell/basMain.h"
-#include "shell/basString.h"
-#include "shell/clsKakeibo.h"
-#include "shell/frmMain.h"
-#include "shell/frmSelec.h"
-#include "tests/platform/qt/ViewTestSupport.h"
 #include "tests/support/ProgramScreen.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace qtui::testing;
 
 class CardWindows : public testsupport::ProgramScreen {
@@ -83,6 +51,54 @@ class CardWindows : public testsupport::ProgramScreen {
     void startLedger() {
         openFromLedgerChoice();
         ASSERT_TRUE(shell::gFrmMain->visible());
+    }
+
+    // Card 1, debited from account 1 on the 10th of the month after next,
+    // stored before the program starts; revolving on the terms when given.
+    void storeCard(const char* name, const accounts::RevoTerms* terms = nullptr) {
+        inLedger([&] {
+            data::OpenCredit();
+            if (terms != nullptr) accounts::OpenCredit2();
+            accounts::CreditRec card;
+            card.code = 1;
+            card.name = name;
+            card.kouza = 1;
+            card.payDay = 10;
+            card.payMonth = 2;
+            card.simeDay = 15;
+            card.revo = terms != nullptr ? 1 : 0;
+            ASSERT_EQ(accounts::seam::creditInsert(card), 0);
+            if (terms != nullptr) {
+                accounts::SetCredit2Vars(*terms);
+                accounts::WriteCredit2();
+                EXPECT_EQ(data::gBtrStat, 0);
+                accounts::CloseCredit2();
+            }
+            data::CloseCredit();
+        });
+    }
+    // The program started on the cash book, whose first line the user fills
+    // with the mouse and keys: 食費, the amount and the card that pays it.
+    void buyWithCard(const QString& amount, const std::string& card) {
+        startLedger();
+        book = dynamic_cast<cashbook::frmSuitouG*>(forms::runtime().findForm("frmSuitouG"));
+        ASSERT_NE(book, nullptr);
+        pump(100);
+        clickCell(*book, 1, cashbook::Item::Himoku);
+        typeText("食費");
+        keyReturn();
+        typeText(amount);
+        keyReturn();
+        clickCell(*book, 1, cashbook::Item::Kouza);
+        ASSERT_TRUE(book->cboInput.visible());
+        typeText(QString::fromStdString(card));
+        keyReturn();
+        ASSERT_EQ(book->grdSuitou.textMatrix(1, cashbook::ColOf(cashbook::Item::Kouza)), card);
+    }
+    // A click on the card cell of a line paid by card opens its payment plan.
+    void reopenCardCell() {
+        clickCell(*book, 1, cashbook::Item::Kouza);
+        pump(50);
     }
 
     // Mouse and keys through the desktop window, as the window system sends
@@ -137,25 +153,10 @@ class CardWindows : public testsupport::ProgramScreen {
         return out;
     }
 
-    // Runs the action once the form's window is up (a modal one has started
-    // its loop by then), however long the machine takes to get there.
-    void whenShown(forms::Form& form, std::function<void()> action) {
-        auto* timer = new QTimer;
-        timer->setInterval(20);
-        QObject::connect(timer, &QTimer::timeout, [this, timer, &form, action] {
-            qtui::FormWindow* window = backend_->windowOf(form);
-            if (!form.visible() || window == nullptr || !window->window()->isVisible()) return;
-            timer->stop();
-            timer->deleteLater();
-            action();
-        });
-        timer->start();
-    }
-
     QWidget* view(forms::Control& c) {
-        qtui::FormWindow* window = backend_->windowOf(c.form());
-        EXPECT_NE(window, nullptr) << c.name();
-        return window ? window->viewOf(c) : nullptr;
+        QWidget* w = viewOf(c);
+        EXPECT_NE(w, nullptr) << c.name();
+        return w;
     }
     void clickOn(forms::Control& c) {
         click(view(c));
@@ -229,21 +230,8 @@ class CardWindows : public testsupport::ProgramScreen {
                     << grid.name() << " " << r << "," << c << " " << text.toStdString();
             }
     }
-    QImage grab(forms::Form& form, const char* file) {
-        pump(50);
-        qtui::FormWindow* window = backend_->windowOf(form);
-        EXPECT_NE(window, nullptr);
-        if (window == nullptr) return {};
-        const QImage image = window->window()->grab().toImage();
-        image.save(QString::fromStdString(shots_ + file));
-        return image;
-    }
-    std::vector<fs::path> pdfs() const {
-        std::vector<fs::path> out;
-        for (const auto& e : fs::directory_iterator(scratch() + "pdf"))
-            if (e.path().extension() == ".pdf") out.push_back(e.path());
-        return out;
-    }
+
+    cashbook::frmSuitouG* book = nullptr;
 };
 
 // From the cash book's card cell: the household types a card the book does
@@ -282,7 +270,7 @@ TEST_F(CardWindows, AddRenameAndCancelARevolvingCardFromTheCashBook) {
         pick(reg.cmb2(2), 9);
         clickOn(reg.Check1);
         whenShown(terms, [&] {
-            grab(terms, "revo-terms.png");
+            shot(terms, "revo-terms.png");
             retype(terms.txtLimit, "300000");
             retype(terms.txtRate, "15");
             retype(terms.Text4(0), "100000");
@@ -299,7 +287,7 @@ TEST_F(CardWindows, AddRenameAndCancelARevolvingCardFromTheCashBook) {
         retype(reg.txt, "JCB");
         clickOn(reg.Btn(2));
         EXPECT_EQ(reg.List.list(0), "JCB");
-        grab(reg, "card-register.png");
+        shot(reg, "card-register.png");
         clickOn(reg.Btn(3));
         done = true;
     });
@@ -360,17 +348,12 @@ TEST_F(CardWindows, TheCardListPrintsAsAnA4Pdf) {
     accounts::SetCredit_frm& reg = accounts::theSetCredit();
     reg.setHensyu(1);
     reg.show();
-    grab(reg, "card-register-list.png");
+    shot(reg, "card-register-list.png");
     reg.PRStart(0);
-    const auto files = pdfs();
+    const auto files = printedPdfs();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].filename().string(), "クレジット一覧-1.pdf");
-    const QString pdf = QString::fromStdString(files[0].string());
-    const QString info = qtui::testing::runTool("pdfinfo", {pdf});
-    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\b"))) << info.toStdString();
-    EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
-    const std::string text =
-        qtui::testing::runTool("pdftotext", {"-layout", pdf, "-"}).toStdString();
+    const std::string text = pdfText(files[0], 1);
     for (const char* expected : {"クレジット一覧", "Page : 1", "わが家の家計簿", "VISA", "MASTER",
                                  "みずほ", "25日", "1日"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
@@ -389,8 +372,8 @@ TEST_F(CardWindows, TheWizardShowsTheCardRegisterAsStepFour) {
     EXPECT_EQ(page.owner(), &wizard);
     EXPECT_EQ(page.uMode(), 4);
     EXPECT_EQ(wizard.uMode(), 4);
-    const QImage shot = grab(page, "card-register-wizard.png");
-    EXPECT_GE(shot.height(), 5600 / 15);
+    const QImage picture = shot(page, "card-register-wizard.png");
+    EXPECT_GE(picture.height(), 5600 / 15);
     EXPECT_FALSE(view(page.btnPrint)->isVisible());
     clickOn(page.BtnNavi(0));
     EXPECT_FALSE(page.loaded());
@@ -416,7 +399,7 @@ TEST_F(CardWindows, TheTransferPickerInARealWindow) {
     picker.SetMode(mode, code, own, counter);
     whenShown(picker, [&] {
         EXPECT_TRUE(picker.lblKaiyaku2.visible());
-        grab(picker, "transfer-picker.png");
+        shot(picker, "transfer-picker.png");
         clickOn(picker.Btn(0));
     });
     picker.show(forms::kModal, &owner);
@@ -429,38 +412,13 @@ TEST_F(CardWindows, TheTransferPickerInARealWindow) {
     owner.unload();
 }
 
-}  // namespace
-
 // A card purchase in the cash book gets an instalment plan: the card cell,
 // clicked again, opens the payment plan; three instalments typed and OK
 // give the line a plan that adds up to the purchase.
 TEST_F(CardWindows, ACardPurchaseGetsAnInstalmentPlan) {
-    data::gKakeiboPath = scratch() + "root/NubData5/kakeibo/kakeibo1/";
-    data::OpenCredit();
-    accounts::CreditRec card;
-    card.code = 1;
-    card.name = "VISA";
-    card.kouza = 1;
-    card.payDay = 10;
-    card.payMonth = 2;
-    card.simeDay = 15;
-    ASSERT_EQ(accounts::seam::creditInsert(card), 0);
-    data::CloseCredit();
-    data::gFileState.reset();
-    startLedger();
-    auto* book = dynamic_cast<cashbook::frmSuitouG*>(forms::runtime().findForm("frmSuitouG"));
-    ASSERT_NE(book, nullptr);
-    pump(100);
-    clickCell(*book, 1, cashbook::Item::Himoku);
-    typeText("食費");
-    keyReturn();
-    typeText("9000");
-    keyReturn();
-    clickCell(*book, 1, cashbook::Item::Kouza);
-    ASSERT_TRUE(book->cboInput.visible());
-    typeText("VISA");
-    keyReturn();
-    ASSERT_EQ(book->grdSuitou.textMatrix(1, cashbook::ColOf(cashbook::Item::Kouza)), "VISA");
+    storeCard("VISA");
+    buyWithCard("9000", "VISA");
+    if (HasFatalFailure()) return;
 
     accounts::Bunkatu_frm& plan = accounts::theBunkatu();
     bool done = false;
@@ -472,12 +430,11 @@ TEST_F(CardWindows, ACardPurchaseGetsAnInstalmentPlan) {
         pump(20);
         EXPECT_EQ(plan.grdList.rows(), 4);
         EXPECT_EQ(plan.grdList.textMatrix(1, accounts::kColAmount), "3,000");
-        grab(plan, "payment-plan.png");
+        shot(plan, "payment-plan.png");
         clickOn(plan.btn1(1));
         done = true;
     });
-    clickCell(*book, 1, cashbook::Item::Kouza);
-    pump(50);
+    reopenCardCell();
     ASSERT_TRUE(done);
     EXPECT_FALSE(plan.visible());
     const int16_t planNo = book->mLines.at(1).bunkatuNo;
@@ -491,43 +448,15 @@ TEST_F(CardWindows, ACardPurchaseGetsAnInstalmentPlan) {
 // On a revolving card the same purchase becomes revolving: the schedule is
 // shown, the list of uses names the purchase, and OK marks the line.
 TEST_F(CardWindows, ACardPurchaseBecomesRevolving) {
-    data::gKakeiboPath = scratch() + "root/NubData5/kakeibo/kakeibo1/";
-    data::OpenCredit();
-    accounts::OpenCredit2();
-    accounts::CreditRec card;
-    card.code = 1;
-    card.name = "JCB";
-    card.kouza = 1;
-    card.payDay = 10;
-    card.payMonth = 2;
-    card.simeDay = 15;
-    card.revo = 1;
-    ASSERT_EQ(accounts::seam::creditInsert(card), 0);
     accounts::RevoTerms terms;
     terms.Code = 1;
     terms.Limit = 500000;
     terms.Rate = 1500;
     terms.Upto[1] = 500000;
     terms.Pay[1] = 5000;
-    accounts::SetCredit2Vars(terms);
-    accounts::WriteCredit2();
-    ASSERT_EQ(data::gBtrStat, 0);
-    data::CloseCredit();
-    accounts::CloseCredit2();
-    data::gFileState.reset();
-    startLedger();
-    auto* book = dynamic_cast<cashbook::frmSuitouG*>(forms::runtime().findForm("frmSuitouG"));
-    ASSERT_NE(book, nullptr);
-    pump(100);
-    clickCell(*book, 1, cashbook::Item::Himoku);
-    typeText("食費");
-    keyReturn();
-    typeText("12000");
-    keyReturn();
-    clickCell(*book, 1, cashbook::Item::Kouza);
-    typeText("JCB");
-    keyReturn();
-    ASSERT_EQ(book->grdSuitou.textMatrix(1, cashbook::ColOf(cashbook::Item::Kouza)), "JCB");
+    storeCard("JCB", &terms);
+    buyWithCard("12000", "JCB");
+    if (HasFatalFailure()) return;
 
     accounts::Bunkatu_frm& plan = accounts::theBunkatu();
     accounts::frmCreditRevoList& uses = accounts::theCreditRevoList();
@@ -544,16 +473,17 @@ TEST_F(CardWindows, ACardPurchaseBecomesRevolving) {
         whenShown(uses, [&] {
             EXPECT_EQ(uses.vsFlexArray1.rows(), 2);
             EXPECT_EQ(uses.vsFlexArray1.textMatrix(1, 2), "12000");
-            grab(uses, "revo-uses.png");
+            shot(uses, "revo-uses.png");
             clickOn(uses.Command1);
         });
         clickOn(plan.cmdRevo);
-        grab(plan, "payment-plan-revo.png");
+        shot(plan, "payment-plan-revo.png");
         clickOn(plan.btn1(1));
         done = true;
     });
-    clickCell(*book, 1, cashbook::Item::Kouza);
-    pump(50);
+    reopenCardCell();
     ASSERT_TRUE(done);
     EXPECT_EQ(book->mLines.at(1).revoFlg, 1);
 }
+
+}  // namespace

@@ -4,43 +4,16 @@
 // printed as an A4 PDF.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QWidget>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-
 #include "accounts/KouzaBook.h"
 #include "accounts/SetKouza_Frm.h"
-#include "apps/ledgrix/Subsystems.h"
-#include "cashbook/SuitouHooks.h"
 #include "data/basBtrv.h"
-#include "data/basFile.h"
-#include "data/basKakeiInfo.h"
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
-#include "platform/base/Cp932.h"
-#include "platform/forms/Runtime.h"
-#include "platform/qt/QtBackend.h"
-#include "platform/sys/Bus.h"
-#include "platform/sys/Paths.h"
-#include "shell/Notify.h"
-#include "shell/ShellHooks.h"
-#include "shell/basKakeiOpen.h"
-#include "shell/basMain.h"
-#include "shell/clsKakeibo.h"
-#include "shell/frmMain.h"
 #include "shell/frmPRSELECT.h"
-#include "shell/frmSelec.h"
-#include "tests/platform/qt/ViewTestSupport.h"
 #include "tests/support/ProgramScreen.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace qtui::testing;
 
 class KouzaScreens : public testsupport::ProgramScreen {
@@ -58,14 +31,9 @@ class KouzaScreens : public testsupport::ProgramScreen {
         ProgramScreen::TearDown();
     }
 
-    QWidget* viewOf(forms::Control& control) {
-        qtui::FormWindow* window = backend_->windowOf(control.form());
-        EXPECT_NE(window, nullptr);
-        return window != nullptr ? window->viewOf(control) : nullptr;
-    }
     void clickOn(forms::Control& control) {
         QWidget* view = viewOf(control);
-        ASSERT_NE(view, nullptr);
+        ASSERT_NE(view, nullptr) << control.name();
         click(view, view->rect().center());
         pump(20);
     }
@@ -128,16 +96,10 @@ TEST_F(KouzaScreens, TheListPrintsAsAnA4Pdf) {
     clickOn(dialog.cmdPR(0));
     pump(50);
     if (dialog.loaded()) dialog.unload();
-    std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(scratch() + "pdf")) files.push_back(e.path());
+    const auto files = printedPdfs();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].filename().string(), "口座一覧-1.pdf");  // the job's title names it
-    const QString pdf = QString::fromStdString(files[0].string());
-    const QString info = qtui::testing::runTool("pdfinfo", {pdf});
-    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+1\\b"))) << info.toStdString();
-    EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
-    const std::string text =
-        qtui::testing::runTool("pdftotext", {"-layout", pdf, "-"}).toStdString();
+    const std::string text = pdfText(files[0], 1);
     for (const char* expected : {"口座一覧", "Page : 1", "わが家の家計簿", "口座名", "開始残高",
                                  "山田太郎", "-1,234円", "0円", "通", "資"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;

@@ -4,52 +4,22 @@
 // its list read back from its PDF.
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QRegularExpression>
-#include <QWindow>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
-
-#include "accounts/basKouza.h"
-#include "apps/ledgrix/Subsystems.h"
-#include "cashbook/SuitouHooks.h"
 #include "cashbook/frmSuitouG.h"
 #include "categories/Himoku3.h"
-#include "categories/basHimoku.h"
 #include "data/RecBytes.h"
-#include "data/basFile.h"
-#include "data/basKakeiInfo.h"
 #include "data/basSuitou.h"
 #include "entry/frmSuitouSet.h"
 #include "lifecycle/frmNavi.h"
 #include "lifecycle/frmSyokiSet.h"
 #include "platform/base/Bytes.h"
-#include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
-#include "platform/forms/Runtime.h"
-#include "platform/qt/QtBackend.h"
-#include "platform/sys/Bus.h"
-#include "platform/sys/Paths.h"
 #include "postings/frmJidou.h"
-#include "shell/Notify.h"
-#include "shell/ShellHooks.h"
-#include "shell/basKakeiOpen.h"
-#include "shell/basMain.h"
-#include "shell/basString.h"
-#include "shell/clsKakeibo.h"
-#include "shell/frmMain.h"
-#include "shell/frmSelec.h"
 #include "tests/platform/qt/TreeInput.h"
-#include "tests/platform/qt/ViewTestSupport.h"
 #include "tests/postings/JidouLines.h"
 #include "tests/support/ProgramScreen.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using namespace qtui::testing;
 using jidoutest::linesOf;
 
@@ -87,9 +57,9 @@ class JidouScreens : public testsupport::ProgramScreen {
     }
 
     QWidget* view(forms::Control& c) {
-        qtui::FormWindow* window = backend_->windowOf(c.form());
-        EXPECT_NE(window, nullptr) << c.name();
-        return window ? window->viewOf(c) : nullptr;
+        QWidget* w = viewOf(c);
+        EXPECT_NE(w, nullptr) << c.name();
+        return w;
     }
     void clickOn(forms::Control& c) {
         QWidget* w = view(c);
@@ -127,15 +97,6 @@ class JidouScreens : public testsupport::ProgramScreen {
         click(tree, qtui::testing::treeNodePoint(w.treTekiyou, node));
         pump();
     }
-    QImage grab(forms::Form& form, const char* file) {
-        pump(50);
-        qtui::FormWindow* window = backend_->windowOf(form);
-        EXPECT_NE(window, nullptr);
-        if (window == nullptr) return {};
-        const QImage image = window->window()->grab().toImage();
-        image.save(QString::fromStdString(shots_ + file));
-        return image;
-    }
 
     std::string ledger;
 };
@@ -152,7 +113,7 @@ TEST_F(JidouScreens, TheHubOpensTheWindowAndTheRentReachesTheCashBook) {
     postings::frmJidou& w = postings::theJidou();
     ASSERT_TRUE(w.visible());
     EXPECT_FALSE(hub.enabled());
-    grab(w, "jidou-window.png");
+    shot(w, "jidou-window.png");
 
     clickOn(w.lblHimoku);
     categories::Himoku3& picker = categories::theHimoku3();
@@ -186,8 +147,8 @@ TEST_F(JidouScreens, TheWizardShowsTheWindowAsStepFive) {
     ASSERT_TRUE(page.visible());
     EXPECT_EQ(page.owner(), &wizard);
     EXPECT_EQ(page.uMode(), 5);
-    const QImage shot = grab(page, "jidou-wizard.png");
-    EXPECT_GE(shot.height(), 5600 / 15);
+    const QImage picture = shot(page, "jidou-wizard.png");
+    EXPECT_GE(picture.height(), 5600 / 15);
     EXPECT_FALSE(view(page.btnPrint)->isVisible());
     EXPECT_TRUE(view(page.BtnNavi(1))->isVisible());
     clickOn(page.BtnNavi(0));
@@ -216,16 +177,9 @@ TEST_F(JidouScreens, TheListPrintsAsATwoPagePdf) {
         ASSERT_EQ(data::gBtrStat, 0);
     }
     w.PRStart(0);
-    std::vector<fs::path> files;
-    for (const auto& e : fs::directory_iterator(scratch() + "pdf"))
-        if (e.path().extension() == ".pdf") files.push_back(e.path());
+    const auto files = printedPdfs();
     ASSERT_EQ(files.size(), 1u);
-    const QString pdf = QString::fromStdString(files[0].string());
-    const QString info = qtui::testing::runTool("pdfinfo", {pdf});
-    EXPECT_TRUE(info.contains(QRegularExpression("Pages:\\s+2\\b"))) << info.toStdString();
-    EXPECT_TRUE(info.contains("(A4)")) << info.toStdString();
-    const std::string text =
-        qtui::testing::runTool("pdftotext", {"-layout", pdf, "-"}).toStdString();
+    const std::string text = pdfText(files[0], 2);
     for (const char* expected : {"自動記入一覧", "Page : 1", "Page : 2", "わが家の家計簿", "家賃",
                                  "1001円", "1048円", "みずほ"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
