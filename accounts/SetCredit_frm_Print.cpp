@@ -7,6 +7,7 @@
 #include "data/basFile.h"
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
+#include "platform/draw/Fonts.h"
 #include "shell/basModalShow.h"
 #include "shell/basPrint.h"
 #include "shell/basPrintJob.h"
@@ -78,7 +79,7 @@ void SetCredit_frm::SubPrintLine(int row, const CreditRec& card) {
     const float bottom = top + kListRowHeight;
     std::string account;
     if (!data::FncGetKouzaName(1, card.kouza, account)) account.clear();
-    SetListFont(kListMincho, 9);
+    SetListFont(draw::kMinchoFontName, 9);
     shell::PrintTextLeft(x + kCardColumns[0] + 1, top, bottom, rt::Trim(card.name));
     shell::PrintTextLeft(x + kCardColumns[1] + 1, top, bottom, rt::Trim(account));
     shell::PrintTextRight(top, x + kCardColumns[3] - 10, bottom,

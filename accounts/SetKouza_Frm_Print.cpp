@@ -7,6 +7,7 @@
 #include "data/basFile.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Format.h"
+#include "platform/draw/Fonts.h"
 #include "shell/basModalShow.h"
 #include "shell/basPrint.h"
 #include "shell/basPrintJob.h"
@@ -75,7 +76,7 @@ void SetKouza_Frm::PrintKouzaList() {
 }
 
 void SetKouza_Frm::PrintKouzaRow(int row, const std::vector<std::string>& texts) {
-    SetListFont(kListMincho, 9);
+    SetListFont(draw::kMinchoFontName, 9);
     const float x = mPrintX;
     const float top = ListRowTop(mPrintY, row);
     const float bottom = top + kListRowHeight;

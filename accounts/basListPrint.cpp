@@ -1,4 +1,5 @@
 #include "accounts/basListPrint.h"
+#include "platform/draw/Fonts.h"
 
 #include <string>
 
@@ -24,11 +25,11 @@ void PrintListFrame(float x, float y, std::string_view title, std::span<const fl
     const float width = columnLines.back();
     const float gridTop = y + kListTitleBand;
     const float headingBottom = gridTop + 2 * kListRowHeight;
-    SetListFont(kListGothic, 12);
+    SetListFont(draw::kGothicFontName, 12);
     shell::PrintTextCenter(x, y, x + width, gridTop, title);
-    SetListFont(kListGothic, 8);
+    SetListFont(draw::kGothicFontName, 8);
     shell::PrintTextRight(y, x + width, gridTop, "Page : " + std::to_string(p.page()));
-    SetListFont(kListMincho, 11);
+    SetListFont(draw::kMinchoFontName, 11);
     for (size_t c = 0; c < headings.size(); ++c)
         shell::PrintTextCenter(x + columnLines[c], gridTop, x + columnLines[c + 1], headingBottom,
                                headings[c]);
@@ -41,7 +42,7 @@ void PrintListFrame(float x, float y, std::string_view title, std::span<const fl
         p.line(x, at, x + width, at);
     }
     p.setDrawStyle(draw::kSolid);
-    SetListFont(kListGothic, 8);
+    SetListFont(draw::kGothicFontName, 8);
     shell::PrintTextLeft(x, y, y + 6, rt::Trim(shell::gKakeiboName));
 }
 

@@ -14,8 +14,6 @@ inline constexpr float kListRowHeight = 5;
 inline constexpr float kListTitleBand = 15;
 inline constexpr int kListFirstRow = 2;
 inline constexpr int kListLastRow = 48;
-inline constexpr const char* kListMincho = "ＭＳ 明朝";
-inline constexpr const char* kListGothic = "ＭＳ ゴシック";
 
 void SetListFont(const char* name, double size);
 
