@@ -198,7 +198,7 @@ class ProgramScreen : public ::testing::Test {
         QWidget* w = viewOf(c);
         ASSERT_NE(w, nullptr) << c.name();
         qtui::testing::click(w, at.isNull() ? w->rect().center() : at);
-        qtui::testing::pump(50);
+        qtui::testing::settle(50);
     }
 
     // A click through the control's desktop window, as the window system
@@ -208,7 +208,7 @@ class ProgramScreen : public ::testing::Test {
         ASSERT_NE(w, nullptr) << c.name();
         ASSERT_NE(w->window()->windowHandle(), nullptr) << c.name();
         qtui::testing::clickInWindow(w, w->rect().center());
-        qtui::testing::pump(10);
+        qtui::testing::settle(10);
     }
 
     // The window with the keys. When a box or a window closes, the desktop
@@ -220,14 +220,14 @@ class ProgramScreen : public ::testing::Test {
         if (shell::gFrmMain == nullptr) return nullptr;
         QWidget* main = backend_->windowOf(*shell::gFrmMain)->window();
         main->activateWindow();
-        qtui::testing::pump(20);
+        qtui::testing::settle(20);
         return main->windowHandle();
     }
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QWindow* w = keyWindow();
         ASSERT_NE(w, nullptr);
         QTest::keyClick(w, k, mods);
-        qtui::testing::pump(30);
+        qtui::testing::settle(30);
     }
     // Text as the keyboard or the input method's commit brings it.
     void type(const QString& text) {
@@ -236,7 +236,7 @@ class ProgramScreen : public ::testing::Test {
             ASSERT_NE(w, nullptr);
             qtui::testing::typeCharInWindow(w, ch);
         }
-        qtui::testing::pump(30);
+        qtui::testing::settle(30);
     }
 
     // Every message box answered with its first button (OK, Yes), its text

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -12,6 +13,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -42,25 +44,73 @@ inline QString runTool(const QString& program, const QStringList& args) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// Each round waits for the next event instead of spinning: a test program
+// that spun through its waits kept a core busy for every millisecond of them,
+// and eight of them side by side slowed one another down. The timer wakes
+// the wait for conditions that change without an event of this process.
+template <class Done>
+bool waitEvents(Done done, int timeoutMs) {
+    QElapsedTimer t;
+    t.start();
+    QTimer wake;
+    wake.start(5);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    while (!done()) {
+        if (t.elapsed() >= timeoutMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+// Handles events for ms milliseconds (at least one round).
 inline void pump(int ms = 0) {
     QElapsedTimer t;
     t.start();
-    do {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    } while (t.elapsed() < ms);
+    waitEvents([&] { return t.elapsed() >= ms; }, ms + 1000);
+}
+
+// Counts the events the application hands out, to tell when an input has
+// had all its effects.
+class EventCount : public QObject {
+  public:
+    std::uint64_t handed = 0;
+    bool eventFilter(QObject*, QEvent*) override {
+        ++handed;
+        return false;
+    }
+};
+
+// Handles what the last input set off, events and zero timers, until a
+// round finds nothing left to do. The offscreen screen delivers everything
+// inside this process, so that is all there is to wait for; a desktop's
+// server and window manager answer in their own time, so there the wait is
+// the fixed ms it always was.
+inline void settle(int ms) {
+    app();
+    static const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+    if (!offscreen) {
+        pump(ms);
+        return;
+    }
+    static EventCount* const count = [] {
+        auto* c = new EventCount;
+        app().installEventFilter(c);
+        return c;
+    }();
+    QElapsedTimer t;
+    t.start();
+    for (int quiet = 0; quiet < 2 && t.elapsed() < ms + 1000;) {
+        const std::uint64_t before = count->handed;
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        quiet = count->handed == before ? quiet + 1 : 0;
+    }
 }
 
 // Handles events until done() holds or timeoutMs pass; whether it held.
 // Waits on what an input is to change rather than for a fixed time.
 template <class Done>
 bool pumpUntil(Done done, int timeoutMs = 5000) {
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() >= timeoutMs) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return done() || waitEvents(done, timeoutMs);
 }
 
 inline void mouse(QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button = Qt::LeftButton,

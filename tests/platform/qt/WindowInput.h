@@ -16,9 +16,9 @@ inline void clickInWindow(QWidget* w, QPoint at, Qt::KeyboardModifiers mods = Qt
     if (win == nullptr) return;
     const QPoint p = win->mapFromGlobal(w->mapToGlobal(at));
     QTest::mousePress(win, Qt::LeftButton, mods, p);
-    pump(20);
+    settle(20);
     QTest::mouseRelease(win, Qt::LeftButton, mods, p);
-    pump(30);
+    settle(30);
 }
 
 // One character as the keyboard or the input method's commit brings it.
@@ -27,7 +27,7 @@ inline void typeCharInWindow(QWindow* w, QChar ch) {
         ch.isDigit() ? static_cast<Qt::Key>(Qt::Key_0 + ch.digitValue()) : Qt::Key_unknown;
     QTest::sendKeyEvent(QTest::Press, w, k, QString(ch), Qt::NoModifier);
     QTest::sendKeyEvent(QTest::Release, w, k, QString(ch), Qt::NoModifier);
-    pump(10);
+    settle(10);
 }
 
 }  // namespace qtui::testing
