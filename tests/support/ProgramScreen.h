@@ -79,7 +79,7 @@ class ProgramScreen : public ::testing::Test {
         boxTimer_.stop();
         kakeibo_.reset();
         if (shell::gFrmMain != nullptr && shell::gFrmMain->loaded()) shell::gFrmMain->unload();
-        qtui::testing::pump(50);
+        qtui::testing::settle(50);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(backend_->faults(), 0);
         shell::CloseAllFiles();
@@ -171,7 +171,7 @@ class ProgramScreen : public ::testing::Test {
         kakeibo_ = std::make_unique<shell::clsKakeibo>();
         kakeibo_->MainShow();
         ASSERT_NE(shell::gFrmSelec, nullptr);
-        qtui::testing::pump(50);
+        qtui::testing::settle(50);
         shell::gFrmSelec->lstKName.setListIndex(0);
         clickControl(shell::gFrmSelec->btn(0));
         ASSERT_NE(shell::gFrmMain, nullptr);
@@ -182,7 +182,7 @@ class ProgramScreen : public ::testing::Test {
         openFromLedgerChoice();
         book_ = findForm<cashbook::frmSuitouG>("frmSuitouG");
         ASSERT_NE(book_, nullptr);
-        qtui::testing::pump(100);
+        qtui::testing::settle(100);
     }
     template <class F>
     static F* findForm(const char* name) {
@@ -269,7 +269,7 @@ class ProgramScreen : public ::testing::Test {
 
     // The form's whole window as drawn, kept in the file for a look after the run.
     QImage grab(forms::Form& form, const std::string& file) {
-        qtui::testing::pump(50);
+        qtui::testing::settle(50);
         qtui::FormWindow* window = backend_->windowOf(form);
         EXPECT_NE(window, nullptr);
         if (window == nullptr) return {};

@@ -21,6 +21,7 @@
 namespace {
 
 using qtui::testing::pump;
+using qtui::testing::settle;
 
 constexpr int16_t kCard = 2;
 constexpr int16_t kAccount = 1;
@@ -111,7 +112,7 @@ class CardStatementScreen : public testsupport::ProgramScreen {
             w->mapToGlobal(QPoint((box.left + box.width / 2) / forms::kTwipsPerPixel,
                                   (box.top + box.height / 2) / forms::kTwipsPerPixel)));
         QTest::mouseDClick(win, Qt::LeftButton, Qt::NoModifier, at);
-        pump(50);
+        settle(50);
     }
 };
 
@@ -137,7 +138,7 @@ TEST_F(CardStatementScreen, RevolvingLinesDeletedWithOkStayDeleted) {
     ASSERT_EQ(statement.lblTotal.caption(), "201,052");
     doubleClickCell(statement.grdList2, 1, 6);
     QTest::keyClick(viewOf(statement.grdList2)->window()->windowHandle(), Qt::Key_Escape);
-    pump(30);
+    settle(30);
     qtui::testing::Boxes boxes;
     boxes.expect("OK");
     clickControl(statement.Btn(0));

@@ -83,7 +83,7 @@ class CardWindows : public testsupport::ProgramScreen {
         startLedger();
         book = dynamic_cast<cashbook::frmSuitouG*>(forms::runtime().findForm("frmSuitouG"));
         ASSERT_NE(book, nullptr);
-        pump(100);
+        settle(100);
         clickCell(*book, 1, cashbook::Item::Himoku);
         typeText("食費");
         keyReturn();
@@ -98,7 +98,7 @@ class CardWindows : public testsupport::ProgramScreen {
     // A click on the card cell of a line paid by card opens its payment plan.
     void reopenCardCell() {
         clickCell(*book, 1, cashbook::Item::Kouza);
-        pump(50);
+        settle(50);
     }
 
     // Mouse and keys through the desktop window, as the window system sends
@@ -109,9 +109,9 @@ class CardWindows : public testsupport::ProgramScreen {
         ASSERT_NE(win, nullptr);
         const QPoint p = win->mapFromGlobal(w->mapToGlobal(at));
         QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, p);
-        pump(20);
+        settle(20);
         QTest::mouseRelease(win, Qt::LeftButton, Qt::NoModifier, p);
-        pump(30);
+        settle(30);
     }
     void clickCell(cashbook::frmSuitouG& book, int32_t row, cashbook::Item item) {
         const forms::CellBox box = book.grdSuitou.cellRect(row, cashbook::ColOf(item));
@@ -131,7 +131,7 @@ class CardWindows : public testsupport::ProgramScreen {
         QWindow* w = keyWindow();
         ASSERT_NE(w, nullptr);
         QTest::keyClick(w, Qt::Key_Return);
-        pump(30);
+        settle(30);
     }
     void typeText(const QString& text) {
         for (const QChar ch : text) {
@@ -141,9 +141,9 @@ class CardWindows : public testsupport::ProgramScreen {
                 ch.isDigit() ? static_cast<Qt::Key>(Qt::Key_0 + ch.digitValue()) : Qt::Key_unknown;
             QTest::sendKeyEvent(QTest::Press, w, k, QString(ch), Qt::NoModifier);
             QTest::sendKeyEvent(QTest::Release, w, k, QString(ch), Qt::NoModifier);
-            pump(10);
+            settle(10);
         }
-        pump(30);
+        settle(30);
     }
     // The names the card cell offers.
     std::vector<std::string> cardsOffered(cashbook::frmSuitouG& book) {
@@ -160,13 +160,13 @@ class CardWindows : public testsupport::ProgramScreen {
     }
     void clickOn(forms::Control& c) {
         click(view(c));
-        pump(10);
+        settle(10);
     }
     // Opens a combo's list with a click and clicks the row in the list.
     void pick(forms::ComboBox& combo, int row) {
         QWidget* field = view(combo);
         click(field);
-        pump(10);
+        settle(10);
         QWidget* popup = nullptr;
         for (QWidget* w : field->findChildren<QWidget*>())
             if (w->isWindow() && w->isVisible()) popup = w;
@@ -182,7 +182,7 @@ class CardWindows : public testsupport::ProgramScreen {
                 press(popup, combo.listIndex() < row ? Qt::Key_Down : Qt::Key_Up);
             press(popup, Qt::Key_Return);
         }
-        pump(10);
+        settle(10);
         EXPECT_EQ(combo.listIndex(), row) << combo.name();
     }
     // Clears the box the way a user would and types plain characters.
@@ -198,7 +198,7 @@ class CardWindows : public testsupport::ProgramScreen {
                                                    : Qt::Key_Period;
             press(w, key, QString(QChar(c)));
         }
-        pump(10);
+        settle(10);
         EXPECT_EQ(box.text(), text) << box.name();
     }
     // Presses the n-th button from the left of the next message box.
@@ -241,7 +241,7 @@ TEST_F(CardWindows, AddRenameAndCancelARevolvingCardFromTheCashBook) {
     startLedger();
     auto* book = dynamic_cast<cashbook::frmSuitouG*>(forms::runtime().findForm("frmSuitouG"));
     ASSERT_NE(book, nullptr);
-    pump(100);
+    settle(100);
     clickCell(*book, 1, cashbook::Item::Himoku);
     ASSERT_TRUE(book->cboInput.visible());
     typeText("食費");
@@ -427,7 +427,7 @@ TEST_F(CardWindows, ACardPurchaseGetsAnInstalmentPlan) {
         EXPECT_EQ(plan.cboCredit.text(), "VISA");
         retype(plan.Txt1(0), "3");
         press(view(plan.Txt1(0)), Qt::Key_Return);
-        pump(20);
+        settle(20);
         EXPECT_EQ(plan.grdList.rows(), 4);
         EXPECT_EQ(plan.grdList.textMatrix(1, accounts::kColAmount), "3,000");
         shot(plan, "payment-plan.png");

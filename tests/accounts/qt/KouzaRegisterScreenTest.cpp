@@ -35,13 +35,13 @@ class KouzaScreens : public testsupport::ProgramScreen {
         QWidget* view = viewOf(control);
         ASSERT_NE(view, nullptr) << control.name();
         click(view, view->rect().center());
-        pump(20);
+        settle(20);
     }
     void typeText(forms::Control& control, const QString& text) {
         clickOn(control);
         QWidget* view = viewOf(control);
         for (const QChar c : text) press(view, 0, QString(c));
-        pump(20);
+        settle(20);
     }
 
     forms::Form* book = nullptr;
@@ -94,7 +94,7 @@ TEST_F(KouzaScreens, TheListPrintsAsAnA4Pdf) {
     shell::frmPRSELECT& dialog = shell::thePRSELECT();
     ASSERT_TRUE(dialog.visible());
     clickOn(dialog.cmdPR(0));
-    pump(50);
+    settle(50);
     if (dialog.loaded()) dialog.unload();
     const auto files = printedPdfs();
     ASSERT_EQ(files.size(), 1u);

@@ -17,6 +17,7 @@
 namespace {
 
 using qtui::testing::pump;
+using qtui::testing::settle;
 
 class TransferPickerScreen : public testsupport::ProgramScreen {
   protected:
@@ -48,7 +49,7 @@ class TransferPickerScreen : public testsupport::ProgramScreen {
         type("5000");
         key(Qt::Key_Return);
         clickCell(book, row, bankbook::Col::Kouza);
-        pump(100);
+        settle(100);
     }
 
     static std::pair<std::string, std::string> shown(accounts::itiran3_frm& picker) {
@@ -75,7 +76,7 @@ TEST_F(TransferPickerScreen, EachOpeningShowsTheAccountsOfItsOwnLine) {
         qtui::testing::press(dialog, Qt::Key_Home);
         qtui::testing::press(dialog, Qt::Key_Tab);
         qtui::testing::press(dialog, Qt::Key_End);
-        pump(20);
+        settle(20);
         clickControl(picker.Btn(0));
     });
     typeTransfer(*book, 1);
@@ -90,7 +91,7 @@ TEST_F(TransferPickerScreen, EachOpeningShowsTheAccountsOfItsOwnLine) {
     });
     clickCell(*book, 2, bankbook::Col::Himoku);
     clickCell(*book, 1, bankbook::Col::Kouza);
-    pump(100);
+    settle(100);
     EXPECT_EQ(second, std::make_pair(std::string("普通"), std::string("給与口座")));
 
     // A new transfer: nothing preselected, and OK without a choice names no

@@ -58,6 +58,7 @@ namespace fs = std::filesystem;
 using qtui::testing::click;
 using qtui::testing::press;
 using qtui::testing::pump;
+using qtui::testing::settle;
 
 class SyukeiScreen : public testsupport::ProgramScreen {
   protected:
@@ -111,7 +112,7 @@ class SyukeiScreen : public testsupport::ProgramScreen {
         qtui::testing::mouse(list, QEvent::MouseButtonRelease, at);
         qtui::testing::mouse(list, QEvent::MouseButtonDblClick, at);
         qtui::testing::mouse(list, QEvent::MouseButtonRelease, at);
-        pump(50);
+        settle(50);
     }
 };
 
@@ -132,7 +133,7 @@ TEST_F(SyukeiScreen, AMonthRunsAgainstThePreviousOneAndTheCreditOptionSticks) {
     QWidget* tabIcon = widget(*shell::gFrmMain, shell::gFrmMain->ImgMainTabIcon(3));
     ASSERT_NE(tabIcon, nullptr);
     click(tabIcon);
-    pump(50);
+    settle(50);
     auto* w = dynamic_cast<aggregation::syukei_frm*>(shell::gFrmMain->view(3));
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->visible());
@@ -142,7 +143,7 @@ TEST_F(SyukeiScreen, AMonthRunsAgainstThePreviousOneAndTheCreditOptionSticks) {
     QWidget* tabs = widget(*w, w->tabSyukei);
     ASSERT_NE(tabs, nullptr);
     click(tabs, QPoint(tabs->width() / 6, 8));
-    pump(20);
+    settle(20);
     ASSERT_EQ(w->tabSyukei.tab(), 0);
 
     click(widget(*w, w->optKikan(1)));
@@ -151,16 +152,16 @@ TEST_F(SyukeiScreen, AMonthRunsAgainstThePreviousOneAndTheCreditOptionSticks) {
     ASSERT_EQ(w->cmb2(0).listIndex(), 0);
     // The list drops down; the next month is chosen with the arrow key.
     click(months, QPoint(months->width() - 6, months->height() / 2));
-    pump(20);
+    settle(20);
     QWidget* popup = QApplication::activePopupWidget();
     ASSERT_NE(popup, nullptr);
     press(popup, Qt::Key_Down);
     press(popup, Qt::Key_Return);
-    pump(20);
+    settle(20);
     EXPECT_EQ(w->cmb2(0).listIndex(), 1);
     click(widget(*w, w->opt3(0)));
     click(widget(*w, w->imgToolIcon(5)));
-    pump(50);
+    settle(50);
     ASSERT_TRUE(w->graphActive());
 
     forms::FlexGrid& out = w->grdKikanSyukei(0);
@@ -181,7 +182,7 @@ TEST_F(SyukeiScreen, AMonthRunsAgainstThePreviousOneAndTheCreditOptionSticks) {
         click(widget(dialog, dialog.btnClose));
     });
     click(widget(*w, w->imgToolIcon(2)));
-    pump(20);
+    settle(20);
     EXPECT_EQ(shell::gSyukeiMode, 1);
     EXPECT_EQ(shell::ReadIniInt("ｵﾌﾟｼｮﾝ", "集計", 0, shell::gSuitouIni), 1);
 }
@@ -196,7 +197,7 @@ TEST_F(SyukeiScreen, AFreeRowPickedInTheCategoryWindowReturnsAtTheNextVisit) {
     putLine(1, 1, data::gDate, 4321, 1);
     ini::WriteIniStr("予算集計", "起動", "1", shell::gSuitouIni);
     click(widget(*shell::gFrmMain, shell::gFrmMain->ImgMainTabIcon(3)));
-    pump(50);
+    settle(50);
     auto* w = dynamic_cast<aggregation::syukei_frm*>(shell::gFrmMain->view(3));
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->tabSyukei.tab(), 0);
@@ -214,11 +215,11 @@ TEST_F(SyukeiScreen, AFreeRowPickedInTheCategoryWindowReturnsAtTheNextVisit) {
     forms::TreeNode* node = picker.treTekiyou.node("a11");
     ASSERT_NE(node, nullptr);
     click(widget(picker, picker.treTekiyou), qtui::testing::treeNodePoint(picker.treTekiyou, node));
-    pump(50);
+    settle(50);
     EXPECT_EQ(w->grdKikanSyukei(0).textMatrix(1, 0), "食費");
 
     click(widget(*w, w->imgToolIcon(5)));
-    pump(20);
+    settle(20);
     EXPECT_EQ(w->grdKikanSyukei(0).textMatrix(1, 1), "4,321");
     EXPECT_EQ(ini::ReadIniStr("自由集計", "摘要1", "", 256, aggregation::JiyuPath()), "1,1,0,0");
 
@@ -260,7 +261,7 @@ TEST_F(SyukeiScreen, AYearSavedListedChartedAndBrokenDown) {
     ASSERT_EQ(data::gBtrStat, 0);
     ini::WriteIniStr("予算集計", "起動", "1", shell::gSuitouIni);
     click(widget(*shell::gFrmMain, shell::gFrmMain->ImgMainTabIcon(3)));
-    pump(50);
+    settle(50);
     auto* w = dynamic_cast<aggregation::syukei_frm*>(shell::gFrmMain->view(3));
     ASSERT_NE(w, nullptr);
 
@@ -269,7 +270,7 @@ TEST_F(SyukeiScreen, AYearSavedListedChartedAndBrokenDown) {
     click(widget(*w, w->chkNenDataWrite));
     ASSERT_EQ(w->chkNenDataWrite.value(), forms::kChecked);
     click(widget(*w, w->imgToolIcon(5)));
-    pump(50);
+    settle(50);
     ASSERT_TRUE(w->graphActive());
 
     // 保存ﾃﾞｰﾀ表示 lists what the run kept.
@@ -285,31 +286,31 @@ TEST_F(SyukeiScreen, AYearSavedListedChartedAndBrokenDown) {
         }
     });
     click(widget(*w, w->cmdSyukeiItiran));
-    pump(20);
+    settle(20);
     EXPECT_EQ(listed, (std::vector<std::string>{"収入合計", "給与", "支出合計", "食費", "10,900"}));
 
     // The graph: expenses beside their (empty) budget, then as a pie.
     click(widget(*w, w->imgToolIcon(0)));
-    pump(50);
+    settle(50);
     aggregation::graph_frm& g = aggregation::theGraphFrm();
     ASSERT_TRUE(g.visible());
     EXPECT_FALSE(w->enabled());
     click(widget(g, g.optSyukeiKind(1)));
     click(widget(g, g.chk(1)));
-    pump(20);
+    settle(20);
     EXPECT_TRUE(g.Grh2.visible());
     EXPECT_EQ(g.Grh2.chartData().value(1, 2), 80000);
     EXPECT_EQ(g.Grh2.chartData().series()[1].label, "予算");
     const QImage bars = backend_->windowOf(g)->window()->grab().toImage();
     bars.save(QString::fromStdString((tmp_ / "graph-bars.png").string()));
     click(widget(g, g.optGraphKind(1)));
-    pump(20);
+    settle(20);
     EXPECT_TRUE(g.Grh3.visible());
     EXPECT_EQ(g.Grh3.columnCount(), 2);
     const QImage pie = backend_->windowOf(g)->window()->grab().toImage();
     pie.save(QString::fromStdString((tmp_ / "graph-pie.png").string()));
     click(widget(g, g.btnClose));
-    pump(20);
+    settle(20);
     EXPECT_FALSE(g.loaded());
     EXPECT_TRUE(w->enabled());
 
@@ -323,13 +324,13 @@ TEST_F(SyukeiScreen, AYearSavedListedChartedAndBrokenDown) {
     ASSERT_TRUE(s3.visible());
     EXPECT_EQ(s3.grdSyukei3.textMatrix(2, 0), "ランチ");
     click(widget(s3, s3.imgSubToolIcon(0)));
-    pump(50);
+    settle(50);
     ASSERT_TRUE(g.visible());
     EXPECT_EQ(g.mSyori, 2);
     click(widget(g, g.btnClose));
     click(widget(s3, s3.btnRet));
     click(widget(s2, s2.btnRet));
-    pump(20);
+    settle(20);
     EXPECT_FALSE(s2.loaded());
 }
 

@@ -40,7 +40,7 @@ namespace {
 
 // Long enough for the windows to settle after a show or an input.
 void pump() {
-    qtui::testing::pump(50);
+    qtui::testing::settle(50);
 }
 
 class Screens : public testsupport::ProgramScreen {

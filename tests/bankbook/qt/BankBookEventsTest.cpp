@@ -29,6 +29,7 @@ namespace {
 
 using qtui::testing::click;
 using qtui::testing::pump;
+using qtui::testing::settle;
 
 class BankBookEvents : public testsupport::ProgramScreen {
   protected:
@@ -217,13 +218,13 @@ TEST_F(BankBookEvents, ATransferEnteredThroughTheTransferWindowKeepsBothHalves) 
         qtui::testing::press(dialog, Qt::Key_Home);
         qtui::testing::press(dialog, Qt::Key_Tab);
         qtui::testing::press(dialog, Qt::Key_End);
-        pump(20);
+        settle(20);
         answered = true;
         clickControl(picker.Btn(0));
     });
     timer->start();
     clickCell(*book, 1, bankbook::Col::Kouza);
-    pump(100);
+    settle(100);
     ASSERT_TRUE(answered);
     EXPECT_EQ(book->grdSuitou.textMatrix(1, bankbook::ColOf(bankbook::Col::Kouza)), "普通");
     EXPECT_EQ(book->grdSuitou.textMatrix(2, bankbook::ColOf(bankbook::Col::Kouza)), "給与口座");
@@ -324,13 +325,13 @@ TEST_F(BankBookEvents, AnAccountAddedFromTheAccountCellGoesIntoTheRow) {
         ASSERT_NE(w, nullptr);
         QWidget* add = w->viewOf(reg.Btn(3));
         qtui::testing::click(add, add->rect().center());
-        pump(30);
+        settle(30);
         registered = reg.List.listCount() == 2;
         QWidget* close = w->viewOf(reg.Btn(1));
         qtui::testing::click(close, close->rect().center());
     });
     key(Qt::Key_Return);
-    pump(100);
+    settle(100);
     ASSERT_TRUE(registered);
     EXPECT_FALSE(reg.loaded());
     const int32_t i = book->grdSuitou.rowData(1);
@@ -393,10 +394,10 @@ TEST_F(BankBookEvents, StripIconsShowTheirPressedFaceAndHover) {
         const int32_t up = icon->left();
         QTest::mouseMove(win, centre);
         QTest::mousePress(win, Qt::LeftButton, {}, centre);
-        pump(20);
+        settle(20);
         const int32_t down = icon->left();
         QTest::mouseRelease(win, Qt::LeftButton, {}, centre);
-        pump(50);
+        settle(50);
         EXPECT_GT(down, up) << icon->name();
         EXPECT_EQ(icon->left(), up) << icon->name();
     }

@@ -50,6 +50,7 @@ namespace fs = std::filesystem;
 using qtui::testing::app;
 using qtui::testing::click;
 using qtui::testing::pump;
+using qtui::testing::settle;
 using qtui::testing::whenModal;
 
 class SisanScreen : public testsupport::ProgramScreen {
@@ -60,7 +61,7 @@ class SisanScreen : public testsupport::ProgramScreen {
         QWidget* w = viewOf(c);
         ASSERT_NE(w, nullptr) << c.name();
         for (char ch : text) qtui::testing::press(w, Qt::Key_A + (ch - 'a'), QString(QChar(ch)));
-        pump(10);
+        settle(10);
     }
     // A click on the sidebar where a tab's icon lies, taken by whatever is on
     // top there, as a user's click would be.
@@ -73,7 +74,7 @@ class SisanScreen : public testsupport::ProgramScreen {
         QWidget* target = bar->childAt(at);
         ASSERT_NE(target, nullptr);
         click(target, target->mapFrom(bar, at));
-        pump(50);
+        settle(50);
     }
     // The ledger opened from the ledger choice; its accounts as the test gives.
     void startLedger() {
@@ -99,7 +100,7 @@ class SisanScreen : public testsupport::ProgramScreen {
         shell::frmPRSELECT& dialog = shell::thePRSELECT();
         EXPECT_TRUE(dialog.visible());
         clickControl(dialog.cmdPR(0));
-        pump(50);
+        settle(50);
         for (const auto& e : fs::directory_iterator(tmp_ / "pdf"))
             if (e.path().filename().string().rfind(jobStem, 0) == 0) return e.path();
         return {};
@@ -188,7 +189,7 @@ TEST_F(SisanScreen, TheSixthTabShowsTheHoldingsAfterThePasswordAndPrintsBothList
     EXPECT_EQ(forms::runtime().findForm("suitou_frm4"), nullptr) << "the tab switch closed it";
     book->cboDate(0).setListIndex(0);
     book->OpenKouzaPrint();
-    pump(50);
+    settle(50);
     const fs::path bookPdf = printThroughTheDialog("口座・通帳");
     ASSERT_FALSE(bookPdf.empty());
     const std::string printed =

@@ -38,6 +38,7 @@ namespace fs = std::filesystem;
 using cashbook::ColOf;
 using cashbook::Item;
 using qtui::testing::pump;
+using qtui::testing::settle;
 
 using qtui::testing::Boxes;
 
@@ -95,7 +96,7 @@ class BookEvents : public testsupport::ProgramScreen {
         book_ = findForm<cashbook::frmSuitouG>("frmSuitouG");
         ASSERT_NE(book_, nullptr);
         ASSERT_TRUE(book_->visible());
-        pump(100);
+        settle(100);
     }
 
     // Mouse and keys go to the desktop window, as the window system sends
@@ -122,7 +123,7 @@ class BookEvents : public testsupport::ProgramScreen {
     // The grid as drawn, and the whole window (the pick list over the cell
     // included) kept as a picture.
     QImage grabGrid(const std::string& file) {
-        pump(50);
+        settle(50);
         if (shell::gFrmMain != nullptr)
             backend_->windowOf(*shell::gFrmMain)
                 ->window()
@@ -341,10 +342,10 @@ TEST_F(BookEvents, SettingsThenAUnitPick) {
     ASSERT_NE(hub, nullptr);
     EXPECT_TRUE(hub->visible());
     hub->unload();
-    pump(30);
+    settle(30);
     // The unit column of the line: the list offers the ledger's units.
     book_->grdSuitou.setLeftCol(ColOf(Item::Tani));
-    pump(30);
+    settle(30);
     clickCell(1, Item::Tani);
     ASSERT_TRUE(book_->cboInput.visible());
     type("個");
@@ -366,7 +367,7 @@ TEST_F(BookEvents, EveryLedgerSwitchAsksThePassword) {
     ASSERT_EQ(ledgers.listCount(), 3);
     ASSERT_EQ(ledgers.list(2), cashbook::kNewKakeiboEntry);
     chooseInList(ledgers, 2);
-    pump(100);
+    settle(100);
     EXPECT_EQ(ledgers.listIndex(), 0);
     int prompts = 0;
     whenShown("frmPassword", [&](forms::Form& f) {
@@ -374,7 +375,7 @@ TEST_F(BookEvents, EveryLedgerSwitchAsksThePassword) {
         clickControl(dynamic_cast<shell::frmPassword&>(f).btn_cancel);
     });
     chooseInList(ledgers, 1);
-    pump(100);
+    settle(100);
     EXPECT_EQ(prompts, 1);
     EXPECT_EQ(book_->caption(), "出納帳 - わが家の家計簿");
 }
@@ -389,7 +390,7 @@ TEST_F(BookEvents, TheCategoryWindowOpensInRegisterMode) {
     bool checked = false;
     whenShown("Himoku3", [&](forms::Form& f) {
         auto& w = dynamic_cast<categories::Himoku3&>(f);
-        pump(50);
+        settle(50);
         backend_->windowOf(w)->window()->grab().save(
             QString::fromStdString(shot("categories-register.png").string()));
         EXPECT_EQ(w.hensyu(), 1);
@@ -401,7 +402,7 @@ TEST_F(BookEvents, TheCategoryWindowOpensInRegisterMode) {
         clickControl(w.btn(2));
     });
     key(Qt::Key_Return);
-    pump(100);
+    settle(100);
     EXPECT_TRUE(checked);
 }
 
@@ -416,10 +417,10 @@ TEST_F(BookEvents, IconsShowTheirPressedFace) {
         const int32_t left = icon->left();
         QTest::mouseMove(win, at);
         QTest::mousePress(win, Qt::LeftButton, {}, at);
-        pump(20);
+        settle(20);
         EXPECT_GT(icon->left(), left) << icon->name();
         QTest::mouseRelease(win, Qt::LeftButton, {}, at);
-        pump(50);
+        settle(50);
         EXPECT_EQ(icon->left(), left) << icon->name();
     }
     EXPECT_EQ(book_->toolHover(), 4);

@@ -45,7 +45,7 @@ using qtui::testing::app;
 
 // Long enough for the windows to settle after a show or an input.
 void pump() {
-    qtui::testing::pump(50);
+    qtui::testing::settle(50);
 }
 
 class MasterWindows : public ::testing::Test {

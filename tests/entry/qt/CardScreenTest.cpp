@@ -32,6 +32,7 @@ namespace fs = std::filesystem;
 using cashbook::ColOf;
 using cashbook::Item;
 using qtui::testing::pump;
+using qtui::testing::settle;
 
 class CardScreen : public testsupport::ProgramScreen {
   protected:
@@ -188,7 +189,7 @@ TEST_F(CardScreen, TheHubSetsTheSaveMode) {
         clickControl(entry::theSetHozon().Btn(0));
     });
     clickControl(hub.Btn(7));
-    pump(100);
+    settle(100);
     EXPECT_TRUE(ran);
     EXPECT_EQ(shell::gHozonMode, 1);
     clickControl(hub.Btn(99));

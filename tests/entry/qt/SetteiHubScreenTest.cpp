@@ -16,6 +16,7 @@
 namespace {
 
 using qtui::testing::pump;
+using qtui::testing::settle;
 
 class SetteiHubScreen : public testsupport::ProgramScreen {
   protected:
@@ -32,7 +33,7 @@ class SetteiHubScreen : public testsupport::ProgramScreen {
         openFromLedgerChoice();
         auto* book = dynamic_cast<cashbook::frmSuitouG*>(forms::runtime().findForm("frmSuitouG"));
         EXPECT_NE(book, nullptr);
-        pump(50);
+        settle(50);
         clickControl(book->imgToolIcon(2));
         EXPECT_TRUE(entry::theSuitouSet().visible());
         return *book;
@@ -55,7 +56,7 @@ class SetteiHubScreen : public testsupport::ProgramScreen {
         ASSERT_NE(v, nullptr) << list.name();
         const int h = QFontMetrics(v->font()).height() + 1;
         qtui::testing::click(v, QPoint(10, 2 + row * h + h / 2));
-        pump(30);
+        settle(30);
     }
 };
 
@@ -83,7 +84,7 @@ TEST_F(SetteiHubScreen, TheColumnOrderWindowShowsItsListsAndHidesAColumn) {
         done = true;
     });
     clickControl(entry::theSuitouSet().Btn(8));
-    pump(50);
+    settle(50);
     ASSERT_TRUE(done);
     EXPECT_FALSE(w.loaded());
     bool hidden = false;
@@ -110,11 +111,11 @@ TEST_F(SetteiHubScreen, InitialSettingsFromTheHubReachTheCashBook) {
     for (int i = 0; i < 12; ++i) qtui::testing::press(cash, Qt::Key_Backspace);
     for (const char c : std::string("12345"))
         qtui::testing::press(cash, Qt::Key_0 + (c - '0'), QString(QChar(c)));
-    pump(20);
+    settle(20);
     ASSERT_EQ(settings.txtZandaka.text(), "12345");
     qtui::testing::Boxes boxes;
     clickControl(settings.Btn(0));
-    pump(50);
+    settle(50);
     EXPECT_FALSE(settings.loaded()) << boxes.seen().join("|").toStdString();
     EXPECT_NE(book.lblZandaka.caption(), before);
     EXPECT_NE(book.lblZandaka.caption().find("12,345"), std::string::npos)

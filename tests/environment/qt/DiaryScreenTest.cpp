@@ -54,6 +54,7 @@ using qtui::testing::app;
 using qtui::testing::click;
 using qtui::testing::press;
 using qtui::testing::pump;
+using qtui::testing::settle;
 using qtui::testing::whenShown;
 
 class DiaryScreen : public testsupport::ProgramScreen {
@@ -85,7 +86,7 @@ TEST_F(DiaryScreen, TheFifthTabKeepsTheDayAndPrintsTheMonth) {
     clickControl(diary->txtDustNum(2));
     press(viewOf(diary->txtDustNum(2)), Qt::Key_3, "3");
     press(viewOf(diary->txtDustNum(2)), Qt::Key_A, "a");  // refused: digits only
-    pump(20);
+    settle(20);
     EXPECT_EQ(diary->txtDustNum(2).text(), "3");
     const int32_t shown = diary->ShownDate();
     if (shown < data::gEndDate) {
@@ -113,7 +114,7 @@ TEST_F(DiaryScreen, TheFifthTabKeepsTheDayAndPrintsTheMonth) {
     EXPECT_TRUE(viewOf(dialog.lblPdf)->isVisible());
     qtui::testing::Boxes boxes;  // a month without data would answer with a box
     clickControl(dialog.cmdPR(0));
-    pump(50);
+    settle(50);
     EXPECT_TRUE(boxes.seen().isEmpty()) << boxes.seen().join("\n").toStdString();
     fs::path pdf;
     for (const auto& e : fs::directory_iterator(tmp_ / "pdf"))
@@ -178,13 +179,13 @@ TEST_F(DiaryScreen, TheSettingsAndTheUseByWindowsThroughTheProgramsMenus) {
     click(viewOf(weights), at);
     qtui::testing::mouse(viewOf(weights), QEvent::MouseButtonDblClick, at);
     qtui::testing::mouse(viewOf(weights), QEvent::MouseButtonRelease, at);
-    pump(30);
+    settle(30);
     ASSERT_TRUE(weights.isEditing());
     QWidget* editor = QApplication::focusWidget();
     ASSERT_NE(editor, nullptr);
     for (const char* k : {"1", ".", "5"}) press(editor, Qt::Key_unknown, k);
     press(editor, Qt::Key_Return);
-    pump(30);
+    settle(30);
     EXPECT_FLOAT_EQ(sette.DustItems()[1].Weight, 1.5f);
     clickControl(sette.cmdOK);
     EXPECT_FALSE(sette.loaded());
@@ -270,7 +271,7 @@ TEST_F(DiaryScreen, TheSettingsAndTheUseByWindowsThroughTheProgramsMenus) {
     const std::string ledgerList = data::gKakeiboPath + "PullDate.txt";
     const std::string rootList = data::gDataPath + "PullDate.txt";
     shell::gFrmMain->unload();
-    pump(50);
+    settle(50);
     EXPECT_TRUE(fs::exists(ledgerList));
     ASSERT_TRUE(fs::exists(rootList));
     std::ifstream in(rootList, std::ios::binary);

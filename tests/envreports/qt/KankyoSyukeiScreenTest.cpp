@@ -59,6 +59,7 @@ namespace {
 namespace fs = std::filesystem;
 using qtui::testing::click;
 using qtui::testing::pump;
+using qtui::testing::settle;
 
 class KankyoSyukeiScreen : public testsupport::ProgramScreen {
   protected:
@@ -149,11 +150,11 @@ class KankyoSyukeiScreen : public testsupport::ProgramScreen {
         if (!lifecycle::CopyStandardPack(data::gKakeiboPath)) return nullptr;
         putDiary();
         click(widget(*shell::gFrmMain, shell::gFrmMain->ImgMainTabIcon(4)));
-        pump(50);
+        settle(50);
         auto* diary = dynamic_cast<environment::frmKankyo*>(shell::gFrmMain->view(4));
         if (diary == nullptr) return nullptr;
         click(widget(*diary, diary->imgToolIcon(0)));
-        pump(50);
+        settle(50);
         envreports::frmKankyoSyukei& w = envreports::theKankyoSyukei();
         if (!w.visible()) return nullptr;
         for (size_t i = 0; i < w.PackTbl().size(); ++i)
@@ -175,14 +176,14 @@ class KankyoSyukeiScreen : public testsupport::ProgramScreen {
         ASSERT_NE(view, nullptr);
         for (int y = 4; y < view->height() - 4; y += 4) {
             click(view, QPoint(20, y));
-            pump(5);
+            settle(5);
             if (list.listIndex() == row) return;
         }
         FAIL() << "row " << row << " not reached";
     }
 
     void shoot(forms::Form& form, const std::string& file) {
-        pump(30);
+        settle(30);
         const QImage shot = backend_->windowOf(form)->window()->grab().toImage();
         EXPECT_FALSE(shot.isNull());
         shot.save(QString::fromStdString((tmp_ / file).string()));
@@ -197,11 +198,11 @@ TEST_F(KankyoSyukeiScreen, TheDiarysButtonOpensTheWindowOnTopOfTheOthers) {
     QWidget* diaryTab = widget(*shell::gFrmMain, shell::gFrmMain->ImgMainTabIcon(4));
     ASSERT_NE(diaryTab, nullptr);
     click(diaryTab);
-    pump(50);
+    settle(50);
     auto* diary = dynamic_cast<environment::frmKankyo*>(shell::gFrmMain->view(4));
     ASSERT_NE(diary, nullptr);
     click(widget(*diary, diary->imgToolIcon(0)));
-    pump(50);
+    settle(50);
     envreports::frmKankyoSyukei& w = envreports::theKankyoSyukei();
     ASSERT_TRUE(w.visible());
     qtui::FormWindow* window = backend_->windowOf(w);
@@ -212,7 +213,7 @@ TEST_F(KankyoSyukeiScreen, TheDiarysButtonOpensTheWindowOnTopOfTheOthers) {
     shoot(w, "kind0.png");
     for (int16_t kind = 1; kind <= 4; ++kind) {
         click(widget(w, w.opt(kind)));
-        pump(20);
+        settle(20);
         EXPECT_EQ(w.syurui(), kind);
         shoot(w, "kind" + std::to_string(kind) + ".png");
     }
@@ -222,10 +223,10 @@ TEST_F(KankyoSyukeiScreen, TheDiarysButtonOpensTheWindowOnTopOfTheOthers) {
     EXPECT_EQ(w.Grid4(3).textMatrix(1, 0), "4.00");
     // Unticking raw garbage drops its share at once.
     click(widget(w, w.chk(0)));
-    pump(20);
+    settle(20);
     EXPECT_EQ(w.Grid4(3).textMatrix(1, 0), "0");
     click(widget(w, w.cmdClose));
-    pump(50);
+    settle(50);
     EXPECT_FALSE(w.loaded());
     EXPECT_TRUE(shell::gFrmMain->enabled());
     EXPECT_TRUE(diary->enabled());
@@ -234,13 +235,13 @@ TEST_F(KankyoSyukeiScreen, TheDiarysButtonOpensTheWindowOnTopOfTheOthers) {
 TEST_F(KankyoSyukeiScreen, TheSeventhViewIsATopLevelWindowAndIsDroppedWhenClosed) {
     chooseFirstLedger();
     shell::gFrmMain->BtnMenuClick(6);
-    pump(50);
+    settle(50);
     envreports::frmKankyoSyukei& w = envreports::theKankyoSyukei();
     ASSERT_EQ(shell::gFrmMain->view(6), &w);
     ASSERT_TRUE(w.visible());
     EXPECT_EQ(backend_->windowOf(w)->subWindow(), nullptr);
     click(widget(w, w.cmdClose));
-    pump(50);
+    settle(50);
     EXPECT_EQ(shell::gFrmMain->view(6), nullptr);
 }
 
@@ -253,10 +254,10 @@ TEST_F(KankyoSyukeiScreen, EmissionsAreKilogramsAndFollowTheSettingsOfTheirAggre
     envreports::frmKankyoSyukei& w = *opened;
 
     click(widget(w, w.opt(2)));
-    pump(20);
+    settle(20);
     EXPECT_EQ(w.Grid2(1).textMatrix(8, 0), "4");
     click(widget(w, w.opt(3)));
-    pump(20);
+    settle(20);
     pickRow(w, w.List3, can);
     EXPECT_EQ(w.Grid3(1).textMatrix(11, 0), "10");
     EXPECT_EQ(w.Grid3(1).textMatrix(13, 0), "1");  // 10 x 0.11 kg
@@ -279,14 +280,14 @@ TEST_F(KankyoSyukeiScreen, EmissionsAreKilogramsAndFollowTheSettingsOfTheirAggre
     EXPECT_EQ(w.Grid3(1).textMatrix(13, 0), "5");
 
     click(widget(w, w.opt(4)));
-    pump(20);
+    settle(20);
     click(widget(w, w.S4Opt(1)));
-    pump(20);
+    settle(20);
     // Raw garbage 2 kg x 3, the cans 10 x 0.5.
     EXPECT_EQ(w.Grid4(3).textMatrix(1, 0), "11.00");
     shoot(w, "kilograms.png");
     click(widget(w, w.cmdClose));
-    pump(50);
+    settle(50);
 }
 
 // Kind 0's category picker reaches the packaging editor, so a coefficient
@@ -299,7 +300,7 @@ TEST_F(KankyoSyukeiScreen, KindsShownBeforeFollowACoefficientChangedMeanwhile) {
 
     auto kind = [&](int16_t k) {
         click(widget(w, w.opt(k)));
-        pump(20);
+        settle(20);
     };
     kind(2);
     EXPECT_EQ(w.Grid2(1).textMatrix(8, 0), "4");  // 2 kg at 2 kg CO2 a kilogram
@@ -308,7 +309,7 @@ TEST_F(KankyoSyukeiScreen, KindsShownBeforeFollowACoefficientChangedMeanwhile) {
     EXPECT_EQ(w.Grid3(1).textMatrix(13, 0), "1");  // 10 x 0.11 kg
     kind(4);
     click(widget(w, w.S4Opt(1)));
-    pump(20);
+    settle(20);
     EXPECT_EQ(w.Grid4(3).textMatrix(1, 0), "5.10");
 
     // The can's coefficient changed in the packaging editor, reached from the
@@ -322,7 +323,7 @@ TEST_F(KankyoSyukeiScreen, KindsShownBeforeFollowACoefficientChangedMeanwhile) {
     qtui::testing::mouse(grid, QEvent::MouseButtonRelease, at);
     qtui::testing::mouse(grid, QEvent::MouseButtonDblClick, at);
     qtui::testing::mouse(grid, QEvent::MouseButtonRelease, at);
-    pump(50);
+    settle(50);
     categories::Himoku3& picker = categories::theHimoku3();
     ASSERT_TRUE(picker.visible());
     bool edited = false;
@@ -341,15 +342,15 @@ TEST_F(KankyoSyukeiScreen, KindsShownBeforeFollowACoefficientChangedMeanwhile) {
             qtui::testing::press(co2, c == '.' ? Qt::Key_Period : Qt::Key_0 + (c - '0'),
                                  QString(QChar(c)));
         click(widget(pack, pack.Btn(2)));
-        pump(20);
+        settle(20);
         edited = true;
         click(widget(pack, pack.Btn(3)));
     });
     categories::Links().showPackEditor(picker, "");
-    pump(20);
+    settle(20);
     ASSERT_TRUE(edited);
     click(widget(picker, picker.btn(2)));
-    pump(20);
+    settle(20);
     environment::gPackKey.clear();
     data::putI16(environment::gPackKey.data(), 0, environment::kPackRawSetting);
     data::putI16(environment::gPackKey.data(), 2, 1);
@@ -370,7 +371,7 @@ TEST_F(KankyoSyukeiScreen, KindsShownBeforeFollowACoefficientChangedMeanwhile) {
     EXPECT_EQ(w.Grid4(3).textMatrix(1, 0), "11.00");  // 2 kg x 3 and 10 x 0.5
     shoot(w, "changed.png");
     click(widget(w, w.cmdClose));
-    pump(50);
+    settle(50);
 }
 
 // The chart, the CSV file and the printout of each kind, reached through the
@@ -384,7 +385,7 @@ TEST_F(KankyoSyukeiScreen, EachKindIsChartedWrittenAsCsvAndPrinted) {
     // through the relay as that window would send them.
     envreports::syukeiHooks().showExpensePicker = [](forms::Form&) {};
     shell::gFrmMain->BtnMenuClick(6);
-    pump(50);
+    settle(50);
     envreports::frmKankyoSyukei& w = envreports::theKankyoSyukei();
     ASSERT_TRUE(w.visible());
     for (int32_t r = 1; r <= 13; ++r) {
@@ -396,7 +397,7 @@ TEST_F(KankyoSyukeiScreen, EachKindIsChartedWrittenAsCsvAndPrinted) {
         w.TekiyouNotify(syori, name, flg, c0, c1, c2, unit, pack, pull);
     }
     click(widget(w, w.imgSubToolIcon(0)));
-    pump(20);
+    settle(20);
 
     const char* const csvTitles[5] = {"購入量の集計", "購入量より環境集計", "生ごみの集計",
                                       "家庭ごみの集計", "ＣＯ2･窒素酸化物排出量の集計"};
@@ -405,7 +406,7 @@ TEST_F(KankyoSyukeiScreen, EachKindIsChartedWrittenAsCsvAndPrinted) {
     qtui::testing::Boxes boxes;
     for (int16_t kind = 0; kind <= 4; ++kind) {
         if (kind > 0) click(widget(w, w.opt(kind)));
-        pump(20);
+        settle(20);
         // The chart: the close button ends its modal loop.
         envreports::frmKGraph& chart = envreports::theKGraph();
         bool charted = false;
@@ -432,7 +433,7 @@ TEST_F(KankyoSyukeiScreen, EachKindIsChartedWrittenAsCsvAndPrinted) {
                 click(widget(chart, chart.Btn(0)));
             });
         click(widget(w, w.imgSubToolIcon(1)));
-        pump(20);
+        settle(20);
         EXPECT_TRUE(charted) << kind;
         EXPECT_FALSE(chart.loaded());
 
@@ -448,7 +449,7 @@ TEST_F(KankyoSyukeiScreen, EachKindIsChartedWrittenAsCsvAndPrinted) {
                 click(widget(csv, csv.CmdStart));
             });
         click(widget(w, w.CmdCSV));
-        pump(50);
+        settle(50);
         ASSERT_FALSE(offered.empty()) << kind;
         std::ifstream in(offered, std::ios::binary);
         std::string first;
@@ -457,7 +458,7 @@ TEST_F(KankyoSyukeiScreen, EachKindIsChartedWrittenAsCsvAndPrinted) {
 
         // The printout: the dialog is modeless, the PDF is written at once.
         click(widget(w, w.imgSubToolIcon(2)));
-        pump(50);
+        settle(50);
         envreports::frmPRSELECT2& dialog = envreports::thePRSELECT2();
         ASSERT_TRUE(dialog.visible()) << kind;
         EXPECT_FALSE(w.enabled());
@@ -465,7 +466,7 @@ TEST_F(KankyoSyukeiScreen, EachKindIsChartedWrittenAsCsvAndPrinted) {
         EXPECT_EQ(dialog.lblPdf.caption(), "PDFの保存先: " + (tmp_ / "pdf").string());
         fs::remove_all(tmp_ / "pdf");
         click(widget(dialog, dialog.cmdPR(0)));
-        pump(50);
+        settle(50);
         EXPECT_FALSE(dialog.loaded());
         EXPECT_TRUE(w.enabled());
         std::vector<fs::path> pdfs;
@@ -492,7 +493,7 @@ TEST_F(KankyoSyukeiScreen, EachKindIsChartedWrittenAsCsvAndPrinted) {
         }
     }
     click(widget(w, w.cmdClose));
-    pump(50);
+    settle(50);
     ::unsetenv("LEDGRIX_PRINT_DIR");
 }
 

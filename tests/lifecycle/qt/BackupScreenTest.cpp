@@ -116,7 +116,7 @@ TEST_F(BackupScreens, AProtectedLedgerShowsItsYearsOnlyAfterThePassword) {
             clickControl(prompt.btn_ok);
         });
     kakeibo_->BackUpShow();
-    qtui::testing::pump(50);
+    qtui::testing::settle(50);
     auto* window = dynamic_cast<lifecycle::frmBackup*>(forms::runtime().findForm("frmBackup"));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->visible());
@@ -137,7 +137,7 @@ TEST_F(BackupScreens, SavesAYearAndRestoresItIntoANewLedger) {
     int ends = 0;
     kakeibo_->BackupEnd.connect([&] { ++ends; });
     kakeibo_->BackUpShow();
-    qtui::testing::pump(50);
+    qtui::testing::settle(50);
     auto* window = dynamic_cast<lifecycle::frmBackup*>(forms::runtime().findForm("frmBackup"));
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(window->visible());

@@ -56,7 +56,7 @@ class WizardScreens : public testsupport::ProgramScreen {
     }
 
     QImage grabControl(forms::Control& control) {
-        qtui::testing::pump(50);
+        qtui::testing::settle(50);
         QWidget* view = viewOf(control);
         return view != nullptr ? view->grab().toImage() : QImage();
     }
@@ -78,7 +78,7 @@ class WizardScreens : public testsupport::ProgramScreen {
 TEST_F(WizardScreens, AFirstStartLeadsThroughTheWizardIntoTheCashBook) {
     kakeibo_ = std::make_unique<shell::clsKakeibo>();
     kakeibo_->MainShow();
-    qtui::testing::pump(50);
+    qtui::testing::settle(50);
     lifecycle::frmNaviStart& start = lifecycle::theNaviStart();
     lifecycle::frmNavi& navi = lifecycle::theNavi();
     ASSERT_TRUE(start.visible());
@@ -121,7 +121,7 @@ TEST_F(WizardScreens, AFirstStartLeadsThroughTheWizardIntoTheCashBook) {
     ASSERT_NE(name, nullptr);
     qtui::testing::click(name, name->rect().center());
     for (const char* c : {"わ", "が", "家"}) qtui::testing::press(name, 0, QString::fromUtf8(c));
-    qtui::testing::pump(50);
+    qtui::testing::settle(50);
     EXPECT_EQ(page.txtKName.text(), "わが家");
     clickControl(page.Opt2(6));
     EXPECT_EQ(page.SelTekiyo(), 6);

@@ -28,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using qtui::testing::pump;
+using qtui::testing::settle;
 
 class YearScreens : public testsupport::ProgramScreen {
   protected:
@@ -48,7 +49,7 @@ class YearScreens : public testsupport::ProgramScreen {
         ASSERT_NE(w, nullptr);
         w->setFocus();
         QTest::keyClick(w, k);
-        pump(30);
+        settle(30);
     }
     void grab(forms::Form& form, const char* file) {
         EXPECT_FALSE(ProgramScreen::grab(form, (tmp_ / file).string()).isNull());
@@ -65,7 +66,7 @@ class YearScreens : public testsupport::ProgramScreen {
             use();
         });
         clickControl(hub.Btn(button));
-        pump(100);
+        settle(100);
         EXPECT_TRUE(ran);
     }
     bool has(const char* name) const { return sys::fileExists((ledger() / name).string()); }
@@ -81,7 +82,7 @@ TEST_F(YearScreens, ALedgerIsCarriedOverReopenedAndCleared) {
         clickControl(w.txtData(3));
         QTest::keyClick(viewOf(w.txtData(3)), Qt::Key_End);
         QTest::keyClicks(viewOf(w.txtData(3)), "5");
-        pump(30);
+        settle(30);
         clickControl(w.Btn(0));
     });
     EXPECT_EQ(data::gNendo, 2003);

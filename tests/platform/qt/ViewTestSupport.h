@@ -70,21 +70,24 @@ inline void pump(int ms = 0) {
 }
 
 // Counts the events the application hands out, to tell when an input has
-// had all its effects.
+// had all its effects; the events of one object of the count's own (its
+// wake-up timer) are left out.
 class EventCount : public QObject {
   public:
     std::uint64_t handed = 0;
-    bool eventFilter(QObject*, QEvent*) override {
-        ++handed;
+    const QObject* own = nullptr;
+    bool eventFilter(QObject* to, QEvent*) override {
+        if (to != own) ++handed;
         return false;
     }
 };
 
-// Handles what the last input set off, events and zero timers, until a
-// round finds nothing left to do. The offscreen screen delivers everything
-// inside this process, so that is all there is to wait for; a desktop's
-// server and window manager answer in their own time, so there the wait is
-// the fixed ms it always was.
+// Handles what the last input set off, events and short timers, until no
+// event has come for a few milliseconds. The offscreen screen delivers
+// everything inside this process, so that is all there is to wait for; a
+// desktop's server and window manager answer in their own time, so there the
+// wait is the fixed ms it always was. A test that needs a program's own
+// timer to run out waits for it with pump or pumpUntil.
 inline void settle(int ms) {
     app();
     static const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
@@ -97,13 +100,21 @@ inline void settle(int ms) {
         app().installEventFilter(c);
         return c;
     }();
-    QElapsedTimer t;
-    t.start();
-    for (int quiet = 0; quiet < 2 && t.elapsed() < ms + 1000;) {
+    constexpr int kQuietMs = 3;
+    QTimer wake;
+    count->own = &wake;
+    wake.start(1);
+    QElapsedTimer total;
+    total.start();
+    QElapsedTimer quiet;
+    quiet.start();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    while (quiet.elapsed() < kQuietMs && total.elapsed() < ms + 1000) {
         const std::uint64_t before = count->handed;
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        quiet = count->handed == before ? quiet + 1 : 0;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        if (count->handed != before) quiet.restart();
     }
+    count->own = nullptr;
 }
 
 // Handles events until done() holds or timeoutMs pass; whether it held.

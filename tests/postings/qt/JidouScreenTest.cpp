@@ -52,7 +52,7 @@ class JidouScreens : public testsupport::ProgramScreen {
         openFromLedgerChoice();
         auto* book = dynamic_cast<cashbook::frmSuitouG*>(forms::runtime().findForm("frmSuitouG"));
         EXPECT_NE(book, nullptr);
-        pump(100);
+        settle(100);
         return *book;
     }
 
@@ -65,7 +65,7 @@ class JidouScreens : public testsupport::ProgramScreen {
         QWidget* w = view(c);
         ASSERT_NE(w, nullptr) << c.name();
         click(w, w->rect().center());
-        pump(10);
+        settle(10);
     }
     // Clicks the combo, closes its list and walks to the row with the arrow
     // key, as a user does on a long list.
@@ -73,12 +73,12 @@ class JidouScreens : public testsupport::ProgramScreen {
         QWidget* field = view(combo);
         ASSERT_NE(field, nullptr);
         click(field);
-        pump(10);
+        settle(10);
         for (QWidget* w : field->findChildren<QWidget*>())
             if (w->isWindow() && w->isVisible()) press(w, Qt::Key_Escape);
-        pump(10);
+        settle(10);
         for (int i = combo.listIndex(); i < row; ++i) press(field, Qt::Key_Down);
-        pump(10);
+        settle(10);
         EXPECT_EQ(combo.listIndex(), row) << combo.name();
     }
     void typeInto(forms::TextBox& box, const std::string& digits) {
@@ -86,7 +86,7 @@ class JidouScreens : public testsupport::ProgramScreen {
         ASSERT_NE(w, nullptr);
         click(w);
         for (char c : digits) press(w, Qt::Key_0 + (c - '0'), QString(QChar(c)));
-        pump(10);
+        settle(10);
     }
     // Clicks the name of a category in the picker's tree.
     void clickNode(categories::Himoku3& w, const std::string& key) {

@@ -63,6 +63,7 @@ namespace fs = std::filesystem;
 namespace k = data::kyuyo_rec;
 using qtui::testing::click;
 using qtui::testing::pump;
+using qtui::testing::settle;
 using qtui::testing::whenModal;
 
 class SlipEvents : public testsupport::ProgramScreen {
@@ -88,10 +89,10 @@ class SlipEvents : public testsupport::ProgramScreen {
         qtui::testing::mouse(w, QEvent::MouseButtonRelease, at);
         qtui::testing::mouse(w, QEvent::MouseButtonDblClick, at);
         qtui::testing::mouse(w, QEvent::MouseButtonRelease, at);
-        pump(50);
+        settle(50);
     }
     QImage grab(forms::Form& form, const char* file) {
-        pump(50);
+        settle(50);
         qtui::FormWindow* window = backend_->windowOf(form);
         EXPECT_NE(window, nullptr);
         if (window == nullptr) return {};
@@ -144,21 +145,21 @@ class SlipEvents : public testsupport::ProgramScreen {
         QWidget* tree = viewOf(picker.treTekiyou);
         ASSERT_NE(tree, nullptr);
         click(tree, qtui::testing::treeNodePoint(picker.treTekiyou, node));
-        pump(50);
+        settle(50);
     }
     // Drops the combo's list and walks to the entry with the arrow keys.
     void chooseInCombo(forms::ComboBox& combo, int index) {
         QWidget* field = viewOf(combo);
         ASSERT_NE(field, nullptr);
         click(field, QPoint(field->width() - 6, field->height() / 2));
-        pump(20);
+        settle(20);
         QWidget* popup = QApplication::activePopupWidget();
         ASSERT_NE(popup, nullptr) << combo.name();
         for (int i = std::max(combo.listIndex(), 0); i < index; ++i)
             qtui::testing::press(popup, Qt::Key_Down);
         if (combo.listIndex() < 0 && index == 0) qtui::testing::press(popup, Qt::Key_Down);
         qtui::testing::press(popup, Qt::Key_Return);
-        pump(20);
+        settle(20);
         EXPECT_EQ(combo.listIndex(), index) << combo.name();
     }
     void openLedgerOnTheSlip() { openFromLedgerChoice(); }
@@ -214,7 +215,7 @@ TEST_F(SlipEvents, ASlipIsEnteredSavedAndPostedTwiceAndANameIsAdded) {
         yes->click();
     });
     clickControl(slip->cmdSuitou);
-    pump(100);
+    settle(100);
     EXPECT_EQ(salaryLines(), 2);
     grab(*shell::gFrmMain, "salary-slip.png");
 
@@ -223,7 +224,7 @@ TEST_F(SlipEvents, ASlipIsEnteredSavedAndPostedTwiceAndANameIsAdded) {
     names.setHensyu(1);
     names.SetForm(*slip);
     names.show(forms::kModeless, slip);
-    pump(50);
+    settle(50);
     QWidget* text = viewOf(names.Text1);
     ASSERT_NE(text, nullptr);
     names.Text1.setFocus();
@@ -383,7 +384,7 @@ TEST_F(SlipEvents, TheWizardsLastStepShowsTheSetUpAsItsPage) {
     lifecycle::frmNavi& wizard = lifecycle::theNavi();
     wizard.show(forms::kModeless, shell::gFrmMain);
     wizard.setUMode(6);
-    pump(50);
+    settle(50);
     postings::frmKyuyoSet& page = postings::theKyuyoSet();
     ASSERT_TRUE(page.visible());
     EXPECT_EQ(page.owner(), &wizard);

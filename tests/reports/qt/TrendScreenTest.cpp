@@ -56,6 +56,7 @@ namespace {
 namespace fs = std::filesystem;
 using qtui::testing::click;
 using qtui::testing::pump;
+using qtui::testing::settle;
 
 class TrendScreen : public testsupport::ProgramScreen {
   protected:
@@ -86,7 +87,7 @@ class TrendScreen : public testsupport::ProgramScreen {
         for (char ch : digits)
             QTest::keyClick(target, static_cast<Qt::Key>(Qt::Key_0 + (ch - '0')));
         QTest::keyClick(target, Qt::Key_Return);
-        pump(10);
+        settle(10);
     }
 };
 
@@ -113,7 +114,7 @@ TEST_F(TrendScreen, BudgetsTypedOnTheBudgetTabAreTheTrendsComparison) {
     // The ledger's first visit without budgets opens on 予算設定, its cursor
     // in the 通年 cell of the first row.
     click(widget(*shell::gFrmMain, shell::gFrmMain->ImgMainTabIcon(3)));
-    pump(50);
+    settle(50);
     auto* w = dynamic_cast<aggregation::syukei_frm*>(shell::gFrmMain->view(3));
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->tabSyukei.tab(), 2);
@@ -125,7 +126,7 @@ TEST_F(TrendScreen, BudgetsTypedOnTheBudgetTabAreTheTrendsComparison) {
     const forms::CellBox year = names.cellRect(1, 1);
     click(widget(*w, names),
           QPoint((year.left + year.width / 2) / 15, (year.top + year.height / 2) / 15));
-    pump(20);
+    settle(20);
     ASSERT_TRUE(names.isEditing());
     ASSERT_EQ(names.row(), 1);
     typeAmount("300000");
@@ -136,23 +137,23 @@ TEST_F(TrendScreen, BudgetsTypedOnTheBudgetTabAreTheTrendsComparison) {
 
     // 貯蓄目標: the budgets are kept on the way.
     click(widget(*w, w->optYosan(1)));
-    pump(20);
+    settle(20);
     EXPECT_EQ(w->grdYosanHimoku(0).textMatrix(1, 0), "普通預金");
     typeAmount("60000");
     EXPECT_EQ(w->grdYosanHimoku(2).textMatrix(1, 0), "720,000");
 
     QWidget* tabs = widget(*w, w->tabSyukei);
     click(tabs, QPoint(tabs->width() / 2, 8));
-    pump(20);
+    settle(20);
     ASSERT_EQ(w->tabSyukei.tab(), 1);
     EXPECT_TRUE(w->optSyukeiType(2).value());
     click(widget(*w, w->imgToolIcon(5)));
-    pump(50);
+    settle(50);
     ASSERT_EQ(w->mSuiiDone, 1);
     EXPECT_TRUE(w->grdHimokuOut(1).colHidden(1));
 
     click(widget(*w, w->optSyukeiType(0)));
-    pump(20);
+    settle(20);
     EXPECT_FALSE(w->grdHimokuOut(1).colHidden(1));
     EXPECT_EQ(w->grdHimokuOut(1).textMatrix(0, 1), "予算");
     EXPECT_EQ(w->grdHimokuOut(1).textMatrix(1, 0), "27,000");
@@ -164,7 +165,7 @@ TEST_F(TrendScreen, BudgetsTypedOnTheBudgetTabAreTheTrendsComparison) {
     EXPECT_EQ(w->grdKouza(1).textMatrix(1, 2), "-10,000");
 
     click(widget(*w, w->optSyukeiType(1)));
-    pump(20);
+    settle(20);
     EXPECT_EQ(w->grdHimokuOut(1).textMatrix(0, 1), "前年");
     EXPECT_EQ(w->grdHimokuOut(1).textMatrix(1, 1), "0");
     EXPECT_EQ(w->grdHimokuOut(1).textMatrix(1, 2), "-27,000");
@@ -195,7 +196,7 @@ class FullLedgerScreen : public TrendScreen {
         ini::WriteIniStr("予算集計", "起動", "1", shell::gSuitouIni);
         boxes = std::make_unique<qtui::testing::Boxes>();
         click(widget(*shell::gFrmMain, shell::gFrmMain->ImgMainTabIcon(3)));
-        pump(50);
+        settle(50);
         w = dynamic_cast<aggregation::syukei_frm*>(shell::gFrmMain->view(3));
         ASSERT_NE(w, nullptr);
     }
@@ -204,11 +205,11 @@ class FullLedgerScreen : public TrendScreen {
         QWidget* view = widget(*w, control);
         ASSERT_NE(view, nullptr) << control.name();
         click(view, view->rect().center());
-        pump(30);
+        settle(30);
     }
     QWidget* mainWindow() { return backend_->windowOf(*shell::gFrmMain)->window(); }
     void shoot(const char* file) {
-        pump(50);
+        settle(50);
         mainWindow()->grab().save(QString::fromStdString((tmp_ / file).string()));
     }
 
@@ -257,7 +258,7 @@ class FullLedgerScreen : public TrendScreen {
 TEST_F(FullLedgerScreen, TheTrendShowsWholeRowsAndGrowsWithTheWindow) {
     QWidget* tabs = widget(*w, w->tabSyukei);
     click(tabs, QPoint(tabs->width() / 2, 8));
-    pump(20);
+    settle(20);
     ASSERT_EQ(w->tabSyukei.tab(), 1);
     press(w->imgToolIcon(5));
     ASSERT_EQ(w->mSuiiDone, 1);
@@ -298,7 +299,7 @@ TEST_F(FullLedgerScreen, ThePeriodListsShowTheDifferenceWhole) {
     const int nameWidth = w->grdKikanSyukei(0).colWidth(0);
     const int amountWidth = w->grdKikanSyukei(0).colWidth(1);
     mainWindow()->resize(mainWindow()->size() + QSize(300, 200));
-    pump(50);
+    settle(50);
     shoot("period-larger.png");
     expectWholeFigures("larger");
     EXPECT_GT(w->grdKikanSyukei(0).colWidth(0), nameWidth);
@@ -391,17 +392,17 @@ class PrintScreen : public TrendScreen {
         QWidget* w = widget(form, control);
         ASSERT_NE(w, nullptr) << control.name();
         click(w);
-        pump(30);
+        settle(30);
     }
     void clickCell(forms::Form& form, forms::FlexGrid& grid, int32_t r, int32_t c, int dx) {
         const forms::CellBox box = grid.cellRect(r, c);
         click(widget(form, grid), QPoint((box.left + dx) / 15, (box.top + box.height / 2) / 15));
-        pump(20);
+        settle(20);
     }
 
     aggregation::syukei_frm& openAggregation() {
         click(widget(*shell::gFrmMain, shell::gFrmMain->ImgMainTabIcon(3)));
-        pump(50);
+        settle(50);
         auto* w = dynamic_cast<aggregation::syukei_frm*>(shell::gFrmMain->view(3));
         EXPECT_NE(w, nullptr);
         return *w;
@@ -430,7 +431,7 @@ TEST_F(PrintScreen, TheTrendTabDrawsTwoExpensesAndPrintsTheYearInLandscape) {
     aggregation::syukei_frm& w = openAggregation();
     QWidget* tabs = widget(w, w.tabSyukei);
     click(tabs, QPoint(tabs->width() / 2, 8));
-    pump(20);
+    settle(20);
     ASSERT_EQ(w.tabSyukei.tab(), 1);
     press(w, w.imgToolIcon(5));
     ASSERT_EQ(w.mSuiiDone, 1);

@@ -54,6 +54,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using qtui::testing::pump;
+using qtui::testing::settle;
 
 class UtilityScreens : public testsupport::ProgramScreen {
   protected:
@@ -87,7 +88,7 @@ class UtilityScreens : public testsupport::ProgramScreen {
         QWidget* w = viewOf(c);
         ASSERT_NE(w, nullptr) << c.name();
         qtui::testing::click(w, w->rect().center());
-        pump(30);
+        settle(30);
     }
     void type(forms::Control& c, const std::string& text) {
         QWidget* w = viewOf(c);
@@ -97,7 +98,7 @@ class UtilityScreens : public testsupport::ProgramScreen {
             const int key = ch.isDigit() ? Qt::Key_0 + ch.digitValue() : 0;
             qtui::testing::press(w, key, QString(ch));
         }
-        pump(10);
+        settle(10);
     }
     void pickEra(forms::ComboBox& combo, const std::string& era) {
         const int row = combo.findItem(era);
@@ -106,17 +107,17 @@ class UtilityScreens : public testsupport::ProgramScreen {
         ASSERT_NE(field, nullptr);
         // A click opens the list; it is closed again and the arrow keys walk.
         qtui::testing::click(field, field->rect().center());
-        pump(10);
+        settle(10);
         for (QWidget* w : field->findChildren<QWidget*>())
             if (w->isWindow() && w->isVisible()) qtui::testing::press(w, Qt::Key_Escape);
-        pump(10);
+        settle(10);
         for (int i = 0; i < 8 && combo.listIndex() != row; ++i)
             qtui::testing::press(field, combo.listIndex() < row ? Qt::Key_Down : Qt::Key_Up);
-        pump(10);
+        settle(10);
         EXPECT_EQ(combo.text(), era);
     }
     void grab(forms::Form& form, const char* file) {
-        pump(50);
+        settle(50);
         qtui::FormWindow* window = backend_->windowOf(form);
         ASSERT_NE(window, nullptr) << form.name();
         const QImage image = window->window()->grab().toImage();
@@ -178,11 +179,11 @@ TEST_F(UtilityScreens, TheMenuAndEachWindowItOpens) {
         QWidget* list = viewOf(editor.List1);
         ASSERT_NE(list, nullptr);
         qtui::testing::click(list, QPoint(20, 6));
-        pump(10);
+        settle(10);
         EXPECT_EQ(editor.List1.listIndex(), 0);
         for (int i = 0; i < 5 && editor.List1.listIndex() != 2; ++i)
             qtui::testing::press(list, Qt::Key_Down);
-        pump(30);
+        settle(30);
         EXPECT_EQ(editor.reki_cmb.text(), "令和");
         EXPECT_EQ(editor.TxtBirth(0).text(), "3");
         grab(editor, "kojin.png");
@@ -252,7 +253,7 @@ TEST_F(UtilityScreens, TheMenuAndEachWindowItOpens) {
         realTakeOver(folder, version);
     };
     click(takeOver->cmdEdit(0));
-    pump(50);
+    settle(50);
     EXPECT_TRUE(busySeen);
     EXPECT_EQ(forms::runtime().findForm("frmMsg"), nullptr);
     EXPECT_TRUE(boxes->seen().contains("データの引継ぎが終了しました。"))
@@ -290,7 +291,7 @@ TEST_F(UtilityScreens, TheFirstUseScreen) {
     ASSERT_NE(takeOver, nullptr);
     EXPECT_FALSE(welcome->enabled());
     click(takeOver->cmdEdit(1));
-    pump(100);
+    settle(100);
     EXPECT_TRUE(welcome->enabled());
     EXPECT_FALSE(takeOver->loaded());
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -355,7 +356,7 @@ TEST_F(UtilityScreens, ATakeOverAsksThePasswordAndBeforeReplacingTheLedgers) {
         });
     boxes->expect("はい");
     click(takeOver->cmdEdit(0));
-    pump(50);
+    settle(50);
     EXPECT_EQ(prompts, 1);
     EXPECT_FALSE(replaceAskedBefore);
     const QStringList seen = boxes->seen();
