@@ -23,12 +23,17 @@ function(lgx_library name)
   endif()
 endfunction()
 
-# lgx_test(<name> SOURCES ... [DEPS ...] [SHARDS n])
+# lgx_test(<name> SOURCES ... [DEPS ...] [SHARDS n] [COST seconds])
 # One GoogleTest executable per test folder, registered as one CTest test, or
 # as n tests that each run every n-th of its cases so that ctest -j runs them
-# side by side (each with a scratch folder of its own).
+# side by side (each with a scratch folder of its own). COST, about the
+# seconds a test takes, lets ctest start the long ones first in a build tree
+# that has not run them before (a fresh clone in CI), instead of last.
 function(lgx_test name)
-  cmake_parse_arguments(ARG "" "SHARDS" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;COST" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_COST)
+    set(ARG_COST 0)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
@@ -49,7 +54,7 @@ function(lgx_test name)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LEDGRIX_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp"
-      TIMEOUT 600)
+      TIMEOUT 600 COST ${ARG_COST})
     return()
   endif()
   math(EXPR last "${ARG_SHARDS} - 1")
@@ -57,7 +62,7 @@ function(lgx_test name)
     add_test(NAME ${name}/${shard} COMMAND ${name})
     set_tests_properties(${name}/${shard} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LEDGRIX_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp/${shard};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
-      TIMEOUT 600)
+      TIMEOUT 600 COST ${ARG_COST})
   endforeach()
 endfunction()
 
@@ -89,7 +94,7 @@ endfunction()
 
 # lgx_folder_test(<name> [DEPS ...] [SHARDS n]): every *.cpp of the test folder in one executable.
 function(lgx_folder_test name)
-  cmake_parse_arguments(ARG "" "SHARDS" "DEPS;EXTRA" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;COST" "DEPS;EXTRA" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -98,5 +103,6 @@ function(lgx_folder_test name)
   foreach(dep IN LISTS ARG_DEPS)
     list(APPEND deps $<TARGET_NAME_IF_EXISTS:${dep}>)
   endforeach()
-  lgx_test(${name} SOURCES ${sources} DEPS ${deps} ${ARG_EXTRA} SHARDS ${ARG_SHARDS})
+  lgx_test(${name} SOURCES ${sources} DEPS ${deps} ${ARG_EXTRA} SHARDS ${ARG_SHARDS}
+    COST ${ARG_COST})
 endfunction()
