@@ -1,7 +1,10 @@
 // The printed 収支集計 list at depth 3 over a fiscal year of 36,500 ledger lines
 // (100 a day) on 40 expense categories of 5 内訳 with 3 内訳２ each: the sums
 // of every level and the whole list, two columns a page, printed to PDF.
-// Beside it, alternated, a plain QPainter replay of the same pages to PDF.
+// Beside it, alternated, the least the same printout needs of plain tools: one
+// walk of the year's lines by date (as the aggregation benches' references)
+// and a plain QPainter replay of the same pages to PDF. A reference of the
+// replay alone left out the year the list is made of.
 #include <QFile>
 #include <cstdio>
 #include <string>
@@ -130,6 +133,7 @@ int main(int argc, char** argv) {
     prn::printer().setOutput(&backend);
     bench::PlainReplay replay;
     bool written = true;
+    bool rewalked = true;
     const QString plainPdf = printing.pdfPath("plain.pdf");
     // In the program the printout runs within one click, whose reads share
     // their read transactions until the event loop waits again.
@@ -141,20 +145,25 @@ int main(int argc, char** argv) {
             btr::endReadRun();
             written = written && !backend.lastPdf().isEmpty() && QFile::remove(backend.lastPdf());
         },
-        [&] { written = written && replay.write(job, plainPdf); });
+        [&] {
+            rewalked = rewalked && walkYear() == walked;
+            btr::endReadRun();
+            written = written && replay.write(job, plainPdf);
+        });
 
     const int expected = kCategories * (1 + (kUchiwake + 1) + kUchiwake * (kUchiwake2 + 1));
     const int rows = oneJob ? countRows(job) : 0;
     std::printf("depth-3 list of %d rows on %zu pages\n", rows, job.pages.size());
-    const bool met = bench::Report("year list printout", "depth-3 year list printout to PDF",
-                                   "plain QPainter replay to PDF", pairs, kGoal);
+    const bool met =
+        bench::Report("year list printout", "depth-3 year list printout to PDF",
+                      "walk of the year and plain QPainter replay to PDF", pairs, kGoal);
     btr::setReadRuns(false);
     prn::printer().setOutput(nullptr);
     categories::CloseHimoku();
     data::CloseSuitou();
     data::CloseBunkatu();
     data::CloseKyuyoKingaku();
-    if (walked != 365 * kLinesPerDay || rows != expected || !written) {
+    if (walked != 365 * kLinesPerDay || !rewalked || rows != expected || !written) {
         bench::ReportWrong("year list printout", std::to_string(walked) + " lines walked, " +
                                                      std::to_string(rows) + " of " +
                                                      std::to_string(expected) + " rows" +
