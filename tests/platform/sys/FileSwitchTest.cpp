@@ -177,6 +177,10 @@ TEST(FileSwitch, WhatTheRecordReliesOnIsSyncedBeforeIt) {
         bool switched = false;  // every rename was done
     };
     std::multimap<std::string, Heard> heard;
+    // The hook goes with the test, also when an assertion ends it early.
+    struct Unhook {
+        ~Unhook() { sys::setSyncHook({}); }
+    } unhook;
     sys::setSyncHook([&](const std::string& path) {
         heard.emplace(fs::path(path).lexically_normal().string(),
                       Heard{fs::exists(record), switched()});
@@ -192,7 +196,6 @@ TEST(FileSwitch, WhatTheRecordReliesOnIsSyncedBeforeIt) {
         sw.drop(t / "data/b.dat");
         ASSERT_TRUE(sw.commit());
     }
-    sys::setSyncHook({});
     ASSERT_TRUE(switched());
     const auto syncedWhen = [&](const std::string& path, auto&& when) {
         const auto [from, to] = heard.equal_range(fs::path(path).lexically_normal().string());
