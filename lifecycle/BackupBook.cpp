@@ -401,9 +401,12 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
             "リカバリに失敗しました。\nリカバリしたデータをディスクに書き込めませんでした。");
         return s;
     }
-    if (sw && !sw->commit())
+    if (sw && !sw->commit()) {
         shell::FncMsgOK(
             "リカバリを最後まで終えられませんでした。\n次に家計簿を起動したときに続きを行います。");
+        return s;
+    }
+    s.switched = true;
     return s;
 }
 
