@@ -26,8 +26,7 @@ Tree tree(const std::string& root) {
         if (e.is_directory()) {
             t[rel] = "/";
         } else {
-            std::ifstream in(e.path(), std::ios::binary);
-            t[rel] = std::string(std::istreambuf_iterator<char>(in), {});
+            t[rel] = testsupport::ReadWhole(e.path().string());
         }
     }
     return t;
