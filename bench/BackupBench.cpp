@@ -1,8 +1,15 @@
 // Backup and restore of a fiscal year of 20,000 ledger lines with the
 // category, account and card files, headless, each alternated with zip and
 // unzip of the same files: the archive made and copied to the backup folder
-// beside zip writing its archive there; the restore (unpacked, every record
-// file opened, files replaced) beside unzip unpacking that archive.
+// beside zip writing its archive there; the restore beside the least a
+// restore that survives a power cut must do. The restore unpacks the
+// archive, opens every record file, and replaces the year's files all at
+// once behind an intent record, each file on the disk before the switch.
+// Its reference unzips the same files into a new folder, syncs each file and
+// the folder, renames the folder into place and syncs its parent: without
+// the syncs a power cut could leave the restored names pointing at empty
+// files, so a reference that skips them times a job that is not done.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -55,6 +62,26 @@ void writeYear(uint32_t seed) {
     testsupport::WriteYearStart(2002);
 }
 
+void syncPath(const std::filesystem::path& path, bool folder, bool& ok) {
+    const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    ok = fd >= 0 && ::fsync(fd) == 0 && ok;
+    if (fd >= 0) ::close(fd);
+}
+
+// The archive unzipped into a folder of its own, each file and the folder
+// synced, the folder renamed to its final name and that name synced.
+bool restoreDurably(const std::string& unzipInto, const std::filesystem::path& unpacked,
+                    const std::filesystem::path& restored) {
+    bool ok = std::system((unzipInto + " '" + unpacked.string() + "'").c_str()) == 0;
+    for (const auto& e : std::filesystem::directory_iterator(unpacked))
+        syncPath(e.path(), false, ok);
+    syncPath(unpacked, true, ok);
+    std::error_code ec;
+    std::filesystem::rename(unpacked, restored, ec);
+    syncPath(restored.parent_path(), true, ok);
+    return ok && !ec;
+}
+
 std::string bytesOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -89,8 +116,7 @@ int main() {
     std::string files;
     for (const std::string& name : list) files += " '" + data::gKakeiboPath + name + "'";
     const std::string zipCommand = "rm -f '" + zip + "' && zip -q -j '" + zip + "'" + files;
-    const std::string unzipCommand =
-        "unzip -q -o '" + zip + "' -d '" + (root / "plain/restored").string() + "'";
+    const std::string unzipInto = "unzip -q -o '" + zip + "' -d";
 
     const lifecycle::BackupRequest request{1, "bench", 2002, (root / "saved").string()};
     bool right = true;
@@ -102,27 +128,45 @@ int main() {
                     lifecycle::CopyBackupArchive(request) && right;
         },
         [&] { zipped = std::system(zipCommand.c_str()) == 0 && zipped; });
-    const bench::Pairs restores = bench::TimePairs(
-        kRounds,
-        [&] {
-            std::filesystem::remove(ledger);
-            const lifecycle::RecoveryRequest recovery{lifecycle::BackupArchivePath(request), "LZH",
-                                                      2002, 1, false};
+    // Each round starts with the ledger gone and ends with both results read
+    // back, outside the times.
+    const lifecycle::RecoveryRequest recovery{lifecycle::BackupArchivePath(request), "LZH", 2002, 1,
+                                              false};
+    bench::Pairs restores;
+    for (int round = 0; round < kRounds; ++round) {
+        std::filesystem::remove(ledger);
+        const std::string n = std::to_string(round);
+        const auto restore = [&] {
             right = lifecycle::RestoreBackupArchive(recovery) && right;
             lifecycle::FinishRecovery(recovery, "bench", {});
-            right = right && bytesOf(ledger) == original;
-        },
-        [&] { zipped = std::system(unzipCommand.c_str()) == 0 && zipped; });
+        };
+        const auto reference = [&] {
+            zipped = restoreDurably(unzipInto, root / ("plain/unpack" + n),
+                                    root / ("plain/restored" + n)) &&
+                     zipped;
+        };
+        const bool programFirst = round % 2 == 0;
+        const double first = bench::TimeOnce([&] { programFirst ? restore() : reference(); });
+        const double second = bench::TimeOnce([&] { programFirst ? reference() : restore(); });
+        restores.program.push_back(programFirst ? first : second);
+        restores.reference.push_back(programFirst ? second : first);
+        restores.ratio.push_back(restores.program.back() / restores.reference.back());
+        right = right && bytesOf(ledger) == original;
+        zipped = zipped &&
+                 bytesOf((root / ("plain/restored" + n + "/suitou02.dat")).string()) == original;
+    }
 
     std::printf("%zu bytes of ledger, %zu files\n", original.size(), list.size());
     const bool backupMet = bench::Report("backup", "backup archive made and copied",
                                          "zip of the same files", backups, kGoal);
-    const bool restoreMet = bench::Report("restore", "restore of the archive",
-                                          "unzip of the same files", restores, kGoal);
+    const bool restoreMet =
+        bench::Report("restore", "restore of the archive",
+                      "unzip of the same files, synced and renamed into place", restores, kGoal);
     lifecycle::ClearFolder(lifecycle::BackupWorkFolder());
     std::filesystem::remove_all(root);
     if (!right || !zipped) {
-        bench::ReportWrong("backup", !right ? "the restored ledger differs" : "zip failed");
+        bench::ReportWrong("backup",
+                           !right ? "the restored ledger differs" : "the reference failed");
         return 1;
     }
     return backupMet && restoreMet ? 0 : 1;

@@ -17,6 +17,7 @@
 #include "platform/base/Date.h"
 #include "platform/ini/Ini.h"
 #include "platform/records/RecordManager.h"
+#include "platform/records/SyncWrites.h"
 #include "platform/sys/FileSwitch.h"
 #include "platform/sys/Paths.h"
 #include "shell/basFolder.h"
@@ -45,10 +46,6 @@ bool readStart(std::int16_t yyyy, data::StartRec& rec) {
     if (found) rec = data::UnpackStart(data::gStartBlk.Rec);
     data::CloseStart();
     return found;
-}
-
-std::string archiveWorkName(const RecoveryRequest& r) {
-    return "家計" + std::to_string(r.yyyy) + (r.kind == "ZIP" ? ".zip" : ".lzh");
 }
 
 }  // namespace
@@ -220,13 +217,14 @@ bool RestoreBackupArchive(const RecoveryRequest& request) {
         shell::FncMsgOK(failed + "\n作業フォルダを作成できませんでした。");
         return false;
     }
-    const std::string copy = sys::joinPath(work, archiveWorkName(request));
-    if (!sys::copyFile(request.archivePath, copy)) {
+    // The archive is read where it lies: the unpacking is all done before
+    // anything is switched, and a copy would only be written to be removed.
+    if (!sys::fileExists(request.archivePath)) {
         shell::FncMsgOK(failed + "\nバックアップファイルを読めませんでした。");
         return false;
     }
-    const arc::Result got =
-        request.kind == "ZIP" ? FncZipExtract(copy, unpacked) : FncLzhExtract(copy, unpacked);
+    const arc::Result got = request.kind == "ZIP" ? FncZipExtract(request.archivePath, unpacked)
+                                                  : FncLzhExtract(request.archivePath, unpacked);
     if (!got.ok) {
         shell::FncMsgOK(failed + "\n" + got.error);
         return false;
@@ -311,15 +309,25 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
     // them in place together with the year's files.
     const std::string folder = request.newLedger ? staged + "kakeibo/" : staged;
     const std::string startName = data::NendoDatName("start", request.yyyy);
-    if (sw && !request.newLedger) {
-        const std::string current = sys::resolvePath(target + startName);
-        if (sys::fileExists(current)) sys::copyFile(current, folder + startName);
-        sw->put(folder + startName, current);
-    }
-    data::gKakeiboPath = sw ? folder : target;
     RecoverySettings s;
     s.yyyy = request.yyyy;
     s.year = request.yyyy;
+    const auto copyFailed = [&] {
+        shell::FncMsgOK("リカバリに失敗しました。\n作業フォルダに書き込めませんでした。");
+        sw->undo();
+        data::gKakeiboPath = target;
+        return s;
+    };
+    if (sw && !request.newLedger) {
+        const std::string current = sys::resolvePath(target + startName);
+        if (sys::fileExists(current) && !sys::copyStagedFile(current, folder + startName))
+            return copyFailed();
+        sw->put(folder + startName, current);
+    }
+    // Nothing staged is in place before the switch, which brings every
+    // staged file to the disk at once: the writes need not wait one by one.
+    if (sw) btr::deferSyncs();
+    data::gKakeiboPath = sw ? folder : target;
     const std::string infoPath =
         sys::joinPath(data::gKakeiboPath, std::to_string(request.yyyy) + ".tmp");
     const bool hasInfo = sys::fileExists(infoPath);
@@ -357,7 +365,11 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
         const std::string registry = data::gDataPath + data::gKakeiPath + "kankyou.dat";
         const std::string kakeiPath = data::gKakeiPath;
         if (sw) {
-            if (sys::fileExists(registry)) sys::copyFile(registry, staged + "kankyou.dat");
+            if (sys::fileExists(registry) &&
+                !sys::copyStagedFile(sys::resolvePath(registry), staged + "kankyou.dat")) {
+                btr::syncDeferred();
+                return copyFailed();
+            }
             data::gKakeiPath = "switch-restore/new/";
         }
         data::KankyouRec rec;
@@ -383,9 +395,18 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
             sys::renamePath(folder + "yosan.dat", folder + yearBudget);
     }
     data::gKakeiboPath = target;
-    if (sw && !sw->commit())
+    if (sw && !btr::syncDeferred()) {
+        sw->undo();
+        shell::FncMsgOK(
+            "リカバリに失敗しました。\nリカバリしたデータをディスクに書き込めませんでした。");
+        return s;
+    }
+    if (sw && !sw->commit()) {
         shell::FncMsgOK(
             "リカバリを最後まで終えられませんでした。\n次に家計簿を起動したときに続きを行います。");
+        return s;
+    }
+    s.switched = true;
     return s;
 }
 

@@ -53,6 +53,9 @@ struct RecoverySettings {
     std::int16_t year = 0;
     std::int16_t month = 1;
     std::int16_t day = 1;
+    // Whether the restored files are in place: false after a failure the
+    // recovery has already reported.
+    bool switched = false;
 };
 using AskRecoverySettings = std::function<void(RecoverySettings&)>;
 

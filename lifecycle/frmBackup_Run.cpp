@@ -171,6 +171,7 @@ void frmBackup::finishRecovery() {
     cmbNen.clear();
     const RecoverySettings s = FinishRecovery(mRecovery, rt::Trim(cmbKSel.text()),
                                               [this](RecoverySettings& r) { SubRecovSetShow(r); });
+    if (!s.switched) return;
     if (mRecovery.newLedger) {
         cmbKSel.addItem(s.name);
         cmbKSel.setItemData(cmbKSel.newIndex(), mRecovery.kakeiNo);

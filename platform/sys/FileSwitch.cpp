@@ -3,10 +3,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
+
+#include "platform/sys/Paths.h"
 
 namespace sys {
 
@@ -16,6 +20,11 @@ namespace {
 
 std::function<void()>& hook() {
     static std::function<void()> h;
+    return h;
+}
+
+std::function<void(const std::string&)>& syncHook() {
+    static std::function<void(const std::string&)> h;
     return h;
 }
 
@@ -30,33 +39,75 @@ bool exists(const std::string& p) {
 }
 
 // Data and names reach the disk before the record that relies on them.
-void syncPath(const std::string& path, bool folder) {
-    if (!gSyncs) return;
+bool syncPath(const std::string& path, bool folder) {
+    if (!gSyncs) return true;
     const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
+    if (fd < 0) return errno == ENOENT;  // removed meanwhile: nothing to keep
+    const bool ok = ::fsync(fd) == 0;
     ::close(fd);
+    if (syncHook()) syncHook()(path);
+    return ok;
 }
 
-void syncParent(const std::string& path) {
-    fs::path parent = fs::path(path).parent_path();
-    if (parent.empty()) parent = ".";
-    syncPath(parent.string(), true);
+std::string parentOf(const std::string& path) {
+    const fs::path parent = fs::path(path).parent_path();
+    return parent.empty() ? std::string(".") : parent.string();
 }
 
-bool renameNow(const std::string& from, const std::string& to) {
+// The files are handed to the disk all at once before the first wait, so
+// that it takes them in one go rather than one journal commit each.
+bool syncAll(const std::vector<std::string>& files, const std::set<std::string>& folders) {
+    if (!gSyncs) return true;
+    for (const std::string& f : files) {
+        const int fd = ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;  // the sync below says so
+        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        ::close(fd);
+    }
+    bool ok = true;
+    for (const std::string& f : files) ok &= syncPath(f, false);
+    for (const std::string& folder : folders) ok &= syncPath(folder, true);
+    return ok;
+}
+
+// Every file under path (path itself when it is one) and every folder that
+// names one of them.
+void collectStaged(const fs::path& path, std::vector<std::string>& files,
+                   std::set<std::string>& folders) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(path, ec);
+    if (ec || !fs::exists(st)) return;
+    folders.insert(parentOf(path.string()));
+    if (fs::is_directory(st)) {
+        folders.insert(path.string());
+        for (const auto& e : fs::directory_iterator(path, ec))
+            collectStaged(e.path(), files, folders);
+    } else if (fs::is_regular_file(st)) {
+        files.push_back(path.string());
+    }
+}
+
+// The renames and removals of a roll forward or back are synced together at
+// its end, folder by folder, before the record that relies on them goes.
+struct Touched {
+    std::set<std::string> folders;
+    bool sync() const { return syncAll({}, folders); }
+};
+
+bool renameNow(const std::string& from, const std::string& to, Touched& touched) {
     beforeChange();
     if (::rename(from.c_str(), to.c_str()) != 0) return false;
-    syncParent(to);
-    if (fs::path(from).parent_path() != fs::path(to).parent_path()) syncParent(from);
+    touched.folders.insert(parentOf(to));
+    touched.folders.insert(parentOf(from));
     return true;
 }
 
-void removeNow(const std::string& path) {
+void removeNow(const std::string& path, Touched* touched = nullptr) {
     if (!exists(path)) return;
     beforeChange();
     std::error_code ec;
     fs::remove_all(path, ec);
+    if (touched != nullptr) touched->folders.insert(parentOf(path));
 }
 
 std::vector<std::string> plainFiles(const std::string& folder) {
@@ -135,39 +186,42 @@ bool rollForward(const std::string& work, const Record& r) {
     std::error_code ec;
     fs::create_directories(fs::path(work) / "old", ec);
     bool ok = true;
+    Touched touched;
     std::size_t i = 0;
     for (const auto& [staged, target] : r.puts) {
         const std::string old = oldCopy(work, i++);
         if (!exists(staged)) continue;  // already in place
         if (exists(target)) {
             if (!exists(old)) {
-                ok &= renameNow(target, old);
+                ok &= renameNow(target, old, touched);
             } else {
-                removeNow(target);
+                removeNow(target, &touched);
             }
         }
-        ok &= renameNow(staged, target);
+        ok &= renameNow(staged, target, touched);
     }
     for (const std::string& target : r.drops) {
         const std::string old = oldCopy(work, i++);
-        if (exists(target) && !exists(old)) ok &= renameNow(target, old);
+        if (exists(target) && !exists(old)) ok &= renameNow(target, old, touched);
     }
-    return ok;
+    return touched.sync() && ok;
 }
 
 void rollBack(const Record& r) {
+    Touched touched;
     for (const Record::Kept& k : r.kept) {
         const fs::path folder(k.folder);
         for (const std::string& name : plainFiles(k.folder)) {
             bool kept = false;
             for (const std::string& n : k.names) kept |= n == name;
-            if (!kept) removeNow((folder / name).string());
+            if (!kept) removeNow((folder / name).string(), &touched);
         }
         for (const std::string& name : k.names) {
             const std::string copy = (fs::path(k.copy) / name).string();
-            if (exists(copy)) renameNow(copy, (folder / name).string());
+            if (exists(copy)) renameNow(copy, (folder / name).string(), touched);
         }
     }
+    touched.sync();
 }
 
 // The record goes first: from then on nothing left in the folder is needed.
@@ -202,11 +256,40 @@ bool copyWhole(const std::string& from, const std::string& to) {
     return true;
 }
 
+bool copyInto(const std::string& from, const std::string& to, bool sync) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    beforeChange();
+    ::unlink(to.c_str());
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    bool ok = out >= 0;
+    char buf[64 * 1024];
+    while (ok) {
+        const ssize_t n = ::read(in, buf, sizeof buf);
+        if (n == 0) break;
+        ok = n > 0;
+        for (ssize_t done = 0; ok && done < n;) {
+            const ssize_t w = ::write(out, buf + done, static_cast<std::size_t>(n - done));
+            ok = w > 0;
+            done += w > 0 ? w : 0;
+        }
+    }
+    ok = ok && (!sync || !gSyncs || ::fsync(out) == 0);
+    ::close(in);
+    if (out >= 0 && ::close(out) != 0) ok = false;
+    if (!ok && out >= 0) ::unlink(to.c_str());
+    return ok;
+}
+
 }  // namespace
 
 void setChangeHook(std::function<void()> h, bool syncs) {
     hook() = std::move(h);
     gSyncs = syncs;
+}
+
+void setSyncHook(std::function<void(const std::string&)> h) {
+    syncHook() = std::move(h);
 }
 
 void beforeChange() {
@@ -227,7 +310,6 @@ bool FileSwitch::begin(const std::vector<std::string>& temps) {
     std::error_code ec;
     beforeChange();
     if (!fs::create_directories(work_, ec) && !fs::is_directory(work_, ec)) return false;
-    syncParent(work_);
     open_ = true;
     if (!temps_.empty() && !writeRecord("begin")) {
         undo();
@@ -285,22 +367,25 @@ bool FileSwitch::writeRecord(const std::string& phase) {
     s << "end\n";
     const std::string text = s.str();
     const std::string record = (fs::path(work_) / kRecord).string();
-    const std::string next = record + ".new";
+    // A first record is written in place: one cut short has no end line and
+    // counts as none, which is right while nothing outside has changed. A
+    // record that replaces another must replace it in one rename.
+    const bool replaces = recorded_ || exists(record);
+    const std::string next = replaces ? record + ".new" : record;
     beforeChange();
     const int fd = ::open(next.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0) return false;
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
+    const bool written = writeAll(fd, text) && (!gSyncs || ::fsync(fd) == 0);
+    if (::close(fd) != 0 || !written) return false;
+    if (replaces) {
+        beforeChange();
+        if (::rename(next.c_str(), record.c_str()) != 0) return false;
     }
-    const bool written = done == text.size() && (!gSyncs || ::fsync(fd) == 0);
-    ::close(fd);
-    if (!written) return false;
-    beforeChange();
-    if (::rename(next.c_str(), record.c_str()) != 0) return false;
-    syncPath(work_, true);
+    if (!syncPath(work_, true)) return false;
+    // The work folder itself is made only by begin; its name must be on the
+    // disk once a record in it is.
+    if (!recorded_ && !syncPath(parentOf(work_), true)) return false;
+    recorded_ = true;
     return true;
 }
 
@@ -311,6 +396,13 @@ bool FileSwitch::commit() {
     r.puts = puts_;
     r.drops = drops_;
     if (!puts_.empty() || !drops_.empty()) {
+        // What the record names must be on the disk before the record is:
+        // a name lost to a power cut would have the next start leave that
+        // target old while the others turn new.
+        std::vector<std::string> files;
+        std::set<std::string> folders;
+        for (const auto& [staged, target] : puts_) collectStaged(staged, files, folders);
+        if (!syncAll(files, folders)) return false;
         // Kept folders are final as they stand; a forward record replaces
         // the undo record in one rename.
         kept_.clear();
@@ -336,28 +428,11 @@ void FileSwitch::undo() {
 }
 
 bool copyNewFile(const std::string& from, const std::string& to) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
-    beforeChange();
-    ::unlink(to.c_str());
-    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    bool ok = out >= 0;
-    char buf[64 * 1024];
-    while (ok) {
-        const ssize_t n = ::read(in, buf, sizeof buf);
-        if (n == 0) break;
-        ok = n > 0;
-        for (ssize_t done = 0; ok && done < n;) {
-            const ssize_t w = ::write(out, buf + done, static_cast<std::size_t>(n - done));
-            ok = w > 0;
-            done += w > 0 ? w : 0;
-        }
-    }
-    ok = ok && (!gSyncs || ::fsync(out) == 0);
-    ::close(in);
-    if (out >= 0) ::close(out);
-    if (!ok && out >= 0) ::unlink(to.c_str());
-    return ok;
+    return copyInto(from, to, true);
+}
+
+bool copyStagedFile(const std::string& from, const std::string& to) {
+    return copyInto(from, to, false);
 }
 
 int recoverSwitches(std::string_view root) {

@@ -48,9 +48,11 @@ class FileSwitch {
     bool keepFolder(const std::string& folder,
                     const std::function<bool(const std::string&)>& changes);
 
-    // Forward switch: records the renames, then does them. Kept folders: the
-    // changes made in place become final. False when a rename failed; the
-    // record stays so that the next start finishes the switch.
+    // Forward switch: brings what was staged to the disk, records the
+    // renames, then does them. Kept folders: the changes made in place
+    // become final. False when the staged files could not be synced (nothing
+    // is switched) or a rename failed (the record stays so that the next
+    // start finishes the switch).
     bool commit();
 
     // Puts kept folders back and removes what was staged.
@@ -69,6 +71,7 @@ class FileSwitch {
     };
     std::vector<Kept> kept_;
     bool open_ = false;
+    bool recorded_ = false;
 };
 
 // Finishes or undoes every switch a killed run left in root ("switch-…"
@@ -79,6 +82,9 @@ int recoverSwitches(std::string_view root);
 // link planted in its place, is removed first, never followed), readable by
 // the user alone and synced. False, with nothing left at to, on failure.
 bool copyNewFile(const std::string& from, const std::string& to);
+// The same for a file a job stages, without waiting for the disk: commit
+// brings every staged file there at once.
+bool copyStagedFile(const std::string& from, const std::string& to);
 
 // A test seam: hook runs before each change of a file or folder made by
 // this layer (copy, rename, delete, create, sync of a record), so a test can
@@ -87,5 +93,8 @@ bool copyNewFile(const std::string& from, const std::string& to);
 // off with syncs false to run faster.
 void setChangeHook(std::function<void()> hook, bool syncs = true);
 void beforeChange();
+// A test seam: hook hears each file or folder this layer has synced, so a
+// test can tell what would outlast a power cut at any moment. Empty removes it.
+void setSyncHook(std::function<void(const std::string&)> hook);
 
 }  // namespace sys

@@ -10,6 +10,7 @@
 #include "platform/base/Bytes.h"
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
+#include "platform/sys/FileSwitch.h"
 #include "platform/sys/Paths.h"
 #include "shell/frmPassword.h"
 #include "tests/lifecycle/BackupFixture.h"
@@ -154,6 +155,37 @@ TEST_F(BackupWindow, BacksUpAYearThenRestoresItIntoANewLedger) {
     EXPECT_EQ(window.cmbNen.listCount(), 0);
     window.unload();
     EXPECT_FALSE(exists(kakeiFolder() + "tmp"));
+}
+
+// A restore whose files cannot be put in place says so, and not that it is
+// done; the next start finishes it.
+TEST_F(BackupWindow, ARestoreThatCannotBeSwitchedInIsNotReportedDone) {
+    open();
+    driver.selectItem(window.cmbNen, 0);
+    driver.expectBox(forms::kOK, "バックアップファイルを作成します。");
+    driver.expectBox(forms::kOK, "データのバックアップを終了しました。");
+    driver.click(window.cmdOk);
+    const std::string saved = bytesOf(ledgerFolder(1) + "suitou02.dat");
+    std::filesystem::remove(ledgerFolder(1) + "suitou02.dat");
+
+    chooseTab(1);
+    const int entry = entryOf("家計2002(家族).lzh");
+    ASSERT_GE(entry, 0);
+    driver.selectItem(window.fileList, entry);
+    const std::string ledger = ledgerFolder(1);
+    const std::string away = ledger.substr(0, ledger.size() - 1) + "-away";
+    driver.expectBox(forms::kOK, "のデータを選択したバックアックデータに置き換えます。");
+    driver.expectBox(forms::kOK, "リカバリを最後まで終えられませんでした。");
+    driver.onModal("frmRecovSet2", [&](forms::Form& f) {
+        // The ledger's folder is gone when the files are to be put in it.
+        std::filesystem::rename(ledger, away);
+        driver.click(static_cast<lifecycle::frmRecovSet2&>(f).Btn(0));
+    });
+    driver.click(window.cmdOk);
+
+    std::filesystem::rename(away, ledger);
+    EXPECT_EQ(sys::recoverSwitches(dataRoot()), 1);
+    EXPECT_TRUE(bytesOf(ledger + "suitou02.dat") == saved) << "the restore was not finished";
 }
 
 TEST_F(BackupWindow, RunsStopOnWhatIsMissing) {

@@ -4,10 +4,17 @@
 // end, by their process ids, after the last; the test program then talks to
 // them through Qt's xcb platform.
 //
-// Add it once per test program, at file scope:
-//   const auto* const kDesktop =
+// Add it once per test program (each one added starts a server of its own),
+// from a header its test files share:
+//   inline const auto* const kDesktop =
 //       ::testing::AddGlobalTestEnvironment(new testsupport::WindowManagerSession);
 // and reach it in the tests through testsupport::WindowManagerSession::current().
+//
+// Input sent through the server (xdotool) returns once the server, the
+// window manager and the program have handled it and what it set off, and so
+// does qtui::testing::settle() after Qt's own input: a test checks what its
+// input did without waiting a fixed time. Only what the program does later
+// by its own timers needs a wait on its outcome.
 #pragma once
 
 #include <fcntl.h>
@@ -18,9 +25,17 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPoint>
+#include <QStyleHints>
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,9 +45,11 @@
 #include <thread>
 #include <vector>
 
+#include "tests/platform/qt/ViewTestSupport.h"
+
 namespace testsupport {
 
-class WindowManagerSession : public ::testing::Environment {
+class WindowManagerSession : public ::testing::Environment, private QAbstractNativeEventFilter {
   public:
     static WindowManagerSession* current() { return current_; }
 
@@ -46,9 +63,12 @@ class WindowManagerSession : public ::testing::Environment {
         ::setenv("DISPLAY", display_.c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         ::unsetenv("WAYLAND_DISPLAY");
+        qtui::testing::waitForDesktop() = [this] { quiet(); };
     }
 
     void TearDown() override {
+        qtui::testing::waitForDesktop() = nullptr;
+        if (marker_ != 0) QCoreApplication::instance()->removeNativeEventFilter(this);
         stop(wm_);
         stop(server_);
         current_ = nullptr;
@@ -90,17 +110,94 @@ class WindowManagerSession : public ::testing::Environment {
         return ids;
     }
 
+    // Returns once the X server and the window manager have handled every
+    // request made so far, xdotool's input included (xdotool waits for the
+    // server before it quits), and the program has handled the events they
+    // sent back; whether they answered in time. A window of the session's
+    // own is moved to a place that counts the round trips: the window
+    // manager is asked for the move and handles its requests in order, so it
+    // has done what it does about a click (focus, raise, the click passed on)
+    // before, and the server hands out the program's events in order too.
+    bool roundTrip(int timeoutMs = 10000) {
+        if (marker_ == 0) openMarker();
+        if (marker_ == 0) return false;
+        const std::uint32_t sent = trips_ = trips_ % 999'999 + 1;
+        const std::uint32_t place[] = {sent % 1000, sent / 1000};
+        xcb_configure_window(x_, marker_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+        xcb_flush(x_);
+        return qtui::testing::pumpUntil([&] { return answered_ == sent; }, timeoutMs);
+    }
+
+    // Round trips until one brings back nothing but its own answer: what the
+    // program did about the last answers (a window shown, the focus taken)
+    // has then had its answers too. A program that keeps drawing ends it
+    // after a few rounds.
+    void quiet() {
+        for (int round = 0; round < 20; ++round) {
+            const std::uint64_t before = heard_;
+            if (!roundTrip()) {
+                ADD_FAILURE() << "the X server or the window manager did not answer";
+                return;
+            }
+            qtui::testing::handlePending(0);
+            if (heard_ == before + 1) return;
+        }
+    }
+
+    // xdotool with these arguments, as a user's hand; returns once the
+    // server, the window manager and the program have handled what it sent.
+    void input(const std::string& xdotool) {
+        run("xdotool " + xdotool);
+        qtui::testing::settle(0);
+    }
     // A real pointer click through the X server, so that the window manager
-    // sees it (it raises and focuses on its own).
-    void clickAt(int x, int y) const {
-        run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    // sees it (it raises and focuses on its own). A second click at the same
+    // spot comes after the double-click time, as a hand's would, so that the
+    // program takes it for a click of its own. (xdotool's --delay is a pause
+    // after the click, of 100 ms unless told.)
+    void clickAt(int x, int y) {
+        const QStyleHints& hints = *qGuiApp->styleHints();
+        const int distance = hints.mouseDoubleClickDistance();
+        if (sinceClick_.isValid() && std::abs(x - lastClick_.x()) <= distance &&
+            std::abs(y - lastClick_.y()) <= distance)
+            qtui::testing::pumpUntil(
+                [&] { return sinceClick_.elapsed() > hints.mouseDoubleClickInterval(); });
+        input("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click --delay 0 1");
+        lastClick_ = QPoint(x, y);
+        sinceClick_.start();
     }
     // Real key strokes to the window that has the X input focus
     // (xdotool key names: "F1", "Return", "ctrl+a").
-    void keys(const std::string& names) const { run("xdotool key " + names); }
-    void type(const std::string& text) const { run("xdotool type -- '" + text + "'"); }
+    void keys(const std::string& names) { input("key " + names); }
+    void type(const std::string& text) { input("type -- '" + text + "'"); }
 
   private:
+    // The program's own connection to the server, and an unmapped window on
+    // it whose moves the window manager passes on.
+    void openMarker() {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (x11 == nullptr) return;
+        x_ = x11->connection();
+        marker_ = xcb_generate_id(x_);
+        const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_create_window(x_, XCB_COPY_FROM_PARENT, marker_,
+                          xcb_setup_roots_iterator(xcb_get_setup(x_)).data->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                          &events);
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        ++heard_;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY) return false;
+        const auto* moved = static_cast<const xcb_configure_notify_event_t*>(message);
+        if (moved->window == marker_)
+            answered_ = static_cast<std::uint32_t>(moved->x + 1000 * moved->y);
+        return false;
+    }
+
     // Displays 11 to 18 are taken by hand; parallel runs pick apart by pid.
     static constexpr int kFirstDisplay = 100;
     static constexpr int kDisplays = 800;
@@ -123,11 +220,13 @@ class WindowManagerSession : public ::testing::Environment {
             // Another run that started a server on the same number a moment
             // earlier also answers on its socket, and its server ends with
             // that run: only the server whose pid the lock file holds is ours.
-            if (waitFor([&] {
-                    return exited(server_)                                   ? -1
-                           : listening(n, false) && lockHolder(n) == server_ ? 1
-                                                                             : 0;
-                }) &&
+            if (waitFor(
+                    [&] {
+                        return exited(server_)                                   ? -1
+                               : listening(n, false) && lockHolder(n) == server_ ? 1
+                                                                                 : 0;
+                    },
+                    10) &&
                 startWindowManager())
                 return true;
             stop(wm_);
@@ -139,23 +238,26 @@ class WindowManagerSession : public ::testing::Environment {
     bool startWindowManager() {
         wm_ = spawn({"openbox", "--sm-disable"}, display_);
         if (wm_ <= 0) return false;
-        return waitFor([&] {
-            if (exited(wm_)) return -1;
-            return run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
-                           std::string::npos
-                       ? 1
-                       : 0;
-        });
+        return waitFor(
+            [&] {
+                if (exited(wm_)) return -1;
+                return run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
+                               std::string::npos
+                           ? 1
+                           : 0;
+            },
+            20);
     }
 
-    // Polls until check() says 1 (ready) or -1 (failed), for at most 15 s.
+    // Polls every pollMs until check() says 1 (ready) or -1 (failed), for at
+    // most 15 s.
     template <class Check>
-    static bool waitFor(Check check) {
+    static bool waitFor(Check check, int pollMs) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
         while (std::chrono::steady_clock::now() < end) {
             const int state = check();
             if (state != 0) return state > 0;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::this_thread::sleep_for(std::chrono::milliseconds(pollMs));
         }
         return false;
     }
@@ -220,7 +322,7 @@ class WindowManagerSession : public ::testing::Environment {
     void stop(pid_t& pid) const {
         if (pid <= 0) return;
         ::kill(pid, SIGTERM);
-        const bool gone = waitFor([&] { return exited(pid) ? 1 : 0; });
+        const bool gone = waitFor([&] { return exited(pid) ? 1 : 0; }, 5);
         if (!gone && pid > 0) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, nullptr, 0);
@@ -233,6 +335,13 @@ class WindowManagerSession : public ::testing::Environment {
     std::string log_;
     pid_t server_ = 0;
     pid_t wm_ = 0;
+    xcb_connection_t* x_ = nullptr;
+    xcb_window_t marker_ = 0;
+    std::uint32_t trips_ = 0;
+    std::uint32_t answered_ = 0;
+    std::uint64_t heard_ = 0;
+    QPoint lastClick_;
+    QElapsedTimer sinceClick_;
 };
 
 }  // namespace testsupport

@@ -83,18 +83,10 @@ class EventCount : public QObject {
 };
 
 // Handles what the last input set off, events and short timers, until no
-// event has come for a few milliseconds. The offscreen screen delivers
-// everything inside this process, so that is all there is to wait for; a
-// desktop's server and window manager answer in their own time, so there the
-// wait is the fixed ms it always was. A test that needs a program's own
+// event has come for a few milliseconds. A test that needs a program's own
 // timer to run out waits for it with pump or pumpUntil.
-inline void settle(int ms) {
+inline void handlePending(int ms) {
     app();
-    static const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
-    if (!offscreen) {
-        pump(ms);
-        return;
-    }
     static EventCount* const count = [] {
         auto* c = new EventCount;
         app().installEventFilter(c);
@@ -115,6 +107,29 @@ inline void settle(int ms) {
         if (count->handed != before) quiet.restart();
     }
     count->own = nullptr;
+}
+
+// What a desktop test program sets to wait until its window server and
+// window manager have handled every request made so far and the program what
+// they sent back. Unset, a desktop's settle() waits the fixed ms.
+inline std::function<void()>& waitForDesktop() {
+    static std::function<void()> wait;
+    return wait;
+}
+
+// Handles what the last input set off. The offscreen screen delivers
+// everything inside this process, so that is all there is to wait for; a
+// desktop's server and window manager answer in their own time, so there the
+// wait for them follows.
+inline void settle(int ms) {
+    app();
+    static const bool offscreen = QGuiApplication::platformName() == QLatin1String("offscreen");
+    if (!offscreen && !waitForDesktop()) {
+        pump(ms);
+        return;
+    }
+    handlePending(ms);
+    if (!offscreen) waitForDesktop()();
 }
 
 // Handles events until done() holds or timeoutMs pass; whether it held.

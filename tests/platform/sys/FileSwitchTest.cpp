@@ -157,6 +157,60 @@ TEST(FileSwitch, UndoPutsAKeptFolderBack) {
     EXPECT_FALSE(fs::exists(t / "switch-job"));
 }
 
+// What a switch relies on is on the disk before it counts: every staged file
+// and each folder that names one before the record that makes them final
+// exists, and each folder a rename changed once all of them are done and
+// before the record goes. Each sync is heard with the state of that moment.
+TEST(FileSwitch, WhatTheRecordReliesOnIsSyncedBeforeIt) {
+    TempFolder t("switch");
+    t.write("data/a.dat", "old a");
+    t.write("data/b.dat", "old b");
+    const std::string work = t / "root/switch-job";
+    const std::string record = work + "/intent";
+    const auto switched = [&] {
+        return t.read("data/a.dat") == "new a" && fs::exists(t / "data/book/x.dat") &&
+               !fs::exists(t / "data/b.dat");
+    };
+    struct Heard {
+        bool recorded = false;  // a record existed
+        bool switched = false;  // every rename was done
+    };
+    std::multimap<std::string, Heard> heard;
+    // The hook goes with the test, also when an assertion ends it early.
+    struct Unhook {
+        ~Unhook() { sys::setSyncHook({}); }
+    } unhook;
+    sys::setSyncHook([&](const std::string& path) {
+        heard.emplace(fs::path(path).lexically_normal().string(),
+                      Heard{fs::exists(record), switched()});
+    });
+    {
+        sys::FileSwitch sw(work);
+        ASSERT_TRUE(sw.begin());
+        fs::create_directories(sw.staging("book"));
+        std::ofstream(sw.staging("a.dat")) << "new a";
+        std::ofstream(sw.staging("book/x.dat")) << "new x";
+        sw.put(sw.staging("a.dat"), t / "data/a.dat");
+        sw.put(sw.staging("book"), t / "data/book");
+        sw.drop(t / "data/b.dat");
+        ASSERT_TRUE(sw.commit());
+    }
+    ASSERT_TRUE(switched());
+    const auto syncedWhen = [&](const std::string& path, auto&& when) {
+        const auto [from, to] = heard.equal_range(fs::path(path).lexically_normal().string());
+        for (auto it = from; it != to; ++it)
+            if (when(it->second)) return true;
+        return false;
+    };
+    for (const char* staged : {"new/a.dat", "new/book/x.dat", "new/book", "new"})
+        EXPECT_TRUE(syncedWhen(work + "/" + staged, [](const Heard& h) { return !h.recorded; }))
+            << staged << " is not synced before the record";
+    EXPECT_TRUE(syncedWhen(t / "root", [](const Heard& h) { return h.recorded && !h.switched; }))
+        << "the work folder's name is not synced before the renames";
+    EXPECT_TRUE(syncedWhen(t / "data", [](const Heard& h) { return h.recorded && h.switched; }))
+        << "the switched folder is not synced before the record goes";
+}
+
 // A copy made anew never writes through a link planted in its place.
 TEST(FileSwitch, CopyNewFileReplacesAPlantedLinkAndIsPrivate) {
     TempFolder t("switch");

@@ -14,24 +14,18 @@
 #include "platform/base/Bytes.h"
 #include "platform/base/Date.h"
 #include "shell/basString.h"
+#include "tests/apps/ledgrix/desktop/DesktopScreen.h"
 #include "tests/platform/qt/WindowInput.h"
-#include "tests/support/ProgramScreen.h"
-#include "tests/support/WindowManagerSession.h"
 
 namespace cashbookdesktoptest {
 namespace {
 
-const auto* const kDesktop =
-    ::testing::AddGlobalTestEnvironment(new testsupport::WindowManagerSession);
-
-using qtui::testing::pump;
-
 constexpr int kIncomeCategories = 40;
 constexpr const char* kLongLedger = "二〇二六年度の家計簿";
 
-class CashBookDesktop : public testsupport::ProgramScreen {
+class CashBookDesktop : public desktoptest::DesktopScreen {
   protected:
-    CashBookDesktop() : ProgramScreen("cashbook-desktop") {}
+    CashBookDesktop() : DesktopScreen("cashbook-desktop") {}
 
     void SetUp() override {
         ProgramScreen::SetUp();
@@ -78,13 +72,17 @@ class CashBookDesktop : public testsupport::ProgramScreen {
 
     void start() {
         boxes_ = std::make_unique<qtui::testing::Boxes>();
-        openFromLedgerChoice();
+        openOnDesktop();
         book_ = dynamic_cast<cashbook::frmSuitouG*>(forms::runtime().findForm("frmSuitouG"));
         ASSERT_NE(book_, nullptr);
-        pump(200);
+        settled();
     }
-    testsupport::WindowManagerSession& desktop() {
-        return *testsupport::WindowManagerSession::current();
+    // What the input so far set off, including the list a cell drops open by
+    // its timer a moment after it is reached.
+    void settled() {
+        qtui::testing::pumpUntil(
+            [&] { return !book_->TimCboInput.running() && !book_->TimCboInput2.running(); });
+        qtui::testing::settle(0);
     }
     // A real click on a control's widget, through the window manager.
     void realClick(forms::Control& c, QPoint at) {
@@ -92,7 +90,15 @@ class CashBookDesktop : public testsupport::ProgramScreen {
         ASSERT_NE(w, nullptr) << c.name();
         const QPoint global = w->mapToGlobal(at);
         desktop().clickAt(global.x(), global.y());
-        pump(150);
+        settled();
+    }
+    void keys(const std::string& names) {
+        desktop().keys(names);
+        settled();
+    }
+    void type(const std::string& text) {
+        desktop().type(text);
+        settled();
     }
     void clickCell(int row, cashbook::Item item) {
         const forms::CellBox cell = book_->grdSuitou.cellRect(row, cashbook::ColOf(item));
@@ -100,22 +106,22 @@ class CashBookDesktop : public testsupport::ProgramScreen {
                                      (cell.top + cell.height / 2) / forms::kTwipsPerPixel});
     }
     // Real presses of a pointer button (1 the left one, 5 the wheel towards
-    // the user) over a point of a tree that each move its top row, times
-    // times in one go; the tree's top row once it has taken them all in.
+    // the user) over a point of a tree, times times; the tree's top row once
+    // it has taken them all in. The window manager takes each press of the
+    // left button first (it focuses and raises on it) and loses some of those
+    // that reach the server within a millisecond or two of each other, so
+    // each of those waits until the one before has been handled.
     int pressTimes(forms::TreeView& tree, QPoint at, int times, int button) {
         QWidget* w = viewOf(tree);
         if (w == nullptr) return -1;
         const QPoint global = w->mapToGlobal(at);
-        desktop().run("xdotool mousemove " + std::to_string(global.x()) + " " +
-                      std::to_string(global.y()) + " click --repeat " + std::to_string(times) +
-                      " --delay 20 " + std::to_string(button));
-        // The presses are queued by now: the first moves the top row, and
-        // the view has them all once it stays put.
-        const int from = tree.topIndex();
-        qtui::testing::pumpUntil([&] { return tree.topIndex() != from; });
-        for (int top = tree.topIndex();
-             qtui::testing::pumpUntil([&] { return tree.topIndex() != top; }, 150);
-             top = tree.topIndex()) {
+        const std::string move =
+            "mousemove " + std::to_string(global.x()) + " " + std::to_string(global.y());
+        if (button == 1) {
+            for (int i = 0; i < times; ++i) desktop().input(move + " click --delay 0 1");
+        } else {
+            desktop().input(move + " click --repeat " + std::to_string(times) + " --delay 0 " +
+                            std::to_string(button));
         }
         return tree.topIndex();
     }
@@ -180,7 +186,6 @@ TEST_F(CashBookDesktop, DropDownListsFitTheirItemsAndScroll) {
         QWidget* field = viewOf(combo);
         if (field == nullptr) return nullptr;
         realClick(combo, {field->width() - 6, field->height() / 2});
-        pump(200);
         return QApplication::activePopupWidget();
     };
     // The pick list of the category cell, narrowed to the two long names.
@@ -191,7 +196,7 @@ TEST_F(CashBookDesktop, DropDownListsFitTheirItemsAndScroll) {
     ASSERT_TRUE(book_->cboInput.visible());
     for (const QChar ch : QStringLiteral("口座"))
         qtui::testing::typeCharInWindow(QGuiApplication::focusWindow(), ch);
-    pump(300);
+    settled();
     ASSERT_GE(book_->cboInput.listCount(), 2);
     QWidget* list = QApplication::activePopupWidget();
     ASSERT_NE(list, nullptr);
@@ -202,8 +207,7 @@ TEST_F(CashBookDesktop, DropDownListsFitTheirItemsAndScroll) {
                         metrics.horizontalAdvance(QString::fromStdString(book_->cboInput.list(i))));
     EXPECT_GE(text, metrics.horizontalAdvance(QStringLiteral("口座振替（出金）")));
     EXPECT_GE(list->width(), text + 6) << "the longest name is cut";
-    desktop().keys("Escape");
-    pump(200);
+    keys("Escape");
 
     forms::ComboBox& days = book_->cboDate(1);
     ASSERT_EQ(days.listCount(), 31);
@@ -211,12 +215,11 @@ TEST_F(CashBookDesktop, DropDownListsFitTheirItemsAndScroll) {
     ASSERT_NE(list, nullptr);
     ASSERT_NE(list, nullptr);
     const QPoint middle = list->mapToGlobal(list->rect().center());
-    desktop().run("xdotool mousemove " + std::to_string(middle.x() - 10) + " " +
-                  std::to_string(middle.y()) + " click --repeat 12 5");
-    pump(200);
+    desktop().input("mousemove " + std::to_string(middle.x() - 10) + " " +
+                    std::to_string(middle.y()) + " click --repeat 12 --delay 0 5");
     const QPoint lastRow = list->mapToGlobal(QPoint(10, list->height() - 6));
     desktop().clickAt(lastRow.x(), lastRow.y());
-    pump(300);
+    settled();
     EXPECT_EQ(days.listIndex(), days.listCount() - 1);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
 }
@@ -233,7 +236,6 @@ TEST_F(CashBookDesktop, TheCellEditorGoesWithItsDay) {
     QWidget* next = viewOf(book_->cmdDay(1));
     ASSERT_NE(next, nullptr);
     realClick(book_->cmdDay(1), next->rect().center());
-    pump(300);
     EXPECT_FALSE(book_->cboInput.visible());
     EXPECT_FALSE(viewOf(book_->cboInput)->isVisible());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -247,14 +249,11 @@ TEST_F(CashBookDesktop, ADayChosenByKeyboardClosesTheDayList) {
     QWidget* field = viewOf(days);
     ASSERT_NE(field, nullptr);
     realClick(days, {field->width() - 6, field->height() / 2});
-    pump(200);
     ASSERT_TRUE(days.dropped());
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);
     // The ledger's year begins today, so the month's last day is in it.
-    desktop().keys("End");
-    pump(100);
-    desktop().keys("Return");
-    pump(300);
+    keys("End");
+    keys("Return");
     EXPECT_EQ(days.listIndex(), days.listCount() - 1);
     EXPECT_FALSE(days.dropped());
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
@@ -273,14 +272,11 @@ TEST_F(CashBookDesktop, TheCategoryListOpenedBesideTheCellLeavesItTheKeys) {
     clickCell(1, cashbook::Item::Himoku);
     categories::Himoku3& list = categories::theHimoku3();
     ASSERT_TRUE(list.visible());
-    pump(300);
-    desktop().type("x");
-    pump(200);
+    type("x");
     EXPECT_EQ(book_->cboInput.text(), "x");
     EXPECT_EQ(QApplication::activeWindow(), backend_->windowOf(*shell::gFrmMain)->window());
 
-    desktop().keys("BackSpace");
-    pump(100);
+    keys("BackSpace");
     forms::TreeView& tree = list.treTekiyou;
     const auto nodes = tree.nodes().visibleNodes();
     ASSERT_GE(nodes.size(), 2U);
@@ -288,7 +284,6 @@ TEST_F(CashBookDesktop, TheCategoryListOpenedBesideTheCellLeavesItTheKeys) {
     const int x = (tree.imageLeft(first) + tree.imageWidthTwips() + 150) / forms::kTwipsPerPixel;
     const int y = (1 * forms::TreeView::kRowTwips + 120) / forms::kTwipsPerPixel;
     realClick(tree, {x, y});
-    pump(200);
     EXPECT_EQ(book_->grdSuitou.textMatrix(1, cashbook::ColOf(cashbook::Item::Himoku)),
               rt::Trim(first->text()));
 }
@@ -298,18 +293,15 @@ TEST_F(CashBookDesktop, TheCategoryListOpenedBesideTheCellLeavesItTheKeys) {
 TEST_F(CashBookDesktop, AListDroppedByItsTimerLetsTheNextClickAndKeysThrough) {
     start();
     clickCell(1, cashbook::Item::Kounyu);
-    desktop().type("2");
-    desktop().keys("Right");
-    pump(400);
+    type("2");
+    keys("Right");
     ASSERT_EQ(book_->grdSuitou.col(), cashbook::ColOf(cashbook::Item::Tani));
     ASSERT_TRUE(book_->cboInput.dropped()) << "the unit list drops open by itself";
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);
 
     clickCell(1, cashbook::Item::Bikou);
-    pump(300);
     EXPECT_EQ(book_->grdSuitou.col(), cashbook::ColOf(cashbook::Item::Bikou));
-    desktop().type("abc");
-    pump(200);
+    type("abc");
     EXPECT_EQ(book_->cboInput.text(), "abc");
     QWidget* field = viewOf(book_->cboInput);
     ASSERT_NE(field, nullptr);
@@ -329,14 +321,12 @@ TEST_F(CashBookDesktop, ACaptionClickedWhileAListIsOpenTakesEffect) {
     start();
     ASSERT_EQ(book_->mViewMode, 1);
     clickCell(1, cashbook::Item::Bikou);
-    pump(300);
     ASSERT_TRUE(book_->cboInput.dropped());
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);
 
     QWidget* caption = viewOf(book_->lblKikan(0));
     ASSERT_NE(caption, nullptr);
     realClick(book_->lblKikan(0), {10, caption->height() / 2});
-    pump(300);
     EXPECT_EQ(book_->mViewMode, 0);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_FALSE(book_->cboInput.visible());
@@ -349,11 +339,9 @@ TEST_F(CashBookDesktop, F1OpensTheHelpOfTheActiveView) {
     QWidget* main = backend_->windowOf(*shell::gFrmMain)->window();
     const QRect frame = main->frameGeometry();
     desktop().clickAt(frame.left() + 60, frame.top() + (main->y() - frame.top()) / 2);
-    pump(200);
     qtui::HelpWindow& help = backend_->helpWindow();
     ASSERT_EQ(help.window(), nullptr);
-    desktop().keys("F1");
-    pump(300);
+    keys("F1");
     ASSERT_NE(help.window(), nullptr);
     EXPECT_TRUE(help.window()->isVisible());
     const QString byKey = help.shownFile();

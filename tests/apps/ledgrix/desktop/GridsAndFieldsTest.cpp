@@ -18,34 +18,25 @@
 #include "cashbook/frmSuitouG.h"
 #include "data/basFile.h"
 #include "entry/frmSuitouSet.h"
-#include "tests/support/ProgramScreen.h"
-#include "tests/support/WindowManagerSession.h"
+#include "tests/apps/ledgrix/desktop/DesktopScreen.h"
 
 namespace gridsandfieldstest {
 namespace {
 
-const auto* const kDesktop =
-    ::testing::AddGlobalTestEnvironment(new testsupport::WindowManagerSession);
-
 using cashbook::ColOf;
 using cashbook::Item;
-using qtui::testing::pump;
 
-class GridsAndFields : public testsupport::ProgramScreen {
+class GridsAndFields : public desktoptest::DesktopScreen {
   protected:
-    GridsAndFields() : ProgramScreen("grids-and-fields") {}
-    testsupport::WindowManagerSession& desktop() {
-        return *testsupport::WindowManagerSession::current();
-    }
+    GridsAndFields() : DesktopScreen("grids-and-fields") {}
 
     // Direct entry in the day view, amounts typed (no calculator).
     cashbook::frmSuitouG& openBook() {
         std::ofstream(tmp_ / "root/NubData5/kakeibo/kakeibo1/suitou.ini", std::ios::binary)
             << rt::toCp932("[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
-        openFromLedgerChoice();
+        openOnDesktop();
         auto* book = dynamic_cast<cashbook::frmSuitouG*>(forms::runtime().findForm("frmSuitouG"));
         EXPECT_NE(book, nullptr);
-        pump(300);
         return *book;
     }
 
@@ -62,18 +53,9 @@ class GridsAndFields : public testsupport::ProgramScreen {
     }
     // The X server's pointer: the window manager and the stacking have
     // their say, as for a user's hand.
-    void clickOnScreen(QPoint at) {
-        desktop().clickAt(at.x(), at.y());
-        pump(150);
-    }
-    void keys(const std::string& names) {
-        desktop().keys(names);
-        pump(150);
-    }
-    void type(const std::string& text) {
-        desktop().type(text);
-        pump(150);
-    }
+    void clickOnScreen(QPoint at) { desktop().clickAt(at.x(), at.y()); }
+    void keys(const std::string& names) { desktop().keys(names); }
+    void type(const std::string& text) { desktop().type(text); }
 };
 
 // The column edge in the caption row dragged wider: the grid takes the width
@@ -88,10 +70,9 @@ TEST_F(GridsAndFields, ACashBookColumnWidensByDraggingItsEdge) {
     const QPoint edge = onScreen(
         grid, {(caption.left + caption.width) / k, (caption.top + caption.height / 2) / k});
     const std::string y = std::to_string(edge.y());
-    desktop().run("xdotool mousemove --sync " + std::to_string(edge.x()) + " " + y +
-                  " mousedown 1 mousemove --sync " + std::to_string(edge.x() + 30) + " " + y +
-                  " mousemove --sync " + std::to_string(edge.x() + 60) + " " + y + " mouseup 1");
-    pump(200);
+    desktop().input("mousemove --sync " + std::to_string(edge.x()) + " " + y +
+                    " mousedown 1 mousemove --sync " + std::to_string(edge.x() + 30) + " " + y +
+                    " mousemove --sync " + std::to_string(edge.x() + 60) + " " + y + " mouseup 1");
     EXPECT_GE(grid.colWidth(col), before + 55 * k);
     EXPECT_LE(grid.colWidth(col), before + 65 * k);
     std::ifstream ini(tmp_ / "root/NubData5/kakeibo/kakeibo1/suitou.ini", std::ios::binary);
@@ -126,10 +107,10 @@ TEST_F(GridsAndFields, FiguresAndDatesShowTheirEndAtDefaultWidths) {
         const QRect cell(box.left / k, box.top / k, box.width / k, box.height / k);
         if (c.box) grid.setCell(forms::CellProp::Checked, 2, col, 2, col, 2);
         grid.setTextMatrix(2, col, c.text);
-        pump(50);
+        qtui::testing::settle(50);
         const QImage one = view->grab().toImage().copy(cell);
         grid.setTextMatrix(2, col, c.lastChanged);
-        pump(50);
+        qtui::testing::settle(50);
         const QImage other = view->grab().toImage().copy(cell);
         EXPECT_NE(one, other) << c.text;
         grid.setTextMatrix(2, col, "");
@@ -169,11 +150,10 @@ TEST_F(GridsAndFields, TheCashBookTaxButtonTakesAClick) {
 TEST_F(GridsAndFields, TheBankBookTaxButtonTakesAClick) {
     std::ofstream(tmp_ / "root/NubData5/kakeibo/kakeibo1/suitou.ini", std::ios::binary)
         << rt::toCp932("[出納帳]\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
-    openFromLedgerChoice();
+    openOnDesktop();
     clickControl(shell::gFrmMain->ImgMainTabIcon(1));
     auto* book = dynamic_cast<bankbook::frmSuitouK*>(forms::runtime().findForm("frmSuitouK"));
     ASSERT_NE(book, nullptr);
-    pump(300);
     ASSERT_EQ(book->inputMode(), 0);
     forms::FlexGrid& grid = book->grdSuitou;
     const int16_t rate = data::gTaxRate;
@@ -220,7 +200,6 @@ TEST_F(GridsAndFields, TheOptionCaptionsOfBothBooksShowTheBackgroundBehindThem) 
     clickControl(shell::gFrmMain->ImgMainTabIcon(1));
     auto* bank = dynamic_cast<bankbook::frmSuitouK*>(forms::runtime().findForm("frmSuitouK"));
     ASSERT_NE(bank, nullptr);
-    pump(300);
     expectSeeThrough(bank->lblInputMode(0));
     expectSeeThrough(bank->lblInputMode(1));
 }
@@ -239,8 +218,11 @@ TEST_F(GridsAndFields, FiguresTypedIntoZeroBoxesReplaceTheZero) {
     clickControl(cards.Check1);
     accounts::frmRevo& terms = accounts::theRevo();
     bool done = false;
-    qtui::testing::whenShown("frmRevo", [&](forms::Form&) {
-        pump(200);
+    qtui::testing::whenShown("frmRevo", [&](forms::Form& shown) {
+        // Real keys go to the window the window manager has given them.
+        QWidget* window = backend_->windowOf(shown)->window();
+        qtui::testing::pumpUntil([&] { return window->isActiveWindow(); });
+        qtui::testing::settle(0);
         ASSERT_EQ(terms.txtLimit.text(), "0");
         ASSERT_EQ(terms.txtRate.text(), ".00");
         // The window opens with the focus in the limit.
@@ -263,7 +245,6 @@ TEST_F(GridsAndFields, FiguresTypedIntoZeroBoxesReplaceTheZero) {
         done = true;
     });
     clickControl(cards.cmdRevo);
-    pump(100);
     EXPECT_TRUE(done);
     boxes.expect("いいえ");  // the card is not kept
     clickControl(cards.Btn(3));

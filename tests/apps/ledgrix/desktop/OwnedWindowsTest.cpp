@@ -13,14 +13,10 @@
 #include "environment/frmKankyoSet.h"
 #include "environment/frmSette.h"
 #include "shell/frmPassword.h"
-#include "tests/support/ProgramScreen.h"
-#include "tests/support/WindowManagerSession.h"
+#include "tests/apps/ledgrix/desktop/DesktopScreen.h"
 
 namespace ownedwindowstest {
 namespace {
-
-const auto* const kDesktop =
-    ::testing::AddGlobalTestEnvironment(new testsupport::WindowManagerSession);
 
 using qtui::testing::pump;
 
@@ -32,12 +28,9 @@ bool eventually(const std::function<bool()>& check) {
     return check();
 }
 
-class OwnedWindows : public testsupport::ProgramScreen {
+class OwnedWindows : public desktoptest::DesktopScreen {
   protected:
-    OwnedWindows() : ProgramScreen("owned-windows") {}
-    testsupport::WindowManagerSession& desktop() {
-        return *testsupport::WindowManagerSession::current();
-    }
+    OwnedWindows() : DesktopScreen("owned-windows") {}
     QWidget* top(forms::Form& form) {
         qtui::FormWindow* w = backend_->windowOf(form);
         return w != nullptr ? w->window() : nullptr;
@@ -64,7 +57,6 @@ class OwnedWindows : public testsupport::ProgramScreen {
     void clickTitle(forms::Form& form) {
         const QRect frame = top(form)->frameGeometry();
         desktop().clickAt(frame.left() + 40, frame.top() + (top(form)->y() - frame.top()) / 2);
-        pump(300);
     }
 };
 

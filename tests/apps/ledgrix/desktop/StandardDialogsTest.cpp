@@ -12,20 +12,14 @@
 #include "environment/frmKankyo.h"
 #include "envreports/frmKCSV.h"
 #include "envreports/frmKankyoSyukei.h"
-#include "tests/support/ProgramScreen.h"
-#include "tests/support/WindowManagerSession.h"
+#include "tests/apps/ledgrix/desktop/DesktopScreen.h"
 
 namespace standarddialogstest {
 namespace {
 
-const auto* const kDesktop =
-    ::testing::AddGlobalTestEnvironment(new testsupport::WindowManagerSession);
-
-using qtui::testing::pump;
-
-class StandardDialogs : public testsupport::ProgramScreen {
+class StandardDialogs : public desktoptest::DesktopScreen {
   protected:
-    StandardDialogs() : ProgramScreen("standard-dialogs") {}
+    StandardDialogs() : DesktopScreen("standard-dialogs") {}
 };
 
 TEST_F(StandardDialogs, TheCsvFileDialogSpeaksJapaneseAndAddsTheExtension) {
@@ -54,9 +48,8 @@ TEST_F(StandardDialogs, TheCsvFileDialogSpeaksJapaneseAndAddsTheExtension) {
                            dialog->isAncestorOf(focus);
                 },
                 10000));
-            auto& desktop = *testsupport::WindowManagerSession::current();
-            desktop.type("kankyo");
-            desktop.keys("Return");
+            desktop().type("kankyo");
+            desktop().keys("Return");
         });
         clickControl(csv.BtnSearch);
         chosen = csv.Text1.text();
