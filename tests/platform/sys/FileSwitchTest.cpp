@@ -183,6 +183,7 @@ TEST(FileSwitch, WhatTheRecordReliesOnIsSyncedBeforeIt) {
     sys::setSyncHook([&](const std::string& path) {
         heard.emplace(fs::path(path).lexically_normal().string(),
                       Heard{fs::exists(record), switched()});
+        return true;
     });
     {
         sys::FileSwitch sw(work);
