@@ -402,8 +402,15 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
         return s;
     }
     if (sw && !sw->commit()) {
-        shell::FncMsgOK(
-            "リカバリを最後まで終えられませんでした。\n次に家計簿を起動したときに続きを行います。");
+        if (sw->leftForNextStart()) {
+            shell::FncMsgOK(
+                "リカバリを最後まで終えられませんでした。\n次に家計簿を起動したときに続きを行いま"
+                "す。");
+        } else {
+            sw->undo();
+            shell::FncMsgOK(
+                "リカバリに失敗しました。\nリカバリしたデータをディスクに書き込めませんでした。");
+        }
         return s;
     }
     s.switched = true;

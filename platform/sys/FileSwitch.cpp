@@ -23,8 +23,8 @@ std::function<void()>& hook() {
     return h;
 }
 
-std::function<void(const std::string&)>& syncHook() {
-    static std::function<void(const std::string&)> h;
+std::function<bool(const std::string&)>& syncHook() {
+    static std::function<bool(const std::string&)> h;
     return h;
 }
 
@@ -43,9 +43,9 @@ bool syncPath(const std::string& path, bool folder) {
     if (!gSyncs) return true;
     const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT;  // removed meanwhile: nothing to keep
-    const bool ok = ::fsync(fd) == 0;
+    bool ok = ::fsync(fd) == 0;
     ::close(fd);
-    if (syncHook()) syncHook()(path);
+    if (syncHook() && !syncHook()(path)) ok = false;
     return ok;
 }
 
@@ -288,7 +288,7 @@ void setChangeHook(std::function<void()> h, bool syncs) {
     gSyncs = syncs;
 }
 
-void setSyncHook(std::function<void(const std::string&)> h) {
+void setSyncHook(std::function<bool(const std::string&)> h) {
     syncHook() = std::move(h);
 }
 
@@ -410,6 +410,7 @@ bool FileSwitch::commit() {
         r.phase = "forward";
         if (!rollForward(work_, r)) {
             open_ = false;
+            leftForNextStart_ = true;
             return false;
         }
     }

@@ -54,6 +54,10 @@ class FileSwitch {
     // is switched) or a rename failed (the record stays so that the next
     // start finishes the switch).
     bool commit();
+    // After a failed commit: whether its record stays for the next start to
+    // finish the switch (a rename failed), rather than nothing having been
+    // switched (the staged files or the record could not be synced).
+    bool leftForNextStart() const { return leftForNextStart_; }
 
     // Puts kept folders back and removes what was staged.
     void undo();
@@ -72,6 +76,7 @@ class FileSwitch {
     std::vector<Kept> kept_;
     bool open_ = false;
     bool recorded_ = false;
+    bool leftForNextStart_ = false;
 };
 
 // Finishes or undoes every switch a killed run left in root ("switch-…"
@@ -94,7 +99,8 @@ bool copyStagedFile(const std::string& from, const std::string& to);
 void setChangeHook(std::function<void()> hook, bool syncs = true);
 void beforeChange();
 // A test seam: hook hears each file or folder this layer has synced, so a
-// test can tell what would outlast a power cut at any moment. Empty removes it.
-void setSyncHook(std::function<void(const std::string&)> hook);
+// test can tell what would outlast a power cut at any moment; its false
+// fails that sync, as a disk that cannot take the data would. Empty removes it.
+void setSyncHook(std::function<bool(const std::string&)> hook);
 
 }  // namespace sys

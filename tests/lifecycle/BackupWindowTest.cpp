@@ -14,6 +14,7 @@
 #include "platform/sys/Paths.h"
 #include "shell/frmPassword.h"
 #include "tests/lifecycle/BackupFixture.h"
+#include "tests/lifecycle/KillSweep.h"
 
 namespace {
 
@@ -186,6 +187,41 @@ TEST_F(BackupWindow, ARestoreThatCannotBeSwitchedInIsNotReportedDone) {
     std::filesystem::rename(away, ledger);
     EXPECT_EQ(sys::recoverSwitches(dataRoot()), 1);
     EXPECT_TRUE(bytesOf(ledger + "suitou02.dat") == saved) << "the restore was not finished";
+}
+
+// A disk that cannot take the restored files: nothing is switched in, the
+// message says so rather than promising to go on at the next start, and the
+// ledger stays as it was, also after that start.
+TEST_F(BackupWindow, ARestoreWhoseFilesCannotReachTheDiskLeavesTheLedgerAsItWas) {
+    open();
+    driver.selectItem(window.cmbNen, 0);
+    driver.expectBox(forms::kOK, "バックアップファイルを作成します。");
+    driver.expectBox(forms::kOK, "データのバックアップを終了しました。");
+    driver.click(window.cmdOk);
+    const std::string ledger = ledgerFolder(1);
+    std::filesystem::remove(ledger + "suitou02.dat");
+    const killtest::Tree before = killtest::tree(ledger);
+
+    chooseTab(1);
+    const int entry = entryOf("家計2002(家族).lzh");
+    ASSERT_GE(entry, 0);
+    driver.selectItem(window.fileList, entry);
+    struct Unhook {
+        ~Unhook() { sys::setSyncHook({}); }
+    } unhook;
+    sys::setSyncHook(
+        [](const std::string& path) { return path.find("suitou02.dat") == std::string::npos; });
+    driver.expectBox(forms::kOK, "のデータを選択したバックアックデータに置き換えます。");
+    driver.expectBox(forms::kOK, "リカバリに失敗しました。");
+    driver.onModal("frmRecovSet2", [&](forms::Form& f) {
+        driver.click(static_cast<lifecycle::frmRecovSet2&>(f).Btn(0));
+    });
+    driver.click(window.cmdOk);
+    sys::setSyncHook({});
+
+    EXPECT_EQ(killtest::tree(ledger), before);
+    sys::recoverSwitches(dataRoot());
+    EXPECT_EQ(killtest::tree(ledger), before);
 }
 
 TEST_F(BackupWindow, RunsStopOnWhatIsMissing) {

@@ -43,8 +43,7 @@ inline Tree tree(const std::string& root, const std::string& skip = "tmp") {
             }
             t[rel] = "/";
         } else {
-            std::ifstream in(it->path(), std::ios::binary);
-            t[rel] = std::string(std::istreambuf_iterator<char>(in), {});
+            t[rel] = testsupport::ReadWhole(it->path().string());
         }
     }
     return t;

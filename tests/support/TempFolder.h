@@ -13,6 +13,20 @@
 
 namespace testsupport {
 
+// A file's bytes in one read ("" when it cannot be read): the kill sweeps
+// read the whole data folder after every kill, and a read a character at a
+// time was a good part of their time.
+inline std::string ReadWhole(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return {};
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return {};
+    std::string bytes(static_cast<std::size_t>(size), '\0');
+    in.seekg(0);
+    if (!in.read(bytes.data(), size)) bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
 class TempFolder {
   public:
     explicit TempFolder(const std::string& prefix = "lgx") {
@@ -43,10 +57,7 @@ class TempFolder {
         std::filesystem::create_directories(std::filesystem::path(path_ + name).parent_path());
         std::ofstream(path_ + name, std::ios::binary) << bytes;
     }
-    std::string read(const std::string& name) const {
-        std::ifstream in(path_ + name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
+    std::string read(const std::string& name) const { return ReadWhole(path_ + name); }
 
   private:
     std::string dir_;

@@ -26,8 +26,7 @@ Tree tree(const std::string& root) {
         if (e.is_directory()) {
             t[rel] = "/";
         } else {
-            std::ifstream in(e.path(), std::ios::binary);
-            t[rel] = std::string(std::istreambuf_iterator<char>(in), {});
+            t[rel] = testsupport::ReadWhole(e.path().string());
         }
     }
     return t;
@@ -184,6 +183,7 @@ TEST(FileSwitch, WhatTheRecordReliesOnIsSyncedBeforeIt) {
     sys::setSyncHook([&](const std::string& path) {
         heard.emplace(fs::path(path).lexically_normal().string(),
                       Heard{fs::exists(record), switched()});
+        return true;
     });
     {
         sys::FileSwitch sw(work);
