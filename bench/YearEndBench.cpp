@@ -1,11 +1,17 @@
 // The year-end carry-over of a ledger with a year of 20,000 lines over 30
 // accounts, 500 card instalments, 3 revolving cards and 20 automatic entries,
 // beside the least the same work takes with plain SQLite: a walk of the
-// year's lines (what the balances need at the least), then the records the
-// carry-over leaves in the next year's files written into as many new files,
-// each in one transaction, synced once, and switched into place whole or not
-// at all behind a synced intent record, as a carry-over that a kill must not
-// leave half made has to. Each round puts the ledger back on the open year
+// year's lines (what the balances need at the least), then the next year's
+// files written anew as the carry-over leaves them, each in one transaction
+// and synced once, and switched into place whole or not at all behind a
+// synced intent record, as a carry-over that a kill must not leave half made
+// has to. "As the carry-over leaves them" means in the record layer's stored
+// layout: the same header, tables and indexes (a row per record with the
+// image and sequence of each of its keys, a unique index per key, and the
+// file's own row), read untimed from the files of a first carry-over, and
+// the same rows inserted into them. A plain table of records would leave out
+// the indexes that every later read of those files needs, and with them a
+// good part of the writing. Each round puts the ledger back on the open year
 // (untimed) before the carry-over runs again.
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -32,6 +38,7 @@
 #include "platform/forms/TestDriver.h"
 #include "platform/records/ReadRuns.h"
 #include "platform/records/RecordManager.h"
+#include "platform/sys/Paths.h"
 #include "shell/basKakeiOpen.h"
 
 namespace {
@@ -42,7 +49,7 @@ constexpr int kInstalments = 500;
 constexpr int16_t kRevoCards = 3;
 constexpr int16_t kJidou = 20;
 constexpr double kGoal = 1.5;
-constexpr int kRounds = 5;
+constexpr int kRounds = 9;
 
 void writeMasters() {
     data::OpenZandaka();
@@ -118,12 +125,8 @@ void writeYear(uint32_t seed) {
     btr::endTransaction();
 }
 
-// The next year's files as the carry-over leaves them: name and records.
-struct MadeFile {
-    std::string name;
-    std::vector<std::string> records;
-};
-
+// The records of one of the next year's files, in key order, as the record
+// layer gives them back: what tells two rounds apart.
 std::vector<std::string> recordsOf(const std::string& base) {
     std::vector<std::string> out;
     btr::PosBlock pos;
@@ -141,10 +144,11 @@ std::vector<std::string> recordsOf(const std::string& base) {
     return out;
 }
 
-std::vector<MadeFile> madeFiles() {
-    std::vector<MadeFile> files;
-    for (const char* base : {"start", "bunkat", "zan", "revo", "suirev", "suitou"})
-        files.push_back({data::NendoDatName(base, 2003), recordsOf(base)});
+constexpr const char* kMadeBases[] = {"start", "bunkat", "zan", "revo", "suirev", "suitou"};
+
+std::vector<std::vector<std::string>> madeRecords() {
+    std::vector<std::vector<std::string>> files;
+    for (const char* base : kMadeBases) files.push_back(recordsOf(base));
     return files;
 }
 
@@ -154,39 +158,140 @@ void check(bool ok, const char* what) {
     std::exit(1);
 }
 
+// One stored value of any SQLite type.
+struct Value {
+    int type = SQLITE_NULL;
+    int64_t integer = 0;
+    double real = 0;
+    std::string bytes;
+};
+
+struct Table {
+    std::string name;
+    std::vector<std::vector<Value>> rows;
+};
+
+// A file as stored: its header fields, its schema in the order it was made
+// (tables before their indexes) and every row of every table.
+struct StoredFile {
+    std::string name;
+    int64_t applicationId = 0;
+    int64_t userVersion = 0;
+    std::vector<std::string> schema;
+    std::vector<Table> tables;
+};
+
+sqlite3_stmt* prepared(sqlite3* db, const std::string& sql) {
+    sqlite3_stmt* s = nullptr;
+    check(sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) == SQLITE_OK, "prepare");
+    return s;
+}
+
+int64_t pragmaOf(sqlite3* db, const char* pragma) {
+    sqlite3_stmt* s = prepared(db, std::string("PRAGMA ") + pragma);
+    check(sqlite3_step(s) == SQLITE_ROW, pragma);
+    const int64_t v = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    return v;
+}
+
+StoredFile readStored(const std::filesystem::path& path) {
+    StoredFile f;
+    f.name = path.filename().string();
+    sqlite3* db = nullptr;
+    check(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK,
+          "open made file");
+    f.applicationId = pragmaOf(db, "application_id");
+    f.userVersion = pragmaOf(db, "user_version");
+    sqlite3_stmt* s = prepared(
+        db, "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid");
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        f.schema.push_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)));
+        if (type == "table")
+            f.tables.push_back({reinterpret_cast<const char*>(sqlite3_column_text(s, 1)), {}});
+    }
+    sqlite3_finalize(s);
+    for (Table& t : f.tables) {
+        s = prepared(db, "SELECT * FROM \"" + t.name + "\" ORDER BY rowid");
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            std::vector<Value>& row = t.rows.emplace_back(sqlite3_column_count(s));
+            for (int c = 0; c < sqlite3_column_count(s); ++c) {
+                Value& v = row[static_cast<std::size_t>(c)];
+                v.type = sqlite3_column_type(s, c);
+                v.integer = sqlite3_column_int64(s, c);
+                v.real = sqlite3_column_double(s, c);
+                const void* p = sqlite3_column_blob(s, c);
+                if (p != nullptr)
+                    v.bytes.assign(static_cast<const char*>(p),
+                                   static_cast<std::size_t>(sqlite3_column_bytes(s, c)));
+            }
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return f;
+}
+
 void syncPath(const std::filesystem::path& path, bool folder) {
     const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
     check(fd >= 0 && ::fsync(fd) == 0, "sync");
     ::close(fd);
 }
 
+void bindValue(sqlite3_stmt* s, int at, const Value& v) {
+    switch (v.type) {
+        case SQLITE_INTEGER:
+            sqlite3_bind_int64(s, at, v.integer);
+            break;
+        case SQLITE_FLOAT:
+            sqlite3_bind_double(s, at, v.real);
+            break;
+        case SQLITE_TEXT:
+            sqlite3_bind_text(s, at, v.bytes.data(), static_cast<int>(v.bytes.size()),
+                              SQLITE_STATIC);
+            break;
+        case SQLITE_BLOB:
+            sqlite3_bind_blob(s, at, v.bytes.data(), static_cast<int>(v.bytes.size()),
+                              SQLITE_STATIC);
+            break;
+        default:
+            sqlite3_bind_null(s, at);
+    }
+}
+
 // Each file made in staging with plain SQLite: one transaction, no journal
 // (a new file has nothing to roll back to), synced once at its commit.
-void writePlainFile(const std::filesystem::path& path, const std::vector<std::string>& records) {
+void writePlainFile(const std::filesystem::path& path, const StoredFile& file) {
     sqlite3* db = nullptr;
     check(sqlite3_open(path.c_str(), &db) == SQLITE_OK, "open");
-    check(sqlite3_exec(db,
-                       "PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL;"
-                       " CREATE TABLE rec(id INTEGER PRIMARY KEY, data BLOB NOT NULL); BEGIN",
-                       nullptr, nullptr, nullptr) == SQLITE_OK,
-          "create");
-    sqlite3_stmt* insert = nullptr;
-    check(sqlite3_prepare_v2(db, "INSERT INTO rec(data) VALUES(?1)", -1, &insert, nullptr) ==
-              SQLITE_OK,
-          "prepare");
-    for (const std::string& r : records) {
-        sqlite3_bind_blob(insert, 1, r.data(), static_cast<int>(r.size()), SQLITE_STATIC);
-        check(sqlite3_step(insert) == SQLITE_DONE, "insert");
-        sqlite3_reset(insert);
+    std::string ddl =
+        "PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL; BEGIN;"
+        " PRAGMA application_id = " +
+        std::to_string(file.applicationId) +
+        "; PRAGMA user_version = " + std::to_string(file.userVersion) + ";";
+    for (const std::string& sql : file.schema) ddl += " " + sql + ";";
+    check(sqlite3_exec(db, ddl.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK, "create");
+    for (const Table& t : file.tables) {
+        if (t.rows.empty()) continue;
+        std::string sql = "INSERT INTO \"" + t.name + "\" VALUES(?";
+        for (std::size_t c = 1; c < t.rows.front().size(); ++c) sql += ", ?";
+        sqlite3_stmt* insert = prepared(db, sql + ")");
+        for (const std::vector<Value>& row : t.rows) {
+            for (std::size_t c = 0; c < row.size(); ++c)
+                bindValue(insert, static_cast<int>(c + 1), row[c]);
+            check(sqlite3_step(insert) == SQLITE_DONE, "insert");
+            sqlite3_reset(insert);
+        }
+        sqlite3_finalize(insert);
     }
-    sqlite3_finalize(insert);
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK, "commit");
     sqlite3_close(db);
 }
 
 // The files staged and synced, an intent record naming them synced, the
 // files renamed into their folder, the folder synced, the record removed.
-int32_t writeReference(const std::filesystem::path& root, const std::vector<MadeFile>& files) {
+int32_t writeReference(const std::filesystem::path& root, const std::vector<StoredFile>& files) {
     namespace fs = std::filesystem;
     const fs::path staging = root / "reference-staging";
     const fs::path target = root / "reference";
@@ -194,9 +299,9 @@ int32_t writeReference(const std::filesystem::path& root, const std::vector<Made
     fs::create_directories(target);
     int32_t written = 0;
     std::string intent;
-    for (const MadeFile& f : files) {
-        writePlainFile(staging / f.name, f.records);
-        written += static_cast<int32_t>(f.records.size());
+    for (const StoredFile& f : files) {
+        writePlainFile(staging / f.name, f);
+        for (const Table& t : f.tables) written += static_cast<int32_t>(t.rows.size());
         intent += f.name + "\n";
     }
     const fs::path record = staging / "intent";
@@ -207,7 +312,7 @@ int32_t writeReference(const std::filesystem::path& root, const std::vector<Made
           "intent");
     ::close(fd);
     syncPath(staging, true);
-    for (const MadeFile& f : files) fs::rename(staging / f.name, target / f.name);
+    for (const StoredFile& f : files) fs::rename(staging / f.name, target / f.name);
     syncPath(target, true);
     fs::remove(record);
     syncPath(staging, true);
@@ -283,7 +388,11 @@ int main() {
 
     // A first carry-over, untimed, tells what the reference is to write.
     runCarryOver();
-    const std::vector<MadeFile> made = madeFiles();
+    const std::vector<std::vector<std::string>> made = madeRecords();
+    std::vector<StoredFile> stored;
+    for (const char* base : kMadeBases)
+        stored.push_back(
+            readStored(sys::resolvePath(data::gKakeiboPath + data::NendoDatName(base, 2003))));
     int32_t walked = 0;
     int32_t written = 0;
     bench::Pairs pairs;
@@ -293,7 +402,7 @@ int main() {
         double reference = 0;
         const auto referenceRun = [&] {
             walked = bench::WalkYears({2002});
-            written = writeReference(root, made);
+            written = writeReference(root, stored);
         };
         if (round % 2 == 0) {
             program = bench::TimeOnce(runCarryOver);
@@ -307,26 +416,28 @@ int main() {
         pairs.ratio.push_back(program / reference);
     }
 
-    const std::vector<MadeFile> last = madeFiles();
-    const int32_t postings = static_cast<int32_t>(last[5].records.size());
-    const int32_t balances = static_cast<int32_t>(last[2].records.size());
-    const int32_t carried = static_cast<int32_t>(last[4].records.size());
-    bool same = last.size() == made.size();
-    for (std::size_t i = 0; same && i < made.size(); ++i) same = last[i].records == made[i].records;
+    const std::vector<std::vector<std::string>> last = madeRecords();
+    const int32_t postings = static_cast<int32_t>(last[5].size());
+    const int32_t balances = static_cast<int32_t>(last[2].size());
+    const int32_t carried = static_cast<int32_t>(last[4].size());
+    const bool same = last == made;
     const bool met =
         bench::Report("year-end carry-over", "carry-over",
                       "walk, then the same files written durably with plain SQLite", pairs, kGoal);
     closeLedger();
     std::filesystem::remove_all(root);
-    int32_t expected = 0;
-    for (const MadeFile& f : made) expected += static_cast<int32_t>(f.records.size());
+    // Every record, and each file's own row.
+    int32_t expected = static_cast<int32_t>(made.size());
+    for (const std::vector<std::string>& records : made)
+        expected += static_cast<int32_t>(records.size());
     if (walked != kLines || postings != kJidou * 12 || balances != kAccounts + 1 ||
         carried != kRevoCards || data::gNendo != 2003 || !same || written != expected) {
-        bench::ReportWrong("year-end carry-over",
-                           std::to_string(walked) + " walked, " + std::to_string(postings) +
-                               " postings, " + std::to_string(balances) + " balances, " +
-                               std::to_string(carried) + " carried, year " +
-                               std::to_string(data::gNendo) + (same ? "" : ", rounds differ"));
+        bench::ReportWrong(
+            "year-end carry-over",
+            std::to_string(walked) + " walked, " + std::to_string(postings) + " postings, " +
+                std::to_string(balances) + " balances, " + std::to_string(carried) +
+                " carried, year " + std::to_string(data::gNendo) + (same ? "" : ", rounds differ") +
+                ", " + std::to_string(written) + " rows written of " + std::to_string(expected));
         return 1;
     }
     return met ? 0 : 1;

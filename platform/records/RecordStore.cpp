@@ -326,6 +326,20 @@ void settleFolder(const std::string& folder) {
     }
 }
 
+// A file as it stood when its pages were last known sound: its inode, size
+// and modification time.
+using FileIdentity = std::array<int64_t, 4>;
+
+FileIdentity identityOf(const struct ::stat& st) {
+    return {static_cast<int64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
+            static_cast<int64_t>(st.st_mtim.tv_sec), static_cast<int64_t>(st.st_mtim.tv_nsec)};
+}
+
+std::map<std::string, FileIdentity>& checkedFiles() {
+    static auto* checked = new std::map<std::string, FileIdentity>;
+    return *checked;
+}
+
 std::string scanSql(const std::string& table, std::size_t key, Scan how) {
     const std::string k = col('k', key), s = col('s', key);
     std::string where;
@@ -545,9 +559,8 @@ int16_t FileHandle::acquire(const std::string& path, std::shared_ptr<FileHandle>
 
 uint32_t FileHandle::commitCounter() const {
     if (reading_ && runCounterKnown_) return runCounter_;
-    unsigned char b[4] = {};
-    if (counterFd_ < 0 || ::pread(counterFd_, b, sizeof b, 24) != 4) return 0;
-    return (uint32_t{b[0]} << 24) | (uint32_t{b[1]} << 16) | (uint32_t{b[2]} << 8) | uint32_t{b[3]};
+    uint32_t counter = 0;
+    return counterOnDisk(counter) ? counter : 0;
 }
 
 int16_t FileHandle::openConnection() {
@@ -605,12 +618,11 @@ int16_t FileHandle::load() {
 
 // A damaged page must be found when the file opens, not by a save halfway
 // through. quick_check reads every page once (about 10 ms a megabyte); a file
-// this process has checked and that has not changed since is not read again.
+// this process has checked, or made, and that has not changed since but by
+// this process's own commits is not read again.
 int16_t FileHandle::checkPages(const struct ::stat& st) {
-    static auto* checked = new std::map<std::string, std::array<int64_t, 4>>;
-    const std::array<int64_t, 4> identity{
-        static_cast<int64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
-        static_cast<int64_t>(st.st_mtim.tv_sec), static_cast<int64_t>(st.st_mtim.tv_nsec)};
+    auto* checked = &checkedFiles();
+    const FileIdentity identity = identityOf(st);
     if (auto it = checked->find(path_); it != checked->end() && it->second == identity) return kOk;
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &s, nullptr);
@@ -626,6 +638,36 @@ int16_t FileHandle::checkPages(const struct ::stat& st) {
     return kOk;
 }
 
+// A file whose pages were sound before this process's own write stays known
+// sound after it: only that write changed it. It is so when the file stood
+// as checked once the write lock was held (no other process can commit
+// then), and the commit moved the change counter by exactly one, read after
+// the file's new state: any other commit, before or after that look, shows.
+void FileHandle::noteStateBeforeWrite() {
+    struct stat st;
+    const auto& checked = checkedFiles();
+    const auto it = checked.find(path_);
+    soundBeforeWrite_ = it != checked.end() && ::stat(path_.c_str(), &st) == 0 &&
+                        it->second == identityOf(st) && counterOnDisk(counterBeforeWrite_);
+}
+
+void FileHandle::noteOwnCommit() {
+    if (!soundBeforeWrite_) return;
+    soundBeforeWrite_ = false;
+    struct stat st;
+    uint32_t counter = 0;
+    if (::stat(path_.c_str(), &st) == 0 && counterOnDisk(counter) &&
+        counter == counterBeforeWrite_ + 1)
+        checkedFiles()[path_] = identityOf(st);
+}
+
+bool FileHandle::counterOnDisk(uint32_t& counter) const {
+    unsigned char b[4] = {};
+    if (counterFd_ < 0 || ::pread(counterFd_, b, sizeof b, 24) != 4) return false;
+    counter = be32(b);
+    return true;
+}
+
 Statements& FileHandle::reader() {
     return attached_ ? *attached_ : *own_;
 }
@@ -635,9 +677,11 @@ Statements& FileHandle::writer() {
 
 void FileHandle::holdRead() {
     ReadRun& run = readRun();
-    // Inside a write transaction a read transaction on the file's own
-    // connection would keep the commit from its exclusive lock.
-    if (!run.enabled || attached_ || tx().active) return;
+    // A file in the open write transaction is read on that transaction's
+    // connection. Another file's reads may still share a read transaction:
+    // it is dropped when the file joins (enlist), before it could keep the
+    // commit from its exclusive lock.
+    if (!run.enabled || enlisted_) return;
     const int64_t now = monotonicNs();
     if (!run.holding.empty() && now - run.startedNs > kReadRunNs) endReadRun();
     if (reading_ || exec(db_, "BEGIN") != SQLITE_OK) return;
@@ -746,12 +790,14 @@ int16_t FileHandle::runWrite(Body&& body, bool joinTransaction) {
         if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
         return statusOf(rc, db_);
     }
+    noteStateBeforeWrite();
     int16_t st = body();
     if (st == kOk) st = flushSequence();
     if (st == kOk) {
         rc = exec(db_, "COMMIT");
         if (rc != SQLITE_OK) st = statusOf(rc, db_);
     }
+    if (st == kOk) noteOwnCommit();
     noteWritten(path_);
     if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
     sequenceLoaded_ = false;
@@ -882,6 +928,10 @@ int16_t FileHandle::setOwner(const std::string& owner) {
 
 int16_t FileHandle::enlist() {
     if (enlisted_) return kOk;
+    if (reading_) {
+        endRead();
+        std::erase(readRun().holding, this);
+    }
     TxState& t = tx();
     if (!t.main) {
         int rc = exec(db_, "BEGIN IMMEDIATE");
@@ -890,6 +940,7 @@ int16_t FileHandle::enlist() {
             if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
             return statusOf(rc, db_);
         }
+        noteStateBeforeWrite();
         t.main = shared_from_this();
     } else {
         const std::string schema = "t" + std::to_string(++t.attachSerial);
@@ -908,6 +959,7 @@ int16_t FileHandle::enlist() {
             exec(mainDb, ("DETACH DATABASE " + schema).c_str());
             return status;
         }
+        noteStateBeforeWrite();
         attached_ = std::make_unique<Statements>(mainDb, schema, spec_);
         t.members.push_back(shared_from_this());
         enlisted_ = true;
@@ -928,6 +980,7 @@ void FileHandle::leaveTransaction(bool aborted) {
     enlisted_ = false;
     sequenceLoaded_ = false;
     sequenceDirty_ = false;
+    soundBeforeWrite_ = false;
     ++generation_;
     if (aborted) ++abortCount_;
 }
@@ -950,8 +1003,12 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
     };
     removeTemp();
 
-    std::string ddl = "PRAGMA application_id = " + std::to_string(kApplicationId) +
-                      "; PRAGMA user_version = 1; BEGIN;"
+    // Nobody sees the file before it is complete, so a rollback journal would
+    // protect nothing: a failed create removes it, a killed one is removed by
+    // the next open in the folder. The whole file is one transaction.
+    std::string ddl = "PRAGMA journal_mode = OFF; BEGIN; PRAGMA application_id = " +
+                      std::to_string(kApplicationId) +
+                      "; PRAGMA user_version = 1;"
                       " CREATE TABLE btr_file(id INTEGER PRIMARY KEY, spec BLOB NOT NULL,"
                       " owner BLOB NOT NULL, next_seq INTEGER NOT NULL);"
                       " CREATE TABLE btr_rec(id INTEGER PRIMARY KEY, data BLOB NOT NULL";
@@ -979,6 +1036,10 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
     if (rc == SQLITE_OK) rc = exec(db, "COMMIT");
     int16_t status = statusOf(rc, db);
     if (sqlite3_close(db) != SQLITE_OK && status == kOk) status = kIoError;
+    // What this process has just written whole needs no check of its pages
+    // at its first opening; the name does not change what the inode holds.
+    struct stat made;
+    if (status == kOk && ::stat(tmp.c_str(), &made) != 0) status = errnoStatus(errno);
     if (status != kOk) {
         removeTemp();
         return status;
@@ -997,6 +1058,7 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
         }
     }
     removeTemp();
+    if (status == kOk) checkedFiles()[path] = identityOf(made);
     if (status == kOk) noteWritten(path);
     if (status == kOk && gSyncWrites && !deferral().on) {
         const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -1055,7 +1117,10 @@ int16_t txEnd() {
     if (st == kOk && t.main) {
         const int rc = exec(t.main->connection(), "COMMIT");
         if (rc != SQLITE_OK) st = statusOf(rc, t.main->connection());
-        for (auto& m : t.members) noteWritten(m->path());
+        for (auto& m : t.members) {
+            noteWritten(m->path());
+            if (st == kOk) m->noteOwnCommit();
+        }
     }
     if (st != kOk) rollbackIfOpen();
     finishTransaction(st != kOk);

@@ -76,6 +76,7 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
 
     // Transaction plumbing.
     int16_t enlist();
+    void noteOwnCommit();
     int16_t flushSequence();
     void leaveTransaction(bool aborted);
     sqlite3* connection() const { return db_; }
@@ -86,6 +87,8 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     int16_t openConnection();
     int16_t load();
     int16_t checkPages(const struct ::stat& st);
+    void noteStateBeforeWrite();  // with the write lock held
+    bool counterOnDisk(uint32_t& counter) const;
     Statements& reader();
     void holdRead();
     int16_t nextSequence(int64_t& seq);
@@ -108,6 +111,8 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     uint64_t generation_ = 0;
     uint64_t abortCount_ = 0;
     int counterFd_ = -1;
+    bool soundBeforeWrite_ = false;  // see noteStateBeforeWrite
+    uint32_t counterBeforeWrite_ = 0;
     bool reading_ = false;  // holds a read transaction of the open read run
     // The commit counter as read under that transaction's lock: no other
     // process can commit while it is held.

@@ -184,6 +184,40 @@ TEST_F(Durability, DeferredSyncsWaitForTheDiskOnlyOnceTheJobIsDone) {
     EXPECT_FALSE(code & 8) << "a file made meanwhile still skips its syncs";
 }
 
+// A new file is complete on the disk under its temporary name before it gets
+// its own: a power cut after the name would otherwise leave a file of that
+// name without its tables. While a job defers its syncs the job's own sync
+// does it instead.
+TEST_F(Durability, ANewFileIsOnTheDiskBeforeItsName) {
+    TempDir dir;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        installFaultVfs({0, -1});
+        // Whether the temporary file of a create was synced from the from-th sync on.
+        const auto tempSynced = [](std::size_t from) {
+            const std::vector<std::string> names = faultSyncedFiles();
+            for (std::size_t i = from; i < names.size(); ++i)
+                if (names[i].find(".new-") != std::string::npos) return true;
+            return false;
+        };
+        if (createFile(dir.file("made.dat"), kSpec) != kOk) ::_exit(90);
+        const bool synced = tempSynced(0);
+        const std::size_t before = faultSyncedFiles().size();
+        deferSyncs();
+        if (createFile(dir.file("deferred.dat"), kSpec) != kOk) ::_exit(91);
+        const bool deferredSynced = tempSynced(before);
+        if (!syncDeferred()) ::_exit(92);
+        ::_exit((synced ? 0 : 1) | (deferredSynced ? 2 : 0));
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    const int code = WEXITSTATUS(status);
+    ASSERT_LT(code, 4) << "the child failed at step " << code;
+    EXPECT_FALSE(code & 1) << "a new file got its name before its data reached the disk";
+    EXPECT_FALSE(code & 2) << "a file made while syncs are deferred synced on its own";
+}
+
 // A create killed before its rename leaves its temporary file (and journal);
 // the next open in the folder removes them, but not those of a live process.
 TEST_F(Durability, TemporaryFilesOfAKilledCreateGoWithTheNextOpen) {

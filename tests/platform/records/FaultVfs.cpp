@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace btrtest {
 namespace {
@@ -17,7 +19,13 @@ sqlite3_vfs gShim;
 struct ShimFile {
     sqlite3_file base;
     sqlite3_file* real;
+    const char* name;  // SQLite keeps it valid until the file closes
 };
+
+std::vector<std::string>& synced() {
+    static auto* names = new std::vector<std::string>;
+    return *names;
+}
 sqlite3_io_methods gMethods;
 
 void countOperation() {
@@ -52,6 +60,7 @@ int shimTruncate(sqlite3_file* f, sqlite3_int64 size) {
 }
 int shimSync(sqlite3_file* f, int flags) {
     countOperation();
+    if (const char* name = reinterpret_cast<ShimFile*>(f)->name) synced().emplace_back(name);
     if (gPlan.skipSyncs) return SQLITE_OK;
     return realOf(f)->pMethods->xSync(realOf(f), flags);
 }
@@ -79,6 +88,7 @@ int shimDeviceCharacteristics(sqlite3_file* f) {
 
 int shimOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
     auto* shim = reinterpret_cast<ShimFile*>(f);
+    shim->name = name;
     shim->real = static_cast<sqlite3_file*>(sqlite3_malloc(gReal->szOsFile));
     std::memset(shim->real, 0, static_cast<std::size_t>(gReal->szOsFile));
     const int rc = gReal->xOpen(gReal, name, shim->real, flags, outFlags);
@@ -102,6 +112,7 @@ void installFaultVfs(const FaultPlan& plan) {
     gPlan = plan;
     gOperations = 0;
     gBytes = 0;
+    synced().clear();
     gReal = sqlite3_vfs_find(nullptr);
     gShim = *gReal;
     gShim.zName = "btr-fault";
@@ -132,6 +143,10 @@ void countFaultOperation() {
 
 int64_t faultOperationsSeen() {
     return gOperations;
+}
+
+std::vector<std::string> faultSyncedFiles() {
+    return synced();
 }
 
 }  // namespace btrtest

@@ -4,6 +4,8 @@
 // change files (write, sync, truncate, delete) and either kills the process at
 // the n-th of them or answers "disk full" once a byte budget is spent.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace btrtest {
 
@@ -17,6 +19,8 @@ struct FaultPlan {
 
 void installFaultVfs(const FaultPlan& plan);
 int64_t faultOperationsSeen();
+// The files SQLite synced since the install, by name, in order.
+std::vector<std::string> faultSyncedFiles();
 
 // Counts a change made outside SQLite (a rename, a copy) as one more
 // operation of the same plan, so that one count covers a whole job.

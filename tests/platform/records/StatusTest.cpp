@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -143,6 +144,65 @@ TEST(Statuses, ForeignAndDamagedFiles) {
             EXPECT_EQ(readAll(path), before);
         }
         EXPECT_FALSE(fs::exists(path + "-journal"));
+    }
+}
+
+// A file this process made or wrote is not checked again at its next
+// opening while it stands as it left it; damage done behind its back after
+// that (by another writer, at a later time) is still found.
+TEST(Statuses, DamageAfterThisProcesssOwnWritesIsFoundAtTheNextOpening) {
+    TempDir dir;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> write;
+    };
+    const Case cases[] = {
+        {"made here", [](const std::string&) {}},
+        {"written here, alone",
+         [](const std::string& p) {
+             Block b;
+             ASSERT_EQ(b.open(p), kOk);
+             for (int i = 0; i < 300; ++i) ASSERT_EQ(b.insert(le(i, 2) + pad("x", 4)), kOk);
+         }},
+        {"written here in a transaction over two files",
+         [&](const std::string& p) {
+             const std::string other = p + ".other";
+             ASSERT_EQ(createFile(other, kSpec), kOk);
+             Block a, b;
+             ASSERT_EQ(a.open(other), kOk);
+             ASSERT_EQ(b.open(p), kOk);
+             ASSERT_EQ(beginTransaction(), kOk);
+             ASSERT_EQ(a.insert(le(1, 6)), kOk);
+             for (int i = 0; i < 300; ++i) ASSERT_EQ(b.insert(le(i, 2) + pad("x", 4)), kOk);
+             ASSERT_EQ(endTransaction(), kOk);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(std::string(c.name) + ".dat");
+        ASSERT_EQ(createFile(path, kSpec), kOk);
+        c.write(path);
+        {
+            Block b;
+            ASSERT_EQ(b.open(path), kOk);
+        }
+        // The last page (an index) overwritten in place, the size kept, and
+        // the time of the change later than this process's last commit.
+        const std::string bytes = readAll(path);
+        ASSERT_GE(bytes.size(), 100u);
+        const std::size_t page = (std::size_t{static_cast<unsigned char>(bytes[16])} << 8) |
+                                 static_cast<unsigned char>(bytes[17]);
+        ASSERT_GE(bytes.size(), 2 * page);
+        const std::string garbage(page, '\x5a');
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        EXPECT_EQ(::pwrite(fd, garbage.data(), page, static_cast<off_t>(bytes.size() - page)),
+                  static_cast<ssize_t>(page));
+        ::close(fd);
+        const timespec later[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 5, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+        Block b;
+        EXPECT_EQ(b.open(path), kIoError);
     }
 }
 
