@@ -23,6 +23,29 @@ function(lgx_library name)
   endif()
 endfunction()
 
+# Where the tests keep their scratch folders. In memory when the machine has
+# room there (2 GB free in /dev/shm): creating, renaming and removing files on
+# a disk's file system was a good part of the suite's time, and no test needs
+# a disk (the durability tests kill processes, they do not cut the power).
+# Else, and when LEDGRIX_TEST_SCRATCH is set to "build", under the build tree.
+set(LEDGRIX_TEST_SCRATCH "" CACHE STRING "Root of the tests' scratch folders (empty: in memory when there is room)")
+set(LGX_TEST_SCRATCH_ROOT ${CMAKE_BINARY_DIR})
+if(NOT LEDGRIX_TEST_SCRATCH)
+  execute_process(COMMAND df -Pk /dev/shm OUTPUT_VARIABLE lgx_shm RESULT_VARIABLE lgx_shm_rc
+    ERROR_QUIET)
+  execute_process(COMMAND test -w /dev/shm RESULT_VARIABLE lgx_shm_writable)
+  if(lgx_shm_rc EQUAL 0 AND lgx_shm_writable EQUAL 0 AND
+     lgx_shm MATCHES "\n[^ ]+ +[0-9]+ +[0-9]+ +([0-9]+)")
+    if(CMAKE_MATCH_1 GREATER_EQUAL 2097152)
+      string(MD5 lgx_tree "${CMAKE_BINARY_DIR}")
+      string(SUBSTRING ${lgx_tree} 0 12 lgx_tree)
+      set(LGX_TEST_SCRATCH_ROOT /dev/shm/ledgrix-tests-${lgx_tree})
+    endif()
+  endif()
+elseif(NOT LEDGRIX_TEST_SCRATCH STREQUAL "build")
+  set(LGX_TEST_SCRATCH_ROOT ${LEDGRIX_TEST_SCRATCH})
+endif()
+
 # lgx_test(<name> SOURCES ... [DEPS ...] [SHARDS n] [COST seconds])
 # One GoogleTest executable per test folder, registered as one CTest test, or
 # as n tests that each run every n-th of its cases so that ctest -j runs them
@@ -50,10 +73,12 @@ function(lgx_test name)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/QuickWrites.cpp)
     target_link_libraries(${name} PRIVATE lgx_records lgx_ini)
   endif()
+  file(RELATIVE_PATH here ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
+  set(scratch ${LGX_TEST_SCRATCH_ROOT}/${here}/tmp)
   if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
     add_test(NAME ${name} COMMAND ${name})
     set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LEDGRIX_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LEDGRIX_TEST_TMP=${scratch}"
       TIMEOUT 600 COST ${ARG_COST})
     return()
   endif()
@@ -61,7 +86,7 @@ function(lgx_test name)
   foreach(shard RANGE ${last})
     add_test(NAME ${name}/${shard} COMMAND ${name})
     set_tests_properties(${name}/${shard} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LEDGRIX_TEST_TMP=${CMAKE_CURRENT_BINARY_DIR}/tmp/${shard};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LEDGRIX_TEST_TMP=${scratch}/${shard};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
       TIMEOUT 600 COST ${ARG_COST})
   endforeach()
 endfunction()

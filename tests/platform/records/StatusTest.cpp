@@ -425,7 +425,9 @@ TEST(Statuses, DiskFullMidSaveNeverEndsAsSaved) {
         installFaultVfs({0, 1024 * 1024});
         Block b;
         if (b.open(path) != kOk || beginTransaction() != kOk) return 100;
-        const int16_t first = b.insert(le(1, 4) + std::string(48 << 20, 'x'));
+        // Twice the page cache: the save has to spill to the file mid-way.
+        const int16_t first = b.insert(
+            le(1, 4) + std::string(2 * static_cast<std::size_t>(btr::kPageCacheKiB) * 1024, 'x'));
         const int16_t second = b.insert(le(2, 4));
         const int16_t end = endTransaction();
         return first == kDiskFull && second != kOk && end == kDiskFull ? 0 : 101;
