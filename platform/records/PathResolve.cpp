@@ -53,7 +53,7 @@ ResolvedPath resolvePath(std::string_view path) {
         folder = real;
         std::free(real);
     }
-    result.path = sys::resolvePath(sys::joinPath(folder, name));
+    result.path = sys::resolveInFolder(folder, name);
     result.exists = entryExists(result.path);
     return result;
 }

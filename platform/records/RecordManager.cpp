@@ -414,6 +414,9 @@ void deferSyncs() {
 bool syncDeferred() {
     return detail::syncDeferred();
 }
+void setDeferredSyncHook(std::function<void(const std::string&)> hook) {
+    detail::setDeferredSyncHook(std::move(hook));
+}
 void setReadRuns(bool on) {
     detail::setReadRuns(on);
 }

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <functional>
 #include <map>
 #include <set>
 #include <string_view>
@@ -1165,12 +1166,22 @@ void applySyncPragma() {
         if (auto h = weak.lock()) exec(h->connection(), syncPragma());
 }
 
+std::function<void(const std::string&)>& deferredSyncHook() {
+    static auto* hook = new std::function<void(const std::string&)>;
+    return *hook;
+}
+
+bool syncOpen(int fd, const std::string& path) {
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    if (ok && deferredSyncHook()) deferredSyncHook()(path);
+    return ok;
+}
+
 bool syncPath(const std::string& path, bool folder) {
     const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT;  // removed again meanwhile: nothing to keep
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
+    return syncOpen(fd, path);
 }
 
 }  // namespace
@@ -1178,6 +1189,10 @@ bool syncPath(const std::string& path, bool folder) {
 void setSyncWrites(bool on) {
     gSyncWrites = on;
     applySyncPragma();
+}
+
+void setDeferredSyncHook(std::function<void(const std::string&)> hook) {
+    deferredSyncHook() = std::move(hook);
 }
 
 void deferSyncs() {
@@ -1191,12 +1206,20 @@ bool syncDeferred() {
     applySyncPragma();
     bool ok = true;
     if (gSyncWrites) {
+        // Every file's writing starts before the first wait, so that the disk
+        // takes them in one go rather than one after another.
         std::set<std::string> folders;
+        std::vector<std::pair<std::string, int>> files;
         for (const std::string& path : d.written) {
-            ok &= syncPath(path, false);
+            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            if (fd < 0 && errno != ENOENT) ok = false;  // removed meanwhile: nothing to keep
+            if (fd >= 0) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+            files.emplace_back(path, fd);
             const std::size_t slash = path.rfind('/');
             folders.insert(slash == std::string::npos ? "." : path.substr(0, slash + 1));
         }
+        for (const auto& [path, fd] : files)
+            if (fd >= 0) ok &= syncOpen(fd, path);
         for (const std::string& folder : folders) ok &= syncPath(folder, true);
     }
     d.written.clear();

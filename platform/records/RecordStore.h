@@ -3,6 +3,7 @@
 // every block open on it, and the process-wide transaction that ties the
 // files written inside it to one connection.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -128,6 +129,7 @@ void setBusyTimeout(int ms);
 void setSyncWrites(bool on);
 void deferSyncs();
 bool syncDeferred();
+void setDeferredSyncHook(std::function<void(const std::string&)> hook);
 void setReadRuns(bool on);
 void endReadRun();
 int64_t monotonicNs();

@@ -1,5 +1,8 @@
 #pragma once
 // Kept apart from RecordManager.h, which most of the program includes.
+#include <functional>
+#include <string>
+
 namespace btr {
 
 // Whether a commit waits until its files are on the disk (the default). Only
@@ -15,5 +18,10 @@ void setSyncWrites(bool on);
 // not be synced: the job must then not count as done.
 void deferSyncs();
 bool syncDeferred();
+
+// A test seam: hook hears each file and folder syncDeferred has synced, so a
+// test can tell what would outlast a power cut once the job is done. Empty
+// removes it.
+void setDeferredSyncHook(std::function<void(const std::string&)> hook);
 
 }  // namespace btr

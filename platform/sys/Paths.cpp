@@ -269,6 +269,16 @@ std::string resolvePath(std::string_view path) {
     return out;
 }
 
+std::string resolveInFolder(std::string_view folder, std::string_view name) {
+    const std::string dir = toSlashes(folder);
+    const std::string part = toSlashes(name);
+    std::string out = joinPath(dir, part);
+    struct stat st {};
+    if (part.empty() || part == "." || part == ".." || lstatOk(out, st)) return out;
+    if (auto stored = findIgnoringCase(withTrailingSlash(dir), part)) out = joinPath(dir, *stored);
+    return out;
+}
+
 // ---- Attributes ----------------------------------------------------------
 
 std::optional<unsigned> attributes(std::string_view path) {

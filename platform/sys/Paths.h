@@ -59,6 +59,9 @@ bool matchesGlob(std::string_view pattern, std::string_view name);
 // spelling stored on disk. Components that do not exist keep the given
 // spelling, so the result also names a new entry to create.
 std::string resolvePath(std::string_view path);
+// The same for one name in a folder whose spelling is already the stored
+// one (a resolved folder): folder joined with name as stored, or as given.
+std::string resolveInFolder(std::string_view folder, std::string_view name);
 
 // ---- Attributes ----------------------------------------------------------
 

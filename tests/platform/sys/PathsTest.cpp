@@ -80,6 +80,11 @@ TEST(SysResolve, ExistingEntriesAnyCaseNewEntriesAsGiven) {
     EXPECT_EQ(sys::resolvePath(base + "NUBDATA5/Kakeibo/002/Bunkat03.dat"),
               base + "NubData5/kakeibo/002/Bunkat03.dat");
     EXPECT_EQ(sys::resolvePath(base + "nubdata5/"), base + "NubData5/");
+    // One name in a folder already resolved, with or without its separator.
+    EXPECT_EQ(sys::resolveInFolder(base + "NubData5/kakeibo/001", "START03.dat"),
+              base + "NubData5/kakeibo/001/Start03.dat");
+    EXPECT_EQ(sys::resolveInFolder(base + "NubData5/kakeibo/001/", "Bunkat03.dat"),
+              base + "NubData5/kakeibo/001/Bunkat03.dat");
     EXPECT_TRUE(sys::fileExists(base + "NUBDATA5/KAKEIBO/001/START03.DAT"));
     EXPECT_FALSE(sys::fileExists(base + "NubData5/kakeibo"));
     EXPECT_TRUE(sys::dirExists(base + "nubdata5\\kakeibo\\"));
@@ -93,6 +98,8 @@ TEST(SysResolve, TwoSpellingsOnDiskResolveToTheSameOneEveryTime) {
     tmp.write("SuiSub.dat", "mixed");
     EXPECT_EQ(sys::resolvePath(tmp / "SUISUB.DAT"), tmp / "SuiSub.dat");
     EXPECT_EQ(sys::resolvePath(tmp / "suisub.dat"), tmp / "suisub.dat");  // exact wins
+    EXPECT_EQ(sys::resolveInFolder(tmp.path(), "SUISUB.DAT"), tmp / "SuiSub.dat");
+    EXPECT_EQ(sys::resolveInFolder(tmp.path(), "suisub.dat"), tmp / "suisub.dat");
 }
 
 TEST(SysList, SortedFilteredByAttributes) {
