@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/records/RecordManager.h"
+#include "platform/sys/Paths.h"
 
 // Layout of a record file:
 //   btr_file(id = 1, spec, owner, next_seq)  the create specification as given
@@ -1171,19 +1172,6 @@ std::function<void(const std::string&)>& deferredSyncHook() {
     return *hook;
 }
 
-bool syncOpen(int fd, const std::string& path) {
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    if (ok && deferredSyncHook()) deferredSyncHook()(path);
-    return ok;
-}
-
-bool syncPath(const std::string& path, bool folder) {
-    const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT;  // removed again meanwhile: nothing to keep
-    return syncOpen(fd, path);
-}
-
 }  // namespace
 
 void setSyncWrites(bool on) {
@@ -1206,21 +1194,16 @@ bool syncDeferred() {
     applySyncPragma();
     bool ok = true;
     if (gSyncWrites) {
-        // Every file's writing starts before the first wait, so that the disk
-        // takes them in one go rather than one after another.
         std::set<std::string> folders;
-        std::vector<std::pair<std::string, int>> files;
         for (const std::string& path : d.written) {
-            const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            if (fd < 0 && errno != ENOENT) ok = false;  // removed meanwhile: nothing to keep
-            if (fd >= 0) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-            files.emplace_back(path, fd);
             const std::size_t slash = path.rfind('/');
             folders.insert(slash == std::string::npos ? "." : path.substr(0, slash + 1));
         }
-        for (const auto& [path, fd] : files)
-            if (fd >= 0) ok &= syncOpen(fd, path);
-        for (const std::string& folder : folders) ok &= syncPath(folder, true);
+        const std::vector<std::string> files(d.written.begin(), d.written.end());
+        ok = sys::syncTogether(files, folders, [](const std::string& path) {
+            if (deferredSyncHook()) deferredSyncHook()(path);
+            return true;
+        });
     }
     d.written.clear();
     return ok;

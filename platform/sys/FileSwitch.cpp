@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -41,12 +40,7 @@ bool exists(const std::string& p) {
 // Data and names reach the disk before the record that relies on them.
 bool syncPath(const std::string& path, bool folder) {
     if (!gSyncs) return true;
-    const int fd = ::open(path.c_str(), (folder ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
-    if (fd < 0) return errno == ENOENT;  // removed meanwhile: nothing to keep
-    bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    if (syncHook() && !syncHook()(path)) ok = false;
-    return ok;
+    return folder ? syncTogether({}, {path}, syncHook()) : syncTogether({path}, {}, syncHook());
 }
 
 std::string parentOf(const std::string& path) {
@@ -54,20 +48,8 @@ std::string parentOf(const std::string& path) {
     return parent.empty() ? std::string(".") : parent.string();
 }
 
-// The files are handed to the disk all at once before the first wait, so
-// that it takes them in one go rather than one journal commit each.
 bool syncAll(const std::vector<std::string>& files, const std::set<std::string>& folders) {
-    if (!gSyncs) return true;
-    for (const std::string& f : files) {
-        const int fd = ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) continue;  // the sync below says so
-        ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
-        ::close(fd);
-    }
-    bool ok = true;
-    for (const std::string& f : files) ok &= syncPath(f, false);
-    for (const std::string& folder : folders) ok &= syncPath(folder, true);
-    return ok;
+    return !gSyncs || syncTogether(files, folders, syncHook());
 }
 
 // Every file under path (path itself when it is one) and every folder that

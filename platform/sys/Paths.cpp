@@ -372,6 +372,31 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+bool syncTogether(const std::vector<std::string>& files, const std::set<std::string>& folders,
+                  const std::function<bool(const std::string&)>& synced) {
+    bool ok = true;
+    std::vector<int> fds;
+    for (const std::string& f : files) {
+        const int fd = ::open(f.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0 && errno != ENOENT) ok = false;
+        if (fd >= 0) ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+        fds.push_back(fd);
+    }
+    const auto sync = [&](int fd, const std::string& path) {
+        const bool done = ::fsync(fd) == 0;
+        ::close(fd);
+        return done && (!synced || synced(path));
+    };
+    for (std::size_t i = 0; i < files.size(); ++i)
+        if (fds[i] >= 0) ok &= sync(fds[i], files[i]);
+    for (const std::string& folder : folders) {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 && errno != ENOENT) ok = false;
+        if (fd >= 0) ok &= sync(fd, folder);
+    }
+    return ok;
+}
+
 bool writeNewFile(std::string_view path, std::string_view bytes) {
     const std::string target = resolvePath(path);
     beforeChange();

@@ -3,7 +3,9 @@
 // ignores letter case and separates with "\"; here both separators are
 // accepted, an existing entry is found whatever the case of its name, and a
 // new entry takes the spelling its creator gives.
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -112,6 +114,13 @@ bool copyFile(std::string_view from, std::string_view to);
 int createFileBeside(const std::string& target, std::string_view tag, std::string& temp);
 // Writes all of bytes to fd (false on a failed write).
 bool writeAll(int fd, std::string_view bytes);
+// Brings the files, then the folders, to the disk. Every file's writing
+// starts before the first wait, so that the disk takes them in one go rather
+// than one journal commit each; a path removed meanwhile has nothing to keep.
+// synced, when given, hears each path once it is synced and fails that sync
+// with false (a test seam). False when a sync failed.
+bool syncTogether(const std::vector<std::string>& files, const std::set<std::string>& folders,
+                  const std::function<bool(const std::string&)>& synced = {});
 // Writes bytes into a file made anew at path, readable by the user alone and
 // synced: whatever stood there (a planted link included) is removed, never
 // written through. False, with nothing left at path, on failure.
