@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "platform/archive/Archive.h"
+#include "platform/base/Utf8.h"
 #include "platform/sys/FileSwitch.h"
 #include "platform/sys/Paths.h"
 
@@ -29,23 +30,6 @@ std::uint64_t gTotalLimit = kDefaultTotalLimit;
 
 // A name whose bytes are not valid UTF-8 after conversion, shown with the
 // bytes that could not be read as "?" so that a message can name it.
-bool validUtf8(const std::string& s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const std::size_t n = c < 0x80         ? 1
-                              : (c >> 5) == 6  ? 2
-                              : (c >> 4) == 14 ? 3
-                              : (c >> 3) == 30 ? 4
-                                               : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        for (std::size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += n;
-    }
-    return true;
-}
-
 std::string shownName(const char* raw) {
     std::string out;
     for (const char* p = raw; p != nullptr && *p != '\0'; ++p)
@@ -149,7 +133,7 @@ Result extract(std::string_view archivePath, std::string_view folder, bool zip) 
         const int st = archive_read_next_header(h.a, &entry);
         if (st == ARCHIVE_EOF) break;
         const char* rawName = archive_entry_pathname(entry);
-        if (st == ARCHIVE_WARN && (rawName == nullptr || !validUtf8(rawName))) {
+        if (st == ARCHIVE_WARN && (rawName == nullptr || !rt::utf8Valid(rawName))) {
             // One unreadable name costs that entry, not the archive.
             r.unreadable.push_back(
                 shownName(rawName ? rawName : archive_entry_pathname_utf8(entry)));
