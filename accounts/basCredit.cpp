@@ -111,12 +111,9 @@ void SubRevoWrite(int16_t code) {
     ReadEqCredit2();
     const bool found = data::gBtrStat == 0;
     SetCredit2Vars(terms);
-    if (found) {
-        UpdateCredit2();
-    } else {
-        WriteCredit2();
-    }
-    if (data::gBtrStat != 0) seam::msgBox(kRevoWriteFailed, 0);
+    const data::ErrorBoxWatch boxes;
+    if ((found ? UpdateCredit2() : WriteCredit2()).failed() && !boxes.told())
+        seam::msgBox(kRevoWriteFailed, 0);
 }
 
 namespace {

@@ -172,8 +172,7 @@ void frmBikouSet::update_Click() {
     auto& blk = data::gBikouBlk;
     shell::StrToBytes(text, rt::Field(blk.Rec.text), kBikouWidth);
     blk.KeyNo = 1;
-    data::UpdateBikou();
-    if (data::gBtrStat != btr::kOk) return;
+    if (data::UpdateBikou().failed()) return;
     List1.setList(at, text);
     for (int i = 0; i < List1.listCount(); ++i) {
         if (List1.list(i) == text) {
@@ -190,8 +189,7 @@ void frmBikouSet::del_Click() {
     if (at < 0) return;
     std::string shown = List1.list(at);
     if (!readByText(rt::Trim(shown))) return;
-    data::DeleteBikou();
-    if (data::gBtrStat != btr::kOk) return;
+    if (data::DeleteBikou().failed()) return;
     List1.removeItem(at);
     txtBikou.setText("");
     insert.setEnabled(true);
