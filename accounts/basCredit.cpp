@@ -170,7 +170,9 @@ HimokuRec addPaymentCategory(const std::string& name) {
     category.code2 = code2;
     category.code3 = 0;
     setName(category, name);
-    categories::WriteHimoku(category);
+    // Not stored (the access layer has told why): the card goes without a
+    // category rather than naming one that is not on file.
+    if (categories::WriteHimoku(category).failed()) category.code2 = 0;
     return category;
 }
 

@@ -144,9 +144,8 @@ void frmBikouSet::insert_Click() {
     blk.Rec.code = code;
     rt::putInt16LE(rt::Field(blk.KeyBuf.data(), 2), code);
     blk.KeyNo = 0;
-    data::WriteBikou();
     // A failure the user chose to carry on after leaves the list as it was.
-    if (data::gBtrStat != btr::kOk) return;
+    if (data::WriteBikou().failed()) return;
     List1.addItem(text);
     List1.setItemData(List1.newIndex(), code);
     List1.setListIndex(List1.newIndex());
