@@ -512,14 +512,16 @@ TEST_F(CardWindows, AnOrdinaryPurchaseOnARevolvingCardSavesAndTheMonthCanBeLeft)
     EXPECT_TRUE(boxTexts_.isEmpty()) << boxTexts_.join("|").toStdString();
     EXPECT_EQ(book->mChanged, 0) << "the purchase was not saved";
     EXPECT_NE(data::gDate, shown) << "the month button did nothing";
-    EXPECT_EQ(book->mLineCnt, 0);
+    EXPECT_EQ(book->grdSuitou.textMatrix(1, cashbook::ColOf(cashbook::Item::Himoku)), "");
 
     clickOn(book->cmdMonth(1 - away));
     settle(50);
     EXPECT_EQ(data::gDate, shown);
-    ASSERT_EQ(book->mLineCnt, 1);
-    EXPECT_EQ(book->mLines.at(1).amount, 7000);
-    EXPECT_EQ(book->mLines.at(1).creditCode, 1);
+    const auto line = static_cast<std::size_t>(book->grdSuitou.rowData(1));
+    ASSERT_GT(line, 0u);
+    EXPECT_EQ(book->mLines.at(line).amount, 7000);
+    EXPECT_EQ(book->mLines.at(line).creditCode, 1);
+    EXPECT_GT(book->mLines.at(line).seqNo, 0) << "the purchase was not stored";
     EXPECT_EQ(book->grdSuitou.textMatrix(1, cashbook::ColOf(cashbook::Item::Kouza)), "JCB");
     EXPECT_TRUE(boxTexts_.isEmpty()) << boxTexts_.join("|").toStdString();
 }
