@@ -128,8 +128,8 @@ class BusyCores {
             const pid_t pid = ::fork();
             if (pid == 0) {
                 ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives a test that crashed
-                for (volatile unsigned long spin = 0;; spin = spin + 1) {
-                }
+                volatile unsigned long spin = 0;
+                for (;;) spin = spin + 1;
             }
             if (pid > 0) spinners_.push_back(pid);
         }
