@@ -201,13 +201,22 @@ TEST_F(BackupRuns, ALinkPlantedAsTheWorkFolderIsNeverFollowed) {
 // a backup that replaces the archive there succeeds, holds the ledger as it
 // is now, and leaves nothing for the next start.
 TEST_F(BackupRuns, ABackupReplacesAnArchiveOnAnotherFileSystem) {
-    struct stat here {
-    }, there{};
-    if (::stat("/dev/shm", &there) != 0 || ::stat(tmp.dir().c_str(), &here) != 0 ||
-        here.st_dev == there.st_dev)
-        GTEST_SKIP() << "/dev/shm is not another file system than " << tmp.dir();
-    std::string made = "/dev/shm/lgx-backup-XXXXXX";
-    ASSERT_NE(::mkdtemp(made.data()), nullptr);
+    // /dev/shm, or the build tree where the scratch folders are on /dev/shm.
+    struct stat here {};
+    ASSERT_EQ(::stat(tmp.dir().c_str(), &here), 0);
+    std::string made;
+    for (const std::string& candidate :
+         {std::string("/dev/shm"),
+          std::filesystem::read_symlink("/proc/self/exe").parent_path().string()}) {
+        struct stat there {};
+        if (::stat(candidate.c_str(), &there) != 0 || there.st_dev == here.st_dev) continue;
+        made = candidate + "/lgx-backup-XXXXXX";
+        if (::mkdtemp(made.data()) == nullptr) made.clear();
+        if (!made.empty()) break;
+    }
+    if (made.empty())
+        GTEST_SKIP() << "neither /dev/shm nor the build tree is another file system than "
+                     << tmp.dir();
     struct Gone {
         std::string dir;
         ~Gone() { std::filesystem::remove_all(dir); }
