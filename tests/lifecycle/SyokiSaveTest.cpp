@@ -191,11 +191,12 @@ TEST_F(SyokiSave, APresetCopiesItsCategoriesAndByTheBoxItsPackagingAndUnits) {
         EXPECT_EQ(sameFile(folder + "tani.dat", kakdef() + "tani.dat"), c.packAndUnits);
         EXPECT_EQ(exists(folder + "pack.dat"), c.eco != EcoDefaults::Disabled);
         for (const char* copied : {"himoku.dat", "pack.dat", "tani.dat"})
-            if (c.packAndUnits || copied == std::string("himoku.dat"))
+            if (c.packAndUnits || copied == std::string("himoku.dat")) {
                 EXPECT_EQ(std::filesystem::status(folder + copied).permissions() &
                               std::filesystem::perms::all,
                           std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
                     << copied;
+            }
     }
 }
 
