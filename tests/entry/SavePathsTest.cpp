@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "accounts/CreMeisaiBook.h"
 #include "aggregation/basSyukeiFile.h"
 #include "environment/DiaryBook.h"
 #include "environment/SetteBook.h"
@@ -55,6 +56,7 @@ class SavePaths : public banktest::BankTest {
         data::gCreditTbl.assign(1, data::CreditEntry{});
         data::gCreditTbl[0].code = 1;
         data::gCreditTbl[0].revoFlg = 1;
+        data::gCreditTbl[0].payDay = 27;
     }
     static bool cashSave(int32_t day, bool deleteAll) {
         CashBook book;
@@ -117,6 +119,16 @@ class SavePaths : public banktest::BankTest {
         list[1].code1 = 3;
         return aggregation::SubSyukeiHozon(1, list, {0, 0, 0, 700}, items, items * 700);
     }
+    // The statement of card 1 for the month paid on due.
+    static bool statementSave(int32_t due, bool deleteAll) {
+        accounts::CreMeisaiBook book;
+        book.SetData(1, "BANK", due);
+        book.Load(false);
+        for (int line = 1; deleteAll && line <= book.lineCount(); ++line) book.DeleteLine(line);
+        int32_t total = 0;
+        std::vector<int32_t> perCat;
+        return book.Save(false, total, perCat);
+    }
     // An automatic entry that posts nothing this year.
     static void putEntry(int16_t code) {
         data::JidouRec& e = postings::gJidou();
@@ -165,6 +177,10 @@ TEST_F(SavePaths, NothingToWriteAndOnlyDeletionsSave) {
          },
          [&] { return cashSave(emptyDay, false); }, [&] { return cashSave(cardDay, true); },
          [&] { return storedDay(cardDay).size() + instalments(cardDay, 1).size(); }},
+        {"カード明細", [&] { storeInstalment(day(6, 5), 3, 1, day(8, 27), 3000, 1, 1); },
+         [&] { return statementSave(day(9, 27), false); },
+         [&] { return statementSave(day(8, 27), true); },
+         [&] { return instalments(day(6, 5), 3).size(); }},
         {"口座・通帳", [&] { store(account(bankDay, 1, 1, 3, 1, 800)); },
          [&] { return bankSave(5, false); }, [&] { return bankSave(4, true); },
          [&] { return accountLines(bankDay); }},
