@@ -233,7 +233,9 @@ TEST_F(SavePaths, NothingToWriteAndOnlyDeletionsSave) {
         SCOPED_TRACE(path.name);
         path.seed();
         if (HasFatalFailure()) return;
-        if (path.nothing) EXPECT_TRUE(path.nothing()) << "nothing to write";
+        if (path.nothing) {
+            EXPECT_TRUE(path.nothing()) << "nothing to write";
+        }
         EXPECT_TRUE(path.deletions()) << "only deletions";
         EXPECT_EQ(path.left(), 0u);
         EXPECT_EQ(driver.shownBoxes().size(), 0u);
