@@ -53,7 +53,6 @@
 #include "platform/forms/Runtime.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/records/RecordManager.h"
-#include "platform/sys/Bus.h"
 #include "platform/sys/Paths.h"
 #include "shell/basIni.h"
 #include "shell/basMain.h"
@@ -62,6 +61,7 @@
 #include "shell/frmMain.h"
 #include "shell/frmSelec.h"
 #include "tests/support/Ledgers.h"
+#include "tests/support/sys/RecordingBus.h"
 
 namespace {
 
