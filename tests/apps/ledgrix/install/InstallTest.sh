@@ -170,7 +170,9 @@ window() {
     echo "$id"
 }
 # A click at a point of a window's client area, in pixels (twips / 15).
-click() { xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
+click() { timeout "$wait_limit" xdotool mousemove --sync --window "$1" "$2" "$3" click 1; }
+# Keyboard input to a window, once it has the focus.
+focus() { timeout "$wait_limit" xdotool windowfocus --sync "$1"; }
 
 (cd "$work/elsewhere" && LEDGRIX_ROOT=$work/root exec "$prefix/bin/ledgrix") \
     >"$work/ledgrix.log" 2>&1 &
@@ -182,14 +184,14 @@ xdotool search --class "^$wm_class\$" | grep -qx "$start" ||
     fail "the window's class is not the menu entry's StartupWMClass $wm_class"
 click "$start" 210 350  # 次へ >
 settings=$(window '^初期設定$')
-xdotool windowfocus --sync "$settings"
+focus "$settings"
 xdotool type wagaya     # into the ledger's name, which has the focus
 click "$settings" 302 350  # 完了
 main=$(window '^家計簿（出納帳）$')
 # The category template the wizard copied out of the program folder.
 himoku=$(find "$work/root" -iname himoku.dat | head -1)
 [[ -n "$himoku" ]] || fail "the new ledger got no categories from the templates"
-xdotool windowfocus --sync "$main"
+focus "$main"
 xdotool key F1
 window '^ヘルプ - 出納帳（現金）$' >/dev/null
 
