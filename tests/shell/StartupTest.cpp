@@ -488,7 +488,7 @@ TEST_F(StartupTest, ARegistryThatStaysBusyEndsTheStartupWithItsMessage) {
     startMain();
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    btr::setBusyTimeoutMs(2000);
+    btr::setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs);
     EXPECT_EQ(driver.pendingBoxes(), 0u);
     EXPECT_EQ(driver.shownBoxes().size(), 1u);
     EXPECT_FALSE(shown("frmSelec"));

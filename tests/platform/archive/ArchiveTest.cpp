@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
@@ -93,11 +94,20 @@ TEST(LzhArchive, RoundTripsEveryKindOfContentThroughOurReaderAndLhasa) {
 TEST(LzhArchive, ReplacingAnArchiveThatCannotBeReadKeepsTheOldOne) {
     TempFolder dir("arc");
     dir.write("old.lzh", "previous");
-    const arc::Result r = arc::createLzh(dir / "old.lzh", {{"a.dat", dir / "missing.dat"}});
+    dir.write("a.dat", std::string(100000, 'a'));
+    // The file that cannot be read comes after one already packed into the
+    // new archive.
+    const arc::Result r =
+        arc::createLzh(dir / "old.lzh", {{"a.dat", dir / "a.dat"}, {"b.dat", dir / "missing.dat"}});
     EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.error.empty());
+    EXPECT_NE(r.error.find("b.dat"), std::string::npos) << r.error;
+    EXPECT_TRUE(r.names.empty());
     EXPECT_EQ(dir.read("old.lzh"), "previous");
-    EXPECT_FALSE(std::filesystem::exists(dir / "old.lzh.part"));
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.dir()))
+        left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"a.dat", "old.lzh"}));
 }
 
 TEST(LzhArchive, ExtractionReplacesAFileUnderItsOwnSpelling) {
