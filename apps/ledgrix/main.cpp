@@ -10,9 +10,11 @@
 #include <cstring>
 #include <string>
 
+#include "apps/ledgrix/Display.h"
 #include "apps/ledgrix/Subsystems.h"
 #include "data/basBtrv.h"
 #include "platform/forms/Runtime.h"
+#include "platform/sys/Bus.h"
 #include "shell/basMain.h"
 #include "shell/clsKakeibo.h"
 
@@ -93,12 +95,24 @@ int main(int argc, char** argv) {
         return 2;
     }
 #ifdef LEDGRIX_WITH_QT
+    if (!ledgrix::DisplayAvailable()) {
+        std::fputs(ledgrix::NoDisplayLine("ledgrix").c_str(), stderr);
+        return 1;
+    }
     // The window manager finds the menu entry, and with it the icon, by the
     // windows' class (StartupWMClass) and, under Wayland, the desktop file's name.
     QApplication::setApplicationName(QStringLiteral("ledgrix"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledgrix.Ledgrix"));
     QApplication app(argc, argv);
+    // The running copy answers a second start's call, so that the second can
+    // leave quietly, and can tell a copy that hangs from one that runs.
+    sys::SocketBus bus;
+    sys::setBus(&bus);
+    struct Unset {
+        ~Unset() { sys::setBus(nullptr); }
+    } unset;
     qtui::QtBackend backend;
+    if (bus.listen([](const sys::BusMessage&) {})) backend.watchBus(bus);
     ledgrix::RegisterSubsystems();
     shell::clsKakeibo kakeibo;
     auto finish = [] { forms::runtime().end(); };

@@ -32,8 +32,9 @@ struct BusMessage {
 class IBus {
   public:
     virtual ~IBus() = default;
-    // Returns once every listener has handled the message, or at the time-out.
-    virtual void broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam) = 0;
+    // Returns once every listener has handled the message, or at the time-out:
+    // how many other processes said they had handled it.
+    virtual int broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam) = 0;
 };
 
 using BusHandler = std::function<void(const BusMessage&)>;
@@ -62,7 +63,7 @@ class SocketBus : public IBus {
     // Handles the messages that arrive within waitMs; returns how many.
     int dispatchPending(int waitMs = 0);
 
-    void broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam) override;
+    int broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam) override;
 
     const std::string& folder() const { return folder_; }
 
@@ -82,7 +83,7 @@ IBus& bus();
 // the default.
 void setBus(IBus* replacement);
 
-// Broadcasts on the process's bus.
-void broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam);
+// Broadcasts on the process's bus; returns how many other processes answered.
+int broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam);
 
 }  // namespace sys

@@ -9,10 +9,12 @@ namespace sys {
 
 class RecordingBus : public IBus {
   public:
-    void broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam) override {
+    int broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam) override {
         sent.push_back({id, wParam, lParam});
+        return answers;
     }
     std::vector<BusMessage> sent;
+    int answers = 1;  // how many other processes each broadcast reports
 };
 
 }  // namespace sys
