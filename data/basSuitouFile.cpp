@@ -146,8 +146,8 @@ void ReadEntrySuiSub(const std::vector<SuitouLine>& lines, std::vector<SuitouSub
 }
 
 void WriteEntrySuiSub(const std::vector<SuitouLine>& lines,
-                      const std::vector<SuitouSubLine>& subLines, int16_t count) {
-    for (int16_t i = 1; i <= count; ++i) {
+                      const std::vector<SuitouSubLine>& subLines, int32_t count) {
+    for (int32_t i = 1; i <= count; ++i) {
         const auto n = static_cast<size_t>(i);
         if (n >= lines.size() || n >= subLines.size()) break;
         const SuitouLine& line = lines[n];

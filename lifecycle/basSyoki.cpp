@@ -1,12 +1,15 @@
 #include "lifecycle/basSyoki.h"
 
 #include <string>
+#include <vector>
 
 #include "categories/basHimoku.h"
+#include "data/NendoSwitch.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "data/basKikanFile.h"
+#include "data/basTable.h"
 #include "environment/eco.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
@@ -248,6 +251,10 @@ std::int16_t FncSyokiHozon(SyokiInput& in) {
     }
     data::gKakeiboPath = shell::KakeiboFolder(n);
 
+    // Every file of the year in use follows the saved year, as opening the
+    // ledger afresh would leave them; the start and balance files are the
+    // saved year's once gNendo names it.
+    const std::vector<std::int16_t> yearFiles = data::ClosePerYearFiles();
     data::gNendo = v.dataYear;
     data::gStartZan = v.cash;
     writeStartRecord(v);
@@ -259,10 +266,6 @@ std::int16_t FncSyokiHozon(SyokiInput& in) {
     writeIni("ｵﾌﾟｼｮﾝ", "期間月", "0", suitouIni);
     writeIni("ｵﾌﾟｼｮﾝ", "期間日", std::to_string(v.day), suitouIni);
 
-    data::CloseSuitou();
-    data::CloseBunkatu();
-    data::CloseZandaka();
-    data::CloseStart();
     writeIni("年度", "年度", std::to_string(v.dataYear),
              rt::Trim(data::gKakeiboPath) + "nendo.ini");
 
@@ -270,10 +273,13 @@ std::int16_t FncSyokiHozon(SyokiInput& in) {
     data::SetStartGlobals(v.startYear, v.month, v.day);
     data::OpenSuitou();
     data::OpenBunkatu();
+    data::ReopenYearFiles(yearFiles);
 
     data::CalcKikanTable(data::gStartDate, in.kikan);
     data::WriteKikanTable(in.kikan);
     data::SetKikanTable(in.kikan);
+    // The accounts' opening balances are those of the saved year.
+    data::ReloadKouzaTbl();
 
     if (in.uMode != 0) seedWizardLedger(in, inserted);
 

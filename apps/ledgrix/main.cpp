@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
 #ifdef LEDGRIX_WITH_QT
     QApplication app(argc, argv);
     qtui::QtBackend backend;
+    // A logout or shutdown closes the windows as their close boxes do.
+    backend.endSessionOnSignals();
     ledgrix::RegisterSubsystems();
     shell::clsKakeibo kakeibo;
     auto finish = [] { forms::runtime().end(); };
