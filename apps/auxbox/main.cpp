@@ -33,6 +33,8 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     qtui::QtBackend backend;
+    // A logout or shutdown closes the windows as their close boxes do.
+    backend.endSessionOnSignals();
     ledgrix::RegisterSubsystems();
     utility::RegisterUtility();
     utility::clsUtility utility;
