@@ -67,8 +67,6 @@ class SuitouBook {
     void MarkEdited();
     void ClearEdited();
     static void NewLine(SuitouLine& line);
-    // Copies a ledger record into a line (the revolving flag too).
-    static void RecToLine(const data::SuitouRec& rec, SuitouLine& line);
 
     // ---- Loading -------------------------------------------------------------
     // Appends the cash lines of one day, read by key 7 (cash flag, date).
