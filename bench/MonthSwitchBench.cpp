@@ -184,7 +184,7 @@ std::vector<data::SuitouLine> readLines(int16_t keyNo, std::size_t flag, int32_t
     for (data::ReadGeSuitou(); data::gBtrStat == 0 && blk.Rec[flag] == 1 &&
                                data::getI32(blk.Rec.data(), r::kDate) <= last;
          data::ReadNxtSuitou())
-        cashbook::SuitouBook::RecToLine(blk.Rec, lines.emplace_back());
+        data::SuitouRecToLine(blk.Rec, lines.emplace_back());
     data::gBtrStat = 0;
     return lines;
 }

@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledgrix.Auxbox"));
     QApplication app(argc, argv);
     qtui::QtBackend backend;
+    // A logout or shutdown closes the windows as their close boxes do.
+    backend.endSessionOnSignals();
     ledgrix::RegisterSubsystems();
     utility::RegisterUtility();
     utility::clsUtility utility;

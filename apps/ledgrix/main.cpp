@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
     } unset;
     qtui::QtBackend backend;
     if (bus.listen([](const sys::BusMessage&) {})) backend.watchBus(bus);
+    // A logout or shutdown closes the windows as their close boxes do.
+    backend.endSessionOnSignals();
     ledgrix::RegisterSubsystems();
     shell::clsKakeibo kakeibo;
     auto finish = [] { forms::runtime().end(); };
