@@ -52,7 +52,6 @@
 #include "platform/forms/Runtime.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/records/RecordManager.h"
-#include "platform/sys/Bus.h"
 #include "platform/sys/Paths.h"
 #include "shell/basIni.h"
 #include "shell/basMain.h"
@@ -61,6 +60,7 @@
 #include "shell/frmMain.h"
 #include "shell/frmSelec.h"
 #include "tests/support/Ledgers.h"
+#include "tests/support/sys/RecordingBus.h"
 
 namespace {
 

@@ -77,7 +77,7 @@ struct SuitouLine {
     std::string unit;
     int32_t amount = 0;
     std::string bikou;
-    int16_t bunkatuNo = 0;  // payment-plan index set by the views, 0 = none
+    int32_t bunkatuNo = 0;  // payment-plan index set by the views, 0 = none
     int16_t sourceCode = 0;
     int16_t cashFlg = 0;
     int16_t kouzaFlg = 0;

@@ -186,9 +186,7 @@ std::int16_t FncKakeiOpen(std::int16_t& n) {
     if (data::FatalEnded()) return 1;
 
     data::ReadCreditTbl(data::gCreditTbl, data::gCreditCnt);
-    data::OpenZandaka();
-    data::ReadKouzaTbl(data::gKouzaTbl, data::gKouzaCnt, 0);
-    data::CloseZandaka();
+    data::ReloadKouzaTbl();
     runHook(hooks.readColumns);
     return data::FatalEnded() ? 1 : 0;
 }

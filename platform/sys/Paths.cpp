@@ -159,9 +159,18 @@ std::string dataRoot() {
     return withTrailingSlash(homeDirectory());
 }
 
+std::string programFolderOf(std::string_view executableFolder) {
+    const std::string folder = withTrailingSlash(executableFolder);
+    // Installed, the program lies in <prefix>/bin and its read-only files in
+    // <prefix>/share/ledgrix, wherever the prefix was put or moved to.
+    const auto shared =
+        (std::filesystem::path(folder) / "../share/ledgrix").lexically_normal().string();
+    return isDirectory(shared) ? withTrailingSlash(shared) : folder;
+}
+
 std::string programFolder() {
     const std::string& folder = programFolderOverride();
-    return folder.empty() ? executableFolder() : withTrailingSlash(folder);
+    return folder.empty() ? programFolderOf(executableFolder()) : withTrailingSlash(folder);
 }
 
 void setProgramFolder(std::string folder) {

@@ -203,5 +203,29 @@ TEST_F(SaveTest, FailingInsertLeavesTheFilesAsTheyWere) {
     EXPECT_EQ(all[2].seqNo, 3);
 }
 
+// A month of more lines than a 16-bit count holds: the save keeps the use-by
+// date given to a line past that count.
+TEST_F(SaveTest, AMonthOfMoreThan32767LinesKeepsTheCompanionOfItsLastLine) {
+    constexpr int32_t kDays = 30, kPerDay = 1100, kLines = kDays * kPerDay;
+    ASSERT_EQ(btr::beginTransaction(), btr::kOk);
+    for (int32_t d = 0; d < kDays; ++d)
+        for (int32_t n = 1; n <= kPerDay; ++n)
+            store(account(day(6, 1) + d, static_cast<int16_t>(n), 1, 3, 1, d * kPerDay + n));
+    ASSERT_EQ(btr::endTransaction(), btr::kOk);
+    Book book;
+    book.load(3);
+    ASSERT_EQ(book.mLineCnt, kLines);
+    const data::SuitouLine& last = book.mLines[static_cast<std::size_t>(kLines)];
+    ASSERT_EQ(last.amount, kLines);
+    book.mSubLines[static_cast<std::size_t>(kLines)].useByDate = day(7, 20);
+    book.MarkEdited();
+    EXPECT_EQ(book.SuitoHozon(), 0);
+    std::vector<data::SuitouLine> lines(2);
+    lines[1] = last;
+    std::vector<data::SuitouSubLine> subs;
+    data::ReadEntrySuiSub(lines, subs, 1);
+    EXPECT_EQ(subs[1].useByDate, day(7, 20));
+}
+
 }  // namespace
 }  // namespace banktest
