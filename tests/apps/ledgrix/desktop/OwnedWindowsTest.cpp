@@ -56,7 +56,8 @@ class OwnedWindows : public desktoptest::DesktopScreen {
     // A real click on the title bar of the form's window.
     void clickTitle(forms::Form& form) {
         const QRect frame = top(form)->frameGeometry();
-        desktop().clickAt(frame.left() + 40, frame.top() + (top(form)->y() - frame.top()) / 2);
+        desktop().clickAt(frame.left() + 40,
+                          frame.top() + (top(form)->geometry().y() - frame.top()) / 2);
     }
 };
 
