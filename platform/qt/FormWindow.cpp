@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
@@ -458,6 +459,10 @@ void FormWindow::keepAboveOwner() {
 // to a window that ignores them.
 bool FormWindow::handOnActivation() {
     if (!windowSystemStacks()) return false;
+    // One hand-over per click: a window that hands the keys on and is handed
+    // them back at once (two windows each disabled behind the other) stops.
+    static QElapsedTimer lastHandOver;
+    if (lastHandOver.isValid() && lastHandOver.elapsed() < 300) return false;
     forms::Form* active = forms::runtime().activeForm();
     const bool blocked =
         !form_.enabled() || (active != nullptr && active != &form_ && active->isModal());
@@ -465,6 +470,7 @@ bool FormWindow::handOnActivation() {
     FormWindow* to = windowOfForm(*active);
     if (to == nullptr || to->window() == window()) return false;
     QPointer<FormWindow> target(to);
+    lastHandOver.start();
     QTimer::singleShot(0, to, [target] {
         if (target && target->alive() && target->form().visible()) target->bringToFront();
     });
