@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
@@ -450,33 +449,37 @@ void FormWindow::keepAboveOwner() {
     windowHandle()->setTransientParent(top ? top->windowHandle() : nullptr);
 }
 
-// A window its program never placed (still at the corner of the screen) opens
-// centred on the window it stays above, or on the window it was opened from,
-// instead of over the main window's tool bar.
 // The window manager activated this window (a click on it, or the window
 // above it went away) while the program keeps it disabled behind a window it
 // opened: the keys go to that window, which comes to the front, instead of
-// to a window that ignores them.
+// to a window that ignores them. The window handed to is the active form,
+// which never hands on itself, so the keys cannot bounce back; and it is
+// asked once, only while this window still has the keys: asked again when
+// it has them already, the window manager would pass them round once more.
 bool FormWindow::handOnActivation() {
     if (!windowSystemStacks()) return false;
-    // One hand-over per click: a window that hands the keys on and is handed
-    // them back at once (two windows each disabled behind the other) stops.
-    static QElapsedTimer lastHandOver;
-    if (lastHandOver.isValid() && lastHandOver.elapsed() < 300) return false;
     forms::Form* active = forms::runtime().activeForm();
     const bool blocked =
         !form_.enabled() || (active != nullptr && active != &form_ && active->isModal());
     if (!blocked || active == nullptr || active == &form_ || !active->visible()) return false;
     FormWindow* to = windowOfForm(*active);
     if (to == nullptr || to->window() == window()) return false;
+    if (handingOn_) return true;
+    handingOn_ = true;
+    QPointer<FormWindow> from(this);
     QPointer<FormWindow> target(to);
-    lastHandOver.start();
-    QTimer::singleShot(0, to, [target] {
-        if (target && target->alive() && target->form().visible()) target->bringToFront();
+    QTimer::singleShot(0, this, [from, target] {
+        from->handingOn_ = false;
+        if (!from->isActiveWindow()) return;
+        if (target && target->alive() && target->form().visible() && !target->isActiveWindow())
+            target->bringToFront();
     });
     return true;
 }
 
+// A window its program never placed (still at the corner of the screen) opens
+// centred on the window it stays above, or on the window it was opened from,
+// instead of over the main window's tool bar.
 void FormWindow::placeUnplaced() {
     if (!windowSystemStacks() || mdiArea_ != nullptr || form_.left() != 0 || form_.top() != 0)
         return;

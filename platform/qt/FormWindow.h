@@ -97,6 +97,8 @@ class FormWindow : public QWidget {
     // The form is being told the window's own geometry.
     bool following_ = false;
     bool shownBefore_ = false;
+    // The keys this window was given are on their way to the window it waits for.
+    bool handingOn_ = false;
     // Where the window is and how large when it is neither maximised nor
     // minimised (frame position, client size).
     QRect normal_;
