@@ -14,8 +14,8 @@
 #include "postings/JidouBook.h"
 #include "postings/KyuyoSetBook.h"
 #include "postings/basJidou.h"
-#include "tests/accounts/RevoValues.h"
 #include "tests/bankbook/BankFixture.h"
+#include "tests/support/RevolvingCard.h"
 
 namespace savepathstest {
 namespace {
@@ -43,21 +43,6 @@ struct SavePath {
 
 class SavePaths : public banktest::BankTest {
   protected:
-    // A card paying by revolving, with its terms and no revolving purchase.
-    void revolvingCard() {
-        storeCard(1, 15, 2, 27);
-        accounts::OpenCredit2();
-        accounts::SetCredit2Vars(accounts::testing::tierTerms());
-        accounts::Credit2Key.clear();
-        accounts::PutKeyI16(accounts::Credit2Key, 0, 1);
-        accounts::Credit2Key.setStoredKeyNumber(0);
-        accounts::WriteCredit2();
-        ASSERT_EQ(data::gBtrStat, 0);
-        data::gCreditTbl.assign(1, data::CreditEntry{});
-        data::gCreditTbl[0].code = 1;
-        data::gCreditTbl[0].revoFlg = 1;
-        data::gCreditTbl[0].payDay = 27;
-    }
     static bool cashSave(int32_t day, bool deleteAll) {
         CashBook book;
         book.load(day);
@@ -171,7 +156,7 @@ TEST_F(SavePaths, NothingToWriteAndOnlyDeletionsSave) {
          [&] { return storedDay(cashDay).size(); }},
         {"現金出納帳（リボ払いのカード）",
          [&] {
-             revolvingCard();
+             testsupport::StoreRevolvingCard(1, 15, 2, 27);
              store(line(cardDay, 1, 1, 3, 5000, 1));
              storeInstalment(cardDay, 1, 1, day(7, 27), 5000, 1, 1);
          },
