@@ -606,6 +606,9 @@ class ListBoxView : public ControlView {
             if (selected && modelFocused()) {
                 QStyleOptionFocusRect focus;
                 focus.initFrom(this);
+                // The runtime moves the focus, so Qt never learns that keys did and
+                // the style would leave the frame out.
+                focus.state |= QStyle::State_KeyboardFocusChange;
                 focus.rect = r;
                 style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
             }
@@ -721,9 +724,15 @@ class CommandButtonView : public ControlView {
         p.drawText(area, Qt::AlignCenter | Qt::TextShowMnemonic,
                    wrappedLines(text, QFontMetrics(font), area.width()).join(QLatin1Char('\n')));
         if (modelFocused()) {
+            // Inside the bevel, yet never so far in that a small button (外税
+            // beside a cell) has no frame left to show its focus.
+            const int inset = std::clamp((std::min(width(), height()) - 8) / 3, 1, 4);
             QStyleOptionFocusRect focus;
             focus.initFrom(this);
-            focus.rect = rect().adjusted(4, 4, -4, -4);
+            // The runtime moves the focus, so Qt never learns that keys did and
+            // the style would leave the frame out.
+            focus.state |= QStyle::State_KeyboardFocusChange;
+            focus.rect = rect().adjusted(inset, inset, -inset, -inset);
             style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
         }
     }

@@ -1,7 +1,8 @@
 // The keyboard as a desktop user meets it under a window manager, with the
 // X server's keys: Return on the ledger choice's list, F1 in windows that
 // have no help page of their own, Tab through the garbage counts, the keys
-// after a declined question, digits typed on day lists.
+// after a declined question, digits typed on day lists,
+// Escape on the use-by calendar.
 #include <gtest/gtest.h>
 #include <QApplication>
 
@@ -16,6 +17,7 @@
 #include "environment/frmKankyo.h"
 #include "platform/sys/Help.h"
 #include "shell/clsKakeibo.h"
+#include "shell/frmCal.h"
 #include "shell/frmSelec.h"
 #include "tests/apps/ledgrix/desktop/DesktopScreen.h"
 
@@ -186,6 +188,69 @@ TEST_F(Keys, TheCardRegistersDayListsTakeTypedDigits) {
     qtui::testing::Boxes boxes;
     cards.unload();
     hub.unload();
+}
+
+// The use-by calendar that opens on a purchase's use-by cell closes with
+// Escape, and the line keeps no date.
+TEST_F(Keys, EscapeClosesTheUseByCalendarWithoutADate) {
+    // An expense category whose name the X server's keys can type.
+    seedCategories({{1, 0, 1, 0, 0, 1, "rice", "rice"}});
+    std::ofstream(tmp_ / "root/NubData5/kakeibo/kakeibo1/suitou.ini", std::ios::binary)
+        << rt::toCp932("[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
+    openOnDesktop();
+    auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
+    ASSERT_NE(book, nullptr);
+    forms::FlexGrid& grid = book->grdSuitou;
+    const auto clickCell = [&](int32_t row, cashbook::Item item) {
+        const forms::CellBox box = grid.cellRect(row, cashbook::ColOf(item));
+        const int k = forms::kTwipsPerPixel;
+        const QPoint at = viewOf(grid)->mapToGlobal(
+            QPoint((box.left + box.width / 2) / k, (box.top + box.height / 2) / k));
+        desktop().clickAt(at.x(), at.y());
+    };
+    clickCell(1, cashbook::Item::Himoku);
+    desktop().type("rice");
+    desktop().keys("Return");
+    desktop().type("1000");
+    desktop().keys("Return");
+    const int32_t line = grid.rowData(1);
+    ASSERT_GT(line, 0);
+    ASSERT_EQ(book->mLines[static_cast<std::size_t>(line)].amount, 1000);
+    clickCell(1, cashbook::Item::Kigen);
+    shell::frmCal& calendar = shell::theCal();
+    ASSERT_TRUE(pumpUntil([&] { return calendar.loaded() && calendar.visible(); }))
+        << "no calendar on the purchase's use-by cell";
+    ASSERT_NO_FATAL_FAILURE(waitForKeys(calendar));
+    desktop().keys("Escape");
+    EXPECT_TRUE(pumpUntil([&] { return !calendar.loaded() || !calendar.visible(); }))
+        << "Escape left the calendar open";
+    EXPECT_EQ(book->mSubLines[static_cast<std::size_t>(line)].useByDate, 0);
+}
+
+// Tab from an amount reaches the tax button beside it; the button shows that
+// it has the focus, so Return adding the tax is no surprise.
+TEST_F(Keys, TheTaxButtonShowsThatTabGaveItTheFocus) {
+    std::ofstream(tmp_ / "root/NubData5/kakeibo/kakeibo1/suitou.ini", std::ios::binary)
+        << rt::toCp932("[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
+    openOnDesktop();
+    auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
+    ASSERT_NE(book, nullptr);
+    forms::FlexGrid& grid = book->grdSuitou;
+    const forms::CellBox box = grid.cellRect(1, cashbook::ColOf(cashbook::Item::Syunyu));
+    const int k = forms::kTwipsPerPixel;
+    const QPoint at = viewOf(grid)->mapToGlobal(
+        QPoint((box.left + box.width / 2) / k, (box.top + box.height / 2) / k));
+    desktop().clickAt(at.x(), at.y());
+    desktop().type("1000");
+    ASSERT_TRUE(book->cmdZei.visible());
+    QWidget* button = viewOf(book->cmdZei);
+    ASSERT_NE(button, nullptr);
+    const QImage without = button->grab().toImage();
+    desktop().keys("Tab");
+    ASSERT_TRUE(book->cmdZei.hasFocus());
+    ASSERT_TRUE(book->cmdZei.visible());
+    EXPECT_TRUE(pumpUntil([&] { return button->grab().toImage() != without; }))
+        << "the tax button has the keys but looks as before";
 }
 
 }  // namespace
