@@ -59,20 +59,8 @@ void putRecord(const MeisaiLine& l) {
     data::PackBunkat(r, data::gBunkatBlk.Rec);
 }
 
-// A write that did not store its record. Status 5 is quiet in the access
-// layer, so the save reports it itself; any other status has been through
-// the fatal path already.
-struct Failure {
-    bool failed = false;
-    bool reported = false;
-};
-Failure gFailure;
-
-bool failed() {
-    if (data::gBtrStat == 0) return false;
-    gFailure.failed = true;
-    gFailure.reported = data::gBtrStat != btr::kDuplicateKey;
-    return true;
+bool failed(const data::WriteResult& write) {
+    return write.failed();
 }
 
 bool counts(const MeisaiLine& l) {
@@ -282,20 +270,15 @@ bool CreMeisaiBook::saveLines(std::vector<MeisaiLine>& kept) {
             }
             // A line left without a category no longer counts in the total,
             // so its record goes as well.
-            if (l.state == kMeisaiDeleted || l.code1 == 0) {
-                data::DeleteBunkatu();
-                kept[i].state = kMeisaiDeleted;
-            } else {
-                putRecord(l);
-                data::UpdateBunkatu();
-            }
-            if (failed()) return false;
+            const bool gone = l.state == kMeisaiDeleted || l.code1 == 0;
+            if (!gone) putRecord(l);
+            if (failed(gone ? data::DeleteBunkatu() : data::UpdateBunkatu())) return false;
+            if (gone) kept[i].state = kMeisaiDeleted;
         } else if (counts(l)) {
             l.useSeq = static_cast<int16_t>(data::FncGetDayMaxNo(l.useDate) + 1);
             putRecord(l);
             data::gBunkatBlk.KeyNo = 6;
-            data::WriteBunkatu();
-            if (failed()) return false;
+            if (failed(data::WriteBunkatu())) return false;
             kept[i] = l;
         }
     }
@@ -315,22 +298,16 @@ bool CreMeisaiBook::saveRevo() {
         RevoLine stored;
         ReadEqRevo(stored);
         const bool found = data::gBtrStat == 0;
-        if (deleted) {
-            if (!found) continue;
-            // The file's routine: the member of the same name only marks the lines.
-            accounts::DeleteRevo();
-        } else if (found) {
-            UpdateRevo(*line);
-        } else {
-            WriteRevo(*line);
-        }
-        if (failed()) return false;
+        if (deleted && !found) continue;
+        // The file's routine: the member of the same name only marks the lines.
+        if (failed(deleted ? accounts::DeleteRevo() : found ? UpdateRevo(*line) : WriteRevo(*line)))
+            return false;
     }
     return true;
 }
 
 bool CreMeisaiBook::Save(bool keepsTotals, int32_t& total, std::vector<int32_t>& perCat) {
-    gFailure = {};
+    const data::ErrorBoxWatch boxes;
     const std::vector<MeisaiLine> before = mLines;
     const bool own = btr::beginTransaction() == btr::kOk;
     bool committed = false;
@@ -343,7 +320,7 @@ bool CreMeisaiBook::Save(bool keepsTotals, int32_t& total, std::vector<int32_t>&
     committed = ok;
     if (!ok) {
         mLines = before;
-        if (!gFailure.reported) seam::msgBox(kMeisaiSaveFailed, 48);
+        if (!boxes.told()) seam::msgBox(kMeisaiSaveFailed, 48);
         return false;
     }
     total = 0;

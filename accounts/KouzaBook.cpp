@@ -27,14 +27,12 @@ bool storeBalance(int16_t code, int32_t amount) {
     data::ReadEqZandaka();
     if (data::gBtrStat == btr::kOk) {
         data::PackZan(code, amount, data::gZanBlk.Rec);
-        data::UpdateZandaka();
-    } else {
-        data::gZanBlk.Rec.fill(0);
-        data::PackZan(code, amount, data::gZanBlk.Rec);
-        data::SetCodeKey(data::gZanBlk, 0, code);
-        data::WriteZandaka();
+        return !data::UpdateZandaka().failed();
     }
-    return data::gBtrStat == btr::kOk;
+    data::gZanBlk.Rec.fill(0);
+    data::PackZan(code, amount, data::gZanBlk.Rec);
+    data::SetCodeKey(data::gZanBlk, 0, code);
+    return !data::WriteZandaka().failed();
 }
 
 // Runs the writes as one transaction: all of them are kept or none. A status
@@ -42,9 +40,9 @@ bool storeBalance(int16_t code, int32_t amount) {
 // other has been through the fatal path already.
 template <class Writes>
 bool inOneTransaction(Writes writes) {
+    const data::ErrorBoxWatch boxes;
     const bool own = btr::beginTransaction() == btr::kOk;
     bool ok = writes();
-    const int16_t status = data::gBtrStat;
     if (own) {
         if (ok) {
             ok = btr::endTransaction() == btr::kOk;
@@ -52,8 +50,7 @@ bool inOneTransaction(Writes writes) {
             btr::abortTransaction();
         }
     }
-    if (!ok && (status == btr::kOk || status == btr::kDuplicateKey))
-        shell::FncMsgBox(kNotKept, 48, "");
+    if (!ok && !boxes.told()) shell::FncMsgBox(kNotKept, 48, "");
     return ok;
 }
 
@@ -132,10 +129,8 @@ KouzaResult AddKouza(int16_t kind, const KouzaInput& in, int16_t& code) {
         code = 1;
     }
     const KouzaRec rec = KouzaFromInput(kind, code, in);
-    const bool stored = inOneTransaction([&] {
-        WriteKouzaRec(rec);
-        return data::gBtrStat == btr::kOk && storeBalance(rec.code, rec.zandaka);
-    });
+    const bool stored = inOneTransaction(
+        [&] { return !WriteKouzaRec(rec).failed() && storeBalance(rec.code, rec.zandaka); });
     if (!stored) return KouzaResult::Failed;
     UpdateKouzaTbl(kTblAdded, kind, rec.name, rec.code, rec.zandaka);
     return KouzaResult::Done;
@@ -146,10 +141,8 @@ KouzaResult ChangeKouza(int16_t kind, int16_t code, const KouzaInput& in) {
     if (!ReadKouzaByCode(code, onFile)) return KouzaResult::Missing;
     if (onFile.kaiyaku != 0) return KouzaResult::Closed;
     const KouzaRec rec = KouzaFromInput(kind, code, in);
-    const bool stored = inOneTransaction([&] {
-        UpdateKouzaRec(rec);
-        return data::gBtrStat == btr::kOk && storeBalance(rec.code, rec.zandaka);
-    });
+    const bool stored = inOneTransaction(
+        [&] { return !UpdateKouzaRec(rec).failed() && storeBalance(rec.code, rec.zandaka); });
     if (!stored) return KouzaResult::Failed;
     UpdateKouzaTbl(kTblChanged, kind, rec.name, rec.code, rec.zandaka);
     return KouzaResult::Done;
@@ -163,8 +156,7 @@ KouzaResult KaiyakuKouza(int16_t code) {
     const bool stored = inOneTransaction([&] {
         data::gKouzaBlk.Rec.closed = 1;
         data::gKouzaBlk.DataLen = KouzaDataLen(onFile.memo);
-        data::UpdateKouza();
-        return data::gBtrStat == btr::kOk;
+        return !data::UpdateKouza().failed();
     });
     if (!stored) return KouzaResult::Failed;
     UpdateKouzaTbl(kTblClosed, onFile.kind, onFile.name, code, onFile.zandaka);

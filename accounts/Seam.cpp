@@ -95,14 +95,12 @@ int16_t creditReadEq(int16_t code, CreditRec& rec) {
 int16_t creditInsert(const CreditRec& rec) {
     CreditToFields(rec, data::gCreditBlk.Rec);
     data::gCreditBlk.KeyNo = 0;
-    data::WriteCredit();
-    return data::gBtrStat;
+    return data::WriteCredit().status;
 }
 
 int16_t creditUpdate(const CreditRec& rec) {
     CreditToFields(rec, data::gCreditBlk.Rec);
-    data::UpdateCredit();
-    return data::gBtrStat;
+    return data::UpdateCredit().status;
 }
 
 bool creditNameTaken(const std::string& name, int16_t except) {

@@ -111,12 +111,9 @@ void SubRevoWrite(int16_t code) {
     ReadEqCredit2();
     const bool found = data::gBtrStat == 0;
     SetCredit2Vars(terms);
-    if (found) {
-        UpdateCredit2();
-    } else {
-        WriteCredit2();
-    }
-    if (data::gBtrStat != 0) seam::msgBox(kRevoWriteFailed, 0);
+    const data::ErrorBoxWatch boxes;
+    if ((found ? UpdateCredit2() : WriteCredit2()).failed() && !boxes.told())
+        seam::msgBox(kRevoWriteFailed, 0);
 }
 
 namespace {
@@ -173,7 +170,9 @@ HimokuRec addPaymentCategory(const std::string& name) {
     category.code2 = code2;
     category.code3 = 0;
     setName(category, name);
-    categories::WriteHimoku(category);
+    // Not stored (the access layer has told why): the card goes without a
+    // category rather than naming one that is not on file.
+    if (categories::WriteHimoku(category).failed()) category.code2 = 0;
     return category;
 }
 

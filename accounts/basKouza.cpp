@@ -22,10 +22,10 @@ std::string getText(const std::array<uint8_t, N>& field) {
     return rt::BytesToStr(rt::ConstField(field.data(), N));
 }
 
-void storeWith(const KouzaRec& rec, void (*routine)()) {
+data::WriteResult storeWith(const KouzaRec& rec, data::WriteResult (*routine)()) {
     KouzaToFields(rec, data::gKouzaBlk.Rec);
     data::gKouzaBlk.DataLen = KouzaDataLen(rec.memo);
-    routine();
+    return routine();
 }
 
 }  // namespace
@@ -63,11 +63,11 @@ KouzaRec KouzaFromFields(const data::KouzaRec& fields) {
     return rec;
 }
 
-void WriteKouzaRec(const KouzaRec& rec) {
-    storeWith(rec, &data::WriteKouza);
+data::WriteResult WriteKouzaRec(const KouzaRec& rec) {
+    return storeWith(rec, &data::WriteKouza);
 }
-void UpdateKouzaRec(const KouzaRec& rec) {
-    storeWith(rec, &data::UpdateKouza);
+data::WriteResult UpdateKouzaRec(const KouzaRec& rec) {
+    return storeWith(rec, &data::UpdateKouza);
 }
 
 }  // namespace accounts

@@ -39,7 +39,7 @@ KouzaRec KouzaFromFields(const data::KouzaRec& fields);
 
 // Inserts or rewrites (the record read last) an account with the length its
 // memo asks for; the status is left in gBtrStat.
-void WriteKouzaRec(const KouzaRec& rec);
-void UpdateKouzaRec(const KouzaRec& rec);
+data::WriteResult WriteKouzaRec(const KouzaRec& rec);
+data::WriteResult UpdateKouzaRec(const KouzaRec& rec);
 
 }  // namespace accounts

@@ -295,7 +295,7 @@ void runBuild(bool carryOver, int16_t& result) {
 }
 
 // Inserts a line or updates the stored line of the same card, date and kind.
-void putLine(RevoLine& line, int16_t kind) {
+data::WriteResult putLine(RevoLine& line, int16_t kind) {
     line.Kind = kind;
     RevoKey.clear();
     PutKeyI16(RevoKey, 0, line.Code);
@@ -304,11 +304,7 @@ void putLine(RevoLine& line, int16_t kind) {
     RevoKey.setStoredKeyNumber(3);
     RevoLine stored;
     ReadEqRevo(stored);
-    if (data::gBtrStat == 0) {
-        UpdateRevo(line);
-    } else {
-        WriteRevo(line);
-    }
+    return data::gBtrStat == 0 ? UpdateRevo(line) : WriteRevo(line);
 }
 
 }  // namespace
@@ -339,8 +335,9 @@ bool GetRevoSchedule(std::vector<RevoLine>& payLines, std::vector<RevoLine>& fee
     return true;
 }
 
-void WriteRevoSchedule() {
-    if (RevoPayTbl.empty()) return;
+data::WriteResult WriteRevoSchedule() {
+    data::WriteResult result;
+    if (RevoPayTbl.empty()) return result;
     const RevoLine header = RevoPayTbl[0];
     if (header.PayDate != 0) {
         RevoLine line;
@@ -349,17 +346,27 @@ void WriteRevoSchedule() {
         RevoKey.setStoredKeyNumber(1);
         ReadEqRevo(line);
         while (data::gBtrStat == 0 && line.Code == header.Code) {
-            if (line.PayDate >= header.PayDate) DeleteRevo();
+            if (line.PayDate >= header.PayDate) {
+                result += DeleteRevo();
+                if (result.failed()) return result;
+            }
             ReadNxtRevo(line);
         }
     }
-    for (int16_t i = 1; i <= RevoPayCnt; ++i) putLine(RevoPayTbl[i], 0);
-    for (int16_t i = 1; i <= RevoFeeCnt; ++i) putLine(RevoFeeTbl[i], 1);
+    for (int16_t i = 1; i <= RevoPayCnt && !result.failed(); ++i)
+        result += putLine(RevoPayTbl[i], 0);
+    for (int16_t i = 1; i <= RevoFeeCnt && !result.failed(); ++i)
+        result += putLine(RevoFeeTbl[i], 1);
+    return result;
 }
 
-void AddRevoSchedule() {
-    for (int16_t i = 1; i <= RevoPayCnt; ++i) putLine(RevoPayTbl[i], RevoPayTbl[i].Kind);
-    for (int16_t i = 1; i <= RevoFeeCnt; ++i) putLine(RevoFeeTbl[i], 1);
+data::WriteResult AddRevoSchedule() {
+    data::WriteResult result;
+    for (int16_t i = 1; i <= RevoPayCnt && !result.failed(); ++i)
+        result += putLine(RevoPayTbl[i], RevoPayTbl[i].Kind);
+    for (int16_t i = 1; i <= RevoFeeCnt && !result.failed(); ++i)
+        result += putLine(RevoFeeTbl[i], 1);
+    return result;
 }
 
 }  // namespace accounts

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "data/basBtrv.h"
+
 namespace accounts {
 
 // A card's revolving terms as the engine applies them. Tier arrays are indexed
@@ -129,7 +131,10 @@ bool GetRevoSchedule(std::vector<RevoLine>& payLines, std::vector<RevoLine>& fee
                      int16_t& payCount, int16_t& feeCount);
 void BuildRevoSchedule(int16_t& result);
 void MakeRevoSchedule(int16_t& result);
-void WriteRevoSchedule();
-void AddRevoSchedule();
+// Replaces the card's stored schedule from the header's payment date on with
+// the built lines; a card without revolving lines has nothing to write.
+data::WriteResult WriteRevoSchedule();
+// Adds the built lines to what is stored (the year-end carry-over).
+data::WriteResult AddRevoSchedule();
 
 }  // namespace accounts

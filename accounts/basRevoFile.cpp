@@ -54,23 +54,23 @@ void readNext(data::BtrBlockBase& blk, std::array<uint8_t, N>& rec, const char* 
 }
 
 template <size_t N>
-void insert(int16_t fileNo, data::BtrBlockBase& blk, std::array<uint8_t, N>& rec,
-            const char* label) {
+data::WriteResult insert(int16_t fileNo, data::BtrBlockBase& blk, std::array<uint8_t, N>& rec,
+                         const char* label) {
     RegisterAccountFiles();
     uint32_t len = N;
-    data::BtrInsert(fileNo, keyed(blk), rec.data(), len, label);
+    return data::BtrInsert(fileNo, keyed(blk), rec.data(), len, label);
 }
 
 template <size_t N>
-void update(data::BtrBlockBase& blk, std::array<uint8_t, N>& rec, const char* label) {
+data::WriteResult update(data::BtrBlockBase& blk, std::array<uint8_t, N>& rec, const char* label) {
     uint32_t len = N;
-    data::BtrUpdate(keyed(blk), rec.data(), len, label);
+    return data::BtrUpdate(keyed(blk), rec.data(), len, label);
 }
 
-void remove(data::BtrBlockBase& blk, const char* label) {
+data::WriteResult remove(data::BtrBlockBase& blk, const char* label) {
     uint8_t none[1] = {0};
     uint32_t len = 0;
-    data::BtrDelete(keyed(blk), none, len, label);
+    return data::BtrDelete(keyed(blk), none, len, label);
 }
 
 using Credit2Buf = std::array<uint8_t, kCredit2RecLen>;
@@ -109,16 +109,16 @@ void ReadEqCredit2() {
     }
 }
 
-void WriteCredit2() {
+data::WriteResult WriteCredit2() {
     Credit2Buf rec;
     ChgCredit2Rec(rec.data(), 0);
-    insert(kCredit2FileNo, gCredit2Blk, rec, "Write  クレジット2");
+    return insert(kCredit2FileNo, gCredit2Blk, rec, "Write  クレジット2");
 }
 
-void UpdateCredit2() {
+data::WriteResult UpdateCredit2() {
     Credit2Buf rec;
     ChgCredit2Rec(rec.data(), 0);
-    update(gCredit2Blk, rec, "Update  クレジット2");
+    return update(gCredit2Blk, rec, "Update  クレジット2");
 }
 
 // ---- Revo<yy>.dat ---------------------------------------------------------------
@@ -158,20 +158,20 @@ void ReadNxtRevo(RevoLine& line) {
     if (data::gBtrStat == 0) ChgRevoRec(rec.data(), line, 1);
 }
 
-void WriteRevo(RevoLine& line) {
+data::WriteResult WriteRevo(RevoLine& line) {
     RevoBuf rec;
     ChgRevoRec(rec.data(), line, 0);
-    insert(kRevoFileNo, gRevoBlk, rec, "Write  Revo");
+    return insert(kRevoFileNo, gRevoBlk, rec, "Write  Revo");
 }
 
-void UpdateRevo(RevoLine& line) {
+data::WriteResult UpdateRevo(RevoLine& line) {
     RevoBuf rec;
     ChgRevoRec(rec.data(), line, 0);
-    update(gRevoBlk, rec, "Update  Revo");
+    return update(gRevoBlk, rec, "Update  Revo");
 }
 
-void DeleteRevo() {
-    remove(gRevoBlk, "Delete　Revo");
+data::WriteResult DeleteRevo() {
+    return remove(gRevoBlk, "Delete　Revo");
 }
 
 // ---- SuiRev<yy>.dat -------------------------------------------------------------
@@ -211,14 +211,14 @@ void ReadNxtSuiRev() {
     if (data::gBtrStat == 0) ChgSuiRevRec(rec.data(), SuiRevCur, 1);
 }
 
-void WriteSuiRev() {
+data::WriteResult WriteSuiRev() {
     SuiRevBuf rec;
     ChgSuiRevRec(rec.data(), SuiRevCur, 0);
-    insert(kSuiRevFileNo, gSuiRevBlk, rec, "Write  出納帳リボ利用ファイル");
+    return insert(kSuiRevFileNo, gSuiRevBlk, rec, "Write  出納帳リボ利用ファイル");
 }
 
-void DeleteSuiRev() {
-    remove(gSuiRevBlk, "Delete　出納帳リボ利用ファイル");
+data::WriteResult DeleteSuiRev() {
+    return remove(gSuiRevBlk, "Delete　出納帳リボ利用ファイル");
 }
 
 }  // namespace accounts

@@ -70,24 +70,24 @@ void RegisterAccountFiles();
 void OpenCredit2();
 void CloseCredit2();
 void ReadEqCredit2();
-void WriteCredit2();
-void UpdateCredit2();
+data::WriteResult WriteCredit2();
+data::WriteResult UpdateCredit2();
 
 void OpenRevo();
 void CloseRevo();
 void ReadEqRevo(RevoLine& line);
 void ReadGeRevo(RevoLine& line);
 void ReadNxtRevo(RevoLine& line);
-void WriteRevo(RevoLine& line);
-void UpdateRevo(RevoLine& line);
-void DeleteRevo();
+data::WriteResult WriteRevo(RevoLine& line);
+data::WriteResult UpdateRevo(RevoLine& line);
+data::WriteResult DeleteRevo();
 
 void OpenSuiRev();
 void CloseSuiRev();
 void ReadEqSuiRev();
 void ReadGeSuiRev();
 void ReadNxtSuiRev();
-void WriteSuiRev();
-void DeleteSuiRev();
+data::WriteResult WriteSuiRev();
+data::WriteResult DeleteSuiRev();
 
 }  // namespace accounts

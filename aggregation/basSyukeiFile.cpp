@@ -29,12 +29,7 @@ bool putAtKey(SyukeiRec& rec) {
     SetSyukeiKey(rec.marker, rec.kind, rec.code1, rec.code2, rec.code3);
     SyukeiRec found;
     ReadEqSyukei(found);
-    if (data::gBtrStat == btr::kOk) {
-        UpdateSyukei(rec);
-    } else {
-        WriteSyukei(rec);
-    }
-    return data::gBtrStat == btr::kOk;
+    return !(data::gBtrStat == btr::kOk ? UpdateSyukei(rec) : WriteSyukei(rec)).failed();
 }
 
 bool replaceKind(int16_t kind, const std::vector<HimokuItem>& list,
@@ -43,12 +38,10 @@ bool replaceKind(int16_t kind, const std::vector<HimokuItem>& list,
     ReadFstSyukei(rec);
     while (data::gBtrStat == btr::kOk) {
         if (rec.kind == kind && rec.marker == kSyukeiMarker) {
-            DeleteSyukei();
-            if (data::gBtrStat != btr::kOk) return false;
+            if (DeleteSyukei().failed()) return false;
         }
         ReadNxtSyukei(rec);
     }
-    if (data::gBtrStat != btr::kEndOfFile && data::gBtrStat != btr::kKeyNotFound) return false;
     SyukeiRec sum{kSyukeiMarker, kind, 0, 0, 0, total};
     if (!putAtKey(sum)) return false;
     for (int16_t f = 1; f <= count && static_cast<std::size_t>(f) < list.size(); ++f) {
@@ -111,26 +104,26 @@ void ReadNxtSyukei(SyukeiRec& rec) {
     if (data::gBtrStat == btr::kOk) ConvSyukeiRec(buf, rec, 0);
 }
 
-void DeleteSyukei() {
+data::WriteResult DeleteSyukei() {
     SyukeiBuf buf{};
     uint32_t len = kSyukeiRecLen;
-    data::BtrDelete(gSyukeiBlk, buf.data(), len, "Delete　syukei");
+    return data::BtrDelete(gSyukeiBlk, buf.data(), len, "Delete　syukei");
 }
 
-void WriteSyukei(SyukeiRec& rec) {
+data::WriteResult WriteSyukei(SyukeiRec& rec) {
     RegisterSyukeiFile();
     SyukeiBuf buf{};
     ConvSyukeiRec(buf, rec, 1);
     uint32_t len = kSyukeiRecLen;
     gSyukeiBlk.KeyNo = 0;
-    data::BtrInsert(data::kFileSyukei, gSyukeiBlk, buf.data(), len, "Write  Syukei");
+    return data::BtrInsert(data::kFileSyukei, gSyukeiBlk, buf.data(), len, "Write  Syukei");
 }
 
-void UpdateSyukei(SyukeiRec& rec) {
+data::WriteResult UpdateSyukei(SyukeiRec& rec) {
     SyukeiBuf buf{};
     ConvSyukeiRec(buf, rec, 1);
     uint32_t len = kSyukeiRecLen;
-    data::BtrUpdate(gSyukeiBlk, buf.data(), len, "Update  Syukei");
+    return data::BtrUpdate(gSyukeiBlk, buf.data(), len, "Update  Syukei");
 }
 
 void SetSyukeiKey(int16_t marker, int16_t kind, int16_t code1, int16_t code2, int16_t code3) {
@@ -147,12 +140,10 @@ bool SubSyukeiHozon(int16_t kind, const std::vector<HimokuItem>& list,
     OpenSyukei();
     // The old figures go only together with the new ones being stored, so a
     // save that fails part-way leaves the last year run's figures.
+    const data::ErrorBoxWatch boxes;
     const bool own = btr::beginTransaction() == btr::kOk;
     bool stored = replaceKind(kind, list, amounts, count, total);
     int16_t status = data::gBtrStat;
-    // A refused write other than a duplicate key has ended the program
-    // through the fatal path already; a duplicate or a refused commit has not.
-    bool reported = !stored && status != btr::kDuplicateKey;
     if (own) {
         if (!stored) {
             btr::abortTransaction();
@@ -162,7 +153,7 @@ bool SubSyukeiHozon(int16_t kind, const std::vector<HimokuItem>& list,
     }
     CloseSyukei();
     if (!stored) {
-        if (!reported) shell::FncMsgBox(kSaveFailed, 48, "");
+        if (!boxes.told()) shell::FncMsgBox(kSaveFailed, 48, "");
         data::gBtrStat = status;
     }
     return stored;

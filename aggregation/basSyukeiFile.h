@@ -43,9 +43,9 @@ void CloseSyukei();
 void ReadEqSyukei(SyukeiRec& rec);
 void ReadFstSyukei(SyukeiRec& rec);
 void ReadNxtSyukei(SyukeiRec& rec);
-void DeleteSyukei();
-void WriteSyukei(SyukeiRec& rec);
-void UpdateSyukei(SyukeiRec& rec);
+data::WriteResult DeleteSyukei();
+data::WriteResult WriteSyukei(SyukeiRec& rec);
+data::WriteResult UpdateSyukei(SyukeiRec& rec);
 
 // Key 0 at (marker, kind, code1, code2, code3).
 void SetSyukeiKey(int16_t marker, int16_t kind, int16_t code1, int16_t code2, int16_t code3);

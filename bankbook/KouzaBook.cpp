@@ -61,6 +61,7 @@ void KouzaBook::MarkEdited() {
 
 void KouzaBook::ClearEdited() {
     mHenkouFlg = 0;
+    mSaveFailed = false;
     data::gSuitouHenkou[2] = 0;
 }
 

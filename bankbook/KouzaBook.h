@@ -78,6 +78,9 @@ class KouzaBook {
     std::vector<int32_t> mZanStart;  // one per gKouzaTbl entry (+1)
     std::vector<data::KouzaTotal> mKouzaSum;
     int16_t mHenkouFlg = 0;
+    // The last save failed: leaving asks whether to save, so the user can
+    // leave without the changes or stay, whatever the save mode.
+    bool mSaveFailed = false;
     uint32_t mKouzaTblSeen = 0;  // data::gKouzaTblChanges when the balances were made
 
     // Loads accounting month k (1-12) of the open fiscal year: opening

@@ -23,8 +23,8 @@ constexpr const char* kNoDate = "日付が記入されていないデータが�
 
 entry::SaveWatch gWatch;
 
-bool writeFailed() {
-    return gWatch.writeFailed();
+bool writeFailed(const data::WriteResult& write) {
+    return gWatch.failed(write);
 }
 
 // Lines moving money between cash and an account show in both books.
@@ -52,7 +52,7 @@ int16_t KouzaBook::SuitoHozon() {
         ClearEdited();
         return 0;
     }
-    if (shell::gHozonMode == 1) {
+    if (shell::gHozonMode == 1 || mSaveFailed) {
         const int16_t answer = shell::FncMsgBox(entry::kAskSaveBook, 35, "");
         if (answer == 2) return 1;
         if (answer != 6) return 0;
@@ -64,7 +64,10 @@ int16_t KouzaBook::SuitoHozon() {
     SetBusy(true);
     const bool saved = SaveKouzaPeriod();
     SetBusy(false);
-    if (!saved) return 1;
+    if (!saved) {
+        mSaveFailed = true;
+        return 1;
+    }
     ClearEdited();
     return 0;
 }
@@ -76,21 +79,20 @@ bool KouzaBook::SaveKouzaPeriod() {
     environment::OpenSuiSub();
     const bool own = !btr::inTransaction();
     bool ok = !own || btr::beginTransaction() == btr::kOk;
+    if (!ok) gWatch.fail();
     if (ok) ok = DeleteStoredMonth() && InsertLines();
-    if (ok) {
-        data::WriteEntrySuiSub(mLines, mSubLines, mLineCnt);
-        ok = !writeFailed();
-    }
+    if (ok) ok = !writeFailed(data::WriteEntrySuiSub(mLines, mSubLines, mLineCnt));
     if (own) {
         if (ok) {
             ok = btr::endTransaction() == btr::kOk;
+            if (!ok) gWatch.fail();
         } else if (btr::inTransaction()) {
             btr::abortTransaction();
         }
     }
     if (ok) return true;
     mLines = linesBefore;
-    if (!gWatch.reported()) shell::FncMsgBox(entry::kBookNotSaved, 48, "");
+    gWatch.tell(entry::kBookNotSaved);
     return false;
 }
 
@@ -105,17 +107,10 @@ bool KouzaBook::DeleteStoredMonth() {
            data::getI32(blk.Rec.data(), r::kDate) <= mKikanTo) {
         const int32_t date = data::getI32(blk.Rec.data(), r::kDate);
         const int16_t seqNo = data::getI16(blk.Rec.data(), r::kSeqNo);
-        data::DeleteSuitou();
-        if (writeFailed()) return false;
-        data::DeleteEntrySuiSub(date, seqNo);
-        if (data::gBtrStat == btr::kKeyNotFound || data::gBtrStat == btr::kEndOfFile)
-            data::gBtrStat = 0;
-        if (writeFailed()) return false;
+        if (writeFailed(data::DeleteSuitou())) return false;
+        if (writeFailed(data::DeleteEntrySuiSub(date, seqNo))) return false;
         data::ReadNxtSuitou();
     }
-    // The read that ended the pass found the end of the file or the next
-    // month; the status it leaves is no failed write for the checks after it.
-    data::gBtrStat = 0;
     return true;
 }
 
@@ -136,8 +131,7 @@ bool KouzaBook::InsertLines() {
         line.kouzaFlg = 1;
         if (movesCash(line)) line.cashFlg = 1;
         data::gSuitouBlk.KeyNo = 5;
-        data::WriteSuitou(line);
-        if (writeFailed()) return false;
+        if (writeFailed(data::WriteSuitou(line))) return false;
     }
     return true;
 }

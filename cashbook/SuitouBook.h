@@ -51,6 +51,9 @@ class SuitouBook {
     int32_t mZenIn = 0;
     int32_t mZenOut = 0;
     int16_t mChanged = 0;
+    // The last save failed: leaving asks whether to save, so the user can
+    // leave without the changes or stay, whatever the save mode.
+    bool mSaveFailed = false;
     int16_t mAction = 0;
     int16_t mViewMode = 0;  // 0 period, 1 day
     int16_t mSkipCardEdit = 0;

@@ -83,6 +83,7 @@ void SuitouBook::MarkEdited() {
 
 void SuitouBook::ClearEdited() {
     mChanged = 0;
+    mSaveFailed = false;
     data::gSuitouHenkou[1] = 0;
 }
 

@@ -31,8 +31,8 @@ constexpr const char* kNoDate = "日付が記入されていないデータが�
 
 entry::SaveWatch gWatch;
 
-bool writeFailed() {
-    return gWatch.writeFailed();
+bool writeFailed(const data::WriteResult& write) {
+    return gWatch.failed(write);
 }
 
 void setBunkatUseKey(int32_t date, int16_t seqNo) {
@@ -48,8 +48,7 @@ bool deleteInstalments(int32_t date, int16_t seqNo) {
     setBunkatUseKey(date, seqNo);
     data::ReadEqBunkatu();
     while (data::gBtrStat == 0) {
-        data::DeleteBunkatu();
-        if (writeFailed()) return false;
+        if (writeFailed(data::DeleteBunkatu())) return false;
         setBunkatUseKey(date, seqNo);
         data::ReadEqBunkatu();
     }
@@ -64,8 +63,7 @@ bool deleteRevoLink(int16_t card, int32_t date, int16_t seqNo) {
     accounts::SuiRevKey.setStoredKeyNumber(1);
     accounts::ReadEqSuiRev();
     if (data::gBtrStat != 0) return true;
-    accounts::DeleteSuiRev();
-    return !writeFailed();
+    return !writeFailed(accounts::DeleteSuiRev());
 }
 
 bool takesAccountFlag(const SuitouLine& line) {
@@ -95,7 +93,7 @@ void openSaveFiles() {
 int16_t SuitouBook::SuitoHozon(int16_t& /*pCancel*/) {
     if (mChanged != 1) return 0;
     mAction = 0;
-    if (shell::gHozonMode == 1) {
+    if (shell::gHozonMode == 1 || mSaveFailed) {
         const int16_t answer = shell::FncMsgBox(entry::kAskSaveBook, 35, "");
         if (answer == 2) return 1;
         if (answer == 7) {
@@ -110,7 +108,10 @@ int16_t SuitouBook::SuitoHozon(int16_t& /*pCancel*/) {
     SetBusy(true);
     const bool saved = WriteShownDays();
     SetBusy(false);
-    if (!saved) return 1;
+    if (!saved) {
+        mSaveFailed = true;
+        return 1;
+    }
     ClearEdited();
     return 0;
 }
@@ -125,6 +126,7 @@ bool SuitouBook::WriteShownDays() {
     const int32_t first = mViewMode == 0 ? mFromDate : ShownDay();
     const int32_t last = mViewMode == 0 ? mToDate : ShownDay();
     bool ok = btr::beginTransaction() == btr::kOk;
+    if (!ok) gWatch.fail();
     for (int32_t d = first; ok && d <= last; ++d) ok = SaveSuitouDay(d);
     if (ok) {
         CalcRevoCards(first, last);
@@ -133,6 +135,7 @@ bool SuitouBook::WriteShownDays() {
     if (ok) ok = StoreCompanions();
     if (ok) {
         ok = btr::endTransaction() == btr::kOk;
+        if (!ok) gWatch.fail();
     } else if (btr::inTransaction()) {
         btr::abortTransaction();
     }
@@ -146,7 +149,7 @@ bool SuitouBook::WriteShownDays() {
     mLines = linesBefore;
     mSeqDates = seqDatesBefore;
     data::gDayMaxNo[1] = dayMaxBefore;
-    if (!gWatch.reported()) shell::FncMsgBox(entry::kBookNotSaved, 48, "");
+    gWatch.tell(entry::kBookNotSaved);
     return false;
 }
 
@@ -169,13 +172,8 @@ bool SuitouBook::StoreCompanions() {
         environment::ReadEqSuiSub(rec);
         const bool onFile = data::gBtrStat == btr::kOk;
         data::SubLineToSuiSubRec(line.date, line.seqNo, sub, rec);
-        data::gBtrStat = 0;
-        if (onFile) {
-            environment::UpdateSuiSub(rec);
-        } else {
-            environment::WriteSuiSub(rec);
-        }
-        if (writeFailed()) return false;
+        if (writeFailed(onFile ? environment::UpdateSuiSub(rec) : environment::WriteSuiSub(rec)))
+            return false;
     }
     return true;
 }
@@ -211,18 +209,14 @@ bool SuitouBook::DeleteStoredDay(int32_t day) {
     data::ReadEqSuitou();
     while (data::gBtrStat == 0 && data::getI32(blk.Rec.data(), r::kDate) == day) {
         const data::SuitouRec rec = blk.Rec;
-        data::DeleteSuitou();
-        if (writeFailed()) return false;
+        if (writeFailed(data::DeleteSuitou())) return false;
         const int16_t seqNo = data::getI16(rec.data(), r::kSeqNo);
         const int16_t card = data::getI16(rec.data(), r::kCreditCode);
         const uint8_t revo = rec[r::kRevoFlg];
         if (card != 0 && revo == 0 && !KeepsInstalments(day, rec) && !deleteInstalments(day, seqNo))
             return false;
         if (card != 0 && revo == 1 && !deleteRevoLink(card, day, seqNo)) return false;
-        data::DeleteEntrySuiSub(day, seqNo);
-        if (data::gBtrStat == btr::kKeyNotFound || data::gBtrStat == btr::kEndOfFile)
-            data::gBtrStat = 0;
-        if (writeFailed()) return false;
+        if (writeFailed(data::DeleteEntrySuiSub(day, seqNo))) return false;
         data::ReadNxtSuitou();
     }
     return true;
@@ -242,12 +236,10 @@ bool SuitouBook::InsertLinesOfDay(int32_t day) {
         line.cashFlg = 1;
         if (takesAccountFlag(line)) line.kouzaFlg = 1;
         data::gSuitouBlk.KeyNo = 5;
-        data::WriteSuitou(line);
-        if (writeFailed()) return false;
+        if (writeFailed(data::WriteSuitou(line))) return false;
         if (line.creditCode != 0 && line.revoFlg == 1) {
             accounts::SetSuiRevLine(line);
-            accounts::WriteSuiRev();
-            if (writeFailed()) return false;
+            if (writeFailed(accounts::WriteSuiRev())) return false;
         }
         if (line.bunkatuNo > 0 && !SaveBunkatuLine(line)) return false;
     }
@@ -275,8 +267,7 @@ bool SuitouBook::SaveBunkatuLine(const SuitouLine& line) {
         rec.count = plan.count;
         data::PackBunkat(rec, data::gBunkatBlk.Rec);
         data::gBunkatBlk.KeyNo = 6;
-        data::WriteBunkatu();
-        if (writeFailed()) return false;
+        if (writeFailed(data::WriteBunkatu())) return false;
     }
     return true;
 }
@@ -318,9 +309,7 @@ bool SuitouBook::SaveRevoSchedule() {
         int16_t payCount = 0;
         int16_t feeCount = 0;
         accounts::GetRevoSchedule(pay, fee, payCount, feeCount);
-        data::gBtrStat = 0;
-        accounts::WriteRevoSchedule();
-        if (writeFailed()) return false;
+        if (writeFailed(accounts::WriteRevoSchedule())) return false;
     }
     return true;
 }

@@ -13,6 +13,9 @@ namespace {
 enum class Counts { Income, Expense, Neither };
 
 Counts countsAs(const SuitouLine& line) {
+    // A row without a category is no entry yet (the save drops it), and its
+    // kind is still the default: its amount belongs to no side.
+    if (line.code1 == 0) return Counts::Neither;
     if (line.creditCode != 0)
         return line.kind == 2 && line.code1 == 10 ? Counts::Income : Counts::Neither;
     if (line.kind == 0) return Counts::Income;

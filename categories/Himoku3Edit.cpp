@@ -188,8 +188,7 @@ bool Himoku3::addCategory(const EditTarget& found, const std::string& parentText
     mRec.order = mLastOrder;
     mRec.protect = kProtectNone;
     SetHimokuKey(2, mRec);
-    WriteHimoku(mRec);
-    if (data::gBtrStat != btr::kOk) {
+    if (WriteHimoku(mRec).failed()) {
         // Nothing was written; the user hears of it instead of silence.
         box(kMsgNotAdded, 0);
         return true;
@@ -224,8 +223,7 @@ bool Himoku3::replaceCategory(const EditTarget& target, const std::string& paren
     }
     fillRecFromInputs();
     mRec.order = static_cast<int16_t>(target.listIndex + 1);
-    UpdateHimoku(mRec);
-    if (data::gBtrStat != btr::kOk) return true;
+    if (UpdateHimoku(mRec).failed()) return true;
     const std::string name = rt::Trim(txtTekiyou.text());
     if (forms::TreeNode* node = treTekiyou.node(lstEdit.itemData(target.listIndex)))
         node->setText(name);
@@ -247,8 +245,7 @@ bool Himoku3::deleteCategory(const EditTarget& target, const std::string& parent
             box(kMsgNoDelete, 0);
             return false;
         }
-        DeleteHimoku();
-        if (data::gBtrStat == btr::kOk) {
+        if (!DeleteHimoku().failed()) {
             removeDeletedFromTreeAndList(target);
             deleteLowerLevels(target);
         }
@@ -287,8 +284,7 @@ void Himoku3::deleteLowerLevels(const EditTarget& target) {
             SetHimokuKey(3, HimokuKeyRec(mKind, kLevelUchiwake2, code1, code2, 0));
             ReadEqHimoku(mRec);
             if (data::gBtrStat != btr::kOk) return;
-            DeleteHimoku();
-            if (data::gBtrStat != btr::kOk) return;
+            if (DeleteHimoku().failed()) return;
         }
     };
     if (target.level == kLevelUchiwake) {
@@ -301,8 +297,7 @@ void Himoku3::deleteLowerLevels(const EditTarget& target) {
         ReadEqHimoku(mRec);
         if (data::gBtrStat != btr::kOk) return;
         const int16_t code2 = mRec.code2;
-        DeleteHimoku();
-        if (data::gBtrStat != btr::kOk) return;
+        if (DeleteHimoku().failed()) return;
         deleteUchiwake2Of(target.code1, code2);
     }
 }

@@ -98,7 +98,8 @@ void Himoku3::storeOrder() {
         ReadHimokuByCodes(c.kind, c.level, c.code1, c.code2, c.code3, rec);
         if (data::gBtrStat != btr::kOk) continue;
         rec.order = static_cast<int16_t>(i + 1);
-        UpdateHimoku(rec);
+        // The access layer has told of a failed write; the rest keep theirs.
+        if (UpdateHimoku(rec).failed()) break;
     }
     if (lastLevel == 0) {
         treTekiyou.clear();

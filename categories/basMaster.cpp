@@ -52,8 +52,7 @@ int16_t FncAddBikou(const std::string& text, int16_t length) {
     data::gBikouBlk.KeyBuf.clear();
     rt::putInt16LE(rt::Field(data::gBikouBlk.KeyBuf.data(), 2), code);
     data::gBikouBlk.KeyNo = 0;
-    data::WriteBikou();
-    return data::gBtrStat == btr::kDuplicateKey ? int16_t{-1} : code;
+    return data::WriteBikou().failed() ? int16_t{-1} : code;
 }
 
 }  // namespace categories

@@ -144,9 +144,8 @@ void frmBikouSet::insert_Click() {
     blk.Rec.code = code;
     rt::putInt16LE(rt::Field(blk.KeyBuf.data(), 2), code);
     blk.KeyNo = 0;
-    data::WriteBikou();
     // A failure the user chose to carry on after leaves the list as it was.
-    if (data::gBtrStat != btr::kOk) return;
+    if (data::WriteBikou().failed()) return;
     List1.addItem(text);
     List1.setItemData(List1.newIndex(), code);
     List1.setListIndex(List1.newIndex());
@@ -172,8 +171,7 @@ void frmBikouSet::update_Click() {
     auto& blk = data::gBikouBlk;
     shell::StrToBytes(text, rt::Field(blk.Rec.text), kBikouWidth);
     blk.KeyNo = 1;
-    data::UpdateBikou();
-    if (data::gBtrStat != btr::kOk) return;
+    if (data::UpdateBikou().failed()) return;
     List1.setList(at, text);
     for (int i = 0; i < List1.listCount(); ++i) {
         if (List1.list(i) == text) {
@@ -190,8 +188,7 @@ void frmBikouSet::del_Click() {
     if (at < 0) return;
     std::string shown = List1.list(at);
     if (!readByText(rt::Trim(shown))) return;
-    data::DeleteBikou();
-    if (data::gBtrStat != btr::kOk) return;
+    if (data::DeleteBikou().failed()) return;
     List1.removeItem(at);
     txtBikou.setText("");
     insert.setEnabled(true);

@@ -163,8 +163,7 @@ void tani_frm::cmdInsert_Click() {
     blk.Rec.code = code;
     rt::putInt16LE(rt::Field(blk.KeyBuf.data(), 2), code);
     blk.KeyNo = 0;
-    data::WriteTani();
-    if (data::gBtrStat == btr::kOk) {
+    if (!data::WriteTani().failed()) {
         notify(text, code, kSyoriAdded);
         hideInPickerMode();
         List1.addItem(text);
@@ -187,8 +186,7 @@ void tani_frm::cmdUpdate_Click() {
     shell::StrToBytes(text, rt::Field(blk.Rec.text), kTaniWidth);
     putTextKey(text);
     blk.KeyNo = 1;
-    data::UpdateTani();
-    if (data::gBtrStat == btr::kOk) {
+    if (!data::UpdateTani().failed()) {
         notify(text, blk.Rec.code, kSyoriChanged);
         hideInPickerMode();
         List1.setList(at, text);
@@ -206,8 +204,7 @@ void tani_frm::cmdDel_Click() {
     blk.KeyNo = 1;
     data::ReadEqTani();
     if (data::gBtrStat != btr::kOk) return;
-    data::DeleteTani();
-    if (data::gBtrStat == btr::kOk) {
+    if (!data::DeleteTani().failed()) {
         notify(text, blk.Rec.code, kSyoriDeleted);
         hideInPickerMode();
         List1.removeItem(at);

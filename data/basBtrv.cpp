@@ -60,7 +60,10 @@ rt::Field fileNameField() {
 }
 
 // Every box of the fatal path carries the application's title.
+uint32_t gErrorBoxes = 0;
+
 int16_t showBox(const std::string& prompt, int32_t style) {
+    ++gErrorBoxes;
     return shell::FncMsgBox(prompt, style, "");
 }
 
@@ -302,8 +305,8 @@ void BtrReadStep(BtrBlockBase& blk, int16_t op, void* buf, uint32_t& len,
 
 void CreateFileByNo(int16_t& fileNo);
 
-void BtrInsert(int16_t fileNo, BtrBlockBase& blk, void* buf, uint32_t& len,
-               const std::string& label) {
+WriteResult BtrInsert(int16_t fileNo, BtrBlockBase& blk, void* buf, uint32_t& len,
+                      const std::string& label) {
     if (gFileState[fileNo] == kStateAbsent) {
         // Opening the new file sets the block's length to the record length,
         // and len is often that very variable: a variable-length record
@@ -315,19 +318,29 @@ void BtrInsert(int16_t fileNo, BtrBlockBase& blk, void* buf, uint32_t& len,
     }
     gBtrStat = btr::BTRV(btr::kOpInsert, blk.PosBlk, buf, len, blk.KeyBuf,
                          static_cast<uint16_t>(gBtrKeyLen), blk.KeyNo);
-    if (!passes(gBtrStat, {btr::kDuplicateKey})) SubBtrError(gBtrStat, label);
+    const int16_t status = gBtrStat;
+    if (!passes(status, {btr::kDuplicateKey})) SubBtrError(gBtrStat, label);
+    return WriteResult::Of(status);
 }
 
-void BtrUpdate(BtrBlockBase& blk, void* buf, uint32_t& len, const std::string& label) {
+WriteResult BtrUpdate(BtrBlockBase& blk, void* buf, uint32_t& len, const std::string& label) {
     gBtrStat = btr::BTRV(btr::kOpUpdate, blk.PosBlk, buf, len, blk.KeyBuf,
                          static_cast<uint16_t>(gBtrKeyLen), blk.KeyNo);
-    if (gBtrStat != btr::kOk) SubBtrError(gBtrStat, label);
+    const int16_t status = gBtrStat;
+    if (status != btr::kOk) SubBtrError(gBtrStat, label);
+    return WriteResult::Of(status);
 }
 
-void BtrDelete(BtrBlockBase& blk, void* buf, uint32_t& len, const std::string& label) {
+WriteResult BtrDelete(BtrBlockBase& blk, void* buf, uint32_t& len, const std::string& label) {
     gBtrStat = btr::BTRV(btr::kOpDelete, blk.PosBlk, buf, len, blk.KeyBuf,
                          static_cast<uint16_t>(gBtrKeyLen), blk.KeyNo);
-    if (gBtrStat != btr::kOk) SubBtrError(gBtrStat, label);
+    const int16_t status = gBtrStat;
+    if (status != btr::kOk) SubBtrError(gBtrStat, label);
+    return WriteResult::Of(status);
+}
+
+uint32_t ErrorBoxesShown() {
+    return gErrorBoxes;
 }
 
 void SubBtrError(int16_t& status, const std::string& label) {

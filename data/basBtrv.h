@@ -86,6 +86,49 @@ std::string NendoDatName(const std::string& base, int16_t nendo);
 // fails) and the answer is false.
 bool SetBtrFileName(std::string& fileName, std::string& folder, rt::Field field);
 
+// ---- What a write did ---------------------------------------------------------
+
+// The outcome of one write routine, or of a sequence of them: a save decides
+// on this alone. The status a read leaves in gBtrStat (end of file, key not
+// found) says nothing about the writes before it.
+struct WriteResult {
+    enum class What : uint8_t { kNothing, kWritten, kFailed };
+    What what = What::kNothing;
+    int16_t status = 0;  // the record manager's answer to the failed write
+
+    static WriteResult Nothing() { return {}; }
+    static WriteResult Written() { return {What::kWritten, 0}; }
+    static WriteResult Failed(int16_t s) { return {What::kFailed, s}; }
+    // A single write's status: 0 written, anything else failed.
+    static WriteResult Of(int16_t s) { return s == 0 ? Written() : Failed(s); }
+
+    bool failed() const { return what == What::kFailed; }
+    bool wrote() const { return what == What::kWritten; }
+    // Adds a later write: the first failure stays, a write counts over none.
+    WriteResult& operator+=(const WriteResult& later) {
+        if (failed()) return *this;
+        if (later.failed() || later.wrote()) *this = later;
+        return *this;
+    }
+};
+
+// How many messages of the access layer's fatal path (status texts, a full
+// disk, an unusable file) have been shown since the program started: a save
+// that failed knows by it whether the user has been told why.
+uint32_t ErrorBoxesShown();
+
+// Whether the user has been told of a failure since the watch began: a save
+// that failed shows its own message only when the access layer showed none,
+// so a failure is told once, never twice and never not at all.
+class ErrorBoxWatch {
+  public:
+    ErrorBoxWatch() : start_(ErrorBoxesShown()) {}
+    bool told() const { return ErrorBoxesShown() != start_; }
+
+  private:
+    uint32_t start_;
+};
+
 // ---- File blocks ------------------------------------------------------------
 
 // What every file owns besides its record area.
@@ -136,11 +179,11 @@ bool BtrReadKeyed(int16_t fileNo, BtrBlockBase& blk, int16_t op, void* buf, uint
 // Next or previous: no state test; 0 and 9 pass.
 void BtrReadStep(BtrBlockBase& blk, int16_t op, void* buf, uint32_t& len, const std::string& label);
 // Insert: a file marked absent is created, opened and owned first; 0 and 5 pass.
-void BtrInsert(int16_t fileNo, BtrBlockBase& blk, void* buf, uint32_t& len,
-               const std::string& label);
+WriteResult BtrInsert(int16_t fileNo, BtrBlockBase& blk, void* buf, uint32_t& len,
+                      const std::string& label);
 // Update and delete of the record last read through the block; only 0 passes.
-void BtrUpdate(BtrBlockBase& blk, void* buf, uint32_t& len, const std::string& label);
-void BtrDelete(BtrBlockBase& blk, void* buf, uint32_t& len, const std::string& label);
+WriteResult BtrUpdate(BtrBlockBase& blk, void* buf, uint32_t& len, const std::string& label);
+WriteResult BtrDelete(BtrBlockBase& blk, void* buf, uint32_t& len, const std::string& label);
 
 // ---- Fatal path and record-manager options ------------------------------------
 

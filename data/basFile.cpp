@@ -192,21 +192,21 @@ void readFieldsNext(BtrFileBlock<Rec>& blk, uint32_t& len, CopyWhen when,
 // Inserts and updates send every field in a zero-filled buffer of the record's
 // length, so bytes no field covers are stored as zeros.
 template <class Rec>
-void writeFields(int16_t fileNo, BtrFileBlock<Rec>& blk, uint32_t recordLen, bool update,
-                 void (*pack)(const Rec&, uint8_t*), const std::string& label) {
+WriteResult writeFields(int16_t fileNo, BtrFileBlock<Rec>& blk, uint32_t recordLen, bool update,
+                        void (*pack)(const Rec&, uint8_t*), const std::string& label) {
     std::vector<uint8_t> buf(std::max<uint32_t>(recordLen, blk.DataLen), 0);
     pack(blk.Rec, buf.data());
     if (update) {
-        BtrUpdate(blk, buf.data(), blk.DataLen, label);
+        return BtrUpdate(blk, buf.data(), blk.DataLen, label);
     } else {
-        BtrInsert(fileNo, blk, buf.data(), blk.DataLen, label);
+        return BtrInsert(fileNo, blk, buf.data(), blk.DataLen, label);
     }
 }
 
-void deleteLocal(BtrBlockBase& blk, const std::string& label) {
+WriteResult deleteLocal(BtrBlockBase& blk, const std::string& label) {
     FieldBuffer buf{};
     uint32_t len = blk.DataLen;
-    BtrDelete(blk, buf.data(), len, label);
+    return BtrDelete(blk, buf.data(), len, label);
 }
 
 // Buffer files read into their record area with its full length; the length
@@ -281,11 +281,11 @@ void ReadNxtKouza() {
     uint32_t len = kFieldReadLen;
     readFieldsNext(gKouzaBlk, len, CopyWhen::FoundOrEnd, unpackKouza, "ReadNXT　口座");
 }
-void WriteKouza() {
-    writeFields(kFileKouza, gKouzaBlk, kKouzaRecLen, false, packKouza, "Write  口座");
+WriteResult WriteKouza() {
+    return writeFields(kFileKouza, gKouzaBlk, kKouzaRecLen, false, packKouza, "Write  口座");
 }
-void UpdateKouza() {
-    writeFields(kFileKouza, gKouzaBlk, kKouzaRecLen, true, packKouza, "Update  口座");
+WriteResult UpdateKouza() {
+    return writeFields(kFileKouza, gKouzaBlk, kKouzaRecLen, true, packKouza, "Update  口座");
 }
 
 // ---- Credit.dat ---------------------------------------------------------------
@@ -314,11 +314,13 @@ void ReadNxtCredit() {
     uint32_t len = kFieldReadLen;
     readFieldsNext(gCreditBlk, len, CopyWhen::FoundOrEnd, unpackCredit, "ReadNXT　クレジット");
 }
-void WriteCredit() {
-    writeFields(kFileCredit, gCreditBlk, kCreditRecLen, false, packCredit, "Write  クレジット");
+WriteResult WriteCredit() {
+    return writeFields(kFileCredit, gCreditBlk, kCreditRecLen, false, packCredit,
+                       "Write  クレジット");
 }
-void UpdateCredit() {
-    writeFields(kFileCredit, gCreditBlk, kCreditRecLen, true, packCredit, "Update  クレジット");
+WriteResult UpdateCredit() {
+    return writeFields(kFileCredit, gCreditBlk, kCreditRecLen, true, packCredit,
+                       "Update  クレジット");
 }
 
 // ---- Bikou.dat ----------------------------------------------------------------
@@ -346,14 +348,14 @@ void ReadNxtBikou() {
     uint32_t len = kFieldReadLen;
     readFieldsNext(gBikouBlk, len, CopyWhen::FoundOrEnd, unpackBikou, "ReadNXT　備考");
 }
-void WriteBikou() {
-    writeFields(kFileBikou, gBikouBlk, kBikouRecLen, false, packBikou, "Write  備考");
+WriteResult WriteBikou() {
+    return writeFields(kFileBikou, gBikouBlk, kBikouRecLen, false, packBikou, "Write  備考");
 }
-void UpdateBikou() {
-    writeFields(kFileBikou, gBikouBlk, kBikouRecLen, true, packBikou, "Update  備考");
+WriteResult UpdateBikou() {
+    return writeFields(kFileBikou, gBikouBlk, kBikouRecLen, true, packBikou, "Update  備考");
 }
-void DeleteBikou() {
-    deleteLocal(gBikouBlk, "Delete　備考");
+WriteResult DeleteBikou() {
+    return deleteLocal(gBikouBlk, "Delete　備考");
 }
 
 // ---- Tani.dat -----------------------------------------------------------------
@@ -380,14 +382,14 @@ void ReadLstTani() {
 void ReadNxtTani() {
     readFieldsNext(gTaniBlk, gTaniBlk.DataLen, CopyWhen::FoundOrEnd, unpackTani, "ReadNXT　単位");
 }
-void WriteTani() {
-    writeFields(kFileTani, gTaniBlk, kTaniRecLen, false, packTani, "Write  単位");
+WriteResult WriteTani() {
+    return writeFields(kFileTani, gTaniBlk, kTaniRecLen, false, packTani, "Write  単位");
 }
-void UpdateTani() {
-    writeFields(kFileTani, gTaniBlk, kTaniRecLen, true, packTani, "Update  単位");
+WriteResult UpdateTani() {
+    return writeFields(kFileTani, gTaniBlk, kTaniRecLen, true, packTani, "Update  単位");
 }
-void DeleteTani() {
-    deleteLocal(gTaniBlk, "Delete　単位");
+WriteResult DeleteTani() {
+    return deleteLocal(gTaniBlk, "Delete　単位");
 }
 
 // ---- Jidou.dat: reads copy only a record found ----------------------------------
@@ -431,14 +433,14 @@ void ReadNxtJidou() {
     if (gJidouBlk.DataLen > kFieldReadLen) gJidouBlk.DataLen = kFieldReadLen;
     readFieldsNext(gJidouBlk, gJidouBlk.DataLen, CopyWhen::Found, unpackJidou, "ReadNXT　Jidou");
 }
-void WriteJidou() {
-    writeFields(kFileJidou, gJidouBlk, kJidouRecLen, false, packJidou, "Write  jidou");
+WriteResult WriteJidou() {
+    return writeFields(kFileJidou, gJidouBlk, kJidouRecLen, false, packJidou, "Write  jidou");
 }
-void UpdateJidou() {
-    writeFields(kFileJidou, gJidouBlk, kJidouRecLen, true, packJidou, "Update  Jidou");
+WriteResult UpdateJidou() {
+    return writeFields(kFileJidou, gJidouBlk, kJidouRecLen, true, packJidou, "Update  Jidou");
 }
-void DeleteJidou() {
-    deleteLocal(gJidouBlk, "Delete　Jidou");
+WriteResult DeleteJidou() {
+    return deleteLocal(gJidouBlk, "Delete　Jidou");
 }
 
 // ---- Kyuyo.dat ------------------------------------------------------------------
@@ -462,16 +464,16 @@ void ReadLtKyuyo(KyuyoBuf& rec) {
 void ReadNxtKyuyo(KyuyoBuf& rec) {
     readCallerNext(gKyuyoBlk, rec, "ReadNXT　Kyuyo");
 }
-void WriteKyuyo(KyuyoBuf& rec) {
+WriteResult WriteKyuyo(KyuyoBuf& rec) {
     gKyuyoBlk.DataLen = kKyuyoRecLen;
-    BtrInsert(kFileKyuyo, gKyuyoBlk, rec.data(), gKyuyoBlk.DataLen, "Write  Kyuyo");
+    return BtrInsert(kFileKyuyo, gKyuyoBlk, rec.data(), gKyuyoBlk.DataLen, "Write  Kyuyo");
 }
-void UpdateKyuyo(KyuyoBuf& rec) {
+WriteResult UpdateKyuyo(KyuyoBuf& rec) {
     gKyuyoBlk.DataLen = kKyuyoRecLen;
-    BtrUpdate(gKyuyoBlk, rec.data(), gKyuyoBlk.DataLen, "Update  Kyuyo");
+    return BtrUpdate(gKyuyoBlk, rec.data(), gKyuyoBlk.DataLen, "Update  Kyuyo");
 }
-void DeleteKyuyo() {
-    deleteLocal(gKyuyoBlk, "Delete　Kyuyo");
+WriteResult DeleteKyuyo() {
+    return deleteLocal(gKyuyoBlk, "Delete　Kyuyo");
 }
 
 // ---- Yosan<yy>.dat --------------------------------------------------------------
@@ -488,7 +490,7 @@ void ReadGeYosan() {
 void ReadNxtYosan() {
     readRecStep(gYosanBlk, btr::kOpGetNext, "ReadNXT　yosan");
 }
-void WriteYosan(int16_t month, const YosanLine& line) {
+WriteResult WriteYosan(int16_t month, const YosanLine& line) {
     auto& r = gYosanBlk.Rec;
     r.fill(0);
     r[0] = static_cast<uint8_t>(month);
@@ -498,10 +500,10 @@ void WriteYosan(int16_t month, const YosanLine& line) {
     put16(r.data(), 6, line.code1);
     put32(r.data(), 8, line.amount);
     gYosanBlk.DataLen = kYosanRecLen;
-    BtrInsert(kFileYosan, gYosanBlk, r.data(), gYosanBlk.DataLen, "Write  予算ファイル");
+    return BtrInsert(kFileYosan, gYosanBlk, r.data(), gYosanBlk.DataLen, "Write  予算ファイル");
 }
-void DeleteYosan() {
-    deleteLocal(gYosanBlk, "Delete　予算");
+WriteResult DeleteYosan() {
+    return deleteLocal(gYosanBlk, "Delete　予算");
 }
 
 // ---- suitou<yy>.dat ---------------------------------------------------------------
@@ -528,12 +530,13 @@ void ReadNxtSuitou() {
 void ReadPrevSuitou() {
     readRecStep(gSuitouBlk, btr::kOpGetPrevious, "ReadPrev　出納帳");
 }
-void WriteSuitouRec() {
+WriteResult WriteSuitouRec() {
     gSuitouBlk.DataLen = kSuitouRecLen;
-    BtrInsert(kFileSuitou, gSuitouBlk, gSuitouBlk.Rec.data(), gSuitouBlk.DataLen, "Write  出納帳");
+    return BtrInsert(kFileSuitou, gSuitouBlk, gSuitouBlk.Rec.data(), gSuitouBlk.DataLen,
+                     "Write  出納帳");
 }
-void DeleteSuitou() {
-    deleteLocal(gSuitouBlk, "Delete　現金");
+WriteResult DeleteSuitou() {
+    return deleteLocal(gSuitouBlk, "Delete　現金");
 }
 
 // ---- bunkat<yy>.dat ---------------------------------------------------------------
@@ -592,17 +595,18 @@ void ReadLtBunkatu() {
 void ReadNxtBunkatu() {
     readRecStep(gBunkatBlk, btr::kOpGetNext, "ReadNXT　bunkatu");
 }
-void WriteBunkatu() {
+WriteResult WriteBunkatu() {
     gBunkatBlk.DataLen = kBunkatRecLen;
-    BtrInsert(kFileBunkat, gBunkatBlk, gBunkatBlk.Rec.data(), gBunkatBlk.DataLen,
-              "Write  クレジット明細");
+    return BtrInsert(kFileBunkat, gBunkatBlk, gBunkatBlk.Rec.data(), gBunkatBlk.DataLen,
+                     "Write  クレジット明細");
 }
-void UpdateBunkatu() {
+WriteResult UpdateBunkatu() {
     gBunkatBlk.DataLen = kBunkatRecLen;
-    BtrUpdate(gBunkatBlk, gBunkatBlk.Rec.data(), gBunkatBlk.DataLen, "Update  クレジット明細");
+    return BtrUpdate(gBunkatBlk, gBunkatBlk.Rec.data(), gBunkatBlk.DataLen,
+                     "Update  クレジット明細");
 }
-void DeleteBunkatu() {
-    deleteLocal(gBunkatBlk, "Delete　bunkatu");
+WriteResult DeleteBunkatu() {
+    return deleteLocal(gBunkatBlk, "Delete　bunkatu");
 }
 
 // ---- Zan<yy>.dat ------------------------------------------------------------------
@@ -617,13 +621,13 @@ void CloseZandaka() {
 void ReadEqZandaka() {
     readRecKeyed(kFileZan, gZanBlk, btr::kOpGetEqual, {4, 9}, "ReadEQ  Zandaka");
 }
-void WriteZandaka() {
+WriteResult WriteZandaka() {
     gZanBlk.DataLen = kZanRecLen;
-    BtrInsert(kFileZan, gZanBlk, gZanBlk.Rec.data(), gZanBlk.DataLen, "Write  残高ファイル");
+    return BtrInsert(kFileZan, gZanBlk, gZanBlk.Rec.data(), gZanBlk.DataLen, "Write  残高ファイル");
 }
-void UpdateZandaka() {
+WriteResult UpdateZandaka() {
     gZanBlk.DataLen = kZanRecLen;
-    BtrUpdate(gZanBlk, gZanBlk.Rec.data(), gZanBlk.DataLen, "Update  残高");
+    return BtrUpdate(gZanBlk, gZanBlk.Rec.data(), gZanBlk.DataLen, "Update  残高");
 }
 
 // ---- start<yy>.dat ----------------------------------------------------------------
@@ -638,13 +642,14 @@ void CloseStart() {
 void ReadEqStart() {
     readRecKeyed(kFileStart, gStartBlk, btr::kOpGetEqual, {4, 9}, "ReadEQ  Start");
 }
-void WriteStart() {
+WriteResult WriteStart() {
     gStartBlk.DataLen = kStartRecLen;
-    BtrInsert(kFileStart, gStartBlk, gStartBlk.Rec.data(), gStartBlk.DataLen, "Write  開始情報");
+    return BtrInsert(kFileStart, gStartBlk, gStartBlk.Rec.data(), gStartBlk.DataLen,
+                     "Write  開始情報");
 }
-void UpdateStart() {
+WriteResult UpdateStart() {
     gStartBlk.DataLen = kStartRecLen;
-    BtrUpdate(gStartBlk, gStartBlk.Rec.data(), gStartBlk.DataLen, "Update  Start");
+    return BtrUpdate(gStartBlk, gStartBlk.Rec.data(), gStartBlk.DataLen, "Update  Start");
 }
 
 // ---- kankyou.dat (the ledger registry) --------------------------------------------
@@ -680,17 +685,18 @@ void ReadNxtKankyou() {
     }
     readRecStep(gKankyouBlk, btr::kOpGetNext, "ReadNXT  Kankyou");
 }
-void WriteKankyou() {
+WriteResult WriteKankyou() {
     gKankyouBlk.DataLen = kKankyouRecLen;
-    BtrInsert(kFileKankyou, gKankyouBlk, gKankyouBlk.Rec.data(), gKankyouBlk.DataLen,
-              "Write  環境");
+    return BtrInsert(kFileKankyou, gKankyouBlk, gKankyouBlk.Rec.data(), gKankyouBlk.DataLen,
+                     "Write  環境");
 }
-void UpdateKankyou() {
+WriteResult UpdateKankyou() {
     gKankyouBlk.DataLen = kKankyouRecLen;
-    BtrUpdate(gKankyouBlk, gKankyouBlk.Rec.data(), gKankyouBlk.DataLen, "Update  環境");
+    return BtrUpdate(gKankyouBlk, gKankyouBlk.Rec.data(), gKankyouBlk.DataLen, "Update  環境");
 }
-void DeleteKankyou() {
-    BtrDelete(gKankyouBlk, gKankyouBlk.Rec.data(), gKankyouBlk.DataLen, "Delete　環境ファイル");
+WriteResult DeleteKankyou() {
+    return BtrDelete(gKankyouBlk, gKankyouBlk.Rec.data(), gKankyouBlk.DataLen,
+                     "Delete　環境ファイル");
 }
 
 // ---- Kyuyo<yy>.dat (salary amounts) ------------------------------------------------
@@ -710,17 +716,17 @@ void ReadEqKyuyoKingaku(KyuyoBuf& rec) {
 void ReadNxtKyuyoKingaku(KyuyoBuf& rec) {
     readCallerNext(gKyuyoKinBlk, rec, "ReadNXT　給与金額ファイル");
 }
-void WriteKyuyoKingaku(KyuyoBuf& rec) {
+WriteResult WriteKyuyoKingaku(KyuyoBuf& rec) {
     gKyuyoKinBlk.DataLen = kKyuyoRecLen;
-    BtrInsert(kFileKyuyoKingaku, gKyuyoKinBlk, rec.data(), gKyuyoKinBlk.DataLen,
-              "Write  給与金額ファイル");
+    return BtrInsert(kFileKyuyoKingaku, gKyuyoKinBlk, rec.data(), gKyuyoKinBlk.DataLen,
+                     "Write  給与金額ファイル");
 }
-void UpdateKyuyoKingaku(KyuyoBuf& rec) {
+WriteResult UpdateKyuyoKingaku(KyuyoBuf& rec) {
     gKyuyoKinBlk.DataLen = kKyuyoRecLen;
-    BtrUpdate(gKyuyoKinBlk, rec.data(), gKyuyoKinBlk.DataLen, "Update  給与金額ファイル");
+    return BtrUpdate(gKyuyoKinBlk, rec.data(), gKyuyoKinBlk.DataLen, "Update  給与金額ファイル");
 }
-void DeleteKyuyoKingaku() {
-    deleteLocal(gKyuyoKinBlk, "Delete 給与金額ファイル");
+WriteResult DeleteKyuyoKingaku() {
+    return deleteLocal(gKyuyoKinBlk, "Delete 給与金額ファイル");
 }
 
 // ---- Registration with the access layer -------------------------------------------

@@ -163,8 +163,8 @@ void ReadFstKouza();
 void ReadEqKouza();
 void ReadLstKouza();
 void ReadNxtKouza();
-void WriteKouza();
-void UpdateKouza();
+WriteResult WriteKouza();
+WriteResult UpdateKouza();
 
 void OpenCredit();
 void CloseCredit();
@@ -172,8 +172,8 @@ void ReadFstCredit();
 void ReadEqCredit();
 void ReadLstCredit();
 void ReadNxtCredit();
-void WriteCredit();
-void UpdateCredit();
+WriteResult WriteCredit();
+WriteResult UpdateCredit();
 
 void OpenBikou();
 void CloseBikou();
@@ -181,9 +181,9 @@ void ReadFstBikou();
 void ReadEqBikou();
 void ReadLstBikou();
 void ReadNxtBikou();
-void WriteBikou();
-void UpdateBikou();
-void DeleteBikou();
+WriteResult WriteBikou();
+WriteResult UpdateBikou();
+WriteResult DeleteBikou();
 
 void OpenTani();
 void CloseTani();
@@ -191,9 +191,9 @@ void ReadFstTani();
 void ReadEqTani();
 void ReadLstTani();
 void ReadNxtTani();
-void WriteTani();
-void UpdateTani();
-void DeleteTani();
+WriteResult WriteTani();
+WriteResult UpdateTani();
+WriteResult DeleteTani();
 
 void OpenJidou();
 void CloseJidou();
@@ -201,9 +201,9 @@ void ReadFstJidou();
 void ReadEqJidou();
 void ReadLstJidou();
 void ReadNxtJidou();
-void WriteJidou();
-void UpdateJidou();
-void DeleteJidou();
+WriteResult WriteJidou();
+WriteResult UpdateJidou();
+WriteResult DeleteJidou();
 
 void OpenKyuyo();
 void CloseKyuyo();
@@ -211,9 +211,9 @@ void ReadEqKyuyo(KyuyoBuf& rec);
 void ReadGeKyuyo(KyuyoBuf& rec);
 void ReadLtKyuyo(KyuyoBuf& rec);
 void ReadNxtKyuyo(KyuyoBuf& rec);
-void WriteKyuyo(KyuyoBuf& rec);
-void UpdateKyuyo(KyuyoBuf& rec);
-void DeleteKyuyo();
+WriteResult WriteKyuyo(KyuyoBuf& rec);
+WriteResult UpdateKyuyo(KyuyoBuf& rec);
+WriteResult DeleteKyuyo();
 
 // The budget file's open belongs to the budget view.
 void CloseYosan();
@@ -227,8 +227,8 @@ struct YosanLine {  // the fields of a budget line that the budget record stores
     int16_t code3 = 0;
     int32_t amount = 0;
 };
-void WriteYosan(int16_t month, const YosanLine& line);
-void DeleteYosan();
+WriteResult WriteYosan(int16_t month, const YosanLine& line);
+WriteResult DeleteYosan();
 
 void OpenSuitou();
 void CloseSuitou();
@@ -238,8 +238,8 @@ void ReadLtSuitou();
 void ReadNxtSuitou();
 void ReadPrevSuitou();
 // Inserts gSuitouBlk.Rec as it stands (WriteSuitou packs a line into it first).
-void WriteSuitouRec();
-void DeleteSuitou();
+WriteResult WriteSuitouRec();
+WriteResult DeleteSuitou();
 
 void OpenBunkatu();
 void CloseBunkatu();
@@ -247,21 +247,21 @@ void ReadEqBunkatu();
 void ReadGeBunkatu();
 void ReadLtBunkatu();
 void ReadNxtBunkatu();
-void WriteBunkatu();
-void UpdateBunkatu();
-void DeleteBunkatu();
+WriteResult WriteBunkatu();
+WriteResult UpdateBunkatu();
+WriteResult DeleteBunkatu();
 
 void OpenZandaka();
 void CloseZandaka();
 void ReadEqZandaka();
-void WriteZandaka();
-void UpdateZandaka();
+WriteResult WriteZandaka();
+WriteResult UpdateZandaka();
 
 void OpenStart();
 void CloseStart();
 void ReadEqStart();
-void WriteStart();
-void UpdateStart();
+WriteResult WriteStart();
+WriteResult UpdateStart();
 
 void OpenKankyou();
 void CloseKankyou();
@@ -270,17 +270,17 @@ void ReadEqKankyou();
 void ReadLstKankyou();
 void ReadGeKankyou();
 void ReadNxtKankyou();
-void WriteKankyou();
-void UpdateKankyou();
-void DeleteKankyou();
+WriteResult WriteKankyou();
+WriteResult UpdateKankyou();
+WriteResult DeleteKankyou();
 
 void OpenKyuyoKingaku();
 void CloseKyuyoKingaku();
 void ReadEqKyuyoKingaku(KyuyoBuf& rec);
 void ReadNxtKyuyoKingaku(KyuyoBuf& rec);
-void WriteKyuyoKingaku(KyuyoBuf& rec);
-void UpdateKyuyoKingaku(KyuyoBuf& rec);
-void DeleteKyuyoKingaku();
+WriteResult WriteKyuyoKingaku(KyuyoBuf& rec);
+WriteResult UpdateKyuyoKingaku(KyuyoBuf& rec);
+WriteResult DeleteKyuyoKingaku();
 
 // The tax-inclusive amount with the tax percent gTaxRate: rounded half up,
 // capped at 999999999; amount receives the result, which is also returned as text.

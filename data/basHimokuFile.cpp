@@ -207,24 +207,24 @@ void ReadNxtHimoku(HimokuRec& rec) {
     if (gBtrStat == btr::kOk || gBtrStat == btr::kEndOfFile) ConvHimokuRec(buf, rec, 0);
 }
 
-void UpdateHimoku(HimokuRec& rec) {
+WriteResult UpdateHimoku(HimokuRec& rec) {
     HimokuBuf buf{};
     ConvHimokuRec(buf, rec, 1);
     uint32_t len = kHimokuRecLen;
-    BtrUpdate(gHimokuBlk, buf.data(), len, label("ファイル Update"));
+    return BtrUpdate(gHimokuBlk, buf.data(), len, label("ファイル Update"));
 }
 
-void WriteHimoku(HimokuRec& rec) {
+WriteResult WriteHimoku(HimokuRec& rec) {
     HimokuBuf buf{};
     ConvHimokuRec(buf, rec, 1);
     uint32_t len = kHimokuRecLen;
-    BtrInsert(kFileNo, gHimokuBlk, buf.data(), len, label("ファイル Write"));
+    return BtrInsert(kFileNo, gHimokuBlk, buf.data(), len, label("ファイル Write"));
 }
 
-void DeleteHimoku() {
+WriteResult DeleteHimoku() {
     HimokuBuf buf{};
     uint32_t len = kHimokuRecLen;
-    BtrDelete(gHimokuBlk, buf.data(), len, label("ファイル 削除"));
+    return BtrDelete(gHimokuBlk, buf.data(), len, label("ファイル 削除"));
 }
 
 std::string HimokuName(const HimokuRec& rec) {

@@ -85,9 +85,9 @@ void ReadGeHimoku(HimokuRec& rec);   // quiet 9; filled on 0
 void ReadGtHimoku(HimokuRec& rec);   // quiet 9; filled on 0 and 9
 void ReadNxtHimoku(HimokuRec& rec);  // quiet 9; filled on 0 and 9
 void ReadLstHimoku(HimokuRec& rec);  // quiet 9; filled on 0
-void UpdateHimoku(HimokuRec& rec);
-void WriteHimoku(HimokuRec& rec);  // quiet 5: a category with these codes exists
-void DeleteHimoku();
+WriteResult UpdateHimoku(HimokuRec& rec);
+WriteResult WriteHimoku(HimokuRec& rec);  // quiet 5: a category with these codes exists
+WriteResult DeleteHimoku();
 
 // The trimmed name, reading and unit as text.
 std::string HimokuName(const HimokuRec& rec);

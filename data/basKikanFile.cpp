@@ -41,8 +41,7 @@ bool replaceKikanRecords(const KikanTable& table) {
     gKikanBlk.KeyNo = 0;
     ReadFstKikan();
     while (gBtrStat == btr::kOk) {
-        DeleteKikan();
-        if (gBtrStat != btr::kOk) return false;
+        if (DeleteKikan().failed()) return false;
         ReadNxtKikan();
     }
     if (gBtrStat != btr::kEndOfFile && gBtrStat != btr::kKeyNotFound) return false;
@@ -51,8 +50,7 @@ bool replaceKikanRecords(const KikanTable& table) {
         gKikanBlk.KeyBuf.clear();
         putI16(gKikanBlk.KeyBuf.data(), 0, period.year);
         putI16(gKikanBlk.KeyBuf.data(), 2, period.month);
-        WriteKikan();
-        if (gBtrStat != btr::kOk) return false;
+        if (WriteKikan().failed()) return false;
     }
     return true;
 }
@@ -78,10 +76,10 @@ void CloseKikan() {
     BtrCloseFile(kFileKikan, gKikanBlk, buf.data(), "Close　会計期間");
 }
 
-void DeleteKikan() {
+WriteResult DeleteKikan() {
     KikanBuf buf{};
     uint32_t len = kKikanRecLen;
-    BtrDelete(gKikanBlk, buf.data(), len, "Delete　会計期間");
+    return BtrDelete(gKikanBlk, buf.data(), len, "Delete　会計期間");
 }
 
 void ReadFstKikan() {
@@ -99,12 +97,12 @@ void ReadNxtKikan() {
     if (gBtrStat == btr::kOk) UnpackKikan(buf.data(), 1);
 }
 
-void WriteKikan() {
+WriteResult WriteKikan() {
     registerKikan();
     KikanBuf buf{};
     UnpackKikan(buf.data(), 2);
     uint32_t len = kKikanRecLen;
-    BtrInsert(kFileKikan, gKikanBlk, buf.data(), len, "Write  会計期間");
+    return BtrInsert(kFileKikan, gKikanBlk, buf.data(), len, "Write  会計期間");
 }
 
 void ReadKikanTable(KikanTable& table) {
@@ -122,7 +120,7 @@ void ReadKikanTable(KikanTable& table) {
     sortFilledPeriods(table, filled);
 }
 
-void WriteKikanTable(const KikanTable& table) {
+WriteResult WriteKikanTable(const KikanTable& table) {
     OpenKikan();
     // The old periods go only together with the new ones being stored: a
     // failure part-way leaves the year's table as it was. Inside a caller's
@@ -142,6 +140,7 @@ void WriteKikanTable(const KikanTable& table) {
     CloseKikan();
     // The caller learns of the failure, not of the close that followed it.
     if (!stored) gBtrStat = status;
+    return stored ? WriteResult::Written() : WriteResult::Failed(status);
 }
 
 }  // namespace data

@@ -13,12 +13,12 @@ extern BtrFileBlock<KikanRec> gKikanBlk;
 
 void OpenKikan();
 void CloseKikan();
-void DeleteKikan();
+WriteResult DeleteKikan();
 void ReadFstKikan();
 void ReadNxtKikan();
 void ReadGeKikan();
 // Inserts the field variables; a file marked absent is created first.
-void WriteKikan();
+WriteResult WriteKikan();
 
 // direction 1: record bytes to the field variables; 2: the field variables
 // to the record bytes.
@@ -29,8 +29,7 @@ void UnpackKikan(uint8_t* buf, int16_t direction);
 void ReadKikanTable(KikanTable& table);
 
 // Replaces the year's records by the twelve entries in one transaction (or in
-// the caller's): a failure keeps the stored periods and leaves its status in
-// gBtrStat.
-void WriteKikanTable(const KikanTable& table);
+// the caller's): a failure keeps the stored periods.
+WriteResult WriteKikanTable(const KikanTable& table);
 
 }  // namespace data

@@ -118,6 +118,9 @@ void settleCard(int32_t first, int32_t last, std::vector<SuitouLine>& lines, int
 // Adds amount to money in or out of an account by the line's kind and code1;
 // returns the total that took it, or nullptr when the line moves nothing.
 int32_t* totalOf(const SuitouLine& line, KouzaTotal& total) {
+    // A row without a category is no entry yet (the save drops it), and its
+    // kind is still the default: it moves no balance.
+    if (line.code1 == 0) return nullptr;
     if (line.kind == 0) return &total.in;
     if (line.kind == 1) return &total.out;
     switch (line.code1) {

@@ -80,21 +80,21 @@ void ReadGeSuiSub(SuiSubRec& rec) {
 void ReadNxtSuiSub(SuiSubRec& rec) {
     readSub(btr::kOpGetNext, rec, {9}, "ReadNXT　出納帳サブファイル");
 }
-void WriteSuiSub(SuiSubRec& rec) {
+WriteResult WriteSuiSub(SuiSubRec& rec) {
     gSuiSubBlk.KeyNo = gSuiSubKey.storedKeyNumber();
     uint32_t dataLen = kSuiSubLen;
-    BtrInsert(kFileSuiSub, gSuiSubBlk, rec.data(), dataLen, "Write  出納帳");
+    return BtrInsert(kFileSuiSub, gSuiSubBlk, rec.data(), dataLen, "Write  出納帳");
 }
-void UpdateSuiSub(SuiSubRec& rec) {
+WriteResult UpdateSuiSub(SuiSubRec& rec) {
     gSuiSubBlk.KeyNo = gSuiSubKey.storedKeyNumber();
     uint32_t dataLen = kSuiSubLen;
-    BtrUpdate(gSuiSubBlk, rec.data(), dataLen, "Update  出納帳サブ");
+    return BtrUpdate(gSuiSubBlk, rec.data(), dataLen, "Update  出納帳サブ");
 }
-void DeleteSuiSub() {
+WriteResult DeleteSuiSub() {
     SuiSubRec buf{};
     gSuiSubBlk.KeyNo = gSuiSubKey.storedKeyNumber();
     uint32_t dataLen = gSuiSubBlk.DataLen;
-    BtrDelete(gSuiSubBlk, buf.data(), dataLen, "Delete　出納帳サブ");
+    return BtrDelete(gSuiSubBlk, buf.data(), dataLen, "Delete　出納帳サブ");
 }
 
 // Called once as the access layer fills its file table.
@@ -106,9 +106,9 @@ void RegisterPackNames(std::function<std::string(int16_t)> nameOf) {
     packNames() = std::move(nameOf);
 }
 
-void WriteSuitou(SuitouLine& line) {
+WriteResult WriteSuitou(SuitouLine& line) {
     SuitouLineToRec(line, gSuitouBlk.Rec);
-    WriteSuitouRec();
+    return WriteSuitouRec();
 }
 
 void ReadEntrySuiSub(const std::vector<SuitouLine>& lines, std::vector<SuitouSubLine>& subLines,
@@ -145,8 +145,9 @@ void ReadEntrySuiSub(const std::vector<SuitouLine>& lines, std::vector<SuitouSub
     }
 }
 
-void WriteEntrySuiSub(const std::vector<SuitouLine>& lines,
-                      const std::vector<SuitouSubLine>& subLines, int16_t count) {
+WriteResult WriteEntrySuiSub(const std::vector<SuitouLine>& lines,
+                             const std::vector<SuitouSubLine>& subLines, int16_t count) {
+    WriteResult result;
     for (int16_t i = 1; i <= count; ++i) {
         const auto n = static_cast<size_t>(i);
         if (n >= lines.size() || n >= subLines.size()) break;
@@ -159,21 +160,18 @@ void WriteEntrySuiSub(const std::vector<SuitouLine>& lines,
         ReadEqSuiSub(rec);
         const bool onFile = gBtrStat == btr::kOk;
         SubLineToSuiSubRec(line.date, line.seqNo, subLines[n], rec);
-        if (onFile) {
-            UpdateSuiSub(rec);
-        } else {
-            WriteSuiSub(rec);
-        }
-        // The failed status stays for a caller that saves in one transaction.
-        if (gBtrStat != btr::kOk) return;
+        result += onFile ? UpdateSuiSub(rec) : WriteSuiSub(rec);
+        if (result.failed()) return result;
     }
+    return result;
 }
 
-void DeleteEntrySuiSub(int32_t date, int16_t seqNo) {
+WriteResult DeleteEntrySuiSub(int32_t date, int16_t seqNo) {
     setSuiSubKey(date, seqNo);
     SuiSubRec rec{};
     ReadEqSuiSub(rec);
-    if (gBtrStat == btr::kOk) DeleteSuiSub();
+    if (gBtrStat != btr::kOk) return WriteResult::Nothing();
+    return DeleteSuiSub();
 }
 
 }  // namespace data

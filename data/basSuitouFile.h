@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/basBtrv.h"
 #include "data/basSuitou.h"
 #include "platform/records/RecordManager.h"
 
@@ -14,7 +15,7 @@ namespace data {
 // Inserts the line as a new record with the ledger file's key number as the
 // caller left it; the file is created when it is missing. Statuses 0 and 5
 // (the date and sequence number are taken: nothing stored) stay in gBtrStat.
-void WriteSuitou(SuitouLine& line);
+WriteResult WriteSuitou(SuitouLine& line);
 
 // "SuiSub<yy>.dat" of the open year: one companion record per ledger line
 // that carries a packaging kind or a use-by date, keyed by (date, sequence
@@ -25,9 +26,9 @@ void CloseSuiSub();
 void ReadEqSuiSub(SuiSubRec& rec);
 void ReadGeSuiSub(SuiSubRec& rec);
 void ReadNxtSuiSub(SuiSubRec& rec);
-void WriteSuiSub(SuiSubRec& rec);
-void UpdateSuiSub(SuiSubRec& rec);
-void DeleteSuiSub();
+WriteResult WriteSuiSub(SuiSubRec& rec);
+WriteResult UpdateSuiSub(SuiSubRec& rec);
+WriteResult DeleteSuiSub();
 
 // The packaging kinds are the environmental ledger's: it names them here at
 // start, so that the companions read back carry their kind's name. Without
@@ -45,11 +46,11 @@ void ReadEntrySuiSub(const std::vector<SuitouLine>& lines, std::vector<SuitouSub
 // Stores the companion of every line that is not deleted, has a category and
 // carries a packaging code or a use-by date: updated when on file, inserted
 // otherwise. A line that lost both keeps its old companion record. Stops at
-// the first write that fails, its status left in gBtrStat.
-void WriteEntrySuiSub(const std::vector<SuitouLine>& lines,
-                      const std::vector<SuitouSubLine>& subLines, int16_t count);
+// the first write that fails.
+WriteResult WriteEntrySuiSub(const std::vector<SuitouLine>& lines,
+                             const std::vector<SuitouSubLine>& subLines, int16_t count);
 
 // Deletes the companion of the ledger line (date, seqNo) when there is one.
-void DeleteEntrySuiSub(int32_t date, int16_t seqNo);
+WriteResult DeleteEntrySuiSub(int32_t date, int16_t seqNo);
 
 }  // namespace data

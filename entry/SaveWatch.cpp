@@ -1,14 +1,17 @@
 #include "entry/SaveWatch.h"
 
-#include "data/basBtrv.h"
+#include "shell/basModalShow.h"
 
 namespace entry {
 
-bool SaveWatch::writeFailed() {
-    if (data::gBtrStat == 0) return false;
+bool SaveWatch::failed(const data::WriteResult& write) {
+    if (!write.failed()) return false;
     failed_ = true;
-    reported_ = data::gBtrStat != btr::kDuplicateKey;
     return true;
+}
+
+void SaveWatch::tell(const char* text) const {
+    if (failed_ && !boxes_.told()) shell::FncMsgBox(text, 48, "");
 }
 
 }  // namespace entry

@@ -52,17 +52,11 @@ bool ok() {
 
 // The write, update or delete a record needs, from whether it was found and
 // whether it is empty now.
-bool store(bool found, bool empty, void (*write)(), void (*update)(), void (*remove)()) {
-    if (found && empty) {
-        remove();
-    } else if (found) {
-        update();
-    } else if (!empty) {
-        write();
-    } else {
-        return true;
-    }
-    return ok();
+bool store(bool found, bool empty, data::WriteResult (*write)(), data::WriteResult (*update)(),
+           data::WriteResult (*remove)()) {
+    if (found && empty) return !remove().failed();
+    if (found) return !update().failed();
+    return empty || !write().failed();
 }
 
 }  // namespace

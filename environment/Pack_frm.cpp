@@ -226,8 +226,7 @@ void Pack_frm::Register() {
         gPackTani = unit;
         gPackRecycle = recycle;
         gPackCO2 = co2;
-        UpdatePack();
-        if (data::gBtrStat != 0) return;
+        if (UpdatePack().failed()) return;
         Notify(name, code, 3, unit, co2);
         List1.setList(at, name);
     } else {
@@ -247,8 +246,7 @@ void Pack_frm::Register() {
         gPackTani = unit;
         gPackRecycle = recycle;
         gPackCO2 = co2;
-        WritePack();
-        if (data::gBtrStat != 0) {
+        if (WritePack().failed()) {
             data::gBtrStat = 0;
             return;
         }
@@ -267,8 +265,7 @@ void Pack_frm::Delete() {
     if (at < 0) return;
     const auto code = static_cast<int16_t>(List1.itemData(at));
     if (ReadKind(code)) {
-        DeletePack();
-        if (data::gBtrStat == 0) {
+        if (!DeletePack().failed()) {
             Notify(rt::Trim(List1.list(at)), code, 1, rt::Trim(gPackTani), gPackCO2);
             List1.removeItem(at);
             ClearFields();

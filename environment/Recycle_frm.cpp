@@ -120,8 +120,7 @@ void Recycle_frm::insert_Click() {
     gRecycleKey.clear();
     data::putI16(gRecycleKey.data(), 0, gRecycleCode);
     gRecycleKey.setStoredKeyNumber(0);
-    WriteRecycle();
-    if (data::gBtrStat == 0) {
+    if (!WriteRecycle().failed()) {
         Notify(name, static_cast<int16_t>(code), 2);
         List1.addItem(name);
         List1.setItemData(List1.newIndex(), code);
@@ -137,8 +136,7 @@ void Recycle_frm::update_Click() {
     const auto code = static_cast<int16_t>(List1.itemData(at));
     if (!ReadKind(code)) return;
     gRecycleName = name;
-    UpdateRecycle();
-    if (data::gBtrStat == 0) {
+    if (!UpdateRecycle().failed()) {
         List1.setList(at, name);
         // An open packaging window would otherwise offer, and store, the old name.
         Notify(name, code, 3);
@@ -154,8 +152,7 @@ void Recycle_frm::del_Click() {
     if (at < 0) return;
     const auto code = static_cast<int16_t>(List1.itemData(at));
     if (!ReadKind(code)) return;
-    DeleteRecycle();
-    if (data::gBtrStat == 0) {
+    if (!DeleteRecycle().failed()) {
         Notify(rt::Trim(Text1.text()), code, 1);
         List1.removeItem(at);
         Text1.setText("");

@@ -51,8 +51,7 @@ bool storeAll(const std::vector<SetteItem>& dust, const std::vector<SetteItem>& 
         gPackCO2 = item.CO2;
         gPackNOx = item.NOx;
         gPackWeight = item.Weight;
-        found ? UpdatePack() : WritePack();
-        if (data::gBtrStat != btr::kOk) return false;
+        if ((found ? UpdatePack() : WritePack()).failed()) return false;
     }
     // The last purchase record lies just before the first record of type 3.
     gPackKey.clear();
@@ -72,17 +71,12 @@ bool storeAll(const std::vector<SetteItem>& dust, const std::vector<SetteItem>& 
             putPurchase(item);
             gPackCode = static_cast<int16_t>(++last);
             gPackRecycle.clear();
-            WritePack();
+            if (WritePack().failed()) return false;
         } else {
             if (!find(kPackPurchase, item.Code)) continue;
-            if (deleted) {
-                DeletePack();
-            } else {
-                putPurchase(item);
-                UpdatePack();
-            }
+            if (!deleted) putPurchase(item);
+            if ((deleted ? DeletePack() : UpdatePack()).failed()) return false;
         }
-        if (data::gBtrStat != btr::kOk) return false;
     }
     return true;
 }

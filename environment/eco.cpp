@@ -107,25 +107,25 @@ void readNext(data::BtrBlockBase& blk, uint32_t len, Converter conv, bool unpack
         conv(buf, 1);
 }
 
-void writeFields(int16_t fileNo, data::BtrBlockBase& blk, uint32_t len, Converter conv, bool update,
-                 const std::string& label) {
+data::WriteResult writeFields(int16_t fileNo, data::BtrBlockBase& blk, uint32_t len, Converter conv,
+                              bool update, const std::string& label) {
     RegisterEnvironmentFiles();
     uint8_t buf[kDust1MaxLen] = {};
     conv(buf, 2);
     blk.KeyNo = blk.KeyBuf.storedKeyNumber();
     uint32_t dataLen = len;
     if (update) {
-        data::BtrUpdate(blk, buf, dataLen, label);
+        return data::BtrUpdate(blk, buf, dataLen, label);
     } else {
-        data::BtrInsert(fileNo, blk, buf, dataLen, label);
+        return data::BtrInsert(fileNo, blk, buf, dataLen, label);
     }
 }
 
-void deleteCurrent(data::BtrBlockBase& blk, const std::string& label) {
+data::WriteResult deleteCurrent(data::BtrBlockBase& blk, const std::string& label) {
     uint8_t buf[kDust1MaxLen] = {};
     blk.KeyNo = blk.KeyBuf.storedKeyNumber();
     uint32_t dataLen = blk.DataLen;
-    data::BtrDelete(blk, buf, dataLen, label);
+    return data::BtrDelete(blk, buf, dataLen, label);
 }
 
 void putText(uint8_t* rec, int off, int width, const std::string& text) {
@@ -258,14 +258,14 @@ void ReadLtPack() {
 void ReadNxtPack() {
     readNext(gPackBlk, kPackLen, ChgPackRec, true, "ReadNXT　容器包装");
 }
-void WritePack() {
-    writeFields(data::kFilePack, gPackBlk, kPackLen, ChgPackRec, false, "Write  容器包装");
+data::WriteResult WritePack() {
+    return writeFields(data::kFilePack, gPackBlk, kPackLen, ChgPackRec, false, "Write  容器包装");
 }
-void UpdatePack() {
-    writeFields(data::kFilePack, gPackBlk, kPackLen, ChgPackRec, true, "Update  容器包装");
+data::WriteResult UpdatePack() {
+    return writeFields(data::kFilePack, gPackBlk, kPackLen, ChgPackRec, true, "Update  容器包装");
 }
-void DeletePack() {
-    deleteCurrent(gPackBlk, "Delete　容器包装");
+data::WriteResult DeletePack() {
+    return deleteCurrent(gPackBlk, "Delete　容器包装");
 }
 
 // ---- "Recycle.dat" ------------------------------------------------------------------
@@ -292,16 +292,16 @@ void ReadLstRecycle() {
 void ReadNxtRecycle() {
     readNext(gRecycleBlk, kRecycleLen, ChgRecycleRec, true, "ReadNXT　リサイクル種類");
 }
-void WriteRecycle() {
-    writeFields(data::kFileRecycle, gRecycleBlk, kRecycleLen, ChgRecycleRec, false,
-                "Write  リサイクル種類");
+data::WriteResult WriteRecycle() {
+    return writeFields(data::kFileRecycle, gRecycleBlk, kRecycleLen, ChgRecycleRec, false,
+                       "Write  リサイクル種類");
 }
-void UpdateRecycle() {
-    writeFields(data::kFileRecycle, gRecycleBlk, kRecycleLen, ChgRecycleRec, true,
-                "Update  リサイクル種類");
+data::WriteResult UpdateRecycle() {
+    return writeFields(data::kFileRecycle, gRecycleBlk, kRecycleLen, ChgRecycleRec, true,
+                       "Update  リサイクル種類");
 }
-void DeleteRecycle() {
-    deleteCurrent(gRecycleBlk, "Delete　リサイクル種類");
+data::WriteResult DeleteRecycle() {
+    return deleteCurrent(gRecycleBlk, "Delete　リサイクル種類");
 }
 
 // ---- "Dust1<yy>.dat" -------------------------------------------------------------------
@@ -328,14 +328,16 @@ void ReadGeDust1() {
 void ReadNxtDust1() {
     readNext(gDust1Blk, kDust1MaxLen, ChgDust1Rec, false, "ReadNXT　ゴミの記録１");
 }
-void WriteDust1() {
-    writeFields(data::kFileDust1, gDust1Blk, gDust1Len, ChgDust1Rec, false, "Write  ゴミの記録１");
+data::WriteResult WriteDust1() {
+    return writeFields(data::kFileDust1, gDust1Blk, gDust1Len, ChgDust1Rec, false,
+                       "Write  ゴミの記録１");
 }
-void UpdateDust1() {
-    writeFields(data::kFileDust1, gDust1Blk, gDust1Len, ChgDust1Rec, true, "Update  ゴミの記録１");
+data::WriteResult UpdateDust1() {
+    return writeFields(data::kFileDust1, gDust1Blk, gDust1Len, ChgDust1Rec, true,
+                       "Update  ゴミの記録１");
 }
-void DeleteDust1() {
-    deleteCurrent(gDust1Blk, "Delete　ゴミの記録１");
+data::WriteResult DeleteDust1() {
+    return deleteCurrent(gDust1Blk, "Delete　ゴミの記録１");
 }
 
 // ---- "Dust2<yy>.dat" -------------------------------------------------------------------
@@ -357,14 +359,16 @@ void ReadGeDust2() {
 void ReadNxtDust2() {
     readNext(gDust2Blk, kDust2Len, ChgDust2Rec, false, "ReadNXT　ゴミの記録２");
 }
-void WriteDust2() {
-    writeFields(data::kFileDust2, gDust2Blk, kDust2Len, ChgDust2Rec, false, "Write  ゴミの記録２");
+data::WriteResult WriteDust2() {
+    return writeFields(data::kFileDust2, gDust2Blk, kDust2Len, ChgDust2Rec, false,
+                       "Write  ゴミの記録２");
 }
-void UpdateDust2() {
-    writeFields(data::kFileDust2, gDust2Blk, kDust2Len, ChgDust2Rec, true, "Update  ゴミの記録２");
+data::WriteResult UpdateDust2() {
+    return writeFields(data::kFileDust2, gDust2Blk, kDust2Len, ChgDust2Rec, true,
+                       "Update  ゴミの記録２");
 }
-void DeleteDust2() {
-    deleteCurrent(gDust2Blk, "Delete　ゴミの記録2");
+data::WriteResult DeleteDust2() {
+    return deleteCurrent(gDust2Blk, "Delete　ゴミの記録2");
 }
 
 }  // namespace environment

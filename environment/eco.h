@@ -90,9 +90,9 @@ void ReadEqPack();
 void ReadGePack();
 void ReadLtPack();
 void ReadNxtPack();
-void WritePack();
-void UpdatePack();
-void DeletePack();
+data::WriteResult WritePack();
+data::WriteResult UpdatePack();
+data::WriteResult DeletePack();
 
 void OpenRecycle();
 void CloseRecycle();
@@ -100,9 +100,9 @@ void ReadEqRecycle();
 void ReadFstRecycle();
 void ReadLstRecycle();
 void ReadNxtRecycle();
-void WriteRecycle();
-void UpdateRecycle();
-void DeleteRecycle();
+data::WriteResult WriteRecycle();
+data::WriteResult UpdateRecycle();
+data::WriteResult DeleteRecycle();
 
 // The companion file of the ledger lines is the ledger's own (data/).
 using data::CloseSuiSub;
@@ -119,17 +119,17 @@ void CloseDust1();
 void ReadEqDust1();
 void ReadGeDust1();
 void ReadNxtDust1();
-void WriteDust1();
-void UpdateDust1();
-void DeleteDust1();
+data::WriteResult WriteDust1();
+data::WriteResult UpdateDust1();
+data::WriteResult DeleteDust1();
 
 void OpenDust2();
 void CloseDust2();
 void ReadEqDust2();
 void ReadGeDust2();
 void ReadNxtDust2();
-void WriteDust2();
-void UpdateDust2();
-void DeleteDust2();
+data::WriteResult WriteDust2();
+data::WriteResult UpdateDust2();
+data::WriteResult DeleteDust2();
 
 }  // namespace environment

@@ -304,7 +304,8 @@ void frmKankyo::SubDayWrite() {
     for (int32_t r = 1; r <= mPackCnt; ++r)
         day.kinds.push_back({number(vsGrid(0).textMatrix(r, kColRecycled)),
                              number(vsGrid(0).textMatrix(r, kColDiscarded))});
-    if (!WriteDiaryDay(ShownDate(), day, RowCodes()) && data::gBtrStat == 0)
+    const data::ErrorBoxWatch boxes;
+    if (!WriteDiaryDay(ShownDate(), day, RowCodes()) && !boxes.told())
         shell::FncMsgBox(kSaveFailed, 48, "");
 }
 

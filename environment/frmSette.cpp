@@ -333,9 +333,11 @@ void frmSette::GridRowDel() {
 // ---- Saving and closing ----------------------------------------------------------------
 
 void frmSette::cmdOK_Click() {
+    const data::ErrorBoxWatch boxes;
     if (!SaveSetteItems(mDustItems, mBuyItems)) {
-        shell::FncMsgBox("環境集計の設定を保存できませんでした。変更内容は保存されていません。", 48,
-                         "");
+        if (!boxes.told())
+            shell::FncMsgBox("環境集計の設定を保存できませんでした。変更内容は保存されていません。",
+                             48, "");
         return;
     }
     unload();

@@ -472,22 +472,25 @@ void SubKurikosiJidou(int16_t keep, int16_t y, int16_t m, int16_t d) {
     }
     data::OpenJidou();
     StepTransaction tx;
-    // Lines an earlier run posted give way to this year's postings.
+    // Lines an earlier run posted give way to this year's postings; a write
+    // that fails leaves the year's lines as they were (the transaction goes
+    // back), never half replaced.
+    data::WriteResult wrote;
     for (;;) {
         data::gSuitouBlk.KeyNo = 9;
         data::gSuitouBlk.KeyBuf.clear();
         data::gSuitouBlk.KeyBuf[0] = 1;
         data::ReadEqSuitou();
         if (gBtrStat != btr::kOk || data::gSuitouBlk.Rec[data::suitou_rec::kJidouFlg] != 1) break;
-        data::DeleteSuitou();
-        if (gBtrStat != btr::kOk) break;
+        wrote += data::DeleteSuitou();
+        if (wrote.failed()) break;
     }
-    data::ReadFstJidou();
-    while (gBtrStat == btr::kOk) {
-        postings::SubJidouKinyu(start);
+    if (!wrote.failed()) data::ReadFstJidou();
+    while (!wrote.failed() && gBtrStat == btr::kOk) {
+        wrote += postings::SubJidouKinyu(start);
         data::ReadNxtJidou();
     }
-    const int16_t st = tx.commit();
+    const int16_t st = wrote.failed() ? wrote.status : tx.commit();
     if (st != btr::kOk) writeFailed("出納帳ファイル", st);
     if (!jidouWasOpen) data::CloseJidou();
 }

@@ -23,6 +23,8 @@ namespace lifecycle {
 
 namespace {
 
+constexpr const char* kNotSaved = "設定は保存されませんでした。";
+
 // A box holding only "-" is as good as empty.
 std::string boxText(const std::string& text) {
     const std::string t = rt::Trim(text);
@@ -83,42 +85,31 @@ std::int16_t registerLedger(const SyokiInput& in, const std::string& name, bool&
     rec.kakeiNo = static_cast<std::uint8_t>(n);
     data::PackKankyou(rec, data::gKankyouBlk.Rec);
     inserted = !(in.hensyu > 0 && found);
-    if (inserted) {
-        data::WriteKankyou();
-    } else {
-        data::UpdateKankyou();
-    }
-    const bool ok = data::gBtrStat == btr::kOk;
+    const bool ok = !(inserted ? data::WriteKankyou() : data::UpdateKankyou()).failed();
     data::CloseKankyou();
     return ok ? n : std::int16_t{0};
 }
 
-void writeStartRecord(const SyokiValues& v) {
+bool writeStartRecord(const SyokiValues& v) {
     data::OpenStart();
     data::SetCodeKey(data::gStartBlk, 0, v.dataYear);
     data::ReadEqStart();
     const bool found = data::gBtrStat == btr::kOk;
     data::PackStart(data::StartRec{v.dataYear, v.startYear, v.month, v.day}, data::gStartBlk.Rec);
-    if (found) {
-        data::UpdateStart();
-    } else {
-        data::WriteStart();
-    }
+    const bool stored = !(found ? data::UpdateStart() : data::WriteStart()).failed();
     data::CloseStart();
+    return stored;
 }
 
-void writeOpeningCash(std::int32_t cash) {
+bool writeOpeningCash(std::int32_t cash) {
     data::OpenZandaka();
     data::SetCodeKey(data::gZanBlk, 0, 0);
     data::ReadEqZandaka();
     const bool found = data::gBtrStat == btr::kOk;
     data::PackZan(0, cash, data::gZanBlk.Rec);
-    if (found) {
-        data::UpdateZandaka();
-    } else {
-        data::WriteZandaka();
-    }
+    const bool stored = !(found ? data::UpdateZandaka() : data::WriteZandaka()).failed();
     data::CloseZandaka();
+    return stored;
 }
 
 void closeMasterFiles() {
@@ -229,8 +220,12 @@ std::int16_t FncSyokiHozon(SyokiInput& in) {
     if (!FncSyokiCheck(in, v)) return 1;
 
     bool inserted = false;
+    const data::ErrorBoxWatch boxes;
     const std::int16_t n = registerLedger(in, in.name, inserted);
-    if (n == 0) return 1;  // the registry's fatal path has spoken
+    if (n == 0) {
+        if (!boxes.told()) shell::FncMsgOK(kNotSaved);
+        return 1;
+    }
 
     std::string folder = shell::KakeiboFolder(n);
     if (!sys::dirExists(folder)) {
@@ -250,8 +245,10 @@ std::int16_t FncSyokiHozon(SyokiInput& in) {
 
     data::gNendo = v.dataYear;
     data::gStartZan = v.cash;
-    writeStartRecord(v);
-    writeOpeningCash(v.cash);
+    if (!writeStartRecord(v) || !writeOpeningCash(v.cash)) {
+        if (!boxes.told()) shell::FncMsgOK(kNotSaved);
+        return 1;
+    }
 
     shell::gKikanTuki = 0;
     shell::gKikanHi = v.day;
@@ -272,7 +269,10 @@ std::int16_t FncSyokiHozon(SyokiInput& in) {
     data::OpenBunkatu();
 
     data::CalcKikanTable(data::gStartDate, in.kikan);
-    data::WriteKikanTable(in.kikan);
+    if (data::WriteKikanTable(in.kikan).failed()) {
+        if (!boxes.told()) shell::FncMsgOK(kNotSaved);
+        return 1;
+    }
     data::SetKikanTable(in.kikan);
 
     if (in.uMode != 0) seedWizardLedger(in, inserted);

@@ -24,24 +24,15 @@ constexpr const char* kJidouSaveFailed =
 constexpr const char* kDeleteFailed =
     "自動記入を削除できませんでした。データは変更されていません。";
 
-// Whether the failed status was already spoken for: the fatal path shows its
-// own text, a duplicate key is quiet.
-bool failureShown() {
-    return data::gBtrStat != btr::kOk && data::gBtrStat != btr::kDuplicateKey &&
-           data::gBtrStat != btr::kKeyNotFound && data::gBtrStat != btr::kEndOfFile;
-}
-
 // Ends the transaction: committed when everything was stored, else rolled
-// back with one message (none when the fatal path already spoke).
-bool finish(bool ok, const char* failed) {
+// back with one message (none when the access layer already told why).
+bool finish(bool ok, const char* failed, const data::ErrorBoxWatch& boxes) {
     if (ok) {
         if (btr::endTransaction() == btr::kOk) return true;
     } else if (btr::inTransaction()) {
-        const bool shown = failureShown();
         btr::abortTransaction();
-        if (shown) return false;
     }
-    shell::FncMsgBox(failed, 48, "");
+    if (!boxes.told()) shell::FncMsgBox(failed, 48, "");
     return false;
 }
 
@@ -68,14 +59,12 @@ std::optional<int16_t> kouzaKind(int16_t code) {
 
 bool postLines() {
     int32_t start = data::gStartDate;
-    SubJidouKinyu(start);
-    return data::gBtrStat == btr::kOk;
+    return !SubJidouKinyu(start).failed();
 }
 
 // Inserts gJidou and posts its lines.
 bool storeNew() {
-    data::WriteJidou();
-    return data::gBtrStat == btr::kOk && postLines();
+    return !data::WriteJidou().failed() && postLines();
 }
 
 }  // namespace
@@ -114,15 +103,11 @@ bool DeleteJidouLines(int16_t code, int32_t from) {
             data::getI16(rec, r::kSourceCode) != code)
             break;
         if (data::getI32(rec, r::kDate) >= from) {
-            data::DeleteSuitou();
-            if (data::gBtrStat != btr::kOk) return false;
+            if (data::DeleteSuitou().failed()) return false;
         }
         data::ReadNxtSuitou();
     }
-    if (data::gBtrStat == btr::kEndOfFile || data::gBtrStat == btr::kKeyNotFound ||
-        data::gBtrStat == btr::kOk)
-        data::gBtrStat = btr::kOk;
-    return data::gBtrStat == btr::kOk;
+    return true;
 }
 
 bool JidouBook::ShowStoredEntry(int16_t code) {
@@ -192,11 +177,12 @@ JidouBook::SaveResult JidouBook::SaveJidou(const JidouInput& in, int16_t selecte
         return result;
     }
     const data::JidouRec before = gJidou();
+    const data::ErrorBoxWatch boxes;
     bool ok = btr::beginTransaction() == btr::kOk;
     if (ok) {
         ok = selected != 0 && readEntry(selected) ? replace(in, selected, result) : add(in, result);
     }
-    if (!finish(ok, kJidouSaveFailed)) {
+    if (!finish(ok, kJidouSaveFailed, boxes)) {
         gJidou() = before;
         result = SaveResult{Outcome::Failed};
     }
@@ -207,8 +193,7 @@ bool JidouBook::replace(const JidouInput& in, int16_t code, SaveResult& result) 
     const data::JidouRec stored = gJidou();
     PackJidouEntry(code, in);
     const data::JidouRec changed = gJidou();
-    data::UpdateJidou();
-    if (data::gBtrStat != btr::kOk) return false;
+    if (data::UpdateJidou().failed()) return false;
     if (!DeleteJidouLines(code, FncJidouDeleteFrom(stored, &changed, data::gStartDate)))
         return false;
     gJidou() = changed;
@@ -252,13 +237,13 @@ bool JidouBook::DeleteJidouEntry(int16_t code, std::vector<int16_t>& removed) {
     removed.clear();
     const int16_t partner = shownIsTransfer() ? mShown.pairCode : int16_t{0};
     const data::JidouRec before = gJidou();
+    const data::ErrorBoxWatch boxes;
     bool ok = btr::beginTransaction() == btr::kOk;
     const auto remove = [&](int16_t c, const data::JidouRec* fallback) {
         data::JidouRec entry;
         if (readEntry(c)) {
             entry = gJidou();
-            data::DeleteJidou();
-            if (data::gBtrStat != btr::kOk) return false;
+            if (data::DeleteJidou().failed()) return false;
             removed.push_back(c);
         } else if (data::gBtrStat != btr::kKeyNotFound && data::gBtrStat != btr::kEndOfFile) {
             return false;
@@ -272,7 +257,7 @@ bool JidouBook::DeleteJidouEntry(int16_t code, std::vector<int16_t>& removed) {
     };
     if (ok) ok = remove(code, &mShown);
     if (ok && partner != 0) ok = remove(partner, nullptr);
-    if (!finish(ok, kDeleteFailed)) {
+    if (!finish(ok, kDeleteFailed, boxes)) {
         gJidou() = before;
         removed.clear();
         return false;

@@ -49,26 +49,12 @@ void setLedgerSourceKey(int16_t code, int32_t date) {
     data::putI32(blk.KeyBuf.data(), 4, date);
 }
 
-// A write that did not store its record. Status 5 is quiet in the access
-// layer; any other status has been shown by the fatal path already.
-struct WriteOutcome {
-    bool failed = false;
-    bool reported = false;
-};
-
-bool writeFailed(WriteOutcome& out) {
-    if (data::gBtrStat == btr::kOk) return false;
-    out.failed = true;
-    out.reported = data::gBtrStat != btr::kDuplicateKey;
-    return true;
-}
-
-// Commits when ok, otherwise rolls back and says so unless the fatal path
-// has spoken already.
-bool finishTransaction(bool ok, const WriteOutcome& out, const char* failedMessage) {
+// Commits when ok, otherwise rolls back and says so unless the access layer
+// has told why already.
+bool finishTransaction(bool ok, const data::ErrorBoxWatch& boxes, const char* failedMessage) {
     if (ok) ok = btr::endTransaction() == btr::kOk;
     if (!ok && btr::inTransaction()) btr::abortTransaction();
-    if (!ok && !out.reported) shell::FncMsgBox(failedMessage, 48, "");
+    if (!ok && !boxes.told()) shell::FncMsgBox(failedMessage, 48, "");
     return ok;
 }
 
@@ -103,12 +89,11 @@ bool anyPosted(const LedgerWalk& walk) {
     return false;
 }
 
-bool deletePosted(const LedgerWalk& walk, WriteOutcome& out) {
+bool deletePosted(const LedgerWalk& walk) {
     for (walk.first(); data::gBtrStat == btr::kOk && walk.inMonth(data::gSuitouBlk.Rec);
          data::ReadNxtSuitou()) {
         if (!walk.sameCategory(data::gSuitouBlk.Rec)) continue;
-        data::DeleteSuitou();
-        if (writeFailed(out)) return false;
+        if (data::DeleteSuitou().failed()) return false;
     }
     return true;
 }
@@ -191,14 +176,13 @@ bool KyuyoBook::KyuyoHozon(int16_t payKind, int16_t monthData, int16_t payDay) {
         const KyuyoSetItem& item = mItems[static_cast<std::size_t>(i)];
         amounts.push_back({item.itemNo, item.amount});
     }
-    WriteOutcome out;
+    const data::ErrorBoxWatch boxes;
     bool ok = btr::beginTransaction() == btr::kOk;
     if (ok) {
         ok = KyuyoHozonRecords(payKind, mKyuyoCode, static_cast<int16_t>(rt::Month(payDate)),
                                mSyuruiCode, payDate, amounts);
-        if (!ok) writeFailed(out);
     }
-    return finishTransaction(ok, out, kSlipSaveFailed);
+    return finishTransaction(ok, boxes, kSlipSaveFailed);
 }
 
 bool KyuyoBook::KyuyoTenki(int16_t payKind, int16_t monthData, int16_t payDay) {
@@ -232,14 +216,13 @@ bool KyuyoBook::KyuyoTenki(int16_t payKind, int16_t monthData, int16_t payDay) {
     line.kouzaFlg = mShikyuKouza != 0 ? 1 : 0;
     line.kyuyoFlg = 1;
 
-    WriteOutcome out;
+    const data::ErrorBoxWatch boxes;
     bool ok = btr::beginTransaction() == btr::kOk;
-    if (ok) ok = deletePosted(walk, out);
+    if (ok) ok = deletePosted(walk);
     if (ok) {
         data::gSuitouBlk.KeyNo = 0;
         line.seqNo = static_cast<int16_t>(data::FncGetDayMaxNo(payDate) + 1);
-        data::WriteSuitou(line);
-        ok = !writeFailed(out);
+        ok = !data::WriteSuitou(line).failed();
     }
     for (int16_t i = 0; ok && i < mItemCnt; ++i) {
         const KyuyoSetItem& item = mItems[static_cast<std::size_t>(i)];
@@ -249,10 +232,9 @@ bool KyuyoBook::KyuyoTenki(int16_t payKind, int16_t monthData, int16_t payDay) {
         line.cashFlg = 0;
         line.kouzaFlg = 1;
         ++line.seqNo;
-        data::WriteSuitou(line);
-        ok = !writeFailed(out);
+        ok = !data::WriteSuitou(line).failed();
     }
-    return finishTransaction(ok, out, kPostFailed);
+    return finishTransaction(ok, boxes, kPostFailed);
 }
 
 int16_t KyuyoBook::FncKyuyoNendoCheck(int16_t payKind, int16_t month, int16_t year,

@@ -53,8 +53,7 @@ bool findRecord(const KyuyoKingakuRec& key, data::KyuyoBuf& found) {
     return data::gBtrStat == 0;
 }
 
-// False when the record was not stored (status 5 is quiet in the access
-// layer, so it is seen here only through gBtrStat).
+// False when the record was not stored.
 bool insertOrUpdate(const KyuyoKingakuRec& wanted) {
     data::KyuyoBuf buf{};
     if (findRecord(wanted, buf)) {
@@ -63,12 +62,10 @@ bool insertOrUpdate(const KyuyoKingakuRec& wanted) {
         rec.payDate = wanted.payDate;
         rec.amount = wanted.amount;
         PackKyuyoKingaku(rec, buf);
-        data::UpdateKyuyoKingaku(buf);
-    } else {
-        PackKyuyoKingaku(wanted, buf);
-        data::WriteKyuyoKingaku(buf);
+        return !data::UpdateKyuyoKingaku(buf).failed();
     }
-    return data::gBtrStat == btr::kOk;
+    PackKyuyoKingaku(wanted, buf);
+    return !data::WriteKyuyoKingaku(buf).failed();
 }
 
 }  // namespace

@@ -98,23 +98,20 @@ bool setKyuyoHimokuOf(const std::string& word, const std::string& newName,
         himoku = himokuNamed(categories::kLevelHimoku, word);
         himoku.code1 = code1;
         himoku.protect = categories::kProtectFixed;
-        categories::WriteHimoku(himoku);
-        if (data::gBtrStat != btr::kOk) return false;
+        if (categories::WriteHimoku(himoku).failed()) return false;
     }
     categories::HimokuRec uchiwake;
     if (readHimokuNamed(categories::kLevelUchiwake, oldName + word, uchiwake)) {
         shell::StrToBytes(newName + word, rt::Field(uchiwake.name), categories::kHimokuNameLen);
         shell::StrToBytes("", rt::Field(uchiwake.yomi), categories::kHimokuYomiLen);
-        categories::UpdateHimoku(uchiwake);
-        return true;
+        return !categories::UpdateHimoku(uchiwake).failed();
     }
     const int16_t code2 = nextUchiwakeCode(code1);
     uchiwake = himokuNamed(categories::kLevelUchiwake, newName + word);
     uchiwake.code1 = code1;
     uchiwake.code2 = code2;
     uchiwake.protect = categories::kProtectFixed;
-    categories::WriteHimoku(uchiwake);
-    return true;
+    return !categories::WriteHimoku(uchiwake).failed();
 }
 
 // Whether the open year's ledger holds a line of the earner under the 内訳.
@@ -154,8 +151,7 @@ void deleteAmountsOf(int16_t code) {
             SetKyuyoKingakuKey(kKyuyoKinNameKey, key);
             data::ReadEqKyuyoKingaku(buf);
             if (data::gBtrStat != btr::kOk) break;
-            data::DeleteKyuyoKingaku();
-            if (data::gBtrStat != btr::kOk) break;
+            if (data::DeleteKyuyoKingaku().failed()) break;
         }
     }
 }
@@ -236,8 +232,7 @@ void DeleteKyuyoName(const std::string& name, int16_t code) {
             setKyuyoKey(1, kind, code);
             data::ReadEqKyuyo(rec);
             if (data::gBtrStat != btr::kOk) break;
-            data::DeleteKyuyo();
-            if (data::gBtrStat != btr::kOk) break;
+            if (data::DeleteKyuyo().failed()) break;
         }
     }
 }

@@ -51,12 +51,6 @@ std::string textAt(const data::KyuyoBuf& r, int offset) {
     return data::getTextRaw(r.data(), offset, kTextLen);
 }
 
-// Whether the failed status was already spoken for by the fatal path.
-bool statusQuiet() {
-    return data::gBtrStat == btr::kOk || data::gBtrStat == btr::kDuplicateKey ||
-           data::gBtrStat == btr::kKeyNotFound || data::gBtrStat == btr::kEndOfFile;
-}
-
 }  // namespace
 
 std::string KyuyoSubDefaultName(int16_t subCode) {
@@ -99,12 +93,7 @@ bool StoreKyuyoSubName(int16_t nameCode, int16_t subCode, const std::string& nam
         data::putI16(r.data(), 4, subCode);
     }
     rt::StrToBytes(name, rt::Field(r.data() + 6, kTextLen), kTextLen);
-    if (found) {
-        data::UpdateKyuyo(r);
-    } else {
-        data::WriteKyuyo(r);
-    }
-    return data::gBtrStat == btr::kOk;
+    return !(found ? data::UpdateKyuyo(r) : data::WriteKyuyo(r)).failed();
 }
 
 void KyuyoSetBook::ClearKoumoku() {
@@ -156,6 +145,7 @@ KyuyoSetBook::SaveResult KyuyoSetBook::StoreKyuyoSet(int16_t nameCode, int16_t s
                                                      int16_t payKouza) {
     const auto before = mItems;
     mFailureReported = false;
+    const data::ErrorBoxWatch boxes;
     bool ok = btr::beginTransaction() == btr::kOk;
     bool noName = false;
     if (ok) {
@@ -167,13 +157,11 @@ KyuyoSetBook::SaveResult KyuyoSetBook::StoreKyuyoSet(int16_t nameCode, int16_t s
             ok = false;
         } else {
             data::putI16(r.data(), 4, payKouza);
-            data::UpdateKyuyo(r);
-            ok = data::gBtrStat == btr::kOk && storeRows(nameCode, subCode);
+            ok = !data::UpdateKyuyo(r).failed() && storeRows(nameCode, subCode);
         }
     }
     if (ok && btr::endTransaction() == btr::kOk) return SaveResult::Saved;
-    // The fatal path has shown its own text for any other status.
-    mFailureReported = !statusQuiet();
+    mFailureReported = boxes.told();
     if (btr::inTransaction()) btr::abortTransaction();
     mItems = before;
     return noName ? SaveResult::NoName : SaveResult::Failed;
@@ -187,12 +175,10 @@ bool KyuyoSetBook::storeRows(int16_t nameCode, int16_t subCode) {
             highest = std::max(highest, data::getI16(r.data(), 13));
     for (bool on = firstOf(kRowKind, nameCode, r); on;) {
         if (data::getI16(r.data(), 15) == subCode) {
-            data::DeleteKyuyo();
-            if (data::gBtrStat != btr::kOk) return false;
+            if (data::DeleteKyuyo().failed()) return false;
         }
         on = nextOf(kRowKind, nameCode, r);
     }
-    if (data::gBtrStat != btr::kOk && data::gBtrStat != btr::kEndOfFile) return false;
     auto next = static_cast<int16_t>(highest + 1);
     for (int16_t type = 0; type < kKyuyoItemTypes; ++type) {
         auto& list = mItems[static_cast<std::size_t>(type)];
@@ -210,8 +196,7 @@ bool KyuyoSetBook::storeRows(int16_t nameCode, int16_t subCode) {
             data::putI16(r.data(), 11, type == 2 ? item.kouzaCode : int16_t{0});
             data::putI16(r.data(), 13, item.itemNo);
             data::putI16(r.data(), 15, subCode);
-            data::WriteKyuyo(r);
-            if (data::gBtrStat != btr::kOk) return false;
+            if (data::WriteKyuyo(r).failed()) return false;
         }
     }
     return true;

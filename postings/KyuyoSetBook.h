@@ -51,7 +51,7 @@ class KyuyoSetBook {
     // keeps its place with its flag set.
     std::array<std::vector<KyuyoSetItem>, kKyuyoItemTypes> mItems;
     std::array<int16_t, kKyuyoItemTypes> mKoumokuCnt{};
-    // The last failed save was already reported by the fatal path.
+    // The last failed save was already told by the access layer.
     bool mFailureReported = false;
 
   private:

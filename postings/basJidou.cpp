@@ -132,20 +132,21 @@ void SetJidouLine(data::SuitouLine& line) {
     line.kyuyoFlg = gJidouFlags.kyuyoFlg;
 }
 
-void SubJidouKinyu(int32_t& startDate) {
+data::WriteResult SubJidouKinyu(int32_t& startDate) {
     gJidouFlags.jidouFlg = 1;
     gJidouFlags.kyuyoFlg = 0;
     data::SuitouLine line;
-    data::gBtrStat = 0;
+    data::WriteResult result;
     for (const JidouPosting& p : JidouPostings(gJidou(), startDate)) {
         gJidouFlags.cashFlg = p.cashFlg;
         gJidouFlags.kouzaFlg = p.kouzaFlg;
         SetJidouLine(line);
         line.date = p.date;
         line.seqNo = static_cast<int16_t>(data::FncGetDayMaxNo(p.date) + 1);
-        data::WriteSuitou(line);
-        if (data::gBtrStat != 0) return;
+        result += data::WriteSuitou(line);
+        if (result.failed()) return result;
     }
+    return result;
 }
 
 }  // namespace postings

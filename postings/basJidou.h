@@ -60,8 +60,7 @@ void SetJidouLine(data::SuitouLine& line);
 // Writes the current entry's lines for the fiscal year that starts on
 // startDate into the open ledger file, each with the next free sequence
 // number of its day. The ledger and instalment files must be open. Stops at
-// the first line that is not stored, its status left in gBtrStat (0 when
-// every line was).
-void SubJidouKinyu(int32_t& startDate);
+// the first line that is not stored.
+data::WriteResult SubJidouKinyu(int32_t& startDate);
 
 }  // namespace postings

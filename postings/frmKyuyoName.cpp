@@ -164,8 +164,7 @@ void frmKyuyoName::cmdInsert_Click() {
     data::putI16(rec.data(), k::kNameCode, code);
     shell::StrToBytes(text, rt::Field(rec.data() + k::kName, k::kTextLen), k::kTextLen);
     data::gKyuyoBlk.KeyNo = 0;
-    data::WriteKyuyo(rec);
-    if (data::gBtrStat != btr::kOk) {
+    if (data::WriteKyuyo(rec).failed()) {
         shell::FncMsgBox(kNotAdded, 0, "");
         return;
     }
@@ -192,8 +191,7 @@ void frmKyuyoName::cmdUpdate_Click() {
     const std::string oldName =
         shell::BytesToStr(rt::ConstField(rec.data() + k::kName, k::kTextLen));
     shell::StrToBytes(text, rt::Field(rec.data() + k::kName, k::kTextLen), k::kTextLen);
-    data::UpdateKyuyo(rec);
-    if (data::gBtrStat != btr::kOk) {
+    if (data::UpdateKyuyo(rec).failed()) {
         shell::FncMsgBox(kNotChanged, 0, "");
         return;
     }

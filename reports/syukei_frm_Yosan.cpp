@@ -455,14 +455,7 @@ bool syukei_frm::WriteYosanGrid(int16_t mode) {
     const forms::FlexGrid& months = grdYosanHimoku(kMonths);
     const forms::FlexGrid& names = grdYosanHimoku(kNames);
     auto& blk = data::gYosanBlk;
-    bool reported = false;
-    const auto failed = [&] {
-        if (data::gBtrStat == 0) return false;
-        // Status 5 is quiet in the access layer; any other has been through
-        // the fatal path, which spoke for itself.
-        reported = data::gBtrStat != btr::kDuplicateKey;
-        return true;
-    };
+    const data::ErrorBoxWatch boxes;
     // The old budgets go only together with the new ones: a failure part-way
     // leaves the year's budgets as they were.
     const bool own = !btr::inTransaction() && btr::beginTransaction() == btr::kOk;
@@ -474,12 +467,10 @@ bool syukei_frm::WriteYosanGrid(int16_t mode) {
     while (ok && data::gBtrStat == btr::kOk) {
         const uint8_t k = blk.Rec[1];
         if (mode == 1 ? k == aggregation::kYosanSavings : k <= aggregation::kYosanExpense) {
-            data::DeleteYosan();
-            if (failed()) ok = false;
+            if (data::DeleteYosan().failed()) ok = false;
         }
         if (ok) data::ReadNxtYosan();
     }
-    data::gBtrStat = ok ? 0 : data::gBtrStat;
     for (int32_t r = 1; ok && r < months.rows(); ++r) {
         int32_t cells[12];
         bool positive = false;
@@ -505,8 +496,8 @@ bool syukei_frm::WriteYosanGrid(int16_t mode) {
         }
         for (int32_t k = 1; ok && k <= 12; ++k) {
             line.amount = cells[k - 1];
-            data::WriteYosan(mSuiiMonth[static_cast<std::size_t>(k)], line);
-            if (failed()) ok = false;
+            if (data::WriteYosan(mSuiiMonth[static_cast<std::size_t>(k)], line).failed())
+                ok = false;
         }
     }
     if (own) {
@@ -518,7 +509,7 @@ bool syukei_frm::WriteYosanGrid(int16_t mode) {
     }
     mYosanSuiiLoaded = 0;
     mYosanChanged = 0;
-    if (!ok && !reported) shell::FncMsgBox(kNotKept, 48, "");
+    if (!ok && !boxes.told()) shell::FncMsgBox(kNotKept, 48, "");
     return ok;
 }
 

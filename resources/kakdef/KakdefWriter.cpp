@@ -83,8 +83,8 @@ bool writeCategories(const fs::path& source, const fs::path& work, const fs::pat
         rec.order = code[level];
         rec.protect = categories::kProtectNone;
         categories::SetHimokuKey(4, rec);
-        categories::WriteHimoku(rec);
-        if (data::gBtrStat != btr::kOk) return fail(source.string() + ": cannot store " + line);
+        if (categories::WriteHimoku(rec).failed())
+            return fail(source.string() + ": cannot store " + line);
     }
     categories::CloseHimoku();
     return moveOut(work, "Himoku.dat", target);
@@ -96,8 +96,7 @@ bool writeUnits(const fs::path& source, const fs::path& work, const fs::path& ta
     for (const std::string& line : linesOf(source)) {
         data::gTaniBlk.Rec.code = ++code;
         shell::StrToBytes(line, rt::Field(data::gTaniBlk.Rec.text), 10);
-        data::WriteTani();
-        if (data::gBtrStat != btr::kOk) return fail("cannot store the unit " + line);
+        if (data::WriteTani().failed()) return fail("cannot store the unit " + line);
     }
     data::CloseTani();
     return moveOut(work, "Tani.dat", target);
@@ -119,8 +118,8 @@ bool writePackaging(const fs::path& source, const fs::path& work, const fs::path
         environment::gPackNOx = static_cast<float>(rt::Val(f[3]));
         environment::gPackCode1 = environment::gPackCode2 = environment::gPackCode3 = 0;
         environment::gPackWeight = 0;
-        environment::WritePack();
-        if (data::gBtrStat != btr::kOk) return fail("cannot store the packaging kind " + line);
+        if (environment::WritePack().failed())
+            return fail("cannot store the packaging kind " + line);
     }
     environment::ClosePack();
     std::error_code ec;

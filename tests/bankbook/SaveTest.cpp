@@ -161,7 +161,13 @@ TEST_F(SaveTest, FailingInsertLeavesTheFilesAsTheyWere) {
     EXPECT_TRUE(hasCompanion(d, 2));
     EXPECT_EQ(book.at(3).seqNo, 0);
 
+    // After the failure leaving asks first, whatever the save mode: Cancel
+    // stays with nothing written, Yes saves.
     book.at(2).seqNo = 2;
+    driver.expectBox(2, "変更内容を保存しますか");
+    EXPECT_EQ(book.SuitoHozon(), 1);
+    EXPECT_EQ(storedAll().size(), 2u);
+    driver.expectBox(6, "変更内容を保存しますか");
     EXPECT_EQ(book.SuitoHozon(), 0);
     all = storedAll();
     ASSERT_EQ(all.size(), 3u);

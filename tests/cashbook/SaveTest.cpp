@@ -5,6 +5,7 @@
 #include "accounts/CreditRevoListBook.h"
 #include "accounts/basRevoRead.h"
 #include "accounts/basRevoWork.h"
+#include "tests/accounts/RevoValues.h"
 #include "tests/cashbook/CashFixture.h"
 
 namespace cashtest {
@@ -231,11 +232,81 @@ TEST_F(SaveTest, FailingInsertLeavesTheFilesAsTheyWere) {
     // The lines are as before the save: the new line has no number yet.
     EXPECT_EQ(book.at(4).seqNo, 0);
 
-    // Once the clash is gone the same lines save.
+    // Once the clash is gone the same lines save; after the failure the save
+    // asks first, whatever the save mode.
     book.at(3).seqNo = 2;
+    driver.expectBox(6, "変更内容を保存しますか");
     EXPECT_EQ(book.save(), 0);
     EXPECT_EQ(storedDay(d1).size(), 2u);
     EXPECT_EQ(storedDay(d1)[0].amount, 111);
+}
+
+// A card that pays by revolving and has no revolving purchase: its schedule
+// has nothing to write, and an ordinary purchase on it still saves, stores
+// its one payment, and leaves the book free to be left.
+TEST_F(SaveTest, APurchaseOnARevolvingCardWithoutRevolvingUsesSaves) {
+    const int32_t d = day(6, 10);
+    storeCard(1, 15, 2, 27);
+    accounts::OpenCredit2();
+    accounts::SetCredit2Vars(accounts::testing::tierTerms());
+    accounts::Credit2Key.clear();
+    accounts::PutKeyI16(accounts::Credit2Key, 0, 1);
+    accounts::Credit2Key.setStoredKeyNumber(0);
+    accounts::WriteCredit2();
+    ASSERT_EQ(data::gBtrStat, 0);
+    data::gCreditTbl.assign(1, data::CreditEntry{});
+    data::gCreditTbl[0].code = 1;
+    data::gCreditTbl[0].revoFlg = 1;
+
+    // A new purchase, then the same purchase changed.
+    for (const int16_t seqNo : {0, 1}) {
+        SCOPED_TRACE(seqNo);
+        Book book;
+        book.load(d, d);
+        const int16_t i = book.mLineCnt > 0 ? 1 : book.add(line(d, seqNo, 1, 3, 5000, 1));
+        book.at(i).amount = 5000 + seqNo;
+        book.at(i).rowState = 1;
+        book.AddBunkatuSchedule(book.at(i));
+        book.at(i).bunkatuNo = book.mBunkatuCnt;
+        data::gCreditTbl[0].revoChanged = 1;
+        EXPECT_EQ(book.save(), 0);
+        EXPECT_EQ(book.mChanged, 0);
+        const auto stored = storedDay(d);
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_EQ(stored[0].amount, 5000 + seqNo);
+        EXPECT_EQ(instalments(d, stored[0].seqNo).size(), 1u);
+    }
+}
+
+// A save that fails is told once; from then on leaving asks whether to
+// save, whatever the save mode: Cancel stays, Yes tries again, No leaves
+// without the changes.
+TEST_F(SaveTest, AFailedSaveLetsTheUserLeaveOrStay) {
+    const int32_t d = day(6, 2);
+    store(line(d, 1, 1, 3, 200));
+    store(line(d, 2, 1, 3, 300));
+    Book book;
+    book.load(d, d);
+    book.at(2).seqNo = 1;  // two lines claim one number: the insert fails
+    driver.expectBox(1, "保存できませんでした");
+    EXPECT_EQ(book.save(), 1);
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
+
+    driver.expectBox(2, "変更内容を保存しますか");  // Cancel: stay
+    EXPECT_EQ(book.save(), 1);
+    driver.expectBox(6, "変更内容を保存しますか");  // Yes: the same failure again
+    driver.expectBox(1, "保存できませんでした");
+    EXPECT_EQ(book.save(), 1);
+    driver.expectBox(7, "変更内容を保存しますか");  // No: leave
+    EXPECT_EQ(book.save(), 0);
+    EXPECT_EQ(book.mChanged, 0);
+    EXPECT_EQ(storedDay(d).size(), 2u);
+
+    // Once left, the next save asks nothing again.
+    book.at(2).seqNo = 2;
+    book.at(2).amount = 333;
+    EXPECT_EQ(book.save(), 0);
+    EXPECT_EQ(storedDay(d)[1].amount, 333);
 }
 
 TEST_F(SaveTest, ConfirmModeAndUndatedLines) {

@@ -57,6 +57,7 @@ TEST(TotalsTest, WhatCountsAsIncomeAndExpense) {
         {"クレジット支払", {2, 7, 300}, 0, 0},
         {"deleted row", {1, 3, 700, 0, data::kRowDeleted}, 0, 0},
         {"negative cash income", {0, 5, -500}, -500, 0},
+        {"amount typed before the category", {0, 0, 800}, 0, 0},
     };
     for (const Case& c : cases) {
         SuitouBook b = bookOf({c.line});

@@ -284,9 +284,10 @@ TEST_F(KouzaMonthTest, InstalmentsBeyondThe32BitRangeStopAtTheirCap) {
 
 TEST(KouzaZandakaTest, AnOverflowMarksOnlyItsAccount) {
     gKouzaTbl = {KouzaEntry{0, "A", 1, 0, 0}, KouzaEntry{0, "B", 2, 0, 0}};
-    std::vector<SuitouLine> lines(6);
+    std::vector<SuitouLine> lines(7);
     auto set = [&](int i, int16_t kind, int16_t kouza, int32_t amount, int32_t balance) {
         lines[i].kind = kind;
+        lines[i].code1 = 5;
         lines[i].kouzaCode = kouza;
         lines[i].amount = amount;
         lines[i].zandaka = balance;
@@ -297,13 +298,16 @@ TEST(KouzaZandakaTest, AnOverflowMarksOnlyItsAccount) {
     set(4, 0, 9, 10, -4);    // no such account
     set(5, 1, 2, 5, -5);
     lines[5].rowState = kRowDeleted;
+    set(6, 0, 2, 50, -6);  // an amount typed before the category: no entry yet
+    lines[6].code1 = 0;
     std::vector<KouzaTotal> totals;
-    CalcKouzaZandaka(lines, 5, totals, {std::numeric_limits<int32_t>::max() - 500, 100});
+    CalcKouzaZandaka(lines, 6, totals, {std::numeric_limits<int32_t>::max() - 500, 100});
     EXPECT_EQ(lines[1].zandaka, std::numeric_limits<int32_t>::max());
     EXPECT_EQ(lines[2].zandaka, -2);
     EXPECT_EQ(lines[3].zandaka, 110);
     EXPECT_EQ(lines[4].zandaka, -4);
     EXPECT_EQ(lines[5].zandaka, -5);
+    EXPECT_EQ(lines[6].zandaka, 110);
     EXPECT_EQ(gZandakaOver, (std::vector<int16_t>{1, 0}));
     EXPECT_EQ(totals[1], (KouzaTotal{10, 0}));
 }

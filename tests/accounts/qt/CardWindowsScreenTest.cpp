@@ -15,6 +15,7 @@
 #include "accounts/itiran3_frm.h"
 #include "cashbook/SuitouCols.h"
 #include "cashbook/frmSuitouG.h"
+#include "data/basKakeiInfo.h"
 #include "data/basTable.h"
 #include "lifecycle/frmNavi.h"
 #include "lifecycle/frmSyokiSet.h"
@@ -94,6 +95,16 @@ class CardWindows : public testsupport::ProgramScreen {
         typeText(QString::fromStdString(card));
         keyReturn();
         ASSERT_EQ(book->grdSuitou.textMatrix(1, cashbook::ColOf(cashbook::Item::Kouza)), card);
+    }
+    // A limit of 500,000 yen at 15.00 %, paid 5,000 yen a month.
+    static accounts::RevoTerms revolvingTerms() {
+        accounts::RevoTerms terms;
+        terms.Code = 1;
+        terms.Limit = 500000;
+        terms.Rate = 1500;
+        terms.Upto[1] = 500000;
+        terms.Pay[1] = 5000;
+        return terms;
     }
     // A click on the card cell of a line paid by card opens its payment plan.
     void reopenCardCell() {
@@ -448,12 +459,7 @@ TEST_F(CardWindows, ACardPurchaseGetsAnInstalmentPlan) {
 // On a revolving card the same purchase becomes revolving: the schedule is
 // shown, the list of uses names the purchase, and OK marks the line.
 TEST_F(CardWindows, ACardPurchaseBecomesRevolving) {
-    accounts::RevoTerms terms;
-    terms.Code = 1;
-    terms.Limit = 500000;
-    terms.Rate = 1500;
-    terms.Upto[1] = 500000;
-    terms.Pay[1] = 5000;
+    const accounts::RevoTerms terms = revolvingTerms();
     storeCard("JCB", &terms);
     buyWithCard("12000", "JCB");
     if (HasFatalFailure()) return;
@@ -484,6 +490,40 @@ TEST_F(CardWindows, ACardPurchaseBecomesRevolving) {
     reopenCardCell();
     ASSERT_TRUE(done);
     EXPECT_EQ(book->mLines.at(1).revoFlg, 1);
+}
+
+// A revolving card with no revolving purchase yet takes an ordinary purchase:
+// the month button saves it and shows the other month, no box comes up, and
+// the purchase is there with its card when the user comes back.
+TEST_F(CardWindows, AnOrdinaryPurchaseOnARevolvingCardSavesAndTheMonthCanBeLeft) {
+    const accounts::RevoTerms terms = revolvingTerms();
+    storeCard("JCB", &terms);
+    answerEveryBox();
+    buyWithCard("7000", "JCB");
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(book->mLines.at(1).revoFlg, 0);
+    ASSERT_EQ(book->mChanged, 1);
+
+    const int32_t shown = data::gDate;
+    // Towards the middle of the year, so both moves stay inside it.
+    const int16_t away = shown - 40 < data::gStartDate ? 1 : 0;
+    clickOn(book->cmdMonth(away));
+    settle(50);
+    EXPECT_TRUE(boxTexts_.isEmpty()) << boxTexts_.join("|").toStdString();
+    EXPECT_EQ(book->mChanged, 0) << "the purchase was not saved";
+    EXPECT_NE(data::gDate, shown) << "the month button did nothing";
+    EXPECT_EQ(book->grdSuitou.textMatrix(1, cashbook::ColOf(cashbook::Item::Himoku)), "");
+
+    clickOn(book->cmdMonth(1 - away));
+    settle(50);
+    EXPECT_EQ(data::gDate, shown);
+    const auto line = static_cast<std::size_t>(book->grdSuitou.rowData(1));
+    ASSERT_GT(line, 0u);
+    EXPECT_EQ(book->mLines.at(line).amount, 7000);
+    EXPECT_EQ(book->mLines.at(line).creditCode, 1);
+    EXPECT_GT(book->mLines.at(line).seqNo, 0) << "the purchase was not stored";
+    EXPECT_EQ(book->grdSuitou.textMatrix(1, cashbook::ColOf(cashbook::Item::Kouza)), "JCB");
+    EXPECT_TRUE(boxTexts_.isEmpty()) << boxTexts_.join("|").toStdString();
 }
 
 }  // namespace
