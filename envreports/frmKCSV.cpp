@@ -58,21 +58,7 @@ void frmKCSV::Form_Load() {
     Text1.setText(data::gKakeiboPath + "環境0" + std::to_string(mSyurui + 1) + ".csv");
     lblKikan.setCaption("集計期間：\n" + rt::FormatDate(data::gStartDate, "   yyyy年m月d日") +
                         "から" + rt::FormatDate(data::gEndDate, "yyyy年m月d日まで "));
-    const IKankyoSource* owner = source();
-    switch (mSyurui) {
-        case 0:
-            LblCap1.setCaption("【 購入量 】");
-            break;
-        case 2:
-            LblCap1.setCaption("【 生ごみ 】");
-            break;
-        case 4:
-            LblCap1.setCaption("【 ＣＯ２排出量 】");
-            break;
-        default:
-            LblCap1.setCaption(owner != nullptr ? owner->PackNameCaption() : "");
-            break;
-    }
+    LblCap1.setCaption(KindNameCaption(mSyurui, source()));
 }
 
 void frmKCSV::Form_Unload() {
