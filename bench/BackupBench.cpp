@@ -1,7 +1,11 @@
 // Backup and restore of a fiscal year of 20,000 ledger lines with the
 // category, account and card files, headless, each alternated with zip and
-// unzip of the same files: the archive made and copied to the backup folder
-// beside zip writing its archive there; the restore beside the least a
+// unzip of the same files. The backup copies the files aside, packs them and
+// copies the archive to the backup folder, where it becomes final only once
+// it and its folder are on the disk; its reference zips the same files into a
+// name beside the final one, syncs that archive, renames it into place and
+// syncs the folder: a zip left unsynced times a backup that a power cut can
+// still take away. The restore is timed beside the least a
 // restore that survives a power cut must do. The restore unpacks the
 // archive, opens every record file, and replaces the year's files all at
 // once behind an intent record, each file on the disk before the switch.
@@ -37,7 +41,8 @@
 namespace {
 
 constexpr int kLines = 20000;
-constexpr double kGoal = 1.5;
+constexpr double kBackupGoal = 1.2;
+constexpr double kRestoreGoal = 1.5;
 constexpr int kRounds = 5;
 
 void writeYear(uint32_t seed) {
@@ -115,7 +120,17 @@ int main() {
     const std::string zip = (root / "plain/year.zip").string();
     std::string files;
     for (const std::string& name : list) files += " '" + data::gKakeiboPath + name + "'";
-    const std::string zipCommand = "rm -f '" + zip + "' && zip -q -j '" + zip + "'" + files;
+    const std::string zipPart = zip + ".part";
+    const std::string zipCommand = "rm -f '" + zipPart + "' && zip -q -j '" + zipPart + "'" + files;
+    // The zip made durably, as the backup's archive is.
+    const auto zipDurably = [&] {
+        bool ok = std::system(zipCommand.c_str()) == 0;
+        syncPath(zipPart, false, ok);
+        std::error_code ec;
+        std::filesystem::rename(zipPart, zip, ec);
+        syncPath(std::filesystem::path(zip).parent_path(), true, ok);
+        return ok && !ec;
+    };
     const std::string unzipInto = "unzip -q -o '" + zip + "' -d";
 
     const lifecycle::BackupRequest request{1, "bench", 2002, (root / "saved").string()};
@@ -127,7 +142,7 @@ int main() {
             right = lifecycle::MakeBackupArchive(request) &&
                     lifecycle::CopyBackupArchive(request) && right;
         },
-        [&] { zipped = std::system(zipCommand.c_str()) == 0 && zipped; });
+        [&] { zipped = zipDurably() && zipped; });
     // Each round starts with the ledger gone and ends with both results read
     // back, outside the times.
     const lifecycle::RecoveryRequest recovery{lifecycle::BackupArchivePath(request), "LZH", 2002, 1,
@@ -157,11 +172,12 @@ int main() {
     }
 
     std::printf("%zu bytes of ledger, %zu files\n", original.size(), list.size());
-    const bool backupMet = bench::Report("backup", "backup archive made and copied",
-                                         "zip of the same files", backups, kGoal);
-    const bool restoreMet =
-        bench::Report("restore", "restore of the archive",
-                      "unzip of the same files, synced and renamed into place", restores, kGoal);
+    const bool backupMet =
+        bench::Report("backup", "backup archive made and copied",
+                      "zip of the same files, synced and renamed into place", backups, kBackupGoal);
+    const bool restoreMet = bench::Report("restore", "restore of the archive",
+                                          "unzip of the same files, synced and renamed into place",
+                                          restores, kRestoreGoal);
     lifecycle::ClearFolder(lifecycle::BackupWorkFolder());
     std::filesystem::remove_all(root);
     if (!right || !zipped) {

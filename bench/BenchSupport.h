@@ -130,6 +130,26 @@ inline int32_t WalkYears(std::initializer_list<int16_t> years) {
     return count;
 }
 
+// The cash lines dated from..to, by the cash key, each line's fields taken
+// out of its record: what a view or a printout of the cash book reads.
+inline int64_t WalkCashLines(int32_t from, int32_t to) {
+    int64_t sum = 0;
+    auto& blk = data::gSuitouBlk;
+    blk.KeyNo = 7;
+    blk.KeyBuf.clear();
+    blk.KeyBuf[0] = 1;
+    data::putI32(blk.KeyBuf.data(), 1, from);
+    for (data::ReadGeSuitou(); data::gBtrStat == 0 && blk.Rec[data::suitou_rec::kCashFlg] == 1 &&
+                               data::getI32(blk.Rec.data(), data::suitou_rec::kDate) <= to;
+         data::ReadNxtSuitou()) {
+        data::SuitouLine line;
+        data::SuitouRecToLine(blk.Rec, line);
+        sum += line.amount;
+    }
+    data::gBtrStat = 0;
+    return sum;
+}
+
 // The account lines dated from..to, by the account key.
 inline int32_t WalkAccountLines(int32_t from, int32_t to = std::numeric_limits<int32_t>::max()) {
     int32_t count = 0;

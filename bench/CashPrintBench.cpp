@@ -1,7 +1,9 @@
 // The cash book's printout of a month of 3,000 lines to PDF, from the print
-// command to the written file, beside a plain QPainter replay of the same
-// texts and lines into a PDF of the same paper: one font per face and size,
-// each text drawn whole where the list puts it.
+// command to the written file: the program reads the month's lines from the
+// ledger file, lays them out and draws them. Its reference reads the same
+// lines by the same key, each taken out of its record, then replays the same
+// texts and lines into a PDF of the same paper with plain QPainter: one font
+// per face and size, each text drawn whole where the list puts it.
 #include <QFile>
 #include <cstdio>
 #include <string>
@@ -47,7 +49,8 @@ int main(int argc, char** argv) {
     bench::OpenCashBook();
     bench::WriteExpenseCategories(kCategories);
     const int32_t first = rt::DateSerial(2002, 6, 1);
-    writeMonth(first, rt::DateSerial(2002, 6, 30), 4242);
+    const int32_t last = rt::DateSerial(2002, 6, 30);
+    writeMonth(first, last, 4242);
 
     shell::SetIniSuitouDisp("0");
     shell::SetIniGekkei("0");
@@ -73,6 +76,7 @@ int main(int argc, char** argv) {
     prn::printer().setOutput(&backend);
     bench::PlainReplay replay;
     bool written = true;
+    int64_t read = 0;
     const QString plainPdf = printing.pdfPath("plain.pdf");
     const bench::Pairs pairs = bench::TimePairs(
         kRounds,
@@ -80,7 +84,10 @@ int main(int argc, char** argv) {
             window.PRStart(0);
             written = written && !backend.lastPdf().isEmpty() && QFile::remove(backend.lastPdf());
         },
-        [&] { written = written && replay.write(job, plainPdf); });
+        [&] {
+            read = bench::WalkCashLines(first, last);
+            written = written && replay.write(job, plainPdf);
+        });
 
     std::printf("%zu pages, %zu texts\n", job.pages.size(), texts);
     const bool met = bench::Report("cash book printout", "cash book month printout to PDF",
@@ -88,7 +95,7 @@ int main(int argc, char** argv) {
     prn::printer().setOutput(nullptr);
     window.unload();
     bench::CloseCashBook();
-    if (!oneJob || texts < static_cast<std::size_t>(kMonthLines) || !written) {
+    if (!oneJob || texts < static_cast<std::size_t>(kMonthLines) || !written || read <= 0) {
         bench::ReportWrong("cash book printout", "the printout or a PDF was not written");
         return 1;
     }

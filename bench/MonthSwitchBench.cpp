@@ -18,7 +18,6 @@
 #include <QVBoxLayout>
 
 #include <malloc.h>
-#include <sqlite3.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -409,17 +408,18 @@ bool report(const std::string& book, const bench::Pairs& pairs, bool same) {
 // start does, so nothing of the writing and the timing stays in it. The
 // cash book starts in its day view; the click on the period view then shows
 // the month, and what the heap grew by, over the lines it added, is the cost
-// of a shown line. SQLite's page cache is left out of that: it is bounded per
-// file whatever a month shows, and the process's size counts it.
+// of a shown line, SQLite's page cache included: the pages a month's reads
+// bring in are memory the shown lines cost, and the bare table's side pays
+// none. The process's size counts everything.
 
 constexpr const char* kReopenedRoot = "LEDGRIX_BENCH_REOPEN_ROOT";
 constexpr const char* kSwitchesMet = "LEDGRIX_BENCH_SWITCHES_MET";
 constexpr double kLineLimitKb = 1.5;
 constexpr double kProcessLimitMb = 60;
 
-int64_t heapOutsideSqlite() {
+int64_t heapInUse() {
     const struct mallinfo2 m = ::mallinfo2();
-    return static_cast<int64_t>(m.uordblks + m.hblkhd) - sqlite3_memory_used();
+    return static_cast<int64_t>(m.uordblks + m.hblkhd);
 }
 
 // VmRSS and VmHWM of this process in MB; an exec starts VmHWM afresh.
@@ -448,20 +448,20 @@ bool measureMemory(qtui::QtBackend& backend, cashbook::frmSuitouG& book, const N
     QCoreApplication::processEvents();
     const int32_t day = book.mFromDate;
     const int dayLines = shownLines(book);
-    const int64_t dayHeap = heapOutsideSqlite();
+    const int64_t dayHeap = heapInUse();
     const int painted = paints.count;
     click(backend.windowOf(book)->viewOf(book.optKikan(0)));
     waitPainted(paints, painted);
     const int monthLines = shownLines(book);
-    const int64_t monthHeap = heapOutsideSqlite();
+    const int64_t monthHeap = heapInUse();
     const auto [rss, peak] = processSizeMb();
 
     PlainView plain(grid->size(), book.grdSuitou.cols());
     plain.show(day, day, 0, names);
     const int plainDayLines = plain.lines();
-    const int64_t plainDayHeap = heapOutsideSqlite();
+    const int64_t plainDayHeap = heapInUse();
     plain.show(book.mFromDate, book.mToDate, 0, names);
-    const int64_t plainMonthHeap = heapOutsideSqlite();
+    const int64_t plainMonthHeap = heapInUse();
     const std::string perLine = "month open: heap per shown line (KB)";
     if (monthLines != kMonthLines || plain.lines() != monthLines || dayLines != plainDayLines ||
         dayLines >= monthLines) {

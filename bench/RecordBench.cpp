@@ -2,7 +2,9 @@
 // table with the same ten indexes, at 10,000, 100,000 and 1,000,000 ledger
 // lines (or the sizes given as arguments):
 //   fill       every line inserted in one transaction
-//   key order  every line read in date order (first, then next)
+//   key order  every line read in the order of each of the ten keys in
+//              turn (first, then next), on lines filled in the order a
+//              household enters them: a few days late, mostly in date order
 //   get equal  5,000 look-ups on the unique (date, sequence) key
 //   short scan 5,000 times an equal get on the date, then four next: the
 //              program's commonest read
@@ -18,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -83,10 +86,23 @@ std::vector<Line> makeLines(int count) {
         std::memset(l.remarks, ' ', 30);
         std::snprintf(l.remarks, 30, "line %d", l.amount);
     }
-    // A year's lines come in roughly in date order, as they are entered.
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const Line& a, const Line& b) { return a.date < b.date; });
-    return lines;
+    // A household enters a line up to a week after its day, a few days'
+    // receipts at a time: the lines come in mostly in date order, each
+    // day's sequence numbers in the order they were entered.
+    std::vector<std::pair<int32_t, std::size_t>> entered;
+    entered.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        entered.emplace_back(lines[i].date + static_cast<int32_t>(nextRandom(r) % 7), i);
+    std::stable_sort(entered.begin(), entered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Line> ordered;
+    ordered.reserve(lines.size());
+    seqOfDate.clear();
+    for (const auto& [day, i] : entered) {
+        ordered.push_back(lines[i]);
+        ordered.back().seq = ++seqOfDate[ordered.back().date];
+    }
+    return ordered;
 }
 
 template <class T>
@@ -201,16 +217,20 @@ class Program {
         uint32_t len = kRecordLength;
         check(btr::BTRV(btr::kOpInsert, pos_, rec_, len, key_, 0, 0) == 0, "insert");
     }
-    int keyOrder() {
+    // The rows in the order of key keyNo: their count, and a sum that
+    // depends on their order.
+    std::pair<int, uint64_t> keyOrder(int16_t keyNo) {
         int count = 0;
+        uint64_t order = 0;
         uint32_t len = kRecordLength;
-        for (int16_t st = btr::BTRV(btr::kOpGetFirst, pos_, rec_, len, key_, 0, 0); st == 0;
-             st = btr::BTRV(btr::kOpGetNext, pos_, rec_, len, key_, 0, 0)) {
+        for (int16_t st = btr::BTRV(btr::kOpGetFirst, pos_, rec_, len, key_, 0, keyNo); st == 0;
+             st = btr::BTRV(btr::kOpGetNext, pos_, rec_, len, key_, 0, keyNo)) {
+            order = order * 31 + static_cast<uint32_t>(amountOf(rec_));
             if (++count % (kBatch * kScanRows) == 0) btr::endReadRun();
             len = kRecordLength;
         }
         btr::endReadRun();
-        return count;
+        return {count, order};
     }
     int64_t getEqual(const std::vector<Line>& lines) {
         int64_t sum = 0;
@@ -274,6 +294,16 @@ const char* kPlainSchema =
     "CREATE INDEX k8 ON suitou(accountflag, date);"
     "CREATE INDEX k9 ON suitou(automatic);";
 
+// The columns of each index kN above, by their place in the table.
+const std::vector<std::vector<int>> kKeyColumns = {
+    {4},    {0, 3, 4},      {0, 3, 2, 4}, {0, 3, 2, 1, 4}, {5, 4},
+    {4, 7}, {15, 16, 8, 4}, {13, 4},      {14, 4},         {15},
+};
+const char* const kColumnNames[] = {"kind",      "code3",   "code2",     "code1",  "date",
+                                    "card",      "account", "seq",       "source", "quantity",
+                                    "unit",      "amount",  "balance",   "cash",   "accountflag",
+                                    "automatic", "salary",  "revolving", "remarks"};
+
 void readRow(sqlite3_stmt* s, Line& l) {
     l.kind = static_cast<uint8_t>(sqlite3_column_int(s, 0));
     l.code3 = static_cast<int16_t>(sqlite3_column_int(s, 1));
@@ -326,27 +356,34 @@ class Plain {
         check(sqlite3_step(insert_) == SQLITE_DONE, "plain insert");
         sqlite3_reset(insert_);
     }
-    int keyOrder() {
+    std::pair<int, uint64_t> keyOrder(int16_t keyNo) {
         int count = 0;
-        sqlite3_stmt* s = orderAll_;
+        uint64_t order = 0;
+        const std::size_t k = static_cast<std::size_t>(keyNo);
+        const std::vector<int>& columns = kKeyColumns[k];
+        sqlite3_stmt* s = orderAll_[k];
         exec("BEGIN");
         while (sqlite3_step(s) == SQLITE_ROW) {
             readRow(s, row_);
+            order = order * 31 + static_cast<uint32_t>(row_.amount);
             if (++count % (kBatch * kScanRows) == 0) {
                 // Where the record manager ends its run, a plain reader that
-                // lets other processes write must end its query and restart.
-                const int64_t rowid = sqlite3_column_int64(s, 19);
+                // lets other processes write must end its query and restart
+                // after the last row's key and rowid.
+                std::vector<int64_t> at;
+                for (const int c : columns) at.push_back(sqlite3_column_int64(s, c));
+                at.push_back(sqlite3_column_int64(s, 19));
                 sqlite3_reset(s);
                 exec("COMMIT");
                 exec("BEGIN");
-                s = orderFrom_;
-                sqlite3_bind_int(s, 1, row_.date);
-                sqlite3_bind_int64(s, 2, rowid);
+                s = orderFrom_[k];
+                for (std::size_t i = 0; i < at.size(); ++i)
+                    sqlite3_bind_int64(s, static_cast<int>(i + 1), at[i]);
             }
         }
         sqlite3_reset(s);
         exec("COMMIT");
-        return count;
+        return {count, order};
     }
     int64_t getEqual(const std::vector<Line>& lines) {
         int64_t sum = 0;
@@ -401,23 +438,38 @@ class Plain {
             "INSERT INTO suitou VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11,"
             " ?12, 0, ?13, ?14, ?15, ?16, ?17, ?18)",
             insert_);
-        prep("SELECT *, rowid FROM suitou ORDER BY date, rowid", orderAll_);
-        prep("SELECT *, rowid FROM suitou WHERE (date, rowid) > (?1, ?2) ORDER BY date, rowid",
-             orderFrom_);
+        for (std::size_t k = 0; k < kKeyColumns.size(); ++k) {
+            std::string cols, marks;
+            for (std::size_t i = 0; i < kKeyColumns[k].size(); ++i) {
+                cols += std::string(kColumnNames[kKeyColumns[k][i]]) + ", ";
+                marks += "?" + std::to_string(i + 1) + ", ";
+            }
+            cols += "rowid";
+            marks += "?" + std::to_string(kKeyColumns[k].size() + 1);
+            const std::string from = "SELECT *, rowid FROM suitou INDEXED BY k" + std::to_string(k);
+            prep((from + " ORDER BY " + cols).c_str(), orderAll_[k]);
+            prep((from + " WHERE (" + cols + ") > (" + marks + ") ORDER BY " + cols).c_str(),
+                 orderFrom_[k]);
+        }
         prep("SELECT * FROM suitou WHERE date = ?1 AND seq = ?2", equal_);
         prep("SELECT * FROM suitou WHERE date >= ?1 ORDER BY date, rowid LIMIT 5", scan_);
     }
     void close() {
-        for (sqlite3_stmt* s : {insert_, orderAll_, orderFrom_, equal_, scan_}) sqlite3_finalize(s);
-        insert_ = orderAll_ = orderFrom_ = equal_ = scan_ = nullptr;
+        for (sqlite3_stmt* s : {insert_, equal_, scan_}) sqlite3_finalize(s);
+        for (auto* set : {&orderAll_, &orderFrom_})
+            for (sqlite3_stmt*& s : *set) {
+                sqlite3_finalize(s);
+                s = nullptr;
+            }
+        insert_ = equal_ = scan_ = nullptr;
         if (db_ != nullptr) sqlite3_close(db_);
         db_ = nullptr;
     }
 
     std::string path_;
     sqlite3* db_ = nullptr;
-    sqlite3_stmt *insert_ = nullptr, *orderAll_ = nullptr, *orderFrom_ = nullptr, *equal_ = nullptr,
-                 *scan_ = nullptr;
+    sqlite3_stmt *insert_ = nullptr, *equal_ = nullptr, *scan_ = nullptr;
+    std::array<sqlite3_stmt*, 10> orderAll_{}, orderFrom_{};
     Line row_{};
 };
 
@@ -457,13 +509,20 @@ int main(int argc, char** argv) {
                 rounds.fill, [&] { program.fill(lines); }, [&] { plain.fill(lines); }),
             kGoal);
 
-        int counts[2] = {0, 0};
+        // Every key in turn; each walk's rows must come in the same order.
+        std::pair<int, uint64_t> walks[2][10];
+        const auto walkAll = [&](auto& layer, std::pair<int, uint64_t>* into) {
+            for (int16_t k = 0; k < 10; ++k) into[k] = layer.keyOrder(k);
+        };
         met &= bench::Report("records key order " + n, "record manager", "plain SQLite",
                              bench::TimePairs(
-                                 rounds.order, [&] { counts[0] = program.keyOrder(); },
-                                 [&] { counts[1] = plain.keyOrder(); }),
+                                 rounds.order, [&] { walkAll(program, walks[0]); },
+                                 [&] { walkAll(plain, walks[1]); }),
                              kGoal);
-        check(counts[0] == size && counts[1] == size, "key order count");
+        for (int k = 0; k < 10; ++k) {
+            check(walks[0][k].first == size && walks[1][k].first == size, "key order count");
+            check(walks[0][k].second == walks[1][k].second, "key order");
+        }
 
         int64_t sums[2] = {0, 0};
         met &= bench::Report("records get equal " + n, "record manager", "plain SQLite",

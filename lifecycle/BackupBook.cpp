@@ -83,16 +83,15 @@ bool MakeBackupArchive(const BackupRequest& request) {
 bool CopyBackupArchive(const BackupRequest& request) {
     const std::string packed =
         sys::joinPath(BackupWorkFolder(), "家計" + std::to_string(request.yyyy) + ".lzh");
-    // The copy is made beside its final name and renamed over it; a run
-    // killed before the rename has its copy removed at the next start.
+    // The copy is made beside its final name and renamed over it, which
+    // replaces the old archive in one step on any file system (a USB stick
+    // too); a run killed before the rename has its copy removed at the next
+    // start.
     const std::string final = sys::resolvePath(BackupArchivePath(request));
-    const std::string part = final + ".part";
+    const std::string part = final + std::string(sys::kPartialCopyMark);
     sys::FileSwitch sw(SwitchWorkFolder("backup"));
-    bool copied = sw.begin({part}) && sys::copyNewFile(packed, part);
-    if (copied) {
-        sw.put(part, final);
-        copied = sw.commit();
-    }
+    const bool copied = sw.begin({part}) && sys::copyNewFile(packed, part) &&
+                        sys::replaceFile(part, final) && sw.commit();
     if (!copied) {
         shell::FncMsgOK(
             "バックアップファイルのコピーに失敗しました。\nバックアップ先の容量や書き込み可能かをご"
@@ -158,10 +157,8 @@ int otherYear(const std::vector<std::string>& names, std::int16_t yyyy,
     // The information line names the year the archive was made for.
     const std::string info = sys::joinPath(unpacked, std::to_string(yyyy) + ".tmp");
     if (sys::fileExists(info)) {
-        const std::string line = firstLine(info);
-        const std::size_t comma = line.rfind(',');
-        const std::string year = comma == std::string::npos ? "" : rt::Trim(line.substr(comma + 1));
-        if (isDigits(year) && std::stoi(year) != yyyy) return std::stoi(year);
+        const std::int16_t year = ParseBackupInfoLine(firstLine(info), yyyy).fiscalYear;
+        if (year != 0 && year != yyyy) return year;
     }
     return own ? 0 : other;
 }

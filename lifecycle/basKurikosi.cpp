@@ -584,8 +584,14 @@ void RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::strin
             "。");
         return;
     }
+    const int16_t year = data::gNendo;
     SubNendoKirikae(nextNendo(), owner, hub);
-    sw.commit();
+    if (!sw.commit()) {
+        sw.undo();
+        say("繰越したデータをディスクに書き込めませんでした。\n家計簿のデータはそのまま残っています"
+            "。");
+        SubNendoKirikae(year, owner, hub);
+    }
 }
 
 }  // namespace lifecycle

@@ -13,6 +13,7 @@
 #include "platform/base/StrConv.h"
 #include "platform/base/Utf8.h"
 #include "platform/records/RecordManager.h"
+#include "platform/sys/FileSwitch.h"
 #include "platform/sys/Paths.h"
 #include "shell/basFolder.h"
 
@@ -142,6 +143,10 @@ BackupInfo ParseBackupInfoLine(const std::string& line, std::int16_t yyyy) {
     info.year = static_cast<std::int16_t>(rt::Year(start));
     info.month = static_cast<std::int16_t>(rt::Month(start));
     info.day = static_cast<std::int16_t>(rt::Day(start));
+    const std::string fiscal = rt::Trim(fields[4]);
+    if (fiscal.size() == 4 &&
+        std::all_of(fiscal.begin(), fiscal.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        info.fiscalYear = static_cast<std::int16_t>(std::stoi(fiscal));
     return info;
 }
 
@@ -232,25 +237,12 @@ void KillBackupFiles(const std::vector<std::string>& list, const std::string& fo
 }
 
 void ClearFolder(const std::string& folder) {
-    if (!sys::dirExists(folder)) return;
-    for (const std::string& name :
-         sys::listNames(sys::joinPath(folder, "*"), sys::kAttrHidden | sys::kAttrDirectory)) {
-        const std::string path = sys::joinPath(folder, name);
-        if (sys::dirExists(path)) {
-            ClearFolder(path);
-        } else {
-            sys::setReadOnly(path, false);
-            sys::deleteFiles(path);
-        }
-    }
-    sys::removeDir(folder);
+    sys::removeOwnFolder(folder);
 }
 
 std::string PrepareWorkFolder() {
     const std::string work = BackupWorkFolder();
-    ClearFolder(work);
-    std::string made = work;
-    shell::FncMakeDir(made);
+    sys::ownFolder(work, true);
     return work;
 }
 

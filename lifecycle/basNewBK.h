@@ -40,6 +40,9 @@ struct BackupInfo {
     std::int16_t year = 0;
     std::int16_t month = 1;
     std::int16_t day = 1;
+    // The fiscal year the backup was made of (the last field); 0 when the
+    // line does not say.
+    std::int16_t fiscalYear = 0;
 };
 
 // Reads a line (UTF-8, without its line end) back for the fiscal year yyyy.
@@ -78,9 +81,11 @@ bool CopyBackupFiles(const std::vector<std::string>& list, const std::string& fr
                      const std::string& to);
 // Deletes each listed file of the folder; absent files are passed over.
 void KillBackupFiles(const std::vector<std::string>& list, const std::string& folder);
-// Deletes every file in the folder and the folder itself; errors do not matter.
+// Deletes the folder with everything in it, following no link: a link in its
+// place or inside it goes as a link. Errors do not matter.
 void ClearFolder(const std::string& folder);
-// Empties the work folder and creates it again; returns its path.
+// Empties the work folder and creates it again, a real folder whatever was
+// planted at its name; returns its path.
 std::string PrepareWorkFolder();
 
 // The ".dat" files of folder that the record manager cannot open (another

@@ -10,6 +10,7 @@
 
 #include "data/basBtrv.h"
 #include "data/basFile.h"
+#include "data/basKakeiFile.h"
 #include "data/basKakeiInfo.h"
 #include "lifecycle/BackupBook.h"
 #include "lifecycle/basNewBK.h"
@@ -108,6 +109,19 @@ bool passwordsGiven(const std::vector<OldLedger>& ledgers, const std::vector<Old
             if (shell::FncPassAsk(r.name, r.pass, nullptr) != 0) return false;
             forms::Screen().mousePointer = 11;
         }
+    }
+    return true;
+}
+
+// A take-over replaces every current ledger, and an old registry may name a
+// current ledger's folder as its own: each protected current ledger asks its
+// own password before anything is read. False when one prompt was cancelled.
+bool currentPasswordsGiven() {
+    for (const data::KankyouRec& r : data::ReadKankyouList()) {
+        if (r.passFlg != 1) continue;
+        forms::Screen().mousePointer = 0;
+        if (shell::FncPassCheck(1, r.kakeiNo, nullptr) != 0) return false;
+        forms::Screen().mousePointer = 11;
     }
     return true;
 }
@@ -213,7 +227,7 @@ void SubDataVerUp(const std::string& folderText, std::int16_t version) {
         return;
     }
     if (version != 4) ledgers = registeredLedgers(records);
-    if (!passwordsGiven(ledgers, records)) {
+    if (!passwordsGiven(ledgers, records) || !currentPasswordsGiven()) {
         stopped();
         return;
     }

@@ -279,8 +279,13 @@ void frmDatInit::CmdInst_Click() {
         }
         std::vector<std::string> left = DeleteDataFiles(list);
         if (all) Himoku_Copy(left);
-        sw.commit();
-        if (left.empty()) {
+        if (!sw.commit()) {
+            sw.undo();
+            shell::FncMsgBox(
+                "初期化したデータをディスクに書き込めませんでした。\r\nデータはそのまま残っています"
+                "。",
+                48, "");
+        } else if (left.empty()) {
             shell::FncMsgBox("データの初期化が終了しました。", 0, "");
         } else {
             // What stayed is named, so that nobody takes it for cleared.

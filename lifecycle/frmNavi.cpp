@@ -13,6 +13,7 @@
 #include "lifecycle/frmNaviStart.h"
 #include "lifecycle/frmSyokiSet.h"
 #include "platform/draw/Color.h"
+#include "platform/sys/FileSwitch.h"
 #include "platform/sys/Paths.h"
 #include "shell/Notify.h"
 #include "shell/ShellHooks.h"
@@ -58,9 +59,9 @@ bool hasPage(std::int16_t step) {
 }
 
 void cleanScratch() {
-    std::string scratch = ScratchFolder();
-    // What a failed clean-up leaves is cleaned at the next start of the wizard.
-    if (sys::dirExists(scratch)) (void)shell::FncKillFolder(scratch, 1);
+    // What a failed clean-up leaves is cleaned at the next start of the
+    // wizard; a link planted at its name goes without being followed.
+    (void)sys::removeOwnFolder(ScratchFolder());
 }
 
 }  // namespace

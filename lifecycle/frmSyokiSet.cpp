@@ -19,6 +19,7 @@
 #include "platform/base/Date.h"
 #include "platform/draw/Color.h"
 #include "platform/forms/Runtime.h"
+#include "platform/sys/FileSwitch.h"
 #include "platform/sys/Paths.h"
 #include "shell/Notify.h"
 #include "shell/ShellHooks.h"
@@ -447,8 +448,9 @@ void frmSyokiSet::btnTekiyo_Click() {
     environment::CloseRecycle();
 
     mKeptPath = data::gKakeiboPath;
-    std::string scratch = ScratchFolder();
-    if (!sys::dirExists(scratch) && shell::FncMakeDir(scratch)) {
+    // The scratch folder is the program's own: a link planted at its name is
+    // removed rather than written through.
+    if (!sys::ownFolder(ScratchFolder(), false)) {
         shell::FncMsgBox("ファイル参照のエラーです", 0, "");
         data::gKakeiboPath = mKeptPath;
         return;

@@ -80,7 +80,9 @@ std::string kakeiboNameOf(std::int16_t n) {
 // so that no empty year is made up in the ledger's folder.
 void checkNendoFiles(const std::string& folder) {
     const std::string startFile = sys::joinPath(folder, data::NendoDatName("start", data::gNendo));
-    if (sys::fileExists(startFile)) return;
+    // Whatever stands at the name (a link to a device too) is the year's: its
+    // open says once what is wrong with it, rather than this calling it lost.
+    if (sys::exists(startFile)) return;
     std::vector<std::string> years;
     std::int16_t count = 0;
     data::ReadNendoList("start", years, count, folder);

@@ -1,5 +1,8 @@
 #include "shell/basMain.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
@@ -95,6 +98,34 @@ bool makeMissingFolders() {
         if (!message.empty()) FncMsgBox(message, 48, "");
     }
     return true;
+}
+
+// What a killed run left beside the data: the file layer's copies and probes
+// cut short, and a backup's information line that got no line. Only while
+// this copy holds the lock, so that no other is writing them.
+void removeKillLeftovers() {
+    namespace fs = std::filesystem;
+    sys::removeLeftovers(sys::dataRoot());
+    std::error_code ec;
+    const fs::path root(data::gDataPath);
+    sys::removeLeftovers(root.string());
+    for (auto it = fs::recursive_directory_iterator(root, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (it.depth() >= 2) it.disable_recursion_pending();
+        if (it->is_symlink(ec)) continue;
+        if (it->is_directory(ec)) {
+            sys::removeLeftovers(it->path().string());
+            continue;
+        }
+        const std::string name = it->path().filename().string();
+        const bool infoLine = name.size() == 8 && name.ends_with(".tmp") &&
+                              std::all_of(name.begin(), name.begin() + 4,
+                                          [](char c) { return c >= '0' && c <= '9'; });
+        if (infoLine && it->is_regular_file(ec) && it->file_size(ec) == 0) {
+            std::error_code ignored;
+            fs::remove(it->path(), ignored);
+        }
+    }
 }
 
 void setToday() {
@@ -234,7 +265,15 @@ bool SubMainStart(const std::string& command) {
     if (!gInstanceHeld) {
         const sys::InstanceState lock = sys::acquireInstance(kInstanceName);
         if (lock == sys::InstanceState::HeldByOther) {
-            sys::broadcast(gMsgNubKakei, kSecondStart, 0);
+            // A running copy that answers has the user; this one leaves
+            // quietly. One that does not answer (it hangs) has not, and the
+            // user is told why nothing opens.
+            if (sys::broadcast(gMsgNubKakei, kSecondStart, 0) > 0) return false;
+            FncMsgBox(
+                "家計簿はすでに起動していますが、応答がありません。\n"
+                "起動中の家計簿を終了してから、もう一度起動してください。",
+                forms::kExclamation, "");
+            gStartFailed = true;
             return false;
         }
         if (lock == sys::InstanceState::Failed) {
@@ -251,7 +290,11 @@ bool SubMainStart(const std::string& command) {
 
     // A job killed while it switched ledger files is finished or undone
     // before anything reads them; only the copy holding the lock may.
-    sys::recoverSwitches(data::gDataPath);
+    std::vector<std::string> setAside;
+    sys::recoverSwitches(data::gDataPath, &setAside);
+    for (const std::string& record : setAside)
+        FncMsgBox(SetAsideSwitchMessage(record), forms::kExclamation, "");
+    removeKillLeftovers();
 
     setToday();
     gKakeiIni = data::gDataPath + data::gKakeiPath + "kakei.ini";
@@ -288,6 +331,12 @@ bool SubMainStart(const std::string& command) {
         return false;
     }
     return true;
+}
+
+std::string SetAsideSwitchMessage(const std::string& record) {
+    return "中断された処理の記録が、データフォルダの外のファイルを指していたため、その処理は行わず"
+           "に記録を残しました。\n（" +
+           record + "）";
 }
 
 bool StartFailed() {

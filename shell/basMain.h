@@ -60,6 +60,9 @@ bool SubMainStart(const std::string& command);
 // made, the ledger registry could not be opened), which the user has been
 // told; a second copy that leaves quietly is no error.
 bool StartFailed();
+// What a start says of a record of an interrupted job that it set aside
+// unobeyed (see sys::recoverSwitches).
+std::string SetAsideSwitchMessage(const std::string& record);
 
 // Splits text at "," (empty parts kept, one empty part at the end dropped);
 // count receives the number of items; an empty text leaves items untouched.

@@ -118,6 +118,18 @@ std::string KojinFilePath() {
 }
 
 void SubKojinBtrError(std::int16_t status, const std::string& label) {
+    if (status == btr::kBusy) {
+        // Another program of the suite kept the register locked past a long
+        // wait. Nothing was written and nothing is wrong with the file: it
+        // stays open, and the user tries again once that program is done.
+        UtilityMsgBox(
+            "個人データを他のプログラムが使用中のため、処理できませんでした。\n"
+            "しばらくしてからもう一度実行して下さい。\n\n《エラーコード=20》  ** " +
+                label + " **",
+            0);
+        data::gBtrStat = status;
+        return;
+    }
     if (status != 0) {
         const UtilityTitle own;
         if (data::FncBtrStatusMsg(status, label) == 1) return;

@@ -59,7 +59,8 @@ void AddKojinRec();
 std::string KojinNumberText(long number);
 
 // Shows a status (5 and a full disk the user chose to survive pass quietly)
-// and, unless the caller may go on, closes the register.
+// and, unless the caller may go on, closes the register. A register another
+// program keeps locked is told of and stays open.
 void SubKojinBtrError(std::int16_t status, const std::string& label);
 
 }  // namespace utility

@@ -49,7 +49,10 @@ void makeFolder(const std::string& path, std::string* rebuilt) {
 void settleInterruptedJobs() {
     const bool held = sys::holdsInstance(shell::kInstanceName);
     if (!held && sys::acquireInstance(shell::kInstanceName) != sys::InstanceState::Acquired) return;
-    sys::recoverSwitches(gDataPath);
+    std::vector<std::string> setAside;
+    sys::recoverSwitches(gDataPath, &setAside);
+    for (const std::string& record : setAside)
+        UtilityMsgBox(shell::SetAsideSwitchMessage(record), 48);
     if (!held) sys::releaseInstance(shell::kInstanceName);
 }
 }  // namespace
@@ -67,7 +70,16 @@ void SetFrmWelcome(forms::Form* frm) {
     gFrmWelcome = frm;
 }
 
+namespace {
+bool gUtilityStartFailed = false;
+}  // namespace
+
+bool UtilityStartFailed() {
+    return gUtilityStartFailed;
+}
+
 bool SubUtilityStart() {
+    gUtilityStartFailed = false;
     shell::SubInitCommon();
     forms::App().title = kUtilityTitle;
     if (!gInstanceHeld) {
@@ -79,6 +91,7 @@ bool SubUtilityStart() {
                               "」を作成または使用できないため、起動できません。\n"
                               "データフォルダへの書き込みの権限をご確認ください。",
                           48);
+            gUtilityStartFailed = true;
             return false;
         }
         gInstanceHeld = true;

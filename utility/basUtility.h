@@ -51,6 +51,9 @@ void SetFrmWelcome(forms::Form* frm);
 // Prepares the folders and shows the window of gShowMode. Returns false when
 // another copy already runs: nothing is shown and nothing is said.
 bool SubUtilityStart();
+// True when the last start stopped on an error the user has been told of
+// (the lock could not be taken); a second copy that leaves quietly is none.
+bool UtilityStartFailed();
 
 // Gives up the single-copy lock (a run that ends inside a host that lives on).
 void ReleaseUtilityInstance();

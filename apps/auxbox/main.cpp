@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "apps/ledgrix/Display.h"
 #include "apps/ledgrix/Subsystems.h"
 #include "platform/forms/Runtime.h"
 #include "utility/Utility.h"
@@ -26,6 +27,10 @@ int main(int argc, char** argv) {
         return 2;
     }
 #ifdef LEDGRIX_WITH_QT
+    if (!ledgrix::DisplayAvailable()) {
+        std::fputs(ledgrix::NoDisplayLine("auxbox").c_str(), stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
     qtui::QtBackend backend;
     ledgrix::RegisterSubsystems();
@@ -33,7 +38,9 @@ int main(int argc, char** argv) {
     utility::clsUtility utility;
     utility.UtilityEnd.connect([] { forms::runtime().end(); });
     // A second copy leaves without a word: the first one is already on screen.
-    if (!(first ? utility.MainShowFirst() : utility.MainShow())) return 0;
+    // A start refused otherwise has told the user; the code tells the caller.
+    if (!(first ? utility.MainShowFirst() : utility.MainShow()))
+        return utility::UtilityStartFailed() ? 1 : 0;
     backend.exec();
     return 0;
 #else

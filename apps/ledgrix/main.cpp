@@ -9,9 +9,11 @@
 #include <cstring>
 #include <string>
 
+#include "apps/ledgrix/Display.h"
 #include "apps/ledgrix/Subsystems.h"
 #include "data/basBtrv.h"
 #include "platform/forms/Runtime.h"
+#include "platform/sys/Bus.h"
 #include "shell/basMain.h"
 #include "shell/clsKakeibo.h"
 
@@ -71,8 +73,20 @@ int main(int argc, char** argv) {
         return 2;
     }
 #ifdef LEDGRIX_WITH_QT
+    if (!ledgrix::DisplayAvailable()) {
+        std::fputs(ledgrix::NoDisplayLine("ledgrix").c_str(), stderr);
+        return 1;
+    }
     QApplication app(argc, argv);
+    // The running copy answers a second start's call, so that the second can
+    // leave quietly, and can tell a copy that hangs from one that runs.
+    sys::SocketBus bus;
+    sys::setBus(&bus);
+    struct Unset {
+        ~Unset() { sys::setBus(nullptr); }
+    } unset;
     qtui::QtBackend backend;
+    if (bus.listen([](const sys::BusMessage&) {})) backend.watchBus(bus);
     ledgrix::RegisterSubsystems();
     shell::clsKakeibo kakeibo;
     auto finish = [] { forms::runtime().end(); };

@@ -9,9 +9,11 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <system_error>
 
 #include "platform/archive/Archive.h"
+#include "platform/base/Cp932.h"
 #include "platform/sys/FileSwitch.h"
 #include "platform/sys/Paths.h"
 
@@ -51,6 +53,38 @@ std::string shownName(const char* raw) {
     for (const char* p = raw; p != nullptr && *p != '\0'; ++p)
         out.push_back(static_cast<unsigned char>(*p) < 0x80 ? *p : '?');
     return out.empty() ? "?" : out;
+}
+
+// The bytes of a name read as Latin-1 (each character one byte), or none
+// when a character lies above U+00FF.
+std::optional<std::string> latin1Bytes(const std::string& utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size()) {
+            const auto next = static_cast<unsigned char>(utf8[++i]);
+            out.push_back(static_cast<char>(((c & 0x03) << 6) | (next & 0x3F)));
+        } else {
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+// A code page 932 name in UTF-8; false when its bytes are not code page 932.
+bool cp932Name(const std::string& bytes, std::string& utf8) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c == 0x80 || c == 0xA0 || c >= 0xFD) return false;
+        if (!rt::isLeadByte(c)) continue;
+        const auto t = i + 1 < bytes.size() ? static_cast<unsigned char>(bytes[++i]) : 0;
+        if (t < 0x40 || t == 0x7F || t > 0xFC) return false;
+    }
+    utf8 = rt::fromCp932(bytes);
+    // A pair the table does not hold comes out as U+FFFD.
+    return utf8.find("\xEF\xBF\xBD") == std::string::npos;
 }
 
 // libarchive converts names to the charset of the program's locale, which
@@ -122,8 +156,11 @@ Result extract(std::string_view archivePath, std::string_view folder, bool zip) 
         archive_read_support_format_zip(h.a);
     else
         archive_read_support_format_lha(h.a);
-    // Names are code page 932 unless a ZIP entry says UTF-8.
-    archive_read_set_options(h.a, "hdrcharset=CP932");
+    // Names are code page 932 unless a ZIP entry says UTF-8. An LHA name
+    // libarchive cannot convert ends the whole read, so LHA names come
+    // through byte for byte (each byte one Latin-1 character) and are
+    // converted here, where one that is not code page 932 costs only its entry.
+    archive_read_set_options(h.a, zip ? "hdrcharset=CP932" : "hdrcharset=ISO-8859-1");
     if (archive_read_open_filename(h.a, source.c_str(), 64 * 1024) != ARCHIVE_OK) {
         r.error = "圧縮ファイルを読めませんでした。";
         return r;
@@ -148,7 +185,16 @@ Result extract(std::string_view archivePath, std::string_view folder, bool zip) 
         struct archive_entry* entry = nullptr;
         const int st = archive_read_next_header(h.a, &entry);
         if (st == ARCHIVE_EOF) break;
+        std::string converted;
         const char* rawName = archive_entry_pathname(entry);
+        if (!zip && rawName != nullptr && (st == ARCHIVE_OK || st == ARCHIVE_WARN)) {
+            const std::optional<std::string> bytes = latin1Bytes(rawName);
+            if (!bytes || !cp932Name(*bytes, converted)) {
+                r.unreadable.push_back(shownName(bytes ? bytes->c_str() : rawName));
+                continue;
+            }
+            rawName = converted.c_str();
+        }
         if (st == ARCHIVE_WARN && (rawName == nullptr || !validUtf8(rawName))) {
             // One unreadable name costs that entry, not the archive.
             r.unreadable.push_back(
@@ -221,6 +267,15 @@ Result extract(std::string_view archivePath, std::string_view folder, bool zip) 
             removeStaging(staging);
             return r;
         }
+        // Two names that differ only in letter case are one file where the
+        // backup was made: which of them is the ledger's cannot be told.
+        for (const auto& [other, _] : staged)
+            if (other != name && sys::sameNameIgnoringCase(other, name)) {
+                r.error = "圧縮ファイルに、大文字と小文字だけが違う名前のファイルがあります。\n（" +
+                          other + "、" + name + "）";
+                removeStaging(staging);
+                return r;
+            }
         staged[name] = tmp;
     }
     // Every file is whole: move them into place, each under the spelling an

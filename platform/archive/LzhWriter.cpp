@@ -1,5 +1,6 @@
 // The LHA writer: -lh5- (an 8 KiB sliding window, static Huffman blocks) with
 // level-2 headers, so that any LHA reader can unpack what a backup saved.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,8 +10,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <numeric>
 #include <queue>
 #include <system_error>
@@ -369,11 +368,32 @@ std::string levelTwoHeader(const std::string& cp932Name, const std::string& meth
     return h;
 }
 
+// A file's bytes in reads of 256 KiB: a read through a stream buffer a
+// character at a time was a fifth of a backup's time.
 bool readWhole(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return !in.bad();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    out.clear();
+    if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<std::size_t>(st.st_size));
+    constexpr std::size_t kBlock = 256 * 1024;
+    bool ok = true;
+    for (;;) {
+        const std::size_t at = out.size();
+        out.resize(at + kBlock);
+        const ssize_t n = ::read(fd, out.data() + at, kBlock);
+        if (n < 0 && errno == EINTR) {
+            out.resize(at);
+            continue;
+        }
+        out.resize(at + static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+    }
+    ::close(fd);
+    return ok;
 }
 
 uint32_t modifiedTime(const std::string& path) {
@@ -387,34 +407,45 @@ uint32_t modifiedTime(const std::string& path) {
 Result createLzh(std::string_view archivePath, const std::vector<Entry>& entries) {
     Result r;
     const std::string target = sys::resolvePath(archivePath);
-    std::string out;
+    // The archive is a new file of this process's own beside its final name:
+    // the folder may be shared, and a link planted there is never written
+    // through. Each entry goes to it as soon as it is packed, so the archive
+    // is never held whole in memory.
+    std::string temp;
+    const int fd = sys::createFileBeside(target, ".part", temp);
+    bool written = fd >= 0;
+    std::string data;
     for (const Entry& e : entries) {
-        std::string data;
+        if (!written) break;
         const std::string src = sys::resolvePath(e.sourcePath);
         if (!readWhole(src, data)) {
             r.error = "ファイル「" + e.name + "」を読めませんでした。";
-            return r;
+            break;
         }
         if (data.size() > 0xFFFFFFFFu) {
             r.error = "ファイル「" + e.name + "」が大きすぎます。";
-            return r;
+            break;
         }
         const uint16_t crc =
             crc16(reinterpret_cast<const unsigned char*>(data.data()), data.size());
-        std::string packed = data.empty() ? std::string() : compressLh5(data);
+        const std::string packed = data.empty() ? std::string() : compressLh5(data);
         const char* method = data.empty() ? "-lh0-" : "-lh5-";
-        out += levelTwoHeader(rt::toCp932(e.name), method, static_cast<uint32_t>(packed.size()),
-                              static_cast<uint32_t>(data.size()), modifiedTime(src), crc);
-        out += packed;
+        written =
+            sys::writeAll(fd, levelTwoHeader(
+                                  rt::toCp932(e.name), method, static_cast<uint32_t>(packed.size()),
+                                  static_cast<uint32_t>(data.size()), modifiedTime(src), crc)) &&
+            sys::writeAll(fd, packed);
         r.names.push_back(e.name);
     }
-    out.push_back('\0');
-    // The archive is a new file of this process's own beside its final name:
-    // the folder may be shared, and a link planted there is never written
-    // through.
-    std::string temp;
-    const int fd = sys::createFileBeside(target, ".part", temp);
-    bool written = fd >= 0 && sys::writeAll(fd, out);
+    if (!r.error.empty()) {
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(temp.c_str());
+        }
+        r.names.clear();
+        return r;
+    }
+    written = written && sys::writeAll(fd, std::string_view("\0", 1));
     if (fd >= 0 && ::close(fd) != 0) written = false;
     if (written && ::rename(temp.c_str(), target.c_str()) != 0) written = false;
     if (!written) {

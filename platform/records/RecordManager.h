@@ -151,8 +151,10 @@ bool fileVersion(const PosBlock& pos, FileVersion& out);
 // the whole walk for nothing, and the ledger's memory with it.
 inline constexpr int kPageCacheKiB = 12288;
 
-// How long an operation waits for a file locked by another process before it
-// answers kBusy. The default is 2000 ms.
+// How long an operation waits for a file locked by another process that
+// shows no sign of writing (no commit, no journal growing) before it answers
+// kBusy. A writer that goes on writing is waited for as long as it writes.
+inline constexpr int kDefaultBusyTimeoutMs = 30000;
 void setBusyTimeoutMs(int ms);
 
 }  // namespace btr

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -37,7 +38,7 @@ namespace btr::detail {
 namespace {
 
 constexpr uint32_t kApplicationId = 0x4C475842;  // identifies our files
-int gBusyTimeoutMs = 2000;
+int gBusyTimeoutMs = kDefaultBusyTimeoutMs;
 bool gSyncWrites = true;
 
 // The files written while a job defers its syncs, for its one sync at the end.
@@ -207,20 +208,40 @@ uint32_t be32(const unsigned char* p) {
     return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
 
-// True while another process holds the write lock SQLite takes on a file
-// (its reserved or pending byte): that writer's journal is in use.
-bool writerLives(const std::string& db) {
-    const int fd = ::open(db.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct flock lk {};
-    lk.l_type = F_WRLCK;
-    lk.l_whence = SEEK_SET;
-    lk.l_start = 0x40000000;  // SQLite's pending byte, then the reserved byte
-    lk.l_len = 2;
-    const bool held = ::fcntl(fd, F_GETLK, &lk) == 0 && lk.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
+// Closing any descriptor of a file drops every lock this process holds on
+// it, SQLite's among them: a file open here is never opened on the side.
+bool openHere(const std::string& db) {
+    const auto it = registry().files.find(db);
+    return it != registry().files.end() && !it->second.expired();
 }
+
+// The write lock SQLite takes on a file (its reserved byte), held through a
+// descriptor of its own while a journal beside the file is judged: no writer
+// can be inside a transaction meanwhile, nor begin one and start a journal
+// that the judgement would read half written. Only for a file not open here.
+class WriteLockProbe {
+  public:
+    explicit WriteLockProbe(const std::string& db) : fd_(::open(db.c_str(), O_RDWR | O_CLOEXEC)) {
+        if (fd_ < 0) return;
+        struct flock lk {};
+        lk.l_type = F_WRLCK;
+        lk.l_whence = SEEK_SET;
+        lk.l_start = 0x40000001;  // SQLite's reserved byte, past its pending byte
+        lk.l_len = 1;
+        held_ = ::fcntl(fd_, F_SETLK, &lk) == 0;
+    }
+    ~WriteLockProbe() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    WriteLockProbe(const WriteLockProbe&) = delete;
+    WriteLockProbe& operator=(const WriteLockProbe&) = delete;
+    // False while another process writes the file: its journal is in use.
+    bool held() const { return held_; }
+
+  private:
+    int fd_;
+    bool held_ = false;
+};
 
 // SQLite plays any journal named after a file back into that file, so a
 // journal copied or left beside the wrong file would overwrite it with
@@ -265,10 +286,11 @@ bool journalBelongs(const std::string& db, const std::string& journal) {
 // under a name that keeps it for whoever wants to look.
 void setAsideForeignJournal(const std::string& db) {
     const std::string journal = db + "-journal";
-    if (!exists(journal) || writerLives(db)) return;
-    if (auto it = registry().files.find(db); it != registry().files.end() && !it->second.expired())
-        return;  // open here: the journal is this process's own
-    if (journalBelongs(db, journal)) return;
+    if (!exists(journal) || openHere(db)) return;  // open here: the journal is our own
+    // Judged without the lock, a journal that a writer elsewhere had just
+    // begun read as foreign, was moved away under it, and its commit failed.
+    const WriteLockProbe lock(db);
+    if (!lock.held() || !exists(journal) || journalBelongs(db, journal)) return;
     const std::size_t slash = db.rfind('/');
     const std::string aside = db.substr(0, slash + 1) + "." + db.substr(slash + 1) +
                               "-journal.stray-" + std::to_string(::time(nullptr));
@@ -279,6 +301,9 @@ void setAsideForeignJournal(const std::string& db) {
 // journal back or deletes the journal of a transaction that committed. False
 // when a live writer holds the file: its journal is in use.
 bool settleJournal(const std::string& db) {
+    // A file open here had its journal settled when it opened, and one in
+    // this process's transaction is in use.
+    if (openHere(db)) return false;
     if (checkHeader(db) != kOk) return true;
     setAsideForeignJournal(db);
     sqlite3* c = nullptr;
@@ -570,7 +595,7 @@ int16_t FileHandle::openConnection() {
     const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) return statusOf(rc, db_);
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, gBusyTimeoutMs);
+    sqlite3_busy_handler(db_, &FileHandle::waitForLock, this);
     const std::string cache = "PRAGMA cache_size = -" + std::to_string(kPageCacheKiB);
     exec(db_, cache.c_str());
     exec(db_, syncPragma());
@@ -661,6 +686,40 @@ void FileHandle::noteOwnCommit() {
     if (::stat(path_.c_str(), &st) == 0 && counterOnDisk(counter) &&
         counter == counterBeforeWrite_ + 1)
         checkedFiles()[path_] = identityOf(st);
+}
+
+// SQLite's busy handler. Another writer is waited for as long as it writes:
+// the wait ends with kBusy only once the files of this connection have shown
+// no commit and no growth of a journal for the busy timeout. A fixed limit
+// failed a save behind another program's long one, and, with many programs
+// adding at once, the one that kept losing the race for the lock.
+int FileHandle::waitForLock(void* self, int count) {
+    auto* h = static_cast<FileHandle*>(self);
+    const int64_t now = monotonicNs();
+    std::vector<int64_t> trace;
+    auto traceOf = [&trace](const FileHandle& f) {
+        uint32_t counter = 0;
+        trace.push_back(f.counterOnDisk(counter) ? int64_t{counter} : -1);
+        struct stat st;
+        const std::string journal = f.path_ + "-journal";
+        trace.push_back(::stat(journal.c_str(), &st) == 0 ? int64_t{st.st_size} : -1);
+    };
+    traceOf(*h);
+    const TxState& t = tx();
+    if (t.main.get() == h)
+        for (const auto& m : t.members)
+            if (m.get() != h) traceOf(*m);
+    if (count == 0 || trace != h->busyTrace_) {
+        h->busyTrace_ = std::move(trace);
+        h->busySinceNs_ = now;
+    }
+    const int64_t left = int64_t{gBusyTimeoutMs} * 1'000'000 - (now - h->busySinceNs_);
+    if (left <= 0) return 0;
+    // Short naps: a lock held for a moment is taken soon after it goes.
+    const int64_t napNs = std::min<int64_t>({int64_t{count + 1} * 1'000'000, 10'000'000, left});
+    const timespec nap{0, static_cast<long>(napNs)};
+    ::nanosleep(&nap, nullptr);
+    return 1;
 }
 
 bool FileHandle::counterOnDisk(uint32_t& counter) const {
@@ -1143,8 +1202,6 @@ bool txActive() {
 
 void setBusyTimeout(int ms) {
     gBusyTimeoutMs = ms;
-    for (auto& [path, weak] : registry().files)
-        if (auto h = weak.lock()) sqlite3_busy_timeout(h->connection(), ms);
 }
 
 void setReadRuns(bool on) {

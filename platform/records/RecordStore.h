@@ -85,6 +85,7 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
 
   private:
     FileHandle() = default;
+    static int waitForLock(void* self, int count);
     int16_t openConnection();
     int16_t load();
     int16_t checkPages(const struct ::stat& st);
@@ -119,6 +120,9 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     // process can commit while it is held.
     bool runCounterKnown_ = false;
     uint32_t runCounter_ = 0;
+    // What waitForLock last saw of the lock's holder, and since when.
+    std::vector<int64_t> busyTrace_;
+    int64_t busySinceNs_ = 0;
 };
 
 int16_t txBegin();

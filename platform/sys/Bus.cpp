@@ -208,7 +208,8 @@ int SocketBus::dispatchPending(int waitMs) {
     return handled;
 }
 
-void SocketBus::broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam) {
+int SocketBus::broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam) {
+    int answered = 0;
     const BusMessage message{id, wParam, lParam};
     if (listenFd_ >= 0 && handler_) handler_(message);  // the sender's own windows get it too
     unsigned char wire[kMessageBytes];
@@ -245,7 +246,9 @@ void SocketBus::broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam
         for (size_t i = 0; i < waiting.size(); ++i) {
             if (watch[i].revents != 0) {
                 unsigned char ack[4];
-                (void)::recv(waiting[i].fd, ack, sizeof ack, MSG_DONTWAIT);
+                if (::recv(waiting[i].fd, ack, sizeof ack, MSG_DONTWAIT) == sizeof ack &&
+                    getU32(ack) == kAck)
+                    ++answered;
                 ::close(waiting[i].fd);
             } else {
                 still.push_back(waiting[i]);
@@ -254,6 +257,7 @@ void SocketBus::broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam
         waiting.swap(still);
     }
     for (const auto& p : waiting) ::close(p.fd);
+    return answered;
 }
 
 // ---- The process's bus ---------------------------------------------------
@@ -277,8 +281,8 @@ void setBus(IBus* replacement) {
     currentBus() = replacement;
 }
 
-void broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam) {
-    bus().broadcast(id, wParam, lParam);
+int broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam) {
+    return bus().broadcast(id, wParam, lParam);
 }
 
 }  // namespace sys

@@ -32,17 +32,20 @@ struct BusMessage {
 class IBus {
   public:
     virtual ~IBus() = default;
-    // Returns once every listener has handled the message, or at the time-out.
-    virtual void broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam) = 0;
+    // Returns once every listener has handled the message, or at the time-out:
+    // how many other processes said they had handled it.
+    virtual int broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam) = 0;
 };
 
 // Records what was sent; for tests.
 class RecordingBus : public IBus {
   public:
-    void broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam) override {
+    int broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam) override {
         sent.push_back({id, wParam, lParam});
+        return answers;
     }
     std::vector<BusMessage> sent;
+    int answers = 1;  // how many other processes each broadcast reports
 };
 
 using BusHandler = std::function<void(const BusMessage&)>;
@@ -71,7 +74,7 @@ class SocketBus : public IBus {
     // Handles the messages that arrive within waitMs; returns how many.
     int dispatchPending(int waitMs = 0);
 
-    void broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam) override;
+    int broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam) override;
 
     const std::string& folder() const { return folder_; }
 
@@ -91,7 +94,7 @@ IBus& bus();
 // the default.
 void setBus(IBus* replacement);
 
-// Broadcasts on the process's bus.
-void broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam);
+// Broadcasts on the process's bus; returns how many other processes answered.
+int broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam);
 
 }  // namespace sys

@@ -1,8 +1,10 @@
 #include "platform/sys/FileSwitch.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -84,12 +86,13 @@ bool renameNow(const std::string& from, const std::string& to, Touched& touched)
     return true;
 }
 
-void removeNow(const std::string& path, Touched* touched = nullptr) {
-    if (!exists(path)) return;
+bool removeNow(const std::string& path, Touched* touched = nullptr) {
+    if (!exists(path)) return true;
     beforeChange();
     std::error_code ec;
     fs::remove_all(path, ec);
     if (touched != nullptr) touched->folders.insert(parentOf(path));
+    return !ec;
 }
 
 std::vector<std::string> plainFiles(const std::string& folder) {
@@ -158,34 +161,23 @@ bool readRecord(const std::string& work, Record& r) {
     return complete;
 }
 
-std::string oldCopy(const std::string& work, std::size_t i) {
-    return (fs::path(work) / "old" / std::to_string(i)).string();
-}
-
 // Every step looks at what is on disk, so that a run killed half-way through
-// a roll forward is finished by the next one.
-bool rollForward(const std::string& work, const Record& r) {
-    std::error_code ec;
-    fs::create_directories(fs::path(work) / "old", ec);
+// a roll forward is finished by the next one. A file is replaced by one
+// rename; a folder in the way of a staged one is removed first, which a kill
+// may leave half done, as the next start removes the rest. Nothing is moved
+// into the work folder, which may lie on another file system than a target.
+bool rollForward(const Record& r) {
     bool ok = true;
     Touched touched;
-    std::size_t i = 0;
     for (const auto& [staged, target] : r.puts) {
-        const std::string old = oldCopy(work, i++);
         if (!exists(staged)) continue;  // already in place
-        if (exists(target)) {
-            if (!exists(old)) {
-                ok &= renameNow(target, old, touched);
-            } else {
-                removeNow(target, &touched);
-            }
-        }
+        std::error_code ec;
+        if (fs::is_directory(fs::symlink_status(staged, ec)) ||
+            fs::is_directory(fs::symlink_status(target, ec)))
+            ok &= removeNow(target, &touched);
         ok &= renameNow(staged, target, touched);
     }
-    for (const std::string& target : r.drops) {
-        const std::string old = oldCopy(work, i++);
-        if (exists(target) && !exists(old)) ok &= renameNow(target, old, touched);
-    }
+    for (const std::string& target : r.drops) ok &= removeNow(target, &touched);
     return touched.sync() && ok;
 }
 
@@ -218,15 +210,94 @@ void finish(const std::string& work, const Record& r) {
     removeNow(work);
 }
 
-void settle(const std::string& work) {
+// The parts of a path made absolute, without empty ones.
+std::vector<fs::path> partsOf(const fs::path& path) {
+    std::vector<fs::path> parts;
+    for (const fs::path& part : fs::absolute(path).lexically_normal())
+        if (!part.empty()) parts.push_back(part);
+    return parts;
+}
+
+// Whether path lies strictly inside root, reached from root without passing
+// through a link (the last part itself may be one when selfMayBeLink): a
+// record names nothing a link could carry elsewhere.
+bool inside(const fs::path& root, const std::string& path, bool selfMayBeLink = true) {
+    const std::vector<fs::path> base = partsOf(root);
+    const std::vector<fs::path> p = partsOf(path);
+    if (p.size() <= base.size() || !std::equal(base.begin(), base.end(), p.begin())) return false;
+    fs::path at = root;
+    for (std::size_t i = base.size(); i < p.size(); ++i) {
+        if (p[i] == "..") return false;
+        at /= p[i];
+        if (i + 1 == p.size() && selfMayBeLink) break;
+        std::error_code ec;
+        if (fs::is_symlink(fs::symlink_status(at, ec))) return false;
+    }
+    return true;
+}
+
+bool plainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+// A record acts only on what its switch itself writes: the folder that holds
+// its work folder (the data root) and, outside it, only a copy of its own
+// making beside its final name. Anything else was not written by a switch.
+bool obeyable(const std::string& work, const Record& r) {
+    std::error_code ec;
+    if (fs::is_symlink(fs::symlink_status(work, ec))) return false;
+    const fs::path root = fs::absolute(fs::path(work)).lexically_normal().parent_path();
+    for (const std::string& t : r.temps) {
+        const fs::file_status st = fs::symlink_status(t, ec);
+        const bool ownCopy =
+            t.ends_with(kPartialCopyMark) && (!fs::exists(st) || fs::is_regular_file(st));
+        if (!inside(root, t) && !ownCopy) return false;
+    }
+    // What is put was staged in the work folder, or is a copy the job made
+    // beside its final name (one of its temps).
+    for (const auto& [staged, target] : r.puts) {
+        const bool temp = std::find(r.temps.begin(), r.temps.end(), staged) != r.temps.end();
+        if ((!temp && !inside(work, staged)) || !inside(root, target)) return false;
+    }
+    for (const std::string& target : r.drops)
+        if (!inside(root, target)) return false;
+    for (const Record::Kept& k : r.kept) {
+        if (!inside(root, k.folder, false) || !inside(work, k.copy, false)) return false;
+        for (const std::string& n : k.names)
+            if (!plainName(n)) return false;
+    }
+    return true;
+}
+
+// A record that names anything else is moved out of the way unread, so that
+// no later start obeys it either; its new name is returned.
+std::string setAside(const std::string& work) {
+    const fs::path from(work);
+    const fs::path root = from.parent_path();
+    std::error_code ec;
+    for (int n = 0; n < 1000; ++n) {
+        const fs::path to =
+            root / ("set-aside-" + from.filename().string() + (n ? "-" + std::to_string(n) : ""));
+        if (fs::exists(fs::symlink_status(to, ec))) continue;
+        beforeChange();
+        fs::rename(from, to, ec);
+        return ec ? work : to.string();
+    }
+    return work;
+}
+
+// "" when settled, else the name under which a record was set aside.
+std::string settle(const std::string& work) {
     Record r;
     if (!readRecord(work, r)) r = Record{};
+    if (!obeyable(work, r)) return setAside(work);
     if (r.phase == "forward") {
-        if (!rollForward(work, r)) return;  // tried again at the next start
+        if (!rollForward(r)) return "";  // tried again at the next start
     } else if (r.phase == "undo") {
         rollBack(r);
     }
     finish(work, r);
+    return "";
 }
 
 bool copyWhole(const std::string& from, const std::string& to) {
@@ -290,8 +361,8 @@ bool FileSwitch::begin(const std::vector<std::string>& temps) {
     if (exists(work_)) settle(work_);
     temps_ = temps;
     std::error_code ec;
-    beforeChange();
-    if (!fs::create_directories(work_, ec) && !fs::is_directory(work_, ec)) return false;
+    fs::create_directories(fs::path(work_).parent_path(), ec);
+    if (!ownFolder(work_, false)) return false;
     open_ = true;
     if (!temps_.empty() && !writeRecord("begin")) {
         undo();
@@ -373,6 +444,11 @@ bool FileSwitch::writeRecord(const std::string& phase) {
 
 bool FileSwitch::commit() {
     if (!open_) return false;
+    // What a job changed in a kept folder (files removed, added, renamed)
+    // must be on the disk before the record that could put it back goes.
+    std::set<std::string> keptFolders;
+    for (const Kept& k : kept_) keptFolders.insert(k.folder);
+    if (!syncAll({}, keptFolders)) return false;
     Record r;
     r.temps = temps_;
     r.puts = puts_;
@@ -390,7 +466,7 @@ bool FileSwitch::commit() {
         kept_.clear();
         if (!writeRecord("forward")) return false;
         r.phase = "forward";
-        if (!rollForward(work_, r)) {
+        if (!rollForward(r)) {
             open_ = false;
             leftForNextStart_ = true;
             return false;
@@ -418,7 +494,59 @@ bool copyStagedFile(const std::string& from, const std::string& to) {
     return copyInto(from, to, false);
 }
 
-int recoverSwitches(std::string_view root) {
+bool removeOwnFolder(const std::string& path) {
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    if (!exists(p)) return true;
+    beforeChange();
+    std::error_code ec;
+    if (!fs::is_directory(fs::symlink_status(p, ec))) return ::unlink(p.c_str()) == 0;
+    // A folder whose files were made read-only is still the program's own.
+    for (auto it = fs::recursive_directory_iterator(p, ec); !ec && it != fs::end(it);
+         it.increment(ec))
+        if (!it->is_symlink(ec) && it->is_directory(ec))
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(p, ec);
+    return !exists(p);
+}
+
+bool ownFolder(const std::string& path, bool emptied) {
+    std::string p = path;
+    while (p.size() > 1 && p.back() == '/') p.pop_back();
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(p, ec);
+    if (fs::exists(st) && (emptied || !fs::is_directory(st)) && !removeOwnFolder(p)) return false;
+    if (!exists(p)) {
+        beforeChange();
+        if (::mkdir(p.c_str(), 0700) != 0) return false;
+    }
+    return fs::is_directory(fs::symlink_status(p, ec));
+}
+
+int removeLeftovers(const std::string& folder) {
+    int removed = 0;
+    std::error_code ec;
+    std::vector<fs::path> left;
+    for (const auto& e : fs::directory_iterator(folder, ec)) {
+        const std::string name = e.path().filename().string();
+        const bool ours = name.find(".lgx-copy-") != std::string::npos ||
+                          name.find(".lgx-new-") != std::string::npos ||
+                          name.starts_with(".lgx-probe-");
+        if (ours && !fs::is_directory(e.symlink_status(ec))) left.push_back(e.path());
+    }
+    for (const fs::path& p : left) {
+        beforeChange();
+        removed += ::unlink(p.c_str()) == 0 ? 1 : 0;
+    }
+    return removed;
+}
+
+bool replaceFile(const std::string& from, const std::string& to) {
+    beforeChange();
+    return ::rename(from.c_str(), to.c_str()) == 0 && syncPath(parentOf(to), true);
+}
+
+int recoverSwitches(std::string_view root, std::vector<std::string>* setAsideRecords) {
     int settled = 0;
     std::error_code ec;
     std::vector<std::string> found;
@@ -426,7 +554,10 @@ int recoverSwitches(std::string_view root) {
         if (e.is_directory(ec) && e.path().filename().string().starts_with("switch-"))
             found.push_back(e.path().string());
     for (const std::string& work : found) {
-        settle(work);
+        if (const std::string aside = settle(work); !aside.empty()) {
+            if (setAsideRecords != nullptr) setAsideRecords->push_back(aside);
+            continue;
+        }
         ++settled;
     }
     return settled;

@@ -8,7 +8,7 @@
 // intent record is written and synced into the switch's own work folder; the
 // next start (recoverSwitches) reads it and finishes the renames, or puts
 // the kept folder back, before anything else reads the data. Old files are
-// removed only once the new ones are in place.
+// removed only once the record makes the new ones final.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,15 +20,17 @@ class FileSwitch {
   public:
     // work: a folder of the switch's own, on the file system of its targets;
     // recoverSwitches finds it when it is a "switch-…" folder of the root it
-    // is given. A folder left there by a killed run is settled first.
+    // is given, and every target lies below that root. A folder left there
+    // by a killed run is settled first.
     explicit FileSwitch(std::string work);
     ~FileSwitch();  // a switch neither committed nor undone is undone
     FileSwitch(const FileSwitch&) = delete;
     FileSwitch& operator=(const FileSwitch&) = delete;
 
     // Creates the work folder. temps: files the job may create outside it
-    // (a copy beside its final name), removed whenever the switch does not
-    // complete. False when the folder or its record could not be written.
+    // (a copy beside its final name; outside root, its name ends with
+    // kPartialCopyMark), removed whenever the switch does not complete. False when the folder or
+    // its record could not be written.
     bool begin(const std::vector<std::string>& temps = {});
 
     // Where a job builds new content inside the work folder.
@@ -49,10 +51,12 @@ class FileSwitch {
                     const std::function<bool(const std::string&)>& changes);
 
     // Forward switch: brings what was staged to the disk, records the
-    // renames, then does them. Kept folders: the changes made in place
-    // become final. False when the staged files could not be synced (nothing
-    // is switched) or a rename failed (the record stays so that the next
-    // start finishes the switch).
+    // renames, then does them (a staged file must lie on its target's file
+    // system; nothing else must). Kept folders: the changes made in place
+    // are brought to the disk and become final. False when the staged files
+    // or kept folders could not be synced (nothing is switched; undo() puts
+    // kept folders back) or a rename failed (the record stays so that the
+    // next start finishes the switch).
     bool commit();
     // After a failed commit: whether its record stays for the next start to
     // finish the switch (a rename failed), rather than nothing having been
@@ -81,7 +85,14 @@ class FileSwitch {
 
 // Finishes or undoes every switch a killed run left in root ("switch-…"
 // folders). Call before anything reads the data. Returns the number settled.
-int recoverSwitches(std::string_view root);
+// A record is obeyed only when everything it names lies inside root, reached
+// without a link, or is a partial copy (below) that is no link; any other is
+// renamed "set-aside-…" unobeyed and its new path added to setAside.
+int recoverSwitches(std::string_view root, std::vector<std::string>* setAside = nullptr);
+
+// What marks a copy a job makes beside its final name outside the data root
+// (a temp of begin): the only kind of file there a record may remove.
+inline constexpr std::string_view kPartialCopyMark = ".lgx-part";
 
 // Copies from into a file made anew at to (an entry already there, even a
 // link planted in its place, is removed first, never followed), readable by
@@ -90,6 +101,26 @@ bool copyNewFile(const std::string& from, const std::string& to);
 // The same for a file a job stages, without waiting for the disk: commit
 // brings every staged file there at once.
 bool copyStagedFile(const std::string& from, const std::string& to);
+
+// A folder of the program's own (a work or scratch folder) is never taken
+// on a file's word: whatever stands at its name that is not a real folder (a
+// link planted there, which is not followed, or a file) is removed, then the
+// folder is made, readable by the user alone. emptied: what it held goes too.
+// False when no real folder could be made there.
+bool ownFolder(const std::string& path, bool emptied);
+// Removes such a folder with all it holds, following no link in it; a link in
+// its place goes as a link. False when something is left.
+bool removeOwnFolder(const std::string& path);
+
+// Removes from folder (not below it) the files a killed run of this layer
+// left: copies and probes cut short before their rename or removal
+// (".lgx-copy-…", ".lgx-new-…", ".lgx-probe-…"). Only while no other copy of
+// the program can be writing there. Returns how many went.
+int removeLeftovers(const std::string& folder);
+
+// Renames from over to, a file beside it, and syncs their folder: the file
+// at to is the old one or the new one whatever the moment of a kill.
+bool replaceFile(const std::string& from, const std::string& to);
 
 // A test seam: hook runs before each change of a file or folder made by
 // this layer (copy, rename, delete, create, sync of a record), so a test can

@@ -400,15 +400,16 @@ bool syncTogether(const std::vector<std::string>& files, const std::set<std::str
 bool writeNewFile(std::string_view path, std::string_view bytes) {
     const std::string target = resolvePath(path);
     beforeChange();
-    // Whatever stands at the name goes first, a link without being followed;
-    // one that appears meanwhile makes the open fail rather than be used.
-    if (::unlink(target.c_str()) != 0 && errno != ENOENT) return false;
-    const int out =
-        ::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    // Written beside and renamed over whatever stands at the name (a link is
+    // replaced, not followed): a kill leaves the old file or the whole new
+    // one, and the start removes a copy it cut short (removeLeftovers).
+    std::string temp;
+    const int out = createFileBeside(target, ".lgx-new", temp);
     if (out < 0) return false;
     bool ok = writeAll(out, bytes) && ::fsync(out) == 0;
     if (::close(out) != 0) ok = false;
-    if (!ok) ::unlink(target.c_str());
+    ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
+    if (!ok) ::unlink(temp.c_str());
     return ok;
 }
 
@@ -429,8 +430,8 @@ bool copyFile(std::string_view from, std::string_view to) {
     for (ssize_t n = 0; ok && (n = ::read(in, buf, sizeof buf)) != 0;) {
         ok = n > 0 && writeAll(out, std::string_view(buf, static_cast<std::size_t>(n)));
     }
-    struct stat st {};
-    if (ok && ::fstat(in, &st) == 0) ok = ::fchmod(out, st.st_mode & 0777) == 0;
+    // The copy keeps the mode it was made with, the user's alone, whatever
+    // the source's (a template installed readable by all).
     ok = ok && ::fsync(out) == 0;
     ::close(in);
     if (out >= 0 && ::close(out) != 0) ok = false;
@@ -503,8 +504,15 @@ bool isWritableFile(std::string_view path) {
 bool isWritableFolder(std::string_view path) {
     const std::string folder = resolvePath(path);
     if (!isDirectory(folder)) return false;
+    // A file without a name where the file system allows one: a kill leaves
+    // nothing; a named probe it cuts short is removed at the next start.
+    int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        const bool written = ::write(fd, "x", 1) == 1;
+        return ::close(fd) == 0 && written;
+    }
     std::string probe = withTrailingSlash(folder) + ".lgx-probe-XXXXXX";
-    const int fd = ::mkstemp(probe.data());
+    fd = ::mkstemp(probe.data());
     if (fd < 0) return false;
     const bool written = ::write(fd, "x", 1) == 1;
     const bool closed = ::close(fd) == 0;

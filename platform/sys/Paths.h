@@ -122,8 +122,8 @@ bool writeAll(int fd, std::string_view bytes);
 bool syncTogether(const std::vector<std::string>& files, const std::set<std::string>& folders,
                   const std::function<bool(const std::string&)>& synced = {});
 // Writes bytes into a file made anew at path, readable by the user alone and
-// synced: whatever stood there (a planted link included) is removed, never
-// written through. False, with nothing left at path, on failure.
+// synced: whatever stood there (a planted link included) is replaced, never
+// written through. False, with what stood at path left as it was, on failure.
 bool writeNewFile(std::string_view path, std::string_view bytes);
 
 // Renames a file or folder; fails when the destination exists, except for a

@@ -32,7 +32,7 @@ class KinkobanTest : public datatest::LedgerTest {
     ~KinkobanTest() override {
         CloseKabu();
         CloseMina();
-        btr::setBusyTimeoutMs(2000);
+        btr::setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs);
         sys::setBus(nullptr);
     }
 

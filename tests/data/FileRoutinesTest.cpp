@@ -244,7 +244,7 @@ TEST_F(FileRoutines, RegistryHeldElsewhereLeavesTheStateForARetry) {
     EXPECT_EQ(gKankyouBlk.DataLen, kKankyouRecLen);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    btr::setBusyTimeoutMs(2000);
+    btr::setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs);
     OpenKankyou();
     EXPECT_EQ(gFileState[kFileKankyou], kStateOpen);
 }

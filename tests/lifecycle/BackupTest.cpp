@@ -1,6 +1,7 @@
 // The archive names and information line, and the backup, recovery and CSV
 // runs on real ledger folders.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -19,6 +20,7 @@
 #include "platform/sys/Paths.h"
 #include "tests/lifecycle/BackupFixture.h"
 #include "tests/lifecycle/KillSweep.h"
+#include "tests/support/Lzh.h"
 #include "tests/support/Zip.h"
 
 namespace {
@@ -158,7 +160,8 @@ TEST_F(BackupRuns, ArchiveHoldsTheYearAndItsInformationLineAndLhasaReadsIt) {
 // point outside the data root: the files they point to stay as they were.
 TEST_F(BackupRuns, PlantedLinksAreNeverWrittenThrough) {
     writeText(tmp / "victim", "untouched");
-    const std::string copy = lifecycle::BackupArchivePath(request()) + ".part";
+    const std::string copy =
+        lifecycle::BackupArchivePath(request()) + std::string(sys::kPartialCopyMark);
     for (const std::string& at : {ledgerFolder(1) + "2002.tmp", copy})
         ASSERT_EQ(::symlink((tmp / "victim").c_str(), at.c_str()), 0) << at;
     const std::string path = backUp();
@@ -166,6 +169,76 @@ TEST_F(BackupRuns, PlantedLinksAreNeverWrittenThrough) {
     EXPECT_EQ(bytesOf(ledgerFolder(1) + "2002.tmp"), rt::toCp932("家族,2002,4,1,2002") + "\r\n");
     EXPECT_FALSE(std::filesystem::is_symlink(ledgerFolder(1) + "2002.tmp"));
     EXPECT_TRUE(exists(path));
+}
+
+// The backup's work folder is the program's own: a link planted as the folder
+// or inside it leads nowhere, neither when a backup empties and fills it nor
+// when the window clears it on closing.
+TEST_F(BackupRuns, ALinkPlantedAsTheWorkFolderIsNeverFollowed) {
+    const std::string outside = tmp / "outside";
+    writeText(outside + "/suitou02.dat", "victim");
+    const auto untouched = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(outside))
+            names.push_back(e.path().filename().string() + "=" + bytesOf(e.path().string()));
+        return names == std::vector<std::string>{"suitou02.dat=victim"};
+    };
+    const std::string work = lifecycle::BackupWorkFolder();
+    ASSERT_EQ(::symlink(outside.c_str(), work.c_str()), 0);
+    const std::string path = backUp();
+    EXPECT_TRUE(untouched());
+    EXPECT_FALSE(std::filesystem::is_symlink(work));
+    const testsupport::TempFolder out("unpacked");
+    ASSERT_TRUE(arc::extractLzh(path, out.dir()).ok);
+    EXPECT_TRUE(sameFile(out / "suitou02.dat", ledgerFolder(1) + "suitou02.dat"));
+    ASSERT_EQ(::symlink(outside.c_str(), (work + "/inner").c_str()), 0);
+    lifecycle::ClearFolder(work);
+    EXPECT_TRUE(untouched());
+    EXPECT_FALSE(exists(work));
+}
+
+// A backup folder on another file system than the data root (a USB stick):
+// a backup that replaces the archive there succeeds, holds the ledger as it
+// is now, and leaves nothing for the next start.
+TEST_F(BackupRuns, ABackupReplacesAnArchiveOnAnotherFileSystem) {
+    // /dev/shm, or the build tree where the scratch folders are on /dev/shm.
+    struct stat here {};
+    ASSERT_EQ(::stat(tmp.dir().c_str(), &here), 0);
+    std::string made;
+    for (const std::string& candidate :
+         {std::string("/dev/shm"),
+          std::filesystem::read_symlink("/proc/self/exe").parent_path().string()}) {
+        struct stat there {};
+        if (::stat(candidate.c_str(), &there) != 0 || there.st_dev == here.st_dev) continue;
+        made = candidate + "/lgx-backup-XXXXXX";
+        if (::mkdtemp(made.data()) == nullptr) made.clear();
+        if (!made.empty()) break;
+    }
+    if (made.empty())
+        GTEST_SKIP() << "neither /dev/shm nor the build tree is another file system than "
+                     << tmp.dir();
+    struct Gone {
+        std::string dir;
+        ~Gone() { std::filesystem::remove_all(dir); }
+    } gone{made};
+    lifecycle::BackupRequest r = request();
+    r.folder = made;
+    std::int16_t seq = 9;
+    for (const char* bikou : {"先", "後"}) {
+        SCOPED_TRACE(bikou);
+        makeYear(1, 2002, 4, {{2002, 6, 1, seq++, 1, 1, 0, 0, 500, "", bikou}});
+        closeAll();
+        ASSERT_TRUE(lifecycle::MakeBackupArchive(r));
+        ASSERT_TRUE(lifecycle::CopyBackupArchive(r));
+        const testsupport::TempFolder out("unpacked");
+        ASSERT_TRUE(arc::extractLzh(lifecycle::BackupArchivePath(r), out.dir()).ok);
+        EXPECT_TRUE(sameFile(out / "suitou02.dat", ledgerFolder(1) + "suitou02.dat"));
+        std::vector<std::string> left;
+        for (const auto& e : std::filesystem::directory_iterator(made))
+            left.push_back(e.path().filename().string());
+        EXPECT_EQ(left, std::vector<std::string>{"家計2002(家族).lzh"});
+        EXPECT_FALSE(exists(lifecycle::SwitchWorkFolder("backup")));
+    }
 }
 
 TEST_F(BackupRuns, YearWithoutStartRecordIsSavedAsStartingOnNewYearsDay) {
@@ -261,6 +334,12 @@ TEST_F(BackupRuns, ArchivesThatCannotBeRestoredLeaveTheLedgerAsItWas) {
             .ok);
     std::filesystem::copy_file(saved + "家計2002(他).lzh", saved + "家計2002(他).zip");
     writeText(saved + "家計2002(空).zip", "PK\x05\x06" + std::string(18, '\0'));
+    // The ledger file twice, its names differing only in letter case.
+    ASSERT_TRUE(
+        arc::createLzh(saved + "家計2002(大小).lzh",
+                       {{"SUITOU02.DAT", foreign + "suitou02.dat"},
+                        {"suitou02.dat", sys::resolvePath(ledgerFolder(1) + "suitou02.dat")}})
+            .ok);
 
     const auto before = snapshot(1);
     struct Case {
@@ -272,6 +351,8 @@ TEST_F(BackupRuns, ArchivesThatCannotBeRestoredLeaveTheLedgerAsItWas) {
         {"家計2002(他).zip", "ZIP", "読め"},  // an LHA archive named .zip
         {"家計2002(他).lzh", "LZH", "家計簿のデータとして読めないファイル"},
         {"家計2002(空).zip", "ZIP", "データがありません"},
+        {"家計2002(大小).lzh", "LZH",
+         "大文字と小文字だけが違う名前のファイルがあります。\n（SUITOU02.DAT、suitou02.dat）"},
     };
     for (const Case& c : cases) {
         driver.expectBox(forms::kOK, c.message);
@@ -335,6 +416,37 @@ TEST_F(BackupRuns, HostileArchivesLeaveTheDataRootAsItWas) {
     }
 }
 
+// A restore reads the fiscal year an archive was made of from the last of the
+// five fields of its information line; the short line of an older backup
+// does not say it, and the year in its second field is the start's.
+TEST_F(BackupRuns, ARestoreTakesTheFiscalYearFromItsOwnField) {
+    const std::string suitou = sys::resolvePath(ledgerFolder(1) + "suitou02.dat");
+    const std::string info = tmp / "info/2002.tmp";
+    const std::string archive = archivesFolder() + "家計2002(行).lzh";
+    struct Case {
+        const char* line;
+        bool restored;
+        int month;
+    } cases[] = {
+        {"x,2002,4", true, 4},
+        {"a,b,2002,5,1,2002", true, 5},
+        {"家族,2002,4,1,2003", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        writeText(info, std::string(c.line) + "\r\n");
+        std::filesystem::remove(archive);
+        ASSERT_TRUE(arc::createLzh(archive, {{"suitou02.dat", suitou}, {"2002.tmp", info}}).ok);
+        if (!c.restored) driver.expectBox(forms::kOK, "2003年度のバックアップです");
+        const lifecycle::RecoveryRequest r{archive, "LZH", 2002, 1, false};
+        ASSERT_EQ(lifecycle::RestoreBackupArchive(r), c.restored);
+        if (!c.restored) continue;
+        const lifecycle::RecoverySettings got = lifecycle::FinishRecovery(r, "家族", {});
+        EXPECT_TRUE(got.switched);
+        EXPECT_EQ(got.month, c.month);
+    }
+}
+
 // Only the files a backup is made of come out of an archive: a settings file
 // or another year's file beside them stays behind, and an entry whose name
 // cannot be read is named rather than losing the rest.
@@ -358,15 +470,21 @@ TEST_F(BackupRuns, OnlyTheListedFilesAreTakenFromAnArchive) {
     EXPECT_FALSE(exists(ledgerFolder(1) + "suitou01.dat"));
     EXPECT_EQ(bytesOf(suitou), kept);
 
-    // A ZIP of a legacy archiver with one name that is not code page 932.
+    // A ZIP of a legacy archiver, and an LHA archive, with one name that is
+    // not code page 932.
     const std::string zip = archivesFolder() + "家計2002(名前).zip";
     testsupport::WriteZip(
         zip, {{"suitou02.dat", bytesOf(suitou)}, {"\xff\xfe.dat", bytesOf(suitou)}}, false);
-    driver.expectBox(forms::kOK, "名前が読めないため");
-    lifecycle::RecoveryRequest z{zip, "ZIP", 2002, 1, false};
-    ASSERT_TRUE(lifecycle::RestoreBackupArchive(z));
-    lifecycle::FinishRecovery(z, "家族", {});
-    EXPECT_EQ(bytesOf(suitou), kept);
+    const std::string lzh = archivesFolder() + "家計2002(名前).lzh";
+    testsupport::WriteRawLzh(lzh, {{"テスト.dat", "utf8"}, {"suitou02.dat", bytesOf(suitou)}});
+    for (const auto& [path, kind] : {std::pair{zip, "ZIP"}, std::pair{lzh, "LZH"}}) {
+        SCOPED_TRACE(kind);
+        driver.expectBox(forms::kOK, "名前が読めないため");
+        lifecycle::RecoveryRequest z{path, kind, 2002, 1, false};
+        ASSERT_TRUE(lifecycle::RestoreBackupArchive(z));
+        EXPECT_TRUE(lifecycle::FinishRecovery(z, "家族", {}).switched);
+        EXPECT_EQ(bytesOf(suitou), kept);
+    }
 }
 
 TEST_F(BackupRuns, AFailedCopyIntoTheLedgerPutsTheSavedFilesBack) {

@@ -173,6 +173,11 @@ TEST_F(SyokiSave, APresetCopiesItsCategoriesAndByTheBoxItsPackagingAndUnits) {
         {"unticked", EcoDefaults::Unticked, false},
         {"disabled", EcoDefaults::Disabled, false},
     };
+    // Templates installed readable by all still make copies the user's alone.
+    for (const auto& e : std::filesystem::directory_iterator(kakdef()))
+        std::filesystem::permissions(
+            e.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                          std::filesystem::perms::group_read | std::filesystem::perms::others_read);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string folder = ledgerFolder(1);
@@ -185,6 +190,13 @@ TEST_F(SyokiSave, APresetCopiesItsCategoriesAndByTheBoxItsPackagingAndUnits) {
         EXPECT_EQ(sameFile(folder + "pack.dat", kakdef() + "pack1.dat"), c.packAndUnits);
         EXPECT_EQ(sameFile(folder + "tani.dat", kakdef() + "tani.dat"), c.packAndUnits);
         EXPECT_EQ(exists(folder + "pack.dat"), c.eco != EcoDefaults::Disabled);
+        for (const char* copied : {"himoku.dat", "pack.dat", "tani.dat"})
+            if (c.packAndUnits || copied == std::string("himoku.dat")) {
+                EXPECT_EQ(std::filesystem::status(folder + copied).permissions() &
+                              std::filesystem::perms::all,
+                          std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+                    << copied;
+            }
     }
 }
 

@@ -193,8 +193,14 @@ TEST_F(VerUp, AProtectedOldLedgerIsTakenOverOnlyWithItsPassword) {
         std::int16_t version;
         bool cancel;
     } cases[] = {{3, true}, {4, true}, {3, false}, {4, false}};
+    // Each case starts from the unprotected current ledgers: a protected one
+    // taken over before would ask its own password too.
+    const std::string current = tmp / "current";
+    fs::copy(kakeiFolder(), current, fs::copy_options::recursive);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "version " << c.version << " cancel " << c.cancel);
+        fs::remove_all(kakeiFolder());
+        fs::copy(current, kakeiFolder(), fs::copy_options::recursive);
         const std::string old = tmp / ("old" + std::to_string(c.version) + "/");
         const std::string root = c.version == 4 ? tmp / "Nubdata/kakeibo/" : old;
         const std::string folder = c.version == 4 ? root + "kakeibo2/" : old + "data/k2/";
@@ -238,6 +244,57 @@ TEST_F(VerUp, AProtectedOldLedgerIsTakenOverOnlyWithItsPassword) {
         driver.onModal(PasswordPrompt(),
                        [&](forms::Form&) { driver.click(PasswordPrompt().btn_cancel); });
         EXPECT_EQ(shell::FncPassCheck(1, 2, nullptr), 1);
+    }
+}
+
+// A take-over replaces every current ledger, and an old registry may name a
+// current ledger's folder as its own: each protected current ledger asks its
+// own password before anything is read; cancelled, nothing changes.
+TEST_F(VerUp, AProtectedCurrentLedgerIsReadOrReplacedOnlyWithItsPassword) {
+    addKakeibo(5, "今5", false, "cd34");
+    writeText(ledgerFolder(5) + "mark.dat", "current 5");
+    oldLedger(ledgerFolder(5));
+    const std::string old = tmp / "old/";
+    oldLedger(old + "data/k2/");
+    struct Case {
+        const char* what;
+        std::string source;
+        bool cancel;
+    } cases[] = {
+        {"an old ledger pointing at it, cancelled", ledgerFolder(5), true},
+        {"an old ledger of its own, given", old + "data/k2/", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(old + "kankyou.dat");
+        oldRegistry(old + "kankyou.dat", {{2, c.source}});
+        const auto before = killtest::tree(dataRoot());
+        int prompts = 0;
+        driver.onModal(PasswordPrompt(), [&](forms::Form&) {
+            ++prompts;
+            EXPECT_EQ(PasswordPrompt().NameLbl(1).caption(), "「今5」");
+            if (c.cancel) {
+                driver.click(PasswordPrompt().btn_cancel);
+                return;
+            }
+            driver.type(PasswordPrompt().Text1, "cd34");
+            driver.click(PasswordPrompt().btn_ok);
+        });
+        if (c.cancel) {
+            driver.expectBox(forms::kOK, "データの引継ぎを中止しました。");
+        } else {
+            driver.expectBox(forms::kYes, kReplaceAsk);
+            driver.expectBox(forms::kOK, "データの引継ぎが終了しました。");
+        }
+        lifecycle::SubDataVerUp(old, 3);
+        EXPECT_EQ(prompts, 1);
+        EXPECT_EQ(driver.pendingBoxes(), 0u);
+        if (c.cancel) {
+            EXPECT_EQ(killtest::tree(dataRoot()), before);
+        } else {
+            EXPECT_EQ(ledgerNumbers(), (std::vector<int>{2}));
+            EXPECT_TRUE(sameFile(ledgerFolder(2) + "SUITOU02.DAT", old + "data/k2/SUITOU02.DAT"));
+        }
     }
 }
 

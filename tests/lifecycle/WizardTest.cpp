@@ -3,6 +3,9 @@
 // cancel that removes a ledger it created and the finish that announces it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -263,6 +266,41 @@ TEST_F(Wizard, ThePreviewWorksOnAScratchCopyThatTheSaveTakes) {
     driver.click(theSyokiSet().BtnNavi(kFinish));
     EXPECT_TRUE(exists(ledgerFolder(1) + "himoku.dat"));
     EXPECT_FALSE(sys::dirExists(scratch()));
+}
+
+// The scratch folder is the wizard's own: a link planted at its name is
+// neither emptied by the wizard's start nor written through by the preview.
+TEST_F(Wizard, ALinkPlantedAsTheScratchFolderIsNeverFollowed) {
+    const std::string outside = tmp / "outside";
+    writeText(outside + "/Himoku4.dat", "victim");
+    writeText(outside + "/keep.txt", "victim");
+    const auto plant = [&] {
+        std::string link = scratch();
+        link.pop_back();
+        std::filesystem::create_directories(kakeiFolder());
+        ASSERT_EQ(::symlink(outside.c_str(), link.c_str()), 0);
+    };
+    const auto untouched = [&] {
+        std::vector<std::string> names;
+        for (const auto& e : std::filesystem::directory_iterator(outside))
+            names.push_back(e.path().filename().string() + "=" + bytesOf(e.path().string()));
+        std::sort(names.begin(), names.end());
+        return names == std::vector<std::string>{"Himoku4.dat=victim", "keep.txt=victim"};
+    };
+    plant();
+    toSettings();
+    EXPECT_TRUE(untouched());
+    EXPECT_FALSE(std::filesystem::is_symlink(scratch().substr(0, scratch().size() - 1)));
+    if (!std::filesystem::exists(scratch())) plant();
+    driver.click(theSyokiSet().Opt2(3));
+    driver.click(theSyokiSet().btnTekiyo);
+    ASSERT_TRUE(categories::theHimoku3().visible());
+    categories::theHimoku3().unload();
+    EXPECT_TRUE(untouched());
+    typeName("町内会");
+    driver.click(theSyokiSet().BtnNavi(kFinish));
+    EXPECT_TRUE(untouched());
+    EXPECT_TRUE(exists(ledgerFolder(1) + "himoku.dat"));
 }
 
 TEST_F(Wizard, TheSettingsOnTheirOwnChangeAnExistingLedger) {

@@ -144,6 +144,66 @@ TEST_F(StartupTest, AnUnfinishedSwitchIsFinishedBeforeTheLedgerOpens) {
     EXPECT_FALSE(exists(work));
 }
 
+// A record planted in the data root that names a file outside it is set
+// aside with a message; the file stays and the ledger opens.
+TEST_F(StartupTest, APlantedSwitchRecordIsSetAsideAndSaid) {
+    addKakeibo(2, "実家", true);
+    writeText(tmp / "victim", "outside");
+    const std::string work = dataRoot() + "switch-restore/";
+    writeText(work + "intent",
+              "ledgrix-switch 1\nphase\tforward\ndrop\t" + tmp / "victim" + "\nend\n");
+    TabView* view = nullptr;
+    registerCashTab(view);
+    driver.expectBox(forms::kOK, "データフォルダの外のファイルを指していた");
+    startMain();
+    EXPECT_TRUE(shown("frmMain"));
+    EXPECT_EQ(tmp.read("victim"), "outside");
+    EXPECT_FALSE(exists(work));
+    EXPECT_TRUE(exists(dataRoot() + "set-aside-switch-restore/intent"));
+}
+
+// A record file that is a link to a device cannot be used: one message says
+// so, and none also calls the year missing.
+TEST_F(StartupTest, ARecordFileLinkedToADeviceGivesOneMessage) {
+    addKakeibo(2, "実家", true);
+    writeText(ledgerFolder(2) + "nendo.ini", "[年度]\r\n年度=2002\r\n");
+    ASSERT_EQ(::symlink("/dev/zero", (ledgerFolder(2) + "start02.dat").c_str()), 0);
+    TabView* view = nullptr;
+    registerCashTab(view);
+    driver.expectBox(forms::kOK, "壊れているか");
+    startMain();
+    EXPECT_EQ(driver.shownBoxes().size(), 1u);
+    EXPECT_TRUE(shell::StartFailed());
+}
+
+// What a killed run left beside the data goes at the next start: copies and
+// probes cut short, an information line that got no line; the data stays.
+TEST_F(StartupTest, TheStartRemovesWhatAKilledRunLeft) {
+    addKakeibo(2, "実家", true);
+    struct Planted {
+        std::string path;
+        std::string bytes;
+        bool stays;
+    };
+    const Planted planted[] = {
+        {tmp / ".lgx-probe-a1B2c3", "x", false},
+        {dataRoot() + ".lgx-probe-Zz9yX8", "x", false},
+        {kakeiFolder() + "kankyou.dat.lgx-copy-77-1", "half", false},
+        {ledgerFolder(2) + "himoku.dat.lgx-copy-77-2", "half", false},
+        {ledgerFolder(2) + "2002.tmp.lgx-new-77-3", "half", false},
+        {ledgerFolder(2) + "2002.tmp", "", false},
+        {ledgerFolder(2) + "2001.tmp", "家族,2001,4,1,2001\r\n", true},
+        {ledgerFolder(2) + "memo.txt", "", true},
+        {tmp / "2002.tmp", "", true},
+    };
+    for (const Planted& p : planted) writeText(p.path, p.bytes);
+    TabView* view = nullptr;
+    registerCashTab(view);
+    startMain();
+    EXPECT_TRUE(shown("frmMain"));
+    for (const Planted& p : planted) EXPECT_EQ(exists(p.path), p.stays) << p.path;
+}
+
 TEST_F(StartupTest, ThePasswordOfTheLedgerThatOpensIsAsked) {
     // No ledger carries the current mark: the lowest-numbered one opens, and
     // its password is asked.
@@ -218,30 +278,64 @@ TEST_F(StartupTest, AStartupOptionOutOfRangeOpensTheCurrentLedger) {
     EXPECT_FALSE(shell::StartFailed());
 }
 
+// The ledger program's lock, held by a child process for as long as this lives.
+class LockHeldElsewhere {
+  public:
+    LockHeldElsewhere() {
+        if (::pipe(ready_) != 0 || ::pipe(release_) != 0) return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            sys::acquireInstance(shell::kInstanceName);
+            char c = 1;
+            (void)!::write(ready_[1], &c, 1);
+            (void)!::read(release_[0], &c, 1);
+            ::_exit(0);
+        }
+        char c = 0;
+        held_ = ::read(ready_[0], &c, 1) == 1;
+    }
+    ~LockHeldElsewhere() {
+        char c = 0;
+        (void)!::write(release_[1], &c, 1);
+        int status = 0;
+        if (child_ > 0) ::waitpid(child_, &status, 0);
+        for (int fd : {ready_[0], ready_[1], release_[0], release_[1]}) ::close(fd);
+    }
+    LockHeldElsewhere(const LockHeldElsewhere&) = delete;
+    LockHeldElsewhere& operator=(const LockHeldElsewhere&) = delete;
+    bool held() const { return held_; }
+
+  private:
+    int ready_[2] = {-1, -1};
+    int release_[2] = {-1, -1};
+    pid_t child_ = -1;
+    bool held_ = false;
+};
+
 TEST_F(StartupTest, SecondCopyBroadcastsAndShowsNothing) {
     std::filesystem::create_directories(tmp.path());
-    int ready[2], release[2];
-    ASSERT_EQ(::pipe(ready), 0);
-    ASSERT_EQ(::pipe(release), 0);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        sys::acquireInstance(shell::kInstanceName);
-        char c = 1;
-        (void)!::write(ready[1], &c, 1);
-        (void)!::read(release[0], &c, 1);
-        ::_exit(0);
-    }
-    char c = 0;
-    ASSERT_EQ(::read(ready[0], &c, 1), 1);
+    const LockHeldElsewhere first;
+    ASSERT_TRUE(first.held());
     addKakeibo(1, "わが家", true);
     startMain();
     EXPECT_EQ(kakeiboEnds, 1);
     EXPECT_TRUE(forms::Forms().empty());
     EXPECT_EQ(count(sys::registerMessage("NUBKAKEI_MESSAGE"), 3), 1);
-    (void)!::write(release[1], &c, 1);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    for (int fd : {ready[0], ready[1], release[0], release[1]}) ::close(fd);
+    EXPECT_FALSE(shell::StartFailed());
+}
+
+// A copy that holds the lock and does not answer the call (it hangs) cannot
+// come forward: the second start says why nothing opens and counts as failed.
+TEST_F(StartupTest, ACopyThatDoesNotAnswerMakesTheSecondStartSayWhy) {
+    const LockHeldElsewhere first;
+    ASSERT_TRUE(first.held());
+    addKakeibo(1, "わが家", true);
+    bus.answers = 0;
+    driver.expectBox(forms::kOK, "応答がありません");
+    startMain();
+    EXPECT_EQ(kakeiboEnds, 1);
+    EXPECT_TRUE(shell::StartFailed());
+    EXPECT_TRUE(forms::Forms().empty());
 }
 
 TEST_F(StartupTest, EndRequestWhileTheStartupPasswordIsUpOpensNothing) {
@@ -488,7 +582,7 @@ TEST_F(StartupTest, ARegistryThatStaysBusyEndsTheStartupWithItsMessage) {
     startMain();
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    btr::setBusyTimeoutMs(2000);
+    btr::setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs);
     EXPECT_EQ(driver.pendingBoxes(), 0u);
     EXPECT_EQ(driver.shownBoxes().size(), 1u);
     EXPECT_FALSE(shown("frmSelec"));

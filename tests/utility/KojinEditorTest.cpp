@@ -211,4 +211,43 @@ TEST_F(KojinEditorTest, AFailureThatClosesTheRegisterClosesTheEditor) {
     EXPECT_EQ(gKojinState, data::kStateClosed);
 }
 
+// Another program keeps the register locked past the long wait: the add
+// is refused with one message, the editor stays, and once that program is
+// done the same add goes through.
+TEST_F(KojinEditorTest, ARegisterLockedElsewhereIsToldOnceAndTheEditorStays) {
+    OpenKojin();
+    gKojinName = "最初";
+    AddKojinRec();
+    ASSERT_EQ(data::gBtrStat, 0);
+    CloseKojin();
+    utiltest::RegisterHolder other;
+    btr::setBusyTimeoutMs(300);
+    struct Restore {
+        ~Restore() { btr::setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs); }
+    } restore;
+    frmKojin f;
+    f.hensyu(1);
+    f.show();
+    ASSERT_EQ(f.List1.listCount(), 1);
+    ASSERT_TRUE(other.lock());
+    fill(f, "太郎", "西暦", "1980", "5", "5");
+    driver.expectBox(1, "他のプログラムが使用中");
+    driver.click(f.cmdInsert);
+    EXPECT_EQ(driver.shownBoxes().size(), 1u);
+    ASSERT_TRUE(f.loaded());
+    EXPECT_EQ(gKojinState, data::kStateOpen);
+    EXPECT_EQ(f.List1.listCount(), 1);
+    EXPECT_EQ(f.Text1.text(), "太郎") << "what was typed is kept for another try";
+
+    ASSERT_TRUE(other.release());
+    EXPECT_EQ(other.finish(), 0);
+    driver.click(f.cmdInsert);
+    EXPECT_EQ(f.List1.listCount(), 2);
+    driver.click(f.btn2);
+    const std::vector<Member> members = stored();
+    ASSERT_EQ(members.size(), 3u);
+    EXPECT_EQ(members.back().no, "500001");
+    EXPECT_EQ(members.back().name, "太郎");
+}
+
 }  // namespace

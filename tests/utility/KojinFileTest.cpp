@@ -1,13 +1,17 @@
 // The household register file: numbering, creation on the first member, the
 // bytes that belong to the other programs, and names cut at 20 bytes.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/base/Cp932.h"
@@ -114,52 +118,117 @@ TEST_F(KojinFileTest, AFileMadeByAnotherProgramMeanwhileStillReceivesTheMember) 
     EXPECT_EQ(gKojinName, "佐藤花子");
 }
 
-// Several programs adding members at the same moment: every member is kept,
-// each under a number of its own, with the fields it was given.
+// Every core kept busy by a spinning process while the object lives, as on
+// a loaded machine, where the writers' turns at the lock come late and long.
+class BusyCores {
+  public:
+    BusyCores() {
+        const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+        for (unsigned i = 0; i < cores; ++i) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives a test that crashed
+                volatile unsigned long spin = 0;
+                for (;;) spin = spin + 1;
+            }
+            if (pid > 0) spinners_.push_back(pid);
+        }
+    }
+    ~BusyCores() {
+        for (const pid_t pid : spinners_) ::kill(pid, SIGKILL);
+        for (const pid_t pid : spinners_) ::waitpid(pid, nullptr, 0);
+    }
+    BusyCores(const BusyCores&) = delete;
+    BusyCores& operator=(const BusyCores&) = delete;
+
+  private:
+    std::vector<pid_t> spinners_;
+};
+
+// Several programs adding members at the same moment on a machine with
+// every core busy, round after round: every member is kept, each under a
+// number of its own, with the fields it was given.
 TEST_F(KojinFileTest, MembersAddedByManyProgramsAtOnceAreAllKept) {
-    constexpr int kPrograms = 4, kEach = 100;
+    constexpr int kPrograms = 8, kEach = 100, kRounds = 3;
+    const BusyCores busy;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        std::filesystem::remove(KojinFilePath());
+        gKojinState = data::kStateClosed;
+        OpenKojin();
+        add("最初");
+        CloseKojin();  // a forked program must not share this one's connection
+        std::vector<pid_t> programs;
+        for (int p = 0; p < kPrograms; ++p) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                gKojinState = data::kStateClosed;
+                OpenKojin();
+                for (int i = 0; i < kEach; ++i) {
+                    // Programs come and go while the others write: each
+                    // opening settles what it finds beside the register.
+                    if (i % 10 == 5) {
+                        CloseKojin();
+                        OpenKojin();
+                    }
+                    gKojinName = "人" + std::to_string(p) + "-" + std::to_string(i);
+                    gKojinSex = "1";
+                    gKojinYear = 1970;
+                    gKojinMonth = 1;
+                    gKojinDay = 2;
+                    gKojinReki = "0";
+                    AddKojinRec();
+                    // The status that stopped it, for the report below.
+                    if (data::gBtrStat != 0) ::_exit(data::gBtrStat);
+                }
+                CloseKojin();
+                ::_exit(0);
+            }
+            programs.push_back(pid);
+        }
+        for (const pid_t pid : programs) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+            ASSERT_TRUE(WIFEXITED(status));
+            EXPECT_EQ(WEXITSTATUS(status), 0) << "the status of a failed add";
+        }
+        gKojinState = data::kStateClosed;
+        OpenKojin();
+        const std::vector<std::string> stored = numbers();
+        ASSERT_EQ(stored.size(), std::size_t{1 + kPrograms * kEach});
+        EXPECT_EQ(stored.back(), KojinNumberText(1 + kPrograms * kEach));
+        std::set<std::string> names;
+        gKojinKeyNo = 0;
+        gKojinKey = "";
+        for (ReadFstKojin(); data::gBtrStat == 0; ReadNxtKojin()) {
+            names.insert(gKojinName);
+            EXPECT_EQ(gKojinSex, gKojinName == "最初" ? "2" : "1") << gKojinNo;
+        }
+        EXPECT_EQ(names.size(), std::size_t{1 + kPrograms * kEach});
+        CloseKojin();
+        // Nothing of a writer's was taken for a stray journal and moved away.
+        for (const auto& entry : std::filesystem::directory_iterator(gDataPath + gComPath))
+            EXPECT_EQ(entry.path().filename().string().find("stray"), std::string::npos)
+                << entry.path();
+    }
+}
+
+// Another program writing the register for longer than a moment: an add
+// waits until it is done and numbers its member after the other's.
+TEST_F(KojinFileTest, AnAddWaitsForAnotherProgramsLongWrite) {
     OpenKojin();
     add("最初");
-    CloseKojin();  // a forked program must not share this one's connection
-    std::vector<pid_t> programs;
-    for (int p = 0; p < kPrograms; ++p) {
-        const pid_t pid = ::fork();
-        if (pid == 0) {
-            gKojinState = data::kStateClosed;
-            OpenKojin();
-            int kept = 0;
-            for (int i = 0; i < kEach; ++i) {
-                gKojinName = "人" + std::to_string(p) + "-" + std::to_string(i);
-                gKojinSex = "1";
-                gKojinYear = 1970;
-                gKojinMonth = 1;
-                gKojinDay = 2;
-                gKojinReki = "0";
-                AddKojinRec();
-                if (data::gBtrStat == 0) ++kept;
-            }
-            CloseKojin();
-            ::_exit(kept == kEach ? 0 : 1);
-        }
-        programs.push_back(pid);
-    }
-    for (const pid_t pid : programs) {
-        int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    CloseKojin();
+    utiltest::RegisterHolder other(/*holdMs=*/4000);
+    gKojinState = data::kStateClosed;
     OpenKojin();
-    const std::vector<std::string> stored = numbers();
-    ASSERT_EQ(stored.size(), std::size_t{1 + kPrograms * kEach});
-    EXPECT_EQ(stored.back(), KojinNumberText(1 + kPrograms * kEach));
-    std::set<std::string> names;
-    gKojinKeyNo = 0;
-    gKojinKey = "";
-    for (ReadFstKojin(); data::gBtrStat == 0; ReadNxtKojin()) {
-        names.insert(gKojinName);
-        EXPECT_EQ(gKojinSex, gKojinName == "最初" ? "2" : "1") << gKojinNo;
-    }
-    EXPECT_EQ(names.size(), std::size_t{1 + kPrograms * kEach});
+    ASSERT_TRUE(other.lock());
+    gKojinName = "後から";
+    AddKojinRec();
+    EXPECT_EQ(data::gBtrStat, 0);
+    EXPECT_EQ(gKojinNo, "500001");
+    EXPECT_EQ(other.finish(), 0);
+    EXPECT_EQ(numbers(), (std::vector<std::string>{"000001", "500000", "500001"}));
 }
 
 TEST_F(KojinFileTest, AnUpdateKeepsTheBytesOfTheOtherPrograms) {

@@ -67,6 +67,7 @@ TEST_F(StartTest, ASecondCopyLeavesSilently) {
     }
     EXPECT_EQ(ends, 0);
     EXPECT_TRUE(driver.shownBoxes().empty());
+    EXPECT_FALSE(UtilityStartFailed());
 }
 
 // Without the single-copy lock a second copy could write the same register:
@@ -78,6 +79,7 @@ TEST_F(StartTest, ALockThatCannotBeTakenStopsTheStartWithOneMessage) {
     EXPECT_FALSE(cls.MainShow());
     for (const forms::Form* f : forms::Forms()) EXPECT_FALSE(f->visible()) << f->name();
     EXPECT_EQ(driver.shownBoxes().size(), 1u);
+    EXPECT_TRUE(UtilityStartFailed());
 }
 
 // A take-over killed while it switched the personal register in is finished

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/sys/FileSwitch.h"
+#include "tests/support/Lzh.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/Zip.h"
 
@@ -93,11 +95,20 @@ TEST(LzhArchive, RoundTripsEveryKindOfContentThroughOurReaderAndLhasa) {
 TEST(LzhArchive, ReplacingAnArchiveThatCannotBeReadKeepsTheOldOne) {
     TempFolder dir("arc");
     dir.write("old.lzh", "previous");
-    const arc::Result r = arc::createLzh(dir / "old.lzh", {{"a.dat", dir / "missing.dat"}});
+    dir.write("a.dat", std::string(100000, 'a'));
+    // The file that cannot be read comes after one already packed into the
+    // new archive.
+    const arc::Result r =
+        arc::createLzh(dir / "old.lzh", {{"a.dat", dir / "a.dat"}, {"b.dat", dir / "missing.dat"}});
     EXPECT_FALSE(r.ok);
-    EXPECT_FALSE(r.error.empty());
+    EXPECT_NE(r.error.find("b.dat"), std::string::npos) << r.error;
+    EXPECT_TRUE(r.names.empty());
     EXPECT_EQ(dir.read("old.lzh"), "previous");
-    EXPECT_FALSE(std::filesystem::exists(dir / "old.lzh.part"));
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.dir()))
+        left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"a.dat", "old.lzh"}));
 }
 
 TEST(LzhArchive, ExtractionReplacesAFileUnderItsOwnSpelling) {
@@ -182,6 +193,40 @@ TEST(ZipArchive, AnUnreadableNameIsListedAndTheRestExtracted) {
     EXPECT_EQ(r.names, std::vector<std::string>{"suitou02.dat"});
     ASSERT_EQ(r.unreadable.size(), 1u);
     EXPECT_EQ(out.read("suitou02.dat"), "ledger");
+}
+
+// An LHA name that is not code page 932 (one written as UTF-8) costs that
+// entry only, and says so; code page 932 names around it come out.
+TEST(LzhArchive, AnUnreadableNameIsListedAndTheRestExtracted) {
+    TempFolder src("arc"), out("arc");
+    testsupport::WriteRawLzh(src / "odd.lzh", {{"suitou02.dat", "ledger"},
+                                               {"テスト.dat", "utf8"},
+                                               {"\x89\xc6\x8c\x76.dat", "cp932"},
+                                               {"himoku.dat", "categories"}});
+    const arc::Result r = arc::extractLzh(src / "odd.lzh", out.dir());
+    ASSERT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.names, (std::vector<std::string>{"himoku.dat", "suitou02.dat", "家計.dat"}));
+    ASSERT_EQ(r.unreadable.size(), 1u);
+    EXPECT_EQ(r.unreadable[0].size(), std::string("テスト.dat").size());
+    EXPECT_EQ(out.read("himoku.dat"), "categories");
+    EXPECT_EQ(out.read("家計.dat"), "cp932");
+}
+
+// Two entries whose names differ only in letter case are one file where the
+// backup was made: the archive is refused with both names, and nothing is
+// unpacked.
+TEST(LzhArchive, NamesThatDifferOnlyInCaseAreNamedAndRefused) {
+    TempFolder src("arc"), out("arc");
+    src.write("a", "upper");
+    src.write("b", "lower");
+    ASSERT_TRUE(arc::createLzh(src / "clash.lzh",
+                               {{"SUITOU24.DAT", src / "a"}, {"suitou24.dat", src / "b"}})
+                    .ok);
+    const arc::Result r = arc::extractLzh(src / "clash.lzh", out.dir());
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.error.find("SUITOU24.DAT"), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find("suitou24.dat"), std::string::npos) << r.error;
+    EXPECT_TRUE(std::filesystem::is_empty(out.dir()));
 }
 
 // Sizes are counted as the data unpacks, not taken from the headers.

@@ -28,7 +28,7 @@ class ReadRuns : public ::testing::Test {
     void SetUp() override { setReadRuns(true); }
     void TearDown() override {
         setReadRuns(false);
-        setBusyTimeoutMs(2000);
+        setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs);
     }
 
     std::string seeded(const std::string& name, std::initializer_list<std::string> records) {

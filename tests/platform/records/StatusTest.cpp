@@ -326,7 +326,7 @@ TEST(Statuses, BusyBeyondTheTimeout) {
     EXPECT_EQ(late.open(dir.file("BUSY.dat")), kOk);  // shares the open file
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    setBusyTimeoutMs(2000);
+    setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs);
     EXPECT_EQ(b.insert(le(2, 6)), kOk);
     EXPECT_EQ(b.all(0).size(), 2u);
 }

@@ -143,7 +143,7 @@ TEST(Transactions, FailedCommitLeavesEveryFileAsBefore) {
     EXPECT_FALSE(inTransaction());
     sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    setBusyTimeoutMs(2000);
+    setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs);
     for (int i = 0; i < 3; ++i) EXPECT_EQ(f.contents(i), kBefore) << i;
 }
 

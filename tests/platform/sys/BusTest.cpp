@@ -51,7 +51,7 @@ TEST(SysBus, NobodyListeningAndStaleSocketsCostNothing) {
     TempFolder tmp;
     sys::SocketBus bus(tmp / "bus", 3000ms);
     auto start = Clock::now();
-    bus.broadcast(0xC001, 3, 0);  // the folder does not even exist
+    EXPECT_EQ(bus.broadcast(0xC001, 3, 0), 0);  // the folder does not even exist
     EXPECT_LT(Clock::now() - start, 500ms);
 
     // A socket file left by a copy that died: bound, never listening.
@@ -64,7 +64,7 @@ TEST(SysBus, NobodyListeningAndStaleSocketsCostNothing) {
     ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ::close(fd);
     start = Clock::now();
-    bus.broadcast(0xC001, 3, 0);
+    EXPECT_EQ(bus.broadcast(0xC001, 3, 0), 0);
     EXPECT_LT(Clock::now() - start, 500ms);
     EXPECT_FALSE(sys::exists(stale));  // cleared away
 }
@@ -75,7 +75,7 @@ TEST(SysBus, OwnListenerHearsItsOwnBroadcast) {
     std::vector<sys::BusMessage> heard;
     ASSERT_TRUE(bus.listen([&](const sys::BusMessage& m) { heard.push_back(m); }));
     EXPECT_GE(bus.fd(), 0);
-    bus.broadcast(0xC123, 10, 0);
+    EXPECT_EQ(bus.broadcast(0xC123, 10, 0), 0);  // no other process answered
     EXPECT_EQ(heard, (std::vector<sys::BusMessage>{{0xC123, 10, 0}}));
     bus.stopListening();
     EXPECT_TRUE(sys::listNames(tmp / "bus/*").empty());  // the socket file is removed
@@ -116,7 +116,7 @@ TEST(SysBus, BroadcastReachesAListenerInAnotherProcessAndWaitsForIt) {
 
     sys::SocketBus bus(tmp / "bus", 3000ms);
     const auto start = Clock::now();
-    bus.broadcast(0xCABC, 3, -7);
+    EXPECT_EQ(bus.broadcast(0xCABC, 3, -7), 1);  // the other process answered
     const auto took = Clock::now() - start;
     EXPECT_GE(took, 190ms);   // it waited for the handler
     EXPECT_LT(took, 2500ms);  // and not for the time-out
@@ -139,7 +139,7 @@ TEST(SysBus, AListenerThatNeverAnswersCostsOnlyTheTimeOut) {
     ASSERT_EQ(::read(ready[0], &flag, 1), 1);
     sys::SocketBus bus(tmp / "bus", 300ms);
     const auto start = Clock::now();
-    bus.broadcast(0xC001, 3, 0);
+    EXPECT_EQ(bus.broadcast(0xC001, 3, 0), 0);
     const auto took = Clock::now() - start;
     EXPECT_GE(took, 290ms);
     EXPECT_LT(took, 1500ms);

@@ -32,6 +32,14 @@ Tree tree(const std::string& root) {
     return t;
 }
 
+// What a switch left in the data root beside the data itself.
+std::string leftIn(const std::string& root) {
+    std::string left;
+    for (const auto& e : fs::directory_iterator(root))
+        if (e.path().filename() != "data") left += e.path().filename().string() + " ";
+    return left;
+}
+
 // Runs job in a child killed at its n-th change (0 = never); returns how
 // many changes the child made.
 int runKilledAt(int n, const std::function<void()>& job, const std::string& countFile) {
@@ -71,50 +79,50 @@ TEST(FileSwitch, AKilledSwitchIsSettledOldOrNewByTheNextStart) {
         {"forward",
          [](const TempFolder& t) {
              sys::FileSwitch sw(t / "root/switch-job");
-             const std::string part = t / "data/out.bin.part";
+             const std::string part = t / "root/data/out.bin.part";
              if (!sw.begin({part})) ::_exit(3);
              fs::create_directories(sw.staging("book"));
              std::ofstream(sw.staging("a.dat")) << "new a";
              std::ofstream(sw.staging("book") + "/x.dat") << "new x";
              std::ofstream(part) << "new out";
-             sw.put(sw.staging("a.dat"), t / "data/a.dat");
-             sw.put(sw.staging("c.dat"), t / "data/c.dat");  // nothing staged: not touched
-             sw.put(sw.staging("book"), t / "data/book");
-             sw.put(part, t / "data/out.bin");
-             sw.drop(t / "data/b.dat");
+             sw.put(sw.staging("a.dat"), t / "root/data/a.dat");
+             sw.put(sw.staging("c.dat"), t / "root/data/c.dat");  // nothing staged: not touched
+             sw.put(sw.staging("book"), t / "root/data/book");
+             sw.put(part, t / "root/data/out.bin");
+             sw.drop(t / "root/data/b.dat");
              std::ofstream(sw.staging("c.dat")) << "new c";
              if (!sw.commit()) ::_exit(4);
          }},
         {"in place",
          [](const TempFolder& t) {
              sys::FileSwitch sw(t / "root/switch-job");
-             if (!sw.begin() || !sw.keepFolder(t / "data")) ::_exit(3);
-             std::ofstream(t / "data/a.dat") << "new a";
-             fs::remove(t / "data/b.dat");
-             std::ofstream(t / "data/c.dat") << "new c";
-             std::ofstream(t / "data/c.dat-journal") << "hot";
+             if (!sw.begin() || !sw.keepFolder(t / "root/data")) ::_exit(3);
+             std::ofstream(t / "root/data/a.dat") << "new a";
+             fs::remove(t / "root/data/b.dat");
+             std::ofstream(t / "root/data/c.dat") << "new c";
+             std::ofstream(t / "root/data/c.dat-journal") << "hot";
              if (!sw.commit()) ::_exit(4);
          }},
     };
     for (const Job& job : jobs) {
         TempFolder t("switch");
         auto reset = [&] {
-            fs::remove_all(t / "data");
+            fs::remove_all(t / "root/data");
             fs::remove_all(t / "root");
-            t.write("data/a.dat", "old a");
-            t.write("data/b.dat", "old b");
-            t.write("data/book/x.dat", "old x");
-            t.write("data/out.bin", "old out");
+            t.write("root/data/a.dat", "old a");
+            t.write("root/data/b.dat", "old b");
+            t.write("root/data/book/x.dat", "old x");
+            t.write("root/data/out.bin", "old out");
             fs::create_directories(t / "root");
         };
         reset();
-        const Tree before = tree(t / "data");
+        const Tree before = tree(t / "root/data");
         const int changes = runKilledAt(
             0, [&] { job.run(t); }, t / "count");
         ASSERT_GT(changes, 3) << job.what;
-        const Tree after = tree(t / "data");
+        const Tree after = tree(t / "root/data");
         ASSERT_NE(after, before);
-        EXPECT_TRUE(fs::is_empty(t / "root")) << job.what;
+        EXPECT_EQ(leftIn(t / "root"), "") << job.what;
         int old = 0, made = 0;
         for (int n = 1; n <= changes; ++n) {
             SCOPED_TRACE(std::string(job.what) + ", killed at change " + std::to_string(n));
@@ -122,14 +130,14 @@ TEST(FileSwitch, AKilledSwitchIsSettledOldOrNewByTheNextStart) {
             runKilledAt(
                 n, [&] { job.run(t); }, t / "count");
             sys::recoverSwitches(t / "root");
-            const Tree now = tree(t / "data");
+            const Tree now = tree(t / "root/data");
             if (now == before) {
                 ++old;
             } else {
                 EXPECT_EQ(now, after);
                 ++made;
             }
-            EXPECT_TRUE(fs::is_empty(t / "root"));
+            EXPECT_EQ(leftIn(t / "root"), "");
             // A second start finds nothing more to do.
             EXPECT_EQ(sys::recoverSwitches(t / "root"), 0);
         }
@@ -142,18 +150,18 @@ TEST(FileSwitch, AKilledSwitchIsSettledOldOrNewByTheNextStart) {
 // a switch object that goes out of scope uncommitted does the same.
 TEST(FileSwitch, UndoPutsAKeptFolderBack) {
     TempFolder t("switch");
-    t.write("data/a.dat", "old a");
-    t.write("data/b.dat", "old b");
-    const Tree before = tree(t / "data");
+    t.write("root/data/a.dat", "old a");
+    t.write("root/data/b.dat", "old b");
+    const Tree before = tree(t / "root/data");
     {
         sys::FileSwitch sw(t / "switch-job");
         ASSERT_TRUE(sw.begin());
-        ASSERT_TRUE(sw.keepFolder(t / "data"));
-        t.write("data/a.dat", "changed");
-        fs::remove(t / "data/b.dat");
-        t.write("data/new.dat", "new");
+        ASSERT_TRUE(sw.keepFolder(t / "root/data"));
+        t.write("root/data/a.dat", "changed");
+        fs::remove(t / "root/data/b.dat");
+        t.write("root/data/new.dat", "new");
     }
-    EXPECT_EQ(tree(t / "data"), before);
+    EXPECT_EQ(tree(t / "root/data"), before);
     EXPECT_FALSE(fs::exists(t / "switch-job"));
 }
 
@@ -163,13 +171,13 @@ TEST(FileSwitch, UndoPutsAKeptFolderBack) {
 // before the record goes. Each sync is heard with the state of that moment.
 TEST(FileSwitch, WhatTheRecordReliesOnIsSyncedBeforeIt) {
     TempFolder t("switch");
-    t.write("data/a.dat", "old a");
-    t.write("data/b.dat", "old b");
+    t.write("root/data/a.dat", "old a");
+    t.write("root/data/b.dat", "old b");
     const std::string work = t / "root/switch-job";
     const std::string record = work + "/intent";
     const auto switched = [&] {
-        return t.read("data/a.dat") == "new a" && fs::exists(t / "data/book/x.dat") &&
-               !fs::exists(t / "data/b.dat");
+        return t.read("root/data/a.dat") == "new a" && fs::exists(t / "root/data/book/x.dat") &&
+               !fs::exists(t / "root/data/b.dat");
     };
     struct Heard {
         bool recorded = false;  // a record existed
@@ -191,9 +199,9 @@ TEST(FileSwitch, WhatTheRecordReliesOnIsSyncedBeforeIt) {
         fs::create_directories(sw.staging("book"));
         std::ofstream(sw.staging("a.dat")) << "new a";
         std::ofstream(sw.staging("book/x.dat")) << "new x";
-        sw.put(sw.staging("a.dat"), t / "data/a.dat");
-        sw.put(sw.staging("book"), t / "data/book");
-        sw.drop(t / "data/b.dat");
+        sw.put(sw.staging("a.dat"), t / "root/data/a.dat");
+        sw.put(sw.staging("book"), t / "root/data/book");
+        sw.drop(t / "root/data/b.dat");
         ASSERT_TRUE(sw.commit());
     }
     ASSERT_TRUE(switched());
@@ -208,8 +216,134 @@ TEST(FileSwitch, WhatTheRecordReliesOnIsSyncedBeforeIt) {
             << staged << " is not synced before the record";
     EXPECT_TRUE(syncedWhen(t / "root", [](const Heard& h) { return h.recorded && !h.switched; }))
         << "the work folder's name is not synced before the renames";
-    EXPECT_TRUE(syncedWhen(t / "data", [](const Heard& h) { return h.recorded && h.switched; }))
-        << "the switched folder is not synced before the record goes";
+    EXPECT_TRUE(syncedWhen(t / "root/data", [](const Heard& h) {
+        return h.recorded && h.switched;
+    })) << "the switched folder is not synced before the record goes";
+}
+
+// A folder changed in place is on the disk with its changes before the record
+// that could put it back goes; a disk that cannot take them leaves the switch
+// to be undone, the folder as it was.
+TEST(FileSwitch, AKeptFolderIsSyncedBeforeItsRecordGoes) {
+    for (const bool diskTakesIt : {true, false}) {
+        SCOPED_TRACE(diskTakesIt ? "synced" : "sync fails");
+        TempFolder t("switch");
+        t.write("root/data/a.dat", "old a");
+        const std::string work = t / "root/switch-job";
+        const std::string data = fs::path(t / "root/data").lexically_normal().string();
+        bool syncedWithRecord = false;
+        struct Unhook {
+            ~Unhook() { sys::setSyncHook({}); }
+        } unhook;
+        sys::setSyncHook([&](const std::string& path) {
+            if (fs::path(path).lexically_normal() != data) return true;
+            syncedWithRecord |= fs::exists(work + "/intent") && !fs::exists(t / "root/data/a.dat");
+            return diskTakesIt;
+        });
+        const Tree before = tree(t / "root/data");
+        sys::FileSwitch sw(work);
+        ASSERT_TRUE(sw.begin());
+        ASSERT_TRUE(sw.keepFolder(t / "root/data"));
+        fs::remove(t / "root/data/a.dat");
+        t.write("root/data/b.dat", "new b");
+        EXPECT_EQ(sw.commit(), diskTakesIt);
+        EXPECT_TRUE(syncedWithRecord);
+        if (!diskTakesIt) {
+            sw.undo();
+            EXPECT_EQ(tree(t / "root/data"), before);
+        }
+        EXPECT_FALSE(fs::exists(work));
+    }
+}
+
+// Records planted in the data root by someone who can write there name
+// files outside it, directly, through a link or through "..": the next start
+// changes nothing outside, sets each record aside and says which. A copy of a
+// job's own making beside a final name outside the root is still removed.
+TEST(FileSwitch, APlantedRecordChangesNothingOutsideTheDataRoot) {
+    struct Case {
+        const char* what;
+        std::string (*lines)(const TempFolder&);
+    };
+    const Case cases[] = {
+        {"drop outside", [](const TempFolder& t) { return "drop\t" + t / "out/a"; }},
+        {"put outside over outside",
+         [](const TempFolder& t) { return "put\t" + t / "out/a" + "\t" + t / "out/b"; }},
+        {"put staged over outside",
+         [](const TempFolder& t) {
+             return "put\t" + t / "root/switch-x/new/s" + "\t" + t / "out/b";
+         }},
+        {"put a copy of its own over a file outside",
+         [](const TempFolder& t) {
+             return "temp\t" + t / "out/p.lgx-part" + "\nput\t" + t / "out/p.lgx-part" + "\t" +
+                    t / "out/b";
+         }},
+        {"put outside into the root",
+         [](const TempFolder& t) { return "put\t" + t / "out/a" + "\t" + t / "root/data/d"; }},
+        {"drop through a link", [](const TempFolder& t) { return "drop\t" + t / "root/link/a"; }},
+        {"drop through ..",
+         [](const TempFolder& t) { return "drop\t" + t / "root/data/../../out/a"; }},
+        {"temp outside", [](const TempFolder& t) { return "temp\t" + t / "out/a"; }},
+        {"temp outside through a marked link",
+         [](const TempFolder& t) { return "temp\t" + t / "out/m.lgx-part"; }},
+        {"keep an outside folder",
+         [](const TempFolder& t) { return "keep\t" + t / "out" + "\t" + t / "root/switch-x/k"; }},
+        {"keep a linked folder",
+         [](const TempFolder& t) {
+             return "keep\t" + t / "root/link" + "\t" + t / "root/switch-x/k";
+         }},
+        {"keep with a name climbing out",
+         [](const TempFolder& t) {
+             return "keep\t" + t / "root/data" + "\t" + t / "root/switch-x/k" + "\t../../out/a";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder t("switch");
+        t.write("out/a", "outside a");
+        t.write("out/b", "outside b");
+        t.write("root/data/d", "inside d");
+        t.write("root/switch-x/new/s", "staged");
+        fs::create_symlink(t / "out", t / "root/link");
+        fs::create_symlink(t / "out/b", t / "out/m.lgx-part");
+        t.write("out/p.lgx-part", "a copy");
+        // A kept folder is acted on when undone, the rest when rolled forward.
+        const std::string phase = std::string(c.what).starts_with("keep") ? "undo" : "forward";
+        t.write("root/switch-x/intent",
+                "ledgrix-switch 1\nphase\t" + phase + "\n" + c.lines(t) + "\nend\n");
+        const Tree outside = tree(t / "out");
+        const Tree inside = tree(t / "root/data");
+        std::vector<std::string> aside;
+        EXPECT_EQ(sys::recoverSwitches(t / "root", &aside), 0);
+        EXPECT_EQ(tree(t / "out"), outside);
+        EXPECT_EQ(tree(t / "root/data"), inside);
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(fs::path(aside[0]).filename(), "set-aside-switch-x");
+        EXPECT_TRUE(fs::exists(aside[0] + "/intent"));
+        EXPECT_FALSE(fs::exists(t / "root/switch-x"));
+        // Set aside, it is not read again.
+        EXPECT_EQ(sys::recoverSwitches(t / "root", &aside), 0);
+        EXPECT_EQ(aside.size(), 1u);
+    }
+    // A work folder that is itself a link is not followed into.
+    TempFolder t("switch");
+    t.write("out/new/s", "outside");
+    t.write("root/data/d", "inside d");
+    t.write("out/intent", "ledgrix-switch 1\nphase\tforward\nput\t" + t / "root/switch-x/new/s" +
+                              "\t" + t / "root/data/d" + "\nend\n");
+    fs::create_symlink(t / "out", t / "root/switch-x");
+    std::vector<std::string> aside;
+    sys::recoverSwitches(t / "root", &aside);
+    EXPECT_EQ(t.read("out/new/s"), "outside");
+    EXPECT_EQ(t.read("root/data/d"), "inside d");
+    EXPECT_EQ(aside.size(), 1u);
+    // The partial copy of a job's own outside the root goes.
+    t.write("out/archive.lzh.lgx-part", "half");
+    t.write("root/switch-y/intent",
+            "ledgrix-switch 1\nphase\tbegin\ntemp\t" + t / "out/archive.lzh.lgx-part" + "\nend\n");
+    EXPECT_EQ(sys::recoverSwitches(t / "root", &aside), 1);
+    EXPECT_FALSE(fs::exists(t / "out/archive.lzh.lgx-part"));
+    EXPECT_FALSE(fs::exists(t / "root/switch-y"));
 }
 
 // A copy made anew never writes through a link planted in its place.
