@@ -150,6 +150,8 @@ TEST_F(StandardDialogs, AMessageBoxIsWideEnoughForItsTitle) {
     for (const char* title : {"ユーティリティ", "家計簿"}) {
         int width = 0, needed = 0;
         qtui::testing::whenModal<QMessageBox>([&](QMessageBox* box) {
+            // Measured once the box is on the screen with its laid-out size.
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(box)) << title;
             width = box->width();
             needed = QFontMetrics(box->font()).horizontalAdvance(QString::fromUtf8(title)) + 100;
             box->buttons().value(0)->click();
