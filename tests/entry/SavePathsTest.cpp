@@ -7,10 +7,13 @@
 #include <functional>
 #include <vector>
 
+#include "accounts/CreMeisaiBook.h"
 #include "aggregation/basSyukeiFile.h"
 #include "environment/DiaryBook.h"
 #include "environment/SetteBook.h"
+#include "postings/JidouBook.h"
 #include "postings/KyuyoSetBook.h"
+#include "postings/basJidou.h"
 #include "tests/accounts/RevoValues.h"
 #include "tests/bankbook/BankFixture.h"
 
@@ -33,7 +36,7 @@ struct CashBook : cashbook::SuitouBook {
 struct SavePath {
     const char* name;
     std::function<void()> seed;         // what a former save left
-    std::function<bool()> nothing;      // a save with nothing to write
+    std::function<bool()> nothing;      // a save with nothing to write (none: no such state)
     std::function<bool()> deletions;    // a save of deletions only
     std::function<std::size_t()> left;  // records the deletions should have taken
 };
@@ -53,6 +56,7 @@ class SavePaths : public banktest::BankTest {
         data::gCreditTbl.assign(1, data::CreditEntry{});
         data::gCreditTbl[0].code = 1;
         data::gCreditTbl[0].revoFlg = 1;
+        data::gCreditTbl[0].payDay = 27;
     }
     static bool cashSave(int32_t day, bool deleteAll) {
         CashBook book;
@@ -115,6 +119,36 @@ class SavePaths : public banktest::BankTest {
         list[1].code1 = 3;
         return aggregation::SubSyukeiHozon(1, list, {0, 0, 0, 700}, items, items * 700);
     }
+    // The statement of card 1 for the month paid on due.
+    static bool statementSave(int32_t due, bool deleteAll) {
+        accounts::CreMeisaiBook book;
+        book.SetData(1, "BANK", due);
+        book.Load(false);
+        for (int line = 1; deleteAll && line <= book.lineCount(); ++line) book.DeleteLine(line);
+        int32_t total = 0;
+        std::vector<int32_t> perCat;
+        return book.Save(false, total, perCat);
+    }
+    // An automatic entry that posts nothing this year.
+    static void putEntry(int16_t code) {
+        data::JidouRec& e = postings::gJidou();
+        e = data::JidouRec{};
+        e.code = code;
+        e.b0 = 1;
+        e.w5 = 3;
+        data::SetCodeKey(data::gJidouBlk, 0, code);
+        ASSERT_FALSE(data::WriteJidou().failed());
+    }
+    static bool deleteEntry(int16_t code) {
+        postings::JidouBook book;
+        std::vector<int16_t> removed;
+        return book.ShowStoredEntry(code) && book.DeleteJidouEntry(code, removed);
+    }
+    static std::size_t entries() {
+        std::size_t n = 0;
+        for (data::ReadFstJidou(); data::gBtrStat == 0; data::ReadNxtJidou()) ++n;
+        return n;
+    }
     static std::vector<environment::SetteItem> dustItems() {
         return std::vector<environment::SetteItem>(4);
     }
@@ -129,6 +163,7 @@ TEST_F(SavePaths, NothingToWriteAndOnlyDeletionsSave) {
     environment::OpenDust1();
     environment::OpenDust2();
     data::OpenKyuyo();
+    data::OpenJidou();
 
     const SavePath paths[] = {
         {"現金出納帳", [&] { store(line(cashDay, 1, 1, 3, 100)); },
@@ -142,9 +177,15 @@ TEST_F(SavePaths, NothingToWriteAndOnlyDeletionsSave) {
          },
          [&] { return cashSave(emptyDay, false); }, [&] { return cashSave(cardDay, true); },
          [&] { return storedDay(cardDay).size() + instalments(cardDay, 1).size(); }},
+        {"カード明細", [&] { storeInstalment(day(6, 5), 3, 1, day(8, 27), 3000, 1, 1); },
+         [&] { return statementSave(day(9, 27), false); },
+         [&] { return statementSave(day(8, 27), true); },
+         [&] { return instalments(day(6, 5), 3).size(); }},
         {"口座・通帳", [&] { store(account(bankDay, 1, 1, 3, 1, 800)); },
          [&] { return bankSave(5, false); }, [&] { return bankSave(4, true); },
          [&] { return accountLines(bankDay); }},
+        {"自動記入", [&] { putEntry(1); }, nullptr, [&] { return deleteEntry(1); },
+         [&] { return entries(); }},
         {"給与明細の設定",
          [&] {
              putEarner(1, true);
@@ -192,12 +233,15 @@ TEST_F(SavePaths, NothingToWriteAndOnlyDeletionsSave) {
         SCOPED_TRACE(path.name);
         path.seed();
         if (HasFatalFailure()) return;
-        EXPECT_TRUE(path.nothing()) << "nothing to write";
+        if (path.nothing) {
+            EXPECT_TRUE(path.nothing()) << "nothing to write";
+        }
         EXPECT_TRUE(path.deletions()) << "only deletions";
         EXPECT_EQ(path.left(), 0u);
         EXPECT_EQ(driver.shownBoxes().size(), 0u);
     }
     data::CloseKyuyo();
+    data::CloseJidou();
     environment::CloseDust1();
     environment::CloseDust2();
 }
