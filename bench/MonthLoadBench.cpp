@@ -27,10 +27,10 @@
 #include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
-#include "platform/forms/TestDriver.h"
 #include "platform/records/RecordManager.h"
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
+#include "tests/support/forms/TestDriver.h"
 
 namespace {
 
@@ -74,7 +74,7 @@ int32_t plainLoad(int32_t first, int32_t last, const std::map<int16_t, std::stri
          data::ReadNxtSuitou()) {
         data::SuitouLine& l = lines.emplace_back();
         cashbook::SuitouBook::NewLine(l);
-        cashbook::SuitouBook::RecToLine(blk.Rec, l);
+        data::SuitouRecToLine(blk.Rec, l);
         l.himokuName = categories.at(l.code1);
         if (l.kouzaCode != 0) l.kouzaName = accounts.at(l.kouzaCode);
     }

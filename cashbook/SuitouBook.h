@@ -44,8 +44,8 @@ class SuitouBook {
     std::vector<int32_t> mSeqDates;
     int32_t mLineCnt = 0;
     std::vector<BunkatuSchedule> mBunkatuTbl;  // 1..mBunkatuCnt
-    int16_t mBunkatuCnt = 0;
-    int16_t mBunkatuNo = 0;
+    int32_t mBunkatuCnt = 0;
+    int32_t mBunkatuNo = 0;
     int32_t mFromDate = 0;
     int32_t mToDate = 0;
     int32_t mZenIn = 0;
@@ -67,8 +67,6 @@ class SuitouBook {
     void MarkEdited();
     void ClearEdited();
     static void NewLine(SuitouLine& line);
-    // Copies a ledger record into a line (the revolving flag too).
-    static void RecToLine(const data::SuitouRec& rec, SuitouLine& line);
 
     // ---- Loading -------------------------------------------------------------
     // Appends the cash lines of one day, read by key 7 (cash flag, date).

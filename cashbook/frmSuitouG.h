@@ -193,7 +193,7 @@ class frmSuitouG : public forms::Form,
     void FillSyukeiPane();
     void RefreshSyukeiPane();
     // Which row of the grid shows a line; 0 when none.
-    int32_t RowOfLine(int16_t lineIndex) const;
+    int32_t RowOfLine(int32_t lineIndex) const;
     int16_t syukeiDisp() const { return mSyukeiDisp; }
 
   protected:
@@ -212,9 +212,9 @@ class frmSuitouG : public forms::Form,
     void PrepareDateCell(int32_t col, int32_t row, int16_t k);
     void PrepareAmountCell(int32_t col, int32_t row, SuitouLine& line);
     void PrepareKouzaCell(int32_t col, int32_t row, SuitouLine& line);
-    void PrepareCardCell(int32_t col, int32_t row, SuitouLine& line, int16_t lineIndex);
-    void OpenBunkatu(SuitouLine& line, int16_t lineIndex);
-    void PrepareKigenCell(int32_t col, int32_t row, SuitouLine& line, int16_t lineIndex);
+    void PrepareCardCell(int32_t col, int32_t row, SuitouLine& line, int32_t lineIndex);
+    void OpenBunkatu(SuitouLine& line, int32_t lineIndex);
+    void PrepareKigenCell(int32_t col, int32_t row, SuitouLine& line, int32_t lineIndex);
     void OfferList(int32_t col, int16_t listKind);
     void OpenGridEditor();
     void PlaceOverlays();
@@ -278,7 +278,7 @@ class frmSuitouG : public forms::Form,
     void ShowKikanLabel(int16_t period);
     void NormaliseWorkingDate();
     void SetYoubi();
-    void FillRow(int32_t row, int16_t lineIndex);
+    void FillRow(int32_t row, int32_t lineIndex);
     void SetKoumokuOptPics();
     void SetOptPicture(forms::PictureBox& pic, bool on);
     void LoadSkinPictures();

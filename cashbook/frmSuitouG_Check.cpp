@@ -70,7 +70,7 @@ std::string frmSuitouG::CheckCellValue(int32_t col, int32_t lineIndex, const std
             return formatGrouped(value, "###,###");
         case Item::Tuki:
         case Item::Hiduke:
-            return CheckDateCell(col, RowOfLine(static_cast<int16_t>(lineIndex)), line, text);
+            return CheckDateCell(col, RowOfLine(lineIndex), line, text);
         default:
             return text;
     }
@@ -130,7 +130,7 @@ void frmSuitouG::UpdateCardSchedule(SuitouLine& line, bool dateCase) {
             break;
         }
     } else {
-        if (line.bunkatuNo > 0 && line.bunkatuNo < static_cast<int16_t>(mBunkatuTbl.size())) {
+        if (line.bunkatuNo > 0 && line.bunkatuNo < static_cast<int32_t>(mBunkatuTbl.size())) {
             mBunkatuNo = line.bunkatuNo;
             BunkatuSchedule& plan = mBunkatuTbl[static_cast<std::size_t>(mBunkatuNo)];
             const int32_t firstDue = plan.dates.empty() ? 0 : plan.dates[0];

@@ -266,7 +266,7 @@ void frmSuitouG::OfferList(int32_t col, int16_t listKind) {
 }
 
 void frmSuitouG::PrepareCardCell(int32_t col, int32_t /*row*/, SuitouLine& line,
-                                 int16_t lineIndex) {
+                                 int32_t lineIndex) {
     grdSuitou.setEditable(forms::kEditNone);
     if (line.code1 == 0) {
         if (visible() && grdSuitou.effectivelyEnabled()) grdSuitou.setFocus();
@@ -321,7 +321,7 @@ void frmSuitouG::PrepareCardCell(int32_t col, int32_t /*row*/, SuitouLine& line,
     }
 }
 
-void frmSuitouG::OpenBunkatu(SuitouLine& line, int16_t lineIndex) {
+void frmSuitouG::OpenBunkatu(SuitouLine& line, int32_t lineIndex) {
     int16_t henkou = 0;
     for (const data::CreditEntry& card : data::gCreditTbl) {
         if (card.code == line.creditCode) {
@@ -337,7 +337,7 @@ void frmSuitouG::OpenBunkatu(SuitouLine& line, int16_t lineIndex) {
             Bunkatu_Read(line.date, lineIndex);
         }
         accounts::BunkatuPlan plan;
-        if (mBunkatuNo > 0 && mBunkatuNo < static_cast<int16_t>(mBunkatuTbl.size())) {
+        if (mBunkatuNo > 0 && mBunkatuNo < static_cast<int32_t>(mBunkatuTbl.size())) {
             const BunkatuSchedule& s = mBunkatuTbl[static_cast<std::size_t>(mBunkatuNo)];
             plan.Count = s.count;
             plan.Kingaku.assign(static_cast<std::size_t>(s.count) + 1, 0);
@@ -358,7 +358,7 @@ void frmSuitouG::OpenBunkatu(SuitouLine& line, int16_t lineIndex) {
 }
 
 void frmSuitouG::PrepareKigenCell(int32_t /*col*/, int32_t /*row*/, SuitouLine& line,
-                                  int16_t lineIndex) {
+                                  int32_t lineIndex) {
     const SuitouSubLine& sub = mSubLines[static_cast<std::size_t>(lineIndex)];
     const bool keyboard = mCboArrowKey != 0 || mCboLeftKey != 0 || mCboRightKey != 0;
     if (line.code1 == 0) {

@@ -34,29 +34,6 @@ void SuitouBook::NewLine(SuitouLine& line) {
     line.unit.assign(data::kUnitLen, ' ');
 }
 
-void SuitouBook::RecToLine(const data::SuitouRec& rec, SuitouLine& line) {
-    const uint8_t* b = rec.data();
-    line.kind = b[r::kKind];
-    line.code3 = data::getI16(b, r::kCode3);
-    line.code2 = data::getI16(b, r::kCode2);
-    line.code1 = data::getI16(b, r::kCode1);
-    line.date = data::getI32(b, r::kDate);
-    line.seqNo = data::getI16(b, r::kSeqNo);
-    line.kouzaCode = data::getI16(b, r::kKouzaCode);
-    line.creditCode = data::getI16(b, r::kCreditCode);
-    line.sourceCode = data::getI16(b, r::kSourceCode);
-    line.cashFlg = b[r::kCashFlg];
-    line.kouzaFlg = b[r::kKouzaFlg];
-    line.jidouFlg = b[r::kJidouFlg];
-    line.kyuyoFlg = b[r::kKyuyoFlg];
-    line.revoFlg = b[r::kRevoFlg];
-    line.quantity = data::getI32(b, r::kQuantity);
-    line.unit = data::getTextRaw(b, r::kUnit, data::kUnitLen);
-    line.amount = data::getI32(b, r::kAmount);
-    line.bikou = data::getTextRaw(b, r::kBikou, data::kBikouLen);
-    line.bunkatuNo = 0;
-}
-
 int32_t SuitouBook::AppendLine() {
     ++mLineCnt;
     mLines.resize(static_cast<std::size_t>(mLineCnt) + 1);
@@ -111,7 +88,8 @@ void SuitouBook::LoadSuitouDay(int32_t day, data::LoadNameMemo& names) {
     while (onCashDay(day)) {
         const int32_t i = AppendLine();
         SuitouLine& line = mLines[static_cast<std::size_t>(i)];
-        RecToLine(data::gSuitouBlk.Rec, line);
+        data::SuitouRecToLine(data::gSuitouBlk.Rec, line);
+        line.bunkatuNo = 0;
         line.lineState = data::kLineEdited;
         line.rowState = 0;
         mSeqDates[static_cast<std::size_t>(i)] = line.date;

@@ -355,7 +355,7 @@ void frmSuitouG::CreditNotify(std::string& pMessage, int16_t& pCreditCode, int16
                     line->revoFlg = 0;
                     if (line->revoEntry > 0) accounts::DelRevoLineList(line->revoEntry);
                 } else if (line->bunkatuNo > 0 &&
-                           line->bunkatuNo < static_cast<int16_t>(mBunkatuTbl.size())) {
+                           line->bunkatuNo < static_cast<int32_t>(mBunkatuTbl.size())) {
                     BunkatuSchedule& s = mBunkatuTbl[static_cast<std::size_t>(line->bunkatuNo)];
                     s.count = 1;
                     s.amounts.assign(1, 0);
@@ -435,7 +435,7 @@ void frmSuitouG::BunkatuNotify(int16_t& pBunkatuNum, std::vector<int32_t>& pKing
                 break;
             }
     }
-    const int16_t no = line->bunkatuNo;
+    const int32_t no = line->bunkatuNo;
     BunkatuSchedule& s = mBunkatuTbl[static_cast<std::size_t>(no)];
     const auto n = static_cast<std::size_t>(pBunkatuNum > 0 ? pBunkatuNum : 0);
     s.amounts.resize(n, 0);

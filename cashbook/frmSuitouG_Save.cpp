@@ -248,7 +248,7 @@ bool SuitouBook::InsertLinesOfDay(int32_t day) {
 
 bool SuitouBook::SaveBunkatuLine(const SuitouLine& line) {
     if (!deleteInstalments(line.date, line.seqNo)) return false;
-    if (line.bunkatuNo <= 0 || line.bunkatuNo >= static_cast<int16_t>(mBunkatuTbl.size()))
+    if (line.bunkatuNo <= 0 || line.bunkatuNo >= static_cast<int32_t>(mBunkatuTbl.size()))
         return true;
     const BunkatuSchedule& plan = mBunkatuTbl[static_cast<std::size_t>(line.bunkatuNo)];
     for (int16_t i = 0; i < plan.count; ++i) {

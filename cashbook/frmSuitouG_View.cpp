@@ -184,7 +184,7 @@ void frmSuitouG::SetupGrid(int16_t mode) {
         static_cast<int16_t>(std::lround(static_cast<double>(grdSuitou.height()) / kRowHeight));
 }
 
-void frmSuitouG::FillRow(int32_t row, int16_t lineIndex) {
+void frmSuitouG::FillRow(int32_t row, int32_t lineIndex) {
     const SuitouLine& line = mLines[static_cast<std::size_t>(lineIndex)];
     const SuitouSubLine& sub = mSubLines[static_cast<std::size_t>(lineIndex)];
     grdSuitou.setRowData(row, lineIndex);
@@ -252,7 +252,7 @@ void frmSuitouG::FillGrid() {
     if (mSyukeiDisp == 1) FillSyukeiPane();
 }
 
-int32_t frmSuitouG::RowOfLine(int16_t lineIndex) const {
+int32_t frmSuitouG::RowOfLine(int32_t lineIndex) const {
     for (int32_t r = 1; r < grdSuitou.rows(); ++r)
         if (grdSuitou.rowData(r) == lineIndex) return r;
     return 0;

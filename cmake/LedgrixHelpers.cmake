@@ -59,7 +59,8 @@ function(lgx_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock
+    $<TARGET_NAME_IF_EXISTS:lgx_testing>)
   lgx_unity(${name})
   if(LEDGRIX_SANITIZE)
     # A test program's own code is set-up and assertions; the sanitizers watch

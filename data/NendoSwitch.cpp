@@ -25,6 +25,27 @@ bool IsPerYearFile(int16_t fileNo) {
     return def != nullptr && def->perYear;
 }
 
+std::vector<int16_t> ClosePerYearFiles() {
+    std::vector<int16_t> inUse;
+    for (int16_t n = 1; n <= kFileCount; ++n) {
+        if (!IsPerYearFile(n) || gFileState[n] == kStateClosed) continue;
+        inUse.push_back(n);
+        closeFile(n);
+    }
+    return inUse;
+}
+
+void ReopenYearFiles(const std::vector<int16_t>& files) {
+    for (int16_t n : files) {
+        if (gFileState[n] != kStateClosed) continue;
+        FileRoutine open = FileOpenRoutine(n);
+        if (open != nullptr) open();
+        // Without an open routine (or when the file vanished meanwhile) the
+        // file is left as the year's files are found: absent reads as empty.
+        if (open == nullptr || gFileState[n] == kStateClosed) gFileState[n] = kStateAbsent;
+    }
+}
+
 NendoSwitch::NendoSwitch(int16_t nendo)
     : nendo_(gNendo),
       startYear_(gStartYear),
@@ -50,15 +71,11 @@ NendoSwitch::~NendoSwitch() {
     gStartDay = startDay_;
     gStartDate = startDate_;
     gEndDate = endDate_;
-    for (int16_t n = 1; n <= kFileCount; ++n) {
-        const int16_t was = states_[static_cast<std::size_t>(n)];
-        if (!IsPerYearFile(n) || was == kStateClosed) continue;
-        FileRoutine open = FileOpenRoutine(n);
-        if (open != nullptr) open();
-        // Without an open routine (or when the file vanished meanwhile) the
-        // file is left as the year's files are found: absent reads as empty.
-        if (open == nullptr || gFileState[n] == kStateClosed) gFileState[n] = kStateAbsent;
-    }
+    std::vector<int16_t> wereOpen;
+    for (int16_t n = 1; n <= kFileCount; ++n)
+        if (IsPerYearFile(n) && states_[static_cast<std::size_t>(n)] != kStateClosed)
+            wereOpen.push_back(n);
+    ReopenYearFiles(wereOpen);
 }
 
 }  // namespace data

@@ -7,6 +7,7 @@
 // marked absent, closed ones stay closed.
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "data/basBtrv.h"
 
@@ -28,5 +29,13 @@ class NendoSwitch {
 
 // Files named after the fiscal year ("suitou02.dat" and the like).
 bool IsPerYearFile(int16_t fileNo);
+
+// For a change of the open year that stays: closes every per-year file and
+// returns the numbers of those that were in use (open or marked absent), for
+// ReopenYearFiles to open as the new year's once gNendo names it.
+std::vector<int16_t> ClosePerYearFiles();
+// Opens each file of the list that is closed now, for gNendo; a file its year
+// lacks is marked absent, as the ledger's opening leaves it.
+void ReopenYearFiles(const std::vector<int16_t>& files);
 
 }  // namespace data

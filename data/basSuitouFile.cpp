@@ -146,9 +146,9 @@ void ReadEntrySuiSub(const std::vector<SuitouLine>& lines, std::vector<SuitouSub
 }
 
 WriteResult WriteEntrySuiSub(const std::vector<SuitouLine>& lines,
-                             const std::vector<SuitouSubLine>& subLines, int16_t count) {
+                             const std::vector<SuitouSubLine>& subLines, int32_t count) {
     WriteResult result;
-    for (int16_t i = 1; i <= count; ++i) {
+    for (int32_t i = 1; i <= count; ++i) {
         const auto n = static_cast<size_t>(i);
         if (n >= lines.size() || n >= subLines.size()) break;
         const SuitouLine& line = lines[n];

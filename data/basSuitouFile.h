@@ -48,7 +48,7 @@ void ReadEntrySuiSub(const std::vector<SuitouLine>& lines, std::vector<SuitouSub
 // otherwise. A line that lost both keeps its old companion record. Stops at
 // the first write that fails.
 WriteResult WriteEntrySuiSub(const std::vector<SuitouLine>& lines,
-                             const std::vector<SuitouSubLine>& subLines, int16_t count);
+                             const std::vector<SuitouSubLine>& subLines, int32_t count);
 
 // Deletes the companion of the ledger line (date, seqNo) when there is one.
 WriteResult DeleteEntrySuiSub(int32_t date, int16_t seqNo);

@@ -163,6 +163,16 @@ void ReadKouzaTbl(std::vector<KouzaEntry>& list, int16_t& count, int16_t start) 
     count = static_cast<int16_t>(list.size());
 }
 
+void ReloadKouzaTbl() {
+    if (gFileState[kFileKouza] == kStateClosed) return;
+    // The balance file of the year is opened here only when no caller holds it.
+    const bool opened = gFileState[kFileZan] == kStateClosed;
+    if (opened) OpenZandaka();
+    ReadKouzaTbl(gKouzaTbl, gKouzaCnt, 0);
+    ++gKouzaTblChanges;
+    if (opened) CloseZandaka();
+}
+
 bool FncGetCredit(CreditRec& rec, int16_t code) {
     SetCodeKey(gCreditBlk, 0, code);
     ReadEqCredit();

@@ -77,6 +77,13 @@ void SetCreditPayDate(std::vector<CreditEntry>& list, int16_t count, int32_t fro
 // empty list when none does).
 void ReadKouzaTbl(std::vector<KouzaEntry>& list, int16_t& count, int16_t start);
 
+// gKouzaTbl read again with the opening balances of gNendo's balance file, and
+// gKouzaTblChanges raised so that every view keeping figures per account
+// works them out again. Whatever changes the accounts, the year or its
+// opening balances calls it. Without an open ledger (the account file closed)
+// there is nothing to read and the table stays.
+void ReloadKouzaTbl();
+
 // The card with the code: true and the card's fields, or false and rec
 // unchanged.
 bool FncGetCredit(CreditRec& rec, int16_t code);

@@ -77,7 +77,7 @@ void PullDateWindow(int32_t today, int32_t& first, int32_t& last) {
     }
 }
 
-int16_t FncPullDateList(std::vector<PullDateRec>& list, int16_t writeFlag, int32_t& first,
+int32_t FncPullDateList(std::vector<PullDateRec>& list, int16_t writeFlag, int32_t& first,
                         int32_t& last) {
     list.clear();
     PullDateWindow(rt::Today(), first, last);
@@ -96,7 +96,7 @@ int16_t FncPullDateList(std::vector<PullDateRec>& list, int16_t writeFlag, int32
         shell::FncMsgBox(
             "消費・賞味期限の一覧（" + std::string(kPullFile) + "）を書き込めませんでした。", 48,
             "");
-    return static_cast<int16_t>(list.size());
+    return static_cast<int32_t>(list.size());
 }
 
 void SortPullDateList(std::vector<PullDateRec>& list, int32_t first, int32_t last) {

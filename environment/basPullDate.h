@@ -27,7 +27,7 @@ void PullDateWindow(int32_t today, int32_t& first, int32_t& last);
 // marked used up whose use-by date lies in the window; the list comes back
 // sorted. With writeFlag 1 the ledger's "PullDate.txt" is written too (a
 // failure says so). The open year's files and gNendo are as they were after.
-int16_t FncPullDateList(std::vector<PullDateRec>& list, int16_t writeFlag, int32_t& first,
+int32_t FncPullDateList(std::vector<PullDateRec>& list, int16_t writeFlag, int32_t& first,
                         int32_t& last);
 
 // By use-by date; items of one day keep their order.

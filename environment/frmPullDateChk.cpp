@@ -49,7 +49,7 @@ void frmPullDateChk::DispPullDateList() {
     std::vector<PullDateRec> list;
     int32_t first = 0;
     int32_t last = 0;
-    const int16_t count = FncPullDateList(list, 0, first, last);
+    const int32_t count = FncPullDateList(list, 0, first, last);
     if (count > 0) {
         grdPullDate.setRows(count + 1);
         for (int32_t i = 0; i < count; ++i) {

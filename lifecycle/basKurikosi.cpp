@@ -530,8 +530,7 @@ void SubNendoKirikae(int16_t year, forms::Form* owner, forms::Form* hub) {
     data::SetCodeKey(data::gZanBlk, 0, 0);
     data::ReadEqZandaka();
     if (gBtrStat == btr::kOk) data::gStartZan = data::ZanBalance(data::gZanBlk.Rec);
-    data::ReadKouzaTbl(data::gKouzaTbl, data::gKouzaCnt, 0);
-    ++data::gKouzaTblChanges;
+    data::ReloadKouzaTbl();
     data::CloseZandaka();
     SubNendoReopen(owner, hub);
 }

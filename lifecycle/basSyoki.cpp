@@ -1,12 +1,15 @@
 #include "lifecycle/basSyoki.h"
 
 #include <string>
+#include <vector>
 
 #include "categories/basHimoku.h"
+#include "data/NendoSwitch.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "data/basKikanFile.h"
+#include "data/basTable.h"
 #include "environment/eco.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
@@ -243,6 +246,10 @@ std::int16_t FncSyokiHozon(SyokiInput& in) {
     }
     data::gKakeiboPath = shell::KakeiboFolder(n);
 
+    // Every file of the year in use follows the saved year, as opening the
+    // ledger afresh would leave them; the start and balance files are the
+    // saved year's once gNendo names it.
+    const std::vector<std::int16_t> yearFiles = data::ClosePerYearFiles();
     data::gNendo = v.dataYear;
     data::gStartZan = v.cash;
     if (!writeStartRecord(v) || !writeOpeningCash(v.cash)) {
@@ -256,10 +263,6 @@ std::int16_t FncSyokiHozon(SyokiInput& in) {
     writeIni("ｵﾌﾟｼｮﾝ", "期間月", "0", suitouIni);
     writeIni("ｵﾌﾟｼｮﾝ", "期間日", std::to_string(v.day), suitouIni);
 
-    data::CloseSuitou();
-    data::CloseBunkatu();
-    data::CloseZandaka();
-    data::CloseStart();
     writeIni("年度", "年度", std::to_string(v.dataYear),
              rt::Trim(data::gKakeiboPath) + "nendo.ini");
 
@@ -267,6 +270,7 @@ std::int16_t FncSyokiHozon(SyokiInput& in) {
     data::SetStartGlobals(v.startYear, v.month, v.day);
     data::OpenSuitou();
     data::OpenBunkatu();
+    data::ReopenYearFiles(yearFiles);
 
     data::CalcKikanTable(data::gStartDate, in.kikan);
     if (data::WriteKikanTable(in.kikan).failed()) {
@@ -274,6 +278,8 @@ std::int16_t FncSyokiHozon(SyokiInput& in) {
         return 1;
     }
     data::SetKikanTable(in.kikan);
+    // The accounts' opening balances are those of the saved year.
+    data::ReloadKouzaTbl();
 
     if (in.uMode != 0) seedWizardLedger(in, inserted);
 

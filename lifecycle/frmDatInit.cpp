@@ -130,10 +130,7 @@ void frmDatInit::Form_Load() {
 void frmDatInit::Form_Unload(std::int16_t& /*cancel*/) {
     SubDataOpen();
     data::ReadCreditTbl(data::gCreditTbl, data::gCreditCnt);
-    data::OpenZandaka();
-    data::ReadKouzaTbl(data::gKouzaTbl, data::gKouzaCnt, 0);
-    ++data::gKouzaTblChanges;
-    data::CloseZandaka();
+    data::ReloadKouzaTbl();
     mOwner = forms::FormRef();
 }
 

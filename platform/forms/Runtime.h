@@ -79,6 +79,8 @@ class Runtime {
 
     // ---- Message boxes, yields, timers.
     std::int16_t msgBox(const std::string& prompt, std::int32_t style, const std::string& title);
+    // How many message boxes are up, each waiting for its answer.
+    int boxesUp() const { return boxDepth_; }
     void doEvents();
     // Fires every enabled timer whose due time has come, earliest first.
     void fireDueTimers();

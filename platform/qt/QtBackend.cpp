@@ -23,10 +23,12 @@
 
 #include "platform/draw/Fonts.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ScopeExit.h"
 #include "platform/print/Printer.h"
 #include "platform/print/PrinterSetup.h"
 #include "platform/qt/ListPainter.h"
 #include "platform/records/ReadRuns.h"
+#include "platform/sys/EndSignals.h"
 
 namespace qtui {
 
@@ -124,14 +126,17 @@ QtBackend::QtBackend() {
         app->setQuitOnLastWindowClosed(false);
         QObject::connect(app, &QGuiApplication::commitDataRequest,
                          [this](QSessionManager& manager) {
-                             sessionEnding();
-                             if (!forms::runtime().forms().empty()) manager.cancel();
+                             if (!sessionEnding()) manager.cancel();
                          });
     }
+    sessionTimer_.setSingleShot(true);
+    QObject::connect(&sessionTimer_, &QTimer::timeout, [this] { sessionStep(); });
 }
 
 QtBackend::~QtBackend() {
     busNotifier_.reset();
+    signalNotifier_.reset();
+    sessionTimer_.stop();
     btr::setReadRuns(false);
     poll_.stop();
     timer_.stop();
@@ -302,6 +307,8 @@ void QtBackend::watchBus(sys::SocketBus& bus) {
 }
 
 void QtBackend::doEvents() {
+    ++doEventsDepth_;
+    forms::ScopeExit done([this] { --doEventsDepth_; });
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (bus_) bus_->dispatchPending(0);
     forms::runtime().fireDueTimers();
@@ -335,15 +342,70 @@ void QtBackend::endApplication() {
     QApplication::exit(0);
 }
 
-void QtBackend::sessionEnding() {
+bool QtBackend::sessionEnding() {
     // The session is ending: every form is asked to unload (mode 2); the
     // latest first, so owned and child windows go before their owners.
     const std::vector<forms::Form*> loaded = forms::runtime().forms();
     for (auto it = loaded.rbegin(); it != loaded.rend(); ++it) {
         const auto& now = forms::runtime().forms();
         if (std::find(now.begin(), now.end(), *it) == now.end()) continue;
-        if (!(*it)->unload(forms::kAppWindows)) return;
+        if (!(*it)->unload(forms::kAppWindows)) return false;
     }
+    return true;
+}
+
+void QtBackend::endSessionOnSignals() {
+    const int fd = sys::watchEndSignals();
+    if (fd < 0 || signalNotifier_) return;
+    signalNotifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(signalNotifier_.get(), &QSocketNotifier::activated, [this] {
+        if (sys::takeEndSignal() != 0) endSessionUnattended();
+    });
+}
+
+void QtBackend::endSessionUnattended() {
+    if (unattended_) return;
+    unattended_ = true;
+    sessionTimer_.start(0);
+}
+
+// One step at a time, each from the event loop, so that whatever waited on a
+// box or a modal window goes on before the next window is closed.
+void QtBackend::sessionStep() {
+    constexpr int kAgainMs = 10;
+    // A box that was up when the signal came gets the answer a new one would.
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        if (box == nullptr || !box->isVisible()) continue;
+        const std::int16_t answer = unattendedAnswer(box->property("lgxStyle").toInt());
+        for (QAbstractButton* b : box->buttons())
+            if (b->property("lgxAnswer").toInt() == answer) {
+                std::fprintf(stderr, "%s\n", box->text().toUtf8().constData());
+                b->click();
+                break;
+            }
+    }
+    forms::Runtime& rt = forms::runtime();
+    // Code that waits for a box's answer, or that lets events run in the
+    // middle of its work (a print loop), finishes first.
+    if (rt.boxesUp() > 0 || doEventsDepth_ > 0) {
+        sessionTimer_.start(kAgainMs);
+        return;
+    }
+    if (!modalLoops_.isEmpty()) {
+        forms::Form* top = rt.modalStack().empty() ? nullptr : rt.modalStack().back();
+        // The loop of a window already closed is still returning.
+        if (top != nullptr && modalLoops_.contains(top) && top->loaded()) {
+            // A window that keeps itself open still lets the session go on.
+            if (!top->unload(forms::kAppWindows) && top->loaded()) top->hide();
+        }
+        sessionTimer_.start(kAgainMs);
+        return;
+    }
+    if (sessionEnding() || rt.ended()) return;  // the program's own end leaves the loop
+    std::fprintf(stderr, "forms: a window could not be closed at the end of the session\n");
+    endApplication();
+    QApplication::exit(1);
 }
 
 void QtBackend::fault(const std::string& message) {
@@ -368,6 +430,12 @@ void QtBackend::setTopMost(sys::WindowHandle window, bool, bool activate) {
 
 std::int16_t QtBackend::messageBox(const std::string& prompt, std::int32_t style,
                                    const std::string& title) {
+    if (unattended_) {
+        // Nobody is there to read it: the text goes where a session's log
+        // keeps it, and the box answers itself.
+        std::fprintf(stderr, "%s\n", prompt.c_str());
+        return unattendedAnswer(style);
+    }
     QWidget* parent = nullptr;
     if (forms::Form* active = forms::runtime().activeForm())
         if (FormWindow* w = windowOf(*active)) parent = w->window();
@@ -426,9 +494,11 @@ std::int16_t showMessageBox(QWidget* parent, const QString& prompt, std::int32_t
             choices = {{"OK", forms::kOK}};
     }
     std::vector<QPushButton*> buttons;
+    box.setProperty("lgxStyle", static_cast<int>(style));
     for (const Choice& c : choices) {
         // ActionRole keeps the buttons in the order given.
         buttons.push_back(box.addButton(QString::fromUtf8(c.text), QMessageBox::ActionRole));
+        buttons.back()->setProperty("lgxAnswer", static_cast<int>(c.answer));
     }
     const std::size_t defaultIndex =
         std::min<std::size_t>(static_cast<std::size_t>((style >> 8) & 3), buttons.size() - 1);
@@ -452,6 +522,19 @@ std::int16_t showMessageBox(QWidget* parent, const QString& prompt, std::int32_t
     for (const Choice& c : choices)
         if (c.answer == forms::kCancel) return forms::kCancel;
     return choices.front().answer;
+}
+
+std::int16_t unattendedAnswer(std::int32_t style) {
+    switch (style & 7) {
+        case forms::kYesNo:
+        case forms::kYesNoCancel:
+            return forms::kYes;
+        case forms::kOKOnly:
+        case forms::kOKCancel:
+            return forms::kOK;
+        default:
+            return forms::kCancel;
+    }
 }
 
 }  // namespace qtui

@@ -66,6 +66,13 @@ class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
     // Receives the bus's messages from the message loop, as they arrive and in
     // DoEvents. The bus must be listening and outlive the backend.
     void watchBus(sys::SocketBus& bus);
+    // SIGTERM and SIGHUP end the program as a session end does: every form
+    // is closed as its close box closes it, latest first, a modal one before
+    // the rest, with no question shown (see messageBox), and then the
+    // program leaves. Nothing typed is lost to a logout or a shutdown.
+    void endSessionOnSignals();
+    // True once the session is ending with nobody at the screen.
+    bool unattended() const { return unattended_; }
 
     // The number of times a fault was reported (programming faults are also
     // printed to standard error).
@@ -99,7 +106,10 @@ class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
     void fireTimers();
     void applyPointer();
     void attachMdiChild(FormWindow& window);
-    void sessionEnding();
+    // Whether every form unloaded (mode 2).
+    bool sessionEnding();
+    void endSessionUnattended();
+    void sessionStep();
     FormWindow* windowOfHandle(sys::WindowHandle handle) const;
 
     QtClock clock_;
@@ -114,6 +124,10 @@ class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
     QTimer front_;
     sys::SocketBus* bus_ = nullptr;
     std::unique_ptr<QSocketNotifier> busNotifier_;
+    std::unique_ptr<QSocketNotifier> signalNotifier_;
+    QTimer sessionTimer_;
+    bool unattended_ = false;
+    int doEventsDepth_ = 0;
     bool waitCursor_ = false;
     bool inExec_ = false;
     int faults_ = 0;
@@ -124,5 +138,11 @@ class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
 // answers Cancel when it has a Cancel button.
 std::int16_t showMessageBox(QWidget* parent, const QString& prompt, std::int32_t style,
                             const QString& title);
+
+// The answer a box of that style gets when nobody is there to give one: はい
+// where there is one, since every question of the program asked on the way
+// out (save? register? close?) keeps the work or lets the window go with it;
+// else OK; else Cancel.
+std::int16_t unattendedAnswer(std::int32_t style);
 
 }  // namespace qtui

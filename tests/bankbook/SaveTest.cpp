@@ -97,6 +97,34 @@ TEST_F(SaveTest, DeletedLinesGoWithTheirCompanionsAndAllAccountsAreRewritten) {
     EXPECT_EQ(data::gSuitouHenkou[2], 0);
 }
 
+// The bank book rewrites every account line of the month it saves; a line
+// that also stands on a revolving card keeps that mark.
+TEST_F(SaveTest, ARewrittenAccountLineKeepsItsRevolvingFlag) {
+    const int32_t d = day(6, 5);
+    data::SuitouLine revolving = account(d, 1, 1, 3, 1, 100);
+    revolving.revoFlg = 1;
+    store(revolving);
+    store(account(d, 2, 1, 3, 1, 200));
+    Book book;
+    book.load(3);
+    ASSERT_EQ(book.mLineCnt, 2);
+    for (int16_t i = 1; i <= 2; ++i)
+        if (book.at(i).amount == 200) book.at(i).amount = 222;
+    book.MarkEdited();
+    ASSERT_EQ(book.SuitoHozon(), 0);
+    auto& blk = data::gSuitouBlk;
+    blk.KeyNo = 5;
+    blk.KeyBuf.clear();
+    int rewritten = 0;
+    for (data::ReadGeSuitou(); data::gBtrStat == 0; data::ReadNxtSuitou()) {
+        const int32_t amount = data::getI32(blk.Rec.data(), data::suitou_rec::kAmount);
+        EXPECT_EQ(blk.Rec[data::suitou_rec::kRevoFlg], amount == 100 ? 1 : 0) << amount;
+        ++rewritten;
+    }
+    EXPECT_EQ(rewritten, 2);
+    ASSERT_NE(find(storedAll(), d, 222), nullptr);
+}
+
 TEST_F(SaveTest, AnUnchangedMonthTouchesNoFile) {
     const int32_t d = day(6, 5);
     store(account(d, 1, 1, 3, 1, 100));
@@ -173,6 +201,30 @@ TEST_F(SaveTest, FailingInsertLeavesTheFilesAsTheyWere) {
     ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0].amount, 111);
     EXPECT_EQ(all[2].seqNo, 3);
+}
+
+// A month of more lines than a 16-bit count holds: the save keeps the use-by
+// date given to a line past that count.
+TEST_F(SaveTest, AMonthOfMoreThan32767LinesKeepsTheCompanionOfItsLastLine) {
+    constexpr int32_t kDays = 30, kPerDay = 1100, kLines = kDays * kPerDay;
+    ASSERT_EQ(btr::beginTransaction(), btr::kOk);
+    for (int32_t d = 0; d < kDays; ++d)
+        for (int32_t n = 1; n <= kPerDay; ++n)
+            store(account(day(6, 1) + d, static_cast<int16_t>(n), 1, 3, 1, d * kPerDay + n));
+    ASSERT_EQ(btr::endTransaction(), btr::kOk);
+    Book book;
+    book.load(3);
+    ASSERT_EQ(book.mLineCnt, kLines);
+    const data::SuitouLine& last = book.mLines[static_cast<std::size_t>(kLines)];
+    ASSERT_EQ(last.amount, kLines);
+    book.mSubLines[static_cast<std::size_t>(kLines)].useByDate = day(7, 20);
+    book.MarkEdited();
+    EXPECT_EQ(book.SuitoHozon(), 0);
+    std::vector<data::SuitouLine> lines(2);
+    lines[1] = last;
+    std::vector<data::SuitouSubLine> subs;
+    data::ReadEntrySuiSub(lines, subs, 1);
+    EXPECT_EQ(subs[1].useByDate, day(7, 20));
 }
 
 }  // namespace

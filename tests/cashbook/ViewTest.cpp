@@ -2,6 +2,7 @@
 // view switch, the grid fill, and the line check of typed values.
 #include <gtest/gtest.h>
 
+#include "platform/base/Format.h"
 #include "tests/cashbook/CashFixture.h"
 
 namespace cashtest {
@@ -196,6 +197,43 @@ TEST_F(ViewTest, CheckCellValueTable) {
     EXPECT_EQ(f.SuitoHozon(cancel), 0);
     ASSERT_EQ(storedDay(day(6, 20)).size(), 1u);
     EXPECT_EQ(instalments(day(6, 20), storedDay(day(6, 20))[0].seqNo).size(), 1u);
+}
+
+// A month of more lines than a 16-bit index holds: every row shows its own
+// line, a typed date finds the row of a line past the 16-bit range, and the
+// save keeps the use-by date given to such a line.
+TEST_F(ViewTest, AMonthOfMoreThan32767LinesShowsAndKeepsEveryLine) {
+    constexpr int32_t kDays = 30, kPerDay = 1100, kLines = kDays * kPerDay;
+    ASSERT_EQ(btr::beginTransaction(), btr::kOk);
+    for (int32_t d = 0; d < kDays; ++d)
+        for (int32_t n = 1; n <= kPerDay; ++n)
+            store(line(day(6, 1) + d, static_cast<int16_t>(n), 1, 3, d * kPerDay + n));
+    ASSERT_EQ(btr::endTransaction(), btr::kOk);
+    storeCompanion(day(6, 30), kPerDay, 0, day(7, 10));
+
+    cashbook::frmSuitouG& f = open(day(6, 30));
+    ASSERT_EQ(f.mLineCnt, kLines + 1) << "the lines and the free line of the current row";
+    for (int32_t row : {1, 32767, 32768, kLines}) {
+        EXPECT_EQ(f.grdSuitou.rowData(row), row);
+        EXPECT_EQ(f.grdSuitou.textMatrix(row, ColOf(Item::Sisyutu)),
+                  rt::Format(row, "###,###,##0"));
+    }
+    EXPECT_EQ(f.grdSuitou.textMatrix(kLines, ColOf(Item::Kigen)), " 2002/07/10");
+    EXPECT_EQ(f.RowOfLine(kLines), kLines);
+
+    EXPECT_EQ(f.CheckCellValue(ColOf(Item::Hiduke), kLines, "29"), "29");
+    EXPECT_EQ(f.mLines[kLines].date, day(6, 29));
+    f.mSubLines[kLines].useByDate = day(7, 20);
+    f.MarkEdited();
+    int16_t cancel = 0;
+    ASSERT_EQ(f.SuitoHozon(cancel), 0);
+    const auto moved = storedDay(day(6, 29));
+    ASSERT_EQ(moved.size(), static_cast<std::size_t>(kPerDay) + 1);
+    std::vector<data::SuitouLine> lines(2);
+    lines[1] = line(day(6, 29), moved.back().seqNo, 1, 3, 0);
+    std::vector<data::SuitouSubLine> subs;
+    data::ReadEntrySuiSub(lines, subs, 1);
+    EXPECT_EQ(subs[1].useByDate, day(7, 20));
 }
 
 }  // namespace

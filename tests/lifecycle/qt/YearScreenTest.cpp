@@ -14,12 +14,22 @@
 #include <filesystem>
 #include <string>
 
+#include "accounts/basKouza.h"
+#include "bankbook/KouzaBook.h"
+#include "bankbook/frmSuitouK.h"
+#include "bankbook/suitou_frm4.h"
 #include "cashbook/frmSuitouG.h"
+#include "data/NendoSwitch.h"
 #include "data/basFile.h"
+#include "data/basKakeiInfo.h"
+#include "data/basSuitouFile.h"
 #include "entry/frmSuitouSet.h"
 #include "lifecycle/frmDatInit.h"
 #include "lifecycle/frmNendSime.h"
 #include "lifecycle/frmNendoChange.h"
+#include "lifecycle/frmSyokiSet.h"
+#include "platform/base/Bytes.h"
+#include "platform/base/Date.h"
 #include "tests/platform/qt/ViewTestSupport.h"
 #include "tests/support/ProgramScreen.h"
 
@@ -119,6 +129,91 @@ TEST_F(YearScreens, ALedgerIsCarriedOverReopenedAndCleared) {
     EXPECT_TRUE(boxTexts_.back().contains("データの初期化が終了しました。"));
     EXPECT_TRUE(entry::theSuitouSet().loaded()) << "clearing leaves the hub open";
     clickControl(entry::theSuitouSet().Btn(99));
+}
+
+// The data year changed in 初期設定 is the year every view then shows: the
+// bank book and the asset table open on that year's opening balances, as a
+// fresh start on it would, not on those of the year the program began with.
+TEST_F(YearScreens, AYearChosenInTheInitialSettingsBringsItsOpeningBalancesToEveryView) {
+    accounts::KouzaRec bank;
+    bank.code = 1;
+    bank.name = "普通預金";
+    accounts::KouzaRec deposit;
+    deposit.kind = 1;
+    deposit.code = 2;
+    deposit.name = "定期預金";
+    seedAccounts({bank, deposit});
+    struct Opening {
+        std::int16_t year, code;
+        std::int32_t amount;
+    };
+    inLedger([&] {
+        for (std::int16_t year : {2002, 2003}) {
+            data::NendoSwitch in(year);
+            data::OpenStart();
+            data::PackStart({year, year, 4, 1}, data::gStartBlk.Rec);
+            data::WriteStart();
+            ASSERT_EQ(data::gBtrStat, 0);
+            data::CloseStart();
+            data::OpenZandaka();
+            for (const Opening& o :
+                 {Opening{2002, 1, 100000}, Opening{2002, 2, 500000}, Opening{2003, 2, 300000}}) {
+                if (o.year != year) continue;
+                data::PackZan(o.code, o.amount, data::gZanBlk.Rec);
+                data::WriteZandaka();
+                ASSERT_EQ(data::gBtrStat, 0);
+            }
+            data::CloseZandaka();
+        }
+        data::NendoSwitch in(2003);
+        data::OpenSuitou();
+        data::SuitouLine withdrawal;
+        withdrawal.date = rt::DateSerial(2003, 4, 10);
+        withdrawal.seqNo = 1;
+        withdrawal.kind = 1;
+        withdrawal.code1 = 3;
+        withdrawal.amount = 3000;
+        withdrawal.kouzaCode = 1;
+        withdrawal.kouzaFlg = 1;
+        data::WriteSuitou(withdrawal);
+        ASSERT_EQ(data::gBtrStat, 0);
+        data::CloseSuitou();
+    });
+    startOnCashBook();
+    ASSERT_EQ(data::gNendo, 2002);
+
+    clickControl(book_->imgToolIcon(2));
+    lifecycle::frmSyokiSet& settings = lifecycle::theSyokiSet();
+    clickControl(entry::theSuitouSet().Btn(10));
+    ASSERT_TRUE(settings.visible());
+    QWidget* year = viewOf(settings.txtNen);
+    ASSERT_NE(year, nullptr);
+    qtui::testing::click(year, year->rect().center());
+    qtui::testing::press(year, Qt::Key_End);
+    for (int i = 0; i < 4; ++i) qtui::testing::press(year, Qt::Key_Backspace);
+    for (const char c : std::string("2003"))
+        qtui::testing::press(year, Qt::Key_0 + (c - '0'), QString(QChar(c)));
+    settle(20);
+    ASSERT_EQ(settings.CmbNendo.text(), "2003");
+    clickControl(settings.Btn(0));
+    ASSERT_FALSE(settings.loaded()) << boxTexts_.join("|").toStdString();
+    ASSERT_EQ(data::gNendo, 2003);
+    if (entry::theSuitouSet().loaded()) clickControl(entry::theSuitouSet().Btn(99));
+
+    clickControl(shell::gFrmMain->ImgMainTabIcon(1));
+    auto* bankBook = findForm<bankbook::frmSuitouK>("frmSuitouK");
+    ASSERT_NE(bankBook, nullptr) << boxTexts_.join("|").toStdString();
+    bankBook->cboDate(0).setListIndex(0);
+    settle(50);
+    EXPECT_EQ(bankBook->mKikanFrom, rt::DateSerial(2003, 4, 1));
+    EXPECT_EQ(bankBook->grdSuitou.textMatrix(1, bankbook::ColOf(bankbook::Col::Zandaka)), "-3,000")
+        << "no opening balance in 2003";
+
+    clickControl(shell::gFrmMain->ImgMainTabIcon(5));
+    auto* assets = findForm<bankbook::suitou_frm4>("suitou_frm4");
+    ASSERT_NE(assets, nullptr);
+    EXPECT_EQ(rt::Trim(assets->vsFlexArray1(1).textMatrix(1, 0)), "定期預金");
+    EXPECT_EQ(assets->vsFlexArray1(1).textMatrix(1, 1), "300,000");
 }
 
 }  // namespace
