@@ -20,6 +20,7 @@
 #include "shell/frmCal.h"
 #include "shell/frmSelec.h"
 #include "tests/apps/ledgrix/desktop/DesktopScreen.h"
+#include "tests/support/sys/RecordingHelpViewer.h"
 
 namespace keystest {
 namespace {
