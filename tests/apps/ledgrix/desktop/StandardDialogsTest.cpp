@@ -113,6 +113,10 @@ TEST_F(StandardDialogs, ATextBoxGivesTheEditMenuInJapanese) {
     qtui::testing::whenShown("frmKCSV", [&](forms::Form&) {
         QWidget* box = viewOf(csv.Text1);
         ASSERT_NE(box, nullptr);
+        // The pointer finds the window only where the window manager has
+        // put it, and a loaded machine takes its time with that.
+        ASSERT_TRUE(qtui::testing::pumpUntil([&] { return box->window()->isActiveWindow(); }));
+        qtui::testing::settle(0);
         QMenu* menu = nullptr;
         qtui::testing::whenReady(
             [&] {
