@@ -32,12 +32,15 @@ draw::Text label(double x, double y, std::string_view text) {
 // A value axis figure, its whole part grouped by thousands as the figures of
 // the windows around the chart are.
 std::string axisText(double value) {
-    std::string text = chartNumberText(value);
+    const std::string text = chartNumberText(value);
     const std::size_t sign = !text.empty() && text.front() == '-' ? 1 : 0;
-    std::size_t end = text.find('.');
-    if (end == std::string::npos) end = text.size();
-    for (std::size_t at = end; at > sign + 3; at -= 3) text.insert(at - 3, ",");
-    return text;
+    const std::size_t end = std::min(text.find('.'), text.size());
+    std::string grouped = text.substr(0, sign);
+    for (std::size_t at = sign; at < end; ++at) {
+        if (at > sign && (end - at) % 3 == 0) grouped += ',';
+        grouped += text[at];
+    }
+    return grouped + text.substr(end);
 }
 
 draw::Line line(double x1, double y1, double x2, double y2, draw::Color c, int widthPx = 1) {
