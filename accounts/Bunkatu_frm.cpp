@@ -1,8 +1,8 @@
 // The payment-plan window: its design, opening, the card box, OK and closing.
 #include "accounts/Bunkatu_frm.h"
 
+#include "data/CardList.h"
 #include "data/basTable.h"
-#include "entry/basSuitouInput.h"
 #include "platform/base/Bytes.h"
 #include "shell/basModalShow.h"
 #include "shell/basWinApi.h"
@@ -117,10 +117,10 @@ void Bunkatu_frm::SetForm(forms::Form& frm) {
 }
 
 void Bunkatu_frm::fillCardBox() {
-    entry::LoadCreditList();
-    entry::PickList cards;
+    data::LoadCreditList();
+    data::PickList cards;
     int32_t count = 0;
-    entry::GetCreditList(cards, count);
+    data::GetCreditList(cards, count);
     cboCredit.clear();
     for (int32_t i = 0; i < count && i < static_cast<int32_t>(cards.size()); ++i) {
         cboCredit.addItem(cards[static_cast<size_t>(i)].name);

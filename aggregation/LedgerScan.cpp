@@ -10,25 +10,26 @@
 namespace aggregation::scan {
 namespace {
 
-namespace sr = data::suitou_rec;
 constexpr int16_t kLedgerDateSeqKey = 5;
 constexpr int16_t kCardCodeKey = 0;
 
-LedgerLine ledgerLineOf(const uint8_t* b) {
+LedgerLine ledgerLineOf(const data::SuitouRec& rec) {
+    data::SuitouLine line;
+    data::SuitouRecToLine(rec, line, data::SuitouTexts::Skip);
     LedgerLine l;
-    l.kind = b[sr::kKind];
-    l.code3 = data::getI16(b, sr::kCode3);
-    l.code2 = data::getI16(b, sr::kCode2);
-    l.code1 = data::getI16(b, sr::kCode1);
-    l.date = data::getI32(b, sr::kDate);
-    l.cardCode = data::getI16(b, sr::kCreditCode);
-    l.kouzaCode = data::getI16(b, sr::kKouzaCode);
-    l.seqNo = data::getI16(b, sr::kSeqNo);
-    l.sourceCode = data::getI16(b, sr::kSourceCode);
-    l.amount = data::getI32(b, sr::kAmount);
-    l.cashFlg = b[sr::kCashFlg];
-    l.kouzaFlg = b[sr::kKouzaFlg];
-    l.kyuyoFlg = b[sr::kKyuyoFlg];
+    l.kind = line.kind;
+    l.code3 = line.code3;
+    l.code2 = line.code2;
+    l.code1 = line.code1;
+    l.date = line.date;
+    l.cardCode = line.creditCode;
+    l.kouzaCode = line.kouzaCode;
+    l.seqNo = line.seqNo;
+    l.sourceCode = line.sourceCode;
+    l.amount = line.amount;
+    l.cashFlg = line.cashFlg;
+    l.kouzaFlg = line.kouzaFlg;
+    l.kyuyoFlg = line.kyuyoFlg;
     return l;
 }
 
@@ -75,14 +76,14 @@ bool ledgerFirst(int16_t keyNo, const KeyValue& key, LedgerLine& line) {
     setKey(data::gSuitouBlk, keyNo, key);
     data::ReadGeSuitou();
     if (data::gBtrStat != btr::kOk) return false;
-    line = ledgerLineOf(data::gSuitouBlk.Rec.data());
+    line = ledgerLineOf(data::gSuitouBlk.Rec);
     return true;
 }
 
 bool ledgerNext(LedgerLine& line) {
     data::ReadNxtSuitou();
     if (data::gBtrStat != btr::kOk) return false;
-    line = ledgerLineOf(data::gSuitouBlk.Rec.data());
+    line = ledgerLineOf(data::gSuitouBlk.Rec);
     return true;
 }
 
@@ -117,7 +118,7 @@ bool purchaseLineCounted(const Instalment& rec) {
     setKey(data::gSuitouBlk, kLedgerDateSeqKey, KeyValue().i32(rec.useDate).i16(rec.useSeqNo));
     data::ReadEqSuitou();
     if (data::gBtrStat != btr::kOk) return false;
-    const LedgerLine l = ledgerLineOf(data::gSuitouBlk.Rec.data());
+    const LedgerLine l = ledgerLineOf(data::gSuitouBlk.Rec);
     return l.kind == rec.kind && l.code1 == rec.code1 && l.code2 == rec.code2 &&
            l.code3 == rec.code3 && l.cardCode == rec.cardCode;
 }

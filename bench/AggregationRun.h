@@ -5,7 +5,7 @@
 
 #include "aggregation/syukei_frm.h"
 #include "bench/BenchSupport.h"
-#include "platform/forms/TestDriver.h"
+#include "tests/support/forms/TestDriver.h"
 
 namespace bench {
 

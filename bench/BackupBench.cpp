@@ -33,10 +33,10 @@
 #include "lifecycle/BackupBook.h"
 #include "lifecycle/basNewBK.h"
 #include "platform/base/Date.h"
-#include "platform/forms/TestDriver.h"
 #include "platform/records/RecordManager.h"
 #include "platform/sys/Paths.h"
 #include "shell/basKakeiOpen.h"
+#include "tests/support/forms/TestDriver.h"
 
 namespace {
 

@@ -26,10 +26,10 @@
 #include "environment/eco.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Date.h"
-#include "platform/forms/TestDriver.h"
 #include "platform/records/RecordManager.h"
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
+#include "tests/support/forms/TestDriver.h"
 
 namespace {
 

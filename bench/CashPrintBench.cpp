@@ -17,9 +17,9 @@
 #include "platform/base/Date.h"
 #include "platform/print/PrintJob.h"
 #include "platform/print/Printer.h"
-#include "platform/print/RecordingOutput.h"
 #include "platform/qt/PrintBackend.h"
 #include "shell/basIni.h"
+#include "tests/support/print/RecordingOutput.h"
 
 namespace {
 

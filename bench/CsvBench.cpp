@@ -24,8 +24,8 @@
 #include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
-#include "platform/forms/TestDriver.h"
 #include "platform/records/RecordManager.h"
+#include "tests/support/forms/TestDriver.h"
 
 namespace {
 

@@ -21,10 +21,10 @@
 #include "environment/eco.h"
 #include "environment/frmKankyo.h"
 #include "platform/base/Format.h"
-#include "platform/forms/TestDriver.h"
 #include "platform/records/RecordManager.h"
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
+#include "tests/support/forms/TestDriver.h"
 
 namespace {
 

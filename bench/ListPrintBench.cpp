@@ -21,13 +21,13 @@
 #include "data/basSuitouFile.h"
 #include "platform/base/Date.h"
 #include "platform/print/Printer.h"
-#include "platform/print/RecordingOutput.h"
 #include "platform/qt/PrintBackend.h"
 #include "platform/records/ReadRuns.h"
 #include "platform/records/RecordManager.h"
 #include "reports/PrSelect3Book.h"
 #include "shell/basIni.h"
 #include "shell/basPrintJob.h"
+#include "tests/support/print/RecordingOutput.h"
 
 namespace {
 

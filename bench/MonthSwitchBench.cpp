@@ -52,7 +52,6 @@
 #include "platform/forms/Runtime.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/records/RecordManager.h"
-#include "platform/sys/Bus.h"
 #include "platform/sys/Paths.h"
 #include "shell/basIni.h"
 #include "shell/basMain.h"
@@ -61,6 +60,7 @@
 #include "shell/frmMain.h"
 #include "shell/frmSelec.h"
 #include "tests/support/Ledgers.h"
+#include "tests/support/sys/RecordingBus.h"
 
 namespace {
 
@@ -184,7 +184,7 @@ std::vector<data::SuitouLine> readLines(int16_t keyNo, std::size_t flag, int32_t
     for (data::ReadGeSuitou(); data::gBtrStat == 0 && blk.Rec[flag] == 1 &&
                                data::getI32(blk.Rec.data(), r::kDate) <= last;
          data::ReadNxtSuitou())
-        cashbook::SuitouBook::RecToLine(blk.Rec, lines.emplace_back());
+        data::SuitouRecToLine(blk.Rec, lines.emplace_back());
     data::gBtrStat = 0;
     return lines;
 }

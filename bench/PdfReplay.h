@@ -21,8 +21,8 @@
 
 #include "bench/BenchSupport.h"
 #include "platform/draw/Fonts.h"
-#include "platform/forms/TestDriver.h"
 #include "platform/print/PrintJob.h"
+#include "tests/support/forms/TestDriver.h"
 
 namespace bench {
 

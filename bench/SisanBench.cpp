@@ -21,9 +21,9 @@
 #include "data/basSuitouFile.h"
 #include "data/basTable.h"
 #include "platform/base/Date.h"
-#include "platform/forms/TestDriver.h"
 #include "platform/records/RecordManager.h"
 #include "shell/basKakeiOpen.h"
+#include "tests/support/forms/TestDriver.h"
 
 namespace {
 

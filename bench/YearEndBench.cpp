@@ -35,11 +35,11 @@
 #include "environment/eco.h"
 #include "lifecycle/basKurikosi.h"
 #include "platform/base/Date.h"
-#include "platform/forms/TestDriver.h"
 #include "platform/records/ReadRuns.h"
 #include "platform/records/RecordManager.h"
 #include "platform/sys/Paths.h"
 #include "shell/basKakeiOpen.h"
+#include "tests/support/forms/TestDriver.h"
 
 namespace {
 

@@ -323,7 +323,7 @@ void frmSuitouG::ApplyCalcImages() {
 void frmSuitouG::LoadPickLists() {
     // The entry card copies its account and card lists from these caches.
     entry::LoadKouzaList();
-    entry::LoadCreditList();
+    data::LoadCreditList();
     mTaniList = suitouHooks().taniList();
     mPackList = suitouHooks().packList();
     mBikouList = suitouHooks().bikouList();

@@ -6,6 +6,7 @@
 #include "data/LoadNameMemo.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
+#include "data/basHimokuFile.h"
 #include "data/basKakeiInfo.h"
 #include "data/basSuitouFile.h"
 #include "data/basTable.h"
@@ -32,29 +33,6 @@ void SuitouBook::NewLine(SuitouLine& line) {
     line.kouzaName.assign(data::kKouzaNameLen, ' ');
     line.bikou.assign(data::kBikouLen, ' ');
     line.unit.assign(data::kUnitLen, ' ');
-}
-
-void SuitouBook::RecToLine(const data::SuitouRec& rec, SuitouLine& line) {
-    const uint8_t* b = rec.data();
-    line.kind = b[r::kKind];
-    line.code3 = data::getI16(b, r::kCode3);
-    line.code2 = data::getI16(b, r::kCode2);
-    line.code1 = data::getI16(b, r::kCode1);
-    line.date = data::getI32(b, r::kDate);
-    line.seqNo = data::getI16(b, r::kSeqNo);
-    line.kouzaCode = data::getI16(b, r::kKouzaCode);
-    line.creditCode = data::getI16(b, r::kCreditCode);
-    line.sourceCode = data::getI16(b, r::kSourceCode);
-    line.cashFlg = b[r::kCashFlg];
-    line.kouzaFlg = b[r::kKouzaFlg];
-    line.jidouFlg = b[r::kJidouFlg];
-    line.kyuyoFlg = b[r::kKyuyoFlg];
-    line.revoFlg = b[r::kRevoFlg];
-    line.quantity = data::getI32(b, r::kQuantity);
-    line.unit = data::getTextRaw(b, r::kUnit, data::kUnitLen);
-    line.amount = data::getI32(b, r::kAmount);
-    line.bikou = data::getTextRaw(b, r::kBikou, data::kBikouLen);
-    line.bunkatuNo = 0;
 }
 
 int32_t SuitouBook::AppendLine() {
@@ -89,6 +67,7 @@ void SuitouBook::ClearEdited() {
 
 namespace {
 
+// Key 7 (cash flag, date) at the first cash line on or after day.
 void setCashDateKey(int32_t day) {
     auto& blk = data::gSuitouBlk;
     blk.KeyNo = 7;
@@ -97,24 +76,29 @@ void setCashDateKey(int32_t day) {
     data::putI32(blk.KeyBuf.data(), 1, day);
 }
 
-bool onCashDay(int32_t day) {
+bool onCashLineUpTo(int32_t last) {
     const uint8_t* b = data::gSuitouBlk.Rec.data();
-    return data::gBtrStat == 0 && data::getI32(b, r::kDate) == day && b[r::kCashFlg] == 1;
+    return data::gBtrStat == 0 && b[r::kCashFlg] == 1 && data::getI32(b, r::kDate) <= last;
 }
 
 }  // namespace
 
-void SuitouBook::LoadSuitouDay(int32_t day, data::LoadNameMemo& names) {
+void SuitouBook::LoadCashLines(int32_t first, int32_t last, data::LoadNameMemo& names) {
     data::OpenSuitou();
-    setCashDateKey(day);
-    data::ReadEqSuitou();
-    while (onCashDay(day)) {
-        const int32_t i = AppendLine();
-        SuitouLine& line = mLines[static_cast<std::size_t>(i)];
-        RecToLine(data::gSuitouBlk.Rec, line);
+    // One walk of the key over the range: a positioning per day cost a fresh
+    // search of the index for each of them, most of a month's load.
+    setCashDateKey(first);
+    for (data::ReadGeSuitou(); onCashLineUpTo(last); data::ReadNxtSuitou()) {
+        // The companions' array is sized once by ReadEntrySuiSub below.
+        ++mLineCnt;
+        SuitouLine& line = mLines.emplace_back();
+        // The record gives every text but the names; the blanks NewLine puts
+        // in the others would only be thrown away.
+        data::SuitouRecToLine(data::gSuitouBlk.Rec, line);
+        line.bunkatuNo = 0;
         line.lineState = data::kLineEdited;
         line.rowState = 0;
-        mSeqDates[static_cast<std::size_t>(i)] = line.date;
+        mSeqDates.push_back(line.date);
         names.himoku.fill({line.kind, line.code1, line.code2, line.code3}, line.himokuName,
                           [&](std::string& name) {
                               suitouHooks().himokuName(4, line.kind, line.code1, line.code2,
@@ -128,9 +112,9 @@ void SuitouBook::LoadSuitouDay(int32_t day, data::LoadNameMemo& names) {
             names.credit.fill(line.creditCode, line.kouzaName, [&](std::string& name) {
                 data::FncGetCreditName(0, line.creditCode, name);
             });
-            line.bunkatuNo = 0;
+        } else {
+            line.kouzaName.assign(data::kKouzaNameLen, ' ');
         }
-        data::ReadNxtSuitou();
     }
 }
 
@@ -141,8 +125,10 @@ void SuitouBook::LoadRange(int32_t first, int32_t last) {
     suitouHooks().syukeiGenkin(first - 1, mZenOut, mZenIn);
     mFromDate = first;
     mToDate = last;
-    data::LoadNameMemo names;
-    for (int32_t d = first; d <= last; ++d) LoadSuitouDay(d, names);
+    mNames.himoku.keepWhileUnchanged(data::gHimokuBlk.PosBlk);
+    mNames.kouza.keepWhileUnchanged(data::gKouzaBlk.PosBlk);
+    mNames.credit.keepWhileUnchanged(data::gCreditBlk.PosBlk);
+    LoadCashLines(first, last, mNames);
     // The ledger's opening reaches these files only through the program's
     // registration of them; a host without it would leave them closed, and
     // reading a closed file ends the program. Both skip a file already open

@@ -11,6 +11,25 @@ function(lgx_unity target)
   endif()
 endfunction()
 
+# The libraries' functions and data each in a section of its own, so that
+# lgx_program drops from a shipped program whatever of them it never reaches:
+# the seams that only tests set (Reset...Hooks, setProgramFolder, the change
+# and sync hooks) stay out of the installed binaries. Not in the sanitizer
+# tree, whose programs are not shipped.
+function(lgx_separate_sections target)
+  if(NOT LEDGRIX_SANITIZE)
+    target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
+  endif()
+endfunction()
+
+# lgx_program(<target>): a program that is installed; see lgx_separate_sections.
+function(lgx_program target)
+  if(NOT LEDGRIX_SANITIZE)
+    target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
+    target_link_options(${target} PRIVATE -Wl,--gc-sections)
+  endif()
+endfunction()
+
 # lgx_library(<name> SOURCES ... [DEPS ...])
 # One static library per folder; the folder's parent (the repository root) is
 # the include root, so headers are included as "platform/base/Cp932.h".
@@ -18,6 +37,7 @@ function(lgx_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  lgx_separate_sections(${name})
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
@@ -59,7 +79,8 @@ function(lgx_test name)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock
+    $<TARGET_NAME_IF_EXISTS:lgx_testing>)
   lgx_unity(${name})
   if(LEDGRIX_SANITIZE)
     # A test program's own code is set-up and assertions; the sanitizers watch
@@ -104,6 +125,7 @@ function(lgx_folder_library name)
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  lgx_separate_sections(${name})
   foreach(dep IN LISTS ARG_DEPS)
     if(NOT dep STREQUAL name)
       target_link_libraries(${name} PUBLIC $<TARGET_NAME_IF_EXISTS:${dep}>)

@@ -19,7 +19,7 @@ void ClearSuitouLine(SuitouLine& line) {
     line.cashFlg = line.kouzaFlg = line.jidouFlg = line.kyuyoFlg = 0;
 }
 
-void SuitouRecToLine(const SuitouRec& rec, SuitouLine& line) {
+void SuitouRecToLine(const SuitouRec& rec, SuitouLine& line, SuitouTexts texts) {
     const uint8_t* b = rec.data();
     line.kind = b[r::kKind];
     line.code1 = getI16(b, r::kCode1);
@@ -34,11 +34,14 @@ void SuitouRecToLine(const SuitouRec& rec, SuitouLine& line) {
     line.kouzaFlg = b[r::kKouzaFlg];
     line.jidouFlg = b[r::kJidouFlg];
     line.kyuyoFlg = b[r::kKyuyoFlg];
+    line.revoFlg = b[r::kRevoFlg];
     line.quantity = getI32(b, r::kQuantity);
-    line.unit = getTextRaw(b, r::kUnit, kUnitLen);
-    line.bikou = getTextRaw(b, r::kBikou, kBikouLen);
     line.amount = getI32(b, r::kAmount);
     line.zandaka = getI32(b, r::kZandaka);
+    if (texts == SuitouTexts::Read) {
+        line.unit = getTextRaw(b, r::kUnit, kUnitLen);
+        line.bikou = getTextRaw(b, r::kBikou, kBikouLen);
+    }
 }
 
 void SuitouLineToRec(const SuitouLine& line, SuitouRec& rec) {

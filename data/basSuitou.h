@@ -103,9 +103,15 @@ struct SuitouSubLine {
 // index, running balance, row state and the revolving fields stay.
 void ClearSuitouLine(SuitouLine& line);
 
-// Copies the record into the line. The revolving flag, the names, the line
-// state and the view's own fields are left alone.
-void SuitouRecToLine(const SuitouRec& rec, SuitouLine& line);
+// Which fields SuitouRecToLine converts: scans over a year of lines that never
+// show the unit or the note skip their code page conversion.
+enum class SuitouTexts { Read, Skip };
+
+// Copies every stored field of the record into the line; the only unpacking
+// of the line record, so that a line read by one window and written back by
+// another keeps every flag. The names, the line state and the view's own
+// fields are left alone, and with SuitouTexts::Skip the unit and the note too.
+void SuitouRecToLine(const SuitouRec& rec, SuitouLine& line, SuitouTexts texts = SuitouTexts::Read);
 
 // Builds the record of a line: bytes 37-40 and 46-48 are always zero, texts
 // are cut at a character boundary within their width.

@@ -16,7 +16,6 @@ namespace {
 data::SuitouLine gDialogLine;
 data::SuitouSubLine gDialogSub;
 
-PickList gCreditCache;
 PickList gBikouCache;
 PickList gKouzaCache;
 PickList gAssetCache;
@@ -62,17 +61,6 @@ void GetDialogLine(data::SuitouLine& line, data::SuitouSubLine& sub) {
     sub = gDialogSub;
 }
 
-void LoadCreditList() {
-    gCreditCache.clear();
-    data::gCreditBlk.KeyNo = 0;
-    data::gCreditBlk.KeyBuf.clear();
-    for (data::ReadFstCredit(); data::gBtrStat == 0; data::ReadNxtCredit()) {
-        const data::CreditRec& r = data::gCreditBlk.Rec;
-        if (r.kaiyakuFlg == 0) gCreditCache.push_back({r.code, nameOf(r.name)});
-    }
-    data::gBtrStat = 0;
-}
-
 void LoadBikouList() {
     gBikouCache.clear();
     data::gBikouBlk.KeyNo = 0;
@@ -108,10 +96,6 @@ void LoadPackList() {
         environment::ReadNxtPack();
     }
     data::gBtrStat = 0;
-}
-
-void GetCreditList(PickList& list, std::int32_t& count) {
-    copyOut(gCreditCache, list, count);
 }
 
 void GetBikouList(PickList& list, std::int32_t& count) {

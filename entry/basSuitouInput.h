@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "data/CardList.h"
 #include "data/basSuitou.h"
 
 namespace forms {
@@ -18,24 +19,19 @@ class Control;
 
 namespace entry {
 
-// One entry of a pick list.
-struct PickItem {
-    std::int16_t code = 0;
-    std::string name;  // blanks trimmed
-};
-using PickList = std::vector<PickItem>;
+using data::PickItem;
+using data::PickList;
 
 // ---- Hand-over buffer ----------------------------------------------------------
 void SetDialogLine(const data::SuitouLine& line, const data::SuitouSubLine& sub);
 void GetDialogLine(data::SuitouLine& line, data::SuitouSubLine& sub);
 
-// ---- Pick-list caches (cancelled accounts and cards left out) -----------------------
-void LoadCreditList();
+// ---- Pick-list caches (cancelled accounts left out; the cards' list is the
+// data layer's LoadCreditList/GetCreditList) ------------------------------------
 void LoadBikouList();
 void LoadKouzaList();  // both account lists
 void LoadTaniList();
 void LoadPackList();
-void GetCreditList(PickList& list, std::int32_t& count);
 void GetBikouList(PickList& list, std::int32_t& count);
 void GetKouzaList(PickList& ordinary, std::int32_t& ordinaryCount, PickList& asset,
                   std::int32_t& assetCount);

@@ -98,7 +98,7 @@ void frmSuitouDialog::SetForm(forms::Form& frm) {
 void frmSuitouDialog::SubDispSuitou() {
     std::int32_t n = 0;
     GetKouzaList(mKouzaList, n, mAssetList, n);
-    GetCreditList(mCreditList, n);
+    data::GetCreditList(mCreditList, n);
     GetTaniList(mTaniList, n);
     GetPackList(mPackList, n);
     GetBikouList(mBikouList, n);

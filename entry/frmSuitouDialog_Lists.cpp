@@ -165,9 +165,9 @@ void frmSuitouDialog::KouzaNotify(std::string& pMessage, std::int16_t& pKouzaCod
 void frmSuitouDialog::CreditNotify(std::string& pMessage, std::int16_t& pCreditCode,
                                    std::int16_t& pShoriNo) {
     if (pShoriNo >= 1 && pShoriNo <= 3) {
-        LoadCreditList();
+        data::LoadCreditList();
         std::int32_t n = 0;
-        GetCreditList(mCreditList, n);
+        data::GetCreditList(mCreditList, n);
         FillCreditCombo();
         shell::callIf<shell::ICreditNotify>(
             mOwner.get(), [&](auto& w) { w.CreditNotify(pMessage, pCreditCode, pShoriNo); });

@@ -258,16 +258,7 @@ bool SubCsvOut(const std::string& path, std::int16_t yyyy) {
     data::gSuitouBlk.KeyBuf.clear();
     for (data::ReadGeSuitou(); data::gBtrStat == btr::kOk; data::ReadNxtSuitou()) {
         const std::uint8_t* rec = data::gSuitouBlk.Rec.data();
-        line.kind = rec[data::suitou_rec::kKind];
-        line.code1 = data::getI16(rec, data::suitou_rec::kCode1);
-        line.code2 = data::getI16(rec, data::suitou_rec::kCode2);
-        line.code3 = data::getI16(rec, data::suitou_rec::kCode3);
-        line.date = data::getI32(rec, data::suitou_rec::kDate);
-        line.seqNo = data::getI16(rec, data::suitou_rec::kSeqNo);
-        line.kouzaCode = data::getI16(rec, data::suitou_rec::kKouzaCode);
-        line.creditCode = data::getI16(rec, data::suitou_rec::kCreditCode);
-        line.quantity = data::getI32(rec, data::suitou_rec::kQuantity);
-        line.amount = data::getI32(rec, data::suitou_rec::kAmount);
+        data::SuitouRecToLine(data::gSuitouBlk.Rec, line, data::SuitouTexts::Skip);
         const auto found = subs.find({line.date, line.seqNo});
         // A line may carry both an account and a card: each name goes to its
         // own column.

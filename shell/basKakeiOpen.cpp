@@ -219,14 +219,10 @@ bool ReadKakeiInfo(std::int16_t n) {
     data::OpenKankyou();
     const bool found = readKankyouByNo(n);
     if (found) {
-        const std::uint8_t* r = rec().data();
-        gKakeiboName = rt::fromCp932Lenient(
-            std::string_view(reinterpret_cast<const char*>(r + data::kankyou_rec::kName),
-                             data::kankyou_rec::kNameLen));
-        gKakeiboPassFlg = rt::getInt16LE(rt::ConstField(r + data::kankyou_rec::kPassFlg, 2));
-        gKakeiboPass = rt::fromCp932Lenient(
-            std::string_view(reinterpret_cast<const char*>(r + data::kankyou_rec::kPass),
-                             data::kankyou_rec::kPassLen));
+        const data::KankyouRec ledger = data::UnpackKankyou(rec());
+        gKakeiboName = ledger.name;
+        gKakeiboPassFlg = ledger.passFlg;
+        gKakeiboPass = ledger.pass;
         data::gKakeiboPath = KakeiboFolder(n);
     }
     data::CloseKankyou();

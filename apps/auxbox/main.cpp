@@ -4,6 +4,7 @@
 //
 //   auxbox            the utility menu (MainShow)
 //   auxbox --first    the first-use screen (MainShowFirst)
+//   auxbox --help     the options
 #include <cstdio>
 #include <cstring>
 
@@ -20,10 +21,29 @@
 #include "platform/qt/QtBackend.h"
 #endif
 
+namespace {
+
+constexpr const char* kOptions =
+    "使い方: auxbox [--first]\n"
+    "  （なし）    ユーティリティのメニューを開きます\n"
+    "  --first     はじめて使うときの画面を開きます\n"
+    "  --help      この一覧を表示して終了します\n"
+    "環境変数:\n"
+    "  LEDGRIX_ROOT       データの保存先（設定がなければホームフォルダ）\n"
+    "  LEDGRIX_PRINT_DIR  印刷をこのフォルダの PDF ファイルにします\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            std::fputs(kOptions, stdout);
+            return 0;
+        }
+    }
     const bool first = argc == 2 && std::strcmp(argv[1], "--first") == 0;
     if (argc > 2 || (argc == 2 && !first)) {
-        std::fprintf(stderr, "使い方: auxbox [--first]\n");
+        std::fputs(kOptions, stderr);
         return 2;
     }
 #ifdef LEDGRIX_WITH_QT
@@ -31,6 +51,10 @@ int main(int argc, char** argv) {
         std::fputs(ledgrix::NoDisplayLine("auxbox").c_str(), stderr);
         return 1;
     }
+    // The class of the windows and the desktop file's name match the menu
+    // entry, so that the window manager shows its icon.
+    QApplication::setApplicationName(QStringLiteral("auxbox"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledgrix.Auxbox"));
     QApplication app(argc, argv);
     qtui::QtBackend backend;
     // A logout or shutdown closes the windows as their close boxes do.

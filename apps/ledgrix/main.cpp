@@ -5,6 +5,7 @@
 //   ledgrix                               normal start (MainShow)
 //   ledgrix --backup                      the backup and recovery window alone
 //   ledgrix --convert "<folder> , <digit>"  take over an older version's data
+//   ledgrix --help                        the options
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -25,7 +26,18 @@
 
 namespace {
 
-enum class Mode { Main, Backup, Convert, Usage };
+enum class Mode { Main, Backup, Convert, Help, Usage };
+
+constexpr const char* kOptions =
+    "使い方: ledgrix [--backup | --convert \"<フォルダ> , <バージョン>\"]\n"
+    "  （なし）    家計簿選択画面、または現在の家計簿を開きます\n"
+    "  --backup    バックアップ／リカバリ画面だけを開きます\n"
+    "  --convert \"<フォルダ> , <バージョン>\"\n"
+    "              旧バージョンのインストールフォルダからデータを引き継ぎます\n"
+    "  --help      この一覧を表示して終了します\n"
+    "環境変数:\n"
+    "  LEDGRIX_ROOT       データの保存先（設定がなければホームフォルダ）\n"
+    "  LEDGRIX_PRINT_DIR  印刷をこのフォルダの PDF ファイルにします\n";
 
 struct Command {
     Mode mode = Mode::Usage;
@@ -34,6 +46,12 @@ struct Command {
 
 Command parse(int argc, char** argv) {
     Command c;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) {
+            c.mode = Mode::Help;
+            return c;
+        }
+    }
     if (argc == 1) {
         c.mode = Mode::Main;
     } else if (argc == 2 && std::strcmp(argv[1], "--backup") == 0) {
@@ -57,6 +75,7 @@ bool start(shell::clsKakeibo& kakeibo, Command& command) {
         case Mode::Convert:
             kakeibo.ConvertStart(command.convertText);
             return true;
+        case Mode::Help:
         case Mode::Usage:
             return true;
     }
@@ -67,9 +86,12 @@ bool start(shell::clsKakeibo& kakeibo, Command& command) {
 
 int main(int argc, char** argv) {
     Command command = parse(argc, argv);
+    if (command.mode == Mode::Help) {
+        std::fputs(kOptions, stdout);
+        return 0;
+    }
     if (command.mode == Mode::Usage) {
-        std::fprintf(stderr,
-                     "使い方: ledgrix [--backup | --convert \"<フォルダ> , <バージョン>\"]\n");
+        std::fputs(kOptions, stderr);
         return 2;
     }
 #ifdef LEDGRIX_WITH_QT
@@ -77,6 +99,10 @@ int main(int argc, char** argv) {
         std::fputs(ledgrix::NoDisplayLine("ledgrix").c_str(), stderr);
         return 1;
     }
+    // The window manager finds the menu entry, and with it the icon, by the
+    // windows' class (StartupWMClass) and, under Wayland, the desktop file's name.
+    QApplication::setApplicationName(QStringLiteral("ledgrix"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledgrix.Ledgrix"));
     QApplication app(argc, argv);
     // The running copy answers a second start's call, so that the second can
     // leave quietly, and can tell a copy that hangs from one that runs.

@@ -14,6 +14,7 @@
 
 #include "platform/archive/Archive.h"
 #include "platform/base/Cp932.h"
+#include "platform/base/Utf8.h"
 #include "platform/sys/FileSwitch.h"
 #include "platform/sys/Paths.h"
 
@@ -31,23 +32,6 @@ std::uint64_t gTotalLimit = kDefaultTotalLimit;
 
 // A name whose bytes are not valid UTF-8 after conversion, shown with the
 // bytes that could not be read as "?" so that a message can name it.
-bool validUtf8(const std::string& s) {
-    std::size_t i = 0;
-    while (i < s.size()) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const std::size_t n = c < 0x80         ? 1
-                              : (c >> 5) == 6  ? 2
-                              : (c >> 4) == 14 ? 3
-                              : (c >> 3) == 30 ? 4
-                                               : 0;
-        if (n == 0 || i + n > s.size()) return false;
-        for (std::size_t k = 1; k < n; ++k)
-            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
-        i += n;
-    }
-    return true;
-}
-
 std::string shownName(const char* raw) {
     std::string out;
     for (const char* p = raw; p != nullptr && *p != '\0'; ++p)
@@ -59,16 +43,11 @@ std::string shownName(const char* raw) {
 // when a character lies above U+00FF.
 std::optional<std::string> latin1Bytes(const std::string& utf8) {
     std::string out;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if ((c == 0xC2 || c == 0xC3) && i + 1 < utf8.size()) {
-            const auto next = static_cast<unsigned char>(utf8[++i]);
-            out.push_back(static_cast<char>(((c & 0x03) << 6) | (next & 0x3F)));
-        } else {
-            return std::nullopt;
-        }
+    for (std::size_t i = 0; i < utf8.size();) {
+        const rt::Utf8Char c = rt::utf8At(utf8, i);
+        if (!c.valid || c.cp > 0xFF) return std::nullopt;
+        out.push_back(static_cast<char>(c.cp));
+        i += c.len;
     }
     return out;
 }
@@ -195,7 +174,7 @@ Result extract(std::string_view archivePath, std::string_view folder, bool zip) 
             }
             rawName = converted.c_str();
         }
-        if (st == ARCHIVE_WARN && (rawName == nullptr || !validUtf8(rawName))) {
+        if (st == ARCHIVE_WARN && (rawName == nullptr || !rt::utf8Valid(rawName))) {
             // One unreadable name costs that entry, not the archive.
             r.unreadable.push_back(
                 shownName(rawName ? rawName : archive_entry_pathname_utf8(entry)));

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/base/Utf8.h"
+
 namespace rt {
 namespace {
 
@@ -25,15 +27,6 @@ Converter& encoder() {
 Converter& decoder() {
     thread_local Converter c("UTF-8", "CP932");
     return c;
-}
-
-// Length of the UTF-8 sequence starting with byte b (1 for a stray byte).
-size_t utf8SeqLen(unsigned char b) {
-    if (b < 0x80) return 1;
-    if ((b & 0xE0) == 0xC0) return 2;
-    if ((b & 0xF0) == 0xE0) return 3;
-    if ((b & 0xF8) == 0xF0) return 4;
-    return 1;
 }
 
 // Converts one unit (a character) at a time so that a failure affects only that
@@ -81,7 +74,7 @@ std::string toCp932(std::string_view utf8) {
     if (convertWhole(cd, utf8, out)) return out;
     out.clear();
     for (size_t i = 0; i < utf8.size();) {
-        size_t n = std::min(utf8SeqLen(static_cast<unsigned char>(utf8[i])), utf8.size() - i);
+        const size_t n = utf8At(utf8, i).len;
         if (!convertUnit(cd, utf8.substr(i, n), out)) out += '?';
         i += n;
     }

@@ -11,37 +11,46 @@ bool isContinuation(unsigned char b) {
 
 }  // namespace
 
-char32_t utf8Next(std::string_view text, size_t& pos) {
-    auto lead = static_cast<unsigned char>(text[pos]);
+Utf8Char utf8At(std::string_view text, size_t pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    const Utf8Char stray{lead, 1, false};
     size_t len = 1;
     char32_t cp = lead;
+    if (lead < 0x80) return {cp, 1, true};
     if (lead >= 0xF0 && lead <= 0xF4) {
         len = 4;
         cp = lead & 0x07;
-    } else if (lead >= 0xE0) {
+    } else if (lead >= 0xE0 && lead < 0xF0) {
         len = 3;
         cp = lead & 0x0F;
     } else if (lead >= 0xC2 && lead < 0xE0) {
         len = 2;
         cp = lead & 0x1F;
-    } else if (lead >= 0x80) {
-        ++pos;
-        return kReplacement;
+    } else {
+        return stray;
     }
-    if (lead >= 0xF5 || pos + len > text.size()) {
-        ++pos;
-        return lead < 0x80 ? lead : kReplacement;
-    }
+    if (pos + len > text.size()) return stray;
     for (size_t k = 1; k < len; ++k) {
         auto b = static_cast<unsigned char>(text[pos + k]);
-        if (!isContinuation(b)) {
-            ++pos;
-            return kReplacement;
-        }
+        if (!isContinuation(b)) return stray;
         cp = (cp << 6) | (b & 0x3F);
     }
-    pos += len;
-    return cp;
+    return {cp, len, true};
+}
+
+char32_t utf8Next(std::string_view text, size_t& pos) {
+    const Utf8Char c = utf8At(text, pos);
+    pos += c.len;
+    return c.valid ? c.cp : kReplacement;
+}
+
+bool utf8Valid(std::string_view text) {
+    for (size_t pos = 0; pos < text.size();) {
+        const Utf8Char c = utf8At(text, pos);
+        if (!c.valid) return false;
+        pos += c.len;
+    }
+    return true;
 }
 
 void utf8Append(std::string& out, char32_t cp) {

@@ -40,7 +40,7 @@
 // code relies on a load); errors a window may trap are thrown as forms::Error.
 //
 // Tests drive windows with no display through forms::TestDriver (or the
-// GoogleTest fixture forms::FormsTest in TestFixture.h):
+// GoogleTest fixture forms::FormsTest), in tests/support/forms:
 //
 //   driver.expectBox(forms::kYes, "保存しますか");   // the next message box
 //   driver.onModal(dlg, [&](forms::Form&) { driver.click(dlg.cmdOK); });

@@ -15,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/base/Utf8.h"
 #include "platform/draw/Fonts.h"
 #include "platform/print/PrintJob.h"
 #include "platform/qt/ImageFiles.h"
@@ -136,14 +137,7 @@ class Replayer {
         std::vector<std::string_view> chars;
         double x = topLeft.x();
         for (std::size_t i = 0; i < t.text.size();) {
-            std::size_t len = 1;
-            const auto lead = static_cast<unsigned char>(t.text[i]);
-            if (lead >= 0xF0)
-                len = 4;
-            else if (lead >= 0xE0)
-                len = 3;
-            else if (lead >= 0xC0)
-                len = 2;
+            const std::size_t len = rt::utf8At(t.text, i).len;
             const std::string_view ch = std::string_view(t.text).substr(i, len);
             cells.append(QPointF(x, baseline));
             chars.push_back(ch);

@@ -527,17 +527,52 @@ class Statements {
 
 namespace {
 
-// Resets a statement when the scope ends, so that no statement keeps a lock.
-struct StepGuard {
-    sqlite3_stmt* s;
-    ~StepGuard() {
-        if (s != nullptr) sqlite3_reset(s);
-    }
-};
-
 void bindBlob(sqlite3_stmt* s, int index, const std::string& bytes) {
     sqlite3_bind_blob(s, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
 }
+
+// One run of one of a file's prepared statements: fetching it, binding,
+// stepping and turning a failure into a status are written here once. The
+// statement is reset when the run ends, so that none keeps a lock. A
+// statement that could not be prepared binds nothing, and its steps fail
+// with the status of the preparation.
+class StatementRun {
+  public:
+    StatementRun(Statements& st, GlobalStmt id) : db_(st.db()) { s_ = st.global(id, rc_); }
+    StatementRun(Statements& st, std::size_t key, Scan how) : db_(st.db()) {
+        s_ = st.scan(key, how, rc_);
+    }
+    ~StatementRun() {
+        if (s_ != nullptr) sqlite3_reset(s_);
+    }
+    StatementRun(const StatementRun&) = delete;
+    StatementRun& operator=(const StatementRun&) = delete;
+
+    bool ready() const { return s_ != nullptr; }
+    sqlite3_stmt* get() const { return s_; }
+    StatementRun& blob(int index, const std::string& bytes) {
+        if (s_ != nullptr) bindBlob(s_, index, bytes);
+        return *this;
+    }
+    StatementRun& int64(int index, int64_t value) {
+        if (s_ != nullptr) sqlite3_bind_int64(s_, index, value);
+        return *this;
+    }
+    // Steps once and answers the result code (SQLITE_ROW while rows come).
+    int step() {
+        if (s_ != nullptr) rc_ = sqlite3_step(s_);
+        return rc_;
+    }
+    // The status of the last step, or of the preparation.
+    int16_t status() const { return statusOf(rc_, db_); }
+    // Runs a statement that gives no row: kOk once it has run to its end.
+    int16_t toEnd() { return step() == SQLITE_DONE ? kOk : status(); }
+
+  private:
+    sqlite3* db_;
+    sqlite3_stmt* s_ = nullptr;
+    int rc_ = SQLITE_OK;
+};
 
 }  // namespace
 
@@ -761,17 +796,16 @@ void FileHandle::endRead() {
 int16_t FileHandle::scan(int key, Scan how, const std::string& image, int64_t seq, int limit,
                          std::vector<Row>& rows) {
     holdRead();
-    Statements& st = reader();
-    int rc = SQLITE_OK;
-    sqlite3_stmt* s = st.scan(static_cast<std::size_t>(key), how, rc);
-    if (s == nullptr) return statusOf(rc, st.db());
-    StepGuard guard{s};
-    if (scanUsesImage(how)) bindBlob(s, 1, image);
-    if (scanUsesSeq(how)) sqlite3_bind_int64(s, 2, seq);
-    sqlite3_bind_int(s, 3, limit);
+    StatementRun run(reader(), static_cast<std::size_t>(key), how);
+    if (!run.ready()) return run.status();
+    if (scanUsesImage(how)) run.blob(1, image);
+    if (scanUsesSeq(how)) run.int64(2, seq);
+    run.int64(3, limit);
+    sqlite3_stmt* s = run.get();
     // The rows' buffers are used again: a cursor scans into the same vector.
     std::size_t n = 0;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+    int rc = SQLITE_OK;
+    while ((rc = run.step()) == SQLITE_ROW) {
         if (n == rows.size()) rows.emplace_back();
         Row& r = rows[n++];
         r.id = sqlite3_column_int64(s, 0);
@@ -784,19 +818,16 @@ int16_t FileHandle::scan(int key, Scan how, const std::string& image, int64_t se
         runCounter_ = commitCounter();
         runCounterKnown_ = true;
     }
-    return rc == SQLITE_DONE ? kOk : statusOf(rc, st.db());
+    return rc == SQLITE_DONE ? kOk : run.status();
 }
 
 int16_t FileHandle::stepFirst(Row& row) {
     holdRead();
-    Statements& st = reader();
-    int rc = SQLITE_OK;
-    sqlite3_stmt* s = st.global(kStmtStepFirst, rc);
-    if (s == nullptr) return statusOf(rc, st.db());
-    StepGuard guard{s};
-    rc = sqlite3_step(s);
+    StatementRun run(reader(), kStmtStepFirst);
+    const int rc = run.step();
     if (rc == SQLITE_DONE) return kEndOfFile;
-    if (rc != SQLITE_ROW) return statusOf(rc, st.db());
+    if (rc != SQLITE_ROW) return run.status();
+    sqlite3_stmt* s = run.get();
     row.id = sqlite3_column_int64(s, 0);
     row.data = blobOf(s, 1);
     return kOk;
@@ -804,14 +835,10 @@ int16_t FileHandle::stepFirst(Row& row) {
 
 int16_t FileHandle::nextSequence(int64_t& seq) {
     if (!sequenceLoaded_) {
-        Statements& st = writer();
-        int rc = SQLITE_OK;
-        sqlite3_stmt* s = st.global(kStmtGetSeq, rc);
-        if (s == nullptr) return statusOf(rc, st.db());
-        StepGuard guard{s};
-        rc = sqlite3_step(s);
-        if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? kIoError : statusOf(rc, st.db());
-        nextSeq_ = sqlite3_column_int64(s, 0);
+        StatementRun run(writer(), kStmtGetSeq);
+        const int rc = run.step();
+        if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? kIoError : run.status();
+        nextSeq_ = sqlite3_column_int64(run.get(), 0);
         sequenceLoaded_ = true;
     }
     seq = nextSeq_++;
@@ -821,14 +848,8 @@ int16_t FileHandle::nextSequence(int64_t& seq) {
 
 int16_t FileHandle::flushSequence() {
     if (!sequenceDirty_) return kOk;
-    Statements& st = writer();
-    int rc = SQLITE_OK;
-    sqlite3_stmt* s = st.global(kStmtSetSeq, rc);
-    if (s == nullptr) return statusOf(rc, st.db());
-    StepGuard guard{s};
-    sqlite3_bind_int64(s, 1, nextSeq_);
-    rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) return statusOf(rc, st.db());
+    StatementRun run(writer(), kStmtSetSeq);
+    if (int16_t e = run.int64(1, nextSeq_).toEnd(); e != kOk) return e;
     sequenceDirty_ = false;
     return kOk;
 }
@@ -871,11 +892,9 @@ int16_t FileHandle::insert(const std::string& record, int key, int64_t& id, std:
     return runWrite([&]() -> int16_t {
         const auto* bytes = reinterpret_cast<const uint8_t*>(record.data());
         Statements& st = writer();
-        int rc = SQLITE_OK;
-        sqlite3_stmt* s = st.global(kStmtInsert, rc);
-        if (s == nullptr) return statusOf(rc, st.db());
-        StepGuard guard{s};
-        bindBlob(s, 1, record);
+        StatementRun run(st, kStmtInsert);
+        if (!run.ready()) return run.status();
+        run.blob(1, record);
         int64_t newSeq = -1;
         std::vector<std::string> images(spec_.keys.size());
         for (std::size_t k = 0; k < spec_.keys.size(); ++k) {
@@ -889,12 +908,11 @@ int16_t FileHandle::insert(const std::string& record, int key, int64_t& id, std:
                 }
                 keySeq = newSeq;
             }
-            bindBlob(s, static_cast<int>(2 + 2 * k), images[k]);
-            sqlite3_bind_int64(s, static_cast<int>(3 + 2 * k), keySeq);
+            run.blob(static_cast<int>(2 + 2 * k), images[k]);
+            run.int64(static_cast<int>(3 + 2 * k), keySeq);
             if (static_cast<int>(k) == key) seq = keySeq;
         }
-        rc = sqlite3_step(s);
-        if (rc != SQLITE_DONE) return statusOf(rc, st.db());
+        if (int16_t e = run.toEnd(); e != kOk) return e;
         id = sqlite3_last_insert_rowid(st.db());
         image = images[static_cast<std::size_t>(key)];
         return kOk;
@@ -906,19 +924,16 @@ int16_t FileHandle::update(int64_t id, const std::string& record, int key, std::
     return runWrite([&]() -> int16_t {
         Statements& st = writer();
         const std::size_t n = spec_.keys.size();
-        int rc = SQLITE_OK;
         std::string oldData;
         std::vector<int64_t> seqs(n);
         {
-            sqlite3_stmt* s = st.global(kStmtSelectForUpdate, rc);
-            if (s == nullptr) return statusOf(rc, st.db());
-            StepGuard guard{s};
-            sqlite3_bind_int64(s, 1, id);
-            rc = sqlite3_step(s);
+            StatementRun run(st, kStmtSelectForUpdate);
+            const int rc = run.int64(1, id).step();
             if (rc == SQLITE_DONE) return kInvalidPositioning;  // gone under us
-            if (rc != SQLITE_ROW) return statusOf(rc, st.db());
-            oldData = blobOf(s, 0);
-            for (std::size_t k = 0; k < n; ++k) seqs[k] = sqlite3_column_int64(s, 1 + k);
+            if (rc != SQLITE_ROW) return run.status();
+            oldData = blobOf(run.get(), 0);
+            for (std::size_t k = 0; k < n; ++k)
+                seqs[k] = sqlite3_column_int64(run.get(), static_cast<int>(1 + k));
         }
         const auto* oldBytes = reinterpret_cast<const uint8_t*>(oldData.data());
         const auto* newBytes = reinterpret_cast<const uint8_t*>(record.data());
@@ -939,17 +954,13 @@ int16_t FileHandle::update(int64_t id, const std::string& record, int key, std::
                 seqs[k] = newSeq;
             }
         }
-        sqlite3_stmt* s = st.global(kStmtUpdate, rc);
-        if (s == nullptr) return statusOf(rc, st.db());
-        StepGuard guard{s};
-        bindBlob(s, 1, record);
+        StatementRun run(st, kStmtUpdate);
+        run.blob(1, record);
         for (std::size_t k = 0; k < n; ++k) {
-            bindBlob(s, static_cast<int>(2 + 2 * k), images[k]);
-            sqlite3_bind_int64(s, static_cast<int>(3 + 2 * k), seqs[k]);
+            run.blob(static_cast<int>(2 + 2 * k), images[k]);
+            run.int64(static_cast<int>(3 + 2 * k), seqs[k]);
         }
-        sqlite3_bind_int64(s, static_cast<int>(2 + 2 * n), id);
-        rc = sqlite3_step(s);
-        if (rc != SQLITE_DONE) return statusOf(rc, st.db());
+        if (int16_t e = run.int64(static_cast<int>(2 + 2 * n), id).toEnd(); e != kOk) return e;
         image = images[static_cast<std::size_t>(key)];
         seq = seqs[static_cast<std::size_t>(key)];
         return kOk;
@@ -959,13 +970,8 @@ int16_t FileHandle::update(int64_t id, const std::string& record, int key, std::
 int16_t FileHandle::remove(int64_t id) {
     return runWrite([&]() -> int16_t {
         Statements& st = writer();
-        int rc = SQLITE_OK;
-        sqlite3_stmt* s = st.global(kStmtDelete, rc);
-        if (s == nullptr) return statusOf(rc, st.db());
-        StepGuard guard{s};
-        sqlite3_bind_int64(s, 1, id);
-        rc = sqlite3_step(s);
-        if (rc != SQLITE_DONE) return statusOf(rc, st.db());
+        StatementRun run(st, kStmtDelete);
+        if (int16_t e = run.int64(1, id).toEnd(); e != kOk) return e;
         return sqlite3_changes(st.db()) == 0 ? kInvalidPositioning : kOk;
     });
 }
@@ -973,14 +979,8 @@ int16_t FileHandle::remove(int64_t id) {
 int16_t FileHandle::setOwner(const std::string& owner) {
     const int16_t result = runWrite(
         [&]() -> int16_t {
-            Statements& st = writer();
-            int rc = SQLITE_OK;
-            sqlite3_stmt* s = st.global(kStmtSetOwner, rc);
-            if (s == nullptr) return statusOf(rc, st.db());
-            StepGuard guard{s};
-            bindBlob(s, 1, owner);
-            rc = sqlite3_step(s);
-            return rc == SQLITE_DONE ? kOk : statusOf(rc, st.db());
+            StatementRun run(writer(), kStmtSetOwner);
+            return run.blob(1, owner).toEnd();
         },
         /*joinTransaction=*/false);
     if (result == kOk) owner_ = owner;

@@ -37,17 +37,6 @@ class IBus {
     virtual int broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam) = 0;
 };
 
-// Records what was sent; for tests.
-class RecordingBus : public IBus {
-  public:
-    int broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam) override {
-        sent.push_back({id, wParam, lParam});
-        return answers;
-    }
-    std::vector<BusMessage> sent;
-    int answers = 1;  // how many other processes each broadcast reports
-};
-
 using BusHandler = std::function<void(const BusMessage&)>;
 
 // The bus over local sockets.
@@ -90,7 +79,7 @@ class SocketBus : public IBus {
 
 // The process's bus: a SocketBus on the default folder unless replaced.
 IBus& bus();
-// Replaces the process's bus (tests install a RecordingBus); nullptr restores
+// Replaces the process's bus (tests install one that records); nullptr restores
 // the default.
 void setBus(IBus* replacement);
 

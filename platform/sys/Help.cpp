@@ -69,6 +69,13 @@ std::string& helpFolderOverride() {
     return folder;
 }
 
+class NoHelpViewer : public IHelpViewer {
+  public:
+    void showPage(const HelpPage&) override {}
+    void showIndex(std::string_view, const std::vector<const HelpPage*>&) override {}
+    void quit() override {}
+};
+
 IHelpViewer*& installedViewer() {
     static IHelpViewer* viewer = nullptr;
     return viewer;
@@ -103,40 +110,11 @@ std::vector<const HelpPage*> HelpBook::lookup(std::string_view keyword) const {
     return {};
 }
 
-// ---- RecordingHelpViewer ---------------------------------------------------
-
-void RecordingHelpViewer::showPage(const HelpPage& page) {
-    open = true;
-    shownFile = page.file;
-    indexKeyword.clear();
-    indexFiles.clear();
-}
-
-void RecordingHelpViewer::showIndex(std::string_view keyword,
-                                    const std::vector<const HelpPage*>& pages) {
-    open = true;
-    shownFile.clear();
-    indexKeyword = keyword;
-    indexFiles.clear();
-    for (const auto* page : pages) indexFiles.push_back(page->file);
-}
-
-void RecordingHelpViewer::quit() {
-    if (open) ++quitCount;
-    open = false;
-}
-
 // ---- The service -----------------------------------------------------------
 
 std::string helpFolder() {
     if (!helpFolderOverride().empty()) return withTrailingSlash(helpFolderOverride());
-    const std::string installed = programFolder() + "help/";
-    if (dirExists(installed)) return installed;
-#ifdef LEDGRIX_SOURCE_HELP_DIR
-    return withTrailingSlash(LEDGRIX_SOURCE_HELP_DIR);
-#else
-    return installed;
-#endif
+    return programFolder() + "help/";
 }
 
 void setHelpFolder(std::string folder) {
@@ -148,7 +126,8 @@ void setHelpViewer(IHelpViewer* viewer) {
 }
 
 IHelpViewer& helpViewer() {
-    static RecordingHelpViewer fallback;
+    // Until a backend installs its window there is nowhere to show help.
+    static NoHelpViewer fallback;
     IHelpViewer* viewer = installedViewer();
     return viewer != nullptr ? *viewer : fallback;
 }

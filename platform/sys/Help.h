@@ -38,26 +38,12 @@ class IHelpViewer {
     virtual void quit() = 0;
 };
 
-// Remembers what would be on screen; the viewer until a backend installs one.
-class RecordingHelpViewer : public IHelpViewer {
-  public:
-    void showPage(const HelpPage& page) override;
-    void showIndex(std::string_view keyword, const std::vector<const HelpPage*>& pages) override;
-    void quit() override;
-
-    bool open = false;
-    std::string shownFile;     // the page shown, "" for the index
-    std::string indexKeyword;  // the keyword of the index shown
-    std::vector<std::string> indexFiles;
-    int quitCount = 0;
-};
-
 // The folder of the help pages: the one set, else "help" in the program
-// folder, else the pages of the source tree.
+// folder.
 std::string helpFolder();
 void setHelpFolder(std::string folder);  // "" restores the default
 
-void setHelpViewer(IHelpViewer* viewer);  // nullptr restores the recording viewer
+void setHelpViewer(IHelpViewer* viewer);  // nullptr: help shows nowhere
 IHelpViewer& helpViewer();
 
 // Opens help at the keyword (ShowHelpKey).

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/base/Utf8.h"
 #include "platform/sys/FileSwitch.h"
 
 namespace sys {
@@ -45,25 +46,9 @@ std::u32string decodeUtf8(std::string_view text) {
     std::u32string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        const auto b = static_cast<unsigned char>(text[i]);
-        int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-        bool valid = extra >= 0 && i + extra < text.size();
-        char32_t cp = extra == 0   ? b
-                      : extra == 1 ? (b & 0x1F)
-                      : extra == 2 ? (b & 0x0F)
-                                   : (b & 0x07);
-        for (int k = 1; valid && k <= extra; ++k) {
-            const auto c = static_cast<unsigned char>(text[i + k]);
-            valid = (c & 0xC0) == 0x80;
-            cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!valid) {
-            out.push_back(0xF0000 + b);
-            ++i;
-            continue;
-        }
-        out.push_back(cp);
-        i += extra + 1;
+        const rt::Utf8Char c = rt::utf8At(text, i);
+        out.push_back(c.valid ? c.cp : 0xF0000 + c.cp);
+        i += c.len;
     }
     return out;
 }
@@ -174,9 +159,18 @@ std::string dataRoot() {
     return withTrailingSlash(homeDirectory());
 }
 
+std::string programFolderOf(std::string_view executableFolder) {
+    const std::string folder = withTrailingSlash(executableFolder);
+    // Installed, the program lies in <prefix>/bin and its read-only files in
+    // <prefix>/share/ledgrix, wherever the prefix was put or moved to.
+    const auto shared =
+        (std::filesystem::path(folder) / "../share/ledgrix").lexically_normal().string();
+    return isDirectory(shared) ? withTrailingSlash(shared) : folder;
+}
+
 std::string programFolder() {
     const std::string& folder = programFolderOverride();
-    return folder.empty() ? executableFolder() : withTrailingSlash(folder);
+    return folder.empty() ? programFolderOf(executableFolder()) : withTrailingSlash(folder);
 }
 
 void setProgramFolder(std::string folder) {

@@ -18,12 +18,17 @@ namespace sys {
 // user's home directory. Always ends in "/". Read anew at each call.
 std::string dataRoot();
 
-// The program folder (DirName.ini, templates, help): the executable's folder,
-// or the folder given to setProgramFolder. Always ends in "/".
+// The program folder (DirName.ini, templates, skin, help): that of the
+// executable (programFolderOf), or the folder given to setProgramFolder.
+// Always ends in "/".
 std::string programFolder();
 
-// Overrides the program folder (tests, installed layouts); "" restores the
-// executable's folder.
+// The program folder of an executable in executableFolder: ../share/ledgrix
+// from there when that folder exists (an installed program), else the
+// executable's folder itself (the build tree). Always ends in "/".
+std::string programFolderOf(std::string_view executableFolder);
+
+// Overrides the program folder (tests); "" restores the executable's.
 void setProgramFolder(std::string folder);
 
 // ---- Path text -----------------------------------------------------------

@@ -11,12 +11,12 @@
 #include "accounts/basNuberaPass.h"
 #include "data/basFileCreate.h"
 #include "platform/base/Bytes.h"
-#include "platform/sys/Bus.h"
 #include "shell/basMain.h"
 #include "shell/basString.h"
 #include "shell/frmPassword.h"
 #include "tests/accounts/SafeKeeperFiles.h"
 #include "tests/data/LedgerFixture.h"
+#include "tests/support/sys/RecordingBus.h"
 
 namespace {
 

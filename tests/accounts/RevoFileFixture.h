@@ -12,8 +12,8 @@
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
-#include "platform/forms/TestFixture.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/forms/TestFixture.h"
 
 namespace accounts::testing {
 

@@ -6,6 +6,7 @@
 #include "data/basFile.h"
 #include "data/basFileCreate.h"
 #include "tests/data/LedgerFixture.h"
+#include "tests/support/RecordRoundTrip.h"
 
 namespace {
 
@@ -60,6 +61,19 @@ TEST(YosanRecTest, PacksEveryFieldAtItsPlace) {
     EXPECT_EQ(back.code3, -2);
     EXPECT_EQ(back.code1, 0x0304);
     EXPECT_EQ(back.amount, -5);
+}
+
+TEST(YosanRecTest, EveryFieldComesBackFromItsRecord) {
+    lgxtest::ExpectRoundTrip(lgxtest::RecordLayout<aggregation::YosanRec>{
+        "yosan",
+        aggregation::YosanRec{11, 3, 0x0102, 0x0203, 0x0304, -0x01020304},
+        [](const aggregation::YosanRec& rec) {
+            aggregation::YosanBuf buf{};
+            aggregation::PackYosanRec(rec, buf);
+            return aggregation::UnpackYosanRec(buf);
+        },
+        {LGX_FIELD(month), LGX_FIELD(kind), LGX_FIELD(code3), LGX_FIELD(code2), LGX_FIELD(code1),
+         LGX_FIELD(amount)}});
 }
 
 }  // namespace

@@ -13,11 +13,11 @@
 #include "platform/base/Format.h"
 #include "platform/draw/Fonts.h"
 #include "platform/print/Printer.h"
-#include "platform/print/RecordingOutput.h"
 #include "shell/frmMain.h"
 #include "shell/frmPrCancel.h"
 #include "tests/shell/StartupFixture.h"
 #include "tests/support/PrintedTexts.h"
+#include "tests/support/print/RecordingOutput.h"
 
 namespace banktest {
 namespace kouzaprinttest {

@@ -97,6 +97,34 @@ TEST_F(SaveTest, DeletedLinesGoWithTheirCompanionsAndAllAccountsAreRewritten) {
     EXPECT_EQ(data::gSuitouHenkou[2], 0);
 }
 
+// The bank book rewrites every account line of the month it saves; a line
+// that also stands on a revolving card keeps that mark.
+TEST_F(SaveTest, ARewrittenAccountLineKeepsItsRevolvingFlag) {
+    const int32_t d = day(6, 5);
+    data::SuitouLine revolving = account(d, 1, 1, 3, 1, 100);
+    revolving.revoFlg = 1;
+    store(revolving);
+    store(account(d, 2, 1, 3, 1, 200));
+    Book book;
+    book.load(3);
+    ASSERT_EQ(book.mLineCnt, 2);
+    for (int16_t i = 1; i <= 2; ++i)
+        if (book.at(i).amount == 200) book.at(i).amount = 222;
+    book.MarkEdited();
+    ASSERT_EQ(book.SuitoHozon(), 0);
+    auto& blk = data::gSuitouBlk;
+    blk.KeyNo = 5;
+    blk.KeyBuf.clear();
+    int rewritten = 0;
+    for (data::ReadGeSuitou(); data::gBtrStat == 0; data::ReadNxtSuitou()) {
+        const int32_t amount = data::getI32(blk.Rec.data(), data::suitou_rec::kAmount);
+        EXPECT_EQ(blk.Rec[data::suitou_rec::kRevoFlg], amount == 100 ? 1 : 0) << amount;
+        ++rewritten;
+    }
+    EXPECT_EQ(rewritten, 2);
+    ASSERT_NE(find(storedAll(), d, 222), nullptr);
+}
+
 TEST_F(SaveTest, AnUnchangedMonthTouchesNoFile) {
     const int32_t d = day(6, 5);
     store(account(d, 1, 1, 3, 1, 100));

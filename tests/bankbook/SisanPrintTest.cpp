@@ -7,10 +7,10 @@
 
 #include "platform/base/Bytes.h"
 #include "platform/print/Printer.h"
-#include "platform/print/RecordingOutput.h"
 #include "shell/frmPassword.h"
 #include "shell/frmPrCancel.h"
 #include "tests/bankbook/SisanFixture.h"
+#include "tests/support/print/RecordingOutput.h"
 
 namespace banktest {
 namespace {

@@ -5,9 +5,9 @@
 #include <variant>
 
 #include "platform/print/Printer.h"
-#include "platform/print/RecordingOutput.h"
 #include "tests/cashbook/CashFixture.h"
 #include "tests/support/PrintedTexts.h"
+#include "tests/support/print/RecordingOutput.h"
 
 namespace cashtest {
 namespace printtest {

@@ -6,12 +6,12 @@
 #include <optional>
 
 #include "platform/print/Printer.h"
-#include "platform/print/RecordingOutput.h"
-#include "platform/sys/Bus.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/frmPRSELECT.h"
 #include "shell/frmPrCancel.h"
 #include "tests/categories/CategoryFixture.h"
+#include "tests/support/print/RecordingOutput.h"
+#include "tests/support/sys/RecordingBus.h"
 
 namespace cattest {
 namespace {

@@ -6,8 +6,8 @@
 #include "data/basFileCreate.h"
 #include "platform/forms/Form.h"
 #include "platform/ini/Ini.h"
-#include "platform/sys/Bus.h"
 #include "shell/basModalShow.h"
+#include "tests/support/sys/RecordingBus.h"
 
 namespace fatalpathtest {
 

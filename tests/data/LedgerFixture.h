@@ -13,8 +13,8 @@
 
 #include "data/basBtrv.h"
 #include "data/basFile.h"
-#include "platform/forms/TestFixture.h"
 #include "platform/records/RecordManager.h"
+#include "tests/support/forms/TestFixture.h"
 
 namespace datatest {
 

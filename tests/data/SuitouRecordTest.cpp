@@ -76,7 +76,7 @@ TEST(SuitouRecord, RoundTripKeepsTheViewsFields) {
     EXPECT_EQ(back.bikou, "スーパー" + std::string(22, ' '));
     EXPECT_EQ(back.cashFlg + back.kouzaFlg + back.jidouFlg + back.kyuyoFlg, 4);
     EXPECT_EQ(back.zandaka, 0);  // never stored
-    EXPECT_EQ(back.revoFlg, 0);  // byte 45 is not read back
+    EXPECT_EQ(back.revoFlg, 1);  // byte 45 comes back with the line
     EXPECT_EQ(back.lineState, 1);
     EXPECT_EQ(back.himokuName, "食費");
     EXPECT_EQ(back.bunkatuNo, 3);

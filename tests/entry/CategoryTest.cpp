@@ -248,7 +248,7 @@ TEST_F(CategoryTest, AccountListsShowEachAccountInItsOwnKind) {
 
 TEST_F(CategoryTest, TheCardListWritesCardsAndCashButNotItsEditRow) {
     addCard(1, "カードA");
-    entry::LoadCreditList();
+    data::LoadCreditList();
     frmSuitouDialog& card = openCard(expense(day(6, 10), 100), day(6, 1), day(6, 30));
     ASSERT_EQ(card.cboCredit.listCount(), 3);
     driver.selectItem(card.cboCredit, 1);

@@ -28,14 +28,14 @@ TEST_F(CacheTest, CachesLeaveOutCancelledEntriesAndOtherKinds) {
     addPack(0, 5, "トレイ");
     addPack(2, 1, "購入品");
     addPack(0, 2, "ペットボトル");
-    entry::LoadCreditList();
+    data::LoadCreditList();
     entry::LoadKouzaList();
     entry::LoadPackList();
     entry::LoadTaniList();  // no "Tani.dat"
 
     entry::PickList cards, ordinary, assets, packs, units{{9, "x"}};
     int32_t n = -1, nAsset = -1, nPack = -1, nTani = -1;
-    entry::GetCreditList(cards, n);
+    data::GetCreditList(cards, n);
     EXPECT_EQ(n, 2);
     EXPECT_EQ(codes(cards), (std::vector<int16_t>{1, 3}));
     EXPECT_EQ(cards[1].name, "カードC");
@@ -52,7 +52,7 @@ TEST_F(CacheTest, CachesLeaveOutCancelledEntriesAndOtherKinds) {
 
     // The copies do not follow a later reload.
     addCard(4, "カードD");
-    entry::LoadCreditList();
+    data::LoadCreditList();
     EXPECT_EQ(cards.size(), 2u);
 }
 

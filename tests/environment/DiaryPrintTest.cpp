@@ -7,9 +7,9 @@
 
 #include "data/basKakeiInfo.h"
 #include "platform/print/Printer.h"
-#include "platform/print/RecordingOutput.h"
 #include "shell/frmPrCancel.h"
 #include "tests/environment/DiaryFixture.h"
+#include "tests/support/print/RecordingOutput.h"
 
 namespace diarytest {
 namespace diaryprinttest {

@@ -10,10 +10,10 @@
 #include "envreports/SyukeiHooks.h"
 #include "envreports/frmKCSV.h"
 #include "platform/base/Cp932.h"
-#include "platform/sys/Bus.h"
 #include "platform/sys/Paths.h"
 #include "shell/PrintServices.h"
 #include "tests/envreports/SyukeiFixture.h"
+#include "tests/support/sys/RecordingBus.h"
 
 namespace {
 

@@ -11,12 +11,12 @@
 #include "envreports/SyukeiHooks.h"
 #include "envreports/frmPRSELECT2.h"
 #include "platform/print/Printer.h"
-#include "platform/print/RecordingOutput.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basPrint.h"
 #include "shell/basPrintJob.h"
 #include "shell/frmPrCancel.h"
 #include "tests/envreports/SyukeiFixture.h"
+#include "tests/support/print/RecordingOutput.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "postings/KyuyoKingakuRec.h"
 #include "postings/skyuyo.h"
 #include "tests/data/LedgerFixture.h"
+#include "tests/support/RecordRoundTrip.h"
 
 namespace {
 
@@ -86,6 +87,27 @@ TEST_F(SlipReaderTest, LayoutAmountsAndSlipKindOfAMonth) {
     EXPECT_EQ(items[0].amount, 250000);
     EXPECT_EQ(items[1].amount, 0);
     EXPECT_EQ(items[2].amount, -300);
+}
+
+// The month header and the item record share the bytes after the item number.
+TEST(SlipRecordTest, EveryFieldComesBackFromItsRecord) {
+    const auto roundTrip = [](const postings::KyuyoKingakuRec& rec) {
+        data::KyuyoBuf buf{};
+        postings::PackKyuyoKingaku(rec, buf);
+        return postings::UnpackKyuyoKingaku(buf);
+    };
+    lgxtest::ExpectRoundTrip(lgxtest::RecordLayout<postings::KyuyoKingakuRec>{
+        "kyuyo header",
+        postings::KyuyoKingakuRec{1, 0x0102, 0x0203, 0, 0x0405, 0, 0},
+        roundTrip,
+        {LGX_FIELD(payKind), LGX_FIELD(nameCode), LGX_FIELD(month), LGX_FIELD(itemNo),
+         LGX_FIELD(slipKind)}});
+    lgxtest::ExpectRoundTrip(lgxtest::RecordLayout<postings::KyuyoKingakuRec>{
+        "kyuyo item",
+        postings::KyuyoKingakuRec{1, 0x0102, 0x0203, 0x0304, 0, 0x00019A2B, -0x01020304},
+        roundTrip,
+        {LGX_FIELD(payKind), LGX_FIELD(nameCode), LGX_FIELD(month), LGX_FIELD(itemNo),
+         LGX_FIELD(payDate), LGX_FIELD(amount)}});
 }
 
 TEST(SlipTotalTest, SumsStopAtTheLargestAmountAndTheNetHasItsOwnFloor) {

@@ -10,11 +10,11 @@
 
 #include "platform/draw/Color.h"
 #include "platform/print/Printer.h"
-#include "platform/print/RecordingOutput.h"
 #include "reports/PrSelect4Book.h"
 #include "shell/basPrintJob.h"
 #include "shell/frmPrCancel.h"
 #include "tests/aggregation/SyukeiFixture.h"
+#include "tests/support/print/RecordingOutput.h"
 
 namespace graphprinttest {
 namespace {

@@ -8,7 +8,7 @@
 #include "reports/LineGraphBook.h"
 #include "reports/Reports.h"
 #include "reports/frmLineGraph.h"
-#include "tests/reports/BudgetFixture.h"
+#include "tests/aggregation/BudgetFixture.h"
 
 namespace budgettest {
 namespace {

@@ -7,11 +7,11 @@
 
 #include "aggregation/GraphHooks.h"
 #include "platform/print/Printer.h"
-#include "platform/print/RecordingOutput.h"
 #include "reports/Reports.h"
 #include "reports/frmPRSELECT3.h"
 #include "shell/frmPrCancel.h"
 #include "tests/aggregation/SyukeiFixture.h"
+#include "tests/support/print/RecordingOutput.h"
 
 namespace listprinttest {
 namespace {

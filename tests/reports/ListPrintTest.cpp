@@ -7,12 +7,12 @@
 
 #include "data/basKakeiInfo.h"
 #include "platform/print/Printer.h"
-#include "platform/print/RecordingOutput.h"
 #include "reports/PrSelect3Book.h"
 #include "shell/basPrintJob.h"
 #include "shell/frmPrCancel.h"
 #include "tests/aggregation/SyukeiFixture.h"
 #include "tests/support/LedgerFiles.h"
+#include "tests/support/print/RecordingOutput.h"
 
 namespace listprinttest {
 namespace {

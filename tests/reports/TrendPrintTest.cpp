@@ -9,11 +9,11 @@
 
 #include "aggregation/basSyukeiSuii.h"
 #include "platform/print/Printer.h"
-#include "platform/print/RecordingOutput.h"
 #include "reports/basPrSyukeiSuii.h"
 #include "shell/basPrintJob.h"
 #include "shell/frmPrCancel.h"
 #include "tests/aggregation/SyukeiFixture.h"
+#include "tests/support/print/RecordingOutput.h"
 
 namespace trendprinttest {
 namespace {

@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "platform/forms/Controls.h"
-#include "platform/forms/TestFixture.h"
 #include "shell/Notify.h"
 #include "shell/WindowProtocol.h"
+#include "tests/support/forms/TestFixture.h"
 
 namespace shell {
 namespace {

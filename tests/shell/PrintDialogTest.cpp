@@ -6,16 +6,16 @@
 
 #include "platform/forms/Input.h"
 #include "platform/forms/Runtime.h"
-#include "platform/forms/TestFixture.h"
 #include "platform/print/Printer.h"
 #include "platform/print/PrinterSetup.h"
-#include "platform/print/RecordingOutput.h"
-#include "platform/sys/Bus.h"
 #include "shell/Notify.h"
 #include "shell/PrintServices.h"
 #include "shell/basPrint.h"
 #include "shell/frmPRSELECT.h"
 #include "shell/frmPrCancel.h"
+#include "tests/support/forms/TestFixture.h"
+#include "tests/support/print/RecordingOutput.h"
+#include "tests/support/sys/RecordingBus.h"
 
 namespace shell {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "platform/print/Printer.h"
 #include "platform/print/PrinterSetup.h"
-#include "platform/print/RecordingOutput.h"
 #include "shell/basPrint.h"
+#include "tests/support/print/RecordingOutput.h"
 
 namespace shell {
 namespace {

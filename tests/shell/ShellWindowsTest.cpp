@@ -7,8 +7,6 @@
 #include "platform/base/Date.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/TestFixture.h"
-#include "platform/sys/Help.h"
 #include "platform/sys/Paths.h"
 #include "platform/sys/WindowFlags.h"
 #include "shell/basFolder.h"
@@ -16,6 +14,8 @@
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basWinApi.h"
+#include "tests/support/forms/TestFixture.h"
+#include "tests/support/sys/RecordingHelpViewer.h"
 
 namespace {
 
@@ -189,8 +189,10 @@ TEST_F(ShellWindows, NendoOutMessageLooksForTheStartFileInTheLedgerFolder) {
 TEST_F(ShellWindows, HelpKeyOpensThePageOfTheKeyword) {
     sys::RecordingHelpViewer viewer;
     sys::setHelpViewer(&viewer);
+    sys::setHelpFolder(LEDGRIX_SOURCE_HELP_DIR);
     shell::ShowHelpKey(form, "資産表");
     EXPECT_EQ(viewer.shownFile, "sisan.html");
+    sys::setHelpFolder("");
     sys::setHelpViewer(nullptr);
 }
 

@@ -14,8 +14,6 @@
 #include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
 #include "platform/forms/Runtime.h"
-#include "platform/forms/TestFixture.h"
-#include "platform/sys/Bus.h"
 #include "platform/sys/Paths.h"
 #include "shell/Notify.h"
 #include "shell/ShellHooks.h"
@@ -25,6 +23,8 @@
 #include "shell/clsKakeibo.h"
 #include "tests/shell/ShellTempFolder.h"
 #include "tests/support/Ledgers.h"
+#include "tests/support/forms/TestFixture.h"
+#include "tests/support/sys/RecordingBus.h"
 
 namespace shelltest {
 

@@ -1,9 +1,9 @@
 // The common message box and the modal flag.
 #include <gtest/gtest.h>
 
-#include "platform/forms/TestFixture.h"
 #include "shell/WindowProtocol.h"
 #include "shell/basModalShow.h"
+#include "tests/support/forms/TestFixture.h"
 
 namespace shell {
 namespace {

@@ -10,9 +10,9 @@
 #include "platform/base/Date.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
-#include "platform/forms/TestFixture.h"
 #include "shell/basMain.h"
 #include "shell/basNendoList.h"
+#include "tests/support/forms/TestFixture.h"
 
 namespace shell {
 namespace {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "platform/base/Date.h"
-#include "platform/forms/TestFixture.h"
 #include "shell/Notify.h"
 #include "shell/frmCal.h"
+#include "tests/support/forms/TestFixture.h"
 
 namespace shell {
 namespace {

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "data/basFile.h"
-#include "platform/forms/TestFixture.h"
 #include "shell/Notify.h"
 #include "shell/basIni.h"
 #include "shell/frmNumpad.h"
 #include "tests/shell/ShellTempFolder.h"
+#include "tests/support/forms/TestFixture.h"
 
 namespace shell {
 namespace {

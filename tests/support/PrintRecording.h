@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/print/Printer.h"
-#include "platform/print/RecordingOutput.h"
 #include "tests/support/PrintedTexts.h"
+#include "tests/support/print/RecordingOutput.h"
 
 namespace testsupport {
 

@@ -35,7 +35,6 @@
 #include "platform/base/Cp932.h"
 #include "platform/forms/Runtime.h"
 #include "platform/qt/QtBackend.h"
-#include "platform/sys/Bus.h"
 #include "platform/sys/Paths.h"
 #include "shell/Notify.h"
 #include "shell/ShellHooks.h"
@@ -48,6 +47,7 @@
 #include "tests/platform/qt/ViewTestSupport.h"
 #include "tests/platform/qt/WindowInput.h"
 #include "tests/support/Ledgers.h"
+#include "tests/support/sys/RecordingBus.h"
 
 namespace testsupport {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms/TestDriver.h"
 #include "platform/forms/TreeView.h"
+#include "tests/support/forms/TestDriver.h"
 
 namespace testsupport {
 

@@ -13,13 +13,13 @@
 #include <string>
 
 #include "data/basBtrv.h"
-#include "platform/forms/TestFixture.h"
 #include "platform/records/RecordManager.h"
 #include "platform/sys/Instance.h"
 #include "platform/sys/Paths.h"
 #include "shell/basMain.h"
 #include "shell/basModalShow.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/forms/TestFixture.h"
 #include "utility/Utility.h"
 #include "utility/UtilityHooks.h"
 #include "utility/basFiles.h"

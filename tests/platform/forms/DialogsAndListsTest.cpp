@@ -9,9 +9,9 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/FileLists.h"
 #include "platform/forms/TabStrip.h"
-#include "platform/forms/TestFixture.h"
 #include "tests/platform/forms/EventLog.h"
 #include "tests/platform/sys/TempFolder.h"
+#include "tests/support/forms/TestFixture.h"
 
 namespace forms::testing {
 namespace {

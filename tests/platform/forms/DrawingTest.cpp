@@ -3,8 +3,8 @@
 
 #include <variant>
 
-#include "platform/forms/TestFixture.h"
 #include "tests/platform/forms/SampleForm.h"
+#include "tests/support/forms/TestFixture.h"
 
 namespace forms::testing {
 namespace {

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "platform/forms/ComplexInput.h"
-#include "platform/forms/TestFixture.h"
 #include "tests/platform/forms/GridForm.h"
+#include "tests/support/forms/TestFixture.h"
 
 namespace forms::testing {
 namespace {

@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/forms/Runtime.h"
-#include "platform/forms/TestFixture.h"
 #include "tests/platform/forms/EventLog.h"
 #include "tests/platform/forms/SampleForm.h"
+#include "tests/support/forms/TestFixture.h"
 
 namespace forms::testing {
 namespace {

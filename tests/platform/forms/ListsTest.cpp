@@ -1,9 +1,9 @@
 // Combo boxes and list boxes: selection by code and by the user.
 #include <gtest/gtest.h>
 
-#include "platform/forms/TestFixture.h"
 #include "tests/platform/forms/EventLog.h"
 #include "tests/platform/forms/SampleForm.h"
+#include "tests/support/forms/TestFixture.h"
 
 namespace forms::testing {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // The sample form shown under the test driver, its events logged from then on.
-#include "platform/forms/TestFixture.h"
 #include "tests/platform/forms/EventLog.h"
 #include "tests/platform/forms/SampleForm.h"
+#include "tests/support/forms/TestFixture.h"
 
 namespace forms::testing {
 

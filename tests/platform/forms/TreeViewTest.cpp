@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/forms/ComplexInput.h"
-#include "platform/forms/TestFixture.h"
 #include "platform/forms/TreeView.h"
 #include "tests/platform/forms/EventLog.h"
+#include "tests/support/forms/TestFixture.h"
 
 namespace forms::testing {
 namespace {

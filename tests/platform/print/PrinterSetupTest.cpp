@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/print/PrinterSetup.h"
-#include "platform/print/RecordingOutput.h"
+#include "tests/support/print/RecordingOutput.h"
 
 namespace prn {
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/print/Printer.h"
-#include "platform/print/RecordingOutput.h"
 #include "tests/platform/print/PageInit.h"
+#include "tests/support/print/RecordingOutput.h"
 
 namespace prn {
 namespace {

@@ -14,6 +14,7 @@
 
 #include "TempFolder.h"
 #include "platform/sys/Paths.h"
+#include "tests/support/sys/RecordingBus.h"
 
 namespace bustest {
 namespace {

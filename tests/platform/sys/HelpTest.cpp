@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TempFolder.h"
+#include "tests/support/sys/RecordingHelpViewer.h"
 
 namespace helptest {
 namespace {

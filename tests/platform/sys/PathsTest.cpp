@@ -32,6 +32,31 @@ TEST(SysRoots, ProgramFolderIsTheExecutablesUnlessOverridden) {
     EXPECT_EQ(sys::programFolder(), sys::folderPart(exe));
 }
 
+// An installed program finds its files in <prefix>/share/ledgrix wherever the
+// prefix lies; one run from the build tree finds them beside itself.
+TEST(SysRoots, ProgramFolderOfAnInstalledOrABuildTreeExecutable) {
+    TempFolder tmp;
+    tmp.write("usr/share/ledgrix/DirName.ini");
+    tmp.write("usr/bin/ledgrix");
+    tmp.write("build/apps/ledgrix/ledgrix");
+    tmp.write("odd/share/ledgrix", "a file, not the folder");
+    tmp.write("odd/bin/ledgrix");
+    struct Case {
+        std::string executableFolder;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {tmp / "usr/bin/", tmp / "usr/share/ledgrix/"},
+        {tmp / "usr/bin", tmp / "usr/share/ledgrix/"},
+        {tmp / "usr/./bin/", tmp / "usr/share/ledgrix/"},
+        {tmp / "build/apps/ledgrix/", tmp / "build/apps/ledgrix/"},
+        {tmp / "odd/bin/", tmp / "odd/bin/"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(sys::programFolderOf(c.executableFolder), c.expected) << c.executableFolder;
+    }
+}
+
 TEST(SysPathText, SeparatorsAndParts) {
     EXPECT_EQ(sys::toSlashes("kakeibo\\\\001\\Start03.dat"), "kakeibo/001/Start03.dat");
     EXPECT_EQ(sys::withTrailingSlash("a\\b"), "a/b/");

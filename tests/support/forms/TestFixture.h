@@ -6,7 +6,7 @@
 // expected at the end fail it too.
 #include <gtest/gtest.h>
 
-#include "platform/forms/TestDriver.h"
+#include "tests/support/forms/TestDriver.h"
 
 namespace forms {
 

@@ -1,4 +1,4 @@
-#include "platform/forms/TestDriver.h"
+#include "tests/support/forms/TestDriver.h"
 
 #include <cstdio>
 

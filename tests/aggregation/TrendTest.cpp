@@ -7,7 +7,7 @@
 #include "data/NendoSwitch.h"
 #include "data/basKakeiInfo.h"
 #include "platform/forms/Input.h"
-#include "tests/reports/BudgetFixture.h"
+#include "tests/aggregation/BudgetFixture.h"
 
 namespace budgettest {
 namespace {

@@ -5,7 +5,7 @@
 #include <sqlite3.h>
 
 #include "platform/records/RecordManager.h"
-#include "tests/reports/BudgetFixture.h"
+#include "tests/aggregation/BudgetFixture.h"
 
 namespace budgettest {
 namespace {

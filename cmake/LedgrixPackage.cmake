@@ -1,0 +1,26 @@
+# The Debian package: what `cmake --install` puts under the prefix, under
+# /usr. Its library dependencies are read from the binaries (dpkg-shlibdeps);
+# the rest are what the binaries load at run time or print with.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ledgrix)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "Ledgrix developers <ledgrix@localhost>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Japanese household ledger (家計簿) for the desktop")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+  "Records a household's cash and bank-book income and expenses by category,
+with credit-card instalments and revolving payments, salary slips, recurring
+entries, budgets, yearly aggregation and charts, an environmental ledger,
+A4 printouts, backup and recovery. Every text of the program is Japanese.
+.
+The package holds the ledger program (ledgrix) and its utility (auxbox).")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The windows need Qt's X11/Wayland platform plugins, which no binary links;
+# the printouts are set in the IPA Gothic and Mincho fonts.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-ipafont")
+# Qt's own dialogs in Japanese.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+include(CPack)
