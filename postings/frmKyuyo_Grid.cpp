@@ -43,7 +43,7 @@ int32_t amountOf(std::string text) {
 }  // namespace
 
 void frmKyuyo::connectGridEvents() {
-    grdKyuyo.connect(&forms::Control::DblClick, [this](int16_t g) { StartInput(g); });
+    grdKyuyo.connect(&forms::Control::DblClick, [this](int16_t g) { grdKyuyo_DblClick(g); });
     for (int16_t g = 0; g <= 2; ++g) {
         forms::FlexGrid& grid = grdKyuyo(g);
         grid.RowColChange.connect([this, g] {
@@ -178,7 +178,7 @@ void frmKyuyo::LoadSlip() {
     int32_t net = 0, income = 0, deduction = 0, deposit = 0;
     Totals(net, income, deduction, deposit);
     cboDate(1).setListIndex(payDay > 0 ? payDay - 1 : -1);
-    ShowNetPay(false);
+    ShowNetPay();
     if (net != 0 || income != 0 || deduction != 0 || deposit != 0) cmdSuitou.setEnabled(true);
 }
 
@@ -193,10 +193,10 @@ void frmKyuyo::ShowItemAmount(int16_t item) {
         .setTextMatrix(it.gridRow, it.totalKind == kDepositGrid ? 2 : 1, formatted(it.amount));
 }
 
-// After a load the net pay shows as plain digits, after an input grouped.
-void frmKyuyo::ShowNetPay(bool grouped) {
-    const int32_t net = NetPay();
-    lblKingaku.setCaption(grouped ? formatted(net) : std::to_string(net));
+// The net pay is grouped like every figure of the slip, whether it comes
+// from the file, a copy or an input, on screen and on the printout.
+void frmKyuyo::ShowNetPay() {
+    lblKingaku.setCaption(formatted(NetPay()));
 }
 
 int16_t frmKyuyo::ItemOfRow(int16_t grid, int32_t row) const {
@@ -204,6 +204,20 @@ int16_t frmKyuyo::ItemOfRow(int16_t grid, int32_t row) const {
     if (row < 0 || row >= g.rows()) return -1;
     const int32_t item = g.rowData(row) - 1;
     return item >= 0 && item < mItemCnt ? static_cast<int16_t>(item) : int16_t{-1};
+}
+
+// The amount double-clicked is the one asked for: when the click before it
+// did not make that cell current (the window was being activated, or the
+// cell was already current in another grid), it becomes current now, and
+// the move starts the input on it.
+void frmKyuyo::grdKyuyo_DblClick(int16_t grid) {
+    forms::FlexGrid& g = grdKyuyo(grid);
+    const int32_t row = g.mouseRow();
+    if (row >= g.fixedRows() && row < g.rows() && row != g.row() && ItemOfRow(grid, row) >= 0) {
+        g.setRow(row);
+        if (g.row() == row) return;
+    }
+    StartInput(grid);
 }
 
 void frmKyuyo::StartInput(int16_t grid) {
@@ -219,6 +233,9 @@ void frmKyuyo::StartInput(int16_t grid) {
         // Only the value asked for here, for this item, is taken back.
         mCalcItem = item;
         shell::ShowNumpad(*this, plain, kAmountDigits);
+        // Beside the amount, clear of the tool bar and the month buttons.
+        const forms::CellBox cell = g.cellRect(g.row(), g.col());
+        shell::PlaceNumpadBeside(g, cell.left, cell.top, cell.width, cell.height);
         return;
     }
     g.editCell();
@@ -228,7 +245,7 @@ void frmKyuyo::TakeCellAmount(int16_t grid, int32_t row, const std::string& text
     const int16_t item = ItemOfRow(grid, row);
     if (item < 0) return;
     SetAmount(item, amountOf(text));
-    ShowNetPay(true);
+    ShowNetPay();
 }
 
 void frmKyuyo::grdKyuyo_KeyPressEdit(int16_t grid, int32_t row, int16_t& keyAscii) {
@@ -265,7 +282,7 @@ void frmKyuyo::CalcNotify(std::string& sMessage) {
     if (!sMessage.empty() && item >= 0 && item < mItemCnt) {
         SetAmount(item, amountOf(sMessage));
         ShowItemAmount(item);
-        ShowNetPay(true);
+        ShowNetPay();
     }
     shell::theNumpad().hide();
 }

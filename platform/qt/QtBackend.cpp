@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QEventLoop>
+#include <QGridLayout>
 #include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QSpacerItem>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QTranslator>
@@ -266,6 +268,16 @@ void QtBackend::formActivated(forms::Form&) {
     refresh();
 }
 
+bool QtBackend::toScreen(const forms::Control& control, std::int32_t& x, std::int32_t& y) const {
+    FormWindow* w = windowOf(control.form());
+    QWidget* view = w != nullptr ? w->viewOf(const_cast<forms::Control&>(control)) : nullptr;
+    if (view == nullptr || !view->isVisible()) return false;
+    const QPoint at = view->mapToGlobal(QPoint(x / kTwipsPerPixel, y / kTwipsPerPixel));
+    x = at.x() * kTwipsPerPixel;
+    y = at.y() * kTwipsPerPixel;
+    return true;
+}
+
 // ---- Modal loops, yields, timers -----------------------------------------------
 
 void QtBackend::runModalLoop(forms::Form& form) {
@@ -434,14 +446,28 @@ std::int16_t QtBackend::messageBox(const std::string& prompt, std::int32_t style
         std::fprintf(stderr, "%s\n", prompt.c_str());
         return unattendedAnswer(style);
     }
+    // The box opens centred on the window it belongs to: the active form's,
+    // or, while that one is hidden, the window the user is working in.
     QWidget* parent = nullptr;
     if (forms::Form* active = forms::runtime().activeForm())
-        if (FormWindow* w = windowOf(*active)) parent = w->window();
+        if (FormWindow* w = windowOf(*active); w != nullptr && w->window()->isVisible())
+            parent = w->window();
+    if (parent == nullptr) parent = QApplication::activeWindow();
+    if (parent == nullptr)
+        for (auto& w : windows_)
+            if (w && w->alive() && w->window()->isVisible()) parent = w->window();
     const std::int16_t answer = showMessageBox(parent, QString::fromStdString(prompt), style,
                                                QString::fromStdString(title));
     refresh();
     return answer;
 }
+
+namespace {
+
+// Room a title bar keeps for its icon and its buttons, in pixels.
+constexpr int kTitleBarButtons = 110;
+
+}  // namespace
 
 std::int16_t showMessageBox(QWidget* parent, const QString& prompt, std::int32_t style,
                             const QString& title) {
@@ -498,6 +524,14 @@ std::int16_t showMessageBox(QWidget* parent, const QString& prompt, std::int32_t
         if (choices[i].answer == forms::kCancel ||
             (choices.size() == 1 && choices[i].answer == forms::kOK))
             box.setEscapeButton(buttons[i]);
+    // The window manager cuts a title wider than the box to "ユー...ティ";
+    // the box is made wide enough for its title beside the frame's buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int titleWidth = QFontMetrics(QApplication::font()).horizontalAdvance(title);
+        grid->addItem(new QSpacerItem(titleWidth * 5 / 4 + kTitleBarButtons, 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.exec();
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i]) return choices[i].answer;
