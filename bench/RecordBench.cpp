@@ -10,8 +10,8 @@
 //              program's commonest read
 //   commit     50 lines inserted, each in a transaction of its own, waiting
 //              for the disk as the program does
-// Each pair runs alternately first; the goal is judged on the median of the
-// per-pair ratios. Reads go in batches of 100 as one input's reads do: the
+// Each pair runs alternately first; every row is held to 1.3 times plain
+// SQLite, judged on the median of the per-pair ratios. Reads go in batches of 100 as one input's reads do: the
 // record manager ends its read run after each, plain SQLite wraps each in
 // BEGIN and COMMIT, so both keep one read transaction per batch.
 // Exits non-zero when a goal is missed or a result is wrong.
@@ -40,8 +40,7 @@ constexpr int kScanRows = 5;
 constexpr int kBatch = 100;
 constexpr int kCommits = 50;
 constexpr int kRecordLength = 79;
-constexpr double kReadGoal = 1.3;
-constexpr double kGoal = 1.5;
+constexpr double kGoal = 1.3;
 
 // A ledger line, as the 79-byte record stores it.
 struct Line {
@@ -529,7 +528,7 @@ int main(int argc, char** argv) {
                              bench::TimePairs(
                                  rounds.reads, [&] { sums[0] = program.getEqual(lines); },
                                  [&] { sums[1] = plain.getEqual(lines); }),
-                             kReadGoal);
+                             kGoal);
         check(sums[0] == sums[1], "get equal sums");
 
         // Dates far enough from the year's end to have five lines after them.
@@ -540,7 +539,7 @@ int main(int argc, char** argv) {
                              bench::TimePairs(
                                  rounds.reads, [&] { sums[0] = program.shortScans(dates); },
                                  [&] { sums[1] = plain.shortScans(dates); }),
-                             kReadGoal);
+                             kGoal);
         check(sums[0] == sums[1], "short scan sums");
 
         // New lines, each its own commit; both files grow alike.
