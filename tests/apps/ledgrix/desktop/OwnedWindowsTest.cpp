@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "cashbook/frmSuitouG.h"
@@ -176,7 +177,8 @@ class ModalWindows : public OwnedWindows {
 };
 
 // The password is typed on the real keyboard: it reaches the box only when
-// the window is mapped and has the input focus.
+// the window is mapped and has the input focus. The prompt opens over the
+// ledger choice it belongs to.
 TEST_F(ModalWindows, ThePasswordWindowIsShownAboveTheLedgerChoiceWithTheKeyboard) {
     bool asked = false;
     qtui::testing::whenShown("frmPassword", [&](forms::Form& prompt) {
@@ -191,6 +193,11 @@ TEST_F(ModalWindows, ThePasswordWindowIsShownAboveTheLedgerChoiceWithTheKeyboard
         }));
         EXPECT_NE(transientFor(prompt).find(hex(xid(*shell::gFrmSelec))), std::string::npos)
             << transientFor(prompt);
+        // Centred on the ledger choice, not in the corner of the screen.
+        const QRect frame = top(prompt)->frameGeometry();
+        const QPoint off = frame.center() - top(*shell::gFrmSelec)->frameGeometry().center();
+        EXPECT_LE(std::abs(off.x()), 12) << frame.x();
+        EXPECT_LE(std::abs(off.y()), 30) << frame.y();
         desktop().type("1234");
         desktop().keys("Return");
     });
