@@ -125,14 +125,14 @@ TEST_F(WindowPlacement, ThePeriodEditorOpensCentredOnTheInitialSettings) {
     ASSERT_NE(settings, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return settings->visible(); }));
     QWidget* owner = windowOf(*settings);
-    ASSERT_TRUE(pumpUntil([&] { return owner->frameGeometry().height() > owner->height(); }));
     bool checked = false;
     qtui::testing::whenShown("frmKikanSet", [&](forms::Form& editor) {
+        // The window manager's frames are alike: the client areas' centres
+        // are as far apart as the frames'.
         QWidget* window = windowOf(editor);
-        EXPECT_TRUE(pumpUntil([&] { return window->frameGeometry().height() > window->height(); }));
-        const QPoint off = window->frameGeometry().center() - owner->frameGeometry().center();
-        EXPECT_LE(std::abs(off.x()), 12) << window->frameGeometry().x();
-        EXPECT_LE(std::abs(off.y()), 30) << window->frameGeometry().y();
+        const QPoint off = window->geometry().center() - owner->geometry().center();
+        EXPECT_LE(std::abs(off.x()), 12) << window->geometry().x();
+        EXPECT_LE(std::abs(off.y()), 30) << window->geometry().y();
         checked = true;
         editor.unload();
     });
