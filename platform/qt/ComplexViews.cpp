@@ -354,6 +354,9 @@ class GridView : public ControlView {
             !grid_.isEditing()) {
             QStyleOptionFocusRect focus;
             focus.initFrom(this);
+            // The runtime moves the focus, so Qt never learns that keys did and
+            // the style would leave the frame out.
+            focus.state |= QStyle::State_KeyboardFocusChange;
             focus.rect = box.adjusted(1, 1, -1, -1);
             style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
         }
