@@ -13,7 +13,9 @@
 #include <iterator>
 #include <string>
 
+#include "data/frmKikanSet.h"
 #include "entry/frmSuitouSet.h"
+#include "lifecycle/frmSyokiSet.h"
 #include "tests/apps/ledgrix/desktop/DesktopScreen.h"
 
 namespace windowplacementtest {
@@ -105,6 +107,38 @@ TEST_F(WindowPlacement, AnUnplacedWindowOpensCentredOnItsOwner) {
     // window is up.
     EXPECT_LE(std::abs(off.x()), 12) << window->frameGeometry().x();
     EXPECT_LE(std::abs(off.y()), 30) << window->frameGeometry().y();
+    hub.unload();
+}
+
+// The period editor, which the program does not place either, opens centred
+// on the initial settings it was opened from, two windows away from the main
+// window.
+TEST_F(WindowPlacement, ThePeriodEditorOpensCentredOnTheInitialSettings) {
+    openOnDesktop();
+    auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
+    ASSERT_NE(book, nullptr);
+    clickControl(book->imgToolIcon(2));
+    entry::frmSuitouSet& hub = entry::theSuitouSet();
+    ASSERT_TRUE(hub.visible());
+    clickControl(hub.Btn(10));
+    auto* settings = findForm<lifecycle::frmSyokiSet>("frmSyokiSet");
+    ASSERT_NE(settings, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return settings->visible(); }));
+    QWidget* owner = windowOf(*settings);
+    bool checked = false;
+    qtui::testing::whenShown("frmKikanSet", [&](forms::Form& editor) {
+        // The window manager's frames are alike: the client areas' centres
+        // are as far apart as the frames'.
+        QWidget* window = windowOf(editor);
+        const QPoint off = window->geometry().center() - owner->geometry().center();
+        EXPECT_LE(std::abs(off.x()), 12) << window->geometry().x();
+        EXPECT_LE(std::abs(off.y()), 30) << window->geometry().y();
+        checked = true;
+        editor.unload();
+    });
+    clickControl(settings->cmdKikanSet);
+    EXPECT_TRUE(pumpUntil([&] { return checked; }));
+    settings->unload();
     hub.unload();
 }
 
