@@ -112,7 +112,8 @@ TEST_F(Leftovers, TheNextMonthShowsNothingOfTheCellLeftInTheMonthBefore) {
 }
 
 // Another ledger chosen in the book's ledger list with the keys: the list
-// closes, and nothing of it stays on the book that opens.
+// closes, nothing of it stays on the book that opens, and the summary pane
+// stands where it stood, with no strip between it and the grid.
 TEST_F(Leftovers, ALedgerChosenWithTheKeysLeavesNoListOnTheScreen) {
     std::filesystem::create_directories(ledger(2));
     addLedger(2, "実家", false);
@@ -121,6 +122,18 @@ TEST_F(Leftovers, ALedgerChosenWithTheKeysLeavesNoListOnTheScreen) {
     ASSERT_NE(book, nullptr);
     QWidget* field = viewOf(book->cmbKSel);
     ASSERT_NE(field, nullptr);
+    const auto placed = [&] {
+        std::string at;
+        for (forms::Control* c : {static_cast<forms::Control*>(&book->grdSuitou),
+                                  static_cast<forms::Control*>(&book->grdSyukei(0)),
+                                  static_cast<forms::Control*>(&book->grdSyukei(1)),
+                                  static_cast<forms::Control*>(&book->grdSyukei(2))})
+            at += c->name() + " " + std::to_string(c->left()) + "," + std::to_string(c->top()) +
+                  " " + std::to_string(c->width()) + "x" + std::to_string(c->height()) + "; ";
+        return at;
+    };
+    ASSERT_TRUE(book->grdSyukei(1).visible());
+    const std::string before = placed();
     clickOnScreen(field->mapToGlobal(field->rect().center()));
     ASSERT_TRUE(book->cmbKSel.dropped());
     ASSERT_NE(QApplication::activePopupWidget(), nullptr);
@@ -136,6 +149,7 @@ TEST_F(Leftovers, ALedgerChosenWithTheKeysLeavesNoListOnTheScreen) {
     auto* opened = dynamic_cast<cashbook::frmSuitouG*>(shell::gFrmMain->view(0));
     ASSERT_NE(opened, nullptr);
     EXPECT_FALSE(opened->cmbKSel.dropped());
+    EXPECT_EQ(placed(), before);
     QWidget* window = viewOf(opened->grdSuitou)->window();
     EXPECT_TRUE(screenShowsWhatIsDrawn(window, "ledger-list"));
 }
