@@ -1,12 +1,10 @@
 // The cash book's load of a month of 3,000 lines over 100 categories (the
 // lines, their category and account names, the companions and the cash
-// before the month) beside a plain loop that reads the same records and
-// takes each name from a map built once, the two alternately first.
-// The figure is no goal of its own: what a user waits for is the month
-// switch from the click to the drawn grid, which bench_month_switch holds
-// against a bare Qt table. This load is one part of that, and its ratio to
-// the plain loop shows how much of the switch the ledger's own reading
-// takes; the table lists it without a goal.
+// before the month) beside a plain loop that reads the same records by the
+// same key and takes each name from a map built once before the clock, the
+// two alternately first. The load is one part of the month switch that
+// bench_month_switch holds against a bare Qt table; held on its own, its
+// ratio shows how much of the switch the ledger's own reading takes.
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -37,7 +35,8 @@ namespace {
 constexpr int kMonthLines = 3000;
 constexpr int kCategories = 100;
 constexpr int kAccounts = 4;
-constexpr int kRounds = 9;
+constexpr int kRounds = 31;
+constexpr double kGoal = 1.3;
 
 namespace r = data::suitou_rec;
 
@@ -117,17 +116,19 @@ int main() {
     bool same = plainCount == book.mLineCnt && plainCount == kMonthLines;
     for (int32_t i = 1; same && i <= plainCount; ++i) {
         const auto k = static_cast<std::size_t>(i);
-        same = plain[k].himokuName == book.mLines[k].himokuName &&
+        same = plain[k].date == book.mLines[k].date && plain[k].seqNo == book.mLines[k].seqNo &&
+               plain[k].himokuName == book.mLines[k].himokuName &&
                plain[k].kouzaName == book.mLines[k].kouzaName;
     }
 
-    const std::string name = "cash book month load (no goal)";
+    const std::string name = "cash book month load";
+    bool met = false;
     if (same)
-        bench::ReportInfo(name, "cash book load of 3000 lines", "plain loop with names from a map",
-                          pairs);
+        met = bench::Report(name, "cash book load of 3000 lines",
+                            "plain loop with names from a map", pairs, kGoal);
     else
         bench::ReportWrong(name, "the two loads differ");
     bench::CloseCashBook();
     std::filesystem::remove_all(root);
-    return same ? 0 : 1;
+    return same && met ? 0 : 1;
 }

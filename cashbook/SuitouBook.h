@@ -69,8 +69,9 @@ class SuitouBook {
     static void NewLine(SuitouLine& line);
 
     // ---- Loading -------------------------------------------------------------
-    // Appends the cash lines of one day, read by key 7 (cash flag, date).
-    void LoadSuitouDay(int32_t day, data::LoadNameMemo& names);
+    // Appends the cash lines dated first..last, read by key 7 (cash flag,
+    // date), with their names; the companions are left to the caller.
+    void LoadCashLines(int32_t first, int32_t last, data::LoadNameMemo& names);
     // Loads first..last: totals before first, the lines, their companions,
     // and the revolving bookkeeping of the range.
     void LoadRange(int32_t first, int32_t last);
@@ -104,6 +105,10 @@ class SuitouBook {
     virtual void SetBusy(bool /*busy*/) {}
 
   private:
+    // The names of the lines' categories, accounts and cards, kept from one
+    // load to the next while their files stand unchanged.
+    data::LoadNameMemo mNames;
+
     bool WriteShownDays();
     bool SaveSuitouDay(int32_t day);
     bool DeleteStoredDay(int32_t day);

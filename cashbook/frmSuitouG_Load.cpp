@@ -1,11 +1,14 @@
 // The cash book's lines: creating, loading by day and the revolving
 // bookkeeping of a loaded range.
+#include <iterator>
+
 #include "accounts/basRevoWork.h"
 #include "cashbook/SuitouBook.h"
 #include "cashbook/SuitouHooks.h"
 #include "data/LoadNameMemo.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
+#include "data/basHimokuFile.h"
 #include "data/basKakeiInfo.h"
 #include "data/basSuitouFile.h"
 #include "data/basTable.h"
@@ -66,6 +69,7 @@ void SuitouBook::ClearEdited() {
 
 namespace {
 
+// Key 7 (cash flag, date) at the first cash line on or after day.
 void setCashDateKey(int32_t day) {
     auto& blk = data::gSuitouBlk;
     blk.KeyNo = 7;
@@ -74,25 +78,40 @@ void setCashDateKey(int32_t day) {
     data::putI32(blk.KeyBuf.data(), 1, day);
 }
 
-bool onCashDay(int32_t day) {
+// Room for a few more elements, and no more than that.
+template <class T>
+void fitWithRoom(std::vector<T>& v) {
+    constexpr std::size_t kRoom = 16;
+    if (v.capacity() > v.size() && v.capacity() <= v.size() + kRoom) return;
+    std::vector<T> fitted;
+    fitted.reserve(v.size() + kRoom);
+    std::move(v.begin(), v.end(), std::back_inserter(fitted));
+    v.swap(fitted);
+}
+
+bool onCashLineUpTo(int32_t last) {
     const uint8_t* b = data::gSuitouBlk.Rec.data();
-    return data::gBtrStat == 0 && data::getI32(b, r::kDate) == day && b[r::kCashFlg] == 1;
+    return data::gBtrStat == 0 && b[r::kCashFlg] == 1 && data::getI32(b, r::kDate) <= last;
 }
 
 }  // namespace
 
-void SuitouBook::LoadSuitouDay(int32_t day, data::LoadNameMemo& names) {
+void SuitouBook::LoadCashLines(int32_t first, int32_t last, data::LoadNameMemo& names) {
     data::OpenSuitou();
-    setCashDateKey(day);
-    data::ReadEqSuitou();
-    while (onCashDay(day)) {
-        const int32_t i = AppendLine();
-        SuitouLine& line = mLines[static_cast<std::size_t>(i)];
+    // One walk of the key over the range: a positioning per day cost a fresh
+    // search of the index for each of them, most of a month's load.
+    setCashDateKey(first);
+    for (data::ReadGeSuitou(); onCashLineUpTo(last); data::ReadNxtSuitou()) {
+        // The companions' array is sized once by ReadEntrySuiSub below.
+        ++mLineCnt;
+        SuitouLine& line = mLines.emplace_back();
+        // The record gives every text but the names; the blanks NewLine puts
+        // in the others would only be thrown away.
         data::SuitouRecToLine(data::gSuitouBlk.Rec, line);
         line.bunkatuNo = 0;
         line.lineState = data::kLineEdited;
         line.rowState = 0;
-        mSeqDates[static_cast<std::size_t>(i)] = line.date;
+        mSeqDates.push_back(line.date);
         names.himoku.fill({line.kind, line.code1, line.code2, line.code3}, line.himokuName,
                           [&](std::string& name) {
                               suitouHooks().himokuName(4, line.kind, line.code1, line.code2,
@@ -106,9 +125,9 @@ void SuitouBook::LoadSuitouDay(int32_t day, data::LoadNameMemo& names) {
             names.credit.fill(line.creditCode, line.kouzaName, [&](std::string& name) {
                 data::FncGetCreditName(0, line.creditCode, name);
             });
-            line.bunkatuNo = 0;
+        } else {
+            line.kouzaName.assign(data::kKouzaNameLen, ' ');
         }
-        data::ReadNxtSuitou();
     }
 }
 
@@ -119,8 +138,16 @@ void SuitouBook::LoadRange(int32_t first, int32_t last) {
     suitouHooks().syukeiGenkin(first - 1, mZenOut, mZenIn);
     mFromDate = first;
     mToDate = last;
-    data::LoadNameMemo names;
-    for (int32_t d = first; d <= last; ++d) LoadSuitouDay(d, names);
+    mNames.himoku.keepWhileUnchanged(data::gHimokuBlk.PosBlk);
+    mNames.kouza.keepWhileUnchanged(data::gKouzaBlk.PosBlk);
+    mNames.credit.keepWhileUnchanged(data::gCreditBlk.PosBlk);
+    LoadCashLines(first, last, mNames);
+    // The lines stay as long as the view shows them: the room the walk's
+    // doubling left behind them would be up to half a month's lines again.
+    // A little room stays for the blank line the view adds and the lines
+    // typed after it, which would each double the store again.
+    fitWithRoom(mLines);
+    fitWithRoom(mSeqDates);
     // The ledger's opening reaches these files only through the program's
     // registration of them; a host without it would leave them closed, and
     // reading a closed file ends the program. Both skip a file already open
@@ -128,6 +155,7 @@ void SuitouBook::LoadRange(int32_t first, int32_t last) {
     environment::OpenSuiSub();
     environment::OpenPack();
     data::ReadEntrySuiSub(mLines, mSubLines, mLineCnt);
+    fitWithRoom(mSubLines);
 }
 
 void SuitouBook::CalcRevoCards(int32_t first, int32_t last) {

@@ -152,7 +152,8 @@ class Himoku3 : public forms::Form,
     bool deleteCategory(const EditTarget& target, const std::string& parentText);
     bool findNewCode(EditTarget& target);
     void fillRecFromInputs();
-    void deleteLowerLevels(const EditTarget& target);
+    // False when a delete failed.
+    bool deleteLowerLevels(const EditTarget& target);
     void removeDeletedFromTreeAndList(const EditTarget& target);
     void closingSteps();
     void notifyEdit(int16_t syori, const std::string& parentText, const EditTarget& target);

@@ -24,6 +24,7 @@ constexpr const char* kMsgSameName = "すでに同じ名前の費目が登録さ
 constexpr const char* kMsgNoReplace = "この費目は変更できません";
 constexpr const char* kMsgNoDelete = "この費目は削除できません";
 constexpr const char* kMsgNotAdded = "費目を登録できませんでした";
+constexpr const char* kMsgNotDeleted = "費目を削除できませんでした";
 constexpr const char* kMsgCodesFull = "これ以上費目を登録できません";
 
 const char* const kInUseQuestions[3] = {
@@ -188,9 +189,10 @@ bool Himoku3::addCategory(const EditTarget& found, const std::string& parentText
     mRec.order = mLastOrder;
     mRec.protect = kProtectNone;
     SetHimokuKey(2, mRec);
+    const data::ErrorBoxWatch boxes;
     if (WriteHimoku(mRec).failed()) {
-        // Nothing was written; the user hears of it instead of silence.
-        box(kMsgNotAdded, 0);
+        // Nothing was written; the user hears of it once instead of silence.
+        if (!boxes.told()) box(kMsgNotAdded, 0);
         return true;
     }
     const std::string key =
@@ -234,7 +236,7 @@ bool Himoku3::replaceCategory(const EditTarget& target, const std::string& paren
 
 // ---- Delete ------------------------------------------------------------------------------
 
-// False when the delete stopped (refused or not confirmed).
+// False when the delete stopped (refused, not confirmed or failed).
 bool Himoku3::deleteCategory(const EditTarget& target, const std::string& parentText) {
     if (mHensyu != 2 &&
         !ChkSuitouUse(mKind, target.level, target.code1, target.code2, target.code3))
@@ -245,10 +247,24 @@ bool Himoku3::deleteCategory(const EditTarget& target, const std::string& parent
             box(kMsgNoDelete, 0);
             return false;
         }
-        if (!DeleteHimoku().failed()) {
-            removeDeletedFromTreeAndList(target);
-            deleteLowerLevels(target);
+        // The category goes with everything below it or not at all: a 内訳
+        // left without its 費目 could never be shown or deleted again.
+        const data::ErrorBoxWatch boxes;
+        const bool own = !btr::inTransaction();
+        bool ok = !own || btr::beginTransaction() == btr::kOk;
+        ok = ok && !DeleteHimoku().failed() && deleteLowerLevels(target);
+        if (own) {
+            if (ok) {
+                ok = btr::endTransaction() == btr::kOk;
+            } else if (btr::inTransaction()) {
+                btr::abortTransaction();
+            }
         }
+        if (!ok) {
+            if (!boxes.told()) box(kMsgNotDeleted, 0);
+            return false;
+        }
+        removeDeletedFromTreeAndList(target);
     }
     notifyEdit(kSyoriDeleted, parentText, target);
     return true;
@@ -278,27 +294,24 @@ void Himoku3::removeDeletedFromTreeAndList(const EditTarget& target) {
     cmdEdit(2).setEnabled(false);
 }
 
-void Himoku3::deleteLowerLevels(const EditTarget& target) {
+bool Himoku3::deleteLowerLevels(const EditTarget& target) {
     auto deleteUchiwake2Of = [this](int16_t code1, int16_t code2) {
         for (;;) {
             SetHimokuKey(3, HimokuKeyRec(mKind, kLevelUchiwake2, code1, code2, 0));
             ReadEqHimoku(mRec);
-            if (data::gBtrStat != btr::kOk) return;
-            if (DeleteHimoku().failed()) return;
+            if (data::gBtrStat != btr::kOk) return true;
+            if (DeleteHimoku().failed()) return false;
         }
     };
-    if (target.level == kLevelUchiwake) {
-        deleteUchiwake2Of(target.code1, target.code2);
-        return;
-    }
-    if (target.level != kLevelHimoku) return;
+    if (target.level == kLevelUchiwake) return deleteUchiwake2Of(target.code1, target.code2);
+    if (target.level != kLevelHimoku) return true;
     for (;;) {
         SetHimokuKey(2, HimokuKeyRec(mKind, kLevelUchiwake, target.code1, 0, 0));
         ReadEqHimoku(mRec);
-        if (data::gBtrStat != btr::kOk) return;
+        if (data::gBtrStat != btr::kOk) return true;
         const int16_t code2 = mRec.code2;
-        if (DeleteHimoku().failed()) return;
-        deleteUchiwake2Of(target.code1, code2);
+        if (DeleteHimoku().failed()) return false;
+        if (!deleteUchiwake2Of(target.code1, code2)) return false;
     }
 }
 

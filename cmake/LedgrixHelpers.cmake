@@ -11,6 +11,25 @@ function(lgx_unity target)
   endif()
 endfunction()
 
+# The libraries' functions and data each in a section of its own, so that
+# lgx_program drops from a shipped program whatever of them it never reaches:
+# the seams that only tests set (Reset...Hooks, setProgramFolder, the change
+# and sync hooks) stay out of the installed binaries. Not in the sanitizer
+# tree, whose programs are not shipped.
+function(lgx_separate_sections target)
+  if(NOT LEDGRIX_SANITIZE)
+    target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
+  endif()
+endfunction()
+
+# lgx_program(<target>): a program that is installed; see lgx_separate_sections.
+function(lgx_program target)
+  if(NOT LEDGRIX_SANITIZE)
+    target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
+    target_link_options(${target} PRIVATE -Wl,--gc-sections)
+  endif()
+endfunction()
+
 # lgx_library(<name> SOURCES ... [DEPS ...])
 # One static library per folder; the folder's parent (the repository root) is
 # the include root, so headers are included as "platform/base/Cp932.h".
@@ -18,9 +37,11 @@ function(lgx_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  lgx_separate_sections(${name})
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
   endif()
+  lgx_link_check(${name})
 endfunction()
 
 # Where the tests keep their scratch folders. In memory when the machine has
@@ -61,6 +82,10 @@ function(lgx_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock
     $<TARGET_NAME_IF_EXISTS:lgx_testing>)
+  # A test may register the folders as the program does.
+  if(TARGET lgx_subsystems)
+    target_link_libraries(${name} PRIVATE lgx_subsystems)
+  endif()
   lgx_unity(${name})
   if(LEDGRIX_SANITIZE)
     # A test program's own code is set-up and assertions; the sanitizers watch
@@ -92,29 +117,88 @@ function(lgx_test name)
   endforeach()
 endfunction()
 
-# lgx_folder_library(<name> [DEPS ...])
+# The program's folders by floor, lowest first (the README's table). A folder's
+# library links the platform and the folders of the floors below its own,
+# never one of its own floor or above, so the static libraries form no link
+# cycle and an upward call fails to link (see lgx_link_check). Folders that
+# share a floor are joined by a comma.
+set(LEDGRIX_FLOORS data shell categories environment accounts entry postings aggregation
+  cashbook bankbook reports lifecycle "envreports,utility")
+set(LEDGRIX_PLATFORM_LIBS lgx_base lgx_ini lgx_draw lgx_forms lgx_records lgx_print lgx_sys
+  lgx_archive)
+
+# lgx_floors_below(<folder> <out>): the libraries a folder of the program may link.
+function(lgx_floors_below folder out)
+  set(below ${LEDGRIX_PLATFORM_LIBS})
+  set(found FALSE)
+  foreach(floor IN LISTS LEDGRIX_FLOORS)
+    string(REPLACE "," ";" floor_folders "${floor}")
+    if(folder IN_LIST floor_folders)
+      set(found TRUE)
+      break()
+    endif()
+    foreach(f IN LISTS floor_folders)
+      list(APPEND below lgx_${f})
+    endforeach()
+  endforeach()
+  if(NOT found)
+    message(FATAL_ERROR "${folder} stands on no floor of LEDGRIX_FLOORS")
+  endif()
+  set(${out} ${below} PARENT_SCOPE)
+endfunction()
+
+# lgx_link_check(<library>): a program made of every object of the library and
+# of nothing but the libraries it links, built with the rest. A call to a
+# function of a library it does not link (a folder above its floor) is an
+# undefined reference there, which a static library alone never reports.
+function(lgx_link_check name)
+  add_executable(${name}_linkcheck ${PROJECT_SOURCE_DIR}/cmake/LinkCheck.cpp)
+  target_link_libraries(${name}_linkcheck PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
+  set_target_properties(${name}_linkcheck PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/linkcheck)
+endfunction()
+
+# lgx_folder_library(<name> [DEPS ...] [EXTRA ...] [REGISTRATION files...])
 # The folder's *.cpp files make the library, so that several people can add
-# files to one folder without touching its CMakeLists.txt. A dependency that is
-# not (yet) a target is skipped, which also lets subsystems that call each
-# other (shell <-> data) link in either order.
+# files to one folder without touching its CMakeLists.txt. A platform library
+# names its DEPS; a folder of the program links the floors below it.
+# REGISTRATION names the files that install the folder's windows into the
+# hooks of folders above it (its Link... and Register... routines): they make
+# the folder's registration library, <name>_links, which may link every folder
+# and is linked by the programs and the tests alone.
 function(lgx_folder_library name)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXTRA" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;EXTRA;REGISTRATION" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(registration)
+  foreach(file IN LISTS ARG_REGISTRATION)
+    list(APPEND registration ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
+  if(registration)
+    list(REMOVE_ITEM sources ${registration})
+  endif()
   if(NOT sources)
     return()
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  foreach(dep IN LISTS ARG_DEPS)
-    if(NOT dep STREQUAL name)
-      target_link_libraries(${name} PUBLIC $<TARGET_NAME_IF_EXISTS:${dep}>)
-    endif()
+  lgx_separate_sections(${name})
+  set(deps ${ARG_DEPS})
+  if(NOT CMAKE_CURRENT_SOURCE_DIR MATCHES "/platform/")
+    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+    lgx_floors_below(${folder} deps)
+  endif()
+  foreach(dep IN LISTS deps)
+    target_link_libraries(${name} PUBLIC $<TARGET_NAME_IF_EXISTS:${dep}>)
   endforeach()
-  # The subsystems call each other, so their static libraries form link cycles.
-  set_target_properties(${name} PROPERTIES LINK_INTERFACE_MULTIPLICITY 4)
   lgx_unity(${name})
   if(ARG_EXTRA)
     target_link_libraries(${name} PUBLIC ${ARG_EXTRA})
+  endif()
+  lgx_link_check(${name})
+  if(registration)
+    add_library(${name}_links STATIC ${registration})
+    lgx_separate_sections(${name}_links)
+    target_link_libraries(${name}_links PUBLIC ${name} lgx_folders)
   endif()
 endfunction()
 

@@ -1,12 +1,15 @@
 #pragma once
-// Names fetched once per month load: a month repeats the same hundred or so
-// categories, accounts and cards over thousands of lines, and each fetch is a
-// record-file read. The memo lives only for one load, so a name changed
+// Names fetched once for many month loads: a month repeats the same hundred
+// or so categories, accounts and cards over thousands of lines, and each
+// fetch is a record-file read. A memo holds its names only while the file
+// they came from stands as it did when they were read, so a name changed
 // between two loads is always read back fresh.
 #include <array>
 #include <cstdint>
 #include <map>
 #include <string>
+
+#include "platform/records/RecordManager.h"
 
 namespace data {
 
@@ -25,11 +28,25 @@ class NameMemo {
         mNames.emplace(key, name);
     }
 
+    // Forgets every name unless `file` is open and stands as it did at the
+    // last call. Called before the names are read: a commit while they are
+    // read then shows at the next call.
+    void keepWhileUnchanged(const btr::PosBlock& file) {
+        btr::FileVersion now;
+        const bool open = btr::fileVersion(file, now);
+        if (open && mKnown && now == mVersion) return;
+        mNames.clear();
+        mKnown = open;
+        mVersion = now;
+    }
+
   private:
     std::map<Key, std::string> mNames;
+    bool mKnown = false;
+    btr::FileVersion mVersion;
 };
 
-// The names one load of a month's lines asks for.
+// The names a load of a month's lines asks for.
 struct LoadNameMemo {
     NameMemo<std::array<int16_t, 4>> himoku;  // kind, code1, code2, code3
     NameMemo<int16_t> kouza;

@@ -7,12 +7,12 @@
 #include "data/basFileCreate.h"
 #include "platform/base/Bytes.h"
 #include "platform/forms/Form.h"
+#include "platform/forms/ModalBox.h"
 #include "platform/forms/Runtime.h"
 #include "platform/ini/Ini.h"
 #include "platform/records/PathResolve.h"
 #include "platform/sys/Bus.h"
 #include "platform/sys/Paths.h"
-#include "shell/basModalShow.h"
 
 namespace data {
 
@@ -64,7 +64,7 @@ uint32_t gErrorBoxes = 0;
 
 int16_t showBox(const std::string& prompt, int32_t style) {
     ++gErrorBoxes;
-    return shell::FncMsgBox(prompt, style, "");
+    return forms::ModalMsgBox(prompt, style, "");
 }
 
 std::string joinLines(std::initializer_list<std::string> lines) {

@@ -5,6 +5,8 @@
 
 #include "data/KouzaMonthSeam.h"
 #include "data/LoadNameMemo.h"
+#include "data/basFile.h"
+#include "data/basHimokuFile.h"
 #include "data/basHoliday.h"
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
@@ -181,7 +183,10 @@ void ReadKouzaMonthLines(int16_t k, std::vector<SuitouLine>& lines, int32_t& cou
         }
     }
     SetHikiotosiLine(first, last, lines, count, added);
-    LoadNameMemo names;
+    // Kept from one month to the next while the name files stand unchanged.
+    static LoadNameMemo names;
+    names.himoku.keepWhileUnchanged(gHimokuBlk.PosBlk);
+    names.kouza.keepWhileUnchanged(gKouzaBlk.PosBlk);
     for (int32_t i = 1; i <= count; ++i) {
         SuitouLine& line = lines[i];
         line.lineState = kLineLoaded;

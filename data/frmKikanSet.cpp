@@ -2,7 +2,7 @@
 
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
-#include "shell/basModalShow.h"
+#include "platform/forms/ModalBox.h"
 
 namespace data {
 
@@ -211,7 +211,7 @@ bool frmKikanSet::applyBoundary(int i) {
     if (combo.listIndex() < 0) return true;
     const std::int32_t chosen = combo.itemData(combo.listIndex());
     if (chosen >= last_) {
-        shell::FncMsgBox("会計期間の終了日を超えた日付は設定できません", forms::kOKOnly, "");
+        forms::ModalMsgBox("会計期間の終了日を超えた日付は設定できません", forms::kOKOnly, "");
         return false;
     }
     KikanRec& period = tbl_[static_cast<std::size_t>(i)];
@@ -236,9 +236,9 @@ bool frmKikanSet::applyBoundary(int i) {
 bool frmKikanSet::periodTooLong(int k) {
     const KikanRec& period = tbl_[static_cast<std::size_t>(k - 1)];
     if (period.first >= period.last || lengthOf(period) <= kKikanMaxDays) return false;
-    shell::FncMsgBox(std::to_string(period.year) + "年" + std::to_string(period.month) +
-                         "月度が 40日を越えてしまいます。元に戻します。",
-                     forms::kOKOnly, "");
+    forms::ModalMsgBox(std::to_string(period.year) + "年" + std::to_string(period.month) +
+                           "月度が 40日を越えてしまいます。元に戻します。",
+                       forms::kOKOnly, "");
     return true;
 }
 
@@ -255,12 +255,12 @@ void frmKikanSet::cmdEdit_Click(std::int16_t index) {
 bool frmKikanSet::checkForOK() {
     for (const KikanRec& period : tbl_) {
         if (lengthOf(period) > kKikanMaxDays) {
-            shell::FncMsgBox("会計期間は１ヶ月に４０日以内で設定してください。", forms::kOKOnly,
-                             "");
+            forms::ModalMsgBox("会計期間は１ヶ月に４０日以内で設定してください。", forms::kOKOnly,
+                               "");
             return false;
         }
         if (period.last > last_) {
-            shell::FncMsgBox("会計期間の最終日を越えている月があります。", forms::kOKOnly, "");
+            forms::ModalMsgBox("会計期間の最終日を越えている月があります。", forms::kOKOnly, "");
             return false;
         }
     }

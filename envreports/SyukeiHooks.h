@@ -13,6 +13,7 @@ struct SyukeiHooks {
     std::function<void(forms::Form& owner)> showExpensePicker;
 };
 SyukeiHooks& syukeiHooks();
+// Back to the empty hooks (tests).
 void ResetSyukeiHooks();
 
 }  // namespace envreports

@@ -18,7 +18,7 @@ void ResetSyukeiHooks() {
 }
 
 void RegisterEnvReports() {
-    ResetSyukeiHooks();
+    syukeiHooks() = SyukeiHooks{};
     syukeiHooks().showExpensePicker = [](forms::Form& owner) {
         categories::Himoku3& w = categories::theHimoku3();
         w.setHensyu(0);

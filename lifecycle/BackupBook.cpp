@@ -350,12 +350,24 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
     s.nameEditable = !found && request.newLedger;
     if (ask) ask(s);
     data::PackStart(data::StartRec{request.yyyy, s.year, s.month, s.day}, data::gStartBlk.Rec);
-    if (found) {
-        data::UpdateStart();
-    } else {
-        data::WriteStart();
-    }
+    const data::ErrorBoxWatch boxes;
+    // A year put in place without its start, or a ledger without its entry
+    // in the registry, would open on the wrong dates or not at all: either
+    // write failing undoes the whole restore.
+    const auto writeFailed = [&] {
+        if (sw) {
+            btr::syncDeferred();
+            sw->undo();
+        }
+        data::gKakeiboPath = target;
+        if (!boxes.told())
+            shell::FncMsgOK(
+                "リカバリに失敗しました。\n年度の開始日か家計簿の登録を書き込めませんでした。");
+        return s;
+    };
+    const bool startWritten = !(found ? data::UpdateStart() : data::WriteStart()).failed();
     data::CloseStart();
+    if (!startWritten) return writeFailed();
 
     if (request.newLedger) {
         // The registry is written as a copy beside the staged folder.
@@ -377,9 +389,10 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
         rec.folder = std::string(data::kankyou_rec::kFolderLen, ' ');
         data::OpenKankyou();
         data::PackKankyou(rec, data::gKankyouBlk.Rec);
-        data::WriteKankyou();
+        const bool registered = !data::WriteKankyou().failed();
         data::CloseKankyou();
         data::gKakeiPath = kakeiPath;
+        if (!registered) return writeFailed();
         if (sw) sw->put(staged + "kankyou.dat", sys::resolvePath(registry));
         if (!ini::WriteIniStr("年度", "年度", std::to_string(request.yyyy), folder + "nendo.ini"))
             shell::FncMsgOK(

@@ -13,6 +13,7 @@
 #include "platform/records/RecordManager.h"
 #include "postings/KyuyoBook.h"
 #include "postings/KyuyoKingakuRec.h"
+#include "shell/basModalShow.h"
 #include "shell/basString.h"
 
 namespace postings {
@@ -141,7 +142,8 @@ std::vector<int16_t> ledgerYears() {
     return out;
 }
 
-void deleteAmountsOf(int16_t code) {
+// False when a delete failed.
+bool deleteAmountsOf(int16_t code) {
     for (int16_t payKind : {kPaySalary, kPayBonus}) {
         KyuyoKingakuRec key;
         key.payKind = payKind;
@@ -151,9 +153,36 @@ void deleteAmountsOf(int16_t code) {
             SetKyuyoKingakuKey(kKyuyoKinNameKey, key);
             data::ReadEqKyuyoKingaku(buf);
             if (data::gBtrStat != btr::kOk) break;
-            if (data::DeleteKyuyoKingaku().failed()) break;
+            if (data::DeleteKyuyoKingaku().failed()) return false;
         }
     }
+    return true;
+}
+
+// The deletes of DeleteKyuyoName; false at the first that failed.
+bool deleteKyuyoNameRecords(const std::string& name, int16_t code) {
+    for (int16_t payKind : {kPaySalary, kPayBonus}) {
+        categories::HimokuRec uchiwake;
+        if (readHimokuNamed(categories::kLevelUchiwake, rt::Trim(name) + KyuyoWord(payKind),
+                            uchiwake) &&
+            categories::DeleteHimoku().failed())
+            return false;
+    }
+    for (int16_t year : ledgerYears()) {
+        data::NendoSwitch other(year);
+        data::OpenKyuyoKingaku();
+        if (!deleteAmountsOf(code)) return false;
+    }
+    for (int16_t kind : {int16_t{2}, int16_t{1}, kNameRecord}) {
+        data::KyuyoBuf rec{};
+        for (;;) {
+            setKyuyoKey(1, kind, code);
+            data::ReadEqKyuyo(rec);
+            if (data::gBtrStat != btr::kOk) break;
+            if (data::DeleteKyuyo().failed()) return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -214,27 +243,25 @@ bool KyuyoNamePosted(const std::string& name, int16_t code) {
     return false;
 }
 
-void DeleteKyuyoName(const std::string& name, int16_t code) {
-    for (int16_t payKind : {kPaySalary, kPayBonus}) {
-        categories::HimokuRec uchiwake;
-        if (readHimokuNamed(categories::kLevelUchiwake, rt::Trim(name) + KyuyoWord(payKind),
-                            uchiwake))
-            categories::DeleteHimoku();
+bool DeleteKyuyoName(const std::string& name, int16_t code) {
+    // A name half deleted would leave slips without their earner: every
+    // delete goes, or none.
+    const data::ErrorBoxWatch boxes;
+    const bool own = !btr::inTransaction();
+    if (own && btr::beginTransaction() != btr::kOk) {
+        if (!boxes.told()) shell::FncMsgBox(kKyuyoNameNotDeleted, 48, "");
+        return false;
     }
-    for (int16_t year : ledgerYears()) {
-        data::NendoSwitch other(year);
-        data::OpenKyuyoKingaku();
-        deleteAmountsOf(code);
-    }
-    for (int16_t kind : {int16_t{2}, int16_t{1}, kNameRecord}) {
-        data::KyuyoBuf rec{};
-        for (;;) {
-            setKyuyoKey(1, kind, code);
-            data::ReadEqKyuyo(rec);
-            if (data::gBtrStat != btr::kOk) break;
-            if (data::DeleteKyuyo().failed()) break;
+    bool ok = deleteKyuyoNameRecords(name, code);
+    if (own) {
+        if (ok) {
+            ok = btr::endTransaction() == btr::kOk;
+        } else {
+            btr::abortTransaction();
         }
     }
+    if (!ok && !boxes.told()) shell::FncMsgBox(kKyuyoNameNotDeleted, 48, "");
+    return ok;
 }
 
 }  // namespace postings

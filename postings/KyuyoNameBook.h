@@ -45,8 +45,12 @@ void SetKyuyoHimoku(const std::string& newName, const std::string& oldName);
 // afterwards.
 bool KyuyoNamePosted(const std::string& name, int16_t code);
 
+inline constexpr const char* kKyuyoNameNotDeleted =
+    "給与の名前を削除できませんでした。給与明細の設定は元のままです。";
+
 // Removes the earner's two 内訳, its amounts of every fiscal year with a
-// ledger file, and its set-up records (slip-kind names, slip rows, the name).
-void DeleteKyuyoName(const std::string& name, int16_t code);
+// ledger file, and its set-up records (slip-kind names, slip rows, the name),
+// all or none. False when they stay; the failure has been told once.
+bool DeleteKyuyoName(const std::string& name, int16_t code);
 
 }  // namespace postings

@@ -213,7 +213,7 @@ void frmKyuyoName::cmdDel_Click() {
         return;
     }
     if (shell::FncMsgBox(kAskDelete, 1, "") == 2) return;
-    DeleteKyuyoName(shown, code);
+    if (!DeleteKyuyoName(shown, code)) return;
     List1.removeItem(at);
     Text1.setText("");
     cmdDel.setEnabled(false);

@@ -1,28 +1,27 @@
 #pragma once
-// The common message box and the program-wide modal flag, which tells the
-// close requests of the top-level windows that a message box or a modal
-// dialog is up.
+// The common message box and the program-wide modal flag under the names the
+// program's windows use; they live in the forms layer, below the record layer
+// that asks the user too.
 #include <cstdint>
 #include <string>
+
+#include "platform/forms/ModalBox.h"
 
 namespace shell {
 
 // Shows a system-modal message box (style plus 4096), with the application's
 // title when `title` is empty, and holds the modal flag while it is up.
 // Returns 1 OK, 2 Cancel, 6 Yes, 7 No.
-int16_t FncMsgBox(const std::string& prompt, int32_t style, const std::string& title);
+inline int16_t FncMsgBox(const std::string& prompt, int32_t style, const std::string& title) {
+    return forms::ModalMsgBox(prompt, style, title);
+}
 
 // A notice with the OK button alone and the application's title.
 inline void FncMsgOK(const std::string& prompt) {
     FncMsgBox(prompt, 0, "");
 }
 
-// SetModalFlag(1) before a modal dialog and SetModalFlag(0) after it. The flag
-// counts the dialogs and boxes that are up, so a dialog that closes inside
-// another (or inside a message box) does not clear the outer one's flag;
-// SetModalFlag(0) with nothing up leaves it at 0.
-void SetModalFlag(int16_t value);
-// 1 while a message box or a modal dialog is up, else 0.
-int16_t GetModalFlag();
+using forms::GetModalFlag;
+using forms::SetModalFlag;
 
 }  // namespace shell

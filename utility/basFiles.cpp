@@ -209,32 +209,43 @@ bool openForWriting() {
 
 }  // namespace
 
-void InsertKojinRec() {
-    if (!openForWriting()) return;
+data::WriteResult InsertKojinRec() {
+    if (!openForWriting())
+        return data::WriteResult::Failed(data::gBtrStat != 0 ? data::gBtrStat : btr::kNotOpen);
     Record r = pack(Record{});
     gLen = kojin_rec::kLength;
     setKey();
-    if (call(btr::kOpInsert, r.data(), gKojinKeyNo) != btr::kOk)
-        SubKojinBtrError(data::gBtrStat, "Write  個人");
+    if (call(btr::kOpInsert, r.data(), gKojinKeyNo) != btr::kOk) {
+        const std::int16_t status = data::gBtrStat;
+        SubKojinBtrError(status, "Write  個人");
+        return data::WriteResult::Failed(status);
+    }
+    return data::WriteResult::Written();
 }
 
-void UpdateKojinRec() {
+data::WriteResult UpdateKojinRec() {
     Record r = pack(gLastRead);
     gLen = kojin_rec::kLength;
     setKey();
     if (call(btr::kOpUpdate, r.data(), gKojinKeyNo) != btr::kOk) {
-        SubKojinBtrError(data::gBtrStat, "Update  個人");
-        return;
+        const std::int16_t status = data::gBtrStat;
+        SubKojinBtrError(status, "Update  個人");
+        return data::WriteResult::Failed(status);
     }
     gLastRead = r;
+    return data::WriteResult::Written();
 }
 
-void DeleteKojinRec() {
+data::WriteResult DeleteKojinRec() {
     Record r{};
     gLen = kojin_rec::kLength;
     setKey();
-    if (call(btr::kOpDelete, r.data(), gKojinKeyNo) != btr::kOk)
-        SubKojinBtrError(data::gBtrStat, "Delete  個人");
+    if (call(btr::kOpDelete, r.data(), gKojinKeyNo) != btr::kOk) {
+        const std::int16_t status = data::gBtrStat;
+        SubKojinBtrError(status, "Delete  個人");
+        return data::WriteResult::Failed(status);
+    }
+    return data::WriteResult::Written();
 }
 
 void CreateKojinFile() {
@@ -277,20 +288,22 @@ void CreateOpenKojin(std::int16_t mode) {
     if (gKojinState == data::kStateOpen) SetKojinOwner(mode);
 }
 
-void AddKojinRec() {
+data::WriteResult AddKojinRec() {
     // Other programs of the suite add to the same register: the last number
     // is read and the member stored under the file's write lock, taken before
     // the read, so no other program can take that number in between.
     const std::string name = gKojinName, sex = gKojinSex, reki = gKojinReki;
     const std::int16_t year = gKojinYear, month = gKojinMonth, day = gKojinDay;
-    if (!openForWriting()) return;
+    if (!openForWriting())
+        return data::WriteResult::Failed(data::gBtrStat != 0 ? data::gBtrStat : btr::kNotOpen);
     data::gBtrStat = btr::beginTransaction();
     if (data::gBtrStat == btr::kOk) data::gBtrStat = btr::lockInTransaction(gPos);
     if (data::gBtrStat != btr::kOk) {
         const std::int16_t status = data::gBtrStat;
         if (btr::inTransaction()) btr::abortTransaction();
         SubKojinBtrError(status, "BeginTrans  個人");
-        return;
+        data::gBtrStat = status;
+        return data::WriteResult::Failed(status);
     }
     // Reading the last member fills the same fields.
     const std::string no = NextKojinNo();
@@ -298,7 +311,7 @@ void AddKojinRec() {
         const std::int16_t status = data::gBtrStat;
         btr::abortTransaction();
         data::gBtrStat = status;
-        return;
+        return data::WriteResult::Failed(status);
     }
     gKojinName = name;
     gKojinSex = sex;
@@ -309,15 +322,19 @@ void AddKojinRec() {
     gKojinNo = no;
     gKojinKey = no;
     gKojinKeyNo = 0;
-    InsertKojinRec();
-    if (data::gBtrStat != btr::kOk) {
-        const std::int16_t status = data::gBtrStat;
+    if (const data::WriteResult inserted = InsertKojinRec(); inserted.failed()) {
         btr::abortTransaction();
-        data::gBtrStat = status;
-        return;
+        data::gBtrStat = inserted.status;
+        return inserted;
     }
     data::gBtrStat = btr::endTransaction();
-    if (data::gBtrStat != btr::kOk) SubKojinBtrError(data::gBtrStat, "EndTrans  個人");
+    if (data::gBtrStat != btr::kOk) {
+        const std::int16_t status = data::gBtrStat;
+        SubKojinBtrError(status, "EndTrans  個人");
+        data::gBtrStat = status;
+        return data::WriteResult::Failed(status);
+    }
+    return data::WriteResult::Written();
 }
 
 std::string NextKojinNo() {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "data/basBtrv.h"
+
 namespace utility {
 
 // Record layout: number (key 0), name (key 1, cut at 20 bytes), sex ("2" 男,
@@ -41,9 +43,10 @@ void ReadFstKojin();
 void ReadEqKojin();
 void ReadNxtKojin();
 void ReadLstKojin();
-void InsertKojinRec();
-void UpdateKojinRec();
-void DeleteKojinRec();
+// The writes answer what they did; a failure has been told.
+data::WriteResult InsertKojinRec();
+data::WriteResult UpdateKojinRec();
+data::WriteResult DeleteKojinRec();
 void CreateKojinFile();
 void SetKojinOwner(std::int16_t mode);
 void CreateOpenKojin(std::int16_t mode);
@@ -52,9 +55,9 @@ void CreateOpenKojin(std::int16_t mode);
 // Leaves the status of the read in the shared status (9 on an empty file).
 std::string NextKojinNo();
 // Stores the member in gKojin* under the next number and leaves that number
-// in gKojinNo; the status of the insert (or of the read that failed) is left
-// in the shared status.
-void AddKojinRec();
+// in gKojinNo. Failed with the status of the insert, of the commit or of the
+// read or lock that kept it from being made.
+data::WriteResult AddKojinRec();
 // A member number as stored: six digits with leading zeros.
 std::string KojinNumberText(long number);
 

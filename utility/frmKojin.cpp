@@ -289,36 +289,37 @@ bool frmKojin::FncNameDupCheck(const std::string& number) {
     return UtilityMsgBox("同じ名前で既に登録されていますが、宜しいですか？", 36, "個人") != 6;
 }
 
-std::int16_t frmKojin::WriteKojin() {
+bool frmKojin::WriteKojin() {
     KojinSetBuf();
-    AddKojinRec();
-    return data::gBtrStat;
+    return !AddKojinRec().failed();
 }
 
-std::int16_t frmKojin::UpdateKojin() {
+// False when the member could not be read or the update failed; the
+// failure has been told.
+bool frmKojin::UpdateKojin() {
     gKojinKeyNo = 0;
     gKojinKey = selectedNumber();
     ReadEqKojin();
-    if (data::gBtrStat != 0) return data::gBtrStat;
+    if (data::gBtrStat != 0) return false;
     KojinSetBuf();
     gKojinKeyNo = 0;
-    UpdateKojinRec();
-    return data::gBtrStat;
+    return !UpdateKojinRec().failed();
 }
 
+// False when the member could not be read or the delete failed.
 bool frmKojin::DelKojin() {
     gKojinKeyNo = 0;
     gKojinKey = selectedNumber();
     ReadEqKojin();
-    if (data::gBtrStat == 0) DeleteKojinRec();
-    return data::gBtrStat != 0;
+    if (data::gBtrStat != 0) return false;
+    return !DeleteKojinRec().failed();
 }
 
 void frmKojin::cmdInsert_Click() {
     if (birthOrNameMissing()) return;
     if (FncNameDupCheck("000000")) return;
     if (registerLost()) return;
-    if (WriteKojin() != 0) {
+    if (!WriteKojin()) {
         registerLost();
         return;
     }
@@ -338,7 +339,7 @@ void frmKojin::cmdUpdate_Click() {
     if (birthOrNameMissing()) return;
     if (FncNameDupCheck(selectedNumber())) return;
     if (registerLost()) return;
-    if (UpdateKojin() != 0) {
+    if (!UpdateKojin()) {
         registerLost();
         return;
     }
@@ -356,7 +357,7 @@ void frmKojin::cmdUpdate_Click() {
 void frmKojin::cmdDel_Click() {
     const int index = List1.listIndex();
     if (index < 0) return;
-    if (DelKojin()) {
+    if (!DelKojin()) {
         registerLost();
         return;
     }

@@ -48,8 +48,8 @@ class frmKojin : public forms::Form {
     // The checks both the addition and the replacement run; true = stop.
     bool birthOrNameMissing();
     bool FncNameDupCheck(const std::string& number);
-    std::int16_t WriteKojin();
-    std::int16_t UpdateKojin();
+    bool WriteKojin();
+    bool UpdateKojin();
     bool DelKojin();
     std::string selectedNumber() const;
     // The register was closed by a failure the user has been told of: the

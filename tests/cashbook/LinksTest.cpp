@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cashbook/SuitouLinks.h"
+#include "data/basBtrv.h"
 #include "shell/basKakeiOpen.h"
 #include "tests/cashbook/CashFixture.h"
 
@@ -33,33 +34,61 @@ TEST_F(LinksTest, ALedgerNameInKanaStaysWholeInTheCaption) {
     EXPECT_EQ(f.caption(), "出納帳 - わが家の家計簿");
 }
 
-// Names are looked up once per load; each line still gets the name of its own
-// kind and code, and a category renamed while the month is open shows its new
-// name when the month is read again.
-TEST_F(LinksTest, AMonthReloadedAfterACategoryRenameShowsTheNewName) {
+// Names are looked up once and kept from one load to the next; each line
+// still gets the name of its own kind and code, and a category or an account
+// renamed while the month is open shows its new name when the month is read
+// again.
+TEST_F(LinksTest, AMonthReloadedAfterARenameShowsTheNewName) {
     struct Book : cashbook::SuitouBook {
         std::vector<std::string> names() {
             mViewMode = 0;
             LoadRange(day(6, 1), day(6, 30));
             std::vector<std::string> out;
-            for (int32_t i = 1; i <= mLineCnt; ++i)
-                out.push_back(rt::Trim(mLines[static_cast<std::size_t>(i)].himokuName));
+            for (int32_t i = 1; i <= mLineCnt; ++i) {
+                const data::SuitouLine& l = mLines[static_cast<std::size_t>(i)];
+                out.push_back(rt::Trim(l.himokuName) + "/" + rt::Trim(l.kouzaName));
+            }
             return out;
         }
     };
+    // Account 2 under a name: stored the first time, renamed in place after.
+    const auto nameAccount = [](const std::string& name) {
+        auto& blk = data::gKouzaBlk;
+        data::SetCodeKey(blk, 1, 2);
+        data::ReadEqKouza();
+        const bool stored = data::gBtrStat == 0;
+        if (!stored) {
+            blk.Rec = data::KouzaRec{};
+            blk.Rec.code = 2;
+        }
+        blk.Rec.name.fill(' ');
+        const std::string bytes = rt::toCp932(name);
+        std::copy(bytes.begin(), bytes.end(), blk.Rec.name.begin());
+        blk.KeyNo = 1;
+        blk.DataLen = 147;
+        stored ? data::UpdateKouza() : data::WriteKouza();
+        ASSERT_EQ(data::gBtrStat, 0);
+    };
     storeHimoku(1, 3, "食費", 1);
     storeHimoku(0, 3, "給料", 1);
+    nameAccount("普通預金");
     store(line(day(6, 1), 1, 1, 3, 100));
-    store(line(day(6, 1), 2, 0, 3, 200));
+    data::SuitouLine fromAccount = line(day(6, 1), 2, 0, 3, 200);
+    fromAccount.kouzaCode = 2;
+    store(fromAccount);
     store(line(day(6, 2), 1, 1, 9, 300));  // a category no longer on file
     store(line(day(6, 3), 1, 1, 3, 400));
     store(line(day(6, 3), 2, 1, 9, 500));
     Book book;
-    const std::vector<std::string> before{"食費", "給料", "******", "食費", "******"};
+    const std::vector<std::string> before{"食費/", "給料/普通預金", "******/", "食費/", "******/"};
+    EXPECT_EQ(book.names(), before);
     EXPECT_EQ(book.names(), before);
     renameHimoku(1, 3, "外食");
-    const std::vector<std::string> after{"外食", "給料", "******", "外食", "******"};
-    EXPECT_EQ(book.names(), after);
+    const std::vector<std::string> renamed{"外食/", "給料/普通預金", "******/", "外食/", "******/"};
+    EXPECT_EQ(book.names(), renamed);
+    nameAccount("貯蓄");
+    const std::vector<std::string> moved{"外食/", "給料/貯蓄", "******/", "外食/", "******/"};
+    EXPECT_EQ(book.names(), moved);
 }
 
 // The cash before the month is asked on every load; a line stored before the

@@ -5,8 +5,8 @@
 #include "accounts/CreditRevoListBook.h"
 #include "accounts/basRevoRead.h"
 #include "accounts/basRevoWork.h"
-#include "tests/accounts/RevoValues.h"
 #include "tests/cashbook/CashFixture.h"
+#include "tests/support/RevolvingCard.h"
 
 namespace cashtest {
 namespace savetest {
@@ -246,17 +246,8 @@ TEST_F(SaveTest, FailingInsertLeavesTheFilesAsTheyWere) {
 // its one payment, and leaves the book free to be left.
 TEST_F(SaveTest, APurchaseOnARevolvingCardWithoutRevolvingUsesSaves) {
     const int32_t d = day(6, 10);
-    storeCard(1, 15, 2, 27);
-    accounts::OpenCredit2();
-    accounts::SetCredit2Vars(accounts::testing::tierTerms());
-    accounts::Credit2Key.clear();
-    accounts::PutKeyI16(accounts::Credit2Key, 0, 1);
-    accounts::Credit2Key.setStoredKeyNumber(0);
-    accounts::WriteCredit2();
-    ASSERT_EQ(data::gBtrStat, 0);
-    data::gCreditTbl.assign(1, data::CreditEntry{});
-    data::gCreditTbl[0].code = 1;
-    data::gCreditTbl[0].revoFlg = 1;
+    testsupport::StoreRevolvingCard(1, 15, 2, 27);
+    ASSERT_FALSE(HasFatalFailure());
 
     // A new purchase, then the same purchase changed.
     for (const int16_t seqNo : {0, 1}) {

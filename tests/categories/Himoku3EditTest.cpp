@@ -2,7 +2,9 @@
 // rules that refuse an edit, the new codes, the cascade and what the relay
 // carries to the window that opened it.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
+#include "platform/records/RecordManager.h"
 #include "platform/sys/Ime.h"
 #include "shell/WindowProtocol.h"
 #include "tests/categories/CategoryFixture.h"
@@ -259,6 +261,29 @@ TEST_F(EditTest, DeletingAHimokuTakesItsLowerLevelsAlong) {
     ASSERT_EQ(listener.heard.size(), 1u);
     EXPECT_EQ(listener.heard[0].syori, kSyoriDeleted);
     EXPECT_EQ(listener.heard[0].code1, 1);
+}
+
+// Another program keeps the category file locked: the delete fails, and the
+// window's opener never hears that the category went.
+TEST_F(EditTest, AFailedDeleteIsNotAnnouncedAsADelete) {
+    Himoku3& w = openWindow(1, 1);
+    listChildrenOf(w, "a");
+    driver.selectItem(w.lstEdit, entryOf(w, "食費"));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((data::gKakeiboPath + "Himoku.dat").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    btr::setBusyTimeoutMs(30);
+    driver.expectBox(1, "削除");
+    press(w, 2);
+    btr::setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(driver.shownBoxes().size(), 1u) << "told once";
+    for (const Heard& h : listener.heard) EXPECT_NE(h.syori, kSyoriDeleted);
+    data::ResetFatalEnd();
+    categories::OpenHimoku(data::gKakeiboPath);
+    EXPECT_TRUE(find(1, 0, 1, 0, 0));
+    EXPECT_TRUE(find(1, 2, 1, 2, 1));
 }
 
 TEST_F(EditTest, DeletingACategoryInUseAsksFirstAndOnlyForItsOwnKind) {

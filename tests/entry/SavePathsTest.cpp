@@ -4,18 +4,44 @@
 // of its last read for a failed write kept the user in the window.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <vector>
 
+#include "accounts/Bunkatu_frm.h"
 #include "accounts/CreMeisaiBook.h"
+#include "accounts/SetCredit_frm.h"
+#include "accounts/basCredit.h"
+#include "accounts/basRevoWork.h"
+#include "accounts/itiran3_frm.h"
 #include "aggregation/basSyukeiFile.h"
+#include "aggregation/basYosanFile.h"
+#include "aggregation/syukei_frm.h"
+#include "categories/Himoku3.h"
+#include "categories/frmBikouSet.h"
+#include "categories/tani_frm.h"
+#include "entry/Entry.h"
+#include "entry/basNarabi.h"
+#include "entry/basSuitouInput.h"
+#include "entry/frmSuitouDialog.h"
 #include "environment/DiaryBook.h"
+#include "environment/Pack_frm.h"
 #include "environment/SetteBook.h"
+#include "lifecycle/basSyoki.h"
 #include "postings/JidouBook.h"
+#include "postings/KyuyoBook.h"
+#include "postings/KyuyoNameBook.h"
 #include "postings/KyuyoSetBook.h"
 #include "postings/basJidou.h"
-#include "tests/accounts/RevoValues.h"
+#include "shell/Notify.h"
+#include "shell/basIni.h"
 #include "tests/bankbook/BankFixture.h"
+#include "tests/support/Ledgers.h"
+#include "tests/support/RevolvingCard.h"
+#include "tests/support/TreeInput.h"
+#include "utility/basFiles.h"
+#include "utility/basUtility.h"
+#include "utility/frmKojin.h"
 
 namespace savepathstest {
 namespace {
@@ -37,27 +63,39 @@ struct SavePath {
     const char* name;
     std::function<void()> seed;         // what a former save left
     std::function<bool()> nothing;      // a save with nothing to write (none: no such state)
-    std::function<bool()> deletions;    // a save of deletions only
+    std::function<bool()> deletions;    // a save of deletions only (none: no such state)
     std::function<std::size_t()> left;  // records the deletions should have taken
+};
+
+// The owner the pickers and registers hand their results to, as a view is.
+class Owner : public forms::Form,
+              public shell::IKeyget,
+              public shell::ISuitouDialogNotify,
+              public shell::IKouza2Notify,
+              public shell::IBunkatuNotify,
+              public shell::ICreditNotify {
+  public:
+    Owner() : Form("frmSuitouG") {}
+    std::string Keyget() const override { return name(); }
+    void SuitouDialogNotify(int16_t& shori, std::string&, std::string&, int16_t&,
+                            int16_t&) override {
+        heard.push_back("card " + std::to_string(shori));
+    }
+    void Kouza2Notify(std::string&, std::string&, int16_t& from, int16_t& to) override {
+        heard.push_back("transfer " + std::to_string(from) + " " + std::to_string(to));
+    }
+    void BunkatuNotify(int16_t& n, std::vector<int32_t>&, std::vector<int32_t>&,
+                       int32_t& total) override {
+        heard.push_back("plan " + std::to_string(n) + " " + std::to_string(total));
+    }
+    void CreditNotify(std::string&, int16_t& code, int16_t& shori) override {
+        heard.push_back("credit " + std::to_string(code) + " " + std::to_string(shori));
+    }
+    std::vector<std::string> heard;
 };
 
 class SavePaths : public banktest::BankTest {
   protected:
-    // A card paying by revolving, with its terms and no revolving purchase.
-    void revolvingCard() {
-        storeCard(1, 15, 2, 27);
-        accounts::OpenCredit2();
-        accounts::SetCredit2Vars(accounts::testing::tierTerms());
-        accounts::Credit2Key.clear();
-        accounts::PutKeyI16(accounts::Credit2Key, 0, 1);
-        accounts::Credit2Key.setStoredKeyNumber(0);
-        accounts::WriteCredit2();
-        ASSERT_EQ(data::gBtrStat, 0);
-        data::gCreditTbl.assign(1, data::CreditEntry{});
-        data::gCreditTbl[0].code = 1;
-        data::gCreditTbl[0].revoFlg = 1;
-        data::gCreditTbl[0].payDay = 27;
-    }
     static bool cashSave(int32_t day, bool deleteAll) {
         CashBook book;
         book.load(day);
@@ -152,6 +190,246 @@ class SavePaths : public banktest::BankTest {
     static std::vector<environment::SetteItem> dustItems() {
         return std::vector<environment::SetteItem>(4);
     }
+
+    // ---- The registers that write at each button and the pickers.
+
+    static std::size_t count(void (*first)(), void (*next)()) {
+        std::size_t n = 0;
+        for (first(); data::gBtrStat == 0; next()) ++n;
+        return n;
+    }
+    static void putUnit(int16_t code, const std::string& text) {
+        data::gTaniBlk.Rec.code = code;
+        rt::StrToBytes(text, rt::Field(data::gTaniBlk.Rec.text.data(), 10), 10);
+        data::gTaniBlk.KeyNo = 0;
+        ASSERT_FALSE(data::WriteTani().failed());
+    }
+    static void putRemark(int16_t code, const std::string& text) {
+        data::gBikouBlk.Rec.code = code;
+        rt::StrToBytes(text, rt::Field(data::gBikouBlk.Rec.text.data(), 30), 30);
+        data::gBikouBlk.KeyNo = 0;
+        ASSERT_FALSE(data::WriteBikou().failed());
+    }
+    // An empty add (nothing to write) or the delete of the first entry, then
+    // the close box: true when the window went.
+    bool units(bool deleteFirst) {
+        categories::tani_frm& w = categories::theTaniFrm();
+        w.setHensyu(1);
+        w.show();
+        if (deleteFirst) {
+            driver.selectItem(w.List1, 0);
+            driver.click(w.cmdDel);
+        } else {
+            driver.clickMaybe(w.cmdInsert);
+        }
+        const bool shown = w.List1.listCount() == (deleteFirst ? 0 : 1);
+        driver.closeBox(w);
+        return shown && !w.loaded();
+    }
+    bool remarks(bool deleteFirst) {
+        owner.ensureLoaded();
+        categories::frmBikouSet& w = categories::theBikouSet();
+        w.setHensyu(1);
+        w.SetForm(owner);
+        w.show();
+        if (deleteFirst) {
+            driver.selectItem(w.List1, 0);
+            driver.click(w.del);
+        } else {
+            driver.clickMaybe(w.insert);
+        }
+        const bool shown = w.List1.listCount() == (deleteFirst ? 0 : 1);
+        driver.closeBox(w);
+        return shown && !w.loaded();
+    }
+    // The expense categories' order stored as it stands, or the category
+    // named deleted with what lies below it.
+    bool categoryList(const std::string& deleted) {
+        categories::Himoku3& w = categories::theHimoku3();
+        w.setHensyu(1);
+        w.show();
+        if (w.kind() != categories::kKindExpense) driver.click(w.opt(categories::kKindExpense));
+        testsupport::ClickTreeNode(driver, w.treTekiyou, "a", true);
+        if (HasFailure()) return false;
+        int at = 0;
+        for (int i = 0; i < w.lstEdit.listCount(); ++i)
+            if (rt::Trim(w.lstEdit.list(i)) == deleted) at = i;
+        driver.selectItem(w.lstEdit, at);
+        driver.click(deleted.empty() ? w.cmdSort(0) : w.cmdEdit(2));
+        const bool gone = w.treTekiyou.node("a19") == nullptr;
+        driver.closeBox(w);
+        return gone == !deleted.empty() && !w.visible();
+    }
+    static std::size_t categoriesOf(int16_t code1) {
+        std::size_t n = 0;
+        categories::HimokuRec r = categories::HimokuKeyRec(categories::kKindExpense, 0, 0, 0, 0);
+        categories::SetHimokuKey(4, r);
+        for (categories::ReadGeHimoku(r); data::gBtrStat == 0; categories::ReadNxtHimoku(r))
+            n += r.kind == categories::kKindExpense && r.code1 == code1;
+        return n;
+    }
+    static void putPack(int16_t code, const std::string& name) {
+        environment::gPackType = environment::kPackKind;
+        environment::gPackCode = code;
+        environment::gPackName = name;
+        environment::gPackTani = "";
+        environment::gPackRecycle = "";
+        environment::gPackCO2 = 0;
+        environment::gPackKey.clear();
+        ASSERT_FALSE(environment::WritePack().failed());
+    }
+    static std::size_t packKinds() {
+        std::size_t n = 0;
+        environment::gPackKey.clear();
+        environment::gPackKey.setStoredKeyNumber(2);
+        for (environment::ReadGePack(); data::gBtrStat == 0; environment::ReadNxtPack())
+            n += environment::gPackType == environment::kPackKind;
+        return n;
+    }
+    bool packaging(bool deleteFirst) {
+        owner.ensureLoaded();
+        environment::Pack_frm& w = environment::thePackFrm();
+        bool shown = false;
+        driver.onModal(w, [&](forms::Form&) {
+            if (deleteFirst) {
+                driver.selectItem(w.List1, 0);
+                driver.click(w.Btn(0));
+            } else {
+                driver.click(w.Btn(2));
+            }
+            shown = w.List1.listCount() == (deleteFirst ? 0 : 1);
+            driver.click(w.Btn(3));
+        });
+        environment::ShowPackEditor(owner);
+        return shown && !w.loaded();
+    }
+    static void putBudget(int16_t code1, int32_t amount) {
+        data::YosanLine line;
+        line.kind = aggregation::kYosanExpense;
+        line.code1 = code1;
+        line.amount = amount;
+        ASSERT_FALSE(data::WriteYosan(5, line).failed());
+    }
+    static std::size_t budgets() {
+        std::size_t n = 0;
+        data::gYosanBlk.KeyNo = 1;
+        data::gYosanBlk.KeyBuf.clear();
+        for (data::ReadGeYosan(); data::gBtrStat == 0; data::ReadNxtYosan()) ++n;
+        return n;
+    }
+    // The budget tab saved with every amount cleared.
+    static bool budgetSave() {
+        aggregation::syukei_frm w;
+        return w.WriteYosanGrid(0);
+    }
+    static bool slipSave(int16_t earner) {
+        postings::KyuyoBook book;
+        book.SetSlipOwner(earner, "花子", 0, 0);
+        book.ReadLayout();
+        return book.KyuyoHozon(postings::kPaySalary, 6, 25);
+    }
+    static std::size_t earnerRecords(int16_t code) {
+        std::size_t n = 0;
+        data::KyuyoBuf r{};
+        data::gKyuyoBlk.KeyNo = 0;
+        data::gKyuyoBlk.KeyBuf.clear();
+        for (data::ReadGeKyuyo(r); data::gBtrStat == 0; data::ReadNxtKyuyo(r))
+            n += data::getI16(r.data(), data::kyuyo_rec::kNameCode) == code;
+        return n;
+    }
+    static std::size_t members() {
+        std::size_t n = 0;
+        utility::OpenKojin();
+        utility::gKojinKeyNo = 0;
+        for (utility::ReadFstKojin(); data::gBtrStat == 0; utility::ReadNxtKojin()) ++n;
+        utility::CloseKojin();
+        return n;
+    }
+    bool personalRegister(bool deleteFirst) {
+        utility::frmKojin w;
+        w.hensyu(1);
+        w.show();
+        if (deleteFirst) {
+            driver.selectItem(w.List1, 0);
+            driver.click(w.cmdDel);
+        }
+        const bool shown = w.List1.listCount() == (deleteFirst ? 0 : 1);
+        driver.click(w.btn2);
+        return shown && !w.loaded();
+    }
+    // The card shown and saved as it stands.
+    bool cardRegister(int16_t code) {
+        accounts::SetCredit_frm& w = accounts::theSetCredit();
+        w.setHensyu(1);
+        w.show();
+        for (int i = 0; i < w.List.listCount(); ++i)
+            if (w.List.itemData(i) == code) driver.selectItem(w.List, i);
+        driver.click(w.Btn(2));
+        const bool saved = !w.unsavedChanges();
+        driver.click(w.Btn(3));
+        return saved && !w.loaded();
+    }
+    // The entry card's 上書き保存 on an unchanged expense line.
+    bool entryCard(int32_t date) {
+        owner.ensureLoaded();
+        data::SuitouLine l = line(date, 0, 1, 3, 1000);
+        const auto padded = [](const std::string& text, std::size_t width) {
+            return text + std::string(width - rt::toCp932(text).size(), ' ');
+        };
+        l.himokuName = padded("食費", 20);
+        l.kouzaName = padded("", 20);
+        l.unit = padded("", 10);
+        l.bikou = padded("", 30);
+        entry::SetDialogLine(l, {});
+        entry::frmSuitouDialog& card = entry::theSuitouDialog();
+        card.setProSuitouType(0);
+        card.setProFrDate(date);
+        card.setProToDate(date);
+        card.SetForm(owner);
+        card.ensureLoaded();
+        card.SubDispSuitou();
+        card.show(forms::kModeless);
+        driver.click(card.cmdEdit(0));
+        const bool handed = !owner.heard.empty() && owner.heard.back() == "card 1";
+        card.unload();
+        return handed;
+    }
+    // One payment of a purchase on the revolving card, as the plan's OK hands it.
+    bool paymentPlan(int32_t date) {
+        owner.ensureLoaded();
+        accounts::ClearRevoLineList();
+        data::SuitouLine l = line(date, 1, 1, 3, 5000, 1);
+        accounts::SetRevoDetail(accounts::BunkatuPlan{});
+        accounts::SetRevoLine(l);
+        driver.onModal("Bunkatu_frm", [&](forms::Form& f) {
+            driver.click(static_cast<accounts::Bunkatu_frm&>(f).btn1(1));
+        });
+        accounts::ShowBunkatu(owner, 0, 0, [](int16_t) {});
+        return !owner.heard.empty() && owner.heard.back().rfind("plan 1 5000", 0) == 0;
+    }
+    bool transferPicker() {
+        owner.ensureLoaded();
+        accounts::itiran3_frm& w = accounts::theItiran3();
+        w.SetForm(owner);
+        int16_t mode = 0, tekiyo = 5, from = 1, to = 2;
+        w.SetMode(mode, tekiyo, from, to);
+        w.show();
+        driver.click(w.Btn(0));
+        return !w.loaded() && !owner.heard.empty() && owner.heard.back() == "transfer 1 2";
+    }
+    static lifecycle::SyokiInput settings() {
+        lifecycle::SyokiInput in;
+        in.hensyu = 1;
+        in.name = "わが家";
+        in.startYear = "2002";
+        in.month = "4";
+        in.day = "1";
+        in.dataYear = "2002";
+        in.cash = "0";
+        return in;
+    }
+
+    Owner owner;
 };
 
 TEST_F(SavePaths, NothingToWriteAndOnlyDeletionsSave) {
@@ -160,10 +438,24 @@ TEST_F(SavePaths, NothingToWriteAndOnlyDeletionsSave) {
     const int32_t cardDay = day(6, 10);
     const int32_t bankDay = day(7, 3);
     const int32_t diaryDay = day(8, 1);
+    const int32_t planDay = day(9, 5);
     environment::OpenDust1();
     environment::OpenDust2();
     data::OpenKyuyo();
     data::OpenJidou();
+    data::OpenTani();
+    data::OpenBikou();
+    data::OpenKyuyoKingaku();
+    aggregation::OpenYosan();
+    shell::gSuitouIni = ledgerFile("suitou.ini");
+    entry::SetNarabiDefault();
+    entry::RegisterEntry();
+    utility::gDataPath = data::gDataPath;
+    utility::gComPath = "com/";
+    std::filesystem::create_directories(utility::gDataPath + utility::gComPath);
+    // The writes of nothing and of deletions, then a cash book with nothing
+    // to write: the status a picker's reads leave must not fail it.
+    const auto thenCash = [&](bool handed) { return handed && cashSave(emptyDay, false); };
 
     const SavePath paths[] = {
         {"現金出納帳", [&] { store(line(cashDay, 1, 1, 3, 100)); },
@@ -171,7 +463,7 @@ TEST_F(SavePaths, NothingToWriteAndOnlyDeletionsSave) {
          [&] { return storedDay(cashDay).size(); }},
         {"現金出納帳（リボ払いのカード）",
          [&] {
-             revolvingCard();
+             testsupport::StoreRevolvingCard(1, 15, 2, 27);
              store(line(cardDay, 1, 1, 3, 5000, 1));
              storeInstalment(cardDay, 1, 1, day(7, 27), 5000, 1, 1);
          },
@@ -228,20 +520,90 @@ TEST_F(SavePaths, NothingToWriteAndOnlyDeletionsSave) {
          }},
         {"年集計", [&] { ASSERT_TRUE(saveYear(1)); }, [&] { return saveYear(0); },
          [&] { return saveYear(0); }, [&] { return savedItems(); }},
+        {"単位", [&] { putUnit(1, "個"); }, [&] { return units(false); },
+         [&] { return units(true); }, [&] { return count(data::ReadFstTani, data::ReadNxtTani); }},
+        {"備考", [&] { putRemark(1, "特売"); }, [&] { return remarks(false); },
+         [&] { return remarks(true); },
+         [&] { return count(data::ReadFstBikou, data::ReadNxtBikou); }},
+        {"費目と並び",
+         [&] {
+             storeHimoku(categories::kKindExpense, 9, "雑貨", 9);
+             categories::HimokuRec r =
+                 categories::HimokuKeyRec(categories::kKindExpense, 1, 9, 1, 0);
+             rt::StrToBytes("文具", rt::Field(r.name.data(), r.name.size()), 20);
+             categories::SetHimokuKey(4, r);
+             ASSERT_FALSE(categories::WriteHimoku(r).failed());
+         },
+         [&] { return categoryList(""); }, [&] { return categoryList("雑貨"); },
+         [&] { return categoriesOf(9); }},
+        {"容器包装", [&] { putPack(1, "ペットボトル"); }, [&] { return packaging(false); },
+         [&] { return packaging(true); }, [&] { return packKinds(); }},
+        {"予算", [&] { putBudget(3, 20000); }, [&] { return budgetSave(); },
+         [&] { return budgetSave(); }, [&] { return budgets(); }},
+        {"給与明細", [&] { putEarner(3, false); }, [&] { return slipSave(3); }, nullptr, nullptr},
+        {"給与の名前", [&] { putEarner(4, true); }, nullptr,
+         [&] { return postings::DeleteKyuyoName("花子", 4); }, [&] { return earnerRecords(4); }},
+        {"個人の登録",
+         [&] {
+             utility::gKojinName = "太郎";
+             utility::gKojinSex = "2";
+             utility::gKojinReki = "0";
+             utility::gKojinYear = 1990;
+             utility::gKojinMonth = 1;
+             utility::gKojinDay = 1;
+             utility::OpenKojin();
+             ASSERT_FALSE(utility::AddKojinRec().failed());
+             utility::CloseKojin();
+         },
+         [&] { return personalRegister(false); }, [&] { return personalRegister(true); },
+         [&] { return members(); }},
+        {"カードの登録",
+         [&] {
+             accounts::CreditRec card;
+             card.name = "ＶＩＳＡ";
+             card.kouza = 1;
+             card.simeDay = 15;
+             card.payMonth = 2;
+             card.payDay = 27;
+             ASSERT_EQ(accounts::AddCredit(card, true), 0);
+         },
+         [&] { return cardRegister(2); }, nullptr, nullptr},
+        {"入力カード", [] {}, [&] { return thenCash(entryCard(cashDay)); }, nullptr, nullptr},
+        {"支払計画（リボ払いのカード）", [] {}, [&] { return thenCash(paymentPlan(planDay)); },
+         nullptr, nullptr},
+        {"口座振替", [] {}, [&] { return thenCash(transferPicker()); }, nullptr, nullptr},
+        // Last: it reopens the year's files.
+        {"初期設定",
+         [&] {
+             lifecycle::SyokiInput in = settings();
+             ASSERT_EQ(lifecycle::FncSyokiHozon(in), 0);
+         },
+         [&] {
+             lifecycle::SyokiInput in = settings();
+             return lifecycle::FncSyokiHozon(in) == 0;
+         },
+         nullptr, nullptr},
     };
     for (const SavePath& path : paths) {
         SCOPED_TRACE(path.name);
+        const std::size_t boxes = driver.shownBoxes().size();
         path.seed();
         if (HasFatalFailure()) return;
         if (path.nothing) {
             EXPECT_TRUE(path.nothing()) << "nothing to write";
         }
-        EXPECT_TRUE(path.deletions()) << "only deletions";
-        EXPECT_EQ(path.left(), 0u);
-        EXPECT_EQ(driver.shownBoxes().size(), 0u);
+        if (path.deletions) {
+            EXPECT_TRUE(path.deletions()) << "only deletions";
+        }
+        if (path.left) {
+            EXPECT_EQ(path.left(), 0u);
+        }
+        EXPECT_EQ(driver.shownBoxes().size(), boxes);
     }
     data::CloseKyuyo();
     data::CloseJidou();
+    data::CloseYosan();
+    data::CloseKyuyoKingaku();
     environment::CloseDust1();
     environment::CloseDust2();
 }

@@ -1,6 +1,7 @@
 // The archive names and information line, and the backup, recovery and CSV
 // runs on real ledger folders.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
+#include "platform/records/RecordManager.h"
 #include "platform/sys/Paths.h"
 #include "tests/lifecycle/BackupFixture.h"
 #include "tests/lifecycle/KillSweep.h"
@@ -271,6 +273,36 @@ TEST_F(BackupRuns, RestoringIntoTheSameLedgerBringsTheYearBack) {
     for (const std::string& f : yearFiles()) EXPECT_EQ(after.at(f), before.at(f)) << f;
     EXPECT_EQ(ledgerNumbers(), std::vector<int>{1});
     EXPECT_EQ(s.month, 4);
+}
+
+// The restored year's start record cannot be written (another program holds
+// the file): the ledger stays as it was instead of taking a year without its
+// start, and the failure is told once.
+TEST_F(BackupRuns, AStartRecordThatCannotBeWrittenUndoesTheRestore) {
+    const std::string path = backUp();
+    makeYear(1, 2002, 4, {{2002, 6, 1, 1, 1, 1, 0, 0, 500, "", "後から"}});
+    const auto before = snapshot(1);
+    lifecycle::RecoveryRequest r{path, "LZH", 2002, 1, false};
+    ASSERT_TRUE(lifecycle::RestoreBackupArchive(r));
+    sqlite3* other = nullptr;
+    driver.expectBox(1);
+    const lifecycle::RecoverySettings s =
+        lifecycle::FinishRecovery(r, "家族", [&](lifecycle::RecoverySettings&) {
+            const std::string start = data::gKakeiboPath + data::NendoDatName("start", 2002);
+            ASSERT_EQ(sqlite3_open(start.c_str(), &other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+            btr::setBusyTimeoutMs(30);
+        });
+    btr::setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs);
+    if (other != nullptr) {
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+    }
+    data::ResetFatalEnd();
+    EXPECT_FALSE(s.switched);
+    EXPECT_EQ(driver.shownBoxes().size(), 1u);
+    const auto after = snapshot(1);
+    for (const std::string& f : yearFiles()) EXPECT_TRUE(after.at(f) == before.at(f)) << f;
 }
 
 TEST_F(BackupRuns, RestoringIntoANewLedgerRegistersItWithTheConfirmedNameAndStart) {

@@ -1,8 +1,10 @@
 // The earners window: names added, replaced and deleted together with their
 // salary categories, what the salary-name relay carries, and the refusals.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "data/NendoSwitch.h"
+#include "platform/records/RecordManager.h"
 #include "postings/frmKyuyoName.h"
 #include "tests/postings/SlipFixture.h"
 
@@ -245,6 +247,39 @@ TEST_F(KyuyoNameTest, DeletingRemovesTheSlipsOfEveryYearAndTheSetUp) {
     // The next name takes the code after the last one left.
     add("次郎");
     EXPECT_EQ(earners().back().first, 3);
+}
+
+// Another program keeps the set-up file locked while the name is deleted:
+// the categories deleted before it come back, the window keeps the name and
+// no one hears it went.
+TEST_F(KyuyoNameTest, AFailedDeleteKeepsTheWholeName) {
+    add("花子");
+    addRow(1, 0, 1, 0, 1);
+    const auto categoriesBefore = incomeCategories();
+    const std::size_t heard = listener.heard.size();
+    frmKyuyoName& w = pick("花子");
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((data::gKakeiboPath + "Kyuyo.dat").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    btr::setBusyTimeoutMs(30);
+    driver.expectBox(1, "削除を続けてよろしいですか？");
+    driver.expectBox(1, "Kyuyo");
+    driver.click(w.cmdDel);
+    btr::setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_EQ(listener.heard.size() - heard, w.loaded() ? 0u : 1u) << "only the closing";
+    for (const Heard& h : listener.heard) EXPECT_NE(h.syori, 1) << h.name;
+    data::ResetFatalEnd();
+    data::OpenKyuyo();
+    categories::OpenHimoku(data::gKakeiboPath);
+    EXPECT_EQ(earners(), (std::vector<std::pair<int16_t, std::string>>{{1, "花子"}}));
+    EXPECT_EQ(incomeCategories(), categoriesBefore);
+    std::vector<postings::KyuyoSetItem> items;
+    int16_t count = 0;
+    postings::ReadKyuyoLayout(1, 0, items, count);
+    EXPECT_EQ(count, 1);
 }
 
 }  // namespace

@@ -1,22 +1,13 @@
 // The category window, the units and remarks lists and the category list
-// printout as the user gets them on the Qt backend (offscreen): the windows
-// are grabbed into PNG files for a look and checked where their texts lie,
-// the printout is read back from its PDF.
+// printout as the user gets them in the started program on the Qt backend
+// (offscreen): the windows are grabbed into PNG files for a look and checked
+// where their texts lie, the printout is read back from its PDF.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <QApplication>
-#include <QCoreApplication>
 #include <QImage>
-#include <QPainter>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTimer>
-#include <QWidget>
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -28,53 +19,28 @@
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "platform/base/Bytes.h"
-#include "platform/qt/QtBackend.h"
-#include "platform/sys/Paths.h"
 #include "shell/Notify.h"
-#include "shell/basIni.h"
-#include "shell/basKakeiOpen.h"
+#include "shell/basSkinImages.h"
 #include "shell/basString.h"
 #include "tests/platform/qt/TreeInput.h"
-#include "tests/platform/qt/ViewTestSupport.h"
+#include "tests/support/ProgramScreen.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-using qtui::testing::app;
 
 // Long enough for the windows to settle after a show or an input.
 void pump() {
     qtui::testing::settle(50);
 }
 
-class MasterWindows : public ::testing::Test {
+class MasterWindows : public testsupport::ProgramScreen {
   protected:
+    MasterWindows() : ProgramScreen("master-screens") {}
+
     void SetUp() override {
-        app();
-        const char* base = std::getenv("LEDGRIX_TEST_TMP");
-        root_ = fs::path(base != nullptr ? base : "/tmp") / "master-screens";
-        fs::remove_all(root_);
-        fs::create_directories(root_ / "prog/kakeibo1");
-        fs::create_directories(root_ / "pdf");
-        ::setenv("LEDGRIX_PRINT_DIR", (root_ / "pdf").c_str(), 1);
-        backend_ = std::make_unique<qtui::QtBackend>();
-        drawTreeImages();
-        data::gDataPath = root_.string() + "/";
-        data::gKakeiPath = "prog/";
-        data::gKakeiboPath = (root_ / "prog/kakeibo1").string() + "/";
-        data::gNendo = 2002;
-        data::gFileState.reset();
-        data::gBtrStat = 0;
-        shell::ResetNotify();
-        shell::gSuitouIni = data::gKakeiboPath + "suitou.ini";
-        shell::gKakeiboName = "わが家の家計簿  ";
-        categories::OpenHimoku(data::gKakeiboPath);
-        data::OpenTani();
-        data::OpenCredit();
-        data::OpenSuitou();
-        data::OpenBikou();
-        seed();
+        ProgramScreen::SetUp();
+        keepShotsIn("master-shots");
+        inLedger([this] { seed(); });
+        openFromLedgerChoice();
     }
     // The category window on its expense tab, picking (0) or editing (1), and
     // its Qt window.
@@ -91,37 +57,7 @@ class MasterWindows : public ::testing::Test {
                                static_cast<forms::Form*>(&categories::theBikouSet())}) {
             if (f->loaded()) f->unload();
         }
-        pump();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(backend_->faults(), 0);
-        categories::CloseHimoku();
-        using namespace data;
-        for (auto close : {CloseTani, CloseCredit, CloseSuitou, CloseBikou}) close();
-        gFileState.reset();
-        shell::gKakeiboName.clear();
-        shell::ResetNotify();
-        backend_.reset();
-        ::unsetenv("LEDGRIX_PRINT_DIR");
-        sys::setProgramFolder("");
-    }
-
-    // The three tree pictures of the skin, in plain colours, in a program
-    // folder of the test's own.
-    void drawTreeImages() {
-        const fs::path program = root_ / "program";
-        fs::create_directories(program / "skin");
-        sys::setProgramFolder(program.string() + "/");
-        const std::pair<const char*, QColor> images[] = {{"treeclosed", QColor(200, 160, 40)},
-                                                         {"treeopen", QColor(230, 190, 70)},
-                                                         {"treeleaf", QColor(60, 120, 200)}};
-        for (const auto& [file, colour] : images) {
-            QImage image(16, 16, QImage::Format_ARGB32);
-            image.fill(Qt::transparent);
-            QPainter p(&image);
-            p.fillRect(QRect(2, 3, 12, 10), colour);
-            p.end();
-            image.save(QString::fromStdString((program / "skin" / file).string() + ".png"));
-        }
+        ProgramScreen::TearDown();
     }
 
     static void putCategory(int16_t kind, int16_t level, int16_t c1, int16_t c2, int16_t c3,
@@ -145,9 +81,11 @@ class MasterWindows : public ::testing::Test {
         ASSERT_EQ(data::gBtrStat, 0) << text;
     }
 
-    // A small household: food with its details, housing and utilities as
-    // expenses, two incomes.
-    static void seed() {
+    // A small household, written into the ledger before the program opens
+    // it: food with its details, housing and utilities as expenses, two
+    // incomes, five units and three remarks.
+    void seed() {
+        categories::OpenHimoku(data::gKakeiboPath);
         putCategory(1, 0, 1, 0, 0, "食費");
         putCategory(1, 1, 1, 1, 0, "主食", "kg");
         putCategory(1, 1, 1, 2, 0, "副食");
@@ -163,41 +101,36 @@ class MasterWindows : public ::testing::Test {
         putCategory(0, 0, 1, 0, 0, "給与");
         putCategory(0, 1, 1, 1, 0, "基本給");
         putCategory(0, 0, 2, 0, 0, "臨時収入");
+        categories::CloseHimoku();
+        data::OpenTani();
         putUnit(1, "kg");
         putUnit(2, "g");
         putUnit(3, "本");
         putUnit(4, "ﾊﾟｯｸ");
         putUnit(5, "kWh");
+        data::CloseTani();
+        data::OpenBikou();
         for (const char* remark : {"特売品", "お歳暮のお返し", "ポイント払い"})
             categories::FncAddBikou(remark, 30);
+        data::CloseBikou();
     }
 
-    QImage grab(forms::Form& form, const std::string& file) {
-        pump();
-        qtui::FormWindow* window = backend_->windowOf(form);
-        EXPECT_NE(window, nullptr);
-        if (window == nullptr) return {};
-        const QImage image = window->window()->grab().toImage();
-        image.save(QString::fromStdString((shots() / file).string()));
-        return image;
-    }
+    QImage grab(forms::Form& form, const std::string& file) { return shot(form, file); }
 
-    // The pictures stay for a look after the run.
-    fs::path shots() const {
-        const fs::path dir = root_.parent_path() / "master-shots";
-        fs::create_directories(dir);
-        return dir;
+    // The colour most of the skin's picture of that name is painted in.
+    static QRgb mainColourOf(const char* picture) {
+        const QImage image(QString::fromStdString(shell::SkinFolder() + picture + ".png"));
+        EXPECT_FALSE(image.isNull()) << picture;
+        std::map<QRgb, int> counts;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) == 255) ++counts[image.pixel(x, y) & 0xFFFFFF];
+        QRgb best = 0;
+        int most = 0;
+        for (const auto& [colour, n] : counts)
+            if (n > most) best = colour, most = n;
+        return best;
     }
-
-    std::vector<fs::path> pdfs() const {
-        std::vector<fs::path> out;
-        for (const auto& e : fs::directory_iterator(root_ / "pdf"))
-            if (e.path().extension() == ".pdf") out.push_back(e.path());
-        return out;
-    }
-
-    fs::path root_;
-    std::unique_ptr<qtui::QtBackend> backend_;
 };
 
 // Pixels of the picture's colour in the image column of a shown node.
@@ -231,9 +164,15 @@ TEST_F(MasterWindows, CategoryEditorShowsTheTreeTheSiblingsAndTheEditFrame) {
     const QImage edit = grab(w, "himoku3-edit.png");
     ASSERT_FALSE(edit.isNull());
     // Open branches, closed ones and items without children show their pictures.
-    EXPECT_GT(imagePixels(edit, w, "a11", qRgb(230, 190, 70)), 40);
-    EXPECT_GT(imagePixels(edit, w, "a12", qRgb(200, 160, 40)), 40);
-    EXPECT_GT(imagePixels(edit, w, "a11b1", qRgb(60, 120, 200)), 40);
+    const QRgb open = mainColourOf("treeopen");
+    const QRgb closed = mainColourOf("treeclosed");
+    const QRgb leaf = mainColourOf("treeleaf");
+    ASSERT_TRUE(open != closed && closed != leaf && leaf != open);
+    EXPECT_GT(imagePixels(edit, w, "a11", open), 20);
+    EXPECT_EQ(imagePixels(edit, w, "a11", closed), 0);
+    EXPECT_GT(imagePixels(edit, w, "a12", closed), 20);
+    EXPECT_EQ(imagePixels(edit, w, "a12", open), 0);
+    EXPECT_GT(imagePixels(edit, w, "a11b1", leaf), 20);
 
     w.btn(0).press();
     EXPECT_EQ(w.editMode(), 0);
@@ -328,7 +267,11 @@ TEST_F(MasterWindows, TheEditorAddsAnItemUnderTheBranchOpenedWithTheMouse) {
 }
 
 TEST_F(MasterWindows, TheDockedEditorKeepsItsButtonsClearOfTheEditFrame) {
+    // The cash book keeps the picker loaded; the card closes the windows
+    // beside it before it docks the editor, so that the editor loads docked.
+    shell::gSubForms->AllClose("");
     categories::Himoku3& w = categories::theHimoku3();
+    ASSERT_FALSE(w.loaded());
     w.setProDialogMode(1);
     w.setProWindowTop(300);
     w.setProWindowLeft(300);
@@ -439,7 +382,7 @@ TEST_F(MasterWindows, CategoryListPrintsAsAnA4PdfInCodeOrder) {
     w.setHensyu(1);
     w.show();
     w.PRStart(0);
-    const auto files = pdfs();
+    const auto files = printedPdfs();
     ASSERT_EQ(files.size(), 1u);
     // The file is named after the job.
     EXPECT_EQ(files[0].filename().string().rfind("費目一覧-", 0), 0u) << files[0];
@@ -461,8 +404,7 @@ TEST_F(MasterWindows, CategoryListPrintsAsAnA4PdfInCodeOrder) {
     EXPECT_LT(at("肉類"), at("外食"));
     EXPECT_LT(at("家賃"), at("口座預入れ"));
     qtui::testing::runTool(
-        "pdftoppm",
-        {"-png", "-r", "60", pdf, QString::fromStdString((shots() / "himoku-list").string())});
+        "pdftoppm", {"-png", "-r", "60", pdf, QString::fromStdString(shots_ + "himoku-list")});
 }
 
 TEST_F(MasterWindows, ALongListRepeatsTheHeadingBandOnEveryPage) {
@@ -472,7 +414,7 @@ TEST_F(MasterWindows, ALongListRepeatsTheHeadingBandOnEveryPage) {
     w.setHensyu(1);
     w.show();
     w.PRStart(0);
-    const auto files = pdfs();
+    const auto files = printedPdfs();
     ASSERT_EQ(files.size(), 1u);
     const QString pdf = QString::fromStdString(files[0].string());
     const QStringList pages =
@@ -488,8 +430,7 @@ TEST_F(MasterWindows, ALongListRepeatsTheHeadingBandOnEveryPage) {
     EXPECT_EQ(pages[0].toStdString().find("食費"), std::string::npos);
     EXPECT_NE(pages[1].toStdString().find("食費"), std::string::npos);
     qtui::testing::runTool(
-        "pdftoppm",
-        {"-png", "-r", "60", pdf, QString::fromStdString((shots() / "himoku-list-long").string())});
+        "pdftoppm", {"-png", "-r", "60", pdf, QString::fromStdString(shots_ + "himoku-list-long")});
 }
 
 }  // namespace

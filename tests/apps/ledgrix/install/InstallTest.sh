@@ -96,11 +96,14 @@ for size in 48 256; do
 done
 
 # Nothing of the tests in the programs: the windows' test driver, the
-# recording stand-ins, the test framework.
+# recording stand-ins, the test framework, and the seams only tests set (the
+# hooks' resets, the program and help folders' overrides, the change and
+# sync hooks).
+test_only='forms::TestDriver|forms::FormsTest|sys::Recording|prn::RecordingOutput|testsupport::|testing::'
+test_only+='|::Reset[A-Za-z]*Hooks\(|shell::ResetNotify\(|categories::ResetLinks\('
+test_only+='|sys::set(ProgramFolder|HelpFolder|ChangeHook|SyncHook)\(|::setDeferredSyncHook\('
 for program in ledgrix auxbox; do
-    leaked=$(nm -C --defined-only "$prefix/bin/$program" |
-        grep -E 'forms::TestDriver|forms::FormsTest|sys::Recording|prn::RecordingOutput|testsupport::|testing::' |
-        head -5 || true)
+    leaked=$(nm -C --defined-only "$prefix/bin/$program" | grep -E "$test_only" | head -5 || true)
     [[ -z "$leaked" ]] || fail "$program holds test code: $leaked"
 done
 
