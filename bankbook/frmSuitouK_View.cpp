@@ -181,6 +181,12 @@ void frmSuitouK::DispKouzaLines(int16_t kouzaCode, int16_t mode) {
     grdSuitou.setRow(1);
     grdSuitou.setCol(0);
     grdSuitou.setTextMatrix(1, 0, "");
+    // The cursor now stands in the selection column, where no list, frame or
+    // tax button belongs: one left from the cell before would stand over
+    // another month's or account's line.
+    cboInput.setVisible(false);
+    shaWaku.setVisible(false);
+    cmdZei.setVisible(false);
     if (mLineCnt > grdSuitou.rows() - 1) grdSuitou.setRows(mLineCnt + 1);
     // The fill shows the lines in their own order, which rows typed, pasted
     // or inserted between others had not followed: the balances follow it.

@@ -240,6 +240,10 @@ void frmSuitouG::chkSuitouSyukei_Click() {
         FillSyukeiPane();
         SetOptPicture(chkSuitouSyukei, true);
     }
+    // The inner size the switch measures falls short of the window's own
+    // by its edges: placed as a resize places them, the grid and the pane
+    // stand where every resize and every start puts them, with no strip.
+    Form_Resize();
     shell::SetIniGekkei(mSyukeiDisp == 1 ? "1" : "0");
 }
 

@@ -533,6 +533,9 @@ class TabView : public ControlView {
         frame.rect = rect().adjusted(0, tabHeight - 1, 0, 0);
         frame.shape = QTabBar::RoundedNorth;
         style()->drawPrimitive(QStyle::PE_FrameTabWidget, &frame, &p, this);
+        // The style lightens the page; the controls on it are drawn in the
+        // tab control's colour, and a caption would stand on a darker box.
+        p.fillRect(frame.rect.adjusted(2, 2, -2, -2), qtColor(tabs_.backColor()));
         p.setFont(modelFont());
         const int n = std::max(1, tabs_.tabs());
         for (int i = 0; i < tabs_.tabs(); ++i) {

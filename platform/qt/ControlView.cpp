@@ -76,6 +76,9 @@ ControlView::ControlView(forms::Control& control, QWidget* parent)
     setFocusPolicy(Qt::NoFocus);
     setMouseTracking(true);
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    // The style lights a control under the pointer: drawn again when the
+    // pointer comes and goes, so no light stays after it has left.
+    setAttribute(Qt::WA_Hover);
 }
 
 bool ControlView::alive() const {

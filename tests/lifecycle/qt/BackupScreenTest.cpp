@@ -195,5 +195,28 @@ TEST_F(BackupScreens, SavesAYearAndRestoresItIntoANewLedger) {
     EXPECT_FALSE(boxes->pending());
 }
 
+// The captions on the tabs stand on the tab's own page, not on darker
+// boxes of their own: past the end of its text a caption shows what the
+// page beside it shows.
+TEST_F(BackupScreens, CaptionsOnTheTabsShowThePageBehindThem) {
+    kakeibo_ = std::make_unique<shell::clsKakeibo>();
+    kakeibo_->BackUpShow();
+    qtui::testing::settle(50);
+    auto* backup = dynamic_cast<lifecycle::frmBackup*>(forms::runtime().findForm("frmBackup"));
+    ASSERT_NE(backup, nullptr);
+    for (int16_t i : {0, 1, 2}) {
+        QWidget* view = viewOf(backup->lbl(i));
+        ASSERT_NE(view, nullptr) << i;
+        QWidget* window = view->window();
+        const QImage shot = window->grab().toImage();
+        const QPoint origin = view->mapTo(window, QPoint(0, 0));
+        const int y = origin.y() + view->height() / 2;
+        EXPECT_EQ(shot.pixelColor(origin.x() + view->width() - 2, y).name().toStdString(),
+                  shot.pixelColor(origin.x() - 1, y).name().toStdString())
+            << backup->lbl(i).caption();
+    }
+    backup->unload();
+}
+
 }  // namespace
 }  // namespace backupscreentest
