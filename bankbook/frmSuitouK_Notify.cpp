@@ -107,7 +107,7 @@ void frmSuitouK::FillSummaryAgain() {
 }
 
 void frmSuitouK::ClearHimokuEntry() {
-    mEditText.clear();
+    mInputText.clear();
     cboInput.setEnabled(false);
     cboInput.setText("");
     cboInput.setEnabled(true);
