@@ -286,6 +286,9 @@ void frmSuitouK::OpenCalculator(int32_t col, const std::string& value, int16_t l
     mCalcCol = static_cast<int16_t>(col);
     grdSuitou.setEditable(forms::kEditNone);
     shell::ShowNumpad(*this, value, length);
+    // Beside the cell it fills, not over the lines above it.
+    const forms::CellBox cell = grdSuitou.cellRect(grdSuitou.row(), col);
+    shell::PlaceNumpadBeside(grdSuitou, cell.left, cell.top, cell.width, cell.height);
 }
 
 void frmSuitouK::EnterKouzaColumn(int32_t col, const SuitouLine& line) {

@@ -216,6 +216,7 @@ class frmSuitouG : public forms::Form,
     void OpenBunkatu(SuitouLine& line, int32_t lineIndex);
     void PrepareKigenCell(int32_t col, int32_t row, SuitouLine& line, int32_t lineIndex);
     void OfferList(int32_t col, int16_t listKind);
+    void OpenCalculator(int32_t col, const std::string& atai, int16_t textLen);
     void OpenGridEditor();
     void PlaceOverlays();
     void grdSuitou_DblClick() override;

@@ -19,6 +19,7 @@
 #include "shell/basModalShow.h"
 #include "shell/basWinApi.h"
 #include "shell/frmMain.h"
+#include "shell/frmNumpad.h"
 
 namespace cashbook {
 
@@ -208,8 +209,7 @@ void frmSuitouG::PrepareCellEdit(int32_t col, int32_t row) {
         OfferList(col, 0);
     } else if (IsCol(col, Item::Kounyu) || IsCol(col, Item::PackSu)) {
         if (shell::gCalcFlg != 0) {
-            mEditCol = static_cast<int16_t>(col);
-            suitouHooks().showCalculator(*this, grdSuitou.textMatrix(row, col), 6);
+            OpenCalculator(col, grdSuitou.textMatrix(row, col), 6);
         } else {
             mEditMaxLen = 6;
             OpenGridEditor();
@@ -247,15 +247,24 @@ void frmSuitouG::PrepareAmountCell(int32_t col, int32_t row, SuitouLine& line) {
         }
     }
     if (shell::gCalcFlg != 0) {
-        mEditCol = static_cast<int16_t>(col);
         std::string atai;
         for (char c : grdSuitou.textMatrix(row, col))
             if (c != ',') atai += c;
-        suitouHooks().showCalculator(*this, atai, 9);
+        OpenCalculator(col, atai, 9);
     } else {
         mEditMaxLen = 9;
         OpenGridEditor();
     }
+}
+
+// The calculator opens beside the cell it fills, so that neither the cell nor
+// the lines above it are hidden while the user works out the figure.
+void frmSuitouG::OpenCalculator(int32_t col, const std::string& atai, int16_t textLen) {
+    mEditCol = static_cast<int16_t>(col);
+    suitouHooks().showCalculator(*this, atai, textLen);
+    const forms::CellBox cell = grdSuitou.cellRect(grdSuitou.row(), col);
+    if (shell::theNumpad().visible())
+        shell::PlaceNumpadBeside(grdSuitou, cell.left, cell.top, cell.width, cell.height);
 }
 
 void frmSuitouG::OfferList(int32_t col, int16_t listKind) {

@@ -162,7 +162,7 @@ void frmSuitouSet::Btn_Click(int16_t index) {
         case 10: {
             const auto& show = shell::setupWindows().showInitialSettings;
             if (!show || !h.ledgerNumber) break;
-            show(h.ledgerNumber(*owner), owner);
+            show(h.ledgerNumber(*owner), owner, this);
             break;
         }
         case 11:

@@ -56,11 +56,11 @@ frmSyokiSet& theSyokiSet() {
     return window;
 }
 
-void ShowInitialSettings(std::int16_t hensyu, forms::Form* owner) {
+void ShowInitialSettings(std::int16_t hensyu, forms::Form* owner, forms::Form* shownBy) {
     frmSyokiSet& window = theSyokiSet();
     window.setHensyu(hensyu);
     if (owner != nullptr) window.SetForm(*owner);
-    window.show(forms::kModeless);
+    window.show(forms::kModeless, shownBy);
 }
 
 frmSyokiSet::frmSyokiSet() : Form("frmSyokiSet") {

@@ -110,8 +110,8 @@ class frmSyokiSet : public forms::Form,
 // The one settings window.
 frmSyokiSet& theSyokiSet();
 
-// Shows the settings of ledger hensyu on their own, modeless; owner (may be
-// null) hears ChangeNendo after a save.
-void ShowInitialSettings(std::int16_t hensyu, forms::Form* owner);
+// Shows the settings of ledger hensyu on their own, modeless, owned by shownBy
+// (may be null); owner (may be null) hears ChangeNendo after a save.
+void ShowInitialSettings(std::int16_t hensyu, forms::Form* owner, forms::Form* shownBy = nullptr);
 
 }  // namespace lifecycle

@@ -140,6 +140,7 @@ class frmKyuyo : public forms::Form,
     void ShowItemAmount(int16_t item);
     void ShowNetPay(bool grouped);
     void StartInput(int16_t grid);
+    void grdKyuyo_DblClick(int16_t grid);
     void grdKyuyo_KeyPressEdit(int16_t grid, int32_t row, int16_t& keyAscii);
     void grdKyuyo_AfterEdit(int16_t grid, int32_t row);
     int16_t ItemOfRow(int16_t grid, int32_t row) const;

@@ -43,7 +43,7 @@ int32_t amountOf(std::string text) {
 }  // namespace
 
 void frmKyuyo::connectGridEvents() {
-    grdKyuyo.connect(&forms::Control::DblClick, [this](int16_t g) { StartInput(g); });
+    grdKyuyo.connect(&forms::Control::DblClick, [this](int16_t g) { grdKyuyo_DblClick(g); });
     for (int16_t g = 0; g <= 2; ++g) {
         forms::FlexGrid& grid = grdKyuyo(g);
         grid.RowColChange.connect([this, g] {
@@ -206,6 +206,20 @@ int16_t frmKyuyo::ItemOfRow(int16_t grid, int32_t row) const {
     return item >= 0 && item < mItemCnt ? static_cast<int16_t>(item) : int16_t{-1};
 }
 
+// The amount double-clicked is the one asked for: when the click before it
+// did not make that cell current (the window was being activated, or the
+// cell was already current in another grid), it becomes current now, and
+// the move starts the input on it.
+void frmKyuyo::grdKyuyo_DblClick(int16_t grid) {
+    forms::FlexGrid& g = grdKyuyo(grid);
+    const int32_t row = g.mouseRow();
+    if (row >= g.fixedRows() && row < g.rows() && row != g.row() && ItemOfRow(grid, row) >= 0) {
+        g.setRow(row);
+        if (g.row() == row) return;
+    }
+    StartInput(grid);
+}
+
 void frmKyuyo::StartInput(int16_t grid) {
     mLastGrid = grid;
     forms::FlexGrid& g = grdKyuyo(grid);
@@ -219,6 +233,9 @@ void frmKyuyo::StartInput(int16_t grid) {
         // Only the value asked for here, for this item, is taken back.
         mCalcItem = item;
         shell::ShowNumpad(*this, plain, kAmountDigits);
+        // Beside the amount, clear of the tool bar and the month buttons.
+        const forms::CellBox cell = g.cellRect(g.row(), g.col());
+        shell::PlaceNumpadBeside(g, cell.left, cell.top, cell.width, cell.height);
         return;
     }
     g.editCell();

@@ -57,9 +57,11 @@ struct SetupWindows {
     // Shows the new-ledger wizard (frmNavi) modeless with the given owner and
     // sets its mode to 1.
     std::function<void(forms::Form& owner)> showNewLedgerWizard;
-    // Shows the initial settings (frmSyokiSet) of a ledger modeless; after OK
-    // the owner, when given, follows a change of year (IChangeNendo).
-    std::function<void(std::int16_t hensyu, forms::Form* owner)> showInitialSettings;
+    // Shows the initial settings (frmSyokiSet) of a ledger modeless, above
+    // shownBy when one is given; after OK the owner, when given, follows a
+    // change of year (IChangeNendo).
+    std::function<void(std::int16_t hensyu, forms::Form* owner, forms::Form* shownBy)>
+        showInitialSettings;
     // The take-over of an older version's data (SubDataVerUp).
     std::function<void(const std::string& oldFolder, std::int16_t version)> dataVerUp;
 };

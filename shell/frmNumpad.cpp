@@ -1,5 +1,6 @@
 #include "shell/frmNumpad.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -8,9 +9,11 @@
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
 #include "platform/base/Format.h"
+#include "platform/forms/Runtime.h"
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
 #include "shell/basModalShow.h"
+#include "shell/frmMain.h"
 
 namespace shell {
 
@@ -122,6 +125,26 @@ void frmNumpad::connectEvents() {
 frmNumpad& theNumpad() {
     static frmNumpad pad;
     return pad;
+}
+
+forms::Form* NumpadOwner(forms::Form& opener) {
+    return opener.mdiChild() && gFrmMain != nullptr ? gFrmMain : &opener;
+}
+
+void PlaceNumpadBeside(const forms::Control& control, std::int32_t left, std::int32_t top,
+                       std::int32_t width, std::int32_t /*height*/) {
+    std::int32_t x = left, y = top;
+    if (!forms::runtime().backend().toScreen(control, x, y)) {
+        // No screen: the form's own coordinates stand in for it.
+        x += control.form().left() + control.left();
+        y += control.form().top() + control.top();
+    }
+    frmNumpad& pad = theNumpad();
+    const forms::ScreenInfo& screen = forms::Screen();
+    std::int32_t padLeft = x + width;
+    if (padLeft + pad.width() > screen.width) padLeft = std::max(0, x - pad.width());
+    const std::int32_t padTop = std::max(0, std::min(y, screen.height - pad.height()));
+    pad.move(padLeft, padTop);
 }
 
 // ---- Lifecycle -------------------------------------------------------------

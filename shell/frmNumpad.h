@@ -97,6 +97,17 @@ class frmNumpad : public forms::Form {
 // The one calculator window.
 frmNumpad& theNumpad();
 
+// The window the calculator stays above for an opener: the main window for a
+// view inside it, else the opener itself.
+forms::Form* NumpadOwner(forms::Form& opener);
+
+// Moves the calculator beside a box of a control (in the control's twips, a
+// grid's cell), so that it covers neither the box nor what lies above it:
+// right of the box, or left of it where the screen ends first, its top at the
+// box's top as far as the screen allows.
+void PlaceNumpadBeside(const forms::Control& control, std::int32_t left, std::int32_t top,
+                       std::int32_t width, std::int32_t height);
+
 // The opening sequence of every opener: a fresh relay that holds only the
 // opener, the field's current value and character limit (and, for the entry
 // card, ProDispFlag), then the calculator shown modeless.
@@ -110,7 +121,7 @@ void ShowNumpad(Window& opener, const std::string& value, std::int16_t textLen,
     pad.setAtai(value);
     pad.setTextLen(textLen);
     if (proDispFlag) pad.setProDispFlag(*proDispFlag);
-    pad.show(forms::kModeless);
+    pad.show(forms::kModeless, NumpadOwner(opener));
 }
 
 }  // namespace shell

@@ -153,7 +153,7 @@ void frmSelec::btn_Click(std::int16_t index) {
             }
             if (r == 2) return;
             if (const auto& settings = setupWindows().showInitialSettings) {
-                settings(kakeiNo, nullptr);
+                settings(kakeiNo, nullptr, nullptr);
             } else {
                 show(forms::kModeless);
             }

@@ -31,6 +31,11 @@ class Backend {
     virtual void propertyChanged(Control&, std::string_view /*property*/) {}
     // The form became active (its window goes to the front).
     virtual void formActivated(Form&) {}
+    // Where a point of a control (in the control's own twips) lies on the
+    // screen, in twips; false where windows have no place on a screen.
+    virtual bool toScreen(const Control&, std::int32_t& /*x*/, std::int32_t& /*y*/) const {
+        return false;
+    }
 
     // Runs a nested loop for a modal form until the runtime calls
     // endModalLoop for it (the form was hidden or unloaded).

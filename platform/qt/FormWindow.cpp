@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -60,6 +61,13 @@ qint64& lastProgrammaticActivation() {
 
 bool programmaticActivationPending() {
     return QDateTime::currentMSecsSinceEpoch() - lastProgrammaticActivation() < 500;
+}
+
+// Headless platforms (tests, screenshots) have no stacking to change and no
+// window manager placing windows.
+bool windowSystemStacks() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
 sys::WindowHandle handleOf(const forms::Form& form) {
@@ -253,7 +261,7 @@ void FormWindow::syncForm(std::string_view property) {
     if (property == "Caption") {
         frameWidget()->setWindowTitle(QString::fromStdString(form_.caption()));
     } else if (property == "Geometry") {
-        applyGeometry();
+        if (!following_) applyGeometry();
     } else if (property == "Visible") {
         applyVisible();
     } else if (property == "BorderStyle" || property == "ControlBox") {
@@ -314,17 +322,72 @@ void FormWindow::applyGeometry() {
         }
     } else {
         const bool fixed = form_.borderStyle() != 2;
+        QRect placed(at, client);
+        // A maximised window keeps the size the window manager gave it; the
+        // form's size comes back when it is restored.
+        if (!isMaximized() && !isMinimized()) placed = fitToWorkArea(placed, !fixed);
         if (fixed)
-            setFixedSize(client);
+            setFixedSize(placed.size());
         else {
             setMinimumSize(0, 0);
             setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-            resize(client);
+            if (!isMaximized()) resize(placed.size());
         }
-        move(at);
+        if (!isMaximized()) move(placed.topLeft());
+        if (!isMaximized() && !isMinimized()) normal_ = placed;
+        if (placed != QRect(at, client)) tellForm(placed);
     }
     layoutMdiArea();
     applying_ = false;
+}
+
+// The space the window manager adds around the client area: measured once
+// the window has a frame, before that the form's own border and caption.
+QSize FormWindow::frameExtra() const {
+    const QSize measured = frameGeometry().size() - size();
+    if (isVisible() && (measured.width() > 0 || measured.height() > 0)) return measured;
+    return {toPx(form_.width() - form_.scaleWidth()), toPx(form_.height() - form_.scaleHeight())};
+}
+
+// A window on the desktop lies within the screen's work area (the screen less
+// the panels): a sizable one is made smaller when it would not fit, and any
+// window that runs past the right or bottom edge is moved back in. A window
+// the program put partly left of or above the screen stays where it was put.
+QRect FormWindow::fitToWorkArea(QRect placed, bool sizable) const {
+    if (!windowSystemStacks()) return placed;
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) return placed;
+    const QRect area = screen->availableGeometry();
+    const QSize extra = frameExtra();
+    if (sizable) {
+        placed.setWidth(std::min(placed.width(), area.width() - extra.width()));
+        placed.setHeight(std::min(placed.height(), area.height() - extra.height()));
+    }
+    const int right = placed.x() + placed.width() + extra.width();
+    const int bottom = placed.y() + placed.height() + extra.height();
+    if (right > area.right() + 1)
+        placed.moveLeft(std::max(area.left(), area.right() + 1 - placed.width() - extra.width()));
+    if (bottom > area.bottom() + 1)
+        placed.moveTop(std::max(area.top(), area.bottom() + 1 - placed.height() - extra.height()));
+    return placed;
+}
+
+bool FormWindow::fillsWorkArea() const {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) return false;
+    const QSize area = screen->availableGeometry().size();
+    const QSize outer = frameGeometry().size();
+    return outer.width() >= area.width() && outer.height() >= area.height();
+}
+
+// The form learns where its window really is (frame position, client size)
+// without that being applied back to the window.
+void FormWindow::tellForm(QRect placed) {
+    const bool was = following_;
+    following_ = true;
+    form_.move(placed.x() * kTwipsPerPixel, placed.y() * kTwipsPerPixel);
+    form_.setClientSize(placed.width() * kTwipsPerPixel, placed.height() * kTwipsPerPixel);
+    following_ = was;
 }
 
 void FormWindow::applyFlags() {
@@ -361,7 +424,14 @@ void FormWindow::keepAboveOwner() {
     forms::Form* opener = forms::runtime().activeForm();
     if (owner == nullptr && opener != nullptr && opener != &form_) {
         FormWindow* from = windowOfForm(*opener);
-        if (form_.isModal() ||
+        // While the program keeps a window disabled behind the one it opened,
+        // a window shown without an owner would go under that window at the
+        // user's first click on it, out of reach.
+        const auto& loaded = forms::runtime().forms();
+        const bool behindDisabled = std::any_of(loaded.begin(), loaded.end(), [](forms::Form* f) {
+            return f->visible() && !f->enabled() && !f->mdiChild();
+        });
+        if (form_.isModal() || behindDisabled ||
             (from && from->window()->windowFlags().testFlag(Qt::WindowStaysOnTopHint)))
             owner = opener;
     }
@@ -377,6 +447,58 @@ void FormWindow::keepAboveOwner() {
     winId();
     if (top) top->winId();
     windowHandle()->setTransientParent(top ? top->windowHandle() : nullptr);
+}
+
+// The window manager activated this window (a click on it, or the window
+// above it went away) while the program keeps it disabled behind a window it
+// opened: the keys go to that window, which comes to the front, instead of
+// to a window that ignores them. The window handed to is the active form,
+// which never hands on itself, so the keys cannot bounce back; and it is
+// asked once, only while this window still has the keys: asked again when
+// it has them already, the window manager would pass them round once more.
+bool FormWindow::handOnActivation() {
+    if (!windowSystemStacks()) return false;
+    forms::Form* active = forms::runtime().activeForm();
+    const bool blocked =
+        !form_.enabled() || (active != nullptr && active != &form_ && active->isModal());
+    if (!blocked || active == nullptr || active == &form_ || !active->visible()) return false;
+    FormWindow* to = windowOfForm(*active);
+    if (to == nullptr || to->window() == window()) return false;
+    if (handingOn_) return true;
+    handingOn_ = true;
+    QPointer<FormWindow> from(this);
+    QPointer<FormWindow> target(to);
+    QTimer::singleShot(0, this, [from, target] {
+        from->handingOn_ = false;
+        if (!from->isActiveWindow()) return;
+        if (target && target->alive() && target->form().visible() && !target->isActiveWindow())
+            target->bringToFront();
+    });
+    return true;
+}
+
+// A window its program never placed (still at the corner of the screen) opens
+// centred on the window it stays above, or on the window it was opened from,
+// instead of over the main window's tool bar.
+void FormWindow::placeUnplaced() {
+    if (!windowSystemStacks() || mdiArea_ != nullptr || form_.left() != 0 || form_.top() != 0)
+        return;
+    QWidget* over = owner_.data();
+    if (over == nullptr)
+        if (forms::Form* opener = forms::runtime().activeForm(); opener && opener != &form_)
+            if (FormWindow* from = windowOfForm(*opener)) over = from->window();
+    if (over == this || (over != nullptr && !over->isVisible())) over = nullptr;
+    const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect around = over ? over->frameGeometry() : screen->availableGeometry();
+    const QSize client(toPx(form_.scaleWidth()), toPx(form_.scaleHeight()));
+    const QSize outer = client + frameExtra();
+    const QPoint at = around.center() - QPoint(outer.width() / 2, outer.height() / 2);
+    QRect placed = fitToWorkArea(QRect(at, client), form_.borderStyle() == 2);
+    const QRect area = screen->availableGeometry();
+    placed.moveTopLeft({std::max(placed.x(), area.left()), std::max(placed.y(), area.top())});
+    tellForm(placed);
+    move(placed.topLeft());
 }
 
 FormWindow* FormWindow::windowOfForm(const forms::Form& form) {
@@ -404,6 +526,8 @@ void FormWindow::applyVisible() {
     w->setWindowTitle(QString::fromStdString(form_.caption()));
     if (!sub_) {
         keepAboveOwner();
+        if (!shownBefore_) placeUnplaced();
+        shownBefore_ = true;
         // Known before the window is mapped: made modal afterwards, it would
         // have to be unmapped and mapped again.
         if (form_.isModal()) w->setWindowModality(Qt::ApplicationModal);
@@ -425,23 +549,23 @@ void FormWindow::applyVisible() {
             w->showMaximized();
             break;
         default:
-            if (w->isMaximized() || w->isMinimized())
+            if (w->isMaximized() || w->isMinimized()) {
+                // The form describes the normal window as soon as it is
+                // restored (a placement stored right after keeps that size),
+                // not once the window manager has answered.
+                const QRect normal = normal_;
                 w->showNormal();
-            else
+                if (normal.isValid()) {
+                    tellForm(normal);
+                    move(normal.topLeft());
+                    resize(normal.size());
+                }
+            } else {
                 w->show();
+            }
     }
     applying_ = false;
 }
-
-namespace {
-
-// Headless platforms (tests, screenshots) have no stacking to change.
-bool windowSystemStacks() {
-    const QString platform = QGuiApplication::platformName();
-    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
-}
-
-}  // namespace
 
 void FormWindow::bringToFront() {
     lastProgrammaticActivation() = QDateTime::currentMSecsSinceEpoch();
@@ -641,18 +765,34 @@ void FormWindow::closeEvent(QCloseEvent* e) {
 
 void FormWindow::resizeEvent(QResizeEvent*) {
     layoutMdiArea();
-    if (applying_ || sub_ || !alive() || !form_.visible()) return;
-    form_.setClientSize(width() * kTwipsPerPixel, height() * kTwipsPerPixel);
+    followWindow();
 }
 
 void FormWindow::moveEvent(QMoveEvent*) {
+    followWindow();
+}
+
+// The window manager moved or sized the window (the user, a maximise or a
+// restore): the form takes its place and size together. Applied back one at
+// a time, a move would put the size the form had before onto the window.
+void FormWindow::followWindow() {
     if (applying_ || sub_ || !alive() || !form_.visible()) return;
-    form_.move(x() * kTwipsPerPixel, y() * kTwipsPerPixel);
+    const QRect now(pos(), size());
+    // The normal place and size, for a restore by the program: the window
+    // manager may size the window to the work area before it says the window
+    // is maximised.
+    if (!isMaximized() && !isMinimized() && !fillsWorkArea()) normal_ = now;
+    tellForm(now);
+    // The form's Resize may have set a size of its own (a smallest size).
+    if (alive() && !isMaximized() && !isMinimized() &&
+        QSize(toPx(form_.scaleWidth()), toPx(form_.scaleHeight())) != now.size())
+        applyGeometry();
 }
 
 void FormWindow::changeEvent(QEvent* e) {
     QWidget::changeEvent(e);
     if (!alive()) return;
+    if (e->type() == QEvent::ActivationChange && isActiveWindow() && handOnActivation()) return;
     if (e->type() == QEvent::ActivationChange && isActiveWindow() && !sub_ && !mdiArea_ &&
         !programmaticActivationPending() && forms::runtime().activeForm() != &form_) {
         forms::input::activate(form_);

@@ -71,6 +71,13 @@ class FormWindow : public QWidget {
   private:
     void createViews();
     void applyGeometry();
+    QSize frameExtra() const;
+    QRect fitToWorkArea(QRect placed, bool sizable) const;
+    void tellForm(QRect placed);
+    void followWindow();
+    bool fillsWorkArea() const;
+    void placeUnplaced();
+    bool handOnActivation();
     void applyVisible();
     void keepAboveOwner();
     static FormWindow* windowOfForm(const forms::Form& form);
@@ -87,6 +94,14 @@ class FormWindow : public QWidget {
     QPointer<QWidget> owner_;
     forms::Control* shownFocus_ = nullptr;
     bool applying_ = false;
+    // The form is being told the window's own geometry.
+    bool following_ = false;
+    bool shownBefore_ = false;
+    // The keys this window was given are on their way to the window it waits for.
+    bool handingOn_ = false;
+    // Where the window is and how large when it is neither maximised nor
+    // minimised (frame position, client size).
+    QRect normal_;
     QString lastKana_;
     std::unique_ptr<class SurfaceCache> surface_;
 };

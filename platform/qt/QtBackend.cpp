@@ -266,6 +266,16 @@ void QtBackend::formActivated(forms::Form&) {
     refresh();
 }
 
+bool QtBackend::toScreen(const forms::Control& control, std::int32_t& x, std::int32_t& y) const {
+    FormWindow* w = windowOf(control.form());
+    QWidget* view = w != nullptr ? w->viewOf(const_cast<forms::Control&>(control)) : nullptr;
+    if (view == nullptr || !view->isVisible()) return false;
+    const QPoint at = view->mapToGlobal(QPoint(x / kTwipsPerPixel, y / kTwipsPerPixel));
+    x = at.x() * kTwipsPerPixel;
+    y = at.y() * kTwipsPerPixel;
+    return true;
+}
+
 // ---- Modal loops, yields, timers -----------------------------------------------
 
 void QtBackend::runModalLoop(forms::Form& form) {
@@ -434,9 +444,16 @@ std::int16_t QtBackend::messageBox(const std::string& prompt, std::int32_t style
         std::fprintf(stderr, "%s\n", prompt.c_str());
         return unattendedAnswer(style);
     }
+    // The box opens centred on the window it belongs to: the active form's,
+    // or, while that one is hidden, the window the user is working in.
     QWidget* parent = nullptr;
     if (forms::Form* active = forms::runtime().activeForm())
-        if (FormWindow* w = windowOf(*active)) parent = w->window();
+        if (FormWindow* w = windowOf(*active); w != nullptr && w->window()->isVisible())
+            parent = w->window();
+    if (parent == nullptr) parent = QApplication::activeWindow();
+    if (parent == nullptr)
+        for (auto& w : windows_)
+            if (w && w->alive() && w->window()->isVisible()) parent = w->window();
     const std::int16_t answer = showMessageBox(parent, QString::fromStdString(prompt), style,
                                                QString::fromStdString(title));
     refresh();

@@ -88,6 +88,7 @@ class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
     void propertyChanged(forms::Form& form, std::string_view property) override;
     void propertyChanged(forms::Control& control, std::string_view property) override;
     void formActivated(forms::Form& form) override;
+    bool toScreen(const forms::Control& control, std::int32_t& x, std::int32_t& y) const override;
     void runModalLoop(forms::Form& form) override;
     void endModalLoop(forms::Form& form) override;
     void doEvents() override;

@@ -94,9 +94,12 @@ TEST_F(SetteiHubTest, MissingWindowsLeaveTheHubUsable) {
 TEST_F(SetteiHubTest, InitialSettingsOpenForTheViewsLedgerAndTheHubStaysEnabled) {
     int16_t asked = -1;
     forms::Form* askedOwner = nullptr;
-    shell::setupWindows().showInitialSettings = [&](int16_t hensyu, forms::Form* owner) {
+    forms::Form* shownBy = nullptr;
+    shell::setupWindows().showInitialSettings = [&](int16_t hensyu, forms::Form* owner,
+                                                    forms::Form* above) {
         asked = hensyu;
         askedOwner = owner;
+        shownBy = above;
     };
     cashbook::frmSuitouG& f = open(day(6, 10));
     const int at = f.cmbKSel.listIndex();
@@ -105,6 +108,8 @@ TEST_F(SetteiHubTest, InitialSettingsOpenForTheViewsLedgerAndTheHubStaysEnabled)
     driver.click(hub.Btn(10));
     EXPECT_EQ(asked, expected);
     EXPECT_EQ(askedOwner, &f);
+    // It stays above the hub, which keeps the main window disabled.
+    EXPECT_EQ(shownBy, &hub);
     EXPECT_TRUE(hub.enabled());
 }
 

@@ -77,7 +77,7 @@ TEST_F(SelecTest, SettingsWithTheNewLineSelectedStartsTheWizard) {
     int wizard = 0;
     std::int16_t settingsFor = 0;
     shell::setupWindows().showNewLedgerWizard = [&](forms::Form&) { ++wizard; };
-    shell::setupWindows().showInitialSettings = [&](std::int16_t n, forms::Form*) {
+    shell::setupWindows().showInitialSettings = [&](std::int16_t n, forms::Form*, forms::Form*) {
         settingsFor = n;
     };
     shell::frmSelec& selec = startWithChoice();

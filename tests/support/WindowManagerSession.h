@@ -118,14 +118,18 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
     // manager is asked for the move and handles its requests in order, so it
     // has done what it does about a click (focus, raise, the click passed on)
     // before, and the server hands out the program's events in order too.
+    // A round trip may start inside another one's wait (a test's input in a
+    // window the program opened meanwhile); the answers come in order, so an
+    // answer to a later trip answers the earlier ones too.
     bool roundTrip(int timeoutMs = 10000) {
         if (marker_ == 0) openMarker();
         if (marker_ == 0) return false;
-        const std::uint32_t sent = trips_ = trips_ % 999'999 + 1;
-        const std::uint32_t place[] = {sent % 1000, sent / 1000};
+        const std::uint64_t sent = ++trips_;
+        const auto at = static_cast<std::uint32_t>(sent % kPlaces);
+        const std::uint32_t place[] = {at % 1000, at / 1000};
         xcb_configure_window(x_, marker_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
         xcb_flush(x_);
-        return qtui::testing::pumpUntil([&] { return answered_ == sent; }, timeoutMs);
+        return qtui::testing::pumpUntil([&] { return answered_ >= sent; }, timeoutMs);
     }
 
     // Round trips until one brings back nothing but its own answer: what the
@@ -193,8 +197,14 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
         if ((event->response_type & 0x7f) != XCB_CONFIGURE_NOTIFY) return false;
         const auto* moved = static_cast<const xcb_configure_notify_event_t*>(message);
-        if (moved->window == marker_)
-            answered_ = static_cast<std::uint32_t>(moved->x + 1000 * moved->y);
+        if (moved->window != marker_) return false;
+        // The first trip still unanswered that went to this place.
+        const auto at = static_cast<std::uint64_t>(moved->x + 1000 * moved->y);
+        for (std::uint64_t trip = answered_ + 1; trip <= trips_; ++trip)
+            if (trip % kPlaces == at) {
+                answered_ = trip;
+                break;
+            }
         return false;
     }
 
@@ -337,8 +347,10 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
     pid_t wm_ = 0;
     xcb_connection_t* x_ = nullptr;
     xcb_window_t marker_ = 0;
-    std::uint32_t trips_ = 0;
-    std::uint32_t answered_ = 0;
+    // The marker's places on the screen, one per round trip in turn.
+    static constexpr std::uint64_t kPlaces = 1'000'000;
+    std::uint64_t trips_ = 0;
+    std::uint64_t answered_ = 0;
     std::uint64_t heard_ = 0;
     QPoint lastClick_;
     QElapsedTimer sinceClick_;

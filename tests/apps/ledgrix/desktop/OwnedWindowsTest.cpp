@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "cashbook/frmSuitouG.h"
+#include "entry/frmSuitouSet.h"
 #include "environment/frmKankyo.h"
 #include "environment/frmKankyoSet.h"
 #include "environment/frmSette.h"
@@ -27,6 +29,23 @@ bool eventually(const std::function<bool()>& check) {
     }
     return check();
 }
+
+// Counts the times a window gets the keys.
+class ActivationCount : public QObject {
+  public:
+    ActivationCount(QWidget* window, int& count) : window_(window), count_(count) {
+        window_->installEventFilter(this);
+    }
+    ~ActivationCount() override { window_->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::ActivationChange && window_->isActiveWindow()) ++count_;
+        return false;
+    }
+
+  private:
+    QWidget* window_;
+    int& count_;
+};
 
 class OwnedWindows : public desktoptest::DesktopScreen {
   protected:
@@ -56,7 +75,8 @@ class OwnedWindows : public desktoptest::DesktopScreen {
     // A real click on the title bar of the form's window.
     void clickTitle(forms::Form& form) {
         const QRect frame = top(form)->frameGeometry();
-        desktop().clickAt(frame.left() + 40, frame.top() + (top(form)->y() - frame.top()) / 2);
+        desktop().clickAt(frame.left() + 40,
+                          frame.top() + (top(form)->geometry().y() - frame.top()) / 2);
     }
 };
 
@@ -91,6 +111,63 @@ TEST_F(OwnedWindows, SettingsWindowsStayAboveTheirOwnersWhenTheOwnerIsClicked) {
             EXPECT_GT(level(*above.window), level(*above.owner))
                 << above.window->caption() << " after a click on " << o.owner->caption();
     }
+}
+
+// Every window the settings hub opens, modeless or modal, is owned by the hub
+// and stays above the main window the hub keeps disabled: a click on the
+// main window's title bar leaves it on top and hands the keys to it, not to
+// the disabled main window.
+TEST_F(OwnedWindows, EveryWindowTheSettingsHubOpensStaysAboveTheDisabledMainWindow) {
+    qtui::testing::Boxes boxes;  // any box is answered with its escape button
+    openFromLedgerChoice();
+    auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
+    ASSERT_NE(book, nullptr);
+    clickControl(book->imgToolIcon(2));
+    entry::frmSuitouSet& hub = entry::theSuitouSet();
+    ASSERT_TRUE(hub.visible());
+    QWidget* main = top(*shell::gFrmMain);
+    ASSERT_TRUE(eventually([&] { return level(hub) > level(*shell::gFrmMain); }));
+    EXPECT_EQ(top(hub)->windowHandle()->transientParent(), main->windowHandle());
+    // The window the button brought up: the newest one shown.
+    const auto opened = [&]() -> forms::Form* {
+        const auto& loaded = forms::runtime().forms();
+        for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
+            if (*it != &hub && *it != book && *it != shell::gFrmMain && (*it)->visible() &&
+                !(*it)->mdiChild() && top(**it) != nullptr && top(**it)->isVisible())
+                return *it;
+        return nullptr;
+    };
+    for (std::int16_t button = 0; button <= 14; ++button) {
+        ASSERT_TRUE(hub.visible()) << button;
+        SCOPED_TRACE("button " + std::to_string(button));
+        bool checked = false;
+        qtui::testing::whenReady(
+            [&] { return opened() != nullptr; },
+            [&] {
+                forms::Form& w = *opened();
+                const std::string name = w.name();
+                EXPECT_TRUE(eventually([&] { return level(w) >= 0; })) << name;
+                EXPECT_NE(transientFor(w).find(hex(xid(hub))), std::string::npos)
+                    << name << ": " << transientFor(w);
+                int mainGotKeys = 0;
+                ActivationCount count(main, mainGotKeys);
+                clickTitle(*shell::gFrmMain);
+                EXPECT_GT(level(w), level(*shell::gFrmMain)) << name;
+                EXPECT_TRUE(eventually([&] { return top(w)->isActiveWindow(); }))
+                    << name << ": the disabled main window has the keys";
+                qtui::testing::settle(0);
+                EXPECT_TRUE(top(w)->isActiveWindow()) << name << ": the keys went on";
+                EXPECT_LE(mainGotKeys, 1) << name << ": the keys came back to the main window";
+                w.unload();
+                checked = true;
+            });
+        clickControl(hub.Btn(button));
+        EXPECT_TRUE(qtui::testing::pumpUntil([&] { return checked; })) << "button " << button;
+        qtui::testing::settle(20);
+        if (!hub.enabled()) hub.setEnabled(true);
+    }
+    hub.unload();
+    EXPECT_TRUE(boxes.seen().isEmpty()) << boxes.seen().join("|").toStdString();
 }
 
 class ModalWindows : public OwnedWindows {

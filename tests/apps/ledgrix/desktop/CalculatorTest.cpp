@@ -1,0 +1,211 @@
+// The pop-up calculator of the three books under a window manager, driven by
+// the X server's pointer and keys: it opens on the amount the user chose,
+// beside that cell and clear of the window's buttons, stays above the main
+// window when the user clicks it, and its result lands in the cell it was
+// opened for.
+#include <gtest/gtest.h>
+#include <QWindow>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bankbook/KouzaBook.h"
+#include "bankbook/frmSuitouK.h"
+#include "cashbook/SuitouCols.h"
+#include "cashbook/frmSuitouG.h"
+#include "data/RecBytes.h"
+#include "data/basFile.h"
+#include "data/basTable.h"
+#include "platform/base/Bytes.h"
+#include "postings/KyuyoNameBook.h"
+#include "postings/frmKyuyo.h"
+#include "shell/frmNumpad.h"
+#include "tests/apps/ledgrix/desktop/DesktopScreen.h"
+
+namespace calculatortest {
+namespace {
+
+namespace k = data::kyuyo_rec;
+
+class Calculator : public desktoptest::DesktopScreen {
+  protected:
+    Calculator() : DesktopScreen("calculator") {}
+    void TearDown() override {
+        if (shell::theNumpad().loaded()) shell::theNumpad().unload();
+        DesktopScreen::TearDown();
+    }
+
+    // Direct entry, the calculator on, as the ledger's settings keep them.
+    void directEntryWithCalculator() {
+        std::ofstream(ledger() / "suitou.ini", std::ios::binary)
+            << rt::toCp932("[出納帳]\r\n入力モード=0\r\n[電卓]\r\n使用=1\r\n");
+    }
+    static accounts::KouzaRec account(int16_t code, const char* name) {
+        accounts::KouzaRec a;
+        a.code = code;
+        a.name = name;
+        return a;
+    }
+    // One earner with an income, two deductions and a deposit.
+    void seedEarner() {
+        seedAccounts({account(6, "積立口座")});
+        inLedger([] {
+            data::OpenKyuyo();
+            data::KyuyoBuf rec{};
+            data::putI16(rec.data(), k::kNameCode, 1);
+            shell::StrToBytes("花子", rt::Field(rec.data() + k::kName, k::kTextLen), k::kTextLen);
+            data::gKyuyoBlk.KeyNo = 0;
+            data::WriteKyuyo(rec);
+            // item, grid, category, account
+            const int16_t items[][4] = {{1, 0, 1, 0}, {2, 1, 2, 0}, {3, 1, 3, 0}, {4, 2, 1, 6}};
+            for (const auto& item : items) {
+                data::KyuyoBuf r{};
+                data::putI16(r.data(), k::kKind, 1);
+                data::putI16(r.data(), k::kNameCode, 1);
+                data::putI16(r.data(), k::kItemNo, item[0]);
+                r[k::kItemType] = static_cast<uint8_t>(item[1]);
+                data::putI16(r.data(), k::kCode1, item[2]);
+                data::putI16(r.data(), k::kItemKouza, item[3]);
+                data::WriteKyuyo(r);
+            }
+            data::CloseKyuyo();
+        });
+        seedCategories({{0, 0, 1, 0, 0, 1, "給与", "きゅうよ"},
+                        {1, 0, 2, 0, 0, 1, "住民税", "じゅうみんぜい"},
+                        {1, 0, 3, 0, 0, 2, "生命保険", "せいめいほけん"}});
+    }
+
+    QRect onScreen(forms::Control& c) {
+        QWidget* w = viewOf(c);
+        return w != nullptr ? QRect(w->mapToGlobal(QPoint(0, 0)), w->size()) : QRect();
+    }
+    QRect cellOnScreen(forms::FlexGrid& grid, int32_t row, int32_t col) {
+        const forms::CellBox box = grid.cellRect(row, col);
+        const int t = forms::kTwipsPerPixel;
+        const QRect grid0 = onScreen(grid);
+        return {grid0.x() + box.left / t, grid0.y() + box.top / t, box.width / t, box.height / t};
+    }
+    QWidget* padWindow() {
+        qtui::FormWindow* w = backend_->windowOf(shell::theNumpad());
+        return w != nullptr ? w->window() : nullptr;
+    }
+    QWidget* mainWindow() { return backend_->windowOf(*shell::gFrmMain)->window(); }
+    // How high the window manager stacks a window (-1: not managed).
+    int level(QWidget* w) {
+        const auto stack = desktop().stacking();
+        const auto it =
+            std::find(stack.begin(), stack.end(), static_cast<unsigned long>(w->winId()));
+        return it == stack.end() ? -1 : static_cast<int>(it - stack.begin());
+    }
+    void clickAt(QPoint at) { desktop().clickAt(at.x(), at.y()); }
+    // A click on the title bar the window manager draws above the window.
+    void clickTitle(QWidget* w) {
+        const QRect frame = w->frameGeometry();
+        clickAt({frame.left() + 30, frame.top() + (w->geometry().y() - frame.top()) / 2});
+    }
+    void doubleClickAt(QPoint at) {
+        desktop().input("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
+                        " click --repeat 2 --delay 40 1");
+    }
+    // The calculator is up beside the cell, above the main window, with the
+    // keyboard; a click on the main window's title bar leaves it above.
+    void expectBesideAndAbove(QRect cell, const std::string& where) {
+        QWidget* pad = padWindow();
+        ASSERT_NE(pad, nullptr) << where;
+        ASSERT_TRUE(qtui::testing::pumpUntil([&] { return pad->isVisible() && level(pad) >= 0; }))
+            << where;
+        // Pixels of a cell and of the calculator are rounded from twips
+        // apart; the window manager's title bar may sit above the cell's top.
+        const QRect frame = pad->frameGeometry();
+        EXPECT_FALSE(frame.intersects(cell.adjusted(1, 0, -1, 0))) << where;
+        EXPECT_TRUE(std::abs(frame.left() - (cell.right() + 1)) <= 1 ||
+                    std::abs(frame.right() - (cell.left() - 1)) <= 1)
+            << where << ": the calculator at x " << frame.left() << ".." << frame.right()
+            << ", the cell at " << cell.left() << ".." << cell.right();
+        EXPECT_LE(std::abs(frame.top() - cell.top()), 30) << where;
+        EXPECT_EQ(pad->windowHandle()->transientParent(), mainWindow()->windowHandle()) << where;
+        clickTitle(mainWindow());
+        EXPECT_GT(level(pad), level(mainWindow())) << where;
+    }
+};
+
+// The amount double-clicked on the slip's second deduction takes the typed
+// figure; the first deduction keeps its own; the calculator covers neither
+// the cell nor the slip's buttons.
+TEST_F(Calculator, TheSlipsCalculatorFillsTheCellItWasOpenedForBesideIt) {
+    seedEarner();
+    openOnDesktop();
+    clickControl(shell::gFrmMain->ImgMainTabIcon(2));
+    auto* slip = dynamic_cast<postings::frmKyuyo*>(forms::runtime().findForm("frmKyuyo"));
+    ASSERT_NE(slip, nullptr);
+    forms::FlexGrid& deductions = slip->grdKyuyo(1);
+    ASSERT_EQ(deductions.textMatrix(2, 0), "生命保険");
+    const QRect cell = cellOnScreen(deductions, 2, 1);
+    doubleClickAt(cell.center());
+    ASSERT_TRUE(shell::theNumpad().visible());
+    expectBesideAndAbove(cell, "the slip");
+    QWidget* pad = padWindow();
+    std::vector<forms::Control*> buttons = {&slip->cmdDsk, &slip->cmdSuitou, &slip->cmdMonth(0),
+                                            &slip->cmdMonth(1)};
+    for (int16_t i = 0; i <= 5; ++i) buttons.push_back(&slip->imgToolIcon(i));
+    for (forms::Control* b : buttons)
+        EXPECT_FALSE(pad->frameGeometry().intersects(onScreen(*b))) << b->name();
+    // The keys reach the calculator, above the main window clicked just now.
+    clickTitle(pad);
+    desktop().type("12000");
+    desktop().keys("Return");
+    EXPECT_EQ(deductions.textMatrix(2, 1), "12,000");
+    EXPECT_EQ(deductions.textMatrix(1, 1), "0");
+    // The changed slip is not kept.
+    qtui::testing::Boxes boxes;
+    boxes.expect("いいえ");
+    shell::gFrmMain->unload();
+    EXPECT_FALSE(shell::gFrmMain->loaded()) << boxes.seen().join("|").toStdString();
+}
+
+// Each book with direct entry and the calculator on opens it on an amount
+// cell clicked, beside the cell and above the main window, and the figure
+// lands in that cell.
+TEST_F(Calculator, EachBookOpensItBesideTheAmountCell) {
+    directEntryWithCalculator();
+    seedAccounts({account(1, "普通預金")});
+    openOnDesktop();
+    struct Book {
+        const char* name;
+        int16_t tab;
+        std::function<forms::FlexGrid&(forms::Form&)> grid;
+        int32_t col;
+    } books[] = {
+        {"frmSuitouG", 0,
+         [](forms::Form& f) -> forms::FlexGrid& {
+             return dynamic_cast<cashbook::frmSuitouG&>(f).grdSuitou;
+         },
+         cashbook::ColOf(cashbook::Item::Sisyutu)},
+        {"frmSuitouK", 1,
+         [](forms::Form& f) -> forms::FlexGrid& {
+             return dynamic_cast<bankbook::frmSuitouK&>(f).grdSuitou;
+         },
+         bankbook::ColOf(bankbook::Col::Sisyutu)},
+    };
+    for (const Book& b : books) {
+        clickControl(shell::gFrmMain->ImgMainTabIcon(b.tab));
+        forms::Form* view = forms::runtime().findForm(b.name);
+        ASSERT_NE(view, nullptr) << b.name;
+        forms::FlexGrid& grid = b.grid(*view);
+        const QRect cell = cellOnScreen(grid, 1, b.col);
+        clickAt(cell.center());
+        ASSERT_TRUE(shell::theNumpad().visible()) << b.name;
+        expectBesideAndAbove(cell, b.name);
+        QWidget* pad = padWindow();
+        clickTitle(pad);
+        desktop().type("800");
+        desktop().keys("Return");
+        EXPECT_EQ(grid.textMatrix(1, b.col), "800") << b.name;
+    }
+}
+
+}  // namespace
+}  // namespace calculatortest
