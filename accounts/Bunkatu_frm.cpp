@@ -238,8 +238,13 @@ void Bunkatu_frm::btn1_Click(int16_t index) {
         unload();
         return;
     }
-    // A number box left with a new value recomputes before the plan is read.
-    recompute(false);
+    // A number box left with a new value recomputes before the plan is read;
+    // a refused value keeps the window open with the box to correct.
+    if (!recompute(false)) {
+        forms::TextBox& box = Txt1(mRefusedBox);
+        if (box.visible() && box.enabled()) box.setFocus();
+        return;
+    }
     const int at = cboCredit.listIndex();
     if (at < 0) return;  // a card the box does not show is never reported
     const char* refusal = nullptr;

@@ -66,7 +66,7 @@ class Bunkatu_frm : public forms::Form, public shell::ISetForm {
     void showInstalments();
     void fillPlanGrid();
     void showPlanTotal();
-    void recompute(bool always);
+    bool recompute(bool always);
     void Txt1_KeyPress(int16_t index, int16_t& key);
     void Txt1_Change(int16_t index);
     void grdList_DblClick();
@@ -89,6 +89,10 @@ class Bunkatu_frm : public forms::Form, public shell::ISetForm {
     // recomputes only when its text differs.
     std::string mShownCount;
     std::string mShownMonth;
+    // The texts last refused and the box that holds the fault.
+    std::string mRefusedCount;
+    std::string mRefusedMonth;
+    int16_t mRefusedBox = 0;
 };
 
 // The one payment-plan window.

@@ -78,18 +78,28 @@ void Bunkatu_frm::showPlanTotal() {
 }
 
 // Enter always recomputes; leaving a box only when its value changed, so that
-// corrections made in the grid survive a mere change of focus.
-void Bunkatu_frm::recompute(bool always) {
+// corrections made in the grid survive a mere change of focus. A refusal is
+// told once per text: leaving the box or pressing OK with the refused text
+// still in it says nothing more, and OK keeps the window open for the
+// correction instead of reporting the old plan.
+bool Bunkatu_frm::recompute(bool always) {
     if (!frBunkatu.visible() || !optBunkatu.value() || !mBook.consistent() || mBook.cardCode() == 0)
-        return;
-    if (!always && rt::Trim(Txt1(0).text()) == mShownCount &&
-        rt::Trim(Txt1(1).text()) == mShownMonth)
-        return;
+        return true;
+    const std::string count = rt::Trim(Txt1(0).text());
+    const std::string month = rt::Trim(Txt1(1).text());
+    if (!always && count == mShownCount && month == mShownMonth) return true;
     if (const char* refusal = mBook.Recompute(Txt1(0).text(), Txt1(1).text())) {
-        shell::FncMsgBox(refusal, 0, "");
-        return;
+        const bool told = count == mRefusedCount && month == mRefusedMonth;
+        mRefusedCount = count;
+        mRefusedMonth = month;
+        if (always || !told) shell::FncMsgBox(refusal, 0, "");
+        mRefusedBox = refusal == std::string_view(kBunkatuNoMonth) ? 1 : 0;
+        return false;
     }
+    mRefusedCount.clear();
+    mRefusedMonth.clear();
     fillPlanGrid();
+    return true;
 }
 
 void Bunkatu_frm::Txt1_KeyPress(int16_t /*index*/, int16_t& key) {

@@ -8,6 +8,7 @@
 #include "data/basBtrv.h"
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
+#include "platform/records/RecordManager.h"
 
 namespace accounts {
 namespace {
@@ -52,11 +53,36 @@ std::string padded20(const std::string& text) {
     return out;
 }
 
-void afterSave(const CreditRec& rec, const std::string& oldName, bool revoTicked, int16_t mode) {
-    if (revoTicked) SubRevoWrite(rec.code);
-    PayCategory category;
-    SubCreditHimoku(oldName, rec.name, category);
-    SubCreditTblSet(rec, category, mode);
+// The card and what follows it are kept together or not at all: a revolving
+// card stored without its terms could take no purchase, and a renamed card
+// would pay into a category of its old name. The card table follows only
+// what was kept.
+class CardSave {
+  public:
+    CardSave() : own_(!btr::inTransaction()) {
+        if (own_) begun_ = btr::beginTransaction() == btr::kOk;
+    }
+    ~CardSave() {
+        if (own_ && begun_) btr::abortTransaction();
+    }
+    CardSave(const CardSave&) = delete;
+    CardSave& operator=(const CardSave&) = delete;
+    bool begun() const { return !own_ || begun_; }
+    bool commit() {
+        if (!own_) return true;
+        begun_ = false;
+        return btr::endTransaction() == btr::kOk;
+    }
+
+  private:
+    bool own_;
+    bool begun_ = false;
+};
+
+bool afterSave(const CreditRec& rec, const std::string& oldName, bool revoTicked,
+               PayCategory& category) {
+    if (revoTicked && !SubRevoWrite(rec.code)) return false;
+    return SubCreditHimoku(oldName, rec.name, category);
 }
 
 }  // namespace
@@ -69,9 +95,19 @@ int16_t AddCredit(CreditRec& rec, bool revoTicked) {
     rec.name = rt::Trim(rec.name);
     rec.revo = revoTicked ? 1 : 0;
     rec.kaiyaku = 0;
+    const data::ErrorBoxWatch boxes;
+    const auto failed = [&](int16_t why) {
+        if (!boxes.told()) seam::msgBox(kCardNotSaved, 0);
+        return why;
+    };
+    CardSave save;
+    if (!save.begun()) return failed(btr::kBusy);
     const int16_t written = seam::creditInsert(rec);
-    if (written != 0) return written;
-    afterSave(rec, rec.name, revoTicked, 2);
+    if (written != 0) return failed(written);
+    PayCategory category;
+    if (!afterSave(rec, rec.name, revoTicked, category) || !save.commit())
+        return failed(btr::kIoError);
+    SubCreditTblSet(rec, category, 2);
     return 0;
 }
 
@@ -86,8 +122,16 @@ CreditChangeResult ChangeCredit(CreditRec& rec, bool revoTicked) {
     rec.name = rt::Trim(rec.name);
     rec.revo = revoTicked ? 1 : 0;
     rec.kaiyaku = 0;
-    if (seam::creditUpdate(rec) != 0) return CreditChangeResult::NotStored;
-    afterSave(rec, oldName, revoTicked, 3);
+    const data::ErrorBoxWatch boxes;
+    const auto failed = [&] {
+        if (!boxes.told()) seam::msgBox(kCardNotSaved, 0);
+        return CreditChangeResult::NotStored;
+    };
+    CardSave save;
+    if (!save.begun() || seam::creditUpdate(rec) != 0) return failed();
+    PayCategory category;
+    if (!afterSave(rec, oldName, revoTicked, category) || !save.commit()) return failed();
+    SubCreditTblSet(rec, category, 3);
     return CreditChangeResult::Changed;
 }
 
@@ -101,7 +145,7 @@ CreditCancelResult CancelCredit(int16_t code) {
     return CreditCancelResult::Cancelled;
 }
 
-void SubRevoWrite(int16_t code) {
+bool SubRevoWrite(int16_t code) {
     RevoTerms terms;
     GetCredit2Vars(terms);
     terms.Code = code;
@@ -112,8 +156,9 @@ void SubRevoWrite(int16_t code) {
     const bool found = data::gBtrStat == 0;
     SetCredit2Vars(terms);
     const data::ErrorBoxWatch boxes;
-    if ((found ? UpdateCredit2() : WriteCredit2()).failed() && !boxes.told())
-        seam::msgBox(kRevoWriteFailed, 0);
+    if (!(found ? UpdateCredit2() : WriteCredit2()).failed()) return true;
+    if (!boxes.told()) seam::msgBox(kRevoWriteFailed, 0);
+    return false;
 }
 
 namespace {
@@ -178,7 +223,7 @@ HimokuRec addPaymentCategory(const std::string& name) {
 
 }  // namespace
 
-void SubCreditHimoku(const std::string& oldName, const std::string& newName, PayCategory& rec) {
+bool SubCreditHimoku(const std::string& oldName, const std::string& newName, PayCategory& rec) {
     const std::string wanted = padded20(data::PayHimokuNameOf(newName));
     HimokuRec category = paymentCategoryKey();
     setName(category, padded20(data::PayHimokuNameOf(oldName)));
@@ -186,11 +231,12 @@ void SubCreditHimoku(const std::string& oldName, const std::string& newName, Pay
     categories::ReadEqHimoku(category);
     if (data::gBtrStat == 0) {
         setName(category, wanted);
-        categories::UpdateHimoku(category);
+        if (categories::UpdateHimoku(category).failed()) return false;
     } else {
         category = addPaymentCategory(wanted);
     }
     rec = {category.code2, categories::HimokuNameRaw(category)};
+    return true;
 }
 
 void SubCreditTblSet(const CreditRec& card, const PayCategory& rec, int16_t mode) {

@@ -36,13 +36,16 @@ struct PayCategory {
 };
 
 inline constexpr const char* kRevoWriteFailed = "リボ払いのデータが書き込めませんでした。";
+inline constexpr const char* kCardNotSaved =
+    "クレジットカードを登録できませんでした。入力した内容は保存されていません。";
 // The category window's refusal when no 16-bit code is left.
 inline constexpr const char* kCategoryCodesFull = "これ以上費目を登録できません";
 
 // Adds a card: the next code (1 on an empty file), the insert, then the
 // revolving terms when revoTicked, the payment category and the card table.
-// Returns the insert's status (rec.code holds the new code); -1 when every
-// 16-bit code is taken. Nothing but the insert happens unless it returns 0.
+// Returns 0 when the card and all that follows it were kept together (rec.code
+// holds the new code); -1 when every 16-bit code is taken; otherwise a
+// failure status, nothing kept, and the failure told once.
 int16_t AddCredit(CreditRec& rec, bool revoTicked);
 
 enum class CreditChangeResult { Changed, Added, Cancelled, NotStored };
@@ -55,10 +58,13 @@ enum class CreditCancelResult { Cancelled, NotFound, AlreadyCancelled };
 // Sets the cancelled flag of a card; its terms, category and lines stay.
 CreditCancelResult CancelCredit(int16_t code);
 
-// Writes the current revolving terms under the card's code (insert or update).
-void SubRevoWrite(int16_t code);
-// Renames the payment category of oldName to the card's new name, or adds one.
-void SubCreditHimoku(const std::string& oldName, const std::string& newName, PayCategory& rec);
+// Writes the current revolving terms under the card's code (insert or
+// update); false, told once, when they were not written.
+bool SubRevoWrite(int16_t code);
+// Renames the payment category of oldName to the card's new name, or adds one
+// (a card whose category cannot be added goes without, code 0). False when
+// the rename failed.
+bool SubCreditHimoku(const std::string& oldName, const std::string& newName, PayCategory& rec);
 // Keeps gCreditTbl in step: mode 1 cancelled, 2 added, 3 changed.
 void SubCreditTblSet(const CreditRec& card, const PayCategory& rec, int16_t mode);
 

@@ -128,12 +128,15 @@ void frmSuitouK::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
         if (const data::KouzaEntry* k = kouzaEntry(mKouzaCode)) {
             const std::string name = rt::Trim(cboKouza.text());
             // Ordinary boxes: the refusal concerns this view alone, so it
-            // does not hold the program-wide modal flag.
+            // does not hold the program-wide modal flag. The refused name
+            // stays in the cell but is no longer pending: leaving the cell
+            // must not pick it, and refuse it, a second time.
             if ((pCode0 == 1 || pCode0 == 2) && k->kind == 1) {
                 forms::MsgBox(name +
                               " は資産口座なので「口座引出し」「口座預入れ」は入力できません。"
                               "\r\n「資産口座引出し」「資産口座預入れ」で入力をおこなってく"
                               "ださい。");
+                mEditText.clear();
                 return;
             }
             if ((pCode0 == 3 || pCode0 == 4) && k->kind == 0) {
@@ -141,6 +144,7 @@ void frmSuitouK::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
                               " は通常口座なので「資産口座引出し」「資産口座預入れ」は入力で"
                               "きません。\r\n「口座引出し」「口座預入れ」で入力をおこなって"
                               "ください。");
+                mEditText.clear();
                 return;
             }
         }
@@ -201,6 +205,7 @@ void frmSuitouK::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
     if ((lineTransfer && !sameItem) ||
         (pTekiyouFlg == 2 && (pCode0 == 5 || pCode0 == 6) && line.code1 != 0 && !sameItem)) {
         shell::FncMsgBox(kTransferLocked, 0, "");
+        mEditText.clear();
         return;
     }
     ShowPickedHimoku(line, pMessage, pTekiyouFlg, pCode0, pCode1, pCode2);

@@ -414,7 +414,7 @@ bool report(const std::string& book, const bench::Pairs& pairs, bool same) {
 
 constexpr const char* kReopenedRoot = "LEDGRIX_BENCH_REOPEN_ROOT";
 constexpr const char* kSwitchesMet = "LEDGRIX_BENCH_SWITCHES_MET";
-constexpr double kLineLimitKb = 1.5;
+constexpr double kLineLimitKb = 1.0;
 constexpr double kProcessLimitMb = 60;
 
 int64_t heapInUse() {

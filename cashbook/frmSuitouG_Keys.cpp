@@ -203,6 +203,11 @@ void frmSuitouG::grdSuitou_BeforeRowColChange(int32_t oldRow, int32_t oldCol, in
         grdSuitou.setEditable(forms::kEditNone);
         grdSuitou.setTextMatrix(oldRow, oldCol, "");
         grdSuitou.setEditable(forms::kEditKeyboardMouse);
+        // The keys typed next belong to the emptied cell.
+        if (visible() && grdSuitou.effectivelyVisible() && grdSuitou.effectivelyEnabled()) {
+            grdSuitou.setFocus();
+            grdSuitou.editCell();
+        }
         return;
     }
     if (cboInput.visible() && !mInputText.empty()) {
@@ -216,6 +221,8 @@ void frmSuitouG::grdSuitou_BeforeRowColChange(int32_t oldRow, int32_t oldCol, in
         mInputText.clear();
         grdSuitou.setTextMatrix(oldRow, oldCol, "");
         cboInput.setText("");
+        // The keys typed next belong to the emptied list.
+        if (cboInput.effectivelyVisible() && cboInput.effectivelyEnabled()) cboInput.setFocus();
     }
 }
 

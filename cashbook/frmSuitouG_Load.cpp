@@ -1,5 +1,7 @@
 // The cash book's lines: creating, loading by day and the revolving
 // bookkeeping of a loaded range.
+#include <iterator>
+
 #include "accounts/basRevoWork.h"
 #include "cashbook/SuitouBook.h"
 #include "cashbook/SuitouHooks.h"
@@ -76,6 +78,17 @@ void setCashDateKey(int32_t day) {
     data::putI32(blk.KeyBuf.data(), 1, day);
 }
 
+// Room for a few more elements, and no more than that.
+template <class T>
+void fitWithRoom(std::vector<T>& v) {
+    constexpr std::size_t kRoom = 16;
+    if (v.capacity() > v.size() && v.capacity() <= v.size() + kRoom) return;
+    std::vector<T> fitted;
+    fitted.reserve(v.size() + kRoom);
+    std::move(v.begin(), v.end(), std::back_inserter(fitted));
+    v.swap(fitted);
+}
+
 bool onCashLineUpTo(int32_t last) {
     const uint8_t* b = data::gSuitouBlk.Rec.data();
     return data::gBtrStat == 0 && b[r::kCashFlg] == 1 && data::getI32(b, r::kDate) <= last;
@@ -129,6 +142,12 @@ void SuitouBook::LoadRange(int32_t first, int32_t last) {
     mNames.kouza.keepWhileUnchanged(data::gKouzaBlk.PosBlk);
     mNames.credit.keepWhileUnchanged(data::gCreditBlk.PosBlk);
     LoadCashLines(first, last, mNames);
+    // The lines stay as long as the view shows them: the room the walk's
+    // doubling left behind them would be up to half a month's lines again.
+    // A little room stays for the blank line the view adds and the lines
+    // typed after it, which would each double the store again.
+    fitWithRoom(mLines);
+    fitWithRoom(mSeqDates);
     // The ledger's opening reaches these files only through the program's
     // registration of them; a host without it would leave them closed, and
     // reading a closed file ends the program. Both skip a file already open
@@ -136,6 +155,7 @@ void SuitouBook::LoadRange(int32_t first, int32_t last) {
     environment::OpenSuiSub();
     environment::OpenPack();
     data::ReadEntrySuiSub(mLines, mSubLines, mLineCnt);
+    fitWithRoom(mSubLines);
 }
 
 void SuitouBook::CalcRevoCards(int32_t first, int32_t last) {

@@ -70,7 +70,9 @@ void frmKikanSet::layout() {
     grdKikan.setFixedRows(1);
     grdKikan.setFixedCols(0);
     grdKikan.setScrollBars(forms::kScrollNone);
-    constexpr int kWidths[] = {1350, 60, 1900, 1600, 690};
+    // The end-date column holds a combo: its longest day ("2026年12月31日")
+    // with the drop-down arrow beside it.
+    constexpr int kWidths[] = {1350, 60, 1700, 1800, 690};
     for (int c = 0; c < 5; ++c) grdKikan.setColWidth(c, kWidths[c]);
     grdKikan.setTextMatrix(0, kColMonth, "月");
     grdKikan.setTextMatrix(0, kColFirst, "区切り");

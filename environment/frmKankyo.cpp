@@ -100,8 +100,9 @@ void frmKankyo::designControls() {
     fraDust.setCaption("生ごみ個数");
     fraDust.move(30, 1600, 1500, 1500);
     static const char* const kSizes[] = {"小 ", "中 ", "大 "};
-    for (int16_t i = 0; i <= 2; ++i) {
-        // Large on top, small at the bottom.
+    // Large on top, small at the bottom; made from the top down, so that Tab
+    // walks the boxes in the order they are read.
+    for (int16_t i = 2; i >= 0; --i) {
         const int32_t top = 300 + 380 * (2 - i);
         lblSize.add(i, &fraDust).setCaption(kSizes[i]);
         lblSize(i).move(120, top + 45, 300, 255);

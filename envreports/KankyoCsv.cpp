@@ -3,7 +3,6 @@
 #include "envreports/KankyoCsv.h"
 
 #include <filesystem>
-#include <fstream>
 #include <vector>
 
 #include "platform/base/Bytes.h"
@@ -93,18 +92,16 @@ std::optional<std::string> WriteKankyouCsv(const IKankyoSource& source,
         return target + " は読み取り専用です。";
     const std::string bytes = KankyouCsvBytes(source, request);
     const std::string temp = target + ".lgx-csv";
+    // A link planted at the temporary name would have the export overwrite
+    // the file it points to: the file is made anew, never written through.
+    const sys::OwnFileWrite made = sys::writeOwnFile(temp, bytes);
+    if (made == sys::OwnFileWrite::Link)
+        return temp + " が別の場所を指すリンクになっているため、書き込みません。";
     std::error_code ec;
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        if (!file) return target + " に書き込めません。";
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        file.close();
-        if (!file) ec = std::make_error_code(std::errc::io_error);
-    }
-    if (!ec) fs::rename(temp, target, ec);
-    if (ec) {
+    if (made == sys::OwnFileWrite::Written) fs::rename(temp, target, ec);
+    if (made != sys::OwnFileWrite::Written || ec) {
         std::error_code ignored;
-        fs::remove(temp, ignored);
+        if (!fs::is_symlink(fs::symlink_status(temp, ignored))) fs::remove(temp, ignored);
         return target + " に書き込めません。";
     }
     return std::nullopt;

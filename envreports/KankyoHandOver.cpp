@@ -24,6 +24,19 @@ KGRowTbl MakeGRowTbl(std::int16_t kind) {
     }
 }
 
+std::string KindNameCaption(std::int16_t kind, const IKankyoSource* owner) {
+    switch (kind) {
+        case 0:
+            return "【 購入量 】";
+        case 2:
+            return "【 生ごみ 】";
+        case 4:
+            return "【 ＣＯ２排出量 】";
+        default:
+            return owner != nullptr ? owner->PackNameCaption() : "";
+    }
+}
+
 KTaniTbl MakeTaniTbl(std::int16_t kind, const std::string& unit) {
     const std::string u = unit.empty() ? "  " : unit;
     switch (kind) {

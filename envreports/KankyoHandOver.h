@@ -24,6 +24,11 @@ class IKankyoSource {
     virtual std::string SelectedItem(std::int16_t kind) const = 0;
 };
 
+// The name over a kind's figures in the chart and the CSV window: the chosen
+// item's label for kinds 1 and 3, which hold an item; the kind's own word for
+// the others, whose label still holds the item of a kind shown before.
+std::string KindNameCaption(std::int16_t kind, const IKankyoSource* owner);
+
 // The grid rows of a kind's figures: each the this-year line, with the
 // previous year in the row below (kind 4: the two totals).
 using KGRowTbl = std::vector<std::int16_t>;

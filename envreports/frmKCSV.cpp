@@ -2,12 +2,14 @@
 // file dialog and the writing, which keeps the window open when it fails.
 #include "envreports/frmKCSV.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
 #include "data/basBtrv.h"
 #include "data/basKakeiInfo.h"
 #include "envreports/KankyoCsv.h"
+#include "platform/base/Bytes.h"
 #include "platform/base/Format.h"
 #include "platform/forms/Runtime.h"
 #include "shell/PrintServices.h"
@@ -56,21 +58,7 @@ void frmKCSV::Form_Load() {
     Text1.setText(data::gKakeiboPath + "環境0" + std::to_string(mSyurui + 1) + ".csv");
     lblKikan.setCaption("集計期間：\n" + rt::FormatDate(data::gStartDate, "   yyyy年m月d日") +
                         "から" + rt::FormatDate(data::gEndDate, "yyyy年m月d日まで "));
-    const IKankyoSource* owner = source();
-    switch (mSyurui) {
-        case 0:
-            LblCap1.setCaption("【 購入量 】");
-            break;
-        case 2:
-            LblCap1.setCaption("【 生ごみ 】");
-            break;
-        case 4:
-            LblCap1.setCaption("【 ＣＯ２排出量 】");
-            break;
-        default:
-            LblCap1.setCaption(owner != nullptr ? owner->PackNameCaption() : "");
-            break;
-    }
+    LblCap1.setCaption(KindNameCaption(mSyurui, source()));
 }
 
 void frmKCSV::Form_Unload() {
@@ -84,9 +72,17 @@ void frmKCSV::BtnSearch_Click() {
     CommonDialog1.setFilter("CSV(*.csv)|*.csv");
     CommonDialog1.setFilterIndex(1);
     CommonDialog1.setCancelError(true);
-    CommonDialog1.setFileName("");
+    // The dialog opens on the file the window proposes, in its folder; a
+    // folder that is not there leaves the working folder.
+    std::string shown = Text1.text();
+    std::replace(shown.begin(), shown.end(), '\\', '/');
+    const std::filesystem::path proposed(rt::Trim(shown));
     std::error_code ec;
-    CommonDialog1.setInitDir(std::filesystem::current_path(ec).string());
+    const bool there = !proposed.parent_path().empty() &&
+                       std::filesystem::is_directory(proposed.parent_path(), ec);
+    CommonDialog1.setFileName(there ? proposed.filename().string() : std::string());
+    CommonDialog1.setInitDir(there ? proposed.parent_path().string()
+                                   : std::filesystem::current_path(ec).string());
     if (CommonDialog1.showSave() == 0 && !CommonDialog1.fileName().empty())
         Text1.setText(CommonDialog1.fileName());
     shell::printBroadcast(shell::kNubMenuDone);

@@ -129,8 +129,7 @@ void frmKGraph::Form_Load() {
         default:
             break;
     }
-    const IKankyoSource* owner = source();
-    lblName.setCaption(owner != nullptr ? owner->PackNameCaption() : "");
+    lblName.setCaption(KindNameCaption(mSyurui, source()));
     if (opt(0).value())
         opt_Click(0);
     else

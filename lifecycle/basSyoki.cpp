@@ -52,13 +52,16 @@ void selectRegistryKey(std::int16_t kakeiNo) {
     data::gKankyouBlk.KeyBuf[0] = static_cast<std::uint8_t>(kakeiNo);
 }
 
-// Takes a just-inserted ledger out of the registry again.
-void removeRegistryRecord(std::int16_t kakeiNo) {
+// Takes a just-inserted ledger out of the registry again; false when it
+// stays listed.
+bool removeRegistryRecord(std::int16_t kakeiNo) {
     data::OpenKankyou();
     selectRegistryKey(kakeiNo);
     data::ReadEqKankyou();
-    if (data::gBtrStat == btr::kOk) data::DeleteKankyou();
+    const bool found = data::gBtrStat == btr::kOk;
+    const bool removed = !found || !data::DeleteKankyou().failed();
     data::CloseKankyou();
+    return removed;
 }
 
 // Registers the ledger (steps of the save up to the registry's close); the
@@ -236,11 +239,12 @@ std::int16_t FncSyokiHozon(SyokiInput& in) {
         if (shell::FncMakeDir(folder, &why)) {
             // A ledger without its folder could never open: the registry
             // must not offer it.
-            if (inserted) removeRegistryRecord(n);
+            const bool unlisted = !inserted || removeRegistryRecord(n);
             if (why.empty()) why = "家計簿のフォルダを作成できませんでした。";
-            shell::FncMsgOK(
-                why + "\r\n\r\n" + shell::KakeiboFolder(n) + "\r\n\r\n" +
-                (inserted ? "家計簿は作成されませんでした。" : "設定は保存されませんでした。"));
+            shell::FncMsgOK(why + "\r\n\r\n" + shell::KakeiboFolder(n) + "\r\n\r\n" +
+                            (!inserted  ? "設定は保存されませんでした。"
+                             : unlisted ? "家計簿は作成されませんでした。"
+                                        : "家計簿の一覧から取り除けませんでした。"));
             return 1;
         }
     }

@@ -226,8 +226,9 @@ void frmNavi::cancelWizard() {
         data::gKankyouBlk.KeyBuf.clear();
         data::gKankyouBlk.KeyBuf[0] = static_cast<std::uint8_t>(mKakeiNo);
         data::ReadEqKankyou();
-        if (mKakeiNo > 0 && data::gBtrStat == btr::kOk) {
-            data::DeleteKankyou();
+        // The folder goes only once the registry no longer lists the ledger:
+        // a ledger listed without its folder could never be opened again.
+        if (mKakeiNo > 0 && data::gBtrStat == btr::kOk && !data::DeleteKankyou().failed()) {
             std::string folder = shell::KakeiboFolder(mKakeiNo);
             if (sys::dirExists(folder) && shell::FncKillFolder(folder, 1) == 1) {
                 shell::FncMsgBox(

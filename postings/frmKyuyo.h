@@ -138,7 +138,7 @@ class frmKyuyo : public forms::Form,
     void LoadSlip();
     void KingakuDisp();
     void ShowItemAmount(int16_t item);
-    void ShowNetPay(bool grouped);
+    void ShowNetPay();
     void StartInput(int16_t grid);
     void grdKyuyo_DblClick(int16_t grid);
     void grdKyuyo_KeyPressEdit(int16_t grid, int32_t row, int16_t& keyAscii);

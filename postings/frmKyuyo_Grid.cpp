@@ -178,7 +178,7 @@ void frmKyuyo::LoadSlip() {
     int32_t net = 0, income = 0, deduction = 0, deposit = 0;
     Totals(net, income, deduction, deposit);
     cboDate(1).setListIndex(payDay > 0 ? payDay - 1 : -1);
-    ShowNetPay(false);
+    ShowNetPay();
     if (net != 0 || income != 0 || deduction != 0 || deposit != 0) cmdSuitou.setEnabled(true);
 }
 
@@ -193,10 +193,10 @@ void frmKyuyo::ShowItemAmount(int16_t item) {
         .setTextMatrix(it.gridRow, it.totalKind == kDepositGrid ? 2 : 1, formatted(it.amount));
 }
 
-// After a load the net pay shows as plain digits, after an input grouped.
-void frmKyuyo::ShowNetPay(bool grouped) {
-    const int32_t net = NetPay();
-    lblKingaku.setCaption(grouped ? formatted(net) : std::to_string(net));
+// The net pay is grouped like every figure of the slip, whether it comes
+// from the file, a copy or an input, on screen and on the printout.
+void frmKyuyo::ShowNetPay() {
+    lblKingaku.setCaption(formatted(NetPay()));
 }
 
 int16_t frmKyuyo::ItemOfRow(int16_t grid, int32_t row) const {
@@ -245,7 +245,7 @@ void frmKyuyo::TakeCellAmount(int16_t grid, int32_t row, const std::string& text
     const int16_t item = ItemOfRow(grid, row);
     if (item < 0) return;
     SetAmount(item, amountOf(text));
-    ShowNetPay(true);
+    ShowNetPay();
 }
 
 void frmKyuyo::grdKyuyo_KeyPressEdit(int16_t grid, int32_t row, int16_t& keyAscii) {
@@ -282,7 +282,7 @@ void frmKyuyo::CalcNotify(std::string& sMessage) {
     if (!sMessage.empty() && item >= 0 && item < mItemCnt) {
         SetAmount(item, amountOf(sMessage));
         ShowItemAmount(item);
-        ShowNetPay(true);
+        ShowNetPay();
     }
     shell::theNumpad().hide();
 }

@@ -67,6 +67,8 @@ void frmCal::layout() {
     cmdCancel.move(150, 3240, 1110, 370);
     cmdClose.setCaption("閉じる");
     cmdClose.move(1785, 3240, 1110, 370);
+    // Escape closes the calendar as "閉じる" does: the line keeps its date.
+    cmdClose.setCancel(true);
 }
 
 void frmCal::connectEvents() {

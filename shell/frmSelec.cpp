@@ -57,6 +57,12 @@ frmSelec::frmSelec() : Form("frmSelec") {
     lstKName.DblClick.connect([this] {
         if (btn(0).enabled()) btn_Click(0);
     });
+    // Return on the list opens the chosen ledger, as a double click does.
+    lstKName.KeyPress.connect([this](std::int16_t& key) {
+        if (key != forms::kKeyReturn) return;
+        key = 0;
+        if (btn(0).enabled()) btn_Click(0);
+    });
     ChkKidou.Click.connect([this] { ChkKidou_Click(); });
     btn.connect(&forms::Control::Click, [this](std::int16_t i) { btn_Click(i); });
 }

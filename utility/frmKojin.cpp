@@ -230,8 +230,15 @@ void frmKojin::TxtBirth_KeyUp(std::int16_t index) {
     if (index == 1) text = SubMonthChk(text);
     if (index == 2)
         text = SubDayChk(text, reki_cmb.listIndex(), TxtBirth(0).text(), TxtBirth(1).text());
-    if (text != box.text()) box.setText(text);
+    // A digit that makes no date (day 30 in February, year 65 of 昭和) is
+    // taken back with the caret after what remains, and said, so that the
+    // shorter date is not stored without the user knowing; a lone leading
+    // "0" only empties the box. Keys that only move or select (Ctrl+A among
+    // them) leave the selection alone.
+    if (text == box.text()) return;
+    box.setText(text);
     box.setSelStart(static_cast<int>(box.text().size()));
+    if (!rt::Trim(text).empty()) UtilityMsgBox("生年月日を入力して下さい", 0);
 }
 
 void frmKojin::KojinSetBuf() {

@@ -29,6 +29,20 @@ draw::Text label(double x, double y, std::string_view text) {
     return t;
 }
 
+// A value axis figure, its whole part grouped by thousands as the figures of
+// the windows around the chart are.
+std::string axisText(double value) {
+    const std::string text = chartNumberText(value);
+    const std::size_t sign = !text.empty() && text.front() == '-' ? 1 : 0;
+    const std::size_t end = std::min(text.find('.'), text.size());
+    std::string grouped = text.substr(0, sign);
+    for (std::size_t at = sign; at < end; ++at) {
+        if (at > sign && (end - at) % 3 == 0) grouped += ',';
+        grouped += text[at];
+    }
+    return grouped + text.substr(end);
+}
+
 draw::Line line(double x1, double y1, double x2, double y2, draw::Color c, int widthPx = 1) {
     draw::Line l;
     l.p1 = {x1, y1};
@@ -97,9 +111,8 @@ Plot plotFor(const ChartData& data, const ValueAxis& axis, double width, double 
     int divisions = std::max(axis.majorDivision, 1);
     double widest = 0;
     for (int i = 0; i <= divisions; ++i)
-        widest =
-            std::max(widest, textWidth(chartNumberText(
-                                 axis.minimum + (axis.maximum - axis.minimum) * i / divisions)));
+        widest = std::max(widest, textWidth(axisText(axis.minimum + (axis.maximum - axis.minimum) *
+                                                                        i / divisions)));
     plot.left = Chart::kMargin + widest + kGap;
     plot.right = std::max(plot.left + 1, width - Chart::kMargin - legendWidth(data, width));
     plot.top = Chart::kMargin + Chart::kTextHeight / 2;
@@ -115,7 +128,7 @@ void paintValueAxis(draw::DisplayList& out, const Plot& plot, const ValueAxis& a
         double value = axis.minimum + (axis.maximum - axis.minimum) * i / divisions;
         double y = plot.yOf(value);
         out.push_back(line(plot.left, y, plot.right, y, kGridGrey));
-        std::string text = chartNumberText(value);
+        std::string text = axisText(value);
         out.push_back(label(plot.left - kGap - textWidth(text), y - Chart::kTextHeight / 2, text));
     }
     out.push_back(line(plot.left, plot.top, plot.left, plot.bottom, kBlack));

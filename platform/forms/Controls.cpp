@@ -1,6 +1,7 @@
 #include "platform/forms/Controls.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "platform/base/Cp932.h"
 #include "platform/forms/Form.h"
@@ -170,10 +171,6 @@ void TextBox::replaceSelection(const std::string& insert, bool checkLimits) {
 }
 
 bool TextBox::keyDownAction(std::int16_t keyCode, std::int16_t shift) {
-    if (keyCode == 'A' && (shift & (kCtrlMask | kAltMask)) == kCtrlMask) {
-        applyEdit({p_.text, 0, utf8::length(p_.text)}, false);
-        return true;
-    }
     if (keyCode == kKeyDelete) {
         if (!p_.locked) applyEdit(edit::deleted(editState()), false);
         return true;
@@ -331,6 +328,55 @@ bool ListControl::keyDownAction(std::int16_t keyCode, std::int16_t) {
     return true;
 }
 
+namespace {
+
+// How long after a typed character the next one still adds to the same
+// search, as the desktop's lists keep it.
+constexpr std::int64_t kTypeAheadMs = 1000;
+
+// Whether the item, past its leading blanks, begins with the prefix (ASCII
+// letters in either case).
+bool beginsWith(const std::string& item, const std::string& prefix) {
+    const std::size_t start = item.find_first_not_of(' ');
+    if (start == std::string::npos || item.size() - start < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        const auto a = static_cast<unsigned char>(item[start + i]);
+        const auto b = static_cast<unsigned char>(prefix[i]);
+        if (a != b && !(a < 0x80 && b < 0x80 && std::tolower(a) == std::tolower(b))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void ListControl::selectTyped(std::int16_t keyAscii) {
+    if (keyAscii >= 0 && keyAscii < 32) return;
+    const int n = listCount();
+    if (n == 0) return;
+    const std::string ch = input::charOf(keyAscii);
+    const std::int64_t now = runtime().nowMs();
+    const bool goesOn = !typed_.empty() && now - typedAt_ < kTypeAheadMs;
+    typedAt_ = now;
+    typed_ = goesOn ? typed_ + ch : ch;
+    const auto find = [&](const std::string& prefix, int from) {
+        for (int k = 0; k < n; ++k) {
+            const int i = (std::max(from, 0) + k) % n;
+            if (beginsWith(p_.items[static_cast<std::size_t>(i)], prefix)) return i;
+        }
+        return -1;
+    };
+    // The longer start, from the item already chosen on; else the same
+    // character again steps to the next item that begins with it.
+    int found = goesOn ? find(typed_, p_.listIndex) : -1;
+    if (found < 0) {
+        const bool repeated = typed_.find_first_not_of(ch) == std::string::npos;
+        if (goesOn && !repeated) return;
+        found = find(ch, p_.listIndex + 1);
+        if (goesOn) typed_ = ch;
+    }
+    if (found >= 0 && found != p_.listIndex) setListIndex(found);
+}
+
 void ListControl::saveDesign() {
     Control::saveDesign();
     design_ = p_;
@@ -446,7 +492,11 @@ void ComboBox::keyPressAction(std::int16_t keyAscii) {
         }
         return;
     }
-    if (c_.style == 2 || c_.locked) return;
+    if (c_.locked) return;
+    if (c_.style == 2) {
+        selectTyped(keyAscii);
+        return;
+    }
     if (keyAscii == kKeyBack)
         applyEdit(edit::backspaced(editState()));
     else if (keyAscii < 0 || keyAscii >= 32)

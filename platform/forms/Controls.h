@@ -154,6 +154,9 @@ class ListControl : public Control {
     // Moves the selection without Click and without touching the text.
     void selectSilently(int index);
     void checkIndex(int index, bool allowEnd = false) const;
+    // A character typed on the list selects the next item that begins with
+    // it; characters typed in quick succession spell the start of one item.
+    void selectTyped(std::int16_t keyAscii);
 
   private:
     struct Props {
@@ -163,6 +166,8 @@ class ListControl : public Control {
         int newIndex = -1;
         int topIndex = 0;
     } p_, design_;
+    std::string typed_;
+    std::int64_t typedAt_ = 0;
 };
 
 // Style 0: a text field with a list; style 2: a drop-down list.
@@ -226,6 +231,7 @@ class ListBox : public ListControl {
     // The selected item's text, "" with none.
     std::string text() const;
     void userClick(float, float) override {}
+    void keyPressAction(std::int16_t keyAscii) override { selectTyped(keyAscii); }
 };
 
 // What command and option buttons share: a caption, and with the graphical

@@ -628,8 +628,7 @@ bool FlexGrid::editorKeyAction(std::int16_t keyCode, std::int16_t shift) {
 }
 
 bool FlexGrid::hasCheckBox(std::int32_t r, std::int32_t c) const {
-    const GridCell* found = model_.cell(r, c);
-    return found && found->checked != kCellNoCheck;
+    return model_.format(r, c).checked != kCellNoCheck;
 }
 
 bool FlexGrid::toggleCheck(std::int32_t r, std::int32_t c) {

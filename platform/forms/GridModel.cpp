@@ -10,6 +10,7 @@ namespace forms {
 namespace {
 
 const std::string kEmpty;
+const CellFormat kDefaultFormat;
 
 // Width that shows a header text in the grid's 9 pt gothic: 90 twips per byte plus margins.
 int widthForText(std::string_view text) {
@@ -83,13 +84,20 @@ GridRow GridModel::makeRow() const {
 void GridModel::setRows(int n) {
     n = std::max(n, 0);
     while (rows() > n) rows_.pop_back();
+    // A jump (a month filled at once) gets its rows exactly; a row added at a
+    // time still grows the store geometrically.
+    const auto wanted = static_cast<std::size_t>(n);
+    if (wanted > rows_.capacity()) rows_.reserve(std::max(wanted, rows_.capacity() * 3 / 2));
     while (rows() < n) rows_.push_back(makeRow());
 }
 
 void GridModel::setCols(int n) {
     n = std::max(n, 0);
     cols_.resize(n);
-    for (GridRow& row : rows_) row.cells.resize(n);
+    for (GridRow& row : rows_) {
+        row.cells.resize(n);
+        std::erase_if(row.formats, [n](const auto& f) { return f.first >= n; });
+    }
 }
 
 const GridCell* GridModel::cell(int r, int c) const {
@@ -98,6 +106,26 @@ const GridCell* GridModel::cell(int r, int c) const {
 
 GridCell* GridModel::mutableCell(int r, int c) {
     return validCell(r, c) ? &rows_[r].cells[c] : nullptr;
+}
+
+const CellFormat& GridModel::format(int r, int c) const {
+    if (!validCell(r, c)) return kDefaultFormat;
+    for (const auto& [col, f] : rows_[r].formats)
+        if (col == c) return f;
+    return kDefaultFormat;
+}
+
+CellFormat& GridModel::formatToSet(int r, int c) {
+    auto& formats = rows_[r].formats;
+    auto it = std::lower_bound(formats.begin(), formats.end(), c,
+                               [](const auto& f, int col) { return f.first < col; });
+    if (it == formats.end() || it->first != c) it = formats.insert(it, {c, CellFormat{}});
+    return it->second;
+}
+
+void GridModel::dropDefaultFormat(int r, int c) {
+    std::erase_if(rows_[r].formats,
+                  [c](const auto& f) { return f.first == c && f.second == kDefaultFormat; });
 }
 
 const std::string& GridModel::text(int r, int c) const {
@@ -124,15 +152,16 @@ void GridModel::setRowData(int r, int32_t value) {
 int32_t GridModel::cellInt(CellProp prop, int r, int c) const {
     const GridCell* found = cell(r, c);
     if (!found) return 0;
+    const CellFormat& f = format(r, c);
     switch (prop) {
         case CellProp::ForeColor:
-            return found->foreColor;
+            return f.foreColor;
         case CellProp::BackColor:
-            return found->backColor;
+            return f.backColor;
         case CellProp::Checked:
-            return found->checked;
+            return f.checked;
         case CellProp::Alignment:
-            return found->alignment < 0 ? colAlignment(c) : found->alignment;
+            return f.alignment < 0 ? colAlignment(c) : f.alignment;
         case CellProp::Text:
             return static_cast<int32_t>(parseGridNumber(found->text));
     }
@@ -142,7 +171,11 @@ int32_t GridModel::cellInt(CellProp prop, int r, int c) const {
 void GridModel::setCell(CellProp prop, const CellRange& range, int32_t value) {
     for (int r = std::max(range.top(), 0); r <= std::min(range.bottom(), rows() - 1); ++r) {
         for (int c = std::max(range.left(), 0); c <= std::min(range.right(), cols() - 1); ++c) {
-            GridCell& target = rows_[r].cells[c];
+            if (prop == CellProp::Text) {
+                rows_[r].cells[c].text = std::to_string(value);
+                continue;
+            }
+            CellFormat& target = formatToSet(r, c);
             switch (prop) {
                 case CellProp::ForeColor:
                     target.foreColor = value;
@@ -157,9 +190,9 @@ void GridModel::setCell(CellProp prop, const CellRange& range, int32_t value) {
                     target.alignment = value;
                     break;
                 case CellProp::Text:
-                    target.text = std::to_string(value);
                     break;
             }
+            dropDefaultFormat(r, c);
         }
     }
 }
@@ -234,8 +267,8 @@ void GridModel::setFixedAlignment(int c, int alignment) {
 }
 
 int GridModel::effectiveAlignment(int r, int c, int fixedRows, int fixedCols) const {
-    const GridCell* found = cell(r, c);
-    if (found && found->alignment >= 0) return found->alignment;
+    const CellFormat& f = format(r, c);
+    if (f.alignment >= 0) return f.alignment;
     if (r < fixedRows || c < fixedCols) return fixedAlignment(c);
     return colAlignment(c);
 }
@@ -286,13 +319,9 @@ void GridModel::applyFormatString(std::string_view format, int fixedRows) {
 void GridModel::clear(const CellRange& range, int what) {
     for (int r = std::max(range.top(), 0); r <= std::min(range.bottom(), rows() - 1); ++r) {
         for (int c = std::max(range.left(), 0); c <= std::min(range.right(), cols() - 1); ++c) {
-            GridCell& target = rows_[r].cells[c];
-            if (what != kClearFormatting) target.text.clear();
-            if (what != kClearText) {
-                std::string keep = std::move(target.text);
-                target = GridCell{};
-                target.text = std::move(keep);
-            }
+            if (what != kClearFormatting) rows_[r].cells[c].text.clear();
+            if (what != kClearText)
+                std::erase_if(rows_[r].formats, [c](const auto& f) { return f.first == c; });
         }
     }
 }

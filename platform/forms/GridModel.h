@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace forms {
@@ -26,17 +27,26 @@ enum class CellProp { Text, ForeColor, BackColor, Checked, Alignment };
 enum ClearWhere : int { kClearEverywhere = 0, kClearScrollable = 1, kClearSelection = 2 };
 enum ClearWhat : int { kClearEverything = 0, kClearText = 1, kClearFormatting = 2 };
 
-struct GridCell {
-    std::string text;
+// What a cell shows beside its text.
+struct CellFormat {
     int32_t foreColor = 0;  // 0: the grid's colour
     int32_t backColor = 0;  // 0: the grid's colour
     int checked = kCellNoCheck;
     int alignment = -1;  // -1: the column's alignment
+    bool operator==(const CellFormat&) const = default;
 };
 
+struct GridCell {
+    std::string text;
+};
+
+// A row keeps the formats of its few formatted cells apart from the texts,
+// by column: a month of lines fills thousands of rows in which hardly a cell
+// is formatted, and a format in every cell was a third of a row's memory.
 struct GridRow {
     std::vector<GridCell> cells;
-    int height = -1;  // -1: the default height
+    std::vector<std::pair<int, CellFormat>> formats;  // ascending by column
+    int height = -1;                                  // -1: the default height
     int32_t data = 0;
     bool selected = false;
 };
@@ -83,6 +93,8 @@ class GridModel {
     void setCell(CellProp prop, const CellRange& range, int32_t value);
     void setCellText(const CellRange& range, std::string_view text);
     const GridCell* cell(int r, int c) const;
+    // The cell's format; the default one for an unformatted or missing cell.
+    const CellFormat& format(int r, int c) const;
 
     // Geometry.
     int rowHeight(int r) const;
@@ -115,6 +127,10 @@ class GridModel {
   private:
     GridRow makeRow() const;
     GridCell* mutableCell(int r, int c);
+    // The stored format of a cell of a valid row, made when it has none.
+    CellFormat& formatToSet(int r, int c);
+    // Drops the stored format of a cell left with the default one.
+    void dropDefaultFormat(int r, int c);
 
     std::vector<GridRow> rows_;
     std::vector<GridColumn> cols_;

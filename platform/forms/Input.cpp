@@ -176,13 +176,37 @@ bool clickForm(Form& f, float x, float y) {
     return true;
 }
 
+namespace {
+
+// The keyword of the help's contents page.
+constexpr const char* kHelpContents = "目次";
+
+// A window without a help page of its own is explained on the page of the
+// window it belongs to: its owner's, else the view that shows in the main
+// window; with none of these, the contents.
+std::string helpKeywordFor(const Form& f) {
+    for (const Form* w = &f; w != nullptr; w = w->owner())
+        if (!w->helpKeyword().empty()) return w->helpKeyword();
+    const Form* shown = nullptr;
+    for (const Form* w : runtime().forms()) {
+        if (!w->loaded() || !w->visible() || !w->mdiChild() || w->helpKeyword().empty()) continue;
+        if (shown != nullptr) return kHelpContents;
+        shown = w;
+    }
+    return shown != nullptr ? shown->helpKeyword() : kHelpContents;
+}
+
+}  // namespace
+
 bool key(Form& f, std::int16_t keyCode, std::int16_t shift) {
     if (!activateForInput(f)) return false;
     Control* c = f.activeControl();
     if (c && !runtime().acceptsInput(*c)) c = nullptr;
-    if (keyCode == kKeyF1 && shift == 0 && !f.helpKeyword().empty()) {
-        sys::showHelp(f.helpKeyword());
-        return true;
+    if (keyCode == kKeyF1 && shift == 0) {
+        if (const std::string keyword = helpKeywordFor(f); !keyword.empty()) {
+            sys::showHelp(keyword);
+            return true;
+        }
     }
     if (keyCode == kKeyTab && c) {
         if (Control* next = f.nextTabStop(c, (shift & kShiftMask) != 0)) {

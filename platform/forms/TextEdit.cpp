@@ -54,6 +54,12 @@ bool movedCaret(State& s, std::int16_t keyCode, std::int16_t shift) {
                 s.selLength = 0;
             }
             return true;
+        case 'A':
+            // Ctrl+A chooses the whole text, so typing replaces it.
+            if ((shift & (kCtrlMask | kAltMask)) != kCtrlMask) return false;
+            s.selStart = 0;
+            s.selLength = len;
+            return true;
         default:
             return false;
     }

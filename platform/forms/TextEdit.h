@@ -19,8 +19,8 @@ State replaced(const State& s, std::string_view insert);
 State backspaced(const State& s);
 // Delete: the selection, or the character after the caret.
 State deleted(const State& s);
-// Left, Right, Home and End move the caret (Shift extends the selection);
-// returns false for any other key.
+// Left, Right, Home and End move the caret (Shift extends the selection) and
+// Ctrl+A selects the whole text; returns false for any other key.
 bool movedCaret(State& s, std::int16_t keyCode, std::int16_t shift);
 
 }  // namespace forms::edit

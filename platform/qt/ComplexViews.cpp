@@ -310,11 +310,11 @@ class GridView : public ControlView {
         const QRect box = cellPx(r, c);
         if (box.width() <= 0 || box.height() <= 0) return;
         const bool fixed = r < grid_.fixedRows() || c < grid_.fixedCols();
-        const forms::GridCell* cell = grid_.model().cell(r, c);
+        const forms::CellFormat& format = grid_.model().format(r, c);
         QColor back = fixed ? qtColor(grid_.backColorFixed()) : qtColor(grid_.backColor());
         QColor fore = fixed ? systemQColor(draw::kButtonText) : qtColor(grid_.foreColor());
-        if (cell && cell->backColor) back = qtColor(cell->backColor);
-        if (cell && cell->foreColor) fore = qtColor(cell->foreColor);
+        if (format.backColor) back = qtColor(format.backColor);
+        if (format.foreColor) fore = qtColor(format.foreColor);
         if (!fixed && highlighted(r, c)) {
             back = palette().color(QPalette::Highlight);
             fore = palette().color(QPalette::HighlightedText);
@@ -327,8 +327,7 @@ class GridView : public ControlView {
             p.drawLine(box.bottomLeft(), box.bottomRight());
         }
         QRect textBox = box.adjusted(2, 0, -3, 0);
-        if (cell &&
-            (cell->checked == forms::kCellChecked || cell->checked == forms::kCellUnchecked)) {
+        if (format.checked == forms::kCellChecked || format.checked == forms::kCellUnchecked) {
             const int side = 13;
             const int boxWidth = pxOf(forms::FlexGrid::kCheckBoxTwips);
             QStyleOptionButton check;
@@ -337,12 +336,12 @@ class GridView : public ControlView {
                                box.top() + (box.height() - side) / 2, side, side);
             check.state &= ~(QStyle::State_On | QStyle::State_Off);
             check.state |=
-                cell->checked == forms::kCellChecked ? QStyle::State_On : QStyle::State_Off;
+                format.checked == forms::kCellChecked ? QStyle::State_On : QStyle::State_Off;
             if (!modelEnabled()) check.state &= ~QStyle::State_Enabled;
             style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &check, &p, this);
             textBox.setLeft(box.left() + boxWidth + 2);
         }
-        const QString text = cell ? qs(cell->text) : QString();
+        const QString text = qs(grid_.model().text(r, c));
         if (!text.isEmpty()) {
             p.setPen(fore);
             if (isFigure(text)) {
@@ -355,6 +354,9 @@ class GridView : public ControlView {
             !grid_.isEditing()) {
             QStyleOptionFocusRect focus;
             focus.initFrom(this);
+            // The runtime moves the focus, so Qt never learns that keys did and
+            // the style would leave the frame out.
+            focus.state |= QStyle::State_KeyboardFocusChange;
             focus.rect = box.adjusted(1, 1, -1, -1);
             style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
         }

@@ -1,7 +1,14 @@
 #include "platform/qt/Dialogs.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+
+#include <algorithm>
+#include <iterator>
 
 #include "platform/print/PrinterSetup.h"
 #include "platform/qt/ViewSupport.h"
@@ -10,7 +17,39 @@ namespace qtui {
 
 namespace {
 
+// The file list's columns in Japanese whatever the user's locale: Qt writes
+// the kind and the date from the system's ("Folder", "13 Dec").
+class JapaneseFileColumns : public QIdentityProxyModel {
+  public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (role != Qt::DisplayRole || files == nullptr || index.column() < kKind)
+            return QIdentityProxyModel::data(index, role);
+        const QFileInfo info = files->fileInfo(mapToSource(index));
+        if (index.column() == kKind) {
+            if (info.isDir()) return QStringLiteral("フォルダー");
+            const QString suffix = info.suffix().toUpper();
+            return suffix.isEmpty() ? QStringLiteral("ファイル")
+                                    : suffix + QStringLiteral(" ファイル");
+        }
+        return info.lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm"));
+    }
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        static const char* const kTitles[] = {"名前", "サイズ", "種類", "更新日時"};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 &&
+            section < static_cast<int>(std::size(kTitles)))
+            return QString::fromUtf8(kTitles[section]);
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+
+  private:
+    static constexpr int kKind = 2;  // then the date
+};
+
 void japaneseLabels(QFileDialog& dialog, bool save) {
+    dialog.setProxyModel(new JapaneseFileColumns(&dialog));
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("場所:"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("ファイル名:"));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("ファイルの種類:"));

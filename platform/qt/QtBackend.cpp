@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QEventLoop>
+#include <QGridLayout>
 #include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QSpacerItem>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QTranslator>
@@ -460,6 +462,13 @@ std::int16_t QtBackend::messageBox(const std::string& prompt, std::int32_t style
     return answer;
 }
 
+namespace {
+
+// Room a title bar keeps for its icon and its buttons, in pixels.
+constexpr int kTitleBarButtons = 110;
+
+}  // namespace
+
 std::int16_t showMessageBox(QWidget* parent, const QString& prompt, std::int32_t style,
                             const QString& title) {
     QMessageBox box(parent);
@@ -515,6 +524,14 @@ std::int16_t showMessageBox(QWidget* parent, const QString& prompt, std::int32_t
         if (choices[i].answer == forms::kCancel ||
             (choices.size() == 1 && choices[i].answer == forms::kOK))
             box.setEscapeButton(buttons[i]);
+    // The window manager cuts a title wider than the box to "ユー...ティ";
+    // the box is made wide enough for its title beside the frame's buttons.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const int titleWidth = QFontMetrics(QApplication::font()).horizontalAdvance(title);
+        grid->addItem(new QSpacerItem(titleWidth * 5 / 4 + kTitleBarButtons, 0,
+                                      QSizePolicy::Minimum, QSizePolicy::Fixed),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    }
     box.exec();
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i]) return choices[i].answer;

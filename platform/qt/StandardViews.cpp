@@ -1,7 +1,11 @@
 #include "platform/qt/StandardViews.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -172,6 +176,38 @@ class TextBoxView : public ControlView {
                 break;
             }
         }
+        update();
+    }
+
+    // The desktop's menu of an edit field, in Qt's own words in Japanese; each
+    // entry is the key it stands for, so the box's key filters and length
+    // limits see a paste as they see typing.
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        if (!alive() || !modelEnabled()) return;
+        if (!modelFocused() && !forms::input::focus(box_)) return;
+        const bool secret = !box_.passwordChar().empty();
+        const bool editable = !box_.locked();
+        const bool chosen = box_.selLength() > 0;
+        const QClipboard* clipboard = QGuiApplication::clipboard();
+        QMenu menu(this);
+        const auto add = [&](const char* text, bool enabled, int key) {
+            QAction* action = menu.addAction(QCoreApplication::translate("QLineEdit", text));
+            action->setEnabled(enabled);
+            action->setData(key);
+        };
+        add("Cu&t", editable && chosen && !secret, Qt::Key_X);
+        add("&Copy", chosen && !secret, Qt::Key_C);
+        add("&Paste", editable && !clipboard->text().isEmpty(), Qt::Key_V);
+        add("Delete", editable && chosen, Qt::Key_Delete);
+        menu.addSeparator();
+        add("Select All", !box_.text().empty(), Qt::Key_A);
+        const QPointer<TextBoxView> self(this);
+        const QAction* picked = menu.exec(e->globalPos());
+        if (picked == nullptr || self.isNull() || !alive()) return;
+        const int key = picked->data().toInt();
+        QKeyEvent press(QEvent::KeyPress, key,
+                        key == Qt::Key_Delete ? Qt::NoModifier : Qt::ControlModifier);
+        deliverKey(box_.form(), &press);
         update();
     }
 
@@ -570,6 +606,9 @@ class ListBoxView : public ControlView {
             if (selected && modelFocused()) {
                 QStyleOptionFocusRect focus;
                 focus.initFrom(this);
+                // The runtime moves the focus, so Qt never learns that keys did and
+                // the style would leave the frame out.
+                focus.state |= QStyle::State_KeyboardFocusChange;
                 focus.rect = r;
                 style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
             }
@@ -685,9 +724,15 @@ class CommandButtonView : public ControlView {
         p.drawText(area, Qt::AlignCenter | Qt::TextShowMnemonic,
                    wrappedLines(text, QFontMetrics(font), area.width()).join(QLatin1Char('\n')));
         if (modelFocused()) {
+            // Inside the bevel, yet never so far in that a small button (外税
+            // beside a cell) has no frame left to show its focus.
+            const int inset = std::clamp((std::min(width(), height()) - 8) / 3, 1, 4);
             QStyleOptionFocusRect focus;
             focus.initFrom(this);
-            focus.rect = rect().adjusted(4, 4, -4, -4);
+            // The runtime moves the focus, so Qt never learns that keys did and
+            // the style would leave the frame out.
+            focus.state |= QStyle::State_KeyboardFocusChange;
+            focus.rect = rect().adjusted(inset, inset, -inset, -inset);
             style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
         }
     }

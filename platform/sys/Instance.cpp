@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -29,9 +30,22 @@ std::string lockFolder() {
     return dataRoot() + ".ledgrix/";
 }
 
-int openLockFile(const std::string& path) {
-    if (!makeDirs(lockFolder())) return -1;
-    return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+// The lock file opened in the lock folder, neither of them through a link:
+// a folder or file planted as a link would have the lock made, or a file
+// created, wherever it points. -1 when either is a link or cannot be opened.
+int openLockFile(const std::string& path, bool create) {
+    const std::string folder = lockFolder();
+    const std::string folderName = folder.substr(0, folder.size() - 1);
+    struct stat st {};
+    if (::lstat(folderName.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) return -1;
+    if (create && !makeDirs(folder)) return -1;
+    const int dir = ::open(folderName.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0) return -1;
+    const std::string name = path.substr(folder.size());
+    const int flags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | (create ? O_CREAT : 0);
+    const int fd = ::openat(dir, name.c_str(), flags, 0600);
+    ::close(dir);
+    return fd;
 }
 
 }  // namespace
@@ -45,7 +59,7 @@ std::string instanceLockPath(std::string_view program) {
 InstanceState acquireInstance(std::string_view program) {
     const std::string path = instanceLockPath(program);
     if (heldLocks().count(path) != 0) return InstanceState::Acquired;
-    const int fd = openLockFile(path);
+    const int fd = openLockFile(path, true);
     if (fd < 0) return InstanceState::Failed;
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const bool busy = errno == EWOULDBLOCK;
@@ -63,8 +77,8 @@ bool holdsInstance(std::string_view program) {
 bool prevInstance(std::string_view program) {
     const std::string path = instanceLockPath(program);
     if (heldLocks().count(path) != 0) return false;
-    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) return false;  // no lock file: nobody ever ran here
+    const int fd = openLockFile(path, false);
+    if (fd < 0) return false;  // no lock file (or a planted link): nobody ever ran here
     const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);  // closing also drops a lock taken just for the test
     return busy;

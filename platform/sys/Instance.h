@@ -11,7 +11,8 @@ namespace sys {
 enum class InstanceState {
     Acquired,     // this process holds the lock (also when it already did)
     HeldByOther,  // another process holds it: the original's App.PrevInstance
-    Failed,       // the lock file cannot be created or opened under the data root
+    Failed,       // the lock file cannot be created or opened under the data root, or
+                  // it or its folder is a link (never followed)
 };
 
 // The lock file of a program, under the data root.

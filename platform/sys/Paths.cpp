@@ -391,6 +391,20 @@ bool syncTogether(const std::vector<std::string>& files, const std::set<std::str
     return ok;
 }
 
+OwnFileWrite writeOwnFile(const std::string& path, std::string_view bytes) {
+    beforeChange();
+    struct stat st {};
+    if (lstatOk(path, st)) {
+        if (S_ISLNK(st.st_mode)) return OwnFileWrite::Link;
+        if (S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    }
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return errno == ELOOP ? OwnFileWrite::Link : OwnFileWrite::Failed;
+    bool ok = writeAll(fd, bytes);
+    if (::close(fd) != 0) ok = false;
+    return ok ? OwnFileWrite::Written : OwnFileWrite::Failed;
+}
+
 bool writeNewFile(std::string_view path, std::string_view bytes) {
     const std::string target = resolvePath(path);
     beforeChange();

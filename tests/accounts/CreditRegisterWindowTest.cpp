@@ -2,6 +2,7 @@
 // cancelling cards, its refusals, the unsaved-changes question, the account
 // box and its register, and what the listening windows hear.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "CreditWindowFixture.h"
 #include "accounts/Accounts.h"
@@ -9,6 +10,7 @@
 #include "cashbook/SuitouHooks.h"
 #include "cashbook/SuitouLinks.h"
 #include "categories/basHimoku.h"
+#include "platform/records/RecordManager.h"
 #include "tests/support/WizardSteps.h"
 
 namespace accounts {
@@ -115,6 +117,33 @@ TEST_F(CreditRegisterWindow, AddRenameAndCancelARevolvingCard) {
     // Closing reports the selected card.
     driver.closeBox(w);
     EXPECT_EQ(listener.heard.back(), (Heard{"解約済：ＪＣＢ", 1, 4}));
+}
+
+// Another program holds the revolving-terms file while a revolving card is
+// saved: the card is not kept without its terms, nor listed, and the failure
+// is told once.
+TEST_F(CreditRegisterWindow, ARevolvingCardWhoseTermsCannotBeWrittenIsNotKept) {
+    SetCredit_frm& w = open();
+    fill(w, "ＶＩＳＡ", 1, 25, 1, 10);
+    driver.click(w.Check1);
+    typeTerms();
+    driver.click(w.cmdRevo);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((data::gKakeiboPath + "Credit2.dat").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    btr::setBusyTimeoutMs(30);
+    const std::size_t boxes = driver.shownBoxes().size();
+    driver.expectBox(1);
+    driver.click(w.Btn(2));
+    btr::setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(driver.shownBoxes().size(), boxes + 1);
+    EXPECT_TRUE(data::gCreditTbl.empty());
+    EXPECT_TRUE(listener.heard.empty());
+    data::ResetFatalEnd();
+    data::OpenCredit();
+    EXPECT_EQ(cardCount(), 0);
 }
 
 TEST_F(CreditRegisterWindow, RefusalsLeaveTheFieldsAsTyped) {

@@ -133,16 +133,49 @@ TEST_F(PaymentPlanWindowTest, CancelSetsTheActionAndTheCloseBoxReportsNothing) {
     EXPECT_TRUE(owner.heard.empty());
 }
 
-TEST_F(PaymentPlanWindowTest, ABadCountIsRefusedAndTheScheduleStays) {
-    open([this](Bunkatu_frm& w) {
-        w.Txt1(0).setText("121");
-        driver.expectBox(1, "分割数が多すぎます");
-        driver.key(w.Txt1(0), forms::kKeyReturn);
-        EXPECT_EQ(w.grdList.rows(), 2);
-        // Leaving the box with the refused value asks again.
-        driver.expectBox(1, "分割数が多すぎます");
-        driver.click(w.btn1(2));
-    });
+// A refused number is told once, whether Enter or OK found it; OK keeps the
+// window open with the faulty box to correct, and the corrected plan is the
+// one reported.
+TEST_F(PaymentPlanWindowTest, ARefusalIsToldOnceAndOkWaitsForTheCorrection) {
+    const struct {
+        const char* what;
+        int16_t box;
+        const char* refused;
+        bool enterFirst;
+        const char* message;
+    } cases[] = {
+        {"count found by Enter", 0, "121", true, "分割数が多すぎます"},
+        {"count found by OK", 0, "121", false, "分割数が多すぎます"},
+        {"month found by OK", 1, "13", false, "支払開始月を入力してください"},
+    };
+    for (const auto& c : cases) {
+        owner.heard.clear();
+        open([&](Bunkatu_frm& w) {
+            forms::TextBox& box = w.Txt1(c.box);
+            driver.focus(box);
+            box.setText("");
+            driver.type(box, c.refused);
+            driver.expectBox(1, c.message);
+            if (c.enterFirst) {
+                driver.key(box, forms::kKeyReturn);
+                EXPECT_EQ(w.grdList.rows(), 2) << c.what;
+            }
+            driver.click(w.btn1(1));
+            if (c.enterFirst) {
+                driver.click(w.btn1(1));  // pressed again: still no second message
+            }
+            EXPECT_TRUE(w.visible()) << c.what;
+            EXPECT_TRUE(box.hasFocus()) << c.what;
+            EXPECT_TRUE(owner.heard.empty()) << c.what;
+            box.setText("");
+            driver.type(box, c.box == 0 ? "2" : "7");
+            driver.click(w.btn1(1));
+        });
+        ASSERT_EQ(owner.heard.size(), 2u) << c.what;
+        EXPECT_EQ(owner.heard[1], c.box == 0 ? "plan 2 10000 5000 5000" : "plan 1 10000 10000")
+            << c.what;
+        EXPECT_FALSE(theBunkatu().loaded()) << c.what;
+    }
 }
 
 // ---- The list of revolving uses ------------------------------------------------

@@ -9,6 +9,7 @@
 #include "data/basKikan.h"
 #include "data/basKouzaMonth.h"
 #include "data/basTable.h"
+#include "environment/eco.h"
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
 #include "platform/draw/Fonts.h"
@@ -43,6 +44,8 @@ class KouzaPrintTest : public shelltest::StartupTest {
     // the test gives.
     bankbook::frmSuitouK& openView() {
         addKakeibo(1, "わが家", true);
+        // The book reads the packaging kinds of its lines.
+        environment::RegisterEnvironmentFiles();
         bankbook::RegisterBankbook();
         startMain();
         data::gKouzaTbl = {data::KouzaEntry{0, "普通", 1, 0, 0},

@@ -9,6 +9,7 @@
 #include "data/basKikan.h"
 #include "data/basSuitouFile.h"
 #include "data/basViewState.h"
+#include "environment/eco.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
 #include "platform/ini/Ini.h"
@@ -28,6 +29,8 @@ constexpr const char* kNendoOut = "年度データの記入期間は";
 class ScriptTest : public shelltest::StartupTest {
   protected:
     bankbook::frmSuitouK& openView() {
+        // The book reads the packaging kinds of its lines.
+        environment::RegisterEnvironmentFiles();
         bankbook::RegisterBankbook();
         startMain();
         shell::gFrmMain->BtnMenuClick(1);

@@ -191,6 +191,22 @@ TEST_F(EditTest, TaxButtonOnlyFocusesTheGrid) {
     EXPECT_TRUE(f.grdSuitou.hasFocus());
 }
 
+// The same through the button itself, reached as the user reaches it: a click
+// on the amount cell shows it, a click on it adds the tax.
+TEST_F(EditTest, TheTaxButtonClickedAddsTheTaxAndGivesTheGridTheKeys) {
+    data::gTaxRate = 5;
+    const int32_t d = day(6, 10);
+    store(line(d, 1, 1, 3, 1000));
+    cashbook::frmSuitouG& f = open(d);
+    ASSERT_TRUE(gridClick(f.grdSuitou, 1, ColOf(Item::Sisyutu)));
+    ASSERT_TRUE(f.cmdZei.visible());
+    driver.click(f.cmdZei);
+    EXPECT_EQ(f.grdSuitou.textMatrix(1, ColOf(Item::Sisyutu)), "1,050");
+    EXPECT_EQ(f.mLines[1].amount, 1050);
+    EXPECT_FALSE(f.grdSuitou.isEditing());
+    EXPECT_TRUE(f.grdSuitou.hasFocus());
+}
+
 TEST_F(EditTest, ClearingTheUseByDateMarksTheLedgerEdited) {
     const int32_t d = day(6, 10);
     store(line(d, 1, 1, 3, 1000));

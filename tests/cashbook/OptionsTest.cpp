@@ -65,6 +65,20 @@ TEST_F(OptionsTest, ColumnWidthsChangedWithTheMouseAreStoredAndRefusedWhenTooWid
     EXPECT_EQ(f.grdSuitou.colWidth(col), 20 * 90 + 120);
 }
 
+// The same through the grid's own resize, which the pointer's drag drives.
+TEST_F(OptionsTest, ColumnWidthsDraggedOnTheGridAreStoredAndRefusedWhenTooWide) {
+    data::gNarabiTotal = 0;
+    cashbook::frmSuitouG& f = open(day(6, 1));
+    const int32_t col = ColOf(Item::Bikou);
+    f.grdSuitou.userResizeColumn(col, 20 * 90 + 120);
+    EXPECT_EQ(f.grdSuitou.colWidth(col), 20 * 90 + 120);
+    EXPECT_EQ(item(8), "備考,20:1");
+    driver.expectBox(1, "１つの項目の幅が大きすぎます。");
+    f.grdSuitou.userResizeColumn(col, 25001);
+    EXPECT_EQ(f.grdSuitou.colWidth(col), 20 * 90 + 120);
+    EXPECT_EQ(item(8), "備考,20:1");
+}
+
 TEST_F(OptionsTest, InputModeIsStoredAndDirectEntryTurnsTheCalculatorOff) {
     shell::gCalcFlg = 1;
     cashbook::frmSuitouG& f = open(day(6, 1));

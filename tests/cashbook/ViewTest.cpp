@@ -29,6 +29,21 @@ TEST_F(ViewTest, PeriodMovesStopAtTheFiscalYearEdges) {
     EXPECT_EQ(f.cboDate(0).listIndex(), 11);
 }
 
+// The same with the buttons clicked, so that a button left unconnected fails.
+TEST_F(ViewTest, ClickedMonthButtonsStopAtTheFiscalYearEdges) {
+    cashbook::frmSuitouG& f = open(day(4, 5));
+    driver.expectBox(1, kNendoOut);
+    driver.click(f.cmdMonth(0));
+    EXPECT_EQ(f.cboDate(0).listIndex(), 0);
+    for (int i = 1; i <= 11; ++i) driver.click(f.cmdMonth(1));
+    EXPECT_EQ(f.cboDate(0).listIndex(), 11);
+    EXPECT_EQ(f.mFromDate, day(3, 1));
+    EXPECT_EQ(f.mToDate, day(3, 31));
+    driver.expectBox(1, kNendoOut);
+    driver.click(f.cmdMonth(1));
+    EXPECT_EQ(f.cboDate(0).listIndex(), 11);
+}
+
 TEST_F(ViewTest, DayMovesStayInTheYearAndClampTheDay) {
     cashbook::frmSuitouG& f = open(day(4, 1), "1");
     EXPECT_EQ(f.mViewMode, 1);

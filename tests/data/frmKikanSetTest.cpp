@@ -3,6 +3,7 @@
 // edited table through "Kikan<yy>.dat".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "data/basKikanFile.h"
 #include "data/frmKikanSet.h"
 #include "platform/base/Date.h"
+#include "platform/draw/Fonts.h"
 #include "platform/forms/Input.h"
 #include "tests/data/LedgerFixture.h"
 
@@ -193,6 +195,24 @@ TEST_F(KikanSetTest, LoadFitsTheTableToTheYearsStart) {
         ok(w);
     });
     EXPECT_EQ(received()[0].first, D(2002, 4, 10));
+}
+
+// Every day of an end-date combo shows whole beside the combo's arrow: the
+// closing "日" of a two-digit month and day is never cut.
+TEST_F(KikanSetTest, EndDateCombosHoldTheirLongestDay) {
+    // The drop-down arrow and the field's borders, in twips.
+    constexpr double kArrowAndBorders = 255 + 90;
+    handOver(2026, 4, 1);
+    edit([&](frmKikanSet& w) {
+        for (std::int16_t i = 0; i < 11; ++i) {
+            forms::ComboBox& combo = w.cboMonth(i);
+            double widest = 0;
+            for (int k = 0; k < combo.listCount(); ++k)
+                widest = std::max(widest, draw::textWidthPt(combo.list(k), combo.font().size) *
+                                              draw::kTwipsPerPoint);
+            EXPECT_GE(combo.width(), widest + kArrowAndBorders) << "period " << i + 1;
+        }
+    });
 }
 
 }  // namespace

@@ -308,7 +308,7 @@ class SavePaths : public banktest::BankTest {
         line.kind = aggregation::kYosanExpense;
         line.code1 = code1;
         line.amount = amount;
-        ASSERT_FALSE(data::WriteYosan(5, line).failed());
+        EXPECT_FALSE(data::WriteYosan(5, line).failed());
     }
     static std::size_t budgets() {
         std::size_t n = 0;
@@ -538,8 +538,12 @@ TEST_F(SavePaths, NothingToWriteAndOnlyDeletionsSave) {
          [&] { return categoriesOf(9); }},
         {"容器包装", [&] { putPack(1, "ペットボトル"); }, [&] { return packaging(false); },
          [&] { return packaging(true); }, [&] { return packKinds(); }},
-        {"予算", [&] { putBudget(3, 20000); }, [&] { return budgetSave(); },
-         [&] { return budgetSave(); }, [&] { return budgets(); }},
+        {"予算", [] {}, [&] { return budgetSave(); },
+         [&] {
+             putBudget(3, 20000);
+             return budgets() == 1 && budgetSave();
+         },
+         [&] { return budgets(); }},
         {"給与明細", [&] { putEarner(3, false); }, [&] { return slipSave(3); }, nullptr, nullptr},
         {"給与の名前", [&] { putEarner(4, true); }, nullptr,
          [&] { return postings::DeleteKyuyoName("花子", 4); }, [&] { return earnerRecords(4); }},

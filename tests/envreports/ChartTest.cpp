@@ -97,7 +97,13 @@ TEST_F(ChartTest, EachKindAndOptionChartsItsRowsAgainstTheYearBefore) {
             if (c.unit != nullptr) {
                 EXPECT_EQ(g.lblYTani.caption(), c.unit);
             }
-            EXPECT_EQ(g.lblName.caption(), w.lblPackName.caption());
+            // Kinds 1 and 3 name the chosen item; the others their own
+            // figures, never the item a kind before had chosen.
+            const std::string named = c.kind == 0   ? "【 購入量 】"
+                                      : c.kind == 2 ? "【 生ごみ 】"
+                                      : c.kind == 4 ? "【 ＣＯ２排出量 】"
+                                                    : w.lblPackName.caption();
+            EXPECT_EQ(g.lblName.caption(), named) << "kind " << c.kind;
         });
     }
 }

@@ -212,6 +212,25 @@ TEST_F(CsvTest, AFailedWriteSaysWhyKeepsTheWindowAndLeavesNoFile) {
     EXPECT_FALSE(fs::exists(blocked + ".lgx-csv"));
 }
 
+// A link planted at the temporary name: the export refuses and the file the
+// link points to stays as it was.
+TEST_F(CsvTest, ALinkAtTheTemporaryNameIsNotWrittenThrough) {
+    namespace fs = std::filesystem;
+    const std::string victim = ledgerFile("他人.txt");
+    std::ofstream(victim) << "keep";
+    const std::string path = ledgerFile("環境.csv");
+    fs::create_symlink(victim, path + ".lgx-csv");
+    frmKankyoSyukei& w = openWindow();
+    driver.click(w.opt(2));
+    writeThroughWindow(w, path, "CSVファイルを作成できませんでした。");
+    ASSERT_FALSE(driver.shownBoxes().empty());
+    EXPECT_NE(driver.shownBoxes().back().prompt.find("リンク"), std::string::npos);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_EQ(bytesOf(victim), "keep");
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(path + ".lgx-csv")));
+}
+
 TEST_F(CsvTest, ACancelledBrowseKeepsTheNameAndStillSaysDone) {
     frmKankyoSyukei& w = openWindow();
     driver.onModal("frmKCSV", [&](forms::Form& f) {

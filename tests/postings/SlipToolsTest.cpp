@@ -37,7 +37,7 @@ TEST_F(SlipTools, ThePrintoutShowsTheListsSideBySide) {
     ASSERT_EQ(out.jobs()[0].pages.size(), 1u);
     const draw::DisplayList& page = out.jobs()[0].pages[0];
     EXPECT_NE(find(page, "＜花子＞ 給与明細5月分   25日支給    現金支給"), nullptr);
-    EXPECT_NE(find(page, "差引支給額 : 170000円"), nullptr);
+    EXPECT_NE(find(page, "差引支給額 : 170,000円"), nullptr);
     EXPECT_NE(find(page, "Page : 1"), nullptr);
     EXPECT_NE(find(page, "テスト家計簿"), nullptr);
     // Row 1 of each list on one band: 給与 at the left, the deduction from 51 mm.

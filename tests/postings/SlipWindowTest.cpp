@@ -31,7 +31,7 @@ TEST_F(SlipWindow, OpensOnTheStoredSlipOfThePeriodStart) {
     EXPECT_EQ(f.grdKyuyo(2).textMatrix(1, 1), "積立口座");
     EXPECT_EQ(f.grdKyuyo(2).textMatrix(1, 2), "50,000");
     EXPECT_EQ(f.grdKyuyo(2).rowData(2), 0);
-    EXPECT_EQ(f.lblKingaku.caption(), "170000");  // plain digits after a load
+    EXPECT_EQ(f.lblKingaku.caption(), "170,000");  // grouped after a load too
     EXPECT_TRUE(f.cmdSuitou.enabled());
     EXPECT_EQ(f.cboDate(0).listCount(), 12);
 

@@ -277,24 +277,35 @@ TEST_F(BankBookEvents, AnAccountKindRefusalIsAnOrdinaryBox) {
         {"普通", "資産口座預入れ",
          "普通 は通常口座なので「資産口座引出し」「資産口座預入れ」は入力できません。"},
     };
-    for (const Case& c : cases) {
-        shown.clear();
-        for (int n = 0; n < book->cboKouza.listCount(); ++n)
-            if (rt::Trim(book->cboKouza.list(n)) == c.account) book->cboKouza.setListIndex(n);
-        ASSERT_EQ(rt::Trim(book->cboKouza.text()), c.account);
-        clickCell(*book, 1, bankbook::Col::Himoku);
-        ASSERT_TRUE(book->cboInput.visible()) << c.category;
-        type(QString::fromUtf8(c.category));
-        key(Qt::Key_Return);
-        ASSERT_EQ(shown.size(), 1u) << c.category;
-        EXPECT_TRUE(shown[0].text.startsWith(QString::fromUtf8(c.refusal)))
-            << shown[0].text.toStdString();
-        EXPECT_EQ(shown[0].title.toStdString(), forms::App().title);
-        EXPECT_EQ(shown[0].modalFlag, 0) << c.category;
-        const int32_t i = book->grdSuitou.rowData(1);
-        EXPECT_TRUE(i <= 0 || book->mLines[static_cast<std::size_t>(i)].code1 == 0) << c.category;
-        key(Qt::Key_Escape);
-    }
+    // Taken with Enter or with a click on the open list: told once either
+    // way, though the click also moves the cursor on.
+    for (const bool byMouse : {false, true})
+        for (const Case& c : cases) {
+            shown.clear();
+            for (int n = 0; n < book->cboKouza.listCount(); ++n)
+                if (rt::Trim(book->cboKouza.list(n)) == c.account) book->cboKouza.setListIndex(n);
+            ASSERT_EQ(rt::Trim(book->cboKouza.text()), c.account);
+            clickCell(*book, 1, bankbook::Col::Himoku);
+            ASSERT_TRUE(book->cboInput.visible()) << c.category;
+            type(QString::fromUtf8(c.category));
+            if (byMouse) {
+                ASSERT_TRUE(book->cboInput.dropped()) << c.category;
+                QWidget* list = QApplication::activePopupWidget();
+                ASSERT_NE(list, nullptr) << c.category;
+                click(list, {10, 5});
+            } else {
+                key(Qt::Key_Return);
+            }
+            ASSERT_EQ(shown.size(), 1u) << c.category << (byMouse ? " by mouse" : " by Enter");
+            EXPECT_TRUE(shown[0].text.startsWith(QString::fromUtf8(c.refusal)))
+                << shown[0].text.toStdString();
+            EXPECT_EQ(shown[0].title.toStdString(), forms::App().title);
+            EXPECT_EQ(shown[0].modalFlag, 0) << c.category;
+            const int32_t i = book->grdSuitou.rowData(1);
+            EXPECT_TRUE(i <= 0 || book->mLines[static_cast<std::size_t>(i)].code1 == 0)
+                << c.category;
+            key(Qt::Key_Escape);
+        }
 }
 
 // "<<追加>>" of the account cell opens the real account register with the

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "platform/forms/Chart.h"
 
@@ -185,6 +187,31 @@ TEST(ChartPaint, NegativeAndEmptyRangesStillDraw) {
         if (const auto* b = std::get_if<draw::Box>(&item)) {
             EXPECT_TRUE(std::isfinite(b->rect.top) && std::isfinite(b->rect.bottom));
         }
+    }
+}
+
+// The value axis writes its figures grouped by thousands, signs and
+// fractions kept: "200,000", never "200000".
+TEST(ChartPaint, AxisFiguresAreGroupedByThousands) {
+    const struct {
+        double minimum, maximum;
+        int divisions;
+        std::vector<std::string> shown;
+    } cases[] = {
+        {0, 400000, 2, {"0", "200,000", "400,000"}},
+        {-2000000, 2000000, 2, {"-2,000,000", "0", "2,000,000"}},
+        {0, 999, 1, {"0", "999"}},
+        {0, 2500.5, 1, {"0", "2,500.5"}},
+    };
+    for (const auto& c : cases) {
+        ChartData d = barData();
+        d.valueAxis() = {false, c.minimum, c.maximum, c.divisions};
+        std::vector<std::string> texts;
+        for (const draw::Text& t : itemsOf<draw::Text>(paintChart(d, 4000, 3000)))
+            texts.push_back(t.text);
+        for (const std::string& figure : c.shown)
+            EXPECT_NE(std::find(texts.begin(), texts.end(), figure), texts.end())
+                << figure << " of " << c.maximum;
     }
 }
 

@@ -123,10 +123,36 @@ TEST(GridModel, SortIsStableAscendingByCodePage932Bytes) {
         m.setText(r, 0, keys[r]);
         m.setRowData(r, r);
     }
-    m.sortRows(5, 1, 0);  // rows 1..5, corners in any order
+    m.setCell(CellProp::Checked, {2, 1, 2, 1}, kCellChecked);  // on 漾's row
+    m.sortRows(5, 1, 0);                                       // rows 1..5, corners in any order
     EXPECT_EQ(column(m, 0), (std::vector<std::string>{"header", "a", "a", "b", "ｱ", "漾", "last"}));
     EXPECT_EQ(m.rowData(1), 3);  // equal keys keep their order
     EXPECT_EQ(m.rowData(2), 5);
+    // A cell's format moves with its row.
+    EXPECT_EQ(m.cellInt(CellProp::Checked, 5, 1), kCellChecked);
+    EXPECT_EQ(m.cellInt(CellProp::Checked, 2, 1), kCellNoCheck);
+}
+
+// A format stays with its cell while other cells of the row change, and goes
+// with the column that held it.
+TEST(GridModel, FormatsStayWithTheirCellsAndGoWithTheirColumns) {
+    GridModel m;
+    m.setCols(4);
+    m.setRows(2);
+    m.setCell(CellProp::ForeColor, {1, 3, 1, 3}, 7);
+    m.setCell(CellProp::BackColor, {1, 1, 1, 1}, 9);
+    m.setCell(CellProp::Alignment, {1, 2, 1, 2}, kGridAlignRight);
+    m.setCell(CellProp::BackColor, {1, 1, 1, 1}, 0);  // back to the grid's colour
+    m.setText(1, 3, "x");
+    EXPECT_EQ(m.cellInt(CellProp::ForeColor, 1, 3), 7);
+    EXPECT_EQ(m.cellInt(CellProp::BackColor, 1, 1), 0);
+    EXPECT_EQ(m.effectiveAlignment(1, 2, 1, 0), kGridAlignRight);
+    EXPECT_EQ(m.cellInt(CellProp::ForeColor, 0, 3), 0);
+    m.setCols(3);
+    m.setCols(4);
+    EXPECT_EQ(m.cellInt(CellProp::ForeColor, 1, 3), 0);
+    EXPECT_EQ(m.text(1, 3), "");
+    EXPECT_EQ(m.effectiveAlignment(1, 2, 1, 0), kGridAlignRight);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Combo boxes and list boxes: selection by code and by the user.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "tests/platform/forms/EventLog.h"
 #include "tests/platform/forms/SampleForm.h"
 #include "tests/support/forms/TestFixture.h"
@@ -166,6 +169,49 @@ TEST_F(Lists, TheComboFieldEditsAtTheCaretAndLeavesTheList) {
     driver.key(f.cboEdit, kKeyHome);
     driver.key(f.cboEdit, kKeyDelete);
     EXPECT_EQ(f.cboEdit.text(), "番");
+}
+
+// Characters typed on a drop-down list or a list box choose an item as on
+// the desktop: what is typed within a second spells the start of one item,
+// the same character again steps on, a pause starts a new search.
+TEST_F(Lists, TypedCharactersChooseTheItemTheyBegin) {
+    struct Step {
+        const char* typed;
+        std::int64_t pauseMs;  // before the character
+        const char* chosen;
+    };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+    } cases[] = {
+        {"one digit", {{"3", 0, "3"}}},
+        {"two digits at once", {{"2", 0, "2"}, {"5", 100, "25"}}},
+        {"two digits with a pause", {{"2", 0, "2"}, {"5", 1500, "5"}}},
+        {"the same digit steps on", {{"3", 0, "3"}, {"3", 100, "30"}, {"3", 100, "31"}}},
+        {"wraps round", {{"3", 0, "3"}, {"3", 2000, "30"}, {"3", 2000, "31"}, {"3", 2000, "3"}}},
+        {"nothing begins so", {{"4", 0, "4"}, {"9", 100, "4"}}},
+    };
+    for (ListControl* list :
+         {static_cast<ListControl*>(&f.cboKind), static_cast<ListControl*>(&f.lstItems)}) {
+        list->clear();
+        for (int d = 1; d <= 31; ++d) list->addItem(std::to_string(d));
+        for (const auto& c : cases) {
+            driver.advance(5000);
+            list->setListIndex(0);
+            for (const Step& s : c.steps) {
+                driver.advance(s.pauseMs);
+                driver.type(*list, s.typed);
+                ASSERT_GE(list->listIndex(), 0) << list->name() << " " << c.what;
+                EXPECT_EQ(list->list(list->listIndex()), s.chosen) << list->name() << " " << c.what;
+            }
+        }
+        log.take();
+        driver.advance(5000);
+        driver.type(*list, "7");
+        const std::string n = list->name();
+        EXPECT_EQ(log.take(),
+                  (Log{n + ".KeyDown 55", n + ".KeyPress 55", n + ".Click", n + ".KeyUp 55"}));
+    }
 }
 
 TEST_F(Lists, ItemDataAndListFollowTheirItems) {

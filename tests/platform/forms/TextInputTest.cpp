@@ -249,6 +249,15 @@ TEST_F(TextInput, CtrlAChoosesTheWholeText) {
     driver.key(f.txtMemo, 'A', kCtrlMask);
     driver.type(f.txtMemo, "x");
     EXPECT_EQ(f.txtMemo.text(), "x");
+    // A combo's field as well.
+    f.cboEdit.setText("口座振替");
+    driver.focus(f.cboEdit);
+    f.cboEdit.setSelStart(2);
+    driver.key(f.cboEdit, 'A', kCtrlMask);
+    EXPECT_EQ(f.cboEdit.selStart(), 0);
+    EXPECT_EQ(f.cboEdit.selLength(), 4);
+    driver.type(f.cboEdit, "y");
+    EXPECT_EQ(f.cboEdit.text(), "y");
 }
 
 TEST_F(TextInput, CharacterCodesRoundTrip) {

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "TempFolder.h"
 
 namespace instancetest {
@@ -127,6 +129,34 @@ TEST(SysInstance, LockFileLivesUnderTheRootAndFailsWhereNoFolderCanBeMade) {
     EXPECT_EQ(sys::instanceLockPath("ledgrix").rfind(tmp / "blocked/", 0), 0u);
     EXPECT_EQ(sys::acquireInstance("ledgrix"), sys::InstanceState::Failed);
     EXPECT_FALSE(sys::prevInstance("ledgrix"));
+}
+
+// A link planted as the lock folder or as the lock file is never followed:
+// the start is refused instead of making the lock, or a file, where it points.
+TEST(SysInstance, PlantedLinksAreRefusedNotFollowed) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        bool folderIsLink;
+    };
+    for (const Case c : {Case{"lock folder", true}, Case{"lock file", false}}) {
+        SCOPED_TRACE(c.what);
+        TempFolder tmp;
+        RootOverride root(tmp / "root");
+        fs::create_directories(tmp / "root");
+        fs::create_directories(tmp / "elsewhere");
+        const std::string victim = tmp / "elsewhere/ledgrix.lock";
+        if (c.folderIsLink) {
+            fs::create_directory_symlink(tmp / "elsewhere", tmp / "root/.ledgrix");
+        } else {
+            fs::create_directories(tmp / "root/.ledgrix");
+            fs::create_symlink(victim, sys::instanceLockPath("ledgrix"));
+        }
+        EXPECT_EQ(sys::acquireInstance("ledgrix"), sys::InstanceState::Failed);
+        EXPECT_FALSE(sys::prevInstance("ledgrix"));
+        EXPECT_FALSE(fs::exists(victim));
+        EXPECT_FALSE(sys::holdsInstance("ledgrix"));
+    }
 }
 
 }  // namespace

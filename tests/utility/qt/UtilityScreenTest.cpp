@@ -275,6 +275,72 @@ TEST_F(UtilityScreens, TheMenuAndEachWindowItOpens) {
     EXPECT_EQ(ends, 1);
 }
 
+// A member shown from the list has its name and date typed over after
+// Ctrl+A in each box, so the next member does not keep the shown date; a
+// digit that makes no date is said, not dropped quietly, and the date stored
+// is the one the boxes show.
+TEST_F(UtilityScreens, DatesAreTypedOverAndADigitThatMakesNoDateIsSaid) {
+    cls = std::make_unique<utility::clsUtility>();
+    ASSERT_TRUE(cls->MainShow());
+    auto* menu = static_cast<utility::frmUtility*>(utility::gFrmUtility);
+    bool edited = false;
+    whenUp("frmKojin", [&](forms::Form& f) {
+        auto& editor = static_cast<utility::frmKojin&>(f);
+        // The pointer into the box, Ctrl+A, then the keys.
+        const auto retype = [&](forms::Control& c, const QString& text) {
+            QWidget* w = viewOf(c);
+            ASSERT_NE(w, nullptr) << c.name();
+            qtui::testing::click(w, w->rect().center());
+            qtui::testing::press(w, Qt::Key_A, QString(QChar(1)), Qt::ControlModifier);
+            for (const QChar ch : text)
+                qtui::testing::press(w, ch.isDigit() ? Qt::Key_0 + ch.digitValue() : 0,
+                                     QString(ch));
+            settle(10);
+        };
+        type(editor.Text1, "山田太郎");
+        type(editor.TxtBirth(0), "1980");
+        type(editor.TxtBirth(1), "5");
+        type(editor.TxtBirth(2), "15");
+        click(editor.cmdInsert);
+        ASSERT_EQ(editor.List1.listCount(), 1);
+        QWidget* list = viewOf(editor.List1);
+        ASSERT_NE(list, nullptr);
+        qtui::testing::click(list, QPoint(20, 6));
+        settle(10);
+        ASSERT_EQ(editor.TxtBirth(2).text(), "15");
+
+        retype(editor.Text1, QString::fromUtf8("山田花子"));
+        retype(editor.TxtBirth(0), "1990");
+        retype(editor.TxtBirth(1), "2");
+        EXPECT_TRUE(boxes->seen().isEmpty()) << boxes->seen().join("|").toStdString();
+        retype(editor.TxtBirth(2), "30");
+        EXPECT_EQ(boxes->seen(), QStringList{QString::fromUtf8("生年月日を入力して下さい")});
+        EXPECT_EQ(editor.TxtBirth(2).text(), "3");
+        retype(editor.TxtBirth(2), "28");
+        EXPECT_EQ(editor.Text1.text(), "山田花子");
+        EXPECT_EQ(editor.TxtBirth(0).text(), "1990");
+        EXPECT_EQ(editor.TxtBirth(1).text(), "2");
+        EXPECT_EQ(editor.TxtBirth(2).text(), "28");
+        click(editor.cmdInsert);
+        EXPECT_EQ(editor.List1.listCount(), 2);
+        click(editor.btn2);
+        edited = true;
+    });
+    click(menu->cmdSyori(0));
+    ASSERT_TRUE(edited);
+    EXPECT_EQ(boxes->seen().size(), 1) << boxes->seen().join("|").toStdString();
+    utility::OpenKojin();
+    utility::gKojinKeyNo = 0;
+    utility::gKojinKey = "000002";
+    utility::ReadEqKojin();
+    EXPECT_EQ(utility::gKojinName, "山田花子");
+    EXPECT_EQ(utility::gKojinYear, 1990);
+    EXPECT_EQ(utility::gKojinMonth, 2);
+    EXPECT_EQ(utility::gKojinDay, 28);
+    utility::CloseKojin();
+    click(menu->cmdEdit);
+}
+
 TEST_F(UtilityScreens, TheFirstUseScreen) {
     cls = std::make_unique<utility::clsUtility>();
     int ends = 0;

@@ -1,0 +1,258 @@
+// The keyboard as a desktop user meets it under a window manager, with the
+// X server's keys: Return on the ledger choice's list, F1 in windows that
+// have no help page of their own, Tab through the garbage counts, the keys
+// after a declined question, digits typed on day lists,
+// Escape on the use-by calendar.
+#include <gtest/gtest.h>
+#include <QApplication>
+
+#include <fstream>
+#include <string>
+
+#include "accounts/SetCredit_frm.h"
+#include "bankbook/frmSuitouK.h"
+#include "cashbook/SuitouCols.h"
+#include "cashbook/frmSuitouG.h"
+#include "entry/frmSuitouSet.h"
+#include "environment/frmKankyo.h"
+#include "platform/sys/Help.h"
+#include "shell/clsKakeibo.h"
+#include "shell/frmCal.h"
+#include "shell/frmSelec.h"
+#include "tests/apps/ledgrix/desktop/DesktopScreen.h"
+#include "tests/support/sys/RecordingHelpViewer.h"
+
+namespace keystest {
+namespace {
+
+using qtui::testing::pumpUntil;
+
+class Keys : public desktoptest::DesktopScreen {
+  protected:
+    Keys() : DesktopScreen("keys") {}
+    void TearDown() override {
+        sys::setHelpViewer(nullptr);
+        DesktopScreen::TearDown();
+    }
+    QWidget* windowOf(forms::Form& form) {
+        qtui::FormWindow* w = backend_->windowOf(form);
+        return w != nullptr ? w->window() : nullptr;
+    }
+    // Real keys go to the window the window manager has given them.
+    void waitForKeys(forms::Form& form) {
+        QWidget* w = windowOf(form);
+        ASSERT_NE(w, nullptr) << form.name();
+        EXPECT_TRUE(pumpUntil([&] { return w->isActiveWindow(); })) << form.name();
+        qtui::testing::settle(0);
+    }
+};
+
+// Return on the list of ledgers opens the chosen one, as a double click does.
+TEST_F(Keys, ReturnOnTheLedgerListOpensTheChosenLedger) {
+    ledgrix::RegisterSubsystems();
+    kakeibo_ = std::make_unique<shell::clsKakeibo>();
+    kakeibo_->MainShow();
+    ASSERT_NE(shell::gFrmSelec, nullptr);
+    shell::frmSelec& choice = *shell::gFrmSelec;
+    ASSERT_NO_FATAL_FAILURE(waitForKeys(choice));
+    QWidget* list = viewOf(choice.lstKName);
+    ASSERT_NE(list, nullptr);
+    const QPoint first = list->mapToGlobal(QPoint(20, 8));
+    desktop().clickAt(first.x(), first.y());
+    ASSERT_EQ(choice.lstKName.listIndex(), 0);
+    ASSERT_TRUE(choice.lstKName.hasFocus());
+    desktop().keys("Return");
+    ASSERT_TRUE(pumpUntil([] { return forms::runtime().findForm("frmSuitouG") != nullptr; }))
+        << "Return on the list opened nothing";
+    EXPECT_NE(shell::gFrmMain, nullptr);
+}
+
+// F1 in a window without a page of its own opens the page of the book it
+// was opened from: the cash book's settings, the bank book's search.
+TEST_F(Keys, FOneInASubWindowOpensThePageOfItsBook) {
+    sys::RecordingHelpViewer viewer;
+    sys::setHelpViewer(&viewer);
+    openOnDesktop();
+    const struct {
+        int tab;
+        int16_t icon;
+        const char* page;
+    } cases[] = {{0, 2, "suitou.html"}, {1, 0, "kouza.html"}};
+    for (const auto& c : cases) {
+        clickControl(shell::gFrmMain->ImgMainTabIcon(c.tab));
+        forms::Form* book = shell::gFrmMain->view(c.tab);
+        ASSERT_NE(book, nullptr) << c.page;
+        auto* cash = dynamic_cast<cashbook::frmSuitouG*>(book);
+        auto* bank = dynamic_cast<bankbook::frmSuitouK*>(book);
+        ASSERT_TRUE(cash != nullptr || bank != nullptr) << c.page;
+        clickControl(cash != nullptr ? cash->imgToolIcon(c.icon) : bank->imgToolIcon(c.icon));
+        forms::Form* sub = forms::runtime().activeForm();
+        ASSERT_NE(sub, nullptr) << c.page;
+        ASSERT_NE(sub, book) << c.page;
+        ASSERT_TRUE(sub->helpKeyword().empty()) << sub->name();
+        ASSERT_NO_FATAL_FAILURE(waitForKeys(*sub));
+        viewer.shownFile.clear();
+        desktop().keys("F1");
+        EXPECT_TRUE(pumpUntil([&] { return !viewer.shownFile.empty(); })) << sub->name();
+        EXPECT_EQ(viewer.shownFile, c.page) << sub->name();
+        sub->unload();
+        qtui::testing::settle(0);
+    }
+}
+
+// The garbage diary's counts typed from the top with Tab between them: each
+// figure lands in the box below the last.
+TEST_F(Keys, RawGarbageCountsTakeTabFromTheTopDown) {
+    openOnDesktop();
+    clickControl(shell::gFrmMain->ImgMainTabIcon(4));
+    auto* diary = dynamic_cast<environment::frmKankyo*>(shell::gFrmMain->view(4));
+    ASSERT_NE(diary, nullptr);
+    QWidget* large = viewOf(diary->txtDustNum(2));
+    ASSERT_NE(large, nullptr);
+    const QPoint at = large->mapToGlobal(large->rect().center());
+    desktop().clickAt(at.x(), at.y());
+    ASSERT_TRUE(diary->txtDustNum(2).hasFocus());
+    desktop().type("1");
+    desktop().keys("Tab");
+    desktop().type("2");
+    desktop().keys("Tab");
+    desktop().type("3");
+    EXPECT_EQ(diary->txtDustNum(2).text(), "1");
+    EXPECT_EQ(diary->txtDustNum(1).text(), "2");
+    EXPECT_EQ(diary->txtDustNum(0).text(), "3");
+}
+
+// A category name that matches nothing, left with a click elsewhere: after
+// いいえ to the question whether to register it, the keys typed next go into
+// the cell that was emptied.
+TEST_F(Keys, KeysAfterDecliningToRegisterACategoryGoIntoTheCell) {
+    seedFood();
+    std::ofstream(tmp_ / "root/NubData5/kakeibo/kakeibo1/suitou.ini", std::ios::binary)
+        << rt::toCp932("[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
+    openOnDesktop();
+    auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
+    ASSERT_NE(book, nullptr);
+    forms::FlexGrid& grid = book->grdSuitou;
+    const auto cellAt = [&](int32_t row, int32_t col) {
+        const forms::CellBox box = grid.cellRect(row, col);
+        const int k = forms::kTwipsPerPixel;
+        return viewOf(grid)->mapToGlobal(
+            QPoint((box.left + box.width / 2) / k, (box.top + box.height / 2) / k));
+    };
+    const int32_t himoku = cashbook::ColOf(cashbook::Item::Himoku);
+    QPoint at = cellAt(1, himoku);
+    desktop().clickAt(at.x(), at.y());
+    ASSERT_TRUE(book->cboInput.visible());
+    desktop().type("zz");
+    ASSERT_EQ(book->cboInput.text(), "zz");
+    qtui::testing::Boxes boxes;
+    boxes.expect("いいえ");
+    at = cellAt(3, himoku);
+    desktop().clickAt(at.x(), at.y());
+    ASSERT_TRUE(pumpUntil([&] { return !boxes.pending(); })) << "no question";
+    EXPECT_TRUE(
+        boxes.seen().value(0).startsWith(QString::fromUtf8("入力された内容は、未登録です。")))
+        << boxes.seen().join("|").toStdString();
+    EXPECT_EQ(grid.row(), 1);
+    ASSERT_NO_FATAL_FAILURE(waitForKeys(*shell::gFrmMain));
+    desktop().type("abc");
+    const std::string typed = book->cboInput.visible() ? book->cboInput.text()
+                              : grid.isEditing()       ? grid.editText()
+                                                       : "";
+    EXPECT_EQ(typed, "abc") << "the keys after いいえ were lost";
+}
+
+// The card register's day lists take typed digits: two at once spell the
+// day, and the choice counts as the user's.
+TEST_F(Keys, TheCardRegistersDayListsTakeTypedDigits) {
+    openOnDesktop();
+    auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
+    ASSERT_NE(book, nullptr);
+    clickControl(book->imgToolIcon(2));
+    entry::frmSuitouSet& hub = entry::theSuitouSet();
+    ASSERT_TRUE(hub.visible());
+    clickControl(hub.Btn(2));
+    accounts::SetCredit_frm& cards = accounts::theSetCredit();
+    ASSERT_TRUE(cards.visible());
+    ASSERT_NO_FATAL_FAILURE(waitForKeys(cards));
+    for (int16_t list : {0, 2}) {
+        forms::ComboBox& days = cards.cmb2(list);
+        QWidget* field = viewOf(days);
+        ASSERT_NE(field, nullptr);
+        const QPoint at = field->mapToGlobal(field->rect().center());
+        desktop().clickAt(at.x(), at.y());
+        if (days.dropped()) desktop().keys("Escape");
+        ASSERT_TRUE(days.hasFocus()) << list;
+        desktop().type("25");
+        EXPECT_EQ(days.text(), "25") << list;
+    }
+    qtui::testing::Boxes boxes;
+    cards.unload();
+    hub.unload();
+}
+
+// The use-by calendar that opens on a purchase's use-by cell closes with
+// Escape, and the line keeps no date.
+TEST_F(Keys, EscapeClosesTheUseByCalendarWithoutADate) {
+    // An expense category whose name the X server's keys can type.
+    seedCategories({{1, 0, 1, 0, 0, 1, "rice", "rice"}});
+    std::ofstream(tmp_ / "root/NubData5/kakeibo/kakeibo1/suitou.ini", std::ios::binary)
+        << rt::toCp932("[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
+    openOnDesktop();
+    auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
+    ASSERT_NE(book, nullptr);
+    forms::FlexGrid& grid = book->grdSuitou;
+    const auto clickCell = [&](int32_t row, cashbook::Item item) {
+        const forms::CellBox box = grid.cellRect(row, cashbook::ColOf(item));
+        const int k = forms::kTwipsPerPixel;
+        const QPoint at = viewOf(grid)->mapToGlobal(
+            QPoint((box.left + box.width / 2) / k, (box.top + box.height / 2) / k));
+        desktop().clickAt(at.x(), at.y());
+    };
+    clickCell(1, cashbook::Item::Himoku);
+    desktop().type("rice");
+    desktop().keys("Return");
+    desktop().type("1000");
+    desktop().keys("Return");
+    const int32_t line = grid.rowData(1);
+    ASSERT_GT(line, 0);
+    ASSERT_EQ(book->mLines[static_cast<std::size_t>(line)].amount, 1000);
+    clickCell(1, cashbook::Item::Kigen);
+    shell::frmCal& calendar = shell::theCal();
+    ASSERT_TRUE(pumpUntil([&] { return calendar.loaded() && calendar.visible(); }))
+        << "no calendar on the purchase's use-by cell";
+    ASSERT_NO_FATAL_FAILURE(waitForKeys(calendar));
+    desktop().keys("Escape");
+    EXPECT_TRUE(pumpUntil([&] { return !calendar.loaded() || !calendar.visible(); }))
+        << "Escape left the calendar open";
+    EXPECT_EQ(book->mSubLines[static_cast<std::size_t>(line)].useByDate, 0);
+}
+
+// Tab from an amount reaches the tax button beside it; the button shows that
+// it has the focus, so Return adding the tax is no surprise.
+TEST_F(Keys, TheTaxButtonShowsThatTabGaveItTheFocus) {
+    std::ofstream(tmp_ / "root/NubData5/kakeibo/kakeibo1/suitou.ini", std::ios::binary)
+        << rt::toCp932("[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
+    openOnDesktop();
+    auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
+    ASSERT_NE(book, nullptr);
+    forms::FlexGrid& grid = book->grdSuitou;
+    const forms::CellBox box = grid.cellRect(1, cashbook::ColOf(cashbook::Item::Syunyu));
+    const int k = forms::kTwipsPerPixel;
+    const QPoint at = viewOf(grid)->mapToGlobal(
+        QPoint((box.left + box.width / 2) / k, (box.top + box.height / 2) / k));
+    desktop().clickAt(at.x(), at.y());
+    desktop().type("1000");
+    ASSERT_TRUE(book->cmdZei.visible());
+    QWidget* button = viewOf(book->cmdZei);
+    ASSERT_NE(button, nullptr);
+    const QImage without = button->grab().toImage();
+    desktop().keys("Tab");
+    ASSERT_TRUE(book->cmdZei.hasFocus());
+    ASSERT_TRUE(book->cmdZei.visible());
+    EXPECT_TRUE(pumpUntil([&] { return button->grab().toImage() != without; }))
+        << "the tax button has the keys but looks as before";
+}
+
+}  // namespace
+}  // namespace keystest
