@@ -9,9 +9,6 @@
 #include "data/basTable.h"
 #include "entry/SaveWatch.h"
 #include "environment/eco.h"
-#include "platform/records/RecordManager.h"
-#include "shell/basKakeiOpen.h"
-#include "shell/basModalShow.h"
 
 namespace bankbook {
 
@@ -52,24 +49,14 @@ int16_t KouzaBook::SuitoHozon() {
         ClearEdited();
         return 0;
     }
-    if (shell::gHozonMode == 1 || mSaveFailed) {
-        const int16_t answer = shell::FncMsgBox(entry::kAskSaveBook, 35, "");
-        if (answer == 2) return 1;
-        if (answer != 6) return 0;
-    }
-    if (!FncAllDated()) {
-        shell::FncMsgBox(kNoDate, 0, "");
-        return 1;
-    }
-    SetBusy(true);
-    const bool saved = SaveKouzaPeriod();
-    SetBusy(false);
-    if (!saved) {
-        mSaveFailed = true;
-        return 1;
-    }
-    ClearEdited();
-    return 0;
+    entry::BookSave book;
+    book.declineDropsEdits = false;
+    book.noDateText = kNoDate;
+    book.allDated = [this] { return FncAllDated(); };
+    book.write = [this] { return SaveKouzaPeriod(); };
+    book.clearEdited = [this] { ClearEdited(); };
+    book.setBusy = [this](bool busy) { SetBusy(busy); };
+    return entry::SaveBookChanges(book, mSaveFailed);
 }
 
 bool KouzaBook::SaveKouzaPeriod() {
@@ -77,23 +64,13 @@ bool KouzaBook::SaveKouzaPeriod() {
     gWatch.start();
     data::OpenSuitou();
     environment::OpenSuiSub();
-    const bool own = !btr::inTransaction();
-    bool ok = !own || btr::beginTransaction() == btr::kOk;
-    if (!ok) gWatch.fail();
-    if (ok) ok = DeleteStoredMonth() && InsertLines();
-    if (ok) ok = !writeFailed(data::WriteEntrySuiSub(mLines, mSubLines, mLineCnt));
-    if (own) {
-        if (ok) {
-            ok = btr::endTransaction() == btr::kOk;
-            if (!ok) gWatch.fail();
-        } else if (btr::inTransaction()) {
-            btr::abortTransaction();
-        }
-    }
-    if (ok) return true;
-    mLines = linesBefore;
-    gWatch.tell(entry::kBookNotSaved);
-    return false;
+    return entry::SaveInOneTransaction(
+        gWatch,
+        [this] {
+            return DeleteStoredMonth() && InsertLines() &&
+                   !writeFailed(data::WriteEntrySuiSub(mLines, mSubLines, mLineCnt));
+        },
+        [&] { mLines = linesBefore; });
 }
 
 bool KouzaBook::DeleteStoredMonth() {

@@ -174,7 +174,7 @@ class frmSuitouK : public forms::Form,
     int16_t himokuDisp() const { return mHimokuDisp; }
     int16_t toolHover() const { return mToolStrip.hovered; }
     int16_t editHover() const { return mEditStrip.hovered; }
-    const std::string& editText() const { return mEditText; }
+    const std::string& editText() const { return mInputText; }
 
     // ---- Event handlers (public so that tests and the main window can drive them)
     void cboDate_Click(int16_t index);
@@ -256,7 +256,7 @@ class frmSuitouK : public forms::Form,
     int32_t CurrentLineIndex() const;
     bool IsCol(int32_t col, Col c) const { return col == ColOf(c); }
     bool ColHidden(int32_t col) const { return grdSuitou.colWidth(col) == 0; }
-    bool Moving() const { return mArrowKey != 0 || mMoveLeft != 0 || mMoveRight != 0; }
+    bool Moving() const { return mCboArrowKey != 0 || mCboLeftKey != 0 || mCboRightKey != 0; }
     void RecalcAndShowBalances();
     std::vector<int32_t> BalanceOrder() const override;
     void ShowPickedHimoku(SuitouLine& line, const std::string& pMessage, int16_t pTekiyouFlg,
@@ -326,19 +326,19 @@ class frmSuitouK : public forms::Form,
                                 [this]() -> const forms::Image& { return picCmdBaseBeta; }};
     int16_t mMaxLen = 0;
     int16_t mRowOpBusy = 0;
-    std::string mEditText;
-    int16_t mArrowKey = 0;
-    int16_t mMoveLeft = 0;
-    int16_t mMoveRight = 0;
-    int16_t mUseByPick = 0;
+    std::string mInputText;
+    int16_t mCboArrowKey = 0;
+    int16_t mCboLeftKey = 0;
+    int16_t mCboRightKey = 0;
+    int16_t mKeyMoveFlg = 0;
     int16_t mCalcCol = 0;
     int16_t mKouzaListKind = 0;
     int16_t mKouzaChgFlg = 0;
-    int16_t mCboMsgBusy = 0;
+    int16_t mCboClickOff = 0;
     int16_t mCboFillBusy = 0;
-    int16_t mCboClickBusy = 0;
-    int16_t mEnterDown = 0;
-    int16_t mArrowDown = 0;
+    int16_t mCboClickGuard = 0;
+    int16_t mEnterKey = 0;
+    int16_t mArrowKey = 0;
     // The list entry a click chose, so that a name listed twice commits the
     // entry under the mouse; -1 when the commit comes from typing.
     int mClickedIndex = -1;

@@ -44,7 +44,7 @@ forms::Form& ownerWindow(forms::Form& self) {
 }  // namespace
 
 void frmSuitouK::connectEntryEvents() {
-    entry::ConnectCellEntry({grdSuitou, cboInput, txtHimoku, TimCboInput, TimCboInput2, mEditText},
+    entry::ConnectCellEntry({grdSuitou, cboInput, txtHimoku, TimCboInput, TimCboInput2, mInputText},
                             *this);
     grdSuitou.KeyUpEdit.connect(
         [this](int32_t, int32_t, int16_t& k, int16_t s) { grdSuitou_KeyUp(k, s); });
@@ -139,7 +139,7 @@ void frmSuitouK::grdSuitou_RowColChange() {
     const int32_t col = grdSuitou.col();
     if (row < 0) return;
     if (ColHidden(col)) {
-        if (mMoveLeft == -1) {
+        if (mCboLeftKey == -1) {
             MovePrevCell(col, row);
         } else {
             MoveNextCell(col, row);
@@ -259,9 +259,9 @@ void frmSuitouK::EnterAmountCell(int32_t col, int32_t row, const SuitouLine& lin
         const int32_t own =
             GetLineDirection(CurrentLineIndex()) == 1 ? ColOf(Col::Sisyutu) : ColOf(Col::Syunyu);
         if (own != col) {
-            if ((mMoveRight == -1 && own == col + 1) || (mMoveLeft == -1 && own == col - 1)) {
+            if ((mCboRightKey == -1 && own == col + 1) || (mCboLeftKey == -1 && own == col - 1)) {
                 grdSuitou.setCol(own);
-            } else if (mMoveLeft == -1) {
+            } else if (mCboLeftKey == -1) {
                 MovePrevCell(col, row);
             } else {
                 MoveNextCell(col, row);
@@ -325,7 +325,7 @@ void frmSuitouK::EnterKigenCell(const SuitouLine& line, int32_t lineIndex) {
     } else if (sub.useByDate != 0 || line.kind != 1) {
         grdSuitou.setEditable(forms::kEditKeyboardMouse);
     } else {
-        mUseByPick = -1;
+        mKeyMoveFlg = -1;
         grdSuitou_DblClick();
         return;
     }
@@ -344,7 +344,7 @@ void frmSuitouK::grdSuitou_DblClick() {
     if (line == nullptr) return;
     const bool kigen = IsCol(col, Col::Kigen);
     if (mInputMode == 1) {
-        if (kigen && line->kind == 1 && mUseByPick == 0) {
+        if (kigen && line->kind == 1 && mKeyMoveFlg == 0) {
             entry::EnterAsDirectInput(mInputMode, *this, shaWaku);
             return;
         }
@@ -360,12 +360,12 @@ void frmSuitouK::grdSuitou_DblClick() {
         return;
     }
     if (kigen) {
-        if (line->kind == 1 && mUseByPick == -1) {
+        if (line->kind == 1 && mKeyMoveFlg == -1) {
             shell::ShowCal(*this, line->date, shell::gFrmMain);
         } else {
             FocusGrid();
         }
-        mUseByPick = 0;
+        mKeyMoveFlg = 0;
     } else if (IsCol(col, Col::Himoku) && IsTransferLine(*line)) {
         cboInput.setVisible(false);
         shell::FncMsgBox(kTransferHimokuLocked, 0, "");
@@ -377,7 +377,7 @@ void frmSuitouK::grdSuitou_DblClick() {
 void frmSuitouK::grdSuitou_MouseDown(int16_t, int16_t, float, float) {
     if (grdSuitou.mouseCol() == 0) cboInput.setVisible(false);
     grdSuitou.setHighLight(forms::kHighLightAlways);
-    mUseByPick = 0;
+    mKeyMoveFlg = 0;
     if (IsCol(grdSuitou.mouseCol(), Col::Kigen)) grdSuitou.setEditable(forms::kEditKeyboardMouse);
 }
 
@@ -388,11 +388,11 @@ void frmSuitouK::grdSuitou_MouseUp(int16_t, int16_t, float x, float) {
     if (IsCol(mcol, Col::Kigen) && !grdSuitou.text().empty()) {
         const forms::CellBox box =
             grdSuitou.cellRect(grdSuitou.row() > 0 ? grdSuitou.row() : 1, mcol);
-        mUseByPick = static_cast<int16_t>(x - static_cast<float>(box.left) > 400 ? -1 : 0);
+        mKeyMoveFlg = static_cast<int16_t>(x - static_cast<float>(box.left) > 400 ? -1 : 0);
     } else {
-        mUseByPick = static_cast<int16_t>(grdSuitou.text().empty() ? -1 : 0);
+        mKeyMoveFlg = static_cast<int16_t>(grdSuitou.text().empty() ? -1 : 0);
     }
-    if (mUseByPick == -1) {
+    if (mKeyMoveFlg == -1) {
         grdSuitou.setEditable(forms::kEditNone);
     } else {
         cashbook::suitouHooks().unloadDatePicker();
@@ -412,7 +412,7 @@ void frmSuitouK::grdSuitou_BeforeRowColChange(int32_t oldRow, int32_t oldCol, in
     if (mLineCnt <= 0 || !grdSuitou.enabled()) return;
     auto matchItem = [this]() {
         for (int i = 0; i < cboInput.listCount(); ++i)
-            if (cboInput.list(i) == mEditText) return i;
+            if (cboInput.list(i) == mInputText) return i;
         return -1;
     };
     auto commitAndStay = [this](int index) {
@@ -421,14 +421,14 @@ void frmSuitouK::grdSuitou_BeforeRowColChange(int32_t oldRow, int32_t oldCol, in
         cboInput_KeyDown(enter, 1);
     };
     if (cboInput.visible()) {
-        if (mEditText.empty()) return;
+        if (mInputText.empty()) return;
         if (const int i = matchItem(); i >= 0) {
             commitAndStay(i);
             return;
         }
         if (!IsCol(oldCol, Col::Himoku) || AskRegisterHimoku(1)) return;
         cancel = 1;
-        mEditText.clear();
+        mInputText.clear();
         if (grdSuitou.isEditing()) grdSuitou.setEditText("");
         if (oldRow > 0) grdSuitou.setTextMatrix(oldRow, oldCol, "");
         cboInput.setText("");
@@ -449,7 +449,7 @@ void frmSuitouK::grdSuitou_BeforeRowColChange(int32_t oldRow, int32_t oldCol, in
     }
     if (AskRegisterHimoku(1)) return;
     cancel = 1;
-    mEditText.clear();
+    mInputText.clear();
     if (grdSuitou.isEditing()) grdSuitou.setEditText("");
     grdSuitou.setEditable(forms::kEditNone);
     grdSuitou.setTextMatrix(oldRow, oldCol, "");

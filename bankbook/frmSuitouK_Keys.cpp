@@ -36,20 +36,20 @@ int32_t clamp32(long long v) {
 // ---- Grid keys ------------------------------------------------------------------------------
 
 void frmSuitouK::Form_KeyDown(int16_t& keyCode, int16_t) {
-    if (keyCode == kKeyEnter) mEnterDown = -1;
-    if (entry::IsArrowKey(keyCode)) mArrowDown = -1;
+    if (keyCode == kKeyEnter) mEnterKey = -1;
+    if (entry::IsArrowKey(keyCode)) mArrowKey = -1;
 }
 
 void frmSuitouK::Form_KeyUp(int16_t& keyCode, int16_t) {
-    if (keyCode == kKeyEnter) mEnterDown = 0;
-    if (entry::IsArrowKey(keyCode)) mArrowDown = 0;
+    if (keyCode == kKeyEnter) mEnterKey = 0;
+    if (entry::IsArrowKey(keyCode)) mArrowKey = 0;
 }
 
 void frmSuitouK::grdSuitou_KeyDown(int16_t& keyCode, int16_t shift) {
     const int32_t row = grdSuitou.row();
     const int32_t col = grdSuitou.col();
     if (row <= 0) return;
-    if (entry::IsArrowKey(keyCode)) mArrowKey = -1;
+    if (entry::IsArrowKey(keyCode)) mCboArrowKey = -1;
     const bool lastRow = row + 1 >= grdSuitou.rows();
     switch (keyCode) {
         case kKeyUp:
@@ -58,9 +58,9 @@ void frmSuitouK::grdSuitou_KeyDown(int16_t& keyCode, int16_t shift) {
             MarkSelectedRows(0);
             break;
         case kKeyRight:
-            mMoveRight = -1;
-            mMoveLeft = 0;
-            mUseByPick = -1;
+            mCboRightKey = -1;
+            mCboLeftKey = 0;
+            mKeyMoveFlg = -1;
             if (col == grdSuitou.cols() - 1) {
                 if (!lastRow) MoveNextCell(col, row);
             } else if (ColHidden(col + 1)) {
@@ -70,9 +70,9 @@ void frmSuitouK::grdSuitou_KeyDown(int16_t& keyCode, int16_t shift) {
             }
             break;
         case kKeyLeft:
-            mMoveLeft = -1;
-            mMoveRight = 0;
-            mUseByPick = -1;
+            mCboLeftKey = -1;
+            mCboRightKey = 0;
+            mKeyMoveFlg = -1;
             if (col == 0 && !lastRow) {
                 keyCode = 0;
                 MovePrevCell(col, row);
@@ -81,9 +81,9 @@ void frmSuitouK::grdSuitou_KeyDown(int16_t& keyCode, int16_t shift) {
         case kKeyEnter:
             if (IsCol(col, Col::Kigen)) {
                 grdSuitou.setEditable(forms::kEditNone);
-                mUseByPick = -1;
+                mKeyMoveFlg = -1;
                 grdSuitou_DblClick();
-                mUseByPick = 0;
+                mKeyMoveFlg = 0;
             } else {
                 MoveNextCell(col, row);
             }
@@ -96,9 +96,9 @@ void frmSuitouK::grdSuitou_KeyDown(int16_t& keyCode, int16_t shift) {
 }
 
 void frmSuitouK::grdSuitou_KeyUp(int16_t& keyCode, int16_t) {
-    if (entry::IsArrowKey(keyCode)) mArrowKey = 0;
-    mMoveLeft = 0;
-    mMoveRight = 0;
+    if (entry::IsArrowKey(keyCode)) mCboArrowKey = 0;
+    mCboLeftKey = 0;
+    mCboRightKey = 0;
 }
 
 // ---- Cell editor
@@ -110,7 +110,7 @@ void frmSuitouK::grdSuitou_BeforeEdit(int32_t, int32_t col, int16_t& cancel) {
 }
 
 void frmSuitouK::grdSuitou_KeyDownEdit(int32_t row, int32_t col, int16_t& keyCode, int16_t) {
-    if (entry::IsArrowKey(keyCode)) mArrowKey = -1;
+    if (entry::IsArrowKey(keyCode)) mCboArrowKey = -1;
     if (keyCode == kKeyEnter) {
         keyCode = 0;
         if (IsCol(col, Col::Himoku) && !grdSuitou.editText().empty()) {
@@ -122,7 +122,7 @@ void frmSuitouK::grdSuitou_KeyDownEdit(int32_t row, int32_t col, int16_t& keyCod
             grdSuitou.setEditText("");
             grdSuitou.setTextMatrix(row, col, "");
             if (cboInput.effectivelyVisible() && cboInput.effectivelyEnabled()) cboInput.setFocus();
-            mEditText = text;
+            mInputText = text;
             TimCboInput2.setEnabled(true);
         } else if (IsCol(col, Col::Syunyu) || IsCol(col, Col::Sisyutu)) {
             if (!entry::DownToColumn(grdSuitou, row, ColOf(Col::Himoku))) FocusGrid();
@@ -130,12 +130,12 @@ void frmSuitouK::grdSuitou_KeyDownEdit(int32_t row, int32_t col, int16_t& keyCod
             MoveNextCell(grdSuitou.col(), grdSuitou.row());
         }
     } else if (keyCode == kKeyRight) {
-        mMoveRight = -1;
-        mMoveLeft = 0;
+        mCboRightKey = -1;
+        mCboLeftKey = 0;
         if (col == grdSuitou.cols() - 1 && row + 1 < grdSuitou.rows()) MoveNextCell(col, row);
     } else if (keyCode == kKeyLeft) {
-        mMoveLeft = -1;
-        mMoveRight = 0;
+        mCboLeftKey = -1;
+        mCboRightKey = 0;
     }
 }
 
@@ -173,7 +173,7 @@ void frmSuitouK::grdSuitou_AfterEdit(int32_t row, int32_t col) {
         return;
     }
     if (IsCol(col, Col::Himoku)) {
-        mEditText = grdSuitou.textMatrix(row, col);
+        mInputText = grdSuitou.textMatrix(row, col);
         return;
     }
     if (rt::Trim(grdSuitou.textMatrix(row, col)) == "-") grdSuitou.setTextMatrix(row, col, "");

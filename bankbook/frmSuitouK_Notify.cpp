@@ -107,7 +107,7 @@ void frmSuitouK::FillSummaryAgain() {
 }
 
 void frmSuitouK::ClearHimokuEntry() {
-    mEditText.clear();
+    mInputText.clear();
     cboInput.setEnabled(false);
     cboInput.setText("");
     cboInput.setEnabled(true);
@@ -136,7 +136,7 @@ void frmSuitouK::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
                               " は資産口座なので「口座引出し」「口座預入れ」は入力できません。"
                               "\r\n「資産口座引出し」「資産口座預入れ」で入力をおこなってく"
                               "ださい。");
-                mEditText.clear();
+                mInputText.clear();
                 return;
             }
             if ((pCode0 == 3 || pCode0 == 4) && k->kind == 0) {
@@ -144,7 +144,7 @@ void frmSuitouK::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
                               " は通常口座なので「資産口座引出し」「資産口座預入れ」は入力で"
                               "きません。\r\n「口座引出し」「口座預入れ」で入力をおこなって"
                               "ください。");
-                mEditText.clear();
+                mInputText.clear();
                 return;
             }
         }
@@ -205,7 +205,7 @@ void frmSuitouK::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
     if ((lineTransfer && !sameItem) ||
         (pTekiyouFlg == 2 && (pCode0 == 5 || pCode0 == 6) && line.code1 != 0 && !sameItem)) {
         shell::FncMsgBox(kTransferLocked, 0, "");
-        mEditText.clear();
+        mInputText.clear();
         return;
     }
     ShowPickedHimoku(line, pMessage, pTekiyouFlg, pCode0, pCode1, pCode2);

@@ -77,7 +77,7 @@ void frmSuitouK::FillInputList(int32_t col, const std::string& text, int16_t lis
                                                           : mBikouList;
         entry::FillPickItems(cboInput, list, text, item == Col::Kouza || item == Col::Pack);
     }
-    if (keepText != 1) entry::SetListText(cboInput, txtHimoku, text, mCboFillBusy, mEditText);
+    if (keepText != 1) entry::SetListText(cboInput, txtHimoku, text, mCboFillBusy, mInputText);
     refresh();
     cboInput.setVisible(true);
 }
@@ -87,32 +87,32 @@ void frmSuitouK::cboInput_Change() {
     FillInputList(grdSuitou.col(), cboInput.text(), mKouzaListKind, 0);
     const int i = cboInput.listIndex();
     if (cboInput.listCount() == 0 || i < 0 || cboInput.itemData(i) != -1)
-        mEditText = cboInput.text();
+        mInputText = cboInput.text();
     if (IsCol(grdSuitou.col(), Col::Himoku) && cboInput.visible() && !cboInput.text().empty())
         cboInput.showDropDown(true);
 }
 
 void frmSuitouK::txtHimoku_Change() {
     if (!IsCol(grdSuitou.col(), Col::Himoku)) return;
-    const std::string text = txtHimoku.text().empty() ? mEditText : txtHimoku.text();
+    const std::string text = txtHimoku.text().empty() ? mInputText : txtHimoku.text();
     FillInputList(grdSuitou.col(), text, mKouzaListKind, 1);
 }
 
 void frmSuitouK::cboInput_KeyUp(int16_t&, int16_t) {
-    mArrowKey = 0;
-    mMoveLeft = 0;
-    mMoveRight = 0;
+    mCboArrowKey = 0;
+    mCboLeftKey = 0;
+    mCboRightKey = 0;
 }
 
 void frmSuitouK::cboInput_KeyDown(int16_t& keyCode, int16_t shift) {
-    if (keyCode >= 37 && keyCode <= 40) mArrowKey = -1;
+    if (keyCode >= 37 && keyCode <= 40) mCboArrowKey = -1;
     const int32_t col = grdSuitou.col();
     const int32_t row = grdSuitou.row();
     auto moveOn = [this, shift] {
         if (shift != 1) MoveNextCell(grdSuitou.col(), grdSuitou.row());
     };
     if (keyCode == kKeyEnter) {
-        mArrowKey = 0;
+        mCboArrowKey = 0;
         const std::string text = cboInput.text();
         const int clicked = mClickedIndex;
         mClickedIndex = -1;
@@ -124,7 +124,7 @@ void frmSuitouK::cboInput_KeyDown(int16_t& keyCode, int16_t shift) {
                 moveOn();
                 return;
             }
-            mEditText = text;
+            mInputText = text;
             // A click commits the entry under the mouse, also when its name is
             // listed again under another kind or level.
             const cashbook::HimokuCand* found = nullptr;
@@ -135,7 +135,7 @@ void frmSuitouK::cboInput_KeyDown(int16_t& keyCode, int16_t shift) {
                 if (rt::Trim(mHimokuList[i].name) == text) found = &mHimokuList[i];
             if (found == nullptr) {
                 if (!AskRegisterHimoku(2)) {
-                    mEditText.clear();
+                    mInputText.clear();
                     if (grdSuitou.isEditing()) grdSuitou.setEditText("");
                     if (row > 0) grdSuitou.setTextMatrix(row, col, "");
                     cboInput.setText("");
@@ -147,7 +147,7 @@ void frmSuitouK::cboInput_KeyDown(int16_t& keyCode, int16_t shift) {
             const cashbook::HimokuCand c = *found;
             TekiyouNotifySub(c.name, c.kind, c.code1, c.code2, c.code3, c.unit, c.pack, c.days);
             if (shift == 0) {
-                mMoveRight = -1;
+                mCboRightKey = -1;
                 cboInput.setVisible(false);
                 const int16_t side = GetLineDirection(CurrentLineIndex());
                 grdSuitou.setCol(side == 0 ? ColOf(Col::Syunyu) : ColOf(Col::Sisyutu));
@@ -195,37 +195,22 @@ void frmSuitouK::cboInput_KeyDown(int16_t& keyCode, int16_t shift) {
         }
         return;
     }
-    if (keyCode == kKeyRight) {
-        mMoveLeft = 0;
-        mMoveRight = -1;
-        mUseByPick = -1;
-        if (cboInput.selStart() == static_cast<int>(cboInput.text().size()) &&
-            cboInput.selLength() == 0) {
+    entry::LeavePickListByArrow(
+        cboInput, keyCode, {mCboLeftKey, mCboRightKey, mKeyMoveFlg}, mInputText,
+        [this](int16_t enterShift) {
             int16_t enter = kKeyEnter;
-            cboInput_KeyDown(enter, 2);
-        }
-        mUseByPick = 0;
-    } else if (keyCode == kKeyLeft) {
-        mMoveLeft = -1;
-        mMoveRight = 0;
-        mUseByPick = -1;
-        if (cboInput.selStart() == 0 && cboInput.selLength() == 0) {
-            int16_t enter = kKeyEnter;
-            cboInput_KeyDown(enter, 1);
-            if (mEditText.empty() || cboInput.listIndex() >= 0)
-                MovePrevCell(grdSuitou.col(), grdSuitou.row());
-        }
-        mUseByPick = 0;
-    }
+            cboInput_KeyDown(enter, enterShift);
+        },
+        [this] { MovePrevCell(grdSuitou.col(), grdSuitou.row()); });
 }
 
 // A remark not on file: offered for the remark list, and put into the line
 // whatever the answer, also when the list already had it.
 void frmSuitouK::CommitPickedRemark(const std::string& text) {
-    mCboMsgBusy = -1;
+    mCboClickOff = -1;
     const int16_t answer =
         shell::FncMsgBox("よく使う備考は登録しておくと便利です。登録しますか？", 4, "");
-    mCboMsgBusy = 0;
+    mCboClickOff = 0;
     cboInput.setEnabled(false);
     cboInput.setText(text);
     cboInput.setEnabled(true);
@@ -244,26 +229,26 @@ void frmSuitouK::CommitPickedRemark(const std::string& text) {
 }
 
 void frmSuitouK::cboInput_Click() {
-    if (mCboMsgBusy == -1 || mCboClickBusy == -1 || cboInput.listIndex() < 0) return;
-    if (mEnterDown == -1 && cboInput.text() != kAddItem) return;
+    if (mCboClickOff == -1 || mCboClickGuard == -1 || cboInput.listIndex() < 0) return;
+    if (mEnterKey == -1 && cboInput.text() != kAddItem) return;
     if (!cboInput.visible()) return;
     const int index = cboInput.listIndex();
     const bool last = index == cboInput.listCount() - 1;
-    if (mArrowDown == -1 && (IsCol(grdSuitou.col(), Col::Himoku) || !last)) return;
+    if (mArrowKey == -1 && (IsCol(grdSuitou.col(), Col::Himoku) || !last)) return;
     if (cboInput.itemData(index) == -1) {
         OpenRegister(grdSuitou.col());
         return;
     }
-    mEditText = cboInput.text();
+    mInputText = cboInput.text();
     mClickedIndex = index;
     int16_t enter = kKeyEnter;
     cboInput_KeyDown(enter, 2);
     mClickedIndex = -1;
     if (cboInput.visible()) {
-        mCboClickBusy = -1;
-        const int again = cboInput.findItem(mEditText);
+        mCboClickGuard = -1;
+        const int again = cboInput.findItem(mInputText);
         if (again >= 0) cboInput.setListIndex(again);
-        mCboClickBusy = 0;
+        mCboClickGuard = 0;
     }
 }
 
@@ -271,10 +256,10 @@ void frmSuitouK::cboInput_Click() {
 // is then chosen and committed.
 void frmSuitouK::OpenRegister(int32_t col) {
     cboInput.setListIndex(-1);
-    mCboClickBusy = -1;
+    mCboClickGuard = -1;
     shell::gSubForms->AllHide("");
     shell::SetModalFlag(1);
-    const std::string kept = mEditText;
+    const std::string kept = mInputText;
     if (IsCol(col, Col::Kouza)) {
         shell::gKouzaNotify->Add(*this);
         cashbook::suitouHooks().showRegister(
@@ -293,15 +278,15 @@ void frmSuitouK::OpenRegister(int32_t col) {
         }
     }
     shell::SetModalFlag(0);
-    mCboClickBusy = 0;
+    mCboClickGuard = 0;
     // The Enter or arrow that chose "<<追加>>" was let go while the master
     // window had the keys: the new entry's selection must commit it.
-    mEnterDown = 0;
-    mArrowDown = 0;
+    mEnterKey = 0;
+    mArrowKey = 0;
     cboInput.setText("");
     for (int i = 0; i + 1 < cboInput.listCount(); ++i) {
         if (cboInput.list(i) != kept) continue;
-        mEditText = kept;
+        mInputText = kept;
         cboInput.setListIndex(i);
         break;
     }
@@ -310,13 +295,13 @@ void frmSuitouK::OpenRegister(int32_t col) {
 bool frmSuitouK::AskRegisterHimoku(int16_t mode) {
     if (cboInput.visible()) {
         cboInput.setEnabled(false);
-        cboInput.setText(mEditText);
+        cboInput.setText(mInputText);
         cboInput.setEnabled(true);
     }
     const bool listed = entry::RegisterTypedCategory(cboInput, [this] {
         shell::gHimokuNotify.reset();
         shell::gHimokuNotify->Add(*this);
-        const std::string kept = mEditText;
+        const std::string kept = mInputText;
         cashbook::suitouHooks().registerHimoku(*this, kept);
         return kept;
     });

@@ -186,28 +186,13 @@ void frmSuitouG::cboInput_KeyDown(int16_t& keyCode, int16_t shift) {
         }
         return;
     }
-    if (keyCode == kKeyRight) {
-        mCboLeftKey = 0;
-        mCboRightKey = -1;
-        mKeyMoveFlg = -1;
-        if (cboInput.selStart() == static_cast<int>(cboInput.text().size()) &&
-            cboInput.selLength() == 0) {
+    entry::LeavePickListByArrow(
+        cboInput, keyCode, {mCboLeftKey, mCboRightKey, mKeyMoveFlg}, mInputText,
+        [this](int16_t enterShift) {
             int16_t enter = kKeyEnter;
-            cboInput_KeyDown(enter, 2);
-        }
-        mKeyMoveFlg = 0;
-    } else if (keyCode == kKeyLeft) {
-        mCboLeftKey = -1;
-        mCboRightKey = 0;
-        mKeyMoveFlg = -1;
-        if (cboInput.selStart() == 0 && cboInput.selLength() == 0) {
-            int16_t enter = kKeyEnter;
-            cboInput_KeyDown(enter, 1);
-            if (mInputText.empty() || cboInput.listIndex() >= 0)
-                PrevEditCell(grdSuitou.col(), grdSuitou.row());
-        }
-        mKeyMoveFlg = 0;
-    }
+            cboInput_KeyDown(enter, enterShift);
+        },
+        [this] { PrevEditCell(grdSuitou.col(), grdSuitou.row()); });
 }
 
 void frmSuitouG::AskBikouToroku(const std::string& text) {

@@ -18,8 +18,6 @@
 #include "platform/base/Date.h"
 #include "platform/records/RecordManager.h"
 #include "shell/basFolder.h"
-#include "shell/basKakeiOpen.h"
-#include "shell/basModalShow.h"
 
 namespace cashbook {
 
@@ -93,27 +91,14 @@ void openSaveFiles() {
 int16_t SuitouBook::SuitoHozon(int16_t& /*pCancel*/) {
     if (mChanged != 1) return 0;
     mAction = 0;
-    if (shell::gHozonMode == 1 || mSaveFailed) {
-        const int16_t answer = shell::FncMsgBox(entry::kAskSaveBook, 35, "");
-        if (answer == 2) return 1;
-        if (answer == 7) {
-            ClearEdited();
-            return 0;
-        }
-    }
-    if (CheckNoDateLine() == 0) {
-        shell::FncMsgBox(kNoDate, 0, "");
-        return 1;
-    }
-    SetBusy(true);
-    const bool saved = WriteShownDays();
-    SetBusy(false);
-    if (!saved) {
-        mSaveFailed = true;
-        return 1;
-    }
-    ClearEdited();
-    return 0;
+    entry::BookSave book;
+    book.declineDropsEdits = true;
+    book.noDateText = kNoDate;
+    book.allDated = [this] { return CheckNoDateLine() != 0; };
+    book.write = [this] { return WriteShownDays(); };
+    book.clearEdited = [this] { ClearEdited(); };
+    book.setBusy = [this](bool busy) { SetBusy(busy); };
+    return entry::SaveBookChanges(book, mSaveFailed);
 }
 
 bool SuitouBook::WriteShownDays() {
@@ -121,36 +106,28 @@ bool SuitouBook::WriteShownDays() {
     const std::vector<int32_t> seqDatesBefore = mSeqDates;
     const int16_t dayMaxBefore = data::gDayMaxNo[1];
     gWatch.start();
-
     openSaveFiles();
     const int32_t first = mViewMode == 0 ? mFromDate : ShownDay();
     const int32_t last = mViewMode == 0 ? mToDate : ShownDay();
-    bool ok = btr::beginTransaction() == btr::kOk;
-    if (!ok) gWatch.fail();
-    for (int32_t d = first; ok && d <= last; ++d) ok = SaveSuitouDay(d);
-    if (ok) {
-        CalcRevoCards(first, last);
-        ok = SaveRevoSchedule();
+    const bool saved = entry::SaveInOneTransaction(
+        gWatch,
+        [&] {
+            for (int32_t d = first; d <= last; ++d)
+                if (!SaveSuitouDay(d)) return false;
+            CalcRevoCards(first, last);
+            return SaveRevoSchedule() && StoreCompanions();
+        },
+        [&] {
+            mLines = linesBefore;
+            mSeqDates = seqDatesBefore;
+            data::gDayMaxNo[1] = dayMaxBefore;
+        });
+    if (!saved) return false;
+    for (int32_t i = 1; i <= mLineCnt; ++i) {
+        const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
+        if (line.seqNo > 0) mSeqDates[static_cast<std::size_t>(i)] = line.date;
     }
-    if (ok) ok = StoreCompanions();
-    if (ok) {
-        ok = btr::endTransaction() == btr::kOk;
-        if (!ok) gWatch.fail();
-    } else if (btr::inTransaction()) {
-        btr::abortTransaction();
-    }
-    if (ok) {
-        for (int32_t i = 1; i <= mLineCnt; ++i) {
-            const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
-            if (line.seqNo > 0) mSeqDates[static_cast<std::size_t>(i)] = line.date;
-        }
-        return true;
-    }
-    mLines = linesBefore;
-    mSeqDates = seqDatesBefore;
-    data::gDayMaxNo[1] = dayMaxBefore;
-    gWatch.tell(entry::kBookNotSaved);
-    return false;
+    return true;
 }
 
 // WriteEntrySuiSub, with the status of every write checked: a companion

@@ -2,6 +2,7 @@
 // What the saves of both books share: their question and their one message
 // when the changes were not kept, and the watch over their writes.
 #include <cstdint>
+#include <functional>
 
 #include "data/basBtrv.h"
 
@@ -28,5 +29,36 @@ class SaveWatch {
     bool failed_ = false;
     data::ErrorBoxWatch boxes_;
 };
+
+// What each book makes its own in the save both run.
+struct BookSave {
+    // The answer いいえ to the save question: the cash book drops the edits
+    // (its mark is cleared, nothing more is asked until the next edit); the
+    // bank book leaves them marked, so that its close asks once more and the
+    // next load of a month discards them.
+    bool declineDropsEdits = false;
+    // Told when a line has a category but no date; nothing is written then.
+    const char* noDateText = "";
+    std::function<bool()> allDated;
+    // The rewrite (SaveInOneTransaction); false when the files were kept as
+    // they were.
+    std::function<bool()> write;
+    std::function<void()> clearEdited;
+    std::function<void(bool)> setBusy;
+};
+
+// The save of a book with changes: asks in confirm mode (or after a save
+// that failed), refuses while a line lacks its date, writes with the busy
+// pointer up, and clears the edits once written. A failed write leaves the
+// edits marked and saveFailed set, so that the next save asks first.
+// Answers 0 when the caller may go on, 1 when it must stay where it is.
+int16_t SaveBookChanges(const BookSave& book, bool& saveFailed);
+
+// The writes of one save as one transaction (joined to one already open):
+// after a failure the files are as they were, putBack restores what the
+// writes changed in memory and the one message says the changes were not
+// kept, unless the access layer has told a failure already.
+bool SaveInOneTransaction(SaveWatch& watch, const std::function<bool()>& writes,
+                          const std::function<void()>& putBack);
 
 }  // namespace entry
