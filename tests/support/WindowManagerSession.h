@@ -120,8 +120,10 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
     // before, and the server hands out the program's events in order too.
     // A round trip may start inside another one's wait (a test's input in a
     // window the program opened meanwhile); the answers come in order, so an
-    // answer to a later trip answers the earlier ones too.
-    bool roundTrip(int timeoutMs = 10000) {
+    // answer to a later trip answers the earlier ones too. The bound is only
+    // reached when something is wrong; a loaded two-core machine has taken
+    // more than ten seconds to answer.
+    bool roundTrip(int timeoutMs = 60000) {
         if (marker_ == 0) openMarker();
         if (marker_ == 0) return false;
         const std::uint64_t sent = ++trips_;
