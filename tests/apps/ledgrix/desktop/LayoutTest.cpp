@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "accounts/KouzaBook.h"
+#include "accounts/SetCredit_frm.h"
 #include "accounts/SetKouza_Frm.h"
+#include "accounts/frmRevo.h"
 #include "entry/frmSuitouSet.h"
 #include "environment/frmKankyo.h"
 #include "environment/frmKankyoSet.h"
@@ -401,16 +403,33 @@ TEST_F(Layout, AnOpeningBalanceIsReadGroupedAndTypedAsDigits) {
 TEST_F(Layout, EveryAmountBoxShowsGroupedFiguresOutsideEditing) {
     qtui::testing::Boxes boxes;
     entry::frmSuitouSet& hub = openHub();
+    // The card register opened from the hub, which opens the revolving
+    // terms; a card left unregistered is not kept when the register closes.
+    accounts::SetCredit_frm& cards = accounts::theSetCredit();
+    const auto openTerms = [&] {
+        clickControl(hub.Btn(2));
+        ASSERT_TRUE(cards.visible());
+        clickControl(cards.Check1);
+        clickControl(cards.cmdRevo);
+        boxes.expect("いいえ");
+        clickControl(cards.Btn(3));
+    };
+    const auto button = [&](std::int16_t index) {
+        return [&, index] { clickControl(hub.Btn(index)); };
+    };
     const struct {
-        std::int16_t button;
+        std::function<void()> open;
         const char* form;
         std::function<forms::TextBox&()> box;
     } cases[] = {
-        {10, "frmSyokiSet",
+        {button(10), "frmSyokiSet",
          []() -> forms::TextBox& { return lifecycle::theSyokiSet().txtZandaka; }},
-        {12, "frmNendSime",
+        {button(12), "frmNendSime",
          []() -> forms::TextBox& { return lifecycle::theNendSime().txtData(3); }},
-        {3, "frmJidou", []() -> forms::TextBox& { return postings::theJidou().txtKingaku; }},
+        {button(3), "frmJidou",
+         []() -> forms::TextBox& { return postings::theJidou().txtKingaku; }},
+        {openTerms, "frmRevo", []() -> forms::TextBox& { return accounts::theRevo().txtLimit; }},
+        {openTerms, "frmRevo", []() -> forms::TextBox& { return accounts::theRevo().Text5(0); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.form);
@@ -433,7 +452,7 @@ TEST_F(Layout, EveryAmountBoxShowsGroupedFiguresOutsideEditing) {
             form.unload();
             checked = true;
         });
-        clickControl(hub.Btn(c.button));
+        c.open();
         EXPECT_TRUE(pumpUntil([&] { return checked; }));
         qtui::testing::settle(20);
         if (!hub.enabled()) hub.setEnabled(true);
