@@ -5,25 +5,19 @@
 #include "accounts/basRevoFile.h"
 #include "accounts/frmRevo.h"
 #include "platform/base/Bytes.h"
+#include "platform/base/Utf8.h"
 #include "shell/basModalShow.h"
 
 namespace accounts {
 namespace {
 
-constexpr int kNameChars = 16;
+constexpr std::size_t kNameChars = 16;
 constexpr const char* kMissingNew = "全ての項目に入力をおこなってください";
 constexpr const char* kMissing = "全ての項目に入力を行なってください";
 constexpr const char* kSameName = "同じ名前のクレジットがすでに登録されています。";
 
 void say(const char* text) {
     shell::FncMsgBox(text, 0, "");
-}
-
-int charCount(const std::string& text) {
-    int n = 0;
-    for (unsigned char c : text)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
 }
 
 }  // namespace
@@ -57,7 +51,7 @@ bool SetCredit_frm::saveNewCard() {
         return false;
     }
     const std::string name = rt::Trim(txt.text());
-    if (charCount(name) > kNameChars) {
+    if (rt::utf8Length(name) > kNameChars) {
         say("クレジット名は８桁以内にして下さい。");
         return false;
     }

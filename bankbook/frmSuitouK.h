@@ -12,6 +12,7 @@
 #include "bankbook/KouzaHooks.h"
 #include "cashbook/SuitouHooks.h"
 #include "entry/CategoryNotices.h"
+#include "entry/PickListKeys.h"
 #include "entry/basCellEntry.h"
 #include "entry/basSuitouInput.h"
 #include "platform/forms/ControlArray.h"
@@ -246,7 +247,7 @@ class frmSuitouK : public forms::Form,
                                       int32_t newCol, int16_t& cancel) override;
     void Form_KeyDown(int16_t& keyCode, int16_t shift);
     void Form_KeyUp(int16_t& keyCode, int16_t shift);
-    void CommitPickedRemark(const std::string& text);
+    entry::PickListKeys PickKeys();
     void OpenRegister(int32_t col);
     void ClearHimokuEntry();
     std::string CommitDateCell(int32_t col, int32_t row, SuitouLine& line, const std::string& text);
@@ -346,7 +347,7 @@ class frmSuitouK : public forms::Form,
     // cursor where it is.
     bool mReplaying = false;
     SuitouLine mReplayed;  // the entry card's line while it is replayed
-    std::vector<cashbook::HimokuCand> mHimokuList;
+    std::vector<entry::HimokuCand> mHimokuList;
     // The rows copied with the edit strip; for a copied transfer half, the
     // copy that is its other half (-1 none).
     std::vector<SuitouLine> mClipLines;

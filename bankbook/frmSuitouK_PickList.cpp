@@ -7,6 +7,7 @@
 #include "categories/Links.h"
 #include "categories/basMaster.h"
 #include "data/basViewState.h"
+#include "entry/PickListKeys.h"
 #include "entry/basCellEntry.h"
 #include "entry/basNarabi.h"
 #include "platform/base/Bytes.h"
@@ -23,14 +24,6 @@ namespace {
 
 using entry::kAddItem;
 using entry::kKeyEnter;
-using entry::kKeyLeft;
-using entry::kKeyRight;
-
-const entry::PickItem* findByName(const entry::PickList& list, const std::string& name) {
-    for (const entry::PickItem& e : list)
-        if (e.name == name) return &e;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -67,7 +60,7 @@ void frmSuitouK::FillInputList(int32_t col, const std::string& text, int16_t lis
     if (item == Col::Himoku) {
         mHimokuList.clear();
         if (!rt::Trim(text).empty()) mHimokuList = cashbook::HimokuCandidates(text);
-        for (const cashbook::HimokuCand& c : mHimokuList) cboInput.addItem(rt::Trim(c.name));
+        for (const entry::HimokuCand& c : mHimokuList) cboInput.addItem(rt::Trim(c.name));
     } else {
         if (item == Col::Kouza) mKouzaListKind = listKind;
         const entry::PickList& list = item == Col::Kouza
@@ -104,128 +97,67 @@ void frmSuitouK::cboInput_KeyUp(int16_t&, int16_t) {
     mCboRightKey = 0;
 }
 
-void frmSuitouK::cboInput_KeyDown(int16_t& keyCode, int16_t shift) {
-    if (keyCode >= 37 && keyCode <= 40) mCboArrowKey = -1;
+entry::PickListKeys frmSuitouK::PickKeys() {
     const int32_t col = grdSuitou.col();
-    const int32_t row = grdSuitou.row();
-    auto moveOn = [this, shift] {
-        if (shift != 1) MoveNextCell(grdSuitou.col(), grdSuitou.row());
-    };
-    if (keyCode == kKeyEnter) {
-        mCboArrowKey = 0;
-        const std::string text = cboInput.text();
-        const int clicked = mClickedIndex;
-        mClickedIndex = -1;
-        if (IsCol(col, Col::Himoku)) {
-            if (text.empty()) {
-                int16_t syori = 0, flg = 0, c0 = 0, c1 = 0, c2 = 0, pack = 0, days = 0;
-                std::string name, tani;
-                TekiyouNotify(syori, name, flg, c0, c1, c2, tani, pack, days);
-                moveOn();
-                return;
-            }
-            mInputText = text;
-            // A click commits the entry under the mouse, also when its name is
-            // listed again under another kind or level.
-            const cashbook::HimokuCand* found = nullptr;
-            if (clicked >= 0 && static_cast<std::size_t>(clicked) < mHimokuList.size() &&
-                rt::Trim(mHimokuList[static_cast<std::size_t>(clicked)].name) == text)
-                found = &mHimokuList[static_cast<std::size_t>(clicked)];
-            for (std::size_t i = 0; found == nullptr && i < mHimokuList.size(); ++i)
-                if (rt::Trim(mHimokuList[i].name) == text) found = &mHimokuList[i];
-            if (found == nullptr) {
-                if (!AskRegisterHimoku(2)) {
-                    mInputText.clear();
-                    if (grdSuitou.isEditing()) grdSuitou.setEditText("");
-                    if (row > 0) grdSuitou.setTextMatrix(row, col, "");
-                    cboInput.setText("");
-                    if (cboInput.effectivelyVisible() && cboInput.effectivelyEnabled())
-                        cboInput.setFocus();
-                }
-                return;
-            }
-            const cashbook::HimokuCand c = *found;
-            TekiyouNotifySub(c.name, c.kind, c.code1, c.code2, c.code3, c.unit, c.pack, c.days);
-            if (shift == 0) {
-                mCboRightKey = -1;
-                cboInput.setVisible(false);
-                const int16_t side = GetLineDirection(CurrentLineIndex());
-                grdSuitou.setCol(side == 0 ? ColOf(Col::Syunyu) : ColOf(Col::Sisyutu));
-            } else if (shift == 2) {
-                MoveNextCell(grdSuitou.col(), grdSuitou.row());
-            }
-            return;
-        }
-        if (IsCol(col, Col::Kouza) || IsCol(col, Col::Tani) || IsCol(col, Col::Pack)) {
-            std::string name = text;
-            int16_t code = 0, zero = 0;
-            if (!text.empty()) {
-                const entry::PickList& list = IsCol(col, Col::Tani)   ? mTaniList
-                                              : IsCol(col, Col::Pack) ? mPackList
-                                              : mKouzaListKind == 1   ? mShisanList
-                                                                      : mKouzaList;
-                const entry::PickItem* e = findByName(list, text);
-                if (e == nullptr) {
-                    // "<<追加>>" opens the master window with the typed name.
-                    cboInput.setListIndex(cboInput.listCount() - 1);
-                    return;
-                }
-                code = e->code;
-            }
-            if (IsCol(col, Col::Kouza)) {
-                int16_t kind = text.empty() ? int16_t{0} : mKouzaListKind;
-                KouzaNotify(name, code, zero, kind);
-            } else if (IsCol(col, Col::Tani)) {
-                entry::CommitPickedUnit(*this, name);
-            } else {
-                entry::CommitPickedPack(*this, name, code);
-            }
-            moveOn();
-            return;
-        }
-        if (IsCol(col, Col::Bikou)) {
-            if (text.empty() || findByName(mBikouList, text) != nullptr) {
-                std::string remark = text;
-                int16_t code = 0, five = 5;
-                BikouNotify(remark, code, five);
-            } else {
-                CommitPickedRemark(text);
-            }
-            moveOn();
-        }
-        return;
+    entry::PickColumn column = entry::PickColumn::Other;
+    entry::PickList entries;
+    if (IsCol(col, Col::Himoku)) {
+        column = entry::PickColumn::Category;
+    } else if (IsCol(col, Col::Kouza)) {
+        column = entry::PickColumn::Account;
+        entries = mKouzaListKind == 1 ? mShisanList : mKouzaList;
+    } else if (IsCol(col, Col::Tani)) {
+        column = entry::PickColumn::Unit;
+        entries = mTaniList;
+    } else if (IsCol(col, Col::Pack)) {
+        column = entry::PickColumn::Pack;
+        entries = mPackList;
+    } else if (IsCol(col, Col::Bikou)) {
+        column = entry::PickColumn::Remark;
+        entries = mBikouList;
     }
-    entry::LeavePickListByArrow(
-        cboInput, keyCode, {mCboLeftKey, mCboRightKey, mKeyMoveFlg}, mInputText,
-        [this](int16_t enterShift) {
-            int16_t enter = kKeyEnter;
-            cboInput_KeyDown(enter, enterShift);
-        },
-        [this] { MovePrevCell(grdSuitou.col(), grdSuitou.row()); });
+    return {
+        .grid = grdSuitou,
+        .list = cboInput,
+        .column = column,
+        .typed = mInputText,
+        .arrowKey = mCboArrowKey,
+        .marks = {mCboLeftKey, mCboRightKey, mKeyMoveFlg},
+        .clickOff = mCboClickOff,
+        .clicked = mClickedIndex,
+        .categories = mHimokuList,
+        .entries = std::move(entries),
+        .categoryNotices = *this,
+        .unitNotices = *this,
+        .packNotices = *this,
+        .remarkNotices = *this,
+        .commitAccount =
+            [this](std::string& name, int16_t code) {
+                int16_t zero = 0;
+                int16_t kind = name.empty() ? int16_t{0} : mKouzaListKind;
+                KouzaNotify(name, code, zero, kind);
+            },
+        .amountColumn =
+            [this] {
+                return GetLineDirection(CurrentLineIndex()) == 0 ? ColOf(Col::Syunyu)
+                                                                 : ColOf(Col::Sisyutu);
+            },
+        .nextCell = [this] { MoveNextCell(grdSuitou.col(), grdSuitou.row()); },
+        .previousCell = [this] { MovePrevCell(grdSuitou.col(), grdSuitou.row()); },
+        .registerCategory = [this] { return AskRegisterHimoku(2); },
+        .addRemark =
+            [this](const std::string& text) {
+                if (categories::FncAddBikou(text, ColLimit(Col::Bikou)) <= 0) return false;
+                std::int32_t n = 0;
+                entry::LoadBikouList();
+                entry::GetBikouList(mBikouList, n);
+                return true;
+            },
+    };
 }
 
-// A remark not on file: offered for the remark list, and put into the line
-// whatever the answer, also when the list already had it.
-void frmSuitouK::CommitPickedRemark(const std::string& text) {
-    mCboClickOff = -1;
-    const int16_t answer =
-        shell::FncMsgBox("よく使う備考は登録しておくと便利です。登録しますか？", 4, "");
-    mCboClickOff = 0;
-    cboInput.setEnabled(false);
-    cboInput.setText(text);
-    cboInput.setEnabled(true);
-    if (cboInput.effectivelyVisible() && cboInput.effectivelyEnabled()) cboInput.setFocus();
-    std::string remark = text;
-    if (answer == 6 && categories::FncAddBikou(cboInput.text(), ColLimit(Col::Bikou)) > 0) {
-        std::int32_t n = 0;
-        entry::LoadBikouList();
-        entry::GetBikouList(mBikouList, n);
-        // The list is filled again from the typed text, now with the remark in it.
-        cboInput.setText("");
-        cboInput.setText(text);
-    }
-    int16_t code = 0, five = 5;
-    BikouNotify(remark, code, five);
+void frmSuitouK::cboInput_KeyDown(int16_t& keyCode, int16_t shift) {
+    entry::PickListKeyDown(PickKeys(), keyCode, shift);
 }
 
 void frmSuitouK::cboInput_Click() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/basSuitou.h"
+#include "entry/PickListKeys.h"
 #include "entry/basSuitouInput.h"
 
 namespace forms {
@@ -31,16 +32,7 @@ struct SummaryHimoku {
 using PickEntry = entry::PickItem;
 
 // A category offered in the 費目 pick list.
-struct HimokuCand {
-    int16_t kind = 0;
-    int16_t code1 = 0;
-    int16_t code2 = 0;
-    int16_t code3 = 0;
-    std::string name;
-    std::string unit;
-    int16_t pack = 0;
-    int16_t days = 0;
-};
+using HimokuCand = entry::HimokuCand;
 
 // The register windows the pick list opens from "<<追加>>".
 enum class RegisterKind { Kouza, Asset, Credit, Bikou, Tani, Pack };

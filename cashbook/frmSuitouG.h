@@ -12,6 +12,7 @@
 #include "cashbook/SuitouHooks.h"
 #include "data/basTable.h"
 #include "entry/CategoryNotices.h"
+#include "entry/PickListKeys.h"
 #include "entry/basCellEntry.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
@@ -242,7 +243,7 @@ class frmSuitouG : public forms::Form,
     bool IsCol(int32_t col, Item item) const { return col == ColOf(item); }
     bool ColHidden(int32_t col) const;
     void CommitRegister(RegisterKind kind);
-    void AskBikouToroku(const std::string& text);
+    entry::PickListKeys PickKeys();
     void SetCellText(Item item, const std::string& text);
     bool RowShowsRemovedName(Item item, const SuitouLine* line, const std::string& name) const;
     void RowCopy();
@@ -344,6 +345,8 @@ class frmSuitouG : public forms::Form,
     int16_t mCboClickBusy = 0;
     int16_t mCboClickOff = 0;
     int16_t mCboClickGuard = 0;
+    // The list item a click picked, for the Enter the click runs.
+    int mClickedIndex = -1;
     int16_t mFillBusy = 0;
     int16_t mRowOpFlg = 0;
     int32_t mWidthBefore = 0;

@@ -1,6 +1,7 @@
 // The in-cell pick list cboInput: filled per column, narrowed while typing,
 // committing the chosen value to the line, and the register windows it opens.
 #include "cashbook/frmSuitouG.h"
+#include "entry/PickListKeys.h"
 #include "entry/basCellEntry.h"
 #include "platform/base/Bytes.h"
 #include "shell/Notify.h"
@@ -15,14 +16,6 @@ namespace {
 
 using entry::kAddItem;
 using entry::kKeyEnter;
-using entry::kKeyLeft;
-using entry::kKeyRight;
-
-const PickEntry* findByName(const std::vector<PickEntry>& list, const std::string& name) {
-    for (const PickEntry& e : list)
-        if (e.name == name) return &e;
-    return nullptr;
-}
 
 std::vector<PickEntry> accountsOf(const std::vector<data::KouzaEntry>& list) {
     std::vector<PickEntry> out;
@@ -36,6 +29,13 @@ std::vector<PickEntry> cardsOf(const std::vector<data::CreditEntry>& list) {
     for (const data::CreditEntry& c : list)
         if (c.cancelFlg == 0) out.push_back({c.code, rt::Trim(c.name)});
     return out;
+}
+
+// The accounts (0), asset accounts (1) or cards (2) the account cell offers.
+std::vector<PickEntry> accountsOfKind(int16_t kind, const std::vector<data::KouzaEntry>& accounts,
+                                      const std::vector<data::KouzaEntry>& assets,
+                                      const std::vector<data::CreditEntry>& cards) {
+    return kind == 0 ? accountsOf(accounts) : kind == 1 ? accountsOf(assets) : cardsOf(cards);
 }
 
 }  // namespace
@@ -57,9 +57,7 @@ void frmSuitouG::FillInputList(int32_t col, const std::string& text, int16_t lis
         switch (item) {
             case Item::Kouza:
                 mListKind = listKind;
-                cache = listKind == 0   ? accountsOf(mKouzaList)
-                        : listKind == 1 ? accountsOf(mAssetList)
-                                        : cardsOf(mCreditList);
+                cache = accountsOfKind(listKind, mKouzaList, mAssetList, mCreditList);
                 break;
             case Item::Tani:
                 cache = mTaniList;
@@ -100,116 +98,78 @@ void frmSuitouG::cboInput_KeyUp(int16_t&, int16_t) {
     mCboRightKey = 0;
 }
 
-void frmSuitouG::cboInput_KeyDown(int16_t& keyCode, int16_t shift) {
-    if (keyCode >= 37 && keyCode <= 40) mCboArrowKey = -1;
-    const int32_t col = grdSuitou.col();
-    const int32_t row = grdSuitou.row();
-    if (keyCode == kKeyEnter) {
-        mCboArrowKey = 0;
-        const std::string text = cboInput.text();
-        if (IsCol(col, Item::Himoku)) {
-            if (!text.empty()) {
-                mInputText = text;
-                const HimokuCand* found = nullptr;
-                for (const HimokuCand& c : mHimokuCand)
-                    if (rt::Trim(c.name) == text) {
-                        found = &c;
-                        break;
-                    }
-                if (found != nullptr) {
-                    const HimokuCand c = *found;
-                    TekiyouNotifySub(c.name, c.kind, c.code1, c.code2, c.code3, c.unit, c.pack,
-                                     c.days);
-                    if (shift == 0) {
-                        mCboRightKey = -1;
-                        cboInput.setVisible(false);
-                        const int16_t side = GetLineInOut(CurrentRowLine());
-                        grdSuitou.setCol(side == 0 ? ColOf(Item::Syunyu) : ColOf(Item::Sisyutu));
-                    } else if (shift == 2) {
-                        NextEditCell(grdSuitou.col(), grdSuitou.row());
-                    }
-                } else if (!AskHimokuToroku(2)) {
-                    mInputText.clear();
-                    grdSuitou.setTextMatrix(row, col, "");
-                    cboInput.setText("");
-                    if (cboInput.effectivelyVisible() && cboInput.effectivelyEnabled())
-                        cboInput.setFocus();
-                }
-            } else {
-                int16_t syori = 0, flg = 0, c0 = 0, c1 = 0, c2 = 0, pack = 0, days = 0;
-                std::string name, tani;
-                TekiyouNotify(syori, name, flg, c0, c1, c2, tani, pack, days);
-                if (shift != 1) NextEditCell(grdSuitou.col(), grdSuitou.row());
-            }
-            return;
+entry::PickListKeys frmSuitouG::PickKeys() {
+    Item item{};
+    const bool known = ItemAt(static_cast<int16_t>(grdSuitou.col()), item);
+    entry::PickColumn column = entry::PickColumn::Other;
+    std::vector<PickEntry> entries;
+    if (known) switch (item) {
+            case Item::Himoku:
+                column = entry::PickColumn::Category;
+                break;
+            case Item::Kouza:
+                column = entry::PickColumn::Account;
+                entries = accountsOfKind(mListKind, mKouzaList, mAssetList, mCreditList);
+                break;
+            case Item::Tani:
+                column = entry::PickColumn::Unit;
+                entries = mTaniList;
+                break;
+            case Item::Pack:
+                column = entry::PickColumn::Pack;
+                entries = mPackList;
+                break;
+            case Item::Bikou:
+                column = entry::PickColumn::Remark;
+                entries = mBikouList;
+                break;
+            default:
+                break;
         }
-        if (IsCol(col, Item::Kouza) || IsCol(col, Item::Tani) || IsCol(col, Item::Pack)) {
-            std::string name = text;
-            int16_t code = 0, zero = 0, opt = 0;
-            if (!text.empty()) {
-                const std::vector<PickEntry> cache = IsCol(col, Item::Tani)   ? mTaniList
-                                                     : IsCol(col, Item::Pack) ? mPackList
-                                                     : mListKind == 0 ? accountsOf(mKouzaList)
-                                                     : mListKind == 1 ? accountsOf(mAssetList)
-                                                                      : cardsOf(mCreditList);
-                const PickEntry* e = findByName(cache, text);
-                if (e == nullptr) {
-                    cboInput.setListIndex(cboInput.listCount() - 1);
-                    return;
-                }
-                code = e->code;
-            }
-            if (IsCol(col, Item::Kouza)) {
-                if (mListKind == 2) {
+    return {
+        .grid = grdSuitou,
+        .list = cboInput,
+        .column = column,
+        .typed = mInputText,
+        .arrowKey = mCboArrowKey,
+        .marks = {mCboLeftKey, mCboRightKey, mKeyMoveFlg},
+        .clickOff = mCboClickOff,
+        .clicked = mClickedIndex,
+        .categories = mHimokuCand,
+        .entries = std::move(entries),
+        .categoryNotices = *this,
+        .unitNotices = *this,
+        .packNotices = *this,
+        .remarkNotices = *this,
+        // The list of cards commits a card.
+        .commitAccount =
+            [this](std::string& name, int16_t code) {
+                int16_t zero = 0;
+                int16_t kind = name.empty() ? int16_t{0} : mListKind;
+                if (mListKind == 2)
                     CreditNotify(name, code, zero);
-                } else {
-                    opt = mListKind;
-                    KouzaNotify(name, code, zero, opt);
-                }
-            } else if (IsCol(col, Item::Tani)) {
-                entry::CommitPickedUnit(*this, name);
-            } else {
-                entry::CommitPickedPack(*this, name, code);
-            }
-            if (shift != 1) NextEditCell(grdSuitou.col(), grdSuitou.row());
-            return;
-        }
-        if (IsCol(col, Item::Bikou)) {
-            std::string remark = text;
-            int16_t code = 0, five = 5;
-            if (text.empty() || findByName(mBikouList, text) != nullptr) {
-                BikouNotify(remark, code, five);
-            } else {
-                AskBikouToroku(text);
-            }
-            if (shift != 1) NextEditCell(grdSuitou.col(), grdSuitou.row());
-        }
-        return;
-    }
-    entry::LeavePickListByArrow(
-        cboInput, keyCode, {mCboLeftKey, mCboRightKey, mKeyMoveFlg}, mInputText,
-        [this](int16_t enterShift) {
-            int16_t enter = kKeyEnter;
-            cboInput_KeyDown(enter, enterShift);
-        },
-        [this] { PrevEditCell(grdSuitou.col(), grdSuitou.row()); });
+                else
+                    KouzaNotify(name, code, zero, kind);
+            },
+        .amountColumn =
+            [this] {
+                return GetLineInOut(CurrentRowLine()) == 0 ? ColOf(Item::Syunyu)
+                                                           : ColOf(Item::Sisyutu);
+            },
+        .nextCell = [this] { NextEditCell(grdSuitou.col(), grdSuitou.row()); },
+        .previousCell = [this] { PrevEditCell(grdSuitou.col(), grdSuitou.row()); },
+        .registerCategory = [this] { return AskHimokuToroku(2); },
+        .addRemark =
+            [this](const std::string& text) {
+                if (suitouHooks().addBikou(text) <= 0) return false;
+                mBikouList = suitouHooks().bikouList();
+                return true;
+            },
+    };
 }
 
-void frmSuitouG::AskBikouToroku(const std::string& text) {
-    mCboClickOff = -1;
-    const int16_t answer =
-        shell::FncMsgBox("よく使う備考は登録しておくと便利です。登録しますか？", 4, "");
-    mCboClickOff = 0;
-    cboInput.setEnabled(false);
-    cboInput.setText(text);
-    cboInput.setEnabled(true);
-    std::string remark = text;
-    int16_t code = 0, five = 5;
-    if (answer == 6 && suitouHooks().addBikou(mInputText) > 0) {
-        mBikouList = suitouHooks().bikouList();
-        remark = cboInput.text();
-    }
-    BikouNotify(remark, code, five);
+void frmSuitouG::cboInput_KeyDown(int16_t& keyCode, int16_t shift) {
+    entry::PickListKeyDown(PickKeys(), keyCode, shift);
 }
 
 void frmSuitouG::cboInput_Click() {
@@ -232,8 +192,10 @@ void frmSuitouG::cboInput_Click() {
         CommitRegister(kind);
     } else {
         mInputText = cboInput.text();
+        mClickedIndex = index;
         int16_t enter = kKeyEnter;
         cboInput_KeyDown(enter, 2);
+        mClickedIndex = -1;
         if (cboInput.visible()) {
             mCboClickGuard = -1;
             const int again = cboInput.findItem(mInputText);

@@ -13,7 +13,6 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/PictureBox.h"
-#include "platform/forms/Utf8.h"
 #include "shell/Notify.h"
 #include "shell/WindowProtocol.h"
 #include "shell/basIme.h"
@@ -360,29 +359,6 @@ std::string PaddedText(std::string_view text, std::size_t bytes) {
     std::string out(text);
     while (out.size() < bytes) out += ' ';
     return out;
-}
-
-void LeavePickListByArrow(forms::ComboBox& list, std::int16_t keyCode,
-                          const PickListArrowMarks& marks, const std::string& typed,
-                          const std::function<void(std::int16_t shift)>& enter,
-                          const std::function<void()>& previousCell) {
-    if (keyCode == kKeyRight) {
-        marks.leftKey = 0;
-        marks.rightKey = -1;
-        marks.keyMove = -1;
-        // The caret counts characters, not the bytes of the text.
-        if (list.selStart() == forms::utf8::length(list.text()) && list.selLength() == 0) enter(2);
-        marks.keyMove = 0;
-    } else if (keyCode == kKeyLeft) {
-        marks.leftKey = -1;
-        marks.rightKey = 0;
-        marks.keyMove = -1;
-        if (list.selStart() == 0 && list.selLength() == 0) {
-            enter(1);
-            if (typed.empty() || list.listIndex() >= 0) previousCell();
-        }
-        marks.keyMove = 0;
-    }
 }
 
 }  // namespace entry

@@ -176,21 +176,6 @@ void CommitPickedPack(shell::IPackNotify& view, std::string& name, std::int16_t&
 // text it registers. The list is then filled from that text again and shows
 // the new category; false when the user declined or no entry has the name.
 bool RegisterTypedCategory(forms::ComboBox& list, const std::function<std::string()>& open);
-// The marks a book keeps while an arrow key leaves its list: which arrow
-// moved, and the key mark that keeps the use-by date picker shut meanwhile.
-struct PickListArrowMarks {
-    std::int16_t& leftKey;
-    std::int16_t& rightKey;
-    std::int16_t& keyMove;
-};
-// Right at the end of the list's text, or Left at its start, leaves the list
-// as Enter would (enter(2) on to the next cell, enter(1) back); after Left the
-// cursor goes to the previous cell when nothing was typed (typed, read after
-// enter) or a listed entry was chosen. Other keys do nothing.
-void LeavePickListByArrow(forms::ComboBox& list, std::int16_t keyCode,
-                          const PickListArrowMarks& marks, const std::string& typed,
-                          const std::function<void(std::int16_t shift)>& enter,
-                          const std::function<void()>& previousCell);
 // Ends in-cell editing before a tool acts: frame and list hidden, the cursor
 // on column 0 with what the editor held dropped.
 void EndGridEdit(forms::FlexGrid& grid, forms::Control& frame, forms::ComboBox& list);

@@ -9,6 +9,7 @@
 #include "platform/base/Conv.h"
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
+#include "platform/base/Utf8.h"
 #include "platform/forms/Runtime.h"
 #include "platform/print/Printer.h"
 #include "platform/records/RecordManager.h"
@@ -32,7 +33,7 @@ constexpr float kSlipRowHeight = 5;
 constexpr float kFrameBottom = 260;
 constexpr const char* kPrintAmountFormat = "###,###,###,###,###0";
 constexpr int kIncomeNameBytes = 18;  // longer names print a size smaller
-constexpr int kDepositNameChars = 9;
+constexpr std::size_t kDepositNameChars = 9;
 
 // "0" leaves the amount cell empty.
 std::string printedAmount(const std::string& shown) {
@@ -42,13 +43,6 @@ std::string printedAmount(const std::string& shown) {
     for (char c : text)
         if (c != ',') digits += c;
     return rt::Format(rt::Val(digits), kPrintAmountFormat);
-}
-
-int charCount(const std::string& utf8) {
-    int n = 0;
-    for (unsigned char c : utf8)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
 }
 
 void printSize(double pt) {
@@ -106,7 +100,7 @@ void frmKyuyo::KyuyoPrint() {
         if (next[2] <= mGridRowCount[2]) {
             const forms::FlexGrid& grid = grdKyuyo(2);
             const std::string name = grid.textMatrix(next[2], 0);
-            printSize(charCount(name) > kDepositNameChars ? 8 : 9);
+            printSize(rt::utf8Length(name) > kDepositNameChars ? 8 : 9);
             shell::PrintTextLeft(x + 101, top, bottom, name);
             printSize(9);
             shell::PrintTextLeft(x + 131, top, bottom, rt::Trim(grid.textMatrix(next[2], 1)));

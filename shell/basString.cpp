@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/base/Conv.h"
+#include "platform/base/Utf8.h"
 
 namespace shell {
 namespace {
@@ -85,8 +86,7 @@ void SingleToBytes(rt::Field field, float value) {
 
 void SetOwnerNameBuf(rt::Field owner, std::string_view text) {
     if (owner.size() < kOwnerRecordBytes) return;
-    int chars = 0;
-    for (unsigned char c : text) chars += (c & 0xC0) != 0x80;
+    const int chars = static_cast<int>(rt::utf8Length(text));
     int length = std::min(chars, static_cast<int>(kOwnerNameBytes));
     FncStrToBytes(owner.first(kOwnerNameBytes), text, narrow16(length));
     IntToBytes(owner.subspan(kOwnerNameBytes, 2), 0);

@@ -6,6 +6,7 @@
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "platform/base/Bytes.h"
+#include "platform/base/Utf8.h"
 #include "platform/forms/Runtime.h"
 #include "platform/sys/Bus.h"
 #include "platform/sys/WindowFlags.h"
@@ -24,13 +25,6 @@ std::int16_t gPassResult = 0;
 
 constexpr std::int32_t kModalBegins = 10;
 constexpr std::int32_t kModalEnds = 11;
-
-std::size_t characters(const std::string& utf8) {
-    std::size_t n = 0;
-    for (unsigned char c : utf8)
-        if ((c & 0xC0) != 0x80) ++n;
-    return n;
-}
 
 }  // namespace
 
@@ -93,7 +87,7 @@ void frmPassword::Form_Activate() {
 }
 
 void frmPassword::Text1_Change() {
-    if (characters(rt::Trim(Text1.text())) == 4 && btn_ok.visible()) btn_ok.setFocus();
+    if (rt::utf8Length(rt::Trim(Text1.text())) == 4 && btn_ok.visible()) btn_ok.setFocus();
 }
 
 void frmPassword::btn_ok_Click() {
@@ -107,7 +101,7 @@ void frmPassword::btn_ok_Click() {
     if (!loaded()) return;  // closed from outside while the message was up
     Text1.setFocus();
     Text1.setSelStart(0);
-    Text1.setSelLength(static_cast<int>(characters(Text1.text())));
+    Text1.setSelLength(static_cast<int>(rt::utf8Length(Text1.text())));
 }
 
 void frmPassword::btn_cancel_Click() {

@@ -53,6 +53,18 @@ bool utf8Valid(std::string_view text) {
     return true;
 }
 
+size_t utf8Length(std::string_view text) {
+    size_t n = 0;
+    for (size_t pos = 0; pos < text.size(); pos += utf8At(text, pos).len) ++n;
+    return n;
+}
+
+size_t utf8Offset(std::string_view text, size_t chars) {
+    size_t pos = 0;
+    for (size_t n = 0; n < chars && pos < text.size(); ++n) pos += utf8At(text, pos).len;
+    return pos;
+}
+
 void utf8Append(std::string& out, char32_t cp) {
     if (cp < 0x80) {
         out += static_cast<char>(cp);

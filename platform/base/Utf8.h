@@ -23,6 +23,13 @@ char32_t utf8Next(std::string_view text, size_t& pos);
 // True when the whole text is well-formed UTF-8.
 bool utf8Valid(std::string_view text);
 
+// Characters in the text, a malformed byte counting as one, as utf8At walks.
+size_t utf8Length(std::string_view text);
+
+// Byte offset where character `chars` starts (the end when the text is
+// shorter), so that a cut never falls inside a character.
+size_t utf8Offset(std::string_view text, size_t chars);
+
 // Appends the UTF-8 form of code point cp to out.
 void utf8Append(std::string& out, char32_t cp);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/base/Utf8.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Input.h"
 
@@ -12,20 +13,9 @@ namespace {
 
 enum EditorOpening { kOpenSelectAll, kOpenKeepText, kOpenReplace };
 
-// Characters in a UTF-8 text.
-std::int32_t charCount(std::string_view text) {
-    std::int32_t n = 0;
-    for (unsigned char ch : text)
-        if ((ch & 0xC0) != 0x80) ++n;
-    return n;
-}
-
 void dropLastChar(std::string& text) {
-    while (!text.empty()) {
-        unsigned char ch = static_cast<unsigned char>(text.back());
-        text.pop_back();
-        if ((ch & 0xC0) != 0x80) return;
-    }
+    const std::size_t chars = rt::utf8Length(text);
+    if (chars > 0) text.resize(rt::utf8Offset(text, chars - 1));
 }
 
 bool isMoveKey(std::int16_t keyCode) {
@@ -581,7 +571,9 @@ void FlexGrid::insertEditChar(std::int16_t keyAscii) {
     } else {
         std::string typed = input::charOf(keyAscii);
         std::string base = editSelectAll_ ? std::string() : editText_;
-        if (s_.editMaxLength > 0 && charCount(base) + charCount(typed) > s_.editMaxLength) return;
+        if (s_.editMaxLength > 0 && rt::utf8Length(base) + rt::utf8Length(typed) >
+                                        static_cast<std::size_t>(s_.editMaxLength))
+            return;
         editText_ = base + typed;
     }
     editSelectAll_ = false;

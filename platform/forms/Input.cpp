@@ -1,11 +1,11 @@
 #include "platform/forms/Input.h"
 
 #include "platform/base/Cp932.h"
+#include "platform/base/Utf8.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Runtime.h"
 #include "platform/forms/TextFocus.h"
-#include "platform/forms/Utf8.h"
 #include "platform/sys/Help.h"
 
 namespace forms::input {
@@ -244,7 +244,7 @@ bool key(Control& c, std::int16_t keyCode, std::int16_t shift) {
 bool type(Control& c, std::string_view text) {
     if (c.form().activeControl() != &c && !focus(c)) return false;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = utf8::seqLength(static_cast<unsigned char>(text[i]));
+        const std::size_t n = rt::utf8At(text, i).len;
         const std::string_view ch = text.substr(i, n);
         i += n;
         if (!runtime().acceptsInput(c) || c.form().activeControl() != &c) return false;

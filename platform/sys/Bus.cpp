@@ -1,5 +1,6 @@
 #include "platform/sys/Bus.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -78,6 +79,24 @@ bool readFully(int fd, unsigned char* buffer, size_t n) {
     return true;
 }
 
+// The folder's sockets carry messages that close windows and end the program,
+// and a deep root's folder sits in /tmp where anyone may make it first: only a
+// real folder of this user's own, closed to everybody else, is used. A link
+// planted at its name is never followed, so chmod never lands elsewhere.
+bool privateFolder(const std::string& folder, bool create) {
+    if (create && !makeDirs(folder)) return false;
+    std::string name = folder;
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
+    const int fd = ::open(name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid();
+    if (ok && create && (st.st_mode & 0777) != 0700) ok = ::fchmod(fd, 0700) == 0;
+    if (ok && !create) ok = (st.st_mode & 0022) == 0;
+    ::close(fd);
+    return ok;
+}
+
 // Connects to one listener and sends the message; -1 when it is not there.
 int sendTo(const std::string& path, const unsigned char* message) {
     sockaddr_un address{};
@@ -144,8 +163,7 @@ std::string SocketBus::socketPath() const {
 
 bool SocketBus::listen(BusHandler handler) {
     stopListening();
-    if (!makeDirs(folder_)) return false;
-    ::chmod(folder_.c_str(), 0700);
+    if (!privateFolder(folder_, true)) return false;
     const std::string finalPath = socketPath();
     const std::string tempPath = folder_ + std::to_string(::getpid()) + ".new";
     sockaddr_un address{};
@@ -220,7 +238,8 @@ int SocketBus::broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam)
 
     const std::string own = listenFd_ >= 0 ? socketPath() : std::string();
     std::vector<pollfd> waiting;
-    for (const auto& name : listNames(folder_ + "*.sock")) {
+    const bool others = privateFolder(folder_, false);
+    for (const auto& name : others ? listNames(folder_ + "*.sock") : std::vector<std::string>{}) {
         const std::string path = folder_ + name;
         if (path == own) continue;
         const int fd = sendTo(path, wire);

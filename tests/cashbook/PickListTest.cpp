@@ -119,6 +119,66 @@ TEST_F(PickListTest, AnUnknownRemarkIsOfferedForTheListAndStillTaken) {
     EXPECT_EQ(f.mChanged, 1);
 }
 
+// Yes puts the remark on the remark list, which the cell then offers.
+TEST_F(PickListTest, ARemarkPutOnTheListIsOfferedNextTime) {
+    std::vector<cashbook::PickEntry> remarks = {{1, "特売"}};
+    auto& h = cashbook::suitouHooks();
+    h.bikouList = [&remarks] { return remarks; };
+    h.addBikou = [&remarks](const std::string& text) {
+        remarks.push_back({2, text});
+        return int16_t{2};
+    };
+    const int32_t d = day(6, 12);
+    store(line(d, 1, 1, 3, 100));
+    cashbook::frmSuitouG& f = open(d);
+    ASSERT_TRUE(gridClick(f.grdSuitou, 1, ColOf(Item::Bikou)));
+    driver.type(f.cboInput, "まとめ買い");
+    driver.expectBox(6, "よく使う備考は登録しておくと便利です。");
+    driver.key(f.cboInput, forms::kKeyReturn);
+    EXPECT_EQ(f.grdSuitou.textMatrix(1, ColOf(Item::Bikou)), "まとめ買い");
+    ASSERT_TRUE(gridClick(f.grdSuitou, 1, ColOf(Item::Bikou)));
+    f.cboInput.setText("");
+    ASSERT_EQ(f.cboInput.listCount(), 3);
+    EXPECT_EQ(f.cboInput.list(1), "まとめ買い");
+}
+
+// A name listed twice (an income and an expense category): the click
+// commits the one under the mouse.
+TEST_F(PickListTest, AClickCommitsTheCategoryUnderTheMouse) {
+    candidates = {{0, 4, 0, 0, "会費", "", 0, 0}, {1, 4, 0, 0, "会費", "", 0, 0}};
+    cashbook::frmSuitouG& f = open(day(6, 12));
+    ASSERT_TRUE(gridClick(f.grdSuitou, 1, ColOf(Item::Himoku)));
+    driver.type(f.cboInput, "会費");
+    ASSERT_EQ(f.cboInput.listCount(), 2);
+    driver.selectItem(f.cboInput, 1);
+    const data::SuitouLine& l = f.mLines[static_cast<std::size_t>(f.grdSuitou.rowData(1))];
+    EXPECT_EQ(l.kind, 1);
+    EXPECT_EQ(l.code1, 4);
+}
+
+// The account cell of a card purchase lists the cards, and Enter puts the
+// card into the line.
+TEST_F(PickListTest, TheCardListCommitsACard) {
+    storeCard(1, 15, 2, 27);
+    data::gCreditTbl.push_back({});
+    data::gCreditTbl.back().code = 1;
+    data::gCreditTbl.back().name = "カードA";
+    data::gCreditCnt = 1;
+    const int32_t d = day(6, 10);
+    store(line(d, 1, 1, 3, 3000));
+    cashbook::frmSuitouG& f = open(d);
+    f.grdSuitou.setEnabled(false);
+    f.grdSuitou.select(1, ColOf(Item::Kouza));
+    f.grdSuitou.setEnabled(true);
+    f.FillInputList(ColOf(Item::Kouza), "", 2, 0);
+    EXPECT_EQ(f.cboInput.list(0), "カードA");
+    driver.type(f.cboInput, "カードA");
+    driver.key(f.cboInput, forms::kKeyReturn);
+    EXPECT_EQ(f.mLines[1].creditCode, 1);
+    EXPECT_EQ(f.mLines[1].kouzaCode, 0);
+    EXPECT_EQ(f.grdSuitou.textMatrix(1, ColOf(Item::Kouza)), "カードA");
+}
+
 }  // namespace
 }  // namespace picklisttest
 }  // namespace cashtest

@@ -518,8 +518,9 @@ TEST_F(SavePaths, NothingToWriteAndOnlyDeletionsSave) {
              environment::ReadSetteItems(dust, buy);
              return buy.empty() ? std::size_t{0} : buy.size() - 1;
          }},
-        {"年集計", [&] { ASSERT_TRUE(saveYear(1)); }, [&] { return saveYear(0); },
-         [&] { return saveYear(0); }, [&] { return savedItems(); }},
+        {"年集計", [] {}, [&] { return saveYear(0); },
+         [&] { return saveYear(1) && savedItems() == 1 && saveYear(0); },
+         [&] { return savedItems(); }},
         {"単位", [&] { putUnit(1, "個"); }, [&] { return units(false); },
          [&] { return units(true); }, [&] { return count(data::ReadFstTani, data::ReadNxtTani); }},
         {"備考", [&] { putRemark(1, "特売"); }, [&] { return remarks(false); },

@@ -42,6 +42,43 @@ TEST(Utf8, EachLeadByteReadsItsWholeCharacterOrStandsAlone) {
     }
 }
 
+// Character positions (text-box carets, length limits, cuts) take the same
+// walk as decoding: a malformed byte is one character wherever it stands,
+// and no cut falls inside a well-formed character.
+TEST(Utf8, PositionsStepOverValidTruncatedAndMalformedSequences) {
+    struct Positions {
+        const char* what;
+        std::string text;
+        std::vector<std::size_t> starts;  // byte offset of each character
+    };
+    const std::vector<Positions> cases = {
+        {"empty", "", {}},
+        {"one of each length", "a\xC3\xA9\xE6\xBC\xA2\xF0\x9F\x98\x80", {0, 1, 3, 6}},
+        {"cut short at the end", "a\xE6\xBC", {0, 1, 2}},
+        {"four-byte lead cut short", "\xF0\x9F\x98", {0, 1, 2}},
+        {"lead before plain letters",
+         "\xE6"
+         "AB",
+         {0, 1, 2}},
+        {"continuations alone",
+         "\x80\xBF"
+         "a",
+         {0, 1, 2}},
+        {"overlong lead", "\xC0\xAF", {0, 1}},
+        {"lead beyond the code space", "\xF5\x80\x80\x80", {0, 1, 2, 3}},
+        {"a bad byte between characters", "\xE6\xBC\xA2\xFF\xE5\xAD\x97", {0, 3, 4}},
+    };
+    for (const Positions& c : cases) {
+        ASSERT_EQ(rt::utf8Length(c.text), c.starts.size()) << c.what;
+        for (std::size_t k = 0; k < c.starts.size(); ++k)
+            EXPECT_EQ(rt::utf8Offset(c.text, k), c.starts[k]) << c.what << " character " << k;
+        EXPECT_EQ(rt::utf8Offset(c.text, c.starts.size()), c.text.size()) << c.what;
+        EXPECT_EQ(rt::utf8Offset(c.text, c.starts.size() + 3), c.text.size()) << c.what;
+        // Decoding yields one code point per counted character.
+        EXPECT_EQ(rt::utf8ToU32(c.text).size(), c.starts.size()) << c.what;
+    }
+}
+
 // A malformed byte costs only itself: the characters after it survive the
 // walk and the conversion to code page 932.
 TEST(Utf8, AMalformedByteDoesNotSwallowTheNextCharacters) {

@@ -260,6 +260,22 @@ TEST_F(TextInput, CtrlAChoosesTheWholeText) {
     EXPECT_EQ(f.cboEdit.text(), "y");
 }
 
+// A text box counts a malformed byte as one character, as every other walk
+// over text does, so the letters after it keep their own positions.
+TEST_F(TextInput, AMalformedByteIsOneCharacterOfTheTextBox) {
+    f.txtMemo.setText(
+        "漢\xE6"
+        "AB");
+    f.txtMemo.setSelStart(99);
+    EXPECT_EQ(f.txtMemo.selStart(), 4);
+    f.txtMemo.setSelStart(1);
+    f.txtMemo.setSelLength(1);
+    EXPECT_EQ(f.txtMemo.selText(), "\xE6");
+    f.txtMemo.setSelStart(2);
+    f.txtMemo.setSelLength(99);
+    EXPECT_EQ(f.txtMemo.selText(), "AB");
+}
+
 TEST_F(TextInput, CharacterCodesRoundTrip) {
     for (const char* ch : {"a", "Z", "0", " ", "家", "ｱ", "～"}) {
         const std::int16_t code = input::asciiOf(ch);

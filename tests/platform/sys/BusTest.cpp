@@ -1,6 +1,7 @@
 #include "platform/sys/Bus.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstring>
+#include <filesystem>
 #include <set>
 #include <thread>
 
@@ -80,6 +82,43 @@ TEST(SysBus, OwnListenerHearsItsOwnBroadcast) {
     EXPECT_EQ(heard, (std::vector<sys::BusMessage>{{0xC123, 10, 0}}));
     bus.stopListening();
     EXPECT_TRUE(sys::listNames(tmp / "bus/*").empty());  // the socket file is removed
+}
+
+// The bus folder may sit in /tmp, where another user can make it first: a
+// link at its name or a folder others may write into is neither listened in
+// nor sent into, and the link's target is left as it was.
+TEST(SysBus, AFolderThatIsNotPrivateIsNeitherUsedNorChanged) {
+    namespace fs = std::filesystem;
+    TempFolder tmp;
+    fs::create_directories(tmp / "elsewhere");
+    fs::permissions(tmp / "elsewhere", fs::perms(0755));
+    fs::create_directory_symlink(tmp / "elsewhere", tmp / "linked");
+    fs::create_directories(tmp / "open");
+    fs::permissions(tmp / "open", fs::perms(0777));
+    for (const char* name : {"linked", "open"}) {
+        SCOPED_TRACE(name);
+        sys::SocketBus bus(tmp / name);
+        std::vector<sys::BusMessage> heard;
+        if (std::string(name) == "linked") {
+            EXPECT_FALSE(bus.listen([&](const sys::BusMessage& m) { heard.push_back(m); }));
+            EXPECT_TRUE(sys::listNames(tmp / "elsewhere/*").empty());
+            EXPECT_EQ(fs::status(tmp / "elsewhere").permissions(), fs::perms(0755));
+        }
+        // A socket planted there by somebody else never hears the message.
+        const std::string at = std::string(name) == "open" ? tmp / "open" : tmp / "elsewhere";
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const std::string path = at + "/4242.sock";
+        std::strcpy(address.sun_path, path.c_str());
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(fd, 4), 0);
+        EXPECT_EQ(bus.broadcast(0xC001, 3, 0), 0);
+        pollfd watch{fd, POLLIN, 0};
+        EXPECT_EQ(::poll(&watch, 1, 0), 0);  // nobody connected
+        ::close(fd);
+        ::unlink(path.c_str());
+    }
 }
 
 // A listener in a child process: it reports through a pipe what it heard,

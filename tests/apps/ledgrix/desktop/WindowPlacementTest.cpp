@@ -8,14 +8,30 @@
 #include <QScreen>
 #include <QWindow>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
 
+#include "accounts/Seam.h"
+#include "accounts/basRevoFile.h"
+#include "bankbook/KouzaBook.h"
+#include "bankbook/frmSuitouK.h"
+#include "cashbook/SuitouCols.h"
+#include "data/RecBytes.h"
+#include "data/basFile.h"
+#include "data/basSuitouFile.h"
+#include "data/basTable.h"
 #include "data/frmKikanSet.h"
 #include "entry/frmSuitouSet.h"
 #include "lifecycle/frmSyokiSet.h"
+#include "platform/base/Bytes.h"
+#include "postings/KyuyoNameBook.h"
+#include "postings/frmKyuyo.h"
+#include "shell/frmPassword.h"
 #include "tests/apps/ledgrix/desktop/DesktopScreen.h"
 
 namespace windowplacementtest {
@@ -37,6 +53,109 @@ class WindowPlacement : public desktoptest::DesktopScreen {
         return rt::fromCp932(
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
+    // How high the window manager stacks a window (-1: not managed).
+    int level(QWidget* w) {
+        const auto stack = desktop().stacking();
+        const auto it =
+            std::find(stack.begin(), stack.end(), static_cast<unsigned long>(w->winId()));
+        return it == stack.end() ? -1 : static_cast<int>(it - stack.begin());
+    }
+    // The form's window is centred on the owner's (within a title bar: the
+    // window manager's frame is known only once the window is up), owned by
+    // it on the X server and stacked above it.
+    void expectCentredAbove(forms::Form& form, QWidget* owner) {
+        QWidget* window = windowOf(form);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(pumpUntil(
+            [&] {
+                return window->frameGeometry().height() > window->height() && level(window) >= 0;
+            },
+            60000))
+            << "the window manager never framed " << form.name();
+        const QPoint off = window->frameGeometry().center() - owner->frameGeometry().center();
+        EXPECT_LE(std::abs(off.x()), 12) << "at " << window->frameGeometry().x();
+        EXPECT_LE(std::abs(off.y()), 30) << "at " << window->frameGeometry().y();
+        EXPECT_EQ(window->windowHandle()->transientParent(), owner->windowHandle());
+        char owned[32];
+        std::snprintf(owned, sizeof owned, "0x%lx", static_cast<unsigned long>(owner->winId()));
+        const std::string transientFor =
+            desktop().property(static_cast<unsigned long>(window->winId()), "WM_TRANSIENT_FOR");
+        EXPECT_NE(transientFor.find(owned), std::string::npos) << transientFor;
+        EXPECT_GT(level(window), level(owner));
+    }
+    void clickCell(forms::FlexGrid& grid, int32_t row, int32_t col) {
+        const forms::CellBox box = grid.cellRect(row, col);
+        const int k = forms::kTwipsPerPixel;
+        const QPoint at = viewOf(grid)->mapToGlobal(
+            QPoint((box.left + box.width / 2) / k, (box.top + box.height / 2) / k));
+        desktop().clickAt(at.x(), at.y());
+    }
+
+    static constexpr int16_t kAccount = 1;
+    static constexpr int16_t kCard = 1;
+    static constexpr int16_t kRevolvingCard = 2;
+    // The cards VISA and the revolving JCB, debited from the first account
+    // on the 10th of the month after next.
+    void seedCards() {
+        inLedger([] {
+            data::OpenCredit();
+            for (const int16_t code : {kCard, kRevolvingCard}) {
+                accounts::CreditRec card;
+                card.code = code;
+                card.name = code == kCard ? "VISA" : "JCB";
+                card.kouza = kAccount;
+                card.simeDay = 15;
+                card.payMonth = 2;
+                card.payDay = 10;
+                card.revo = code == kRevolvingCard ? 1 : 0;
+                ASSERT_EQ(accounts::seam::creditInsert(card), 0);
+            }
+            data::CloseCredit();
+        });
+    }
+    // One earner, whose slip the salary view shows.
+    void seedEarner() {
+        inLedger([] {
+            data::OpenKyuyo();
+            data::KyuyoBuf rec{};
+            data::putI16(rec.data(), data::kyuyo_rec::kNameCode, 1);
+            shell::StrToBytes(
+                "花子", rt::Field(rec.data() + data::kyuyo_rec::kName, data::kyuyo_rec::kTextLen),
+                data::kyuyo_rec::kTextLen);
+            data::gKyuyoBlk.KeyNo = 0;
+            data::WriteKyuyo(rec);
+            data::CloseKyuyo();
+        });
+    }
+    // A month's revolving payment of JCB and the bank book's line that
+    // settles it on that day, in the year the program has open.
+    static void seedSettlement(int32_t payDate) {
+        accounts::OpenRevo();
+        for (const int16_t kind : {int16_t{0}, int16_t{1}}) {
+            accounts::RevoLine line{kRevolvingCard, payDate, kind, 0, kind == 0 ? 2000 : 1000, 0};
+            accounts::WriteRevo(line);
+            ASSERT_EQ(data::gBtrStat, 0);
+        }
+        data::OpenSuitou();
+        data::SuitouLine bill;
+        bill.date = payDate;
+        bill.seqNo = 1;
+        bill.kind = 2;
+        bill.code1 = 7;
+        bill.kouzaCode = kAccount;
+        bill.creditCode = kRevolvingCard;
+        bill.kouzaName = "みずほ";
+        bill.amount = 3000;
+        data::WriteSuitou(bill);
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+    // Leaves the month and comes back, so that the book reads it from file.
+    void reloadMonth(bankbook::frmSuitouK& book) {
+        const bool first = book.cboDate(0).listIndex() == 0;
+        clickControl(book.ssBtnMonth(first ? 1 : 0));
+        clickControl(book.ssBtnMonth(first ? 0 : 1));
+    }
+
     // A double click on the title bar, the window manager's maximise and
     // restore.
     void doubleClickTitle(QWidget* w) {
@@ -90,24 +209,93 @@ TEST_F(WindowPlacement, TheMainWindowFitsTheScreenAndKeepsItsNormalSize) {
     EXPECT_EQ(std::stoi(ini.substr(height + 7)), normalHeight) << ini;
 }
 
-// The settings hub, which the program does not place, opens over the main
-// window it belongs to, centred on it, not in the corner of the screen.
+// Windows the program does not place, each opened as a user opens it, come
+// up centred on the window they belong to (the main window, for those a book
+// opens), owned by it and above it: not in the screen's corner over the main
+// window's tool bar.
 TEST_F(WindowPlacement, AnUnplacedWindowOpensCentredOnItsOwner) {
+    seedAccounts(
+        {{0, kAccount, "みずほ", "", "", "", 0, 0, ""}, {0, 2, "給与口座", "", "", "", 0, 0, ""}});
+    seedFood();
+    seedCards();
+    seedEarner();
+    // The day view with direct entry: a line typed gets the day's date.
+    writeText(ledger() / "suitou.ini",
+              "[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
     openOnDesktop();
-    auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
-    ASSERT_NE(book, nullptr);
-    clickControl(book->imgToolIcon(2));
-    entry::frmSuitouSet& hub = entry::theSuitouSet();
-    ASSERT_TRUE(hub.visible());
-    QWidget* window = windowOf(hub);
-    QWidget* owner = windowOf(*shell::gFrmMain);
-    ASSERT_TRUE(pumpUntil([&] { return window->frameGeometry().height() > window->height(); }));
-    const QPoint off = window->frameGeometry().center() - owner->frameGeometry().center();
-    // Within a title bar: the window manager's frame is known only once the
-    // window is up.
-    EXPECT_LE(std::abs(off.x()), 12) << window->frameGeometry().x();
-    EXPECT_LE(std::abs(off.y()), 30) << window->frameGeometry().y();
-    hub.unload();
+    qtui::testing::Boxes boxes;  // a book left with changes is not saved
+    const auto cashBook = [&] {
+        clickControl(shell::gFrmMain->ImgMainTabIcon(0));
+        return findForm<cashbook::frmSuitouG>("frmSuitouG");
+    };
+    const auto bankBook = [&] {
+        clickControl(shell::gFrmMain->ImgMainTabIcon(1));
+        return findForm<bankbook::frmSuitouK>("frmSuitouK");
+    };
+    const struct {
+        const char* name;
+        std::function<void()> open;
+    } windows[] = {
+        {"frmSuitouSet", [&] { clickControl(cashBook()->imgToolIcon(2)); }},
+        {"frmKyuyoCopy",
+         [&] {
+             clickControl(shell::gFrmMain->ImgMainTabIcon(2));
+             auto* slip = findForm<postings::frmKyuyo>("frmKyuyo");
+             ASSERT_NE(slip, nullptr);
+             clickControl(slip->imgToolIcon(0));
+         }},
+        {"CreMeisai_frm",
+         [&] {
+             bankbook::frmSuitouK* book = bankBook();
+             ASSERT_NE(book, nullptr);
+             seedSettlement(book->mKikanFrom + 9);
+             reloadMonth(*book);
+             ASSERT_EQ(book->mLineCnt, 1);
+             clickCell(book->grdSuitou, 1, bankbook::ColOf(bankbook::Col::Sisyutu));
+         }},
+        {"itiran3_frm",
+         [&] {
+             bankbook::frmSuitouK* book = bankBook();
+             ASSERT_NE(book, nullptr);
+             clickControl(book->optInputMode(0));
+             clickCell(book->grdSuitou, 2, bankbook::ColOf(bankbook::Col::Himoku));
+             type("口座振替（出金）");
+             key(Qt::Key_Return);
+             type("5000");
+             key(Qt::Key_Return);
+             clickCell(book->grdSuitou, 2, bankbook::ColOf(bankbook::Col::Kouza));
+         }},
+        {"Bunkatu_frm",
+         [&] {
+             cashbook::frmSuitouG* book = cashBook();
+             ASSERT_NE(book, nullptr);
+             forms::FlexGrid& grid = book->grdSuitou;
+             clickCell(grid, 1, cashbook::ColOf(cashbook::Item::Himoku));
+             type("食費");
+             key(Qt::Key_Return);
+             type("9000");
+             key(Qt::Key_Return);
+             clickCell(grid, 1, cashbook::ColOf(cashbook::Item::Kouza));
+             type("VISA");
+             key(Qt::Key_Return);
+             ASSERT_EQ(grid.textMatrix(1, cashbook::ColOf(cashbook::Item::Kouza)), "VISA");
+             // The card cell of a card purchase, clicked, opens its plan.
+             clickCell(grid, 1, cashbook::ColOf(cashbook::Item::Kouza));
+         }},
+    };
+    QWidget* main = windowOf(*shell::gFrmMain);
+    for (const auto& w : windows) {
+        SCOPED_TRACE(w.name);
+        bool checked = false;
+        qtui::testing::whenShown(w.name, [&](forms::Form& form) {
+            expectCentredAbove(form, main);
+            checked = true;
+            form.unload();
+        });
+        w.open();
+        EXPECT_TRUE(pumpUntil([&] { return checked; })) << w.name << " never opened";
+        qtui::testing::settle(20);
+    }
 }
 
 // The period editor, which the program does not place either, opens centred
@@ -140,6 +328,42 @@ TEST_F(WindowPlacement, ThePeriodEditorOpensCentredOnTheInitialSettings) {
     EXPECT_TRUE(pumpUntil([&] { return checked; }));
     settings->unload();
     hub.unload();
+}
+
+class TakeOverPlacement : public WindowPlacement {
+  protected:
+    TakeOverPlacement() { password_ = "1234"; }
+};
+
+// The take-over of an older installation, started from the command line with
+// no window of the program up, asks the password of the protected current
+// ledger in a prompt centred on the screen, not in its corner.
+TEST_F(TakeOverPlacement, ThePasswordPromptOfATakeOverOpensCentredOnTheScreen) {
+    // An older registry that names no ledger folder: the current ledger's
+    // password is asked all the same, before anything is read.
+    std::filesystem::create_directories(tmp_ / "old");
+    std::filesystem::copy_file(tmp_ / "root/NubData5/kakeibo/kankyou.dat",
+                               tmp_ / "old/kankyou.dat");
+    bool checked = false;
+    qtui::testing::whenShown("frmPassword", [&](forms::Form& prompt) {
+        QWidget* window = windowOf(prompt);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(pumpUntil([&] { return window->frameGeometry().height() > window->height(); }));
+        const QPoint off = window->frameGeometry().center() - workArea().center();
+        EXPECT_LE(std::abs(off.x()), 12) << "at " << window->frameGeometry().x();
+        EXPECT_LE(std::abs(off.y()), 30) << "at " << window->frameGeometry().y();
+        checked = true;
+        clickControl(dynamic_cast<shell::frmPassword&>(prompt).btn_cancel);
+    });
+    qtui::testing::Boxes boxes;
+    ledgrix::RegisterSubsystems();
+    kakeibo_ = std::make_unique<shell::clsKakeibo>();
+    std::string command = (tmp_ / "old").string() + "/ , 3";
+    kakeibo_->ConvertStart(command);
+    EXPECT_TRUE(checked) << "no password was asked";
+    EXPECT_TRUE(
+        boxes.seen().contains("データの引継ぎを中止しました。\n今の家計簿はそのまま残っています。"))
+        << boxes.seen().join("|").toStdString();
 }
 
 }  // namespace

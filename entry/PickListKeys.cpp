@@ -1,0 +1,175 @@
+#include "entry/PickListKeys.h"
+
+#include "entry/CategoryNotices.h"
+#include "entry/basCellEntry.h"
+#include "platform/base/Bytes.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/FlexGrid.h"
+#include "platform/forms/Utf8.h"
+#include "shell/WindowProtocol.h"
+#include "shell/basModalShow.h"
+
+namespace entry {
+namespace {
+
+constexpr const char* kAskRemark = "よく使う備考は登録しておくと便利です。登録しますか？";
+
+const data::PickItem* findByName(const data::PickList& list, const std::string& name) {
+    for (const data::PickItem& e : list)
+        if (e.name == name) return &e;
+    return nullptr;
+}
+
+// A click commits the match under the mouse, also when its name is listed
+// again under another kind or level; a key the first match.
+const HimokuCand* categoryNamed(const std::vector<HimokuCand>& list, const std::string& text,
+                                int clicked) {
+    if (clicked >= 0 && static_cast<std::size_t>(clicked) < list.size() &&
+        rt::Trim(list[static_cast<std::size_t>(clicked)].name) == text)
+        return &list[static_cast<std::size_t>(clicked)];
+    for (const HimokuCand& c : list)
+        if (rt::Trim(c.name) == text) return &c;
+    return nullptr;
+}
+
+void focusList(forms::ComboBox& list) {
+    if (list.effectivelyVisible() && list.effectivelyEnabled()) list.setFocus();
+}
+
+void enterCategory(const PickListKeys& k, const std::string& text, int clicked,
+                   std::int16_t shift) {
+    if (text.empty()) {
+        std::int16_t syori = 0, flg = 0, c0 = 0, c1 = 0, c2 = 0, pack = 0, days = 0;
+        std::string name, tani;
+        k.categoryNotices.TekiyouNotify(syori, name, flg, c0, c1, c2, tani, pack, days);
+        if (shift != 1) k.nextCell();
+        return;
+    }
+    k.typed = text;
+    const HimokuCand* found = categoryNamed(k.categories, text, clicked);
+    if (found == nullptr) {
+        const std::int32_t row = k.grid.row();
+        const std::int32_t col = k.grid.col();
+        if (k.registerCategory()) return;
+        k.typed.clear();
+        if (k.grid.isEditing()) k.grid.setEditText("");
+        if (row > 0) k.grid.setTextMatrix(row, col, "");
+        k.list.setText("");
+        focusList(k.list);
+        return;
+    }
+    const HimokuCand c = *found;
+    k.categoryNotices.TekiyouNotifySub(c.name, c.kind, c.code1, c.code2, c.code3, c.unit, c.pack,
+                                       c.days);
+    if (shift == 0) {
+        k.marks.rightKey = -1;
+        k.list.setVisible(false);
+        k.grid.setCol(k.amountColumn());
+    } else if (shift == 2) {
+        k.nextCell();
+    }
+}
+
+// A remark not on file is offered for the remark list and goes into the row
+// whatever the answer, also when the file had it already.
+void askRemark(const PickListKeys& k, const std::string& text) {
+    k.clickOff = -1;
+    const std::int16_t answer = shell::FncMsgBox(kAskRemark, 4, "");
+    k.clickOff = 0;
+    k.list.setEnabled(false);
+    k.list.setText(text);
+    k.list.setEnabled(true);
+    focusList(k.list);
+    if (answer == 6 && k.addRemark(k.list.text())) {
+        // Filled again from the typed text, now with the remark in it.
+        k.list.setText("");
+        k.list.setText(text);
+    }
+    std::string remark = text;
+    std::int16_t code = 0, five = 5;
+    k.remarkNotices.BikouNotify(remark, code, five);
+}
+
+void enter(const PickListKeys& k, std::int16_t shift) {
+    k.arrowKey = 0;
+    const std::string text = k.list.text();
+    const int clicked = k.clicked;
+    k.clicked = -1;
+    switch (k.column) {
+        case PickColumn::Category:
+            enterCategory(k, text, clicked, shift);
+            return;
+        case PickColumn::Account:
+        case PickColumn::Unit:
+        case PickColumn::Pack: {
+            std::string name = text;
+            std::int16_t code = 0;
+            if (!text.empty()) {
+                const data::PickItem* e = findByName(k.entries, text);
+                if (e == nullptr) {
+                    // "<<追加>>", whose click opens the register with the typed name.
+                    k.list.setListIndex(k.list.listCount() - 1);
+                    return;
+                }
+                code = e->code;
+            }
+            if (k.column == PickColumn::Account)
+                k.commitAccount(name, code);
+            else if (k.column == PickColumn::Unit)
+                CommitPickedUnit(k.unitNotices, name);
+            else
+                CommitPickedPack(k.packNotices, name, code);
+            break;
+        }
+        case PickColumn::Remark:
+            if (text.empty() || findByName(k.entries, text) != nullptr) {
+                std::string remark = text;
+                std::int16_t code = 0, five = 5;
+                k.remarkNotices.BikouNotify(remark, code, five);
+            } else {
+                askRemark(k, text);
+            }
+            break;
+        case PickColumn::Other:
+            return;
+    }
+    if (shift != 1) k.nextCell();
+}
+
+}  // namespace
+
+void LeavePickListByArrow(forms::ComboBox& list, std::int16_t keyCode,
+                          const PickListArrowMarks& marks, const std::string& typed,
+                          const std::function<void(std::int16_t shift)>& enter,
+                          const std::function<void()>& previousCell) {
+    if (keyCode == kKeyRight) {
+        marks.leftKey = 0;
+        marks.rightKey = -1;
+        marks.keyMove = -1;
+        // The caret counts characters, not the bytes of the text.
+        if (list.selStart() == forms::utf8::length(list.text()) && list.selLength() == 0) enter(2);
+        marks.keyMove = 0;
+    } else if (keyCode == kKeyLeft) {
+        marks.leftKey = -1;
+        marks.rightKey = 0;
+        marks.keyMove = -1;
+        if (list.selStart() == 0 && list.selLength() == 0) {
+            enter(1);
+            if (typed.empty() || list.listIndex() >= 0) previousCell();
+        }
+        marks.keyMove = 0;
+    }
+}
+
+void PickListKeyDown(const PickListKeys& keys, std::int16_t keyCode, std::int16_t shift) {
+    if (IsArrowKey(keyCode)) keys.arrowKey = -1;
+    if (keyCode == kKeyEnter) {
+        enter(keys, shift);
+        return;
+    }
+    LeavePickListByArrow(
+        keys.list, keyCode, keys.marks, keys.typed,
+        [&keys](std::int16_t enterShift) { enter(keys, enterShift); }, keys.previousCell);
+}
+
+}  // namespace entry

@@ -1,0 +1,110 @@
+#pragma once
+// The keys of the in-cell list, the one handling both books run: Enter
+// commits what the list shows through the book's own notices, and an arrow
+// at the edge of the text leaves the list as Enter would.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/CardList.h"
+
+namespace forms {
+class ComboBox;
+class FlexGrid;
+}  // namespace forms
+
+namespace shell {
+class IBikouNotify;
+class IPackNotify;
+class ITaniNotify;
+}  // namespace shell
+
+namespace entry {
+
+class CategoryNotices;
+
+// A category offered in the list for the 費目 cell.
+struct HimokuCand {
+    std::int16_t kind = 0;
+    std::int16_t code1 = 0;
+    std::int16_t code2 = 0;
+    std::int16_t code3 = 0;
+    std::string name;
+    std::string unit;
+    std::int16_t pack = 0;
+    std::int16_t days = 0;
+};
+
+// What the in-cell list edits in the current cell.
+enum class PickColumn { Other, Category, Account, Unit, Pack, Remark };
+
+// The marks a book keeps while an arrow key leaves its list: which arrow
+// moved, and the key mark that keeps the use-by date picker shut meanwhile.
+struct PickListArrowMarks {
+    std::int16_t& leftKey;
+    std::int16_t& rightKey;
+    std::int16_t& keyMove;
+};
+
+// Right at the end of the list's text, or Left at its start, leaves the list
+// as Enter would (enter(2) on to the next cell, enter(1) back); after Left the
+// cursor goes to the previous cell when nothing was typed (typed, read after
+// enter) or a listed entry was chosen. Other keys do nothing.
+void LeavePickListByArrow(forms::ComboBox& list, std::int16_t keyCode,
+                          const PickListArrowMarks& marks, const std::string& typed,
+                          const std::function<void(std::int16_t shift)>& enter,
+                          const std::function<void()>& previousCell);
+
+// What the keys of a book's list work on, and what each book makes its own.
+struct PickListKeys {
+    forms::FlexGrid& grid;
+    forms::ComboBox& list;
+    PickColumn column;
+    // The text the book keeps as typed while the list refills.
+    std::string& typed;
+    // -1 from an arrow's press until Enter or the key's release.
+    std::int16_t& arrowKey;
+    PickListArrowMarks marks;
+    // -1 while the remark question is up: the list's clicks commit nothing.
+    std::int16_t& clickOff;
+    // The item a click picked, -1 for a key; read once by the Enter it runs.
+    int& clicked;
+    // The category matches of the list's last fill.
+    const std::vector<HimokuCand>& categories;
+    // The entries the column's text is looked up in: the accounts of the kind
+    // the list shows, the units, the packaging kinds or the remarks.
+    data::PickList entries;
+    // The book's notices, which put a committed value into the current row.
+    CategoryNotices& categoryNotices;
+    shell::ITaniNotify& unitNotices;
+    shell::IPackNotify& packNotices;
+    shell::IBikouNotify& remarkNotices;
+    // The account (or card) of the kind the list shows into the row; an
+    // empty name with code 0 clears it.
+    std::function<void(std::string& name, std::int16_t code)> commitAccount;
+    // The amount column of the current row's line, where a category
+    // committed by a plain Enter goes on to.
+    std::function<std::int32_t()> amountColumn;
+    std::function<void()> nextCell;
+    std::function<void()> previousCell;
+    // The question for an unregistered category, with its register; true
+    // when the category was registered and committed.
+    std::function<bool()> registerCategory;
+    // Adds a remark to the remark file and reads the book's remark list
+    // again; false when nothing was added.
+    std::function<bool(const std::string& text)> addRemark;
+};
+
+// A key pressed in the list. Enter commits the list's text into the current
+// row through the notice of its column and then, by shift, 0 goes on as the
+// column does by itself (a category to the amount of its line's side, the
+// rest to the next cell), 1 stays in the cell, 2 goes on to the next cell. A
+// name the list does not hold selects "<<追加>>" (whose click opens the
+// register); an unregistered category is offered for the category register
+// and emptied when declined; an unknown remark is offered for the remark
+// list and goes into the row whatever the answer. An empty text clears the
+// column. Right and Left at the edge of the text leave the list.
+void PickListKeyDown(const PickListKeys& keys, std::int16_t keyCode, std::int16_t shift);
+
+}  // namespace entry
