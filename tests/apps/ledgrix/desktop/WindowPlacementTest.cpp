@@ -345,14 +345,21 @@ TEST_F(TakeOverPlacement, ThePasswordPromptOfATakeOverOpensCentredOnTheScreen) {
                                tmp_ / "old/kankyou.dat");
     bool checked = false;
     qtui::testing::whenShown("frmPassword", [&](forms::Form& prompt) {
+        // The prompt runs its own modal loop: whatever is found, it is
+        // cancelled, or the take-over would wait for it for ever.
         QWidget* window = windowOf(prompt);
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(pumpUntil([&] { return level(window) >= 0; }, 60000));
-        desktop().roundTrip();
-        // Within half a title bar of the middle of the work area.
-        const QPoint off = window->geometry().center() - workArea().center();
-        EXPECT_LE(std::abs(off.x()), 12) << "at " << window->geometry().x();
-        EXPECT_LE(std::abs(off.y()), 30) << "at " << window->geometry().y();
+        EXPECT_NE(window, nullptr);
+        // With no other window up, the window manager may still be starting.
+        const bool managed =
+            window != nullptr && pumpUntil([&] { return level(window) >= 0; }, 60000);
+        EXPECT_TRUE(managed) << "the window manager never took the prompt";
+        if (managed) {
+            desktop().roundTrip();
+            // Within half a title bar of the middle of the work area.
+            const QPoint off = window->geometry().center() - workArea().center();
+            EXPECT_LE(std::abs(off.x()), 12) << "at " << window->geometry().x();
+            EXPECT_LE(std::abs(off.y()), 30) << "at " << window->geometry().y();
+        }
         checked = true;
         clickControl(dynamic_cast<shell::frmPassword&>(prompt).btn_cancel);
     });
