@@ -117,6 +117,15 @@ class GridView : public ControlView {
         }
         ControlView::mousePressEvent(e);
     }
+    // Quick presses on a scroll bar each scroll; none is a double click on
+    // the grid, which would start an entry on its current cell.
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        if (alive() && e->button() == Qt::LeftButton && onBar(e->position().toPoint())) {
+            mousePressEvent(e);
+            return;
+        }
+        ControlView::mouseDoubleClickEvent(e);
+    }
 
     void mouseMoveEvent(QMouseEvent* e) override {
         if (!alive()) return;

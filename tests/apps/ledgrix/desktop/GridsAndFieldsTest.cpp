@@ -22,6 +22,8 @@
 #include "data/basSuitouFile.h"
 #include "entry/frmSuitouDialog.h"
 #include "entry/frmSuitouSet.h"
+#include "environment/frmKankyo.h"
+#include "envreports/frmKankyoSyukei.h"
 #include "tests/apps/ledgrix/desktop/DesktopScreen.h"
 
 namespace gridsandfieldstest {
@@ -254,6 +256,32 @@ TEST_F(GridsAndFields, FiguresTypedIntoZeroBoxesReplaceTheZero) {
     clickControl(cards.Btn(3));
     EXPECT_FALSE(cards.loaded()) << boxes.seen().join("|").toStdString();
     hub.unload();
+}
+
+// Two quick clicks on a grid's scroll arrow scroll two steps, as on any
+// scroll bar: the second is not taken for a double click on the grid.
+TEST_F(GridsAndFields, QuickClicksOnAGridsScrollArrowEachScroll) {
+    openOnDesktop();
+    clickControl(shell::gFrmMain->ImgMainTabIcon(4));
+    auto* diary = dynamic_cast<environment::frmKankyo*>(shell::gFrmMain->view(4));
+    ASSERT_NE(diary, nullptr);
+    clickControl(diary->imgToolIcon(0));
+    auto* sums = findForm<envreports::frmKankyoSyukei>("frmKankyoSyukei");
+    ASSERT_NE(sums, nullptr);
+    clickControl(sums->opt(2));
+    forms::FlexGrid& months = sums->Grid2(0);
+    ASSERT_TRUE(months.visible());
+    ASSERT_EQ(months.leftCol(), 1);
+    QWidget* view = viewOf(months);
+    ASSERT_NE(view, nullptr);
+    // The right arrow at the end of the horizontal bar.
+    const int bar = forms::FlexGrid::kScrollBarTwips / forms::kTwipsPerPixel;
+    const QPoint arrow =
+        view->mapToGlobal(QPoint(view->width() - bar / 2 - 3, view->height() - bar / 2 - 2));
+    desktop().input("mousemove " + std::to_string(arrow.x()) + " " + std::to_string(arrow.y()) +
+                    " click --repeat 2 --delay 40 1");
+    EXPECT_EQ(months.leftCol(), 3);
+    sums->unload();
 }
 
 // With card-style entry, the books' default, a line is typed in the entry

@@ -60,9 +60,11 @@ class WindowPlacement : public desktoptest::DesktopScreen {
             std::find(stack.begin(), stack.end(), static_cast<unsigned long>(w->winId()));
         return it == stack.end() ? -1 : static_cast<int>(it - stack.begin());
     }
-    // The form's window is centred on the owner's (within a title bar: the
-    // window manager's frame is known only once the window is up), owned by
-    // it on the X server and stacked above it.
+    // The form's window is centred on the owner's, owned by it on the X
+    // server and stacked above it. The window manager's frames are alike:
+    // the client areas' centres are as far apart as the frames' (the size of
+    // a frame Qt learns from the server only some time after the window is
+    // up, and at times wrongly).
     void expectCentredAbove(forms::Form& form, QWidget* owner) {
         QWidget* window = windowOf(form);
         ASSERT_NE(window, nullptr);
