@@ -103,7 +103,7 @@ class Calculator : public desktoptest::DesktopScreen {
     void clickAt(QPoint at) { desktop().clickAt(at.x(), at.y()); }
     // A click on the title bar the window manager draws above the window.
     void clickTitle(QWidget* w) {
-        const QRect frame = w->frameGeometry();
+        const QRect frame = frameOnScreen(w);
         clickAt({frame.left() + 30, frame.top() + (w->geometry().y() - frame.top()) / 2});
     }
     void doubleClickAt(QPoint at) {
@@ -119,7 +119,7 @@ class Calculator : public desktoptest::DesktopScreen {
             << where;
         // Pixels of a cell and of the calculator are rounded from twips
         // apart; the window manager's title bar may sit above the cell's top.
-        const QRect frame = pad->frameGeometry();
+        const QRect frame = frameOnScreen(pad);
         EXPECT_FALSE(frame.intersects(cell.adjusted(1, 0, -1, 0))) << where;
         EXPECT_TRUE(std::abs(frame.left() - (cell.right() + 1)) <= 1 ||
                     std::abs(frame.right() - (cell.left() - 1)) <= 1)
@@ -152,7 +152,7 @@ TEST_F(Calculator, TheSlipsCalculatorFillsTheCellItWasOpenedForBesideIt) {
                                             &slip->cmdMonth(1)};
     for (int16_t i = 0; i <= 5; ++i) buttons.push_back(&slip->imgToolIcon(i));
     for (forms::Control* b : buttons)
-        EXPECT_FALSE(pad->frameGeometry().intersects(onScreen(*b))) << b->name();
+        EXPECT_FALSE(frameOnScreen(pad).intersects(onScreen(*b))) << b->name();
     // The keys reach the calculator, above the main window clicked just now.
     clickTitle(pad);
     desktop().type("12000");
@@ -199,8 +199,8 @@ TEST_F(Calculator, EveryOpeningTakesTheTypedFigureBesideTheDrawnCell) {
         const QRect drawn(cell.left(), cell.top(),
                           gridView->mapToGlobal(QPoint(gridView->width(), 0)).x() - cell.left(),
                           cell.height());
-        EXPECT_FALSE(pad->frameGeometry().intersects(drawn.adjusted(1, 0, -4, 0)))
-            << in.typed << ": the calculator at x " << pad->frameGeometry().left()
+        EXPECT_FALSE(frameOnScreen(pad).intersects(drawn.adjusted(1, 0, -4, 0)))
+            << in.typed << ": the calculator at x " << frameOnScreen(pad).left()
             << ", the cell drawn up to " << drawn.right();
         desktop().type(in.typed);
         desktop().keys("Return");

@@ -337,7 +337,7 @@ TEST_F(CashBookDesktop, ACaptionClickedWhileAListIsOpenTakesEffect) {
 TEST_F(CashBookDesktop, F1OpensTheHelpOfTheActiveView) {
     start();
     QWidget* main = backend_->windowOf(*shell::gFrmMain)->window();
-    const QRect frame = main->frameGeometry();
+    const QRect frame = frameOnScreen(main);
     desktop().clickAt(frame.left() + 60, frame.top() + (main->y() - frame.top()) / 2);
     qtui::HelpWindow& help = backend_->helpWindow();
     ASSERT_EQ(help.window(), nullptr);

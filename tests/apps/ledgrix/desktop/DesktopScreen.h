@@ -8,6 +8,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "shell/frmMain.h"
@@ -39,6 +42,32 @@ class DesktopScreen : public testsupport::ProgramScreen {
         EXPECT_TRUE(qtui::testing::pumpUntil([&] { return main->isActiveWindow(); }))
             << "the main window never got the keys";
         qtui::testing::settle(0);
+    }
+
+    // The window with the window manager's frame round it, as the X server
+    // has it; empty while the window manager has not framed it. Qt's own
+    // frameGeometry() keeps the margins it read before the window manager
+    // announced its frame, and on a loaded machine that can stay so for good.
+    static QRect frameOnScreen(QWidget* w) {
+        if (w == nullptr || !w->isVisible()) return {};
+        const std::string text =
+            desktop().property(static_cast<unsigned long>(w->winId()), "_NET_FRAME_EXTENTS");
+        const auto eq = text.find('=');
+        int left = 0, right = 0, top = 0, bottom = 0;
+        if (eq == std::string::npos || std::sscanf(text.c_str() + eq + 1, " %d , %d , %d , %d",
+                                                   &left, &right, &top, &bottom) != 4)
+            return {};
+        // Where the client stands, from the server too: Qt learns it later.
+        const std::string info =
+            desktop().run("xwininfo -id " + std::to_string(static_cast<unsigned long>(w->winId())));
+        const auto field = [&](const char* name) {
+            const auto at = info.find(name);
+            return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + std::strlen(name));
+        };
+        const int x = field("Absolute upper-left X:"), y = field("Absolute upper-left Y:");
+        const int width = field("Width:"), height = field("Height:");
+        if (x < 0 || y < 0 || width <= 0 || height <= 0) return {};
+        return QRect(x, y, width, height).adjusted(-left, -top, right, bottom);
     }
 
     // The form's desktop window.

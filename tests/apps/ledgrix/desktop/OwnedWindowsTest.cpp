@@ -54,7 +54,7 @@ class OwnedWindows : public desktoptest::DesktopScreen {
     }
     // A real click on the title bar of the form's window.
     void clickTitle(forms::Form& form) {
-        const QRect frame = top(form)->frameGeometry();
+        const QRect frame = frameOnScreen(top(form));
         desktop().clickAt(frame.left() + 40,
                           frame.top() + (top(form)->geometry().y() - frame.top()) / 2);
     }

@@ -68,12 +68,13 @@ class WindowPlacement : public desktoptest::DesktopScreen {
     void expectCentredAbove(forms::Form& form, QWidget* owner) {
         QWidget* window = windowOf(form);
         ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(pumpUntil([&] { return level(window) >= 0; }, 60000))
-            << "the window manager never took " << form.name();
-        desktop().roundTrip();
-        const QPoint off = window->geometry().center() - owner->geometry().center();
-        EXPECT_LE(std::abs(off.x()), 12) << "at " << window->geometry().x();
-        EXPECT_LE(std::abs(off.y()), 30) << "at " << window->geometry().y();
+        ASSERT_TRUE(pumpUntil(
+            [&] { return frameOnScreen(window).height() > window->height() && level(window) >= 0; },
+            60000))
+            << "the window manager never framed " << form.name();
+        const QPoint off = frameOnScreen(window).center() - frameOnScreen(owner).center();
+        EXPECT_LE(std::abs(off.x()), 12) << "at " << frameOnScreen(window).x();
+        EXPECT_LE(std::abs(off.y()), 30) << "at " << frameOnScreen(window).y();
         EXPECT_EQ(window->windowHandle()->transientParent(), owner->windowHandle());
         char owned[32];
         std::snprintf(owned, sizeof owned, "0x%lx", static_cast<unsigned long>(owner->winId()));
@@ -158,7 +159,7 @@ class WindowPlacement : public desktoptest::DesktopScreen {
     // A double click on the title bar, the window manager's maximise and
     // restore.
     void doubleClickTitle(QWidget* w) {
-        const QRect frame = w->frameGeometry();
+        const QRect frame = frameOnScreen(w);
         const int x = frame.left() + frame.width() / 3;
         const int y = frame.top() + (w->geometry().y() - frame.top()) / 2;
         desktop().input("mousemove " + std::to_string(x) + " " + std::to_string(y) +
@@ -177,10 +178,10 @@ TEST_F(WindowPlacement, TheMainWindowFitsTheScreenAndKeepsItsNormalSize) {
     openOnDesktop();
     QWidget* main = windowOf(*shell::gFrmMain);
     ASSERT_NE(main, nullptr);
-    ASSERT_TRUE(pumpUntil([&] { return main->frameGeometry().height() > main->height(); }));
-    EXPECT_TRUE(workArea().contains(main->frameGeometry()))
-        << "the main window lies at " << main->frameGeometry().y() << ", "
-        << main->frameGeometry().height() << " high";
+    ASSERT_TRUE(pumpUntil([&] { return frameOnScreen(main).height() > main->height(); }));
+    EXPECT_TRUE(workArea().contains(frameOnScreen(main)))
+        << "the main window lies at " << frameOnScreen(main).y() << ", "
+        << frameOnScreen(main).height() << " high";
     const QSize normal = main->size();
 
     doubleClickTitle(main);
@@ -191,7 +192,7 @@ TEST_F(WindowPlacement, TheMainWindowFitsTheScreenAndKeepsItsNormalSize) {
     desktop().roundTrip();
     qtui::testing::settle(20);
     EXPECT_EQ(main->size(), normal);
-    EXPECT_TRUE(workArea().contains(main->frameGeometry()));
+    EXPECT_TRUE(workArea().contains(frameOnScreen(main)));
     EXPECT_EQ(shell::gFrmMain->height() / forms::kTwipsPerPixel,
               normal.height() + (shell::gFrmMain->height() - shell::gFrmMain->scaleHeight()) /
                                     forms::kTwipsPerPixel);
@@ -350,15 +351,14 @@ TEST_F(TakeOverPlacement, ThePasswordPromptOfATakeOverOpensCentredOnTheScreen) {
         QWidget* window = windowOf(prompt);
         EXPECT_NE(window, nullptr);
         // With no other window up, the window manager may still be starting.
-        const bool managed =
-            window != nullptr && pumpUntil([&] { return level(window) >= 0; }, 60000);
-        EXPECT_TRUE(managed) << "the window manager never took the prompt";
-        if (managed) {
-            desktop().roundTrip();
-            // Within half a title bar of the middle of the work area.
-            const QPoint off = window->geometry().center() - workArea().center();
-            EXPECT_LE(std::abs(off.x()), 12) << "at " << window->geometry().x();
-            EXPECT_LE(std::abs(off.y()), 30) << "at " << window->geometry().y();
+        const bool framed =
+            window != nullptr &&
+            pumpUntil([&] { return frameOnScreen(window).height() > window->height(); }, 60000);
+        EXPECT_TRUE(framed) << "the window manager never framed the prompt";
+        if (framed) {
+            const QPoint off = frameOnScreen(window).center() - workArea().center();
+            EXPECT_LE(std::abs(off.x()), 12) << "at " << frameOnScreen(window).x();
+            EXPECT_LE(std::abs(off.y()), 30) << "at " << frameOnScreen(window).y();
         }
         checked = true;
         clickControl(dynamic_cast<shell::frmPassword&>(prompt).btn_cancel);
