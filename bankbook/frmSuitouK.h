@@ -38,11 +38,8 @@ class frmSuitouK : public forms::Form,
                    public shell::IKakeiboMeiNotify,
                    public shell::IPRStart,
                    public shell::IULoadForm,
-                   public entry::CategoryNotices,
+                   public entry::PickListBook,
                    public shell::IKouzaNotify,
-                   public shell::ITaniNotify,
-                   public shell::IPackNotify,
-                   public shell::IBikouNotify,
                    public shell::ICalcNotify,
                    public shell::IProPullDate,
                    public shell::ISuitouDialogNotify,
@@ -247,7 +244,7 @@ class frmSuitouK : public forms::Form,
                                       int32_t newCol, int16_t& cancel) override;
     void Form_KeyDown(int16_t& keyCode, int16_t shift);
     void Form_KeyUp(int16_t& keyCode, int16_t shift);
-    entry::PickListKeys PickKeys();
+    entry::PickListParts PickParts();
     void OpenRegister(int32_t col);
     void ClearHimokuEntry();
     std::string CommitDateCell(int32_t col, int32_t row, SuitouLine& line, const std::string& text);
@@ -327,22 +324,13 @@ class frmSuitouK : public forms::Form,
                                 [this]() -> const forms::Image& { return picCmdBaseBeta; }};
     int16_t mMaxLen = 0;
     int16_t mRowOpBusy = 0;
-    std::string mInputText;
-    int16_t mCboArrowKey = 0;
-    int16_t mCboLeftKey = 0;
-    int16_t mCboRightKey = 0;
-    int16_t mKeyMoveFlg = 0;
     int16_t mCalcCol = 0;
     int16_t mKouzaListKind = 0;
     int16_t mKouzaChgFlg = 0;
-    int16_t mCboClickOff = 0;
     int16_t mCboFillBusy = 0;
     int16_t mCboClickGuard = 0;
     int16_t mEnterKey = 0;
     int16_t mArrowKey = 0;
-    // The list entry a click chose, so that a name listed twice commits the
-    // entry under the mouse; -1 when the commit comes from typing.
-    int mClickedIndex = -1;
     // While the entry card's line is put into the row, the members leave the
     // cursor where it is.
     bool mReplaying = false;

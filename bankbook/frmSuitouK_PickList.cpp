@@ -97,7 +97,7 @@ void frmSuitouK::cboInput_KeyUp(int16_t&, int16_t) {
     mCboRightKey = 0;
 }
 
-entry::PickListKeys frmSuitouK::PickKeys() {
+entry::PickListParts frmSuitouK::PickParts() {
     const int32_t col = grdSuitou.col();
     entry::PickColumn column = entry::PickColumn::Other;
     entry::PickList entries;
@@ -117,20 +117,9 @@ entry::PickListKeys frmSuitouK::PickKeys() {
         entries = mBikouList;
     }
     return {
-        .grid = grdSuitou,
-        .list = cboInput,
         .column = column,
-        .typed = mInputText,
-        .arrowKey = mCboArrowKey,
-        .marks = {mCboLeftKey, mCboRightKey, mKeyMoveFlg},
-        .clickOff = mCboClickOff,
-        .clicked = mClickedIndex,
         .categories = mHimokuList,
         .entries = std::move(entries),
-        .categoryNotices = *this,
-        .unitNotices = *this,
-        .packNotices = *this,
-        .remarkNotices = *this,
         .commitAccount =
             [this](std::string& name, int16_t code) {
                 int16_t zero = 0;
@@ -157,7 +146,7 @@ entry::PickListKeys frmSuitouK::PickKeys() {
 }
 
 void frmSuitouK::cboInput_KeyDown(int16_t& keyCode, int16_t shift) {
-    entry::PickListKeyDown(PickKeys(), keyCode, shift);
+    PickListKeyDown(grdSuitou, cboInput, PickParts(), keyCode, shift);
 }
 
 void frmSuitouK::cboInput_Click() {

@@ -34,10 +34,7 @@ class frmSuitouG : public forms::Form,
                    public shell::IFrmUnLoad,
                    public shell::IKakeiboMeiNotify,
                    public shell::IULoadForm,
-                   public entry::CategoryNotices,
-                   public shell::ITaniNotify,
-                   public shell::IBikouNotify,
-                   public shell::IPackNotify,
+                   public entry::PickListBook,
                    public shell::ICalcNotify,
                    public shell::IChkCalcValue,
                    public shell::IProPullDate,
@@ -243,7 +240,7 @@ class frmSuitouG : public forms::Form,
     bool IsCol(int32_t col, Item item) const { return col == ColOf(item); }
     bool ColHidden(int32_t col) const;
     void CommitRegister(RegisterKind kind);
-    entry::PickListKeys PickKeys();
+    entry::PickListParts PickParts();
     void SetCellText(Item item, const std::string& text);
     bool RowShowsRemovedName(Item item, const SuitouLine* line, const std::string& name) const;
     void RowCopy();
@@ -336,17 +333,9 @@ class frmSuitouG : public forms::Form,
     // Grid editing and pick-list state.
     int16_t mEditCol = 0;
     int16_t mListKind = 0;
-    std::string mInputText;
     int16_t mEditMaxLen = 0;
-    int16_t mKeyMoveFlg = 0;
-    int16_t mCboArrowKey = 0;
-    int16_t mCboLeftKey = 0;
-    int16_t mCboRightKey = 0;
     int16_t mCboClickBusy = 0;
-    int16_t mCboClickOff = 0;
     int16_t mCboClickGuard = 0;
-    // The list item a click picked, for the Enter the click runs.
-    int mClickedIndex = -1;
     int16_t mFillBusy = 0;
     int16_t mRowOpFlg = 0;
     int32_t mWidthBefore = 0;

@@ -98,7 +98,7 @@ void frmSuitouG::cboInput_KeyUp(int16_t&, int16_t) {
     mCboRightKey = 0;
 }
 
-entry::PickListKeys frmSuitouG::PickKeys() {
+entry::PickListParts frmSuitouG::PickParts() {
     Item item{};
     const bool known = ItemAt(static_cast<int16_t>(grdSuitou.col()), item);
     entry::PickColumn column = entry::PickColumn::Other;
@@ -127,20 +127,9 @@ entry::PickListKeys frmSuitouG::PickKeys() {
                 break;
         }
     return {
-        .grid = grdSuitou,
-        .list = cboInput,
         .column = column,
-        .typed = mInputText,
-        .arrowKey = mCboArrowKey,
-        .marks = {mCboLeftKey, mCboRightKey, mKeyMoveFlg},
-        .clickOff = mCboClickOff,
-        .clicked = mClickedIndex,
         .categories = mHimokuCand,
         .entries = std::move(entries),
-        .categoryNotices = *this,
-        .unitNotices = *this,
-        .packNotices = *this,
-        .remarkNotices = *this,
         // The list of cards commits a card.
         .commitAccount =
             [this](std::string& name, int16_t code) {
@@ -169,7 +158,7 @@ entry::PickListKeys frmSuitouG::PickKeys() {
 }
 
 void frmSuitouG::cboInput_KeyDown(int16_t& keyCode, int16_t shift) {
-    entry::PickListKeyDown(PickKeys(), keyCode, shift);
+    PickListKeyDown(grdSuitou, cboInput, PickParts(), keyCode, shift);
 }
 
 void frmSuitouG::cboInput_Click() {

@@ -36,106 +36,6 @@ void focusList(forms::ComboBox& list) {
     if (list.effectivelyVisible() && list.effectivelyEnabled()) list.setFocus();
 }
 
-void enterCategory(const PickListKeys& k, const std::string& text, int clicked,
-                   std::int16_t shift) {
-    if (text.empty()) {
-        std::int16_t syori = 0, flg = 0, c0 = 0, c1 = 0, c2 = 0, pack = 0, days = 0;
-        std::string name, tani;
-        k.categoryNotices.TekiyouNotify(syori, name, flg, c0, c1, c2, tani, pack, days);
-        if (shift != 1) k.nextCell();
-        return;
-    }
-    k.typed = text;
-    const HimokuCand* found = categoryNamed(k.categories, text, clicked);
-    if (found == nullptr) {
-        const std::int32_t row = k.grid.row();
-        const std::int32_t col = k.grid.col();
-        if (k.registerCategory()) return;
-        k.typed.clear();
-        if (k.grid.isEditing()) k.grid.setEditText("");
-        if (row > 0) k.grid.setTextMatrix(row, col, "");
-        k.list.setText("");
-        focusList(k.list);
-        return;
-    }
-    const HimokuCand c = *found;
-    k.categoryNotices.TekiyouNotifySub(c.name, c.kind, c.code1, c.code2, c.code3, c.unit, c.pack,
-                                       c.days);
-    if (shift == 0) {
-        k.marks.rightKey = -1;
-        k.list.setVisible(false);
-        k.grid.setCol(k.amountColumn());
-    } else if (shift == 2) {
-        k.nextCell();
-    }
-}
-
-// A remark not on file is offered for the remark list and goes into the row
-// whatever the answer, also when the file had it already.
-void askRemark(const PickListKeys& k, const std::string& text) {
-    k.clickOff = -1;
-    const std::int16_t answer = shell::FncMsgBox(kAskRemark, 4, "");
-    k.clickOff = 0;
-    k.list.setEnabled(false);
-    k.list.setText(text);
-    k.list.setEnabled(true);
-    focusList(k.list);
-    if (answer == 6 && k.addRemark(k.list.text())) {
-        // Filled again from the typed text, now with the remark in it.
-        k.list.setText("");
-        k.list.setText(text);
-    }
-    std::string remark = text;
-    std::int16_t code = 0, five = 5;
-    k.remarkNotices.BikouNotify(remark, code, five);
-}
-
-void enter(const PickListKeys& k, std::int16_t shift) {
-    k.arrowKey = 0;
-    const std::string text = k.list.text();
-    const int clicked = k.clicked;
-    k.clicked = -1;
-    switch (k.column) {
-        case PickColumn::Category:
-            enterCategory(k, text, clicked, shift);
-            return;
-        case PickColumn::Account:
-        case PickColumn::Unit:
-        case PickColumn::Pack: {
-            std::string name = text;
-            std::int16_t code = 0;
-            if (!text.empty()) {
-                const data::PickItem* e = findByName(k.entries, text);
-                if (e == nullptr) {
-                    // "<<追加>>", whose click opens the register with the typed name.
-                    k.list.setListIndex(k.list.listCount() - 1);
-                    return;
-                }
-                code = e->code;
-            }
-            if (k.column == PickColumn::Account)
-                k.commitAccount(name, code);
-            else if (k.column == PickColumn::Unit)
-                CommitPickedUnit(k.unitNotices, name);
-            else
-                CommitPickedPack(k.packNotices, name, code);
-            break;
-        }
-        case PickColumn::Remark:
-            if (text.empty() || findByName(k.entries, text) != nullptr) {
-                std::string remark = text;
-                std::int16_t code = 0, five = 5;
-                k.remarkNotices.BikouNotify(remark, code, five);
-            } else {
-                askRemark(k, text);
-            }
-            break;
-        case PickColumn::Other:
-            return;
-    }
-    if (shift != 1) k.nextCell();
-}
-
 }  // namespace
 
 void LeavePickListByArrow(forms::ComboBox& list, std::int16_t keyCode,
@@ -161,15 +61,120 @@ void LeavePickListByArrow(forms::ComboBox& list, std::int16_t keyCode,
     }
 }
 
-void PickListKeyDown(const PickListKeys& keys, std::int16_t keyCode, std::int16_t shift) {
-    if (IsArrowKey(keyCode)) keys.arrowKey = -1;
+void PickListBook::EnterCategory(forms::FlexGrid& grid, forms::ComboBox& list,
+                                 const PickListParts& parts, const std::string& text, int clicked,
+                                 std::int16_t shift) {
+    if (text.empty()) {
+        std::int16_t syori = 0, flg = 0, c0 = 0, c1 = 0, c2 = 0, pack = 0, days = 0;
+        std::string name, tani;
+        TekiyouNotify(syori, name, flg, c0, c1, c2, tani, pack, days);
+        if (shift != 1) parts.nextCell();
+        return;
+    }
+    mInputText = text;
+    const HimokuCand* found = categoryNamed(parts.categories, text, clicked);
+    if (found == nullptr) {
+        const std::int32_t row = grid.row();
+        const std::int32_t col = grid.col();
+        if (parts.registerCategory()) return;
+        mInputText.clear();
+        if (grid.isEditing()) grid.setEditText("");
+        if (row > 0) grid.setTextMatrix(row, col, "");
+        list.setText("");
+        focusList(list);
+        return;
+    }
+    const HimokuCand c = *found;
+    TekiyouNotifySub(c.name, c.kind, c.code1, c.code2, c.code3, c.unit, c.pack, c.days);
+    if (shift == 0) {
+        mCboRightKey = -1;
+        list.setVisible(false);
+        grid.setCol(parts.amountColumn());
+    } else if (shift == 2) {
+        parts.nextCell();
+    }
+}
+
+// A remark not on file is offered for the remark list and goes into the row
+// whatever the answer, also when the file had it already.
+void PickListBook::AskToListRemark(forms::ComboBox& list, const PickListParts& parts,
+                                   const std::string& text) {
+    mCboClickOff = -1;
+    const std::int16_t answer = shell::FncMsgBox(kAskRemark, 4, "");
+    mCboClickOff = 0;
+    list.setEnabled(false);
+    list.setText(text);
+    list.setEnabled(true);
+    focusList(list);
+    if (answer == 6 && parts.addRemark(list.text())) {
+        // Filled again from the typed text, now with the remark in it.
+        list.setText("");
+        list.setText(text);
+    }
+    std::string remark = text;
+    std::int16_t code = 0, five = 5;
+    BikouNotify(remark, code, five);
+}
+
+void PickListBook::EnterPickList(forms::FlexGrid& grid, forms::ComboBox& list,
+                                 const PickListParts& parts, std::int16_t shift) {
+    mCboArrowKey = 0;
+    const std::string text = list.text();
+    const int clicked = mClickedIndex;
+    mClickedIndex = -1;
+    switch (parts.column) {
+        case PickColumn::Category:
+            EnterCategory(grid, list, parts, text, clicked, shift);
+            return;
+        case PickColumn::Account:
+        case PickColumn::Unit:
+        case PickColumn::Pack: {
+            std::string name = text;
+            std::int16_t code = 0;
+            if (!text.empty()) {
+                const data::PickItem* e = findByName(parts.entries, text);
+                if (e == nullptr) {
+                    // "<<追加>>", whose click opens the register with the typed name.
+                    list.setListIndex(list.listCount() - 1);
+                    return;
+                }
+                code = e->code;
+            }
+            if (parts.column == PickColumn::Account)
+                parts.commitAccount(name, code);
+            else if (parts.column == PickColumn::Unit)
+                CommitPickedUnit(*this, name);
+            else
+                CommitPickedPack(*this, name, code);
+            break;
+        }
+        case PickColumn::Remark:
+            if (text.empty() || findByName(parts.entries, text) != nullptr) {
+                std::string remark = text;
+                std::int16_t code = 0, five = 5;
+                BikouNotify(remark, code, five);
+            } else {
+                AskToListRemark(list, parts, text);
+            }
+            break;
+        case PickColumn::Other:
+            return;
+    }
+    if (shift != 1) parts.nextCell();
+}
+
+void PickListBook::PickListKeyDown(forms::FlexGrid& grid, forms::ComboBox& list,
+                                   const PickListParts& parts, std::int16_t keyCode,
+                                   std::int16_t shift) {
+    if (IsArrowKey(keyCode)) mCboArrowKey = -1;
     if (keyCode == kKeyEnter) {
-        enter(keys, shift);
+        EnterPickList(grid, list, parts, shift);
         return;
     }
     LeavePickListByArrow(
-        keys.list, keyCode, keys.marks, keys.typed,
-        [&keys](std::int16_t enterShift) { enter(keys, enterShift); }, keys.previousCell);
+        list, keyCode, {mCboLeftKey, mCboRightKey, mKeyMoveFlg}, mInputText,
+        [&](std::int16_t enterShift) { EnterPickList(grid, list, parts, enterShift); },
+        parts.previousCell);
 }
 
 }  // namespace entry

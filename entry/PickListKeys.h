@@ -8,21 +8,15 @@
 #include <vector>
 
 #include "data/CardList.h"
+#include "entry/CategoryNotices.h"
+#include "shell/WindowProtocol.h"
 
 namespace forms {
 class ComboBox;
 class FlexGrid;
 }  // namespace forms
 
-namespace shell {
-class IBikouNotify;
-class IPackNotify;
-class ITaniNotify;
-}  // namespace shell
-
 namespace entry {
-
-class CategoryNotices;
 
 // A category offered in the list for the 費目 cell.
 struct HimokuCand {
@@ -56,30 +50,14 @@ void LeavePickListByArrow(forms::ComboBox& list, std::int16_t keyCode,
                           const std::function<void(std::int16_t shift)>& enter,
                           const std::function<void()>& previousCell);
 
-// What the keys of a book's list work on, and what each book makes its own.
-struct PickListKeys {
-    forms::FlexGrid& grid;
-    forms::ComboBox& list;
-    PickColumn column;
-    // The text the book keeps as typed while the list refills.
-    std::string& typed;
-    // -1 from an arrow's press until Enter or the key's release.
-    std::int16_t& arrowKey;
-    PickListArrowMarks marks;
-    // -1 while the remark question is up: the list's clicks commit nothing.
-    std::int16_t& clickOff;
-    // The item a click picked, -1 for a key; read once by the Enter it runs.
-    int& clicked;
+// What each book makes its own in the keys of its list.
+struct PickListParts {
+    PickColumn column = PickColumn::Other;
     // The category matches of the list's last fill.
     const std::vector<HimokuCand>& categories;
     // The entries the column's text is looked up in: the accounts of the kind
     // the list shows, the units, the packaging kinds or the remarks.
     data::PickList entries;
-    // The book's notices, which put a committed value into the current row.
-    CategoryNotices& categoryNotices;
-    shell::ITaniNotify& unitNotices;
-    shell::IPackNotify& packNotices;
-    shell::IBikouNotify& remarkNotices;
     // The account (or card) of the kind the list shows into the row; an
     // empty name with code 0 clears it.
     std::function<void(std::string& name, std::int16_t code)> commitAccount;
@@ -96,15 +74,52 @@ struct PickListKeys {
     std::function<bool(const std::string& text)> addRemark;
 };
 
-// A key pressed in the list. Enter commits the list's text into the current
-// row through the notice of its column and then, by shift, 0 goes on as the
-// column does by itself (a category to the amount of its line's side, the
-// rest to the next cell), 1 stays in the cell, 2 goes on to the next cell. A
-// name the list does not hold selects "<<追加>>" (whose click opens the
-// register); an unregistered category is offered for the category register
-// and emptied when declined; an unknown remark is offered for the remark
-// list and goes into the row whatever the answer. An empty text clears the
-// column. Right and Left at the edge of the text leave the list.
-void PickListKeyDown(const PickListKeys& keys, std::int16_t keyCode, std::int16_t shift);
+// A book with an in-cell list: the marks its keys keep, under one name in
+// both books, and the notices through which Enter commits into the row.
+class PickListBook : public CategoryNotices,
+                     public shell::ITaniNotify,
+                     public shell::IPackNotify,
+                     public shell::IBikouNotify {
+  protected:
+    ~PickListBook() override = default;
+
+    // A key pressed in the list. Enter commits the list's text into the
+    // current row through the notice of its column and then, by shift, 0
+    // goes on as the column does by itself (a category to the amount of its
+    // line's side, the rest to the next cell), 1 stays in the cell, 2 goes
+    // on to the next cell. A name the list does not hold selects "<<追加>>"
+    // (whose click opens the register); an unregistered category is offered
+    // for the category register and emptied when declined; an unknown remark
+    // is offered for the remark list and goes into the row whatever the
+    // answer. An empty text clears the column. Right and Left at the edge of
+    // the text leave the list.
+    void PickListKeyDown(forms::FlexGrid& grid, forms::ComboBox& list, const PickListParts& parts,
+                         std::int16_t keyCode, std::int16_t shift);
+
+    // The text typed into the list, kept while the list refills and its
+    // selection moves.
+    std::string mInputText;
+    // -1 from an arrow's press in the list or the grid until Enter or the
+    // key's release.
+    std::int16_t mCboArrowKey = 0;
+    // The arrow that moved last (-1), until the key's release.
+    std::int16_t mCboLeftKey = 0;
+    std::int16_t mCboRightKey = 0;
+    // -1 while an arrow key moves the cursor: the use-by date picker stays
+    // shut.
+    std::int16_t mKeyMoveFlg = 0;
+    // -1 while the remark question is up: the list's clicks commit nothing.
+    std::int16_t mCboClickOff = 0;
+    // The item a click picked, for the Enter the click runs; -1 for a key.
+    int mClickedIndex = -1;
+
+  private:
+    void EnterPickList(forms::FlexGrid& grid, forms::ComboBox& list, const PickListParts& parts,
+                       std::int16_t shift);
+    void EnterCategory(forms::FlexGrid& grid, forms::ComboBox& list, const PickListParts& parts,
+                       const std::string& text, int clicked, std::int16_t shift);
+    void AskToListRemark(forms::ComboBox& list, const PickListParts& parts,
+                         const std::string& text);
+};
 
 }  // namespace entry
