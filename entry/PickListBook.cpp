@@ -1,4 +1,4 @@
-#include "entry/PickListKeys.h"
+#include "entry/PickListBook.h"
 
 #include "entry/CategoryNotices.h"
 #include "entry/basCellEntry.h"
@@ -6,7 +6,9 @@
 #include "platform/forms/Controls.h"
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/Utf8.h"
+#include "shell/Notify.h"
 #include "shell/WindowProtocol.h"
+#include "shell/basMain.h"
 #include "shell/basModalShow.h"
 
 namespace entry {
@@ -175,6 +177,97 @@ void PickListBook::PickListKeyDown(forms::FlexGrid& grid, forms::ComboBox& list,
         list, keyCode, {mCboLeftKey, mCboRightKey, mKeyMoveFlg}, mInputText,
         [&](std::int16_t enterShift) { EnterPickList(grid, list, parts, enterShift); },
         parts.previousCell);
+}
+
+void PickListBook::PickListKeyDown(forms::FlexGrid& grid, forms::ComboBox& list,
+                                   std::int16_t keyCode, std::int16_t shift) {
+    PickListKeyDown(grid, list, PickParts(), keyCode, shift);
+}
+
+void PickListBook::PickListKeyUp() {
+    mCboArrowKey = 0;
+    mCboLeftKey = 0;
+    mCboRightKey = 0;
+}
+
+void PickListBook::PickListChanged(forms::FlexGrid& grid, forms::ComboBox& list) {
+    if (mFillBusy == -1) return;
+    FillInputList(grid.col(), list.text(), mListKind, 0);
+    const int i = list.listIndex();
+    if (list.listCount() == 0 || i < 0 || list.itemData(i) != -1) mInputText = list.text();
+    if (PickColumnAt(grid.col()) == PickColumn::Category && list.visible() && !list.text().empty())
+        list.showDropDown(true);
+}
+
+void PickListBook::ReadingChanged(forms::FlexGrid& grid, forms::TextBox& reading) {
+    if (PickColumnAt(grid.col()) != PickColumn::Category) return;
+    const std::string text = reading.text().empty() ? mInputText : reading.text();
+    FillInputList(grid.col(), text, mListKind, 1);
+}
+
+void PickListBook::PickListClicked(forms::FlexGrid& grid, forms::ComboBox& list) {
+    if (mCboClickOff == -1 || mCboClickGuard == -1 || list.listIndex() < 0) return;
+    if (mEnterKey == -1 && list.text() != kAddItem) return;
+    if (!list.visible()) return;
+    const int index = list.listIndex();
+    const bool last = index == list.listCount() - 1;
+    if (mArrowKey == -1 && (PickColumnAt(grid.col()) == PickColumn::Category || !last)) return;
+    mCboClickBusy = -1;
+    if (list.itemData(index) == -1) {
+        OpenRegister(list);
+    } else {
+        mInputText = list.text();
+        mClickedIndex = index;
+        PickListKeyDown(grid, list, kKeyEnter, 2);
+        mClickedIndex = -1;
+        if (list.visible()) {
+            mCboClickGuard = -1;
+            const int again = list.findItem(mInputText);
+            if (again >= 0) list.setListIndex(again);
+            mCboClickGuard = 0;
+        }
+    }
+    mCboClickBusy = 0;
+}
+
+void PickListBook::OpenRegister(forms::ComboBox& list) {
+    list.setListIndex(-1);
+    mCboClickGuard = -1;
+    shell::gSubForms->AllHide("");
+    shell::SetModalFlag(1);
+    const std::string kept = mInputText;
+    ShowRegister(kept);
+    shell::SetModalFlag(0);
+    mCboClickGuard = 0;
+    // The Enter or arrow that chose "<<追加>>" was let go while the register
+    // had the keys: the new entry's selection must commit it.
+    mEnterKey = 0;
+    mArrowKey = 0;
+    // The list refills, now with what the register added.
+    list.setText("");
+    for (int i = 0; i + 1 < list.listCount(); ++i) {
+        if (list.list(i) != kept) continue;
+        mInputText = kept;
+        list.setListIndex(i);
+        break;
+    }
+}
+
+bool PickListBook::AskToRegisterCategory(forms::FlexGrid& grid, forms::ComboBox& list,
+                                         std::int16_t shift) {
+    if (list.visible()) {
+        list.setEnabled(false);
+        list.setText(mInputText);
+        list.setEnabled(true);
+    }
+    const bool listed = RegisterTypedCategory(list, [this] {
+        const std::string kept = mInputText;
+        ShowCategoryRegister(kept);
+        return kept;
+    });
+    if (!listed) return false;
+    PickListKeyDown(grid, list, kKeyEnter, shift);
+    return true;
 }
 
 }  // namespace entry

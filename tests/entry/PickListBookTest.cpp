@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "entry/CategoryNotices.h"
-#include "entry/PickListKeys.h"
+#include "entry/PickListBook.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/Form.h"
@@ -133,6 +133,13 @@ class EnterBook : public forms::Form, public entry::PickListBook {
                 },
         };
     }
+
+    void FillInputList(std::int32_t, const std::string&, std::int16_t, std::int16_t) override {}
+    entry::PickColumn PickColumnAt(std::int32_t) const override { return column; }
+    entry::PickListParts PickParts() override { return parts(column, {}); }
+    void ShowRegister(const std::string&) override {}
+    void ShowCategoryRegister(const std::string&) override {}
+    entry::PickColumn column = entry::PickColumn::Other;
 
     void TekiyouNotifySub(const std::string& pMessage, std::int16_t pTekiyouFlg,
                           std::int16_t pCode0, std::int16_t, std::int16_t, const std::string&,

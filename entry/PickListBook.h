@@ -1,7 +1,8 @@
 #pragma once
-// The keys of the in-cell list, the one handling both books run: Enter
-// commits what the list shows through the book's own notices, and an arrow
-// at the edge of the text leaves the list as Enter would.
+// The in-cell list both books run: filled and narrowed as the user types,
+// Enter and a click commit what it shows through the book's own notices, an
+// arrow at the edge of the text leaves it as Enter would, and "<<追加>>" and
+// an unregistered category open their registers.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,6 +14,7 @@
 
 namespace forms {
 class ComboBox;
+class TextBox;
 class FlexGrid;
 }  // namespace forms
 
@@ -74,14 +76,49 @@ struct PickListParts {
     std::function<bool(const std::string& text)> addRemark;
 };
 
-// A book with an in-cell list: the marks its keys keep, under one name in
-// both books, and the notices through which Enter commits into the row.
+// A book with an in-cell list: the marks the list keeps, under one name in
+// both books, and the notices through which it commits into the row.
 class PickListBook : public CategoryNotices,
                      public shell::ITaniNotify,
                      public shell::IPackNotify,
                      public shell::IBikouNotify {
+  public:
+    // Fills the list for grid column col from text and shows it; listKind is
+    // the kind of accounts the account column offers, and keepText 1 leaves
+    // the list's text and the reading capture alone.
+    virtual void FillInputList(std::int32_t col, const std::string& text, std::int16_t listKind,
+                               std::int16_t keepText) = 0;
+
   protected:
     ~PickListBook() override = default;
+
+    // What each book makes its own: what a grid column edits through the
+    // list, the parts of the list's keys at the current cell, and the
+    // register windows (modal, with the typed text) of "<<追加>>" in the
+    // current column and of an unregistered category.
+    virtual PickColumn PickColumnAt(std::int32_t col) const = 0;
+    virtual PickListParts PickParts() = 0;
+    virtual void ShowRegister(const std::string& typed) = 0;
+    virtual void ShowCategoryRegister(const std::string& typed) = 0;
+
+    // The list's events. Typing refills the list and keeps what was typed
+    // (moving onto "<<追加>>" keeps it too); the reading the input method
+    // gives refills the category list; a click on an entry commits it as
+    // Enter with Ctrl would, and one on "<<追加>>" opens the register, after
+    // which the new entry is chosen. While Enter or an arrow is held, a
+    // click comes from the key and commits nothing, except an arrow onto
+    // "<<追加>>" outside the category column.
+    void PickListChanged(forms::FlexGrid& grid, forms::ComboBox& list);
+    void ReadingChanged(forms::FlexGrid& grid, forms::TextBox& reading);
+    void PickListClicked(forms::FlexGrid& grid, forms::ComboBox& list);
+    void PickListKeyUp();
+    void PickListKeyDown(forms::FlexGrid& grid, forms::ComboBox& list, std::int16_t keyCode,
+                         std::int16_t shift);
+    // The question for a category typed that is not registered, and its
+    // register; the registered category is committed as Enter with shift
+    // (1 stay, 2 on to the next cell) would. False when declined or when no
+    // category has the name afterwards.
+    bool AskToRegisterCategory(forms::FlexGrid& grid, forms::ComboBox& list, std::int16_t shift);
 
     // A key pressed in the list. Enter commits the list's text into the
     // current row through the notice of its column and then, by shift, 0
@@ -95,6 +132,21 @@ class PickListBook : public CategoryNotices,
     // the text leave the list.
     void PickListKeyDown(forms::FlexGrid& grid, forms::ComboBox& list, const PickListParts& parts,
                          std::int16_t keyCode, std::int16_t shift);
+
+    // The category matches of the list's last fill.
+    std::vector<HimokuCand> mHimokuCand;
+    // The kind of accounts the account column's list shows: 0 accounts,
+    // 1 asset accounts, 2 cards (the cash book's only).
+    std::int16_t mListKind = 0;
+    // -1 while the list's text is set by a fill, which must not fill again.
+    std::int16_t mFillBusy = 0;
+    // -1 while the list's selection is set by the list itself: no commit.
+    std::int16_t mCboClickGuard = 0;
+    // -1 while a click commits or opens a register.
+    std::int16_t mCboClickBusy = 0;
+    // -1 while Enter, or an arrow key, is held in the window.
+    std::int16_t mEnterKey = 0;
+    std::int16_t mArrowKey = 0;
 
     // The text typed into the list, kept while the list refills and its
     // selection moves.
@@ -114,6 +166,7 @@ class PickListBook : public CategoryNotices,
     int mClickedIndex = -1;
 
   private:
+    void OpenRegister(forms::ComboBox& list);
     void EnterPickList(forms::FlexGrid& grid, forms::ComboBox& list, const PickListParts& parts,
                        std::int16_t shift);
     void EnterCategory(forms::FlexGrid& grid, forms::ComboBox& list, const PickListParts& parts,
