@@ -84,6 +84,7 @@ void SetKouza_Frm::design() {
     }
     txt(4).setWidth(1500);
     txt(4).setAlignment(forms::kAlignRight);
+    txt(4).setGrouped(true);
     lbl.add(6).setCaption("円");
     lbl(6).move(2620, 1670, 300, 240);
     lbl.add(5).setCaption(kBoxLabels[5]);

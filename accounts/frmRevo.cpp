@@ -95,6 +95,11 @@ void frmRevo::designControls() {
         Text4(k).setAlignment(forms::kAlignRight);
         Text5(k).setAlignment(forms::kAlignRight);
     }
+    for (forms::TextBox* box : {&txtLimit, &txtMinimum}) box->setGrouped(true);
+    for (int16_t k = 0; k < kRevoTiers; ++k) {
+        Text4(k).setGrouped(true);
+        Text5(k).setGrouped(true);
+    }
 
     cmdClose.setCaption("OK");
     cmdClose.move(2760, 5400, 1200, 375);

@@ -140,6 +140,9 @@ void graph_frm::optGraphKind_Click(int16_t index) {
         chk(1).setEnabled(mOpt != 2);
         SubGraphListSet();
         SubGraphDrawBar(mOpt);
+        // The comparison is drawn with the bars: a kind chosen under the pie
+        // would otherwise be compared in the chart drawn for the kind before.
+        if (HasComparison(mOpt)) SubGraphDrawBar2(mOpt);
         SetPrintIcon(mShownCnt != 0);
     } else {
         chk(1).setEnabled(false);

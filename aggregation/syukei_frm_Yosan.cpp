@@ -360,6 +360,10 @@ void syukei_frm::YosanStartEdit(int16_t grid) {
     if (mYosanGridMode == 1 && FncKaiyakuChk(grid)) return;
     if (picYosan.visible() && g.effectivelyVisible() && g.effectivelyEnabled() && !g.hasFocus())
         g.setFocus();
+    else if (!visible() && picYosan.visible() && g.visible() && g.enabled())
+        // Opened on the budgets: the view comes up with the keys in the cell
+        // being edited, not on its first control.
+        moveFocus(&g);
     g.editCell();
 }
 

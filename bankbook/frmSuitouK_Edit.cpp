@@ -394,10 +394,14 @@ void frmSuitouK::grdSuitou_MouseUp(int16_t, int16_t, float x, float) {
     }
     if (mKeyMoveFlg == -1) {
         grdSuitou.setEditable(forms::kEditNone);
-    } else {
-        cashbook::suitouHooks().unloadDatePicker();
-        grdSuitou.setEditable(forms::kEditKeyboardMouse);
+        return;
     }
+    cashbook::suitouHooks().unloadDatePicker();
+    // With card-style entry a line is typed in the entry card: a click on a
+    // filled cell opens no editor in the grid, bar the done box of the
+    // use-by cell.
+    const bool direct = mInputMode == 0 || IsCol(mcol, Col::Kigen);
+    grdSuitou.setEditable(direct ? forms::kEditKeyboardMouse : forms::kEditNone);
 }
 
 void frmSuitouK::grdSuitou_AfterScroll() {

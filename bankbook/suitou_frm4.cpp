@@ -38,6 +38,9 @@ constexpr int kAlignRight = 7;
 constexpr int16_t kToolPrint = 0;
 constexpr int16_t kToolHelp = 1;
 constexpr int16_t kToolClose = 2;
+// The table stands a little apart from the main window's side panel, so
+// that its headings do not begin on the panel's edge.
+constexpr int32_t kMargin = 120;
 
 }  // namespace
 
@@ -62,18 +65,18 @@ void suitou_frm4::designControls() {
         imgMainTabBase.add(i).setVisible(false);
     }
     ssBtnMonth.add(0).setCaption("<");
-    ssBtnMonth(0).move(30, 1580, 285, 285);
+    ssBtnMonth(0).move(kMargin + 30, 1580, 285, 285);
     cmbTuki.setStyle(2);
-    cmbTuki.move(300, 1580, 1380, 330);
+    cmbTuki.move(kMargin + 300, 1580, 1380, 330);
     ssBtnMonth.add(1).setCaption(">");
-    ssBtnMonth(1).move(1665, 1580, 285, 285);
-    lblKName.move(2100, 1620, 4000, 255);
+    ssBtnMonth(1).move(kMargin + 1665, 1580, 285, 285);
+    lblKName.move(kMargin + 2100, 1620, 4000, 255);
     lbl.add(0).setCaption("ぬべら情報roz株券情報");
-    lbl(0).move(0, 2160, 4095, 210);
+    lbl(0).move(kMargin, 2160, 4095, 210);
     lbl.add(1).setCaption("家計簿資産口座");
-    lbl(1).move(4500, 2160, 4095, 210);
+    lbl(1).move(kMargin + 4500, 2160, 4095, 210);
     for (int16_t i = 0; i <= 1; ++i) {
-        const int32_t left = i == 0 ? 0 : 4500;
+        const int32_t left = kMargin + (i == 0 ? 0 : 4500);
         forms::FlexGrid& list = vsFlexArray1.add(i);
         list.move(left, 2370, 4095, 3900);
         list.setCols(2);

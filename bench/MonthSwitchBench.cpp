@@ -35,6 +35,7 @@
 #include "bankbook/KouzaBook.h"
 #include "bankbook/frmSuitouK.h"
 #include "bench/BenchSupport.h"
+#include "bench/StartLedger.h"
 #include "cashbook/SuitouBook.h"
 #include "cashbook/SuitouCols.h"
 #include "cashbook/frmSuitouG.h"
@@ -76,50 +77,6 @@ constexpr int kPairs = 15;
 // Months 10 and 11 of the year: the cash before them is the longest.
 constexpr int kMonthA = 9;
 constexpr double kGoal = 1.5;
-
-void writeText(const fs::path& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << rt::toCp932(text);
-}
-
-void writeAccounts() {
-    data::OpenKouza();
-    bench::WriteAccounts(kAccounts);
-}
-
-// A ledger the program chooses at its start, opening in the month view, with
-// 100 expense categories.
-void writeLedger(const fs::path& root) {
-    const fs::path folder = root / "NubData5/kakeibo/kakeibo1";
-    fs::create_directories(folder);
-    data::gDataPath = (root / "NubData5/").string();
-    data::gKakeiPath = "kakeibo/";
-    testsupport::RegisterLedger(1, "わが家の家計簿", true);
-    writeText(root / "NubData5/kakeibo/kakei.ini", "[起動時]\r\n家計簿選択画面=1\r\n");
-    writeText(folder / "suitou.ini", "[出納帳]\r\n表示=0\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
-    data::gKakeiboPath = folder.string() + "/";
-    categories::OpenHimoku(data::gKakeiboPath);
-    categories::HimokuRec pay = categories::HimokuKeyRec(0, 0, 1, 0, 0);
-    shell::StrToBytes("給与", rt::Field(pay.name), 20);
-    shell::StrToBytes("", rt::Field(pay.unit), 10);
-    shell::StrToBytes("きゅうよ", rt::Field(pay.yomi), 20);
-    pay.order = 1;
-    categories::SetHimokuKey(4, pay);
-    categories::WriteHimoku(pay);
-    for (int16_t code = 1; code <= kCategories; ++code) {
-        categories::HimokuRec h = categories::HimokuKeyRec(1, 0, code, 0, 0);
-        shell::StrToBytes("費目" + std::to_string(code), rt::Field(h.name), 20);
-        shell::StrToBytes("", rt::Field(h.unit), 10);
-        shell::StrToBytes("ひもく", rt::Field(h.yomi), 20);
-        h.order = code;
-        categories::SetHimokuKey(4, h);
-        categories::WriteHimoku(h);
-    }
-    categories::CloseHimoku();
-    writeAccounts();
-    data::CloseKouza();
-    data::gFileState.reset();
-    data::gKakeiboPath.clear();
-}
 
 // The periods the month view shows, from the open year's table: a year may
 // start on any day.
@@ -513,7 +470,7 @@ int main(int argc, char** argv) {
 
     qtui::QtBackend backend;
     if (reopened == nullptr)
-        writeLedger(root);
+        bench::WriteStartLedger(root, kCategories, kAccounts, true);
     else
         ini::WriteIniStr("出納帳", "表示", "1",
                          (root / "NubData5/kakeibo/kakeibo1/suitou.ini").string());

@@ -11,10 +11,10 @@
 //   commit     50 lines inserted, each in a transaction of its own, waiting
 //              for the disk as the program does
 // Each pair runs alternately first; every row is held to 1.3 times plain
-// SQLite, judged on the median of the per-pair ratios. Reads go in batches of 100 as one input's reads do: the
-// record manager ends its read run after each, plain SQLite wraps each in
-// BEGIN and COMMIT, so both keep one read transaction per batch.
-// Exits non-zero when a goal is missed or a result is wrong.
+// SQLite, judged on the median of the per-pair ratios. Reads go in batches of 100 as one input's
+// reads do: the record manager ends its read run after each, plain SQLite wraps each in BEGIN and
+// COMMIT, so both keep one read transaction per batch. Exits non-zero when a goal is missed or a
+// result is wrong.
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>

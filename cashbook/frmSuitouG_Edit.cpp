@@ -443,10 +443,14 @@ void frmSuitouG::grdSuitou_MouseUp(int16_t, int16_t, float x, float) {
     }
     if (mKeyMoveFlg == -1) {
         grdSuitou.setEditable(forms::kEditNone);
-    } else {
-        suitouHooks().unloadDatePicker();
-        grdSuitou.setEditable(forms::kEditKeyboardMouse);
+        return;
     }
+    suitouHooks().unloadDatePicker();
+    // With card-style entry a line is typed in the entry card: a click on a
+    // filled cell opens no editor in the grid, bar the done box of the
+    // use-by cell.
+    const bool direct = mInputMode == 0 || IsCol(mcol, Item::Kigen);
+    grdSuitou.setEditable(direct ? forms::kEditKeyboardMouse : forms::kEditNone);
 }
 
 void frmSuitouG::grdSuitou_AfterScroll() {

@@ -18,15 +18,17 @@ frmPullDateChkSet::frmPullDateChkSet() : Form("frmPullDateChkSet") {
     setCaption("消費・賞味期限表示の設定");
     lblNote.add(0).setCaption("消費・賞味期限表示の設定をします。");
     lblNote(0).move(120, 120, 5400, 255);
+    // Each combo stands in the middle of the blank its caption leaves for it,
+    // clear of the words on both sides.
     optKikan.add(0).setCaption(" 今日から未来　　　　 日までを表示させる。");
     optKikan(0).move(120, 540, 4200, 300);
-    cboKikan.add(0).move(1560, 540, 600, 300);
+    cboKikan.add(0).move(1695, 540, 600, 300);
     optKikan.add(1).setCaption(" 過去　　　　 日から");
     optKikan(1).move(120, 960, 2100, 300);
-    cboKikan.add(1).move(900, 960, 600, 300);
+    cboKikan.add(1).move(975, 960, 600, 300);
     lblNote.add(1).setCaption("未来　　　　 日までを表示させる。");
     lblNote(1).move(2280, 1000, 3000, 255);
-    cboKikan.add(2).move(2760, 960, 600, 300);
+    cboKikan.add(2).move(2745, 960, 600, 300);
     lblNote.add(2).setCaption("過去から未来を選択すると最高１４日間の表示の設定ができます。");
     lblNote(2).move(120, 1440, 5400, 255);
     lblNote.add(3).setCaption("表示期間は１～７日の間で設定ができます。");

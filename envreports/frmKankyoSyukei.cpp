@@ -159,7 +159,8 @@ void frmKankyoSyukei::designControls() {
     List1.move(4620, 330, 2130, 1035);
     List3.move(4620, 330, 2115, 1035);
     lbl.setCaption("選択してください");
-    lbl.move(90, 90, 2865, 195);
+    // Above the lists, not on their top edge.
+    lbl.move(90, 60, 2865, 195);
     const int32_t iconLeft[3] = {150, 3930, 4950};
     const int32_t iconTop[3] = {420, 150, 150};
     const char* const iconTips[3] = {"集計", "グラフ表示", "印刷"};

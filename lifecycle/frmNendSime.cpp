@@ -91,6 +91,7 @@ frmNendSime::frmNendSime() : Form("frmNendSime") {
         txtData(i).setMaxLength(b.maxLen);
         txtData(i).setAlignment(forms::kAlignRight);
     }
+    txtData(kCashBox).setGrouped(true);
     struct Caption {
         std::int32_t left, top, width;
         const char* text;

@@ -128,6 +128,7 @@ void frmSyokiSet::design() {
     CmbNendo.setStyle(2);
     txtZandaka.move(4380, 630, 1380, 300);
     txtZandaka.setAlignment(forms::kAlignRight);
+    txtZandaka.setGrouped(true);
     lbl.move(120, 930, 4260, 1020);
     lbl.setWordWrap(true);
     lbl.setCaption(

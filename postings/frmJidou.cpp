@@ -62,6 +62,7 @@ void frmJidou::designControls() {
     lblHimoku2.move(kFieldLeft, 1170, kFieldWidth, 300);
     lblHimoku.move(kFieldLeft + 60, 1200, kFieldWidth - 120, 240);
     txtKingaku.setAlignment(forms::kAlignRight);
+    txtKingaku.setGrouped(true);
     txtKingaku.move(kFieldLeft, 1590, 1500, 300);
     lbl.add(9, &Frame1).setCaption("円");
     lbl(9).move(kFieldLeft + 1560, 1620, 300, 240);

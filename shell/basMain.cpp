@@ -9,6 +9,7 @@
 #include "platform/base/Conv.h"
 #include "platform/base/Date.h"
 #include "platform/forms/Runtime.h"
+#include "platform/records/PageChecks.h"
 #include "platform/records/RecordManager.h"
 #include "platform/sys/FileSwitch.h"
 #include "platform/sys/Instance.h"
@@ -287,6 +288,10 @@ bool SubMainStart(const std::string& command) {
         }
         gInstanceHeld = true;
     }
+    // How this copy leaves its record files is noted beside its lock, so
+    // that the next start need not read every page of them again.
+    const std::string lockFolder = sys::folderPart(sys::instanceLockPath(kInstanceName));
+    btr::keepCheckNotesIn(lockFolder.substr(0, lockFolder.size() - 1));
 
     // A job killed while it switched ledger files is finished or undone
     // before anything reads them; only the copy holding the lock may.

@@ -127,6 +127,10 @@ void TextBox::setImeMode(int v) {
     p_.imeMode = v;
     changed("IMEMode");
 }
+void TextBox::setGrouped(bool v) {
+    p_.grouped = v;
+    changed("Grouped");
+}
 
 void TextBox::setSelStart(int v) {
     if (v < 0) throw Error(kErrInvalidProperty, name() + ".SelStart < 0");

@@ -87,6 +87,11 @@ class TextBox : public Control {
     void setSelText(const std::string& v);
     int imeMode() const { return p_.imeMode; }
     void setImeMode(int v);
+    // A box of amounts: a whole number is shown with thousands separators
+    // while the focus is elsewhere and as the plain digits while it is typed
+    // into; the text itself always holds the plain digits.
+    bool grouped() const { return p_.grouped; }
+    void setGrouped(bool v);
 
     Event<> Change;
 
@@ -116,6 +121,7 @@ class TextBox : public Control {
         int selStart = 0;
         int selLength = 0;
         int imeMode = 0;
+        bool grouped = false;
     } p_, design_;
 };
 

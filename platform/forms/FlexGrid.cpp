@@ -320,6 +320,11 @@ CellBox FlexGrid::cellRect(std::int32_t r, std::int32_t c) const {
         for (std::int32_t i = s_.leftCol; i < c; ++i) box.left += model_.colWidth(i);
         for (std::int32_t i = c; i < s_.leftCol; ++i) box.left -= model_.colWidth(i);
     }
+    // An extended last column is drawn to the grid's right edge, and what is
+    // placed over or beside the cell (its editor, the calculator) goes by
+    // the cell as drawn.
+    if (s_.extendLastCol && c == cols() - 1 && width() > 0)
+        box.width = std::max(box.width, kBorderTwips + clientWidth() - box.left);
     box.top = kBorderTwips;
     if (r < s_.fixedRows) {
         for (std::int32_t i = 0; i < r; ++i) box.top += model_.rowHeight(i);
@@ -356,6 +361,8 @@ std::int32_t FlexGrid::colAt(float x) const {
         edge += model_.colWidth(c);
         if (x < edge) return c;
     }
+    // Right of the columns: the extended last column, up to the right edge.
+    if (s_.extendLastCol && cols() > s_.fixedCols && width() > 0) return cols() - 1;
     return -1;
 }
 

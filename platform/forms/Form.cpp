@@ -64,6 +64,9 @@ void Form::show(int modal, Form* owner) {
     if (visible_) {
         if (modal == kModal) throw Error(400, name_ + ": already shown; cannot show it modally");
         runtime().formShown(*this);
+        // Shown again, it comes to the front with the keys: the user may have
+        // clicked another window since, and what is typed next is meant for it.
+        runtime().bringForward(*this);
         return;
     }
     visible_ = true;

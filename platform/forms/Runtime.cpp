@@ -235,6 +235,17 @@ void Runtime::activate(Form& form) {
     if (Control* first = form.firstTabStop()) form.moveFocus(first);
 }
 
+void Runtime::bringForward(Form& form) {
+    if (!form.loaded() || !form.visible()) return;
+    if (activeForm_ != &form) {
+        activate(form);
+        return;
+    }
+    std::erase(zOrder_, &form);
+    zOrder_.push_back(&form);
+    backend().formActivated(form);
+}
+
 // After the active form hides or unloads: the innermost modal form if it is
 // still up, else the leaving form's owner, else the form most recently active.
 void Runtime::activateNextAfter(Form& leaving) {

@@ -103,6 +103,9 @@ class Runtime {
     void formHidden(Form& form);
     void formDestroyed(Form& form);
     void activate(Form& form);
+    // Activates the form, and asks the window system for it again when the
+    // runtime already holds it active (another window may have the keys).
+    void bringForward(Form& form);
     void runModal(Form& form);
     void registerTimer(Timer& t);
     void unregisterTimer(Timer& t);

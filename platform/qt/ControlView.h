@@ -6,7 +6,10 @@
 // model. Views take no Qt focus: the form's window receives the keys and the
 // runtime decides which control has the focus.
 #include <QFont>
+#include <QList>
 #include <QPixmap>
+#include <QRect>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -64,6 +67,13 @@ class ControlView : public QWidget {
     virtual QRect caretRect() const { return {}; }
     // Composition text shown at the caret while the input method converts.
     void setPreedit(const QString& text);
+    // The text as the view draws it, one entry per line: what a user reads,
+    // for the checks of wrapping, figures and placement.
+    virtual QStringList shownLines() const { return {}; }
+    // Where that text is drawn in this widget: a box per run of characters
+    // between blanks, so that another control may lie over a caption's gap
+    // but never on its words.
+    virtual QList<QRect> inkBoxes() const { return {}; }
 
   protected:
     void paintEvent(QPaintEvent*) override;

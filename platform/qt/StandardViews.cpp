@@ -45,6 +45,21 @@ int qtAlignment(int alignment) {
     }
 }
 
+// A whole number with thousands separators ("-103738" as "-103,738"); any
+// other text as it is.
+QString groupedFigure(const QString& text) {
+    const QString figure = text.trimmed();
+    const qsizetype sign = figure.startsWith(QLatin1Char('-')) ? 1 : 0;
+    const QString digits = figure.mid(sign);
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), [](QChar c) {
+            return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+        }))
+        return text;
+    QString grouped = digits;
+    for (qsizetype at = grouped.size() - 3; at > 0; at -= 3) grouped.insert(at, QLatin1Char(','));
+    return figure.left(sign) + grouped;
+}
+
 // Paints what the program drew on a form or picture box. An AutoRedraw
 // surface keeps its rendering until the list changes.
 class SurfacePainter {
@@ -78,31 +93,65 @@ class LabelView : public ControlView {
   public:
     LabelView(forms::Label& c, QWidget* parent) : ControlView(c, parent), label_(c) {}
     bool lightweight() const override { return true; }
+    QStringList shownLines() const override { return text().lines; }
+    QList<QRect> inkBoxes() const override {
+        const Text t = text();
+        const QFontMetrics metrics(t.font);
+        QList<QRect> boxes;
+        int top = t.area.top();
+        for (const QString& line : t.lines) {
+            const int width = metrics.size(Qt::TextShowMnemonic, line).width();
+            int left = t.area.left();
+            if (label_.alignment() == forms::kAlignRight)
+                left = t.area.left() + t.area.width() - width;
+            else if (label_.alignment() == forms::kAlignCenter)
+                left = t.area.left() + (t.area.width() - width) / 2;
+            boxes << inkRuns(line, metrics, {left, top});
+            top += metrics.height();
+        }
+        return boxes;
+    }
 
   protected:
     void paint(QPainter& p) override {
         if (label_.backStyle() == 1) p.fillRect(rect(), qtColor(label_.backColor()));
-        QRect r = rect();
-        if (label_.borderStyle() == 1) {
-            sunkenBorder(p, rect().adjusted(0, 0, -1, -1));
-            r.adjust(2, 2, -2, -2);
-        }
-        const QString caption = captionText(label_.caption());
-        const QFont font = fittedFont(caption, modelFont(), r.width());
-        p.setFont(font);
+        if (label_.borderStyle() == 1) sunkenBorder(p, rect().adjusted(0, 0, -1, -1));
+        const Text t = text();
+        p.setFont(t.font);
         p.setPen(textColor(label_, modelEnabled()));
-        const QFontMetrics metrics(font);
-        QRect line = r;
-        line.setHeight(metrics.height());
-        for (const QString& text : wrappedLines(caption, metrics, r.width())) {
-            if (line.top() > r.bottom()) break;
+        QRect line = t.area;
+        line.setHeight(QFontMetrics(t.font).height());
+        for (const QString& text : t.lines) {
             p.drawText(line, qtAlignment(label_.alignment()) | Qt::AlignTop | Qt::TextShowMnemonic,
                        text);
-            line.translate(0, metrics.height());
+            line.translate(0, line.height());
         }
     }
 
   private:
+    // The lines drawn, in the font they are drawn with, within the area
+    // inside the border; lines below the area are not drawn.
+    struct Text {
+        QFont font;
+        QRect area;
+        QStringList lines;
+    };
+    Text text() const {
+        Text t;
+        t.area = rect();
+        if (label_.borderStyle() == 1) t.area.adjust(2, 2, -2, -2);
+        const QString caption = captionText(label_.caption());
+        t.font = fittedFont(caption, modelFont(), t.area.width());
+        const QFontMetrics metrics(t.font);
+        int top = t.area.top();
+        for (const QString& line : wrappedLines(caption, metrics, t.area.width())) {
+            if (top > t.area.bottom()) break;
+            t.lines << line;
+            top += metrics.height();
+        }
+        return t;
+    }
+
     forms::Label& label_;
 };
 
@@ -114,6 +163,7 @@ class TextBoxView : public ControlView {
         setCursor(Qt::IBeamCursor);
     }
     QRect caretRect() const override { return caret_; }
+    QStringList shownLines() const override { return shownText().split(QChar::LineSeparator); }
 
   protected:
     void paint(QPainter& p) override {
@@ -224,6 +274,9 @@ class TextBoxView : public ControlView {
     // character of the model: CR turns invisible and LF breaks the line.
     QString shownText() const {
         QString text = qs(box_.text());
+        // Figures are read grouped; while typed into they stay the digits
+        // the caret moves through.
+        if (box_.grouped() && !box_.multiLine() && !modelFocused()) return groupedFigure(text);
         if (!box_.passwordChar().empty())
             return qs(box_.passwordChar()).left(1).repeated(static_cast<int>(text.size()));
         text.replace(QLatin1Char('\r'), QChar(0x200B));
@@ -746,6 +799,22 @@ class ToggleView : public ControlView {
   public:
     ToggleView(forms::Control& c, QWidget* parent, bool radio)
         : ControlView(c, parent), radio_(radio) {}
+
+    QStringList shownLines() const override { return {captionText(caption())}; }
+    QList<QRect> inkBoxes() const override {
+        QStyleOptionButton opt;
+        opt.initFrom(this);
+        opt.rect = rect();
+        opt.text = captionText(caption());
+        const QRect contents = style()->subElementRect(
+            radio_ ? QStyle::SE_RadioButtonContents : QStyle::SE_CheckBoxContents, &opt, this);
+        const QFontMetrics metrics(modelFont());
+        const int top = contents.top() + (contents.height() - metrics.height()) / 2;
+        QList<QRect> boxes;
+        for (const QRect& run : inkRuns(opt.text, metrics, {contents.left(), top}))
+            if (const QRect shown = run.intersected(rect()); !shown.isEmpty()) boxes << shown;
+        return boxes;
+    }
 
   protected:
     void paint(QPainter& p) override {

@@ -38,8 +38,17 @@ bool latin(QChar c) {
                                   c == QLatin1Char('-') || c == QLatin1Char('_'));
 }
 
+// The ideographic space too: Japanese texts pad with it between phrases.
 bool space(QChar c) {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0x3000);
+}
+
+bool hiragana(QChar c) {
+    return c.unicode() >= 0x3041 && c.unicode() <= 0x309F;
+}
+
+bool kanji(QChar c) {
+    return (c.unicode() >= 0x4E00 && c.unicode() <= 0x9FFF) || c == QChar(0x3005);
 }
 
 // Between text[i - 1] and text[i] a line may end.
@@ -64,34 +73,71 @@ bool blank(const QString& text) {
     return std::all_of(text.begin(), text.end(), space);
 }
 
+// Between text[i - 1] and text[i] a reader expects a line to end: after a
+// blank, a full stop, a comma or a closing bracket, before an opening
+// bracket, after a particle that closes a phrase when a word of another
+// script follows, and where kanji and katakana meet. Inside a word ("くだ|さい")
+// a line ends only when no such place leaves a third of the line filled.
+bool phraseBreak(const QString& text, qsizetype i) {
+    const QChar before = text[i - 1], at = text[i];
+    static const QString kAfter = QStringLiteral("。、，．！？）］｝〕〉》」』】〙〗”’｡､｣)]}!?");
+    static const QString kParticles = QStringLiteral("のはがをにへとでもやから");
+    if (space(before) || kAfter.contains(before) || endsNoLine(at)) return true;
+    if (hiragana(before) && !hiragana(at)) return kParticles.contains(before);
+    return (kanji(before) && katakana(at)) || (katakana(before) && kanji(at));
+}
+
+int lineWidth(const QFontMetrics& metrics, QString text) {
+    while (!text.isEmpty() && space(text.back())) text.chop(1);
+    return metrics.size(Qt::TextShowMnemonic, text).width();
+}
+
+// Where the line that began at start and is full at i ends.
+qsizetype lineEnd(const QString& text, qsizetype start, qsizetype i, const QFontMetrics& metrics,
+                  int width) {
+    for (qsizetype k = i; k > start; --k) {
+        if (!breakBefore(text, k) || !phraseBreak(text, k)) continue;
+        if (lineWidth(metrics, text.mid(start, k - start)) * 3 < width) break;
+        return k;
+    }
+    return i;
+}
+
 void wrapParagraph(const QString& text, const QFontMetrics& metrics, int width, QStringList& out) {
     QString line;
+    qsizetype start = 0;  // where the line begins in text
     qsizetype i = 0;
     while (i < text.size()) {
         // The next piece that no line may split.
         qsizetype end = i + 1;
         while (end < text.size() && !breakBefore(text, end)) ++end;
         const QString piece = text.mid(i, end - i);
-        i = end;
         if (fits(metrics, line + piece, width)) {
             line += piece;
+            i = end;
             continue;
         }
         if (!blank(line) && fits(metrics, piece, width)) {
-            out << line;
-            line = piece;
+            // The words after the line's end start the next line again.
+            const qsizetype at = lineEnd(text, start, i, metrics, width);
+            out << text.mid(start, at - start);
+            line.clear();
+            start = i = at;
             continue;
         }
         // A piece wider than a whole line is cut where the line is full,
         // still keeping a closing mark with the character before it.
-        for (const QChar ch : piece) {
+        for (qsizetype k = i; k < end; ++k) {
+            const QChar ch = text[k];
             if (!blank(line) && !fits(metrics, line + ch, width) && !startsNoLine(ch)) {
                 out << line;
                 line = ch;
+                start = k;
             } else {
                 line += ch;
             }
         }
+        i = end;
     }
     out << line;
 }
@@ -133,6 +179,24 @@ QStringList wrappedLines(const QString& text, const QFontMetrics& metrics, int w
         }
     }
     return lines;
+}
+
+QList<QRect> inkRuns(const QString& line, const QFontMetrics& metrics, QPoint at) {
+    QList<QRect> runs;
+    qsizetype i = 0;
+    while (i < line.size()) {
+        if (space(line[i])) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < line.size() && !space(line[end])) ++end;
+        const int left = metrics.size(Qt::TextShowMnemonic, line.left(i)).width();
+        const int right = metrics.size(Qt::TextShowMnemonic, line.left(end)).width();
+        runs << QRect(at.x() + left, at.y(), right - left, metrics.height());
+        i = end;
+    }
+    return runs;
 }
 
 QColor textColor(const forms::Control& c, bool enabled) {

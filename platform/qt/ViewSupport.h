@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QList>
 #include <QPainter>
 #include <QRect>
 #include <QString>
@@ -28,6 +29,10 @@ QString captionText(const std::string& s);
 // an opening bracket, and a word of Latin letters or of katakana moves whole to
 // the next line unless it is wider than a line. A mnemonic "&" takes no room.
 QStringList wrappedLines(const QString& text, const QFontMetrics& metrics, int width);
+
+// The boxes of the runs of characters between blanks of one line of text
+// drawn with its top-left corner at at.
+QList<QRect> inkRuns(const QString& line, const QFontMetrics& metrics, QPoint at);
 
 // The font narrowed, down to four fifths of its width, until no piece of the
 // caption that a line may not split (a katakana word) is wider than width.

@@ -353,18 +353,172 @@ void settleFolder(const std::string& folder) {
     }
 }
 
-// A file as it stood when its pages were last known sound: its inode, size
-// and modification time.
-using FileIdentity = std::array<int64_t, 4>;
+// A file as it stood when its pages were last known sound: its device,
+// inode, size, modification time and change time. The change time moves
+// with every write and no program can set it back, as one can the
+// modification time.
+using FileIdentity = std::array<int64_t, 7>;
 
 FileIdentity identityOf(const struct ::stat& st) {
-    return {static_cast<int64_t>(st.st_ino), static_cast<int64_t>(st.st_size),
-            static_cast<int64_t>(st.st_mtim.tv_sec), static_cast<int64_t>(st.st_mtim.tv_nsec)};
+    return {static_cast<int64_t>(st.st_dev),          static_cast<int64_t>(st.st_ino),
+            static_cast<int64_t>(st.st_size),         static_cast<int64_t>(st.st_mtim.tv_sec),
+            static_cast<int64_t>(st.st_mtim.tv_nsec), static_cast<int64_t>(st.st_ctim.tv_sec),
+            static_cast<int64_t>(st.st_ctim.tv_nsec)};
 }
 
 std::map<std::string, FileIdentity>& checkedFiles() {
     static auto* checked = new std::map<std::string, FileIdentity>;
     return *checked;
+}
+
+uint64_t gFullPageChecks = 0;
+
+// ---- What earlier runs knew of their files -------------------------------
+// A run that closes a file it knows sound notes how the file stood then: its
+// identity and SQLite's change counter. The next run that finds the file
+// standing so skips the page check; any difference, a file the note does
+// not name, or a note that cannot be read means the check. The note is a
+// record of its own, never the record files: writing it cannot harm them,
+// and a note lost or cut short costs one check.
+//
+// Each line: the eight numbers, the path's length, ':' and the path; the
+// last line "end" and a checksum of everything before it, so that a note cut
+// short or mixed from two writers reads as none.
+
+struct CheckNote {
+    FileIdentity identity{};
+    uint32_t counter = 0;
+    bool operator==(const CheckNote&) const = default;
+};
+
+struct CheckNotes {
+    std::string folder;  // "" keeps none
+    bool loaded = false;
+    std::map<std::string, CheckNote> byPath;
+};
+CheckNotes& checkNotes() {
+    static auto* n = new CheckNotes;
+    return *n;
+}
+
+constexpr const char* kCheckNoteName = "checked-files";
+constexpr const char* kCheckNoteHeader = "ledgrix checked files 1\n";
+
+uint64_t fnv1a(std::string_view bytes) {
+    uint64_t h = 1469598103934665603ull;
+    for (const char c : bytes) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+// The folder of the note, opened without following a link: a folder planted
+// as a link would have the note read and written wherever it points.
+int openNoteFolder(const std::string& folder) {
+    return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+}
+
+std::map<std::string, CheckNote> parseNotes(const std::string& text) {
+    std::map<std::string, CheckNote> notes;
+    const std::size_t header = std::strlen(kCheckNoteHeader);
+    const std::size_t end = text.rfind("end ");
+    if (text.compare(0, header, kCheckNoteHeader) != 0 || end == std::string::npos ||
+        text.back() != '\n')
+        return notes;
+    char* stop = nullptr;
+    const uint64_t sum = std::strtoull(text.c_str() + end + 4, &stop, 16);
+    if (*stop != '\n' || sum != fnv1a(std::string_view(text).substr(0, end))) return notes;
+    std::map<std::string, CheckNote> read;
+    for (std::size_t at = header; at < end;) {
+        CheckNote n;
+        const char* p = text.c_str() + at;
+        char* q = nullptr;
+        for (int64_t& v : n.identity) {
+            v = std::strtoll(p, &q, 10);
+            if (q == p || *q != ' ') return notes;
+            p = q + 1;
+        }
+        n.counter = static_cast<uint32_t>(std::strtoul(p, &q, 10));
+        if (q == p || *q != ' ') return notes;
+        p = q + 1;
+        const std::size_t length = std::strtoul(p, &q, 10);
+        if (q == p || *q != ':') return notes;
+        const std::size_t from = static_cast<std::size_t>(q + 1 - text.c_str());
+        if (from + length >= end || text[from + length] != '\n') return notes;
+        read[text.substr(from, length)] = n;
+        at = from + length + 1;
+    }
+    return read;
+}
+
+std::map<std::string, CheckNote> readNotes(const std::string& folder) {
+    const int dir = openNoteFolder(folder);
+    if (dir < 0) return {};
+    const int fd = ::openat(dir, kCheckNoteName, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    ::close(dir);
+    if (fd < 0) return {};
+    std::string text;
+    char buf[8192];
+    for (ssize_t n; (n = ::read(fd, buf, sizeof buf)) > 0;)
+        text.append(buf, static_cast<size_t>(n));
+    ::close(fd);
+    return parseNotes(text);
+}
+
+CheckNotes& loadedNotes() {
+    CheckNotes& n = checkNotes();
+    if (!n.loaded && !n.folder.empty()) n.byPath = readNotes(n.folder);
+    n.loaded = true;
+    return n;
+}
+
+// Written beside and renamed over the note; not synced, as a note lost in a
+// power cut costs only checks. A note whose file changed or went since is
+// left out, so that the note never outgrows the files in use.
+void writeNotes(CheckNotes& n) {
+    std::map<std::string, CheckNote> all = readNotes(n.folder);
+    for (const auto& [path, note] : n.byPath) all[path] = note;
+    std::string text = kCheckNoteHeader;
+    for (const auto& [path, note] : all) {
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0 || identityOf(st) != note.identity) continue;
+        for (const int64_t v : note.identity) text += std::to_string(v) + ' ';
+        text +=
+            std::to_string(note.counter) + ' ' + std::to_string(path.size()) + ':' + path + '\n';
+    }
+    char sum[32];
+    std::snprintf(sum, sizeof sum, "end %016llx\n", static_cast<unsigned long long>(fnv1a(text)));
+    text += sum;
+    const int dir = openNoteFolder(n.folder);
+    if (dir < 0) return;
+    const std::string temp = std::string(kCheckNoteName) + ".new-" + std::to_string(::getpid());
+    ::unlinkat(dir, temp.c_str(), 0);
+    const int fd =
+        ::openat(dir, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    bool ok = fd >= 0;
+    for (std::size_t at = 0; ok && at < text.size();) {
+        const ssize_t w = ::write(fd, text.data() + at, text.size() - at);
+        ok = w > 0;
+        if (ok) at += static_cast<std::size_t>(w);
+    }
+    if (fd >= 0 && ::close(fd) != 0) ok = false;
+    if (ok) ok = ::renameat(dir, temp.c_str(), dir, kCheckNoteName) == 0;
+    if (!ok && fd >= 0) ::unlinkat(dir, temp.c_str(), 0);
+    ::close(dir);
+}
+
+// A file changed again within the file system's clock tick of its last
+// change would keep every time the note holds: a note is only taken of a
+// file whose last change lies a clear tick behind (whole seconds where the
+// file system keeps no finer times).
+bool settled(const struct ::stat& st) {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const bool wholeSeconds = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
+    const int64_t marginNs = wholeSeconds ? 2'000'000'000 : 20'000'000;
+    const auto ns = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
+    return ns(now) - std::max(ns(st.st_mtim), ns(st.st_ctim)) > marginNs;
 }
 
 std::string scanSql(const std::string& table, std::size_t key, Scan how) {
@@ -580,7 +734,8 @@ FileHandle::~FileHandle() {
     if (reading_) std::erase(readRun().holding, this);
     attached_.reset();
     own_.reset();
-    if (db_ != nullptr) sqlite3_close(db_);
+    const bool closed = db_ == nullptr || sqlite3_close(db_) == SQLITE_OK;
+    if (closed) noteCleanClose();
     if (counterFd_ >= 0) ::close(counterFd_);
     auto& files = registry().files;
     auto it = files.find(path_);
@@ -681,11 +836,23 @@ int16_t FileHandle::load() {
 // A damaged page must be found when the file opens, not by a save halfway
 // through. quick_check reads every page once (about 10 ms a megabyte); a file
 // this process has checked, or made, and that has not changed since but by
-// this process's own commits is not read again.
+// this process's own commits is not read again, nor one that stands as a
+// run that closed it cleanly noted it (see CheckNote).
 int16_t FileHandle::checkPages(const struct ::stat& st) {
     auto* checked = &checkedFiles();
     const FileIdentity identity = identityOf(st);
     if (auto it = checked->find(path_); it != checked->end() && it->second == identity) return kOk;
+    CheckNotes& notes = loadedNotes();
+    if (auto it = notes.byPath.find(path_); it != notes.byPath.end()) {
+        CheckNote now{identity, 0};
+        const bool same = counterOnDisk(now.counter) && it->second == now;
+        notes.byPath.erase(it);
+        if (same) {
+            (*checked)[path_] = identity;
+            return kOk;
+        }
+    }
+    ++gFullPageChecks;
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &s, nullptr);
     std::string verdict;
@@ -698,6 +865,20 @@ int16_t FileHandle::checkPages(const struct ::stat& st) {
     if (rc != SQLITE_ROW || verdict != "ok") return kIoError;
     (*checked)[path_] = identity;
     return kOk;
+}
+
+// A file closed as this process knows it sound is noted so for the next run.
+void FileHandle::noteCleanClose() {
+    CheckNotes& notes = checkNotes();
+    if (notes.folder.empty()) return;
+    const auto it = checkedFiles().find(path_);
+    struct stat st;
+    CheckNote note;
+    if (it == checkedFiles().end() || ::stat(path_.c_str(), &st) != 0 || !settled(st) ||
+        (note.identity = identityOf(st)) != it->second || !counterOnDisk(note.counter))
+        return;
+    loadedNotes().byPath[path_] = note;
+    writeNotes(notes);
 }
 
 // A file whose pages were sound before this process's own write stays known
@@ -1119,7 +1300,9 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
         }
     }
     removeTemp();
-    if (status == kOk) checkedFiles()[path] = identityOf(made);
+    // The link and the removal of the temporary name changed the file's
+    // change time, not what it holds.
+    if (status == kOk && ::stat(path.c_str(), &made) == 0) checkedFiles()[path] = identityOf(made);
     if (status == kOk) noteWritten(path);
     if (status == kOk && gSyncWrites && !deferral().on) {
         const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -1129,6 +1312,18 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
         }
     }
     return status;
+}
+
+void keepCheckNotesIn(const std::string& folder) {
+    CheckNotes& n = checkNotes();
+    if (n.folder == folder) return;
+    n.folder = folder;
+    n.loaded = false;
+    n.byPath.clear();
+}
+
+uint64_t fullPageChecks() {
+    return gFullPageChecks;
 }
 
 int64_t monotonicNs() {

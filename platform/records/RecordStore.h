@@ -89,6 +89,7 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     int16_t openConnection();
     int16_t load();
     int16_t checkPages(const struct ::stat& st);
+    void noteCleanClose();
     void noteStateBeforeWrite();  // with the write lock held
     bool counterOnDisk(uint32_t& counter) const;
     Statements& reader();
@@ -137,5 +138,7 @@ void setDeferredSyncHook(std::function<void(const std::string&)> hook);
 void setReadRuns(bool on);
 void endReadRun();
 int64_t monotonicNs();
+void keepCheckNotesIn(const std::string& folder);
+uint64_t fullPageChecks();
 
 }  // namespace btr::detail

@@ -350,6 +350,21 @@ TEST_F(GraphTest, TheComparisonBoxAndThePrintIconFollowTheChoices) {
     EXPECT_EQ(none.Grh.columnCount(), 0);
 }
 
+// Expenses chosen while the pie is shown, then the bars and the comparison:
+// the comparison shows the expenses beside their own figures, not the
+// income drawn when the window opened.
+TEST_F(GraphTest, TheComparisonTickedAfterThePieShowsTheKindChosen) {
+    aggregation::graph_frm& g = show(categoryGraph(5, 2));
+    driver.click(g.optGraphKind(1));
+    driver.click(g.optSyukeiKind(1));
+    driver.click(g.optGraphKind(0));
+    driver.click(g.chk(1));
+    ASSERT_TRUE(g.Grh2.visible());
+    // Expenses in their display order, last entry first: 項目5 at 500, 250.
+    EXPECT_EQ(g.Grh2.chartData().value(1, 1), 500);
+    EXPECT_EQ(g.Grh2.chartData().value(2, 1), 250);
+}
+
 TEST_F(GraphTest, PrintingHandsTheShownListWithItsComparisonWhenTicked) {
     aggregation::GraphPrintHandOver got;
     int calls = 0;

@@ -659,7 +659,9 @@ TEST(CaptionWrap, AWordSlightlyTooWideIsSetNarrower) {
 }
 
 // Captions wrap as Japanese is set: the pieces no line may split, and where
-// a piece wider than a line is cut.
+// a piece wider than a line is cut. A line ends between phrases (after a
+// stop, a comma, a blank or a closing particle, where kanji and katakana
+// meet) rather than inside a word, as long as a third of it is filled.
 TEST(CaptionWrap, JapaneseLineBreakingRules) {
     app();
     QFont font(QStringLiteral("IPAGothic"));
@@ -678,11 +680,20 @@ TEST(CaptionWrap, JapaneseLineBreakingRules) {
         {"ここでバックアップ", 6, {"ここで", "バックアップ"}},
         {"データファイル", 4, {"データファ", "イル"}},
         {"コーヒーとケーキ", 3, {"コーヒー", "と", "ケーキ"}},
-        {"（税込）価格", 3, {"（税", "込）価", "格"}},
+        {"（税込）価格", 3, {"（税", "込）", "価格"}},
         {"ちょっと待って", 2, {"ちょっ", "と", "待っ", "て"}},
-        {"「家計簿」を開く", 4, {"「家計", "簿」を開", "く"}},
+        {"「家計簿」を開く", 4, {"「家計", "簿」を", "開く"}},
         {"Backup data", 4, {"Backup", "data"}},
         {"一行目\n二行目", 10, {"一行目", "二行目"}},
+        {"日付を指定してください。", 9, {"日付を", "指定してください。"}},
+        {"入力し[登録]ボタンをクリックしてください。",
+         12,
+         {"入力し[登録]ボタンを", "クリックしてください。"}},
+        {"必要が　ありますので", 6, {"必要が", "ありますので"}},
+        {"設定エリアの口座名", 4, {"設定", "エリアの", "口座名"}},
+        {"あいうえおかきくけこ", 6, {"あいうえおか", "きくけこ"}},
+        {"ここを見る", 4, {"ここを", "見る"}},
+        {"の見てくださいませんか", 8, {"の見てくださいま", "せんか"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(wrappedLines(QString::fromUtf8(c.text), metrics, c.chars * wide), c.lines)

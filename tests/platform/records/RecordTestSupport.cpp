@@ -1,7 +1,11 @@
 #include "RecordTestSupport.h"
 
+#include <fcntl.h>
+#include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -142,6 +146,39 @@ std::string readAll(const std::string& path) {
 
 void writeAll(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void damageLastPage(const std::string& path, bool keepTimes) {
+    struct stat before;
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    const std::string bytes = readAll(path);
+    ASSERT_GE(bytes.size(), 100u);
+    const std::size_t page = (std::size_t{static_cast<unsigned char>(bytes[16])} << 8) |
+                             static_cast<unsigned char>(bytes[17]);
+    ASSERT_GE(bytes.size(), 2 * page);
+    const std::string garbage(page, '\x5a');
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(::pwrite(fd, garbage.data(), page, static_cast<off_t>(bytes.size() - page)),
+              static_cast<ssize_t>(page));
+    ::close(fd);
+    if (keepTimes) {
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    }
+}
+
+void waitUntilSettled(const std::string& path) {
+    const auto ns = [](const timespec& t) { return t.tv_sec * 1'000'000'000LL + t.tv_nsec; };
+    for (;;) {
+        struct stat st;
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        if (ns(now) - std::max(ns(st.st_mtim), ns(st.st_ctim)) > 50'000'000) return;
+        const timespec nap{0, 5'000'000};
+        ::nanosleep(&nap, nullptr);
+    }
 }
 
 int exitOfChild(const std::function<int()>& child) {

@@ -72,6 +72,14 @@ int16_t createFile(const std::string& path, const std::string& spec);
 std::string readAll(const std::string& path);
 void writeAll(const std::string& path, const std::string& bytes);
 
+// A file's last page overwritten in place, the size kept; with keepTimes,
+// its access and modification times set back as they were.
+void damageLastPage(const std::string& path, bool keepTimes);
+
+// Waits until the file's last change lies well over a clock tick of the file
+// system behind: only then can a later change not leave its times as they are.
+void waitUntilSettled(const std::string& path);
+
 // Runs child in a process of its own and returns what it returned, or -1
 // when that process did not exit by itself.
 int exitOfChild(const std::function<int()>& child);

@@ -178,31 +178,29 @@ TEST(Statuses, DamageAfterThisProcesssOwnWritesIsFoundAtTheNextOpening) {
          }},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string path = dir.file(std::string(c.name) + ".dat");
-        ASSERT_EQ(createFile(path, kSpec), kOk);
-        c.write(path);
-        {
+        // The damage at a later time, or with the times set back as they
+        // were: the change time still moves.
+        for (const bool keepTimes : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (keepTimes ? ", times set back" : ""));
+            const std::string path =
+                dir.file(std::string(c.name) + (keepTimes ? " kept" : "") + ".dat");
+            ASSERT_EQ(createFile(path, kSpec), kOk);
+            c.write(path);
+            {
+                Block b;
+                ASSERT_EQ(b.open(path), kOk);
+            }
+            if (keepTimes) {
+                waitUntilSettled(path);
+                damageLastPage(path, true);
+            } else {
+                damageLastPage(path, false);
+                const timespec later[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 5, 0}};
+                ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
+            }
             Block b;
-            ASSERT_EQ(b.open(path), kOk);
+            EXPECT_EQ(b.open(path), kIoError);
         }
-        // The last page (an index) overwritten in place, the size kept, and
-        // the time of the change later than this process's last commit.
-        const std::string bytes = readAll(path);
-        ASSERT_GE(bytes.size(), 100u);
-        const std::size_t page = (std::size_t{static_cast<unsigned char>(bytes[16])} << 8) |
-                                 static_cast<unsigned char>(bytes[17]);
-        ASSERT_GE(bytes.size(), 2 * page);
-        const std::string garbage(page, '\x5a');
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
-        ASSERT_GE(fd, 0);
-        EXPECT_EQ(::pwrite(fd, garbage.data(), page, static_cast<off_t>(bytes.size() - page)),
-                  static_cast<ssize_t>(page));
-        ::close(fd);
-        const timespec later[2] = {{0, UTIME_OMIT}, {::time(nullptr) + 5, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
-        Block b;
-        EXPECT_EQ(b.open(path), kIoError);
     }
 }
 

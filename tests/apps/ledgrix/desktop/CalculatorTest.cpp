@@ -166,6 +166,52 @@ TEST_F(Calculator, TheSlipsCalculatorFillsTheCellItWasOpenedForBesideIt) {
     EXPECT_FALSE(shell::gFrmMain->loaded()) << boxes.seen().join("|").toStdString();
 }
 
+// A user types straight into the calculator each time it opens, the second
+// time too, after the first figure went in with Return; and it stands clear
+// of the whole amount cell as drawn, where the figure shows at its right.
+// The double-click comes as from a hand: the first click moves to the row
+// and opens the calculator before the second lands on the main window.
+TEST_F(Calculator, EveryOpeningTakesTheTypedFigureBesideTheDrawnCell) {
+    seedEarner();
+    openOnDesktop();
+    clickControl(shell::gFrmMain->ImgMainTabIcon(2));
+    auto* slip = dynamic_cast<postings::frmKyuyo*>(forms::runtime().findForm("frmKyuyo"));
+    ASSERT_NE(slip, nullptr);
+    forms::FlexGrid& deductions = slip->grdKyuyo(1);
+    QWidget* gridView = viewOf(deductions);
+    ASSERT_NE(gridView, nullptr);
+    const struct {
+        int32_t row;
+        const char* typed;
+        const char* shown;
+    } inputs[] = {{1, "3000", "3,000"}, {2, "12000", "12,000"}, {1, "4000", "4,000"}};
+    for (const auto& in : inputs) {
+        const QRect cell = cellOnScreen(deductions, in.row, 1);
+        const std::string click = "mousemove " + std::to_string(cell.center().x()) + " " +
+                                  std::to_string(cell.center().y()) + " click --delay 0 1";
+        desktop().input(click);
+        desktop().input(click);
+        QWidget* pad = padWindow();
+        ASSERT_NE(pad, nullptr);
+        ASSERT_TRUE(qtui::testing::pumpUntil([&] { return pad->isActiveWindow(); }))
+            << in.typed << ": the calculator never got the keys";
+        // The amount column is drawn to the grid's right edge.
+        const QRect drawn(cell.left(), cell.top(),
+                          gridView->mapToGlobal(QPoint(gridView->width(), 0)).x() - cell.left(),
+                          cell.height());
+        EXPECT_FALSE(pad->frameGeometry().intersects(drawn.adjusted(1, 0, -4, 0)))
+            << in.typed << ": the calculator at x " << pad->frameGeometry().left()
+            << ", the cell drawn up to " << drawn.right();
+        desktop().type(in.typed);
+        desktop().keys("Return");
+        EXPECT_EQ(deductions.textMatrix(in.row, 1), in.shown);
+    }
+    qtui::testing::Boxes boxes;
+    boxes.expect("いいえ");
+    shell::gFrmMain->unload();
+    EXPECT_FALSE(shell::gFrmMain->loaded()) << boxes.seen().join("|").toStdString();
+}
+
 // Each book with direct entry and the calculator on opens it on an amount
 // cell clicked, beside the cell and above the main window, and the figure
 // lands in that cell.

@@ -2,7 +2,13 @@
 // it with the X server's pointer and keys.
 #pragma once
 
+#include <QImage>
+#include <QPointer>
+#include <QScreen>
 #include <QWidget>
+
+#include <algorithm>
+#include <string>
 
 #include "shell/frmMain.h"
 #include "tests/platform/qt/ViewTestSupport.h"
@@ -33,6 +39,62 @@ class DesktopScreen : public testsupport::ProgramScreen {
         EXPECT_TRUE(qtui::testing::pumpUntil([&] { return main->isActiveWindow(); }))
             << "the main window never got the keys";
         qtui::testing::settle(0);
+    }
+
+    // The form's desktop window.
+    QWidget* top(forms::Form& form) {
+        qtui::FormWindow* w = backend_->windowOf(form);
+        return w != nullptr ? w->window() : nullptr;
+    }
+
+    // Whether the screen comes to show the form's client area as the window
+    // draws it: the root window's pixels where the window stands, as the
+    // screen holds them whatever the window manager put round or under it.
+    // A window drawn that never reaches the screen, or one that something of
+    // the frame or the owner covers, shows there only. A window is drawn
+    // some time after the window manager maps it, and a blinking caret may
+    // be caught between the two readings, so they are read again until they
+    // agree, within a bound only a fault reaches. The pointer goes out of the
+    // way first: a control under it is drawn lit.
+    bool screenShows(forms::Form& form) {
+        const std::string what = form.name();
+        QPointer<QWidget> window(top(form));
+        if (window == nullptr) {
+            ADD_FAILURE() << what << ": no window";
+            return false;
+        }
+        desktop().input("mousemove 1279 1023");
+        QImage drawn, shown;
+        const auto up = [&] { return window != nullptr && window->isVisible() && form.visible(); };
+        const auto agree = [&] {
+            if (!up()) return true;
+            const QPoint origin = window->mapToGlobal(QPoint(0, 0));
+            const QRect area = QRect(origin, window->size()) & window->screen()->geometry();
+            drawn = window->grab(area.translated(-origin))
+                        .toImage()
+                        .convertToFormat(QImage::Format_RGB32);
+            shown = window->screen()
+                        ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                        .toImage()
+                        .convertToFormat(QImage::Format_RGB32);
+            return drawn == shown;
+        };
+        qtui::testing::pumpUntil(agree, 20000);
+        if (!up()) {
+            ADD_FAILURE() << what << ": closed before the screen showed it";
+            return false;
+        }
+        if (drawn == shown) return true;
+        QRect differs;
+        for (int y = 0; y < std::min(drawn.height(), shown.height()); ++y)
+            for (int x = 0; x < std::min(drawn.width(), shown.width()); ++x)
+                if (drawn.pixel(x, y) != shown.pixel(x, y)) differs |= QRect(x, y, 1, 1);
+        ADD_FAILURE() << what << ": the screen differs from the window at " << differs.x() << ","
+                      << differs.y() << " " << differs.width() << "x" << differs.height()
+                      << " (pictures in " << tmp_.string() << ")";
+        drawn.save(QString::fromStdString((tmp_ / ("drawn-" + what + ".png")).string()));
+        shown.save(QString::fromStdString((tmp_ / ("shown-" + what + ".png")).string()));
+        return false;
     }
 };
 

@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "accounts/SetCredit_frm.h"
 #include "accounts/frmRevo.h"
@@ -17,6 +19,8 @@
 #include "cashbook/SuitouCols.h"
 #include "cashbook/frmSuitouG.h"
 #include "data/basFile.h"
+#include "data/basSuitouFile.h"
+#include "entry/frmSuitouDialog.h"
 #include "entry/frmSuitouSet.h"
 #include "tests/apps/ledgrix/desktop/DesktopScreen.h"
 
@@ -250,6 +254,104 @@ TEST_F(GridsAndFields, FiguresTypedIntoZeroBoxesReplaceTheZero) {
     clickControl(cards.Btn(3));
     EXPECT_FALSE(cards.loaded()) << boxes.seen().join("|").toStdString();
     hub.unload();
+}
+
+// With card-style entry, the books' default, a line is typed in the entry
+// card: clicks on a stored line's filled cells open no editor in the grid
+// and the keys typed after them change nothing; a double click opens the
+// entry card on the line.
+TEST_F(GridsAndFields, ClicksWithCardStyleEntryOpenNoEditorInTheGrid) {
+    seedCategories({{1, 0, 1, 0, 0, 1, "rice", "rice"}});
+    seedAccounts({{0, 1, "普通預金", "", "", "", 0, 0, ""}});
+    openOnDesktop();
+    // The card, closed on a filled line, asks whether to close it.
+    qtui::testing::Boxes boxes;
+    struct Book {
+        const char* name;
+        forms::Form* view;
+        forms::FlexGrid* grid;
+        std::vector<int32_t> cols;
+        const std::vector<data::SuitouLine>* lines;
+        forms::Control* next;
+        forms::Control* back;
+    };
+    const auto cash = [&] {
+        clickControl(shell::gFrmMain->ImgMainTabIcon(0));
+        auto* b = dynamic_cast<cashbook::frmSuitouG*>(shell::gFrmMain->view(0));
+        return Book{"cash book",    b,
+                    &b->grdSuitou,  {ColOf(Item::Sisyutu), ColOf(Item::Himoku)},
+                    &b->mLines,     &b->cmdMonth(1),
+                    &b->cmdMonth(0)};
+    };
+    const auto bank = [&] {
+        clickControl(shell::gFrmMain->ImgMainTabIcon(1));
+        auto* b = dynamic_cast<bankbook::frmSuitouK*>(shell::gFrmMain->view(1));
+        return Book{
+            "bank book",
+            b,
+            &b->grdSuitou,
+            {bankbook::ColOf(bankbook::Col::Sisyutu), bankbook::ColOf(bankbook::Col::Himoku)},
+            &b->mLines,
+            &b->ssBtnMonth(1),
+            &b->ssBtnMonth(0)};
+    };
+    // One expense paid in cash and one from the account, stored in the
+    // month the books open on.
+    auto* cashBook = dynamic_cast<cashbook::frmSuitouG*>(shell::gFrmMain->view(0));
+    ASSERT_NE(cashBook, nullptr);
+    data::OpenSuitou();
+    for (int16_t n = 1; n <= 2; ++n) {
+        data::SuitouLine line;
+        line.date = cashBook->mFromDate + 2;
+        line.seqNo = n;
+        line.kind = 1;
+        line.code1 = 1;
+        line.himokuName = "rice";
+        line.amount = 1000;
+        line.cashFlg = n == 1 ? 1 : 0;
+        line.kouzaFlg = n == 2 ? 1 : 0;
+        line.kouzaCode = n == 2 ? 1 : 0;
+        line.kouzaName = n == 2 ? "普通預金" : "";
+        data::WriteSuitou(line);
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+    for (const auto& open : {std::function<Book()>(cash), std::function<Book()>(bank)}) {
+        Book book = open();
+        ASSERT_NE(book.view, nullptr);
+        // Away and back: the book reads the month with the stored line.
+        clickControl(*book.next);
+        clickControl(*book.back);
+        forms::FlexGrid& grid = *book.grid;
+        ASSERT_EQ(grid.rowData(1), 1) << book.name;
+        for (const int32_t col : book.cols) {
+            const std::string shown = grid.textMatrix(1, col);
+            ASSERT_FALSE(shown.empty()) << book.name << " " << col;
+            // A click makes the cell the current one; the next opened the
+            // editor over it.
+            clickOnScreen(cellOnScreen(grid, 1, col));
+            clickOnScreen(cellOnScreen(grid, 1, col));
+            EXPECT_FALSE(grid.isEditing()) << book.name << " " << col;
+            type("5");
+            keys("Return");
+            EXPECT_FALSE(grid.isEditing()) << book.name << " " << col;
+            EXPECT_EQ(grid.textMatrix(1, col), shown) << book.name << " " << col;
+            EXPECT_EQ(book.lines->at(1).amount, 1000) << book.name;
+            EXPECT_EQ(rt::Trim(book.lines->at(1).himokuName), "rice") << book.name;
+        }
+        bool carded = false;
+        qtui::testing::whenShown("frmSuitouDialog", [&](forms::Form& card) {
+            carded = true;
+            boxes.expect("はい");
+            clickControl(dynamic_cast<entry::frmSuitouDialog&>(card).cmdEdit(2));
+        });
+        const QPoint at = cellOnScreen(grid, 1, book.cols.front());
+        desktop().input("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
+                        " click --repeat 2 --delay 40 1");
+        EXPECT_TRUE(qtui::testing::pumpUntil([&] { return carded; }))
+            << book.name << ": no entry card on a double click";
+        qtui::testing::settle(20);
+        EXPECT_FALSE(entry::theSuitouDialog().visible()) << book.name;
+    }
 }
 
 }  // namespace

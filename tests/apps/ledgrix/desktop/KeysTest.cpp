@@ -10,6 +10,7 @@
 #include <string>
 
 #include "accounts/SetCredit_frm.h"
+#include "aggregation/syukei_frm.h"
 #include "bankbook/frmSuitouK.h"
 #include "cashbook/SuitouCols.h"
 #include "cashbook/frmSuitouG.h"
@@ -252,6 +253,29 @@ TEST_F(Keys, TheTaxButtonShowsThatTabGaveItTheFocus) {
     ASSERT_TRUE(book->cmdZei.visible());
     EXPECT_TRUE(pumpUntil([&] { return button->grab().toImage() != without; }))
         << "the tax button has the keys but looks as before";
+}
+
+// The aggregation view opens on its budgets the first time, with the first
+// amount being edited: the figure typed at once lands there, and Return takes
+// it to every month.
+TEST_F(Keys, TheBudgetsFirstCellTakesTheFigureTypedAtOnce) {
+    seedFood();
+    openOnDesktop();
+    clickControl(shell::gFrmMain->ImgMainTabIcon(3));
+    auto* view = dynamic_cast<aggregation::syukei_frm*>(shell::gFrmMain->view(3));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->tabSyukei.tab(), 2);
+    forms::FlexGrid& names = view->grdYosanHimoku(0);
+    ASSERT_EQ(names.textMatrix(1, 0), "食費");
+    ASSERT_TRUE(names.isEditing());
+    // The view has the keys once the window system has brought it forward.
+    QWidget* form = backend_->windowOf(*view);
+    ASSERT_NE(form, nullptr);
+    EXPECT_TRUE(pumpUntil([&] { return QApplication::focusWidget() == form; }));
+    desktop().type("40000");
+    desktop().keys("Return");
+    EXPECT_EQ(view->grdYosanHimoku(1).textMatrix(1, 0), "40,000");
+    EXPECT_EQ(view->grdYosanHimoku(1).textMatrix(1, 11), "40,000");
 }
 
 }  // namespace

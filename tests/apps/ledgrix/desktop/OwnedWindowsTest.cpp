@@ -1,7 +1,8 @@
 // Windows opened with an owner, and modal windows, under a window manager:
 // the owner is their transient parent on the X server, so the manager keeps
-// them above it even when the user clicks the owner, and a modal window is
-// on the screen with the keyboard when it waits for input.
+// them above it even when the user clicks the owner, a window over its owner
+// is on the screen as it draws itself, and a modal window is on the screen
+// with the keyboard when it waits for input.
 #include <gtest/gtest.h>
 #include <QGuiApplication>
 #include <QWindow>
@@ -33,10 +34,6 @@ bool eventually(const std::function<bool()>& check) {
 class OwnedWindows : public desktoptest::DesktopScreen {
   protected:
     OwnedWindows() : DesktopScreen("owned-windows") {}
-    QWidget* top(forms::Form& form) {
-        qtui::FormWindow* w = backend_->windowOf(form);
-        return w != nullptr ? w->window() : nullptr;
-    }
     unsigned long xid(forms::Form& form) {
         QWidget* w = top(form);
         return w != nullptr ? static_cast<unsigned long>(w->winId()) : 0;
@@ -96,8 +93,9 @@ TEST_F(OwnedWindows, SettingsWindowsStayAboveTheirOwnersWhenTheOwnerIsClicked) {
     }
 }
 
-// Every window the settings hub opens, modeless or modal, is owned by the hub
-// and stays above the main window the hub keeps disabled: a click on the
+// Every window the settings hub opens, modeless or modal, is owned by the hub,
+// shows on the screen what it draws over the hub and stays above the main
+// window the hub keeps disabled: a click on the
 // main window's title bar leaves it on top and hands the keys to it, not to
 // the disabled main window.
 TEST_F(OwnedWindows, EveryWindowTheSettingsHubOpensStaysAboveTheDisabledMainWindow) {
@@ -111,6 +109,7 @@ TEST_F(OwnedWindows, EveryWindowTheSettingsHubOpensStaysAboveTheDisabledMainWind
     QWidget* main = top(*shell::gFrmMain);
     ASSERT_TRUE(eventually([&] { return level(hub) > level(*shell::gFrmMain); }));
     EXPECT_EQ(top(hub)->windowHandle()->transientParent(), main->windowHandle());
+    EXPECT_TRUE(screenShows(hub));
     // The window the button brought up: the newest one shown.
     const auto opened = [&]() -> forms::Form* {
         const auto& loaded = forms::runtime().forms();
@@ -132,6 +131,7 @@ TEST_F(OwnedWindows, EveryWindowTheSettingsHubOpensStaysAboveTheDisabledMainWind
                 EXPECT_TRUE(eventually([&] { return level(w) >= 0; })) << name;
                 EXPECT_NE(transientFor(w).find(hex(xid(hub))), std::string::npos)
                     << name << ": " << transientFor(w);
+                EXPECT_TRUE(screenShows(w));
                 clickTitle(*shell::gFrmMain);
                 EXPECT_GT(level(w), level(*shell::gFrmMain)) << name;
                 EXPECT_TRUE(eventually([&] { return top(w)->isActiveWindow(); }))

@@ -346,12 +346,20 @@ TEST_F(TakeOverPlacement, ThePasswordPromptOfATakeOverOpensCentredOnTheScreen) {
                                tmp_ / "old/kankyou.dat");
     bool checked = false;
     qtui::testing::whenShown("frmPassword", [&](forms::Form& prompt) {
+        // The prompt runs its own modal loop: whatever is found, it is
+        // cancelled, or the take-over would wait for it for ever.
         QWidget* window = windowOf(prompt);
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(pumpUntil([&] { return window->frameGeometry().height() > window->height(); }));
-        const QPoint off = window->frameGeometry().center() - workArea().center();
-        EXPECT_LE(std::abs(off.x()), 12) << "at " << window->frameGeometry().x();
-        EXPECT_LE(std::abs(off.y()), 30) << "at " << window->frameGeometry().y();
+        EXPECT_NE(window, nullptr);
+        // With no other window up, the window manager may still be starting.
+        const bool framed =
+            window != nullptr &&
+            pumpUntil([&] { return window->frameGeometry().height() > window->height(); }, 60000);
+        EXPECT_TRUE(framed) << "the window manager never framed the prompt";
+        if (framed) {
+            const QPoint off = window->frameGeometry().center() - workArea().center();
+            EXPECT_LE(std::abs(off.x()), 12) << "at " << window->frameGeometry().x();
+            EXPECT_LE(std::abs(off.y()), 30) << "at " << window->frameGeometry().y();
+        }
         checked = true;
         clickControl(dynamic_cast<shell::frmPassword&>(prompt).btn_cancel);
     });

@@ -1,0 +1,235 @@
+// Start to first window, as a user meets it, on a ledger of one year of
+// 36,500 lines (100 a day) and on one four times the size: four such years,
+// the open one the same. A ledger grows by its years; the first window shows
+// the open year's month, the same in both, so the start should not grow.
+//
+// Program side: this executable run afresh (fork and exec) as the ledger
+// program starts: the same application set-up, bus, session handling and
+// registrations as its main, then the automation class's normal start, which
+// opens the current ledger's year and shows the main window with the cash
+// book (this month, its default view). Timed from the fork until the first
+// window has been painted; the child then ends the run as a session end does
+// (SIGTERM), so that its files close as a user's end closes them, and only
+// then does the next round begin. One start before the clock, as the user's
+// last run, so that the ledger stands as a program that closed it left it.
+// Reference side: start_window_bare, a bare Qt program that shows one window,
+// timed the same way from the fork until that window has been painted.
+// The two alternate, and the median of the per-pair ratios is held against
+// the goal, for each size; the ratio of the program's start on the larger
+// ledger to that on the smaller one is shown beside them.
+#include <QApplication>
+#include <QTimer>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "apps/ledgrix/Subsystems.h"
+#include "bench/BenchSupport.h"
+#include "bench/FirstPaint.h"
+#include "bench/StartLedger.h"
+#include "cashbook/frmSuitouG.h"
+#include "data/NendoSwitch.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
+#include "data/basKikan.h"
+#include "data/basSuitouFile.h"
+#include "platform/base/Date.h"
+#include "platform/forms/Runtime.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/records/RecordManager.h"
+#include "platform/sys/Bus.h"
+#include "platform/sys/Paths.h"
+#include "shell/basMain.h"
+#include "shell/clsKakeibo.h"
+#include "shell/frmMain.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPairs = 11;
+constexpr double kGoal = 1.3;
+constexpr int16_t kCategories = 100;
+constexpr int16_t kAccounts = 4;
+constexpr const char* kRole = "LEDGRIX_BENCH_START_ROLE";
+constexpr const char* kFill = "LEDGRIX_BENCH_START_FILL";
+
+// 100 lines a day over the whole open year and the years-1 before it: one
+// in ten an income, one in seven on an account, the rest cash.
+void fillYears(int years) {
+    const auto fill = [](int32_t first, int32_t days, uint32_t seed) {
+        data::OpenSuitou();
+        btr::beginTransaction();
+        bench::WriteSpreadLines(first, days, days * 100, seed, [](data::SuitouLine& l, uint32_t r) {
+            l.kind = static_cast<int16_t>(r % 10 == 0 ? 0 : 1);
+            l.code1 = l.kind == 0 ? int16_t{1} : static_cast<int16_t>(1 + r / 10 % kCategories);
+            l.amount = static_cast<int32_t>(100 + r % 5000);
+            l.cashFlg = 1;
+            if (r % 7 == 0) {
+                l.cashFlg = 0;
+                l.kouzaFlg = 1;
+                l.kouzaCode = static_cast<int16_t>(1 + r % kAccounts);
+            }
+        });
+        btr::endTransaction();
+    };
+    const int16_t open = data::gNendo;
+    for (int16_t nendo = static_cast<int16_t>(open - years + 1); nendo < open; ++nendo) {
+        data::NendoSwitch year(nendo);
+        data::OpenStart();
+        data::PackStart({nendo, nendo, data::gStartMonth, data::gStartDay}, data::gStartBlk.Rec);
+        data::WriteStart();
+        const int32_t first = rt::DateSerial(nendo, data::gStartMonth, data::gStartDay);
+        fill(first, rt::DateSerial(nendo + 1, data::gStartMonth, data::gStartDay) - first,
+             static_cast<uint32_t>(nendo));
+    }
+    const int32_t first = data::gKikanTbl[0].first;
+    fill(first, data::gKikanTbl[11].last - first + 1, 4242);
+}
+
+// The program's start as its main makes it; fd hears one byte once the
+// first window has been painted. With kFill set, the open year then gets
+// that many years of lines. The run ends as a session end ends it.
+int runProgram(int argc, char** argv, int fd) {
+    QApplication::setApplicationName(QStringLiteral("ledgrix"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledgrix.Ledgrix"));
+    QApplication app(argc, argv);
+    bench::FirstPaint painted;
+    sys::SocketBus bus;
+    sys::setBus(&bus);
+    qtui::QtBackend backend;
+    if (bus.listen([](const sys::BusMessage&) {})) backend.watchBus(bus);
+    backend.endSessionOnSignals();
+    ledgrix::RegisterSubsystems();
+    shell::clsKakeibo kakeibo;
+    kakeibo.KakeiboEnd.connect([] { forms::runtime().end(); });
+    int code = 0;
+    painted.then([&] {
+        auto* book = forms::runtime().findForm("frmSuitouG");
+        const bool shown = book != nullptr && book->visible() && shell::gFrmMain != nullptr &&
+                           shell::gFrmMain->visible();
+        const char byte = shown ? 'y' : 'n';
+        if (::write(fd, &byte, 1) != 1 || !shown) code = 3;
+        if (const char* fill = std::getenv(kFill); fill != nullptr && shown)
+            fillYears(std::atoi(fill));
+        ::kill(::getpid(), SIGTERM);
+    });
+    kakeibo.MainShow();
+    if (kakeibo.ended()) return 4;
+    backend.exec();
+    sys::setBus(nullptr);
+    return code;
+}
+
+// One start of program (this executable in the given role, or the bare
+// program): seconds from the fork to the first window painted, or -1 when
+// the start failed or showed something else. Waits for the child's end.
+double timeStart(const std::string& program, const char* role, const fs::path& root,
+                 const char* fill = nullptr) {
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return -1;
+    const auto t0 = std::chrono::steady_clock::now();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        ::setenv("LEDGRIX_ROOT", root.c_str(), 1);
+        ::setenv("LEDGRIX_BENCH_START_FD", std::to_string(pipeFds[1]).c_str(), 1);
+        if (role != nullptr) ::setenv(kRole, role, 1);
+        if (fill != nullptr) ::setenv(kFill, fill, 1);
+        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    char byte = 0;
+    const bool heard = ::read(pipeFds[0], &byte, 1) == 1;
+    const double took = bench::seconds(t0);
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    const bool ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!heard || byte != 'y' || !ended) {
+        std::printf("%s start: %s, exit status %d\n", role != nullptr ? role : program.c_str(),
+                    heard ? (byte == 'y' ? "window shown" : "not the main window") : "no window",
+                    status);
+        return -1;
+    }
+    return took;
+}
+
+struct Size {
+    const char* name;
+    int years;
+    fs::path root;
+    bench::Pairs pairs;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
+    if (const char* role = std::getenv(kRole); role != nullptr) {
+        const char* fd = std::getenv("LEDGRIX_BENCH_START_FD");
+        return runProgram(argc, argv, fd != nullptr ? std::atoi(fd) : -1);
+    }
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    const std::string bare = (fs::path(self).parent_path() / "start_window_bare").string();
+    Size sizes[] = {{"one year of 36,500 lines", 1, {}, {}},
+                    {"four years of 36,500 lines", 4, {}, {}}};
+    bool ok = true;
+    for (Size& s : sizes) {
+        s.root = fs::temp_directory_path() /
+                 ("start-bench-" + std::to_string(::getpid()) + "-" + std::to_string(s.years));
+        fs::remove_all(s.root);
+        bench::WriteStartLedger(s.root, kCategories, kAccounts, false);
+        const std::string years = std::to_string(s.years);
+        ok = ok && timeStart(self, "program", s.root, years.c_str()) > 0 &&
+             timeStart(self, "program", s.root) > 0 && timeStart(bare, nullptr, s.root) > 0;
+    }
+    int result = ok ? 0 : 1;
+    if (!ok) bench::ReportWrong("start to first window", "a start failed before the clock");
+    for (Size& s : sizes) {
+        if (!ok) break;
+        for (int round = 0; round < kPairs && ok; ++round) {
+            double a = 0, b = 0;
+            if (round % 2 == 0) {
+                a = timeStart(self, "program", s.root);
+                b = timeStart(bare, nullptr, s.root);
+            } else {
+                b = timeStart(bare, nullptr, s.root);
+                a = timeStart(self, "program", s.root);
+            }
+            if (a <= 0 || b <= 0) {
+                bench::ReportWrong(std::string("start to first window, ") + s.name,
+                                   "a start failed");
+                ok = false;
+                result = 1;
+                break;
+            }
+            s.pairs.program.push_back(a);
+            s.pairs.reference.push_back(b);
+            s.pairs.ratio.push_back(a / b);
+        }
+        if (ok && !bench::Report(std::string("start to first window, ") + s.name,
+                                 "ledger program, start to its main window painted",
+                                 "bare Qt program, start to its window painted", s.pairs, kGoal))
+            result = 1;
+    }
+    if (ok) {
+        bench::Pairs growth;
+        growth.program = sizes[1].pairs.program;
+        growth.reference = sizes[0].pairs.program;
+        for (std::size_t i = 0; i < growth.program.size(); ++i)
+            growth.ratio.push_back(growth.program[i] / growth.reference[i]);
+        bench::ReportInfo("start, four years against one", "program start on four years",
+                          "program start on one year", growth);
+    }
+    for (Size& s : sizes) fs::remove_all(s.root);
+    return result;
+}
