@@ -12,7 +12,7 @@
 #include "bankbook/KouzaHooks.h"
 #include "cashbook/SuitouHooks.h"
 #include "entry/CategoryNotices.h"
-#include "entry/PickListKeys.h"
+#include "entry/PickListBook.h"
 #include "entry/basCellEntry.h"
 #include "entry/basSuitouInput.h"
 #include "platform/forms/ControlArray.h"
@@ -38,11 +38,8 @@ class frmSuitouK : public forms::Form,
                    public shell::IKakeiboMeiNotify,
                    public shell::IPRStart,
                    public shell::IULoadForm,
-                   public entry::CategoryNotices,
+                   public entry::PickListBook,
                    public shell::IKouzaNotify,
-                   public shell::ITaniNotify,
-                   public shell::IPackNotify,
-                   public shell::IBikouNotify,
                    public shell::ICalcNotify,
                    public shell::IProPullDate,
                    public shell::ISuitouDialogNotify,
@@ -155,7 +152,8 @@ class frmSuitouK : public forms::Form,
     void BindRowLine(int32_t row);
     void MoveNextCell(int32_t col, int32_t row);
     void MovePrevCell(int32_t col, int32_t row);
-    void FillInputList(int32_t col, const std::string& text, int16_t listKind, int16_t keepText);
+    void FillInputList(int32_t col, const std::string& text, int16_t listKind,
+                       int16_t keepText) override;
     bool AskRegisterHimoku(int16_t mode);
     void DispZandaka();
     bool FncCreditExists(int16_t code) const;
@@ -247,8 +245,10 @@ class frmSuitouK : public forms::Form,
                                       int32_t newCol, int16_t& cancel) override;
     void Form_KeyDown(int16_t& keyCode, int16_t shift);
     void Form_KeyUp(int16_t& keyCode, int16_t shift);
-    entry::PickListKeys PickKeys();
-    void OpenRegister(int32_t col);
+    entry::PickColumn PickColumnAt(int32_t col) const override;
+    entry::PickListParts PickParts() override;
+    void ShowRegister(const std::string& typed) override;
+    void ShowCategoryRegister(const std::string& typed) override;
     void ClearHimokuEntry();
     std::string CommitDateCell(int32_t col, int32_t row, SuitouLine& line, const std::string& text);
     void SetRowCell(Col c, const std::string& text);
@@ -327,27 +327,12 @@ class frmSuitouK : public forms::Form,
                                 [this]() -> const forms::Image& { return picCmdBaseBeta; }};
     int16_t mMaxLen = 0;
     int16_t mRowOpBusy = 0;
-    std::string mInputText;
-    int16_t mCboArrowKey = 0;
-    int16_t mCboLeftKey = 0;
-    int16_t mCboRightKey = 0;
-    int16_t mKeyMoveFlg = 0;
     int16_t mCalcCol = 0;
-    int16_t mKouzaListKind = 0;
     int16_t mKouzaChgFlg = 0;
-    int16_t mCboClickOff = 0;
-    int16_t mCboFillBusy = 0;
-    int16_t mCboClickGuard = 0;
-    int16_t mEnterKey = 0;
-    int16_t mArrowKey = 0;
-    // The list entry a click chose, so that a name listed twice commits the
-    // entry under the mouse; -1 when the commit comes from typing.
-    int mClickedIndex = -1;
     // While the entry card's line is put into the row, the members leave the
     // cursor where it is.
     bool mReplaying = false;
     SuitouLine mReplayed;  // the entry card's line while it is replayed
-    std::vector<entry::HimokuCand> mHimokuList;
     // The rows copied with the edit strip; for a copied transfer half, the
     // copy that is its other half (-1 none).
     std::vector<SuitouLine> mClipLines;

@@ -7,7 +7,7 @@
 #include "categories/Links.h"
 #include "categories/basMaster.h"
 #include "data/basViewState.h"
-#include "entry/PickListKeys.h"
+#include "entry/PickListBook.h"
 #include "entry/basCellEntry.h"
 #include "entry/basNarabi.h"
 #include "platform/base/Bytes.h"
@@ -20,12 +20,7 @@
 
 namespace bankbook {
 
-namespace {
-
-using entry::kAddItem;
-using entry::kKeyEnter;
-
-}  // namespace
+namespace {}  // namespace
 
 void frmSuitouK::LoadPickLists() {
     std::int32_t n = 0;
@@ -42,7 +37,7 @@ void frmSuitouK::LoadPickLists() {
 
 void frmSuitouK::FillInputList(int32_t col, const std::string& text, int16_t listKind,
                                int16_t keepText) {
-    if (mCboFillBusy == -1 || !cboInput.enabled()) return;
+    if (mFillBusy == -1 || !cboInput.enabled()) return;
     cboInput.clear();
     Col item = Col::Himoku;
     if (IsCol(col, Col::Kouza)) {
@@ -58,11 +53,11 @@ void frmSuitouK::FillInputList(int32_t col, const std::string& text, int16_t lis
     }
     cboInput.setMaxLenB(ColLimit(item));
     if (item == Col::Himoku) {
-        mHimokuList.clear();
-        if (!rt::Trim(text).empty()) mHimokuList = cashbook::HimokuCandidates(text);
-        for (const entry::HimokuCand& c : mHimokuList) cboInput.addItem(rt::Trim(c.name));
+        mHimokuCand.clear();
+        if (!rt::Trim(text).empty()) mHimokuCand = cashbook::HimokuCandidates(text);
+        for (const entry::HimokuCand& c : mHimokuCand) cboInput.addItem(rt::Trim(c.name));
     } else {
-        if (item == Col::Kouza) mKouzaListKind = listKind;
+        if (item == Col::Kouza) mListKind = listKind;
         const entry::PickList& list = item == Col::Kouza
                                           ? (listKind == 1 ? mShisanList : mKouzaList)
                                       : item == Col::Tani ? mTaniList
@@ -70,71 +65,59 @@ void frmSuitouK::FillInputList(int32_t col, const std::string& text, int16_t lis
                                                           : mBikouList;
         entry::FillPickItems(cboInput, list, text, item == Col::Kouza || item == Col::Pack);
     }
-    if (keepText != 1) entry::SetListText(cboInput, txtHimoku, text, mCboFillBusy, mInputText);
+    if (keepText != 1) entry::SetListText(cboInput, txtHimoku, text, mFillBusy, mInputText);
     refresh();
     cboInput.setVisible(true);
 }
 
 void frmSuitouK::cboInput_Change() {
-    if (mCboFillBusy == -1) return;
-    FillInputList(grdSuitou.col(), cboInput.text(), mKouzaListKind, 0);
-    const int i = cboInput.listIndex();
-    if (cboInput.listCount() == 0 || i < 0 || cboInput.itemData(i) != -1)
-        mInputText = cboInput.text();
-    if (IsCol(grdSuitou.col(), Col::Himoku) && cboInput.visible() && !cboInput.text().empty())
-        cboInput.showDropDown(true);
+    PickListChanged(grdSuitou, cboInput);
 }
 
 void frmSuitouK::txtHimoku_Change() {
-    if (!IsCol(grdSuitou.col(), Col::Himoku)) return;
-    const std::string text = txtHimoku.text().empty() ? mInputText : txtHimoku.text();
-    FillInputList(grdSuitou.col(), text, mKouzaListKind, 1);
+    ReadingChanged(grdSuitou, txtHimoku);
 }
 
 void frmSuitouK::cboInput_KeyUp(int16_t&, int16_t) {
-    mCboArrowKey = 0;
-    mCboLeftKey = 0;
-    mCboRightKey = 0;
+    PickListKeyUp();
 }
 
-entry::PickListKeys frmSuitouK::PickKeys() {
-    const int32_t col = grdSuitou.col();
-    entry::PickColumn column = entry::PickColumn::Other;
+entry::PickColumn frmSuitouK::PickColumnAt(int32_t col) const {
+    if (IsCol(col, Col::Himoku)) return entry::PickColumn::Category;
+    if (IsCol(col, Col::Kouza)) return entry::PickColumn::Account;
+    if (IsCol(col, Col::Tani)) return entry::PickColumn::Unit;
+    if (IsCol(col, Col::Pack)) return entry::PickColumn::Pack;
+    if (IsCol(col, Col::Bikou)) return entry::PickColumn::Remark;
+    return entry::PickColumn::Other;
+}
+
+entry::PickListParts frmSuitouK::PickParts() {
+    const entry::PickColumn column = PickColumnAt(grdSuitou.col());
     entry::PickList entries;
-    if (IsCol(col, Col::Himoku)) {
-        column = entry::PickColumn::Category;
-    } else if (IsCol(col, Col::Kouza)) {
-        column = entry::PickColumn::Account;
-        entries = mKouzaListKind == 1 ? mShisanList : mKouzaList;
-    } else if (IsCol(col, Col::Tani)) {
-        column = entry::PickColumn::Unit;
-        entries = mTaniList;
-    } else if (IsCol(col, Col::Pack)) {
-        column = entry::PickColumn::Pack;
-        entries = mPackList;
-    } else if (IsCol(col, Col::Bikou)) {
-        column = entry::PickColumn::Remark;
-        entries = mBikouList;
+    switch (column) {
+        case entry::PickColumn::Account:
+            entries = mListKind == 1 ? mShisanList : mKouzaList;
+            break;
+        case entry::PickColumn::Unit:
+            entries = mTaniList;
+            break;
+        case entry::PickColumn::Pack:
+            entries = mPackList;
+            break;
+        case entry::PickColumn::Remark:
+            entries = mBikouList;
+            break;
+        default:
+            break;
     }
     return {
-        .grid = grdSuitou,
-        .list = cboInput,
         .column = column,
-        .typed = mInputText,
-        .arrowKey = mCboArrowKey,
-        .marks = {mCboLeftKey, mCboRightKey, mKeyMoveFlg},
-        .clickOff = mCboClickOff,
-        .clicked = mClickedIndex,
-        .categories = mHimokuList,
+        .categories = mHimokuCand,
         .entries = std::move(entries),
-        .categoryNotices = *this,
-        .unitNotices = *this,
-        .packNotices = *this,
-        .remarkNotices = *this,
         .commitAccount =
             [this](std::string& name, int16_t code) {
                 int16_t zero = 0;
-                int16_t kind = name.empty() ? int16_t{0} : mKouzaListKind;
+                int16_t kind = name.empty() ? int16_t{0} : mListKind;
                 KouzaNotify(name, code, zero, kind);
             },
         .amountColumn =
@@ -157,90 +140,41 @@ entry::PickListKeys frmSuitouK::PickKeys() {
 }
 
 void frmSuitouK::cboInput_KeyDown(int16_t& keyCode, int16_t shift) {
-    entry::PickListKeyDown(PickKeys(), keyCode, shift);
+    PickListKeyDown(grdSuitou, cboInput, keyCode, shift);
 }
 
 void frmSuitouK::cboInput_Click() {
-    if (mCboClickOff == -1 || mCboClickGuard == -1 || cboInput.listIndex() < 0) return;
-    if (mEnterKey == -1 && cboInput.text() != kAddItem) return;
-    if (!cboInput.visible()) return;
-    const int index = cboInput.listIndex();
-    const bool last = index == cboInput.listCount() - 1;
-    if (mArrowKey == -1 && (IsCol(grdSuitou.col(), Col::Himoku) || !last)) return;
-    if (cboInput.itemData(index) == -1) {
-        OpenRegister(grdSuitou.col());
-        return;
-    }
-    mInputText = cboInput.text();
-    mClickedIndex = index;
-    int16_t enter = kKeyEnter;
-    cboInput_KeyDown(enter, 2);
-    mClickedIndex = -1;
-    if (cboInput.visible()) {
-        mCboClickGuard = -1;
-        const int again = cboInput.findItem(mInputText);
-        if (again >= 0) cboInput.setListIndex(again);
-        mCboClickGuard = 0;
-    }
+    PickListClicked(grdSuitou, cboInput);
 }
 
-// "<<追加>>": the column's master window, modal; a new entry named as typed
-// is then chosen and committed.
-void frmSuitouK::OpenRegister(int32_t col) {
-    cboInput.setListIndex(-1);
-    mCboClickGuard = -1;
-    shell::gSubForms->AllHide("");
-    shell::SetModalFlag(1);
-    const std::string kept = mInputText;
+// "<<追加>>": the column's master window; a new entry named as typed is then
+// chosen and committed.
+void frmSuitouK::ShowRegister(const std::string& typed) {
+    const int32_t col = grdSuitou.col();
     if (IsCol(col, Col::Kouza)) {
         shell::gKouzaNotify->Add(*this);
         cashbook::suitouHooks().showRegister(
-            *this,
-            mKouzaListKind == 1 ? cashbook::RegisterKind::Asset : cashbook::RegisterKind::Kouza,
-            kept);
+            *this, mListKind == 1 ? cashbook::RegisterKind::Asset : cashbook::RegisterKind::Kouza,
+            typed);
     } else if (IsCol(col, Col::Bikou)) {
-        cashbook::suitouHooks().showRegister(*this, cashbook::RegisterKind::Bikou, kept);
+        cashbook::suitouHooks().showRegister(*this, cashbook::RegisterKind::Bikou, typed);
     } else if (IsCol(col, Col::Tani)) {
         shell::gTaniNotify->Add(*this);
-        cashbook::suitouHooks().showRegister(*this, cashbook::RegisterKind::Tani, kept);
+        cashbook::suitouHooks().showRegister(*this, cashbook::RegisterKind::Tani, typed);
     } else if (IsCol(col, Col::Pack)) {
         const auto& show = categories::Links().showPackEditor;
-        if (show) {
-            show(*this, kept);
-        }
-    }
-    shell::SetModalFlag(0);
-    mCboClickGuard = 0;
-    // The Enter or arrow that chose "<<追加>>" was let go while the master
-    // window had the keys: the new entry's selection must commit it.
-    mEnterKey = 0;
-    mArrowKey = 0;
-    cboInput.setText("");
-    for (int i = 0; i + 1 < cboInput.listCount(); ++i) {
-        if (cboInput.list(i) != kept) continue;
-        mInputText = kept;
-        cboInput.setListIndex(i);
-        break;
+        if (show) show(*this, typed);
     }
 }
 
+void frmSuitouK::ShowCategoryRegister(const std::string& typed) {
+    shell::gHimokuNotify.reset();
+    shell::gHimokuNotify->Add(*this);
+    cashbook::suitouHooks().registerHimoku(*this, typed);
+}
+
 bool frmSuitouK::AskRegisterHimoku(int16_t mode) {
-    if (cboInput.visible()) {
-        cboInput.setEnabled(false);
-        cboInput.setText(mInputText);
-        cboInput.setEnabled(true);
-    }
-    const bool listed = entry::RegisterTypedCategory(cboInput, [this] {
-        shell::gHimokuNotify.reset();
-        shell::gHimokuNotify->Add(*this);
-        const std::string kept = mInputText;
-        cashbook::suitouHooks().registerHimoku(*this, kept);
-        return kept;
-    });
-    if (!listed) return false;
-    int16_t enter = kKeyEnter;
-    cboInput_KeyDown(enter, mode);
-    return true;
+    return AskToRegisterCategory(grdSuitou, cboInput, mode);
 }
 
 }  // namespace bankbook

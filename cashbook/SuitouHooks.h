@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/basSuitou.h"
-#include "entry/PickListKeys.h"
+#include "entry/PickListBook.h"
 #include "entry/basSuitouInput.h"
 
 namespace forms {

@@ -12,7 +12,7 @@
 #include "cashbook/SuitouHooks.h"
 #include "data/basTable.h"
 #include "entry/CategoryNotices.h"
-#include "entry/PickListKeys.h"
+#include "entry/PickListBook.h"
 #include "entry/basCellEntry.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/Controls.h"
@@ -34,10 +34,7 @@ class frmSuitouG : public forms::Form,
                    public shell::IFrmUnLoad,
                    public shell::IKakeiboMeiNotify,
                    public shell::IULoadForm,
-                   public entry::CategoryNotices,
-                   public shell::ITaniNotify,
-                   public shell::IBikouNotify,
-                   public shell::IPackNotify,
+                   public entry::PickListBook,
                    public shell::ICalcNotify,
                    public shell::IChkCalcValue,
                    public shell::IProPullDate,
@@ -113,7 +110,8 @@ class frmSuitouG : public forms::Form,
     int16_t GetLineInOut(int32_t lineIndex) const;
     void AttachNewLine(int32_t row);
     void PlaceInputBox();
-    void FillInputList(int32_t col, const std::string& text, int16_t listKind, int16_t keepText);
+    void FillInputList(int32_t col, const std::string& text, int16_t listKind,
+                       int16_t keepText) override;
     bool AskHimokuToroku(int16_t mode);
     void HideInputBox();
     void NextEditCell(int32_t col, int32_t row);
@@ -242,8 +240,10 @@ class frmSuitouG : public forms::Form,
     int32_t CurrentLineIndex() const { return CurrentRowLine(); }
     bool IsCol(int32_t col, Item item) const { return col == ColOf(item); }
     bool ColHidden(int32_t col) const;
-    void CommitRegister(RegisterKind kind);
-    entry::PickListKeys PickKeys();
+    entry::PickColumn PickColumnAt(int32_t col) const override;
+    entry::PickListParts PickParts() override;
+    void ShowRegister(const std::string& typed) override;
+    void ShowCategoryRegister(const std::string& typed) override;
     void SetCellText(Item item, const std::string& text);
     bool RowShowsRemovedName(Item item, const SuitouLine* line, const std::string& name) const;
     void RowCopy();
@@ -318,8 +318,6 @@ class frmSuitouG : public forms::Form,
     int16_t mSyukeiDisp = 0;
     int16_t mHimokuListDisp = 0;
     float mCharWidth = 90;
-    int16_t mEnterKey = 0;
-    int16_t mArrowKey = 0;
     shell::IconStrip mToolStrip{picTool, imgToolIcon,
                                 [this]() -> const forms::Image& { return imgToolBase(5); }};
     shell::IconStrip mEditStrip{picCmdBase, imgEditT,
@@ -335,24 +333,11 @@ class frmSuitouG : public forms::Form,
 
     // Grid editing and pick-list state.
     int16_t mEditCol = 0;
-    int16_t mListKind = 0;
-    std::string mInputText;
     int16_t mEditMaxLen = 0;
-    int16_t mKeyMoveFlg = 0;
-    int16_t mCboArrowKey = 0;
-    int16_t mCboLeftKey = 0;
-    int16_t mCboRightKey = 0;
-    int16_t mCboClickBusy = 0;
-    int16_t mCboClickOff = 0;
-    int16_t mCboClickGuard = 0;
-    // The list item a click picked, for the Enter the click runs.
-    int mClickedIndex = -1;
-    int16_t mFillBusy = 0;
     int16_t mRowOpFlg = 0;
     int32_t mWidthBefore = 0;
     bool mKouzaListChanged = false;
     bool mCreditListChanged = false;
-    std::vector<HimokuCand> mHimokuCand;
     std::vector<PickEntry> mTaniList, mPackList, mBikouList;
     // The row copy buffer.
     int16_t mCopyFlg = 0;

@@ -1,7 +1,7 @@
 // The in-cell pick list cboInput: filled per column, narrowed while typing,
 // committing the chosen value to the line, and the register windows it opens.
 #include "cashbook/frmSuitouG.h"
-#include "entry/PickListKeys.h"
+#include "entry/PickListBook.h"
 #include "entry/basCellEntry.h"
 #include "platform/base/Bytes.h"
 #include "shell/Notify.h"
@@ -13,9 +13,6 @@
 namespace cashbook {
 
 namespace {
-
-using entry::kAddItem;
-using entry::kKeyEnter;
 
 std::vector<PickEntry> accountsOf(const std::vector<data::KouzaEntry>& list) {
     std::vector<PickEntry> out;
@@ -77,70 +74,59 @@ void frmSuitouG::FillInputList(int32_t col, const std::string& text, int16_t lis
 }
 
 void frmSuitouG::cboInput_Change() {
-    if (mFillBusy == -1) return;
-    FillInputList(grdSuitou.col(), cboInput.text(), mListKind, 0);
-    const int i = cboInput.listIndex();
-    if (cboInput.listCount() == 0 || i < 0 || cboInput.itemData(i) != -1)
-        mInputText = cboInput.text();
-    if (IsCol(grdSuitou.col(), Item::Himoku) && cboInput.visible() && !cboInput.text().empty())
-        cboInput.showDropDown(true);
+    PickListChanged(grdSuitou, cboInput);
 }
 
 void frmSuitouG::txtHimoku_Change() {
-    if (!IsCol(grdSuitou.col(), Item::Himoku)) return;
-    const std::string text = txtHimoku.text().empty() ? mInputText : txtHimoku.text();
-    FillInputList(grdSuitou.col(), text, mListKind, 1);
+    ReadingChanged(grdSuitou, txtHimoku);
 }
 
 void frmSuitouG::cboInput_KeyUp(int16_t&, int16_t) {
-    mCboArrowKey = 0;
-    mCboLeftKey = 0;
-    mCboRightKey = 0;
+    PickListKeyUp();
 }
 
-entry::PickListKeys frmSuitouG::PickKeys() {
+entry::PickColumn frmSuitouG::PickColumnAt(int32_t col) const {
     Item item{};
-    const bool known = ItemAt(static_cast<int16_t>(grdSuitou.col()), item);
-    entry::PickColumn column = entry::PickColumn::Other;
+    if (!ItemAt(static_cast<int16_t>(col), item)) return entry::PickColumn::Other;
+    switch (item) {
+        case Item::Himoku:
+            return entry::PickColumn::Category;
+        case Item::Kouza:
+            return entry::PickColumn::Account;
+        case Item::Tani:
+            return entry::PickColumn::Unit;
+        case Item::Pack:
+            return entry::PickColumn::Pack;
+        case Item::Bikou:
+            return entry::PickColumn::Remark;
+        default:
+            return entry::PickColumn::Other;
+    }
+}
+
+entry::PickListParts frmSuitouG::PickParts() {
+    const entry::PickColumn column = PickColumnAt(grdSuitou.col());
     std::vector<PickEntry> entries;
-    if (known) switch (item) {
-            case Item::Himoku:
-                column = entry::PickColumn::Category;
-                break;
-            case Item::Kouza:
-                column = entry::PickColumn::Account;
-                entries = accountsOfKind(mListKind, mKouzaList, mAssetList, mCreditList);
-                break;
-            case Item::Tani:
-                column = entry::PickColumn::Unit;
-                entries = mTaniList;
-                break;
-            case Item::Pack:
-                column = entry::PickColumn::Pack;
-                entries = mPackList;
-                break;
-            case Item::Bikou:
-                column = entry::PickColumn::Remark;
-                entries = mBikouList;
-                break;
-            default:
-                break;
-        }
+    switch (column) {
+        case entry::PickColumn::Account:
+            entries = accountsOfKind(mListKind, mKouzaList, mAssetList, mCreditList);
+            break;
+        case entry::PickColumn::Unit:
+            entries = mTaniList;
+            break;
+        case entry::PickColumn::Pack:
+            entries = mPackList;
+            break;
+        case entry::PickColumn::Remark:
+            entries = mBikouList;
+            break;
+        default:
+            break;
+    }
     return {
-        .grid = grdSuitou,
-        .list = cboInput,
         .column = column,
-        .typed = mInputText,
-        .arrowKey = mCboArrowKey,
-        .marks = {mCboLeftKey, mCboRightKey, mKeyMoveFlg},
-        .clickOff = mCboClickOff,
-        .clicked = mClickedIndex,
         .categories = mHimokuCand,
         .entries = std::move(entries),
-        .categoryNotices = *this,
-        .unitNotices = *this,
-        .packNotices = *this,
-        .remarkNotices = *this,
         // The list of cards commits a card.
         .commitAccount =
             [this](std::string& name, int16_t code) {
@@ -169,48 +155,22 @@ entry::PickListKeys frmSuitouG::PickKeys() {
 }
 
 void frmSuitouG::cboInput_KeyDown(int16_t& keyCode, int16_t shift) {
-    entry::PickListKeyDown(PickKeys(), keyCode, shift);
+    PickListKeyDown(grdSuitou, cboInput, keyCode, shift);
 }
 
 void frmSuitouG::cboInput_Click() {
-    if (mCboClickOff == -1 || mCboClickGuard == -1 || cboInput.listIndex() < 0) return;
-    if (mEnterKey == -1 && cboInput.text() != kAddItem) return;
-    if (!cboInput.visible()) return;
-    const int index = cboInput.listIndex();
-    const bool last = index == cboInput.listCount() - 1;
-    if (mArrowKey == -1 && (IsCol(grdSuitou.col(), Item::Himoku) || !last)) return;
-    mCboClickBusy = -1;
-    if (cboInput.itemData(index) == -1) {
-        Item item{};
-        ItemAt(static_cast<int16_t>(grdSuitou.col()), item);
-        const RegisterKind kind = item == Item::Bikou  ? RegisterKind::Bikou
-                                  : item == Item::Tani ? RegisterKind::Tani
-                                  : item == Item::Pack ? RegisterKind::Pack
-                                  : mListKind == 0     ? RegisterKind::Kouza
-                                  : mListKind == 1     ? RegisterKind::Asset
-                                                       : RegisterKind::Credit;
-        CommitRegister(kind);
-    } else {
-        mInputText = cboInput.text();
-        mClickedIndex = index;
-        int16_t enter = kKeyEnter;
-        cboInput_KeyDown(enter, 2);
-        mClickedIndex = -1;
-        if (cboInput.visible()) {
-            mCboClickGuard = -1;
-            const int again = cboInput.findItem(mInputText);
-            if (again >= 0) cboInput.setListIndex(again);
-            mCboClickGuard = 0;
-        }
-    }
-    mCboClickBusy = 0;
+    PickListClicked(grdSuitou, cboInput);
 }
 
-void frmSuitouG::CommitRegister(RegisterKind kind) {
-    cboInput.setListIndex(-1);
-    mCboClickGuard = -1;
-    shell::gSubForms->AllHide("");
-    shell::SetModalFlag(1);
+void frmSuitouG::ShowRegister(const std::string& typed) {
+    Item item{};
+    ItemAt(static_cast<int16_t>(grdSuitou.col()), item);
+    const RegisterKind kind = item == Item::Bikou  ? RegisterKind::Bikou
+                              : item == Item::Tani ? RegisterKind::Tani
+                              : item == Item::Pack ? RegisterKind::Pack
+                              : mListKind == 0     ? RegisterKind::Kouza
+                              : mListKind == 1     ? RegisterKind::Asset
+                                                   : RegisterKind::Credit;
     if (kind == RegisterKind::Kouza || kind == RegisterKind::Asset || kind == RegisterKind::Credit)
         shell::gKouzaNotify->Add(*this);
     if (kind == RegisterKind::Credit) {
@@ -218,36 +178,17 @@ void frmSuitouG::CommitRegister(RegisterKind kind) {
         shell::gCreditNotify->Add(*this);
     }
     if (kind == RegisterKind::Tani) shell::gTaniNotify->Add(*this);
-    const std::string kept = mInputText;
-    suitouHooks().showRegister(*this, kind, kept);
-    shell::SetModalFlag(0);
-    mCboClickGuard = 0;
-    cboInput.setText("");
-    for (int i = 0; i + 1 < cboInput.listCount(); ++i) {
-        if (cboInput.list(i) != kept) continue;
-        mInputText = kept;
-        cboInput.setListIndex(i);
-        break;
-    }
+    suitouHooks().showRegister(*this, kind, typed);
+}
+
+void frmSuitouG::ShowCategoryRegister(const std::string& typed) {
+    shell::gHimokuNotify.reset();
+    shell::gHimokuNotify->Add(*this);
+    suitouHooks().registerHimoku(*this, typed);
 }
 
 bool frmSuitouG::AskHimokuToroku(int16_t mode) {
-    if (cboInput.visible()) {
-        cboInput.setEnabled(false);
-        cboInput.setText(mInputText);
-        cboInput.setEnabled(true);
-    }
-    const bool listed = entry::RegisterTypedCategory(cboInput, [this] {
-        shell::gHimokuNotify.reset();
-        shell::gHimokuNotify->Add(*this);
-        const std::string kept = mInputText;
-        suitouHooks().registerHimoku(*this, kept);
-        return kept;
-    });
-    if (!listed) return false;
-    int16_t enter = kKeyEnter;
-    cboInput_KeyDown(enter, mode == 1 ? 1 : 2);
-    return true;
+    return AskToRegisterCategory(grdSuitou, cboInput, mode == 1 ? 1 : 2);
 }
 
 void frmSuitouG::HideInputBox() {

@@ -179,6 +179,42 @@ TEST_F(PickListTest, TheCardListCommitsACard) {
     EXPECT_EQ(f.grdSuitou.textMatrix(1, ColOf(Item::Kouza)), "カードA");
 }
 
+// The account register opened by Enter from "<<追加>>" adds the typed
+// account, which is then chosen and goes into the line: the Enter that chose
+// "<<追加>>" was let go while the register had the keys.
+TEST_F(PickListTest, AnAccountRegisteredFromTheListGoesIntoTheLine) {
+    // The account table is the program's: it is left as it was found.
+    struct KeepAccounts {
+        std::vector<data::KouzaEntry> kept = data::gKouzaTbl;
+        ~KeepAccounts() { data::gKouzaTbl = kept; }
+    } keepAccounts;
+    const int32_t d = day(6, 12);
+    store(line(d, 1, 1, 3, 100));
+    cashbook::frmSuitouG& f = open(d);
+    cashbook::suitouHooks().showRegister = [&](forms::Form&, cashbook::RegisterKind kind,
+                                               const std::string& text) {
+        registered.emplace_back(kind, text);
+        // The register stores the account and tells its listeners.
+        data::gKouzaTbl.push_back({});
+        data::gKouzaTbl.back().code = 4;
+        data::gKouzaTbl.back().name = text;
+        std::string name = text;
+        int16_t code = 4, added = 2, shown = 0, closed = 4;
+        shell::gKouzaNotify->Notify("", name, code, added, shown);
+        shell::gKouzaNotify->Notify("", name, code, closed, shown);
+    };
+    f.grdSuitou.setEnabled(false);
+    f.grdSuitou.select(1, ColOf(Item::Kouza));
+    f.grdSuitou.setEnabled(true);
+    f.FillInputList(ColOf(Item::Kouza), "", 0, 0);
+    driver.type(f.cboInput, "貯金");
+    driver.key(f.cboInput, forms::kKeyReturn);
+    ASSERT_EQ(registered.size(), 1u);
+    EXPECT_EQ(registered[0].first, cashbook::RegisterKind::Kouza);
+    EXPECT_EQ(f.mLines[1].kouzaCode, 4);
+    EXPECT_EQ(f.grdSuitou.textMatrix(1, ColOf(Item::Kouza)), "貯金");
+}
+
 }  // namespace
 }  // namespace picklisttest
 }  // namespace cashtest

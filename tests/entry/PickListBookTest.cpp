@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "entry/CategoryNotices.h"
-#include "entry/PickListKeys.h"
+#include "entry/PickListBook.h"
 #include "platform/forms/Controls.h"
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/Form.h"
@@ -80,47 +80,38 @@ TEST_F(PickListArrow, AnArrowAtTheEdgeOfTheTextLeavesTheList) {
 }
 
 // A book that writes down what Enter asked of it.
-class EnterBook : public forms::Form,
-                  public entry::CategoryNotices,
-                  public shell::ITaniNotify,
-                  public shell::IPackNotify,
-                  public shell::IBikouNotify {
+class EnterBook : public forms::Form, public entry::PickListBook {
   public:
     EnterBook() : Form("frmEnterBook") {
         grid.setRows(3);
         grid.setCols(8);
         grid.select(1, kCol);
         list.setStyle(0);
+        mCboArrowKey = -1;
     }
     static constexpr std::int32_t kCol = 2;
     static constexpr std::int32_t kAmountCol = 6;
     forms::FlexGrid grid{*this, "grdSuitou"};
     forms::ComboBox list{*this, "cboInput"};
     std::vector<std::string> log;
-    std::string typed;
-    std::int16_t arrowKey = -1, leftKey = 0, rightKey = 0, keyMove = 0, clickOff = 0;
-    int clicked = -1;
+    using PickListBook::mCboArrowKey;
+    using PickListBook::mCboClickOff;
+    using PickListBook::mCboRightKey;
+    using PickListBook::mClickedIndex;
+    using PickListBook::mInputText;
     bool registers = false;
     std::vector<entry::HimokuCand> categories = {{0, 4, 0, 0, "会費", "", 0, 0},
                                                  {1, 4, 0, 0, "会費", "", 0, 0},
                                                  {1, 3, 0, 0, "食費", "個", 0, 3}};
 
-    entry::PickListKeys keys(entry::PickColumn column, data::PickList entries) {
+    void enter(entry::PickColumn column, data::PickList entries, std::int16_t shift) {
+        PickListKeyDown(grid, list, parts(column, std::move(entries)), entry::kKeyEnter, shift);
+    }
+    entry::PickListParts parts(entry::PickColumn column, data::PickList entries) {
         return {
-            .grid = grid,
-            .list = list,
             .column = column,
-            .typed = typed,
-            .arrowKey = arrowKey,
-            .marks = {leftKey, rightKey, keyMove},
-            .clickOff = clickOff,
-            .clicked = clicked,
             .categories = categories,
             .entries = std::move(entries),
-            .categoryNotices = *this,
-            .unitNotices = *this,
-            .packNotices = *this,
-            .remarkNotices = *this,
             .commitAccount =
                 [this](std::string& name, std::int16_t code) {
                     log.push_back("account " + name + " " + std::to_string(code));
@@ -142,6 +133,13 @@ class EnterBook : public forms::Form,
                 },
         };
     }
+
+    void FillInputList(std::int32_t, const std::string&, std::int16_t, std::int16_t) override {}
+    entry::PickColumn PickColumnAt(std::int32_t) const override { return column; }
+    entry::PickListParts PickParts() override { return parts(column, {}); }
+    void ShowRegister(const std::string&) override {}
+    void ShowCategoryRegister(const std::string&) override {}
+    entry::PickColumn column = entry::PickColumn::Other;
 
     void TekiyouNotifySub(const std::string& pMessage, std::int16_t pTekiyouFlg,
                           std::int16_t pCode0, std::int16_t, std::int16_t, const std::string&,
@@ -285,12 +283,12 @@ TEST_F(PickListEnter, EachColumnCommitsThroughItsNoticeAndMovesByShift) {
         book.show();
         book.list.setVisible(true);
         book.list.setText(c.text);
-        entry::PickListKeyDown(book.keys(c.column, c.entries), entry::kKeyEnter, c.shift);
+        book.enter(c.column, c.entries, c.shift);
         EXPECT_EQ(book.log, c.log) << c.what;
         EXPECT_EQ(book.grid.col(), c.col) << c.what;
         EXPECT_EQ(book.list.visible(), c.listShown) << c.what;
-        EXPECT_EQ(book.arrowKey, 0) << c.what;
-        EXPECT_EQ(book.rightKey, c.col == EnterBook::kAmountCol ? -1 : 0) << c.what;
+        EXPECT_EQ(book.mCboArrowKey, 0) << c.what;
+        EXPECT_EQ(book.mCboRightKey, c.col == EnterBook::kAmountCol ? -1 : 0) << c.what;
         book.unload();
     }
 }
@@ -306,7 +304,7 @@ TEST_F(PickListEnter, AnUnlistedNameIsOfferedForItsRegister) {
         book.list.addItem("普通預金");
         book.list.addItem("<<追加>>");
         book.list.setText("貯金");
-        entry::PickListKeyDown(book.keys(column, {{1, "普通預金"}}), entry::kKeyEnter, 0);
+        book.enter(column, {{1, "普通預金"}}, 0);
         EXPECT_TRUE(book.log.empty());
         EXPECT_EQ(book.list.listIndex(), 1);
         book.unload();
@@ -317,9 +315,9 @@ TEST_F(PickListEnter, AnUnlistedNameIsOfferedForItsRegister) {
         book.registers = registers;
         book.grid.setTextMatrix(1, EnterBook::kCol, "雑費");
         book.list.setText("雑費");
-        entry::PickListKeyDown(book.keys(entry::PickColumn::Category, {}), entry::kKeyEnter, 0);
+        book.enter(entry::PickColumn::Category, {}, 0);
         EXPECT_EQ(book.log, std::vector<std::string>{"register"});
-        EXPECT_EQ(book.typed, registers ? "雑費" : "");
+        EXPECT_EQ(book.mInputText, registers ? "雑費" : "");
         EXPECT_EQ(book.list.text(), registers ? "雑費" : "");
         EXPECT_EQ(book.grid.textMatrix(1, EnterBook::kCol), registers ? "雑費" : "");
         book.unload();
@@ -332,11 +330,11 @@ TEST_F(PickListEnter, AClickCommitsTheCategoryUnderTheMouse) {
     EnterBook book;
     book.show();
     book.list.setText("会費");
-    book.clicked = 1;
-    entry::PickListKeyDown(book.keys(entry::PickColumn::Category, {}), entry::kKeyEnter, 1);
-    entry::PickListKeyDown(book.keys(entry::PickColumn::Category, {}), entry::kKeyEnter, 1);
+    book.mClickedIndex = 1;
+    book.enter(entry::PickColumn::Category, {}, 1);
+    book.enter(entry::PickColumn::Category, {}, 1);
     EXPECT_EQ(book.log, (std::vector<std::string>{"category 会費 1/4", "category 会費 0/4"}));
-    EXPECT_EQ(book.clicked, -1);
+    EXPECT_EQ(book.mClickedIndex, -1);
     book.unload();
 }
 
@@ -349,16 +347,15 @@ TEST_F(PickListEnter, AnUnknownRemarkIsOfferedForTheListAndGoesInAnyway) {
         book.list.setText("まとめ買い");
         std::int16_t clickOffDuringQuestion = 0;
         driver.expectBox(answer, "よく使う備考は登録しておくと便利です。",
-                         [&] { clickOffDuringQuestion = book.clickOff; });
-        entry::PickListKeyDown(book.keys(entry::PickColumn::Remark, {{1, "特売"}}),
-                               entry::kKeyEnter, 0);
+                         [&] { clickOffDuringQuestion = book.mCboClickOff; });
+        book.enter(entry::PickColumn::Remark, {{1, "特売"}}, 0);
         const std::vector<std::string> expected =
             answer == forms::kYes
                 ? std::vector<std::string>{"add まとめ買い", "remark まとめ買い 0 5", "next"}
                 : std::vector<std::string>{"remark まとめ買い 0 5", "next"};
         EXPECT_EQ(book.log, expected);
         EXPECT_EQ(clickOffDuringQuestion, -1);
-        EXPECT_EQ(book.clickOff, 0);
+        EXPECT_EQ(book.mCboClickOff, 0);
         EXPECT_EQ(book.list.text(), "まとめ買い");
         book.unload();
     }

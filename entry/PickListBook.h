@@ -1,0 +1,178 @@
+#pragma once
+// The in-cell list both books run: filled and narrowed as the user types,
+// Enter and a click commit what it shows through the book's own notices, an
+// arrow at the edge of the text leaves it as Enter would, and "<<追加>>" and
+// an unregistered category open their registers.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/CardList.h"
+#include "entry/CategoryNotices.h"
+#include "shell/WindowProtocol.h"
+
+namespace forms {
+class ComboBox;
+class TextBox;
+class FlexGrid;
+}  // namespace forms
+
+namespace entry {
+
+// A category offered in the list for the 費目 cell.
+struct HimokuCand {
+    std::int16_t kind = 0;
+    std::int16_t code1 = 0;
+    std::int16_t code2 = 0;
+    std::int16_t code3 = 0;
+    std::string name;
+    std::string unit;
+    std::int16_t pack = 0;
+    std::int16_t days = 0;
+};
+
+// What the in-cell list edits in the current cell.
+enum class PickColumn { Other, Category, Account, Unit, Pack, Remark };
+
+// The marks a book keeps while an arrow key leaves its list: which arrow
+// moved, and the key mark that keeps the use-by date picker shut meanwhile.
+struct PickListArrowMarks {
+    std::int16_t& leftKey;
+    std::int16_t& rightKey;
+    std::int16_t& keyMove;
+};
+
+// Right at the end of the list's text, or Left at its start, leaves the list
+// as Enter would (enter(2) on to the next cell, enter(1) back); after Left the
+// cursor goes to the previous cell when nothing was typed (typed, read after
+// enter) or a listed entry was chosen. Other keys do nothing.
+void LeavePickListByArrow(forms::ComboBox& list, std::int16_t keyCode,
+                          const PickListArrowMarks& marks, const std::string& typed,
+                          const std::function<void(std::int16_t shift)>& enter,
+                          const std::function<void()>& previousCell);
+
+// What each book makes its own in the keys of its list.
+struct PickListParts {
+    PickColumn column = PickColumn::Other;
+    // The category matches of the list's last fill.
+    const std::vector<HimokuCand>& categories;
+    // The entries the column's text is looked up in: the accounts of the kind
+    // the list shows, the units, the packaging kinds or the remarks.
+    data::PickList entries;
+    // The account (or card) of the kind the list shows into the row; an
+    // empty name with code 0 clears it.
+    std::function<void(std::string& name, std::int16_t code)> commitAccount;
+    // The amount column of the current row's line, where a category
+    // committed by a plain Enter goes on to.
+    std::function<std::int32_t()> amountColumn;
+    std::function<void()> nextCell;
+    std::function<void()> previousCell;
+    // The question for an unregistered category, with its register; true
+    // when the category was registered and committed.
+    std::function<bool()> registerCategory;
+    // Adds a remark to the remark file and reads the book's remark list
+    // again; false when nothing was added.
+    std::function<bool(const std::string& text)> addRemark;
+};
+
+// A book with an in-cell list: the marks the list keeps, under one name in
+// both books, and the notices through which it commits into the row.
+class PickListBook : public CategoryNotices,
+                     public shell::ITaniNotify,
+                     public shell::IPackNotify,
+                     public shell::IBikouNotify {
+  public:
+    // Fills the list for grid column col from text and shows it; listKind is
+    // the kind of accounts the account column offers, and keepText 1 leaves
+    // the list's text and the reading capture alone.
+    virtual void FillInputList(std::int32_t col, const std::string& text, std::int16_t listKind,
+                               std::int16_t keepText) = 0;
+
+  protected:
+    ~PickListBook() override = default;
+
+    // What each book makes its own: what a grid column edits through the
+    // list, the parts of the list's keys at the current cell, and the
+    // register windows (modal, with the typed text) of "<<追加>>" in the
+    // current column and of an unregistered category.
+    virtual PickColumn PickColumnAt(std::int32_t col) const = 0;
+    virtual PickListParts PickParts() = 0;
+    virtual void ShowRegister(const std::string& typed) = 0;
+    virtual void ShowCategoryRegister(const std::string& typed) = 0;
+
+    // The list's events. Typing refills the list and keeps what was typed
+    // (moving onto "<<追加>>" keeps it too); the reading the input method
+    // gives refills the category list; a click on an entry commits it as
+    // Enter with Ctrl would, and one on "<<追加>>" opens the register, after
+    // which the new entry is chosen. While Enter or an arrow is held, a
+    // click comes from the key and commits nothing, except an arrow onto
+    // "<<追加>>" outside the category column.
+    void PickListChanged(forms::FlexGrid& grid, forms::ComboBox& list);
+    void ReadingChanged(forms::FlexGrid& grid, forms::TextBox& reading);
+    void PickListClicked(forms::FlexGrid& grid, forms::ComboBox& list);
+    void PickListKeyUp();
+    void PickListKeyDown(forms::FlexGrid& grid, forms::ComboBox& list, std::int16_t keyCode,
+                         std::int16_t shift);
+    // The question for a category typed that is not registered, and its
+    // register; the registered category is committed as Enter with shift
+    // (1 stay, 2 on to the next cell) would. False when declined or when no
+    // category has the name afterwards.
+    bool AskToRegisterCategory(forms::FlexGrid& grid, forms::ComboBox& list, std::int16_t shift);
+
+    // A key pressed in the list. Enter commits the list's text into the
+    // current row through the notice of its column and then, by shift, 0
+    // goes on as the column does by itself (a category to the amount of its
+    // line's side, the rest to the next cell), 1 stays in the cell, 2 goes
+    // on to the next cell. A name the list does not hold selects "<<追加>>"
+    // (whose click opens the register); an unregistered category is offered
+    // for the category register and emptied when declined; an unknown remark
+    // is offered for the remark list and goes into the row whatever the
+    // answer. An empty text clears the column. Right and Left at the edge of
+    // the text leave the list.
+    void PickListKeyDown(forms::FlexGrid& grid, forms::ComboBox& list, const PickListParts& parts,
+                         std::int16_t keyCode, std::int16_t shift);
+
+    // The category matches of the list's last fill.
+    std::vector<HimokuCand> mHimokuCand;
+    // The kind of accounts the account column's list shows: 0 accounts,
+    // 1 asset accounts, 2 cards (the cash book's only).
+    std::int16_t mListKind = 0;
+    // -1 while the list's text is set by a fill, which must not fill again.
+    std::int16_t mFillBusy = 0;
+    // -1 while the list's selection is set by the list itself: no commit.
+    std::int16_t mCboClickGuard = 0;
+    // -1 while a click commits or opens a register.
+    std::int16_t mCboClickBusy = 0;
+    // -1 while Enter, or an arrow key, is held in the window.
+    std::int16_t mEnterKey = 0;
+    std::int16_t mArrowKey = 0;
+
+    // The text typed into the list, kept while the list refills and its
+    // selection moves.
+    std::string mInputText;
+    // -1 from an arrow's press in the list or the grid until Enter or the
+    // key's release.
+    std::int16_t mCboArrowKey = 0;
+    // The arrow that moved last (-1), until the key's release.
+    std::int16_t mCboLeftKey = 0;
+    std::int16_t mCboRightKey = 0;
+    // -1 while an arrow key moves the cursor: the use-by date picker stays
+    // shut.
+    std::int16_t mKeyMoveFlg = 0;
+    // -1 while the remark question is up: the list's clicks commit nothing.
+    std::int16_t mCboClickOff = 0;
+    // The item a click picked, for the Enter the click runs; -1 for a key.
+    int mClickedIndex = -1;
+
+  private:
+    void OpenRegister(forms::ComboBox& list);
+    void EnterPickList(forms::FlexGrid& grid, forms::ComboBox& list, const PickListParts& parts,
+                       std::int16_t shift);
+    void EnterCategory(forms::FlexGrid& grid, forms::ComboBox& list, const PickListParts& parts,
+                       const std::string& text, int clicked, std::int16_t shift);
+    void AskToListRemark(forms::ComboBox& list, const PickListParts& parts,
+                         const std::string& text);
+};
+
+}  // namespace entry
