@@ -845,12 +845,11 @@ int16_t FileHandle::checkPages(const struct ::stat& st) {
     CheckNotes& notes = loadedNotes();
     if (auto it = notes.byPath.find(path_); it != notes.byPath.end()) {
         CheckNote now{identity, 0};
-        const bool same = counterOnDisk(now.counter) && it->second == now;
-        notes.byPath.erase(it);
-        if (same) {
+        if (counterOnDisk(now.counter) && it->second == now) {
             (*checked)[path_] = identity;
             return kOk;
         }
+        notes.byPath.erase(it);
     }
     ++gFullPageChecks;
     sqlite3_stmt* s = nullptr;
@@ -877,7 +876,10 @@ void FileHandle::noteCleanClose() {
     if (it == checkedFiles().end() || ::stat(path_.c_str(), &st) != 0 || !settled(st) ||
         (note.identity = identityOf(st)) != it->second || !counterOnDisk(note.counter))
         return;
-    loadedNotes().byPath[path_] = note;
+    // A file read and left as it was noted needs no new note.
+    CheckNote& noted = loadedNotes().byPath[path_];
+    if (noted == note) return;
+    noted = note;
     writeNotes(notes);
 }
 

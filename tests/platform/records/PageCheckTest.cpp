@@ -3,6 +3,7 @@
 // between the two runs, damage is still found. Each run is a process of its
 // own, as the program's starts are.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -141,31 +142,42 @@ TEST(PageChecks, ARunSkipsOnlyFilesStandingAsACleanCloseLeftThem) {
     }
 }
 
-// Many files come and go; the note names only those that are still there.
-TEST(PageChecks, TheNoteKeepsOnlyFilesThatStillStand) {
+// A run that leaves its files as they were noted writes no note; one that
+// writes a note names in it only the files that still stand.
+TEST(PageChecks, TheNoteIsRewrittenOnlyForChangesAndKeepsOnlyFilesThatStillStand) {
     TempDir dir;
     const std::string notes = dir.file("notes");
     fs::create_directory(notes);
-    for (const char* name : {"a.dat", "b.dat"}) {
-        const std::string path = dir.file(name);
-        ASSERT_EQ(run(notes,
-                      [&] {
-                          if (createFile(path, kSpec) != kOk) return 1;
-                          Block b;
-                          if (b.open(path) != kOk) return 1;
-                          waitUntilSettled(path);
-                          return b.close() == kOk ? 0 : 1;
-                      }),
-                  0);
-    }
+    const auto closeSettled = [&](const std::string& path, bool create) {
+        return run(notes, [&] {
+            if (create && createFile(path, kSpec) != kOk) return 1;
+            Block b;
+            if (b.open(path) != kOk || (!create && addRecords(path, 0) != 0)) return 1;
+            waitUntilSettled(path);
+            return b.close() == kOk ? 0 : 1;
+        });
+    };
+    for (const char* name : {"a.dat", "b.dat"}) ASSERT_EQ(closeSettled(dir.file(name), true), 0);
+    const auto noteFile = [&] {
+        struct stat st {};
+        ::stat((notes + "/checked-files").c_str(), &st);
+        return st.st_ino;
+    };
+    const ino_t written = noteFile();
     std::string note = readAll(notes + "/checked-files");
     EXPECT_NE(note.find("/a.dat\n"), std::string::npos);
     EXPECT_NE(note.find("/b.dat\n"), std::string::npos);
+
     fs::remove(dir.file("a.dat"));
     EXPECT_EQ(openInNewRun(notes, dir.file("b.dat")), (Opened{kOk, false}));
+    EXPECT_EQ(noteFile(), written);
+
+    ASSERT_EQ(closeSettled(dir.file("b.dat"), false), 0);
+    EXPECT_NE(noteFile(), written);
     note = readAll(notes + "/checked-files");
     EXPECT_EQ(note.find("/a.dat\n"), std::string::npos);
     EXPECT_NE(note.find("/b.dat\n"), std::string::npos);
+    EXPECT_EQ(openInNewRun(notes, dir.file("b.dat")), (Opened{kOk, false}));
 }
 
 }  // namespace pagechecktest
