@@ -388,6 +388,10 @@ void ListControl::saveDesign() {
 void ListControl::restoreDesign() {
     Control::restoreDesign();
     p_ = design_;
+    // A window loaded anew starts a fresh search: the first character typed
+    // does not add to one typed before it was closed.
+    typed_.clear();
+    typedAt_ = 0;
 }
 
 // ---- ComboBox ----------------------------------------------------------------------
@@ -449,6 +453,15 @@ void ComboBox::setMaxLenB(int bytes) {
 void ComboBox::setLocked(bool v) {
     c_.locked = v;
     changed("Locked");
+}
+
+ComboBox::ComboBox(Form& form, Control* container, std::string name, std::int16_t index)
+    : ListControl(form, container, std::move(name), index) {
+    // The open list closes when the focus leaves the box (Tab typed on it,
+    // a click elsewhere), before the box's own LostFocus handlers run:
+    // left open, it would stay on the screen over the next field and take
+    // the keys meant for that field.
+    LostFocus.connect([this] { showDropDown(false); });
 }
 
 void ComboBox::showDropDown(bool open) {

@@ -179,7 +179,9 @@ class ListControl : public Control {
 // Style 0: a text field with a list; style 2: a drop-down list.
 class ComboBox : public ListControl {
   public:
-    using ListControl::ListControl;
+    ComboBox(Form& form, Control* container, std::string name, std::int16_t index = kNoIndex);
+    ComboBox(Form& form, std::string name, std::int16_t index = kNoIndex)
+        : ComboBox(form, nullptr, std::move(name), index) {}
     std::string_view typeName() const override { return "ComboBox"; }
 
     int style() const { return c_.style; }

@@ -11,10 +11,12 @@
 #include <functional>
 #include <string>
 
+#include "accounts/SetCredit_frm.h"
 #include "bankbook/KouzaBook.h"
 #include "bankbook/frmSuitouK.h"
 #include "cashbook/SuitouCols.h"
 #include "cashbook/frmSuitouG.h"
+#include "entry/frmSuitouSet.h"
 #include "tests/apps/ledgrix/desktop/DesktopScreen.h"
 
 namespace leftoverstest {
@@ -152,6 +154,51 @@ TEST_F(Leftovers, ALedgerChosenWithTheKeysLeavesNoListOnTheScreen) {
     EXPECT_EQ(placed(), before);
     QWidget* window = viewOf(opened->grdSuitou)->window();
     EXPECT_TRUE(screenShowsWhatIsDrawn(window, "ledger-list"));
+}
+
+// A day typed quickly into an open day list and Tab to the next field: the
+// list closes with the day chosen and nothing of it stays over the window,
+// in the card register and in the cash book's day view.
+TEST_F(Leftovers, ADayListLeftWithTabClosesAndLeavesNothingOnTheScreen) {
+    std::ofstream(tmp_ / "root/NubData5/kakeibo/kakeibo1/suitou.ini", std::ios::binary)
+        << rt::toCp932("[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
+    openOnDesktop();
+    auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
+    ASSERT_NE(book, nullptr);
+    clickControl(book->imgToolIcon(2));
+    entry::frmSuitouSet& hub = entry::theSuitouSet();
+    ASSERT_TRUE(hub.visible());
+    clickControl(hub.Btn(2));
+    accounts::SetCredit_frm& cards = accounts::theSetCredit();
+    ASSERT_TRUE(cards.visible());
+    const struct {
+        const char* name;
+        forms::ComboBox& days;
+        const char* typed;
+        const char* shown;
+    } lists[] = {
+        {"closing-day", cards.cmb2(0), "2 5", "25"},
+        {"payment-day", cards.cmb2(2), "1 2", "12"},
+    };
+    for (const auto& l : lists) {
+        QWidget* field = viewOf(l.days);
+        ASSERT_NE(field, nullptr);
+        QWidget* window = field->window();
+        ASSERT_TRUE(pumpUntil([&] { return window->isActiveWindow(); })) << l.name;
+        clickOnScreen(field->mapToGlobal(field->rect().center()));
+        ASSERT_TRUE(pumpUntil([&] { return QApplication::activePopupWidget() != nullptr; }))
+            << l.name;
+        ASSERT_TRUE(l.days.dropped()) << l.name;
+        desktop().keys(std::string(l.typed) + " Tab");
+        EXPECT_EQ(l.days.text(), l.shown) << l.name;
+        EXPECT_FALSE(l.days.hasFocus()) << l.name;
+        EXPECT_FALSE(l.days.dropped()) << l.name;
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << l.name;
+        EXPECT_TRUE(screenShowsWhatIsDrawn(window, l.name)) << l.name;
+    }
+    qtui::testing::Boxes boxes;  // the changed card is not kept
+    cards.unload();
+    hub.unload();
 }
 
 }  // namespace

@@ -60,21 +60,20 @@ class WindowPlacement : public desktoptest::DesktopScreen {
             std::find(stack.begin(), stack.end(), static_cast<unsigned long>(w->winId()));
         return it == stack.end() ? -1 : static_cast<int>(it - stack.begin());
     }
-    // The form's window is centred on the owner's (within a title bar: the
-    // window manager's frame is known only once the window is up), owned by
-    // it on the X server and stacked above it.
+    // The form's window is centred on the owner's, owned by it on the X
+    // server and stacked above it. The window manager's frames are alike:
+    // the client areas' centres are as far apart as the frames' (the size of
+    // a frame Qt learns from the server only some time after the window is
+    // up, and at times wrongly).
     void expectCentredAbove(forms::Form& form, QWidget* owner) {
         QWidget* window = windowOf(form);
         ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(pumpUntil(
-            [&] {
-                return window->frameGeometry().height() > window->height() && level(window) >= 0;
-            },
-            60000))
-            << "the window manager never framed " << form.name();
-        const QPoint off = window->frameGeometry().center() - owner->frameGeometry().center();
-        EXPECT_LE(std::abs(off.x()), 12) << "at " << window->frameGeometry().x();
-        EXPECT_LE(std::abs(off.y()), 30) << "at " << window->frameGeometry().y();
+        ASSERT_TRUE(pumpUntil([&] { return level(window) >= 0; }, 60000))
+            << "the window manager never took " << form.name();
+        desktop().roundTrip();
+        const QPoint off = window->geometry().center() - owner->geometry().center();
+        EXPECT_LE(std::abs(off.x()), 12) << "at " << window->geometry().x();
+        EXPECT_LE(std::abs(off.y()), 30) << "at " << window->geometry().y();
         EXPECT_EQ(window->windowHandle()->transientParent(), owner->windowHandle());
         char owned[32];
         std::snprintf(owned, sizeof owned, "0x%lx", static_cast<unsigned long>(owner->winId()));
@@ -351,14 +350,15 @@ TEST_F(TakeOverPlacement, ThePasswordPromptOfATakeOverOpensCentredOnTheScreen) {
         QWidget* window = windowOf(prompt);
         EXPECT_NE(window, nullptr);
         // With no other window up, the window manager may still be starting.
-        const bool framed =
-            window != nullptr &&
-            pumpUntil([&] { return window->frameGeometry().height() > window->height(); }, 60000);
-        EXPECT_TRUE(framed) << "the window manager never framed the prompt";
-        if (framed) {
-            const QPoint off = window->frameGeometry().center() - workArea().center();
-            EXPECT_LE(std::abs(off.x()), 12) << "at " << window->frameGeometry().x();
-            EXPECT_LE(std::abs(off.y()), 30) << "at " << window->frameGeometry().y();
+        const bool managed =
+            window != nullptr && pumpUntil([&] { return level(window) >= 0; }, 60000);
+        EXPECT_TRUE(managed) << "the window manager never took the prompt";
+        if (managed) {
+            desktop().roundTrip();
+            // Within half a title bar of the middle of the work area.
+            const QPoint off = window->geometry().center() - workArea().center();
+            EXPECT_LE(std::abs(off.x()), 12) << "at " << window->geometry().x();
+            EXPECT_LE(std::abs(off.y()), 30) << "at " << window->geometry().y();
         }
         checked = true;
         clickControl(dynamic_cast<shell::frmPassword&>(prompt).btn_cancel);
