@@ -4,6 +4,8 @@
 // window when the user clicks it, and its result lands in the cell it was
 // opened for.
 #include <gtest/gtest.h>
+#include <QScopeGuard>
+#include <QStyleHints>
 #include <QWindow>
 
 #include <algorithm>
@@ -184,7 +186,13 @@ TEST_F(Calculator, EveryOpeningTakesTheTypedFigureBesideTheDrawnCell) {
         int32_t row;
         const char* typed;
         const char* shown;
-    } inputs[] = {{1, "3000", "3,000"}, {2, "12000", "12,000"}, {1, "4000", "4,000"}};
+    } inputs[] = {{2, "12000", "12,000"}, {1, "3000", "3,000"}, {2, "4000", "4,000"}};
+    // Each first click moves to another row. A loaded machine takes its time
+    // over what the first click opens; the second still counts as a double click.
+    QStyleHints& hints = *qGuiApp->styleHints();
+    const int interval = hints.mouseDoubleClickInterval();
+    hints.setMouseDoubleClickInterval(5000);
+    const auto restore = qScopeGuard([&] { hints.setMouseDoubleClickInterval(interval); });
     for (const auto& in : inputs) {
         const QRect cell = cellOnScreen(deductions, in.row, 1);
         const std::string click = "mousemove " + std::to_string(cell.center().x()) + " " +
