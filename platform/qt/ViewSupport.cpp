@@ -73,18 +73,21 @@ bool blank(const QString& text) {
     return std::all_of(text.begin(), text.end(), space);
 }
 
-// Between text[i - 1] and text[i] a reader expects a line to end: after a
-// blank, a full stop, a comma or a closing bracket, before an opening
-// bracket, after a particle that closes a phrase when a word of another
-// script follows, and where kanji and katakana meet. Inside a word ("くだ|さい")
-// a line ends only when no such place leaves a third of the line filled.
-bool phraseBreak(const QString& text, qsizetype i) {
+// How well a line ends between text[i - 1] and text[i], as a reader expects
+// it: 2 after a blank, a full stop, a comma or a middle dot, after a closing
+// bracket unless a particle follows it, before an opening bracket, after a
+// particle before a word of kanji and before a katakana word; 1 where kanji
+// and katakana meet; 0 inside a word ("くだ|さい").
+int phraseBreak(const QString& text, qsizetype i) {
     const QChar before = text[i - 1], at = text[i];
-    static const QString kAfter = QStringLiteral("。、，．！？）］｝〕〉》」』】〙〗”’｡､｣)]}!?");
+    static const QString kStops = QStringLiteral("。、，．・！？｡､･!?");
+    static const QString kClosing = QStringLiteral("）］｝〕〉》」』】〙〗”’｣)]}");
     static const QString kParticles = QStringLiteral("のはがをにへとでもやから");
-    if (space(before) || kAfter.contains(before) || endsNoLine(at)) return true;
-    if (hiragana(before) && !hiragana(at)) return kParticles.contains(before);
-    return (kanji(before) && katakana(at)) || (katakana(before) && kanji(at));
+    if (space(before) || kStops.contains(before) || endsNoLine(at)) return 2;
+    if (kClosing.contains(before)) return hiragana(at) ? 0 : 2;
+    if (hiragana(before) && katakana(at)) return 2;
+    if (hiragana(before) && !hiragana(at)) return kParticles.contains(before) ? 2 : 0;
+    return (kanji(before) && katakana(at)) || (katakana(before) && kanji(at)) ? 1 : 0;
 }
 
 int lineWidth(const QFontMetrics& metrics, QString text) {
@@ -92,15 +95,27 @@ int lineWidth(const QFontMetrics& metrics, QString text) {
     return metrics.size(Qt::TextShowMnemonic, text).width();
 }
 
-// Where the line that began at start and is full at i ends.
+// Where the line that began at start and is full at i ends: at the best
+// end between phrases that leaves the line at least half full, else at the
+// best one that leaves it a quarter full (the latest of equals), and inside a
+// word only where there is neither.
 qsizetype lineEnd(const QString& text, qsizetype start, qsizetype i, const QFontMetrics& metrics,
                   int width) {
+    qsizetype best = i;
+    int bestRank = 0;
     for (qsizetype k = i; k > start; --k) {
-        if (!breakBefore(text, k) || !phraseBreak(text, k)) continue;
-        if (lineWidth(metrics, text.mid(start, k - start)) * 3 < width) break;
-        return k;
+        if (!breakBefore(text, k)) continue;
+        const int strength = phraseBreak(text, k);
+        if (strength == 0) continue;
+        const int filled = lineWidth(metrics, text.mid(start, k - start));
+        if (filled * 4 < width) break;
+        const int rank = strength + (filled * 2 >= width ? 4 : 0);
+        if (rank > bestRank) {
+            best = k;
+            bestRank = rank;
+        }
     }
-    return i;
+    return best;
 }
 
 void wrapParagraph(const QString& text, const QFontMetrics& metrics, int width, QStringList& out) {

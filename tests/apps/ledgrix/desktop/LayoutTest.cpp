@@ -283,6 +283,50 @@ TEST_F(Layout, NoControlLiesOnAnotherInTheViewsAndTheEnvironmentWindows) {
     onUseBySettings([&](environment::frmPullDateChkSet& set) { expectLaidOut(set); });
 }
 
+// The windows the views' tool strips open: searches, print dialogs, the
+// salary settings and list, the graph and the options of the aggregation.
+TEST_F(Layout, NoControlLiesOnAnotherInTheWindowsOfTheToolStrips) {
+    qtui::testing::Boxes boxes;
+    openOnDesktop();
+    const struct {
+        std::int16_t tab;
+        std::vector<std::int16_t> icons;
+    } views[] = {{0, {0, 1}}, {1, {0, 1}}, {2, {2}}, {3, {2}}, {4, {1}}, {5, {0}}};
+    for (const auto& v : views) {
+        clickControl(shell::gFrmMain->ImgMainTabIcon(v.tab));
+        forms::Form* view = shell::gFrmMain->view(v.tab);
+        ASSERT_NE(view, nullptr) << "tab " << v.tab;
+        for (std::int16_t icon : v.icons) {
+            SCOPED_TRACE("tab " + std::to_string(v.tab) + " icon " + std::to_string(icon));
+            forms::Control* tool = nullptr;
+            for (forms::Control* c : view->controls())
+                if (c->name() == "imgToolIcon" && c->index() == icon) tool = c;
+            ASSERT_NE(tool, nullptr);
+            std::set<forms::Form*> before;
+            for (forms::Form* f : forms::runtime().forms())
+                if (f->visible()) before.insert(f);
+            const auto opened = [&]() -> forms::Form* {
+                for (forms::Form* f : forms::runtime().forms())
+                    if (f->visible() && !f->mdiChild() && !before.count(f) &&
+                        windowOf(*f) != nullptr && windowOf(*f)->isVisible())
+                        return f;
+                return nullptr;
+            };
+            bool checked = false;
+            qtui::testing::whenReady([&] { return opened() != nullptr; },
+                                     [&] {
+                                         forms::Form& w = *opened();
+                                         expectLaidOut(w);
+                                         w.unload();
+                                         checked = true;
+                                     });
+            clickControl(*tool);
+            EXPECT_TRUE(pumpUntil([&] { return checked; })) << boxes.seen().join("|").toStdString();
+            qtui::testing::settle(20);
+        }
+    }
+}
+
 // The use-by settings set their three day counts in combos that stand in the
 // gaps of the captions around them: each combo keeps the same room to the
 // words before it and to the words after it as the others.
