@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/records/RecordManager.h"
+#include "platform/sys/FileStamp.h"
 #include "platform/sys/Paths.h"
 
 // Layout of a record file:
@@ -353,18 +354,8 @@ void settleFolder(const std::string& folder) {
     }
 }
 
-// A file as it stood when its pages were last known sound: its device,
-// inode, size, modification time and change time. The change time moves
-// with every write and no program can set it back, as one can the
-// modification time.
-using FileIdentity = std::array<int64_t, 7>;
-
-FileIdentity identityOf(const struct ::stat& st) {
-    return {static_cast<int64_t>(st.st_dev),          static_cast<int64_t>(st.st_ino),
-            static_cast<int64_t>(st.st_size),         static_cast<int64_t>(st.st_mtim.tv_sec),
-            static_cast<int64_t>(st.st_mtim.tv_nsec), static_cast<int64_t>(st.st_ctim.tv_sec),
-            static_cast<int64_t>(st.st_ctim.tv_nsec)};
-}
+// A file as it stood when its pages were last known sound.
+using FileIdentity = sys::FileStamp;
 
 std::map<std::string, FileIdentity>& checkedFiles() {
     static auto* checked = new std::map<std::string, FileIdentity>;
@@ -482,7 +473,7 @@ void writeNotes(CheckNotes& n) {
     std::string text = kCheckNoteHeader;
     for (const auto& [path, note] : all) {
         struct stat st;
-        if (::stat(path.c_str(), &st) != 0 || identityOf(st) != note.identity) continue;
+        if (::stat(path.c_str(), &st) != 0 || sys::stampOf(st) != note.identity) continue;
         for (const int64_t v : note.identity) text += std::to_string(v) + ' ';
         text +=
             std::to_string(note.counter) + ' ' + std::to_string(path.size()) + ':' + path + '\n';
@@ -506,19 +497,6 @@ void writeNotes(CheckNotes& n) {
     if (ok) ok = ::renameat(dir, temp.c_str(), dir, kCheckNoteName) == 0;
     if (!ok && fd >= 0) ::unlinkat(dir, temp.c_str(), 0);
     ::close(dir);
-}
-
-// A file changed again within the file system's clock tick of its last
-// change would keep every time the note holds: a note is only taken of a
-// file whose last change lies a clear tick behind (whole seconds where the
-// file system keeps no finer times).
-bool settled(const struct ::stat& st) {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const bool wholeSeconds = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
-    const int64_t marginNs = wholeSeconds ? 2'000'000'000 : 20'000'000;
-    const auto ns = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
-    return ns(now) - std::max(ns(st.st_mtim), ns(st.st_ctim)) > marginNs;
 }
 
 std::string scanSql(const std::string& table, std::size_t key, Scan how) {
@@ -840,7 +818,7 @@ int16_t FileHandle::load() {
 // run that closed it cleanly noted it (see CheckNote).
 int16_t FileHandle::checkPages(const struct ::stat& st) {
     auto* checked = &checkedFiles();
-    const FileIdentity identity = identityOf(st);
+    const FileIdentity identity = sys::stampOf(st);
     if (auto it = checked->find(path_); it != checked->end() && it->second == identity) return kOk;
     CheckNotes& notes = loadedNotes();
     if (auto it = notes.byPath.find(path_); it != notes.byPath.end()) {
@@ -873,8 +851,11 @@ void FileHandle::noteCleanClose() {
     const auto it = checkedFiles().find(path_);
     struct stat st;
     CheckNote note;
-    if (it == checkedFiles().end() || ::stat(path_.c_str(), &st) != 0 || !settled(st) ||
-        (note.identity = identityOf(st)) != it->second || !counterOnDisk(note.counter))
+    // Only a note of a settled file tells every later change (see stampSettled).
+    const timespec before = sys::clockBeforeStat();
+    if (it == checkedFiles().end() || ::stat(path_.c_str(), &st) != 0 ||
+        !sys::stampSettled(st, before) || (note.identity = sys::stampOf(st)) != it->second ||
+        !counterOnDisk(note.counter))
         return;
     // A file read and left as it was noted needs no new note.
     CheckNote& noted = loadedNotes().byPath[path_];
@@ -893,7 +874,7 @@ void FileHandle::noteStateBeforeWrite() {
     const auto& checked = checkedFiles();
     const auto it = checked.find(path_);
     soundBeforeWrite_ = it != checked.end() && ::stat(path_.c_str(), &st) == 0 &&
-                        it->second == identityOf(st) && counterOnDisk(counterBeforeWrite_);
+                        it->second == sys::stampOf(st) && counterOnDisk(counterBeforeWrite_);
 }
 
 void FileHandle::noteOwnCommit() {
@@ -903,7 +884,7 @@ void FileHandle::noteOwnCommit() {
     uint32_t counter = 0;
     if (::stat(path_.c_str(), &st) == 0 && counterOnDisk(counter) &&
         counter == counterBeforeWrite_ + 1)
-        checkedFiles()[path_] = identityOf(st);
+        checkedFiles()[path_] = sys::stampOf(st);
 }
 
 // SQLite's busy handler. Another writer is waited for as long as it writes:
@@ -1304,7 +1285,8 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
     removeTemp();
     // The link and the removal of the temporary name changed the file's
     // change time, not what it holds.
-    if (status == kOk && ::stat(path.c_str(), &made) == 0) checkedFiles()[path] = identityOf(made);
+    if (status == kOk && ::stat(path.c_str(), &made) == 0)
+        checkedFiles()[path] = sys::stampOf(made);
     if (status == kOk) noteWritten(path);
     if (status == kOk && gSyncWrites && !deferral().on) {
         const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -242,6 +242,9 @@ bool matchesGlob(std::string_view pattern, std::string_view name) {
 std::string resolvePath(std::string_view path) {
     const std::string p = toSlashes(path);
     if (p.empty()) return p;
+    // An entry found as spelled is stored so, and so is every folder on its
+    // way: one look instead of one per level, for the same answer.
+    if (struct stat st{}; lstatOk(p, st)) return p;
     const bool absolute = p.front() == '/';
     const bool trailing = p.size() > 1 && p.back() == '/';
     std::string out = absolute ? "/" : "";
