@@ -735,6 +735,10 @@ class CommandButtonView : public ControlView {
   public:
     CommandButtonView(forms::CommandButton& c, QWidget* parent)
         : ControlView(c, parent), button_(c) {}
+    void sync() override {
+        ControlView::sync();
+        if (alive() && button_.style() == 1) decodePictureAhead(button_.picture());
+    }
 
   protected:
     void paint(QPainter& p) override {
@@ -881,6 +885,10 @@ class FrameView : public ControlView {
 class PictureBoxView : public ControlView {
   public:
     PictureBoxView(forms::PictureBox& c, QWidget* parent) : ControlView(c, parent), box_(c) {}
+    void sync() override {
+        ControlView::sync();
+        if (alive()) decodePictureAhead(box_.picture());
+    }
     void propertyChanged(std::string_view property) override {
         if (property == "Drawing") surfacePainter_.invalidate();
         ControlView::propertyChanged(property);
@@ -910,6 +918,10 @@ class ImageView : public ControlView {
   public:
     ImageView(forms::Image& c, QWidget* parent) : ControlView(c, parent), image_(c) {}
     bool lightweight() const override { return true; }
+    void sync() override {
+        ControlView::sync();
+        if (alive()) decodePictureAhead(image_.picture());
+    }
 
   protected:
     void paint(QPainter& p) override {
