@@ -56,6 +56,19 @@ const char* syncPragma() {
     return gSyncWrites && !deferral().on ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF";
 }
 
+// Every connection would begin its page cache with a block of twenty pages
+// made at once, and a start opens several files side by side: each block
+// cost the start its page faults before a page was read. Pages are made as
+// they are read instead. SQLite takes the setting only before its first use.
+int openDatabase(const std::string& path, sqlite3** db, int flags) {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+        return true;
+    }();
+    (void)configured;
+    return sqlite3_open_v2(path.c_str(), db, flags, nullptr);
+}
+
 void noteWritten(const std::string& path) {
     if (deferral().on) deferral().written.insert(path);
 }
@@ -309,7 +322,7 @@ bool settleJournal(const std::string& db) {
     setAsideForeignJournal(db);
     sqlite3* c = nullptr;
     bool idle = false;
-    if (sqlite3_open_v2(db.c_str(), &c, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    if (openDatabase(db, &c, SQLITE_OPEN_READWRITE) == SQLITE_OK) {
         sqlite3_busy_timeout(c, 0);
         idle = exec(c, "BEGIN IMMEDIATE") == SQLITE_OK;
         if (idle) exec(c, "ROLLBACK");
@@ -760,7 +773,7 @@ uint32_t FileHandle::commitCounter() const {
 
 int16_t FileHandle::openConnection() {
     counterFd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = openDatabase(path_, &db_, SQLITE_OPEN_READWRITE);
     if (rc != SQLITE_OK) return statusOf(rc, db_);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_handler(db_, &FileHandle::waitForLock, this);
@@ -1245,7 +1258,7 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
                ", " + col('s', k) + ");";
 
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = openDatabase(tmp, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (rc == SQLITE_OK) rc = exec(db, syncPragma());
     if (rc == SQLITE_OK) rc = exec(db, ddl.c_str());
     if (rc == SQLITE_OK) {
