@@ -123,6 +123,8 @@ class SuitouBook {
 Item AmountItemOf(const SuitouLine& line);
 // "###,###,##0", "#########" for the overflow value, "" for 0.
 std::string FormatAmountCell(int32_t amount);
+// A count or an amount with its thousands grouped ("1,234", "-5,000", "0").
+std::string GroupedNumber(int64_t value);
 // "###,###,###,###,##0" trimmed and "円"; the overflow text when over.
 std::string FormatTotalLabel(int32_t amount, bool over);
 

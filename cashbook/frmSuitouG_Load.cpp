@@ -1,5 +1,6 @@
 // The cash book's lines: creating, loading by day and the revolving
 // bookkeeping of a loaded range.
+#include <deque>
 #include <iterator>
 
 #include "accounts/basRevoWork.h"
@@ -78,10 +79,14 @@ void setCashDateKey(int32_t day) {
     data::putI32(blk.KeyBuf.data(), 1, day);
 }
 
+// The room a month's stores keep past their end: the blank line the view
+// adds and a few lines typed after it, each of which would otherwise double
+// the store.
+constexpr std::size_t kRoom = 16;
+
 // Room for a few more elements, and no more than that.
 template <class T>
 void fitWithRoom(std::vector<T>& v) {
-    constexpr std::size_t kRoom = 16;
     if (v.capacity() > v.size() && v.capacity() <= v.size() + kRoom) return;
     std::vector<T> fitted;
     fitted.reserve(v.size() + kRoom);
@@ -98,16 +103,13 @@ bool onCashLineUpTo(int32_t last) {
 
 void SuitouBook::LoadCashLines(int32_t first, int32_t last, data::LoadNameMemo& names) {
     data::OpenSuitou();
-    // One walk of the key over the range: a positioning per day cost a fresh
-    // search of the index for each of them, most of a month's load.
-    setCashDateKey(first);
-    for (data::ReadGeSuitou(); onCashLineUpTo(last); data::ReadNxtSuitou()) {
+    auto addLine = [&](const data::SuitouRec& rec) {
         // The companions' array is sized once by ReadEntrySuiSub below.
         ++mLineCnt;
         SuitouLine& line = mLines.emplace_back();
         // The record gives every text but the names; the blanks NewLine puts
         // in the others would only be thrown away.
-        data::SuitouRecToLine(data::gSuitouBlk.Rec, line);
+        data::SuitouRecToLine(rec, line);
         line.bunkatuNo = 0;
         line.lineState = data::kLineEdited;
         line.rowState = 0;
@@ -128,7 +130,26 @@ void SuitouBook::LoadCashLines(int32_t first, int32_t last, data::LoadNameMemo& 
         } else {
             line.kouzaName.assign(data::kKouzaNameLen, ' ');
         }
+    };
+    // The lines fill the room the last month left; the records past it wait
+    // in small blocks until their number is known, and the lines then grow
+    // once to the month's size. Doubling line by line instead wrote every
+    // line up to three times into memory the program had never touched, and
+    // the first writes to fresh memory were most of a first load's time.
+    std::deque<data::SuitouRec> rest;
+    // One walk of the key over the range: a positioning per day cost a fresh
+    // search of the index for each of them, most of a month's load.
+    setCashDateKey(first);
+    for (data::ReadGeSuitou(); onCashLineUpTo(last); data::ReadNxtSuitou()) {
+        if (rest.empty() && mLines.size() < mLines.capacity())
+            addLine(data::gSuitouBlk.Rec);
+        else
+            rest.push_back(data::gSuitouBlk.Rec);
     }
+    if (rest.empty()) return;
+    mLines.reserve(mLines.size() + rest.size() + kRoom);
+    mSeqDates.reserve(mLines.capacity());
+    for (const data::SuitouRec& rec : rest) addLine(rec);
 }
 
 void SuitouBook::LoadRange(int32_t first, int32_t last) {
@@ -154,6 +175,9 @@ void SuitouBook::LoadRange(int32_t first, int32_t last) {
     // or marked missing.
     environment::OpenSuiSub();
     environment::OpenPack();
+    // The companions come with their room already: sized to the lines alone,
+    // they would be moved once more to make it.
+    mSubLines.reserve(static_cast<std::size_t>(mLineCnt) + 1 + kRoom);
     data::ReadEntrySuiSub(mLines, mSubLines, mLineCnt);
     fitWithRoom(mSubLines);
 }

@@ -92,10 +92,28 @@ Item AmountItemOf(const SuitouLine& line) {
     }
 }
 
+// A month's grid formats thousands of these: digits are grouped here
+// directly rather than through the general number pattern.
+std::string GroupedNumber(int64_t value) {
+    char buf[32];
+    char* const end = buf + sizeof buf;
+    char* p = end;
+    uint64_t rest = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0) *--p = ',';
+        *--p = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+        ++digits;
+    } while (rest != 0);
+    if (value < 0) *--p = '-';
+    return std::string(p, end);
+}
+
 std::string FormatAmountCell(int32_t amount) {
     if (amount == kOverflowAmount) return kOverflowText;
     if (amount == 0) return "";
-    return rt::Format(amount, "###,###,##0");
+    return GroupedNumber(amount);
 }
 
 std::string FormatTotalLabel(int32_t amount, bool over) {

@@ -1,5 +1,6 @@
 // Period and day views: the date combos, moves between periods and days
 // inside the fiscal year, loading and the grid.
+#include <array>
 #include <cmath>
 
 #include "accounts/basRevoWork.h"
@@ -188,28 +189,31 @@ void frmSuitouG::FillRow(int32_t row, int32_t lineIndex) {
     const SuitouLine& line = mLines[static_cast<std::size_t>(lineIndex)];
     const SuitouSubLine& sub = mSubLines[static_cast<std::size_t>(lineIndex)];
     grdSuitou.setRowData(row, lineIndex);
-    auto put = [&](Item item, const std::string& text) {
-        grdSuitou.setTextMatrix(row, ColOf(item), text);
+    // The row's texts by column, from column 1 (column 0 belongs to the view),
+    // given to the grid at once.
+    std::array<std::string, kItemCount> texts;
+    auto put = [&](Item item, std::string text) {
+        const int16_t col = ColOf(item);
+        if (col >= 1 && col <= kItemCount)
+            texts[static_cast<std::size_t>(col - 1)] = std::move(text);
+        else
+            grdSuitou.setTextMatrix(row, col, text);
     };
     put(Item::Tuki, std::to_string(rt::Month(line.date)));
     put(Item::Hiduke, std::to_string(rt::Day(line.date)));
     put(Item::Himoku, rt::Trim(line.himokuName));
-    const Item amountItem = AmountItemOf(line);
-    put(amountItem, FormatAmountCell(line.amount));
-    put(amountItem == Item::Syunyu ? Item::Sisyutu : Item::Syunyu, "");
+    put(AmountItemOf(line), FormatAmountCell(line.amount));
     put(Item::Kouza, rt::Trim(line.kouzaName));
-    put(Item::Kounyu, line.quantity > 0 ? rt::Format(line.quantity, "###,###,##0") : "");
+    if (line.quantity > 0) put(Item::Kounyu, GroupedNumber(line.quantity));
     put(Item::Tani, rt::Trim(line.unit));
     put(Item::Bikou, rt::Trim(line.bikou));
-    if (sub.useByDate != 0) {
-        put(Item::Kigen, " " + rt::FormatDate(sub.useByDate, "yyyy/mm/dd"));
+    if (sub.useByDate != 0) put(Item::Kigen, " " + rt::FormatDate(sub.useByDate, "yyyy/mm/dd"));
+    put(Item::Pack, rt::Trim(sub.packName));
+    if (sub.containers > 0) put(Item::PackSu, GroupedNumber(sub.containers));
+    grdSuitou.setRowTexts(row, 1, texts);
+    if (sub.useByDate != 0)
         grdSuitou.setCell(forms::CellProp::Checked, row, ColOf(Item::Kigen), row,
                           ColOf(Item::Kigen), sub.doneFlg == 1 ? 1 : 2);
-    } else {
-        put(Item::Kigen, "");
-    }
-    put(Item::Pack, rt::Trim(sub.packName));
-    put(Item::PackSu, sub.containers > 0 ? rt::Format(sub.containers, "###,###,##0") : "");
 }
 
 void frmSuitouG::FillGrid() {
@@ -247,7 +251,7 @@ void frmSuitouG::FillGrid() {
         grdSuitou.setIsSelected(n + 1, true);
         grdSuitou.select(n + 1, 0);
     }
-    for (int32_t r = 0; r < grdSuitou.rows(); ++r) grdSuitou.setRowHeight(r, kRowHeight);
+    grdSuitou.setRowHeight(-1, kRowHeight);
     grdSuitou.setRedraw(true);
     if (mSyukeiDisp == 1) FillSyukeiPane();
 }

@@ -122,6 +122,7 @@ void ReadEntrySuiSub(const std::vector<SuitouLine>& lines, std::vector<SuitouSub
         int32_t index = 0;
     };
     std::vector<Wanted> wanted;
+    wanted.reserve(subLines.size());
     for (int32_t i = 1; i <= count && static_cast<size_t>(i) < lines.size(); ++i) {
         const SuitouLine& line = lines[static_cast<size_t>(i)];
         wanted.push_back({{line.date, line.seqNo}, i});

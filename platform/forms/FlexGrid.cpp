@@ -126,6 +126,12 @@ void FlexGrid::setTextMatrix(std::int32_t r, std::int32_t c, std::string_view te
     changed("TextMatrix");
 }
 
+void FlexGrid::setRowTexts(std::int32_t r, std::int32_t firstCol, std::span<std::string> texts) {
+    if (!model_.validCell(r, firstCol)) throw Error(kErrInvalidIndex, "TextMatrix: no such cell");
+    model_.setRowTexts(r, firstCol, texts);
+    changed("TextMatrix");
+}
+
 void FlexGrid::setText(std::string_view text) {
     if (s_.fillStyle == 1) {
         model_.setCellText({s_.row, s_.col, s_.rowSel, s_.colSel}, text);

@@ -8,6 +8,7 @@
 // editor closes first (ValidateEdit, AfterEdit) before BeforeRowColChange.
 // Rows, Cols, AddItem, RemoveItem and Clear raise nothing and clamp the cursor.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,9 @@ class FlexGrid : public Control {
         return model_.text(r, c);
     }
     void setTextMatrix(std::int32_t r, std::int32_t c, std::string_view text);
+    // Row r's texts from column firstCol on, moved in, with one change notice
+    // for the row: a month of rows is filled without a copy and a notice per cell.
+    void setRowTexts(std::int32_t r, std::int32_t firstCol, std::span<std::string> texts);
     const std::string& text() const { return model_.text(s_.row, s_.col); }
     void setText(std::string_view text);
     double valueMatrix(std::int32_t r, std::int32_t c) const { return model_.value(r, c); }

@@ -134,7 +134,14 @@ const std::string& GridModel::text(int r, int c) const {
 }
 
 void GridModel::setText(int r, int c, std::string_view text) {
-    if (GridCell* target = mutableCell(r, c)) target->text = std::string(text);
+    if (GridCell* target = mutableCell(r, c)) target->text.assign(text);
+}
+
+void GridModel::setRowTexts(int r, int firstCol, std::span<std::string> texts) {
+    if (r < 0 || r >= rows() || firstCol < 0) return;
+    std::vector<GridCell>& cells = rows_[r].cells;
+    for (std::size_t i = 0; i < texts.size() && firstCol + i < cells.size(); ++i)
+        cells[firstCol + i].text = std::move(texts[i]);
 }
 
 double GridModel::value(int r, int c) const {

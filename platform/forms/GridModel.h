@@ -2,6 +2,7 @@
 // The cell store of the flex grid: rows, columns, texts and per-cell formatting.
 // It raises no events; the grid control wraps it with the cursor and the event order.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -84,6 +85,9 @@ class GridModel {
     // Content; out-of-range reads give empty values, out-of-range writes are ignored.
     const std::string& text(int r, int c) const;
     void setText(int r, int c, std::string_view text);
+    // Moves texts into row r from column firstCol on, as many as the row
+    // holds: a fill of whole rows takes its texts without a copy of each.
+    void setRowTexts(int r, int firstCol, std::span<std::string> texts);
     double value(int r, int c) const;
     int32_t rowData(int r) const;
     void setRowData(int r, int32_t value);

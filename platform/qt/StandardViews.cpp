@@ -545,12 +545,7 @@ void ComboPopup::paintEvent(QPaintEvent*) {
         p.setPen(marked ? palette().color(QPalette::HighlightedText) : qtColor(combo.foreColor()));
         p.drawText(r.adjusted(3, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, qs(combo.list(row)));
     }
-    if (bar) {
-        // The style lays a scroll bar out from its own origin.
-        const QStyleOptionSlider option = barOption();
-        p.translate(barRect().topLeft());
-        style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &p, this);
-    }
+    if (bar) paintScrollBar(p, this, barOption(), barRect().topLeft());
 }
 
 void ComboPopup::wheelEvent(QWheelEvent* e) {
@@ -667,12 +662,7 @@ class ListBoxView : public ControlView {
             }
         }
         p.setClipping(false);
-        if (needsBar()) {
-            // The style lays a scroll bar out from its own origin.
-            QStyleOptionSlider bar = barOption();
-            p.translate(barRect().topLeft());
-            style()->drawComplexControl(QStyle::CC_ScrollBar, &bar, &p, this);
-        }
+        if (needsBar()) paintScrollBar(p, this, barOption(), barRect().topLeft());
     }
 
     void mousePressEvent(QMouseEvent* e) override {
@@ -745,6 +735,10 @@ class CommandButtonView : public ControlView {
   public:
     CommandButtonView(forms::CommandButton& c, QWidget* parent)
         : ControlView(c, parent), button_(c) {}
+    void sync() override {
+        ControlView::sync();
+        if (alive() && button_.style() == 1) decodePictureAhead(button_.picture());
+    }
 
   protected:
     void paint(QPainter& p) override {
@@ -891,6 +885,10 @@ class FrameView : public ControlView {
 class PictureBoxView : public ControlView {
   public:
     PictureBoxView(forms::PictureBox& c, QWidget* parent) : ControlView(c, parent), box_(c) {}
+    void sync() override {
+        ControlView::sync();
+        if (alive()) decodePictureAhead(box_.picture());
+    }
     void propertyChanged(std::string_view property) override {
         if (property == "Drawing") surfacePainter_.invalidate();
         ControlView::propertyChanged(property);
@@ -920,6 +918,10 @@ class ImageView : public ControlView {
   public:
     ImageView(forms::Image& c, QWidget* parent) : ControlView(c, parent), image_(c) {}
     bool lightweight() const override { return true; }
+    void sync() override {
+        ControlView::sync();
+        if (alive()) decodePictureAhead(image_.picture());
+    }
 
   protected:
     void paint(QPainter& p) override {
@@ -1043,10 +1045,7 @@ class ScrollBarView : public ControlView {
     ScrollBarView(forms::VScrollBar& c, QWidget* parent) : ControlView(c, parent), bar_(c) {}
 
   protected:
-    void paint(QPainter& p) override {
-        QStyleOptionSlider opt = option();
-        style()->drawComplexControl(QStyle::CC_ScrollBar, &opt, &p, this);
-    }
+    void paint(QPainter& p) override { paintScrollBar(p, this, option(), {0, 0}); }
 
     void mousePressEvent(QMouseEvent* e) override {
         if (!alive() || e->button() != Qt::LeftButton) return;

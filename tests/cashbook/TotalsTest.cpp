@@ -6,6 +6,7 @@
 
 #include "cashbook/SuitouBook.h"
 #include "data/basKakeiInfo.h"
+#include "platform/base/Format.h"
 
 namespace cashtest {
 namespace totalstest {
@@ -101,6 +102,16 @@ TEST(TotalsTest, BalanceAndOverflowMarks) {
     b.CashBalance(in, out);
     EXPECT_EQ(cashbook::gZanOver[1], 0);
     EXPECT_EQ(cashbook::gZanOver[2], 1);
+}
+
+// The grouping the grid's cells use must read as the general number format
+// does, at the group edges, for negatives and at both ends of the range.
+TEST(TotalsTest, GroupedNumbersReadAsTheNumberFormat) {
+    for (const int64_t v : {0LL, 7LL, -7LL, 999LL, 1000LL, -1000LL, 99999LL, 100000LL, 999999LL,
+                            1000000LL, -1234567LL, 2147483646LL, -2147483648LL}) {
+        EXPECT_EQ(cashbook::GroupedNumber(v), rt::Format(static_cast<double>(v), "###,###,##0"))
+            << v;
+    }
 }
 
 TEST(TotalsTest, AmountCellsAndColumns) {

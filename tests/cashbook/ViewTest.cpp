@@ -199,6 +199,58 @@ TEST_F(ViewTest, CheckCellValueTable) {
     EXPECT_EQ(instalments(day(6, 20), storedDay(day(6, 20))[0].seqNo).size(), 1u);
 }
 
+// A month after a smaller one: its first lines fill the room the smaller
+// month left and the rest follow; a smaller month after it again. Every line
+// keeps its place, its name and its account, and every row shows its line.
+TEST_F(ViewTest, MonthsOfDifferentSizesKeepEveryLineInOrder) {
+    storeHimoku(1, 3, "かいもの", 1);
+    storeHimoku(1, 4, "外食", 2);
+    data::gKouzaBlk.Rec = data::KouzaRec{};
+    data::gKouzaBlk.Rec.code = 1;
+    data::gKouzaBlk.Rec.name.fill(' ');
+    const std::string account = rt::toCp932("ふつう預金");
+    std::copy(account.begin(), account.end(), data::gKouzaBlk.Rec.name.begin());
+    data::gKouzaBlk.KeyNo = 1;
+    data::gKouzaBlk.DataLen = 147;
+    data::WriteKouza();
+    ASSERT_EQ(data::gBtrStat, 0);
+    store(line(day(5, 3), 1, 1, 3, 10));
+    store(line(day(5, 9), 1, 1, 4, 20));
+    constexpr int kJune = 45;
+    for (int n = 1; n <= kJune; ++n) {
+        data::SuitouLine l = line(day(6, 1 + n % 28), static_cast<int16_t>(n), 1,
+                                  static_cast<int16_t>(3 + n % 2), 1000 + n);
+        if (n % 5 == 0) l.kouzaCode = 1;
+        store(l);
+    }
+    cashbook::frmSuitouG& f = open(day(5, 10));
+    ASSERT_EQ(f.mLineCnt, 3);
+
+    f.cmdMonth_Click(1);
+    ASSERT_EQ(f.mLineCnt, kJune + 1);
+    for (int32_t row = 1; row <= kJune; ++row) {
+        const data::SuitouLine& l = f.mLines[static_cast<std::size_t>(row)];
+        if (row > 1) {
+            const data::SuitouLine& before = f.mLines[static_cast<std::size_t>(row - 1)];
+            EXPECT_LE(before.date, l.date) << row;
+        }
+        const int n = l.amount - 1000;
+        EXPECT_EQ(l.seqNo, n) << row;
+        EXPECT_EQ(rt::Trim(l.himokuName), n % 2 == 0 ? "かいもの" : "外食") << row;
+        EXPECT_EQ(rt::Trim(l.kouzaName), n % 5 == 0 ? "ふつう預金" : "") << row;
+        EXPECT_EQ(f.mSeqDates[static_cast<std::size_t>(row)], l.date) << row;
+        EXPECT_EQ(f.grdSuitou.rowData(row), row);
+        EXPECT_EQ(f.grdSuitou.textMatrix(row, ColOf(Item::Sisyutu)),
+                  rt::Format(l.amount, "###,###,##0"));
+        EXPECT_EQ(f.grdSuitou.textMatrix(row, ColOf(Item::Kouza)), rt::Trim(l.kouzaName));
+    }
+
+    f.cmdMonth_Click(0);
+    ASSERT_EQ(f.mLineCnt, 3);
+    EXPECT_EQ(f.grdSuitou.textMatrix(1, ColOf(Item::Himoku)), "かいもの");
+    EXPECT_EQ(f.grdSuitou.textMatrix(2, ColOf(Item::Sisyutu)), "20");
+}
+
 // A month of more lines than a 16-bit index holds: every row shows its own
 // line, a typed date finds the row of a line past the 16-bit range, and the
 // save keeps the use-by date given to such a line.

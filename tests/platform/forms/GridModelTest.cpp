@@ -62,6 +62,28 @@ TEST(GridModel, RowsGrowEmptyAndAddItemSplitsTabs) {
     EXPECT_EQ(m.text(1, 0), "");  // gone with its row
 }
 
+// A row's texts go in from their first column, the others stay; texts past
+// the last column and rows outside the grid are left out.
+TEST(GridModel, RowTextsFillFromTheirColumnAndStopAtTheEdge) {
+    GridModel m;
+    m.setCols(4);
+    m.setRows(3);
+    m.setText(1, 0, "mark");
+    m.setText(1, 1, "old");
+    std::vector<std::string> texts{"a", "", "a longer text than fits in place", "extra"};
+    m.setRowTexts(1, 1, texts);
+    EXPECT_EQ(m.text(1, 0), "mark");
+    EXPECT_EQ(m.text(1, 1), "a");
+    EXPECT_EQ(m.text(1, 2), "");
+    EXPECT_EQ(m.text(1, 3), "a longer text than fits in place");
+    EXPECT_EQ(column(m, 1), (std::vector<std::string>{"", "a", ""}));
+    std::vector<std::string> outside{"x"};
+    m.setRowTexts(3, 0, outside);
+    m.setRowTexts(-1, 0, outside);
+    EXPECT_EQ(m.rows(), 3);
+    EXPECT_EQ(column(m, 0), (std::vector<std::string>{"", "mark", ""}));
+}
+
 TEST(GridModel, CellRangesWriteEveryCellAndReadTheFirstCorner) {
     GridModel m;
     m.setCols(4);

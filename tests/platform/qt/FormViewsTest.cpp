@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFontInfo>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -121,6 +122,26 @@ TEST_F(FormViews, RendersEveryControlAtItsTwipPosition) {
         for (int x = 1260 / 15 + 4; x < (1260 + 2640) / 15 - 4; ++x)
             if (qGray(image.pixel(x, y)) < 100) ++dark;
     EXPECT_GT(dark, 30);
+}
+
+// A picture file written again is read again at the next paint, and a
+// picture given while the window is up shows at once.
+TEST_F(FormViews, APictureFollowsItsFile) {
+    const QPoint inImage((5040 + 1500 + 300) / 15, (200 + 300 + 300) / 15);
+    EXPECT_EQ(QColor(window->grab().toImage().pixel(inImage)), QColor(0, 0, 255));
+    const QString dir = qEnvironmentVariable("LEDGRIX_TEST_TMP", QDir::tempPath());
+    QImage red(16, 16, QImage::Format_RGB32);
+    red.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(red.save(dir + QStringLiteral("/mark.png")));
+    EXPECT_EQ(QColor(window->grab().toImage().pixel(inImage)), QColor(255, 0, 0));
+
+    QImage green(16, 16, QImage::Format_RGB32);
+    green.fill(QColor(0, 160, 0));
+    const QString other = dir + QStringLiteral("/mark-green.png");
+    QFile::remove(other);
+    ASSERT_TRUE(green.save(other));
+    form->imgMark.setPicture({other.toStdString()});
+    EXPECT_EQ(QColor(window->grab().toImage().pixel(inImage)), QColor(0, 160, 0));
 }
 
 TEST_F(FormViews, FontsMapToTheInstalledIpaFaces) {
