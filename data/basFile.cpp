@@ -654,13 +654,50 @@ WriteResult UpdateStart() {
 
 // ---- kankyou.dat (the ledger registry) --------------------------------------------
 
+namespace {
+int gKankyouHolds = 0;
+bool gKankyouCloseHeld = false;  // a close that a hold kept back
+}  // namespace
+
 void OpenKankyou() {
+    if (gKankyouCloseHeld && gFileState[kFileKankyou] == kStateOpen) {
+        // Still open since the close held back: as a new open leaves it.
+        gKankyouCloseHeld = false;
+        gKankyouBlk.DataLen = kKankyouRecLen;
+        gBtrStat = btr::kOk;
+        return;
+    }
     // 20 (another program holds the registry) returns quietly: start-up retries.
     BtrOpenFile(kFileKankyou, gKankyouBlk, kankyouFolder(), "kankyou.dat", kKankyouRecLen,
                 "Open　環境", {btr::kBusy});
 }
 void CloseKankyou() {
+    if (gKankyouHolds > 0 && gFileState[kFileKankyou] == kStateOpen) {
+        gKankyouCloseHeld = true;
+        gBtrStat = btr::kOk;
+        return;
+    }
+    gKankyouCloseHeld = false;
     BtrCloseFile(kFileKankyou, gKankyouBlk, gKankyouBlk.Rec.data(), "Close　環境");
+}
+
+KankyouHold::KankyouHold() {
+    ++gKankyouHolds;
+}
+
+KankyouHold::~KankyouHold() {
+    release();
+}
+
+void KankyouHold::release() {
+    if (!held_) return;
+    held_ = false;
+    if (--gKankyouHolds > 0 || !gKankyouCloseHeld) return;
+    // The close held back happened before what ran since: its status is not
+    // theirs to overwrite.
+    const int16_t status = gBtrStat;
+    CloseKankyou();
+    if (gBtrStat == btr::kOk) gBtrStat = status;
 }
 void ReadFstKankyou() {
     std::array<uint8_t, kFieldReadLen> local{};

@@ -265,6 +265,24 @@ WriteResult UpdateStart();
 
 void OpenKankyou();
 void CloseKankyou();
+// Keeps the registry open across a run of reads that each open and close it,
+// so that the run opens it once: while a hold lasts, CloseKankyou leaves an
+// open registry open, and the end of the last hold closes it. A hold ends
+// before the registry is read again after a wait for the user: another
+// program may replace the file meanwhile, and the opening kept would still
+// read the one it replaced.
+class KankyouHold {
+  public:
+    KankyouHold();
+    ~KankyouHold();
+    KankyouHold(const KankyouHold&) = delete;
+    KankyouHold& operator=(const KankyouHold&) = delete;
+    // Ends the hold before its scope does.
+    void release();
+
+  private:
+    bool held_ = true;
+};
 void ReadFstKankyou();
 void ReadEqKankyou();
 void ReadLstKankyou();

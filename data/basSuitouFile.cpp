@@ -121,17 +121,29 @@ void ReadEntrySuiSub(const std::vector<SuitouLine>& lines, std::vector<SuitouSub
         std::pair<int32_t, int16_t> key;
         int32_t index = 0;
     };
-    std::vector<Wanted> wanted;
-    wanted.reserve(subLines.size());
-    for (int32_t i = 1; i <= count && static_cast<size_t>(i) < lines.size(); ++i) {
+    const int32_t last = std::min<int32_t>(count, static_cast<int32_t>(lines.size()) - 1);
+    if (last < 1) return;
+    const auto keyOf = [&](int32_t i) {
         const SuitouLine& line = lines[static_cast<size_t>(i)];
-        wanted.push_back({{line.date, line.seqNo}, i});
-    }
-    if (wanted.empty()) return;
-    std::stable_sort(wanted.begin(), wanted.end(),
-                     [](const Wanted& a, const Wanted& b) { return a.key < b.key; });
-    setSuiSubKey(wanted.front().key.first, wanted.front().key.second);
+        return std::pair<int32_t, int16_t>{line.date, line.seqNo};
+    };
     SuiSubRec rec{};
+    if (gFileState[kFileSuiSub] == kStateAbsent) {
+        // A year without the file has no companions: the walk ends at once.
+        std::pair<int32_t, int16_t> first = keyOf(1);
+        for (int32_t i = 2; i <= last; ++i) first = std::min(first, keyOf(i));
+        setSuiSubKey(first.first, first.second);
+        ReadGeSuiSub(rec);
+        return;
+    }
+    std::vector<Wanted> wanted;
+    wanted.reserve(static_cast<size_t>(last));
+    for (int32_t i = 1; i <= last; ++i) wanted.push_back({keyOf(i), i});
+    // A day's lines are loaded in key order already.
+    const auto byKey = [](const Wanted& a, const Wanted& b) { return a.key < b.key; };
+    if (!std::is_sorted(wanted.begin(), wanted.end(), byKey))
+        std::stable_sort(wanted.begin(), wanted.end(), byKey);
+    setSuiSubKey(wanted.front().key.first, wanted.front().key.second);
     auto next = wanted.begin();
     for (ReadGeSuiSub(rec); gBtrStat == btr::kOk; ReadNxtSuiSub(rec)) {
         const std::pair<int32_t, int16_t> key{getI32(rec.data(), suisub_rec::kDate),

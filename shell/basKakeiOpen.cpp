@@ -142,15 +142,19 @@ std::int16_t FncDefaultKakeiNo() {
 
 std::int16_t FncKakeiOpen(std::int16_t& n) {
     const bool markIt = n >= 0;
+    // The registry's reads and marks share one opening of it.
+    data::KankyouHold registry;
     if (n < 0) n = FncDefaultKakeiNo();
     if (n <= 0 || !kakeiboExists(n)) {
+        registry.release();
         FncMsgBox("指定された家計簿が登録されていません。", kExclamation, "");
         return 1;
     }
     const std::string folder = KakeiboFolder(n);
     if (!sys::dirExists(folder)) {
-        FncMsgBox("家計簿「" + rt::Trim(kakeiboNameOf(n)) +
-                      "」のデータフォルダが見つかりません。\n" + folder +
+        const std::string name = rt::Trim(kakeiboNameOf(n));
+        registry.release();
+        FncMsgBox("家計簿「" + name + "」のデータフォルダが見つかりません。\n" + folder +
                       "\n家計簿を開くことができません。",
                   kExclamation, "");
         return 1;
@@ -160,6 +164,7 @@ std::int16_t FncKakeiOpen(std::int16_t& n) {
         SetKakeiCurrent(n);
     }
     ReadKakeiInfo(n);
+    registry.release();
     gSuitouIni = rt::Trim(data::gKakeiboPath) + "suitou.ini";
     const auto& hooks = ledgerHooks();
     data::gNendo = rt::CIntSat(rt::Val(data::FncGetNendo()));

@@ -193,26 +193,36 @@ void startTakeOver(const std::vector<std::string>& items, std::int16_t count) {
     if (const auto& takeOver = setupWindows().dataVerUp) takeOver(folder, version);
 }
 
-void normalStart(bool noLedger) {
+// The registry is read a few times before the ledger opens; the hold keeps it
+// open for them, and ends before anything waits for the user.
+void normalStart(bool noLedger, data::KankyouHold& registry) {
     if (noLedger) {
+        registry.release();
         if (!sys::fileExists(data::gDataPath + data::gKakeiPath + "kankyou.dat"))
             warnOrphanedLedgers();
         gFrmSelec->WizardChk(0);
         return;
     }
     if (rt::Val(GetIniKakeiSelect()) != 0) {
+        registry.release();
         gFrmSelec->show(forms::kModeless);
         return;
     }
     // The ledger that opens is the one whose password is asked: the current
     // one, or the lowest-numbered when none is marked.
     const std::int16_t kakeiNo = FncDefaultKakeiNo();
-    const std::int16_t result = FncPassCheck(1, kakeiNo, nullptr);
+    const LedgerPass ledger = ReadLedgerPass(1, kakeiNo);
+    if (ledger.flag == 1) registry.release();  // the prompt waits for the user
+    const std::int16_t result = FncPassCheck(ledger, nullptr);
     if (result == 1) {
+        registry.release();
         gFrmSelec->show(forms::kModeless);
     } else if (result == 0) {
         std::int16_t n = -1;
-        if (FncKakeiOpen(n) == 0)
+        // The opening reads the registry before its first wait, if any.
+        const bool opened = FncKakeiOpen(n) == 0;
+        registry.release();
+        if (opened)
             gFrmMain->BtnMenuClick(0);
         else if (!data::FatalEnded())
             gFrmSelec->show(forms::kModeless);
@@ -307,6 +317,7 @@ bool SubMainStart(const std::string& command) {
     gKakeiboPassFlg = 0;
 
     bool noLedger = true;
+    data::KankyouHold registry;
     if (!openKankyouWaiting(noLedger)) {
         ReleaseStartInstance();
         gStartFailed = true;
@@ -316,6 +327,7 @@ bool SubMainStart(const std::string& command) {
     std::vector<std::string> items;
     std::int16_t count = 0;
     SplitComma(items, command, count);
+    if (!command.empty()) registry.release();
     if (count >= 1 && items[0] == "13") {
         // The program always registers the backup window; only a start
         // without the ledger set-up's registration gets here without one.
@@ -328,7 +340,7 @@ bool SubMainStart(const std::string& command) {
     } else if (count >= 1 && items[0] == "14") {
         startTakeOver(items, count);
     } else if (command.empty()) {
-        normalStart(noLedger);
+        normalStart(noLedger, registry);
     }
     if (data::FatalEnded()) {
         ReleaseStartInstance();

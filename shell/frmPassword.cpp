@@ -116,7 +116,7 @@ void frmPassword::Form_Unload(std::int16_t&) {
     sys::broadcast(gMsgNubMenu, kModalEnds, 0);
 }
 
-std::int16_t FncPassCheck(std::int16_t mode, std::int16_t kakeiNo, forms::Form* owner) {
+LedgerPass ReadLedgerPass(std::int16_t mode, std::int16_t kakeiNo) {
     auto& blk = data::gKankyouBlk;
     data::OpenKankyou();
     blk.KeyBuf.clear();
@@ -128,19 +128,26 @@ std::int16_t FncPassCheck(std::int16_t mode, std::int16_t kakeiNo, forms::Form* 
         blk.KeyNo = 0;
     }
     data::ReadEqKankyou();
-    std::int16_t flag = 0;
-    std::string name, pass;
+    LedgerPass ledger;
     if (data::gBtrStat == 0) {
         const std::uint8_t* r = blk.Rec.data();
-        flag = BytesToInt(rt::ConstField(r + data::kankyou_rec::kPassFlg, 2));
-        name =
+        ledger.flag = BytesToInt(rt::ConstField(r + data::kankyou_rec::kPassFlg, 2));
+        ledger.name =
             BytesToStr(rt::ConstField(r + data::kankyou_rec::kName, data::kankyou_rec::kNameLen));
-        pass =
+        ledger.pass =
             BytesToStr(rt::ConstField(r + data::kankyou_rec::kPass, data::kankyou_rec::kPassLen));
     }
     data::CloseKankyou();
-    if (flag != 1) return 0;
-    return FncPassAsk(name, pass, owner);
+    return ledger;
+}
+
+std::int16_t FncPassCheck(std::int16_t mode, std::int16_t kakeiNo, forms::Form* owner) {
+    return FncPassCheck(ReadLedgerPass(mode, kakeiNo), owner);
+}
+
+std::int16_t FncPassCheck(const LedgerPass& ledger, forms::Form* owner) {
+    if (ledger.flag != 1) return 0;
+    return FncPassAsk(ledger.name, ledger.pass, owner);
 }
 
 std::int16_t FncPassAsk(const std::string& name, const std::string& pass, forms::Form* owner) {

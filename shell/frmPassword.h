@@ -47,6 +47,17 @@ class frmPassword : public forms::Form, public ISetForm {
 // prompt was cancelled, 2 when the host's end request closed it.
 std::int16_t FncPassCheck(std::int16_t mode, std::int16_t kakeiNo, forms::Form* owner);
 
+// What the registry holds of a ledger's password (all empty for no such
+// ledger), read apart from the prompt, which waits for the user.
+struct LedgerPass {
+    std::int16_t flag = 0;  // 1: the ledger has a password
+    std::string name;
+    std::string pass;
+};
+LedgerPass ReadLedgerPass(std::int16_t mode, std::int16_t kakeiNo);
+// The prompt for that ledger when it has a password; FncPassCheck's results.
+std::int16_t FncPassCheck(const LedgerPass& ledger, forms::Form* owner);
+
 // The same prompt for a ledger known by its name and password only (one of
 // another registry than the current one); the same results.
 std::int16_t FncPassAsk(const std::string& name, const std::string& pass, forms::Form* owner);

@@ -1,4 +1,5 @@
 #include "platform/ini/Ini.h"
+#include "platform/ini/FilesRead.h"
 #include "platform/ini/SyncWrites.h"
 
 #include <fcntl.h>
@@ -11,14 +12,16 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
-#include <sstream>
 #include <vector>
 
 #include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
+#include "platform/sys/FileStamp.h"
 #include "platform/sys/Paths.h"
 
 namespace ini {
@@ -40,13 +43,31 @@ char asciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-std::optional<std::string> readFileBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return content.str();
+// The file's bytes, and its stamp as it stood before they were read; nullopt
+// when it cannot be opened or read.
+struct FileBytes {
+    std::string bytes;
+    struct ::stat st {};
+};
+
+std::optional<FileBytes> readFileBytes(const fs::path& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    FileBytes file;
+    bool ok = ::fstat(fd, &file.st) == 0;
+    char buf[16384];
+    while (ok) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        file.bytes.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    return file;
 }
 
 std::vector<std::string> splitLines(const std::string& content) {
@@ -150,15 +171,85 @@ std::string unquoted(std::string_view value) {
     return std::string(v);
 }
 
+// ---- Parsed files ---------------------------------------------------------
+// A window reads its options one key at a time, and a start reads the same
+// files a hundred times: each file is parsed once and kept while its stamp
+// stays the same. The stamp is looked at on every read, so a change by another
+// program or an editor is read anew; a file changed within the last tick of
+// the file system's clock is not kept, as its stamp would not tell the next
+// change (see sys::stampSettled). This program's own writes forget the file.
+
+using Lines = std::vector<std::string>;
+
+struct ParsedFile {
+    sys::FileStamp stamp{};
+    std::shared_ptr<const Lines> lines;
+};
+
+struct ParsedFiles {
+    std::mutex mutex;
+    std::map<std::string, ParsedFile> byPath;
+};
+
+ParsedFiles& parsedFiles() {
+    static auto* files = new ParsedFiles;  // outlives every static that reads a file
+    return *files;
+}
+
+// A handful of files are in use at a time; a program that reads many keeps
+// none of them for long.
+constexpr size_t kParsedFilesKept = 32;
+
+std::atomic<std::uint64_t> gFilesRead{0};
+
+void forgetParsed(const fs::path& path) {
+    ParsedFiles& files = parsedFiles();
+    std::lock_guard lock(files.mutex);
+    files.byPath.erase(path.string());
+}
+
+// The file's lines, or nullptr when it cannot be read.
+std::shared_ptr<const Lines> linesOf(const fs::path& path) {
+    ParsedFiles& files = parsedFiles();
+    const std::string key = path.string();
+    struct ::stat now {};
+    if (::stat(path.c_str(), &now) != 0) {
+        forgetParsed(path);
+        return nullptr;
+    }
+    {
+        std::lock_guard lock(files.mutex);
+        auto it = files.byPath.find(key);
+        if (it != files.byPath.end() && it->second.stamp == sys::stampOf(now))
+            return it->second.lines;
+    }
+    const timespec before = sys::clockBeforeStat();
+    auto file = readFileBytes(path);
+    if (!file) {
+        forgetParsed(path);
+        return nullptr;
+    }
+    ++gFilesRead;
+    auto lines = std::make_shared<const Lines>(splitLines(file->bytes));
+    std::lock_guard lock(files.mutex);
+    if (S_ISREG(file->st.st_mode) && sys::stampSettled(file->st, before)) {
+        if (files.byPath.size() >= kParsedFilesKept && !files.byPath.contains(key))
+            files.byPath.clear();
+        files.byPath[key] = ParsedFile{sys::stampOf(file->st), lines};
+    } else {
+        files.byPath.erase(key);
+    }
+    return lines;
+}
+
 // The stored value in code page 932, or nullopt when the file, section or key is missing.
 std::optional<std::string> lookUp(std::string_view section, std::string_view key,
                                   std::string_view file) {
-    auto content = readFileBytes(resolvePath(file));
-    if (!content) return std::nullopt;
-    std::vector<std::string> lines = splitLines(*content);
-    Location loc = locate(lines, rt::toCp932(section), rt::toCp932(key));
+    const std::shared_ptr<const Lines> lines = linesOf(resolvePath(file));
+    if (!lines) return std::nullopt;
+    Location loc = locate(*lines, rt::toCp932(section), rt::toCp932(key));
     if (!loc.key) return std::nullopt;
-    return unquoted(keyLineOf(lines[*loc.key])->value);
+    return unquoted(keyLineOf((*lines)[*loc.key])->value);
 }
 
 std::string readStr(std::string_view section, std::string_view key, std::string_view def,
@@ -295,8 +386,9 @@ bool writeStr(std::string_view section, std::string_view key, std::string_view v
     std::vector<std::string> lines;
     std::optional<std::string> content;
     if (fs::exists(path, ec)) {
-        content = readFileBytes(path);
-        if (!content) return false;  // never replace a file that could not be read
+        auto file = readFileBytes(path);
+        if (!file) return false;  // never replace a file that could not be read
+        content = std::move(file->bytes);
         lines = splitLines(*content);
     } else if (ec) {
         return false;
@@ -308,7 +400,10 @@ bool writeStr(std::string_view section, std::string_view key, std::string_view v
     // a file that already holds these bytes is not rewritten, which would wait
     // for the disk twice.
     if (content == out) return true;
-    return replaceFile(path, out, folderFd.fd);  // the lock goes with the descriptor
+    const bool written = replaceFile(path, out, folderFd.fd);  // the lock goes with the descriptor
+    // Whatever the outcome, the file may have changed: its next read reads it.
+    forgetParsed(path);
+    return written;
 }
 
 std::string gWinIniPath;
@@ -366,6 +461,10 @@ std::string winIniPath() {
 
 void setSyncWrites(bool on) {
     gSyncWrites = on;
+}
+
+std::uint64_t filesRead() {
+    return gFilesRead;
 }
 
 }  // namespace ini

@@ -1,8 +1,9 @@
 #pragma once
 // Private-profile (INI) files shared with the suite's other programs. Files are
-// code page 932; names and values in memory are UTF-8. Every call reads or
-// rewrites the file itself: nothing is cached, as other programs change the
-// files between calls.
+// code page 932; names and values in memory are UTF-8. Other programs change
+// the files between calls: a read parses the file anew whenever its stamp
+// (inode, size, times) differs from the one it was parsed under, and every
+// write reads and rewrites the file itself.
 //
 // Reading: lines end in CR LF or LF. A section line is "[name]"; a key line is
 // "name=value". Names match byte for byte except that ASCII letters ignore

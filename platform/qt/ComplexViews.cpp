@@ -3,7 +3,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOption>
 #include <algorithm>
@@ -51,25 +50,10 @@ QStyleOptionSlider scrollBarOption(const QWidget* w, Qt::Orientation o, QRect r,
 }
 
 void paintBar(QPainter& p, const QWidget* w, const QStyleOptionSlider& bar, QRect at) {
-    p.save();
-    p.translate(at.topLeft());
-    w->style()->drawComplexControl(QStyle::CC_ScrollBar, &bar, &p, w);
-    p.restore();
+    paintScrollBar(p, w, bar, at.topLeft());
 }
 
 // ---- Flex grid -----------------------------------------------------------------
-
-// An amount or count as the program writes it: digits with thousands commas,
-// a sign or the minus mark in front, a unit of yen behind.
-bool isFigure(const QString& text) {
-    static const QRegularExpression figure(
-        QStringLiteral("^\\s*[-+\\x{2212}\\x{25B2}\\x{FFE5}\\\\]?\\s*[0-9][0-9,]*(\\.[0-9]+)?\\s*("
-                       "\\x{5186})?\\s*$"));
-    // A date reads as wrong as a number when its end is cut off.
-    static const QRegularExpression date(
-        QStringLiteral("^\\s*[0-9]{1,4}/[0-9]{1,2}(/[0-9]{1,2})?\\s*$"));
-    return figure.match(text).hasMatch() || date.match(text).hasMatch();
-}
 
 // The grid drawn by itself: cells, fixed rows and columns, colours, check boxes,
 // the selection, the in-place editor and the scroll bars. Clicks and keys go
@@ -353,7 +337,7 @@ class GridView : public ControlView {
         const QString text = qs(grid_.model().text(r, c));
         if (!text.isEmpty()) {
             p.setPen(fore);
-            if (isFigure(text)) {
+            if (figureText(text)) {
                 paintFigure(p, textBox, alignmentOf(r, c, text), text);
             } else {
                 p.drawText(textBox, alignmentOf(r, c, text) | Qt::AlignVCenter, text);
@@ -378,14 +362,20 @@ class GridView : public ControlView {
     void paintFigure(QPainter& p, const QRect& box, int alignment, const QString& text) {
         const QFont normal = p.font();
         QFont font = normal;
-        const auto tooWide = [&] {
-            return QFontMetrics(font).horizontalAdvance(text) > box.width();
-        };
+        // Measured once per face tried: each measure shapes the text anew.
+        int wide = QFontMetrics(font).horizontalAdvance(text);
+        const auto tryFace = [&] { wide = QFontMetrics(font).horizontalAdvance(text); };
         const int smallest = std::max(6, font.pixelSize() * 3 / 5);
-        while (tooWide() && font.pixelSize() > smallest) font.setPixelSize(font.pixelSize() - 1);
-        for (int stretch = 95; tooWide() && stretch >= 60; stretch -= 5) font.setStretch(stretch);
+        while (wide > box.width() && font.pixelSize() > smallest) {
+            font.setPixelSize(font.pixelSize() - 1);
+            tryFace();
+        }
+        for (int stretch = 95; wide > box.width() && stretch >= 60; stretch -= 5) {
+            font.setStretch(stretch);
+            tryFace();
+        }
         QString shown = text;
-        if (QFontMetrics(font).horizontalAdvance(text) > box.width()) {
+        if (wide > box.width()) {
             font = normal;
             const int hash = std::max(1, QFontMetrics(font).horizontalAdvance(QLatin1Char('#')));
             shown = QString(std::max(1, box.width() / hash), QLatin1Char('#'));

@@ -8,12 +8,14 @@
 #include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/draw/Fonts.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Input.h"
 #include "platform/forms/Runtime.h"
 #include "platform/qt/ComplexViews.h"
+#include "platform/qt/ImageFiles.h"
 #include "platform/qt/KeyMap.h"
 #include "platform/qt/ListPainter.h"
 #include "platform/qt/StandardViews.h"
@@ -34,6 +36,10 @@ QString defaultPicturePath(const std::string& source) {
         QString::fromStdString(forms::runtime().app().path) + QLatin1Char('/') + name;
     if (QFileInfo::exists(below)) return below;
     return name;
+}
+
+QString picturePath(const forms::Picture& picture) {
+    return resolver() ? resolver()(picture.source) : defaultPicturePath(picture.source);
 }
 
 }  // namespace
@@ -57,16 +63,25 @@ void setPictureResolver(PictureResolver r) {
     resolver() = std::move(r);
 }
 
+void decodePictureAhead(const forms::Picture& picture) {
+    if (!picture.empty()) decodeAhead(picturePath(picture));
+}
+
+// The file is read again once it was written again; each decoding becomes a
+// pixmap once.
 QPixmap loadPicture(const forms::Picture& picture) {
-    static QHash<QString, QPixmap> cache;
+    static QHash<QString, std::pair<qint64, QPixmap>> pixmaps;
     if (picture.empty()) return {};
-    const QString key = QString::fromStdString(picture.source);
-    if (auto it = cache.find(key); it != cache.end()) return *it;
-    const QString path =
-        resolver() ? resolver()(picture.source) : defaultPicturePath(picture.source);
-    QPixmap pixmap(path);
-    cache.insert(key, pixmap);
-    return pixmap;
+    const QString path = picturePath(picture);
+    const QImage image = imageFromFile(path);
+    if (image.isNull()) {
+        pixmaps.remove(path);
+        return {};
+    }
+    auto& made = pixmaps[path];
+    if (made.first != image.cacheKey() || made.second.isNull())
+        made = {image.cacheKey(), QPixmap::fromImage(image)};
+    return made.second;
 }
 
 // ---- ControlView ---------------------------------------------------------------

@@ -42,10 +42,13 @@ QColor qtColor(forms::Color color);
 
 // Pictures are named by a resource name or a path; the resolver turns the
 // name into a file to load (the default tries the name as a path, then below
-// App.Path). Loaded pictures are cached by name.
+// App.Path). A file is decoded once per version of it.
 using PictureResolver = std::function<QString(const std::string& source)>;
 void setPictureResolver(PictureResolver resolver);
 QPixmap loadPicture(const forms::Picture& picture);
+// A view whose control was given a picture has it decoded while the program
+// goes on, ready for the view's first paint.
+void decodePictureAhead(const forms::Picture& picture);
 
 class ControlView : public QWidget {
   public:

@@ -2,9 +2,18 @@
 
 #include <sys/stat.h>
 
+#include <QCoreApplication>
 #include <QHash>
+#include <QSet>
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <cstdlib>
+#include <deque>
 #include <mutex>
+#include <optional>
+#include <thread>
 
 namespace qtui {
 namespace {
@@ -28,10 +37,24 @@ struct Decoded {
 // large files from growing the memory without end.
 constexpr qsizetype kMaxBytes = qsizetype{32} << 20;
 
+// How long the decoding thread waits for more files before it ends: a window
+// names its pictures one by one.
+constexpr std::chrono::milliseconds kLinger{250};
+
 struct Store {
     std::mutex lock;
+    // A decoding has ended; files were named ahead.
+    std::condition_variable decoded;
+    std::condition_variable named;
     QHash<QString, Decoded> images;
     qsizetype bytes = 0;
+    // Files named ahead and not taken up yet, and files being decoded now.
+    std::deque<QString> ahead;
+    QSet<QString> decoding;
+    std::thread worker;
+    bool working = false;
+    // The application is going: nothing more is decoded ahead.
+    bool stopped = false;
 };
 Store& store() {
     static auto* s = new Store;  // painting may still happen during exit
@@ -42,34 +65,117 @@ int64_t ns(const struct timespec& t) {
     return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
 }
 
+// The version of a plain file; a Qt resource never changes. Nothing for a
+// file that is not there.
+std::optional<Version> versionOf(const QString& path) {
+    struct stat st;
+    if (::stat(path.toLocal8Bit().constData(), &st) == 0 && S_ISREG(st.st_mode))
+        return Version{st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+    if (path.startsWith(QLatin1Char(':'))) return Version{};
+    return std::nullopt;
+}
+
+bool current(const Store& s, const QString& path, const Version& version) {
+    const auto it = s.images.constFind(path);
+    return it != s.images.cend() && it->version == version;
+}
+
+// Decodes the file with the store unlocked, marked as being decoded so that
+// a reader waits for it instead of decoding it too, and keeps it.
+QImage decode(Store& s, std::unique_lock<std::mutex>& held, const QString& path,
+              const Version& version) {
+    s.decoding.insert(path);
+    held.unlock();
+    QImage image(path);
+    held.lock();
+    s.decoding.remove(path);
+    if (!image.isNull()) {
+        if (auto it = s.images.find(path); it != s.images.end()) {
+            s.bytes -= it->image.sizeInBytes();
+            s.images.erase(it);
+        }
+        if (s.bytes + image.sizeInBytes() > kMaxBytes) {
+            s.images.clear();
+            s.bytes = 0;
+        }
+        s.images.insert(path, Decoded{version, image});
+        s.bytes += image.sizeInBytes();
+    }
+    s.decoded.notify_all();
+    return image;
+}
+
+void decodeNamed() {
+    Store& s = store();
+    std::unique_lock held(s.lock);
+    for (;;) {
+        if (s.ahead.empty() &&
+            !s.named.wait_for(held, kLinger, [&] { return s.stopped || !s.ahead.empty(); }))
+            break;
+        if (s.stopped) break;
+        const QString path = s.ahead.front();
+        s.ahead.pop_front();
+        held.unlock();
+        const std::optional<Version> version = versionOf(path);
+        held.lock();
+        if (version && !s.decoding.contains(path) && !current(s, path, *version))
+            decode(s, held, path, *version);
+    }
+    s.working = false;
+}
+
+// Before the application's and the program's own objects are torn down: what
+// is still named ahead is dropped, a decoding in flight ends.
+void stopDecoding() {
+    Store& s = store();
+    std::unique_lock held(s.lock);
+    s.stopped = true;
+    s.ahead.clear();
+    s.named.notify_all();
+    std::thread worker = std::move(s.worker);
+    held.unlock();
+    if (worker.joinable()) worker.join();
+}
+
 }  // namespace
 
 QImage imageFromFile(const QString& path) {
-    struct stat st;
-    // Not a plain file (a Qt resource, say): read as before, nothing kept.
-    if (::stat(path.toLocal8Bit().constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return QImage(path);
-    const Version version{st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+    const std::optional<Version> version = versionOf(path);
+    if (!version) return QImage(path);
     Store& s = store();
-    {
-        std::lock_guard guard(s.lock);
-        const auto it = s.images.constFind(path);
-        if (it != s.images.cend() && it->version == version) return it->image;
-    }
-    QImage image(path);
-    if (image.isNull()) return image;
+    std::unique_lock held(s.lock);
+    while (!current(s, path, *version) && s.decoding.contains(path)) s.decoded.wait(held);
+    if (const auto it = s.images.constFind(path); it != s.images.cend() && it->version == *version)
+        return it->image;
+    // Named ahead and not taken up yet: read here rather than wait for it.
+    if (const auto it = std::find(s.ahead.begin(), s.ahead.end(), path); it != s.ahead.end())
+        s.ahead.erase(it);
+    return decode(s, held, path, *version);
+}
+
+void decodeAhead(const QString& path) {
+    if (path.isEmpty() || QCoreApplication::instance() == nullptr) return;
+    Store& s = store();
     std::lock_guard guard(s.lock);
-    if (auto it = s.images.find(path); it != s.images.end()) {
-        s.bytes -= it->image.sizeInBytes();
-        s.images.erase(it);
+    // A picture decoded before is checked for a newer file when it is drawn.
+    if (s.stopped || s.images.contains(path) || s.decoding.contains(path) ||
+        std::find(s.ahead.begin(), s.ahead.end(), path) != s.ahead.end())
+        return;
+    s.ahead.push_back(path);
+    if (s.working) {
+        s.named.notify_one();
+        return;
     }
-    if (s.bytes + image.sizeInBytes() > kMaxBytes) {
-        s.images.clear();
-        s.bytes = 0;
-    }
-    s.images.insert(path, Decoded{version, image});
-    s.bytes += image.sizeInBytes();
-    return image;
+    static const bool stopsAtExit = [] {
+        qAddPostRoutine(stopDecoding);
+        std::atexit(stopDecoding);
+        return true;
+    }();
+    (void)stopsAtExit;
+    // The thread that ran before has left its loop.
+    if (s.worker.joinable()) s.worker.join();
+    s.working = true;
+    s.worker = std::thread(decodeNamed);
 }
 
 }  // namespace qtui

@@ -8,7 +8,13 @@ namespace qtui {
 
 // The picture in the file at path, as QImage would read it; a null image when
 // it cannot be read. A file written again since its last decoding is decoded
-// anew.
+// anew. When the file is being decoded ahead (decodeAhead), waits for that.
 QImage imageFromFile(const QString& path);
+
+// Starts decoding the file at path on a thread of the store's own, for an
+// imageFromFile that is to come: a window names its pictures while it loads,
+// and paints them only once its data is read. Without an application
+// running, does nothing.
+void decodeAhead(const QString& path);
 
 }  // namespace qtui

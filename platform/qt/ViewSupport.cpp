@@ -1,5 +1,7 @@
 #include "platform/qt/ViewSupport.h"
 
+#include <QImage>
+#include <QStyle>
 #include <algorithm>
 
 #include "platform/draw/Color.h"
@@ -214,6 +216,69 @@ QList<QRect> inkRuns(const QString& line, const QFontMetrics& metrics, QPoint at
     return runs;
 }
 
+namespace {
+
+// The blanks a figure may stand between in its cell.
+bool asciiBlank(QChar c) {
+    const char16_t u = c.unicode();
+    return u == u' ' || (u >= u'\t' && u <= u'\r');
+}
+
+bool digit(QChar c) {
+    return c.unicode() >= u'0' && c.unicode() <= u'9';
+}
+
+qsizetype skipBlanks(const QString& text, qsizetype i) {
+    while (i < text.size() && asciiBlank(text[i])) ++i;
+    return i;
+}
+
+// Up to most digits from i (none past the end); how many there were.
+qsizetype digitsAt(const QString& text, qsizetype& i, qsizetype most) {
+    qsizetype n = 0;
+    while (i < text.size() && n < most && digit(text[i])) ++i, ++n;
+    return n;
+}
+
+bool amount(const QString& text) {
+    qsizetype i = skipBlanks(text, 0);
+    static constexpr char16_t kSigns[] = {u'-', u'+', u'\u2212', u'\u25B2', u'\uFFE5', u'\\'};
+    if (i < text.size() &&
+        std::find(std::begin(kSigns), std::end(kSigns), text[i].unicode()) != std::end(kSigns))
+        ++i;
+    i = skipBlanks(text, i);
+    if (i >= text.size() || !digit(text[i])) return false;
+    while (i < text.size() && (digit(text[i]) || text[i] == u',')) ++i;
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        if (digitsAt(text, i, text.size()) == 0) return false;
+    }
+    i = skipBlanks(text, i);
+    if (i < text.size() && text[i] == u'\u5186') i = skipBlanks(text, i + 1);
+    return i == text.size();
+}
+
+bool date(const QString& text) {
+    qsizetype i = skipBlanks(text, 0);
+    if (digitsAt(text, i, 4) == 0 || i >= text.size() || text[i] != u'/') return false;
+    ++i;
+    if (digitsAt(text, i, 2) == 0) return false;
+    if (i < text.size() && text[i] == u'/') {
+        ++i;
+        if (digitsAt(text, i, 2) == 0) return false;
+    }
+    return skipBlanks(text, i) == text.size();
+}
+
+}  // namespace
+
+// Read for every cell of every grid repaint; a pattern match cost more than the
+// drawing of the cell, and its first use compiled the patterns inside the
+// first paint of the window.
+bool figureText(const QString& text) {
+    return amount(text) || date(text);
+}
+
 QColor textColor(const forms::Control& c, bool enabled) {
     return enabled ? qtColor(c.foreColor()) : qtColor(draw::systemColor(draw::kGrayText));
 }
@@ -228,6 +293,40 @@ QStyleOptionComboBox dropDownFieldOption(const QWidget* view, const forms::Contr
     if (!enabled) opt.state &= ~QStyle::State_Enabled;
     opt.palette.setColor(QPalette::Base, qtColor(c.backColor()));
     return opt;
+}
+
+// The style fills a scroll bar's groove with a gradient, and the raster engine
+// hands a gradient fill of 96 rows or more out to Qt's GUI thread pool in
+// pieces and waits for them: the first such fill starts the pool's threads
+// (inside the first paint of a window), and on a busy machine every one waits
+// for those threads to be scheduled. A bar that tall is drawn in bands of
+// fewer rows, each on a transparent image of its own laid over the painter:
+// the style's clip would undo a clip of the painter's. The image reaches past
+// the bar's sides, where the style draws a shadow.
+void paintScrollBar(QPainter& p, const QWidget* w, const QStyleOptionSlider& bar, QPoint at) {
+    constexpr int kBandRows = 95;
+    constexpr int kMargin = 4;
+    const QSize size = bar.rect.size();
+    const bool plain = p.device() == nullptr || p.device()->devicePixelRatioF() != 1.0 ||
+                       p.worldTransform().type() > QTransform::TxTranslate;
+    if (size.height() <= kBandRows || size.width() <= 0 || plain) {
+        p.save();
+        p.translate(at);
+        w->style()->drawComplexControl(QStyle::CC_ScrollBar, &bar, &p, w);
+        p.restore();
+        return;
+    }
+    QImage band(size.width() + 2 * kMargin, kBandRows, QImage::Format_ARGB32_Premultiplied);
+    for (int top = 0; top < size.height(); top += kBandRows) {
+        band.fill(Qt::transparent);
+        {
+            QPainter bp(&band);
+            bp.translate(kMargin, -top);
+            w->style()->drawComplexControl(QStyle::CC_ScrollBar, &bar, &bp, w);
+        }
+        const int rows = std::min(kBandRows, size.height() - top);
+        p.drawImage(at + QPoint(-kMargin, top), band, QRect(0, 0, band.width(), rows));
+    }
 }
 
 void sunkenBorder(QPainter& p, const QRect& r) {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionSlider>
 #include <QWidget>
 #include <string>
 
@@ -38,6 +39,11 @@ QList<QRect> inkRuns(const QString& line, const QFontMetrics& metrics, QPoint at
 // caption that a line may not split (a katakana word) is wider than width.
 QFont fittedFont(const QString& text, const QFont& font, int width);
 
+// An amount or count as the program writes it (digits with thousands
+// commas, a sign or the minus mark in front, a unit of yen behind) or a date
+// ("2024/4/1", "4/1"): texts that read as a different value when cut.
+bool figureText(const QString& text);
+
 // The control's text colour, or the grey text of a disabled control.
 QColor textColor(const forms::Control& c, bool enabled);
 
@@ -46,6 +52,11 @@ QColor textColor(const forms::Control& c, bool enabled);
 // list shows it in a field too rather than on a button face.
 QStyleOptionComboBox dropDownFieldOption(const QWidget* view, const forms::Control& c,
                                          bool enabled);
+
+// A scroll bar drawn by the widget's style with its option's rect (placed at
+// 0,0) moved to at. Same pixels as the style's own drawing, without waking
+// other threads (see the definition).
+void paintScrollBar(QPainter& p, const QWidget* w, const QStyleOptionSlider& bar, QPoint at);
 
 // A sunken border of two pixels: the look of fixed-single boxes.
 void sunkenBorder(QPainter& p, const QRect& r);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/records/RecordManager.h"
+#include "platform/sys/FileStamp.h"
 #include "platform/sys/Paths.h"
 
 // Layout of a record file:
@@ -53,6 +54,19 @@ Deferral& deferral() {
 
 const char* syncPragma() {
     return gSyncWrites && !deferral().on ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF";
+}
+
+// Every connection would begin its page cache with a block of twenty pages
+// made at once, and a start opens several files side by side: each block
+// cost the start its page faults before a page was read. Pages are made as
+// they are read instead. SQLite takes the setting only before its first use.
+int openDatabase(const std::string& path, sqlite3** db, int flags) {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+        return true;
+    }();
+    (void)configured;
+    return sqlite3_open_v2(path.c_str(), db, flags, nullptr);
 }
 
 void noteWritten(const std::string& path) {
@@ -308,7 +322,7 @@ bool settleJournal(const std::string& db) {
     setAsideForeignJournal(db);
     sqlite3* c = nullptr;
     bool idle = false;
-    if (sqlite3_open_v2(db.c_str(), &c, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+    if (openDatabase(db, &c, SQLITE_OPEN_READWRITE) == SQLITE_OK) {
         sqlite3_busy_timeout(c, 0);
         idle = exec(c, "BEGIN IMMEDIATE") == SQLITE_OK;
         if (idle) exec(c, "ROLLBACK");
@@ -353,18 +367,8 @@ void settleFolder(const std::string& folder) {
     }
 }
 
-// A file as it stood when its pages were last known sound: its device,
-// inode, size, modification time and change time. The change time moves
-// with every write and no program can set it back, as one can the
-// modification time.
-using FileIdentity = std::array<int64_t, 7>;
-
-FileIdentity identityOf(const struct ::stat& st) {
-    return {static_cast<int64_t>(st.st_dev),          static_cast<int64_t>(st.st_ino),
-            static_cast<int64_t>(st.st_size),         static_cast<int64_t>(st.st_mtim.tv_sec),
-            static_cast<int64_t>(st.st_mtim.tv_nsec), static_cast<int64_t>(st.st_ctim.tv_sec),
-            static_cast<int64_t>(st.st_ctim.tv_nsec)};
-}
+// A file as it stood when its pages were last known sound.
+using FileIdentity = sys::FileStamp;
 
 std::map<std::string, FileIdentity>& checkedFiles() {
     static auto* checked = new std::map<std::string, FileIdentity>;
@@ -482,7 +486,7 @@ void writeNotes(CheckNotes& n) {
     std::string text = kCheckNoteHeader;
     for (const auto& [path, note] : all) {
         struct stat st;
-        if (::stat(path.c_str(), &st) != 0 || identityOf(st) != note.identity) continue;
+        if (::stat(path.c_str(), &st) != 0 || sys::stampOf(st) != note.identity) continue;
         for (const int64_t v : note.identity) text += std::to_string(v) + ' ';
         text +=
             std::to_string(note.counter) + ' ' + std::to_string(path.size()) + ':' + path + '\n';
@@ -506,19 +510,6 @@ void writeNotes(CheckNotes& n) {
     if (ok) ok = ::renameat(dir, temp.c_str(), dir, kCheckNoteName) == 0;
     if (!ok && fd >= 0) ::unlinkat(dir, temp.c_str(), 0);
     ::close(dir);
-}
-
-// A file changed again within the file system's clock tick of its last
-// change would keep every time the note holds: a note is only taken of a
-// file whose last change lies a clear tick behind (whole seconds where the
-// file system keeps no finer times).
-bool settled(const struct ::stat& st) {
-    timespec now{};
-    ::clock_gettime(CLOCK_REALTIME, &now);
-    const bool wholeSeconds = st.st_mtim.tv_nsec == 0 && st.st_ctim.tv_nsec == 0;
-    const int64_t marginNs = wholeSeconds ? 2'000'000'000 : 20'000'000;
-    const auto ns = [](const timespec& t) { return int64_t{t.tv_sec} * 1'000'000'000 + t.tv_nsec; };
-    return ns(now) - std::max(ns(st.st_mtim), ns(st.st_ctim)) > marginNs;
 }
 
 std::string scanSql(const std::string& table, std::size_t key, Scan how) {
@@ -782,7 +773,7 @@ uint32_t FileHandle::commitCounter() const {
 
 int16_t FileHandle::openConnection() {
     counterFd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc = openDatabase(path_, &db_, SQLITE_OPEN_READWRITE);
     if (rc != SQLITE_OK) return statusOf(rc, db_);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_handler(db_, &FileHandle::waitForLock, this);
@@ -840,7 +831,7 @@ int16_t FileHandle::load() {
 // run that closed it cleanly noted it (see CheckNote).
 int16_t FileHandle::checkPages(const struct ::stat& st) {
     auto* checked = &checkedFiles();
-    const FileIdentity identity = identityOf(st);
+    const FileIdentity identity = sys::stampOf(st);
     if (auto it = checked->find(path_); it != checked->end() && it->second == identity) return kOk;
     CheckNotes& notes = loadedNotes();
     if (auto it = notes.byPath.find(path_); it != notes.byPath.end()) {
@@ -873,8 +864,11 @@ void FileHandle::noteCleanClose() {
     const auto it = checkedFiles().find(path_);
     struct stat st;
     CheckNote note;
-    if (it == checkedFiles().end() || ::stat(path_.c_str(), &st) != 0 || !settled(st) ||
-        (note.identity = identityOf(st)) != it->second || !counterOnDisk(note.counter))
+    // Only a note of a settled file tells every later change (see stampSettled).
+    const timespec before = sys::clockBeforeStat();
+    if (it == checkedFiles().end() || ::stat(path_.c_str(), &st) != 0 ||
+        !sys::stampSettled(st, before) || (note.identity = sys::stampOf(st)) != it->second ||
+        !counterOnDisk(note.counter))
         return;
     // A file read and left as it was noted needs no new note.
     CheckNote& noted = loadedNotes().byPath[path_];
@@ -893,7 +887,7 @@ void FileHandle::noteStateBeforeWrite() {
     const auto& checked = checkedFiles();
     const auto it = checked.find(path_);
     soundBeforeWrite_ = it != checked.end() && ::stat(path_.c_str(), &st) == 0 &&
-                        it->second == identityOf(st) && counterOnDisk(counterBeforeWrite_);
+                        it->second == sys::stampOf(st) && counterOnDisk(counterBeforeWrite_);
 }
 
 void FileHandle::noteOwnCommit() {
@@ -903,7 +897,7 @@ void FileHandle::noteOwnCommit() {
     uint32_t counter = 0;
     if (::stat(path_.c_str(), &st) == 0 && counterOnDisk(counter) &&
         counter == counterBeforeWrite_ + 1)
-        checkedFiles()[path_] = identityOf(st);
+        checkedFiles()[path_] = sys::stampOf(st);
 }
 
 // SQLite's busy handler. Another writer is waited for as long as it writes:
@@ -1264,7 +1258,7 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
                ", " + col('s', k) + ");";
 
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = openDatabase(tmp, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     if (rc == SQLITE_OK) rc = exec(db, syncPragma());
     if (rc == SQLITE_OK) rc = exec(db, ddl.c_str());
     if (rc == SQLITE_OK) {
@@ -1304,7 +1298,8 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
     removeTemp();
     // The link and the removal of the temporary name changed the file's
     // change time, not what it holds.
-    if (status == kOk && ::stat(path.c_str(), &made) == 0) checkedFiles()[path] = identityOf(made);
+    if (status == kOk && ::stat(path.c_str(), &made) == 0)
+        checkedFiles()[path] = sys::stampOf(made);
     if (status == kOk) noteWritten(path);
     if (status == kOk && gSyncWrites && !deferral().on) {
         const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

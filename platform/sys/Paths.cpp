@@ -10,9 +10,13 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <system_error>
 
 #include "platform/base/Utf8.h"
+#include "platform/sys/FileStamp.h"
 #include "platform/sys/FileSwitch.h"
 
 namespace sys {
@@ -105,12 +109,72 @@ std::vector<std::string> directoryNames(const std::string& folder) {
     return names;
 }
 
+// ---- Folders' names kept --------------------------------------------------
+// The data routines look for a dozen files a ledger does not have, and each
+// look scanned the folder for a name in another letter case. A folder's
+// names are kept with its stamp: a name made, removed or renamed in it
+// changes the folder's times, and a folder changed within the last tick of
+// the file system's clock is not kept (see stampSettled).
+
+struct FolderNames {
+    FileStamp stamp{};
+    // Each name with its letters folded, as sameNameIgnoringCase compares.
+    std::shared_ptr<const std::vector<std::pair<std::u32string, std::string>>> names;
+};
+
+struct KeptFolders {
+    std::mutex mutex;
+    std::map<std::string, FolderNames> byPath;
+};
+
+KeptFolders& keptFolders() {
+    static auto* kept = new KeptFolders;
+    return *kept;
+}
+
+constexpr std::size_t kFoldersKept = 32;
+
+std::shared_ptr<const std::vector<std::pair<std::u32string, std::string>>> foldedNamesIn(
+    const std::string& folder) {
+    const std::string path = folder.empty() ? "." : folder;
+    KeptFolders& kept = keptFolders();
+    struct stat now {};
+    if (!statOk(path, now)) return nullptr;
+    {
+        std::lock_guard lock(kept.mutex);
+        const auto it = kept.byPath.find(path);
+        if (it != kept.byPath.end() && it->second.stamp == stampOf(now)) return it->second.names;
+    }
+    const timespec before = clockBeforeStat();
+    DIR* dir = ::opendir(path.c_str());
+    if (dir == nullptr) return nullptr;
+    struct stat st {};
+    const bool stamped = ::fstat(::dirfd(dir), &st) == 0;
+    auto names = std::make_shared<std::vector<std::pair<std::u32string, std::string>>>();
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names->emplace_back(foldedName(name), name);
+    }
+    ::closedir(dir);
+    std::lock_guard lock(kept.mutex);
+    if (stamped && stampSettled(st, before)) {
+        if (kept.byPath.size() >= kFoldersKept && !kept.byPath.contains(path)) kept.byPath.clear();
+        kept.byPath[path] = FolderNames{stampOf(st), names};
+    } else {
+        kept.byPath.erase(path);
+    }
+    return names;
+}
+
 // The stored name in folder that equals name ignoring case; the first in byte
 // order when several do (possible on Linux), for a stable answer.
 std::optional<std::string> findIgnoringCase(const std::string& folder, const std::string& name) {
+    const auto names = foldedNamesIn(folder);
+    if (!names) return std::nullopt;
+    const std::u32string wanted = foldedName(name);
     std::optional<std::string> best;
-    for (const auto& candidate : directoryNames(folder)) {
-        if (sameNameIgnoringCase(candidate, name) && (!best || candidate < *best)) best = candidate;
+    for (const auto& [folded, candidate] : *names) {
+        if (folded == wanted && (!best || candidate < *best)) best = candidate;
     }
     return best;
 }
@@ -242,6 +306,9 @@ bool matchesGlob(std::string_view pattern, std::string_view name) {
 std::string resolvePath(std::string_view path) {
     const std::string p = toSlashes(path);
     if (p.empty()) return p;
+    // An entry found as spelled is stored so, and so is every folder on its
+    // way: one look instead of one per level, for the same answer.
+    if (struct stat st{}; lstatOk(p, st)) return p;
     const bool absolute = p.front() == '/';
     const bool trailing = p.size() > 1 && p.back() == '/';
     std::string out = absolute ? "/" : "";

@@ -177,6 +177,63 @@ TEST_F(LedgerFiles, NewLedgerNumberFollowsTheHighest) {
     EXPECT_EQ(data::FncNewKakeiNo(), 5);
 }
 
+// The start reads the registry in several routines that each open and close
+// it; a hold makes them one opening, and its end must leave the registry as
+// the routines' own closes would have.
+TEST_F(LedgerFiles, AHoldKeepsTheRegistryOpenUntilItEnds) {
+    writeLedger(1, 1, "一番");
+    const auto state = [] { return data::gFileState[data::kFileKankyou]; };
+    const auto readLedger = [](int16_t no) {
+        data::OpenKankyou();
+        data::gKankyouBlk.KeyNo = 1;
+        data::gKankyouBlk.KeyBuf.clear();
+        data::gKankyouBlk.KeyBuf[0] = static_cast<uint8_t>(no);
+        data::ReadEqKankyou();
+        const int16_t status = data::gBtrStat;
+        data::CloseKankyou();
+        return status;
+    };
+    {
+        data::KankyouHold hold;
+        EXPECT_EQ(readLedger(1), 0);
+        EXPECT_EQ(state(), data::kStateOpen);
+        writeLedger(2, 0, "二番");  // written through the opening the hold keeps
+        EXPECT_EQ(readLedger(2), 0);
+        {
+            data::KankyouHold inner;
+            EXPECT_EQ(readLedger(1), 0);
+        }
+        EXPECT_EQ(state(), data::kStateOpen);  // the outer hold still lasts
+        EXPECT_EQ(readLedger(3), 4);
+        EXPECT_EQ(data::gBtrStat, 0);  // as the close left it
+        data::gBtrStat = 4;            // a status a later routine left
+    }
+    EXPECT_EQ(state(), data::kStateClosed);
+    EXPECT_EQ(data::gBtrStat, 4);  // the held-back close does not overwrite it
+    EXPECT_EQ(readLedger(2), 0);
+
+    // Opened again after a close it held back, or opened by the caller before
+    // it and never closed within, the registry stays open after the hold.
+    {
+        data::KankyouHold hold;
+        readLedger(1);
+        data::OpenKankyou();
+    }
+    EXPECT_EQ(state(), data::kStateOpen);
+    data::CloseKankyou();
+    data::OpenKankyou();
+    {
+        data::KankyouHold hold;
+        data::gKankyouBlk.KeyNo = 1;
+        data::gKankyouBlk.KeyBuf.clear();
+        data::gKankyouBlk.KeyBuf[0] = 1;
+        data::ReadEqKankyou();
+    }
+    EXPECT_EQ(state(), data::kStateOpen);
+    data::CloseKankyou();
+    EXPECT_EQ(state(), data::kStateClosed);
+}
+
 TEST_F(LedgerFiles, RegistryRecordRoundTripsThroughTheFile) {
     data::KankyouRec rec;
     rec.kakeiNo = 4;

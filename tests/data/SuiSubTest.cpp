@@ -142,6 +142,25 @@ TEST_F(Companions, DeleteRemovesOnlyThatLinesRecord) {
     EXPECT_EQ(back[2].useByDate, kDay);
 }
 
+// The view may stand its lines in another order than the file's key; a year
+// without the file yet has no companions at all.
+TEST_F(Companions, EachLineMeetsItsOwnCompanionWhateverTheLinesOrder) {
+    add(lineOn(2, 5), {0, 0, "", kDay + 2, 0});
+    add(lineOn(1, 5), {0, 0, "", kDay + 1, 0});
+    add(lineOn(3, 5), {0, 0, "", kDay + 3, 0});
+    std::vector<SuitouSubLine> back{{1, 1, "stale", 1, 1}};
+    data::ReadEntrySuiSub(lines_, back, count());
+    ASSERT_EQ(back.size(), 4u);
+    for (int i : {1, 2, 3}) EXPECT_EQ(back[i].useByDate, 0) << i;
+    EXPECT_FALSE(std::filesystem::exists(dir_.path() + "SuiSub02.dat"));
+
+    data::WriteEntrySuiSub(lines_, subs_, count());
+    data::ReadEntrySuiSub(lines_, back, count());
+    EXPECT_EQ(back[1].useByDate, kDay + 2);
+    EXPECT_EQ(back[2].useByDate, kDay + 1);
+    EXPECT_EQ(back[3].useByDate, kDay + 3);
+}
+
 TEST_F(Companions, NoLinesGiveAnEmptyCompanionList) {
     std::vector<SuitouSubLine> back(5);
     data::ReadEntrySuiSub(lines_, back, 0);

@@ -1,15 +1,20 @@
+#include "platform/ini/FilesRead.h"
 #include "platform/ini/Ini.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/base/Cp932.h"
 #include "tests/support/TempFolder.h"
@@ -234,6 +239,67 @@ TEST_F(IniFile, TemporaryFilesOfAKilledWriterGoWithTheNextWrite) {
     ASSERT_TRUE(ini::WriteIniStr("s", "k", "2", file));
     for (const auto& c : cases) EXPECT_EQ(fs::exists(dir / c.name), !c.removed) << c.name;
     EXPECT_EQ(read("s", "k"), "2");
+}
+
+// Another program, a second copy or the user's editor changes the file between
+// two reads; the second read must see the change, however little of the
+// file's stamp it moved.
+TEST_F(IniFile, AFileChangedBetweenTwoReadsIsReadAnew) {
+    const auto stampOfFile = [&] {
+        struct ::stat st {};
+        EXPECT_EQ(::stat(file.c_str(), &st), 0);
+        return st;
+    };
+    // Same length, same inode, the modification time set back as it was.
+    const auto rewriteInPlace = [&](const std::string& bytes) {
+        const struct ::stat old = stampOfFile();
+        put(bytes);
+        const timespec times[2] = {old.st_atim, old.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+    };
+    const struct {
+        const char* what;
+        bool settled;  // the file's last change lies behind the first read
+        std::function<void()> change;
+        const char* want;
+    } cases[] = {
+        {"rewritten in place, time set back", true, [&] { rewriteInPlace("[s]\r\nk=2\r\n"); }, "2"},
+        {"replaced by another file of the same length", true,
+         [&] {
+             const std::string other = file + ".new";
+             std::ofstream(other, std::ios::binary) << "[s]\r\nk=3\r\n";
+             fs::rename(other, file);
+         },
+         "3"},
+        {"removed", true, [&] { fs::remove(file); }, "DEF"},
+        {"written by this program", true, [&] { ini::WriteIniStr("s", "k", "4", file); }, "4"},
+        // Changed again within the clock tick of its last change, which then
+        // leaves every time as it was.
+        {"rewritten at once", false, [&] { put("[s]\r\nk=5\r\n"); }, "5"},
+    };
+    for (const auto& c : cases) {
+        put("[s]\r\nk=1\r\n");
+        if (c.settled) {
+            // Once the file's last change lies far enough behind, a read
+            // comes from what the reads before it parsed.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            for (;;) {
+                ASSERT_EQ(read("s", "k"), "1") << c.what;
+                const std::uint64_t before = ini::filesRead();
+                ASSERT_EQ(read("s", "k"), "1") << c.what;
+                if (ini::filesRead() == before) break;
+                ASSERT_LT(std::chrono::steady_clock::now(), deadline) << c.what;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        } else {
+            ASSERT_EQ(read("s", "k"), "1") << c.what;
+        }
+        c.change();
+        EXPECT_EQ(read("s", "k"), c.want) << c.what;
+        EXPECT_EQ(ini::ReadIniInt("S", "K", -1, file),
+                  c.want == std::string("DEF") ? -1 : std::stoi(c.want))
+            << c.what;
+    }
 }
 
 TEST_F(IniFile, WinIniStandIn) {

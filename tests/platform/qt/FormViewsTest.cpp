@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFontInfo>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -123,6 +124,26 @@ TEST_F(FormViews, RendersEveryControlAtItsTwipPosition) {
     EXPECT_GT(dark, 30);
 }
 
+// A picture file written again is read again at the next paint, and a
+// picture given while the window is up shows at once.
+TEST_F(FormViews, APictureFollowsItsFile) {
+    const QPoint inImage((5040 + 1500 + 300) / 15, (200 + 300 + 300) / 15);
+    EXPECT_EQ(QColor(window->grab().toImage().pixel(inImage)), QColor(0, 0, 255));
+    const QString dir = qEnvironmentVariable("LEDGRIX_TEST_TMP", QDir::tempPath());
+    QImage red(16, 16, QImage::Format_RGB32);
+    red.fill(QColor(255, 0, 0));
+    ASSERT_TRUE(red.save(dir + QStringLiteral("/mark.png")));
+    EXPECT_EQ(QColor(window->grab().toImage().pixel(inImage)), QColor(255, 0, 0));
+
+    QImage green(16, 16, QImage::Format_RGB32);
+    green.fill(QColor(0, 160, 0));
+    const QString other = dir + QStringLiteral("/mark-green.png");
+    QFile::remove(other);
+    ASSERT_TRUE(green.save(other));
+    form->imgMark.setPicture({other.toStdString()});
+    EXPECT_EQ(QColor(window->grab().toImage().pixel(inImage)), QColor(0, 160, 0));
+}
+
 TEST_F(FormViews, FontsMapToTheInstalledIpaFaces) {
     forms::Font gothic;
     EXPECT_EQ(QFontInfo(qtFont(gothic)).family(), QStringLiteral("IPAGothic"));
@@ -143,6 +164,22 @@ TEST_F(FormViews, PropertyChangesAreMirrored) {
     EXPECT_EQ(window->windowTitle(), QStringLiteral("別の題名"));
     form->move(1500, 1500, form->width() + 1500, form->height());
     EXPECT_EQ(window->width(), 700);
+}
+
+// A label is laid out again when its caption, its size or its font changes.
+TEST_F(FormViews, ALabelFollowsItsCaptionSizeAndFont) {
+    auto& label = form->lblKind;
+    const auto shown = [&] { return view(label)->shownLines(); };
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("費目")});
+    label.setCaption("交際費");
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("交際費")});
+    label.move(240, 640, 400, 1600);
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("交際"), QStringLiteral("費")}));
+    forms::Font large = label.font();
+    large.size = 18;
+    label.setFont(large);
+    EXPECT_EQ(shown(),
+              (QStringList{QStringLiteral("交"), QStringLiteral("際"), QStringLiteral("費")}));
 }
 
 TEST_F(FormViews, DrawingsOnFormsAndPictureBoxesArePaintedAndRepainted) {

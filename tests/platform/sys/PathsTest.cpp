@@ -1,7 +1,15 @@
+#include "platform/sys/FileStamp.h"
 #include "platform/sys/Paths.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <thread>
 
 #include "TempFolder.h"
 
@@ -125,6 +133,50 @@ TEST(SysResolve, TwoSpellingsOnDiskResolveToTheSameOneEveryTime) {
     EXPECT_EQ(sys::resolvePath(tmp / "suisub.dat"), tmp / "suisub.dat");  // exact wins
     EXPECT_EQ(sys::resolveInFolder(tmp.path(), "SUISUB.DAT"), tmp / "SuiSub.dat");
     EXPECT_EQ(sys::resolveInFolder(tmp.path(), "suisub.dat"), tmp / "suisub.dat");
+}
+
+// The names of a folder looked up once are kept until the folder changes:
+// another program that makes, removes or renames a file in it between two
+// looks is seen at the second.
+TEST(SysResolve, AFolderChangedBetweenTwoLooksIsReadAnew) {
+    TempFolder tmp;
+    const std::string dir = tmp.path();
+    const auto settle = [&] {
+        // Until its last change lies a tick of the clock behind, a folder is
+        // read at every look, and the keeping is not what is tested.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (;;) {
+            const timespec before = sys::clockBeforeStat();
+            struct ::stat st {};
+            ASSERT_EQ(::stat(dir.c_str(), &st), 0);
+            if (sys::stampSettled(st, before)) break;
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    };
+    tmp.write("Kouza.dat");
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        const char* look;
+        const char* before;
+        const char* after;
+    } cases[] = {
+        {"made", [&] { std::ofstream(tmp / "Bikou.dat") << "x"; }, "BIKOU.DAT", "BIKOU.DAT",
+         "Bikou.dat"},
+        {"renamed", [&] { std::filesystem::rename(tmp / "Bikou.dat", tmp / "Tani.dat"); },
+         "TANI.DAT", "TANI.DAT", "Tani.dat"},
+        {"removed", [&] { std::filesystem::remove(tmp / "Tani.dat"); }, "TANI.DAT", "Tani.dat",
+         "TANI.DAT"},
+    };
+    for (const auto& c : cases) {
+        settle();
+        EXPECT_EQ(sys::resolveInFolder(dir, "KOUZA.DAT"), tmp / "Kouza.dat") << c.what;
+        EXPECT_EQ(sys::resolveInFolder(dir, c.look), tmp / c.before) << c.what;
+        c.change();
+        EXPECT_EQ(sys::resolveInFolder(dir, c.look), tmp / c.after) << c.what;
+        EXPECT_EQ(sys::resolvePath(tmp / c.look), tmp / c.after) << c.what;
+    }
 }
 
 TEST(SysList, SortedFilteredByAttributes) {

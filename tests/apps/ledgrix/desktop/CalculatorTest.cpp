@@ -95,13 +95,6 @@ class Calculator : public desktoptest::DesktopScreen {
         return w != nullptr ? w->window() : nullptr;
     }
     QWidget* mainWindow() { return backend_->windowOf(*shell::gFrmMain)->window(); }
-    // How high the window manager stacks a window (-1: not managed).
-    int level(QWidget* w) {
-        const auto stack = desktop().stacking();
-        const auto it =
-            std::find(stack.begin(), stack.end(), static_cast<unsigned long>(w->winId()));
-        return it == stack.end() ? -1 : static_cast<int>(it - stack.begin());
-    }
     void clickAt(QPoint at) { desktop().clickAt(at.x(), at.y()); }
     // A click on the title bar the window manager draws above the window.
     void clickTitle(QWidget* w) {

@@ -76,6 +76,16 @@ class DesktopScreen : public testsupport::ProgramScreen {
         return w != nullptr ? w->window() : nullptr;
     }
 
+    // How high the window manager stacks a window (-1: not managed).
+    int level(QWidget* w) {
+        if (w == nullptr) return -1;
+        const auto stack = desktop().stacking();
+        const auto it =
+            std::find(stack.begin(), stack.end(), static_cast<unsigned long>(w->winId()));
+        return it == stack.end() ? -1 : static_cast<int>(it - stack.begin());
+    }
+    int level(forms::Form& form) { return level(top(form)); }
+
     // Whether the screen comes to show the form's client area as the window
     // draws it: the root window's pixels where the window stands, as the
     // screen holds them whatever the window manager put round or under it.

@@ -35,13 +35,9 @@ class Keys : public desktoptest::DesktopScreen {
         sys::setHelpViewer(nullptr);
         DesktopScreen::TearDown();
     }
-    QWidget* windowOf(forms::Form& form) {
-        qtui::FormWindow* w = backend_->windowOf(form);
-        return w != nullptr ? w->window() : nullptr;
-    }
     // Real keys go to the window the window manager has given them.
     void waitForKeys(forms::Form& form) {
-        QWidget* w = windowOf(form);
+        QWidget* w = top(form);
         ASSERT_NE(w, nullptr) << form.name();
         EXPECT_TRUE(pumpUntil([&] { return w->isActiveWindow(); })) << form.name();
         qtui::testing::settle(0);

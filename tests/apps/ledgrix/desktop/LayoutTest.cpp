@@ -139,10 +139,6 @@ class Layout : public desktoptest::DesktopScreen {
   protected:
     Layout() : DesktopScreen("layout") {}
 
-    QWidget* windowOf(forms::Form& form) {
-        qtui::FormWindow* w = backend_->windowOf(form);
-        return w != nullptr ? w->window() : nullptr;
-    }
     // A click of the X server's pointer on the control, in its middle when
     // no point is given.
     void clickInBox(forms::Control& c, QPoint at = {}) {
@@ -189,7 +185,7 @@ class Layout : public desktoptest::DesktopScreen {
         EXPECT_TRUE(checked);
     }
     void expectLaidOut(forms::Form& form) {
-        QWidget* window = windowOf(form);
+        QWidget* window = top(form);
         ASSERT_NE(window, nullptr) << form.name();
         qtui::testing::settle(0);
         for (const std::string& fault : layoutFaults(window))
@@ -207,7 +203,7 @@ TEST_F(Layout, NoControlLiesOnAnotherInTheSettingsWindows) {
         const auto& loaded = forms::runtime().forms();
         for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)
             if (*it != &hub && *it != book && *it != shell::gFrmMain && (*it)->visible() &&
-                !(*it)->mdiChild() && windowOf(**it) != nullptr && windowOf(**it)->isVisible())
+                !(*it)->mdiChild() && top(**it) != nullptr && top(**it)->isVisible())
                 return *it;
         return nullptr;
     };
@@ -307,8 +303,8 @@ TEST_F(Layout, NoControlLiesOnAnotherInTheWindowsOfTheToolStrips) {
                 if (f->visible()) before.insert(f);
             const auto opened = [&]() -> forms::Form* {
                 for (forms::Form* f : forms::runtime().forms())
-                    if (f->visible() && !f->mdiChild() && !before.count(f) &&
-                        windowOf(*f) != nullptr && windowOf(*f)->isVisible())
+                    if (f->visible() && !f->mdiChild() && !before.count(f) && top(*f) != nullptr &&
+                        top(*f)->isVisible())
                         return f;
                 return nullptr;
             };
@@ -333,7 +329,7 @@ TEST_F(Layout, NoControlLiesOnAnotherInTheWindowsOfTheToolStrips) {
 TEST_F(Layout, TheUseBySettingsCombosStandApartFromTheirWordsAlike) {
     openOnDesktop();
     onUseBySettings([&](environment::frmPullDateChkSet& set) {
-        QWidget* window = windowOf(set);
+        QWidget* window = top(set);
         const auto seenBoxes = [&](forms::Control& c, bool words) {
             auto* v = dynamic_cast<ControlView*>(viewOf(c));
             QList<QRect> boxes;
@@ -412,7 +408,7 @@ TEST_F(Layout, AnOpeningBalanceIsReadGroupedAndTypedAsDigits) {
     clickControl(hub.Btn(1));
     accounts::SetKouza_Frm& accountsWindow = accounts::theSetKouzaFrm();
     ASSERT_TRUE(accountsWindow.visible());
-    QWidget* window = windowOf(accountsWindow);
+    QWidget* window = top(accountsWindow);
     ASSERT_TRUE(pumpUntil([&] { return window->isActiveWindow(); }));
     forms::TextBox& balance = accountsWindow.txt(4);
     clickInBox(accountsWindow.txt(0));
@@ -479,7 +475,7 @@ TEST_F(Layout, EveryAmountBoxShowsGroupedFiguresOutsideEditing) {
         SCOPED_TRACE(c.form);
         bool checked = false;
         qtui::testing::whenShown(c.form, [&](forms::Form& form) {
-            QWidget* window = windowOf(form);
+            QWidget* window = top(form);
             ASSERT_TRUE(pumpUntil([&] { return window->isActiveWindow(); }));
             forms::TextBox& box = c.box();
             clickInBox(box);

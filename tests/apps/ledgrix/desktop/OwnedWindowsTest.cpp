@@ -46,12 +46,6 @@ class OwnedWindows : public desktoptest::DesktopScreen {
         std::snprintf(buf, sizeof buf, "0x%lx", id);
         return buf;
     }
-    // How high the window manager stacks the form's window (-1: not managed).
-    int level(forms::Form& form) {
-        const auto stack = desktop().stacking();
-        const auto it = std::find(stack.begin(), stack.end(), xid(form));
-        return it == stack.end() ? -1 : static_cast<int>(it - stack.begin());
-    }
     // A real click on the title bar of the form's window.
     void clickTitle(forms::Form& form) {
         const QRect frame = frameOnScreen(top(form));

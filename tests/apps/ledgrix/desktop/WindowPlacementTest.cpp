@@ -43,22 +43,11 @@ class WindowPlacement : public desktoptest::DesktopScreen {
   protected:
     WindowPlacement() : DesktopScreen("window-placement") {}
 
-    QWidget* windowOf(forms::Form& form) {
-        qtui::FormWindow* w = backend_->windowOf(form);
-        return w != nullptr ? w->window() : nullptr;
-    }
     QRect workArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
     std::string suitouIni() {
         std::ifstream in(ledger() / "suitou.ini", std::ios::binary);
         return rt::fromCp932(
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-    }
-    // How high the window manager stacks a window (-1: not managed).
-    int level(QWidget* w) {
-        const auto stack = desktop().stacking();
-        const auto it =
-            std::find(stack.begin(), stack.end(), static_cast<unsigned long>(w->winId()));
-        return it == stack.end() ? -1 : static_cast<int>(it - stack.begin());
     }
     // The form's window is centred on the owner's, owned by it on the X
     // server and stacked above it. The window manager's frames are alike:
@@ -66,7 +55,7 @@ class WindowPlacement : public desktoptest::DesktopScreen {
     // a frame Qt learns from the server only some time after the window is
     // up, and at times wrongly).
     void expectCentredAbove(forms::Form& form, QWidget* owner) {
-        QWidget* window = windowOf(form);
+        QWidget* window = top(form);
         ASSERT_NE(window, nullptr);
         ASSERT_TRUE(pumpUntil(
             [&] { return frameOnScreen(window).height() > window->height() && level(window) >= 0; },
@@ -176,7 +165,7 @@ TEST_F(WindowPlacement, TheMainWindowFitsTheScreenAndKeepsItsNormalSize) {
     writeText(ledger() / "suitou.ini",
               "[Kakeibo]\r\nTop= 1680\r\nLeft= 0\r\nHeight= 15075\r\nWidth= 19200\r\n");
     openOnDesktop();
-    QWidget* main = windowOf(*shell::gFrmMain);
+    QWidget* main = top(*shell::gFrmMain);
     ASSERT_NE(main, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return frameOnScreen(main).height() > main->height(); }));
     EXPECT_TRUE(workArea().contains(frameOnScreen(main)))
@@ -283,7 +272,7 @@ TEST_F(WindowPlacement, AnUnplacedWindowOpensCentredOnItsOwner) {
              clickCell(grid, 1, cashbook::ColOf(cashbook::Item::Kouza));
          }},
     };
-    QWidget* main = windowOf(*shell::gFrmMain);
+    QWidget* main = top(*shell::gFrmMain);
     for (const auto& w : windows) {
         SCOPED_TRACE(w.name);
         bool checked = false;
@@ -312,12 +301,12 @@ TEST_F(WindowPlacement, ThePeriodEditorOpensCentredOnTheInitialSettings) {
     auto* settings = findForm<lifecycle::frmSyokiSet>("frmSyokiSet");
     ASSERT_NE(settings, nullptr);
     ASSERT_TRUE(pumpUntil([&] { return settings->visible(); }));
-    QWidget* owner = windowOf(*settings);
+    QWidget* owner = top(*settings);
     bool checked = false;
     qtui::testing::whenShown("frmKikanSet", [&](forms::Form& editor) {
         // The window manager's frames are alike: the client areas' centres
         // are as far apart as the frames'.
-        QWidget* window = windowOf(editor);
+        QWidget* window = top(editor);
         const QPoint off = window->geometry().center() - owner->geometry().center();
         EXPECT_LE(std::abs(off.x()), 12) << window->geometry().x();
         EXPECT_LE(std::abs(off.y()), 30) << window->geometry().y();
@@ -348,7 +337,7 @@ TEST_F(TakeOverPlacement, ThePasswordPromptOfATakeOverOpensCentredOnTheScreen) {
     qtui::testing::whenShown("frmPassword", [&](forms::Form& prompt) {
         // The prompt runs its own modal loop: whatever is found, it is
         // cancelled, or the take-over would wait for it for ever.
-        QWidget* window = windowOf(prompt);
+        QWidget* window = top(prompt);
         EXPECT_NE(window, nullptr);
         // With no other window up, the window manager may still be starting.
         const bool framed =
