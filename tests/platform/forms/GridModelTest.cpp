@@ -88,7 +88,7 @@ TEST(GridModel, RowTextsFillFromTheirColumnAndStopAtTheEdge) {
 // row, short or long, lands whole wherever the new cell goes in the row; an
 // emptied cell reads empty, and the columns cut away take their texts.
 TEST(GridModel, TextsCopiedWithinARowAndEmptiedCellsReadBack) {
-    for (const std::string source : {std::string("短い"), std::string(40, 'x')}) {
+    for (const std::string& source : {std::string("短い"), std::string(40, 'x')}) {
         GridModel m;
         m.setCols(6);
         m.setRows(2);
