@@ -17,6 +17,7 @@
 #include <QWindow>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -95,7 +96,7 @@ class LabelView : public ControlView {
     bool lightweight() const override { return true; }
     QStringList shownLines() const override { return text().lines; }
     QList<QRect> inkBoxes() const override {
-        const Text t = text();
+        const Text& t = text();
         const QFontMetrics metrics(t.font);
         QList<QRect> boxes;
         int top = t.area.top();
@@ -116,7 +117,7 @@ class LabelView : public ControlView {
     void paint(QPainter& p) override {
         if (label_.backStyle() == 1) p.fillRect(rect(), qtColor(label_.backColor()));
         if (label_.borderStyle() == 1) sunkenBorder(p, rect().adjusted(0, 0, -1, -1));
-        const Text t = text();
+        const Text& t = text();
         p.setFont(t.font);
         p.setPen(textColor(label_, modelEnabled()));
         QRect line = t.area;
@@ -130,18 +131,25 @@ class LabelView : public ControlView {
 
   private:
     // The lines drawn, in the font they are drawn with, within the area
-    // inside the border; lines below the area are not drawn.
+    // inside the border; lines below the area are not drawn. Fitting and
+    // wrapping measure the caption piece by piece: laid out again only when
+    // the caption, its font or the area changed.
     struct Text {
+        QString caption;
+        QFont model;
         QFont font;
         QRect area;
         QStringList lines;
     };
-    Text text() const {
-        Text t;
-        t.area = rect();
-        if (label_.borderStyle() == 1) t.area.adjust(2, 2, -2, -2);
+    const Text& text() const {
+        QRect area = rect();
+        if (label_.borderStyle() == 1) area.adjust(2, 2, -2, -2);
         const QString caption = captionText(label_.caption());
-        t.font = fittedFont(caption, modelFont(), t.area.width());
+        const QFont model = modelFont();
+        if (laidOut_ && laidOut_->caption == caption && laidOut_->area == area &&
+            laidOut_->model == model)
+            return *laidOut_;
+        Text t{caption, model, fittedFont(caption, model, area.width()), area, {}};
         const QFontMetrics metrics(t.font);
         int top = t.area.top();
         for (const QString& line : wrappedLines(caption, metrics, t.area.width())) {
@@ -149,10 +157,12 @@ class LabelView : public ControlView {
             t.lines << line;
             top += metrics.height();
         }
-        return t;
+        laidOut_ = std::move(t);
+        return *laidOut_;
     }
 
     forms::Label& label_;
+    mutable std::optional<Text> laidOut_;
 };
 
 // ---- Text box ------------------------------------------------------------------

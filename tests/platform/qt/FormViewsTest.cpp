@@ -166,6 +166,22 @@ TEST_F(FormViews, PropertyChangesAreMirrored) {
     EXPECT_EQ(window->width(), 700);
 }
 
+// A label is laid out again when its caption, its size or its font changes.
+TEST_F(FormViews, ALabelFollowsItsCaptionSizeAndFont) {
+    auto& label = form->lblKind;
+    const auto shown = [&] { return view(label)->shownLines(); };
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("費目")});
+    label.setCaption("交際費");
+    EXPECT_EQ(shown(), QStringList{QStringLiteral("交際費")});
+    label.move(240, 640, 400, 1600);
+    EXPECT_EQ(shown(), (QStringList{QStringLiteral("交際"), QStringLiteral("費")}));
+    forms::Font large = label.font();
+    large.size = 18;
+    label.setFont(large);
+    EXPECT_EQ(shown(),
+              (QStringList{QStringLiteral("交"), QStringLiteral("際"), QStringLiteral("費")}));
+}
+
 TEST_F(FormViews, DrawingsOnFormsAndPictureBoxesArePaintedAndRepainted) {
     form->picChart.setAutoRedraw(true);
     form->picChart.line(150, 1800, 1500, 1950, 0x000000FF, draw::BoxMode::FilledBox);
