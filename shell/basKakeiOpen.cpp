@@ -141,9 +141,13 @@ std::int16_t FncDefaultKakeiNo() {
 }
 
 std::int16_t FncKakeiOpen(std::int16_t& n) {
-    const bool markIt = n >= 0;
     // The registry's reads and marks share one opening of it.
     data::KankyouHold registry;
+    return FncKakeiOpen(n, registry);
+}
+
+std::int16_t FncKakeiOpen(std::int16_t& n, data::KankyouHold& registry) {
+    const bool markIt = n >= 0;
     if (n < 0) n = FncDefaultKakeiNo();
     if (n <= 0 || !kakeiboExists(n)) {
         registry.release();

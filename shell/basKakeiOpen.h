@@ -7,6 +7,10 @@
 #include <cstdint>
 #include <string>
 
+namespace data {
+class KankyouHold;
+}
+
 namespace forms {
 class Form;
 }
@@ -27,6 +31,9 @@ extern std::int16_t gSyukeiMode;  // how card purchases are counted in totals
 // ledger is open; 1 when it was refused with a message (no such ledger, its
 // folder is gone): then nothing was opened and no file created.
 std::int16_t FncKakeiOpen(std::int16_t& n);
+// The same within the caller's hold of the registry, which it ends once it
+// has read the registry, on every path.
+std::int16_t FncKakeiOpen(std::int16_t& n, data::KankyouHold& registry);
 
 // The number of the ledger a start without a choice opens: the one marked
 // current, else the lowest-numbered ledger; 0 when the registry holds none.

@@ -219,9 +219,8 @@ void normalStart(bool noLedger, data::KankyouHold& registry) {
         gFrmSelec->show(forms::kModeless);
     } else if (result == 0) {
         std::int16_t n = -1;
-        // The opening reads the registry before its first wait, if any.
-        const bool opened = FncKakeiOpen(n) == 0;
-        registry.release();
+        // The opening reads the registry under the hold and ends it.
+        const bool opened = FncKakeiOpen(n, registry) == 0;
         if (opened)
             gFrmMain->BtnMenuClick(0);
         else if (!data::FatalEnded())
