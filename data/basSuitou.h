@@ -61,32 +61,34 @@ inline constexpr int16_t kRowDeleted = 3;
 
 // A ledger line in memory. Text fields are UTF-8 and hold their record
 // width of code page 932 bytes, padding blanks included.
+// The fields stand in an order that leaves no padding between them: a month
+// holds thousands of lines, and their memory is written fresh at each load.
 struct SuitouLine {
+    std::string himokuName;
+    std::string kouzaName;
+    std::string unit;
+    std::string bikou;
+    int32_t date = 0;  // day serial
+    int32_t quantity = 0;
+    int32_t amount = 0;
+    int32_t bunkatuNo = 0;  // payment-plan index set by the views, 0 = none
+    int32_t zandaka = 0;    // running balance, account ledger only
+    int32_t revoEntry = 0;  // index in the revolving line list, memory only
     int16_t lineState = 0;  // kLineEdited or kLineLoaded
-    int32_t date = 0;       // day serial
     int16_t seqNo = 0;      // sequence number within the date
     int16_t kind = 0;       // 0 income, 1 expense, 2 account in/out
     int16_t code1 = 0;      // 費目
     int16_t code2 = 0;      // 内訳, 0 when none
     int16_t code3 = 0;      // 内訳２, 0 when none
-    std::string himokuName;
     int16_t kouzaCode = 0;
     int16_t creditCode = 0;
-    std::string kouzaName;
-    int32_t quantity = 0;
-    std::string unit;
-    int32_t amount = 0;
-    std::string bikou;
-    int32_t bunkatuNo = 0;  // payment-plan index set by the views, 0 = none
     int16_t sourceCode = 0;
     int16_t cashFlg = 0;
     int16_t kouzaFlg = 0;
-    int32_t zandaka = 0;  // running balance, account ledger only
     int16_t jidouFlg = 0;
     int16_t kyuyoFlg = 0;
     int16_t rowState = 0;
     int16_t revoFlg = 0;
-    int32_t revoEntry = 0;  // index in the revolving line list, memory only
 };
 
 // The companion of the line with the same index.

@@ -75,12 +75,6 @@ GridModel::GridModel() {
     setRows(2);
 }
 
-GridRow GridModel::makeRow() const {
-    GridRow row;
-    row.cells.resize(cols_.size());
-    return row;
-}
-
 void GridModel::setRows(int n) {
     n = std::max(n, 0);
     while (rows() > n) rows_.pop_back();
@@ -88,24 +82,16 @@ void GridModel::setRows(int n) {
     // time still grows the store geometrically.
     const auto wanted = static_cast<std::size_t>(n);
     if (wanted > rows_.capacity()) rows_.reserve(std::max(wanted, rows_.capacity() * 3 / 2));
-    while (rows() < n) rows_.push_back(makeRow());
+    rows_.resize(wanted);
 }
 
 void GridModel::setCols(int n) {
     n = std::max(n, 0);
     cols_.resize(n);
     for (GridRow& row : rows_) {
-        row.cells.resize(n);
+        std::erase_if(row.texts, [n](const auto& t) { return t.first >= n; });
         std::erase_if(row.formats, [n](const auto& f) { return f.first >= n; });
     }
-}
-
-const GridCell* GridModel::cell(int r, int c) const {
-    return validCell(r, c) ? &rows_[r].cells[c] : nullptr;
-}
-
-GridCell* GridModel::mutableCell(int r, int c) {
-    return validCell(r, c) ? &rows_[r].cells[c] : nullptr;
 }
 
 const CellFormat& GridModel::format(int r, int c) const {
@@ -129,19 +115,48 @@ void GridModel::dropDefaultFormat(int r, int c) {
 }
 
 const std::string& GridModel::text(int r, int c) const {
-    const GridCell* found = cell(r, c);
-    return found ? found->text : kEmpty;
+    if (!validCell(r, c)) return kEmpty;
+    for (const auto& [col, t] : rows_[r].texts)
+        if (col == c) return t;
+    return kEmpty;
+}
+
+void GridModel::putText(GridRow& row, int c, std::string&& text) {
+    auto& texts = row.texts;
+    auto it = std::lower_bound(texts.begin(), texts.end(), c,
+                               [](const auto& t, int col) { return t.first < col; });
+    const bool held = it != texts.end() && it->first == c;
+    if (text.empty()) {
+        if (held) texts.erase(it);
+    } else if (held) {
+        it->second = std::move(text);
+    } else {
+        texts.insert(it, {c, std::move(text)});
+    }
 }
 
 void GridModel::setText(int r, int c, std::string_view text) {
-    if (GridCell* target = mutableCell(r, c)) target->text.assign(text);
+    // Copied before the row changes: the text may be another cell's of it.
+    if (validCell(r, c)) putText(rows_[r], c, std::string(text));
 }
 
 void GridModel::setRowTexts(int r, int firstCol, std::span<std::string> texts) {
     if (r < 0 || r >= rows() || firstCol < 0) return;
-    std::vector<GridCell>& cells = rows_[r].cells;
-    for (std::size_t i = 0; i < texts.size() && firstCol + i < cells.size(); ++i)
-        cells[firstCol + i].text = std::move(texts[i]);
+    GridRow& row = rows_[r];
+    const std::size_t n =
+        std::min(texts.size(), static_cast<std::size_t>(std::max(cols() - firstCol, 0)));
+    if (row.texts.empty()) {
+        // A fresh row, the common case of a fill: its texts are laid down in
+        // order in a store of their size.
+        row.texts.reserve(static_cast<std::size_t>(std::count_if(
+            texts.begin(), texts.begin() + n, [](const auto& t) { return !t.empty(); })));
+        for (std::size_t i = 0; i < n; ++i)
+            if (!texts[i].empty())
+                row.texts.emplace_back(firstCol + static_cast<int>(i), std::move(texts[i]));
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        putText(row, firstCol + static_cast<int>(i), std::move(texts[i]));
 }
 
 double GridModel::value(int r, int c) const {
@@ -157,8 +172,7 @@ void GridModel::setRowData(int r, int32_t value) {
 }
 
 int32_t GridModel::cellInt(CellProp prop, int r, int c) const {
-    const GridCell* found = cell(r, c);
-    if (!found) return 0;
+    if (!validCell(r, c)) return 0;
     const CellFormat& f = format(r, c);
     switch (prop) {
         case CellProp::ForeColor:
@@ -170,7 +184,7 @@ int32_t GridModel::cellInt(CellProp prop, int r, int c) const {
         case CellProp::Alignment:
             return f.alignment < 0 ? colAlignment(c) : f.alignment;
         case CellProp::Text:
-            return static_cast<int32_t>(parseGridNumber(found->text));
+            return static_cast<int32_t>(parseGridNumber(text(r, c)));
     }
     return 0;
 }
@@ -179,7 +193,7 @@ void GridModel::setCell(CellProp prop, const CellRange& range, int32_t value) {
     for (int r = std::max(range.top(), 0); r <= std::min(range.bottom(), rows() - 1); ++r) {
         for (int c = std::max(range.left(), 0); c <= std::min(range.right(), cols() - 1); ++c) {
             if (prop == CellProp::Text) {
-                rows_[r].cells[c].text = std::to_string(value);
+                putText(rows_[r], c, std::to_string(value));
                 continue;
             }
             CellFormat& target = formatToSet(r, c);
@@ -205,9 +219,11 @@ void GridModel::setCell(CellProp prop, const CellRange& range, int32_t value) {
 }
 
 void GridModel::setCellText(const CellRange& range, std::string_view text) {
+    // Copied before any cell changes: the text may be one of the range's.
+    const std::string copy(text);
     for (int r = std::max(range.top(), 0); r <= std::min(range.bottom(), rows() - 1); ++r)
         for (int c = std::max(range.left(), 0); c <= std::min(range.right(), cols() - 1); ++c)
-            rows_[r].cells[c].text = std::string(text);
+            putText(rows_[r], c, std::string(copy));
 }
 
 int GridModel::rowHeight(int r) const {
@@ -281,10 +297,10 @@ int GridModel::effectiveAlignment(int r, int c, int fixedRows, int fixedCols) co
 }
 
 void GridModel::addItem(std::string_view tabText, int at) {
-    GridRow row = makeRow();
+    GridRow row;
     std::vector<std::string_view> fields = split(tabText, '\t');
-    for (size_t c = 0; c < fields.size() && c < row.cells.size(); ++c)
-        row.cells[c].text = std::string(fields[c]);
+    for (size_t c = 0; c < fields.size() && c < cols_.size(); ++c)
+        if (!fields[c].empty()) row.texts.emplace_back(static_cast<int>(c), fields[c]);
     if (at < 0 || at > rows()) at = rows();
     rows_.insert(rows_.begin() + at, std::move(row));
 }
@@ -313,20 +329,21 @@ void GridModel::applyFormatString(std::string_view format, int fixedRows) {
             cols_[c].alignment = alignment;
             segment.remove_prefix(1);
         }
-        if (fixedRows > 0 && rows() > 0) rows_[0].cells[c].text = std::string(segment);
+        if (fixedRows > 0 && rows() > 0) putText(rows_[0], c, std::string(segment));
         if (!segment.empty()) cols_[c].width = widthForText(segment);
     }
     if (semicolon == std::string_view::npos || cols() == 0) return;
     // The first entry after ";" stands for the corner cell, like the first column entry.
     std::vector<std::string_view> rowTexts = split(format.substr(semicolon + 1), '|');
     for (size_t r = 1; r < rowTexts.size() && r < rows_.size(); ++r)
-        rows_[r].cells[0].text = std::string(rowTexts[r]);
+        putText(rows_[r], 0, std::string(rowTexts[r]));
 }
 
 void GridModel::clear(const CellRange& range, int what) {
     for (int r = std::max(range.top(), 0); r <= std::min(range.bottom(), rows() - 1); ++r) {
         for (int c = std::max(range.left(), 0); c <= std::min(range.right(), cols() - 1); ++c) {
-            if (what != kClearFormatting) rows_[r].cells[c].text.clear();
+            if (what != kClearFormatting)
+                std::erase_if(rows_[r].texts, [c](const auto& t) { return t.first == c; });
             if (what != kClearText)
                 std::erase_if(rows_[r].formats, [c](const auto& f) { return f.first == c; });
         }
@@ -340,7 +357,7 @@ void GridModel::sortRows(int firstRow, int lastRow, int col) {
     if (firstRow >= lastRow || col < 0 || col >= cols()) return;
     std::vector<std::pair<std::string, GridRow>> keyed;
     for (int r = firstRow; r <= lastRow; ++r)
-        keyed.emplace_back(rt::toCp932(rows_[r].cells[col].text), std::move(rows_[r]));
+        keyed.emplace_back(rt::toCp932(text(r, col)), std::move(rows_[r]));
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (int r = firstRow; r <= lastRow; ++r) rows_[r] = std::move(keyed[r - firstRow].second);

@@ -37,15 +37,13 @@ struct CellFormat {
     bool operator==(const CellFormat&) const = default;
 };
 
-struct GridCell {
-    std::string text;
-};
-
-// A row keeps the formats of its few formatted cells apart from the texts,
-// by column: a month of lines fills thousands of rows in which hardly a cell
-// is formatted, and a format in every cell was a third of a row's memory.
+// A row keeps only the texts of its cells that have one, and the formats of
+// its few formatted cells, each by column: a month of lines fills thousands
+// of rows in which half the cells stay empty and hardly one is formatted,
+// and a text and a format in every cell were most of a row's memory, and
+// most of a month's first fill went to writing that memory the first time.
 struct GridRow {
-    std::vector<GridCell> cells;
+    std::vector<std::pair<int, std::string>> texts;   // ascending by column, none empty
     std::vector<std::pair<int, CellFormat>> formats;  // ascending by column
     int height = -1;                                  // -1: the default height
     int32_t data = 0;
@@ -83,6 +81,7 @@ class GridModel {
     bool validCell(int r, int c) const { return r >= 0 && r < rows() && c >= 0 && c < cols(); }
 
     // Content; out-of-range reads give empty values, out-of-range writes are ignored.
+    // A text read stays valid until the next write to its row.
     const std::string& text(int r, int c) const;
     void setText(int r, int c, std::string_view text);
     // Moves texts into row r from column firstCol on, as many as the row
@@ -96,7 +95,6 @@ class GridModel {
     int32_t cellInt(CellProp prop, int r, int c) const;
     void setCell(CellProp prop, const CellRange& range, int32_t value);
     void setCellText(const CellRange& range, std::string_view text);
-    const GridCell* cell(int r, int c) const;
     // The cell's format; the default one for an unformatted or missing cell.
     const CellFormat& format(int r, int c) const;
 
@@ -129,8 +127,8 @@ class GridModel {
     void sortRows(int firstRow, int lastRow, int col);
 
   private:
-    GridRow makeRow() const;
-    GridCell* mutableCell(int r, int c);
+    // Sets the text of a cell of a valid row, dropping it when empty.
+    void putText(GridRow& row, int c, std::string&& text);
     // The stored format of a cell of a valid row, made when it has none.
     CellFormat& formatToSet(int r, int c);
     // Drops the stored format of a cell left with the default one.

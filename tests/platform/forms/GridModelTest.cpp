@@ -84,6 +84,33 @@ TEST(GridModel, RowTextsFillFromTheirColumnAndStopAtTheEdge) {
     EXPECT_EQ(column(m, 0), (std::vector<std::string>{"", "mark", ""}));
 }
 
+// A row holds only its cells with text: a text taken from a cell of the same
+// row, short or long, lands whole wherever the new cell goes in the row; an
+// emptied cell reads empty, and the columns cut away take their texts.
+TEST(GridModel, TextsCopiedWithinARowAndEmptiedCellsReadBack) {
+    for (const std::string& source : {std::string("短い"), std::string(40, 'x')}) {
+        GridModel m;
+        m.setCols(6);
+        m.setRows(2);
+        m.setText(1, 2, source);
+        m.setText(1, 5, "last");
+        m.setText(1, 0, m.text(1, 2));  // goes in before its source
+        m.setText(1, 4, m.text(1, 2));  // between the source and the last
+        m.setCellText({1, 1, 1, 3}, m.text(1, 2));
+        EXPECT_EQ(column(m, 2)[1], source);
+        for (int c : {0, 1, 3, 4}) EXPECT_EQ(m.text(1, c), source) << c;
+        m.setText(1, 2, "");
+        m.setCell(CellProp::Text, {1, 3, 1, 3}, 42);
+        EXPECT_EQ(m.text(1, 2), "");
+        EXPECT_EQ(m.value(1, 3), 42);
+        m.setCols(3);
+        m.setCols(6);
+        EXPECT_EQ(m.text(1, 1), source);
+        EXPECT_EQ(m.text(1, 4), "");
+        EXPECT_EQ(m.text(1, 5), "");
+    }
+}
+
 TEST(GridModel, CellRangesWriteEveryCellAndReadTheFirstCorner) {
     GridModel m;
     m.setCols(4);
