@@ -15,18 +15,13 @@
 #include <optional>
 #include <thread>
 
+#include "platform/sys/FileStamp.h"
+
 namespace qtui {
 namespace {
 
 // What changes when a file is written again or replaced by another.
-struct Version {
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    int64_t modifiedNs = 0;
-    int64_t changedNs = 0;
-    bool operator==(const Version&) const = default;
-};
+using Version = sys::FileStamp;
 
 struct Decoded {
     Version version;
@@ -61,16 +56,12 @@ Store& store() {
     return *s;
 }
 
-int64_t ns(const struct timespec& t) {
-    return int64_t{t.tv_sec} * 1000000000 + t.tv_nsec;
-}
-
 // The version of a plain file; a Qt resource never changes. Nothing for a
 // file that is not there.
 std::optional<Version> versionOf(const QString& path) {
     struct stat st;
     if (::stat(path.toLocal8Bit().constData(), &st) == 0 && S_ISREG(st.st_mode))
-        return Version{st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+        return sys::stampOf(st);
     if (path.startsWith(QLatin1Char(':'))) return Version{};
     return std::nullopt;
 }
