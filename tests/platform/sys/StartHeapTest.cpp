@@ -30,7 +30,8 @@ long faultsOfAStart(bool prepared) {
     if (child == 0) {
         ::close(fds[0]);
         long faults = -1;
-        if (!prepared || sys::PrepareStartHeap(std::size_t{8} << 20) >= (std::size_t{8} << 20)) {
+        if (!prepared || (sys::PrepareStartHeap(std::size_t{8} << 20) >= (std::size_t{8} << 20) &&
+                          sys::AwaitStartHeap() >= (std::size_t{8} << 20))) {
             const long before = minorFaults();
             std::vector<void*> blocks;
             blocks.reserve(20000);
