@@ -45,6 +45,7 @@
 #include "platform/records/RecordManager.h"
 #include "platform/sys/Bus.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/StartHeap.h"
 #include "shell/basMain.h"
 #include "shell/clsKakeibo.h"
 #include "shell/frmMain.h"
@@ -97,6 +98,7 @@ void fillYears(int years) {
 // first window has been painted. With kFill set, the open year then gets
 // that many years of lines. The run ends as a session end ends it.
 int runProgram(int argc, char** argv, int fd) {
+    sys::PrepareStartHeap();
     QApplication::setApplicationName(QStringLiteral("ledgrix"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledgrix.Ledgrix"));
     QApplication app(argc, argv);

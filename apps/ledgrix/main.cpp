@@ -15,6 +15,7 @@
 #include "data/basBtrv.h"
 #include "platform/forms/Runtime.h"
 #include "platform/sys/Bus.h"
+#include "platform/sys/StartHeap.h"
 #include "shell/basMain.h"
 #include "shell/clsKakeibo.h"
 
@@ -99,6 +100,7 @@ int main(int argc, char** argv) {
         std::fputs(ledgrix::NoDisplayLine("ledgrix").c_str(), stderr);
         return 1;
     }
+    sys::PrepareStartHeap();
     // The window manager finds the menu entry, and with it the icon, by the
     // windows' class (StartupWMClass) and, under Wayland, the desktop file's name.
     QApplication::setApplicationName(QStringLiteral("ledgrix"));

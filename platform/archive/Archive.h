@@ -46,6 +46,10 @@ Result extractZip(std::string_view archivePath, std::string_view folder);
 // default (512 MiB an entry, 1 GiB in all).
 void setExtractLimits(std::uint64_t entryBytes, std::uint64_t totalBytes);
 
+// The shared library the readers load on first use; "" restores the
+// default, libarchive's runtime soname.
+void setReaderLibrary(std::string_view soname);
+
 // CRC-16 (polynomial 0xA001, reflected, start 0), as LHA archives use it.
 unsigned short crc16(const unsigned char* data, std::size_t size, unsigned short crc = 0);
 

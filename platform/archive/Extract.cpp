@@ -1,8 +1,6 @@
-// Reading LHA and ZIP archives through libarchive. Every file is unpacked into
+// Reading LHA and ZIP archives through libarchive, loaded on first use. Every file is unpacked into
 // a hidden folder beside its destination and moved into place only when the
 // whole archive has been read, so a damaged or hostile archive changes nothing.
-#include <archive.h>
-#include <archive_entry.h>
 #include <fcntl.h>
 #include <unistd.h>
 #include <clocale>
@@ -13,6 +11,7 @@
 #include <system_error>
 
 #include "platform/archive/Archive.h"
+#include "platform/archive/ArchiveLibrary.h"
 #include "platform/base/Cp932.h"
 #include "platform/base/Utf8.h"
 #include "platform/sys/FileSwitch.h"
@@ -84,8 +83,12 @@ class Utf8Locale {
 };
 
 struct ReadHandle {
-    struct archive* a = archive_read_new();
-    ~ReadHandle() { archive_read_free(a); }
+    explicit ReadHandle(const ArchiveLibrary& l) : lib(l), a(l.readNew()) {}
+    ~ReadHandle() { lib.readFree(a); }
+    ReadHandle(const ReadHandle&) = delete;
+    ReadHandle& operator=(const ReadHandle&) = delete;
+    const ArchiveLibrary& lib;
+    struct archive* a;
 };
 
 // The file name an entry is unpacked as, or "" when the entry must refuse the
@@ -129,18 +132,20 @@ Result extract(std::string_view archivePath, std::string_view folder, bool zip) 
         r.error = "展開先のフォルダがありません。";
         return r;
     }
+    const ArchiveLibrary* lib = archiveLibrary(r.error);
+    if (lib == nullptr) return r;
     Utf8Locale utf8;
-    ReadHandle h;
+    ReadHandle h(*lib);
     if (zip)
-        archive_read_support_format_zip(h.a);
+        lib->supportZip(h.a);
     else
-        archive_read_support_format_lha(h.a);
+        lib->supportLha(h.a);
     // Names are code page 932 unless a ZIP entry says UTF-8. An LHA name
     // libarchive cannot convert ends the whole read, so LHA names come
     // through byte for byte (each byte one Latin-1 character) and are
     // converted here, where one that is not code page 932 costs only its entry.
-    archive_read_set_options(h.a, zip ? "hdrcharset=CP932" : "hdrcharset=ISO-8859-1");
-    if (archive_read_open_filename(h.a, source.c_str(), 64 * 1024) != ARCHIVE_OK) {
+    lib->setOptions(h.a, zip ? "hdrcharset=CP932" : "hdrcharset=ISO-8859-1");
+    if (lib->openFilename(h.a, source.c_str(), 64 * 1024) != ARCHIVE_OK) {
         r.error = "圧縮ファイルを読めませんでした。";
         return r;
     }
@@ -162,10 +167,10 @@ Result extract(std::string_view archivePath, std::string_view folder, bool zip) 
     std::uint64_t unpacked = 0;
     for (;;) {
         struct archive_entry* entry = nullptr;
-        const int st = archive_read_next_header(h.a, &entry);
+        const int st = lib->nextHeader(h.a, &entry);
         if (st == ARCHIVE_EOF) break;
         std::string converted;
-        const char* rawName = archive_entry_pathname(entry);
+        const char* rawName = lib->pathname(entry);
         if (!zip && rawName != nullptr && (st == ARCHIVE_OK || st == ARCHIVE_WARN)) {
             const std::optional<std::string> bytes = latin1Bytes(rawName);
             if (!bytes || !cp932Name(*bytes, converted)) {
@@ -176,8 +181,7 @@ Result extract(std::string_view archivePath, std::string_view folder, bool zip) 
         }
         if (st == ARCHIVE_WARN && (rawName == nullptr || !rt::utf8Valid(rawName))) {
             // One unreadable name costs that entry, not the archive.
-            r.unreadable.push_back(
-                shownName(rawName ? rawName : archive_entry_pathname_utf8(entry)));
+            r.unreadable.push_back(shownName(rawName ? rawName : lib->pathnameUtf8(entry)));
             continue;
         }
         if (st != ARCHIVE_OK && st != ARCHIVE_WARN) {
@@ -185,23 +189,23 @@ Result extract(std::string_view archivePath, std::string_view folder, bool zip) 
             removeStaging(staging);
             return r;
         }
-        if (archive_entry_filetype(entry) == AE_IFDIR) continue;
+        if (lib->filetype(entry) == AE_IFDIR) continue;
         std::string name;
         if (rawName == nullptr || !flatName(rawName, name)) {
             r.error = "圧縮ファイルに安全でない名前のファイルが含まれています。";
             removeStaging(staging);
             return r;
         }
-        if (archive_entry_filetype(entry) != AE_IFREG) {
+        if (lib->filetype(entry) != AE_IFREG) {
             r.error = damaged;
             removeStaging(staging);
             return r;
         }
         const std::string tooLarge =
             "圧縮ファイルの中身が大きすぎます。家計簿のバックアップではありません。";
-        if (archive_entry_size_is_set(entry) != 0 &&
-            (static_cast<std::uint64_t>(archive_entry_size(entry)) > gEntryLimit ||
-             unpacked + static_cast<std::uint64_t>(archive_entry_size(entry)) > gTotalLimit)) {
+        if (lib->sizeIsSet(entry) != 0 &&
+            (static_cast<std::uint64_t>(lib->size(entry)) > gEntryLimit ||
+             unpacked + static_cast<std::uint64_t>(lib->size(entry)) > gTotalLimit)) {
             r.error = tooLarge;
             removeStaging(staging);
             return r;
@@ -223,7 +227,7 @@ Result extract(std::string_view archivePath, std::string_view folder, bool zip) 
         bool written = true;
         // The sizes a header states are not trusted: the count stops the
         // write of an entry that says little and unpacks to much more.
-        while (written && (got = archive_read_data(h.a, buf, sizeof buf)) > 0) {
+        while (written && (got = lib->readData(h.a, buf, sizeof buf)) > 0) {
             total += got;
             unpacked += static_cast<std::uint64_t>(got);
             if (static_cast<std::uint64_t>(total) > gEntryLimit || unpacked > gTotalLimit) {
@@ -235,13 +239,13 @@ Result extract(std::string_view archivePath, std::string_view folder, bool zip) 
             written = sys::writeAll(out, std::string_view(buf, static_cast<std::size_t>(got)));
         }
         if (::close(out) != 0) written = false;
-        const bool sizeKnown = archive_entry_size_is_set(entry) != 0;
+        const bool sizeKnown = lib->sizeIsSet(entry) != 0;
         if (!written) {
             r.error = "展開先のフォルダに書き込めませんでした。";
             removeStaging(staging);
             return r;
         }
-        if (got < 0 || (sizeKnown && total != archive_entry_size(entry))) {
+        if (got < 0 || (sizeKnown && total != lib->size(entry))) {
             r.error = damaged;
             removeStaging(staging);
             return r;

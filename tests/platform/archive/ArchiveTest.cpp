@@ -306,6 +306,38 @@ TEST(LzhArchive, PlantedLinksAreNeverWrittenThrough) {
               0);
 }
 
+// The reader's library is loaded when an archive is first read. Without it
+// (or with a library that is not it) the read says so and writes nothing;
+// once it can be loaded the same archive reads.
+TEST(ArchiveReader, WithoutItsLibraryNothingIsWrittenAndTheErrorSaysWhy) {
+    TempFolder src("arc");
+    src.write("a.dat", "new");
+    ASSERT_TRUE(arc::createLzh(src / "a.lzh", {{"a.dat", src / "a.dat"}}).ok);
+    testsupport::WriteZip(src / "a.zip", {{"a.dat", "new"}}, false);
+    for (const char* library : {"libledgrix-missing.so.1", "libz.so.1"}) {
+        for (const bool zip : {false, true}) {
+            SCOPED_TRACE(std::string(library) + (zip ? " zip" : " lzh"));
+            TempFolder out("arc");
+            out.write("a.dat", "kept");
+            arc::setReaderLibrary(library);
+            const arc::Result failed = zip ? arc::extractZip(src / "a.zip", out.dir())
+                                           : arc::extractLzh(src / "a.lzh", out.dir());
+            arc::setReaderLibrary("");
+            EXPECT_FALSE(failed.ok);
+            EXPECT_TRUE(failed.names.empty());
+            EXPECT_NE(failed.error.find(library), std::string::npos) << failed.error;
+            EXPECT_EQ(out.read("a.dat"), "kept");
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.dir()),
+                                    std::filesystem::directory_iterator()),
+                      1);
+            const arc::Result read = zip ? arc::extractZip(src / "a.zip", out.dir())
+                                         : arc::extractLzh(src / "a.lzh", out.dir());
+            EXPECT_TRUE(read.ok) << read.error;
+            EXPECT_EQ(out.read("a.dat"), "new");
+        }
+    }
+}
+
 TEST(ArchiveCrc, MatchesTheCheckValue) {
     const std::string s = "123456789";
     EXPECT_EQ(arc::crc16(reinterpret_cast<const unsigned char*>(s.data()), s.size()), 0xBB3D);
