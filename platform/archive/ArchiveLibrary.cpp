@@ -16,9 +16,19 @@ static_assert(ARCHIVE_VERSION_NUMBER / 1000000 == 3, "the soname below is libarc
 constexpr const char* kDefaultLibrary = "libarchive.so.13";
 
 std::mutex gMutex;
-std::string gName = kDefaultLibrary;
 ArchiveLibrary gLibrary;
 bool gLoaded = false;
+
+// The name a test set; empty for the default. Kept in a function so that
+// no start pays for building or registering it before main.
+std::string& chosenName() {
+    static std::string name;
+    return name;
+}
+
+std::string name() {
+    return chosenName().empty() ? kDefaultLibrary : chosenName();
+}
 
 template <class F>
 bool bind(void* handle, F& fn, const char* symbol) {
@@ -51,17 +61,17 @@ const ArchiveLibrary* archiveLibrary(std::string& error) {
     // A failure is tried again next time: the package may be installed meanwhile.
     if (!gLoaded) {
         gLibrary = ArchiveLibrary{};
-        gLoaded = load(gName, gLibrary);
+        gLoaded = load(name(), gLibrary);
     }
     if (gLoaded) return &gLibrary;
-    error = "圧縮ファイルを読むためのライブラリ（" + gName +
+    error = "圧縮ファイルを読むためのライブラリ（" + name() +
             "）を読み込めませんでした。インストールされているか確かめてください。";
     return nullptr;
 }
 
 void setReaderLibrary(std::string_view soname) {
     std::lock_guard lock(gMutex);
-    gName = soname.empty() ? std::string(kDefaultLibrary) : std::string(soname);
+    chosenName() = soname;
     gLoaded = false;
 }
 

@@ -18,10 +18,12 @@
 #include <QStyleFactory>
 #include <QTimer>
 #include <QTranslator>
+#include <atomic>
 #include <cstdio>
 #include <vector>
 
-#include "platform/draw/Fonts.h"
+#include <fontconfig/fontconfig.h>
+
 #include "platform/forms/Form.h"
 #include "platform/forms/ScopeExit.h"
 #include "platform/print/Printer.h"
@@ -44,9 +46,10 @@ constexpr int kPollMs = 100;
 void giveApplicationItsLook() {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
-    QFont font(QString::fromStdString(draw::installedFace("ＭＳ ゴシック")));
-    font.setPixelSize(12);
-    QApplication::setFont(font);
+    // Qt's own widgets (a view's sub-window, the boxes, the menus) take the
+    // controls' own font: one font engine serves both, and a character the
+    // face lacks comes from the same stand-in face as in the controls.
+    QApplication::setFont(qtFont(forms::Font{}));
     QPalette palette = QApplication::palette();
     const QColor face = toQColor(draw::systemColor(draw::kButtonFace));
     palette.setColor(QPalette::Window, face);
@@ -91,6 +94,7 @@ std::int64_t QtClock::nowMs() const {
 
 QtBackend::QtBackend() {
     installed() = this;
+    readFontListAhead();
     giveApplicationItsLook();
     speakJapanese();
     forms::runtime().setClock(&clock_);
@@ -152,6 +156,18 @@ QtBackend::~QtBackend() {
     if (&forms::runtime().clock() == &clock_) forms::runtime().setClock(nullptr);
     for (auto& w : windows_) delete w.data();
     installed() = nullptr;
+    if (fontList_.joinable()) fontList_.join();
+}
+
+// The first text drawn waits for the font set-up: the configuration read, the
+// list of installed fonts built from its caches. fontconfig may be called
+// from any thread, so it is begun on one of its own when the backend is made
+// and is done while the program opens its files; Qt's fonts, which may not,
+// stay on this one. Once per process.
+void QtBackend::readFontListAhead() {
+    static std::atomic<bool> begun{false};
+    if (begun.exchange(true)) return;
+    fontList_ = std::thread([] { FcInit(); });
 }
 
 int QtBackend::exec() {

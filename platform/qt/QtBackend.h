@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/forms/Backend.h"
 #include "platform/forms/Runtime.h"
@@ -103,6 +104,7 @@ class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
     void setTopMost(sys::WindowHandle window, bool topMost, bool activate) override;
 
   private:
+    void readFontListAhead();
     void armTimer();
     void fireTimers();
     void applyPointer();
@@ -132,6 +134,7 @@ class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
     bool waitCursor_ = false;
     bool inExec_ = false;
     int faults_ = 0;
+    std::thread fontList_;
 };
 
 // Shows a message box with Japanese buttons (はい / いいえ / キャンセル / OK)

@@ -33,6 +33,7 @@
 #include <QPoint>
 #include <QStyleHints>
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -122,16 +123,28 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
     // window the program opened meanwhile); the answers come in order, so an
     // answer to a later trip answers the earlier ones too. The bound is only
     // reached when something is wrong; a loaded two-core machine has taken
-    // more than ten seconds to answer.
+    // more than ten seconds to answer. A trip that goes unanswered for a
+    // while is followed by another: under load, one made while the window
+    // manager was still starting was once never answered, and the answer to
+    // the next one answers for it too.
     bool roundTrip(int timeoutMs = 60000) {
         if (marker_ == 0) openMarker();
         if (marker_ == 0) return false;
-        const std::uint64_t sent = ++trips_;
-        const auto at = static_cast<std::uint32_t>(sent % kPlaces);
-        const std::uint32_t place[] = {at % 1000, at / 1000};
-        xcb_configure_window(x_, marker_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
-        xcb_flush(x_);
-        return qtui::testing::pumpUntil([&] { return answered_ >= sent; }, timeoutMs);
+        const std::uint64_t first = trips_ + 1;
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            const std::uint64_t sent = ++trips_;
+            const auto at = static_cast<std::uint32_t>(sent % kPlaces);
+            const std::uint32_t place[] = {at % 1000, at / 1000};
+            xcb_configure_window(x_, marker_, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+            xcb_flush(x_);
+            const auto left = static_cast<int>(std::max<qint64>(0, timeoutMs - waited.elapsed()));
+            if (qtui::testing::pumpUntil([&] { return answered_ >= first; },
+                                         std::min(kResendMs, left)))
+                return true;
+        } while (waited.elapsed() < timeoutMs);
+        return false;
     }
 
     // Round trips until one brings back nothing but its own answer: what the
@@ -142,7 +155,9 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
         for (int round = 0; round < 20; ++round) {
             const std::uint64_t before = heard_;
             if (!roundTrip()) {
-                ADD_FAILURE() << "the X server or the window manager did not answer";
+                ADD_FAILURE() << "the X server or the window manager did not answer (round trips "
+                              << answered_ << " of " << trips_ << " answered, window manager "
+                              << (exited(wm_) ? "ended" : "running") << ")";
                 return;
             }
             qtui::testing::handlePending(0);
@@ -351,6 +366,7 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
     xcb_window_t marker_ = 0;
     // The marker's places on the screen, one per round trip in turn.
     static constexpr std::uint64_t kPlaces = 1'000'000;
+    static constexpr int kResendMs = 5000;
     std::uint64_t trips_ = 0;
     std::uint64_t answered_ = 0;
     std::uint64_t heard_ = 0;

@@ -155,6 +155,15 @@ TEST_F(FormViews, FontsMapToTheInstalledIpaFaces) {
     EXPECT_EQ(f.pixelSize(), 14);  // 10.5 pt = 210 twips = 14 pixels
 }
 
+// Qt's own widgets (a view's sub-window title, the boxes) draw in the
+// controls' default font, falling back as the controls do for a character
+// the face lacks; measuring a title then loads no font of its own.
+TEST_F(FormViews, QtsOwnWidgetsTakeTheControlsFont) {
+    EXPECT_EQ(QApplication::font(), qtFont(forms::Font{}));
+    EXPECT_EQ(QApplication::font().styleHint(), qtFont(forms::Font{}).styleHint());
+    EXPECT_EQ(QFontInfo(QApplication::font()).family(), QStringLiteral("IPAGothic"));
+}
+
 TEST_F(FormViews, PropertyChangesAreMirrored) {
     form->txtName.move(300, 3000, 1500, 450);
     form->lblTotal.setVisible(false);
