@@ -78,7 +78,7 @@ std::string kakeiboNameOf(std::int16_t n) {
 // A fiscal year named in "nendo.ini" whose start file is missing while the
 // ledger has the files of other years: the latest of those opens instead,
 // so that no empty year is made up in the ledger's folder.
-void checkNendoFiles(const std::string& folder) {
+void checkNendoFiles(const std::string& folder, data::KankyouHold& registry) {
     const std::string startFile = sys::joinPath(folder, data::NendoDatName("start", data::gNendo));
     // Whatever stands at the name (a link to a device too) is the year's: its
     // open says once what is wrong with it, rather than this calling it lost.
@@ -90,6 +90,7 @@ void checkNendoFiles(const std::string& folder) {
     std::string latest = years.front();
     for (const std::string& y : years)
         if (y > latest) latest = y;
+    registry.release();  // the message waits for the user
     FncMsgBox("「nendo.ini」に記録されている" + std::to_string(data::gNendo) +
                   "年度のデータが見つかりません。\n" + latest + "年度を開きます。",
               kExclamation, "");
@@ -168,11 +169,10 @@ std::int16_t FncKakeiOpen(std::int16_t& n, data::KankyouHold& registry) {
         SetKakeiCurrent(n);
     }
     ReadKakeiInfo(n);
-    registry.release();
     gSuitouIni = rt::Trim(data::gKakeiboPath) + "suitou.ini";
     const auto& hooks = ledgerHooks();
     data::gNendo = rt::CIntSat(rt::Val(data::FncGetNendo()));
-    checkNendoFiles(data::gKakeiboPath);
+    checkNendoFiles(data::gKakeiboPath, registry);
     data::ReadStartInfo();
     data::ReadGenkinZandaka();
     ReadKakeiOption();

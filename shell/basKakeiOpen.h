@@ -31,8 +31,10 @@ extern std::int16_t gSyukeiMode;  // how card purchases are counted in totals
 // ledger is open; 1 when it was refused with a message (no such ledger, its
 // folder is gone): then nothing was opened and no file created.
 std::int16_t FncKakeiOpen(std::int16_t& n);
-// The same within the caller's hold of the registry, which it ends once it
-// has read the registry, on every path.
+// The same within the caller's hold of the registry. A refusal, or the
+// message that a year is missing, ends the hold before it waits for the user;
+// a ledger opened leaves the hold to the caller, whose next reads of the
+// registry then need no new opening of it.
 std::int16_t FncKakeiOpen(std::int16_t& n, data::KankyouHold& registry);
 
 // The number of the ledger a start without a choice opens: the one marked

@@ -219,12 +219,13 @@ void normalStart(bool noLedger, data::KankyouHold& registry) {
         gFrmSelec->show(forms::kModeless);
     } else if (result == 0) {
         std::int16_t n = -1;
-        // The opening reads the registry under the hold and ends it.
+        // The opening reads the registry under the hold, and the first view
+        // lists the ledgers from it as it loads: the hold lasts until the
+        // view is shown rather than the registry being opened once more.
         const bool opened = FncKakeiOpen(n, registry) == 0;
-        if (opened)
-            gFrmMain->BtnMenuClick(0);
-        else if (!data::FatalEnded())
-            gFrmSelec->show(forms::kModeless);
+        if (opened) gFrmMain->BtnMenuClick(0);
+        registry.release();
+        if (!opened && !data::FatalEnded()) gFrmSelec->show(forms::kModeless);
     }
 }
 
