@@ -240,6 +240,9 @@ int16_t doPositioningGet(Cursor& c, int16_t op, void* data, uint32_t& dataLen, K
 // ahead. Looking costs a system call, so a look within the last millisecond
 // stands: a commit that recent races with the read anyway.
 bool noForeignCommit(Cursor& c) {
+    // Under the read run's lock no other process commits, and the counter
+    // read under it costs no system call to compare.
+    if (c.file->counterHeld()) return c.aheadCounter == c.file->commitCounter();
     constexpr int64_t kRecheckNs = 1000000;
     const int64_t now = monotonicNs();
     if (now - c.aheadCheckedNs < kRecheckNs) return true;

@@ -60,13 +60,16 @@ const char* syncPragma() {
 // made at once, and a start opens several files side by side: each block
 // cost the start its page faults before a page was read. Pages are made as
 // they are read instead. SQLite takes the setting only before its first use.
+// A connection is used by one thread only (the program reads and writes its
+// records on the thread of its windows): the lock SQLite would take around
+// every call, each column of each row read, guards nothing.
 int openDatabase(const std::string& path, sqlite3** db, int flags) {
     static const bool configured = [] {
         sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
         return true;
     }();
     (void)configured;
-    return sqlite3_open_v2(path.c_str(), db, flags, nullptr);
+    return sqlite3_open_v2(path.c_str(), db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
 }
 
 void noteWritten(const std::string& path) {
@@ -777,13 +780,24 @@ int16_t FileHandle::openConnection() {
     if (rc != SQLITE_OK) return statusOf(rc, db_);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_handler(db_, &FileHandle::waitForLock, this);
-    const std::string cache = "PRAGMA cache_size = -" + std::to_string(kPageCacheKiB);
-    exec(db_, cache.c_str());
-    exec(db_, syncPragma());
     return kOk;
 }
 
+// The schema, the specification and the page check are read under one read
+// transaction: each statement outside one took and dropped the file's lock,
+// looked for a journal and read the header again. The safety level can only
+// be set outside a transaction, and once the schema is known it reads nothing.
 int16_t FileHandle::load() {
+    exec(db_, "BEGIN");
+    const std::string cache = "PRAGMA cache_size = -" + std::to_string(kPageCacheKiB);
+    exec(db_, cache.c_str());
+    const int16_t st = loadSpec();
+    if (!sqlite3_get_autocommit(db_)) exec(db_, "COMMIT");
+    exec(db_, syncPragma());
+    return st;
+}
+
+int16_t FileHandle::loadSpec() {
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db_, "SELECT spec, owner FROM main.btr_file WHERE id = 1", -1, &s,
                                 nullptr);
@@ -818,9 +832,15 @@ int16_t FileHandle::load() {
     if (int16_t s = checkPages(st); s != kOk) return s;
 
     own_ = std::make_unique<Statements>(db_, "main", spec_);
-    // Every key must have its columns; the scan of the last key proves it.
-    if (own_->scan(spec_.keys.size() - 1, Scan::First, rc) == nullptr)
-        return (rc & 0xFF) == SQLITE_ERROR ? kNotOurFile : statusOf(rc, db_);
+    // Every key must have its columns, as a scan of the last key reads them;
+    // the schema tells without a statement made for it.
+    const std::size_t last = spec_.keys.size() - 1;
+    for (const std::string& column :
+         {std::string("id"), std::string("data"), col('k', last), col('s', last)}) {
+        rc = sqlite3_table_column_metadata(db_, "main", "btr_rec", column.c_str(), nullptr, nullptr,
+                                           nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return (rc & 0xFF) == SQLITE_ERROR ? kNotOurFile : statusOf(rc, db_);
+    }
     return kOk;
 }
 

@@ -71,6 +71,9 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     // The file's change counter as another process's last commit left it; a
     // read-ahead made under one value is stale under another.
     uint32_t commitCounter() const;
+    // True while the counter is the one read under the open read run's lock:
+    // no other process can commit then, and reading it costs nothing.
+    bool counterHeld() const { return reading_ && runCounterKnown_; }
 
     // Read-run plumbing: drops this file's read transaction.
     void endRead();
@@ -88,6 +91,7 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     static int waitForLock(void* self, int count);
     int16_t openConnection();
     int16_t load();
+    int16_t loadSpec();
     int16_t checkPages(const struct ::stat& st);
     void noteCleanClose();
     void noteStateBeforeWrite();  // with the write lock held

@@ -130,6 +130,18 @@ TEST(Statuses, ForeignAndDamagedFiles) {
         {"header of ours, body cut",
          [&](const std::string& p) { writeAll(p, ours.substr(0, 4096)); }, kIoError},
         {"a folder", [](const std::string& p) { fs::create_directory(p); }, kNotOurFile},
+        {"ours, without the columns of its key",
+         [&](const std::string& p) {
+             fs::copy_file(good, p);
+             sqlite3* db = nullptr;
+             sqlite3_open(p.c_str(), &db);
+             sqlite3_exec(db,
+                          "DROP INDEX btr_key0; ALTER TABLE btr_rec DROP COLUMN s0;"
+                          "ALTER TABLE btr_rec DROP COLUMN k0;",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         },
+         kNotOurFile},
     };
     for (const Foreign& c : cases) {
         SCOPED_TRACE(c.name);
