@@ -12,14 +12,18 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QSemaphore>
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QSpacerItem>
 #include <QStyleFactory>
+#include <QThreadPool>
 #include <QTimer>
 #include <QTranslator>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include <fontconfig/fontconfig.h>
@@ -60,6 +64,26 @@ void giveApplicationItsLook() {
     QApplication::setPalette(palette);
 }
 
+// As many of the pool's threads as one fill is split among (a span buffer
+// holds 255 spans, a piece is 64): each waits until all have begun, so that
+// none is taken again for the next.
+void startPoolThreads() {
+    constexpr int kPieces = 4;
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int count = std::min(kPieces, pool->maxThreadCount());
+    struct Gate {
+        QSemaphore begun, go;
+    };
+    const auto gate = std::make_shared<Gate>();
+    for (int i = 0; i < count; ++i)
+        pool->start([gate] {
+            gate->begun.release();
+            gate->go.acquire();
+        });
+    gate->begun.acquire(count);
+    gate->go.release(count);
+}
+
 // Qt's own dialogs and menus (file dialog, a text box's context menu) speak
 // the program's language; once per application.
 void speakJapanese() {
@@ -94,7 +118,7 @@ std::int64_t QtClock::nowMs() const {
 
 QtBackend::QtBackend() {
     installed() = this;
-    readFontListAhead();
+    prepareFirstPaint();
     giveApplicationItsLook();
     speakJapanese();
     forms::runtime().setClock(&clock_);
@@ -156,18 +180,24 @@ QtBackend::~QtBackend() {
     if (&forms::runtime().clock() == &clock_) forms::runtime().setClock(nullptr);
     for (auto& w : windows_) delete w.data();
     installed() = nullptr;
-    if (fontList_.joinable()) fontList_.join();
+    if (firstPaint_.joinable()) firstPaint_.join();
 }
 
-// The first text drawn waits for the font set-up: the configuration read, the
-// list of installed fonts built from its caches. fontconfig may be called
-// from any thread, so it is begun on one of its own when the backend is made
-// and is done while the program opens its files; Qt's fonts, which may not,
-// stay on this one. Once per process.
-void QtBackend::readFontListAhead() {
+// The first paint waits for two set-ups that need no Qt object of this
+// thread, so both are begun on a thread of their own when the backend is made
+// and are done while the program opens its files: the font set-up (the
+// configuration read, the list of installed fonts built from its caches;
+// fontconfig may be called from any thread, Qt's fonts stay on this one), and
+// the threads of Qt's pool, among which the raster engine splits a long
+// translucent line (a horizontal scroll bar's edges) and then waits for them.
+// Once per process.
+void QtBackend::prepareFirstPaint() {
     static std::atomic<bool> begun{false};
     if (begun.exchange(true)) return;
-    fontList_ = std::thread([] { FcInit(); });
+    firstPaint_ = std::thread([] {
+        FcInit();
+        startPoolThreads();
+    });
 }
 
 int QtBackend::exec() {

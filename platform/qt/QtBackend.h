@@ -104,7 +104,7 @@ class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
     void setTopMost(sys::WindowHandle window, bool topMost, bool activate) override;
 
   private:
-    void readFontListAhead();
+    void prepareFirstPaint();
     void armTimer();
     void fireTimers();
     void applyPointer();
@@ -134,7 +134,7 @@ class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
     bool waitCursor_ = false;
     bool inExec_ = false;
     int faults_ = 0;
-    std::thread fontList_;
+    std::thread firstPaint_;
 };
 
 // Shows a message box with Japanese buttons (はい / いいえ / キャンセル / OK)
