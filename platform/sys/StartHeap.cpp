@@ -46,7 +46,6 @@ std::size_t PrepareStartHeap(std::size_t bytes) {
     // large ones too, are carved from the prepared top while it lasts.
     if (mallopt(M_MMAP_THRESHOLD, static_cast<int>(bytes) + 4096) == 0) return 0;
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(bytes) * 2);
-    mallopt(M_ARENA_MAX, 1);
     void* block = std::malloc(bytes);
     mallopt(M_MMAP_THRESHOLD, kDefaultMapThreshold);
     if (block == nullptr) return 0;
