@@ -783,7 +783,7 @@ int16_t FileHandle::openConnection() {
     return kOk;
 }
 
-// The schema, the specification and the page check are read under one read
+// The schema, the key layout and the page check are read under one read
 // transaction: each statement outside one took and dropped the file's lock,
 // looked for a journal and read the header again. The safety level can only
 // be set outside a transaction, and once the schema is known it reads nothing.
