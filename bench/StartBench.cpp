@@ -98,10 +98,13 @@ void fillYears(int years) {
 // first window has been painted. With kFill set, the open year then gets
 // that many years of lines. The run ends as a session end ends it.
 int runProgram(int argc, char** argv, int fd) {
-    sys::PrepareStartHeap();
     QApplication::setApplicationName(QStringLiteral("ledgrix"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledgrix.Ledgrix"));
     QApplication app(argc, argv);
+    // After the application's own set-up, which maps its plugins and
+    // libraries: the filling holds the process's map for reading, and each
+    // of those mappings would wait for it.
+    sys::PrepareStartHeap();
     bench::FirstPaint painted;
     sys::SocketBus bus;
     sys::setBus(&bus);
