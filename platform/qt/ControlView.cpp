@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <variant>
 
 #include "platform/draw/Fonts.h"
 #include "platform/forms/Form.h"
@@ -63,8 +64,29 @@ void setPictureResolver(PictureResolver r) {
     resolver() = std::move(r);
 }
 
-void decodePictureAhead(const forms::Picture& picture) {
-    if (!picture.empty()) decodeAhead(picturePath(picture));
+namespace {
+
+// As the view shows it: visible, and shown by each container it lies in.
+bool shownInForm(const forms::Control& control) {
+    for (const forms::Control* c = &control; c != nullptr; c = c->container()) {
+        if (!c->visible()) return false;
+        if (c->container() != nullptr && !c->container()->showsChild(*c)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+void decodePictureAhead(const forms::Picture& picture, const forms::Control& owner) {
+    if (!picture.empty())
+        decodeAhead(picturePath(picture), shownInForm(owner) ? Need::Shown : Need::Later);
+}
+
+void decodeDrawnPictures(const draw::Surface& surface) {
+    // Called as each item is recorded: the last one is the new one.
+    if (surface.items().empty()) return;
+    if (const auto* picture = std::get_if<draw::Picture>(&surface.items().back()))
+        decodeAhead(QString::fromStdString(picture->image));
 }
 
 // The file is read again once it was written again; each decoding becomes a

@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/draw/Surface.h"
 #include "platform/forms/Control.h"
 #include "platform/forms/Types.h"
 
@@ -47,8 +48,12 @@ using PictureResolver = std::function<QString(const std::string& source)>;
 void setPictureResolver(PictureResolver resolver);
 QPixmap loadPicture(const forms::Picture& picture);
 // A view whose control was given a picture has it decoded while the program
-// goes on, ready for the view's first paint.
-void decodePictureAhead(const forms::Picture& picture);
+// goes on, ready for the view's first paint: first if the control shows in
+// its window, after the shown ones if not.
+void decodePictureAhead(const forms::Picture& picture, const forms::Control& owner);
+// The pictures drawn on a surface since it was last cleared, decoded ahead as
+// shown ones: a window draws copies of hidden pictures on its background.
+void decodeDrawnPictures(const draw::Surface& surface);
 
 class ControlView : public QWidget {
   public:

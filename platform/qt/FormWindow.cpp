@@ -274,6 +274,7 @@ void FormWindow::syncForm(std::string_view property) {
             if (v) v->update();
     } else if (property == "Drawing") {
         surface_->pixmap = QPixmap();  // an AutoRedraw rendering is out of date
+        decodeDrawnPictures(form_.surface());
     }
     update();
 }

@@ -43,8 +43,10 @@ struct Store {
     std::condition_variable named;
     QHash<QString, Decoded> images;
     qsizetype bytes = 0;
-    // Files named ahead and not taken up yet, and files being decoded now.
+    // Files named ahead and not taken up yet, those a window shows first, then
+    // the rest; and files being decoded now.
     std::deque<QString> ahead;
+    std::deque<QString> later;
     QSet<QString> decoding;
     std::thread worker;
     bool working = false;
@@ -100,12 +102,13 @@ void decodeNamed() {
     Store& s = store();
     std::unique_lock held(s.lock);
     for (;;) {
-        if (s.ahead.empty() &&
-            !s.named.wait_for(held, kLinger, [&] { return s.stopped || !s.ahead.empty(); }))
+        const auto named = [&] { return !s.ahead.empty() || !s.later.empty(); };
+        if (!named() && !s.named.wait_for(held, kLinger, [&] { return s.stopped || named(); }))
             break;
         if (s.stopped) break;
-        const QString path = s.ahead.front();
-        s.ahead.pop_front();
+        std::deque<QString>& from = s.ahead.empty() ? s.later : s.ahead;
+        const QString path = from.front();
+        from.pop_front();
         held.unlock();
         const std::optional<Version> version = versionOf(path);
         held.lock();
@@ -122,6 +125,7 @@ void stopDecoding() {
     std::unique_lock held(s.lock);
     s.stopped = true;
     s.ahead.clear();
+    s.later.clear();
     s.named.notify_all();
     std::thread worker = std::move(s.worker);
     held.unlock();
@@ -139,12 +143,13 @@ QImage imageFromFile(const QString& path) {
     if (const auto it = s.images.constFind(path); it != s.images.cend() && it->version == *version)
         return it->image;
     // Named ahead and not taken up yet: read here rather than wait for it.
-    if (const auto it = std::find(s.ahead.begin(), s.ahead.end(), path); it != s.ahead.end())
-        s.ahead.erase(it);
+    for (std::deque<QString>* queue : {&s.ahead, &s.later})
+        if (const auto it = std::find(queue->begin(), queue->end(), path); it != queue->end())
+            queue->erase(it);
     return decode(s, held, path, *version);
 }
 
-void decodeAhead(const QString& path) {
+void decodeAhead(const QString& path, Need need) {
     if (path.isEmpty() || QCoreApplication::instance() == nullptr) return;
     Store& s = store();
     std::lock_guard guard(s.lock);
@@ -152,7 +157,12 @@ void decodeAhead(const QString& path) {
     if (s.stopped || s.images.contains(path) || s.decoding.contains(path) ||
         std::find(s.ahead.begin(), s.ahead.end(), path) != s.ahead.end())
         return;
-    s.ahead.push_back(path);
+    const auto waiting = std::find(s.later.begin(), s.later.end(), path);
+    if (waiting != s.later.end()) {
+        if (need == Need::Later) return;
+        s.later.erase(waiting);
+    }
+    (need == Need::Shown ? s.ahead : s.later).push_back(path);
     if (s.working) {
         s.named.notify_one();
         return;

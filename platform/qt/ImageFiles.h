@@ -13,8 +13,11 @@ QImage imageFromFile(const QString& path);
 
 // Starts decoding the file at path on a thread of the store's own, for an
 // imageFromFile that is to come: a window names its pictures while it loads,
-// and paints them only once its data is read. Without an application
+// and paints them only once its data is read. The pictures the window shows
+// (Need::Shown) are decoded before those it may show later (a hidden tab's
+// strip); a picture named again as shown moves ahead. Without an application
 // running, does nothing.
-void decodeAhead(const QString& path);
+enum class Need { Shown, Later };
+void decodeAhead(const QString& path, Need need = Need::Shown);
 
 }  // namespace qtui

@@ -17,7 +17,6 @@
 #include <QSessionManager>
 #include <QSocketNotifier>
 #include <QSpacerItem>
-#include <QStyleFactory>
 #include <QThreadPool>
 #include <QTimer>
 #include <QTranslator>
@@ -31,6 +30,7 @@
 #include "platform/forms/ScopeExit.h"
 #include "platform/print/Printer.h"
 #include "platform/print/PrinterSetup.h"
+#include "platform/qt/ApplicationStyle.h"
 #include "platform/qt/ListPainter.h"
 #include "platform/records/ReadRuns.h"
 #include "platform/sys/EndSignals.h"
@@ -47,8 +47,7 @@ QtBackend*& installed() {
 constexpr int kPollMs = 100;
 
 void giveApplicationItsLook() {
-    if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+    QApplication::setStyle(makeApplicationStyle());
     // Qt's own widgets (a view's sub-window, the boxes, the menus) take the
     // controls' own font: one font engine serves both, and a character the
     // face lacks comes from the same stand-in face as in the controls.

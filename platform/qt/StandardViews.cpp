@@ -747,7 +747,7 @@ class CommandButtonView : public ControlView {
         : ControlView(c, parent), button_(c) {}
     void sync() override {
         ControlView::sync();
-        if (alive() && button_.style() == 1) decodePictureAhead(button_.picture());
+        if (alive() && button_.style() == 1) decodePictureAhead(button_.picture(), button_);
     }
 
   protected:
@@ -897,10 +897,14 @@ class PictureBoxView : public ControlView {
     PictureBoxView(forms::PictureBox& c, QWidget* parent) : ControlView(c, parent), box_(c) {}
     void sync() override {
         ControlView::sync();
-        if (alive()) decodePictureAhead(box_.picture());
+        if (alive()) decodePictureAhead(box_.picture(), box_);
     }
     void propertyChanged(std::string_view property) override {
-        if (property == "Drawing") surfacePainter_.invalidate();
+        if (property == "Drawing") {
+            surfacePainter_.invalidate();
+            if (const auto* surface = dynamic_cast<const forms::Canvas*>(&box_))
+                decodeDrawnPictures(surface->surface());
+        }
         ControlView::propertyChanged(property);
     }
 
@@ -930,7 +934,7 @@ class ImageView : public ControlView {
     bool lightweight() const override { return true; }
     void sync() override {
         ControlView::sync();
-        if (alive()) decodePictureAhead(image_.picture());
+        if (alive()) decodePictureAhead(image_.picture(), image_);
     }
 
   protected:

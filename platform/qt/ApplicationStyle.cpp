@@ -1,0 +1,95 @@
+#include "platform/qt/ApplicationStyle.h"
+
+#include <QIconEngine>
+#include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QWidget>
+#include <optional>
+
+namespace qtui {
+namespace {
+
+// Stands for the icon the style would give, and asks the style for it only
+// once the icon is used; from then on every question goes to that icon.
+class DeferredIcon : public QIconEngine {
+  public:
+    DeferredIcon(const QStyle* style, QStyle::StandardPixmap which, const QWidget* widget)
+        : style_(style), which_(which), widget_(widget), hadWidget_(widget != nullptr) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode,
+               QIcon::State state) override {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().pixmap(size, 1.0, mode, state);
+    }
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state,
+                         qreal scale) override {
+        return icon().pixmap(size / scale, scale, mode, state);
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode mode, QIcon::State state) override {
+        return icon().availableSizes(mode, state);
+    }
+    void addPixmap(const QPixmap& pixmap, QIcon::Mode mode, QIcon::State state) override {
+        icon().addPixmap(pixmap, mode, state);
+    }
+    void addFile(const QString& fileName, const QSize& size, QIcon::Mode mode,
+                 QIcon::State state) override {
+        icon().addFile(fileName, size, mode, state);
+    }
+    QString iconName() override { return icon().name(); }
+    bool isNull() override { return icon().isNull(); }
+    QString key() const override { return QStringLiteral("lgxDeferredStyleIcon"); }
+    QIconEngine* clone() const override { return new DeferredIcon(*this); }
+
+  private:
+    QIcon& icon() {
+        if (!icon_) {
+            // The widget asked for may be gone by now; the style's title-bar
+            // icons do not depend on it.
+            const QWidget* widget = hadWidget_ ? widget_.data() : nullptr;
+            icon_ = style_ ? style_->standardIcon(which_, nullptr, widget) : QIcon();
+        }
+        return *icon_;
+    }
+
+    QPointer<const QStyle> style_;
+    QStyle::StandardPixmap which_;
+    QPointer<const QWidget> widget_;
+    bool hadWidget_;
+    std::optional<QIcon> icon_;
+};
+
+class ApplicationStyle : public QProxyStyle {
+  public:
+    explicit ApplicationStyle(QStyle* base) : QProxyStyle(base) {}
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                       const QWidget* widget) const override {
+        switch (which) {
+            case SP_TitleBarMenuButton:
+            case SP_TitleBarMinButton:
+            case SP_TitleBarMaxButton:
+            case SP_TitleBarCloseButton:
+            case SP_TitleBarNormalButton:
+                if (option == nullptr) return QIcon(new DeferredIcon(baseStyle(), which, widget));
+                break;
+            default:
+                break;
+        }
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+};
+
+}  // namespace
+
+QStyle* makeApplicationStyle() {
+    return new ApplicationStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+}
+
+}  // namespace qtui
