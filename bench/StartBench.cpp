@@ -41,6 +41,7 @@
 #include "data/basSuitouFile.h"
 #include "platform/base/Date.h"
 #include "platform/forms/Runtime.h"
+#include "platform/qt/EventLoop.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/records/RecordManager.h"
 #include "platform/sys/Bus.h"
@@ -100,6 +101,7 @@ void fillYears(int years) {
 int runProgram(int argc, char** argv, int fd) {
     QApplication::setApplicationName(QStringLiteral("ledgrix"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledgrix.Ledgrix"));
+    qtui::UseQtEventLoop();
     QApplication app(argc, argv);
     // After the application's own set-up, which maps its plugins and
     // libraries: the filling holds the process's map for reading, and each

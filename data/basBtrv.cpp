@@ -10,7 +10,6 @@
 #include "platform/forms/ModalBox.h"
 #include "platform/forms/Runtime.h"
 #include "platform/ini/Ini.h"
-#include "platform/records/PathResolve.h"
 #include "platform/sys/Bus.h"
 #include "platform/sys/Paths.h"
 
@@ -251,7 +250,7 @@ void BtrOpenFile(int16_t fileNo, BtrBlockBase& blk, const std::string& folder,
     SetBtrFileName(name, dir, fileNameField());
     gBtrStat = btr::BTRV(btr::kOpOpen, blk.PosBlk, gOwnerName, blk.DataLen, gBtrFileName,
                          static_cast<uint16_t>(gBtrKeyLen), 0);
-    if (gBtrStat == btr::kOk && !sys::isWritableFile(btr::resolvePath(name).path)) {
+    if (gBtrStat == btr::kOk && !sys::isWritableFile(btr::openPath(blk.PosBlk))) {
         // Opened read-only, the file would fail at the first save with a
         // status that names nothing.
         btr::BTRV(btr::kOpClose, blk.PosBlk, nullptr, blk.DataLen, gBtrFileName,

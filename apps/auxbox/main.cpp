@@ -18,6 +18,7 @@
 #ifdef LEDGRIX_WITH_QT
 #include <QApplication>
 
+#include "platform/qt/EventLoop.h"
 #include "platform/qt/QtBackend.h"
 #endif
 
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     // entry, so that the window manager shows its icon.
     QApplication::setApplicationName(QStringLiteral("auxbox"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledgrix.Auxbox"));
+    qtui::UseQtEventLoop();
     QApplication app(argc, argv);
     qtui::QtBackend backend;
     // A logout or shutdown closes the windows as their close boxes do.

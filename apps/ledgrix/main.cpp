@@ -22,6 +22,7 @@
 #ifdef LEDGRIX_WITH_QT
 #include <QApplication>
 
+#include "platform/qt/EventLoop.h"
 #include "platform/qt/QtBackend.h"
 #endif
 
@@ -104,6 +105,7 @@ int main(int argc, char** argv) {
     // windows' class (StartupWMClass) and, under Wayland, the desktop file's name.
     QApplication::setApplicationName(QStringLiteral("ledgrix"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledgrix.Ledgrix"));
+    qtui::UseQtEventLoop();
     QApplication app(argc, argv);
     // After the application's own set-up, which maps its plugins and
     // libraries: the filling holds the process's map for reading, and each

@@ -208,12 +208,34 @@ void forgetParsed(const fs::path& path) {
     files.byPath.erase(path.string());
 }
 
+// The file's path and its stamp now. A file found as spelled needs no
+// resolving, and the stamp its read is judged by is that one look: a start
+// reads its files a few hundred times, and a look at a path walks every folder
+// on the way. Only a name not found as spelled is looked for whatever its case.
+struct Found {
+    fs::path path;
+    struct ::stat st {};
+    bool exists = false;
+};
+
+Found find(std::string_view file) {
+    Found found;
+    found.path = sys::toSlashes(file);
+    found.exists = !found.path.empty() && ::stat(found.path.c_str(), &found.st) == 0;
+    if (found.exists) return found;
+    found.path = resolvePath(file);
+    found.exists = ::stat(found.path.c_str(), &found.st) == 0;
+    return found;
+}
+
 // The file's lines, or nullptr when it cannot be read.
-std::shared_ptr<const Lines> linesOf(const fs::path& path) {
+std::shared_ptr<const Lines> linesOf(std::string_view name) {
     ParsedFiles& files = parsedFiles();
+    const Found found = find(name);
+    const fs::path& path = found.path;
     const std::string key = path.string();
-    struct ::stat now {};
-    if (::stat(path.c_str(), &now) != 0) {
+    const struct ::stat& now = found.st;
+    if (!found.exists) {
         forgetParsed(path);
         return nullptr;
     }
@@ -245,7 +267,7 @@ std::shared_ptr<const Lines> linesOf(const fs::path& path) {
 // The stored value in code page 932, or nullopt when the file, section or key is missing.
 std::optional<std::string> lookUp(std::string_view section, std::string_view key,
                                   std::string_view file) {
-    const std::shared_ptr<const Lines> lines = linesOf(resolvePath(file));
+    const std::shared_ptr<const Lines> lines = linesOf(file);
     if (!lines) return std::nullopt;
     Location loc = locate(*lines, rt::toCp932(section), rt::toCp932(key));
     if (!loc.key) return std::nullopt;

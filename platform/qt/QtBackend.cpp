@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QEventLoop>
+#include <QFontDatabase>
 #include <QGridLayout>
 #include <QLibraryInfo>
 #include <QMdiArea>
@@ -24,8 +25,6 @@
 #include <cstdio>
 #include <memory>
 #include <vector>
-
-#include <fontconfig/fontconfig.h>
 
 #include "platform/forms/Form.h"
 #include "platform/forms/ScopeExit.h"
@@ -184,17 +183,18 @@ QtBackend::~QtBackend() {
 
 // The first paint waits for two set-ups that need no Qt object of this
 // thread, so both are begun on a thread of their own when the backend is made
-// and are done while the program opens its files: the font set-up (the
-// configuration read, the list of installed fonts built from its caches;
-// fontconfig may be called from any thread, Qt's fonts stay on this one), and
-// the threads of Qt's pool, among which the raster engine splits a long
+// and are done while the program opens its files: Qt's font database (the
+// font configuration read, the installed fonts listed; the database is the
+// process's, guarded by its own lock, so a window that measures text before
+// it is ready waits for it instead of building it a second time), and the
+// threads of Qt's pool, among which the raster engine splits a long
 // translucent line (a horizontal scroll bar's edges) and then waits for them.
 // Once per process.
 void QtBackend::prepareFirstPaint() {
     static std::atomic<bool> begun{false};
     if (begun.exchange(true)) return;
     firstPaint_ = std::thread([] {
-        FcInit();
+        (void)QFontDatabase::families();
         startPoolThreads();
     });
 }

@@ -36,25 +36,38 @@ std::string absoluteOf(std::string_view path) {
 
 }  // namespace
 
-ResolvedPath resolvePath(std::string_view path) {
+ResolvedPath resolvePath(std::string_view path, Missing missing) {
     ResolvedPath result;
     if (path.find_first_not_of("/\\") == std::string_view::npos) return result;
     const std::string full = absoluteOf(path);
-    const std::string name = sys::fileNamePart(full);
+    std::string name = sys::fileNamePart(full);
     std::string folder = sys::resolvePath(sys::folderPart(full));
     if (!isDirectory(folder)) {
         result.path = sys::joinPath(folder, name);
         return result;
     }
     result.folderExists = true;
+    // The name as given is looked at once; only a name not found so is
+    // looked for among the folder's names whatever its case.
+    result.exists = entryExists(sys::joinPath(folder, name));
+    if (!result.exists) {
+        const std::string stored = sys::fileNamePart(sys::resolveInFolder(folder, name));
+        if (stored != name) {
+            name = stored;
+            result.exists = entryExists(sys::joinPath(folder, name));
+        }
+    }
+    if (!result.exists && missing == Missing::StatusOnly) {
+        result.path = sys::joinPath(folder, name);
+        return result;
+    }
     // One spelling per folder, whatever "." and ".." or links led there, so
     // that every open of a file shares one handle.
     if (char* real = ::realpath(folder.c_str(), nullptr)) {
         folder = real;
         std::free(real);
     }
-    result.path = sys::resolveInFolder(folder, name);
-    result.exists = entryExists(result.path);
+    result.path = sys::joinPath(folder, name);
     return result;
 }
 

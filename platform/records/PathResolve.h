@@ -12,8 +12,13 @@ struct ResolvedPath {
     bool exists = false;        // the final entry exists (file or folder)
 };
 
+// What a caller needs of a missing final entry: the path to make it under,
+// or only that it is missing (an open), which spares finding the folder's
+// one spelling.
+enum class Missing { Path, StatusOnly };
+
 // An existing entry is found whatever the letter case of each
 // component; a missing final entry keeps the caller's spelling.
-ResolvedPath resolvePath(std::string_view path);
+ResolvedPath resolvePath(std::string_view path, Missing missing = Missing::Path);
 
 }  // namespace btr

@@ -158,7 +158,7 @@ int16_t recordToStore(const FileSpec& spec, const void* data, uint32_t dataLen, 
 
 int16_t doOpen(PosBlock& pos, const void* data, uint32_t dataLen, const KeyBuf& key) {
     pos.reset(nullptr);
-    const ResolvedPath resolved = resolvePath(pathFromKey(key));
+    const ResolvedPath resolved = resolvePath(pathFromKey(key), Missing::StatusOnly);
     if (!resolved.folderExists) return kFolderNotFound;
     if (!resolved.exists) return kFileNotFound;
     std::shared_ptr<FileHandle> file;
@@ -392,6 +392,11 @@ int16_t abortTransaction() {
 bool inTransaction() {
     return detail::txActive();
 }
+std::string openPath(const PosBlock& pos) {
+    const Cursor* c = pos.cursor();
+    return c != nullptr ? c->file->path() : std::string();
+}
+
 bool fileVersion(const PosBlock& pos, FileVersion& out) {
     const Cursor* c = pos.cursor();
     if (c == nullptr) return false;
@@ -442,7 +447,7 @@ int16_t hasLayout(const std::string& path, const void* spec, uint32_t specLen) {
     FileSpec want;
     if (int16_t st = parseFileSpec(static_cast<const uint8_t*>(spec), specLen, want); st != kOk)
         return st;
-    const ResolvedPath resolved = resolvePath(path);
+    const ResolvedPath resolved = resolvePath(path, Missing::StatusOnly);
     if (!resolved.folderExists) return kFolderNotFound;
     if (!resolved.exists) return kFileNotFound;
     std::shared_ptr<detail::FileHandle> file;

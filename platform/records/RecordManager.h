@@ -133,6 +133,10 @@ int16_t lockInTransaction(PosBlock& pos);
 // layout, else the status that kept it from opening.
 int16_t hasLayout(const std::string& path, const void* spec, uint32_t specLen);
 
+// The path the block's file was opened under, as found on disk; "" when the
+// block is not open.
+std::string openPath(const PosBlock& pos);
+
 // The state of an open file as far as reading it can tell. It differs after
 // any write or undone write through this process, any commit by another
 // process, and for another opening of the file; what a caller derived from

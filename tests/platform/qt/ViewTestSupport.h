@@ -22,6 +22,7 @@
 #include "platform/forms/FlexGrid.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Runtime.h"
+#include "platform/qt/EventLoop.h"
 #include "platform/qt/QtBackend.h"
 
 namespace qtui::testing {
@@ -32,7 +33,8 @@ inline QApplication& app() {
     static char* argv[] = {name, nullptr};
     // Never destroyed: tearing widgets down in the exit handlers, after Qt's
     // thread data is gone, crashes.
-    static auto* instance = new QApplication(argc, argv);
+    // The programs' own event loop, so that events run here as there.
+    static auto* instance = (UseQtEventLoop(), new QApplication(argc, argv));
     return *instance;
 }
 

@@ -379,21 +379,34 @@ TEST(Statuses, MissingDataBufferIsAShortBufferNotACrash) {
     EXPECT_EQ(BTRV(kOpInsert, b.pos, nullptr, len, b.key, 0, 0), kDataBufferShort);
 }
 
-// Blocks opened through different spellings see each other's writes at once.
+// Blocks opened through different spellings, a linked folder's too, see each
+// other's writes at once.
 TEST(Names, SpellingsOfOneFileShareItsState) {
     TempDir dir;
     fs::create_directory(dir.file("Led"));
-    ASSERT_EQ(createFile(dir.file("Led/A.dat"), kSpec), kOk);
-    Block reader, writer;
-    ASSERT_EQ(reader.open(dir.file("Led/A.dat")), kOk);
-    ASSERT_EQ(writer.open(dir.path() + "/led/../LED/./a.DAT"), kOk);
-    for (int v : {10, 20, 30, 40}) ASSERT_EQ(writer.insert(le(v, 6)), kOk);
-    ASSERT_EQ(reader.get(kOpGetFirst, 0), kOk);
-    ASSERT_EQ(reader.get(kOpGetNext, 0), kOk);  // reads ahead
-    EXPECT_EQ(reader.data, le(20, 6));
-    ASSERT_EQ(writer.insert(le(25, 6)), kOk);
-    ASSERT_EQ(reader.get(kOpGetNext, 0), kOk);
-    EXPECT_EQ(reader.data, le(25, 6));
+    fs::create_directory_symlink(dir.file("Led"), dir.file("Link"));
+    const struct {
+        const char* file;
+        std::string other;
+    } cases[] = {
+        {"Led/A.dat", dir.path() + "/led/../LED/./a.DAT"},
+        {"Led/B.dat", dir.file("Link/B.dat")},
+        {"Led/C.dat", dir.file("link/c.DAT")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.other);
+        ASSERT_EQ(createFile(dir.file(c.file), kSpec), kOk);
+        Block reader, writer;
+        ASSERT_EQ(reader.open(dir.file(c.file)), kOk);
+        ASSERT_EQ(writer.open(c.other), kOk);
+        for (int v : {10, 20, 30, 40}) ASSERT_EQ(writer.insert(le(v, 6)), kOk);
+        ASSERT_EQ(reader.get(kOpGetFirst, 0), kOk);
+        ASSERT_EQ(reader.get(kOpGetNext, 0), kOk);  // reads ahead
+        EXPECT_EQ(reader.data, le(20, 6));
+        ASSERT_EQ(writer.insert(le(25, 6)), kOk);
+        ASSERT_EQ(reader.get(kOpGetNext, 0), kOk);
+        EXPECT_EQ(reader.data, le(25, 6));
+    }
 }
 
 // A save that fills the disk is reported by the write and by its end, and

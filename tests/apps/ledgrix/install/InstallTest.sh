@@ -162,10 +162,22 @@ read -r display <"$work/display"
 export DISPLAY=:$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/run
 unset WAYLAND_DISPLAY LEDGRIX_PRINT_DIR
 
+# The windows a search finds. A window that goes while the search walks the
+# window tree (a tooltip, a page of the wizard) ends xdotool with an X error,
+# so a search that found nothing is made again until the limit.
+search() {
+    local found="" deadline=$((SECONDS + wait_limit))
+    while ((SECONDS < deadline)); do
+        found=$(timeout $((deadline - SECONDS)) xdotool search "$@" 2>/dev/null) || true
+        [[ -n "$found" ]] && break
+        sleep 0.1
+    done
+    echo "$found"
+}
 # A window of the program by its title, once it is on screen.
 window() {
     local id
-    id=$(timeout "$wait_limit" xdotool search --sync --onlyvisible --name "$1" | head -1) || true
+    id=$(search --sync --onlyvisible --name "$1" | head -1)
     [[ -n "$id" ]] || {
         fail "no window \"$1\" (log: $(tail -3 "$work/ledgrix.log" 2>/dev/null))"
         exit 1
@@ -183,7 +195,7 @@ pids+=($!)
 
 start=$(window '^家計簿新規作成ウィザード開始$')
 wm_class=$(desktop_key "$prefix/share/applications/io.github.ledgrix.Ledgrix.desktop" StartupWMClass)
-xdotool search --class "^$wm_class\$" | grep -qx "$start" ||
+search --class "^$wm_class\$" | grep -qx "$start" ||
     fail "the window's class is not the menu entry's StartupWMClass $wm_class"
 click "$start" 210 350  # 次へ >
 settings=$(window '^初期設定$')
