@@ -22,7 +22,11 @@ QString helpFolder() {
     return QString::fromStdString(sys::helpFolder());
 }
 
-const QUrl kIndexUrl(QStringLiteral("ledgrix-help:index"));
+// Parsed when help is first opened, not before the program's main.
+const QUrl& indexUrl() {
+    static const QUrl url(QStringLiteral("ledgrix-help:index"));
+    return url;
+}
 
 // The index is a page of the history like the others, so that 戻る leads back
 // to it from the page chosen there.
@@ -31,7 +35,7 @@ class HelpBrowser : public QTextBrowser {
     QString indexHtml;
 
     QVariant loadResource(int type, const QUrl& name) override {
-        if (name == kIndexUrl) return indexHtml;
+        if (name == indexUrl()) return indexHtml;
         return QTextBrowser::loadResource(type, name);
     }
 };
@@ -102,8 +106,8 @@ void HelpWindow::showIndex(std::string_view keyword,
     static_cast<HelpBrowser*>(browser_)->indexHtml = html;
     browser_->setSearchPaths({helpFolder()});
     // A new index replaces an old one shown (the same address would not reload).
-    if (browser_->source() == kIndexUrl) browser_->clear();
-    browser_->setSource(kIndexUrl, QTextDocument::HtmlResource);
+    if (browser_->source() == indexUrl()) browser_->clear();
+    browser_->setSource(indexUrl(), QTextDocument::HtmlResource);
     bringUp();
 }
 
@@ -114,7 +118,7 @@ void HelpWindow::quit() {
 QString HelpWindow::shownFile() const {
     if (!browser_) return {};
     const QUrl source = browser_->source();
-    if (source.isEmpty() || source == kIndexUrl) return {};
+    if (source.isEmpty() || source == indexUrl()) return {};
     return QFileInfo(source.toLocalFile()).fileName();
 }
 
