@@ -103,9 +103,6 @@ int runProgram(int argc, char** argv, int fd) {
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledgrix.Ledgrix"));
     qtui::UseQtEventLoop();
     QApplication app(argc, argv);
-    // After the application's own set-up, which maps its plugins and
-    // libraries: the filling holds the process's map for reading, and each
-    // of those mappings would wait for it.
     sys::PrepareStartHeap();
     bench::FirstPaint painted;
     sys::SocketBus bus;

@@ -107,9 +107,6 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledgrix.Ledgrix"));
     qtui::UseQtEventLoop();
     QApplication app(argc, argv);
-    // After the application's own set-up, which maps its plugins and
-    // libraries: the filling holds the process's map for reading, and each
-    // of those mappings would wait for it.
     sys::PrepareStartHeap();
     // The running copy answers a second start's call, so that the second can
     // leave quietly, and can tell a copy that hangs from one that runs.

@@ -51,8 +51,9 @@ QPixmap loadPicture(const forms::Picture& picture);
 // goes on, ready for the view's first paint: first if the control shows in
 // its window, after the shown ones if not.
 void decodePictureAhead(const forms::Picture& picture, const forms::Control& owner);
-// The pictures drawn on a surface since it was last cleared, decoded ahead as
-// shown ones: a window draws copies of hidden pictures on its background.
+// The picture just drawn on a surface (its last item), if it is one, decoded
+// ahead as a shown one: a window draws copies of hidden pictures on its
+// background. Called as each item is drawn.
 void decodeDrawnPictures(const draw::Surface& surface);
 
 class ControlView : public QWidget {

@@ -902,8 +902,7 @@ class PictureBoxView : public ControlView {
     void propertyChanged(std::string_view property) override {
         if (property == "Drawing") {
             surfacePainter_.invalidate();
-            if (const auto* surface = dynamic_cast<const forms::Canvas*>(&box_))
-                decodeDrawnPictures(surface->surface());
+            decodeDrawnPictures(box_.surface());
         }
         ControlView::propertyChanged(property);
     }

@@ -19,6 +19,9 @@ inline constexpr std::size_t kStartHeapBytes = std::size_t{8} << 20;
 // threads keep heaps of their own, so as not to wait on the main thread's.
 // Returns the bytes being made ready; 0 when none can be (the start then runs
 // as before).
+// Call once the application object is made: it maps its plugins and
+// libraries, and the filling holds the process's map, so each of those
+// mappings would wait for it.
 std::size_t PrepareStartHeap(std::size_t bytes = kStartHeapBytes);
 
 // Waits until the pages PrepareStartHeap began to fill are backed; returns
