@@ -32,6 +32,7 @@
 #include <QGuiApplication>
 #include <QPoint>
 #include <QStyleHints>
+#include <QWidget>
 
 #include <algorithm>
 #include <chrono>
@@ -127,7 +128,7 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
     // while is followed by another: under load, one made while the window
     // manager was still starting was once never answered, and the answer to
     // the next one answers for it too.
-    bool roundTrip(int timeoutMs = 60000) {
+    bool roundTrip(int timeoutMs = kAnswerMs) {
         if (marker_ == 0) openMarker();
         if (marker_ == 0) return false;
         const std::uint64_t first = trips_ + 1;
@@ -145,6 +146,17 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
                 return true;
         } while (waited.elapsed() < timeoutMs);
         return false;
+    }
+
+    // The longest the X server or the window manager may take to answer.
+    static constexpr int kAnswerMs = 60000;
+
+    // Whether the window manager gives the window the keys. It does so in its
+    // own time, and a loaded machine, or a window manager still starting, has
+    // taken longer than five seconds; as for a round trip, the bound is only
+    // reached when something is wrong.
+    static bool activates(const QWidget* window) {
+        return qtui::testing::pumpUntil([window] { return window->isActiveWindow(); }, kAnswerMs);
     }
 
     // Round trips until one brings back nothing but its own answer: what the

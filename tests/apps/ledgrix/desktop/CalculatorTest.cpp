@@ -194,8 +194,7 @@ TEST_F(Calculator, EveryOpeningTakesTheTypedFigureBesideTheDrawnCell) {
         desktop().input(click);
         QWidget* pad = padWindow();
         ASSERT_NE(pad, nullptr);
-        ASSERT_TRUE(qtui::testing::pumpUntil([&] { return pad->isActiveWindow(); }))
-            << in.typed << ": the calculator never got the keys";
+        ASSERT_TRUE(desktop().activates(pad)) << in.typed << ": the calculator never got the keys";
         // The amount column is drawn to the grid's right edge.
         const QRect drawn(cell.left(), cell.top(),
                           gridView->mapToGlobal(QPoint(gridView->width(), 0)).x() - cell.left(),

@@ -39,7 +39,7 @@ class DesktopScreen : public testsupport::ProgramScreen {
         openFromLedgerChoice();
         ASSERT_NE(shell::gFrmMain, nullptr);
         QWidget* main = backend_->windowOf(*shell::gFrmMain)->window();
-        EXPECT_TRUE(qtui::testing::pumpUntil([&] { return main->isActiveWindow(); }))
+        EXPECT_TRUE(desktop().activates(main))
             << "the main window never got the keys";
         qtui::testing::settle(0);
     }

@@ -227,7 +227,7 @@ TEST_F(GridsAndFields, FiguresTypedIntoZeroBoxesReplaceTheZero) {
     qtui::testing::whenShown("frmRevo", [&](forms::Form& shown) {
         // Real keys go to the window the window manager has given them.
         QWidget* window = backend_->windowOf(shown)->window();
-        qtui::testing::pumpUntil([&] { return window->isActiveWindow(); });
+        desktop().activates(window);
         qtui::testing::settle(0);
         ASSERT_EQ(terms.txtLimit.text(), "0");
         ASSERT_EQ(terms.txtRate.text(), ".00");

@@ -39,7 +39,7 @@ class Keys : public desktoptest::DesktopScreen {
     void waitForKeys(forms::Form& form) {
         QWidget* w = top(form);
         ASSERT_NE(w, nullptr) << form.name();
-        EXPECT_TRUE(pumpUntil([&] { return w->isActiveWindow(); })) << form.name();
+        EXPECT_TRUE(desktop().activates(w)) << form.name();
         qtui::testing::settle(0);
     }
 };

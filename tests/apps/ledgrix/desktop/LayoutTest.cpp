@@ -409,7 +409,7 @@ TEST_F(Layout, AnOpeningBalanceIsReadGroupedAndTypedAsDigits) {
     accounts::SetKouza_Frm& accountsWindow = accounts::theSetKouzaFrm();
     ASSERT_TRUE(accountsWindow.visible());
     QWidget* window = top(accountsWindow);
-    ASSERT_TRUE(pumpUntil([&] { return window->isActiveWindow(); }));
+    ASSERT_TRUE(desktop().activates(window));
     forms::TextBox& balance = accountsWindow.txt(4);
     clickInBox(accountsWindow.txt(0));
     desktop().type("ABC");
@@ -476,7 +476,7 @@ TEST_F(Layout, EveryAmountBoxShowsGroupedFiguresOutsideEditing) {
         bool checked = false;
         qtui::testing::whenShown(c.form, [&](forms::Form& form) {
             QWidget* window = top(form);
-            ASSERT_TRUE(pumpUntil([&] { return window->isActiveWindow(); }));
+            ASSERT_TRUE(desktop().activates(window));
             forms::TextBox& box = c.box();
             clickInBox(box);
             ASSERT_TRUE(box.hasFocus());

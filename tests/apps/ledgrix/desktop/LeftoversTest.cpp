@@ -184,7 +184,7 @@ TEST_F(Leftovers, ADayListLeftWithTabClosesAndLeavesNothingOnTheScreen) {
         QWidget* field = viewOf(l.days);
         ASSERT_NE(field, nullptr);
         QWidget* window = field->window();
-        ASSERT_TRUE(pumpUntil([&] { return window->isActiveWindow(); })) << l.name;
+        ASSERT_TRUE(desktop().activates(window)) << l.name;
         clickOnScreen(field->mapToGlobal(field->rect().center()));
         ASSERT_TRUE(pumpUntil([&] { return QApplication::activePopupWidget() != nullptr; }))
             << l.name;

@@ -128,7 +128,7 @@ TEST_F(OwnedWindows, EveryWindowTheSettingsHubOpensStaysAboveTheDisabledMainWind
                 EXPECT_TRUE(screenShows(w));
                 clickTitle(*shell::gFrmMain);
                 EXPECT_GT(level(w), level(*shell::gFrmMain)) << name;
-                EXPECT_TRUE(eventually([&] { return top(w)->isActiveWindow(); }))
+                EXPECT_TRUE(desktop().activates(top(w)))
                     << name << ": the disabled main window has the keys";
                 qtui::testing::settle(0);
                 EXPECT_TRUE(top(w)->isActiveWindow()) << name << ": the keys went on";

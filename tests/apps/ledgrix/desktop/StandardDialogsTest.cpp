@@ -115,7 +115,7 @@ TEST_F(StandardDialogs, ATextBoxGivesTheEditMenuInJapanese) {
         ASSERT_NE(box, nullptr);
         // The pointer finds the window only where the window manager has
         // put it, and a loaded machine takes its time with that.
-        ASSERT_TRUE(qtui::testing::pumpUntil([&] { return box->window()->isActiveWindow(); }));
+        ASSERT_TRUE(desktop().activates(box->window()));
         qtui::testing::settle(0);
         QMenu* menu = nullptr;
         qtui::testing::whenReady(

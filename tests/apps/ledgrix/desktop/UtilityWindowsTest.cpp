@@ -57,8 +57,7 @@ TEST_F(UtilityWindows, EachWindowOfTheMenuShowsOnTheScreenWhatItDraws) {
     ASSERT_TRUE(cls->MainShow());
     auto* menu = dynamic_cast<utility::frmUtility*>(utility::gFrmUtility);
     ASSERT_NE(menu, nullptr);
-    ASSERT_TRUE(pumpUntil([&] { return top(*menu)->isActiveWindow(); }))
-        << "the menu never got the keys";
+    ASSERT_TRUE(desktop().activates(top(*menu))) << "the menu never got the keys";
     EXPECT_TRUE(screenShows(*menu));
     const struct {
         std::int16_t button;
