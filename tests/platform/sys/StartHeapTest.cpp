@@ -22,7 +22,7 @@ long minorFaults() {
 // not), then allocates and writes what a start does (many small blocks, a
 // few of hundreds of kilobytes, one the size of a window's backing store) and
 // reports its page faults through the pipe; -1 when the heap could not be
-// prepared here (another allocator, an older kernel).
+// prepared here (another allocator, a kernel without large pages on request).
 long faultsOfAStart(bool prepared) {
     int fds[2];
     if (::pipe(fds) != 0) return -2;
@@ -30,8 +30,7 @@ long faultsOfAStart(bool prepared) {
     if (child == 0) {
         ::close(fds[0]);
         long faults = -1;
-        if (!prepared || (sys::PrepareStartHeap(std::size_t{8} << 20) >= (std::size_t{8} << 20) &&
-                          sys::AwaitStartHeap() >= (std::size_t{8} << 20))) {
+        if (!prepared || sys::PrepareStartHeap(std::size_t{8} << 20) >= (std::size_t{8} << 20)) {
             const long before = minorFaults();
             std::vector<void*> blocks;
             blocks.reserve(20000);
