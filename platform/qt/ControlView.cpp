@@ -1,6 +1,5 @@
 #include "platform/qt/ControlView.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,17 +29,19 @@ PictureResolver& resolver() {
     return r;
 }
 
-QString defaultPicturePath(const std::string& source) {
+PictureFile defaultPictureFile(const std::string& source) {
     const QString name = QString::fromStdString(source);
-    if (QFileInfo::exists(name)) return name;
-    const QString below =
-        QString::fromStdString(forms::runtime().app().path) + QLatin1Char('/') + name;
-    if (QFileInfo::exists(below)) return below;
-    return name;
+    if (PictureFile file = lookAtPictureFile(name); file.exists) return file;
+    PictureFile below = lookAtPictureFile(QString::fromStdString(forms::runtime().app().path) +
+                                          QLatin1Char('/') + name);
+    if (below.exists) return below;
+    return {name, false, std::nullopt};
 }
 
-QString picturePath(const forms::Picture& picture) {
-    return resolver() ? resolver()(picture.source) : defaultPicturePath(picture.source);
+// Looked at once per drawing: what finds the file also tells its version.
+PictureFile pictureFile(const forms::Picture& picture) {
+    return resolver() ? lookAtPictureFile(resolver()(picture.source))
+                      : defaultPictureFile(picture.source);
 }
 
 }  // namespace
@@ -79,7 +80,7 @@ bool shownInForm(const forms::Control& control) {
 
 void decodePictureAhead(const forms::Picture& picture, const forms::Control& owner) {
     if (!picture.empty())
-        decodeAhead(picturePath(picture), shownInForm(owner) ? Need::Shown : Need::Later);
+        decodeAhead(pictureFile(picture).path, shownInForm(owner) ? Need::Shown : Need::Later);
 }
 
 void decodeDrawnPictures(const draw::Surface& surface) {
@@ -94,8 +95,9 @@ void decodeDrawnPictures(const draw::Surface& surface) {
 QPixmap loadPicture(const forms::Picture& picture) {
     static QHash<QString, std::pair<qint64, QPixmap>> pixmaps;
     if (picture.empty()) return {};
-    const QString path = picturePath(picture);
-    const QImage image = imageFromFile(path);
+    const PictureFile file = pictureFile(picture);
+    const QString& path = file.path;
+    const QImage image = imageFromFile(file);
     if (image.isNull()) {
         pixmaps.remove(path);
         return {};

@@ -58,14 +58,8 @@ Store& store() {
     return *s;
 }
 
-// The version of a plain file; a Qt resource never changes. Nothing for a
-// file that is not there.
 std::optional<Version> versionOf(const QString& path) {
-    struct stat st;
-    if (::stat(path.toLocal8Bit().constData(), &st) == 0 && S_ISREG(st.st_mode))
-        return sys::stampOf(st);
-    if (path.startsWith(QLatin1Char(':'))) return Version{};
-    return std::nullopt;
+    return lookAtPictureFile(path).version;
 }
 
 bool current(const Store& s, const QString& path, const Version& version) {
@@ -134,8 +128,21 @@ void stopDecoding() {
 
 }  // namespace
 
+// A Qt resource never changes; it is not looked for on disk.
+PictureFile lookAtPictureFile(const QString& path) {
+    if (path.startsWith(QLatin1Char(':'))) return {path, true, Version{}};
+    struct stat st;
+    if (::stat(path.toLocal8Bit().constData(), &st) != 0) return {path, false, std::nullopt};
+    return {path, true, S_ISREG(st.st_mode) ? std::optional(sys::stampOf(st)) : std::nullopt};
+}
+
 QImage imageFromFile(const QString& path) {
-    const std::optional<Version> version = versionOf(path);
+    return imageFromFile(lookAtPictureFile(path));
+}
+
+QImage imageFromFile(const PictureFile& file) {
+    const QString& path = file.path;
+    const std::optional<Version>& version = file.version;
     if (!version) return QImage(path);
     Store& s = store();
     std::unique_lock held(s.lock);
