@@ -4,10 +4,14 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace sys {
 
@@ -17,6 +21,9 @@ namespace {
 // grow for them.
 constexpr int kDefaultMapThreshold = 128 << 10;
 constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
+
+// The large pages a start fills, the first included.
+constexpr std::uintptr_t kStartFills = 4 * kLargePage;
 
 // Held for the process's life; see PrepareStartHeap. Volatile: a block only
 // stored would otherwise never be allocated.
@@ -29,6 +36,18 @@ bool largePagesOnRequest() {
     std::string line;
     return std::getline(setting, line) && line.find("[never]") == std::string::npos &&
            line.find('[') != std::string::npos;
+}
+
+// Backs the large pages from `from` on before the start reaches them, so that
+// the start does not wait while each is cleared. A write backs a page, and its
+// fault takes only the region's own lock, where asking the kernel to fill the
+// pages (MADV_POPULATE_WRITE) would hold the process's map, and every mapping
+// the start makes meanwhile would wait. The write adds nothing to a byte,
+// atomically, so that it keeps what the start may have written there already.
+void backAhead(std::uintptr_t from, std::uintptr_t to) {
+    for (std::uintptr_t page = from; page < to; page += kLargePage)
+        std::atomic_ref<char>(*reinterpret_cast<char*>(page))
+            .fetch_or(0, std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -56,6 +75,15 @@ std::size_t PrepareStartHeap(std::size_t bytes) {
             if (bound - at >= 64) gBelowBound = std::malloc(bound - at - 16);
             if (::madvise(reinterpret_cast<void*>(bound), top - bound, MADV_HUGEPAGE) == 0)
                 prepared = top - bound;
+        }
+        // The start takes the first page at once; the next ones are backed
+        // beside it.
+        if (prepared > kLargePage) {
+            try {
+                std::thread(backAhead, bound + kLargePage, bound + std::min(prepared, kStartFills))
+                    .detach();
+            } catch (const std::system_error&) {
+            }
         }
     }
     mallopt(M_MMAP_THRESHOLD, kDefaultMapThreshold);

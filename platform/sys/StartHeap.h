@@ -17,9 +17,9 @@ inline constexpr std::size_t kStartHeapBytes = std::size_t{16} << 20;
 // thread's blocks of every size (the window's backing store too) are then
 // carved from that part of the heap, which begins on a large page's bound, and
 // memory freed at the heap's top stays for the next allocation instead of
-// being handed back. Nothing runs beside the start: a thread filling the
-// pages ahead held the process's map, and every mapping the start made (a
-// plugin, a translation, a converter) waited for it.
+// being handed back. The few pages a start fills after its first are backed
+// beside it, on a thread of its own, in a way that never holds the process's
+// map (every mapping the start made would wait for it).
 // Returns the bytes so prepared; 0 when none can be (another allocator, a
 // kernel without large pages on request): the start then runs as before.
 // Call once the application object is made, so that its own blocks come
