@@ -183,7 +183,7 @@ TEST_F(FormViews, APictureShowsItsFileAsItIsNowWhereverItIsNamed) {
          QColor(0, 160, 0)},
         {"removed", [&] { QFile::remove(file); }, none},
     };
-    for (const std::string name : {file.toStdString(), std::string("skin/tile.png")}) {
+    for (const std::string& name : {file.toStdString(), std::string("skin/tile.png")}) {
         QFile::remove(file);
         form->imgMark.setPicture({name});
         for (const Change& c : changes) {
