@@ -29,19 +29,16 @@ PictureResolver& resolver() {
     return r;
 }
 
-PictureFile defaultPictureFile(const std::string& source) {
-    const QString name = QString::fromStdString(source);
-    if (PictureFile file = lookAtPictureFile(name); file.exists) return file;
-    PictureFile below = lookAtPictureFile(QString::fromStdString(forms::runtime().app().path) +
-                                          QLatin1Char('/') + name);
-    if (below.exists) return below;
-    return {name, false, std::nullopt};
+// Where the picture's file may be, in the order looked at.
+QStringList pictureFiles(const forms::Picture& picture) {
+    if (resolver()) return {resolver()(picture.source)};
+    const QString name = QString::fromStdString(picture.source);
+    return {name, QString::fromStdString(forms::runtime().app().path) + QLatin1Char('/') + name};
 }
 
 // Looked at once per drawing: what finds the file also tells its version.
 PictureFile pictureFile(const forms::Picture& picture) {
-    return resolver() ? lookAtPictureFile(resolver()(picture.source))
-                      : defaultPictureFile(picture.source);
+    return lookAtPictureFiles(pictureFiles(picture));
 }
 
 }  // namespace
@@ -80,7 +77,7 @@ bool shownInForm(const forms::Control& control) {
 
 void decodePictureAhead(const forms::Picture& picture, const forms::Control& owner) {
     if (!picture.empty())
-        decodeAhead(pictureFile(picture).path, shownInForm(owner) ? Need::Shown : Need::Later);
+        decodeAhead(pictureFiles(picture), shownInForm(owner) ? Need::Shown : Need::Later);
 }
 
 void decodeDrawnPictures(const draw::Surface& surface) {

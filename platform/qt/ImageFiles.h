@@ -3,6 +3,7 @@
 // the same skin pictures on every scroll and every month it shows.
 #include <QImage>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 #include "platform/sys/FileStamp.h"
@@ -21,6 +22,9 @@ struct PictureFile {
     std::optional<sys::FileStamp> version;
 };
 PictureFile lookAtPictureFile(const QString& path);
+// The first of the paths where something is there; else the first path, not
+// there.
+PictureFile lookAtPictureFiles(const QStringList& paths);
 
 // The picture in the file at path, as QImage would read it; a null image when
 // it cannot be read. A file written again since its last decoding is decoded
@@ -37,5 +41,8 @@ QImage imageFromFile(const PictureFile& file);
 // running, does nothing.
 enum class Need { Shown, Later };
 void decodeAhead(const QString& path, Need need = Need::Shown);
+// The same for a picture in the first of the paths where something is there;
+// they are looked at on that thread.
+void decodeAhead(const QStringList& paths, Need need = Need::Shown);
 
 }  // namespace qtui
