@@ -151,22 +151,32 @@ ReadRun& readRun() {
 }
 constexpr int64_t kReadRunNs = 50'000'000;
 
-// First 100 bytes of a database in rollback-journal mode with our identifier.
-int16_t checkHeader(const std::string& path) {
+// First 100 bytes of a database in rollback-journal mode with our identifier,
+// read through a descriptor of the file.
+int16_t checkHeaderOf(int fd) {
     struct stat st;
-    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT ? kFileNotFound : kIoError;
+    if (::fstat(fd, &st) != 0) return kIoError;
     if (!S_ISREG(st.st_mode)) return kNotOurFile;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return kIoError;
     unsigned char h[100];
-    const ssize_t n = ::read(fd, h, sizeof h);
-    ::close(fd);
-    if (n != static_cast<ssize_t>(sizeof h)) return kNotOurFile;
+    if (::pread(fd, h, sizeof h, 0) != static_cast<ssize_t>(sizeof h)) return kNotOurFile;
     if (std::memcmp(h, "SQLite format 3", 16) != 0) return kNotOurFile;
     if (h[18] != 1 || h[19] != 1) return kNotOurFile;
     const uint32_t appId = (uint32_t{h[68]} << 24) | (uint32_t{h[69]} << 16) |
                            (uint32_t{h[70]} << 8) | uint32_t{h[71]};
     return appId == kApplicationId ? kOk : kNotOurFile;
+}
+
+// Not blocking: a name that turns out a pipe must not hold the open up.
+int openForHeader(const std::string& path) {
+    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+int16_t checkHeader(const std::string& path) {
+    const int fd = openForHeader(path);
+    if (fd < 0) return errno == ENOENT ? kFileNotFound : kIoError;
+    const int16_t status = checkHeaderOf(fd);
+    ::close(fd);
+    return status;
 }
 
 // ---- What a killed process leaves in a folder ----------------------------
@@ -334,12 +344,39 @@ bool settleJournal(const std::string& db) {
     return idle;
 }
 
+// Whether a name is one that settling may have to act on, now or once its
+// process has ended: a journal, a super-journal or a create's temporary file.
+bool mayNeedSettling(const std::string& name) {
+    return endsWith(name, "-journal") || isSuperJournal(name) ||
+           (!name.empty() && name.front() == '.' && name.find(".new-") != std::string::npos);
+}
+
+// Folders last listed with nothing in them to settle, with their stamps as
+// they stood before the listing. Whatever is left in a folder later makes,
+// removes or renames a name there, which moves the folder's times: while
+// the stamp stays, the folder needs no listing (see sys::stampSettled).
+std::map<std::string, sys::FileStamp>& settledFolders() {
+    static auto* settled = new std::map<std::string, sys::FileStamp>;
+    return *settled;
+}
+
 void settleFolder(const std::string& folder) {
+    const timespec before = sys::clockBeforeStat();
+    struct stat dir;
+    const bool stamped = ::stat(folder.c_str(), &dir) == 0;
+    auto& settled = settledFolders();
+    if (const auto it = settled.find(folder); it != settled.end()) {
+        if (stamped && it->second == sys::stampOf(dir)) return;
+        settled.erase(it);
+    }
     std::vector<std::string> names;
     if (DIR* d = ::opendir(folder.c_str())) {
         while (const dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
         ::closedir(d);
     }
+    if (stamped && sys::stampSettled(dir, before) &&
+        std::none_of(names.begin(), names.end(), mayNeedSettling))
+        settled[folder] = sys::stampOf(dir);
     const std::string prefix = folder + "/";
     for (const std::string& name : names) {
         if (isDeadCreateTemp(name)) {
@@ -755,11 +792,16 @@ int16_t FileHandle::acquire(const std::string& path, std::shared_ptr<FileHandle>
             return kOk;
         }
     }
-    if (int16_t st = checkHeader(path); st != kOk) return st;
-    settleFolder(path.substr(0, path.rfind('/')));
-    setAsideForeignJournal(path);
+    // The descriptor that reads the header stays open to read the commit
+    // counter: one open of the file instead of two.
+    const int fd = openForHeader(path);
+    if (fd < 0) return errno == ENOENT ? kFileNotFound : kIoError;
     std::shared_ptr<FileHandle> handle(new FileHandle);
     handle->path_ = path;
+    handle->counterFd_ = fd;
+    if (int16_t st = checkHeaderOf(fd); st != kOk) return st;
+    settleFolder(path.substr(0, path.rfind('/')));
+    setAsideForeignJournal(path);
     handle->generation_ = firstGeneration();
     if (int16_t st = handle->openConnection(); st != kOk) return st;
     if (int16_t st = handle->load(); st != kOk) return st;
@@ -775,7 +817,6 @@ uint32_t FileHandle::commitCounter() const {
 }
 
 int16_t FileHandle::openConnection() {
-    counterFd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
     const int rc = openDatabase(path_, &db_, SQLITE_OPEN_READWRITE);
     if (rc != SQLITE_OK) return statusOf(rc, db_);
     sqlite3_extended_result_codes(db_, 1);
@@ -789,6 +830,10 @@ int16_t FileHandle::openConnection() {
 // be set outside a transaction, and once the schema is known it reads nothing.
 int16_t FileHandle::load() {
     exec(db_, "BEGIN");
+    // A statement that needs the schema reads it under a lock of its own,
+    // taken and dropped, unless the transaction has begun: reading a header
+    // value begins it without the schema.
+    exec(db_, "PRAGMA application_id");
     const std::string cache = "PRAGMA cache_size = -" + std::to_string(kPageCacheKiB);
     exec(db_, cache.c_str());
     const int16_t st = loadSpec();

@@ -275,6 +275,76 @@ TEST_F(Durability, TemporaryFilesOfAKilledCreateGoWithTheNextOpen) {
     EXPECT_TRUE(fs::exists(dir.file(live)));
 }
 
+// A folder found with nothing to settle is not listed again while it stands
+// as it was; what a killed process leaves there afterwards still goes with
+// the next open in the folder, whichever file that opens.
+TEST_F(Durability, WhatIsLeftAfterTheFolderWasSettledGoesWithTheNextOpen) {
+    std::vector<std::string> bRecords;
+    for (int n = 1; n <= 400; ++n) bRecords.push_back(rec(n, "b"));
+    const struct {
+        const char* what;
+        std::function<void(TempDir&)> leave;
+        const char* left;  // the name that must be gone
+    } cases[] = {
+        {"temporary file of a killed create",
+         [](TempDir& dir) {
+             const pid_t gone = ::fork();
+             if (gone == 0) ::_exit(0);
+             ::waitpid(gone, nullptr, 0);
+             std::ofstream(dir.file(".B.dat.new-" + std::to_string(gone) + "-1")) << "left";
+         },
+         nullptr},
+        {"journal of a killed writer of another file",
+         [](TempDir& dir) {
+             const std::string b = dir.file("B.dat");
+             ASSERT_EQ(exitOfChild([&] {
+                           sqlite3* db = nullptr;
+                           if (sqlite3_open(b.c_str(), &db) != SQLITE_OK) return 90;
+                           return sqlite3_exec(db,
+                                               "PRAGMA cache_size = 2; BEGIN IMMEDIATE;"
+                                               " PRAGMA user_version = 1;"
+                                               " UPDATE btr_rec SET data = zeroblob(40);",
+                                               nullptr, nullptr, nullptr) == SQLITE_OK
+                                      ? 0
+                                      : 91;
+                       }),
+                       0);
+             ASSERT_TRUE(fs::exists(b + "-journal"));
+         },
+         "B.dat-journal"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        for (const char* name : {"A.dat", "B.dat", "C.dat"})
+            ASSERT_EQ(createFile(dir.file(name), kSpec), kOk);
+        {
+            Block b;
+            ASSERT_EQ(b.open(dir.file("B.dat")), kOk);
+            ASSERT_EQ(beginTransaction(), kOk);
+            for (const auto& r : bRecords) ASSERT_EQ(b.insert(r), kOk);
+            ASSERT_EQ(endTransaction(), kOk);
+        }
+        waitUntilSettled(dir.path());
+        {
+            Block a;
+            ASSERT_EQ(a.open(dir.file("A.dat")), kOk);  // finds the folder clean
+        }
+        c.leave(dir);
+        Block other;
+        ASSERT_EQ(other.open(dir.file("C.dat")), kOk);
+        for (const auto& e : fs::directory_iterator(dir.path())) {
+            const std::string name = e.path().filename().string();
+            EXPECT_TRUE(name.find(".new-") == std::string::npos) << name;
+            if (c.left != nullptr) {
+                EXPECT_NE(name, c.left);
+            }
+        }
+        ASSERT_EQ(other.open(dir.file("B.dat")), kOk);
+        EXPECT_EQ(other.all(0), bRecords);
+    }
+}
+
 // A journal left by a killed writer of one file, copied beside another file
 // (as a folder copied by hand may): the other file keeps its records and the
 // journal is kept aside, while the writer's own file is still rolled back.

@@ -409,6 +409,55 @@ TEST(Names, SpellingsOfOneFileShareItsState) {
     }
 }
 
+// A folder's spelling found once stands only while it names the same folder:
+// through a link pointed elsewhere, or at a folder moved while a new one took
+// its name, the open finds the file that lies there now.
+TEST(Names, AFolderChangedUnderItsSpellingIsLookedUpAgain) {
+    TempDir dir;
+    auto relink = [&](const char* to) {
+        fs::remove(dir.file("Link"));
+        fs::create_directory_symlink(dir.file(to), dir.file("Link"));
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        int value;  // the record of the file the link leads to now
+    } cases[] = {
+        {"link pointed elsewhere", [&] { relink("Second"); }, 2},
+        {"folder moved, the link after it, another folder in its place",
+         [&] {
+             fs::rename(dir.file("First"), dir.file("Moved"));
+             fs::rename(dir.file("Second"), dir.file("First"));
+             relink("Moved");
+         },
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const char* d : {"First", "Second", "Moved", "Link"}) fs::remove_all(dir.file(d));
+        for (const auto& [folder, value] : {std::pair{"First", 1}, std::pair{"Second", 2}}) {
+            fs::create_directory(dir.file(folder));
+            const std::string path = dir.file(std::string(folder) + "/A.dat");
+            Block b;
+            ASSERT_EQ(createFile(path, kSpec), kOk);
+            ASSERT_EQ(b.open(path), kOk);
+            ASSERT_EQ(b.insert(le(value, 6)), kOk);
+        }
+        relink("First");
+        {
+            Block before;
+            ASSERT_EQ(before.open(dir.file("Link/A.dat")), kOk);
+            ASSERT_EQ(before.get(kOpGetFirst, 0), kOk);
+            EXPECT_EQ(before.data, le(1, 6));
+        }
+        c.change();
+        Block after;
+        ASSERT_EQ(after.open(dir.file("Link/A.dat")), kOk);
+        ASSERT_EQ(after.get(kOpGetFirst, 0), kOk);
+        EXPECT_EQ(after.data, le(c.value, 6));
+    }
+}
+
 // A save that fills the disk is reported by the write and by its end, and
 // leaves the file as it was.
 TEST(Statuses, DiskFullInsideATransactionUndoesTheSave) {
