@@ -1,6 +1,5 @@
 #include "platform/qt/ControlView.h"
 
-#include <QFileInfo>
 #include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
@@ -30,17 +29,16 @@ PictureResolver& resolver() {
     return r;
 }
 
-QString defaultPicturePath(const std::string& source) {
-    const QString name = QString::fromStdString(source);
-    if (QFileInfo::exists(name)) return name;
-    const QString below =
-        QString::fromStdString(forms::runtime().app().path) + QLatin1Char('/') + name;
-    if (QFileInfo::exists(below)) return below;
-    return name;
+// Where the picture's file may be, in the order looked at.
+QStringList pictureFiles(const forms::Picture& picture) {
+    if (resolver()) return {resolver()(picture.source)};
+    const QString name = QString::fromStdString(picture.source);
+    return {name, QString::fromStdString(forms::runtime().app().path) + QLatin1Char('/') + name};
 }
 
-QString picturePath(const forms::Picture& picture) {
-    return resolver() ? resolver()(picture.source) : defaultPicturePath(picture.source);
+// Looked at once per drawing: what finds the file also tells its version.
+PictureFile pictureFile(const forms::Picture& picture) {
+    return lookAtPictureFiles(pictureFiles(picture));
 }
 
 }  // namespace
@@ -79,7 +77,7 @@ bool shownInForm(const forms::Control& control) {
 
 void decodePictureAhead(const forms::Picture& picture, const forms::Control& owner) {
     if (!picture.empty())
-        decodeAhead(picturePath(picture), shownInForm(owner) ? Need::Shown : Need::Later);
+        decodeAhead(pictureFiles(picture), shownInForm(owner) ? Need::Shown : Need::Later);
 }
 
 void decodeDrawnPictures(const draw::Surface& surface) {
@@ -94,8 +92,9 @@ void decodeDrawnPictures(const draw::Surface& surface) {
 QPixmap loadPicture(const forms::Picture& picture) {
     static QHash<QString, std::pair<qint64, QPixmap>> pixmaps;
     if (picture.empty()) return {};
-    const QString path = picturePath(picture);
-    const QImage image = imageFromFile(path);
+    const PictureFile file = pictureFile(picture);
+    const QString& path = file.path;
+    const QImage image = imageFromFile(file);
     if (image.isNull()) {
         pixmaps.remove(path);
         return {};

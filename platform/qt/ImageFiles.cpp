@@ -43,10 +43,11 @@ struct Store {
     std::condition_variable named;
     QHash<QString, Decoded> images;
     qsizetype bytes = 0;
-    // Files named ahead and not taken up yet, those a window shows first, then
-    // the rest; and files being decoded now.
-    std::deque<QString> ahead;
-    std::deque<QString> later;
+    // Pictures named ahead and not taken up yet, those a window shows first,
+    // then the rest, each by the files it may be in; and files being decoded
+    // now.
+    std::deque<QStringList> ahead;
+    std::deque<QStringList> later;
     QSet<QString> decoding;
     std::thread worker;
     bool working = false;
@@ -56,16 +57,6 @@ struct Store {
 Store& store() {
     static auto* s = new Store;  // painting may still happen during exit
     return *s;
-}
-
-// The version of a plain file; a Qt resource never changes. Nothing for a
-// file that is not there.
-std::optional<Version> versionOf(const QString& path) {
-    struct stat st;
-    if (::stat(path.toLocal8Bit().constData(), &st) == 0 && S_ISREG(st.st_mode))
-        return sys::stampOf(st);
-    if (path.startsWith(QLatin1Char(':'))) return Version{};
-    return std::nullopt;
 }
 
 bool current(const Store& s, const QString& path, const Version& version) {
@@ -106,14 +97,17 @@ void decodeNamed() {
         if (!named() && !s.named.wait_for(held, kLinger, [&] { return s.stopped || named(); }))
             break;
         if (s.stopped) break;
-        std::deque<QString>& from = s.ahead.empty() ? s.later : s.ahead;
-        const QString path = from.front();
+        std::deque<QStringList>& from = s.ahead.empty() ? s.later : s.ahead;
+        const QStringList files = from.front();
         from.pop_front();
         held.unlock();
-        const std::optional<Version> version = versionOf(path);
+        // Found here rather than where the picture was named: the thread that
+        // names it is starting a window.
+        const PictureFile file = lookAtPictureFiles(files);
         held.lock();
-        if (version && !s.decoding.contains(path) && !current(s, path, *version))
-            decode(s, held, path, *version);
+        if (file.version && !s.decoding.contains(file.path) &&
+            !current(s, file.path, *file.version))
+            decode(s, held, file.path, *file.version);
     }
     s.working = false;
 }
@@ -134,8 +128,27 @@ void stopDecoding() {
 
 }  // namespace
 
+// A Qt resource never changes; it is not looked for on disk.
+PictureFile lookAtPictureFile(const QString& path) {
+    if (path.startsWith(QLatin1Char(':'))) return {path, true, Version{}};
+    struct stat st;
+    if (::stat(path.toLocal8Bit().constData(), &st) != 0) return {path, false, std::nullopt};
+    return {path, true, S_ISREG(st.st_mode) ? std::optional(sys::stampOf(st)) : std::nullopt};
+}
+
+PictureFile lookAtPictureFiles(const QStringList& paths) {
+    for (const QString& path : paths)
+        if (PictureFile file = lookAtPictureFile(path); file.exists) return file;
+    return {paths.isEmpty() ? QString() : paths.front(), false, std::nullopt};
+}
+
 QImage imageFromFile(const QString& path) {
-    const std::optional<Version> version = versionOf(path);
+    return imageFromFile(lookAtPictureFile(path));
+}
+
+QImage imageFromFile(const PictureFile& file) {
+    const QString& path = file.path;
+    const std::optional<Version>& version = file.version;
     if (!version) return QImage(path);
     Store& s = store();
     std::unique_lock held(s.lock);
@@ -143,26 +156,36 @@ QImage imageFromFile(const QString& path) {
     if (const auto it = s.images.constFind(path); it != s.images.cend() && it->version == *version)
         return it->image;
     // Named ahead and not taken up yet: read here rather than wait for it.
-    for (std::deque<QString>* queue : {&s.ahead, &s.later})
-        if (const auto it = std::find(queue->begin(), queue->end(), path); it != queue->end())
+    for (std::deque<QStringList>* queue : {&s.ahead, &s.later})
+        if (const auto it =
+                std::find_if(queue->begin(), queue->end(),
+                             [&](const QStringList& files) { return files.contains(path); });
+            it != queue->end())
             queue->erase(it);
     return decode(s, held, path, *version);
 }
 
 void decodeAhead(const QString& path, Need need) {
-    if (path.isEmpty() || QCoreApplication::instance() == nullptr) return;
+    decodeAhead(QStringList{path}, need);
+}
+
+void decodeAhead(const QStringList& paths, Need need) {
+    if (paths.isEmpty() || paths.front().isEmpty() || QCoreApplication::instance() == nullptr)
+        return;
     Store& s = store();
     std::lock_guard guard(s.lock);
     // A picture decoded before is checked for a newer file when it is drawn.
-    if (s.stopped || s.images.contains(path) || s.decoding.contains(path) ||
-        std::find(s.ahead.begin(), s.ahead.end(), path) != s.ahead.end())
+    const auto known = std::any_of(paths.begin(), paths.end(), [&](const QString& path) {
+        return s.images.contains(path) || s.decoding.contains(path);
+    });
+    if (s.stopped || known || std::find(s.ahead.begin(), s.ahead.end(), paths) != s.ahead.end())
         return;
-    const auto waiting = std::find(s.later.begin(), s.later.end(), path);
+    const auto waiting = std::find(s.later.begin(), s.later.end(), paths);
     if (waiting != s.later.end()) {
         if (need == Need::Later) return;
         s.later.erase(waiting);
     }
-    (need == Need::Shown ? s.ahead : s.later).push_back(path);
+    (need == Need::Shown ? s.ahead : s.later).push_back(paths);
     if (s.working) {
         s.named.notify_one();
         return;

@@ -3,13 +3,35 @@
 // the same skin pictures on every scroll and every month it shows.
 #include <QImage>
 #include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "platform/sys/FileStamp.h"
 
 namespace qtui {
+
+// What one look at a picture's file saw. A picture is looked up and drawn on
+// every paint: the look that finds the file also tells its version, so that
+// drawing it needs no second one.
+struct PictureFile {
+    QString path;
+    // Something is there by that name (a folder too) or it is a resource.
+    bool exists = false;
+    // The plain file's version, or the unchanging one of a resource; nothing
+    // for anything else.
+    std::optional<sys::FileStamp> version;
+};
+PictureFile lookAtPictureFile(const QString& path);
+// The first of the paths where something is there; else the first path, not
+// there.
+PictureFile lookAtPictureFiles(const QStringList& paths);
 
 // The picture in the file at path, as QImage would read it; a null image when
 // it cannot be read. A file written again since its last decoding is decoded
 // anew. When the file is being decoded ahead (decodeAhead), waits for that.
 QImage imageFromFile(const QString& path);
+// The same for a file just looked at.
+QImage imageFromFile(const PictureFile& file);
 
 // Starts decoding the file at path on a thread of the store's own, for an
 // imageFromFile that is to come: a window names its pictures while it loads,
@@ -19,5 +41,8 @@ QImage imageFromFile(const QString& path);
 // running, does nothing.
 enum class Need { Shown, Later };
 void decodeAhead(const QString& path, Need need = Need::Shown);
+// The same for a picture in the first of the paths where something is there;
+// they are looked at on that thread.
+void decodeAhead(const QStringList& paths, Need need = Need::Shown);
 
 }  // namespace qtui

@@ -161,7 +161,11 @@ class Replayer {
     }
 
     void picture(const draw::Picture& pic) const {
-        const QImage image = imageFromFile(QString::fromStdString(pic.image));
+        // A list tiles the same picture many times over: its file is looked
+        // at once per list painted, which nothing can write between its items.
+        auto [it, added] = images_.try_emplace(pic.image);
+        if (added) it->second = imageFromFile(QString::fromStdString(pic.image));
+        const QImage& image = it->second;
         if (image.isNull()) return;
         // An image without a size is shown at 15 twips (or 0.2646 mm) per pixel.
         const double unitsPerImagePx = s_.unitsPerPoint * 0.75;
@@ -183,6 +187,7 @@ class Replayer {
     QPainter& p_;
     const PaintScale& s_;
     mutable std::map<std::tuple<std::string, double, bool>, Face> faces_;
+    mutable std::map<std::string, QImage, std::less<>> images_;
 };
 
 }  // namespace

@@ -4,15 +4,14 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <string>
 #include <system_error>
 #include <thread>
-
-#ifndef MADV_POPULATE_WRITE
-#define MADV_POPULATE_WRITE 23
-#endif
 
 namespace sys {
 
@@ -21,60 +20,74 @@ namespace {
 // The allocator's own threshold for blocks mapped apart when the heap has to
 // grow for them.
 constexpr int kDefaultMapThreshold = 128 << 10;
+constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
 
-// The bytes the filling made ready, kFilling while it runs. A plain atomic:
-// the filler may still run when the program ends, and nothing may wait for
-// it then.
-constexpr std::size_t kFilling = ~std::size_t{0};
-std::atomic<std::size_t> gFilled{0};
+// The large pages a start fills, the first included.
+constexpr std::uintptr_t kStartFills = 4 * kLargePage;
 
-void fill(void* start, std::size_t length) {
-    // Large pages where the kernel gives them on request: one fault and one
-    // clearing for each 2 MB instead of one for each 4 KB.
-    (void)::madvise(start, length, MADV_HUGEPAGE);
-    const bool filled = ::madvise(start, length, MADV_POPULATE_WRITE) == 0;
-    gFilled.store(filled ? length : 0);
-    gFilled.notify_all();
+// Held for the process's life; see PrepareStartHeap. Volatile: a block only
+// stored would otherwise never be allocated.
+void* volatile gBelowBound = nullptr;
+
+// "always [madvise] never": the kernel backs a region in large pages when the
+// program asks for it, unless the setting is "never".
+bool largePagesOnRequest() {
+    std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
+    std::string line;
+    return std::getline(setting, line) && line.find("[never]") == std::string::npos &&
+           line.find('[') != std::string::npos;
+}
+
+// Backs the large pages from `from` on before the start reaches them, so that
+// the start does not wait while each is cleared. A write backs a page, and its
+// fault takes only the region's own lock, where asking the kernel to fill the
+// pages (MADV_POPULATE_WRITE) would hold the process's map, and every mapping
+// the start makes meanwhile would wait. The write adds nothing to a byte,
+// atomically, so that it keeps what the start may have written there already.
+void backAhead(std::uintptr_t from, std::uintptr_t to) {
+    for (std::uintptr_t page = from; page < to; page += kLargePage)
+        std::atomic_ref<char>(*reinterpret_cast<char*>(page))
+            .fetch_or(0, std::memory_order_relaxed);
 }
 
 }  // namespace
 
 std::size_t PrepareStartHeap(std::size_t bytes) {
-    if (bytes == 0) return 0;
-    // The block that grows the heap must not be mapped apart, and the
-    // prepared pages must not be handed back when it is freed. Later blocks,
-    // large ones too, are carved from the prepared top while it lasts.
-    if (mallopt(M_MMAP_THRESHOLD, static_cast<int>(bytes) + 4096) == 0) return 0;
-    mallopt(M_TRIM_THRESHOLD, static_cast<int>(bytes) * 2);
-    void* block = std::malloc(bytes);
+    if (bytes == 0 || !largePagesOnRequest()) return 0;
+    // The blocks that grow the heap must not be mapped apart, and the
+    // prepared pages must not be handed back when they are freed. Later
+    // blocks, large ones too, are carved from the prepared top while it lasts.
+    if (mallopt(M_MMAP_THRESHOLD, static_cast<int>(bytes + kLargePage) + 4096) == 0) return 0;
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(bytes + kLargePage) * 2);
+    std::size_t prepared = 0;
+    void* probe = std::malloc(bytes + kLargePage);
+    if (probe != nullptr) {
+        const auto at = reinterpret_cast<std::uintptr_t>(probe);
+        const auto top = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+        std::free(probe);
+        const std::uintptr_t bound = (at + kLargePage - 1) & ~(kLargePage - 1);
+        // Only at the heap's top (not mapped apart) does the next block take
+        // the place the probe had. The allocator carves blocks from the top's
+        // low end, so what lies below the next large page's bound is held by a
+        // block that is never freed nor touched (it costs no memory): the
+        // start's blocks then all lie in large pages.
+        if (top > bound && top - bound >= bytes) {
+            if (bound - at >= 64) gBelowBound = std::malloc(bound - at - 16);
+            if (::madvise(reinterpret_cast<void*>(bound), top - bound, MADV_HUGEPAGE) == 0)
+                prepared = top - bound;
+        }
+        // The start takes the first page at once; the next ones are backed
+        // beside it.
+        if (prepared > kLargePage) {
+            try {
+                std::thread(backAhead, bound + kLargePage, bound + std::min(prepared, kStartFills))
+                    .detach();
+            } catch (const std::system_error&) {
+            }
+        }
+    }
     mallopt(M_MMAP_THRESHOLD, kDefaultMapThreshold);
-    if (block == nullptr) return 0;
-    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-    const auto from = reinterpret_cast<std::uintptr_t>(block) & ~(page - 1);
-    const auto to = reinterpret_cast<std::uintptr_t>(::sbrk(0));
-    std::free(block);
-    if (to <= from || to - from < bytes) return 0;  // not the heap's top: mapped apart
-    void* start = reinterpret_cast<void*>(from);
-    const std::size_t length = to - from;
-    // Filling the pages takes a few milliseconds, which the start spends on
-    // its own work meanwhile. The pages stay the heap's while they are
-    // filled: filling one the start has already written keeps what it wrote.
-    gFilled.store(kFilling);
-    try {
-        std::thread(fill, start, length).detach();
-    } catch (const std::system_error&) {
-        fill(start, length);
-    }
-    return length;
-}
-
-std::size_t AwaitStartHeap() {
-    std::size_t filled = gFilled.load();
-    while (filled == kFilling) {
-        gFilled.wait(kFilling);
-        filled = gFilled.load();
-    }
-    return filled;
+    return prepared;
 }
 
 }  // namespace sys

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <atomic>
+#include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <thread>
@@ -142,6 +144,54 @@ TEST_F(FormViews, APictureFollowsItsFile) {
     ASSERT_TRUE(green.save(other));
     form->imgMark.setPicture({other.toStdString()});
     EXPECT_EQ(QColor(window->grab().toImage().pixel(inImage)), QColor(0, 160, 0));
+}
+
+// A picture named by its path or by a name below the program's folder shows
+// its file as it is at the next paint: rewritten in place, replaced by a
+// rename (another file at once, never no file), or gone.
+TEST_F(FormViews, APictureShowsItsFileAsItIsNowWhereverItIsNamed) {
+    const QPoint inImage((5040 + 1500 + 300) / 15, (200 + 300 + 300) / 15);
+    const auto shown = [&] { return QColor(window->grab().toImage().pixel(inImage)); };
+    form->imgMark.setPicture({});
+    const QColor none = shown();
+    const QString dir = qEnvironmentVariable("LEDGRIX_TEST_TMP", QDir::tempPath()) +
+                        QStringLiteral("/named-pictures");
+    ASSERT_TRUE(QDir(dir).removeRecursively() && QDir().mkpath(dir + QStringLiteral("/skin")));
+    const std::string programFolder = forms::runtime().app().path;
+    forms::runtime().app().path = dir.toStdString();
+    const QString file = dir + QStringLiteral("/skin/tile.png");
+    const auto write = [](const QString& to, QColor colour) {
+        QImage image(16, 16, QImage::Format_RGB32);
+        image.fill(colour);
+        ASSERT_TRUE(image.save(to, "PNG"));
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+        QColor expected;
+    };
+    const std::vector<Change> changes{
+        {"written", [&] { write(file, QColor(255, 0, 0)); }, QColor(255, 0, 0)},
+        {"shown again unchanged", [] {}, QColor(255, 0, 0)},
+        {"rewritten in place", [&] { write(file, QColor(0, 0, 255)); }, QColor(0, 0, 255)},
+        {"replaced by a rename",
+         [&] {
+             const QString next = dir + QStringLiteral("/skin/next.png");
+             write(next, QColor(0, 160, 0));
+             std::filesystem::rename(next.toStdString(), file.toStdString());
+         },
+         QColor(0, 160, 0)},
+        {"removed", [&] { QFile::remove(file); }, none},
+    };
+    for (const std::string& name : {file.toStdString(), std::string("skin/tile.png")}) {
+        QFile::remove(file);
+        form->imgMark.setPicture({name});
+        for (const Change& c : changes) {
+            c.make();
+            EXPECT_EQ(shown(), c.expected) << name << ": " << c.what;
+        }
+    }
+    forms::runtime().app().path = programFolder;
 }
 
 TEST_F(FormViews, FontsMapToTheInstalledIpaFaces) {

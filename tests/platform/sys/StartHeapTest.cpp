@@ -5,8 +5,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace startheaptest {
@@ -18,20 +22,65 @@ long minorFaults() {
     return usage.ru_minflt;
 }
 
+// What a start-like run of allocations found, seen from inside the child.
+struct Seen {
+    long faults = -1;  // -1: the heap could not be prepared here
+    // The blocks lie in a mapping the kernel was asked to back in large
+    // pages, and that mapping begins on a large page's bound.
+    bool inLargePages = false;
+    // Of that mapping's resident memory, the part the kernel backed in small
+    // pages after all (it may have no large page free at a given moment).
+    long smallPagesKb = 0;
+};
+
+// The mapping of /proc/self/smaps that holds `at`.
+struct Mapping {
+    std::uintptr_t from = 0, to = 0;
+    bool largePagesAsked = false;
+    long rssKb = 0, largeKb = 0;
+};
+
+Mapping mappingOf(std::uintptr_t at) {
+    std::ifstream smaps("/proc/self/smaps");
+    std::string line;
+    Mapping current, found;
+    bool inIt = false;
+    while (std::getline(smaps, line)) {
+        std::uintptr_t from = 0, to = 0;
+        char dash = 0;
+        std::istringstream head(line);
+        if (head >> std::hex >> from >> dash >> to && dash == '-' &&
+            line.find(':') > line.find(' ')) {
+            if (inIt) return current;
+            current = Mapping{from, to};
+            inIt = from <= at && at < to;
+            continue;
+        }
+        if (!inIt) continue;
+        std::istringstream field(line);
+        std::string name;
+        field >> name;
+        if (name == "Rss:") field >> current.rssKb;
+        if (name == "AnonHugePages:") field >> current.largeKb;
+        if (name == "VmFlags:") current.largePagesAsked = line.find(" hg") != std::string::npos;
+    }
+    return inIt ? current : found;
+}
+
 // In a child, whose allocator settings are its own: prepares the heap (or
 // not), then allocates and writes what a start does (many small blocks, a
 // few of hundreds of kilobytes, one the size of a window's backing store) and
-// reports its page faults through the pipe; -1 when the heap could not be
-// prepared here (another allocator, an older kernel).
-long faultsOfAStart(bool prepared) {
+// reports what it saw through the pipe; faults -2 when the child failed.
+Seen runAStart(bool prepared) {
+    Seen seen;
+    seen.faults = -2;
     int fds[2];
-    if (::pipe(fds) != 0) return -2;
+    if (::pipe(fds) != 0) return seen;
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(fds[0]);
-        long faults = -1;
-        if (!prepared || (sys::PrepareStartHeap(std::size_t{8} << 20) >= (std::size_t{8} << 20) &&
-                          sys::AwaitStartHeap() >= (std::size_t{8} << 20))) {
+        Seen mine;
+        if (!prepared || sys::PrepareStartHeap(std::size_t{8} << 20) >= (std::size_t{8} << 20)) {
             const long before = minorFaults();
             std::vector<void*> blocks;
             blocks.reserve(20000);
@@ -43,31 +92,39 @@ long faultsOfAStart(bool prepared) {
             for (int i = 0; i < 16000; ++i) take(static_cast<std::size_t>(32 + i % 200));
             for (int i = 0; i < 6; ++i) take(std::size_t{300} << 10);
             take(std::size_t{1500} << 10);
-            faults = minorFaults() - before;
+            mine.faults = minorFaults() - before;
+            // Small blocks may also reuse memory freed before, already backed.
+            const Mapping m = mappingOf(reinterpret_cast<std::uintptr_t>(blocks.back()));
+            mine.inLargePages = m.largePagesAsked && m.from % (std::uintptr_t{2} << 20) == 0;
+            mine.smallPagesKb = m.rssKb - m.largeKb;
             for (void* p : blocks) std::free(p);
         }
-        const bool sent = ::write(fds[1], &faults, sizeof faults) == sizeof faults;
+        const bool sent = ::write(fds[1], &mine, sizeof mine) == sizeof mine;
         ::_exit(sent ? 0 : 1);
     }
     ::close(fds[1]);
-    long faults = -2;
-    if (::read(fds[0], &faults, sizeof faults) != sizeof faults) faults = -2;
+    if (::read(fds[0], &seen, sizeof seen) != sizeof seen) seen.faults = -2;
     ::close(fds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    return faults;
+    return seen;
 }
 
 TEST(StartHeap, AStartsBlocksFindTheirPagesReady) {
-    const long plain = faultsOfAStart(false);
-    ASSERT_GE(plain, 0);
-    const long prepared = faultsOfAStart(true);
-    ASSERT_NE(prepared, -2);
-    if (prepared == -1) GTEST_SKIP() << "the heap cannot be prepared in this process";
+    const Seen plain = runAStart(false);
+    ASSERT_GE(plain.faults, 0);
+    const Seen prepared = runAStart(true);
+    ASSERT_NE(prepared.faults, -2);
+    if (prepared.faults == -1) GTEST_SKIP() << "the heap cannot be prepared in this process";
     // About 5 MB written: over a thousand pages first touched one by one
-    // without the preparation, next to none with it.
-    EXPECT_GT(plain, 1000);
-    EXPECT_LT(prepared, 50) << "without preparation: " << plain;
+    // without the preparation; with it, the blocks lie where the kernel backs
+    // memory in large pages, and only what it backed in small pages after all
+    // (none when it has large pages free) is touched page by page.
+    EXPECT_GT(plain.faults, 1000);
+    EXPECT_TRUE(prepared.inLargePages);
+    EXPECT_LT(prepared.faults, 50 + prepared.smallPagesKb / 4)
+        << "without preparation: " << plain.faults
+        << "; backed in small pages: " << prepared.smallPagesKb << " KB";
 }
 
 }  // namespace
