@@ -3,6 +3,7 @@
 // before they are saved.
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 #include "bankbook/frmSuitouK.h"
 #include "cashbook/SuitouLinks.h"
@@ -108,8 +109,8 @@ void frmSuitouK::CalcSyukei() {
     cashbook::EngineSyukeiHimoku(k.first, k.last, mSisyutuHimoku, mSyunyuHimoku, outSums, inSums);
     outSums.resize(std::max<std::size_t>(outSums.size(), highCode(mSisyutuHimoku) + 1), 0);
     inSums.resize(std::max<std::size_t>(inSums.size(), highCode(mSyunyuHimoku) + 1), 0);
-    mSyunyuYosan = cashbook::BudgetsOf(k.month, mSyunyuHimoku);
-    mSisyutuYosan = cashbook::BudgetsOf(k.month, mSisyutuHimoku);
+    std::tie(mSyunyuYosan, mSisyutuYosan) =
+        cashbook::BudgetsOf(k.month, mSyunyuHimoku, mSisyutuHimoku);
     DispSyukei(inSums, outSums);
 
     std::vector<int32_t> ownOut(outSums.size(), 0);

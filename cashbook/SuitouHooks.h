@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/basSuitou.h"
@@ -57,9 +58,11 @@ struct SuitouHooks {
     std::function<void(const data::SuitouLine& line, std::vector<int32_t>& outSums,
                        std::vector<int32_t>& inSums)>
         syukeiKyuyoLine;
-    // OpenYosan + SyukeiYosanTbl + CloseYosan: one budget per entry of the
-    // table for a month number.
-    std::function<std::vector<int32_t>(int16_t month, const std::vector<SummaryHimoku>& table)>
+    // OpenYosan, SyukeiYosanTbl for each table, CloseYosan: one budget per
+    // entry of the income and the expense table for a month number.
+    std::function<std::pair<std::vector<int32_t>, std::vector<int32_t>>(
+        int16_t month, const std::vector<SummaryHimoku>& inTable,
+        const std::vector<SummaryHimoku>& outTable)>
         yosanOf;
     // FncPullDateList mode 1 of the ledger being left.
     std::function<void()> writePullDateList;

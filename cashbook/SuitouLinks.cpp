@@ -142,14 +142,23 @@ void EngineSyukeiKyuyoLine(const data::SuitouLine& line, std::vector<int32_t>& o
     for (std::size_t i = 0; i < in.size() && i < inSums.size(); ++i) inSums[i] = in[i];
 }
 
-std::vector<int32_t> BudgetsOf(int16_t month, const std::vector<SummaryHimoku>& table) {
+// Both tables are read under one opening of the file: each opening looks at
+// the folder and takes the file's lock.
+std::pair<std::vector<int32_t>, std::vector<int32_t>> BudgetsOf(
+    int16_t month, const std::vector<SummaryHimoku>& inTable,
+    const std::vector<SummaryHimoku>& outTable) {
     aggregation::OpenYosan();
-    std::vector<int32_t> column;
-    aggregation::SyukeiYosanTbl(column, month, 1, engineList(table), highCode1(table), 1);
+    auto budgetsOf = [month](const std::vector<SummaryHimoku>& table) {
+        std::vector<int32_t> column;
+        aggregation::SyukeiYosanTbl(column, month, 1, engineList(table), highCode1(table), 1);
+        std::vector<int32_t> out(table.size(), 0);
+        for (std::size_t i = 0; i < table.size() && i + 1 < column.size(); ++i)
+            out[i] = column[i + 1];
+        return out;
+    };
+    auto budgets = std::pair{budgetsOf(inTable), budgetsOf(outTable)};
     data::CloseYosan();
-    std::vector<int32_t> out(table.size(), 0);
-    for (std::size_t i = 0; i < table.size() && i + 1 < column.size(); ++i) out[i] = column[i + 1];
-    return out;
+    return budgets;
 }
 
 std::vector<HimokuCand> HimokuCandidates(const std::string& text) {

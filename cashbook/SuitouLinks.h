@@ -4,6 +4,7 @@
 // other subsystems it opens.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cashbook/SuitouHooks.h"
@@ -17,8 +18,11 @@ void EngineSyukeiHimoku(int32_t first, int32_t last, const std::vector<SummaryHi
                         std::vector<int32_t>& inSums);
 void EngineSyukeiKyuyoLine(const data::SuitouLine& line, std::vector<int32_t>& outSums,
                            std::vector<int32_t>& inSums);
-// One budget per table entry for the month number (0 without a budget file).
-std::vector<int32_t> BudgetsOf(int16_t month, const std::vector<SummaryHimoku>& table);
+// One budget per entry of each table for the month number (0 without a
+// budget file): the income table's first, then the expense table's.
+std::pair<std::vector<int32_t>, std::vector<int32_t>> BudgetsOf(
+    int16_t month, const std::vector<SummaryHimoku>& inTable,
+    const std::vector<SummaryHimoku>& outTable);
 // Categories of every kind and level whose name or reading begins with the
 // text's hiragana, katakana or half-width form, or whose name is the text.
 std::vector<HimokuCand> HimokuCandidates(const std::string& text);

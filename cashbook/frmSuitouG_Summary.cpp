@@ -121,8 +121,7 @@ void frmSuitouG::FillSyukeiPane() {
     const std::size_t size = static_cast<std::size_t>(largest) + 1;
     outSums.resize(std::max(outSums.size(), size), 0);
     inSums.resize(std::max(inSums.size(), size), 0);
-    mYosanIn = suitouHooks().yosanOf(k.month, mHimokuInTbl);
-    mYosanOut = suitouHooks().yosanOf(k.month, mHimokuOutTbl);
+    std::tie(mYosanIn, mYosanOut) = suitouHooks().yosanOf(k.month, mHimokuInTbl, mHimokuOutTbl);
     FillSyukeiGrid(inSums, outSums);
 
     std::vector<int32_t> plainOut(outSums.size(), 0);

@@ -2,6 +2,9 @@
 // candidates for a typed reading and the ledger name in the caption.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "aggregation/basYosanFile.h"
 #include "cashbook/SuitouLinks.h"
 #include "data/basBtrv.h"
 #include "shell/basKakeiOpen.h"
@@ -26,6 +29,28 @@ TEST_F(LinksTest, AKanaReadingFindsTheCategoriesItBegins) {
         ASSERT_EQ(found.size(), 1u) << c.typed;
         EXPECT_EQ(found[0].code1, c.code1) << c.typed;
     }
+}
+
+// The income and the expense budgets of one summary are read under one
+// opening of the budget file: each table gets its own kind's figures.
+TEST_F(LinksTest, ASummarysBudgetsAreEachTablesOwn) {
+    aggregation::OpenYosan();
+    for (const auto& [kind, code1, amount] :
+         {std::tuple{0, 5, 300}, std::tuple{1, 5, 700}, std::tuple{1, 6, 90}}) {
+        data::YosanLine line;
+        line.kind = static_cast<int16_t>(kind);
+        line.code1 = static_cast<int16_t>(code1);
+        line.amount = amount;
+        data::WriteYosan(4, line);
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+    data::CloseYosan();
+    const std::vector<cashbook::SummaryHimoku> in = {{"", 0, 5, 0, 0, 1}};
+    const std::vector<cashbook::SummaryHimoku> out = {{"", 1, 6, 0, 0, 1}, {"", 1, 5, 0, 0, 2}};
+    const auto [inBudgets, outBudgets] = cashbook::BudgetsOf(4, in, out);
+    EXPECT_EQ(inBudgets, (std::vector<int32_t>{300}));
+    EXPECT_EQ(outBudgets, (std::vector<int32_t>{90, 700}));
+    EXPECT_NE(data::gFileState[data::kFileYosan], data::kStateOpen);
 }
 
 TEST_F(LinksTest, ALedgerNameInKanaStaysWholeInTheCaption) {
