@@ -172,6 +172,7 @@ void ReadNarabi(std::int16_t view) {
     SetNarabiViews();
     const std::string section = gNarabiViews[static_cast<std::size_t>(view)];
     const std::string& file = shell::gSuitouIni;
+    const ini::OneLook look(file);
     readView(
         view, [&](int n) { return ini::ReadIniInt(section, "順番" + std::to_string(n), n, file); },
         [&](const std::string& key, const std::string& def) {

@@ -163,6 +163,7 @@ std::int16_t FncDayLimit(std::int16_t year, std::int16_t month, std::int16_t day
 void ReadFormPos(forms::Form& form, const std::string& section, std::int32_t defTop,
                  std::int32_t defLeft, std::int32_t defHeight, std::int32_t defWidth,
                  const std::string& iniFile) {
+    const ini::OneLook look(iniFile);
     std::int32_t height = form.height(), width = form.width();
     if (isSizable(form)) {
         const auto h = readCoordinate(section, "Height", iniFile);

@@ -59,6 +59,7 @@ bool gStartFailed = false;
 // Data root and sub-folders from DirName.ini; the globals keep a separator.
 void readFolderNames() {
     const std::string dirIni = gAppPath + "DirName.ini";
+    const ini::OneLook look(dirIni);
     auto folder = [&](const char* key, const char* def) {
         return ReadIniFolderName("DirName", key, def, dirIni) + "/";
     };

@@ -105,6 +105,7 @@ forms::Form* frmMain::view(std::int16_t index) const {
 void frmMain::Form_Load() {
     FrmDispScale(*this, -1);
     const std::string menuIni = gAppPath + "MenuPos.ini";
+    const ini::OneLook look(menuIni);
     const std::int32_t menuTop = ReadIniInt("Position", "Top", 1400, menuIni);
     const std::int32_t menuLeft = ReadIniInt("Position", "Left", 0, menuIni);
     const std::int32_t menuHeight = ReadIniInt("Position", "Height", 0, menuIni);

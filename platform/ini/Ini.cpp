@@ -264,10 +264,27 @@ std::shared_ptr<const Lines> linesOf(std::string_view name) {
     return lines;
 }
 
+// The file of each OneLook on this thread, innermost first, and the lines
+// its first read found (nullptr before that read, and again after a write).
+struct Look {
+    std::string file;
+    std::shared_ptr<const Lines> lines;
+    Look* outer = nullptr;
+};
+thread_local Look* tLook = nullptr;
+
+std::shared_ptr<const Lines> lookedLinesOf(std::string_view file) {
+    Look* look = tLook;
+    while (look != nullptr && look->file != file) look = look->outer;
+    if (look == nullptr) return linesOf(file);
+    if (!look->lines) look->lines = linesOf(file);
+    return look->lines;
+}
+
 // The stored value in code page 932, or nullopt when the file, section or key is missing.
 std::optional<std::string> lookUp(std::string_view section, std::string_view key,
                                   std::string_view file) {
-    const std::shared_ptr<const Lines> lines = linesOf(file);
+    const std::shared_ptr<const Lines> lines = lookedLinesOf(file);
     if (!lines) return std::nullopt;
     Location loc = locate(*lines, rt::toCp932(section), rt::toCp932(key));
     if (!loc.key) return std::nullopt;
@@ -425,6 +442,8 @@ bool writeStr(std::string_view section, std::string_view key, std::string_view v
     const bool written = replaceFile(path, out, folderFd.fd);  // the lock goes with the descriptor
     // Whatever the outcome, the file may have changed: its next read reads it.
     forgetParsed(path);
+    // A write through any spelling of any file: the looks read anew.
+    for (Look* look = tLook; look != nullptr; look = look->outer) look->lines.reset();
     return written;
 }
 
@@ -487,6 +506,16 @@ void setSyncWrites(bool on) {
 
 std::uint64_t filesRead() {
     return gFilesRead;
+}
+
+OneLook::OneLook(std::string_view file) {
+    tLook = new Look{std::string(file), nullptr, tLook};
+}
+
+OneLook::~OneLook() {
+    Look* look = tLook;
+    tLook = look->outer;
+    delete look;
 }
 
 }  // namespace ini

@@ -44,6 +44,18 @@ std::string ReadWinIniStr(std::string_view section, std::string_view key, std::s
                           std::int32_t size);
 bool WriteWinIniStr(std::string_view section, std::string_view key, std::string_view value);
 
+// While one lives on the calling thread, the reads of its file look at the
+// file on disk once and see it as it stood then: the keys of one setting read
+// together come from one version of the file. This program's own writes to
+// the file are still seen by the reads after them.
+class OneLook {
+  public:
+    explicit OneLook(std::string_view file);
+    ~OneLook();
+    OneLook(const OneLook&) = delete;
+    OneLook& operator=(const OneLook&) = delete;
+};
+
 // Where the WIN.INI stand-in lives: by default "WIN.INI" in the data root
 // ($LEDGRIX_ROOT, else the home directory). "" restores the default.
 void setWinIniPath(std::string path);

@@ -302,6 +302,43 @@ TEST_F(IniFile, AFileChangedBetweenTwoReadsIsReadAnew) {
     }
 }
 
+// The keys of one setting read under one look come from one version of the
+// file, however the other program changes it meanwhile; this program's own
+// writes are still seen, and after the look every change is.
+TEST_F(IniFile, ReadsUnderOneLookSeeOneVersionOfTheFile) {
+    const std::string other = (dir / "other.ini").string();
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        const char* underTheLook;
+        const char* after;
+    } cases[] = {
+        {"replaced by the other program",
+         [&] {
+             std::ofstream(file + ".new", std::ios::binary) << "[s]\r\nk=2\r\nj=2\r\n";
+             fs::rename(file + ".new", file);
+         },
+         "1", "2"},
+        {"removed by the other program", [&] { fs::remove(file); }, "1", "DEF"},
+        {"written by this program", [&] { ini::WriteIniStr("s", "k", "3", file); }, "3", "3"},
+        {"another file written by this program", [&] { ini::WriteIniStr("s", "k", "4", other); },
+         "1", "1"},
+    };
+    for (const auto& c : cases) {
+        put("[s]\r\nk=1\r\nj=1\r\n");
+        {
+            const ini::OneLook look(file);
+            ASSERT_EQ(read("s", "j"), "1") << c.what;
+            c.change();
+            EXPECT_EQ(read("s", "k"), c.underTheLook) << c.what;
+            EXPECT_EQ(ini::ReadIniStr("s", "k", "DEF", 256, other), fs::exists(other) ? "4" : "DEF")
+                << c.what;
+        }
+        EXPECT_EQ(read("s", "k"), c.after) << c.what;
+        fs::remove(other);
+    }
+}
+
 TEST_F(IniFile, WinIniStandIn) {
     ini::setWinIniPath((dir / "WIN.INI").string());
     EXPECT_EQ(ini::ReadWinIniStr("Btrieve", "Options", "none", 256), "none");
