@@ -184,6 +184,7 @@ using Lines = std::vector<std::string>;
 struct ParsedFile {
     sys::FileStamp stamp{};
     std::shared_ptr<const Lines> lines;
+    bool asWritten = false;  // the bytes are the lines, each ended by CR LF
 };
 
 struct ParsedFiles {
@@ -228,8 +229,15 @@ Found find(std::string_view file) {
     return found;
 }
 
-// The file's lines, or nullptr when it cannot be read.
-std::shared_ptr<const Lines> linesOf(std::string_view name) {
+std::string joinedAsWritten(const Lines& lines) {
+    std::string out;
+    for (const std::string& line : lines) out += line + "\r\n";
+    return out;
+}
+
+// The file's lines, or nullptr when it cannot be read; asWritten tells
+// whether the file's bytes are those a write of these lines makes.
+std::shared_ptr<const Lines> linesOf(std::string_view name, bool* asWritten = nullptr) {
     ParsedFiles& files = parsedFiles();
     const Found found = find(name);
     const fs::path& path = found.path;
@@ -242,8 +250,10 @@ std::shared_ptr<const Lines> linesOf(std::string_view name) {
     {
         std::lock_guard lock(files.mutex);
         auto it = files.byPath.find(key);
-        if (it != files.byPath.end() && it->second.stamp == sys::stampOf(now))
+        if (it != files.byPath.end() && it->second.stamp == sys::stampOf(now)) {
+            if (asWritten != nullptr) *asWritten = it->second.asWritten;
             return it->second.lines;
+        }
     }
     const timespec before = sys::clockBeforeStat();
     auto file = readFileBytes(path);
@@ -253,11 +263,13 @@ std::shared_ptr<const Lines> linesOf(std::string_view name) {
     }
     ++gFilesRead;
     auto lines = std::make_shared<const Lines>(splitLines(file->bytes));
+    const bool written = joinedAsWritten(*lines) == file->bytes;
+    if (asWritten != nullptr) *asWritten = written;
     std::lock_guard lock(files.mutex);
     if (S_ISREG(file->st.st_mode) && sys::stampSettled(file->st, before)) {
         if (files.byPath.size() >= kParsedFilesKept && !files.byPath.contains(key))
             files.byPath.clear();
-        files.byPath[key] = ParsedFile{sys::stampOf(file->st), lines};
+        files.byPath[key] = ParsedFile{sys::stampOf(file->st), lines, written};
     } else {
         files.byPath.erase(key);
     }
@@ -412,6 +424,15 @@ bool replaceFile(const fs::path& path, const std::string& content, int folderFd)
 // yet); readers need none, as they see the old file or the new one.
 bool writeStr(std::string_view section, std::string_view key, std::string_view value,
               std::string_view file) {
+    // Windows write back on every load and close the options they have just
+    // read: a file that one look shows already holding these bytes is left
+    // alone, without waiting for the folder's writers.
+    bool asWritten = false;
+    if (const auto lines = linesOf(file, &asWritten); lines && asWritten) {
+        Lines after = *lines;
+        setValue(after, singleLine(section), singleLine(key), singleLine(value));
+        if (after == *lines) return true;
+    }
     fs::path path = resolvePath(file);
     fs::path folder = path.parent_path();
     if (folder.empty()) folder = ".";
@@ -433,8 +454,7 @@ bool writeStr(std::string_view section, std::string_view key, std::string_view v
         return false;
     }
     setValue(lines, singleLine(section), singleLine(key), singleLine(value));
-    std::string out;
-    for (const std::string& line : lines) out += line + "\r\n";
+    const std::string out = joinedAsWritten(lines);
     // Windows save their places and options on every close, mostly unchanged:
     // a file that already holds these bytes is not rewritten, which would wait
     // for the disk twice.

@@ -2,6 +2,7 @@
 #include "platform/ini/Ini.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -152,6 +154,28 @@ TEST_F(IniFile, OnlyAWriteThatChangesTheBytesReplacesTheFile) {
         EXPECT_EQ(now.st_ino != old.st_ino, c.replaced) << c.what;
         EXPECT_EQ(read(c.section, c.key), c.value) << c.what;
     }
+}
+
+// A window writes back the options it has just read on every load and close;
+// while another program is writing in the folder, such a write must not wait
+// for it, and a write that changes the file still does.
+TEST_F(IniFile, AWriteOfWhatTheFileHoldsWaitsForNoOtherWriter) {
+    put("[s]\r\nk=1\r\n");
+    const int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::flock(folder, LOCK_EX), 0);  // the other program's turn
+    auto same =
+        std::async(std::launch::async, [&] { return ini::WriteIniStr("s", "K", "1", file); });
+    auto changed =
+        std::async(std::launch::async, [&] { return ini::WriteIniStr("s", "k", "2", file); });
+    const std::future_status sameEnded = same.wait_for(std::chrono::seconds(60));
+    const std::future_status changedEnded = changed.wait_for(std::chrono::milliseconds(0));
+    ::close(folder);  // the other program is done
+    EXPECT_EQ(sameEnded, std::future_status::ready);
+    EXPECT_EQ(changedEnded, std::future_status::timeout);
+    EXPECT_TRUE(same.get());
+    EXPECT_TRUE(changed.get());
+    EXPECT_EQ(read("s", "k"), "2");
 }
 
 TEST_F(IniFile, NamesAndPathsIgnoreLetterCaseAndBackslashes) {
