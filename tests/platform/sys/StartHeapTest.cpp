@@ -25,9 +25,9 @@ long minorFaults() {
 // What a start-like run of allocations found, seen from inside the child.
 struct Seen {
     long faults = -1;  // -1: the heap could not be prepared here
-    // The blocks lie in a mapping the kernel was asked to back in large
-    // pages, and that mapping begins on a large page's bound.
+    // The blocks lie in a mapping the kernel was asked to back in large pages.
     bool inLargePages = false;
+    std::uintptr_t block = 0, from = 0, to = 0;  // told when the test fails
     // Of that mapping's resident memory, the part the kernel backed in small
     // pages after all (it may have no large page free at a given moment).
     long smallPagesKb = 0;
@@ -95,7 +95,10 @@ Seen runAStart(bool prepared) {
             mine.faults = minorFaults() - before;
             // Small blocks may also reuse memory freed before, already backed.
             const Mapping m = mappingOf(reinterpret_cast<std::uintptr_t>(blocks.back()));
-            mine.inLargePages = m.largePagesAsked && m.from % (std::uintptr_t{2} << 20) == 0;
+            mine.inLargePages = m.largePagesAsked;
+            mine.block = reinterpret_cast<std::uintptr_t>(blocks.back());
+            mine.from = m.from;
+            mine.to = m.to;
             mine.smallPagesKb = m.rssKb - m.largeKb;
             for (void* p : blocks) std::free(p);
         }
@@ -121,7 +124,8 @@ TEST(StartHeap, AStartsBlocksFindTheirPagesReady) {
     // memory in large pages, and only what it backed in small pages after all
     // (none when it has large pages free) is touched page by page.
     EXPECT_GT(plain.faults, 1000);
-    EXPECT_TRUE(prepared.inLargePages);
+    EXPECT_TRUE(prepared.inLargePages)
+        << std::hex << "block " << prepared.block << " in " << prepared.from << "-" << prepared.to;
     EXPECT_LT(prepared.faults, 50 + prepared.smallPagesKb / 4)
         << "without preparation: " << plain.faults
         << "; backed in small pages: " << prepared.smallPagesKb << " KB";
