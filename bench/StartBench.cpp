@@ -99,11 +99,12 @@ void fillYears(int years) {
 // first window has been painted. With kFill set, the open year then gets
 // that many years of lines. The run ends as a session end ends it.
 int runProgram(int argc, char** argv, int fd) {
+    sys::PrepareStartHeap();
     QApplication::setApplicationName(QStringLiteral("ledgrix"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledgrix.Ledgrix"));
     qtui::UseQtEventLoop();
     QApplication app(argc, argv);
-    sys::PrepareStartHeap();
+    sys::EnterStartHeap();
     bench::FirstPaint painted;
     sys::SocketBus bus;
     sys::setBus(&bus);

@@ -101,13 +101,14 @@ int main(int argc, char** argv) {
         std::fputs(ledgrix::NoDisplayLine("ledgrix").c_str(), stderr);
         return 1;
     }
+    sys::PrepareStartHeap();
     // The window manager finds the menu entry, and with it the icon, by the
     // windows' class (StartupWMClass) and, under Wayland, the desktop file's name.
     QApplication::setApplicationName(QStringLiteral("ledgrix"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledgrix.Ledgrix"));
     qtui::UseQtEventLoop();
     QApplication app(argc, argv);
-    sys::PrepareStartHeap();
+    sys::EnterStartHeap();
     // The running copy answers a second start's call, so that the second can
     // leave quietly, and can tell a copy that hangs from one that runs.
     sys::SocketBus bus;

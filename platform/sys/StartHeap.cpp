@@ -25,9 +25,26 @@ constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
 // The large pages a start fills, the first included.
 constexpr std::uintptr_t kStartFills = 4 * kLargePage;
 
-// Held for the process's life; see PrepareStartHeap. Volatile: a block only
+// Left below the large pages for the application object's own blocks (it
+// takes under a hundred kilobytes), so that the first large page is backed
+// while it is made.
+constexpr std::uintptr_t kApplicationRoom = std::uintptr_t{512} << 10;
+
+// Where the large pages begin; 0 when the heap was not prepared.
+std::uintptr_t gBound = 0;
+
+// Held for the process's life; see EnterStartHeap. Volatile: a block only
 // stored would otherwise never be allocated.
 void* volatile gBelowBound = nullptr;
+
+// Where the next block is carved from the heap's top: a block larger than any
+// freed one comes from there, and goes back to it when freed.
+std::uintptr_t topsLowEnd(std::size_t probeBytes) {
+    void* probe = std::malloc(probeBytes);
+    const auto at = reinterpret_cast<std::uintptr_t>(probe);
+    std::free(probe);
+    return at;
+}
 
 // "always [madvise] never": the kernel backs a region in large pages when the
 // program asks for it, unless the setting is "never".
@@ -53,41 +70,42 @@ void backAhead(std::uintptr_t from, std::uintptr_t to) {
 }  // namespace
 
 std::size_t PrepareStartHeap(std::size_t bytes) {
-    if (bytes == 0 || !largePagesOnRequest()) return 0;
+    if (bytes == 0 || gBound != 0 || !largePagesOnRequest()) return 0;
     // The blocks that grow the heap must not be mapped apart, and the
     // prepared pages must not be handed back when they are freed. Later
     // blocks, large ones too, are carved from the prepared top while it lasts.
-    if (mallopt(M_MMAP_THRESHOLD, static_cast<int>(bytes + kLargePage) + 4096) == 0) return 0;
-    mallopt(M_TRIM_THRESHOLD, static_cast<int>(bytes + kLargePage) * 2);
+    const std::size_t grow = bytes + kApplicationRoom + 2 * kLargePage;
+    if (mallopt(M_MMAP_THRESHOLD, static_cast<int>(grow) + 4096) == 0) return 0;
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(grow) * 2);
     std::size_t prepared = 0;
-    void* probe = std::malloc(bytes + kLargePage);
-    if (probe != nullptr) {
-        const auto at = reinterpret_cast<std::uintptr_t>(probe);
+    if (const std::uintptr_t at = topsLowEnd(grow); at != 0) {
         const auto top = reinterpret_cast<std::uintptr_t>(::sbrk(0));
-        std::free(probe);
-        const std::uintptr_t bound = (at + kLargePage - 1) & ~(kLargePage - 1);
+        const std::uintptr_t bound = (at + kApplicationRoom + kLargePage - 1) & ~(kLargePage - 1);
         // Only at the heap's top (not mapped apart) does the next block take
-        // the place the probe had. The allocator carves blocks from the top's
-        // low end, so what lies below the next large page's bound is held by a
-        // block that is never freed nor touched (it costs no memory): the
-        // start's blocks then all lie in large pages.
-        if (top > bound && top - bound >= bytes) {
-            if (bound - at >= 64) gBelowBound = std::malloc(bound - at - 16);
-            if (::madvise(reinterpret_cast<void*>(bound), top - bound, MADV_HUGEPAGE) == 0)
-                prepared = top - bound;
-        }
-        // The start takes the first page at once; the next ones are backed
-        // beside it.
-        if (prepared > kLargePage) {
+        // the place the probe had.
+        if (top > bound && top - bound >= bytes &&
+            ::madvise(reinterpret_cast<void*>(bound), top - bound, MADV_HUGEPAGE) == 0) {
+            prepared = top - bound;
+            gBound = bound;
             try {
-                std::thread(backAhead, bound + kLargePage, bound + std::min(prepared, kStartFills))
-                    .detach();
+                std::thread(backAhead, bound, bound + std::min(prepared, kStartFills)).detach();
             } catch (const std::system_error&) {
             }
         }
     }
     mallopt(M_MMAP_THRESHOLD, kDefaultMapThreshold);
     return prepared;
+}
+
+void EnterStartHeap() {
+    if (gBound == 0 || gBelowBound != nullptr) return;
+    // The allocator carves blocks from the top's low end, so what is left
+    // below the bound is held by a block that is never freed nor touched (it
+    // costs no memory): the start's blocks then all lie in large pages.
+    mallopt(M_MMAP_THRESHOLD, static_cast<int>(2 * kLargePage));
+    const std::uintptr_t at = topsLowEnd(kLargePage);
+    if (at != 0 && at < gBound && gBound - at >= 64) gBelowBound = std::malloc(gBound - at - 16);
+    mallopt(M_MMAP_THRESHOLD, kDefaultMapThreshold);
 }
 
 }  // namespace sys

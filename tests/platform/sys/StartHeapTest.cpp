@@ -80,7 +80,14 @@ Seen runAStart(bool prepared) {
     if (child == 0) {
         ::close(fds[0]);
         Seen mine;
-        if (!prepared || sys::PrepareStartHeap(std::size_t{8} << 20) >= (std::size_t{8} << 20)) {
+        // As the program's main does, with the application object's own
+        // blocks between the two steps.
+        const bool ready =
+            !prepared || sys::PrepareStartHeap(std::size_t{8} << 20) >= (std::size_t{8} << 20);
+        std::vector<void*> early;
+        for (int i = 0; prepared && ready && i < 500; ++i) early.push_back(std::malloc(96));
+        if (prepared) sys::EnterStartHeap();
+        if (ready) {
             const long before = minorFaults();
             std::vector<void*> blocks;
             blocks.reserve(20000);
@@ -101,6 +108,7 @@ Seen runAStart(bool prepared) {
             mine.to = m.to;
             mine.smallPagesKb = m.rssKb - m.largeKb;
             for (void* p : blocks) std::free(p);
+            for (void* p : early) std::free(p);
         }
         const bool sent = ::write(fds[1], &mine, sizeof mine) == sizeof mine;
         ::_exit(sent ? 0 : 1);
