@@ -1,5 +1,6 @@
 #include "platform/sys/StartHeap.h"
 
+#include <fcntl.h>
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -8,8 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -47,12 +47,18 @@ std::uintptr_t topsLowEnd(std::size_t probeBytes) {
 }
 
 // "always [madvise] never": the kernel backs a region in large pages when the
-// program asks for it, unless the setting is "never".
+// program asks for it, unless the setting is "never". Read with the system's
+// own calls: the stream library's first use costs the start half a millisecond.
 bool largePagesOnRequest() {
-    std::ifstream setting("/sys/kernel/mm/transparent_hugepage/enabled");
-    std::string line;
-    return std::getline(setting, line) && line.find("[never]") == std::string::npos &&
-           line.find('[') != std::string::npos;
+    const int fd = ::open("/sys/kernel/mm/transparent_hugepage/enabled", O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char text[128];
+    const ssize_t got = ::read(fd, text, sizeof text);
+    ::close(fd);
+    if (got <= 0) return false;
+    const std::string_view line(text, static_cast<std::size_t>(got));
+    return line.find("[never]") == std::string_view::npos &&
+           line.find('[') != std::string_view::npos;
 }
 
 // Backs the large pages from `from` on before the start reaches them, so that
