@@ -475,10 +475,12 @@ class Plain {
 struct Rounds {
     int fill, order, reads, commits;
 };
+// Three fills at the largest size: a single pair of half-minute runs gave a
+// spell of the machine the whole row.
 Rounds roundsFor(int lines) {
     if (lines <= 10000) return {5, 9, 15, 5};
     if (lines <= 100000) return {3, 5, 11, 5};
-    return {1, 3, 11, 3};
+    return {3, 3, 11, 3};
 }
 
 }  // namespace

@@ -55,7 +55,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int kPairs = 11;
+// A start's time swings by a fifth from one run to the next on a shared
+// machine, the bare program's less: enough pairs that the median holds.
+constexpr int kPairs = 21;
 constexpr double kGoal = 1.3;
 constexpr int16_t kCategories = 100;
 constexpr int16_t kAccounts = 4;
