@@ -38,8 +38,10 @@ std::uintptr_t gBound = 0;
 void* volatile gBelowBound = nullptr;
 
 // Where the next block is carved from the heap's top: a block larger than any
-// freed one comes from there, and goes back to it when freed.
-std::uintptr_t topsLowEnd(std::size_t probeBytes) {
+// freed one comes from there, and goes back to it when freed. Not inlined:
+// the compiler would take the caller's later use of the address for a use of
+// the freed block.
+[[gnu::noinline]] std::uintptr_t topsLowEnd(std::size_t probeBytes) {
     void* probe = std::malloc(probeBytes);
     const auto at = reinterpret_cast<std::uintptr_t>(probe);
     std::free(probe);
