@@ -38,13 +38,16 @@ std::uintptr_t gBound = 0;
 void* volatile gBelowBound = nullptr;
 
 // Where the next block is carved from the heap's top: a block larger than any
-// freed one comes from there, and goes back to it when freed. Not inlined:
-// the compiler would take the caller's later use of the address for a use of
-// the freed block.
+// freed one and not mapped apart comes from there (the heap grows for it when
+// it must), and goes back to it when freed. 0 when the allocator takes no such
+// setting. Not inlined: the compiler would take the caller's later use of the
+// address for a use of the freed block.
 [[gnu::noinline]] std::uintptr_t topsLowEnd(std::size_t probeBytes) {
+    if (mallopt(M_MMAP_THRESHOLD, static_cast<int>(probeBytes) + 4096) == 0) return 0;
     void* probe = std::malloc(probeBytes);
     const auto at = reinterpret_cast<std::uintptr_t>(probe);
     std::free(probe);
+    mallopt(M_MMAP_THRESHOLD, kDefaultMapThreshold);
     return at;
 }
 
@@ -79,11 +82,9 @@ void backAhead(std::uintptr_t from, std::uintptr_t to) {
 
 std::size_t PrepareStartHeap(std::size_t bytes) {
     if (bytes == 0 || gBound != 0 || !largePagesOnRequest()) return 0;
-    // The blocks that grow the heap must not be mapped apart, and the
-    // prepared pages must not be handed back when they are freed. Later
+    // The prepared pages must not be handed back when they are freed. Later
     // blocks, large ones too, are carved from the prepared top while it lasts.
     const std::size_t grow = bytes + kApplicationRoom + 2 * kLargePage;
-    if (mallopt(M_MMAP_THRESHOLD, static_cast<int>(grow) + 4096) == 0) return 0;
     mallopt(M_TRIM_THRESHOLD, static_cast<int>(grow) * 2);
     std::size_t prepared = 0;
     if (const std::uintptr_t at = topsLowEnd(grow); at != 0) {
@@ -101,7 +102,6 @@ std::size_t PrepareStartHeap(std::size_t bytes) {
             }
         }
     }
-    mallopt(M_MMAP_THRESHOLD, kDefaultMapThreshold);
     return prepared;
 }
 
@@ -110,10 +110,8 @@ void EnterStartHeap() {
     // The allocator carves blocks from the top's low end, so what is left
     // below the bound is held by a block that is never freed nor touched (it
     // costs no memory): the start's blocks then all lie in large pages.
-    mallopt(M_MMAP_THRESHOLD, static_cast<int>(2 * kLargePage));
     const std::uintptr_t at = topsLowEnd(kLargePage);
     if (at != 0 && at < gBound && gBound - at >= 64) gBelowBound = std::malloc(gBound - at - 16);
-    mallopt(M_MMAP_THRESHOLD, kDefaultMapThreshold);
 }
 
 }  // namespace sys
