@@ -175,9 +175,21 @@ int widestPiece(const QString& text, const QFontMetrics& metrics) {
     return widest;
 }
 
+// The width of the widest paragraph, trailing blanks left out: no piece of
+// a paragraph is wider than the paragraph.
+int widestParagraph(const QString& text, const QFontMetrics& metrics) {
+    int widest = 0;
+    for (const QString& paragraph : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, lineWidth(metrics, paragraph));
+    return widest;
+}
+
 }  // namespace
 
 QFont fittedFont(const QString& text, const QFont& font, int width) {
+    // Most captions fit whole, and then so does every piece of them: one
+    // measure per paragraph instead of one per piece at each stretch.
+    if (widestParagraph(text, QFontMetrics(font)) <= width) return font;
     QFont fitted = font;
     for (int stretch = 95; stretch >= 80 && widestPiece(text, QFontMetrics(fitted)) > width;
          stretch -= 5)
@@ -188,6 +200,14 @@ QFont fittedFont(const QString& text, const QFont& font, int width) {
 QStringList wrappedLines(const QString& text, const QFontMetrics& metrics, int width) {
     QStringList lines;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        // A paragraph that fits whole is its own line, as the wrapping
+        // would leave it: every line it could begin fits too.
+        if (lineWidth(metrics, paragraph) <= std::max(1, width)) {
+            QString line = paragraph;
+            while (!line.isEmpty() && space(line.back())) line.chop(1);
+            lines << line;
+            continue;
+        }
         QStringList wrapped;
         wrapParagraph(paragraph, metrics, std::max(1, width), wrapped);
         for (QString& l : wrapped) {

@@ -771,6 +771,9 @@ TEST(CaptionWrap, JapaneseLineBreakingRules) {
         QStringList lines;
     } cases[] = {
         {"です。ます", 2, {"で", "す。", "ます"}},
+        // A caption that fits whole stays whole, its trailing blanks left out.
+        {"です。ます", 5, {"です。ます"}},
+        {"ます　\n収入 ", 2, {"ます", "収入"}},
         {"指定してください。", 8, {"指定してくださ", "い。"}},
         {"バックアップ／リカバリ", 7, {"バックアップ／", "リカバリ"}},
         {"ここでバックアップ", 6, {"ここで", "バックアップ"}},
