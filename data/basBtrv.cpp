@@ -241,7 +241,7 @@ void SetCodeKey(BtrBlockBase& blk, int16_t keyNo, int16_t code) {
 }
 
 void BtrOpenFile(int16_t fileNo, BtrBlockBase& blk, const std::string& folder,
-                 const std::string& fileName, uint32_t recordLen, const std::string& label,
+                 const std::string& fileName, uint32_t recordLen, std::string_view label,
                  std::initializer_list<int16_t> passList) {
     if (gFileState[fileNo] == kStateOpen || gFileState[fileNo] == kStateAbsent) return;
     blk.DataLen = 5;
@@ -272,7 +272,7 @@ void BtrOpenFile(int16_t fileNo, BtrBlockBase& blk, const std::string& folder,
     blk.DataLen = recordLen;
 }
 
-void BtrCloseFile(int16_t fileNo, BtrBlockBase& blk, void* area, const std::string& label) {
+void BtrCloseFile(int16_t fileNo, BtrBlockBase& blk, void* area, std::string_view label) {
     if (gFileState[fileNo] != kStateOpen) {
         gFileState[fileNo] = kStateClosed;
         return;
@@ -284,7 +284,7 @@ void BtrCloseFile(int16_t fileNo, BtrBlockBase& blk, void* area, const std::stri
 }
 
 bool BtrReadKeyed(int16_t fileNo, BtrBlockBase& blk, int16_t op, void* buf, uint32_t& len,
-                  std::initializer_list<int16_t> passList, const std::string& label) {
+                  std::initializer_list<int16_t> passList, std::string_view label) {
     if (gFileState[fileNo] == kStateAbsent) {
         gBtrStat = btr::kEndOfFile;
         return false;
@@ -295,8 +295,7 @@ bool BtrReadKeyed(int16_t fileNo, BtrBlockBase& blk, int16_t op, void* buf, uint
     return true;
 }
 
-void BtrReadStep(BtrBlockBase& blk, int16_t op, void* buf, uint32_t& len,
-                 const std::string& label) {
+void BtrReadStep(BtrBlockBase& blk, int16_t op, void* buf, uint32_t& len, std::string_view label) {
     gBtrStat = btr::BTRV(op, blk.PosBlk, buf, len, blk.KeyBuf, static_cast<uint16_t>(gBtrKeyLen),
                          blk.KeyNo);
     if (!passes(gBtrStat, {btr::kEndOfFile})) SubBtrError(gBtrStat, label);
@@ -305,7 +304,7 @@ void BtrReadStep(BtrBlockBase& blk, int16_t op, void* buf, uint32_t& len,
 void CreateFileByNo(int16_t& fileNo);
 
 WriteResult BtrInsert(int16_t fileNo, BtrBlockBase& blk, void* buf, uint32_t& len,
-                      const std::string& label) {
+                      std::string_view label) {
     if (gFileState[fileNo] == kStateAbsent) {
         // Opening the new file sets the block's length to the record length,
         // and len is often that very variable: a variable-length record
@@ -322,7 +321,7 @@ WriteResult BtrInsert(int16_t fileNo, BtrBlockBase& blk, void* buf, uint32_t& le
     return WriteResult::Of(status);
 }
 
-WriteResult BtrUpdate(BtrBlockBase& blk, void* buf, uint32_t& len, const std::string& label) {
+WriteResult BtrUpdate(BtrBlockBase& blk, void* buf, uint32_t& len, std::string_view label) {
     gBtrStat = btr::BTRV(btr::kOpUpdate, blk.PosBlk, buf, len, blk.KeyBuf,
                          static_cast<uint16_t>(gBtrKeyLen), blk.KeyNo);
     const int16_t status = gBtrStat;
@@ -330,7 +329,7 @@ WriteResult BtrUpdate(BtrBlockBase& blk, void* buf, uint32_t& len, const std::st
     return WriteResult::Of(status);
 }
 
-WriteResult BtrDelete(BtrBlockBase& blk, void* buf, uint32_t& len, const std::string& label) {
+WriteResult BtrDelete(BtrBlockBase& blk, void* buf, uint32_t& len, std::string_view label) {
     gBtrStat = btr::BTRV(btr::kOpDelete, blk.PosBlk, buf, len, blk.KeyBuf,
                          static_cast<uint16_t>(gBtrKeyLen), blk.KeyNo);
     const int16_t status = gBtrStat;
@@ -342,7 +341,7 @@ uint32_t ErrorBoxesShown() {
     return gErrorBoxes;
 }
 
-void SubBtrError(int16_t& status, const std::string& label) {
+void SubBtrError(int16_t& status, std::string_view label) {
     if (gFatalEnded) return;
     if (status != 0 && FncBtrStatusMsg(status, label) == 1) return;
     if (status != 0) gFatalEnded = true;
@@ -366,8 +365,8 @@ void closeEveryFile() {
 
 }  // namespace
 
-int16_t FncBtrStatusMsg(int16_t status, const std::string& label) {
-    const std::string heading = "《" + codeText(status) + "》  ** " + label + " **";
+int16_t FncBtrStatusMsg(int16_t status, std::string_view label) {
+    const std::string heading = "《" + codeText(status) + "》  ** " + std::string(label) + " **";
     const std::string& title = forms::App().title;
     if (status == 5) return 1;
     if (status == 18) {

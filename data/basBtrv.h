@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "platform/base/Bytes.h"
 #include "platform/records/RecordManager.h"
@@ -162,36 +163,38 @@ void SetCodeKey(BtrBlockBase& blk, int16_t keyNo, int16_t code);
 
 // ---- The common routine pattern ----------------------------------------------
 // Each takes the file number, its block and the label handed to SubBtrError.
+// The label becomes text only for an error's message: a walk of a month's
+// lines made one for every line it read.
 
 // Opens folder & fileName unless the file is open or marked absent. Status 0
 // marks it open and sets DataLen to recordLen; 12 marks it absent silently;
 // statuses in passes return quietly with the entry unchanged (DataLen set to
 // recordLen); any other goes to SubBtrError.
 void BtrOpenFile(int16_t fileNo, BtrBlockBase& blk, const std::string& folder,
-                 const std::string& fileName, uint32_t recordLen, const std::string& label,
+                 const std::string& fileName, uint32_t recordLen, std::string_view label,
                  std::initializer_list<int16_t> passes = {});
 // Closes an open file; any other state only becomes closed.
-void BtrCloseFile(int16_t fileNo, BtrBlockBase& blk, void* area, const std::string& label);
+void BtrCloseFile(int16_t fileNo, BtrBlockBase& blk, void* area, std::string_view label);
 // A keyed read (equal, first, last, >=, >, <, <=): a file marked absent answers
 // 9 without a call. Returns true when the manager was called.
 bool BtrReadKeyed(int16_t fileNo, BtrBlockBase& blk, int16_t op, void* buf, uint32_t& len,
-                  std::initializer_list<int16_t> passes, const std::string& label);
+                  std::initializer_list<int16_t> passes, std::string_view label);
 // Next or previous: no state test; 0 and 9 pass.
-void BtrReadStep(BtrBlockBase& blk, int16_t op, void* buf, uint32_t& len, const std::string& label);
+void BtrReadStep(BtrBlockBase& blk, int16_t op, void* buf, uint32_t& len, std::string_view label);
 // Insert: a file marked absent is created, opened and owned first; 0 and 5 pass.
 WriteResult BtrInsert(int16_t fileNo, BtrBlockBase& blk, void* buf, uint32_t& len,
-                      const std::string& label);
+                      std::string_view label);
 // Update and delete of the record last read through the block; only 0 passes.
-WriteResult BtrUpdate(BtrBlockBase& blk, void* buf, uint32_t& len, const std::string& label);
-WriteResult BtrDelete(BtrBlockBase& blk, void* buf, uint32_t& len, const std::string& label);
+WriteResult BtrUpdate(BtrBlockBase& blk, void* buf, uint32_t& len, std::string_view label);
+WriteResult BtrDelete(BtrBlockBase& blk, void* buf, uint32_t& len, std::string_view label);
 
 // ---- Fatal path and record-manager options ------------------------------------
 
 // Shows the status (unless it is 0) and, unless the user may carry on,
 // closes every open file and ends the program.
-void SubBtrError(int16_t& status, const std::string& label);
+void SubBtrError(int16_t& status, std::string_view label);
 // 1 when the caller may carry on, 0 when the program must end.
-int16_t FncBtrStatusMsg(int16_t status, const std::string& label);
+int16_t FncBtrStatusMsg(int16_t status, std::string_view label);
 // Tells the suite that the ledger program ends and unloads the main window;
 // after an error, every window.
 void SubFatalEnd();

@@ -173,7 +173,7 @@ bool shouldCopy(CopyWhen when) {
 template <class Rec>
 void readFieldsKeyed(int16_t fileNo, BtrFileBlock<Rec>& blk, int16_t op,
                      std::initializer_list<int16_t> passList, CopyWhen when,
-                     void (*unpack)(const uint8_t*, Rec&), const std::string& label) {
+                     void (*unpack)(const uint8_t*, Rec&), std::string_view label) {
     FieldBuffer buf{};
     uint32_t len = kFieldReadLen;
     if (!BtrReadKeyed(fileNo, blk, op, buf.data(), len, passList, label)) return;
@@ -182,7 +182,7 @@ void readFieldsKeyed(int16_t fileNo, BtrFileBlock<Rec>& blk, int16_t op,
 
 template <class Rec>
 void readFieldsNext(BtrFileBlock<Rec>& blk, uint32_t& len, CopyWhen when,
-                    void (*unpack)(const uint8_t*, Rec&), const std::string& label) {
+                    void (*unpack)(const uint8_t*, Rec&), std::string_view label) {
     FieldBuffer buf{};
     if (len > kFieldReadLen) len = kFieldReadLen;
     BtrReadStep(blk, btr::kOpGetNext, buf.data(), len, label);
@@ -193,7 +193,7 @@ void readFieldsNext(BtrFileBlock<Rec>& blk, uint32_t& len, CopyWhen when,
 // length, so bytes no field covers are stored as zeros.
 template <class Rec>
 WriteResult writeFields(int16_t fileNo, BtrFileBlock<Rec>& blk, uint32_t recordLen, bool update,
-                        void (*pack)(const Rec&, uint8_t*), const std::string& label) {
+                        void (*pack)(const Rec&, uint8_t*), std::string_view label) {
     std::vector<uint8_t> buf(std::max<uint32_t>(recordLen, blk.DataLen), 0);
     pack(blk.Rec, buf.data());
     if (update) {
@@ -203,7 +203,7 @@ WriteResult writeFields(int16_t fileNo, BtrFileBlock<Rec>& blk, uint32_t recordL
     }
 }
 
-WriteResult deleteLocal(BtrBlockBase& blk, const std::string& label) {
+WriteResult deleteLocal(BtrBlockBase& blk, std::string_view label) {
     FieldBuffer buf{};
     uint32_t len = blk.DataLen;
     return BtrDelete(blk, buf.data(), len, label);
@@ -213,20 +213,20 @@ WriteResult deleteLocal(BtrBlockBase& blk, const std::string& label) {
 // read comes back in DataLen.
 template <std::size_t N>
 void readRecKeyed(int16_t fileNo, BtrFileBlock<std::array<uint8_t, N>>& blk, int16_t op,
-                  std::initializer_list<int16_t> passList, const std::string& label) {
+                  std::initializer_list<int16_t> passList, std::string_view label) {
     if (gFileState[fileNo] != kStateAbsent) blk.DataLen = N;
     BtrReadKeyed(fileNo, blk, op, blk.Rec.data(), blk.DataLen, passList, label);
 }
 
 template <std::size_t N>
-void readRecStep(BtrFileBlock<std::array<uint8_t, N>>& blk, int16_t op, const std::string& label) {
+void readRecStep(BtrFileBlock<std::array<uint8_t, N>>& blk, int16_t op, std::string_view label) {
     blk.DataLen = N;
     BtrReadStep(blk, op, blk.Rec.data(), blk.DataLen, label);
 }
 
 // The salary files read into the caller's record; after 4 or 9 it is untouched.
 void readCallerKeyed(int16_t fileNo, BtrBlockBase& blk, int16_t op, KyuyoBuf& rec,
-                     std::initializer_list<int16_t> passList, const std::string& label) {
+                     std::initializer_list<int16_t> passList, std::string_view label) {
     KyuyoBuf buf = rec;
     uint32_t len = kKyuyoRecLen;
     if (gFileState[fileNo] == kStateAbsent) {
@@ -240,7 +240,7 @@ void readCallerKeyed(int16_t fileNo, BtrBlockBase& blk, int16_t op, KyuyoBuf& re
     }
 }
 
-void readCallerNext(BtrBlockBase& blk, KyuyoBuf& rec, const std::string& label) {
+void readCallerNext(BtrBlockBase& blk, KyuyoBuf& rec, std::string_view label) {
     KyuyoBuf buf = rec;
     uint32_t len = kKyuyoRecLen;
     BtrReadStep(blk, btr::kOpGetNext, buf.data(), len, label);
@@ -395,7 +395,7 @@ WriteResult DeleteTani() {
 // ---- Jidou.dat: reads copy only a record found ----------------------------------
 
 namespace {
-void readJidou(int16_t op, std::initializer_list<int16_t> passList, const std::string& label) {
+void readJidou(int16_t op, std::initializer_list<int16_t> passList, std::string_view label) {
     FieldBuffer buf{};
     if (gJidouBlk.DataLen > kFieldReadLen) gJidouBlk.DataLen = kFieldReadLen;
     if (!BtrReadKeyed(kFileJidou, gJidouBlk, op, buf.data(), gJidouBlk.DataLen, passList, label))

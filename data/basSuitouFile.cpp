@@ -18,7 +18,7 @@ constexpr uint32_t kSuiSubLen = 42;
 BtrBlockBase gSuiSubBlk;
 
 void readSub(int16_t op, SuiSubRec& rec, std::initializer_list<int16_t> quiet,
-             const std::string& label) {
+             std::string_view label) {
     SuiSubRec buf{};
     gSuiSubBlk.KeyNo = gSuiSubKey.storedKeyNumber();
     uint32_t dataLen = kSuiSubLen;

@@ -70,7 +70,7 @@ void RegisterEnvironmentFiles() {
 namespace {
 
 void openFile(int16_t fileNo, data::BtrBlockBase& blk, const std::string& name, uint32_t len,
-              const std::string& label) {
+              std::string_view label) {
     RegisterEnvironmentFiles();
     data::BtrOpenFile(fileNo, blk, data::gKakeiboPath, name, len, label);
 }
@@ -79,7 +79,7 @@ std::string perYear(const char* base) {
     return data::NendoDatName(base, data::gNendo);
 }
 
-void closeFile(int16_t fileNo, data::BtrBlockBase& blk, const std::string& label) {
+void closeFile(int16_t fileNo, data::BtrBlockBase& blk, std::string_view label) {
     uint8_t buf[kDust1MaxLen] = {};
     data::BtrCloseFile(fileNo, blk, buf, label);
 }
@@ -88,7 +88,7 @@ using Converter = void (*)(uint8_t*, int16_t);
 
 // A positioning read into a zero-filled buffer, unpacked when found.
 void readKeyed(int16_t fileNo, data::BtrBlockBase& blk, int16_t op, uint32_t len, Converter conv,
-               std::initializer_list<int16_t> quiet, const std::string& label) {
+               std::initializer_list<int16_t> quiet, std::string_view label) {
     uint8_t buf[kDust1MaxLen] = {};
     blk.KeyNo = blk.KeyBuf.storedKeyNumber();
     uint32_t dataLen = len;
@@ -98,7 +98,7 @@ void readKeyed(int16_t fileNo, data::BtrBlockBase& blk, int16_t op, uint32_t len
 
 // Next-read; unpackAtEnd: the end of the file unpacks the empty buffer.
 void readNext(data::BtrBlockBase& blk, uint32_t len, Converter conv, bool unpackAtEnd,
-              const std::string& label) {
+              std::string_view label) {
     uint8_t buf[kDust1MaxLen] = {};
     blk.KeyNo = blk.KeyBuf.storedKeyNumber();
     uint32_t dataLen = len;
@@ -108,7 +108,7 @@ void readNext(data::BtrBlockBase& blk, uint32_t len, Converter conv, bool unpack
 }
 
 data::WriteResult writeFields(int16_t fileNo, data::BtrBlockBase& blk, uint32_t len, Converter conv,
-                              bool update, const std::string& label) {
+                              bool update, std::string_view label) {
     RegisterEnvironmentFiles();
     uint8_t buf[kDust1MaxLen] = {};
     conv(buf, 2);
@@ -121,7 +121,7 @@ data::WriteResult writeFields(int16_t fileNo, data::BtrBlockBase& blk, uint32_t 
     }
 }
 
-data::WriteResult deleteCurrent(data::BtrBlockBase& blk, const std::string& label) {
+data::WriteResult deleteCurrent(data::BtrBlockBase& blk, std::string_view label) {
     uint8_t buf[kDust1MaxLen] = {};
     blk.KeyNo = blk.KeyBuf.storedKeyNumber();
     uint32_t dataLen = blk.DataLen;
