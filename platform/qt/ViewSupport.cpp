@@ -202,14 +202,11 @@ QStringList wrappedLines(const QString& text, const QFontMetrics& metrics, int w
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
         // A paragraph that fits whole is its own line, as the wrapping
         // would leave it: every line it could begin fits too.
-        if (lineWidth(metrics, paragraph) <= std::max(1, width)) {
-            QString line = paragraph;
-            while (!line.isEmpty() && space(line.back())) line.chop(1);
-            lines << line;
-            continue;
-        }
         QStringList wrapped;
-        wrapParagraph(paragraph, metrics, std::max(1, width), wrapped);
+        if (lineWidth(metrics, paragraph) <= std::max(1, width))
+            wrapped << paragraph;
+        else
+            wrapParagraph(paragraph, metrics, std::max(1, width), wrapped);
         for (QString& l : wrapped) {
             while (!l.isEmpty() && space(l.back())) l.chop(1);
             lines << l;
