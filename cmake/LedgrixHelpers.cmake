@@ -23,7 +23,10 @@ function(lgx_separate_sections target)
 endfunction()
 
 # lgx_program(<target>): a program that is installed; see lgx_separate_sections.
+# Installed, it finds the program's modules in <prefix>/lib/ledgrix, wherever
+# the prefix was put or moved to.
 function(lgx_program target)
+  set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/../lib/ledgrix")
   if(NOT LEDGRIX_SANITIZE)
     target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
     target_link_options(${target} PRIVATE -Wl,--gc-sections)

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHash>
+#include <QImageReader>
 #include <QSet>
 #include <algorithm>
 #include <chrono>
@@ -59,6 +61,16 @@ Store& store() {
     return *s;
 }
 
+// Read by the handler its name calls for, and only when that fails by
+// every handler there is: asked in turn whether they can read a file, the
+// format plugins would all be loaded for a picture the library reads itself.
+QImage readPicture(const QString& path) {
+    QImageReader named(path, QFileInfo(path).suffix().toLatin1());
+    named.setAutoDetectImageFormat(false);
+    QImage image = named.read();
+    return image.isNull() ? QImage(path) : image;
+}
+
 bool current(const Store& s, const QString& path, const Version& version) {
     const auto it = s.images.constFind(path);
     return it != s.images.cend() && it->version == version;
@@ -70,7 +82,7 @@ QImage decode(Store& s, std::unique_lock<std::mutex>& held, const QString& path,
               const Version& version) {
     s.decoding.insert(path);
     held.unlock();
-    QImage image(path);
+    QImage image = readPicture(path);
     held.lock();
     s.decoding.remove(path);
     if (!image.isNull()) {
@@ -149,7 +161,7 @@ QImage imageFromFile(const QString& path) {
 QImage imageFromFile(const PictureFile& file) {
     const QString& path = file.path;
     const std::optional<Version>& version = file.version;
-    if (!version) return QImage(path);
+    if (!version) return readPicture(path);
     Store& s = store();
     std::unique_lock held(s.lock);
     while (!current(s, path, *version) && s.decoding.contains(path)) s.decoded.wait(held);

@@ -6,13 +6,12 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
-#include <QPrinterInfo>
 #include <QStandardPaths>
 #include <algorithm>
 
 #include "platform/print/Printer.h"
 #include "platform/qt/ListPainter.h"
+#include "platform/qt/SystemPrinters.h"
 
 namespace qtui {
 
@@ -81,22 +80,19 @@ QString defaultPdfDir() {
 }  // namespace
 
 std::vector<prn::PrinterInfo> PrintBackend::systemPrinters() {
-    std::vector<prn::PrinterInfo> list;
-    for (const QPrinterInfo& info : QPrinterInfo::availablePrinters()) {
-        list.push_back({info.printerName().toStdString(), info.makeAndModel().toStdString(),
-                        info.location().toStdString()});
-    }
-    return list;
+    const printers::ModuleCalls* calls = printers::module();
+    return calls ? calls->available() : std::vector<prn::PrinterInfo>{};
 }
 
 std::string PrintBackend::defaultPrinter() {
-    return QPrinterInfo::defaultPrinterName().toStdString();
+    const printers::ModuleCalls* calls = printers::module();
+    return calls ? calls->defaultName() : std::string();
 }
 
 std::string PrintBackend::pdfFolder(const prn::PrinterInfo& device) {
     const QString forced = printDirFromEnvironment();
     if (!forced.isEmpty()) return QDir::cleanPath(forced).toStdString();
-    if (device.deviceName == prn::kPdfDevice || QPrinterInfo::availablePrinters().isEmpty())
+    if (device.deviceName == prn::kPdfDevice || systemPrinters().empty())
         return QDir::cleanPath(defaultPdfDir()).toStdString();
     return {};
 }
@@ -119,19 +115,22 @@ prn::OutputResult PrintBackend::toPdf(const prn::Job& job, const QString& dir) {
 }
 
 prn::OutputResult PrintBackend::toPrinter(const prn::Job& job) {
-    const QPrinterInfo info =
-        QPrinterInfo::printerInfo(QString::fromStdString(job.device.deviceName));
-    if (info.isNull()) {
-        return {false, "プリンタ " + job.device.deviceName + " が見つかりません。"};
+    const printers::ModuleCalls* calls = printers::module();
+    const printers::Printed printed =
+        calls == nullptr ? printers::Printed::NotFound
+                         : calls->print(job.device.deviceName, job.title, pageLayout(job),
+                                        [&job](QPagedPaintDevice& device, double dpi) {
+                                            return paintPages(device, job, dpi);
+                                        });
+    switch (printed) {
+        case printers::Printed::Done:
+            return {};
+        case printers::Printed::NotFound:
+            return {false, "プリンタ " + job.device.deviceName + " が見つかりません。"};
+        case printers::Printed::Failed:
+            break;
     }
-    QPrinter printer(info, QPrinter::HighResolution);
-    printer.setDocName(QString::fromStdString(job.title));
-    printer.setFullPage(true);
-    printer.setPageLayout(pageLayout(job));
-    if (!paintPages(printer, job, printer.resolution())) {
-        return {false, "プリンタ " + job.device.deviceName + " に印刷できません。"};
-    }
-    return {};
+    return {false, "プリンタ " + job.device.deviceName + " に印刷できません。"};
 }
 
 std::string writePdf(const prn::Job& job, const QString& path) {

@@ -38,7 +38,7 @@ wait_limit=120
 
 # What either way installs, below the prefix.
 installed=(
-    bin/ledgrix bin/auxbox
+    bin/ledgrix bin/auxbox lib/ledgrix/liblgx_printers.so
     share/ledgrix/DirName.ini share/ledgrix/MenuPos.ini
     share/ledgrix/kakdef/Himoku1.dat share/ledgrix/kakdef/Himoku9.dat
     share/ledgrix/kakdef/pack1.dat share/ledgrix/kakdef/pack2.dat share/ledgrix/kakdef/tani.dat
@@ -64,7 +64,7 @@ if [[ $mode == package ]]; then
         grep -q " \./usr/$file\$" "$work/contents" || fail "the package lacks /usr/$file"
     done
     depends=$(dpkg-deb -f "$deb" Depends)
-    for package in libqt6widgets6 libsqlite3-0 libarchive13 fonts-ipafont qt6-qpa-plugins; do
+    for package in libqt6widgets6 libqt6printsupport6 libarchive13 fonts-ipafont qt6-qpa-plugins; do
         [[ $depends == *"$package"* ]] || fail "the package does not depend on $package: $depends"
     done
     dpkg-deb -x "$deb" "$work/unpacked"

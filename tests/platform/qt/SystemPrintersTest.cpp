@@ -1,0 +1,42 @@
+// The system's printers are asked through a module loaded at the first
+// question: until then the print support library is not in the program, and
+// then it comes from the module the build made.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/qt/PrintBackend.h"
+#include "platform/qt/QtBackend.h"
+#include "platform/qt/SystemPrinters.h"
+#include "tests/platform/qt/ViewTestSupport.h"
+
+namespace qtui {
+namespace {
+
+bool printSupportLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find("libQt6PrintSupport") != std::string::npos) return true;
+    return false;
+}
+
+TEST(SystemPrinters, ThePrintSupportIsLoadedOnlyWhenPrintersAreAskedFor) {
+    // In a program of its own, begun afresh as a start begins.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            testing::app();
+            QtBackend backend;
+            if (printSupportLoaded()) std::exit(1);
+            PrintBackend printers;
+            (void)printers.systemPrinters();
+            if (printers::module() == nullptr) std::exit(2);
+            std::exit(printSupportLoaded() ? 0 : 3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace qtui
