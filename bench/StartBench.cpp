@@ -102,7 +102,6 @@ void fillYears(int years) {
 // that many years of lines. The run ends as a session end ends it.
 int runProgram(int argc, char** argv, int fd) {
     sys::PrepareStartHeap();
-    qtui::PrepareFonts();
     QApplication::setApplicationName(QStringLiteral("ledgrix"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledgrix.Ledgrix"));
     qtui::UseQtEventLoop();

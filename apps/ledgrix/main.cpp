@@ -102,7 +102,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     sys::PrepareStartHeap();
-    qtui::PrepareFonts();
     // The window manager finds the menu entry, and with it the icon, by the
     // windows' class (StartupWMClass) and, under Wayland, the desktop file's name.
     QApplication::setApplicationName(QStringLiteral("ledgrix"));

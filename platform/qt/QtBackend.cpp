@@ -1,7 +1,5 @@
 #include "platform/qt/QtBackend.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -24,10 +22,8 @@
 #include <QTranslator>
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 #include "platform/forms/Form.h"
@@ -185,78 +181,25 @@ QtBackend::~QtBackend() {
     if (firstPaint_.joinable()) firstPaint_.join();
 }
 
-namespace {
-
-// The first paint waits for two set-ups that need no Qt object of the main
-// thread, so both are done on a thread of their own while the program opens
-// its files: Qt's font database (the installed fonts listed; the database is
-// the process's, guarded by its own lock, so a window that measures text
-// before it is ready waits for it instead of building it a second time), and
-// the threads of Qt's pool, among which the raster engine splits a long
+// The first paint waits for two set-ups that need no Qt object of this
+// thread, so both are begun on a thread of their own when the backend is made
+// and are done while the program opens its files: Qt's font database (the
+// font configuration read, the installed fonts listed; the database is the
+// process's, guarded by its own lock, so a window that measures text before
+// it is ready waits for it instead of building it a second time), and the
+// threads of Qt's pool, among which the raster engine splits a long
 // translucent line (a horizontal scroll bar's edges) and then waits for them.
-void finishFirstPaintSetUp() {
-    (void)QFontDatabase::families();
-    startPoolThreads();
-}
-
-// The thread PrepareFonts begins, until the backend takes it over. The
-// database can only be built once the application object exists, so the
-// thread waits for the backend's word; a program that never makes one lets
-// it go at its end.
-struct EarlyFonts {
-    enum class Next { Wait, Finish, Leave };
-    std::mutex lock;
-    std::condition_variable told;
-    Next next = Next::Wait;
-    std::thread thread;
-
-    void tell(Next what) {
-        {
-            std::lock_guard<std::mutex> hold(lock);
-            next = what;
-        }
-        told.notify_one();
-    }
-    ~EarlyFonts() {
-        if (!thread.joinable()) return;
-        tell(Next::Leave);
-        thread.join();
-    }
-};
-
-EarlyFonts& earlyFonts() {
-    static EarlyFonts fonts;
-    return fonts;
-}
-
-}  // namespace
-
-void PrepareFonts() {
-    EarlyFonts& fonts = earlyFonts();
-    if (fonts.thread.joinable()) return;
-    fonts.thread = std::thread([&fonts] {
-        FcInit();
-        EarlyFonts::Next next = EarlyFonts::Next::Wait;
-        {
-            std::unique_lock<std::mutex> hold(fonts.lock);
-            fonts.told.wait(hold, [&] { return fonts.next != EarlyFonts::Next::Wait; });
-            next = fonts.next;
-        }
-        if (next == EarlyFonts::Next::Finish) finishFirstPaintSetUp();
-    });
-}
-
-// Once per process: on the thread PrepareFonts began, or on a new one.
+// Not begun before the application object: while the program has a second
+// thread, each mapping the application object changes (its plugins loaded)
+// costs a flush of the other processors' address caches, 2 ms of the start.
+// Once per process.
 void QtBackend::prepareFirstPaint() {
     static std::atomic<bool> begun{false};
     if (begun.exchange(true)) return;
-    EarlyFonts& fonts = earlyFonts();
-    if (fonts.thread.joinable()) {
-        fonts.tell(EarlyFonts::Next::Finish);
-        firstPaint_ = std::move(fonts.thread);
-        return;
-    }
-    firstPaint_ = std::thread(finishFirstPaintSetUp);
+    firstPaint_ = std::thread([] {
+        (void)QFontDatabase::families();
+        startPoolThreads();
+    });
 }
 
 int QtBackend::exec() {

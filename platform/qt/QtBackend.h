@@ -44,13 +44,6 @@ class QtClock : public forms::IClock {
     QElapsedTimer elapsed_;
 };
 
-// Begins reading the font configuration, most of the time the font database
-// takes to build, on a thread of its own while the application object is
-// made: the first window measures its text sooner than the database would
-// otherwise be ready. Call in main before the application object; the backend
-// made after it builds the database on the same thread.
-void PrepareFonts();
-
 class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
   public:
     // Installs itself, its clock, the window-flag handling, the common dialogs,

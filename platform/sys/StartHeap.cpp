@@ -26,12 +26,14 @@ constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
 constexpr std::uintptr_t kStartFills = 4 * kLargePage;
 
 // Left below the large pages for the application object's own blocks (it
-// takes under a hundred kilobytes), so that the first large page is backed
-// while it is made.
+// takes under a hundred kilobytes), so that it is made before any large page
+// is backed.
 constexpr std::uintptr_t kApplicationRoom = std::uintptr_t{512} << 10;
 
-// Where the large pages begin; 0 when the heap was not prepared.
+// Where the large pages begin, and where those a start fills end; 0 when the
+// heap was not prepared.
 std::uintptr_t gBound = 0;
+std::uintptr_t gFillsEnd = 0;
 
 // Held for the process's life; see EnterStartHeap. Volatile: a block only
 // stored would otherwise never be allocated.
@@ -96,10 +98,7 @@ std::size_t PrepareStartHeap(std::size_t bytes) {
             ::madvise(reinterpret_cast<void*>(bound), top - bound, MADV_HUGEPAGE) == 0) {
             prepared = top - bound;
             gBound = bound;
-            try {
-                std::thread(backAhead, bound, bound + std::min(prepared, kStartFills)).detach();
-            } catch (const std::system_error&) {
-            }
+            gFillsEnd = bound + std::min(prepared, kStartFills);
         }
     }
     return prepared;
@@ -107,6 +106,13 @@ std::size_t PrepareStartHeap(std::size_t bytes) {
 
 void EnterStartHeap() {
     if (gBound == 0 || gBelowBound != nullptr) return;
+    // Begun only now: while the program has a second thread, each mapping the
+    // application object changes (its plugins loaded) costs a flush of the
+    // other processors' address caches, 2 ms of the start.
+    try {
+        std::thread(backAhead, gBound, gFillsEnd).detach();
+    } catch (const std::system_error&) {
+    }
     // The allocator carves blocks from the top's low end, so what is left
     // below the bound is held by a block that is never freed nor touched (it
     // costs no memory): the start's blocks then all lie in large pages.

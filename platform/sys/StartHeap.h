@@ -18,17 +18,19 @@ inline constexpr std::size_t kStartHeapBytes = std::size_t{16} << 20;
 // carved from that part of the heap, which begins on a large page's bound, and
 // memory freed at the heap's top stays for the next allocation instead of
 // being handed back. The pages a start fills are backed ahead of it, on a
-// thread of its own, in a way that never holds the process's map (every
-// mapping the start made would wait for it): clearing a large page can take
-// milliseconds when the machine under a virtual one backs it afresh.
+// thread of its own begun by EnterStartHeap, in a way that never holds the
+// process's map (every mapping the start made would wait for it): clearing a
+// large page can take milliseconds when the machine under a virtual one backs
+// it afresh.
 // Returns the bytes so prepared; 0 when none can be (another allocator, a
 // kernel without large pages on request): the start then runs as before.
 // Call first in main, before the application object is made, whose own blocks
-// come below the prepared part while its first large pages are backed.
+// come below the prepared part. Begins no thread.
 std::size_t PrepareStartHeap(std::size_t bytes = kStartHeapBytes);
 
 // Once the application object is made: the main thread's next blocks come
-// from the prepared part. Does nothing when the heap was not prepared.
+// from the prepared part, whose first large pages a thread begins to back.
+// Does nothing when the heap was not prepared.
 void EnterStartHeap();
 
 }  // namespace sys

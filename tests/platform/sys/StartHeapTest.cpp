@@ -31,7 +31,17 @@ struct Seen {
     // Of that mapping's resident memory, the part the kernel backed in small
     // pages after all (it may have no large page free at a given moment).
     long smallPagesKb = 0;
+    // The threads of the process once the heap was prepared, before the
+    // application object would be made.
+    int threadsBeforeApplication = 0;
 };
+
+int threads() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("Threads:", 0) == 0) return std::atoi(line.c_str() + 8);
+    return -1;
+}
 
 // The mapping of /proc/self/smaps that holds `at`.
 struct Mapping {
@@ -84,6 +94,7 @@ Seen runAStart(bool prepared) {
         // blocks between the two steps.
         const bool ready =
             !prepared || sys::PrepareStartHeap(std::size_t{8} << 20) >= (std::size_t{8} << 20);
+        mine.threadsBeforeApplication = threads();
         std::vector<void*> early;
         for (int i = 0; prepared && ready && i < 500; ++i) early.push_back(std::malloc(96));
         if (prepared) sys::EnterStartHeap();
@@ -137,6 +148,9 @@ TEST(StartHeap, AStartsBlocksFindTheirPagesReady) {
     EXPECT_LT(prepared.faults, 50 + prepared.smallPagesKb / 4)
         << "without preparation: " << plain.faults
         << "; backed in small pages: " << prepared.smallPagesKb << " KB";
+    // While the application object is made the program is one thread: with a
+    // second, each mapping it changes costs a flush on the other processors.
+    EXPECT_EQ(prepared.threadsBeforeApplication, 1);
 }
 
 }  // namespace
