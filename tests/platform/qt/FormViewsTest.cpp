@@ -671,14 +671,22 @@ TEST_F(FormViews, MessageBoxesHaveJapaneseButtonsAndAnswerTheRuntimeCodes) {
     }
 }
 
+// Two ticks, no sooner than two intervals, and none once the timer is off.
+// A loaded machine may be late with either: the wait for them has no bound
+// but the test's own.
 TEST_F(FormViews, TimersTickFromTheMessageLoopOnRealTime) {
     int ticks = 0;
     form->tmrClock.Tick.connect([&] {
         if (++ticks == 2) form->tmrClock.setEnabled(false);
     });
     form->tmrClock.setInterval(40);
+    QElapsedTimer clock;
+    clock.start();
     form->tmrClock.setEnabled(true);
-    pump(300);
+    ASSERT_TRUE(waitEvents([&] { return ticks == 2; }, 30000)) << ticks << " ticks";
+    // A timer may run out up to a twentieth of its interval early.
+    EXPECT_GE(clock.elapsed(), 76);
+    pump(100);
     EXPECT_EQ(ticks, 2);
 }
 
