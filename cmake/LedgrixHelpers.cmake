@@ -23,10 +23,11 @@ function(lgx_separate_sections target)
 endfunction()
 
 # lgx_program(<target>): a program that is installed; see lgx_separate_sections.
-# Installed, it finds the program's modules in <prefix>/lib/ledgrix, wherever
-# the prefix was put or moved to.
+# It finds the program's modules from its own place, not on a run path: one
+# CMake makes room to rewrite at install time is padded with an empty entry,
+# which the loader reads as the current folder.
 function(lgx_program target)
-  set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN/../lib/ledgrix")
+  set_target_properties(${target} PROPERTIES SKIP_BUILD_RPATH ON)
   if(NOT LEDGRIX_SANITIZE)
     target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
     target_link_options(${target} PRIVATE -Wl,--gc-sections)

@@ -5,36 +5,51 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
+#include <vector>
 
 namespace qtui::printers {
 namespace {
 
 constexpr const char* kModuleFile = "liblgx_printers.so";
 
-// The module is looked for on the program's own run path, which names where
-// it lies: beside the installed program's bin folder (../lib/ledgrix), or in
-// the build tree. Each folder is tried by its full name, as the loader would
-// try them: a bare name would be looked for on the run path of whichever code
-// calls the loader, and a sanitizer's stands between.
-void* openModule(std::string& why) {
+// Where a program's module lies: lib/ledgrix beside the program's folder
+// (<prefix>/bin once installed, wherever the prefix was put or moved to).
+std::string installedFolder() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : (program.parent_path() / "../lib/ledgrix").string();
+}
+
+// The folders of the program's run path (what is built beside the programs,
+// the tests, finds the module there), as the loader would search them: a bare name given to the
+// loader would be looked for on the run path of whichever code calls it, and a sanitizer's stands
+// between.
+std::vector<std::string> runPath() {
+    std::vector<std::string> folders;
     void* program = ::dlopen(nullptr, RTLD_NOW);
     Dl_serinfo size{};
-    if (program == nullptr || ::dlinfo(program, RTLD_DI_SERINFOSIZE, &size) != 0) {
-        why = "実行ファイルの検索パスが読めません";
-        return nullptr;
-    }
+    if (program == nullptr || ::dlinfo(program, RTLD_DI_SERINFOSIZE, &size) != 0) return folders;
     const std::unique_ptr<Dl_serinfo, decltype(&std::free)> paths(
         static_cast<Dl_serinfo*>(std::malloc(size.dls_size)), &std::free);
     if (!paths || ::dlinfo(program, RTLD_DI_SERINFOSIZE, paths.get()) != 0 ||
-        ::dlinfo(program, RTLD_DI_SERINFO, paths.get()) != 0) {
-        why = "実行ファイルの検索パスが読めません";
-        return nullptr;
-    }
+        ::dlinfo(program, RTLD_DI_SERINFO, paths.get()) != 0)
+        return folders;
+    for (unsigned i = 0; i < paths->dls_cnt; ++i)
+        folders.emplace_back(paths->dls_serpath[i].dls_name);
+    return folders;
+}
+
+void* openModule(std::string& why) {
     why = std::string(kModuleFile) + " が見つかりません";
-    for (unsigned i = 0; i < paths->dls_cnt; ++i) {
-        const std::string path = std::string(paths->dls_serpath[i].dls_name) + "/" + kModuleFile;
+    std::vector<std::string> folders{installedFolder()};
+    for (std::string& folder : runPath()) folders.push_back(std::move(folder));
+    for (const std::string& folder : folders) {
+        if (folder.empty()) continue;
+        const std::string path = folder + "/" + kModuleFile;
         if (::access(path.c_str(), F_OK) != 0) continue;
         if (void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
         const char* error = ::dlerror();

@@ -6,10 +6,10 @@
 
 namespace qtui::printers {
 
-// The module's calls, loaded once: installed, from <prefix>/lib/ledgrix
-// beside the program's <prefix>/bin; in the build tree, from where the build
-// put it. nullptr when it cannot be loaded, which is then said once on the
-// error output.
+// The module's calls, loaded once: from lib/ledgrix beside the program's
+// folder (<prefix>/bin once installed), else from a folder of the run path.
+// nullptr when it cannot be loaded, which is then said once on the error
+// output.
 const ModuleCalls* module();
 
 }  // namespace qtui::printers
