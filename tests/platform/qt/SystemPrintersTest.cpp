@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <string>
 
 #include "platform/qt/PrintBackend.h"
 #include "platform/qt/QtBackend.h"
@@ -15,13 +13,6 @@
 namespace qtui {
 namespace {
 
-bool printSupportLoaded() {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find("libQt6PrintSupport") != std::string::npos) return true;
-    return false;
-}
-
 TEST(SystemPrinters, ThePrintSupportIsLoadedOnlyWhenPrintersAreAskedFor) {
     // In a program of its own, begun afresh as a start begins.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -29,11 +20,11 @@ TEST(SystemPrinters, ThePrintSupportIsLoadedOnlyWhenPrintersAreAskedFor) {
         {
             testing::app();
             QtBackend backend;
-            if (printSupportLoaded()) std::exit(1);
+            if (testing::mapped("libQt6PrintSupport")) std::exit(1);
             PrintBackend printers;
             (void)printers.systemPrinters();
             if (printers::module() == nullptr) std::exit(2);
-            std::exit(printSupportLoaded() ? 0 : 3);
+            std::exit(testing::mapped("libQt6PrintSupport") ? 0 : 3);
         },
         ::testing::ExitedWithCode(0), "");
 }
