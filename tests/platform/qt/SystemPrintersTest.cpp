@@ -19,8 +19,11 @@ TEST(SystemPrinters, ThePrintSupportIsLoadedOnlyWhenPrintersAreAskedFor) {
     EXPECT_EXIT(
         {
             testing::app();
-            QtBackend backend;
-            if (testing::mapped("libQt6PrintSupport")) std::exit(1);
+            {
+                // Its end waits for the thread that builds the font database.
+                QtBackend backend;
+                if (testing::mapped("libQt6PrintSupport")) std::exit(1);
+            }
             PrintBackend printers;
             (void)printers.systemPrinters();
             if (printers::module() == nullptr) std::exit(2);
