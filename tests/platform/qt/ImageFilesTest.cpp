@@ -36,13 +36,6 @@ constexpr unsigned char kPng[] = {
     0xcf, 0xc0, 0xc0, 0x00, 0xc2, 0x0c, 0xff, 0x81, 0x00, 0x00, 0x1f, 0xee, 0x05, 0xfb, 0x0b,
     0xd9, 0x68, 0x8b, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
 
-bool imagePluginLoaded() {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find("/imageformats/") != std::string::npos) return true;
-    return false;
-}
-
 TEST(ImageFiles, APictureIsReadWhateverItsNameSays) {
     testing::app();
     QTemporaryDir dir;
@@ -78,7 +71,7 @@ TEST(ImageFiles, AStartsPicturesLoadNoImagePlugin) {
             const std::unique_ptr<QStyle> style(makeApplicationStyle());
             const QIcon menu = style->standardIcon(QStyle::SP_TitleBarMenuButton);
             if (menu.pixmap(16, 16).isNull()) std::exit(3);
-            std::exit(imagePluginLoaded() ? 1 : 0);
+            std::exit(testing::mapped("/imageformats/") ? 1 : 0);
         },
         ::testing::ExitedWithCode(0), "");
 }

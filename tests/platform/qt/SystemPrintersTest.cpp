@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <string>
 
 #include "platform/qt/PrintBackend.h"
 #include "platform/qt/QtBackend.h"
@@ -15,25 +13,21 @@
 namespace qtui {
 namespace {
 
-bool printSupportLoaded() {
-    std::ifstream maps("/proc/self/maps");
-    for (std::string line; std::getline(maps, line);)
-        if (line.find("libQt6PrintSupport") != std::string::npos) return true;
-    return false;
-}
-
 TEST(SystemPrinters, ThePrintSupportIsLoadedOnlyWhenPrintersAreAskedFor) {
     // In a program of its own, begun afresh as a start begins.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
             testing::app();
-            QtBackend backend;
-            if (printSupportLoaded()) std::exit(1);
+            {
+                // Its end waits for the thread that builds the font database.
+                QtBackend backend;
+                if (testing::mapped("libQt6PrintSupport")) std::exit(1);
+            }
             PrintBackend printers;
             (void)printers.systemPrinters();
             if (printers::module() == nullptr) std::exit(2);
-            std::exit(printSupportLoaded() ? 0 : 3);
+            std::exit(testing::mapped("libQt6PrintSupport") ? 0 : 3);
         },
         ::testing::ExitedWithCode(0), "");
 }
