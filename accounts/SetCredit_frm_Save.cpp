@@ -157,8 +157,8 @@ void SetCredit_frm::cancelCard() {
 
 bool SetCredit_frm::askUnsaved() {
     if (!mChanged) return true;
-    switch (shell::FncMsgBox("登録されていないクレジットカードデータがあります。登録しますか？", 35,
-                             "")) {
+    switch (shell::FncMsgBox("登録されていないクレジットカードデータがあります。登録しますか？",
+                             35 + forms::kYesAtSessionEnd, "")) {
         case 6:
             if (!fieldsFilled()) {
                 say(kMissing);

@@ -130,8 +130,8 @@ void SetKouza_Frm::Btn_Click(int16_t index) {
 // Before 閉じる and 新規: false when the button must stop.
 bool SetKouza_Frm::askUnregistered() {
     if (mInputDirty != 1) return true;
-    const int16_t answer =
-        shell::FncMsgBox("登録されていない口座データがあります。登録しますか？", 35, "");
+    const int16_t answer = shell::FncMsgBox("登録されていない口座データがあります。登録しますか？",
+                                            35 + forms::kYesAtSessionEnd, "");
     if (answer == forms::kCancel) return false;
     if (answer != forms::kYes) return true;
     if (rt::Trim(txt(0).text()).empty()) {

@@ -18,7 +18,7 @@ void SaveWatch::tell(const char* text) const {
 
 int16_t SaveBookChanges(const BookSave& book, bool& saveFailed) {
     if (shell::gHozonMode == 1 || saveFailed) {
-        const int16_t answer = shell::FncMsgBox(kAskSaveBook, 35, "");
+        const int16_t answer = shell::FncMsgBox(kAskSaveBook, 35 + forms::kYesAtSessionEnd, "");
         if (answer == forms::kCancel) return 1;
         if (answer == forms::kNo) {
             if (book.declineDropsEdits) book.clearEdited();

@@ -18,8 +18,6 @@ namespace lifecycle {
 
 namespace {
 
-constexpr std::int16_t kPassCancelled = 1;
-
 bool confirmed(const std::string& question) {
     return shell::FncMsgBox(question, 33, "") != forms::kCancel;
 }
@@ -36,7 +34,8 @@ bool frmBackup::commonStart() {
         }
         const auto n = static_cast<std::int16_t>(cmbKSel.itemData(cmbKSel.listIndex()));
         if (n != mPassedKakeiNo) {
-            if (shell::FncPassCheck(1, n, this) == kPassCancelled) return false;
+            // Cancelled, or closed from outside: the ledger stays unused.
+            if (shell::FncPassCheck(1, n, this) != 0) return false;
             mPassedKakeiNo = n;
         }
         mKakeiNo = n;

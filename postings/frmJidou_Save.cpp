@@ -44,7 +44,8 @@ void frmJidou::Btn_Click(int16_t index) {
 bool frmJidou::askUnsaved() {
     if (mChanged == 0) return true;
     const int16_t answer =
-        shell::FncMsgBox("登録されていない自動記入データがあります。登録しますか？", 35, "");
+        shell::FncMsgBox("登録されていない自動記入データがあります。登録しますか？",
+                         35 + forms::kYesAtSessionEnd, "");
     if (answer == 2) return false;
     if (answer == 7) return true;
     // Yes: the entry is saved first; a refused or failed save keeps the input.

@@ -287,7 +287,7 @@ void frmKyuyo::Form_QueryUnload(int16_t& /*cancel*/, int16_t /*unloadMode*/) {
 
 void frmKyuyo::Form_Unload(int16_t& cancel) {
     if (mHenkouFlg == 1) {
-        const int16_t answer = shell::FncMsgBox(kAskSave, 3, "");
+        const int16_t answer = shell::FncMsgBox(kAskSave, 3 + forms::kYesAtSessionEnd, "");
         if (answer == 2 || (answer == 6 && !SaveShown())) {
             shell::gViewForms->cancelflag(-1);
             cancel = 1;

@@ -40,7 +40,8 @@ bool frmKyuyoSet::FncKyuyoSetHozon() {
 }
 
 bool frmKyuyoSet::askSave() {
-    const int16_t answer = shell::FncMsgBox("変更が登録されていません。登録しますか？", 3, "");
+    const int16_t answer = shell::FncMsgBox("変更が登録されていません。登録しますか？",
+                                            3 + forms::kYesAtSessionEnd, "");
     if (answer == 2) return false;
     if (answer == 7) return true;
     if (!FncKyuyoSetHozon()) return false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/forms/ModalBox.h"
+#include "platform/forms/Types.h"
 
 namespace shell {
 

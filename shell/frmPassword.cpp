@@ -75,6 +75,9 @@ frmPassword::frmPassword() : Form("frmPassword") {
 }
 
 void frmPassword::Form_Load() {
+    // Until a button says otherwise the prompt was closed from outside (the
+    // session ends), which opens nothing.
+    gPassResult = 2;
     sys::broadcast(gMsgNubMenu, kModalBegins, 0);
     NameLbl(1).setCaption("「" + mName + "」");
     Text1.setText("");

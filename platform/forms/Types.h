@@ -82,6 +82,11 @@ enum MsgBoxStyle : std::int32_t {
     kExclamation = 48,
     kInformation = 64,
     kSystemModal = 4096,
+    // Not shown: a box whose はい keeps what the user typed (a save question)
+    // says so, and a session that ends with it up answers はい. Any other box
+    // gets its safe answer then (いいえ, キャンセル), so that nothing is
+    // deleted, replaced or opened that nobody confirmed.
+    kYesAtSessionEnd = 0x10000,
 };
 enum MsgBoxResult : std::int16_t { kOK = 1, kCancel = 2, kYes = 6, kNo = 7 };
 

@@ -590,12 +590,14 @@ std::int16_t showMessageBox(QWidget* parent, const QString& prompt, std::int32_t
 }
 
 std::int16_t unattendedAnswer(std::int32_t style) {
-    switch (style & 7) {
+    const std::int32_t buttons = style & 7;
+    if ((style & forms::kYesAtSessionEnd) != 0 &&
+        (buttons == forms::kYesNo || buttons == forms::kYesNoCancel))
+        return forms::kYes;
+    switch (buttons) {
         case forms::kYesNo:
-        case forms::kYesNoCancel:
-            return forms::kYes;
+            return forms::kNo;
         case forms::kOKOnly:
-        case forms::kOKCancel:
             return forms::kOK;
         default:
             return forms::kCancel;

@@ -143,10 +143,10 @@ class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
 std::int16_t showMessageBox(QWidget* parent, const QString& prompt, std::int32_t style,
                             const QString& title);
 
-// The answer a box of that style gets when nobody is there to give one: はい
-// where there is one, since every question of the program asked on the way
-// out (save? register? close?) keeps the work or lets the window go with it;
-// else OK; else Cancel.
+// The answer a box of that style gets when nobody is there to give one (the
+// session ends): はい for a box that says its はい keeps the user's work
+// (kYesAtSessionEnd); else the answer that changes nothing: いいえ, or
+// キャンセル where there is one; OK for a notice.
 std::int16_t unattendedAnswer(std::int32_t style);
 
 }  // namespace qtui
