@@ -374,7 +374,7 @@ int16_t FncBtrStatusMsg(int16_t status, std::string_view label) {
             showBox(joinLines({"ディスクが一杯のため、データ登録できません。",
                                "不必要なファイルを削除してもう一度実行して下さい。",
                                "「ぽこたのぬべら情報」をいったん終了しますか？"}),
-                    4 + forms::kYesAtSessionEnd);
+                    4);
         return answer == 6 ? 0 : 1;
     }
     if (status == 20) {
