@@ -40,6 +40,8 @@
 #include "cashbook/SuitouCols.h"
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
+#include "data/basFile.h"
+#include "data/basKakeiInfo.h"
 #include "data/basSuitou.h"
 #include "data/basSuitouFile.h"
 #include "data/basViewState.h"
@@ -56,6 +58,7 @@
 #include "tests/platform/qt/ViewTestSupport.h"
 #include "tests/support/LedgerFiles.h"
 #include "tests/support/ProgramScreen.h"
+#include "utility/frmDataVerup.h"
 
 extern char** environ;
 
@@ -326,6 +329,7 @@ enum class Ask {
     CarryOver,      // 次年度繰越 onto a next year's file that is there
     Backup,         // バックアップ
     Restore,        // 復元 over the ledger
+    TakeOver,       // 旧バージョンデータの引継ぎ over the ledgers there are
     Password,       // the prompt of a protected ledger chosen at the start
 };
 
@@ -349,6 +353,8 @@ const Question kQuestions[] = {
     {"backup-sighup", Ask::Backup, "バックアップファイルを作成します", SIGHUP},
     {"restore-sigterm", Ask::Restore, "バックアックデータに置き換えます", SIGTERM},
     {"restore-sighup", Ask::Restore, "バックアックデータに置き換えます", SIGHUP},
+    {"take-over-sigterm", Ask::TakeOver, "旧バージョンのデータに置き換わります", SIGTERM},
+    {"take-over-sighup", Ask::TakeOver, "旧バージョンのデータに置き換わります", SIGHUP},
     {"password-sigterm", Ask::Password, nullptr, SIGTERM},
     {"password-sighup", Ask::Password, nullptr, SIGHUP},
 };
@@ -385,6 +391,14 @@ bool writtenAtEveryEnd(const std::string& name) {
     const fs::path p(name);
     return p.extension() == ".ini" || p.filename() == "PullDate.txt" ||
            name.rfind(".ledgrix/", 0) == 0;
+}
+
+// A job's files staged beside the data while it waits for its question
+// ("switch-*"): a job the user declined takes them away again.
+bool staged(const std::string& name) {
+    for (const auto& part : fs::path(name))
+        if (part.string().rfind("switch-", 0) == 0) return true;
+    return false;
 }
 
 void writeDigest(const fs::path& file, const std::map<std::string, std::uint64_t>& files) {
@@ -479,6 +493,43 @@ class SessionQuestionChild : public testsupport::ProgramScreen {
         return *window;
     }
 
+    // The take-over window of the utility program, on a folder of an older
+    // version that holds one ledger: a copy of this one's year.
+    std::function<void()> takeOver() {
+        const std::string old = scratch() + "old/";
+        fs::create_directories(old + "data/k2");
+        fs::copy_file(ledger() / "suitou02.dat", old + "data/k2/SUITOU02.DAT");
+        writeText(old + "data/k2/NENDO.INI", "[年度]\r\n年度=2002\r\n");
+        // The older version's registry, written where the current one lies
+        // and then moved there.
+        const std::string registry = scratch() + "root/NubData5/kakeibo/kankyou.dat";
+        fs::rename(registry, registry + ".now");
+        data::KankyouRec rec;
+        rec.kakeiNo = 2;
+        rec.name = "旧2";
+        rec.folder = old + "data/k2";
+        data::OpenKankyou();
+        data::PackKankyou(rec, data::gKankyouBlk.Rec);
+        if (data::WriteKankyou().failed()) ::_exit(2);
+        data::CloseKankyou();
+        fs::rename(registry, old + "kankyou.dat");
+        fs::rename(registry + ".now", registry);
+        shell::gComPath = "com/";
+        fs::create_directories(scratch() + "root/NubData5/com");
+
+        ledgrix::RegisterSubsystems();
+        verup_ = std::make_unique<utility::frmDataVerup>();
+        utility::frmDataVerup& w = *verup_;
+        // The window is the utility program's last: its close ends the run.
+        w.Unload.connect([](std::int16_t&) { forms::runtime().end(); });
+        w.show(forms::kModeless);
+        w.Dir1.setPath(old);
+        clickControl(w.optVer(2), {8, 8});
+        clickControl(w.optKoumoku(1), {8, 8});
+        if (!w.optVer(2).value() || !w.optKoumoku(1).value()) ::_exit(2);
+        return [this] { clickInWindow(verup_->cmdEdit(0)); };
+    }
+
     // Starts the program where the case's question is one click away; the
     // action returned makes that click, and returns once it has been answered.
     std::function<void()> prepare() {
@@ -517,6 +568,8 @@ class SessionQuestionChild : public testsupport::ProgramScreen {
                 clickControl(w.optRec(0), {8, 8});
                 return [this, &w] { clickInWindow(w.cmdOk); };
             }
+            case Ask::TakeOver:
+                return takeOver();
             case Ask::Password:
                 ledgrix::RegisterSubsystems();
                 kakeibo_ = std::make_unique<shell::clsKakeibo>();
@@ -536,6 +589,7 @@ class SessionQuestionChild : public testsupport::ProgramScreen {
     }
 
     const Question& case_;
+    std::unique_ptr<utility::frmDataVerup> verup_;
 };
 
 TEST_F(SessionQuestionChild, AsksAndRunsUntilTheSessionEnds) {
@@ -574,8 +628,10 @@ TEST(SessionEnd, AQuestionUpWhenTheSessionEndsChangesNothing) {
         ASSERT_FALSE(before.empty());
         for (const auto& [name, h] : before) {
             const auto found = after.find(name);
-            if (found == after.end())
+            if (found == after.end() && !staged(name))
                 ADD_FAILURE() << name << " is gone";
+            else if (found == after.end())
+                continue;
             else if (found->second != h && !writtenAtEveryEnd(name))
                 ADD_FAILURE() << name << " changed";
         }
