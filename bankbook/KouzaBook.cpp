@@ -2,10 +2,13 @@
 // settlements, the texts of its rows, and the sums the summary pane needs.
 #include "bankbook/KouzaBook.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "aggregation/basSyukei.h"
 #include "cashbook/SuitouLinks.h"
+#include "data/LedgerWrites.h"
+#include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
 #include "data/basSuitouFile.h"
@@ -82,6 +85,8 @@ void KouzaBook::LoadKouzaMonth(int16_t k) {
     RecalcBalances();
     int16_t added = 0;
     data::ReadKouzaMonthLines(k, mLines, mLineCnt, mKouzaSum, mZanStart, added);
+    NoteLinesOnFile(false);
+    mWritesSeen = data::SuitouWriteCount();
     mSubLines.clear();
     data::ReadEntrySuiSub(mLines, mSubLines, mLineCnt);
     mSubLines.resize(static_cast<std::size_t>(mLineCnt) + 1);
@@ -90,6 +95,24 @@ void KouzaBook::LoadKouzaMonth(int16_t k) {
     // must store them.
     mHenkouFlg = added;
     data::gSuitouHenkou[2] = 0;
+}
+
+// Lines read from the file carry their number (a settlement bill that fell
+// to nothing too, marked deleted by the load); the settlement lines the load
+// added have none yet. After a save, what it wrote.
+void KouzaBook::NoteLinesOnFile(bool saved) {
+    mOnFile.clear();
+    for (int32_t i = 1; i <= mLineCnt; ++i) {
+        const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
+        if (line.seqNo <= 0) continue;
+        if (saved && (line.rowState == data::kRowDeleted || line.code1 == 0)) continue;
+        mOnFile.push_back(data::LineKey(line.date, line.seqNo));
+    }
+    std::sort(mOnFile.begin(), mOnFile.end());
+}
+
+bool KouzaBook::LedgerWrittenElsewhere() const {
+    return data::SuitouWriteCount() != mWritesSeen;
 }
 
 void KouzaBook::RecalcBalances() {

@@ -136,6 +136,9 @@ class KouzaBook {
     // 0: the caller may go on; 1: it must stop (Cancel, an undated line, or a
     // save that failed and was undone).
     int16_t SuitoHozon();
+    // True when lines were inserted into or deleted from the ledger file since
+    // the month was loaded or saved: another window posted lines.
+    bool LedgerWrittenElsewhere() const;
 
   protected:
     virtual void SetBusy(bool /*busy*/) {}
@@ -144,6 +147,11 @@ class KouzaBook {
     virtual std::vector<int32_t> BalanceOrder() const;
 
   private:
+    // The (date, sequence) of every record of the month the book read or
+    // wrote, sorted: its save removes only these.
+    std::vector<uint64_t> mOnFile;
+    uint64_t mWritesSeen = 0;
+    void NoteLinesOnFile(bool saved);
     bool SaveKouzaPeriod();
     bool DeleteStoredMonth();
     bool InsertLines();

@@ -1,8 +1,11 @@
-// Saving the bank book's month: every account line of the month is deleted
+// Saving the bank book's month: every account line of the month it loaded is deleted
 // with its companion and the month's lines inserted again, numbered within
 // their day. One transaction over the ledger and companion files, so a write
 // that fails part-way leaves both files as they were.
+#include <algorithm>
+
 #include "bankbook/KouzaBook.h"
+#include "data/LedgerWrites.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
 #include "data/basSuitouFile.h"
@@ -61,16 +64,22 @@ int16_t KouzaBook::SuitoHozon() {
 
 bool KouzaBook::SaveKouzaPeriod() {
     const std::vector<SuitouLine> linesBefore = mLines;
+    const bool postedMeanwhile = LedgerWrittenElsewhere();
     gWatch.start();
     data::OpenSuitou();
     environment::OpenSuiSub();
-    return entry::SaveInOneTransaction(
+    const bool saved = entry::SaveInOneTransaction(
         gWatch,
         [this] {
             return DeleteStoredMonth() && InsertLines() &&
                    !writeFailed(data::WriteEntrySuiSub(mLines, mSubLines, mLineCnt));
         },
         [&] { mLines = linesBefore; });
+    // The book's own writes are no news; another window's stay news until the
+    // month loads again.
+    if (!postedMeanwhile) mWritesSeen = data::SuitouWriteCount();
+    if (saved) NoteLinesOnFile(true);
+    return saved;
 }
 
 bool KouzaBook::DeleteStoredMonth() {
@@ -84,6 +93,12 @@ bool KouzaBook::DeleteStoredMonth() {
            data::getI32(blk.Rec.data(), r::kDate) <= mKikanTo) {
         const int32_t date = data::getI32(blk.Rec.data(), r::kDate);
         const int16_t seqNo = data::getI16(blk.Rec.data(), r::kSeqNo);
+        // A line another window posted since the month was loaded stays: the
+        // book never showed it, so it cannot stand for it.
+        if (!std::binary_search(mOnFile.begin(), mOnFile.end(), data::LineKey(date, seqNo))) {
+            data::ReadNxtSuitou();
+            continue;
+        }
         if (writeFailed(data::DeleteSuitou())) return false;
         if (writeFailed(data::DeleteEntrySuiSub(date, seqNo))) return false;
         data::ReadNxtSuitou();

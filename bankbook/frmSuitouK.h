@@ -62,7 +62,7 @@ class frmSuitouK : public forms::Form,
     int16_t ProSuitouSyukei() const override { return mSyukeiDisp; }
     // The entry card and the settings hub hold back the line members while
     // they are open (-1); they clear it when they close.
-    void setProSetteiDispFlag(bool v) override { mSetteiDisp = v ? -1 : 0; }
+    void setProSetteiDispFlag(bool v) override;
     // The account of the other half of the transfer on the current row, 0
     // when there is none.
     int16_t ProGetFurikaeKouza() const override;

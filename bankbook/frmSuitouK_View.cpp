@@ -124,6 +124,15 @@ void frmSuitouK::cboKouza_Click() {
     DispKouzaLines(mKouzaCode, 2);
 }
 
+// A window of the settings hub may have posted lines while the book waited
+// behind it: the month is shown as it is on file again, unless the book holds
+// edits of its own (its save leaves the posted lines alone).
+void frmSuitouK::setProSetteiDispFlag(bool v) {
+    mSetteiDisp = v ? -1 : 0;
+    if (!v && loaded() && mHenkouFlg == 0 && mKikanNo != 0 && LedgerWrittenElsewhere())
+        ShowKouzaKikan();
+}
+
 void frmSuitouK::cmdSuitouRedraw_Click() {
     if (SuitoHozon() == 1) return;
     ShowKouzaKikan();

@@ -94,6 +94,12 @@ class SuitouBook {
     // the save failed and was undone).
     int16_t SuitoHozon(int16_t& pCancel);
     void SetRevoLineTbl();
+    // True when lines were inserted into or deleted from the ledger file since
+    // the book loaded or saved: another window posted lines it does not show.
+    bool LedgerWrittenElsewhere() const;
+    // Takes the card off a line with its plan and revolving mark; the card's
+    // revolving schedule is rebuilt on the next save. Answers the card dropped.
+    int16_t DropLineCard(SuitouLine& line);
 
   protected:
     // Line index of each grid data row, in row order (0 for an empty row).
@@ -108,12 +114,19 @@ class SuitouBook {
     // The names of the lines' categories, accounts and cards, kept from one
     // load to the next while their files stand unchanged.
     data::LoadNameMemo mNames;
+    // The (date, sequence) of every record the book read or wrote, sorted: a
+    // save removes only these, never a line another window posted meanwhile.
+    std::vector<uint64_t> mOnFile;
+    uint64_t mWritesSeen = 0;
 
     bool WriteShownDays();
     bool SaveSuitouDay(int32_t day);
     bool DeleteStoredDay(int32_t day);
     bool InsertLinesOfDay(int32_t day);
     bool KeepsInstalments(int32_t day, const data::SuitouRec& rec) const;
+    bool ShownByBook(int32_t day, int16_t seqNo) const;
+    void NoteSavedRange(int32_t first, int32_t last);
+    void AddOnePayment(SuitouLine& line);
     bool SaveBunkatuLine(const SuitouLine& line);
     bool SaveRevoSchedule();
     bool StoreCompanions();

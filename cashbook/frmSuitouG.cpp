@@ -371,6 +371,15 @@ void frmSuitouG::ChangeNendo() {
     ShowChosenDate();
 }
 
+// The hub's windows (automatic entries, initial settings, the card
+// statements behind the card register) may have posted lines while the book
+// waited behind them: the book shows what is on file again, unless it holds
+// edits of its own, which its save keeps apart from the posted lines.
+void frmSuitouG::setProSetteiDispFlag(bool v) {
+    mSetteiDisp = v;
+    if (!v && loaded() && mChanged == 0 && LedgerWrittenElsewhere()) SuitouRedraw();
+}
+
 void frmSuitouG::SuitouRedraw() {
     if (mSyukeiDisp == 1) ReadSyukeiHimoku();
     if (mViewMode == 1) {

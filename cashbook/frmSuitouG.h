@@ -58,7 +58,7 @@ class frmSuitouG : public forms::Form,
     int16_t LoadFlg() const { return mLoadFlg; }
     void setLoadFlg(int16_t v) { mLoadFlg = v; }
     void setAction(int16_t v) { mAction = v; }
-    void setProSetteiDispFlag(bool v) override { mSetteiDisp = v; }
+    void setProSetteiDispFlag(bool v) override;
     void ChangeNendo() override;
     void SuitouRedraw() override;
     void KakeiboMeiNotify(std::string& sMessage, int16_t& Code, int16_t& syori) override;
@@ -85,6 +85,7 @@ class frmSuitouG : public forms::Form,
     void BunkatuNotify(int16_t& pBunkatuNum, std::vector<int32_t>& pKingaku,
                        std::vector<int32_t>& pHikiDate, int32_t& pTotal) override;
     void RevoNotify(int16_t& pCreditCode) override;
+    void KeepCardKind(const SuitouLine& before, SuitouLine& line);
     void SuitouDialogNotify(int16_t& pShoriNo, std::string& pKouzaName1, std::string& pKouzaName2,
                             int16_t& pKouzaCode1, int16_t& pKouzaCode2) override;
 
@@ -309,6 +310,8 @@ class frmSuitouG : public forms::Form,
     std::string mKey;
     int16_t mLoadFlg = 0;
     bool mSetteiDisp = false;
+    // The entry card's line is being put into the current row.
+    bool mReplaying = false;
     int16_t mKSelIndex = -1;
     // The ledger whose files are open (its password was asked when it opened).
     int16_t mOpenKakeiNo = 0;

@@ -1,11 +1,13 @@
 // The cash book's lines: creating, loading by day and the revolving
 // bookkeeping of a loaded range.
+#include <algorithm>
 #include <deque>
 #include <iterator>
 
 #include "accounts/basRevoWork.h"
 #include "cashbook/SuitouBook.h"
 #include "cashbook/SuitouHooks.h"
+#include "data/LedgerWrites.h"
 #include "data/LoadNameMemo.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
@@ -53,6 +55,7 @@ void SuitouBook::ReleaseLines() {
     mSeqDates.assign(1, 0);
     mBunkatuTbl.assign(1, BunkatuSchedule{});
     mLineCnt = 0;
+    mOnFile.clear();
 }
 
 void SuitouBook::MarkEdited() {
@@ -114,6 +117,7 @@ void SuitouBook::LoadCashLines(int32_t first, int32_t last, data::LoadNameMemo& 
         line.lineState = data::kLineEdited;
         line.rowState = 0;
         mSeqDates.push_back(line.date);
+        mOnFile.push_back(data::LineKey(line.date, line.seqNo));
         names.himoku.fill({line.kind, line.code1, line.code2, line.code3}, line.himokuName,
                           [&](std::string& name) {
                               suitouHooks().himokuName(4, line.kind, line.code1, line.code2,
@@ -163,6 +167,8 @@ void SuitouBook::LoadRange(int32_t first, int32_t last) {
     mNames.kouza.keepWhileUnchanged(data::gKouzaBlk.PosBlk);
     mNames.credit.keepWhileUnchanged(data::gCreditBlk.PosBlk);
     LoadCashLines(first, last, mNames);
+    std::sort(mOnFile.begin(), mOnFile.end());
+    mWritesSeen = data::SuitouWriteCount();
     // The lines stay as long as the view shows them: the room the walk's
     // doubling left behind them would be up to half a month's lines again.
     // A little room stays for the blank line the view adds and the lines

@@ -8,6 +8,7 @@
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
+#include "data/basLineCompanions.h"
 #include "data/basViewState.h"
 #include "entry/basCellEntry.h"
 #include "entry/basSuitouInput.h"
@@ -36,6 +37,9 @@ Item amountItemFor(int16_t kind, int16_t code1) {
     if (kind == 1) return Item::Sisyutu;
     return code1 == 1 || code1 == 3 || code1 == 9 ? Item::Sisyutu : Item::Syunyu;
 }
+
+constexpr const char* kCardDroppedByCategory =
+    "費目を変更したため、クレジットカードと支払方法の指定を解除しました。";
 
 std::string useByText(int32_t date) {
     return " " + rt::FormatDate(date, "yyyy/mm/dd");
@@ -107,9 +111,11 @@ void frmSuitouG::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
     line->code2 = pCode1;
     line->code3 = pCode2;
     if (line->creditCode > 0) {
-        line->creditCode = 0;
-        line->bunkatuNo = 0;
+        DropLineCard(*line);
         SetCellText(Item::Kouza, "");
+        // The card goes with its plan; the user is told so, unless the entry
+        // card's line is being put back and brings its card along.
+        if (!mReplaying) shell::FncMsgBox(kCardDroppedByCategory, 0, "");
     } else if (line->kouzaCode > 0) {
         line->kouzaCode = 0;
         SetCellText(Item::Kouza, "");
@@ -364,8 +370,7 @@ void frmSuitouG::CreditNotify(std::string& pMessage, int16_t& pCreditCode, int16
             }
             line->creditCode = pCreditCode;
             if (pCreditCode == 0) {
-                line->bunkatuNo = 0;
-                line->revoFlg = 0;
+                data::SettleCardFields(*line);
                 line->rowState = 1;
             } else {
                 data::CreditRec card;
@@ -395,7 +400,7 @@ void frmSuitouG::CreditNotify(std::string& pMessage, int16_t& pCreditCode, int16
             if (RowShowsRemovedName(Item::Kouza, line, pMessage)) {
                 SetCellText(Item::Kouza, std::string(20, ' '));
                 line->kouzaName = std::string(data::kKouzaNameLen, ' ');
-                line->creditCode = 0;
+                DropLineCard(*line);
                 MarkEdited();
             }
             mCreditListChanged = true;
@@ -466,6 +471,33 @@ void frmSuitouG::RevoNotify(int16_t& pCreditCode) {
     MarkEdited();
 }
 
+// The entry card hands back a whole line, and its replay chooses the card
+// anew, which makes any purchase a one-payment one. A purchase that keeps its
+// card and category keeps its kind: a revolving one stays revolving, and one
+// whose date and amount stand also keeps its plan as it was.
+void frmSuitouG::KeepCardKind(const SuitouLine& before, SuitouLine& line) {
+    if (before.creditCode == 0 || line.creditCode != before.creditCode ||
+        line.kind != before.kind || line.code1 != before.code1 || line.code2 != before.code2 ||
+        line.code3 != before.code3)
+        return;
+    const bool unchanged = line.date == before.date && line.amount == before.amount;
+    if (before.revoFlg == 1) {
+        line.revoFlg = 1;
+        line.revoEntry = 0;
+        line.bunkatuNo = 0;
+        if (unchanged) line.rowState = before.rowState;
+        for (data::CreditEntry& c : data::gCreditTbl)
+            if (c.code == line.creditCode) {
+                c.revoChanged = 1;
+                break;
+            }
+    } else if (unchanged) {
+        line.bunkatuNo = before.bunkatuNo;
+        line.rowState = before.rowState;
+        mBunkatuNo = before.bunkatuNo;
+    }
+}
+
 // ---- Card-style entry window
 // ------------------------------------------------------------------------
 
@@ -482,6 +514,11 @@ void frmSuitouG::SuitouDialogNotify(int16_t& pShoriNo, std::string&, std::string
     SuitouLine l;
     SuitouSubLine s;
     suitouHooks().getDialogLine(l, s);
+    // The replay passes the line through the category and card members, which
+    // drop and choose the card again; what the card kept is put back below.
+    const SuitouLine* shown = CurrentLine();
+    const SuitouLine before = shown != nullptr ? *shown : SuitouLine{};
+    mReplaying = true;
     grdSuitou.setEnabled(false);
     auto calc = [this](Item item, const std::string& text) {
         mEditCol = ColOf(item);
@@ -514,6 +551,8 @@ void frmSuitouG::SuitouDialogNotify(int16_t& pShoriNo, std::string&, std::string
         int16_t accountCode = l.kouzaCode;
         KouzaNotify(account, accountCode, code0, opt);
     }
+    if (SuitouLine* line = CurrentLine(); line != nullptr) KeepCardKind(before, *line);
+    mReplaying = false;
     std::string remark = l.bikou;
     int16_t five = 5;
     BikouNotify(remark, none, five);

@@ -2,14 +2,18 @@
 // on them and the grid's lines of that day inserted again. One save is one
 // transaction over every file it writes, so a failure part-way leaves the
 // files as they were and the lines on screen still edited.
+#include <algorithm>
+
 #include "accounts/basRevo.h"
 #include "accounts/basRevoFile.h"
 #include "accounts/basRevoWork.h"
 #include "cashbook/SuitouBook.h"
+#include "data/LedgerWrites.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
 #include "data/basKakeiFile.h"
 #include "data/basKakeiInfo.h"
+#include "data/basLineCompanions.h"
 #include "data/basSuitouFile.h"
 #include "data/basTable.h"
 #include "data/basViewState.h"
@@ -105,6 +109,7 @@ bool SuitouBook::WriteShownDays() {
     const std::vector<SuitouLine> linesBefore = mLines;
     const std::vector<int32_t> seqDatesBefore = mSeqDates;
     const int16_t dayMaxBefore = data::gDayMaxNo[1];
+    const bool postedMeanwhile = LedgerWrittenElsewhere();
     gWatch.start();
     openSaveFiles();
     const int32_t first = mViewMode == 0 ? mFromDate : ShownDay();
@@ -122,12 +127,54 @@ bool SuitouBook::WriteShownDays() {
             mSeqDates = seqDatesBefore;
             data::gDayMaxNo[1] = dayMaxBefore;
         });
+    // The book's own writes are no news; another window's stay news until the
+    // book loads again.
+    if (!postedMeanwhile) mWritesSeen = data::SuitouWriteCount();
     if (!saved) return false;
     for (int32_t i = 1; i <= mLineCnt; ++i) {
         const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
         if (line.seqNo > 0) mSeqDates[static_cast<std::size_t>(i)] = line.date;
     }
+    NoteSavedRange(first, last);
     return true;
+}
+
+bool SuitouBook::LedgerWrittenElsewhere() const {
+    return data::SuitouWriteCount() != mWritesSeen;
+}
+
+bool SuitouBook::ShownByBook(int32_t day, int16_t seqNo) const {
+    return std::binary_search(mOnFile.begin(), mOnFile.end(), data::LineKey(day, seqNo));
+}
+
+// What the save left on file for first..last is what the book wrote there.
+void SuitouBook::NoteSavedRange(int32_t first, int32_t last) {
+    std::erase_if(mOnFile, [&](uint64_t key) {
+        const auto date = static_cast<int32_t>(key >> 16);
+        return date >= first && date <= last;
+    });
+    for (int32_t i = 1; i <= mLineCnt; ++i) {
+        const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
+        if (line.date < first || line.date > last || line.code1 == 0 ||
+            line.rowState == data::kRowDeleted || line.seqNo <= 0)
+            continue;
+        mOnFile.push_back(data::LineKey(line.date, line.seqNo));
+    }
+    std::sort(mOnFile.begin(), mOnFile.end());
+}
+
+int16_t SuitouBook::DropLineCard(SuitouLine& line) {
+    const bool revolving = line.revoFlg == 1;
+    const int32_t revoEntry = line.revoEntry;
+    const int16_t card = data::DropCard(line);
+    if (card == 0) return 0;
+    for (data::CreditEntry& c : data::gCreditTbl)
+        if (c.code == card) {
+            c.revoChanged = 1;
+            break;
+        }
+    if (revolving && revoEntry > 0) accounts::DelRevoLineList(revoEntry);
+    return card;
 }
 
 // WriteEntrySuiSub, with the status of every write checked: a companion
@@ -160,8 +207,8 @@ bool SuitouBook::SaveSuitouDay(int32_t day) {
     return DeleteStoredDay(day) && InsertLinesOfDay(day);
 }
 
-// A stored, untouched, non-revolving card purchase of the day keeps its
-// instalment records.
+// A stored, untouched card purchase of the day that is still paid by
+// instalments keeps its instalment records.
 bool SuitouBook::KeepsInstalments(int32_t day, const data::SuitouRec& rec) const {
     const uint8_t* b = rec.data();
     const int16_t seqNo = data::getI16(b, r::kSeqNo);
@@ -169,14 +216,18 @@ bool SuitouBook::KeepsInstalments(int32_t day, const data::SuitouRec& rec) const
         const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
         if (line.date != day || line.seqNo != seqNo) continue;
         if (line.kind != b[r::kKind] || line.code1 != data::getI16(b, r::kCode1) ||
-            line.code2 != data::getI16(b, r::kCode2) || line.code3 != data::getI16(b, r::kCode3))
+            line.code2 != data::getI16(b, r::kCode2) || line.code3 != data::getI16(b, r::kCode3) ||
+            line.creditCode != data::getI16(b, r::kCreditCode))
             continue;
-        if (line.rowState == 1 || line.rowState == data::kRowDeleted || line.revoFlg != 0) continue;
+        if (line.rowState == 1 || !data::CompanionsOf(line).instalments) continue;
         return true;
     }
     return false;
 }
 
+// Removes the day's records that the book read or wrote, with everything
+// hanging on them. A record another window posted since stays: the book
+// never showed it, so it cannot stand for it.
 bool SuitouBook::DeleteStoredDay(int32_t day) {
     auto& blk = data::gSuitouBlk;
     blk.KeyNo = 7;
@@ -186,13 +237,18 @@ bool SuitouBook::DeleteStoredDay(int32_t day) {
     data::ReadEqSuitou();
     while (data::gBtrStat == 0 && data::getI32(blk.Rec.data(), r::kDate) == day) {
         const data::SuitouRec rec = blk.Rec;
-        if (writeFailed(data::DeleteSuitou())) return false;
         const int16_t seqNo = data::getI16(rec.data(), r::kSeqNo);
+        if (!ShownByBook(day, seqNo)) {
+            data::ReadNxtSuitou();
+            continue;
+        }
+        if (writeFailed(data::DeleteSuitou())) return false;
+        // Whatever its flags said, a card record loses both kinds of record
+        // that may hang on it: a link left by an earlier fault goes too.
         const int16_t card = data::getI16(rec.data(), r::kCreditCode);
-        const uint8_t revo = rec[r::kRevoFlg];
-        if (card != 0 && revo == 0 && !KeepsInstalments(day, rec) && !deleteInstalments(day, seqNo))
+        if (card != 0 && !KeepsInstalments(day, rec) && !deleteInstalments(day, seqNo))
             return false;
-        if (card != 0 && revo == 1 && !deleteRevoLink(card, day, seqNo)) return false;
+        if (card != 0 && !deleteRevoLink(card, day, seqNo)) return false;
         if (writeFailed(data::DeleteEntrySuiSub(day, seqNo))) return false;
         data::ReadNxtSuitou();
     }
@@ -206,19 +262,24 @@ bool SuitouBook::InsertLinesOfDay(int32_t day) {
         if (line.date != day || line.code1 == 0 || line.rowState == data::kRowDeleted) continue;
         // A number issued on another day may be taken here: a line that moved
         // (a card line keeps its number when its date changes) gets a new one.
-        if (line.seqNo <= 0 || mSeqDates[static_cast<std::size_t>(idx)] != day) {
+        const bool renumbered = line.seqNo <= 0 || mSeqDates[static_cast<std::size_t>(idx)] != day;
+        if (renumbered) {
             ++data::gDayMaxNo[1];
             line.seqNo = data::gDayMaxNo[1];
         }
         line.cashFlg = 1;
         if (takesAccountFlag(line)) line.kouzaFlg = 1;
+        data::SettleCardFields(line);
         data::gSuitouBlk.KeyNo = 5;
         if (writeFailed(data::WriteSuitou(line))) return false;
-        if (line.creditCode != 0 && line.revoFlg == 1) {
+        const data::LineCompanions companions = data::CompanionsOf(line);
+        if (companions.revoLink) {
             accounts::SetSuiRevLine(line);
             if (writeFailed(accounts::WriteSuiRev())) return false;
         }
-        if (line.bunkatuNo > 0 && !SaveBunkatuLine(line)) return false;
+        if (companions.instalments && (renumbered || line.rowState == 1) && line.bunkatuNo == 0)
+            AddOnePayment(line);
+        if (companions.instalments && line.bunkatuNo > 0 && !SaveBunkatuLine(line)) return false;
     }
     return true;
 }
@@ -316,27 +377,36 @@ void SuitouBook::Bunkatu_Read(int32_t pSeridate, int16_t pDataNo) {
             data::ReadNxtBunkatu();
             rec = data::UnpackBunkat(data::gBunkatBlk.Rec);
         }
+        line.bunkatuNo = mBunkatuCnt;
+        mBunkatuNo = mBunkatuCnt;
     } else {
-        data::CreditRec card;
-        const bool found = data::FncGetCredit(card, line.creditCode);
-        ++mBunkatuCnt;
-        mBunkatuTbl.resize(static_cast<std::size_t>(mBunkatuCnt) + 1);
-        BunkatuSchedule& plan = mBunkatuTbl[static_cast<std::size_t>(mBunkatuCnt)];
-        plan.count = 1;
-        plan.amounts.assign(1, line.amount);
-        plan.dates.assign(1, 0);
-        if (found) {
-            const int month = rt::Month(pSeridate);
-            const int year = month < data::gStartMonth ? data::gStartYear + 1 : data::gStartYear;
-            int m = month + card.payMonth - 1;
-            if (rt::DateSerial(year, month, card.simeDay) < pSeridate) ++m;
-            // DateSerial carries a month above 12 into the next year.
-            const int32_t firstOfDue = rt::DateSerial(year, m, 1);
-            const int16_t dueYear = static_cast<int16_t>(rt::Year(firstOfDue));
-            const int16_t dueMonth = static_cast<int16_t>(rt::Month(firstOfDue));
-            plan.dates[0] = rt::DateSerial(dueYear, dueMonth,
-                                           shell::FncDayLimit(dueYear, dueMonth, card.payDay));
-        }
+        AddOnePayment(line);
+    }
+}
+
+// A one-payment plan of the line's amount, due on the card's nominal payment
+// date for the line's date.
+void SuitouBook::AddOnePayment(SuitouLine& line) {
+    const int32_t pSeridate = line.date;
+    data::CreditRec card;
+    const bool found = data::FncGetCredit(card, line.creditCode);
+    ++mBunkatuCnt;
+    mBunkatuTbl.resize(static_cast<std::size_t>(mBunkatuCnt) + 1);
+    BunkatuSchedule& plan = mBunkatuTbl[static_cast<std::size_t>(mBunkatuCnt)];
+    plan.count = 1;
+    plan.amounts.assign(1, line.amount);
+    plan.dates.assign(1, 0);
+    if (found) {
+        const int month = rt::Month(pSeridate);
+        const int year = month < data::gStartMonth ? data::gStartYear + 1 : data::gStartYear;
+        int m = month + card.payMonth - 1;
+        if (rt::DateSerial(year, month, card.simeDay) < pSeridate) ++m;
+        // DateSerial carries a month above 12 into the next year.
+        const int32_t firstOfDue = rt::DateSerial(year, m, 1);
+        const int16_t dueYear = static_cast<int16_t>(rt::Year(firstOfDue));
+        const int16_t dueMonth = static_cast<int16_t>(rt::Month(firstOfDue));
+        plan.dates[0] =
+            rt::DateSerial(dueYear, dueMonth, shell::FncDayLimit(dueYear, dueMonth, card.payDay));
     }
     line.bunkatuNo = mBunkatuCnt;
     mBunkatuNo = mBunkatuCnt;

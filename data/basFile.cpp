@@ -1,4 +1,5 @@
 #include "data/basFile.h"
+#include "data/LedgerWrites.h"
 
 #include <cmath>
 #include <cstring>
@@ -530,12 +531,22 @@ void ReadNxtSuitou() {
 void ReadPrevSuitou() {
     readRecStep(gSuitouBlk, btr::kOpGetPrevious, "ReadPrev　出納帳");
 }
+namespace {
+uint64_t gSuitouWrites = 0;
+}  // namespace
+
+uint64_t SuitouWriteCount() {
+    return gSuitouWrites;
+}
+
 WriteResult WriteSuitouRec() {
+    ++gSuitouWrites;
     gSuitouBlk.DataLen = kSuitouRecLen;
     return BtrInsert(kFileSuitou, gSuitouBlk, gSuitouBlk.Rec.data(), gSuitouBlk.DataLen,
                      "Write  出納帳");
 }
 WriteResult DeleteSuitou() {
+    ++gSuitouWrites;
     return deleteLocal(gSuitouBlk, "Delete　現金");
 }
 

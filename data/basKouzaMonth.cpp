@@ -102,15 +102,32 @@ void settleCard(int32_t first, int32_t last, std::vector<SuitouLine>& lines, int
         int32_t amount = 0;
         const bool overflowed =
             day.revoOverflowed || addOverflows(card.bunkatuDue, card.revoDue, amount);
+        bool stored = false;
         if (card.useFlg != 0) {
             for (int32_t i = 1; i <= count; ++i) {
                 SuitouLine& line = lines[i];
                 if (line.date == day.date && line.creditCode == card.code) {
-                    if (!overflowed) line.amount = amount;
+                    stored = true;
+                    // The bill on file is brought to what falls due, and the
+                    // month then has something to store.
+                    if (!overflowed && line.amount != amount) {
+                        line.amount = amount;
+                        added = 1;
+                    }
+                    // Nothing falls due any more (the purchases lost their card
+                    // or were deleted): the bill goes, rather than stay as an
+                    // empty line.
+                    if (!overflowed && amount == 0 && line.code1 == kCreditPayment) {
+                        line.rowState = kRowDeleted;
+                        added = 1;
+                    }
                     break;
                 }
             }
-        } else if (card.bunkatuDue != 0 || card.revoDue != 0) {
+        }
+        // A bill stored for another day of the month does not stand for this
+        // one: every settlement day that has something due gets its line.
+        if (!stored && (card.bunkatuDue != 0 || card.revoDue != 0)) {
             appendSettlementLine(lines, count, card, day.date, overflowed ? 0 : amount);
             added = 1;
         }

@@ -24,6 +24,7 @@ constexpr const char* kAskDrop =
     "変更が登録されていません。\r\n明細種類を変更すると、変更内容が登録されません。\r\n"
     "続けてよろしいですか？";
 constexpr int16_t kSlipKinds = 5;
+constexpr const char* kPostUnsaved = "給与明細を登録してから、出納帳へ転記してください。";
 
 // "その１" … "その５".
 std::string defaultSubName(int16_t kind) {
@@ -298,6 +299,12 @@ bool frmKyuyo::PostShown() {
         return false;
     }
     if (cboName.listIndex() < 0) return false;
+    // Only a stored slip is posted: the slip list and the month's totals
+    // read the slip file, and must show what the ledger holds.
+    if (mHenkouFlg == 1) {
+        shell::FncMsgBox(kPostUnsaved, 0, "");
+        return false;
+    }
     const auto monthData = static_cast<int16_t>(cboDate(0).itemData(month));
     const auto day = static_cast<int16_t>(cboDate(1).itemData(cboDate(1).listIndex()));
     return KyuyoTenki(PayKind(), monthData, day);

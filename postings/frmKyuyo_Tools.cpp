@@ -112,9 +112,13 @@ void frmKyuyo::KyuyoCopyStart() {
     const int shown = cboDate(0).listIndex();
     cboDate(0).setListIndex(source);
     // The source's amounts stay on screen under the month shown before;
-    // 登録 stores them there.
+    // 登録 stores them there. Until then they are an edit like a typed one:
+    // leaving asks to save them, and they cannot be posted, so that the
+    // ledger never holds a slip the slip file does not.
     SetMonthQuietly(shown);
     mMonthIndex = shown;
+    mHenkouFlg = 1;
+    cmdSuitou.setEnabled(false);
 }
 
 void frmKyuyo::KyuyoPrintShow() {

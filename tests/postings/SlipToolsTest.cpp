@@ -140,9 +140,18 @@ TEST_F(SlipTools, CopyingAMonthBringsItsAmountsUnderTheMonthShown) {
     EXPECT_EQ(f.cboDate(0).text(), "2002年 6月");
     EXPECT_EQ(shownAmounts(f), (std::vector<int32_t>{250000, 30000, 50000}));
     EXPECT_EQ(f.cboDate(1).text(), "25日");
-    EXPECT_EQ(f.HenkouFlg(), 0);
+    // The copied amounts are not stored yet: leaving asks to save them, and
+    // they cannot reach the ledger before the slip is stored.
+    EXPECT_EQ(f.HenkouFlg(), 1);
+    EXPECT_FALSE(f.cmdSuitou.enabled());
+    EXPECT_TRUE(amounts(0, 1, 6).empty());
     driver.click(f.cmdDsk);
     EXPECT_EQ(amounts(0, 1, 6).size(), 4u);
+    EXPECT_EQ(f.HenkouFlg(), 0);
+    // Stored, it posts, and the ledger and the slip file tell the same month.
+    ASSERT_TRUE(f.cmdSuitou.enabled());
+    driver.click(f.cmdSuitou);
+    EXPECT_FALSE(ledger().empty());
     // The close box is a cancel.
     driver.onModal(copy, [this, &copy](forms::Form&) {
         driver.selectItem(copy.cboTuki, 0);

@@ -1,0 +1,360 @@
+// A card purchase and the records hanging on it after every edit: whatever
+// the line's payment kind, whatever is changed and whichever way (the grid or
+// the entry card), the save leaves exactly the records the line's kind calls
+// for: instalments that add up to the amount for a card purchase, a
+// revolving link for a revolving one, nothing for cash.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <numeric>
+
+#include "tests/cashbook/CashFixture.h"
+
+namespace cashtest {
+namespace cardrecordstest {
+namespace {
+
+enum class Kind { Cash, One, Instalments, Revolving, Gone };
+enum class Edit { Amount, Date, Category, Card, ToRevolving, ToInstalments, Delete };
+enum class Path { Grid, EntryCard };
+
+const char* name(Kind k) {
+    switch (k) {
+        case Kind::Cash:
+            return "cash";
+        case Kind::One:
+            return "one payment";
+        case Kind::Instalments:
+            return "instalments";
+        case Kind::Revolving:
+            return "revolving";
+        case Kind::Gone:
+            return "deleted";
+    }
+    return "";
+}
+
+constexpr int16_t kCard = 1;       // closes on the 15th, pays the 27th of the next month
+constexpr int16_t kRevoCard = 2;   // the revolving purchases' card
+constexpr int16_t kOtherCard = 3;  // closes on the 10th, pays the 5th of the next month
+constexpr int32_t kAmount = 10000;
+
+class CardRecordsTest : public WindowTest {
+  protected:
+    CardRecordsTest() {
+        storeCard(kCard, 15, 2, 27);
+        storeCard(kRevoCard, 15, 2, 27);
+        storeCard(kOtherCard, 10, 2, 5);
+        data::gCreditTbl.resize(3);
+        data::gCreditTbl[0].code = kCard;
+        data::gCreditTbl[1].code = kRevoCard;
+        data::gCreditTbl[2].code = kOtherCard;
+        data::gCreditCnt = 3;
+    }
+
+    // The purchase of 10 June as a former save left it, with its records.
+    void storePurchase(Kind kind) {
+        const int32_t d = day(6, 10);
+        switch (kind) {
+            case Kind::Cash:
+                store(line(d, 1, 1, 3, kAmount));
+                break;
+            case Kind::One:
+                store(line(d, 1, 1, 3, kAmount, kCard));
+                storeInstalment(d, 1, kCard, day(7, 27), kAmount, 1, 1);
+                break;
+            case Kind::Instalments:
+                store(line(d, 1, 1, 3, kAmount, kCard));
+                storeInstalment(d, 1, kCard, day(7, 27), 5000, 1, 2);
+                storeInstalment(d, 1, kCard, day(8, 27), 5000, 2, 2);
+                break;
+            case Kind::Revolving: {
+                data::SuitouLine l = line(d, 1, 1, 3, kAmount, kRevoCard);
+                l.revoFlg = 1;
+                store(l);
+                storeRevoLink(l);
+                break;
+            }
+            case Kind::Gone:
+                break;
+        }
+    }
+
+    // Back to an empty year: no line and nothing hanging on one.
+    void clearYear() {
+        if (frm_ && frm_->loaded()) frm_->unload();
+        data::CloseSuitou();
+        data::CloseBunkatu();
+        environment::CloseSuiSub();
+        accounts::CloseSuiRev();
+        accounts::CloseRevo();
+        for (const auto& entry : std::filesystem::directory_iterator(data::gKakeiboPath)) {
+            std::string file = entry.path().filename().string();
+            std::transform(file.begin(), file.end(), file.begin(),
+                           [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+            for (const char* year : {"suitou02", "bunkat02", "suisub02", "suirev02", "revo02"})
+                if (file.rfind(year, 0) == 0) std::filesystem::remove(entry.path());
+        }
+        data::OpenSuitou();
+        data::OpenBunkatu();
+        environment::OpenSuiSub();
+        accounts::OpenSuiRev();
+    }
+
+    static void selectRow(cashbook::frmSuitouG& f, int32_t r, int32_t c) {
+        f.grdSuitou.setEnabled(false);
+        f.grdSuitou.select(r, c);
+        f.grdSuitou.setEnabled(true);
+    }
+
+    static int32_t sumOf(const std::vector<StoredInstalment>& plan) {
+        return std::accumulate(plan.begin(), plan.end(), 0,
+                               [](int32_t s, const StoredInstalment& i) { return s + i.amount; });
+    }
+
+    // The stored record at (date, seqNo): its card and revolving flag.
+    static bool storedRecord(int32_t date, int16_t seqNo, int16_t& card, int16_t& revo,
+                             int32_t& amount) {
+        const auto& blk = data::gSuitouBlk;
+        testsupport::ReadFirstCashLineOf(date);
+        for (; data::gBtrStat == 0 && data::getI32(blk.Rec.data(), 7) == date;
+             data::ReadNxtSuitou()) {
+            const uint8_t* b = blk.Rec.data();
+            if (data::getI16(b, 15) != seqNo) continue;
+            card = data::getI16(b, 11);
+            revo = b[45];
+            amount = data::getI32(b, 33);
+            return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(CardRecordsTest, EveryEditLeavesTheRecordsTheLinesKindCallsFor) {
+    struct Case {
+        Kind from;
+        Edit edit;
+        Path path;
+        Kind to;
+        const char* what;
+    } cases[] = {
+        {Kind::Cash, Edit::Amount, Path::Grid, Kind::Cash, "cash stays cash"},
+        {Kind::Cash, Edit::Card, Path::Grid, Kind::One, "a card makes a one-payment purchase"},
+        {Kind::Cash, Edit::Card, Path::EntryCard, Kind::One, "the same from the entry card"},
+        {Kind::Cash, Edit::Delete, Path::Grid, Kind::Gone, "a deleted cash line"},
+        {Kind::One, Edit::Amount, Path::Grid, Kind::One, "its one payment follows the amount"},
+        {Kind::One, Edit::Amount, Path::EntryCard, Kind::One, "the same from the entry card"},
+        {Kind::One, Edit::Date, Path::Grid, Kind::One, "moved, its plan moves along"},
+        {Kind::One, Edit::Date, Path::EntryCard, Kind::One, "the same from the entry card"},
+        {Kind::One, Edit::Category, Path::Grid, Kind::Cash, "a category drops card and plan"},
+        {Kind::One, Edit::Category, Path::EntryCard, Kind::Cash, "the same from the entry card"},
+        {Kind::One, Edit::Card, Path::Grid, Kind::One, "another card, one payment"},
+        {Kind::One, Edit::Card, Path::EntryCard, Kind::One, "the same from the entry card"},
+        {Kind::One, Edit::ToRevolving, Path::Grid, Kind::Revolving, "made revolving"},
+        {Kind::One, Edit::ToInstalments, Path::Grid, Kind::Instalments, "split in two"},
+        {Kind::One, Edit::Delete, Path::Grid, Kind::Gone, "deleted with its plan"},
+        {Kind::Instalments, Edit::Amount, Path::Grid, Kind::One, "an amount cuts the plan"},
+        {Kind::Instalments, Edit::Amount, Path::EntryCard, Kind::One, "the same from the card"},
+        {Kind::Instalments, Edit::Date, Path::Grid, Kind::One, "a date cuts the plan"},
+        {Kind::Instalments, Edit::Category, Path::Grid, Kind::Cash, "a category drops it all"},
+        {Kind::Instalments, Edit::Category, Path::EntryCard, Kind::Cash, "the same from the card"},
+        {Kind::Instalments, Edit::Card, Path::EntryCard, Kind::One, "another card, one payment"},
+        {Kind::Instalments, Edit::ToRevolving, Path::Grid, Kind::Revolving, "made revolving"},
+        {Kind::Instalments, Edit::Delete, Path::Grid, Kind::Gone, "deleted with its plan"},
+        {Kind::Revolving, Edit::Amount, Path::Grid, Kind::Revolving, "stays revolving"},
+        {Kind::Revolving, Edit::Amount, Path::EntryCard, Kind::Revolving,
+         "stays revolving without an instalment beside it"},
+        {Kind::Revolving, Edit::Date, Path::Grid, Kind::Revolving, "moved, still revolving"},
+        {Kind::Revolving, Edit::Date, Path::EntryCard, Kind::Revolving, "the same from the card"},
+        {Kind::Revolving, Edit::Category, Path::Grid, Kind::Cash, "a category drops the link"},
+        {Kind::Revolving, Edit::Category, Path::EntryCard, Kind::Cash, "the same from the card"},
+        {Kind::Revolving, Edit::Card, Path::Grid, Kind::One, "another card, one payment"},
+        {Kind::Revolving, Edit::Card, Path::EntryCard, Kind::One, "the same from the card"},
+        {Kind::Revolving, Edit::ToInstalments, Path::Grid, Kind::Instalments, "split in two"},
+        {Kind::Revolving, Edit::Delete, Path::Grid, Kind::Gone, "deleted with its link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(name(c.from)) + " → " + name(c.to) + ": " + c.what +
+                     (c.path == Path::Grid ? " (grid)" : " (entry card)"));
+        clearYear();
+        storePurchase(c.from);
+        const int32_t d = day(6, 10);
+        cashbook::frmSuitouG& f = open(d);
+        const int32_t idx = f.grdSuitou.rowData(1);
+        ASSERT_GT(idx, 0);
+        data::SuitouLine& l = f.mLines[static_cast<std::size_t>(idx)];
+        const bool hadCard = l.creditCode != 0;
+        int32_t amount = kAmount;
+
+        if (c.path == Path::Grid) {
+            switch (c.edit) {
+                case Edit::Amount:
+                    selectRow(f, 1, ColOf(Item::Sisyutu));
+                    amount = 12000;
+                    f.grdSuitou.setText(f.CheckCellValue(ColOf(Item::Sisyutu), idx, "12000"));
+                    break;
+                case Edit::Date:
+                    selectRow(f, 1, ColOf(Item::Hiduke));
+                    f.grdSuitou.setText(f.CheckCellValue(ColOf(Item::Hiduke), idx, "20"));
+                    break;
+                case Edit::Category:
+                    selectRow(f, 1, ColOf(Item::Himoku));
+                    if (hadCard) driver.expectBox(1, "クレジットカード");
+                    f.TekiyouNotifySub("雑費", 1, 4, 0, 0, "", 0, 0);
+                    break;
+                case Edit::Card: {
+                    selectRow(f, 1, ColOf(Item::Kouza));
+                    std::string card = "カードC";
+                    int16_t code = kOtherCard;
+                    int16_t zero = 0;
+                    f.CreditNotify(card, code, zero);
+                    break;
+                }
+                case Edit::ToRevolving: {
+                    selectRow(f, 1, ColOf(Item::Kouza));
+                    int16_t code = l.creditCode;
+                    f.RevoNotify(code);
+                    break;
+                }
+                case Edit::ToInstalments: {
+                    selectRow(f, 1, ColOf(Item::Kouza));
+                    int16_t n = 2;
+                    std::vector<int32_t> amounts{6000, 4000};
+                    std::vector<int32_t> dues{day(7, 27), day(8, 27)};
+                    int32_t total = kAmount;
+                    f.BunkatuNotify(n, amounts, dues, total);
+                    break;
+                }
+                case Edit::Delete:
+                    selectRow(f, 1, ColOf(Item::Himoku));
+                    for (int32_t r = 1; r < f.grdSuitou.rows(); ++r)
+                        f.grdSuitou.setIsSelected(r, r == 1);
+                    f.RowOperation(2);
+                    break;
+            }
+        } else {
+            // The entry card hands back the row's line as the user left it.
+            data::SuitouLine handed = l;
+            switch (c.edit) {
+                case Edit::Amount:
+                    amount = 12000;
+                    handed.amount = amount;
+                    break;
+                case Edit::Date:
+                    handed.date = day(6, 20);
+                    break;
+                case Edit::Category:
+                    // The card drops the card itself when the category changes.
+                    handed.kind = 1;
+                    handed.code1 = 4;
+                    handed.himokuName = "雑費";
+                    handed.creditCode = 0;
+                    handed.kouzaName = std::string(data::kKouzaNameLen, ' ');
+                    break;
+                case Edit::Card:
+                    handed.creditCode = kOtherCard;
+                    handed.kouzaName = "カードC";
+                    break;
+                default:
+                    FAIL() << "the entry card offers no such edit";
+            }
+            cashbook::suitouHooks().getDialogLine =
+                [handed](data::SuitouLine& out, data::SuitouSubLine&) { out = handed; };
+            selectRow(f, 1, ColOf(Item::Himoku));
+            int16_t ok = 1;
+            std::string a, b;
+            int16_t c1 = 0, c2 = 0;
+            f.SuitouDialogNotify(ok, a, b, c1, c2);
+        }
+        int16_t cancel = 0;
+        ASSERT_EQ(f.SuitoHozon(cancel), 0);
+        EXPECT_EQ(driver.pendingBoxes(), 0u);
+
+        // Nothing is left under the purchase's old place unless it is still there.
+        const data::SuitouLine& now = f.mLines[static_cast<std::size_t>(idx)];
+        const bool moved = c.to == Kind::Gone || now.date != d || now.seqNo != 1;
+        if (moved) {
+            int16_t card = 0, revo = 0;
+            int32_t stored = 0;
+            EXPECT_FALSE(storedRecord(d, 1, card, revo, stored));
+            EXPECT_TRUE(instalments(d, 1).empty());
+            for (int16_t k : {kCard, kRevoCard, kOtherCard}) EXPECT_FALSE(hasRevoLink(k, d, 1));
+        }
+        if (c.to == Kind::Gone) {
+            frm_->unload();
+            continue;
+        }
+
+        int16_t card = 0, revo = 0;
+        int32_t stored = 0;
+        ASSERT_TRUE(storedRecord(now.date, now.seqNo, card, revo, stored));
+        EXPECT_EQ(stored, amount);
+        const auto plan = instalments(now.date, now.seqNo);
+        bool link = false;
+        for (int16_t k : {kCard, kRevoCard, kOtherCard})
+            link = link || hasRevoLink(k, now.date, now.seqNo);
+        switch (c.to) {
+            case Kind::Cash:
+                EXPECT_EQ(card, 0);
+                EXPECT_EQ(revo, 0);
+                EXPECT_TRUE(plan.empty());
+                EXPECT_FALSE(link);
+                break;
+            case Kind::One:
+            case Kind::Instalments:
+                EXPECT_NE(card, 0);
+                EXPECT_EQ(revo, 0);
+                EXPECT_EQ(plan.size(), c.to == Kind::One ? 1u : 2u);
+                EXPECT_EQ(sumOf(plan), amount) << "the bill must charge what was bought";
+                EXPECT_FALSE(link);
+                break;
+            case Kind::Revolving:
+                EXPECT_NE(card, 0);
+                EXPECT_EQ(revo, 1);
+                EXPECT_TRUE(plan.empty()) << "a revolving purchase is billed by its link only";
+                EXPECT_TRUE(link);
+                break;
+            case Kind::Gone:
+                break;
+        }
+        frm_->unload();
+    }
+}
+
+// The entry card opened on a stored purchase and confirmed unchanged keeps
+// its plan: instalments are not cut to one payment, a revolving purchase
+// stays revolving.
+TEST_F(CardRecordsTest, AnUnchangedPurchaseKeepsItsPlanThroughTheEntryCard) {
+    for (Kind kind : {Kind::Instalments, Kind::Revolving}) {
+        SCOPED_TRACE(name(kind));
+        clearYear();
+        storePurchase(kind);
+        const int32_t d = day(6, 10);
+        cashbook::frmSuitouG& f = open(d);
+        const int32_t idx = f.grdSuitou.rowData(1);
+        const data::SuitouLine handed = f.mLines[static_cast<std::size_t>(idx)];
+        cashbook::suitouHooks().getDialogLine = [handed](data::SuitouLine& out,
+                                                         data::SuitouSubLine&) { out = handed; };
+        selectRow(f, 1, ColOf(Item::Himoku));
+        int16_t ok = 1;
+        std::string a, b;
+        int16_t c1 = 0, c2 = 0;
+        f.SuitouDialogNotify(ok, a, b, c1, c2);
+        int16_t cancel = 0;
+        ASSERT_EQ(f.SuitoHozon(cancel), 0);
+        const auto plan = instalments(d, 1);
+        if (kind == Kind::Instalments) {
+            ASSERT_EQ(plan.size(), 2u);
+            EXPECT_EQ(plan[1].due, day(8, 27));
+        } else {
+            EXPECT_TRUE(plan.empty());
+            EXPECT_TRUE(hasRevoLink(kRevoCard, d, 1));
+        }
+        frm_->unload();
+    }
+}
+
+}  // namespace
+}  // namespace cardrecordstest
+}  // namespace cashtest
