@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
@@ -25,6 +26,7 @@
 #include "data/basHimokuFile.h"
 #include "platform/forms/ComplexInput.h"
 #include "platform/records/RecordManager.h"
+#include "platform/records/SyncWrites.h"
 #include "tests/cashbook/CashFixture.h"
 #include "tests/platform/records/FaultVfs.h"
 #include "tests/support/LedgerCheck.h"
@@ -72,6 +74,24 @@ std::string text(const Entry& e) {
 std::string text(const Ledger& l) {
     std::string s;
     for (const Entry& e : l) s += "  " + text(e) + "\n";
+    return s;
+}
+
+// The records as stored, for a failure message.
+std::string dump(const testsupport::LedgerContents& c) {
+    std::string s;
+    for (const data::SuitouLine& l : c.lines)
+        s += "  line " + std::to_string(rt::Month(l.date)) + "/" + std::to_string(rt::Day(l.date)) +
+             " #" + std::to_string(l.seqNo) + ": " + text(entryOf(l)) + "\n";
+    for (const data::BunkatRec& r : c.instalments)
+        s += "  instalment of " + std::to_string(rt::Month(r.useDate)) + "/" +
+             std::to_string(rt::Day(r.useDate)) + " #" + std::to_string(r.useSeqNo) + ": " +
+             std::to_string(r.no) + "/" + std::to_string(r.count) + " card " +
+             std::to_string(r.card) + " " + std::to_string(r.amount) + "\n";
+    for (const accounts::SuiRevData& r : c.revoLinks)
+        s += "  revolving link of " + std::to_string(rt::Month(r.Date)) + "/" +
+             std::to_string(rt::Day(r.Date)) + " #" + std::to_string(r.Seq) + " card " +
+             std::to_string(r.Card) + " " + std::to_string(r.Kingaku) + "\n";
     return s;
 }
 
@@ -155,10 +175,10 @@ Step drawStep(std::mt19937& rng) {
     const unsigned f = below(100);
     if (f < 6) {
         s.fault = Fault::DiskFull;
-        s.faultAt = below(24) * 1024;
+        s.faultAt = below(48) * 2048;
     } else if (f < 14) {
         s.fault = Fault::Kill;
-        s.faultAt = 1 + below(40);
+        s.faultAt = 1 + below(120);
     } else if (f < 16 && kLockFaults) {
         s.fault = Fault::Lock;
     }
@@ -288,7 +308,10 @@ class RandomLedgerTest : public WindowTest {
                 break;
             case Op::Amount: {
                 const int col = ColOf(l.kind == 0 ? Item::Syunyu : Item::Sisyutu);
-                EXPECT_TRUE(gridClick(f.grdSuitou, row, col));
+                EXPECT_TRUE(gridClick(f.grdSuitou, row, col))
+                    << "row " << row << " of " << f.grdSuitou.rows() << " from "
+                    << f.grdSuitou.topRow() << ", grid enabled " << f.grdSuitou.enabled()
+                    << ", window enabled " << f.enabled() << ", line " << text(before);
                 driver.type(f.grdSuitou, std::to_string(s.amount));
                 driver.key(f.grdSuitou, forms::kKeyReturn);
                 after.amount = s.amount;
@@ -383,6 +406,9 @@ class RandomLedgerTest : public WindowTest {
             if (s.fault == Fault::Kill) btrtest::installFaultVfs({s.faultAt, -1, true});
             if (s.fault == Fault::DiskFull) btrtest::installFaultVfs({0, s.faultAt, true});
             if (s.fault == Fault::Lock) btr::setBusyTimeoutMs(50);
+            // As the program commits: the test suite's quick writes leave out
+            // the super-journal, and with it a save's atomicity over its files.
+            btr::setSyncWrites(true);
             reopen();
             Ledger expected = model;
             const bool saved = apply(s, expected, [&](const Ledger& after) {
@@ -407,6 +433,7 @@ class RandomLedgerTest : public WindowTest {
         const Ledger now = onFile();
         const bool exited = WIFEXITED(status);
         const int code = exited ? WEXITSTATUS(status) : -1;
+        ++outcomes[{s.fault, code}];
         if (exited && code == 0 && now != after)
             return "the save said saved, but the lines on file are not the user's:\n" + text(now) +
                    "expected:\n" + text(after);
@@ -420,6 +447,9 @@ class RandomLedgerTest : public WindowTest {
         model = now;
         return "";
     }
+
+    // How the faulted saves ended: exit 0 saved, 1 failed, -1 killed.
+    std::map<std::pair<Fault, int>, int> outcomes;
 
     // Another program's transaction holding the ledger file's write lock
     // until it is killed; forked before this process opens the file.
@@ -475,11 +505,20 @@ TEST_F(RandomLedgerTest, UserStepsAndFaultsKeepTheLedgerWhole) {
             const std::string why = applyWithFault(s, model);
             ASSERT_TRUE(why.empty()) << report(n, why);
         }
-        const auto problems = testsupport::CheckLedger();
+        const testsupport::LedgerContents contents = testsupport::ReadLedgerContents();
+        const auto problems = testsupport::CheckLedger(contents);
         ASSERT_TRUE(problems.empty())
-            << report(n, "the ledger disagrees with itself:\n" + testsupport::Joined(problems));
+            << report(n, "the ledger disagrees with itself:\n" + testsupport::Joined(problems) +
+                             "on file:\n" + dump(contents));
     }
     std::printf("seed %u: %d steps, %zu lines at the end\n", seed, steps, model.size());
+    const char* faults[] = {"", "disk full", "kill", "lock"};
+    const char* ends[] = {"killed", "saved", "failed"};
+    for (const auto& [key, count] : outcomes)
+        std::printf("  %s: %s %d\n", faults[static_cast<int>(key.first)],
+                    key.second >= -1 && key.second <= 1 ? ends[key.second + 1] : "other", count);
+    // The faults must reach the saves, or the sequence tests nothing of them.
+    EXPECT_GT((outcomes[{Fault::DiskFull, 1}] + outcomes[{Fault::Kill, -1}]), 0);
 }
 
 }  // namespace
