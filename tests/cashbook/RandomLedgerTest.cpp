@@ -11,6 +11,7 @@
 //   fixed seed); scripts/soak-ledger runs the long one.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -506,6 +507,7 @@ class RandomLedgerTest : public entrytest::CardTest {
         if (::pipe(ready) != 0) return -1;
         const pid_t pid = ::fork();
         if (pid == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives the step
             ::close(ready[0]);
             data::OpenSuitou();
             const bool held = btr::beginTransaction() == btr::kOk &&
