@@ -1,5 +1,5 @@
 // Seeded random sequences of what a user does to the cash book's lines (add,
-// retype an amount, delete, copy to the next day, pay by card, in
+// retype an amount in the grid or on the entry card, delete, copy to the next day, pay by card, in
 // instalments, by revolving, back to cash), each saved, some with a fault
 // under the save: the disk full, a kill at a random change, another program
 // holding the file past the wait. After every step the ledger checker finds
@@ -40,11 +40,8 @@ namespace {
 
 using forms::input::gridClick;
 
-// Switches for kinds of step that a known fault still breaks; each names the
-// fault. The sequences hold with all of them on once the faults are mended.
-constexpr bool kRevolvingSteps = true;
-constexpr bool kLockFaults = true;
-// Off until a revolving purchase whose amount is changed on the entry card
+// A kind of step that a known fault still breaks, switched off until the
+// fault is mended. Off until a revolving purchase whose amount is changed on the entry card
 // keeps no instalment record (the card's overwrite writes one for it): the
 // entry card then passes revolving purchases over.
 constexpr bool kEntryCardOnRevolving = false;
@@ -185,7 +182,6 @@ Step drawStep(std::mt19937& rng) {
            : r < 82 ? Op::Instalments
            : r < 91 ? Op::Revolving
                     : Op::Cash;
-    if (!kRevolvingSteps && s.op == Op::Revolving) s.op = Op::Card;
     s.dayOfJune = 1 + static_cast<int>(below(12));
     s.pick = below(16);
     s.kind = below(4) == 0 ? 0 : 1;
@@ -199,7 +195,7 @@ Step drawStep(std::mt19937& rng) {
     } else if (f < 14) {
         s.fault = Fault::Kill;
         s.faultAt = 1 + below(120);
-    } else if (f < 16 && kLockFaults) {
+    } else if (f < 16) {
         s.fault = Fault::Lock;
     }
     return s;
