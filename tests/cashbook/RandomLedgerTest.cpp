@@ -443,6 +443,9 @@ class RandomLedgerTest : public entrytest::CardTest {
         const std::string afterFile = root_ + "/after.txt";
         std::filesystem::remove(afterFile);
         closeEverything();
+        // A connection the child inherited would write past the fault.
+        if (const std::string open = filesOpenIn(data::gKakeiboPath); !open.empty())
+            return "files still open before the fork:" + open;
         const pid_t child = ::fork();
         if (child == 0) {
             driver.setFailureHandler([](const std::string&) {});
@@ -491,6 +494,16 @@ class RandomLedgerTest : public entrytest::CardTest {
         if (exited && code > 1) return "the step ended with status " + std::to_string(code);
         model = now;
         return "";
+    }
+
+    static std::string filesOpenIn(const std::string& folder) {
+        std::string open;
+        std::error_code ec;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+            const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+            if (!ec && target.rfind(folder, 0) == 0) open += " " + target;
+        }
+        return open;
     }
 
     // How the faulted saves ended: exit 0 saved, 1 failed, -1 killed.
