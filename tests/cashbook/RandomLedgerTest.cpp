@@ -1,0 +1,585 @@
+// Seeded random sequences of what a user does to the cash book's lines (add,
+// retype an amount in the grid or on the entry card, delete, copy to the next day, pay by card, in
+// instalments, by revolving, back to cash), each saved, some with a fault
+// under the save: the disk full, a kill at a random change, another program
+// holding the file past the wait. After every step the ledger checker finds
+// the files whole, and the lines on file are those of a plain model: what the
+// user saved, or after a save that failed or was cut short, what stood
+// before it. A failure prints the seed and the steps that led to it.
+//
+//   LEDGRIX_RANDOM_STEPS=10000 LEDGRIX_RANDOM_SEED=n  (defaults: 150 steps, a
+//   fixed seed); scripts/soak-ledger runs the long one.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+#include "data/basHimokuFile.h"
+#include "platform/forms/ComplexInput.h"
+#include "platform/records/RecordManager.h"
+#include "platform/records/SyncWrites.h"
+#include "tests/entry/EntryFixture.h"
+#include "tests/platform/records/FaultVfs.h"
+#include "tests/support/LedgerCheck.h"
+#include "tests/support/RevolvingCard.h"
+
+namespace cashtest {
+namespace randomtest {
+namespace {
+
+using forms::input::gridClick;
+
+// A kind of step that a known fault still breaks, switched off until the
+// fault is mended. Off until a revolving purchase whose amount is changed on the entry card
+// keeps no instalment record (the card's overwrite writes one for it): the
+// entry card then passes revolving purchases over.
+constexpr bool kEntryCardOnRevolving = false;
+
+constexpr int16_t kCard = 1;      // paid at once or in instalments
+constexpr int16_t kRevoCard = 2;  // paid by revolving
+constexpr int kDefaultSteps = 150;
+constexpr int kFullDay = 12;
+constexpr unsigned kDefaultSeed = 20021;
+
+// A saved line as the user sees it; card bills are the bank's and left out.
+struct Entry {
+    int32_t date = 0;
+    int16_t kind = 0;
+    int16_t code1 = 0;
+    int32_t amount = 0;
+    int16_t card = 0;
+    int16_t revo = 0;
+    auto operator<=>(const Entry&) const = default;
+};
+using Ledger = std::multiset<Entry>;
+
+Entry entryOf(const data::SuitouLine& l) {
+    return {l.date, l.kind, l.code1, l.amount, l.creditCode, l.revoFlg};
+}
+
+std::string text(const Entry& e) {
+    return std::to_string(rt::Month(e.date)) + "/" + std::to_string(rt::Day(e.date)) + " kind " +
+           std::to_string(e.kind) + " cat " + std::to_string(e.code1) + " " +
+           std::to_string(e.amount) + (e.card != 0 ? " card " + std::to_string(e.card) : "") +
+           (e.revo != 0 ? " revolving" : "");
+}
+
+std::string text(const Ledger& l) {
+    std::string s;
+    for (const Entry& e : l) s += "  " + text(e) + "\n";
+    return s;
+}
+
+// The records as stored, for a failure message.
+std::string dump(const testsupport::LedgerContents& c) {
+    std::string s;
+    for (const data::SuitouLine& l : c.lines)
+        s += "  line " + std::to_string(rt::Month(l.date)) + "/" + std::to_string(rt::Day(l.date)) +
+             " #" + std::to_string(l.seqNo) + ": " + text(entryOf(l)) + "\n";
+    for (const data::BunkatRec& r : c.instalments)
+        s += "  instalment of " + std::to_string(rt::Month(r.useDate)) + "/" +
+             std::to_string(rt::Day(r.useDate)) + " #" + std::to_string(r.useSeqNo) + ": " +
+             std::to_string(r.no) + "/" + std::to_string(r.count) + " card " +
+             std::to_string(r.card) + " " + std::to_string(r.amount) + "\n";
+    for (const accounts::SuiRevData& r : c.revoLinks)
+        s += "  revolving link of " + std::to_string(rt::Month(r.Date)) + "/" +
+             std::to_string(rt::Day(r.Date)) + " #" + std::to_string(r.Seq) + " card " +
+             std::to_string(r.Card) + " " + std::to_string(r.Kingaku) + "\n";
+    return s;
+}
+
+enum class Op {
+    AddCash,
+    Amount,
+    CardAmount,
+    Delete,
+    CopyToNextDay,
+    Card,
+    Instalments,
+    Revolving,
+    Cash
+};
+enum class Fault { None, DiskFull, Kill, Lock };
+
+const char* name(Op op) {
+    switch (op) {
+        case Op::AddCash:
+            return "add";
+        case Op::Amount:
+            return "amount";
+        case Op::CardAmount:
+            return "amount on the entry card";
+        case Op::Delete:
+            return "delete";
+        case Op::CopyToNextDay:
+            return "copy to the next day";
+        case Op::Card:
+            return "card";
+        case Op::Instalments:
+            return "instalments";
+        case Op::Revolving:
+            return "revolving";
+        case Op::Cash:
+            return "cash";
+    }
+    return "";
+}
+
+struct Step {
+    Op op = Op::AddCash;
+    int dayOfJune = 1;
+    unsigned pick = 0;  // which of the day's lines
+    int16_t kind = 1;
+    int16_t code1 = 3;
+    int32_t amount = 0;
+    int16_t payments = 2;
+    Fault fault = Fault::None;
+    int64_t faultAt = 0;  // the change killed at, or the bytes the disk still takes
+
+    std::string text() const {
+        std::string s = std::string(name(op)) + " on 6/" + std::to_string(dayOfJune) + " pick " +
+                        std::to_string(pick) + " kind " + std::to_string(kind) + " cat " +
+                        std::to_string(code1) + " amount " + std::to_string(amount);
+        if (op == Op::Instalments) s += " in " + std::to_string(payments);
+        switch (fault) {
+            case Fault::None:
+                break;
+            case Fault::DiskFull:
+                s += " | disk full after " + std::to_string(faultAt) + " bytes";
+                break;
+            case Fault::Kill:
+                s += " | killed at change " + std::to_string(faultAt);
+                break;
+            case Fault::Lock:
+                s += " | file held past the wait";
+                break;
+        }
+        return s;
+    }
+};
+
+Step drawStep(std::mt19937& rng) {
+    auto below = [&](unsigned n) { return static_cast<unsigned>(rng() % n); };
+    Step s;
+    const unsigned r = below(100);
+    s.op = r < 30   ? Op::AddCash
+           : r < 38 ? Op::Amount
+           : r < 45 ? Op::CardAmount
+           : r < 55 ? Op::Delete
+           : r < 62 ? Op::CopyToNextDay
+           : r < 74 ? Op::Card
+           : r < 82 ? Op::Instalments
+           : r < 91 ? Op::Revolving
+                    : Op::Cash;
+    s.dayOfJune = 1 + static_cast<int>(below(12));
+    s.pick = below(16);
+    s.kind = below(4) == 0 ? 0 : 1;
+    s.code1 = static_cast<int16_t>(1 + below(5));
+    s.amount = static_cast<int32_t>(1 + below(30)) * 100;
+    s.payments = static_cast<int16_t>(2 + below(2));
+    const unsigned f = below(100);
+    if (f < 6) {
+        s.fault = Fault::DiskFull;
+        s.faultAt = below(48) * 2048;
+    } else if (f < 14) {
+        s.fault = Fault::Kill;
+        s.faultAt = 1 + below(120);
+    } else if (f < 16) {
+        s.fault = Fault::Lock;
+    }
+    return s;
+}
+
+int envNumber(const char* var, int otherwise) {
+    const char* v = std::getenv(var);
+    return v != nullptr && *v != '\0' ? std::atoi(v) : otherwise;
+}
+
+class RandomLedgerTest : public entrytest::CardTest {
+  protected:
+    RandomLedgerTest() {
+        cashbook::suitouHooks().showBunkatu = [](forms::Form&, int16_t, int16_t) {};
+        cashbook::suitouHooks().showDatePicker = [](forms::Form&, int32_t) {};
+        storeCard(kCard, 15, 2, 27);
+        testsupport::StoreRevolvingCard(kRevoCard, 10, 2, 5);
+        loadCards();
+    }
+
+    static void loadCards() {
+        data::OpenHimokuOfLedger();
+        int16_t n = 0;
+        data::ReadCreditTbl(data::gCreditTbl, n);
+        data::gCreditCnt = n;
+    }
+
+    static void closeEverything() {
+        shell::CloseAllFiles();
+        closeAll();
+        categories::CloseHimoku();
+        environment::CloseSuiSub();
+        environment::ClosePack();
+        accounts::CloseSuiRev();
+        accounts::CloseRevo();
+        accounts::CloseCredit2();
+    }
+    static void reopen() {
+        testsupport::OpenCashBookFiles();
+        accounts::OpenSuiRev();
+        accounts::OpenCredit2();
+        accounts::OpenRevo();
+        data::OpenTani();  // the entry card's units and remarks
+        data::OpenBikou();
+        loadCards();
+    }
+
+    static Ledger onFile() {
+        Ledger l;
+        for (const data::SuitouLine& line : testsupport::ReadLedgerContents().lines)
+            if (!testsupport::IsCardBill(line)) l.insert(entryOf(line));
+        return l;
+    }
+
+    // The rows that show a line of the day (not the empty row to type in).
+    static std::vector<int32_t> rowsWithLines(cashbook::frmSuitouG& f) {
+        std::vector<int32_t> rows;
+        for (int32_t r = 1; r < f.grdSuitou.rows(); ++r)
+            if (f.grdSuitou.rowData(r) > 0 && lineAt(f, r).code1 != 0) rows.push_back(r);
+        return rows;
+    }
+    static void selectRow(cashbook::frmSuitouG& f, int32_t r, int32_t c = 0) {
+        f.grdSuitou.setEnabled(false);
+        f.grdSuitou.select(r, c);
+        f.grdSuitou.setEnabled(true);
+    }
+    static data::SuitouLine& lineAt(cashbook::frmSuitouG& f, int32_t r) {
+        return f.mLines[static_cast<std::size_t>(f.grdSuitou.rowData(r))];
+    }
+    static void replace(Ledger& l, const Entry& from, const Entry& to) {
+        const auto it = l.find(from);
+        if (it != l.end()) l.erase(it);
+        l.insert(to);
+    }
+
+    // A book of one day whose lines save in index order.
+    struct Book : cashbook::SuitouBook {
+        int16_t save() {
+            MarkEdited();
+            int16_t cancel = 0;
+            return SuitoHozon(cancel);
+        }
+    };
+
+    // Does the step and saves it; expected becomes what the user now sees.
+    // beforeSave is told it before the save begins. True when the save said
+    // it saved.
+    bool apply(const Step& drawn, Ledger& expected,
+               const std::function<void(const Ledger&)>& beforeSave) {
+        const int32_t d = day(6, drawn.dayOfJune);
+        // A day that fills up loses a line instead, so that a long run keeps
+        // the size of its days (and the time of a step) level.
+        Step s = drawn;
+        const int32_t grows = s.op == Op::AddCash ? d : s.op == Op::CopyToNextDay ? d + 1 : 0;
+        if (grows != 0 && std::count_if(expected.begin(), expected.end(), [&](const Entry& e) {
+                              return e.date == grows;
+                          }) >= kFullDay)
+            s.op = Op::Delete;
+        if (s.op == Op::AddCash) {
+            Book book;
+            book.mViewMode = 0;
+            book.LoadRange(d, d);
+            const int32_t i = book.AppendLine();
+            book.mLines[static_cast<std::size_t>(i)] = line(d, 0, s.kind, s.code1, s.amount);
+            expected.insert(entryOf(book.mLines[static_cast<std::size_t>(i)]));
+            beforeSave(expected);
+            return book.save() == 0 && !book.mSaveFailed;
+        }
+        data::gDate = d;
+        cashbook::frmSuitouG& f = open(d, "1");
+        std::vector<int32_t> rows = rowsWithLines(f);
+        const bool cardOp = s.op == Op::Card || s.op == Op::Instalments || s.op == Op::Revolving ||
+                            s.op == Op::Cash;
+        if (cardOp) {
+            // Only purchases are paid by card.
+            std::erase_if(rows, [&](int32_t r) {
+                return lineAt(f, r).kind != 1 || lineAt(f, r).amount <= 0;
+            });
+        }
+        if (!kEntryCardOnRevolving && s.op == Op::CardAmount)
+            std::erase_if(rows, [&](int32_t r) { return lineAt(f, r).revoFlg != 0; });
+        if (rows.empty()) {
+            frm_->unload();
+            frm_.reset();
+            Step add = s;
+            add.op = Op::AddCash;
+            return apply(add, expected, beforeSave);
+        }
+        const int32_t row = rows[s.pick % rows.size()];
+        data::SuitouLine& l = lineAt(f, row);
+        const Entry before = entryOf(l);
+        Entry after = before;
+        std::string cardName;
+        int16_t code = 0;
+        int16_t zero = 0;
+        switch (s.op) {
+            case Op::AddCash:
+                break;
+            case Op::Amount: {
+                const int col = ColOf(l.kind == 0 ? Item::Syunyu : Item::Sisyutu);
+                f.grdSuitou.setTopRow(row);  // scrolled to, as the user does
+                EXPECT_TRUE(gridClick(f.grdSuitou, row, col))
+                    << "row " << row << " of " << f.grdSuitou.rows() << " from "
+                    << f.grdSuitou.topRow() << ", grid enabled " << f.grdSuitou.enabled()
+                    << ", window enabled " << f.enabled() << ", line " << text(before);
+                driver.type(f.grdSuitou, std::to_string(s.amount));
+                driver.key(f.grdSuitou, forms::kKeyReturn);
+                after.amount = s.amount;
+                replace(expected, before, after);
+                break;
+            }
+            case Op::CardAmount: {
+                driver.click(f.optInputMode(1));
+                f.grdSuitou.setTopRow(row);
+                EXPECT_TRUE(forms::input::gridDblClick(
+                    f.grdSuitou, row, ColOf(l.kind == 0 ? Item::Syunyu : Item::Sisyutu)));
+                entry::frmSuitouDialog& card = entry::theSuitouDialog();
+                EXPECT_TRUE(card.visible()) << "the entry card did not open on " << text(before);
+                if (!card.visible()) break;
+                driver.type(card.txtKingaku, std::to_string(s.amount));
+                driver.click(card.cmdEdit(0));  // 上書き保存
+                EXPECT_FALSE(card.visible());
+                after.amount = s.amount;
+                replace(expected, before, after);
+                break;
+            }
+            case Op::Delete: {
+                for (int32_t r = 1; r < f.grdSuitou.rows(); ++r)
+                    f.grdSuitou.setIsSelected(r, r == row);
+                f.RowOperation(2);
+                if (const auto it = expected.find(before); it != expected.end()) expected.erase(it);
+                break;
+            }
+            case Op::CopyToNextDay: {
+                for (int32_t r = 1; r < f.grdSuitou.rows(); ++r)
+                    f.grdSuitou.setIsSelected(r, r == row);
+                selectRow(f, row);
+                f.RowOperation(0);
+                f.cmdDay_Click(1);
+                const int32_t free = static_cast<int32_t>(rowsWithLines(f).size()) + 1;
+                for (int32_t r = 1; r < f.grdSuitou.rows(); ++r)
+                    f.grdSuitou.setIsSelected(r, false);
+                selectRow(f, free);
+                f.RowOperation(1);
+                Entry copy = before;
+                copy.date = d + 1;
+                copy.card = 0;
+                copy.revo = 0;
+                expected.insert(copy);
+                break;
+            }
+            case Op::Card:
+            case Op::Instalments:
+                selectRow(f, row, ColOf(Item::Kouza));
+                cardName = "カードA";
+                code = kCard;
+                f.CreditNotify(cardName, code, zero);
+                if (s.op == Op::Instalments) {
+                    int16_t n = s.payments;
+                    std::vector<int32_t> amounts(static_cast<std::size_t>(n), l.amount / n);
+                    amounts.back() += l.amount - (l.amount / n) * n;
+                    std::vector<int32_t> dues;
+                    for (int k = 0; k < n; ++k) dues.push_back(day(7 + k, 27));
+                    int32_t total = l.amount;
+                    f.BunkatuNotify(n, amounts, dues, total);
+                }
+                after.card = kCard;
+                after.revo = 0;
+                replace(expected, before, after);
+                break;
+            case Op::Revolving:
+                selectRow(f, row, ColOf(Item::Kouza));
+                cardName = "リボカード";
+                code = kRevoCard;
+                f.CreditNotify(cardName, code, zero);
+                code = kRevoCard;
+                f.RevoNotify(code);
+                after.card = kRevoCard;
+                after.revo = 1;
+                replace(expected, before, after);
+                break;
+            case Op::Cash:
+                selectRow(f, row, ColOf(Item::Kouza));
+                cardName.clear();
+                code = 0;
+                f.CreditNotify(cardName, code, zero);
+                after.card = 0;
+                after.revo = 0;
+                replace(expected, before, after);
+                break;
+        }
+        beforeSave(expected);
+        int16_t cancel = 0;
+        const bool saved = f.SuitoHozon(cancel) == 0 && !f.mSaveFailed;
+        if (entry::theSuitouDialog().loaded()) entry::theSuitouDialog().unload();
+        if (frm_ && frm_->loaded()) frm_->unload();
+        frm_.reset();
+        return saved;
+    }
+
+    // The step in a child whose save meets the fault; the ledger after it is
+    // the one before the step or, where the save may have ended, the one
+    // after it.
+    std::string applyWithFault(const Step& s, Ledger& model) {
+        const std::string afterFile = root_ + "/after.txt";
+        std::filesystem::remove(afterFile);
+        closeEverything();
+        // A connection the child inherited would write past the fault.
+        if (const std::string open = filesOpenIn(data::gKakeiboPath); !open.empty())
+            return "files still open before the fork:" + open;
+        const pid_t child = ::fork();
+        if (child == 0) {
+            driver.setFailureHandler([](const std::string&) {});
+            pid_t holder = -1;
+            if (s.fault == Fault::Lock) holder = holdLedgerFile();
+            if (s.fault == Fault::Kill) btrtest::installFaultVfs({s.faultAt, -1, true});
+            if (s.fault == Fault::DiskFull) btrtest::installFaultVfs({0, s.faultAt, true});
+            if (s.fault == Fault::Lock) btr::setBusyTimeoutMs(50);
+            // As the program commits: the test suite's quick writes leave out
+            // the super-journal, and with it a save's atomicity over its files.
+            btr::setSyncWrites(true);
+            reopen();
+            Ledger expected = model;
+            const bool saved = apply(s, expected, [&](const Ledger& after) {
+                std::ofstream out(afterFile);
+                for (const Entry& e : after)
+                    out << e.date << ' ' << e.kind << ' ' << e.code1 << ' ' << e.amount << ' '
+                        << e.card << ' ' << e.revo << '\n';
+            });
+            if (holder > 0) {
+                ::kill(holder, SIGKILL);
+                ::waitpid(holder, nullptr, 0);
+            }
+            ::_exit(saved ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        reopen();
+        Ledger after;
+        std::ifstream in(afterFile);
+        for (Entry e; in >> e.date >> e.kind >> e.code1 >> e.amount >> e.card >> e.revo;)
+            after.insert(e);
+        const Ledger now = onFile();
+        const bool exited = WIFEXITED(status);
+        const int code = exited ? WEXITSTATUS(status) : -1;
+        ++outcomes[{s.fault, code}];
+        if (exited && code == 0 && now != after)
+            return "the save said saved, but the lines on file are not the user's:\n" + text(now) +
+                   "expected:\n" + text(after);
+        if (exited && code == 1 && now != model)
+            return "the save failed, but the lines on file changed:\n" + text(now) + "before:\n" +
+                   text(model);
+        if (!exited && now != model && now != after)
+            return "a kill left lines neither as before nor as saved:\n" + text(now) + "before:\n" +
+                   text(model) + "after:\n" + text(after);
+        if (exited && code > 1) return "the step ended with status " + std::to_string(code);
+        model = now;
+        return "";
+    }
+
+    static std::string filesOpenIn(const std::string& folder) {
+        std::string open;
+        std::error_code ec;
+        for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+            const std::string target = std::filesystem::read_symlink(fd.path(), ec).string();
+            if (!ec && target.rfind(folder, 0) == 0) open += " " + target;
+        }
+        return open;
+    }
+
+    // How the faulted saves ended: exit 0 saved, 1 failed, -1 killed.
+    std::map<std::pair<Fault, int>, int> outcomes;
+
+    // Another program's transaction holding the ledger file's write lock
+    // until it is killed; forked before this process opens the file.
+    static pid_t holdLedgerFile() {
+        int ready[2];
+        if (::pipe(ready) != 0) return -1;
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives the step
+            ::close(ready[0]);
+            data::OpenSuitou();
+            const bool held = btr::beginTransaction() == btr::kOk &&
+                              btr::lockInTransaction(data::gSuitouBlk.PosBlk) == btr::kOk;
+            const char byte = held ? 1 : 0;
+            if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
+            for (;;) ::pause();
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        if (::read(ready[0], &byte, 1) != 1) byte = 0;
+        ::close(ready[0]);
+        return pid;
+    }
+};
+
+TEST_F(RandomLedgerTest, UserStepsAndFaultsKeepTheLedgerWhole) {
+    const unsigned seed = static_cast<unsigned>(envNumber("LEDGRIX_RANDOM_SEED", kDefaultSeed));
+    const int steps = envNumber("LEDGRIX_RANDOM_STEPS", kDefaultSteps);
+    std::mt19937 rng(seed);
+    Ledger model;
+    std::vector<std::string> done;
+    auto report = [&](int n, const std::string& why) {
+        std::string s = "seed " + std::to_string(seed) + ", step " + std::to_string(n) + ": " +
+                        why + "\nsteps:\n";
+        for (std::size_t i = 0; i < done.size(); ++i)
+            s += "  " + std::to_string(i + 1) + ". " + done[i] + "\n";
+        return s;
+    };
+    for (int n = 1; n <= steps; ++n) {
+        const Step s = drawStep(rng);
+        done.push_back(s.text());
+        for (data::CreditEntry& c : data::gCreditTbl) c.revoChanged = 0;
+        if (s.fault == Fault::None) {
+            Ledger expected = model;
+            const bool saved = apply(s, expected, [](const Ledger&) {});
+            ASSERT_FALSE(HasFailure()) << report(n, "the step itself failed");
+            ASSERT_TRUE(saved) << report(n, "the save failed without a fault");
+            const Ledger now = onFile();
+            ASSERT_TRUE(now == expected)
+                << report(n, "the lines on file are not the user's:\n" + text(now) + "expected:\n" +
+                                 text(expected));
+            model = now;
+        } else {
+            const std::string why = applyWithFault(s, model);
+            ASSERT_TRUE(why.empty()) << report(n, why);
+        }
+        const testsupport::LedgerContents contents = testsupport::ReadLedgerContents();
+        const auto problems = testsupport::CheckLedger(contents);
+        ASSERT_TRUE(problems.empty())
+            << report(n, "the ledger disagrees with itself:\n" + testsupport::Joined(problems) +
+                             "on file:\n" + dump(contents));
+    }
+    std::printf("seed %u: %d steps, %zu lines at the end\n", seed, steps, model.size());
+    const char* faults[] = {"", "disk full", "kill", "lock"};
+    const char* ends[] = {"killed", "saved", "failed"};
+    for (const auto& [key, count] : outcomes)
+        std::printf("  %s: %s %d\n", faults[static_cast<int>(key.first)],
+                    key.second >= -1 && key.second <= 1 ? ends[key.second + 1] : "other", count);
+    // The faults must reach the saves, or the sequence tests nothing of them.
+    EXPECT_GT((outcomes[{Fault::DiskFull, 1}] + outcomes[{Fault::Kill, -1}]), 0);
+}
+
+}  // namespace
+}  // namespace randomtest
+}  // namespace cashtest
