@@ -103,7 +103,10 @@ void Bunkatu_frm::connectEvents() {
     Txt1.connect(&forms::Control::KeyPress,
                  [this](int16_t index, int16_t& key) { Txt1_KeyPress(index, key); });
     Txt1.connect(&forms::TextBox::Change, [this](int16_t index) { Txt1_Change(index); });
-    Txt1.connect(&forms::Control::LostFocus, [this](int16_t) { recompute(false); });
+    // A refused value keeps the keys in the box that holds it, as OK does.
+    Txt1.connect(&forms::Control::LostFocus, [this](int16_t) {
+        if (!recompute(false)) keysToRefusedBox();
+    });
     grdList.DblClick.connect([this] { grdList_DblClick(); });
     grdList.KeyPressEdit.connect(
         [this](int32_t r, int32_t c, int16_t& key) { grdList_KeyPressEdit(r, c, key); });
@@ -241,8 +244,7 @@ void Bunkatu_frm::btn1_Click(int16_t index) {
     // A number box left with a new value recomputes before the plan is read;
     // a refused value keeps the window open with the box to correct.
     if (!recompute(false)) {
-        forms::TextBox& box = Txt1(mRefusedBox);
-        if (box.visible() && box.enabled()) box.setFocus();
+        keysToRefusedBox();
         return;
     }
     const int at = cboCredit.listIndex();

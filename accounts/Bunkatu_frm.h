@@ -67,6 +67,7 @@ class Bunkatu_frm : public forms::Form, public shell::ISetForm {
     void fillPlanGrid();
     void showPlanTotal();
     bool recompute(bool always);
+    void keysToRefusedBox();
     void Txt1_KeyPress(int16_t index, int16_t& key);
     void Txt1_Change(int16_t index);
     void grdList_DblClick();

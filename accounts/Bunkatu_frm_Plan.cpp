@@ -105,10 +105,16 @@ bool Bunkatu_frm::recompute(bool always) {
 void Bunkatu_frm::Txt1_KeyPress(int16_t /*index*/, int16_t& key) {
     if (key == forms::kKeyReturn) {
         key = 0;
-        recompute(true);
+        if (!recompute(true)) keysToRefusedBox();
         return;
     }
     data::ChkNumKey(key, 0, 1);
+}
+
+// After the refusal's message the keys go back to the box to correct.
+void Bunkatu_frm::keysToRefusedBox() {
+    forms::TextBox& box = Txt1(mRefusedBox);
+    if (loaded() && box.effectivelyVisible() && box.effectivelyEnabled()) box.setFocus();
 }
 
 void Bunkatu_frm::Txt1_Change(int16_t index) {

@@ -70,6 +70,7 @@ void frmSuitouK::designControls() {
     }
     designBars();
     cmbKSel.setStyle(2);
+    cmbKSel.setPickOnly(true);
     cboKouza.setStyle(2);
     cmdSuitouRedraw.setCaption("日付順");
     lblGekkeiMsg.setCaption("支出の費目が登録されていません");

@@ -285,6 +285,9 @@ void frmSuitouK::OpenCalculator(int32_t col, const std::string& value, int16_t l
     shell::gSubForms->AllHide("");
     mCalcCol = static_cast<int16_t>(col);
     grdSuitou.setEditable(forms::kEditNone);
+    // The keys come back to the grid when the calculator closes, not to a
+    // pick list hidden meanwhile.
+    if (visible() && grdSuitou.effectivelyEnabled()) grdSuitou.setFocus();
     shell::ShowNumpad(*this, value, length);
     // Beside the cell it fills, not over the lines above it.
     const forms::CellBox cell = grdSuitou.cellRect(grdSuitou.row(), col);

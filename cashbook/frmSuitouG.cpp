@@ -103,6 +103,7 @@ void frmSuitouG::designControls() {
     imgEditT(0).setVisible(false);
     imgEditT(5).setVisible(false);
     cmbKSel.setStyle(2);
+    cmbKSel.setPickOnly(true);
     cmdZei.setCaption("外税");
     cmdZei.move(0, 0, kZeiWidth, kZeiHeight);
     cmdSuitouRedraw.setCaption("日付順");

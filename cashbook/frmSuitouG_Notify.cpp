@@ -294,7 +294,14 @@ void frmSuitouG::ProPullDate(int32_t pPullDate) {
         SetSumiCheck(grdSuitou.row(), 2);
         MarkEdited();
     }
-    if (mInputMode == 0 && grdSuitou.row() > 0) NextEditCell(grdSuitou.col(), grdSuitou.row());
+    if (mInputMode == 0 && grdSuitou.row() > 0) {
+        // The calendar hands on to the next cell as the Right key does: a
+        // card cell reached so keeps the cell instead of opening the payment
+        // plan, which only a click on the cell asks for.
+        mCboRightKey = -1;
+        NextEditCell(grdSuitou.col(), grdSuitou.row());
+        mCboRightKey = 0;
+    }
 }
 
 // ---- Account and card --------------------------------------------------------------------------

@@ -81,8 +81,11 @@ std::string frmSuitouDialog::CardPaymentMessage() const {
            rt::Trim(lblTekiyou.caption()) + "」の支出欄をクリックしてください。";
 }
 
+// Return takes the amount and moves on to the next field, as Tab does.
 void frmSuitouDialog::txtKingaku_KeyDown(std::int16_t& keyCode) {
-    if (keyCode == forms::kKeyReturn) keyCode = 0;
+    if (keyCode != forms::kKeyReturn) return;
+    keyCode = 0;
+    if (forms::Control* next = nextTabStop(&txtKingaku)) next->setFocus();
 }
 
 void frmSuitouDialog::txtKingaku_KeyPress(std::int16_t& keyAscii) {

@@ -226,6 +226,7 @@ void frmKyuyo::StartInput(int16_t grid) {
     const int16_t item = ItemOfRow(grid, g.row());
     if (item < 0) return;
     if (shell::gCalcFlg != 0) {
+        g.setEditable(forms::kEditNone);
         std::string value = g.text();
         std::string plain;
         for (char c : value)
@@ -238,6 +239,9 @@ void frmKyuyo::StartInput(int16_t grid) {
         shell::PlaceNumpadBeside(g, cell.left, cell.top, cell.width, cell.height);
         return;
     }
+    // Typed figures open the amount again, as in the books, once Return has
+    // taken the last one.
+    g.setEditable(forms::kEditKeyboardMouse);
     g.editCell();
 }
 

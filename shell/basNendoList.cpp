@@ -79,6 +79,8 @@ void SetMonthDayCombo2(forms::ListControl& monthCombo, forms::ListControl& dayCo
 void SetDateCombo(forms::ListControl& combo, std::int32_t first, std::int32_t last) {
     combo.clear();
     for (std::int32_t d = first; d <= last; ++d) addItem(combo, DateItemText(d), rt::Day(d));
+    // Every item begins with the year: a typed day is found by its number.
+    combo.setTypedFindsItemData(true);
 }
 
 void SetKikanCombo(forms::ListControl& combo) {

@@ -310,24 +310,24 @@ int ListControl::findItem(const std::string& text) const {
     return -1;
 }
 
-bool ListControl::keyDownAction(std::int16_t keyCode, std::int16_t) {
-    int target = p_.listIndex;
+int ListControl::indexAfterKey(std::int16_t keyCode) const {
     switch (keyCode) {
         case kKeyUp:
-            target = std::max(0, p_.listIndex - 1);
-            break;
+            return std::max(0, p_.listIndex - 1);
         case kKeyDown:
-            target = std::min(listCount() - 1, p_.listIndex + 1);
-            break;
+            return std::min(listCount() - 1, p_.listIndex + 1);
         case kKeyHome:
-            target = 0;
-            break;
+            return 0;
         case kKeyEnd:
-            target = listCount() - 1;
-            break;
+            return listCount() - 1;
         default:
-            return false;
+            return -2;
     }
+}
+
+bool ListControl::keyDownAction(std::int16_t keyCode, std::int16_t) {
+    const int target = indexAfterKey(keyCode);
+    if (target == -2) return false;
     if (listCount() > 0 && target != p_.listIndex) setListIndex(target);
     return true;
 }
@@ -365,7 +365,10 @@ void ListControl::selectTyped(std::int16_t keyAscii) {
     const auto find = [&](const std::string& prefix, int from) {
         for (int k = 0; k < n; ++k) {
             const int i = (std::max(from, 0) + k) % n;
-            if (beginsWith(p_.items[static_cast<std::size_t>(i)], prefix)) return i;
+            const std::string& text = typedFindsData_
+                                          ? std::to_string(p_.itemData[static_cast<std::size_t>(i)])
+                                          : p_.items[static_cast<std::size_t>(i)];
+            if (beginsWith(text, prefix)) return i;
         }
         return -1;
     };
@@ -402,6 +405,8 @@ void ComboBox::setStyle(int v) {
 }
 
 void ComboBox::selectionTextChanged() {
+    // A choice made: the item chosen before is no longer to be put back.
+    chosenBefore_ = -2;
     const std::string next = listIndex() >= 0 ? list(listIndex()) : std::string();
     if (next == c_.text) return;
     c_.text = next;
@@ -467,8 +472,35 @@ ComboBox::ComboBox(Form& form, Control* container, std::string name, std::int16_
 void ComboBox::showDropDown(bool open) {
     if (open == c_.dropped) return;
     c_.dropped = open;
+    if (!open) putBackChoice();
     changed("Dropped");
     if (open) DropDown();
+}
+
+// The cursor of a pick-only list shows its item in the field, as a choice
+// would, but raises no Click.
+void ComboBox::moveCursor(int index) {
+    if (index < 0 || index == listIndex()) return;
+    if (chosenBefore_ == -2) chosenBefore_ = listIndex();
+    const int before = chosenBefore_;
+    selectSilently(index);
+    selectionTextChanged();
+    chosenBefore_ = before;
+}
+
+void ComboBox::pick(int index) {
+    chosenBefore_ = -2;
+    if (index == listIndex())
+        Click();
+    else
+        setListIndex(index);
+}
+
+void ComboBox::putBackChoice() {
+    if (chosenBefore_ == -2) return;
+    const int before = chosenBefore_;
+    selectSilently(before);
+    selectionTextChanged();
 }
 
 void ComboBox::userClick(float, float) {
@@ -497,6 +529,15 @@ bool ComboBox::keyDownAction(std::int16_t keyCode, std::int16_t shift) {
         showDropDown(false);
         return true;
     }
+    if (c_.pickOnly && c_.style == 2) {
+        const int target = indexAfterKey(keyCode);
+        if (target == -2) return false;
+        if (!c_.dropped)
+            showDropDown(true);
+        else if (listCount() > 0)
+            moveCursor(target);
+        return true;
+    }
     return ListControl::keyDownAction(keyCode, shift);
 }
 
@@ -504,6 +545,7 @@ void ComboBox::keyPressAction(std::int16_t keyAscii) {
     if (keyAscii == kKeyReturn) {
         // Enter in the open list confirms the item under the cursor.
         if (c_.dropped) {
+            chosenBefore_ = -2;  // the item under the cursor is the choice
             showDropDown(false);
             Click();
         }

@@ -148,6 +148,11 @@ class ListControl : public Control {
     void setTopIndex(int v);
     // The item equal to text, or -1.
     int findItem(const std::string& text) const;
+    // Characters typed on the list are looked for in the items' ItemData
+    // written in figures instead of in their text: a list of dates, whose
+    // items all begin with the year, finds a typed day by the day number
+    // each item keeps there.
+    void setTypedFindsItemData(bool v) { typedFindsData_ = v; }
 
     bool canTakeFocus() const override { return true; }
     bool keyDownAction(std::int16_t keyCode, std::int16_t shift) override;
@@ -163,6 +168,9 @@ class ListControl : public Control {
     // A character typed on the list selects the next item that begins with
     // it; characters typed in quick succession spell the start of one item.
     void selectTyped(std::int16_t keyAscii);
+    // The item a moving key (arrows, Home, End) leads to, or -2 for any
+    // other key.
+    int indexAfterKey(std::int16_t keyCode) const;
 
   private:
     struct Props {
@@ -174,6 +182,7 @@ class ListControl : public Control {
     } p_, design_;
     std::string typed_;
     std::int64_t typedAt_ = 0;
+    bool typedFindsData_ = false;
 };
 
 // Style 0: a text field with a list; style 2: a drop-down list.
@@ -202,6 +211,16 @@ class ComboBox : public ListControl {
     void showDropDown(bool open = true);
     bool locked() const { return c_.locked; }
     void setLocked(bool v);
+    // For a list whose choice sets off something heavy (another ledger
+    // opened): the arrow keys on the closed box open its list instead of
+    // choosing, in the open list they move its cursor only, and Return or a
+    // click on an item chooses; Escape, or leaving the box, keeps the item
+    // chosen before. Style 2 only.
+    bool pickOnly() const { return c_.pickOnly; }
+    void setPickOnly(bool v) { c_.pickOnly = v; }
+    // The user picks an item: it becomes the choice, with Click also when it
+    // was chosen already.
+    void pick(int index);
 
     Event<> Change;
     Event<> DropDown;
@@ -221,6 +240,8 @@ class ComboBox : public ListControl {
   private:
     edit::State editState() const { return {c_.text, c_.selStart, c_.selLength}; }
     void applyEdit(const edit::State& next);
+    void moveCursor(int index);
+    void putBackChoice();
     struct Props {
         int style = 0;
         std::string text;
@@ -229,7 +250,11 @@ class ComboBox : public ListControl {
         int maxLenB = 0;
         bool dropped = false;
         bool locked = false;
+        bool pickOnly = false;
     } c_, cDesign_;
+    // The item chosen before the cursor of a pick-only list moved; -2 while
+    // the cursor stands on the chosen item.
+    int chosenBefore_ = -2;
 };
 
 class ListBox : public ListControl {

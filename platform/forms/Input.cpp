@@ -1,5 +1,11 @@
 #include "platform/forms/Input.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+#include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
 #include "platform/base/Utf8.h"
 #include "platform/forms/Controls.h"
@@ -75,22 +81,74 @@ std::int16_t asciiOfKey(std::int16_t keyCode, std::int16_t shift) {
     }
 }
 
+// A button's caption as the user reads it: without blanks and without the
+// "(&C)" of its access key.
+std::string plainCaption(std::string text) {
+    if (const auto open = text.find("(&"); open != std::string::npos) text.erase(open);
+    text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+    return rt::Trim(text);
+}
+
+Control* buttonCaptioned(const Form& f, std::initializer_list<std::string_view> captions) {
+    for (Control* c : f.controls()) {
+        auto* b = dynamic_cast<CommandButton*>(c);
+        if (b == nullptr || !b->effectivelyVisible() || !b->effectivelyEnabled()) continue;
+        const std::string plain = plainCaption(b->caption());
+        for (std::string_view caption : captions)
+            if (plain == caption) return b;
+    }
+    return nullptr;
+}
+
+// What Escape and Return do in a window of its own when no button is marked
+// for them and no handler took the key, as a desktop dialog does: Escape
+// presses the button that cancels or closes (or closes a modal window as its
+// close box does when it has no such button), Return presses a modal
+// window's OK. True when the key was used so.
+bool closeOrConfirm(Form& f, std::int16_t keyCode) {
+    if (f.mdiChild() || f.isMdiParent() || !f.loaded() || !f.visible()) return false;
+    if (keyCode == kKeyEscape) {
+        if (Control* b = buttonCaptioned(f, {"キャンセル", "ｷｬﾝｾﾙ", "閉じる"})) {
+            b->Click();
+            return true;
+        }
+        if (f.isModal() && f.controlBox()) {
+            f.unload(kFormControlMenu);
+            return true;
+        }
+        return false;
+    }
+    if (keyCode == kKeyReturn && f.isModal()) {
+        if (Control* b = buttonCaptioned(f, {"OK", "ＯＫ"})) {
+            b->Click();
+            return true;
+        }
+    }
+    return false;
+}
+
 // KeyDown, the key's action, KeyPress and the edit, KeyUp. The form sees each
 // stage first under KeyPreview; a stage zeroed stops its later handlers and
-// its default action.
-void keyStages(Form& f, Control* c, std::int16_t keyCode, std::int16_t shift,
-               std::int16_t keyAscii) {
+// its default action. With implied set, an Escape or Return that neither
+// KeyDown nor KeyPress took may close or confirm the window instead of
+// going on: a field that moves on with Return keeps doing so.
+void keyStages(Form& f, Control* c, std::int16_t keyCode, std::int16_t shift, std::int16_t keyAscii,
+               bool implied = false) {
     if (c && c->keyInput(keyCode, shift, keyAscii)) return;
     std::int16_t code = keyCode;
+    bool untaken = false;
     if (keyCode != 0) {
         if (!c || f.keyPreview()) f.KeyDown(code, shift);
         if (c && code != 0) c->KeyDown(code, shift);
-        if (c && code != 0 && f.loaded()) c->keyDownAction(code, shift);
+        bool acted = false;
+        if (c && code != 0 && f.loaded()) acted = c->keyDownAction(code, shift);
+        untaken = implied && code != 0 && !acted && shift == 0;
     }
     if (keyAscii != 0 && f.loaded()) {
         std::int16_t ascii = keyAscii;
         if (!c || f.keyPreview()) f.KeyPress(ascii);
         if (c && ascii != 0) c->KeyPress(ascii);
+        if (untaken && ascii != 0 && f.loaded() && closeOrConfirm(f, keyCode)) return;
         if (c && ascii != 0 && f.loaded()) c->keyPressAction(ascii);
     }
     if (keyCode != 0 && f.loaded()) {
@@ -231,7 +289,7 @@ bool key(Form& f, std::int16_t keyCode, std::int16_t shift) {
             return true;
         }
     }
-    keyStages(f, c, keyCode, shift, asciiOfKey(keyCode, shift));
+    keyStages(f, c, keyCode, shift, asciiOfKey(keyCode, shift), true);
     return true;
 }
 
@@ -260,7 +318,9 @@ bool selectItem(ListControl& list, int index) {
     if (!takeFocus(list)) return true;
     auto* combo = dynamic_cast<ComboBox*>(&list);
     if (combo) combo->showDropDown(true);
-    if (index == list.listIndex())
+    if (combo)
+        combo->pick(index);
+    else if (index == list.listIndex())
         list.Click();  // choosing the current item again still reports it
     else
         list.setListIndex(index);

@@ -20,6 +20,7 @@
 #include "lifecycle/frmNavi.h"
 #include "lifecycle/frmSyokiSet.h"
 #include "platform/base/Bytes.h"
+#include "shell/frmCal.h"
 #include "tests/support/ProgramScreen.h"
 
 namespace {
@@ -524,6 +525,63 @@ TEST_F(CardWindows, AnOrdinaryPurchaseOnARevolvingCardSavesAndTheMonthCanBeLeft)
     EXPECT_GT(book->mLines.at(line).seqNo, 0) << "the purchase was not stored";
     EXPECT_EQ(book->grdSuitou.textMatrix(1, cashbook::ColOf(cashbook::Item::Kouza)), "JCB");
     EXPECT_TRUE(boxTexts_.isEmpty()) << boxTexts_.join("|").toStdString();
+}
+
+// A refused number of instalments keeps the keys in its box: left with Tab
+// or with Return, after the message the box still has them.
+TEST_F(CardWindows, ARefusedInstalmentCountKeepsTheKeys) {
+    storeCard("VISA");
+    buyWithCard("9000", "VISA");
+    if (HasFatalFailure()) return;
+    answerEveryBox();
+    accounts::Bunkatu_frm& plan = accounts::theBunkatu();
+    bool done = false;
+    whenShown(plan, [&] {
+        for (const Qt::Key leave : {Qt::Key_Tab, Qt::Key_Return}) {
+            const int told = static_cast<int>(boxTexts_.size());
+            retype(plan.Txt1(0), "121");
+            press(view(plan.Txt1(0)), leave);
+            settle(30);
+            EXPECT_EQ(static_cast<int>(boxTexts_.size()), told + 1) << leave;
+            EXPECT_EQ(plan.activeControl(), &plan.Txt1(0)) << leave << ": the keys left the box";
+        }
+        retype(plan.Txt1(0), "3");
+        press(view(plan.Txt1(0)), Qt::Key_Return);
+        clickOn(plan.btn1(1));
+        done = true;
+    });
+    reopenCardCell();
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(plan.visible());
+}
+
+// Escape on the use-by calendar of a card purchase moves on to the card cell
+// and keeps it: the payment plan opens only when the cell is clicked.
+TEST_F(CardWindows, EscapeOnTheUseByCalendarKeepsTheCardCell) {
+    storeCard("VISA");
+    buyWithCard("9000", "VISA");
+    if (HasFatalFailure()) return;
+    accounts::Bunkatu_frm& plan = accounts::theBunkatu();
+    bool planOpened = false;
+    // A plan that opens is cancelled, so that its loop ends; the watch ends
+    // with the test.
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (planOpened || !plan.loaded() || !plan.visible()) return;
+        planOpened = true;
+        clickOn(plan.btn1(2));
+    });
+    watch.start(20);
+    clickCell(*book, 1, cashbook::Item::Kigen);
+    shell::frmCal& calendar = shell::theCal();
+    ASSERT_TRUE(calendar.loaded() && calendar.visible()) << "no use-by calendar";
+    QWindow* w = backend_->windowOf(calendar)->window()->windowHandle();
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w, Qt::Key_Escape);
+    settle(50);
+    EXPECT_FALSE(calendar.loaded() && calendar.visible());
+    EXPECT_EQ(book->grdSuitou.col(), cashbook::ColOf(cashbook::Item::Kouza));
+    EXPECT_FALSE(planOpened) << "the payment plan opened by itself";
 }
 
 }  // namespace

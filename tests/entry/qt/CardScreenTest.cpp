@@ -175,6 +175,37 @@ TEST_F(CardScreen, NewLinesEnteredWhollyOnTheCardReachTheCashBook) {
     EXPECT_TRUE(boxTexts_.isEmpty()) << boxTexts_.join("|").toStdString();
 }
 
+// By keys on the card: figures typed on the date list find the day by its
+// number, Return in the amount moves on to the next field, Escape closes
+// the card as 閉じる does.
+TEST_F(CardScreen, TheCardTakesDaysReturnAndEscapeFromTheKeys) {
+    startOnCashBook();
+    clickControl(book_->optInputMode(1));
+    mouseAt(viewOf(book_->grdSuitou), cellCenter(1, Item::Himoku), true);
+    entry::frmSuitouDialog& card = entry::theSuitouDialog();
+    ASSERT_TRUE(card.visible());
+    forms::ComboBox& days = card.cboDate(0);
+    ASSERT_GE(days.listCount(), 28);
+    clickControl(days);
+    if (days.dropped()) key(Qt::Key_Escape);
+    ASSERT_TRUE(days.hasFocus());
+    type("15");
+    EXPECT_EQ(days.itemData(days.listIndex()), 15) << days.text();
+    clickControl(card.opt(1));
+    clickNodeName(card, "a11");
+    clickControl(card.txtKingaku);
+    type("700");
+    key(Qt::Key_Return);
+    EXPECT_FALSE(card.txtKingaku.hasFocus()) << "Return left the keys in the amount";
+    forms::Control* now = card.activeControl();
+    ASSERT_NE(now, nullptr);
+    EXPECT_TRUE(now == &card.cboCredit || now->name() == "cboKouza") << now->name();
+    EXPECT_EQ(card.mLine.amount, 700);
+    key(Qt::Key_Escape);
+    EXPECT_FALSE(card.visible()) << "Escape left the card open";
+    EXPECT_TRUE(shell::gFrmMain->enabled());
+}
+
 // The settings hub from the cash book's tool icon, and the save mode set
 // through it with the mouse.
 TEST_F(CardScreen, TheHubSetsTheSaveMode) {

@@ -253,5 +253,37 @@ TEST_F(Calculator, EachBookOpensItBesideTheAmountCell) {
     }
 }
 
+// With the calculator off the slip's amounts are typed as in the books: a
+// click on the amount opens it, Return takes the figure, and figures typed
+// on the same cell afterwards open it again.
+TEST_F(Calculator, TheSlipTakesTypedFiguresWithTheCalculatorOff) {
+    std::ofstream(ledger() / "suitou.ini", std::ios::binary)
+        << rt::toCp932("[出納帳]\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
+    seedEarner();
+    openOnDesktop();
+    clickControl(shell::gFrmMain->ImgMainTabIcon(2));
+    auto* slip = dynamic_cast<postings::frmKyuyo*>(forms::runtime().findForm("frmKyuyo"));
+    ASSERT_NE(slip, nullptr);
+    forms::FlexGrid& deductions = slip->grdKyuyo(1);
+    clickAt(cellOnScreen(deductions, 2, 1).center());
+    ASSERT_FALSE(shell::theNumpad().loaded() && shell::theNumpad().visible());
+    const struct {
+        const char* typed;
+        const char* shown;
+    } inputs[] = {{"12000", "12,000"}, {"3000", "3,000"}};
+    for (const auto& in : inputs) {
+        desktop().type(in.typed);
+        desktop().keys("Return");
+        EXPECT_TRUE(qtui::testing::pumpUntil([&] {
+            return !deductions.isEditing() && deductions.textMatrix(2, 1) == in.shown;
+        })) << in.typed
+            << ": the cell shows " << deductions.textMatrix(2, 1);
+    }
+    qtui::testing::Boxes boxes;
+    boxes.expect("いいえ");
+    shell::gFrmMain->unload();
+    EXPECT_FALSE(shell::gFrmMain->loaded()) << boxes.seen().join("|").toStdString();
+}
+
 }  // namespace
 }  // namespace calculatortest
