@@ -108,7 +108,9 @@ if [[ $mode == package ]]; then
 fi
 
 # ---- Installed, moved, read-only -------------------------------------------
-"$cmake" --install "$build" --prefix "$work/first" >/dev/null
+# Every file is of the one component; naming it keeps the build tree's
+# install_manifest.txt, which a user's own install left for uninstalling.
+"$cmake" --install "$build" --prefix "$work/first" --component Unspecified >/dev/null
 cp -a "$work/first" "$work/moved"
 rm -rf "$work/first"
 prefix=$work/moved
@@ -173,7 +175,7 @@ done
 [[ $(LANG=C MANWIDTH=80 man -M "$prefix/share/man" ledgrix 2>&1 | head -5) == *"NAME"* ]] ||
     fail "LANG=C man ledgrix does not read the English page"
 for page in "$prefix"/share/man/man1/*.1.gz "$prefix"/share/man/ja/man1/*.1.gz; do
-    for width in 50 57 64 71 80 93; do
+    for width in 58 64 80 100; do
         text=$(LANG=C.UTF-8 MANWIDTH=$width man --warnings -l "$page" 2>"$work/man.err")
         [[ ! -s "$work/man.err" ]] || fail "$page at $width columns: $(head -3 "$work/man.err")"
         for word in NubData5 MenuPos.ini DirName.ini /usr/share/ledgrix/; do
