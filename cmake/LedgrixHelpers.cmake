@@ -121,7 +121,7 @@ function(lgx_test name)
   endforeach()
 endfunction()
 
-# The program's folders by floor, lowest first (the README's table). A folder's
+# The program's folders by floor, lowest first (the table in docs/folders-and-floors.md). A folder's
 # library links the platform and the folders of the floors below its own,
 # never one of its own floor or above, so the static libraries form no link
 # cycle and an upward call fails to link (see lgx_link_check). Folders that
@@ -187,8 +187,10 @@ function(lgx_folder_library name)
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   lgx_separate_sections(${name})
   set(deps ${ARG_DEPS})
-  if(NOT CMAKE_CURRENT_SOURCE_DIR MATCHES "/platform/")
-    file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  # Judged by the path inside the project: the clone itself may lie under a
+  # folder of any name, platform/ included.
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT folder MATCHES "^platform/")
     lgx_floors_below(${folder} deps)
   endif()
   foreach(dep IN LISTS deps)

@@ -4,7 +4,10 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ledgrix)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Ledgrix developers <ledgrix@localhost>")
+# The project's own address; the package has no maintainer apart from it.
+set(CPACK_PACKAGE_CONTACT "Ledgrix developers <ledgrix@users.noreply.github.com>")
+# The first packaging of this version (the package's changelog.Debian.gz).
+set(CPACK_DEBIAN_PACKAGE_RELEASE 1)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Japanese household ledger (家計簿) for the desktop")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
   "Records a household's cash and bank-book income and expenses by category,
@@ -24,4 +27,5 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libarchive13, fonts-ipafont")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianPostBuild.cmake)
 include(CPack)

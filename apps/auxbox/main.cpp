@@ -5,8 +5,10 @@
 //   auxbox            the utility menu (MainShow)
 //   auxbox --first    the first-use screen (MainShowFirst)
 //   auxbox --help     the options
+//   auxbox --version  the version
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "apps/ledgrix/Display.h"
 #include "apps/ledgrix/Subsystems.h"
@@ -18,6 +20,7 @@
 #ifdef LEDGRIX_WITH_QT
 #include <QApplication>
 
+#include "apps/ledgrix/ProgramIcon.h"
 #include "platform/qt/EventLoop.h"
 #include "platform/qt/QtBackend.h"
 #endif
@@ -29,6 +32,7 @@ constexpr const char* kOptions =
     "  （なし）    ユーティリティのメニューを開きます\n"
     "  --first     はじめて使うときの画面を開きます\n"
     "  --help      この一覧を表示して終了します\n"
+    "  --version   バージョンを表示して終了します\n"
     "環境変数:\n"
     "  LEDGRIX_ROOT       データの保存先（設定がなければホームフォルダ）\n"
     "  LEDGRIX_PRINT_DIR  印刷をこのフォルダの PDF ファイルにします\n";
@@ -42,8 +46,17 @@ int main(int argc, char** argv) {
             return 0;
         }
     }
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::fputs("auxbox " LEDGRIX_VERSION "\n", stdout);
+            return 0;
+        }
+    }
     const bool first = argc == 2 && std::strcmp(argv[1], "--first") == 0;
     if (argc > 2 || (argc == 2 && !first)) {
+        const char* wrong = argc > 2 && std::strcmp(argv[1], "--first") == 0 ? argv[2] : argv[1];
+        std::fprintf(stderr, "auxbox: %s: %s\n",
+                     wrong[0] == '-' ? "知らないオプションです" : "余分な引数があります", wrong);
         std::fputs(kOptions, stderr);
         return 2;
     }
@@ -57,7 +70,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("auxbox"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledgrix.Auxbox"));
     qtui::UseQtEventLoop();
+    std::optional<ledgrix::DisplayGuard> guard(std::in_place, "auxbox");
     QApplication app(argc, argv);
+    guard.reset();
+    ledgrix::UseProgramIcon("auxbox");
     qtui::QtBackend backend;
     // A logout or shutdown closes the windows as their close boxes do.
     backend.endSessionOnSignals();

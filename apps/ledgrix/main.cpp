@@ -6,8 +6,10 @@
 //   ledgrix --backup                      the backup and recovery window alone
 //   ledgrix --convert "<folder> , <digit>"  take over an older version's data
 //   ledgrix --help                        the options
+//   ledgrix --version                     the version
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "apps/ledgrix/Display.h"
@@ -22,13 +24,14 @@
 #ifdef LEDGRIX_WITH_QT
 #include <QApplication>
 
+#include "apps/ledgrix/ProgramIcon.h"
 #include "platform/qt/EventLoop.h"
 #include "platform/qt/QtBackend.h"
 #endif
 
 namespace {
 
-enum class Mode { Main, Backup, Convert, Help, Usage };
+enum class Mode { Main, Backup, Convert, Help, Version, Usage };
 
 constexpr const char* kOptions =
     "使い方: ledgrix [--backup | --convert \"<フォルダ> , <バージョン>\"]\n"
@@ -37,6 +40,7 @@ constexpr const char* kOptions =
     "  --convert \"<フォルダ> , <バージョン>\"\n"
     "              旧バージョンのインストールフォルダからデータを引き継ぎます\n"
     "  --help      この一覧を表示して終了します\n"
+    "  --version   バージョンを表示して終了します\n"
     "環境変数:\n"
     "  LEDGRIX_ROOT       データの保存先（設定がなければホームフォルダ）\n"
     "  LEDGRIX_PRINT_DIR  印刷をこのフォルダの PDF ファイルにします\n";
@@ -44,6 +48,7 @@ constexpr const char* kOptions =
 struct Command {
     Mode mode = Mode::Usage;
     std::string convertText;
+    std::string error;  // why the command line was refused
 };
 
 Command parse(int argc, char** argv) {
@@ -53,14 +58,29 @@ Command parse(int argc, char** argv) {
             c.mode = Mode::Help;
             return c;
         }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            c.mode = Mode::Version;
+            return c;
+        }
     }
     if (argc == 1) {
         c.mode = Mode::Main;
-    } else if (argc == 2 && std::strcmp(argv[1], "--backup") == 0) {
-        c.mode = Mode::Backup;
-    } else if (argc == 3 && std::strcmp(argv[1], "--convert") == 0) {
-        c.mode = Mode::Convert;
-        c.convertText = argv[2];
+    } else if (std::strcmp(argv[1], "--backup") == 0) {
+        c.mode = argc == 2 ? Mode::Backup : Mode::Usage;
+        if (argc > 2) c.error = std::string("余分な引数があります: ") + argv[2];
+    } else if (std::strcmp(argv[1], "--convert") == 0) {
+        if (argc == 3) {
+            c.mode = Mode::Convert;
+            c.convertText = argv[2];
+        } else if (argc == 2) {
+            c.error = "--convert には \"<フォルダ> , <バージョン>\" が要ります";
+        } else {
+            c.error = std::string("余分な引数があります: ") + argv[3];
+        }
+    } else if (argv[1][0] == '-') {
+        c.error = std::string("知らないオプションです: ") + argv[1];
+    } else {
+        c.error = std::string("余分な引数があります: ") + argv[1];
     }
     return c;
 }
@@ -78,6 +98,7 @@ bool start(shell::clsKakeibo& kakeibo, Command& command) {
             kakeibo.ConvertStart(command.convertText);
             return true;
         case Mode::Help:
+        case Mode::Version:
         case Mode::Usage:
             return true;
     }
@@ -92,7 +113,12 @@ int main(int argc, char** argv) {
         std::fputs(kOptions, stdout);
         return 0;
     }
+    if (command.mode == Mode::Version) {
+        std::fputs("ledgrix " LEDGRIX_VERSION "\n", stdout);
+        return 0;
+    }
     if (command.mode == Mode::Usage) {
+        std::fprintf(stderr, "ledgrix: %s\n", command.error.c_str());
         std::fputs(kOptions, stderr);
         return 2;
     }
@@ -107,8 +133,11 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("ledgrix"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledgrix.Ledgrix"));
     qtui::UseQtEventLoop();
+    std::optional<ledgrix::DisplayGuard> guard(std::in_place, "ledgrix");
     QApplication app(argc, argv);
+    guard.reset();
     sys::EnterStartHeap();
+    ledgrix::UseProgramIcon("ledgrix");
     // The running copy answers a second start's call, so that the second can
     // leave quietly, and can tell a copy that hangs from one that runs.
     sys::SocketBus bus;

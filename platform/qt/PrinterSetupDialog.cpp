@@ -9,9 +9,12 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <string>
 #include <utility>
 
 #include "platform/print/PrintJob.h"
+#include "platform/qt/PrintBackend.h"
 
 namespace qtui {
 
@@ -51,6 +54,22 @@ std::optional<prn::PrinterChoice> PrinterSetupDialog::choose(
         if (p.deviceName == current.deviceName) list->setCurrentItem(item);
     }
     layout->addWidget(list);
+    // Without a print service the list holds the PDF writer alone: the user
+    // is told why, and where the printouts go.
+    const bool onlyPdf = std::all_of(printers.begin(), printers.end(),
+                                     [](const auto& p) { return p.deviceName == prn::kPdfDevice; });
+    if (onlyPdf) {
+        const std::string folder =
+            PrintBackend().pdfFolder(prn::PrinterInfo{prn::kPdfDevice, "", ""});
+        auto* none = new QLabel(
+            QStringLiteral(
+                "このコンピュータにはプリンタがありません（印刷サービスが動いていません）。\n"
+                "印刷は PDF ファイルになり、次のフォルダに保存されます：\n%1")
+                .arg(QString::fromStdString(folder)));
+        none->setObjectName(QStringLiteral("noPrinters"));
+        none->setWordWrap(true);
+        layout->addWidget(none);
+    }
 
     auto* form = new QFormLayout;
     auto* paper = new QComboBox;

@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <random>
@@ -293,8 +295,12 @@ TEST(LzhArchive, PlantedLinksAreNeverWrittenThrough) {
     sys::setChangeHook([&] {
         for (const auto& e : std::filesystem::directory_iterator(raced.dir()))
             if (e.is_directory() && !e.is_symlink())
-                for (int n = 0; n < 4; ++n)
-                    ::symlink(victim.c_str(), (e.path() / std::to_string(n)).c_str());
+                for (int n = 0; n < 4; ++n) {
+                    // A link planted at an earlier change is still there.
+                    if (::symlink(victim.c_str(), (e.path() / std::to_string(n)).c_str()) != 0 &&
+                        errno != EEXIST)
+                        ADD_FAILURE() << "no link planted: " << std::strerror(errno);
+                }
     });
     const arc::Result stopped = arc::extractLzh(arc, raced.dir());
     sys::setChangeHook({});

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QListWidget>
 #include <QPainter>
 #include <QProcess>
@@ -288,6 +289,48 @@ TEST(PrinterSetupDialogTest, ReturnsTheChosenDevicePaperAndOrientationOrNothingO
               (prn::PrinterChoice{"PDF", prn::kPaperB5, prn::kLandscape}));
     answerSetup(-1);
     EXPECT_FALSE(setup.choose(printers, current).has_value());
+}
+
+// Where no print service runs the list holds the PDF writer alone: the
+// set-up says that there is no printer and names the folder the PDF files go
+// to; with a printer it says nothing of the kind.
+TEST(PrinterSetupDialogTest, WithoutSystemPrintersItSaysSoAndWherePrintoutsGo) {
+    app();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    qputenv("LEDGRIX_PRINT_DIR", dir.path().toUtf8());
+    struct Case {
+        std::vector<prn::PrinterInfo> printers;
+        bool told;
+    };
+    const std::vector<Case> cases{
+        {{{"PDF", "PDF", "FILE:"}}, true},
+        {{}, true},
+        {{{"PDF", "PDF", "FILE:"}, {"Laser", "cups", ""}}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.printers.size());
+        QString told;
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            if (auto* label = dialog->findChild<QLabel*>("noPrinters")) {
+                told = label->text();
+                shown = label->isVisible();
+            }
+            dialog->reject();
+        });
+        PrinterSetupDialog setup;
+        EXPECT_FALSE(setup.choose(c.printers, {"PDF", prn::kPaperA4, prn::kPortrait}).has_value());
+        EXPECT_EQ(shown, c.told) << told.toStdString();
+        if (c.told) {
+            EXPECT_TRUE(told.contains("プリンタがありません")) << told.toStdString();
+            EXPECT_TRUE(told.contains("PDF")) << told.toStdString();
+            EXPECT_TRUE(told.contains(QDir::cleanPath(dir.path()))) << told.toStdString();
+        }
+    }
+    qunsetenv("LEDGRIX_PRINT_DIR");
 }
 
 // A job on other paper than A4 comes out on that paper, its A4 layout fitted

@@ -130,10 +130,12 @@ pid_t startListener(const std::string& folder, int report, int ready, bool deaf)
     const bool ok = bus.listen([report](const sys::BusMessage& m) {
         std::this_thread::sleep_for(200ms);
         const std::int32_t fields[3] = {static_cast<std::int32_t>(m.id), m.wParam, m.lParam};
-        (void)::write(report, fields, sizeof fields);
+        // A report that cannot be written ends the child with an error the
+        // parent sees.
+        if (::write(report, fields, sizeof fields) != sizeof fields) ::_exit(3);
     });
     const char flag = ok ? 'R' : 'F';
-    (void)::write(ready, &flag, 1);
+    if (::write(ready, &flag, 1) != 1) ::_exit(3);
     if (deaf) {
         std::this_thread::sleep_for(2s);
         ::_exit(0);

@@ -28,9 +28,10 @@ class LockHolder {
             ::close(hold[1]);
             const char state =
                 sys::acquireInstance(program) == sys::InstanceState::Acquired ? 'A' : 'F';
-            (void)::write(ready[1], &state, 1);
+            if (::write(ready[1], &state, 1) != 1) ::_exit(3);
+            // Holds the lock until the parent closes its end (end of file).
             char c;
-            (void)::read(hold[0], &c, 1);
+            if (::read(hold[0], &c, 1) < 0) ::_exit(3);
             ::_exit(0);
         }
         ::close(ready[1]);
@@ -109,7 +110,7 @@ TEST(SysInstance, AnotherUserOnTheSameRootDoesNotGetTheLock) {
                     break;
             }
         }
-        (void)::write(result[1], &state, 1);
+        if (::write(result[1], &state, 1) != 1) ::_exit(3);
         ::_exit(0);
     }
     ::close(result[1]);

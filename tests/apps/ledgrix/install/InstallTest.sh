@@ -45,7 +45,11 @@ installed=(
     share/ledgrix/skin/maintab0.png
     share/ledgrix/help/index.html share/ledgrix/help/suitou.html
     share/metainfo/io.github.ledgrix.Ledgrix.metainfo.xml
+    share/ledgrix/icons/ledgrix.png share/ledgrix/icons/auxbox.png
     share/man/man1/ledgrix.1.gz share/man/man1/auxbox.1.gz
+    share/man/ja/man1/ledgrix.1.gz share/man/ja/man1/auxbox.1.gz
+    share/doc/ledgrix/copyright share/doc/ledgrix/changelog.Debian.gz
+    share/lintian/overrides/ledgrix
 )
 for id in io.github.ledgrix.Ledgrix io.github.ledgrix.Auxbox; do
     installed+=(share/applications/$id.desktop share/icons/hicolor/scalable/apps/$id.svg
@@ -67,7 +71,32 @@ if [[ $mode == package ]]; then
     for package in libqt6widgets6 libqt6printsupport6 libarchive13 fonts-ipafont qt6-qpa-plugins; do
         [[ $depends == *"$package"* ]] || fail "the package does not depend on $package: $depends"
     done
+    maintainer=$(dpkg-deb -f "$deb" Maintainer)
+    [[ $maintainer =~ ^[^\<]+\ \<[^@\>]+@[^@\>]+\.[a-z]+\>$ && $maintainer != *localhost* ]] ||
+        fail "the maintainer is no address a mail could reach: $maintainer"
     dpkg-deb -x "$deb" "$work/unpacked"
+    doc=$work/unpacked/usr/share/doc/ledgrix
+    # The licence in Debian's machine-readable form, and the package's history.
+    head -1 "$doc/copyright" |
+        grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+        fail "the copyright file is not in the machine-readable format"
+    grep -q '^License: GPL-3+$' "$doc/copyright" || fail "the copyright file names no GPL-3+"
+    # A font file in the package needs the IPA fonts' licence beside it.
+    if grep -qE '\.(ttf|otf|ttc)$' "$work/contents"; then
+        grep -q '^License: IPA' "$doc/copyright" || fail "a font is shipped without the IPA licence"
+    fi
+    zcat "$doc/changelog.Debian.gz" | head -1 |
+        grep -q "^ledgrix ($(dpkg-deb -f "$deb" Version)) " ||
+        fail "changelog.Debian.gz does not start with this version"
+    if command -v lintian >/dev/null; then
+        # Every warning is mended or overridden with its reason.
+        lintian --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1 || {
+            cat "$work/lintian.log" >&2
+            fail "lintian"
+        }
+    else
+        echo "lintian is not installed: the package is not checked by it"
+    fi
     for program in ledgrix auxbox; do
         if grep -q -F -e "$source" -e "$build" "$work/unpacked/usr/bin/$program"; then
             fail "the packaged $program holds a path of the source or build tree"
@@ -79,7 +108,9 @@ if [[ $mode == package ]]; then
 fi
 
 # ---- Installed, moved, read-only -------------------------------------------
-"$cmake" --install "$build" --prefix "$work/first" >/dev/null
+# Every file is of the one component; naming it keeps the build tree's
+# install_manifest.txt, which a user's own install left for uninstalling.
+"$cmake" --install "$build" --prefix "$work/first" --component Unspecified >/dev/null
 cp -a "$work/first" "$work/moved"
 rm -rf "$work/first"
 prefix=$work/moved
@@ -128,6 +159,38 @@ EOF
 grep -q -- '--backup' <("$prefix/bin/ledgrix" --help) || fail "ledgrix --help lacks --backup"
 grep -q -- '--convert' <("$prefix/bin/ledgrix" --help) || fail "ledgrix --help lacks --convert"
 grep -q -- '--first' <("$prefix/bin/auxbox" --help) || fail "auxbox --help lacks --first"
+version=$(sed -n 's/^project(ledgrix VERSION \([0-9.]*\).*/\1/p' "$source/CMakeLists.txt")
+for program in ledgrix auxbox; do
+    [[ $("$prefix/bin/$program" --version) == "$program $version" ]] ||
+        fail "$program --version does not say $program $version"
+    refused=$("$prefix/bin/$program" --no-such-option 2>&1 >/dev/null) || true
+    [[ ${refused%%$'\n'*} == *--no-such-option* ]] ||
+        fail "$program does not name the option it refuses: ${refused%%$'\n'*}"
+done
+
+# ---- Manual pages -------------------------------------------------------------
+# English in man1, read under the C locale; Japanese in ja/man1. No groff
+# warning at any width, no word broken by hyphenation, the installed paths
+# and every exit code.
+[[ $(LANG=C MANWIDTH=80 man -M "$prefix/share/man" ledgrix 2>&1 | head -5) == *"NAME"* ]] ||
+    fail "LANG=C man ledgrix does not read the English page"
+for page in "$prefix"/share/man/man1/*.1.gz "$prefix"/share/man/ja/man1/*.1.gz; do
+    for width in 58 64 80 100; do
+        text=$(LANG=C.UTF-8 MANWIDTH=$width man --warnings -l "$page" 2>"$work/man.err")
+        [[ ! -s "$work/man.err" ]] || fail "$page at $width columns: $(head -3 "$work/man.err")"
+        for word in NubData5 MenuPos.ini DirName.ini /usr/share/ledgrix/; do
+            if zgrep -qF "$word" "$page"; then
+                [[ $text == *"$word"* ]] || fail "$page at $width columns breaks $word"
+            fi
+        done
+    done
+    section=$(LANG=C.UTF-8 MANWIDTH=200 man -l "$page" |
+        sed -n '/^\(EXIT STATUS\|終了ステータス\)$/,/^[^ ]/p')
+    for code in 0 1 2; do
+        grep -qE "^ +$code( |$)" <<<"$section" || fail "$page: no exit code $code"
+    done
+    zgrep -qF '/usr/share/ledgrix/' "$page" || fail "$page: FILES without the installed path"
+done
 
 # ---- Desktop files ---------------------------------------------------------
 desktop_key() { sed -n "s/^$2=//p" "$1" | head -1; }
@@ -194,6 +257,63 @@ focus() { timeout "$wait_limit" xdotool windowfocus --sync "$1"; }
 pids+=($!)
 
 start=$(window '^家計簿新規作成ウィザード開始$')
+# The program's own icon, as the window manager reads it from the window:
+# one of the pictures in _NET_WM_ICON is the installed icon, pixel for pixel.
+has_icon() {
+    xprop -id "$1" -notype 32c _NET_WM_ICON >"$work/icon.prop" 2>&1 || true
+    python3 - "$work/icon.prop" "$2" <<'PY'
+import struct, sys, zlib
+prop = open(sys.argv[1]).read()
+if "=" not in prop:
+    sys.exit("no _NET_WM_ICON")
+words = [int(w, 0) for w in prop.split("=", 1)[1].replace(",", " ").split()]
+# The installed PNG (8-bit RGBA, not interlaced), filtered rows undone.
+data = open(sys.argv[2], "rb").read()
+chunks, pos = {}, 8
+while pos < len(data):
+    length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    chunks.setdefault(kind, b"")
+    chunks[kind] += data[pos + 8:pos + 8 + length]
+    pos += 12 + length
+width, height, depth, colour = struct.unpack(">IIBB", chunks[b"IHDR"][:10])
+assert depth == 8 and colour == 6, "not an RGBA PNG"
+raw, stride, rows, prev = zlib.decompress(chunks[b"IDAT"]), width * 4, [], bytes(width * 4)
+for y in range(height):
+    kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+    for i in range(stride):
+        a = line[i - 4] if i >= 4 else 0
+        b, c = prev[i], prev[i - 4] if i >= 4 else 0
+        if kind == 1: line[i] = (line[i] + a) & 255
+        elif kind == 2: line[i] = (line[i] + b) & 255
+        elif kind == 3: line[i] = (line[i] + (a + b) // 2) & 255
+        elif kind == 4:
+            p = a + b - c
+            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+    rows.append(bytes(line))
+    prev = line
+want = []
+for row in rows:
+    for x in range(width):
+        r, g, b, a = row[x * 4:x * 4 + 4]
+        want.append((a, r, g, b))
+pos = 0
+while pos + 2 <= len(words):
+    w, h = words[pos], words[pos + 1]
+    pixels = words[pos + 2:pos + 2 + w * h]
+    pos += 2 + w * h
+    if (w, h) != (width, height):
+        continue
+    got = [((p >> 24) & 255, (p >> 16) & 255, (p >> 8) & 255, p & 255) for p in pixels]
+    # Colour is compared where the pixel is opaque enough to carry it.
+    if all(abs(g[0] - e[0]) <= 1 and (e[0] < 128 or all(abs(g[k] - e[k]) <= 4 for k in (1, 2, 3)))
+           for g, e in zip(got, want)):
+        sys.exit(0)
+sys.exit("no %dx%d picture of the icon among the window's" % (width, height))
+PY
+}
+has_icon "$start" "$prefix/share/ledgrix/icons/ledgrix.png" ||
+    fail "the wizard's first page does not show the program's icon"
 wm_class=$(desktop_key "$prefix/share/applications/io.github.ledgrix.Ledgrix.desktop" StartupWMClass)
 search --class "^$wm_class\$" | grep -qx "$start" ||
     fail "the window's class is not the menu entry's StartupWMClass $wm_class"
@@ -203,6 +323,8 @@ focus "$settings"
 xdotool type wagaya     # into the ledger's name, which has the focus
 click "$settings" 302 350  # 完了
 main=$(window '^家計簿（出納帳）$')
+has_icon "$main" "$prefix/share/ledgrix/icons/ledgrix.png" ||
+    fail "the main window does not show the program's icon"
 # The category template the wizard copied out of the program folder.
 himoku=$(find "$work/root" -iname himoku.dat | head -1)
 [[ -n "$himoku" ]] || fail "the new ledger got no categories from the templates"
