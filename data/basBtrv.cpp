@@ -84,10 +84,8 @@ bool isUnusableFile(int16_t status) {
 
 void closeEveryFile();
 
-// One message that names the file, then the program ends: the ledger is not
-// opened half.
-void reportUnusableFile(const std::string& path, int16_t status) {
-    if (gFatalEnded) return;
+// The message for a file that cannot be used, naming it.
+void showUnusableFile(const std::string& path, int16_t status) {
     const std::string& title = forms::App().title;
     const std::string file = "「" + path + "」";
     if (status == btr::kReadOnly) {
@@ -101,6 +99,13 @@ void reportUnusableFile(const std::string& path, int16_t status) {
                            "バックアップから復元して下さい。", "「" + title + "」を終了します。"}),
                 0);
     }
+}
+
+// One message that names the file, then the program ends: the ledger is not
+// opened half.
+void reportUnusableFile(const std::string& path, int16_t status) {
+    if (gFatalEnded) return;
+    showUnusableFile(path, status);
     gFatalEnded = true;
     closeEveryFile();
     SubFatalEnd();
@@ -389,6 +394,15 @@ int16_t FncBtrStatusMsg(int16_t status, std::string_view label) {
                            "「" + title + "」を終了します。", "", heading}),
                 0);
         return 0;
+    }
+    // A damaged file is told as such, by name, wherever it is met: at an
+    // open that another path than the common one makes, or at a page that
+    // the start did not read because the file had been left sound.
+    if (status == btr::kIoError || status == btr::kNotOurFile) {
+        if (const std::string path = btr::failedFilePath(status); !path.empty()) {
+            showUnusableFile(path, status);
+            return 0;
+        }
     }
     if (status == 86) return fileTableFull(heading);
     if (status >= 1001 && status <= 1016) return environmentMessage(heading);

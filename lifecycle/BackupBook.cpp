@@ -90,7 +90,7 @@ bool CopyBackupArchive(const BackupRequest& request) {
     const std::string final = sys::resolvePath(BackupArchivePath(request));
     const std::string part = final + std::string(sys::kPartialCopyMark);
     sys::FileSwitch sw(SwitchWorkFolder("backup"));
-    const bool copied = sw.begin({part}) && sys::copyNewFile(packed, part) &&
+    const bool copied = sw.begin({part}) && sw.copyToTemp(packed, part) &&
                         sys::replaceFile(part, final) && sw.commit();
     if (!copied) {
         shell::FncMsgOK(

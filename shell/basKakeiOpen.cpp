@@ -14,6 +14,7 @@
 #include "platform/base/Cp932.h"
 #include "platform/forms/Form.h"
 #include "platform/forms/Runtime.h"
+#include "platform/records/RecordManager.h"
 #include "platform/sys/Help.h"
 #include "platform/sys/Paths.h"
 #include "shell/Notify.h"
@@ -164,10 +165,7 @@ std::int16_t FncKakeiOpen(std::int16_t& n, data::KankyouHold& registry) {
                   kExclamation, "");
         return 1;
     }
-    if (markIt) {
-        ClearKakeiCurrent();
-        SetKakeiCurrent(n);
-    }
+    if (markIt) SetKakeiCurrent(n);
     ReadKakeiInfo(n);
     gSuitouIni = rt::Trim(data::gKakeiboPath) + "suitou.ini";
     const auto& hooks = ledgerHooks();
@@ -200,26 +198,31 @@ std::int16_t FncKakeiOpen(std::int16_t& n, data::KankyouHold& registry) {
     return data::FatalEnded() ? 1 : 0;
 }
 
-void ClearKakeiCurrent() {
+void SetKakeiCurrent(std::int16_t n) {
+    // The old ledger's mark goes and the new one's comes in one commit: a
+    // program ended between the two left no ledger to open by default.
     data::OpenKankyou();
-    if (readKankyouCurrent()) {
+    const bool own = !btr::inTransaction() && btr::beginTransaction() == btr::kOk;
+    bool ok = true;
+    if (readKankyouCurrent() && rec()[data::kankyou_rec::kKakeiNo] != n) {
         rec()[data::kankyou_rec::kCurrent] = 0;
         data::gKankyouBlk.KeyBuf[0] = 0;
-        data::UpdateKankyou();
+        ok = !data::UpdateKankyou().failed();
     }
-    data::CloseKankyou();
-}
-
-void SetKakeiCurrent(std::int16_t n) {
-    data::OpenKankyou();
-    if (readKankyouByNo(n)) {
+    if (ok && readKankyouByNo(n)) {
         data::gKankyouBlk.KeyBuf.clear();
         data::gKankyouBlk.KeyBuf[0] = 1;
         data::gKankyouBlk.KeyBuf[1] = 0;
         data::gKankyouBlk.KeyNo = 0;
         rec()[data::kankyou_rec::kCurrent] = 1;
         rec()[data::kankyou_rec::kKakeiNo] = static_cast<std::uint8_t>(n);
-        data::UpdateKankyou();
+        ok = !data::UpdateKankyou().failed();
+    }
+    if (own) {
+        if (ok)
+            btr::endTransaction();
+        else
+            btr::abortTransaction();
     }
     data::CloseKankyou();
 }

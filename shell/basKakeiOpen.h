@@ -50,7 +50,7 @@ void CloseAllFiles();
 // suite that the program has ended. Nothing while a view is still registered.
 void SubEndSyori(forms::Form& mainWindow);
 
-void ClearKakeiCurrent();
+// Moves the registry's current mark to ledger n, in one commit.
 void SetKakeiCurrent(std::int16_t n);
 // Loads name, password flag, password and folder of ledger n; returns false
 // (globals unchanged) when the registry has no such ledger.

@@ -276,6 +276,7 @@ bool SubMainStart(const std::string& command) {
 
     if (!gInstanceHeld) {
         const sys::InstanceState lock = sys::acquireInstance(kInstanceName);
+        sys::bus().setRunningCopy(lock == sys::InstanceState::Acquired);
         if (lock == sys::InstanceState::HeldByOther) {
             // A running copy that answers has the user; this one leaves
             // quietly. One that does not answer (it hangs) has not, and the

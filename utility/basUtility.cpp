@@ -2,6 +2,7 @@
 
 #include "platform/forms/Form.h"
 #include "platform/forms/Runtime.h"
+#include "platform/sys/Bus.h"
 #include "platform/sys/FileSwitch.h"
 #include "platform/sys/Instance.h"
 #include "platform/sys/Paths.h"
@@ -22,6 +23,9 @@ std::string gNubMenuIni;
 
 namespace {
 bool gInstanceHeld = false;
+// What a second start tells the running copy; the copy only answers it.
+constexpr const char* kCallMessage = "AUXBOX_MESSAGE";
+constexpr std::int32_t kSecondStart = 3;
 
 // A folder name from DirName.ini; a value that would leave the data root
 // (absolute or climbing) falls back to the default, as in the ledger.
@@ -84,7 +88,21 @@ bool SubUtilityStart() {
     forms::App().title = kUtilityTitle;
     if (!gInstanceHeld) {
         const sys::InstanceState lock = sys::acquireInstance(kInstanceName);
-        if (lock == sys::InstanceState::HeldByOther) return false;
+        sys::bus().setRunningCopy(lock == sys::InstanceState::Acquired);
+        if (lock == sys::InstanceState::HeldByOther) {
+            // A running copy that answers is on screen: this one leaves
+            // quietly. One that does not answer (it hangs) is not, and the
+            // user is told why nothing opens.
+            if (sys::broadcast(sys::registerMessage(kCallMessage), kSecondStart, 0) > 0)
+                return false;
+            UtilityMsgBox(std::string(kUtilityTitle) +
+                              "はすでに起動していますが、応答がありません。\n"
+                              "起動中の" +
+                              kUtilityTitle + "を終了してから、もう一度起動してください。",
+                          48);
+            gUtilityStartFailed = true;
+            return false;
+        }
         if (lock == sys::InstanceState::Failed) {
             // Without the lock a second copy could write the same register.
             UtilityMsgBox("「" + sys::instanceLockPath(kInstanceName) +

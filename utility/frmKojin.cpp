@@ -7,6 +7,7 @@
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
 #include "platform/forms/ScopeExit.h"
+#include "platform/records/RecordManager.h"
 #include "shell/basString.h"
 #include "shell/basWinApi.h"
 #include "utility/basFiles.h"
@@ -92,7 +93,10 @@ frmKojin::frmKojin() : Form("frmKojin") {
     TxtBirth.connect(&forms::Control::KeyPress,
                      [](std::int16_t, std::int16_t& key) { shell::KeyChkDigit(key); });
     for (std::int16_t i = 0; i < 3; ++i) {
-        TxtBirth(i).Change.connect([this, i] { shell::SubNumTextChk(TxtBirth(i)); });
+        TxtBirth(i).Change.connect([this, i] {
+            shell::SubNumTextChk(TxtBirth(i));
+            if (mRefusedBox == i) mRefusedBox = -1;
+        });
         TxtBirth(i).KeyUp.connect([this, i](std::int16_t&, std::int16_t) { TxtBirth_KeyUp(i); });
     }
 }
@@ -126,7 +130,10 @@ void frmKojin::Form_Load() {
         List1.addItem(gKojinName);
         List1.setItemData(List1.newIndex(), static_cast<std::int32_t>(rt::Val(gKojinNo)));
     }
-    if (registerLost()) return;
+    // A list cut short by a busy register would pass for the whole register;
+    // the failure has been told, and the window closes once it is up.
+    if (data::gBtrStat == btr::kBusy) mLost = true;
+    if (registerLost() || mLost) return;
     Text1.setMaxLength(20);
     reki_cmb.clear();
     for (const std::string& name : RekiNames()) reki_cmb.addItem(name);
@@ -238,7 +245,9 @@ void frmKojin::TxtBirth_KeyUp(std::int16_t index) {
     if (text == box.text()) return;
     box.setText(text);
     box.setSelStart(static_cast<int>(box.text().size()));
-    if (!rt::Trim(text).empty()) UtilityMsgBox("生年月日を入力して下さい", 0);
+    if (rt::Trim(text).empty()) return;
+    mRefusedBox = index;
+    UtilityMsgBox("生年月日を入力して下さい", 0);
 }
 
 void frmKojin::KojinSetBuf() {
@@ -264,8 +273,9 @@ bool frmKojin::birthOrNameMissing() {
     const std::int16_t m = boxValue(TxtBirth(1).text());
     const std::int16_t d = boxValue(TxtBirth(2).text());
     // A day typed before its month (31 with February) would be rolled into
-    // the next month; the user meant a date that does not exist.
-    if (y == 0 || m == 0 || d == 0 || !IsBirthDate(reki_cmb.text(), y, m, d)) {
+    // the next month; the user meant a date that does not exist. What is
+    // left of a refused date (1993/2/3 of 1993/2/30) is no date the user gave.
+    if (mRefusedBox >= 0 || y == 0 || m == 0 || d == 0 || !IsBirthDate(reki_cmb.text(), y, m, d)) {
         UtilityMsgBox("生年月日を入力して下さい", 0);
         return true;
     }
@@ -273,18 +283,26 @@ bool frmKojin::birthOrNameMissing() {
 }
 
 bool frmKojin::FncNameDupCheck(const std::string& number) {
+    // A read that failed (the register busy past the wait, or broken) has
+    // been told as not done: the action stops there, rather than store what
+    // the message said was not.
+    const auto readFailed = [] {
+        return data::gBtrStat != 0 && data::gBtrStat != btr::kKeyNotFound &&
+               data::gBtrStat != btr::kEndOfFile;
+    };
     gKojinKeyNo = 1;
     gKojinKey = Text1.text();
     ReadEqKojin();
     if (number != "000000") {
         for (;;) {
-            if (data::gBtrStat != 0 || rt::Trim(Text1.text()) != gKojinName) return false;
+            if (data::gBtrStat != 0) return readFailed();
+            if (rt::Trim(Text1.text()) != gKojinName) return false;
             if (gKojinNo != number) break;
             gKojinKeyNo = 1;
             ReadNxtKojin();
         }
     } else if (data::gBtrStat != 0) {
-        return false;
+        return readFailed();
     }
     return UtilityMsgBox("同じ名前で既に登録されていますが、宜しいですか？", 36, "個人") != 6;
 }
@@ -317,8 +335,8 @@ bool frmKojin::DelKojin() {
 
 void frmKojin::cmdInsert_Click() {
     if (birthOrNameMissing()) return;
-    if (FncNameDupCheck("000000")) return;
-    if (registerLost()) return;
+    const bool stop = FncNameDupCheck("000000");
+    if (registerLost() || stop) return;
     if (!WriteKojin()) {
         registerLost();
         return;
@@ -337,8 +355,8 @@ void frmKojin::cmdInsert_Click() {
 void frmKojin::cmdUpdate_Click() {
     if (List1.listIndex() < 0) return;
     if (birthOrNameMissing()) return;
-    if (FncNameDupCheck(selectedNumber())) return;
-    if (registerLost()) return;
+    const bool stop = FncNameDupCheck(selectedNumber());
+    if (registerLost() || stop) return;
     if (!UpdateKojin()) {
         registerLost();
         return;

@@ -62,6 +62,9 @@ class frmKojin : public forms::Form {
     std::string mBefReki;
     bool mLoading = false;
     bool mLost = false;  // the register was closed by a failure
+    // The birth box whose digit was refused and said, -1 for none: the date
+    // left over is not the one the user meant until that box changes again.
+    std::int16_t mRefusedBox = -1;
 };
 
 }  // namespace utility

@@ -13,6 +13,7 @@
 #include "apps/ledgrix/Display.h"
 #include "apps/ledgrix/Subsystems.h"
 #include "platform/forms/Runtime.h"
+#include "platform/sys/Bus.h"
 #include "utility/Utility.h"
 #include "utility/basUtility.h"
 #include "utility/clsUtility.h"
@@ -74,7 +75,16 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     guard.reset();
     ledgrix::UseProgramIcon("auxbox");
+    // The running copy answers a second start's call, so that the second can
+    // leave quietly, and can tell a copy that hangs from one that runs. The
+    // ledger's copies listen elsewhere: their answer is not this program's.
+    sys::SocketBus bus(sys::SocketBus::defaultFolder() + "auxbox/");
+    sys::setBus(&bus);
+    struct Unset {
+        ~Unset() { sys::setBus(nullptr); }
+    } unset;
     qtui::QtBackend backend;
+    if (bus.listen([](const sys::BusMessage&) {})) backend.watchBus(bus);
     // A logout or shutdown closes the windows as their close boxes do.
     backend.endSessionOnSignals();
     ledgrix::RegisterSubsystems();
@@ -85,6 +95,7 @@ int main(int argc, char** argv) {
     // A start refused otherwise has told the user; the code tells the caller.
     if (!(first ? utility.MainShowFirst() : utility.MainShow()))
         return utility::UtilityStartFailed() ? 1 : 0;
+    bus.answerFromLoop();
     backend.exec();
     return 0;
 #else

@@ -156,6 +156,7 @@ int main(int argc, char** argv) {
     kakeibo.BackupEnd.connect(finish);
     // A start-up that stopped on an error has told the user; the code tells the caller.
     if (start(kakeibo, command)) return shell::StartFailed() ? 1 : 0;
+    bus.answerFromLoop();
     backend.exec();
     // A run ended by a file it could not use has told the user; the code
     // tells the caller.

@@ -335,8 +335,54 @@ int16_t doSetOwner(Cursor& c, const void* data, uint32_t dataLen) {
 
 }  // namespace
 
+namespace {
+
+struct LastFailure {
+    int16_t status = kOk;
+    std::string path;
+};
+
+LastFailure& lastFailure() {
+    thread_local LastFailure failure;
+    return failure;
+}
+
+int16_t call(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key, int16_t keyNo);
+
+}  // namespace
+
 int16_t BTRV(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key,
              uint16_t /*keyLen*/, int16_t keyNo) {
+    // A close forgets the file: it is held until the answer is known.
+    const Cursor* before = pos.cursor();
+    const auto held = op == kOpClose && before != nullptr ? before->file : nullptr;
+    const int16_t status = call(op, pos, data, dataLen, key, keyNo);
+    LastFailure& last = lastFailure();
+    last.status = status;
+    if (status == kOk) {
+        if (!last.path.empty()) last.path.clear();
+    } else if (op == kOpBeginTransaction || op == kOpEndTransaction || op == kOpAbortTransaction) {
+        last.path.clear();  // a transaction spans several files
+    } else if (op == kOpOpen || op == kOpCreate) {
+        last.path = resolvePath(pathFromKey(key), Missing::StatusOnly).path;
+    } else if (held != nullptr) {
+        last.path = held->path();
+    } else if (const Cursor* c = pos.cursor(); c != nullptr) {
+        last.path = c->file->path();
+    } else {
+        last.path.clear();
+    }
+    return status;
+}
+
+std::string failedFilePath(int16_t status) {
+    const LastFailure& last = lastFailure();
+    return last.status == status && status != kOk ? last.path : std::string();
+}
+
+namespace {
+
+int16_t call(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key, int16_t keyNo) {
     switch (op) {
         case kOpOpen:
             return doOpen(pos, data, dataLen, key);
@@ -379,6 +425,8 @@ int16_t BTRV(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& k
             return doPositioningGet(*c, op, data, dataLen, key, keyNo);
     }
 }
+
+}  // namespace
 
 int16_t beginTransaction() {
     return detail::txBegin();

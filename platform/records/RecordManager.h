@@ -136,6 +136,9 @@ int16_t hasLayout(const std::string& path, const void* spec, uint32_t specLen);
 // The path the block's file was opened under, as found on disk; "" when the
 // block is not open.
 std::string openPath(const PosBlock& pos);
+// The file that the last call answered status for, when that call failed
+// with it; "" otherwise (also for a commit over several files).
+std::string failedFilePath(int16_t status);
 
 // The state of an open file as far as reading it can tell. It differs after
 // any write or undone write through this process, any commit by another

@@ -117,6 +117,16 @@ int sendTo(const std::string& path, const unsigned char* message) {
     return fd;
 }
 
+// Free to make, or a real folder of this user's own that nobody else may
+// write into.
+bool usableFolder(const std::string& folder) {
+    std::string name = folder;
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0) return errno == ENOENT;
+    return privateFolder(folder, false);
+}
+
 }  // namespace
 
 MessageId registerMessage(std::string_view name) {
@@ -154,6 +164,13 @@ std::string SocketBus::defaultFolder() {
     if (folder.size() + 24 > kMaxSocketPath) {
         folder = "/tmp/ledgrix-bus-" + std::to_string(::getuid()) + "-" + tag + "/";
     }
+    // Somebody else may have made the folder first (in /tmp anybody can): it
+    // is not ours to use, and a copy listening nowhere looks hung to the next
+    // start. Every copy of this user walks the same names and takes the
+    // first one that is free or a private folder of its own, so they meet.
+    const std::string base = folder.substr(0, folder.size() - 1);
+    for (int n = 1; n < 64 && !usableFolder(folder); ++n)
+        folder = base + "-" + std::to_string(n) + "/";
     return folder;
 }
 
@@ -185,14 +202,67 @@ bool SocketBus::listen(BusHandler handler) {
 }
 
 void SocketBus::stopListening() {
+    answerFromLoop();
     if (listenFd_ < 0) return;
     ::close(listenFd_);
-    ::unlink(socketPath().c_str());
+    if (!refusing_) ::unlink(socketPath().c_str());
     listenFd_ = -1;
     handler_ = nullptr;
+    refusing_ = false;
+}
+
+void SocketBus::setRunningCopy(bool running) {
+    if (listenFd_ < 0) return;
+    if (!running) {
+        // Withdrawn, and whoever connected already is let go unanswered. The
+        // socket itself stays open for the event loop that watches it.
+        answerFromLoop();
+        if (!refusing_) ::unlink(socketPath().c_str());
+        refusing_ = true;
+        dispatchPending(0);
+        return;
+    }
+    if (refusing_ || starting_.joinable() || ::pipe2(wake_, O_CLOEXEC) != 0) return;
+    const int listening = listenFd_;
+    const int wake = wake_[0];
+    starting_ = std::thread([listening, wake] {
+        for (;;) {
+            pollfd watch[2] = {{listening, POLLIN, 0}, {wake, POLLIN, 0}};
+            if (::poll(watch, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            if (watch[1].revents != 0) return;
+            const int connection = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection < 0) continue;  // the loop took it, or it went
+            timeval limit{1, 0};
+            ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+            unsigned char buffer[kMessageBytes];
+            if (readFully(connection, buffer, kMessageBytes) && getU32(buffer) == kMagic) {
+                unsigned char ack[4];
+                putU32(ack, kAck);
+                ::send(connection, ack, sizeof ack, MSG_NOSIGNAL);
+            }
+            ::close(connection);
+        }
+    });
+}
+
+void SocketBus::answerFromLoop() {
+    if (!starting_.joinable()) return;
+    const char stop = 's';
+    (void)!::write(wake_[1], &stop, 1);
+    starting_.join();
+    ::close(wake_[0]);
+    ::close(wake_[1]);
+    wake_[0] = wake_[1] = -1;
 }
 
 bool SocketBus::handleConnection(int connection) {
+    if (refusing_) {
+        ::close(connection);
+        return false;
+    }
     // accept4 hands out a blocking socket; the time-out bounds a silent sender.
     timeval limit{1, 0};
     ::setsockopt(connection, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace sys {
@@ -35,6 +36,12 @@ class IBus {
     // Returns once every listener has handled the message, or at the time-out:
     // how many other processes said they had handled it.
     virtual int broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam) = 0;
+    // Whether this process is the running copy of its program (it holds the
+    // program's lock). Only the running copy answers: a copy that is to leave
+    // answers nobody, so that a start behind a copy that hangs is not told
+    // that somebody answered. The running copy answers at once while it
+    // starts, before its message loop runs.
+    virtual void setRunningCopy(bool /*running*/) {}
 };
 
 using BusHandler = std::function<void(const BusMessage&)>;
@@ -65,6 +72,14 @@ class SocketBus : public IBus {
 
     int broadcast(MessageId id, std::int32_t wParam, std::int32_t lParam) override;
 
+    // Running: calls are answered from a thread of the bus until the message
+    // loop takes over (answerFromLoop); what arrives meanwhile is only
+    // answered, not handled, as a copy still starting has no window to tell.
+    // Not running: the socket is withdrawn and nobody is answered.
+    void setRunningCopy(bool running) override;
+    // The message loop runs from now on: it answers (dispatchPending).
+    void answerFromLoop();
+
     const std::string& folder() const { return folder_; }
 
   private:
@@ -75,6 +90,9 @@ class SocketBus : public IBus {
     std::chrono::milliseconds timeout_;
     int listenFd_ = -1;
     BusHandler handler_;
+    bool refusing_ = false;
+    std::thread starting_;
+    int wake_[2] = {-1, -1};
 };
 
 // The process's bus: a SocketBus on the default folder unless replaced.

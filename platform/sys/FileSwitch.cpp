@@ -5,9 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -107,6 +109,7 @@ std::vector<std::string> plainFiles(const std::string& folder) {
 struct Record {
     std::string phase;
     std::vector<std::string> temps;
+    std::map<std::string, std::string> madeTemps;  // temp -> identity, as noted by its job
     std::vector<std::pair<std::string, std::string>> puts;
     std::vector<std::string> drops;
     struct Kept {
@@ -146,8 +149,9 @@ bool readRecord(const std::string& work, Record& r) {
         }
         if (f[0] == "phase" && f.size() == 2) {
             r.phase = f[1];
-        } else if (f[0] == "temp" && f.size() == 2) {
+        } else if (f[0] == "temp" && (f.size() == 2 || f.size() == 3)) {
             r.temps.push_back(f[1]);
+            if (f.size() == 3) r.madeTemps[f[1]] = f[2];
         } else if (f[0] == "put" && f.size() == 3) {
             r.puts.emplace_back(f[1], f[2]);
         } else if (f[0] == "drop" && f.size() == 2) {
@@ -236,6 +240,23 @@ bool inside(const fs::path& root, const std::string& path, bool selfMayBeLink = 
     return true;
 }
 
+std::string identityOf(const struct stat& st) {
+    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
+// A temp outside the root is removed only when it is the file its job made,
+// as the job noted before filling it, or still empty (made, but killed
+// before the note): a record merely naming a file out there is no proof
+// that a switch wrote it.
+bool madeByItsJob(const std::string& temp, const Record& r) {
+    struct stat st {};
+    if (::lstat(temp.c_str(), &st) != 0) return errno == ENOENT;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
+    if (st.st_size == 0 && st.st_nlink == 1) return true;
+    const auto made = r.madeTemps.find(temp);
+    return made != r.madeTemps.end() && made->second == identityOf(st);
+}
+
 bool plainName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
@@ -248,9 +269,7 @@ bool obeyable(const std::string& work, const Record& r) {
     if (fs::is_symlink(fs::symlink_status(work, ec))) return false;
     const fs::path root = fs::absolute(fs::path(work)).lexically_normal().parent_path();
     for (const std::string& t : r.temps) {
-        const fs::file_status st = fs::symlink_status(t, ec);
-        const bool ownCopy =
-            t.ends_with(kPartialCopyMark) && (!fs::exists(st) || fs::is_regular_file(st));
+        const bool ownCopy = t.ends_with(kPartialCopyMark) && madeByItsJob(t, r);
         if (!inside(root, t) && !ownCopy) return false;
     }
     // What is put was staged in the work folder, or is a copy the job made
@@ -309,13 +328,15 @@ bool copyWhole(const std::string& from, const std::string& to) {
     return true;
 }
 
-bool copyInto(const std::string& from, const std::string& to, bool sync) {
+// made runs on the new, still empty file before anything is written to it.
+bool copyInto(const std::string& from, const std::string& to, bool sync,
+              const std::function<bool(int)>& made = {}) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
     beforeChange();
     ::unlink(to.c_str());
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    bool ok = out >= 0;
+    bool ok = out >= 0 && (!made || made(out));
     char buf[64 * 1024];
     while (ok) {
         const ssize_t n = ::read(in, buf, sizeof buf);
@@ -409,7 +430,12 @@ bool FileSwitch::keepFolder(const std::string& folder,
 bool FileSwitch::writeRecord(const std::string& phase) {
     std::ostringstream s;
     s << kMagic << "\nphase\t" << phase << "\n";
-    for (const std::string& t : temps_) s << "temp\t" << t << "\n";
+    for (const std::string& t : temps_) {
+        s << "temp\t" << t;
+        if (const auto made = madeTemps_.find(t); made != madeTemps_.end())
+            s << "\t" << made->second;
+        s << "\n";
+    }
     for (const auto& [from, to] : puts_) s << "put\t" << from << "\t" << to << "\n";
     for (const std::string& d : drops_) s << "drop\t" << d << "\n";
     for (const Kept& k : kept_) {
@@ -484,6 +510,16 @@ void FileSwitch::undo() {
     rollBack(r);
     finish(work_, r);
     open_ = false;
+}
+
+bool FileSwitch::copyToTemp(const std::string& from, const std::string& temp) {
+    if (!open_ || std::find(temps_.begin(), temps_.end(), temp) == temps_.end()) return false;
+    return copyInto(from, temp, true, [&](int fd) {
+        struct stat st {};
+        if (::fstat(fd, &st) != 0) return false;
+        madeTemps_[temp] = identityOf(st);
+        return writeRecord("begin");
+    });
 }
 
 bool copyNewFile(const std::string& from, const std::string& to) {

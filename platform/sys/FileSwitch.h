@@ -10,6 +10,7 @@
 // the kept folder back, before anything else reads the data. Old files are
 // removed only once the record makes the new ones final.
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,12 @@ class FileSwitch {
     // kPartialCopyMark), removed whenever the switch does not complete. False when the folder or
     // its record could not be written.
     bool begin(const std::vector<std::string>& temps = {});
+
+    // Makes the temp of begin() anew as a copy of from, and records which file
+    // it is before filling it: a later start removes a temp outside the root
+    // only when it is that very file (or still empty), never a file a record
+    // merely names.
+    bool copyToTemp(const std::string& from, const std::string& temp);
 
     // Where a job builds new content inside the work folder.
     std::string staging(std::string_view name) const;
@@ -70,6 +77,7 @@ class FileSwitch {
     bool writeRecord(const std::string& phase);
     std::string work_;
     std::vector<std::string> temps_;
+    std::map<std::string, std::string> madeTemps_;  // temp -> the identity of the file made
     std::vector<std::pair<std::string, std::string>> puts_;
     std::vector<std::string> drops_;
     struct Kept {

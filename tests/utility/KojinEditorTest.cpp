@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -191,7 +192,7 @@ TEST_F(KojinEditorTest, AFailureThatClosesTheRegisterClosesTheEditor) {
                   SQLITE_OK);
         sqlite3_close(db);
         fill(f, "花子", "西暦", "1985", "2", "28");
-        driver.expectBox(1, "Write");
+        driver.expectBox(1, "Kojin.dat」は壊れているか");
         driver.click(f.cmdInsert);
         EXPECT_FALSE(f.loaded());
         EXPECT_EQ(gKojinState, data::kStateClosed);
@@ -205,7 +206,7 @@ TEST_F(KojinEditorTest, AFailureThatClosesTheRegisterClosesTheEditor) {
     std::ofstream(KojinFilePath(), std::ios::binary | std::ios::trunc) << std::string(512, 'x');
     frmKojin f;
     f.hensyu(1);
-    driver.expectBox(1, "Open");
+    driver.expectBox(1, "Kojin.dat」は壊れているか");
     f.show();
     EXPECT_FALSE(f.loaded());
     EXPECT_EQ(gKojinState, data::kStateClosed);
@@ -248,6 +249,128 @@ TEST_F(KojinEditorTest, ARegisterLockedElsewhereIsToldOnceAndTheEditorStays) {
     ASSERT_EQ(members.size(), 3u);
     EXPECT_EQ(members.back().no, "500001");
     EXPECT_EQ(members.back().name, "太郎");
+}
+
+// Another program writes the register past the wait while the editor reads
+// it: the read is told once as not done, and the action it was for is not
+// done either, even when the register is free again by the time the message
+// is answered. An editor that cannot read the whole list closes.
+TEST_F(KojinEditorTest, AReadThatMeetsABusyRegisterStopsWhatItWasFor) {
+    enum class At { Load, Add, Replace };
+    struct Case {
+        const char* what;
+        At at;
+    };
+    btr::setBusyTimeoutMs(300);
+    struct Restore {
+        ~Restore() { btr::setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs); }
+    } restore;
+    for (const Case& c : {Case{"the list", At::Load}, Case{"an addition", At::Add},
+                          Case{"a replacement", At::Replace}}) {
+        SCOPED_TRACE(c.what);
+        CloseKojin();
+        gKojinState = 0;
+        std::filesystem::remove(KojinFilePath());
+        OpenKojin();
+        gKojinName = "最初";
+        gKojinSex = "2";
+        gKojinReki = "0";
+        gKojinYear = 1970;
+        gKojinMonth = 1;
+        gKojinDay = 1;
+        ASSERT_FALSE(AddKojinRec().failed());
+        CloseKojin();
+
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(KojinFilePath().c_str(), &db), SQLITE_OK);
+        const auto hold = [db] {
+            ASSERT_EQ(sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        };
+        const auto letGo = [db] {
+            EXPECT_EQ(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        };
+        const std::size_t boxesBefore = driver.shownBoxes().size();
+        frmKojin f;
+        f.hensyu(1);
+        if (c.at == At::Load) {
+            hold();
+            driver.expectBox(1, "他のプログラムが使用中", letGo);
+            f.show();
+            EXPECT_FALSE(f.loaded()) << "a list without its members is not shown as the register";
+        } else {
+            f.show();
+            ASSERT_EQ(f.List1.listCount(), 1);
+            if (c.at == At::Replace) {
+                driver.selectItem(f.List1, 0);
+                f.Text1.setText("");
+                for (std::int16_t i = 0; i < 3; ++i) f.TxtBirth(i).setText("");
+            }
+            fill(f, "太郎", "西暦", "1980", "5", "5");
+            hold();
+            driver.expectBox(1, "他のプログラムが使用中", letGo);
+            driver.click(c.at == At::Add ? f.cmdInsert : f.cmdUpdate);
+            ASSERT_TRUE(f.loaded());
+            EXPECT_EQ(f.List1.listCount(), 1);
+            EXPECT_EQ(f.List1.list(0), "最初");
+            EXPECT_EQ(f.Text1.text(), "太郎") << "what was typed is kept for another try";
+            driver.click(f.btn2);
+        }
+        sqlite3_close(db);
+        EXPECT_EQ(driver.shownBoxes().size(), boxesBefore + 1) << "told once";
+        EXPECT_EQ(driver.pendingBoxes(), 0u);
+        const std::vector<Member> members = stored();
+        ASSERT_EQ(members.size(), 1u);
+        EXPECT_EQ(members[0].name, "最初");
+    }
+}
+
+// A digit refused while typing is said, and what is left of the date
+// (1993/2/3 of 1993/2/30) is no date the user gave: the next 追加 refuses it
+// too, until the box is typed again.
+TEST_F(KojinEditorTest, WhatIsLeftOfARefusedDateIsNotStored) {
+    struct Case {
+        const char* what;
+        const char* era;
+        const char* typed[3];
+        int refusedBox;
+        const char* again;
+        int stored[3];
+    };
+    const Case cases[] = {
+        {"day 30 of February", "西暦", {"1993", "2", "30"}, 2, "3", {1993, 2, 3}},
+        {"year 65 of 昭和", "昭和", {"65", "5", "5"}, 0, "6", {1931, 5, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CloseKojin();
+        gKojinState = 0;
+        std::filesystem::remove(KojinFilePath());
+        frmKojin f;
+        f.hensyu(1);
+        f.show();
+        driver.type(f.Text1, "太郎");
+        driver.selectItem(f.reki_cmb, f.reki_cmb.findItem(c.era));
+        for (std::int16_t i = 0; i < 3; ++i) {
+            if (i == c.refusedBox) driver.expectBox(1, "生年月日を入力して下さい");
+            driver.type(f.TxtBirth(i), c.typed[i]);
+        }
+        EXPECT_EQ(f.TxtBirth(static_cast<std::int16_t>(c.refusedBox)).text(), c.again);
+        driver.expectBox(1, "生年月日を入力して下さい");
+        driver.click(f.cmdInsert);
+        EXPECT_EQ(f.List1.listCount(), 0);
+        EXPECT_EQ(driver.pendingBoxes(), 0u);
+        // Typed again, the same date is the user's.
+        f.TxtBirth(static_cast<std::int16_t>(c.refusedBox)).setText("");
+        driver.type(f.TxtBirth(static_cast<std::int16_t>(c.refusedBox)), c.again);
+        driver.click(f.cmdInsert);
+        EXPECT_EQ(f.List1.listCount(), 1);
+        driver.click(f.btn2);
+        const std::vector<Member> members = stored();
+        ASSERT_EQ(members.size(), 1u);
+        EXPECT_EQ(members[0].y, c.stored[0]);
+        EXPECT_EQ(members[0].m, c.stored[1]);
+        EXPECT_EQ(members[0].d, c.stored[2]);
+    }
 }
 
 }  // namespace

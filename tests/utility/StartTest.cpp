@@ -11,6 +11,7 @@
 #include "platform/forms/Runtime.h"
 #include "platform/ini/Ini.h"
 #include "platform/sys/WindowFlags.h"
+#include "tests/support/sys/RecordingBus.h"
 #include "tests/utility/UtilityFixture.h"
 #include "utility/Utility.h"
 #include "utility/clsUtility.h"
@@ -54,20 +55,32 @@ TEST_F(StartTest, TheDataRootComesFromDirNameIniAndIsMadeWhenMissing) {
     }
 }
 
-// A second copy shows nothing and says nothing: the first is on screen.
-TEST_F(StartTest, ASecondCopyLeavesSilently) {
+// A second copy shows nothing: when the first answers its call, it says
+// nothing either; when the first does not answer (it hangs), it says why
+// nothing opens and counts as failed.
+TEST_F(StartTest, ASecondCopyCallsTheFirstAndLeaves) {
     utiltest::LockHolder first(kInstanceName);
     ASSERT_TRUE(first.held());
-    int ends = 0;
-    for (bool welcome : {false, true}) {
-        clsUtility cls;
-        cls.UtilityEnd.connect([&] { ++ends; });
-        EXPECT_FALSE(welcome ? cls.MainShowFirst() : cls.MainShow());
-        for (const forms::Form* f : forms::Forms()) EXPECT_FALSE(f->visible()) << f->name();
+    for (const int answers : {1, 0}) {
+        SCOPED_TRACE(answers);
+        sys::RecordingBus bus;
+        bus.answers = answers;
+        sys::setBus(&bus);
+        int ends = 0;
+        const std::size_t boxes = driver.shownBoxes().size();
+        for (bool welcome : {false, true}) {
+            clsUtility cls;
+            cls.UtilityEnd.connect([&] { ++ends; });
+            if (answers == 0) driver.expectBox(1, "応答がありません");
+            EXPECT_FALSE(welcome ? cls.MainShowFirst() : cls.MainShow());
+            for (const forms::Form* f : forms::Forms()) EXPECT_FALSE(f->visible()) << f->name();
+            EXPECT_EQ(UtilityStartFailed(), answers == 0);
+        }
+        sys::setBus(nullptr);
+        EXPECT_EQ(bus.sent.size(), 2u) << "each start called the first";
+        EXPECT_EQ(ends, 0);
+        EXPECT_EQ(driver.shownBoxes().size(), boxes + (answers == 0 ? 2 : 0));
     }
-    EXPECT_EQ(ends, 0);
-    EXPECT_TRUE(driver.shownBoxes().empty());
-    EXPECT_FALSE(UtilityStartFailed());
 }
 
 // Without the single-copy lock a second copy could write the same register:

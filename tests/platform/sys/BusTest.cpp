@@ -198,5 +198,62 @@ TEST(SysBus, DefaultFolderIsPerRootAndShortEnoughForASocket) {
     EXPECT_LT(second.size() + 24, sizeof(sockaddr_un{}.sun_path));
 }
 
+// Somebody else made the bus folder first, or planted a link at its name:
+// every copy of this user passes it over for the same folder of its own, so
+// that a second start still hears the first, and nothing lands out there.
+TEST(SysBus, AFolderTakenBySomebodyElseIsPassedOverByEveryCopy) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* what;
+        bool link;
+    };
+    std::string runtime;
+    const bool hadRuntime = std::getenv("XDG_RUNTIME_DIR") != nullptr;
+    if (hadRuntime) runtime = std::getenv("XDG_RUNTIME_DIR");
+    ::unsetenv("XDG_RUNTIME_DIR");
+    for (const Case& c : {Case{"a link", true}, Case{"another user's folder", false}}) {
+        SCOPED_TRACE(c.what);
+        // Only the superuser can make a folder that belongs to somebody else.
+        if (!c.link && ::geteuid() != 0) continue;
+        TempFolder tmp;
+        fs::create_directories(tmp / "root");
+        fs::create_directories(tmp / "elsewhere");
+        const systest::RootOverride root(tmp / "root");
+        std::string taken = sys::SocketBus::defaultFolder();
+        taken.pop_back();
+        fs::create_directories(fs::path(taken).parent_path());
+        if (c.link) {
+            fs::create_directory_symlink(tmp / "elsewhere", taken);
+        } else {
+            fs::create_directory(taken);
+            ASSERT_EQ(::chown(taken.c_str(), 4242, 4242), 0);
+        }
+        const std::string folder = sys::SocketBus::defaultFolder();
+        EXPECT_NE(folder, taken + "/");
+        EXPECT_EQ(sys::SocketBus::defaultFolder(), folder) << "every copy takes the same";
+
+        int report[2], ready[2];
+        ASSERT_EQ(::pipe(report), 0);
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t first = startListener(folder, report[1], ready[1], false);
+        char flag = 0;
+        ASSERT_EQ(::read(ready[0], &flag, 1), 1);
+        EXPECT_EQ(flag, 'R') << "the first copy listens";
+        sys::SocketBus second(sys::SocketBus::defaultFolder(), 5000ms);
+        EXPECT_EQ(second.broadcast(0xC001, 3, 0), 1) << "and the second hears it answer";
+        ::waitpid(first, nullptr, 0);
+        for (int fd : {report[0], report[1], ready[0], ready[1]}) ::close(fd);
+        EXPECT_TRUE(sys::listNames(tmp / "elsewhere/*").empty());
+        if (!c.link) {
+            EXPECT_TRUE(sys::listNames(taken + "/*").empty());
+        }
+        // A deep temporary root puts them in /tmp.
+        std::error_code ec;
+        fs::remove_all(taken, ec);
+        fs::remove_all(folder, ec);
+    }
+    if (hadRuntime) ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+}
+
 }  // namespace
 }  // namespace bustest

@@ -286,6 +286,10 @@ TEST(FileSwitch, APlantedRecordChangesNothingOutsideTheDataRoot) {
         {"temp outside", [](const TempFolder& t) { return "temp\t" + t / "out/a"; }},
         {"temp outside through a marked link",
          [](const TempFolder& t) { return "temp\t" + t / "out/m.lgx-part"; }},
+        {"temp outside with the mark of a copy",
+         [](const TempFolder& t) { return "temp\t" + t / "out/p.lgx-part"; }},
+        {"temp outside with the mark and a made-up identity",
+         [](const TempFolder& t) { return "temp\t" + t / "out/p.lgx-part" + "\t1:2"; }},
         {"keep an outside folder",
          [](const TempFolder& t) { return "keep\t" + t / "out" + "\t" + t / "root/switch-x/k"; }},
         {"keep a linked folder",
@@ -337,10 +341,20 @@ TEST(FileSwitch, APlantedRecordChangesNothingOutsideTheDataRoot) {
     EXPECT_EQ(t.read("out/new/s"), "outside");
     EXPECT_EQ(t.read("root/data/d"), "inside d");
     EXPECT_EQ(aside.size(), 1u);
-    // The partial copy of a job's own outside the root goes.
-    t.write("out/archive.lzh.lgx-part", "half");
-    t.write("root/switch-y/intent",
-            "ledgrix-switch 1\nphase\tbegin\ntemp\t" + t / "out/archive.lzh.lgx-part" + "\nend\n");
+    // The copy a job made beside its final name outside the root, the job
+    // killed before its switch: it goes.
+    t.write("archive.lzh", "whole archive");
+    const pid_t job = ::fork();
+    if (job == 0) {
+        sys::FileSwitch sw(t / "root/switch-y");
+        const bool made = sw.begin({t / "out/archive.lzh.lgx-part"}) &&
+                          sw.copyToTemp(t / "archive.lzh", t / "out/archive.lzh.lgx-part");
+        ::_exit(made ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(job, &status, 0), job);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(t.read("out/archive.lzh.lgx-part"), "whole archive");
     EXPECT_EQ(sys::recoverSwitches(t / "root", &aside), 1);
     EXPECT_FALSE(fs::exists(t / "out/archive.lzh.lgx-part"));
     EXPECT_FALSE(fs::exists(t / "root/switch-y"));

@@ -279,7 +279,7 @@ TEST_F(UtilityScreens, TheMenuAndEachWindowItOpens) {
 // Ctrl+A in each box, so the next member does not keep the shown date; a
 // digit that makes no date is said, not dropped quietly, and the date stored
 // is the one the boxes show.
-TEST_F(UtilityScreens, DatesAreTypedOverAndADigitThatMakesNoDateIsSaid) {
+TEST_F(UtilityScreens, DatesAreTypedOverAndADigitThatMakesNoDateIsSaidAndNotStored) {
     cls = std::make_unique<utility::clsUtility>();
     ASSERT_TRUE(cls->MainShow());
     auto* menu = static_cast<utility::frmUtility*>(utility::gFrmUtility);
@@ -316,6 +316,10 @@ TEST_F(UtilityScreens, DatesAreTypedOverAndADigitThatMakesNoDateIsSaid) {
         retype(editor.TxtBirth(2), "30");
         EXPECT_EQ(boxes->seen(), QStringList{QString::fromUtf8("生年月日を入力して下さい")});
         EXPECT_EQ(editor.TxtBirth(2).text(), "3");
+        // What is left of the refused date is not stored as if it were one.
+        click(editor.cmdInsert);
+        EXPECT_EQ(editor.List1.listCount(), 1);
+        EXPECT_EQ(boxes->seen().size(), 2) << boxes->seen().join("|").toStdString();
         retype(editor.TxtBirth(2), "28");
         EXPECT_EQ(editor.Text1.text(), "山田花子");
         EXPECT_EQ(editor.TxtBirth(0).text(), "1990");
@@ -328,7 +332,7 @@ TEST_F(UtilityScreens, DatesAreTypedOverAndADigitThatMakesNoDateIsSaid) {
     });
     click(menu->cmdSyori(0));
     ASSERT_TRUE(edited);
-    EXPECT_EQ(boxes->seen().size(), 1) << boxes->seen().join("|").toStdString();
+    EXPECT_EQ(boxes->seen(), QStringList(2, QString::fromUtf8("生年月日を入力して下さい")));
     utility::OpenKojin();
     utility::gKojinKeyNo = 0;
     utility::gKojinKey = "000002";
