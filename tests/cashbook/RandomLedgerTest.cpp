@@ -8,7 +8,8 @@
 // before it. A failure prints the seed and the steps that led to it.
 //
 //   LEDGRIX_RANDOM_STEPS=10000 LEDGRIX_RANDOM_SEED=n  (defaults: 150 steps, a
-//   fixed seed); scripts/soak-ledger runs the long one.
+//   fixed seed); scripts/soak-ledger runs the long one. LEDGRIX_RANDOM_KEEP
+//   names a folder for the files as the last fault left them.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -473,6 +474,14 @@ class RandomLedgerTest : public entrytest::CardTest {
         }
         int status = 0;
         ::waitpid(child, &status, 0);
+        // LEDGRIX_RANDOM_KEEP=folder keeps the files as the fault left them,
+        // before anything settles them, for a failure to be looked into.
+        if (const char* keep = std::getenv("LEDGRIX_RANDOM_KEEP"); keep != nullptr && *keep != 0) {
+            std::error_code ec;
+            std::filesystem::remove_all(keep, ec);
+            std::filesystem::copy(data::gKakeiboPath, keep,
+                                  std::filesystem::copy_options::recursive, ec);
+        }
         reopen();
         Ledger after;
         std::ifstream in(afterFile);
