@@ -41,12 +41,6 @@ namespace {
 
 using forms::input::gridClick;
 
-// A kind of step that a known fault still breaks, switched off until the
-// fault is mended. Off until a revolving purchase whose amount is changed on the entry card
-// keeps no instalment record (the card's overwrite writes one for it): the
-// entry card then passes revolving purchases over.
-constexpr bool kEntryCardOnRevolving = false;
-
 constexpr int16_t kCard = 1;      // paid at once or in instalments
 constexpr int16_t kRevoCard = 2;  // paid by revolving
 constexpr int kDefaultSteps = 150;
@@ -316,8 +310,6 @@ class RandomLedgerTest : public entrytest::CardTest {
                 return lineAt(f, r).kind != 1 || lineAt(f, r).amount <= 0;
             });
         }
-        if (!kEntryCardOnRevolving && s.op == Op::CardAmount)
-            std::erase_if(rows, [&](int32_t r) { return lineAt(f, r).revoFlg != 0; });
         if (rows.empty()) {
             frm_->unload();
             frm_.reset();
