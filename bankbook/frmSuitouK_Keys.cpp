@@ -249,7 +249,7 @@ std::string frmSuitouK::CommitDateCell(int32_t col, int32_t row, SuitouLine& lin
         case entry::TypedDate::Outside:
             shell::FncMsgBox("入力された日付は " + cboDate(0).text() + "度の日付ではありません。",
                              0, "");
-            return "";
+            return entry::DateCellBefore(monthCell, line.date);
         case entry::TypedDate::Set:
             break;
     }

@@ -96,7 +96,7 @@ std::string frmSuitouG::CheckDateCell(int32_t col, int32_t row, SuitouLine& line
             return text;
         case entry::TypedDate::Outside:
             shell::FncMsgBox(badDate, 0, "");
-            return "";
+            return entry::DateCellBefore(monthCell, line.date);
         case entry::TypedDate::Set:
             break;
     }

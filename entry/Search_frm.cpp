@@ -173,6 +173,8 @@ void Search_frm::TekiyouNotify(int16_t& pSyori, std::string& pMessage, int16_t& 
     mCodes[0] = pCode0;
     mCodes[1] = pCode1;
     mCodes[2] = pCode2;
+    // With a category chosen, Return starts the search.
+    if (NextSearch.effectivelyVisible() && NextSearch.effectivelyEnabled()) NextSearch.setFocus();
 }
 
 void Search_frm::NextSearch_Click() {

@@ -202,10 +202,10 @@ void linkSetteiHub() {
 }
 
 void linkSearch() {
-    searchHooks().showHimokuPicker = [](forms::Form&) {
+    searchHooks().showHimokuPicker = [](forms::Form& owner) {
         categories::Himoku3& w = categories::theHimoku3();
         w.setHensyu(0);
-        w.show(forms::kModeless, shell::gFrmMain);
+        w.show(forms::kModeless, &owner);
     };
     cashbook::suitouHooks().showSearch = [](forms::Form& owner) { ShowSearch(owner, 0); };
 }

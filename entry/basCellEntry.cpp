@@ -83,6 +83,11 @@ TypedDate DateOfCells(std::int16_t k, bool monthCell, std::int16_t& month, std::
     return TypedDate::Set;
 }
 
+std::string DateCellBefore(bool monthCell, std::int32_t date) {
+    if (date == 0) return "";
+    return std::to_string(monthCell ? rt::Month(date) : rt::Day(date));
+}
+
 void FilterNumberKey(const std::string& editText, std::int16_t& keyAscii, std::int16_t maxLen) {
     data::ChkMinusKey(editText, keyAscii);
     data::ChkNumKeta(editText, keyAscii, maxLen);

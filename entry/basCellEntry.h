@@ -113,6 +113,9 @@ enum class TypedDate {
 };
 TypedDate DateOfCells(std::int16_t k, bool monthCell, std::int16_t& month, std::int16_t day,
                       std::int32_t& date);
+// What a month cell (or day cell) showed for the line's date before a typed
+// value was refused: the month or day of date, empty for a line without one.
+std::string DateCellBefore(bool monthCell, std::int32_t date);
 
 // The key filter of a numeric cell: a minus only first, at most maxLen
 // characters (one more after a minus), digits and backspace; a refused key

@@ -8,6 +8,7 @@
 #include "data/basFile.h"
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
+#include "platform/base/Format.h"
 #include "platform/draw/DisplayList.h"
 #include "platform/forms/Runtime.h"
 #include "platform/print/Printer.h"
@@ -106,7 +107,7 @@ RowText SetJidouRowText() {
     t[0] = std::to_string(e.b39);
     t[1] = std::to_string(e.b40);
     t[3] = std::to_string(e.d17);
-    t[5] = std::to_string(e.d31) + "円";
+    t[5] = rt::Format(e.d31, "###,###,##0") + "円";
     t[4] = rt::Trim(rt::BytesToStr(rt::ConstField(e.unit.data(), e.unit.size())));
     return t;
 }

@@ -17,6 +17,7 @@
 #include "shell/basSkin.h"
 #include "shell/basSkinImages.h"
 #include "shell/basWinApi.h"
+#include "shell/frmNumpad.h"
 
 namespace shell {
 
@@ -239,6 +240,9 @@ void frmMain::Timer1_Timer() {
 }
 
 void frmMain::Form_QueryUnload(std::int16_t&, std::int16_t) {
+    // The views save their lines next: an amount still in the calculator
+    // belongs in the line it was opened for.
+    if (theNumpad().loaded()) theNumpad().HandOverShown();
     const std::string nendoIni = rt::Trim(data::gKakeiboPath) + "nendo.ini";
     WriteIniStr("年度", "年度", std::to_string(data::gNendo), nendoIni);
     WriteFormPos(*this, "Kakeibo", gSuitouIni);

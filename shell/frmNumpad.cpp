@@ -379,6 +379,16 @@ void frmNumpad::handOver() {
     gBaseNotify->Notify(kSource, value);
 }
 
+bool frmNumpad::HandOverShown() {
+    if (!loaded() || !visible()) return false;
+    const std::string shown = HandOverValue(display());
+    if (shown.empty() || rt::CDbl(shown).value_or(0) == 0) return false;
+    handOver();
+    SubCalcReset();
+    if (loaded()) hide();
+    return true;
+}
+
 void frmNumpad::button_Click() {
     handOver();
     SubCalcReset();

@@ -37,6 +37,11 @@ class frmNumpad : public forms::Form {
     void setProDispFlag(std::int16_t value) { proDispFlag_ = value; }
     std::int16_t ProDispFlag() const { return proDispFlag_; }
 
+    // Hands an amount still shown to the window it was opened for, as 記入
+    // does, and closes: the window is about to go away with its lines, and
+    // the amount would otherwise be lost. Whether there was one.
+    bool HandOverShown();
+
     // The text handed over for a display: blanks trimmed, a final "." removed.
     static std::string HandOverValue(const std::string& display);
 

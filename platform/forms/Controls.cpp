@@ -84,6 +84,9 @@ void TextBox::setText(std::string v) {
         checkAlive();
         return;
     }
+    undo_.clear();
+    redo_.clear();
+    typingRun_ = false;
     setTextKeepCaret(std::move(v), 0);
 }
 
@@ -134,6 +137,7 @@ void TextBox::setGrouped(bool v) {
 
 void TextBox::setSelStart(int v) {
     if (v < 0) throw Error(kErrInvalidProperty, name() + ".SelStart < 0");
+    typingRun_ = false;
     p_.selStart = std::min(v, utf8::length(p_.text));
     p_.selLength = 0;
     changed("Selection");
@@ -159,24 +163,71 @@ bool TextBox::fitsLimits(const std::string& candidate) const {
     return true;
 }
 
-void TextBox::applyEdit(const edit::State& next, bool checkLimits) {
+void TextBox::applyEdit(const edit::State& next, bool checkLimits, bool typing) {
     if (next.text == p_.text) {
         p_.selStart = next.selStart;
         p_.selLength = next.selLength;
+        typingRun_ = false;
         changed("Selection");
         return;
     }
     if (checkLimits && !fitsLimits(next.text)) return;  // refused without Change
+    rememberEdit(typing);
     setTextKeepCaret(next.text, next.selStart);
 }
 
-void TextBox::replaceSelection(const std::string& insert, bool checkLimits) {
-    applyEdit(edit::replaced(editState(), insert), checkLimits);
+void TextBox::replaceSelection(const std::string& insert, bool checkLimits, bool typing) {
+    applyEdit(edit::replaced(editState(), insert), checkLimits, typing);
+}
+
+void TextBox::rememberEdit(bool typing) {
+    const bool continues = typing && typingRun_ && p_.selLength == 0;
+    if (!continues) undo_.push_back(editState());
+    redo_.clear();
+    typingRun_ = typing;
+}
+
+void TextBox::restoreEdit(const edit::State& s) {
+    typingRun_ = false;
+    p_.text = s.text;
+    const int length = utf8::length(p_.text);
+    p_.selStart = std::clamp(s.selStart, 0, length);
+    p_.selLength = std::clamp(s.selLength, 0, length - p_.selStart);
+    changed("Text");
+    Change();
+}
+
+bool TextBox::undo() {
+    if (!canUndo()) return false;
+    redo_.push_back(editState());
+    const edit::State before = std::move(undo_.back());
+    undo_.pop_back();
+    restoreEdit(before);
+    return true;
+}
+
+bool TextBox::redo() {
+    if (!canRedo()) return false;
+    undo_.push_back(editState());
+    const edit::State after = std::move(redo_.back());
+    redo_.pop_back();
+    restoreEdit(after);
+    return true;
 }
 
 bool TextBox::keyDownAction(std::int16_t keyCode, std::int16_t shift) {
     if (keyCode == kKeyDelete) {
         if (!p_.locked) applyEdit(edit::deleted(editState()), false);
+        return true;
+    }
+    const bool redoKey = (shift == kCtrlMask && keyCode == 'Y') ||
+                         (shift == (kCtrlMask | kShiftMask) && keyCode == 'Z');
+    if (shift == kCtrlMask && keyCode == 'Z') {
+        undo();
+        return true;
+    }
+    if (redoKey) {
+        redo();
         return true;
     }
     edit::State s = editState();
@@ -196,7 +247,7 @@ void TextBox::keyPressAction(std::int16_t keyAscii) {
         return;
     }
     if (keyAscii > 0 && keyAscii < 32) return;  // other control characters edit nothing
-    replaceSelection(input::charOf(keyAscii), true);
+    replaceSelection(input::charOf(keyAscii), true, true);
 }
 
 void TextBox::saveDesign() {
@@ -206,6 +257,9 @@ void TextBox::saveDesign() {
 void TextBox::restoreDesign() {
     Control::restoreDesign();
     p_ = design_;
+    undo_.clear();
+    redo_.clear();
+    typingRun_ = false;
 }
 
 // ---- ListControl ----------------------------------------------------------------------

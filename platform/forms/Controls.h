@@ -92,6 +92,12 @@ class TextBox : public Control {
     // into; the text itself always holds the plain digits.
     bool grouped() const { return p_.grouped; }
     void setGrouped(bool v);
+    // The user's edits, taken back and done again (Ctrl+Z, Ctrl+Y and the
+    // field's menu). Text set by the program starts a new history.
+    bool canUndo() const { return !p_.locked && !undo_.empty(); }
+    bool canRedo() const { return !p_.locked && !redo_.empty(); }
+    bool undo();
+    bool redo();
 
     Event<> Change;
 
@@ -107,9 +113,15 @@ class TextBox : public Control {
   private:
     bool fitsLimits(const std::string& candidate) const;
     edit::State editState() const { return {p_.text, p_.selStart, p_.selLength}; }
-    void applyEdit(const edit::State& next, bool checkLimits);
-    void replaceSelection(const std::string& insert, bool checkLimits);
+    void applyEdit(const edit::State& next, bool checkLimits, bool typing = false);
+    void replaceSelection(const std::string& insert, bool checkLimits, bool typing = false);
     void setTextKeepCaret(std::string v, int caret);
+    void rememberEdit(bool typing);
+    void restoreEdit(const edit::State& s);
+    // The states before each edit and those taken back, the latest last.
+    // Characters typed one after another are one edit.
+    std::vector<edit::State> undo_, redo_;
+    bool typingRun_ = false;
     struct Props {
         std::string text;
         int maxLength = 0;

@@ -248,6 +248,9 @@ void Runtime::bringForward(Form& form) {
 
 // After the active form hides or unloads: the innermost modal form if it is
 // still up, else the leaving form's owner, else the form most recently active.
+// A window that merely stays above the main window goes back to the window
+// it was used from (a pick list opened from a search window hands the keys
+// back to that window, not to the book behind it).
 void Runtime::activateNextAfter(Form& leaving) {
     if (activationSuspended_ > 0) return;
     auto usable = [&](Form* f) {
@@ -256,7 +259,7 @@ void Runtime::activateNextAfter(Form& leaving) {
     Form* next = nullptr;
     if (!modalStack_.empty() && usable(modalStack_.back()) && modalStack_.back() != &leaving)
         next = modalStack_.back();
-    if (!next && usable(leaving.owner_)) next = leaving.owner_;
+    if (!next && usable(leaving.owner_) && !leaving.owner_->isMdiParent()) next = leaving.owner_;
     for (auto it = zOrder_.rbegin(); !next && it != zOrder_.rend(); ++it)
         if (usable(*it)) next = *it;
     // The main window's keys belong to the view shown in it, as when the user

@@ -5,9 +5,15 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
+#include <QStyle>
+#include <QTimer>
+#include <QTreeView>
 
 #include <algorithm>
+#include <initializer_list>
 #include <iterator>
 
 #include "platform/print/PrinterSetup.h"
@@ -44,12 +50,32 @@ class JapaneseFileColumns : public QIdentityProxyModel {
         return QIdentityProxyModel::headerData(section, orientation, role);
     }
 
-  private:
     static constexpr int kKind = 2;  // then the date
 };
 
+// The kind and date columns as wide as their Japanese text: Qt sizes them
+// for its own, shorter words.
+void widenKindAndDate(QFileDialog& dialog) {
+    auto* details = dialog.findChild<QTreeView*>();
+    if (details == nullptr) return;
+    QHeaderView* header = details->header();
+    const QFontMetrics metrics(details->font());
+    const int margin = 2 * details->style()->pixelMetric(QStyle::PM_HeaderMargin) + 16;
+    const auto widen = [&](int column, std::initializer_list<const char*> widest) {
+        int needed = 0;
+        for (const char* text : widest)
+            needed = std::max(needed, metrics.horizontalAdvance(QString::fromUtf8(text)));
+        if (column < header->count() && header->sectionSize(column) < needed + margin)
+            header->resizeSection(column, needed + margin);
+    };
+    widen(JapaneseFileColumns::kKind, {"フォルダー", "WWWW ファイル", "種類"});
+    widen(JapaneseFileColumns::kKind + 1, {"0000/00/00 00:00", "更新日時"});
+}
+
 void japaneseLabels(QFileDialog& dialog, bool save) {
     dialog.setProxyModel(new JapaneseFileColumns(&dialog));
+    // Once shown: the dialog sizes its columns again as it comes up.
+    QTimer::singleShot(0, &dialog, [&dialog] { widenKindAndDate(dialog); });
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("場所:"));
     dialog.setLabelText(QFileDialog::FileName, QStringLiteral("ファイル名:"));
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("ファイルの種類:"));

@@ -255,6 +255,9 @@ class TextBoxView : public ControlView {
             action->setEnabled(enabled);
             action->setData(key);
         };
+        add("&Undo", box_.canUndo(), Qt::Key_Z);
+        add("&Redo", box_.canRedo(), Qt::Key_Y);
+        menu.addSeparator();
         add("Cu&t", editable && chosen && !secret, Qt::Key_X);
         add("&Copy", chosen && !secret, Qt::Key_C);
         add("&Paste", editable && !clipboard->text().isEmpty(), Qt::Key_V);

@@ -112,10 +112,11 @@ TEST_F(EntryTest, TypedDatesMustLieInTheShownMonth) {
     // A month without a 31st inside it.
     period.first = rt::DateSerial(2003, 2, 25);
     period.last = rt::DateSerial(2003, 3, 24);
+    // Refused, the cell shows the line's date again rather than nothing.
     driver.expectBox(1, bad);
-    EXPECT_EQ(type(Col::Hiduke, "3", "", "31"), "");
+    EXPECT_EQ(type(Col::Hiduke, "3", "", "31"), "10");
     driver.expectBox(1, bad);
-    EXPECT_EQ(type(Col::Tuki, "", "10", "5"), "");
+    EXPECT_EQ(type(Col::Tuki, "", "10", "5"), "2");
     EXPECT_EQ(L().date, rt::DateSerial(2003, 2, 10));
     period = kept;
 }

@@ -165,8 +165,10 @@ TEST_F(ViewTest, CheckCellValueTable) {
         {Item::PackSu, 1, "0", "", nullptr},
         {Item::Bikou, 1, "abc", "abc", nullptr},
         {Item::Hiduke, 1, "0", "", nullptr},
-        {Item::Hiduke, 1, "31", "", "度の日付ではありません。"},
+        // Refused, the cell shows the line's date again rather than nothing.
+        {Item::Hiduke, 1, "31", "10", "度の日付ではありません。"},
         {Item::Hiduke, 1, "12", "12", nullptr},
+        {Item::Tuki, 1, "13", "6", "度の日付ではありません。"},
     };
     for (const Case& c : cases) {
         if (c.box != nullptr) driver.expectBox(1, c.box);

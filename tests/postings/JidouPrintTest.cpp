@@ -46,7 +46,7 @@ TEST_F(JidouPrint, FortySevenEntriesFillAPageAndTheFortyEighthStartsTheNext) {
     EXPECT_EQ(timesPrinted(one, "食費"), 47);
     EXPECT_NE(find(one, "Page : 1"), nullptr);
     EXPECT_NE(find(one, "我が家"), nullptr);
-    EXPECT_NE(find(one, "4700円"), nullptr);
+    EXPECT_NE(find(one, "4,700円"), nullptr);
 
     out.clear();
     data::JidouRec& e = postings::gJidou();
@@ -64,7 +64,7 @@ TEST_F(JidouPrint, FortySevenEntriesFillAPageAndTheFortyEighthStartsTheNext) {
     EXPECT_NE(find(pages[1], "口座名"), nullptr);
     // The 48th entry takes the first row under the new page's captions.
     const draw::Text* first = find(pages[0], "100円");
-    const draw::Text* next = find(pages[1], "4800円");
+    const draw::Text* next = find(pages[1], "4,800円");
     ASSERT_NE(first, nullptr);
     ASSERT_NE(next, nullptr);
     EXPECT_DOUBLE_EQ(next->y, first->y);
@@ -77,9 +77,9 @@ TEST_F(JidouPrint, RowsShowTheAccountAndTheAmountAsStored) {
         const char* amountText;
         const char* account;  // nullptr: the column stays empty
     } rows[] = {
-        {0, 0, "0円", nullptr},
-        {1, -500, "-500円", "みずほ"},
-        {9, 1200, "1200円", nullptr},  // an account no longer on file
+        {0, 0, "0円", nullptr},          {1, -500, "-500円", "みずほ"},
+        {9, 1200, "1,200円", nullptr},  // an account no longer on file
+        {0, 68000, "68,000円", nullptr}, {0, -1234567, "-1,234,567円", nullptr},
     };
     int16_t code = 0;
     for (const Row& r : rows) {
@@ -101,8 +101,8 @@ TEST_F(JidouPrint, RowsShowTheAccountAndTheAmountAsStored) {
     const draw::DisplayList& page = out.jobs()[0].pages[0];
     for (const Row& r : rows) EXPECT_EQ(timesPrinted(page, r.amountText), 1) << r.amountText;
     EXPECT_EQ(timesPrinted(page, "みずほ"), 1);
-    EXPECT_EQ(timesPrinted(page, "31"), 3);
-    EXPECT_EQ(timesPrinted(page, "2"), 3);
+    EXPECT_EQ(timesPrinted(page, "31"), 5);
+    EXPECT_EQ(timesPrinted(page, "2"), 5);
 }
 
 TEST_F(JidouPrint, ACancelledJobAndAnEmptyFilePrintNothing) {

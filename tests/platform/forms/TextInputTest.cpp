@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "tests/platform/forms/SampleFormTest.h"
 
@@ -283,6 +284,71 @@ TEST_F(TextInput, CharacterCodesRoundTrip) {
     }
     EXPECT_EQ(input::asciiOf("家"), -30266);
     EXPECT_EQ(input::asciiOf("ｱ"), 0xB1);
+}
+
+// Ctrl+Z takes the user's edits back, the last first, a run of typed
+// characters as one; Ctrl+Y (or Ctrl+Shift+Z) does them again. Text the
+// program sets starts a new history, and a locked box keeps its text.
+TEST_F(TextInput, CtrlZAndCtrlYTakeEditsBackAndDoThemAgain) {
+    constexpr std::int16_t kCtrl = kCtrlMask;
+    struct Step {
+        char what;  // t: type, b: Backspace, z: Ctrl+Z, y: Ctrl+Y, Y: Ctrl+Shift+Z,
+                    // s: set by the program, h: Home, l: lock
+        const char* text = "";
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        std::string text;
+        int selStart;
+    } cases[] = {
+        {"a typed run is one edit", {{'t', "abc"}, {'z'}}, "", 0},
+        {"undo restores the text before the edit", {{'t', "ab"}, {'b'}, {'z'}}, "ab", 2},
+        {"undo twice goes back two edits", {{'t', "ab"}, {'b'}, {'z'}, {'z'}}, "", 0},
+        {"a caret move ends the run", {{'t', "ab"}, {'h'}, {'t', "x"}, {'z'}}, "ab", 0},
+        {"redo does the edit again", {{'t', "ab"}, {'b'}, {'z'}, {'y'}}, "a", 1},
+        {"Ctrl+Shift+Z redoes too", {{'t', "ab"}, {'z'}, {'Y'}}, "ab", 2},
+        {"a new edit ends the redo", {{'t', "ab"}, {'z'}, {'t', "c"}, {'y'}}, "c", 1},
+        {"nothing to undo leaves the text", {{'z'}, {'y'}}, "", 0},
+        {"text set by the program is not undone", {{'t', "ab"}, {'s', "xyz"}, {'z'}}, "xyz", 0},
+        {"edits after a set go back to it", {{'s', "xyz"}, {'t', "1"}, {'z'}}, "xyz", 0},
+        {"a locked box keeps its text", {{'t', "ab"}, {'l'}, {'z'}}, "ab", 2},
+    };
+    for (const Case& c : cases) {
+        SampleForm g("frmCase");
+        g.show();
+        driver.focus(g.txtMemo);
+        for (const Step& s : c.steps) {
+            switch (s.what) {
+                case 't':
+                    driver.type(g.txtMemo, s.text);
+                    break;
+                case 'b':
+                    driver.key(g.txtMemo, kKeyBack);
+                    break;
+                case 'z':
+                    driver.key(g.txtMemo, 'Z', kCtrl);
+                    break;
+                case 'y':
+                    driver.key(g.txtMemo, 'Y', kCtrl);
+                    break;
+                case 'Y':
+                    driver.key(g.txtMemo, 'Z', kCtrl | kShiftMask);
+                    break;
+                case 's':
+                    g.txtMemo.setText(s.text);
+                    break;
+                case 'h':
+                    driver.key(g.txtMemo, kKeyHome);
+                    break;
+                case 'l':
+                    g.txtMemo.setLocked(true);
+                    break;
+            }
+        }
+        EXPECT_EQ(g.txtMemo.text(), c.text) << c.what;
+        EXPECT_EQ(g.txtMemo.selStart(), c.selStart) << c.what;
+    }
 }
 
 }  // namespace

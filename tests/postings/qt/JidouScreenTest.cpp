@@ -181,10 +181,10 @@ TEST_F(JidouScreens, TheListPrintsAsATwoPagePdf) {
     ASSERT_EQ(files.size(), 1u);
     const std::string text = pdfText(files[0], 2);
     for (const char* expected : {"自動記入一覧", "Page : 1", "Page : 2", "わが家の家計簿", "家賃",
-                                 "1001円", "1048円", "みずほ"})
+                                 "1,001円", "1,048円", "みずほ"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
-    EXPECT_LT(text.find("1001円"), text.find("1047円"));
-    EXPECT_LT(text.find("Page : 2"), text.find("1048円"));
+    EXPECT_LT(text.find("1,001円"), text.find("1,047円"));
+    EXPECT_LT(text.find("Page : 2"), text.find("1,048円"));
     w.unload();
 }
 

@@ -6,6 +6,8 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
@@ -43,7 +45,7 @@ TEST_F(StandardDialogs, TheCsvFileDialogSpeaksJapaneseAndAddsTheExtension) {
 
     envreports::frmKCSV& csv = envreports::theKCSV();
     QString header, folder, proposed;
-    QStringList kinds, dates;
+    QStringList kinds, dates, cut;
     std::string chosen;
     qtui::testing::whenShown("frmKCSV", [&](forms::Form&) {
         qtui::testing::whenModal<QFileDialog>([&](QFileDialog* dialog) {
@@ -57,9 +59,18 @@ TEST_F(StandardDialogs, TheCsvFileDialogSpeaksJapaneseAndAddsTheExtension) {
                 // The folder's entries come from a thread of Qt's own.
                 EXPECT_TRUE(QTest::qWaitFor(
                     [&] { return model->rowCount(details->rootIndex()) > 0; }, 10000));
+                const QFontMetrics metrics(details->font());
                 for (int r = 0; r < model->rowCount(details->rootIndex()); ++r) {
                     kinds << model->index(r, 2, details->rootIndex()).data().toString();
                     dates << model->index(r, 3, details->rootIndex()).data().toString();
+                    // Each text whole in its column.
+                    for (int column : {2, 3}) {
+                        const QString text =
+                            model->index(r, column, details->rootIndex()).data().toString();
+                        if (metrics.horizontalAdvance(text) + 8 >
+                            details->header()->sectionSize(column))
+                            cut << text;
+                    }
                 }
             }
             // The window manager gives the dialog the input focus a moment
@@ -86,6 +97,7 @@ TEST_F(StandardDialogs, TheCsvFileDialogSpeaksJapaneseAndAddsTheExtension) {
     EXPECT_EQ(proposed, QStringLiteral("環境01.csv"));
     // Kinds and dates in Japanese whatever the locale says.
     EXPECT_FALSE(kinds.isEmpty());
+    EXPECT_TRUE(cut.isEmpty()) << "cut short: " << cut.join("|").toStdString();
     for (const QString& kind : kinds)
         EXPECT_TRUE(kind.endsWith(QStringLiteral("フォルダー")) ||
                     kind.endsWith(QStringLiteral("ファイル")))
@@ -142,8 +154,13 @@ TEST_F(StandardDialogs, ATextBoxGivesTheEditMenuInJapanese) {
     });
     clickControl(sums.CmdCSV);
     EXPECT_TRUE(done);
-    ASSERT_EQ(entries.size(), 5) << entries.join("|").toStdString();
-    for (const char* english : {"Cu&t", "&Copy", "&Paste", "Delete", "Select All"})
+    ASSERT_EQ(entries.size(), 7) << entries.join("|").toStdString();
+    EXPECT_TRUE(entries.value(0).startsWith(QString::fromUtf8("元に戻す")))
+        << entries.join("|").toStdString();
+    EXPECT_TRUE(entries.value(1).startsWith(QString::fromUtf8("やり直")))
+        << entries.join("|").toStdString();
+    for (const char* english :
+         {"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"})
         EXPECT_FALSE(entries.contains(QString::fromLatin1(english))) << english;
 }
 
