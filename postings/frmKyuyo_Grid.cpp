@@ -241,7 +241,7 @@ void frmKyuyo::StartInput(int16_t grid) {
     }
     // Typed figures open the amount again, as in the books, once Return has
     // taken the last one.
-    g.setEditable(forms::kEditKeyboardMouse);
+    g.setEditable(forms::kEditKeyboard);
     g.editCell();
 }
 
