@@ -1,13 +1,17 @@
 // Where the keys and what was typed go after a window has done its part,
-// with the X server's keys and pointer under a window manager: a pick in the
-// category list goes back to the search window it was opened for, and an
-// amount still in the calculator reaches its line when the program closes.
+// with the X server's keys and pointer under a window manager: a protected
+// ledger chosen in a book's ledger list asks its password before anything is
+// typed, a pick in the category list goes back to the search window it was
+// opened for, and an amount still in the calculator reaches its line when the
+// program closes.
 #include <gtest/gtest.h>
 #include <QApplication>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bankbook/frmSuitouK.h"
 #include "cashbook/SuitouCols.h"
 #include "cashbook/frmSuitouG.h"
 #include "categories/Himoku3.h"
@@ -15,6 +19,7 @@
 #include "data/basSuitou.h"
 #include "entry/Search_frm.h"
 #include "shell/frmNumpad.h"
+#include "shell/frmPassword.h"
 #include "tests/apps/ledgrix/desktop/DesktopScreen.h"
 #include "tests/platform/qt/TreeInput.h"
 
@@ -39,6 +44,49 @@ class KeysHandedBack : public desktoptest::DesktopScreen {
         desktop().clickAt(global.x(), global.y());
     }
 };
+
+// Another ledger, protected, chosen with Return in the open ledger list of
+// either book: the password prompt waits for the password, and the ledger
+// opens once it is typed.
+TEST_F(KeysHandedBack, AProtectedLedgerChosenWithReturnAsksItsPassword) {
+    std::filesystem::create_directories(ledger(2));
+    addLedger(2, "実家", false, "abcd");
+    openOnDesktop();
+    const struct {
+        int tab;
+        const char* caption;
+    } books[] = {{0, "出納帳 - 実家"}, {1, "口座 - 実家"}};
+    for (const auto& b : books) {
+        clickControl(shell::gFrmMain->ImgMainTabIcon(b.tab));
+        forms::Form* view = shell::gFrmMain->view(b.tab);
+        ASSERT_NE(view, nullptr) << b.tab;
+        auto* cash = dynamic_cast<cashbook::frmSuitouG*>(view);
+        auto* bank = dynamic_cast<bankbook::frmSuitouK*>(view);
+        forms::ComboBox& ledgers = cash != nullptr ? cash->cmbKSel : bank->cmbKSel;
+        const std::string before = view->caption();
+        QWidget* field = viewOf(ledgers);
+        ASSERT_NE(field, nullptr);
+        clickOn(field, field->rect().center());
+        ASSERT_TRUE(ledgers.dropped()) << b.tab;
+        qtui::testing::Boxes boxes;
+        shell::frmPassword& prompt = shell::PasswordPrompt();
+        bool asked = false;
+        whenShown(prompt, [&] {
+            asked = true;
+            waitForKeys(prompt);
+            desktop().type("abcd");
+            desktop().keys("Return");
+        });
+        desktop().keys("Down Return");
+        ASSERT_TRUE(pumpUntil([&] { return asked && !prompt.visible(); })) << b.tab;
+        EXPECT_TRUE(boxes.seen().isEmpty())
+            << b.tab << ": " << boxes.seen().join("|").toStdString();
+        forms::Form* opened = shell::gFrmMain->view(b.tab);
+        ASSERT_NE(opened, nullptr);
+        EXPECT_TRUE(pumpUntil([&] { return opened->caption().rfind(b.caption, 0) == 0; }))
+            << b.tab << ": " << opened->caption() << " (was " << before << ")";
+    }
+}
 
 // A category picked in the category list opened from the search window: the
 // keys are back in the search window, where Return starts the search.
