@@ -278,14 +278,60 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
         wm_ = spawn({"openbox", "--sm-disable"}, display_);
         if (wm_ <= 0) return false;
         return waitFor(
-            [&] {
-                if (exited(wm_)) return -1;
-                return run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
-                               std::string::npos
-                           ? 1
-                           : 0;
-            },
-            20);
+                   [&] {
+                       if (exited(wm_)) return -1;
+                       return run("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") !=
+                                      std::string::npos
+                                  ? 1
+                                  : 0;
+                   },
+                   20) &&
+               windowManagerHandlesRequests();
+    }
+
+    // The window manager names its check window early in its start, before
+    // it handles what clients ask: a window mapped meanwhile is taken in by
+    // its start-up pass, which hands out no keys. A move of a window of our
+    // own, which it must pass on, comes back only once it handles requests.
+    // Asked again now and then: one asked while it was starting has gone
+    // unanswered.
+    bool windowManagerHandlesRequests() const {
+        xcb_connection_t* c = xcb_connect(display_.c_str(), nullptr);
+        if (c == nullptr || xcb_connection_has_error(c) != 0) {
+            if (c != nullptr) xcb_disconnect(c);
+            return false;
+        }
+        const xcb_window_t probe = xcb_generate_id(c);
+        const std::uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, probe,
+                          xcb_setup_roots_iterator(xcb_get_setup(c)).data->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
+                          &events);
+        bool answered = false;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kAnswerMs);
+        for (std::uint32_t ask = 1; !answered && std::chrono::steady_clock::now() < end; ++ask) {
+            const std::uint32_t place[] = {ask % 1000, 0};
+            xcb_configure_window(c, probe, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+            xcb_flush(c);
+            const auto again =
+                std::chrono::steady_clock::now() + std::chrono::milliseconds(kResendMs);
+            while (!answered && std::chrono::steady_clock::now() < std::min(again, end) &&
+                   xcb_connection_has_error(c) == 0) {
+                xcb_generic_event_t* event = xcb_poll_for_event(c);
+                if (event == nullptr) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                    continue;
+                }
+                if ((event->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY)
+                    answered =
+                        reinterpret_cast<xcb_configure_notify_event_t*>(event)->window == probe;
+                std::free(event);
+            }
+        }
+        xcb_destroy_window(c, probe);
+        xcb_flush(c);
+        xcb_disconnect(c);
+        return answered;
     }
 
     // Polls every pollMs until check() says 1 (ready) or -1 (failed), for at
