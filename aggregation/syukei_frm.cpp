@@ -287,11 +287,15 @@ void syukei_frm::tabSyukei_Click(int16_t previousTab) {
     const int16_t k = yosanKind();
     const int16_t now = static_cast<int16_t>(tabSyukei.tab());
     if (now == 2) {
-        ReadYosanTbl(0, 0);
-        mYosanChanged = 0;
-        DispYosanGrid(k);
-    } else if (previousTab == 2) {
-        SubYosanHozon(k);
+        // A budget that could not be saved is still on the grid as typed.
+        if (mYosanChanged != 1) {
+            ReadYosanTbl(0, 0);
+            DispYosanGrid(k);
+        }
+    } else if (previousTab == 2 && !SubYosanHozon(k)) {
+        // The typed budget stays, and with it its tab.
+        tabSyukei.setTab(2);
+        return;
     }
     SubTabPanelDisp(now);
     SubToolDisp(now);
@@ -302,7 +306,7 @@ void syukei_frm::SubTabPanelDisp(int16_t tab) {
     picNenkanSuii.setVisible(tab == 1);
     picYosan.setVisible(tab == 2);
     if (tab == 1) optSyukeiType(2).setValue(true);
-    if (tab == 2) optYosan(0).setValue(true);
+    if (tab == 2 && mYosanChanged != 1) optYosan(0).setValue(true);
 }
 
 void syukei_frm::SubToolDisp(int16_t tab) {
@@ -400,8 +404,12 @@ void syukei_frm::FrmUnLoad(int16_t& pCancel) {
     pCancel = shell::gViewForms->cancelflag() == -1 ? 1 : 0;
 }
 
-void syukei_frm::Form_QueryUnload(int16_t& /*cancel*/, int16_t /*unloadMode*/) {
-    SubYosanHozon(yosanKind());
+void syukei_frm::Form_QueryUnload(int16_t& cancel, int16_t /*unloadMode*/) {
+    if (!SubYosanHozon(yosanKind())) {
+        cancel = 1;
+        shell::gViewForms->cancelflag(-1);
+        return;
+    }
     shell::WriteFormPos(*this, "集計", shell::gSuitouIni);
 }
 

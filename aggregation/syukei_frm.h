@@ -146,7 +146,9 @@ class syukei_frm : public forms::Form,
     void SetYosanSumTotal();
     // False when nothing was stored (the reason has been shown).
     bool WriteYosanGrid(int16_t mode);
-    void SubYosanHozon(int16_t mode);
+    // False when the budget could not be stored: it stays on the grid,
+    // marked changed, and the caller stays where it is.
+    bool SubYosanHozon(int16_t mode);
     bool FncKaiyakuChk(int16_t grid) const;
 
   private:
@@ -206,8 +208,9 @@ class syukei_frm : public forms::Form,
     std::string mKey;
     int32_t mYosanEditValue = 0;
     std::string mYosanEditText;
-    int16_t mYosanGridMode = 0;  // the rows the budget grids hold: 0 費目, 1 accounts
-    bool mYosanQuiet = false;    // cursor moves by code start no editor
+    int16_t mYosanGridMode = 0;   // the rows the budget grids hold: 0 費目, 1 accounts
+    bool mYosanQuiet = false;     // cursor moves by code start no editor
+    bool mYosanKeepMode = false;  // the kind set back after a failed save
     bool mYosanScrolling = false;
     bool mSuiiScrolling = false;
     bool mSuiiCompare = true;  // the trend's panes leave room for the comparison columns

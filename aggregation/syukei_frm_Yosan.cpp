@@ -326,7 +326,14 @@ void syukei_frm::SetYosanSumTotal() {
 // ---- Modes ---------------------------------------------------------------------------------
 
 void syukei_frm::optYosan_Click(int16_t index) {
-    SubYosanHozon(static_cast<int16_t>(1 - index));
+    if (mYosanKeepMode) return;
+    if (!SubYosanHozon(static_cast<int16_t>(1 - index))) {
+        // The typed budget stays, and with it the kind it was typed for.
+        mYosanKeepMode = true;
+        optYosan(1 - index).setValue(true);
+        mYosanKeepMode = false;
+        return;
+    }
     for (int16_t i = 0; i <= 1; ++i) shaWaku(i).setVisible(false);
     mYosanQuiet = true;
     if (index == 0) {
@@ -511,17 +518,22 @@ bool syukei_frm::WriteYosanGrid(int16_t mode) {
             btr::abortTransaction();
         }
     }
+    if (!ok) {
+        if (!boxes.told()) shell::FncMsgBox(kNotKept, 48, "");
+        return false;
+    }
     mYosanSuiiLoaded = 0;
     mYosanChanged = 0;
-    if (!ok && !boxes.told()) shell::FncMsgBox(kNotKept, 48, "");
-    return ok;
+    return true;
 }
 
-void syukei_frm::SubYosanHozon(int16_t mode) {
-    if (mYosanChanged != 1) return;
-    WriteYosanGrid(mode);
+bool syukei_frm::SubYosanHozon(int16_t mode) {
+    // After a fatal error nothing can be stored, and the window must go.
+    if (mYosanChanged != 1 || data::FatalEnded()) return true;
+    if (!WriteYosanGrid(mode)) return false;
     ReadYosanTbl(0, 0);
     mYosanChanged = 0;
+    return true;
 }
 
 }  // namespace aggregation

@@ -316,7 +316,8 @@ void frmSuitouK::cmbKSel_Click() {
     if (chosen < 0 || chosen == mKakeiIdx || mKSelBusy == 1) return;
     auto kakeiNo = static_cast<int16_t>(cmbKSel.itemData(chosen));
     if (SuitoHozon() == 1) {
-        SetKSelSilently(mKakeiIdx);
+        // A fatal error in the save has closed the view with the program.
+        if (loaded()) SetKSelSilently(mKakeiIdx);
         return;
     }
     shell::gSubForms->AllClose(mKey);
@@ -357,7 +358,7 @@ void frmSuitouK::cmbKSel_Click() {
 // ---- Closing ---------------------------------------------------------------------------------
 
 void frmSuitouK::Form_QueryUnload(int16_t& cancel, int16_t /*unloadMode*/) {
-    if (SuitoHozon() == 1) {
+    if (!mCloseAnswered && SuitoHozon() == 1) {
         cancel = 1;
         shell::gViewForms->cancelflag(-1);
     }
@@ -373,7 +374,11 @@ void frmSuitouK::FrmUnLoad(int16_t& pCancel) {
         shell::gViewForms->cancelflag(-1);
         return;
     }
+    // Edits the user chose not to save stay marked in the bank book: the
+    // unload must not ask about them a second time.
+    mCloseAnswered = true;
     unload();
+    mCloseAnswered = false;
 }
 
 void frmSuitouK::Form_Unload(int16_t& /*cancel*/) {

@@ -304,6 +304,7 @@ class frmSuitouK : public forms::Form,
     std::string mKey;
     int16_t mLoadFlg = 0;
     int16_t mKSelBusy = 0;
+    bool mCloseAnswered = false;  // the close asked already; its unload asks no more
     int16_t mKakeiIdx = -1;
     int16_t mSetteiDisp = 0;
     int16_t mInputMode = 0;

@@ -443,7 +443,8 @@ void frmSuitouG::cmbKSel_Click() {
     int16_t kakeiNo = static_cast<int16_t>(cmbKSel.itemData(chosen));
     int16_t cancel = 0;
     if (SuitoHozon(cancel) == 1) {
-        SetKSelSilently(mKSelIndex);
+        // A fatal error in the save has closed the view with the program.
+        if (loaded()) SetKSelSilently(mKSelIndex);
         return;
     }
     if (mLoadFlg == 1) suitouHooks().writePullDateList();

@@ -191,9 +191,11 @@ bool Himoku3::addCategory(const EditTarget& found, const std::string& parentText
     SetHimokuKey(2, mRec);
     const data::ErrorBoxWatch boxes;
     if (WriteHimoku(mRec).failed()) {
-        // Nothing was written; the user hears of it once instead of silence.
+        // Nothing was written; the user hears of it once instead of silence,
+        // and the typed name stays for another try.
         if (!boxes.told()) box(kMsgNotAdded, 0);
-        return true;
+        mLastOrder = static_cast<int16_t>(mLastOrder - 1);
+        return false;
     }
     const std::string key =
         CodesToKey(mKind, target.level, target.code1, target.code2, target.code3);
@@ -225,7 +227,7 @@ bool Himoku3::replaceCategory(const EditTarget& target, const std::string& paren
     }
     fillRecFromInputs();
     mRec.order = static_cast<int16_t>(target.listIndex + 1);
-    if (UpdateHimoku(mRec).failed()) return true;
+    if (UpdateHimoku(mRec).failed()) return false;
     const std::string name = rt::Trim(txtTekiyou.text());
     if (forms::TreeNode* node = treTekiyou.node(lstEdit.itemData(target.listIndex)))
         node->setText(name);

@@ -84,6 +84,14 @@ bool isUnusableFile(int16_t status) {
 
 void closeEveryFile();
 
+// From the first error on the program's work is over: what was begun is
+// rolled back whole, and nothing its callers still try once the path returns
+// to them can change a file.
+void endWorkOnError() {
+    gFatalEnded = true;
+    btr::endWork();
+}
+
 // The message for a file that cannot be used, naming it.
 void showUnusableFile(const std::string& path, int16_t status) {
     const std::string& title = forms::App().title;
@@ -106,7 +114,7 @@ void showUnusableFile(const std::string& path, int16_t status) {
 void reportUnusableFile(const std::string& path, int16_t status) {
     if (gFatalEnded) return;
     showUnusableFile(path, status);
-    gFatalEnded = true;
+    endWorkOnError();
     closeEveryFile();
     SubFatalEnd();
 }
@@ -306,7 +314,7 @@ void BtrReadStep(BtrBlockBase& blk, int16_t op, void* buf, uint32_t& len, std::s
     if (!passes(gBtrStat, {btr::kEndOfFile})) SubBtrError(gBtrStat, label);
 }
 
-void CreateFileByNo(int16_t& fileNo);
+bool CreateFileByNo(int16_t& fileNo);
 
 WriteResult BtrInsert(int16_t fileNo, BtrBlockBase& blk, void* buf, uint32_t& len,
                       std::string_view label) {
@@ -316,8 +324,11 @@ WriteResult BtrInsert(int16_t fileNo, BtrBlockBase& blk, void* buf, uint32_t& le
         // keeps the length its caller gave it.
         const uint32_t wanted = len;
         int16_t n = fileNo;
-        CreateFileByNo(n);
+        const bool made = CreateFileByNo(n);
         len = wanted;
+        // The failure has been told; the caller keeps what was to be written.
+        if (!made && gFileState[fileNo] != kStateOpen)
+            return WriteResult::Failed(gBtrStat != btr::kOk ? gBtrStat : btr::kNotOpen);
     }
     gBtrStat = btr::BTRV(btr::kOpInsert, blk.PosBlk, buf, len, blk.KeyBuf,
                          static_cast<uint16_t>(gBtrKeyLen), blk.KeyNo);
@@ -349,7 +360,7 @@ uint32_t ErrorBoxesShown() {
 void SubBtrError(int16_t& status, std::string_view label) {
     if (gFatalEnded) return;
     if (status != 0 && FncBtrStatusMsg(status, label) == 1) return;
-    if (status != 0) gFatalEnded = true;
+    if (status != 0) endWorkOnError();
     closeEveryFile();
     SubFatalEnd();
 }
@@ -438,6 +449,7 @@ bool FatalEnded() {
 
 void ResetFatalEnd() {
     gFatalEnded = false;
+    btr::resumeWork();
 }
 
 bool SetBtrOptions() {

@@ -117,14 +117,16 @@ struct WriteResult {
 // disk, an unusable file) have been shown since the program started: a save
 // that failed knows by it whether the user has been told why.
 uint32_t ErrorBoxesShown();
+bool FatalEnded();
 
 // Whether the user has been told of a failure since the watch began: a save
 // that failed shows its own message only when the access layer showed none,
-// so a failure is told once, never twice and never not at all.
+// so a failure is told once, never twice and never not at all. After a fatal
+// error the user has been told that the program ends: nothing more is.
 class ErrorBoxWatch {
   public:
     ErrorBoxWatch() : start_(ErrorBoxesShown()) {}
-    bool told() const { return ErrorBoxesShown() != start_; }
+    bool told() const { return FatalEnded() || ErrorBoxesShown() != start_; }
 
   private:
     uint32_t start_;

@@ -448,36 +448,47 @@ int16_t CreateSuiRevFile(btr::PosBlock& pos, std::string& folder, int16_t& nendo
     return btr::kOk;
 }
 
-void CreateFileByNo(int16_t& fileNo) {
+bool CreateFileByNo(int16_t& fileNo) {
     const int16_t n = fileNo;
-    if (!creatable(n)) return;
+    if (!creatable(n)) return false;
     std::string folder = gKakeiboPath;
     int16_t nendo = gNendo;
     int16_t no = n;
+    int16_t made = btr::kOk;
     switch (n) {
         case kFileBunkat:
         case kFileZan:
         case kFileStart: {
-            int16_t st = n == kFileBunkat ? CreateBunkatuFile(blockOf(n), folder, nendo, no)
-                         : n == kFileZan  ? CreateZandakaFile(blockOf(n), folder, nendo, no)
-                                          : CreateStartFile(blockOf(n), folder, nendo, no);
-            if (st != btr::kOk) SubBtrError(st, FileDefOf(n)->errorText);
+            made = n == kFileBunkat ? CreateBunkatuFile(blockOf(n), folder, nendo, no)
+                   : n == kFileZan  ? CreateZandakaFile(blockOf(n), folder, nendo, no)
+                                    : CreateStartFile(blockOf(n), folder, nendo, no);
+            if (made != btr::kOk) SubBtrError(made, FileDefOf(n)->errorText);
             break;
         }
         case kFileRevo:
             CreateRevoFile(blockOf(n), folder, nendo, no);
+            made = gBtrStat;
             break;
         case kFileSuiRev:
             CreateSuiRevFile(blockOf(n), folder, nendo, no);
+            made = gBtrStat;
             break;
         case kFileSuitou:
             createOwn(n, OnExists::ClearStatus);
+            made = gBtrStat;
             break;
         default:
             createOwn(n);
+            made = gBtrStat;
             break;
     }
-    if (gBtrExist != 0) return;
+    if (gBtrExist != 0) return true;
+    // A create the user chose to carry on after (a full disk) made no file:
+    // opening and owning it would fail once more and end the program.
+    if (made != btr::kOk) {
+        gBtrStat = made;
+        return false;
+    }
     if (FileRoutine open = FileOpenRoutine(n)) {
         open();
     } else {
@@ -485,7 +496,8 @@ void CreateFileByNo(int16_t& fileNo) {
     }
     int16_t ownerOf = n;
     SetFileOwner(ownerOf);
-    if (n == kFileHimoku) WriteHimokuKotei();
+    if (gBtrStat != btr::kOk) return false;
+    return n != kFileHimoku || WriteHimokuKotei();
 }
 
 void SetFileOwner(int16_t& fileNo) {
@@ -502,7 +514,7 @@ void SetFileOwner(int16_t& fileNo) {
     if (gBtrStat != btr::kOk) SubBtrError(gBtrStat, "家計簿　setowner");
 }
 
-void WriteHimokuKotei() {
+bool WriteHimokuKotei() {
     struct Builtin {
         const char* name;
         const char* reading;
@@ -515,7 +527,7 @@ void WriteHimokuKotei() {
         {"借入金返済", "かりいれきんへんさい"},       {"カード借入金", "かーどかりいれきん"},
     };
     BtrBlockBase* blk = FileBlock(kFileHimoku);
-    if (blk == nullptr) return;
+    if (blk == nullptr) return false;
     blk->KeyNo = 1;
     for (int i = 0; i < 10; ++i) {
         // Every field the ten categories do not set is zero, so a new file
@@ -529,8 +541,10 @@ void WriteHimokuKotei() {
         rec[38] = 1;  // protected
         rt::StrToBytes(kBuiltins[i].reading, rt::Field(rec.data() + 45, 20), 20);
         uint32_t len = 68;
-        BtrInsert(kFileHimoku, *blk, rec.data(), len, "費目ファイル Write");
+        if (BtrInsert(kFileHimoku, *blk, rec.data(), len, "費目ファイル Write").failed())
+            return false;
     }
+    return true;
 }
 
 }  // namespace data

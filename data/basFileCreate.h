@@ -73,9 +73,11 @@ int16_t CreateRevoFile(btr::PosBlock& pos, std::string& folder, int16_t& nendo, 
 int16_t CreateSuiRevFile(btr::PosBlock& pos, std::string& folder, int16_t& nendo, int16_t& fileNo);
 
 // Creates file N for the open ledger; a new file is then opened, given its
-// owner name and, for the category file, its built-in categories.
-void CreateFileByNo(int16_t& fileNo);
+// owner name and, for the category file, its built-in categories. False
+// when no new file could be made and opened (a full disk the user chose to
+// carry on after): nothing may be written to it then.
+bool CreateFileByNo(int16_t& fileNo);
 void SetFileOwner(int16_t& fileNo);
-void WriteHimokuKotei();
+bool WriteHimokuKotei();
 
 }  // namespace data

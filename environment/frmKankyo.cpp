@@ -293,8 +293,9 @@ void frmKankyo::SubDayRead() {
     }
 }
 
-void frmKankyo::SubDayWrite() {
-    if (!loaded()) return;
+bool frmKankyo::SubDayWrite() {
+    // After a fatal error nothing can be stored, and the window must go.
+    if (!loaded() || data::FatalEnded()) return true;
     DiaryDay day;
     day.small = rt::CIntSat(number(txtDustNum(0).text()));
     day.medium = rt::CIntSat(number(txtDustNum(1).text()));
@@ -305,8 +306,9 @@ void frmKankyo::SubDayWrite() {
         day.kinds.push_back({number(vsGrid(0).textMatrix(r, kColRecycled)),
                              number(vsGrid(0).textMatrix(r, kColDiscarded))});
     const data::ErrorBoxWatch boxes;
-    if (!WriteDiaryDay(ShownDate(), day, RowCodes()) && !boxes.told())
-        shell::FncMsgBox(kSaveFailed, 48, "");
+    if (WriteDiaryDay(ShownDate(), day, RowCodes())) return true;
+    if (!boxes.told()) shell::FncMsgBox(kSaveFailed, 48, "");
+    return false;
 }
 
 void frmKankyo::SubMisyobunDisp() {
@@ -335,7 +337,10 @@ void frmKankyo::cmbHi_Click() {
     if (mListBusy || cmbHi.listIndex() < 0 || cmbTuki.listIndex() < 0) return;
     const auto day = static_cast<int16_t>(cmbHi.itemData(cmbHi.listIndex()));
     if (day == mHi) return;
-    SubDayWrite();
+    if (!SubDayWrite()) {
+        ShowListTexts();  // the day shown stays, with what was typed
+        return;
+    }
     MoveToPicked(rt::DateSerial(mNen, mTuki, day), "記入開始より前なので、");
 }
 
@@ -344,7 +349,10 @@ void frmKankyo::cmbTuki_Click() {
     const auto month = static_cast<int>(cmbTuki.itemData(cmbTuki.listIndex()));
     const int32_t date = rt::DateSerial(data::gStartYear, month, mHi);
     if (date == mStartDate) return;
-    SubDayWrite();
+    if (!SubDayWrite()) {
+        ShowListTexts();
+        return;
+    }
     MoveToPicked(date, "記入開始日より前なので、");
 }
 
@@ -362,7 +370,7 @@ void frmKankyo::MoveToPicked(int32_t date, const char* beforeStart) {
 }
 
 void frmKankyo::ssBtnDay_Click(int16_t index) {
-    SubDayWrite();
+    if (!SubDayWrite()) return;
     const int32_t shown = ShownDate();
     if (index == 0) {
         if (shown <= data::gStartDate) {
@@ -380,7 +388,7 @@ void frmKankyo::ssBtnDay_Click(int16_t index) {
 }
 
 void frmKankyo::ssBtnMonth_Click(int16_t index) {
-    SubDayWrite();
+    if (!SubDayWrite()) return;
     if (index == 0) {
         const int32_t date = rt::DateSerial(mNen, mTuki - 1, mHi);
         if (date < data::gStartDate) {
@@ -492,7 +500,7 @@ void frmKankyo::imgToolIcon_Click(int16_t index) {
 }
 
 void frmKankyo::SubToolSyukei() {
-    SubDayWrite();
+    if (!SubDayWrite()) return;
     const shell::SharedViewProvider& provider = shell::SharedMainView(6);
     forms::Form* aggregation = provider ? provider() : nullptr;
     if (aggregation == nullptr) return;
@@ -500,7 +508,7 @@ void frmKankyo::SubToolSyukei() {
 }
 
 void frmKankyo::SubToolPrint() {
-    SubDayWrite();
+    if (!SubDayWrite()) return;
     mPrintDate = ShownDate();
     shell::OpenPrintDialog(*this,
                            std::to_string(rt::Year(mPrintDate)) + "年" +
@@ -511,7 +519,7 @@ void frmKankyo::SubToolPrint() {
 
 void frmKankyo::SubToolEnd() {
     unload();
-    if (shell::gViewForms->cancelflag() == -1) return;
+    if (loaded() || shell::gViewForms->cancelflag() == -1) return;
     if (shell::gFrmMain != nullptr) shell::gFrmMain->unload();
 }
 
@@ -547,7 +555,7 @@ void frmKankyo::FrmUnLoad(int16_t& pCancel) {
         return;
     }
     unload();
-    pCancel = 0;
+    pCancel = loaded() ? 1 : 0;
 }
 
 void frmKankyo::Form_QueryUnload(int16_t& /*cancel*/, int16_t /*unloadMode*/) {
@@ -555,8 +563,12 @@ void frmKankyo::Form_QueryUnload(int16_t& /*cancel*/, int16_t /*unloadMode*/) {
     (void)shell::WriteFormPos(*this, "ごみ記入", shell::gSuitouIni);
 }
 
-void frmKankyo::Form_Unload(int16_t& /*cancel*/) {
-    SubDayWrite();
+void frmKankyo::Form_Unload(int16_t& cancel) {
+    // The window stays with what was typed when it cannot be stored.
+    if (!SubDayWrite()) {
+        cancel = 1;
+        return;
+    }
     shell::gViewForms->cancelflag(0);
     CloseDust1();
     CloseDust2();

@@ -70,7 +70,8 @@ class frmKankyo : public forms::Form,
     int32_t ShownDate() const;
     int16_t PackCount() const { return mPackCnt; }
     // Saves the shown day (also done by every move and at unload).
-    void SubDayWrite();
+    // False when the day could not be stored (told): the caller stays on it.
+    bool SubDayWrite();
 
   private:
     void designControls();

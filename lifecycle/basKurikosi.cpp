@@ -260,11 +260,12 @@ int16_t writeCarriedBalances(NextFile& suirev, const std::vector<accounts::RevoL
 }
 
 // The next year already holds revolving uses of its own: its schedules are
-// built again over them and the carried balances.
-void rebuildNextSchedules(int32_t start) {
+// built again over them and the carried balances, all of them or none.
+int16_t rebuildNextSchedules(int32_t start) {
     data::NendoSwitch next(nextNendo());
     accounts::OpenRevo();
     accounts::OpenSuiRev();
+    StepTransaction tx;
     for (std::size_t i = 0; i < data::gCreditTbl.size(); ++i) {
         const data::CreditEntry& card = data::gCreditTbl[i];
         if (card.revoFlg != 1) continue;
@@ -282,8 +283,10 @@ void rebuildNextSchedules(int32_t start) {
         accounts::ReadEqCredit2();
         int16_t result = 0;
         accounts::MakeRevoSchedule(result);
-        accounts::AddRevoSchedule();
+        const data::WriteResult added = accounts::AddRevoSchedule();
+        if (added.failed()) return added.status;
     }
+    return tx.commit();
 }
 
 }  // namespace
@@ -456,7 +459,10 @@ void SubKurikosiRevo(int16_t keep, int16_t y, int16_t m, int16_t d) {
             return;
         }
     }
-    if (keep == 1) rebuildNextSchedules(start);
+    if (keep == 1) {
+        if (const int16_t st = rebuildNextSchedules(start); st != btr::kOk)
+            writeFailed("新しいリボ払いファイル", st);
+    }
 }
 
 void SubKurikosiJidou(int16_t keep, int16_t y, int16_t m, int16_t d) {

@@ -337,6 +337,23 @@ int16_t doSetOwner(Cursor& c, const void* data, uint32_t dataLen) {
 
 namespace {
 
+bool gWorkEnded = false;
+
+bool changesFiles(int16_t op) {
+    switch (op) {
+        case kOpInsert:
+        case kOpUpdate:
+        case kOpDelete:
+        case kOpCreate:
+        case kOpSetOwner:
+        case kOpBeginTransaction:
+        case kOpEndTransaction:
+            return true;
+        default:
+            return false;
+    }
+}
+
 struct LastFailure {
     int16_t status = kOk;
     std::string path;
@@ -383,6 +400,7 @@ std::string failedFilePath(int16_t status) {
 namespace {
 
 int16_t call(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key, int16_t keyNo) {
+    if (gWorkEnded && changesFiles(op)) return kNotOpen;
     switch (op) {
         case kOpOpen:
             return doOpen(pos, data, dataLen, key);
@@ -429,9 +447,12 @@ int16_t call(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& k
 }  // namespace
 
 int16_t beginTransaction() {
+    if (gWorkEnded) return kNotOpen;
     return detail::txBegin();
 }
 int16_t endTransaction() {
+    // endWork has rolled back what was open, and nothing has begun since.
+    if (gWorkEnded) return kNoTransaction;
     return detail::txEnd();
 }
 int16_t abortTransaction() {
@@ -458,6 +479,16 @@ int16_t lockInTransaction(PosBlock& pos) {
     if (c == nullptr) return kNotOpen;
     if (!detail::txActive()) return kNoTransaction;
     return c->file->enlist();
+}
+void endWork() {
+    gWorkEnded = true;
+    if (detail::txActive()) detail::txAbort();
+}
+void resumeWork() {
+    gWorkEnded = false;
+}
+bool workEnded() {
+    return gWorkEnded;
 }
 void setBusyTimeoutMs(int ms) {
     detail::setBusyTimeout(ms);

@@ -128,6 +128,16 @@ bool inTransaction();
 // without one, kNotOpen for a closed block, kBusy past the busy timeout.
 int16_t lockInTransaction(PosBlock& pos);
 
+// Once the program's work has ended on an error nothing may change a file:
+// endWork rolls the open transaction back at once, and from then on every
+// insert, update, delete, create, owner change and transaction answers
+// kNotOpen, so a caller that goes on after the error stores no half of what
+// it meant to store. Reads still answer. resumeWork lifts it (tests run
+// several ledgers' lives in one process).
+void endWork();
+void resumeWork();
+bool workEnded();
+
 // kOk when the record file at path has the record length and keys of a create
 // specification (operation 14's buffer), kNotOurFile when it has another
 // layout, else the status that kept it from opening.

@@ -138,9 +138,10 @@ TEST_F(BudgetTest, TotalsSaturateAndShowHashes) {
     EXPECT_EQ(grid(0).textMatrix(1, 1), "");
 }
 
-// A save that fails part-way keeps the budgets the file held. The failure
-// comes from a trigger put into the file behind the record layer's back.
-TEST_F(BudgetTest, ASaveThatFailsPartWayLeavesTheFileAsItWas) {
+// A save that fails part-way keeps the budgets the file held, and the typed
+// budget on screen. The failure comes from a trigger put into the file behind
+// the record layer's back.
+TEST_F(BudgetTest, ASaveThatFailsPartWayLeavesTheFileAsItWasAndKeepsTheTypedBudget) {
     addCategories();
     addBudget(4, 0, 1, 1000);
     addBudget(4, 1, 3, 2000);
@@ -159,10 +160,20 @@ TEST_F(BudgetTest, ASaveThatFailsPartWayLeavesTheFileAsItWas) {
     clickTab(2);
     enter(grid(0), "5000");
     enter(grid(0), "6000");
+    // Leaving the tab fails: told once, and the typed budget stays with its tab.
     driver.expectBox(1, "予算を保存できませんでした。変更内容は保存されていません。");
-    clickTab(0);
+    forms::TabStrip& strip = w->tabSyukei;
+    for (float x = 0; x < static_cast<float>(strip.width()); x += 30) {
+        if (strip.tabAt(x, 100) == 0) {
+            driver.click(strip, x, 100);
+            break;
+        }
+    }
     EXPECT_EQ(driver.pendingBoxes(), 0u);
+    EXPECT_EQ(driver.shownBoxes().size(), 1u) << "told once";
     EXPECT_FALSE(btr::inTransaction());
+    EXPECT_EQ(strip.tab(), 2);
+    EXPECT_EQ(grid(1).textMatrix(1, 0), "5,000");
     const auto back = records();
     ASSERT_EQ(back.size(), stored.size());
     for (std::size_t i = 0; i < back.size(); ++i) {
@@ -170,10 +181,15 @@ TEST_F(BudgetTest, ASaveThatFailsPartWayLeavesTheFileAsItWas) {
         EXPECT_EQ(back[i].code1, stored[i].code1);
         EXPECT_EQ(back[i].amount, stored[i].amount);
     }
-    // The tab shows what is kept.
+    // With the file writable again, leaving stores what was typed.
+    ASSERT_EQ(sqlite3_open((data::gKakeiboPath + "Yosan02.dat").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "DROP TRIGGER refuse", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    clickTab(0);
+    EXPECT_EQ(driver.shownBoxes().size(), 1u);
+    EXPECT_EQ(recordsOf(0, 1).size(), 12u);
     clickTab(2);
-    EXPECT_EQ(grid(1).textMatrix(1, 0), "1,000");
-    EXPECT_EQ(grid(1).textMatrix(1, 1), "0");
+    EXPECT_EQ(grid(1).textMatrix(1, 0), "5,000");
 }
 
 TEST_F(BudgetTest, OnlyDigitsUpToSevenAndNoEditingOfHeadersOrCancelledAccounts) {

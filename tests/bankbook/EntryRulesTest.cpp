@@ -396,5 +396,19 @@ TEST_F(EntryTest, TheTaxButtonReadsTheShownAmountWithItsSeparator) {
     EXPECT_EQ(L().amount, 0);
 }
 
+// After a save that failed, closing the program asks about the unsaved
+// lines once; いいえ lets the bank book and the program go.
+TEST_F(EntryTest, AfterAFailedSaveTheCloseAsksOnce) {
+    bankbook::frmSuitouK& view = openView();
+    shell::gHozonMode = 0;
+    view.MarkEdited();
+    view.mSaveFailed = true;
+    driver.expectBox(7, "出納帳が変更されています");
+    int16_t cancel = 0;
+    shell::gFrmMain->FrmUnLoad(cancel);
+    EXPECT_EQ(driver.shownBoxes().size(), 1u) << "asked once";
+    EXPECT_FALSE(loaded("frmSuitouK"));
+}
+
 }  // namespace
 }  // namespace banktest

@@ -8,6 +8,7 @@
 #include "environment/eco.h"
 #include "shell/frmMain.h"
 #include "tests/shell/StartupFixture.h"
+#include "tests/support/HeldFile.h"
 
 namespace cashtest {
 namespace apptest {
@@ -62,6 +63,50 @@ TEST_F(AppTest, TheFirstTabIsTheCashBookAndTheLedgerComboSwitches) {
     // Choosing the open ledger again does nothing.
     driver.selectItem(f->cmbKSel, 1);
     EXPECT_EQ(f->caption(), "出納帳 - 実家");
+}
+
+// Another program holds the ledger file past the wait while the cash book
+// saves, and finishes while the error is shown: the program ends, and
+// nothing that runs on its way out (the views' own closing saves among it)
+// changes a file.
+TEST_F(AppTest, AFatalErrorDuringASaveEndsTheProgramAndLeavesTheFilesAsTheyWere) {
+    addKakeibo(1, "我が家", true);
+    addKakeibo(2, "実家", false);
+    cashbook::RegisterCashbook();
+    startMain();
+    cashbook::frmSuitouG* f = view();
+    ASSERT_NE(f, nullptr);
+    const int32_t shown = f->mFromDate;
+    for (int16_t seq = 1; seq <= 2; ++seq) {
+        data::SuitouLine l;
+        cashbook::SuitouBook::NewLine(l);
+        l.date = shown;
+        l.seqNo = seq;
+        l.kind = 1;
+        l.code1 = 3;
+        l.amount = 100 * seq;
+        l.cashFlg = 1;
+        data::gSuitouBlk.KeyNo = 5;
+        ASSERT_FALSE(data::WriteSuitou(l).failed());
+    }
+    f->LoadRange(f->mFromDate, f->mToDate);
+    ASSERT_GE(f->mLineCnt, 2);
+    f->mLines[1].amount = 900;
+    f->MarkEdited();
+    shell::gHozonMode = 0;
+    const std::string folder = ledgerFolder(1);
+    const auto before = testsupport::RecordsIn(folder);
+
+    testsupport::HeldFile other(testsupport::FileNamedIn(folder, "suitou02.dat"));
+    ASSERT_TRUE(other.held());
+    driver.expectBox(1, "", [&] { other.release(); });
+    driver.selectItem(f->cmbKSel, 1);
+    other.release();
+    EXPECT_EQ(driver.shownBoxes().size(), 1u) << "told once";
+    EXPECT_TRUE(data::FatalEnded());
+    EXPECT_FALSE(loaded("frmMain"));
+    EXPECT_EQ(kakeiboEnds, 1);
+    EXPECT_EQ(testsupport::RecordsIn(folder), before);
 }
 
 }  // namespace

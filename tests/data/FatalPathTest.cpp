@@ -147,6 +147,32 @@ TEST_F(FatalPath, ARoutineOnAClosedFileEndsTheProgram) {
     EXPECT_TRUE(ended());
 }
 
+// An error in the middle of a transaction: what it wrote is rolled back, and
+// a caller that goes on after the path (opening the file again) writes nothing.
+TEST_F(FatalPath, AnErrorRollsBackTheOpenTransactionAndRefusesLaterWrites) {
+    openSome();
+    const auto writeCard = [](int16_t code) {
+        gCreditBlk.Rec = CreditRec{};
+        gCreditBlk.Rec.code = code;
+        gCreditBlk.KeyNo = 0;
+        return WriteCredit();
+    };
+    ASSERT_EQ(btr::beginTransaction(), btr::kOk);
+    ASSERT_FALSE(writeCard(1).failed());
+    driver.expectBox(1, "** ReadNXT　口座 **");
+    ReadNxtKouza();  // never opened: the fatal path
+    EXPECT_TRUE(ended());
+    EXPECT_FALSE(btr::inTransaction());
+    OpenCredit();
+    EXPECT_TRUE(writeCard(2).failed());
+    EXPECT_EQ(driver.shownBoxes().size(), 1u) << "told once";
+    ResetFatalEnd();
+    OpenCredit();
+    std::size_t cards = 0;
+    for (ReadFstCredit(); gBtrStat == 0; ReadNxtCredit()) ++cards;
+    EXPECT_EQ(cards, 0u);
+}
+
 // Files of other subsystems, closed through the routines their owners register.
 std::vector<int16_t> gClosed;
 BtrFileBlock<std::array<uint8_t, 8>> gOtherBlk;

@@ -1,7 +1,10 @@
 // Every save path in the two states where a read, not a write, has the last
 // word: nothing to write, and nothing but deletions. Each must save (no box,
 // nothing left behind) and let its window go on; a save that took the status
-// of its last read for a failed write kept the user in the window.
+// of its last read for a failed write kept the user in the window. Then the
+// state where the write itself fails (a full disk): told once, nothing
+// changed, and the program goes on; and a lock held past the wait, which
+// ends the program with every file as it was.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,6 +39,8 @@
 #include "shell/Notify.h"
 #include "shell/basIni.h"
 #include "tests/bankbook/BankFixture.h"
+#include "tests/platform/records/FaultVfs.h"
+#include "tests/support/HeldFile.h"
 #include "tests/support/Ledgers.h"
 #include "tests/support/RevolvingCard.h"
 #include "tests/support/TreeInput.h"
@@ -65,6 +70,7 @@ struct SavePath {
     std::function<bool()> nothing;      // a save with nothing to write (none: no such state)
     std::function<bool()> deletions;    // a save of deletions only (none: no such state)
     std::function<std::size_t()> left;  // records the deletions should have taken
+    bool nothingWrites = false;         // the save of nothing writes all the same
 };
 
 // The owner the pickers and registers hand their results to, as a view is.
@@ -96,6 +102,10 @@ class Owner : public forms::Form,
 
 class SavePaths : public banktest::BankTest {
   protected:
+    // Every file the tests open goes through the shim that can fill the disk.
+    static void SetUpTestSuite() { btrtest::installFaultVfs({}); }
+    static void TearDownTestSuite() { btrtest::uninstallFaultVfs(); }
+
     static bool cashSave(int32_t day, bool deleteAll) {
         CashBook book;
         book.load(day);
@@ -303,12 +313,12 @@ class SavePaths : public banktest::BankTest {
         environment::ShowPackEditor(owner);
         return shown && !w.loaded();
     }
-    static void putBudget(int16_t code1, int32_t amount) {
+    static bool putBudget(int16_t code1, int32_t amount) {
         data::YosanLine line;
         line.kind = aggregation::kYosanExpense;
         line.code1 = code1;
         line.amount = amount;
-        EXPECT_FALSE(data::WriteYosan(5, line).failed());
+        return !data::WriteYosan(5, line).failed();
     }
     static std::size_t budgets() {
         std::size_t n = 0;
@@ -365,7 +375,8 @@ class SavePaths : public banktest::BankTest {
         for (int i = 0; i < w.List.listCount(); ++i)
             if (w.List.itemData(i) == code) driver.selectItem(w.List, i);
         driver.click(w.Btn(2));
-        const bool saved = !w.unsavedChanges();
+        // A stored card leaves the fields for the next one.
+        const bool saved = !w.unsavedChanges() && w.List.listIndex() < 0;
         driver.click(w.Btn(3));
         return saved && !w.loaded();
     }
@@ -540,12 +551,10 @@ TEST_F(SavePaths, NothingToWriteAndOnlyDeletionsSave) {
         {"容器包装", [&] { putPack(1, "ペットボトル"); }, [&] { return packaging(false); },
          [&] { return packaging(true); }, [&] { return packKinds(); }},
         {"予算", [] {}, [&] { return budgetSave(); },
-         [&] {
-             putBudget(3, 20000);
-             return budgets() == 1 && budgetSave();
-         },
+         [&] { return putBudget(3, 20000) && budgets() == 1 && budgetSave(); },
          [&] { return budgets(); }},
-        {"給与明細", [&] { putEarner(3, false); }, [&] { return slipSave(3); }, nullptr, nullptr},
+        {"給与明細", [&] { putEarner(3, false); }, [&] { return slipSave(3); }, nullptr, nullptr,
+         true},
         {"給与の名前", [&] { putEarner(4, true); }, nullptr,
          [&] { return postings::DeleteKyuyoName("花子", 4); }, [&] { return earnerRecords(4); }},
         {"個人の登録",
@@ -572,7 +581,7 @@ TEST_F(SavePaths, NothingToWriteAndOnlyDeletionsSave) {
              card.payDay = 27;
              ASSERT_EQ(accounts::AddCredit(card, true), 0);
          },
-         [&] { return cardRegister(2); }, nullptr, nullptr},
+         [&] { return cardRegister(2); }, nullptr, nullptr, true},
         {"入力カード", [] {}, [&] { return thenCash(entryCard(cashDay)); }, nullptr, nullptr},
         {"支払計画（リボ払いのカード）", [] {}, [&] { return thenCash(paymentPlan(planDay)); },
          nullptr, nullptr},
@@ -587,7 +596,7 @@ TEST_F(SavePaths, NothingToWriteAndOnlyDeletionsSave) {
              lifecycle::SyokiInput in = settings();
              return lifecycle::FncSyokiHozon(in) == 0;
          },
-         nullptr, nullptr},
+         nullptr, nullptr, true},
     };
     for (const SavePath& path : paths) {
         SCOPED_TRACE(path.name);
@@ -597,13 +606,33 @@ TEST_F(SavePaths, NothingToWriteAndOnlyDeletionsSave) {
         if (path.nothing) {
             EXPECT_TRUE(path.nothing()) << "nothing to write";
         }
+        // The disk is full: what writes is refused, told once, and every
+        // file keeps what it held; a save with nothing to write needs no room.
+        if (const auto& writes = path.nothingWrites ? path.nothing : path.deletions) {
+            const auto before = testsupport::RecordsIn(data::gKakeiboPath);
+            const std::size_t told = driver.shownBoxes().size();
+            btrtest::setFaultBytesBudget(0);
+            driver.expectBox(7, "ディスクが一杯のため");
+            const bool saved = writes();
+            btrtest::setFaultBytesBudget(-1);
+            EXPECT_FALSE(saved) << "written on a full disk";
+            EXPECT_EQ(driver.pendingBoxes(), 0u);
+            EXPECT_EQ(driver.shownBoxes().size(), told + 1) << "told once";
+            EXPECT_EQ(testsupport::RecordsIn(data::gKakeiboPath), before);
+            EXPECT_FALSE(data::FatalEnded());
+        } else if (path.nothing) {
+            btrtest::setFaultBytesBudget(0);
+            EXPECT_TRUE(path.nothing()) << "nothing to write on a full disk";
+            btrtest::setFaultBytesBudget(-1);
+        }
         if (path.deletions) {
             EXPECT_TRUE(path.deletions()) << "only deletions";
         }
         if (path.left) {
             EXPECT_EQ(path.left(), 0u);
         }
-        EXPECT_EQ(driver.shownBoxes().size(), boxes);
+        EXPECT_EQ(driver.shownBoxes().size(),
+                  boxes + (path.deletions || path.nothingWrites ? 1 : 0));
     }
     data::CloseKyuyo();
     data::CloseJidou();
@@ -611,6 +640,103 @@ TEST_F(SavePaths, NothingToWriteAndOnlyDeletionsSave) {
     data::CloseKyuyoKingaku();
     environment::CloseDust1();
     environment::CloseDust2();
+}
+
+// The first write into a file that does not exist yet, on a full disk: the
+// user is asked once, chooses to carry on, and the program does: the write
+// answers that it failed, and once there is room the same write makes the file.
+TEST_F(SavePaths, AFileThatCannotBeMadeFailsItsWriteAndTheProgramGoesOn) {
+    data::OpenTani();
+    ASSERT_EQ(data::gFileState[data::kFileTani], data::kStateAbsent);
+    const auto write = [] {
+        data::gTaniBlk.Rec.code = 1;
+        rt::StrToBytes("個", rt::Field(data::gTaniBlk.Rec.text.data(), 10), 10);
+        data::gTaniBlk.KeyNo = 0;
+        return data::WriteTani();
+    };
+    btrtest::setFaultBytesBudget(0);
+    driver.expectBox(7, "ディスクが一杯のため");
+    const data::WriteResult full = write();
+    btrtest::setFaultBytesBudget(-1);
+    EXPECT_TRUE(full.failed());
+    EXPECT_FALSE(data::FatalEnded());
+    EXPECT_EQ(driver.shownBoxes().size(), 1u) << "told once";
+    EXPECT_FALSE(write().failed());
+    EXPECT_EQ(count(data::ReadFstTani, data::ReadNxtTani), 1u);
+    data::CloseTani();
+}
+
+// Another program holds a file that the save writes past the record layer's
+// wait: the program ends, and the save leaves every file as it was before
+// it began, whatever it had written to the others already.
+TEST_F(SavePaths, ALockHeldPastTheWaitEndsTheProgramAndLeavesTheFilesAsTheyWere) {
+    struct Locked {
+        const char* name;
+        std::function<void()> seed;
+        const char* file;  // the file another program holds
+        std::function<bool()> save;
+    };
+    const int32_t cashDay = day(5, 10);
+    const int32_t cardDay = day(6, 10);
+    const auto openLedger = [] {
+        data::ResetFatalEnd();
+        testsupport::OpenCashBookFiles();
+        accounts::OpenSuiRev();
+        data::OpenKyuyo();
+        data::OpenKyuyoKingaku();
+    };
+    const Locked rows[] = {
+        {"口座・通帳", [&] { store(account(day(7, 3), 1, 1, 3, 1, 800)); }, "suitou02.dat",
+         [&] { return bankSave(4, true); }},
+        {"現金出納帳",
+         [&] {
+             store(line(cashDay, 1, 1, 3, 100));
+             store(line(cashDay, 2, 1, 3, 200));
+         },
+         "suitou02.dat", [&] { return cashSave(cashDay, false); }},
+        {"現金出納帳（カードの分割払い）",
+         [&] {
+             storeCard(2, 15, 2, 27);
+             store(line(cardDay, 1, 1, 3, 5000, 2));
+             storeInstalment(cardDay, 1, 2, day(8, 27), 5000, 1, 1);
+         },
+         "bunkat02.dat", [&] { return cashSave(cardDay, true); }},
+        {"カード明細",
+         [&] {
+             testsupport::StoreRevolvingCard(1, 15, 2, 27);
+             storeInstalment(day(6, 5), 3, 1, day(8, 27), 3000, 1, 1);
+             storeInstalment(day(6, 6), 4, 1, day(8, 27), 2000, 1, 1);
+         },
+         "bunkat02.dat", [&] { return statementSave(day(8, 27), true); }},
+        {"年集計", [&] { ASSERT_TRUE(saveYear(1)); }, "Syukei02.dat", [&] { return saveYear(0); }},
+        {"給与明細",
+         [&] {
+             putEarner(3, true);
+             ASSERT_TRUE(slipSave(3));
+         },
+         "Kyuyo02.dat", [&] { return slipSave(3); }},
+    };
+    for (const Locked& row : rows) {
+        SCOPED_TRACE(row.name);
+        openLedger();
+        row.seed();
+        if (HasFatalFailure()) return;
+        const auto before = testsupport::RecordsIn(data::gKakeiboPath);
+        const std::size_t boxes = driver.shownBoxes().size();
+        const std::string path = testsupport::FileNamedIn(data::gKakeiboPath, row.file);
+        ASSERT_TRUE(std::filesystem::exists(path)) << path;
+        testsupport::HeldFile other(path);
+        ASSERT_TRUE(other.held());
+        // The other program finishes while the box is up: whatever the save
+        // still tried after the box would find the file free.
+        driver.expectBox(1, "", [&] { other.release(); });
+        EXPECT_FALSE(row.save());
+        other.release();
+        EXPECT_TRUE(data::FatalEnded());
+        EXPECT_EQ(driver.shownBoxes().size(), boxes + 1) << "told once";
+        EXPECT_EQ(testsupport::RecordsIn(data::gKakeiboPath), before);
+    }
+    data::ResetFatalEnd();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "environment/eco.h"
 #include "environment/frmKankyo.h"
 #include "tests/environment/DiaryFixture.h"
+#include "tests/platform/records/FaultVfs.h"
 
 namespace diarytest {
 namespace diarywindowtest {
@@ -151,6 +152,31 @@ TEST_F(DiaryTest, TheWindowKeepsTheDayWhenItIsLeft) {
     f.vsGrid(0).setTextMatrix(2, 2, "");
     f.unload();
     EXPECT_TRUE(dust2Records(day(6, 10)).empty()) << "the unload saved the emptied row";
+    EXPECT_EQ(dust1Dates(), std::vector<int32_t>{day(6, 10)});
+}
+
+// A day that cannot be stored (the disk is full) is not left: what was typed
+// stays on screen, told once; once there is room the same move stores it.
+class FullDiskDiaryTest : public DiaryTest {
+  protected:
+    static void SetUpTestSuite() { btrtest::installFaultVfs({}); }
+    static void TearDownTestSuite() { btrtest::uninstallFaultVfs(); }
+};
+
+TEST_F(FullDiskDiaryTest, ADayThatCannotBeStoredIsNotLeft) {
+    addKinds();
+    frmKankyo& f = open(day(6, 10));
+    f.txtDustNum(2).setText("3");
+    btrtest::setFaultBytesBudget(0);
+    driver.expectBox(7, "ディスクが一杯のため");
+    driver.click(f.ssBtnDay(1));
+    btrtest::setFaultBytesBudget(-1);
+    EXPECT_EQ(driver.shownBoxes().size(), 1u) << "told once";
+    EXPECT_EQ(f.ShownDate(), day(6, 10));
+    EXPECT_EQ(f.txtDustNum(2).text(), "3");
+    EXPECT_TRUE(dust1Dates().empty());
+    driver.click(f.ssBtnDay(1));
+    EXPECT_EQ(f.ShownDate(), day(6, 11));
     EXPECT_EQ(dust1Dates(), std::vector<int32_t>{day(6, 10)});
 }
 

@@ -137,6 +137,16 @@ void installFaultVfs(const FaultPlan& plan) {
     sqlite3_vfs_register(&gShim, 1);
 }
 
+void uninstallFaultVfs() {
+    gPlan = FaultPlan{};
+    if (gReal != nullptr) sqlite3_vfs_register(gReal, 1);
+}
+
+void setFaultBytesBudget(int64_t budget) {
+    gPlan.bytesBudget = budget;
+    gBytes = 0;
+}
+
 void countFaultOperation() {
     countOperation();
 }

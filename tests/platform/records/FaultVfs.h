@@ -18,6 +18,12 @@ struct FaultPlan {
 };
 
 void installFaultVfs(const FaultPlan& plan);
+// The file system of the platform becomes the default again; files opened
+// through the shim keep it, with nothing left to fail.
+void uninstallFaultVfs();
+// From now on every write fails once budget more bytes are written (-1:
+// never): a disk that fills, or is full already (0).
+void setFaultBytesBudget(int64_t budget);
 int64_t faultOperationsSeen();
 // The files SQLite synced since the install, by name, in order.
 std::vector<std::string> faultSyncedFiles();

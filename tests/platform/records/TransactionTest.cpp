@@ -41,6 +41,26 @@ struct ThreeFiles {
 
 const std::vector<std::string> kBefore = {rec(1, "old"), rec(2, "old")};
 
+// Once the work has ended on an error, what the open transaction wrote is
+// gone and nothing more is written, inside a transaction or outside one;
+// reads still answer.
+TEST(Transactions, EndedWorkRollsBackAndRefusesEveryLaterWrite) {
+    ThreeFiles f;
+    ASSERT_EQ(beginTransaction(), kOk);
+    ASSERT_EQ(f.blocks[0].insert(rec(3, "new")), kOk);
+    endWork();
+    EXPECT_FALSE(inTransaction());
+    EXPECT_EQ(f.blocks[1].insert(rec(3, "new")), kNotOpen);
+    ASSERT_EQ(f.blocks[2].get(kOpGetEqual, 0, le(1, 2)), kOk) << "reads answer";
+    EXPECT_EQ(f.blocks[2].remove(), kNotOpen);
+    EXPECT_EQ(beginTransaction(), kNotOpen);
+    EXPECT_EQ(endTransaction(), kNoTransaction);
+    EXPECT_EQ(createFile(f.dir.file("G.dat"), kSpec), kNotOpen);
+    resumeWork();
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(f.contents(i), kBefore) << i;
+    EXPECT_EQ(f.blocks[1].insert(rec(3, "new")), kOk) << "a new run writes again";
+}
+
 TEST(Transactions, CommitCoversEveryFileWritten) {
     ThreeFiles f;
     ASSERT_EQ(beginTransaction(), kOk);

@@ -1,0 +1,83 @@
+#pragma once
+// Another program in the middle of its own write to one record file, for as
+// long as the test says, and what every record file of a folder holds.
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/records/RecordManager.h"
+
+namespace testsupport {
+
+// Holds the write lock of the file at path until release() or the end of its
+// life; meanwhile the record layer waits only briefly for it.
+class HeldFile {
+  public:
+    explicit HeldFile(const std::string& path) {
+        btr::setBusyTimeoutMs(30);
+        if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
+            held_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~HeldFile() {
+        release();
+        btr::setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs);
+    }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+    bool held() const { return held_; }
+    // The other program has finished: it wrote nothing.
+    void release() {
+        if (held_) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        held_ = false;
+        if (db_ != nullptr) sqlite3_close(db_);
+        db_ = nullptr;
+    }
+
+  private:
+    sqlite3* db_ = nullptr;
+    bool held_ = false;
+};
+
+// Every record of every record file in folder, by file name.
+inline std::map<std::string, std::vector<std::string>> RecordsIn(const std::string& folder) {
+    std::map<std::string, std::vector<std::string>> out;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.ends_with(".dat")) continue;
+        std::vector<std::string>& records = out[name];
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK) {
+            sqlite3_stmt* s = nullptr;
+            if (sqlite3_prepare_v2(db, "SELECT data FROM btr_rec ORDER BY id", -1, &s, nullptr) ==
+                SQLITE_OK) {
+                while (sqlite3_step(s) == SQLITE_ROW)
+                    records.emplace_back(static_cast<const char*>(sqlite3_column_blob(s, 0)),
+                                         static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+            }
+            sqlite3_finalize(s);
+        }
+        sqlite3_close(db);
+    }
+    return out;
+}
+
+// The file of folder whose name is name, whatever the case of its letters.
+inline std::string FileNamedIn(const std::string& folder, const std::string& name) {
+    const auto lower = [](std::string t) {
+        std::transform(t.begin(), t.end(), t.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return t;
+    };
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (lower(entry.path().filename().string()) == lower(name)) return entry.path().string();
+    return folder + name;
+}
+
+}  // namespace testsupport
