@@ -48,45 +48,44 @@ class KeysHandedBack : public desktoptest::DesktopScreen {
 // Another ledger, protected, chosen with Return in the open ledger list of
 // either book: the password prompt waits for the password, and the ledger
 // opens once it is typed.
-TEST_F(KeysHandedBack, AProtectedLedgerChosenWithReturnAsksItsPassword) {
+class ProtectedLedgerByKeys : public KeysHandedBack, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ProtectedLedgerByKeys, AsksItsPasswordBeforeAnythingIsTyped) {
     std::filesystem::create_directories(ledger(2));
     addLedger(2, "実家", false, "abcd");
     openOnDesktop();
-    const struct {
-        int tab;
-        const char* caption;
-    } books[] = {{0, "出納帳 - 実家"}, {1, "口座 - 実家"}};
-    for (const auto& b : books) {
-        clickControl(shell::gFrmMain->ImgMainTabIcon(b.tab));
-        forms::Form* view = shell::gFrmMain->view(b.tab);
-        ASSERT_NE(view, nullptr) << b.tab;
-        auto* cash = dynamic_cast<cashbook::frmSuitouG*>(view);
-        auto* bank = dynamic_cast<bankbook::frmSuitouK*>(view);
-        forms::ComboBox& ledgers = cash != nullptr ? cash->cmbKSel : bank->cmbKSel;
-        const std::string before = view->caption();
-        QWidget* field = viewOf(ledgers);
-        ASSERT_NE(field, nullptr);
-        clickOn(field, field->rect().center());
-        ASSERT_TRUE(ledgers.dropped()) << b.tab;
-        qtui::testing::Boxes boxes;
-        shell::frmPassword& prompt = shell::PasswordPrompt();
-        bool asked = false;
-        whenShown(prompt, [&] {
-            asked = true;
-            waitForKeys(prompt);
-            desktop().type("abcd");
-            desktop().keys("Return");
-        });
-        desktop().keys("Down Return");
-        ASSERT_TRUE(pumpUntil([&] { return asked && !prompt.visible(); })) << b.tab;
-        EXPECT_TRUE(boxes.seen().isEmpty())
-            << b.tab << ": " << boxes.seen().join("|").toStdString();
-        forms::Form* opened = shell::gFrmMain->view(b.tab);
-        ASSERT_NE(opened, nullptr);
-        EXPECT_TRUE(pumpUntil([&] { return opened->caption().rfind(b.caption, 0) == 0; }))
-            << b.tab << ": " << opened->caption() << " (was " << before << ")";
-    }
+    const int tab = GetParam();
+    const char* const caption = tab == 0 ? "出納帳 - 実家" : "口座・通帳 - 実家";
+    clickControl(shell::gFrmMain->ImgMainTabIcon(tab));
+    forms::Form* view = shell::gFrmMain->view(tab);
+    ASSERT_NE(view, nullptr);
+    auto* cash = dynamic_cast<cashbook::frmSuitouG*>(view);
+    auto* bank = dynamic_cast<bankbook::frmSuitouK*>(view);
+    forms::ComboBox& ledgers = cash != nullptr ? cash->cmbKSel : bank->cmbKSel;
+    const std::string before = view->caption();
+    QWidget* field = viewOf(ledgers);
+    ASSERT_NE(field, nullptr);
+    clickOn(field, field->rect().center());
+    ASSERT_TRUE(ledgers.dropped());
+    qtui::testing::Boxes boxes;
+    shell::frmPassword& prompt = shell::PasswordPrompt();
+    bool asked = false;
+    whenShown(prompt, [&] {
+        asked = true;
+        waitForKeys(prompt);
+        desktop().type("abcd");
+        desktop().keys("Return");
+    });
+    desktop().keys("Down Return");
+    ASSERT_TRUE(pumpUntil([&] { return asked && !prompt.visible(); }));
+    EXPECT_TRUE(boxes.seen().isEmpty()) << boxes.seen().join("|").toStdString();
+    forms::Form* opened = shell::gFrmMain->view(tab);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(pumpUntil([&] { return opened->caption().rfind(caption, 0) == 0; }))
+        << opened->caption() << " (was " << before << ")";
 }
+
+INSTANTIATE_TEST_SUITE_P(BothBooks, ProtectedLedgerByKeys, ::testing::Values(0, 1));
 
 // A category picked in the category list opened from the search window: the
 // keys are back in the search window, where Return starts the search.
