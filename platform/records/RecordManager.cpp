@@ -1,5 +1,4 @@
 #include "platform/records/RecordManager.h"
-#include "platform/records/PageChecks.h"
 #include "platform/records/ReadRuns.h"
 #include "platform/records/SyncWrites.h"
 
@@ -419,12 +418,6 @@ void setSyncWrites(bool on) {
 }
 void deferSyncs() {
     detail::deferSyncs();
-}
-void keepCheckNotesIn(const std::string& folder) {
-    detail::keepCheckNotesIn(folder);
-}
-uint64_t fullPageChecks() {
-    return detail::fullPageChecks();
 }
 bool syncDeferred() {
     return detail::syncDeferred();
