@@ -68,6 +68,12 @@ std::string scanSql(const std::string& table, std::size_t key, Scan how) {
             where = "(" + k + ", " + s + ") < (?1, ?2)";
             descending = true;
             break;
+        case Scan::Equal:
+            where = k + " = ?1";
+            break;
+        case Scan::Within:
+            where = k + " = ?1 AND " + s + " > ?2";
+            break;
     }
     const char* dir = descending ? " DESC" : "";
     std::string sql = "SELECT id, data, " + k + ", " + s + " FROM " + table;
@@ -80,7 +86,7 @@ bool scanUsesImage(Scan how) {
     return how != Scan::First && how != Scan::Last;
 }
 bool scanUsesSeq(Scan how) {
-    return how == Scan::After || how == Scan::Before;
+    return how == Scan::After || how == Scan::Before || how == Scan::Within;
 }
 
 void assignBlob(std::string& to, sqlite3_stmt* s, int column) {
@@ -110,7 +116,7 @@ enum GlobalStmt {
     kStmtSetOwner,
     kGlobalStmtCount
 };
-constexpr int kScanKinds = 8;
+constexpr int kScanKinds = 10;
 
 class Statements {
   public:
