@@ -146,13 +146,14 @@ int backedAheadOnEntry() {
         ::close(fds[0]);
         int verdict = -1;
         if (sys::PrepareStartHeap(std::size_t{8} << 20) >= (std::size_t{8} << 20)) {
+            const int before = threads();
             sys::EnterStartHeap();
             // The prepared part is the heap's mapping asked for large pages;
             // it begins on a large page's bound.
             const Mapping m = mappingOf(reinterpret_cast<std::uintptr_t>(::sbrk(0)) - 1);
             // The thread ends once it has backed them; without it this is
             // already so.
-            while (threads() > 1) ::sched_yield();
+            while (threads() > before) ::sched_yield();
             constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
             verdict = m.largePagesAsked && m.from % kLarge == 0 ? 1 : -2;
             // The first large page holds the heap's own header; the next three
