@@ -2,19 +2,21 @@
 // table with the same ten indexes, at 10,000, 100,000 and 1,000,000 ledger
 // lines (or the sizes given as arguments):
 //   fill       every line inserted in one transaction
-//   key order  every line read in the order of each of the ten keys in
-//              turn (first, then next), on lines filled in the order a
-//              household enters them: a few days late, mostly in date order
+//   key order  every line read in the order of one of the ten keys
+//              (first, then next), a row per key, on lines filled in the
+//              order a household enters them: each on its day or up to six
+//              days late; plain SQLite walks each in one statement
 //   get equal  5,000 look-ups on the unique (date, sequence) key
-//   short scan 5,000 times an equal get on the date, then four next: the
-//              program's commonest read
+//   day scan   every day of the year: an equal get on the date, then next
+//              while the date stays the day's, as a day's list reads it
 //   commit     50 lines inserted, each in a transaction of its own, waiting
 //              for the disk as the program does
 // Each pair runs alternately first; every row is held to 1.3 times plain
-// SQLite, judged on the median of the per-pair ratios. Reads go in batches of 100 as one input's
-// reads do: the record manager ends its read run after each, plain SQLite wraps each in BEGIN and
-// COMMIT, so both keep one read transaction per batch. Exits non-zero when a goal is missed or a
-// result is wrong.
+// SQLite, judged on the median of the per-pair ratios. Look-ups go in batches of 100 as one
+// input's reads do: the record manager ends its read run after each, plain SQLite wraps each in
+// BEGIN and COMMIT, so both keep one read transaction per batch. A walk or a day's scan is one
+// statement on the plain side, with its rows read in one transaction. Exits non-zero when a goal is
+// missed or a result is wrong.
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -36,7 +38,9 @@
 namespace {
 
 constexpr int kLookups = 5000;
-constexpr int kScanRows = 5;
+constexpr int kWalkRun = 500;  // rows the record manager reads in one read run
+constexpr int kYearDays = 365;
+constexpr int32_t kFirstDay = 37257;
 constexpr int kBatch = 100;
 constexpr int kCommits = 50;
 constexpr int kRecordLength = 79;
@@ -70,7 +74,7 @@ std::vector<Line> makeLines(int count) {
         l.code1 = static_cast<int16_t>(1 + nextRandom(r) % 20);
         l.code2 = static_cast<int16_t>(nextRandom(r) % 6);
         l.code3 = static_cast<int16_t>(nextRandom(r) % 4);
-        l.date = static_cast<int32_t>(37257 + nextRandom(r) % 365);
+        l.date = static_cast<int32_t>(kFirstDay + nextRandom(r) % kYearDays);
         l.seq = ++seqOfDate[l.date];
         l.card = static_cast<int16_t>(nextRandom(r) % 6);
         l.account = static_cast<int16_t>(nextRandom(r) % 6);
@@ -225,7 +229,7 @@ class Program {
         for (int16_t st = btr::BTRV(btr::kOpGetFirst, pos_, rec_, len, key_, 0, keyNo); st == 0;
              st = btr::BTRV(btr::kOpGetNext, pos_, rec_, len, key_, 0, keyNo)) {
             order = order * 31 + static_cast<uint32_t>(amountOf(rec_));
-            if (++count % (kBatch * kScanRows) == 0) btr::endReadRun();
+            if (++count % kWalkRun == 0) btr::endReadRun();
             len = kRecordLength;
         }
         btr::endReadRun();
@@ -244,25 +248,32 @@ class Program {
         }
         return sum;
     }
-    int64_t shortScans(const std::vector<int32_t>& dates) {
-        int64_t sum = 0;
-        for (std::size_t i = 0; i < dates.size(); ++i) {
-            std::memcpy(key_.data(), &dates[i], 4);
+    // Each day's lines in key 0's order: their count, and a sum that
+    // depends on their order.
+    std::pair<int, uint64_t> dayScans(const std::vector<int32_t>& days) {
+        int count = 0;
+        uint64_t order = 0;
+        for (const int32_t day : days) {
+            std::memcpy(key_.data(), &day, 4);
             uint32_t len = kRecordLength;
-            int16_t st = btr::BTRV(btr::kOpGetEqual, pos_, rec_, len, key_, 0, 0);
-            for (int row = 0; row < kScanRows && st == 0; ++row) {
-                sum += amountOf(rec_);
+            for (int16_t st = btr::BTRV(btr::kOpGetEqual, pos_, rec_, len, key_, 0, 0);
+                 st == 0 && dateOf(rec_) == day;
+                 st = btr::BTRV(btr::kOpGetNext, pos_, rec_, len, key_, 0, 0)) {
+                order = order * 31 + static_cast<uint32_t>(amountOf(rec_));
+                ++count;
                 len = kRecordLength;
-                if (row + 1 < kScanRows)
-                    st = btr::BTRV(btr::kOpGetNext, pos_, rec_, len, key_, 0, 0);
             }
-            check(st == 0, "short scan");
-            if ((i + 1) % kBatch == 0) btr::endReadRun();
+            btr::endReadRun();
         }
-        return sum;
+        return {count, order};
     }
 
   private:
+    static int32_t dateOf(const uint8_t* rec) {
+        int32_t v;
+        std::memcpy(&v, rec + 7, 4);
+        return v;
+    }
     static int32_t amountOf(const uint8_t* rec) {
         int32_t v;
         std::memcpy(&v, rec + 33, 4);
@@ -355,30 +366,20 @@ class Plain {
         check(sqlite3_step(insert_) == SQLITE_DONE, "plain insert");
         sqlite3_reset(insert_);
     }
+    // One statement for the whole walk. A restart after the last row's key
+    // and rowid is no cheaper reference: SQLite seeks such a restart on the
+    // key's columns alone and walks again every entry of that key value
+    // before the restart point, so a key of few values made the reference
+    // quadratic.
     std::pair<int, uint64_t> keyOrder(int16_t keyNo) {
         int count = 0;
         uint64_t order = 0;
-        const std::size_t k = static_cast<std::size_t>(keyNo);
-        const std::vector<int>& columns = kKeyColumns[k];
-        sqlite3_stmt* s = orderAll_[k];
+        sqlite3_stmt* s = orderAll_[static_cast<std::size_t>(keyNo)];
         exec("BEGIN");
         while (sqlite3_step(s) == SQLITE_ROW) {
             readRow(s, row_);
             order = order * 31 + static_cast<uint32_t>(row_.amount);
-            if (++count % (kBatch * kScanRows) == 0) {
-                // Where the record manager ends its run, a plain reader that
-                // lets other processes write must end its query and restart
-                // after the last row's key and rowid.
-                std::vector<int64_t> at;
-                for (const int c : columns) at.push_back(sqlite3_column_int64(s, c));
-                at.push_back(sqlite3_column_int64(s, 19));
-                sqlite3_reset(s);
-                exec("COMMIT");
-                exec("BEGIN");
-                s = orderFrom_[k];
-                for (std::size_t i = 0; i < at.size(); ++i)
-                    sqlite3_bind_int64(s, static_cast<int>(i + 1), at[i]);
-            }
+            ++count;
         }
         sqlite3_reset(s);
         exec("COMMIT");
@@ -403,26 +404,22 @@ class Plain {
         exec("COMMIT");
         return sum;
     }
-    int64_t shortScans(const std::vector<int32_t>& dates) {
-        int64_t sum = 0;
-        exec("BEGIN");
-        for (std::size_t i = 0; i < dates.size(); ++i) {
-            sqlite3_bind_int(scan_, 1, dates[i]);
-            int rows = 0;
+    // Key 0 keeps a day's lines in the order they were entered: the rowid's.
+    std::pair<int, uint64_t> dayScans(const std::vector<int32_t>& days) {
+        int count = 0;
+        uint64_t order = 0;
+        for (const int32_t day : days) {
+            exec("BEGIN");
+            sqlite3_bind_int(scan_, 1, day);
             while (sqlite3_step(scan_) == SQLITE_ROW) {
                 readRow(scan_, row_);
-                sum += row_.amount;
-                ++rows;
+                order = order * 31 + static_cast<uint32_t>(row_.amount);
+                ++count;
             }
             sqlite3_reset(scan_);
-            check(rows == kScanRows, "plain short scan");
-            if ((i + 1) % kBatch == 0) {
-                exec("COMMIT");
-                exec("BEGIN");
-            }
+            exec("COMMIT");
         }
-        exec("COMMIT");
-        return sum;
+        return {count, order};
     }
 
   private:
@@ -444,22 +441,18 @@ class Plain {
                 marks += "?" + std::to_string(i + 1) + ", ";
             }
             cols += "rowid";
-            marks += "?" + std::to_string(kKeyColumns[k].size() + 1);
             const std::string from = "SELECT *, rowid FROM suitou INDEXED BY k" + std::to_string(k);
             prep((from + " ORDER BY " + cols).c_str(), orderAll_[k]);
-            prep((from + " WHERE (" + cols + ") > (" + marks + ") ORDER BY " + cols).c_str(),
-                 orderFrom_[k]);
         }
         prep("SELECT * FROM suitou WHERE date = ?1 AND seq = ?2", equal_);
-        prep("SELECT * FROM suitou WHERE date >= ?1 ORDER BY date, rowid LIMIT 5", scan_);
+        prep("SELECT * FROM suitou INDEXED BY k0 WHERE date = ?1 ORDER BY rowid", scan_);
     }
     void close() {
         for (sqlite3_stmt* s : {insert_, equal_, scan_}) sqlite3_finalize(s);
-        for (auto* set : {&orderAll_, &orderFrom_})
-            for (sqlite3_stmt*& s : *set) {
-                sqlite3_finalize(s);
-                s = nullptr;
-            }
+        for (sqlite3_stmt*& s : orderAll_) {
+            sqlite3_finalize(s);
+            s = nullptr;
+        }
         insert_ = equal_ = scan_ = nullptr;
         if (db_ != nullptr) sqlite3_close(db_);
         db_ = nullptr;
@@ -468,7 +461,7 @@ class Plain {
     std::string path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt *insert_ = nullptr, *equal_ = nullptr, *scan_ = nullptr;
-    std::array<sqlite3_stmt*, 10> orderAll_{}, orderFrom_{};
+    std::array<sqlite3_stmt*, 10> orderAll_{};
     Line row_{};
 };
 
@@ -510,19 +503,18 @@ int main(int argc, char** argv) {
                 rounds.fill, [&] { program.fill(lines); }, [&] { plain.fill(lines); }),
             kGoal);
 
-        // Every key in turn; each walk's rows must come in the same order.
-        std::pair<int, uint64_t> walks[2][10];
-        const auto walkAll = [&](auto& layer, std::pair<int, uint64_t>* into) {
-            for (int16_t k = 0; k < 10; ++k) into[k] = layer.keyOrder(k);
-        };
-        met &= bench::Report("records key order " + n, "record manager", "plain SQLite",
-                             bench::TimePairs(
-                                 rounds.order, [&] { walkAll(program, walks[0]); },
-                                 [&] { walkAll(plain, walks[1]); }),
-                             kGoal);
-        for (int k = 0; k < 10; ++k) {
-            check(walks[0][k].first == size && walks[1][k].first == size, "key order count");
-            check(walks[0][k].second == walks[1][k].second, "key order");
+        // A row per key: a sum of the ten hid a slow one among fast ones.
+        // Each walk's rows must come in the same order on both sides.
+        for (int16_t k = 0; k < 10; ++k) {
+            std::pair<int, uint64_t> walks[2];
+            met &= bench::Report("records key " + std::to_string(k) + " order " + n,
+                                 "record manager", "plain SQLite",
+                                 bench::TimePairs(
+                                     rounds.order, [&] { walks[0] = program.keyOrder(k); },
+                                     [&] { walks[1] = plain.keyOrder(k); }),
+                                 kGoal);
+            check(walks[0].first == size && walks[1].first == size, "key order count");
+            check(walks[0].second == walks[1].second, "key order");
         }
 
         int64_t sums[2] = {0, 0};
@@ -533,16 +525,19 @@ int main(int argc, char** argv) {
                              kGoal);
         check(sums[0] == sums[1], "get equal sums");
 
-        // Dates far enough from the year's end to have five lines after them.
-        std::vector<int32_t> dates(kLookups);
-        uint32_t r = 777;
-        for (auto& d : dates) d = static_cast<int32_t>(37257 + nextRandom(r) % 300);
-        met &= bench::Report("records short scan " + n, "record manager", "plain SQLite",
+        // Every day of the year once, in an order of no use to a read-ahead
+        // across days.
+        std::vector<int32_t> days(kYearDays);
+        for (int d = 0; d < kYearDays; ++d)
+            days[static_cast<std::size_t>(d)] = kFirstDay + (d * 97) % kYearDays;
+        std::pair<int, uint64_t> scans[2];
+        met &= bench::Report("records day scan " + n, "record manager", "plain SQLite",
                              bench::TimePairs(
-                                 rounds.reads, [&] { sums[0] = program.shortScans(dates); },
-                                 [&] { sums[1] = plain.shortScans(dates); }),
+                                 rounds.reads, [&] { scans[0] = program.dayScans(days); },
+                                 [&] { scans[1] = plain.dayScans(days); }),
                              kGoal);
-        check(sums[0] == sums[1], "short scan sums");
+        check(scans[0].first == size && scans[1].first == size, "day scan count");
+        check(scans[0].second == scans[1].second, "day scan order");
 
         // New lines, each its own commit; both files grow alike.
         std::vector<Line> mine = makeLines(kCommits);

@@ -1,5 +1,4 @@
 #include "platform/records/RecordManager.h"
-#include "platform/records/PageChecks.h"
 #include "platform/records/ReadRuns.h"
 #include "platform/records/SyncWrites.h"
 
@@ -33,6 +32,10 @@ class Cursor {
     std::size_t aheadAt = 0;
     bool aheadForward = true;
     bool aheadToEnd = false;  // no row lies beyond the last one read ahead
+    // The rows read ahead stop where the key's value changes (an equal get
+    // and the steps after it): aheadToEnd then tells that no row of the value
+    // lies beyond them, not that none at all does.
+    bool aheadWithinValue = false;
     uint64_t aheadGeneration = 0;
     uint32_t aheadCounter = 0;
     int64_t aheadCheckedNs = 0;
@@ -62,6 +65,7 @@ class Cursor {
         ahead.clear();
         aheadAt = 0;
         aheadToEnd = false;
+        aheadWithinValue = false;
         batch = kFirstBatch;
     }
     void placeAt(int16_t key, const Row& row) {
@@ -195,13 +199,16 @@ Scan scanFor(int16_t op) {
 }
 
 bool scansForward(Scan how) {
-    return how == Scan::First || how == Scan::Ge || how == Scan::Gt;
+    return how == Scan::First || how == Scan::Ge || how == Scan::Gt || how == Scan::Equal ||
+           how == Scan::Within;
 }
 
 // Keeps ahead[from...] as the read-ahead of a scan that asked for limit rows;
 // counter is the file's commit counter read before the scan.
-void keepAhead(Cursor& c, std::size_t from, int limit, bool forward, uint32_t counter) {
+void keepAhead(Cursor& c, std::size_t from, int limit, bool forward, uint32_t counter,
+               bool withinValue) {
     c.aheadToEnd = c.ahead.size() < static_cast<std::size_t>(limit);
+    c.aheadWithinValue = withinValue;
     c.aheadAt = from;
     c.aheadForward = forward;
     c.aheadGeneration = c.file->generation();
@@ -214,7 +221,11 @@ int16_t doPositioningGet(Cursor& c, int16_t op, void* data, uint32_t& dataLen, K
     if (!validKey(c, keyNo)) return kInvalidKeyNumber;
     const KeyDef& def = c.file->spec().keys[static_cast<std::size_t>(keyNo)];
     const std::string image = keyImageOf(def, key.data());
-    const Scan how = scanFor(op);
+    // A caller that gets a value equal steps on while the value stays (a
+    // day's lines): reading past the value ahead of it read rows nobody
+    // wanted, as many again as a day scan delivered.
+    const bool withinValue = op == kOpGetEqual;
+    const Scan how = withinValue ? Scan::Equal : scanFor(op);
     const int expected = std::min(c.stepsSincePositioning, Cursor::kMaxBatch);
     const int limit = 1 + expected;
     // Read before the scan: a commit in between then shows as a change.
@@ -232,7 +243,7 @@ int16_t doPositioningGet(Cursor& c, int16_t op, void* data, uint32_t& dataLen, K
         return op == kOpGetEqual ? kKeyNotFound : kEndOfFile;
     }
     c.batch = std::min(std::max(Cursor::kFirstBatch, 2 * limit), Cursor::kMaxBatch);
-    keepAhead(c, 1, limit, c.positionedForward, counter);
+    keepAhead(c, 1, limit, c.positionedForward, counter, withinValue);
     return deliver(c, c.ahead.front(), keyNo, data, dataLen, key);
 }
 
@@ -255,20 +266,33 @@ int16_t doStep(Cursor& c, bool forward, void* data, uint32_t& dataLen, KeyBuf& k
     if (!c.positioned) return kInvalidPositioning;
     if (keyNo != c.refKey) return kDifferentKeyNumber;
     if (forward == c.positionedForward) ++c.stepsSincePositioning;
-    const bool cacheUsable = c.aheadForward == forward &&
-                             c.aheadGeneration == c.file->generation() &&
-                             (c.aheadAt < c.ahead.size() || c.aheadToEnd) && noForeignCommit(c);
+    const bool cacheUsable =
+        c.aheadForward == forward && c.aheadGeneration == c.file->generation() &&
+        (c.aheadAt < c.ahead.size() || (c.aheadToEnd && !c.aheadWithinValue)) && noForeignCommit(c);
     if (!cacheUsable) {
+        // Past the value's last row the caller mostly only looks at the next
+        // value's first row to see the change: one row, then growing again.
+        const bool sameWay = forward && c.aheadForward && c.aheadWithinValue;
+        bool withinValue = sameWay && !c.aheadToEnd;
+        if (sameWay && c.aheadToEnd) c.batch = 1;
         const uint32_t counter = c.file->commitCounter();
-        const int16_t st = c.file->scan(keyNo, forward ? Scan::After : Scan::Before, c.image, c.seq,
-                                        c.batch, c.ahead);
-        if (st != kOk) {
-            c.dropAhead();
-            return st;
+        for (;;) {
+            const Scan how = withinValue ? Scan::Within : forward ? Scan::After : Scan::Before;
+            const int16_t st = c.file->scan(keyNo, how, c.image, c.seq, c.batch, c.ahead);
+            if (st != kOk) {
+                c.dropAhead();
+                return st;
+            }
+            if (withinValue && c.ahead.empty()) {  // the value ended on the last batch
+                withinValue = false;
+                c.batch = 1;
+                continue;
+            }
+            break;
         }
         const int asked = c.batch;
         c.batch = std::min(c.batch * 2, Cursor::kMaxBatch);
-        keepAhead(c, 0, asked, forward, counter);
+        keepAhead(c, 0, asked, forward, counter, withinValue);
     }
     if (c.aheadAt >= c.ahead.size()) return kEndOfFile;
     const Row& row = c.ahead[c.aheadAt++];
@@ -498,12 +522,6 @@ void setSyncWrites(bool on) {
 }
 void deferSyncs() {
     detail::deferSyncs();
-}
-void keepCheckNotesIn(const std::string& folder) {
-    detail::keepCheckNotesIn(folder);
-}
-uint64_t fullPageChecks() {
-    return detail::fullPageChecks();
 }
 bool syncDeferred() {
     return detail::syncDeferred();

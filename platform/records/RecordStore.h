@@ -33,6 +33,8 @@ enum class Scan {
     Le,      // image <= value, descending
     Lt,      // image < value, descending
     Before,  // (image, seq) < position, descending
+    Equal,   // image = value
+    Within,  // image = value and seq > position
 };
 
 class Statements;

@@ -203,6 +203,26 @@ TEST_F(SaveTest, FailingInsertLeavesTheFilesAsTheyWere) {
     EXPECT_EQ(all[2].seqNo, 3);
 }
 
+// The attempt numbers and flags the lines it reaches before the write that
+// fails: the book must show them as they were, or a retry keeps numbers the
+// files never took.
+TEST_F(SaveTest, AFailedSaveGivesBackWhatItSetOnTheLinesItReached) {
+    const int32_t d = day(6, 2);
+    store(account(d, 1, 1, 3, 1, 100));
+    Book book;
+    book.load(3);
+    ASSERT_EQ(book.mLineCnt, 1);
+    book.add(account(d, 0, 2, 3, 1, 300));  // numbered and flagged as cash by the attempt
+    book.add(account(d, 1, 1, 3, 1, 400));  // claims the first line's number: its insert fails
+    const data::SuitouLine before = book.at(2);
+    driver.expectBox(1, "出納帳を保存できませんでした。変更内容は保存されていません。");
+    EXPECT_EQ(book.SuitoHozon(), 1);
+    EXPECT_EQ(book.at(2).seqNo, before.seqNo);
+    EXPECT_EQ(book.at(2).cashFlg, before.cashFlg);
+    EXPECT_EQ(book.at(2).kouzaFlg, before.kouzaFlg);
+    ASSERT_EQ(storedAll().size(), 1u);
+}
+
 // A month of more lines than a 16-bit count holds: the save keeps the use-by
 // date given to a line past that count.
 TEST_F(SaveTest, AMonthOfMoreThan32767LinesKeepsTheCompanionOfItsLastLine) {

@@ -132,5 +132,73 @@ TEST(KeyOrder, PartialKeysAndTheLessThanPositioning) {
     }
 }
 
+// The common read: an equal get on a value, then next while the value stays
+// and one next more that shows the change; or next on to the end. Whatever
+// the reads ahead fetch, every record comes once, in the key's order, across
+// values of one record, of exactly a read-ahead's rows and of more than the
+// largest read-ahead holds.
+TEST(KeyOrder, EqualGetsThenNextsDeliverEveryRecordInKeyOrder) {
+    TempDir dir;
+    const std::string path = dir.file("days.dat");
+    ASSERT_EQ(createFile(path, makeSpec(4, 0, {{{{1, 2, true}}}})), btr::kOk);
+    Block b;
+    ASSERT_EQ(b.open(path), btr::kOk);
+    const std::vector<std::pair<int, int>> counts = {{1, 1}, {2, 3},  {3, 9}, {5, 600},
+                                                     {6, 2}, {7, 17}, {8, 1}};
+    // Entered a value at a time in turn, so that ids and key order differ.
+    std::vector<int> left;
+    for (const auto& [day, n] : counts) left.push_back(n);
+    for (int serial = 0, more = 1; more != 0;) {
+        more = 0;
+        for (std::size_t i = 0; i < counts.size(); ++i) {
+            if (left[i] == 0) continue;
+            --left[i];
+            more = 1;
+            ASSERT_EQ(b.insert(cat({le(counts[i].first, 2), le(serial++, 2)})), btr::kOk);
+        }
+    }
+    const std::vector<std::string> order = b.all(0);
+    ASSERT_EQ(order.size(), 633u);
+    auto firstOf = [&](int day) {
+        std::size_t at = 0;
+        while (at < order.size() && order[at].substr(0, 2) != le(day, 2)) ++at;
+        return at;
+    };
+
+    // One block for every day, as a list reads its days, in a scattered order:
+    // each day's count sizes the next day's read-ahead.
+    Block reader;
+    ASSERT_EQ(reader.open(path), btr::kOk);
+    for (const int day : {3, 5, 1, 7, 2, 8, 6, 3, 5, 5, 1}) {
+        SCOPED_TRACE(day);
+        std::vector<std::string> got;
+        for (int16_t st = reader.get(btr::kOpGetEqual, 0, le(day, 2)); st == btr::kOk;
+             st = reader.get(btr::kOpGetNext, 0)) {
+            got.push_back(reader.data);
+            if (reader.data.substr(0, 2) != le(day, 2)) break;
+        }
+        const std::size_t from = firstOf(day);
+        std::size_t to = from;
+        while (to < order.size() && order[to].substr(0, 2) == le(day, 2)) ++to;
+        if (to < order.size()) ++to;  // the next value's first record
+        EXPECT_EQ(got, std::vector<std::string>(order.begin() + static_cast<std::ptrdiff_t>(from),
+                                                order.begin() + static_cast<std::ptrdiff_t>(to)));
+    }
+
+    // From each value on to the end, each on a block of its own.
+    for (const auto& [day, n] : counts) {
+        SCOPED_TRACE(day);
+        Block walker;
+        ASSERT_EQ(walker.open(path), btr::kOk);
+        std::vector<std::string> got;
+        for (int16_t st = walker.get(btr::kOpGetEqual, 0, le(day, 2)); st == btr::kOk;
+             st = walker.get(btr::kOpGetNext, 0))
+            got.push_back(walker.data);
+        EXPECT_EQ(got, std::vector<std::string>(
+                           order.begin() + static_cast<std::ptrdiff_t>(firstOf(day)), order.end()));
+    }
+    EXPECT_EQ(reader.get(btr::kOpGetEqual, 0, le(4, 2)), btr::kKeyNotFound);
+}
+
 }  // namespace
 }  // namespace keyordertest

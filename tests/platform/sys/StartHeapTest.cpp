@@ -1,6 +1,8 @@
 #include "platform/sys/StartHeap.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -130,6 +132,57 @@ Seen runAStart(bool prepared) {
     int status = 0;
     ::waitpid(child, &status, 0);
     return seen;
+}
+
+// The large pages a start fills are backed ahead of it, by a thread that
+// EnterStartHeap begins: once that thread has ended, they are resident
+// though the start has not touched them yet. In a child; 1 when they are,
+// 0 when one is not, -1 when the heap cannot be prepared here, -2 on failure.
+int backedAheadOnEntry() {
+    int fds[2];
+    if (::pipe(fds) != 0) return -2;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        int verdict = -1;
+        if (sys::PrepareStartHeap(std::size_t{8} << 20) >= (std::size_t{8} << 20)) {
+            const int before = threads();
+            sys::EnterStartHeap();
+            // The prepared part is the heap's mapping asked for large pages;
+            // it begins on a large page's bound.
+            const Mapping m = mappingOf(reinterpret_cast<std::uintptr_t>(::sbrk(0)) - 1);
+            // The thread ends once it has backed them; without it this is
+            // already so.
+            while (threads() > before) ::sched_yield();
+            constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;
+            verdict = m.largePagesAsked && m.from % kLarge == 0 ? 1 : -2;
+            // The first large page holds the heap's own header; the next three
+            // are touched by nothing but the thread.
+            for (std::uintptr_t page = m.from + kLarge; verdict == 1 && page < m.from + 4 * kLarge;
+                 page += kLarge) {
+                unsigned char resident = 0;
+                if (::mincore(reinterpret_cast<void*>(page), 4096, &resident) != 0 ||
+                    (resident & 1) == 0)
+                    verdict = 0;
+            }
+        }
+        const bool sent = ::write(fds[1], &verdict, sizeof verdict) == sizeof verdict;
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(fds[1]);
+    int verdict = -2;
+    if (::read(fds[0], &verdict, sizeof verdict) != sizeof verdict) verdict = -2;
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return verdict;
+}
+
+TEST(StartHeap, EnteringBacksTheFirstLargePagesAhead) {
+    const int verdict = backedAheadOnEntry();
+    ASSERT_NE(verdict, -2);
+    if (verdict == -1) GTEST_SKIP() << "the heap cannot be prepared in this process";
+    EXPECT_EQ(verdict, 1);
 }
 
 TEST(StartHeap, AStartsBlocksFindTheirPagesReady) {

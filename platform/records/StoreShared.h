@@ -1,0 +1,188 @@
+#pragma once
+// What the files of the SQLite side share: the status of a result code, the
+// process-wide state of open files, transactions and read runs, and the
+// header of a file of ours. Only for platform/records' own sources.
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/records/RecordManager.h"
+#include "platform/records/RecordStore.h"
+#include "platform/sys/FileStamp.h"
+
+namespace btr::detail {
+
+constexpr uint32_t kApplicationId = 0x4C475842;  // identifies our files
+inline int gBusyTimeoutMs = kDefaultBusyTimeoutMs;
+inline bool gSyncWrites = true;
+
+// The files written while a job defers its syncs, for its one sync at the end.
+struct Deferral {
+    bool on = false;
+    std::set<std::string> written;
+};
+inline Deferral& deferral() {
+    static auto* d = new Deferral;
+    return *d;
+}
+
+inline const char* syncPragma() {
+    return gSyncWrites && !deferral().on ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF";
+}
+
+// Every connection would begin its page cache with a block of twenty pages
+// made at once, and a start opens several files side by side: each block
+// cost the start its page faults before a page was read. Pages are made as
+// they are read instead. SQLite takes the setting only before its first use.
+// A connection is used by one thread only (the program reads and writes its
+// records on the thread of its windows): the lock SQLite would take around
+// every call, each column of each row read, guards nothing.
+inline int openDatabase(const std::string& path, sqlite3** db, int flags) {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+        return true;
+    }();
+    (void)configured;
+    return sqlite3_open_v2(path.c_str(), db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+}
+
+inline void noteWritten(const std::string& path) {
+    if (deferral().on) deferral().written.insert(path);
+}
+
+inline int16_t statusOf(int rc, sqlite3* db) {
+    switch (rc & 0xFF) {
+        case SQLITE_OK:
+        case SQLITE_ROW:
+        case SQLITE_DONE:
+            return kOk;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return kBusy;
+        case SQLITE_FULL:
+            return kDiskFull;
+        case SQLITE_CONSTRAINT:
+            return kDuplicateKey;
+        case SQLITE_NOTADB:
+            return kNotOurFile;
+        case SQLITE_READONLY:
+            return kReadOnly;
+        case SQLITE_IOERR: {
+            const int e = db != nullptr ? sqlite3_system_errno(db) : 0;
+            return (e == ENOSPC || e == EFBIG || e == EDQUOT) ? kDiskFull : kIoError;
+        }
+        default:
+            return kIoError;
+    }
+}
+
+inline int16_t errnoStatus(int e) {
+    return (e == ENOSPC || e == EDQUOT) ? kDiskFull : kIoError;
+}
+
+inline int exec(sqlite3* db, const char* sql) {
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+}
+
+inline std::string col(char letter, std::size_t key) {
+    return letter + std::to_string(key);
+}
+
+struct Registry {
+    std::map<std::string, std::weak_ptr<FileHandle>> files;
+};
+inline Registry& registry() {
+    static auto* r = new Registry;  // outlives every static PosBlock
+    return *r;
+}
+
+struct TxState {
+    bool active = false;
+    std::shared_ptr<FileHandle> main;  // its connection carries the transaction
+    std::vector<std::shared_ptr<FileHandle>> members;
+    int attachSerial = 0;
+    int16_t doomed = kOk;  // SQLite rolled the transaction back on an error
+};
+inline TxState& tx() {
+    static auto* t = new TxState;
+    return *t;
+}
+
+// Outside a read transaction SQLite takes and drops the file lock, looks for a
+// hot journal and re-reads the header on every statement. A read run keeps one
+// read transaction per file across the reads of one user action instead. It
+// holds off writers in other processes, so the front end ends it before it
+// waits for anything, and a run older than kReadRunNs ends at its next read:
+// a writer elsewhere waits at most that long, well inside its busy timeout.
+struct ReadRun {
+    bool enabled = false;
+    std::vector<FileHandle*> holding;
+    int64_t startedNs = 0;
+};
+inline ReadRun& readRun() {
+    static auto* r = new ReadRun;
+    return *r;
+}
+constexpr int64_t kReadRunNs = 50'000'000;
+
+// First 100 bytes of a database in rollback-journal mode with our identifier,
+// read through a descriptor of the file.
+inline int16_t checkHeaderOf(int fd) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return kIoError;
+    if (!S_ISREG(st.st_mode)) return kNotOurFile;
+    unsigned char h[100];
+    if (::pread(fd, h, sizeof h, 0) != static_cast<ssize_t>(sizeof h)) return kNotOurFile;
+    if (std::memcmp(h, "SQLite format 3", 16) != 0) return kNotOurFile;
+    if (h[18] != 1 || h[19] != 1) return kNotOurFile;
+    const uint32_t appId = (uint32_t{h[68]} << 24) | (uint32_t{h[69]} << 16) |
+                           (uint32_t{h[70]} << 8) | uint32_t{h[71]};
+    return appId == kApplicationId ? kOk : kNotOurFile;
+}
+
+// Not blocking: a name that turns out a pipe must not hold the open up.
+inline int openForHeader(const std::string& path) {
+    return ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+inline int16_t checkHeader(const std::string& path) {
+    const int fd = openForHeader(path);
+    if (fd < 0) return errno == ENOENT ? kFileNotFound : kIoError;
+    const int16_t status = checkHeaderOf(fd);
+    ::close(fd);
+    return status;
+}
+
+// Rewrites page 1 as it is, first in the transaction, so that every journal
+// of ours holds the file's page 1 before any other page: the proof that the
+// journal belongs to the file (see journalBelongs).
+inline int journalPageOne(sqlite3* db, const std::string& schema) {
+    const std::string sql = "PRAGMA \"" + schema + "\".user_version = 1";
+    return exec(db, sql.c_str());
+}
+
+inline uint32_t be32(const unsigned char* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// A file as it stood when its pages were last known sound.
+using FileIdentity = sys::FileStamp;
+
+// Files whose pages are known sound as they stand (see FileHandle::checkPages).
+std::map<std::string, FileIdentity>& checkedFiles();
+
+// Settles what killed processes left in folder; a file's first open does it.
+void settleFolder(const std::string& folder);
+// Moves a journal that does not belong to its file out of SQLite's sight.
+void setAsideForeignJournal(const std::string& db);
+
+}  // namespace btr::detail
