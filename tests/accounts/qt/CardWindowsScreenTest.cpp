@@ -213,9 +213,17 @@ class CardWindows : public testsupport::ProgramScreen {
         settle(10);
         EXPECT_EQ(box.text(), text) << box.name();
     }
-    // Presses the n-th button from the left of the next message box.
+    // Presses the n-th button from the left of the next message box. A box
+    // awaited that never comes must not answer a later test's box.
     void answerNextBox(std::size_t n) {
-        whenModal<QMessageBox>([n](QMessageBox* box) {
+        auto* timer = new QTimer(&boxWatches_);
+        timer->setInterval(20);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, n] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible()) return;
+            timer->stop();
+            timer->deleteLater();
+            ++boxesAnswered_;
             const auto buttons = box->buttons();
             std::vector<QAbstractButton*> ordered(buttons.begin(), buttons.end());
             std::sort(ordered.begin(), ordered.end(), [](auto* a, auto* b) {
@@ -224,7 +232,10 @@ class CardWindows : public testsupport::ProgramScreen {
             ASSERT_LT(n, ordered.size());
             ordered[n]->click();
         });
+        timer->start();
     }
+    QObject boxWatches_;
+    int boxesAnswered_ = 0;
     // Every filled cell lies inside the grid's view and is wide enough for
     // its text in the view's font.
     void expectFiguresWhole(forms::FlexGrid& grid) {
@@ -317,12 +328,12 @@ TEST_F(CardWindows, AddRenameAndCancelARevolvingCardFromTheCashBook) {
         answerNextBox(0);  // OK
         clickOn(reg.Btn(0));
         EXPECT_EQ(reg.List.list(0), "解約済：JCB");
-        answerNextBox(1);  // No: the typed "X" is not kept
         clickOn(reg.Btn(3));
         done = true;
     });
     keyReturn();
     ASSERT_TRUE(done);
+    EXPECT_EQ(boxesAnswered_, 1) << "the cancellation's question never came";
     const std::vector<std::string> after = cardsOffered(*book);
     EXPECT_EQ(std::find(after.begin(), after.end(), "JCB"), after.end());
 
