@@ -159,9 +159,25 @@ void setAsideForeignJournal(const std::string& db) {
 
 namespace {
 
+// A journal whose writer died before its first sync starts with zeros: SQLite
+// ignores it, as nothing reached the file, but leaves it where it is. The
+// next transaction of the file writes its own journal over it from the start
+// without shortening it, so the tail of the old one stays behind; when that
+// tail names a super-journal, long gone, a later kill halfway through the
+// file's commit reads as a commit that completed, and the file is left torn.
+bool journalIgnored(const std::string& journal) {
+    const int fd = ::open(journal.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    unsigned char first = 0;
+    const bool zero = ::pread(fd, &first, 1, 0) != 1 || first == 0;
+    ::close(fd);
+    return zero;
+}
+
 // Opens a file of ours the way any reader does, so that SQLite rolls its hot
-// journal back or deletes the journal of a transaction that committed. False
-// when a live writer holds the file: its journal is in use.
+// journal back or deletes the journal of a transaction that committed, and
+// removes a journal it ignores. False when a live writer holds the file: its
+// journal is in use.
 bool settleJournal(const std::string& db) {
     // A file open here had its journal settled when it opened, and one in
     // this process's transaction is in use.
@@ -173,6 +189,10 @@ bool settleJournal(const std::string& db) {
     if (openDatabase(db, &c, SQLITE_OPEN_READWRITE) == SQLITE_OK) {
         sqlite3_busy_timeout(c, 0);
         idle = exec(c, "BEGIN IMMEDIATE") == SQLITE_OK;
+        // With the write lock held no writer is inside a transaction, and a
+        // hot journal has been played back: what is left is ignored.
+        const std::string journal = db + "-journal";
+        if (idle && journalIgnored(journal)) ::unlink(journal.c_str());
         if (idle) exec(c, "ROLLBACK");
     }
     sqlite3_close(c);
@@ -229,15 +249,16 @@ void settleFolder(const std::string& folder) {
         const std::string super = prefix + name;
         const std::string children = readWhole(super);
         bool needed = false;
+        // It names the journals, by full path, wherever their files lie.
         for (std::size_t from = 0; from < children.size() && !needed;) {
             std::size_t end = children.find('\0', from);
             if (end == std::string::npos) end = children.size();
-            const std::string child = children.substr(from, end - from);
+            const std::string journal = children.substr(from, end - from);
             from = end + 1;
-            const std::string journal = child + "-journal";
-            if (child.empty() || !exists(journal)) continue;
-            if (!settleJournal(child)) needed = true;  // its writer lives
-            if (exists(journal) && readWhole(journal).find(super) != std::string::npos)
+            if (!endsWith(journal, "-journal") || !exists(journal)) continue;
+            if (!settleJournal(journal.substr(0, journal.size() - 8)))
+                needed = true;  // its writer lives
+            if (exists(journal) && readWhole(journal).find(name) != std::string::npos)
                 needed = true;
         }
         if (!needed) ::unlink(super.c_str());

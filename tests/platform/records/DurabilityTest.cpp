@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 
@@ -141,6 +142,171 @@ TEST_P(KilledSave, LeavesEveryFileBeforeOrAfter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Durability, KilledSave, ::testing::Range(0, kSlices));
+
+// A save over two files, killed at each change it makes, then the files
+// opened one at a time, in either order, by the next run. The super-journal
+// of such a save lies beside the file that began it; the other file's
+// journal names it from wherever that file lies, and the next run must not
+// take it for a leftover before that file is rolled back.
+TEST_F(Durability, AKilledSaveOverTwoFilesIsUndoneWhicheverFileOpensFirst) {
+    std::vector<std::string> before, after;
+    for (int n = 1; n <= 300; ++n) before.push_back(rec(n, "before"));
+    for (int n = 1; n <= 300; ++n) after.push_back(rec(n, n % 2 == 0 ? "after" : "before"));
+    for (int n = 301; n <= 500; ++n) after.push_back(rec(n, "added"));
+    const struct {
+        const char* what;
+        bool sameFolder;
+        bool firstOpensFirst;  // the file that began the save is opened first
+    } cases[] = {
+        {"other folders, the first file opened first", false, true},
+        {"other folders, the second file opened first", false, false},
+        {"one folder, the first file opened first", true, true},
+        {"one folder, the second file opened first", true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir one, two;
+        const std::array<std::string, 2> paths = {one.file("A.dat"),
+                                                  (c.sameFolder ? one : two).file("B.dat")};
+        std::array<std::string, 2> pristine;
+        for (std::size_t f = 0; f < paths.size(); ++f) {
+            ASSERT_EQ(createFile(paths[f], kSpec), kOk);
+            Block b;
+            ASSERT_EQ(b.open(paths[f]), kOk);
+            ASSERT_EQ(beginTransaction(), kOk);
+            for (const auto& r : before) ASSERT_EQ(b.insert(r), kOk);
+            ASSERT_EQ(endTransaction(), kOk);
+            ASSERT_EQ(b.close(), kOk);
+            pristine[f] = readAll(paths[f]);
+        }
+        const auto restore = [&] {
+            for (const TempDir* dir : {&one, &two})
+                for (const auto& e : fs::directory_iterator(dir->path())) fs::remove_all(e.path());
+            for (std::size_t f = 0; f < paths.size(); ++f) writeAll(paths[f], pristine[f]);
+        };
+        // Every other record changed and records added, in both files, so
+        // that each file's commit writes pages over the whole file.
+        const auto save = [&] {
+            std::array<Block, 2> b;
+            for (std::size_t f = 0; f < paths.size(); ++f)
+                if (b[f].open(paths[f]) != kOk) ::_exit(90);
+            if (beginTransaction() != kOk) ::_exit(91);
+            for (auto& blk : b) {
+                for (int n = 2; n <= 300; n += 2) {
+                    if (blk.get(kOpGetEqual, 0, le(n, 4)) != kOk) ::_exit(92);
+                    if (blk.update(rec(n, "after")) != kOk) ::_exit(93);
+                }
+                for (int n = 301; n <= 500; ++n)
+                    if (blk.insert(rec(n, "added")) != kOk) ::_exit(94);
+            }
+            if (endTransaction() != kOk) ::_exit(95);
+        };
+        const auto runKilledAt = [&](int64_t killAt) {
+            return exitOfChild([&] {
+                installFaultVfs({killAt, -1, true});
+                save();
+                return static_cast<int>(std::min<int64_t>(faultOperationsSeen(), 250));
+            });
+        };
+        restore();
+        const int operations = runKilledAt(0);
+        ASSERT_GT(operations, 10);
+        ASSERT_LT(operations, 250);
+        for (int killAt = 1; killAt <= operations; ++killAt) {
+            SCOPED_TRACE("killed at change " + std::to_string(killAt) + " of " +
+                         std::to_string(operations));
+            restore();
+            ASSERT_EQ(runKilledAt(killAt), -1);
+            int saved = 0;
+            for (const std::size_t f : c.firstOpensFirst ? std::array<std::size_t, 2>{0, 1}
+                                                         : std::array<std::size_t, 2>{1, 0}) {
+                Block b;
+                const int16_t opened = b.open(paths[f]);
+                EXPECT_EQ(opened, kOk) << paths[f];
+                if (opened != kOk) continue;
+                const auto records = b.all(0);
+                if (records == after) {
+                    ++saved;
+                } else {
+                    EXPECT_EQ(records, before) << paths[f];
+                }
+                EXPECT_EQ(b.close(), kOk);
+            }
+            EXPECT_TRUE(saved == 0 || saved == 2) << saved << " of 2 files saved";
+            if (HasFailure()) break;
+        }
+    }
+}
+
+// A writer killed before its journal's first sync leaves a journal that
+// starts with zeros, which SQLite ignores and leaves in place; one killed in
+// a commit over several files leaves the name of its super-journal at the
+// journal's end. A later save of the file, killed while it writes the file,
+// must still be undone by the next open, and not taken for complete on the
+// word of that stale name.
+TEST_F(Durability, AKilledSaveIsUndoneOverTheJournalAnEarlierKillLeft) {
+    TempDir dir;
+    const std::string path = dir.file("A.dat");
+    std::vector<std::string> before, after;
+    for (int n = 1; n <= 300; ++n) before.push_back(rec(n, "before"));
+    for (int n = 1; n <= 300; ++n) after.push_back(rec(n, n % 2 == 0 ? "after" : "before"));
+    ASSERT_EQ(createFile(path, kSpec), kOk);
+    {
+        Block b;
+        ASSERT_EQ(b.open(path), kOk);
+        ASSERT_EQ(beginTransaction(), kOk);
+        for (const auto& r : before) ASSERT_EQ(b.insert(r), kOk);
+        ASSERT_EQ(endTransaction(), kOk);
+    }
+    const std::string pristine = readAll(path);
+    // The left journal: zeros where its header would be, the name of a
+    // super-journal that is gone at its end, as SQLite writes it.
+    const std::string super = path + "-mj0A1B2C9D3";
+    uint32_t sum = 0;
+    for (const char ch : super) sum -= static_cast<uint32_t>(static_cast<signed char>(ch));
+    const auto be = [](uint32_t v) {
+        return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16),
+                           static_cast<char>(v >> 8), static_cast<char>(v)};
+    };
+    const std::string left = std::string(256 * 1024, '\0') + be(0) + super +
+                             be(static_cast<uint32_t>(super.size())) + be(0u - sum) +
+                             "\xd9\xd5\x05\xf9\x20\xa1\x63\xd7";
+    const auto restore = [&] {
+        for (const auto& e : fs::directory_iterator(dir.path())) fs::remove_all(e.path());
+        writeAll(path, pristine);
+        writeAll(path + "-journal", left);
+    };
+    const auto runKilledAt = [&](int64_t killAt) {
+        return exitOfChild([&] {
+            installFaultVfs({killAt, -1, true});
+            Block b;
+            if (b.open(path) != kOk) return 90;
+            if (beginTransaction() != kOk) return 91;
+            for (int n = 2; n <= 300; n += 2) {
+                if (b.get(kOpGetEqual, 0, le(n, 4)) != kOk) return 92;
+                if (b.update(rec(n, "after")) != kOk) return 93;
+            }
+            if (endTransaction() != kOk) return 94;
+            return static_cast<int>(std::min<int64_t>(faultOperationsSeen(), 250));
+        });
+    };
+    restore();
+    const int operations = runKilledAt(0);
+    ASSERT_GT(operations, 10);
+    ASSERT_LT(operations, 250);
+    for (int killAt = 1; killAt <= operations; ++killAt) {
+        SCOPED_TRACE("killed at change " + std::to_string(killAt) + " of " +
+                     std::to_string(operations));
+        restore();
+        ASSERT_EQ(runKilledAt(killAt), -1);
+        Block b;
+        ASSERT_EQ(b.open(path), kOk);
+        const auto records = b.all(0);
+        if (records != after) {
+            ASSERT_EQ(records, before);
+        }
+    }
+}
 
 // A job that keeps copies of what it changes defers its syncs: its commits,
 // to files open before and to files made meanwhile, go without them, and
