@@ -390,12 +390,8 @@ void SuitouBook::AddOnePayment(SuitouLine& line) {
     const int32_t pSeridate = line.date;
     data::CreditRec card;
     const bool found = data::FncGetCredit(card, line.creditCode);
-    ++mBunkatuCnt;
-    mBunkatuTbl.resize(static_cast<std::size_t>(mBunkatuCnt) + 1);
+    AddBunkatuSchedule(line);
     BunkatuSchedule& plan = mBunkatuTbl[static_cast<std::size_t>(mBunkatuCnt)];
-    plan.count = 1;
-    plan.amounts.assign(1, line.amount);
-    plan.dates.assign(1, 0);
     if (found) {
         const int month = rt::Month(pSeridate);
         const int year = month < data::gStartMonth ? data::gStartYear + 1 : data::gStartYear;
