@@ -7,6 +7,8 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <tuple>
 
 #include "FaultVfs.h"
 #include "RecordTestSupport.h"
@@ -148,22 +150,32 @@ INSTANTIATE_TEST_SUITE_P(Durability, KilledSave, ::testing::Range(0, kSlices));
 // of such a save lies beside the file that began it; the other file's
 // journal names it from wherever that file lies, and the next run must not
 // take it for a leftover before that file is rolled back.
-TEST_F(Durability, AKilledSaveOverTwoFilesIsUndoneWhicheverFileOpensFirst) {
+struct TwoFileCase {
+    const char* what;
+    bool sameFolder;
+    bool firstOpensFirst;  // the file that began the save is opened first
+};
+const TwoFileCase kTwoFileCases[] = {
+    {"other folders, the first file opened first", false, true},
+    {"other folders, the second file opened first", false, false},
+    {"one folder, the first file opened first", true, true},
+    {"one folder, the second file opened first", true, false},
+};
+// Each case's kill points are shared out over kTwoFileSlices tests, as the
+// sweep above does, so that no one test runs every kill of every case.
+constexpr int kTwoFileSlices = 2;
+
+class KilledTwoFileSave : public Durability,
+                          public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(KilledTwoFileSave, IsUndoneWhicheverFileOpensFirst) {
     std::vector<std::string> before, after;
     for (int n = 1; n <= 300; ++n) before.push_back(rec(n, "before"));
     for (int n = 1; n <= 300; ++n) after.push_back(rec(n, n % 2 == 0 ? "after" : "before"));
     for (int n = 301; n <= 500; ++n) after.push_back(rec(n, "added"));
-    const struct {
-        const char* what;
-        bool sameFolder;
-        bool firstOpensFirst;  // the file that began the save is opened first
-    } cases[] = {
-        {"other folders, the first file opened first", false, true},
-        {"other folders, the second file opened first", false, false},
-        {"one folder, the first file opened first", true, true},
-        {"one folder, the second file opened first", true, false},
-    };
-    for (const auto& c : cases) {
+    const TwoFileCase& c = kTwoFileCases[std::get<0>(GetParam())];
+    const int slice = std::get<1>(GetParam());
+    {
         SCOPED_TRACE(c.what);
         TempDir one, two;
         const std::array<std::string, 2> paths = {one.file("A.dat"),
@@ -212,7 +224,7 @@ TEST_F(Durability, AKilledSaveOverTwoFilesIsUndoneWhicheverFileOpensFirst) {
         const int operations = runKilledAt(0);
         ASSERT_GT(operations, 10);
         ASSERT_LT(operations, 250);
-        for (int killAt = 1; killAt <= operations; ++killAt) {
+        for (int killAt = 1 + slice; killAt <= operations; killAt += kTwoFileSlices) {
             SCOPED_TRACE("killed at change " + std::to_string(killAt) + " of " +
                          std::to_string(operations));
             restore();
@@ -237,6 +249,11 @@ TEST_F(Durability, AKilledSaveOverTwoFilesIsUndoneWhicheverFileOpensFirst) {
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Durability, KilledTwoFileSave,
+    ::testing::Combine(::testing::Range(0, static_cast<int>(std::size(kTwoFileCases))),
+                       ::testing::Range(0, kTwoFileSlices)));
 
 // A writer killed before its journal's first sync leaves a journal that
 // starts with zeros, which SQLite ignores and leaves in place; one killed in
