@@ -3,6 +3,7 @@
 #include "bankbook/frmSuitouK.h"
 #include "bankbook/suitou_frm4.h"
 
+#include "data/basBtrv.h"
 #include "data/basKakeiFile.h"
 #include "data/basKikan.h"
 #include "data/basKikanFile.h"
@@ -340,7 +341,16 @@ void frmSuitouK::cmbKSel_Click() {
         return;
     }
     shell::CloseAllFiles();
-    shell::FncKakeiOpen(kakeiNo);
+    if (shell::FncKakeiOpen(kakeiNo) != 0) {
+        // The refusal has been told and the current mark has not moved: the
+        // book's own ledger opens again and stays chosen.
+        if (!data::FatalEnded()) {
+            std::int16_t current = -1;
+            shell::FncKakeiOpen(current);
+        }
+        if (loaded()) SetKSelSilently(mKakeiIdx);
+        return;
+    }
     mKakeiIdx = static_cast<int16_t>(cmbKSel.listIndex());
     lblKName.setCaption(rt::Trim(cmbKSel.list(mKakeiIdx)));
     SetCaptions();

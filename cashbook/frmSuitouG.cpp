@@ -3,6 +3,7 @@
 #include "cashbook/frmSuitouG.h"
 
 #include "cashbook/SuitouLinks.h"
+#include "data/basBtrv.h"
 #include "data/basKakeiFile.h"
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
@@ -470,7 +471,16 @@ void frmSuitouG::cmbKSel_Click() {
         return;
     }
     shell::CloseAllFiles();
-    shell::FncKakeiOpen(kakeiNo);
+    if (shell::FncKakeiOpen(kakeiNo) != 0) {
+        // The refusal has been told and the current mark has not moved: the
+        // book's own ledger opens again and stays chosen.
+        if (!data::FatalEnded()) {
+            std::int16_t current = -1;
+            shell::FncKakeiOpen(current);
+        }
+        if (loaded()) SetKSelSilently(mKSelIndex);
+        return;
+    }
     mOpenKakeiNo = kakeiNo;
     mKSelIndex = static_cast<int16_t>(cmbKSel.listIndex());
     SetCaptions();

@@ -36,20 +36,22 @@ int16_t lastSeqNoOn(Block& blk, int16_t keyNo, int32_t date, void (*readLt)(), i
 
 }  // namespace
 
-void ReadStartInfo() {
+bool ReadStartInfo() {
     OpenStart();
     StartRec start;
+    bool stored = true;
     if (gFileState[kFileStart] != kStateOpen) {
         // A missing start file takes the working date as the start of the
         // year and keeps it for the next opening.
         start = StartRec{gYear, gYear, gMonth, gDay};
         PackStart(start, gStartBlk.Rec);
-        WriteStart();
+        stored = !WriteStart().failed();
     } else {
         start = readStartOfNendo();
     }
     CloseStart();
     SetStartGlobals(start.year, start.month, start.day);
+    return stored;
 }
 
 void ReadGenkinZandaka() {

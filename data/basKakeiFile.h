@@ -16,8 +16,10 @@ namespace data {
 
 // Start of fiscal year gNendo from "start<yy>.dat" (created from the working
 // date when missing; today when the file has no record of the year), then
-// the fiscal-year globals and the working date.
-void ReadStartInfo();
+// the fiscal-year globals and the working date. False when the start was
+// missing and could not be stored (the failure told; the globals set all the
+// same).
+bool ReadStartInfo();
 
 // gStartZan from the cash record of "Zan<yy>.dat"; 0 when there is none.
 void ReadGenkinZandaka();

@@ -311,7 +311,9 @@ void frmSyokiSet::loadExisting() {
     }
     shell::gSuitouIni = rt::Trim(data::gKakeiboPath) + "suitou.ini";
     data::gNendo = static_cast<std::int16_t>(numberIn(data::FncGetNendo()));
-    data::ReadStartInfo();
+    // A start that could not be stored has been told; the window shows it
+    // and its save stores it.
+    (void)data::ReadStartInfo();
     data::ReadGenkinZandaka();
     // The ledger's own periods, also when another ledger was open last.
     data::ReadKikanTable(mKikan);

@@ -165,13 +165,19 @@ std::int16_t FncKakeiOpen(std::int16_t& n, data::KankyouHold& registry) {
                   kExclamation, "");
         return 1;
     }
-    if (markIt) SetKakeiCurrent(n);
     ReadKakeiInfo(n);
     gSuitouIni = rt::Trim(data::gKakeiboPath) + "suitou.ini";
     const auto& hooks = ledgerHooks();
     data::gNendo = rt::CIntSat(rt::Val(data::FncGetNendo()));
     checkNendoFiles(data::gKakeiboPath, registry);
-    data::ReadStartInfo();
+    // A ledger whose start of year or current mark cannot be stored is not
+    // opened (the write has told why): the start would be guessed again at
+    // the next opening, and the next start would open another ledger. Its
+    // start is read first, so that a refusal leaves the mark where it was.
+    if (!data::ReadStartInfo() || (markIt && !SetKakeiCurrent(n))) {
+        registry.release();
+        return 1;
+    }
     data::ReadGenkinZandaka();
     ReadKakeiOption();
 
@@ -198,7 +204,7 @@ std::int16_t FncKakeiOpen(std::int16_t& n, data::KankyouHold& registry) {
     return data::FatalEnded() ? 1 : 0;
 }
 
-void SetKakeiCurrent(std::int16_t n) {
+bool SetKakeiCurrent(std::int16_t n) {
     // The old ledger's mark goes and the new one's comes in one commit: a
     // program ended between the two left no ledger to open by default.
     data::OpenKankyou();
@@ -219,12 +225,17 @@ void SetKakeiCurrent(std::int16_t n) {
         ok = !data::UpdateKankyou().failed();
     }
     if (own) {
-        if (ok)
-            btr::endTransaction();
-        else
+        if (!ok) {
             btr::abortTransaction();
+        } else if (std::int16_t status = btr::endTransaction(); status != btr::kOk) {
+            // Nothing was stored; the user hears why as from any write.
+            ok = false;
+            data::gBtrStat = status;
+            data::SubBtrError(data::gBtrStat, "Update  家計簿環境");
+        }
     }
     data::CloseKankyou();
+    return ok;
 }
 
 bool ReadKakeiInfo(std::int16_t n) {

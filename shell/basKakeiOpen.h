@@ -50,8 +50,9 @@ void CloseAllFiles();
 // suite that the program has ended. Nothing while a view is still registered.
 void SubEndSyori(forms::Form& mainWindow);
 
-// Moves the registry's current mark to ledger n, in one commit.
-void SetKakeiCurrent(std::int16_t n);
+// Moves the registry's current mark to ledger n, in one commit; false (the
+// marks as they were, the failure told) when it could not be stored.
+bool SetKakeiCurrent(std::int16_t n);
 // Loads name, password flag, password and folder of ledger n; returns false
 // (globals unchanged) when the registry has no such ledger.
 bool ReadKakeiInfo(std::int16_t n);

@@ -10,6 +10,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPainter>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
@@ -61,6 +62,34 @@ qint64& lastProgrammaticActivation() {
 
 bool programmaticActivationPending() {
     return QDateTime::currentMSecsSinceEpoch() - lastProgrammaticActivation() < 500;
+}
+
+// The window the program last gave the keys to, until the window system has
+// done so. Keys typed meanwhile still reach the window that had them (a key
+// that opened the calculator is followed by the figures meant for it); they
+// belong to the window the program moved on to. A click hands the keys to
+// the user's choice, also where the window system never answers.
+class KeysAwaited : public QObject {
+  public:
+    QPointer<FormWindow> window;
+
+    KeysAwaited() {
+        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+            if (window && w != nullptr && window->window()->windowHandle() == w) window.clear();
+        });
+        qGuiApp->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) window.clear();
+        return false;
+    }
+};
+
+QPointer<FormWindow>& keysAwaited() {
+    static KeysAwaited* awaited = new KeysAwaited;
+    return awaited->window;
 }
 
 // Headless platforms (tests, screenshots) have no stacking to change and no
@@ -120,9 +149,20 @@ void clipboardAction(forms::Control* focused, int qtKey, Qt::KeyboardModifiers m
     }
 }
 
+// The form whose keys reach a window: its own, or the form the program has
+// since made active, while the window system has yet to give it the keys.
+forms::Form& keysOwner(forms::Form& reached) {
+    FormWindow* awaited = keysAwaited();
+    if (awaited == nullptr || &awaited->form() == &reached || !awaited->alive() ||
+        !awaited->isVisible() || forms::runtime().activeForm() != &awaited->form())
+        return reached;
+    return awaited->form();
+}
+
 }  // namespace
 
-void deliverKey(forms::Form& form, QKeyEvent* e) {
+void deliverKey(forms::Form& reached, QKeyEvent* e) {
+    forms::Form& form = keysOwner(reached);
     if (!form.loaded()) return;
     const Qt::KeyboardModifiers mods = e->modifiers();
     forms::Control* focused = form.activeControl();
@@ -585,6 +625,13 @@ void FormWindow::bringToFront() {
         activateWindow();
     }
     setFocus(Qt::OtherFocusReason);
+    awaitKeys();
+}
+
+void FormWindow::awaitKeys() {
+    if (!windowSystemStacks()) return;
+    QWidget* top = window();
+    keysAwaited() = top != nullptr && !top->isActiveWindow() ? this : nullptr;
 }
 
 // The sub-window's size is known only once the MDI area has laid it out, and
@@ -714,6 +761,8 @@ void FormWindow::inputMethodEvent(QInputMethodEvent* e) {
         if (handle) sys::imeCompose(handle, sys::CompositionKind::Result, reading.toStdString());
         lastKana_.clear();
         if (view) view->setPreedit({});
+        forms::Form& owner = keysOwner(form_);
+        if (&owner != &form_) focused = owner.activeControl();
         if (focused) forms::input::type(*focused, commit.toStdString());
     } else if (!preedit.isEmpty()) {
         if (isKana(preedit)) lastKana_ = preedit;

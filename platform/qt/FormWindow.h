@@ -51,6 +51,9 @@ class FormWindow : public QWidget {
     void closePopups();
     // The runtime made the form active: bring it to the front with the keys.
     void bringToFront();
+    // The runtime made the form active: keys typed before the window system
+    // gives its window the keys are the form's all the same.
+    void awaitKeys();
     // Applies the window flags (frame, close button, topmost).
     void applyFlags();
 

@@ -311,7 +311,8 @@ void QtBackend::propertyChanged(forms::Control& control, std::string_view proper
 // the cell, then gives the cell its focus back). Only the window still active
 // once the handler is done is brought forward: asked for each, the window
 // system would activate the last one to appear, not the last one asked for.
-void QtBackend::formActivated(forms::Form&) {
+void QtBackend::formActivated(forms::Form& form) {
+    if (FormWindow* w = windowOf(form)) w->awaitKeys();
     front_.start(0);
     refresh();
 }

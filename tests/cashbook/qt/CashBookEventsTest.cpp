@@ -26,10 +26,12 @@
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "platform/base/Bytes.h"
+#include "shell/basKakeiOpen.h"
 #include "shell/basString.h"
 #include "shell/frmPassword.h"
 #include "tests/platform/qt/ViewTestSupport.h"
 #include "tests/platform/qt/WindowInput.h"
+#include "tests/platform/records/FaultVfs.h"
 #include "tests/support/ProgramScreen.h"
 
 namespace {
@@ -424,6 +426,48 @@ TEST_F(BookEvents, IconsShowTheirPressedFace) {
         EXPECT_EQ(icon->left(), left) << icon->name();
     }
     EXPECT_EQ(book_->toolHover(), 4);
+}
+
+// The book on a full disk: every file the program opens goes through the
+// shim that can refuse writes.
+class BookEventsOnAFullDisk : public BookEvents {
+  protected:
+    static void SetUpTestSuite() { btrtest::installFaultVfs({}); }
+    static void TearDownTestSuite() { btrtest::uninstallFaultVfs(); }
+    void TearDown() override {
+        btrtest::setFaultBytesBudget(-1);
+        BookEvents::TearDown();
+    }
+};
+
+// A ledger chosen in the book whose start of year cannot be stored is not
+// opened: told once, the book goes on with its own ledger, files open and
+// still chosen; with room again the same choice opens the other ledger.
+TEST_F(BookEventsOnAFullDisk, ALedgerThatCannotBeOpenedLeavesTheBookOnItsOwn) {
+    fs::create_directories(ledger(2));
+    addLedger(2, "実家", false);
+    start();
+    forms::ComboBox& ledgers = book_->cmbKSel;
+    ASSERT_EQ(rt::Trim(ledgers.list(1)), "実家");
+    boxes_->expect("いいえ");
+    btrtest::setFaultBytesBudget(0);
+    chooseInList(ledgers, 1);
+    settle(100);
+    btrtest::setFaultBytesBudget(-1);
+    ASSERT_EQ(boxes_->seen().size(), 1) << boxes_->seen().join("|").toStdString();
+    EXPECT_TRUE(boxes_->seen()[0].startsWith("ディスクが一杯のため"));
+    EXPECT_FALSE(data::FatalEnded());
+    EXPECT_EQ(ledgers.listIndex(), 0);
+    EXPECT_EQ(book_->caption(), "出納帳 - わが家の家計簿");
+    EXPECT_EQ(data::gKakeiboPath, ledger(1).string() + "/");
+    EXPECT_NE(data::gFileState[data::kFileSuitou], data::kStateClosed) << "opened again";
+    EXPECT_EQ(shell::FncDefaultKakeiNo(), 1);
+
+    chooseInList(ledgers, 1);
+    settle(100);
+    EXPECT_EQ(boxes_->seen().size(), 1);
+    EXPECT_EQ(book_->caption(), "出納帳 - 実家");
+    EXPECT_EQ(shell::FncDefaultKakeiNo(), 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // where their texts lie, the printout is read back from its PDF.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QImage>
 #include <QTimer>
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "shell/basSkinImages.h"
 #include "shell/basString.h"
 #include "tests/platform/qt/TreeInput.h"
+#include "tests/platform/records/FaultVfs.h"
 #include "tests/support/ProgramScreen.h"
 
 namespace {
@@ -431,6 +433,82 @@ TEST_F(MasterWindows, ALongListRepeatsTheHeadingBandOnEveryPage) {
     EXPECT_NE(pages[1].toStdString().find("食費"), std::string::npos);
     qtui::testing::runTool(
         "pdftoppm", {"-png", "-r", "60", pdf, QString::fromStdString(shots_ + "himoku-list-long")});
+}
+
+// The category window on a disk that is full: every file the program opens
+// goes through the shim that can refuse writes.
+class MasterWindowsOnAFullDisk : public MasterWindows {
+  protected:
+    static void SetUpTestSuite() { btrtest::installFaultVfs({}); }
+    static void TearDownTestSuite() { btrtest::uninstallFaultVfs(); }
+    void TearDown() override {
+        btrtest::setFaultBytesBudget(-1);
+        MasterWindows::TearDown();
+    }
+};
+
+// An add or a replace that cannot be stored is told once, by the full disk's
+// question, answered "go on"; the typed name stays in its box, the tree and
+// the list show what is on file, and the same click stores it once there is
+// room again.
+TEST_F(MasterWindowsOnAFullDisk, AnEditThatCannotBeStoredKeepsTheTypedName) {
+    struct Case {
+        const char* what;
+        int16_t button;    // 0 追加, 1 変更
+        int row;           // the list row clicked first; -1: none
+        const char* name;  // typed
+        int16_t code2;     // the item under 住居費 it is stored as
+    };
+    const Case cases[] = {
+        {"add", 0, -1, "修繕費", 2},
+        {"replace", 1, 0, "地代", 1},
+    };
+    categories::Himoku3& w = categories::theHimoku3();
+    qtui::FormWindow* window = showExpenses(w, 1);
+    ASSERT_NE(window, nullptr);
+    clickNode(*window, w, "a12", false);
+    ASSERT_TRUE(w.treTekiyou.node("a12")->expanded());
+    qtui::testing::Boxes boxes;
+    const auto stored = [](int16_t code2) {
+        categories::HimokuRec r;
+        categories::ReadHimokuByCodes(1, 1, 2, code2, 0, r);
+        return data::gBtrStat == 0 ? rt::Trim(categories::HimokuName(r)) : std::string();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = stored(c.code2);
+        const int rows = w.lstEdit.listCount();
+        if (c.row >= 0) {
+            QWidget* list = window->viewOf(w.lstEdit);
+            ASSERT_NE(list, nullptr);
+            const int h = QFontMetrics(list->font()).height() + 1;
+            qtui::testing::click(list, QPoint(10, 2 + c.row * h + h / 2));
+            pump();
+            ASSERT_EQ(w.lstEdit.listIndex(), c.row);
+        }
+        w.txtTekiyou.setText(c.name);
+        const qsizetype told = boxes.seen().size();
+        boxes.expect("いいえ");
+        btrtest::setFaultBytesBudget(0);
+        clickButton(*window, w.cmdEdit(c.button));
+        btrtest::setFaultBytesBudget(-1);
+        ASSERT_EQ(boxes.seen().size(), told + 1) << "told once";
+        EXPECT_TRUE(boxes.seen().back().startsWith("ディスクが一杯のため"))
+            << boxes.seen().back().toStdString();
+        EXPECT_FALSE(data::FatalEnded());
+        EXPECT_TRUE(w.visible());
+        EXPECT_EQ(w.txtTekiyou.text(), c.name);
+        EXPECT_EQ(stored(c.code2), before);
+        EXPECT_EQ(w.lstEdit.listCount(), rows);
+        if (c.row >= 0) {
+            EXPECT_EQ(rt::Trim(w.lstEdit.list(c.row)), before);
+        }
+
+        clickButton(*window, w.cmdEdit(c.button));
+        EXPECT_EQ(boxes.seen().size(), told + 1);
+        EXPECT_EQ(stored(c.code2), c.name);
+        EXPECT_EQ(w.txtTekiyou.text(), "");
+    }
 }
 
 }  // namespace
