@@ -133,6 +133,14 @@ void recordImageOf(const KeyDef& key, const uint8_t* record, std::size_t recordL
     }
 }
 
+void appendSequence(std::string& image, int64_t seq) {
+    const uint64_t v = seq < 0 ? 0 : static_cast<uint64_t>(seq);
+    int bytes = 0;
+    while (bytes < 8 && (v >> (8 * bytes)) != 0) ++bytes;
+    image += static_cast<char>(bytes);
+    for (int i = bytes - 1; i >= 0; --i) image += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
 std::string segmentsBlob(const KeyDef& key) {
     std::string blob;
     for (const auto& seg : key.segments) {

@@ -61,23 +61,27 @@ std::string hexOf(const std::string& bytes) {
     return hex;
 }
 
-// What SQL reads of one key in one layout: its image, and its sequence
-// (none for a unique key of the current layout, always 0 there).
+// What SQL reads of one key in one layout: what the key's index orders, and
+// the record's sequence in the key. The current layout orders a duplicate
+// key by its image with the sequence appended (see appendSequence), one
+// value: SQLite seeks a range of one indexed expression, where it scanned the
+// whole index for a pair of them compared as a row, and sorted the rows of
+// an equal value again.
 struct KeyColumns {
-    std::string image;
+    std::string order;
     std::string seq;
 };
 
 KeyColumns keyColumns(const FileSpec& spec, std::size_t key, bool legacy) {
     if (legacy) return {col('k', key), col('s', key)};
     const KeyDef& def = spec.keys[key];
-    KeyColumns c;
-    c.image = std::string(kKeyFunction) + "(data, x'" + hexOf(segmentsBlob(def)) + "')";
-    if (def.duplicates) c.seq = "coalesce(" + col('s', key) + ", seq)";
-    return c;
+    const std::string segments = "data, x'" + hexOf(segmentsBlob(def)) + "'";
+    if (!def.duplicates) return {std::string(kKeyFunction) + "(" + segments + ")", "0"};
+    const std::string seq = "coalesce(" + col('s', key) + ", seq)";
+    return {std::string(kKeyFunction) + "(" + segments + ", " + seq + ")", seq};
 }
 
-// The current layout's table and indexes under schema (empty: the default).
+// The current layout's table under schema (empty: the default).
 std::string layoutDdl(const FileSpec& spec, const std::string& schema, const char* table) {
     const std::string prefix = schema.empty() ? "" : "\"" + schema + "\".";
     std::string ddl = "CREATE TABLE " + prefix + table +
@@ -90,19 +94,59 @@ std::string layoutDdl(const FileSpec& spec, const std::string& schema, const cha
 std::string indexDdl(const FileSpec& spec, const std::string& schema) {
     const std::string prefix = schema.empty() ? "" : "\"" + schema + "\".";
     std::string ddl;
-    for (std::size_t k = 0; k < spec.keys.size(); ++k) {
-        const KeyColumns c = keyColumns(spec, k, false);
+    for (std::size_t k = 0; k < spec.keys.size(); ++k)
         ddl += " CREATE UNIQUE INDEX " + prefix + "btr_key" + std::to_string(k) + " ON btr_rec(" +
-               c.image + (c.seq.empty() ? "" : ", " + c.seq) + ");";
-    }
+               keyColumns(spec, k, false).order + ");";
     return ddl;
 }
 
-std::string scanSql(const std::string& table, const KeyColumns& c, bool legacy, Scan how) {
-    const std::string& k = c.image;
-    // A unique key's sequence is 0 on every record and in every position.
-    const std::string s = c.seq.empty() ? "0" : c.seq;
-    const bool seqs = !c.seq.empty();
+// The current layout's scans compare the ordered value with bounds made by
+// the caller (see FileHandle::scan): ?1, and ?2 as the upper bound of an
+// equal value.
+std::string currentScanSql(const std::string& table, const KeyColumns& c, Scan how) {
+    const std::string& k = c.order;
+    std::string where;
+    bool descending = false;
+    switch (how) {
+        case Scan::First:
+            break;
+        case Scan::Ge:
+            where = k + " >= ?1";
+            break;
+        case Scan::Gt:
+        case Scan::After:
+            where = k + " > ?1";
+            break;
+        case Scan::Last:
+            descending = true;
+            break;
+        case Scan::Le:
+            where = k + " <= ?1";
+            descending = true;
+            break;
+        case Scan::Lt:
+        case Scan::Before:
+            where = k + " < ?1";
+            descending = true;
+            break;
+        case Scan::Equal:
+            where = k + " >= ?1 AND " + k + " < ?2";
+            break;
+        case Scan::Within:
+            where = k + " > ?1 AND " + k + " < ?2";
+            break;
+    }
+    // The image is made again from the record: cheaper than a call of the
+    // SQL function for each row.
+    std::string sql = "SELECT id, data, " + c.seq + " FROM " + table;
+    if (!where.empty()) sql += " WHERE " + where;
+    sql += " ORDER BY " + k + (descending ? " DESC" : "") + " LIMIT ?3";
+    return sql;
+}
+
+std::string legacyScanSql(const std::string& table, const KeyColumns& c, Scan how) {
+    const std::string& k = c.order;
+    const std::string& s = c.seq;
     std::string where;
     bool descending = false;
     switch (how) {
@@ -115,7 +159,7 @@ std::string scanSql(const std::string& table, const KeyColumns& c, bool legacy, 
             where = k + " > ?1";
             break;
         case Scan::After:
-            where = seqs ? "(" + k + ", " + s + ") > (?1, ?2)" : k + " > ?1";
+            where = "(" + k + ", " + s + ") > (?1, ?2)";
             break;
         case Scan::Last:
             descending = true;
@@ -129,22 +173,20 @@ std::string scanSql(const std::string& table, const KeyColumns& c, bool legacy, 
             descending = true;
             break;
         case Scan::Before:
-            where = seqs ? "(" + k + ", " + s + ") < (?1, ?2)" : k + " < ?1";
+            where = "(" + k + ", " + s + ") < (?1, ?2)";
             descending = true;
             break;
         case Scan::Equal:
             where = k + " = ?1";
             break;
         case Scan::Within:
-            where = seqs ? k + " = ?1 AND " + s + " > ?2" : k + " = ?1 AND ?2 < 0";
+            where = k + " = ?1 AND " + s + " > ?2";
             break;
     }
     const char* dir = descending ? " DESC" : "";
-    // The image is made again from the record where no column holds it:
-    // cheaper than a call of the SQL function for each row.
-    std::string sql = "SELECT id, data, " + s + (legacy ? ", " + k : "") + " FROM " + table;
+    std::string sql = "SELECT id, data, " + s + ", " + k + " FROM " + table;
     if (!where.empty()) sql += " WHERE " + where;
-    sql += " ORDER BY " + k + dir + (seqs ? ", " + s + dir : "") + " LIMIT ?3";
+    sql += " ORDER BY " + k + dir + ", " + s + dir + " LIMIT ?3";
     return sql;
 }
 
@@ -209,9 +251,12 @@ class Statements {
     }
     sqlite3_stmt* scan(std::size_t key, Scan how, int& rc) {
         sqlite3_stmt*& slot = scans_[key * kScanKinds + static_cast<int>(how)];
-        if (slot == nullptr)
-            rc = prepare(scanSql(table("btr_rec"), keyColumns(spec_, key, legacy_), legacy_, how),
+        if (slot == nullptr) {
+            const KeyColumns c = keyColumns(spec_, key, legacy_);
+            rc = prepare(legacy_ ? legacyScanSql(table("btr_rec"), c, how)
+                                 : currentScanSql(table("btr_rec"), c, how),
                          slot);
+        }
         return slot;
     }
 
@@ -583,14 +628,28 @@ int16_t FileHandle::scan(int key, Scan how, const std::string& image, int64_t se
     holdRead();
     StatementRun run(reader(), static_cast<std::size_t>(key), how);
     if (!run.ready()) return run.status();
-    if (scanUsesImage(how)) run.blob(1, image);
-    if (scanUsesSeq(how)) run.int64(2, seq);
+    const KeyDef& def = spec_.keys[static_cast<std::size_t>(key)];
+    if (legacy_) {
+        if (scanUsesImage(how)) run.blob(1, image);
+        if (scanUsesSeq(how)) run.int64(2, seq);
+    } else if (scanUsesImage(how)) {
+        // A position in a duplicate key is its image and sequence as one
+        // value; every value of an image lies below the image and kAboveAll.
+        std::string& bound = scanBound_;
+        bound = image;
+        if (scanUsesSeq(how) && def.duplicates) appendSequence(bound, seq);
+        if (how == Scan::Gt || how == Scan::Le) bound += kAboveSequences;
+        run.blob(1, bound);
+        if (how == Scan::Equal || how == Scan::Within) {
+            scanTop_ = image + kAboveSequences;
+            run.blob(2, scanTop_);
+        }
+    }
     run.int64(3, limit);
     sqlite3_stmt* s = run.get();
     // The rows' buffers are used again: a cursor scans into the same vector.
     std::size_t n = 0;
     int rc = SQLITE_OK;
-    const KeyDef& def = spec_.keys[static_cast<std::size_t>(key)];
     while ((rc = run.step()) == SQLITE_ROW) {
         if (n == rows.size()) rows.emplace_back();
         Row& r = rows[n++];
@@ -953,7 +1012,9 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
 
 namespace {
 
-void keyFunction(sqlite3_context* ctx, int, sqlite3_value** args) {
+// btr_key(record, segments[, sequence]): the image of the record's key value,
+// the sequence appended when given.
+void keyFunction(sqlite3_context* ctx, int argc, sqlite3_value** args) {
     // The segments are the same literal on every row of a statement: read once.
     auto* def = static_cast<KeyDef*>(sqlite3_get_auxdata(ctx, 1));
     if (def == nullptr) {
@@ -977,15 +1038,21 @@ void keyFunction(sqlite3_context* ctx, int, sqlite3_value** args) {
     const int recordLen = sqlite3_value_bytes(args[0]);
     std::string image;
     recordImageOf(*def, record, record != nullptr ? static_cast<std::size_t>(recordLen) : 0, image);
+    if (argc == 3) appendSequence(image, sqlite3_value_int64(args[2]));
     sqlite3_result_blob(ctx, image.data(), static_cast<int>(image.size()), SQLITE_TRANSIENT);
 }
 
 }  // namespace
 
 int registerKeyFunction(sqlite3* db) {
-    return sqlite3_create_function_v2(db, kKeyFunction, 2,
-                                      SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                      nullptr, &keyFunction, nullptr, nullptr, nullptr);
+    int rc = SQLITE_OK;
+    for (const int args : {2, 3}) {
+        if (rc == SQLITE_OK)
+            rc = sqlite3_create_function_v2(db, kKeyFunction, args,
+                                            SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                            nullptr, &keyFunction, nullptr, nullptr, nullptr);
+    }
+    return rc;
 }
 
 int64_t monotonicNs() {

@@ -131,6 +131,7 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     uint32_t runCounter_ = 0;
     // What waitForLock last saw of the lock's holder, and since when.
     std::vector<int64_t> busyTrace_;
+    std::string scanBound_, scanTop_;  // bound to a scan while it runs
     int64_t busySinceNs_ = 0;
 };
 

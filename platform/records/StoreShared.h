@@ -90,7 +90,7 @@ inline int16_t errnoStatus(int e) {
     return (e == ENOSPC || e == EDQUOT) ? kDiskFull : kIoError;
 }
 
-// The SQL function a file's indexes are made of: btr_key(record, segments).
+// The SQL function a file's indexes are made of (see RecordStore.cpp).
 constexpr const char* kKeyFunction = "btr_key";
 
 inline int exec(sqlite3* db, const char* sql) {
