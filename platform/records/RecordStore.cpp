@@ -31,10 +31,11 @@
 //                                            duplicate sequence the record
 //                                            took when inserted, sN that of
 //                                            key N where it differs (else NULL)
-//   UNIQUE INDEX btr_keyN ON btr_rec(btr_key(data, segments of key N),
-//                                    coalesce(sN, seq))    a duplicate key
+//   UNIQUE INDEX btr_keyN ON btr_rec(btr_key(data, segments of key N,
+//                                            coalesce(sN, seq)))  duplicates
 //   UNIQUE INDEX btr_keyN ON btr_rec(btr_key(data, segments of key N))
-// btr_key makes the image of a key value, whose bytes sort as the key does.
+// btr_key makes the image of a key value, whose bytes sort as the key does,
+// with the sequence appended where it is given.
 // A unique key has sequence 0, and its index refuses a second value; a
 // duplicate key takes the file's next sequence number whenever it acquires a
 // value, so duplicates come back in the order they acquired it. A record
@@ -460,8 +461,16 @@ void FileHandle::convertLayout() {
         layoutDdl(spec_, "main", "btr_new") + " INSERT INTO main.btr_new(" + cols + ") SELECT " +
         vals + " FROM main.btr_rec ORDER BY id;" + " DROP TABLE main.btr_rec;" +
         " ALTER TABLE main.btr_new RENAME TO btr_rec;" + indexDdl(spec_, "main");
-    const int16_t st = runWrite([&]() -> int16_t { return statusOf(exec(db_, sql.c_str()), db_); },
-                                /*joinTransaction=*/false);
+    // Another process may have rewritten the file since it was read: its
+    // layout is looked at again under the write lock.
+    const int16_t st = runWrite(
+        [&]() -> int16_t {
+            const int rc = sqlite3_table_column_metadata(db_, "main", "btr_rec", "seq", nullptr,
+                                                         nullptr, nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK) return kOk;
+            return statusOf(exec(db_, sql.c_str()), db_);
+        },
+        /*joinTransaction=*/false);
     if (st != kOk) return;
     legacy_ = false;
     own_ = std::make_unique<Statements>(db_, "main", spec_, false);
@@ -634,7 +643,8 @@ int16_t FileHandle::scan(int key, Scan how, const std::string& image, int64_t se
         if (scanUsesSeq(how)) run.int64(2, seq);
     } else if (scanUsesImage(how)) {
         // A position in a duplicate key is its image and sequence as one
-        // value; every value of an image lies below the image and kAboveAll.
+        // value; every such value of an image lies between the image and
+        // the image followed by kAboveSequences.
         std::string& bound = scanBound_;
         bound = image;
         if (scanUsesSeq(how) && def.duplicates) appendSequence(bound, seq);

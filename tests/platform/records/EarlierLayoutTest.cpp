@@ -185,6 +185,43 @@ TEST_F(EarlierLayout, OpensRewrittenWithEveryKeyInItsOrder) {
                                         rec(4, "fig", 2)}));
 }
 
+// While another program holds the file's write lock the file cannot be
+// rewritten: it is read and written as it stands, and rewritten at a later
+// open.
+TEST_F(EarlierLayout, AFileThatCannotBeRewrittenNowIsUsedAsItStands) {
+    TempDir dir;
+    const std::string path = dir.file("E.dat");
+    writeEarlierFile(path);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(exec(other, "BEGIN IMMEDIATE"), SQLITE_OK);
+    setBusyTimeoutMs(30);
+    Block b;
+    const int16_t opened = b.open(path);
+    setBusyTimeoutMs(kDefaultBusyTimeoutMs);
+    exec(other, "ROLLBACK");
+    sqlite3_close(other);
+    ASSERT_EQ(opened, kOk);
+    ASSERT_EQ(b.insert(rec(6, "apple", 1)), kOk);
+    const std::vector<std::string> byName = {
+        rec(2, "apple", 2), rec(5, "apple", 1), rec(6, "apple", 1), rec(4, "fig", 2),
+        rec(-7, "fig", 1),  rec(3, "pear", 1),  rec(1, "pear", 1)};
+    EXPECT_EQ(b.all(1), byName);
+    EXPECT_EQ(b.all(1, /*backwards=*/true),
+              std::vector<std::string>(byName.rbegin(), byName.rend()));
+    ASSERT_EQ(b.close(), kOk);
+    std::string integrity;
+    EXPECT_EQ(layoutOf(path, integrity), Layout::Earlier);
+    EXPECT_EQ(integrity, "ok");
+
+    ASSERT_EQ(b.open(path), kOk);
+    EXPECT_EQ(b.all(1), byName);
+    ASSERT_EQ(b.close(), kOk);
+    integrity.clear();
+    EXPECT_EQ(layoutOf(path, integrity), Layout::Current);
+    EXPECT_EQ(integrity, "ok");
+}
+
 // A kill at each change the rewrite makes to the disk leaves the file in one
 // layout or the other, whole, with every record in its place; the next open
 // finishes the work.
