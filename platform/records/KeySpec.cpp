@@ -113,4 +113,63 @@ std::string keyImageOf(const KeyDef& key, const uint8_t* value) {
     return image;
 }
 
+void recordImageOf(const KeyDef& key, const uint8_t* record, std::size_t recordLen,
+                   std::string& image) {
+    image.assign(key.length, '\0');
+    std::size_t at = 0;
+    auto byteAt = [&](std::size_t src) {
+        return src < recordLen ? static_cast<char>(record[src]) : '\0';
+    };
+    for (const auto& seg : key.segments) {
+        if (seg.integer) {
+            for (std::size_t i = 0; i < seg.length; ++i)
+                image[at + i] = byteAt(seg.offset + seg.length - 1 - i);
+            if (seg.length > 0)
+                image[at] = static_cast<char>(static_cast<uint8_t>(image[at]) ^ 0x80);
+        } else {
+            for (std::size_t i = 0; i < seg.length; ++i) image[at + i] = byteAt(seg.offset + i);
+        }
+        at += seg.length;
+    }
+}
+
+void appendSequence(std::string& image, int64_t seq) {
+    const uint64_t v = seq < 0 ? 0 : static_cast<uint64_t>(seq);
+    int bytes = 0;
+    while (bytes < 8 && (v >> (8 * bytes)) != 0) ++bytes;
+    image += static_cast<char>(bytes);
+    for (int i = bytes - 1; i >= 0; --i) image += static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+
+std::string segmentsBlob(const KeyDef& key) {
+    std::string blob;
+    for (const auto& seg : key.segments) {
+        blob += static_cast<char>(seg.offset >> 8);
+        blob += static_cast<char>(seg.offset & 0xFF);
+        blob += static_cast<char>(seg.length >> 8);
+        blob += static_cast<char>(seg.length & 0xFF);
+        blob += static_cast<char>(seg.integer ? 1 : 0);
+    }
+    return blob;
+}
+
+bool segmentsOfBlob(const uint8_t* blob, std::size_t blobLen, KeyDef& key) {
+    constexpr std::size_t kBytes = 5;
+    if (blobLen % kBytes != 0) return false;
+    key.segments.clear();
+    key.length = 0;
+    for (std::size_t at = 0; at < blobLen; at += kBytes) {
+        const uint8_t* p = blob + at;
+        KeySegment seg;
+        seg.offset = static_cast<uint16_t>((p[0] << 8) | p[1]);
+        seg.length = static_cast<uint16_t>((p[2] << 8) | p[3]);
+        if (p[4] > 1) return false;
+        seg.integer = p[4] == 1;
+        key.segments.push_back(seg);
+        key.length = static_cast<uint16_t>(key.length + seg.length);
+        if (key.length > KeyBuf::kKeyBytes) return false;
+    }
+    return true;
+}
+
 }  // namespace btr

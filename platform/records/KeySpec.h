@@ -47,4 +47,21 @@ std::string keyValueOf(const KeyDef& key, const uint8_t* record, std::size_t rec
 // big-endian with the sign bit flipped, byte segments stay as they are.
 std::string keyImageOf(const KeyDef& key, const uint8_t* value);
 
+// The image of a record's key value, made straight from the record (the two
+// steps above in one, without the value between them).
+void recordImageOf(const KeyDef& key, const uint8_t* record, std::size_t recordLen,
+                   std::string& image);
+
+// A duplicate sequence appended to an image so that the two order as one
+// value: its length in a byte, then its bytes from the highest. A sequence
+// is never negative. kAboveSequences sorts above every appended sequence.
+void appendSequence(std::string& image, int64_t seq);
+inline constexpr char kAboveSequences = '\xFF';
+
+// A key's segments as a few bytes (offset, length and kind of each), and
+// back: what the file's indexes pass to the SQL function that makes a
+// record's image, so that the function needs nothing of the file it indexes.
+std::string segmentsBlob(const KeyDef& key);
+bool segmentsOfBlob(const uint8_t* blob, std::size_t blobLen, KeyDef& key);
+
 }  // namespace btr

@@ -26,19 +26,128 @@
 
 // Layout of a record file:
 //   btr_file(id = 1, spec, owner, next_seq)  the create specification as given
-//   btr_rec(id, data, k0, s0, k1, s1, ...)   one row per record; id is the
-//                                            insertion order, kN the image of
-//                                            key N, sN its duplicate sequence
-//   UNIQUE INDEX btr_keyN ON btr_rec(kN, sN)
-// A unique key always has sequence 0, so its index refuses a second value;
-// a duplicate key takes the file's next sequence number whenever it acquires
-// a value, so duplicates come back in the order they acquired it.
+//   btr_rec(id, data, seq, s0, s1, ...)      one row per record; id is the
+//                                            insertion order, seq the
+//                                            duplicate sequence the record
+//                                            took when inserted, sN that of
+//                                            key N where it differs (else NULL)
+//   UNIQUE INDEX btr_keyN ON btr_rec(btr_key(data, segments of key N,
+//                                            coalesce(sN, seq)))  duplicates
+//   UNIQUE INDEX btr_keyN ON btr_rec(btr_key(data, segments of key N))
+// btr_key makes the image of a key value, whose bytes sort as the key does,
+// with the sequence appended where it is given.
+// A unique key has sequence 0, and its index refuses a second value; a
+// duplicate key takes the file's next sequence number whenever it acquires a
+// value, so duplicates come back in the order they acquired it. A record
+// takes one number for all its keys when it is inserted, and a key keeps a
+// number of its own only once an update moved it.
+//
+// Files written before kept each key's image and sequence in columns kN and
+// sN of every row: a row three times the record's size, so that a walk in
+// any order but the insertion order read most of its rows from the disk
+// where the page cache held a plain table whole. Such a file is rewritten in
+// the layout above when it opens, in one transaction; one that cannot be
+// written is read and written in its own layout.
 namespace btr::detail {
 
 namespace {
 
-std::string scanSql(const std::string& table, std::size_t key, Scan how) {
-    const std::string k = col('k', key), s = col('s', key);
+std::string hexOf(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (const char c : bytes) {
+        hex += digits[static_cast<uint8_t>(c) >> 4];
+        hex += digits[static_cast<uint8_t>(c) & 0xF];
+    }
+    return hex;
+}
+
+// What SQL reads of one key in one layout: what the key's index orders, and
+// the record's sequence in the key. The current layout orders a duplicate
+// key by its image with the sequence appended (see appendSequence), one
+// value: SQLite seeks a range of one indexed expression, where it scanned the
+// whole index for a pair of them compared as a row, and sorted the rows of
+// an equal value again.
+struct KeyColumns {
+    std::string order;
+    std::string seq;
+};
+
+KeyColumns keyColumns(const FileSpec& spec, std::size_t key, bool legacy) {
+    if (legacy) return {col('k', key), col('s', key)};
+    const KeyDef& def = spec.keys[key];
+    const std::string segments = "data, x'" + hexOf(segmentsBlob(def)) + "'";
+    if (!def.duplicates) return {std::string(kKeyFunction) + "(" + segments + ")", "0"};
+    const std::string seq = "coalesce(" + col('s', key) + ", seq)";
+    return {std::string(kKeyFunction) + "(" + segments + ", " + seq + ")", seq};
+}
+
+// The current layout's table under schema (empty: the default).
+std::string layoutDdl(const FileSpec& spec, const std::string& schema, const char* table) {
+    const std::string prefix = schema.empty() ? "" : "\"" + schema + "\".";
+    std::string ddl = "CREATE TABLE " + prefix + table +
+                      "(id INTEGER PRIMARY KEY, data BLOB NOT NULL, seq INTEGER NOT NULL";
+    for (std::size_t k = 0; k < spec.keys.size(); ++k) ddl += ", " + col('s', k) + " INTEGER";
+    ddl += ");";
+    return ddl;
+}
+
+std::string indexDdl(const FileSpec& spec, const std::string& schema) {
+    const std::string prefix = schema.empty() ? "" : "\"" + schema + "\".";
+    std::string ddl;
+    for (std::size_t k = 0; k < spec.keys.size(); ++k)
+        ddl += " CREATE UNIQUE INDEX " + prefix + "btr_key" + std::to_string(k) + " ON btr_rec(" +
+               keyColumns(spec, k, false).order + ");";
+    return ddl;
+}
+
+// The current layout's scans compare the ordered value with bounds made by
+// the caller (see FileHandle::scan): ?1, and ?2 as the upper bound of an
+// equal value.
+std::string currentScanSql(const std::string& table, const KeyColumns& c, Scan how) {
+    const std::string& k = c.order;
+    std::string where;
+    bool descending = false;
+    switch (how) {
+        case Scan::First:
+            break;
+        case Scan::Ge:
+            where = k + " >= ?1";
+            break;
+        case Scan::Gt:
+        case Scan::After:
+            where = k + " > ?1";
+            break;
+        case Scan::Last:
+            descending = true;
+            break;
+        case Scan::Le:
+            where = k + " <= ?1";
+            descending = true;
+            break;
+        case Scan::Lt:
+        case Scan::Before:
+            where = k + " < ?1";
+            descending = true;
+            break;
+        case Scan::Equal:
+            where = k + " >= ?1 AND " + k + " < ?2";
+            break;
+        case Scan::Within:
+            where = k + " > ?1 AND " + k + " < ?2";
+            break;
+    }
+    // The image is made again from the record: cheaper than a call of the
+    // SQL function for each row.
+    std::string sql = "SELECT id, data, " + c.seq + " FROM " + table;
+    if (!where.empty()) sql += " WHERE " + where;
+    sql += " ORDER BY " + k + (descending ? " DESC" : "") + " LIMIT ?3";
+    return sql;
+}
+
+std::string legacyScanSql(const std::string& table, const KeyColumns& c, Scan how) {
+    const std::string& k = c.order;
+    const std::string& s = c.seq;
     std::string where;
     bool descending = false;
     switch (how) {
@@ -76,7 +185,7 @@ std::string scanSql(const std::string& table, std::size_t key, Scan how) {
             break;
     }
     const char* dir = descending ? " DESC" : "";
-    std::string sql = "SELECT id, data, " + k + ", " + s + " FROM " + table;
+    std::string sql = "SELECT id, data, " + s + ", " + k + " FROM " + table;
     if (!where.empty()) sql += " WHERE " + where;
     sql += " ORDER BY " + k + dir + ", " + s + dir + " LIMIT ?3";
     return sql;
@@ -120,10 +229,11 @@ constexpr int kScanKinds = 10;
 
 class Statements {
   public:
-    Statements(sqlite3* db, std::string schema, const FileSpec& spec)
+    Statements(sqlite3* db, std::string schema, const FileSpec& spec, bool legacy)
         : db_(db),
           schema_(std::move(schema)),
           spec_(spec),
+          legacy_(legacy),
           global_(kGlobalStmtCount, nullptr),
           scans_(spec.keys.size() * kScanKinds, nullptr) {}
     ~Statements() {
@@ -142,7 +252,12 @@ class Statements {
     }
     sqlite3_stmt* scan(std::size_t key, Scan how, int& rc) {
         sqlite3_stmt*& slot = scans_[key * kScanKinds + static_cast<int>(how)];
-        if (slot == nullptr) rc = prepare(scanSql(table("btr_rec"), key, how), slot);
+        if (slot == nullptr) {
+            const KeyColumns c = keyColumns(spec_, key, legacy_);
+            rc = prepare(legacy_ ? legacyScanSql(table("btr_rec"), c, how)
+                                 : currentScanSql(table("btr_rec"), c, how),
+                         slot);
+        }
         return slot;
     }
 
@@ -155,6 +270,26 @@ class Statements {
 
     std::string globalSql(GlobalStmt id) const {
         const std::size_t n = spec_.keys.size();
+        if (!legacy_) {
+            switch (id) {
+                case kStmtInsert:
+                    return "INSERT INTO " + table("btr_rec") + "(data, seq) VALUES(?1, ?2)";
+                case kStmtUpdate: {
+                    std::string sets = "data = ?1, seq = ?2";
+                    for (std::size_t k = 0; k < n; ++k)
+                        sets += ", " + col('s', k) + " = ?" + std::to_string(3 + k);
+                    return "UPDATE " + table("btr_rec") + " SET " + sets + " WHERE id = ?" +
+                           std::to_string(3 + n);
+                }
+                case kStmtSelectForUpdate: {
+                    std::string cols = "data, seq";
+                    for (std::size_t k = 0; k < n; ++k) cols += ", " + col('s', k);
+                    return "SELECT " + cols + " FROM " + table("btr_rec") + " WHERE id = ?1";
+                }
+                default:
+                    break;
+            }
+        }
         switch (id) {
             case kStmtInsert: {
                 std::string cols = "data", vals = "?1";
@@ -197,6 +332,7 @@ class Statements {
     sqlite3* db_;
     std::string schema_;
     const FileSpec& spec_;
+    bool legacy_;
     std::vector<sqlite3_stmt*> global_;
     std::vector<sqlite3_stmt*> scans_;
 };
@@ -232,6 +368,10 @@ class StatementRun {
     }
     StatementRun& int64(int index, int64_t value) {
         if (s_ != nullptr) sqlite3_bind_int64(s_, index, value);
+        return *this;
+    }
+    StatementRun& null(int index) {
+        if (s_ != nullptr) sqlite3_bind_null(s_, index);
         return *this;
     }
     // Steps once and answers the result code (SQLITE_ROW while rows come).
@@ -296,9 +436,44 @@ int16_t FileHandle::acquire(const std::string& path, std::shared_ptr<FileHandle>
     handle->generation_ = firstGeneration();
     if (int16_t st = handle->openConnection(); st != kOk) return st;
     if (int16_t st = handle->load(); st != kOk) return st;
+    if (handle->legacy_) handle->convertLayout();
     files[path] = handle;
     out = std::move(handle);
     return kOk;
+}
+
+// The rows keep their ids and, per key, the sequence they had: every key
+// walks as before. The file's first duplicate key gives the record's
+// sequence; the keys whose sequence differs from it keep their own. A file
+// that cannot be written now is used in its own layout.
+void FileHandle::convertLayout() {
+    std::size_t firstDuplicate = spec_.keys.size();
+    for (std::size_t k = 0; k < spec_.keys.size() && firstDuplicate == spec_.keys.size(); ++k)
+        if (spec_.keys[k].duplicates) firstDuplicate = k;
+    const bool anyDuplicate = firstDuplicate < spec_.keys.size();
+    const std::string base = anyDuplicate ? col('s', firstDuplicate) : std::string("0");
+    std::string cols = "id, data, seq", vals = "id, data, " + base;
+    for (std::size_t k = 0; k < spec_.keys.size(); ++k) {
+        cols += ", " + col('s', k);
+        vals += spec_.keys[k].duplicates ? ", nullif(" + col('s', k) + ", " + base + ")" : ", NULL";
+    }
+    const std::string sql =
+        layoutDdl(spec_, "main", "btr_new") + " INSERT INTO main.btr_new(" + cols + ") SELECT " +
+        vals + " FROM main.btr_rec ORDER BY id;" + " DROP TABLE main.btr_rec;" +
+        " ALTER TABLE main.btr_new RENAME TO btr_rec;" + indexDdl(spec_, "main");
+    // Another process may have rewritten the file since it was read: its
+    // layout is looked at again under the write lock.
+    const int16_t st = runWrite(
+        [&]() -> int16_t {
+            const int rc = sqlite3_table_column_metadata(db_, "main", "btr_rec", "seq", nullptr,
+                                                         nullptr, nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK) return kOk;
+            return statusOf(exec(db_, sql.c_str()), db_);
+        },
+        /*joinTransaction=*/false);
+    if (st != kOk) return;
+    legacy_ = false;
+    own_ = std::make_unique<Statements>(db_, "main", spec_, false);
 }
 
 uint32_t FileHandle::commitCounter() const {
@@ -367,16 +542,23 @@ int16_t FileHandle::loadSpec() {
     if (::stat(path_.c_str(), &st) != 0 || st.st_size < pages * pageSize) return kIoError;
     if (int16_t s = checkPages(st); s != kOk) return s;
 
-    own_ = std::make_unique<Statements>(db_, "main", spec_);
     // Every key must have its columns, as a scan of the last key reads them;
-    // the schema tells without a statement made for it.
+    // the schema tells without a statement made for it. A file of the
+    // earlier layout has a column for each key's image instead of seq.
     const std::size_t last = spec_.keys.size() - 1;
-    for (const std::string& column :
-         {std::string("id"), std::string("data"), col('k', last), col('s', last)}) {
+    auto hasColumn = [&](const std::string& column) {
         rc = sqlite3_table_column_metadata(db_, "main", "btr_rec", column.c_str(), nullptr, nullptr,
                                            nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK) return (rc & 0xFF) == SQLITE_ERROR ? kNotOurFile : statusOf(rc, db_);
+        return rc == SQLITE_OK;
+    };
+    legacy_ = !hasColumn("seq");
+    if ((rc & 0xFF) != SQLITE_OK && (rc & 0xFF) != SQLITE_ERROR) return statusOf(rc, db_);
+    for (const std::string& column : {std::string("id"), std::string("data"), col('s', last),
+                                      legacy_ ? col('k', last) : std::string("seq")}) {
+        if (!hasColumn(column))
+            return (rc & 0xFF) == SQLITE_ERROR ? kNotOurFile : statusOf(rc, db_);
     }
+    own_ = std::make_unique<Statements>(db_, "main", spec_, legacy_);
     return kOk;
 }
 
@@ -455,8 +637,24 @@ int16_t FileHandle::scan(int key, Scan how, const std::string& image, int64_t se
     holdRead();
     StatementRun run(reader(), static_cast<std::size_t>(key), how);
     if (!run.ready()) return run.status();
-    if (scanUsesImage(how)) run.blob(1, image);
-    if (scanUsesSeq(how)) run.int64(2, seq);
+    const KeyDef& def = spec_.keys[static_cast<std::size_t>(key)];
+    if (legacy_) {
+        if (scanUsesImage(how)) run.blob(1, image);
+        if (scanUsesSeq(how)) run.int64(2, seq);
+    } else if (scanUsesImage(how)) {
+        // A position in a duplicate key is its image and sequence as one
+        // value; every such value of an image lies between the image and
+        // the image followed by kAboveSequences.
+        std::string& bound = scanBound_;
+        bound = image;
+        if (scanUsesSeq(how) && def.duplicates) appendSequence(bound, seq);
+        if (how == Scan::Gt || how == Scan::Le) bound += kAboveSequences;
+        run.blob(1, bound);
+        if (how == Scan::Equal || how == Scan::Within) {
+            scanTop_ = image + kAboveSequences;
+            run.blob(2, scanTop_);
+        }
+    }
     run.int64(3, limit);
     sqlite3_stmt* s = run.get();
     // The rows' buffers are used again: a cursor scans into the same vector.
@@ -467,8 +665,12 @@ int16_t FileHandle::scan(int key, Scan how, const std::string& image, int64_t se
         Row& r = rows[n++];
         r.id = sqlite3_column_int64(s, 0);
         assignBlob(r.data, s, 1);
-        assignBlob(r.image, s, 2);
-        r.seq = sqlite3_column_int64(s, 3);
+        r.seq = sqlite3_column_int64(s, 2);
+        if (legacy_)
+            assignBlob(r.image, s, 3);
+        else
+            recordImageOf(def, reinterpret_cast<const uint8_t*>(r.data.data()), r.data.size(),
+                          r.image);
     }
     rows.resize(n);
     if (reading_ && !runCounterKnown_ && rc == SQLITE_DONE) {
@@ -556,8 +758,13 @@ int16_t FileHandle::insert(const std::string& record, int key, int64_t& id, std:
         std::vector<std::string> images(spec_.keys.size());
         for (std::size_t k = 0; k < spec_.keys.size(); ++k) {
             const KeyDef& def = spec_.keys[k];
-            images[k] = keyImageOf(def, reinterpret_cast<const uint8_t*>(
-                                            keyValueOf(def, bytes, record.size()).data()));
+            if (!legacy_) {
+                if (def.duplicates && newSeq < 0) {
+                    if (int16_t e = nextSequence(newSeq); e != kOk) return e;
+                }
+                continue;
+            }
+            recordImageOf(def, bytes, record.size(), images[k]);
             int64_t keySeq = 0;
             if (def.duplicates) {
                 if (newSeq < 0) {
@@ -569,9 +776,14 @@ int16_t FileHandle::insert(const std::string& record, int key, int64_t& id, std:
             run.int64(static_cast<int>(3 + 2 * k), keySeq);
             if (static_cast<int>(k) == key) seq = keySeq;
         }
+        const KeyDef& def = spec_.keys[static_cast<std::size_t>(key)];
+        if (!legacy_) {
+            run.int64(2, newSeq < 0 ? 0 : newSeq);
+            seq = def.duplicates ? newSeq : 0;
+        }
         if (int16_t e = run.toEnd(); e != kOk) return e;
         id = sqlite3_last_insert_rowid(st.db());
-        image = images[static_cast<std::size_t>(key)];
+        recordImageOf(def, bytes, record.size(), image);
         return kOk;
     });
 }
@@ -583,14 +795,24 @@ int16_t FileHandle::update(int64_t id, const std::string& record, int key, std::
         const std::size_t n = spec_.keys.size();
         std::string oldData;
         std::vector<int64_t> seqs(n);
+        int64_t insertedSeq = 0;  // the current layout's seq column
         {
             StatementRun run(st, kStmtSelectForUpdate);
             const int rc = run.int64(1, id).step();
             if (rc == SQLITE_DONE) return kInvalidPositioning;  // gone under us
             if (rc != SQLITE_ROW) return run.status();
-            oldData = blobOf(run.get(), 0);
-            for (std::size_t k = 0; k < n; ++k)
-                seqs[k] = sqlite3_column_int64(run.get(), static_cast<int>(1 + k));
+            sqlite3_stmt* s = run.get();
+            oldData = blobOf(s, 0);
+            const int first = legacy_ ? 1 : 2;
+            if (!legacy_) insertedSeq = sqlite3_column_int64(s, 1);
+            for (std::size_t k = 0; k < n; ++k) {
+                const int c = first + static_cast<int>(k);
+                if (legacy_)
+                    seqs[k] = sqlite3_column_int64(s, c);
+                else if (spec_.keys[k].duplicates)
+                    seqs[k] = sqlite3_column_type(s, c) == SQLITE_NULL ? insertedSeq
+                                                                       : sqlite3_column_int64(s, c);
+            }
         }
         const auto* oldBytes = reinterpret_cast<const uint8_t*>(oldData.data());
         const auto* newBytes = reinterpret_cast<const uint8_t*>(record.data());
@@ -613,11 +835,24 @@ int16_t FileHandle::update(int64_t id, const std::string& record, int key, std::
         }
         StatementRun run(st, kStmtUpdate);
         run.blob(1, record);
-        for (std::size_t k = 0; k < n; ++k) {
-            run.blob(static_cast<int>(2 + 2 * k), images[k]);
-            run.int64(static_cast<int>(3 + 2 * k), seqs[k]);
+        if (legacy_) {
+            for (std::size_t k = 0; k < n; ++k) {
+                run.blob(static_cast<int>(2 + 2 * k), images[k]);
+                run.int64(static_cast<int>(3 + 2 * k), seqs[k]);
+            }
+            run.int64(static_cast<int>(2 + 2 * n), id);
+        } else {
+            // NULL: the key's sequence is the one the record was inserted with.
+            run.int64(2, insertedSeq);
+            for (std::size_t k = 0; k < n; ++k) {
+                if (spec_.keys[k].duplicates && seqs[k] != insertedSeq)
+                    run.int64(static_cast<int>(3 + k), seqs[k]);
+                else
+                    run.null(static_cast<int>(3 + k));
+            }
+            run.int64(static_cast<int>(3 + n), id);
         }
-        if (int16_t e = run.int64(static_cast<int>(2 + 2 * n), id).toEnd(); e != kOk) return e;
+        if (int16_t e = run.toEnd(); e != kOk) return e;
         image = images[static_cast<std::size_t>(key)];
         seq = seqs[static_cast<std::size_t>(key)];
         return kOk;
@@ -678,7 +913,7 @@ int16_t FileHandle::enlist() {
             return status;
         }
         noteStateBeforeWrite();
-        attached_ = std::make_unique<Statements>(mainDb, schema, spec_);
+        attached_ = std::make_unique<Statements>(mainDb, schema, spec_, legacy_);
         t.members.push_back(shared_from_this());
         enlisted_ = true;
         return kOk;
@@ -728,14 +963,8 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
                       std::to_string(kApplicationId) +
                       "; PRAGMA user_version = 1;"
                       " CREATE TABLE btr_file(id INTEGER PRIMARY KEY, spec BLOB NOT NULL,"
-                      " owner BLOB NOT NULL, next_seq INTEGER NOT NULL);"
-                      " CREATE TABLE btr_rec(id INTEGER PRIMARY KEY, data BLOB NOT NULL";
-    for (std::size_t k = 0; k < spec.keys.size(); ++k)
-        ddl += ", " + col('k', k) + " BLOB NOT NULL, " + col('s', k) + " INTEGER NOT NULL";
-    ddl += ");";
-    for (std::size_t k = 0; k < spec.keys.size(); ++k)
-        ddl += " CREATE UNIQUE INDEX btr_key" + std::to_string(k) + " ON btr_rec(" + col('k', k) +
-               ", " + col('s', k) + ");";
+                      " owner BLOB NOT NULL, next_seq INTEGER NOT NULL); " +
+                      layoutDdl(spec, "", "btr_rec") + indexDdl(spec, "");
 
     sqlite3* db = nullptr;
     int rc = openDatabase(tmp, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
@@ -789,6 +1018,51 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
         }
     }
     return status;
+}
+
+namespace {
+
+// btr_key(record, segments[, sequence]): the image of the record's key value,
+// the sequence appended when given.
+void keyFunction(sqlite3_context* ctx, int argc, sqlite3_value** args) {
+    // The segments are the same literal on every row of a statement: read once.
+    auto* def = static_cast<KeyDef*>(sqlite3_get_auxdata(ctx, 1));
+    if (def == nullptr) {
+        auto made = std::make_unique<KeyDef>();
+        const auto* blob = static_cast<const uint8_t*>(sqlite3_value_blob(args[1]));
+        const int blobLen = sqlite3_value_bytes(args[1]);
+        if (blob == nullptr || !segmentsOfBlob(blob, static_cast<std::size_t>(blobLen), *made)) {
+            sqlite3_result_error(ctx, "bad key segments", -1);
+            return;
+        }
+        def = made.release();
+        sqlite3_set_auxdata(ctx, 1, def, [](void* p) { delete static_cast<KeyDef*>(p); });
+        // SQLite may have dropped it at once; it is asked for again then.
+        def = static_cast<KeyDef*>(sqlite3_get_auxdata(ctx, 1));
+        if (def == nullptr) {
+            sqlite3_result_error_nomem(ctx);
+            return;
+        }
+    }
+    const auto* record = static_cast<const uint8_t*>(sqlite3_value_blob(args[0]));
+    const int recordLen = sqlite3_value_bytes(args[0]);
+    std::string image;
+    recordImageOf(*def, record, record != nullptr ? static_cast<std::size_t>(recordLen) : 0, image);
+    if (argc == 3) appendSequence(image, sqlite3_value_int64(args[2]));
+    sqlite3_result_blob(ctx, image.data(), static_cast<int>(image.size()), SQLITE_TRANSIENT);
+}
+
+}  // namespace
+
+int registerKeyFunction(sqlite3* db) {
+    int rc = SQLITE_OK;
+    for (const int args : {2, 3}) {
+        if (rc == SQLITE_OK)
+            rc = sqlite3_create_function_v2(db, kKeyFunction, args,
+                                            SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+                                            nullptr, &keyFunction, nullptr, nullptr, nullptr);
+    }
+    return rc;
 }
 
 int64_t monotonicNs() {

@@ -94,6 +94,7 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     int16_t openConnection();
     int16_t load();
     int16_t loadSpec();
+    void convertLayout();
     int16_t checkPages(const struct ::stat& st);
     void noteCleanClose();
     void noteStateBeforeWrite();  // with the write lock held
@@ -110,6 +111,7 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     std::string path_;
     sqlite3* db_ = nullptr;
     FileSpec spec_;
+    bool legacy_ = false;  // the layout of files written before (see RecordStore.cpp)
     std::string owner_;
     std::unique_ptr<Statements> own_;
     std::unique_ptr<Statements> attached_;  // set while attached to another file's connection
@@ -129,8 +131,13 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     uint32_t runCounter_ = 0;
     // What waitForLock last saw of the lock's holder, and since when.
     std::vector<int64_t> busyTrace_;
+    std::string scanBound_, scanTop_;  // bound to a scan while it runs
     int64_t busySinceNs_ = 0;
 };
+
+// Makes the SQL function the indexes of a record file are made of known on
+// a connection; every connection that may write a record file needs it.
+int registerKeyFunction(sqlite3* db);
 
 int16_t txBegin();
 int16_t txEnd();

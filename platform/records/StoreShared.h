@@ -52,7 +52,8 @@ inline int openDatabase(const std::string& path, sqlite3** db, int flags) {
         return true;
     }();
     (void)configured;
-    return sqlite3_open_v2(path.c_str(), db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(path.c_str(), db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    return rc == SQLITE_OK ? registerKeyFunction(*db) : rc;
 }
 
 inline void noteWritten(const std::string& path) {
@@ -88,6 +89,9 @@ inline int16_t statusOf(int rc, sqlite3* db) {
 inline int16_t errnoStatus(int e) {
     return (e == ENOSPC || e == EDQUOT) ? kDiskFull : kIoError;
 }
+
+// The SQL function a file's indexes are made of (see RecordStore.cpp).
+constexpr const char* kKeyFunction = "btr_key";
 
 inline int exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);

@@ -12,6 +12,7 @@
 
 #include "FaultVfs.h"
 #include "RecordTestSupport.h"
+#include "platform/records/RecordStore.h"
 #include "platform/records/SyncWrites.h"
 
 namespace fs = std::filesystem;
@@ -482,11 +483,14 @@ TEST_F(Durability, WhatIsLeftAfterTheFolderWasSettledGoesWithTheNextOpen) {
              const std::string b = dir.file("B.dat");
              ASSERT_EQ(exitOfChild([&] {
                            sqlite3* db = nullptr;
-                           if (sqlite3_open(b.c_str(), &db) != SQLITE_OK) return 90;
+                           if (sqlite3_open(b.c_str(), &db) != SQLITE_OK ||
+                               detail::registerKeyFunction(db) != SQLITE_OK)
+                               return 90;
                            return sqlite3_exec(db,
                                                "PRAGMA cache_size = 2; BEGIN IMMEDIATE;"
                                                " PRAGMA user_version = 1;"
-                                               " UPDATE btr_rec SET data = zeroblob(40);",
+                                               " UPDATE btr_rec SET data ="
+                                               " CAST(substr(data, 1, 4) || zeroblob(36) AS BLOB);",
                                                nullptr, nullptr, nullptr) == SQLITE_OK
                                       ? 0
                                       : 91;
@@ -551,10 +555,13 @@ TEST_F(Durability, AJournalOfAnotherFileNeverTouchesTheFileBesideIt) {
     ASSERT_EQ(
         exitOfChild([&] {
             sqlite3* db = nullptr;
-            if (sqlite3_open(a.c_str(), &db) != SQLITE_OK) return 90;
+            if (sqlite3_open(a.c_str(), &db) != SQLITE_OK ||
+                detail::registerKeyFunction(db) != SQLITE_OK)
+                return 90;
             if (sqlite3_exec(db,
                              "PRAGMA cache_size = 2; BEGIN IMMEDIATE; PRAGMA user_version = 1;"
-                             " UPDATE btr_rec SET data = zeroblob(40);",
+                             " UPDATE btr_rec SET data ="
+                             " CAST(substr(data, 1, 4) || zeroblob(36) AS BLOB);",
                              nullptr, nullptr, nullptr) != SQLITE_OK)
                 return 91;
             return 0;
