@@ -171,12 +171,16 @@ void suitou_frm4::InitSisanGrids() {
         list.setTextMatrix(0, 0, "種類");
         list.setTextMatrix(0, 1, "金額");
         list.setColWidth(0, kNameWidth);
+        // The amounts take the rest of the grid: a column of the default
+        // width cuts 「参照できません」 and amounts of a billion yen.
+        list.setExtendLastCol(true);
         list.setFixedAlignment(0, kAlignCentre);
         list.setFixedAlignment(1, kAlignCentre);
         list.setColAlignment(1, kAlignRight);
         forms::FlexGrid& total = vsFlexArray2(i);
         total.setTextMatrix(0, 0, "合計金額");
         total.setColWidth(0, kNameWidth);
+        total.setExtendLastCol(true);
         total.setColAlignment(1, kAlignRight);
     }
 }

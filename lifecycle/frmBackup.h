@@ -73,7 +73,8 @@ class frmBackup : public forms::Form, public shell::IULoadForm, public shell::IF
     void Dir1_Change();
     void dir_lbl_Change();
     void SetDirLabel(const std::string& path);
-    void SetNendoList();
+    // The years of the ledger in folder.
+    void SetNendoList(const std::string& folder);
     void cmbKSel_Click();
     void optFileType_Click(std::int16_t index);
     void optRec_Click(std::int16_t index);

@@ -57,9 +57,9 @@ void frmBackup::ReadFileList() {
     File1.setPattern("*.zip");
 }
 
-void frmBackup::SetNendoList() {
+void frmBackup::SetNendoList(const std::string& folder) {
     cmbNen.clear();
-    for (const std::string& name : sys::listNames(data::gKakeiboPath + "suitou*.*")) {
+    for (const std::string& name : sys::listNames(folder + "suitou*.*")) {
         std::string lower = name;
         std::transform(lower.begin(), lower.end(), lower.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -81,7 +81,7 @@ void frmBackup::cmbKSel_Click() {
         mPassedKakeiNo = n;
     }
     shell::ReadKakeiInfo(n);
-    SetNendoList();
+    SetNendoList(data::gKakeiboPath);
     optRec(0).setValue(true);
 }
 

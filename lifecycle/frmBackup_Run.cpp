@@ -170,6 +170,11 @@ void frmBackup::finishRecovery() {
     cmbNen.clear();
     const RecoverySettings s = FinishRecovery(mRecovery, rt::Trim(cmbKSel.text()),
                                               [this](RecoverySettings& r) { SubRecovSetShow(r); });
+    // The backup tab lists the years of the ledger it names, as they are on
+    // disk now: a restored year among them, a failed one left out.
+    if (cmbKSel.listIndex() >= 0)
+        SetNendoList(
+            shell::KakeiboFolder(static_cast<std::int16_t>(cmbKSel.itemData(cmbKSel.listIndex()))));
     if (!s.switched) return;
     if (mRecovery.newLedger) {
         cmbKSel.addItem(s.name);

@@ -32,6 +32,7 @@
 #include "platform/print/PrinterSetup.h"
 #include "platform/qt/ApplicationStyle.h"
 #include "platform/qt/ListPainter.h"
+#include "platform/qt/MessageText.h"
 #include "platform/records/ReadRuns.h"
 #include "platform/sys/EndSignals.h"
 
@@ -522,7 +523,8 @@ std::int16_t showMessageBox(QWidget* parent, const QString& prompt, std::int32_t
                             const QString& title) {
     QMessageBox box(parent);
     box.setWindowTitle(title);
-    box.setText(QString(prompt).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    const QString text = QString(prompt).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    box.setText(text);
     switch (style & 0x70) {
         case forms::kCritical:
             box.setIcon(QMessageBox::Critical);
@@ -581,6 +583,7 @@ std::int16_t showMessageBox(QWidget* parent, const QString& prompt, std::int32_t
                                       QSizePolicy::Minimum, QSizePolicy::Fixed),
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
+    setMessageText(&box, text);
     box.exec();
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i]) return choices[i].answer;

@@ -153,7 +153,10 @@ TEST_F(BackupWindow, BacksUpAYearThenRestoresItIntoANewLedger) {
     EXPECT_EQ(window.cmbKSel.listCount(), 3);
     EXPECT_EQ(window.cmbKSel.itemData(2), 4);
     EXPECT_TRUE(window.optRec(0).value());
-    EXPECT_EQ(window.cmbNen.listCount(), 0);
+    // The year list names the years of the ledger still chosen, 家族.
+    ASSERT_EQ(window.cmbNen.listCount(), 2);
+    EXPECT_EQ(window.cmbNen.list(0), "2002");
+    EXPECT_EQ(window.cmbNen.list(1), "2003");
     window.unload();
     EXPECT_FALSE(exists(kakeiFolder() + "tmp"));
 }
