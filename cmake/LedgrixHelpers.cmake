@@ -98,7 +98,7 @@ function(lgx_test name)
     target_compile_options(${name} PRIVATE -O0)
   endif()
   # Test programs write their files without waiting for the disk; the
-  # durability tests turn waiting back on for themselves.
+  # durability tests and the jobs a test kills write as the program does.
   if(TARGET lgx_records AND TARGET lgx_ini)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/QuickWrites.cpp)
     target_link_libraries(${name} PRIVATE lgx_records lgx_ini)

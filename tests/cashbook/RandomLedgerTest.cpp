@@ -29,10 +29,10 @@
 #include "data/basHimokuFile.h"
 #include "platform/forms/ComplexInput.h"
 #include "platform/records/RecordManager.h"
-#include "platform/records/SyncWrites.h"
 #include "tests/entry/EntryFixture.h"
 #include "tests/platform/records/FaultVfs.h"
 #include "tests/support/LedgerCheck.h"
+#include "tests/support/QuickWrites.h"
 #include "tests/support/RevolvingCard.h"
 
 namespace cashtest {
@@ -449,7 +449,7 @@ class RandomLedgerTest : public entrytest::CardTest {
             if (s.fault == Fault::Lock) btr::setBusyTimeoutMs(50);
             // As the program commits: the test suite's quick writes leave out
             // the super-journal, and with it a save's atomicity over its files.
-            btr::setSyncWrites(true);
+            const testsupport::ProgramWrites writes;
             reopen();
             Ledger expected = model;
             const bool saved = apply(s, expected, [&](const Ledger& after) {

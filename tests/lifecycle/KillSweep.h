@@ -21,6 +21,7 @@
 #include "data/basFile.h"
 #include "platform/sys/FileSwitch.h"
 #include "tests/platform/records/FaultVfs.h"
+#include "tests/support/QuickWrites.h"
 #include "tests/support/TempFolder.h"
 
 namespace killtest {
@@ -50,11 +51,15 @@ inline Tree tree(const std::string& root, const std::string& skip = "tmp") {
 }
 
 // Runs job in a child killed at its n-th change (0 = never) and returns the
-// number of changes the child made before it ended.
+// number of changes the child made before it ended. The child commits as the
+// program does (a commit over several record files goes through a
+// super-journal); the shim skips SQLite's syncs, as a kill loses nothing they
+// would keep.
 inline long runKilledAt(long n, const std::function<void()>& job, const std::string& countFile) {
     std::filesystem::remove(countFile);
     const pid_t child = ::fork();
     if (child == 0) {
+        const testsupport::ProgramWrites writes;
         btrtest::installFaultVfs({n, -1, true});
         sys::setChangeHook([] { btrtest::countFaultOperation(); }, false);
         job();
