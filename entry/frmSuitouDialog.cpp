@@ -204,7 +204,12 @@ void frmSuitouDialog::CloseAfterResult(bool unloading) {
 bool frmSuitouDialog::FncInputCheck() {
     const std::string refusal = InputRefusal();
     if (refusal.empty()) return true;
-    shell::FncMsgBox(refusal, 0, "");
+    // The keys go where the refused part is chosen: the category tree, or
+    // the amount.
+    if (mLine.code1 == 0)
+        shell::FncRefuse(treTekiyou, refusal);
+    else
+        shell::FncRefuse(txtKingaku, refusal);
     return false;
 }
 
