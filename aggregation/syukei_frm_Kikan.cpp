@@ -74,9 +74,10 @@ bool syukei_frm::FncKikanSyukei() {
                 const int at = cmb1(i).listIndex();
                 return static_cast<int16_t>(at < 0 ? 0 : cmb1(i).itemData(at));
             };
-            if (cmb1(0).listIndex() < 0 || cmb1(1).listIndex() < 0 || cmb1(2).listIndex() < 0 ||
-                cmb1(3).listIndex() < 0) {
-                shell::FncMsgBox("集計期間に矛盾があります", 0, "");
+            for (int16_t i = 0; i < 4; ++i) {
+                if (cmb1(i).listIndex() >= 0) continue;
+                // The keys go to the first part of the period left unchosen.
+                shell::FncRefuse(cmb1(i), "集計期間に矛盾があります");
                 return false;
             }
             const ChosenPeriod p = ChoosePeriod(value(0), value(1), value(2), value(3));
@@ -84,7 +85,8 @@ bool syukei_frm::FncKikanSyukei() {
             // The end is checked as chosen: moved into the year it would sum
             // nearly the whole year instead of the days asked for.
             if (p.contradictory) {
-                shell::FncMsgBox("集計期間に矛盾があります", 0, "");
+                // The end is what comes before the start.
+                shell::FncRefuse(cmb1(2), "集計期間に矛盾があります");
                 return false;
             }
             from = p.from;
@@ -94,7 +96,7 @@ bool syukei_frm::FncKikanSyukei() {
         case 1: {
             const int k = cmb2(0).listIndex() + 1;
             if (k < 1 || k > 12) {
-                shell::FncMsgBox("集計期間に矛盾があります", 0, "");
+                shell::FncRefuse(cmb2(0), "集計期間に矛盾があります");
                 return false;
             }
             from = mSuiiFrom[static_cast<std::size_t>(k)];

@@ -48,7 +48,14 @@ void frmSuitouK::connectEntryEvents() {
                             *this);
     grdSuitou.KeyUpEdit.connect(
         [this](int32_t, int32_t, int16_t& k, int16_t s) { grdSuitou_KeyUp(k, s); });
-    KeyDown.connect([this](int16_t& k, int16_t s) { Form_KeyDown(k, s); });
+    KeyDown.connect([this](int16_t& k, int16_t s) {
+        // Keys typed while the calculator is up for the grid are the calculator's.
+        if (activeControl() == &grdSuitou && shell::theNumpad().TakeKeyDown(*this, k, s)) return;
+        Form_KeyDown(k, s);
+    });
+    KeyPress.connect([this](int16_t& ascii) {
+        if (activeControl() == &grdSuitou) shell::theNumpad().TakeKeyPress(*this, ascii);
+    });
     KeyUp.connect([this](int16_t& k, int16_t s) { Form_KeyUp(k, s); });
     cmdZei.Click.connect([this] { cmdZei_Click(); });
 }

@@ -29,6 +29,7 @@
 #include "shell/basString.h"
 #include "shell/basWinApi.h"
 #include "shell/frmMain.h"
+#include "shell/frmNumpad.h"
 #include "shell/frmPassword.h"
 
 namespace cashbook {
@@ -188,6 +189,10 @@ void frmSuitouG::connectEvents() {
     QueryUnload.connect([this](int16_t& cancel, int16_t mode) { Form_QueryUnload(cancel, mode); });
     Unload.connect([this](int16_t& cancel) { Form_Unload(cancel); });
     KeyDown.connect([this](int16_t& code, int16_t shift) { Form_KeyDown(code, shift); });
+    // Keys typed while the calculator is up for the grid are the calculator's.
+    KeyPress.connect([this](int16_t& ascii) {
+        if (activeControl() == &grdSuitou) shell::theNumpad().TakeKeyPress(*this, ascii);
+    });
     KeyUp.connect([this](int16_t& code, int16_t shift) { Form_KeyUp(code, shift); });
     optKikan.connect(&forms::Control::Click, [this](int16_t i) { optKikan_Click(i); });
     cboDate.connect(&forms::Control::Click, [this](int16_t i) { cboDate_Click(i); });
@@ -347,7 +352,9 @@ void frmSuitouG::Form_Activate() {
     DropSixthLedgerEntry();
 }
 
-void frmSuitouG::Form_KeyDown(int16_t& keyCode, int16_t /*shift*/) {
+void frmSuitouG::Form_KeyDown(int16_t& keyCode, int16_t shift) {
+    if (activeControl() == &grdSuitou && shell::theNumpad().TakeKeyDown(*this, keyCode, shift))
+        return;
     if (keyCode >= 37 && keyCode <= 40) {
         mArrowKey = -1;
     } else if (keyCode == 13) {

@@ -74,6 +74,23 @@ void frmSuitouDialog::design() {
         cmdEdit.add(i).setCaption(buttons[i]);
         cmdEdit(i).move(3960 + i * 1980, 4560, 1800, 480);
     }
+    designTabOrder();
+}
+
+// The keys run down the line's fields as the card shows them, then to its
+// buttons; the date and the category, which the card fills before the user
+// types, come after. Left to the order of creation, the keys started in the
+// tree and reached the account lists and the use-by steppers, made later
+// than the other fields, only after the date.
+void frmSuitouDialog::designTabOrder() {
+    const std::initializer_list<forms::Control*> order = {
+        &txtKingaku, &cboCredit,      &cboKouza(0),    &cboKouza(1), &cboKouza(2),
+        &cboBikou,   &scrPullDate(0), &scrPullDate(1), &txtRyo,      &cboTani,
+        &cboPack,    &txtPackNum,     &cmdEdit(0),     &cmdEdit(1),  &cmdEdit(2),
+        &cboDate(0), &cmdDate(0),     &cmdDate(1),     &opt(0),      &opt(1),
+        &opt(2),     &treTekiyou,     &btnHensyu,      &btnPrint,    &cmdCloseTree};
+    int index = 0;
+    for (forms::Control* c : order) c->setTabIndex(index++);
 }
 
 void frmSuitouDialog::connectEvents() {
@@ -187,7 +204,12 @@ void frmSuitouDialog::CloseAfterResult(bool unloading) {
 bool frmSuitouDialog::FncInputCheck() {
     const std::string refusal = InputRefusal();
     if (refusal.empty()) return true;
-    shell::FncMsgBox(refusal, 0, "");
+    // The keys go where the refused part is chosen: the category tree, or
+    // the amount.
+    if (mLine.code1 == 0)
+        shell::FncRefuse(treTekiyou, refusal);
+    else
+        shell::FncRefuse(txtKingaku, refusal);
     return false;
 }
 
@@ -220,9 +242,10 @@ void frmSuitouDialog::Form_Load() {
 
 void frmSuitouDialog::Form_Activate() {
     if (shell::gFrmMain != nullptr) shell::gFrmMain->setEnabled(false);
+    // The keys start in the first field, where a new line and a changed one
+    // are typed alike.
     if (mActive == 0) {
-        forms::CommandButton& first = cmdEdit(mEditFlg == 1 ? 0 : 1);
-        if (first.effectivelyVisible() && first.effectivelyEnabled()) first.setFocus();
+        if (forms::Control* first = firstTabStop()) first->setFocus();
     }
     mActive = 1;
 }

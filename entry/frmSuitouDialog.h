@@ -162,6 +162,7 @@ class frmSuitouDialog : public forms::Form,
 
     void design();
     void designFields();
+    void designTabOrder();
     void connectEvents();
     void connectFieldEvents();
 

@@ -29,7 +29,7 @@ bool frmBackup::commonStart() {
         mKakeiNo = data::FncNewKakeiNo();
     } else {
         if (cmbKSel.listIndex() < 0) {
-            shell::FncMsgBox("家計簿名を選択してください", 0, "");
+            shell::FncRefuse(cmbKSel, "家計簿名を選択してください");
             return false;
         }
         const auto n = static_cast<std::int16_t>(cmbKSel.itemData(cmbKSel.listIndex()));
@@ -93,7 +93,7 @@ void frmBackup::runBackup() {
 void frmBackup::runCsv(std::int16_t yyyy) {
     const std::string name = rt::Trim(txtCsv.text());
     if (name.empty()) {
-        shell::FncMsgBox("CSVﾌｧｲﾙ名を入力してください。", 0, "");
+        shell::FncRefuse(txtCsv, "CSVﾌｧｲﾙ名を入力してください。");
         return;
     }
     const std::string path = mBackupFolder + "/" + name;

@@ -198,15 +198,15 @@ void frmNendSime::Btn_Click(std::int16_t index) {
 void frmNendSime::runCarryOver() {
     const std::int16_t year = boxValue(kYearBox);
     if (year <= 1989) {
-        shell::FncMsgBox("家計簿のデータ年度は1990年以降です。", 0, "");
+        shell::FncRefuse(txtData(kYearBox), "家計簿のデータ年度は1990年以降です。");
         return;
     }
     if (year >= 2090) {
-        shell::FncMsgBox("家計簿のデータ年度は2089年以前です。", 0, "");
+        shell::FncRefuse(txtData(kYearBox), "家計簿のデータ年度は2089年以前です。");
         return;
     }
     if (year > data::gStartYear + 2 || year <= data::gStartYear) {
-        shell::FncMsgBox("範囲外の年指定です。", 0, "");
+        shell::FncRefuse(txtData(kYearBox), "範囲外の年指定です。");
         return;
     }
     const std::int16_t month = boxValue(kMonthBox);

@@ -48,7 +48,7 @@ void frmKyuyoNameSub::Form_Load() {
 void frmKyuyoNameSub::cmdOk_Click() {
     mName = txtKyuyoNameSub.text();
     if (rt::Trim(mName).empty()) {
-        shell::FncMsgBox("給与明細の種類名を正しく設定してください", 0, "");
+        shell::FncRefuse(txtKyuyoNameSub, "給与明細の種類名を正しく設定してください");
         return;
     }
     unload();

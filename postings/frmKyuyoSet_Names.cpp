@@ -132,7 +132,7 @@ void frmKyuyoSet::cboNameSub_Click() {
 
 void frmKyuyoSet::cmdKyuyoNameSub_Click() {
     if (cboName.listIndex() < 0 || editEntryChosen()) {
-        shell::FncMsgBox("給与明細の名前を設定してください", 0, "");
+        shell::FncRefuse(cboName, "給与明細の名前を設定してください");
         return;
     }
     const int at = cboNameSub.listIndex();

@@ -9,13 +9,13 @@ namespace postings {
 bool frmKyuyoSet::FncKyuyoSetHozon() {
     if (cmbKouza.listCount() == 0) return false;
     if (mNowNameIdx < 0 || mNowNameIdx >= cboName.listCount() - 1) {
-        shell::FncMsgBox("給与明細の名前を入力してください", 0, "");
+        shell::FncRefuse(cboName, "給与明細の名前を入力してください");
         return false;
     }
     const bool transfer = optSikyu2.value();
     const int kouzaAt = cmbKouza.listIndex();
     if (transfer && kouzaAt < 0) {
-        shell::FncMsgBox("振込み口座を入力してください", 0, "");
+        shell::FncRefuse(cmbKouza, "振込み口座を入力してください");
         return false;
     }
     const auto code = static_cast<int16_t>(cboName.itemData(mNowNameIdx));

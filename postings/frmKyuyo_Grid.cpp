@@ -52,6 +52,12 @@ void frmKyuyo::connectGridEvents() {
         grid.KeyPressEdit.connect(
             [this, g](int32_t row, int32_t, int16_t& key) { grdKyuyo_KeyPressEdit(g, row, key); });
         grid.AfterEdit.connect([this, g](int32_t row, int32_t) { grdKyuyo_AfterEdit(g, row); });
+        // Keys typed while the calculator is up for the slip are the calculator's.
+        grid.KeyDown.connect([this](int16_t& code, int16_t shift) {
+            shell::theNumpad().TakeKeyDown(*this, code, shift);
+        });
+        grid.KeyPress.connect(
+            [this](int16_t& ascii) { shell::theNumpad().TakeKeyPress(*this, ascii); });
     }
 }
 

@@ -291,11 +291,11 @@ bool frmKyuyo::SaveShown() {
 bool frmKyuyo::PostShown() {
     const int month = cboDate(0).listIndex();
     if (month < 0) {
-        shell::FncMsgBox("月を入力してください", 0, "");
+        shell::FncRefuse(cboDate(0), "月を入力してください");
         return false;
     }
     if (cboDate(1).listIndex() < 0) {
-        shell::FncMsgBox("日付を入力してください", 0, "");
+        shell::FncRefuse(cboDate(1), "日付を入力してください");
         return false;
     }
     if (cboName.listIndex() < 0) return false;

@@ -67,7 +67,7 @@ void frmPRSELECT3::startPrinting() {
     const bool syuusi = chkSyuusi.value() == 1;
     const bool kouza = chkKouza.value() == 1;
     if (mOpt1 == 0 && !syuusi && !kouza) {
-        shell::FncMsgBox("印刷する項目をチェックしてください", 0, "");
+        shell::FncRefuse(chkSyuusi, "印刷する項目をチェックしてください");
         return;
     }
     static const char* const kJobs[] = {"集計一覧", "", "クレジット使用一覧", "自由集計一覧",

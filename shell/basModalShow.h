@@ -17,6 +17,12 @@ inline int16_t FncMsgBox(const std::string& prompt, int32_t style, const std::st
     return forms::ModalMsgBox(prompt, style, title);
 }
 
+// A box that refuses what a field holds, with the keys back in the field after it.
+inline int16_t FncRefuse(forms::Control& field, const std::string& prompt, int32_t style = 0,
+                         const std::string& title = "") {
+    return forms::RefuseInput(field, prompt, style, title);
+}
+
 // A notice with the OK button alone and the application's title.
 inline void FncMsgOK(const std::string& prompt) {
     FncMsgBox(prompt, 0, "");

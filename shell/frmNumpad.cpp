@@ -410,6 +410,32 @@ void frmNumpad::backspace() {
     setDisplay(t);
 }
 
+bool frmNumpad::worksFor(const forms::Form& opener) const {
+    return loaded() && visible() && opener_.get() == &opener;
+}
+
+void frmNumpad::takeKeys() {
+    if (loaded() && visible() && enabled()) setFocus();
+}
+
+bool frmNumpad::TakeKeyDown(const forms::Form& opener, std::int16_t& keyCode, std::int16_t shift) {
+    if (!worksFor(opener) || (shift & (forms::kCtrlMask | forms::kAltMask)) != 0) return false;
+    // Return hands the amount over, Backspace takes a figure back; the other
+    // keys act when they make their character.
+    if (keyCode != forms::kKeyReturn && keyCode != forms::kKeyBack && keyCode != forms::kKeyEscape)
+        return false;
+    Form_KeyDown(keyCode, shift);
+    takeKeys();
+    return true;
+}
+
+bool frmNumpad::TakeKeyPress(const forms::Form& opener, std::int16_t& keyAscii) {
+    if (!worksFor(opener) || keyAscii == 0) return false;
+    Form_KeyPress(keyAscii);
+    takeKeys();
+    return true;
+}
+
 void frmNumpad::Form_KeyDown(std::int16_t& keyCode, std::int16_t) {
     if (keyCode == forms::kKeyReturn) {
         handOver();

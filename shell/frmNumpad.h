@@ -42,6 +42,17 @@ class frmNumpad : public forms::Form {
     // the amount would otherwise be lost. Whether there was one.
     bool HandOverShown();
 
+    // Keys typed into the window the calculator works for while it is up,
+    // there left in the grid whose amount it fills (that window brought to
+    // the front by a click on its title, say): they belong to the amount
+    // being worked out. The calculator takes the key as if typed into it,
+    // and the keys from then on. Whether it took it; keys with Ctrl or Alt
+    // stay the window's.
+    bool TakeKeyDown(const forms::Form& opener, std::int16_t& keyCode, std::int16_t shift);
+    bool TakeKeyPress(const forms::Form& opener, std::int16_t& keyAscii);
+    // The window the calculator was opened for last.
+    void setOpener(forms::Form& opener) { opener_ = forms::FormRef(opener); }
+
     // The text handed over for a display: blanks trimmed, a final "." removed.
     static std::string HandOverValue(const std::string& display);
 
@@ -83,6 +94,8 @@ class frmNumpad : public forms::Form {
     void handOver();
     void backspace();
     void focusHandOver();
+    bool worksFor(const forms::Form& opener) const;
+    void takeKeys();
     const std::string& display() const { return Readout.caption(); }
     void setDisplay(std::string text) { Readout.setCaption(std::move(text)); }
 
@@ -97,6 +110,7 @@ class frmNumpad : public forms::Form {
     double mTaxRate = 0;
     std::int16_t textLen_ = 0;
     std::int16_t proDispFlag_ = 0;
+    forms::FormRef opener_;
 };
 
 // The one calculator window.
@@ -123,6 +137,7 @@ void ShowNumpad(Window& opener, const std::string& value, std::int16_t textLen,
     gBaseNotify->Add(opener);
     frmNumpad& pad = theNumpad();
     pad.ensureLoaded();
+    pad.setOpener(opener);
     pad.setAtai(value);
     pad.setTextLen(textLen);
     if (proDispFlag) pad.setProDispFlag(*proDispFlag);

@@ -123,8 +123,8 @@ void frmSelec::btn_Click(std::int16_t index) {
     switch (index) {
         case 0: {
             if (selected < 0 || kakeiNo <= 0) {
-                FncMsgBox(noChoice.empty() ? "オープンする家計簿を選択してください。" : noChoice, 0,
-                          "");
+                FncRefuse(lstKName,
+                          noChoice.empty() ? "オープンする家計簿を選択してください。" : noChoice);
                 return;
             }
             const std::int16_t r = FncPassCheck(1, kakeiNo, this);
@@ -148,8 +148,8 @@ void frmSelec::btn_Click(std::int16_t index) {
         }
         case 1: {
             if (selected < 0) {
-                FncMsgBox(noChoice.empty() ? "設定する家計簿を選択してください。" : noChoice, 0,
-                          "");
+                FncRefuse(lstKName,
+                          noChoice.empty() ? "設定する家計簿を選択してください。" : noChoice);
                 return;
             }
             const std::int16_t r = FncPassCheck(1, kakeiNo, this);

@@ -144,6 +144,11 @@ std::int16_t UtilityMsgBox(const std::string& prompt, std::int32_t style,
     return shell::FncMsgBox(prompt, style, title);
 }
 
+std::int16_t UtilityRefuse(forms::Control& field, const std::string& prompt) {
+    const UtilityTitle own;
+    return shell::FncRefuse(field, prompt);
+}
+
 std::int16_t FncShownCancel(const forms::Form& shown) {
     const bool busy =
         shell::GetModalFlag() == 1 || !shown.enabled() || !forms::runtime().modalStack().empty();

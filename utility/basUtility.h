@@ -34,6 +34,8 @@ class UtilityTitle {
 // The common message box; an empty title is the utility's.
 std::int16_t UtilityMsgBox(const std::string& prompt, std::int32_t style,
                            const std::string& title = "");
+// The same box refusing what a field holds; the keys are back in the field after it.
+std::int16_t UtilityRefuse(forms::Control& field, const std::string& prompt);
 
 extern std::int16_t gShowMode;  // 1 = the menu (MainShow), 0 = the first-use screen
 extern forms::Form* gFrmUtility;

@@ -247,7 +247,7 @@ void frmKojin::TxtBirth_KeyUp(std::int16_t index) {
     box.setSelStart(static_cast<int>(box.text().size()));
     if (rt::Trim(text).empty()) return;
     mRefusedBox = index;
-    UtilityMsgBox("生年月日を入力して下さい", 0);
+    UtilityRefuse(box, "生年月日を入力して下さい");
 }
 
 void frmKojin::KojinSetBuf() {
@@ -266,7 +266,7 @@ void frmKojin::KojinSetBuf() {
 
 bool frmKojin::birthOrNameMissing() {
     if (rt::Trim(Text1.text()).empty()) {
-        UtilityMsgBox("名前を入力して下さい", 0);
+        UtilityRefuse(Text1, "名前を入力して下さい");
         return true;
     }
     const std::int16_t y = boxValue(TxtBirth(0).text());
@@ -276,7 +276,17 @@ bool frmKojin::birthOrNameMissing() {
     // the next month; the user meant a date that does not exist. What is
     // left of a refused date (1993/2/3 of 1993/2/30) is no date the user gave.
     if (mRefusedBox >= 0 || y == 0 || m == 0 || d == 0 || !IsBirthDate(reki_cmb.text(), y, m, d)) {
-        UtilityMsgBox("生年月日を入力して下さい", 0);
+        // The keys go to the box to correct: the one refused while typed,
+        // else the first left empty, else the day, which makes no date with
+        // the rest.
+        std::int16_t at = 2;
+        if (mRefusedBox >= 0)
+            at = mRefusedBox;
+        else if (y == 0)
+            at = 0;
+        else if (m == 0)
+            at = 1;
+        UtilityRefuse(TxtBirth(at), "生年月日を入力して下さい");
         return true;
     }
     return false;

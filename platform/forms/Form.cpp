@@ -437,7 +437,19 @@ void Form::moveFocus(Control* to) {
     if (old) {
         focusMoving_ = true;
         ScopeExit done([this] { focusMoving_ = false; });
+        const std::uint64_t boxes = runtime().boxesShown();
         old->LostFocus();
+        // A box raised as a field lets go of the keys refuses what it holds:
+        // the keys go back to the field to correct it, unless its handler
+        // has sent them somewhere itself.
+        // The window too: the desktop may have given the keys to another
+        // when the box went away.
+        if (runtime().boxesShown() != boxes && activeControl_ == to && loaded_ &&
+            std::find(controls_.begin(), controls_.end(), old) != controls_.end() &&
+            old->canTakeFocus() && old->effectivelyVisible() && old->effectivelyEnabled()) {
+            activeControl_ = old;
+            if (visible_ && props_.enabled) runtime().bringForward(*this);
+        }
     }
     if (activeControl_ && loaded_) {
         focusArriving(*activeControl_);

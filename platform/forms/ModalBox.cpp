@@ -1,5 +1,7 @@
 #include "platform/forms/ModalBox.h"
 
+#include "platform/forms/Control.h"
+#include "platform/forms/Form.h"
 #include "platform/forms/Runtime.h"
 #include "platform/forms/ScopeExit.h"
 #include "platform/forms/Types.h"
@@ -19,6 +21,20 @@ std::int16_t ModalMsgBox(const std::string& prompt, std::int32_t style, const st
     // was up left behind (an error thrown through it included).
     ScopeExit restore([remembered] { gModalDepth = remembered; });
     return MsgBox(prompt, style + kSystemModal, shownTitle);
+}
+
+std::int16_t RefuseInput(Control& field, const std::string& prompt, std::int32_t style,
+                         const std::string& title) {
+    const std::int16_t answer = ModalMsgBox(prompt, style, title);
+    Form& form = field.form();
+    if (form.loaded() && form.visible() && form.enabled() && field.canTakeFocus() &&
+        field.effectivelyVisible() && field.effectivelyEnabled()) {
+        // The window first: the desktop may have given the keys to another
+        // when the box went away.
+        runtime().bringForward(form);
+        field.setFocus();
+    }
+    return answer;
 }
 
 void SetModalFlag(std::int16_t value) {

@@ -104,6 +104,7 @@ void Runtime::fault(const std::string& message) {
 std::int16_t Runtime::msgBox(const std::string& prompt, std::int32_t style,
                              const std::string& title) {
     ++boxDepth_;
+    ++boxesShown_;
     ScopeExit done([this] { --boxDepth_; });
     return backend().messageBox(prompt, style, title.empty() ? app_.title : title);
 }

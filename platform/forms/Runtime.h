@@ -81,6 +81,8 @@ class Runtime {
     std::int16_t msgBox(const std::string& prompt, std::int32_t style, const std::string& title);
     // How many message boxes are up, each waiting for its answer.
     int boxesUp() const { return boxDepth_; }
+    // How many message boxes have been shown so far.
+    std::uint64_t boxesShown() const { return boxesShown_; }
     void doEvents();
     // Fires every enabled timer whose due time has come, earliest first.
     void fireDueTimers();
@@ -129,8 +131,9 @@ class Runtime {
     AppInfo app_;
     Form* activeForm_ = nullptr;
     bool ended_ = false;
-    int boxDepth_ = 0;             // message boxes up
-    int activationSuspended_ = 0;  // an MDI parent's children are closing
+    int boxDepth_ = 0;              // message boxes up
+    std::uint64_t boxesShown_ = 0;  // message boxes shown so far
+    int activationSuspended_ = 0;   // an MDI parent's children are closing
     std::int64_t showSequence_ = 0;
 
     friend class Timer;

@@ -431,6 +431,15 @@ class TreeViewView : public ControlView {
         p.restore();
         if (bar) paintBar(p, this, treeBar(), barRect());
         sunkenBorder(p, rect().adjusted(0, 0, -1, -1));
+        // A chosen node shows the focus in its highlight; with none chosen
+        // the tree itself is framed, or the keys would be in it unseen.
+        if (modelFocused() && tree_.selectedItem() == nullptr) {
+            QStyleOptionFocusRect focus;
+            focus.initFrom(this);
+            focus.state |= QStyle::State_KeyboardFocusChange;
+            focus.rect = rect().adjusted(3, 3, bar ? -4 - barWidth() : -4, -4);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+        }
     }
 
     void mousePressEvent(QMouseEvent* e) override {

@@ -838,7 +838,9 @@ class ToggleView : public ControlView {
                                            : QStyle::State_Off;
         const bool enabled = modelEnabled();
         if (!enabled) opt.state &= ~QStyle::State_Enabled;
-        if (modelFocused()) opt.state |= QStyle::State_HasFocus;
+        // The runtime moves the focus, so Qt never learns that keys did and
+        // the style would leave the frame round the caption out.
+        if (modelFocused()) opt.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
         if (leftPressed_ && underMouse()) opt.state |= QStyle::State_Sunken;
         // The style draws from the widget's palette group, and the widget
         // itself stays enabled: the model's state picks the group.
@@ -1061,7 +1063,21 @@ class ScrollBarView : public ControlView {
     ScrollBarView(forms::VScrollBar& c, QWidget* parent) : ControlView(c, parent), bar_(c) {}
 
   protected:
-    void paint(QPainter& p) override { paintScrollBar(p, this, option(), {0, 0}); }
+    void paint(QPainter& p) override {
+        const QStyleOptionSlider opt = option();
+        paintScrollBar(p, this, opt, {0, 0});
+        if (!modelFocused()) return;
+        // A bar reached by Tab takes the arrow keys: its thumb is framed so
+        // that the keys are not in it unseen.
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.state |= QStyle::State_KeyboardFocusChange;
+        focus.rect =
+            style()->subControlRect(QStyle::CC_ScrollBar, &opt, QStyle::SC_ScrollBarSlider, this);
+        if (focus.rect.isEmpty()) focus.rect = rect();
+        focus.rect.adjust(1, 1, -1, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &p, this);
+    }
 
     void mousePressEvent(QMouseEvent* e) override {
         if (!alive() || e->button() != Qt::LeftButton) return;

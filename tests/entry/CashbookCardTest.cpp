@@ -31,10 +31,11 @@ TEST_F(CashbookCardTest, AChangedLineReturnsToItsRowAndIsSaved) {
     entry::frmSuitouDialog& card = openOnRow(f, 1);
     ASSERT_TRUE(card.visible());
     EXPECT_EQ(card.owner(), &f);
-    EXPECT_EQ(card.txtKingaku.text(), "1,000");
+    EXPECT_EQ(card.txtKingaku.text(), "1000");  // plain digits: it has the keys
     EXPECT_EQ(card.cmdEdit(0).caption(), "上書き保存");
 
     driver.click(card.cmdDate(1));
+    EXPECT_EQ(card.txtKingaku.text(), "1,000");
     driver.type(card.txtKingaku, "1500");
     driver.click(card.txtPullDate(1));  // the use-by date starts at the line's date
     card.scrPullDate(1).step(-1);       // one day later

@@ -17,11 +17,15 @@ TEST_F(CardTest, OkHandsTheChangedLineBackAndHides) {
     EXPECT_EQ(card.cmdEdit(0).caption(), "上書き保存");
     EXPECT_FALSE(card.cmdEdit(1).enabled());
     EXPECT_EQ(card.lblTekiyou.caption(), "食費");
-    EXPECT_EQ(card.txtKingaku.text(), "1,000");
+    // The keys start in the amount, which shows its plain digits while it
+    // has them and its grouped figure once they leave.
+    EXPECT_EQ(card.activeControl(), &card.txtKingaku);
+    EXPECT_EQ(card.txtKingaku.text(), "1000");
     EXPECT_EQ(card.cboDate(0).text(), "2002年 6月10日");
     EXPECT_EQ(card.lblYoubi.caption(), "月");
 
     driver.click(card.cmdDate(1));
+    EXPECT_EQ(card.txtKingaku.text(), "1,000");
     driver.click(card.cmdDate(1));
     EXPECT_EQ(card.lblYoubi.caption(), "水");
     driver.focus(card.txtKingaku);

@@ -1,0 +1,101 @@
+// The calculator up for a book's amount, and the main window brought to the
+// front by a click on its title, with the X server's keys and pointer under a
+// window manager: what is typed next still works the amount out, and Return
+// puts it into the line.
+#include <gtest/gtest.h>
+#include <QApplication>
+
+#include <functional>
+#include <string>
+
+#include "bankbook/KouzaBook.h"
+#include "bankbook/frmSuitouK.h"
+#include "cashbook/SuitouCols.h"
+#include "cashbook/frmSuitouG.h"
+#include "shell/frmNumpad.h"
+#include "tests/apps/ledgrix/desktop/DesktopScreen.h"
+
+namespace calculatortitleclicktest {
+namespace {
+
+using qtui::testing::pumpUntil;
+
+class CalculatorTitleClick : public desktoptest::DesktopScreen {
+  protected:
+    CalculatorTitleClick() : DesktopScreen("calc-title-click") {}
+    void TearDown() override {
+        if (shell::theNumpad().loaded()) shell::theNumpad().unload();
+        DesktopScreen::TearDown();
+    }
+    void clickCell(forms::FlexGrid& grid, int32_t row, int32_t col) {
+        const forms::CellBox box = grid.cellRect(row, col);
+        const int k = forms::kTwipsPerPixel;
+        const QPoint at = viewOf(grid)->mapToGlobal(
+            QPoint((box.left + box.width / 2) / k, (box.top + box.height / 2) / k));
+        desktop().clickAt(at.x(), at.y());
+    }
+};
+
+TEST_F(CalculatorTitleClick, KeysAfterAClickOnTheMainTitleStillReachTheAmount) {
+    seedCategories({{1, 0, 1, 0, 0, 1, "rice", "rice"}});
+    accounts::KouzaRec bank;
+    bank.code = 1;
+    bank.name = "bank";
+    seedAccounts({bank});
+    writeText(ledger() / "suitou.ini",
+              "[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=1\r\n");
+    openOnDesktop();
+    struct Book {
+        const char* name;
+        int16_t tab;
+        std::function<forms::FlexGrid&(forms::Form&)> grid;
+        int32_t himoku, amount;
+    } books[] = {
+        {"frmSuitouG", 0,
+         [](forms::Form& f) -> forms::FlexGrid& {
+             return dynamic_cast<cashbook::frmSuitouG&>(f).grdSuitou;
+         },
+         cashbook::ColOf(cashbook::Item::Himoku), cashbook::ColOf(cashbook::Item::Sisyutu)},
+        {"frmSuitouK", 1,
+         [](forms::Form& f) -> forms::FlexGrid& {
+             return dynamic_cast<bankbook::frmSuitouK&>(f).grdSuitou;
+         },
+         bankbook::ColOf(bankbook::Col::Himoku), bankbook::ColOf(bankbook::Col::Sisyutu)},
+    };
+    shell::frmNumpad& pad = shell::theNumpad();
+    QWidget* main = top(*shell::gFrmMain);
+    ASSERT_NE(main, nullptr);
+    for (const Book& b : books) {
+        SCOPED_TRACE(b.name);
+        clickControl(shell::gFrmMain->ImgMainTabIcon(b.tab));
+        forms::Form* view = forms::runtime().findForm(b.name);
+        ASSERT_NE(view, nullptr);
+        forms::FlexGrid& grid = b.grid(*view);
+        clickCell(grid, 1, b.himoku);
+        desktop().type("rice");
+        desktop().keys("Return");
+        ASSERT_TRUE(pumpUntil([&] { return pad.loaded() && pad.visible(); })) << "no calculator";
+        ASSERT_TRUE(desktop().activates(top(pad)));
+        desktop().type("68");
+        ASSERT_EQ(rt::Trim(pad.Readout.caption()), "68.");
+        // The middle of the main window's title bar, as the window manager
+        // draws it above the client area.
+        const QRect frame = frameOnScreen(main);
+        ASSERT_FALSE(frame.isEmpty());
+        const QPoint client = main->mapToGlobal(QPoint(0, 0));
+        ASSERT_GT(client.y(), frame.top() + 4);
+        desktop().clickAt(frame.center().x(), (frame.top() + client.y()) / 2);
+        ASSERT_TRUE(desktop().activates(main)) << "the title click left the main window behind";
+        desktop().type("0");
+        EXPECT_TRUE(pumpUntil([&] { return rt::Trim(pad.Readout.caption()) == "680."; }))
+            << "the figure typed went nowhere; the calculator shows " << pad.Readout.caption();
+        desktop().keys("Return");
+        EXPECT_TRUE(pumpUntil([&] { return grid.textMatrix(1, b.amount) == "680"; }))
+            << "the line holds " << grid.textMatrix(1, b.amount);
+        desktop().keys("Escape");
+        if (pad.loaded()) pad.unload();
+    }
+}
+
+}  // namespace
+}  // namespace calculatortitleclicktest

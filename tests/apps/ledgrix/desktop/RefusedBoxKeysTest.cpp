@@ -1,0 +1,172 @@
+// After a box that refuses what was typed, the keys are back in the box to
+// correct, with the X server's keys under a window manager: what is typed
+// next lands there, wherever the focus had gone or the desktop put the keys
+// when the box closed.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "cashbook/SuitouCols.h"
+#include "cashbook/frmSuitouG.h"
+#include "entry/frmSuitouDialog.h"
+#include "tests/apps/ledgrix/desktop/DesktopScreen.h"
+#include "utility/Utility.h"
+#include "utility/UtilityHooks.h"
+#include "utility/basFiles.h"
+#include "utility/basUtility.h"
+#include "utility/clsUtility.h"
+#include "utility/frmKojin.h"
+#include "utility/frmUtility.h"
+
+namespace refusedboxkeystest {
+namespace {
+
+using qtui::testing::pumpUntil;
+
+class RefusedBoxKeys : public desktoptest::DesktopScreen {
+  protected:
+    RefusedBoxKeys() : DesktopScreen("refused-box-keys") {}
+    // A real click in the middle of the control, through the X server.
+    void press(forms::Control& c) {
+        QWidget* w = viewOf(c);
+        ASSERT_NE(w, nullptr) << c.name();
+        const QPoint at = w->mapToGlobal(w->rect().center());
+        desktop().clickAt(at.x(), at.y());
+    }
+};
+
+// The entry card on a new line: an amount beyond what a line holds, refused
+// as Tab leaves it, and OK without a category. After each box the keys are
+// where the refused part is typed or chosen, not where they were heading.
+TEST_F(RefusedBoxKeys, TheEntryCardGivesTheKeysBackToTheRefusedField) {
+    seedCategories({{1, 0, 1, 0, 0, 1, "rice", "rice"}});
+    writeText(ledger() / "suitou.ini",
+              "[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
+    openOnDesktop();
+    auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
+    ASSERT_NE(book, nullptr);
+    clickControl(book->optInputMode(1));
+    ASSERT_EQ(book->inputMode(), 1);
+    forms::FlexGrid& grid = book->grdSuitou;
+    const forms::CellBox cell = grid.cellRect(1, cashbook::ColOf(cashbook::Item::Himoku));
+    const int k = forms::kTwipsPerPixel;
+    const QPoint at = viewOf(grid)->mapToGlobal(
+        QPoint((cell.left + cell.width / 2) / k, (cell.top + cell.height / 2) / k));
+    desktop().input("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
+                    " click --repeat 2 --delay 40 1");
+    entry::frmSuitouDialog& card = entry::theSuitouDialog();
+    ASSERT_TRUE(pumpUntil([&] { return card.visible(); })) << "no card";
+    ASSERT_TRUE(desktop().activates(top(card)));
+    ASSERT_EQ(card.activeControl(), &card.txtKingaku);
+    const auto keysIn = [&] {
+        return card.activeControl() ? card.activeControl()->name() : std::string("nothing");
+    };
+    qtui::testing::Boxes boxes;
+    desktop().type("9e9");
+    desktop().keys("Tab");
+    ASSERT_TRUE(pumpUntil([&] { return boxes.seen().size() == 1; })) << "no refusal";
+    EXPECT_EQ(boxes.seen().last().toStdString(), "入力できる数値の範囲を超えています。");
+    EXPECT_TRUE(pumpUntil([&] { return top(card)->isActiveWindow(); }))
+        << "the card never got the keys back";
+    desktop().type("700");
+    EXPECT_EQ(card.txtKingaku.text(), "700") << "the keys went to " << keysIn();
+    press(card.cmdEdit(0));
+    ASSERT_TRUE(pumpUntil([&] { return boxes.seen().size() == 2; })) << "no refusal";
+    EXPECT_EQ(boxes.seen().last().toStdString(), "費目を入力してください。");
+    ASSERT_TRUE(card.visible());
+    EXPECT_TRUE(pumpUntil([&] { return top(card)->isActiveWindow(); }))
+        << "the card never got the keys back";
+    EXPECT_EQ(card.activeControl(), &card.treTekiyou) << "the keys went to " << keysIn();
+    boxes.expect("はい");
+    card.cmdEdit(2).press();
+    EXPECT_TRUE(pumpUntil([&] { return !card.visible(); }));
+}
+
+class PeopleRegisterKeys : public RefusedBoxKeys {
+  protected:
+    PeopleRegisterKeys() { firstStart_ = true; }
+    void SetUp() override {
+        DesktopScreen::SetUp();
+        ledgrix::RegisterSubsystems();
+        utility::RegisterUtility();
+    }
+    void TearDown() override {
+        cls.reset();
+        utility::ReleaseUtilityWindows();
+        utility::CloseKojin();
+        utility::ReleaseUtilityInstance();
+        utility::ResetUtilityHooks();
+        DesktopScreen::TearDown();
+    }
+
+    std::unique_ptr<utility::clsUtility> cls;
+};
+
+// The utility's register of people, in its editing mode: a birth date that
+// makes no date while it is typed, and an addition refused for a missing
+// name or date. After each box the next keys land in the box it was about.
+TEST_F(PeopleRegisterKeys, GivesTheKeysBackToTheRefusedBox) {
+    qtui::testing::Boxes boxes;  // each box answered with its escape button
+    cls = std::make_unique<utility::clsUtility>();
+    ASSERT_TRUE(cls->MainShow());
+    auto* menu = dynamic_cast<utility::frmUtility*>(utility::gFrmUtility);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(desktop().activates(top(*menu))) << "the menu never got the keys";
+    struct Case {
+        const char* what;
+        std::function<void(utility::frmKojin&)> refuse;  // ends with the box answered
+        const char* said;
+        std::function<forms::TextBox&(utility::frmKojin&)> box;
+        const char* typed;
+        const char* then;  // what the box holds after typed
+    };
+    const Case cases[] = {
+        {"a month that is none, as it is typed",
+         [&](utility::frmKojin& k) {
+             press(k.TxtBirth(1));
+             desktop().type("13");
+         },
+         "生年月日を入力して下さい",
+         [](utility::frmKojin& k) -> forms::TextBox& { return k.TxtBirth(1); }, "2", "12"},
+        {"an addition without a name", [&](utility::frmKojin& k) { press(k.cmdInsert); },
+         "名前を入力して下さい", [](utility::frmKojin& k) -> forms::TextBox& { return k.Text1; },
+         "abc", "abc"},
+        {"an addition without a year", [&](utility::frmKojin& k) { press(k.cmdInsert); },
+         "生年月日を入力して下さい",
+         [](utility::frmKojin& k) -> forms::TextBox& { return k.TxtBirth(0); }, "1990", "1990"},
+    };
+    bool done = false;
+    qtui::testing::whenShown("frmKojin", [&](forms::Form& shown) {
+        auto& kojin = dynamic_cast<utility::frmKojin&>(shown);
+        ASSERT_TRUE(desktop().activates(top(kojin)));
+        press(kojin.btn1);  // to the editing mode
+        ASSERT_TRUE(pumpUntil([&] { return kojin.cmdInsert.effectivelyVisible(); }));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            const qsizetype before = boxes.seen().size();
+            c.refuse(kojin);
+            ASSERT_TRUE(pumpUntil([&] { return boxes.seen().size() > before; })) << "no box";
+            EXPECT_EQ(boxes.seen().last().toStdString(), c.said);
+            forms::TextBox& box = c.box(kojin);
+            EXPECT_TRUE(pumpUntil([&] { return top(kojin)->isActiveWindow(); }))
+                << "the register never got the keys back";
+            desktop().type(c.typed);
+            EXPECT_EQ(box.text(), c.then)
+                << "the keys went to "
+                << (kojin.activeControl() ? kojin.activeControl()->name() : "nothing");
+        }
+        press(kojin.btn2);
+        done = true;
+    });
+    press(menu->cmdSyori(0));
+    ASSERT_TRUE(pumpUntil([&] { return done; }, 30000));
+    ASSERT_TRUE(pumpUntil([&] {
+        forms::Form* f = forms::runtime().findForm("frmKojin");
+        return f == nullptr || !f->visible();
+    }));
+}
+
+}  // namespace
+}  // namespace refusedboxkeystest
