@@ -43,8 +43,8 @@ class LedgerCheckTest : public CashTest {
         l.kouzaCode = kouza;
         return l;
     }
-    static data::SuitouLine transferHalf(int32_t date, int16_t seqNo, int16_t code1,
-                                         int16_t kouza, int32_t amount) {
+    static data::SuitouLine transferHalf(int32_t date, int16_t seqNo, int16_t code1, int16_t kouza,
+                                         int32_t amount) {
         data::SuitouLine l = onAccount(date, seqNo, 2, code1, kouza, amount);
         l.sourceCode = 1;
         return l;
@@ -168,7 +168,8 @@ TEST_F(LedgerCheckTest, EachDisagreementIsNamed) {
              store(in);
          },
          {"2002/06/09 #1: a transfer of 5000 arrives as 4000 on 2002/06/09"}},
-        {"a salary posting without its slip", [] { store(salary(day(7, 25), 1)); },
+        {"a salary posting without its slip",
+         [] { store(salary(day(7, 25), 1)); },
          {"2002/07/25 #1: a salary posting of earner 1 has no stored slip for its month"}},
     };
     for (const Case& c : cases) {

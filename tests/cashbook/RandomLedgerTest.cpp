@@ -6,7 +6,9 @@
 // (register, change, delete: their lines are posted or taken back) and
 // through the salary slip (stored and posted). Each is saved, some with a
 // fault under the save: the disk full, a kill at a random change, another
-// program holding the file past the wait. After every step the ledger checker finds
+// program holding the file past the wait, the session ending (SIGTERM) while
+// a question is up: every book asks before it saves, and each question takes
+// the answer the program gives when the session ends. After every step the ledger checker finds
 // the files whole, and the lines on file are those of a plain model: what the
 // user saved, or after a save that failed or was cut short, what stood
 // before it. A failure prints the seed and the steps that led to it.
@@ -25,27 +27,30 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
 #include <tuple>
 
-#include "bankbook/KouzaBook.h"
-#include "data/basHimokuFile.h"
 #include "accounts/basRevoKikan.h"
+#include "bankbook/KouzaBook.h"
 #include "data/KouzaMonthSeam.h"
+#include "data/basHimokuFile.h"
 #include "data/basKouzaMonth.h"
+#include "platform/forms/ComplexInput.h"
+#include "platform/forms/Types.h"
+#include "platform/records/RecordManager.h"
+#include "platform/records/SyncWrites.h"
 #include "postings/JidouBook.h"
 #include "postings/KyuyoBook.h"
 #include "postings/KyuyoNameBook.h"
 #include "postings/basJidou.h"
-#include "platform/forms/ComplexInput.h"
-#include "platform/records/RecordManager.h"
-#include "platform/records/SyncWrites.h"
 #include "tests/entry/EntryFixture.h"
 #include "tests/platform/records/FaultVfs.h"
 #include "tests/support/LedgerCheck.h"
 #include "tests/support/RevolvingCard.h"
+#include "tests/support/forms/TestDriver.h"
 
 namespace cashtest {
 namespace randomtest {
@@ -85,9 +90,9 @@ Entry entryOf(const data::SuitouLine& l) {
     // A transfer's pair number is the bank book's own; the model pairs its
     // halves by their other fields.
     const bool transfer = bankbook::IsTransferLine(l) && l.jidouFlg == 0;
-    return {l.date,     l.kind,     l.code1,    l.amount,   l.creditCode,
-            l.revoFlg,  l.kouzaCode, l.cashFlg, l.kouzaFlg, l.jidouFlg,
-            l.kyuyoFlg, transfer ? int16_t{0} : l.sourceCode};
+    return {l.date,       l.kind,     l.code1,     l.amount,
+            l.creditCode, l.revoFlg,  l.kouzaCode, l.cashFlg,
+            l.kouzaFlg,   l.jidouFlg, l.kyuyoFlg,  transfer ? int16_t{0} : l.sourceCode};
 }
 
 std::string text(const Entry& e) {
@@ -142,7 +147,7 @@ enum class Op {
     Automatic,
     Slip
 };
-enum class Fault { None, DiskFull, Kill, Lock };
+enum class Fault { None, DiskFull, Kill, Lock, Question };
 
 const char* name(Op op) {
     switch (op) {
@@ -208,6 +213,9 @@ struct Step {
             case Fault::Lock:
                 s += " | file held past the wait";
                 break;
+            case Fault::Question:
+                s += " | the session ends at a question";
+                break;
         }
         return s;
     }
@@ -247,6 +255,8 @@ Step drawStep(std::mt19937& rng) {
         s.faultAt = 1 + below(120);
     } else if (f < 16) {
         s.fault = Fault::Lock;
+    } else if (f < 19) {
+        s.fault = Fault::Question;
     }
     return s;
 }
@@ -255,6 +265,18 @@ int envNumber(const char* var, int otherwise) {
     const char* v = std::getenv(var);
     return v != nullptr && *v != '\0' ? std::atoi(v) : otherwise;
 }
+
+// The session's end as the program meets it: nobody answers a box, each
+// takes its unattended answer (a save question saves, any other question
+// changes nothing).
+class SessionEnding : public forms::TestDriver {
+  public:
+    std::int16_t messageBox(const std::string&, std::int32_t style, const std::string&) override {
+        asked += (style & 7) == forms::kYesNo || (style & 7) == forms::kYesNoCancel;
+        return forms::SessionEndAnswer(style);
+    }
+    int asked = 0;
+};
 
 class RandomLedgerTest : public entrytest::CardTest {
   protected:
@@ -457,9 +479,8 @@ class RandomLedgerTest : public entrytest::CardTest {
             case Op::AddCash:
                 break;
             case Op::Amount: {
-                const int col = ColOf(f.GetLineInOut(f.grdSuitou.rowData(row)) == 0
-                                          ? Item::Syunyu
-                                          : Item::Sisyutu);
+                const int col = ColOf(
+                    f.GetLineInOut(f.grdSuitou.rowData(row)) == 0 ? Item::Syunyu : Item::Sisyutu);
                 f.grdSuitou.setTopRow(row);  // scrolled to, as the user does
                 EXPECT_TRUE(gridClick(f.grdSuitou, row, col))
                     << "row " << row << " of " << f.grdSuitou.rows() << " from "
@@ -626,7 +647,8 @@ class RandomLedgerTest : public entrytest::CardTest {
             }
             case Op::BankAmount: {
                 const int32_t i = lines[s.pick % lines.size()];
-                const int32_t partner = book.FindTransferPartner(i);
+                const int32_t partner =
+                    bankbook::IsTransferLine(at(i)) ? book.FindTransferPartner(i) : 0;
                 const Entry before = stored(i);
                 const Entry otherBefore = partner != 0 ? stored(partner) : Entry{};
                 at(i).amount = s.amount;
@@ -636,9 +658,8 @@ class RandomLedgerTest : public entrytest::CardTest {
             }
             case Op::BankDelete: {
                 const int32_t i = lines[s.pick % lines.size()];
-                const int32_t partner = bankbook::IsTransferLine(at(i))
-                                            ? book.FindTransferPartner(i)
-                                            : 0;
+                const int32_t partner =
+                    bankbook::IsTransferLine(at(i)) ? book.FindTransferPartner(i) : 0;
                 for (const int32_t gone : {i, partner}) {
                     if (gone == 0) continue;
                     if (const auto it = expected.find(stored(gone)); it != expected.end())
@@ -683,7 +704,7 @@ class RandomLedgerTest : public entrytest::CardTest {
         const auto takeBack = [&](int16_t code, int32_t from) {
             for (auto it = expected.begin(); it != expected.end();)
                 it = it->jidou != 0 && it->source == code && it->date >= from ? expected.erase(it)
-                                                                             : std::next(it);
+                                                                              : std::next(it);
         };
         data::JidouRec changed;
         if (way == Add) {
@@ -759,7 +780,7 @@ class RandomLedgerTest : public entrytest::CardTest {
             {payDate, c.kind, c.code1, deposit, 0, 0, kPayAccount, 0, 1, 0, 1, kEarner});
         beforeSave(expected);
         if (!book.KyuyoHozon(postings::kPaySalary, month, 25)) return false;
-        if (posted) driver.expectBox(6, "既に転記されています。上書きしますか？");
+        if (posted && !ending_) driver.expectBox(6, "既に転記されています。上書きしますか？");
         return book.KyuyoTenki(postings::kPaySalary, month, 25);
     }
 
@@ -768,7 +789,9 @@ class RandomLedgerTest : public entrytest::CardTest {
     // after it.
     std::string applyWithFault(const Step& s, Ledger& model) {
         const std::string afterFile = root_ + "/after.txt";
+        const std::string askedFile = root_ + "/asked.txt";
         std::filesystem::remove(afterFile);
+        std::filesystem::remove(askedFile);
         closeEverything();
         // A connection the child inherited would write past the fault.
         if (const std::string open = filesOpenIn(data::gKakeiboPath); !open.empty())
@@ -781,6 +804,10 @@ class RandomLedgerTest : public entrytest::CardTest {
             if (s.fault == Fault::Kill) btrtest::installFaultVfs({s.faultAt, -1, true});
             if (s.fault == Fault::DiskFull) btrtest::installFaultVfs({0, s.faultAt, true});
             if (s.fault == Fault::Lock) btr::setBusyTimeoutMs(50);
+            if (s.fault == Fault::Question) {
+                shell::gHozonMode = 1;  // the books ask before they save
+                ending_ = std::make_unique<SessionEnding>();
+            }
             // As the program commits: the test suite's quick writes leave out
             // the super-journal, and with it a save's atomicity over its files.
             btr::setSyncWrites(true);
@@ -791,13 +818,13 @@ class RandomLedgerTest : public entrytest::CardTest {
                 for (const Entry& e : after)
                     out << e.date << ' ' << e.kind << ' ' << e.code1 << ' ' << e.amount << ' '
                         << e.card << ' ' << e.revo << ' ' << e.kouza << ' ' << e.cash << ' '
-                        << e.account << ' ' << e.jidou << ' ' << e.kyuyo << ' ' << e.source
-                        << '\n';
+                        << e.account << ' ' << e.jidou << ' ' << e.kyuyo << ' ' << e.source << '\n';
             });
             if (holder > 0) {
                 ::kill(holder, SIGKILL);
                 ::waitpid(holder, nullptr, 0);
             }
+            if (ending_) std::ofstream(askedFile) << ending_->asked;
             ::_exit(saved ? 0 : 1);
         }
         int status = 0;
@@ -817,6 +844,7 @@ class RandomLedgerTest : public entrytest::CardTest {
                       e.kouza >> e.cash >> e.account >> e.jidou >> e.kyuyo >> e.source;)
             after.insert(e);
         const Ledger now = onFile();
+        if (int asked = 0; std::ifstream(askedFile) >> asked) questions += asked;
         const bool exited = WIFEXITED(status);
         const int code = exited ? WEXITSTATUS(status) : -1;
         ++outcomes[{s.fault, code}];
@@ -846,6 +874,9 @@ class RandomLedgerTest : public entrytest::CardTest {
 
     // How the faulted saves ended: exit 0 saved, 1 failed, -1 killed.
     std::map<std::pair<Fault, int>, int> outcomes;
+    int questions = 0;  // answered as the session ended
+    // In a child whose session ends at a question: answers every box.
+    std::unique_ptr<SessionEnding> ending_;
 
     // Another program's transaction holding the ledger file's write lock
     // until it is killed; forked before this process opens the file.
@@ -912,13 +943,15 @@ TEST_F(RandomLedgerTest, UserStepsAndFaultsKeepTheLedgerWhole) {
     }
     std::printf("seed %u: %d steps, %zu lines at the end\n", seed, steps, model.size());
     for (const auto& [op, count] : drawn) std::printf("  %s: %d\n", name(op), count);
-    const char* faults[] = {"", "disk full", "kill", "lock"};
+    const char* faults[] = {"", "disk full", "kill", "lock", "session end"};
     const char* ends[] = {"killed", "saved", "failed"};
+    std::printf("  questions answered as the session ended: %d\n", questions);
     for (const auto& [key, count] : outcomes)
         std::printf("  %s: %s %d\n", faults[static_cast<int>(key.first)],
                     key.second >= -1 && key.second <= 1 ? ends[key.second + 1] : "other", count);
     // The faults must reach the saves, or the sequence tests nothing of them.
     EXPECT_GT((outcomes[{Fault::DiskFull, 1}] + outcomes[{Fault::Kill, -1}]), 0);
+    EXPECT_GT(questions, 0);
 }
 
 }  // namespace

@@ -256,8 +256,7 @@ void checkAccountLines(const LedgerContents& c, std::vector<std::string>& out) {
         const std::string at = lineText(l.date, l.seqNo);
         if (list.size() > 1) {
             out.push_back(at + ": " + std::to_string(list.size()) +
-                          " transfer halves of one side share pair number " +
-                          std::to_string(pair));
+                          " transfer halves of one side share pair number " + std::to_string(pair));
             continue;
         }
         if (code1 != 5) {
