@@ -5,7 +5,6 @@
 
 #include <algorithm>
 
-#include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basTable.h"
 #include "entry/basCellEntry.h"
@@ -16,13 +15,11 @@ namespace {
 
 // The automatic entry that posts the other half of the one with this code.
 int16_t partnerEntryCode(int16_t code) {
-    // The automatic-entry editor may hold the file open: it stays so.
-    const bool wasOpen = data::gFileState[data::kFileJidou] == data::kStateOpen;
     data::OpenJidou();
     data::SetCodeKey(data::gJidouBlk, 0, code);
     data::ReadEqJidou();
     const int16_t partner = data::gBtrStat == 0 ? data::gJidouBlk.Rec.pairCode : int16_t{0};
-    if (!wasOpen) data::CloseJidou();
+    data::CloseJidou();
     // An entry that is gone only means the line has no partner.
     data::gBtrStat = 0;
     return partner;
