@@ -421,8 +421,10 @@ class RandomLedgerTest : public entrytest::CardTest {
         const int32_t grows = s.op == Op::AddCash || bankAdds ? d
                               : s.op == Op::CopyToNextDay     ? d + 1
                                                               : 0;
+        // Full as the book that adds shows the day: the cash book does not
+        // show the bank book's own lines, nor the bank book cash lines.
         if (grows != 0 && std::count_if(expected.begin(), expected.end(), [&](const Entry& e) {
-                              return e.date == grows;
+                              return e.date == grows && (bankAdds ? e.account : e.cash) != 0;
                           }) >= kFullDay)
             s.op = bankAdds ? Op::BankDelete : Op::Delete;
         switch (s.op) {
@@ -464,6 +466,10 @@ class RandomLedgerTest : public entrytest::CardTest {
         if (rows.empty()) {
             frm_->unload();
             frm_.reset();
+            if (s.op != drawn.op) {  // a full day with nothing to delete: no change
+                beforeSave(expected);
+                return true;
+            }
             Step add = s;
             add.op = Op::AddCash;
             return apply(add, expected, beforeSave);
