@@ -4,7 +4,10 @@
 #include <initializer_list>
 #include <string>
 
+#include "data/RecBytes.h"
 #include "data/basBtrv.h"
+#include "data/basFile.h"
+#include "data/basSuitouFile.h"
 
 namespace accounts {
 namespace {
@@ -219,6 +222,40 @@ data::WriteResult WriteSuiRev() {
 
 data::WriteResult DeleteSuiRev() {
     return remove(gSuiRevBlk, "Delete　出納帳リボ利用ファイル");
+}
+
+data::WriteResult DeleteLineRecords(int32_t date, int16_t seqNo, int16_t card) {
+    data::WriteResult result;
+    const auto open = [](int16_t fileNo) { return data::gFileState[fileNo] == data::kStateOpen; };
+    if (card != 0) {
+        data::OpenBunkatu();
+        auto& blk = data::gBunkatBlk;
+        while (open(data::kFileBunkat)) {
+            blk.KeyNo = 6;  // (purchase date, purchase sequence number)
+            blk.KeyBuf.clear();
+            data::putI32(blk.KeyBuf.data(), 0, date);
+            data::putI16(blk.KeyBuf.data(), 4, seqNo);
+            data::ReadEqBunkatu();
+            if (data::gBtrStat != btr::kOk) break;
+            result += data::DeleteBunkatu();
+            if (result.failed()) return result;
+        }
+        OpenSuiRev();
+        if (open(data::kFileSuiRev)) {
+            SuiRevKey.clear();
+            PutKeyI16(SuiRevKey, 0, card);
+            PutKeyI32(SuiRevKey, 2, date);
+            PutKeyI16(SuiRevKey, 6, seqNo);
+            SuiRevKey.setStoredKeyNumber(1);
+            ReadEqSuiRev();
+            if (data::gBtrStat == btr::kOk) result += DeleteSuiRev();
+            if (result.failed()) return result;
+        }
+    }
+    data::OpenSuiSub();
+    if (open(data::kFileSuiSub)) result += data::DeleteEntrySuiSub(date, seqNo);
+    data::gBtrStat = result.failed() ? result.status : btr::kOk;
+    return result;
 }
 
 }  // namespace accounts

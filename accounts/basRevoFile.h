@@ -90,4 +90,11 @@ void ReadNxtSuiRev();
 data::WriteResult WriteSuiRev();
 data::WriteResult DeleteSuiRev();
 
+// What hangs on a stored line of card `card` (0: none) that is being taken
+// off the file: its instalment records, its revolving link and its companion
+// record. Every path that deletes ledger lines calls it, so that no record is
+// left behind to charge a card bill for a line that is gone. A file the
+// ledger does not have holds none of them.
+data::WriteResult DeleteLineRecords(int32_t date, int16_t seqNo, int16_t card);
+
 }  // namespace accounts

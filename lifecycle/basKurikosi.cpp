@@ -488,7 +488,13 @@ void SubKurikosiJidou(int16_t keep, int16_t y, int16_t m, int16_t d) {
         data::gSuitouBlk.KeyBuf[0] = 1;
         data::ReadEqSuitou();
         if (gBtrStat != btr::kOk || data::gSuitouBlk.Rec[data::suitou_rec::kJidouFlg] != 1) break;
+        const data::SuitouRec rec = data::gSuitouBlk.Rec;
         wrote += data::DeleteSuitou();
+        if (wrote.failed()) break;
+        namespace r = data::suitou_rec;
+        wrote += accounts::DeleteLineRecords(data::getI32(rec.data(), r::kDate),
+                                             data::getI16(rec.data(), r::kSeqNo),
+                                             data::getI16(rec.data(), r::kCreditCode));
         if (wrote.failed()) break;
     }
     if (!wrote.failed()) data::ReadFstJidou();

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "accounts/basRevoFile.h"
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
 #include "data/basKakeiInfo.h"
@@ -102,8 +103,12 @@ bool DeleteJidouLines(int16_t code, int32_t from) {
         if (rec[r::kJidouFlg] != 1 || rec[r::kKyuyoFlg] != 0 ||
             data::getI16(rec, r::kSourceCode) != code)
             break;
-        if (data::getI32(rec, r::kDate) >= from) {
+        if (const int32_t date = data::getI32(rec, r::kDate); date >= from) {
+            // The user may have paid a posted line by card in a book.
+            const int16_t seqNo = data::getI16(rec, r::kSeqNo);
+            const int16_t card = data::getI16(rec, r::kCreditCode);
             if (data::DeleteSuitou().failed()) return false;
+            if (accounts::DeleteLineRecords(date, seqNo, card).failed()) return false;
         }
         data::ReadNxtSuitou();
     }

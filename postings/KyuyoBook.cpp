@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "accounts/basRevoFile.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
 #include "data/basKakeiFile.h"
@@ -93,7 +94,14 @@ bool deletePosted(const LedgerWalk& walk) {
     for (walk.first(); data::gBtrStat == btr::kOk && walk.inMonth(data::gSuitouBlk.Rec);
          data::ReadNxtSuitou()) {
         if (!walk.sameCategory(data::gSuitouBlk.Rec)) continue;
+        const data::SuitouRec rec = data::gSuitouBlk.Rec;
         if (data::DeleteSuitou().failed()) return false;
+        namespace r = data::suitou_rec;
+        if (accounts::DeleteLineRecords(data::getI32(rec.data(), r::kDate),
+                                        data::getI16(rec.data(), r::kSeqNo),
+                                        data::getI16(rec.data(), r::kCreditCode))
+                .failed())
+            return false;
     }
     return true;
 }

@@ -90,6 +90,24 @@ enum MsgBoxStyle : std::int32_t {
 };
 enum MsgBoxResult : std::int16_t { kOK = 1, kCancel = 2, kYes = 6, kNo = 7 };
 
+// The answer a box of that style gets when nobody is there to give one (the
+// session ends): はい for a box that says its はい keeps the user's work
+// (kYesAtSessionEnd); else the answer that changes nothing: いいえ, or
+// キャンセル where there is one; OK for a notice.
+inline std::int16_t SessionEndAnswer(std::int32_t style) {
+    const std::int32_t buttons = style & 7;
+    if ((style & kYesAtSessionEnd) != 0 && (buttons == kYesNo || buttons == kYesNoCancel))
+        return kYes;
+    switch (buttons) {
+        case kYesNo:
+            return kNo;
+        case kOKOnly:
+            return kOK;
+        default:
+            return kCancel;
+    }
+}
+
 // Why a form is being unloaded (QueryUnload's UnloadMode).
 enum UnloadMode : std::int16_t {
     kFormControlMenu = 0,  // the close box or the system menu

@@ -594,18 +594,7 @@ std::int16_t showMessageBox(QWidget* parent, const QString& prompt, std::int32_t
 }
 
 std::int16_t unattendedAnswer(std::int32_t style) {
-    const std::int32_t buttons = style & 7;
-    if ((style & forms::kYesAtSessionEnd) != 0 &&
-        (buttons == forms::kYesNo || buttons == forms::kYesNoCancel))
-        return forms::kYes;
-    switch (buttons) {
-        case forms::kYesNo:
-            return forms::kNo;
-        case forms::kOKOnly:
-            return forms::kOK;
-        default:
-            return forms::kCancel;
-    }
+    return forms::SessionEndAnswer(style);
 }
 
 }  // namespace qtui

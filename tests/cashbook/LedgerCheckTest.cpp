@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "data/basKouzaMonth.h"
+#include "postings/KyuyoKingakuRec.h"
 #include "tests/cashbook/CashFixture.h"
 #include "tests/support/LedgerCheck.h"
 
@@ -34,9 +35,48 @@ class LedgerCheckTest : public CashTest {
         return l;
     }
 
+    static data::SuitouLine onAccount(int32_t date, int16_t seqNo, int16_t kind, int16_t code1,
+                                      int16_t kouza, int32_t amount) {
+        data::SuitouLine l = line(date, seqNo, kind, code1, amount);
+        l.cashFlg = 0;
+        l.kouzaFlg = 1;
+        l.kouzaCode = kouza;
+        return l;
+    }
+    static data::SuitouLine transferHalf(int32_t date, int16_t seqNo, int16_t code1, int16_t kouza,
+                                         int32_t amount) {
+        data::SuitouLine l = onAccount(date, seqNo, 2, code1, kouza, amount);
+        l.sourceCode = 1;
+        return l;
+    }
+    static data::SuitouLine salary(int32_t date, int16_t earner) {
+        data::SuitouLine l = line(date, 1, 0, 9, 200000);
+        l.kyuyoFlg = 1;
+        l.sourceCode = earner;
+        return l;
+    }
+    static void storeAccount(int16_t code) {
+        data::gKouzaBlk.Rec = data::KouzaRec{};
+        data::gKouzaBlk.Rec.code = code;
+        data::gKouzaBlk.KeyNo = 1;
+        data::gKouzaBlk.DataLen = 147;
+        ASSERT_FALSE(data::WriteKouza().failed());
+    }
+
     // A cash line, a purchase on card 1 paid at once, a revolving purchase
-    // and the July bill of card 1.
+    // and the July bill of card 1; a deposit from cash, a transfer between
+    // two accounts, and May's salary posted from its stored slip.
     void storeWholeLedger() {
+        storeAccount(1);
+        storeAccount(2);
+        data::SuitouLine deposit = onAccount(day(6, 6), 1, 2, 1, 1, 10000);
+        deposit.cashFlg = 1;
+        store(deposit);
+        store(transferHalf(day(6, 7), 1, 5, 1, 5000));
+        store(transferHalf(day(6, 7), 2, 6, 2, 5000));
+        data::OpenKyuyoKingaku();
+        ASSERT_TRUE(postings::KyuyoHozonRecords(0, 1, 5, 0, day(5, 25), {{1, 200000}}));
+        store(salary(day(5, 25), 1));
         store(line(day(6, 5), 1, 1, 3, 800));
         store(line(day(6, 10), 1, 1, 3, 3000, 1));
         storeInstalment(day(6, 10), 1, 1, day(7, 27), 3000, 1, 1);
@@ -106,6 +146,31 @@ TEST_F(LedgerCheckTest, EachDisagreementIsNamed) {
          },
          {"2002/06/25 #1: instalment 1 names another card or category than its line",
           "2002/6: the month's expenses total 12800, its lines 10800"}},
+        {"a deposit from cash that the cash book does not show",
+         [] { store(onAccount(day(6, 8), 1, 2, 1, 1, 3000)); },
+         {"2002/06/08 #1: a deposit or withdrawal is not in both books"}},
+        {"an account line of an account that is not on file",
+         [] { store(onAccount(day(6, 8), 1, 1, 3, 9, 3000)); },
+         {"2002/06/08 #1: an account line of account 9, which is not on file"}},
+        {"a transfer that leaves one account and never arrives",
+         [] {
+             data::SuitouLine out = transferHalf(day(6, 9), 1, 5, 1, 700);
+             out.sourceCode = 2;
+             store(out);
+         },
+         {"2002/06/09 #1: a transfer's outgoing half has no incoming half"}},
+        {"a transfer's halves that disagree",
+         [] {
+             data::SuitouLine out = transferHalf(day(6, 9), 1, 5, 1, 5000);
+             data::SuitouLine in = transferHalf(day(6, 9), 2, 6, 2, 4000);
+             out.sourceCode = in.sourceCode = 2;
+             store(out);
+             store(in);
+         },
+         {"2002/06/09 #1: a transfer of 5000 arrives as 4000 on 2002/06/09"}},
+        {"a salary posting without its slip",
+         [] { store(salary(day(7, 25), 1)); },
+         {"2002/07/25 #1: a salary posting of earner 1 has no stored slip for its month"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,6 +178,7 @@ TEST_F(LedgerCheckTest, EachDisagreementIsNamed) {
         closeAll();
         environment::CloseSuiSub();
         accounts::CloseSuiRev();
+        data::CloseKyuyoKingaku();
         std::filesystem::remove_all(data::gKakeiboPath);
         std::filesystem::create_directories(data::gKakeiboPath);
         testsupport::OpenCashBookFiles();

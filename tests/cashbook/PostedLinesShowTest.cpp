@@ -1,9 +1,12 @@
 // Lines a window of the settings hub posts while the cash book waits behind
-// it are on screen once the hub closes.
+// it are on screen once the hub closes; lines it takes back go with what the
+// cash book hung on them.
 #include <gtest/gtest.h>
 
 #include "entry/frmSuitouSet.h"
+#include "postings/JidouBook.h"
 #include "tests/cashbook/CashFixture.h"
+#include "tests/support/LedgerCheck.h"
 
 namespace cashtest {
 namespace postedlinestest {
@@ -45,6 +48,69 @@ TEST_F(PostedLinesShowTest, AnAutomaticEntryPostedFromTheHubShowsWhenItCloses) {
     const auto stored = storedDay(day(4, 10));
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].amount, 4500);
+}
+
+TEST_F(PostedLinesShowTest, ALineItsAutomaticEntryTakesBackLeavesNoCardRecords) {
+    storeCard(1, 15, 2, 27);
+    data::OpenHimokuOfLedger();
+    int16_t cards = 0;
+    data::ReadCreditTbl(data::gCreditTbl, cards);
+    data::gCreditCnt = cards;
+    data::OpenJidou();
+    const int32_t d = day(6, 10);
+    for (const bool deleted : {false, true}) {
+        SCOPED_TRACE(deleted ? "the entry deleted" : "the entry changed");
+        // An entry of the 10th of every month from June, in cash.
+        postings::JidouBook editor;
+        editor.mKind = 1;
+        editor.mCode1 = 3;
+        postings::JidouInput in;
+        in.day = 10;
+        in.startMonth = 6;
+        in.kouza = 0;
+        in.amount = "3000";
+        const postings::JidouBook::SaveResult added = editor.SaveJidou(in, 0);
+        ASSERT_EQ(added.outcome, postings::JidouBook::Outcome::Added);
+
+        // The user pays June's posted line by card in the cash book.
+        cashbook::frmSuitouG& f = open(d, "1");
+        int32_t row = 0;
+        for (int32_t r = 1; r < f.grdSuitou.rows(); ++r)
+            if (f.grdSuitou.rowData(r) > 0 &&
+                f.mLines[static_cast<std::size_t>(f.grdSuitou.rowData(r))].jidouFlg == 1)
+                row = r;
+        ASSERT_NE(row, 0);
+        f.grdSuitou.setEnabled(false);
+        f.grdSuitou.select(row, ColOf(Item::Kouza));
+        f.grdSuitou.setEnabled(true);
+        std::string name = "カードA";
+        int16_t code = 1;
+        int16_t zero = 0;
+        f.CreditNotify(name, code, zero);
+        int16_t cancel = 0;
+        ASSERT_EQ(f.SuitoHozon(cancel), 0);
+        frm_->unload();
+        frm_.reset();
+        ASSERT_FALSE(instalments(d, storedDay(d).at(0).seqNo).empty());
+
+        // The entry changes or goes, and its lines with it.
+        ASSERT_TRUE(editor.ShowStoredEntry(added.code));
+        if (deleted) {
+            std::vector<int16_t> removed;
+            ASSERT_TRUE(editor.DeleteJidouEntry(added.code, removed));
+        } else {
+            in.amount = "4000";
+            ASSERT_EQ(editor.SaveJidou(in, added.code).outcome,
+                      postings::JidouBook::Outcome::Replaced);
+        }
+        const std::vector<std::string> problems = testsupport::CheckLedger();
+        EXPECT_TRUE(problems.empty()) << testsupport::Joined(problems);
+        if (!deleted) {
+            std::vector<int16_t> removed;
+            ASSERT_TRUE(editor.ShowStoredEntry(added.code));
+            ASSERT_TRUE(editor.DeleteJidouEntry(added.code, removed));
+        }
+    }
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
-// Seeded random sequences of what a user does to the cash book's lines (add,
-// retype an amount in the grid or on the entry card, delete, copy to the next day, pay by card, in
-// instalments, by revolving, back to cash), each saved, some with a fault
-// under the save: the disk full, a kill at a random change, another program
-// holding the file past the wait. After every step the ledger checker finds
+// Seeded random sequences of what a user does to the ledger's lines: in the
+// cash book (add, retype an amount in the grid or on the entry card, delete,
+// copy to the next day, pay by card, in instalments, by revolving, back to
+// cash), in the bank book (add an account line or a deposit from cash, a
+// transfer between two accounts, retype, delete), through automatic entries
+// (register, change, delete: their lines are posted or taken back) and
+// through the salary slip (stored and posted). Each is saved, some with a
+// fault under the save: the disk full, a kill at a random change, another
+// program holding the file past the wait, the session ending (SIGTERM) while
+// a question is up: every book asks before it saves, and each question takes
+// the answer the program gives when the session ends. After every step the ledger checker finds
 // the files whole, and the lines on file are those of a plain model: what the
 // user saved, or after a save that failed or was cut short, what stood
 // before it. A failure prints the seed and the steps that led to it.
@@ -21,19 +27,30 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
 #include <tuple>
 
+#include "accounts/basRevoKikan.h"
+#include "bankbook/KouzaBook.h"
+#include "data/KouzaMonthSeam.h"
 #include "data/basHimokuFile.h"
+#include "data/basKouzaMonth.h"
 #include "platform/forms/ComplexInput.h"
+#include "platform/forms/Types.h"
 #include "platform/records/RecordManager.h"
+#include "postings/JidouBook.h"
+#include "postings/KyuyoBook.h"
+#include "postings/KyuyoNameBook.h"
+#include "postings/basJidou.h"
 #include "tests/entry/EntryFixture.h"
 #include "tests/platform/records/FaultVfs.h"
 #include "tests/support/LedgerCheck.h"
 #include "tests/support/QuickWrites.h"
 #include "tests/support/RevolvingCard.h"
+#include "tests/support/forms/TestDriver.h"
 
 namespace cashtest {
 namespace randomtest {
@@ -43,6 +60,10 @@ using forms::input::gridClick;
 
 constexpr int16_t kCard = 1;      // paid at once or in instalments
 constexpr int16_t kRevoCard = 2;  // paid by revolving
+constexpr int16_t kAccount = 1;
+constexpr int16_t kPayAccount = 2;  // the salary's deposits go here
+constexpr int16_t kEarner = 1;
+constexpr int kMaxEntries = 3;  // automatic entries on file at once
 constexpr int kDefaultSteps = 150;
 constexpr int kFullDay = 12;
 constexpr unsigned kDefaultSeed = 20021;
@@ -55,19 +76,34 @@ struct Entry {
     int32_t amount = 0;
     int16_t card = 0;
     int16_t revo = 0;
+    int16_t kouza = 0;
+    int16_t cash = 0;     // shown in the cash book
+    int16_t account = 0;  // shown in the bank book
+    int16_t jidou = 0;
+    int16_t kyuyo = 0;
+    int16_t source = 0;  // the automatic entry or the earner that posted it
     auto operator<=>(const Entry&) const = default;
 };
 using Ledger = std::multiset<Entry>;
 
 Entry entryOf(const data::SuitouLine& l) {
-    return {l.date, l.kind, l.code1, l.amount, l.creditCode, l.revoFlg};
+    // A transfer's pair number is the bank book's own; the model pairs its
+    // halves by their other fields.
+    const bool transfer = bankbook::IsTransferLine(l) && l.jidouFlg == 0;
+    return {l.date,       l.kind,     l.code1,     l.amount,
+            l.creditCode, l.revoFlg,  l.kouzaCode, l.cashFlg,
+            l.kouzaFlg,   l.jidouFlg, l.kyuyoFlg,  transfer ? int16_t{0} : l.sourceCode};
 }
 
 std::string text(const Entry& e) {
     return std::to_string(rt::Month(e.date)) + "/" + std::to_string(rt::Day(e.date)) + " kind " +
            std::to_string(e.kind) + " cat " + std::to_string(e.code1) + " " +
            std::to_string(e.amount) + (e.card != 0 ? " card " + std::to_string(e.card) : "") +
-           (e.revo != 0 ? " revolving" : "");
+           (e.revo != 0 ? " revolving" : "") +
+           (e.account != 0 ? " account " + std::to_string(e.kouza) : "") +
+           (e.account != 0 && e.cash != 0 ? " and cash" : "") +
+           (e.jidou != 0 ? " automatic " + std::to_string(e.source) : "") +
+           (e.kyuyo != 0 ? " salary " + std::to_string(e.source) : "");
 }
 
 std::string text(const Ledger& l) {
@@ -103,9 +139,15 @@ enum class Op {
     Card,
     Instalments,
     Revolving,
-    Cash
+    Cash,
+    BankAdd,
+    BankAmount,
+    BankDelete,
+    Transfer,
+    Automatic,
+    Slip
 };
-enum class Fault { None, DiskFull, Kill, Lock };
+enum class Fault { None, DiskFull, Kill, Lock, Question };
 
 const char* name(Op op) {
     switch (op) {
@@ -127,6 +169,18 @@ const char* name(Op op) {
             return "revolving";
         case Op::Cash:
             return "cash";
+        case Op::BankAdd:
+            return "bank book: add";
+        case Op::BankAmount:
+            return "bank book: amount";
+        case Op::BankDelete:
+            return "bank book: delete";
+        case Op::Transfer:
+            return "bank book: transfer";
+        case Op::Automatic:
+            return "automatic entry";
+        case Op::Slip:
+            return "salary slip";
     }
     return "";
 }
@@ -159,6 +213,9 @@ struct Step {
             case Fault::Lock:
                 s += " | file held past the wait";
                 break;
+            case Fault::Question:
+                s += " | the session ends at a question";
+                break;
         }
         return s;
     }
@@ -168,15 +225,21 @@ Step drawStep(std::mt19937& rng) {
     auto below = [&](unsigned n) { return static_cast<unsigned>(rng() % n); };
     Step s;
     const unsigned r = below(100);
-    s.op = r < 30   ? Op::AddCash
-           : r < 38 ? Op::Amount
-           : r < 45 ? Op::CardAmount
-           : r < 55 ? Op::Delete
-           : r < 62 ? Op::CopyToNextDay
-           : r < 74 ? Op::Card
-           : r < 82 ? Op::Instalments
-           : r < 91 ? Op::Revolving
-                    : Op::Cash;
+    s.op = r < 22   ? Op::AddCash
+           : r < 28 ? Op::Amount
+           : r < 33 ? Op::CardAmount
+           : r < 41 ? Op::Delete
+           : r < 46 ? Op::CopyToNextDay
+           : r < 55 ? Op::Card
+           : r < 61 ? Op::Instalments
+           : r < 68 ? Op::Revolving
+           : r < 74 ? Op::Cash
+           : r < 81 ? Op::BankAdd
+           : r < 85 ? Op::BankAmount
+           : r < 89 ? Op::BankDelete
+           : r < 92 ? Op::Transfer
+           : r < 96 ? Op::Automatic
+                    : Op::Slip;
     s.dayOfJune = 1 + static_cast<int>(below(12));
     s.pick = below(16);
     s.kind = below(4) == 0 ? 0 : 1;
@@ -192,6 +255,8 @@ Step drawStep(std::mt19937& rng) {
         s.faultAt = 1 + below(120);
     } else if (f < 16) {
         s.fault = Fault::Lock;
+    } else if (f < 19) {
+        s.fault = Fault::Question;
     }
     return s;
 }
@@ -201,6 +266,18 @@ int envNumber(const char* var, int otherwise) {
     return v != nullptr && *v != '\0' ? std::atoi(v) : otherwise;
 }
 
+// The session's end as the program meets it: nobody answers a box, each
+// takes its unattended answer (a save question saves, any other question
+// changes nothing).
+class SessionEnding : public forms::TestDriver {
+  public:
+    std::int16_t messageBox(const std::string&, std::int32_t style, const std::string&) override {
+        asked += (style & 7) == forms::kYesNo || (style & 7) == forms::kYesNoCancel;
+        return forms::SessionEndAnswer(style);
+    }
+    int asked = 0;
+};
+
 class RandomLedgerTest : public entrytest::CardTest {
   protected:
     RandomLedgerTest() {
@@ -209,6 +286,56 @@ class RandomLedgerTest : public entrytest::CardTest {
         storeCard(kCard, 15, 2, 27);
         testsupport::StoreRevolvingCard(kRevoCard, 10, 2, 5);
         loadCards();
+        // Two accounts, the bank book's months, and the card register's
+        // revolving schedule handed to the bank book as at start.
+        storeAccount(kAccount, "普通");
+        storeAccount(kPayAccount, "給与口座");
+        data::gKouzaTbl = {data::KouzaEntry{0, "普通", kAccount, 100000, 0},
+                           data::KouzaEntry{0, "給与口座", kPayAccount, 50000, 0}};
+        data::gKouzaCnt = 2;
+        data::gZandakaOver.clear();
+        data::CalcKikanTable(data::gStartDate, data::gKikanTbl);
+        data::kouza_month::RegisterRevoDebits(accounts::RevoDebitsByDay);
+        // An earner paid in cash whose slip has an income, a deduction and a
+        // deposit into the pay account, with the earner's categories.
+        accounts::OpenRevo();
+        accounts::OpenCredit2();
+        data::OpenKyuyo();
+        data::OpenKyuyoKingaku();
+        data::OpenJidou();
+        storeEarner();
+    }
+
+    static void storeAccount(int16_t code, const std::string& name) {
+        data::gKouzaBlk.Rec = data::KouzaRec{};
+        data::gKouzaBlk.Rec.code = code;
+        rt::StrToBytes(name, rt::Field(data::gKouzaBlk.Rec.name.data(), 20), 20);
+        data::gKouzaBlk.KeyNo = 1;
+        data::gKouzaBlk.DataLen = 147;
+        ASSERT_FALSE(data::WriteKouza().failed());
+    }
+    static void storeEarner() {
+        namespace k = data::kyuyo_rec;
+        data::KyuyoBuf rec{};
+        data::putI16(rec.data(), k::kKind, 0);
+        data::putI16(rec.data(), k::kNameCode, kEarner);
+        rt::StrToBytes("花子", rt::Field(rec.data() + k::kName, k::kTextLen), k::kTextLen);
+        data::gKyuyoBlk.KeyNo = 0;
+        ASSERT_FALSE(data::WriteKyuyo(rec).failed());
+        const int16_t rows[3][3] = {{1, 0, 1}, {2, 1, 2}, {3, 2, 1}};  // item, type, code1
+        for (const auto& row : rows) {
+            rec = {};
+            data::putI16(rec.data(), k::kKind, 1);
+            data::putI16(rec.data(), k::kNameCode, kEarner);
+            rec[k::kItemType] = static_cast<uint8_t>(row[1]);
+            data::putI16(rec.data(), k::kCode1, row[2]);
+            data::putI16(rec.data(), k::kItemKouza, row[1] == 2 ? kPayAccount : int16_t{0});
+            data::putI16(rec.data(), k::kItemNo, row[0]);
+            data::putI16(rec.data(), k::kSlipKind, 0);
+            data::gKyuyoBlk.KeyNo = 0;
+            ASSERT_FALSE(data::WriteKyuyo(rec).failed());
+        }
+        postings::SetKyuyoHimoku("花子", "花子");
     }
 
     static void loadCards() {
@@ -227,12 +354,18 @@ class RandomLedgerTest : public entrytest::CardTest {
         accounts::CloseSuiRev();
         accounts::CloseRevo();
         accounts::CloseCredit2();
+        data::CloseKyuyo();
+        data::CloseKyuyoKingaku();
+        data::CloseJidou();
     }
     static void reopen() {
         testsupport::OpenCashBookFiles();
         accounts::OpenSuiRev();
         accounts::OpenCredit2();
         accounts::OpenRevo();
+        data::OpenKyuyo();
+        data::OpenKyuyoKingaku();
+        data::OpenJidou();
         data::OpenTani();  // the entry card's units and remarks
         data::OpenBikou();
         loadCards();
@@ -284,11 +417,29 @@ class RandomLedgerTest : public entrytest::CardTest {
         // A day that fills up loses a line instead, so that a long run keeps
         // the size of its days (and the time of a step) level.
         Step s = drawn;
-        const int32_t grows = s.op == Op::AddCash ? d : s.op == Op::CopyToNextDay ? d + 1 : 0;
+        const bool bankAdds = s.op == Op::BankAdd || s.op == Op::Transfer;
+        const int32_t grows = s.op == Op::AddCash || bankAdds ? d
+                              : s.op == Op::CopyToNextDay     ? d + 1
+                                                              : 0;
+        // Full as the book that adds shows the day: the cash book does not
+        // show the bank book's own lines, nor the bank book cash lines.
         if (grows != 0 && std::count_if(expected.begin(), expected.end(), [&](const Entry& e) {
-                              return e.date == grows;
+                              return e.date == grows && (bankAdds ? e.account : e.cash) != 0;
                           }) >= kFullDay)
-            s.op = Op::Delete;
+            s.op = bankAdds ? Op::BankDelete : Op::Delete;
+        switch (s.op) {
+            case Op::BankAdd:
+            case Op::BankAmount:
+            case Op::BankDelete:
+            case Op::Transfer:
+                return applyBank(s, expected, beforeSave);
+            case Op::Automatic:
+                return applyAutomatic(s, expected, beforeSave);
+            case Op::Slip:
+                return applySlip(s, expected, beforeSave);
+            default:
+                break;
+        }
         if (s.op == Op::AddCash) {
             Book book;
             book.mViewMode = 0;
@@ -304,7 +455,9 @@ class RandomLedgerTest : public entrytest::CardTest {
         std::vector<int32_t> rows = rowsWithLines(f);
         const bool cardOp = s.op == Op::Card || s.op == Op::Instalments || s.op == Op::Revolving ||
                             s.op == Op::Cash;
-        if (cardOp) {
+        // A posted salary line is the slip's: the book refuses to edit it.
+        std::erase_if(rows, [&](int32_t r) { return lineAt(f, r).kyuyoFlg != 0; });
+        if (cardOp || s.op == Op::CardAmount) {
             // Only purchases are paid by card.
             std::erase_if(rows, [&](int32_t r) {
                 return lineAt(f, r).kind != 1 || lineAt(f, r).amount <= 0;
@@ -313,6 +466,10 @@ class RandomLedgerTest : public entrytest::CardTest {
         if (rows.empty()) {
             frm_->unload();
             frm_.reset();
+            if (s.op != drawn.op) {  // a full day with nothing to delete: no change
+                beforeSave(expected);
+                return true;
+            }
             Step add = s;
             add.op = Op::AddCash;
             return apply(add, expected, beforeSave);
@@ -328,7 +485,8 @@ class RandomLedgerTest : public entrytest::CardTest {
             case Op::AddCash:
                 break;
             case Op::Amount: {
-                const int col = ColOf(l.kind == 0 ? Item::Syunyu : Item::Sisyutu);
+                const int col = ColOf(
+                    f.GetLineInOut(f.grdSuitou.rowData(row)) == 0 ? Item::Syunyu : Item::Sisyutu);
                 f.grdSuitou.setTopRow(row);  // scrolled to, as the user does
                 EXPECT_TRUE(gridClick(f.grdSuitou, row, col))
                     << "row " << row << " of " << f.grdSuitou.rows() << " from "
@@ -377,6 +535,7 @@ class RandomLedgerTest : public entrytest::CardTest {
                 copy.date = d + 1;
                 copy.card = 0;
                 copy.revo = 0;
+                copy.source = 0;
                 expected.insert(copy);
                 break;
             }
@@ -419,6 +578,8 @@ class RandomLedgerTest : public entrytest::CardTest {
                 after.revo = 0;
                 replace(expected, before, after);
                 break;
+            default:  // the other windows' steps went before
+                break;
         }
         beforeSave(expected);
         int16_t cancel = 0;
@@ -429,12 +590,214 @@ class RandomLedgerTest : public entrytest::CardTest {
         return saved;
     }
 
+    // The accounting month the bank book shows June in.
+    static int16_t juneMonth() {
+        for (int16_t k = 1; k <= 12; ++k) {
+            const data::KikanRec& m = data::gKikanTbl[static_cast<std::size_t>(k - 1)];
+            if (m.first <= day(6, 1) && day(6, 1) <= m.last) return k;
+        }
+        return 0;
+    }
+
+    // The bank book's June: an account line, a deposit from cash or a
+    // transfer added on the day, or a line retyped or deleted (a transfer
+    // with its other half, as the window does).
+    bool applyBank(const Step& s, Ledger& expected,
+                   const std::function<void(const Ledger&)>& beforeSave) {
+        const int32_t d = day(6, s.dayOfJune);
+        bankbook::KouzaBook book;
+        book.LoadKouzaMonth(juneMonth());
+        const auto at = [&](int32_t i) -> data::SuitouLine& {
+            return book.mLines[static_cast<std::size_t>(i)];
+        };
+        // What the bank book stores: the account flag, and cash for what
+        // moves cash.
+        const auto stored = [&](int32_t i) {
+            Entry e = entryOf(at(i));
+            e.account = 1;
+            e.cash = at(i).kind == 2 && at(i).code1 >= 1 && at(i).code1 <= 4 ? 1 : 0;
+            return e;
+        };
+        std::vector<int32_t> lines;
+        for (int32_t i = 1; i <= book.mLineCnt; ++i)
+            if (at(i).code1 != 0 && !testsupport::IsCardBill(at(i)) && at(i).kyuyoFlg == 0)
+                lines.push_back(i);
+        Op op = s.op;
+        if ((op == Op::BankAmount || op == Op::BankDelete) && lines.empty()) op = Op::BankAdd;
+        switch (op) {
+            case Op::BankAdd: {
+                const int32_t i = book.AppendLine();
+                data::SuitouLine l = line(d, 0, s.kind, s.code1, s.amount);
+                l.cashFlg = 0;
+                l.kouzaFlg = 1;
+                l.kouzaCode = s.pick % 2 == 0 ? kAccount : kPayAccount;
+                if (s.pick % 4 == 1) {  // 口座預入れ, from cash
+                    l.kind = 2;
+                    l.code1 = 1;
+                }
+                at(i) = l;
+                expected.insert(stored(i));
+                break;
+            }
+            case Op::Transfer: {
+                const int32_t i = book.AppendLine();
+                data::SuitouLine l = line(d, 0, 2, bankbook::kTransferOut, s.amount);
+                l.cashFlg = 0;
+                l.kouzaFlg = 1;
+                l.kouzaCode = kAccount;
+                at(i) = l;
+                const int32_t n = book.AddTransferPartner(i, kPayAccount, "給与口座");
+                expected.insert(stored(i));
+                expected.insert(stored(n));
+                break;
+            }
+            case Op::BankAmount: {
+                const int32_t i = lines[s.pick % lines.size()];
+                const int32_t partner =
+                    bankbook::IsTransferLine(at(i)) ? book.FindTransferPartner(i) : 0;
+                const Entry before = stored(i);
+                const Entry otherBefore = partner != 0 ? stored(partner) : Entry{};
+                at(i).amount = s.amount;
+                if (book.MirrorTransfer(i) != 0) replace(expected, otherBefore, stored(partner));
+                replace(expected, before, stored(i));
+                break;
+            }
+            case Op::BankDelete: {
+                const int32_t i = lines[s.pick % lines.size()];
+                const int32_t partner =
+                    bankbook::IsTransferLine(at(i)) ? book.FindTransferPartner(i) : 0;
+                for (const int32_t gone : {i, partner}) {
+                    if (gone == 0) continue;
+                    if (const auto it = expected.find(stored(gone)); it != expected.end())
+                        expected.erase(it);
+                    at(gone).rowState = data::kRowDeleted;
+                }
+                break;
+            }
+            default:
+                break;
+        }
+        book.MarkEdited();
+        beforeSave(expected);
+        return book.SuitoHozon() == 0 && !book.mSaveFailed;
+    }
+
+    static std::vector<data::JidouRec> storedEntries() {
+        std::vector<data::JidouRec> out;
+        data::gJidouBlk.KeyNo = 0;
+        for (data::ReadFstJidou(); data::gBtrStat == 0; data::ReadNxtJidou())
+            out.push_back(data::gJidouBlk.Rec);
+        data::gBtrStat = 0;
+        return out;
+    }
+
+    // An automatic entry registered, changed or deleted in the entry editor:
+    // its lines from June on are posted, replaced or taken back with it.
+    bool applyAutomatic(const Step& s, Ledger& expected,
+                        const std::function<void(const Ledger&)>& beforeSave) {
+        const std::vector<data::JidouRec> entries = storedEntries();
+        enum { Add, Change, Delete } way = Add;
+        if (!entries.empty()) {
+            const unsigned w = entries.size() < kMaxEntries ? s.pick % 3 : 1 + s.pick % 2;
+            way = w == 0 ? Add : w == 1 ? Change : Delete;
+        }
+        postings::JidouBook book;
+        postings::JidouInput in;
+        in.day = static_cast<int16_t>(s.dayOfJune);
+        in.startMonth = 6;
+        in.kouza = s.pick % 4 < 2 ? int16_t{0} : kAccount;
+        in.amount = std::to_string(s.amount);
+        const auto takeBack = [&](int16_t code, int32_t from) {
+            for (auto it = expected.begin(); it != expected.end();)
+                it = it->jidou != 0 && it->source == code && it->date >= from ? expected.erase(it)
+                                                                              : std::next(it);
+        };
+        data::JidouRec changed;
+        if (way == Add) {
+            book.mKind = s.kind;
+            book.mCode1 = s.code1;
+            changed.code = static_cast<int16_t>(entries.empty() ? 1 : entries.back().code + 1);
+            changed.b0 = s.kind;
+            changed.w5 = s.code1;
+        } else {
+            const data::JidouRec stored = entries[s.pick % entries.size()];
+            if (!book.ShowStoredEntry(stored.code)) {
+                ADD_FAILURE() << "entry " << stored.code << " is listed but cannot be shown";
+                return false;
+            }
+            if (way == Delete) {
+                takeBack(stored.code,
+                         postings::FncJidouDeleteFrom(stored, nullptr, data::gStartDate));
+                beforeSave(expected);
+                std::vector<int16_t> removed;
+                return book.DeleteJidouEntry(stored.code, removed);
+            }
+            changed = stored;
+        }
+        changed.b39 = in.day;
+        changed.b40 = in.startMonth;
+        changed.w7 = in.kouza;
+        changed.d31 = s.amount;
+        if (way == Change)
+            takeBack(changed.code, postings::FncJidouDeleteFrom(entries[s.pick % entries.size()],
+                                                                &changed, data::gStartDate));
+        for (const postings::JidouPosting& p : postings::JidouPostings(changed, data::gStartDate))
+            expected.insert({p.date, changed.b0, changed.w5, changed.d31, 0, 0, changed.w7,
+                             p.cashFlg, p.kouzaFlg, 1, 0, changed.code});
+        beforeSave(expected);
+        const auto result = book.SaveJidou(in, way == Change ? changed.code : int16_t{0});
+        return result.outcome == postings::JidouBook::Outcome::Added ||
+               result.outcome == postings::JidouBook::Outcome::Replaced;
+    }
+
+    // The earner's slip of a month typed, stored (登録) and posted (出納帳へ
+    //転記) on the 25th: the net pay in cash or into an account, the deposit
+    // into the pay account, in place of the month's earlier posting.
+    bool applySlip(const Step& s, Ledger& expected,
+                   const std::function<void(const Ledger&)>& beforeSave) {
+        const auto month = static_cast<int16_t>(4 + s.pick % 6);
+        const int32_t payDate = day(month, 25);
+        const int16_t payKouza = s.pick % 3 == 0 ? kAccount : int16_t{0};
+        postings::KyuyoBook book;
+        book.SetSlipOwner(kEarner, "花子", payKouza, 0);
+        book.ReadLayout();
+        const int32_t income = s.amount * 100;
+        const int32_t deduction = s.amount * 10;
+        const int32_t deposit = s.amount * 20;
+        book.SetAmount(0, income);
+        book.SetAmount(1, deduction);
+        book.SetAmount(2, deposit);
+        categories::HimokuRec c;
+        if (!postings::ReadKyuyoHimoku("花子", postings::kPaySalary, c)) {
+            ADD_FAILURE() << "the earner has no salary category";
+            return false;
+        }
+        bool posted = false;
+        for (auto it = expected.begin(); it != expected.end();) {
+            const bool earlier =
+                it->kyuyo != 0 && it->source == kEarner && rt::Month(it->date) == month;
+            posted = posted || earlier;
+            it = earlier ? expected.erase(it) : std::next(it);
+        }
+        const auto inCash = static_cast<int16_t>(payKouza == 0 ? 1 : 0);
+        expected.insert({payDate, c.kind, c.code1, income - deduction - deposit, 0, 0, payKouza,
+                         inCash, static_cast<int16_t>(1 - inCash), 0, 1, kEarner});
+        expected.insert(
+            {payDate, c.kind, c.code1, deposit, 0, 0, kPayAccount, 0, 1, 0, 1, kEarner});
+        beforeSave(expected);
+        if (!book.KyuyoHozon(postings::kPaySalary, month, 25)) return false;
+        if (posted && !ending_) driver.expectBox(6, "既に転記されています。上書きしますか？");
+        return book.KyuyoTenki(postings::kPaySalary, month, 25);
+    }
+
     // The step in a child whose save meets the fault; the ledger after it is
     // the one before the step or, where the save may have ended, the one
     // after it.
     std::string applyWithFault(const Step& s, Ledger& model) {
         const std::string afterFile = root_ + "/after.txt";
+        const std::string askedFile = root_ + "/asked.txt";
         std::filesystem::remove(afterFile);
+        std::filesystem::remove(askedFile);
         closeEverything();
         // A connection the child inherited would write past the fault.
         if (const std::string open = filesOpenIn(data::gKakeiboPath); !open.empty())
@@ -447,6 +810,10 @@ class RandomLedgerTest : public entrytest::CardTest {
             if (s.fault == Fault::Kill) btrtest::installFaultVfs({s.faultAt, -1, true});
             if (s.fault == Fault::DiskFull) btrtest::installFaultVfs({0, s.faultAt, true});
             if (s.fault == Fault::Lock) btr::setBusyTimeoutMs(50);
+            if (s.fault == Fault::Question) {
+                shell::gHozonMode = 1;  // the books ask before they save
+                ending_ = std::make_unique<SessionEnding>();
+            }
             // As the program commits: the test suite's quick writes leave out
             // the super-journal, and with it a save's atomicity over its files.
             const testsupport::ProgramWrites writes;
@@ -456,12 +823,14 @@ class RandomLedgerTest : public entrytest::CardTest {
                 std::ofstream out(afterFile);
                 for (const Entry& e : after)
                     out << e.date << ' ' << e.kind << ' ' << e.code1 << ' ' << e.amount << ' '
-                        << e.card << ' ' << e.revo << '\n';
+                        << e.card << ' ' << e.revo << ' ' << e.kouza << ' ' << e.cash << ' '
+                        << e.account << ' ' << e.jidou << ' ' << e.kyuyo << ' ' << e.source << '\n';
             });
             if (holder > 0) {
                 ::kill(holder, SIGKILL);
                 ::waitpid(holder, nullptr, 0);
             }
+            if (ending_) std::ofstream(askedFile) << ending_->asked;
             ::_exit(saved ? 0 : 1);
         }
         int status = 0;
@@ -477,9 +846,11 @@ class RandomLedgerTest : public entrytest::CardTest {
         reopen();
         Ledger after;
         std::ifstream in(afterFile);
-        for (Entry e; in >> e.date >> e.kind >> e.code1 >> e.amount >> e.card >> e.revo;)
+        for (Entry e; in >> e.date >> e.kind >> e.code1 >> e.amount >> e.card >> e.revo >>
+                      e.kouza >> e.cash >> e.account >> e.jidou >> e.kyuyo >> e.source;)
             after.insert(e);
         const Ledger now = onFile();
+        if (int asked = 0; std::ifstream(askedFile) >> asked) questions += asked;
         const bool exited = WIFEXITED(status);
         const int code = exited ? WEXITSTATUS(status) : -1;
         ++outcomes[{s.fault, code}];
@@ -509,6 +880,9 @@ class RandomLedgerTest : public entrytest::CardTest {
 
     // How the faulted saves ended: exit 0 saved, 1 failed, -1 killed.
     std::map<std::pair<Fault, int>, int> outcomes;
+    int questions = 0;  // answered as the session ended
+    // In a child whose session ends at a question: answers every box.
+    std::unique_ptr<SessionEnding> ending_;
 
     // Another program's transaction holding the ledger file's write lock
     // until it is killed; forked before this process opens the file.
@@ -547,8 +921,10 @@ TEST_F(RandomLedgerTest, UserStepsAndFaultsKeepTheLedgerWhole) {
             s += "  " + std::to_string(i + 1) + ". " + done[i] + "\n";
         return s;
     };
+    std::map<Op, int> drawn;
     for (int n = 1; n <= steps; ++n) {
         const Step s = drawStep(rng);
+        ++drawn[s.op];
         done.push_back(s.text());
         for (data::CreditEntry& c : data::gCreditTbl) c.revoChanged = 0;
         if (s.fault == Fault::None) {
@@ -572,13 +948,16 @@ TEST_F(RandomLedgerTest, UserStepsAndFaultsKeepTheLedgerWhole) {
                              "on file:\n" + dump(contents));
     }
     std::printf("seed %u: %d steps, %zu lines at the end\n", seed, steps, model.size());
-    const char* faults[] = {"", "disk full", "kill", "lock"};
+    for (const auto& [op, count] : drawn) std::printf("  %s: %d\n", name(op), count);
+    const char* faults[] = {"", "disk full", "kill", "lock", "session end"};
     const char* ends[] = {"killed", "saved", "failed"};
+    std::printf("  questions answered as the session ended: %d\n", questions);
     for (const auto& [key, count] : outcomes)
         std::printf("  %s: %s %d\n", faults[static_cast<int>(key.first)],
                     key.second >= -1 && key.second <= 1 ? ends[key.second + 1] : "other", count);
     // The faults must reach the saves, or the sequence tests nothing of them.
     EXPECT_GT((outcomes[{Fault::DiskFull, 1}] + outcomes[{Fault::Kill, -1}]), 0);
+    EXPECT_GT(questions, 0);
 }
 
 }  // namespace

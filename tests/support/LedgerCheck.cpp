@@ -15,6 +15,7 @@
 #include "data/basSuitouFile.h"
 #include "data/basTable.h"
 #include "platform/base/Date.h"
+#include "postings/KyuyoKingakuRec.h"
 
 namespace testsupport {
 
@@ -219,6 +220,96 @@ void checkMonthTotals(const LedgerContents& c, std::vector<std::string>& out) {
     }
 }
 
+// The bank book's side: a deposit or withdrawal moves cash as well, every
+// account line names an account on file, and the two halves of a transfer
+// the user entered (tied by their pair number within the month) agree in
+// date and amount. Automatic transfers pair through their entries instead.
+void checkAccountLines(const LedgerContents& c, std::vector<std::string>& out) {
+    const auto onAccount = [](const data::SuitouLine& l) {
+        return l.kouzaFlg == 1 && !IsCardBill(l);
+    };
+    std::set<int16_t> accounts;
+    if (std::any_of(c.lines.begin(), c.lines.end(), onAccount)) {
+        data::OpenKouza();
+        for (data::ReadFstKouza(); data::gBtrStat == 0; data::ReadNxtKouza())
+            accounts.insert(data::gKouzaBlk.Rec.code);
+        data::gBtrStat = 0;
+    }
+    using Half = std::tuple<int, int16_t, int16_t>;  // (month, pair number, code1)
+    std::map<Half, std::vector<const data::SuitouLine*>> halves;
+    for (const data::SuitouLine& l : c.lines) {
+        const std::string at = lineText(l.date, l.seqNo);
+        const bool movesCash = l.kind == 2 && l.code1 >= 1 && l.code1 <= 4;
+        if (movesCash && (l.cashFlg != 1 || l.kouzaFlg != 1))
+            out.push_back(at + ": a deposit or withdrawal is not in both books");
+        if (onAccount(l) && accounts.count(l.kouzaCode) == 0)
+            out.push_back(at + ": an account line of account " + std::to_string(l.kouzaCode) +
+                          ", which is not on file");
+        const bool transfer = l.kind == 2 && (l.code1 == 5 || l.code1 == 6);
+        if (transfer && l.jidouFlg == 0 && l.kyuyoFlg == 0)
+            halves[{rt::Year(l.date) * 12 + rt::Month(l.date), l.sourceCode, l.code1}].push_back(
+                &l);
+    }
+    for (const auto& [key, list] : halves) {
+        const auto& [month, pair, code1] = key;
+        const data::SuitouLine& l = *list.front();
+        const std::string at = lineText(l.date, l.seqNo);
+        if (list.size() > 1) {
+            out.push_back(at + ": " + std::to_string(list.size()) +
+                          " transfer halves of one side share pair number " + std::to_string(pair));
+            continue;
+        }
+        if (code1 != 5) {
+            if (halves.count({month, pair, 5}) == 0)
+                out.push_back(at + ": a transfer's incoming half has no outgoing half");
+            continue;
+        }
+        const auto other = halves.find({month, pair, 6});
+        if (other == halves.end() || other->second.size() != 1) {
+            if (other == halves.end())
+                out.push_back(at + ": a transfer's outgoing half has no incoming half");
+            continue;
+        }
+        const data::SuitouLine& in = *other->second.front();
+        if (in.date != l.date || in.amount != l.amount)
+            out.push_back(at + ": a transfer of " + std::to_string(l.amount) + " arrives as " +
+                          std::to_string(in.amount) + " on " + dateText(in.date));
+    }
+}
+
+// Whether the earner's slip of the pay kind for the calendar month has items
+// on file.
+bool slipStored(int16_t payKind, int16_t earner, int16_t month) {
+    postings::KyuyoKingakuRec key;
+    key.payKind = payKind;
+    key.nameCode = earner;
+    key.month = month;
+    postings::SetKyuyoKingakuKey(postings::kKyuyoKinMonthKey, key);
+    data::KyuyoBuf buf{};
+    for (data::ReadEqKyuyoKingaku(buf); data::gBtrStat == 0; data::ReadNxtKyuyoKingaku(buf)) {
+        const postings::KyuyoKingakuRec r = postings::UnpackKyuyoKingaku(buf);
+        if (r.payKind != payKind || r.nameCode != earner || r.month != month) break;
+        if (r.itemNo >= 1) return true;
+    }
+    return false;
+}
+
+// A salary posting stands on a stored slip of its earner and month.
+void checkSalaryPostings(const LedgerContents& c, std::vector<std::string>& out) {
+    if (std::none_of(c.lines.begin(), c.lines.end(),
+                     [](const data::SuitouLine& l) { return l.kyuyoFlg == 1; }))
+        return;
+    data::OpenKyuyoKingaku();
+    for (const data::SuitouLine& l : c.lines) {
+        if (l.kyuyoFlg != 1) continue;
+        const auto month = static_cast<int16_t>(rt::Month(l.date));
+        if (!slipStored(0, l.sourceCode, month) && !slipStored(1, l.sourceCode, month))
+            out.push_back(lineText(l.date, l.seqNo) + ": a salary posting of earner " +
+                          std::to_string(l.sourceCode) + " has no stored slip for its month");
+    }
+    data::gBtrStat = 0;
+}
+
 }  // namespace
 
 bool IsCardBill(const data::SuitouLine& line) {
@@ -278,6 +369,8 @@ std::vector<std::string> CheckLedger(const LedgerContents& c) {
     }
     checkCardBills(c, out);
     checkMonthTotals(c, out);
+    checkAccountLines(c, out);
+    checkSalaryPostings(c, out);
     return out;
 }
 
