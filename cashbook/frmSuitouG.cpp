@@ -17,6 +17,7 @@
 #include "entry/basSuitouInput.h"
 #include "environment/eco.h"
 #include "platform/base/Bytes.h"
+#include "platform/forms/ScopeExit.h"
 #include "shell/Notify.h"
 #include "shell/basIme.h"
 #include "shell/basIni.h"
@@ -243,7 +244,7 @@ void frmSuitouG::Form_Load() {
     ClearEdited();
     mToolStrip.hovered = -1;
     mEditStrip.hovered = -1;
-    ChangeNendo();
+    ShowYear();
     mSyukeiDisp = shell::GetIniGekkei() == "0" ? 1 : 0;
     chkSuitouSyukei_Click();
     refresh();
@@ -369,7 +370,16 @@ void frmSuitouG::Form_KeyUp(int16_t& keyCode, int16_t /*shift*/) {
 
 // ---- Members other windows call ---------------------------------------------------
 
+// Another window changed the year (initial settings, the year change, both
+// opened from the settings hub): the hub stays up over the book, which holds
+// back what the hub's windows send (mSetteiDisp) until the hub closes.
 void frmSuitouG::ChangeNendo() {
+    mKeepSubForms = true;
+    const forms::ScopeExit keep([this] { mKeepSubForms = false; });
+    ShowYear();
+}
+
+void frmSuitouG::ShowYear() {
     data::ReadKikanTable(data::gKikanTbl);
     data::CalcKikanTable(data::gStartDate, data::gKikanTbl);
     shell::SetNendoCurDate();
@@ -495,7 +505,7 @@ void frmSuitouG::cmbKSel_Click() {
     SetupGrid(0);
     mSyukeiDisp = 0;
     ReleaseLines();
-    ChangeNendo();
+    ShowYear();
     SetKoumokuOptPics();
     mSyukeiDisp = shell::GetIniGekkei() == "0" ? 1 : 0;
     chkSuitouSyukei_Click();

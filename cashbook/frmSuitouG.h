@@ -310,6 +310,12 @@ class frmSuitouG : public forms::Form,
     std::string mKey;
     int16_t mLoadFlg = 0;
     bool mSetteiDisp = false;
+    // Set while the book shows the year again for the window that changed
+    // it: the cell the reload moves to hides no window.
+    bool mKeepSubForms = false;
+    void HideSubForms();
+    // The periods and the chosen date of the open year, shown again.
+    void ShowYear();
     // The entry card's line is being put into the current row.
     bool mReplaying = false;
     int16_t mKSelIndex = -1;

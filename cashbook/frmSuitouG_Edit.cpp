@@ -117,6 +117,12 @@ void frmSuitouG::OpenGridEditor() {
 
 // ---- Current-cell change ----------------------------------------------------------------
 
+// A move to another cell puts the windows over the book away, unless the
+// book is only showing the year again for one of them.
+void frmSuitouG::HideSubForms() {
+    if (!mKeepSubForms) shell::gSubForms->AllHide("");
+}
+
 void frmSuitouG::grdSuitou_RowColChange() {
     if (!grdSuitou.enabled() || mRowOpFlg == 1) return;
     const int32_t col = grdSuitou.col();
@@ -131,7 +137,7 @@ void frmSuitouG::grdSuitou_RowColChange() {
     }
     grdSuitou.setHighLight(forms::kHighLightAlways);
     if (suitouHooks().isSearchOpen()) return;
-    shell::gSubForms->AllHide("");
+    HideSubForms();
     if (row <= 0) return;
     FollowRowMark(row);
     AttachNewLine(row);
@@ -179,7 +185,7 @@ void frmSuitouG::PrepareCellEdit(int32_t col, int32_t row) {
         shell::FncMsgBox(kKyuyoLockedCard, 0, "");
         return;
     }
-    shell::gSubForms->AllHide("");
+    HideSubForms();
     if (mInputMode != 0) return;
     cboInput.setVisible(false);
     const auto k = static_cast<int16_t>(cboDate(0).listIndex() + 1);
@@ -189,7 +195,7 @@ void frmSuitouG::PrepareCellEdit(int32_t col, int32_t row) {
     } else if (IsCol(col, Item::Tuki) || IsCol(col, Item::Hiduke)) {
         PrepareDateCell(col, row, k);
     } else if (IsCol(col, Item::Himoku)) {
-        shell::gSubForms->AllHide("");
+        HideSubForms();
         txtHimoku.setText("");
         PlaceInputBox();
         FillInputList(col, grdSuitou.textMatrix(row, col), 0, 0);
