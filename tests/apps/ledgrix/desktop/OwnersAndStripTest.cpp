@@ -8,9 +8,11 @@
 #include <QMessageBox>
 #include <QWindow>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 
+#include "bankbook/frmSuitouK.h"
 #include "cashbook/frmSuitouG.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
@@ -135,6 +137,60 @@ TEST_F(OwnersAndStrip, AWindowThatAsksOpensCentredOnTheWindowAsking) {
         EXPECT_TRUE(pumpUntil([&] { return checked; }))
             << w.name << " never opened; " << boxes->seen().join("|").toStdString();
         qtui::testing::settle(20);
+    }
+}
+
+// The 検索 and 印刷 icons of both books, clicked: the window each opens
+// takes the keys, and once it is closed with Escape and the pointer has gone
+// on to the book's grid, no icon of the strip is left lit or pressed. The
+// strip sees the pointer leave only by a move over its free space, which the
+// window that opened under the pointer took.
+TEST_F(OwnersAndStrip, AToolIconIsNotLeftLitAfterItsWindowCloses) {
+    openOnDesktop();
+    qtui::testing::Boxes boxes;
+    const struct {
+        int tab;
+        std::int16_t icon;
+        const char* window;
+    } cases[] = {
+        {0, 0, "Search_frm"},
+        {0, 1, "frmPRSELECT"},
+        {1, 0, "Search_frm"},
+        {1, 1, "frmPRSELECT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tab) + " " + c.window);
+        clickControl(shell::gFrmMain->ImgMainTabIcon(c.tab));
+        forms::Form* view = shell::gFrmMain->view(c.tab);
+        ASSERT_NE(view, nullptr);
+        auto* cash = dynamic_cast<cashbook::frmSuitouG*>(view);
+        auto* bank = dynamic_cast<bankbook::frmSuitouK*>(view);
+        ASSERT_TRUE(cash != nullptr || bank != nullptr);
+        forms::Image& icon =
+            cash != nullptr ? cash->imgToolIcon(c.icon) : bank->imgToolIcon(c.icon);
+        const auto lit = [&] { return cash != nullptr ? cash->toolHover() : bank->toolHover(); };
+        const QPoint rest(icon.left(), icon.top());
+        QWidget* iconView = viewOf(icon);
+        ASSERT_NE(iconView, nullptr);
+        const QPoint at = iconView->mapToGlobal(iconView->rect().center());
+        desktop().input("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()));
+        ASSERT_TRUE(pumpUntil([&] { return lit() == c.icon; })) << "the icon never lit";
+        desktop().clickAt(at.x(), at.y());
+        forms::Form* opened = nullptr;
+        ASSERT_TRUE(pumpUntil([&] {
+            opened = forms::runtime().findForm(c.window);
+            return opened != nullptr && opened->visible();
+        })) << "no window opened";
+        ASSERT_TRUE(desktop().activates(top(*opened)));
+        desktop().keys("Escape");
+        ASSERT_TRUE(pumpUntil([&] { return !opened->visible() || !opened->loaded(); }));
+        QWidget* grid = viewOf(cash != nullptr ? cash->grdSuitou : bank->grdSuitou);
+        ASSERT_NE(grid, nullptr);
+        const QPoint away = grid->mapToGlobal(grid->rect().center());
+        desktop().input("mousemove " + std::to_string(away.x()) + " " + std::to_string(away.y()));
+        qtui::testing::settle(20);
+        EXPECT_EQ(lit(), -1) << "an icon is left lit";
+        EXPECT_EQ(QPoint(icon.left(), icon.top()), rest) << "the icon is left pressed";
     }
 }
 
