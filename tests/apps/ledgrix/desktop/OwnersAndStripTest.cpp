@@ -3,7 +3,8 @@
 // window that asks, even when the window active just before is closing (the
 // password of a ledger the new-ledger wizard has just made) or the asking
 // window stands away from the screen's centre (the slip-kind rename window),
-// and a message box of theirs opens centred on them.
+// and a message box of theirs opens centred on them. And the tool icon that
+// opened a window is not left lit once that window has closed.
 #include <gtest/gtest.h>
 #include <QMessageBox>
 #include <QWindow>
