@@ -237,6 +237,9 @@ void frmKankyoSyukei::connectEvents() {
     shell::ConnectIconPress(picSubTool, imgSubToolIcon);
     picSubTool.MouseMove.connect(
         [this](int16_t, int16_t, float, float) { picSubTool_MouseMove(); });
+    // A window an icon opens comes up under the pointer, and the strip never
+    // sees it leave the icon: no icon stays lit behind that window.
+    Deactivate.connect([this] { picSubTool_MouseMove(); });
     CmdCSV.Click.connect([this] { CmdCSV_Click(); });
     cmdClose.Click.connect([this] { unload(); });
 }

@@ -109,11 +109,15 @@ void frmKyuyoSet::connectEvents() {
             picCmdBase, [this](int16_t k) -> forms::Image& { return imgEditT(k); }, mIconIdx, i,
             picCmdBaseBeta);
     });
-    picCmdBase.MouseMove.connect([this](int16_t, int16_t, float, float) {
+    const auto leaveIcons = [this] {
         shell::FrmDispIconLeave(
             picCmdBase, [this](int16_t k) -> forms::Image& { return imgEditT(k); }, mIconIdx,
             picCmdBaseBeta);
-    });
+    };
+    picCmdBase.MouseMove.connect([leaveIcons](int16_t, int16_t, float, float) { leaveIcons(); });
+    // A window an icon opens comes up under the pointer, and the strip never
+    // sees it leave the icon: no icon stays lit behind that window.
+    Deactivate.connect(leaveIcons);
     btnHozon.Click.connect([this] { btnHozon_Click(); });
     btnClose.Click.connect([this] { unload(); });
     BtnNavi.connect(&forms::Control::Click, [this](int16_t index) { BtnNavi_Click(index); });

@@ -141,6 +141,10 @@ void frmKyuyoSet::cmdKyuyoNameSub_Click() {
     frmKyuyoNameSub& w = theKyuyoNameSub();
     w.setProKyuyoNameSubNo(static_cast<int16_t>(at));
     w.setProKyuyoNameSub(before);
+    // Over this window, wherever the user or the wizard has put it: the
+    // window centres itself on the screen as it loads.
+    w.ensureLoaded();
+    w.move(left() + (width() - w.width()) / 2, top() + (height() - w.height()) / 2);
     w.show(forms::kModal, this);
     const std::string after = w.ProKyuyoNameSub();
     if (w.loaded()) w.unload();

@@ -54,6 +54,12 @@ void frmKyuyo::connectToolEvents() {
     }
     picCmdBase.MouseMove.connect(
         [this](int16_t, int16_t, float, float) { picCmdBase_MouseMove(); });
+    // A window an icon opens comes up under the pointer, and the strips
+    // never see it leave the icon: no icon stays lit behind that window.
+    Deactivate.connect([this] {
+        picTool_MouseMove();
+        picCmdBase_MouseMove();
+    });
 }
 
 // ---- Tools -------------------------------------------------------------------------

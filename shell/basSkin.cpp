@@ -230,6 +230,9 @@ void IconStrip::connect(forms::ControlArray<forms::Image>& images) {
     if (boxConnected_) return;
     boxConnected_ = true;
     box_.MouseMove.connect([this](std::int16_t, std::int16_t, float, float) { leave(); });
+    // A window an icon opens comes up under the pointer: the box never sees
+    // it leave the icon, which would stay lit after that window has closed.
+    box_.form().Deactivate.connect([this] { leave(); });
 }
 
 void IconStrip::hover(std::int16_t index) {

@@ -160,7 +160,9 @@ std::int16_t FncPassAsk(const std::string& name, const std::string& pass, forms:
     if (owner) prompt->SetForm(*owner);
     prompt->ensureLoaded();
     sys::setTopMost(static_cast<sys::WindowHandle>(prompt->hWnd()), true, false);
-    prompt->show(forms::kModal);
+    // Owned by the window that asks: else it would belong to whatever window
+    // happens to be active, such as a wizard page just closing.
+    prompt->show(forms::kModal, owner);
     if (prompt->loaded()) prompt->unload();
     if (gPassResult == 1) return 1;
     if (gPassResult == 2) return 2;

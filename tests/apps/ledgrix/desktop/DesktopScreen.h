@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,8 +40,7 @@ class DesktopScreen : public testsupport::ProgramScreen {
         openFromLedgerChoice();
         ASSERT_NE(shell::gFrmMain, nullptr);
         QWidget* main = backend_->windowOf(*shell::gFrmMain)->window();
-        EXPECT_TRUE(desktop().activates(main))
-            << "the main window never got the keys";
+        EXPECT_TRUE(desktop().activates(main)) << "the main window never got the keys";
         qtui::testing::settle(0);
     }
 
@@ -86,6 +86,29 @@ class DesktopScreen : public testsupport::ProgramScreen {
     }
     int level(forms::Form& form) { return level(top(form)); }
 
+    // The form's window is centred on the owner's, owned by it on the X
+    // server and stacked above it. The window manager's frames are alike:
+    // the client areas' centres are as far apart as the frames' (the size of
+    // a frame Qt learns from the server only some time after the window is
+    // up, and at times wrongly).
+    void expectCentredAbove(forms::Form& form, QWidget* owner) {
+        QWidget* window = top(form);
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(qtui::testing::pumpUntil(
+            [&] { return frameOnScreen(window).height() > window->height() && level(window) >= 0; },
+            60000))
+            << "the window manager never framed " << form.name();
+        const QPoint off = frameOnScreen(window).center() - frameOnScreen(owner).center();
+        EXPECT_LE(std::abs(off.x()), 12) << "at " << frameOnScreen(window).x();
+        EXPECT_LE(std::abs(off.y()), 30) << "at " << frameOnScreen(window).y();
+        EXPECT_EQ(window->windowHandle()->transientParent(), owner->windowHandle());
+        char owned[32];
+        std::snprintf(owned, sizeof owned, "0x%lx", static_cast<unsigned long>(owner->winId()));
+        const std::string transientFor =
+            desktop().property(static_cast<unsigned long>(window->winId()), "WM_TRANSIENT_FOR");
+        EXPECT_NE(transientFor.find(owned), std::string::npos) << transientFor;
+        EXPECT_GT(level(window), level(owner));
+    }
     // Whether the screen comes to show the form's client area as the window
     // draws it: the root window's pixels where the window stands, as the
     // screen holds them whatever the window manager put round or under it.

@@ -49,29 +49,6 @@ class WindowPlacement : public desktoptest::DesktopScreen {
         return rt::fromCp932(
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
-    // The form's window is centred on the owner's, owned by it on the X
-    // server and stacked above it. The window manager's frames are alike:
-    // the client areas' centres are as far apart as the frames' (the size of
-    // a frame Qt learns from the server only some time after the window is
-    // up, and at times wrongly).
-    void expectCentredAbove(forms::Form& form, QWidget* owner) {
-        QWidget* window = top(form);
-        ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(pumpUntil(
-            [&] { return frameOnScreen(window).height() > window->height() && level(window) >= 0; },
-            60000))
-            << "the window manager never framed " << form.name();
-        const QPoint off = frameOnScreen(window).center() - frameOnScreen(owner).center();
-        EXPECT_LE(std::abs(off.x()), 12) << "at " << frameOnScreen(window).x();
-        EXPECT_LE(std::abs(off.y()), 30) << "at " << frameOnScreen(window).y();
-        EXPECT_EQ(window->windowHandle()->transientParent(), owner->windowHandle());
-        char owned[32];
-        std::snprintf(owned, sizeof owned, "0x%lx", static_cast<unsigned long>(owner->winId()));
-        const std::string transientFor =
-            desktop().property(static_cast<unsigned long>(window->winId()), "WM_TRANSIENT_FOR");
-        EXPECT_NE(transientFor.find(owned), std::string::npos) << transientFor;
-        EXPECT_GT(level(window), level(owner));
-    }
     void clickCell(forms::FlexGrid& grid, int32_t row, int32_t col) {
         const forms::CellBox box = grid.cellRect(row, col);
         const int k = forms::kTwipsPerPixel;
