@@ -123,6 +123,7 @@ int runProgram(int argc, char** argv, int fd) {
                            shell::gFrmMain->visible();
         const char byte = shown ? 'y' : 'n';
         if (::write(fd, &byte, 1) != 1 || !shown) code = 3;
+        sys::LeaveStartHeap();
         if (const char* fill = std::getenv(kFill); fill != nullptr && shown)
             fillYears(std::atoi(fill));
         ::kill(::getpid(), SIGTERM);

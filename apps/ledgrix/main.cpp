@@ -23,6 +23,8 @@
 
 #ifdef LEDGRIX_WITH_QT
 #include <QApplication>
+#include <QEvent>
+#include <QTimer>
 
 #include "apps/ledgrix/ProgramIcon.h"
 #include "platform/qt/EventLoop.h"
@@ -30,6 +32,27 @@
 #endif
 
 namespace {
+
+#ifdef LEDGRIX_WITH_QT
+// The start is over once its first window has been painted: the heap then
+// goes back to the allocator's own settings.
+class StartEnd : public QObject {
+  public:
+    StartEnd() { qApp->installEventFilter(this); }
+
+    bool eventFilter(QObject* target, QEvent* e) override {
+        if (!seen_ && e->type() == QEvent::Paint && target->isWidgetType()) {
+            seen_ = true;
+            qApp->removeEventFilter(this);
+            QTimer::singleShot(0, this, [] { sys::LeaveStartHeap(); });
+        }
+        return false;
+    }
+
+  private:
+    bool seen_ = false;
+};
+#endif
 
 enum class Mode { Main, Backup, Convert, Help, Version, Usage };
 
@@ -137,6 +160,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     guard.reset();
     sys::EnterStartHeap();
+    StartEnd startEnd;
     ledgrix::UseProgramIcon("ledgrix");
     // The running copy answers a second start's call, so that the second can
     // leave quietly, and can tell a copy that hangs from one that runs.

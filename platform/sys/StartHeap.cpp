@@ -17,9 +17,11 @@ namespace sys {
 
 namespace {
 
-// The allocator's own threshold for blocks mapped apart when the heap has to
-// grow for them.
-constexpr int kDefaultMapThreshold = 128 << 10;
+// The allocator's own values for the two settings the start changes
+// (mallopt(3)).
+constexpr int kDefaultTopPad = 128 << 10;
+constexpr int kDefaultTrimThreshold = 128 << 10;
+
 constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
 
 // The large pages a start fills, the first included.
@@ -30,27 +32,51 @@ constexpr std::uintptr_t kStartFills = 4 * kLargePage;
 // is backed.
 constexpr std::uintptr_t kApplicationRoom = std::uintptr_t{512} << 10;
 
+// Blocks small enough that the allocator takes them from its heap rather
+// than mapping them apart; the heap grows by the padding at once when one no
+// longer fits.
+constexpr std::size_t kGrowthProbe = std::size_t{32} << 10;
+constexpr int kMostProbes = 64;
+
 // Where the large pages begin, and where those a start fills end; 0 when the
 // heap was not prepared.
 std::uintptr_t gBound = 0;
 std::uintptr_t gFillsEnd = 0;
+// The allocator's settings are the start's own until LeaveStartHeap.
+bool gSettingsChanged = false;
 
-// Held for the process's life; see EnterStartHeap. Volatile: a block only
-// stored would otherwise never be allocated.
+// While the thread begun by EnterStartHeap backs the large pages: none of them
+// may be handed back before it has written to it.
+std::atomic<bool> gBackingAhead{false};
+
+// Held from EnterStartHeap to LeaveStartHeap; see EnterStartHeap. Volatile: a
+// block only stored would otherwise never be allocated.
 void* volatile gBelowBound = nullptr;
 
-// Where the next block is carved from the heap's top: a block larger than any
-// freed one and not mapped apart comes from there (the heap grows for it when
-// it must), and goes back to it when freed. 0 when the allocator takes no such
-// setting. Not inlined: the compiler would take the caller's later use of the
-// address for a use of the freed block.
-[[gnu::noinline]] std::uintptr_t topsLowEnd(std::size_t probeBytes) {
-    if (mallopt(M_MMAP_THRESHOLD, static_cast<int>(probeBytes) + 4096) == 0) return 0;
-    void* probe = std::malloc(probeBytes);
-    const auto at = reinterpret_cast<std::uintptr_t>(probe);
-    std::free(probe);
-    mallopt(M_MMAP_THRESHOLD, kDefaultMapThreshold);
-    return at;
+void restoreSettings() {
+    mallopt(M_TOP_PAD, kDefaultTopPad);
+    mallopt(M_TRIM_THRESHOLD, kDefaultTrimThreshold);
+    gSettingsChanged = false;
+}
+
+std::uintptr_t programBreak() {
+    return reinterpret_cast<std::uintptr_t>(::sbrk(0));
+}
+
+// Makes the heap grow once, by the padding now set: blocks are taken until
+// the break moves, then given back. Returns where the break was before; 0 when
+// it did not move.
+std::uintptr_t growHeap() {
+    const std::uintptr_t before = programBreak();
+    void* probes[kMostProbes] = {};
+    int taken = 0;
+    while (taken < kMostProbes && programBreak() == before) {
+        probes[taken] = std::malloc(kGrowthProbe);
+        if (probes[taken++] == nullptr) break;
+    }
+    const bool grew = programBreak() != before;
+    while (taken > 0) std::free(probes[--taken]);
+    return grew ? before : 0;
 }
 
 // "always [madvise] never": the kernel backs a region in large pages when the
@@ -78,22 +104,31 @@ void backAhead(std::uintptr_t from, std::uintptr_t to) {
     for (std::uintptr_t page = from; page < to; page += kLargePage)
         std::atomic_ref<char>(*reinterpret_cast<char*>(page))
             .fetch_or(0, std::memory_order_relaxed);
+    gBackingAhead.store(false);
+    gBackingAhead.notify_all();
 }
 
 }  // namespace
 
 std::size_t PrepareStartHeap(std::size_t bytes) {
-    if (bytes == 0 || gBound != 0 || !largePagesOnRequest()) return 0;
-    // The prepared pages must not be handed back when they are freed. Later
-    // blocks, large ones too, are carved from the prepared top while it lasts.
+    if (bytes == 0 || gBound != 0 || gSettingsChanged || !largePagesOnRequest()) return 0;
+    // The heap's next growth takes the whole start's room at once, and what
+    // the start frees at the heap's top is kept for its next blocks instead of
+    // being handed back. Setting either turns off the allocator's own
+    // adjustment of the size from which it maps blocks apart, for the rest of
+    // the run (mallopt(3)); it then stays at its first value.
     const std::size_t grow = bytes + kApplicationRoom + 2 * kLargePage;
-    mallopt(M_TRIM_THRESHOLD, static_cast<int>(grow) * 2);
+    gSettingsChanged = true;
+    if (mallopt(M_TOP_PAD, static_cast<int>(grow)) == 0 ||
+        mallopt(M_TRIM_THRESHOLD, static_cast<int>(grow) * 2) == 0) {
+        restoreSettings();
+        return 0;
+    }
     std::size_t prepared = 0;
-    if (const std::uintptr_t at = topsLowEnd(grow); at != 0) {
-        const auto top = reinterpret_cast<std::uintptr_t>(::sbrk(0));
-        const std::uintptr_t bound = (at + kApplicationRoom + kLargePage - 1) & ~(kLargePage - 1);
-        // Only at the heap's top (not mapped apart) does the next block take
-        // the place the probe had.
+    if (const std::uintptr_t before = growHeap(); before != 0) {
+        const std::uintptr_t top = programBreak();
+        const std::uintptr_t bound =
+            (before + kApplicationRoom + kLargePage - 1) & ~(kLargePage - 1);
         if (top > bound && top - bound >= bytes &&
             ::madvise(reinterpret_cast<void*>(bound), top - bound, MADV_HUGEPAGE) == 0) {
             prepared = top - bound;
@@ -101,23 +136,39 @@ std::size_t PrepareStartHeap(std::size_t bytes) {
             gFillsEnd = bound + std::min(prepared, kStartFills);
         }
     }
+    if (prepared == 0) restoreSettings();
     return prepared;
 }
 
 void EnterStartHeap() {
-    if (gBound == 0 || gBelowBound != nullptr) return;
+    if (gBound == 0 || gBelowBound != nullptr || !gSettingsChanged) return;
     // Begun only now: while the program has a second thread, each mapping the
     // application object changes (its plugins loaded) costs a flush of the
     // other processors' address caches, 2 ms of the start.
+    gBackingAhead.store(true);
     try {
         std::thread(backAhead, gBound, gFillsEnd).detach();
     } catch (const std::system_error&) {
+        gBackingAhead.store(false);
     }
-    // The allocator carves blocks from the top's low end, so what is left
-    // below the bound is held by a block that is never freed nor touched (it
-    // costs no memory): the start's blocks then all lie in large pages.
-    const std::uintptr_t at = topsLowEnd(kLargePage);
-    if (at != 0 && at < gBound && gBound - at >= 64) gBelowBound = std::malloc(gBound - at - 16);
+    // The free space at the heap's top ends at the break; what of it lies
+    // below the bound is taken by a block that is never touched (it costs no
+    // memory), so that the start's blocks find large pages. Were they placed
+    // elsewhere, the start would only fault page by page as it did before.
+    const std::uintptr_t top = programBreak();
+    const std::size_t free = mallinfo2().keepcost;
+    const std::uintptr_t lowEnd = top - std::min<std::uintptr_t>(free, top);
+    if (lowEnd < gBound && gBound - lowEnd >= 64) gBelowBound = std::malloc(gBound - lowEnd - 32);
+}
+
+void LeaveStartHeap() {
+    if (!gSettingsChanged) return;
+    // The allocator's own settings hand the heap's free top back at the next
+    // free, the pages the thread has still to write to among them.
+    gBackingAhead.wait(true);
+    restoreSettings();
+    std::free(gBelowBound);
+    gBelowBound = nullptr;
 }
 
 }  // namespace sys

@@ -17,7 +17,7 @@ inline constexpr std::size_t kStartHeapBytes = std::size_t{16} << 20;
 // thread's blocks of every size (the window's backing store too) are then
 // carved from that part of the heap, which begins on a large page's bound, and
 // memory freed at the heap's top stays for the next allocation instead of
-// being handed back. The pages a start fills are backed ahead of it, on a
+// being handed back, until LeaveStartHeap. The pages a start fills are backed ahead of it, on a
 // thread of its own begun by EnterStartHeap, in a way that never holds the
 // process's map (every mapping the start made would wait for it): clearing a
 // large page can take milliseconds when the machine under a virtual one backs
@@ -32,5 +32,10 @@ std::size_t PrepareStartHeap(std::size_t bytes = kStartHeapBytes);
 // from the prepared part, whose first large pages a thread begins to back.
 // Does nothing when the heap was not prepared.
 void EnterStartHeap();
+
+// Once the first window has been painted: the allocator's settings are its
+// own again, so that the heap grows and is handed back as it would without the
+// preparation. Does nothing when the heap was not prepared.
+void LeaveStartHeap();
 
 }  // namespace sys

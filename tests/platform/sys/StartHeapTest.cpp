@@ -1,6 +1,7 @@
 #include "platform/sys/StartHeap.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <sched.h>
 #include <sys/mman.h>
 #include <sys/resource.h>
@@ -176,6 +177,57 @@ int backedAheadOnEntry() {
     int status = 0;
     ::waitpid(child, &status, 0);
     return verdict;
+}
+
+// In a child: prepares the heap and enters it as a start does, leaves it
+// when asked, then frees a block at the heap's top; reports the free space the
+// heap keeps at its top after that, -1 when the heap cannot be prepared here,
+// -2 on failure.
+long keptAtTopAfterAFree(bool leave) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -2;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(fds[0]);
+        long kept = -1;
+        if (sys::PrepareStartHeap(std::size_t{8} << 20) >= (std::size_t{8} << 20)) {
+            sys::EnterStartHeap();
+            if (leave) sys::LeaveStartHeap();
+            void* block = std::malloc(std::size_t{256} << 10);
+            std::free(block);
+            kept = static_cast<long>(mallinfo2().keepcost);
+        }
+        const bool sent = ::write(fds[1], &kept, sizeof kept) == sizeof kept;
+        ::_exit(sent ? 0 : 1);
+    }
+    ::close(fds[1]);
+    long kept = -2;
+    if (::read(fds[0], &kept, sizeof kept) != sizeof kept) kept = -2;
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return kept;
+}
+
+// During the start the heap keeps what is freed at its top for the start's
+// next blocks; once the start is over, the allocator's own settings hand it
+// back and leave no more than their padding.
+TEST(StartHeap, LeavingHandsTheHeapsTopBackAsTheAllocatorWould) {
+    constexpr long kDefaultPadding = 128 << 10;
+    const struct {
+        bool leave;
+        bool handedBack;
+    } cases[] = {{false, false}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leave ? "left" : "still in the start");
+        const long kept = keptAtTopAfterAFree(c.leave);
+        ASSERT_NE(kept, -2);
+        if (kept == -1) GTEST_SKIP() << "the heap cannot be prepared in this process";
+        if (c.handedBack)
+            EXPECT_LE(kept, kDefaultPadding + 64 * 1024);
+        else
+            EXPECT_GE(kept, 8L << 20);
+    }
 }
 
 TEST(StartHeap, EnteringBacksTheFirstLargePagesAhead) {
