@@ -14,11 +14,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "accounts/basRevoFile.h"
 #include "accounts/basRevoWork.h"
+#include "bankbook/frmSuitouK.h"
 #include "cashbook/SuitouBook.h"
 #include "cashbook/SuitouCols.h"
 #include "cashbook/frmSuitouG.h"
@@ -360,6 +362,38 @@ TEST_F(CardRecordsEvents, EveryEditOnTheEntryCardLeavesTheRecordsTheLinesKindCal
         const auto problems = testsupport::CheckLedger(onFile);
         EXPECT_TRUE(problems.empty()) << testsupport::Joined(problems);
     }
+
+    // The bank book, reached by its tab and stepped on with ">" over the
+    // months where the purchases fall due, charges each card what its
+    // instalments on file say, and stores its bills as they fall due.
+    std::map<int16_t, int64_t> due;
+    const testsupport::LedgerContents before = testsupport::ReadLedgerContents();
+    for (const data::BunkatRec& r : before.instalments) due[r.card] += r.amount;
+    const int32_t firstDay = book_->mFromDate;
+    clickOn(shell::gFrmMain->ImgMainTabIcon(1));
+    auto* bank = findForm<bankbook::frmSuitouK>("frmSuitouK");
+    ASSERT_NE(bank, nullptr);
+    ASSERT_TRUE(bank->visible());
+    ASSERT_LE(bank->mKikanFrom, firstDay);
+    std::map<int16_t, int64_t> billed;
+    for (int month = 0; month < 5; ++month) {
+        if (month > 0) {
+            const int32_t from = bank->mKikanFrom;
+            clickOn(bank->ssBtnMonth(1));
+            ASSERT_GT(bank->mKikanFrom, from) << "\">\" did not move on";
+        }
+        for (int32_t i = 1; i <= bank->mLineCnt; ++i) {
+            const data::SuitouLine& l = bank->mLines[static_cast<std::size_t>(i)];
+            if (l.rowState != data::kRowDeleted && testsupport::IsCardBill(l) &&
+                l.creditCode != kRevoCard)
+                billed[l.creditCode] += l.amount;
+        }
+    }
+    EXPECT_EQ(billed, due) << "the bank book's bills are not what the instalments say";
+    clickOn(shell::gFrmMain->ImgMainTabIcon(0));
+    book_ = findForm<cashbook::frmSuitouG>("frmSuitouG");
+    const auto problems = testsupport::CheckLedger();
+    EXPECT_TRUE(problems.empty()) << testsupport::Joined(problems);
     EXPECT_TRUE(boxes.seen().isEmpty()) << boxes.seen().join("|").toStdString();
 }
 
