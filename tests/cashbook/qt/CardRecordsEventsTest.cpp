@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accounts/basRevoFile.h"
@@ -44,7 +45,7 @@ using cashbook::Item;
 using qtui::testing::settle;
 
 enum class Kind { Cash, One, Instalments, Revolving };
-enum class Edit { Amount, Date, Category, Card };
+enum class Edit { None, Amount, Date, Category, Card };
 
 const char* name(Kind k) {
     switch (k) {
@@ -244,9 +245,11 @@ TEST_F(CardRecordsEvents, EveryEditOnTheEntryCardLeavesTheRecordsTheLinesKindCal
         {Kind::One, Edit::Date, Kind::One, "moved, its plan moves along"},
         {Kind::One, Edit::Category, Kind::Cash, "a category drops card and plan"},
         {Kind::One, Edit::Card, Kind::One, "another card, one payment"},
+        {Kind::Instalments, Edit::None, Kind::Instalments, "confirmed unchanged, keeps its plan"},
         {Kind::Instalments, Edit::Amount, Kind::One, "an amount cuts the plan"},
         {Kind::Instalments, Edit::Category, Kind::Cash, "a category drops it all"},
         {Kind::Instalments, Edit::Card, Kind::One, "another card, one payment"},
+        {Kind::Revolving, Edit::None, Kind::Revolving, "confirmed unchanged, stays revolving"},
         {Kind::Revolving, Edit::Amount, Kind::Revolving,
          "stays revolving without an instalment beside it"},
         {Kind::Revolving, Edit::Date, Kind::Revolving, "moved, still revolving"},
@@ -270,6 +273,10 @@ TEST_F(CardRecordsEvents, EveryEditOnTheEntryCardLeavesTheRecordsTheLinesKindCal
         const int32_t row = rowOf(d);
         ASSERT_GT(row, 0) << "the book does not show the stored purchase";
 
+        std::vector<std::pair<int32_t, int32_t>> storedPlan;  // (due, amount)
+        for (const data::BunkatRec& r : testsupport::ReadLedgerContents().instalments)
+            if (r.useDate == d && r.useSeqNo == 1) storedPlan.emplace_back(r.dueDate, r.amount);
+
         openCardOn(row);
         entry::frmSuitouDialog& card = entry::theSuitouDialog();
         ASSERT_TRUE(card.visible());
@@ -277,6 +284,8 @@ TEST_F(CardRecordsEvents, EveryEditOnTheEntryCardLeavesTheRecordsTheLinesKindCal
         int32_t amount = kAmount;
         int32_t movedTo = d;
         switch (c.edit) {
+            case Edit::None:
+                break;
             case Edit::Amount:
                 amount = 12000;
                 typeAmount(card, amount);
@@ -349,6 +358,11 @@ TEST_F(CardRecordsEvents, EveryEditOnTheEntryCardLeavesTheRecordsTheLinesKindCal
                 }
                 EXPECT_EQ(stored.revoFlg, 0);
                 EXPECT_EQ(plan.size(), c.to == Kind::One ? 1u : 2u);
+                if (c.edit == Edit::None) {
+                    std::vector<std::pair<int32_t, int32_t>> kept;
+                    for (const data::BunkatRec& r : plan) kept.emplace_back(r.dueDate, r.amount);
+                    EXPECT_EQ(kept, storedPlan) << "the plan was not kept as it stood";
+                }
                 EXPECT_EQ(sum, amount) << "the bill must charge what was bought";
                 EXPECT_EQ(link, 0);
                 break;
