@@ -1,8 +1,9 @@
-// A card purchase and the records hanging on it after every edit: whatever
-// the line's payment kind, whatever is changed and whichever way (the grid or
-// the entry card), the save leaves exactly the records the line's kind calls
-// for: instalments that add up to the amount for a card purchase, a
-// revolving link for a revolving one, nothing for cash.
+// A card purchase and the records hanging on it after every edit in the
+// grid: whatever the line's payment kind and whatever is changed, the save
+// leaves exactly the records the line's kind calls for: instalments that add
+// up to the amount for a card purchase, a revolving link for a revolving one,
+// nothing for cash. The same edits made on the entry card run through its
+// real window in tests/cashbook/qt/CardRecordsEventsTest.cpp.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,7 +18,6 @@ namespace {
 
 enum class Kind { Cash, One, Instalments, Revolving, Gone };
 enum class Edit { Amount, Date, Category, Card, ToRevolving, ToInstalments, Delete };
-enum class Path { Grid, EntryCard };
 
 const char* name(Kind k) {
     switch (k) {
@@ -135,48 +135,33 @@ TEST_F(CardRecordsTest, EveryEditLeavesTheRecordsTheLinesKindCallsFor) {
     struct Case {
         Kind from;
         Edit edit;
-        Path path;
         Kind to;
         const char* what;
     } cases[] = {
-        {Kind::Cash, Edit::Amount, Path::Grid, Kind::Cash, "cash stays cash"},
-        {Kind::Cash, Edit::Card, Path::Grid, Kind::One, "a card makes a one-payment purchase"},
-        {Kind::Cash, Edit::Card, Path::EntryCard, Kind::One, "the same from the entry card"},
-        {Kind::Cash, Edit::Delete, Path::Grid, Kind::Gone, "a deleted cash line"},
-        {Kind::One, Edit::Amount, Path::Grid, Kind::One, "its one payment follows the amount"},
-        {Kind::One, Edit::Amount, Path::EntryCard, Kind::One, "the same from the entry card"},
-        {Kind::One, Edit::Date, Path::Grid, Kind::One, "moved, its plan moves along"},
-        {Kind::One, Edit::Date, Path::EntryCard, Kind::One, "the same from the entry card"},
-        {Kind::One, Edit::Category, Path::Grid, Kind::Cash, "a category drops card and plan"},
-        {Kind::One, Edit::Category, Path::EntryCard, Kind::Cash, "the same from the entry card"},
-        {Kind::One, Edit::Card, Path::Grid, Kind::One, "another card, one payment"},
-        {Kind::One, Edit::Card, Path::EntryCard, Kind::One, "the same from the entry card"},
-        {Kind::One, Edit::ToRevolving, Path::Grid, Kind::Revolving, "made revolving"},
-        {Kind::One, Edit::ToInstalments, Path::Grid, Kind::Instalments, "split in two"},
-        {Kind::One, Edit::Delete, Path::Grid, Kind::Gone, "deleted with its plan"},
-        {Kind::Instalments, Edit::Amount, Path::Grid, Kind::One, "an amount cuts the plan"},
-        {Kind::Instalments, Edit::Amount, Path::EntryCard, Kind::One, "the same from the card"},
-        {Kind::Instalments, Edit::Date, Path::Grid, Kind::One, "a date cuts the plan"},
-        {Kind::Instalments, Edit::Category, Path::Grid, Kind::Cash, "a category drops it all"},
-        {Kind::Instalments, Edit::Category, Path::EntryCard, Kind::Cash, "the same from the card"},
-        {Kind::Instalments, Edit::Card, Path::EntryCard, Kind::One, "another card, one payment"},
-        {Kind::Instalments, Edit::ToRevolving, Path::Grid, Kind::Revolving, "made revolving"},
-        {Kind::Instalments, Edit::Delete, Path::Grid, Kind::Gone, "deleted with its plan"},
-        {Kind::Revolving, Edit::Amount, Path::Grid, Kind::Revolving, "stays revolving"},
-        {Kind::Revolving, Edit::Amount, Path::EntryCard, Kind::Revolving,
-         "stays revolving without an instalment beside it"},
-        {Kind::Revolving, Edit::Date, Path::Grid, Kind::Revolving, "moved, still revolving"},
-        {Kind::Revolving, Edit::Date, Path::EntryCard, Kind::Revolving, "the same from the card"},
-        {Kind::Revolving, Edit::Category, Path::Grid, Kind::Cash, "a category drops the link"},
-        {Kind::Revolving, Edit::Category, Path::EntryCard, Kind::Cash, "the same from the card"},
-        {Kind::Revolving, Edit::Card, Path::Grid, Kind::One, "another card, one payment"},
-        {Kind::Revolving, Edit::Card, Path::EntryCard, Kind::One, "the same from the card"},
-        {Kind::Revolving, Edit::ToInstalments, Path::Grid, Kind::Instalments, "split in two"},
-        {Kind::Revolving, Edit::Delete, Path::Grid, Kind::Gone, "deleted with its link"},
+        {Kind::Cash, Edit::Amount, Kind::Cash, "cash stays cash"},
+        {Kind::Cash, Edit::Card, Kind::One, "a card makes a one-payment purchase"},
+        {Kind::Cash, Edit::Delete, Kind::Gone, "a deleted cash line"},
+        {Kind::One, Edit::Amount, Kind::One, "its one payment follows the amount"},
+        {Kind::One, Edit::Date, Kind::One, "moved, its plan moves along"},
+        {Kind::One, Edit::Category, Kind::Cash, "a category drops card and plan"},
+        {Kind::One, Edit::Card, Kind::One, "another card, one payment"},
+        {Kind::One, Edit::ToRevolving, Kind::Revolving, "made revolving"},
+        {Kind::One, Edit::ToInstalments, Kind::Instalments, "split in two"},
+        {Kind::One, Edit::Delete, Kind::Gone, "deleted with its plan"},
+        {Kind::Instalments, Edit::Amount, Kind::One, "an amount cuts the plan"},
+        {Kind::Instalments, Edit::Date, Kind::One, "a date cuts the plan"},
+        {Kind::Instalments, Edit::Category, Kind::Cash, "a category drops it all"},
+        {Kind::Instalments, Edit::ToRevolving, Kind::Revolving, "made revolving"},
+        {Kind::Instalments, Edit::Delete, Kind::Gone, "deleted with its plan"},
+        {Kind::Revolving, Edit::Amount, Kind::Revolving, "stays revolving"},
+        {Kind::Revolving, Edit::Date, Kind::Revolving, "moved, still revolving"},
+        {Kind::Revolving, Edit::Category, Kind::Cash, "a category drops the link"},
+        {Kind::Revolving, Edit::Card, Kind::One, "another card, one payment"},
+        {Kind::Revolving, Edit::ToInstalments, Kind::Instalments, "split in two"},
+        {Kind::Revolving, Edit::Delete, Kind::Gone, "deleted with its link"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(name(c.from)) + " → " + name(c.to) + ": " + c.what +
-                     (c.path == Path::Grid ? " (grid)" : " (entry card)"));
+        SCOPED_TRACE(std::string(name(c.from)) + " → " + name(c.to) + ": " + c.what);
         clearYear();
         storePurchase(c.from);
         const int32_t d = day(6, 10);
@@ -187,85 +172,50 @@ TEST_F(CardRecordsTest, EveryEditLeavesTheRecordsTheLinesKindCallsFor) {
         const bool hadCard = l.creditCode != 0;
         int32_t amount = kAmount;
 
-        if (c.path == Path::Grid) {
-            switch (c.edit) {
-                case Edit::Amount:
-                    selectRow(f, 1, ColOf(Item::Sisyutu));
-                    amount = 12000;
-                    f.grdSuitou.setText(f.CheckCellValue(ColOf(Item::Sisyutu), idx, "12000"));
-                    break;
-                case Edit::Date:
-                    selectRow(f, 1, ColOf(Item::Hiduke));
-                    f.grdSuitou.setText(f.CheckCellValue(ColOf(Item::Hiduke), idx, "20"));
-                    break;
-                case Edit::Category:
-                    selectRow(f, 1, ColOf(Item::Himoku));
-                    if (hadCard) driver.expectBox(1, "クレジットカード");
-                    f.TekiyouNotifySub("雑費", 1, 4, 0, 0, "", 0, 0);
-                    break;
-                case Edit::Card: {
-                    selectRow(f, 1, ColOf(Item::Kouza));
-                    std::string card = "カードC";
-                    int16_t code = kOtherCard;
-                    int16_t zero = 0;
-                    f.CreditNotify(card, code, zero);
-                    break;
-                }
-                case Edit::ToRevolving: {
-                    selectRow(f, 1, ColOf(Item::Kouza));
-                    int16_t code = l.creditCode;
-                    f.RevoNotify(code);
-                    break;
-                }
-                case Edit::ToInstalments: {
-                    selectRow(f, 1, ColOf(Item::Kouza));
-                    int16_t n = 2;
-                    std::vector<int32_t> amounts{6000, 4000};
-                    std::vector<int32_t> dues{day(7, 27), day(8, 27)};
-                    int32_t total = kAmount;
-                    f.BunkatuNotify(n, amounts, dues, total);
-                    break;
-                }
-                case Edit::Delete:
-                    selectRow(f, 1, ColOf(Item::Himoku));
-                    for (int32_t r = 1; r < f.grdSuitou.rows(); ++r)
-                        f.grdSuitou.setIsSelected(r, r == 1);
-                    f.RowOperation(2);
-                    break;
+        switch (c.edit) {
+            case Edit::Amount:
+                selectRow(f, 1, ColOf(Item::Sisyutu));
+                amount = 12000;
+                f.grdSuitou.setText(f.CheckCellValue(ColOf(Item::Sisyutu), idx, "12000"));
+                break;
+            case Edit::Date:
+                selectRow(f, 1, ColOf(Item::Hiduke));
+                f.grdSuitou.setText(f.CheckCellValue(ColOf(Item::Hiduke), idx, "20"));
+                break;
+            case Edit::Category:
+                selectRow(f, 1, ColOf(Item::Himoku));
+                if (hadCard) driver.expectBox(1, "クレジットカード");
+                f.TekiyouNotifySub("雑費", 1, 4, 0, 0, "", 0, 0);
+                break;
+            case Edit::Card: {
+                selectRow(f, 1, ColOf(Item::Kouza));
+                std::string card = "カードC";
+                int16_t code = kOtherCard;
+                int16_t zero = 0;
+                f.CreditNotify(card, code, zero);
+                break;
             }
-        } else {
-            // The entry card hands back the row's line as the user left it.
-            data::SuitouLine handed = l;
-            switch (c.edit) {
-                case Edit::Amount:
-                    amount = 12000;
-                    handed.amount = amount;
-                    break;
-                case Edit::Date:
-                    handed.date = day(6, 20);
-                    break;
-                case Edit::Category:
-                    // The card drops the card itself when the category changes.
-                    handed.kind = 1;
-                    handed.code1 = 4;
-                    handed.himokuName = "雑費";
-                    handed.creditCode = 0;
-                    handed.kouzaName = std::string(data::kKouzaNameLen, ' ');
-                    break;
-                case Edit::Card:
-                    handed.creditCode = kOtherCard;
-                    handed.kouzaName = "カードC";
-                    break;
-                default:
-                    FAIL() << "the entry card offers no such edit";
+            case Edit::ToRevolving: {
+                selectRow(f, 1, ColOf(Item::Kouza));
+                int16_t code = l.creditCode;
+                f.RevoNotify(code);
+                break;
             }
-            cashbook::suitouHooks().getDialogLine =
-                [handed](data::SuitouLine& out, data::SuitouSubLine&) { out = handed; };
-            selectRow(f, 1, ColOf(Item::Himoku));
-            int16_t ok = 1;
-            std::string a, b;
-            int16_t c1 = 0, c2 = 0;
-            f.SuitouDialogNotify(ok, a, b, c1, c2);
+            case Edit::ToInstalments: {
+                selectRow(f, 1, ColOf(Item::Kouza));
+                int16_t n = 2;
+                std::vector<int32_t> amounts{6000, 4000};
+                std::vector<int32_t> dues{day(7, 27), day(8, 27)};
+                int32_t total = kAmount;
+                f.BunkatuNotify(n, amounts, dues, total);
+                break;
+            }
+            case Edit::Delete:
+                selectRow(f, 1, ColOf(Item::Himoku));
+                for (int32_t r = 1; r < f.grdSuitou.rows(); ++r)
+                    f.grdSuitou.setIsSelected(r, r == 1);
+                f.RowOperation(2);
+                break;
         }
         int16_t cancel = 0;
         ASSERT_EQ(f.SuitoHozon(cancel), 0);

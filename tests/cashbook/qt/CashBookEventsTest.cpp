@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+#include "bankbook/frmSuitouK.h"
 #include "cashbook/SuitouCols.h"
 #include "cashbook/SuitouHooks.h"
 #include "cashbook/frmSuitouG.h"
@@ -440,34 +441,64 @@ class BookEventsOnAFullDisk : public BookEvents {
     }
 };
 
-// A ledger chosen in the book whose start of year cannot be stored is not
+// A ledger chosen in either book whose start of year cannot be stored is not
 // opened: told once, the book goes on with its own ledger, files open and
-// still chosen; with room again the same choice opens the other ledger.
+// still chosen; with room again the same choice opens the other ledger. The
+// rows run one after the other in one program: the bank book starts on the
+// ledger the cash book's row left current.
 TEST_F(BookEventsOnAFullDisk, ALedgerThatCannotBeOpenedLeavesTheBookOnItsOwn) {
+    struct Case {
+        const char* what;
+        int tab;  // the main window's tab that shows the book
+        int from, to;
+        const char* own;
+        const char* other;
+    } cases[] = {
+        {"the cash book", 0, 0, 1, "わが家の家計簿", "実家"},
+        {"the bank book", 1, 1, 0, "実家", "わが家の家計簿"},
+    };
     fs::create_directories(ledger(2));
     addLedger(2, "実家", false);
     start();
-    forms::ComboBox& ledgers = book_->cmbKSel;
-    ASSERT_EQ(rt::Trim(ledgers.list(1)), "実家");
-    boxes_->expect("いいえ");
-    btrtest::setFaultBytesBudget(0);
-    chooseInList(ledgers, 1);
-    settle(100);
-    btrtest::setFaultBytesBudget(-1);
-    ASSERT_EQ(boxes_->seen().size(), 1) << boxes_->seen().join("|").toStdString();
-    EXPECT_TRUE(boxes_->seen()[0].startsWith("ディスクが一杯のため"));
-    EXPECT_FALSE(data::FatalEnded());
-    EXPECT_EQ(ledgers.listIndex(), 0);
-    EXPECT_EQ(book_->caption(), "出納帳 - わが家の家計簿");
-    EXPECT_EQ(data::gKakeiboPath, ledger(1).string() + "/");
-    EXPECT_NE(data::gFileState[data::kFileSuitou], data::kStateClosed) << "opened again";
-    EXPECT_EQ(shell::FncDefaultKakeiNo(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        forms::Form* view = book_;
+        forms::ComboBox* ledgers = &book_->cmbKSel;
+        std::string title = "出納帳";
+        if (c.tab == 1) {
+            clickControl(shell::gFrmMain->ImgMainTabIcon(1));
+            settle(100);
+            auto* bank = findForm<bankbook::frmSuitouK>("frmSuitouK");
+            ASSERT_NE(bank, nullptr);
+            ASSERT_TRUE(bank->visible());
+            view = bank;
+            ledgers = &bank->cmbKSel;
+            title = "口座・通帳";
+        }
+        const int16_t ownNo = static_cast<int16_t>(c.from + 1);
+        ASSERT_EQ(ledgers->listIndex(), c.from);
+        ASSERT_EQ(rt::Trim(ledgers->list(c.to)), c.other);
+        const qsizetype told = boxes_->seen().size();
+        boxes_->expect("いいえ");
+        btrtest::setFaultBytesBudget(0);
+        chooseInList(*ledgers, c.to);
+        settle(100);
+        btrtest::setFaultBytesBudget(-1);
+        ASSERT_EQ(boxes_->seen().size(), told + 1) << boxes_->seen().join("|").toStdString();
+        EXPECT_TRUE(boxes_->seen().last().startsWith("ディスクが一杯のため"));
+        EXPECT_FALSE(data::FatalEnded());
+        EXPECT_EQ(ledgers->listIndex(), c.from);
+        EXPECT_EQ(view->caption(), title + " - " + c.own);
+        EXPECT_EQ(data::gKakeiboPath, ledger(ownNo).string() + "/");
+        EXPECT_NE(data::gFileState[data::kFileSuitou], data::kStateClosed) << "opened again";
+        EXPECT_EQ(shell::FncDefaultKakeiNo(), ownNo);
 
-    chooseInList(ledgers, 1);
-    settle(100);
-    EXPECT_EQ(boxes_->seen().size(), 1);
-    EXPECT_EQ(book_->caption(), "出納帳 - 実家");
-    EXPECT_EQ(shell::FncDefaultKakeiNo(), 2);
+        chooseInList(*ledgers, c.to);
+        settle(100);
+        EXPECT_EQ(boxes_->seen().size(), told + 1);
+        EXPECT_EQ(view->caption(), title + " - " + c.other);
+        EXPECT_EQ(shell::FncDefaultKakeiNo(), c.to + 1);
+    }
 }
 
 }  // namespace
