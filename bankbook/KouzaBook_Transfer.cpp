@@ -14,9 +14,8 @@ namespace bankbook {
 namespace {
 
 // The automatic entry that posts the other half of the one with this code.
-// The entry file and its block are shared: a user that holds the file open
-// (the automatic-entry window, the year end) keeps it open, with the record it
-// had in the block.
+// The entry file and its block are shared: whoever has the file open keeps
+// it open, with the record it had in the block.
 int16_t partnerEntryCode(int16_t code) {
     const bool wasOpen = data::gFileState[data::kFileJidou] == data::kStateOpen;
     const data::JidouRec held = data::gJidouBlk.Rec;
