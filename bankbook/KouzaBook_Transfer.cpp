@@ -14,12 +14,17 @@ namespace bankbook {
 namespace {
 
 // The automatic entry that posts the other half of the one with this code.
+// The entry file and its block are shared: whoever has the file open keeps
+// it open, with the record it had in the block.
 int16_t partnerEntryCode(int16_t code) {
+    const bool wasOpen = data::gFileState[data::kFileJidou] == data::kStateOpen;
+    const data::JidouRec held = data::gJidouBlk.Rec;
     data::OpenJidou();
     data::SetCodeKey(data::gJidouBlk, 0, code);
     data::ReadEqJidou();
     const int16_t partner = data::gBtrStat == 0 ? data::gJidouBlk.Rec.pairCode : int16_t{0};
-    data::CloseJidou();
+    data::gJidouBlk.Rec = held;
+    if (!wasOpen) data::CloseJidou();
     // An entry that is gone only means the line has no partner.
     data::gBtrStat = 0;
     return partner;
@@ -69,6 +74,10 @@ int32_t KouzaBook::FindTransferPartner(int32_t index) const {
 int32_t KouzaBook::AddTransferPartner(int32_t index, int16_t otherCode,
                                       const std::string& otherName) {
     mLines[static_cast<std::size_t>(index)].sourceCode = static_cast<int16_t>(GetMaxPairNo() + 1);
+    // A pair number is the household's own tie: a line still flagged as
+    // posted (an earlier cash-book paste kept the flag without the entry)
+    // would have its number read as an automatic entry's code.
+    mLines[static_cast<std::size_t>(index)].jidouFlg = 0;
     const int32_t n = AppendLine();
     SuitouLine& partner = mLines[static_cast<std::size_t>(n)];
     const SuitouLine& line = mLines[static_cast<std::size_t>(index)];

@@ -96,6 +96,12 @@ void frmSuitouG::RowPaste() {
         l.rowState = 0;
         l.revoFlg = 0;
         l.revoEntry = 0;
+        // A copy is the household's own entry: flagged as a posting with no
+        // entry or slip behind it, it would be counted by a slip that does
+        // not exist and removed when the year's automatic entries are posted
+        // again.
+        l.jidouFlg = 0;
+        l.kyuyoFlg = 0;
     }
     const int32_t at = grdSuitou.row();
     const int32_t kigenCol = ColOf(Item::Kigen);

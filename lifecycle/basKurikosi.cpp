@@ -482,16 +482,18 @@ void SubKurikosiJidou(int16_t keep, int16_t y, int16_t m, int16_t d) {
     // that fails leaves the year's lines as they were (the transaction goes
     // back), never half replaced.
     data::WriteResult wrote;
-    for (;;) {
-        data::gSuitouBlk.KeyNo = 9;
-        data::gSuitouBlk.KeyBuf.clear();
-        data::gSuitouBlk.KeyBuf[0] = 1;
-        data::ReadEqSuitou();
-        if (gBtrStat != btr::kOk || data::gSuitouBlk.Rec[data::suitou_rec::kJidouFlg] != 1) break;
+    namespace r = data::suitou_rec;
+    data::gSuitouBlk.KeyNo = 9;
+    data::gSuitouBlk.KeyBuf.clear();
+    data::gSuitouBlk.KeyBuf[0] = 1;
+    for (data::ReadEqSuitou(); gBtrStat == btr::kOk && data::gSuitouBlk.Rec[r::kJidouFlg] == 1;
+         data::ReadNxtSuitou()) {
         const data::SuitouRec rec = data::gSuitouBlk.Rec;
+        // A line flagged automatic with no entry behind it is a copy the user
+        // pasted in the cash book (earlier copies kept the flag): it is theirs.
+        if (data::getI16(rec.data(), r::kSourceCode) == 0) continue;
         wrote += data::DeleteSuitou();
         if (wrote.failed()) break;
-        namespace r = data::suitou_rec;
         wrote += accounts::DeleteLineRecords(data::getI32(rec.data(), r::kDate),
                                              data::getI16(rec.data(), r::kSeqNo),
                                              data::getI16(rec.data(), r::kCreditCode));

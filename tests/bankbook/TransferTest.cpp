@@ -127,6 +127,18 @@ TEST_F(BankTest, ANewPairNumberIsAboveEverySourceCodeOfTheMonth) {
     EXPECT_EQ(book.at(book.AddTransferPartner(j, 0, "")).kouzaCode, 2);
 }
 
+// A line an earlier paste in the cash book left flagged as posted, with no
+// entry behind it, made a transfer: its halves pair by their number.
+TEST_F(BankTest, ATransferOfALineFlaggedPostedWithNoEntryPairsByItsNumber) {
+    Book book;
+    data::SuitouLine copy = account(day(4, 3), 1, 2, 5, 1, 5000);
+    copy.jidouFlg = 1;
+    const int16_t i = book.add(copy);
+    const int16_t n = book.AddTransferPartner(i, 2, "給与口座");
+    EXPECT_EQ(book.FindTransferPartner(i), n);
+    EXPECT_EQ(book.FindTransferPartner(n), i);
+}
+
 TEST_F(BankTest, BothHalvesOfATransferKeepOneAmountAndDate) {
     Book book;
     const int16_t i = book.add(account(day(4, 3), 1, 2, 5, 1, 5000));
@@ -176,6 +188,15 @@ TEST_F(BankTest, AnAutomaticTransferFindsItsOtherHalfThroughItsEntry) {
     const int16_t n = book.add(in);
     EXPECT_EQ(book.FindTransferPartner(i), n);
     EXPECT_EQ(book.FindTransferPartner(n), i);
+    // Asked while another user holds the entry file open with a record of its
+    // own in the shared block: the file stays open and the record theirs.
+    data::OpenJidou();
+    data::gJidouBlk.Rec = data::JidouRec{};
+    data::gJidouBlk.Rec.code = 99;
+    EXPECT_EQ(book.FindTransferPartner(i), n);
+    EXPECT_EQ(data::gFileState[data::kFileJidou], data::kStateOpen);
+    EXPECT_EQ(data::gJidouBlk.Rec.code, 99);
+    data::CloseJidou();
     data::OpenJidou();
     data::SetCodeKey(data::gJidouBlk, 0, 10);
     data::ReadEqJidou();

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/forms/ComplexInput.h"
+#include "postings/KyuyoKingakuRec.h"
 #include "tests/cashbook/CashFixture.h"
+#include "tests/support/LedgerCheck.h"
 
 namespace cashtest {
 namespace edittest {
@@ -222,6 +224,32 @@ TEST_F(EditTest, ClearingTheUseByDateMarksTheLedgerEdited) {
     int16_t cancel = 0;
     EXPECT_EQ(f.SuitoHozon(cancel), 0);
     EXPECT_FALSE(hasCompanion(d, 1));
+}
+
+// A posted salary line copied into another day stands on no slip: pasted as
+// a posting, it would be counted by a slip of no earner, that is nowhere.
+TEST_F(EditTest, ACopiedSalaryPostingPastesAsALineOfItsOwn) {
+    const int32_t d = day(6, 10);
+    data::OpenKyuyoKingaku();
+    ASSERT_TRUE(postings::KyuyoHozonRecords(0, 1, 6, 0, d, {{1, 250000}}));
+    data::SuitouLine salary = line(d, 1, 0, 5, 250000);
+    salary.kyuyoFlg = 1;
+    salary.sourceCode = 1;
+    store(salary);
+    cashbook::frmSuitouG& f = open(d, "1");
+    for (int32_t r = 1; r < f.grdSuitou.rows(); ++r) f.grdSuitou.setIsSelected(r, r == 1);
+    f.RowOperation(0);
+    ASSERT_EQ(f.copyCount(), 1);
+    f.cmdDay_Click(1);
+    f.grdSuitou.setEnabled(false);
+    f.grdSuitou.select(1, 0);
+    f.grdSuitou.setEnabled(true);
+    f.RowOperation(1);
+    int16_t cancel = 0;
+    ASSERT_EQ(f.SuitoHozon(cancel), 0);
+    ASSERT_EQ(storedDay(day(6, 11)).size(), 1u);
+    const auto problems = testsupport::CheckLedger();
+    EXPECT_TRUE(problems.empty()) << testsupport::Joined(problems);
 }
 
 TEST_F(EditTest, CopiedRowsPasteAsNewLinesOfAnotherDayAndDeletedRowsVanish) {

@@ -536,6 +536,9 @@ class RandomLedgerTest : public entrytest::CardTest {
                 copy.card = 0;
                 copy.revo = 0;
                 copy.source = 0;
+                // A copy is the user's own line, whatever posted the original.
+                copy.jidou = 0;
+                copy.kyuyo = 0;
                 expected.insert(copy);
                 break;
             }

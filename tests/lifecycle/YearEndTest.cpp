@@ -167,6 +167,39 @@ TEST_F(CarryOver, ASecondRunRebuildsTheSameYear) {
     EXPECT_EQ(records("suitou", 2003).size(), 24u) << "postings replace those of the first run";
 }
 
+// A line the cash book pasted from a posting once kept the automatic flag
+// without an entry's code; it is the user's, and a second run that posts the
+// entries again leaves it where it is.
+TEST_F(CarryOver, ASecondRunKeepsTheUsersCopiesOfPostedLines) {
+    run(0);
+    reopenOldYear();
+    {
+        data::NendoSwitch next(2003);
+        data::OpenSuitou();
+        data::SuitouLine copy;
+        copy.date = day(2003, 4, 25);
+        copy.seqNo = 7;
+        copy.kind = 1;
+        copy.code1 = 3;
+        copy.amount = 1000;
+        copy.cashFlg = 1;
+        copy.jidouFlg = 1;
+        data::WriteSuitou(copy);
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+    run(0);
+    const auto lines = records("suitou", 2003);
+    EXPECT_EQ(lines.size(), 25u) << "the entries' 24 postings and the copy";
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) {
+                                return data::getI32(bytes(l), data::suitou_rec::kDate) ==
+                                           day(2003, 4, 25) &&
+                                       data::getI16(bytes(l), data::suitou_rec::kSeqNo) == 7;
+                            }),
+              1)
+        << "the user's copy was taken for a posting";
+}
+
 TEST_F(CarryOver, KeepingTheNextYearCarriesItsPurchasesBackOnce) {
     run(0);
     reopenOldYear();
