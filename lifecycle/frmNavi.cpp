@@ -50,8 +50,10 @@ const draw::Color kLaterBack = draw::RGB(158, 231, 252);
 const draw::Color kCurrentLabel = draw::RGB(0, 0, 128);
 const draw::Color kOtherLabel = draw::RGB(0, 0, 0);
 
+constexpr std::int32_t kCaptionHeight = 480;
+constexpr std::int32_t kHeadRoom = kCaptionHeight + 60;
 constexpr std::int32_t kNaviClientWidth = 3150;
-constexpr std::int32_t kNaviClientHeight = 5600;
+constexpr std::int32_t kNaviClientHeight = 5600 + kHeadRoom;
 constexpr std::int32_t kRowHeight = 360;
 
 bool hasPage(std::int16_t step) {
@@ -97,12 +99,18 @@ void frmNavi::design() {
     imgDef.add(1).move(0, 0, 240, 240);
     for (std::int16_t i = 0; i < 2; ++i) imgDef(i).setVisible(false);
 
-    lblTitle.add(0).move(120, 120, 2910, 240);
+    // The window is too narrow for the window manager to show its caption
+    // whole in the title bar: the window shows it above the steps, in two
+    // lines where one does not hold it.
+    lblCaption.move(120, 120, 2910, kCaptionHeight);
+    lblCaption.setCaption(caption());
+    lblCaption.setBackStyle(0);
+    lblTitle.add(0).move(120, kHeadRoom + 120, 2910, 240);
     lblTitle(0).setCaption("必ず設定します");
-    lblTitle.add(1).move(120, 900, 2910, 240);
+    lblTitle.add(1).move(120, kHeadRoom + 900, 2910, 240);
     lblTitle(1).setCaption("これ以下は、後から設定できます。");
     for (std::int16_t k = 0; k < kStepCount; ++k) {
-        const std::int32_t top = k == 0 ? 420 : 1200 + (k - 1) * kRowHeight;
+        const std::int32_t top = kHeadRoom + (k == 0 ? 420 : 1200 + (k - 1) * kRowHeight);
         img.add(k).move(240, top, 240, 240);
         lbl.add(k).move(540, top, 2160, 240);
         lbl(k).setCaption(kStepCaptions[static_cast<std::size_t>(k)]);
@@ -112,13 +120,14 @@ void frmNavi::design() {
         imgPic(k).setVisible(false);
     }
     for (std::int16_t i = 0; i < 2; ++i) lblTitle(i).setBackStyle(0);
-    fra.move(120, 2700, 2910, 2780);
+    fra.move(120, kHeadRoom + 2700, 2910, 2780);
     fra.setCaption("説明");
     fra.setBackColor(kLaterBack);
     lblInfo.move(120, 300, 2670, 2360);
     lblInfo.setWordWrap(true);
     lblInfo.setBackStyle(0);
     for (forms::Control* c : controls()) c->setFont(gothic);
+    lblCaption.setFontBold(true);
     for (std::int16_t k = 0; k < kStepCount; ++k) {
         lbl(k).setBackStyle(0);
         imgPic(k).setBackStyle(0);

@@ -35,6 +35,7 @@ class frmNavi : public forms::Form, public shell::IKeyget, public shell::IKakeib
     std::string Keyget() const override { return ""; }
     void KakeiboMeiNotify(std::string&, std::int16_t&, std::int16_t&) override {}
 
+    forms::Label lblCaption{*this, "lblCaption"};
     forms::ControlArray<forms::Label> lblTitle{*this, "lblTitle"};
     forms::ControlArray<forms::Label> lbl{*this, "lbl"};
     forms::ControlArray<forms::Image> img{*this, "img"};
