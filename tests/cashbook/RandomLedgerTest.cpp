@@ -797,6 +797,7 @@ class RandomLedgerTest : public entrytest::CardTest {
     // its lines from June on are posted, replaced or taken back with it.
     bool applyAutomatic(const Step& s, Ledger& expected,
                         const std::function<void(const Ledger&)>& beforeSave) {
+        data::OpenJidou();  // as the entry window opens it: a bank book may have closed it
         const std::vector<data::JidouRec> entries = storedEntries();
         enum { Add, Change, Delete } way = Add;
         if (!entries.empty()) {
