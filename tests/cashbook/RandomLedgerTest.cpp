@@ -820,13 +820,13 @@ class RandomLedgerTest : public entrytest::CardTest {
                 expected.insert(
                     {p.date, e.b0, e.w5, e.d31, 0, 0, e.w7, p.cashFlg, p.kouzaFlg, 1, 0, e.code});
         };
-        // Every fifth new entry moves money from one account to the other: two
-        // entries, one per half, each posting its own lines.
-        const bool transfer = way == Add && s.pick % 5 == 4;
+        // Every other new entry moves money from one account to the other:
+        // two entries, one per half, each posting its own lines.
+        const bool transfer = way == Add && s.pick % 2 == 0;
         data::JidouRec changed;
         if (way == Add) {
             book.mKind = transfer ? postings::kJidouKindMove : s.kind;
-            book.mCode1 = transfer ? static_cast<int16_t>(5 + s.pick % 2) : s.code1;
+            book.mCode1 = transfer ? static_cast<int16_t>(5 + s.pick / 2 % 2) : s.code1;
             changed.code = static_cast<int16_t>(entries.empty() ? 1 : entries.back().code + 1);
             changed.b0 = book.mKind;
             changed.w5 = book.mCode1;
