@@ -8,6 +8,7 @@
 #include "data/LedgerWrites.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
+#include "data/basKakeiFile.h"
 #include "data/basSuitouFile.h"
 #include "data/basTable.h"
 #include "entry/SaveWatch.h"
@@ -33,16 +34,11 @@ bool movesCash(const SuitouLine& line) {
 }
 
 // The highest sequence number on file for the date, 0 when none.
+// The highest number the day uses: the instalment file counts too, as a card
+// statement's added instalment holds a number that no line has.
 int16_t storedMaxSeq(int32_t date) {
-    auto& blk = data::gSuitouBlk;
-    blk.KeyNo = 5;
-    blk.KeyBuf.clear();
-    data::putI32(blk.KeyBuf.data(), 0, date + 1);
-    data::putI16(blk.KeyBuf.data(), 4, 0);
-    data::ReadLtSuitou();
-    if (data::gBtrStat == 0 && data::getI32(blk.Rec.data(), r::kDate) == date)
-        return data::getI16(blk.Rec.data(), r::kSeqNo);
-    return 0;
+    data::OpenBunkatu();
+    return data::FncGetDayMaxNo(date);
 }
 
 }  // namespace

@@ -37,6 +37,29 @@ TEST_F(SaveTest, NewLinesAreNumberedAboveTheDayAndAboveLaterNumberedLines) {
     EXPECT_EQ(find(all, e, 50)->seqNo, 7);
     EXPECT_EQ(find(all, d, 500)->seqNo, 3);
     EXPECT_EQ(find(all, d, 500)->kouzaFlg, 0);
+
+    // An instalment a card statement added for a purchase of the day holds
+    // number 6 on no line: a new line goes above it, not onto it.
+    const int32_t f = day(6, 5);
+    data::OpenBunkatu();
+    data::BunkatRec added;
+    added.kind = 1;
+    added.code1 = 3;
+    added.card = 1;
+    added.useDate = f;
+    added.useSeqNo = 6;
+    added.dueDate = day(7, 27);
+    added.amount = 700;
+    added.no = 1;
+    added.count = 1;
+    data::PackBunkat(added, data::gBunkatBlk.Rec);
+    data::gBunkatBlk.KeyNo = 6;
+    ASSERT_FALSE(data::WriteBunkatu().failed());
+    Book third;
+    third.load(3);
+    third.add(account(f, 0, 1, 3, 1, 60));
+    EXPECT_EQ(third.SuitoHozon(), 0);
+    EXPECT_EQ(find(storedAll(), f, 60)->seqNo, 7);
 }
 
 TEST_F(SaveTest, CashFlagFollowsTheKindOfMovement) {

@@ -49,6 +49,36 @@ class LedgerCheckTest : public CashTest {
         l.sourceCode = 1;
         return l;
     }
+    // A half of the automatic transfer whose entries 1 (out) and 2 (in)
+    // name each other.
+    static data::SuitouLine automaticHalf(int32_t date, int16_t seqNo, int16_t entry,
+                                          int32_t amount) {
+        data::SuitouLine l =
+            onAccount(date, seqNo, 2, entry == 1 ? int16_t{5} : int16_t{6}, entry, amount);
+        l.jidouFlg = 1;
+        l.sourceCode = entry;
+        return l;
+    }
+    static void storeAutomaticTransfer() {
+        data::OpenJidou();
+        for (const int16_t code : {1, 2}) {
+            data::gJidouBlk.Rec = data::JidouRec{};
+            data::JidouRec& e = data::gJidouBlk.Rec;
+            e.code = code;
+            e.pairCode = static_cast<int16_t>(3 - code);
+            e.b0 = 2;
+            e.w5 = code == 1 ? 5 : 6;
+            e.w7 = code;
+            e.d31 = 6000;
+            e.b39 = 15;
+            e.b40 = 6;
+            data::gJidouBlk.KeyNo = 0;
+            ASSERT_FALSE(data::WriteJidou().failed());
+        }
+        data::CloseJidou();
+        store(automaticHalf(day(6, 15), 1, 1, 6000));
+        store(automaticHalf(day(6, 15), 2, 2, 6000));
+    }
     static data::SuitouLine salary(int32_t date, int16_t earner) {
         data::SuitouLine l = line(date, 1, 0, 9, 200000);
         l.kyuyoFlg = 1;
@@ -65,7 +95,8 @@ class LedgerCheckTest : public CashTest {
 
     // A cash line, a purchase on card 1 paid at once, a revolving purchase
     // and the July bill of card 1; a deposit from cash, a transfer between
-    // two accounts, and May's salary posted from its stored slip.
+    // two accounts, an automatic transfer posted from its two entries, and
+    // May's salary posted from its stored slip.
     void storeWholeLedger() {
         storeAccount(1);
         storeAccount(2);
@@ -74,6 +105,7 @@ class LedgerCheckTest : public CashTest {
         store(deposit);
         store(transferHalf(day(6, 7), 1, 5, 1, 5000));
         store(transferHalf(day(6, 7), 2, 6, 2, 5000));
+        storeAutomaticTransfer();
         data::OpenKyuyoKingaku();
         ASSERT_TRUE(postings::KyuyoHozonRecords(0, 1, 5, 0, day(5, 25), {{1, 200000}}));
         store(salary(day(5, 25), 1));
@@ -168,6 +200,20 @@ TEST_F(LedgerCheckTest, EachDisagreementIsNamed) {
              store(in);
          },
          {"2002/06/09 #1: a transfer of 5000 arrives as 4000 on 2002/06/09"}},
+        {"an automatic transfer that leaves one account and never arrives",
+         [] { store(automaticHalf(day(6, 16), 1, 1, 6000)); },
+         {"2002/06/16 #1: a half of automatic transfer 1 of 6000 has no other half of entry 2 "
+          "beside it"}},
+        {"an automatic transfer's halves that disagree",
+         [] {
+             store(automaticHalf(day(6, 16), 1, 1, 6000));
+             store(automaticHalf(day(6, 16), 2, 2, 5000));
+         },
+         {"2002/06/16 #1: a half of automatic transfer 1 of 6000 has no other half",
+          "2002/06/16 #2: a half of automatic transfer 2 of 5000 has no other half"}},
+        {"an automatic transfer's line whose entry is gone",
+         [] { store(automaticHalf(day(6, 16), 1, 3, 6000)); },
+         {"2002/06/16 #1: a half of automatic transfer 3, which is not on file"}},
         {"a salary posting without its slip",
          [] { store(salary(day(7, 25), 1)); },
          {"2002/07/25 #1: a salary posting of earner 1 has no stored slip for its month"}},

@@ -3,8 +3,9 @@
 // copy to the next day, pay by card, in instalments, by revolving, back to
 // cash), in the bank book (add an account line or a deposit from cash, a
 // transfer between two accounts, retype, delete), through automatic entries
-// (register, change, delete: their lines are posted or taken back) and
-// through the salary slip (stored and posted). Each is saved, some with a
+// (register, change, delete, an automatic transfer between the accounts too:
+// their lines are posted or taken back) and through the salary and bonus
+// slips (stored and posted). Each is saved, some with a
 // fault under the save: the disk full, a kill at a random change, another
 // program holding the file past the wait, the session ending (SIGTERM) while
 // a question is up: every book asks before it saves, and each question takes
@@ -28,6 +29,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -36,11 +38,14 @@
 #include "accounts/basRevoKikan.h"
 #include "bankbook/KouzaBook.h"
 #include "data/KouzaMonthSeam.h"
+#include "data/NendoSwitch.h"
 #include "data/basHimokuFile.h"
 #include "data/basKouzaMonth.h"
+#include "lifecycle/basKurikosi.h"
 #include "platform/forms/ComplexInput.h"
 #include "platform/forms/Types.h"
 #include "platform/records/RecordManager.h"
+#include "platform/sys/FileSwitch.h"
 #include "postings/JidouBook.h"
 #include "postings/KyuyoBook.h"
 #include "postings/KyuyoNameBook.h"
@@ -82,6 +87,7 @@ struct Entry {
     int16_t jidou = 0;
     int16_t kyuyo = 0;
     int16_t source = 0;  // the automatic entry or the earner that posted it
+    int16_t code2 = 0;   // a slip's 内訳: its salary or its bonus
     auto operator<=>(const Entry&) const = default;
 };
 using Ledger = std::multiset<Entry>;
@@ -90,9 +96,19 @@ Entry entryOf(const data::SuitouLine& l) {
     // A transfer's pair number is the bank book's own; the model pairs its
     // halves by their other fields.
     const bool transfer = bankbook::IsTransferLine(l) && l.jidouFlg == 0;
-    return {l.date,       l.kind,     l.code1,     l.amount,
-            l.creditCode, l.revoFlg,  l.kouzaCode, l.cashFlg,
-            l.kouzaFlg,   l.jidouFlg, l.kyuyoFlg,  transfer ? int16_t{0} : l.sourceCode};
+    return {l.date,
+            l.kind,
+            l.code1,
+            l.amount,
+            l.creditCode,
+            l.revoFlg,
+            l.kouzaCode,
+            l.cashFlg,
+            l.kouzaFlg,
+            l.jidouFlg,
+            l.kyuyoFlg,
+            transfer ? int16_t{0} : l.sourceCode,
+            l.kyuyoFlg != 0 ? l.code2 : int16_t{0}};
 }
 
 std::string text(const Entry& e) {
@@ -103,7 +119,8 @@ std::string text(const Entry& e) {
            (e.account != 0 ? " account " + std::to_string(e.kouza) : "") +
            (e.account != 0 && e.cash != 0 ? " and cash" : "") +
            (e.jidou != 0 ? " automatic " + std::to_string(e.source) : "") +
-           (e.kyuyo != 0 ? " salary " + std::to_string(e.source) : "");
+           (e.kyuyo != 0 ? " slip " + std::to_string(e.source) + "/" + std::to_string(e.code2)
+                         : "");
 }
 
 std::string text(const Ledger& l) {
@@ -145,7 +162,8 @@ enum class Op {
     BankDelete,
     Transfer,
     Automatic,
-    Slip
+    Slip,
+    YearEnd
 };
 enum class Fault { None, DiskFull, Kill, Lock, Question };
 
@@ -181,6 +199,8 @@ const char* name(Op op) {
             return "automatic entry";
         case Op::Slip:
             return "salary slip";
+        case Op::YearEnd:
+            return "year end, a line in the next year, and back";
     }
     return "";
 }
@@ -225,7 +245,8 @@ Step drawStep(std::mt19937& rng) {
     auto below = [&](unsigned n) { return static_cast<unsigned>(rng() % n); };
     Step s;
     const unsigned r = below(100);
-    s.op = r < 22   ? Op::AddCash
+    s.op = r < 20   ? Op::AddCash
+           : r < 22 ? Op::YearEnd
            : r < 28 ? Op::Amount
            : r < 33 ? Op::CardAmount
            : r < 41 ? Op::Delete
@@ -286,16 +307,15 @@ class RandomLedgerTest : public entrytest::CardTest {
         storeCard(kCard, 15, 2, 27);
         testsupport::StoreRevolvingCard(kRevoCard, 10, 2, 5);
         loadCards();
-        // Two accounts, the bank book's months, and the card register's
-        // revolving schedule handed to the bank book as at start.
         storeAccount(kAccount, "普通");
         storeAccount(kPayAccount, "給与口座");
-        data::gKouzaTbl = {data::KouzaEntry{0, "普通", kAccount, 100000, 0},
-                           data::KouzaEntry{0, "給与口座", kPayAccount, 50000, 0}};
-        data::gKouzaCnt = 2;
-        data::gZandakaOver.clear();
-        data::CalcKikanTable(data::gStartDate, data::gKikanTbl);
+        setTables();
         data::kouza_month::RegisterRevoDebits(accounts::RevoDebitsByDay);
+        // The year's start, which the year switch reads back.
+        data::OpenStart();
+        data::PackStart(data::StartRec{2002, 2002, 4, 1}, data::gStartBlk.Rec);
+        EXPECT_FALSE(data::WriteStart().failed());
+        data::CloseStart();
         // An earner paid in cash whose slip has an income, a deduction and a
         // deposit into the pay account, with the earner's categories.
         accounts::OpenRevo();
@@ -304,6 +324,16 @@ class RandomLedgerTest : public entrytest::CardTest {
         data::OpenKyuyoKingaku();
         data::OpenJidou();
         storeEarner();
+    }
+
+    // Two accounts, the bank book's months, and the cards, as at start.
+    static void setTables() {
+        data::gKouzaTbl = {data::KouzaEntry{0, "普通", kAccount, 100000, 0},
+                           data::KouzaEntry{0, "給与口座", kPayAccount, 50000, 0}};
+        data::gKouzaCnt = 2;
+        data::gZandakaOver.clear();
+        data::CalcKikanTable(data::gStartDate, data::gKikanTbl);
+        loadCards();
     }
 
     static void storeAccount(int16_t code, const std::string& name) {
@@ -437,6 +467,8 @@ class RandomLedgerTest : public entrytest::CardTest {
                 return applyAutomatic(s, expected, beforeSave);
             case Op::Slip:
                 return applySlip(s, expected, beforeSave);
+            case Op::YearEnd:
+                return applyYearEnd(s, expected, beforeSave);
             default:
                 break;
         }
@@ -685,6 +717,76 @@ class RandomLedgerTest : public entrytest::CardTest {
         return book.SuitoHozon() == 0 && !book.mSaveFailed;
     }
 
+    // The lines typed in the next year (not those its year end posts).
+    static Ledger nextYearTyped() {
+        data::NendoSwitch next(static_cast<int16_t>(data::gNendo + 1));
+        data::OpenSuitou();
+        Ledger l;
+        auto& blk = data::gSuitouBlk;
+        blk.KeyNo = 5;
+        blk.KeyBuf.clear();
+        for (data::ReadGeSuitou(); data::gBtrStat == 0; data::ReadNxtSuitou()) {
+            data::SuitouLine line;
+            data::ClearSuitouLine(line);
+            data::SuitouRecToLine(blk.Rec, line);
+            if (line.jidouFlg == 0) l.insert(entryOf(line));
+        }
+        data::gBtrStat = 0;
+        return l;
+    }
+    // The line the step types in the next year; none on a full day.
+    std::optional<data::SuitouLine> nextYearLine(const Step& s) const {
+        const int32_t d = rt::DateSerial(data::gNendo + 1, 6, s.dayOfJune);
+        if (std::count_if(nextYear_.begin(), nextYear_.end(),
+                          [&](const Entry& e) { return e.date == d; }) >= kFullDay)
+            return std::nullopt;
+        return line(d, 0, s.kind, s.code1, s.amount);
+    }
+
+    // The year end run (keeping the next year's lines, or posting its
+    // automatic entries afresh), a line typed and saved in the next year, and
+    // the switch back: the open year's lines stay as they were, whatever is
+    // done in the next.
+    bool applyYearEnd(const Step& s, Ledger& expected,
+                      const std::function<void(const Ledger&)>& beforeSave) {
+        const int16_t year = data::gNendo;
+        const std::optional<data::SuitouLine> typed = nextYearLine(s);
+        beforeSave(expected);
+        lifecycle::RunKurikosi(static_cast<int16_t>(s.pick % 2), static_cast<int16_t>(year + 1), 4,
+                               1, "0", nullptr, nullptr);
+        bool saved = data::gNendo == year + 1;
+        if (saved && typed) {
+            Book book;
+            book.mViewMode = 0;
+            book.LoadRange(typed->date, typed->date);
+            book.mLines[static_cast<std::size_t>(book.AppendLine())] = *typed;
+            saved = book.save() == 0 && !book.mSaveFailed;
+            ++nextYearLines;
+        }
+        if (data::gNendo != year) lifecycle::SubNendoKirikae(year, nullptr, nullptr);
+        setTables();
+        return saved && data::gNendo == year;
+    }
+
+    // After a year end step: the lines typed in the next year are those
+    // before it, and the one it typed if its save may have gone through.
+    std::string checkNextYear(const Step& s) {
+        const Ledger now = nextYearTyped();
+        Ledger withTyped = nextYear_;
+        if (const std::optional<data::SuitouLine> typed = nextYearLine(s))
+            withTyped.insert(entryOf(*typed));
+        if (now != nextYear_ && now != withTyped)
+            return "the next year's typed lines are neither as before nor with the step's:\n" +
+                   text(now) + "before:\n" + text(nextYear_);
+        nextYear_ = now;
+        return "";
+    }
+    Ledger nextYear_;  // what the user typed in the next year
+    // Drawn in this process (a faulted step's child counts its own).
+    int automaticTransfers = 0;
+    int bonuses = 0;
+    int nextYearLines = 0;
+
     static std::vector<data::JidouRec> storedEntries() {
         std::vector<data::JidouRec> out;
         data::gJidouBlk.KeyNo = 0;
@@ -698,6 +800,7 @@ class RandomLedgerTest : public entrytest::CardTest {
     // its lines from June on are posted, replaced or taken back with it.
     bool applyAutomatic(const Step& s, Ledger& expected,
                         const std::function<void(const Ledger&)>& beforeSave) {
+        data::OpenJidou();  // as the entry window opens it: a bank book may have closed it
         const std::vector<data::JidouRec> entries = storedEntries();
         enum { Add, Change, Delete } way = Add;
         if (!entries.empty()) {
@@ -715,22 +818,42 @@ class RandomLedgerTest : public entrytest::CardTest {
                 it = it->jidou != 0 && it->source == code && it->date >= from ? expected.erase(it)
                                                                               : std::next(it);
         };
+        const auto post = [&](const data::JidouRec& e) {
+            for (const postings::JidouPosting& p : postings::JidouPostings(e, data::gStartDate))
+                expected.insert(
+                    {p.date, e.b0, e.w5, e.d31, 0, 0, e.w7, p.cashFlg, p.kouzaFlg, 1, 0, e.code});
+        };
+        // Every other new entry moves money from one account to the other:
+        // two entries, one per half, each posting its own lines.
+        const bool transfer = way == Add && s.pick % 2 == 0;
         data::JidouRec changed;
         if (way == Add) {
-            book.mKind = s.kind;
-            book.mCode1 = s.code1;
+            book.mKind = transfer ? postings::kJidouKindMove : s.kind;
+            book.mCode1 = transfer ? static_cast<int16_t>(5 + s.pick / 2 % 2) : s.code1;
             changed.code = static_cast<int16_t>(entries.empty() ? 1 : entries.back().code + 1);
-            changed.b0 = s.kind;
-            changed.w5 = s.code1;
+            changed.b0 = book.mKind;
+            changed.w5 = book.mCode1;
+            if (transfer) {
+                book.mKouza = kAccount;
+                book.mKouza2 = kPayAccount;
+                in.kouza = kAccount;
+            }
         } else {
             const data::JidouRec stored = entries[s.pick % entries.size()];
             if (!book.ShowStoredEntry(stored.code)) {
                 ADD_FAILURE() << "entry " << stored.code << " is listed but cannot be shown";
                 return false;
             }
+            // A transfer cannot be changed, only deleted with its other half.
+            if (book.shownIsTransfer()) way = Delete;
             if (way == Delete) {
                 takeBack(stored.code,
                          postings::FncJidouDeleteFrom(stored, nullptr, data::gStartDate));
+                if (book.shownIsTransfer())
+                    for (const data::JidouRec& other : entries)
+                        if (other.code == stored.pairCode)
+                            takeBack(other.code, postings::FncJidouDeleteFrom(other, nullptr,
+                                                                              data::gStartDate));
                 beforeSave(expected);
                 std::vector<int16_t> removed;
                 return book.DeleteJidouEntry(stored.code, removed);
@@ -744,22 +867,32 @@ class RandomLedgerTest : public entrytest::CardTest {
         if (way == Change)
             takeBack(changed.code, postings::FncJidouDeleteFrom(entries[s.pick % entries.size()],
                                                                 &changed, data::gStartDate));
-        for (const postings::JidouPosting& p : postings::JidouPostings(changed, data::gStartDate))
-            expected.insert({p.date, changed.b0, changed.w5, changed.d31, 0, 0, changed.w7,
-                             p.cashFlg, p.kouzaFlg, 1, 0, changed.code});
+        post(changed);
+        if (transfer) {
+            data::JidouRec other = changed;
+            other.code = static_cast<int16_t>(changed.code + 1);
+            other.w5 = changed.w5 == 5 ? int16_t{6} : int16_t{5};
+            other.w7 = kPayAccount;
+            post(other);
+            ++automaticTransfers;
+        }
         beforeSave(expected);
         const auto result = book.SaveJidou(in, way == Change ? changed.code : int16_t{0});
         return result.outcome == postings::JidouBook::Outcome::Added ||
                result.outcome == postings::JidouBook::Outcome::Replaced;
     }
 
-    // The earner's slip of a month typed, stored (登録) and posted (出納帳へ
-    //転記) on the 25th: the net pay in cash or into an account, the deposit
-    // into the pay account, in place of the month's earlier posting.
+    // The earner's salary slip of a month typed, stored (登録) and posted
+    // (出納帳へ転記) on the 25th, or a bonus slip on the 10th: the net pay in
+    // cash or into an account, the deposit into the pay account, in place of
+    // the month's earlier posting of the same kind. A salary and a bonus of
+    // one month stand side by side.
     bool applySlip(const Step& s, Ledger& expected,
                    const std::function<void(const Ledger&)>& beforeSave) {
         const auto month = static_cast<int16_t>(4 + s.pick % 6);
-        const int32_t payDate = day(month, 25);
+        const int16_t payKind = s.pick % 4 == 3 ? postings::kPayBonus : postings::kPaySalary;
+        const int16_t payDay = payKind == postings::kPayBonus ? 10 : 25;
+        const int32_t payDate = day(month, payDay);
         const int16_t payKouza = s.pick % 3 == 0 ? kAccount : int16_t{0};
         postings::KyuyoBook book;
         book.SetSlipOwner(kEarner, "花子", payKouza, 0);
@@ -771,26 +904,28 @@ class RandomLedgerTest : public entrytest::CardTest {
         book.SetAmount(1, deduction);
         book.SetAmount(2, deposit);
         categories::HimokuRec c;
-        if (!postings::ReadKyuyoHimoku("花子", postings::kPaySalary, c)) {
-            ADD_FAILURE() << "the earner has no salary category";
+        if (!postings::ReadKyuyoHimoku("花子", payKind, c)) {
+            ADD_FAILURE() << "the earner has no category for pay kind " << payKind;
             return false;
         }
         bool posted = false;
         for (auto it = expected.begin(); it != expected.end();) {
-            const bool earlier =
-                it->kyuyo != 0 && it->source == kEarner && rt::Month(it->date) == month;
+            const bool earlier = it->kyuyo != 0 && it->source == kEarner &&
+                                 rt::Month(it->date) == month && it->code1 == c.code1 &&
+                                 it->code2 == c.code2;
             posted = posted || earlier;
             it = earlier ? expected.erase(it) : std::next(it);
         }
         const auto inCash = static_cast<int16_t>(payKouza == 0 ? 1 : 0);
         expected.insert({payDate, c.kind, c.code1, income - deduction - deposit, 0, 0, payKouza,
-                         inCash, static_cast<int16_t>(1 - inCash), 0, 1, kEarner});
+                         inCash, static_cast<int16_t>(1 - inCash), 0, 1, kEarner, c.code2});
         expected.insert(
-            {payDate, c.kind, c.code1, deposit, 0, 0, kPayAccount, 0, 1, 0, 1, kEarner});
+            {payDate, c.kind, c.code1, deposit, 0, 0, kPayAccount, 0, 1, 0, 1, kEarner, c.code2});
         beforeSave(expected);
-        if (!book.KyuyoHozon(postings::kPaySalary, month, 25)) return false;
+        bonuses += payKind == postings::kPayBonus ? 1 : 0;
+        if (!book.KyuyoHozon(payKind, month, payDay)) return false;
         if (posted && !ending_) driver.expectBox(6, "既に転記されています。上書きしますか？");
-        return book.KyuyoTenki(postings::kPaySalary, month, 25);
+        return book.KyuyoTenki(payKind, month, payDay);
     }
 
     // The step in a child whose save meets the fault; the ledger after it is
@@ -827,7 +962,8 @@ class RandomLedgerTest : public entrytest::CardTest {
                 for (const Entry& e : after)
                     out << e.date << ' ' << e.kind << ' ' << e.code1 << ' ' << e.amount << ' '
                         << e.card << ' ' << e.revo << ' ' << e.kouza << ' ' << e.cash << ' '
-                        << e.account << ' ' << e.jidou << ' ' << e.kyuyo << ' ' << e.source << '\n';
+                        << e.account << ' ' << e.jidou << ' ' << e.kyuyo << ' ' << e.source << ' '
+                        << e.code2 << '\n';
             });
             if (holder > 0) {
                 ::kill(holder, SIGKILL);
@@ -838,6 +974,9 @@ class RandomLedgerTest : public entrytest::CardTest {
         }
         int status = 0;
         ::waitpid(child, &status, 0);
+        // As the next start does: a switch of files the kill cut short is
+        // finished or put back before anything reads the ledger.
+        sys::recoverSwitches(data::gDataPath);
         // LEDGRIX_RANDOM_KEEP=folder keeps the files as the fault left them,
         // before anything settles them, for a failure to be looked into.
         if (const char* keep = std::getenv("LEDGRIX_RANDOM_KEEP"); keep != nullptr && *keep != 0) {
@@ -850,7 +989,7 @@ class RandomLedgerTest : public entrytest::CardTest {
         Ledger after;
         std::ifstream in(afterFile);
         for (Entry e; in >> e.date >> e.kind >> e.code1 >> e.amount >> e.card >> e.revo >>
-                      e.kouza >> e.cash >> e.account >> e.jidou >> e.kyuyo >> e.source;)
+                      e.kouza >> e.cash >> e.account >> e.jidou >> e.kyuyo >> e.source >> e.code2;)
             after.insert(e);
         const Ledger now = onFile();
         if (int asked = 0; std::ifstream(askedFile) >> asked) questions += asked;
@@ -944,6 +1083,10 @@ TEST_F(RandomLedgerTest, UserStepsAndFaultsKeepTheLedgerWhole) {
             const std::string why = applyWithFault(s, model);
             ASSERT_TRUE(why.empty()) << report(n, why);
         }
+        if (s.op == Op::YearEnd) {
+            const std::string why = checkNextYear(s);
+            ASSERT_TRUE(why.empty()) << report(n, why);
+        }
         const testsupport::LedgerContents contents = testsupport::ReadLedgerContents();
         const auto problems = testsupport::CheckLedger(contents);
         ASSERT_TRUE(problems.empty())
@@ -955,6 +1098,8 @@ TEST_F(RandomLedgerTest, UserStepsAndFaultsKeepTheLedgerWhole) {
     const char* faults[] = {"", "disk full", "kill", "lock", "session end"};
     const char* ends[] = {"killed", "saved", "failed"};
     std::printf("  questions answered as the session ended: %d\n", questions);
+    std::printf("  automatic transfers %d, bonus slips %d, lines typed in the next year %d\n",
+                automaticTransfers, bonuses, nextYearLines);
     for (const auto& [key, count] : outcomes)
         std::printf("  %s: %s %d\n", faults[static_cast<int>(key.first)],
                     key.second >= -1 && key.second <= 1 ? ends[key.second + 1] : "other", count);

@@ -200,6 +200,44 @@ TEST_F(CarryOver, ASecondRunKeepsTheUsersCopiesOfPostedLines) {
         << "the user's copy was taken for a posting";
 }
 
+// A posted line of the next year that the user paid by revolving and gave a
+// use-by date is re-posted by a second run: its revolving link and its
+// companion go with it, or the card bill goes on charging a line that is gone.
+TEST_F(CarryOver, ARerunTakesAPostedLinesRecordsWithIt) {
+    run(0);
+    data::SuitouLine line;
+    line.date = day(2003, 4, 25);
+    line.seqNo = 9;
+    line.kind = 1;
+    line.code1 = 3;
+    line.amount = 1000;
+    line.jidouFlg = 1;
+    line.sourceCode = 1;
+    line.creditCode = 2;
+    line.revoFlg = 1;
+    data::gSuitouBlk.KeyNo = 5;
+    ASSERT_FALSE(data::WriteSuitou(line).failed());
+    accounts::SetSuiRevLine(line);
+    ASSERT_FALSE(accounts::WriteSuiRev().failed());
+    data::SuiSubRec sub{};
+    data::putI32(sub.data(), data::suisub_rec::kDate, line.date);
+    data::putI16(sub.data(), data::suisub_rec::kSeqNo, line.seqNo);
+    data::putI32(sub.data(), data::suisub_rec::kUseByDate, day(2003, 5, 1));
+    data::gSuiSubKey.setStoredKeyNumber(1);
+    ASSERT_FALSE(data::WriteSuiSub(sub).failed());
+    ASSERT_EQ(records("suisub", 2003).size(), 1u);
+
+    reopenOldYear();
+    run(0);
+    for (std::string r : records("suirev", 2003)) {
+        accounts::SuiRevData link;
+        accounts::ChgSuiRevRec(reinterpret_cast<uint8_t*>(r.data()), link, 1);
+        EXPECT_EQ(link.Seq, -1) << "a link of " << link.Date << " #" << link.Seq
+                                << " outlived its line";
+    }
+    EXPECT_TRUE(records("suisub", 2003).empty());
+}
+
 TEST_F(CarryOver, KeepingTheNextYearCarriesItsPurchasesBackOnce) {
     run(0);
     reopenOldYear();

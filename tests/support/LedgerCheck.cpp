@@ -277,6 +277,43 @@ void checkAccountLines(const LedgerContents& c, std::vector<std::string>& out) {
     }
 }
 
+// An automatic transfer is two entries, one per half, each naming the other
+// as its pair: a half posted on a day has its other half's line beside it,
+// of the same amount. A half whose entry is gone stands on nothing.
+void checkAutomaticTransfers(const LedgerContents& c, std::vector<std::string>& out) {
+    const auto automaticHalf = [](const data::SuitouLine& l) {
+        return l.jidouFlg == 1 && l.sourceCode != 0 && l.kind == 2 &&
+               (l.code1 == 5 || l.code1 == 6);
+    };
+    if (std::none_of(c.lines.begin(), c.lines.end(), automaticHalf)) return;
+    const bool wasOpen = data::gFileState[data::kFileJidou] == data::kStateOpen;
+    data::OpenJidou();
+    std::map<int16_t, int16_t> pairOf;  // entry code -> its other half's code
+    data::gJidouBlk.KeyNo = 0;
+    for (data::ReadFstJidou(); data::gBtrStat == 0; data::ReadNxtJidou())
+        pairOf[data::gJidouBlk.Rec.code] = data::gJidouBlk.Rec.pairCode;
+    data::gBtrStat = 0;
+    if (!wasOpen) data::CloseJidou();
+    for (const data::SuitouLine& l : c.lines) {
+        if (!automaticHalf(l)) continue;
+        const std::string at = lineText(l.date, l.seqNo);
+        const auto entry = pairOf.find(l.sourceCode);
+        if (entry == pairOf.end()) {
+            out.push_back(at + ": a half of automatic transfer " + std::to_string(l.sourceCode) +
+                          ", which is not on file");
+            continue;
+        }
+        const bool paired = std::any_of(c.lines.begin(), c.lines.end(), [&](const auto& o) {
+            return automaticHalf(o) && o.sourceCode == entry->second && o.date == l.date &&
+                   o.code1 != l.code1 && o.amount == l.amount;
+        });
+        if (!paired)
+            out.push_back(at + ": a half of automatic transfer " + std::to_string(l.sourceCode) +
+                          " of " + std::to_string(l.amount) + " has no other half of entry " +
+                          std::to_string(entry->second) + " beside it");
+    }
+}
+
 // Whether the earner's slip of the pay kind for the calendar month has items
 // on file.
 bool slipStored(int16_t payKind, int16_t earner, int16_t month) {
@@ -370,6 +407,7 @@ std::vector<std::string> CheckLedger(const LedgerContents& c) {
     checkCardBills(c, out);
     checkMonthTotals(c, out);
     checkAccountLines(c, out);
+    checkAutomaticTransfers(c, out);
     checkSalaryPostings(c, out);
     return out;
 }
