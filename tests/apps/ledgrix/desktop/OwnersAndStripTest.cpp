@@ -171,6 +171,7 @@ TEST_F(OwnersAndStrip, AToolIconIsNotLeftLitAfterItsWindowCloses) {
         data::CloseKyuyo();
     });
     openOnDesktop();
+    qtui::testing::Boxes boxes;
     QWidget* main = top(*shell::gFrmMain);
     const auto view = [this](int tab) -> forms::Form& {
         clickControl(shell::gFrmMain->ImgMainTabIcon(static_cast<std::int16_t>(tab)));
