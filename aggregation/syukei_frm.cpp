@@ -171,6 +171,12 @@ void syukei_frm::connectEvents() {
                      [this](int16_t i, int16_t, int16_t, float, float) { editMouseMove(i); });
     picCmdBase.MouseMove.connect(
         [this](int16_t, int16_t, float, float) { picCmdBase_MouseMove(); });
+    // A window an icon opens comes up under the pointer, and the strips
+    // never see it leave the icon: no icon stays lit behind that window.
+    Deactivate.connect([this] {
+        picTool_MouseMove();
+        picCmdBase_MouseMove();
+    });
     cmb1.connect(&forms::Control::Click, [this](int16_t i) { cmb1_Click(i); });
     cmb2.connect(&forms::Control::Click, [this](int16_t i) { cmb2_Click(i); });
     opt3.connect(&forms::Control::Click, [this](int16_t i) { opt3_Click(i); });

@@ -150,6 +150,8 @@ class syukei_frm : public forms::Form,
     // marked changed, and the caller stays where it is.
     bool SubYosanHozon(int16_t mode);
     bool FncKaiyakuChk(int16_t grid) const;
+    // The tool icon drawn lit under the pointer, -1 for none.
+    int16_t toolHover() const { return mToolHover; }
 
   private:
     void designControls();

@@ -106,6 +106,9 @@ void suitou_frm4::connectEvents() {
                                                            float) { imgToolIcon_MouseMove(i); });
     shell::ConnectIconPress(picTool, imgToolIcon);
     picTool.MouseMove.connect([this](int16_t, int16_t, float, float) { picTool_MouseMove(); });
+    // A window an icon opens comes up under the pointer, and the strip never
+    // sees it leave the icon: no icon stays lit behind that window.
+    Deactivate.connect([this] { picTool_MouseMove(); });
 }
 
 // The cash book's pictures: its print, help and close icons stand for ours.

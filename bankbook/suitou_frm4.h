@@ -55,6 +55,8 @@ class suitou_frm4 : public forms::Form,
     void cmbTuki_Click();
     void ssBtnMonth_Click(int16_t index);
     void imgToolIcon_Click(int16_t index);
+    // The tool icon drawn lit under the pointer, -1 for none.
+    int16_t toolHover() const { return mToolIdx; }
 
   private:
     void designControls();

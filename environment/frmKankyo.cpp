@@ -152,6 +152,9 @@ void frmKankyo::connectEvents() {
                                                            float) { imgToolIcon_MouseMove(i); });
     shell::ConnectIconPress(picTool, imgToolIcon);
     picTool.MouseMove.connect([this](int16_t, int16_t, float, float) { picTool_MouseMove(); });
+    // A window an icon opens comes up under the pointer, and the strip never
+    // sees it leave the icon: no icon stays lit behind that window.
+    Deactivate.connect([this] { picTool_MouseMove(); });
 }
 
 // The aggregation run, print, settings, help and close pictures of the skin.

@@ -72,6 +72,8 @@ class frmKankyo : public forms::Form,
     // Saves the shown day (also done by every move and at unload).
     // False when the day could not be stored (told): the caller stays on it.
     bool SubDayWrite();
+    // The tool icon drawn lit under the pointer, -1 for none.
+    int16_t toolHover() const { return mToolIdx; }
 
   private:
     void designControls();

@@ -94,10 +94,14 @@ void frmSette::connectEvents() {
                             mToolHover = true;
                         });
     shell::ConnectIconPress(picTool, imgToolIcon);
-    picTool.MouseMove.connect([this](int16_t, int16_t, float, float) {
+    const auto leaveIcon = [this] {
         if (mToolHover) shell::FrmDispIconClear(picTool, imgToolIcon(0), imgToolBack);
         mToolHover = false;
-    });
+    };
+    picTool.MouseMove.connect([leaveIcon](int16_t, int16_t, float, float) { leaveIcon(); });
+    // A window that comes up under the pointer hides the icon's leaving from
+    // the strip: no icon stays lit behind that window.
+    Deactivate.connect(leaveIcon);
     cmdOK.Click.connect([this] { cmdOK_Click(); });
     cmdCancel.Click.connect([this] { unload(); });
 }

@@ -62,6 +62,8 @@ class frmKankyoSyukei : public forms::Form,
 
     // ---- Public members read by tests and the report windows --------------------
     int16_t MonthCnt() const { return mMonthCnt; }
+    // The tool icon drawn lit under the pointer, -1 for none.
+    int16_t toolHover() const { return mToolIdx; }
     const std::vector<PackRow>& PackTbl() const { return mPackTbl; }
     const std::vector<PackRow>& KounyuTbl() const { return mKounyuTbl; }
     const std::vector<PackRow>& NamaGomiTbl() const { return mNamaGomiTbl; }

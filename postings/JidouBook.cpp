@@ -125,18 +125,22 @@ bool JidouBook::ShowStoredEntry(int16_t code) {
     return true;
 }
 
-bool JidouBook::CheckJidouEntry(const JidouInput& in) const {
+void JidouBook::RefuseJidouInput(JidouField, const std::string& message) {
+    shell::FncMsgBox(message, 0, "");
+}
+
+bool JidouBook::CheckJidouEntry(const JidouInput& in) {
     if (mCode1 < 1) {
-        shell::FncMsgBox(std::string("費目") + "名を入力してください", 0, "");
+        RefuseJidouInput(JidouField::Himoku, std::string("費目") + "名を入力してください");
         return false;
     }
     if (in.day < 1) {
-        shell::FncMsgBox("「支払い/入金日」を入力してください", 0, "");
+        RefuseJidouInput(JidouField::Day, "「支払い/入金日」を入力してください");
         return false;
     }
     const bool transfer = pickedTransfer();
     if ((!transfer && in.kouza < 0) || (transfer && (mKouza == 0 || mKouza2 == 0))) {
-        shell::FncMsgBox("「口座名」または現金払いを入力してください", 0, "");
+        RefuseJidouInput(JidouField::Kouza, "「口座名」または現金払いを入力してください");
         return false;
     }
     if (mKind == kJidouKindMove) {
@@ -144,11 +148,11 @@ bool JidouBook::CheckJidouEntry(const JidouInput& in) const {
         if (kind) {
             const bool assetItem = mCode1 == 3 || mCode1 == 4;
             if (assetItem && *kind != kKouzaAsset) {
-                shell::FncMsgBox("資産口座を指定してください", 0, "");
+                RefuseJidouInput(JidouField::Kouza, "資産口座を指定してください");
                 return false;
             }
             if (!assetItem && *kind == kKouzaAsset) {
-                shell::FncMsgBox("普通口座を指定してください", 0, "");
+                RefuseJidouInput(JidouField::Kouza, "普通口座を指定してください");
                 return false;
             }
         }

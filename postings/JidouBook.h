@@ -36,6 +36,9 @@ int32_t FncJidouDeleteFrom(const data::JidouRec& stored, const data::JidouRec* c
 // False when a deletion failed, its status left in gBtrStat.
 bool DeleteJidouLines(int16_t code, int32_t from);
 
+// The parts of the editor a check before a save can refuse.
+enum class JidouField { Himoku, Day, Kouza };
+
 class JidouBook {
   public:
     virtual ~JidouBook() = default;
@@ -48,7 +51,7 @@ class JidouBook {
     };
 
     // Checks before a save; shows the message of the first that fails.
-    bool CheckJidouEntry(const JidouInput& in) const;
+    bool CheckJidouEntry(const JidouInput& in);
     // The editor into gJidou under that code. Reserved field and partner
     // code are left as gJidou holds them.
     void PackJidouEntry(int16_t code, const JidouInput& in) const;
@@ -85,6 +88,10 @@ class JidouBook {
 
   protected:
     data::JidouRec mShown;
+
+    // Tells why the editor cannot be saved as it stands; a window hands the
+    // keys back to the refused part of it, to be put right.
+    virtual void RefuseJidouInput(JidouField field, const std::string& message);
 
   private:
     bool pickedTransfer() const { return IsJidouTransfer(mKind, mCode1); }

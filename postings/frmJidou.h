@@ -101,6 +101,7 @@ class frmJidou : public forms::Form,
     bool askUnsaved();
     // True when the entry was stored.
     bool saveEntry();
+    void RefuseJidouInput(JidouField field, const std::string& message) override;
     void deleteEntry();
     void BtnNavi_Click(int16_t index);
     void wizardLayout();

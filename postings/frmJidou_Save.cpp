@@ -52,6 +52,16 @@ bool frmJidou::askUnsaved() {
     return saveEntry();
 }
 
+// The box, then the keys in the refused box: the category and a transfer's
+// accounts are chosen by a click and take no keys.
+void frmJidou::RefuseJidouInput(JidouField field, const std::string& message) {
+    forms::Control* box = &lblHimoku2;
+    if (field == JidouField::Day) box = &cmb(0);
+    if (field == JidouField::Kouza)
+        box = Combo1.visible() ? static_cast<forms::Control*>(&Combo1) : &lblKouza;
+    shell::FncRefuse(*box, message, 0, "");
+}
+
 bool frmJidou::saveEntry() {
     const int at = List1.listIndex();
     const SaveResult saved = SaveJidou(editorInput(), selectedCode());

@@ -81,6 +81,8 @@ class frmKyuyo : public forms::Form,
     int MonthIndex() const { return mMonthIndex; }
     // 0 給与, 1 賞与, as the options show it.
     int16_t PayKind() const { return Option1.value() ? kPaySalary : kPayBonus; }
+    // The tool icon drawn lit under the pointer, -1 for none.
+    int16_t toolHover() const { return mToolHover; }
 
   private:
     static constexpr const char* kAskSave = "変更が登録されていません。登録しますか？";

@@ -64,6 +64,8 @@ class frmKyuyoSet : public forms::Form,
     forms::Image imgPic{*this, nullptr, "imgPic"};
 
     forms::FlexGrid& grid(int16_t itemType);
+    // The tool icon drawn lit under the pointer, -1 for none.
+    int16_t toolHover() const { return mIconIdx; }
 
   private:
     // ---- Creation, opening, activation and closing (frmKyuyoSet.cpp).

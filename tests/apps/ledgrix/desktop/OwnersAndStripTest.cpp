@@ -3,21 +3,28 @@
 // window that asks, even when the window active just before is closing (the
 // password of a ledger the new-ledger wizard has just made) or the asking
 // window stands away from the screen's centre (the slip-kind rename window),
-// and a message box of theirs opens centred on them. And the tool icon that
-// opened a window is not left lit once that window has closed.
+// and a message box of theirs opens centred on them. And a tool icon lit as
+// a window came up under the pointer is not left lit once that window has
+// closed.
 #include <gtest/gtest.h>
+#include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QWindow>
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 
+#include "aggregation/syukei_frm.h"
 #include "bankbook/frmSuitouK.h"
+#include "bankbook/suitou_frm4.h"
 #include "cashbook/frmSuitouG.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
 #include "data/basTable.h"
+#include "environment/frmKankyo.h"
+#include "envreports/frmKankyoSyukei.h"
 #include "lifecycle/frmNaviStart.h"
 #include "lifecycle/frmSyokiSet.h"
 #include "platform/base/Bytes.h"
@@ -141,57 +148,183 @@ TEST_F(OwnersAndStrip, AWindowThatAsksOpensCentredOnTheWindowAsking) {
     }
 }
 
-// The 検索 and 印刷 icons of both books, clicked: the window each opens
-// takes the keys, and once it is closed with Escape and the pointer has gone
-// on to the book's grid, no icon of the strip is left lit or pressed. The
-// strip sees the pointer leave only by a move over its free space, which the
-// window that opened under the pointer took.
+// A tool icon lit under the pointer, and a window that comes up where the
+// pointer is and takes the keys: the window an icon opens (the books' 検索
+// and 印刷, the 印刷 of the slip, the diary, the diary totals and the asset
+// table, the totals' budget) or, where the icon opens none, one that a click
+// on a button opens as the pointer goes there in one move. Once that window
+// is closed with Escape and the pointer has gone on to the strip window's
+// grid, no icon of the strip is left lit or pressed. The strip sees the
+// pointer leave only by a move over its free space, which the window that
+// opened under the pointer took.
 TEST_F(OwnersAndStrip, AToolIconIsNotLeftLitAfterItsWindowCloses) {
+    // One earner, whose slip is shown and whose set-up can rename.
+    inLedger([] {
+        data::OpenKyuyo();
+        data::KyuyoBuf rec{};
+        data::putI16(rec.data(), data::kyuyo_rec::kNameCode, 1);
+        shell::StrToBytes("花子",
+                          rt::Field(rec.data() + data::kyuyo_rec::kName, data::kyuyo_rec::kTextLen),
+                          data::kyuyo_rec::kTextLen);
+        data::gKyuyoBlk.KeyNo = 0;
+        data::WriteKyuyo(rec);
+        data::CloseKyuyo();
+    });
     openOnDesktop();
     qtui::testing::Boxes boxes;
-    const struct {
-        int tab;
-        std::int16_t icon;
-        const char* window;
-    } cases[] = {
-        {0, 0, "Search_frm"},
-        {0, 1, "frmPRSELECT"},
-        {1, 0, "Search_frm"},
-        {1, 1, "frmPRSELECT"},
+    QWidget* main = top(*shell::gFrmMain);
+    const auto view = [this](int tab) -> forms::Form& {
+        clickControl(shell::gFrmMain->ImgMainTabIcon(static_cast<std::int16_t>(tab)));
+        forms::Form* v = shell::gFrmMain->view(static_cast<std::int16_t>(tab));
+        EXPECT_NE(v, nullptr) << "tab " << tab;
+        return *v;
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::to_string(c.tab) + " " + c.window);
-        clickControl(shell::gFrmMain->ImgMainTabIcon(c.tab));
-        forms::Form* view = shell::gFrmMain->view(c.tab);
-        ASSERT_NE(view, nullptr);
-        auto* cash = dynamic_cast<cashbook::frmSuitouG*>(view);
-        auto* bank = dynamic_cast<bankbook::frmSuitouK*>(view);
-        ASSERT_TRUE(cash != nullptr || bank != nullptr);
-        forms::Image& icon =
-            cash != nullptr ? cash->imgToolIcon(c.icon) : bank->imgToolIcon(c.icon);
-        const auto lit = [&] { return cash != nullptr ? cash->toolHover() : bank->toolHover(); };
+    const auto cash = [](forms::Form& f) -> cashbook::frmSuitouG& {
+        return dynamic_cast<cashbook::frmSuitouG&>(f);
+    };
+    const auto bank = [](forms::Form& f) -> bankbook::frmSuitouK& {
+        return dynamic_cast<bankbook::frmSuitouK&>(f);
+    };
+    const auto slip = [](forms::Form& f) -> postings::frmKyuyo& {
+        return dynamic_cast<postings::frmKyuyo&>(f);
+    };
+    const auto setUp = [](forms::Form& f) -> postings::frmKyuyoSet& {
+        return dynamic_cast<postings::frmKyuyoSet&>(f);
+    };
+    const auto diary = [](forms::Form& f) -> environment::frmKankyo& {
+        return dynamic_cast<environment::frmKankyo&>(f);
+    };
+    const auto sums = [](forms::Form& f) -> envreports::frmKankyoSyukei& {
+        return dynamic_cast<envreports::frmKankyoSyukei&>(f);
+    };
+    const auto totals = [](forms::Form& f) -> aggregation::syukei_frm& {
+        return dynamic_cast<aggregation::syukei_frm&>(f);
+    };
+    const auto assets = [](forms::Form& f) -> bankbook::suitou_frm4& {
+        return dynamic_cast<bankbook::suitou_frm4&>(f);
+    };
+    const auto clickOn = [&](forms::Control& c) {
+        QWidget* w = viewOf(c);
+        ASSERT_NE(w, nullptr) << c.name();
+        const QPoint at = w->mapToGlobal(w->rect().center());
+        desktop().clickAt(at.x(), at.y());
+    };
+    struct Strip {
+        const char* what;
+        // Shows the window with the strip.
+        std::function<forms::Form&()> open;
+        std::function<forms::Image&(forms::Form&)> icon;
+        std::function<std::int16_t(forms::Form&)> lit;
+        // Opens the window that takes the keys, by the icon or a button.
+        std::function<void(forms::Form&, forms::Image&)> press;
+        std::function<forms::Control&(forms::Form&)> grid;
+        // Closes what the row opened to reach the strip.
+        std::function<void(forms::Form&)> done;
+    };
+    const auto byIcon = [&](forms::Form&, forms::Image& icon) { clickOn(icon); };
+    const auto nothing = [](forms::Form&) {};
+    const Strip strips[] = {
+        {"the cash book's 検索", [&]() -> forms::Form& { return view(0); },
+         [&](forms::Form& f) -> forms::Image& { return cash(f).imgToolIcon(0); },
+         [&](forms::Form& f) { return cash(f).toolHover(); }, byIcon,
+         [&](forms::Form& f) -> forms::Control& { return cash(f).grdSuitou; }, nothing},
+        {"the cash book's 印刷", [&]() -> forms::Form& { return view(0); },
+         [&](forms::Form& f) -> forms::Image& { return cash(f).imgToolIcon(1); },
+         [&](forms::Form& f) { return cash(f).toolHover(); }, byIcon,
+         [&](forms::Form& f) -> forms::Control& { return cash(f).grdSuitou; }, nothing},
+        {"the bank book's 検索", [&]() -> forms::Form& { return view(1); },
+         [&](forms::Form& f) -> forms::Image& { return bank(f).imgToolIcon(0); },
+         [&](forms::Form& f) { return bank(f).toolHover(); }, byIcon,
+         [&](forms::Form& f) -> forms::Control& { return bank(f).grdSuitou; }, nothing},
+        {"the bank book's 印刷", [&]() -> forms::Form& { return view(1); },
+         [&](forms::Form& f) -> forms::Image& { return bank(f).imgToolIcon(1); },
+         [&](forms::Form& f) { return bank(f).toolHover(); }, byIcon,
+         [&](forms::Form& f) -> forms::Control& { return bank(f).grdSuitou; }, nothing},
+        {"the slip's 印刷", [&]() -> forms::Form& { return view(2); },
+         [&](forms::Form& f) -> forms::Image& { return slip(f).imgToolIcon(1); },
+         [&](forms::Form& f) { return slip(f).toolHover(); }, byIcon,
+         [&](forms::Form& f) -> forms::Control& { return slip(f).grdKyuyo(1); }, nothing},
+        // Its one icon deletes a row; 名称変更 opens the rename window.
+        {"the salary set-up's 行削除",
+         [&]() -> forms::Form& {
+             clickControl(slip(view(2)).imgToolIcon(2));
+             postings::frmKyuyoSet& set = postings::theKyuyoSet();
+             EXPECT_TRUE(pumpUntil([&] { return set.visible(); }));
+             EXPECT_TRUE(desktop().activates(top(set)));
+             return set;
+         },
+         [&](forms::Form& f) -> forms::Image& { return setUp(f).imgEditT(0); },
+         [&](forms::Form& f) { return setUp(f).toolHover(); },
+         [&](forms::Form& f, forms::Image&) { clickOn(setUp(f).cmdKyuyoNameSub); },
+         [&](forms::Form& f) -> forms::Control& { return setUp(f).grid(1); },
+         [](forms::Form& f) { f.unload(); }},
+        {"the diary's 印刷", [&]() -> forms::Form& { return view(4); },
+         [&](forms::Form& f) -> forms::Image& { return diary(f).imgToolIcon(1); },
+         [&](forms::Form& f) { return diary(f).toolHover(); }, byIcon,
+         [&](forms::Form& f) -> forms::Control& { return diary(f).vsGrid(0); }, nothing},
+        {"the diary totals' 印刷",
+         [&]() -> forms::Form& {
+             clickControl(diary(view(4)).imgToolIcon(0));
+             envreports::frmKankyoSyukei& s = envreports::theKankyoSyukei();
+             EXPECT_TRUE(pumpUntil([&] { return s.visible(); }));
+             EXPECT_TRUE(desktop().activates(top(s)));
+             // A kind whose printout needs nothing chosen first.
+             clickControl(s.opt(2));
+             return s;
+         },
+         [&](forms::Form& f) -> forms::Image& { return sums(f).imgSubToolIcon(2); },
+         [&](forms::Form& f) { return sums(f).toolHover(); }, byIcon,
+         [&](forms::Form& f) -> forms::Control& { return sums(f).Grid0(1); },
+         [](forms::Form& f) { f.unload(); }},
+        {"the totals' budget", [&]() -> forms::Form& { return view(3); },
+         [&](forms::Form& f) -> forms::Image& { return totals(f).imgToolIcon(2); },
+         [&](forms::Form& f) { return totals(f).toolHover(); }, byIcon,
+         [&](forms::Form& f) -> forms::Control& { return totals(f).tabSyukei; }, nothing},
+        {"the asset table's 印刷", [&]() -> forms::Form& { return view(5); },
+         [&](forms::Form& f) -> forms::Image& { return assets(f).imgToolIcon(0); },
+         [&](forms::Form& f) { return assets(f).toolHover(); }, byIcon,
+         [&](forms::Form& f) -> forms::Control& { return assets(f).vsFlexArray1(0); }, nothing},
+    };
+    for (const Strip& c : strips) {
+        SCOPED_TRACE(c.what);
+        forms::Form& window = c.open();
+        if (::testing::Test::HasFatalFailure()) return;
+        forms::Image& icon = c.icon(window);
         const QPoint rest(icon.left(), icon.top());
         QWidget* iconView = viewOf(icon);
         ASSERT_NE(iconView, nullptr);
         const QPoint at = iconView->mapToGlobal(iconView->rect().center());
         desktop().input("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()));
-        ASSERT_TRUE(pumpUntil([&] { return lit() == c.icon; })) << "the icon never lit";
-        desktop().clickAt(at.x(), at.y());
-        forms::Form* opened = nullptr;
-        ASSERT_TRUE(pumpUntil([&] {
-            opened = forms::runtime().findForm(c.window);
-            return opened != nullptr && opened->visible();
-        })) << "no window opened";
-        ASSERT_TRUE(desktop().activates(top(*opened)));
-        desktop().keys("Escape");
-        ASSERT_TRUE(pumpUntil([&] { return !opened->visible() || !opened->loaded(); }));
-        QWidget* grid = viewOf(cash != nullptr ? cash->grdSuitou : bank->grdSuitou);
+        ASSERT_TRUE(pumpUntil([&] { return c.lit(window) >= 0; })) << "the icon never lit";
+        QWidget* own = top(window);
+        // The window that comes up with the keys, a form or a message box,
+        // closed with Escape from inside its modal loop if it has one.
+        const auto opened = [&]() -> QWidget* {
+            QWidget* active = QApplication::activeWindow();
+            return active != nullptr && active != own && active != main ? active : nullptr;
+        };
+        bool closed = false;
+        qtui::testing::whenReady(
+            [&] { return opened() != nullptr; },
+            [&] {
+                QPointer<QWidget> up = opened();
+                EXPECT_TRUE(desktop().activates(up));
+                desktop().keys("Escape");
+                EXPECT_TRUE(pumpUntil([&] { return up == nullptr || !up->isVisible(); }))
+                    << "Escape left " << up->objectName().toStdString() << " up";
+                if (up != nullptr && up->isVisible()) up->close();
+                closed = true;
+            });
+        c.press(window, icon);
+        ASSERT_TRUE(pumpUntil([&] { return closed; })) << "no window took the keys";
+        QWidget* grid = viewOf(c.grid(window));
         ASSERT_NE(grid, nullptr);
         const QPoint away = grid->mapToGlobal(grid->rect().center());
         desktop().input("mousemove " + std::to_string(away.x()) + " " + std::to_string(away.y()));
         qtui::testing::settle(20);
-        EXPECT_EQ(lit(), -1) << "an icon is left lit";
+        EXPECT_EQ(c.lit(window), -1) << "an icon is left lit";
         EXPECT_EQ(QPoint(icon.left(), icon.top()), rest) << "the icon is left pressed";
+        c.done(window);
     }
 }
 

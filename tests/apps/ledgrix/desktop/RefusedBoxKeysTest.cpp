@@ -10,8 +10,12 @@
 
 #include "cashbook/SuitouCols.h"
 #include "cashbook/frmSuitouG.h"
+#include "categories/Himoku3.h"
 #include "entry/frmSuitouDialog.h"
+#include "entry/frmSuitouSet.h"
+#include "postings/frmJidou.h"
 #include "tests/apps/ledgrix/desktop/DesktopScreen.h"
+#include "tests/platform/qt/TreeInput.h"
 #include "utility/Utility.h"
 #include "utility/UtilityHooks.h"
 #include "utility/basFiles.h"
@@ -82,6 +86,97 @@ TEST_F(RefusedBoxKeys, TheEntryCardGivesTheKeysBackToTheRefusedField) {
     boxes.expect("はい");
     card.cmdEdit(2).press();
     EXPECT_TRUE(pumpUntil([&] { return !card.visible(); }));
+}
+
+// The automatic-entry window, opened by 設定 → 自動記入 from the cash book:
+// 登録 refused for a missing day and for an account of the wrong kind. After
+// each box the next keys land in the box it was about, not on 登録.
+TEST_F(RefusedBoxKeys, TheAutomaticEntryWindowGivesTheKeysBackToTheRefusedBox) {
+    seedCategories({{1, 0, 1, 0, 0, 1, "rice", "rice"}});
+    accounts::KouzaRec bank, gold;
+    bank.code = 1;
+    bank.name = "bank";
+    gold.kind = 1;  // an asset account
+    gold.code = 2;
+    gold.name = "gold";
+    seedAccounts({bank, gold});
+    writeText(ledger() / "suitou.ini",
+              "[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
+    openOnDesktop();
+    auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
+    ASSERT_NE(book, nullptr);
+    qtui::testing::Boxes boxes;  // each box answered with its escape button
+    press(book->imgToolIcon(2));
+    entry::frmSuitouSet& hub = entry::theSuitouSet();
+    ASSERT_TRUE(pumpUntil([&] { return hub.visible(); })) << "no settings";
+    press(hub.Btn(3));
+    postings::frmJidou& w = postings::theJidou();
+    ASSERT_TRUE(pumpUntil([&] { return w.visible(); })) << "no automatic entries";
+    ASSERT_TRUE(desktop().activates(top(w)));
+    const auto keysIn = [&] {
+        return w.activeControl() ? w.activeControl()->name() : std::string("nothing");
+    };
+    const auto itemOf = [&](const char* name) {
+        for (int i = 0; i < w.Combo1.listCount(); ++i)
+            if (rt::Trim(w.Combo1.list(i)) == name) return i;
+        return -1;
+    };
+    // The category picked in the real picker.
+    const auto pickCategory = [&](int16_t kind, const std::string& key) {
+        press(w.lblHimoku);
+        categories::Himoku3& picker = categories::theHimoku3();
+        ASSERT_TRUE(pumpUntil([&] { return picker.visible(); })) << "no category list";
+        press(picker.opt(kind));
+        forms::TreeNode* node = nullptr;
+        ASSERT_TRUE(pumpUntil([&] { return (node = picker.treTekiyou.node(key)) != nullptr; }))
+            << key;
+        QWidget* tree = viewOf(picker.treTekiyou);
+        const QPoint at = tree->mapToGlobal(qtui::testing::treeNodePoint(picker.treTekiyou, node));
+        desktop().clickAt(at.x(), at.y());
+        ASSERT_TRUE(pumpUntil([&] { return !picker.visible() || !picker.loaded(); }));
+    };
+    struct Case {
+        const char* what;
+        int16_t kind;
+        const char* category;
+        int day;              // the list's row, -1 none
+        const char* account;  // the account box's item
+        const char* said;
+        std::function<forms::Control&()> box;
+        const char* key;
+        std::function<bool()> took;  // what the key did there
+    };
+    const Case cases[] = {
+        {"no day", 1, "a11", -1, "現金払い", "「支払い/入金日」を入力してください",
+         [&]() -> forms::Control& { return w.cmb(0); }, "9",
+         [&] { return w.cmb(0).listIndex() == 8; }},
+        {"an asset bought from an ordinary account", 2, "a23", 9, "bank",
+         "資産口座を指定してください", [&]() -> forms::Control& { return w.Combo1; }, "g",
+         [&] { return w.Combo1.listIndex() == itemOf("gold"); }},
+        {"a deposit into an asset account", 2, "a21", 9, "gold", "普通口座を指定してください",
+         [&]() -> forms::Control& { return w.Combo1; }, "Up",
+         [&] { return w.Combo1.listIndex() == itemOf("bank"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        pickCategory(c.kind, c.category);
+        if (HasFatalFailure()) return;
+        w.cmb(0).setListIndex(c.day);
+        ASSERT_GE(itemOf(c.account), 0);
+        w.Combo1.setListIndex(itemOf(c.account));
+        const qsizetype before = boxes.seen().size();
+        press(w.Btn(2));
+        ASSERT_TRUE(pumpUntil([&] { return boxes.seen().size() > before; })) << "no refusal";
+        EXPECT_EQ(boxes.seen().last().toStdString(), c.said);
+        EXPECT_TRUE(pumpUntil([&] { return top(w)->isActiveWindow(); }))
+            << "the window never got the keys back";
+        EXPECT_EQ(w.activeControl(), &c.box()) << "the keys went to " << keysIn();
+        desktop().keys(c.key);
+        EXPECT_TRUE(pumpUntil(c.took)) << "the keys went to " << keysIn();
+    }
+    boxes.expect("いいえ");
+    press(w.Btn(3));
+    EXPECT_TRUE(pumpUntil([&] { return !w.loaded(); }));
 }
 
 class PeopleRegisterKeys : public RefusedBoxKeys {
