@@ -315,7 +315,9 @@ bool CreMeisaiBook::Save(bool keepsTotals, int32_t& total, std::vector<int32_t>&
         if (own && !committed && btr::inTransaction()) btr::abortTransaction();
     });
     std::vector<MeisaiLine> kept;
-    bool ok = saveLines(kept) && saveRevo();
+    // Every stored bill follows, this one too: the bank book may yet leave
+    // its month unsaved.
+    bool ok = saveLines(kept) && saveRevo() && !data::RefreshStoredCardBills().failed();
     if (ok && own) ok = btr::endTransaction() == btr::kOk;
     committed = ok;
     if (!ok) {

@@ -13,6 +13,7 @@
 #include "data/basFile.h"
 #include "data/basKakeiFile.h"
 #include "data/basKakeiInfo.h"
+#include "data/basKouzaMonth.h"
 #include "data/basLineCompanions.h"
 #include "data/basSuitouFile.h"
 #include "data/basTable.h"
@@ -120,7 +121,10 @@ bool SuitouBook::WriteShownDays() {
             for (int32_t d = first; d <= last; ++d)
                 if (!SaveSuitouDay(d)) return false;
             CalcRevoCards(first, last);
-            return SaveRevoSchedule() && StoreCompanions();
+            // The bank book's stored bills follow what now falls due, so
+            // that no figure read before it shows their months is stale.
+            return SaveRevoSchedule() && StoreCompanions() &&
+                   !writeFailed(data::RefreshStoredCardBills());
         },
         [&] {
             mLines = linesBefore;

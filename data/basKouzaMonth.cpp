@@ -10,6 +10,7 @@
 #include "data/basHoliday.h"
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
+#include "data/basSuitouFile.h"
 #include "platform/base/Date.h"
 
 namespace data {
@@ -223,6 +224,54 @@ void SetHikiotosiLine(int32_t first, int32_t last, std::vector<SuitouLine>& line
                       int16_t& added) {
     if (lines.size() < static_cast<size_t>(count) + 1) lines.resize(static_cast<size_t>(count) + 1);
     for (auto& card : gCreditTbl) settleCard(first, last, lines, count, added, card);
+}
+
+WriteResult RefreshStoredCardBills() {
+    OpenSuitou();
+    OpenBunkatu();
+    std::vector<SuitouLine> bills;
+    for (const SuitouRec& rec :
+         kouza_month::accountRecords(std::numeric_limits<int32_t>::min(), kMax32)) {
+        SuitouLine line;
+        ClearSuitouLine(line);
+        SuitouRecToLine(rec, line);
+        if (line.kind == 2 && line.code1 == kCreditPayment && line.creditCode != 0)
+            bills.push_back(line);
+    }
+    // The computation notes its sums on the card entries, which the bank
+    // book's shown month and its statement go on reading.
+    const std::vector<CreditEntry> cards = gCreditTbl;
+    WriteResult result = WriteResult::Nothing();
+    for (const SuitouLine& bill : bills) {
+        for (CreditEntry& card : gCreditTbl) card.useFlg = card.code == bill.creditCode ? 1 : 0;
+        std::vector<SuitouLine> lines(2);
+        lines[1] = bill;
+        int32_t count = 1;
+        int16_t added = 0;
+        SetHikiotosiLine(bill.date, bill.date, lines, count, added);
+        const SuitouLine& due = lines[1];
+        if (due.amount == bill.amount && due.rowState != kRowDeleted) continue;
+        gSuitouBlk.KeyNo = 8;
+        gSuitouBlk.KeyBuf.clear();
+        gSuitouBlk.KeyBuf[0] = 1;
+        putI32(gSuitouBlk.KeyBuf.data(), 1, bill.date);
+        ReadGeSuitou();
+        while (gBtrStat == 0 && getI32(gSuitouBlk.Rec.data(), suitou_rec::kDate) == bill.date &&
+               getI16(gSuitouBlk.Rec.data(), suitou_rec::kSeqNo) != bill.seqNo)
+            ReadNxtSuitou();
+        if (gBtrStat != 0 || getI32(gSuitouBlk.Rec.data(), suitou_rec::kDate) != bill.date)
+            continue;
+        result += DeleteSuitou();
+        if (result.failed()) break;
+        if (due.rowState == kRowDeleted) continue;
+        SuitouLine rewritten = bill;
+        rewritten.amount = due.amount;
+        gSuitouBlk.KeyNo = 5;
+        result += WriteSuitou(rewritten);
+        if (result.failed()) break;
+    }
+    gCreditTbl = cards;
+    return result;
 }
 
 void CalcKouzaZandaka(std::vector<SuitouLine>& lines, int32_t count,

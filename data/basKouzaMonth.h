@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "data/basBtrv.h"
 #include "data/basSuitou.h"
 #include "data/basTable.h"
 
@@ -33,6 +34,16 @@ void ReadKouzaMonthLines(int16_t k, std::vector<SuitouLine>& lines, int32_t& cou
 // debited that day, each payment counted once, on its own debit date.
 void SetHikiotosiLine(int32_t first, int32_t last, std::vector<SuitouLine>& lines, int32_t& count,
                       int16_t& added);
+
+// Brings every card settlement line stored in the open year's ledger to what
+// falls due on its day, as SetHikiotosiLine does when the bank book shows its
+// month: a changed amount is rewritten, a line with nothing due any more goes.
+// A line the computation leaves alone (no debit of its card that day, a sum
+// past the range) stays as it is, and no line is added: the bank book adds
+// the missing ones. For a caller that changed instalments or revolving
+// payments, inside its transaction; gCreditTbl is left as it was. Stops at
+// the first write that fails.
+WriteResult RefreshStoredCardBills();
 
 // Recomputes every running balance and the per-account totals (one per
 // gKouzaTbl entry) from the opening balances, taking the lines 1..count in

@@ -19,6 +19,7 @@
 #include "data/basFileCreate.h"
 #include "data/basHoliday.h"
 #include "data/basKakeiInfo.h"
+#include "data/basKouzaMonth.h"
 #include "data/basSuitou.h"
 #include "data/basTable.h"
 #include "environment/eco.h"
@@ -482,6 +483,7 @@ void SubKurikosiJidou(int16_t keep, int16_t y, int16_t m, int16_t d) {
     // that fails leaves the year's lines as they were (the transaction goes
     // back), never half replaced.
     data::WriteResult wrote;
+    bool cardLines = false;
     namespace r = data::suitou_rec;
     data::gSuitouBlk.KeyNo = 9;
     data::gSuitouBlk.KeyBuf.clear();
@@ -498,7 +500,10 @@ void SubKurikosiJidou(int16_t keep, int16_t y, int16_t m, int16_t d) {
                                              data::getI16(rec.data(), r::kSeqNo),
                                              data::getI16(rec.data(), r::kCreditCode));
         if (wrote.failed()) break;
+        cardLines = cardLines || data::getI16(rec.data(), r::kCreditCode) != 0;
     }
+    // What the card's stored bills charged for those lines goes with them.
+    if (!wrote.failed() && cardLines) wrote += data::RefreshStoredCardBills();
     if (!wrote.failed()) data::ReadFstJidou();
     while (!wrote.failed() && gBtrStat == btr::kOk) {
         wrote += postings::SubJidouKinyu(start);

@@ -8,6 +8,7 @@
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
 #include "data/basKakeiInfo.h"
+#include "data/basKouzaMonth.h"
 #include "data/basSuitou.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
@@ -98,6 +99,7 @@ bool DeleteJidouLines(int16_t code, int32_t from) {
         data::ReadGeSuitou();
     };
     atKey();
+    bool cardLines = false;
     while (data::gBtrStat == btr::kOk) {
         const uint8_t* rec = blk.Rec.data();
         if (rec[r::kJidouFlg] != 1 || rec[r::kKyuyoFlg] != 0 ||
@@ -109,10 +111,12 @@ bool DeleteJidouLines(int16_t code, int32_t from) {
             const int16_t card = data::getI16(rec, r::kCreditCode);
             if (data::DeleteSuitou().failed()) return false;
             if (accounts::DeleteLineRecords(date, seqNo, card).failed()) return false;
+            cardLines = cardLines || card != 0;
         }
         data::ReadNxtSuitou();
     }
-    return true;
+    // What the card's stored bills charged for those lines goes with them.
+    return !cardLines || !data::RefreshStoredCardBills().failed();
 }
 
 bool JidouBook::ShowStoredEntry(int16_t code) {

@@ -7,6 +7,7 @@
 #include "data/basFile.h"
 #include "data/basKakeiFile.h"
 #include "data/basKakeiInfo.h"
+#include "data/basKouzaMonth.h"
 #include "data/basSuitou.h"
 #include "data/basSuitouFile.h"
 #include "platform/base/Bytes.h"
@@ -91,6 +92,7 @@ bool anyPosted(const LedgerWalk& walk) {
 }
 
 bool deletePosted(const LedgerWalk& walk) {
+    bool cardLines = false;
     for (walk.first(); data::gBtrStat == btr::kOk && walk.inMonth(data::gSuitouBlk.Rec);
          data::ReadNxtSuitou()) {
         if (!walk.sameCategory(data::gSuitouBlk.Rec)) continue;
@@ -102,8 +104,10 @@ bool deletePosted(const LedgerWalk& walk) {
                                         data::getI16(rec.data(), r::kCreditCode))
                 .failed())
             return false;
+        cardLines = cardLines || data::getI16(rec.data(), r::kCreditCode) != 0;
     }
-    return true;
+    // What the card's stored bills charged for those lines goes with them.
+    return !cardLines || !data::RefreshStoredCardBills().failed();
 }
 
 }  // namespace

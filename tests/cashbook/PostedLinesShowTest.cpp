@@ -3,6 +3,8 @@
 // cash book hung on them.
 #include <gtest/gtest.h>
 
+#include "data/basHimokuFile.h"
+#include "data/basHoliday.h"
 #include "entry/frmSuitouSet.h"
 #include "postings/JidouBook.h"
 #include "tests/cashbook/CashFixture.h"
@@ -91,7 +93,19 @@ TEST_F(PostedLinesShowTest, ALineItsAutomaticEntryTakesBackLeavesNoCardRecords) 
         ASSERT_EQ(f.SuitoHozon(cancel), 0);
         frm_->unload();
         frm_.reset();
-        ASSERT_FALSE(instalments(d, storedDay(d).at(0).seqNo).empty());
+        const std::vector<StoredInstalment> plan = instalments(d, storedDay(d).at(0).seqNo);
+        ASSERT_FALSE(plan.empty());
+        // The bank book stored the bill of the day the purchase falls due.
+        data::SuitouLine bill =
+            line(data::FncHolidayShift(static_cast<int16_t>(rt::Year(plan[0].due)),
+                                       static_cast<int16_t>(rt::Month(plan[0].due)),
+                                       static_cast<int16_t>(rt::Day(plan[0].due)), 0),
+                 1, 2, data::kCreditPaymentCode, plan[0].amount, 1);
+        bill.cashFlg = 0;
+        bill.kouzaFlg = 1;
+        bill.kouzaCode = 1;
+        store(bill);
+        ASSERT_TRUE(testsupport::CheckLedger().empty());
 
         // The entry changes or goes, and its lines with it.
         ASSERT_TRUE(editor.ShowStoredEntry(added.code));

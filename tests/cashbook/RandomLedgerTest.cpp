@@ -35,11 +35,13 @@
 #include <sstream>
 #include <tuple>
 
+#include "accounts/CreMeisaiBook.h"
 #include "accounts/basRevoKikan.h"
 #include "bankbook/KouzaBook.h"
 #include "data/KouzaMonthSeam.h"
 #include "data/NendoSwitch.h"
 #include "data/basHimokuFile.h"
+#include "data/basKakeiFile.h"
 #include "data/basKouzaMonth.h"
 #include "lifecycle/basKurikosi.h"
 #include "platform/forms/ComplexInput.h"
@@ -163,7 +165,8 @@ enum class Op {
     Transfer,
     Automatic,
     Slip,
-    YearEnd
+    YearEnd,
+    Statement
 };
 enum class Fault { None, DiskFull, Kill, Lock, Question };
 
@@ -201,6 +204,8 @@ const char* name(Op op) {
             return "salary slip";
         case Op::YearEnd:
             return "year end, a line in the next year, and back";
+        case Op::Statement:
+            return "card statement";
     }
     return "";
 }
@@ -259,7 +264,8 @@ Step drawStep(std::mt19937& rng) {
            : r < 85 ? Op::BankAmount
            : r < 89 ? Op::BankDelete
            : r < 92 ? Op::Transfer
-           : r < 96 ? Op::Automatic
+           : r < 95 ? Op::Automatic
+           : r < 97 ? Op::Statement
                     : Op::Slip;
     s.dayOfJune = 1 + static_cast<int>(below(12));
     s.pick = below(16);
@@ -469,6 +475,8 @@ class RandomLedgerTest : public entrytest::CardTest {
                 return applySlip(s, expected, beforeSave);
             case Op::YearEnd:
                 return applyYearEnd(s, expected, beforeSave);
+            case Op::Statement:
+                return applyStatement(s, expected, beforeSave);
             default:
                 break;
         }
@@ -717,6 +725,67 @@ class RandomLedgerTest : public entrytest::CardTest {
         return book.SuitoHozon() == 0 && !book.mSaveFailed;
     }
 
+    // The accounting month the bank book shows the day in.
+    static int16_t monthOf(int32_t d) {
+        for (int16_t k = 1; k <= 12; ++k) {
+            const data::KikanRec& m = data::gKikanTbl[static_cast<std::size_t>(k - 1)];
+            if (m.first <= d && d <= m.last) return k;
+        }
+        return 0;
+    }
+
+    // A card bill of July or August opened from the bank book as its
+    // statement: an instalment's amount corrected, one added for a purchase
+    // of June, or one deleted; OK, and the bank book saved with the total the
+    // statement hands back. The user's lines stay as they were.
+    bool applyStatement(const Step& s, Ledger& expected,
+                        const std::function<void(const Ledger&)>& beforeSave) {
+        bankbook::KouzaBook book;
+        book.LoadKouzaMonth(monthOf(day(7 + static_cast<int>(s.pick % 2), 27)));
+        int32_t bill = 0;
+        for (int32_t i = 1; i <= book.mLineCnt && bill == 0; ++i)
+            if (testsupport::IsCardBill(book.mLines[static_cast<std::size_t>(i)]) &&
+                book.mLines[static_cast<std::size_t>(i)].creditCode == kCard)
+                bill = i;
+        if (bill == 0) {  // no bill that month: nothing to open
+            beforeSave(expected);
+            return true;
+        }
+        ++statements;
+        data::SuitouLine& billLine = book.mLines[static_cast<std::size_t>(bill)];
+        accounts::CreMeisaiBook statement;
+        statement.SetData(kCard, billLine.kouzaName, billLine.date);
+        statement.Load(false);
+        const int lines = statement.lineCount();
+        const unsigned way = lines == 0 ? 1 : s.pick / 2 % 3;
+        const int line = lines == 0 ? 0 : 1 + static_cast<int>(s.pick % lines);
+        if (way == 1) {
+            const int n = statement.AppendLine();
+            statement.PickCategory(n, 1, s.code1, 0, 0);
+            statement.ApplyCell(n, accounts::kMeisaiYear, "2002");
+            statement.ApplyCell(n, accounts::kMeisaiMonth, "6");
+            statement.ApplyCell(n, accounts::kMeisaiDay, std::to_string(s.dayOfJune));
+            statement.ApplyCell(n, accounts::kMeisaiAmount, std::to_string(s.amount));
+            statement.ApplyCell(n, accounts::kMeisaiKai, "1");
+            const int32_t used = statement.lineAt(n).useDate;
+            confirmed_.insert({used, static_cast<int16_t>(data::FncGetDayMaxNo(used) + 1)});
+        } else {
+            confirmed_.insert({statement.lineAt(line).useDate, statement.lineAt(line).useSeq});
+            if (way == 0)
+                statement.ApplyCell(line, accounts::kMeisaiAmount, std::to_string(s.amount));
+            else
+                statement.DeleteLine(line);
+        }
+        beforeSave(expected);
+        int32_t total = 0;
+        std::vector<int32_t> perCategory;
+        if (!statement.Save(false, total, perCategory)) return false;
+        billLine.amount = total;
+        book.MarkEdited();
+        return book.SuitoHozon() == 0 && !book.mSaveFailed;
+    }
+    testsupport::Confirmed confirmed_;  // what statements changed
+
     // The lines typed in the next year (not those its year end posts).
     static Ledger nextYearTyped() {
         data::NendoSwitch next(static_cast<int16_t>(data::gNendo + 1));
@@ -786,6 +855,7 @@ class RandomLedgerTest : public entrytest::CardTest {
     int automaticTransfers = 0;
     int bonuses = 0;
     int nextYearLines = 0;
+    int statements = 0;
 
     static std::vector<data::JidouRec> storedEntries() {
         std::vector<data::JidouRec> out;
@@ -934,8 +1004,10 @@ class RandomLedgerTest : public entrytest::CardTest {
     std::string applyWithFault(const Step& s, Ledger& model) {
         const std::string afterFile = root_ + "/after.txt";
         const std::string askedFile = root_ + "/asked.txt";
+        const std::string confirmedFile = root_ + "/confirmed.txt";
         std::filesystem::remove(afterFile);
         std::filesystem::remove(askedFile);
+        std::filesystem::remove(confirmedFile);
         closeEverything();
         // A connection the child inherited would write past the fault.
         if (const std::string open = filesOpenIn(data::gKakeiboPath); !open.empty())
@@ -964,6 +1036,8 @@ class RandomLedgerTest : public entrytest::CardTest {
                         << e.card << ' ' << e.revo << ' ' << e.kouza << ' ' << e.cash << ' '
                         << e.account << ' ' << e.jidou << ' ' << e.kyuyo << ' ' << e.source << ' '
                         << e.code2 << '\n';
+                std::ofstream keys(confirmedFile);
+                for (const auto& [date, seqNo] : confirmed_) keys << date << ' ' << seqNo << '\n';
             });
             if (holder > 0) {
                 ::kill(holder, SIGKILL);
@@ -993,6 +1067,10 @@ class RandomLedgerTest : public entrytest::CardTest {
             after.insert(e);
         const Ledger now = onFile();
         if (int asked = 0; std::ifstream(askedFile) >> asked) questions += asked;
+        // What a statement may have changed, whether its save went through
+        // or not.
+        std::ifstream keys(confirmedFile);
+        for (std::pair<int32_t, int16_t> k; keys >> k.first >> k.second;) confirmed_.insert(k);
         const bool exited = WIFEXITED(status);
         const int code = exited ? WEXITSTATUS(status) : -1;
         ++outcomes[{s.fault, code}];
@@ -1088,7 +1166,7 @@ TEST_F(RandomLedgerTest, UserStepsAndFaultsKeepTheLedgerWhole) {
             ASSERT_TRUE(why.empty()) << report(n, why);
         }
         const testsupport::LedgerContents contents = testsupport::ReadLedgerContents();
-        const auto problems = testsupport::CheckLedger(contents);
+        const auto problems = testsupport::CheckLedger(contents, confirmed_);
         ASSERT_TRUE(problems.empty())
             << report(n, "the ledger disagrees with itself:\n" + testsupport::Joined(problems) +
                              "on file:\n" + dump(contents));
@@ -1098,8 +1176,10 @@ TEST_F(RandomLedgerTest, UserStepsAndFaultsKeepTheLedgerWhole) {
     const char* faults[] = {"", "disk full", "kill", "lock", "session end"};
     const char* ends[] = {"killed", "saved", "failed"};
     std::printf("  questions answered as the session ended: %d\n", questions);
-    std::printf("  automatic transfers %d, bonus slips %d, lines typed in the next year %d\n",
-                automaticTransfers, bonuses, nextYearLines);
+    std::printf(
+        "  automatic transfers %d, bonus slips %d, lines typed in the next year %d, "
+        "statements opened %d\n",
+        automaticTransfers, bonuses, nextYearLines, statements);
     for (const auto& [key, count] : outcomes)
         std::printf("  %s: %s %d\n", faults[static_cast<int>(key.first)],
                     key.second >= -1 && key.second <= 1 ? ends[key.second + 1] : "other", count);

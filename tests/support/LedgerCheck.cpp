@@ -82,7 +82,8 @@ std::vector<Key> readCompanions() {
 
 // The card's records against the line's payment kind.
 void checkPurchase(const data::SuitouLine& line, const std::vector<data::BunkatRec>& inst,
-                   int revoLinks, const accounts::SuiRevData* link, std::vector<std::string>& out) {
+                   int revoLinks, const accounts::SuiRevData* link, bool confirmed,
+                   std::vector<std::string>& out) {
     const std::string at = lineText(line.date, line.seqNo);
     if (line.creditCode == 0 || IsCardBill(line)) {
         if (!inst.empty())
@@ -108,7 +109,7 @@ void checkPurchase(const data::SuitouLine& line, const std::vector<data::BunkatR
     if (revoLinks != 0)
         out.push_back(at + ": a card purchase paid in instalments has a revolving link");
     if (inst.empty()) {
-        out.push_back(at + ": a card purchase has no instalment record");
+        if (!confirmed) out.push_back(at + ": a card purchase has no instalment record");
         return;
     }
     int64_t sum = 0;
@@ -118,14 +119,15 @@ void checkPurchase(const data::SuitouLine& line, const std::vector<data::BunkatR
         if (r.card != line.creditCode || r.kind != line.kind || r.code1 != line.code1)
             out.push_back(at + ": instalment " + std::to_string(r.no) +
                           " names another card or category than its line");
-        if (r.count != static_cast<int16_t>(inst.size()) || r.no != static_cast<int16_t>(i + 1))
+        if (!confirmed &&
+            (r.count != static_cast<int16_t>(inst.size()) || r.no != static_cast<int16_t>(i + 1)))
             out.push_back(at + ": instalment " + std::to_string(r.no) + " of " +
                           std::to_string(r.count) + " among " + std::to_string(inst.size()));
         if (r.dueDate <= line.date)
             out.push_back(at + ": instalment " + std::to_string(r.no) + " falls due " +
                           dateText(r.dueDate) + ", not after the purchase");
     }
-    if (sum != line.amount)
+    if (sum != line.amount && !confirmed)
         out.push_back(at + ": the instalments add up to " + std::to_string(sum) +
                       ", the line says " + std::to_string(line.amount));
 }
@@ -171,7 +173,10 @@ void checkCardBills(const LedgerContents& c, std::vector<std::string>& out) {
 // The aggregation's month totals, purchases counted on their purchase date,
 // against the plain sum of the month's lines. A month with a salary slip is
 // left out: a slip counts by its items, not by its net pay.
-void checkMonthTotals(const LedgerContents& c, std::vector<std::string>& out) {
+// An instalment a card statement added, with no line, counts in the month of
+// its purchase date.
+void checkMonthTotals(const LedgerContents& c, const Confirmed& confirmed,
+                      std::vector<std::string>& out) {
     struct Month {
         int64_t in = 0;
         int64_t out = 0;
@@ -186,6 +191,16 @@ void checkMonthTotals(const LedgerContents& c, std::vector<std::string>& out) {
         if (l.kyuyoFlg == 1) m.slip = true;
         (l.kind == 0 ? m.in : m.out) += l.amount;
         (l.kind == 0 ? maxIn : maxOut) = std::max(l.kind == 0 ? maxIn : maxOut, l.code1);
+    }
+    std::set<Key> lineKeys;
+    for (const data::SuitouLine& l : c.lines) lineKeys.insert({l.date, l.seqNo});
+    for (const data::BunkatRec& r : c.instalments) {
+        if (lineKeys.count({r.useDate, r.useSeqNo}) != 0 ||
+            confirmed.count({r.useDate, r.useSeqNo}) == 0 || (r.kind != 0 && r.kind != 1))
+            continue;
+        Month& m = months[{rt::Year(r.useDate), rt::Month(r.useDate)}];
+        (r.kind == 0 ? m.in : m.out) += r.amount;
+        (r.kind == 0 ? maxIn : maxOut) = std::max(r.kind == 0 ? maxIn : maxOut, r.code1);
     }
     auto listOf = [](int16_t kind, int16_t last) {
         std::vector<aggregation::HimokuItem> list(static_cast<std::size_t>(last) + 1);
@@ -368,12 +383,17 @@ LedgerContents ReadLedgerContents() {
 }
 
 std::vector<std::string> CheckLedger(const LedgerContents& c) {
+    return CheckLedger(c, Confirmed{});
+}
+
+std::vector<std::string> CheckLedger(const LedgerContents& c, const Confirmed& confirmed) {
     std::vector<std::string> out;
     std::map<Key, const data::SuitouLine*> lines;
     for (const data::SuitouLine& l : c.lines) lines[{l.date, l.seqNo}] = &l;
     std::map<Key, std::vector<data::BunkatRec>> inst;
     for (const data::BunkatRec& r : c.instalments) {
         if (lines.count({r.useDate, r.useSeqNo}) == 0) {
+            if (confirmed.count({r.useDate, r.useSeqNo}) != 0) continue;  // added on a statement
             out.push_back(lineText(r.useDate, r.useSeqNo) + ": instalment " + std::to_string(r.no) +
                           " of card " + std::to_string(r.card) + " hangs on no line");
             continue;
@@ -402,10 +422,11 @@ std::vector<std::string> CheckLedger(const LedgerContents& c) {
         const auto r = revo.find({l.date, l.seqNo});
         const int links = r == revo.end() ? 0 : static_cast<int>(r->second.size());
         checkPurchase(l, i == inst.end() ? kNone : i->second, links,
-                      links > 0 ? r->second.front() : nullptr, out);
+                      links > 0 ? r->second.front() : nullptr,
+                      confirmed.count({l.date, l.seqNo}) != 0, out);
     }
     checkCardBills(c, out);
-    checkMonthTotals(c, out);
+    checkMonthTotals(c, confirmed, out);
     checkAccountLines(c, out);
     checkAutomaticTransfers(c, out);
     checkSalaryPostings(c, out);

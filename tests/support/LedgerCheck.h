@@ -7,6 +7,7 @@
 // aggregation reads them) are not the sum of its lines. Any test calls it
 // after the work it drives; an empty answer is a whole ledger.
 #include <cstdint>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,6 +36,13 @@ bool IsCardBill(const data::SuitouLine& line);
 // One sentence per disagreement; empty when the ledger is whole.
 std::vector<std::string> CheckLedger(const LedgerContents& contents);
 std::vector<std::string> CheckLedger();
+
+// The purchases whose instalments the user corrected, added or deleted on a
+// card statement, by (date, sequence number): the card bill follows what
+// they now say, so their instalments need not add up to a line, nor an added
+// one name a line at all. Every other rule holds for them.
+using Confirmed = std::set<std::pair<int32_t, int16_t>>;
+std::vector<std::string> CheckLedger(const LedgerContents& contents, const Confirmed& confirmed);
 
 // The sentences joined by new lines, for a failure message.
 std::string Joined(const std::vector<std::string>& problems);

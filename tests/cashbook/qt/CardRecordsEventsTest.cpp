@@ -28,6 +28,8 @@
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
+#include "data/basHimokuFile.h"
+#include "data/basHoliday.h"
 #include "data/basSuitouFile.h"
 #include "entry/frmSuitouDialog.h"
 #include "platform/base/Date.h"
@@ -407,6 +409,58 @@ TEST_F(CardRecordsEvents, EveryEditOnTheEntryCardLeavesTheRecordsTheLinesKindCal
     clickOn(shell::gFrmMain->ImgMainTabIcon(0));
     book_ = findForm<cashbook::frmSuitouG>("frmSuitouG");
     const auto problems = testsupport::CheckLedger();
+    EXPECT_TRUE(problems.empty()) << testsupport::Joined(problems);
+    EXPECT_TRUE(boxes.seen().isEmpty()) << boxes.seen().join("|").toStdString();
+}
+
+// A purchase's amount changed and saved in the cash book: the bill the bank
+// book stored for the month it falls due in charges the new amount at once,
+// before the bank book shows that month again (its search lists the stored
+// bill as it stands).
+TEST_F(CardRecordsEvents, ABillOnFileFollowsAnAmountSavedInTheCashBook) {
+    qtui::testing::Boxes boxes;
+    startOnCashBook();
+    clickOn(book_->optInputMode(1));
+    ASSERT_EQ(book_->inputMode(), 1);
+    const int32_t d = book_->mFromDate;
+    storePurchase(Kind::One, d);
+    if (HasFatalFailure()) return;
+    // The bill as the bank book stored it when it last showed that month.
+    const int32_t due = rt::DateSerial(rt::Year(d), rt::Month(d) + 1, 27);
+    data::SuitouLine bill;
+    data::ClearSuitouLine(bill);
+    bill.date = data::FncHolidayShift(static_cast<int16_t>(rt::Year(due)),
+                                      static_cast<int16_t>(rt::Month(due)), 27, 0);
+    bill.seqNo = 1;
+    bill.kind = 2;
+    bill.code1 = data::kCreditPaymentCode;
+    bill.creditCode = kCard;
+    bill.kouzaCode = 1;
+    bill.kouzaFlg = 1;
+    bill.amount = kAmount;
+    data::gSuitouBlk.KeyNo = 5;
+    ASSERT_FALSE(data::WriteSuitou(bill).failed());
+    ASSERT_TRUE(testsupport::CheckLedger().empty())
+        << testsupport::Joined(testsupport::CheckLedger());
+
+    clickOn(book_->cmdSuitouRedraw);
+    const int32_t row = rowOf(d);
+    ASSERT_GT(row, 0) << "the book does not show the stored purchase";
+    openCardOn(row);
+    entry::frmSuitouDialog& card = entry::theSuitouDialog();
+    ASSERT_TRUE(card.visible());
+    typeAmount(card, 12000);
+    clickOn(card.cmdEdit(0));
+    ASSERT_FALSE(card.visible());
+    clickOn(book_->cmdSuitouRedraw);
+    ASSERT_EQ(book_->mChanged, 0) << "the book was not saved";
+
+    const testsupport::LedgerContents onFile = testsupport::ReadLedgerContents();
+    std::vector<int32_t> billed;
+    for (const data::SuitouLine& l : onFile.lines)
+        if (testsupport::IsCardBill(l) && l.date == bill.date) billed.push_back(l.amount);
+    EXPECT_EQ(billed, std::vector<int32_t>{12000}) << "the stored bill is not what falls due";
+    const auto problems = testsupport::CheckLedger(onFile);
     EXPECT_TRUE(problems.empty()) << testsupport::Joined(problems);
     EXPECT_TRUE(boxes.seen().isEmpty()) << boxes.seen().join("|").toStdString();
 }
