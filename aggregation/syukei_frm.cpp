@@ -177,6 +177,8 @@ void syukei_frm::connectEvents() {
         picTool_MouseMove();
         picCmdBase_MouseMove();
     });
+    shell::LeaveStripAfterBox(picTool, [this] { picTool_MouseMove(); });
+    shell::LeaveStripAfterBox(picCmdBase, [this] { picCmdBase_MouseMove(); });
     cmb1.connect(&forms::Control::Click, [this](int16_t i) { cmb1_Click(i); });
     cmb2.connect(&forms::Control::Click, [this](int16_t i) { cmb2_Click(i); });
     opt3.connect(&forms::Control::Click, [this](int16_t i) { opt3_Click(i); });

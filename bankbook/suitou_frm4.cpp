@@ -109,6 +109,7 @@ void suitou_frm4::connectEvents() {
     // A window an icon opens comes up under the pointer, and the strip never
     // sees it leave the icon: no icon stays lit behind that window.
     Deactivate.connect([this] { picTool_MouseMove(); });
+    shell::LeaveStripAfterBox(picTool, [this] { picTool_MouseMove(); });
 }
 
 // The cash book's pictures: its print, help and close icons stand for ours.

@@ -155,6 +155,7 @@ void frmKankyo::connectEvents() {
     // A window an icon opens comes up under the pointer, and the strip never
     // sees it leave the icon: no icon stays lit behind that window.
     Deactivate.connect([this] { picTool_MouseMove(); });
+    shell::LeaveStripAfterBox(picTool, [this] { picTool_MouseMove(); });
 }
 
 // The aggregation run, print, settings, help and close pictures of the skin.

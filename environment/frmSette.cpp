@@ -102,6 +102,7 @@ void frmSette::connectEvents() {
     // A window that comes up under the pointer hides the icon's leaving from
     // the strip: no icon stays lit behind that window.
     Deactivate.connect(leaveIcon);
+    shell::LeaveStripAfterBox(picTool, leaveIcon);
     cmdOK.Click.connect([this] { cmdOK_Click(); });
     cmdCancel.Click.connect([this] { unload(); });
 }

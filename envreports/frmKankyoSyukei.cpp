@@ -240,6 +240,7 @@ void frmKankyoSyukei::connectEvents() {
     // A window an icon opens comes up under the pointer, and the strip never
     // sees it leave the icon: no icon stays lit behind that window.
     Deactivate.connect([this] { picSubTool_MouseMove(); });
+    shell::LeaveStripAfterBox(picSubTool, [this] { picSubTool_MouseMove(); });
     CmdCSV.Click.connect([this] { CmdCSV_Click(); });
     cmdClose.Click.connect([this] { unload(); });
 }

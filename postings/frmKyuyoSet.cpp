@@ -118,6 +118,7 @@ void frmKyuyoSet::connectEvents() {
     // A window an icon opens comes up under the pointer, and the strip never
     // sees it leave the icon: no icon stays lit behind that window.
     Deactivate.connect(leaveIcons);
+    shell::LeaveStripAfterBox(picCmdBase, leaveIcons);
     btnHozon.Click.connect([this] { btnHozon_Click(); });
     btnClose.Click.connect([this] { unload(); });
     BtnNavi.connect(&forms::Control::Click, [this](int16_t index) { BtnNavi_Click(index); });

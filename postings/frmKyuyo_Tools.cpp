@@ -60,6 +60,8 @@ void frmKyuyo::connectToolEvents() {
         picTool_MouseMove();
         picCmdBase_MouseMove();
     });
+    shell::LeaveStripAfterBox(picTool, [this] { picTool_MouseMove(); });
+    shell::LeaveStripAfterBox(picCmdBase, [this] { picCmdBase_MouseMove(); });
 }
 
 // ---- Tools -------------------------------------------------------------------------

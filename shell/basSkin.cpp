@@ -208,6 +208,12 @@ void FrmDispIconLeave(forms::PictureBox& box,
     hovered = -1;
 }
 
+void LeaveStripAfterBox(forms::PictureBox& box, std::function<void()> leave) {
+    box.form().BoxClosed.connect([&box, leave = std::move(leave)] {
+        if (!forms::PointerOver(box)) leave();
+    });
+}
+
 void SetOptionPicture(forms::PictureBox& pic, bool on) {
     pic.setPicture(forms::Picture{SkinFolder() + (on ? "opton.png" : "optoff.png")});
 }
@@ -233,6 +239,7 @@ void IconStrip::connect(forms::ControlArray<forms::Image>& images) {
     // A window an icon opens comes up under the pointer: the box never sees
     // it leave the icon, which would stay lit after that window has closed.
     box_.form().Deactivate.connect([this] { leave(); });
+    LeaveStripAfterBox(box_, [this] { leave(); });
 }
 
 void IconStrip::hover(std::int16_t index) {

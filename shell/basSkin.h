@@ -54,6 +54,11 @@ void FrmDispIconLeave(forms::PictureBox& box,
                       const std::function<forms::Image&(std::int16_t)>& icon, std::int16_t& hovered,
                       const forms::Image& back);
 
+// A message box takes the keys without a Deactivate, and the pointer may
+// leave the strip on the box meanwhile unseen: once the box has closed,
+// leave runs unless the pointer is over the box.
+void LeaveStripAfterBox(forms::PictureBox& box, std::function<void()> leave);
+
 // An option or check picture box of the views shows the skin's on or off face.
 void SetOptionPicture(forms::PictureBox& pic, bool on);
 

@@ -37,6 +37,10 @@ class Backend {
         return false;
     }
 
+    // Whether the pointer is over the control's view; false where windows
+    // have no place on a screen.
+    virtual bool pointerOver(const Control&) const { return false; }
+
     // Runs a nested loop for a modal form until the runtime calls
     // endModalLoop for it (the form was hidden or unloaded).
     virtual void runModalLoop(Form& form) = 0;

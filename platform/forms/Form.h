@@ -148,6 +148,10 @@ class Form : public Canvas {
     Event<std::int16_t, std::int16_t, float, float> MouseDown;  // Button, Shift, X, Y
     Event<std::int16_t, std::int16_t, float, float> MouseMove;
     Event<std::int16_t, std::int16_t, float, float> MouseUp;
+    // A message box closed. It takes the keys without a Deactivate, and the
+    // pointer may have left whatever it was over meanwhile without a MouseMove
+    // there. Raised on every loaded form.
+    Event<> BoxClosed;
 
     // ---- Used by controls and the runtime.
     void registerControl(Control* c);

@@ -59,6 +59,10 @@ void DoEvents() {
     runtime().doEvents();
 }
 
+bool PointerOver(const Control& control) {
+    return runtime().backend().pointerOver(control);
+}
+
 Runtime::Runtime() : fallback_(std::make_unique<UnattendedBackend>()) {}
 
 Runtime::~Runtime() = default;
@@ -105,8 +109,14 @@ std::int16_t Runtime::msgBox(const std::string& prompt, std::int32_t style,
                              const std::string& title) {
     ++boxDepth_;
     ++boxesShown_;
-    ScopeExit done([this] { --boxDepth_; });
-    return backend().messageBox(prompt, style, title.empty() ? app_.title : title);
+    std::int16_t answer = 0;
+    {
+        ScopeExit done([this] { --boxDepth_; });
+        answer = backend().messageBox(prompt, style, title.empty() ? app_.title : title);
+    }
+    for (Form* f : std::vector<Form*>(forms_))
+        if (std::find(forms_.begin(), forms_.end(), f) != forms_.end()) f->BoxClosed();
+    return answer;
 }
 
 void Runtime::doEvents() {

@@ -150,6 +150,8 @@ void resetRuntime();
 std::int16_t MsgBox(const std::string& prompt, std::int32_t style = kOKOnly,
                     const std::string& title = "");
 void DoEvents();
+// Whether the pointer is over the control (Backend::pointerOver).
+bool PointerOver(const Control& control);
 inline ScreenInfo& Screen() {
     return runtime().screen();
 }

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QCursor>
 #include <QDateTime>
 #include <QEventLoop>
 #include <QFontDatabase>
@@ -326,6 +327,13 @@ bool QtBackend::toScreen(const forms::Control& control, std::int32_t& x, std::in
     x = at.x() * kTwipsPerPixel;
     y = at.y() * kTwipsPerPixel;
     return true;
+}
+
+bool QtBackend::pointerOver(const forms::Control& control) const {
+    FormWindow* w = windowOf(control.form());
+    QWidget* view = w != nullptr ? w->viewOf(const_cast<forms::Control&>(control)) : nullptr;
+    if (view == nullptr || !view->isVisible()) return false;
+    return view->rect().contains(view->mapFromGlobal(QCursor::pos()));
 }
 
 // ---- Modal loops, yields, timers -----------------------------------------------

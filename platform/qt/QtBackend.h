@@ -90,6 +90,7 @@ class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
     void propertyChanged(forms::Control& control, std::string_view property) override;
     void formActivated(forms::Form& form) override;
     bool toScreen(const forms::Control& control, std::int32_t& x, std::int32_t& y) const override;
+    bool pointerOver(const forms::Control& control) const override;
     void runModalLoop(forms::Form& form) override;
     void endModalLoop(forms::Form& form) override;
     void doEvents() override;

@@ -255,11 +255,14 @@ class Boxes {
         return i < 0 ? QString() : titles_.at(i);
     }
     bool pending() const { return !answers_.empty(); }
+    // A box saying text is left up for the test to answer itself.
+    void leaveUp(const QString& text) { leftUp_ = text; }
 
   private:
     void poll() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (box == nullptr || !box->isVisible()) return;
+        if (!leftUp_.isNull() && box->text() == leftUp_) return;
         seen_ << box->text();
         titles_ << box->windowTitle();
         QAbstractButton* chosen = box->escapeButton();
@@ -275,6 +278,7 @@ class Boxes {
     std::deque<QString> answers_;
     QStringList seen_;
     QStringList titles_;
+    QString leftUp_;
 };
 
 // A form of type F shown on a Qt backend of its own, with its window. At the

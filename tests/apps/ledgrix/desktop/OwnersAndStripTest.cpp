@@ -220,6 +220,21 @@ TEST_F(OwnersAndStrip, AToolIconIsNotLeftLitAfterItsWindowCloses) {
         std::function<forms::Control&(forms::Form&)> grid;
         // Closes what the row opened to reach the strip.
         std::function<void(forms::Form&)> done;
+        // What the message box says that the press raises instead of a
+        // window; the pointer leaves the strip for the box meanwhile.
+        const char* box = nullptr;
+    };
+    // The diary totals with kind k shown; kind 2's printout needs nothing
+    // chosen first, kind 0's a category.
+    const auto sumsOf = [&](std::int16_t k) {
+        return [&, k]() -> forms::Form& {
+            clickControl(diary(view(4)).imgToolIcon(0));
+            envreports::frmKankyoSyukei& s = envreports::theKankyoSyukei();
+            EXPECT_TRUE(pumpUntil([&] { return s.visible(); }));
+            EXPECT_TRUE(desktop().activates(top(s)));
+            clickControl(s.opt(k));
+            return s;
+        };
     };
     const auto byIcon = [&](forms::Form&, forms::Image& icon) { clickOn(icon); };
     const auto nothing = [](forms::Form&) {};
@@ -262,20 +277,22 @@ TEST_F(OwnersAndStrip, AToolIconIsNotLeftLitAfterItsWindowCloses) {
          [&](forms::Form& f) -> forms::Image& { return diary(f).imgToolIcon(1); },
          [&](forms::Form& f) { return diary(f).toolHover(); }, byIcon,
          [&](forms::Form& f) -> forms::Control& { return diary(f).vsGrid(0); }, nothing},
-        {"the diary totals' 印刷",
-         [&]() -> forms::Form& {
-             clickControl(diary(view(4)).imgToolIcon(0));
-             envreports::frmKankyoSyukei& s = envreports::theKankyoSyukei();
-             EXPECT_TRUE(pumpUntil([&] { return s.visible(); }));
-             EXPECT_TRUE(desktop().activates(top(s)));
-             // A kind whose printout needs nothing chosen first.
-             clickControl(s.opt(2));
-             return s;
-         },
+        {"the diary totals' 印刷", sumsOf(2),
          [&](forms::Form& f) -> forms::Image& { return sums(f).imgSubToolIcon(2); },
          [&](forms::Form& f) { return sums(f).toolHover(); }, byIcon,
          [&](forms::Form& f) -> forms::Control& { return sums(f).Grid0(1); },
          [](forms::Form& f) { f.unload(); }},
+        // With no category chosen these give a message box, not a window.
+        {"the diary totals' 印刷 with nothing chosen", sumsOf(0),
+         [&](forms::Form& f) -> forms::Image& { return sums(f).imgSubToolIcon(2); },
+         [&](forms::Form& f) { return sums(f).toolHover(); }, byIcon,
+         [&](forms::Form& f) -> forms::Control& { return sums(f).Grid0(1); },
+         [](forms::Form& f) { f.unload(); }, "印刷する費目がありません"},
+        {"the diary totals' グラフ with nothing chosen", sumsOf(0),
+         [&](forms::Form& f) -> forms::Image& { return sums(f).imgSubToolIcon(1); },
+         [&](forms::Form& f) { return sums(f).toolHover(); }, byIcon,
+         [&](forms::Form& f) -> forms::Control& { return sums(f).Grid0(1); },
+         [](forms::Form& f) { f.unload(); }, "グラフ表示する費目がありません"},
         {"the totals' budget", [&]() -> forms::Form& { return view(3); },
          [&](forms::Form& f) -> forms::Image& { return totals(f).imgToolIcon(2); },
          [&](forms::Form& f) { return totals(f).toolHover(); }, byIcon,
@@ -296,6 +313,14 @@ TEST_F(OwnersAndStrip, AToolIconIsNotLeftLitAfterItsWindowCloses) {
         const QPoint at = iconView->mapToGlobal(iconView->rect().center());
         desktop().input("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()));
         ASSERT_TRUE(pumpUntil([&] { return c.lit(window) >= 0; })) << "the icon never lit";
+        QWidget* grid = viewOf(c.grid(window));
+        ASSERT_NE(grid, nullptr);
+        const QPoint away = grid->mapToGlobal(grid->rect().center());
+        const auto moveAway = [&] {
+            desktop().input("mousemove " + std::to_string(away.x()) + " " +
+                            std::to_string(away.y()));
+        };
+        if (c.box != nullptr) boxes.leaveUp(QString::fromUtf8(c.box));
         QWidget* own = top(window);
         // The window that comes up with the keys, a form or a message box,
         // closed with Escape from inside its modal loop if it has one.
@@ -309,6 +334,12 @@ TEST_F(OwnersAndStrip, AToolIconIsNotLeftLitAfterItsWindowCloses) {
             [&] {
                 QPointer<QWidget> up = opened();
                 EXPECT_TRUE(desktop().activates(up));
+                if (c.box != nullptr) {
+                    auto* box = qobject_cast<QMessageBox*>(up.data());
+                    EXPECT_TRUE(box != nullptr && box->text() == QString::fromUtf8(c.box))
+                        << "not the box that was meant";
+                    moveAway();
+                }
                 desktop().keys("Escape");
                 EXPECT_TRUE(pumpUntil([&] { return up == nullptr || !up->isVisible(); }))
                     << "Escape left " << up->objectName().toStdString() << " up";
@@ -317,10 +348,7 @@ TEST_F(OwnersAndStrip, AToolIconIsNotLeftLitAfterItsWindowCloses) {
             });
         c.press(window, icon);
         ASSERT_TRUE(pumpUntil([&] { return closed; })) << "no window took the keys";
-        QWidget* grid = viewOf(c.grid(window));
-        ASSERT_NE(grid, nullptr);
-        const QPoint away = grid->mapToGlobal(grid->rect().center());
-        desktop().input("mousemove " + std::to_string(away.x()) + " " + std::to_string(away.y()));
+        moveAway();
         qtui::testing::settle(20);
         EXPECT_EQ(c.lit(window), -1) << "an icon is left lit";
         EXPECT_EQ(QPoint(icon.left(), icon.top()), rest) << "the icon is left pressed";
