@@ -366,7 +366,7 @@ void FormWindow::applyGeometry() {
         QRect placed(at, client);
         // A maximised window keeps the size the window manager gave it; the
         // form's size comes back when it is restored.
-        if (!isMaximized() && !isMinimized()) placed = fitToWorkArea(placed, !fixed);
+        if (!isMaximized() && !isMinimized()) placed = fitToWorkArea(placed);
         if (fixed)
             setFixedSize(placed.size());
         else {
@@ -390,27 +390,21 @@ QSize FormWindow::frameExtra() const {
     return {toPx(form_.width() - form_.scaleWidth()), toPx(form_.height() - form_.scaleHeight())};
 }
 
-// A window on the desktop lies within the screen's work area (the screen less
-// the panels): a sizable one is made smaller when it would not fit, and any
-// window that runs past the right or bottom edge is moved back in. A window
-// the program put partly left of or above the screen stays where it was put.
-QRect FormWindow::fitToWorkArea(QRect placed, bool sizable) const {
+// A window on the desktop lies within the work area (the screen less the
+// panels) of the screen it is placed on, or of the first screen when it was
+// placed on none, as after a second monitor it was left on is gone: one
+// larger than the work area is made as large as it, and one that runs past
+// an edge is moved back in. A window partly off the screen may have its title
+// bar, and the buttons that close it, out of the user's reach.
+QRect FormWindow::fitToWorkArea(QRect placed) const {
     if (!windowSystemStacks()) return placed;
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) return placed;
-    const QRect area = screen->availableGeometry();
     const QSize extra = frameExtra();
-    if (sizable) {
-        placed.setWidth(std::min(placed.width(), area.width() - extra.width()));
-        placed.setHeight(std::min(placed.height(), area.height() - extra.height()));
-    }
-    const int right = placed.x() + placed.width() + extra.width();
-    const int bottom = placed.y() + placed.height() + extra.height();
-    if (right > area.right() + 1)
-        placed.moveLeft(std::max(area.left(), area.right() + 1 - placed.width() - extra.width()));
-    if (bottom > area.bottom() + 1)
-        placed.moveTop(std::max(area.top(), area.bottom() + 1 - placed.height() - extra.height()));
-    return placed;
+    const QRect outer(placed.topLeft(), placed.size() + extra);
+    const QScreen* screen = QGuiApplication::screenAt(outer.center());
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return placed;
+    const QRect inside = keptInside(outer, screen->availableGeometry());
+    return {inside.topLeft(), inside.size() - extra};
 }
 
 bool FormWindow::fillsWorkArea() const {
@@ -535,9 +529,7 @@ void FormWindow::placeUnplaced() {
     const QSize client(toPx(form_.scaleWidth()), toPx(form_.scaleHeight()));
     const QSize outer = client + frameExtra();
     const QPoint at = around.center() - QPoint(outer.width() / 2, outer.height() / 2);
-    QRect placed = fitToWorkArea(QRect(at, client), form_.borderStyle() == 2);
-    const QRect area = screen->availableGeometry();
-    placed.moveTopLeft({std::max(placed.x(), area.left()), std::max(placed.y(), area.top())});
+    const QRect placed = fitToWorkArea(QRect(at, client));
     tellForm(placed);
     move(placed.topLeft());
 }

@@ -75,7 +75,7 @@ class FormWindow : public QWidget {
     void createViews();
     void applyGeometry();
     QSize frameExtra() const;
-    QRect fitToWorkArea(QRect placed, bool sizable) const;
+    QRect fitToWorkArea(QRect placed) const;
     void tellForm(QRect placed);
     void followWindow();
     bool fillsWorkArea() const;

@@ -197,6 +197,14 @@ QFont fittedFont(const QString& text, const QFont& font, int width) {
     return fitted;
 }
 
+QRect keptInside(QRect outer, const QRect& area) {
+    if (area.isEmpty()) return outer;
+    outer.setSize(outer.size().boundedTo(area.size()));
+    outer.moveLeft(std::clamp(outer.x(), area.left(), area.right() + 1 - outer.width()));
+    outer.moveTop(std::clamp(outer.y(), area.top(), area.bottom() + 1 - outer.height()));
+    return outer;
+}
+
 QStringList wrappedLines(const QString& text, const QFontMetrics& metrics, int width) {
     QStringList lines;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {

@@ -22,6 +22,10 @@ inline QString qs(const std::string& s) {
     return QString::fromStdString(s);
 }
 
+// A window's outer rectangle (its frame included) inside the area: no larger
+// than the area, and moved in from every edge it runs past.
+QRect keptInside(QRect outer, const QRect& area);
+
 // Captions keep their CR LF line breaks as plain new lines.
 QString captionText(const std::string& s);
 

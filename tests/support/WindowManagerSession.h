@@ -45,6 +45,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "tests/platform/qt/ViewTestSupport.h"
@@ -53,6 +54,10 @@ namespace testsupport {
 
 class WindowManagerSession : public ::testing::Environment, private QAbstractNativeEventFilter {
   public:
+    // The screen as Xvfb takes it: width x height x depth.
+    explicit WindowManagerSession(std::string screen = "1280x1024x24")
+        : screen_(std::move(screen)) {}
+
     static WindowManagerSession* current() { return current_; }
 
     void SetUp() override {
@@ -251,8 +256,7 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
                 listening(n, true) || listening(n, false))
                 continue;
             display_ = ":" + std::to_string(n);
-            server_ =
-                spawn({"Xvfb", display_, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, "");
+            server_ = spawn({"Xvfb", display_, "-screen", "0", screen_, "-nolisten", "tcp"}, "");
             if (server_ <= 0) return false;
             // A run that took the same number at the same moment makes one of
             // the two give up; the next number is tried then.
@@ -417,6 +421,7 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
 
     static inline WindowManagerSession* current_ = nullptr;
     std::string display_;
+    std::string screen_;
     std::string log_;
     pid_t server_ = 0;
     pid_t wm_ = 0;

@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,9 +22,13 @@
 
 namespace desktoptest {
 
-// The one desktop of the test program, however many of its files are built.
-inline const auto* const kDesktop =
-    ::testing::AddGlobalTestEnvironment(new testsupport::WindowManagerSession);
+// The one desktop of the test program, however many of its files are built;
+// a test program may build these files for a screen of another size.
+#ifndef LEDGRIX_DESKTOP_SCREEN
+#define LEDGRIX_DESKTOP_SCREEN "1280x1024x24"
+#endif
+inline const auto* const kDesktop = ::testing::AddGlobalTestEnvironment(
+    new testsupport::WindowManagerSession(LEDGRIX_DESKTOP_SCREEN));
 
 class DesktopScreen : public testsupport::ProgramScreen {
   protected:
@@ -60,13 +65,16 @@ class DesktopScreen : public testsupport::ProgramScreen {
         // Where the client stands, from the server too: Qt learns it later.
         const std::string info =
             desktop().run("xwininfo -id " + std::to_string(static_cast<unsigned long>(w->winId())));
+        // A window may stand partly left of or above the screen.
+        constexpr int kMissing = INT_MIN;
         const auto field = [&](const char* name) {
             const auto at = info.find(name);
-            return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + std::strlen(name));
+            return at == std::string::npos ? kMissing
+                                           : std::atoi(info.c_str() + at + std::strlen(name));
         };
         const int x = field("Absolute upper-left X:"), y = field("Absolute upper-left Y:");
         const int width = field("Width:"), height = field("Height:");
-        if (x < 0 || y < 0 || width <= 0 || height <= 0) return {};
+        if (x == kMissing || y == kMissing || width <= 0 || height <= 0) return {};
         return QRect(x, y, width, height).adjusted(-left, -top, right, bottom);
     }
 
