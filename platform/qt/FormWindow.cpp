@@ -374,7 +374,7 @@ void FormWindow::applyGeometry() {
             setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
             if (!isMaximized()) resize(placed.size());
         }
-        if (!isMaximized()) move(placed.topLeft());
+        if (!isMaximized()) moveFrame(placed.topLeft());
         if (!isMaximized() && !isMinimized()) normal_ = placed;
         if (placed != QRect(at, client)) tellForm(placed);
     }
@@ -405,6 +405,34 @@ QRect FormWindow::fitToWorkArea(QRect placed) const {
     if (screen == nullptr) return placed;
     const QRect inside = keptInside(outer, screen->availableGeometry());
     return {inside.topLeft(), inside.size() - extra};
+}
+
+// Until the window manager has told Qt the frame it puts round the window, Qt
+// places the client area, not the frame, at the point asked for: a window
+// placed at the top of the screen then keeps its title bar above it. The
+// frame is put where it was meant to go, inside the work area, when the
+// window first shows with its frame (placeFramed).
+void FormWindow::moveFrame(QPoint at) {
+    move(at);
+    const QWindow* handle = windowHandle();
+    unframedAt_ = {};
+    if (windowSystemStacks() && (handle == nullptr || handle->frameMargins().isNull()))
+        unframedAt_ = at;
+}
+
+void FormWindow::placeFramed() {
+    if (!unframedAt_ || !isVisible() || isMaximized() || isMinimized()) return;
+    const QMargins frame = windowHandle()->frameMargins();
+    if (frame.isNull()) return;
+    const QPoint at = *unframedAt_;
+    unframedAt_ = {};
+    const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
+    QRect outer(at, size() + extra);
+    if (const QScreen* screen = this->screen())
+        outer = keptInside(outer, screen->availableGeometry());
+    const QRect client(outer.topLeft() + QPoint(frame.left(), frame.top()), size());
+    // The form learns the place when the window manager has moved the window.
+    if (client != geometry()) windowHandle()->setPosition(client.topLeft());
 }
 
 bool FormWindow::fillsWorkArea() const {
@@ -480,6 +508,7 @@ void FormWindow::keepAboveOwner() {
     owner_ = top;
     applyFlags();
     winId();
+    windowHandle()->installEventFilter(this);
     if (top) top->winId();
     windowHandle()->setTransientParent(top ? top->windowHandle() : nullptr);
 }
@@ -531,7 +560,7 @@ void FormWindow::placeUnplaced() {
     const QPoint at = around.center() - QPoint(outer.width() / 2, outer.height() / 2);
     const QRect placed = fitToWorkArea(QRect(at, client));
     tellForm(placed);
-    move(placed.topLeft());
+    moveFrame(placed.topLeft());
 }
 
 FormWindow* FormWindow::windowOfForm(const forms::Form& form) {
@@ -590,7 +619,7 @@ void FormWindow::applyVisible() {
                 w->showNormal();
                 if (normal.isValid()) {
                     tellForm(normal);
-                    move(normal.topLeft());
+                    moveFrame(normal.topLeft());
                     resize(normal.size());
                 }
             } else {
@@ -852,6 +881,7 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
     // events, and reading sub_ then casts an object that is no longer a
     // QMdiSubWindow.
     const QEvent::Type type = e->type();
+    if (type == QEvent::Expose && watched == windowHandle()) placeFramed();
     if (type != QEvent::Close && type != QEvent::Resize && type != QEvent::Move)
         return QWidget::eventFilter(watched, e);
     if (watched != sub_ || !alive()) return QWidget::eventFilter(watched, e);

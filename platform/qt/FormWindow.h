@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "platform/forms/Form.h"
@@ -76,6 +77,8 @@ class FormWindow : public QWidget {
     void applyGeometry();
     QSize frameExtra() const;
     QRect fitToWorkArea(QRect placed) const;
+    void moveFrame(QPoint at);
+    void placeFramed();
     void tellForm(QRect placed);
     void followWindow();
     bool fillsWorkArea() const;
@@ -105,6 +108,8 @@ class FormWindow : public QWidget {
     // Where the window is and how large when it is neither maximised nor
     // minimised (frame position, client size).
     QRect normal_;
+    // The frame's place the program asked for before the window had a frame.
+    std::optional<QPoint> unframedAt_;
     QString lastKana_;
     std::unique_ptr<class SurfaceCache> surface_;
 };

@@ -21,16 +21,18 @@ class SmallScreen : public desktoptest::DesktopScreen {
     SmallScreen() : DesktopScreen("small-screen") {}
 
     static QRect workArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
-    // The window once the window manager has framed it.
+    // The window once the window manager has framed it and the program has
+    // put the frame inside the work area: a window placed before it had a
+    // frame is moved to its place only when the frame arrives.
     static QRect framed(QWidget* w) {
         QRect frame;
-        EXPECT_TRUE(pumpUntil(
+        pumpUntil(
             [&] {
                 frame = frameOnScreen(w);
-                return frame.height() > w->height();
+                return frame.height() > w->height() && workArea().contains(frame);
             },
-            60000))
-            << "the window manager never framed the window";
+            60000);
+        EXPECT_GT(frame.height(), w->height()) << "the window manager never framed the window";
         return frame;
     }
     static std::string where(const QRect& r) {
