@@ -107,6 +107,7 @@ std::optional<forms::FileDialogAnswer> QtDialogBackend::fileDialog(
     const forms::FileDialogRequest& request) {
     QFileDialog dialog(QApplication::activeWindow());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    centreWhenFramed(dialog);
     dialog.setWindowTitle(!request.title.empty()
                               ? qs(request.title)
                               : (request.save ? QStringLiteral("名前を付けて保存")
@@ -149,6 +150,7 @@ std::optional<std::string> chooseFolder(const std::string& title, const std::str
                                         QWidget* parent) {
     QFileDialog dialog(parent ? parent : QApplication::activeWindow());
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    centreWhenFramed(dialog);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setWindowTitle(title.empty() ? QStringLiteral("フォルダーの選択") : qs(title));

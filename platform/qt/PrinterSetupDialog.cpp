@@ -15,6 +15,7 @@
 
 #include "platform/print/PrintJob.h"
 #include "platform/qt/PrintBackend.h"
+#include "platform/qt/ViewSupport.h"
 
 namespace qtui {
 
@@ -43,6 +44,7 @@ std::optional<prn::PrinterChoice> PrinterSetupDialog::choose(
     const std::vector<prn::PrinterInfo>& printers, const prn::PrinterChoice& current) {
     QDialog dialog(QApplication::activeWindow());
     dialog.setObjectName(QStringLiteral("PrinterSetupDialog"));
+    centreWhenFramed(dialog);
     dialog.setWindowTitle(QStringLiteral("プリンタの設定"));
     auto* layout = new QVBoxLayout(&dialog);
     layout->addWidget(new QLabel(QStringLiteral("印刷に使うプリンタを選んでください。")));

@@ -34,6 +34,7 @@
 #include "platform/qt/ApplicationStyle.h"
 #include "platform/qt/ListPainter.h"
 #include "platform/qt/MessageText.h"
+#include "platform/qt/ViewSupport.h"
 #include "platform/records/ReadRuns.h"
 #include "platform/sys/EndSignals.h"
 
@@ -592,6 +593,7 @@ std::int16_t showMessageBox(QWidget* parent, const QString& prompt, std::int32_t
                       grid->rowCount(), 0, 1, grid->columnCount());
     }
     setMessageText(&box, text);
+    centreWhenFramed(box);
     box.exec();
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i]) return choices[i].answer;

@@ -1,7 +1,10 @@
 #include "platform/qt/ViewSupport.h"
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 #include <QStyle>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/draw/Color.h"
@@ -203,6 +206,54 @@ QRect keptInside(QRect outer, const QRect& area) {
     outer.moveLeft(std::clamp(outer.x(), area.left(), area.right() + 1 - outer.width()));
     outer.moveTop(std::clamp(outer.y(), area.top(), area.bottom() + 1 - outer.height()));
     return outer;
+}
+
+namespace {
+
+class CentredWhenFramed : public QObject {
+  public:
+    explicit CentredWhenFramed(QWidget& dialog) : QObject(&dialog), dialog_(dialog) {
+        dialog.installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (watched == &dialog_ && e->type() == QEvent::Show && dialog_.windowHandle())
+            dialog_.windowHandle()->installEventFilter(this);
+        else if (watched == dialog_.windowHandle() && e->type() == QEvent::Expose)
+            centre();
+        return false;
+    }
+
+  private:
+    // The frame as the window manager has put it round the window (Qt's own
+    // frameGeometry() may keep a frame it guessed).
+    static QRect frameOf(const QWidget& w) {
+        return w.geometry().marginsAdded(w.windowHandle()->frameMargins());
+    }
+
+    void centre() {
+        QWindow* handle = dialog_.windowHandle();
+        const QMargins frame = handle->frameMargins();
+        if (frame.isNull()) return;
+        handle->removeEventFilter(this);
+        dialog_.removeEventFilter(this);
+        const QWidget* parent = dialog_.parentWidget() ? dialog_.parentWidget()->window() : nullptr;
+        if (parent == nullptr || !parent->isVisible() || parent->windowHandle() == nullptr) return;
+        QRect outer = frameOf(dialog_);
+        outer.moveCenter(frameOf(*parent).center());
+        if (const QScreen* screen = QGuiApplication::screenAt(outer.center()))
+            outer = keptInside(outer, screen->availableGeometry());
+        const QPoint client = outer.topLeft() + QPoint(frame.left(), frame.top());
+        if (client != dialog_.geometry().topLeft()) handle->setPosition(client);
+    }
+
+    QWidget& dialog_;
+};
+
+}  // namespace
+
+void centreWhenFramed(QWidget& dialog) {
+    new CentredWhenFramed(dialog);
 }
 
 QStringList wrappedLines(const QString& text, const QFontMetrics& metrics, int width) {

@@ -26,6 +26,12 @@ inline QString qs(const std::string& s) {
 // than the area, and moved in from every edge it runs past.
 QRect keptInside(QRect outer, const QRect& area);
 
+// Qt centres a dialog on its parent before the window manager has framed it,
+// and then places the dialog's client area where its frame was meant to go:
+// the dialog's frame is centred on the parent's, inside the work area, when
+// the dialog first shows with its frame.
+void centreWhenFramed(QWidget& dialog);
+
 // Captions keep their CR LF line breaks as plain new lines.
 QString captionText(const std::string& s);
 
