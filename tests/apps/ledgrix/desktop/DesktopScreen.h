@@ -94,6 +94,20 @@ class DesktopScreen : public testsupport::ProgramScreen {
     }
     int level(forms::Form& form) { return level(top(form)); }
 
+    // How far the window's centre ends from the owner's. The program moves a
+    // window it placed before the window manager framed it once the frame
+    // shows: the place it comes to counts, not the first.
+    static QPoint settledCentre(QWidget* window, QWidget* owner) {
+        QPoint off;
+        qtui::testing::pumpUntil(
+            [&] {
+                off = frameOnScreen(window).center() - frameOnScreen(owner).center();
+                return std::abs(off.x()) <= 12 && std::abs(off.y()) <= 30;
+            },
+            60000);
+        return off;
+    }
+
     // The form's window is centred on the owner's, owned by it on the X
     // server and stacked above it. The window manager's frames are alike:
     // the client areas' centres are as far apart as the frames' (the size of
@@ -106,7 +120,7 @@ class DesktopScreen : public testsupport::ProgramScreen {
             [&] { return frameOnScreen(window).height() > window->height() && level(window) >= 0; },
             60000))
             << "the window manager never framed " << form.name();
-        const QPoint off = frameOnScreen(window).center() - frameOnScreen(owner).center();
+        const QPoint off = settledCentre(window, owner);
         EXPECT_LE(std::abs(off.x()), 12) << "at " << frameOnScreen(window).x();
         EXPECT_LE(std::abs(off.y()), 30) << "at " << frameOnScreen(window).y();
         EXPECT_EQ(window->windowHandle()->transientParent(), owner->windowHandle());

@@ -46,7 +46,7 @@ class OwnersAndStrip : public desktoptest::DesktopScreen {
     void expectBoxCentredOn(QWidget* box, QWidget* window) {
         ASSERT_TRUE(pumpUntil([&] { return frameOnScreen(box).height() > box->height(); }, 60000))
             << "the window manager never framed the box";
-        const QPoint off = frameOnScreen(box).center() - frameOnScreen(window).center();
+        const QPoint off = settledCentre(box, window);
         EXPECT_LE(std::abs(off.x()), 12) << "at " << frameOnScreen(box).x();
         EXPECT_LE(std::abs(off.y()), 30) << "at " << frameOnScreen(box).y();
     }
