@@ -2,9 +2,11 @@
 
 #include <xcb/xcb.h>
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -27,11 +29,22 @@ constexpr std::uint8_t kSentBack = 0x4B;
 // once that one is not blocked, in the order they were typed: keys go where
 // the focus is when they are read. Keys that come while some are kept or on
 // their way back queue behind them, or they would overtake them.
+//
+// Keys the program has taken from the server but Qt has yet to hand on are
+// as good as lost when a window they are aimed at becomes blocked: the key
+// being handled brought up the box. They are taken back then too, and should
+// Qt hand one on after all, it is dropped there, so that none comes twice.
 class KeysAhead : public QObject, public QAbstractNativeEventFilter {
   public:
     explicit KeysAhead(xcb_connection_t* x) : QObject(qGuiApp), x_(x) {
         qGuiApp->installNativeEventFilter(this);
         qGuiApp->installEventFilter(this);
+        // Once the loop waits, Qt has handed on or dropped every key it took.
+        if (auto* dispatcher = QAbstractEventDispatcher::instance())
+            QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
+                passed_.clear();
+                takenBack_.clear();
+            });
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -51,9 +64,13 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
         if ((event->response_type & 0x80) != 0 && key->pad0 == kSentBack) {
             if (onTheirWay_ > 0) --onTheirWay_;
+            passed_.push_back(*key);
             return false;
         }
-        if (keys_.empty() && onTheirWay_ == 0 && !(waiting_ && blocked(key->event))) return false;
+        if (keys_.empty() && onTheirWay_ == 0 && !(waiting_ && blocked(key->event))) {
+            if (!blocked(key->event)) passed_.push_back(*key);
+            return false;
+        }
         keys_.push_back(*key);
         sendBack();
         return true;
@@ -67,7 +84,13 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
                     std::erase_if(blocked_, [](const QPointer<QWindow>& b) { return b.isNull(); });
                     if (!isBlocked(w)) blocked_.push_back(w);
                     waiting_ = true;
+                    takeBack();
                 }
+                break;
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                if (object->isWindowType() && e->spontaneous())
+                    return handedOn(*static_cast<QKeyEvent*>(e));
                 break;
             case QEvent::WindowUnblocked:
                 if (auto* w = qobject_cast<QWindow*>(object)) {
@@ -103,6 +126,34 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
     }
 
   private:
+    static bool same(const xcb_key_press_event_t& key, const QKeyEvent& e) {
+        const bool press = (key.response_type & 0x7F) == XCB_KEY_PRESS;
+        return press == (e.type() == QEvent::KeyPress) && key.detail == e.nativeScanCode() &&
+               key.time == e.timestamp();
+    }
+    // Qt hands a key on to its window: those taken before it are behind it.
+    // One taken back is dropped here; it comes again through the server.
+    bool handedOn(const QKeyEvent& e) {
+        const auto taken = std::find_if(takenBack_.begin(), takenBack_.end(),
+                                        [&e](const auto& key) { return same(key, e); });
+        if (taken != takenBack_.end()) {
+            takenBack_.erase(taken);
+            return true;
+        }
+        const auto it = std::find_if(passed_.begin(), passed_.end(),
+                                     [&e](const auto& key) { return same(key, e); });
+        if (it != passed_.end()) passed_.erase(passed_.begin(), it + 1);
+        return false;
+    }
+    // The keys Qt has yet to hand on when a window becomes blocked go back
+    // to the front of those kept, in the order they came: Qt routes them to
+    // the window it last saw take the keys, which may be the one blocked
+    // whatever window the server named.
+    void takeBack() {
+        takenBack_.insert(takenBack_.end(), passed_.begin(), passed_.end());
+        keys_.insert(keys_.begin(), passed_.begin(), passed_.end());
+        passed_.clear();
+    }
     bool isBlocked(const QWindow* w) const {
         return std::any_of(blocked_.begin(), blocked_.end(),
                            [w](const QPointer<QWindow>& b) { return b == w; });
@@ -130,6 +181,7 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
         for (xcb_key_press_event_t key : keys_) {
             key.event = focus_;
             key.child = XCB_NONE;
+            key.response_type &= 0x7F;
             key.pad0 = kSentBack;
             xcb_send_event(x_, 0, focus_, XCB_EVENT_MASK_NO_EVENT,
                            reinterpret_cast<const char*>(&key));
@@ -152,6 +204,9 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
     bool waiting_ = false;
     int onTheirWay_ = 0;
     std::vector<xcb_key_press_event_t> keys_;
+    // Taken from the server and left to Qt, which has yet to hand them on.
+    std::vector<xcb_key_press_event_t> passed_;
+    std::vector<xcb_key_press_event_t> takenBack_;
     std::vector<QString> texts_;
     std::vector<QPointer<QWindow>> blocked_;
 };

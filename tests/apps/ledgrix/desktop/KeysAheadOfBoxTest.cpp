@@ -6,12 +6,15 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "cashbook/SuitouCols.h"
 #include "cashbook/frmSuitouG.h"
@@ -23,45 +26,52 @@ namespace {
 
 using qtui::testing::pumpUntil;
 
-// The message boxes shown, as they come up. A box is answered here only
-// once it has the keys and every key typed has been handled (done() says
-// whether all were sent): it is then left up for a key that was lost, and
-// closed so that the test can go on.
-class BoxesShown : public QObject {
+// The modal windows (message boxes and modal forms) shown, as they come up.
+// One is closed here only once it has the keys and every key typed has been
+// handled (done() says whether all were sent): it is then left up for a key
+// that was lost, and closed so that the test can go on.
+class ModalsShown : public QObject {
   public:
-    explicit BoxesShown(std::function<bool()> done) : done_(std::move(done)) {
+    explicit ModalsShown(std::function<bool()> done) : done_(std::move(done)) {
         qApp->installEventFilter(this);
         timer_.setInterval(20);
         QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
         timer_.start();
     }
-    QStringList texts;
+    QStringList boxTexts;
     bool leftUp = false;
-    static QMessageBox* up() {
-        return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    }
 
   private:
+    QWidget* up() const {
+        QWidget* w = QApplication::activeModalWidget();
+        return std::find(shown_.begin(), shown_.end(), w) != shown_.end() ? w : nullptr;
+    }
     void poll() {
-        QMessageBox* box = up();
-        if (polling_ || box == nullptr || !box->isActiveWindow() || !done_()) return;
+        QWidget* w = up();
+        if (polling_ || w == nullptr || !w->isActiveWindow() || !done_()) return;
         polling_ = true;
         testsupport::WindowManagerSession::current()->quiet();
         polling_ = false;
-        if (box != up()) return;
+        if (w != up()) return;
         leftUp = true;
-        box->reject();
+        if (auto* box = qobject_cast<QMessageBox*>(w))
+            box->reject();
+        else
+            w->close();
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() != QEvent::Show || w == nullptr || !w->isWindow() ||
+            w->windowModality() == Qt::NonModal)
+            return false;
+        shown_.push_back(w);
+        if (auto* box = qobject_cast<QMessageBox*>(w)) boxTexts << box->text();
+        return false;
     }
     std::function<bool()> done_;
     QTimer timer_;
     bool polling_ = false;
-
-  protected:
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::Show)
-            if (auto* box = qobject_cast<QMessageBox*>(o)) texts << box->text();
-        return false;
-    }
+    std::vector<QPointer<QWidget>> shown_;
 };
 
 class KeysAheadOfBox : public desktoptest::DesktopScreen {
@@ -109,10 +119,10 @@ TEST_F(KeysAheadOfBox, KeysTypedOnPastARefusalAnswerItsBox) {
         card.txtKingaku.setText("");
         card.txtKingaku.setFocus();
         ASSERT_EQ(card.activeControl(), &card.txtKingaku);
-        BoxesShown boxes([this] { return allTyped(); });
+        ModalsShown modals([this] { return allTyped(); });
         ASSERT_NO_FATAL_FAILURE(typeMeanwhile(row.keys));
-        EXPECT_FALSE(boxes.leftUp) << "the box's key was lost";
-        EXPECT_EQ(boxes.texts, QStringList{QString::fromUtf8(row.box)});
+        EXPECT_FALSE(modals.leftUp) << "the box's key was lost";
+        EXPECT_EQ(modals.boxTexts, QStringList{QString::fromUtf8(row.box)});
         ASSERT_TRUE(desktop().activates(top(card)));
         desktop().quiet();
         EXPECT_TRUE(card.visible());
