@@ -20,6 +20,10 @@ namespace {
 // Marks the keys sent back to the program, so that they are told from the
 // server's own when they come round again. Real key events carry 0 there.
 constexpr std::uint8_t kSentBack = 0x4B;
+// And so that Qt's key events tell them from the ones they copy: a button
+// state no key carries while it is typed, which Qt leaves out of the keys'
+// modifiers.
+constexpr std::uint16_t kSentBackState = XCB_BUTTON_MASK_5;
 
 // Qt drops keys aimed at a window a modal window blocks. A box or a modal
 // form comes up while the keys typed after the key that opened it are still
@@ -134,9 +138,10 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
     // Qt hands a key on to its window: those taken before it are behind it.
     // One taken back is dropped here; it comes again through the server.
     bool handedOn(const QKeyEvent& e) {
+        const bool sentBack = (e.nativeModifiers() & kSentBackState) != 0;
         const auto taken = std::find_if(takenBack_.begin(), takenBack_.end(),
                                         [&e](const auto& key) { return same(key, e); });
-        if (taken != takenBack_.end()) {
+        if (!sentBack && taken != takenBack_.end()) {
             takenBack_.erase(taken);
             return true;
         }
@@ -183,6 +188,7 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
             key.child = XCB_NONE;
             key.response_type &= 0x7F;
             key.pad0 = kSentBack;
+            key.state |= kSentBackState;
             xcb_send_event(x_, 0, focus_, XCB_EVENT_MASK_NO_EVENT,
                            reinterpret_cast<const char*>(&key));
             ++onTheirWay_;
