@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -189,11 +190,17 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
             key.response_type &= 0x7F;
             key.pad0 = kSentBack;
             key.state |= kSentBackState;
-            xcb_send_event(x_, 0, focus_, XCB_EVENT_MASK_NO_EVENT,
-                           reinterpret_cast<const char*>(&key));
+            // A key the server refuses (the window went away meanwhile)
+            // never comes round again: counted on its way, it would hold
+            // every later key back for good.
+            const xcb_void_cookie_t sent = xcb_send_event_checked(
+                x_, 0, focus_, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&key));
+            if (xcb_generic_error_t* refused = xcb_request_check(x_, sent)) {
+                std::free(refused);
+                continue;
+            }
             ++onTheirWay_;
         }
-        if (!keys_.empty()) xcb_flush(x_);
         keys_.clear();
         std::vector<QString> texts;
         texts.swap(texts_);
