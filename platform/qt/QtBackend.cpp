@@ -32,6 +32,7 @@
 #include "platform/print/Printer.h"
 #include "platform/print/PrinterSetup.h"
 #include "platform/qt/ApplicationStyle.h"
+#include "platform/qt/KeysAhead.h"
 #include "platform/qt/ListPainter.h"
 #include "platform/qt/MessageText.h"
 #include "platform/qt/ViewSupport.h"
@@ -130,6 +131,7 @@ QtBackend::QtBackend() {
         forms::runtime().screen().height = screen->geometry().height() * forms::kTwipsPerPixel;
     }
     sys::setWindowFlagsBackend(this);
+    holdKeysTypedAheadOfModalWindows();
     forms::setDialogBackend(&dialogs_);
     installPrinterSetupDialog(printerSetup_);
     installPrintBackend(print_);

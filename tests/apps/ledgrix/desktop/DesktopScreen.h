@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "shell/frmMain.h"
@@ -47,6 +48,21 @@ class DesktopScreen : public testsupport::ProgramScreen {
         QWidget* main = backend_->windowOf(*shell::gFrmMain)->window();
         EXPECT_TRUE(desktop().activates(main)) << "the main window never got the keys";
         qtui::testing::settle(0);
+    }
+
+    // Keys (xdotool's names) a key every 5 ms, sent from another process
+    // while the program goes on handling what they set off, as a hand's
+    // would: sent in one go from here, they would all be queued before the
+    // first of them was handled.
+    void typeMeanwhile(const std::string& keys) {
+        const std::filesystem::path done = tmp_ / "typed";
+        std::filesystem::remove(done);
+        desktop().run("sh -c 'xdotool key --delay 5 " + keys + "; touch " + done.string() +
+                      "' >/dev/null 2>&1 &");
+        ASSERT_TRUE(qtui::testing::pumpUntil([&] { return std::filesystem::exists(done); },
+                                             testsupport::WindowManagerSession::kAnswerMs))
+            << "the keys never went out";
+        desktop().quiet();
     }
 
     // The window with the window manager's frame round it, as the X server

@@ -46,19 +46,6 @@ class FastTyping : public desktoptest::DesktopScreen,
             QPoint((box.left + box.width / 2) / k, (box.top + box.height / 2) / k));
         desktop().clickAt(at.x(), at.y());
     }
-    // The keys go out from another process while the program goes on
-    // handling what they set off, as a hand's would: sent in one go from
-    // here, they would all be queued before the first of them was handled.
-    void typeMeanwhile(const std::string& keys) {
-        const std::filesystem::path done = tmp_ / "typed";
-        std::filesystem::remove(done);
-        desktop().run("sh -c 'xdotool key --delay 5 " + keys + "; touch " + done.string() +
-                      "' >/dev/null 2>&1 &");
-        ASSERT_TRUE(pumpUntil([&] { return std::filesystem::exists(done); },
-                              testsupport::WindowManagerSession::kAnswerMs))
-            << "the keys never went out";
-        desktop().quiet();
-    }
 };
 
 // Day, category, amount and Return for a new line, a key every 5 ms, in

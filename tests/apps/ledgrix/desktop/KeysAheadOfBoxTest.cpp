@@ -1,0 +1,141 @@
+// Keys typed on, a key every 5 ms, past the key that brings up a message
+// box, with the X server's keys under a window manager: the box is up before
+// the window manager has given it the keys, and what is typed meanwhile is
+// meant for it.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "cashbook/SuitouCols.h"
+#include "cashbook/frmSuitouG.h"
+#include "entry/frmSuitouDialog.h"
+#include "tests/apps/ledgrix/desktop/DesktopScreen.h"
+
+namespace keysaheadofboxtest {
+namespace {
+
+using qtui::testing::pumpUntil;
+
+// The modal windows (message boxes and modal forms) shown, as they come up.
+// One is closed here only once it has the keys and every key typed has been
+// handled (done() says whether all were sent): it is then left up for a key
+// that was lost, and closed so that the test can go on.
+class ModalsShown : public QObject {
+  public:
+    explicit ModalsShown(std::function<bool()> done) : done_(std::move(done)) {
+        qApp->installEventFilter(this);
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start();
+    }
+    QStringList boxTexts;
+    bool leftUp = false;
+
+  private:
+    QWidget* up() const {
+        QWidget* w = QApplication::activeModalWidget();
+        return std::find(shown_.begin(), shown_.end(), w) != shown_.end() ? w : nullptr;
+    }
+    void poll() {
+        QWidget* w = up();
+        if (polling_ || w == nullptr || !w->isActiveWindow() || !done_()) return;
+        polling_ = true;
+        testsupport::WindowManagerSession::current()->quiet();
+        polling_ = false;
+        if (w != up()) return;
+        leftUp = true;
+        if (auto* box = qobject_cast<QMessageBox*>(w))
+            box->reject();
+        else
+            w->close();
+    }
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (e->type() != QEvent::Show || w == nullptr || !w->isWindow() ||
+            w->windowModality() == Qt::NonModal)
+            return false;
+        shown_.push_back(w);
+        if (auto* box = qobject_cast<QMessageBox*>(w)) boxTexts << box->text();
+        return false;
+    }
+    std::function<bool()> done_;
+    QTimer timer_;
+    bool polling_ = false;
+    std::vector<QPointer<QWidget>> shown_;
+};
+
+class KeysAheadOfBox : public desktoptest::DesktopScreen {
+  protected:
+    KeysAheadOfBox() : DesktopScreen("keys-ahead-of-box") {}
+    bool allTyped() const { return std::filesystem::exists(tmp_ / "typed"); }
+};
+
+// The entry card of a new line, the keys in 金額. Each row types on past the
+// key that is refused: the keys after it answer the box, once, and the card
+// is left as the box's answer leaves it.
+TEST_F(KeysAheadOfBox, KeysTypedOnPastARefusalAnswerItsBox) {
+    struct Row {
+        const char* what;
+        const char* keys;  // xdotool's names, a key every 5 ms
+        const char* box;
+        const char* amount;  // 金額 afterwards
+    };
+    const Row rows[] = {
+        {"an amount too large, left by Tab", "9 e 9 Tab Return",
+         "入力できる数値の範囲を超えています。", ""},
+        {"the same, the box answered by Escape", "9 e 9 Tab Escape",
+         "入力できる数値の範囲を超えています。", ""},
+    };
+    seedCategories({{1, 0, 1, 0, 0, 1, "rice", "rice"}});
+    writeText(ledger() / "suitou.ini",
+              "[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
+    openOnDesktop();
+    auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
+    ASSERT_NE(book, nullptr);
+    clickControl(book->optInputMode(1));
+    ASSERT_EQ(book->inputMode(), 1);
+    forms::FlexGrid& grid = book->grdSuitou;
+    const forms::CellBox cell = grid.cellRect(1, cashbook::ColOf(cashbook::Item::Himoku));
+    const int k = forms::kTwipsPerPixel;
+    const QPoint at = viewOf(grid)->mapToGlobal(
+        QPoint((cell.left + cell.width / 2) / k, (cell.top + cell.height / 2) / k));
+    desktop().input("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
+                    " click --repeat 2 --delay 40 1");
+    entry::frmSuitouDialog& card = entry::theSuitouDialog();
+    ASSERT_TRUE(pumpUntil([&] { return card.visible(); })) << "no card";
+    ASSERT_TRUE(desktop().activates(top(card)));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        card.txtKingaku.setText("");
+        card.txtKingaku.setFocus();
+        ASSERT_EQ(card.activeControl(), &card.txtKingaku);
+        ModalsShown modals([this] { return allTyped(); });
+        ASSERT_NO_FATAL_FAILURE(typeMeanwhile(row.keys));
+        EXPECT_FALSE(modals.leftUp) << "the box's key was lost";
+        EXPECT_EQ(modals.boxTexts, QStringList{QString::fromUtf8(row.box)});
+        ASSERT_TRUE(desktop().activates(top(card)));
+        desktop().quiet();
+        EXPECT_TRUE(card.visible());
+        EXPECT_EQ(card.activeControl(), &card.txtKingaku)
+            << "a key went on past the box to "
+            << (card.activeControl() ? card.activeControl()->name() : std::string("nothing"));
+        EXPECT_EQ(card.txtKingaku.text(), row.amount);
+    }
+    qtui::testing::Boxes answers;
+    answers.expect("はい");
+    card.cmdEdit(2).press();
+    EXPECT_TRUE(pumpUntil([&] { return !card.visible(); }));
+}
+
+}  // namespace
+}  // namespace keysaheadofboxtest
