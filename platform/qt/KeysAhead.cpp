@@ -35,10 +35,15 @@ constexpr std::uint16_t kSentBackState = XCB_BUTTON_MASK_5;
 // the focus is when they are read. Keys that come while some are kept or on
 // their way back queue behind them, or they would overtake them.
 //
+// Keys typed right after the key that closes a window are addressed to it
+// until the window manager has given the keys to the next one: Qt drops a
+// key to a window it has hidden or destroyed. Those are kept the same way.
+//
 // Keys the program has taken from the server but Qt has yet to hand on are
-// as good as lost when a window they are aimed at becomes blocked: the key
-// being handled brought up the box. They are taken back then too, and should
-// Qt hand one on after all, it is dropped there, so that none comes twice.
+// as good as lost when a window they are aimed at becomes blocked or the
+// window with the keys is hidden: the key being handled brought up the box
+// or closed it. They are taken back then too, and should Qt hand one on
+// after all, it is dropped there, so that none comes twice.
 class KeysAhead : public QObject, public QAbstractNativeEventFilter {
   public:
     explicit KeysAhead(xcb_connection_t* x) : QObject(qGuiApp), x_(x) {
@@ -72,7 +77,8 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
             passed_.push_back(*key);
             return false;
         }
-        if (keys_.empty() && onTheirWay_ == 0 && !(waiting_ && blocked(key->event))) {
+        if (keys_.empty() && onTheirWay_ == 0 && !(waiting_ && blocked(key->event)) &&
+            !gone(key->event)) {
             if (!blocked(key->event)) passed_.push_back(*key);
             return false;
         }
@@ -96,6 +102,11 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
             case QEvent::KeyRelease:
                 if (object->isWindowType() && e->spontaneous())
                     return handedOn(*static_cast<QKeyEvent*>(e));
+                break;
+            case QEvent::Hide:
+                // Qt aims the keys it has yet to hand on at the window it
+                // last saw take them.
+                if (object->isWindowType() && object == windowOf(focus_)) takeBack();
                 break;
             case QEvent::WindowUnblocked:
                 if (auto* w = qobject_cast<QWindow*>(object)) {
@@ -171,6 +182,12 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
             return w->handle() != nullptr && w->winId() == id;
         });
         return it == all.end() ? nullptr : *it;
+    }
+    // A window of ours the server still addresses keys to, which Qt has
+    // hidden or destroyed meanwhile.
+    static bool gone(xcb_window_t id) {
+        const QWindow* w = windowOf(id);
+        return w == nullptr || !w->isVisible();
     }
     bool blocked(xcb_window_t id) const {
         const QWindow* w = windowOf(id);

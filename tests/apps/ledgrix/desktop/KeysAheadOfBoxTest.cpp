@@ -95,6 +95,8 @@ TEST_F(KeysAheadOfBox, KeysTypedOnPastARefusalAnswerItsBox) {
          "入力できる数値の範囲を超えています。", ""},
         {"the same, the box answered by Escape", "9 e 9 Tab Escape",
          "入力できる数値の範囲を超えています。", ""},
+        {"figures typed on past the key that closes the box", "9 e 9 Tab Return 7 0 0",
+         "入力できる数値の範囲を超えています。", "700"},
     };
     seedCategories({{1, 0, 1, 0, 0, 1, "rice", "rice"}});
     writeText(ledger() / "suitou.ini",
