@@ -19,6 +19,7 @@
 #include "cashbook/SuitouCols.h"
 #include "cashbook/frmSuitouG.h"
 #include "entry/frmSuitouDialog.h"
+#include "shell/frmPassword.h"
 #include "tests/apps/ledgrix/desktop/DesktopScreen.h"
 
 namespace keysaheadofboxtest {
@@ -29,10 +30,12 @@ using qtui::testing::pumpUntil;
 // The modal windows (message boxes and modal forms) shown, as they come up.
 // One is closed here only once it has the keys and every key typed has been
 // handled (done() says whether all were sent): it is then left up for a key
-// that was lost, and closed so that the test can go on.
+// that was lost, and closed so that the test can go on. A form keeps its
+// window up until it is answered: cancel() answers it then.
 class ModalsShown : public QObject {
   public:
-    explicit ModalsShown(std::function<bool()> done) : done_(std::move(done)) {
+    explicit ModalsShown(std::function<bool()> done, std::function<void()> cancel = {})
+        : done_(std::move(done)), cancel_(std::move(cancel)) {
         qApp->installEventFilter(this);
         timer_.setInterval(20);
         QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
@@ -56,8 +59,8 @@ class ModalsShown : public QObject {
         leftUp = true;
         if (auto* box = qobject_cast<QMessageBox*>(w))
             box->reject();
-        else
-            w->close();
+        else if (!w->close() && cancel_)
+            cancel_();
     }
     bool eventFilter(QObject* o, QEvent* e) override {
         auto* w = qobject_cast<QWidget*>(o);
@@ -69,6 +72,7 @@ class ModalsShown : public QObject {
         return false;
     }
     std::function<bool()> done_;
+    std::function<void()> cancel_;
     QTimer timer_;
     bool polling_ = false;
     std::vector<QPointer<QWidget>> shown_;
@@ -137,6 +141,36 @@ TEST_F(KeysAheadOfBox, KeysTypedOnPastARefusalAnswerItsBox) {
     answers.expect("はい");
     card.cmdEdit(2).press();
     EXPECT_TRUE(pumpUntil([&] { return !card.visible(); }));
+}
+
+// A modal form rather than a box: another ledger, protected, chosen with
+// Return in the book's open ledger list, its password and Return typed on at
+// once. The prompt takes them and the ledger opens, with no refusal.
+TEST_F(KeysAheadOfBox, KeysTypedOnPastTheKeyThatOpensAPromptAnswerIt) {
+    std::filesystem::create_directories(ledger(2));
+    addLedger(2, "実家", false, "abcd");
+    openOnDesktop();
+    auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
+    ASSERT_NE(book, nullptr);
+    QWidget* field = viewOf(book->cmbKSel);
+    ASSERT_NE(field, nullptr);
+    const QPoint at = field->mapToGlobal(field->rect().center());
+    desktop().clickAt(at.x(), at.y());
+    ASSERT_TRUE(pumpUntil([&] { return book->cmbKSel.dropped(); }));
+    shell::frmPassword& prompt = shell::PasswordPrompt();
+    bool asked = false;
+    whenShown(prompt, [&] { asked = true; });
+    {
+        ModalsShown modals([this] { return allTyped(); }, [&] { prompt.btn_cancel.press(); });
+        ASSERT_NO_FATAL_FAILURE(typeMeanwhile("Down Return a b c d Return"));
+        EXPECT_TRUE(asked) << "no password asked";
+        EXPECT_FALSE(modals.leftUp) << "a key for the prompt was lost";
+        EXPECT_TRUE(modals.boxTexts.isEmpty()) << modals.boxTexts.join("|").toStdString();
+    }
+    forms::Form* opened = shell::gFrmMain->view(0);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_TRUE(pumpUntil([&] { return opened->caption().rfind("出納帳 - 実家", 0) == 0; }))
+        << opened->caption();
 }
 
 }  // namespace
