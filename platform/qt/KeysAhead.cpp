@@ -49,11 +49,19 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
     explicit KeysAhead(xcb_connection_t* x) : QObject(qGuiApp), x_(x) {
         qGuiApp->installNativeEventFilter(this);
         qGuiApp->installEventFilter(this);
-        // Once the loop waits, Qt has handed on or dropped every key it took.
+        // A loop about to wait may still have keys of Qt's to hand on, when
+        // it is a loop opened while Qt was handing one on (a box's): by the
+        // next time a loop waits, they have all been handed on or dropped.
         if (auto* dispatcher = QAbstractEventDispatcher::instance())
             QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
-                passed_.clear();
-                takenBack_.clear();
+                ++waits_;
+                const auto handled = [this](const Read& r) { return waits_ - r.wait >= 2; };
+                std::erase_if(passed_, handled);
+                std::erase_if(takenBack_, handled);
+                if (closing_) {
+                    closing_ = false;
+                    sendBack();
+                }
             });
     }
 
@@ -65,21 +73,34 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
             const auto* in = reinterpret_cast<const xcb_focus_in_event_t*>(event);
             if (in->detail != XCB_NOTIFY_DETAIL_POINTER) {
                 focus_ = in->event;
+                keysHere_ = true;
+                watchFocusWindow();
                 if (!blocked(focus_)) waiting_ = false;
                 sendBack();
             }
+            return false;
+        }
+        if (kind == XCB_FOCUS_OUT) {
+            const auto* out = reinterpret_cast<const xcb_focus_out_event_t*>(event);
+            // A grab (an open list) leaves the keys with the program.
+            if (out->event == focus_ && out->mode == XCB_NOTIFY_MODE_NORMAL &&
+                out->detail != XCB_NOTIFY_DETAIL_POINTER &&
+                out->detail != XCB_NOTIFY_DETAIL_INFERIOR)
+                keysHere_ = false;
             return false;
         }
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
         if ((event->response_type & 0x80) != 0 && key->pad0 == kSentBack) {
             if (onTheirWay_ > 0) --onTheirWay_;
-            passed_.push_back(*key);
-            return false;
-        }
-        if (keys_.empty() && onTheirWay_ == 0 && !(waiting_ && blocked(key->event)) &&
-            !gone(key->event)) {
-            if (!blocked(key->event)) passed_.push_back(*key);
+            // Sent back to a window that has gone meanwhile: round again.
+            if (!gone(key->event)) {
+                passed_.push_back({*key, waits_});
+                return false;
+            }
+        } else if (keys_.empty() && onTheirWay_ == 0 && !closing_ &&
+                   !(waiting_ && blocked(key->event)) && !gone(key->event)) {
+            if (!blocked(key->event)) passed_.push_back({*key, waits_});
             return false;
         }
         keys_.push_back(*key);
@@ -152,13 +173,13 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
     bool handedOn(const QKeyEvent& e) {
         const bool sentBack = (e.nativeModifiers() & kSentBackState) != 0;
         const auto taken = std::find_if(takenBack_.begin(), takenBack_.end(),
-                                        [&e](const auto& key) { return same(key, e); });
+                                        [&e](const Read& r) { return same(r.key, e); });
         if (!sentBack && taken != takenBack_.end()) {
             takenBack_.erase(taken);
             return true;
         }
         const auto it = std::find_if(passed_.begin(), passed_.end(),
-                                     [&e](const auto& key) { return same(key, e); });
+                                     [&e](const Read& r) { return same(r.key, e); });
         if (it != passed_.end()) passed_.erase(passed_.begin(), it + 1);
         return false;
     }
@@ -168,7 +189,9 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
     // whatever window the server named.
     void takeBack() {
         takenBack_.insert(takenBack_.end(), passed_.begin(), passed_.end());
-        keys_.insert(keys_.begin(), passed_.begin(), passed_.end());
+        std::vector<xcb_key_press_event_t> back;
+        for (const Read& r : passed_) back.push_back(r.key);
+        keys_.insert(keys_.begin(), back.begin(), back.end());
         passed_.clear();
     }
     bool isBlocked(const QWindow* w) const {
@@ -197,7 +220,7 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
     // Once the window with the focus is one the keys reach, the kept keys go
     // back to it through the server, behind everything it has sent so far.
     void sendBack() {
-        if (keys_.empty() && texts_.empty()) return;
+        if (closing_ || (keys_.empty() && texts_.empty())) return;
         QWindow* w = windowOf(focus_);
         if (w == nullptr || !w->isVisible() || isBlocked(w)) return;
         waiting_ = false;
@@ -229,14 +252,47 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
         }
     }
 
+    // The window with the keys is about to go: it hands them to its owner
+    // before it is taken off the screen. Left to the window manager, the keys
+    // fall back meanwhile to whatever lies under the pointer, or to no window
+    // at all, and what is typed then is lost or typed into the wrong window.
+    void watchFocusWindow() {
+        QObject::disconnect(watched_);
+        QWindow* w = windowOf(focus_);
+        if (w == nullptr) return;
+        watched_ = QObject::connect(w, &QWindow::visibleChanged, this, [this, w](bool visible) {
+            if (visible || !keysHere_ || windowOf(focus_) != w) return;
+            // Until the program waits again, the code that closed the window
+            // (what follows a box's answer) has yet to run: keys read in the
+            // meantime would reach the next window before it, and what it
+            // does to that window (a field emptied) would undo them.
+            closing_ = true;
+            QWindow* owner = w->transientParent();
+            while (owner != nullptr && !owner->isVisible()) owner = owner->transientParent();
+            if (owner == nullptr || owner->handle() == nullptr) return;
+            // Our own window takes the keys from our own window: the window
+            // manager is told by the focus change itself.
+            xcb_set_input_focus(x_, XCB_INPUT_FOCUS_PARENT,
+                                static_cast<xcb_window_t>(owner->winId()), XCB_CURRENT_TIME);
+        });
+    }
+
     xcb_connection_t* x_;
+    QMetaObject::Connection watched_;
+    bool keysHere_ = false;
+    bool closing_ = false;
     xcb_window_t focus_ = XCB_NONE;
     bool waiting_ = false;
     int onTheirWay_ = 0;
     std::vector<xcb_key_press_event_t> keys_;
     // Taken from the server and left to Qt, which has yet to hand them on.
-    std::vector<xcb_key_press_event_t> passed_;
-    std::vector<xcb_key_press_event_t> takenBack_;
+    struct Read {
+        xcb_key_press_event_t key;
+        unsigned wait;  // the loops' waits before it was read
+    };
+    unsigned waits_ = 0;
+    std::vector<Read> passed_;
+    std::vector<Read> takenBack_;
     std::vector<QString> texts_;
     std::vector<QPointer<QWindow>> blocked_;
 };
