@@ -8,6 +8,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
@@ -58,7 +59,7 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
                 const auto handled = [this](const Read& r) { return waits_ - r.wait >= 2; };
                 std::erase_if(passed_, handled);
                 std::erase_if(takenBack_, handled);
-                if (closing_) {
+                if (closing_ && QThread::currentThread()->loopLevel() <= closedAt_) {
                     closing_ = false;
                     sendBack();
                 }
@@ -116,6 +117,9 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
                     std::erase_if(blocked_, [](const QPointer<QWindow>& b) { return b.isNull(); });
                     if (!isBlocked(w)) blocked_.push_back(w);
                     waiting_ = true;
+                    // What followed the last window's closing has brought up
+                    // this one: the keys held meanwhile are for it.
+                    closing_ = false;
                     takeBack();
                 }
                 break;
@@ -262,11 +266,13 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
         if (w == nullptr) return;
         watched_ = QObject::connect(w, &QWindow::visibleChanged, this, [this, w](bool visible) {
             if (visible || !keysHere_ || windowOf(focus_) != w) return;
-            // Until the program waits again, the code that closed the window
-            // (what follows a box's answer) has yet to run: keys read in the
-            // meantime would reach the next window before it, and what it
-            // does to that window (a field emptied) would undo them.
+            // Until the program waits again outside the window's own loop, the
+            // code that closed it (what follows a box's answer) has yet to
+            // run: keys read in the meantime would reach the next window
+            // before it, and what it does to that window (a field emptied)
+            // would undo them.
             closing_ = true;
+            closedAt_ = QThread::currentThread()->loopLevel() - (w->isModal() ? 1 : 0);
             QWindow* owner = w->transientParent();
             while (owner != nullptr && !owner->isVisible()) owner = owner->transientParent();
             if (owner == nullptr || owner->handle() == nullptr) return;
@@ -281,6 +287,7 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
     QMetaObject::Connection watched_;
     bool keysHere_ = false;
     bool closing_ = false;
+    int closedAt_ = 0;  // the loop level the closing code runs at
     xcb_window_t focus_ = XCB_NONE;
     bool waiting_ = false;
     int onTheirWay_ = 0;
