@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -68,6 +69,17 @@ class DesktopScreen : public testsupport::ProgramScreen {
         desktop().quiet();
     }
 
+    // A real double click in the middle of the grid's cell, the pointer
+    // going there in one move.
+    void doubleClickCell(forms::FlexGrid& grid, std::int32_t row, std::int32_t col) {
+        const forms::CellBox cell = grid.cellRect(row, col);
+        const int k = forms::kTwipsPerPixel;
+        const QPoint at = viewOf(grid)->mapToGlobal(
+            QPoint((cell.left + cell.width / 2) / k, (cell.top + cell.height / 2) / k));
+        desktop().input("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
+                        " click --repeat 2 --delay 40 1");
+    }
+
     // The cash book's entry card on a new line, opened as a user opens it:
     // one category, card-style entry chosen with a click, then a double click
     // on the first line's category cell. Ends with the card up and holding
@@ -81,13 +93,7 @@ class DesktopScreen : public testsupport::ProgramScreen {
         ASSERT_NE(book, nullptr);
         clickControl(book->optInputMode(1));
         ASSERT_EQ(book->inputMode(), 1);
-        forms::FlexGrid& grid = book->grdSuitou;
-        const forms::CellBox cell = grid.cellRect(1, cashbook::ColOf(cashbook::Item::Himoku));
-        const int k = forms::kTwipsPerPixel;
-        const QPoint at = viewOf(grid)->mapToGlobal(
-            QPoint((cell.left + cell.width / 2) / k, (cell.top + cell.height / 2) / k));
-        desktop().input("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
-                        " click --repeat 2 --delay 40 1");
+        doubleClickCell(book->grdSuitou, 1, cashbook::ColOf(cashbook::Item::Himoku));
         entry::frmSuitouDialog& card = entry::theSuitouDialog();
         ASSERT_TRUE(qtui::testing::pumpUntil([&] { return card.visible(); })) << "no card";
         ASSERT_TRUE(desktop().activates(top(card)));

@@ -323,13 +323,7 @@ TEST_F(OwnersAndStrip, AToolIconIsNotLeftLitAfterItsWindowCloses) {
          [&](forms::Form& f) -> forms::Image& { return sette(f).imgToolIcon(0); },
          [&](forms::Form& f) { return borderOnTop(sette(f).picTool); },
          [&](forms::Form& f, forms::Image&) {
-             forms::FlexGrid& grid = sette(f).vsGrid(1);
-             const forms::CellBox cell = grid.cellRect(1, 1);  // the first purchase's 費目
-             const int k = forms::kTwipsPerPixel;
-             const QPoint at = viewOf(grid)->mapToGlobal(
-                 QPoint((cell.left + cell.width / 2) / k, (cell.top + cell.height / 2) / k));
-             desktop().input("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
-                             " click --repeat 2 --delay 40 1");
+             doubleClickCell(sette(f).vsGrid(1), 1, 1);  // the first purchase's 費目
          },
          [&](forms::Form& f) -> forms::Control& { return sette(f).vsGrid(1); },
          [](forms::Form& f) {
