@@ -10,12 +10,16 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
 
+#include "cashbook/SuitouCols.h"
+#include "cashbook/frmSuitouG.h"
+#include "entry/frmSuitouDialog.h"
 #include "shell/frmMain.h"
 #include "tests/platform/qt/ViewTestSupport.h"
 #include "tests/support/ProgramScreen.h"
@@ -63,6 +67,36 @@ class DesktopScreen : public testsupport::ProgramScreen {
                                              testsupport::WindowManagerSession::kAnswerMs))
             << "the keys never went out";
         desktop().quiet();
+    }
+
+    // A real double click in the middle of the grid's cell, the pointer
+    // going there in one move.
+    void doubleClickCell(forms::FlexGrid& grid, std::int32_t row, std::int32_t col) {
+        const forms::CellBox cell = grid.cellRect(row, col);
+        const int k = forms::kTwipsPerPixel;
+        const QPoint at = viewOf(grid)->mapToGlobal(
+            QPoint((cell.left + cell.width / 2) / k, (cell.top + cell.height / 2) / k));
+        desktop().input("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
+                        " click --repeat 2 --delay 40 1");
+    }
+
+    // The cash book's entry card on a new line, opened as a user opens it:
+    // one category, card-style entry chosen with a click, then a double click
+    // on the first line's category cell. Ends with the card up and holding
+    // the keys.
+    void openCardOnNewLine() {
+        seedCategories({{1, 0, 1, 0, 0, 1, "rice", "rice"}});
+        writeText(ledger() / "suitou.ini",
+                  "[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
+        openOnDesktop();
+        auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
+        ASSERT_NE(book, nullptr);
+        clickControl(book->optInputMode(1));
+        ASSERT_EQ(book->inputMode(), 1);
+        doubleClickCell(book->grdSuitou, 1, cashbook::ColOf(cashbook::Item::Himoku));
+        entry::frmSuitouDialog& card = entry::theSuitouDialog();
+        ASSERT_TRUE(qtui::testing::pumpUntil([&] { return card.visible(); })) << "no card";
+        ASSERT_TRUE(desktop().activates(top(card)));
     }
 
     // The window with the window manager's frame round it, as the X server

@@ -102,24 +102,8 @@ TEST_F(KeysAheadOfBox, KeysTypedOnPastARefusalAnswerItsBox) {
         {"figures typed on past the key that closes the box", "9 e 9 Tab Return 7 0 0",
          "入力できる数値の範囲を超えています。", "700"},
     };
-    seedCategories({{1, 0, 1, 0, 0, 1, "rice", "rice"}});
-    writeText(ledger() / "suitou.ini",
-              "[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
-    openOnDesktop();
-    auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
-    ASSERT_NE(book, nullptr);
-    clickControl(book->optInputMode(1));
-    ASSERT_EQ(book->inputMode(), 1);
-    forms::FlexGrid& grid = book->grdSuitou;
-    const forms::CellBox cell = grid.cellRect(1, cashbook::ColOf(cashbook::Item::Himoku));
-    const int k = forms::kTwipsPerPixel;
-    const QPoint at = viewOf(grid)->mapToGlobal(
-        QPoint((cell.left + cell.width / 2) / k, (cell.top + cell.height / 2) / k));
-    desktop().input("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
-                    " click --repeat 2 --delay 40 1");
+    ASSERT_NO_FATAL_FAILURE(openCardOnNewLine());
     entry::frmSuitouDialog& card = entry::theSuitouDialog();
-    ASSERT_TRUE(pumpUntil([&] { return card.visible(); })) << "no card";
-    ASSERT_TRUE(desktop().activates(top(card)));
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         card.txtKingaku.setText("");

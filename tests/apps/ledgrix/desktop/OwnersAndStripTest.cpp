@@ -15,6 +15,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <variant>
 
 #include "aggregation/syukei_frm.h"
 #include "bankbook/frmSuitouK.h"
@@ -24,6 +26,8 @@
 #include "data/basFile.h"
 #include "data/basTable.h"
 #include "environment/frmKankyo.h"
+#include "environment/frmKankyoSet.h"
+#include "environment/frmSette.h"
 #include "envreports/frmKankyoSyukei.h"
 #include "lifecycle/frmNaviStart.h"
 #include "lifecycle/frmSyokiSet.h"
@@ -203,6 +207,9 @@ TEST_F(OwnersAndStrip, AToolIconIsNotLeftLitAfterItsWindowCloses) {
     const auto assets = [](forms::Form& f) -> bankbook::suitou_frm4& {
         return dynamic_cast<bankbook::suitou_frm4&>(f);
     };
+    const auto sette = [](forms::Form& f) -> environment::frmSette& {
+        return dynamic_cast<environment::frmSette&>(f);
+    };
     const auto clickOn = [&](forms::Control& c) {
         QWidget* w = viewOf(c);
         ASSERT_NE(w, nullptr) << c.name();
@@ -237,6 +244,13 @@ TEST_F(OwnersAndStrip, AToolIconIsNotLeftLitAfterItsWindowCloses) {
         };
     };
     const auto byIcon = [&](forms::Form&, forms::Image& icon) { clickOn(icon); };
+    // A strip that keeps no index of its lit icon shows it: the raised border
+    // drawn round the icon stays on top until the strip's background is
+    // painted back over it.
+    const auto borderOnTop = [](forms::PictureBox& strip) -> std::int16_t {
+        const draw::DisplayList& drawn = strip.drawing();
+        return !drawn.empty() && std::holds_alternative<draw::Line>(drawn.back()) ? 0 : -1;
+    };
     const auto nothing = [](forms::Form&) {};
     const Strip strips[] = {
         {"the cash book's 検索", [&]() -> forms::Form& { return view(0); },
@@ -293,6 +307,29 @@ TEST_F(OwnersAndStrip, AToolIconIsNotLeftLitAfterItsWindowCloses) {
          [&](forms::Form& f) { return sums(f).toolHover(); }, byIcon,
          [&](forms::Form& f) -> forms::Control& { return sums(f).Grid0(1); },
          [](forms::Form& f) { f.unload(); }, "グラフ表示する費目がありません"},
+        // Its one icon deletes a row; a double click on a purchase's 費目
+        // opens the category list.
+        {"the environment settings' 行削除",
+         [&]() -> forms::Form& {
+             clickControl(diary(view(4)).imgToolIcon(2));
+             environment::frmKankyoSet& menu = environment::theKankyoSet();
+             EXPECT_TRUE(pumpUntil([&] { return menu.visible(); }));
+             clickControl(menu.Cmd(2));
+             environment::frmSette& s = environment::theSette();
+             EXPECT_TRUE(pumpUntil([&] { return s.visible(); }));
+             EXPECT_TRUE(desktop().activates(top(s)));
+             return s;
+         },
+         [&](forms::Form& f) -> forms::Image& { return sette(f).imgToolIcon(0); },
+         [&](forms::Form& f) { return borderOnTop(sette(f).picTool); },
+         [&](forms::Form& f, forms::Image&) {
+             doubleClickCell(sette(f).vsGrid(1), 1, 1);  // the first purchase's 費目
+         },
+         [&](forms::Form& f) -> forms::Control& { return sette(f).vsGrid(1); },
+         [](forms::Form& f) {
+             f.unload();
+             environment::theKankyoSet().unload();
+         }},
         {"the totals' budget", [&]() -> forms::Form& { return view(3); },
          [&](forms::Form& f) -> forms::Image& { return totals(f).imgToolIcon(2); },
          [&](forms::Form& f) { return totals(f).toolHover(); }, byIcon,

@@ -8,7 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "cashbook/SuitouCols.h"
 #include "cashbook/frmSuitouG.h"
 #include "categories/Himoku3.h"
 #include "entry/frmSuitouDialog.h"
@@ -45,24 +44,8 @@ class RefusedBoxKeys : public desktoptest::DesktopScreen {
 // as Tab leaves it, and OK without a category. After each box the keys are
 // where the refused part is typed or chosen, not where they were heading.
 TEST_F(RefusedBoxKeys, TheEntryCardGivesTheKeysBackToTheRefusedField) {
-    seedCategories({{1, 0, 1, 0, 0, 1, "rice", "rice"}});
-    writeText(ledger() / "suitou.ini",
-              "[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
-    openOnDesktop();
-    auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
-    ASSERT_NE(book, nullptr);
-    clickControl(book->optInputMode(1));
-    ASSERT_EQ(book->inputMode(), 1);
-    forms::FlexGrid& grid = book->grdSuitou;
-    const forms::CellBox cell = grid.cellRect(1, cashbook::ColOf(cashbook::Item::Himoku));
-    const int k = forms::kTwipsPerPixel;
-    const QPoint at = viewOf(grid)->mapToGlobal(
-        QPoint((cell.left + cell.width / 2) / k, (cell.top + cell.height / 2) / k));
-    desktop().input("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
-                    " click --repeat 2 --delay 40 1");
+    ASSERT_NO_FATAL_FAILURE(openCardOnNewLine());
     entry::frmSuitouDialog& card = entry::theSuitouDialog();
-    ASSERT_TRUE(pumpUntil([&] { return card.visible(); })) << "no card";
-    ASSERT_TRUE(desktop().activates(top(card)));
     ASSERT_EQ(card.activeControl(), &card.txtKingaku);
     const auto keysIn = [&] {
         return card.activeControl() ? card.activeControl()->name() : std::string("nothing");
