@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -112,6 +113,45 @@ class ListWitness : public QObject, private QAbstractNativeEventFilter {
   private:
     QElapsedTimer clock_;
     QStringList seen_;
+};
+
+// Holds back the server's word that the list just opened has the keys (its
+// grab), once, and hands it back when told: the order a loaded machine can
+// bring, where Qt has given up waiting for it and taken the program for
+// inactive in between.
+class LateListKeys : private QAbstractNativeEventFilter {
+  public:
+    LateListKeys() { qApp->installNativeEventFilter(this); }
+    ~LateListKeys() override { qApp->removeNativeEventFilter(this); }
+    bool holding() const { return held_[0] != 0; }
+    void handBack() {
+        if (!holding()) return;
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_focus_in_event_t e;
+        std::memcpy(&e, held_, sizeof e);
+        xcb_send_event(x11->connection(), 0, e.event, XCB_EVENT_MASK_FOCUS_CHANGE, held_);
+        xcb_flush(x11->connection());
+        held_[0] = 0;
+    }
+
+  private:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t" || done_) return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        // The copy handed back comes as sent by a client and goes through.
+        if (e->response_type != XCB_FOCUS_IN) return false;
+        const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(e);
+        const QWidget* list = QApplication::activePopupWidget();
+        if (f->mode != XCB_NOTIFY_MODE_GRAB || list == nullptr || list->windowHandle() == nullptr ||
+            list->windowHandle()->winId() != f->event)
+            return false;
+        std::memcpy(held_, f, sizeof *f);
+        done_ = true;
+        return true;
+    }
+
+    char held_[32] = {};
+    bool done_ = false;
 };
 
 class CashBookDesktop : public desktoptest::DesktopScreen {
@@ -428,6 +468,32 @@ TEST_F(CashBookDesktop, AListDroppedByItsTimerLetsTheNextClickAndKeysThrough) {
         viewOf(book_->grdSuitou)->mapToGlobal(QPoint(cell.left / forms::kTwipsPerPixel, 0)).x();
     EXPECT_NEAR(field->mapToGlobal(QPoint(0, 0)).x(), cellX, 3)
         << "the list box stands in the clicked cell";
+}
+
+// On a loaded machine the server's word that a list just opened has the keys
+// can reach the program after Qt has given up waiting for it and taken the
+// program for inactive: the list stays open and takes the keys.
+TEST_F(CashBookDesktop, AListStaysOpenWhenTheServerTellsOfItsKeysLate) {
+    start();
+    forms::ComboBox& days = book_->cboDate(1);
+    QWidget* field = viewOf(days);
+    ASSERT_NE(field, nullptr);
+    LateListKeys late;
+    realClick(days, {field->width() - 6, field->height() / 2});
+    ASSERT_TRUE(late.holding()) << "the list never took the keys";
+    ASSERT_TRUE(qtui::testing::pumpUntil([] {
+        return QGuiApplication::applicationState() != Qt::ApplicationActive;
+    })) << "Qt never took the program for inactive";
+    late.handBack();
+    ASSERT_TRUE(qtui::testing::pumpUntil(
+        [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
+    settled();
+    EXPECT_TRUE(days.dropped()) << "the list closed as Qt took the program for inactive";
+    EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+    keys("End");
+    keys("Return");
+    EXPECT_EQ(days.listIndex(), days.listCount() - 1);
+    EXPECT_FALSE(days.dropped());
 }
 
 // A click on a caption while a cell's list is open is a click on the
