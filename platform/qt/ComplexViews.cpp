@@ -673,6 +673,7 @@ class DriveListView : public ControlView {
         ControlView::leftClick(pos, shift);
         if (!alive() || !forms::runtime().acceptsInput(list_)) return;
         QMenu menu(this);
+        keepOpenWhileInactive(menu);
         menu.setFont(modelFont());
         for (int i = 0; i < list_.listCount(); ++i) {
             QAction* action = menu.addAction(qs(list_.list(i)));

@@ -250,6 +250,7 @@ class TextBoxView : public ControlView {
         const bool chosen = box_.selLength() > 0;
         const QClipboard* clipboard = QGuiApplication::clipboard();
         QMenu menu(this);
+        keepOpenWhileInactive(menu);
         const auto add = [&](const char* text, bool enabled, int key) {
             QAction* action = menu.addAction(QCoreApplication::translate("QLineEdit", text));
             action->setEnabled(enabled);
@@ -465,6 +466,7 @@ ComboPopup::ComboPopup(ComboBoxView& owner)
     setFocusPolicy(Qt::StrongFocus);
     // A press outside is handed on below (mousePressEvent), never twice.
     setAttribute(Qt::WA_NoMouseReplay);
+    keepOpenWhileInactive(*this);
 }
 
 int ComboPopup::rowHeight() const {

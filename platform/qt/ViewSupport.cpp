@@ -1,5 +1,6 @@
 #include "platform/qt/ViewSupport.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
@@ -250,7 +251,25 @@ class CentredWhenFramed : public QObject {
     QWidget& dialog_;
 };
 
+class OpenWhileInactive : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() != QEvent::Close || watched != parent() ||
+            QGuiApplication::applicationState() == Qt::ApplicationActive)
+            return false;
+        e->ignore();
+        return true;
+    }
+};
+
 }  // namespace
+
+void keepOpenWhileInactive(QWidget& popup) {
+    popup.installEventFilter(new OpenWhileInactive(&popup));
+}
 
 void centreWhenFramed(QWidget& dialog) {
     new CentredWhenFramed(dialog);

@@ -32,6 +32,14 @@ QRect keptInside(QRect outer, const QRect& area);
 // the dialog first shows with its frame.
 void centreWhenFramed(QWidget& dialog);
 
+// Qt closes every open pop-up (a list, a menu) when it takes the program for
+// inactive. On a loaded machine it does so as the pop-up opens: the server
+// tells that the window below lost the keys to the pop-up's grab, and Qt, not
+// hearing in time that the pop-up has them, takes the keys for gone. While it
+// is open a pop-up holds the keys and the pointer itself, so it closes by its
+// own means (a click elsewhere, Escape, a choice) and not by that guess.
+void keepOpenWhileInactive(QWidget& popup);
+
 // Captions keep their CR LF line breaks as plain new lines.
 QString captionText(const std::string& s);
 

@@ -1,9 +1,16 @@
 // The cash book as a desktop user drives it: real pointer, wheel and keys
 // through the X server and the window manager, on the program's own windows.
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QWidget>
+#include <QWindow>
 
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -22,6 +29,130 @@ namespace {
 
 constexpr int kIncomeCategories = 40;
 constexpr const char* kLongLedger = "二〇二六年度の家計簿";
+
+// What a test can tell of a list that is not open when it should be: the
+// window system's side (the list's window shown and hidden, windows losing
+// and gaining the keys, the program made inactive: Qt closes every open list
+// then), as it came, read only when a check fails.
+class ListWitness : public QObject, private QAbstractNativeEventFilter {
+  public:
+    ListWitness() {
+        clock_.start();
+        qApp->installEventFilter(this);
+        qApp->installNativeEventFilter(this);
+    }
+    ~ListWitness() override {
+        qApp->removeNativeEventFilter(this);
+        qApp->removeEventFilter(this);
+    }
+    std::string seen() const { return seen_.join(QStringLiteral("\n  ")).toStdString(); }
+
+    static QString nameOf(const QWindow* w) {
+        if (w == nullptr) return QStringLiteral("no window");
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == w)
+                return top->windowType() == Qt::Popup ? QStringLiteral("the list")
+                                                      : top->objectName();
+        return w->objectName();
+    }
+
+  protected:
+    // The server's own word on the keys, as it came: Qt takes a window's
+    // loss of them for the program's unless another window of its own gains
+    // them soon after, and makes the program inactive otherwise.
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t") return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        const int kind = e->response_type & 0x7f;
+        if (kind != XCB_FOCUS_IN && kind != XCB_FOCUS_OUT) return false;
+        const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(e);
+        QString window = QString::number(f->event, 16);
+        for (QWindow* w : QGuiApplication::allWindows())
+            if (w->handle() != nullptr && w->winId() == f->event) window = nameOf(w);
+        seen_ << QStringLiteral("%1 ms: the server: %2 %3 (mode %4, detail %5)")
+                     .arg(clock_.elapsed())
+                     .arg(window, kind == XCB_FOCUS_IN ? QStringLiteral("gets the keys")
+                                                       : QStringLiteral("loses the keys"))
+                     .arg(f->mode)
+                     .arg(f->detail);
+        return false;
+    }
+
+    bool eventFilter(QObject* to, QEvent* e) override {
+        const QEvent::Type type = e->type();
+        QString what;
+        if (type == QEvent::ApplicationStateChange && to == qApp) {
+            what = QStringLiteral("program %1")
+                       .arg(static_cast<QApplicationStateChangeEvent*>(e)->applicationState() ==
+                                    Qt::ApplicationActive
+                                ? QStringLiteral("active")
+                                : QStringLiteral("inactive"));
+        } else if ((type == QEvent::FocusIn || type == QEvent::FocusOut) && to->isWindowType()) {
+            what = QStringLiteral("Qt: %1 %2 (reason %3)")
+                       .arg(nameOf(static_cast<QWindow*>(to)),
+                            type == QEvent::FocusIn ? QStringLiteral("gets the keys")
+                                                    : QStringLiteral("loses the keys"))
+                       .arg(static_cast<QFocusEvent*>(e)->reason());
+        } else if ((type == QEvent::Show || type == QEvent::Hide) && to->isWidgetType() &&
+                   static_cast<QWidget*>(to)->windowType() == Qt::Popup) {
+            what =
+                QStringLiteral("list window %1")
+                    .arg(type == QEvent::Show ? QStringLiteral("shown") : QStringLiteral("hidden"));
+        } else if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress) &&
+                   to->isWindowType()) {
+            what = QStringLiteral("%1 to %2")
+                       .arg(type == QEvent::KeyPress
+                                ? QStringLiteral("key %1").arg(static_cast<QKeyEvent*>(e)->key())
+                                : QStringLiteral("press"),
+                            nameOf(static_cast<QWindow*>(to)));
+        }
+        if (!what.isEmpty()) seen_ << QStringLiteral("%1 ms: %2").arg(clock_.elapsed()).arg(what);
+        return false;
+    }
+
+  private:
+    QElapsedTimer clock_;
+    QStringList seen_;
+};
+
+// Holds back the server's word that the list just opened has the keys (its
+// grab), once, and hands it back when told: the order a loaded machine can
+// bring, where Qt has given up waiting for it and taken the program for
+// inactive in between.
+class LateListKeys : private QAbstractNativeEventFilter {
+  public:
+    LateListKeys() { qApp->installNativeEventFilter(this); }
+    ~LateListKeys() override { qApp->removeNativeEventFilter(this); }
+    bool holding() const { return held_[0] != 0; }
+    void handBack() {
+        if (!holding()) return;
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        xcb_focus_in_event_t e;
+        std::memcpy(&e, held_, sizeof e);
+        xcb_send_event(x11->connection(), 0, e.event, XCB_EVENT_MASK_FOCUS_CHANGE, held_);
+        xcb_flush(x11->connection());
+        held_[0] = 0;
+    }
+
+  private:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t" || done_) return false;
+        const auto* e = static_cast<const xcb_generic_event_t*>(message);
+        // The copy handed back comes as sent by a client and goes through.
+        if (e->response_type != XCB_FOCUS_IN) return false;
+        const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(e);
+        const QWidget* list = QApplication::activePopupWidget();
+        if (f->mode != XCB_NOTIFY_MODE_GRAB || list == nullptr || list->windowHandle() == nullptr ||
+            list->windowHandle()->winId() != f->event)
+            return false;
+        std::memcpy(held_, f, sizeof *f);
+        done_ = true;
+        return true;
+    }
+
+    char held_[32] = {};
+    bool done_ = false;
+};
 
 class CashBookDesktop : public desktoptest::DesktopScreen {
   protected:
@@ -76,6 +207,7 @@ class CashBookDesktop : public desktoptest::DesktopScreen {
         book_ = dynamic_cast<cashbook::frmSuitouG*>(forms::runtime().findForm("frmSuitouG"));
         ASSERT_NE(book_, nullptr);
         settled();
+        witness_ = std::make_unique<ListWitness>();
     }
     // What the input so far set off, including the list a cell drops open by
     // its timer a moment after it is reached.
@@ -129,7 +261,30 @@ class CashBookDesktop : public desktoptest::DesktopScreen {
         return pressTimes(tree, viewOf(tree)->rect().center(), clicks, 5);
     }
 
+    // The state of the cell's list and of the windows, and what the window
+    // system did since the book opened: for a check of the list that fails.
+    std::string listState() {
+        QWidget* field = viewOf(book_->cboInput);
+        const QWindow* focus = QGuiApplication::focusWindow();
+        const QWidget* active = QApplication::activeWindow();
+        std::string s =
+            "list: shown " + std::to_string(book_->cboInput.visible()) + " (field on the screen " +
+            std::to_string(field != nullptr && field->isVisible()) + "), enabled " +
+            std::to_string(book_->cboInput.effectivelyEnabled()) + ", focused " +
+            std::to_string(book_->cboInput.hasFocus()) + ", dropped " +
+            std::to_string(book_->cboInput.dropped()) + "; its timer enabled " +
+            std::to_string(book_->TimCboInput.enabled()) + ", running " +
+            std::to_string(book_->TimCboInput.running()) + "; open list window " +
+            std::to_string(QApplication::activePopupWidget() != nullptr) + "; keys in " +
+            ListWitness::nameOf(focus).toStdString() + ", active " +
+            (active != nullptr ? active->objectName().toStdString() : "none") + ", program " +
+            (QGuiApplication::applicationState() == Qt::ApplicationActive ? "active" : "inactive");
+        if (witness_) s += "\n  " + witness_->seen();
+        return s;
+    }
+
     void TearDown() override {
+        witness_.reset();
         if (boxes_) {
             EXPECT_TRUE(boxes_->seen().isEmpty()) << boxes_->seen().join("|").toStdString();
         }
@@ -138,6 +293,7 @@ class CashBookDesktop : public desktoptest::DesktopScreen {
     }
 
     std::unique_ptr<qtui::testing::Boxes> boxes_;
+    std::unique_ptr<ListWitness> witness_;
 };
 
 // The tree of the category list reaches its last category by the wheel and
@@ -296,8 +452,8 @@ TEST_F(CashBookDesktop, AListDroppedByItsTimerLetsTheNextClickAndKeysThrough) {
     type("2");
     keys("Right");
     ASSERT_EQ(book_->grdSuitou.col(), cashbook::ColOf(cashbook::Item::Tani));
-    ASSERT_TRUE(book_->cboInput.dropped()) << "the unit list drops open by itself";
-    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    ASSERT_TRUE(book_->cboInput.dropped()) << "the unit list drops open by itself\n" << listState();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << listState();
 
     clickCell(1, cashbook::Item::Bikou);
     EXPECT_EQ(book_->grdSuitou.col(), cashbook::ColOf(cashbook::Item::Bikou));
@@ -314,6 +470,32 @@ TEST_F(CashBookDesktop, AListDroppedByItsTimerLetsTheNextClickAndKeysThrough) {
         << "the list box stands in the clicked cell";
 }
 
+// On a loaded machine the server's word that a list just opened has the keys
+// can reach the program after Qt has given up waiting for it and taken the
+// program for inactive: the list stays open and takes the keys.
+TEST_F(CashBookDesktop, AListStaysOpenWhenTheServerTellsOfItsKeysLate) {
+    start();
+    forms::ComboBox& days = book_->cboDate(1);
+    QWidget* field = viewOf(days);
+    ASSERT_NE(field, nullptr);
+    LateListKeys late;
+    realClick(days, {field->width() - 6, field->height() / 2});
+    ASSERT_TRUE(late.holding()) << "the list never took the keys";
+    ASSERT_TRUE(qtui::testing::pumpUntil([] {
+        return QGuiApplication::applicationState() != Qt::ApplicationActive;
+    })) << "Qt never took the program for inactive";
+    late.handBack();
+    ASSERT_TRUE(qtui::testing::pumpUntil(
+        [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
+    settled();
+    EXPECT_TRUE(days.dropped()) << "the list closed as Qt took the program for inactive";
+    EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+    keys("End");
+    keys("Return");
+    EXPECT_EQ(days.listIndex(), days.listCount() - 1);
+    EXPECT_FALSE(days.dropped());
+}
+
 // A click on a caption while a cell's list is open is a click on the
 // caption: the period view it asks for is shown, with no list box left over
 // the line of the day view.
@@ -321,8 +503,8 @@ TEST_F(CashBookDesktop, ACaptionClickedWhileAListIsOpenTakesEffect) {
     start();
     ASSERT_EQ(book_->mViewMode, 1);
     clickCell(1, cashbook::Item::Bikou);
-    ASSERT_TRUE(book_->cboInput.dropped());
-    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    ASSERT_TRUE(book_->cboInput.dropped()) << listState();
+    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << listState();
 
     QWidget* caption = viewOf(book_->lblKikan(0));
     ASSERT_NE(caption, nullptr);
