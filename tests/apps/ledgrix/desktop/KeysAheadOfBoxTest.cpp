@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "cashbook/SuitouCols.h"
 #include "cashbook/frmSuitouG.h"
 #include "entry/frmSuitouDialog.h"
 #include "shell/frmPassword.h"
