@@ -427,12 +427,8 @@ void FormWindow::placeFramed() {
     const QPoint at = *unframedAt_;
     unframedAt_ = {};
     const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
-    QRect outer(at, size() + extra);
-    if (const QScreen* screen = this->screen())
-        outer = keptInside(outer, screen->availableGeometry());
-    const QRect client(outer.topLeft() + QPoint(frame.left(), frame.top()), size());
     // The form learns the place when the window manager has moved the window.
-    if (client != geometry()) windowHandle()->setPosition(client.topLeft());
+    putFrame(*windowHandle(), QRect(at, size() + extra));
 }
 
 bool FormWindow::fillsWorkArea() const {

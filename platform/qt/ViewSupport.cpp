@@ -209,6 +209,15 @@ QRect keptInside(QRect outer, const QRect& area) {
     return outer;
 }
 
+void putFrame(QWindow& window, QRect outer) {
+    const QScreen* screen = QGuiApplication::screenAt(outer.center());
+    if (screen == nullptr) screen = window.screen();
+    if (screen != nullptr) outer = keptInside(outer, screen->availableGeometry());
+    const QMargins frame = window.frameMargins();
+    const QPoint client = outer.topLeft() + QPoint(frame.left(), frame.top());
+    if (client != window.position()) window.setPosition(client);
+}
+
 namespace {
 
 class CentredWhenFramed : public QObject {
@@ -242,10 +251,7 @@ class CentredWhenFramed : public QObject {
         if (parent == nullptr || !parent->isVisible() || parent->windowHandle() == nullptr) return;
         QRect outer = frameOf(dialog_);
         outer.moveCenter(frameOf(*parent).center());
-        if (const QScreen* screen = QGuiApplication::screenAt(outer.center()))
-            outer = keptInside(outer, screen->availableGeometry());
-        const QPoint client = outer.topLeft() + QPoint(frame.left(), frame.top());
-        if (client != dialog_.geometry().topLeft()) handle->setPosition(client);
+        putFrame(*handle, outer);
     }
 
     QWidget& dialog_;

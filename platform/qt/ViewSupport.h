@@ -12,6 +12,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionSlider>
 #include <QWidget>
+#include <QWindow>
 #include <string>
 
 #include "platform/forms/Control.h"
@@ -25,6 +26,12 @@ inline QString qs(const std::string& s) {
 // A window's outer rectangle (its frame included) inside the area: no larger
 // than the area, and moved in from every edge it runs past.
 QRect keptInside(QRect outer, const QRect& area);
+
+// Puts a framed window's frame at the outer rectangle, kept inside the work
+// area of the screen it lies on. Qt's own placing moves the client area, and
+// its frameGeometry() may keep a frame it guessed before the window manager
+// framed the window.
+void putFrame(QWindow& window, QRect outer);
 
 // Qt centres a dialog on its parent before the window manager has framed it,
 // and then places the dialog's client area where its frame was meant to go:
