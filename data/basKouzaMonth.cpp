@@ -30,6 +30,12 @@ bool addOverflows(int32_t a, int32_t b, int32_t& sum) {
     return false;
 }
 
+// A read answered with something other than a record, the key's absence or
+// the end of the file: what falls due cannot be known.
+bool readFailed() {
+    return gBtrStat != btr::kOk && gBtrStat != btr::kKeyNotFound && gBtrStat != btr::kEndOfFile;
+}
+
 // The instalments of a card stored under the nominal payment date.
 int32_t instalmentSum(int32_t base, int16_t card) {
     int32_t sum = 0;
@@ -77,6 +83,36 @@ std::vector<SettlementDay> settlementDays(int32_t first, int32_t last, const Cre
     return days;
 }
 
+// What one card settles on one of its days.
+struct DayDue {
+    int32_t date = 0;
+    int32_t bunkatu = 0;
+    int32_t revo = 0;
+    int32_t amount = 0;
+    bool overflowed = false;
+};
+
+// What the card settles on each of its days in [first, last], read from the
+// files alone: the card's entry is not touched. Returns the status of a read
+// that failed, 0 when every read answered.
+int16_t cardDues(int32_t first, int32_t last, const CreditEntry& card, std::vector<DayDue>& dues) {
+    dues.clear();
+    const std::vector<SettlementDay> days = settlementDays(first, last, card);
+    if (readFailed()) return gBtrStat;
+    for (const SettlementDay& day : days) {
+        DayDue due;
+        due.date = day.date;
+        if (day.debitDate) {
+            due.bunkatu = instalmentSum(GetBasePayDate(day.date, card.payDay), card.code);
+            if (readFailed()) return gBtrStat;
+        }
+        due.revo = card.revoFlg == 1 ? day.revo : 0;
+        due.overflowed = day.revoOverflowed || addOverflows(due.bunkatu, due.revo, due.amount);
+        dues.push_back(due);
+    }
+    return btr::kOk;
+}
+
 void appendSettlementLine(std::vector<SuitouLine>& lines, int32_t& count, const CreditEntry& card,
                           int32_t date, int32_t amount) {
     lines.resize(static_cast<size_t>(count) + 2);
@@ -96,18 +132,20 @@ void appendSettlementLine(std::vector<SuitouLine>& lines, int32_t& count, const 
 
 void settleCard(int32_t first, int32_t last, std::vector<SuitouLine>& lines, int32_t& count,
                 int16_t& added, CreditEntry& card) {
-    for (const SettlementDay& day : settlementDays(first, last, card)) {
-        card.bunkatuDue =
-            day.debitDate ? instalmentSum(GetBasePayDate(day.date, card.payDay), card.code) : 0;
-        card.revoDue = card.revoFlg == 1 ? day.revo : 0;
-        int32_t amount = 0;
-        const bool overflowed =
-            day.revoOverflowed || addOverflows(card.bunkatuDue, card.revoDue, amount);
+    std::vector<DayDue> dues;
+    // A read that failed has gone through the fatal path, which told the user.
+    cardDues(first, last, card, dues);
+    for (const DayDue& due : dues) {
+        // The bank book's statement and balances read the last day's sums.
+        card.bunkatuDue = due.bunkatu;
+        card.revoDue = due.revo;
+        const int32_t amount = due.amount;
+        const bool overflowed = due.overflowed;
         bool stored = false;
         if (card.useFlg != 0) {
             for (int32_t i = 1; i <= count; ++i) {
                 SuitouLine& line = lines[i];
-                if (line.date == day.date && line.creditCode == card.code) {
+                if (line.date == due.date && line.creditCode == card.code) {
                     stored = true;
                     // The bill on file is brought to what falls due, and the
                     // month then has something to store.
@@ -128,8 +166,8 @@ void settleCard(int32_t first, int32_t last, std::vector<SuitouLine>& lines, int
         }
         // A bill stored for another day of the month does not stand for this
         // one: every settlement day that has something due gets its line.
-        if (!stored && (card.bunkatuDue != 0 || card.revoDue != 0)) {
-            appendSettlementLine(lines, count, card, day.date, overflowed ? 0 : amount);
+        if (!stored && (due.bunkatu != 0 || due.revo != 0)) {
+            appendSettlementLine(lines, count, card, due.date, overflowed ? 0 : amount);
             added = 1;
         }
     }
@@ -238,19 +276,22 @@ WriteResult RefreshStoredCardBills() {
         if (line.kind == 2 && line.code1 == kCreditPayment && line.creditCode != 0)
             bills.push_back(line);
     }
-    // The computation notes its sums on the card entries, which the bank
-    // book's shown month and its statement go on reading.
-    const std::vector<CreditEntry> cards = gCreditTbl;
+    if (readFailed()) return WriteResult::Failed(gBtrStat);
     WriteResult result = WriteResult::Nothing();
     for (const SuitouLine& bill : bills) {
-        for (CreditEntry& card : gCreditTbl) card.useFlg = card.code == bill.creditCode ? 1 : 0;
-        std::vector<SuitouLine> lines(2);
-        lines[1] = bill;
-        int32_t count = 1;
-        int16_t added = 0;
-        SetHikiotosiLine(bill.date, bill.date, lines, count, added);
-        const SuitouLine& due = lines[1];
-        if (due.amount == bill.amount && due.rowState != kRowDeleted) continue;
+        const auto card =
+            std::find_if(gCreditTbl.begin(), gCreditTbl.end(),
+                         [&](const CreditEntry& c) { return c.code == bill.creditCode; });
+        if (card == gCreditTbl.end()) continue;
+        std::vector<DayDue> dues;
+        if (const int16_t status = cardDues(bill.date, bill.date, *card, dues); status != btr::kOk)
+            return WriteResult::Failed(status);
+        const auto due = std::find_if(dues.begin(), dues.end(),
+                                      [&](const DayDue& d) { return d.date == bill.date; });
+        // No debit of the card that day, or a sum past the range: the bill is
+        // left as it is.
+        if (due == dues.end() || due->overflowed) continue;
+        if (due->amount == bill.amount && due->amount != 0) continue;
         gSuitouBlk.KeyNo = 8;
         gSuitouBlk.KeyBuf.clear();
         gSuitouBlk.KeyBuf[0] = 1;
@@ -259,18 +300,18 @@ WriteResult RefreshStoredCardBills() {
         while (gBtrStat == 0 && getI32(gSuitouBlk.Rec.data(), suitou_rec::kDate) == bill.date &&
                getI16(gSuitouBlk.Rec.data(), suitou_rec::kSeqNo) != bill.seqNo)
             ReadNxtSuitou();
+        if (readFailed()) return WriteResult::Failed(gBtrStat);
         if (gBtrStat != 0 || getI32(gSuitouBlk.Rec.data(), suitou_rec::kDate) != bill.date)
             continue;
         result += DeleteSuitou();
         if (result.failed()) break;
-        if (due.rowState == kRowDeleted) continue;
+        if (due->amount == 0) continue;
         SuitouLine rewritten = bill;
-        rewritten.amount = due.amount;
+        rewritten.amount = due->amount;
         gSuitouBlk.KeyNo = 5;
         result += WriteSuitou(rewritten);
         if (result.failed()) break;
     }
-    gCreditTbl = cards;
     return result;
 }
 

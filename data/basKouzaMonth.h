@@ -41,8 +41,10 @@ void SetHikiotosiLine(int32_t first, int32_t last, std::vector<SuitouLine>& line
 // A line the computation leaves alone (no debit of its card that day, a sum
 // past the range) stays as it is, and no line is added: the bank book adds
 // the missing ones. For a caller that changed instalments or revolving
-// payments, inside its transaction; gCreditTbl is left as it was. Stops at
-// the first write that fails.
+// payments, inside its transaction. Each bill is worked out from the files
+// and its card's fixed fields alone: gCreditTbl, whose working fields the
+// bank book's shown month owns, is not touched. Stops at the first write
+// that fails; a read that fails fails it too, as what falls due is unknown.
 WriteResult RefreshStoredCardBills();
 
 // Recomputes every running balance and the per-account totals (one per

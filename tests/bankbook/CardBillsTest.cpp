@@ -13,6 +13,7 @@
 #include "accounts/basRevoFile.h"
 #include "data/basHimokuFile.h"
 #include "tests/bankbook/BankFixture.h"
+#include "tests/support/HeldFile.h"
 
 namespace banktest {
 namespace {
@@ -99,6 +100,57 @@ INSTANTIATE_TEST_SUITE_P(Bills, CardBillsOfJune, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<Case>& info) {
                              return std::string(info.param.name);
                          });
+
+// A save that changed instalments brings the stored bills to what falls due
+// from the files alone: the card table, whose working fields the bank book's
+// shown month owns, is left exactly as it was, and no bill is added.
+TEST_F(CardBills, TheRefreshBringsStoredBillsToWhatFallsDueAndLeavesTheCardTable) {
+    data::CreditEntry two = card(2, 26, 0);
+    two.useFlg = 1;
+    two.bunkatuDue = 111;
+    data::CreditEntry three = card(3, 26, 0);
+    three.bunkatuDue = 222;
+    data::gCreditTbl = {two, three};
+    data::gCreditCnt = 2;
+    store(bill(day(6, 26), 1, 2, 5000));
+    store(bill(day(6, 26), 2, 3, 4000));
+    storeInstalment(day(5, 10), 1, 2, day(6, 26), 8000, 1, 1);
+    storeInstalment(day(5, 11), 1, 3, day(7, 26), 900, 1, 1);
+    const auto table = data::gCreditTbl;
+    const data::WriteResult wrote = data::RefreshStoredCardBills();
+    EXPECT_TRUE(wrote.wrote());
+    EXPECT_EQ(storedBills(), (std::vector<std::pair<int32_t, int32_t>>{{day(6, 26), 8000}}))
+        << "card 3 has nothing due on the 26th: its bill goes; July's is not added";
+    ASSERT_EQ(data::gCreditTbl.size(), table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(data::gCreditTbl[i].useFlg, table[i].useFlg) << i;
+        EXPECT_EQ(data::gCreditTbl[i].bunkatuDue, table[i].bunkatuDue) << i;
+        EXPECT_EQ(data::gCreditTbl[i].revoDue, table[i].revoDue) << i;
+    }
+}
+
+// What falls due cannot be read (another program is committing to the
+// instalment file past the wait): the refresh fails, so the save it belongs
+// to is not taken for done, and the stored bill is not touched.
+TEST_F(CardBills, AReadThatFailsFailsTheRefresh) {
+    data::gCreditTbl = {card(2, 26, 0)};
+    data::gCreditCnt = 1;
+    store(bill(day(6, 26), 1, 2, 5000));
+    storeInstalment(day(5, 10), 1, 2, day(6, 26), 8000, 1, 1);
+    const auto before = storedBills();
+    data::CloseBunkatu();
+    {
+        testsupport::HeldFile other(testsupport::FileNamedIn(data::gKakeiboPath, "bunkat02.dat"),
+                                    true);
+        ASSERT_TRUE(other.held());
+        driver.expectBox(1, "使用中");
+        EXPECT_TRUE(data::RefreshStoredCardBills().failed());
+    }
+    EXPECT_EQ(driver.shownBoxes().size(), 1u);
+    data::ResetFatalEnd();
+    data::OpenSuitou();
+    EXPECT_EQ(storedBills(), before);
+}
 
 }  // namespace
 }  // namespace banktest

@@ -15,13 +15,15 @@
 namespace testsupport {
 
 // Holds the write lock of the file at path until release() or the end of its
-// life; meanwhile the record layer waits only briefly for it.
+// life; meanwhile the record layer waits only briefly for it. committing: the
+// other program is at its commit, when even a read of the file waits.
 class HeldFile {
   public:
-    explicit HeldFile(const std::string& path) {
+    explicit HeldFile(const std::string& path, bool committing = false) {
         btr::setBusyTimeoutMs(30);
         if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK)
-            held_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+            held_ = sqlite3_exec(db_, committing ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE", nullptr,
+                                 nullptr, nullptr) == SQLITE_OK;
     }
     ~HeldFile() {
         release();
