@@ -41,6 +41,7 @@ bool gRegistryFilled = false;
 // Set once the program has been told to end on an error: what it still reads
 // or writes on the way out fails, and each failure would show another box.
 bool gFatalEnded = false;
+bool gStartingUp = false;
 
 std::array<FileEntry, kFileCount + 1>& registry() {
     if (!gRegistryFilled) {
@@ -394,9 +395,19 @@ int16_t FncBtrStatusMsg(int16_t status, std::string_view label) {
         return answer == 6 ? 0 : 1;
     }
     if (status == 20) {
-        showBox(joinLines({heading, "", "「" + title + "」を起動できませんでした。",
-                           "もう一度「" + title + "」を起動させてください。"}),
+        // The start-up's, or the ledger registry's, which only the start
+        // waits for; any other call met a file another program held past the
+        // wait in the middle of the work: what was being stored is rolled back.
+        if (gStartingUp || label.find("環境") != std::string_view::npos) {
+            showBox(joinLines({heading, "", "「" + title + "」を起動できませんでした。",
+                               "もう一度「" + title + "」を起動させてください。"}),
+                    0);
+        } else {
+            showBox(
+                joinLines({heading, "", "ファイルがほかのプログラムで使用中です。",
+                           "変更内容は保存されていません。", "「" + title + "」を終了します。"}),
                 0);
+        }
         return 0;
     }
     if (status == btr::kReadOnly) {
@@ -422,6 +433,17 @@ int16_t FncBtrStatusMsg(int16_t status, std::string_view label) {
                        "", heading, "", "", "株式会社 モルタナ"}),
             0);
     return 0;
+}
+
+void SetStartingUp(bool starting) {
+    gStartingUp = starting;
+}
+
+void ReportFileNotMade(const std::string& path) {
+    if (gFatalEnded) return;
+    showBox(joinLines({"ファイル「" + path + "」を作成できないため、データ登録できません。",
+                       "ファイルやフォルダの読み取り専用の設定と権限をご確認下さい。"}),
+            48);
 }
 
 void SubFatalEnd() {

@@ -197,6 +197,13 @@ WriteResult BtrDelete(BtrBlockBase& blk, void* buf, uint32_t& len, std::string_v
 void SubBtrError(int16_t& status, std::string_view label);
 // 1 when the caller may carry on, 0 when the program must end.
 int16_t FncBtrStatusMsg(int16_t status, std::string_view label);
+// While the program starts, a file held past the wait is told as a start
+// that failed; afterwards as work that was not kept.
+void SetStartingUp(bool starting);
+// A file that its folder cannot take (no right to write there) was not made
+// at its first write: told as a write that could not be stored, and the
+// caller carries on, keeping what it meant to store, as after a full disk.
+void ReportFileNotMade(const std::string& path);
 // Tells the suite that the ledger program ends and unloads the main window;
 // after an error, every window.
 void SubFatalEnd();

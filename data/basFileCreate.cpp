@@ -4,6 +4,7 @@
 #include <map>
 
 #include "data/basFile.h"
+#include "platform/sys/Paths.h"
 
 namespace data {
 namespace {
@@ -259,6 +260,10 @@ void createReporting(int16_t fileNo, OnExists onExists, btr::PosBlock& pos,
     } else if (gBtrStat == btr::kFileExists) {
         gBtrExist = -1;
         if (onExists == OnExists::ClearStatus) gBtrStat = btr::kOk;
+    } else if (gBtrStat == btr::kReadOnly) {
+        // Nothing was made, so nothing is half written: the write that
+        // wanted the file fails and its caller keeps the input.
+        ReportFileNotMade(sys::joinPath(folder, FileNameOf(def, nendo)));
     } else {
         SubBtrError(gBtrStat, def.errorText);
     }

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,10 @@ std::string nextPath(const std::string& base, int16_t nendo) {
     return sys::joinPath(folder(), data::NendoDatName(base, nendo));
 }
 
+// After the fatal path the user has been told that the program ends: a step
+// still on its way out tells nothing more.
 void say(const std::string& text) {
+    if (data::FatalEnded()) return;
     shell::FncMsgBox(text, 0, "");
 }
 
@@ -591,11 +595,24 @@ void RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::strin
     // With the copies kept, a step's writes need not reach the disk one by
     // one: they all go there together before the switch becomes final.
     btr::deferSyncs();
-    SubKurikosiStart(y, m, d);
-    SubKurikosiBunkatu(keep, y, m, d);
-    SubKurikosiZandaka(y, m, d, cashText);
-    SubKurikosiRevo(keep, y, m, d);
-    SubKurikosiJidou(keep, y, m, d);
+    // A step that met the fatal path ends the carry-over there: the program
+    // is ending, and the folder goes back to what it held, so that the next
+    // start opens the year that was open, not a next year half made.
+    const std::array<std::function<void()>, 5> steps = {
+        [&] { SubKurikosiStart(y, m, d); },
+        [&] { SubKurikosiBunkatu(keep, y, m, d); },
+        [&] { SubKurikosiZandaka(y, m, d, cashText); },
+        [&] { SubKurikosiRevo(keep, y, m, d); },
+        [&] { SubKurikosiJidou(keep, y, m, d); },
+    };
+    for (const auto& step : steps) {
+        step();
+        if (data::FatalEnded()) {
+            btr::syncDeferred();
+            sw.undo();
+            return;
+        }
+    }
     if (!btr::syncDeferred()) {
         sw.undo();
         say("繰越したデータをディスクに書き込めませんでした。\n家計簿のデータはそのまま残っています"
@@ -604,6 +621,10 @@ void RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::strin
     }
     const int16_t year = data::gNendo;
     SubNendoKirikae(nextNendo(), owner, hub);
+    if (data::FatalEnded()) {
+        sw.undo();
+        return;
+    }
     if (!sw.commit()) {
         sw.undo();
         say("繰越したデータをディスクに書き込めませんでした。\n家計簿のデータはそのまま残っています"

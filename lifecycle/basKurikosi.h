@@ -47,6 +47,8 @@ void SubNendoKirikae(std::int16_t year, forms::Form* owner, forms::Form* hub);
 void SubNendoReopen(forms::Form* owner, forms::Form* hub);
 
 // Every step above for the open year gNendo, then the switch to gNendo + 1.
+// A step that met the fatal path ends the run: the ledger folder goes back to
+// what it held, nothing more is shown, and the open year stays the one named.
 void RunKurikosi(std::int16_t keep, std::int16_t y, std::int16_t m, std::int16_t d,
                  const std::string& cashText, forms::Form* owner, forms::Form* hub);
 

@@ -239,6 +239,8 @@ void frmNendSime::runCarryOver() {
     forms::Form* owner = mOwner.get();
     forms::Form* hub = mHub.get();
     RunKurikosi(keep, year, month, day, txtData(kCashBox).text(), owner, hub);
+    // The fatal path has said the program ends and unloaded every window.
+    if (data::FatalEnded()) return;
     shell::FncMsgBox("次年度繰越処理が終了しました。\r\n\r\n現在のデータは" +
                          std::to_string(data::gNendo) + "年度のデータです。",
                      0, "");

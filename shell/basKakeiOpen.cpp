@@ -306,7 +306,8 @@ void SubEndSyori(forms::Form&) {
     if (gViewForms->COUNT() > 0) return;
     gSubForms->AllClose("");
     sys::quitHelp();
-    runHook(ledgerHooks().writePullDateList);
+    // After the fatal path nothing reads or writes the ledger any more.
+    if (!data::FatalEnded()) runHook(ledgerHooks().writePullDateList);
     std::int16_t status = 0;
     data::SubBtrError(status, "");
 }

@@ -9,6 +9,7 @@
 #include "platform/base/Conv.h"
 #include "platform/base/Date.h"
 #include "platform/forms/Runtime.h"
+#include "platform/forms/ScopeExit.h"
 #include "platform/records/PageChecks.h"
 #include "platform/records/RecordManager.h"
 #include "platform/sys/FileSwitch.h"
@@ -263,6 +264,10 @@ void SetAppTitle() {
 bool SubMainStart(const std::string& command) {
     gStartFailed = false;
     data::ResetFatalEnd();
+    // A file held past the wait now means the program could not start; once
+    // it has, the work it was doing is what was not kept.
+    data::SetStartingUp(true);
+    const forms::ScopeExit started([] { data::SetStartingUp(false); });
     SubInitCommon();
     SetAppTitle();
     readFolderNames();

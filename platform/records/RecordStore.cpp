@@ -982,6 +982,11 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
     }
     if (rc == SQLITE_OK) rc = exec(db, "COMMIT");
     int16_t status = statusOf(rc, db);
+    // A folder that cannot take a new file holds no damaged file: the write
+    // is refused, as for a file that cannot be written.
+    if ((rc & 0xFF) == SQLITE_CANTOPEN && ::access(dir.c_str(), W_OK) != 0 &&
+        (errno == EACCES || errno == EROFS || errno == EPERM))
+        status = kReadOnly;
     if (sqlite3_close(db) != SQLITE_OK && status == kOk) status = kIoError;
     // What this process has just written whole needs no check of its pages
     // at its first opening; the name does not change what the inode holds.

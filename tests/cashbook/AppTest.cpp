@@ -2,9 +2,13 @@
 // start, switching ledgers through its ledger combo.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "cashbook/frmSuitouG.h"
 #include "categories/basHimoku.h"
 #include "data/basSuitouFile.h"
+#include "environment/Environment.h"
+#include "environment/basPullDate.h"
 #include "environment/eco.h"
 #include "shell/frmMain.h"
 #include "tests/shell/StartupFixture.h"
@@ -106,6 +110,49 @@ TEST_F(AppTest, AFatalErrorDuringASaveEndsTheProgramAndLeavesTheFilesAsTheyWere)
     EXPECT_TRUE(data::FatalEnded());
     EXPECT_FALSE(loaded("frmMain"));
     EXPECT_EQ(kakeiboEnds, 1);
+    EXPECT_EQ(testsupport::RecordsIn(folder), before);
+}
+
+// The other program goes on holding the file after the box: the program's
+// own way out (the main window's unload and its end) reads the ledger no
+// more, so it neither waits on the file nor writes the use-by list.
+TEST_F(AppTest, AfterTheFatalBoxTheWayOutLeavesTheLedgerAlone) {
+    addKakeibo(1, "我が家", true);
+    cashbook::RegisterCashbook();
+    environment::RegisterEnvironment();
+    startMain();
+    cashbook::frmSuitouG* f = view();
+    ASSERT_NE(f, nullptr);
+    data::SuitouLine l;
+    cashbook::SuitouBook::NewLine(l);
+    l.date = f->mFromDate;
+    l.seqNo = 1;
+    l.kind = 1;
+    l.code1 = 3;
+    l.amount = 100;
+    l.cashFlg = 1;
+    data::gSuitouBlk.KeyNo = 5;
+    ASSERT_FALSE(data::WriteSuitou(l).failed());
+    f->LoadRange(f->mFromDate, f->mToDate);
+    ASSERT_GE(f->mLineCnt, 1);
+    f->mLines[1].amount = 900;
+    f->MarkEdited();
+    shell::gHozonMode = 0;
+    const std::string folder = ledgerFolder(1);
+    const std::string list = folder + environment::kPullFile;
+    std::filesystem::remove(list);
+    const auto before = testsupport::RecordsIn(folder);
+
+    testsupport::HeldFile other(testsupport::FileNamedIn(folder, "suitou02.dat"));
+    ASSERT_TRUE(other.held());
+    driver.expectBox(1, "使用中");
+    int16_t cancel = 0;
+    shell::gFrmMain->FrmUnLoad(cancel);
+    EXPECT_EQ(driver.shownBoxes().size(), 1u) << "told once";
+    EXPECT_TRUE(data::FatalEnded());
+    EXPECT_FALSE(loaded("frmMain"));
+    EXPECT_FALSE(std::filesystem::exists(list)) << "the use-by list read the ledger again";
+    other.release();
     EXPECT_EQ(testsupport::RecordsIn(folder), before);
 }
 

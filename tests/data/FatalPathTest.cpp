@@ -100,6 +100,12 @@ TEST_F(FatalPath, MessagesOfTheStatuses) {
         {20, "Open　環境", 0,
          "《エラーコード=20》  ** Open　環境 **\n\n「家計簿」を起動できませんでした。\n"
          "もう一度「家計簿」を起動させてください。"},
+        // A file held past the wait in the middle of the work: no restart
+        // mends it, and what was being stored is not kept.
+        {20, "ReadGtorEQ  bunkatu", 0,
+         "《エラーコード=20》  ** ReadGtorEQ  bunkatu "
+         "**\n\nファイルがほかのプログラムで使用中です。\n"
+         "変更内容は保存されていません。\n「家計簿」を終了します。"},
         {1005, "Open　環境", 0,
          "《エラーコード=1005》  ** Open　環境 **\n\nお使いのWindowsの動作環境が   「家計簿」の\n"
          "動作環境に当てはまらない可能性があります。\n"

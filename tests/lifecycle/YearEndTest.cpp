@@ -12,6 +12,7 @@
 #include "shell/basKakeiOpen.h"
 #include "tests/lifecycle/KillSweep.h"
 #include "tests/lifecycle/YearEndFixture.h"
+#include "tests/support/HeldFile.h"
 
 namespace {
 
@@ -349,6 +350,41 @@ TEST_F(CarryOver, SwitchingYearsMovesTheWorkingDateIntoTheYear) {
         reopenOldYear();
     }
 }
+
+// Another program holds one of the open year's record files past the wait,
+// and goes on holding it: the carry-over ends at the fatal path's one box,
+// and the ledger folder holds what it held, the open year still the one
+// named, so the next start opens it and not a next year half made.
+class HeldCarryOver : public CarryOver, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(HeldCarryOver, EndsAtTheOneBoxWithTheFolderAsItWas) {
+    const std::string ledger = data::gKakeiboPath;
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(ledger)) out.push_back(e.path().filename());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto filesBefore = names();
+    const auto recordsBefore = testsupport::RecordsIn(ledger);
+    const std::string nendoBefore = testsupport::ReadWhole(ledger + "nendo.ini");
+    testsupport::HeldFile other(testsupport::FileNamedIn(ledger, GetParam()), true);
+    ASSERT_TRUE(other.held());
+    driver.expectBox(1, "使用中");
+    run(0);
+    EXPECT_TRUE(data::FatalEnded()) << "the held file was never met";
+    EXPECT_EQ(driver.shownBoxes().size(), 1u) << "one box, the fatal path's";
+    other.release();
+    EXPECT_EQ(names(), filesBefore);
+    EXPECT_EQ(testsupport::RecordsIn(ledger), recordsBefore);
+    EXPECT_EQ(testsupport::ReadWhole(ledger + "nendo.ini"), nendoBefore);
+    EXPECT_EQ(owner.changes, 0) << "no switch of the year";
+    data::ResetFatalEnd();
+}
+
+INSTANTIATE_TEST_SUITE_P(CarryOver, HeldCarryOver,
+                         ::testing::Values("bunkat02.dat", "Revo02.dat", "suitou02.dat",
+                                           "Jidou.dat"));
 
 // Killed at any change, the carry-over leaves the ledger as it was or with
 // the next year complete and shown, after the next start. The kill points
