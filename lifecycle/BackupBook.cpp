@@ -340,6 +340,15 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
     data::OpenStart();
     data::SetCodeKey(data::gStartBlk, 0, request.yyyy);
     data::ReadEqStart();
+    // After the fatal path nothing more is asked or written.
+    if (data::FatalEnded()) {
+        if (sw) {
+            btr::syncDeferred();
+            sw->undo();
+        }
+        data::gKakeiboPath = target;
+        return s;
+    }
     const bool found = data::gBtrStat == btr::kOk;
     if (found && !hasInfo) {
         const data::StartRec rec = data::UnpackStart(data::gStartBlk.Rec);

@@ -43,27 +43,15 @@ std::string BackupWorkFolder() {
 
 std::vector<std::string> SetBackupFileList(std::int16_t yyyy) {
     const std::string yy = twoDigits(yyyy);
-    return {"himoku.dat",
-            "kouza.dat",
-            "credit.dat",
-            "jidou.dat",
-            "yosan" + yy + ".dat",
-            "kyuyo.dat",
-            "bikou.dat",
-            "tani.dat",
-            "pack.dat",
-            "recycle.dat",
-            "credit2.dat",
-            "suitou" + yy + ".dat",
-            "suisub" + yy + ".dat",
-            "bunkat" + yy + ".dat",
-            "zan" + yy + ".dat",
-            "kyuyo" + yy + ".dat",
-            "dust1" + yy + ".dat",
-            "dust2" + yy + ".dat",
-            "revo" + yy + ".dat",
-            "syukei" + yy + ".dat",
-            std::to_string(yyyy) + ".tmp"};
+    return {"himoku.dat", "kouza.dat", "credit.dat", "jidou.dat", "yosan" + yy + ".dat",
+            "kyuyo.dat", "bikou.dat", "tani.dat", "pack.dat", "recycle.dat", "credit2.dat",
+            "suitou" + yy + ".dat", "suisub" + yy + ".dat", "bunkat" + yy + ".dat",
+            "zan" + yy + ".dat", "kyuyo" + yy + ".dat", "dust1" + yy + ".dat",
+            "dust2" + yy + ".dat", "revo" + yy + ".dat",
+            // The cash book's revolving links: without them a restored year's
+            // revolving purchases stand on no schedule. Archives made before
+            // they travelled restore as they are.
+            "suirev" + yy + ".dat", "syukei" + yy + ".dat", std::to_string(yyyy) + ".tmp"};
 }
 
 std::string FncFileNameChg(const std::string& name) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <string>
 
+#include "accounts/basRevoFile.h"
 #include "data/basSuitouFile.h"
 #include "lifecycle/BackupBook.h"
 #include "lifecycle/basNewBK.h"
@@ -22,6 +23,7 @@
 #include "platform/sys/Paths.h"
 #include "tests/lifecycle/BackupFixture.h"
 #include "tests/lifecycle/KillSweep.h"
+#include "tests/support/HeldFile.h"
 #include "tests/support/Lzh.h"
 #include "tests/support/Zip.h"
 
@@ -273,6 +275,36 @@ TEST_F(BackupRuns, RestoringIntoTheSameLedgerBringsTheYearBack) {
     for (const std::string& f : yearFiles()) EXPECT_EQ(after.at(f), before.at(f)) << f;
     EXPECT_EQ(ledgerNumbers(), std::vector<int>{1});
     EXPECT_EQ(s.month, 4);
+}
+
+// The cash book's revolving links travel with the year: restored, every
+// revolving purchase stands on its link again. An archive made before they
+// travelled still restores.
+TEST_F(BackupRuns, TheRevolvingLinksComeBackWithTheYear) {
+    accounts::RegisterAccountFiles();
+    data::gKakeiboPath = ledgerFolder(1);
+    data::gNendo = 2002;
+    accounts::OpenSuiRev();
+    accounts::SuiRevCur = accounts::SuiRevData{rt::DateSerial(2002, 5, 1), 1, 1, 1, 0, 0, 1, 3000};
+    ASSERT_FALSE(accounts::WriteSuiRev().failed());
+    accounts::CloseSuiRev();
+    const auto linkFile = [&] { return testsupport::FileNamedIn(ledgerFolder(1), "suirev02.dat"); };
+    const std::string links = bytesOf(linkFile());
+    const std::string path = backUp();
+    // The household goes on: the link is gone from the file.
+    std::filesystem::remove(linkFile());
+    lifecycle::RecoveryRequest r{path, "LZH", 2002, 1, false};
+    ASSERT_TRUE(lifecycle::RestoreBackupArchive(r));
+    EXPECT_TRUE(lifecycle::FinishRecovery(r, "家族", {}).switched);
+    ASSERT_TRUE(exists(linkFile()));
+    EXPECT_EQ(bytesOf(linkFile()), links);
+
+    const std::string suitou = sys::resolvePath(ledgerFolder(1) + "suitou02.dat");
+    const std::string older = archivesFolder() + "家計2002(以前).lzh";
+    ASSERT_TRUE(arc::createLzh(older, {{"suitou02.dat", suitou}}).ok);
+    lifecycle::RecoveryRequest o{older, "LZH", 2002, 1, false};
+    ASSERT_TRUE(lifecycle::RestoreBackupArchive(o));
+    EXPECT_TRUE(lifecycle::FinishRecovery(o, "家族", {}).switched);
 }
 
 // The restored year's start record cannot be written (another program holds
