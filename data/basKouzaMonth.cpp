@@ -5,6 +5,7 @@
 
 #include "data/KouzaMonthSeam.h"
 #include "data/LoadNameMemo.h"
+#include "data/NendoSwitch.h"
 #include "data/basFile.h"
 #include "data/basHimokuFile.h"
 #include "data/basHoliday.h"
@@ -12,6 +13,7 @@
 #include "data/basKikan.h"
 #include "data/basSuitouFile.h"
 #include "platform/base/Date.h"
+#include "platform/sys/Paths.h"
 
 namespace data {
 
@@ -264,7 +266,90 @@ void SetHikiotosiLine(int32_t first, int32_t last, std::vector<SuitouLine>& line
     for (auto& card : gCreditTbl) settleCard(first, last, lines, count, added, card);
 }
 
+namespace {
+
+WriteResult refreshOpenYearsBills();
+
+// The first day of year `nendo` as its start record has it; 0 when none.
+// status: a read that failed, else 0.
+int32_t yearStart(int16_t nendo, int16_t& status) {
+    OpenStart();
+    SetCodeKey(gStartBlk, 0, nendo);
+    ReadEqStart();
+    status = readFailed() ? gBtrStat : btr::kOk;
+    const bool found = gBtrStat == btr::kOk;
+    const StartRec r = found ? UnpackStart(gStartBlk.Rec) : StartRec{};
+    CloseStart();
+    return found ? rt::DateSerial(r.year, r.month, r.day) : 0;
+}
+
+// The year end copied into the next year the open year's instalments that
+// fall due there. A purchase of the open year changed since (its amount,
+// its plan, the purchase gone) changes those copies: the next year's carried
+// instalments are made again from what the open year holds now, and the
+// next year's stored bills follow them, all inside the caller's transaction.
+WriteResult carryIntoNextYear() {
+    const auto next = static_cast<int16_t>(gNendo + 1);
+    if (!sys::fileExists(sys::resolvePath(gKakeiboPath + NendoDatName("bunkat", next))))
+        return WriteResult::Nothing();
+    int32_t start = 0;
+    int16_t status = btr::kOk;
+    {
+        NendoSwitch nextYear(next);
+        start = yearStart(next, status);
+    }
+    if (status != btr::kOk) return WriteResult::Failed(status);
+    if (start == 0) return WriteResult::Nothing();
+    std::vector<BunkatBuf> carried;
+    OpenBunkatu();
+    gBunkatBlk.KeyNo = 7;
+    gBunkatBlk.KeyBuf.clear();
+    putI32(gBunkatBlk.KeyBuf.data(), 0, start - 31);
+    for (ReadGeBunkatu(); gBtrStat == btr::kOk; ReadNxtBunkatu()) {
+        const int32_t due = getI32(gBunkatBlk.Rec.data(), bunkat_rec::kDueDate);
+        // Paid on the business day: one due on the last days of the year may
+        // be paid in the next, as the year end counts it.
+        if (FncHolidayShift(static_cast<int16_t>(rt::Year(due)),
+                            static_cast<int16_t>(rt::Month(due)),
+                            static_cast<int16_t>(rt::Day(due)), 0) >= start)
+            carried.push_back(gBunkatBlk.Rec);
+    }
+    if (readFailed()) return WriteResult::Failed(gBtrStat);
+
+    NendoSwitch nextYear(next);
+    OpenBunkatu();
+    WriteResult result = WriteResult::Nothing();
+    gBunkatBlk.KeyNo = 7;
+    gBunkatBlk.KeyBuf.clear();
+    for (ReadGeBunkatu(); gBtrStat == btr::kOk; ReadNxtBunkatu()) {
+        // The next year's own purchases are dated in it; the others came
+        // from the year before.
+        if (getI32(gBunkatBlk.Rec.data(), bunkat_rec::kUseDate) >= start) continue;
+        result += DeleteBunkatu();
+        if (result.failed()) return result;
+    }
+    if (readFailed()) return WriteResult::Failed(gBtrStat);
+    for (const BunkatBuf& rec : carried) {
+        gBunkatBlk.Rec = rec;
+        gBunkatBlk.KeyNo = 0;
+        result += WriteBunkatu();
+        if (result.failed()) return result;
+    }
+    result += refreshOpenYearsBills();
+    return result;
+}
+
+}  // namespace
+
 WriteResult RefreshStoredCardBills() {
+    WriteResult result = refreshOpenYearsBills();
+    if (!result.failed()) result += carryIntoNextYear();
+    return result;
+}
+
+namespace {
+
+WriteResult refreshOpenYearsBills() {
     OpenSuitou();
     OpenBunkatu();
     std::vector<SuitouLine> bills;
@@ -314,6 +399,8 @@ WriteResult RefreshStoredCardBills() {
     }
     return result;
 }
+
+}  // namespace
 
 void CalcKouzaZandaka(std::vector<SuitouLine>& lines, int32_t count,
                       std::vector<KouzaTotal>& totals, const std::vector<int32_t>& opening) {

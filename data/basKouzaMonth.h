@@ -45,6 +45,8 @@ void SetHikiotosiLine(int32_t first, int32_t last, std::vector<SuitouLine>& line
 // and its card's fixed fields alone: gCreditTbl, whose working fields the
 // bank book's shown month owns, is not touched. Stops at the first write
 // that fails; a read that fails fails it too, as what falls due is unknown.
+// When the year end has made the next year, the instalments it carried there
+// are made again from the open year's and the next year's bills follow.
 WriteResult RefreshStoredCardBills();
 
 // Recomputes every running balance and the per-account totals (one per

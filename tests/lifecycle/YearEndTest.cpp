@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "data/NendoSwitch.h"
+#include "data/basHimokuFile.h"
+#include "data/basKouzaMonth.h"
 #include "platform/ini/Ini.h"
 #include "platform/sys/Paths.h"
 #include "shell/basKakeiOpen.h"
@@ -157,6 +159,62 @@ TEST_F(CarryOver, OpensTheNextYearWithWhatFallsDueThere) {
     for (int16_t n : {data::kFileSuitou, data::kFileBunkat})
         EXPECT_EQ(data::gFileState[n], data::kStateOpen) << n;
     EXPECT_EQ(data::gFileState[lifecycle::kKurikosiFileNo], data::kStateClosed);
+}
+
+// A purchase of the closed year changed after the year end (by any save
+// that stores instalments, which brings the stored bills along): the next
+// year carries its instalments as they now are, one that went goes there
+// too, and the next year's stored bill follows.
+TEST_F(CarryOver, AnOldPurchaseChangedAfterTheYearEndChangesWhatTheNextYearCarries) {
+    run(0);
+    reopenOldYear();
+    const data::CreditEntry card = data::gCreditTbl.at(0);
+    ASSERT_EQ(card.code, 1);
+    std::vector<int32_t> may;
+    int16_t n = 0;
+    data::GetCreditPayDateList(may, n, day(2003, 5, 1), day(2003, 5, 31), card);
+    ASSERT_EQ(n, 1);
+    {
+        data::NendoSwitch next(2003);
+        data::OpenSuitou();
+        addLine(may[0], 1, 2, data::kCreditPaymentCode, 16000, 1, 1);
+    }
+    // The purchase of 1 October: its fifth instalment now 20,000, its third
+    // (due on the next year's first day) gone.
+    data::OpenBunkatu();
+    data::gBunkatBlk.KeyNo = 7;
+    data::gBunkatBlk.KeyBuf.clear();
+    std::vector<data::BunkatBuf> kept;
+    for (data::ReadGeBunkatu(); data::gBtrStat == 0; data::ReadNxtBunkatu()) {
+        data::BunkatRec r = data::UnpackBunkat(data::gBunkatBlk.Rec);
+        ASSERT_FALSE(data::DeleteBunkatu().failed());
+        if (r.no == 3 && r.useDate == day(2002, 10, 1)) continue;
+        if (r.no == 5 && r.useDate == day(2002, 10, 1)) r.amount = 20000;
+        data::BunkatBuf b{};
+        data::PackBunkat(r, b);
+        kept.push_back(b);
+    }
+    ASSERT_EQ(btr::beginTransaction(), 0);
+    for (const data::BunkatBuf& b : kept) {
+        data::gBunkatBlk.Rec = b;
+        data::gBunkatBlk.KeyNo = 0;
+        ASSERT_FALSE(data::WriteBunkatu().failed());
+    }
+    const data::WriteResult refreshed = data::RefreshStoredCardBills();
+    EXPECT_FALSE(refreshed.failed()) << refreshed.status;
+    ASSERT_EQ(btr::endTransaction(), 0);
+
+    EXPECT_EQ(dueDates("bunkat"), (std::vector<int32_t>{day(2003, 3, 29), day(2003, 5, 10)}));
+    for (const std::string& r : records("bunkat", 2003)) {
+        if (data::getI32(bytes(r), kDueDate) == day(2003, 5, 10)) {
+            EXPECT_EQ(data::getI32(bytes(r), data::bunkat_rec::kAmount), 20000);
+        }
+    }
+    std::vector<int32_t> bills;
+    for (const std::string& l : records("suitou", 2003))
+        if (data::getI16(bytes(l), data::suitou_rec::kCode1) == data::kCreditPaymentCode)
+            bills.push_back(data::getI32(bytes(l), data::suitou_rec::kAmount));
+    EXPECT_EQ(bills, std::vector<int32_t>{20000});
 }
 
 TEST_F(CarryOver, ASecondRunRebuildsTheSameYear) {
