@@ -9,6 +9,7 @@
 #include "data/RecBytes.h"
 #include "data/basFile.h"
 #include "data/basKakeiFile.h"
+#include "data/basKouzaMonth.h"
 #include "data/basSuitouFile.h"
 #include "data/basTable.h"
 #include "entry/SaveWatch.h"
@@ -67,8 +68,11 @@ bool KouzaBook::SaveKouzaPeriod() {
     const bool saved = entry::SaveInOneTransaction(
         gWatch,
         [this] {
+            // A card bill is what falls due, never what the month held in
+            // memory: the stored bills are brought to it with the lines.
             return DeleteStoredMonth() && InsertLines() &&
-                   !writeFailed(data::WriteEntrySuiSub(mLines, mSubLines, mLineCnt));
+                   !writeFailed(data::WriteEntrySuiSub(mLines, mSubLines, mLineCnt)) &&
+                   !writeFailed(data::RefreshStoredCardBills());
         },
         [&] { mLines = linesBefore; });
     // The book's own writes are no news; another window's stay news until the

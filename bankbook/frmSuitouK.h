@@ -157,6 +157,9 @@ class frmSuitouK : public forms::Form,
     bool AskRegisterHimoku(int16_t mode);
     void DispZandaka();
     bool FncCreditExists(int16_t code) const;
+    // A card bill (but the amount of one whose card is gone) and a salary
+    // line take no value into their cells.
+    bool TakesNoTyping(int32_t lineIndex, int32_t col) const;
     void cboInput_KeyDown(int16_t& keyCode, int16_t shift) override;
     void cboInput_KeyUp(int16_t& keyCode, int16_t shift) override;
     void cboInput_Click() override;

@@ -2,6 +2,7 @@
 // calculated or taxed value goes into the line: CommitCellValue.
 #include "bankbook/frmSuitouK.h"
 #include "data/basFile.h"
+#include "data/basHimokuFile.h"
 #include "data/basKikan.h"
 #include "data/basKouzaMonth.h"
 #include "data/basViewState.h"
@@ -104,8 +105,13 @@ void frmSuitouK::grdSuitou_KeyUp(int16_t& keyCode, int16_t) {
 // ---- Cell editor
 // ----------------------------------------------------------------------------------
 
-void frmSuitouK::grdSuitou_BeforeEdit(int32_t, int32_t col, int16_t& cancel) {
+void frmSuitouK::grdSuitou_BeforeEdit(int32_t row, int32_t col, int16_t& cancel) {
     if (col == 0 || mRowOpBusy == 1) cancel = 1;
+    // A key typed on a card bill or a salary line would open the editor on
+    // it: their cells take no typing (the bill changes only through its
+    // statement), whatever way the cell was reached.
+    const int32_t i = row > 0 && row < grdSuitou.rows() ? grdSuitou.rowData(row) : 0;
+    if (TakesNoTyping(i, col)) cancel = 1;
     shell::SetImeOpen(grdSuitou.hWnd(), IsCol(col, Col::Himoku) ? 1 : 0);
 }
 
@@ -185,8 +191,23 @@ void frmSuitouK::grdSuitou_AfterEdit(int32_t row, int32_t col) {
 // ---- Values into the line
 // ----------------------------------------------------------------------------
 
+bool frmSuitouK::TakesNoTyping(int32_t lineIndex, int32_t col) const {
+    if (lineIndex <= 0 || lineIndex > mLineCnt) return false;
+    const SuitouLine& line = mLines[static_cast<std::size_t>(lineIndex)];
+    if (line.kyuyoFlg != 0) return true;
+    if (line.kind != 2 || line.code1 != data::kCreditPaymentCode) return false;
+    // A bill of a card that is gone has no statement: its amount is typed.
+    return !(IsCol(col, Col::Sisyutu) && !FncCreditExists(line.creditCode));
+}
+
 std::string frmSuitouK::CommitCellValue(int32_t col, int32_t lineIndex, const std::string& text) {
     if (lineIndex <= 0 || lineIndex > mLineCnt) return text;
+    // Whatever brings a value here (the editor, the calculator, the tax
+    // button), a card bill and a salary line keep theirs.
+    if (TakesNoTyping(lineIndex, col)) {
+        const int32_t row = RowOfLine(lineIndex);
+        return row > 0 ? grdSuitou.textMatrix(row, col) : text;
+    }
     SuitouLine& line = mLines[static_cast<std::size_t>(lineIndex)];
     SuitouSubLine& sub = mSubLines[static_cast<std::size_t>(lineIndex)];
     const long long value = entry::CellNumber(text);

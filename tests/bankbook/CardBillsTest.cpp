@@ -101,6 +101,28 @@ INSTANTIATE_TEST_SUITE_P(Bills, CardBillsOfJune, ::testing::ValuesIn(kCases),
                              return std::string(info.param.name);
                          });
 
+// The month's save stores a bill as what falls due, whatever the month held
+// for it in memory. A random user once left a bill at 0 while its purchase
+// fell due: a key typed on the bill's row had gone into its amount, and the
+// save of the month wrote the lines as they stood.
+TEST_F(CardBills, TheMonthsSaveStoresTheBillThatFallsDueNotTheOneInMemory) {
+    data::gCreditTbl = {card(2, 26, 0)};
+    data::gCreditCnt = 1;
+    store(bill(day(6, 26), 1, 2, 8000));
+    storeInstalment(day(5, 10), 1, 2, day(6, 26), 8000, 1, 1);
+    Book book;
+    book.load(3);
+    data::SuitouLine* held = nullptr;
+    for (int32_t i = 1; i <= book.mLineCnt; ++i)
+        if (book.mLines[static_cast<std::size_t>(i)].creditCode == 2)
+            held = &book.mLines[static_cast<std::size_t>(i)];
+    ASSERT_NE(held, nullptr);
+    held->amount = 0;
+    book.mHenkouFlg = 1;
+    ASSERT_EQ(book.SuitoHozon(), 0);
+    EXPECT_EQ(storedBills(), (std::vector<std::pair<int32_t, int32_t>>{{day(6, 26), 8000}}));
+}
+
 // A save that changed instalments brings the stored bills to what falls due
 // from the files alone: the card table, whose working fields the bank book's
 // shown month owns, is left exactly as it was, and no bill is added.

@@ -4,6 +4,7 @@
 // statement handed back.
 #include "entry/basSuitouInput.h"
 #include "platform/base/Format.h"
+#include "shell/frmNumpad.h"
 #include "tests/bankbook/EntryFixture.h"
 
 namespace banktest {
@@ -203,6 +204,68 @@ TEST_F(RowsTest, ACardBillTakesTheCardsPaymentDayAndDebitAccountOnce) {
     driver.expectBox(1, "「Aカード支払」は引落口座が違います。");
     f.TekiyouNotifySub("Aカード支払", 2, 7, 1, 0, "", 0, 0);
     EXPECT_EQ(at(f, k).code1, 0);
+}
+
+// A card bill changes only through its statement, a salary line through its
+// slip: a key typed on their cells opens no editor, and a value the
+// calculator or the tax button hands in leaves them as they were.
+TEST_F(RowsTest, ACardBillAndASalaryLineTakeNoValueIntoTheirCells) {
+    bankbook::frmSuitouK& f = openView();
+    data::CreditEntry card;
+    card.code = 1;
+    card.payHimokuCode = 1;
+    card.kouzaCode = 1;
+    card.payDay = 27;
+    data::gCreditTbl = {card};
+    data::gCreditCnt = 1;
+    data::OpenCredit();
+    data::gCreditBlk.Rec = data::CreditRec{};
+    data::gCreditBlk.Rec.code = 1;
+    data::gCreditBlk.Rec.kouza = 1;
+    data::gCreditBlk.Rec.payDay = 27;
+    data::gCreditBlk.KeyNo = 0;
+    ASSERT_FALSE(data::WriteCredit().failed());
+    const int16_t food = addLine(f, 1, 1, 1, rt::DateSerial(2002, 6, 20), 500);
+    const int16_t bill = addLine(f, 2, 7, 1, rt::DateSerial(2002, 6, 27), 9000);
+    f.mLines[static_cast<std::size_t>(bill)].creditCode = 1;
+    const int16_t slip = addLine(f, 0, 1, 1, rt::DateSerial(2002, 6, 25), 200000, 9);
+    f.mLines[static_cast<std::size_t>(slip)].kyuyoFlg = 1;
+    f.RecalcBalances();
+    show(f);
+    const auto rowOf = [&](int16_t i) {
+        for (int32_t r = 1; r < f.grdSuitou.rows(); ++r)
+            if (f.grdSuitou.rowData(r) == i) return r;
+        return 0;
+    };
+    const int32_t expense = ColOf(Col::Sisyutu);
+    for (const int16_t i : {bill, slip}) {
+        const int32_t row = rowOf(i);
+        ASSERT_GT(row, 0);
+        const int32_t col = at(f, i).kind == 2 ? expense : ColOf(Col::Syunyu);
+        const std::string shown = f.grdSuitou.textMatrix(row, col);
+        const int32_t amount = at(f, i).amount;
+        // The calculator, opened on the food line's amount, hands its value
+        // in once the cursor has gone on to the line.
+        shell::gCalcFlg = 1;
+        putCursor(f, rowOf(food), 0);
+        f.grdSuitou.setCol(expense);
+        putCursor(f, row, col);
+        std::string calculated = "0";
+        // The cursor steps on into the line's next cell, which says so.
+        driver.expectBox(1);
+        f.CalcNotify(calculated);
+        if (shell::theNumpad().loaded()) shell::theNumpad().unload();
+        shell::gCalcFlg = 0;
+        EXPECT_EQ(at(f, i).amount, amount) << "the calculator, line " << i;
+        // A key typed on the cell, the grid left editable by a click.
+        f.grdSuitou.setEditable(forms::kEditKeyboardMouse);
+        driver.typeMaybe(f.grdSuitou, "5");
+        EXPECT_FALSE(f.grdSuitou.isEditing()) << "an editor opened, line " << i;
+        if (f.grdSuitou.isEditing()) driver.key(f.grdSuitou, kEnter);
+        EXPECT_EQ(at(f, i).amount, amount) << "a typed key, line " << i;
+        EXPECT_EQ(f.grdSuitou.textMatrix(row, col), shown) << "line " << i;
+    }
+    EXPECT_EQ(at(f, food).amount, 500);
 }
 
 TEST_F(RowsTest, PastedRowsKeepTheirOrderAndTransfersTakeNewNumbers) {
