@@ -684,6 +684,8 @@ TEST_F(SavePaths, ALockHeldPastTheWaitEndsTheProgramAndLeavesTheFilesAsTheyWere)
         accounts::OpenSuiRev();
         data::OpenKyuyo();
         data::OpenKyuyoKingaku();
+        // The fatal sweep of the round before closed the categories too.
+        categories::OpenHimokuOfLedger();
     };
     const Locked rows[] = {
         {"口座・通帳", [&] { store(account(day(7, 3), 1, 1, 3, 1, 800)); }, "suitou02.dat",
@@ -717,24 +719,30 @@ TEST_F(SavePaths, ALockHeldPastTheWaitEndsTheProgramAndLeavesTheFilesAsTheyWere)
          "Kyuyo02.dat", [&] { return slipSave(3); }},
     };
     for (const Locked& row : rows) {
-        SCOPED_TRACE(row.name);
-        openLedger();
-        row.seed();
-        if (HasFatalFailure()) return;
-        const auto before = testsupport::RecordsIn(data::gKakeiboPath);
-        const std::size_t boxes = driver.shownBoxes().size();
-        const std::string path = testsupport::FileNamedIn(data::gKakeiboPath, row.file);
-        ASSERT_TRUE(std::filesystem::exists(path)) << path;
-        testsupport::HeldFile other(path);
-        ASSERT_TRUE(other.held());
-        // The other program finishes while the box is up: whatever the save
-        // still tried after the box would find the file free.
-        driver.expectBox(1, "", [&] { other.release(); });
-        EXPECT_FALSE(row.save());
-        other.release();
-        EXPECT_TRUE(data::FatalEnded());
-        EXPECT_EQ(driver.shownBoxes().size(), boxes + 1) << "told once";
-        EXPECT_EQ(testsupport::RecordsIn(data::gKakeiboPath), before);
+        // The other program finishes while the box is up (whatever the save
+        // still tried after the box would find the file free), or goes on
+        // holding the file (whatever it tried would wait on it again).
+        for (const bool releasedAtTheBox : {true, false}) {
+            SCOPED_TRACE(std::string(row.name) + (releasedAtTheBox ? ", released" : ", held"));
+            openLedger();
+            // The first round leaves the files as seeded.
+            if (releasedAtTheBox) row.seed();
+            if (HasFatalFailure()) return;
+            const auto before = testsupport::RecordsIn(data::gKakeiboPath);
+            const std::size_t boxes = driver.shownBoxes().size();
+            const std::string path = testsupport::FileNamedIn(data::gKakeiboPath, row.file);
+            ASSERT_TRUE(std::filesystem::exists(path)) << path;
+            testsupport::HeldFile other(path);
+            ASSERT_TRUE(other.held());
+            driver.expectBox(1, "変更内容は保存されていません", [&] {
+                if (releasedAtTheBox) other.release();
+            });
+            EXPECT_FALSE(row.save());
+            EXPECT_TRUE(data::FatalEnded());
+            EXPECT_EQ(driver.shownBoxes().size(), boxes + 1) << "told once";
+            other.release();
+            EXPECT_EQ(testsupport::RecordsIn(data::gKakeiboPath), before);
+        }
     }
     data::ResetFatalEnd();
 }
