@@ -395,10 +395,10 @@ int16_t FncBtrStatusMsg(int16_t status, std::string_view label) {
         return answer == 6 ? 0 : 1;
     }
     if (status == 20) {
-        // The start-up's, or the ledger registry's, which only the start
-        // waits for; any other call met a file another program held past the
-        // wait in the middle of the work: what was being stored is rolled back.
-        if (gStartingUp || label.find("環境") != std::string_view::npos) {
+        // At the start the program could not start; afterwards a call met a
+        // file another program held past the wait in the middle of the work:
+        // what was being stored is rolled back.
+        if (gStartingUp) {
             showBox(joinLines({heading, "", "「" + title + "」を起動できませんでした。",
                                "もう一度「" + title + "」を起動させてください。"}),
                     0);
@@ -437,6 +437,10 @@ int16_t FncBtrStatusMsg(int16_t status, std::string_view label) {
 
 void SetStartingUp(bool starting) {
     gStartingUp = starting;
+}
+
+bool StartingUp() {
+    return gStartingUp;
 }
 
 void ReportFileNotMade(const std::string& path) {

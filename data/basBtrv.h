@@ -200,6 +200,7 @@ int16_t FncBtrStatusMsg(int16_t status, std::string_view label);
 // While the program starts, a file held past the wait is told as a start
 // that failed; afterwards as work that was not kept.
 void SetStartingUp(bool starting);
+bool StartingUp();
 // A file that its folder cannot take (no right to write there) was not made
 // at its first write: told as a write that could not be stored, and the
 // caller carries on, keeping what it meant to store, as after a full disk.

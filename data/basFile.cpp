@@ -678,9 +678,16 @@ void OpenKankyou() {
         gBtrStat = btr::kOk;
         return;
     }
-    // 20 (another program holds the registry) returns quietly: start-up retries.
-    BtrOpenFile(kFileKankyou, gKankyouBlk, kankyouFolder(), "kankyou.dat", kKankyouRecLen,
-                "Open　環境", {btr::kBusy});
+    // 20 (another program holds the registry) returns quietly while the
+    // program starts, which retries; afterwards it is a file held past the
+    // wait like any other, not a closed registry read on.
+    if (StartingUp()) {
+        BtrOpenFile(kFileKankyou, gKankyouBlk, kankyouFolder(), "kankyou.dat", kKankyouRecLen,
+                    "Open　環境", {btr::kBusy});
+    } else {
+        BtrOpenFile(kFileKankyou, gKankyouBlk, kankyouFolder(), "kankyou.dat", kKankyouRecLen,
+                    "Open　環境");
+    }
 }
 void CloseKankyou() {
     if (gKankyouHolds > 0 && gFileState[kFileKankyou] == kStateOpen) {

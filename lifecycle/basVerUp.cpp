@@ -227,7 +227,11 @@ void SubDataVerUp(const std::string& folderText, std::int16_t version) {
         return;
     }
     if (version != 4) ledgers = registeredLedgers(records);
-    if (!passwordsGiven(ledgers, records) || !currentPasswordsGiven()) {
+    const bool given = passwordsGiven(ledgers, records) && currentPasswordsGiven();
+    // The current registry could not be read: the fatal path has told the
+    // user that the program ends, and nothing is taken over.
+    if (data::FatalEnded()) return;
+    if (!given) {
         stopped();
         return;
     }

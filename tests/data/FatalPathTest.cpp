@@ -86,6 +86,7 @@ TEST_F(FatalPath, MessagesOfTheStatuses) {
         std::string label;
         int32_t style;
         std::string prompt;
+        bool starting = false;  // the program is starting
     };
     const std::string sys =
         "システムエラーが発生しました。強制終了します。\n"
@@ -99,7 +100,8 @@ TEST_F(FatalPath, MessagesOfTheStatuses) {
         {30, "Open　口座", 0, sys + "《エラーコード=30》  ** Open　口座 **" + tail},
         {20, "Open　環境", 0,
          "《エラーコード=20》  ** Open　環境 **\n\n「家計簿」を起動できませんでした。\n"
-         "もう一度「家計簿」を起動させてください。"},
+         "もう一度「家計簿」を起動させてください。",
+         true},
         // A file held past the wait in the middle of the work: no restart
         // mends it, and what was being stored is not kept.
         {20, "ReadGtorEQ  bunkatu", 0,
@@ -114,7 +116,9 @@ TEST_F(FatalPath, MessagesOfTheStatuses) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.status);
         driver.expectBox(1);
+        SetStartingUp(c.starting);
         EXPECT_EQ(FncBtrStatusMsg(c.status, c.label), 0);
+        SetStartingUp(false);
         EXPECT_EQ(lastBox().prompt, c.prompt);
         EXPECT_EQ(lastBox().style, c.style + 4096);
         EXPECT_EQ(lastBox().title, "家計簿");

@@ -229,8 +229,10 @@ TEST_F(FileRoutines, RegistryLivesInTheProgramsDataFolder) {
     EXPECT_EQ(gBtrStat, btr::kEndOfFile);
 }
 
-// Another program holding the registry: the open answers 20 quietly and the
-// start-up tries again later.
+// Another program holding the registry while the program starts: the open
+// answers 20 quietly and the start-up tries again later. Once started, the
+// registry held past the wait is the fatal path's, not a closed registry
+// that the caller would go on to read.
 TEST_F(FileRoutines, RegistryHeldElsewhereLeavesTheStateForARetry) {
     CreateKankyouFile();
     sqlite3* other = nullptr;
@@ -238,10 +240,17 @@ TEST_F(FileRoutines, RegistryHeldElsewhereLeavesTheStateForARetry) {
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     btr::setBusyTimeoutMs(30);
     gKankyouBlk.DataLen = 0;
+    SetStartingUp(true);
     OpenKankyou();
+    SetStartingUp(false);
     EXPECT_EQ(gBtrStat, btr::kBusy);
     EXPECT_EQ(gFileState[kFileKankyou], kStateClosed);
     EXPECT_EQ(gKankyouBlk.DataLen, kKankyouRecLen);
+    EXPECT_FALSE(FatalEnded());
+    driver.expectBox(1, "使用中");
+    OpenKankyou();
+    EXPECT_TRUE(FatalEnded());
+    ResetFatalEnd();
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     btr::setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs);

@@ -15,6 +15,7 @@
 #include "shell/frmPassword.h"
 #include "tests/lifecycle/BackupFixture.h"
 #include "tests/lifecycle/KillSweep.h"
+#include "tests/support/HeldFile.h"
 
 namespace {
 
@@ -183,6 +184,26 @@ TEST_F(VerUp, ReplacingTheCurrentLedgersIsAskedFirst) {
     lifecycle::SubDataVerUp(old, 3);
     EXPECT_EQ(driver.shownBoxes().size(), 3u);
     EXPECT_EQ(ledgerNumbers(), (std::vector<int>{2}));
+}
+
+// Another program is committing to the current registry past the wait when
+// the take-over reads it: the fatal path's one box, which says nothing was
+// kept, and nothing is taken over or asked after it.
+TEST_F(VerUp, ARegistryHeldPastTheWaitEndsTheTakeOverAtItsOneBox) {
+    const std::string old = tmp / "old/";
+    oldLedger(old + "data/k2/");
+    oldRegistry(old + "kankyou.dat", {{2, old + "data/k2"}});
+    const auto before = killtest::tree(dataRoot());
+    {
+        testsupport::HeldFile other(kakeiFolder() + "kankyou.dat", true);
+        ASSERT_TRUE(other.held());
+        driver.expectBox(forms::kOK, "変更内容は保存されていません");
+        lifecycle::SubDataVerUp(old, 3);
+    }
+    EXPECT_TRUE(data::FatalEnded());
+    EXPECT_EQ(driver.shownBoxes().size(), 1u);
+    EXPECT_EQ(killtest::tree(dataRoot()), before);
+    data::ResetFatalEnd();
 }
 
 // A protected old ledger is read only with its password: cancelled, nothing
