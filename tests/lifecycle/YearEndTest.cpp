@@ -53,6 +53,18 @@ class CarryOver : public YearEndTest {
         loadTables();
     }
 
+    // The next year's May bill of card 1, as its bank book stored it.
+    void storeNextYearsMayBill() {
+        const data::CreditEntry card = data::gCreditTbl.at(0);
+        ASSERT_EQ(card.code, 1);
+        std::vector<int32_t> may;
+        int16_t n = 0;
+        data::GetCreditPayDateList(may, n, day(2003, 5, 1), day(2003, 5, 31), card);
+        ASSERT_EQ(n, 1);
+        data::NendoSwitch next(2003);
+        data::OpenSuitou();
+        addLine(may[0], 1, 2, data::kCreditPaymentCode, 16000, 1, 1);
+    }
     void run(int16_t keep, const std::string& cash = "12345") {
         lifecycle::RunKurikosi(keep, kY, kM, kD, cash, &owner, nullptr);
     }
@@ -87,6 +99,35 @@ class CarryOver : public YearEndTest {
         addInstalment(1, day(2003, 4, 20), 7, 2, day(2003, 6, 10), 4500);
     }
 };
+
+// The purchase of 1 October 2002 changed as a save of the closed year
+// changes it, in one transaction with the refresh of the stored bills: its
+// fifth instalment now 20,000, its third (due on the next year's first day)
+// gone.
+void changeTheOctoberPurchase() {
+    data::OpenBunkatu();
+    data::gBunkatBlk.KeyNo = 7;
+    data::gBunkatBlk.KeyBuf.clear();
+    std::vector<data::BunkatBuf> kept;
+    ASSERT_EQ(btr::beginTransaction(), 0);
+    for (data::ReadGeBunkatu(); data::gBtrStat == 0; data::ReadNxtBunkatu()) {
+        data::BunkatRec r = data::UnpackBunkat(data::gBunkatBlk.Rec);
+        ASSERT_FALSE(data::DeleteBunkatu().failed());
+        if (r.no == 3 && r.useDate == day(2002, 10, 1)) continue;
+        if (r.no == 5 && r.useDate == day(2002, 10, 1)) r.amount = 20000;
+        data::BunkatBuf b{};
+        data::PackBunkat(r, b);
+        kept.push_back(b);
+    }
+    for (const data::BunkatBuf& b : kept) {
+        data::gBunkatBlk.Rec = b;
+        data::gBunkatBlk.KeyNo = 0;
+        ASSERT_FALSE(data::WriteBunkatu().failed());
+    }
+    const data::WriteResult refreshed = data::RefreshStoredCardBills();
+    ASSERT_FALSE(refreshed.failed()) << refreshed.status;
+    ASSERT_EQ(btr::endTransaction(), 0);
+}
 
 TEST_F(CarryOver, OpensTheNextYearWithWhatFallsDueThere) {
     run(0);
@@ -165,44 +206,16 @@ TEST_F(CarryOver, OpensTheNextYearWithWhatFallsDueThere) {
 // that stores instalments, which brings the stored bills along): the next
 // year carries its instalments as they now are, one that went goes there
 // too, and the next year's stored bill follows.
+// A purchase of the closed year changed after the year end (by any save
+// that stores instalments, which brings the stored bills along): the next
+// year carries its instalments as they now are, one that went goes there
+// too, and the next year's stored bill follows.
 TEST_F(CarryOver, AnOldPurchaseChangedAfterTheYearEndChangesWhatTheNextYearCarries) {
     run(0);
     reopenOldYear();
-    const data::CreditEntry card = data::gCreditTbl.at(0);
-    ASSERT_EQ(card.code, 1);
-    std::vector<int32_t> may;
-    int16_t n = 0;
-    data::GetCreditPayDateList(may, n, day(2003, 5, 1), day(2003, 5, 31), card);
-    ASSERT_EQ(n, 1);
-    {
-        data::NendoSwitch next(2003);
-        data::OpenSuitou();
-        addLine(may[0], 1, 2, data::kCreditPaymentCode, 16000, 1, 1);
-    }
-    // The purchase of 1 October: its fifth instalment now 20,000, its third
-    // (due on the next year's first day) gone.
-    data::OpenBunkatu();
-    data::gBunkatBlk.KeyNo = 7;
-    data::gBunkatBlk.KeyBuf.clear();
-    std::vector<data::BunkatBuf> kept;
-    for (data::ReadGeBunkatu(); data::gBtrStat == 0; data::ReadNxtBunkatu()) {
-        data::BunkatRec r = data::UnpackBunkat(data::gBunkatBlk.Rec);
-        ASSERT_FALSE(data::DeleteBunkatu().failed());
-        if (r.no == 3 && r.useDate == day(2002, 10, 1)) continue;
-        if (r.no == 5 && r.useDate == day(2002, 10, 1)) r.amount = 20000;
-        data::BunkatBuf b{};
-        data::PackBunkat(r, b);
-        kept.push_back(b);
-    }
-    ASSERT_EQ(btr::beginTransaction(), 0);
-    for (const data::BunkatBuf& b : kept) {
-        data::gBunkatBlk.Rec = b;
-        data::gBunkatBlk.KeyNo = 0;
-        ASSERT_FALSE(data::WriteBunkatu().failed());
-    }
-    const data::WriteResult refreshed = data::RefreshStoredCardBills();
-    EXPECT_FALSE(refreshed.failed()) << refreshed.status;
-    ASSERT_EQ(btr::endTransaction(), 0);
+    storeNextYearsMayBill();
+    changeTheOctoberPurchase();
+    if (HasFatalFailure()) return;
 
     EXPECT_EQ(dueDates("bunkat"), (std::vector<int32_t>{day(2003, 3, 29), day(2003, 5, 10)}));
     for (const std::string& r : records("bunkat", 2003)) {
@@ -215,6 +228,48 @@ TEST_F(CarryOver, AnOldPurchaseChangedAfterTheYearEndChangesWhatTheNextYearCarri
         if (data::getI16(bytes(l), data::suitou_rec::kCode1) == data::kCreditPaymentCode)
             bills.push_back(data::getI32(bytes(l), data::suitou_rec::kAmount));
     EXPECT_EQ(bills, std::vector<int32_t>{20000});
+}
+
+// Killed at any change of that save, both years are as they were or both
+// as it leaves them.
+TEST_F(CarryOver, AnOldPurchaseChangedAndKilledLeavesBothYearsWholeOrAsTheyWere) {
+    run(0);
+    reopenOldYear();
+    storeNextYearsMayBill();
+    shell::CloseAllFiles();
+    testsupport::TempFolder pristine("pristine");
+    const std::string root = data::gDataPath;
+    fs::copy(root, pristine.dir(), fs::copy_options::recursive);
+    const killtest::Tally t = killtest::sweep(
+        "an old purchase changed after the year end",
+        [&] {
+            shell::CloseAllFiles();
+            fs::remove_all(root);
+            fs::copy(pristine.dir(), root, fs::copy_options::recursive);
+        },
+        [&] {
+            data::gNendo = 2002;
+            openYear();
+            data::OpenKouza();
+            data::OpenCredit();
+            accounts::OpenCredit2();
+            categories::OpenHimoku(data::gKakeiboPath);
+            loadTables();
+            changeTheOctoberPurchase();
+        },
+        // What both years hold, read as the next start reads them: a
+        // transaction a kill cut short is rolled back at the first open.
+        [&] {
+            killtest::Tree held;
+            for (const int16_t year : {2002, 2003})
+                for (const char* base : {"suitou", "bunkat"})
+                    for (const std::string& r : records(base, year))
+                        held[base + std::to_string(year)] += r;
+            return held;
+        });
+    EXPECT_EQ(t.half, 0) << t.firstHalf;
+    EXPECT_GT(t.old, 0);
+    EXPECT_GT(t.made, 0);
 }
 
 TEST_F(CarryOver, ASecondRunRebuildsTheSameYear) {
