@@ -382,18 +382,22 @@ TEST_F(LedgerCheckTest, EachDisagreementIsNamed) {
         {"a salary posting without its slip",
          [] { store(salary(day(7, 25), 1)); },
          {"2002/07/25 #1: a salary posting of earner 1 has no stored slip for its month"}},
-        {"a salary posting that is not its slip's net pay",
-         [] { change(day(5, 25), 1, [](data::SuitouLine& l) { l.amount = 200000; }); },
-         {"2002/05/25 #1: a salary posting of 200000, its slip's net pay 150000"}},
-        {"a posted slip without its deposit line",
+        {"a salary posting of another pay kind than its stored slip",
          [] {
-             storeSlip(6, day(6, 25), 300000, 20000);
-             store(salary(day(6, 25), 1, 280000));
+             change(day(5, 25), 1, [](data::SuitouLine& l) { l.code1 = 8; });
+             change(day(5, 25), 2, [](data::SuitouLine& l) { l.code1 = 8; });
+             storeHimoku(0, 8, "賞与", 2);
          },
-         {"2002/06/25 #1: a salary posting with 0 deposit line(s) not its slip's 1"}},
-        {"a posted slip whose deposit is not the slip's",
-         [] { change(day(5, 25), 2, [](data::SuitouLine& l) { l.amount = 40000; }); },
-         {"2002/05/25 #1: a salary posting with 1 deposit line(s) not its slip's 1"}},
+         {"2002/05/25 #1: a salary posting of earner 1 has no stored slip for its month"}},
+        {"a salary posting whose slip was saved again without posting it (whole)",
+         [] { storeSlip(5, day(5, 25), 260000, 60000); },
+         {}},
+        {"a salary posting's net pay in both books",
+         [] { change(day(5, 25), 1, [](data::SuitouLine& l) { l.kouzaFlg = 1; }); },
+         {"2002/05/25 #1: a salary posting's net pay is not one income line in one book"}},
+        {"a salary deposit line in the cash book",
+         [] { change(day(5, 25), 2, [](data::SuitouLine& l) { l.cashFlg = 1; }); },
+         {"2002/05/25 #2: a salary deposit line off its account or its pay day"}},
         {"month totals past the cap (whole)",
          [] {
              store(line(day(9, 1), 1, 1, 3, 2000000000));

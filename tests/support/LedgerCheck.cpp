@@ -24,7 +24,6 @@ namespace {
 
 constexpr int16_t kCardPayment = 7;   // code1 of クレジット支払 among account movements
 constexpr int64_t kCap = 2147483647;  // where every sum of the aggregation stops
-constexpr int32_t kNetPayLimit = 999999999;
 
 using Key = std::pair<int32_t, int16_t>;
 using Record = std::vector<uint8_t>;
@@ -576,38 +575,26 @@ int16_t payKindOf(const LedgerContents& c, int16_t code1) {
     return it != c.incomeHimokuNames.end() && isSalaryName(it->second) ? 0 : 1;
 }
 
-// One stored slip: its items with their amounts.
+// Whether the slip of (pay kind, earner, calendar month) is stored.
 struct Slip {
     bool stored = false;
-    int64_t income = 0, deduction = 0, deposit = 0;
-    std::vector<std::pair<int16_t, int32_t>> deposits;  // (account, amount)
 };
 Slip slipOf(const LedgerContents& c, int16_t payKind, int16_t earner, int16_t month) {
     Slip s;
-    int16_t slipKind = 0;
-    std::map<int16_t, int32_t> amounts;
     for (const data::KyuyoBuf& b : c.slipAmounts) {
         const postings::KyuyoKingakuRec r = postings::UnpackKyuyoKingaku(b);
-        if (r.payKind != payKind || r.nameCode != earner || r.month != month) continue;
-        s.stored = true;
-        if (r.itemNo == 0) {
-            slipKind = r.slipKind;
-        } else {
-            amounts[r.itemNo] = r.amount;
-        }
-    }
-    for (const CheckSlipItem& item : c.slipItems) {
-        if (item.earner != earner || item.slipKind != slipKind) continue;
-        const auto a = amounts.find(item.itemNo);
-        const int32_t amount = a == amounts.end() ? 0 : a->second;
-        (item.type == 0 ? s.income : item.type == 1 ? s.deduction : s.deposit) += amount;
-        if (item.type == 2) s.deposits.push_back({item.kouza, amount});
+        s.stored = s.stored || (r.payKind == payKind && r.nameCode == earner && r.month == month);
     }
     return s;
 }
 
 // A slip's lines (one posting: same earner, month and salary category)
-// against the slip: the first is the net pay, one more per bank deposit.
+// against the stored slips. The slip window saves a slip without posting it,
+// and a posting the user declines to redo keeps the lines of the slip as it
+// was: the files keep no mark of which figures were posted, so the amounts
+// are not held to the stored slip. What holds: the month has a stored slip
+// of the posting's pay kind, the first line (the net pay) is in one book,
+// and every further line is a bank deposit on an account on file.
 void checkSalaryPostings(Ctx& x) {
     const LedgerContents& c = x.c;
     using Group = std::tuple<int16_t, int, int16_t, int16_t>;  // earner, month, code1, code2
@@ -622,23 +609,17 @@ void checkSalaryPostings(Ctx& x) {
         const int16_t payKind = payKindOf(c, net.code1);
         const Slip slip =
             slipOf(c, payKind, net.sourceCode, static_cast<int16_t>(rt::Month(net.date)));
-        if (!slip.stored) {
+        if (!slip.stored)
             x.say(at + ": a salary posting of earner " + std::to_string(net.sourceCode) +
                   " has no stored slip for its month");
-            continue;
-        }
-        const int64_t pay = std::clamp<int64_t>(slip.income - slip.deduction - slip.deposit,
-                                                -kNetPayLimit, kNetPayLimit);
-        if (net.amount != pay)
-            x.say(at + ": a salary posting of " + std::to_string(net.amount) +
-                  ", its slip's net pay " + std::to_string(pay));
-        std::multiset<std::pair<int16_t, int32_t>> want(slip.deposits.begin(), slip.deposits.end());
-        std::multiset<std::pair<int16_t, int32_t>> have;
+        if (net.kind != 0 || net.cashFlg + net.kouzaFlg != 1 ||
+            (net.kouzaFlg == 1) != (net.kouzaCode != 0))
+            x.say(at + ": a salary posting's net pay is not one income line in one book");
         for (std::size_t i = 1; i < list.size(); ++i)
-            have.insert({list[i]->kouzaCode, list[i]->amount});
-        if (want != have)
-            x.say(at + ": a salary posting with " + std::to_string(have.size()) +
-                  " deposit line(s) not its slip's " + std::to_string(want.size()));
+            if (list[i]->kouzaFlg != 1 || list[i]->cashFlg != 0 || list[i]->kouzaCode == 0 ||
+                list[i]->date != net.date)
+                x.say(lineText(list[i]->date, list[i]->seqNo) +
+                      ": a salary deposit line off its account or its pay day");
     }
 }
 
