@@ -1030,8 +1030,10 @@ class RandomLedgerTest : public entrytest::CardTest {
     std::string applyWithFault(const Step& s, Ledger& model) {
         const std::string afterFile = root_ + "/after.txt";
         const std::string askedFile = root_ + "/asked.txt";
+        const std::string boxesFile = root_ + "/boxes.txt";
         std::filesystem::remove(afterFile);
         std::filesystem::remove(askedFile);
+        std::filesystem::remove(boxesFile);
         closeEverything();
         // A connection the child inherited would write past the fault.
         if (const std::string open = filesOpenIn(data::gKakeiboPath); !open.empty())
@@ -1066,6 +1068,19 @@ class RandomLedgerTest : public entrytest::CardTest {
                 ::waitpid(holder, nullptr, 0);
             }
             if (ending_) std::ofstream(askedFile) << ending_->asked;
+            // What the user was told, the step's own questions (save, post
+            // again) left out: one line a box.
+            std::ofstream told(boxesFile);
+            for (const forms::ShownBox& box : driver.shownBoxes()) {
+                if (box.prompt.find("保存しますか") != std::string::npos ||
+                    box.prompt.find("上書きしますか") != std::string::npos)
+                    continue;
+                std::string prompt = box.prompt;
+                std::replace(prompt.begin(), prompt.end(), '\n', ' ');
+                std::replace(prompt.begin(), prompt.end(), '\r', ' ');
+                told << prompt << '\n';
+            }
+            told.close();
             ::_exit(saved ? 0 : 1);
         }
         int status = 0;
@@ -1102,8 +1117,34 @@ class RandomLedgerTest : public entrytest::CardTest {
             return "a kill left lines neither as before nor as saved:\n" + text(now) + "before:\n" +
                    text(model) + "after:\n" + text(after);
         if (exited && code > 1) return "the step ended with status " + std::to_string(code);
+        // What the user was told: a save that went through says nothing, one
+        // that failed on the full disk or the held file says so once.
+        std::vector<std::string> told;
+        std::ifstream boxes(boxesFile);
+        for (std::string box; std::getline(boxes, box);) told.push_back(box);
+        const bool failing = s.fault == Fault::DiskFull || s.fault == Fault::Lock;
+        if (exited && code == 0 && failing && !told.empty())
+            return "the save went through, but the user was told: " + told.front();
+        if (exited && code == 1 && failing && told.size() != 1)
+            return "the save failed with " + std::to_string(told.size()) +
+                   " box(es) instead of one:" + [&] {
+                       std::string all;
+                       for (const std::string& t : told) all += "\n  " + t;
+                       return all;
+                   }();
+        if (exited && code == 1 && failing && !toldWhy(s.fault, told.front()))
+            return "the save failed, but the user was told: " + told.front();
         model = now;
         return "";
+    }
+
+    // Whether the box of a failed save tells the user what became of it: on
+    // the full disk, that the disk is full or that nothing was saved. A file
+    // held past the wait is told in the access layer's words.
+    static bool toldWhy(Fault fault, const std::string& box) {
+        if (fault != Fault::DiskFull) return true;
+        return box.find("ディスクが一杯") != std::string::npos ||
+               box.find("できませんでした") != std::string::npos;
     }
 
     static std::string filesOpenIn(const std::string& folder) {

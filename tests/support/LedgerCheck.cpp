@@ -509,9 +509,11 @@ void checkAutomaticPostings(Ctx& x) {
         if (!posted.insert({l.sourceCode, l.date}).second)
             x.say(at + ": automatic entry " + std::to_string(l.sourceCode) +
                   " posted twice that day");
-        if (l.creditCode != 0 || l.kyuyoFlg != 0)
+        // The cash book lets the user pay a posted purchase by card; a slip's
+        // mark never goes with an entry's.
+        if (l.kyuyoFlg != 0)
             x.say(at + ": a line of automatic entry " + std::to_string(l.sourceCode) +
-                  " carries a card or a slip");
+                  " carries a slip's mark");
         if (!c.workingYear) {
             const data::SuitouLine*& first = firstOf[l.sourceCode];
             if (first == nullptr) first = &l;
