@@ -21,17 +21,7 @@ class LedgerCheckTest : public CashTest {
     // from account 1.
     LedgerCheckTest() { storeDebitCard(); }
 
-    static void storeDebitCard() {
-        storeCard(1, 15, 2, 27);
-        data::OpenCredit();
-        data::gCreditBlk.KeyNo = 0;
-        data::gCreditBlk.KeyBuf.clear();
-        data::putI16(data::gCreditBlk.KeyBuf.data(), 0, 1);
-        data::ReadEqCredit();
-        ASSERT_EQ(data::gBtrStat, 0);
-        data::gCreditBlk.Rec.kouza = 1;
-        ASSERT_FALSE(data::UpdateCredit().failed());
-    }
+    static void storeDebitCard() { storeCard(1, 15, 2, 27, 1); }
 
     // The bank's business day of a date.
     static int32_t business(int32_t date) {

@@ -11,6 +11,7 @@
 #include "aggregation/basSyukei.h"
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
+#include "data/basHimokuFile.h"
 #include "data/basHoliday.h"
 #include "data/basKakeiInfo.h"
 #include "platform/base/Date.h"
@@ -631,7 +632,12 @@ void checkSalaryPostings(Ctx& x) {
 void checkMonthTotals(Ctx& x) {
     const LedgerContents& c = x.c;
     if (c.startDate == 0) return;
-    std::set<std::tuple<int16_t, int16_t, int16_t, int16_t, int16_t>> lineKeys;
+    // The files the aggregation reads, open as the ledger's opening leaves
+    // them.
+    data::OpenKyuyo();
+    data::OpenKyuyoKingaku();
+    data::OpenCredit();
+    data::OpenHimokuOfLedger();
     std::map<Key, const data::SuitouLine*>& byKey = x.lines;
     int16_t maxIn = 0, maxOut = 0;
     for (const auto& [kind, c1, c2, c3] : x.categories)
