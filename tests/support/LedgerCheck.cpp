@@ -222,8 +222,8 @@ void checkLinesThemselves(Ctx& x) {
     }
 }
 
-// An instalment a statement added: no line, count 0, above every line of its
-// day, an expense category on file, a card on file, due on its payment day.
+// An instalment a statement added: no line, count 0, an expense category on
+// file, a card on file, due on a payment day of that card.
 void checkAddedInstalment(Ctx& x, const data::BunkatRec& r) {
     const std::string at = lineText(r.useDate, r.useSeqNo) + ": instalment " +
                            std::to_string(r.no) + " of card " + std::to_string(r.card);
