@@ -777,8 +777,11 @@ LedgerContents ReadLedgerContents(const std::string& folderIn, int16_t nendo) {
     c.folder = withSeparator(folderIn);
     c.nendo = nendo;
     const std::string& f = c.folder;
-    c.workingYear = ini::ReadIniInt("年度", "年度", 0, f + "nendo.ini") == nendo ||
-                    (sameFolder(f, data::gKakeiboPath) && nendo == data::gNendo);
+    // The open ledger's year is the program's; another folder's is the one
+    // its next opening takes.
+    c.workingYear = sameFolder(f, data::gKakeiboPath)
+                        ? nendo == data::gNendo
+                        : ini::ReadIniInt("年度", "年度", 0, f + "nendo.ini") == nendo;
     for (const Record& r : readFile(f, data::NendoDatName("start", nendo), 0)) {
         if (i16(r, 0) != nendo) continue;
         c.startDate = rt::DateSerial(i16(r, 2), i16(r, 4), i16(r, 6));
