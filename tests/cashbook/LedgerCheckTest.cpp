@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "accounts/basRevoFile.h"
 #include "data/RecBytes.h"
 #include "data/basHoliday.h"
 #include "data/basKouzaMonth.h"
@@ -240,6 +241,20 @@ TEST_F(LedgerCheckTest, EachDisagreementIsNamed) {
         {"a revolving purchase that lost its link's amount",
          [] { change(day(6, 12), 1, [](data::SuitouLine& l) { l.amount = 50000; }); },
          {"2002/06/12 #1: the revolving link says 5000, the line 50000"}},
+        {"a revolving schedule that charges for more than its uses",
+         [] {
+             accounts::OpenRevo();
+             accounts::RevoLine pay{1, day(7, 27), 0, 0, 9000, 0};
+             ASSERT_FALSE(accounts::WriteRevo(pay).failed());
+         },
+         {"card 1: the revolving schedule pays 9000, its uses come to 5000"}},
+        {"a revolving schedule a statement took a payment off (whole)",
+         [] {
+             accounts::OpenRevo();
+             accounts::RevoLine pay{1, day(7, 27), 0, 0, 2000, 3000};
+             ASSERT_FALSE(accounts::WriteRevo(pay).failed());
+         },
+         {}},
         {"a cash line with an instalment record",
          [] { storeInstalment(day(6, 5), 1, 1, day(7, 27), 800, 1, 1); },
          {"2002/06/05 #1: a line without a card purchase has 1 instalment record(s)"}},
@@ -405,6 +420,7 @@ TEST_F(LedgerCheckTest, EachDisagreementIsNamed) {
         accounts::CloseSuiRev();
         data::CloseKyuyoKingaku();
         data::CloseKyuyo();
+        accounts::CloseRevo();
         std::filesystem::remove_all(data::gKakeiboPath);
         std::filesystem::create_directories(data::gKakeiboPath);
         testsupport::OpenCashBookFiles();

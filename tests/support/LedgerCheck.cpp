@@ -352,6 +352,23 @@ void checkCardRecords(Ctx& x) {
     }
 }
 
+// Every revolving link stands on its card's schedule: the schedule runs
+// until the balance of the uses (the links, and the balance carried from the
+// year before) is paid off, so its payments add up to them. A statement may
+// take a month's payment off and a schedule the credit limit refused is not
+// there, so the payments may fall short; they never charge for more than
+// the uses, as a schedule left standing after its purchase went would.
+void checkRevolvingSchedules(Ctx& x) {
+    std::map<int16_t, int64_t> uses, paid;
+    for (const accounts::SuiRevData& r : x.c.revoLinks) uses[r.Card] += r.Kingaku;
+    for (const accounts::RevoLine& p : x.c.revoPayments)
+        if (p.Kind == 0) paid[p.Code] += p.Kingaku;
+    for (const auto& [card, sum] : paid)
+        if (sum > uses[card])
+            x.say("card " + std::to_string(card) + ": the revolving schedule pays " +
+                  std::to_string(sum) + ", its uses come to " + std::to_string(uses[card]));
+}
+
 // A stored bill against what falls due on its day by the checker's own
 // reckoning: the instalments of the card due on the payment day that the
 // bill's business day stands for, and the revolving payments whose business
@@ -872,6 +889,7 @@ std::vector<std::string> CheckLedger(const LedgerContents& c) {
     checkLinesThemselves(x);
     checkCardRecords(x);
     checkCardBills(x);
+    checkRevolvingSchedules(x);
     checkTransfers(x);
     checkAutomaticPostings(x);
     checkSalaryPostings(x);
