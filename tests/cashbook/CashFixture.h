@@ -132,10 +132,12 @@ class CashTest : public datatest::LedgerTest {
         ASSERT_EQ(data::gBtrStat, 0);
     }
 
-    static void storeCard(int16_t code, int16_t sime, int16_t payMonth, int16_t payDay) {
+    static void storeCard(int16_t code, int16_t sime, int16_t payMonth, int16_t payDay,
+                          int16_t kouza = 0) {
         data::CreditRec& c = data::gCreditBlk.Rec;
         c = data::CreditRec{};
         c.code = code;
+        c.kouza = kouza;
         c.simeDay = sime;
         c.payMonth = payMonth;
         c.payDay = payDay;

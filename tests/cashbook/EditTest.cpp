@@ -230,6 +230,7 @@ TEST_F(EditTest, ClearingTheUseByDateMarksTheLedgerEdited) {
 // a posting, it would be counted by a slip of no earner, that is nowhere.
 TEST_F(EditTest, ACopiedSalaryPostingPastesAsALineOfItsOwn) {
     const int32_t d = day(6, 10);
+    storeHimoku(0, 5, "給与", 1);
     data::OpenKyuyoKingaku();
     ASSERT_TRUE(postings::KyuyoHozonRecords(0, 1, 6, 0, d, {{1, 250000}}));
     data::SuitouLine salary = line(d, 1, 0, 5, 250000);

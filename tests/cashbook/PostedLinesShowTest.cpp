@@ -53,7 +53,13 @@ TEST_F(PostedLinesShowTest, AnAutomaticEntryPostedFromTheHubShowsWhenItCloses) {
 }
 
 TEST_F(PostedLinesShowTest, ALineItsAutomaticEntryTakesBackLeavesNoCardRecords) {
-    storeCard(1, 15, 2, 27);
+    // Card 1 is debited from account 1; the entry's category is on file.
+    storeCard(1, 15, 2, 27, 1);
+    data::gKouzaBlk.Rec = data::KouzaRec{};
+    data::gKouzaBlk.Rec.code = 1;
+    data::gKouzaBlk.KeyNo = 1;
+    ASSERT_FALSE(data::WriteKouza().failed());
+    storeHimoku(1, 3, "食費", 1);
     data::OpenHimokuOfLedger();
     int16_t cards = 0;
     data::ReadCreditTbl(data::gCreditTbl, cards);
@@ -105,7 +111,8 @@ TEST_F(PostedLinesShowTest, ALineItsAutomaticEntryTakesBackLeavesNoCardRecords) 
         bill.kouzaFlg = 1;
         bill.kouzaCode = 1;
         store(bill);
-        ASSERT_TRUE(testsupport::CheckLedger().empty());
+        const std::vector<std::string> before = testsupport::CheckLedger();
+        ASSERT_TRUE(before.empty()) << testsupport::Joined(before);
 
         // The entry changes or goes, and its lines with it.
         ASSERT_TRUE(editor.ShowStoredEntry(added.code));

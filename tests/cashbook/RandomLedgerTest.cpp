@@ -14,8 +14,8 @@
 // user saved, or after a save that failed or was cut short, what stood
 // before it. A failure prints the seed and the steps that led to it.
 //
-//   LEDGRIX_RANDOM_STEPS=10000 LEDGRIX_RANDOM_SEED=n  (defaults: 150 steps, a
-//   fixed seed); scripts/soak-ledger runs the long one. LEDGRIX_RANDOM_KEEP
+//   LEDGRIX_RANDOM_STEPS=10000 LEDGRIX_RANDOM_SEED=n  (defaults: 150 steps,
+//   seeds 1, 2 and 3); scripts/soak-ledger runs the long one. LEDGRIX_RANDOM_KEEP
 //   names a folder for the files as the last fault left them.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -55,6 +55,7 @@
 #include "tests/entry/EntryFixture.h"
 #include "tests/platform/records/FaultVfs.h"
 #include "tests/support/LedgerCheck.h"
+#include "tests/support/LedgerFiles.h"
 #include "tests/support/QuickWrites.h"
 #include "tests/support/RevolvingCard.h"
 #include "tests/support/forms/TestDriver.h"
@@ -73,7 +74,7 @@ constexpr int16_t kEarner = 1;
 constexpr int kMaxEntries = 3;  // automatic entries on file at once
 constexpr int kDefaultSteps = 150;
 constexpr int kFullDay = 12;
-constexpr unsigned kDefaultSeed = 20021;
+constexpr unsigned kDefaultSeeds[] = {1, 2, 3};
 
 // A saved line as the user sees it; card bills are the bank's and left out.
 struct Entry {
@@ -312,6 +313,17 @@ class RandomLedgerTest : public entrytest::CardTest {
         cashbook::suitouHooks().showDatePicker = [](forms::Form&, int32_t) {};
         storeCard(kCard, 15, 2, 27);
         testsupport::StoreRevolvingCard(kRevoCard, 10, 2, 5);
+        // Both cards are debited from the first account, as the card register
+        // asks of every card.
+        for (const int16_t card : {kCard, kRevoCard}) {
+            data::gCreditBlk.KeyNo = 0;
+            data::gCreditBlk.KeyBuf.clear();
+            data::putI16(data::gCreditBlk.KeyBuf.data(), 0, card);
+            data::ReadEqCredit();
+            EXPECT_EQ(data::gBtrStat, 0);
+            data::gCreditBlk.Rec.kouza = kAccount;
+            EXPECT_FALSE(data::UpdateCredit().failed());
+        }
         loadCards();
         storeAccount(kAccount, "普通");
         storeAccount(kPayAccount, "給与口座");
@@ -330,6 +342,23 @@ class RandomLedgerTest : public entrytest::CardTest {
         data::OpenKyuyoKingaku();
         data::OpenJidou();
         storeEarner();
+        storeCategories();
+    }
+
+    // The income and expense categories the steps pick (codes 1 to 5), as
+    // the category window leaves them; the earner's salary categories are
+    // there already.
+    static void storeCategories() {
+        const auto onFile = testsupport::ReadLedgerContents().categories;
+        for (const int16_t kind : {0, 1})
+            for (int16_t code = 1; code <= 5; ++code) {
+                if (std::find(onFile.begin(), onFile.end(),
+                              std::make_tuple(kind, code, int16_t{0}, int16_t{0})) != onFile.end())
+                    continue;
+                testsupport::WriteCategory(kind, code,
+                                           (kind == 0 ? "収入" : "支出") + std::to_string(code));
+                ASSERT_EQ(data::gBtrStat, 0);
+            }
     }
 
     // Two accounts, the bank book's months, and the cards, as at start.
@@ -767,10 +796,7 @@ class RandomLedgerTest : public entrytest::CardTest {
             statement.ApplyCell(n, accounts::kMeisaiDay, std::to_string(s.dayOfJune));
             statement.ApplyCell(n, accounts::kMeisaiAmount, std::to_string(s.amount));
             statement.ApplyCell(n, accounts::kMeisaiKai, "1");
-            const int32_t used = statement.lineAt(n).useDate;
-            confirmed_.insert({used, static_cast<int16_t>(data::FncGetDayMaxNo(used) + 1)});
         } else {
-            confirmed_.insert({statement.lineAt(line).useDate, statement.lineAt(line).useSeq});
             if (way == 0)
                 statement.ApplyCell(line, accounts::kMeisaiAmount, std::to_string(s.amount));
             else
@@ -784,7 +810,6 @@ class RandomLedgerTest : public entrytest::CardTest {
         book.MarkEdited();
         return book.SuitoHozon() == 0 && !book.mSaveFailed;
     }
-    testsupport::Confirmed confirmed_;  // what statements changed
 
     // The lines typed in the next year (not those its year end posts).
     static Ledger nextYearTyped() {
@@ -889,7 +914,8 @@ class RandomLedgerTest : public entrytest::CardTest {
                                                                               : std::next(it);
         };
         const auto post = [&](const data::JidouRec& e) {
-            for (const postings::JidouPosting& p : postings::JidouPostings(e, data::gStartDate))
+            for (const testsupport::AutomaticPosting& p :
+                 testsupport::AutomaticPostingsOf(e, data::gStartDate))
                 expected.insert(
                     {p.date, e.b0, e.w5, e.d31, 0, 0, e.w7, p.cashFlg, p.kouzaFlg, 1, 0, e.code});
         };
@@ -1004,10 +1030,10 @@ class RandomLedgerTest : public entrytest::CardTest {
     std::string applyWithFault(const Step& s, Ledger& model) {
         const std::string afterFile = root_ + "/after.txt";
         const std::string askedFile = root_ + "/asked.txt";
-        const std::string confirmedFile = root_ + "/confirmed.txt";
+        const std::string boxesFile = root_ + "/boxes.txt";
         std::filesystem::remove(afterFile);
         std::filesystem::remove(askedFile);
-        std::filesystem::remove(confirmedFile);
+        std::filesystem::remove(boxesFile);
         closeEverything();
         // A connection the child inherited would write past the fault.
         if (const std::string open = filesOpenIn(data::gKakeiboPath); !open.empty())
@@ -1036,14 +1062,25 @@ class RandomLedgerTest : public entrytest::CardTest {
                         << e.card << ' ' << e.revo << ' ' << e.kouza << ' ' << e.cash << ' '
                         << e.account << ' ' << e.jidou << ' ' << e.kyuyo << ' ' << e.source << ' '
                         << e.code2 << '\n';
-                std::ofstream keys(confirmedFile);
-                for (const auto& [date, seqNo] : confirmed_) keys << date << ' ' << seqNo << '\n';
             });
             if (holder > 0) {
                 ::kill(holder, SIGKILL);
                 ::waitpid(holder, nullptr, 0);
             }
             if (ending_) std::ofstream(askedFile) << ending_->asked;
+            // What the user was told, the step's own questions (save, post
+            // again) left out: one line a box.
+            std::ofstream told(boxesFile);
+            for (const forms::ShownBox& box : driver.shownBoxes()) {
+                if (box.prompt.find("保存しますか") != std::string::npos ||
+                    box.prompt.find("上書きしますか") != std::string::npos)
+                    continue;
+                std::string prompt = box.prompt;
+                std::replace(prompt.begin(), prompt.end(), '\n', ' ');
+                std::replace(prompt.begin(), prompt.end(), '\r', ' ');
+                told << prompt << '\n';
+            }
+            told.close();
             ::_exit(saved ? 0 : 1);
         }
         int status = 0;
@@ -1067,10 +1104,6 @@ class RandomLedgerTest : public entrytest::CardTest {
             after.insert(e);
         const Ledger now = onFile();
         if (int asked = 0; std::ifstream(askedFile) >> asked) questions += asked;
-        // What a statement may have changed, whether its save went through
-        // or not.
-        std::ifstream keys(confirmedFile);
-        for (std::pair<int32_t, int16_t> k; keys >> k.first >> k.second;) confirmed_.insert(k);
         const bool exited = WIFEXITED(status);
         const int code = exited ? WEXITSTATUS(status) : -1;
         ++outcomes[{s.fault, code}];
@@ -1084,8 +1117,34 @@ class RandomLedgerTest : public entrytest::CardTest {
             return "a kill left lines neither as before nor as saved:\n" + text(now) + "before:\n" +
                    text(model) + "after:\n" + text(after);
         if (exited && code > 1) return "the step ended with status " + std::to_string(code);
+        // What the user was told: a save that went through says nothing, one
+        // that failed on the full disk or the held file says so once.
+        std::vector<std::string> told;
+        std::ifstream boxes(boxesFile);
+        for (std::string box; std::getline(boxes, box);) told.push_back(box);
+        const bool failing = s.fault == Fault::DiskFull || s.fault == Fault::Lock;
+        if (exited && code == 0 && failing && !told.empty())
+            return "the save went through, but the user was told: " + told.front();
+        if (exited && code == 1 && failing && told.size() != 1)
+            return "the save failed with " + std::to_string(told.size()) +
+                   " box(es) instead of one:" + [&] {
+                       std::string all;
+                       for (const std::string& t : told) all += "\n  " + t;
+                       return all;
+                   }();
+        if (exited && code == 1 && failing && !toldWhy(s.fault, told.front()))
+            return "the save failed, but the user was told: " + told.front();
         model = now;
         return "";
+    }
+
+    // Whether the box of a failed save tells the user what became of it: on
+    // the full disk, that the disk is full or that nothing was saved. A file
+    // held past the wait is told in the access layer's words.
+    static bool toldWhy(Fault fault, const std::string& box) {
+        if (fault != Fault::DiskFull) return true;
+        return box.find("ディスクが一杯") != std::string::npos ||
+               box.find("できませんでした") != std::string::npos;
     }
 
     static std::string filesOpenIn(const std::string& folder) {
@@ -1128,8 +1187,15 @@ class RandomLedgerTest : public entrytest::CardTest {
     }
 };
 
-TEST_F(RandomLedgerTest, UserStepsAndFaultsKeepTheLedgerWhole) {
-    const unsigned seed = static_cast<unsigned>(envNumber("LEDGRIX_RANDOM_SEED", kDefaultSeed));
+// CI's seeds: one draw can miss a fault that another reaches within the
+// short run. A seed given from outside runs alone, on the first of them.
+class RandomLedgerSeeds : public RandomLedgerTest,
+                          public ::testing::WithParamInterface<unsigned> {};
+
+TEST_P(RandomLedgerSeeds, UserStepsAndFaultsKeepTheLedgerWhole) {
+    const int given = envNumber("LEDGRIX_RANDOM_SEED", -1);
+    if (given >= 0 && GetParam() != kDefaultSeeds[0]) GTEST_SKIP() << "one seed given";
+    const unsigned seed = given >= 0 ? static_cast<unsigned>(given) : GetParam();
     const int steps = envNumber("LEDGRIX_RANDOM_STEPS", kDefaultSteps);
     std::mt19937 rng(seed);
     Ledger model;
@@ -1166,7 +1232,7 @@ TEST_F(RandomLedgerTest, UserStepsAndFaultsKeepTheLedgerWhole) {
             ASSERT_TRUE(why.empty()) << report(n, why);
         }
         const testsupport::LedgerContents contents = testsupport::ReadLedgerContents();
-        const auto problems = testsupport::CheckLedger(contents, confirmed_);
+        const auto problems = testsupport::CheckLedger();
         ASSERT_TRUE(problems.empty())
             << report(n, "the ledger disagrees with itself:\n" + testsupport::Joined(problems) +
                              "on file:\n" + dump(contents));
@@ -1187,6 +1253,8 @@ TEST_F(RandomLedgerTest, UserStepsAndFaultsKeepTheLedgerWhole) {
     EXPECT_GT((outcomes[{Fault::DiskFull, 1}] + outcomes[{Fault::Kill, -1}]), 0);
     EXPECT_GT(questions, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RandomLedgerSeeds, ::testing::ValuesIn(kDefaultSeeds));
 
 }  // namespace
 }  // namespace randomtest

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RecordTestSupport.h"
 
 namespace keyordertest {
@@ -146,6 +148,10 @@ TEST(KeyOrder, EqualGetsThenNextsDeliverEveryRecordInKeyOrder) {
     const std::vector<std::pair<int, int>> counts = {{1, 1}, {2, 3},  {3, 9}, {5, 600},
                                                      {6, 2}, {7, 17}, {8, 1}};
     // Entered a value at a time in turn, so that ids and key order differ.
+    // The order the key calls for: by day, and a day's records in the order
+    // they were entered, which the serial (past 255, so not in byte order)
+    // counts.
+    std::vector<std::pair<int, int>> entered;  // (day, serial)
     std::vector<int> left;
     for (const auto& [day, n] : counts) left.push_back(n);
     for (int serial = 0, more = 1; more != 0;) {
@@ -154,11 +160,15 @@ TEST(KeyOrder, EqualGetsThenNextsDeliverEveryRecordInKeyOrder) {
             if (left[i] == 0) continue;
             --left[i];
             more = 1;
+            entered.emplace_back(counts[i].first, serial);
             ASSERT_EQ(b.insert(cat({le(counts[i].first, 2), le(serial++, 2)})), btr::kOk);
         }
     }
-    const std::vector<std::string> order = b.all(0);
+    std::sort(entered.begin(), entered.end());
+    std::vector<std::string> order;
+    for (const auto& [day, serial] : entered) order.push_back(cat({le(day, 2), le(serial, 2)}));
     ASSERT_EQ(order.size(), 633u);
+    EXPECT_EQ(b.all(0), order);
     auto firstOf = [&](int day) {
         std::size_t at = 0;
         while (at < order.size() && order[at].substr(0, 2) != le(day, 2)) ++at;
