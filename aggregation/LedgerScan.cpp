@@ -13,23 +13,26 @@ namespace {
 constexpr int16_t kLedgerDateSeqKey = 5;
 constexpr int16_t kCardCodeKey = 0;
 
+// The fields read straight from the record's bytes, as SuitouRecToLine reads
+// them: a whole line made for each record, its texts' strings made and freed
+// with it, cost the trend run over two years three per cent of its time.
 LedgerLine ledgerLineOf(const data::SuitouRec& rec) {
-    data::SuitouLine line;
-    data::SuitouRecToLine(rec, line, data::SuitouTexts::Skip);
+    namespace r = data::suitou_rec;
+    const uint8_t* b = rec.data();
     LedgerLine l;
-    l.kind = line.kind;
-    l.code3 = line.code3;
-    l.code2 = line.code2;
-    l.code1 = line.code1;
-    l.date = line.date;
-    l.cardCode = line.creditCode;
-    l.kouzaCode = line.kouzaCode;
-    l.seqNo = line.seqNo;
-    l.sourceCode = line.sourceCode;
-    l.amount = line.amount;
-    l.cashFlg = line.cashFlg;
-    l.kouzaFlg = line.kouzaFlg;
-    l.kyuyoFlg = line.kyuyoFlg;
+    l.kind = b[r::kKind];
+    l.code3 = data::getI16(b, r::kCode3);
+    l.code2 = data::getI16(b, r::kCode2);
+    l.code1 = data::getI16(b, r::kCode1);
+    l.date = data::getI32(b, r::kDate);
+    l.cardCode = data::getI16(b, r::kCreditCode);
+    l.kouzaCode = data::getI16(b, r::kKouzaCode);
+    l.seqNo = data::getI16(b, r::kSeqNo);
+    l.sourceCode = data::getI16(b, r::kSourceCode);
+    l.amount = data::getI32(b, r::kAmount);
+    l.cashFlg = b[r::kCashFlg];
+    l.kouzaFlg = b[r::kKouzaFlg];
+    l.kyuyoFlg = b[r::kKyuyoFlg];
     return l;
 }
 

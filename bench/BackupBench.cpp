@@ -43,7 +43,7 @@ namespace {
 constexpr int kLines = 20000;
 constexpr double kBackupGoal = 1.2;
 constexpr double kRestoreGoal = 1.5;
-constexpr int kRounds = 5;
+constexpr int kRounds = bench::kSteadyPairs;
 
 void writeYear(uint32_t seed) {
     data::OpenSuitou();

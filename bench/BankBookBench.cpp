@@ -37,7 +37,7 @@ constexpr int kLinesPerYear = 20000;
 constexpr int kAccounts = 4;
 constexpr int kMonthLines = 2000;
 constexpr double kGoal = 1.5;
-constexpr int kRounds = 5;
+constexpr int kRounds = bench::kSteadyPairs;
 
 void writeAccounts() {
     bench::WriteAccounts(kAccounts);

@@ -246,6 +246,13 @@ inline AggregationYears OpenAggregationYears(const std::string& prefix) {
 // the program path and the reference it should come close to run in pairs,
 // alternately first, and the goal is judged on the median of the per-pair
 // ratios, which a load spike in one round cannot move.
+//
+// kSteadyPairs is how many pairs a row takes at the least where a pair takes
+// under a second or so: the median of five pairs moved by ±0.02 from one run
+// to the next, enough to flip a verdict near its goal, where three runs of
+// thirty-one pairs gave the same ratio to the hundredth.
+inline constexpr int kSteadyPairs = 21;
+
 struct Pairs {
     std::vector<double> program;
     std::vector<double> reference;

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int kMonthLines = 3000;
 constexpr int kCategories = 100;
-constexpr int kRounds = 7;
+constexpr int kRounds = bench::kSteadyPairs;
 constexpr double kGoal = 1.5;
 
 void writeMonth(int32_t first, int32_t last, uint32_t seed) {

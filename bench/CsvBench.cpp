@@ -33,7 +33,7 @@ constexpr int kLinesPerDay = 100;
 constexpr int16_t kCategories = 100;
 constexpr int16_t kAccounts = 4;
 constexpr int16_t kCards = 3;
-constexpr int kRounds = 11;
+constexpr int kRounds = bench::kSteadyPairs;
 constexpr double kGoal = 1.5;
 
 namespace r = data::suitou_rec;

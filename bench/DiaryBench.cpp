@@ -32,7 +32,7 @@ constexpr int kKinds = 30;
 constexpr int kPerDay = 100;
 constexpr int kDays = 365;
 constexpr double kGoal = 1.5;
-constexpr int kRounds = 11;
+constexpr int kRounds = bench::kSteadyPairs;
 
 void writeKinds() {
     for (int16_t k = 1; k <= kKinds; ++k) {

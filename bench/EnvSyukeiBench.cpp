@@ -35,7 +35,7 @@ constexpr int kPackKinds = 20;
 constexpr int kPurchaseItems = 30;
 constexpr int kCategories = 40;
 constexpr double kGoal = 1.5;
-constexpr int kRounds = 11;
+constexpr int kRounds = bench::kSteadyPairs;
 
 void setting(int16_t type, int16_t code, const std::string& name, float co2, float nox,
              int16_t himoku, int16_t uchiwake, float weight) {

@@ -36,7 +36,7 @@ constexpr int16_t kCategories = 40;
 constexpr int16_t kUchiwake = 5;
 constexpr int16_t kUchiwake2 = 3;
 constexpr double kGoal = 1.5;
-constexpr int kRounds = 5;
+constexpr int kRounds = bench::kSteadyPairs;
 
 void category(int16_t kind, int16_t level, int16_t c1, int16_t c2, int16_t c3,
               const std::string& name) {

@@ -73,7 +73,7 @@ using cashbook::Item;
 constexpr int kMonthLines = 3000;
 constexpr int16_t kCategories = 100;
 constexpr int16_t kAccounts = 4;
-constexpr int kPairs = 15;
+constexpr int kPairs = bench::kSteadyPairs;
 // Months 10 and 11 of the year: the cash before them is the longest.
 constexpr int kMonthA = 9;
 constexpr double kGoal = 1.5;

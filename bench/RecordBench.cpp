@@ -468,12 +468,13 @@ class Plain {
 struct Rounds {
     int fill, order, reads, commits;
 };
-// Three fills at the largest size: a single pair of half-minute runs gave a
-// spell of the machine the whole row.
+// As many pairs as a run of a few minutes allows, the most where a pair is
+// quick (see bench::kSteadyPairs). Five fills at the largest size: three of
+// the half-minute pairs left the row's verdict to one spell of the machine.
 Rounds roundsFor(int lines) {
-    if (lines <= 10000) return {5, 9, 15, 5};
-    if (lines <= 100000) return {3, 5, 11, 5};
-    return {3, 3, 11, 3};
+    if (lines <= 10000) return {11, bench::kSteadyPairs, bench::kSteadyPairs, 11};
+    if (lines <= 100000) return {7, 11, bench::kSteadyPairs, 11};
+    return {5, 3, 11, 5};
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // entered as a household enters them. Plain SQLite has the same ten indexes
 // and the same page cache, and runs each walk or day as one statement in
 // autocommit. Each pair runs A,B then B,A in turn; the figure is the median
-// of the pairs' ratios. Usage: bench_records_check [lines [pairs]].
+// of the pairs' ratios. Usage: records_check [lines [pairs]].
 #include <sqlite3.h>
 #include <stdlib.h>
 #include <time.h>
@@ -166,7 +166,7 @@ int32_t fieldOf(const uint8_t* r, int at) {
 }
 
 [[noreturn]] void fail(const char* what) {
-    std::fprintf(stderr, "bench_records_check: %s failed\n", what);
+    std::fprintf(stderr, "records_check: %s failed\n", what);
     std::exit(2);
 }
 

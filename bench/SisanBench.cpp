@@ -32,7 +32,7 @@ constexpr int kAccounts = 4;
 constexpr int32_t kInstalment = 10000;
 constexpr int32_t kRevoPayment = 5000;
 constexpr double kGoal = 1.5;
-constexpr int kRounds = 5;
+constexpr int kRounds = bench::kSteadyPairs;
 
 // The year's lines; expected(k) collects each account's balance the plain way.
 void writeLines(uint32_t seed, std::vector<int64_t>& expected) {

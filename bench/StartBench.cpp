@@ -7,13 +7,17 @@
 // program starts: the same application set-up, bus, session handling and
 // registrations as its main, then the automation class's normal start, which
 // opens the current ledger's year and shows the main window with the cash
-// book (this month, its default view). Timed from the fork until the first
-// window has been painted; the child then ends the run as a session end does
+// book (this month, its default view), with the program's icon set as its
+// main sets it. Timed from the fork until the first window has been
+// painted; the child then ends the run as a session end does
 // (SIGTERM), so that its files close as a user's end closes them, and only
 // then does the next round begin. One start before the clock, as the user's
 // last run, so that the ledger stands as a program that closed it left it.
-// Reference side: start_window_bare, a bare Qt program that shows one window,
-// timed the same way from the fork until that window has been painted.
+// Reference side: start_month_plain, a plain Qt program that does the
+// start's work with plain SQLite (the balance carried in, the month's cash
+// lines with their names in a table; see StartMonthPlain.cpp), on a copy of
+// the ledger's lines the first start writes, timed the same way from the
+// fork until its window has been painted.
 // The two alternate, and the median of the per-pair ratios is held against
 // the goal, for each size; the ratio of the program's start on the larger
 // ledger to that on the smaller one is shown beside them.
@@ -21,6 +25,7 @@
 #include <QTimer>
 
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,10 +34,12 @@
 #include <filesystem>
 #include <string>
 
+#include "apps/ledgrix/ProgramIcon.h"
 #include "apps/ledgrix/Subsystems.h"
 #include "bench/BenchSupport.h"
 #include "bench/FirstPaint.h"
 #include "bench/StartLedger.h"
+#include "cashbook/SuitouBook.h"
 #include "cashbook/frmSuitouG.h"
 #include "data/NendoSwitch.h"
 #include "data/basFile.h"
@@ -56,13 +63,14 @@ namespace {
 namespace fs = std::filesystem;
 
 // A start's time swings by a fifth from one run to the next on a shared
-// machine, the bare program's less: enough pairs that the median holds.
+// machine, the plain program's less: enough pairs that the median holds.
 constexpr int kPairs = 21;
 constexpr double kGoal = 1.3;
 constexpr int16_t kCategories = 100;
 constexpr int16_t kAccounts = 4;
 constexpr const char* kRole = "LEDGRIX_BENCH_START_ROLE";
 constexpr const char* kFill = "LEDGRIX_BENCH_START_FILL";
+constexpr const char* kPlain = "LEDGRIX_BENCH_START_PLAIN";
 
 // 100 lines a day over the whole open year and the years-1 before it: one
 // in ten an income, one in seven on an account, the rest cash.
@@ -97,6 +105,51 @@ void fillYears(int years) {
     fill(first, data::gKikanTbl[11].last - first + 1, 4242);
 }
 
+// The open year's lines and the names the cash book shows, as a plain
+// SQLite program keeps them, for the reference: a row per line in columns
+// under an index on what the month's view reads, the categories by code, and
+// the range of the month the program showed.
+bool writePlainLedger(const std::string& path, int32_t first, int32_t last) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+              sqlite3_exec(db,
+                           "PRAGMA journal_mode = OFF; BEGIN;"
+                           " CREATE TABLE line(date INTEGER, seq INTEGER, kind INTEGER,"
+                           " code1 INTEGER, amount INTEGER, cash INTEGER, account INTEGER,"
+                           " remarks TEXT);"
+                           " CREATE INDEX line_cash ON line(cash, date, seq);"
+                           " CREATE TABLE category(kind INTEGER, code INTEGER, name TEXT,"
+                           " PRIMARY KEY(kind, code));"
+                           " CREATE TABLE shown(first INTEGER, last INTEGER);",
+                           nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_stmt* s = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "INSERT INTO line VALUES(?, ?, ?, ?, ?, ?, ?, ?)", -1, &s,
+                                  nullptr) == SQLITE_OK;
+    data::OpenSuitou();
+    auto& blk = data::gSuitouBlk;
+    blk.KeyNo = 0;
+    blk.KeyBuf.clear();
+    data::putI32(blk.KeyBuf.data(), 0, data::gKikanTbl[0].first);
+    for (data::ReadGeSuitou(); ok && data::gBtrStat == 0; data::ReadNxtSuitou()) {
+        data::SuitouLine l;
+        data::SuitouRecToLine(blk.Rec, l);
+        const int64_t v[] = {l.date, l.seqNo, l.kind, l.code1, l.amount, l.cashFlg, l.kouzaCode};
+        for (int i = 0; i < 7; ++i) sqlite3_bind_int64(s, i + 1, v[i]);
+        sqlite3_bind_text(s, 8, l.bikou.data(), static_cast<int>(l.bikou.size()), SQLITE_STATIC);
+        ok = sqlite3_step(s) == SQLITE_DONE;
+        sqlite3_reset(s);
+    }
+    data::gBtrStat = 0;
+    sqlite3_finalize(s);
+    std::string names = "INSERT INTO category VALUES(0, 1, '給与')";
+    for (int16_t code = 1; code <= kCategories; ++code)
+        names += ", (1, " + std::to_string(code) + ", '費目" + std::to_string(code) + "')";
+    names += "; INSERT INTO shown VALUES(" + std::to_string(first) + ", " + std::to_string(last) +
+             "); COMMIT;";
+    ok = ok && sqlite3_exec(db, names.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    return sqlite3_close(db) == SQLITE_OK && ok;
+}
+
 // The program's start as its main makes it; fd hears one byte once the
 // first window has been painted. With kFill set, the open year then gets
 // that many years of lines. The run ends as a session end ends it.
@@ -108,6 +161,7 @@ int runProgram(int argc, char** argv, int fd) {
     QApplication app(argc, argv);
     sys::EnterStartHeap();
     bench::FirstPaint painted;
+    ledgrix::UseProgramIcon("ledgrix");
     sys::SocketBus bus;
     sys::setBus(&bus);
     qtui::QtBackend backend;
@@ -124,8 +178,14 @@ int runProgram(int argc, char** argv, int fd) {
         const char byte = shown ? 'y' : 'n';
         if (::write(fd, &byte, 1) != 1 || !shown) code = 3;
         sys::LeaveStartHeap();
-        if (const char* fill = std::getenv(kFill); fill != nullptr && shown)
+        if (const char* fill = std::getenv(kFill); fill != nullptr && shown) {
             fillYears(std::atoi(fill));
+            const auto* month = dynamic_cast<const cashbook::SuitouBook*>(book);
+            const char* plain = std::getenv(kPlain);
+            if (month == nullptr || plain == nullptr ||
+                !writePlainLedger(plain, month->mFromDate, month->mToDate))
+                code = 5;
+        }
         ::kill(::getpid(), SIGTERM);
     });
     kakeibo.MainShow();
@@ -135,7 +195,7 @@ int runProgram(int argc, char** argv, int fd) {
     return code;
 }
 
-// One start of program (this executable in the given role, or the bare
+// One start of program (this executable in the given role, or the plain
 // program): seconds from the fork to the first window painted, or -1 when
 // the start failed or showed something else. Waits for the child's end.
 double timeStart(const std::string& program, const char* role, const fs::path& root,
@@ -150,6 +210,7 @@ double timeStart(const std::string& program, const char* role, const fs::path& r
         ::setenv("LEDGRIX_BENCH_START_FD", std::to_string(pipeFds[1]).c_str(), 1);
         if (role != nullptr) ::setenv(kRole, role, 1);
         if (fill != nullptr) ::setenv(kFill, fill, 1);
+        ::setenv(kPlain, (root / "plain.db").c_str(), 1);
         ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -187,7 +248,7 @@ int main(int argc, char** argv) {
         return runProgram(argc, argv, fd != nullptr ? std::atoi(fd) : -1);
     }
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const std::string bare = (fs::path(self).parent_path() / "start_window_bare").string();
+    const std::string plain = (fs::path(self).parent_path() / "start_month_plain").string();
     Size sizes[] = {{"one year of 36,500 lines", 1, {}, {}},
                     {"four years of 36,500 lines", 4, {}, {}}};
     bool ok = true;
@@ -198,7 +259,7 @@ int main(int argc, char** argv) {
         bench::WriteStartLedger(s.root, kCategories, kAccounts, false);
         const std::string years = std::to_string(s.years);
         ok = ok && timeStart(self, "program", s.root, years.c_str()) > 0 &&
-             timeStart(self, "program", s.root) > 0 && timeStart(bare, nullptr, s.root) > 0;
+             timeStart(self, "program", s.root) > 0 && timeStart(plain, nullptr, s.root) > 0;
     }
     int result = ok ? 0 : 1;
     if (!ok) bench::ReportWrong("start to first window", "a start failed before the clock");
@@ -208,9 +269,9 @@ int main(int argc, char** argv) {
             double a = 0, b = 0;
             if (round % 2 == 0) {
                 a = timeStart(self, "program", s.root);
-                b = timeStart(bare, nullptr, s.root);
+                b = timeStart(plain, nullptr, s.root);
             } else {
-                b = timeStart(bare, nullptr, s.root);
+                b = timeStart(plain, nullptr, s.root);
                 a = timeStart(self, "program", s.root);
             }
             if (a <= 0 || b <= 0) {
@@ -226,7 +287,8 @@ int main(int argc, char** argv) {
         }
         if (ok && !bench::Report(std::string("start to first window, ") + s.name,
                                  "ledger program, start to its main window painted",
-                                 "bare Qt program, start to its window painted", s.pairs, kGoal))
+                                 "plain Qt program with plain SQLite, start to its month painted",
+                                 s.pairs, kGoal))
             result = 1;
     }
     if (ok) {

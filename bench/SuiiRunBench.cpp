@@ -7,7 +7,7 @@
 
 int main() {
     return bench::TimeAggregationRun(
-        "suii-bench-", "trend run", "trend run of both years", 5, 1.5,
+        "suii-bench-", "trend run", "trend run of both years", bench::kSteadyPairs, 1.5,
         [](aggregation::syukei_frm& w) {
             w.tabSyukei.setTab(1);
             w.optSyukeiType(1).setValue(true);

@@ -8,7 +8,7 @@
 int main() {
     bool ran = true;
     return bench::TimeAggregationRun(
-        "syukei-bench-", "year run", "year run with the previous year", 5, 1.5,
+        "syukei-bench-", "year run", "year run with the previous year", bench::kSteadyPairs, 1.5,
         [](aggregation::syukei_frm& w) {
             w.optKikan(2).setValue(true);
             w.opt3(0).setValue(true);

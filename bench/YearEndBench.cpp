@@ -5,14 +5,14 @@
 // files written anew as the carry-over leaves them, each in one transaction
 // and synced once, and switched into place whole or not at all behind a
 // synced intent record, as a carry-over that a kill must not leave half made
-// has to. "As the carry-over leaves them" means in the record layer's stored
-// layout: the same header, tables and indexes (a row per record with the
-// image and sequence of each of its keys, a unique index per key, and the
-// file's own row), read untimed from the files of a first carry-over, and
-// the same rows inserted into them. A plain table of records would leave out
-// the indexes that every later read of those files needs, and with them a
-// good part of the writing. Each round puts the ledger back on the open year
-// (untimed) before the carry-over runs again.
+// has to. "As the carry-over leaves them" means the same header, the file's
+// own row and the same records, read untimed from the files of a first
+// carry-over, with what the record layer's indexes hold: plain SQLite keeps
+// each key's image and sequence in columns of the record's row, made from
+// the record as it is written, under a unique index per key. A plain table
+// of records would leave out the indexes that every later read of those
+// files needs, and with them a good part of the writing. Each round puts the ledger back on the
+// open year (untimed) before the carry-over runs again.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -35,6 +35,7 @@
 #include "environment/eco.h"
 #include "lifecycle/basKurikosi.h"
 #include "platform/base/Date.h"
+#include "platform/records/KeySpec.h"
 #include "platform/records/ReadRuns.h"
 #include "platform/records/RecordManager.h"
 #include "platform/sys/Paths.h"
@@ -49,7 +50,7 @@ constexpr int kInstalments = 500;
 constexpr int16_t kRevoCards = 3;
 constexpr int16_t kJidou = 20;
 constexpr double kGoal = 1.5;
-constexpr int kRounds = 9;
+constexpr int kRounds = bench::kSteadyPairs;
 
 void writeMasters() {
     data::OpenZandaka();
@@ -171,14 +172,24 @@ struct Table {
     std::vector<std::vector<Value>> rows;
 };
 
-// A file as stored: its header fields, its schema in the order it was made
-// (tables before their indexes) and every row of every table.
+// A record with, per key, the sequence it holds in that key (0 in a unique one).
+struct Record {
+    int64_t id = 0;
+    std::string data;
+    std::vector<int64_t> seqs;
+};
+
+// A file as the carry-over leaves it: its header fields, its own row (kept
+// as stored, with the table that holds it), its key definitions and its
+// records.
 struct StoredFile {
     std::string name;
     int64_t applicationId = 0;
     int64_t userVersion = 0;
-    std::vector<std::string> schema;
-    std::vector<Table> tables;
+    std::string fileTableSql;
+    Table fileTable;
+    btr::FileSpec spec;
+    std::vector<Record> records;
 };
 
 sqlite3_stmt* prepared(sqlite3* db, const std::string& sql) {
@@ -195,6 +206,13 @@ int64_t pragmaOf(sqlite3* db, const char* pragma) {
     return v;
 }
 
+std::string blobOf(sqlite3_stmt* s, int column) {
+    const void* p = sqlite3_column_blob(s, column);
+    return p != nullptr ? std::string(static_cast<const char*>(p),
+                                      static_cast<std::size_t>(sqlite3_column_bytes(s, column)))
+                        : std::string();
+}
+
 StoredFile readStored(const std::filesystem::path& path) {
     StoredFile f;
     f.name = path.filename().string();
@@ -203,32 +221,43 @@ StoredFile readStored(const std::filesystem::path& path) {
           "open made file");
     f.applicationId = pragmaOf(db, "application_id");
     f.userVersion = pragmaOf(db, "user_version");
-    sqlite3_stmt* s = prepared(
-        db, "SELECT type, name, sql FROM sqlite_master WHERE sql IS NOT NULL ORDER BY rowid");
+    sqlite3_stmt* s = prepared(db, "SELECT sql FROM sqlite_master WHERE name = 'btr_file'");
+    check(sqlite3_step(s) == SQLITE_ROW, "read file table");
+    f.fileTableSql = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+    f.fileTable.name = "btr_file";
+    s = prepared(db, "SELECT * FROM btr_file ORDER BY rowid");
     while (sqlite3_step(s) == SQLITE_ROW) {
-        const std::string type = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-        f.schema.push_back(reinterpret_cast<const char*>(sqlite3_column_text(s, 2)));
-        if (type == "table")
-            f.tables.push_back({reinterpret_cast<const char*>(sqlite3_column_text(s, 1)), {}});
+        std::vector<Value>& row = f.fileTable.rows.emplace_back(sqlite3_column_count(s));
+        for (int c = 0; c < sqlite3_column_count(s); ++c) {
+            Value& v = row[static_cast<std::size_t>(c)];
+            v.type = sqlite3_column_type(s, c);
+            v.integer = sqlite3_column_int64(s, c);
+            v.real = sqlite3_column_double(s, c);
+            v.bytes = blobOf(s, c);
+        }
     }
     sqlite3_finalize(s);
-    for (Table& t : f.tables) {
-        s = prepared(db, "SELECT * FROM \"" + t.name + "\" ORDER BY rowid");
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            std::vector<Value>& row = t.rows.emplace_back(sqlite3_column_count(s));
-            for (int c = 0; c < sqlite3_column_count(s); ++c) {
-                Value& v = row[static_cast<std::size_t>(c)];
-                v.type = sqlite3_column_type(s, c);
-                v.integer = sqlite3_column_int64(s, c);
-                v.real = sqlite3_column_double(s, c);
-                const void* p = sqlite3_column_blob(s, c);
-                if (p != nullptr)
-                    v.bytes.assign(static_cast<const char*>(p),
-                                   static_cast<std::size_t>(sqlite3_column_bytes(s, c)));
-            }
-        }
-        sqlite3_finalize(s);
+    s = prepared(db, "SELECT spec FROM btr_file WHERE id = 1");
+    check(sqlite3_step(s) == SQLITE_ROW, "read spec");
+    const std::string spec = blobOf(s, 0);
+    sqlite3_finalize(s);
+    check(btr::parseFileSpec(reinterpret_cast<const uint8_t*>(spec.data()),
+                             static_cast<uint32_t>(spec.size()), f.spec) == btr::kOk,
+          "parse spec");
+    std::string columns = "id, data";
+    for (std::size_t k = 0; k < f.spec.keys.size(); ++k)
+        columns +=
+            f.spec.keys[k].duplicates ? ", coalesce(s" + std::to_string(k) + ", seq)" : ", 0";
+    s = prepared(db, "SELECT " + columns + " FROM btr_rec ORDER BY id");
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        Record& r = f.records.emplace_back();
+        r.id = sqlite3_column_int64(s, 0);
+        r.data = blobOf(s, 1);
+        for (std::size_t k = 0; k < f.spec.keys.size(); ++k)
+            r.seqs.push_back(sqlite3_column_int64(s, static_cast<int>(2 + k)));
     }
+    sqlite3_finalize(s);
     sqlite3_close(db);
     return f;
 }
@@ -261,19 +290,35 @@ void bindValue(sqlite3_stmt* s, int at, const Value& v) {
 }
 
 // Each file made in staging with plain SQLite: one transaction, no journal
-// (a new file has nothing to roll back to), synced once at its commit.
+// (a new file has nothing to roll back to), synced once at its commit. The
+// records go into a plain table with each key's image and sequence in
+// columns of their own, made here from the record as the record layer makes
+// them, and a unique index per key on those columns.
 void writePlainFile(const std::filesystem::path& path, const StoredFile& file) {
     sqlite3* db = nullptr;
     check(sqlite3_open(path.c_str(), &db) == SQLITE_OK, "open");
+    const std::size_t keys = file.spec.keys.size();
     std::string ddl =
         "PRAGMA journal_mode = OFF; PRAGMA synchronous = FULL; BEGIN;"
         " PRAGMA application_id = " +
         std::to_string(file.applicationId) +
-        "; PRAGMA user_version = " + std::to_string(file.userVersion) + ";";
-    for (const std::string& sql : file.schema) ddl += " " + sql + ";";
+        "; PRAGMA user_version = " + std::to_string(file.userVersion) + "; " + file.fileTableSql +
+        "; CREATE TABLE rec(id INTEGER PRIMARY KEY, data BLOB NOT NULL";
+    std::string insertSql = "INSERT INTO rec VALUES(?1, ?2";
+    for (std::size_t k = 0; k < keys; ++k) {
+        const std::string n = std::to_string(k);
+        ddl += ", k" + n + " BLOB NOT NULL, s" + n + " INTEGER NOT NULL";
+        insertSql += ", ?" + std::to_string(3 + 2 * k) + ", ?" + std::to_string(4 + 2 * k);
+    }
+    ddl += ");";
+    for (std::size_t k = 0; k < keys; ++k) {
+        const std::string n = std::to_string(k);
+        ddl += " CREATE UNIQUE INDEX rec_k" + n + " ON rec(k" + n +
+               (file.spec.keys[k].duplicates ? ", s" + n : std::string()) + ");";
+    }
     check(sqlite3_exec(db, ddl.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK, "create");
-    for (const Table& t : file.tables) {
-        if (t.rows.empty()) continue;
+    const Table& t = file.fileTable;
+    if (!t.rows.empty()) {
         std::string sql = "INSERT INTO \"" + t.name + "\" VALUES(?";
         for (std::size_t c = 1; c < t.rows.front().size(); ++c) sql += ", ?";
         sqlite3_stmt* insert = prepared(db, sql + ")");
@@ -285,6 +330,22 @@ void writePlainFile(const std::filesystem::path& path, const StoredFile& file) {
         }
         sqlite3_finalize(insert);
     }
+    sqlite3_stmt* insert = prepared(db, insertSql + ")");
+    std::vector<std::string> images(keys);
+    for (const Record& r : file.records) {
+        sqlite3_bind_int64(insert, 1, r.id);
+        sqlite3_bind_blob(insert, 2, r.data.data(), static_cast<int>(r.data.size()), SQLITE_STATIC);
+        const auto* bytes = reinterpret_cast<const uint8_t*>(r.data.data());
+        for (std::size_t k = 0; k < keys; ++k) {
+            btr::recordImageOf(file.spec.keys[k], bytes, r.data.size(), images[k]);
+            sqlite3_bind_blob(insert, static_cast<int>(3 + 2 * k), images[k].data(),
+                              static_cast<int>(images[k].size()), SQLITE_STATIC);
+            sqlite3_bind_int64(insert, static_cast<int>(4 + 2 * k), r.seqs[k]);
+        }
+        check(sqlite3_step(insert) == SQLITE_DONE, "insert");
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
     check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK, "commit");
     sqlite3_close(db);
 }
@@ -301,7 +362,7 @@ int32_t writeReference(const std::filesystem::path& root, const std::vector<Stor
     std::string intent;
     for (const StoredFile& f : files) {
         writePlainFile(staging / f.name, f);
-        for (const Table& t : f.tables) written += static_cast<int32_t>(t.rows.size());
+        written += static_cast<int32_t>(f.fileTable.rows.size() + f.records.size());
         intent += f.name + "\n";
     }
     const fs::path record = staging / "intent";

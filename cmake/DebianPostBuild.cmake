@@ -1,7 +1,8 @@
 # Run by CPack on the .deb it made. CPack has the package call ldconfig
 # whenever a shared object lies anywhere below /usr/lib; the package's only
-# one is the printers module in /usr/lib/ledgrix, a folder the loader never
-# searches, so the call does nothing but cost every install a cache rebuild.
+# ones are the printers module and SQLite's key extension in /usr/lib/ledgrix,
+# a folder the loader never searches, so the call does nothing but cost every
+# install a cache rebuild.
 # The maintainer scripts and triggers that hold nothing else are taken out.
 foreach(deb IN LISTS CPACK_PACKAGE_FILES)
   if(NOT deb MATCHES "\\.deb$")

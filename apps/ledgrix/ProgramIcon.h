@@ -9,17 +9,20 @@
 #include <QPixmap>
 #include <QString>
 
+#include "platform/qt/ImageFiles.h"
 #include "platform/sys/Paths.h"
 
 namespace ledgrix {
 
+// Read as the skin's pictures are: by the library's own PNG reader alone. A
+// QImage loaded with its format named still asked every image plugin
+// whether it reads PNG, loading the gif, ico and jpeg plugins and libjpeg at
+// each start for nothing.
 inline void UseProgramIcon(const char* program) {
-    QImage image;
-    // Read as PNG by name: a picture read without its format asks every
-    // image plugin first, loading them all.
     const QString path = QString::fromStdString(sys::programFolder()) + QStringLiteral("icons/") +
                          QString::fromUtf8(program) + QStringLiteral(".png");
-    if (image.load(path, "PNG")) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
+    const QImage image = qtui::imageFromFile(path);
+    if (!image.isNull()) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
 }
 
 }  // namespace ledgrix

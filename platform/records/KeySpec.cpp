@@ -1,13 +1,14 @@
 #include "platform/records/KeySpec.h"
 
-#include "platform/base/Bytes.h"
 #include "platform/records/RecordManager.h"
 
 namespace btr {
 namespace {
 
+// Little-endian. Written out rather than taken from the base library: the
+// key function's loadable extension is built from this file alone.
 uint16_t readU16(const uint8_t* p) {
-    return static_cast<uint16_t>(rt::getInt16LE(rt::ConstField(p, 2)));
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
 }
 
 constexpr uint16_t kAcceptedKeyFlags =

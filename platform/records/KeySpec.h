@@ -64,4 +64,15 @@ inline constexpr char kAboveSequences = '\xFF';
 std::string segmentsBlob(const KeyDef& key);
 bool segmentsOfBlob(const uint8_t* blob, std::size_t blobLen, KeyDef& key);
 
+// The name of that SQL function (see KeyFunction.h).
+inline constexpr const char* kKeyFunctionName = "btr_key";
+
+// The version of the images and segments above as a file's indexes hold
+// them, kept in the file's header (its user_version). SQLite takes an index
+// on an expression for corrupt once the function answers otherwise than when
+// the index was built: any change to what they make takes a new number, and
+// a file of another number (or of none: one restored from a dump) has its
+// indexes rebuilt before they are used.
+inline constexpr int kKeyEncoding = 1;
+
 }  // namespace btr

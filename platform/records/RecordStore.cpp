@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/records/KeyFunction.h"
 #include "platform/records/StoreShared.h"
 #include "platform/sys/FileStamp.h"
 
@@ -48,6 +49,10 @@
 // where the page cache held a plain table whole. Such a file is rewritten in
 // the layout above when it opens, in one transaction; one that cannot be
 // written is read and written in its own layout.
+//
+// The header's user_version names the key encoding the indexes were built
+// with (kKeyEncoding). SQLite's own shell checks, changes and restores a file
+// once the same function is loaded into it (KeyExtension.cpp).
 namespace btr::detail {
 
 namespace {
@@ -77,9 +82,9 @@ KeyColumns keyColumns(const FileSpec& spec, std::size_t key, bool legacy) {
     if (legacy) return {col('k', key), col('s', key)};
     const KeyDef& def = spec.keys[key];
     const std::string segments = "data, x'" + hexOf(segmentsBlob(def)) + "'";
-    if (!def.duplicates) return {std::string(kKeyFunction) + "(" + segments + ")", "0"};
+    if (!def.duplicates) return {std::string(kKeyFunctionName) + "(" + segments + ")", "0"};
     const std::string seq = "coalesce(" + col('s', key) + ", seq)";
-    return {std::string(kKeyFunction) + "(" + segments + ", " + seq + ")", seq};
+    return {std::string(kKeyFunctionName) + "(" + segments + ", " + seq + ")", seq};
 }
 
 // The current layout's table under schema (empty: the default).
@@ -437,6 +442,9 @@ int16_t FileHandle::acquire(const std::string& path, std::shared_ptr<FileHandle>
     if (int16_t st = handle->openConnection(); st != kOk) return st;
     if (int16_t st = handle->load(); st != kOk) return st;
     if (handle->legacy_) handle->convertLayout();
+    if (!handle->legacy_ && handle->encoding_ != kKeyEncoding) {
+        if (int16_t st = handle->rebuildIndexes(); st != kOk) return st;
+    }
     files[path] = handle;
     out = std::move(handle);
     return kOk;
@@ -473,7 +481,19 @@ void FileHandle::convertLayout() {
         /*joinTransaction=*/false);
     if (st != kOk) return;
     legacy_ = false;
+    encoding_ = kKeyEncoding;
     own_ = std::make_unique<Statements>(db_, "main", spec_, false);
+}
+
+// Until they are rebuilt the indexes would answer in another order, or not
+// find what they hold: the open fails rather than use them. The rebuild and
+// the number that says it was made are one transaction; the number is
+// written first by every write (journalPageOne).
+int16_t FileHandle::rebuildIndexes() {
+    const int16_t st = runWrite([&] { return statusOf(exec(db_, "REINDEX main.btr_rec"), db_); },
+                                /*joinTransaction=*/false);
+    if (st == kOk) encoding_ = kKeyEncoding;
+    return st;
 }
 
 uint32_t FileHandle::commitCounter() const {
@@ -528,6 +548,10 @@ int16_t FileHandle::loadSpec() {
                       static_cast<uint32_t>(spec.size()), spec_) != kOk)
         return kNotOurFile;
     owner_ = owner;
+    if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK &&
+        sqlite3_step(s) == SQLITE_ROW)
+        encoding_ = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
 
     // A file cut short (a partial copy) must not pass for an empty one.
     sqlite3_int64 pages = 0, pageSize = 0;
@@ -961,7 +985,8 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
     // the next open in the folder. The whole file is one transaction.
     std::string ddl = "PRAGMA journal_mode = OFF; BEGIN; PRAGMA application_id = " +
                       std::to_string(kApplicationId) +
-                      "; PRAGMA user_version = 1;"
+                      "; PRAGMA user_version = " + std::to_string(kKeyEncoding) +
+                      ";"
                       " CREATE TABLE btr_file(id INTEGER PRIMARY KEY, spec BLOB NOT NULL,"
                       " owner BLOB NOT NULL, next_seq INTEGER NOT NULL); " +
                       layoutDdl(spec, "", "btr_rec") + indexDdl(spec, "");
@@ -1025,49 +1050,8 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
     return status;
 }
 
-namespace {
-
-// btr_key(record, segments[, sequence]): the image of the record's key value,
-// the sequence appended when given.
-void keyFunction(sqlite3_context* ctx, int argc, sqlite3_value** args) {
-    // The segments are the same literal on every row of a statement: read once.
-    auto* def = static_cast<KeyDef*>(sqlite3_get_auxdata(ctx, 1));
-    if (def == nullptr) {
-        auto made = std::make_unique<KeyDef>();
-        const auto* blob = static_cast<const uint8_t*>(sqlite3_value_blob(args[1]));
-        const int blobLen = sqlite3_value_bytes(args[1]);
-        if (blob == nullptr || !segmentsOfBlob(blob, static_cast<std::size_t>(blobLen), *made)) {
-            sqlite3_result_error(ctx, "bad key segments", -1);
-            return;
-        }
-        def = made.release();
-        sqlite3_set_auxdata(ctx, 1, def, [](void* p) { delete static_cast<KeyDef*>(p); });
-        // SQLite may have dropped it at once; it is asked for again then.
-        def = static_cast<KeyDef*>(sqlite3_get_auxdata(ctx, 1));
-        if (def == nullptr) {
-            sqlite3_result_error_nomem(ctx);
-            return;
-        }
-    }
-    const auto* record = static_cast<const uint8_t*>(sqlite3_value_blob(args[0]));
-    const int recordLen = sqlite3_value_bytes(args[0]);
-    std::string image;
-    recordImageOf(*def, record, record != nullptr ? static_cast<std::size_t>(recordLen) : 0, image);
-    if (argc == 3) appendSequence(image, sqlite3_value_int64(args[2]));
-    sqlite3_result_blob(ctx, image.data(), static_cast<int>(image.size()), SQLITE_TRANSIENT);
-}
-
-}  // namespace
-
 int registerKeyFunction(sqlite3* db) {
-    int rc = SQLITE_OK;
-    for (const int args : {2, 3}) {
-        if (rc == SQLITE_OK)
-            rc = sqlite3_create_function_v2(db, kKeyFunction, args,
-                                            SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                            nullptr, &keyFunction, nullptr, nullptr, nullptr);
-    }
-    return rc;
+    return keyfunction::registerOn(db);
 }
 
 int64_t monotonicNs() {

@@ -95,6 +95,7 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     int16_t load();
     int16_t loadSpec();
     void convertLayout();
+    int16_t rebuildIndexes();
     int16_t checkPages(const struct ::stat& st);
     void noteCleanClose();
     void noteStateBeforeWrite();  // with the write lock held
@@ -112,6 +113,7 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     sqlite3* db_ = nullptr;
     FileSpec spec_;
     bool legacy_ = false;  // the layout of files written before (see RecordStore.cpp)
+    int encoding_ = 0;     // the key encoding of the file's indexes (see kKeyEncoding)
     std::string owner_;
     std::unique_ptr<Statements> own_;
     std::unique_ptr<Statements> attached_;  // set while attached to another file's connection

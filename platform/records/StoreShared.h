@@ -90,9 +90,6 @@ inline int16_t errnoStatus(int e) {
     return (e == ENOSPC || e == EDQUOT) ? kDiskFull : kIoError;
 }
 
-// The SQL function a file's indexes are made of (see RecordStore.cpp).
-constexpr const char* kKeyFunction = "btr_key";
-
 inline int exec(sqlite3* db, const char* sql) {
     return sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
 }
@@ -169,8 +166,11 @@ inline int16_t checkHeader(const std::string& path) {
 // Rewrites page 1 as it is, first in the transaction, so that every journal
 // of ours holds the file's page 1 before any other page: the proof that the
 // journal belongs to the file (see journalBelongs).
+// The value written is the key encoding, true of the indexes of a file of
+// either layout once it is open (see FileHandle::acquire).
 inline int journalPageOne(sqlite3* db, const std::string& schema) {
-    const std::string sql = "PRAGMA \"" + schema + "\".user_version = 1";
+    const std::string sql =
+        "PRAGMA \"" + schema + "\".user_version = " + std::to_string(kKeyEncoding);
     return exec(db, sql.c_str());
 }
 

@@ -38,7 +38,7 @@ wait_limit=120
 
 # What either way installs, below the prefix.
 installed=(
-    bin/ledgrix bin/auxbox lib/ledgrix/liblgx_printers.so
+    bin/ledgrix bin/auxbox lib/ledgrix/liblgx_printers.so lib/ledgrix/ledgrixkeys.so
     share/ledgrix/DirName.ini share/ledgrix/MenuPos.ini
     share/ledgrix/kakdef/Himoku1.dat share/ledgrix/kakdef/Himoku9.dat
     share/ledgrix/kakdef/pack1.dat share/ledgrix/kakdef/pack2.dat share/ledgrix/kakdef/tani.dat
@@ -331,6 +331,17 @@ himoku=$(find "$work/root" -iname himoku.dat | head -1)
 focus "$main"
 xdotool key F1
 window '^ヘルプ - 出納帳（現金）$' >/dev/null
+
+# Every record file of the new ledger, checked by SQLite's own shell as the
+# README says, with the key function loaded from the installed extension.
+checked=0
+while IFS= read -r -d '' dat; do
+    result=$(sqlite3 -cmd ".load $prefix/lib/ledgrix/ledgrixkeys" "$dat" 'PRAGMA integrity_check' 2>&1) ||
+        true
+    [[ $result == ok ]] || fail "sqlite3 does not find $dat sound: $result"
+    checked=$((checked + 1))
+done < <(find "$work/root" -iname '*.dat' -print0)
+((checked > 0)) || fail "the new ledger has no record file to check"
 
 ((failures == 0)) || exit 1
 echo "installed, moved and run"

@@ -1,0 +1,224 @@
+// A file whose indexes were built by another key encoding, or by one it does
+// not name (a file restored from a dump), has them rebuilt at its open before
+// any is used, all at once or not at all.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "FaultVfs.h"
+#include "RecordTestSupport.h"
+#include "platform/records/KeySpec.h"
+#include "platform/records/RecordStore.h"
+#include "platform/records/SyncWrites.h"
+
+namespace keyencodingtest {
+
+using namespace btrtest;
+using namespace btr;
+
+namespace {
+
+// Key 0: a unique integer; key 1: an 8-byte name with duplicates; key 2: a
+// one-byte group with duplicates.
+const std::string kSpec = makeSpec(16, 0, {{{{1, 4, true}}, false, true}, {{{5, 8}}}, {{{13, 1}}}});
+
+std::string rec(int n, const char* name, int group) {
+    return le(n, 4) + pad(name, 8) + le(group, 1) + std::string(3, '\0');
+}
+
+const std::vector<std::string> kRows = {rec(1, "pear", 1), rec(2, "apple", 2), rec(3, "pear", 1),
+                                        rec(4, "fig", 2), rec(-7, "fig", 1)};
+// kRows' indices in the order of each key.
+const std::vector<std::vector<int>> kOrder = {{4, 0, 1, 2, 3}, {1, 3, 4, 0, 2}, {0, 2, 4, 1, 3}};
+
+int exec(sqlite3* db, const std::string& sql) {
+    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
+// The images of another encoding: every byte of the real one turned over,
+// so that each index built with it holds its records in reverse.
+void otherEncoding(sqlite3_context* ctx, int argc, sqlite3_value** args) {
+    KeyDef def;
+    const auto* segments = static_cast<const uint8_t*>(sqlite3_value_blob(args[1]));
+    if (segments == nullptr ||
+        !segmentsOfBlob(segments, static_cast<std::size_t>(sqlite3_value_bytes(args[1])), def)) {
+        sqlite3_result_error(ctx, "bad key segments", -1);
+        return;
+    }
+    std::string image;
+    recordImageOf(def, static_cast<const uint8_t*>(sqlite3_value_blob(args[0])),
+                  static_cast<std::size_t>(sqlite3_value_bytes(args[0])), image);
+    if (argc == 3) appendSequence(image, sqlite3_value_int64(args[2]));
+    for (char& c : image) c = static_cast<char>(~c);
+    sqlite3_result_blob(ctx, image.data(), static_cast<int>(image.size()), SQLITE_TRANSIENT);
+}
+
+// A connection of the program's own encoding, or of the other one.
+sqlite3* openWith(const std::string& path, bool other) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) return db;
+    if (!other) {
+        detail::registerKeyFunction(db);
+        return db;
+    }
+    for (const int args : {2, 3})
+        sqlite3_create_function_v2(db, kKeyFunctionName, args,
+                                   SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                   &otherEncoding, nullptr, nullptr, nullptr);
+    return db;
+}
+
+std::string firstColumn(sqlite3* db, const char* sql) {
+    std::string result;
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK)
+        while (sqlite3_step(s) == SQLITE_ROW)
+            result += reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+    sqlite3_finalize(s);
+    return result;
+}
+
+// The file's recorded encoding, and what SQLite finds of its indexes when
+// they are read with the function of that encoding.
+struct State {
+    std::string version;
+    std::string integrity;
+};
+State stateOf(const std::string& path, int otherVersion) {
+    sqlite3* db = openWith(path, false);
+    State st;
+    st.version = firstColumn(db, "PRAGMA user_version");
+    sqlite3_close(db);
+    db = openWith(path, st.version == std::to_string(otherVersion));
+    st.integrity = firstColumn(db, "PRAGMA integrity_check");
+    sqlite3_close(db);
+    return st;
+}
+
+// The program's file with its indexes built again by the other encoding,
+// which the header names as version (0: none named).
+void makeFile(const std::string& path, int version) {
+    Block b;
+    ASSERT_EQ(b.create(path, kSpec), kOk);
+    ASSERT_EQ(b.open(path), kOk);
+    for (const std::string& r : kRows) ASSERT_EQ(b.insert(r), kOk);
+    ASSERT_EQ(b.close(), kOk);
+    sqlite3* db = openWith(path, true);
+    ASSERT_EQ(exec(db, "REINDEX btr_rec; PRAGMA user_version = " + std::to_string(version)),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_close(db), SQLITE_OK);
+}
+
+void expectOrders(const std::string& path) {
+    Block b;
+    ASSERT_EQ(b.open(path), kOk);
+    for (int16_t k = 0; k < 3; ++k) {
+        SCOPED_TRACE("key " + std::to_string(k));
+        std::vector<std::string> expected;
+        for (const int i : kOrder[static_cast<std::size_t>(k)])
+            expected.push_back(kRows[static_cast<std::size_t>(i)]);
+        EXPECT_EQ(b.all(k), expected);
+        std::reverse(expected.begin(), expected.end());
+        EXPECT_EQ(b.all(k, /*backwards=*/true), expected);
+    }
+    EXPECT_EQ(b.close(), kOk);
+}
+
+const std::string kCurrent = std::to_string(kKeyEncoding);
+constexpr int kOtherVersion = kKeyEncoding + 1;
+
+}  // namespace
+
+class KeyEncoding : public ::testing::Test {
+  protected:
+    void SetUp() override { setSyncWrites(true); }
+    void TearDown() override { setSyncWrites(false); }
+};
+
+TEST_F(KeyEncoding, IndexesOfAnotherOrNoEncodingAreRebuiltBeforeUse) {
+    for (const int version : {kOtherVersion, 0}) {
+        SCOPED_TRACE("encoding " + std::to_string(version));
+        TempDir dir;
+        const std::string path = dir.file("K.dat");
+        makeFile(path, version);
+        expectOrders(path);
+        const State st = stateOf(path, version);
+        EXPECT_EQ(st.version, kCurrent);
+        EXPECT_EQ(st.integrity, "ok");
+        // A unique key refuses a value it holds, found through its rebuilt index.
+        Block b;
+        ASSERT_EQ(b.open(path), kOk);
+        EXPECT_EQ(b.insert(rec(-7, "plum", 1)), kDuplicateKey);
+        EXPECT_EQ(b.close(), kOk);
+    }
+}
+
+// While another program holds the write lock the indexes cannot be rebuilt:
+// the open fails, and the file stays as it was until an open can.
+TEST_F(KeyEncoding, AFileThatCannotBeRebuiltNowDoesNotOpen) {
+    TempDir dir;
+    const std::string path = dir.file("K.dat");
+    makeFile(path, kOtherVersion);
+    sqlite3* other = openWith(path, true);
+    ASSERT_EQ(exec(other, "BEGIN IMMEDIATE"), SQLITE_OK);
+    setBusyTimeoutMs(30);
+    Block b;
+    const int16_t opened = b.open(path);
+    setBusyTimeoutMs(kDefaultBusyTimeoutMs);
+    exec(other, "ROLLBACK");
+    sqlite3_close(other);
+    EXPECT_EQ(opened, kBusy);
+    EXPECT_EQ(stateOf(path, kOtherVersion).version, std::to_string(kOtherVersion));
+    expectOrders(path);
+}
+
+// A kill at each change the rebuild makes to the disk leaves the file with
+// its old indexes and number, or its new ones, each whole; the next open
+// finishes the work.
+TEST_F(KeyEncoding, AKilledRebuildLeavesOneEncodingOrTheOther) {
+    TempDir dir;
+    const std::string path = dir.file("K.dat");
+    makeFile(path, kOtherVersion);
+    const std::string pristine = readAll(path);
+    const auto restore = [&] {
+        for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+            std::filesystem::remove_all(e.path());
+        writeAll(path, pristine);
+    };
+    const auto openKilledAt = [&](int64_t killAt) {
+        return exitOfChild([&] {
+            installFaultVfs({killAt, -1});
+            Block b;
+            if (b.open(path) != kOk) return 90;
+            return static_cast<int>(std::min<int64_t>(faultOperationsSeen(), 250));
+        });
+    };
+    restore();
+    const int operations = openKilledAt(0);
+    ASSERT_GT(operations, 2);
+    ASSERT_LT(operations, 250);
+    for (int killAt = 1; killAt <= operations + 1; ++killAt) {
+        SCOPED_TRACE("killed at change " + std::to_string(killAt) + " of " +
+                     std::to_string(operations));
+        restore();
+        const int child = openKilledAt(killAt);
+        const State st = stateOf(path, kOtherVersion);
+        if (killAt > operations) {
+            EXPECT_EQ(child, operations);
+            EXPECT_EQ(st.version, kCurrent);
+        } else {
+            EXPECT_EQ(child, -1);
+            EXPECT_TRUE(st.version == kCurrent || st.version == std::to_string(kOtherVersion))
+                << st.version;
+        }
+        EXPECT_EQ(st.integrity, "ok");
+        expectOrders(path);
+        if (HasFailure()) break;
+    }
+}
+
+}  // namespace keyencodingtest
