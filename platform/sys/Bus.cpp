@@ -258,6 +258,10 @@ void SocketBus::answerFromLoop() {
     wake_[0] = wake_[1] = -1;
 }
 
+std::string SocketBus::unusableFolder() const {
+    return listenFd_ >= 0 || privateFolder(folder_, false) ? std::string() : folder_;
+}
+
 bool SocketBus::handleConnection(int connection) {
     if (refusing_) {
         ::close(connection);
