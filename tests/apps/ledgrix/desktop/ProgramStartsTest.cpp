@@ -11,6 +11,8 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -42,7 +44,7 @@ class ProgramStarts : public ::testing::Test {
     // Starts the program of the build on this desktop with the data root and
     // the platform list given; its output goes to a file of the root's.
     pid_t start(const char* program, const std::vector<std::string>& args, const std::string& root,
-                const std::string& platforms = "xcb") {
+                const std::string& platforms = "xcb", bool sessionBusUnset = false) {
         const std::string path = std::string(LEDGRIX_PROGRAM_DIR) + program;
         const std::string log = root + "/" + program + ".log";
         const pid_t pid = ::fork();
@@ -56,6 +58,11 @@ class ProgramStarts : public ::testing::Test {
             ::setenv("QT_QPA_PLATFORM", platforms.c_str(), 1);
             ::setenv("LEDGRIX_ROOT", root.c_str(), 1);
             ::unsetenv("WAYLAND_DISPLAY");
+            // This process names no bus the programs could reach.
+            if (sessionBusUnset) {
+                ::unsetenv("DBUS_SESSION_BUS_ADDRESS");
+                ::unsetenv("XDG_RUNTIME_DIR");
+            }
             std::vector<char*> argv{const_cast<char*>(program)};
             for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
@@ -101,6 +108,39 @@ TEST_F(ProgramStarts, APlatformListIsTriedInTurn) {
         ::kill(pid, SIGTERM);  // closes it as a logout does
         EXPECT_EQ(ended(pid), 0);
     }
+}
+
+// The processes other than pid whose environment names the data root: what
+// the program started, however far they went from it.
+std::vector<pid_t> startedFor(const std::string& root, pid_t pid) {
+    std::vector<pid_t> found;
+    const std::string mark = "LEDGRIX_ROOT=" + root;
+    for (const auto& e : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = e.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t other = static_cast<pid_t>(std::stol(name));
+        if (other == pid) continue;
+        std::ifstream in(e.path() / "environ", std::ios::binary);
+        for (std::string item; std::getline(in, item, '\0');)
+            if (item == mark) found.push_back(other);
+    }
+    return found;
+}
+
+// Where no session bus is named and none listens, a start does not have one
+// started for it (libdbus forks a helper for that from the program's
+// threads, which has hung the start): nothing else runs for the program by
+// the time its window shows.
+TEST_F(ProgramStarts, NoSessionBusIsStartedWhereThereIsNone) {
+    const testsupport::TempFolder root("nobus");
+    const pid_t pid = start("ledgrix", {}, root.dir(), "xcb", true);
+    ASSERT_NE(window(kPrograms[0].firstWindow), 0ul) << "no window; see " << root.dir();
+    const std::vector<pid_t> others = startedFor(root.dir(), pid);
+    EXPECT_TRUE(others.empty()) << others.size() << " processes started, the first "
+                                << (others.empty() ? 0 : others[0]);
+    for (pid_t other : others) ::kill(other, SIGKILL);
+    ::kill(pid, SIGTERM);
+    EXPECT_EQ(ended(pid), 0);
 }
 
 // A start while a copy runs leaves without a window of its own, and the
