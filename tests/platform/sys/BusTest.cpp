@@ -255,5 +255,51 @@ TEST(SysBus, AFolderTakenBySomebodyElseIsPassedOverByEveryCopy) {
     if (hadRuntime) ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 }
 
+// Every name of the bus folder taken by another user: the copies meet in a
+// folder of the user's home instead.
+TEST(SysBus, WithEveryNameTakenTheCopiesMeetInTheHome) {
+    namespace fs = std::filesystem;
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make folders of another user";
+    std::string runtime;
+    const bool hadRuntime = std::getenv("XDG_RUNTIME_DIR") != nullptr;
+    if (hadRuntime) runtime = std::getenv("XDG_RUNTIME_DIR");
+    ::unsetenv("XDG_RUNTIME_DIR");
+    const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    TempFolder tmp;
+    fs::create_directories(tmp / "root");
+    fs::create_directories(tmp / "home");
+    ::setenv("HOME", (tmp / "home").c_str(), 1);
+    {
+        const systest::RootOverride root(tmp / "root");
+        for (int n = 0; n < 64; ++n) {
+            std::string taken = sys::SocketBus::defaultFolder();
+            if (taken.rfind(tmp / "home", 0) == 0) break;
+            taken.pop_back();
+            fs::create_directories(taken);
+            ASSERT_EQ(::chown(taken.c_str(), 4242, 4242), 0);
+        }
+        const std::string folder = sys::SocketBus::defaultFolder();
+        EXPECT_EQ(folder.rfind(tmp / "home/", 0), 0u) << folder;
+        int report[2], ready[2];
+        ASSERT_EQ(::pipe(report), 0);
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t first = startListener(folder, report[1], ready[1], false);
+        char flag = 0;
+        ASSERT_EQ(::read(ready[0], &flag, 1), 1);
+        EXPECT_EQ(flag, 'R') << "the first copy listens";
+        sys::SocketBus second(sys::SocketBus::defaultFolder(), 5000ms);
+        EXPECT_EQ(second.unusableFolder(), "");
+        EXPECT_EQ(second.broadcast(0xC001, 3, 0), 1) << "and the second hears it answer";
+        ::waitpid(first, nullptr, 0);
+        for (int fd : {report[0], report[1], ready[0], ready[1]}) ::close(fd);
+    }
+    if (home.empty()) {
+        ::unsetenv("HOME");
+    } else {
+        ::setenv("HOME", home.c_str(), 1);
+    }
+    if (hadRuntime) ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+}
+
 }  // namespace
 }  // namespace bustest
