@@ -9,10 +9,13 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "TempFolder.h"
 #include "platform/sys/Paths.h"
@@ -265,21 +268,34 @@ TEST(SysBus, WithEveryNameTakenTheCopiesMeetInTheHome) {
     if (hadRuntime) runtime = std::getenv("XDG_RUNTIME_DIR");
     ::unsetenv("XDG_RUNTIME_DIR");
     const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    // A short home, as a user's is: the folder in it must hold a socket's name.
+    std::string ownHome = "/tmp/lgx-home-XXXXXX";
+    ASSERT_NE(::mkdtemp(ownHome.data()), nullptr);
+    ::setenv("HOME", ownHome.c_str(), 1);
     TempFolder tmp;
     fs::create_directories(tmp / "root");
-    fs::create_directories(tmp / "home");
-    ::setenv("HOME", (tmp / "home").c_str(), 1);
+    // What the test made, wherever the names lie (a deep root's in /tmp), goes
+    // however the test ends.
+    struct Made {
+        std::vector<std::string> folders;
+        ~Made() {
+            std::error_code ec;
+            for (const std::string& name : folders) fs::remove_all(name, ec);
+        }
+    } made;
+    made.folders.push_back(ownHome);
     {
         const systest::RootOverride root(tmp / "root");
         for (int n = 0; n < 64; ++n) {
-            std::string taken = sys::SocketBus::defaultFolder();
-            if (taken.rfind(tmp / "home", 0) == 0) break;
-            taken.pop_back();
-            fs::create_directories(taken);
-            ASSERT_EQ(::chown(taken.c_str(), 4242, 4242), 0);
+            std::string name = sys::SocketBus::defaultFolder();
+            if (name.rfind(ownHome, 0) == 0) break;
+            name.pop_back();
+            fs::create_directories(name);
+            made.folders.push_back(name);
+            ASSERT_EQ(::chown(name.c_str(), 4242, 4242), 0);
         }
         const std::string folder = sys::SocketBus::defaultFolder();
-        EXPECT_EQ(folder.rfind(tmp / "home/", 0), 0u) << folder;
+        EXPECT_EQ(folder.rfind(ownHome + "/", 0), 0u) << folder;
         int report[2], ready[2];
         ASSERT_EQ(::pipe(report), 0);
         ASSERT_EQ(::pipe(ready), 0);
