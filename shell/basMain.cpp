@@ -287,10 +287,14 @@ bool SubMainStart(const std::string& command) {
             // quietly. One that does not answer (it hangs) has not, and the
             // user is told why nothing opens.
             if (sys::broadcast(gMsgNubKakei, kSecondStart, 0) > 0) return false;
-            FncMsgBox(
-                "家計簿はすでに起動していますが、応答がありません。\n"
-                "起動中の家計簿を終了してから、もう一度起動してください。",
-                forms::kExclamation, "");
+            const std::string unusable = sys::bus().unusableFolder();
+            FncMsgBox(unusable.empty()
+                          ? "家計簿はすでに起動していますが、応答がありません。\n"
+                            "起動中の家計簿を終了してから、もう一度起動してください。"
+                          : "家計簿はすでに起動していますが、連絡用のフォルダ「" + unusable +
+                                "」がほかのユーザーのものなどで使用できないため、"
+                                "呼び出せません。\n起動中の家計簿の画面をお使いください。",
+                      forms::kExclamation, "");
             gStartFailed = true;
             return false;
         }

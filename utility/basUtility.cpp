@@ -95,10 +95,17 @@ bool SubUtilityStart() {
             // user is told why nothing opens.
             if (sys::broadcast(sys::registerMessage(kCallMessage), kSecondStart, 0) > 0)
                 return false;
-            UtilityMsgBox(std::string(kUtilityTitle) +
-                              "はすでに起動していますが、応答がありません。\n"
-                              "起動中の" +
-                              kUtilityTitle + "を終了してから、もう一度起動してください。",
+            const std::string unusable = sys::bus().unusableFolder();
+            UtilityMsgBox(unusable.empty()
+                              ? std::string(kUtilityTitle) +
+                                    "はすでに起動していますが、応答がありません。\n"
+                                    "起動中の" +
+                                    kUtilityTitle + "を終了してから、もう一度起動してください。"
+                              : std::string(kUtilityTitle) +
+                                    "はすでに起動していますが、連絡用のフォルダ「" + unusable +
+                                    "」がほかのユーザーのものなどで使用できないため、"
+                                    "呼び出せません。\n起動中の" +
+                                    kUtilityTitle + "の画面をお使いください。",
                           48);
             gUtilityStartFailed = true;
             return false;

@@ -6,6 +6,7 @@
 //   auxbox --first    the first-use screen (MainShowFirst)
 //   auxbox --help     the options
 //   auxbox --version  the version
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -24,9 +25,13 @@
 #include "apps/ledgrix/ProgramIcon.h"
 #include "platform/qt/EventLoop.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/qt/SessionBus.h"
 #endif
 
 namespace {
+
+// What a later start of the program broadcasts as it hands over (wParam).
+constexpr std::int32_t kSecondStart = 3;
 
 constexpr const char* kOptions =
     "使い方: auxbox [--first]\n"
@@ -62,15 +67,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 #ifdef LEDGRIX_WITH_QT
-    if (!ledgrix::DisplayAvailable()) {
-        std::fputs(ledgrix::NoDisplayLine("auxbox").c_str(), stderr);
-        return 1;
-    }
     // The class of the windows and the desktop file's name match the menu
     // entry, so that the window manager shows its icon.
     QApplication::setApplicationName(QStringLiteral("auxbox"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledgrix.Auxbox"));
     qtui::UseQtEventLoop();
+    qtui::KeepOffAnAbsentSessionBus();
     std::optional<ledgrix::DisplayGuard> guard(std::in_place, "auxbox");
     QApplication app(argc, argv);
     guard.reset();
@@ -84,7 +86,12 @@ int main(int argc, char** argv) {
         ~Unset() { sys::setBus(nullptr); }
     } unset;
     qtui::QtBackend backend;
-    if (bus.listen([](const sys::BusMessage&) {})) backend.watchBus(bus);
+    // A later start hands over to this copy, which comes to the front.
+    const sys::MessageId handOver = sys::registerMessage("AUXBOX_MESSAGE");
+    const bool listening = bus.listen([&backend, handOver](const sys::BusMessage& m) {
+        if (m.id == handOver && m.wParam == kSecondStart) backend.comeToFront();
+    });
+    if (listening) backend.watchBus(bus);
     // A logout or shutdown closes the windows as their close boxes do.
     backend.endSessionOnSignals();
     ledgrix::RegisterSubsystems();

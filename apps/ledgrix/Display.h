@@ -1,8 +1,9 @@
 #pragma once
-// Whether the window system the programs would use is there. Without it the
-// toolkit prints its own lines in English and ends the process with an
-// abort; the programs say so in one Japanese line and leave with an error
-// code instead.
+// The window system the programs would use, not there. The toolkit then
+// prints its own lines in English and ends the process with an abort; the
+// programs say so in one Japanese line and leave with an error code instead.
+// Which platform is meant (a list to try in turn, a display named or taken
+// by default) is the toolkit's to decide: the programs only catch its failure.
 #include <cstdlib>
 #include <string>
 
@@ -15,19 +16,6 @@
 #endif
 
 namespace ledgrix {
-
-inline bool DisplayAvailable() {
-    const auto set = [](const char* name) {
-        const char* value = std::getenv(name);
-        return value != nullptr && *value != '\0';
-    };
-    const char* chosen = std::getenv("QT_QPA_PLATFORM");
-    const std::string platform = chosen != nullptr ? chosen : "";
-    if (platform.empty()) return set("DISPLAY") || set("WAYLAND_DISPLAY");
-    if (platform.starts_with("xcb")) return set("DISPLAY");
-    if (platform.starts_with("wayland")) return set("WAYLAND_DISPLAY");
-    return true;  // a platform that needs no display (offscreen, vnc, …)
-}
 
 // The line a program without a display prints before it leaves.
 inline std::string NoDisplayLine(const char* program) {

@@ -7,6 +7,7 @@
 //   ledgrix --convert "<folder> , <digit>"  take over an older version's data
 //   ledgrix --help                        the options
 //   ledgrix --version                     the version
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -29,9 +30,13 @@
 #include "apps/ledgrix/ProgramIcon.h"
 #include "platform/qt/EventLoop.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/qt/SessionBus.h"
 #endif
 
 namespace {
+
+// What a later start of the program broadcasts as it hands over (wParam).
+constexpr std::int32_t kSecondStart = 3;
 
 #ifdef LEDGRIX_WITH_QT
 // The start is over once its first window has been painted: the heap then
@@ -146,16 +151,13 @@ int main(int argc, char** argv) {
         return 2;
     }
 #ifdef LEDGRIX_WITH_QT
-    if (!ledgrix::DisplayAvailable()) {
-        std::fputs(ledgrix::NoDisplayLine("ledgrix").c_str(), stderr);
-        return 1;
-    }
     sys::PrepareStartHeap();
     // The window manager finds the menu entry, and with it the icon, by the
     // windows' class (StartupWMClass) and, under Wayland, the desktop file's name.
     QApplication::setApplicationName(QStringLiteral("ledgrix"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledgrix.Ledgrix"));
     qtui::UseQtEventLoop();
+    qtui::KeepOffAnAbsentSessionBus();
     std::optional<ledgrix::DisplayGuard> guard(std::in_place, "ledgrix");
     QApplication app(argc, argv);
     guard.reset();
@@ -170,7 +172,12 @@ int main(int argc, char** argv) {
         ~Unset() { sys::setBus(nullptr); }
     } unset;
     qtui::QtBackend backend;
-    if (bus.listen([](const sys::BusMessage&) {})) backend.watchBus(bus);
+    // A later start hands over to this copy, which comes to the front.
+    const sys::MessageId handOver = sys::registerMessage("NUBKAKEI_MESSAGE");
+    const bool listening = bus.listen([&backend, handOver](const sys::BusMessage& m) {
+        if (m.id == handOver && m.wParam == kSecondStart) backend.comeToFront();
+    });
+    if (listening) backend.watchBus(bus);
     // A logout or shutdown closes the windows as their close boxes do.
     backend.endSessionOnSignals();
     ledgrix::RegisterSubsystems();

@@ -432,6 +432,29 @@ void QtBackend::endSessionOnSignals() {
     QObject::connect(signalNotifier_.get(), &QSocketNotifier::activated, [this] {
         if (sys::takeEndSignal() != 0) endSessionUnattended();
     });
+    // A timer fires only from a running loop (also a box's, during the start).
+    QTimer::singleShot(0, signalNotifier_.get(), [] { sys::endSignalsReachTheLoop(); });
+}
+
+void QtBackend::comeToFront() {
+    QWidget* top = QApplication::activeModalWidget();
+    FormWindow* form = nullptr;
+    if (top == nullptr) {
+        if (forms::Form* active = forms::runtime().activeForm()) form = windowOf(*active);
+        if (form != nullptr) top = form->window();
+    }
+    if (top == nullptr) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->isWindow()) top = w;
+    }
+    if (top == nullptr) return;
+    if (top->isMinimized()) top->setWindowState(top->windowState() & ~Qt::WindowMinimized);
+    if (form != nullptr) {
+        form->bringToFront();
+    } else {
+        top->raise();
+        top->activateWindow();
+    }
 }
 
 void QtBackend::endSessionUnattended() {

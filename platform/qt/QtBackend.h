@@ -72,6 +72,10 @@ class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
     // the rest, with no question shown (see messageBox), and then the
     // program leaves. Nothing typed is lost to a logout or a shutdown.
     void endSessionOnSignals();
+    // Another start of the program handed over to this copy: its window in
+    // use (a box, a modal window, else the active form's) comes to the front,
+    // restored when it was minimized, and takes the keys.
+    void comeToFront();
     // True once the session is ending with nobody at the screen.
     bool unattended() const { return unattended_; }
 

@@ -171,6 +171,14 @@ std::string SocketBus::defaultFolder() {
     const std::string base = folder.substr(0, folder.size() - 1);
     for (int n = 1; n < 64 && !usableFolder(folder); ++n)
         folder = base + "-" + std::to_string(n) + "/";
+    // Every name taken (in /tmp anybody can take them all): a folder in the
+    // user's home, where nobody else may make one.
+    if (!usableFolder(folder)) {
+        if (const char* home = std::getenv("HOME"); home != nullptr && *home == '/') {
+            const std::string own = withTrailingSlash(home) + ".cache/ledgrix-bus-" + tag + "/";
+            if (own.size() + 24 <= kMaxSocketPath && usableFolder(own)) folder = own;
+        }
+    }
     return folder;
 }
 
@@ -256,6 +264,10 @@ void SocketBus::answerFromLoop() {
     ::close(wake_[0]);
     ::close(wake_[1]);
     wake_[0] = wake_[1] = -1;
+}
+
+std::string SocketBus::unusableFolder() const {
+    return listenFd_ >= 0 || privateFolder(folder_, false) ? std::string() : folder_;
 }
 
 bool SocketBus::handleConnection(int connection) {

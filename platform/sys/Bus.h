@@ -42,6 +42,9 @@ class IBus {
     // that somebody answered. The running copy answers at once while it
     // starts, before its message loop runs.
     virtual void setRunningCopy(bool /*running*/) {}
+    // The folder the copies meet in, when this process cannot use it (another
+    // user made it first): no copy is then told or answers. "" when usable.
+    virtual std::string unusableFolder() const { return {}; }
 };
 
 using BusHandler = std::function<void(const BusMessage&)>;
@@ -79,6 +82,7 @@ class SocketBus : public IBus {
     void setRunningCopy(bool running) override;
     // The message loop runs from now on: it answers (dispatchPending).
     void answerFromLoop();
+    std::string unusableFolder() const override;
 
     const std::string& folder() const { return folder_; }
 

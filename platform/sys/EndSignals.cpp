@@ -12,9 +12,16 @@ namespace sys {
 namespace {
 
 int gPipe[2] = {-1, -1};
+volatile sig_atomic_t gLoopRuns = 0;
 
-// Only calls that are safe in a signal handler: one write, errno kept.
+// Only calls that are safe in a signal handler: one write, errno kept; or,
+// before the loop runs, the default action.
 extern "C" void onEndSignal(int signo) {
+    if (gLoopRuns == 0) {
+        ::signal(signo, SIG_DFL);
+        ::raise(signo);
+        return;
+    }
     const int saved = errno;
     const unsigned char byte = static_cast<unsigned char>(signo);
     // A full pipe already holds a signal the loop has yet to take.
@@ -36,6 +43,10 @@ int watchEndSignals() {
     action.sa_flags = SA_RESTART;
     for (int signo : {SIGTERM, SIGHUP}) ::sigaction(signo, &action, nullptr);
     return gPipe[0];
+}
+
+void endSignalsReachTheLoop() {
+    gLoopRuns = 1;
 }
 
 int takeEndSignal() {

@@ -1,7 +1,6 @@
 #include "platform/sys/Instance.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +14,7 @@ namespace sys {
 namespace {
 
 // Open descriptors of the locks this process holds, by lock file. A forked
-// child inherits the table but is another process, so it starts afresh.
+// child inherits the table but not the locks, so it starts afresh.
 std::map<std::string, int>& heldLocks() {
     static std::map<std::string, int> locks;
     static pid_t owner = ::getpid();
@@ -48,6 +47,21 @@ int openLockFile(const std::string& path, bool create) {
     return fd;
 }
 
+// The lock is a record lock of the process (fcntl F_SETLK), not one of the
+// open file: a child forked by a library (a helper it starts) never holds
+// it, so the lock goes with this process however its children end, and the
+// descriptor closes on exec. A record lock of the process also goes when the
+// process closes any descriptor of the file, so the file is opened only here
+// and in prevInstance, never while this process holds the lock.
+bool lockWhole(int fd, short type) {
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0;
+    lock.l_len = 0;
+    return ::fcntl(fd, F_SETLK, &lock) == 0;
+}
+
 }  // namespace
 
 std::string instanceLockPath(std::string_view program) {
@@ -61,8 +75,8 @@ InstanceState acquireInstance(std::string_view program) {
     if (heldLocks().count(path) != 0) return InstanceState::Acquired;
     const int fd = openLockFile(path, true);
     if (fd < 0) return InstanceState::Failed;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const bool busy = errno == EWOULDBLOCK;
+    if (!lockWhole(fd, F_WRLCK)) {
+        const bool busy = errno == EACCES || errno == EAGAIN;
         ::close(fd);
         return busy ? InstanceState::HeldByOther : InstanceState::Failed;
     }
@@ -79,15 +93,19 @@ bool prevInstance(std::string_view program) {
     if (heldLocks().count(path) != 0) return false;
     const int fd = openLockFile(path, false);
     if (fd < 0) return false;  // no lock file (or a planted link): nobody ever ran here
-    const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);  // closing also drops a lock taken just for the test
+    // Asks who holds it, without taking it.
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool busy = ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
     return busy;
 }
 
 void releaseInstance(std::string_view program) {
     const auto it = heldLocks().find(instanceLockPath(program));
     if (it == heldLocks().end()) return;
-    ::flock(it->second, LOCK_UN);
+    lockWhole(it->second, F_UNLCK);
     ::close(it->second);
     heldLocks().erase(it);
 }

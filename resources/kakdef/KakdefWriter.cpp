@@ -17,6 +17,7 @@
 #include "environment/eco.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
+#include "platform/base/Utf8.h"
 #include "shell/basString.h"
 
 namespace {
@@ -46,6 +47,17 @@ bool fail(const std::string& what) {
     return false;
 }
 
+// A reading is what the category lists are searched by as the user types it:
+// hiragana (and the long-vowel mark), whole in its field.
+bool isReading(const std::string& text) {
+    if (text.empty() || rt::AnsiLenB(text) > categories::kHimokuYomiLen) return false;
+    for (size_t pos = 0; pos < text.size();) {
+        const char32_t c = rt::utf8Next(text, pos);
+        if (!(c >= U'ぁ' && c <= U'ゖ') && c != U'ー') return false;
+    }
+    return true;
+}
+
 // Moves the store's file out of the work folder under its template name.
 bool moveOut(const fs::path& work, const char* stored, const fs::path& target) {
     std::error_code ec;
@@ -72,14 +84,18 @@ bool writeCategories(const fs::path& source, const fs::path& work, const fs::pat
             return fail(source.string() + ": misplaced line \"" + line + "\"");
         ++code[level];
         for (int deeper = level + 1; deeper < 3; ++deeper) code[deeper] = 0;
+        // name, reading, and the unit where the category has one
         const std::vector<std::string> fields = fieldsOf(line.substr(indent));
+        if (fields.size() < 2 || !isReading(fields[1]))
+            return fail(source.string() + ": no reading in hiragana of at most " +
+                        std::to_string(categories::kHimokuYomiLen) + " bytes: \"" + line + "\"");
         categories::HimokuRec rec =
             categories::HimokuKeyRec(kind, level, code[0], level >= 1 ? code[1] : int16_t{0},
                                      level >= 2 ? code[2] : int16_t{0});
         shell::StrToBytes(fields[0], rt::Field(rec.name), categories::kHimokuNameLen);
-        shell::StrToBytes(fields.size() > 1 ? fields[1] : "", rt::Field(rec.unit),
+        shell::StrToBytes(fields.size() > 2 ? fields[2] : "", rt::Field(rec.unit),
                           categories::kHimokuUnitLen);
-        shell::StrToBytes("", rt::Field(rec.yomi), categories::kHimokuYomiLen);
+        shell::StrToBytes(fields[1], rt::Field(rec.yomi), categories::kHimokuYomiLen);
         rec.order = code[level];
         rec.protect = categories::kProtectNone;
         categories::SetHimokuKey(4, rec);

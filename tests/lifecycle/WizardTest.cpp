@@ -9,11 +9,13 @@
 #include <filesystem>
 #include <string>
 
+#include "cashbook/SuitouLinks.h"
 #include "data/basKikanFile.h"
 #include "data/frmKikanSet.h"
 #include "lifecycle/basSyoki.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Date.h"
+#include "platform/base/Utf8.h"
 #include "platform/sys/Paths.h"
 #include "shell/frmMain.h"
 #include "shell/frmSelec.h"
@@ -365,6 +367,61 @@ TEST_F(Wizard, ThePeriodEditorGetsTheTypedYearAndItsTableIsSaved) {
     data::ReadKikanTable(stored);
     EXPECT_EQ(stored[0].first, rt::DateSerial(2002, 4, 1));
     EXPECT_EQ(stored[11].last, rt::DateSerial(2003, 3, 31));
+}
+
+// Every category of every template carries its reading, whole and in
+// hiragana, as the category lists are searched by it.
+TEST_F(Wizard, EveryTemplateCategoryHasAHiraganaReadingThatFitsItsField) {
+    const auto hiragana = [](const std::string& text) {
+        if (text.empty()) return false;
+        for (size_t pos = 0; pos < text.size();) {
+            const char32_t c = rt::utf8Next(text, pos);
+            if (!(c >= U'ぁ' && c <= U'ゖ') && c != U'ー') return false;
+        }
+        return true;
+    };
+    for (int preset = 1; preset <= 9; ++preset) {
+        const std::string folder = tmp / ("preset" + std::to_string(preset) + "/");
+        std::filesystem::create_directories(folder);
+        std::filesystem::copy_file(kakdef() + "Himoku" + std::to_string(preset) + ".dat",
+                                   folder + "Himoku.dat");
+        categories::OpenHimoku(folder);
+        int seen = 0;
+        categories::HimokuRec rec = categories::HimokuKeyRec(0, 0, 0, 0, 0);
+        categories::SetHimokuKey(1, rec);
+        for (categories::ReadGeHimoku(rec); data::gBtrStat == 0; categories::ReadNxtHimoku(rec)) {
+            ++seen;
+            const std::string name = categories::HimokuName(rec);
+            const std::string yomi = categories::HimokuYomi(rec);
+            SCOPED_TRACE("Himoku" + std::to_string(preset) + ".dat " + name);
+            EXPECT_TRUE(hiragana(yomi)) << "「" << yomi << "」";
+            EXPECT_LE(rt::AnsiLenB(yomi), categories::kHimokuYomiLen);
+        }
+        data::gBtrStat = 0;
+        categories::CloseHimoku();
+        EXPECT_GT(seen, 10) << preset;  // the built-in items and the template's own
+    }
+}
+
+// A ledger the wizard makes finds its categories by what the user types:
+// the reading, or its start.
+TEST_F(Wizard, AWizardMadeLedgersCategoriesAreFoundByTheirReading) {
+    toSettings();
+    typeName("わが家");
+    driver.click(theSyokiSet().Opt2(0));  // 一般家族
+    driver.click(theSyokiSet().BtnNavi(kFinish));
+    ASSERT_EQ(data::gKakeiboPath, ledgerFolder(1));
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases{
+        {"しょくひ", {"食費"}},           {"すいどう", {"水道光熱費", "水道代"}},
+        {"ガソリン", {"ガソリン"}},       {"ｺｳｻｲﾋ", {"交際費"}},
+        {"こていしさん", {"固定資産税"}}, {"こうざひきだし", {"口座引出し"}},
+    };
+    for (const auto& [typed, names] : cases) {
+        SCOPED_TRACE(typed);
+        std::vector<std::string> found;
+        for (const auto& c : cashbook::HimokuCandidates(typed)) found.push_back(rt::Trim(c.name));
+        EXPECT_EQ(found, names);
+    }
 }
 
 }  // namespace

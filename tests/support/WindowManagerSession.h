@@ -48,6 +48,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/qt/SessionBus.h"
 #include "tests/platform/qt/ViewTestSupport.h"
 
 namespace testsupport {
@@ -70,6 +71,8 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
         ::setenv("DISPLAY", display_.c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         ::unsetenv("WAYLAND_DISPLAY");
+        // As the programs do: a window shown never waits on a bus being started.
+        qtui::KeepOffAnAbsentSessionBus();
         qtui::testing::waitForDesktop() = [this] { quiet(); };
     }
 

@@ -3,6 +3,7 @@
 // quietly; behind a copy that does not answer, a start says so and fails.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@ class SecondStart : public utiltest::UtilityTest {
     static constexpr char kRuns = 'R';       // it is the running copy (and still runs)
     static constexpr char kQuiet = 'Q';      // it left without a word or an error
     static constexpr char kSaid = 'S';       // it left after a message, as failed
+    static constexpr char kNoBus = 'B';      // it left saying the copies cannot meet
     static constexpr char kOtherwise = 'X';  // anything else
 
     struct Copy {
@@ -56,11 +58,11 @@ class SecondStart : public utiltest::UtilityTest {
         char outcome = kOtherwise;
         if (runs) {
             outcome = kRuns;
-        } else if (UtilityStartFailed()) {
-            const bool said =
-                driver.shownBoxes().size() == 1 &&
-                driver.shownBoxes()[0].prompt.find("応答がありません") != std::string::npos;
-            outcome = said ? kSaid : kOtherwise;
+        } else if (UtilityStartFailed() && driver.shownBoxes().size() == 1) {
+            const std::string& prompt = driver.shownBoxes()[0].prompt;
+            if (prompt.find("応答がありません") != std::string::npos) outcome = kSaid;
+            if (prompt.find("連絡用のフォルダ「" + (tmp / "bus/") + "」") != std::string::npos)
+                outcome = kNoBus;
         } else if (driver.shownBoxes().empty()) {
             outcome = kQuiet;
         }
@@ -123,7 +125,13 @@ TEST_F(SecondStart, BehindACopyThatDoesNotAnswerEachStartSaysSoAndFails) {
     char outcome = 0;
     ASSERT_EQ(::read(report[0], &outcome, 1), 1);
     ASSERT_EQ(outcome, kRuns);
-    ASSERT_EQ(::kill(first.pid, SIGSTOP), 0);  // the running copy hangs
+    // The running copy hangs. SIGSTOP stops the process's threads only once
+    // one of them has taken it: until then its answering thread may still
+    // answer, so the starts behind it begin once it has stopped.
+    ASSERT_EQ(::kill(first.pid, SIGSTOP), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(first.pid, &status, WUNTRACED), first.pid);
+    ASSERT_TRUE(WIFSTOPPED(status));
     std::vector<Copy> behind;
     for (int i = 0; i < kBehind; ++i) behind.push_back(startCopy(report[1]));
     for (const Copy& c : behind) say(c);
@@ -134,6 +142,32 @@ TEST_F(SecondStart, BehindACopyThatDoesNotAnswerEachStartSaysSoAndFails) {
     for (Copy& c : behind) EXPECT_EQ(ended(c), 0);
     ::kill(first.pid, SIGKILL);
     ended(first);
+    ::close(report[0]);
+    ::close(report[1]);
+}
+
+// The folder the copies meet in was made by another user first: no copy can
+// be called, and a start behind the running one says so rather than that it
+// does not answer.
+TEST_F(SecondStart, WhereTheCopiesCannotMeetASecondStartSaysWhy) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the folder to another user";
+    const std::string folder = tmp / "bus";
+    ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(::chown(folder.c_str(), 65534, 65534), 0);
+    int report[2];
+    ASSERT_EQ(::pipe(report), 0);
+    Copy first = startCopy(report[1]);
+    say(first);
+    char outcome = 0;
+    ASSERT_EQ(::read(report[0], &outcome, 1), 1);
+    ASSERT_EQ(outcome, kRuns);
+    Copy second = startCopy(report[1]);
+    say(second);
+    ASSERT_EQ(::read(report[0], &outcome, 1), 1);
+    EXPECT_EQ(outcome, kNoBus);
+    EXPECT_EQ(ended(second), 0);
+    say(first);
+    EXPECT_EQ(ended(first), 0);
     ::close(report[0]);
     ::close(report[1]);
 }

@@ -203,7 +203,8 @@ TEST_F(SessionEndChild, TypesLinesAndRunsUntilTheSessionEnds) {
         // The main window's close box, as the window system sends it.
         QTimer::singleShot(0, [this] { backend_->windowOf(*shell::gFrmMain)->window()->close(); });
     } else {
-        tellReady();
+        // From the loop: a signal that comes before it runs ends the process.
+        QTimer::singleShot(0, tellReady);
     }
     const int code = backend_->exec();
     std::fflush(nullptr);
@@ -301,21 +302,37 @@ ChildEnd runChild(const char* var, int index, const char* filter, int signo) {
     return end;
 }
 
-TEST(SessionEnd, ASignalThatEndsTheSessionKeepsTheLinesTypedInEveryBook) {
-    if (childCase() >= 0 || std::getenv(kQuestionVar) != nullptr) GTEST_SKIP();
-    for (int index = 0; index < static_cast<int>(std::size(kCases)); ++index) {
-        const Case& c = kCases[index];
-        SCOPED_TRACE(c.name);
-        const ChildEnd end = runChild(kChildVar, index, "SessionEndChild.*", c.signo);
-        ASSERT_TRUE(end.ready) << "the program never got its lines typed";
-        ASSERT_TRUE(WIFEXITED(end.status)) << "ended by signal " << WTERMSIG(end.status);
-        EXPECT_EQ(WEXITSTATUS(end.status), 0);
-        const fs::path ledger =
-            fs::path(scratchRoot()) / folderOf(c) / "root/NubData5/kakeibo/kakeibo1";
-        const std::multiset<int32_t> stored = storedAmounts(ledger);
-        for (int32_t amount : kAmounts) EXPECT_EQ(stored.count(amount), 1u) << amount;
-    }
+// A gtest name of a case: its own, with the dashes gtest does not take.
+template <class C>
+std::string caseName(const ::testing::TestParamInfo<int>& info, const C& cases) {
+    std::string name = cases[info.param].name;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
 }
+
+// One test a case, each a program run of its own: the shards of the test
+// program share them out.
+class SessionEnd : public ::testing::TestWithParam<int> {};
+
+TEST_P(SessionEnd, ASignalThatEndsTheSessionKeepsTheLinesTypedInEveryBook) {
+    if (childCase() >= 0 || std::getenv(kQuestionVar) != nullptr) GTEST_SKIP();
+    const int index = GetParam();
+    const Case& c = kCases[index];
+    const ChildEnd end = runChild(kChildVar, index, "SessionEndChild.*", c.signo);
+    ASSERT_TRUE(end.ready) << "the program never got its lines typed";
+    ASSERT_TRUE(WIFEXITED(end.status)) << "ended by signal " << WTERMSIG(end.status);
+    EXPECT_EQ(WEXITSTATUS(end.status), 0);
+    const fs::path ledger =
+        fs::path(scratchRoot()) / folderOf(c) / "root/NubData5/kakeibo/kakeibo1";
+    const std::multiset<int32_t> stored = storedAmounts(ledger);
+    for (int32_t amount : kAmounts) EXPECT_EQ(stored.count(amount), 1u) << amount;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBook, SessionEnd,
+                         ::testing::Range(0, static_cast<int>(std::size(kCases))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return caseName(info, kCases);
+                         });
 
 // ---- A question up when the session ends ------------------------------------------------------
 
@@ -610,34 +627,39 @@ TEST_F(SessionQuestionChild, AsksAndRunsUntilTheSessionEnds) {
     ::_exit(code != 0 ? code : (case_.ask == Ask::Password && opened ? kOpenedLedger : 0));
 }
 
-TEST(SessionEnd, AQuestionUpWhenTheSessionEndsChangesNothing) {
+class SessionEndQuestion : public ::testing::TestWithParam<int> {};
+
+TEST_P(SessionEndQuestion, AQuestionUpWhenTheSessionEndsChangesNothing) {
     if (childCase() >= 0 || questionCase() >= 0) GTEST_SKIP();
-    for (int index = 0; index < static_cast<int>(std::size(kQuestions)); ++index) {
-        const Question& q = kQuestions[index];
-        SCOPED_TRACE(q.name);
-        const ChildEnd end = runChild(kQuestionVar, index, "SessionQuestionChild.*", q.signo);
-        ASSERT_TRUE(end.ready) << "the question never came up";
-        ASSERT_TRUE(WIFEXITED(end.status)) << "ended by signal " << WTERMSIG(end.status);
-        EXPECT_NE(WEXITSTATUS(end.status), kOpenedLedger) << "the protected ledger was opened";
-        EXPECT_EQ(WEXITSTATUS(end.status), 0);
-        const fs::path folder = fs::path(scratchRoot()) / folderOf(q);
-        const auto before = readDigest(folder / "before.txt");
-        const auto after = digestOf(folder / "root");
-        ASSERT_FALSE(before.empty());
-        for (const auto& [name, h] : before) {
-            const auto found = after.find(name);
-            if (found == after.end() && !staged(name))
-                ADD_FAILURE() << name << " is gone";
-            else if (found == after.end())
-                continue;
-            else if (found->second != h && !writtenAtEveryEnd(name))
-                ADD_FAILURE() << name << " changed";
-        }
-        for (const auto& [name, h] : after)
-            if (before.count(name) == 0 && !writtenAtEveryEnd(name))
-                ADD_FAILURE() << name << " is new";
+    const int index = GetParam();
+    const Question& q = kQuestions[index];
+    const ChildEnd end = runChild(kQuestionVar, index, "SessionQuestionChild.*", q.signo);
+    ASSERT_TRUE(end.ready) << "the question never came up";
+    ASSERT_TRUE(WIFEXITED(end.status)) << "ended by signal " << WTERMSIG(end.status);
+    EXPECT_NE(WEXITSTATUS(end.status), kOpenedLedger) << "the protected ledger was opened";
+    EXPECT_EQ(WEXITSTATUS(end.status), 0);
+    const fs::path folder = fs::path(scratchRoot()) / folderOf(q);
+    const auto before = readDigest(folder / "before.txt");
+    const auto after = digestOf(folder / "root");
+    ASSERT_FALSE(before.empty());
+    for (const auto& [name, h] : before) {
+        const auto found = after.find(name);
+        if (found == after.end() && !staged(name))
+            ADD_FAILURE() << name << " is gone";
+        else if (found == after.end())
+            continue;
+        else if (found->second != h && !writtenAtEveryEnd(name))
+            ADD_FAILURE() << name << " changed";
     }
+    for (const auto& [name, h] : after)
+        if (before.count(name) == 0 && !writtenAtEveryEnd(name)) ADD_FAILURE() << name << " is new";
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryQuestion, SessionEndQuestion,
+                         ::testing::Range(0, static_cast<int>(std::size(kQuestions))),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return caseName(info, kQuestions);
+                         });
 
 }  // namespace
 }  // namespace sessionendtest

@@ -9,10 +9,13 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "TempFolder.h"
 #include "platform/sys/Paths.h"
@@ -251,6 +254,65 @@ TEST(SysBus, AFolderTakenBySomebodyElseIsPassedOverByEveryCopy) {
         std::error_code ec;
         fs::remove_all(taken, ec);
         fs::remove_all(folder, ec);
+    }
+    if (hadRuntime) ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+}
+
+// Every name of the bus folder taken by another user: the copies meet in a
+// folder of the user's home instead.
+TEST(SysBus, WithEveryNameTakenTheCopiesMeetInTheHome) {
+    namespace fs = std::filesystem;
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to make folders of another user";
+    std::string runtime;
+    const bool hadRuntime = std::getenv("XDG_RUNTIME_DIR") != nullptr;
+    if (hadRuntime) runtime = std::getenv("XDG_RUNTIME_DIR");
+    ::unsetenv("XDG_RUNTIME_DIR");
+    const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    // A short home, as a user's is: the folder in it must hold a socket's name.
+    std::string ownHome = "/tmp/lgx-home-XXXXXX";
+    ASSERT_NE(::mkdtemp(ownHome.data()), nullptr);
+    ::setenv("HOME", ownHome.c_str(), 1);
+    TempFolder tmp;
+    fs::create_directories(tmp / "root");
+    // What the test made, wherever the names lie (a deep root's in /tmp), goes
+    // however the test ends.
+    struct Made {
+        std::vector<std::string> folders;
+        ~Made() {
+            std::error_code ec;
+            for (const std::string& name : folders) fs::remove_all(name, ec);
+        }
+    } made;
+    made.folders.push_back(ownHome);
+    {
+        const systest::RootOverride root(tmp / "root");
+        for (int n = 0; n < 64; ++n) {
+            std::string name = sys::SocketBus::defaultFolder();
+            if (name.rfind(ownHome, 0) == 0) break;
+            name.pop_back();
+            fs::create_directories(name);
+            made.folders.push_back(name);
+            ASSERT_EQ(::chown(name.c_str(), 4242, 4242), 0);
+        }
+        const std::string folder = sys::SocketBus::defaultFolder();
+        EXPECT_EQ(folder.rfind(ownHome + "/", 0), 0u) << folder;
+        int report[2], ready[2];
+        ASSERT_EQ(::pipe(report), 0);
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t first = startListener(folder, report[1], ready[1], false);
+        char flag = 0;
+        ASSERT_EQ(::read(ready[0], &flag, 1), 1);
+        EXPECT_EQ(flag, 'R') << "the first copy listens";
+        sys::SocketBus second(sys::SocketBus::defaultFolder(), 5000ms);
+        EXPECT_EQ(second.unusableFolder(), "");
+        EXPECT_EQ(second.broadcast(0xC001, 3, 0), 1) << "and the second hears it answer";
+        ::waitpid(first, nullptr, 0);
+        for (int fd : {report[0], report[1], ready[0], ready[1]}) ::close(fd);
+    }
+    if (home.empty()) {
+        ::unsetenv("HOME");
+    } else {
+        ::setenv("HOME", home.c_str(), 1);
     }
     if (hadRuntime) ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
 }

@@ -81,6 +81,43 @@ TEST(SysInstance, PrevInstanceWhileAnotherProcessHoldsTheLock) {
     EXPECT_TRUE(after.acquired());
 }
 
+// A process that forked a child (a library's helper that never got to run
+// its program) and then ended leaves no lock behind: the child does not
+// keep it.
+TEST(SysInstance, TheLockEndsWithItsProcessThoughAChildItForkedLivesOn) {
+    TempFolder tmp;
+    RootOverride root(tmp.path());
+    int ready[2], hold[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(hold), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::close(ready[0]);
+        ::close(hold[1]);
+        const bool acquired = sys::acquireInstance("ledgrix") == sys::InstanceState::Acquired;
+        if (::fork() == 0) {
+            // The child waits until the test lets it go (end of file).
+            char c;
+            if (::read(hold[0], &c, 1) < 0) ::_exit(3);
+            ::_exit(0);
+        }
+        const char state = acquired ? 'A' : 'F';
+        if (::write(ready[1], &state, 1) != 1) ::_exit(3);
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(hold[0]);
+    char state = 0;
+    ASSERT_EQ(::read(ready[0], &state, 1), 1);
+    ::close(ready[0]);
+    ASSERT_EQ(state, 'A');
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_FALSE(sys::prevInstance("ledgrix"));
+    EXPECT_EQ(sys::acquireInstance("ledgrix"), sys::InstanceState::Acquired);
+    sys::releaseInstance("ledgrix");
+    ::close(hold[1]);  // the child ends; it was reparented, so nobody here waits for it
+}
+
 // Another user on the same data root is kept out too: the lock is the data
 // root's, not the user's.
 TEST(SysInstance, AnotherUserOnTheSameRootDoesNotGetTheLock) {

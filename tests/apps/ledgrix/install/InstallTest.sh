@@ -11,7 +11,10 @@
 # its help with F1.
 #
 #   InstallTest.sh package <build dir> <source dir> <cmake> <cpack>
-# builds the Debian package and reads what it holds.
+# builds the Debian package and reads what it holds; runs the README's
+# install, package and uninstall lines in both orders, each uninstall
+# removing exactly what its install wrote; and leaves the build tree's
+# install_manifest.txt (a user's list for uninstalling) as it found it.
 set -euo pipefail
 mode=$1 build=$2 source=$3 cmake=$4 cpack=$5
 
@@ -19,13 +22,31 @@ scratch=${LEDGRIX_TEST_TMP:-${TMPDIR:-/tmp}}
 mkdir -p "$scratch"
 work=$(mktemp -d "$scratch/install-XXXXXX")
 pids=()
+# The build tree's install_manifest.txt as the test found it, put back
+# however the test ends.
+manifest=$build/install_manifest.txt
+kept=""
+if [[ $mode == package && -f "$manifest" ]]; then
+    kept=$(mktemp "$scratch/manifest-XXXXXX")
+    cp -p "$manifest" "$kept"
+fi
+restore_manifest() {
+    [[ $mode == package ]] || return 0
+    if [[ -n "$kept" ]]; then
+        cp -p "$kept" "$manifest" && rm -f "$kept"
+    else
+        rm -f "$manifest"
+    fi
+}
 cleanup() {
+    restore_manifest
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
     chmod -R u+w "$work" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
 
 failures=0
 fail() {
@@ -63,6 +84,12 @@ if [[ $mode == package ]]; then
         exit 1
     }
     deb=$(ls "$work"/deb/ledgrix_*.deb)
+    # The package's install writes no list a user's uninstall reads.
+    if [[ -n "$kept" ]]; then
+        cmp -s "$kept" "$manifest" || fail "packaging rewrote $manifest"
+    else
+        [[ ! -e "$manifest" ]] || fail "packaging wrote $manifest: $(head -2 "$manifest")"
+    fi
     dpkg-deb -c "$deb" >"$work/contents"
     for file in "${installed[@]}"; do
         grep -q " \./usr/$file\$" "$work/contents" || fail "the package lacks /usr/$file"
@@ -102,6 +129,45 @@ if [[ $mode == package ]]; then
             fail "the packaged $program holds a path of the source or build tree"
         fi
     done
+
+    # The README's lines, with the build tree its "build" and a home of the
+    # test's own: the install into ~/.local, the package, the uninstall.
+    readme_lines=(
+        'cmake --install build --prefix ~/.local'
+        '(cd build && cpack -G DEB)'
+        'xargs rm -f < build/install_manifest.txt'
+    )
+    for line in "${readme_lines[@]}"; do
+        grep -qF -- "$line" "$source/README.md" || fail "the README no longer says: $line"
+    done
+    readme_install() { "$cmake" --install "$build" --prefix "$1" >/dev/null; }
+    readme_package() {
+        (cd "$build" && "$cpack" -G DEB -B "$work/deb-again" >"$work/cpack-again.log" 2>&1) ||
+            fail "cpack in the build tree: $(tail -3 "$work/cpack-again.log")"
+    }
+    readme_uninstall() { xargs rm -f <"$manifest"; }
+    files_below() { (cd "$1" && find . -type f -o -type l | sed 's|^\./||' | sort); }
+    # Installed, packaged, uninstalled; packaged (above), installed, uninstalled.
+    for order in install-package package-install; do
+        home=$work/home-$order
+        mkdir -p "$home"
+        readme_install "$home/.local"
+        files_below "$home/.local" >"$work/wrote-$order"
+        [[ $order == package-install ]] || readme_package
+        # The list names the install's own files, none of the package's.
+        sed "s|^$home/.local/||" "$manifest" | sort | comm -3 - "$work/wrote-$order" \
+            >"$work/differs" || true
+        [[ ! -s "$work/differs" ]] ||
+            fail "$order: the list is not what the install wrote: $(head -3 "$work/differs")"
+        readme_uninstall
+        left=$(cd "$home/.local" && find . -type f -o -type l | head -3)
+        [[ -z "$left" ]] || fail "$order: the uninstall left $left"
+    done
+    # The package holds every file the install writes.
+    sed -n 's|^[-l][^ ]* .* \./usr/\([^ ]*\).*$|\1|p' "$work/contents" | sort >"$work/packaged"
+    missing=$(comm -13 "$work/packaged" "$work/wrote-install-package" | head -3)
+    [[ -z "$missing" ]] || fail "the package lacks what the install writes: $missing"
+
     ((failures == 0)) || exit 1
     echo "package built"
     exit 0
