@@ -372,7 +372,9 @@ void frmSuitouG::OpenBunkatu(SuitouLine& line, int32_t lineIndex) {
     SetRevoLineTbl();
     accounts::SetRevoLine(mLines[static_cast<std::size_t>(lineIndex)]);
     mAction = 0;
+    mInPlanWindow = true;
     suitouHooks().showBunkatu(*this, revoFlag, henkou);
+    mInPlanWindow = false;
 }
 
 void frmSuitouG::PrepareKigenCell(int32_t /*col*/, int32_t /*row*/, SuitouLine& line,

@@ -58,12 +58,14 @@ TEST_F(NotifyTest, CardChoiceGivesOnePaymentAndAPlanReplacesIt) {
     EXPECT_EQ(f.mBunkatuTbl[static_cast<std::size_t>(l.bunkatuNo)].amounts, amounts);
     EXPECT_EQ(f.grdSuitou.textMatrix(1, ColOf(Item::Sisyutu)), "3,100");
 
-    // Another card cuts the plan back to one payment on its own date.
+    // Another card takes the plan along: its three instalments, each as it
+    // was, fall due on the new card's cycle.
     name = "カードB";
     code = 2;
     f.CreditNotify(name, code, zero);
     EXPECT_EQ(f.mBunkatuTbl[static_cast<std::size_t>(l.bunkatuNo)].dates,
-              std::vector<int32_t>{day(7, 5)});
+              (std::vector<int32_t>{day(7, 5), day(8, 5), day(9, 5)}));
+    EXPECT_EQ(f.mBunkatuTbl[static_cast<std::size_t>(l.bunkatuNo)].amounts, amounts);
     EXPECT_EQ(data::gCreditTbl[0].revoChanged, 1);
 
     // Revolving payment chosen, then the card removed.

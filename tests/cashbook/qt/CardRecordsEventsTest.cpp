@@ -248,15 +248,15 @@ TEST_F(CardRecordsEvents, EveryEditOnTheEntryCardLeavesTheRecordsTheLinesKindCal
         {Kind::One, Edit::Category, Kind::Cash, "a category drops card and plan"},
         {Kind::One, Edit::Card, Kind::One, "another card, one payment"},
         {Kind::Instalments, Edit::None, Kind::Instalments, "confirmed unchanged, keeps its plan"},
-        {Kind::Instalments, Edit::Amount, Kind::One, "an amount cuts the plan"},
+        {Kind::Instalments, Edit::Amount, Kind::Instalments, "the plan follows the amount"},
         {Kind::Instalments, Edit::Category, Kind::Cash, "a category drops it all"},
-        {Kind::Instalments, Edit::Card, Kind::One, "another card, one payment"},
+        {Kind::Instalments, Edit::Card, Kind::Instalments, "the plan goes to the other card"},
         {Kind::Revolving, Edit::None, Kind::Revolving, "confirmed unchanged, stays revolving"},
         {Kind::Revolving, Edit::Amount, Kind::Revolving,
          "stays revolving without an instalment beside it"},
         {Kind::Revolving, Edit::Date, Kind::Revolving, "moved, still revolving"},
         {Kind::Revolving, Edit::Category, Kind::Cash, "a category drops the link"},
-        {Kind::Revolving, Edit::Card, Kind::One, "another card, one payment"},
+        {Kind::Revolving, Edit::Card, Kind::One, "a card without revolving: one payment, told"},
     };
     qtui::testing::Boxes boxes;
     startOnCashBook();
@@ -283,6 +283,7 @@ TEST_F(CardRecordsEvents, EveryEditOnTheEntryCardLeavesTheRecordsTheLinesKindCal
         entry::frmSuitouDialog& card = entry::theSuitouDialog();
         ASSERT_TRUE(card.visible());
         ASSERT_EQ(card.cmdEdit(0).caption(), "上書き保存");
+        const qsizetype boxesBefore = boxes.seen().size();
         int32_t amount = kAmount;
         int32_t movedTo = d;
         switch (c.edit) {
@@ -309,6 +310,19 @@ TEST_F(CardRecordsEvents, EveryEditOnTheEntryCardLeavesTheRecordsTheLinesKindCal
         if (HasFatalFailure()) return;
         clickOn(card.cmdEdit(0));
         ASSERT_FALSE(card.visible());
+        const QStringList told = boxes.seen().mid(boxesBefore);
+        // Where the plan cannot go along, the user is told.
+        const char* notice =
+            c.from == Kind::Revolving && c.edit == Edit::Card  ? "リボ払いを利用しない"
+            : c.from != Kind::Cash && c.edit == Edit::Category ? "費目を変更したため"
+                                                               : nullptr;
+        if (notice != nullptr) {
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told.front().contains(QString::fromUtf8(notice)))
+                << told.front().toStdString();
+        } else {
+            EXPECT_TRUE(told.isEmpty()) << told.join("|").toStdString();
+        }
         clickOn(book_->cmdSuitouRedraw);
         ASSERT_EQ(book_->mChanged, 0) << "the book was not saved";
 
@@ -410,7 +424,7 @@ TEST_F(CardRecordsEvents, EveryEditOnTheEntryCardLeavesTheRecordsTheLinesKindCal
     book_ = findForm<cashbook::frmSuitouG>("frmSuitouG");
     const auto problems = testsupport::CheckLedger();
     EXPECT_TRUE(problems.empty()) << testsupport::Joined(problems);
-    EXPECT_TRUE(boxes.seen().isEmpty()) << boxes.seen().join("|").toStdString();
+    EXPECT_EQ(boxes.seen().size(), 4) << boxes.seen().join("|").toStdString();
 }
 
 // A purchase's amount changed and saved in the cash book: the bill the bank
