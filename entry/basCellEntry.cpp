@@ -27,7 +27,8 @@ namespace entry {
 TypedWhole ReadTypedWhole(std::string_view text, std::int32_t& value) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    if (text.empty()) {
+    // A lone minus is what an emptied signed cell shows: nothing typed.
+    if (text.empty() || text == "-") {
         value = 0;
         return TypedWhole::Read;
     }
