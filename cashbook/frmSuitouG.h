@@ -317,8 +317,9 @@ class frmSuitouG : public forms::Form,
     void ShowYear();
     // The entry card's line is being put into the current row.
     bool mReplaying = false;
-    // The payment-plan window is up: the card it reports comes with the plan
-    // the user chose there, so no plan follows the card on its own.
+    // The payment-plan window is up: the plan it reports after its card
+    // replaces whatever the card made of the line's plan, so the card's
+    // notice about a plan it could not take is not shown.
     bool mInPlanWindow = false;
     int16_t mKSelIndex = -1;
     // The ledger whose files are open (its password was asked when it opened).
