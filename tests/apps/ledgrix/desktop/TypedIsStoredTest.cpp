@@ -15,6 +15,7 @@
 
 #include "accounts/basRevoFile.h"
 #include "accounts/basRevoWork.h"
+#include "bankbook/frmSuitouK.h"
 #include "cashbook/SuitouBook.h"
 #include "cashbook/SuitouCols.h"
 #include "cashbook/frmSuitouG.h"
@@ -269,6 +270,59 @@ TEST_F(TypedIsStored, AnAmountThatIsNoNumberIsRefusedAndNeverStoredAs0) {
         EXPECT_EQ(boxes.seen().size(), 1) << boxes.seen().join("|").toStdString();
         before = row.stored;
     }
+}
+
+// The same through the bank book's entry card, on a line of the account.
+TEST_F(TypedIsStored, TheBankBooksEntryCardRefusesAnAmountThatIsNoNumberToo) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    clickOnScreen(shell::gFrmMain->ImgMainTabIcon(1));
+    auto* bank = findForm<bankbook::frmSuitouK>("frmSuitouK");
+    ASSERT_NE(bank, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return bank->visible(); }));
+    const int32_t d = bank->mKikanFrom + 5;
+    data::SuitouLine l;
+    cashbook::SuitouBook::NewLine(l);
+    l.date = d;
+    l.seqNo = 1;
+    l.kind = 1;
+    l.code1 = kRice;
+    l.amount = 2020;
+    l.kouzaCode = 1;
+    l.kouzaFlg = 1;
+    data::gSuitouBlk.KeyNo = 5;
+    data::WriteSuitou(l);
+    ASSERT_EQ(data::gBtrStat, 0);
+    clickOnScreen(bank->cmdSuitouRedraw);
+    int32_t row = 0;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (int32_t r = 1; r < bank->grdSuitou.rows() && row == 0; ++r) {
+            const int32_t i = bank->grdSuitou.rowData(r);
+            if (i > 0 && bank->mLines[static_cast<std::size_t>(i)].date == d) row = r;
+        }
+        return row > 0;
+    })) << "the bank book does not show the stored line";
+    clickOnScreen(bank->optInputMode(1));
+    ASSERT_EQ(bank->inputMode(), 1);
+    doubleClickCell(bank->grdSuitou, row, bankbook::ColOf(bankbook::Col::Sisyutu));
+    entry::frmSuitouDialog& card = entry::theSuitouDialog();
+    ASSERT_TRUE(pumpUntil([&] { return card.visible(); })) << "no entry card";
+    ASSERT_TRUE(desktop().activates(top(card)));
+    qtui::testing::Boxes boxes;
+    clickOnScreen(card.txtKingaku);
+    keys("Home 9 e 9 Tab");
+    ASSERT_TRUE(pumpUntil([&] { return !boxes.seen().isEmpty(); })) << "no refusal";
+    EXPECT_EQ(boxes.seen(), QStringList{QStringLiteral("正しい数字を入力してください。")});
+    ASSERT_TRUE(desktop().activates(top(card)));
+    desktop().quiet();
+    EXPECT_EQ(card.activeControl(), &card.txtKingaku) << "the keys did not go back to 金額";
+    keys("3 0 0 0 Tab");
+    clickOnScreen(card.cmdEdit(0));
+    ASSERT_TRUE(pumpUntil([&] { return !card.visible(); })) << "the card stayed up";
+    clickOnScreen(bank->optInputMode(0));
+    clickOnScreen(bank->cmdSuitouRedraw);
+    ASSERT_TRUE(pumpUntil([&] { return bank->mHenkouFlg == 0; })) << "the book was not saved";
+    EXPECT_EQ(storedOn(d).line.amount, 3000);
+    EXPECT_EQ(boxes.seen().size(), 1) << boxes.seen().join("|").toStdString();
 }
 
 // A card purchase in the grid: a day typed again and Return open the
