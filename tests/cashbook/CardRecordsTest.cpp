@@ -17,7 +17,17 @@ namespace cardrecordstest {
 namespace {
 
 enum class Kind { Cash, One, Instalments, Revolving, Gone };
-enum class Edit { Amount, Date, Category, Card, RevoCard, ToRevolving, ToInstalments, Delete };
+enum class Edit {
+    Amount,
+    Date,
+    Category,
+    SameCategory,
+    Card,
+    RevoCard,
+    ToRevolving,
+    ToInstalments,
+    Delete
+};
 
 const char* name(Kind k) {
     switch (k) {
@@ -163,11 +173,14 @@ TEST_F(CardRecordsTest, EveryEditLeavesTheRecordsTheLinesKindCallsFor) {
         {Kind::Instalments, Edit::Date, Kind::Instalments, "the plan follows the date"},
         {Kind::Instalments, Edit::Card, Kind::Instalments, "the plan goes to the other card"},
         {Kind::Instalments, Edit::Category, Kind::Cash, "a category drops it all"},
+        {Kind::Instalments, Edit::SameCategory, Kind::Instalments,
+         "its category handed back keeps the plan"},
         {Kind::Instalments, Edit::ToRevolving, Kind::Revolving, "made revolving"},
         {Kind::Instalments, Edit::Delete, Kind::Gone, "deleted with its plan"},
         {Kind::Revolving, Edit::Amount, Kind::Revolving, "stays revolving"},
         {Kind::Revolving, Edit::Date, Kind::Revolving, "moved, still revolving"},
         {Kind::Revolving, Edit::Category, Kind::Cash, "a category drops the link"},
+        {Kind::Revolving, Edit::SameCategory, Kind::Revolving, "its category handed back"},
         {Kind::Revolving, Edit::Card, Kind::One, "a card without revolving: one payment, told"},
         {Kind::Revolving, Edit::RevoCard, Kind::Revolving, "another revolving card, revolving"},
         {Kind::Revolving, Edit::ToInstalments, Kind::Instalments, "split in two"},
@@ -199,6 +212,12 @@ TEST_F(CardRecordsTest, EveryEditLeavesTheRecordsTheLinesKindCallsFor) {
                 selectRow(f, 1, ColOf(Item::Himoku));
                 if (hadCard) driver.expectBox(1, "クレジットカード");
                 f.TekiyouNotifySub("雑費", 1, 4, 0, 0, "", 0, 0);
+                break;
+            case Edit::SameCategory:
+                // The category list closed without a new choice hands the
+                // line's own category back.
+                selectRow(f, 1, ColOf(Item::Himoku));
+                f.TekiyouNotifySub("食費", l.kind, l.code1, l.code2, l.code3, "", 0, 0);
                 break;
             case Edit::Card:
             case Edit::RevoCard: {
@@ -284,6 +303,10 @@ TEST_F(CardRecordsTest, EveryEditLeavesTheRecordsTheLinesKindCallsFor) {
                     EXPECT_EQ(plan[0].due, first);
                     EXPECT_EQ(plan[1].due, rt::DateSerial(rt::Year(first), rt::Month(first) + 1,
                                                           rt::Day(first)));
+                    if (c.edit == Edit::SameCategory) {
+                        EXPECT_EQ(plan[0].amount, 5000);
+                        EXPECT_EQ(plan[1].amount, 5000);
+                    }
                     if (c.edit == Edit::Amount) {
                         EXPECT_EQ(plan[0].amount, 6000);
                         EXPECT_EQ(plan[1].amount, 6000);
