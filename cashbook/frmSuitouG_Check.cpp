@@ -69,9 +69,10 @@ std::string frmSuitouG::CheckCellValue(int32_t col, int32_t lineIndex, const std
             line.amount = static_cast<int32_t>(value);
             MarkEdited();
             RecalcTotals();
+            // An emptied amount is followed too: a plan left at the old amount
+            // would bill a purchase the line no longer holds.
             data::CreditRec card;
-            if (line.amount != 0 && line.creditCode != 0 &&
-                data::FncGetCredit(card, line.creditCode))
+            if (line.creditCode != 0 && data::FncGetCredit(card, line.creditCode))
                 UpdateCardSchedule(lineIndex, before);
             return formatGrouped(value, "###,###,###");
         }

@@ -68,6 +68,17 @@ TEST_F(NotifyTest, CardChoiceGivesOnePaymentAndAPlanReplacesIt) {
     EXPECT_EQ(f.mBunkatuTbl[static_cast<std::size_t>(l.bunkatuNo)].amounts, amounts);
     EXPECT_EQ(data::gCreditTbl[0].revoChanged, 1);
 
+    // Its amount emptied and typed again: the three instalments follow it.
+    const int32_t idx = f.grdSuitou.rowData(1);
+    EXPECT_EQ(f.CheckCellValue(ColOf(Item::Sisyutu), idx, ""), "");
+    EXPECT_EQ(f.mBunkatuTbl[static_cast<std::size_t>(l.bunkatuNo)].amounts,
+              (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ(f.CheckCellValue(ColOf(Item::Sisyutu), idx, "3,100"), "3,100");
+    EXPECT_EQ(f.mBunkatuTbl[static_cast<std::size_t>(l.bunkatuNo)].amounts,
+              (std::vector<int32_t>{1034, 1033, 1033}));
+    EXPECT_EQ(f.mBunkatuTbl[static_cast<std::size_t>(l.bunkatuNo)].dates,
+              (std::vector<int32_t>{day(7, 5), day(8, 5), day(9, 5)}));
+
     // Revolving payment chosen, then the card removed.
     code = 2;
     f.RevoNotify(code);
