@@ -90,8 +90,8 @@ void EnterAsDirectInput(std::int16_t& inputMode, CellEntryEvents& view, forms::C
 
 // A typed whole number as the ledgers store it: blanks round it, a leading
 // minus, digits with thousands separators between them ("1,050"); an empty
-// text, or a lone minus, is 0. Anything else is not read at all, so that no figure is stored
-// for text the user meant as something else.
+// text, or a lone minus, is 0. Anything else is not read at all, so that no
+// figure is stored for text the user meant as something else.
 enum class TypedWhole : std::uint8_t { Read, NotANumber, OutOfRange };
 TypedWhole ReadTypedWhole(std::string_view text, std::int32_t& value);
 inline constexpr const char* kNotANumber = "正しい数字を入力してください。";
