@@ -24,49 +24,6 @@
 
 namespace entry {
 
-TypedWhole ReadTypedWhole(std::string_view text, std::int32_t& value) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    // A lone minus is what an emptied signed cell shows: nothing typed.
-    if (text.empty() || text == "-") {
-        value = 0;
-        return TypedWhole::Read;
-    }
-    const bool minus = text.front() == '-';
-    if (minus) text.remove_prefix(1);
-    if (text.empty() || text.front() == ',' || text.back() == ',') return TypedWhole::NotANumber;
-    long long magnitude = 0;
-    bool tooLarge = false;
-    char before = 0;
-    for (const char c : text) {
-        if (c == ',') {
-            if (before == ',') return TypedWhole::NotANumber;
-        } else if (c >= '0' && c <= '9') {
-            if (magnitude <= 2147483648LL) magnitude = magnitude * 10 + (c - '0');
-            if (magnitude > 2147483648LL) tooLarge = true;
-        } else {
-            return TypedWhole::NotANumber;
-        }
-        before = c;
-    }
-    const long long signedValue = minus ? -magnitude : magnitude;
-    if (tooLarge || signedValue > 2147483647LL) return TypedWhole::OutOfRange;
-    value = static_cast<std::int32_t>(signedValue);
-    return TypedWhole::Read;
-}
-
-const char* TypedWholeRefusal(TypedWhole reading) {
-    switch (reading) {
-        case TypedWhole::Read:
-            return nullptr;
-        case TypedWhole::NotANumber:
-            return kNotANumber;
-        case TypedWhole::OutOfRange:
-            return kNumberOutOfRange;
-    }
-    return kNotANumber;
-}
-
 long long CellNumber(std::string_view text) {
     std::string digits;
     for (char c : text)

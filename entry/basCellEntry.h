@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "entry/basSuitouInput.h"
+#include "shell/basString.h"
 
 namespace forms {
 class ComboBox;
@@ -88,16 +89,12 @@ void ConnectCellEntry(const CellEntryControls& controls, CellEntryEvents& handle
 // cell's frame.
 void EnterAsDirectInput(std::int16_t& inputMode, CellEntryEvents& view, forms::Control& frame);
 
-// A typed whole number as the ledgers store it: blanks round it, a leading
-// minus, digits with thousands separators between them ("1,050"); an empty
-// text, or a lone minus, is 0. Anything else is not read at all, so that no
-// figure is stored for text the user meant as something else.
-enum class TypedWhole : std::uint8_t { Read, NotANumber, OutOfRange };
-TypedWhole ReadTypedWhole(std::string_view text, std::int32_t& value);
-inline constexpr const char* kNotANumber = "正しい数字を入力してください。";
-inline constexpr const char* kNumberOutOfRange = "入力できる数値の範囲を超えています。";
-// The message that refuses a reading, nullptr for one that was read.
-const char* TypedWholeRefusal(TypedWhole reading);
+// A typed whole number as the ledgers store it (shell/basString.h).
+using shell::kNotANumber;
+using shell::kNumberOutOfRange;
+using shell::ReadTypedWhole;
+using shell::TypedWhole;
+using shell::TypedWholeRefusal;
 
 // The number in a cell's text as the ledgers read it: thousands separators
 // left out, an optional leading minus, the digits up to the first other
