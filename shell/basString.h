@@ -57,7 +57,9 @@ std::string FncDelStr(std::string& text, std::string_view find);
 void SplitStr(std::vector<std::string>& items, std::string_view text, std::int16_t& lastIndex,
               std::string_view separator);
 
-// Empties text when it is blank or not a 32-bit integer; leaves it as it is otherwise.
+// Empties text when it is blank or not a 32-bit integer; leaves it as it is
+// otherwise (a decimal such as 12.5 stays). For boxes of decimals: a box of
+// whole numbers refuses instead (RefuseUnreadWhole below).
 void SubNumTextChk(std::string& text);
 // The same on an entry field (anything with text() and setText()).
 template <class Control>
