@@ -27,26 +27,6 @@ constexpr int16_t kRevoFewLines = 13;
 
 }  // namespace
 
-std::vector<int32_t> SplitInstalments(int32_t total, int16_t n) {
-    if (n < 1) return {};
-    const int32_t share = total / n;
-    std::vector<int32_t> out(static_cast<size_t>(n), share);
-    out[0] = total - share * (n - 1);
-    return out;
-}
-
-std::vector<int32_t> InstalmentDates(int32_t firstDue, int16_t startMonth, int16_t n,
-                                     int16_t payDay) {
-    int year = seam::yearOf(firstDue);
-    if (startMonth < seam::monthOf(firstDue)) ++year;
-    std::vector<int32_t> out;
-    for (int i = 0; i < n; ++i) {
-        const int month = startMonth + i;
-        out.push_back(seam::dateSerial(year, month, seam::dayLimit(year, month, payDay)));
-    }
-    return out;
-}
-
 const char* ScheduleRefusal(const std::string& countText, const std::string& monthText,
                             int16_t& count, int16_t& month) {
     const std::optional<double> c = BoxNumber(countText);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "accounts/basBunkatu.h"
 #include "accounts/basRevo.h"
 #include "accounts/basRevoWork.h"
 #include "data/basFile.h"
@@ -23,17 +24,6 @@ inline constexpr const char* kBunkatuNoCard = "クレジットカードのデー
 inline constexpr const char* kBunkatuNoTerms = "クレジットカードの追加データが異常です。";
 inline constexpr const char* kBunkatuRevoFailed =
     "リボ払いの支払予定が作成できないため、リボ払いにできません。";
-
-// The instalments of a total in n parts: each the total divided by n cut to
-// the yen, the first also taking the remainder, so that they add up to the
-// total and share its sign.
-std::vector<int32_t> SplitInstalments(int32_t total, int16_t n);
-
-// The due dates of n instalments on the card's payment day: the first in the
-// first month `startMonth` that is not before the month of firstDue (the
-// purchase's own first payment date), the others month by month.
-std::vector<int32_t> InstalmentDates(int32_t firstDue, int16_t startMonth, int16_t n,
-                                     int16_t payDay);
 
 // The refusal of the two number boxes, nullptr when they pass (count and
 // month then hold their values).

@@ -118,8 +118,7 @@ void Bunkatu_frm::keysToRefusedBox() {
 }
 
 void Bunkatu_frm::Txt1_Change(int16_t index) {
-    if (rt::Trim(Txt1(index).text()) == "-") return;
-    shell::SubNumTextChk(Txt1(index));
+    shell::RefuseUnreadWhole(Txt1(index));
 }
 
 void Bunkatu_frm::grdList_DblClick() {

@@ -87,8 +87,7 @@ void SetKouza_Frm::loadAccount(int16_t code) {
 // ---- The boxes -----------------------------------------------------------------------
 
 void SetKouza_Frm::txt_Change(int16_t index) {
-    if (index == kBalanceBox && txt(kBalanceBox).text() != "-")
-        shell::SubNumTextChk(txt(kBalanceBox));
+    if (index == kBalanceBox) shell::RefuseUnreadWhole(txt(kBalanceBox));
     mInputDirty = 1;
 }
 

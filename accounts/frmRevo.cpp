@@ -132,7 +132,13 @@ void frmRevo::connectEvents() {
     }
     for (forms::TextBox* box : amounts) {
         box->KeyPress.connect([this, box](int16_t& key) { amountKeyPress(*box, key); });
-        box->Change.connect([box] { shell::SubNumTextChk(*box); });
+        box->Change.connect([box] {
+            // These boxes take no minus: a lone one is no figure at all.
+            if (rt::Trim(box->text()) == "-")
+                box->setText("");
+            else
+                shell::RefuseUnreadWhole(*box);
+        });
     }
     for (forms::TextBox* box : {&txtRate, &txtTeiritu}) {
         box->KeyPress.connect([this, box](int16_t& key) { percentKeyPress(*box, key); });
@@ -225,7 +231,8 @@ void frmRevo::amountKeyPress(forms::TextBox& box, int16_t& key) {
 }
 
 void frmRevo::percentKeyPress(forms::TextBox& box, int16_t& key) {
-    shell::KeyChkNum(key, 1);
+    // One decimal point at most: a second one would leave no number to read.
+    shell::KeyChkDecimal(key, box);
     if (key != 0 && rt::Val(box.text()) > kPercentMax) key = 0;
 }
 

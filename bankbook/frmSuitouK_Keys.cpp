@@ -211,6 +211,19 @@ std::string frmSuitouK::CommitCellValue(int32_t col, int32_t lineIndex, const st
     SuitouLine& line = mLines[static_cast<std::size_t>(lineIndex)];
     SuitouSubLine& sub = mSubLines[static_cast<std::size_t>(lineIndex)];
     const long long value = entry::CellNumber(text);
+    const bool amount = IsCol(col, Col::Syunyu) || IsCol(col, Col::Sisyutu);
+    if (amount || IsCol(col, Col::Kounyu) || IsCol(col, Col::PackSu)) {
+        // A figure beyond the 32-bit fields (the calculator takes ten digits)
+        // or text that is none is refused; the cell shows what the line keeps.
+        int32_t typed = 0;
+        if (const char* refusal = entry::TypedWholeRefusal(entry::ReadTypedWhole(text, typed))) {
+            shell::FncMsgBox(refusal, 0, "");
+            const int32_t kept = amount                    ? line.amount
+                                 : IsCol(col, Col::Kounyu) ? line.quantity
+                                                           : sub.containers;
+            return kept == 0 ? "" : rt::Format(kept, amount ? "###,###,###" : "###,###");
+        }
+    }
     if (IsCol(col, Col::Kounyu)) {
         if (!text.empty() && value < 0) return "";
         line.quantity = text.empty() ? 0 : clamp32(value);

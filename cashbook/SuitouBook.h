@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "accounts/basBunkatu.h"
 #include "cashbook/SuitouCols.h"
 #include "data/LoadNameMemo.h"
+#include "data/basLineCompanions.h"
 #include "data/basSuitou.h"
 
 namespace cashbook {
@@ -83,6 +85,30 @@ class SuitouBook {
     int16_t CheckNoDateLine() const;
     void AddBunkatuSchedule(const SuitouLine& line);
     void Bunkatu_Read(int32_t pSeridate, int16_t pDataNo);
+
+    // A line's payment plan as a value: its kind, what it was computed from,
+    // and its instalments (none for cash or a revolving purchase).
+    struct LinePlan {
+        data::PayKind kind = data::PayKind::Cash;
+        accounts::PlanBasis basis;
+        std::vector<int32_t> amounts;
+        std::vector<int32_t> dates;
+    };
+    // What a plan of the line is computed from: its purchase date (the shown
+    // day in the day view), amount and card.
+    accounts::PlanBasis PlanBasisOf(const SuitouLine& line) const;
+    // A card just chosen for a cash line: one payment of its amount, due
+    // when the card's cycle says.
+    void AddCardPayment(SuitouLine& line);
+    // The plan of line idx as it stands; a stored plan the book has not read
+    // yet is read in.
+    LinePlan PlanOfLine(int32_t idx);
+    // Line idx changed its date, amount or card: the plan the user chose
+    // (`before`) follows it, recomputed as the plan window computes one. A
+    // revolving purchase stays revolving on a card that takes revolving
+    // payments; on one that does not it becomes a one-payment purchase, and
+    // the message that tells the user so is answered (nullptr otherwise).
+    const char* FollowLinePlan(int32_t idx, const LinePlan& before);
 
     // ---- Totals ----------------------------------------------------------------
     void Zandaka_Kei(int32_t& w_insum, int32_t& w_outsum);

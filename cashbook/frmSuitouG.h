@@ -85,7 +85,6 @@ class frmSuitouG : public forms::Form,
     void BunkatuNotify(int16_t& pBunkatuNum, std::vector<int32_t>& pKingaku,
                        std::vector<int32_t>& pHikiDate, int32_t& pTotal) override;
     void RevoNotify(int16_t& pCreditCode) override;
-    void KeepCardKind(const SuitouLine& before, SuitouLine& line);
     void SuitouDialogNotify(int16_t& pShoriNo, std::string& pKouzaName1, std::string& pKouzaName2,
                             int16_t& pKouzaCode1, int16_t& pKouzaCode2) override;
 
@@ -304,8 +303,8 @@ class frmSuitouG : public forms::Form,
     void connectToolEvents();
 
     // Card schedules after a changed amount or date.
-    void UpdateCardSchedule(SuitouLine& line, bool dateCase);
-    std::string CheckDateCell(int32_t col, int32_t row, SuitouLine& line, const std::string& text);
+    void UpdateCardSchedule(int32_t lineIndex, const LinePlan& before);
+    std::string CheckDateCell(int32_t col, int32_t row, int32_t lineIndex, const std::string& text);
 
     std::string mKey;
     int16_t mLoadFlg = 0;
@@ -318,6 +317,10 @@ class frmSuitouG : public forms::Form,
     void ShowYear();
     // The entry card's line is being put into the current row.
     bool mReplaying = false;
+    // The payment-plan window is up: the plan it reports after its card
+    // replaces whatever the card made of the line's plan, so the card's
+    // notice about a plan it could not take is not shown.
+    bool mInPlanWindow = false;
     int16_t mKSelIndex = -1;
     // The ledger whose files are open (its password was asked when it opened).
     int16_t mOpenKakeiNo = 0;

@@ -37,6 +37,22 @@ std::string frmSuitouG::CheckCellValue(int32_t col, int32_t lineIndex, const std
     Item item{};
     if (!ItemAt(static_cast<int16_t>(col), item)) return text;
     const long long value = numberOf(text);
+    if (item == Item::Kounyu || item == Item::Syunyu || item == Item::Sisyutu ||
+        item == Item::PackSu) {
+        // A figure beyond the 32-bit fields (the calculator takes ten digits)
+        // or text that is none is refused; the cell shows what the line keeps.
+        int32_t typed = 0;
+        if (const char* refusal = entry::TypedWholeRefusal(entry::ReadTypedWhole(text, typed))) {
+            shell::FncMsgBox(refusal, 0, "");
+            const int32_t kept = item == Item::Kounyu   ? line.quantity
+                                 : item == Item::PackSu ? sub.containers
+                                                        : line.amount;
+            return kept == 0 ? ""
+                             : formatGrouped(kept, item == Item::Kounyu || item == Item::PackSu
+                                                       ? "###,###"
+                                                       : "###,###,###");
+        }
+    }
     switch (item) {
         case Item::Kounyu:
             if (value < 0) return "";
@@ -49,13 +65,15 @@ std::string frmSuitouG::CheckCellValue(int32_t col, int32_t lineIndex, const std
                 shell::FncMsgBox(kCardMinus, 0, "");
                 return "";
             }
+            const LinePlan before = PlanOfLine(lineIndex);
             line.amount = static_cast<int32_t>(value);
             MarkEdited();
             RecalcTotals();
+            // An emptied amount is followed too: a plan left at the old amount
+            // would bill a purchase the line no longer holds.
             data::CreditRec card;
-            if (line.amount != 0 && line.creditCode != 0 &&
-                data::FncGetCredit(card, line.creditCode))
-                UpdateCardSchedule(line, false);
+            if (line.creditCode != 0 && data::FncGetCredit(card, line.creditCode))
+                UpdateCardSchedule(lineIndex, before);
             return formatGrouped(value, "###,###,###");
         }
         case Item::PackSu:
@@ -70,14 +88,15 @@ std::string frmSuitouG::CheckCellValue(int32_t col, int32_t lineIndex, const std
             return formatGrouped(value, "###,###");
         case Item::Tuki:
         case Item::Hiduke:
-            return CheckDateCell(col, RowOfLine(lineIndex), line, text);
+            return CheckDateCell(col, RowOfLine(lineIndex), lineIndex, text);
         default:
             return text;
     }
 }
 
-std::string frmSuitouG::CheckDateCell(int32_t col, int32_t row, SuitouLine& line,
+std::string frmSuitouG::CheckDateCell(int32_t col, int32_t row, int32_t lineIndex,
                                       const std::string& text) {
+    SuitouLine& line = mLines[static_cast<std::size_t>(lineIndex)];
     const long long value = numberOf(text);
     if (value <= 0) return "";
     const auto k = static_cast<int16_t>(cboDate(0).listIndex() + 1);
@@ -102,11 +121,10 @@ std::string frmSuitouG::CheckDateCell(int32_t col, int32_t row, SuitouLine& line
     }
     if (!monthCell && row > 0)
         grdSuitou.setTextMatrix(row, ColOf(Item::Tuki), std::to_string(month));
+    const LinePlan before = PlanOfLine(lineIndex);
     line.date = date;
     if (line.creditCode != 0) {
-        data::CreditRec card;
-        data::FncGetCredit(card, line.creditCode);
-        UpdateCardSchedule(line, true);
+        UpdateCardSchedule(lineIndex, before);
     } else {
         line.seqNo = 0;
     }
@@ -115,38 +133,19 @@ std::string frmSuitouG::CheckDateCell(int32_t col, int32_t row, SuitouLine& line
     return std::to_string(monthCell ? month : day);
 }
 
-void frmSuitouG::UpdateCardSchedule(SuitouLine& line, bool dateCase) {
-    data::CreditRec card;
-    const bool cardFound = data::FncGetCredit(card, line.creditCode);
-    auto dueDate = [&]() -> int32_t {
-        if (!cardFound) return 0;
-        const int32_t d = mViewMode == 0 ? line.date : ShownDay();
-        return accounts::FncCreditPayDate(d, card.payMonth, card.payDay, card.simeDay);
-    };
+// A card line's plan follows its new amount or date, and the plan window and
+// the revolving engine take the line as it now stands.
+void frmSuitouG::UpdateCardSchedule(int32_t lineIndex, const LinePlan& before) {
+    SuitouLine& line = mLines[static_cast<std::size_t>(lineIndex)];
+    FollowLinePlan(lineIndex, before);
     if (line.revoFlg != 0) {
         for (data::CreditEntry& entry : data::gCreditTbl) {
             if (entry.code != line.creditCode) continue;
             entry.revoChanged = 1;
             break;
         }
-    } else {
-        if (line.bunkatuNo > 0 && line.bunkatuNo < static_cast<int32_t>(mBunkatuTbl.size())) {
-            mBunkatuNo = line.bunkatuNo;
-            BunkatuSchedule& plan = mBunkatuTbl[static_cast<std::size_t>(mBunkatuNo)];
-            const int32_t firstDue = plan.dates.empty() ? 0 : plan.dates[0];
-            plan.count = 1;
-            plan.amounts.assign(1, line.amount);
-            plan.dates.assign(1, dateCase ? dueDate() : firstDue);
-        } else if (line.seqNo <= 0) {
-            AddBunkatuSchedule(line);
-            line.bunkatuNo = mBunkatuCnt;
-            mBunkatuNo = mBunkatuCnt;
-        } else {
-            AddBunkatuSchedule(line);
-            line.bunkatuNo = mBunkatuCnt;
-            mBunkatuNo = mBunkatuCnt;
-            mBunkatuTbl[static_cast<std::size_t>(mBunkatuNo)].dates[0] = dueDate();
-        }
+    } else if (line.bunkatuNo > 0 && line.bunkatuNo < static_cast<int32_t>(mBunkatuTbl.size())) {
+        mBunkatuNo = line.bunkatuNo;
         const BunkatuSchedule& plan = mBunkatuTbl[static_cast<std::size_t>(mBunkatuNo)];
         accounts::BunkatuPlan detail;
         detail.Count = plan.count;

@@ -349,11 +349,10 @@ void frmSuitouG::OpenBunkatu(SuitouLine& line, int32_t lineIndex) {
     }
     const int16_t revoFlag = line.revoFlg == 1 ? 1 : 0;
     if (revoFlag == 0) {
-        if (line.bunkatuNo != 0) {
-            mBunkatuNo = line.bunkatuNo;
-        } else if (line.seqNo > 0) {
-            Bunkatu_Read(line.date, lineIndex);
-        }
+        // The line's own plan, read from where it was stored when the line
+        // has moved since, never the schedule another line left current.
+        PlanOfLine(lineIndex);
+        mBunkatuNo = line.bunkatuNo;
         accounts::BunkatuPlan plan;
         if (mBunkatuNo > 0 && mBunkatuNo < static_cast<int32_t>(mBunkatuTbl.size())) {
             const BunkatuSchedule& s = mBunkatuTbl[static_cast<std::size_t>(mBunkatuNo)];
@@ -372,7 +371,9 @@ void frmSuitouG::OpenBunkatu(SuitouLine& line, int32_t lineIndex) {
     SetRevoLineTbl();
     accounts::SetRevoLine(mLines[static_cast<std::size_t>(lineIndex)]);
     mAction = 0;
+    mInPlanWindow = true;
     suitouHooks().showBunkatu(*this, revoFlag, henkou);
+    mInPlanWindow = false;
 }
 
 void frmSuitouG::PrepareKigenCell(int32_t /*col*/, int32_t /*row*/, SuitouLine& line,

@@ -105,18 +105,22 @@ void frmSuitouG::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
         if (cboInput.enabled()) cboInput.setVisible(false);
     }
     SetCellText(Item::Himoku, rt::Trim(pMessage));
+    // The list hands its category back when it closes without a new choice
+    // (Escape, a click elsewhere): what hangs on the category stays then.
+    const bool sameCategory = line->kind == pTekiyouFlg && line->code1 == pCode0 &&
+                              line->code2 == pCode1 && line->code3 == pCode2;
     line->himokuName = padded(pMessage, data::kHimokuNameLen);
     line->kind = pTekiyouFlg;
     line->code1 = pCode0;
     line->code2 = pCode1;
     line->code3 = pCode2;
-    if (line->creditCode > 0) {
+    if (!sameCategory && line->creditCode > 0) {
         DropLineCard(*line);
         SetCellText(Item::Kouza, "");
         // The card goes with its plan; the user is told so, unless the entry
         // card's line is being put back and brings its card along.
         if (!mReplaying) shell::FncMsgBox(kCardDroppedByCategory, 0, "");
-    } else if (line->kouzaCode > 0) {
+    } else if (!sameCategory && line->kouzaCode > 0) {
         line->kouzaCode = 0;
         SetCellText(Item::Kouza, "");
     }
@@ -356,47 +360,21 @@ void frmSuitouG::CreditNotify(std::string& pMessage, int16_t& pCreditCode, int16
                 shell::FncMsgBox("クレジット利用はマイナスでは利用できません。", 0, "");
                 break;
             }
+            const int32_t lineIndex = CurrentRowLine();
+            const LinePlan before = PlanOfLine(lineIndex);
             SetCellText(Item::Kouza, rt::Trim(pMessage));
             line->kouzaName = padded(pMessage, data::kKouzaNameLen);
-            if (line->creditCode != 0) {
-                for (data::CreditEntry& c : data::gCreditTbl)
-                    if (c.code == line->creditCode) {
-                        c.revoChanged = 1;
-                        break;
-                    }
-                if (line->revoFlg != 0) {
-                    line->revoFlg = 0;
-                    if (line->revoEntry > 0) accounts::DelRevoLineList(line->revoEntry);
-                } else if (line->bunkatuNo > 0 &&
-                           line->bunkatuNo < static_cast<int32_t>(mBunkatuTbl.size())) {
-                    BunkatuSchedule& s = mBunkatuTbl[static_cast<std::size_t>(line->bunkatuNo)];
-                    s.count = 1;
-                    s.amounts.assign(1, 0);
-                    s.dates.assign(1, 0);
-                }
-            }
-            line->creditCode = pCreditCode;
             if (pCreditCode == 0) {
-                data::SettleCardFields(*line);
-                line->rowState = 1;
+                DropLineCard(*line);
+            } else if (before.kind == data::PayKind::Cash) {
+                line->creditCode = pCreditCode;
+                AddCardPayment(*line);
             } else {
-                data::CreditRec card;
-                const bool found = data::FncGetCredit(card, pCreditCode);
-                if (line->bunkatuNo == 0) {
-                    AddBunkatuSchedule(*line);
-                    line->bunkatuNo = mBunkatuCnt;
-                    mBunkatuNo = mBunkatuCnt;
-                } else {
-                    mBunkatuNo = line->bunkatuNo;
-                }
-                BunkatuSchedule& s = mBunkatuTbl[static_cast<std::size_t>(mBunkatuNo)];
-                if (s.dates.empty()) s.dates.assign(1, 0);
-                if (s.amounts.empty()) s.amounts.assign(1, 0);
-                const int32_t basis = mViewMode == 0 ? line->date : data::gDate;
-                s.dates[0] = found ? accounts::FncCreditPayDate(basis, card.payMonth, card.payDay,
-                                                                card.simeDay)
-                                   : 0;
-                s.amounts[0] = line->amount;
+                // Another card, or the same one again: the plan the user chose
+                // goes along, except where the new card cannot take it.
+                line->creditCode = pCreditCode;
+                const char* told = FollowLinePlan(lineIndex, before);
+                if (told != nullptr && !mInPlanWindow) shell::FncMsgBox(told, 0, "");
             }
             RecalcTotals();
             if (mSyukeiDisp == 1) RefreshSyukeiPane();
@@ -478,33 +456,6 @@ void frmSuitouG::RevoNotify(int16_t& pCreditCode) {
     MarkEdited();
 }
 
-// The entry card hands back a whole line, and its replay chooses the card
-// anew, which makes any purchase a one-payment one. A purchase that keeps its
-// card and category keeps its kind: a revolving one stays revolving, and one
-// whose date and amount stand also keeps its plan as it was.
-void frmSuitouG::KeepCardKind(const SuitouLine& before, SuitouLine& line) {
-    if (before.creditCode == 0 || line.creditCode != before.creditCode ||
-        line.kind != before.kind || line.code1 != before.code1 || line.code2 != before.code2 ||
-        line.code3 != before.code3)
-        return;
-    const bool unchanged = line.date == before.date && line.amount == before.amount;
-    if (before.revoFlg == 1) {
-        line.revoFlg = 1;
-        line.revoEntry = 0;
-        line.bunkatuNo = 0;
-        if (unchanged) line.rowState = before.rowState;
-        for (data::CreditEntry& c : data::gCreditTbl)
-            if (c.code == line.creditCode) {
-                c.revoChanged = 1;
-                break;
-            }
-    } else if (unchanged) {
-        line.bunkatuNo = before.bunkatuNo;
-        line.rowState = before.rowState;
-        mBunkatuNo = before.bunkatuNo;
-    }
-}
-
 // ---- Card-style entry window
 // ------------------------------------------------------------------------
 
@@ -521,10 +472,8 @@ void frmSuitouG::SuitouDialogNotify(int16_t& pShoriNo, std::string&, std::string
     SuitouLine l;
     SuitouSubLine s;
     suitouHooks().getDialogLine(l, s);
-    // The replay passes the line through the category and card members, which
-    // drop and choose the card again; what the card kept is put back below.
-    const SuitouLine* shown = CurrentLine();
-    const SuitouLine before = shown != nullptr ? *shown : SuitouLine{};
+    // The replay passes the line through the date, amount, category and card
+    // members, which carry the line's plan along as each of them changes.
     mReplaying = true;
     grdSuitou.setEnabled(false);
     auto calc = [this](Item item, const std::string& text) {
@@ -558,7 +507,6 @@ void frmSuitouG::SuitouDialogNotify(int16_t& pShoriNo, std::string&, std::string
         int16_t accountCode = l.kouzaCode;
         KouzaNotify(account, accountCode, code0, opt);
     }
-    if (SuitouLine* line = CurrentLine(); line != nullptr) KeepCardKind(before, *line);
     mReplaying = false;
     std::string remark = l.bikou;
     int16_t five = 5;

@@ -443,8 +443,8 @@ void Himoku3::txtPullDays_KeyPress(int16_t& keyAscii) {
 }
 
 void Himoku3::txtPullDays_Change() {
+    if (shell::RefuseUnreadWhole(txtPullDays)) return;
     scrPullDays.setValue(999 - pullDaysValue());
-    shell::SubNumTextChk(txtPullDays);
 }
 
 // ---- Wizard buttons ------------------------------------------------------------------------

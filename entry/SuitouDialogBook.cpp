@@ -31,14 +31,6 @@ std::int16_t digits(std::string_view key, std::size_t from, std::size_t to) {
     return static_cast<std::int16_t>(value);
 }
 
-// A typed number as a whole 32-bit amount (halves to even), or false.
-bool wholeAmount(double value, std::int32_t& amount) {
-    const auto v = rt::CLng(value);
-    if (!v) return false;
-    amount = *v;
-    return true;
-}
-
 std::string twoWide(int n) {
     return n < 10 ? " " + std::to_string(n) : std::to_string(n);
 }
@@ -181,11 +173,11 @@ void SuitouDialogBook::MoveDate(std::int32_t newDate) {
     mLine.date = newDate;
 }
 
-bool SuitouDialogBook::SetAmountFromText(std::string_view text) {
+TypedWhole SuitouDialogBook::SetAmountFromText(std::string_view text) {
     std::int32_t amount = 0;
-    if (!wholeAmount(rt::Val(text), amount)) return false;
-    mLine.amount = amount;
-    return true;
+    const TypedWhole reading = ReadTypedWhole(text, amount);
+    if (reading == TypedWhole::Read) mLine.amount = amount;
+    return reading;
 }
 
 std::string SuitouDialogBook::AmountText() const {
@@ -193,9 +185,10 @@ std::string SuitouDialogBook::AmountText() const {
 }
 
 std::string SuitouDialogBook::OutsideTax(std::string_view text) {
-    if (rt::Val(text) == 0) return "";
-    double amount = rt::CDbl(text).value_or(rt::Val(text));
-    return data::FncZeikomi(amount);
+    std::int32_t amount = 0;
+    if (ReadTypedWhole(text, amount) != TypedWhole::Read || amount == 0) return "";
+    double value = amount;
+    return data::FncZeikomi(value);
 }
 
 void SuitouDialogBook::TakeCalendarDate(std::int32_t v) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "data/basSuitou.h"
+#include "entry/basCellEntry.h"
 #include "entry/basSuitouInput.h"
 
 namespace entry {
@@ -74,12 +75,13 @@ class SuitouDialogBook {
     void ClearFurikae();
     // The line's date moves; a use-by date taken from the category moves along.
     void MoveDate(std::int32_t newDate);
-    // The amount from a text's leading number; false (amount kept) when it
-    // does not fit the 32-bit amount.
-    bool SetAmountFromText(std::string_view text);
+    // The amount from a typed whole number; text that is none, or one beyond
+    // the 32-bit amount, leaves the amount as it was and says why.
+    TypedWhole SetAmountFromText(std::string_view text);
     // The amount as the box shows it: "" for 0, else "###,###,##0".
     std::string AmountText() const;
-    // The tax-inclusive text of a typed amount, or "" when it reads as 0.
+    // The tax-inclusive text of a typed amount, or "" when it is 0 or no
+    // whole number.
     static std::string OutsideTax(std::string_view text);
     // The use-by value chosen in the calendar: a date, -1 cleared, 0 nothing.
     void TakeCalendarDate(std::int32_t v);

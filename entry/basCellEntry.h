@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "entry/basSuitouInput.h"
+#include "shell/basString.h"
 
 namespace forms {
 class ComboBox;
@@ -87,6 +88,13 @@ void ConnectCellEntry(const CellEntryControls& controls, CellEntryEvents& handle
 // a card's account) is entered as direct input enters it, without the
 // cell's frame.
 void EnterAsDirectInput(std::int16_t& inputMode, CellEntryEvents& view, forms::Control& frame);
+
+// A typed whole number as the ledgers store it (shell/basString.h).
+using shell::kNotANumber;
+using shell::kNumberOutOfRange;
+using shell::ReadTypedWhole;
+using shell::TypedWhole;
+using shell::TypedWholeRefusal;
 
 // The number in a cell's text as the ledgers read it: thousands separators
 // left out, an optional leading minus, the digits up to the first other

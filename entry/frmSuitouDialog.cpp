@@ -202,6 +202,7 @@ void frmSuitouDialog::CloseAfterResult(bool unloading) {
 }
 
 bool frmSuitouDialog::FncInputCheck() {
+    if (!TakeTypedFigures()) return false;
     const std::string refusal = InputRefusal();
     if (refusal.empty()) return true;
     // The keys go where the refused part is chosen: the category tree, or

@@ -86,6 +86,7 @@ class frmSuitouDialog : public forms::Form,
                        std::int16_t packCode, std::int16_t days);
     void SubChangeRyo(std::string& pRyo);
     void SubChangePackNum(const std::string& text);
+    bool TakeTypedWhole(forms::TextBox& box, const std::string& text, std::int32_t& field);
 
     // ---- Field states.
     void SubFieldEnable(std::int16_t mode);
@@ -159,6 +160,8 @@ class frmSuitouDialog : public forms::Form,
   private:
     static constexpr forms::Color kBlack = 0;
     static constexpr const char* kOutOfRange = "入力できる数値の範囲を超えています。";
+    static constexpr const char* kCardDroppedByCategory =
+        "費目を変更したため、クレジットカードと支払方法の指定を解除しました。";
 
     void design();
     void designFields();
@@ -188,7 +191,9 @@ class frmSuitouDialog : public forms::Form,
     void txtKingaku_KeyPress(std::int16_t& keyAscii);
     void txtKingaku_GotFocus();
     void txtKingaku_LostFocus();
-    void SubSetKingaku(const std::string& text);
+    bool SubSetKingaku(const std::string& text);
+    // The boxes' texts taken before the line goes: false after a refusal.
+    bool TakeTypedFigures();
     void OpenCalculator();
     void ApplyOutsideTax();
     std::string CardPaymentMessage() const;

@@ -107,14 +107,37 @@ void frmSuitouDialog::txtKingaku_GotFocus() {
 }
 
 void frmSuitouDialog::txtKingaku_LostFocus() {
-    SubSetKingaku(FncKingakuFormat(txtKingaku.text(), 1).value_or(txtKingaku.text()));
+    SubSetKingaku(txtKingaku.text());
 }
 
-void frmSuitouDialog::SubSetKingaku(const std::string& text) {
-    // A number beyond the 32-bit amount (an exponent fits in the nine typed
-    // bytes) is refused rather than wrapped; the amount keeps its value.
-    if (!SetAmountFromText(text)) shell::FncMsgBox(kOutOfRange, 0, "");
+// Text that is no whole number, or one beyond the 32-bit amount (an exponent
+// fits in the nine typed bytes), is refused with the keys back in the box:
+// the amount keeps its value and is never taken as 0.
+bool frmSuitouDialog::SubSetKingaku(const std::string& text) {
+    const char* refusal = TypedWholeRefusal(SetAmountFromText(text));
     txtKingaku.setText(AmountText());
+    if (refusal == nullptr) return true;
+    shell::FncRefuse(txtKingaku, refusal);
+    // Back in the box the amount is there to be typed over, as on any entry.
+    if (txtKingaku.hasFocus()) txtKingaku_GotFocus();
+    return false;
+}
+
+// A figure typed but not yet left (OK by its access key, say) is read as
+// leaving its box reads it; text shown as it was taken is not read again.
+bool frmSuitouDialog::TakeTypedFigures() {
+    const auto shownAs = [](std::int32_t v, const std::string& text) {
+        return text == (v == 0 ? "" : rt::Format(v, "###,###,##0")) ||
+               (v > 0 && text == rt::Format(v, "########0"));
+    };
+    if (txtKingaku.enabled() && !shownAs(mLine.amount, txtKingaku.text()) &&
+        !SubSetKingaku(txtKingaku.text()))
+        return false;
+    if (txtRyo.enabled() && !shownAs(mLine.quantity, txtRyo.text()) &&
+        !TakeTypedWhole(txtRyo, txtRyo.text(), mLine.quantity))
+        return false;
+    return !txtPackNum.enabled() || shownAs(mSub.containers, txtPackNum.text()) ||
+           TakeTypedWhole(txtPackNum, txtPackNum.text(), mSub.containers);
 }
 
 void frmSuitouDialog::OpenCalculator() {
@@ -162,6 +185,11 @@ void frmSuitouDialog::CalcNotify(std::string& sMessage) {
 }
 
 void frmSuitouDialog::ApplyOutsideTax() {
+    std::int32_t typed = 0;
+    if (ReadTypedWhole(txtKingaku.text(), typed) != TypedWhole::Read) {
+        SubSetKingaku(txtKingaku.text());
+        return;
+    }
     const std::string taxed = OutsideTax(txtKingaku.text());
     if (taxed.empty()) return;
     txtKingaku.setText(taxed);

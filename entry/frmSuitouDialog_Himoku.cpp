@@ -4,6 +4,7 @@
 #include "categories/basHimoku.h"
 #include "data/RecBytes.h"
 #include "data/basKakeiInfo.h"
+#include "data/basLineCompanions.h"
 #include "data/basTable.h"
 #include "entry/SuitouDialogHooks.h"
 #include "entry/frmSuitouDialog.h"
@@ -133,11 +134,21 @@ void frmSuitouDialog::SubSetTekiyou(const std::string& name, std::int16_t kind, 
                                     std::int16_t packCode, std::int16_t days) {
     if (mSuitouType == 0) {
         if (RefuseCash(kind, code1)) return;
+        // The same category chosen again keeps the card or account it had and
+        // the fields that show them.
+        if (mLine.kind == kind && mLine.code1 == code1 && mLine.code2 == code2 &&
+            mLine.code3 == code3 && mLine.code1 != 0) {
+            SetCategory(name, kind, code1, code2, code3);
+            CategoryTail(unit, packCode, days);
+            return;
+        }
         SetCategory(name, kind, code1, code2, code3);
         if (mLine.creditCode > 0) {
-            mLine.creditCode = 0;
-            mLine.bunkatuNo = 0;
+            // The card goes with its whole plan, revolving or not, and the
+            // user is told so, as the grid tells it.
+            data::DropCard(mLine);
             for (std::int16_t i = 0; i < 3; ++i) cboKouza(i).setListIndex(-1);
+            shell::FncMsgBox(kCardDroppedByCategory, 0, "");
         } else if (mLine.kouzaCode > 0) {
             mLine.kouzaCode = 0;
             cboCredit.setListIndex(-1);

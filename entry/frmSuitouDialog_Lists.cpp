@@ -220,35 +220,27 @@ void frmSuitouDialog::NumberBox_GotFocus(forms::TextBox& box, std::int32_t value
     shell::SetImeOpen(box.hWnd(), 0);
 }
 
-namespace {
-
-// The leading number of a typed quantity or count, or nothing when it does
-// not fit a 32-bit whole number.
-std::optional<std::int32_t> typedWhole(const std::string& text) {
-    return rt::CLng(rt::Val(text));
+// A quantity or a count that is no whole number is refused with the keys
+// back in its box, which shows the figure kept.
+bool frmSuitouDialog::TakeTypedWhole(forms::TextBox& box, const std::string& text,
+                                     std::int32_t& field) {
+    std::int32_t value = 0;
+    const char* refusal = TypedWholeRefusal(ReadTypedWhole(text, value));
+    if (refusal == nullptr) field = value;
+    box.setText(field == 0 ? "" : rt::Format(field, "###,###,##0"));
+    if (refusal == nullptr) return true;
+    shell::FncRefuse(box, refusal);
+    // Back in the box the figure is there to be typed over, as on any entry.
+    if (box.hasFocus()) NumberBox_GotFocus(box, field);
+    return false;
 }
 
-}  // namespace
-
 void frmSuitouDialog::SubChangeRyo(std::string& pRyo) {
-    const auto value = typedWhole(pRyo);
-    if (!value) {
-        shell::FncMsgBox(kOutOfRange, 0, "");
-    } else {
-        pRyo = std::to_string(*value);
-        mLine.quantity = *value;
-    }
-    txtRyo.setText(mLine.quantity == 0 ? "" : rt::Format(mLine.quantity, "###,###,##0"));
+    if (TakeTypedWhole(txtRyo, pRyo, mLine.quantity)) pRyo = std::to_string(mLine.quantity);
 }
 
 void frmSuitouDialog::SubChangePackNum(const std::string& text) {
-    const auto value = typedWhole(text);
-    if (!value) {
-        shell::FncMsgBox(kOutOfRange, 0, "");
-    } else {
-        mSub.containers = *value;
-    }
-    txtPackNum.setText(mSub.containers == 0 ? "" : rt::Format(mSub.containers, "###,###,##0"));
+    TakeTypedWhole(txtPackNum, text, mSub.containers);
 }
 
 // ---- Unit and packaging -----------------------------------------------------------------------

@@ -61,14 +61,14 @@ Pack_frm::Pack_frm() : Form("Pack_frm") {
     cmbRecycle.Click.connect([this] { cmbRecycle_Click(); });
     Text1.GotFocus.connect([this] { shell::SetImeOpen(Text1.hWnd(), 1); });
     Text2.GotFocus.connect([this] { shell::SetImeOpen(Text2.hWnd(), 0); });
-    Text2.KeyPress.connect([](int16_t& k) {
+    Text2.KeyPress.connect([this](int16_t& k) {
         if (k == 13) {
             k = 0;
             return;
         }
-        // Decimals, no minus sign.
+        // Decimals, one point at most (Val would store "1.2.3" as 1.2), no minus sign.
         if (k == '-') k = 0;
-        if (k != 0) shell::KeyChkNum(k, 1);
+        if (k != 0) shell::KeyChkDecimal(k, Text2);
     });
 }
 

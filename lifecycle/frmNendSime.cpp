@@ -150,7 +150,7 @@ void frmNendSime::txtData_Change(std::int16_t index) {
     mChanging = true;
     forms::TextBox& box = txtData(index);
     const auto clamp = [&box](std::int32_t top) {
-        shell::SubNumTextChk(box);
+        if (shell::RefuseUnreadWhole(box)) return;
         const std::string t = rt::Trim(box.text());
         if (t == "-" || t.empty()) return;
         const double v = rt::Val(t);
@@ -163,7 +163,7 @@ void frmNendSime::txtData_Change(std::int16_t index) {
             if (rt::Val(box.text()) > 2098) {
                 box.setText("");
             } else {
-                shell::SubNumTextChk(box);
+                shell::RefuseUnreadWhole(box);
             }
             break;
         case kMonthBox:
@@ -174,7 +174,7 @@ void frmNendSime::txtData_Change(std::int16_t index) {
             break;
         default:
             if (rt::Trim(box.text()) == "00") box.setText("0");
-            if (rt::Trim(box.text()) != "-") shell::SubNumTextChk(box);
+            shell::RefuseUnreadWhole(box);
             break;
     }
     mChanging = false;

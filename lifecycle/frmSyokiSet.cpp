@@ -178,7 +178,7 @@ void frmSyokiSet::connectEvents() {
     txtNen.Change.connect([this] { txtNen_Change(); });
     txtNen.LostFocus.connect([this] { txtNen_LostFocus(); });
     txtNen.KeyPress.connect([](std::int16_t& k) { shell::KeyChkNum(k, 0); });
-    txtZandaka.Change.connect([this] { shell::SubNumTextChk(txtZandaka); });
+    txtZandaka.Change.connect([this] { shell::RefuseUnreadWhole(txtZandaka); });
     txtZandaka.KeyPress.connect([](std::int16_t& k) { shell::KeyChkNum(k, 0); });
     txtZandaka.KeyDown.connect([](std::int16_t& k, std::int16_t) { shell::KeyChkTab(k); });
     // The last day is computed, never typed.

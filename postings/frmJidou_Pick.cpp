@@ -208,7 +208,7 @@ void frmJidou::txtKingaku_KeyPress(int16_t& keyAscii) {
 }
 
 void frmJidou::txtKingaku_Change() {
-    if (rt::Trim(txtKingaku.text()) != "-") shell::SubNumTextChk(txtKingaku);
+    shell::RefuseUnreadWhole(txtKingaku);
     markChanged();
 }
 
@@ -221,7 +221,7 @@ void frmJidou::txtRyo_KeyPress(int16_t& keyAscii) {
 }
 
 void frmJidou::txtRyo_Change() {
-    shell::SubNumTextChk(txtRyo);
+    shell::RefuseUnreadWhole(txtRyo);
     markChanged();
 }
 

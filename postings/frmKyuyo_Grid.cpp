@@ -2,6 +2,7 @@
 // kind, showing the month's amounts, and the amount input through the cell
 // editor or the calculator, with the totals kept up to date.
 #include <algorithm>
+#include <optional>
 
 #include "data/RecBytes.h"
 #include "data/basFile.h"
@@ -13,6 +14,7 @@
 #include "postings/frmKyuyo.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basModalShow.h"
+#include "shell/basString.h"
 #include "shell/frmNumpad.h"
 
 namespace postings {
@@ -29,15 +31,18 @@ std::string formatted(int32_t amount) {
     return rt::Format(amount, "###,###,##0");
 }
 
-// A blank cell, or one holding only a minus sign, counts as 0; grouping
-// commas are not part of the number.
-int32_t amountOf(std::string text) {
-    std::string digits;
-    for (char c : text)
-        if (c != ',') digits += c;
-    digits = rt::Trim(digits);
-    if (digits.empty() || digits == "-") return 0;
-    return rt::CLngSat(rt::Val(digits));
+// The amount in a cell or the calculator's figure: a blank, or a lone minus
+// sign, is 0, grouping commas are no part of the number. Anything that is no
+// whole number of the slip's 32 bits (a calculator's fraction such as 12.5, a
+// product past the field) is refused with the message rather than cut or
+// saturated into a figure nobody typed.
+std::optional<int32_t> amountOf(const std::string& text) {
+    int32_t amount = 0;
+    if (const char* refusal = shell::TypedWholeRefusal(shell::ReadTypedWhole(text, amount))) {
+        shell::FncMsgBox(refusal, 0, "");
+        return std::nullopt;
+    }
+    return amount;
 }
 
 }  // namespace
@@ -254,7 +259,10 @@ void frmKyuyo::StartInput(int16_t grid) {
 void frmKyuyo::TakeCellAmount(int16_t grid, int32_t row, const std::string& text) {
     const int16_t item = ItemOfRow(grid, row);
     if (item < 0) return;
-    SetAmount(item, amountOf(text));
+    if (const std::optional<int32_t> amount = amountOf(text))
+        SetAmount(item, *amount);
+    else
+        ShowItemAmount(item);
     ShowNetPay();
 }
 
@@ -290,7 +298,7 @@ void frmKyuyo::CalcNotify(std::string& sMessage) {
     const int16_t item = mCalcItem;
     mCalcItem = -1;
     if (!sMessage.empty() && item >= 0 && item < mItemCnt) {
-        SetAmount(item, amountOf(sMessage));
+        if (const std::optional<int32_t> amount = amountOf(sMessage)) SetAmount(item, *amount);
         ShowItemAmount(item);
         ShowNetPay();
     }

@@ -4,6 +4,10 @@
 
 #include "platform/base/Conv.h"
 #include "platform/base/Utf8.h"
+#include "platform/forms/Controls.h"
+#include "platform/forms/Form.h"
+#include "platform/forms/Utf8.h"
+#include "shell/basModalShow.h"
 
 namespace shell {
 namespace {
@@ -128,6 +132,62 @@ void SubNumTextChk(std::string& text) {
     if (rt::Trim(text).empty() || !rt::CLng(std::string_view(text))) text.clear();
 }
 
+TypedWhole ReadTypedWhole(std::string_view text, std::int32_t& value) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    // A lone minus is what an emptied signed cell shows: nothing typed.
+    if (text.empty() || text == "-") {
+        value = 0;
+        return TypedWhole::Read;
+    }
+    const bool minus = text.front() == '-';
+    if (minus) text.remove_prefix(1);
+    if (text.empty() || text.front() == ',' || text.back() == ',') return TypedWhole::NotANumber;
+    long long magnitude = 0;
+    bool tooLarge = false;
+    char before = 0;
+    for (const char c : text) {
+        if (c == ',') {
+            if (before == ',') return TypedWhole::NotANumber;
+        } else if (c >= '0' && c <= '9') {
+            if (magnitude <= 2147483648LL) magnitude = magnitude * 10 + (c - '0');
+            if (magnitude > 2147483648LL) tooLarge = true;
+        } else {
+            return TypedWhole::NotANumber;
+        }
+        before = c;
+    }
+    const long long signedValue = minus ? -magnitude : magnitude;
+    if (tooLarge || signedValue > 2147483647LL) return TypedWhole::OutOfRange;
+    value = static_cast<std::int32_t>(signedValue);
+    return TypedWhole::Read;
+}
+
+const char* TypedWholeRefusal(TypedWhole reading) {
+    switch (reading) {
+        case TypedWhole::Read:
+            return nullptr;
+        case TypedWhole::NotANumber:
+            return kNotANumber;
+        case TypedWhole::OutOfRange:
+            return kNumberOutOfRange;
+    }
+    return kNotANumber;
+}
+
+bool RefuseUnreadWhole(forms::TextBox& box) {
+    std::int32_t value = 0;
+    const char* refusal = TypedWholeRefusal(ReadTypedWhole(box.text(), value));
+    if (refusal == nullptr) return false;
+    std::string before = box.textBefore();
+    if (ReadTypedWhole(before, value) != TypedWhole::Read) before.clear();
+    box.setText(before);
+    box.setSelStart(static_cast<int>(before.size()));
+    FncMsgBox(refusal, 0, "");
+    if (box.form().loaded() && box.effectivelyVisible() && box.effectivelyEnabled()) box.setFocus();
+    return true;
+}
+
 void KeyChkLenB(std::string_view text, std::int16_t& keyCode, std::int16_t maxBytes) {
     if (keyCode != kKeyBack && rt::AnsiLenB(text) >= maxBytes) keyCode = 0;
 }
@@ -144,6 +204,13 @@ void KeyChkDigit(std::int16_t& keyCode) {
 void KeyChkDecimal(std::int16_t& keyCode, std::string_view text) {
     bool firstDot = keyCode == kKeyDot && text.find('.') == std::string_view::npos;
     if (keyCode != kKeyBack && !isDigitKey(keyCode) && !firstDot) keyCode = 0;
+}
+
+void KeyChkDecimal(std::int16_t& keyCode, const forms::TextBox& box) {
+    const std::string& text = box.text();
+    const std::size_t from = forms::utf8::offset(text, box.selStart());
+    const std::size_t to = forms::utf8::offset(text, box.selStart() + box.selLength());
+    KeyChkDecimal(keyCode, text.substr(0, from) + text.substr(to));
 }
 
 void KeyChkTab(std::int16_t& keyCode) {

@@ -11,6 +11,10 @@
 #include "data/basBtrv.h"
 #include "platform/base/Bytes.h"
 
+namespace forms {
+class TextBox;
+}
+
 namespace shell {
 
 // ---- Byte lengths (positions are 1-based; cuts keep whole characters) ----
@@ -53,7 +57,9 @@ std::string FncDelStr(std::string& text, std::string_view find);
 void SplitStr(std::vector<std::string>& items, std::string_view text, std::int16_t& lastIndex,
               std::string_view separator);
 
-// Empties text when it is blank or not a 32-bit integer; leaves it as it is otherwise.
+// Empties text when it is blank or not a 32-bit integer; leaves it as it is
+// otherwise (a decimal such as 12.5 stays). For boxes of decimals: a box of
+// whole numbers refuses instead (RefuseUnreadWhole below).
 void SubNumTextChk(std::string& text);
 // The same on an entry field (anything with text() and setText()).
 template <class Control>
@@ -68,6 +74,24 @@ void SubNumTextChk(Control& control) {
     if (checked != text) control.setText(checked);
 }
 
+// A typed whole number as the program stores it: blanks round it, a leading
+// minus, digits with thousands separators between them ("1,050"); an empty
+// text, or a lone minus, is 0. Anything else is not read at all, so that no
+// figure is stored for text the user meant as something else.
+enum class TypedWhole : std::uint8_t { Read, NotANumber, OutOfRange };
+TypedWhole ReadTypedWhole(std::string_view text, std::int32_t& value);
+inline constexpr const char* kNotANumber = "正しい数字を入力してください。";
+inline constexpr const char* kNumberOutOfRange = "入力できる数値の範囲を超えています。";
+// The message that refuses a reading, nullptr for one that was read.
+const char* TypedWholeRefusal(TypedWhole reading);
+
+// For the Change of a box of whole numbers: a change that leaves text the
+// box cannot store (a minus after the digits, more digits than 32 bits hold)
+// is refused with the message, the text before it comes back and the keys
+// stay in the box. Emptying it instead would store 0 without a word. True
+// when the change was refused.
+bool RefuseUnreadWhole(forms::TextBox& box);
+
 // ---- Keystroke filters (keyCode 0 refuses the key) ------------------------
 inline constexpr std::int16_t kKeyBack = 8;
 inline constexpr std::int16_t kKeyTab = 9;
@@ -77,6 +101,9 @@ void KeyChkLenB(std::string_view text, std::int16_t& keyCode, std::int16_t maxBy
 void KeyChkNum(std::int16_t& keyCode, std::int16_t allowDot);
 void KeyChkDigit(std::int16_t& keyCode);
 void KeyChkDecimal(std::int16_t& keyCode, std::string_view text);
+// The same in a box, against the text the key leaves beside the selection it
+// replaces (a point typed over a selected "0.00" is the number's only one).
+void KeyChkDecimal(std::int16_t& keyCode, const forms::TextBox& box);
 void KeyChkTab(std::int16_t& keyCode);
 
 }  // namespace shell

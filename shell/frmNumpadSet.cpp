@@ -99,7 +99,8 @@ void frmNumpadSet::txt_GotFocus() {
 }
 
 void frmNumpadSet::txt_KeyPress(std::int16_t& keyAscii) {
-    KeyChkNum(keyAscii, 1);
+    // One decimal point at most: a second one would leave no number to read.
+    KeyChkDecimal(keyAscii, txt);
 }
 
 void frmNumpadSet::txt_Change() {

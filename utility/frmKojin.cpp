@@ -94,7 +94,7 @@ frmKojin::frmKojin() : Form("frmKojin") {
                      [](std::int16_t, std::int16_t& key) { shell::KeyChkDigit(key); });
     for (std::int16_t i = 0; i < 3; ++i) {
         TxtBirth(i).Change.connect([this, i] {
-            shell::SubNumTextChk(TxtBirth(i));
+            shell::RefuseUnreadWhole(TxtBirth(i));
             if (mRefusedBox == i) mRefusedBox = -1;
         });
         TxtBirth(i).KeyUp.connect([this, i](std::int16_t&, std::int16_t) { TxtBirth_KeyUp(i); });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "platform/base/Cp932.h"
 #include "platform/forms/Form.h"
@@ -91,7 +92,7 @@ void TextBox::setText(std::string v) {
 }
 
 void TextBox::setTextKeepCaret(std::string v, int caret) {
-    p_.text = std::move(v);
+    before_ = std::exchange(p_.text, std::move(v));
     p_.selStart = std::clamp(caret, 0, utf8::length(p_.text));
     p_.selLength = 0;
     changed("Text");
@@ -189,7 +190,7 @@ void TextBox::rememberEdit(bool typing) {
 
 void TextBox::restoreEdit(const edit::State& s) {
     typingRun_ = false;
-    p_.text = s.text;
+    before_ = std::exchange(p_.text, s.text);
     const int length = utf8::length(p_.text);
     p_.selStart = std::clamp(s.selStart, 0, length);
     p_.selLength = std::clamp(s.selLength, 0, length - p_.selStart);

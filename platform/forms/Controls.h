@@ -63,6 +63,9 @@ class TextBox : public Control {
     std::string_view typeName() const override { return "TextBox"; }
 
     const std::string& text() const { return p_.text; }
+    // The text before the latest change, so that a Change handler can refuse
+    // what the change brought.
+    const std::string& textBefore() const { return before_; }
     // Raises Change only when the text differs; the caret goes to the start.
     void setText(std::string v);
     int maxLength() const { return p_.maxLength; }
@@ -111,6 +114,7 @@ class TextBox : public Control {
     void restoreDesign() override;
 
   private:
+    std::string before_;
     bool fitsLimits(const std::string& candidate) const;
     edit::State editState() const { return {p_.text, p_.selStart, p_.selLength}; }
     void applyEdit(const edit::State& next, bool checkLimits, bool typing = false);

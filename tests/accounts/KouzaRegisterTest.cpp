@@ -412,9 +412,15 @@ TEST_F(KouzaRegisterTest, BoxesTakeOnlyWhatFits) {
     EXPECT_EQ(w.txt(4).text(), "-12345678");
     driver.typeMaybe(w.txt(4), "9");
     EXPECT_EQ(w.txt(4).text(), "-12345678");
-    // A text that is no 32-bit number is emptied; a lone minus is kept while typing.
+    // A text that is no 32-bit number is refused and the balance before it
+    // comes back (emptied, it would be stored as 0); a lone minus is kept
+    // while typing.
+    driver.expectBox(forms::kOK, "入力できる数値の範囲を超えています。");
     w.txt(4).setText("99999999999");
-    EXPECT_EQ(w.txt(4).text(), "");
+    EXPECT_EQ(w.txt(4).text(), "-12345678");
+    driver.expectBox(forms::kOK, "正しい数字を入力してください。");
+    w.txt(4).setText("-1-");
+    EXPECT_EQ(w.txt(4).text(), "-12345678");
     w.txt(4).setText("-");
     EXPECT_EQ(w.txt(4).text(), "-");
     // ... and stored as 0.

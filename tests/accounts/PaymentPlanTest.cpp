@@ -75,6 +75,81 @@ TEST(PaymentPlanDates, StartInTheFirstMonthMNotBeforeTheFirstPayment) {
         EXPECT_EQ(InstalmentDates(c.firstDue, c.month, c.n, c.payDay), c.want) << c.what;
 }
 
+// A plan chosen for a purchase goes with it when the purchase's date, amount
+// or card changes: the same number of instalments, new shares of a new
+// amount, new due dates on the new date's or card's cycle, the distance of a
+// later start kept; what did not change stays as the user left it.
+TEST(PaymentPlanFollows, ThePurchasesNewDateAmountAndCard) {
+    data::SetStartGlobals(2002, 4, 1);
+    const auto d = [](int m, int day) { return rt::DateSerial(2002, m, day); };
+    // Card 1 closes on the 15th and pays on the 27th of the next month; card
+    // 2 closes on the 10th and pays on the 5th of the next month.
+    const PlanBasis june10{d(6, 10), 10000, 1, 2, 27, 15};
+    const auto moved = [&](int32_t date, int32_t amount, int16_t card) {
+        PlanBasis b = june10;
+        b.date = date;
+        b.amount = amount;
+        if (card == 2) {
+            b.card = 2;
+            b.payDay = 5;
+            b.simeDay = 10;
+        }
+        return b;
+    };
+    const std::vector<int32_t> shares{3334, 3333, 3333};
+    const std::vector<int32_t> julyOn{d(7, 27), d(8, 27), d(9, 27)};
+    struct Case {
+        const char* what;
+        PlanBasis to;
+        std::vector<int32_t> amounts, dates;  // the plan before
+        std::vector<int32_t> wantAmounts, wantDates;
+    } cases[] = {
+        {"nothing changed", june10, {5000, 2500, 2500}, julyOn, {5000, 2500, 2500}, julyOn},
+        {"moved within the cycle", moved(d(6, 14), 10000, 1), shares, julyOn, shares, julyOn},
+        {"moved past the closing day",
+         moved(d(6, 16), 10000, 1),
+         shares,
+         julyOn,
+         shares,
+         {d(8, 27), d(9, 27), d(10, 27)}},
+        {"a new amount is shared again, the dates stand",
+         moved(d(6, 10), 12000, 1),
+         {5000, 2500, 2500},
+         julyOn,
+         {4000, 4000, 4000},
+         julyOn},
+        {"another card's cycle",
+         moved(d(6, 10), 10000, 2),
+         shares,
+         julyOn,
+         shares,
+         {d(7, 5), d(8, 5), d(9, 5)}},
+        {"a later start keeps its distance",
+         moved(d(6, 16), 10000, 1),
+         shares,
+         {d(8, 27), d(9, 27), d(10, 27)},
+         shares,
+         {d(9, 27), d(10, 27), d(11, 27)}},
+        {"into the next year",
+         moved(d(12, 20), 10000, 1),
+         shares,
+         julyOn,
+         shares,
+         {rt::DateSerial(2003, 2, 27), rt::DateSerial(2003, 3, 27), rt::DateSerial(2003, 4, 27)}},
+        {"one payment moves as one payment",
+         moved(d(6, 16), 9000, 1),
+         {10000},
+         {d(7, 27)},
+         {9000},
+         {d(8, 27)}},
+    };
+    for (Case& c : cases) {
+        FollowPlan(june10, c.to, c.amounts, c.dates);
+        EXPECT_EQ(c.amounts, c.wantAmounts) << c.what;
+        EXPECT_EQ(c.dates, c.wantDates) << c.what;
+    }
+}
+
 TEST(PaymentPlanBoxes, RefuseBadCountsAndMonths) {
     struct Case {
         const char* count;

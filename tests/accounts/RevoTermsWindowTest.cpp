@@ -230,6 +230,10 @@ TEST_F(RevoTermsWindow, KeyAndChangeRulesOfTheBoxes) {
         EXPECT_EQ(w.txtTeiritu.text(), "");
         retype(w.txtTeiritu, "0.5");
         EXPECT_EQ(w.txtTeiritu.text(), "0.5");
+        // A second point is refused as it is typed: "1.2." is no number and
+        // would have emptied the rate to 0.
+        retype(w.txtTeiritu, "1.2.5");
+        EXPECT_EQ(w.txtTeiritu.text(), "1.25");
         w.txtTeiritu.setText("-");
         EXPECT_EQ(w.txtTeiritu.text(), "");
         w.txtMinimum.setText("-");

@@ -70,6 +70,12 @@ TEST_F(EntryTest, EachColumnKeepsWhatItMayHold) {
         EXPECT_EQ(L().amount, c.amount) << c.what;
         EXPECT_EQ(S().containers, c.containers) << c.what;
     }
+    // The calculator takes ten digits: a figure beyond the amount is refused
+    // and the amount kept, never cut to the largest one.
+    L().amount = 700;
+    driver.expectBox(1, "入力できる数値の範囲を超えています。");
+    EXPECT_EQ(f.CommitCellValue(ColOf(Col::Sisyutu), i, "9999999999"), "700");
+    EXPECT_EQ(L().amount, 700);
     // A lone "-" typed into an amount cell counts as empty.
     f.grdSuitou.setRow(1);
     L().amount = 700;

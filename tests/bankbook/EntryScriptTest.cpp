@@ -469,6 +469,14 @@ TEST_F(EntryTest, ACardBillFromTheEntryCardAsksForItsPaymentDayOnce) {
     EXPECT_EQ(bill.creditCode, 1);
     EXPECT_EQ(bill.kouzaCode, 1);
     EXPECT_EQ(bill.date, dates[1]);
+
+    // Its category handed back unchanged, as the category list does when it
+    // closes without a choice, leaves the bill's card, account and day alone.
+    ASSERT_TRUE(forms::input::gridClick(f.grdSuitou, 1, ColOf(Col::Himoku)));
+    f.TekiyouNotifySub("Aカード支払", 2, 7, 11, 0, "", 0, 0);
+    EXPECT_EQ(lineOf(f, 1).creditCode, 1);
+    EXPECT_EQ(lineOf(f, 1).kouzaCode, 1);
+    EXPECT_EQ(lineOf(f, 1).date, dates[1]);
 }
 
 }  // namespace

@@ -17,7 +17,17 @@ namespace cardrecordstest {
 namespace {
 
 enum class Kind { Cash, One, Instalments, Revolving, Gone };
-enum class Edit { Amount, Date, Category, Card, ToRevolving, ToInstalments, Delete };
+enum class Edit {
+    Amount,
+    Date,
+    Category,
+    SameCategory,
+    Card,
+    RevoCard,
+    ToRevolving,
+    ToInstalments,
+    Delete
+};
 
 const char* name(Kind k) {
     switch (k) {
@@ -38,6 +48,7 @@ const char* name(Kind k) {
 constexpr int16_t kCard = 1;       // closes on the 15th, pays the 27th of the next month
 constexpr int16_t kRevoCard = 2;   // the revolving purchases' card
 constexpr int16_t kOtherCard = 3;  // closes on the 10th, pays the 5th of the next month
+constexpr int16_t kRevoCard2 = 4;  // takes revolving purchases too
 constexpr int32_t kAmount = 10000;
 
 class CardRecordsTest : public WindowTest {
@@ -46,11 +57,21 @@ class CardRecordsTest : public WindowTest {
         storeCard(kCard, 15, 2, 27);
         storeCard(kRevoCard, 15, 2, 27);
         storeCard(kOtherCard, 10, 2, 5);
-        data::gCreditTbl.resize(3);
+        data::CreditRec& revolving = data::gCreditBlk.Rec;
+        revolving = data::CreditRec{};
+        revolving.code = kRevoCard2;
+        revolving.simeDay = 15;
+        revolving.payMonth = 2;
+        revolving.payDay = 27;
+        revolving.revoFlg = 1;
+        data::gCreditBlk.KeyNo = 0;
+        data::WriteCredit();
+        data::gCreditTbl.resize(4);
         data::gCreditTbl[0].code = kCard;
         data::gCreditTbl[1].code = kRevoCard;
         data::gCreditTbl[2].code = kOtherCard;
-        data::gCreditCnt = 3;
+        data::gCreditTbl[3].code = kRevoCard2;
+        data::gCreditCnt = 4;
     }
 
     // The purchase of 10 June as a former save left it, with its records.
@@ -148,15 +169,20 @@ TEST_F(CardRecordsTest, EveryEditLeavesTheRecordsTheLinesKindCallsFor) {
         {Kind::One, Edit::ToRevolving, Kind::Revolving, "made revolving"},
         {Kind::One, Edit::ToInstalments, Kind::Instalments, "split in two"},
         {Kind::One, Edit::Delete, Kind::Gone, "deleted with its plan"},
-        {Kind::Instalments, Edit::Amount, Kind::One, "an amount cuts the plan"},
-        {Kind::Instalments, Edit::Date, Kind::One, "a date cuts the plan"},
+        {Kind::Instalments, Edit::Amount, Kind::Instalments, "the plan follows the amount"},
+        {Kind::Instalments, Edit::Date, Kind::Instalments, "the plan follows the date"},
+        {Kind::Instalments, Edit::Card, Kind::Instalments, "the plan goes to the other card"},
         {Kind::Instalments, Edit::Category, Kind::Cash, "a category drops it all"},
+        {Kind::Instalments, Edit::SameCategory, Kind::Instalments,
+         "its category handed back keeps the plan"},
         {Kind::Instalments, Edit::ToRevolving, Kind::Revolving, "made revolving"},
         {Kind::Instalments, Edit::Delete, Kind::Gone, "deleted with its plan"},
         {Kind::Revolving, Edit::Amount, Kind::Revolving, "stays revolving"},
         {Kind::Revolving, Edit::Date, Kind::Revolving, "moved, still revolving"},
         {Kind::Revolving, Edit::Category, Kind::Cash, "a category drops the link"},
-        {Kind::Revolving, Edit::Card, Kind::One, "another card, one payment"},
+        {Kind::Revolving, Edit::SameCategory, Kind::Revolving, "its category handed back"},
+        {Kind::Revolving, Edit::Card, Kind::One, "a card without revolving: one payment, told"},
+        {Kind::Revolving, Edit::RevoCard, Kind::Revolving, "another revolving card, revolving"},
         {Kind::Revolving, Edit::ToInstalments, Kind::Instalments, "split in two"},
         {Kind::Revolving, Edit::Delete, Kind::Gone, "deleted with its link"},
     };
@@ -187,11 +213,20 @@ TEST_F(CardRecordsTest, EveryEditLeavesTheRecordsTheLinesKindCallsFor) {
                 if (hadCard) driver.expectBox(1, "クレジットカード");
                 f.TekiyouNotifySub("雑費", 1, 4, 0, 0, "", 0, 0);
                 break;
-            case Edit::Card: {
+            case Edit::SameCategory:
+                // The category list closed without a new choice hands the
+                // line's own category back.
+                selectRow(f, 1, ColOf(Item::Himoku));
+                f.TekiyouNotifySub("食費", l.kind, l.code1, l.code2, l.code3, "", 0, 0);
+                break;
+            case Edit::Card:
+            case Edit::RevoCard: {
                 selectRow(f, 1, ColOf(Item::Kouza));
                 std::string card = "カードC";
-                int16_t code = kOtherCard;
+                int16_t code = c.edit == Edit::Card ? kOtherCard : kRevoCard2;
                 int16_t zero = 0;
+                if (c.from == Kind::Revolving && c.edit == Edit::Card)
+                    driver.expectBox(1, "リボ払いを利用しない");
                 f.CreditNotify(card, code, zero);
                 break;
             }
@@ -229,7 +264,8 @@ TEST_F(CardRecordsTest, EveryEditLeavesTheRecordsTheLinesKindCallsFor) {
             int32_t stored = 0;
             EXPECT_FALSE(storedRecord(d, 1, card, revo, stored));
             EXPECT_TRUE(instalments(d, 1).empty());
-            for (int16_t k : {kCard, kRevoCard, kOtherCard}) EXPECT_FALSE(hasRevoLink(k, d, 1));
+            for (int16_t k : {kCard, kRevoCard, kOtherCard, kRevoCard2})
+                EXPECT_FALSE(hasRevoLink(k, d, 1));
         }
         if (c.to == Kind::Gone) {
             frm_->unload();
@@ -242,7 +278,7 @@ TEST_F(CardRecordsTest, EveryEditLeavesTheRecordsTheLinesKindCallsFor) {
         EXPECT_EQ(stored, amount);
         const auto plan = instalments(now.date, now.seqNo);
         bool link = false;
-        for (int16_t k : {kCard, kRevoCard, kOtherCard})
+        for (int16_t k : {kCard, kRevoCard, kOtherCard, kRevoCard2})
             link = link || hasRevoLink(k, now.date, now.seqNo);
         switch (c.to) {
             case Kind::Cash:
@@ -258,6 +294,24 @@ TEST_F(CardRecordsTest, EveryEditLeavesTheRecordsTheLinesKindCallsFor) {
                 EXPECT_EQ(plan.size(), c.to == Kind::One ? 1u : 2u);
                 EXPECT_EQ(sumOf(plan), amount) << "the bill must charge what was bought";
                 EXPECT_FALSE(link);
+                if (c.to == Kind::Instalments && plan.size() == 2) {
+                    // Moved to the 20th, past the closing day: a month later.
+                    // Card C closes on the 10th and pays on the 5th.
+                    const int32_t first = c.edit == Edit::Date   ? day(8, 27)
+                                          : c.edit == Edit::Card ? day(7, 5)
+                                                                 : day(7, 27);
+                    EXPECT_EQ(plan[0].due, first);
+                    EXPECT_EQ(plan[1].due, rt::DateSerial(rt::Year(first), rt::Month(first) + 1,
+                                                          rt::Day(first)));
+                    if (c.edit == Edit::SameCategory) {
+                        EXPECT_EQ(plan[0].amount, 5000);
+                        EXPECT_EQ(plan[1].amount, 5000);
+                    }
+                    if (c.edit == Edit::Amount) {
+                        EXPECT_EQ(plan[0].amount, 6000);
+                        EXPECT_EQ(plan[1].amount, 6000);
+                    }
+                }
                 break;
             case Kind::Revolving:
                 EXPECT_NE(card, 0);

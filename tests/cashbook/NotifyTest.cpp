@@ -58,13 +58,26 @@ TEST_F(NotifyTest, CardChoiceGivesOnePaymentAndAPlanReplacesIt) {
     EXPECT_EQ(f.mBunkatuTbl[static_cast<std::size_t>(l.bunkatuNo)].amounts, amounts);
     EXPECT_EQ(f.grdSuitou.textMatrix(1, ColOf(Item::Sisyutu)), "3,100");
 
-    // Another card cuts the plan back to one payment on its own date.
+    // Another card takes the plan along: its three instalments, each as it
+    // was, fall due on the new card's cycle.
     name = "カードB";
     code = 2;
     f.CreditNotify(name, code, zero);
     EXPECT_EQ(f.mBunkatuTbl[static_cast<std::size_t>(l.bunkatuNo)].dates,
-              std::vector<int32_t>{day(7, 5)});
+              (std::vector<int32_t>{day(7, 5), day(8, 5), day(9, 5)}));
+    EXPECT_EQ(f.mBunkatuTbl[static_cast<std::size_t>(l.bunkatuNo)].amounts, amounts);
     EXPECT_EQ(data::gCreditTbl[0].revoChanged, 1);
+
+    // Its amount emptied and typed again: the three instalments follow it.
+    const int32_t idx = f.grdSuitou.rowData(1);
+    EXPECT_EQ(f.CheckCellValue(ColOf(Item::Sisyutu), idx, ""), "");
+    EXPECT_EQ(f.mBunkatuTbl[static_cast<std::size_t>(l.bunkatuNo)].amounts,
+              (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ(f.CheckCellValue(ColOf(Item::Sisyutu), idx, "3,100"), "3,100");
+    EXPECT_EQ(f.mBunkatuTbl[static_cast<std::size_t>(l.bunkatuNo)].amounts,
+              (std::vector<int32_t>{1034, 1033, 1033}));
+    EXPECT_EQ(f.mBunkatuTbl[static_cast<std::size_t>(l.bunkatuNo)].dates,
+              (std::vector<int32_t>{day(7, 5), day(8, 5), day(9, 5)}));
 
     // Revolving payment chosen, then the card removed.
     code = 2;

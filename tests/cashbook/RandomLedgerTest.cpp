@@ -616,6 +616,10 @@ class RandomLedgerTest : public entrytest::CardTest {
                 selectRow(f, row, ColOf(Item::Kouza));
                 cardName = "カードA";
                 code = kCard;
+                // A revolving purchase cannot stay revolving on this card,
+                // and the user is told so.
+                if (l.revoFlg == 1 && l.creditCode != kCard)
+                    driver.expectBox(1, "リボ払いを利用しない");
                 f.CreditNotify(cardName, code, zero);
                 if (s.op == Op::Instalments) {
                     int16_t n = s.payments;

@@ -161,7 +161,11 @@ TEST_F(ViewTest, CheckCellValueTable) {
         {Item::Sisyutu, 1, "-500", "-500", nullptr},
         {Item::Sisyutu, 2, "-500", "", "クレジット利用にはマイナスは入力できません。"},
         {Item::Sisyutu, 1, "", "", nullptr},
+        // The calculator takes ten digits: beyond the amount, refused and kept.
+        {Item::Sisyutu, 1, "9999999999", "", "入力できる数値の範囲を超えています。"},
+        {Item::Sisyutu, 1, "12abc", "", "正しい数字を入力してください。"},
         {Item::PackSu, 1, "1200", "1,200", nullptr},
+        {Item::PackSu, 1, "2147483648", "1,200", "入力できる数値の範囲を超えています。"},
         {Item::PackSu, 1, "0", "", nullptr},
         {Item::Bikou, 1, "abc", "abc", nullptr},
         {Item::Hiduke, 1, "0", "", nullptr},
@@ -182,8 +186,8 @@ TEST_F(ViewTest, CheckCellValueTable) {
     EXPECT_EQ(f.mLines[1].seqNo, 0);
     EXPECT_EQ(f.mChanged, 1);
 
-    // A card line's new amount cuts its plan to one payment; a new date keeps
-    // the number and recomputes the due date.
+    // A card line's one payment follows its new amount; a new date keeps the
+    // number and moves the due date to the new date's cycle.
     EXPECT_EQ(f.CheckCellValue(ColOf(Item::Sisyutu), 2, "3000"), "3,000");
     const int16_t plan = f.mLines[2].bunkatuNo;
     ASSERT_GT(plan, 0);

@@ -88,27 +88,44 @@ TEST(FncKingakuFormat, FormatsDigitsAndLeavesOtherTexts) {
     EXPECT_FALSE(entry::FncKingakuFormat("1", 2).has_value());
 }
 
-TEST(SuitouDialogBook, TypedAmountsTakeTheLeadingNumber) {
+// Only a whole number is an amount: text that is none, or one beyond the
+// 32-bit amount, is refused and the amount kept, never taken as 0.
+TEST(SuitouDialogBook, OnlyAWholeNumberIsTakenAsTheAmount) {
+    using entry::TypedWhole;
     struct Case {
         const char* typed;
-        bool taken;
+        TypedWhole reading;
         int32_t amount;
         const char* shown;
     };
     const Case cases[] = {
-        {"1200", true, 1200, "1,200"},
-        {"12abc", true, 12, "12"},
-        {"abc", true, 0, ""},
-        {"-500", true, -500, "-500"},
-        {"12.5", true, 12, "12"},
-        {"13.5", true, 14, "14"},
-        {"999999999", true, 999999999, "999,999,999"},
-        {"1e20", false, 77, "77"},  // beyond the 32-bit amount: kept
+        {"1200", TypedWhole::Read, 1200, "1,200"},
+        {" 1,200 ", TypedWhole::Read, 1200, "1,200"},
+        {"-500", TypedWhole::Read, -500, "-500"},
+        {"", TypedWhole::Read, 0, ""},
+        {"999999999", TypedWhole::Read, 999999999, "999,999,999"},
+        {"2147483647", TypedWhole::Read, 2147483647, "2,147,483,647"},
+        {"-2147483648", TypedWhole::Read, -2147483647 - 1, "-2,147,483,648"},
+        {"2147483648", TypedWhole::OutOfRange, 77, "77"},
+        {"99999999999999999999", TypedWhole::OutOfRange, 77, "77"},
+        {"9e92020", TypedWhole::NotANumber, 77, "77"},  // 9e9 typed before 2020
+        {"9e9", TypedWhole::NotANumber, 77, "77"},
+        {"1e20", TypedWhole::NotANumber, 77, "77"},
+        {"12abc", TypedWhole::NotANumber, 77, "77"},
+        {"abc", TypedWhole::NotANumber, 77, "77"},
+        {"12.5", TypedWhole::NotANumber, 77, "77"},
+        {"-", TypedWhole::Read, 0, ""},
+        {"--1", TypedWhole::NotANumber, 77, "77"},
+        {"1-", TypedWhole::NotANumber, 77, "77"},
+        {"1,,000", TypedWhole::NotANumber, 77, "77"},
+        {",100", TypedWhole::NotANumber, 77, "77"},
+        {"&H10", TypedWhole::NotANumber, 77, "77"},
+        {"1 000", TypedWhole::NotANumber, 77, "77"},
     };
     for (const Case& c : cases) {
         entry::SuitouDialogBook b;
         b.mLine.amount = 77;
-        EXPECT_EQ(b.SetAmountFromText(c.typed), c.taken) << c.typed;
+        EXPECT_EQ(b.SetAmountFromText(c.typed), c.reading) << c.typed;
         EXPECT_EQ(b.mLine.amount, c.amount) << c.typed;
         EXPECT_EQ(b.AmountText(), c.shown) << c.typed;
     }
@@ -122,6 +139,7 @@ TEST(SuitouDialogBook, OutsideTaxRoundsHalfUp) {
     EXPECT_EQ(entry::SuitouDialogBook::OutsideTax("999999999"), "999999999");
     EXPECT_EQ(entry::SuitouDialogBook::OutsideTax(""), "");
     EXPECT_EQ(entry::SuitouDialogBook::OutsideTax("abc"), "");
+    EXPECT_EQ(entry::SuitouDialogBook::OutsideTax("12abc"), "");
 }
 
 TEST(StepPullDate, StepsByMonthAndDayAndStopsAt1990) {

@@ -285,23 +285,31 @@ TEST_F(CategoryTest, QuantityCountUnitAndPackaging) {
     addPack(0, 4, "トレイ");
     entry::LoadPackList();
     frmSuitouDialog& card = openCard(expense(day(6, 10), 100), day(6, 1), day(6, 30));
+    // Only a whole number is taken; anything else is refused, the quantity
+    // kept and the keys back in its box, which shows it for correction.
     struct Case {
         const char* typed;
+        const char* box;  // the refusal, nullptr for none
         int32_t value;
         const char* shown;
     };
-    const Case cases[] = {{"12.5", 12, "12"}, {"13.5", 14, "14"}, {"1,500", 1, "1"},
-                          {"-3", -3, "-3"},   {"abc", 0, ""},     {"2000", 2000, "2,000"}};
+    const Case cases[] = {
+        {"1,500", nullptr, 1500, "1,500"},
+        {"12.5", "正しい数字を入力してください。", 1500, "1500"},
+        {"-3", nullptr, -3, "-3"},
+        {"abc", "正しい数字を入力してください。", -3, "-3"},
+        {"2000", nullptr, 2000, "2,000"},
+        {"1E10", "正しい数字を入力してください。", 2000, "2000"},
+        {"99999999999", "入力できる数値の範囲を超えています。", 2000, "2000"},
+    };
     for (const Case& c : cases) {
+        if (c.box != nullptr) driver.expectBox(1, c.box);
         std::string text = c.typed;
         card.SubChangeRyo(text);
         EXPECT_EQ(card.mLine.quantity, c.value) << c.typed;
         EXPECT_EQ(card.txtRyo.text(), c.shown) << c.typed;
+        EXPECT_EQ(driver.pendingBoxes(), 0u) << c.typed;
     }
-    driver.expectBox(1, "入力できる数値の範囲を超えています。");
-    std::string huge = "1E10";
-    card.SubChangeRyo(huge);
-    EXPECT_EQ(card.mLine.quantity, 2000);
 
     // A packaging kind sets the count to 1; the empty row clears both.
     driver.selectItem(card.cboPack, 1);

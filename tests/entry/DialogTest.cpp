@@ -2,6 +2,7 @@
 // and close box, the date, amount and use-by fields.
 #include <gtest/gtest.h>
 
+#include "platform/forms/Input.h"
 #include "platform/ini/Ini.h"
 #include "shell/basModalShow.h"
 #include "tests/entry/EntryFixture.h"
@@ -148,14 +149,18 @@ TEST_F(CardTest, TheAmountBoxTakesDigitsOnly) {
     driver.focus(card.cmdEdit(2));
     EXPECT_EQ(card.txtKingaku.text(), "123,456,789");
 
+    // Text that is no whole number is refused, the keys back in the box and
+    // the amount kept.
+    for (const char* typed : {"12abc", "abc", "9e92020"}) {
+        card.txtKingaku.setText("");
+        driver.type(card.txtKingaku, typed);
+        driver.expectBox(1, "正しい数字を入力してください。");
+        EXPECT_FALSE(forms::input::focus(card.cmdEdit(2))) << typed;
+        EXPECT_EQ(driver.pendingBoxes(), 0u) << typed;
+        EXPECT_EQ(card.mLine.amount, 123456789) << typed;
+        EXPECT_EQ(card.activeControl(), &card.txtKingaku) << typed;
+    }
     card.txtKingaku.setText("");
-    driver.type(card.txtKingaku, "12abc");
-    driver.focus(card.cmdEdit(2));
-    EXPECT_EQ(card.mLine.amount, 12);
-    EXPECT_EQ(card.txtKingaku.text(), "12");
-
-    card.txtKingaku.setText("");
-    driver.type(card.txtKingaku, "abc");
     driver.focus(card.cmdEdit(2));
     EXPECT_EQ(card.mLine.amount, 0);
     EXPECT_EQ(card.txtKingaku.text(), "");

@@ -70,6 +70,24 @@ class PackTest : public DiaryTest {
     Opener opener;
 };
 
+// A second point is refused as it is typed, so the coefficient is the one
+// typed and not the figure before that point (".7.5" would be 0.7); a point
+// typed over the selected "0.00" is the number's only one.
+TEST_F(PackTest, TheCoefficientTakesOnePoint) {
+    edit([&](Pack_frm& w) {
+        add(w, "缶");
+        ASSERT_EQ(w.Text2.text(), "0.00");
+        driver.focus(w.Text2);
+        w.Text2.setSelStart(0);
+        w.Text2.setSelLength(4);
+        driver.type(w.Text2, ".7.5");
+        EXPECT_EQ(w.Text2.text(), ".75");
+        driver.click(w.Btn(2));
+    });
+    ASSERT_FALSE(opener.heard.empty());
+    EXPECT_FLOAT_EQ(std::get<4>(opener.heard.back()), 0.75f);
+}
+
 TEST_F(PackTest, NewKindsTakeTheNextCodeAndTheOpenerHearsEachChange) {
     edit([&](Pack_frm& w) {
         EXPECT_EQ(w.List1.listCount(), 0);

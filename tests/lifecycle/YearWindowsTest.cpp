@@ -95,6 +95,24 @@ TEST_F(YearWindows, CarryOverProposesTheNextYearAndRunsIt) {
     EXPECT_EQ(data::getI32(bytes(records("zan", 2003)[0]), 2), 3000);
 }
 
+// A minus typed after the carried cash's digits is refused and the figure
+// stays, so the new year starts with it and not with 0.
+TEST_F(YearWindows, CarryOverRefusesAMinusAfterTheCashDigits) {
+    openNendSime([&](lifecycle::frmNendSime& w) {
+        ASSERT_EQ(w.txtData(3).text(), "3000");
+        driver.focus(w.txtData(3));
+        w.txtData(3).setSelStart(4);
+        driver.expectBox(kOk, "正しい数字を入力してください。");
+        driver.type(w.txtData(3), "-");
+        EXPECT_EQ(w.txtData(3).text(), "3000");
+        EXPECT_EQ(w.activeControl(), &w.txtData(3));
+        driver.expectBox(kOk, "現在のデータは2003年度のデータです。");
+        driver.click(w.Btn(0));
+    });
+    EXPECT_EQ(data::gNendo, 2003);
+    EXPECT_EQ(data::getI32(bytes(records("zan", 2003)[0]), 2), 3000);
+}
+
 TEST_F(YearWindows, CarryOverBoxesFilterWhatIsTyped) {
     struct Case {
         std::int16_t box;

@@ -267,11 +267,20 @@ TEST_F(JidouWindow, TheNumberBoxesTakeWholeNumbersOnly) {
     driver.typeMaybe(w.txtRyo, "-x");
     driver.typeMaybe(w.txtRyo, "12");
     EXPECT_EQ(w.txtRyo.text(), "12");
-    // Pasted text that is not a whole number empties the box.
+    // Text that is not a whole number, typed or put in, is refused and the
+    // figure before it comes back: emptied, it would be stored as 0.
+    driver.focus(w.txtKingaku);
+    w.txtKingaku.setSelStart(4);
+    driver.expectBox(forms::kOK, "正しい数字を入力してください。");
+    driver.typeMaybe(w.txtKingaku, "-");
+    EXPECT_EQ(w.txtKingaku.text(), "-500");
+    EXPECT_EQ(w.activeControl(), &w.txtKingaku);
+    driver.expectBox(forms::kOK, "正しい数字を入力してください。");
     w.txtKingaku.setText("12円");
-    EXPECT_EQ(w.txtKingaku.text(), "");
+    EXPECT_EQ(w.txtKingaku.text(), "-500");
+    driver.expectBox(forms::kOK, "正しい数字を入力してください。");
     w.txtRyo.setText("abc");
-    EXPECT_EQ(w.txtRyo.text(), "");
+    EXPECT_EQ(w.txtRyo.text(), "12");
     driver.expectBox(7);
     driver.click(w.Btn(3));
 }

@@ -150,6 +150,25 @@ TEST_F(SlipWindow, TheCalculatorFillsOnlyTheItemItWasOpenedFor) {
     EXPECT_EQ(shownAmounts(f), (std::vector<int32_t>{250000, 30000, 4000}));
 }
 
+// A fraction the calculator hands back (25 ÷ 2) is no amount of the slip: it
+// is refused and the item keeps its figure, not 12 cut from 12.5.
+TEST_F(SlipWindow, AFractionFromTheCalculatorIsRefused) {
+    frmKyuyo& f = open(true);
+    shell::frmNumpad& pad = shell::theNumpad();
+    ASSERT_TRUE(gridDblClick(f.grdKyuyo(2), 1, 2));
+    ASSERT_TRUE(pad.visible());
+    driver.click(pad.Cancel);
+    driver.click(pad.number(2));
+    driver.click(pad.number(5));
+    driver.click(pad.Operator(0));
+    driver.click(pad.number(2));
+    driver.click(pad.Operator(4));
+    driver.expectBox(forms::kOK, "正しい数字を入力してください。");
+    driver.click(pad.button);
+    EXPECT_EQ(shownAmounts(f), (std::vector<int32_t>{250000, 30000, 50000}));
+    EXPECT_EQ(f.grdKyuyo(2).textMatrix(1, 2), "50,000");
+}
+
 TEST_F(SlipWindow, SavedAndPostedFromTheButtons) {
     frmKyuyo& f = open();
     enter(f, 0, 1, "280000");

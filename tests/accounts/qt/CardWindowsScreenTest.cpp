@@ -57,12 +57,12 @@ class CardWindows : public testsupport::ProgramScreen {
 
     // Card 1, debited from account 1 on the 10th of the month after next,
     // stored before the program starts; revolving on the terms when given.
-    void storeCard(const char* name, const accounts::RevoTerms* terms = nullptr) {
+    void storeCard(const char* name, const accounts::RevoTerms* terms = nullptr, int16_t code = 1) {
         inLedger([&] {
             data::OpenCredit();
             if (terms != nullptr) accounts::OpenCredit2();
             accounts::CreditRec card;
-            card.code = 1;
+            card.code = code;
             card.name = name;
             card.kouza = 1;
             card.payDay = 10;
@@ -502,6 +502,54 @@ TEST_F(CardWindows, ACardPurchaseBecomesRevolving) {
     reopenCardCell();
     ASSERT_TRUE(done);
     EXPECT_EQ(book->mLines.at(1).revoFlg, 1);
+}
+
+// A revolving purchase moved in its plan window to a card that takes no
+// revolving payments gets the plan chosen there, three instalments, and no
+// notice: the window reports its plan right after the card.
+TEST_F(CardWindows, ARevolvingPurchaseMovedToAnotherCardInItsPlanWindowTakesThePlanChosenThere) {
+    const accounts::RevoTerms terms = revolvingTerms();
+    storeCard("JCB", &terms);
+    storeCard("VISA", nullptr, 2);
+    answerEveryBox();
+    buyWithCard("12000", "JCB");
+    if (HasFatalFailure()) return;
+    accounts::Bunkatu_frm& plan = accounts::theBunkatu();
+    whenShown(plan, [&] {
+        clickOn(plan.optRevo);
+        clickOn(plan.btn1(1));
+    });
+    reopenCardCell();
+    ASSERT_EQ(book->mLines.at(1).revoFlg, 1);
+    // Another cell first: a click on the card cell it is in opens no plan.
+    clickCell(*book, 1, cashbook::Item::Bikou);
+
+    bool done = false;
+    whenShown(plan, [&] {
+        int visa = -1;
+        for (int i = 0; i < plan.cboCredit.listCount(); ++i)
+            if (plan.cboCredit.itemData(i) == 2) visa = i;
+        ASSERT_GE(visa, 0);
+        pick(plan.cboCredit, visa);
+        EXPECT_FALSE(plan.optRevo.enabled());
+        retype(plan.Txt1(0), "3");
+        press(view(plan.Txt1(0)), Qt::Key_Return);
+        settle(20);
+        clickOn(plan.btn1(1));
+        done = true;
+    });
+    reopenCardCell();
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(plan.visible());
+    const data::SuitouLine& line = book->mLines.at(1);
+    EXPECT_EQ(line.creditCode, 2);
+    EXPECT_EQ(line.revoFlg, 0);
+    ASSERT_GT(line.bunkatuNo, 0);
+    const cashbook::BunkatuSchedule& kept =
+        book->mBunkatuTbl.at(static_cast<size_t>(line.bunkatuNo));
+    EXPECT_EQ(kept.count, 3);
+    EXPECT_EQ(kept.amounts.at(0) + kept.amounts.at(1) + kept.amounts.at(2), 12000);
+    EXPECT_TRUE(boxTexts_.isEmpty()) << boxTexts_.join("|").toStdString();
 }
 
 // A revolving card with no revolving purchase yet takes an ordinary purchase:

@@ -47,7 +47,7 @@ using cashbook::Item;
 using qtui::testing::settle;
 
 enum class Kind { Cash, One, Instalments, Revolving };
-enum class Edit { None, Amount, Date, Category, Card };
+enum class Edit { None, Amount, Date, Category, SameCategory, Card };
 
 const char* name(Kind k) {
     switch (k) {
@@ -248,27 +248,33 @@ TEST_F(CardRecordsEvents, EveryEditOnTheEntryCardLeavesTheRecordsTheLinesKindCal
         {Kind::One, Edit::Category, Kind::Cash, "a category drops card and plan"},
         {Kind::One, Edit::Card, Kind::One, "another card, one payment"},
         {Kind::Instalments, Edit::None, Kind::Instalments, "confirmed unchanged, keeps its plan"},
-        {Kind::Instalments, Edit::Amount, Kind::One, "an amount cuts the plan"},
+        {Kind::Instalments, Edit::Amount, Kind::Instalments, "the plan follows the amount"},
         {Kind::Instalments, Edit::Category, Kind::Cash, "a category drops it all"},
-        {Kind::Instalments, Edit::Card, Kind::One, "another card, one payment"},
+        {Kind::Instalments, Edit::SameCategory, Kind::Instalments,
+         "its own category chosen again keeps the plan"},
+        {Kind::Instalments, Edit::Card, Kind::Instalments, "the plan goes to the other card"},
         {Kind::Revolving, Edit::None, Kind::Revolving, "confirmed unchanged, stays revolving"},
         {Kind::Revolving, Edit::Amount, Kind::Revolving,
          "stays revolving without an instalment beside it"},
         {Kind::Revolving, Edit::Date, Kind::Revolving, "moved, still revolving"},
         {Kind::Revolving, Edit::Category, Kind::Cash, "a category drops the link"},
-        {Kind::Revolving, Edit::Card, Kind::One, "another card, one payment"},
+        {Kind::Revolving, Edit::SameCategory, Kind::Revolving,
+         "its own category chosen again, still revolving"},
+        {Kind::Revolving, Edit::Card, Kind::One, "a card without revolving: one payment, told"},
     };
     qtui::testing::Boxes boxes;
     startOnCashBook();
     clickOn(book_->optInputMode(1));
     ASSERT_EQ(book_->inputMode(), 1);
-    // Each purchase on a day of its own, the day after it free for a move.
-    ASSERT_GE(book_->mToDate - book_->mFromDate + 1, 2 * static_cast<int32_t>(std::size(cases)));
+    // Each purchase on a day of its own, the day after a moved one free for it.
+    int32_t days = 0;
+    for (const Case& c : cases) days += c.edit == Edit::Date ? 2 : 1;
+    ASSERT_GE(book_->mToDate - book_->mFromDate + 1, days);
     int32_t date = book_->mFromDate;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(name(c.from)) + " → " + name(c.to) + ": " + c.what);
         const int32_t d = date;
-        date += 2;
+        date += c.edit == Edit::Date ? 2 : 1;
         storePurchase(c.from, d);
         if (HasFatalFailure()) return;
         clickOn(book_->cmdSuitouRedraw);
@@ -283,6 +289,7 @@ TEST_F(CardRecordsEvents, EveryEditOnTheEntryCardLeavesTheRecordsTheLinesKindCal
         entry::frmSuitouDialog& card = entry::theSuitouDialog();
         ASSERT_TRUE(card.visible());
         ASSERT_EQ(card.cmdEdit(0).caption(), "上書き保存");
+        const qsizetype boxesBefore = boxes.seen().size();
         int32_t amount = kAmount;
         int32_t movedTo = d;
         switch (c.edit) {
@@ -302,6 +309,11 @@ TEST_F(CardRecordsEvents, EveryEditOnTheEntryCardLeavesTheRecordsTheLinesKindCal
                 clickNodeName(card, "a1" + std::to_string(kSundry));
                 ASSERT_EQ(card.lblTekiyou.caption(), "雑費");
                 break;
+            case Edit::SameCategory:
+                clickOn(card.opt(1));
+                clickNodeName(card, "a1" + std::to_string(kFood));
+                ASSERT_EQ(card.lblTekiyou.caption(), "食費");
+                break;
             case Edit::Card:
                 chooseCard(card, "カードC");
                 break;
@@ -309,6 +321,19 @@ TEST_F(CardRecordsEvents, EveryEditOnTheEntryCardLeavesTheRecordsTheLinesKindCal
         if (HasFatalFailure()) return;
         clickOn(card.cmdEdit(0));
         ASSERT_FALSE(card.visible());
+        const QStringList told = boxes.seen().mid(boxesBefore);
+        // Where the plan cannot go along, the user is told.
+        const char* notice =
+            c.from == Kind::Revolving && c.edit == Edit::Card  ? "リボ払いを利用しない"
+            : c.from != Kind::Cash && c.edit == Edit::Category ? "費目を変更したため"
+                                                               : nullptr;
+        if (notice != nullptr) {
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told.front().contains(QString::fromUtf8(notice)))
+                << told.front().toStdString();
+        } else {
+            EXPECT_TRUE(told.isEmpty()) << told.join("|").toStdString();
+        }
         clickOn(book_->cmdSuitouRedraw);
         ASSERT_EQ(book_->mChanged, 0) << "the book was not saved";
 
@@ -360,7 +385,7 @@ TEST_F(CardRecordsEvents, EveryEditOnTheEntryCardLeavesTheRecordsTheLinesKindCal
                 }
                 EXPECT_EQ(stored.revoFlg, 0);
                 EXPECT_EQ(plan.size(), c.to == Kind::One ? 1u : 2u);
-                if (c.edit == Edit::None) {
+                if (c.edit == Edit::None || c.edit == Edit::SameCategory) {
                     std::vector<std::pair<int32_t, int32_t>> kept;
                     for (const data::BunkatRec& r : plan) kept.emplace_back(r.dueDate, r.amount);
                     EXPECT_EQ(kept, storedPlan) << "the plan was not kept as it stood";
@@ -410,7 +435,7 @@ TEST_F(CardRecordsEvents, EveryEditOnTheEntryCardLeavesTheRecordsTheLinesKindCal
     book_ = findForm<cashbook::frmSuitouG>("frmSuitouG");
     const auto problems = testsupport::CheckLedger();
     EXPECT_TRUE(problems.empty()) << testsupport::Joined(problems);
-    EXPECT_TRUE(boxes.seen().isEmpty()) << boxes.seen().join("|").toStdString();
+    EXPECT_EQ(boxes.seen().size(), 4) << boxes.seen().join("|").toStdString();
 }
 
 // A purchase's amount changed and saved in the cash book: the bill the bank

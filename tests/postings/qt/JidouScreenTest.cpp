@@ -4,6 +4,9 @@
 // its list read back from its PDF.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include "cashbook/frmSuitouG.h"
 #include "categories/Himoku3.h"
 #include "data/RecBytes.h"
@@ -135,6 +138,37 @@ TEST_F(JidouScreens, TheHubOpensTheWindowAndTheRentReachesTheCashBook) {
     clickOn(w.Btn(3));
     EXPECT_FALSE(w.loaded());
     EXPECT_TRUE(hub.enabled());
+}
+
+// A minus pasted after the rent's digits (Ctrl+V, as from another program)
+// leaves no number: it is refused with the message, the digits stay, the keys
+// stay in the box and the rent is posted as typed, not as 0.
+TEST_F(JidouScreens, APastedMinusAfterTheDigitsIsRefusedAndTheRentStays) {
+    answerEveryBox();
+    cashbook::frmSuitouG& book = startLedger();
+    cashbook::suitouHooks().showSetteiHub(book);
+    clickOn(entry::theSuitouSet().Btn(3));
+    postings::frmJidou& w = postings::theJidou();
+    ASSERT_TRUE(w.visible());
+    clickOn(w.lblHimoku);
+    categories::Himoku3& picker = categories::theHimoku3();
+    clickOn(picker.opt(1));
+    clickNode(picker, "a11");
+    pick(w.cmb(0), 26);
+    typeInto(w.txtKingaku, "85000");
+    QGuiApplication::clipboard()->setText(QStringLiteral("-"));
+    press(view(w.txtKingaku), Qt::Key_V, {}, Qt::ControlModifier);
+    settle(30);
+    EXPECT_EQ(boxTexts_, QStringList{QStringLiteral("正しい数字を入力してください。")});
+    EXPECT_EQ(w.txtKingaku.text(), "85000");
+    EXPECT_EQ(w.activeControl(), &w.txtKingaku);
+    pick(w.Combo1, 1);
+    clickOn(w.Btn(2));
+    ASSERT_EQ(w.List1.listCount(), 1);
+    const std::vector<int32_t> amounts = jidoutest::amountsOf(1);
+    ASSERT_EQ(amounts.size(), 12u);
+    for (const int32_t amount : amounts) EXPECT_EQ(amount, 85000);
+    clickOn(w.Btn(3));
 }
 
 // The wizard shows the window as its step 5, with the wizard's buttons.

@@ -94,12 +94,12 @@ TEST_F(KeysAheadOfBox, KeysTypedOnPastARefusalAnswerItsBox) {
         const char* amount;  // 金額 afterwards
     };
     const Row rows[] = {
-        {"an amount too large, left by Tab", "9 e 9 Tab Return",
-         "入力できる数値の範囲を超えています。", ""},
+        {"an amount that is no number, left by Tab", "9 e 9 Tab Return",
+         "正しい数字を入力してください。", ""},
         {"the same, the box answered by Escape", "9 e 9 Tab Escape",
-         "入力できる数値の範囲を超えています。", ""},
+         "正しい数字を入力してください。", ""},
         {"figures typed on past the key that closes the box", "9 e 9 Tab Return 7 0 0",
-         "入力できる数値の範囲を超えています。", "700"},
+         "正しい数字を入力してください。", "700"},
     };
     ASSERT_NO_FATAL_FAILURE(openCardOnNewLine());
     entry::frmSuitouDialog& card = entry::theSuitouDialog();

@@ -40,8 +40,8 @@ class RefusedBoxKeys : public desktoptest::DesktopScreen {
     }
 };
 
-// The entry card on a new line: an amount beyond what a line holds, refused
-// as Tab leaves it, and OK without a category. After each box the keys are
+// The entry card on a new line: an amount that is no number, refused as Tab
+// leaves it, and OK without a category. After each box the keys are
 // where the refused part is typed or chosen, not where they were heading.
 TEST_F(RefusedBoxKeys, TheEntryCardGivesTheKeysBackToTheRefusedField) {
     ASSERT_NO_FATAL_FAILURE(openCardOnNewLine());
@@ -54,7 +54,7 @@ TEST_F(RefusedBoxKeys, TheEntryCardGivesTheKeysBackToTheRefusedField) {
     desktop().type("9e9");
     desktop().keys("Tab");
     ASSERT_TRUE(pumpUntil([&] { return boxes.seen().size() == 1; })) << "no refusal";
-    EXPECT_EQ(boxes.seen().last().toStdString(), "入力できる数値の範囲を超えています。");
+    EXPECT_EQ(boxes.seen().last().toStdString(), "正しい数字を入力してください。");
     EXPECT_TRUE(pumpUntil([&] { return top(card)->isActiveWindow(); }))
         << "the card never got the keys back";
     desktop().type("700");
