@@ -1,0 +1,294 @@
+// Japanese typed as a Japanese user types it: romaji with the X server's keys
+// through a real input method (fcitx5 with anthy, Qt's fcitx plugin), into
+// the books' cells, and what was converted read back from the ledger's file.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QInputMethodEvent>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "bankbook/KouzaBook.h"
+#include "bankbook/frmSuitouK.h"
+#include "cashbook/SuitouCols.h"
+#include "cashbook/frmSuitouG.h"
+#include "platform/base/Bytes.h"
+#include "tests/apps/ledgrix/desktop/DesktopScreen.h"
+#include "tests/apps/ledgrix/inputmethod/InputMethodSession.h"
+#include "tests/support/LedgerCheck.h"
+
+namespace inputmethodtest {
+namespace {
+
+inline const auto* const kInputMethod =
+    ::testing::AddGlobalTestEnvironment(new testsupport::InputMethodSession);
+
+using qtui::testing::pumpUntil;
+
+// What the input method sent the program: the composition as it stands and
+// every text it committed.
+class Compositions : public QObject {
+  public:
+    Compositions() { qApp->installEventFilter(this); }
+    ~Compositions() override { qApp->removeEventFilter(this); }
+    std::string seen() const {
+        return "composing \"" + preedit.toStdString() + "\", committed \"" +
+               commits.join("|").toStdString() + "\"";
+    }
+    QString preedit;
+    QStringList commits;
+
+  protected:
+    bool eventFilter(QObject* to, QEvent* e) override {
+        if (e->type() != QEvent::InputMethod || !to->isWidgetType()) return false;
+        const auto* im = static_cast<QInputMethodEvent*>(e);
+        if (!im->commitString().isEmpty()) commits << im->commitString();
+        preedit = im->preeditString();
+        return false;
+    }
+};
+
+// One of the two books, and where its cells are.
+struct Book {
+    const char* name;
+    int16_t tab;
+    std::function<forms::FlexGrid&(forms::Form&)> grid;
+    std::function<forms::ComboBox&(forms::Form&)> list;
+    // The button that has the book save what was typed: the next day in the
+    // cash book's day view, 再表示 in the bank book.
+    std::function<forms::CommandButton&(forms::Form&)> save;
+    int32_t himoku, amount, bikou;
+};
+
+// The columns are the books' as the program has loaded them.
+std::vector<Book> books() {
+    return {
+        {"frmSuitouG", 0,
+         [](forms::Form& f) -> forms::FlexGrid& {
+             return dynamic_cast<cashbook::frmSuitouG&>(f).grdSuitou;
+         },
+         [](forms::Form& f) -> forms::ComboBox& {
+             return dynamic_cast<cashbook::frmSuitouG&>(f).cboInput;
+         },
+         [](forms::Form& f) -> forms::CommandButton& {
+             return dynamic_cast<cashbook::frmSuitouG&>(f).cmdDay(1);
+         },
+         cashbook::ColOf(cashbook::Item::Himoku), cashbook::ColOf(cashbook::Item::Sisyutu),
+         cashbook::ColOf(cashbook::Item::Bikou)},
+        {"frmSuitouK", 1,
+         [](forms::Form& f) -> forms::FlexGrid& {
+             return dynamic_cast<bankbook::frmSuitouK&>(f).grdSuitou;
+         },
+         [](forms::Form& f) -> forms::ComboBox& {
+             return dynamic_cast<bankbook::frmSuitouK&>(f).cboInput;
+         },
+         [](forms::Form& f) -> forms::CommandButton& {
+             return dynamic_cast<bankbook::frmSuitouK&>(f).cmdSuitouRedraw;
+         },
+         bankbook::ColOf(bankbook::Col::Himoku), bankbook::ColOf(bankbook::Col::Sisyutu),
+         bankbook::ColOf(bankbook::Col::Bikou)},
+    };
+}
+
+class InputMethod : public desktoptest::DesktopScreen {
+  protected:
+    InputMethod() : DesktopScreen("inputmethod") {}
+
+    void SetUp() override {
+        DesktopScreen::SetUp();
+        // Three expense categories whose readings begin alike, and one
+        // whose name the X server's keys type.
+        seedCategories({{1, 0, 1, 0, 0, 1, "食費", "しょくひ"},
+                        {1, 0, 2, 0, 0, 2, "消耗品", "しょうもうひん"},
+                        {1, 0, 3, 0, 0, 3, "交際費", "こうさいひ"},
+                        {1, 0, 4, 0, 0, 4, "rice", "rice"}});
+        accounts::KouzaRec bank;
+        bank.code = 1;
+        bank.name = "bank";
+        seedAccounts({bank});
+        // The day view, amounts typed (no calculator).
+        writeText(ledger() / "suitou.ini",
+                  "[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
+    }
+
+    // The book on the screen, from its tab.
+    forms::Form& open(const Book& b) {
+        clickControl(shell::gFrmMain->ImgMainTabIcon(b.tab));
+        forms::Form* view = forms::runtime().findForm(b.name);
+        EXPECT_NE(view, nullptr) << b.name;
+        return *view;
+    }
+    void clickCell(forms::FlexGrid& grid, int32_t row, int32_t col) {
+        const forms::CellBox box = grid.cellRect(row, col);
+        const int k = forms::kTwipsPerPixel;
+        const QPoint at = viewOf(grid)->mapToGlobal(
+            QPoint((box.left + box.width / 2) / k, (box.top + box.height / 2) / k));
+        desktop().clickAt(at.x(), at.y());
+    }
+    void realClick(forms::Control& c) {
+        QWidget* w = viewOf(c);
+        ASSERT_NE(w, nullptr) << c.name();
+        const QPoint at = w->mapToGlobal(w->rect().center());
+        desktop().clickAt(at.x(), at.y());
+    }
+    // The program on the cash book, the input method on in its window.
+    void start() {
+        openOnDesktop();
+        ASSERT_TRUE(pumpUntil(testsupport::InputMethodSession::anthyHasTheKeys,
+                              testsupport::WindowManagerSession::kAnswerMs))
+            << "the input method never had the program's keys";
+    }
+    // The cell's list box placed in it, with the keys.
+    void enterCell(forms::FlexGrid& grid, forms::ComboBox& list, int32_t row, int32_t col) {
+        clickCell(grid, row, col);
+        ASSERT_TRUE(pumpUntil([&] {
+            return grid.row() == row && grid.col() == col && list.visible() && list.hasFocus();
+        })) << "cell "
+            << grid.row() << "," << grid.col() << ", list shown " << list.visible() << ", focused "
+            << list.hasFocus();
+    }
+    // Text typed with the input method off, then on again.
+    void typePlain(const std::string& text) {
+        testsupport::InputMethodSession::run("-c");
+        desktop().type(text);
+        testsupport::InputMethodSession::run("-o");
+    }
+    // The first row without a category.
+    static int32_t freeRow(forms::FlexGrid& grid, int32_t himoku) {
+        int32_t row = 1;
+        while (row < grid.rows() - 1 && !rt::Trim(grid.textMatrix(row, himoku)).empty()) ++row;
+        return row;
+    }
+    static std::vector<std::string> items(const forms::ComboBox& list) {
+        std::vector<std::string> shown;
+        for (int i = 0; i < list.listCount(); ++i) shown.push_back(rt::Trim(list.list(i)));
+        return shown;
+    }
+    // Whether a line as asked for comes to be on file (the book saves as it
+    // handles the click that has it save).
+    static bool lineOnFile(const std::function<bool(const data::SuitouLine&)>& wanted) {
+        return pumpUntil([&] {
+            const auto lines = testsupport::ReadLedgerContents().lines;
+            return std::any_of(lines.begin(), lines.end(), wanted);
+        });
+    }
+    // The input method answers over its bus after the X server: the
+    // composition is waited for, or anything that shows it went astray.
+    bool composes(const Compositions& c, forms::ComboBox& list, const QString& preedit) {
+        return pumpUntil(
+                   [&] {
+                       return c.preedit == preedit || !c.commits.isEmpty() || !list.text().empty();
+                   },
+                   testsupport::WindowManagerSession::kAnswerMs) &&
+               c.preedit == preedit && c.commits.isEmpty() && list.text().empty();
+    }
+};
+
+// The category typed by its reading: しょ composed in the category cell drops
+// the list of the categories so read without ending the composition, and the
+// list follows the reading as it goes on (しょくひ); space converts it, Return
+// commits 食費, and Return enters it. The line on file has it. In both books.
+TEST_F(InputMethod, ACategoryTypedByItsReadingIsFoundConvertedAndEntered) {
+    qtui::testing::Boxes boxes;
+    start();
+    int32_t amount = 1200;
+    for (const Book& b : books()) {
+        SCOPED_TRACE(b.name);
+        forms::Form& view = open(b);
+        forms::FlexGrid& grid = b.grid(view);
+        forms::ComboBox& list = b.list(view);
+        ASSERT_NO_FATAL_FAILURE(enterCell(grid, list, 1, b.himoku));
+        Compositions typed;
+        desktop().type("sho");
+        ASSERT_TRUE(composes(typed, list, "しょ")) << typed.seen();
+        ASSERT_TRUE(pumpUntil([&] { return list.dropped(); })) << "the list never dropped";
+        EXPECT_EQ(items(list), (std::vector<std::string>{"食費", "消耗品"}));
+        desktop().type("kuhi");
+        ASSERT_TRUE(composes(typed, list, "しょくひ"))
+            << "the list ended the composition: " << typed.seen() << ", field " << list.text();
+        EXPECT_EQ(items(list), std::vector<std::string>{"食費"}) << "found by the reading so far";
+        EXPECT_TRUE(list.dropped());
+
+        desktop().keys("space");
+        ASSERT_TRUE(composes(typed, list, "食費")) << typed.seen();
+        desktop().keys("Return");
+        ASSERT_TRUE(pumpUntil([&] { return list.text() == "食費"; })) << list.text();
+        EXPECT_EQ(typed.commits, QStringList{"食費"});
+        EXPECT_TRUE(list.dropped()) << "the list follows the committed name";
+        desktop().keys("Return");
+        ASSERT_TRUE(pumpUntil([&] { return rt::Trim(grid.textMatrix(1, b.himoku)) == "食費"; }))
+            << grid.textMatrix(1, b.himoku);
+
+        clickCell(grid, 1, b.amount);
+        typePlain(std::to_string(amount));
+        desktop().keys("Return");
+        realClick(b.save(view));
+        EXPECT_TRUE(lineOnFile([&](const data::SuitouLine& l) {
+            return l.amount == amount && l.kind == 1 && l.code1 == 1;
+        })) << "no line of 食費 for "
+            << amount << " on file";
+        amount += 100;
+    }
+    EXPECT_TRUE(boxes.seen().isEmpty()) << boxes.seen().join("|").toStdString();
+}
+
+// A remark typed in Japanese into the remark cell, whose list is down as the
+// cell opens, or closed by the user first and dropped again by the reading:
+// かいもの composed, converted to 買物 with space, committed with Return
+// and entered with Return is the remark on file. In both books.
+TEST_F(InputMethod, ARemarkTypedInJapaneseIsStoredConverted) {
+    qtui::testing::Boxes boxes;
+    start();
+    int32_t amount = 500;
+    for (const Book& b : books()) {
+        for (const bool closedFirst : {false, true}) {
+            SCOPED_TRACE(std::string(b.name) + (closedFirst ? ", list closed first" : ""));
+            forms::Form& view = open(b);
+            forms::FlexGrid& grid = b.grid(view);
+            forms::ComboBox& list = b.list(view);
+            // A line of its own: a category typed by its name, an amount.
+            const int32_t row = freeRow(grid, b.himoku);
+            ASSERT_NO_FATAL_FAILURE(enterCell(grid, list, row, b.himoku));
+            typePlain("rice");
+            desktop().keys("Return");
+            ASSERT_TRUE(
+                pumpUntil([&] { return rt::Trim(grid.textMatrix(row, b.himoku)) == "rice"; }));
+            clickCell(grid, row, b.amount);
+            typePlain(std::to_string(amount));
+            desktop().keys("Return");
+
+            ASSERT_NO_FATAL_FAILURE(enterCell(grid, list, row, b.bikou));
+            ASSERT_TRUE(pumpUntil([&] { return list.dropped(); })) << "the list opens down";
+            if (closedFirst) {
+                desktop().keys("Escape");
+                ASSERT_TRUE(pumpUntil([&] { return !list.dropped(); }));
+            }
+            Compositions typed;
+            desktop().type("kaimono");
+            ASSERT_TRUE(composes(typed, list, "かいもの"))
+                << typed.seen() << ", field " << list.text();
+            // Dropped again a moment after the composition changed.
+            ASSERT_TRUE(pumpUntil([&] { return list.dropped(); }));
+            desktop().keys("space");
+            ASSERT_TRUE(composes(typed, list, "買物")) << typed.seen() << ", field " << list.text();
+            desktop().keys("Return");
+            ASSERT_TRUE(pumpUntil([&] { return list.text() == "買物"; })) << list.text();
+            // Not kept in the list of remarks.
+            boxes.expect("いいえ");
+            desktop().keys("Return");
+            ASSERT_TRUE(pumpUntil([&] {
+                return rt::Trim(grid.textMatrix(row, b.bikou)) == "買物";
+            })) << grid.textMatrix(row, b.bikou);
+            realClick(b.save(view));
+            EXPECT_TRUE(lineOnFile([&](const data::SuitouLine& l) {
+                return l.amount == amount && rt::Trim(l.bikou) == "買物";
+            })) << "no line of "
+                << amount << " with its remark on file";
+            amount += 100;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace inputmethodtest
