@@ -13,6 +13,7 @@
 #include "bankbook/frmSuitouK.h"
 #include "cashbook/SuitouCols.h"
 #include "cashbook/frmSuitouG.h"
+#include "entry/frmSuitouDialog.h"
 #include "platform/base/Bytes.h"
 #include "tests/apps/ledgrix/desktop/DesktopScreen.h"
 #include "tests/apps/ledgrix/inputmethod/InputMethodSession.h"
@@ -288,6 +289,67 @@ TEST_F(InputMethod, ARemarkTypedInJapaneseIsStoredConverted) {
             amount += 100;
         }
     }
+}
+
+// The same on the entry card: かいもの typed into the remark field with its
+// list dropped by the user, converted to 買物 and committed, is the remark of
+// the line the card hands the cash book, and so on file.
+TEST_F(InputMethod, ARemarkTypedInJapaneseOnTheEntryCardIsStoredConverted) {
+    qtui::testing::Boxes boxes;
+    start();
+    auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
+    ASSERT_NE(book, nullptr);
+    clickControl(book->optInputMode(1));
+    ASSERT_EQ(book->inputMode(), 1);
+    doubleClickCell(book->grdSuitou, 1, cashbook::ColOf(cashbook::Item::Himoku));
+    entry::frmSuitouDialog& card = entry::theSuitouDialog();
+    ASSERT_TRUE(pumpUntil([&] { return card.visible(); })) << "no card";
+    ASSERT_TRUE(desktop().activates(top(card)));
+
+    // 食費 chosen in the tree of expenses, an amount typed.
+    realClick(card.opt(1));
+    ASSERT_TRUE(pumpUntil([&] { return card.kindOption() == 1; }));
+    forms::TreeView& tree = card.treTekiyou;
+    const auto nodes = tree.nodes().visibleNodes();
+    const auto food = std::find_if(nodes.begin(), nodes.end(), [](forms::TreeNode* n) {
+        return rt::Trim(n->text()) == "食費";
+    });
+    ASSERT_NE(food, nodes.end());
+    const int row = static_cast<int>(food - nodes.begin()) - tree.topIndex();
+    QWidget* treeView = viewOf(tree);
+    const QPoint name = treeView->mapToGlobal(
+        QPoint((tree.imageLeft(*food) + tree.imageWidthTwips() + 150) / forms::kTwipsPerPixel,
+               (row * forms::TreeView::kRowTwips + 120) / forms::kTwipsPerPixel));
+    desktop().clickAt(name.x(), name.y());
+    ASSERT_TRUE(pumpUntil([&] { return card.lblTekiyou.caption() == "食費"; }))
+        << card.lblTekiyou.caption();
+    realClick(card.txtKingaku);
+    typePlain("800");
+    ASSERT_TRUE(pumpUntil([&] { return card.txtKingaku.text() == "800"; }))
+        << card.txtKingaku.text();
+
+    QWidget* field = viewOf(card.cboBikou);
+    ASSERT_NE(field, nullptr);
+    const QPoint arrow = field->mapToGlobal(QPoint(field->width() - 6, field->height() / 2));
+    desktop().clickAt(arrow.x(), arrow.y());
+    ASSERT_TRUE(pumpUntil([&] { return card.cboBikou.dropped(); }));
+    Compositions typed;
+    desktop().type("kaimono");
+    ASSERT_TRUE(composes(typed, card.cboBikou, "かいもの"))
+        << typed.seen() << ", field " << card.cboBikou.text();
+    desktop().keys("space");
+    ASSERT_TRUE(composes(typed, card.cboBikou, "買物"))
+        << typed.seen() << ", field " << card.cboBikou.text();
+    desktop().keys("Return");
+    ASSERT_TRUE(pumpUntil([&] { return card.cboBikou.text() == "買物"; })) << card.cboBikou.text();
+
+    realClick(card.cmdEdit(0));
+    ASSERT_TRUE(pumpUntil([&] { return !card.visible(); }));
+    realClick(book->cmdDay(1));
+    EXPECT_TRUE(lineOnFile([](const data::SuitouLine& l) {
+        return l.amount == 800 && l.code1 == 1 && rt::Trim(l.bikou) == "買物";
+    })) << "no line of 食費 for 800 with its remark on file";
+    EXPECT_TRUE(boxes.seen().isEmpty()) << boxes.seen().join("|").toStdString();
 }
 
 }  // namespace
