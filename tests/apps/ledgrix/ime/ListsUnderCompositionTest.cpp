@@ -1,9 +1,9 @@
-// Japanese typed as a Japanese user types it: romaji with the X server's keys
-// through a real input method (fcitx5 with anthy, Qt's fcitx plugin), into
-// the books' cells, and what was converted read back from the ledger's file.
+// Japanese typed into the lists of the books' cells and of the entry card as
+// a Japanese user types it, through the real input method of the test's
+// desktop (tests/support/InputMethodSession.h): the composition goes on while
+// a list is down, and what was converted is read back from the ledger's file.
 #include <gtest/gtest.h>
-#include <QApplication>
-#include <QInputMethodEvent>
+#include <QString>
 
 #include <algorithm>
 #include <functional>
@@ -16,39 +16,12 @@
 #include "entry/frmSuitouDialog.h"
 #include "platform/base/Bytes.h"
 #include "tests/apps/ledgrix/desktop/DesktopScreen.h"
-#include "tests/apps/ledgrix/inputmethod/InputMethodSession.h"
 #include "tests/support/LedgerCheck.h"
 
-namespace inputmethodtest {
+namespace listsundercomposition {
 namespace {
 
-inline const auto* const kInputMethod =
-    ::testing::AddGlobalTestEnvironment(new testsupport::InputMethodSession);
-
 using qtui::testing::pumpUntil;
-
-// What the input method sent the program: the composition as it stands and
-// every text it committed.
-class Compositions : public QObject {
-  public:
-    Compositions() { qApp->installEventFilter(this); }
-    ~Compositions() override { qApp->removeEventFilter(this); }
-    std::string seen() const {
-        return "composing \"" + preedit.toStdString() + "\", committed \"" +
-               commits.join("|").toStdString() + "\"";
-    }
-    QString preedit;
-    QStringList commits;
-
-  protected:
-    bool eventFilter(QObject* to, QEvent* e) override {
-        if (e->type() != QEvent::InputMethod || !to->isWidgetType()) return false;
-        const auto* im = static_cast<QInputMethodEvent*>(e);
-        if (!im->commitString().isEmpty()) commits << im->commitString();
-        preedit = im->preeditString();
-        return false;
-    }
-};
 
 // One of the two books, and where its cells are.
 struct Book {
@@ -92,9 +65,9 @@ std::vector<Book> books() {
     };
 }
 
-class InputMethod : public desktoptest::DesktopScreen {
+class ListsUnderComposition : public desktoptest::DesktopScreen {
   protected:
-    InputMethod() : DesktopScreen("inputmethod") {}
+    ListsUnderComposition() : DesktopScreen("lists-under-composition") {}
 
     void SetUp() override {
         DesktopScreen::SetUp();
@@ -115,9 +88,12 @@ class InputMethod : public desktoptest::DesktopScreen {
 
     // The book on the screen, from its tab.
     forms::Form& open(const Book& b) {
-        clickControl(shell::gFrmMain->ImgMainTabIcon(b.tab));
-        forms::Form* view = forms::runtime().findForm(b.name);
-        EXPECT_NE(view, nullptr) << b.name;
+        realClick(shell::gFrmMain->ImgMainTabIcon(b.tab));
+        forms::Form* view = nullptr;
+        EXPECT_TRUE(pumpUntil([&] {
+            view = forms::runtime().findForm(b.name);
+            return view != nullptr && view->visible();
+        })) << b.name;
         return *view;
     }
     void clickCell(forms::FlexGrid& grid, int32_t row, int32_t col) {
@@ -133,13 +109,6 @@ class InputMethod : public desktoptest::DesktopScreen {
         const QPoint at = w->mapToGlobal(w->rect().center());
         desktop().clickAt(at.x(), at.y());
     }
-    // The program on the cash book, the input method on in its window.
-    void start() {
-        openOnDesktop();
-        ASSERT_TRUE(pumpUntil(testsupport::InputMethodSession::anthyHasTheKeys,
-                              testsupport::WindowManagerSession::kAnswerMs))
-            << "the input method never had the program's keys";
-    }
     // The cell's list box placed in it, with the keys.
     void enterCell(forms::FlexGrid& grid, forms::ComboBox& list, int32_t row, int32_t col) {
         clickCell(grid, row, col);
@@ -148,12 +117,6 @@ class InputMethod : public desktoptest::DesktopScreen {
         })) << "cell "
             << grid.row() << "," << grid.col() << ", list shown " << list.visible() << ", focused "
             << list.hasFocus();
-    }
-    // Text typed with the input method off, then on again.
-    void typePlain(const std::string& text) {
-        testsupport::InputMethodSession::run("-c");
-        desktop().type(text);
-        testsupport::InputMethodSession::run("-o");
     }
     // The first row without a category.
     static int32_t freeRow(forms::FlexGrid& grid, int32_t himoku) {
@@ -175,14 +138,19 @@ class InputMethod : public desktoptest::DesktopScreen {
         });
     }
     // The input method answers over its bus after the X server: the
-    // composition is waited for, or anything that shows it went astray.
-    bool composes(const Compositions& c, forms::ComboBox& list, const QString& preedit) {
-        return pumpUntil(
-                   [&] {
-                       return c.preedit == preedit || !c.commits.isEmpty() || !list.text().empty();
-                   },
-                   testsupport::WindowManagerSession::kAnswerMs) &&
-               c.preedit == preedit && c.commits.isEmpty() && list.text().empty();
+    // composition is waited for, or anything that shows it went astray (a
+    // commit, text in the field).
+    bool composes(forms::ComboBox& list, const QString& preedit) {
+        const auto astray = [&] {
+            return !desktop().committed().isEmpty() || !list.text().empty();
+        };
+        return pumpUntil([&] { return desktop().preedit() == preedit || astray(); },
+                         testsupport::WindowManagerSession::kAnswerMs) &&
+               !astray();
+    }
+    std::string seen(forms::ComboBox& list) {
+        return "composing \"" + desktop().preedit().toStdString() + "\", committed \"" +
+               desktop().committed().toStdString() + "\", field \"" + list.text() + "\"";
     }
 };
 
@@ -190,9 +158,9 @@ class InputMethod : public desktoptest::DesktopScreen {
 // the list of the categories so read without ending the composition, and the
 // list follows the reading as it goes on (しょくひ); space converts it, Return
 // commits 食費, and Return enters it. The line on file has it. In both books.
-TEST_F(InputMethod, ACategoryTypedByItsReadingIsFoundConvertedAndEntered) {
+TEST_F(ListsUnderComposition, ACategoryTypedByItsReadingIsFoundConvertedAndEntered) {
     qtui::testing::Boxes boxes;
-    start();
+    openOnDesktop();
     int32_t amount = 1200;
     for (const Book& b : books()) {
         SCOPED_TRACE(b.name);
@@ -200,29 +168,29 @@ TEST_F(InputMethod, ACategoryTypedByItsReadingIsFoundConvertedAndEntered) {
         forms::FlexGrid& grid = b.grid(view);
         forms::ComboBox& list = b.list(view);
         ASSERT_NO_FATAL_FAILURE(enterCell(grid, list, 1, b.himoku));
-        Compositions typed;
+        desktop().switchInputMethod(true);
+        desktop().forgetComposition();
         desktop().type("sho");
-        ASSERT_TRUE(composes(typed, list, "しょ")) << typed.seen();
+        ASSERT_TRUE(composes(list, "しょ")) << seen(list);
         ASSERT_TRUE(pumpUntil([&] { return list.dropped(); })) << "the list never dropped";
         EXPECT_EQ(items(list), (std::vector<std::string>{"食費", "消耗品"}));
         desktop().type("kuhi");
-        ASSERT_TRUE(composes(typed, list, "しょくひ"))
-            << "the list ended the composition: " << typed.seen() << ", field " << list.text();
+        ASSERT_TRUE(composes(list, "しょくひ")) << "the list ended the composition: " << seen(list);
         EXPECT_EQ(items(list), std::vector<std::string>{"食費"}) << "found by the reading so far";
         EXPECT_TRUE(list.dropped());
 
-        desktop().keys("space");
-        ASSERT_TRUE(composes(typed, list, "食費")) << typed.seen();
-        desktop().keys("Return");
-        ASSERT_TRUE(pumpUntil([&] { return list.text() == "食費"; })) << list.text();
-        EXPECT_EQ(typed.commits, QStringList{"食費"});
+        EXPECT_EQ(desktop().convert(), QStringLiteral("食費")) << seen(list);
+        EXPECT_EQ(desktop().commitComposition(), QStringLiteral("食費")) << seen(list);
+        ASSERT_TRUE(pumpUntil([&] { return list.text() == "食費"; })) << seen(list);
         EXPECT_TRUE(list.dropped()) << "the list follows the committed name";
+        // The amount is typed with the input method off.
+        desktop().switchInputMethod(false);
         desktop().keys("Return");
         ASSERT_TRUE(pumpUntil([&] { return rt::Trim(grid.textMatrix(1, b.himoku)) == "食費"; }))
             << grid.textMatrix(1, b.himoku);
 
         clickCell(grid, 1, b.amount);
-        typePlain(std::to_string(amount));
+        desktop().type(std::to_string(amount));
         desktop().keys("Return");
         realClick(b.save(view));
         EXPECT_TRUE(lineOnFile([&](const data::SuitouLine& l) {
@@ -238,9 +206,9 @@ TEST_F(InputMethod, ACategoryTypedByItsReadingIsFoundConvertedAndEntered) {
 // cell opens, or closed by the user first and dropped again by the reading:
 // かいもの composed, converted to 買物 with space, committed with Return
 // and entered with Return is the remark on file. In both books.
-TEST_F(InputMethod, ARemarkTypedInJapaneseIsStoredConverted) {
+TEST_F(ListsUnderComposition, ARemarkTypedInJapaneseIsStoredConverted) {
     qtui::testing::Boxes boxes;
-    start();
+    openOnDesktop();
     int32_t amount = 500;
     for (const Book& b : books()) {
         for (const bool closedFirst : {false, true}) {
@@ -248,15 +216,16 @@ TEST_F(InputMethod, ARemarkTypedInJapaneseIsStoredConverted) {
             forms::Form& view = open(b);
             forms::FlexGrid& grid = b.grid(view);
             forms::ComboBox& list = b.list(view);
-            // A line of its own: a category typed by its name, an amount.
+            // A line of its own, typed with the input method off: a category
+            // by its name, an amount.
             const int32_t row = freeRow(grid, b.himoku);
             ASSERT_NO_FATAL_FAILURE(enterCell(grid, list, row, b.himoku));
-            typePlain("rice");
+            desktop().type("rice");
             desktop().keys("Return");
             ASSERT_TRUE(
                 pumpUntil([&] { return rt::Trim(grid.textMatrix(row, b.himoku)) == "rice"; }));
             clickCell(grid, row, b.amount);
-            typePlain(std::to_string(amount));
+            desktop().type(std::to_string(amount));
             desktop().keys("Return");
 
             ASSERT_NO_FATAL_FAILURE(enterCell(grid, list, row, b.bikou));
@@ -265,16 +234,16 @@ TEST_F(InputMethod, ARemarkTypedInJapaneseIsStoredConverted) {
                 desktop().keys("Escape");
                 ASSERT_TRUE(pumpUntil([&] { return !list.dropped(); }));
             }
-            Compositions typed;
+            desktop().switchInputMethod(true);
+            desktop().forgetComposition();
             desktop().type("kaimono");
-            ASSERT_TRUE(composes(typed, list, "かいもの"))
-                << typed.seen() << ", field " << list.text();
-            // Dropped again a moment after the composition changed.
+            ASSERT_TRUE(composes(list, "かいもの")) << seen(list);
+            // Down again a moment after the composition changed.
             ASSERT_TRUE(pumpUntil([&] { return list.dropped(); }));
-            desktop().keys("space");
-            ASSERT_TRUE(composes(typed, list, "買物")) << typed.seen() << ", field " << list.text();
-            desktop().keys("Return");
-            ASSERT_TRUE(pumpUntil([&] { return list.text() == "買物"; })) << list.text();
+            EXPECT_EQ(desktop().convert(), QStringLiteral("買物")) << seen(list);
+            EXPECT_EQ(desktop().commitComposition(), QStringLiteral("買物")) << seen(list);
+            ASSERT_TRUE(pumpUntil([&] { return list.text() == "買物"; })) << seen(list);
+            desktop().switchInputMethod(false);
             // Not kept in the list of remarks.
             boxes.expect("いいえ");
             desktop().keys("Return");
@@ -294,9 +263,9 @@ TEST_F(InputMethod, ARemarkTypedInJapaneseIsStoredConverted) {
 // The same on the entry card: かいもの typed into the remark field with its
 // list dropped by the user, converted to 買物 and committed, is the remark of
 // the line the card hands the cash book, and so on file.
-TEST_F(InputMethod, ARemarkTypedInJapaneseOnTheEntryCardIsStoredConverted) {
+TEST_F(ListsUnderComposition, ARemarkTypedInJapaneseOnTheEntryCardIsStoredConverted) {
     qtui::testing::Boxes boxes;
-    start();
+    openOnDesktop();
     auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
     ASSERT_NE(book, nullptr);
     clickControl(book->optInputMode(1));
@@ -316,32 +285,34 @@ TEST_F(InputMethod, ARemarkTypedInJapaneseOnTheEntryCardIsStoredConverted) {
     });
     ASSERT_NE(food, nodes.end());
     const int row = static_cast<int>(food - nodes.begin()) - tree.topIndex();
-    QWidget* treeView = viewOf(tree);
-    const QPoint name = treeView->mapToGlobal(
+    const QPoint name = viewOf(tree)->mapToGlobal(
         QPoint((tree.imageLeft(*food) + tree.imageWidthTwips() + 150) / forms::kTwipsPerPixel,
                (row * forms::TreeView::kRowTwips + 120) / forms::kTwipsPerPixel));
     desktop().clickAt(name.x(), name.y());
     ASSERT_TRUE(pumpUntil([&] { return card.lblTekiyou.caption() == "食費"; }))
         << card.lblTekiyou.caption();
     realClick(card.txtKingaku);
-    typePlain("800");
+    desktop().type("800");
     ASSERT_TRUE(pumpUntil([&] { return card.txtKingaku.text() == "800"; }))
         << card.txtKingaku.text();
 
+    // The remark: the input method on in its field, then the list dropped.
     QWidget* field = viewOf(card.cboBikou);
     ASSERT_NE(field, nullptr);
+    const QPoint text = field->mapToGlobal(QPoint(8, field->height() / 2));
+    desktop().clickAt(text.x(), text.y());
+    ASSERT_EQ(card.activeControl(), &card.cboBikou);
+    desktop().switchInputMethod(true);
     const QPoint arrow = field->mapToGlobal(QPoint(field->width() - 6, field->height() / 2));
     desktop().clickAt(arrow.x(), arrow.y());
     ASSERT_TRUE(pumpUntil([&] { return card.cboBikou.dropped(); }));
-    Compositions typed;
+    desktop().forgetComposition();
     desktop().type("kaimono");
-    ASSERT_TRUE(composes(typed, card.cboBikou, "かいもの"))
-        << typed.seen() << ", field " << card.cboBikou.text();
-    desktop().keys("space");
-    ASSERT_TRUE(composes(typed, card.cboBikou, "買物"))
-        << typed.seen() << ", field " << card.cboBikou.text();
-    desktop().keys("Return");
-    ASSERT_TRUE(pumpUntil([&] { return card.cboBikou.text() == "買物"; })) << card.cboBikou.text();
+    ASSERT_TRUE(composes(card.cboBikou, "かいもの")) << seen(card.cboBikou);
+    EXPECT_EQ(desktop().convert(), QStringLiteral("買物")) << seen(card.cboBikou);
+    EXPECT_EQ(desktop().commitComposition(), QStringLiteral("買物")) << seen(card.cboBikou);
+    ASSERT_TRUE(pumpUntil([&] { return card.cboBikou.text() == "買物"; })) << seen(card.cboBikou);
+    desktop().switchInputMethod(false);
 
     realClick(card.cmdEdit(0));
     ASSERT_TRUE(pumpUntil([&] { return !card.visible(); }));
@@ -353,4 +324,4 @@ TEST_F(InputMethod, ARemarkTypedInJapaneseOnTheEntryCardIsStoredConverted) {
 }
 
 }  // namespace
-}  // namespace inputmethodtest
+}  // namespace listsundercomposition
