@@ -342,12 +342,22 @@ class TextBoxView : public ControlView {
 
 class ComboBoxView;
 
-// The open list of a combo box: a pop-up below the field while the model says
-// the list is dropped. Choosing an item is a user selection in the runtime.
+// The open list of a combo box, below the field while the model says the list
+// is dropped. Choosing an item is a user selection in the runtime.
+//
+// The list never takes the keys: they stay with the field's window, where an
+// input method goes on composing into the field while the list follows the
+// reading (a list that took them committed the composition as it stood and
+// passed every later key by the input method), and where the runtime moves
+// the list's cursor by them as before. So it is a window the window system
+// never gives the keys to and that grabs nothing; a press anywhere else in the
+// program closes it, and so does the keys going to another window.
 class ComboPopup : public QWidget {
   public:
     explicit ComboPopup(ComboBoxView& owner);
     void showBelow(const QRect& field, int rows);
+    // The list's place and height for the field and the items it holds now.
+    void place(const QRect& field, int rows);
 
   protected:
     void paintEvent(QPaintEvent*) override;
@@ -357,6 +367,7 @@ class ComboPopup : public QWidget {
     void keyPressEvent(QKeyEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void hideEvent(QHideEvent*) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
   private:
     int rowAt(QPoint pos) const;
@@ -366,20 +377,16 @@ class ComboPopup : public QWidget {
     QRect barRect() const;
     QStyleOptionSlider barOption() const;
     void scrollTo(int top);
+    void pressedElsewhere(QWidget* at, QMouseEvent* e);
     ComboBoxView& owner_;
     int hover_ = -1;
     int top_ = 0;
     // The item last brought into sight: the list follows the current item
     // when it moves, and stays where the user scrolled it otherwise.
     int followed_ = -1;
-    // A press outside the list, handed on with its release.
-    struct Outside {
-        QPointer<QWidget> target;
-        QPoint at;
-        Qt::MouseButton button = Qt::NoButton;
-        Qt::KeyboardModifiers modifiers;
-    };
-    Outside outside_;
+    // The button of a press on the list's own field that closed the list:
+    // its release is the field's no more than the press was.
+    Qt::MouseButton swallowed_ = Qt::NoButton;
 };
 
 class ComboBoxView : public ControlView {
@@ -393,15 +400,18 @@ class ComboBoxView : public ControlView {
         ControlView::sync();
         if (!alive()) return;
         const bool open = combo_.dropped() && combo_.effectivelyVisible() && isVisible();
+        const QRect field(mapToGlobal(QPoint(0, 0)), size());
+        const int rows = std::clamp(combo_.listCount(), 1, 8);
         if (open && (!popup_ || !popup_->isVisible())) {
             if (!popup_) popup_ = new ComboPopup(*this);
-            popup_->showBelow(QRect(mapToGlobal(QPoint(0, 0)), size()),
-                              std::clamp(combo_.listCount(), 1, 8));
+            popup_->showBelow(field, rows);
         } else if (!open && popup_ && popup_->isVisible()) {
             closingPopup = true;
             popup_->hide();
             closingPopup = false;
-        } else if (popup_) {
+        } else if (popup_ && popup_->isVisible()) {
+            // Refilled while open, as by the reading being composed.
+            popup_->place(field, rows);
             popup_->update();
         }
     }
@@ -461,12 +471,16 @@ class ComboBoxView : public ControlView {
 };
 
 ComboPopup::ComboPopup(ComboBoxView& owner)
-    : QWidget(&owner, Qt::Popup | Qt::FramelessWindowHint), owner_(owner) {
+    : QWidget(&owner, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus),
+      owner_(owner) {
+    setObjectName(QStringLiteral("dropDownList"));
     setMouseTracking(true);
-    setFocusPolicy(Qt::StrongFocus);
-    // A press outside is handed on below (mousePressEvent), never twice.
-    setAttribute(Qt::WA_NoMouseReplay);
-    keepOpenWhileInactive(*this);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    qApp->installEventFilter(this);
+    QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* now) {
+        if (isVisible() && (now == nullptr || now != owner_.window()->windowHandle())) hide();
+    });
 }
 
 int ComboPopup::rowHeight() const {
@@ -475,7 +489,7 @@ int ComboPopup::rowHeight() const {
 
 // As wide as the longest item (a scroll bar beside it when not all rows
 // fit), never narrower than the field, and on the screen.
-void ComboPopup::showBelow(const QRect& field, int rows) {
+void ComboPopup::place(const QRect& field, int rows) {
     const forms::ComboBox& combo = owner_.combo();
     const QFontMetrics metrics(qtFont(combo.font()));
     int widest = 0;
@@ -489,13 +503,16 @@ void ComboPopup::showBelow(const QRect& field, int rows) {
     w = std::min(w, area.width());
     const int x =
         std::clamp(field.left(), area.left(), std::max(area.left(), area.right() + 1 - w));
-    setGeometry(x, field.bottom() + 1, w, rows * rowHeight() + 2);
+    const QRect at(x, field.bottom() + 1, w, rows * rowHeight() + 2);
+    if (at != geometry()) setGeometry(at);
+}
+
+void ComboPopup::showBelow(const QRect& field, int rows) {
+    place(field, rows);
     hover_ = -1;
     top_ = 0;
     followed_ = -1;
-    outside_ = {};
     show();
-    setFocus();
 }
 
 bool ComboPopup::needsBar() const {
@@ -572,57 +589,55 @@ void ComboPopup::mouseMoveEvent(QMouseEvent* e) {
     update();
 }
 
-// A click outside the open list closes it and is also the click on whatever
-// lies there (another cell, a button, a caption), as on the desktop; a press
-// on the list's own field only closes it, so the field does not open it
-// again. The list keeps the pointer until the button comes up: closed at the
-// press, it would take the release with it and leave the click half done.
 void ComboPopup::mousePressEvent(QMouseEvent* e) {
     const QPoint at = e->position().toPoint();
-    if (needsBar() && barRect().contains(at)) {
-        QStyleOptionSlider bar = barOption();
-        const auto part = style()->hitTestComplexControl(QStyle::CC_ScrollBar, &bar,
-                                                         at - barRect().topLeft(), this);
-        if (part == QStyle::SC_ScrollBarSubLine) scrollTo(top_ - 1);
-        if (part == QStyle::SC_ScrollBarAddLine) scrollTo(top_ + 1);
-        if (part == QStyle::SC_ScrollBarSubPage) scrollTo(top_ - rows());
-        if (part == QStyle::SC_ScrollBarAddPage) scrollTo(top_ + rows());
-        return;
-    }
-    if (rect().contains(at)) return;
-    const QPoint global = e->globalPosition().toPoint();
-    QWidget* below = QApplication::widgetAt(global);
-    if (below == nullptr || below == &owner_ || owner_.isAncestorOf(below)) {
-        hide();
-        return;
-    }
-    outside_ = {below, global, e->button(), e->modifiers()};
+    if (!needsBar() || !barRect().contains(at)) return;
+    QStyleOptionSlider bar = barOption();
+    const auto part =
+        style()->hitTestComplexControl(QStyle::CC_ScrollBar, &bar, at - barRect().topLeft(), this);
+    if (part == QStyle::SC_ScrollBarSubLine) scrollTo(top_ - 1);
+    if (part == QStyle::SC_ScrollBarAddLine) scrollTo(top_ + 1);
+    if (part == QStyle::SC_ScrollBarSubPage) scrollTo(top_ - rows());
+    if (part == QStyle::SC_ScrollBarAddPage) scrollTo(top_ + rows());
 }
 
 void ComboPopup::mouseReleaseEvent(QMouseEvent* e) {
-    if (outside_.button != Qt::NoButton) {
-        const Outside click = std::exchange(outside_, {});
-        if (e->button() != click.button) return;
-        hide();
-        if (!click.target) return;
-        // Handed to the widget itself, in its own coordinates: posted to the
-        // window beneath, the press reached it placed as if the window began
-        // where the list did.
-        const auto post = [&](QEvent::Type type, QPoint global, Qt::MouseButtons buttons) {
-            const QPointF local = click.target->mapFromGlobal(QPointF(global));
-            QCoreApplication::postEvent(
-                click.target, new QMouseEvent(type, local, local, QPointF(global), click.button,
-                                              buttons, click.modifiers));
-        };
-        post(QEvent::MouseButtonPress, click.at, click.button);
-        post(QEvent::MouseButtonRelease, e->globalPosition().toPoint(), Qt::NoButton);
-        return;
-    }
     if (!owner_.alive()) return;
     const int row = rowAt(e->position().toPoint());
     if (row < 0) return;
     forms::input::selectItem(owner_.combo(), row);
     inputDelivered();
+}
+
+// A press outside the open list closes it and is also the press on whatever
+// lies there (another cell, a button, a caption), as on the desktop; a press
+// on the list's own field only closes it, so the field does not open it
+// again.
+void ComboPopup::pressedElsewhere(QWidget* at, QMouseEvent* e) {
+    const bool ownField = at == &owner_ || owner_.isAncestorOf(at);
+    hide();
+    if (ownField) swallowed_ = e->button();
+}
+
+bool ComboPopup::eventFilter(QObject* watched, QEvent* e) {
+    const QEvent::Type type = e->type();
+    if (type == QEvent::MouseButtonRelease && swallowed_ != Qt::NoButton &&
+        watched->isWidgetType()) {
+        if (static_cast<QMouseEvent*>(e)->button() != swallowed_) return false;
+        swallowed_ = Qt::NoButton;
+        return true;
+    }
+    if (!isVisible() || !watched->isWidgetType()) return false;
+    if (type == QEvent::KeyPress) {
+        hover_ = -1;  // the keys move the list's own cursor
+        update();
+        return false;
+    }
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick) return false;
+    auto* at = static_cast<QWidget*>(watched);
+    if (at == this || isAncestorOf(at)) return false;
+    pressedElsewhere(at, static_cast<QMouseEvent*>(e));
+    return swallowed_ != Qt::NoButton;
 }
 
 void ComboPopup::keyPressEvent(QKeyEvent* e) {

@@ -33,6 +33,7 @@
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "platform/base/Cp932.h"
+#include "platform/forms/ModalBox.h"
 #include "platform/forms/Runtime.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/sys/Paths.h"
@@ -67,6 +68,10 @@ class ProgramScreen : public ::testing::Test {
         ::setenv("LEDGRIX_PRINT_DIR", (tmp_ / "pdf").c_str(), 1);
         sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
         sys::setBus(&bus_);
+        // The program starts with no modal window up; one an earlier test
+        // left open (the entry card) kept the flag, and the main window
+        // then refused every change of tab.
+        forms::SetModalFlag(0);
         backend_ = std::make_unique<qtui::QtBackend>();
         if (firstStart_) return;
         fs::create_directories(ledger());

@@ -10,6 +10,12 @@
 //       ::testing::AddGlobalTestEnvironment(new testsupport::WindowManagerSession);
 // and reach it in the tests through testsupport::WindowManagerSession::current().
 //
+// With the input method asked for (the constructor's inputMethod, or
+// LEDGRIX_TEST_INPUT_METHOD=1 in the environment), a session bus and fcitx5
+// with anthy start on the server too, and the program's Qt takes its keys
+// through them: see InputMethodSession.h for what the keys do then, and
+// switchInputMethod(), typeRomaji(), convert() and commitComposition() below.
+//
 // Input sent through the server (xdotool) returns once the server, the
 // window manager and the program have handled it and what it set off, and so
 // does qtui::testing::settle() after Qt's own input: a test checks what its
@@ -50,14 +56,16 @@
 
 #include "platform/qt/SessionBus.h"
 #include "tests/platform/qt/ViewTestSupport.h"
+#include "tests/support/InputMethodSession.h"
 
 namespace testsupport {
 
 class WindowManagerSession : public ::testing::Environment, private QAbstractNativeEventFilter {
   public:
     // The screen as Xvfb takes it: width x height x depth.
-    explicit WindowManagerSession(std::string screen = "1280x1024x24")
-        : screen_(std::move(screen)) {}
+    explicit WindowManagerSession(std::string screen = "1280x1024x24", bool inputMethod = false)
+        : screen_(std::move(screen)),
+          inputMethodAsked_(inputMethod || InputMethodSession::askedFor()) {}
 
     static WindowManagerSession* current() { return current_; }
 
@@ -68,6 +76,12 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
         log_ = std::string(tmp != nullptr ? tmp : "/tmp") + "/window-manager-" +
                std::to_string(::getpid()) + ".log";
         ASSERT_TRUE(start()) << "no X server with openbox could be started; see " << log_;
+        if (inputMethodAsked_) {
+            ASSERT_TRUE(startInputMethod())
+                << "no input method could be started (fcitx5, fcitx5-anthy, "
+                   "fcitx5-frontend-qt6, dbus); see "
+                << log_;
+        }
         ::setenv("DISPLAY", display_.c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
         ::unsetenv("WAYLAND_DISPLAY");
@@ -79,6 +93,12 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
     void TearDown() override {
         qtui::testing::waitForDesktop() = nullptr;
         if (marker_ != 0) QCoreApplication::instance()->removeNativeEventFilter(this);
+        stop(inputMethod_);
+        stop(bus_);
+        if (!inputMethodDir_.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(inputMethodDir_, ignored);
+        }
         stop(wm_);
         stop(server_);
         current_ = nullptr;
@@ -181,6 +201,15 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
                 return;
             }
             qtui::testing::handlePending(0);
+            // The keys the program passed the input method come back from
+            // it, answered or as its text, once it has answered them.
+            if (inputMethod_ > 0) {
+                if (!InputMethodSession::answered()) {
+                    ADD_FAILURE() << "the input method did not answer";
+                    return;
+                }
+                qtui::testing::handlePending(0);
+            }
             if (heard_ == before + 1) return;
         }
     }
@@ -212,7 +241,120 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
     void keys(const std::string& names) { input("key " + names); }
     void type(const std::string& text) { input("type -- '" + text + "'"); }
 
+    // Whether the program's keys go through the input method.
+    bool inputMethod() const { return inputMethod_ > 0; }
+
+    // Switches the input method on or off with its key (Control+space), as a
+    // user does, and returns once it is so. A field that takes no input
+    // method never passes the key on: call it where a text box has the keys.
+    // The switch holds for every window of the program.
+    void switchInputMethod(bool on) {
+        if (!inputMethod()) {
+            ADD_FAILURE() << "the test program runs without an input method";
+            return;
+        }
+        quiet();
+        if (InputMethodSession::on() == on) return;
+        awaitInputContext();
+        if (!InputMethodSession::focusTakesInputMethod()) {
+            ADD_FAILURE() << "the field with the keys takes no input method: the input method "
+                             "cannot be switched there";
+            return;
+        }
+        keys("ctrl+space");
+        if (!qtui::testing::pumpUntil([&] { return InputMethodSession::on() == on; }, kAnswerMs))
+            ADD_FAILURE() << "the input method did not come " << (on ? "on" : "off")
+                          << " (keys with "
+                          << (qGuiApp->focusObject() != nullptr
+                                  ? qGuiApp->focusObject()->objectName().toStdString() + " " +
+                                        qGuiApp->focusObject()->metaObject()->className()
+                                  : std::string("nothing"))
+                          << ")";
+    }
+
+    // What the input method has handed the program since the last
+    // typeRomaji() (or forgetComposition()): the preedit it shows now and the
+    // text it committed.
+    QString preedit() { return composition().preedit; }
+    QString committed() { return composition().committed; }
+    void forgetComposition() { composition().forget(); }
+
+    // Romaji typed with the input method on, each a real key; returns once
+    // the preedit reads preeditShown (「かいもの」 for "kaimono"), and fails the
+    // test if it never does. What was committed before is forgotten.
+    void typeRomaji(const std::string& romaji, const QString& preeditShown) {
+        composition().forget();
+        awaitInputContext();
+        type(romaji);
+        if (!qtui::testing::pumpUntil([&] { return composition().preedit == preeditShown; },
+                                      kAnswerMs))
+            ADD_FAILURE() << "typed " << romaji << ", the preedit reads "
+                          << composition().preedit.toStdString() << ", not "
+                          << preeditShown.toStdString();
+    }
+    // Space: the preedit converted; returns what it shows then.
+    QString convert() {
+        const int before = composition().events;
+        keys("space");
+        qtui::testing::pumpUntil([&] { return composition().events > before; }, kAnswerMs);
+        return composition().preedit;
+    }
+    // Return: the preedit committed; returns the text committed by it.
+    QString commitComposition() {
+        const QString before = composition().committed;
+        keys("Return");
+        if (!qtui::testing::pumpUntil([&] { return composition().committed != before; }, kAnswerMs))
+            ADD_FAILURE() << "Return committed nothing";
+        return composition().committed.mid(before.size());
+    }
+
   private:
+    // The input method makes a window's input context a while after the
+    // window first gives it a field, by a timer of its own: keys typed
+    // before then go past it.
+    void awaitInputContext() {
+        if (!qtui::testing::pumpUntil([] { return InputMethodSession::fieldHeld(); }, kAnswerMs))
+            ADD_FAILURE() << "the input method never took the field with the keys";
+    }
+
+    InputMethodSession& composition() {
+        inputMethodWatch_.watch();
+        return inputMethodWatch_;
+    }
+
+    // A session bus of its own and fcitx5 on it, with the settings of
+    // InputMethodSession; the program's Qt is told to use it.
+    bool startInputMethod() {
+        inputMethodDir_ = std::filesystem::path(log_).parent_path() /
+                          ("input-method-" + std::to_string(::getpid()));
+        std::error_code ignored;
+        std::filesystem::remove_all(inputMethodDir_, ignored);
+        InputMethodSession::writeSettings(inputMethodDir_);
+        const std::string address = InputMethodSession::busAddress(inputMethodDir_);
+        bus_ = spawn(
+            {"dbus-daemon", "--session", "--nofork", "--nopidfile", "--address=" + address}, "");
+        if (bus_ <= 0 || !waitFor(
+                             [&] {
+                                 return exited(bus_)                                       ? -1
+                                        : std::filesystem::exists(inputMethodDir_ / "bus") ? 1
+                                                                                           : 0;
+                             },
+                             10))
+            return false;
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+        inputMethod_ = spawn(InputMethodSession::command(), display_,
+                             InputMethodSession::environment(inputMethodDir_));
+        if (inputMethod_ <= 0) return false;
+        if (!waitFor(
+                [&] { return exited(inputMethod_)            ? -1
+                             : InputMethodSession::answers() ? 1
+                                                             : 0; },
+                20))
+            return false;
+        ::setenv("QT_IM_MODULE", "fcitx", 1);
+        return true;
+    }
+
     // The program's own connection to the server, and an unmapped window on
     // it whose moves the window manager passes on.
     void openMarker() {
@@ -388,7 +530,8 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
 
     // Starts a program with its output in the log; it is killed should this
     // process die before TearDown (a crashed test leaves no server behind).
-    pid_t spawn(const std::vector<std::string>& args, const std::string& display) const {
+    pid_t spawn(const std::vector<std::string>& args, const std::string& display,
+                std::vector<std::string> environment = {}) const {
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -404,6 +547,7 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
                 ::dup2(out, STDERR_FILENO);
             }
             if (!display.empty()) ::putenv(const_cast<char*>(displayVar.c_str()));
+            for (std::string& setting : environment) ::putenv(setting.data());
             ::execvp(argv[0], argv.data());
             ::_exit(127);
         }
@@ -428,6 +572,11 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
     std::string log_;
     pid_t server_ = 0;
     pid_t wm_ = 0;
+    bool inputMethodAsked_ = false;
+    pid_t bus_ = 0;
+    pid_t inputMethod_ = 0;
+    std::filesystem::path inputMethodDir_;
+    InputMethodSession inputMethodWatch_;
     xcb_connection_t* x_ = nullptr;
     xcb_window_t marker_ = 0;
     // The marker's places on the screen, one per round trip in turn.

@@ -153,7 +153,7 @@ TEST_F(SyukeiScreen, AMonthRunsAgainstThePreviousOneAndTheCreditOptionSticks) {
     // The list drops down; the next month is chosen with the arrow key.
     click(months, QPoint(months->width() - 6, months->height() / 2));
     settle(20);
-    QWidget* popup = QApplication::activePopupWidget();
+    QWidget* popup = qtui::testing::openList();
     ASSERT_NE(popup, nullptr);
     press(popup, Qt::Key_Down);
     press(popup, Qt::Key_Return);

@@ -290,7 +290,7 @@ TEST_F(BankBookEvents, AnAccountKindRefusalIsAnOrdinaryBox) {
             type(QString::fromUtf8(c.category));
             if (byMouse) {
                 ASSERT_TRUE(book->cboInput.dropped()) << c.category;
-                QWidget* list = QApplication::activePopupWidget();
+                QWidget* list = qtui::testing::openList();
                 ASSERT_NE(list, nullptr) << c.category;
                 click(list, {10, 5});
             } else {

@@ -138,7 +138,7 @@ class BookEvents : public testsupport::ProgramScreen {
     // A choice in a drop-down list, by mouse: the field, then the item.
     void chooseInList(forms::ComboBox& combo, int index) {
         clickControl(combo);
-        QWidget* list = QApplication::activePopupWidget();
+        QWidget* list = qtui::testing::openList();
         ASSERT_NE(list, nullptr);
         const int h = QFontMetrics(list->font()).height() + 2;
         (void)h;
@@ -181,7 +181,7 @@ TEST_F(BookEvents, ALineTypedByKeyboardAlone) {
     type("食費");
     EXPECT_EQ(book_->cboInput.text(), "食費");
     ASSERT_TRUE(book_->cboInput.dropped());
-    QWidget* list = QApplication::activePopupWidget();
+    QWidget* list = qtui::testing::openList();
     ASSERT_NE(list, nullptr);
     // The list opens below the cell, not over it.
     QWidget* grid = viewOf(book_->grdSuitou);
@@ -225,7 +225,7 @@ TEST_F(BookEvents, AnOpenListDoesNotSwallowTheNextClick) {
     clickCell(1, Item::Himoku);
     type("食費");
     ASSERT_TRUE(book_->cboInput.dropped());
-    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    ASSERT_NE(qtui::testing::openList(), nullptr);
     clickCell(3, Item::Himoku);
     EXPECT_EQ(book_->grdSuitou.row(), 3);
     EXPECT_EQ(book_->grdSuitou.col(), ColOf(Item::Himoku));

@@ -349,7 +349,7 @@ TEST_F(FormViews, ListsAndDropDownsChooseThroughTheRuntime) {
     click(view(form->cboKind));
     ASSERT_TRUE(form->cboKind.dropped());
     EXPECT_EQ(dropDowns, 1);
-    QWidget* popup = QApplication::activePopupWidget();
+    QWidget* popup = qtui::testing::openList();
     ASSERT_NE(popup, nullptr);
     const int item = QFontMetrics(qtFont(form->cboKind.font())).height() + 2;
     mouse(popup, QEvent::MouseButtonRelease, {10, 1 + item * 2 + item / 2});
@@ -364,7 +364,7 @@ TEST_F(FormViews, ListsAndDropDownsChooseThroughTheRuntime) {
     ASSERT_TRUE(form->cboKind.dropped());
     form->unload();
     pump();
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(qtui::testing::openList(), nullptr);
     EXPECT_EQ(backend->faults(), 0);
 }
 
@@ -441,7 +441,7 @@ TEST_F(FormViews, EnterPressesTheDefaultButtonAndEscapeTheCancelButton) {
 
     // An open list takes Escape itself and closes.
     click(view(form->cboKind));
-    QWidget* popup = QApplication::activePopupWidget();
+    QWidget* popup = qtui::testing::openList();
     ASSERT_NE(popup, nullptr);
     qtui::testing::press(popup, Qt::Key_Escape, QStringLiteral("\x1b"));
     pump();

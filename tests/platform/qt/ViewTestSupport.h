@@ -39,6 +39,14 @@ inline QApplication& app() {
     return *instance;
 }
 
+// The open list of a drop-down field, or nullptr. It is a window of its own
+// that never takes the keys, so it is not Qt's active pop-up.
+inline QWidget* openList() {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->objectName() == QLatin1String("dropDownList")) return w;
+    return nullptr;
+}
+
 // What a command-line tool prints, for a look into a printed PDF.
 inline QString runTool(const QString& program, const QStringList& args) {
     QProcess p;

@@ -153,7 +153,7 @@ class SlipEvents : public testsupport::ProgramScreen {
         ASSERT_NE(field, nullptr);
         click(field, QPoint(field->width() - 6, field->height() / 2));
         settle(20);
-        QWidget* popup = QApplication::activePopupWidget();
+        QWidget* popup = qtui::testing::openList();
         ASSERT_NE(popup, nullptr) << combo.name();
         for (int i = std::max(combo.listIndex(), 0); i < index; ++i)
             qtui::testing::press(popup, Qt::Key_Down);

@@ -10,7 +10,6 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <cstring>
 #include <functional>
 #include <string>
 
@@ -51,8 +50,9 @@ class ListWitness : public QObject, private QAbstractNativeEventFilter {
         if (w == nullptr) return QStringLiteral("no window");
         for (QWidget* top : QApplication::topLevelWidgets())
             if (top->windowHandle() == w)
-                return top->windowType() == Qt::Popup ? QStringLiteral("the list")
-                                                      : top->objectName();
+                return top->objectName() == QLatin1String("dropDownList")
+                           ? QStringLiteral("the list")
+                           : top->objectName();
         return w->objectName();
     }
 
@@ -94,7 +94,7 @@ class ListWitness : public QObject, private QAbstractNativeEventFilter {
                                                     : QStringLiteral("loses the keys"))
                        .arg(static_cast<QFocusEvent*>(e)->reason());
         } else if ((type == QEvent::Show || type == QEvent::Hide) && to->isWidgetType() &&
-                   static_cast<QWidget*>(to)->windowType() == Qt::Popup) {
+                   to->objectName() == QLatin1String("dropDownList")) {
             what =
                 QStringLiteral("list window %1")
                     .arg(type == QEvent::Show ? QStringLiteral("shown") : QStringLiteral("hidden"));
@@ -115,43 +115,26 @@ class ListWitness : public QObject, private QAbstractNativeEventFilter {
     QStringList seen_;
 };
 
-// Holds back the server's word that the list just opened has the keys (its
-// grab), once, and hands it back when told: the order a loaded machine can
-// bring, where Qt has given up waiting for it and taken the program for
-// inactive in between.
-class LateListKeys : private QAbstractNativeEventFilter {
+// Whether the keyboard was grabbed since it was made: the server's word that
+// the keys went to a window by a grab, or came back from one.
+class KeysGrabbed : private QAbstractNativeEventFilter {
   public:
-    LateListKeys() { qApp->installNativeEventFilter(this); }
-    ~LateListKeys() override { qApp->removeNativeEventFilter(this); }
-    bool holding() const { return held_[0] != 0; }
-    void handBack() {
-        if (!holding()) return;
-        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-        xcb_focus_in_event_t e;
-        std::memcpy(&e, held_, sizeof e);
-        xcb_send_event(x11->connection(), 0, e.event, XCB_EVENT_MASK_FOCUS_CHANGE, held_);
-        xcb_flush(x11->connection());
-        held_[0] = 0;
-    }
+    KeysGrabbed() { qApp->installNativeEventFilter(this); }
+    ~KeysGrabbed() override { qApp->removeNativeEventFilter(this); }
+    int times() const { return times_; }
 
   private:
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-        if (type != "xcb_generic_event_t" || done_) return false;
+        if (type != "xcb_generic_event_t") return false;
         const auto* e = static_cast<const xcb_generic_event_t*>(message);
-        // The copy handed back comes as sent by a client and goes through.
-        if (e->response_type != XCB_FOCUS_IN) return false;
+        const int kind = e->response_type & 0x7f;
+        if (kind != XCB_FOCUS_IN && kind != XCB_FOCUS_OUT) return false;
         const auto* f = reinterpret_cast<const xcb_focus_in_event_t*>(e);
-        const QWidget* list = QApplication::activePopupWidget();
-        if (f->mode != XCB_NOTIFY_MODE_GRAB || list == nullptr || list->windowHandle() == nullptr ||
-            list->windowHandle()->winId() != f->event)
-            return false;
-        std::memcpy(held_, f, sizeof *f);
-        done_ = true;
-        return true;
+        if (f->mode == XCB_NOTIFY_MODE_GRAB || f->mode == XCB_NOTIFY_MODE_UNGRAB) ++times_;
+        return false;
     }
 
-    char held_[32] = {};
-    bool done_ = false;
+    int times_ = 0;
 };
 
 class CashBookDesktop : public desktoptest::DesktopScreen {
@@ -275,7 +258,7 @@ class CashBookDesktop : public desktoptest::DesktopScreen {
             std::to_string(book_->cboInput.dropped()) + "; its timer enabled " +
             std::to_string(book_->TimCboInput.enabled()) + ", running " +
             std::to_string(book_->TimCboInput.running()) + "; open list window " +
-            std::to_string(QApplication::activePopupWidget() != nullptr) + "; keys in " +
+            std::to_string(qtui::testing::openList() != nullptr) + "; keys in " +
             ListWitness::nameOf(focus).toStdString() + ", active " +
             (active != nullptr ? active->objectName().toStdString() : "none") + ", program " +
             (QGuiApplication::applicationState() == Qt::ApplicationActive ? "active" : "inactive");
@@ -342,7 +325,7 @@ TEST_F(CashBookDesktop, DropDownListsFitTheirItemsAndScroll) {
         QWidget* field = viewOf(combo);
         if (field == nullptr) return nullptr;
         realClick(combo, {field->width() - 6, field->height() / 2});
-        return QApplication::activePopupWidget();
+        return qtui::testing::openList();
     };
     // The pick list of the category cell, narrowed to the two long names.
     const forms::CellBox cell =
@@ -354,7 +337,7 @@ TEST_F(CashBookDesktop, DropDownListsFitTheirItemsAndScroll) {
         qtui::testing::typeCharInWindow(QGuiApplication::focusWindow(), ch);
     settled();
     ASSERT_GE(book_->cboInput.listCount(), 2);
-    QWidget* list = QApplication::activePopupWidget();
+    QWidget* list = qtui::testing::openList();
     ASSERT_NE(list, nullptr);
     const QFontMetrics metrics(qtui::qtFont(book_->cboInput.font()));
     int text = 0;
@@ -377,7 +360,7 @@ TEST_F(CashBookDesktop, DropDownListsFitTheirItemsAndScroll) {
     desktop().clickAt(lastRow.x(), lastRow.y());
     settled();
     EXPECT_EQ(days.listIndex(), days.listCount() - 1);
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(qtui::testing::openList(), nullptr);
 }
 
 // The editor and list open in a cell belong to the day they were opened on:
@@ -394,7 +377,7 @@ TEST_F(CashBookDesktop, TheCellEditorGoesWithItsDay) {
     realClick(book_->cmdDay(1), next->rect().center());
     EXPECT_FALSE(book_->cboInput.visible());
     EXPECT_FALSE(viewOf(book_->cboInput)->isVisible());
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(qtui::testing::openList(), nullptr);
 }
 
 // A day chosen in the open day list by the keyboard closes the list and
@@ -406,13 +389,13 @@ TEST_F(CashBookDesktop, ADayChosenByKeyboardClosesTheDayList) {
     ASSERT_NE(field, nullptr);
     realClick(days, {field->width() - 6, field->height() / 2});
     ASSERT_TRUE(days.dropped());
-    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    ASSERT_NE(qtui::testing::openList(), nullptr);
     // The ledger's year begins today, so the month's last day is in it.
     keys("End");
     keys("Return");
     EXPECT_EQ(days.listIndex(), days.listCount() - 1);
     EXPECT_FALSE(days.dropped());
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(qtui::testing::openList(), nullptr);
     EXPECT_EQ(rt::Day(data::gDate), days.listCount());
 }
 
@@ -453,7 +436,7 @@ TEST_F(CashBookDesktop, AListDroppedByItsTimerLetsTheNextClickAndKeysThrough) {
     keys("Right");
     ASSERT_EQ(book_->grdSuitou.col(), cashbook::ColOf(cashbook::Item::Tani));
     ASSERT_TRUE(book_->cboInput.dropped()) << "the unit list drops open by itself\n" << listState();
-    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << listState();
+    ASSERT_NE(qtui::testing::openList(), nullptr) << listState();
 
     clickCell(1, cashbook::Item::Bikou);
     EXPECT_EQ(book_->grdSuitou.col(), cashbook::ColOf(cashbook::Item::Bikou));
@@ -470,30 +453,27 @@ TEST_F(CashBookDesktop, AListDroppedByItsTimerLetsTheNextClickAndKeysThrough) {
         << "the list box stands in the clicked cell";
 }
 
-// On a loaded machine the server's word that a list just opened has the keys
-// can reach the program after Qt has given up waiting for it and taken the
-// program for inactive: the list stays open and takes the keys.
-TEST_F(CashBookDesktop, AListStaysOpenWhenTheServerTellsOfItsKeysLate) {
+// An open list leaves the keys with the window of its field: the server
+// never moves them (a list that took them passed the keys by the input
+// method, and on a loaded machine, where the server's word of the move came
+// late, Qt took the program for inactive and closed the list), and the keys
+// move the list's cursor and choose.
+TEST_F(CashBookDesktop, AnOpenListLeavesTheKeysWithItsWindow) {
     start();
     forms::ComboBox& days = book_->cboDate(1);
     QWidget* field = viewOf(days);
     ASSERT_NE(field, nullptr);
-    LateListKeys late;
+    KeysGrabbed grabbed;
     realClick(days, {field->width() - 6, field->height() / 2});
-    ASSERT_TRUE(late.holding()) << "the list never took the keys";
-    ASSERT_TRUE(qtui::testing::pumpUntil([] {
-        return QGuiApplication::applicationState() != Qt::ApplicationActive;
-    })) << "Qt never took the program for inactive";
-    late.handBack();
-    ASSERT_TRUE(qtui::testing::pumpUntil(
-        [] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }));
-    settled();
-    EXPECT_TRUE(days.dropped()) << "the list closed as Qt took the program for inactive";
-    EXPECT_NE(QApplication::activePopupWidget(), nullptr);
+    ASSERT_TRUE(days.dropped());
+    ASSERT_NE(qtui::testing::openList(), nullptr) << listState();
+    EXPECT_EQ(grabbed.times(), 0) << listState();
+    EXPECT_EQ(QGuiApplication::focusWindow(), field->window()->windowHandle()) << listState();
     keys("End");
     keys("Return");
     EXPECT_EQ(days.listIndex(), days.listCount() - 1);
     EXPECT_FALSE(days.dropped());
+    EXPECT_EQ(grabbed.times(), 0) << listState();
 }
 
 // A click on a caption while a cell's list is open is a click on the
@@ -504,13 +484,13 @@ TEST_F(CashBookDesktop, ACaptionClickedWhileAListIsOpenTakesEffect) {
     ASSERT_EQ(book_->mViewMode, 1);
     clickCell(1, cashbook::Item::Bikou);
     ASSERT_TRUE(book_->cboInput.dropped()) << listState();
-    ASSERT_NE(QApplication::activePopupWidget(), nullptr) << listState();
+    ASSERT_NE(qtui::testing::openList(), nullptr) << listState();
 
     QWidget* caption = viewOf(book_->lblKikan(0));
     ASSERT_NE(caption, nullptr);
     realClick(book_->lblKikan(0), {10, caption->height() / 2});
     EXPECT_EQ(book_->mViewMode, 0);
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(qtui::testing::openList(), nullptr);
     EXPECT_FALSE(book_->cboInput.visible());
     EXPECT_FALSE(viewOf(book_->cboInput)->isVisible());
 }

@@ -28,12 +28,16 @@
 namespace desktoptest {
 
 // The one desktop of the test program, however many of its files are built;
-// a test program may build these files for a screen of another size.
+// a test program may build these files for a screen of another size,
+// and with a real input method always (the input method's own tests).
 #ifndef LEDGRIX_DESKTOP_SCREEN
 #define LEDGRIX_DESKTOP_SCREEN "1280x1024x24"
 #endif
+#ifndef LEDGRIX_DESKTOP_INPUT_METHOD
+#define LEDGRIX_DESKTOP_INPUT_METHOD false
+#endif
 inline const auto* const kDesktop = ::testing::AddGlobalTestEnvironment(
-    new testsupport::WindowManagerSession(LEDGRIX_DESKTOP_SCREEN));
+    new testsupport::WindowManagerSession(LEDGRIX_DESKTOP_SCREEN, LEDGRIX_DESKTOP_INPUT_METHOD));
 
 class DesktopScreen : public testsupport::ProgramScreen {
   protected:

@@ -138,7 +138,7 @@ TEST_F(Leftovers, ALedgerChosenWithTheKeysLeavesNoListOnTheScreen) {
     const std::string before = placed();
     clickOnScreen(field->mapToGlobal(field->rect().center()));
     ASSERT_TRUE(book->cmbKSel.dropped());
-    ASSERT_NE(QApplication::activePopupWidget(), nullptr);
+    ASSERT_NE(qtui::testing::openList(), nullptr);
     desktop().keys("Escape");
     ASSERT_FALSE(book->cmbKSel.dropped());
     desktop().keys("alt+Down");
@@ -147,7 +147,7 @@ TEST_F(Leftovers, ALedgerChosenWithTheKeysLeavesNoListOnTheScreen) {
     ASSERT_TRUE(pumpUntil([&] { return book->caption() == "出納帳 - 実家"; }))
         << "the ledger did not change";
     qtui::testing::settle(0);
-    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(qtui::testing::openList(), nullptr);
     auto* opened = dynamic_cast<cashbook::frmSuitouG*>(shell::gFrmMain->view(0));
     ASSERT_NE(opened, nullptr);
     EXPECT_FALSE(opened->cmbKSel.dropped());
@@ -186,14 +186,13 @@ TEST_F(Leftovers, ADayListLeftWithTabClosesAndLeavesNothingOnTheScreen) {
         QWidget* window = field->window();
         ASSERT_TRUE(desktop().activates(window)) << l.name;
         clickOnScreen(field->mapToGlobal(field->rect().center()));
-        ASSERT_TRUE(pumpUntil([&] { return QApplication::activePopupWidget() != nullptr; }))
-            << l.name;
+        ASSERT_TRUE(pumpUntil([&] { return qtui::testing::openList() != nullptr; })) << l.name;
         ASSERT_TRUE(l.days.dropped()) << l.name;
         desktop().keys(std::string(l.typed) + " Tab");
         EXPECT_EQ(l.days.text(), l.shown) << l.name;
         EXPECT_FALSE(l.days.hasFocus()) << l.name;
         EXPECT_FALSE(l.days.dropped()) << l.name;
-        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << l.name;
+        EXPECT_EQ(qtui::testing::openList(), nullptr) << l.name;
         EXPECT_TRUE(screenShowsWhatIsDrawn(window, l.name)) << l.name;
     }
     qtui::testing::Boxes boxes;  // the changed card is not kept
