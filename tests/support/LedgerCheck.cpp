@@ -112,6 +112,16 @@ data::SuitouLine lineOf(const Record& r) {
     l.jidouFlg = u8(r, s::kJidouFlg);
     l.kyuyoFlg = u8(r, s::kKyuyoFlg);
     l.revoFlg = u8(r, s::kRevoFlg);
+    // The texts are the user's words, not figures a rule checks: the
+    // program's own code page conversion gives them as a window shows them.
+    if (r.size() >= static_cast<size_t>(s::kLength)) {
+        data::SuitouRec rec{};
+        std::copy_n(r.begin(), rec.size(), rec.begin());
+        data::SuitouLine texts;
+        data::SuitouRecToLine(rec, texts);
+        l.unit = std::move(texts.unit);
+        l.bikou = std::move(texts.bikou);
+    }
     return l;
 }
 
