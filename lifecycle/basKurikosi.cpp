@@ -640,7 +640,7 @@ class RunFailure {
 
 }  // namespace
 
-void RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::string& cashText,
+bool RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::string& cashText,
                  forms::Form* owner, forms::Form* hub) {
     // The steps write into the ledger folder in place: a kill before the
     // switch to the new year is done puts the folder back as it was. They
@@ -657,7 +657,7 @@ void RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::strin
     if (!sw.begin() || !sw.keepFolder(sys::resolvePath(folder()), changed)) {
         sw.undo();
         say("繰越の準備ができませんでした。\n家計簿のデータはそのまま残っています。");
-        return;
+        return false;
     }
     // With the copies kept, a step's writes need not reach the disk one by
     // one: they all go there together before the switch becomes final.
@@ -682,7 +682,7 @@ void RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::strin
             btr::syncDeferred();
             sw.undo();
             failure.tell(watch);
-            return;
+            return false;
         }
     }
     failure.end();
@@ -690,26 +690,28 @@ void RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::strin
         sw.undo();
         say("繰越したデータをディスクに書き込めませんでした。\n家計簿のデータはそのまま残っています"
             "。");
-        return;
+        return false;
     }
     const int16_t year = data::gNendo;
     const bool named = switchYear(nextNendo(), owner, hub, true);
     if (data::FatalEnded()) {
         sw.undo();
-        return;
+        return false;
     }
     // The folder put back holds nendo.ini as it was: it names the open year.
     if (!named) {
         sw.undo();
         switchYear(year, owner, hub, false);
-        return;
+        return false;
     }
     if (!sw.commit()) {
         sw.undo();
         say("繰越したデータをディスクに書き込めませんでした。\n家計簿のデータはそのまま残っています"
             "。");
         switchYear(year, owner, hub, false);
+        return false;
     }
+    return true;
 }
 
 }  // namespace lifecycle

@@ -52,7 +52,8 @@ void SubNendoReopen(forms::Form* owner, forms::Form* hub);
 // with it, goes back to what it held and the open year stays the one named.
 // The user is told once: by the access layer's box, or else by one box that
 // says the carry-over was not done and why; after the fatal path, by nothing.
-void RunKurikosi(std::int16_t keep, std::int16_t y, std::int16_t m, std::int16_t d,
+// True when the next year is open.
+bool RunKurikosi(std::int16_t keep, std::int16_t y, std::int16_t m, std::int16_t d,
                  const std::string& cashText, forms::Form* owner, forms::Form* hub);
 
 }  // namespace lifecycle

@@ -238,9 +238,9 @@ void frmNendSime::runCarryOver() {
     // taken before the carry-over closes the hub.
     forms::Form* owner = mOwner.get();
     forms::Form* hub = mHub.get();
-    RunKurikosi(keep, year, month, day, txtData(kCashBox).text(), owner, hub);
-    // The fatal path has said the program ends and unloaded every window.
-    if (data::FatalEnded()) return;
+    // A carry-over that failed has said so (the fatal path has also unloaded
+    // every window): it is not told as finished.
+    if (!RunKurikosi(keep, year, month, day, txtData(kCashBox).text(), owner, hub)) return;
     shell::FncMsgBox("次年度繰越処理が終了しました。\r\n\r\n現在のデータは" +
                          std::to_string(data::gNendo) + "年度のデータです。",
                      0, "");

@@ -115,6 +115,26 @@ TEST_F(YearWindows, CarryOverBoxesFilterWhatIsTyped) {
     EXPECT_FALSE(has("start03.dat"));
 }
 
+// A carry-over that fails (here a next year's start file it cannot remove)
+// is not told as finished: one box says it was not done, the open year stays,
+// and the window stays for the user to try again or leave.
+TEST_F(YearWindows, AFailedCarryOverIsNotToldAsFinished) {
+    const std::string startFile = ledgerFile("start03.dat");
+    std::ofstream(startFile) << "x";
+    ASSERT_TRUE(sys::setReadOnly(startFile, true));
+    openNendSime([&](lifecycle::frmNendSime& w) {
+        const std::size_t told = driver.shownBoxes().size();
+        driver.expectBox(kOk, "次年度繰越ができませんでした。");
+        driver.click(w.Btn(0));
+        EXPECT_EQ(driver.shownBoxes().size(), told + 1);
+        EXPECT_TRUE(w.visible());
+        driver.click(w.Btn(1));
+    });
+    EXPECT_EQ(data::gNendo, 2002);
+    EXPECT_EQ(owner.changes, 0);
+    sys::setReadOnly(startFile, false);
+}
+
 TEST_F(YearWindows, CarryOverRefusesYearsOutsideTheLedger) {
     struct Case {
         const char* year;
