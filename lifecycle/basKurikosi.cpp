@@ -685,8 +685,8 @@ bool RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::strin
             return false;
         }
     }
-    failure.end();
     if (!btr::syncDeferred()) {
+        failure.end();
         sw.undo();
         say("繰越したデータをディスクに書き込めませんでした。\n家計簿のデータはそのまま残っています"
             "。");
@@ -702,8 +702,10 @@ bool RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::strin
     if (!named) {
         sw.undo();
         switchYear(year, owner, hub, false);
+        failure.tell(watch);
         return false;
     }
+    failure.end();
     if (!sw.commit()) {
         sw.undo();
         say("繰越したデータをディスクに書き込めませんでした。\n家計簿のデータはそのまま残っています"
