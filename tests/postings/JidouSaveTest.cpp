@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "accounts/basRevoWork.h"
 #include "tests/postings/JidouFixture.h"
 #include "tests/support/RevolvingCard.h"
 
@@ -157,42 +156,8 @@ TEST_F(JidouSave, ALinePaidByRevolvingTakesItsPaymentsAlong) {
     accounts::OpenRevo();
     accounts::OpenSuiRev();
     const int32_t may10 = day(2002, 5, 10);
-    const auto payByRevolving = [&] {
-        namespace r = data::suitou_rec;
-        auto& blk = data::gSuitouBlk;
-        blk.KeyNo = 5;
-        blk.KeyBuf.clear();
-        for (data::ReadGeSuitou(); data::gBtrStat == 0; data::ReadNxtSuitou())
-            if (data::getI32(blk.Rec.data(), r::kDate) == may10) break;
-        ASSERT_EQ(data::gBtrStat, 0) << "no line posted on 10 May";
-        data::SuitouRec rec = blk.Rec;
-        ASSERT_FALSE(data::DeleteSuitou().failed());
-        data::putI16(rec.data(), r::kCreditCode, kCard);
-        rec[r::kRevoFlg] = 1;
-        rec[r::kCashFlg] = 0;
-        blk.Rec = rec;
-        blk.KeyNo = 0;
-        ASSERT_FALSE(data::WriteSuitouRec().failed());
-        accounts::SuiRevCur = accounts::SuiRevData{};
-        accounts::SuiRevCur.Date = may10;
-        accounts::SuiRevCur.Seq = data::getI16(rec.data(), r::kSeqNo);
-        accounts::SuiRevCur.Code1 = data::getI16(rec.data(), r::kCode1);
-        accounts::SuiRevCur.Card = kCard;
-        accounts::SuiRevCur.Kingaku = data::getI32(rec.data(), r::kAmount);
-        ASSERT_FALSE(accounts::WriteSuiRev().failed());
-        ASSERT_FALSE(accounts::RebuildRevoScheduleFromFile(kCard).failed());
-    };
-    const auto schedulePays = [&] {
-        int32_t pays = 0;
-        accounts::RevoKey.clear();
-        accounts::PutKeyI16(accounts::RevoKey, 0, kCard);
-        accounts::RevoKey.setStoredKeyNumber(1);
-        accounts::RevoLine line;
-        for (accounts::ReadEqRevo(line); data::gBtrStat == 0 && line.Code == kCard;
-             accounts::ReadNxtRevo(line))
-            if (line.Kind == 0) pays += line.Kingaku;
-        return pays;
-    };
+    const auto payByRevolving = [&] { testsupport::PayByRevolving(may10, kCard); };
+    const auto schedulePays = [&] { return testsupport::RevolvingSchedulePays(kCard); };
 
     ASSERT_EQ(save({1, 3, 0, 10, 4, "1000"}).code, 1);
     payByRevolving();
