@@ -641,7 +641,7 @@ class RunFailure {
 }  // namespace
 
 bool RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::string& cashText,
-                 forms::Form* owner, forms::Form* hub) {
+                 forms::Form* owner, forms::Form* hub, bool dropNextLedger) {
     // The steps write into the ledger folder in place: a kill before the
     // switch to the new year is done puts the folder back as it was. They
     // write only the next year's files and the year pointer, so only those
@@ -669,7 +669,10 @@ bool RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::strin
     // the user already; any other failure is told once.
     const data::ErrorBoxWatch watch;
     RunFailure failure;
-    const std::array<std::function<bool()>, 5> steps = {
+    const std::array<std::function<bool()>, 6> steps = {
+        // The next year's ledger that the user chose to replace goes inside
+        // the run, so that a run that fails puts it back.
+        [&] { return !dropNextLedger || deleteIfPresent(nextPath("suitou", nextNendo())); },
         [&] { return SubKurikosiStart(y, m, d); },
         [&] { return SubKurikosiBunkatu(keep, y, m, d); },
         [&] { return SubKurikosiZandaka(y, m, d, cashText); },

@@ -52,8 +52,10 @@ void SubNendoReopen(forms::Form* owner, forms::Form* hub);
 // with it, goes back to what it held and the open year stays the one named.
 // The user is told once: by the access layer's box, or else by one box that
 // says the carry-over was not done and why; after the fatal path, by nothing.
-// True when the next year is open.
+// True when the next year is open. dropNextLedger: the next year's ledger file
+// goes first (the user chose to replace it), and comes back if the run fails.
 bool RunKurikosi(std::int16_t keep, std::int16_t y, std::int16_t m, std::int16_t d,
-                 const std::string& cashText, forms::Form* owner, forms::Form* hub);
+                 const std::string& cashText, forms::Form* owner, forms::Form* hub,
+                 bool dropNextLedger = false);
 
 }  // namespace lifecycle

@@ -132,6 +132,24 @@ TEST_F(YearWindows, AFailedCarryOverIsNotToldAsFinished) {
     });
     EXPECT_EQ(data::gNendo, 2002);
     EXPECT_EQ(owner.changes, 0);
+
+    // The user chose to replace the next year's own ledger: it is there
+    // still after the run that failed.
+    {
+        data::NendoSwitch next(2003);
+        data::OpenSuitou();
+        addLine(day(2003, 4, 3), 1, 1, 3, 777);
+    }
+    const auto nextLedger = records("suitou", 2003);
+    ASSERT_EQ(nextLedger.size(), 1u);
+    openNendSime([&](lifecycle::frmNendSime& w) {
+        driver.expectBox(kNo, "→ [いいえ]");
+        driver.expectBox(kOk, "次年度繰越ができませんでした。");
+        driver.click(w.Btn(0));
+        driver.click(w.Btn(1));
+    });
+    EXPECT_EQ(records("suitou", 2003), nextLedger);
+    EXPECT_EQ(data::gNendo, 2002);
     sys::setReadOnly(startFile, false);
 }
 
