@@ -224,7 +224,7 @@ data::WriteResult DeleteSuiRev() {
     return remove(gSuiRevBlk, "Delete　出納帳リボ利用ファイル");
 }
 
-data::WriteResult DeleteLineRecords(int32_t date, int16_t seqNo, int16_t card) {
+data::WriteResult DeleteLineRecords(int32_t date, int16_t seqNo, int16_t card, bool* revolving) {
     data::WriteResult result;
     const auto open = [](int16_t fileNo) { return data::gFileState[fileNo] == data::kStateOpen; };
     if (card != 0) {
@@ -248,7 +248,10 @@ data::WriteResult DeleteLineRecords(int32_t date, int16_t seqNo, int16_t card) {
             PutKeyI16(SuiRevKey, 6, seqNo);
             SuiRevKey.setStoredKeyNumber(1);
             ReadEqSuiRev();
-            if (data::gBtrStat == btr::kOk) result += DeleteSuiRev();
+            if (data::gBtrStat == btr::kOk) {
+                result += DeleteSuiRev();
+                if (revolving != nullptr) *revolving = true;
+            }
             if (result.failed()) return result;
         }
     }

@@ -94,7 +94,9 @@ data::WriteResult DeleteSuiRev();
 // off the file: its instalment records, its revolving link and its companion
 // record. Every path that deletes ledger lines calls it, so that no record is
 // left behind to charge a card bill for a line that is gone. A file the
-// ledger does not have holds none of them.
-data::WriteResult DeleteLineRecords(int32_t date, int16_t seqNo, int16_t card);
+// ledger does not have holds none of them. revolving, when given, is set once
+// a revolving link went, so that the caller builds the card's schedule again.
+data::WriteResult DeleteLineRecords(int32_t date, int16_t seqNo, int16_t card,
+                                    bool* revolving = nullptr);
 
 }  // namespace accounts

@@ -62,4 +62,10 @@ void BuildRevoMonthUse(std::vector<RevoMonthUse>& list, int16_t& count, bool& ov
 // The gRevoStartDate entry of the card-table entry of a card; 0 when none.
 int32_t RevoStartDateOf(int16_t card);
 
+// A job outside the cash book took revolving uses of card off the file (the
+// lines an automatic entry or a salary slip had posted, which the user had
+// paid by revolving): the card's stored schedule is built again from the uses
+// left on file alone. The work state of a book open meanwhile is kept.
+data::WriteResult RebuildRevoScheduleFromFile(int16_t card);
+
 }  // namespace accounts

@@ -328,7 +328,10 @@ WriteResult BtrInsert(int16_t fileNo, BtrBlockBase& blk, void* buf, uint32_t& le
         const bool made = CreateFileByNo(n);
         len = wanted;
         // The failure has been told; the caller keeps what was to be written.
-        if (!made && gFileState[fileNo] != kStateOpen)
+        // A file made but not finished (its owner name or built-in records
+        // refused by a full disk) takes nothing either: the insert would
+        // fail on the same disk and tell the user a second time.
+        if (!made)
             return WriteResult::Failed(gBtrStat != btr::kOk ? gBtrStat : btr::kNotOpen);
     }
     gBtrStat = btr::BTRV(btr::kOpInsert, blk.PosBlk, buf, len, blk.KeyBuf,

@@ -55,11 +55,25 @@ std::string nextPath(const std::string& base, int16_t nendo) {
     return sys::joinPath(folder(), data::NendoDatName(base, nendo));
 }
 
+// While a whole carry-over runs, a step that fails does not tell the user
+// itself: the run stops there, puts the folder back and says in one box what
+// was not done. The first failure is the one that counts.
+std::string* gRunFailure = nullptr;
+
 // After the fatal path the user has been told that the program ends: a step
 // still on its way out tells nothing more.
 void say(const std::string& text) {
     if (data::FatalEnded()) return;
+    if (gRunFailure != nullptr) {
+        if (gRunFailure->empty()) *gRunFailure = text;
+        return;
+    }
     shell::FncMsgBox(text, 0, "");
+}
+
+// The failure of a step that the step could not name: it still stops the run.
+void sayIfSilent(const std::string& text) {
+    if (gRunFailure != nullptr && gRunFailure->empty()) *gRunFailure = text;
 }
 
 // A file that cannot be removed would be written on top of, so the step
@@ -314,42 +328,43 @@ std::int16_t FncNendoFileClose(btr::PosBlock& pos, int16_t fileNo) {
     return st;
 }
 
-void SubKurikosiStart(int16_t y, int16_t m, int16_t d) {
+bool SubKurikosiStart(int16_t y, int16_t m, int16_t d) {
     int16_t nendo = nextNendo();
-    if (!deleteIfPresent(nextPath("start", nendo))) return;
+    if (!deleteIfPresent(nextPath("start", nendo))) return false;
     btr::PosBlock createPos;
     std::string dir = folder();
     int16_t fileNo = kKurikosiFileNo;
     const int16_t cs = data::CreateStartFile(createPos, dir, nendo, fileNo);
     if (cs != btr::kOk) {
         say("開始情報ファイルが作成できません" + std::string("Ret=") + std::to_string(cs));
-        return;
+        return false;
     }
     NextFile file("start", nendo);
     if (file.openNew() != btr::kOk) {
         say("開始情報ファイルがオープンできません");
-        return;
+        return false;
     }
     data::StartBuf rec{};
     data::PackStart(data::StartRec{nendo, y, m, d}, rec);
     const int16_t st = file.insert(rec.data(), rec.size());
     if (st != btr::kOk) writeFailed("開始情報ファイル", st);
+    return st == btr::kOk;
 }
 
-void SubKurikosiBunkatu(int16_t keep, int16_t y, int16_t m, int16_t d) {
+bool SubKurikosiBunkatu(int16_t keep, int16_t y, int16_t m, int16_t d) {
     int16_t nendo = nextNendo();
     const int32_t start = rt::DateSerial(y, m, d);
     const std::string p = nextPath("bunkat", nendo);
     if (!shell::FncFileExist(p)) {
         keep = 0;  // nothing of the next year to keep
     } else if (keep == 0) {
-        if (!deleteIfPresent(p)) return;
+        if (!deleteIfPresent(p)) return false;
     } else {
         const std::string q = nextPath("bunOld", nendo);
-        if (!deleteIfPresent(q)) return;
+        if (!deleteIfPresent(q)) return false;
         if (!sys::renamePath(sys::resolvePath(p), q)) {
             say(p + "\r\n\r\nの名前を変更できませんでした。");
-            return;
+            return false;
         }
     }
     btr::PosBlock createPos;
@@ -357,21 +372,22 @@ void SubKurikosiBunkatu(int16_t keep, int16_t y, int16_t m, int16_t d) {
     int16_t fileNo = kKurikosiFileNo;
     if (data::CreateBunkatuFile(createPos, dir, nendo, fileNo) != btr::kOk) {
         say("新しい分割ファイルが作成できません");
-        return;
+        return false;
     }
     NextFile out("bunkat", nendo);
     if (out.openNew() != btr::kOk) {
         say("新しい分割ファイルがオープンできません");
-        return;
+        return false;
     }
     StepTransaction tx;
     int16_t st = copyDueInstalments(out, start);
     if (st == btr::kOk && keep == 1) st = copyNextYearsInstalments(out, nendo);
     if (st == btr::kOk) st = tx.commit();
     if (st != btr::kOk) writeFailed("新しい分割ファイル", st);
+    return st == btr::kOk;
 }
 
-void SubKurikosiZandaka(int16_t y, int16_t m, int16_t d, const std::string& cashText) {
+bool SubKurikosiZandaka(int16_t y, int16_t m, int16_t d, const std::string& cashText) {
     int16_t nendo = nextNendo();
     const int32_t closing = rt::DateSerial(y, m, d) - 1;
     std::vector<data::KouzaEntry> list;
@@ -386,18 +402,18 @@ void SubKurikosiZandaka(int16_t y, int16_t m, int16_t d, const std::string& cash
     aggregation::SyukeiRevoHikiotosi(data::gStartDate, closing, list, count, balances,
                                      data::gCreditTbl, data::gCreditCnt);
 
-    if (!deleteIfPresent(nextPath("zan", nendo))) return;
+    if (!deleteIfPresent(nextPath("zan", nendo))) return false;
     btr::PosBlock createPos;
     std::string dir = folder();
     int16_t fileNo = kKurikosiFileNo;
     if (data::CreateZandakaFile(createPos, dir, nendo, fileNo) != btr::kOk) {
         say("残高ファイルが作成できません");
-        return;
+        return false;
     }
     NextFile out("zan", nendo);
     if (out.openNew() != btr::kOk) {
         say("残高ファイルがオープンできません");
-        return;
+        return false;
     }
     StepTransaction tx;
     data::ZanBuf rec{};
@@ -411,14 +427,15 @@ void SubKurikosiZandaka(int16_t y, int16_t m, int16_t d, const std::string& cash
     }
     if (st == btr::kOk) st = tx.commit();
     if (st != btr::kOk) writeFailed("残高ファイル", st);
+    return st == btr::kOk;
 }
 
-void SubKurikosiRevo(int16_t keep, int16_t y, int16_t m, int16_t d) {
+bool SubKurikosiRevo(int16_t keep, int16_t y, int16_t m, int16_t d) {
     int16_t nendo = nextNendo();
     const int32_t start = rt::DateSerial(y, m, d);
     const std::vector<accounts::RevoLine> lines = carriedRevoLines(start);
 
-    if (!deleteIfPresent(nextPath("revo", nendo))) return;
+    if (!deleteIfPresent(nextPath("revo", nendo))) return false;
     btr::PosBlock createPos;
     std::string dir = folder();
     int16_t fileNo = kKurikosiFileNo;
@@ -427,7 +444,7 @@ void SubKurikosiRevo(int16_t keep, int16_t y, int16_t m, int16_t d) {
         NextFile out("revo", nendo);
         if (out.openNew() != btr::kOk) {
             say("新しいリボ払いファイルがオープンできません");
-            return;
+            return false;
         }
         StepTransaction tx;
         int16_t st = btr::kOk;
@@ -440,7 +457,7 @@ void SubKurikosiRevo(int16_t keep, int16_t y, int16_t m, int16_t d) {
         if (st == btr::kOk) st = tx.commit();
         if (st != btr::kOk) {
             writeFailed("新しいリボ払いファイル", st);
-            return;
+            return false;
         }
     }
     {
@@ -453,7 +470,7 @@ void SubKurikosiRevo(int16_t keep, int16_t y, int16_t m, int16_t d) {
         }
         if (os != btr::kOk) {
             say("出納帳リボファイルがオープンできません");
-            return;
+            return false;
         }
         StepTransaction tx;
         int16_t st = dropCarriedBalances(suirev);
@@ -461,17 +478,20 @@ void SubKurikosiRevo(int16_t keep, int16_t y, int16_t m, int16_t d) {
         if (st == btr::kOk) st = tx.commit();
         if (st != btr::kOk) {
             writeFailed("出納帳リボファイル", st);
-            return;
+            return false;
         }
     }
     if (keep == 1) {
-        if (const int16_t st = rebuildNextSchedules(start); st != btr::kOk)
+        if (const int16_t st = rebuildNextSchedules(start); st != btr::kOk) {
             writeFailed("新しいリボ払いファイル", st);
+            return false;
+        }
     }
+    return true;
 }
 
-void SubKurikosiJidou(int16_t keep, int16_t y, int16_t m, int16_t d) {
-    if (keep == 1) return;  // the next year's lines stay as they are
+bool SubKurikosiJidou(int16_t keep, int16_t y, int16_t m, int16_t d) {
+    if (keep == 1) return true;  // the next year's lines stay as they are
     int32_t start = rt::DateSerial(y, m, d);
     const bool jidouWasOpen = data::gFileState[data::kFileJidou] == data::kStateOpen;
     data::NendoSwitch next(nextNendo());
@@ -479,7 +499,10 @@ void SubKurikosiJidou(int16_t keep, int16_t y, int16_t m, int16_t d) {
     data::OpenBunkatu();
     if (data::gFileState[data::kFileSuitou] == data::kStateAbsent) {
         int16_t no = data::kFileSuitou;
-        data::CreateFileByNo(no);
+        if (!data::CreateFileByNo(no)) {
+            sayIfSilent("出納帳ファイルが作成できません");
+            return false;
+        }
     }
     data::OpenJidou();
     StepTransaction tx;
@@ -516,9 +539,14 @@ void SubKurikosiJidou(int16_t keep, int16_t y, int16_t m, int16_t d) {
     const int16_t st = wrote.failed() ? wrote.status : tx.commit();
     if (st != btr::kOk) writeFailed("出納帳ファイル", st);
     if (!jidouWasOpen) data::CloseJidou();
+    return st == btr::kOk;
 }
 
-void SubNendoKirikae(int16_t year, forms::Form* owner, forms::Form* hub) {
+namespace {
+
+// Opens year as the open fiscal year; with writeIni, nendo.ini names it first.
+// False when nendo.ini could not take the year.
+bool switchYear(int16_t year, forms::Form* owner, forms::Form* hub, bool writeIni) {
     data::CloseSuitou();
     data::CloseBunkatu();
     environment::CloseSuiSub();
@@ -527,8 +555,11 @@ void SubNendoKirikae(int16_t year, forms::Form* owner, forms::Form* hub) {
     data::CloseKyuyoKingaku();
 
     data::gNendo = year;
-    if (!ini::WriteIniStr("年度", "年度", std::to_string(year), folder() + "nendo.ini")) {
+    bool named = true;
+    if (writeIni &&
+        !ini::WriteIniStr("年度", "年度", std::to_string(year), folder() + "nendo.ini")) {
         say(folder() + "nendo.ini\r\n\r\nに年度を書き込めませんでした。");
+        named = false;
     }
     int16_t sy = data::gNendo;
     int16_t sm = data::gMonth;
@@ -556,6 +587,13 @@ void SubNendoKirikae(int16_t year, forms::Form* owner, forms::Form* hub) {
     data::ReloadKouzaTbl();
     data::CloseZandaka();
     SubNendoReopen(owner, hub);
+    return named;
+}
+
+}  // namespace
+
+void SubNendoKirikae(int16_t year, forms::Form* owner, forms::Form* hub) {
+    switchYear(year, owner, hub, true);
 }
 
 void SubNendoReopen(forms::Form* owner, forms::Form* hub) {
@@ -573,8 +611,37 @@ void SubNendoReopen(forms::Form* owner, forms::Form* hub) {
     if (hub != nullptr && hub->loaded()) hub->unload();
 }
 
-void RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::string& cashText,
-                 forms::Form* owner, forms::Form* hub) {
+namespace {
+
+// Sets the failure of a run's steps aside to be told once, at the end.
+class RunFailure {
+  public:
+    RunFailure() { gRunFailure = &text_; }
+    ~RunFailure() { gRunFailure = nullptr; }
+    RunFailure(const RunFailure&) = delete;
+    RunFailure& operator=(const RunFailure&) = delete;
+    // Tells the user, unless the access layer already has (a full disk, a
+    // file it could not make), that the carry-over was not done.
+    void tell(const data::ErrorBoxWatch& watch) {
+        end();
+        if (data::FatalEnded() || watch.told()) return;
+        std::string text = "次年度繰越ができませんでした。\n";
+        if (!text_.empty()) text += text_ + "\n";
+        text += "家計簿のデータはそのまま残っています。";
+        shell::FncMsgBox(text, 0, "");
+    }
+
+    // The steps are over: what is said from now on is shown as it comes.
+    void end() { gRunFailure = nullptr; }
+
+  private:
+    std::string text_;
+};
+
+}  // namespace
+
+bool RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::string& cashText,
+                 forms::Form* owner, forms::Form* hub, bool dropNextLedger) {
     // The steps write into the ledger folder in place: a kill before the
     // switch to the new year is done puts the folder back as it was. They
     // write only the next year's files and the year pointer, so only those
@@ -590,47 +657,66 @@ void RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::strin
     if (!sw.begin() || !sw.keepFolder(sys::resolvePath(folder()), changed)) {
         sw.undo();
         say("繰越の準備ができませんでした。\n家計簿のデータはそのまま残っています。");
-        return;
+        return false;
     }
     // With the copies kept, a step's writes need not reach the disk one by
     // one: they all go there together before the switch becomes final.
     btr::deferSyncs();
-    // A step that met the fatal path ends the carry-over there: the program
-    // is ending, and the folder goes back to what it held, so that the next
-    // start opens the year that was open, not a next year half made.
-    const std::array<std::function<void()>, 5> steps = {
-        [&] { SubKurikosiStart(y, m, d); },
-        [&] { SubKurikosiBunkatu(keep, y, m, d); },
-        [&] { SubKurikosiZandaka(y, m, d, cashText); },
-        [&] { SubKurikosiRevo(keep, y, m, d); },
-        [&] { SubKurikosiJidou(keep, y, m, d); },
+    // A step that failed (a full disk, a file that could not be made or
+    // removed) or met the fatal path ends the carry-over there, and the
+    // folder goes back to what it held, so that the next start opens the
+    // year that was open, not a next year half made. The fatal path has told
+    // the user already; any other failure is told once.
+    const data::ErrorBoxWatch watch;
+    RunFailure failure;
+    const std::array<std::function<bool()>, 6> steps = {
+        // The next year's ledger that the user chose to replace goes inside
+        // the run, so that a run that fails puts it back.
+        [&] { return !dropNextLedger || deleteIfPresent(nextPath("suitou", nextNendo())); },
+        [&] { return SubKurikosiStart(y, m, d); },
+        [&] { return SubKurikosiBunkatu(keep, y, m, d); },
+        [&] { return SubKurikosiZandaka(y, m, d, cashText); },
+        [&] { return SubKurikosiRevo(keep, y, m, d); },
+        [&] { return SubKurikosiJidou(keep, y, m, d); },
     };
     for (const auto& step : steps) {
-        step();
-        if (data::FatalEnded()) {
+        const bool done = step();
+        if (data::FatalEnded() || !done || watch.told()) {
             btr::syncDeferred();
             sw.undo();
-            return;
+            failure.tell(watch);
+            return false;
         }
     }
     if (!btr::syncDeferred()) {
+        failure.end();
         sw.undo();
         say("繰越したデータをディスクに書き込めませんでした。\n家計簿のデータはそのまま残っています"
             "。");
-        return;
+        return false;
     }
     const int16_t year = data::gNendo;
-    SubNendoKirikae(nextNendo(), owner, hub);
+    const bool named = switchYear(nextNendo(), owner, hub, true);
     if (data::FatalEnded()) {
         sw.undo();
-        return;
+        return false;
     }
+    // The folder put back holds nendo.ini as it was: it names the open year.
+    if (!named) {
+        sw.undo();
+        switchYear(year, owner, hub, false);
+        failure.tell(watch);
+        return false;
+    }
+    failure.end();
     if (!sw.commit()) {
         sw.undo();
         say("繰越したデータをディスクに書き込めませんでした。\n家計簿のデータはそのまま残っています"
             "。");
-        SubNendoKirikae(year, owner, hub);
+        switchYear(year, owner, hub, false);
+        return false;
     }
+    return true;
 }
 
 }  // namespace lifecycle

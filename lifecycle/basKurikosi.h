@@ -27,15 +27,15 @@ std::int16_t FncNendoFileClose(btr::PosBlock& pos, std::int16_t fileNo);
 
 // The steps, in the order the carry-over runs them. (y, m, d) is the new
 // fiscal year's first day, normalised like a date serial; keep 1 leaves the
-// next year's own ledger data in place. A step that fails says why and ends;
-// the following steps still run. Each relies on gNendo naming the open year.
-void SubKurikosiStart(std::int16_t y, std::int16_t m, std::int16_t d);
-void SubKurikosiBunkatu(std::int16_t keep, std::int16_t y, std::int16_t m, std::int16_t d);
+// next year's own ledger data in place. A step that fails says why (outside a
+// whole run) and returns false. Each relies on gNendo naming the open year.
+bool SubKurikosiStart(std::int16_t y, std::int16_t m, std::int16_t d);
+bool SubKurikosiBunkatu(std::int16_t keep, std::int16_t y, std::int16_t m, std::int16_t d);
 // cashText: the opening cash balance as typed ("-" or blank count as 0).
-void SubKurikosiZandaka(std::int16_t y, std::int16_t m, std::int16_t d,
+bool SubKurikosiZandaka(std::int16_t y, std::int16_t m, std::int16_t d,
                         const std::string& cashText);
-void SubKurikosiRevo(std::int16_t keep, std::int16_t y, std::int16_t m, std::int16_t d);
-void SubKurikosiJidou(std::int16_t keep, std::int16_t y, std::int16_t m, std::int16_t d);
+bool SubKurikosiRevo(std::int16_t keep, std::int16_t y, std::int16_t m, std::int16_t d);
+bool SubKurikosiJidou(std::int16_t keep, std::int16_t y, std::int16_t m, std::int16_t d);
 
 // Makes year the open fiscal year: its files, start, working date, opening
 // balances and account list; "nendo.ini" names it. owner hears ChangeNendo
@@ -47,9 +47,15 @@ void SubNendoKirikae(std::int16_t year, forms::Form* owner, forms::Form* hub);
 void SubNendoReopen(forms::Form* owner, forms::Form* hub);
 
 // Every step above for the open year gNendo, then the switch to gNendo + 1.
-// A step that met the fatal path ends the run: the ledger folder goes back to
-// what it held, nothing more is shown, and the open year stays the one named.
-void RunKurikosi(std::int16_t keep, std::int16_t y, std::int16_t m, std::int16_t d,
-                 const std::string& cashText, forms::Form* owner, forms::Form* hub);
+// The first step that fails (a full disk, a file that cannot be made or
+// removed) or meets the fatal path ends the run: the ledger folder, nendo.ini
+// with it, goes back to what it held and the open year stays the one named.
+// The user is told once: by the access layer's box, or else by one box that
+// says the carry-over was not done and why; after the fatal path, by nothing.
+// True when the next year is open. dropNextLedger: the next year's ledger file
+// goes first (the user chose to replace it), and comes back if the run fails.
+bool RunKurikosi(std::int16_t keep, std::int16_t y, std::int16_t m, std::int16_t d,
+                 const std::string& cashText, forms::Form* owner, forms::Form* hub,
+                 bool dropNextLedger = false);
 
 }  // namespace lifecycle

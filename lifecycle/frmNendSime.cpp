@@ -213,6 +213,7 @@ void frmNendSime::runCarryOver() {
     const std::int16_t day = boxValue(kDayBox);
 
     std::int16_t keep = 0;
+    bool dropNextLedger = false;
     const std::string nextLedger =
         sys::joinPath(rt::Trim(data::gKakeiboPath),
                       data::NendoDatName("suitou", static_cast<std::int16_t>(data::gNendo + 1)));
@@ -223,11 +224,8 @@ void frmNendSime::runCarryOver() {
                 break;
             case forms::kNo:
                 // Carrying over on top of a ledger file that stayed would
-                // mix the old lines with the new postings.
-                if (!sys::deleteFiles(nextLedger)) {
-                    shell::FncMsgBox(nextLedger + "\r\n\r\nを削除できませんでした。", 0, "");
-                    return;
-                }
+                // mix the old lines with the new postings: the run removes it.
+                dropNextLedger = true;
                 break;
             case forms::kCancel:
             default:
@@ -238,9 +236,10 @@ void frmNendSime::runCarryOver() {
     // taken before the carry-over closes the hub.
     forms::Form* owner = mOwner.get();
     forms::Form* hub = mHub.get();
-    RunKurikosi(keep, year, month, day, txtData(kCashBox).text(), owner, hub);
-    // The fatal path has said the program ends and unloaded every window.
-    if (data::FatalEnded()) return;
+    // A carry-over that failed has said so (the fatal path has also unloaded
+    // every window): it is not told as finished.
+    if (!RunKurikosi(keep, year, month, day, txtData(kCashBox).text(), owner, hub, dropNextLedger))
+        return;
     shell::FncMsgBox("次年度繰越処理が終了しました。\r\n\r\n現在のデータは" +
                          std::to_string(data::gNendo) + "年度のデータです。",
                      0, "");

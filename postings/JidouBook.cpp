@@ -3,8 +3,10 @@
 #include "postings/JidouBook.h"
 
 #include <optional>
+#include <set>
 
 #include "accounts/basRevoFile.h"
+#include "accounts/basRevoWork.h"
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
 #include "data/basKakeiInfo.h"
@@ -100,6 +102,7 @@ bool DeleteJidouLines(int16_t code, int32_t from) {
     };
     atKey();
     bool cardLines = false;
+    std::set<int16_t> revolving;
     while (data::gBtrStat == btr::kOk) {
         const uint8_t* rec = blk.Rec.data();
         if (rec[r::kJidouFlg] != 1 || rec[r::kKyuyoFlg] != 0 ||
@@ -110,12 +113,18 @@ bool DeleteJidouLines(int16_t code, int32_t from) {
             const int16_t seqNo = data::getI16(rec, r::kSeqNo);
             const int16_t card = data::getI16(rec, r::kCreditCode);
             if (data::DeleteSuitou().failed()) return false;
-            if (accounts::DeleteLineRecords(date, seqNo, card).failed()) return false;
+            bool revo = false;
+            if (accounts::DeleteLineRecords(date, seqNo, card, &revo).failed()) return false;
+            if (revo) revolving.insert(card);
             cardLines = cardLines || card != 0;
         }
         data::ReadNxtSuitou();
     }
-    // What the card's stored bills charged for those lines goes with them.
+    // A line paid by revolving that goes is paid by its card's schedule no
+    // more, and what the card's stored bills charged for those lines goes
+    // with them.
+    for (const int16_t card : revolving)
+        if (accounts::RebuildRevoScheduleFromFile(card).failed()) return false;
     return !cardLines || !data::RefreshStoredCardBills().failed();
 }
 

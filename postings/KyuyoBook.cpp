@@ -1,8 +1,10 @@
 #include "postings/KyuyoBook.h"
 
 #include <algorithm>
+#include <set>
 
 #include "accounts/basRevoFile.h"
+#include "accounts/basRevoWork.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
 #include "data/basKakeiFile.h"
@@ -93,20 +95,27 @@ bool anyPosted(const LedgerWalk& walk) {
 
 bool deletePosted(const LedgerWalk& walk) {
     bool cardLines = false;
+    std::set<int16_t> revolving;
     for (walk.first(); data::gBtrStat == btr::kOk && walk.inMonth(data::gSuitouBlk.Rec);
          data::ReadNxtSuitou()) {
         if (!walk.sameCategory(data::gSuitouBlk.Rec)) continue;
         const data::SuitouRec rec = data::gSuitouBlk.Rec;
         if (data::DeleteSuitou().failed()) return false;
         namespace r = data::suitou_rec;
+        const int16_t card = data::getI16(rec.data(), r::kCreditCode);
+        bool revo = false;
         if (accounts::DeleteLineRecords(data::getI32(rec.data(), r::kDate),
-                                        data::getI16(rec.data(), r::kSeqNo),
-                                        data::getI16(rec.data(), r::kCreditCode))
+                                        data::getI16(rec.data(), r::kSeqNo), card, &revo)
                 .failed())
             return false;
-        cardLines = cardLines || data::getI16(rec.data(), r::kCreditCode) != 0;
+        if (revo) revolving.insert(card);
+        cardLines = cardLines || card != 0;
     }
-    // What the card's stored bills charged for those lines goes with them.
+    // A line paid by revolving that goes is paid by its card's schedule no
+    // more, and what the card's stored bills charged for those lines goes
+    // with them.
+    for (const int16_t card : revolving)
+        if (accounts::RebuildRevoScheduleFromFile(card).failed()) return false;
     return !cardLines || !data::RefreshStoredCardBills().failed();
 }
 

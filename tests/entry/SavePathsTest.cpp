@@ -666,6 +666,45 @@ TEST_F(SavePaths, AFileThatCannotBeMadeFailsItsWriteAndTheProgramGoesOn) {
     data::CloseTani();
 }
 
+// The disk fills while the first write makes its file: at its creation, at
+// its owner name, or at the record itself. Wherever it fills, the write
+// fails and the user hears of the full disk once, not once for the file and
+// again for the record it could not take.
+TEST_F(SavePaths, AFileMadeAsTheDiskFillsIsToldOnce) {
+    const auto write = [] {
+        data::gTaniBlk.Rec.code = 1;
+        rt::StrToBytes("個", rt::Field(data::gTaniBlk.Rec.text.data(), 10), 10);
+        data::gTaniBlk.KeyNo = 0;
+        return data::WriteTani();
+    };
+    int failedWrites = 0;
+    for (int64_t budget = 0; budget <= 256 * 1024; budget += 512) {
+        SCOPED_TRACE("disk full after " + std::to_string(budget) + " bytes");
+        data::CloseTani();
+        std::filesystem::remove(data::gKakeiboPath + "Tani.dat");
+        data::OpenTani();
+        ASSERT_EQ(data::gFileState[data::kFileTani], data::kStateAbsent);
+        const std::size_t told = driver.shownBoxes().size();
+        driver.setFailureHandler([](const std::string& m) {
+            if (m.rfind("unexpected message box", 0) != 0) ADD_FAILURE() << m;
+        });
+        btrtest::setFaultBytesBudget(budget);
+        const data::WriteResult wrote = write();
+        btrtest::setFaultBytesBudget(-1);
+        driver.setFailureHandler([](const std::string& m) { ADD_FAILURE() << m; });
+        EXPECT_FALSE(data::FatalEnded());
+        if (!wrote.failed()) {
+            EXPECT_EQ(driver.shownBoxes().size(), told);
+            break;
+        }
+        ++failedWrites;
+        ASSERT_EQ(driver.shownBoxes().size(), told + 1) << "told once";
+        EXPECT_NE(driver.shownBoxes().back().prompt.find("ディスクが一杯"), std::string::npos);
+    }
+    EXPECT_GT(failedWrites, 1) << "the disk filled only before the file was made";
+    data::CloseTani();
+}
+
 // Another program holds a file that the save writes past the record layer's
 // wait: the program ends, and the save leaves every file as it was before
 // it began, whatever it had written to the others already.

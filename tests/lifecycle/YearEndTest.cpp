@@ -427,16 +427,21 @@ TEST_F(CarryOver, CarriedRevolvingBalanceSaturates) {
     EXPECT_EQ(data::getI32(bytes(suirev[0]), 33), 2147483647);
 }
 
-TEST_F(CarryOver, AStartFileThatCannotBeReplacedStopsOnlyItsStep) {
+// A step that fails ends the carry-over there: the later steps would make a
+// next year without its start record.
+TEST_F(CarryOver, AStartFileThatCannotBeReplacedStopsTheCarryOver) {
     run(0);
     reopenOldYear();
     const std::string startFile = data::gKakeiboPath + "start03.dat";
-    const auto before = records("start", 2003);
+    const NextYear before = nextYear();
+    const int changes = owner.changes;
     ASSERT_TRUE(sys::setReadOnly(startFile, true));
     driver.expectBox(1, "start03.dat");
     run(0, "777");
-    EXPECT_EQ(records("start", 2003), before);
-    EXPECT_EQ(data::getI32(bytes(records("zan", 2003)[0]), 2), 777) << "later steps still run";
+    EXPECT_EQ(driver.shownBoxes().back().prompt.rfind("次年度繰越ができませんでした", 0), 0u);
+    EXPECT_EQ(nextYear(), before) << "no later step ran";
+    EXPECT_EQ(data::gNendo, 2002);
+    EXPECT_EQ(owner.changes, changes);
     sys::setReadOnly(startFile, false);
 }
 
@@ -498,6 +503,77 @@ TEST_P(HeldCarryOver, EndsAtTheOneBoxWithTheFolderAsItWas) {
 INSTANTIATE_TEST_SUITE_P(CarryOver, HeldCarryOver,
                          ::testing::Values("bunkat02.dat", "Revo02.dat", "suitou02.dat",
                                            "Jidou.dat"));
+
+// The disk fills at any point of the carry-over, the user carrying on after
+// the full disk's box: the carry-over ends at the first write that failed,
+// says so once, and leaves the folder as it was (no next year without its
+// start record, nendo.ini still naming the open year). Swept over the bytes
+// the disk takes until the run goes through, first into a folder with no
+// next year, then over the next year that run made, keeping its lines.
+class FullDiskCarryOver : public CarryOver {
+  protected:
+    static void SetUpTestSuite() { btrtest::installFaultVfs({}); }
+    static void TearDownTestSuite() { btrtest::uninstallFaultVfs(); }
+
+    // The bytes after which the disk was full in the first run that went
+    // through; -1 when none did.
+    long sweep(int16_t keep) {
+        const std::string ledger = data::gKakeiboPath;
+        const auto folderNow = [&] {
+            std::vector<std::string> names;
+            for (const auto& e : fs::directory_iterator(ledger))
+                names.push_back(e.path().filename());
+            std::sort(names.begin(), names.end());
+            return std::make_pair(names, testsupport::RecordsIn(ledger));
+        };
+        const auto before = folderNow();
+        const std::string nendoBefore = testsupport::ReadWhole(ledger + "nendo.ini");
+        // Which box a budget meets is not known before: each is answered as
+        // the user carries on (No to ending the program), and counted below.
+        driver.setFailureHandler([](const std::string& m) {
+            if (m.rfind("unexpected message box", 0) != 0) ADD_FAILURE() << m;
+        });
+        for (long budget = 0; budget <= 4 << 20; budget += 4096) {
+            SCOPED_TRACE("keep " + std::to_string(keep) + ", disk full after " +
+                         std::to_string(budget) + " bytes");
+            const std::size_t told = driver.shownBoxes().size();
+            const int changes = owner.changes;
+            btrtest::setFaultBytesBudget(budget);
+            run(keep);
+            btrtest::setFaultBytesBudget(-1);
+            EXPECT_FALSE(data::FatalEnded());
+            if (data::gNendo == 2003) {
+                EXPECT_EQ(driver.shownBoxes().size(), told) << "went through, told nothing";
+                return budget;
+            }
+            const std::vector<forms::ShownBox>& shown = driver.shownBoxes();
+            if (shown.size() != told + 1) {
+                ADD_FAILURE() << shown.size() - told << " box(es) instead of one";
+                return -1;
+            }
+            EXPECT_EQ(driver.pendingBoxes(), 0u);
+            const std::string& box = shown.back().prompt;
+            EXPECT_TRUE(box.find("ディスクが一杯") != std::string::npos ||
+                        box.find("できませんでした") != std::string::npos)
+                << box;
+            EXPECT_EQ(owner.changes, changes) << "no switch of the year";
+            EXPECT_EQ(folderNow(), before);
+            EXPECT_EQ(testsupport::ReadWhole(ledger + "nendo.ini"), nendoBefore);
+            if (HasFailure()) return -1;
+        }
+        ADD_FAILURE() << "never went through";
+        return -1;
+    }
+};
+
+TEST_F(FullDiskCarryOver, EndsAtTheFirstFailedWriteWithOneBoxAndTheFolderAsItWas) {
+    // The run takes far more than a page: the disk fills in every step.
+    ASSERT_GT(sweep(0), 16 * 4096);
+    const NextYear made = nextYear();
+    ASSERT_FALSE(made.start.empty());
+    reopenOldYear();
+    ASSERT_GT(sweep(1), 16 * 4096);
+}
 
 // Killed at any change, the carry-over leaves the ledger as it was or with
 // the next year complete and shown, after the next start. The kill points

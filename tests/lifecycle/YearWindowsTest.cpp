@@ -133,6 +133,44 @@ TEST_F(YearWindows, CarryOverBoxesFilterWhatIsTyped) {
     EXPECT_FALSE(has("start03.dat"));
 }
 
+// A carry-over that fails (here a next year's start file it cannot remove)
+// is not told as finished: one box says it was not done, the open year stays,
+// and the window stays for the user to try again or leave.
+TEST_F(YearWindows, AFailedCarryOverIsNotToldAsFinished) {
+    const std::string startFile = ledgerFile("start03.dat");
+    std::ofstream(startFile) << "x";
+    ASSERT_TRUE(sys::setReadOnly(startFile, true));
+    openNendSime([&](lifecycle::frmNendSime& w) {
+        const std::size_t told = driver.shownBoxes().size();
+        driver.expectBox(kOk, "次年度繰越ができませんでした。");
+        driver.click(w.Btn(0));
+        EXPECT_EQ(driver.shownBoxes().size(), told + 1);
+        EXPECT_TRUE(w.visible());
+        driver.click(w.Btn(1));
+    });
+    EXPECT_EQ(data::gNendo, 2002);
+    EXPECT_EQ(owner.changes, 0);
+
+    // The user chose to replace the next year's own ledger: it is there
+    // still after the run that failed.
+    {
+        data::NendoSwitch next(2003);
+        data::OpenSuitou();
+        addLine(day(2003, 4, 3), 1, 1, 3, 777);
+    }
+    const auto nextLedger = records("suitou", 2003);
+    ASSERT_EQ(nextLedger.size(), 1u);
+    openNendSime([&](lifecycle::frmNendSime& w) {
+        driver.expectBox(kNo, "→ [いいえ]");
+        driver.expectBox(kOk, "次年度繰越ができませんでした。");
+        driver.click(w.Btn(0));
+        driver.click(w.Btn(1));
+    });
+    EXPECT_EQ(records("suitou", 2003), nextLedger);
+    EXPECT_EQ(data::gNendo, 2002);
+    sys::setReadOnly(startFile, false);
+}
+
 TEST_F(YearWindows, CarryOverRefusesYearsOutsideTheLedger) {
     struct Case {
         const char* year;

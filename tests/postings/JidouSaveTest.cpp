@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include "tests/postings/JidouFixture.h"
+#include "tests/support/RevolvingCard.h"
 
 namespace jidoutest {
 namespace {
@@ -141,6 +142,40 @@ TEST_F(JidouSave, ReplacingAndDeletingLeaveNoLineBehindOrTwice) {
         EXPECT_EQ(linesOf(1), neighbour);
         EXPECT_EQ(lineCount(), static_cast<int>(neighbour.size()));
     }
+}
+
+// The user paid a posted line by revolving in the cash book (its card and
+// flag on the line, its link, the card's schedule built over it): a change of
+// the entry takes the line back and posts it afresh in cash, a deletion takes
+// it away, and either way the card's schedule pays for it no more.
+TEST_F(JidouSave, ALinePaidByRevolvingTakesItsPaymentsAlong) {
+    constexpr int16_t kCard = 2;
+    data::OpenCredit();
+    testsupport::StoreRevolvingCard(kCard, 10, 1, 27);
+    ASSERT_FALSE(HasFatalFailure());
+    accounts::OpenRevo();
+    accounts::OpenSuiRev();
+    const int32_t may10 = day(2002, 5, 10);
+    const auto payByRevolving = [&] { testsupport::PayByRevolving(may10, kCard); };
+    const auto schedulePays = [&] { return testsupport::RevolvingSchedulePays(kCard); };
+
+    ASSERT_EQ(save({1, 3, 0, 10, 4, "1000"}).code, 1);
+    payByRevolving();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(schedulePays(), 1000);
+    ASSERT_TRUE(book.ShowStoredEntry(1));
+    ASSERT_EQ(save({1, 3, 0, 10, 4, "1200"}, 1).outcome, Outcome::Replaced);
+    EXPECT_EQ(schedulePays(), 0) << "changed";
+
+    payByRevolving();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(schedulePays(), 1200);
+    ASSERT_TRUE(remove(1));
+    EXPECT_EQ(schedulePays(), 0) << "deleted";
+    accounts::CloseRevo();
+    accounts::CloseSuiRev();
+    accounts::CloseCredit2();
+    data::CloseCredit();
 }
 
 TEST_F(JidouSave, RefusedEntriesStoreNothing) {

@@ -6,6 +6,7 @@
 
 #include "platform/records/RecordManager.h"
 #include "tests/postings/SlipFixture.h"
+#include "tests/support/RevolvingCard.h"
 
 namespace slipstest {
 namespace {
@@ -93,6 +94,28 @@ TEST_F(SlipPosting, PostingAgainReplacesTheEarlierLinesOnly) {
     driver.expectBox(7, "既に転記されています。");
     EXPECT_FALSE(book.KyuyoTenki(kPaySalary, 4, 25));
     EXPECT_EQ(ledger(), want);
+}
+
+// The user paid the posted net pay by revolving: posting the slip again
+// takes that line back, and the card's schedule pays for it no more.
+TEST_F(SlipPosting, PostingAgainTakesARevolvingPaymentAlong) {
+    constexpr int16_t kCard = 2;
+    data::OpenCredit();
+    testsupport::StoreRevolvingCard(kCard, 10, 1, 27);
+    ASSERT_FALSE(HasFatalFailure());
+    accounts::OpenRevo();
+    accounts::OpenSuiRev();
+    ASSERT_TRUE(book.KyuyoTenki(kPaySalary, 4, 25));
+    testsupport::PayByRevolving(date(2002, 4, 25), kCard);
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(testsupport::RevolvingSchedulePays(kCard), 170000);
+    driver.expectBox(6, "既に転記されています。上書きしますか？");
+    ASSERT_TRUE(book.KyuyoTenki(kPaySalary, 4, 25));
+    EXPECT_EQ(testsupport::RevolvingSchedulePays(kCard), 0);
+    accounts::CloseRevo();
+    accounts::CloseSuiRev();
+    accounts::CloseCredit2();
+    data::CloseCredit();
 }
 
 TEST_F(SlipPosting, TheNetPayLineStaysWithinNineDigits) {

@@ -6,7 +6,10 @@
 #include <cstdint>
 
 #include "accounts/basRevoFile.h"
+#include "accounts/basRevoWork.h"
+#include "data/RecBytes.h"
 #include "data/basFile.h"
+#include "data/basSuitou.h"
 #include "data/basTable.h"
 #include "tests/accounts/RevoValues.h"
 
@@ -36,6 +39,48 @@ inline void StoreRevolvingCard(int16_t code, int16_t sime, int16_t payMonth, int
     data::gCreditTbl[0].code = code;
     data::gCreditTbl[0].revoFlg = 1;
     data::gCreditTbl[0].payDay = payDay;
+}
+
+// The user pays the first stored line of date by revolving on card, as the
+// cash book stores it: the card and flag on the line, its revolving link, and
+// the card's schedule built over it.
+inline void PayByRevolving(int32_t date, int16_t card) {
+    namespace r = data::suitou_rec;
+    auto& blk = data::gSuitouBlk;
+    blk.KeyNo = 5;
+    blk.KeyBuf.clear();
+    for (data::ReadGeSuitou(); data::gBtrStat == 0; data::ReadNxtSuitou())
+        if (data::getI32(blk.Rec.data(), r::kDate) == date) break;
+    ASSERT_EQ(data::gBtrStat, 0) << "no line on day " << date;
+    data::SuitouRec rec = blk.Rec;
+    ASSERT_FALSE(data::DeleteSuitou().failed());
+    data::putI16(rec.data(), r::kCreditCode, card);
+    rec[r::kRevoFlg] = 1;
+    rec[r::kCashFlg] = 0;
+    blk.Rec = rec;
+    blk.KeyNo = 0;
+    ASSERT_FALSE(data::WriteSuitouRec().failed());
+    accounts::SuiRevCur = accounts::SuiRevData{};
+    accounts::SuiRevCur.Date = date;
+    accounts::SuiRevCur.Seq = data::getI16(rec.data(), r::kSeqNo);
+    accounts::SuiRevCur.Code1 = data::getI16(rec.data(), r::kCode1);
+    accounts::SuiRevCur.Card = card;
+    accounts::SuiRevCur.Kingaku = data::getI32(rec.data(), r::kAmount);
+    ASSERT_FALSE(accounts::WriteSuiRev().failed());
+    ASSERT_FALSE(accounts::RebuildRevoScheduleFromFile(card).failed());
+}
+
+// What card's stored revolving schedule pays in all.
+inline int32_t RevolvingSchedulePays(int16_t card) {
+    int32_t pays = 0;
+    accounts::RevoKey.clear();
+    accounts::PutKeyI16(accounts::RevoKey, 0, card);
+    accounts::RevoKey.setStoredKeyNumber(1);
+    accounts::RevoLine line;
+    for (accounts::ReadEqRevo(line); data::gBtrStat == 0 && line.Code == card;
+         accounts::ReadNxtRevo(line))
+        if (line.Kind == 0) pays += line.Kingaku;
+    return pays;
 }
 
 }  // namespace testsupport
