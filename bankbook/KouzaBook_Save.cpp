@@ -105,9 +105,7 @@ bool KouzaBook::DeleteStoredMonth() {
 bool KouzaBook::InsertLines() {
     for (int32_t i = 1; i <= mLineCnt; ++i) {
         SuitouLine& line = mLines[static_cast<std::size_t>(i)];
-        // A line of no account counts in no account's balance: it is left
-        // out as a line of no category is.
-        if (line.code1 == 0 || line.kouzaCode == 0 || line.rowState == data::kRowDeleted) continue;
+        if (line.code1 == 0 || line.rowState == data::kRowDeleted) continue;
         const int16_t max = storedMaxSeq(line.date);
         if (line.seqNo == 0) {
             line.seqNo = static_cast<int16_t>(max + 1);
