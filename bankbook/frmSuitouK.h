@@ -232,6 +232,7 @@ class frmSuitouK : public forms::Form,
     void OfferList(int32_t col, int16_t listKind, bool dropDown);
     void OpenCalculator(int32_t col, const std::string& value, int16_t length);
     void OpenCellEditor();
+    int16_t NumberCellLimit(int32_t col) const;
     void FocusGrid();
     void PlaceCellFrame();
     void ShowTaxButton(int32_t col, const SuitouLine& line);
@@ -329,7 +330,6 @@ class frmSuitouK : public forms::Form,
                                 [this]() -> const forms::Image& { return imgToolBase(5); }};
     shell::IconStrip mEditStrip{picCmdBase, imgEditT,
                                 [this]() -> const forms::Image& { return picCmdBaseBeta; }};
-    int16_t mMaxLen = 0;
     int16_t mRowOpBusy = 0;
     int16_t mCalcCol = 0;
     int16_t mKouzaChgFlg = 0;

@@ -230,11 +230,9 @@ void frmSuitouK::EnterKouzaCell(int32_t col, int32_t row) {
         shell::gSubForms->AllHide("");
         EnterKouzaColumn(col, line);
     } else if (IsCol(col, Col::Kounyu) || IsCol(col, Col::PackSu)) {
-        const int16_t limit = ColLimit(IsCol(col, Col::Kounyu) ? Col::Kounyu : Col::PackSu);
         if (shell::gCalcFlg != 0) {
-            OpenCalculator(col, grdSuitou.textMatrix(row, col), limit);
+            OpenCalculator(col, grdSuitou.textMatrix(row, col), NumberCellLimit(col));
         } else {
-            mMaxLen = limit;
             OpenCellEditor();
         }
     } else if (IsCol(col, Col::Tani) || IsCol(col, Col::Pack)) {
@@ -257,7 +255,6 @@ void frmSuitouK::PrefillDateCell(int32_t col, int32_t row) {
     entry::PrefillDateCells(k, monthCell, rt::Today(), tuki, hi);
     grdSuitou.setTextMatrix(row, tukiCol, tuki);
     grdSuitou.setTextMatrix(row, hiCol, hi);
-    mMaxLen = static_cast<int16_t>(ColLimit(monthCell ? Col::Tuki : Col::Hiduke) + 1);
     OpenCellEditor();
 }
 
@@ -276,14 +273,12 @@ void frmSuitouK::EnterAmountCell(int32_t col, int32_t row, const SuitouLine& lin
             return;
         }
     }
-    const auto length = static_cast<int16_t>(ColLimit(Col::Syunyu) - 1);
     if (shell::gCalcFlg != 0) {
         std::string value;
         for (char c : grdSuitou.textMatrix(row, col))
             if (c != ',') value += c;
-        OpenCalculator(col, value, length);
+        OpenCalculator(col, value, NumberCellLimit(col));
     } else {
-        mMaxLen = length;
         OpenCellEditor();
     }
 }
@@ -291,7 +286,9 @@ void frmSuitouK::EnterAmountCell(int32_t col, int32_t row, const SuitouLine& lin
 void frmSuitouK::OpenCalculator(int32_t col, const std::string& value, int16_t length) {
     shell::gSubForms->AllHide("");
     mCalcCol = static_cast<int16_t>(col);
-    grdSuitou.setEditable(forms::kEditNone);
+    // Left editable, so that figures typed after the calculator's Escape
+    // go into the cell, as they would have without it.
+    grdSuitou.setEditable(forms::kEditKeyboardMouse);
     // The keys come back to the grid when the calculator closes, not to a
     // pick list hidden meanwhile.
     if (visible() && grdSuitou.effectivelyEnabled()) grdSuitou.setFocus();

@@ -105,6 +105,17 @@ void frmSuitouK::grdSuitou_KeyUp(int16_t& keyCode, int16_t) {
 // ---- Cell editor
 // ----------------------------------------------------------------------------------
 
+// The figures a number cell takes, read by its editor whenever a key comes:
+// the editor is opened by the cell, by the calculator's Escape and by a key
+// typed on the cell, so no opening may leave a limit for the next cell.
+int16_t frmSuitouK::NumberCellLimit(int32_t col) const {
+    if (IsCol(col, Col::Tuki)) return static_cast<int16_t>(ColLimit(Col::Tuki) + 1);
+    if (IsCol(col, Col::Hiduke)) return static_cast<int16_t>(ColLimit(Col::Hiduke) + 1);
+    if (IsCol(col, Col::Kounyu)) return ColLimit(Col::Kounyu);
+    if (IsCol(col, Col::PackSu)) return ColLimit(Col::PackSu);
+    return static_cast<int16_t>(ColLimit(Col::Syunyu) - 1);
+}
+
 void frmSuitouK::grdSuitou_BeforeEdit(int32_t row, int32_t col, int16_t& cancel) {
     if (col == 0 || mRowOpBusy == 1) cancel = 1;
     // A key typed on a card bill or a salary line would open the editor on
@@ -157,7 +168,10 @@ void frmSuitouK::grdSuitou_KeyPressEdit(int32_t row, int32_t col, int16_t& keyAs
             });
             return;
         }
-        entry::FilterNumberKey(grdSuitou.editText(), keyAscii, mMaxLen);
+        // A key typed over the whole selected text replaces it, so it is
+        // checked against an empty cell.
+        entry::FilterNumberKey(grdSuitou.editTextSelected() ? std::string() : grdSuitou.editText(),
+                               keyAscii, NumberCellLimit(col));
         if (keyAscii != 0 && data::gSuitouHenkou[2] == 0) MarkEdited();
         return;
     }

@@ -47,6 +47,9 @@ void frmSuitouK::designEntryControls() {
     cmdZei.setCaption("外税");
     // Beside one grid row: as high as the row, wide enough for its caption.
     cmdZei.move(0, 0, 495, kRowHeight);
+    // The tax is added by a click only: Tab from an amount never stops on the
+    // button, where the Return that moves on would add it.
+    cmdZei.setTabStop(false);
     cmdZei.setVisible(false);
     shaWaku.setVisible(false);
     txtHimoku.setVisible(false);

@@ -109,6 +109,9 @@ void frmSuitouG::designControls() {
     cmbKSel.setPickOnly(true);
     cmdZei.setCaption("外税");
     cmdZei.move(0, 0, kZeiWidth, kZeiHeight);
+    // The tax is added by a click only: Tab from an amount never stops on the
+    // button, where the Return that moves on would add it.
+    cmdZei.setTabStop(false);
     cmdSuitouRedraw.setCaption("日付順");
     lblGekkeiMsg.setCaption("支出の費目が登録されていません");
     lblGekkeiMsg.setVisible(false);

@@ -217,6 +217,7 @@ class frmSuitouG : public forms::Form,
     void OfferList(int32_t col, int16_t listKind);
     void OpenCalculator(int32_t col, const std::string& atai, int16_t textLen);
     void OpenGridEditor();
+    int16_t NumberCellLimit(int32_t col) const;
     void PlaceOverlays();
     void grdSuitou_DblClick() override;
     void grdSuitou_MouseDown(int16_t button, int16_t shift, float x, float y) override;
@@ -345,7 +346,6 @@ class frmSuitouG : public forms::Form,
 
     // Grid editing and pick-list state.
     int16_t mEditCol = 0;
-    int16_t mEditMaxLen = 0;
     int16_t mRowOpFlg = 0;
     int32_t mWidthBefore = 0;
     bool mKouzaListChanged = false;

@@ -215,9 +215,8 @@ void frmSuitouG::PrepareCellEdit(int32_t col, int32_t row) {
         OfferList(col, 0);
     } else if (IsCol(col, Item::Kounyu) || IsCol(col, Item::PackSu)) {
         if (shell::gCalcFlg != 0) {
-            OpenCalculator(col, grdSuitou.textMatrix(row, col), 6);
+            OpenCalculator(col, grdSuitou.textMatrix(row, col), NumberCellLimit(col));
         } else {
-            mEditMaxLen = 6;
             OpenGridEditor();
         }
     } else if (IsCol(col, Item::Kigen)) {
@@ -233,7 +232,6 @@ void frmSuitouG::PrepareDateCell(int32_t col, int32_t row, int16_t k) {
     entry::PrefillDateCells(k, IsCol(col, Item::Tuki), rt::Today(), tuki, hi);
     grdSuitou.setTextMatrix(row, tukiCol, tuki);
     grdSuitou.setTextMatrix(row, hiCol, hi);
-    mEditMaxLen = 3;
     OpenGridEditor();
 }
 
@@ -256,9 +254,8 @@ void frmSuitouG::PrepareAmountCell(int32_t col, int32_t row, SuitouLine& line) {
         std::string atai;
         for (char c : grdSuitou.textMatrix(row, col))
             if (c != ',') atai += c;
-        OpenCalculator(col, atai, 9);
+        OpenCalculator(col, atai, NumberCellLimit(col));
     } else {
-        mEditMaxLen = 9;
         OpenGridEditor();
     }
 }
@@ -267,6 +264,9 @@ void frmSuitouG::PrepareAmountCell(int32_t col, int32_t row, SuitouLine& line) {
 // the lines above it are hidden while the user works out the figure.
 void frmSuitouG::OpenCalculator(int32_t col, const std::string& atai, int16_t textLen) {
     mEditCol = static_cast<int16_t>(col);
+    // Editable whatever the cell before left, so that figures typed after
+    // the calculator's Escape go into this cell, as they would without it.
+    grdSuitou.setEditable(forms::kEditKeyboardMouse);
     // The keys come back to the grid when the calculator closes: left on the
     // pick list that chose the category, now hidden, they would go nowhere.
     if (visible() && grdSuitou.effectivelyEnabled()) grdSuitou.setFocus();

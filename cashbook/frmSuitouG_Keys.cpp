@@ -19,6 +19,15 @@ using entry::kKeyUp;
 
 }  // namespace
 
+// The figures a number cell takes, read by its editor whenever a key comes:
+// the editor is opened by the cell, by the calculator's Escape and by a key
+// typed on the cell, so no opening may leave a limit for the next cell.
+int16_t frmSuitouG::NumberCellLimit(int32_t col) const {
+    if (IsCol(col, Item::Tuki) || IsCol(col, Item::Hiduke)) return 3;
+    if (IsCol(col, Item::Kounyu) || IsCol(col, Item::PackSu)) return 6;
+    return 9;
+}
+
 void frmSuitouG::NextEditCell(int32_t col, int32_t row) {
     entry::NextGridCell(grdSuitou, col, row);
 }
@@ -137,7 +146,10 @@ void frmSuitouG::grdSuitou_KeyPressEdit(int32_t row, int32_t col, int16_t& keyAs
             });
             return;
         }
-        entry::FilterNumberKey(grdSuitou.editText(), keyAscii, mEditMaxLen);
+        // A key typed over the whole selected text replaces it, so it is
+        // checked against an empty cell.
+        entry::FilterNumberKey(grdSuitou.editTextSelected() ? std::string() : grdSuitou.editText(),
+                               keyAscii, NumberCellLimit(col));
         if (keyAscii != 0) MarkEdited();
         return;
     }

@@ -8,6 +8,8 @@
 #include <QEventLoop>
 #include <QFontDatabase>
 #include <QGridLayout>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLibraryInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -16,6 +18,7 @@
 #include <QScreen>
 #include <QSemaphore>
 #include <QSessionManager>
+#include <QShortcutEvent>
 #include <QSocketNotifier>
 #include <QSpacerItem>
 #include <QThreadPool>
@@ -551,6 +554,52 @@ namespace {
 // Room a title bar keeps for its icon and its buttons, in pixels.
 constexpr int kTitleBarButtons = 110;
 
+// A box answered by a button's letter (n for いいえ(N)), with or without Alt,
+// is answered the moment the letter comes. Qt's box shows the button
+// pressed and answers a tenth of a second later: a Return typed meanwhile
+// pressed the default button instead, and the keys typed after the letter
+// went to the box still up, which dropped them.
+class AnswerByLetter : public QObject {
+  public:
+    AnswerByLetter(QMessageBox& box, const std::vector<QPushButton*>& buttons)
+        : box_(box), buttons_(buttons) {
+        box.installEventFilter(this);
+        for (QPushButton* b : buttons) b->installEventFilter(this);
+    }
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* e) override {
+        if (e->type() == QEvent::Shortcut) {
+            auto* button = qobject_cast<QPushButton*>(object);
+            if (button == nullptr || static_cast<QShortcutEvent*>(e)->isAmbiguous()) return false;
+            answer(button);
+            return true;
+        }
+        if (e->type() != QEvent::KeyPress || object != &box_) return false;
+        const auto* key = static_cast<QKeyEvent*>(e);
+        if ((key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) != 0)
+            return false;
+        for (QPushButton* b : buttons_) {
+            const QKeySequence letter = b->shortcut();
+            if (!letter.isEmpty() && key->key() == letter[0].key()) {
+                answer(b);
+                return true;
+            }
+        }
+        return false;
+    }
+
+  private:
+    void answer(QPushButton* button) {
+        if (answered_) return;
+        answered_ = true;
+        button->click();
+    }
+    QMessageBox& box_;
+    std::vector<QPushButton*> buttons_;
+    bool answered_ = false;
+};
+
 }  // namespace
 
 std::int16_t showMessageBox(QWidget* parent, const QString& prompt, std::int32_t style,
@@ -619,6 +668,7 @@ std::int16_t showMessageBox(QWidget* parent, const QString& prompt, std::int32_t
     }
     setMessageText(&box, text);
     centreWhenFramed(box);
+    const AnswerByLetter byLetter(box, buttons);
     box.exec();
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i]) return choices[i].answer;

@@ -16,9 +16,13 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "cashbook/SuitouCols.h"
 #include "cashbook/frmSuitouG.h"
+#include "data/RecBytes.h"
+#include "data/basBtrv.h"
+#include "data/basSuitou.h"
 #include "entry/frmSuitouDialog.h"
 #include "shell/frmMain.h"
 #include "tests/platform/qt/ViewTestSupport.h"
@@ -39,9 +43,59 @@ namespace desktoptest {
 inline const auto* const kDesktop = ::testing::AddGlobalTestEnvironment(
     new testsupport::WindowManagerSession(LEDGRIX_DESKTOP_SCREEN, LEDGRIX_DESKTOP_INPUT_METHOD));
 
+// A ledger line as the yearly line files hold it.
+struct StoredLine {
+    int32_t date = 0;
+    int16_t kind = 0, code1 = 0, kouza = 0, credit = 0;
+    int32_t amount = 0;
+    bool cash = false, account = false;
+};
+
 class DesktopScreen : public testsupport::ProgramScreen {
   protected:
     using ProgramScreen::ProgramScreen;
+
+    // Every line in the first ledger's yearly line files, read through a
+    // handle of its own beside the program's.
+    std::vector<StoredLine> storedLines() {
+        namespace r = data::suitou_rec;
+        std::vector<StoredLine> lines;
+        for (const auto& e : std::filesystem::directory_iterator(ledger())) {
+            const std::string name = e.path().filename().string();
+            if (name.rfind("suitou", 0) != 0 || e.path().extension() != ".dat") continue;
+            btr::PosBlock pos;
+            btr::KeyBuf key;
+            std::memset(key.data(), ' ', btr::KeyBuf::kKeyBytes);
+            const std::string path = e.path().string();
+            std::memcpy(key.data(), path.data(),
+                        std::min<std::size_t>(path.size(), btr::KeyBuf::kKeyBytes));
+            uint8_t owner[sizeof data::gOwnerName];
+            std::memcpy(owner, data::gOwnerName, sizeof owner);
+            uint32_t len = sizeof owner;
+            const int16_t opened = btr::BTRV(btr::kOpOpen, pos, owner, len, key, 0, 0);
+            EXPECT_EQ(opened, btr::kOk) << path;
+            if (opened != btr::kOk) continue;
+            data::SuitouRec rec{};
+            len = static_cast<uint32_t>(rec.size());
+            for (int16_t st = btr::BTRV(btr::kOpGetFirst, pos, rec.data(), len, key, 0, 0);
+                 st == btr::kOk; st = btr::BTRV(btr::kOpGetNext, pos, rec.data(), len, key, 0, 0)) {
+                StoredLine l;
+                l.date = data::getI32(rec.data(), r::kDate);
+                l.kind = rec[r::kKind];
+                l.code1 = data::getI16(rec.data(), r::kCode1);
+                l.kouza = data::getI16(rec.data(), r::kKouzaCode);
+                l.credit = data::getI16(rec.data(), r::kCreditCode);
+                l.amount = data::getI32(rec.data(), r::kAmount);
+                l.cash = rec[r::kCashFlg] != 0;
+                l.account = rec[r::kKouzaFlg] != 0;
+                lines.push_back(l);
+                len = static_cast<uint32_t>(rec.size());
+            }
+            len = 0;
+            btr::BTRV(btr::kOpClose, pos, nullptr, len, key, 0, 0);
+        }
+        return lines;
+    }
 
     static testsupport::WindowManagerSession& desktop() {
         return *testsupport::WindowManagerSession::current();

@@ -2,15 +2,17 @@
 // X server's keys: Return on the ledger choice's list, F1 in windows that
 // have no help page of their own, Tab through the garbage counts, the keys
 // after a declined question, digits typed on day lists,
-// Escape on the use-by calendar.
+// Escape on the use-by calendar, Tab and Return after an amount.
 #include <gtest/gtest.h>
 #include <QApplication>
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "accounts/SetCredit_frm.h"
 #include "aggregation/syukei_frm.h"
+#include "bankbook/KouzaBook.h"
 #include "bankbook/frmSuitouK.h"
 #include "cashbook/SuitouCols.h"
 #include "cashbook/frmSuitouG.h"
@@ -225,30 +227,67 @@ TEST_F(Keys, EscapeClosesTheUseByCalendarWithoutADate) {
     EXPECT_EQ(book->mSubLines[static_cast<std::size_t>(line)].useByDate, 0);
 }
 
-// Tab from an amount reaches the tax button beside it; the button shows that
-// it has the focus, so Return adding the tax is no surprise.
-TEST_F(Keys, TheTaxButtonShowsThatTabGaveItTheFocus) {
+// Tab after an amount typed into a new line, then Return, as a user moving
+// on types them: the tax button beside the cell takes neither, and the
+// amount stored is the one typed. In both books.
+TEST_F(Keys, TabAndReturnAfterAnAmountChangeNoFigure) {
+    seedCategories({{1, 0, 1, 0, 0, 1, "rice", "rice"}});
+    accounts::KouzaRec bank;
+    bank.code = 1;
+    bank.name = "bank";
+    seedAccounts({bank});
     std::ofstream(tmp_ / "root/NubData5/kakeibo/kakeibo1/suitou.ini", std::ios::binary)
         << rt::toCp932("[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
     openOnDesktop();
-    auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
-    ASSERT_NE(book, nullptr);
-    forms::FlexGrid& grid = book->grdSuitou;
-    const forms::CellBox box = grid.cellRect(1, cashbook::ColOf(cashbook::Item::Syunyu));
-    const int k = forms::kTwipsPerPixel;
-    const QPoint at = viewOf(grid)->mapToGlobal(
-        QPoint((box.left + box.width / 2) / k, (box.top + box.height / 2) / k));
-    desktop().clickAt(at.x(), at.y());
-    desktop().type("1000");
-    ASSERT_TRUE(book->cmdZei.visible());
-    QWidget* button = viewOf(book->cmdZei);
-    ASSERT_NE(button, nullptr);
-    const QImage without = button->grab().toImage();
-    desktop().keys("Tab");
-    ASSERT_TRUE(book->cmdZei.hasFocus());
-    ASSERT_TRUE(book->cmdZei.visible());
-    EXPECT_TRUE(pumpUntil([&] { return button->grab().toImage() != without; }))
-        << "the tax button has the keys but looks as before";
+    struct Book {
+        const char* name;
+        int16_t tab;
+        int32_t himoku, amount;
+    };
+    const Book books[] = {
+        {"frmSuitouG", 0, cashbook::ColOf(cashbook::Item::Himoku),
+         cashbook::ColOf(cashbook::Item::Sisyutu)},
+        {"frmSuitouK", 1, bankbook::ColOf(bankbook::Col::Himoku),
+         bankbook::ColOf(bankbook::Col::Sisyutu)},
+    };
+    for (const Book& b : books) {
+        clickControl(shell::gFrmMain->ImgMainTabIcon(b.tab));
+        forms::Form* view = forms::runtime().findForm(b.name);
+        ASSERT_NE(view, nullptr) << b.name;
+        forms::FlexGrid* grid = nullptr;
+        forms::CommandButton* zei = nullptr;
+        if (auto* cash = dynamic_cast<cashbook::frmSuitouG*>(view)) {
+            grid = &cash->grdSuitou;
+            zei = &cash->cmdZei;
+        } else if (auto* kouza = dynamic_cast<bankbook::frmSuitouK*>(view)) {
+            for (int i = 0; i < kouza->cboKouza.listCount(); ++i)
+                if (kouza->cboKouza.itemData(i) == 1) kouza->cboKouza.setListIndex(i);
+            grid = &kouza->grdSuitou;
+            zei = &kouza->cmdZei;
+        }
+        ASSERT_NE(grid, nullptr) << b.name;
+        const forms::CellBox box = grid->cellRect(1, b.himoku);
+        const int k = forms::kTwipsPerPixel;
+        const QPoint at = viewOf(*grid)->mapToGlobal(
+            QPoint((box.left + box.width / 2) / k, (box.top + box.height / 2) / k));
+        desktop().clickAt(at.x(), at.y());
+        desktop().type("rice");
+        desktop().keys("Return");
+        ASSERT_TRUE(pumpUntil([&] { return grid->col() == b.amount && grid->isEditing(); }))
+            << b.name << ": no editor on the expense";
+        desktop().type("1000");
+        EXPECT_TRUE(zei->visible()) << b.name;
+        desktop().keys("Tab");
+        EXPECT_FALSE(zei->hasFocus()) << b.name;
+        desktop().keys("Return");
+        EXPECT_EQ(rt::Trim(grid->textMatrix(1, b.amount)), "1,000") << b.name;
+    }
+    // Each book saves as it is left for the other.
+    clickControl(shell::gFrmMain->ImgMainTabIcon(0));
+    const std::vector<desktoptest::StoredLine> stored = storedLines();
+    EXPECT_EQ(stored.size(), 2U);
+    for (const desktoptest::StoredLine& l : stored)
+        EXPECT_EQ(l.amount, 1000) << (l.account ? "the bank book" : "the cash book");
 }
 
 // The aggregation view opens on its budgets the first time, with the first
