@@ -57,10 +57,13 @@ void FollowPlan(const PlanBasis& from, const PlanBasis& to, std::vector<int32_t>
     }
     const int32_t firstDue = FncCreditPayDate(to.date, to.payMonth, to.payDay, to.simeDay);
     // A plan started later than the purchase's first payment date (a start
-    // month typed in the plan window) keeps that distance.
+    // month typed in the plan window) keeps that distance, read from its
+    // first instalment still dated (a statement may have taken earlier ones).
     int later = 0;
-    if (from.payMonth != 0 && dates[0] != 0)
-        later = monthIndex(dates[0]) -
+    const auto dated =
+        std::find_if(dates.begin(), dates.end(), [](int32_t due) { return due != 0; });
+    if (from.payMonth != 0 && dated != dates.end())
+        later = monthIndex(*dated) - static_cast<int>(dated - dates.begin()) -
                 monthIndex(FncCreditPayDate(from.date, from.payMonth, from.payDay, from.simeDay));
     later = std::clamp(later, 0, 11);
     const auto startMonth = static_cast<int16_t>((seam::monthOf(firstDue) - 1 + later) % 12 + 1);

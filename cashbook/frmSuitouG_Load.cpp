@@ -217,7 +217,9 @@ void SuitouBook::AddBunkatuSchedule(const SuitouLine& line) {
     BunkatuSchedule& s = mBunkatuTbl[static_cast<std::size_t>(mBunkatuCnt)];
     s.count = 1;
     s.amounts.assign(1, line.amount);
-    s.dates.assign(1, 0);
+    // Due when the card says from the start: a plan is never left without a
+    // due date while its card is on file.
+    s.dates = accounts::PlanDates(PlanBasisOf(line), 1);
 }
 
 std::vector<int32_t> SuitouBook::GridLineOrder() const {

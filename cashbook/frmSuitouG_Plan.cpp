@@ -108,10 +108,21 @@ const char* SuitouBook::FollowLinePlan(int32_t idx, const LinePlan& before) {
     line.revoFlg = 0;
     std::vector<int32_t> amounts = before.amounts;
     std::vector<int32_t> dates = before.dates;
+    // An instalment a statement took away (no due date in a plan that has
+    // others) stays away wherever the plan goes.
+    const bool dated =
+        std::any_of(before.dates.begin(), before.dates.end(), [](int32_t due) { return due != 0; });
+    std::vector<bool> gone(before.dates.size(), false);
+    if (dated)
+        for (std::size_t k = 0; k < before.dates.size(); ++k) gone[k] = before.dates[k] == 0;
     accounts::FollowPlan(before.basis, now, amounts, dates);
     // A plan never given its due dates (a new line's) is due when the card says.
-    if (dates.empty() || dates[0] == 0)
-        dates = accounts::PlanDates(now, static_cast<int16_t>(amounts.size()));
+    if (!dated) dates = accounts::PlanDates(now, static_cast<int16_t>(amounts.size()));
+    for (std::size_t k = 0; k < gone.size() && k < dates.size(); ++k)
+        if (gone[k]) {
+            dates[k] = 0;
+            amounts[k] = 0;
+        }
     if (line.bunkatuNo <= 0 || line.bunkatuNo >= static_cast<int32_t>(mBunkatuTbl.size())) {
         AddBunkatuSchedule(line);
         line.bunkatuNo = mBunkatuCnt;

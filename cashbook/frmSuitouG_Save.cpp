@@ -304,6 +304,9 @@ bool SuitouBook::SaveBunkatuLine(const SuitouLine& line) {
         rec.useSeqNo = line.seqNo;
         const auto k = static_cast<std::size_t>(i);
         rec.dueDate = k < plan.dates.size() ? plan.dates[k] : 0;
+        // An instalment without a due date is none the card can bill: one a
+        // statement took away, or a plan on a card not on file.
+        if (rec.dueDate == 0) continue;
         rec.amount = k < plan.amounts.size() ? plan.amounts[k] : 0;
         rec.no = static_cast<int16_t>(i + 1);
         rec.count = plan.count;
@@ -371,13 +374,15 @@ void SuitouBook::Bunkatu_Read(int32_t pSeridate, int16_t pDataNo) {
         const auto size = static_cast<std::size_t>(plan.count > 0 ? plan.count : 0);
         plan.amounts.assign(size, 0);
         plan.dates.assign(size, 0);
-        std::size_t i = 0;
-        while (data::gBtrStat == 0 && rec.useDate == pSeridate && rec.card == line.creditCode) {
-            if (i < size) {
-                plan.amounts[i] = rec.amount;
-                plan.dates[i] = rec.dueDate;
+        // Only this purchase's instalments, each in its own place: one a
+        // statement took away leaves its place empty (no due date), and the
+        // next purchase of the day is not read as the rest of this one.
+        while (data::gBtrStat == 0 && rec.useDate == pSeridate && rec.useSeqNo == line.seqNo &&
+               rec.card == line.creditCode) {
+            if (rec.no >= 1 && static_cast<std::size_t>(rec.no) <= size) {
+                plan.amounts[static_cast<std::size_t>(rec.no) - 1] = rec.amount;
+                plan.dates[static_cast<std::size_t>(rec.no) - 1] = rec.dueDate;
             }
-            ++i;
             data::ReadNxtBunkatu();
             rec = data::UnpackBunkat(data::gBunkatBlk.Rec);
         }

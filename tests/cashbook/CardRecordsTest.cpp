@@ -359,6 +359,54 @@ TEST_F(CardRecordsTest, AnUnchangedPurchaseKeepsItsPlanThroughTheEntryCard) {
     }
 }
 
+// A statement may take an instalment away. The plan that follows its line
+// afterwards keeps the others where they were, neither bringing the lost one
+// back without a due date nor taking the next purchase's for it.
+TEST_F(CardRecordsTest, APlanAStatementShortenedFollowsItsLineWithoutTheLostInstalment) {
+    enum class Change { SameCard, Amount };
+    for (Change change : {Change::SameCard, Change::Amount}) {
+        SCOPED_TRACE(change == Change::SameCard ? "the same card again" : "a new amount");
+        clearYear();
+        const int32_t d = day(6, 10);
+        store(line(d, 1, 1, 3, 9000, kCard));
+        storeInstalment(d, 1, kCard, day(7, 27), 3000, 1, 3);
+        storeInstalment(d, 1, kCard, day(8, 27), 3000, 2, 3);
+        store(line(d, 2, 1, 3, 4000, kCard));
+        storeInstalment(d, 2, kCard, day(7, 27), 2000, 1, 2);
+        storeInstalment(d, 2, kCard, day(8, 27), 2000, 2, 2);
+        cashbook::frmSuitouG& f = open(d);
+        const int32_t idx = f.grdSuitou.rowData(1);
+        ASSERT_EQ(f.mLines[static_cast<std::size_t>(idx)].seqNo, 1);
+        if (change == Change::SameCard) {
+            selectRow(f, 1, ColOf(Item::Kouza));
+            std::string card = "カードA";
+            int16_t code = kCard;
+            int16_t zero = 0;
+            f.CreditNotify(card, code, zero);
+        } else {
+            selectRow(f, 1, ColOf(Item::Sisyutu));
+            f.grdSuitou.setText(f.CheckCellValue(ColOf(Item::Sisyutu), idx, "6000"));
+        }
+        int16_t cancel = 0;
+        ASSERT_EQ(f.SuitoHozon(cancel), 0);
+        const auto plan = instalments(d, 1);
+        ASSERT_EQ(plan.size(), 2u);
+        for (const StoredInstalment& i : plan) {
+            EXPECT_NE(i.due, 0) << "instalment " << i.no;
+            EXPECT_EQ(i.count, 3);
+        }
+        EXPECT_EQ(plan[0].no, 1);
+        EXPECT_EQ(plan[0].due, day(7, 27));
+        EXPECT_EQ(plan[1].no, 2);
+        EXPECT_EQ(plan[1].due, day(8, 27));
+        EXPECT_EQ(plan[1].amount, change == Change::SameCard ? 3000 : 2000);
+        const auto next = instalments(d, 2);
+        ASSERT_EQ(next.size(), 2u);
+        EXPECT_EQ(sumOf(next), 4000);
+        frm_->unload();
+    }
+}
+
 }  // namespace
 }  // namespace cardrecordstest
 }  // namespace cashtest

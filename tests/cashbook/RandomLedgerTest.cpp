@@ -1035,16 +1035,26 @@ class RandomLedgerTest : public entrytest::CardTest {
         const std::string afterFile = root_ + "/after.txt";
         const std::string askedFile = root_ + "/asked.txt";
         const std::string boxesFile = root_ + "/boxes.txt";
+        const std::string editFile = root_ + "/edit.txt";
         std::filesystem::remove(afterFile);
         std::filesystem::remove(askedFile);
         std::filesystem::remove(boxesFile);
+        std::filesystem::remove(editFile);
         closeEverything();
         // A connection the child inherited would write past the fault.
         if (const std::string open = filesOpenIn(data::gKakeiboPath); !open.empty())
             return "files still open before the fork:" + open;
         const pid_t child = ::fork();
         if (child == 0) {
-            driver.setFailureHandler([](const std::string&) {});
+            // The step's edit answers only the boxes it expects (a notice the
+            // edit itself calls for); what the save shows under the fault is
+            // judged below, box by box.
+            bool saving = false;
+            std::vector<std::string> editFaults;
+            driver.setFailureHandler([&](const std::string& why) {
+                if (!saving) editFaults.push_back(why);
+            });
+            std::size_t editBoxes = 0;
             pid_t holder = -1;
             if (s.fault == Fault::Lock) holder = holdLedgerFile();
             if (s.fault == Fault::Kill) btrtest::installFaultVfs({s.faultAt, -1, true});
@@ -1060,6 +1070,10 @@ class RandomLedgerTest : public entrytest::CardTest {
             reopen();
             Ledger expected = model;
             const bool saved = apply(s, expected, [&](const Ledger& after) {
+                saving = true;
+                editBoxes = driver.shownBoxes().size();
+                if (!ending_ && driver.pendingBoxes() != 0)
+                    editFaults.push_back("a box the edit calls for was not shown");
                 std::ofstream out(afterFile);
                 for (const Entry& e : after)
                     out << e.date << ' ' << e.kind << ' ' << e.code1 << ' ' << e.amount << ' '
@@ -1072,10 +1086,19 @@ class RandomLedgerTest : public entrytest::CardTest {
                 ::waitpid(holder, nullptr, 0);
             }
             if (ending_) std::ofstream(askedFile) << ending_->asked;
-            // What the user was told, the step's own questions (save, post
-            // again) left out: one line a box.
+            if (!ending_) {
+                std::ofstream edit(editFile);
+                for (std::string why : editFaults) {
+                    std::replace(why.begin(), why.end(), '\n', ' ');
+                    edit << why << '\n';
+                }
+            }
+            // What the user was told by the save, the step's own questions
+            // (save, post again) left out: one line a box.
             std::ofstream told(boxesFile);
-            for (const forms::ShownBox& box : driver.shownBoxes()) {
+            const std::vector<forms::ShownBox>& shown = driver.shownBoxes();
+            for (std::size_t b = editBoxes; b < shown.size(); ++b) {
+                const forms::ShownBox& box = shown[b];
                 if (box.prompt.find("保存しますか") != std::string::npos ||
                     box.prompt.find("上書きしますか") != std::string::npos)
                     continue;
@@ -1121,6 +1144,9 @@ class RandomLedgerTest : public entrytest::CardTest {
             return "a kill left lines neither as before nor as saved:\n" + text(now) + "before:\n" +
                    text(model) + "after:\n" + text(after);
         if (exited && code > 1) return "the step ended with status " + std::to_string(code);
+        std::ifstream edit(editFile);
+        if (std::string why; std::getline(edit, why) && !why.empty())
+            return "the step's edit before the save: " + why;
         // What the user was told: a save that went through says nothing, one
         // that failed on the full disk or the held file says so once.
         std::vector<std::string> told;

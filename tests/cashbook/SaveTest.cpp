@@ -174,6 +174,7 @@ TEST_F(SaveTest, ChangedCardLineRewritesItsPlanAndCompanionsFollow) {
 TEST_F(SaveTest, CardLineMovedToAnotherDayGetsAFreshNumberThere) {
     const int32_t from = day(6, 12);
     const int32_t to = day(6, 10);
+    storeCard(1, 15, 2, 27);  // an instalment falls due on a card on file
     store(line(to, 1, 1, 3, 700));
     store(line(from, 1, 1, 3, 3000, 1));
     storeInstalment(from, 1, 1, day(7, 27), 3000, 1, 1);
@@ -331,6 +332,7 @@ TEST_F(SaveTest, ConfirmModeAndUndatedLines) {
 
 TEST_F(SaveTest, TheFirstSaveOfAYearCreatesItsFiles) {
     const int32_t d = day(4, 1);
+    storeCard(1, 15, 2, 27);  // an instalment falls due on a card on file
     Book book;
     book.load(d, d);
     const int16_t card = book.add(line(d, 0, 1, 3, 2000, 1));
