@@ -158,6 +158,12 @@ class InputMethodSession : private QObject {
         return reply.isValid() && reply.value() == 2;
     }
 
+    // Switches the input method off for the field it last held.
+    static void deactivate() {
+        QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+            "org.fcitx.Fcitx5", "/controller", "org.fcitx.Fcitx.Controller1", "Deactivate"));
+    }
+
     // Whether the input method holds a field of the program: one of its
     // input contexts has the keys.
     static bool fieldHeld() {
