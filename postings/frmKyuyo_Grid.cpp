@@ -13,6 +13,7 @@
 #include "postings/frmKyuyo.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basModalShow.h"
+#include "shell/basWinApi.h"
 #include "shell/frmNumpad.h"
 
 namespace postings {
@@ -248,6 +249,7 @@ void frmKyuyo::StartInput(int16_t grid) {
     // Typed figures open the amount again, as in the books, once Return has
     // taken the last one.
     g.setEditable(forms::kEditKeyboard);
+    shell::SetImeOpen(g.hWnd(), 0);
     g.editCell();
 }
 

@@ -38,6 +38,8 @@ class FormWindow : public QWidget {
     void syncControl(forms::Control& control, std::string_view property);
     // Repaints focus marks when the focused control changed since last time.
     void refreshFocus();
+    // Tells Qt's input method whether the field with the keys takes it.
+    void tellInputMethod();
 
     // The MDI main window's client area (nullptr for other forms); an MDI
     // child's window is placed in a sub-window of it.
