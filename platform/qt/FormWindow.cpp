@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -83,6 +84,22 @@ class KeysAwaited : public QObject {
   protected:
     bool eventFilter(QObject*, QEvent* e) override {
         if (e->type() == QEvent::MouseButtonPress) window.clear();
+        return false;
+    }
+};
+
+// A press of the pointer anywhere in the program ends the composition in
+// the field with the keys first, as a desktop text box does: its text stays
+// in that field, before the press moves the focus or closes the window.
+class PressEndsComposition : public QObject {
+  public:
+    PressEndsComposition() { qGuiApp->installEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* to, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress && to->isWindowType())
+            if (auto* w = dynamic_cast<FormWindow*>(QGuiApplication::focusObject()))
+                w->commitComposition();
         return false;
     }
 };
@@ -213,6 +230,7 @@ FormWindow::FormWindow(forms::Form& form) : form_(form), formLife_(form.lifeToke
     // own GotFocus, after the focus has moved: the field with the keys takes
     // the switch at once.
     static const bool watching = [] {
+        new PressEndsComposition;
         sys::setImeOpenWatcher([](sys::WindowHandle window) {
             auto* shown = dynamic_cast<FormWindow*>(QGuiApplication::focusObject());
             if (shown == nullptr || !shown->alive()) return;
@@ -383,11 +401,29 @@ void FormWindow::refreshFocus() {
     lastKana_.clear();
     if (ControlView* v = focusedView()) v->update();
     if (QGuiApplication::focusObject() == this) {
-        // A conversion in progress is dropped: the runtime has already moved
-        // the focus, so its text would land in the wrong field.
-        if (composing) QGuiApplication::inputMethod()->reset();
+        // A conversion in progress when the program moves the focus itself
+        // is dropped: its text would land in the wrong field.
+        if (composing || !preedit_.isEmpty()) {
+            preedit_.clear();
+            dropCommits_ = true;
+            QGuiApplication::inputMethod()->reset();
+            dropCommits_ = false;
+        }
         tellInputMethod();
     }
+}
+
+void FormWindow::commitComposition() {
+    if (!alive() || preedit_.isEmpty()) return;
+    const QString text = preedit_;
+    // The input method forgets the composition; what it hands back of it
+    // on the way is the same text, typed here once.
+    dropCommits_ = true;
+    QGuiApplication::inputMethod()->reset();
+    dropCommits_ = false;
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    inputMethodEvent(&commit);
 }
 
 void FormWindow::tellInputMethod() {
@@ -824,8 +860,15 @@ void FormWindow::inputMethodEvent(QInputMethodEvent* e) {
     forms::Control* focused = form_.activeControl();
     ControlView* view = focusedView();
     const sys::WindowHandle handle = focused ? static_cast<sys::WindowHandle>(focused->hWnd()) : 0;
+    if (dropCommits_) {
+        // A composition ended by the program: nothing of it reaches a field.
+        if (view) view->setPreedit({});
+        e->accept();
+        return;
+    }
     const QString commit = e->commitString();
     const QString preedit = e->preeditString();
+    preedit_ = preedit;
     if (!commit.isEmpty()) {
         // The reading is the kana the user typed before converting.
         const QString reading = !lastKana_.isEmpty() ? lastKana_ : (isKana(commit) ? commit : "");
@@ -881,8 +924,10 @@ void FormWindow::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void FormWindow::closeEvent(QCloseEvent* e) {
-    // The runtime decides: QueryUnload and Unload may keep the window.
+    // The runtime decides: QueryUnload and Unload may keep the window. It
+    // decides on what the user typed, a composition still open included.
     e->ignore();
+    commitComposition();
     closeRequested();
 }
 
