@@ -510,6 +510,36 @@ TEST_F(FormViews, AFieldWithTheInputMethodOffTakesFullWidthFiguresAsFigures) {
     EXPECT_EQ(form->txtName.text(), "") << "a field for text gets the text as committed";
 }
 
+// A composition wider than a narrow box scrolls with its end in view: the
+// caret, where the input method puts its candidates, stays inside the box
+// at the end of the text, not at the box's start.
+TEST_F(FormViews, ACompositionWiderThanItsBoxKeepsTheCaretInView) {
+    form->cboKind.setStyle(0);
+    form->cboKind.setText("");
+    form->cboKind.setWidth(900);
+    ASSERT_TRUE(forms::input::focus(form->cboKind));
+    pump();
+    const auto caret = [&] {
+        QInputMethodQueryEvent query(Qt::ImCursorRectangle);
+        QApplication::sendEvent(window, &query);
+        return query.value(Qt::ImCursorRectangle).toRect();
+    };
+    QWidget* box = view(form->cboKind);
+    ASSERT_NE(box, nullptr);
+    const QRect field = QRect(box->mapTo(window, QPoint(0, 0)), box->size());
+    QInputMethodEvent shortText(QStringLiteral("か"), {});
+    QApplication::sendEvent(window, &shortText);
+    const int afterOne = caret().x();
+    EXPECT_GT(afterOne, field.left()) << "the caret stands after the one character";
+    QInputMethodEvent longText(QStringLiteral("かいものにいきましたがなにもかいませんでした"), {});
+    QApplication::sendEvent(window, &longText);
+    const QRect atEnd = caret();
+    EXPECT_GT(atEnd.x(), afterOne);
+    EXPECT_TRUE(field.contains(atEnd.topLeft())) << atEnd.x() << " beyond " << field.right();
+    QInputMethodEvent none;
+    QApplication::sendEvent(window, &none);
+}
+
 // ---- Windows -------------------------------------------------------------------
 
 TEST_F(FormViews, TheCloseBoxUnloadsWithModeZeroUnlessCancelled) {
