@@ -134,8 +134,9 @@ TEST_F(NumberFields, TheBooksCellsTakeFiguresWithTheInputMethodOn) {
 
     // The bank book's amount, the input method still on.
     clickControl(shell::gFrmMain->ImgMainTabIcon(1));
-    auto* bank = findForm<bankbook::frmSuitouK>("frmSuitouK");
-    ASSERT_NE(bank, nullptr);
+    bankbook::frmSuitouK* bank = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (bank = findForm<bankbook::frmSuitouK>("frmSuitouK")); }))
+        << "no bank book";
     ASSERT_EQ(bank->inputMode(), 0);
     ASSERT_TRUE(testsupport::InputMethodSession::on());
     forms::FlexGrid& bankGrid = bank->grdSuitou;
