@@ -334,7 +334,8 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
     // before then go past it.
     void awaitInputContext() {
         if (!qtui::testing::pumpUntil([] { return InputMethodSession::fieldHeld(); }, kAnswerMs))
-            ADD_FAILURE() << "the input method never took the field with the keys";
+            ADD_FAILURE() << "the input method never took the field with the keys: "
+                          << InputMethodSession::contexts().toStdString();
     }
 
     // Around every test: a modal window still up past the limit fails the

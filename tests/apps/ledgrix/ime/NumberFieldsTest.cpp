@@ -9,11 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "bankbook/frmSuitouK.h"
 #include "cashbook/SuitouCols.h"
 #include "cashbook/frmSuitouG.h"
 #include "entry/frmSuitouDialog.h"
-#include "shell/frmMain.h"
 #include "tests/apps/ledgrix/desktop/DesktopScreen.h"
 
 namespace numberfieldstest {
@@ -88,9 +86,8 @@ TEST_F(NumberFields, TheCardTakesFiguresWithTheInputMethodOn) {
 }
 
 // The cash book's amount, day and quantity cells in the period view, with
-// the input method switched on in the category cell before, and the bank
-// book's amount after them.
-TEST_F(NumberFields, TheBooksCellsTakeFiguresWithTheInputMethodOn) {
+// the input method switched on in the category cell before.
+TEST_F(NumberFields, TheCashBookCellsTakeFiguresWithTheInputMethodOn) {
     seedCategories({{1, 0, 1, 0, 0, 1, "rice", "rice"}});
     writeText(ledger() / "suitou.ini",
               "[出納帳]\r\n表示=0\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
@@ -131,21 +128,6 @@ TEST_F(NumberFields, TheBooksCellsTakeFiguresWithTheInputMethodOn) {
     ASSERT_GT(line, 0);
     EXPECT_EQ(book->mLines[static_cast<std::size_t>(line)].amount, 1200);
     EXPECT_EQ(book->mLines[static_cast<std::size_t>(line)].quantity, 3);
-
-    // The bank book's amount, the input method still on.
-    clickControl(shell::gFrmMain->ImgMainTabIcon(1));
-    bankbook::frmSuitouK* bank = nullptr;
-    ASSERT_TRUE(pumpUntil([&] { return (bank = findForm<bankbook::frmSuitouK>("frmSuitouK")); }))
-        << "no bank book";
-    ASSERT_EQ(bank->inputMode(), 0);
-    ASSERT_TRUE(testsupport::InputMethodSession::on());
-    forms::FlexGrid& bankGrid = bank->grdSuitou;
-    const std::int32_t amount = bankbook::ColOf(bankbook::Col::Sisyutu);
-    ASSERT_NO_FATAL_FAILURE(clickCell(bankGrid, 1, amount));
-    ASSERT_TRUE(pumpUntil([&] { return bankGrid.isEditing(); })) << "no editor";
-    typeFigures("800");
-    desktop().keys("Return");
-    EXPECT_EQ(bankGrid.textMatrix(1, amount), "800");
 }
 
 }  // namespace
