@@ -266,7 +266,14 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
                              "cannot be switched there";
             return;
         }
-        keys("ctrl+space");
+        // The key returns once the input method has answered it. A window's
+        // input context is made a while after the window first gives the
+        // input method a field, and a key typed before then goes past it,
+        // to the program: the user presses it again.
+        for (int press = 0; press < 3 && InputMethodSession::on() != on; ++press) {
+            keys("ctrl+space");
+            if (InputMethodSession::on() != on) qtui::testing::pump(100 << press);
+        }
         if (!qtui::testing::pumpUntil([&] { return InputMethodSession::on() == on; }, kAnswerMs))
             ADD_FAILURE() << "the input method did not come " << (on ? "on" : "off")
                           << " (keys with "
