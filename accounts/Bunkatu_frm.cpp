@@ -103,6 +103,9 @@ void Bunkatu_frm::connectEvents() {
     Txt1.connect(&forms::Control::KeyPress,
                  [this](int16_t index, int16_t& key) { Txt1_KeyPress(index, key); });
     Txt1.connect(&forms::TextBox::Change, [this](int16_t index) { Txt1_Change(index); });
+    // Figures only: the input method stays out of the boxes and the plan's cells.
+    Txt1.connect(&forms::Control::GotFocus,
+                 [this](int16_t index) { shell::SetImeOpen(Txt1(index).hWnd(), 0); });
     // A refused value keeps the keys in the box that holds it, as OK does.
     Txt1.connect(&forms::Control::LostFocus, [this](int16_t) {
         if (!recompute(false)) keysToRefusedBox();

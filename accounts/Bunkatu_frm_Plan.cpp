@@ -10,6 +10,7 @@
 #include "platform/base/Format.h"
 #include "shell/basModalShow.h"
 #include "shell/basString.h"
+#include "shell/basWinApi.h"
 
 namespace accounts {
 namespace {
@@ -127,6 +128,7 @@ void Bunkatu_frm::grdList_DblClick() {
     const int32_t row = grdList.row();
     if (col < kColYear || col > kColAmount || row < 1 || grdList.rowData(row) == 0) return;
     mEditLimit = kEditLimits[col];
+    shell::SetImeOpen(grdList.hWnd(), 0);
     grdList.editCell();
 }
 

@@ -149,7 +149,8 @@ void frmRevo::connectEvents() {
 void frmRevo::Form_Load() {
     data::SetFormCenter(*this, 1);
     DataClear();
-    shell::SetImeOpen(txtRate.hWnd(), 0);
+    for (forms::TextBox* box : {&txtLimit, &txtRate, &txtTeiritu, &txtMinimum})
+        shell::SetImeOpen(box->hWnd(), 0);
     shell::SetMaxLenB(txtLimit, kAmountBoxBytes);
     for (int16_t k = 0; k < kRevoTiers; ++k) {
         shell::SetMaxLenB(Text4(k), kAmountBoxBytes);

@@ -22,6 +22,7 @@
 #include "platform/records/RecordManager.h"
 #include "shell/basMain.h"
 #include "shell/basModalShow.h"
+#include "shell/basWinApi.h"
 
 namespace aggregation {
 
@@ -382,6 +383,8 @@ void syukei_frm::YosanBeginEdit(int16_t grid, int32_t row, int16_t& cancel) {
         return;
     }
     g.setEditMaxLength(kEditChars);
+    // Every cell edited here is an amount.
+    shell::SetImeOpen(g.hWnd(), 0);
     entry::SetCellShape(g, shaWaku(grid));
     if (grid == kNames) {
         mYosanEditText = g.textMatrix(row, 1);

@@ -15,6 +15,7 @@
 #include "shell/basKakeiOpen.h"
 #include "shell/basModalShow.h"
 #include "shell/basString.h"
+#include "shell/basWinApi.h"
 #include "shell/frmNumpad.h"
 
 namespace postings {
@@ -253,6 +254,7 @@ void frmKyuyo::StartInput(int16_t grid) {
     // Typed figures open the amount again, as in the books, once Return has
     // taken the last one.
     g.setEditable(forms::kEditKeyboard);
+    shell::SetImeOpen(g.hWnd(), 0);
     g.editCell();
 }
 

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -87,6 +88,22 @@ class KeysAwaited : public QObject {
     }
 };
 
+// A press of the pointer anywhere in the program ends the composition in
+// the field with the keys first, as a desktop text box does: its text stays
+// in that field, before the press moves the focus or closes the window.
+class PressEndsComposition : public QObject {
+  public:
+    PressEndsComposition() { qGuiApp->installEventFilter(this); }
+
+  protected:
+    bool eventFilter(QObject* to, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress && to->isWindowType())
+            if (auto* w = dynamic_cast<FormWindow*>(QGuiApplication::focusObject()))
+                w->commitComposition();
+        return false;
+    }
+};
+
 QPointer<FormWindow>& keysAwaited() {
     static KeysAwaited* awaited = new KeysAwaited;
     return awaited->window;
@@ -119,6 +136,37 @@ bool takesText(const forms::Control* c) {
         return combo->style() == 0 && !combo->locked();
     // The grid's cell editor.
     return dynamic_cast<const forms::FlexGrid*>(c) != nullptr;
+}
+
+sys::WindowHandle handleOf(const forms::Control& c) {
+    return static_cast<sys::WindowHandle>(c.hWnd());
+}
+
+// A field the program switched the input method off for: a number field.
+// Qt then passes it the keys as they are typed, past the input method.
+bool imeSwitchedOff(const forms::Control* c) {
+    return c != nullptr && sys::imeOpenRequested(handleOf(*c)) == false;
+}
+
+// What an input method commits into a field it was switched off for (one
+// that ignores the switch, a conversion finished there): full-width figures
+// and signs are the keys they were typed with, and the field's key checks
+// take them so rather than drop them.
+QString asTyped(QString text) {
+    for (QChar& ch : text) {
+        const char16_t u = ch.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E)
+            ch = QChar(static_cast<char16_t>(u - 0xFEE0));
+        else if (u == 0x3000)
+            ch = QChar(u' ');
+        else if (u == 0x30FC || u == 0x2212 || u == 0x2015)
+            ch = QChar(u'-');
+        else if (u == 0x3002)
+            ch = QChar(u'.');
+        else if (u == 0x3001)
+            ch = QChar(u',');
+    }
+    return text;
 }
 
 bool printableText(const QString& text) {
@@ -178,6 +226,20 @@ void deliverKey(forms::Form& reached, QKeyEvent* e) {
 }
 
 FormWindow::FormWindow(forms::Form& form) : form_(form), formLife_(form.lifeToken()) {
+    // The program switches the input method per field, often in the field's
+    // own GotFocus, after the focus has moved: the field with the keys takes
+    // the switch at once.
+    static const bool watching = [] {
+        new PressEndsComposition;
+        sys::setImeOpenWatcher([](sys::WindowHandle window) {
+            auto* shown = dynamic_cast<FormWindow*>(QGuiApplication::focusObject());
+            if (shown == nullptr || !shown->alive()) return;
+            const forms::Control* c = shown->form().activeControl();
+            if (c != nullptr && handleOf(*c) == window) shown->tellInputMethod();
+        });
+        return true;
+    }();
+    (void)watching;
     setAttribute(Qt::WA_InputMethodEnabled, true);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -339,11 +401,39 @@ void FormWindow::refreshFocus() {
     lastKana_.clear();
     if (ControlView* v = focusedView()) v->update();
     if (QGuiApplication::focusObject() == this) {
-        // A conversion in progress is dropped: the runtime has already moved
-        // the focus, so its text would land in the wrong field.
-        if (composing) QGuiApplication::inputMethod()->reset();
-        QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImCursorRectangle);
+        // A conversion in progress when the program moves the focus itself
+        // is dropped: its text would land in the wrong field.
+        if (composing || !preedit_.isEmpty()) {
+            preedit_.clear();
+            dropCommits_ = true;
+            QGuiApplication::inputMethod()->reset();
+            dropCommits_ = false;
+        }
+        tellInputMethod();
     }
+}
+
+void FormWindow::commitComposition() {
+    if (!alive() || preedit_.isEmpty()) return;
+    const QString text = preedit_;
+    // The input method forgets the composition; what it hands back of it
+    // on the way is the same text, typed here once.
+    dropCommits_ = true;
+    QGuiApplication::inputMethod()->reset();
+    dropCommits_ = false;
+    QInputMethodEvent commit;
+    commit.setCommitString(text);
+    inputMethodEvent(&commit);
+}
+
+void FormWindow::tellInputMethod() {
+    // Qt hands the input method a window's focus object only when that
+    // changes, and the program's controls are all this one widget: a move
+    // to a field that takes text, or to one that takes none, is told as a
+    // change of focus object, so that the input method gets the field (its
+    // input context on this window made then) or lets it go.
+    if (QWindow* w = window()->windowHandle()) emit w->focusObjectChanged(this);
+    QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImHints | Qt::ImCursorRectangle);
 }
 
 // ---- Window --------------------------------------------------------------------
@@ -770,8 +860,15 @@ void FormWindow::inputMethodEvent(QInputMethodEvent* e) {
     forms::Control* focused = form_.activeControl();
     ControlView* view = focusedView();
     const sys::WindowHandle handle = focused ? static_cast<sys::WindowHandle>(focused->hWnd()) : 0;
+    if (dropCommits_) {
+        // A composition ended by the program: nothing of it reaches a field.
+        if (view) view->setPreedit({});
+        e->accept();
+        return;
+    }
     const QString commit = e->commitString();
     const QString preedit = e->preeditString();
+    preedit_ = preedit;
     if (!commit.isEmpty()) {
         // The reading is the kana the user typed before converting.
         const QString reading = !lastKana_.isEmpty() ? lastKana_ : (isKana(commit) ? commit : "");
@@ -780,7 +877,9 @@ void FormWindow::inputMethodEvent(QInputMethodEvent* e) {
         if (view) view->setPreedit({});
         forms::Form& owner = keysOwner(form_);
         if (&owner != &form_) focused = owner.activeControl();
-        if (focused) forms::input::type(*focused, commit.toStdString());
+        if (focused)
+            forms::input::type(*focused,
+                               (imeSwitchedOff(focused) ? asTyped(commit) : commit).toStdString());
     } else if (!preedit.isEmpty()) {
         if (isKana(preedit)) lastKana_ = preedit;
         if (handle) sys::imeCompose(handle, sys::CompositionKind::Update, lastKana_.toStdString());
@@ -797,7 +896,7 @@ QVariant FormWindow::inputMethodQuery(Qt::InputMethodQuery query) const {
     if (formLife_.expired() || !form_.loaded()) return QWidget::inputMethodQuery(query);
     switch (query) {
         case Qt::ImEnabled:
-            return takesText(form_.activeControl());
+            return takesText(form_.activeControl()) && !imeSwitchedOff(form_.activeControl());
         case Qt::ImCursorRectangle:
             if (ControlView* v = focusedView())
                 return QRect(v->mapTo(const_cast<FormWindow*>(this), v->caretRect().topLeft()),
@@ -825,8 +924,10 @@ void FormWindow::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void FormWindow::closeEvent(QCloseEvent* e) {
-    // The runtime decides: QueryUnload and Unload may keep the window.
+    // The runtime decides: QueryUnload and Unload may keep the window. It
+    // decides on what the user typed, a composition still open included.
     e->ignore();
+    commitComposition();
     closeRequested();
 }
 

@@ -38,6 +38,11 @@ class FormWindow : public QWidget {
     void syncControl(forms::Control& control, std::string_view property);
     // Repaints focus marks when the focused control changed since last time.
     void refreshFocus();
+    // Tells Qt's input method whether the field with the keys takes it.
+    void tellInputMethod();
+    // Types the input method's open composition into the field with the
+    // keys as it shows, and ends it there.
+    void commitComposition();
 
     // The MDI main window's client area (nullptr for other forms); an MDI
     // child's window is placed in a sub-window of it.
@@ -111,6 +116,10 @@ class FormWindow : public QWidget {
     // The frame's place the program asked for before the window had a frame.
     std::optional<QPoint> unframedAt_;
     QString lastKana_;
+    // The input method's composition as it shows in the field with the keys.
+    QString preedit_;
+    // Commits the input method hands back of a composition ended here.
+    bool dropCommits_ = false;
     std::unique_ptr<class SurfaceCache> surface_;
 };
 

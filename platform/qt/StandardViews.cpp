@@ -415,7 +415,16 @@ class ComboBoxView : public ControlView {
             popup_->update();
         }
     }
-    QRect caretRect() const override { return editRect(); }
+    // Where the caret stands: at the end of the text, which a text wider
+    // than the field scrolls into view (a composition typed into a narrow
+    // cell), so that the input method's candidates come up beside it.
+    QRect caretRect() const override {
+        const QRect field = editRect();
+        const QRect inner = field.adjusted(2, 0, 0, 0);
+        const int wide = QFontMetrics(modelFont()).horizontalAdvance(shownText());
+        const int x = inner.left() + std::min(wide, std::max(0, inner.width() - 1));
+        return QRect(x, field.top() + 3, 1, std::max(1, field.height() - 6));
+    }
 
   protected:
     void paint(QPainter& p) override {
@@ -429,11 +438,19 @@ class ComboBoxView : public ControlView {
             p.fillRect(field.adjusted(0, 1, 0, -1), palette().color(QPalette::Highlight));
             p.setPen(palette().color(QPalette::HighlightedText));
         }
-        QString text = qs(combo_.text()) + preedit_;
-        p.drawText(field.adjusted(2, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
+        const QString text = shownText();
+        const QRect inner = field.adjusted(2, 0, 0, 0);
+        const int wide = QFontMetrics(modelFont()).horizontalAdvance(text);
+        const int shift = std::max(0, wide - (inner.width() - 1));
+        p.save();
+        p.setClipRect(inner);
+        p.drawText(QRect(inner.left() - shift, inner.top(), std::max(inner.width(), wide + 1),
+                         inner.height()),
+                   Qt::AlignVCenter | Qt::AlignLeft, text);
+        p.restore();
         if (modelFocused() && combo_.style() == 0 && modelEnabled()) {
-            const int x = field.left() + 2 + QFontMetrics(modelFont()).horizontalAdvance(text);
-            p.drawLine(x, field.top() + 3, x, field.bottom() - 3);
+            const QRect caret = caretRect();
+            p.drawLine(caret.left(), field.top() + 3, caret.left(), field.bottom() - 3);
         }
     }
 
@@ -460,6 +477,7 @@ class ComboBoxView : public ControlView {
         if (combo_.dropped()) opt.state |= QStyle::State_On;
         return opt;
     }
+    QString shownText() const { return qs(combo_.text()) + preedit_; }
     QRect editRect() const {
         QStyleOptionComboBox opt = option();
         return style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField,

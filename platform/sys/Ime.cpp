@@ -1,6 +1,7 @@
 #include "platform/sys/Ime.h"
 
-#include <algorithm>
+#include <unordered_map>
+#include <utility>
 
 namespace sys {
 
@@ -8,6 +9,8 @@ namespace {
 
 struct ImeState {
     std::vector<ImeOpenRequest> openLog;
+    // The last request per window, asked at every change of focus.
+    std::unordered_map<WindowHandle, bool> lastOpen;
     std::string lastReading;
     std::optional<WindowHandle> captured;
     CompositionSink sink;
@@ -18,18 +21,29 @@ ImeState& state() {
     return s;
 }
 
+std::function<void(WindowHandle)>& openWatcher() {
+    static std::function<void(WindowHandle)> watcher;
+    return watcher;
+}
+
 }  // namespace
 
 void setImeOpen(WindowHandle window, bool open) {
+    const bool changed = imeOpenRequested(window) != open;
     state().openLog.push_back({window, open});
+    state().lastOpen[window] = open;
+    if (changed && openWatcher()) openWatcher()(window);
+}
+
+void setImeOpenWatcher(std::function<void(WindowHandle window)> watcher) {
+    openWatcher() = std::move(watcher);
 }
 
 std::optional<bool> imeOpenRequested(WindowHandle window) {
-    const auto& log = state().openLog;
-    const auto it = std::find_if(log.rbegin(), log.rend(),
-                                 [window](const ImeOpenRequest& r) { return r.window == window; });
-    if (it == log.rend()) return std::nullopt;
-    return it->open;
+    const auto& last = state().lastOpen;
+    const auto it = last.find(window);
+    if (it == last.end()) return std::nullopt;
+    return it->second;
 }
 
 const std::vector<ImeOpenRequest>& imeOpenLog() {

@@ -29,6 +29,10 @@ struct ImeOpenRequest {
 void setImeOpen(WindowHandle window, bool open);
 // The last request for the window, if any.
 std::optional<bool> imeOpenRequested(WindowHandle window);
+// Told of every request that switches a window's input method the other
+// way (or the first for it): the backend applies it to the field that has
+// the keys at once. One watcher; nullptr removes it.
+void setImeOpenWatcher(std::function<void(WindowHandle window)> watcher);
 const std::vector<ImeOpenRequest>& imeOpenLog();
 
 // ---- Commits -------------------------------------------------------------

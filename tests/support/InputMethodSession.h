@@ -39,6 +39,7 @@
 #include <QInputMethodQueryEvent>
 #include <QObject>
 #include <QString>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -158,13 +159,32 @@ class InputMethodSession : private QObject {
         return reply.isValid() && reply.value() == 2;
     }
 
+    // Switches the input method off for the field it last held.
+    static void deactivate() {
+        QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
+            "org.fcitx.Fcitx5", "/controller", "org.fcitx.Fcitx.Controller1", "Deactivate"));
+    }
+
     // Whether the input method holds a field of the program: one of its
     // input contexts has the keys.
+    // Or, with none holding the keys just now (the input method lets a
+    // field go while the window manager moves the keys between windows, and
+    // takes it back with the next key), whether every window of the program
+    // on the screen has its input context.
     static bool fieldHeld() {
+        const QString listed = contexts();
+        if (listed.contains(QStringLiteral("focus:1"))) return true;
+        qsizetype windows = 0;
+        for (const QWindow* w : QGuiApplication::topLevelWindows())
+            if (w->isVisible() && (w->type() == Qt::Window || w->type() == Qt::Dialog)) ++windows;
+        return windows > 0 && listed.count(QStringLiteral("IC [")) >= windows;
+    }
+    // The input contexts as the input method lists them.
+    static QString contexts() {
         const QDBusMessage call = QDBusMessage::createMethodCall(
             "org.fcitx.Fcitx5", "/controller", "org.fcitx.Fcitx.Controller1", "DebugInfo");
         const QDBusReply<QString> reply = QDBusConnection::sessionBus().call(call);
-        return reply.isValid() && reply.value().contains(QStringLiteral("focus:1"));
+        return reply.isValid() ? reply.value() : QString();
     }
 
     // Whether the object with the keys takes the input method's text.

@@ -33,11 +33,15 @@
 #include <unistd.h>
 #include <xcb/xcb.h>
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QByteArray>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPoint>
 #include <QStyleHints>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -88,6 +92,10 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
         // As the programs do: a window shown never waits on a bus being started.
         qtui::KeepOffAnAbsentSessionBus();
         qtui::testing::waitForDesktop() = [this] { quiet(); };
+        if (!listening_) {
+            listening_ = true;
+            ::testing::UnitTest::GetInstance()->listeners().Append(new EachTest);
+        }
     }
 
     void TearDown() override {
@@ -261,7 +269,14 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
                              "cannot be switched there";
             return;
         }
-        keys("ctrl+space");
+        // The key returns once the input method has answered it. A window's
+        // input context is made a while after the window first gives the
+        // input method a field, and a key typed before then goes past it,
+        // to the program: the user presses it again.
+        for (int press = 0; press < 3 && InputMethodSession::on() != on; ++press) {
+            keys("ctrl+space");
+            if (InputMethodSession::on() != on) qtui::testing::pump(100 << press);
+        }
         if (!qtui::testing::pumpUntil([&] { return InputMethodSession::on() == on; }, kAnswerMs))
             ADD_FAILURE() << "the input method did not come " << (on ? "on" : "off")
                           << " (keys with "
@@ -271,6 +286,21 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
                                   : std::string("nothing"))
                           << ")";
     }
+
+    // Switches the input method off whatever has the keys (a test that ends
+    // with it on leaves it on for every window).
+    void resetInputMethod() {
+        if (!inputMethod() || QCoreApplication::instance() == nullptr || !InputMethodSession::on())
+            return;
+        InputMethodSession::deactivate();
+        if (!qtui::testing::pumpUntil([] { return !InputMethodSession::on(); }, kAnswerMs))
+            ADD_FAILURE() << "the input method did not go off";
+    }
+
+    // How long a modal window may stay up in one test before the test is
+    // failed and the window closed: a box no test expected would otherwise
+    // wait for an answer until the test program is killed.
+    static constexpr int kBoxLimitMs = 180000;
 
     // What the input method has handed the program since the last
     // typeRomaji() (or forgetComposition()): the preedit it shows now and the
@@ -314,8 +344,45 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
     // before then go past it.
     void awaitInputContext() {
         if (!qtui::testing::pumpUntil([] { return InputMethodSession::fieldHeld(); }, kAnswerMs))
-            ADD_FAILURE() << "the input method never took the field with the keys";
+            ADD_FAILURE() << "the input method never took the field with the keys: "
+                          << InputMethodSession::contexts().toStdString();
     }
+
+    // Around every test: a modal window still up past the limit fails the
+    // test and is closed; the input method is off again when it ends.
+    class EachTest : public ::testing::EmptyTestEventListener {
+      public:
+        void OnTestStart(const ::testing::TestInfo&) override {
+            started_.start();
+            if (QCoreApplication::instance() == nullptr || watch_ != nullptr) return;
+            watch_ = new QTimer(QCoreApplication::instance());
+            QObject::connect(watch_, &QTimer::timeout, [this] { look(); });
+            watch_->start(1000);
+        }
+        void OnTestEnd(const ::testing::TestInfo&) override {
+            if (WindowManagerSession* session = current()) session->resetInputMethod();
+        }
+
+      private:
+        void look() {
+            if (!started_.isValid() || started_.elapsed() < kBoxLimitMs) return;
+            QWidget* box = QApplication::activeModalWidget();
+            if (box == nullptr) return;
+            QString text;
+            if (auto* message = qobject_cast<QMessageBox*>(box)) text = message->text();
+            ADD_FAILURE() << "a modal window was still up after " << kBoxLimitMs / 1000
+                          << " s: " << box->windowTitle().toStdString() << " "
+                          << box->objectName().toStdString() << " 「" << text.toStdString() << "」";
+            started_.start();
+            if (auto* dialog = qobject_cast<QDialog*>(box)) {
+                dialog->done(QDialog::Rejected);
+            } else if (!box->close()) {
+                box->hide();
+            }
+        }
+        QElapsedTimer started_;
+        QTimer* watch_ = nullptr;
+    };
 
     InputMethodSession& composition() {
         inputMethodWatch_.watch();
@@ -573,6 +640,7 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
     pid_t server_ = 0;
     pid_t wm_ = 0;
     bool inputMethodAsked_ = false;
+    bool listening_ = false;
     pid_t bus_ = 0;
     pid_t inputMethod_ = 0;
     std::filesystem::path inputMethodDir_;

@@ -9,6 +9,7 @@
 #include <QFontInfo>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -469,6 +470,74 @@ TEST_F(FormViews, AnInputMethodCommitBecomesKeyPressesAndKeepsItsReading) {
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(form->txtName.text(), "山田");
     EXPECT_EQ(sys::imeLastReading(static_cast<sys::WindowHandle>(form->txtName.hWnd())), "やまだ");
+}
+
+// A field the program switched the input method off for (a number field)
+// tells Qt so, and what an input method commits there all the same is read
+// as the keys typed: full-width figures are figures, which the field's own
+// check takes. A field it is on for keeps the text as committed.
+TEST_F(FormViews, AFieldWithTheInputMethodOffTakesFullWidthFiguresAsFigures) {
+    const auto handle = static_cast<sys::WindowHandle>(form->txtName.hWnd());
+    form->txtName.KeyPress.connect([](std::int16_t& ascii) {
+        if (ascii != 8 && (ascii < '0' || ascii > '9') && ascii != '-') ascii = 0;
+    });
+    const auto commit = [&](const QString& text) {
+        QInputMethodEvent e;
+        e.setCommitString(text);
+        QApplication::sendEvent(window, &e);
+    };
+    const auto imEnabled = [&] {
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QApplication::sendEvent(window, &query);
+        return query.value(Qt::ImEnabled).toBool();
+    };
+    ASSERT_EQ(form->activeControl(), &form->txtName);
+    EXPECT_TRUE(imEnabled());
+
+    sys::setImeOpen(handle, false);
+    EXPECT_FALSE(imEnabled());
+    form->txtName.setText("");
+    commit(QStringLiteral("１２００"));
+    EXPECT_EQ(form->txtName.text(), "1200");
+    form->txtName.setText("");
+    commit(QStringLiteral("ー５０"));
+    EXPECT_EQ(form->txtName.text(), "-50");
+
+    sys::setImeOpen(handle, true);
+    EXPECT_TRUE(imEnabled());
+    form->txtName.setText("");
+    commit(QStringLiteral("山１"));
+    EXPECT_EQ(form->txtName.text(), "") << "a field for text gets the text as committed";
+}
+
+// A composition wider than a narrow box scrolls with its end in view: the
+// caret, where the input method puts its candidates, stays inside the box
+// at the end of the text, not at the box's start.
+TEST_F(FormViews, ACompositionWiderThanItsBoxKeepsTheCaretInView) {
+    form->cboKind.setStyle(0);
+    form->cboKind.setText("");
+    form->cboKind.setWidth(900);
+    ASSERT_TRUE(forms::input::focus(form->cboKind));
+    pump();
+    const auto caret = [&] {
+        QInputMethodQueryEvent query(Qt::ImCursorRectangle);
+        QApplication::sendEvent(window, &query);
+        return query.value(Qt::ImCursorRectangle).toRect();
+    };
+    QWidget* box = view(form->cboKind);
+    ASSERT_NE(box, nullptr);
+    const QRect field = QRect(box->mapTo(window, QPoint(0, 0)), box->size());
+    QInputMethodEvent shortText(QStringLiteral("か"), {});
+    QApplication::sendEvent(window, &shortText);
+    const int afterOne = caret().x();
+    EXPECT_GT(afterOne, field.left()) << "the caret stands after the one character";
+    QInputMethodEvent longText(QStringLiteral("かいものにいきましたがなにもかいませんでした"), {});
+    QApplication::sendEvent(window, &longText);
+    const QRect atEnd = caret();
+    EXPECT_GT(atEnd.x(), afterOne);
+    EXPECT_TRUE(field.contains(atEnd.topLeft())) << atEnd.x() << " beyond " << field.right();
+    QInputMethodEvent none;
+    QApplication::sendEvent(window, &none);
 }
 
 // ---- Windows -------------------------------------------------------------------

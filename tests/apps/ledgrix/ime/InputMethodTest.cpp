@@ -45,5 +45,59 @@ TEST_F(InputMethod, ARemarkIsTypedConvertedAndCommitted) {
     desktop().switchInputMethod(false);
 }
 
+// A composition still open when the user clicks another field stays in its
+// own field as it shows, converted or not, and the click goes on to the
+// field clicked.
+TEST_F(InputMethod, AClickElsewhereLeavesTheCompositionInItsField) {
+    ASSERT_NO_FATAL_FAILURE(openCardOnNewLine());
+    entry::frmSuitouDialog& card = entry::theSuitouDialog();
+    struct Row {
+        const char* what;
+        bool converted;
+        const char* kept;
+    };
+    const Row rows[] = {
+        {"kana", false, "かいもの"},
+        {"converted", true, "買物"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        card.cboBikou.setText("");
+        card.txtKingaku.setText("");
+        ASSERT_NO_FATAL_FAILURE(clickOn(card.cboBikou));
+        ASSERT_EQ(card.activeControl(), &card.cboBikou);
+        desktop().switchInputMethod(true);
+        desktop().typeRomaji("kaimono", QStringLiteral("かいもの"));
+        if (row.converted) {
+            EXPECT_EQ(desktop().convert(), QStringLiteral("買物"));
+        }
+        ASSERT_NO_FATAL_FAILURE(clickOn(card.txtKingaku));
+        EXPECT_EQ(card.activeControl(), &card.txtKingaku);
+        EXPECT_EQ(card.cboBikou.text(), row.kept);
+        EXPECT_EQ(card.txtKingaku.text(), "");
+        desktop().type("500");
+        EXPECT_EQ(card.txtKingaku.text(), "500");
+    }
+}
+
+// The window's close asked for while a composition is open decides on the
+// composition as typed: the card asks before it throws the remark away.
+TEST_F(InputMethod, ClosingTheCardDuringACompositionAsksFirst) {
+    ASSERT_NO_FATAL_FAILURE(openCardOnNewLine());
+    entry::frmSuitouDialog& card = entry::theSuitouDialog();
+    ASSERT_NO_FATAL_FAILURE(clickOn(card.cboBikou));
+    desktop().switchInputMethod(true);
+    desktop().typeRomaji("kaimono", QStringLiteral("かいもの"));
+    qtui::testing::Boxes boxes;
+    boxes.expect("いいえ");
+    // The window manager's close, as its title bar's button.
+    desktop().keys("alt+F4");
+    pumpUntil([&] { return !boxes.pending(); });
+    EXPECT_EQ(boxes.seen(),
+              QStringList{QStringLiteral("編集中のデータがあります。画面を閉じますか？")});
+    EXPECT_TRUE(card.visible());
+    EXPECT_EQ(card.cboBikou.text(), "かいもの");
+}
+
 }  // namespace
 }  // namespace inputmethodtest
