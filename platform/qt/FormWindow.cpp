@@ -93,7 +93,8 @@ class KeysAwaited : public QObject {
 // in that field, before the press moves the focus or closes the window.
 class PressEndsComposition : public QObject {
   public:
-    PressEndsComposition() { qGuiApp->installEventFilter(this); }
+    // Owned by the application, as the filter lives as long as it.
+    PressEndsComposition() : QObject(qGuiApp) { qGuiApp->installEventFilter(this); }
 
   protected:
     bool eventFilter(QObject* to, QEvent* e) override {
