@@ -331,8 +331,7 @@ WriteResult BtrInsert(int16_t fileNo, BtrBlockBase& blk, void* buf, uint32_t& le
         // A file made but not finished (its owner name or built-in records
         // refused by a full disk) takes nothing either: the insert would
         // fail on the same disk and tell the user a second time.
-        if (!made)
-            return WriteResult::Failed(gBtrStat != btr::kOk ? gBtrStat : btr::kNotOpen);
+        if (!made) return WriteResult::Failed(gBtrStat != btr::kOk ? gBtrStat : btr::kNotOpen);
     }
     gBtrStat = btr::BTRV(btr::kOpInsert, blk.PosBlk, buf, len, blk.KeyBuf,
                          static_cast<uint16_t>(gBtrKeyLen), blk.KeyNo);
