@@ -78,8 +78,10 @@ void frmRecovSet2::connectEvents() {
     cmbDate.connect(&forms::Control::Click, [this](std::int16_t i) { cmbDate_Click(i); });
     txtKakeiName.Change.connect([this] { mKname = txtKakeiName.text(); });
     txtKakeiName.GotFocus.connect([this] { shell::SetImeOpen(txtKakeiName.hWnd(), 1); });
-    // The last day is computed, never typed.
-    txtLimit.connect(&forms::Control::KeyPress, [](std::int16_t, std::int16_t& k) { k = 0; });
+    // The last day is computed, never typed; Escape still leaves the window.
+    txtLimit.connect(&forms::Control::KeyPress, [](std::int16_t, std::int16_t& k) {
+        if (k != forms::kKeyEscape) k = 0;
+    });
 }
 
 std::int32_t frmRecovSet2::pSdate() const {

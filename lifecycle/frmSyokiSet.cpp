@@ -181,10 +181,13 @@ void frmSyokiSet::connectEvents() {
     txtZandaka.Change.connect([this] { shell::RefuseUnreadWhole(txtZandaka); });
     txtZandaka.KeyPress.connect([](std::int16_t& k) { shell::KeyChkNum(k, 0); });
     txtZandaka.KeyDown.connect([](std::int16_t& k, std::int16_t) { shell::KeyChkTab(k); });
-    // The last day is computed, never typed.
-    txtLimit.connect(&forms::Control::KeyDown,
-                     [](std::int16_t, std::int16_t& k, std::int16_t) { k = 0; });
-    txtLimit.connect(&forms::Control::KeyPress, [](std::int16_t, std::int16_t& k) { k = 0; });
+    // The last day is computed, never typed; Escape still leaves the window.
+    txtLimit.connect(&forms::Control::KeyDown, [](std::int16_t, std::int16_t& k, std::int16_t) {
+        if (k != forms::kKeyEscape) k = 0;
+    });
+    txtLimit.connect(&forms::Control::KeyPress, [](std::int16_t, std::int16_t& k) {
+        if (k != forms::kKeyEscape) k = 0;
+    });
     cmbDate.connect(&forms::Control::Click, [this](std::int16_t i) { cmbDate_Click(i); });
     chkPass.Click.connect([this] { chkPass_Click(); });
     Opt2.connect(&forms::Control::Click, [this](std::int16_t i) { Opt2_Click(i); });

@@ -20,6 +20,12 @@ bool isDigitKey(std::int16_t keyCode) {
     return keyCode >= '0' && keyCode <= '9';
 }
 
+// Keys a filter lets through whatever the field holds: Backspace edits, and
+// Escape is no character at all but the window's own (its cancel or close).
+bool passesFilter(std::int16_t keyCode) {
+    return keyCode == kKeyBack || keyCode == forms::kKeyEscape;
+}
+
 }  // namespace
 
 std::int16_t AnsiLenB(std::string_view text) {
@@ -189,21 +195,21 @@ bool RefuseUnreadWhole(forms::TextBox& box) {
 }
 
 void KeyChkLenB(std::string_view text, std::int16_t& keyCode, std::int16_t maxBytes) {
-    if (keyCode != kKeyBack && rt::AnsiLenB(text) >= maxBytes) keyCode = 0;
+    if (!passesFilter(keyCode) && rt::AnsiLenB(text) >= maxBytes) keyCode = 0;
 }
 
 void KeyChkNum(std::int16_t& keyCode, std::int16_t allowDot) {
     bool dotAllowed = keyCode == kKeyDot && allowDot == 1;
-    if (keyCode != kKeyBack && !isDigitKey(keyCode) && !dotAllowed) keyCode = 0;
+    if (!passesFilter(keyCode) && !isDigitKey(keyCode) && !dotAllowed) keyCode = 0;
 }
 
 void KeyChkDigit(std::int16_t& keyCode) {
-    if (keyCode != kKeyBack && !isDigitKey(keyCode)) keyCode = 0;
+    if (!passesFilter(keyCode) && !isDigitKey(keyCode)) keyCode = 0;
 }
 
 void KeyChkDecimal(std::int16_t& keyCode, std::string_view text) {
     bool firstDot = keyCode == kKeyDot && text.find('.') == std::string_view::npos;
-    if (keyCode != kKeyBack && !isDigitKey(keyCode) && !firstDot) keyCode = 0;
+    if (!passesFilter(keyCode) && !isDigitKey(keyCode) && !firstDot) keyCode = 0;
 }
 
 void KeyChkDecimal(std::int16_t& keyCode, const forms::TextBox& box) {

@@ -11,6 +11,7 @@
 #include "bankbook/frmSuitouK.h"
 #include "cashbook/frmSuitouG.h"
 #include "entry/frmSuitouSet.h"
+#include "lifecycle/frmSyokiSet.h"
 #include "platform/base/Bytes.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/frmMain.h"
@@ -81,6 +82,40 @@ TEST_F(DialogKeys, EscapeClosesEveryWindowOfTheSettingsHub) {
         EXPECT_TRUE(pumpUntil([&] { return hub.enabled(); })) << what;
     }
     clickControl(hub.Btn(99));
+}
+
+// 初期設定 closes with Escape from whichever field has the keys, the fields
+// that admit digits only or nothing at all among them.
+TEST_F(DialogKeys, EscapeClosesTheInitialSettingsFromEveryField) {
+    openFromLedgerChoice();
+    auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
+    ASSERT_NE(book, nullptr);
+    settle(100);
+    entry::frmSuitouSet& hub = entry::theSuitouSet();
+    lifecycle::frmSyokiSet& settings = lifecycle::theSyokiSet();
+    const struct {
+        const char* name;
+        std::function<forms::Control&()> field;
+    } fields[] = {
+        {"name", [&]() -> forms::Control& { return settings.txtKName; }},
+        {"start year", [&]() -> forms::Control& { return settings.txtNen; }},
+        {"cash", [&]() -> forms::Control& { return settings.txtZandaka; }},
+        {"last day", [&]() -> forms::Control& { return settings.txtLimit(0); }},
+    };
+    for (const auto& f : fields) {
+        if (!hub.visible()) clickControl(book->imgToolIcon(2));
+        ASSERT_TRUE(hub.visible()) << f.name;
+        clickControl(hub.Btn(10));
+        ASSERT_TRUE(pumpUntil([&] { return settings.loaded() && settings.visible(); })) << f.name;
+        forms::Control& field = f.field();
+        clickControl(field);
+        ASSERT_TRUE(field.hasFocus()) << f.name;
+        keyTo(settings, Qt::Key_Escape);
+        EXPECT_TRUE(pumpUntil([&] { return !settings.loaded() || !settings.visible(); }))
+            << f.name << ": still open after Escape";
+        if (settings.loaded()) settings.unload();
+    }
+    if (hub.visible()) clickControl(hub.Btn(99));
 }
 
 // The ledger choice at the top of either book changes the ledger only on a
