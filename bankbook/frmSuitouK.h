@@ -110,7 +110,7 @@ class frmSuitouK : public forms::Form,
     forms::Timer TimCboInput2{*this, "TimCboInput2"};
 
     // ---- Line entry: results from sub-windows and the in-cell list ----------------
-    void TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouFlg, int16_t pCode0,
+    bool TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouFlg, int16_t pCode0,
                           int16_t pCode1, int16_t pCode2, const std::string& pTani,
                           int16_t pPackCode, int16_t pPullDays) override;
     void KouzaNotify(std::string& pMessage, int16_t& pKouzaCode, int16_t& pShoriNo,

@@ -115,12 +115,12 @@ void frmSuitouK::ClearHimokuEntry() {
     grdSuitou.setText("");
 }
 
-void frmSuitouK::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouFlg, int16_t pCode0,
+bool frmSuitouK::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouFlg, int16_t pCode0,
                                   int16_t pCode1, int16_t pCode2, const std::string& pTani,
                                   int16_t pPackCode, int16_t pPullDays) {
     const int32_t row = grdSuitou.row();
     SuitouLine* found = CurrentLine();
-    if (found == nullptr) return;
+    if (found == nullptr) return false;
     SuitouLine& line = *found;
     SuitouSubLine& sub = *CurrentSubLine();
     const bool levelZero = pCode1 == 0 && pCode2 == 0;
@@ -137,7 +137,7 @@ void frmSuitouK::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
                               "\r\n「資産口座引出し」「資産口座預入れ」で入力をおこなってく"
                               "ださい。");
                 mInputText.clear();
-                return;
+                return false;
             }
             if ((pCode0 == 3 || pCode0 == 4) && k->kind == 0) {
                 forms::MsgBox(name +
@@ -145,12 +145,12 @@ void frmSuitouK::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
                               "きません。\r\n「口座引出し」「口座預入れ」で入力をおこなって"
                               "ください。");
                 mInputText.clear();
-                return;
+                return false;
             }
         }
     }
     // A card payment line takes no other category.
-    if (line.kind == 2 && line.code1 == 7) return;
+    if (line.kind == 2 && line.code1 == 7) return true;
     if (line.date == 0) {
         const auto k = static_cast<int16_t>(cboDate(0).listIndex() + 1);
         if (const int32_t date = entry::DateForUndatedLine(k, rt::Today()); date != 0) {
@@ -162,14 +162,14 @@ void frmSuitouK::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
     if (pTekiyouFlg == 2 && pCode0 >= 8 && pCode0 <= 10) {
         shell::FncMsgBox("口座・通帳では使用できない費目です", 0, "");
         ClearHimokuEntry();
-        return;
+        return false;
     }
     if (pTekiyouFlg == 2 && pCode0 == 7) {
         if (levelZero) {
             shell::FncMsgBox("[クレジット支払]は入力できない費目です。\r内訳を記入してください。",
                              0, "");
             ClearHimokuEntry();
-            return;
+            return false;
         }
         int16_t c0 = pCode0, c1 = pCode1, c2 = pCode2, card = 0, kouza = 0;
         int32_t payDay = 0;
@@ -183,7 +183,7 @@ void frmSuitouK::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
             payDay = mReplayed.date;
         } else if (FncCreditChk(c0, c1, c2, item, card, kouza, payDay) != 0) {
             ClearHimokuEntry();
-            return;
+            return false;
         }
         ShowPickedHimoku(line, pMessage, pTekiyouFlg, pCode0, pCode1, pCode2);
         line.creditCode = card;
@@ -198,7 +198,7 @@ void frmSuitouK::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
         SetRowCell(Col::Sisyutu, line.amount == 0 ? "" : rt::Format(line.amount, "###,###,###"));
         SetRowCell(Col::Syunyu, "");
         AfterHimokuPick(row, pTekiyouFlg);
-        return;
+        return true;
     }
     const bool lineTransfer = IsTransferLine(line);
     const bool sameItem = pTekiyouFlg == line.kind && pCode0 == line.code1;
@@ -206,7 +206,7 @@ void frmSuitouK::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
         (pTekiyouFlg == 2 && (pCode0 == 5 || pCode0 == 6) && line.code1 != 0 && !sameItem)) {
         shell::FncMsgBox(kTransferLocked, 0, "");
         mInputText.clear();
-        return;
+        return false;
     }
     ShowPickedHimoku(line, pMessage, pTekiyouFlg, pCode0, pCode1, pCode2);
     const bool in = GetLineDirection(CurrentLineIndex()) != 1;
@@ -236,6 +236,7 @@ void frmSuitouK::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
         SetRowCell(Col::Kouza, rt::Trim(cboKouza.text()));
     }
     AfterHimokuPick(row, pTekiyouFlg);
+    return true;
 }
 
 void frmSuitouK::ShowPickedHimoku(SuitouLine& line, const std::string& pMessage,

@@ -69,7 +69,7 @@ class frmSuitouG : public forms::Form,
     forms::Event<>& ULoadFormEvent() override { return ULoadForm; }
 
     // Results from sub-windows.
-    void TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouFlg, int16_t pCode0,
+    bool TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouFlg, int16_t pCode0,
                           int16_t pCode1, int16_t pCode2, const std::string& pTani,
                           int16_t pPackCode, int16_t pPullDays) override;
     void TaniNotify(std::string& pMessage, int16_t& pTaniCode, int16_t& pShoriNo) override;

@@ -75,12 +75,12 @@ void frmSuitouG::FillSummaryAgain() {
     FillSyukeiPane();
 }
 
-void frmSuitouG::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouFlg, int16_t pCode0,
+bool frmSuitouG::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouFlg, int16_t pCode0,
                                   int16_t pCode1, int16_t pCode2, const std::string& pTani,
                                   int16_t pPackCode, int16_t pPullDays) {
     const int32_t row = grdSuitou.row();
     SuitouLine* line = CurrentLine();
-    if (line == nullptr) return;
+    if (line == nullptr) return false;
     if (pTekiyouFlg == 2 && (pCode0 == 5 || pCode0 == 6 || pCode0 == 7)) {
         const std::string what = pCode0 == 7 ? "「クレジット支払い」" : "「口座振替」";
         shell::FncMsgBox(what + "の入力は[" + "口座・通帳" + "]で行ってください", 0, "");
@@ -89,7 +89,7 @@ void frmSuitouG::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
         cboInput.setText("");
         cboInput.setEnabled(true);
         grdSuitou.setText("");
-        return;
+        return false;
     }
     SuitouSubLine& sub = *CurrentSubLine();
     if (mViewMode == 0 && line->date == 0) {
@@ -156,6 +156,7 @@ void frmSuitouG::TekiyouNotifySub(const std::string& pMessage, int16_t pTekiyouF
     }
     if (grdSuitou.bottomRow() == row + 1) grdSuitou.setTopRow(grdSuitou.topRow() + 1);
     if (pTekiyouFlg == 1 && mSyukeiDisp == 1) RefreshSyukeiPane();
+    return true;
 }
 
 // ---- Unit, remark, packaging ---------------------------------------------------------------

@@ -8,9 +8,9 @@ void CategoryNotices::TekiyouNotify(std::int16_t& pSyori, std::string& pMessage,
                                     std::int16_t& pPackCode, std::int16_t& pPullDays) {
     switch (pSyori) {
         case 0:
-            TekiyouNotifySub(pMessage, pTekiyouFlg, pCode0, pCode1, pCode2, pTani, pPackCode,
-                             pPullDays);
-            StepOnAfterCategory();
+            if (TekiyouNotifySub(pMessage, pTekiyouFlg, pCode0, pCode1, pCode2, pTani, pPackCode,
+                                 pPullDays))
+                StepOnAfterCategory();
             break;
         case 1:
         case 2:

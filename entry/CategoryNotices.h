@@ -17,8 +17,9 @@ class CategoryNotices : public shell::ITekiyouNotify {
                        std::int16_t& pCode0, std::int16_t& pCode1, std::int16_t& pCode2,
                        std::string& pTani, std::int16_t& pPackCode,
                        std::int16_t& pPullDays) override;
-    // The chosen category into the current row.
-    virtual void TekiyouNotifySub(const std::string& pMessage, std::int16_t pTekiyouFlg,
+    // The chosen category into the current row; false when the book refused
+    // it (its message already shown) and the cursor is to stay on the cell.
+    virtual bool TekiyouNotifySub(const std::string& pMessage, std::int16_t pTekiyouFlg,
                                   std::int16_t pCode0, std::int16_t pCode1, std::int16_t pCode2,
                                   const std::string& pTani, std::int16_t pPackCode,
                                   std::int16_t pPullDays) = 0;

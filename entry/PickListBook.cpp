@@ -87,7 +87,11 @@ void PickListBook::EnterCategory(forms::FlexGrid& grid, forms::ComboBox& list,
         return;
     }
     const HimokuCand c = *found;
-    TekiyouNotifySub(c.name, c.kind, c.code1, c.code2, c.code3, c.unit, c.pack, c.days);
+    if (!TekiyouNotifySub(c.name, c.kind, c.code1, c.code2, c.code3, c.unit, c.pack, c.days)) {
+        // Refused: the amount of a line without its category is not asked for.
+        if (list.visible()) focusList(list);
+        return;
+    }
     if (shift == 0) {
         mCboRightKey = -1;
         list.setVisible(false);

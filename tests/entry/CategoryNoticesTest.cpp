@@ -14,9 +14,10 @@ namespace {
 
 class Book : public entry::CategoryNotices {
   public:
-    void TekiyouNotifySub(const std::string& pMessage, std::int16_t, std::int16_t, std::int16_t,
+    bool TekiyouNotifySub(const std::string& pMessage, std::int16_t, std::int16_t, std::int16_t,
                           std::int16_t, const std::string&, std::int16_t, std::int16_t) override {
         events.push_back("row:" + pMessage);
+        return true;
     }
     bool shown = true;
     std::vector<std::string> events;

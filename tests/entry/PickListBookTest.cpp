@@ -141,11 +141,12 @@ class EnterBook : public forms::Form, public entry::PickListBook {
     void ShowCategoryRegister(const std::string&) override {}
     entry::PickColumn column = entry::PickColumn::Other;
 
-    void TekiyouNotifySub(const std::string& pMessage, std::int16_t pTekiyouFlg,
+    bool TekiyouNotifySub(const std::string& pMessage, std::int16_t pTekiyouFlg,
                           std::int16_t pCode0, std::int16_t, std::int16_t, const std::string&,
                           std::int16_t, std::int16_t) override {
         log.push_back("category " + pMessage + " " + std::to_string(pTekiyouFlg) + "/" +
                       std::to_string(pCode0));
+        return true;
     }
     void TaniNotify(std::string& pMessage, std::int16_t&, std::int16_t& pShoriNo) override {
         log.push_back("unit " + pMessage + " " + std::to_string(pShoriNo));

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "accounts/CreMeisai_frm.h"
 #include "accounts/SetKouza_Frm.h"
+#include "accounts/basCredit.h"
 #include "accounts/basKouza.h"
 #include "accounts/itiran3_frm.h"
 #include "bankbook/frmSuitouK.h"
@@ -21,6 +23,7 @@
 #include "platform/base/Date.h"
 #include "shell/basModalShow.h"
 #include "shell/basString.h"
+#include "shell/frmNumpad.h"
 #include "tests/platform/qt/ViewTestSupport.h"
 #include "tests/platform/qt/WindowInput.h"
 #include "tests/support/ProgramScreen.h"
@@ -137,6 +140,50 @@ TEST_F(BankBookEvents, ALineTypedInTheGridIsKeptWhenTheMonthIsLeft) {
     ASSERT_EQ(book->mLineCnt, 1);
     EXPECT_EQ(book->mLines[1].amount, 1500);
     EXPECT_EQ(book->mLines[1].code1, 1);
+}
+
+// A card bill already in the month is refused with its box; the line stays
+// empty with the cursor on its category, and no calculator opens for the
+// amount of a line that has none.
+TEST_F(BankBookEvents, ACardBillEnteredTwiceOpensNoCalculatorOnTheRefusedLine) {
+    seedAccounts({{0, 1, "普通", "", "", "", 0, 0, ""}});
+    writeText(ledger() / "suitou.ini", "[電卓]\r\n使用=1\r\n");
+    openFromLedgerChoice();
+    accounts::CreditRec card;
+    card.name = "Aカード";
+    card.kouza = 1;
+    card.simeDay = 25;
+    card.payMonth = 2;
+    card.payDay = 15;  // one payment day in any month, whatever its holidays
+    ASSERT_EQ(accounts::AddCredit(card, false), 0);
+    clickControl(shell::gFrmMain->ImgMainTabIcon(1));
+    auto* book = findForm<bankbook::frmSuitouK>("frmSuitouK");
+    ASSERT_NE(book, nullptr);
+    ASSERT_NE(shell::gCalcFlg, 0);
+    qtui::testing::Boxes boxes;
+    ASSERT_NO_FATAL_FAILURE(chooseGridInput(*book));
+    ASSERT_NO_FATAL_FAILURE(enterCategory(*book, 1, "Aカード支払"));
+    const int32_t first = book->grdSuitou.rowData(1);
+    ASSERT_GT(first, 0) << boxes.seen().join("|").toStdString();
+    ASSERT_EQ(book->mLines[static_cast<std::size_t>(first)].code1, 7);
+    // The bill's amount is its statement's, which opens for it: closed.
+    accounts::CreMeisai_frm& statement = accounts::theCreMeisai();
+    if (statement.loaded() && statement.visible())
+        QTest::keyClick(viewOf(statement.grdList2)->window()->windowHandle(), Qt::Key_Escape);
+    ASSERT_TRUE(
+        qtui::testing::pumpUntil([&] { return !statement.loaded() || !statement.visible(); }));
+    ASSERT_FALSE(shell::theNumpad().loaded() && shell::theNumpad().visible());
+    ASSERT_NO_FATAL_FAILURE(enterCategory(*book, 2, "Aカード支払"));
+    ASSERT_FALSE(boxes.seen().isEmpty());
+    EXPECT_EQ(boxes.seen().last().toStdString(), "すでに記入されているクレジットです");
+    settle(50);
+    EXPECT_FALSE(shell::theNumpad().loaded() && shell::theNumpad().visible())
+        << "the calculator opened on the refused line";
+    EXPECT_EQ(book->grdSuitou.row(), 2);
+    EXPECT_EQ(book->grdSuitou.col(), bankbook::ColOf(bankbook::Col::Himoku));
+    EXPECT_EQ(book->grdSuitou.textMatrix(2, bankbook::ColOf(bankbook::Col::Himoku)), "");
+    const int32_t second = book->grdSuitou.rowData(2);
+    EXPECT_TRUE(second <= 0 || book->mLines[static_cast<std::size_t>(second)].code1 == 0);
 }
 
 // A month whose save writes no line at all must still be left: the month
