@@ -77,7 +77,10 @@ class SetCredit_frm : public forms::Form,
     void cmb1_Click();
     void openKouzaRegister();
     void markChanged() { mChanged = true; }
-    bool fieldsFilled() const;
+    // The first field a save still needs, or nullptr when all are filled.
+    forms::Control* unfilledField();
+    // A refusal's message, then the keys back on the field it concerns.
+    void refuse(const char* text, forms::Control* field);
     CreditRec cardOfFields() const;
     int16_t selectedCode() const;
 

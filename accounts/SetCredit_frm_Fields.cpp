@@ -9,6 +9,7 @@
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
 #include "shell/Notify.h"
+#include "shell/basModalShow.h"
 
 namespace accounts {
 namespace {
@@ -83,13 +84,20 @@ void SetCredit_frm::SubRevoClear() {
     SetCredit2Vars(RevoTerms{});
 }
 
-bool SetCredit_frm::fieldsFilled() const {
+forms::Control* SetCredit_frm::unfilledField() {
     const int account = cmb1.listIndex();
-    if (rt::Trim(txt.text()).empty()) return false;
-    if (account < 0 || cmb1.list(account) == kKouzaEditItem) return false;
+    if (rt::Trim(txt.text()).empty()) return &txt;
+    if (account < 0 || cmb1.list(account) == kKouzaEditItem) return &cmb1;
     for (int16_t i = 0; i < 3; ++i)
-        if (cmb2(i).listIndex() < 0) return false;
-    return true;
+        if (cmb2(i).listIndex() < 0) return &cmb2(i);
+    return nullptr;
+}
+
+void SetCredit_frm::refuse(const char* text, forms::Control* field) {
+    shell::FncMsgBox(text, 0, "");
+    if (field != nullptr && loaded() && visible() && field->effectivelyVisible() &&
+        field->effectivelyEnabled())
+        field->setFocus();
 }
 
 CreditRec SetCredit_frm::cardOfFields() const {

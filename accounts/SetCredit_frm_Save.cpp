@@ -46,17 +46,17 @@ bool SetCredit_frm::saveCard() {
 }
 
 bool SetCredit_frm::saveNewCard() {
-    if (!fieldsFilled()) {
-        say(kMissingNew);
+    if (forms::Control* field = unfilledField()) {
+        refuse(kMissingNew, field);
         return false;
     }
     const std::string name = rt::Trim(txt.text());
     if (rt::utf8Length(name) > kNameChars) {
-        say("クレジット名は８桁以内にして下さい。");
+        refuse("クレジット名は８桁以内にして下さい。", &txt);
         return false;
     }
     if (seam::creditNameTaken(name, 0)) {
-        say(kSameName);
+        refuse(kSameName, &txt);
         return false;
     }
     // All-zero terms would fail every schedule, so a new card is checked as a
@@ -74,15 +74,15 @@ bool SetCredit_frm::saveNewCard() {
 }
 
 bool SetCredit_frm::saveChangedCard() {
-    if (!fieldsFilled()) {
-        say(kMissing);
+    if (forms::Control* field = unfilledField()) {
+        refuse(kMissing, field);
         return false;
     }
     const int at = List.listIndex();
     CreditRec card = cardOfFields();
     // Two cards of one name would share one payment category.
     if (seam::creditNameTaken(card.name, card.code)) {
-        say(kSameName);
+        refuse(kSameName, &txt);
         return false;
     }
     if (Check1.value() == forms::kChecked) SubRevoCheck();
@@ -160,8 +160,8 @@ bool SetCredit_frm::askUnsaved() {
     switch (shell::FncMsgBox("登録されていないクレジットカードデータがあります。登録しますか？",
                              35 + forms::kYesAtSessionEnd, "")) {
         case 6:
-            if (!fieldsFilled()) {
-                say(kMissing);
+            if (forms::Control* field = unfilledField()) {
+                refuse(kMissing, field);
                 return false;
             }
             // A save a check refused keeps the fields, so nothing typed is lost.

@@ -81,6 +81,7 @@ class SetKouza_Frm : public forms::Form, public shell::IPRStart {
     void txt_GotFocus(int16_t index);
     bool askUnregistered();
     bool readyToRegister();
+    void refuseNoName();
     void registerInput();
     void registerSelected(int at);
     void registerNew();

@@ -134,17 +134,25 @@ bool SetKouza_Frm::askUnregistered() {
     if (answer == forms::kCancel) return false;
     if (answer != forms::kYes) return true;
     if (rt::Trim(txt(0).text()).empty()) {
-        shell::FncMsgBox(kNoName, 0, "");
+        refuseNoName();
         return false;
     }
     registerInput();
     return true;
 }
 
+// The message, then the keys back on the name the save needs.
+void SetKouza_Frm::refuseNoName() {
+    shell::FncMsgBox(kNoName, 0, "");
+    forms::TextBox& name = txt(0);
+    if (loaded() && visible() && name.effectivelyVisible() && name.effectivelyEnabled())
+        name.setFocus();
+}
+
 // A name is required; a lone minus sign in the balance box means nothing.
 bool SetKouza_Frm::readyToRegister() {
     if (rt::Trim(txt(0).text()).empty()) {
-        shell::FncMsgBox(kNoName, 0, "");
+        refuseNoName();
         return false;
     }
     if (txt(kBalanceBox).text() == "-") txt(kBalanceBox).setText("");

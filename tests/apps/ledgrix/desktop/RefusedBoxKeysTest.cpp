@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "accounts/SetCredit_frm.h"
 #include "cashbook/frmSuitouG.h"
 #include "categories/Himoku3.h"
 #include "entry/frmSuitouDialog.h"
@@ -160,6 +161,54 @@ TEST_F(RefusedBoxKeys, TheAutomaticEntryWindowGivesTheKeysBackToTheRefusedBox) {
     boxes.expect("いいえ");
     press(w.Btn(3));
     EXPECT_TRUE(pumpUntil([&] { return !w.loaded(); }));
+}
+
+// The card register, opened by 設定 → ｸﾚｼﾞｯﾄｶｰﾄﾞ: 登録 refused for each field
+// a card still needs. After each box the keys are on that field, not on 登録.
+TEST_F(RefusedBoxKeys, TheCardRegisterGivesTheKeysBackToTheRefusedField) {
+    accounts::KouzaRec bank;
+    bank.code = 1;
+    bank.name = "bank";
+    seedAccounts({bank});
+    openOnDesktop();
+    auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
+    ASSERT_NE(book, nullptr);
+    qtui::testing::Boxes boxes;  // each box answered with its escape button
+    press(book->imgToolIcon(2));
+    entry::frmSuitouSet& hub = entry::theSuitouSet();
+    ASSERT_TRUE(pumpUntil([&] { return hub.visible(); })) << "no settings";
+    press(hub.Btn(2));
+    accounts::SetCredit_frm& w = accounts::theSetCredit();
+    ASSERT_TRUE(pumpUntil([&] { return w.visible(); })) << "no card register";
+    ASSERT_TRUE(desktop().activates(top(w)));
+    const auto keysIn = [&] {
+        return w.activeControl() ? w.activeControl()->name() : std::string("nothing");
+    };
+    const struct {
+        const char* what;
+        std::function<void()> fill;
+        std::function<forms::Control&()> field;
+    } cases[] = {
+        {"no name", [] {}, [&]() -> forms::Control& { return w.txt; }},
+        {"no account", [&] { w.txt.setText("visa"); }, [&]() -> forms::Control& { return w.cmb1; }},
+        {"no closing day", [&] { w.cmb1.setListIndex(0); },
+         [&]() -> forms::Control& { return w.cmb2(0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.fill();
+        const qsizetype before = boxes.seen().size();
+        press(w.Btn(2));
+        ASSERT_TRUE(pumpUntil([&] { return boxes.seen().size() > before; })) << "no refusal";
+        EXPECT_EQ(boxes.seen().last().toStdString(), "全ての項目に入力をおこなってください");
+        EXPECT_TRUE(pumpUntil([&] { return top(w)->isActiveWindow(); }))
+            << "the window never got the keys back";
+        EXPECT_TRUE(pumpUntil([&] { return w.activeControl() == &c.field(); }))
+            << "the keys went to " << keysIn();
+    }
+    boxes.expect("いいえ");
+    press(w.Btn(3));
+    EXPECT_TRUE(pumpUntil([&] { return !w.loaded() || !w.visible(); }));
 }
 
 class PeopleRegisterKeys : public RefusedBoxKeys {
