@@ -85,9 +85,7 @@ void TextBox::setText(std::string v) {
         checkAlive();
         return;
     }
-    undo_.clear();
-    redo_.clear();
-    typingRun_ = false;
+    history_.clear();
     setTextKeepCaret(std::move(v), 0);
 }
 
@@ -138,7 +136,7 @@ void TextBox::setGrouped(bool v) {
 
 void TextBox::setSelStart(int v) {
     if (v < 0) throw Error(kErrInvalidProperty, name() + ".SelStart < 0");
-    typingRun_ = false;
+    history_.endRun();
     p_.selStart = std::min(v, utf8::length(p_.text));
     p_.selLength = 0;
     changed("Selection");
@@ -168,12 +166,12 @@ void TextBox::applyEdit(const edit::State& next, bool checkLimits, bool typing) 
     if (next.text == p_.text) {
         p_.selStart = next.selStart;
         p_.selLength = next.selLength;
-        typingRun_ = false;
+        history_.endRun();
         changed("Selection");
         return;
     }
     if (checkLimits && !fitsLimits(next.text)) return;  // refused without Change
-    rememberEdit(typing);
+    history_.remember(editState(), typing);
     setTextKeepCaret(next.text, next.selStart);
 }
 
@@ -181,15 +179,7 @@ void TextBox::replaceSelection(const std::string& insert, bool checkLimits, bool
     applyEdit(edit::replaced(editState(), insert), checkLimits, typing);
 }
 
-void TextBox::rememberEdit(bool typing) {
-    const bool continues = typing && typingRun_ && p_.selLength == 0;
-    if (!continues) undo_.push_back(editState());
-    redo_.clear();
-    typingRun_ = typing;
-}
-
 void TextBox::restoreEdit(const edit::State& s) {
-    typingRun_ = false;
     before_ = std::exchange(p_.text, s.text);
     const int length = utf8::length(p_.text);
     p_.selStart = std::clamp(s.selStart, 0, length);
@@ -199,20 +189,16 @@ void TextBox::restoreEdit(const edit::State& s) {
 }
 
 bool TextBox::undo() {
-    if (!canUndo()) return false;
-    redo_.push_back(editState());
-    const edit::State before = std::move(undo_.back());
-    undo_.pop_back();
-    restoreEdit(before);
+    edit::State s = editState();
+    if (p_.locked || !history_.undo(s)) return false;
+    restoreEdit(s);
     return true;
 }
 
 bool TextBox::redo() {
-    if (!canRedo()) return false;
-    undo_.push_back(editState());
-    const edit::State after = std::move(redo_.back());
-    redo_.pop_back();
-    restoreEdit(after);
+    edit::State s = editState();
+    if (p_.locked || !history_.redo(s)) return false;
+    restoreEdit(s);
     return true;
 }
 
@@ -221,15 +207,15 @@ bool TextBox::keyDownAction(std::int16_t keyCode, std::int16_t shift) {
         if (!p_.locked) applyEdit(edit::deleted(editState()), false);
         return true;
     }
-    const bool redoKey = (shift == kCtrlMask && keyCode == 'Y') ||
-                         (shift == (kCtrlMask | kShiftMask) && keyCode == 'Z');
-    if (shift == kCtrlMask && keyCode == 'Z') {
-        undo();
-        return true;
-    }
-    if (redoKey) {
-        redo();
-        return true;
+    switch (edit::historyKey(keyCode, shift)) {
+        case edit::HistoryKey::Undo:
+            undo();
+            return true;
+        case edit::HistoryKey::Redo:
+            redo();
+            return true;
+        case edit::HistoryKey::None:
+            break;
     }
     edit::State s = editState();
     if (!edit::movedCaret(s, keyCode, shift)) return false;
@@ -258,9 +244,7 @@ void TextBox::saveDesign() {
 void TextBox::restoreDesign() {
     Control::restoreDesign();
     p_ = design_;
-    undo_.clear();
-    redo_.clear();
-    typingRun_ = false;
+    history_.clear();
 }
 
 // ---- ListControl ----------------------------------------------------------------------
@@ -464,6 +448,7 @@ void ComboBox::selectionTextChanged() {
     chosenBefore_ = -2;
     const std::string next = listIndex() >= 0 ? list(listIndex()) : std::string();
     if (next == c_.text) return;
+    history_.clear();
     c_.text = next;
     c_.selStart = 0;
     c_.selLength = 0;
@@ -490,6 +475,7 @@ void ComboBox::setText(std::string v) {
         checkAlive();
         return;
     }
+    history_.clear();
     c_.text = std::move(v);
     c_.selStart = 0;
     c_.selLength = 0;
@@ -499,6 +485,7 @@ void ComboBox::setText(std::string v) {
 }
 
 void ComboBox::setSelStart(int v) {
+    history_.endRun();
     c_.selStart = std::clamp(v, 0, utf8::length(c_.text));
     c_.selLength = 0;
     changed("Selection");
@@ -566,6 +553,8 @@ void ComboBox::userClick(float, float) {
 bool ComboBox::keyDownAction(std::int16_t keyCode, std::int16_t shift) {
     if (c_.locked) return false;
     if (c_.style == 0) {
+        if (const auto key = edit::historyKey(keyCode, shift); key != edit::HistoryKey::None)
+            return takeBackOrRedo(key);
         if (keyCode == kKeyDelete) {
             applyEdit(edit::deleted(editState()));
             return true;
@@ -614,17 +603,19 @@ void ComboBox::keyPressAction(std::int16_t keyAscii) {
     if (keyAscii == kKeyBack)
         applyEdit(edit::backspaced(editState()));
     else if (keyAscii < 0 || keyAscii >= 32)
-        applyEdit(edit::replaced(editState(), input::charOf(keyAscii)));
+        applyEdit(edit::replaced(editState(), input::charOf(keyAscii)), true);
 }
 
-void ComboBox::applyEdit(const edit::State& next) {
+void ComboBox::applyEdit(const edit::State& next, bool typing) {
     if (next.text == c_.text) {
         c_.selStart = next.selStart;
         c_.selLength = next.selLength;
+        history_.endRun();
         changed("Selection");
         return;
     }
     if (c_.maxLenB > 0 && rt::lenB(next.text) > c_.maxLenB) return;
+    history_.remember(editState(), typing);
     c_.text = next.text;
     c_.selStart = next.selStart;
     c_.selLength = next.selLength;
@@ -634,6 +625,20 @@ void ComboBox::applyEdit(const edit::State& next) {
     Change();
 }
 
+bool ComboBox::takeBackOrRedo(edit::HistoryKey key) {
+    edit::State s = editState();
+    if (!(key == edit::HistoryKey::Undo ? history_.undo(s) : history_.redo(s))) return true;
+    c_.text = std::move(s.text);
+    const int length = utf8::length(c_.text);
+    c_.selStart = std::clamp(s.selStart, 0, length);
+    c_.selLength = std::clamp(s.selLength, 0, length - c_.selStart);
+    // As typing does: the text taken back is the field's own.
+    selectSilently(-1);
+    changed("Text");
+    Change();
+    return true;
+}
+
 void ComboBox::saveDesign() {
     ListControl::saveDesign();
     cDesign_ = c_;
@@ -641,6 +646,7 @@ void ComboBox::saveDesign() {
 void ComboBox::restoreDesign() {
     ListControl::restoreDesign();
     c_ = cDesign_;
+    history_.clear();
 }
 
 std::string ListBox::text() const {

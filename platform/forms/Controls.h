@@ -97,8 +97,8 @@ class TextBox : public Control {
     void setGrouped(bool v);
     // The user's edits, taken back and done again (Ctrl+Z, Ctrl+Y and the
     // field's menu). Text set by the program starts a new history.
-    bool canUndo() const { return !p_.locked && !undo_.empty(); }
-    bool canRedo() const { return !p_.locked && !redo_.empty(); }
+    bool canUndo() const { return !p_.locked && history_.canUndo(); }
+    bool canRedo() const { return !p_.locked && history_.canRedo(); }
     bool undo();
     bool redo();
 
@@ -120,12 +120,8 @@ class TextBox : public Control {
     void applyEdit(const edit::State& next, bool checkLimits, bool typing = false);
     void replaceSelection(const std::string& insert, bool checkLimits, bool typing = false);
     void setTextKeepCaret(std::string v, int caret);
-    void rememberEdit(bool typing);
     void restoreEdit(const edit::State& s);
-    // The states before each edit and those taken back, the latest last.
-    // Characters typed one after another are one edit.
-    std::vector<edit::State> undo_, redo_;
-    bool typingRun_ = false;
+    edit::History history_;
     struct Props {
         std::string text;
         int maxLength = 0;
@@ -255,7 +251,9 @@ class ComboBox : public ListControl {
 
   private:
     edit::State editState() const { return {c_.text, c_.selStart, c_.selLength}; }
-    void applyEdit(const edit::State& next);
+    void applyEdit(const edit::State& next, bool typing = false);
+    // Ctrl+Z and Ctrl+Y in the field, as in a text box.
+    bool takeBackOrRedo(edit::HistoryKey key);
     void moveCursor(int index);
     void putBackChoice();
     struct Props {
@@ -271,6 +269,7 @@ class ComboBox : public ListControl {
     // The item chosen before the cursor of a pick-only list moved; -2 while
     // the cursor stands on the chosen item.
     int chosenBefore_ = -2;
+    edit::History history_;
 };
 
 class ListBox : public ListControl {

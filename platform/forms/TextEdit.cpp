@@ -1,6 +1,7 @@
 #include "platform/forms/TextEdit.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/forms/Types.h"
 #include "platform/forms/Utf8.h"
@@ -63,6 +64,43 @@ bool movedCaret(State& s, std::int16_t keyCode, std::int16_t shift) {
         default:
             return false;
     }
+}
+
+HistoryKey historyKey(std::int16_t keyCode, std::int16_t shift) {
+    if (shift == kCtrlMask && keyCode == 'Z') return HistoryKey::Undo;
+    if ((shift == kCtrlMask && keyCode == 'Y') ||
+        (shift == (kCtrlMask | kShiftMask) && keyCode == 'Z'))
+        return HistoryKey::Redo;
+    return HistoryKey::None;
+}
+
+void History::remember(const State& current, bool typing) {
+    const bool continues = typing && typingRun_ && current.selLength == 0;
+    if (!continues) undo_.push_back(current);
+    redo_.clear();
+    typingRun_ = typing;
+}
+
+void History::clear() {
+    undo_.clear();
+    redo_.clear();
+    typingRun_ = false;
+}
+
+bool History::undo(State& current) {
+    if (undo_.empty()) return false;
+    redo_.push_back(std::exchange(current, std::move(undo_.back())));
+    undo_.pop_back();
+    typingRun_ = false;
+    return true;
+}
+
+bool History::redo(State& current) {
+    if (redo_.empty()) return false;
+    undo_.push_back(std::exchange(current, std::move(redo_.back())));
+    redo_.pop_back();
+    typingRun_ = false;
+    return true;
 }
 
 }  // namespace forms::edit

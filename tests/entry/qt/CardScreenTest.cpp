@@ -206,6 +206,48 @@ TEST_F(CardScreen, TheCardTakesDaysReturnAndEscapeFromTheKeys) {
     EXPECT_TRUE(shell::gFrmMain->enabled());
 }
 
+// The remark fields are lists to pick from and to type into: Ctrl+Z takes the
+// typing back step by step and Ctrl+Y does it again, as in a text box; in
+// the grid's 備考 and on the entry card alike.
+TEST_F(CardScreen, CtrlZTakesBackWhatWasTypedIntoTheRemarks) {
+    startOnCashBook();
+    const auto takesBack = [&](forms::ComboBox& remark) {
+        ASSERT_TRUE(remark.hasFocus()) << remark.name();
+        ASSERT_EQ(remark.text(), "") << remark.name();
+        type("ab");
+        key(Qt::Key_Backspace);
+        ASSERT_EQ(remark.text(), "a") << remark.name();
+        const struct {
+            Qt::Key key;
+            Qt::KeyboardModifiers mods;
+            const char* left;
+        } steps[] = {
+            {Qt::Key_Z, Qt::ControlModifier, "ab"},
+            {Qt::Key_Z, Qt::ControlModifier, ""},
+            {Qt::Key_Z, Qt::ControlModifier, ""},
+            {Qt::Key_Y, Qt::ControlModifier, "ab"},
+            {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier, "a"},
+        };
+        for (const auto& step : steps) {
+            key(step.key, step.mods);
+            EXPECT_EQ(remark.text(), step.left) << remark.name() << " after " << step.key;
+        }
+    };
+    mouseAt(viewOf(book_->grdSuitou), cellCenter(1, Item::Bikou));
+    ASSERT_TRUE(qtui::testing::pumpUntil([&] { return book_->cboInput.hasFocus(); }))
+        << "no remark list in the grid";
+    takesBack(book_->cboInput);
+    key(Qt::Key_Escape);
+    clickControl(book_->optInputMode(1));
+    mouseAt(viewOf(book_->grdSuitou), cellCenter(1, Item::Himoku), true);
+    entry::frmSuitouDialog& card = entry::theSuitouDialog();
+    ASSERT_TRUE(card.visible());
+    clickControl(card.cboBikou);
+    if (card.cboBikou.dropped()) key(Qt::Key_Escape);
+    takesBack(card.cboBikou);
+    key(Qt::Key_Escape);
+}
+
 // The settings hub from the cash book's tool icon, and the save mode set
 // through it with the mouse.
 TEST_F(CardScreen, TheHubSetsTheSaveMode) {
