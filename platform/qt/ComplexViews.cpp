@@ -395,17 +395,7 @@ class GridView : public ControlView {
         const QString text = qs(grid_.editText()) + preedit_;
         const QRect inner = box.adjusted(2, 0, -2, 0);
         p.setPen(qtColor(grid_.foreColor()));
-        // A text wider than the cell scrolls so that its end, with the caret,
-        // stays in view.
-        const int wide = QFontMetrics(modelFont()).horizontalAdvance(text);
-        const int shift = std::max(0, wide - (inner.width() - 1));
-        p.save();
-        p.setClipRect(inner);
-        p.drawText(QRect(inner.left() - shift, inner.top(), std::max(inner.width(), wide + 1),
-                         inner.height()),
-                   Qt::AlignLeft | Qt::AlignVCenter, text);
-        p.restore();
-        const int x = inner.left() + wide - shift;
+        const int x = drawEndInView(p, inner, modelFont(), text);
         caret_ = QRect(x, box.top() + 2, 1, box.height() - 4);
         p.drawLine(caret_.topLeft(), caret_.bottomLeft());
     }

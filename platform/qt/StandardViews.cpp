@@ -440,14 +440,7 @@ class ComboBoxView : public ControlView {
         }
         const QString text = shownText();
         const QRect inner = field.adjusted(2, 0, 0, 0);
-        const int wide = QFontMetrics(modelFont()).horizontalAdvance(text);
-        const int shift = std::max(0, wide - (inner.width() - 1));
-        p.save();
-        p.setClipRect(inner);
-        p.drawText(QRect(inner.left() - shift, inner.top(), std::max(inner.width(), wide + 1),
-                         inner.height()),
-                   Qt::AlignVCenter | Qt::AlignLeft, text);
-        p.restore();
+        drawEndInView(p, inner, modelFont(), text);
         if (modelFocused() && combo_.style() == 0 && modelEnabled()) {
             const QRect caret = caretRect();
             p.drawLine(caret.left(), field.top() + 3, caret.left(), field.bottom() - 3);

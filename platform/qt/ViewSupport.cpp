@@ -450,4 +450,16 @@ void sunkenBorder(QPainter& p, const QRect& r) {
     p.drawLine(in.topRight(), in.bottomRight());
 }
 
+int drawEndInView(QPainter& p, const QRect& inner, const QFont& font, const QString& text) {
+    const int wide = QFontMetrics(font).horizontalAdvance(text);
+    const int shift = std::max(0, wide - (inner.width() - 1));
+    p.save();
+    p.setClipRect(inner);
+    p.drawText(
+        QRect(inner.left() - shift, inner.top(), std::max(inner.width(), wide + 1), inner.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, text);
+    p.restore();
+    return inner.left() + wide - shift;
+}
+
 }  // namespace qtui

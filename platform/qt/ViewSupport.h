@@ -86,4 +86,9 @@ void paintScrollBar(QPainter& p, const QWidget* w, const QStyleOptionSlider& bar
 // A sunken border of two pixels: the look of fixed-single boxes.
 void sunkenBorder(QPainter& p, const QRect& r);
 
+// Draws a one-line text left in inner, clipped to it; a text wider than inner
+// is moved left so that its end, where the caret stands, stays in view.
+// Returns the x just past the text's end as drawn.
+int drawEndInView(QPainter& p, const QRect& inner, const QFont& font, const QString& text);
+
 }  // namespace qtui
