@@ -156,6 +156,11 @@ endfunction()
 # function of a library it does not link (a folder above its floor) is an
 # undefined reference there, which a static library alone never reports.
 function(lgx_link_check name)
+  # What links is the same with the sanitizers; their tree skips the check,
+  # whose programs would weigh a gigabyte there.
+  if(LEDGRIX_SANITIZE)
+    return()
+  endif()
   add_executable(${name}_linkcheck ${PROJECT_SOURCE_DIR}/cmake/LinkCheck.cpp)
   target_link_libraries(${name}_linkcheck PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${name}>")
   set_target_properties(${name}_linkcheck PROPERTIES
