@@ -181,14 +181,20 @@ bool TakeOver(const std::string& oldRoot, forms::TestDriver& driver, bool unatte
         driver.expectBox(forms::kOK, "データの引継ぎが終了しました。");
     }
     lifecycle::SubDataVerUp(oldRoot, 3);
-    // The registry taken over names the ledger as the old one did.
+    if (unattended) return true;
+    const std::vector<forms::ShownBox>& shown = driver.shownBoxes();
+    bool done = false;
+    for (std::size_t b = before; b < shown.size(); ++b) {
+        if (!IsJobsOwnBox(shown[b].prompt)) return false;
+        done = done || shown[b].prompt.find("終了しました") != std::string::npos;
+    }
+    return done;
+}
+
+bool TakenOver() {
     bool done = false;
     for (const data::KankyouRec& r : data::ReadKankyouList())
         done = done || (r.kakeiNo == 1 && r.name.find("旧家計簿") != std::string::npos);
-    if (unattended) return done;
-    const std::vector<forms::ShownBox>& shown = driver.shownBoxes();
-    for (std::size_t b = before; b < shown.size(); ++b)
-        done = done && IsJobsOwnBox(shown[b].prompt);
     return done;
 }
 

@@ -59,9 +59,11 @@ bool Restore(int16_t nendo, const std::string& ledgerName, const std::string& fo
 void MakeOldInstallation(const std::string& ledger, const std::string& oldRoot);
 // The utility's take-over of that installation (version 3). The user agrees
 // to lose the current ledgers, unless the session ends at the question
-// (unattended: the box takes its own answer). True when it says it is done
-// and nothing went wrong.
+// (unattended: the box takes its own answer). False when it told of
+// anything but its question and its end.
 bool TakeOver(const std::string& oldRoot, forms::TestDriver& driver, bool unattended);
+// Whether the registry now is the old installation's.
+bool TakenOver();
 
 // A box the job shows as its own course, not as what went wrong: its
 // question and its closing notice.

@@ -5,14 +5,17 @@
 // transfer between two accounts, retype, delete), through automatic entries
 // (register, change, delete, an automatic transfer between the accounts too:
 // their lines are posted or taken back) and through the salary and bonus
-// slips (stored and posted). Each is saved, some with a
-// fault under the save: the disk full, a kill at a random change, another
-// program holding the file past the wait, the session ending (SIGTERM) while
-// a question is up: every book asks before it saves, and each question takes
-// the answer the program gives when the session ends. After every step the ledger checker finds
-// the files whole, and the lines on file are those of a plain model: what the
-// user saved, or after a save that failed or was cut short, what stood
-// before it. A failure prints the seed and the steps that led to it.
+// slips (stored and posted); the year's backup and its recovery, and the
+// take-over of the ledger as an older version's, through the program's own
+// jobs (RandomLedgerJobs.h). Each is saved, some with a
+// fault under the save: the disk full, a kill at a random change, SIGTERM or
+// SIGHUP at a random change, another program holding one of the files the
+// step writes past the wait, a read that fails, the session ending (SIGTERM)
+// while a question is up: every book asks before it saves, and each question
+// takes the answer the program gives when the session ends. After every step
+// the ledger checker finds the files whole, and the lines on file are those
+// of a plain model: what the user saved, or after a save that failed or was
+// cut short, what stood before it. A failure prints the seed and the steps that led to it.
 //
 //   LEDGRIX_RANDOM_STEPS=10000 LEDGRIX_RANDOM_SEED=n  (defaults: 150 steps,
 //   seeds 1, 2 and 3); scripts/soak-ledger runs the long one. LEDGRIX_RANDOM_KEEP
@@ -394,6 +397,9 @@ class RandomLedgerTest : public entrytest::CardTest {
 
     // Two accounts, the bank book's months, and the cards, as at start.
     static void setTables() {
+        // The tables are the test's own reading after a step: a failed read
+        // put under the step ends with it.
+        btrtest::failReadsFrom(0);
         data::gKouzaTbl = {data::KouzaEntry{0, "普通", kAccount, 100000, 0},
                            data::KouzaEntry{0, "給与口座", kPayAccount, 50000, 0}};
         data::gKouzaCnt = 2;
@@ -860,13 +866,16 @@ class RandomLedgerTest : public entrytest::CardTest {
         Op op = s.op;
         if (op == Op::Restore && !backup_) op = Op::Backup;  // nothing to restore yet
         closeEverything();
-        if (op == Op::TakeOver) randomjobs::MakeOldInstallation(data::gKakeiboPath, oldRoot());
         if (op == Op::Restore) expected = *backup_;
         beforeSave(expected);
         bool done = false;
         if (op == Op::Backup) done = randomjobs::BackUp(data::gNendo, kLedgerName, archives);
         if (op == Op::Restore) done = randomjobs::Restore(data::gNendo, kLedgerName, archives);
         if (op == Op::TakeOver) done = randomjobs::TakeOver(oldRoot(), driver, ending_ != nullptr);
+        // The job is over, and with it a failed read put under it: what
+        // follows is the test's own reading.
+        btrtest::failReadsFrom(0);
+        if (op == Op::TakeOver) done = done && randomjobs::TakenOver();
         data::gKakeiboPath = root_ + "/prog/kakeibo1/";
         reopen();
         setTables();
@@ -882,6 +891,12 @@ class RandomLedgerTest : public entrytest::CardTest {
     // Around a job's step in this process: what its files must hold after it.
     std::map<std::string, std::vector<std::string>> recordsBefore_;
     void beforeJob(const Step& s) {
+        // The older installation is made here, under no fault of the step's.
+        if (s.op == Op::TakeOver) {
+            closeEverything();
+            randomjobs::MakeOldInstallation(data::gKakeiboPath, oldRoot());
+            reopen();
+        }
         if (s.op == Op::Restore)
             recordsBefore_ = randomjobs::Records(data::gKakeiboPath, backedUpFiles());
     }
@@ -1305,7 +1320,8 @@ class RandomLedgerTest : public entrytest::CardTest {
         if (std::string why; std::getline(edit, why) && !why.empty())
             return "the step's edit before the save: " + why;
         // What the user was told: a save that went through says nothing, one
-        // that failed on the full disk or the held file says so once.
+        // that failed on the full disk, the held file or the failed read says
+        // so once.
         std::vector<std::string> told;
         std::ifstream boxes(boxesFile);
         for (std::string box; std::getline(boxes, box);) told.push_back(box);
