@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 
 #include "data/basFile.h"
 #include "data/basKakeiFile.h"
@@ -17,7 +18,9 @@
 #include "lifecycle/basNewBK.h"
 #include "lifecycle/basVerUp.h"
 #include "platform/forms/Types.h"
+#include "tests/platform/records/FaultVfs.h"
 #include "tests/support/Ledgers.h"
+#include "tests/support/QuickWrites.h"
 #include "tests/support/TempFolder.h"
 
 namespace cashtest {
@@ -83,6 +86,56 @@ std::vector<std::string> RecordFilesWritten(Writes kind, const std::string& ledg
         const std::string n = lowered(e.path().filename().string());
         for (const std::string& want : names)
             if (n == want + ".dat") out.push_back(e.path().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+std::vector<std::string> RecordFilesWrittenBy(const std::function<void()>& step,
+                                              const std::string& root, const std::string& ledger) {
+    // The step changes the data root, the backups and the switch folders: a
+    // copy of each is put back.
+    const std::string aside = root + "/probe";
+    std::error_code ec;
+    fs::remove_all(aside, ec);
+    fs::create_directories(aside);
+    std::vector<std::string> kept;
+    for (const auto& e : fs::directory_iterator(root, ec))
+        if (e.is_directory() && e.path().filename() != "probe") {
+            const std::string name = e.path().filename().string();
+            fs::copy(e.path(), aside + "/" + name, fs::copy_options::recursive, ec);
+            kept.push_back(name);
+        }
+    const std::string listFile = aside + "/written.txt";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const testsupport::ProgramWrites writes;
+        btrtest::installFaultVfs({0, -1, true});
+        step();
+        {
+            std::ofstream out(listFile);
+            for (const std::string& f : btrtest::faultSyncedFiles()) out << f << '\n';
+        }
+        ::_exit(0);
+    }
+    ::waitpid(child, nullptr, 0);
+    std::vector<std::string> synced;
+    {
+        std::ifstream in(listFile);
+        for (std::string line; std::getline(in, line);) synced.push_back(line);
+    }
+    std::vector<fs::path> made;
+    for (const auto& e : fs::directory_iterator(root, ec))
+        if (e.is_directory() && e.path().filename() != "probe") made.push_back(e.path());
+    for (const fs::path& p : made) fs::remove_all(p, ec);
+    for (const std::string& name : kept) fs::rename(aside + "/" + name, root + "/" + name, ec);
+    fs::remove_all(aside, ec);
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(ledger, ec)) {
+        const std::string path = e.path().string();
+        if (lowered(path).ends_with(".dat") &&
+            std::find(synced.begin(), synced.end(), path) != synced.end())
+            out.push_back(path);
     }
     std::sort(out.begin(), out.end());
     return out;

@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -33,6 +34,12 @@ enum class Writes {
 // are on disk now (a file the step would create is left out: nobody can hold
 // it yet).
 std::vector<std::string> RecordFilesWritten(Writes kind, const std::string& ledger, int16_t nendo);
+
+// The record files of the ledger folder that step writes, as a run of it in
+// a process of its own finds them; the files under root are put back as they
+// were afterwards.
+std::vector<std::string> RecordFilesWrittenBy(const std::function<void()>& step,
+                                              const std::string& root, const std::string& ledger);
 
 // Another program's transaction holding the write lock of the record file at
 // path until it is killed (ReleaseHolder). Forked before the caller opens a

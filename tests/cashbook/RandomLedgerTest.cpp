@@ -1205,9 +1205,19 @@ class RandomLedgerTest : public entrytest::CardTest {
             std::size_t editBoxes = 0;
             pid_t holder = -1;
             if (s.fault == Fault::Lock) {
-                // Any record file the step writes, held by another program.
-                const std::vector<std::string> files = randomjobs::RecordFilesWritten(
-                    writesOf(s.op), data::gKakeiboPath, data::gNendo);
+                // Any record file the step writes, held by another program:
+                // those a run of the step without the fault wrote, or for a
+                // job that puts whole files in place, those it replaces.
+                std::vector<std::string> files = randomjobs::RecordFilesWrittenBy(
+                    [&] {
+                        reopen();
+                        Ledger scratch = model;
+                        apply(s, scratch, [](const Ledger&) {});
+                    },
+                    root_, data::gKakeiboPath);
+                if (files.empty())
+                    files = randomjobs::RecordFilesWritten(writesOf(s.op), data::gKakeiboPath,
+                                                           data::gNendo);
                 holder = files.empty()
                              ? holdLedgerFile()
                              : randomjobs::HoldRecordFile(files[s.faultPick % files.size()]);
