@@ -7,15 +7,16 @@
 // their lines are posted or taken back) and through the salary and bonus
 // slips (stored and posted); the year's backup and its recovery, and the
 // take-over of the ledger as an older version's, through the program's own
-// jobs (RandomLedgerJobs.h). Each is saved, some with a
-// fault under the save: the disk full, a kill at a random change, SIGTERM or
-// SIGHUP at a random change, another program holding one of the files the
-// step writes past the wait, a read that fails, the session ending (SIGTERM)
-// while a question is up: every book asks before it saves, and each question
-// takes the answer the program gives when the session ends. After every step
-// the ledger checker finds the files whole, and the lines on file are those
-// of a plain model: what the user saved, or after a save that failed or was
-// cut short, what stood before it. A failure prints the seed and the steps that led to it.
+// jobs (RandomLedgerJobs.h). Each is saved, some with a fault under the
+// save: the disk full, a kill at a random change, SIGTERM or SIGHUP at a
+// random change, another program holding one of the files the step writes
+// past the wait, a read that fails, the session ending (SIGTERM) while a
+// question is up: every book asks before it saves, and each question takes
+// the answer the program gives when the session ends. After every step the
+// ledger checker finds the files whole, and the lines on file are those of a
+// plain model: what the user saved, or after a save that failed or was cut
+// short, what stood before it. A failure prints the seed and the steps that
+// led to it.
 //
 //   LEDGRIX_RANDOM_STEPS=10000 LEDGRIX_RANDOM_SEED=n  (defaults: 150 steps,
 //   seeds 1, 2 and 3); scripts/soak-ledger runs the long one. LEDGRIX_RANDOM_KEEP
