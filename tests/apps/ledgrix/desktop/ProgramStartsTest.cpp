@@ -166,7 +166,10 @@ TEST_F(ProgramStarts, ASecondStartBringsTheRunningCopyToTheFront) {
         other.show();
         other.activateWindow();
         ASSERT_TRUE(WindowManagerSession::activates(&other));
-        ASSERT_NE(activeWindow(), first);
+        // The window manager names the active window on the screen after it
+        // has handed the window the keys.
+        ASSERT_TRUE(qtui::testing::pumpUntil([&] { return activeWindow() != first; }, 60000))
+            << "the other window never came to the front";
 
         EXPECT_EQ(ended(start(c.program.name, c.args, root.dir())), 0);
         EXPECT_TRUE(qtui::testing::pumpUntil([&] { return activeWindow() == first; }, 60000))
