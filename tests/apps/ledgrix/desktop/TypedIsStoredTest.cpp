@@ -273,6 +273,49 @@ TEST_F(TypedIsStored, AnAmountThatIsNoNumberIsRefusedAndNeverStoredAs0) {
     }
 }
 
+// A click on the entry card's category, on its name or on its caption, hands
+// the keys to the category tree, where a category is chosen: figures typed
+// next change no amount, and the amount stored is the one typed in 金額.
+TEST_F(TypedIsStored, AClickOnTheCardsCategoryTakesTheKeysOutOfTheAmount) {
+    struct Row {
+        const char* clicked;
+        std::function<forms::Control&(entry::frmSuitouDialog&)> part;
+        const char* amount;  // typed in 金額 before the click
+        int32_t stored;
+    };
+    const Row rows[] = {
+        {"the name", [](entry::frmSuitouDialog& c) -> forms::Control& { return c.lblTekiyou; },
+         "3 0 0 0", 3000},
+        {"the caption", [](entry::frmSuitouDialog& c) -> forms::Control& { return c.lblTeki; },
+         "4 0 0 0", 4000},
+    };
+    ASSERT_NO_FATAL_FAILURE(start());
+    const int32_t d = purchaseDay();
+    storePurchase(Kind::Cash, d, 2020);
+    ASSERT_NO_FATAL_FAILURE(redraw());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.clicked);
+        qtui::testing::Boxes boxes;
+        entry::frmSuitouDialog* card = openCardOn(d);
+        ASSERT_NE(card, nullptr);
+        clickOnScreen(card->txtKingaku);
+        ASSERT_EQ(card->activeControl(), &card->txtKingaku);
+        keys(std::string("Home shift+End BackSpace ") + row.amount);
+        clickOnScreen(row.part(*card));
+        EXPECT_EQ(card->activeControl(), &card->treTekiyou)
+            << "the keys are in "
+            << (card->activeControl() ? card->activeControl()->name() : std::string("nothing"));
+        keys("5 5");
+        EXPECT_EQ(card->mLine.amount, row.stored);
+        EXPECT_EQ(rt::Trim(card->lblTekiyou.caption()), "rice");
+        ASSERT_NO_FATAL_FAILURE(saveCard(*card));
+        const Stored s = storedOn(d);
+        EXPECT_EQ(s.line.amount, row.stored);
+        EXPECT_EQ(s.line.code1, kRice);
+        EXPECT_TRUE(boxes.seen().isEmpty()) << boxes.seen().join("|").toStdString();
+    }
+}
+
 // The same through the bank book's entry card, on a line of the account.
 TEST_F(TypedIsStored, TheBankBooksEntryCardRefusesAnAmountThatIsNoNumberToo) {
     ASSERT_NO_FATAL_FAILURE(start());
