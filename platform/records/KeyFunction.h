@@ -22,7 +22,7 @@ namespace {
 // calls it once per index, and SQLite drops a statement's auxiliary data
 // whenever the statement is reset, that is after every row the program
 // writes: the segments were read again and the image's buffers made anew
-// for every index of every row, a tenth of the time a large fill took.
+// for every index of every row, a twentieth of the time a large fill took.
 // A connection is used by one thread at a time, so nothing here is locked.
 struct KeyCache {
     struct Entry {
@@ -52,17 +52,24 @@ void keyImage(sqlite3_context* ctx, int argc, sqlite3_value** args) {
     auto* cache = static_cast<KeyCache*>(sqlite3_user_data(ctx));
     const auto* blob = static_cast<const uint8_t*>(sqlite3_value_blob(args[1]));
     const int blobLen = sqlite3_value_bytes(args[1]);
-    const KeyDef* def =
-        blob != nullptr ? cache->find(blob, static_cast<std::size_t>(blobLen)) : nullptr;
-    if (def == nullptr) {
-        sqlite3_result_error(ctx, "bad key segments", -1);
-        return;
-    }
     const auto* record = static_cast<const uint8_t*>(sqlite3_value_blob(args[0]));
     const int recordLen = sqlite3_value_bytes(args[0]);
     std::string& image = cache->image;
-    recordImageOf(*def, record, record != nullptr ? static_cast<std::size_t>(recordLen) : 0, image);
-    if (argc == 3) appendSequence(image, sqlite3_value_int64(args[2]));
+    // SQLite is C: no exception may leave for it.
+    try {
+        const KeyDef* def =
+            blob != nullptr ? cache->find(blob, static_cast<std::size_t>(blobLen)) : nullptr;
+        if (def == nullptr) {
+            sqlite3_result_error(ctx, "bad key segments", -1);
+            return;
+        }
+        recordImageOf(*def, record, record != nullptr ? static_cast<std::size_t>(recordLen) : 0,
+                      image);
+        if (argc == 3) appendSequence(image, sqlite3_value_int64(args[2]));
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(ctx);
+        return;
+    }
     sqlite3_result_blob(ctx, image.data(), static_cast<int>(image.size()), SQLITE_TRANSIENT);
 }
 
@@ -73,13 +80,10 @@ int registerOn(sqlite3* db) {
         // function, also when the registration fails.
         auto* cache = new (std::nothrow) KeyCache;
         if (cache == nullptr) return SQLITE_NOMEM;
-        if (rc == SQLITE_OK)
-            rc = sqlite3_create_function_v2(db, kKeyFunctionName, args,
-                                            SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                            cache, &keyImage, nullptr, nullptr,
-                                            [](void* p) { delete static_cast<KeyCache*>(p); });
-        else
-            delete cache;
+        rc = sqlite3_create_function_v2(
+            db, kKeyFunctionName, args, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+            cache, &keyImage, nullptr, nullptr, [](void* p) { delete static_cast<KeyCache*>(p); });
+        if (rc != SQLITE_OK) break;
     }
     return rc;
 }
