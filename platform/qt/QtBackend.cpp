@@ -76,11 +76,15 @@ void giveApplicationItsLook() {
 
 // As many of the pool's threads as one fill is split among (a span buffer
 // holds 255 spans, a piece is 64): each waits until all have begun, so that
-// none is taken again for the next.
+// none is taken again for the next. The pool keeps to them: it began another
+// thread whenever a fill came while one of them was still on its way back
+// from the last, up to one per processor over the first paint, for pieces
+// that the four take up as soon.
 void startPoolThreads() {
     constexpr int kPieces = 4;
     QThreadPool* pool = QThreadPool::globalInstance();
     const int count = std::min(kPieces, pool->maxThreadCount());
+    pool->setMaxThreadCount(count);
     struct Gate {
         QSemaphore begun, go;
     };
