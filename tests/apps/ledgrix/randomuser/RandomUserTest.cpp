@@ -1,0 +1,502 @@
+// A random user at the real windows, under a window manager with the X
+// server's own keys and clicks: seeded, so that a walk is reproducible, with
+// the pauses a hand leaves between keys (5 to 300 ms, most of them short).
+// The user adds lines to both books by keys (the day, the category by its
+// reading and the pick list, the amount in the calculator closed with Return
+// or typed into the cell after its Escape), retypes amounts, deletes lines,
+// makes a card purchase by the card list, switches months and saves; the
+// message boxes met on the way (a day the month does not have, a category
+// that is not registered) are answered by Return, Escape, the button's letter
+// or a click. A model keeps what the user typed and confirmed; after every
+// save the lines on file (date, category, amount, account, card, plan) are
+// the model's and the ledger checker finds the files whole. A failure
+// prints the seed and the steps that led to it.
+//
+//   LEDGRIX_RANDOM_STEPS=2000 LEDGRIX_RANDOM_SEED=n  (defaults: 12 steps, seed
+//   1); scripts/soak-ledger runs the long one beside the ledger's own walk.
+#include <gtest/gtest.h>
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <random>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "bankbook/KouzaBook.h"
+#include "bankbook/frmSuitouK.h"
+#include "cashbook/SuitouBook.h"
+#include "cashbook/SuitouCols.h"
+#include "cashbook/frmSuitouG.h"
+#include "data/basFile.h"
+#include "data/basSuitouFile.h"
+#include "platform/base/Date.h"
+#include "shell/basString.h"
+#include "shell/frmNumpad.h"
+#include "tests/apps/ledgrix/desktop/DesktopScreen.h"
+#include "tests/support/LedgerCheck.h"
+
+namespace randomuser {
+namespace {
+
+using cashbook::ColOf;
+using cashbook::Item;
+using qtui::testing::pumpUntil;
+
+constexpr int16_t kAccount = 1;
+constexpr int16_t kCard = 1;  // closes on the 15th, pays the 27th of the next month
+constexpr int kDefaultSteps = 12;
+constexpr unsigned kDefaultSeed = 1;
+
+// The categories the user types by their readings (names the X server's
+// keys can type).
+struct Kind {
+    int16_t code;
+    const char* reading;
+};
+constexpr Kind kCategories[] = {{1, "rice"}, {2, "bread"}, {3, "milk"}};
+
+// A line as the user confirmed it.
+struct Line {
+    int32_t date = 0;
+    int16_t code1 = 0;
+    int32_t amount = 0;
+    int16_t kouza = 0;  // the bank book's account; 0 in the cash book
+    int16_t card = 0;
+    bool operator<(const Line& o) const {
+        return std::tie(date, code1, amount, kouza, card) <
+               std::tie(o.date, o.code1, o.amount, o.kouza, o.card);
+    }
+    bool operator==(const Line& o) const {
+        return std::tie(date, code1, amount, kouza, card) ==
+               std::tie(o.date, o.code1, o.amount, o.kouza, o.card);
+    }
+};
+
+std::string describe(const Line& l) {
+    std::ostringstream out;
+    out << rt::Year(l.date) << "-" << rt::Month(l.date) << "-" << rt::Day(l.date) << " category "
+        << l.code1 << " " << l.amount << " yen";
+    if (l.kouza != 0) out << " account " << l.kouza;
+    if (l.card != 0) out << " card " << l.card;
+    return out.str();
+}
+
+int envInt(const char* name, int fallback) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0' ? std::atoi(v) : fallback;
+}
+
+// Answers every message box with real input once the window manager has
+// given it the keys: the key or click is drawn at random among those that
+// press the button the walk wants (any of them when it wants none). What the
+// box said and which button the input pressed are kept.
+class BoxHand {
+  public:
+    BoxHand(testsupport::WindowManagerSession& desktop, std::mt19937& random,
+            std::function<void(const std::string&)> note)
+        : desktop_(desktop), random_(random), note_(std::move(note)) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { look(); });
+        timer_.start(20);
+    }
+    // The button the next box is to be answered with ("いいえ"); empty for
+    // any.
+    void want(const QString& button) { wanted_ = button; }
+    // Whether a window other than a box may come up.
+    void allowWindows(bool allow) { windowsWanted_ = allow; }
+    const QStringList& seen() const { return seen_; }
+    // The buttons the boxes were answered with, in turn.
+    const QStringList& pressed() const { return pressed_; }
+    int faults() const { return faults_; }
+    void forget() {
+        seen_.clear();
+        pressed_.clear();
+    }
+
+  private:
+    void look() {
+        if (busy_) return;
+        QWidget* modal = QApplication::activeModalWidget();
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (modal != nullptr && box == nullptr && modal->isVisible() && !windowsWanted_) {
+            // A window the walk never opens (a register window opened by a
+            // question answered wrongly) would wait for good.
+            ADD_FAILURE() << "a window came up: " << modal->windowTitle().toStdString();
+            ++faults_;
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->done(QDialog::Rejected);
+            else
+                modal->close();
+            return;
+        }
+        if (box == nullptr || !box->isVisible() || !box->isActiveWindow() || box == answering_)
+            return;
+        busy_ = true;
+        answering_ = box;
+        seen_ << box->text();
+        // Every way of answering that presses a wanted button.
+        struct Way {
+            std::string what;
+            QAbstractButton* button;
+        };
+        std::vector<Way> ways;
+        // Unasked, the box is answered as the user who did not expect it
+        // answers: no to a question.
+        const QString wanted = !wanted_.isEmpty()               ? wanted_
+                               : box->escapeButton() != nullptr ? box->escapeButton()->text()
+                                                                : QString();
+        if (wanted_.isEmpty()) note_("  a box the walk did not ask for:");
+        const auto fits = [&](QAbstractButton* b) {
+            return b != nullptr && (wanted.isEmpty() || b->text().startsWith(wanted));
+        };
+        QAbstractButton* byReturn = box->defaultButton();
+        if (byReturn == nullptr && box->buttons().size() == 1) byReturn = box->buttons().front();
+        if (fits(byReturn)) ways.push_back({"Return", byReturn});
+        if (fits(box->escapeButton())) ways.push_back({"Escape", box->escapeButton()});
+        for (QAbstractButton* b : box->buttons()) {
+            if (!fits(b)) continue;
+            const QString t = b->text();
+            const qsizetype open = t.indexOf('(');
+            if (open >= 0 && open + 2 < t.size() && t.at(open + 2) == ')' &&
+                t.at(open + 1).isLetter())
+                ways.push_back(
+                    {std::string(1, static_cast<char>(t.at(open + 1).toLower().unicode())), b});
+            ways.push_back({"click", b});
+        }
+        if (ways.empty()) {
+            ADD_FAILURE() << "no way to press 「" << wanted_.toStdString() << "」 on the box 「"
+                          << box->text().toStdString() << "」";
+            ++faults_;
+            box->done(0);
+            busy_ = false;
+            return;
+        }
+        const Way way =
+            ways[std::uniform_int_distribution<std::size_t>(0, ways.size() - 1)(random_)];
+        note_("  box 「" + box->text().toStdString() + "」 answered by " + way.what + " for 「" +
+              way.button->text().toStdString() + "」");
+        QPointer<QAbstractButton> meant(way.button);
+        QObject::connect(box, &QMessageBox::buttonClicked, box, [this, meant](QAbstractButton* b) {
+            pressed_ << b->text();
+            if (b != meant) {
+                ADD_FAILURE() << "the box's answer went to 「" << b->text().toStdString()
+                              << "」, not to 「"
+                              << (meant ? meant->text().toStdString() : std::string("?")) << "」";
+                ++faults_;
+            }
+        });
+        wanted_.clear();
+        if (way.what == "click") {
+            const QPoint at = way.button->mapToGlobal(way.button->rect().center());
+            desktop_.run("xdotool mousemove " + std::to_string(at.x()) + " " +
+                         std::to_string(at.y()) + " click 1");
+        } else {
+            desktop_.run("xdotool key " + way.what);
+        }
+        busy_ = false;
+    }
+
+    testsupport::WindowManagerSession& desktop_;
+    std::mt19937& random_;
+    std::function<void(const std::string&)> note_;
+    QTimer timer_;
+    QString wanted_;
+    QStringList seen_;
+    QStringList pressed_;
+    QPointer<QMessageBox> answering_;
+    bool busy_ = false;
+    bool windowsWanted_ = false;
+    int faults_ = 0;
+};
+
+class RandomUser : public desktoptest::DesktopScreen {
+  protected:
+    RandomUser() : DesktopScreen("random-user") {}
+
+    void SetUp() override {
+        DesktopScreen::SetUp();
+        seedCategories({{1, 0, 1, 0, 0, 1, "rice", "rice"},
+                        {1, 0, 2, 0, 0, 2, "bread", "bread"},
+                        {1, 0, 3, 0, 0, 3, "milk", "milk"}});
+        seedAccounts({{0, kAccount, "bank", "", "", "", 0, 0, ""}});
+        inLedger([] {
+            data::OpenCredit();
+            data::CreditRec& c = data::gCreditBlk.Rec;
+            c = data::CreditRec{};
+            c.code = kCard;
+            shell::StrToBytes("card", rt::Field(c.name), 20);
+            c.kouza = kAccount;
+            c.simeDay = 15;
+            c.payMonth = 2;
+            c.payDay = 27;
+            data::gCreditBlk.KeyNo = 0;
+            ASSERT_FALSE(data::WriteCredit().failed());
+            data::CloseCredit();
+        });
+        // The month view, direct entry, the calculator on.
+        writeText(ledger() / "suitou.ini",
+                  "[出納帳]\r\n表示=0\r\n入力モード=0\r\n[電卓]\r\n使用=1\r\n");
+    }
+    void TearDown() override {
+        hand_.reset();
+        if (shell::theNumpad().loaded()) shell::theNumpad().unload();
+        DesktopScreen::TearDown();
+    }
+
+    // ---- The hand ----------------------------------------------------------------------
+
+    // A pause between two keys: 5 to 300 ms, most of them short.
+    int pause() {
+        const double u = std::uniform_real_distribution<double>(0.0, 1.0)(random_);
+        return 5 + static_cast<int>(std::lround(u * u * u * (maxPauseMs_ - 5)));
+    }
+    // One key, then the pause before the next; the program goes on with what
+    // the key set off meanwhile.
+    void key(const std::string& name) {
+        desktop().run("xdotool key " + name);
+        qtui::testing::pump(pause());
+    }
+    // Keys that may open or close a window: the next input waits until the
+    // program has handled them.
+    void keyAndLook(const std::string& name) {
+        key(name);
+        desktop().quiet();
+    }
+    void typeDigits(int32_t value) {
+        for (char c : std::to_string(value)) key(std::string(1, c));
+    }
+    void typeText(const std::string& text) {
+        for (char c : text) key(std::string(1, c));
+    }
+    void clickAt(QPoint at) {
+        desktop().clickAt(at.x(), at.y());
+        desktop().quiet();
+    }
+    void clickOn(forms::Control& c) {
+        QWidget* w = viewOf(c);
+        ASSERT_NE(w, nullptr) << c.name();
+        clickAt(w->mapToGlobal(w->rect().center()));
+    }
+    QPoint cellAt(forms::FlexGrid& grid, int32_t row, int32_t col) {
+        const forms::CellBox box = grid.cellRect(row, col);
+        const int k = forms::kTwipsPerPixel;
+        return viewOf(grid)->mapToGlobal(
+            QPoint((box.left + box.width / 2) / k, (box.top + box.height / 2) / k));
+    }
+    void clickCell(forms::FlexGrid& grid, int32_t row, int32_t col) {
+        clickAt(cellAt(grid, row, col));
+    }
+    int draw(int from, int to) { return std::uniform_int_distribution<int>(from, to)(random_); }
+    bool chance(double p) { return std::uniform_real_distribution<double>(0.0, 1.0)(random_) < p; }
+
+    void note(const std::string& what) {
+        log_.push_back(what);
+        if (trace_) std::fprintf(stderr, "%s\n", what.c_str());
+    }
+    std::string walk() const {
+        std::ostringstream out;
+        out << "seed " << seed_ << ", the walk:\n";
+        for (const std::string& s : log_) out << "  " << s << "\n";
+        return out.str();
+    }
+
+    // ---- The books ---------------------------------------------------------------------
+
+    void start() {
+        openOnDesktop();
+        book_ = findForm<cashbook::frmSuitouG>("frmSuitouG");
+        ASSERT_NE(book_, nullptr);
+    }
+
+    // The grid's row of the first line still to be written, in the book shown.
+    int32_t newRow(forms::FlexGrid& grid, const std::vector<data::SuitouLine>& lines) {
+        for (int32_t r = 1; r < grid.rows(); ++r) {
+            const int32_t i = grid.rowData(r);
+            if (i <= 0 || static_cast<std::size_t>(i) >= lines.size() || lines[i].code1 == 0)
+                return r;
+        }
+        return 0;
+    }
+
+    // The date of the day typed into a day cell: the day of that number in
+    // the month shown (a month may run from a day of one calendar month into
+    // the next); 0 when it has none.
+    int32_t dateOfDay(int day) const {
+        for (int32_t d = book_->mFromDate; d <= book_->mToDate; ++d)
+            if (rt::Day(d) == day) return d;
+        return 0;
+    }
+
+    // The category by its reading, then Return: the list narrowed to it
+    // chooses it.
+    void typeCategory(const Kind& c) {
+        typeText(c.reading);
+        keyAndLook("Return");
+    }
+
+    // The amount once the calculator is up on it: figures typed into the
+    // calculator and Return, or Escape and the figures typed into the cell.
+    void typeAmount(int32_t amount) {
+        shell::frmNumpad& pad = shell::theNumpad();
+        ASSERT_TRUE(pumpUntil([&] { return pad.loaded() && pad.visible(); }, 60000))
+            << "no calculator on the amount\n"
+            << walk();
+        ASSERT_TRUE(desktop().activates(top(pad))) << walk();
+        if (chance(0.5)) {
+            note("  the calculator: " + std::to_string(amount) + " Return");
+            typeDigits(amount);
+            keyAndLook("Return");
+        } else {
+            note("  the calculator closed by Escape, " + std::to_string(amount) +
+                 " Return in the cell");
+            keyAndLook("Escape");
+            ASSERT_TRUE(pumpUntil([&] { return !pad.loaded() || !pad.visible(); }))
+                << "the calculator stayed up after Escape\n"
+                << walk();
+            typeDigits(amount);
+            keyAndLook("Return");
+        }
+        ASSERT_TRUE(pumpUntil([&] { return !pad.loaded() || !pad.visible(); }))
+            << "the calculator stayed up\n"
+            << walk();
+    }
+
+    // A new line in the cash book: the day's cell clicked, the day, the
+    // category, the amount. Now and then a day the month does not have comes
+    // first, refused by a box.
+    void addCashLine() {
+        const int32_t row = newRow(book_->grdSuitou, book_->mLines);
+        if (row <= 0 || row > 14) return;  // kept on the first screen of lines
+        int day = draw(1, 31);
+        while (dateOfDay(day) == 0) --day;
+        const Kind& c = kCategories[draw(0, 2)];
+        const int32_t amount = draw(1, 5) == 1 ? draw(1, 999) : draw(100, 999999);
+        const Line line{dateOfDay(day), c.code, amount, 0, 0};
+        note("cash book: add " + describe(line) + ", typed as the day " + std::to_string(day));
+        clickCell(book_->grdSuitou, row, ColOf(Item::Hiduke));
+        if (chance(0.15)) {
+            const int bad = draw(32, 99);
+            note("  first the day " + std::to_string(bad));
+            hand_->want("OK");
+            const int boxes = static_cast<int>(hand_->seen().size());
+            typeDigits(bad);
+            keyAndLook("Return");
+            ASSERT_TRUE(pumpUntil([&] { return hand_->seen().size() > boxes; }, 60000))
+                << "the day " << bad << " was not refused\n"
+                << walk();
+            ASSERT_TRUE(pumpUntil([] { return QApplication::activeModalWidget() == nullptr; }))
+                << walk();
+            desktop().quiet();
+            note("  keys then in column " + std::to_string(book_->grdSuitou.col()));
+            // The user looks where the cursor went and types the day there.
+            clickCell(book_->grdSuitou, row, ColOf(Item::Hiduke));
+        }
+        typeDigits(day);
+        keyAndLook("Return");
+        ASSERT_TRUE(pumpUntil([&] { return book_->grdSuitou.col() == ColOf(Item::Himoku); }))
+            << "Return on the day did not move on to the category\n"
+            << walk();
+        typeCategory(c);
+        ASSERT_NO_FATAL_FAILURE(typeAmount(amount));
+        model_.push_back(line);
+    }
+
+    // Saved by 再表示, or by a switch to another month and back.
+    void save() {
+        if (chance(0.5)) {
+            note("cash book: 再表示");
+            clickOn(book_->cmdSuitouRedraw);
+        } else {
+            const int back = draw(0, 1);
+            note(std::string("cash book: to the ") + (back == 0 ? "previous" : "next") +
+                 " month and back");
+            clickOn(book_->cmdMonth(back));
+            clickOn(book_->cmdMonth(1 - back));
+        }
+        ASSERT_TRUE(pumpUntil([&] { return book_->mChanged == 0; })) << "not saved\n" << walk();
+        compare();
+    }
+
+    // The lines on file are the model's, and the ledger is whole.
+    void compare() {
+        const testsupport::LedgerContents onFile = testsupport::ReadLedgerContents();
+        std::vector<Line> stored;
+        for (const data::SuitouLine& l : onFile.lines) {
+            if (l.code1 == 0 || testsupport::IsCardBill(l)) continue;
+            stored.push_back(Line{l.date, l.code1, l.amount,
+                                  static_cast<int16_t>(l.kouzaFlg != 0 ? l.kouzaCode : 0),
+                                  l.creditCode});
+        }
+        std::vector<Line> want = model_;
+        std::sort(stored.begin(), stored.end());
+        std::sort(want.begin(), want.end());
+        if (stored != want) {
+            std::ostringstream out;
+            for (const Line& l : want)
+                if (std::find(stored.begin(), stored.end(), l) == stored.end())
+                    out << "  missing: " << describe(l) << "\n";
+            for (const Line& l : stored)
+                if (std::find(want.begin(), want.end(), l) == want.end())
+                    out << "  not typed: " << describe(l) << "\n";
+            ADD_FAILURE() << "the lines on file are not what the user typed:\n"
+                          << out.str() << walk();
+            failed_ = true;
+        }
+        const auto problems = testsupport::CheckLedger(onFile);
+        if (!problems.empty()) {
+            ADD_FAILURE() << testsupport::Joined(problems) << "\n" << walk();
+            failed_ = true;
+        }
+    }
+
+    void run(unsigned seed, int steps) {
+        seed_ = seed;
+        random_.seed(seed);
+        log_.clear();
+        model_.clear();
+        ASSERT_NO_FATAL_FAILURE(start());
+        hand_ = std::make_unique<BoxHand>(desktop(), random_,
+                                          [this](const std::string& s) { note(s); });
+        for (int step = 0; step < steps && !failed_ && !HasFatalFailure(); ++step) {
+            const int what = draw(0, 9);
+            if (what < 7) {
+                addCashLine();
+            } else {
+                save();
+            }
+            if (hand_->faults() > 0) failed_ = true;
+        }
+        if (!failed_ && !HasFatalFailure()) save();
+    }
+
+    std::mt19937 random_;
+    unsigned seed_ = 0;
+    int maxPauseMs_ = envInt("LEDGRIX_RANDOM_PAUSE", 300);
+    std::vector<std::string> log_;
+    std::vector<Line> model_;
+    std::unique_ptr<BoxHand> hand_;
+    bool failed_ = false;
+    // LEDGRIX_RANDOM_TRACE=1: each step told as it is taken.
+    bool trace_ = envInt("LEDGRIX_RANDOM_TRACE", 0) != 0;
+};
+
+TEST_F(RandomUser, WhatTheUserConfirmedIsOnFile) {
+    const auto seed = static_cast<unsigned>(envInt("LEDGRIX_RANDOM_SEED", kDefaultSeed));
+    run(seed, envInt("LEDGRIX_RANDOM_STEPS", kDefaultSteps));
+}
+
+}  // namespace
+}  // namespace randomuser
