@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 #include <algorithm>
@@ -42,9 +43,11 @@
 #include "cashbook/SuitouCols.h"
 #include "cashbook/frmSuitouG.h"
 #include "data/basFile.h"
+#include "data/basKakeiInfo.h"
 #include "data/basSuitouFile.h"
 #include "platform/base/Date.h"
 #include "shell/basString.h"
+#include "shell/frmCal.h"
 #include "shell/frmNumpad.h"
 #include "tests/apps/ledgrix/desktop/DesktopScreen.h"
 #include "tests/support/LedgerCheck.h"
@@ -306,8 +309,13 @@ class RandomUser : public desktoptest::DesktopScreen {
         log_.push_back(what);
         if (trace_) std::fprintf(stderr, "%s\n", what.c_str());
     }
-    std::string walk() const {
+    std::string walk() {
         std::ostringstream out;
+        // The screen as the fault left it, for a look after the run.
+        const std::string shot = (tmp_ / "screen.png").string();
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            screen->grabWindow(0).save(QString::fromStdString(shot));
+        out << "(the screen in " << shot << ")\n";
         out << "seed " << seed_ << ", the walk:\n";
         for (const std::string& s : log_) out << "  " << s << "\n";
         return out.str();
@@ -331,11 +339,62 @@ class RandomUser : public desktoptest::DesktopScreen {
         return 0;
     }
 
+    // The book the user is in: its grid, lines, period and columns.
+    struct View {
+        forms::FlexGrid* grid;
+        const std::vector<data::SuitouLine>* lines;
+        int32_t from, to;
+        int32_t day, himoku, amount, kouza;
+        int16_t account;  // the bank book's; 0 in the cash book
+    };
+    View view() {
+        if (bank_ != nullptr && inBank_)
+            return {&bank_->grdSuitou,
+                    &bank_->mLines,
+                    bank_->mKikanFrom,
+                    bank_->mKikanTo,
+                    bankbook::ColOf(bankbook::Col::Hiduke),
+                    bankbook::ColOf(bankbook::Col::Himoku),
+                    bankbook::ColOf(bankbook::Col::Sisyutu),
+                    bankbook::ColOf(bankbook::Col::Kouza),
+                    kAccount};
+        return {&book_->grdSuitou,    &book_->mLines,      book_->mFromDate,
+                book_->mToDate,       ColOf(Item::Hiduke), ColOf(Item::Himoku),
+                ColOf(Item::Sisyutu), ColOf(Item::Kouza),  0};
+    }
+    const char* bookName() const { return inBank_ ? "bank book" : "cash book"; }
+
+    // The grid row that shows the model's line, or 0.
+    int32_t rowOf(const View& v, const Line& l) {
+        for (int32_t r = 1; r < v.grid->rows(); ++r) {
+            const int32_t i = v.grid->rowData(r);
+            if (i <= 0 || static_cast<std::size_t>(i) >= v.lines->size()) continue;
+            const data::SuitouLine& s = (*v.lines)[static_cast<std::size_t>(i)];
+            if (s.date == l.date && s.code1 == l.code1 && s.amount == l.amount &&
+                s.creditCode == l.card)
+                return r;
+        }
+        return 0;
+    }
+    // A line of the model the book shows, at random; -1 when it shows none.
+    int shownLine(const View& v, bool cashOnly = false) {
+        std::vector<int> shown;
+        for (std::size_t i = 0; i < model_.size(); ++i) {
+            const Line& l = model_[i];
+            if (l.date < v.from || l.date > v.to || l.kouza != v.account) continue;
+            if (cashOnly && l.card != 0) continue;
+            if (rowOf(v, l) > 0) shown.push_back(static_cast<int>(i));
+        }
+        if (shown.empty()) return -1;
+        return shown[static_cast<std::size_t>(draw(0, static_cast<int>(shown.size()) - 1))];
+    }
+
     // The date of the day typed into a day cell: the day of that number in
     // the month shown (a month may run from a day of one calendar month into
     // the next); 0 when it has none.
-    int32_t dateOfDay(int day) const {
-        for (int32_t d = book_->mFromDate; d <= book_->mToDate; ++d)
+    int32_t dateOfDay(int day) {
+        const View v = view();
+        for (int32_t d = v.from; d <= v.to; ++d)
             if (rt::Day(d) == day) return d;
         return 0;
     }
@@ -362,7 +421,13 @@ class RandomUser : public desktoptest::DesktopScreen {
         } else {
             note("  the calculator closed by Escape, " + std::to_string(amount) +
                  " Return in the cell");
+            // Escape clears a figure the calculator shows first, and
+            // closes it once there is none: the user presses it again.
             keyAndLook("Escape");
+            if (pad.loaded() && pad.visible()) {
+                note("  Escape once more");
+                keyAndLook("Escape");
+            }
             ASSERT_TRUE(pumpUntil([&] { return !pad.loaded() || !pad.visible(); }))
                 << "the calculator stayed up after Escape\n"
                 << walk();
@@ -372,21 +437,40 @@ class RandomUser : public desktoptest::DesktopScreen {
         ASSERT_TRUE(pumpUntil([&] { return !pad.loaded() || !pad.visible(); }))
             << "the calculator stayed up\n"
             << walk();
+        // The amount confirmed in the calculator moves on to the use-by
+        // date, whose calendar opens: the user closes it, the line keeping
+        // no such date.
+        shell::frmCal& calendar = shell::theCal();
+        if (calendar.loaded() && calendar.visible()) {
+            ASSERT_TRUE(desktop().activates(top(calendar))) << walk();
+            if (chance(0.5)) {
+                note("  the use-by calendar closed by Escape");
+                keyAndLook("Escape");
+            } else {
+                note("  the use-by calendar closed by 閉じる");
+                clickOn(calendar.cmdClose);
+            }
+            ASSERT_TRUE(pumpUntil([&] { return !calendar.loaded() || !calendar.visible(); }))
+                << "the calendar stayed up\n"
+                << walk();
+        }
     }
 
-    // A new line in the cash book: the day's cell clicked, the day, the
+    // A new line in the book shown: the day's cell clicked, the day, the
     // category, the amount. Now and then a day the month does not have comes
     // first, refused by a box.
-    void addCashLine() {
-        const int32_t row = newRow(book_->grdSuitou, book_->mLines);
+    void addLine() {
+        const View v = view();
+        const int32_t row = newRow(*v.grid, *v.lines);
         if (row <= 0 || row > 14) return;  // kept on the first screen of lines
         int day = draw(1, 31);
         while (dateOfDay(day) == 0) --day;
         const Kind& c = kCategories[draw(0, 2)];
         const int32_t amount = draw(1, 5) == 1 ? draw(1, 999) : draw(100, 999999);
-        const Line line{dateOfDay(day), c.code, amount, 0, 0};
-        note("cash book: add " + describe(line) + ", typed as the day " + std::to_string(day));
-        clickCell(book_->grdSuitou, row, ColOf(Item::Hiduke));
+        const Line line{dateOfDay(day), c.code, amount, v.account, 0};
+        note(std::string(bookName()) + ": add " + describe(line) + ", typed as the day " +
+             std::to_string(day));
+        clickCell(*v.grid, row, v.day);
         if (chance(0.15)) {
             const int bad = draw(32, 99);
             note("  first the day " + std::to_string(bad));
@@ -400,13 +484,13 @@ class RandomUser : public desktoptest::DesktopScreen {
             ASSERT_TRUE(pumpUntil([] { return QApplication::activeModalWidget() == nullptr; }))
                 << walk();
             desktop().quiet();
-            note("  keys then in column " + std::to_string(book_->grdSuitou.col()));
+            note("  keys then in column " + std::to_string(v.grid->col()));
             // The user looks where the cursor went and types the day there.
-            clickCell(book_->grdSuitou, row, ColOf(Item::Hiduke));
+            clickCell(*v.grid, row, v.day);
         }
         typeDigits(day);
         keyAndLook("Return");
-        ASSERT_TRUE(pumpUntil([&] { return book_->grdSuitou.col() == ColOf(Item::Himoku); }))
+        ASSERT_TRUE(pumpUntil([&] { return v.grid->col() == v.himoku; }))
             << "Return on the day did not move on to the category\n"
             << walk();
         typeCategory(c);
@@ -414,13 +498,131 @@ class RandomUser : public desktoptest::DesktopScreen {
         model_.push_back(line);
     }
 
+    // An amount of a line typed again: its cell clicked, the calculator.
+    void retypeAmount() {
+        const View v = view();
+        const int i = shownLine(v);
+        if (i < 0) return;
+        Line& l = model_[static_cast<std::size_t>(i)];
+        const int32_t amount = draw(1, 999999);
+        note(std::string(bookName()) + ": the amount of " + describe(l) + " typed again as " +
+             std::to_string(amount));
+        clickCell(*v.grid, rowOf(v, l), v.amount);
+        ASSERT_NO_FATAL_FAILURE(typeAmount(amount));
+        l.amount = amount;
+    }
+
+    // A line deleted: its row chosen by its head, Delete.
+    void deleteLine() {
+        const View v = view();
+        const int i = shownLine(v);
+        if (i < 0) return;
+        const Line l = model_[static_cast<std::size_t>(i)];
+        note(std::string(bookName()) + ": delete " + describe(l));
+        const int32_t row = rowOf(v, l);
+        clickCell(*v.grid, row, 0);
+        keyAndLook("Delete");
+        ASSERT_TRUE(pumpUntil([&] { return rowOf(v, l) == 0; })) << "the line is still shown\n"
+                                                                 << walk();
+        model_.erase(model_.begin() + i);
+    }
+
+    // A cash purchase paid by the card instead: its card cell clicked, the
+    // card chosen from the list that opens.
+    void payByCard() {
+        const View v = view();
+        const int i = shownLine(v, true);
+        if (i < 0) return;
+        Line& l = model_[static_cast<std::size_t>(i)];
+        note("cash book: " + describe(l) + " paid by the card");
+        const bool listUp = book_->cboInput.visible();
+        const int32_t wasRow = v.grid->row(), wasCol = v.grid->col();
+        clickCell(*v.grid, rowOf(v, l), v.kouza);
+        // A click that only takes the cursor off a list open on another
+        // line opens none: the user clicks again.
+        if (!book_->cboInput.visible() && listUp) {
+            note("  no list: a double click on the card cell");
+            doubleClickCell(*v.grid, rowOf(v, l), v.kouza);
+            desktop().quiet();
+        }
+        ASSERT_TRUE(pumpUntil([&] { return book_->cboInput.visible(); }))
+            << "no list of cards (the cursor at " << v.grid->row() << "," << v.grid->col()
+            << ", the line's row " << rowOf(v, l) << "; before the click at " << wasRow << ","
+            << wasCol << (listUp ? " with a list up" : "") << ")\n"
+            << walk();
+        if (chance(0.5)) {
+            note("  the card's name typed, Return");
+            typeText("card");
+        } else {
+            note("  Down to the card, Return");
+            key("Down");
+        }
+        keyAndLook("Return");
+        l.card = kCard;
+        ASSERT_TRUE(pumpUntil([&] { return rowOf(v, l) > 0; }))
+            << "the line does not show the card\n"
+            << walk();
+        desktop().quiet();
+    }
+
+    // The other book's tab: the book left is saved.
+    void switchBook() {
+        inBank_ = !inBank_;
+        note(std::string("to the ") + bookName());
+        clickOn(shell::gFrmMain->ImgMainTabIcon(inBank_ ? 1 : 0));
+        if (inBank_) {
+            ASSERT_TRUE(pumpUntil([&] {
+                bank_ = findForm<bankbook::frmSuitouK>("frmSuitouK");
+                return bank_ != nullptr && bank_->visible();
+            })) << walk();
+            // The bank book shows every account at first: the user picks
+            // the one the lines are for from its list.
+            forms::ComboBox& accounts = bank_->cboKouza;
+            int wanted = -1;
+            for (int i = 0; i < accounts.listCount(); ++i)
+                if (accounts.itemData(i) == kAccount) wanted = i;
+            ASSERT_GE(wanted, 0) << walk();
+            if (accounts.listIndex() != wanted) {
+                note("  the account chosen from its list");
+                clickOn(accounts);
+                ASSERT_TRUE(pumpUntil([] { return qtui::testing::openList() != nullptr; }))
+                    << "the list of accounts did not open\n"
+                    << walk();
+                for (int i = accounts.listIndex(); i < wanted; ++i) key("Down");
+                for (int i = accounts.listIndex(); i > wanted; --i) key("Up");
+                keyAndLook("Return");
+                ASSERT_TRUE(pumpUntil([&] { return accounts.listIndex() == wanted; }))
+                    << "the account was not chosen\n"
+                    << walk();
+            }
+        } else {
+            // Each book is made again when its tab is chosen.
+            ASSERT_TRUE(pumpUntil([&] {
+                book_ = findForm<cashbook::frmSuitouG>("frmSuitouG");
+                return book_ != nullptr && book_->visible();
+            })) << walk();
+        }
+        desktop().quiet();
+        compare();
+    }
+
     // Saved by 再表示, or by a switch to another month and back.
     void save() {
+        if (inBank_) {
+            note("bank book: 再表示");
+            clickOn(bank_->cmdSuitouRedraw);
+            ASSERT_TRUE(pumpUntil([&] { return bank_->mHenkouFlg == 0; })) << "not saved\n"
+                                                                           << walk();
+            compare();
+            return;
+        }
         if (chance(0.5)) {
             note("cash book: 再表示");
             clickOn(book_->cmdSuitouRedraw);
         } else {
-            const int back = draw(0, 1);
+            // Within the year the ledger keeps.
+            const int period = book_->cboDate(0).listIndex();
+            const int back = period <= 0 ? 1 : period >= 11 ? 0 : draw(0, 1);
             note(std::string("cash book: to the ") + (back == 0 ? "previous" : "next") +
                  " month and back");
             clickOn(book_->cmdMonth(back));
@@ -471,9 +673,17 @@ class RandomUser : public desktoptest::DesktopScreen {
         hand_ = std::make_unique<BoxHand>(desktop(), random_,
                                           [this](const std::string& s) { note(s); });
         for (int step = 0; step < steps && !failed_ && !HasFatalFailure(); ++step) {
-            const int what = draw(0, 9);
-            if (what < 7) {
-                addCashLine();
+            const int what = draw(0, 19);
+            if (what < 8) {
+                addLine();
+            } else if (what < 11) {
+                retypeAmount();
+            } else if (what < 13) {
+                deleteLine();
+            } else if (what < 15 && !inBank_) {
+                payByCard();
+            } else if (what < 16) {
+                switchBook();
             } else {
                 save();
             }
@@ -488,6 +698,8 @@ class RandomUser : public desktoptest::DesktopScreen {
     std::vector<std::string> log_;
     std::vector<Line> model_;
     std::unique_ptr<BoxHand> hand_;
+    bankbook::frmSuitouK* bank_ = nullptr;
+    bool inBank_ = false;
     bool failed_ = false;
     // LEDGRIX_RANDOM_TRACE=1: each step told as it is taken.
     bool trace_ = envInt("LEDGRIX_RANDOM_TRACE", 0) != 0;
