@@ -21,6 +21,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTimer>
 
@@ -37,6 +38,7 @@
 #include <tuple>
 #include <vector>
 
+#include "accounts/Bunkatu_frm.h"
 #include "bankbook/KouzaBook.h"
 #include "bankbook/frmSuitouK.h"
 #include "cashbook/SuitouBook.h"
@@ -79,13 +81,14 @@ struct Line {
     int32_t amount = 0;
     int16_t kouza = 0;  // the bank book's account; 0 in the cash book
     int16_t card = 0;
+    int16_t payments = 0;  // a card purchase's instalments: 1 when paid at once
     bool operator<(const Line& o) const {
-        return std::tie(date, code1, amount, kouza, card) <
-               std::tie(o.date, o.code1, o.amount, o.kouza, o.card);
+        return std::tie(date, code1, amount, kouza, card, payments) <
+               std::tie(o.date, o.code1, o.amount, o.kouza, o.card, o.payments);
     }
     bool operator==(const Line& o) const {
-        return std::tie(date, code1, amount, kouza, card) ==
-               std::tie(o.date, o.code1, o.amount, o.kouza, o.card);
+        return std::tie(date, code1, amount, kouza, card, payments) ==
+               std::tie(o.date, o.code1, o.amount, o.kouza, o.card, o.payments);
     }
 };
 
@@ -94,7 +97,7 @@ std::string describe(const Line& l) {
     out << rt::Year(l.date) << "-" << rt::Month(l.date) << "-" << rt::Day(l.date) << " category "
         << l.code1 << " " << l.amount << " yen";
     if (l.kouza != 0) out << " account " << l.kouza;
-    if (l.card != 0) out << " card " << l.card;
+    if (l.card != 0) out << " card " << l.card << " in " << l.payments << " payment(s)";
     return out.str();
 }
 
@@ -171,12 +174,12 @@ class BoxHand {
         if (fits(box->escapeButton())) ways.push_back({"Escape", box->escapeButton()});
         for (QAbstractButton* b : box->buttons()) {
             if (!fits(b)) continue;
+            // The button's letter, 「いいえ(&N)」's n.
             const QString t = b->text();
-            const qsizetype open = t.indexOf('(');
-            if (open >= 0 && open + 2 < t.size() && t.at(open + 2) == ')' &&
-                t.at(open + 1).isLetter())
+            const qsizetype amp = t.indexOf(QStringLiteral("(&"));
+            if (amp >= 0 && amp + 2 < t.size() && t.at(amp + 2).isLetter())
                 ways.push_back(
-                    {std::string(1, static_cast<char>(t.at(open + 1).toLower().unicode())), b});
+                    {std::string(1, static_cast<char>(t.at(amp + 2).toLower().unicode())), b});
             ways.push_back({"click", b});
         }
         if (ways.empty()) {
@@ -493,6 +496,9 @@ class RandomUser : public desktoptest::DesktopScreen {
         ASSERT_TRUE(pumpUntil([&] { return v.grid->col() == v.himoku; }))
             << "Return on the day did not move on to the category\n"
             << walk();
+        if (chance(0.1)) {
+            ASSERT_NO_FATAL_FAILURE(typeUnregistered());
+        }
         typeCategory(c);
         ASSERT_NO_FATAL_FAILURE(typeAmount(amount));
         model_.push_back(line);
@@ -559,8 +565,85 @@ class RandomUser : public desktoptest::DesktopScreen {
         }
         keyAndLook("Return");
         l.card = kCard;
+        l.payments = 1;
         ASSERT_TRUE(pumpUntil([&] { return rowOf(v, l) > 0; }))
             << "the line does not show the card\n"
+            << walk();
+        desktop().quiet();
+    }
+
+    // A card purchase's plan in the plan window, opened by a click on the
+    // line's card cell: a number of instalments typed, then OK (or 決定
+    // first), or ｷｬﾝｾﾙ, which leaves the plan as it was.
+    void changePlan() {
+        const View v = view();
+        std::vector<int> cards;
+        for (std::size_t i = 0; i < model_.size(); ++i) {
+            const Line& l = model_[i];
+            if (l.card != 0 && l.kouza == 0 && l.date >= v.from && l.date <= v.to &&
+                rowOf(v, l) > 0)
+                cards.push_back(static_cast<int>(i));
+        }
+        if (cards.empty()) return;
+        Line& l = model_[static_cast<std::size_t>(
+            cards[static_cast<std::size_t>(draw(0, static_cast<int>(cards.size()) - 1))])];
+        const int16_t count = static_cast<int16_t>(draw(1, 6));
+        const int how = draw(0, 3);  // 0 ｷｬﾝｾﾙ, 1 決定 then OK, else OK
+        note("cash book: the plan of " + describe(l) + (how == 0 ? " left by ｷｬﾝｾﾙ" : " set to ") +
+             (how == 0 ? std::string() : std::to_string(count) + " instalment(s)"));
+        bool done = false;
+        qtui::testing::whenShown("Bunkatu_frm", [&](forms::Form& shown) {
+            auto& plan = dynamic_cast<accounts::Bunkatu_frm&>(shown);
+            const auto finish = qScopeGuard([&] { done = true; });
+            ASSERT_TRUE(desktop().activates(top(plan))) << walk();
+            desktop().quiet();
+            if (how != 0) {
+                // The count's box, its text chosen whole and typed over.
+                clickOn(plan.Txt1(0));
+                keyAndLook("ctrl+a");
+                typeDigits(count);
+                if (how == 1) {
+                    note("  決定");
+                    clickOn(plan.cmdKettei);
+                }
+                note("  OK");
+                clickOn(plan.btn1(1));
+            } else {
+                clickOn(plan.btn1(2));
+            }
+        });
+        hand_->allowWindows(true);
+        const auto allowNoMore = qScopeGuard([&] { hand_->allowWindows(false); });
+        const int32_t row = rowOf(v, l);
+        clickCell(*v.grid, row, v.kouza);
+        if (!done && forms::runtime().findForm("Bunkatu_frm") == nullptr) {
+            // The cursor on the cell already: a click moves nothing.
+            note("  no plan window: a double click on the card cell");
+            doubleClickCell(*v.grid, row, v.kouza);
+        }
+        ASSERT_TRUE(pumpUntil([&] { return done; }, 60000)) << "no plan window\n" << walk();
+        ASSERT_TRUE(pumpUntil([&] {
+            forms::Form* f = forms::runtime().findForm("Bunkatu_frm");
+            return f == nullptr || !f->visible();
+        })) << "the plan window stayed up\n"
+            << walk();
+        desktop().quiet();
+        if (how != 0) l.payments = count;
+    }
+
+    // A category typed that is not registered: the question whether to
+    // register it is answered no, the cell is emptied, and the right one is
+    // typed then.
+    void typeUnregistered() {
+        note("  first the category zzz, not registered");
+        hand_->want("いいえ");
+        const qsizetype boxes = hand_->seen().size();
+        typeText("zzz");
+        keyAndLook("Return");
+        ASSERT_TRUE(pumpUntil([&] { return hand_->seen().size() > boxes; }, 60000))
+            << "no question for a category not registered\n"
+            << walk();
+        ASSERT_TRUE(pumpUntil([] { return QApplication::activeModalWidget() == nullptr; }))
             << walk();
         desktop().quiet();
     }
@@ -638,9 +721,12 @@ class RandomUser : public desktoptest::DesktopScreen {
         std::vector<Line> stored;
         for (const data::SuitouLine& l : onFile.lines) {
             if (l.code1 == 0 || testsupport::IsCardBill(l)) continue;
+            int16_t payments = 0;
+            for (const data::BunkatRec& r : onFile.instalments)
+                if (r.useDate == l.date && r.useSeqNo == l.seqNo) ++payments;
             stored.push_back(Line{l.date, l.code1, l.amount,
                                   static_cast<int16_t>(l.kouzaFlg != 0 ? l.kouzaCode : 0),
-                                  l.creditCode});
+                                  l.creditCode, payments});
         }
         std::vector<Line> want = model_;
         std::sort(stored.begin(), stored.end());
@@ -680,8 +766,10 @@ class RandomUser : public desktoptest::DesktopScreen {
                 retypeAmount();
             } else if (what < 13) {
                 deleteLine();
-            } else if (what < 15 && !inBank_) {
+            } else if (what < 14 && !inBank_) {
                 payByCard();
+            } else if (what < 15 && !inBank_) {
+                changePlan();
             } else if (what < 16) {
                 switchBook();
             } else {
