@@ -47,7 +47,9 @@
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
 #include "data/basSuitouFile.h"
+#include "entry/frmSuitouDialog.h"
 #include "platform/base/Date.h"
+#include "shell/basKakeiOpen.h"
 #include "shell/basString.h"
 #include "shell/frmCal.h"
 #include "shell/frmNumpad.h"
@@ -413,6 +415,12 @@ class RandomUser : public desktoptest::DesktopScreen {
     // calculator and Return, or Escape and the figures typed into the cell.
     void typeAmount(int32_t amount) {
         shell::frmNumpad& pad = shell::theNumpad();
+        if (shell::gCalcFlg == 0) {
+            note("  no calculator: " + std::to_string(amount) + " Return in the cell");
+            typeDigits(amount);
+            keyAndLook("Return");
+            return;
+        }
         ASSERT_TRUE(pumpUntil([&] { return pad.loaded() && pad.visible(); }, 60000))
             << "no calculator on the amount\n"
             << walk();
@@ -648,6 +656,60 @@ class RandomUser : public desktoptest::DesktopScreen {
         desktop().quiet();
     }
 
+    // A cash-book line changed on the entry card: card-style entry chosen,
+    // a double click on the line's amount, then its amount typed again over
+    // the whole text, or its date moved a day by the card's arrows (the plan
+    // of a card purchase going with it), or both; 上書き保存, and back to
+    // direct entry.
+    void editOnCard() {
+        const View v = view();
+        const int i = shownLine(v);
+        if (i < 0) return;
+        Line& l = model_[static_cast<std::size_t>(i)];
+        const int32_t amount = draw(1, 999999);
+        const int what = draw(0, 2);  // 0 amount, 1 date, 2 both
+        int step = draw(0, 1) == 0 ? -1 : 1;
+        if (l.date + step < v.from || l.date + step > v.to) step = -step;
+        const bool retype = what != 1;
+        const bool move = what != 0;
+        note("cash book, the entry card on " + describe(l) + ":" +
+             (retype ? " the amount typed again as " + std::to_string(amount) : std::string()) +
+             (move ? std::string(" moved a day ") + (step < 0 ? "back" : "on") : std::string()));
+        clickOn(book_->optInputMode(1));
+        ASSERT_TRUE(pumpUntil([&] { return book_->inputMode() == 1; })) << walk();
+        doubleClickCell(*v.grid, rowOf(v, l), v.amount);
+        entry::frmSuitouDialog& card = entry::theSuitouDialog();
+        ASSERT_TRUE(pumpUntil([&] { return card.visible(); }, 60000)) << "no entry card\n"
+                                                                      << walk();
+        ASSERT_TRUE(desktop().activates(top(card))) << walk();
+        desktop().quiet();
+        if (move) clickOn(card.cmdDate(step < 0 ? 0 : 1));
+        if (retype) {
+            clickOn(card.txtKingaku);
+            keyAndLook("ctrl+a");
+            typeDigits(amount);
+        }
+        clickOn(card.cmdEdit(0));
+        ASSERT_TRUE(pumpUntil([&] { return !card.visible(); })) << "the card stayed up\n" << walk();
+        clickOn(book_->optInputMode(0));
+        ASSERT_TRUE(pumpUntil([&] { return book_->inputMode() == 0; })) << walk();
+        if (retype) l.amount = amount;
+        if (move) l.date += step;
+    }
+
+    // The calculator switched on or off by its icon in the book's strip (a
+    // switch of the input mode switches it off too).
+    void toggleCalculator() {
+        forms::ControlArray<forms::Image>& on = inBank_ ? bank_->imgEditT : book_->imgEditT;
+        forms::ControlArray<forms::Image>& off = inBank_ ? bank_->imgEditF : book_->imgEditF;
+        const bool wasOn = shell::gCalcFlg != 0;
+        note(std::string(bookName()) + ": the calculator switched " + (wasOn ? "off" : "on"));
+        clickOn(wasOn ? on(0) : off(0));
+        ASSERT_TRUE(pumpUntil([&] { return (shell::gCalcFlg != 0) != wasOn; }))
+            << "the calculator's icon did nothing\n"
+            << walk();
+    }
+
     // The other book's tab: the book left is saved.
     void switchBook() {
         inBank_ = !inBank_;
@@ -759,7 +821,7 @@ class RandomUser : public desktoptest::DesktopScreen {
         hand_ = std::make_unique<BoxHand>(desktop(), random_,
                                           [this](const std::string& s) { note(s); });
         for (int step = 0; step < steps && !failed_ && !HasFatalFailure(); ++step) {
-            const int what = draw(0, 19);
+            const int what = draw(0, 22);
             if (what < 8) {
                 addLine();
             } else if (what < 11) {
@@ -770,8 +832,12 @@ class RandomUser : public desktoptest::DesktopScreen {
                 payByCard();
             } else if (what < 15 && !inBank_) {
                 changePlan();
-            } else if (what < 16) {
+            } else if (what < 17 && !inBank_) {
+                editOnCard();
+            } else if (what < 18) {
                 switchBook();
+            } else if (what < 19) {
+                toggleCalculator();
             } else {
                 save();
             }
