@@ -1,19 +1,25 @@
 // A random user at the real windows, under a window manager with the X
 // server's own keys and clicks: seeded, so that a walk is reproducible, with
 // the pauses a hand leaves between keys (5 to 300 ms, most of them short).
-// The user adds lines to both books by keys (the day, the category by its
+// In both books the user adds lines by keys (the day, the category by its
 // reading and the pick list, the amount in the calculator closed with Return
-// or typed into the cell after its Escape), retypes amounts, deletes lines,
-// makes a card purchase by the card list, switches months and saves; the
+// or typed into the cell after its Escape, or typed straight in with the
+// calculator switched off), retypes amounts and deletes lines; in the cash
+// book it pays purchases by the card from the card list, sets their
+// instalments in the plan window and changes lines on the entry card (amount
+// and date); it switches books, months and the calculator, and saves. The
 // message boxes met on the way (a day the month does not have, a category
 // that is not registered) are answered by Return, Escape, the button's letter
-// or a click. A model keeps what the user typed and confirmed; after every
-// save the lines on file (date, category, amount, account, card, plan) are
-// the model's and the ledger checker finds the files whole. A failure
-// prints the seed and the steps that led to it.
+// or a click, as the walk draws. A model keeps what the user typed and
+// confirmed; after every save the lines on file (date, category, amount,
+// account, card, number of instalments) are the model's and the ledger
+// checker finds the files whole. A failure prints the seed, the steps that
+// led to it and where the screen was kept.
 //
-//   LEDGRIX_RANDOM_STEPS=2000 LEDGRIX_RANDOM_SEED=n  (defaults: 12 steps, seed
-//   1); scripts/soak-ledger runs the long one beside the ledger's own walk.
+//   LEDGRIX_RANDOM_STEPS=2000 LEDGRIX_RANDOM_SEED=n  (defaults: 30 steps, seed
+//   7, which meets every kind of step but the plan window);
+//   LEDGRIX_RANDOM_PAUSE=ms the longest pause (300); LEDGRIX_RANDOM_TRACE=1
+//   tells each step as it is taken. scripts/soak-user walks long ones.
 #include <gtest/gtest.h>
 #include <QAbstractButton>
 #include <QApplication>
@@ -61,12 +67,18 @@ namespace {
 
 using cashbook::ColOf;
 using cashbook::Item;
-using qtui::testing::pumpUntil;
+// What an input sets off is waited for, never a time: the bound is reached
+// only when something is wrong (a loaded machine under the sanitizers takes
+// seconds for what takes milliseconds).
+template <class Done>
+bool until(Done done) {
+    return qtui::testing::pumpUntil(done, testsupport::WindowManagerSession::kAnswerMs);
+}
 
 constexpr int16_t kAccount = 1;
 constexpr int16_t kCard = 1;  // closes on the 15th, pays the 27th of the next month
-constexpr int kDefaultSteps = 12;
-constexpr unsigned kDefaultSeed = 1;
+constexpr int kDefaultSteps = 30;
+constexpr unsigned kDefaultSeed = 7;
 
 // The categories the user types by their readings (names the X server's
 // keys can type).
@@ -421,7 +433,7 @@ class RandomUser : public desktoptest::DesktopScreen {
             keyAndLook("Return");
             return;
         }
-        ASSERT_TRUE(pumpUntil([&] { return pad.loaded() && pad.visible(); }, 60000))
+        ASSERT_TRUE(until([&] { return pad.loaded() && pad.visible(); }))
             << "no calculator on the amount\n"
             << walk();
         ASSERT_TRUE(desktop().activates(top(pad))) << walk();
@@ -439,13 +451,13 @@ class RandomUser : public desktoptest::DesktopScreen {
                 note("  Escape once more");
                 keyAndLook("Escape");
             }
-            ASSERT_TRUE(pumpUntil([&] { return !pad.loaded() || !pad.visible(); }))
+            ASSERT_TRUE(until([&] { return !pad.loaded() || !pad.visible(); }))
                 << "the calculator stayed up after Escape\n"
                 << walk();
             typeDigits(amount);
             keyAndLook("Return");
         }
-        ASSERT_TRUE(pumpUntil([&] { return !pad.loaded() || !pad.visible(); }))
+        ASSERT_TRUE(until([&] { return !pad.loaded() || !pad.visible(); }))
             << "the calculator stayed up\n"
             << walk();
         // The amount confirmed in the calculator moves on to the use-by
@@ -461,7 +473,7 @@ class RandomUser : public desktoptest::DesktopScreen {
                 note("  the use-by calendar closed by 閉じる");
                 clickOn(calendar.cmdClose);
             }
-            ASSERT_TRUE(pumpUntil([&] { return !calendar.loaded() || !calendar.visible(); }))
+            ASSERT_TRUE(until([&] { return !calendar.loaded() || !calendar.visible(); }))
                 << "the calendar stayed up\n"
                 << walk();
         }
@@ -489,10 +501,10 @@ class RandomUser : public desktoptest::DesktopScreen {
             const int boxes = static_cast<int>(hand_->seen().size());
             typeDigits(bad);
             keyAndLook("Return");
-            ASSERT_TRUE(pumpUntil([&] { return hand_->seen().size() > boxes; }, 60000))
+            ASSERT_TRUE(until([&] { return hand_->seen().size() > boxes; }))
                 << "the day " << bad << " was not refused\n"
                 << walk();
-            ASSERT_TRUE(pumpUntil([] { return QApplication::activeModalWidget() == nullptr; }))
+            ASSERT_TRUE(until([] { return QApplication::activeModalWidget() == nullptr; }))
                 << walk();
             desktop().quiet();
             note("  keys then in column " + std::to_string(v.grid->col()));
@@ -501,7 +513,7 @@ class RandomUser : public desktoptest::DesktopScreen {
         }
         typeDigits(day);
         keyAndLook("Return");
-        ASSERT_TRUE(pumpUntil([&] { return v.grid->col() == v.himoku; }))
+        ASSERT_TRUE(until([&] { return v.grid->col() == v.himoku; }))
             << "Return on the day did not move on to the category\n"
             << walk();
         if (chance(0.1)) {
@@ -536,8 +548,8 @@ class RandomUser : public desktoptest::DesktopScreen {
         const int32_t row = rowOf(v, l);
         clickCell(*v.grid, row, 0);
         keyAndLook("Delete");
-        ASSERT_TRUE(pumpUntil([&] { return rowOf(v, l) == 0; })) << "the line is still shown\n"
-                                                                 << walk();
+        ASSERT_TRUE(until([&] { return rowOf(v, l) == 0; })) << "the line is still shown\n"
+                                                             << walk();
         model_.erase(model_.begin() + i);
     }
 
@@ -559,7 +571,7 @@ class RandomUser : public desktoptest::DesktopScreen {
             doubleClickCell(*v.grid, rowOf(v, l), v.kouza);
             desktop().quiet();
         }
-        ASSERT_TRUE(pumpUntil([&] { return book_->cboInput.visible(); }))
+        ASSERT_TRUE(until([&] { return book_->cboInput.visible(); }))
             << "no list of cards (the cursor at " << v.grid->row() << "," << v.grid->col()
             << ", the line's row " << rowOf(v, l) << "; before the click at " << wasRow << ","
             << wasCol << (listUp ? " with a list up" : "") << ")\n"
@@ -574,9 +586,8 @@ class RandomUser : public desktoptest::DesktopScreen {
         keyAndLook("Return");
         l.card = kCard;
         l.payments = 1;
-        ASSERT_TRUE(pumpUntil([&] { return rowOf(v, l) > 0; }))
-            << "the line does not show the card\n"
-            << walk();
+        ASSERT_TRUE(until([&] { return rowOf(v, l) > 0; })) << "the line does not show the card\n"
+                                                            << walk();
         desktop().quiet();
     }
 
@@ -629,8 +640,8 @@ class RandomUser : public desktoptest::DesktopScreen {
             note("  no plan window: a double click on the card cell");
             doubleClickCell(*v.grid, row, v.kouza);
         }
-        ASSERT_TRUE(pumpUntil([&] { return done; }, 60000)) << "no plan window\n" << walk();
-        ASSERT_TRUE(pumpUntil([&] {
+        ASSERT_TRUE(until([&] { return done; })) << "no plan window\n" << walk();
+        ASSERT_TRUE(until([&] {
             forms::Form* f = forms::runtime().findForm("Bunkatu_frm");
             return f == nullptr || !f->visible();
         })) << "the plan window stayed up\n"
@@ -648,11 +659,10 @@ class RandomUser : public desktoptest::DesktopScreen {
         const qsizetype boxes = hand_->seen().size();
         typeText("zzz");
         keyAndLook("Return");
-        ASSERT_TRUE(pumpUntil([&] { return hand_->seen().size() > boxes; }, 60000))
+        ASSERT_TRUE(until([&] { return hand_->seen().size() > boxes; }))
             << "no question for a category not registered\n"
             << walk();
-        ASSERT_TRUE(pumpUntil([] { return QApplication::activeModalWidget() == nullptr; }))
-            << walk();
+        ASSERT_TRUE(until([] { return QApplication::activeModalWidget() == nullptr; })) << walk();
         desktop().quiet();
     }
 
@@ -676,11 +686,10 @@ class RandomUser : public desktoptest::DesktopScreen {
              (retype ? " the amount typed again as " + std::to_string(amount) : std::string()) +
              (move ? std::string(" moved a day ") + (step < 0 ? "back" : "on") : std::string()));
         clickOn(book_->optInputMode(1));
-        ASSERT_TRUE(pumpUntil([&] { return book_->inputMode() == 1; })) << walk();
+        ASSERT_TRUE(until([&] { return book_->inputMode() == 1; })) << walk();
         doubleClickCell(*v.grid, rowOf(v, l), v.amount);
         entry::frmSuitouDialog& card = entry::theSuitouDialog();
-        ASSERT_TRUE(pumpUntil([&] { return card.visible(); }, 60000)) << "no entry card\n"
-                                                                      << walk();
+        ASSERT_TRUE(until([&] { return card.visible(); })) << "no entry card\n" << walk();
         ASSERT_TRUE(desktop().activates(top(card))) << walk();
         desktop().quiet();
         if (move) clickOn(card.cmdDate(step < 0 ? 0 : 1));
@@ -690,9 +699,9 @@ class RandomUser : public desktoptest::DesktopScreen {
             typeDigits(amount);
         }
         clickOn(card.cmdEdit(0));
-        ASSERT_TRUE(pumpUntil([&] { return !card.visible(); })) << "the card stayed up\n" << walk();
+        ASSERT_TRUE(until([&] { return !card.visible(); })) << "the card stayed up\n" << walk();
         clickOn(book_->optInputMode(0));
-        ASSERT_TRUE(pumpUntil([&] { return book_->inputMode() == 0; })) << walk();
+        ASSERT_TRUE(until([&] { return book_->inputMode() == 0; })) << walk();
         if (retype) l.amount = amount;
         if (move) l.date += step;
     }
@@ -705,7 +714,7 @@ class RandomUser : public desktoptest::DesktopScreen {
         const bool wasOn = shell::gCalcFlg != 0;
         note(std::string(bookName()) + ": the calculator switched " + (wasOn ? "off" : "on"));
         clickOn(wasOn ? on(0) : off(0));
-        ASSERT_TRUE(pumpUntil([&] { return (shell::gCalcFlg != 0) != wasOn; }))
+        ASSERT_TRUE(until([&] { return (shell::gCalcFlg != 0) != wasOn; }))
             << "the calculator's icon did nothing\n"
             << walk();
     }
@@ -716,7 +725,7 @@ class RandomUser : public desktoptest::DesktopScreen {
         note(std::string("to the ") + bookName());
         clickOn(shell::gFrmMain->ImgMainTabIcon(inBank_ ? 1 : 0));
         if (inBank_) {
-            ASSERT_TRUE(pumpUntil([&] {
+            ASSERT_TRUE(until([&] {
                 bank_ = findForm<bankbook::frmSuitouK>("frmSuitouK");
                 return bank_ != nullptr && bank_->visible();
             })) << walk();
@@ -730,19 +739,19 @@ class RandomUser : public desktoptest::DesktopScreen {
             if (accounts.listIndex() != wanted) {
                 note("  the account chosen from its list");
                 clickOn(accounts);
-                ASSERT_TRUE(pumpUntil([] { return qtui::testing::openList() != nullptr; }))
+                ASSERT_TRUE(until([] { return qtui::testing::openList() != nullptr; }))
                     << "the list of accounts did not open\n"
                     << walk();
                 for (int i = accounts.listIndex(); i < wanted; ++i) key("Down");
                 for (int i = accounts.listIndex(); i > wanted; --i) key("Up");
                 keyAndLook("Return");
-                ASSERT_TRUE(pumpUntil([&] { return accounts.listIndex() == wanted; }))
+                ASSERT_TRUE(until([&] { return accounts.listIndex() == wanted; }))
                     << "the account was not chosen\n"
                     << walk();
             }
         } else {
             // Each book is made again when its tab is chosen.
-            ASSERT_TRUE(pumpUntil([&] {
+            ASSERT_TRUE(until([&] {
                 book_ = findForm<cashbook::frmSuitouG>("frmSuitouG");
                 return book_ != nullptr && book_->visible();
             })) << walk();
@@ -756,8 +765,7 @@ class RandomUser : public desktoptest::DesktopScreen {
         if (inBank_) {
             note("bank book: 再表示");
             clickOn(bank_->cmdSuitouRedraw);
-            ASSERT_TRUE(pumpUntil([&] { return bank_->mHenkouFlg == 0; })) << "not saved\n"
-                                                                           << walk();
+            ASSERT_TRUE(until([&] { return bank_->mHenkouFlg == 0; })) << "not saved\n" << walk();
             compare();
             return;
         }
@@ -773,7 +781,7 @@ class RandomUser : public desktoptest::DesktopScreen {
             clickOn(book_->cmdMonth(back));
             clickOn(book_->cmdMonth(1 - back));
         }
-        ASSERT_TRUE(pumpUntil([&] { return book_->mChanged == 0; })) << "not saved\n" << walk();
+        ASSERT_TRUE(until([&] { return book_->mChanged == 0; })) << "not saved\n" << walk();
         compare();
     }
 
