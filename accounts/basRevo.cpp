@@ -277,7 +277,7 @@ RevoBuildInput gatherInput(bool carryOver) {
     return in;
 }
 
-void runBuild(bool carryOver, int16_t& result) {
+void runBuild(bool carryOver, int16_t& result, bool tell = true) {
     RevoPayTbl.assign(1, RevoLine{});
     RevoFeeTbl.assign(1, RevoLine{});
     RevoPayCnt = 0;
@@ -285,7 +285,7 @@ void runBuild(bool carryOver, int16_t& result) {
     RevoBuildOutput out = BuildRevoLines(gatherInput(carryOver));
     result = out.result;
     if (out.result != 0) {
-        seam::msgBox(out.message.c_str(), 0);
+        if (tell) seam::msgBox(out.message.c_str(), 0);
         return;
     }
     RevoPayTbl = std::move(out.pay);
@@ -313,8 +313,8 @@ void BuildRevoSchedule(int16_t& result) {
     runBuild(false, result);
 }
 
-void MakeRevoSchedule(int16_t& result) {
-    runBuild(true, result);
+void MakeRevoSchedule(int16_t& result, bool tell) {
+    runBuild(true, result, tell);
 }
 
 bool GetRevoSchedule(std::vector<RevoLine>& payLines, std::vector<RevoLine>& feeLines,

@@ -130,7 +130,9 @@ RevoBuildOutput BuildRevoLines(const RevoBuildInput& in);
 bool GetRevoSchedule(std::vector<RevoLine>& payLines, std::vector<RevoLine>& feeLines,
                      int16_t& payCount, int16_t& feeCount);
 void BuildRevoSchedule(int16_t& result);
-void MakeRevoSchedule(int16_t& result);
+// The year-end build; tell = false leaves a failure untold (the caller
+// keeps what is stored and the year's own save tells it later).
+void MakeRevoSchedule(int16_t& result, bool tell = true);
 // Replaces the card's stored schedule from the header's payment date on with
 // the built lines; a card without revolving lines has nothing to write.
 data::WriteResult WriteRevoSchedule();

@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <string>
 
+#include "accounts/RevoCarry.h"
+#include "data/KouzaMonthSeam.h"
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
@@ -28,6 +30,7 @@ void RegisterAccountFiles() {
         data::RegisterFile(kCredit2FileNo, gCredit2Blk, &OpenCredit2, &CloseCredit2);
         data::RegisterFile(kRevoFileNo, gRevoBlk, &OpenRevo, &CloseRevo);
         data::RegisterFile(kSuiRevFileNo, gSuiRevBlk, &OpenSuiRev, &CloseSuiRev);
+        data::kouza_month::RegisterRevoCarry(CarryRevoIntoNextYear);
         return true;
     }();
     (void)registered;

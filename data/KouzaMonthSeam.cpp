@@ -72,4 +72,19 @@ void revoDebitsByDay(int32_t start, int32_t end, int16_t card, std::vector<RevoD
     if (revoReader()) revoReader()(start, end, card, debits, overflowed);
 }
 
+namespace {
+RevoCarrier& revoCarrier() {
+    static RevoCarrier carrier;
+    return carrier;
+}
+}  // namespace
+
+void RegisterRevoCarry(RevoCarrier carrier) {
+    revoCarrier() = std::move(carrier);
+}
+
+WriteResult carryRevolving(int16_t next, int32_t start) {
+    return revoCarrier() ? revoCarrier()(next, start) : WriteResult::Nothing();
+}
+
 }  // namespace data::kouza_month

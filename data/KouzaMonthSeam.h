@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/basBtrv.h"
 #include "data/basSuitou.h"
 
 namespace data::kouza_month {
@@ -41,5 +42,14 @@ using RevoDebitsReader = std::function<void(int32_t start, int32_t end, int16_t 
 void RegisterRevoDebits(RevoDebitsReader reader);
 void revoDebitsByDay(int32_t start, int32_t end, int16_t card, std::vector<RevoDebit>& debits,
                      bool& overflowed);
+
+// The year end copied into year `next` (starting on `start`) the open
+// year's revolving payments that fall due there and each card's balance
+// carried with them. A save of the open year that changed its schedule
+// makes them again, inside the caller's transaction. The card register
+// hands the routine in at start; without one nothing is carried.
+using RevoCarrier = std::function<WriteResult(int16_t next, int32_t start)>;
+void RegisterRevoCarry(RevoCarrier carrier);
+WriteResult carryRevolving(int16_t next, int32_t start);
 
 }  // namespace data::kouza_month

@@ -286,20 +286,10 @@ int32_t yearStart(int16_t nendo, int16_t& status) {
 // The year end copied into the next year the open year's instalments that
 // fall due there. A purchase of the open year changed since (its amount,
 // its plan, the purchase gone) changes those copies: the next year's carried
-// instalments are made again from what the open year holds now, and the
-// next year's stored bills follow them, all inside the caller's transaction.
-WriteResult carryIntoNextYear() {
-    const auto next = static_cast<int16_t>(gNendo + 1);
+// instalments are made again from what the open year holds now.
+WriteResult carryInstalments(int16_t next, int32_t start) {
     if (!sys::fileExists(sys::resolvePath(gKakeiboPath + NendoDatName("bunkat", next))))
         return WriteResult::Nothing();
-    int32_t start = 0;
-    int16_t status = btr::kOk;
-    {
-        NendoSwitch nextYear(next);
-        start = yearStart(next, status);
-    }
-    if (status != btr::kOk) return WriteResult::Failed(status);
-    if (start == 0) return WriteResult::Nothing();
     std::vector<BunkatBuf> carried;
     OpenBunkatu();
     gBunkatBlk.KeyNo = 7;
@@ -335,6 +325,29 @@ WriteResult carryIntoNextYear() {
         result += WriteBunkatu();
         if (result.failed()) return result;
     }
+    return result;
+}
+
+// What the year end carried into the next year (instalments, revolving
+// payments and balances) follows a save of the open year that changed them,
+// and the next year's stored bills follow in turn, all inside the caller's
+// transaction.
+WriteResult carryIntoNextYear() {
+    const auto next = static_cast<int16_t>(gNendo + 1);
+    if (!sys::fileExists(sys::resolvePath(gKakeiboPath + NendoDatName("start", next))))
+        return WriteResult::Nothing();
+    int32_t start = 0;
+    int16_t status = btr::kOk;
+    {
+        NendoSwitch nextYear(next);
+        start = yearStart(next, status);
+    }
+    if (status != btr::kOk) return WriteResult::Failed(status);
+    if (start == 0) return WriteResult::Nothing();
+    WriteResult result = carryInstalments(next, start);
+    if (!result.failed()) result += kouza_month::carryRevolving(next, start);
+    if (result.failed()) return result;
+    NendoSwitch nextYear(next);
     result += refreshOpenYearsBills();
     return result;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "accounts/RevoCarry.h"
 #include "accounts/basRevo.h"
 #include "accounts/basRevoDate.h"
 #include "accounts/basRevoFile.h"
@@ -219,19 +220,6 @@ int32_t cashOf(const std::string& text) {
     return rt::CLngSat(rt::Fix(rt::Val(t)));
 }
 
-std::vector<accounts::RevoLine> carriedRevoLines(int32_t start) {
-    std::vector<accounts::RevoLine> lines;
-    accounts::RevoKey.clear();
-    accounts::RevoKey.setStoredKeyNumber(0);
-    accounts::RevoLine line;
-    accounts::ReadGeRevo(line);
-    while (gBtrStat == btr::kOk) {
-        if (shifted(line.PayDate) >= start) lines.push_back(line);
-        accounts::ReadNxtRevo(line);
-    }
-    return lines;
-}
-
 // Carried balances of an earlier run go, so that a second run leaves one.
 int16_t dropCarriedBalances(NextFile& suirev) {
     std::array<uint8_t, accounts::kSuiRevRecLen> rec{};
@@ -249,27 +237,7 @@ int16_t dropCarriedBalances(NextFile& suirev) {
 
 int16_t writeCarriedBalances(NextFile& suirev, const std::vector<accounts::RevoLine>& lines,
                              int32_t start) {
-    for (const data::CreditEntry& card : data::gCreditTbl) {
-        if (card.revoFlg != 1) continue;
-        const accounts::RevoLine* first = nullptr;
-        int32_t balance = 0;
-        for (const accounts::RevoLine& l : lines) {
-            if (l.Code != card.code || l.Kind != 0) continue;
-            if (first == nullptr) first = &l;
-            balance = rt::satAdd32(balance, l.Kingaku);
-        }
-        if (first == nullptr) continue;
-        data::CreditRec rec;
-        data::FncGetCredit(rec, card.code);
-        int32_t date = accounts::FncCreditSimeDate(first->PayDate, rec.payMonth, rec.simeDay);
-        if (date > start - 1) date = start - 1;
-        accounts::SuiRevData carried;
-        carried.Kind = 0;
-        carried.Code1 = -1;
-        carried.Date = date;
-        carried.Card = card.code;
-        carried.Seq = kSeqCarried;
-        carried.Kingaku = balance;
+    for (accounts::SuiRevData carried : accounts::CarriedRevoBalances(lines, start)) {
         std::array<uint8_t, accounts::kSuiRevRecLen> buf{};
         accounts::ChgSuiRevRec(buf.data(), carried, 0);
         const int16_t st = suirev.insert(buf.data(), buf.size());
@@ -285,26 +253,8 @@ int16_t rebuildNextSchedules(int32_t start) {
     accounts::OpenRevo();
     accounts::OpenSuiRev();
     StepTransaction tx;
-    for (std::size_t i = 0; i < data::gCreditTbl.size(); ++i) {
-        const data::CreditEntry& card = data::gCreditTbl[i];
-        if (card.revoFlg != 1) continue;
-        int16_t found = 0;
-        accounts::SyukeiRevoKurikosi(start, static_cast<int16_t>(i + 1), card.code, found);
-        if (found <= 0) continue;
-        data::SuitouLine line;
-        line.date = start;
-        line.creditCode = card.code;
-        line.amount = 0;
-        accounts::SetRevoLine(line);
-        accounts::Credit2Key.clear();
-        accounts::PutKeyI16(accounts::Credit2Key, 0, card.code);
-        accounts::Credit2Key.setStoredKeyNumber(0);
-        accounts::ReadEqCredit2();
-        int16_t result = 0;
-        accounts::MakeRevoSchedule(result);
-        const data::WriteResult added = accounts::AddRevoSchedule();
-        if (added.failed()) return added.status;
-    }
+    const data::WriteResult added = accounts::AddYearRevoSchedules(start, false);
+    if (added.failed()) return added.status;
     return tx.commit();
 }
 
@@ -433,7 +383,12 @@ bool SubKurikosiZandaka(int16_t y, int16_t m, int16_t d, const std::string& cash
 bool SubKurikosiRevo(int16_t keep, int16_t y, int16_t m, int16_t d) {
     int16_t nendo = nextNendo();
     const int32_t start = rt::DateSerial(y, m, d);
-    const std::vector<accounts::RevoLine> lines = carriedRevoLines(start);
+    int16_t read = btr::kOk;
+    const std::vector<accounts::RevoLine> lines = accounts::CarriedRevoLines(start, read);
+    if (read != btr::kOk) {
+        sayIfSilent("リボ払いファイルが読み込めません");
+        return false;
+    }
 
     if (!deleteIfPresent(nextPath("revo", nendo))) return false;
     btr::PosBlock createPos;

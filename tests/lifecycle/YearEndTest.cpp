@@ -89,6 +89,29 @@ class CarryOver : public YearEndTest {
         return {records("start", 2003), records("bunkat", 2003), records("zan", 2003),
                 records("revo", 2003),  records("suirev", 2003), records("suitou", 2003)};
     }
+    // A revolving purchase of card 2 on 1 March 2003 saved in the closed
+    // year as a save stores one: its line, its revolving link, the card's
+    // schedule built again (its payments run into the next year) and the
+    // stored bills, in one transaction.
+    void saveOldRevolvingPurchase() {
+        ASSERT_EQ(btr::beginTransaction(), 0);
+        addLine(day(2003, 3, 1), 9, 1, 3, 60000, 0, 2);
+        accounts::OpenSuiRev();
+        accounts::SuiRevCur = {day(2003, 3, 1), 9, 1, 3, 0, 0, 2, 60000};
+        ASSERT_FALSE(accounts::WriteSuiRev().failed());
+        ASSERT_FALSE(accounts::RebuildRevoScheduleFromFile(2).failed());
+        const data::WriteResult refreshed = data::RefreshStoredCardBills();
+        ASSERT_FALSE(refreshed.failed()) << refreshed.status;
+        ASSERT_EQ(btr::endTransaction(), 0);
+    }
+    // The next year's revolving schedule and revolving-use records, sorted.
+    std::pair<std::vector<std::string>, std::vector<std::string>> nextRevolving() const {
+        auto revo = records("revo", 2003);
+        auto suirev = records("suirev", 2003);
+        std::sort(revo.begin(), revo.end());
+        std::sort(suirev.begin(), suirev.end());
+        return {revo, suirev};
+    }
     // Writes into the next year's files, as a user who already works there.
     void enterNextYearPurchase() {
         data::NendoSwitch next(2003);
@@ -263,6 +286,119 @@ TEST_F(CarryOver, AnOldPurchaseChangedAndKilledLeavesBothYearsWholeOrAsTheyWere)
             killtest::Tree held;
             for (const int16_t year : {2002, 2003})
                 for (const char* base : {"suitou", "bunkat"})
+                    for (const std::string& r : records(base, year))
+                        held[base + std::to_string(year)] += r;
+            return held;
+        });
+    EXPECT_EQ(t.half, 0) << t.firstHalf;
+    EXPECT_GT(t.old, 0);
+    EXPECT_GT(t.made, 0);
+}
+
+// A revolving purchase saved in the closed year after its year end, whose
+// payments run into the next year: the next year's schedule and carried
+// balance are what the year end run now makes of the closed year.
+TEST_F(CarryOver, AnOldRevolvingPurchaseAfterTheYearEndIsCarriedAsTheYearEndWould) {
+    run(0);
+    reopenOldYear();
+    const auto before = nextRevolving();
+    saveOldRevolvingPurchase();
+    if (HasFatalFailure()) return;
+    const auto saved = nextRevolving();
+    EXPECT_NE(saved, before) << "the purchase changes what the next year carries";
+
+    int32_t owed = 0;
+    std::vector<int32_t> carried;
+    for (std::string r : records("revo", 2002)) {
+        accounts::RevoLine l;
+        accounts::ChgRevoRec(reinterpret_cast<uint8_t*>(r.data()), l, 1);
+        if (l.PayDate < day(2003, 3, 31)) continue;
+        carried.push_back(l.PayDate);
+        if (l.Code == 2 && l.Kind == 0) owed += l.Kingaku;
+    }
+    EXPECT_GT(owed, 9000);
+    EXPECT_EQ(saved.first.size(), carried.size());
+    int32_t balance = 0;
+    for (std::string r : saved.second) {
+        accounts::SuiRevData d;
+        accounts::ChgSuiRevRec(reinterpret_cast<uint8_t*>(r.data()), d, 1);
+        if (d.Card == 2 && d.Seq == -1) balance += d.Kingaku;
+    }
+    EXPECT_EQ(balance, owed);
+
+    run(0);
+    EXPECT_EQ(nextRevolving(), saved);
+}
+
+// The next year holds a revolving use of its own: it stays, the carried
+// balance is the new one, and the schedule pays no more than both.
+TEST_F(CarryOver, AnOldRevolvingPurchaseKeepsTheNextYearsOwnUse) {
+    run(0);
+    reopenOldYear();
+    {
+        data::NendoSwitch next(2003);
+        accounts::OpenSuiRev();
+        accounts::SuiRevCur = {day(2003, 4, 20), 3, 1, 3, 0, 0, 2, 20000};
+        ASSERT_FALSE(accounts::WriteSuiRev().failed());
+    }
+    saveOldRevolvingPurchase();
+    if (HasFatalFailure()) return;
+    int32_t carried = 0, own = 0;
+    for (std::string r : records("suirev", 2003)) {
+        accounts::SuiRevData d;
+        accounts::ChgSuiRevRec(reinterpret_cast<uint8_t*>(r.data()), d, 1);
+        if (d.Card == 2 && d.Seq == -1) carried += d.Kingaku;
+        if (d.Card == 2 && d.Seq == 3) own += d.Kingaku;
+    }
+    EXPECT_EQ(own, 20000);
+    int32_t owed = 0;
+    for (std::string r : records("revo", 2002)) {
+        accounts::RevoLine l;
+        accounts::ChgRevoRec(reinterpret_cast<uint8_t*>(r.data()), l, 1);
+        if (l.PayDate >= day(2003, 3, 31) && l.Code == 2 && l.Kind == 0) owed += l.Kingaku;
+    }
+    EXPECT_GT(owed, 9000);
+    EXPECT_EQ(carried, owed);
+    int32_t paid = 0;
+    for (std::string r : records("revo", 2003)) {
+        accounts::RevoLine l;
+        accounts::ChgRevoRec(reinterpret_cast<uint8_t*>(r.data()), l, 1);
+        if (l.Code == 2 && l.Kind == 0) paid += l.Kingaku;
+    }
+    EXPECT_GE(paid, carried);
+    EXPECT_LE(paid, carried + own);
+}
+
+// Killed at any change of that save, both years' revolving files are as they
+// were or as the save leaves them.
+TEST_F(CarryOver, AnOldRevolvingPurchaseKilledLeavesBothYearsWholeOrAsTheyWere) {
+    run(0);
+    reopenOldYear();
+    shell::CloseAllFiles();
+    testsupport::TempFolder pristine("pristine");
+    const std::string root = data::gDataPath;
+    fs::copy(root, pristine.dir(), fs::copy_options::recursive);
+    const killtest::Tally t = killtest::sweep(
+        "an old revolving purchase saved after the year end",
+        [&] {
+            shell::CloseAllFiles();
+            fs::remove_all(root);
+            fs::copy(pristine.dir(), root, fs::copy_options::recursive);
+        },
+        [&] {
+            data::gNendo = 2002;
+            openYear();
+            data::OpenKouza();
+            data::OpenCredit();
+            accounts::OpenCredit2();
+            categories::OpenHimoku(data::gKakeiboPath);
+            loadTables();
+            saveOldRevolvingPurchase();
+        },
+        [&] {
+            killtest::Tree held;
+            for (const int16_t year : {2002, 2003})
+                for (const char* base : {"suitou", "revo", "suirev"})
                     for (const std::string& r : records(base, year))
                         held[base + std::to_string(year)] += r;
             return held;
