@@ -29,4 +29,30 @@ bool AddSlip(const KyuyoMeisaiKey& key, std::vector<KyuyoMeisaiKey>& slipList, i
 void ExpandSlipIntoCategories(const KyuyoMeisaiKey& key, std::vector<int32_t>& outSums,
                               std::vector<int32_t>& inSums, int32_t& outTotal, int32_t& inTotal);
 
+// Hands the account lines a walk of the ledger by date passes over to the
+// day sums the account balances keep, so that a run asking for the balances
+// at the end of each range it sums does not walk those lines again by the
+// account key. It takes lines only where the walk's days carry the kept days
+// on without a gap, and keeps them only once the walk has read every line of
+// its days from the same state of the file; otherwise the kept days are
+// dropped and the next balance walks them.
+class AccountDaysFeed {
+  public:
+    AccountDaysFeed(int32_t fromDate, int32_t toDate);
+    ~AccountDaysFeed();
+    AccountDaysFeed(const AccountDaysFeed&) = delete;
+    AccountDaysFeed& operator=(const AccountDaysFeed&) = delete;
+
+    void add(const scan::LedgerLine& l) {
+        if (taking_ && l.kouzaFlg == 1) take(l);
+    }
+    // The walk ended: readEveryLine when it read every line dated up to toDate.
+    void finish(bool readEveryLine);
+
+  private:
+    void take(const scan::LedgerLine& l);
+    bool taking_ = false;
+    int32_t toDate_ = 0;
+};
+
 }  // namespace aggregation::detail

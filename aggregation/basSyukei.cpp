@@ -5,9 +5,11 @@
 #include "aggregation/SatSum.h"
 #include "aggregation/SyukeiInternal.h"
 #include "categories/HimokuReader.h"
+#include "data/basBtrv.h"
 #include "data/basHimokuFile.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Date.h"
+#include "platform/records/RecordManager.h"
 #include "postings/skyuyo.h"
 
 namespace aggregation {
@@ -196,9 +198,11 @@ void SyukeiHimoku(int32_t fromDate, int32_t toDate, const CategoryLists& lists, 
     slipCount = -1;
     const bool purchaseBasis = syukeiMode == 1;
     if (subItems != nullptr) subItems->Begin(fromDate, toDate, syukeiMode);
+    detail::AccountDaysFeed accountDays(fromDate, toDate);
     scan::LedgerLine l;
-    for (bool ok = scan::ledgerFirst(kLedgerDateKey, scan::KeyValue().i32(fromDate), l);
-         ok && l.date <= toDate; ok = scan::ledgerNext(l)) {
+    bool ok = scan::ledgerFirst(kLedgerDateKey, scan::KeyValue().i32(fromDate), l);
+    for (; ok && l.date <= toDate; ok = scan::ledgerNext(l)) {
+        accountDays.add(l);
         if (l.kyuyoFlg == 1) {
             const KyuyoMeisaiKey key = detail::SlipKeyOf(l.code1, l.date, l.sourceCode);
             if (!detail::AddSlip(key, slipList, slipCount)) continue;
@@ -215,6 +219,7 @@ void SyukeiHimoku(int32_t fromDate, int32_t toDate, const CategoryLists& lists, 
                 subItems->AddLedgerLine(l.kind, l.code1, l.code2, l.code3, l.amount);
         }
     }
+    accountDays.finish(ok || data::gBtrStat == btr::kEndOfFile);
     if (purchaseBasis) {
         instalmentsByPurchase(fromDate, toDate, outSums, inSums, outTotal, inTotal, subItems);
     } else {

@@ -107,17 +107,20 @@ void openingBalances(const std::vector<data::KouzaEntry>& accounts, int16_t n,
 
 constexpr int32_t kMaxMemoDays = 400;
 
-// One direction's sum over a day, with the lowest and highest running sums
-// inside it: the walk saturates a running sum, so a day can be added as a
-// whole only when its running sums all stay in range.
+// One direction's sum over a day, with its amounts taken off and put on
+// apart: the walk saturates a running sum, so a day can be added as a whole
+// only when its running sums all stay in range, in whatever order the walk
+// meets its lines. The order the sums were taken in need not be the walk's
+// (the account lines may come from a walk by date, where a line whose key
+// was moved by an update stands elsewhere within its day), so the bounds
+// hold for every order: the day's debits alone and its credits alone.
 struct DaySum {
     int64_t total = 0;
     int64_t low = 0;
     int64_t high = 0;
     void add(int64_t amount) {
         total += amount;
-        low = std::min(low, total);
-        high = std::max(high, total);
+        (amount < 0 ? low : high) += amount;
     }
     bool addTo(int32_t& sum) const {
         if (sum + low < INT32_MIN || sum + high > INT32_MAX) return false;
@@ -216,6 +219,11 @@ struct AccountDays : DayMemo<std::vector<std::pair<int16_t, DaySum>>> {
         return sums.emplace_back(code, DaySum{}).second;
     }
 
+    void take(const scan::LedgerLine& l) {
+        const int sign = accountSign(l.kind, l.code1);
+        if (sign != 0) of(l.date, l.kouzaCode).add(sign * int64_t{l.amount});
+    }
+
     // False when a balance would have saturated: the walk then decides.
     bool sumThrough(int32_t limitDate, const std::vector<data::KouzaEntry>& accounts, int16_t n,
                     std::vector<int32_t>& balances) const {
@@ -243,9 +251,8 @@ void walkAccounts(int32_t first, int32_t limitDate, const std::vector<data::Kouz
     scan::LedgerLine l;
     for (bool ok = scan::ledgerFirst(kAccountKey, scan::KeyValue().byte(1).i32(first), l);
          ok && l.date <= limitDate && l.kouzaFlg == 1; ok = scan::ledgerNext(l)) {
+        if (memo != nullptr) memo->take(l);
         const int sign = accountSign(l.kind, l.code1);
-        if (memo != nullptr && sign != 0)
-            memo->of(l.date, l.kouzaCode).add(sign * int64_t{l.amount});
         int32_t* balance = balanceOf(accounts, n, balances, l.kouzaCode);
         if (balance == nullptr) continue;
         if (sign > 0) SatAdd(*balance, l.amount);
@@ -254,6 +261,49 @@ void walkAccounts(int32_t first, int32_t limitDate, const std::vector<data::Kouz
 }
 
 }  // namespace
+
+namespace detail {
+
+AccountDaysFeed::AccountDaysFeed(int32_t fromDate, int32_t toDate) : toDate_(toDate) {
+    btr::FileVersion now;
+    if (fromDate > toDate || !btr::fileVersion(data::gSuitouBlk.PosBlk, now)) return;
+    AccountDays& memo = accountDays();
+    const int32_t start = fiscalStartFromParts();
+    if (!memo.valid || memo.version != now || memo.from != start) {
+        if (fromDate != start) return;
+        memo = AccountDays{};
+        memo.valid = true;
+        memo.version = now;
+        memo.from = start;
+        memo.through = start - 1;
+    }
+    if (memo.through != fromDate - 1 || int64_t{toDate} - memo.from >= kMaxMemoDays) return;
+    memo.days.resize(static_cast<std::size_t>(toDate - memo.from + 1));
+    taking_ = true;
+}
+
+AccountDaysFeed::~AccountDaysFeed() {
+    finish(false);
+}
+
+void AccountDaysFeed::take(const scan::LedgerLine& l) {
+    accountDays().take(l);
+}
+
+void AccountDaysFeed::finish(bool readEveryLine) {
+    if (!taking_) return;
+    taking_ = false;
+    AccountDays& memo = accountDays();
+    btr::FileVersion now;
+    // Days part taken would be added to again by the next walk.
+    if (!readEveryLine || !btr::fileVersion(data::gSuitouBlk.PosBlk, now) || memo.version != now) {
+        memo = AccountDays{};
+        return;
+    }
+    memo.through = toDate_;
+}
+
+}  // namespace detail
 
 void SyukeiKouzaZandaka(int32_t limitDate, const std::vector<data::KouzaEntry>& accounts,
                         int16_t count, std::vector<int32_t>& balances) {

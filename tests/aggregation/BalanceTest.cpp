@@ -328,6 +328,79 @@ TEST_F(EngineTest, AccountBalancesBeforeADayFollowEveryChangeToTheLinesUpToIt) {
     }
 }
 
+// A run that sums each month by date and then asks the balances at its end
+// (the annual trend) gets the balances the walk by the account key gives,
+// whatever order the lines of a day stand in under either key.
+TEST_F(EngineTest, BalancesAfterEachMonthsSumsAreTheWalksBalances) {
+    struct Case {
+        const char* what;
+        std::function<void()> write;
+        int32_t opening;  // of account 1; account 2 opened with 2000
+        std::vector<int32_t> april, may;
+    } cases[] = {
+        {"lines on several days of both months",
+         [&] {
+             addLine(accountLine(0, 1, day(2002, 4, 1), 100, 1));
+             addLine(accountLine(1, 1, day(2002, 4, 30), 30, 2));
+             addLine({1, 1, 0, 0, day(2002, 4, 30), 1000});        // cash
+             addLine(accountLine(2, 7, day(2002, 5, 1), 500, 1));  // card payment: no move
+             addLine(accountLine(1, 1, day(2002, 5, 31), 7, 1));
+             addLine(accountLine(0, 1, day(2002, 6, 1), 9, 1));
+         },
+         1000,
+         {1100, 1970, 0},
+         {1093, 1970, 0}},
+        // The cash line moved to the account later takes a place of its own
+        // under the account key, after the income of the same day: the walk
+        // by that key saturates, the day's running sums by date never do.
+        {"a line moved to an account within its day",
+         [&] {
+             const int16_t moved = addLine({1, 1, 0, 0, day(2002, 4, 10), 1000000000});
+             addLine(accountLine(0, 1, day(2002, 4, 10), 1000000000, 1));
+             auto& blk = data::gSuitouBlk;
+             blk.KeyNo = 5;
+             blk.KeyBuf.clear();
+             data::putI32(blk.KeyBuf.data(), 0, day(2002, 4, 10));
+             data::putI16(blk.KeyBuf.data(), 4, moved);
+             data::ReadEqSuitou();
+             ASSERT_EQ(data::gBtrStat, 0);
+             blk.Rec[data::suitou_rec::kCashFlg] = 0;
+             blk.Rec[data::suitou_rec::kKouzaFlg] = 1;
+             data::putI16(blk.Rec.data(), data::suitou_rec::kKouzaCode, 1);
+             uint32_t len = static_cast<uint32_t>(blk.Rec.size());
+             ASSERT_EQ(data::BtrUpdate(blk, blk.Rec.data(), len, "test").what,
+                       data::WriteResult::What::kWritten);
+         },
+         2000000000,
+         {INT32_MAX - 1000000000, 2000, 0},
+         {INT32_MAX - 1000000000, 2000, 0}},
+    };
+    for (const Case& c : cases) {
+        datatest::LedgerTest::closeAll();
+        std::filesystem::remove(ledgerFile("suitou02.dat"));
+        data::OpenSuitou();
+        data::OpenBunkatu();
+        data::OpenCredit();
+        data::OpenKyuyo();
+        data::OpenKyuyoKingaku();
+        c.write();
+        const auto accounts = accountTable({{1, c.opening}, {2, 2000}});
+        std::vector<int32_t> out, in, balances;
+        int32_t outTotal = 0, inTotal = 0;
+        std::vector<aggregation::KyuyoMeisaiKey> slips;
+        int16_t slipCount = -1;
+        const std::pair<int32_t, int32_t> months[] = {{day(2002, 4, 1), day(2002, 4, 30)},
+                                                      {day(2002, 5, 1), day(2002, 5, 31)}};
+        for (const auto& [first, last] : months) {
+            aggregation::SyukeiHimoku(first, last, aggregation::ModuleCategoryLists(), 0, out, in,
+                                      outTotal, inTotal, slips, slipCount);
+            aggregation::SyukeiKouzaZandaka(last, accounts, 2, balances);
+            EXPECT_EQ(balances, first == months[0].first ? c.april : c.may)
+                << c.what << ", " << rt::Month(first);
+        }
+    }
+}
+
 // Sums past the 32-bit range come out as the line-by-line walk leaves them,
 // asked once or again.
 TEST_F(EngineTest, CashSumsSaturateAsTheWalkDoes) {
