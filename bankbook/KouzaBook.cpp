@@ -9,6 +9,7 @@
 #include "cashbook/SuitouLinks.h"
 #include "data/LedgerWrites.h"
 #include "data/basFile.h"
+#include "data/basHimokuFile.h"
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
 #include "data/basSuitouFile.h"
@@ -200,6 +201,17 @@ bool KouzaBook::FncAllDated() const {
         if (line.rowState != data::kRowDeleted && line.code1 > 0 && line.date == 0) return false;
     }
     return true;
+}
+
+int32_t KouzaBook::FirstLineWithoutAccount() const {
+    for (int32_t i = 1; i <= mLineCnt; ++i) {
+        const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
+        if (line.rowState == data::kRowDeleted || line.code1 == 0 || line.kouzaCode != 0) continue;
+        if (line.kyuyoFlg != 0 || (line.kind == 2 && line.code1 == data::kCreditPaymentCode))
+            continue;
+        return i;
+    }
+    return 0;
 }
 
 void KouzaBook::SumKouzaLines(std::vector<int32_t>& sums, int16_t kind) const {

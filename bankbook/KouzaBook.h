@@ -100,6 +100,10 @@ class KouzaBook {
 
     // False when a line that is not deleted has a category and no date.
     bool FncAllDated() const;
+    // The first line the user can still give an account that is not
+    // deleted, has a category and names no account; 0 when there is none.
+    // Salary lines and card bills take no typing and are not asked about.
+    int32_t FirstLineWithoutAccount() const;
     // One more line, empty, at the end; its index.
     int32_t AppendLine();
 
@@ -133,15 +137,21 @@ class KouzaBook {
     void SumKyuyoLines(std::vector<int32_t>& outSums, std::vector<int32_t>& inSums) const;
 
     // ---- Saving ----------------------------------------------------------------
-    // 0: the caller may go on; 1: it must stop (Cancel, an undated line, or a
-    // save that failed and was undone).
-    int16_t SuitoHozon();
+    // 0: the caller may go on; 1: it must stop (Cancel, an undated line, a
+    // line that names no account, or a save that failed and was undone).
+    // Leaving the view asks about a line that names no account instead of
+    // refusing it: はい stores the other lines without it (and without the
+    // other half of its transfer), いいえ stays with the keys on the line.
+    int16_t SuitoHozon(bool leaving = false);
     // True when lines were inserted into or deleted from the ledger file since
     // the month was loaded or saved: another window posted lines.
     bool LedgerWrittenElsewhere() const;
 
   protected:
     virtual void SetBusy(bool /*busy*/) {}
+    // The save was refused for the account of line index: the view puts the
+    // keys where the user can give it one.
+    virtual void ShowLineWithoutAccount(int32_t /*index*/) {}
     // The order the running balances take the lines in: the order the user
     // sees them in. Without a grid, the lines' own order.
     virtual std::vector<int32_t> BalanceOrder() const;

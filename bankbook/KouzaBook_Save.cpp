@@ -3,6 +3,8 @@
 // their day. One transaction over the ledger and companion files, so a write
 // that fails part-way leaves both files as they were.
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "bankbook/KouzaBook.h"
 #include "data/LedgerWrites.h"
@@ -14,6 +16,8 @@
 #include "data/basTable.h"
 #include "entry/SaveWatch.h"
 #include "environment/eco.h"
+#include "platform/forms/Types.h"
+#include "shell/basModalShow.h"
 
 namespace bankbook {
 
@@ -22,6 +26,9 @@ namespace r = data::suitou_rec;
 namespace {
 
 constexpr const char* kNoDate = "日付が記入されていないデータがあります";
+constexpr const char* kNoAccount = "口座が記入されていないデータがあります";
+constexpr const char* kNoAccountAtClose =
+    "口座が記入されていないデータがあります。\r\n口座のないデータは保存せずに閉じますか？";
 
 entry::SaveWatch gWatch;
 
@@ -44,19 +51,51 @@ int16_t storedMaxSeq(int32_t date) {
 
 }  // namespace
 
-int16_t KouzaBook::SuitoHozon() {
+int16_t KouzaBook::SuitoHozon(bool leaving) {
     if (mHenkouFlg != 1) {
         ClearEdited();
         return 0;
     }
+    // The lines a close leaves out, with the state each had, put back when
+    // the save does not go through.
+    std::vector<std::pair<int32_t, int16_t>> leftOut;
     entry::BookSave book;
     book.declineDropsEdits = false;
     book.noDateText = kNoDate;
     book.allDated = [this] { return FncAllDated(); };
+    // Every line of this book is an account's: one that names none would
+    // count in no balance, and a transfer of no account moves nothing.
+    book.linesComplete = [this, leaving, &leftOut] {
+        const int32_t index = FirstLineWithoutAccount();
+        if (index == 0) return true;
+        // Leaving asks instead of refusing: the user may go without such
+        // lines. いいえ is the default, so a Return goes back to the line;
+        // a session that ends keeps the finished lines.
+        if (!leaving) {
+            shell::FncMsgBox(kNoAccount, 0, "");
+        } else if (shell::FncMsgBox(kNoAccountAtClose, 36 + 256 + forms::kYesAtSessionEnd, "") ==
+                   forms::kYes) {
+            for (int32_t i = FirstLineWithoutAccount(); i != 0; i = FirstLineWithoutAccount()) {
+                // Half a transfer is none: its other half goes with it.
+                for (const int32_t n : {i, FindTransferPartner(i)}) {
+                    if (n == 0) continue;
+                    SuitouLine& line = mLines[static_cast<std::size_t>(n)];
+                    leftOut.emplace_back(n, line.rowState);
+                    line.rowState = data::kRowDeleted;
+                }
+            }
+            return true;
+        }
+        ShowLineWithoutAccount(index);
+        return false;
+    };
     book.write = [this] { return SaveKouzaPeriod(); };
     book.clearEdited = [this] { ClearEdited(); };
     book.setBusy = [this](bool busy) { SetBusy(busy); };
-    return entry::SaveBookChanges(book, mSaveFailed);
+    const int16_t result = entry::SaveBookChanges(book, mSaveFailed);
+    if (result != 0)
+        for (const auto& [n, state] : leftOut) mLines[static_cast<std::size_t>(n)].rowState = state;
+    return result;
 }
 
 bool KouzaBook::SaveKouzaPeriod() {

@@ -250,6 +250,29 @@ void frmSuitouK::SetBusy(bool busy) {
     forms::Screen().mousePointer = busy ? 11 : 0;
 }
 
+// A line of no account shows only among every account's lines: the view goes
+// there (the lines are kept, nothing is saved) and the cursor to its account,
+// whose rules then offer the accounts as on any arrival there.
+void frmSuitouK::ShowLineWithoutAccount(int32_t index) {
+    if (!loaded()) return;
+    if (RowOfLine(index) <= 0 && mKouzaCode != 0 && cboKouza.listCount() > 0) {
+        cboKouza.setListIndex(0);
+        cboKouza_Click();
+    }
+    const int32_t row = RowOfLine(index);
+    if (row <= 0) return;
+    const int32_t col = ColOf(Col::Kouza);
+    // Row and column are set with the grid disabled, so that the rules run
+    // once, on the cell reached, and not on a cell passed on the way.
+    grdSuitou.setEnabled(false);
+    grdSuitou.setRow(row);
+    if (!ColHidden(col)) grdSuitou.setCol(col);
+    grdSuitou.setEnabled(true);
+    if (row < grdSuitou.topRow() || row > grdSuitou.bottomRow()) grdSuitou.setTopRow(row);
+    FocusGrid();
+    if (!ColHidden(col)) grdSuitou_RowColChange();
+}
+
 // ---- Activation ---------------------------------------------------------------------
 
 void frmSuitouK::DropSixthLedgerEntry() {
@@ -368,7 +391,7 @@ void frmSuitouK::cmbKSel_Click() {
 // ---- Closing ---------------------------------------------------------------------------------
 
 void frmSuitouK::Form_QueryUnload(int16_t& cancel, int16_t /*unloadMode*/) {
-    if (!mCloseAnswered && SuitoHozon() == 1) {
+    if (!mCloseAnswered && SuitoHozon(true) == 1) {
         cancel = 1;
         shell::gViewForms->cancelflag(-1);
     }
@@ -379,7 +402,7 @@ void frmSuitouK::FrmUnLoad(int16_t& pCancel) {
         pCancel = 1;
         return;
     }
-    if (SuitoHozon() == 1) {
+    if (SuitoHozon(true) == 1) {
         pCancel = 1;
         shell::gViewForms->cancelflag(-1);
         return;

@@ -210,6 +210,7 @@ class frmSuitouK : public forms::Form,
 
   protected:
     void SetBusy(bool busy) override;
+    void ShowLineWithoutAccount(int32_t index) override;
 
   private:
     void StepOnAfterCategory() override;

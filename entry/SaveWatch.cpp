@@ -31,6 +31,7 @@ int16_t SaveBookChanges(const BookSave& book, bool& saveFailed) {
         shell::FncMsgBox(book.noDateText, 0, "");
         return 1;
     }
+    if (book.linesComplete && !book.linesComplete()) return 1;
     book.setBusy(true);
     const bool saved = book.write();
     book.setBusy(false);

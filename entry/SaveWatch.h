@@ -40,6 +40,9 @@ struct BookSave {
     // Told when a line has a category but no date; nothing is written then.
     const char* noDateText = "";
     std::function<bool()> allDated;
+    // A check of the book's own after the dates: false when it has told the
+    // user what is missing and nothing may be written.
+    std::function<bool()> linesComplete;
     // The rewrite (SaveInOneTransaction); false when the files were kept as
     // they were.
     std::function<bool()> write;

@@ -40,6 +40,13 @@ class EntryTest : public shelltest::StartupTest {
   protected:
     EntryTest() { bankbook::ResetKouzaHooks(); }
     ~EntryTest() override {
+        // The entry cases leave lines half made (no account among them), which
+        // the close would refuse to store: what the book holds at the end is
+        // no part of them, so it is dropped before the program closes.
+        if (shell::gFrmMain != nullptr)
+            if (auto* view = dynamic_cast<bankbook::frmSuitouK*>(shell::gFrmMain->view(1));
+                view != nullptr && view->loaded())
+                view->ClearEdited();
         bankbook::ResetKouzaHooks();
         cashbook::ResetSuitouHooks();
     }

@@ -188,6 +188,57 @@ TEST_F(SaveTest, TheQuestionAndUndatedLines) {
     EXPECT_EQ(storedAll().size(), 1u);
 }
 
+// Every line of the book is an account's: one the user gave a category is
+// never stored without its account, and the save says so and stops, with the
+// keys sent to the line; a line of nothing but a date is left out.
+TEST_F(SaveTest, ALineOfNoAccountStopsTheSaveUnlessItHoldsNothing) {
+    struct Watched : Book {
+        int32_t shown = 0;
+        void ShowLineWithoutAccount(int32_t index) override { shown = index; }
+    };
+    struct Case {
+        const char* what;
+        int16_t kind;
+        int16_t code1;
+        int32_t amount;
+        int16_t rowState;
+        bool refused;
+    };
+    const int32_t d = day(6, 8);
+    const Case cases[] = {
+        {"a category, no amount", 1, 3, 0, 0, true},
+        {"a category and an amount", 1, 3, 1500, 0, true},
+        {"口座振替（出金） whose accounts were never chosen", 2, 5, 2000, 0, true},
+        {"口座振替（入金） whose accounts were never chosen", 2, 6, 0, 0, true},
+        {"a date and nothing else", 0, 0, 0, 0, false},
+        {"a deleted line", 1, 3, 900, data::kRowDeleted, false},
+    };
+    int32_t amount = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<Stored> before = storedAll();
+        Watched book;
+        book.load(3);
+        // A finished line ahead of it, which a refused save leaves unwritten too.
+        book.add(account(d, 0, 1, 3, 1, ++amount));
+        data::SuitouLine open = account(d, 0, c.kind, c.code1, 0, c.amount);
+        open.rowState = c.rowState;
+        const int16_t index = book.add(open);
+        if (c.refused) driver.expectBox(1, "口座が記入されていないデータがあります");
+        EXPECT_EQ(book.SuitoHozon(), c.refused ? 1 : 0);
+        EXPECT_EQ(book.shown, c.refused ? index : 0);
+        EXPECT_EQ(book.mHenkouFlg, c.refused ? 1 : 0) << "the edits are kept to be mended";
+        const std::vector<Stored> after = storedAll();
+        for (const Stored& s : after) EXPECT_NE(s.kouza, 0) << "stored with no account";
+        if (c.refused) {
+            EXPECT_EQ(after, before);
+        } else {
+            EXPECT_EQ(after.size(), before.size() + 1);
+            EXPECT_NE(find(after, d, amount), nullptr);
+        }
+    }
+}
+
 TEST_F(SaveTest, FailingInsertLeavesTheFilesAsTheyWere) {
     const int32_t d = day(6, 2);
     store(account(d, 1, 1, 3, 1, 100));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
@@ -82,9 +83,25 @@ class ProgramScreen : public ::testing::Test {
     }
     void TearDown() override {
         boxTimer_.stop();
+        // A box the close raises is none the test expected: it is closed, so
+        // that the test fails on it instead of hanging.
+        QStringList atClose;
+        QTimer closeWatch;
+        QObject::connect(&closeWatch, &QTimer::timeout, [&atClose] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr || !box->isVisible()) return;
+            atClose << box->text();
+            QAbstractButton* b = box->escapeButton();
+            if (b == nullptr) b = box->buttons().value(0);
+            if (b != nullptr) b->click();
+        });
+        closeWatch.start(20);
         kakeibo_.reset();
         if (shell::gFrmMain != nullptr && shell::gFrmMain->loaded()) shell::gFrmMain->unload();
         qtui::testing::settle(50);
+        closeWatch.stop();
+        for (const QString& text : atClose)
+            ADD_FAILURE() << "a box at the close: " << text.toStdString();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_EQ(backend_->faults(), 0);
         shell::CloseAllFiles();

@@ -103,6 +103,16 @@ TEST_F(TransferPickerScreen, EachOpeningShowsTheAccountsOfItsOwnLine) {
     typeTransfer(*book, 3);
     EXPECT_EQ(third, std::make_pair(std::string("-"), std::string("-")));
     EXPECT_EQ(book->grdSuitou.textMatrix(3, bankbook::ColOf(bankbook::Col::Kouza)), "");
+
+    // A transfer of no account is not stored: the close asks, once, and
+    // はい leaves it out.
+    qtui::testing::Boxes boxes;
+    boxes.expect("はい");
+    shell::gFrmMain->unload();
+    EXPECT_FALSE(shell::gFrmMain->loaded());
+    ASSERT_EQ(boxes.seen().size(), 1) << boxes.seen().join("|").toStdString();
+    EXPECT_TRUE(boxes.seen().front().startsWith(
+        QString::fromUtf8("口座が記入されていないデータがあります")));
 }
 
 }  // namespace

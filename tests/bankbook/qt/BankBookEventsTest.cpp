@@ -118,6 +118,7 @@ TEST_F(BankBookEvents, TheSecondTabShowsTheBankBookAndTheNextMonthButtonMovesOn)
 
 TEST_F(BankBookEvents, ALineTypedInTheGridIsKeptWhenTheMonthIsLeft) {
     seedFood(0);
+    seedAccounts({{0, 1, "普通", "", "", "", 0, 0, ""}});
     bankbook::frmSuitouK* book = openBook();
     ASSERT_NE(book, nullptr);
     qtui::testing::Boxes boxes;
@@ -133,6 +134,9 @@ TEST_F(BankBookEvents, ALineTypedInTheGridIsKeptWhenTheMonthIsLeft) {
     ASSERT_GT(i, 0);
     EXPECT_EQ(book->mLines[static_cast<std::size_t>(i)].amount, 1500);
     EXPECT_NE(book->mLines[static_cast<std::size_t>(i)].date, 0);
+    clickCell(*book, 1, bankbook::Col::Kouza);
+    type("普通");
+    key(Qt::Key_Return);
 
     boxes.expect("はい");
     clickControl(book->ssBtnMonth(1));
@@ -140,6 +144,7 @@ TEST_F(BankBookEvents, ALineTypedInTheGridIsKeptWhenTheMonthIsLeft) {
     ASSERT_EQ(book->mLineCnt, 1);
     EXPECT_EQ(book->mLines[1].amount, 1500);
     EXPECT_EQ(book->mLines[1].code1, 1);
+    EXPECT_EQ(book->mLines[1].kouzaCode, 1);
 }
 
 // A card bill already in the month is refused with its box; the line stays
@@ -190,6 +195,7 @@ TEST_F(BankBookEvents, ACardBillEnteredTwiceOpensNoCalculatorOnTheRefusedLine) {
 // buttons, with the deleted line gone from the file.
 TEST_F(BankBookEvents, AMonthWhoseSaveWritesNoLineCanBeLeft) {
     seedFood(0);
+    seedAccounts({{0, 1, "普通", "", "", "", 0, 0, ""}});
     bankbook::frmSuitouK* book = openBook();
     ASSERT_NE(book, nullptr);
     qtui::testing::Boxes boxes;
@@ -199,6 +205,9 @@ TEST_F(BankBookEvents, AMonthWhoseSaveWritesNoLineCanBeLeft) {
     type("食費");
     key(Qt::Key_Return);
     type("800");
+    key(Qt::Key_Return);
+    clickCell(*book, 1, bankbook::Col::Kouza);
+    type("普通");
     key(Qt::Key_Return);
     boxes.expect("はい");
     clickControl(book->ssBtnMonth(1));

@@ -110,6 +110,10 @@ TEST_F(CalculatorTitleClick, KeysAfterAClickOnTheMainTitleStillReachTheAmount) {
     ASSERT_NE(main, nullptr);
     for (const Book& b : books) {
         SCOPED_TRACE(b.name);
+        // The bank book's line names no account: leaving it asks, and はい
+        // leaves the line out.
+        qtui::testing::Boxes leaving;
+        if (b.tab == 2) leaving.expect("はい");
         clickControl(shell::gFrmMain->ImgMainTabIcon(b.tab));
         forms::Form* view = forms::runtime().findForm(b.name);
         ASSERT_NE(view, nullptr);

@@ -101,6 +101,10 @@ TEST_P(FastTyping, ANewLineTypedAKeyEvery5msKeepsEveryField) {
         desktop().keys("Escape");
         if (shell::theNumpad().loaded()) shell::theNumpad().unload();
     }
+    // The bank book's line names no account, which its close would refuse to
+    // store: what is stored is no part of this test.
+    if (auto* bank = dynamic_cast<bankbook::frmSuitouK*>(forms::runtime().findForm("frmSuitouK")))
+        bank->ClearEdited();
 }
 
 INSTANTIATE_TEST_SUITE_P(ViewsAndCalculator, FastTyping,

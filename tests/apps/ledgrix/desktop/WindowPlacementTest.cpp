@@ -230,6 +230,9 @@ TEST_F(WindowPlacement, AnUnplacedWindowOpensCentredOnItsOwner) {
              type("5000");
              key(Qt::Key_Return);
              clickCell(book->grdSuitou, 2, bankbook::ColOf(bankbook::Col::Kouza));
+             // The transfer closed without its accounts: leaving the book
+             // for the cash book asks about it, and はい leaves it out.
+             boxes.expect("はい");
          }},
         {"Bunkatu_frm",
          [&] {

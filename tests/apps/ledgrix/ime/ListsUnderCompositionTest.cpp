@@ -94,6 +94,11 @@ class ListsUnderComposition : public desktoptest::DesktopScreen {
             view = forms::runtime().findForm(b.name);
             return view != nullptr && view->visible();
         })) << b.name;
+        // The bank book shows the account, so that a line typed there is
+        // the account's: a line of no account is not stored.
+        if (auto* bank = dynamic_cast<bankbook::frmSuitouK*>(view);
+            bank != nullptr && bank->cboKouza.listIndex() == 0)
+            bank->cboKouza.setListIndex(1);
         return *view;
     }
     void clickCell(forms::FlexGrid& grid, int32_t row, int32_t col) {
