@@ -303,9 +303,10 @@ std::string frmSuitouK::CommitDateCell(int32_t col, int32_t row, SuitouLine& lin
     }
     if (!monthCell && row > 0)
         grdSuitou.setTextMatrix(row, ColOf(Col::Tuki), std::to_string(month));
+    // A line moved to another day is numbered there by the save; a date
+    // typed again as it was keeps the line's number and place.
+    if (date != line.date) line.seqNo = 0;
     line.date = date;
-    // The save numbers the day's lines again.
-    line.seqNo = 0;
     MarkEdited();
     return text;
 }

@@ -122,10 +122,13 @@ std::string frmSuitouG::CheckDateCell(int32_t col, int32_t row, int32_t lineInde
     if (!monthCell && row > 0)
         grdSuitou.setTextMatrix(row, ColOf(Item::Tuki), std::to_string(month));
     const LinePlan before = PlanOfLine(lineIndex);
+    // A date typed again as it was (the entry card retypes both cells) is
+    // no move: the line keeps its number and its place in the day.
+    const bool moved = date != line.date;
     line.date = date;
     if (line.creditCode != 0) {
         UpdateCardSchedule(lineIndex, before);
-    } else {
+    } else if (moved) {
         line.seqNo = 0;
     }
     line.rowState = 1;
