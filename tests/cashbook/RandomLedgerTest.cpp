@@ -327,6 +327,11 @@ std::string dump(const testsupport::LedgerContents& c) {
         s += "  revolving link of " + std::to_string(rt::Month(r.Date)) + "/" +
              std::to_string(rt::Day(r.Date)) + " #" + std::to_string(r.Seq) + " card " +
              std::to_string(r.Card) + " " + std::to_string(r.Kingaku) + "\n";
+    for (const accounts::RevoLine& p : c.revoPayments)
+        s += "  revolving " + std::string(p.Kind == 0 ? "payment" : "fee") + " of card " +
+             std::to_string(p.Code) + " on " + std::to_string(rt::Year(p.PayDate)) + "/" +
+             std::to_string(rt::Month(p.PayDate)) + "/" + std::to_string(rt::Day(p.PayDate)) + " " +
+             std::to_string(p.Kingaku) + "\n";
     return s;
 }
 
@@ -1431,6 +1436,27 @@ class RandomLedgerTest : public entrytest::CardTest {
         return book.KyuyoTenki(payKind, monthData, payDay);
     }
 
+    // Steps without a fault on the ledger as it stands, each judged as the
+    // random run judges it; the first disagreement, or nothing.
+    std::string runFixed(const std::vector<Step>& steps) {
+        Ledger model = onFile();
+        for (const Step& s : steps) {
+            for (data::CreditEntry& c : data::gCreditTbl) c.revoChanged = 0;
+            Ledger expected = model;
+            if (!apply(s, expected, [](const Ledger&) {})) return s.text() + ": the save failed";
+            const Ledger now = onFile();
+            expected = numbered(expected, now);
+            if (now != expected)
+                return s.text() + ": the lines on file are not the user's:\n" + text(now) +
+                       "expected:\n" + text(expected);
+            if (const auto problems = testsupport::CheckLedger(); !problems.empty())
+                return s.text() + ": " + testsupport::Joined(problems) + "on file:\n" +
+                       dump(testsupport::ReadLedgerContents());
+            model = now;
+        }
+        return "";
+    }
+
     // The step in a child whose save meets the fault; the ledger after it is
     // the one before the step or, where the save may have ended, the one
     // after it.
@@ -1689,6 +1715,42 @@ TEST_P(RandomLedgerSeeds, UserStepsAndFaultsKeepTheLedgerWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomLedgerSeeds, ::testing::ValuesIn(kDefaultSeeds));
+
+// Sequences the random runs once failed on, kept as they are.
+TEST_F(RandomLedgerTest, FixedSequencesKeepTheLedgerWhole) {
+    const auto step = [](Op op, int32_t date, unsigned pick, int16_t card = 0, bool month = false) {
+        Step s;
+        s.op = op;
+        s.date = date;
+        s.pick = pick;
+        s.kind = 1;
+        s.code1 = 3;
+        s.amount = 2600;
+        s.card = card;
+        s.monthView = month;
+        return s;
+    };
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+    } cases[] = {
+        // The entry card retypes the day in the month view: the line kept
+        // its place but was numbered again.
+        {"the entry card in the month view",
+         {step(Op::AddCash, day(8, 16), 0), step(Op::AddCash, day(8, 16), 1),
+          step(Op::CardAmount, day(8, 16), 0, 0, true)}},
+        // A revolving purchase moved past its card's closing day (the 20th)
+        // was paid in June at its old day and again in July at its new one.
+        {"a revolving purchase moved across the closing day",
+         {step(Op::AddCash, day(5, 10), 0), step(Op::Revolving, day(5, 10), 0, kRevoCard2),
+          step(Op::Date, day(5, 10), 3, 0, true)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string why = runFixed(c.steps);
+        EXPECT_TRUE(why.empty()) << why;
+    }
+}
 
 }  // namespace
 }  // namespace randomtest
