@@ -380,6 +380,29 @@ TEST_F(CardTest, NextEntryGoesToTheFirstEmptyRowAndCloseChangesNothing) {
     EXPECT_TRUE(shell::gFrmMain->enabled());
 }
 
+// The card retypes a saved line's day as it was: the line keeps its number,
+// and with it its place among the day's lines, instead of going to the end.
+TEST_F(CardTest, ASavedLineRetypedOnTheCardKeepsItsNumber) {
+    bankbook::frmSuitouK& f = openCardView();
+    ASSERT_TRUE(forms::input::gridDblClick(f.grdSuitou, 1, ColOf(Col::Himoku)));
+    answer(f, 2, cardLine(), data::SuitouSubLine{});
+    data::SuitouLine second = cardLine();
+    second.amount = 500;
+    answer(f, 1, second, data::SuitouSubLine{});
+    ASSERT_EQ(f.SuitoHozon(), 0);
+    ASSERT_EQ(lineOf(f, 1).seqNo, 1);
+    ASSERT_EQ(lineOf(f, 2).seqNo, 2);
+
+    ASSERT_TRUE(forms::input::gridDblClick(f.grdSuitou, 1, ColOf(Col::Himoku)));
+    data::SuitouLine first = lineOf(f, 1);
+    first.amount = 4100;
+    answer(f, 1, first, data::SuitouSubLine{});
+    EXPECT_EQ(lineOf(f, 1).amount, 4100);
+    ASSERT_EQ(f.SuitoHozon(), 0);
+    EXPECT_EQ(lineOf(f, 1).seqNo, 1);
+    EXPECT_EQ(lineOf(f, 2).seqNo, 2);
+}
+
 TEST_F(CardTest, AReplayBegunInTheLastColumnFillsItsOwnRow) {
     bankbook::frmSuitouK& f = openCardView();
     const int32_t last = f.grdSuitou.cols() - 1;
