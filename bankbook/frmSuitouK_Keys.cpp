@@ -142,7 +142,13 @@ void frmSuitouK::grdSuitou_KeyDownEdit(int32_t row, int32_t col, int16_t& keyCod
             mInputText = text;
             TimCboInput2.setEnabled(true);
         } else if (IsCol(col, Col::Syunyu) || IsCol(col, Col::Sisyutu)) {
-            if (!entry::DownToColumn(grdSuitou, row, ColOf(Col::Himoku))) FocusGrid();
+            // A move by the keys, as by an arrow: a salary line below is
+            // passed into without the box a click on it gets.
+            const int16_t arrow = mCboArrowKey;
+            mCboArrowKey = -1;
+            const bool down = entry::DownToColumn(grdSuitou, row, ColOf(Col::Himoku));
+            mCboArrowKey = arrow;
+            if (!down) FocusGrid();
         } else {
             MoveNextCell(grdSuitou.col(), grdSuitou.row());
         }

@@ -1744,6 +1744,11 @@ TEST_F(RandomLedgerTest, FixedSequencesKeepTheLedgerWhole) {
         {"a revolving purchase moved across the closing day",
          {step(Op::AddCash, day(5, 10), 0), step(Op::Revolving, day(5, 10), 0, kRevoCard2),
           step(Op::Date, day(5, 10), 3, 0, true)}},
+        // Enter after an amount goes on to the line below, a salary posted
+        // in cash on the 25th: it used to say the salary cannot be changed.
+        {"an amount above a salary line in the month view",
+         {step(Op::AddCash, day(10, 21), 0), step(Op::Slip, day(10, 21), 1),
+          step(Op::Amount, day(10, 21), 0, 0, true)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
