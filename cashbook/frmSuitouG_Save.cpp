@@ -272,7 +272,13 @@ bool SuitouBook::InsertLinesOfDay(int32_t day) {
             line.seqNo = data::gDayMaxNo[1];
         }
         line.cashFlg = 1;
-        if (takesAccountFlag(line)) line.kouzaFlg = 1;
+        if (takesAccountFlag(line)) {
+            line.kouzaFlg = 1;
+        } else if (line.kouzaCode == 0) {
+            // A line whose account was taken off (a new category drops it,
+            // as a deposit made an income does) is in no bank book.
+            line.kouzaFlg = 0;
+        }
         data::SettleCardFields(line);
         data::gSuitouBlk.KeyNo = 5;
         if (writeFailed(data::WriteSuitou(line))) return false;

@@ -971,7 +971,8 @@ class RandomLedgerTest : public entrytest::CardTest {
                 break;
             }
             case Op::Category: {
-                // A category of the kind drawn; a new one drops the card.
+                // A category of the kind drawn; a new one drops the card and
+                // the account, and with it the line's place in the bank book.
                 selectRow(f, row, ColOf(Item::Himoku));
                 const bool changes = s.kind != l.kind || s.code1 != l.code1;
                 if (changes && l.creditCode != 0) driver.expectBox(1, "クレジットカード");
@@ -984,6 +985,8 @@ class RandomLedgerTest : public entrytest::CardTest {
                     after.revo = 0;
                     after.count = 0;
                     after.instalments.clear();
+                    after.kouza = 0;
+                    after.account = 0;
                 }
                 replace(expected, before, after);
                 break;
@@ -1730,6 +1733,9 @@ TEST_F(RandomLedgerTest, FixedSequencesKeepTheLedgerWhole) {
         s.monthView = month;
         return s;
     };
+    Step income = step(Op::Category, day(1, 31), 0);
+    income.kind = 0;
+    income.code1 = 5;
     const struct {
         const char* what;
         std::vector<Step> steps;
@@ -1749,6 +1755,9 @@ TEST_F(RandomLedgerTest, FixedSequencesKeepTheLedgerWhole) {
         {"an amount above a salary line in the month view",
          {step(Op::AddCash, day(10, 21), 0), step(Op::Slip, day(10, 21), 1),
           step(Op::Amount, day(10, 21), 0, 0, true)}},
+        // A deposit from cash made an income in the cash book loses its
+        // account, and stayed in the bank book on account 0.
+        {"a deposit made an income", {step(Op::BankAdd, day(1, 31), 1), income}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
