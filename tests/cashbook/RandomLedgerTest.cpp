@@ -1,11 +1,16 @@
-// Seeded random sequences of what a user does to the ledger's lines: in the
-// cash book (add, retype an amount in the grid or on the entry card, delete,
-// copy to the next day, pay by card, in instalments, by revolving, back to
+// Seeded random sequences of what a user does to the ledger's lines, on any
+// day of the year: in the cash book's day or month view (add, retype an
+// amount in the grid or on the entry card, move to another day, change the
+// category or its kind, delete, copy to the next day, pay by either of two
+// cards at once or in instalments, by either of two revolving cards, back to
 // cash), in the bank book (add an account line or a deposit from cash, a
-// transfer between two accounts, retype, delete), through automatic entries
-// (register, change, delete, an automatic transfer between the accounts too:
-// their lines are posted or taken back) and through the salary and bonus
-// slips (stored and posted). Each is saved, some with a
+// transfer between two accounts, retype, delete), on a card statement
+// (correct, add or take off an instalment; a revolving card's fee or
+// payment), through automatic entries (register, change, delete, an
+// automatic transfer between the accounts too: their lines are posted or
+// taken back) and through the salary and bonus slips (stored and posted).
+// The model holds each line with its number, texts and payment plan, and
+// reckons plans, due dates and postings by its own rules. Each is saved, some with a
 // fault under the save: the disk full, a kill at a random change, another
 // program holding the file past the wait, the session ending (SIGTERM) while
 // a question is up: every book asks before it saves, and each question takes
@@ -1704,6 +1709,12 @@ TEST_P(RandomLedgerSeeds, UserStepsAndFaultsKeepTheLedgerWhole) {
         "  automatic transfers %d, bonus slips %d, year ends %d, lines typed in the next year %d, "
         "statements opened %d (revolving %d)\n",
         automaticTransfers, bonuses, yearEnds, nextYearLines, statements, revolvingStatements);
+    int pastYearEnd = 0;
+    for (const Entry& e : model)
+        pastYearEnd +=
+            static_cast<int>(std::count_if(e.instalments.begin(), e.instalments.end(),
+                                           [](const Instalment& i) { return i.due > day(3, 31); }));
+    std::printf("  instalments due after the year's end: %d\n", pastYearEnd);
     for (const auto& [key, count] : outcomes)
         std::printf("  %s: %s %d\n", faults[static_cast<int>(key.first)],
                     key.second >= -1 && key.second <= 1 ? ends[key.second + 1] : "other", count);
