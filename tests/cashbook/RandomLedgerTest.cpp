@@ -1769,6 +1769,11 @@ TEST_F(RandomLedgerTest, FixedSequencesKeepTheLedgerWhole) {
         // A deposit from cash made an income in the cash book loses its
         // account, and stayed in the bank book on account 0.
         {"a deposit made an income", {step(Op::BankAdd, day(1, 31), 1), income}},
+        // An automatic transfer on the 31st: August's posting moves on to
+        // Monday 2 September, so September holds two of each half. Retyping
+        // the one of the 30th in the bank book mirrored it onto the 2nd's.
+        {"an automatic transfer posted twice in a month",
+         {step(Op::Automatic, day(8, 31), 0), step(Op::BankAmount, day(9, 8), 2)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
