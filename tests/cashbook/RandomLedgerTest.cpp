@@ -1744,6 +1744,8 @@ TEST_F(RandomLedgerTest, FixedSequencesKeepTheLedgerWhole) {
         s.monthView = month;
         return s;
     };
+    Step inThree = step(Op::Instalments, day(2, 11), 0, kCard);
+    inThree.payments = 3;
     Step income = step(Op::Category, day(1, 31), 0);
     income.kind = 0;
     income.code1 = 5;
@@ -1774,6 +1776,10 @@ TEST_F(RandomLedgerTest, FixedSequencesKeepTheLedgerWhole) {
         // the one of the 30th in the bank book mirrored it onto the 2nd's.
         {"an automatic transfer posted twice in a month",
          {step(Op::Automatic, day(8, 31), 0), step(Op::BankAmount, day(9, 8), 2)}},
+        // March's statement takes off the first of three instalments: the
+        // others, due after the year, are the plan less what it took.
+        {"a statement takes the year's last instalment of three",
+         {step(Op::AddCash, day(2, 11), 0), inThree, step(Op::Statement, day(3, 2), 4, 3)}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
