@@ -1746,6 +1746,10 @@ TEST_F(RandomLedgerTest, FixedSequencesKeepTheLedgerWhole) {
     };
     Step inThree = step(Op::Instalments, day(2, 11), 0, kCard);
     inThree.payments = 3;
+    Step julyInThree = step(Op::Instalments, day(7, 5), 0, kCard);
+    julyInThree.payments = 3;
+    Step retyped = step(Op::Amount, day(7, 5), 0);
+    retyped.amount = 3100;
     Step income = step(Op::Category, day(1, 31), 0);
     income.kind = 0;
     income.code1 = 5;
@@ -1753,6 +1757,12 @@ TEST_F(RandomLedgerTest, FixedSequencesKeepTheLedgerWhole) {
         const char* what;
         std::vector<Step> steps;
     } cases[] = {
+        // A plan follows its line: shares of a new amount (the first takes
+        // what the division leaves), due dates a month on when the line
+        // moves past the closing day.
+        {"instalments follow their line's amount and day",
+         {step(Op::AddCash, day(7, 5), 0), julyInThree, retyped,
+          step(Op::Date, day(7, 5), 3, 0, true)}},
         // The entry card retypes the day in the month view: the line kept
         // its place but was numbered again.
         {"the entry card in the month view",
