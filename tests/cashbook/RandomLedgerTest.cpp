@@ -46,6 +46,7 @@
 #include "data/KouzaMonthSeam.h"
 #include "data/NendoSwitch.h"
 #include "data/basHimokuFile.h"
+#include "data/basHoliday.h"
 #include "data/basKakeiFile.h"
 #include "data/basKouzaMonth.h"
 #include "lifecycle/basKurikosi.h"
@@ -175,6 +176,9 @@ struct Entry {
     // is left reads as no plan (count 0).
     int16_t count = 0;
     std::vector<Instalment> instalments;
+    // An instalment a statement added, which hangs on no line: its use day
+    // and number, category, card and its one instalment (count 0).
+    int16_t added = 0;
     auto operator<=>(const Entry&) const = default;
 };
 using Ledger = std::multiset<Entry>;
@@ -258,6 +262,7 @@ std::string text(const Entry& e) {
         (e.kyuyo != 0 ? " slip " + std::to_string(e.source) + "/" + std::to_string(e.code2) : "");
     if (e.quantity != 0 || !e.unit.empty()) s += " " + std::to_string(e.quantity) + e.unit;
     if (!e.remark.empty()) s += " 「" + e.remark + "」";
+    if (e.added != 0) s += " added on a statement:";
     if (!e.instalments.empty()) {
         s += std::string(planOf(e) == Plan::OnePayment ? " paid at once" : " in instalments") +
              " of " + std::to_string(e.count) + ":";
@@ -290,7 +295,7 @@ void write(std::ostream& out, const Entry& e) {
     out << e.date << ' ' << e.seq << ' ' << e.kind << ' ' << e.code1 << ' ' << e.amount << ' '
         << e.card << ' ' << e.revo << ' ' << e.kouza << ' ' << e.cash << ' ' << e.account << ' '
         << e.jidou << ' ' << e.kyuyo << ' ' << e.source << ' ' << e.code2 << ' ' << e.quantity
-        << ' ' << hex(e.unit) << ' ' << hex(e.remark) << ' ' << e.count << ' '
+        << ' ' << hex(e.unit) << ' ' << hex(e.remark) << ' ' << e.count << ' ' << e.added << ' '
         << e.instalments.size();
     for (const Instalment& i : e.instalments) out << ' ' << i.no << ' ' << i.due << ' ' << i.amount;
     out << '\n';
@@ -308,7 +313,7 @@ bool read(std::istream& in, Entry& e) {
     e = Entry{};
     if (!(in >> e.date >> e.seq >> e.kind >> e.code1 >> e.amount >> e.card >> e.revo >> e.kouza >>
           e.cash >> e.account >> e.jidou >> e.kyuyo >> e.source >> e.code2 >> e.quantity >> unit >>
-          remark >> e.count >> n))
+          remark >> e.count >> e.added >> n))
         return false;
     e.unit = text(unit);
     e.remark = text(remark);
@@ -645,18 +650,30 @@ class RandomLedgerTest : public entrytest::CardTest {
         loadCards();
     }
 
-    // The lines on file with the instalments of their plans (a carried
-    // year's and a statement's own additions hang on no line of the year).
+    // The lines on file with the instalments of their plans, and the
+    // instalments statements added (a carried year's are the year before's).
     static Ledger onFile() {
         const testsupport::LedgerContents c = testsupport::ReadLedgerContents();
         std::map<std::pair<int32_t, int16_t>, std::vector<Instalment>> plans;
         std::map<std::pair<int32_t, int16_t>, int16_t> counts;
+        Ledger l;
         for (const data::BunkatRec& r : c.instalments) {
-            if (r.count == 0 || r.useDate < c.startDate) continue;
+            if (r.useDate < c.startDate) continue;
+            if (r.count == 0) {
+                Entry e;
+                e.date = r.useDate;
+                e.seq = r.useSeqNo;
+                e.kind = r.kind;
+                e.code1 = r.code1;
+                e.card = r.card;
+                e.added = 1;
+                e.instalments = {{r.no, r.dueDate, r.amount}};
+                l.insert(e);
+                continue;
+            }
             plans[{r.useDate, r.useSeqNo}].push_back({r.no, r.dueDate, r.amount});
             counts[{r.useDate, r.useSeqNo}] = r.count;
         }
-        Ledger l;
         for (const data::SuitouLine& line : c.lines) {
             if (testsupport::IsCardBill(line)) continue;
             Entry e = entryOf(line);
@@ -671,9 +688,9 @@ class RandomLedgerTest : public entrytest::CardTest {
     }
 
     // The model's line at (date, sequence number); null when it has none.
-    static const Entry* modelLine(const Ledger& l, int32_t date, int16_t seq) {
+    static const Entry* modelLine(const Ledger& l, int32_t date, int16_t seq, int16_t added = 0) {
         for (const Entry& e : l)
-            if (e.date == date && e.seq == seq && seq != 0) return &e;
+            if (e.date == date && e.seq == seq && seq != 0 && e.added == added) return &e;
         return nullptr;
     }
 
@@ -1142,7 +1159,7 @@ class RandomLedgerTest : public entrytest::CardTest {
         // The plan of the purchase whose instalment the statement changes.
         const auto changePlan = [&](bool gone) {
             const accounts::MeisaiLine& m = statement.lineAt(line);
-            const Entry* known = m.count > 0 ? modelLine(expected, m.useDate, m.useSeq) : nullptr;
+            const Entry* known = modelLine(expected, m.useDate, m.useSeq, m.count == 0 ? 1 : 0);
             if (known == nullptr) return;
             Entry e = *known;
             for (auto it = e.instalments.begin(); it != e.instalments.end(); ++it) {
@@ -1154,7 +1171,9 @@ class RandomLedgerTest : public entrytest::CardTest {
                 break;
             }
             if (e.instalments.empty()) e.count = 0;
-            replace(expected, *known, e);
+            const auto at = expected.find(*known);
+            expected.erase(at);
+            if (e.added == 0 || !e.instalments.empty()) expected.insert(e);
         };
         if (way == 1 || (way != 1 && lines == 0 && !revolving)) {
             // A purchase before the payment date, of the open year.
@@ -1166,6 +1185,14 @@ class RandomLedgerTest : public entrytest::CardTest {
             statement.ApplyCell(n, accounts::kMeisaiDay, std::to_string(rt::Day(used)));
             statement.ApplyCell(n, accounts::kMeisaiAmount, std::to_string(s.amount));
             statement.ApplyCell(n, accounts::kMeisaiKai, "1");
+            Entry added;
+            added.date = used;
+            added.kind = 1;
+            added.code1 = s.code1;
+            added.card = card;
+            added.added = 1;
+            added.instalments = {{1, statement.payDate(), s.amount}};
+            expected.insert(added);
         } else if (revolving && (lines == 0 || s.pick % 2 == 0)) {
             if (way == 0)
                 statement.ApplyRevoCell(1, std::to_string(s.amount / 10));
@@ -1444,6 +1471,38 @@ class RandomLedgerTest : public entrytest::CardTest {
         return book.KyuyoTenki(payKind, monthData, payDay);
     }
 
+    // The stored bills of the cards paid at once or in instalments against
+    // the model: what falls due on the payment day a bill's business day
+    // stands for, every instalment of the card, of a plan or added on a
+    // statement. Only the bank's calendar is the program's.
+    static std::string billsDisagree(const Ledger& model) {
+        std::string out;
+        for (const data::SuitouLine& bill : testsupport::ReadLedgerContents().lines) {
+            const CardTerms* c = testsupport::IsCardBill(bill) ? termsOf(bill.creditCode) : nullptr;
+            if (c == nullptr || c->revolving) continue;
+            int64_t due = 0;
+            for (int back = 0; back <= 1; ++back) {
+                const int32_t nominal =
+                    payDateIn(rt::Year(bill.date), rt::Month(bill.date) - back, c->payDay);
+                if (data::FncHolidayShift(static_cast<int16_t>(rt::Year(nominal)),
+                                          static_cast<int16_t>(rt::Month(nominal)),
+                                          static_cast<int16_t>(rt::Day(nominal)), 0) != bill.date)
+                    continue;
+                for (const Entry& e : model)
+                    if (e.card == c->code)
+                        for (const Instalment& i : e.instalments)
+                            due += i.due == nominal ? i.amount : 0;
+                break;
+            }
+            if (due != bill.amount)
+                out += "the bill of card " + std::to_string(c->code) + " on " +
+                       std::to_string(rt::Month(bill.date)) + "/" +
+                       std::to_string(rt::Day(bill.date)) + " says " + std::to_string(bill.amount) +
+                       ", the model's instalments due come to " + std::to_string(due) + "\n";
+        }
+        return out;
+    }
+
     // Steps without a fault on the ledger as it stands, each judged as the
     // random run judges it; the first disagreement, or nothing.
     std::string runFixed(const std::vector<Step>& steps) {
@@ -1460,6 +1519,8 @@ class RandomLedgerTest : public entrytest::CardTest {
             if (const auto problems = testsupport::CheckLedger(); !problems.empty())
                 return s.text() + ": " + testsupport::Joined(problems) + "on file:\n" +
                        dump(testsupport::ReadLedgerContents());
+            if (const std::string bills = billsDisagree(now); !bills.empty())
+                return s.text() + ": " + bills;
             model = now;
         }
         return "";
@@ -1699,6 +1760,8 @@ TEST_P(RandomLedgerSeeds, UserStepsAndFaultsKeepTheLedgerWhole) {
         ASSERT_TRUE(problems.empty())
             << report(n, "the ledger disagrees with itself:\n" + testsupport::Joined(problems) +
                              "on file:\n" + dump(contents));
+        const std::string bills = billsDisagree(model);
+        ASSERT_TRUE(bills.empty()) << report(n, bills + "on file:\n" + dump(contents));
     }
     std::printf("seed %u: %d steps, %zu lines at the end\n", seed, steps, model.size());
     for (const auto& [op, count] : drawn) std::printf("  %s: %d\n", name(op), count);
