@@ -1820,6 +1820,11 @@ TEST_F(RandomLedgerTest, FixedSequencesKeepTheLedgerWhole) {
         const char* what;
         std::vector<Step> steps;
     } cases[] = {
+        // A statement takes off the one payment; the day typed again as it
+        // was (as the entry card does) made a plan anew and billed it again.
+        {"a day retyped on a purchase a statement settled",
+         {step(Op::AddCash, day(10, 4), 0), step(Op::Card, day(10, 4), 0, kCard),
+          step(Op::Statement, day(11, 5), 4, 3), step(Op::Date, day(10, 4), 0, 0, true)}},
         // A plan follows its line: shares of a new amount (the first takes
         // what the division leaves), due dates a month on when the line
         // moves past the closing day.
