@@ -49,7 +49,9 @@
 #include "platform/base/Date.h"
 #include "platform/forms/Runtime.h"
 #include "platform/qt/EventLoop.h"
+#include "platform/qt/ImageFiles.h"
 #include "platform/qt/QtBackend.h"
+#include "platform/qt/SessionBus.h"
 #include "platform/records/RecordManager.h"
 #include "platform/sys/Bus.h"
 #include "platform/sys/Paths.h"
@@ -158,8 +160,10 @@ int runProgram(int argc, char** argv, int fd) {
     QApplication::setApplicationName(QStringLiteral("ledgrix"));
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledgrix.Ledgrix"));
     qtui::UseQtEventLoop();
+    qtui::KeepOffAnAbsentSessionBus();
     QApplication app(argc, argv);
     sys::EnterStartHeap();
+    qtui::holdDecodingAhead(true);
     bench::FirstPaint painted;
     ledgrix::UseProgramIcon("ledgrix");
     sys::SocketBus bus;
@@ -178,6 +182,7 @@ int runProgram(int argc, char** argv, int fd) {
         const char byte = shown ? 'y' : 'n';
         if (::write(fd, &byte, 1) != 1 || !shown) code = 3;
         sys::LeaveStartHeap();
+        qtui::holdDecodingAhead(false);
         if (const char* fill = std::getenv(kFill); fill != nullptr && shown) {
             fillYears(std::atoi(fill));
             const auto* month = dynamic_cast<const cashbook::SuitouBook*>(book);

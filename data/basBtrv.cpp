@@ -64,7 +64,10 @@ uint32_t gErrorBoxes = 0;
 
 int16_t showBox(const std::string& prompt, int32_t style) {
     ++gErrorBoxes;
-    return forms::ModalMsgBox(prompt, style, "");
+    // The error comes in the middle of the work: the keys typed meanwhile
+    // (through a wait for a file another program holds, too) were not
+    // meant for it.
+    return forms::ModalMsgBox(prompt, style | forms::kKeysOnceShown, "");
 }
 
 std::string joinLines(std::initializer_list<std::string> lines) {

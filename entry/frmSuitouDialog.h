@@ -227,6 +227,7 @@ class frmSuitouDialog : public forms::Form,
     void btnHensyu_Click();
     void btnPrint_Click();
     void lblTekiyou_MouseMove();
+    void lblTekiyou_Click();
 
     // ---- Account, card, remark, unit and packaging fields.
     void connectListEvents();

@@ -358,6 +358,13 @@ void frmSuitouDialog::TekiyouNotify(std::int16_t& pSyori, std::string& pMessage,
     if (visible() && treTekiyou.effectivelyVisible()) treTekiyou.setFocus();
 }
 
+// The category is chosen in the tree: a click on its field or its caption
+// hands the keys there, so that nothing typed next lands in the field that
+// had them (an amount typed there would be stored).
+void frmSuitouDialog::lblTekiyou_Click() {
+    if (treTekiyou.effectivelyVisible() && treTekiyou.effectivelyEnabled()) treTekiyou.setFocus();
+}
+
 void frmSuitouDialog::lblTekiyou_MouseMove() {
     if (mActive != 1) return;
     imgHimoku(0).setVisible(false);

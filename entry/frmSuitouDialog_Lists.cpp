@@ -59,6 +59,9 @@ void frmSuitouDialog::connectListEvents() {
     txtPackNum.LostFocus.connect([this] { SubChangePackNum(txtPackNum.text()); });
     lblTekiyou.MouseMove.connect(
         [this](std::int16_t, std::int16_t, float, float) { lblTekiyou_MouseMove(); });
+    lblTeki.Click.connect([this] { lblTekiyou_Click(); });
+    lblTekiyou.Click.connect([this] { lblTekiyou_Click(); });
+    lblArea.connect(&forms::Control::Click, [this](std::int16_t) { lblTekiyou_Click(); });
     btnHensyu.Click.connect([this] { btnHensyu_Click(); });
     btnPrint.Click.connect([this] { btnPrint_Click(); });
 }

@@ -61,6 +61,10 @@ bool MakeBackupArchive(const BackupRequest& request) {
     data::gKakeiboPath = ledger;
     data::StartRec start{request.yyyy, request.yyyy, 1, 1};
     readStart(request.yyyy, start);
+    // A start record that could not be read has ended the program with its
+    // box: an archive made on would carry New Year's Day as the year's start
+    // and replace the last good one.
+    if (data::FatalEnded()) return false;
     const std::string info = sys::joinPath(ledger, std::to_string(request.yyyy) + ".tmp");
     const std::string work = PrepareWorkFolder();
     const std::vector<std::string> list = SetBackupFileList(request.yyyy);
@@ -81,6 +85,7 @@ bool MakeBackupArchive(const BackupRequest& request) {
 }
 
 bool CopyBackupArchive(const BackupRequest& request) {
+    if (data::FatalEnded()) return false;
     const std::string packed =
         sys::joinPath(BackupWorkFolder(), "家計" + std::to_string(request.yyyy) + ".lzh");
     // The copy is made beside its final name and renamed over it, which

@@ -29,6 +29,7 @@
 
 #include "apps/ledgrix/ProgramIcon.h"
 #include "platform/qt/EventLoop.h"
+#include "platform/qt/ImageFiles.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/SessionBus.h"
 #endif
@@ -40,7 +41,8 @@ constexpr std::int32_t kSecondStart = 3;
 
 #ifdef LEDGRIX_WITH_QT
 // The start is over once its first window has been painted: the heap then
-// goes back to the allocator's own settings.
+// goes back to the allocator's own settings, and pictures named ahead are
+// decoded on a thread from then on.
 class StartEnd : public QObject {
   public:
     StartEnd() { qApp->installEventFilter(this); }
@@ -49,7 +51,10 @@ class StartEnd : public QObject {
         if (!seen_ && e->type() == QEvent::Paint && target->isWidgetType()) {
             seen_ = true;
             qApp->removeEventFilter(this);
-            QTimer::singleShot(0, this, [] { sys::LeaveStartHeap(); });
+            QTimer::singleShot(0, this, [] {
+                sys::LeaveStartHeap();
+                qtui::holdDecodingAhead(false);
+            });
         }
         return false;
     }
@@ -162,6 +167,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     guard.reset();
     sys::EnterStartHeap();
+    qtui::holdDecodingAhead(true);
     StartEnd startEnd;
     ledgrix::UseProgramIcon("ledgrix");
     // The running copy answers a second start's call, so that the second can

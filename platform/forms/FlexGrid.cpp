@@ -11,7 +11,12 @@ namespace forms {
 
 namespace {
 
-enum EditorOpening { kOpenSelectAll, kOpenKeepText, kOpenReplace };
+// An editor opened on the cell's text (EditCell, Enter, F2, a click on the
+// current cell) has the whole text selected, so that the first character
+// typed replaces it: a figure typed into a cell that holds one is the cell's
+// new figure, never added to the old. A printable key opens the editor
+// empty and is its first character.
+enum EditorOpening { kOpenSelectAll, kOpenReplace };
 
 void dropLastChar(std::string& text) {
     const std::size_t chars = rt::utf8Length(text);
@@ -701,14 +706,14 @@ bool FlexGrid::keyMove(std::int16_t keyCode, std::int16_t shift) {
 
 bool FlexGrid::keyDownAction(std::int16_t keyCode, std::int16_t shift) {
     if (isMoveKey(keyCode)) return keyMove(keyCode, shift);
-    if (keyCode == kKeyF2 && s_.editable != kEditNone) return openEditor(kOpenKeepText);
+    if (keyCode == kKeyF2 && s_.editable != kEditNone) return openEditor(kOpenSelectAll);
     return false;
 }
 
 void FlexGrid::keyPressAction(std::int16_t keyAscii) {
     if (s_.editable == kEditNone || editing_ || !hasFocus()) return;
     if (keyAscii == kKeyReturn) {
-        openEditor(kOpenKeepText);
+        openEditor(kOpenSelectAll);
         return;
     }
     if (keyAscii == kKeySpace && hasCheckBox(s_.row, s_.col)) {
@@ -754,7 +759,7 @@ void FlexGrid::mouseDownAction(std::int16_t button, std::int16_t shift, float x,
     if (s_.editable != kEditNone && hasCheckBox(r, c) && x < box.left + kCheckBoxTwips) {
         toggleCheck(r, c);
     } else if (wasCurrent && s_.editable == kEditKeyboardMouse && !editing_) {
-        openEditor(kOpenKeepText);
+        openEditor(kOpenSelectAll);
     }
 }
 

@@ -151,7 +151,8 @@ class FlexGrid : public Control {
     // ---- Editing.
     int editable() const { return s_.editable; }
     void setEditable(int v) { s_.editable = v; }
-    // Opens the editor on the current cell (raising BeforeEdit), whatever Editable says.
+    // Opens the editor on the current cell (raising BeforeEdit), whatever Editable says,
+    // its text selected as Enter, F2 and a click on the current cell open it.
     void editCell();
     bool isEditing() const { return editing_; }
     const std::string& editText() const {

@@ -87,6 +87,11 @@ enum MsgBoxStyle : std::int32_t {
     // gets its safe answer then (いいえ, キャンセル), so that nothing is
     // deleted, replaced or opened that nobody confirmed.
     kYesAtSessionEnd = 0x10000,
+    // Not shown: a box the user cannot have seen coming (an error met in the
+    // middle of the work) takes only the keys typed once it is on the
+    // screen. Keys typed while the program was busy were meant for the
+    // window under it, and would answer the box before anybody read it.
+    kKeysOnceShown = 0x20000,
 };
 enum MsgBoxResult : std::int16_t { kOK = 1, kCancel = 2, kYes = 6, kNo = 7 };
 

@@ -53,6 +53,8 @@ struct Store {
     QSet<QString> decoding;
     std::thread worker;
     bool working = false;
+    // A start is painting its first window: names are kept, no thread begun.
+    bool held = false;
     // The application is going: nothing more is decoded ahead.
     bool stopped = false;
 };
@@ -138,6 +140,20 @@ void stopDecoding() {
     if (worker.joinable()) worker.join();
 }
 
+// Begins the decoding thread for what was named; the store is locked.
+void startWorker(Store& s) {
+    static const bool stopsAtExit = [] {
+        qAddPostRoutine(stopDecoding);
+        std::atexit(stopDecoding);
+        return true;
+    }();
+    (void)stopsAtExit;
+    // The thread that ran before has left its loop.
+    if (s.worker.joinable()) s.worker.join();
+    s.working = true;
+    s.worker = std::thread(decodeNamed);
+}
+
 }  // namespace
 
 // A Qt resource never changes; it is not looked for on disk.
@@ -202,16 +218,16 @@ void decodeAhead(const QStringList& paths, Need need) {
         s.named.notify_one();
         return;
     }
-    static const bool stopsAtExit = [] {
-        qAddPostRoutine(stopDecoding);
-        std::atexit(stopDecoding);
-        return true;
-    }();
-    (void)stopsAtExit;
-    // The thread that ran before has left its loop.
-    if (s.worker.joinable()) s.worker.join();
-    s.working = true;
-    s.worker = std::thread(decodeNamed);
+    if (!s.held) startWorker(s);
+}
+
+void holdDecodingAhead(bool held) {
+    Store& s = store();
+    std::lock_guard guard(s.lock);
+    s.held = held;
+    if (!held && !s.working && !s.stopped && (!s.ahead.empty() || !s.later.empty()) &&
+        QCoreApplication::instance() != nullptr)
+        startWorker(s);
 }
 
 }  // namespace qtui

@@ -45,4 +45,10 @@ void decodeAhead(const QString& path, Need need = Need::Shown);
 // they are looked at on that thread.
 void decodeAhead(const QStringList& paths, Need need = Need::Shown);
 
+// While held, pictures named ahead are only kept: those shown are decoded
+// where they are drawn, the rest once the hold ends. A start holds it until
+// its first window has been painted: decoding beside the first paint saved it
+// nothing measurable, and the thread competed with the start on two cores.
+void holdDecodingAhead(bool held);
+
 }  // namespace qtui

@@ -167,10 +167,15 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
     }
 
   private:
+    // The key Qt hands on for one read from the server. A key the input
+    // method hands back is one it made again, without the server's time
+    // (and a press without its key code): it is the first of its kind the
+    // input method was passed, as it answers them in order.
     static bool same(const xcb_key_press_event_t& key, const QKeyEvent& e) {
         const bool press = (key.response_type & 0x7F) == XCB_KEY_PRESS;
-        return press == (e.type() == QEvent::KeyPress) && key.detail == e.nativeScanCode() &&
-               key.time == e.timestamp();
+        if (press != (e.type() == QEvent::KeyPress)) return false;
+        if (e.timestamp() == 0) return e.nativeScanCode() == 0 || key.detail == e.nativeScanCode();
+        return key.detail == e.nativeScanCode() && key.time == e.timestamp();
     }
     // Qt hands a key on to its window: those taken before it are behind it.
     // One taken back is dropped here; it comes again through the server.

@@ -1,7 +1,10 @@
 #include "platform/qt/QtBackend.h"
 
+#include <xcb/xcb.h>
+
 #include <QAbstractButton>
 #include <QAbstractEventDispatcher>
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCursor>
 #include <QDateTime>
@@ -26,7 +29,9 @@
 #include <QTranslator>
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -71,11 +76,15 @@ void giveApplicationItsLook() {
 
 // As many of the pool's threads as one fill is split among (a span buffer
 // holds 255 spans, a piece is 64): each waits until all have begun, so that
-// none is taken again for the next.
+// none is taken again for the next. The pool keeps to them: it began another
+// thread whenever a fill came while one of them was still on its way back
+// from the last, up to one per processor over the first paint, for pieces
+// that the four take up as soon.
 void startPoolThreads() {
     constexpr int kPieces = 4;
     QThreadPool* pool = QThreadPool::globalInstance();
     const int count = std::min(kPieces, pool->maxThreadCount());
+    pool->setMaxThreadCount(count);
     struct Gate {
         QSemaphore begun, go;
     };
@@ -600,6 +609,92 @@ class AnswerByLetter : public QObject {
     bool answered_ = false;
 };
 
+// A box that must be read before it is answered (kKeysOnceShown) drops the
+// keys typed before it was on the screen: typed while the program was busy,
+// they reach it only once it is up, or are held for it as keys typed ahead
+// of a modal window are. The X server's clock tells them apart: a key
+// carries the server's time of its typing, and a change of a property of the
+// box's window, made once the window is exposed, takes the time it was
+// shown. Until that time has come back, every key was typed before it.
+class KeysOnceShown : public QObject, public QAbstractNativeEventFilter {
+  public:
+    explicit KeysOnceShown(QMessageBox& box) : box_(box) {
+        if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        if (x11 == nullptr || x11->connection() == nullptr) return;
+        x_ = x11->connection();
+        static constexpr char kName[] = "_LEDGRIX_BOX_SHOWN";
+        xcb_intern_atom_reply_t* reply =
+            xcb_intern_atom_reply(x_, xcb_intern_atom(x_, 0, sizeof kName - 1, kName), nullptr);
+        if (reply == nullptr) {
+            x_ = nullptr;
+            return;
+        }
+        atom_ = reply->atom;
+        std::free(reply);
+        qGuiApp->installNativeEventFilter(this);
+        qApp->installEventFilter(this);
+    }
+    ~KeysOnceShown() override {
+        if (x_ != nullptr) qGuiApp->removeNativeEventFilter(this);
+    }
+    KeysOnceShown(const KeysOnceShown&) = delete;
+    KeysOnceShown& operator=(const KeysOnceShown&) = delete;
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t" || window_ == 0) return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) return false;
+        const auto* change = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+        if (change->window != window_ || change->atom != atom_) return false;
+        shownAt_ = change->time;
+        timed_ = true;
+        return true;
+    }
+
+  protected:
+    bool eventFilter(QObject* object, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::Expose:
+                if (window_ == 0 && object == box_.windowHandle() &&
+                    box_.windowHandle()->isExposed()) {
+                    window_ = static_cast<xcb_window_t>(box_.windowHandle()->winId());
+                    xcb_change_property(x_, XCB_PROP_MODE_APPEND, window_, atom_, XCB_ATOM_STRING,
+                                        8, 0, nullptr);
+                    xcb_flush(x_);
+                }
+                return false;
+            case QEvent::ShortcutOverride:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease: {
+                // The widgets only: the window that hands a key on to them
+                // has its own watchers of the keys.
+                auto* widget = qobject_cast<QWidget*>(object);
+                if (widget == nullptr || widget->window() != &box_) return false;
+                const auto* key = static_cast<QKeyEvent*>(e);
+                // The server's clock runs round every 49 days.
+                const bool early =
+                    !timed_ || static_cast<std::int32_t>(
+                                   static_cast<std::uint32_t>(key->timestamp()) - shownAt_) < 0;
+                if (!early) return false;
+                // Taken, so that no button's letter answers it either.
+                e->accept();
+                return true;
+            }
+            default:
+                return false;
+        }
+    }
+
+  private:
+    QMessageBox& box_;
+    xcb_connection_t* x_ = nullptr;
+    xcb_atom_t atom_ = XCB_ATOM_NONE;
+    xcb_window_t window_ = 0;
+    std::uint32_t shownAt_ = 0;
+    bool timed_ = false;
+};
+
 }  // namespace
 
 std::int16_t showMessageBox(QWidget* parent, const QString& prompt, std::int32_t style,
@@ -669,6 +764,8 @@ std::int16_t showMessageBox(QWidget* parent, const QString& prompt, std::int32_t
     setMessageText(&box, text);
     centreWhenFramed(box);
     const AnswerByLetter byLetter(box, buttons);
+    std::unique_ptr<KeysOnceShown> onceShown;
+    if ((style & forms::kKeysOnceShown) != 0) onceShown = std::make_unique<KeysOnceShown>(box);
     box.exec();
     for (std::size_t i = 0; i < buttons.size(); ++i)
         if (box.clickedButton() == buttons[i]) return choices[i].answer;

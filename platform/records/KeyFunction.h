@@ -8,49 +8,82 @@
 // own shell, which includes sqlite3ext.h first so that each sqlite3_ call
 // goes through the routines of the SQLite that loaded it. Hence internal
 // linkage: the same text makes two different functions.
-#include <memory>
+#include <new>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/records/KeySpec.h"
 
 namespace btr::keyfunction {
 namespace {
 
+// What the function keeps for one connection between its calls. An insert
+// calls it once per index, and SQLite drops a statement's auxiliary data
+// whenever the statement is reset, that is after every row the program
+// writes: the segments were read again and the image's buffers made anew
+// for every index of every row, a twentieth of the time a large fill took.
+// A connection is used by one thread at a time, so nothing here is locked.
+struct KeyCache {
+    struct Entry {
+        std::string blob;
+        KeyDef def;
+    };
+    // The distinct segments a connection's schemas name: one per index.
+    // Anything else given to the function in a statement of one's own (the
+    // shell allows it) is not kept beyond kMostEntries.
+    static constexpr std::size_t kMostEntries = 256;
+    std::vector<Entry> entries;
+    std::string image;  // the last image made; its buffer is used again
+
+    const KeyDef* find(const uint8_t* blob, std::size_t blobLen) {
+        const std::string_view wanted(reinterpret_cast<const char*>(blob), blobLen);
+        for (const Entry& e : entries)
+            if (e.blob == wanted) return &e.def;
+        KeyDef def;
+        if (!segmentsOfBlob(blob, blobLen, def)) return nullptr;
+        if (entries.size() >= kMostEntries) entries.clear();
+        entries.push_back(Entry{std::string(wanted), std::move(def)});
+        return &entries.back().def;
+    }
+};
+
 void keyImage(sqlite3_context* ctx, int argc, sqlite3_value** args) {
-    // The segments are the same literal on every row of a statement: read once.
-    auto* def = static_cast<KeyDef*>(sqlite3_get_auxdata(ctx, 1));
-    if (def == nullptr) {
-        auto made = std::make_unique<KeyDef>();
-        const auto* blob = static_cast<const uint8_t*>(sqlite3_value_blob(args[1]));
-        const int blobLen = sqlite3_value_bytes(args[1]);
-        if (blob == nullptr || !segmentsOfBlob(blob, static_cast<std::size_t>(blobLen), *made)) {
+    auto* cache = static_cast<KeyCache*>(sqlite3_user_data(ctx));
+    const auto* blob = static_cast<const uint8_t*>(sqlite3_value_blob(args[1]));
+    const int blobLen = sqlite3_value_bytes(args[1]);
+    const auto* record = static_cast<const uint8_t*>(sqlite3_value_blob(args[0]));
+    const int recordLen = sqlite3_value_bytes(args[0]);
+    std::string& image = cache->image;
+    // SQLite is C: no exception may leave for it.
+    try {
+        const KeyDef* def =
+            blob != nullptr ? cache->find(blob, static_cast<std::size_t>(blobLen)) : nullptr;
+        if (def == nullptr) {
             sqlite3_result_error(ctx, "bad key segments", -1);
             return;
         }
-        def = made.release();
-        sqlite3_set_auxdata(ctx, 1, def, [](void* p) { delete static_cast<KeyDef*>(p); });
-        // SQLite may have dropped it at once; it is asked for again then.
-        def = static_cast<KeyDef*>(sqlite3_get_auxdata(ctx, 1));
-        if (def == nullptr) {
-            sqlite3_result_error_nomem(ctx);
-            return;
-        }
+        recordImageOf(*def, record, record != nullptr ? static_cast<std::size_t>(recordLen) : 0,
+                      image);
+        if (argc == 3) appendSequence(image, sqlite3_value_int64(args[2]));
+    } catch (const std::bad_alloc&) {
+        sqlite3_result_error_nomem(ctx);
+        return;
     }
-    const auto* record = static_cast<const uint8_t*>(sqlite3_value_blob(args[0]));
-    const int recordLen = sqlite3_value_bytes(args[0]);
-    std::string image;
-    recordImageOf(*def, record, record != nullptr ? static_cast<std::size_t>(recordLen) : 0, image);
-    if (argc == 3) appendSequence(image, sqlite3_value_int64(args[2]));
     sqlite3_result_blob(ctx, image.data(), static_cast<int>(image.size()), SQLITE_TRANSIENT);
 }
 
 int registerOn(sqlite3* db) {
     int rc = SQLITE_OK;
     for (const int args : {2, 3}) {
-        if (rc == SQLITE_OK)
-            rc = sqlite3_create_function_v2(db, kKeyFunctionName, args,
-                                            SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
-                                            nullptr, &keyImage, nullptr, nullptr, nullptr);
+        // Each registration owns its cache; SQLite deletes it with the
+        // function, also when the registration fails.
+        auto* cache = new (std::nothrow) KeyCache;
+        if (cache == nullptr) return SQLITE_NOMEM;
+        rc = sqlite3_create_function_v2(
+            db, kKeyFunctionName, args, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS,
+            cache, &keyImage, nullptr, nullptr, [](void* p) { delete static_cast<KeyCache*>(p); });
+        if (rc != SQLITE_OK) break;
     }
     return rc;
 }

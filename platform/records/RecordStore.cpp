@@ -779,7 +779,8 @@ int16_t FileHandle::insert(const std::string& record, int key, int64_t& id, std:
         if (!run.ready()) return run.status();
         run.blob(1, record);
         int64_t newSeq = -1;
-        std::vector<std::string> images(spec_.keys.size());
+        // Only the earlier layout stores the images; the indexes make them.
+        std::vector<std::string> images(legacy_ ? spec_.keys.size() : 0);
         for (std::size_t k = 0; k < spec_.keys.size(); ++k) {
             const KeyDef& def = spec_.keys[k];
             if (!legacy_) {

@@ -1,18 +1,15 @@
 // The budget tab: amounts typed for the year or a month, their totals, the
 // save when the tab or the mode is left, what a save replaces, a save that
 // fails part-way, and the keys and rows that take no amount.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
 #include <sqlite3.h>
-#include <sys/ioctl.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "platform/records/RecordManager.h"
 #include "tests/aggregation/BudgetFixture.h"
+#include "tests/support/SealedFolder.h"
 
 namespace budgettest {
 namespace {
@@ -199,46 +196,6 @@ TEST_F(BudgetTest, ASaveThatFailsPartWayLeavesTheFileAsItWasAndKeepsTheTypedBudg
     EXPECT_EQ(grid(1).textMatrix(1, 0), "5,000");
 }
 
-// The ledger folder takes no new file while it lives: the immutable mark
-// stops even the superuser, for whom a folder's mode bits stop nothing.
-class SealedFolder {
-  public:
-    explicit SealedFolder(const std::string& path) {
-        fd_ = ::open(path.c_str(), O_RDONLY | O_DIRECTORY);
-        if (fd_ < 0 || ::ioctl(fd_, FS_IOC_GETFLAGS, &flags_) != 0) return;
-        int sealed = flags_ | FS_IMMUTABLE_FL;
-        sealed_ = ::ioctl(fd_, FS_IOC_SETFLAGS, &sealed) == 0;
-        if (!sealed_ && ::geteuid() != 0) {
-            mode_ = std::filesystem::status(path).permissions();
-            std::filesystem::permissions(
-                path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-            path_ = path;
-            sealed_ = true;
-        }
-    }
-    ~SealedFolder() { open(); }
-    SealedFolder(const SealedFolder&) = delete;
-    SealedFolder& operator=(const SealedFolder&) = delete;
-    bool sealed() const { return sealed_; }
-    void open() {
-        if (!path_.empty())
-            std::filesystem::permissions(path_, mode_);
-        else if (sealed_)
-            ::ioctl(fd_, FS_IOC_SETFLAGS, &flags_);
-        path_.clear();
-        sealed_ = false;
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-  private:
-    int fd_ = -1;
-    int flags_ = 0;
-    bool sealed_ = false;
-    std::string path_;
-    std::filesystem::perms mode_{};
-};
-
 // The first budget of the year goes into a file not made yet, in a folder
 // that takes no new file: told once that it could not be stored, the
 // program goes on and the typed budget stays; once the folder takes files
@@ -250,7 +207,7 @@ TEST_F(BudgetTest, AFirstBudgetThatFindsNoRoomForItsFileIsToldAndKept) {
     open();
     clickTab(2);
     enter(grid(0), "5000");
-    SealedFolder folder(data::gKakeiboPath);
+    testsupport::SealedFolder folder(data::gKakeiboPath);
     if (!folder.sealed()) GTEST_SKIP() << "no way here to keep a folder from taking files";
     driver.expectBox(1, "データ登録できません");
     forms::TabStrip& strip = w->tabSyukei;

@@ -8,16 +8,20 @@
 // (correct, add or take off an instalment; a revolving card's fee or
 // payment), through automatic entries (register, change, delete, an
 // automatic transfer between the accounts too: their lines are posted or
-// taken back) and through the salary and bonus slips (stored and posted).
-// The model holds each line with its number, texts and payment plan, and
-// reckons plans, due dates and postings by its own rules. Each is saved, some with a
-// fault under the save: the disk full, a kill at a random change, another
-// program holding the file past the wait, the session ending (SIGTERM) while
-// a question is up: every book asks before it saves, and each question takes
-// the answer the program gives when the session ends. After every step the ledger checker finds
-// the files whole, and the lines on file are those of a plain model: what the
-// user saved, or after a save that failed or was cut short, what stood
-// before it. A failure prints the seed and the steps that led to it.
+// taken back) and through the salary and bonus slips (stored and posted);
+// the year's backup and its recovery, and the take-over of the ledger as an
+// older version's, through the program's own jobs (RandomLedgerJobs.h). The
+// model holds each line with its number, texts and payment plan, and reckons
+// plans, due dates and postings by its own rules. Each is saved, some with a
+// fault under the save: the disk full, a kill at a random change, SIGTERM or
+// SIGHUP at a random change, another program holding one of the files the
+// step writes past the wait, a read that fails, the session ending (SIGTERM)
+// while a question is up: every book asks before it saves, and each question
+// takes the answer the program gives when the session ends. After every step
+// the ledger checker finds the files whole, and the lines on file are those
+// of a plain model: what the user saved, or after a save that failed or was
+// cut short, what stood before it. A failure prints the seed and the steps
+// that led to it.
 //
 //   LEDGRIX_RANDOM_STEPS=10000 LEDGRIX_RANDOM_SEED=n  (defaults: 150 steps,
 //   seeds 1, 2 and 3); scripts/soak-ledger runs the long one. LEDGRIX_RANDOM_KEEP
@@ -53,11 +57,13 @@
 #include "platform/forms/ComplexInput.h"
 #include "platform/forms/Types.h"
 #include "platform/records/RecordManager.h"
+#include "platform/sys/EndSignals.h"
 #include "platform/sys/FileSwitch.h"
 #include "postings/JidouBook.h"
 #include "postings/KyuyoBook.h"
 #include "postings/KyuyoNameBook.h"
 #include "postings/basJidou.h"
+#include "tests/cashbook/RandomLedgerJobs.h"
 #include "tests/entry/EntryFixture.h"
 #include "tests/platform/records/FaultVfs.h"
 #include "tests/support/LedgerCheck.h"
@@ -364,9 +370,12 @@ enum class Op {
     YearEnd,
     Statement,
     Date,
-    Category
+    Category,
+    Backup,
+    Restore,
+    TakeOver
 };
-enum class Fault { None, DiskFull, Kill, Lock, Question };
+enum class Fault { None, DiskFull, Kill, Lock, Question, Signal, ReadFail };
 
 const char* name(Op op) {
     switch (op) {
@@ -408,6 +417,12 @@ const char* name(Op op) {
             return "date";
         case Op::Category:
             return "category";
+        case Op::Backup:
+            return "backup of the year";
+        case Op::Restore:
+            return "recovery of the year's backup";
+        case Op::TakeOver:
+            return "take-over of the ledger as an older version's";
     }
     return "";
 }
@@ -423,7 +438,8 @@ struct Step {
     int16_t payments = 2;
     bool monthView = false;  // the cash book shows the month, not the day
     Fault fault = Fault::None;
-    int64_t faultAt = 0;  // the change killed at, or the bytes the disk still takes
+    int64_t faultAt = 0;     // the change killed at, or the bytes the disk still takes
+    unsigned faultPick = 0;  // the file held; the signal, and whether the loop takes it
 
     std::string text() const {
         std::string s = std::string(name(op)) + " on " + std::to_string(rt::Month(date)) + "/" +
@@ -449,7 +465,16 @@ struct Step {
             case Fault::Question:
                 s += " | the session ends at a question";
                 break;
+            case Fault::Signal:
+                s += std::string(" | ") + (faultPick % 2 == 0 ? "SIGTERM" : "SIGHUP") +
+                     " at change " + std::to_string(faultAt) +
+                     (faultPick / 2 % 2 == 0 ? ", the loop running" : ", before the loop runs");
+                break;
+            case Fault::ReadFail:
+                s += " | the save's read " + std::to_string(faultAt) + " on fails";
+                break;
         }
+        if (fault == Fault::Lock) s += " (file pick " + std::to_string(faultPick) + ")";
         return s;
     }
 };
@@ -477,6 +502,9 @@ Step drawStep(std::mt19937& rng) {
            : r < 92 ? Op::Slip
            : r < 96 ? Op::Date
                     : Op::Category;
+    // The jobs over whole files.
+    if (const unsigned j = below(100); j < 5)
+        s.op = j < 2 ? Op::Backup : j < 4 ? Op::Restore : Op::TakeOver;
     // Any day of the year from April on, whatever the month's length.
     s.date = rt::DateSerial(2002, 4, 1) + static_cast<int32_t>(below(365));
     s.pick = below(16);
@@ -498,7 +526,14 @@ Step drawStep(std::mt19937& rng) {
         s.fault = Fault::Lock;
     } else if (f < 19) {
         s.fault = Fault::Question;
+    } else if (f < 21) {
+        s.fault = Fault::Signal;
+        s.faultAt = 1 + below(120);
+    } else if (f < 23) {
+        s.fault = Fault::ReadFail;
+        s.faultAt = 1 + below(40);
     }
+    s.faultPick = below(64);
     return s;
 }
 
@@ -577,6 +612,9 @@ class RandomLedgerTest : public entrytest::CardTest {
 
     // Two accounts, the bank book's months, and the cards, as at start.
     static void setTables() {
+        // The tables are the test's own reading after a step: a failed read
+        // put under the step ends with it.
+        btrtest::failReadsFrom(0);
         data::gKouzaTbl = {data::KouzaEntry{0, "普通", kAccount, 100000, 0},
                            data::KouzaEntry{0, "給与口座", kPayAccount, 50000, 0}};
         data::gKouzaCnt = 2;
@@ -793,6 +831,10 @@ class RandomLedgerTest : public entrytest::CardTest {
                 return applyYearEnd(s, expected, beforeSave);
             case Op::Statement:
                 return applyStatement(s, expected, beforeSave);
+            case Op::Backup:
+            case Op::Restore:
+            case Op::TakeOver:
+                return applyJob(s, expected, beforeSave);
             default:
                 break;
         }
@@ -1214,6 +1256,118 @@ class RandomLedgerTest : public entrytest::CardTest {
         return book->SuitoHozon() == 0 && !book->mSaveFailed;
     }
 
+    // The backup window's run over the open year, its recovery into the
+    // ledger (the lines become those of the backup), or the take-over of the
+    // ledger copied as an older version's installation; the files are closed
+    // around the job as the program's windows close them.
+    bool applyJob(const Step& s, Ledger& expected,
+                  const std::function<void(const Ledger&)>& beforeSave) {
+        const std::string archives = root_ + "/saved";
+        Op op = s.op;
+        if (op == Op::Restore && !backup_) op = Op::Backup;  // nothing to restore yet
+        closeEverything();
+        if (op == Op::Restore) expected = *backup_;
+        beforeSave(expected);
+        bool done = false;
+        if (op == Op::Backup) done = randomjobs::BackUp(data::gNendo, kLedgerName, archives);
+        if (op == Op::Restore) done = randomjobs::Restore(data::gNendo, kLedgerName, archives);
+        if (op == Op::TakeOver) done = randomjobs::TakeOver(oldRoot(), driver, ending_ != nullptr);
+        // The job is over, and with it a failed read put under it: what
+        // follows is the test's own reading.
+        btrtest::failReadsFrom(0);
+        if (op == Op::TakeOver) done = done && randomjobs::TakenOver();
+        data::gKakeiboPath = root_ + "/prog/kakeibo1/";
+        reopen();
+        setTables();
+        return done;
+    }
+    std::string oldRoot() const { return root_ + "/old"; }
+    static constexpr const char* kLedgerName = "家族";
+    // The lines and the record files at the last backup that went through.
+    std::optional<Ledger> backup_;
+    std::map<std::string, std::vector<std::string>> backupRecords_;
+    std::string archive_;  // its bytes
+
+    // Around a job's step in this process: what its files must hold after it.
+    std::map<std::string, std::vector<std::string>> recordsBefore_;
+    void beforeJob(const Step& s) {
+        // The ledger is put in the data root's list as the start-up leaves
+        // it, here and not in the job: a test's own write under the step's
+        // fault (the disk full) would be told as the job's.
+        if (s.op == Op::Backup || s.op == Op::Restore || s.op == Op::TakeOver)
+            randomjobs::EnsureListed(kLedgerName);
+        // The older installation is made here, under no fault of the step's.
+        if (s.op == Op::TakeOver) {
+            closeEverything();
+            randomjobs::MakeOldInstallation(data::gKakeiboPath, oldRoot());
+            reopen();
+        }
+        if (s.op == Op::Restore)
+            recordsBefore_ = randomjobs::Records(data::gKakeiboPath, backedUpFiles());
+    }
+    std::string afterJob(const Step& s, const Ledger& model) {
+        if (s.op == Op::Backup || (s.op == Op::Restore && !backup_)) {
+            // The archive is the old one or a whole new one: a new one holds
+            // the ledger as it stood.
+            const std::string now =
+                randomjobs::ArchiveBytes(data::gNendo, kLedgerName, root_ + "/saved");
+            if (now != archive_) {
+                archive_ = now;
+                backup_ = model;
+                backupRecords_ = randomjobs::Records(data::gKakeiboPath, backedUpFiles());
+            }
+        } else if (s.op == Op::Restore) {
+            const auto now = randomjobs::Records(data::gKakeiboPath, backedUpFiles());
+            if (now != recordsBefore_ && now != backupRecords_)
+                return "the year's record files are neither as before the recovery nor as "
+                       "backed up";
+        } else if (s.op == Op::TakeOver) {
+            const auto now = randomjobs::Records(data::gKakeiboPath);
+            const auto old = randomjobs::Records(oldRoot() + "/data/k1");
+            if (now != old) {
+                std::string differ;
+                for (const auto& [name, records] : old)
+                    if (!now.count(name) || now.at(name) != records) differ += " " + name;
+                for (const auto& [name, records] : now)
+                    if (!old.count(name)) differ += " +" + name;
+                return "the taken-over record files differ from the old installation's:" + differ;
+            }
+        }
+        return "";
+    }
+    static std::vector<std::string> backedUpFiles() {
+        std::vector<std::string> names;
+        for (const std::string& n : randomjobs::BackedUpNames(data::gNendo))
+            if (n.ends_with(".dat")) names.push_back(n);
+        return names;
+    }
+    static randomjobs::Writes writesOf(Op op) {
+        using W = randomjobs::Writes;
+        switch (op) {
+            case Op::BankAdd:
+            case Op::BankAmount:
+            case Op::BankDelete:
+            case Op::Transfer:
+                return W::BankBook;
+            case Op::Automatic:
+                return W::Automatic;
+            case Op::Slip:
+                return W::Slip;
+            case Op::YearEnd:
+                return W::YearEnd;
+            case Op::Statement:
+                return W::Statement;
+            case Op::Backup:
+                return W::Backup;
+            case Op::Restore:
+                return W::Restore;
+            case Op::TakeOver:
+                return W::TakeOver;
+            default:
+                return W::CashBook;
+        }
+    }
+
     // The lines typed in the next year (not those its year end posts).
     static Ledger nextYearTyped() {
         data::NendoSwitch next(static_cast<int16_t>(data::gNendo + 1));
@@ -1554,7 +1708,37 @@ class RandomLedgerTest : public entrytest::CardTest {
             });
             std::size_t editBoxes = 0;
             pid_t holder = -1;
-            if (s.fault == Fault::Lock) holder = holdLedgerFile();
+            if (s.fault == Fault::Lock) {
+                // Any record file the step writes, held by another program:
+                // those a run of the step without the fault wrote, or for a
+                // job that puts whole files in place, those it replaces.
+                std::vector<std::string> files = randomjobs::RecordFilesWrittenBy(
+                    [&] {
+                        reopen();
+                        Ledger scratch = model;
+                        apply(s, scratch, [](const Ledger&) {});
+                    },
+                    root_, data::gKakeiboPath);
+                if (files.empty())
+                    files = randomjobs::RecordFilesWritten(writesOf(s.op), data::gKakeiboPath,
+                                                           data::gNendo);
+                holder = files.empty()
+                             ? holdLedgerFile()
+                             : randomjobs::HoldRecordFile(files[s.faultPick % files.size()]);
+            }
+            // A kill or a signal may come at a change of the file layer too
+            // (a copy, a rename), not only at a record file's.
+            if (s.fault == Fault::Kill || s.fault == Fault::Signal)
+                sys::setChangeHook([] { btrtest::countFaultOperation(); }, false);
+            const int signo = s.faultPick % 2 == 0 ? SIGTERM : SIGHUP;
+            if (s.fault == Fault::Signal) {
+                // The program's own handling: before its loop runs the signal
+                // ends it; afterwards the loop closes it once the save is done.
+                sys::watchEndSignals();
+                if (s.faultPick / 2 % 2 == 0) sys::endSignalsReachTheLoop();
+                btrtest::installFaultVfs({0, -1, true, s.faultAt, signo});
+            }
+            if (s.fault == Fault::ReadFail) btrtest::installFaultVfs({0, -1, true});
             if (s.fault == Fault::Kill) btrtest::installFaultVfs({s.faultAt, -1, true});
             if (s.fault == Fault::DiskFull) btrtest::installFaultVfs({0, s.faultAt, true});
             if (s.fault == Fault::Lock) btr::setBusyTimeoutMs(50);
@@ -1570,15 +1754,18 @@ class RandomLedgerTest : public entrytest::CardTest {
             const bool saved = apply(s, expected, [&](const Ledger& after) {
                 saving = true;
                 editBoxes = driver.shownBoxes().size();
+                if (s.fault == Fault::ReadFail) btrtest::failReadsFrom(s.faultAt);
                 if (!ending_ && driver.pendingBoxes() != 0)
                     editFaults.push_back("a box the edit calls for was not shown");
                 std::ofstream out(afterFile);
                 for (const Entry& e : after) write(out, e);
             });
-            if (holder > 0) {
-                ::kill(holder, SIGKILL);
-                ::waitpid(holder, nullptr, 0);
-            }
+            if (holder > 0) randomjobs::ReleaseHolder(holder);
+            // A signal the save went past waits for the loop, which ends the
+            // program once the step is done.
+            if (s.fault == Fault::Signal && btrtest::faultOperationsSeen() >= s.faultAt &&
+                sys::takeEndSignal() != signo)
+                editFaults.push_back("the signal did not reach the program's loop");
             if (ending_) std::ofstream(askedFile) << ending_->asked;
             if (!ending_) {
                 std::ofstream edit(editFile);
@@ -1594,7 +1781,8 @@ class RandomLedgerTest : public entrytest::CardTest {
             for (std::size_t b = editBoxes; b < shown.size(); ++b) {
                 const forms::ShownBox& box = shown[b];
                 if (box.prompt.find("保存しますか") != std::string::npos ||
-                    box.prompt.find("上書きしますか") != std::string::npos)
+                    box.prompt.find("上書きしますか") != std::string::npos ||
+                    randomjobs::IsJobsOwnBox(box.prompt))
                     continue;
                 std::string prompt = box.prompt;
                 std::replace(prompt.begin(), prompt.end(), '\n', ' ');
@@ -1641,11 +1829,13 @@ class RandomLedgerTest : public entrytest::CardTest {
         if (std::string why; std::getline(edit, why) && !why.empty())
             return "the step's edit before the save: " + why;
         // What the user was told: a save that went through says nothing, one
-        // that failed on the full disk or the held file says so once.
+        // that failed on the full disk, the held file or the failed read says
+        // so once.
         std::vector<std::string> told;
         std::ifstream boxes(boxesFile);
         for (std::string box; std::getline(boxes, box);) told.push_back(box);
-        const bool failing = s.fault == Fault::DiskFull || s.fault == Fault::Lock;
+        const bool failing =
+            s.fault == Fault::DiskFull || s.fault == Fault::Lock || s.fault == Fault::ReadFail;
         if (exited && code == 0 && failing && !told.empty())
             return "the save went through, but the user was told: " + told.front();
         if (exited && code == 1 && failing && told.size() != 1)
@@ -1736,6 +1926,7 @@ TEST_P(RandomLedgerSeeds, UserStepsAndFaultsKeepTheLedgerWhole) {
         ++drawn[s.op];
         done.push_back(s.text());
         for (data::CreditEntry& c : data::gCreditTbl) c.revoChanged = 0;
+        beforeJob(s);
         if (s.fault == Fault::None) {
             Ledger expected = model;
             const bool saved = apply(s, expected, [](const Ledger&) {});
@@ -1755,6 +1946,7 @@ TEST_P(RandomLedgerSeeds, UserStepsAndFaultsKeepTheLedgerWhole) {
             const std::string why = checkNextYear(s);
             ASSERT_TRUE(why.empty()) << report(n, why);
         }
+        if (const std::string why = afterJob(s, model); !why.empty()) FAIL() << report(n, why);
         const testsupport::LedgerContents contents = testsupport::ReadLedgerContents();
         const auto problems = testsupport::CheckLedger();
         ASSERT_TRUE(problems.empty())
@@ -1765,7 +1957,8 @@ TEST_P(RandomLedgerSeeds, UserStepsAndFaultsKeepTheLedgerWhole) {
     }
     std::printf("seed %u: %d steps, %zu lines at the end\n", seed, steps, model.size());
     for (const auto& [op, count] : drawn) std::printf("  %s: %d\n", name(op), count);
-    const char* faults[] = {"", "disk full", "kill", "lock", "session end"};
+    const char* faults[] = {"",       "disk full",  "kill", "lock", "session end",
+                            "signal", "failed read"};
     const char* ends[] = {"killed", "saved", "failed"};
     std::printf("  questions answered as the session ended: %d\n", questions);
     std::printf(

@@ -69,7 +69,7 @@ TEST_F(FatalPath, DuplicateAndRefusedDiskFullCarryOn) {
     SubBtrError(st, "Write  出納帳");
     EXPECT_EQ(gFileState[kFileSuitou], kStateOpen);
     EXPECT_FALSE(ended());
-    EXPECT_EQ(lastBox().style, 4 + 4096);
+    EXPECT_EQ(lastBox().style, 4 + 4096 + forms::kKeysOnceShown);
     EXPECT_EQ(lastBox().prompt,
               "ディスクが一杯のため、データ登録できません。\n"
               "不必要なファイルを削除してもう一度実行して下さい。\n"
@@ -120,7 +120,7 @@ TEST_F(FatalPath, MessagesOfTheStatuses) {
         EXPECT_EQ(FncBtrStatusMsg(c.status, c.label), 0);
         SetStartingUp(false);
         EXPECT_EQ(lastBox().prompt, c.prompt);
-        EXPECT_EQ(lastBox().style, c.style + 4096);
+        EXPECT_EQ(lastBox().style, c.style + 4096 + forms::kKeysOnceShown);
         EXPECT_EQ(lastBox().title, "家計簿");
     }
 }
@@ -130,8 +130,8 @@ TEST_F(FatalPath, FileTableFullOffersToStoreTheOptions) {
     driver.expectBox(6, "自動設定しますか？");
     driver.expectBox(1, "設定を終了しました。");
     EXPECT_EQ(FncBtrStatusMsg(86, "Open　口座"), 0);
-    EXPECT_EQ(driver.shownBoxes()[0].style, 36 + 4096);
-    EXPECT_EQ(driver.shownBoxes()[1].style, 48 + 4096);
+    EXPECT_EQ(driver.shownBoxes()[0].style, 36 + 4096 + forms::kKeysOnceShown);
+    EXPECT_EQ(driver.shownBoxes()[1].style, 48 + 4096 + forms::kKeysOnceShown);
     EXPECT_TRUE(ChkBtrOptions());
     EXPECT_EQ(ini::ReadWinIniStr("Btrieve", "OPTIONS", "", 100),
               "/m:32 /p:1024 /b:16 /f:50 /l:40 /n:12");

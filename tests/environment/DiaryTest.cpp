@@ -3,15 +3,18 @@
 // the rows of a deleted kind.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "data/RecBytes.h"
+#include "data/basBtrv.h"
 #include "data/basSuitouFile.h"
 #include "environment/DiaryBook.h"
 #include "environment/eco.h"
 #include "environment/frmKankyo.h"
 #include "tests/environment/DiaryFixture.h"
 #include "tests/platform/records/FaultVfs.h"
+#include "tests/support/SealedFolder.h"
 
 namespace diarytest {
 namespace diarywindowtest {
@@ -178,6 +181,35 @@ TEST_F(FullDiskDiaryTest, ADayThatCannotBeStoredIsNotLeft) {
     driver.click(f.ssBtnDay(1));
     EXPECT_EQ(f.ShownDate(), day(6, 11));
     EXPECT_EQ(dust1Dates(), std::vector<int32_t>{day(6, 10)});
+}
+
+// The year's first diary day goes into a file not made yet, in a folder
+// that takes no new file: told once that it could not be stored, the
+// program goes on and the typed day stays; once the folder takes files
+// again, the same move stores it.
+TEST_F(DiaryTest, AFirstDayThatFindsNoRoomForItsFileIsToldAndKept) {
+    addKinds();
+    const std::string file = data::gKakeiboPath + "Dust102.dat";
+    ASSERT_FALSE(std::filesystem::exists(file));
+    frmKankyo& f = open(day(6, 10));
+    driver.type(f.txtDustNum(2), "3");
+    testsupport::SealedFolder folder(data::gKakeiboPath);
+    if (!folder.sealed()) GTEST_SKIP() << "no way here to keep a folder from taking files";
+    driver.expectBox(forms::kOK, "Dust102.dat」を作成できないため、データ登録できません。");
+    driver.click(f.ssBtnDay(1));
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
+    EXPECT_EQ(driver.shownBoxes().size(), 1u) << "told once";
+    EXPECT_FALSE(data::FatalEnded()) << "the program goes on";
+    EXPECT_EQ(f.ShownDate(), day(6, 10));
+    EXPECT_EQ(f.txtDustNum(2).text(), "3");
+    EXPECT_FALSE(std::filesystem::exists(file));
+    folder.open();
+    driver.click(f.ssBtnDay(1));
+    EXPECT_EQ(driver.shownBoxes().size(), 1u);
+    EXPECT_EQ(f.ShownDate(), day(6, 11));
+    EXPECT_EQ(dust1Dates(), std::vector<int32_t>{day(6, 10)});
+    driver.click(f.ssBtnDay(0));
+    EXPECT_EQ(f.txtDustNum(2).text(), "3");
 }
 
 TEST_F(DiaryTest, DatesStayInsideTheYearWithTheirMessages) {

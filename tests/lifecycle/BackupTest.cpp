@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -23,6 +24,7 @@
 #include "platform/sys/Paths.h"
 #include "tests/lifecycle/BackupFixture.h"
 #include "tests/lifecycle/KillSweep.h"
+#include "tests/platform/records/FaultVfs.h"
 #include "tests/support/HeldFile.h"
 #include "tests/support/Lzh.h"
 #include "tests/support/Zip.h"
@@ -252,6 +254,45 @@ TEST_F(BackupRuns, YearWithoutStartRecordIsSavedAsStartingOnNewYearsDay) {
     r.yyyy = 2003;
     ASSERT_TRUE(lifecycle::MakeBackupArchive(r));
     EXPECT_EQ(bytesOf(ledgerFolder(1) + "2003.tmp"), rt::toCp932("家族,2003,1,1,2003") + "\r\n");
+}
+
+// A read that fails under the backup or the CSV export (a disk whose sectors
+// can no longer be read) ends the program with the one box that says so:
+// neither job goes on to make an archive or a file of what it could not read,
+// and the last good archive stays.
+TEST_F(BackupRuns, AFailedReadStopsTheBackupAndTheCsvAtTheirOneBox) {
+    const std::string archive = backUp();
+    const std::string saved = bytesOf(archive);
+    const std::string csv = tmp / "year.csv";
+    const std::pair<const char*, std::function<bool()>> jobs[] = {
+        {"backup",
+         [&] {
+             return lifecycle::MakeBackupArchive(request()) &&
+                    lifecycle::CopyBackupArchive(request());
+         }},
+        {"csv",
+         [&] {
+             data::gKakeiboPath = ledgerFolder(1);
+             return lifecycle::SubCsvOut(csv, 2002);
+         }},
+    };
+    for (const auto& [name, run] : jobs) {
+        SCOPED_TRACE(name);
+        const std::size_t before = driver.shownBoxes().size();
+        driver.expectBox(forms::kOK);
+        btrtest::installFaultVfs({});
+        btrtest::failReadsFrom(1);
+        const bool done = run();
+        btrtest::failReadsFrom(0);
+        btrtest::uninstallFaultVfs();
+        lifecycle::SubFileClose();
+        closeAll();
+        data::ResetFatalEnd();
+        EXPECT_FALSE(done);
+        EXPECT_EQ(driver.shownBoxes().size() - before, 1u);
+    }
+    EXPECT_TRUE(bytesOf(archive) == saved) << "the last good archive was replaced";
+    EXPECT_FALSE(exists(csv));
 }
 
 TEST_F(BackupRuns, RestoringIntoTheSameLedgerBringsTheYearBack) {

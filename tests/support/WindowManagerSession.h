@@ -39,7 +39,9 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QPoint>
+#include <QPointer>
 #include <QStyleHints>
 #include <QTimer>
 #include <QWidget>
@@ -354,16 +356,33 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
       public:
         void OnTestStart(const ::testing::TestInfo&) override {
             started_.start();
-            if (QCoreApplication::instance() == nullptr || watch_ != nullptr) return;
-            watch_ = new QTimer(QCoreApplication::instance());
-            QObject::connect(watch_, &QTimer::timeout, [this] { look(); });
-            watch_->start(1000);
+            watch();
         }
         void OnTestEnd(const ::testing::TestInfo&) override {
             if (WindowManagerSession* session = current()) session->resetInputMethod();
         }
 
       private:
+        // The watch is a timer of the program's QApplication, which a test
+        // program makes inside its first test: there it starts once the
+        // application is made, so that the first test is watched too.
+        void watch() {
+            if (watch_ != nullptr) return;
+            if (QCoreApplication::instance() == nullptr) {
+                static EachTest* waiting = nullptr;
+                if (waiting == nullptr)
+                    qAddPreRoutine([] {
+                        QMetaObject::invokeMethod(
+                            QCoreApplication::instance(), [] { waiting->watch(); },
+                            Qt::QueuedConnection);
+                    });
+                waiting = this;
+                return;
+            }
+            watch_ = new QTimer(QCoreApplication::instance());
+            QObject::connect(watch_, &QTimer::timeout, [this] { look(); });
+            watch_->start(1000);
+        }
         void look() {
             if (!started_.isValid() || started_.elapsed() < kBoxLimitMs) return;
             QWidget* box = QApplication::activeModalWidget();
@@ -381,7 +400,7 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
             }
         }
         QElapsedTimer started_;
-        QTimer* watch_ = nullptr;
+        QPointer<QTimer> watch_;
     };
 
     InputMethodSession& composition() {

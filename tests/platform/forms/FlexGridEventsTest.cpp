@@ -124,10 +124,12 @@ TEST_F(FlexGridEvents, ClickMovesBetweenMouseDownAndMouseUp) {
                                 {"grd.MouseUp", "grd.Click"}}));
     EXPECT_EQ(seenInMouseDown, "3,2 at 1,1");
 
-    // A click on the current cell opens the editor when the mouse may edit.
+    // A click on the current cell opens the editor when the mouse may edit,
+    // on the text selected.
     ASSERT_TRUE(input::gridClick(f.grd, 3, 2));
     EXPECT_EQ(log.take(), (Log{"grd.MouseDown", "grd.BeforeEdit 3,2", "grd.MouseUp", "grd.Click"}));
     EXPECT_TRUE(f.grd.isEditing());
+    EXPECT_TRUE(f.grd.editTextSelected());
 
     // A double click elsewhere: the editor closes first, then the move.
     ASSERT_TRUE(input::gridDblClick(f.grd, 4, 2));
@@ -196,10 +198,11 @@ TEST_F(FlexGridEvents, TypingOpensTheEditorAndEnterClosesIt) {
     EXPECT_FALSE(f.grd.isEditing());
     EXPECT_EQ(f.grd.textMatrix(1, 1), "57");
 
-    // Enter with no editor opens one on the text as it stands; F2 too.
+    // Enter with no editor opens one on the text as it stands, selected; F2 too.
     driver.key(f.grd, kKeyReturn);
     EXPECT_TRUE(f.grd.isEditing());
     EXPECT_EQ(f.grd.editText(), "57");
+    EXPECT_TRUE(f.grd.editTextSelected());
 }
 
 TEST_F(FlexGridEvents, EnterZeroedInKeyDownEditStillReachesKeyPressEditAfterTheMove) {
@@ -296,12 +299,14 @@ TEST_F(FlexGridEvents, EditorLimitsAndOpenings) {
     driver.key(f.grd, kKeyBack);
     EXPECT_EQ(f.grd.editText(), "あ");
 
-    // F2 keeps the text and appends.
+    // F2 opens on the text, selected: the key typed replaces it.
     driver.key(f.grd, kKeyReturn);
     EXPECT_EQ(f.grd.textMatrix(1, 1), "あ");
     driver.key(f.grd, kKeyF2);
+    EXPECT_EQ(f.grd.editText(), "あ");
+    EXPECT_TRUE(f.grd.editTextSelected());
     driver.type(f.grd, "z");
-    EXPECT_EQ(f.grd.editText(), "あz");
+    EXPECT_EQ(f.grd.editText(), "z");
 }
 
 TEST_F(FlexGridEvents, CheckBoxesToggleWithoutAnEditor) {

@@ -1,6 +1,7 @@
 // Pictures read from files: whatever a file's name says, the picture in it
 // is read; and the pictures of a start (the skin's, the title bar's menu
-// icon) are read without loading any image plugin.
+// icon) are read without loading any image plugin; while a start holds the
+// decoding ahead, naming pictures begins no thread and loses none of them.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -72,6 +74,37 @@ TEST(ImageFiles, AStartsPicturesLoadNoImagePlugin) {
             const QIcon menu = style->standardIcon(QStyle::SP_TitleBarMenuButton);
             if (menu.pixmap(16, 16).isNull()) std::exit(3);
             std::exit(testing::mapped("/imageformats/") ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+std::size_t threadCount() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+TEST(ImageFiles, PicturesNamedWhileHeldWaitWithoutAThread) {
+    // In a program of its own: another test's decoding thread may still run.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            testing::app();
+            QTemporaryDir dir;
+            QString paths[2];
+            for (int i = 0; i < 2; ++i) {
+                paths[i] = QDir(dir.path()).filePath(QStringLiteral("p%1.png").arg(i));
+                std::ofstream(paths[i].toStdString(), std::ios::binary)
+                    .write(reinterpret_cast<const char*>(kPng), sizeof kPng);
+            }
+            holdDecodingAhead(true);
+            const std::size_t before = threadCount();
+            decodeAhead(paths[0]);
+            decodeAhead(paths[1], Need::Later);
+            if (threadCount() != before) std::exit(1);
+            if (imageFromFile(paths[0]).size() != QSize(2, 2)) std::exit(2);
+            holdDecodingAhead(false);
+            if (imageFromFile(paths[1]).size() != QSize(2, 2)) std::exit(3);
+            std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");
 }

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -13,6 +14,8 @@ namespace {
 FaultPlan gPlan;
 int64_t gOperations = 0;
 int64_t gBytes = 0;
+int64_t gReads = 0;
+int64_t gFailReadsFrom = 0;
 sqlite3_vfs* gReal = nullptr;
 sqlite3_vfs gShim;
 
@@ -31,6 +34,8 @@ sqlite3_io_methods gMethods;
 void countOperation() {
     ++gOperations;
     if (gPlan.killAtOperation != 0 && gOperations >= gPlan.killAtOperation) ::raise(SIGKILL);
+    if (gPlan.signalAtOperation != 0 && gOperations == gPlan.signalAtOperation)
+        ::kill(::getpid(), gPlan.signal);
 }
 
 sqlite3_file* realOf(sqlite3_file* f) {
@@ -44,6 +49,7 @@ int shimClose(sqlite3_file* f) {
     return rc;
 }
 int shimRead(sqlite3_file* f, void* p, int n, sqlite3_int64 off) {
+    if (gFailReadsFrom != 0 && ++gReads >= gFailReadsFrom) return SQLITE_IOERR_READ;
     return realOf(f)->pMethods->xRead(realOf(f), p, n, off);
 }
 int shimWrite(sqlite3_file* f, const void* p, int n, sqlite3_int64 off) {
@@ -112,6 +118,8 @@ void installFaultVfs(const FaultPlan& plan) {
     gPlan = plan;
     gOperations = 0;
     gBytes = 0;
+    gReads = 0;
+    gFailReadsFrom = 0;
     synced().clear();
     gReal = sqlite3_vfs_find(nullptr);
     gShim = *gReal;
@@ -145,6 +153,11 @@ void uninstallFaultVfs() {
 void setFaultBytesBudget(int64_t budget) {
     gPlan.bytesBudget = budget;
     gBytes = 0;
+}
+
+void failReadsFrom(int64_t n) {
+    gReads = 0;
+    gFailReadsFrom = n;
 }
 
 void countFaultOperation() {

@@ -15,6 +15,10 @@ struct FaultPlan {
     // A kill loses nothing a sync would keep; only a power cut does. Tests
     // of kills alone may skip the real syncs to run faster.
     bool skipSyncs = false;
+    // A signal the process sends itself at the n-th operation (1-based; 0 =
+    // none), through the kernel as another program's kill would arrive.
+    int64_t signalAtOperation = 0;
+    int signal = 0;
 };
 
 void installFaultVfs(const FaultPlan& plan);
@@ -27,6 +31,11 @@ void setFaultBytesBudget(int64_t budget);
 int64_t faultOperationsSeen();
 // The files SQLite synced since the install, by name, in order.
 std::vector<std::string> faultSyncedFiles();
+
+// From now on the n-th read of a file opened through the shim and every read
+// after it fail (n = 1: the next read; 0: reads never fail): a disk whose
+// sectors can no longer be read.
+void failReadsFrom(int64_t n);
 
 // Counts a change made outside SQLite (a rename, a copy) as one more
 // operation of the same plan, so that one count covers a whole job.

@@ -1,6 +1,7 @@
 // A file whose indexes were built by another key encoding, or by one it does
 // not name (a file restored from a dump), has them rebuilt at its open before
-// any is used, all at once or not at all.
+// any is used, all at once or not at all. The key function, which keeps what
+// it read of each key's segments between rows, answers every key by its own.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -219,6 +220,50 @@ TEST_F(KeyEncoding, AKilledRebuildLeavesOneEncodingOrTheOther) {
         expectOrders(path);
         if (HasFailure()) break;
     }
+}
+
+// More keys than the function keeps, each asked for again and again, one row
+// per run of the statement as an insert asks, with and without a sequence:
+// each image is the record's byte that key names.
+TEST(KeyFunction, EachKeyIsAnsweredByItsOwnSegmentsRowAfterRow) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    ASSERT_EQ(detail::registerKeyFunction(db), SQLITE_OK);
+    constexpr int kKeys = 300;
+    std::string record(kKeys, '\0');
+    for (int i = 0; i < kKeys; ++i) record[static_cast<std::size_t>(i)] = static_cast<char>(i * 7);
+    sqlite3_stmt* s = nullptr;
+    ASSERT_EQ(
+        sqlite3_prepare_v2(db, "SELECT btr_key(?1, ?2), btr_key(?1, ?2, ?3)", -1, &s, nullptr),
+        SQLITE_OK);
+    int wrong = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (int k = 0; k < kKeys; ++k) {
+            KeyDef def;
+            def.segments.push_back(KeySegment{static_cast<uint16_t>(k), 1, false});
+            const std::string segments = segmentsBlob(def);
+            sqlite3_bind_blob(s, 1, record.data(), kKeys, SQLITE_STATIC);
+            sqlite3_bind_blob(s, 2, segments.data(), static_cast<int>(segments.size()),
+                              SQLITE_STATIC);
+            sqlite3_bind_int64(s, 3, round + 1);
+            std::string withSequence(1, record[static_cast<std::size_t>(k)]);
+            appendSequence(withSequence, round + 1);
+            const auto image = [&](int column) {
+                return std::string(static_cast<const char*>(sqlite3_column_blob(s, column)),
+                                   static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
+            };
+            if (sqlite3_step(s) != SQLITE_ROW ||
+                image(0) != std::string(1, record[static_cast<std::size_t>(k)]) ||
+                image(1) != withSequence)
+                ++wrong;
+            sqlite3_reset(s);
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+    sqlite3_finalize(s);
+    // Segments that name no key are refused, and refused again.
+    for (int i = 0; i < 2; ++i) EXPECT_NE(exec(db, "SELECT btr_key(x'00', x'0001')"), SQLITE_OK);
+    sqlite3_close(db);
 }
 
 }  // namespace keyencodingtest

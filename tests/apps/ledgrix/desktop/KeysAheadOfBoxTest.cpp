@@ -16,10 +16,13 @@
 #include <utility>
 #include <vector>
 
+#include "cashbook/SuitouCols.h"
 #include "cashbook/frmSuitouG.h"
+#include "data/basBtrv.h"
 #include "entry/frmSuitouDialog.h"
 #include "shell/frmPassword.h"
 #include "tests/apps/ledgrix/desktop/DesktopScreen.h"
+#include "tests/support/HeldFile.h"
 
 namespace keysaheadofboxtest {
 namespace {
@@ -154,6 +157,101 @@ TEST_F(KeysAheadOfBox, KeysTypedOnPastTheKeyThatOpensAPromptAnswerIt) {
     ASSERT_NE(opened, nullptr);
     EXPECT_TRUE(pumpUntil([&] { return opened->caption().rfind("出納帳 - 実家", 0) == 0; }))
         << opened->caption();
+}
+
+// The boxes shown, each answered here by a real Return once it has the keys
+// and every key typed before has been handled; the first box's coming up
+// also types a Return at once, before it is on the screen, as a hand typing
+// on while the program is busy does.
+class EarlyReturn : public QObject {
+  public:
+    EarlyReturn() {
+        qApp->installEventFilter(this);
+        timer_.setInterval(20);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { poll(); });
+        timer_.start();
+    }
+    QStringList boxTexts;
+    // Whether the first box was still up once the key typed before it had
+    // been handled.
+    bool firstStayed = false;
+
+  private:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* box = qobject_cast<QMessageBox*>(o);
+        if (e->type() != QEvent::Show || box == nullptr) return false;
+        boxTexts << box->text();
+        // The Show event comes before the window is mapped.
+        if (boxTexts.size() == 1)
+            testsupport::WindowManagerSession::current()->run("xdotool key Return");
+        return false;
+    }
+    void poll() {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (polling_ || box == nullptr || !box->isActiveWindow()) return;
+        polling_ = true;
+        testsupport::WindowManagerSession::current()->quiet();
+        if (box == QApplication::activeModalWidget() && box->isVisible()) {
+            if (box->text() == boxTexts.front()) firstStayed = true;
+            testsupport::WindowManagerSession::current()->keys("Return");
+        }
+        polling_ = false;
+    }
+    QTimer timer_;
+    bool polling_ = false;
+};
+
+// A save meets a file another program holds past the wait: the user typing
+// on meanwhile never answers the box that says the change was not saved. A
+// Return typed before the box was on the screen is dropped; one typed once
+// it is up answers it.
+TEST_F(KeysAheadOfBox, AKeyTypedBeforeAnErrorBoxNeverAnswersIt) {
+    seedCategories({{1, 0, 1, 0, 0, 1, "rice", "rice"}});
+    writeText(ledger() / "suitou.ini",
+              "[出納帳]\r\n表示=0\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
+    openOnDesktop();
+    auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
+    ASSERT_NE(book, nullptr);
+    QWidget* redraw = viewOf(book->cmdSuitouRedraw);
+    const QPoint button = redraw->mapToGlobal(redraw->rect().center());
+    // A line typed into the grid's first empty row.
+    const auto typeLine = [&] {
+        forms::FlexGrid& grid = book->grdSuitou;
+        int32_t row = 1;
+        while (row + 1 < grid.rows() && grid.rowData(row) > 0 &&
+               book->mLines[static_cast<std::size_t>(grid.rowData(row))].code1 != 0)
+            ++row;
+        const forms::CellBox cell = grid.cellRect(row, cashbook::ColOf(cashbook::Item::Hiduke));
+        const int k = forms::kTwipsPerPixel;
+        const QPoint at = viewOf(grid)->mapToGlobal(
+            QPoint((cell.left + cell.width / 2) / k, (cell.top + cell.height / 2) / k));
+        desktop().clickAt(at.x(), at.y());
+        desktop().keys("1 5 Return r i c e Return 1 0 0 0 Return");
+        ASSERT_NE(book->mChanged, 0) << "the line was not typed";
+    };
+    // The first line makes the year's line file.
+    ASSERT_NO_FATAL_FAILURE(typeLine());
+    desktop().clickAt(button.x(), button.y());
+    ASSERT_TRUE(pumpUntil([&] { return book->mChanged == 0; })) << "the book was not saved";
+    ASSERT_NO_FATAL_FAILURE(typeLine());
+    std::filesystem::path lines;
+    for (const auto& e : std::filesystem::directory_iterator(ledger()))
+        if (e.path().filename().string().rfind("suitou", 0) == 0 && e.path().extension() == ".dat")
+            lines = e.path();
+    ASSERT_FALSE(lines.empty());
+    testsupport::HeldFile held(lines.string());
+    ASSERT_TRUE(held.held());
+    EarlyReturn boxes;
+    desktop().clickAt(button.x(), button.y());
+    ASSERT_TRUE(pumpUntil([] { return data::FatalEnded(); }));
+    desktop().quiet();
+    ASSERT_FALSE(boxes.boxTexts.isEmpty()) << "no box";
+    EXPECT_TRUE(boxes.boxTexts.front().contains(QStringLiteral("ほかのプログラムで使用中です")))
+        << boxes.boxTexts.front().toStdString();
+    EXPECT_TRUE(boxes.firstStayed) << "the key typed before the box answered it unseen";
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    held.release();
+    data::ResetFatalEnd();
 }
 
 }  // namespace

@@ -164,9 +164,18 @@ TEST_F(ProgramStarts, ASecondStartBringsTheRunningCopyToTheFront) {
         other.setWindowTitle(QStringLiteral("other"));
         other.resize(300, 200);
         other.show();
-        other.activateWindow();
-        ASSERT_TRUE(WindowManagerSession::activates(&other));
-        ASSERT_NE(activeWindow(), first);
+        // The copy may still take the focus for its window while it ends its
+        // start, after the other window came to the front: that one is put
+        // in front again until it stays there.
+        bool otherInFront = false;
+        for (int attempt = 0; attempt < 10 && !otherInFront; ++attempt) {
+            other.activateWindow();
+            otherInFront = WindowManagerSession::activates(&other) &&
+                           qtui::testing::pumpUntil([&] { return activeWindow() != first; }, 5000);
+            desktop().quiet();
+            otherInFront = otherInFront && activeWindow() != first && other.isActiveWindow();
+        }
+        ASSERT_TRUE(otherInFront) << "the other window never stayed in front";
 
         EXPECT_EQ(ended(start(c.program.name, c.args, root.dir())), 0);
         EXPECT_TRUE(qtui::testing::pumpUntil([&] { return activeWindow() == first; }, 60000))

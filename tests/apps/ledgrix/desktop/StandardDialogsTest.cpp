@@ -138,6 +138,16 @@ TEST_F(StandardDialogs, ATextBoxGivesTheEditMenuInJapanese) {
             [&] {
                 for (QAction* a : menu->actions())
                     if (!a->isSeparator()) entries << a->text();
+                // Keys reach the menu once the server shows it and has given
+                // it the keyboard; before that they go to the text box.
+                EXPECT_TRUE(QTest::qWaitForWindowExposed(menu));
+                desktop().quiet();
+                // A menu that never took its keys fails the test instead of
+                // holding it in the menu's own loop.
+                QTimer::singleShot(60000, menu, [menu] {
+                    ADD_FAILURE() << "the edit menu did not take its keys";
+                    menu->close();
+                });
                 // The last entry, with the keys of the X server.
                 desktop().keys("Up Return");
             });

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -272,6 +273,49 @@ TEST_F(TypedIsStored, AnAmountThatIsNoNumberIsRefusedAndNeverStoredAs0) {
     }
 }
 
+// A click on the entry card's category, on its name or on its caption, hands
+// the keys to the category tree, where a category is chosen: figures typed
+// next change no amount, and the amount stored is the one typed in 金額.
+TEST_F(TypedIsStored, AClickOnTheCardsCategoryTakesTheKeysOutOfTheAmount) {
+    struct Row {
+        const char* clicked;
+        std::function<forms::Control&(entry::frmSuitouDialog&)> part;
+        const char* amount;  // typed in 金額 before the click
+        int32_t stored;
+    };
+    const Row rows[] = {
+        {"the name", [](entry::frmSuitouDialog& c) -> forms::Control& { return c.lblTekiyou; },
+         "3 0 0 0", 3000},
+        {"the caption", [](entry::frmSuitouDialog& c) -> forms::Control& { return c.lblTeki; },
+         "4 0 0 0", 4000},
+    };
+    ASSERT_NO_FATAL_FAILURE(start());
+    const int32_t d = purchaseDay();
+    storePurchase(Kind::Cash, d, 2020);
+    ASSERT_NO_FATAL_FAILURE(redraw());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.clicked);
+        qtui::testing::Boxes boxes;
+        entry::frmSuitouDialog* card = openCardOn(d);
+        ASSERT_NE(card, nullptr);
+        clickOnScreen(card->txtKingaku);
+        ASSERT_EQ(card->activeControl(), &card->txtKingaku);
+        keys(std::string("Home shift+End BackSpace ") + row.amount);
+        clickOnScreen(row.part(*card));
+        EXPECT_EQ(card->activeControl(), &card->treTekiyou)
+            << "the keys are in "
+            << (card->activeControl() ? card->activeControl()->name() : std::string("nothing"));
+        keys("5 5");
+        EXPECT_EQ(card->mLine.amount, row.stored);
+        EXPECT_EQ(rt::Trim(card->lblTekiyou.caption()), "rice");
+        ASSERT_NO_FATAL_FAILURE(saveCard(*card));
+        const Stored s = storedOn(d);
+        EXPECT_EQ(s.line.amount, row.stored);
+        EXPECT_EQ(s.line.code1, kRice);
+        EXPECT_TRUE(boxes.seen().isEmpty()) << boxes.seen().join("|").toStdString();
+    }
+}
+
 // The same through the bank book's entry card, on a line of the account.
 TEST_F(TypedIsStored, TheBankBooksEntryCardRefusesAnAmountThatIsNoNumberToo) {
     ASSERT_NO_FATAL_FAILURE(start());
@@ -406,6 +450,141 @@ TEST_F(TypedIsStored, APlanFollowsItsPurchaseToAnotherDayOrCard) {
         EXPECT_EQ(now.links, 1);
         EXPECT_TRUE(boxes.seen().isEmpty()) << boxes.seen().join("|").toStdString();
     }
+}
+
+// A day typed into a day cell that holds one is the line's new day, however
+// the cell's editor was opened: each row clicks the day cell of a stored
+// line (its editor opens), closes the editor with Escape, opens it again its
+// own way and types the new day and Return. Never is the day typed added to
+// the old one (1 then 5 made the 15th).
+struct DayOpening {
+    const char* what;
+    int16_t was, typed;  // days of the book's first month
+    std::function<void(forms::FlexGrid&, int32_t row, int32_t col)> open;
+};
+
+class DayTypedOver : public TypedIsStored {
+  protected:
+    void clickGridCell(forms::FlexGrid& grid, int32_t row, int32_t col) {
+        const forms::CellBox box = grid.cellRect(row, col);
+        const int k = forms::kTwipsPerPixel;
+        const QPoint at = viewOf(grid)->mapToGlobal(
+            QPoint((box.left + box.width / 2) / k, (box.top + box.height / 2) / k));
+        desktop().clickAt(at.x(), at.y());
+        desktop().quiet();
+    }
+    // The first 1st of a month in the book's range, with room for the rows'
+    // days after it.
+    static int32_t firstOfMonthIn(int32_t from, int32_t to) {
+        const int32_t first =
+            rt::Day(from) == 1 ? from : rt::DateSerial(rt::Year(from), rt::Month(from) + 1, 1);
+        EXPECT_LE(first + 8, to) << "the book's range holds no days 1 to 9 of a month";
+        return first;
+    }
+    std::vector<DayOpening> openings() {
+        return {
+            {"a click on the cell again", 1, 5,
+             [this](forms::FlexGrid& g, int32_t r, int32_t c) { clickGridCell(g, r, c); }},
+            {"F2", 2, 6, [this](forms::FlexGrid&, int32_t, int32_t) { keys("F2"); }},
+            {"a double click on the cell", 3, 7,
+             [this](forms::FlexGrid& g, int32_t r, int32_t c) {
+                 doubleClickCell(g, r, c);
+                 desktop().quiet();
+             }},
+        };
+    }
+    // What is on file on each day of the rows: the line once on its typed
+    // day, none on its old one.
+    static void expectMoved(const std::vector<DayOpening>& rows, int32_t first) {
+        const testsupport::LedgerContents onFile = testsupport::ReadLedgerContents();
+        for (const DayOpening& o : rows) {
+            SCOPED_TRACE(o.what);
+            const auto on = [&](int16_t day) {
+                return std::count_if(onFile.lines.begin(), onFile.lines.end(),
+                                     [&](const data::SuitouLine& l) {
+                                         return l.date == first + day - 1 && l.code1 != 0;
+                                     });
+            };
+            EXPECT_EQ(on(o.typed), 1) << "not on the typed day " << o.typed;
+            EXPECT_EQ(on(o.was), 0) << "still on day " << o.was;
+        }
+        const auto problems = testsupport::CheckLedger(onFile);
+        EXPECT_TRUE(problems.empty()) << testsupport::Joined(problems);
+    }
+};
+
+TEST_F(DayTypedOver, InTheCashBook) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const int32_t first = firstOfMonthIn(book_->mFromDate, book_->mToDate);
+    const std::vector<DayOpening> rows = openings();
+    for (const DayOpening& o : rows) storePurchase(Kind::Cash, first + o.was - 1, kAmount);
+    ASSERT_NO_FATAL_FAILURE(redraw());
+    qtui::testing::Boxes boxes;
+    const int32_t hi = ColOf(Item::Hiduke);
+    for (const DayOpening& o : rows) {
+        SCOPED_TRACE(o.what);
+        const int32_t row = rowOf(first + o.was - 1);
+        ASSERT_GT(row, 0);
+        clickGridCell(book_->grdSuitou, row, hi);
+        keys("Escape");
+        ASSERT_FALSE(book_->grdSuitou.isEditing());
+        o.open(book_->grdSuitou, row, hi);
+        ASSERT_TRUE(book_->grdSuitou.isEditing());
+        keys(std::to_string(o.typed) + " Return");
+        ASSERT_NO_FATAL_FAILURE(redraw());
+    }
+    expectMoved(rows, first);
+    EXPECT_TRUE(boxes.seen().isEmpty()) << boxes.seen().join("|").toStdString();
+}
+
+TEST_F(DayTypedOver, InTheBankBook) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    clickOnScreen(shell::gFrmMain->ImgMainTabIcon(1));
+    auto* bank = findForm<bankbook::frmSuitouK>("frmSuitouK");
+    ASSERT_NE(bank, nullptr);
+    ASSERT_TRUE(pumpUntil([&] { return bank->visible(); }));
+    const int32_t first = firstOfMonthIn(bank->mKikanFrom, bank->mKikanTo);
+    const std::vector<DayOpening> rows = openings();
+    for (const DayOpening& o : rows) {
+        data::SuitouLine l;
+        cashbook::SuitouBook::NewLine(l);
+        l.date = first + o.was - 1;
+        l.seqNo = 1;
+        l.kind = 1;
+        l.code1 = kRice;
+        l.amount = kAmount;
+        l.kouzaCode = 1;
+        l.kouzaFlg = 1;
+        data::gSuitouBlk.KeyNo = 5;
+        data::WriteSuitou(l);
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+    const auto redrawBank = [&] {
+        clickOnScreen(bank->cmdSuitouRedraw);
+        ASSERT_TRUE(pumpUntil([&] { return bank->mHenkouFlg == 0; })) << "the book was not saved";
+    };
+    ASSERT_NO_FATAL_FAILURE(redrawBank());
+    qtui::testing::Boxes boxes;
+    const int32_t hi = bankbook::ColOf(bankbook::Col::Hiduke);
+    for (const DayOpening& o : rows) {
+        SCOPED_TRACE(o.what);
+        int32_t row = 0;
+        for (int32_t r = 1; r < bank->grdSuitou.rows() && row == 0; ++r) {
+            const int32_t i = bank->grdSuitou.rowData(r);
+            if (i > 0 && bank->mLines[static_cast<std::size_t>(i)].date == first + o.was - 1)
+                row = r;
+        }
+        ASSERT_GT(row, 0);
+        clickGridCell(bank->grdSuitou, row, hi);
+        keys("Escape");
+        ASSERT_FALSE(bank->grdSuitou.isEditing());
+        o.open(bank->grdSuitou, row, hi);
+        ASSERT_TRUE(bank->grdSuitou.isEditing());
+        keys(std::to_string(o.typed) + " Return");
+        ASSERT_NO_FATAL_FAILURE(redrawBank());
+    }
+    expectMoved(rows, first);
+    EXPECT_TRUE(boxes.seen().isEmpty()) << boxes.seen().join("|").toStdString();
 }
 
 }  // namespace

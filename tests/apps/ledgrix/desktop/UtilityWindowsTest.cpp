@@ -16,6 +16,7 @@
 #include "utility/frmDataVerup.h"
 #include "utility/frmKojin.h"
 #include "utility/frmUtility.h"
+#include "utility/frmVersion.h"
 
 namespace utilitywindowstest {
 namespace {
@@ -63,20 +64,27 @@ TEST_F(UtilityWindows, EachWindowOfTheMenuShowsOnTheScreenWhatItDraws) {
         std::int16_t button;
         const char* window;
         std::function<void(forms::Form&)> close;
+        // Keeps it up for the check, where it would go by itself.
+        std::function<void(forms::Form&)> hold = nullptr;
     } cases[] = {
         {0, "frmKojin", [&](forms::Form& f) { press(dynamic_cast<utility::frmKojin&>(f).btn2); }},
         {1, "frmBackupMenu",
          [&](forms::Form& f) { press(dynamic_cast<utility::frmBackupMenu&>(f).cmdEdit(1)); }},
         {2, "frmDataVerup",
          [&](forms::Form& f) { press(dynamic_cast<utility::frmDataVerup&>(f).cmdEdit(1)); }},
-        // The version box closes itself a while after it opens.
-        {3, "frmVersion", [](forms::Form& f) { f.unload(); }},
+        // The version box closes itself 3 s after it opens, which a loaded
+        // desktop may take to show it: it is held up while the screen is
+        // read, then left to close itself.
+        {3, "frmVersion",
+         [](forms::Form& f) { dynamic_cast<utility::frmVersion&>(f).Timer1.setEnabled(true); },
+         [](forms::Form& f) { dynamic_cast<utility::frmVersion&>(f).Timer1.setEnabled(false); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.window);
         bool checked = false;
         // A modal window is checked from inside its own loop.
         qtui::testing::whenShown(c.window, [&](forms::Form& opened) {
+            if (c.hold) c.hold(opened);
             EXPECT_TRUE(screenShows(opened));
             if (opened.loaded()) c.close(opened);
             checked = true;

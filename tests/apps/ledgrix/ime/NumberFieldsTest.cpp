@@ -6,13 +6,19 @@
 #include <QString>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
+#include "accounts/basKouza.h"
+#include "bankbook/frmSuitouK.h"
 #include "cashbook/SuitouCols.h"
 #include "cashbook/frmSuitouG.h"
 #include "entry/frmSuitouDialog.h"
+#include "lifecycle/frmNaviStart.h"
+#include "lifecycle/frmSyokiSet.h"
 #include "tests/apps/ledgrix/desktop/DesktopScreen.h"
+#include "tests/support/LedgerCheck.h"
 
 namespace numberfieldstest {
 namespace {
@@ -29,6 +35,11 @@ class NumberFields : public desktoptest::DesktopScreen {
         ASSERT_NE(view, nullptr);
         const QPoint global = view->mapToGlobal(at);
         desktop().clickAt(global.x(), global.y());
+    }
+    void clickMiddle(forms::Control& c) {
+        QWidget* w = viewOf(c);
+        ASSERT_NE(w, nullptr) << c.name();
+        clickAt(w, w->rect().center());
     }
     void clickCell(forms::FlexGrid& grid, std::int32_t row, std::int32_t col) {
         const forms::CellBox cell = grid.cellRect(row, col);
@@ -69,6 +80,13 @@ TEST_F(NumberFields, TheCardTakesFiguresWithTheInputMethodOn) {
         card.txtKingaku.setText("");
         typeFigures("1200");
         EXPECT_EQ(card.txtKingaku.text(), "1200");
+    }
+    {
+        SCOPED_TRACE("a click on the card's category");
+        ASSERT_NO_FATAL_FAILURE(clickMiddle(card.lblTekiyou));
+        EXPECT_EQ(card.activeControl(), &card.treTekiyou);
+        typeFigures("55");
+        EXPECT_EQ(card.mLine.amount, 1200) << "figures typed after it went to 金額";
     }
     {
         SCOPED_TRACE("the card's quantity");
@@ -128,6 +146,102 @@ TEST_F(NumberFields, TheCashBookCellsTakeFiguresWithTheInputMethodOn) {
     ASSERT_GT(line, 0);
     EXPECT_EQ(book->mLines[static_cast<std::size_t>(line)].amount, 1200);
     EXPECT_EQ(book->mLines[static_cast<std::size_t>(line)].quantity, 3);
+}
+
+// The bank book's amount cell, the input method switched on in the line's
+// category cell before: the figures typed are the amount on file.
+TEST_F(NumberFields, TheBankBooksAmountCellTakesFiguresWithTheInputMethodOn) {
+    seedCategories({{1, 0, 1, 0, 0, 1, "rice", "rice"}});
+    accounts::KouzaRec account;
+    account.code = 1;
+    account.name = "bank";
+    seedAccounts({account});
+    writeText(ledger() / "suitou.ini", "[出納帳]\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
+    openOnDesktop();
+    ASSERT_NO_FATAL_FAILURE(clickMiddle(shell::gFrmMain->ImgMainTabIcon(1)));
+    bankbook::frmSuitouK* bank = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        bank = findForm<bankbook::frmSuitouK>("frmSuitouK");
+        return bank != nullptr && bank->visible();
+    })) << "no bank book";
+    ASSERT_EQ(bank->inputMode(), 0);
+    forms::FlexGrid& grid = bank->grdSuitou;
+    const std::int32_t himoku = bankbook::ColOf(bankbook::Col::Himoku);
+    const std::int32_t amount = bankbook::ColOf(bankbook::Col::Sisyutu);
+    const auto inCategoryCell = [&] {
+        return grid.row() == 1 && grid.col() == himoku && bank->cboInput.visible() &&
+               bank->cboInput.hasFocus();
+    };
+    ASSERT_NO_FATAL_FAILURE(clickCell(grid, 1, himoku));
+    ASSERT_TRUE(pumpUntil(inCategoryCell)) << "no list in the category cell";
+    pumpUntil([&] { return !bank->TimCboInput.running() && !bank->TimCboInput2.running(); });
+    desktop().quiet();
+    desktop().switchInputMethod(true);
+    ASSERT_TRUE(testsupport::InputMethodSession::on());
+    desktop().keys("Escape");
+
+    ASSERT_NO_FATAL_FAILURE(clickCell(grid, 1, amount));
+    ASSERT_TRUE(pumpUntil([&] { return grid.isEditing(); })) << "no editor";
+    typeFigures("800");
+    desktop().keys("Return");
+    EXPECT_EQ(grid.textMatrix(1, amount), "800");
+
+    // The category typed as its name, the input method off.
+    ASSERT_NO_FATAL_FAILURE(clickCell(grid, 1, himoku));
+    ASSERT_TRUE(pumpUntil(inCategoryCell)) << "no list in the category cell";
+    desktop().switchInputMethod(false);
+    desktop().type("rice");
+    desktop().keys("Return");
+    ASSERT_TRUE(pumpUntil([&] { return rt::Trim(grid.textMatrix(1, himoku)) == "rice"; }))
+        << grid.textMatrix(1, himoku);
+    ASSERT_NO_FATAL_FAILURE(clickMiddle(bank->cmdSuitouRedraw));
+    EXPECT_TRUE(pumpUntil([&] {
+        const auto lines = testsupport::ReadLedgerContents().lines;
+        return std::any_of(lines.begin(), lines.end(), [](const data::SuitouLine& l) {
+            return l.kind == 1 && l.code1 == 1 && l.amount == 800;
+        });
+    })) << "no line of rice for 800 on file";
+}
+
+// The new-ledger wizard's opening cash, the input method switched on in the
+// ledger's name before: the figures typed are the ledger's opening cash.
+TEST_F(NumberFields, TheWizardsOpeningCashTakesFiguresWithTheInputMethodOn) {
+    qtui::testing::Boxes boxes;
+    openOnDesktop();
+    auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
+    ASSERT_NE(book, nullptr);
+    // The ledger list's last entry makes a new ledger.
+    book->cmbKSel.setListIndex(book->cmbKSel.listCount() - 1);
+    lifecycle::frmNaviStart* start = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        start = findForm<lifecycle::frmNaviStart>("frmNaviStart");
+        return start != nullptr && start->visible();
+    })) << "no wizard";
+    ASSERT_TRUE(desktop().activates(top(*start)));
+    ASSERT_NO_FATAL_FAILURE(clickMiddle(start->BtnNavi(1)));
+    lifecycle::frmSyokiSet& page = lifecycle::theSyokiSet();
+    ASSERT_TRUE(pumpUntil([&] { return page.visible(); })) << "no settings page";
+    ASSERT_TRUE(desktop().activates(top(page)));
+
+    ASSERT_NO_FATAL_FAILURE(clickMiddle(page.txtKName));
+    ASSERT_EQ(page.activeControl(), &page.txtKName);
+    desktop().switchInputMethod(true);
+    ASSERT_TRUE(testsupport::InputMethodSession::on());
+    page.txtKName.setText("実家");
+
+    ASSERT_NO_FATAL_FAILURE(clickMiddle(page.txtZandaka));
+    ASSERT_EQ(page.activeControl(), &page.txtZandaka);
+    page.txtZandaka.setText("");
+    typeFigures("35000");
+    EXPECT_EQ(page.txtZandaka.text(), "35000");
+    ASSERT_NO_FATAL_FAILURE(clickMiddle(page.BtnNavi(2)));
+    ASSERT_TRUE(pumpUntil([&] { return !page.loaded() || !page.visible(); }))
+        << "the page stayed up; " << boxes.seen().join("|").toStdString();
+    const auto balances = testsupport::ReadLedgerContents().openingBalances;
+    const auto cash = balances.find(0);
+    ASSERT_NE(cash, balances.end()) << "no opening cash on file";
+    EXPECT_EQ(cash->second, 35000);
+    EXPECT_TRUE(boxes.seen().isEmpty()) << boxes.seen().join("|").toStdString();
 }
 
 }  // namespace
