@@ -184,7 +184,10 @@ std::string CreMeisaiBook::ApplyCell(int line, int16_t col, const std::string& t
     const std::optional<double> typed = BoxNumber(text);
     const int y = seam::yearOf(l.useDate);
     const int m = seam::monthOf(l.useDate);
-    const int d = seam::dayOf(l.useDate);
+    // A line added here has no date yet: its cells start from the first of
+    // a month, not from the 30th of the serial's origin, which made February
+    // typed after the year run into March.
+    const int d = l.useDate == 0 ? 1 : seam::dayOf(l.useDate);
     switch (col) {
         case kMeisaiKai:
             l.no = typed ? rt::CIntSat(*typed) : int16_t{0};

@@ -1,5 +1,6 @@
 #include "accounts/basRevo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -273,7 +274,13 @@ RevoBuildInput gatherInput(bool carryOver) {
         ReadRevoLinesFrom(seam::fiscalStart(), CurRevoTerms.Code, in.storedPay, payCount,
                           in.storedFee, feeCount);
     }
-    in.rewriteFrom = RevoStartDateOf(CurRevoTerms.Code);
+    // A start date set for the card reaches back past the current line: the
+    // schedule is rebuilt, and the stored one replaced, from the earlier of
+    // the two; kept are only the payments before it.
+    if (const int32_t start = RevoStartDateOf(CurRevoTerms.Code); start != 0) {
+        in.purchaseDate = std::min(in.purchaseDate, start);
+        in.rewriteFrom = in.purchaseDate;
+    }
     return in;
 }
 

@@ -221,6 +221,14 @@ int32_t RevoStartDateOf(int16_t card) {
     return gRevoStartDate[index];
 }
 
+void SetRevoStartDate(int16_t card, int32_t date) {
+    const int index = seam::cardTableIndex(card);
+    if (index < 0) return;
+    if (index >= static_cast<int>(gRevoStartDate.size()))
+        gRevoStartDate.resize(static_cast<size_t>(index) + 1, 0);
+    gRevoStartDate[static_cast<size_t>(index)] = date;
+}
+
 data::WriteResult RebuildRevoScheduleFromFile(int16_t card) {
     const SuitouLine current = RevoCurLine;
     std::vector<SuitouLine> lines = RevoLineList;

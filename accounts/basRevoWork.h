@@ -61,6 +61,10 @@ void BuildRevoMonthUse(std::vector<RevoMonthUse>& list, int16_t& count, bool& ov
 
 // The gRevoStartDate entry of the card-table entry of a card; 0 when none.
 int32_t RevoStartDateOf(int16_t card);
+// Sets the card's entry of gRevoStartDate (0 clears it): a save that changed
+// purchases of several days rebuilds the card's schedule from the first
+// payment of the earliest of them, not from the current line's alone.
+void SetRevoStartDate(int16_t card, int32_t date);
 
 // A job outside the cash book took revolving uses of card off the file (the
 // lines an automatic entry or a salary slip had posted, which the user had

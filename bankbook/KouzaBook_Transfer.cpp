@@ -58,17 +58,26 @@ int32_t KouzaBook::FindTransferPartner(int32_t index) const {
     int16_t wanted = line.sourceCode;
     if (line.jidouFlg != 0 && wanted != 0) wanted = partnerEntryCode(wanted);
     if (wanted == 0) return 0;
+    // An automatic transfer posts once a month, but a month can hold two of
+    // its postings (one moved on from the month before to a business day):
+    // its other half is the partner entry's line of the same day, and a
+    // line of another day only when the partner posted no other.
+    int32_t found = 0;
+    int candidates = 0;
     for (int32_t n = 1; n <= mLineCnt; ++n) {
         if (n == index) continue;
         const SuitouLine& other = mLines[static_cast<std::size_t>(n)];
         // Salary slips and automatic entries share source codes among lines
         // that are no transfer; only a live transfer half can be the other.
-        if (other.sourceCode == wanted && other.jidouFlg == line.jidouFlg &&
-            other.kyuyoFlg == line.kyuyoFlg && IsTransferLine(other) &&
-            other.rowState != data::kRowDeleted)
-            return n;
+        if (other.sourceCode != wanted || other.jidouFlg != line.jidouFlg ||
+            other.kyuyoFlg != line.kyuyoFlg || !IsTransferLine(other) ||
+            other.rowState == data::kRowDeleted)
+            continue;
+        if (line.jidouFlg == 0 || other.date == line.date) return n;
+        found = n;
+        ++candidates;
     }
-    return 0;
+    return candidates == 1 ? found : 0;
 }
 
 int32_t KouzaBook::AddTransferPartner(int32_t index, int16_t otherCode,

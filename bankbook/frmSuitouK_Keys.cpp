@@ -142,7 +142,13 @@ void frmSuitouK::grdSuitou_KeyDownEdit(int32_t row, int32_t col, int16_t& keyCod
             mInputText = text;
             TimCboInput2.setEnabled(true);
         } else if (IsCol(col, Col::Syunyu) || IsCol(col, Col::Sisyutu)) {
-            if (!entry::DownToColumn(grdSuitou, row, ColOf(Col::Himoku))) FocusGrid();
+            // A move by the keys, as by an arrow: a salary line below is
+            // passed into without the box a click on it gets.
+            const int16_t arrow = mCboArrowKey;
+            mCboArrowKey = -1;
+            const bool down = entry::DownToColumn(grdSuitou, row, ColOf(Col::Himoku));
+            mCboArrowKey = arrow;
+            if (!down) FocusGrid();
         } else {
             MoveNextCell(grdSuitou.col(), grdSuitou.row());
         }
@@ -303,9 +309,10 @@ std::string frmSuitouK::CommitDateCell(int32_t col, int32_t row, SuitouLine& lin
     }
     if (!monthCell && row > 0)
         grdSuitou.setTextMatrix(row, ColOf(Col::Tuki), std::to_string(month));
+    // A line moved to another day is numbered there by the save; a date
+    // typed again as it was keeps the line's number and place.
+    if (date != line.date) line.seqNo = 0;
     line.date = date;
-    // The save numbers the day's lines again.
-    line.seqNo = 0;
     MarkEdited();
     return text;
 }

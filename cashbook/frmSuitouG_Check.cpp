@@ -121,6 +121,10 @@ std::string frmSuitouG::CheckDateCell(int32_t col, int32_t row, int32_t lineInde
     }
     if (!monthCell && row > 0)
         grdSuitou.setTextMatrix(row, ColOf(Item::Tuki), std::to_string(month));
+    // A date typed again as it was (the entry card retypes both cells) is
+    // no move: the line keeps its number, its place in the day and its card
+    // plan as it stands (one a statement emptied is not made anew).
+    if (date == line.date) return std::to_string(monthCell ? month : day);
     const LinePlan before = PlanOfLine(lineIndex);
     line.date = date;
     if (line.creditCode != 0) {

@@ -114,9 +114,13 @@ void frmSuitouG::grdSuitou_KeyDownEdit(int32_t row, int32_t col, int16_t& keyCod
             TimCboInput2.setEnabled(true);
         } else if (IsCol(col, Item::Syunyu) || IsCol(col, Item::Sisyutu)) {
             keyCode = 0;
-            if (!entry::DownToColumn(grdSuitou, row, ColOf(Item::Himoku)) && visible() &&
-                grdSuitou.effectivelyEnabled())
-                grdSuitou.setFocus();
+            // A move by the keys, as by an arrow: a salary line below is
+            // passed into without the box a click on it gets.
+            const int16_t arrow = mCboArrowKey;
+            mCboArrowKey = -1;
+            const bool down = entry::DownToColumn(grdSuitou, row, ColOf(Item::Himoku));
+            mCboArrowKey = arrow;
+            if (!down && visible() && grdSuitou.effectivelyEnabled()) grdSuitou.setFocus();
         } else {
             keyCode = 0;
             NextEditCell(grdSuitou.col(), grdSuitou.row());

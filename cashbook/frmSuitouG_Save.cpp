@@ -272,7 +272,13 @@ bool SuitouBook::InsertLinesOfDay(int32_t day) {
             line.seqNo = data::gDayMaxNo[1];
         }
         line.cashFlg = 1;
-        if (takesAccountFlag(line)) line.kouzaFlg = 1;
+        if (takesAccountFlag(line)) {
+            line.kouzaFlg = 1;
+        } else if (line.kouzaCode == 0) {
+            // A line whose account was taken off (a new category drops it,
+            // as a deposit made an income does) is in no bank book.
+            line.kouzaFlg = 0;
+        }
         data::SettleCardFields(line);
         data::gSuitouBlk.KeyNo = 5;
         if (writeFailed(data::WriteSuitou(line))) return false;
@@ -340,6 +346,17 @@ bool SuitouBook::SaveRevoSchedule() {
             accounts::ClearRevoLine();
         }
     }
+    // The schedule is rebuilt from the earliest day the save touched: a
+    // revolving purchase moved across its closing day, or changed on a row
+    // other than the current one, must not leave the payments of where it
+    // stood.
+    int32_t earliest = mViewMode == 0 ? mFromDate : ShownDay();
+    for (int32_t i = 1; i <= mLineCnt; ++i) {
+        const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
+        const int32_t stored = mSeqDates[static_cast<std::size_t>(i)];
+        if (line.code1 != 0 && line.date != 0) earliest = std::min(earliest, line.date);
+        if (stored != 0) earliest = std::min(earliest, stored);
+    }
     for (const data::CreditEntry& card : data::gCreditTbl) {
         if (card.revoChanged != 1 || card.revoFlg != 1) continue;
         accounts::Credit2Key.clear();
@@ -353,7 +370,9 @@ bool SuitouBook::SaveRevoSchedule() {
         std::vector<accounts::RevoLine> fee;
         int16_t payCount = 0;
         int16_t feeCount = 0;
+        accounts::SetRevoStartDate(card.code, earliest);
         accounts::GetRevoSchedule(pay, fee, payCount, feeCount);
+        accounts::SetRevoStartDate(card.code, 0);
         if (writeFailed(accounts::WriteRevoSchedule())) return false;
     }
     return true;

@@ -141,6 +141,20 @@ TEST_F(CardStatementTest, TheLastMonthEndsAtTheFiscalYearEnd) {
     EXPECT_EQ(book.lineAt(1).amount, 100);
 }
 
+// A purchase added on the statement is typed year, month, day: February
+// stays February.
+TEST_F(CardStatementTest, AnAddedPurchaseTakesTheDateTypedInItsCells) {
+    fixtureMonth();
+    CreMeisaiBook book;
+    book.SetData(1, "BANK", DateSerial(2002, 8, 10));
+    book.Load(false);
+    const int added = book.AppendLine();
+    EXPECT_EQ(book.ApplyCell(added, kMeisaiYear, "2003"), "2003");
+    EXPECT_EQ(book.ApplyCell(added, kMeisaiMonth, "2"), "2");
+    EXPECT_EQ(book.ApplyCell(added, kMeisaiDay, "17"), "17");
+    EXPECT_EQ(book.lineAt(added).useDate, DateSerial(2003, 2, 17));
+}
+
 TEST_F(CardStatementTest, CorrectionsReachTheFileAndTheOwnersTotals) {
     fixtureMonth();
     CreMeisaiBook book;

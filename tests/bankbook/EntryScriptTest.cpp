@@ -138,7 +138,7 @@ TEST_F(EntryTest, HiddenColumnsArePassedOver) {
     EXPECT_EQ(f.grdSuitou.row(), last);
 }
 
-TEST_F(EntryTest, ASalaryLineIsPassedByArrowAndRefusedOnAClick) {
+TEST_F(EntryTest, ASalaryLineIsPassedByArrowOrEnterAndRefusedOnAClick) {
     bankbook::frmSuitouK& f = openView();
     data::SuitouLine salary;
     salary.date = f.mKikanFrom;
@@ -148,14 +148,28 @@ TEST_F(EntryTest, ASalaryLineIsPassedByArrowAndRefusedOnAClick) {
     salary.amount = 250000;
     salary.kouzaCode = 1;
     salary.kyuyoFlg = 1;
-    f.mLines = {data::SuitouLine{}, salary};
-    f.mSubLines.assign(2, data::SuitouSubLine{});
-    f.mLineCnt = 1;
-    f.DispKouzaLines(0, 2);
-    ASSERT_EQ(f.grdSuitou.rowData(1), 1);
+    data::SuitouLine purchase = salary;
+    purchase.kind = 1;
+    purchase.code1 = 3;
+    purchase.himokuName = "食費";
+    purchase.amount = 1000;
+    purchase.kyuyoFlg = 0;
+    f.mLines = {data::SuitouLine{}, purchase, salary};
+    f.mSubLines.assign(3, data::SuitouSubLine{});
+    f.mLineCnt = 2;
+    f.DispKouzaLines(0, 3);
+    ASSERT_EQ(f.grdSuitou.rowData(2), 2);
     const std::string refusal = "給与明細票で転記したデータは変更できません";
+    // Enter after the amount of the line above goes on into it: read-only,
+    // without a word.
+    ASSERT_TRUE(cellClick(f, 1, Col::Sisyutu));
+    driver.type(f.grdSuitou, "1200");
+    driver.key(f.grdSuitou, kEnter);
+    EXPECT_EQ(f.mLines[1].amount, 1200);
+    EXPECT_EQ(f.grdSuitou.row(), 2);
+    EXPECT_FALSE(f.grdSuitou.isEditing());
     // By arrow: read-only, without a word.
-    f.grdSuitou.setRow(1);
+    f.grdSuitou.setRow(2);
     f.grdSuitou.setCol(0);
     driver.key(f.grdSuitou, kRight);
     driver.key(f.grdSuitou, kRight);
@@ -163,10 +177,10 @@ TEST_F(EntryTest, ASalaryLineIsPassedByArrowAndRefusedOnAClick) {
     EXPECT_FALSE(f.grdSuitou.isEditing());
     // By a click: the message, and nothing opens.
     driver.expectBox(1, refusal);
-    ASSERT_TRUE(cellClick(f, 1, Col::Syunyu));
+    ASSERT_TRUE(cellClick(f, 2, Col::Syunyu));
     EXPECT_FALSE(f.grdSuitou.isEditing());
     EXPECT_FALSE(f.cmdZei.visible());
-    EXPECT_EQ(f.mLines[1].amount, 250000);
+    EXPECT_EQ(f.mLines[2].amount, 250000);
 }
 
 TEST_F(EntryTest, LeavingTheCategoryCellCommitsAKnownNameAndEmptiesAnUnknownOne) {
@@ -378,6 +392,29 @@ TEST_F(CardTest, NextEntryGoesToTheFirstEmptyRowAndCloseChangesNothing) {
     EXPECT_EQ(f.mLineCnt, count);
     EXPECT_EQ(f.mHenkouFlg, 0);
     EXPECT_TRUE(shell::gFrmMain->enabled());
+}
+
+// The card retypes a saved line's day as it was: the line keeps its number,
+// and with it its place among the day's lines, instead of going to the end.
+TEST_F(CardTest, ASavedLineRetypedOnTheCardKeepsItsNumber) {
+    bankbook::frmSuitouK& f = openCardView();
+    ASSERT_TRUE(forms::input::gridDblClick(f.grdSuitou, 1, ColOf(Col::Himoku)));
+    answer(f, 2, cardLine(), data::SuitouSubLine{});
+    data::SuitouLine second = cardLine();
+    second.amount = 500;
+    answer(f, 1, second, data::SuitouSubLine{});
+    ASSERT_EQ(f.SuitoHozon(), 0);
+    ASSERT_EQ(lineOf(f, 1).seqNo, 1);
+    ASSERT_EQ(lineOf(f, 2).seqNo, 2);
+
+    ASSERT_TRUE(forms::input::gridDblClick(f.grdSuitou, 1, ColOf(Col::Himoku)));
+    data::SuitouLine first = lineOf(f, 1);
+    first.amount = 4100;
+    answer(f, 1, first, data::SuitouSubLine{});
+    EXPECT_EQ(lineOf(f, 1).amount, 4100);
+    ASSERT_EQ(f.SuitoHozon(), 0);
+    EXPECT_EQ(lineOf(f, 1).seqNo, 1);
+    EXPECT_EQ(lineOf(f, 2).seqNo, 2);
 }
 
 TEST_F(CardTest, AReplayBegunInTheLastColumnFillsItsOwnRow) {

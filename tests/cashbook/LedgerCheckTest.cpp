@@ -282,6 +282,15 @@ TEST_F(LedgerCheckTest, EachDisagreementIsNamed) {
              storeInstalment(day(6, 26), 1, 1, day(4, 27) + 365, 1500, 1, 1);
          },
          {"2002/06/26 #1: the instalments add up to 1500, the line says 2000"}},
+        // The first of three due in the year may have gone on a statement;
+        // the third, due after it, cannot have.
+        {"an instalment after the year gone from its plan",
+         [] {
+             store(line(day(3, 10), 1, 1, 3, 3000, 1));
+             storeInstalment(day(3, 10), 1, 1, day(5, 27) + 365, 1000, 2, 3);
+         },
+         {"2003/03/10 #1: instalments due after the year, which no statement shows, differ "
+          "from their plan"}},
         {"an instalment of a category not on file",
          [] {
              store(line(day(6, 25), 1, 1, 3, 2000, 1));

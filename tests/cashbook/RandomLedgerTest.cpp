@@ -1,22 +1,27 @@
-// Seeded random sequences of what a user does to the ledger's lines: in the
-// cash book (add, retype an amount in the grid or on the entry card, delete,
-// copy to the next day, pay by card, in instalments, by revolving, back to
+// Seeded random sequences of what a user does to the ledger's lines, on any
+// day of the year: in the cash book's day or month view (add, retype an
+// amount in the grid or on the entry card, move to another day, change the
+// category or its kind, delete, copy to the next day, pay by either of two
+// cards at once or in instalments, by either of two revolving cards, back to
 // cash), in the bank book (add an account line or a deposit from cash, a
-// transfer between two accounts, retype, delete), through automatic entries
-// (register, change, delete, an automatic transfer between the accounts too:
-// their lines are posted or taken back) and through the salary and bonus
-// slips (stored and posted); the year's backup and its recovery, and the
-// take-over of the ledger as an older version's, through the program's own
-// jobs (RandomLedgerJobs.h). Each is saved, some with a fault under the
-// save: the disk full, a kill at a random change, SIGTERM or SIGHUP at a
-// random change, another program holding one of the files the step writes
-// past the wait, a read that fails, the session ending (SIGTERM) while a
-// question is up: every book asks before it saves, and each question takes
-// the answer the program gives when the session ends. After every step the
-// ledger checker finds the files whole, and the lines on file are those of a
-// plain model: what the user saved, or after a save that failed or was cut
-// short, what stood before it. A failure prints the seed and the steps that
-// led to it.
+// transfer between two accounts, retype, delete), on a card statement
+// (correct, add or take off an instalment; a revolving card's fee or
+// payment), through automatic entries (register, change, delete, an
+// automatic transfer between the accounts too: their lines are posted or
+// taken back) and through the salary and bonus slips (stored and posted);
+// the year's backup and its recovery, and the take-over of the ledger as an
+// older version's, through the program's own jobs (RandomLedgerJobs.h). The
+// model holds each line with its number, texts and payment plan, and reckons
+// plans, due dates and postings by its own rules. Each is saved, some with a
+// fault under the save: the disk full, a kill at a random change, SIGTERM or
+// SIGHUP at a random change, another program holding one of the files the
+// step writes past the wait, a read that fails, the session ending (SIGTERM)
+// while a question is up: every book asks before it saves, and each question
+// takes the answer the program gives when the session ends. After every step
+// the ledger checker finds the files whole, and the lines on file are those
+// of a plain model: what the user saved, or after a save that failed or was
+// cut short, what stood before it. A failure prints the seed and the steps
+// that led to it.
 //
 //   LEDGRIX_RANDOM_STEPS=10000 LEDGRIX_RANDOM_SEED=n  (defaults: 150 steps,
 //   seeds 1, 2 and 3); scripts/soak-ledger runs the long one. LEDGRIX_RANDOM_KEEP
@@ -45,6 +50,7 @@
 #include "data/KouzaMonthSeam.h"
 #include "data/NendoSwitch.h"
 #include "data/basHimokuFile.h"
+#include "data/basHoliday.h"
 #include "data/basKakeiFile.h"
 #include "data/basKouzaMonth.h"
 #include "lifecycle/basKurikosi.h"
@@ -72,8 +78,10 @@ namespace {
 
 using forms::input::gridClick;
 
-constexpr int16_t kCard = 1;      // paid at once or in instalments
-constexpr int16_t kRevoCard = 2;  // paid by revolving
+constexpr int16_t kCard = 1;       // paid at once or in instalments
+constexpr int16_t kRevoCard = 2;   // paid by revolving
+constexpr int16_t kCard2 = 3;      // another of the first kind, closing at the month's end
+constexpr int16_t kRevoCard2 = 4;  // another revolving card
 constexpr int16_t kAccount = 1;
 constexpr int16_t kPayAccount = 2;  // the salary's deposits go here
 constexpr int16_t kEarner = 1;
@@ -82,9 +90,78 @@ constexpr int kDefaultSteps = 150;
 constexpr int kFullDay = 12;
 constexpr unsigned kDefaultSeeds[] = {1, 2, 3};
 
-// A saved line as the user sees it; card bills are the bank's and left out.
+// The cards' terms as the card register stores them, and the test's own
+// reading of when a purchase falls due: in the month payMonth - 1 after the
+// purchase, a month later when bought after the closing day, on the payment
+// day or the month's last day before it.
+struct CardTerms {
+    int16_t code;
+    int16_t closing;
+    int16_t payMonth;
+    int16_t payDay;
+    bool revolving;
+    int16_t account;
+};
+constexpr CardTerms kCards[] = {{kCard, 15, 2, 27, false, kAccount},
+                                {kCard2, 31, 2, 31, false, kPayAccount},
+                                {kRevoCard, 10, 2, 5, true, kAccount},
+                                {kRevoCard2, 20, 2, 10, true, kPayAccount}};
+
+const CardTerms* termsOf(int16_t card) {
+    for (const CardTerms& c : kCards)
+        if (c.code == card) return &c;
+    return nullptr;
+}
+
+// The payment day of a month counted from a year (months past 12 run on).
+int32_t payDateIn(int year, int month, int16_t payDay) {
+    const int32_t first = rt::DateSerial(year, month, 1);
+    const int32_t last = rt::DateSerial(rt::Year(first), rt::Month(first) + 1, 1) - 1;
+    return std::min(rt::DateSerial(rt::Year(first), rt::Month(first), payDay), last);
+}
+
+int32_t firstDue(int16_t card, int32_t bought) {
+    const CardTerms* c = termsOf(card);
+    if (c == nullptr) return 0;
+    const int month = rt::Month(bought) + c->payMonth - 1 + (rt::Day(bought) > c->closing ? 1 : 0);
+    return payDateIn(rt::Year(bought), month, c->payDay);
+}
+
+// The due date k months after the first.
+int32_t dueAfter(int16_t card, int32_t first, int k) {
+    const CardTerms* c = termsOf(card);
+    return c == nullptr ? 0 : payDateIn(rt::Year(first), rt::Month(first) + k, c->payDay);
+}
+
+int monthIndex(int32_t date) {
+    return rt::Year(date) * 12 + rt::Month(date) - 1;
+}
+
+// Shares of a total as the plan window splits it: the first takes what the
+// division leaves.
+std::vector<int32_t> sharesOf(int32_t total, int16_t n) {
+    std::vector<int32_t> out(static_cast<std::size_t>(n), total / n);
+    out[0] = total - total / n * (n - 1);
+    return out;
+}
+
+// One instalment of a purchase's plan: its number, due date and amount.
+struct Instalment {
+    int16_t no = 0;
+    int32_t due = 0;
+    int32_t amount = 0;
+    auto operator<=>(const Instalment&) const = default;
+};
+
+// How a line is paid, as its records show it.
+enum class Plan { None, OnePayment, Instalments, Revolving };
+
+// A saved line as the user sees it, with the plan its card records hold;
+// card bills are the bank's and left out. A line the step adds has no
+// sequence number (0) until the save gives it one.
 struct Entry {
     int32_t date = 0;
+    int16_t seq = 0;
     int16_t kind = 0;
     int16_t code1 = 0;
     int32_t amount = 0;
@@ -97,45 +174,158 @@ struct Entry {
     int16_t kyuyo = 0;
     int16_t source = 0;  // the automatic entry or the earner that posted it
     int16_t code2 = 0;   // a slip's 内訳: its salary or its bonus
+    int32_t quantity = 0;
+    std::string unit;
+    std::string remark;
+    // The plan's count, and the instalments on file by number: one a
+    // statement took away is missing. A purchase none of whose instalments
+    // is left reads as no plan (count 0).
+    int16_t count = 0;
+    std::vector<Instalment> instalments;
+    // An instalment a statement added, which hangs on no line: its use day
+    // and number, category, card and its one instalment (count 0).
+    int16_t added = 0;
     auto operator<=>(const Entry&) const = default;
 };
 using Ledger = std::multiset<Entry>;
+
+Plan planOf(const Entry& e) {
+    if (e.revo != 0) return Plan::Revolving;
+    if (e.instalments.empty()) return Plan::None;
+    return e.count == 1 ? Plan::OnePayment : Plan::Instalments;
+}
+
+// A card purchase's plan after the user changed its date, amount or card,
+// by the test's own rule: as many instalments as before, shares of the new
+// amount when it changed, due dates on the new card's cycle when the date
+// or the card changed, starting as many months after the first payment as
+// they did; one a statement took away stays away. A purchase that was cash,
+// revolving, or has no instalment left is paid at once.
+void followPlan(Entry& e, const Entry& before) {
+    if (e.card == 0 || e.revo != 0) {
+        e.count = 0;
+        e.instalments.clear();
+        return;
+    }
+    if (before.card == 0 || before.revo != 0 || before.instalments.empty()) {
+        e.count = 1;
+        e.instalments = {{1, firstDue(e.card, e.date), e.amount}};
+        return;
+    }
+    if (e.amount != before.amount) {
+        const std::vector<int32_t> shares = sharesOf(e.amount, e.count);
+        for (Instalment& i : e.instalments) i.amount = shares[static_cast<std::size_t>(i.no - 1)];
+    }
+    if (e.date != before.date || e.card != before.card) {
+        const Instalment& i0 = e.instalments.front();
+        const int later = std::clamp(
+            monthIndex(i0.due) - (i0.no - 1) - monthIndex(firstDue(before.card, before.date)), 0,
+            11);
+        const int32_t first = firstDue(e.card, e.date);
+        for (Instalment& i : e.instalments) i.due = dueAfter(e.card, first, later + i.no - 1);
+    }
+}
 
 Entry entryOf(const data::SuitouLine& l) {
     // A transfer's pair number is the bank book's own; the model pairs its
     // halves by their other fields.
     const bool transfer = bankbook::IsTransferLine(l) && l.jidouFlg == 0;
-    return {l.date,
-            l.kind,
-            l.code1,
-            l.amount,
-            l.creditCode,
-            l.revoFlg,
-            l.kouzaCode,
-            l.cashFlg,
-            l.kouzaFlg,
-            l.jidouFlg,
-            l.kyuyoFlg,
-            transfer ? int16_t{0} : l.sourceCode,
-            l.kyuyoFlg != 0 ? l.code2 : int16_t{0}};
+    Entry e;
+    e.date = l.date;
+    e.seq = l.seqNo;
+    e.kind = l.kind;
+    e.code1 = l.code1;
+    e.amount = l.amount;
+    e.card = l.creditCode;
+    e.revo = l.revoFlg;
+    e.kouza = l.kouzaCode;
+    e.cash = l.cashFlg;
+    e.account = l.kouzaFlg;
+    e.jidou = l.jidouFlg;
+    e.kyuyo = l.kyuyoFlg;
+    e.source = transfer ? int16_t{0} : l.sourceCode;
+    e.code2 = l.kyuyoFlg != 0 ? l.code2 : int16_t{0};
+    e.quantity = l.quantity;
+    // The record's fixed-width texts are padded with blanks.
+    const auto trimmed = [](std::string t) {
+        while (!t.empty() && (t.back() == ' ' || t.back() == '\0')) t.pop_back();
+        return t;
+    };
+    e.unit = trimmed(l.unit);
+    e.remark = trimmed(l.bikou);
+    return e;
 }
 
 std::string text(const Entry& e) {
-    return std::to_string(rt::Month(e.date)) + "/" + std::to_string(rt::Day(e.date)) + " kind " +
-           std::to_string(e.kind) + " cat " + std::to_string(e.code1) + " " +
-           std::to_string(e.amount) + (e.card != 0 ? " card " + std::to_string(e.card) : "") +
-           (e.revo != 0 ? " revolving" : "") +
-           (e.account != 0 ? " account " + std::to_string(e.kouza) : "") +
-           (e.account != 0 && e.cash != 0 ? " and cash" : "") +
-           (e.jidou != 0 ? " automatic " + std::to_string(e.source) : "") +
-           (e.kyuyo != 0 ? " slip " + std::to_string(e.source) + "/" + std::to_string(e.code2)
-                         : "");
+    std::string s =
+        std::to_string(rt::Month(e.date)) + "/" + std::to_string(rt::Day(e.date)) + " #" +
+        std::to_string(e.seq) + " kind " + std::to_string(e.kind) + " cat " +
+        std::to_string(e.code1) + " " + std::to_string(e.amount) +
+        (e.card != 0 ? " card " + std::to_string(e.card) : "") + (e.revo != 0 ? " revolving" : "") +
+        (e.account != 0 ? " account " + std::to_string(e.kouza) : "") +
+        (e.account != 0 && e.cash != 0 ? " and cash" : "") +
+        (e.jidou != 0 ? " automatic " + std::to_string(e.source) : "") +
+        (e.kyuyo != 0 ? " slip " + std::to_string(e.source) + "/" + std::to_string(e.code2) : "");
+    if (e.quantity != 0 || !e.unit.empty()) s += " " + std::to_string(e.quantity) + e.unit;
+    if (!e.remark.empty()) s += " 「" + e.remark + "」";
+    if (e.added != 0) s += " added on a statement:";
+    if (!e.instalments.empty()) {
+        s += std::string(planOf(e) == Plan::OnePayment ? " paid at once" : " in instalments") +
+             " of " + std::to_string(e.count) + ":";
+        for (const Instalment& i : e.instalments)
+            s += " " + std::to_string(i.no) + "@" + std::to_string(rt::Month(i.due)) + "/" +
+                 std::to_string(rt::Day(i.due)) + "/" + std::to_string(rt::Year(i.due)) + "=" +
+                 std::to_string(i.amount);
+    }
+    return s;
 }
 
 std::string text(const Ledger& l) {
     std::string s;
     for (const Entry& e : l) s += "  " + text(e) + "\n";
     return s;
+}
+
+// A line of the model on one line of text, for a faulted step's child to
+// hand its model back; texts in hexadecimal ("-" when empty).
+void write(std::ostream& out, const Entry& e) {
+    const auto hex = [](const std::string& t) {
+        std::string h;
+        static const char* const digits = "0123456789abcdef";
+        for (const unsigned char ch : t) {
+            h += digits[ch >> 4];
+            h += digits[ch & 15];
+        }
+        return h.empty() ? std::string("-") : h;
+    };
+    out << e.date << ' ' << e.seq << ' ' << e.kind << ' ' << e.code1 << ' ' << e.amount << ' '
+        << e.card << ' ' << e.revo << ' ' << e.kouza << ' ' << e.cash << ' ' << e.account << ' '
+        << e.jidou << ' ' << e.kyuyo << ' ' << e.source << ' ' << e.code2 << ' ' << e.quantity
+        << ' ' << hex(e.unit) << ' ' << hex(e.remark) << ' ' << e.count << ' ' << e.added << ' '
+        << e.instalments.size();
+    for (const Instalment& i : e.instalments) out << ' ' << i.no << ' ' << i.due << ' ' << i.amount;
+    out << '\n';
+}
+
+bool read(std::istream& in, Entry& e) {
+    const auto text = [](const std::string& h) {
+        std::string t;
+        for (std::size_t k = 0; h != "-" && k + 1 < h.size(); k += 2)
+            t += static_cast<char>(std::stoi(h.substr(k, 2), nullptr, 16));
+        return t;
+    };
+    std::string unit, remark;
+    std::size_t n = 0;
+    e = Entry{};
+    if (!(in >> e.date >> e.seq >> e.kind >> e.code1 >> e.amount >> e.card >> e.revo >> e.kouza >>
+          e.cash >> e.account >> e.jidou >> e.kyuyo >> e.source >> e.code2 >> e.quantity >> unit >>
+          remark >> e.count >> e.added >> n))
+        return false;
+    e.unit = text(unit);
+    e.remark = text(remark);
+    e.instalments.resize(n);
+    for (Instalment& i : e.instalments) in >> i.no >> i.due >> i.amount;
+    return static_cast<bool>(in);
 }
 
 // The records as stored, for a failure message.
@@ -153,6 +343,11 @@ std::string dump(const testsupport::LedgerContents& c) {
         s += "  revolving link of " + std::to_string(rt::Month(r.Date)) + "/" +
              std::to_string(rt::Day(r.Date)) + " #" + std::to_string(r.Seq) + " card " +
              std::to_string(r.Card) + " " + std::to_string(r.Kingaku) + "\n";
+    for (const accounts::RevoLine& p : c.revoPayments)
+        s += "  revolving " + std::string(p.Kind == 0 ? "payment" : "fee") + " of card " +
+             std::to_string(p.Code) + " on " + std::to_string(rt::Year(p.PayDate)) + "/" +
+             std::to_string(rt::Month(p.PayDate)) + "/" + std::to_string(rt::Day(p.PayDate)) + " " +
+             std::to_string(p.Kingaku) + "\n";
     return s;
 }
 
@@ -174,6 +369,8 @@ enum class Op {
     Slip,
     YearEnd,
     Statement,
+    Date,
+    Category,
     Backup,
     Restore,
     TakeOver
@@ -216,6 +413,10 @@ const char* name(Op op) {
             return "year end, a line in the next year, and back";
         case Op::Statement:
             return "card statement";
+        case Op::Date:
+            return "date";
+        case Op::Category:
+            return "category";
         case Op::Backup:
             return "backup of the year";
         case Op::Restore:
@@ -228,21 +429,27 @@ const char* name(Op op) {
 
 struct Step {
     Op op = Op::AddCash;
-    int dayOfJune = 1;
+    int32_t date = 0;   // any day of the open year
     unsigned pick = 0;  // which of the day's lines
+    int16_t card = 0;   // the card of a card step, of the kind the step pays by
     int16_t kind = 1;
     int16_t code1 = 3;
     int32_t amount = 0;
     int16_t payments = 2;
+    bool monthView = false;  // the cash book shows the month, not the day
     Fault fault = Fault::None;
     int64_t faultAt = 0;     // the change killed at, or the bytes the disk still takes
     unsigned faultPick = 0;  // the file held; the signal, and whether the loop takes it
 
     std::string text() const {
-        std::string s = std::string(name(op)) + " on 6/" + std::to_string(dayOfJune) + " pick " +
-                        std::to_string(pick) + " kind " + std::to_string(kind) + " cat " +
-                        std::to_string(code1) + " amount " + std::to_string(amount);
+        std::string s = std::string(name(op)) + " on " + std::to_string(rt::Month(date)) + "/" +
+                        std::to_string(rt::Day(date)) + " pick " + std::to_string(pick) + " kind " +
+                        std::to_string(kind) + " cat " + std::to_string(code1) + " amount " +
+                        std::to_string(amount);
+        if (op == Op::Card || op == Op::Instalments || op == Op::Revolving)
+            s += " card " + std::to_string(card);
         if (op == Op::Instalments) s += " in " + std::to_string(payments);
+        if (monthView) s += " in the month view";
         switch (fault) {
             case Fault::None:
                 break;
@@ -276,32 +483,38 @@ Step drawStep(std::mt19937& rng) {
     auto below = [&](unsigned n) { return static_cast<unsigned>(rng() % n); };
     Step s;
     const unsigned r = below(100);
-    s.op = r < 20   ? Op::AddCash
-           : r < 22 ? Op::YearEnd
-           : r < 28 ? Op::Amount
-           : r < 33 ? Op::CardAmount
-           : r < 41 ? Op::Delete
-           : r < 46 ? Op::CopyToNextDay
-           : r < 55 ? Op::Card
-           : r < 61 ? Op::Instalments
-           : r < 68 ? Op::Revolving
-           : r < 74 ? Op::Cash
-           : r < 81 ? Op::BankAdd
-           : r < 85 ? Op::BankAmount
-           : r < 89 ? Op::BankDelete
-           : r < 92 ? Op::Transfer
-           : r < 95 ? Op::Automatic
-           : r < 97 ? Op::Statement
-                    : Op::Slip;
+    s.op = r < 18   ? Op::AddCash
+           : r < 21 ? Op::YearEnd
+           : r < 26 ? Op::Amount
+           : r < 30 ? Op::CardAmount
+           : r < 37 ? Op::Delete
+           : r < 41 ? Op::CopyToNextDay
+           : r < 49 ? Op::Card
+           : r < 55 ? Op::Instalments
+           : r < 61 ? Op::Revolving
+           : r < 66 ? Op::Cash
+           : r < 72 ? Op::BankAdd
+           : r < 76 ? Op::BankAmount
+           : r < 80 ? Op::BankDelete
+           : r < 83 ? Op::Transfer
+           : r < 86 ? Op::Automatic
+           : r < 90 ? Op::Statement
+           : r < 92 ? Op::Slip
+           : r < 96 ? Op::Date
+                    : Op::Category;
     // The jobs over whole files.
     if (const unsigned j = below(100); j < 5)
         s.op = j < 2 ? Op::Backup : j < 4 ? Op::Restore : Op::TakeOver;
-    s.dayOfJune = 1 + static_cast<int>(below(12));
+    // Any day of the year from April on, whatever the month's length.
+    s.date = rt::DateSerial(2002, 4, 1) + static_cast<int32_t>(below(365));
     s.pick = below(16);
+    const bool revolving = s.op == Op::Revolving;
+    s.card = below(2) == 0 ? (revolving ? kRevoCard : kCard) : (revolving ? kRevoCard2 : kCard2);
+    s.monthView = below(3) == 0;
     s.kind = below(4) == 0 ? 0 : 1;
     s.code1 = static_cast<int16_t>(1 + below(5));
     s.amount = static_cast<int32_t>(1 + below(30)) * 100;
-    s.payments = static_cast<int16_t>(2 + below(2));
+    s.payments = static_cast<int16_t>(2 + below(5));
     const unsigned f = below(100);
     if (f < 6) {
         s.fault = Fault::DiskFull;
@@ -346,17 +559,18 @@ class RandomLedgerTest : public entrytest::CardTest {
     RandomLedgerTest() {
         cashbook::suitouHooks().showBunkatu = [](forms::Form&, int16_t, int16_t) {};
         cashbook::suitouHooks().showDatePicker = [](forms::Form&, int32_t) {};
-        storeCard(kCard, 15, 2, 27);
-        testsupport::StoreRevolvingCard(kRevoCard, 10, 2, 5);
-        // Both cards are debited from the first account, as the card register
-        // asks of every card.
-        for (const int16_t card : {kCard, kRevoCard}) {
+        // Every card is debited from an account, as the card register asks.
+        for (const CardTerms& c : kCards) {
+            if (c.revolving)
+                testsupport::StoreRevolvingCard(c.code, c.closing, c.payMonth, c.payDay);
+            else
+                storeCard(c.code, c.closing, c.payMonth, c.payDay);
             data::gCreditBlk.KeyNo = 0;
             data::gCreditBlk.KeyBuf.clear();
-            data::putI16(data::gCreditBlk.KeyBuf.data(), 0, card);
+            data::putI16(data::gCreditBlk.KeyBuf.data(), 0, c.code);
             data::ReadEqCredit();
             EXPECT_EQ(data::gBtrStat, 0);
-            data::gCreditBlk.Rec.kouza = kAccount;
+            data::gCreditBlk.Rec.kouza = c.account;
             EXPECT_FALSE(data::UpdateCredit().failed());
         }
         loadCards();
@@ -474,11 +688,72 @@ class RandomLedgerTest : public entrytest::CardTest {
         loadCards();
     }
 
+    // The lines on file with the instalments of their plans, and the
+    // instalments statements added (a carried year's are the year before's).
     static Ledger onFile() {
+        const testsupport::LedgerContents c = testsupport::ReadLedgerContents();
+        std::map<std::pair<int32_t, int16_t>, std::vector<Instalment>> plans;
+        std::map<std::pair<int32_t, int16_t>, int16_t> counts;
         Ledger l;
-        for (const data::SuitouLine& line : testsupport::ReadLedgerContents().lines)
-            if (!testsupport::IsCardBill(line)) l.insert(entryOf(line));
+        for (const data::BunkatRec& r : c.instalments) {
+            if (r.useDate < c.startDate) continue;
+            if (r.count == 0) {
+                Entry e;
+                e.date = r.useDate;
+                e.seq = r.useSeqNo;
+                e.kind = r.kind;
+                e.code1 = r.code1;
+                e.card = r.card;
+                e.added = 1;
+                e.instalments = {{r.no, r.dueDate, r.amount}};
+                l.insert(e);
+                continue;
+            }
+            plans[{r.useDate, r.useSeqNo}].push_back({r.no, r.dueDate, r.amount});
+            counts[{r.useDate, r.useSeqNo}] = r.count;
+        }
+        for (const data::SuitouLine& line : c.lines) {
+            if (testsupport::IsCardBill(line)) continue;
+            Entry e = entryOf(line);
+            if (const auto p = plans.find({line.date, line.seqNo}); p != plans.end()) {
+                e.instalments = p->second;
+                std::sort(e.instalments.begin(), e.instalments.end());
+                e.count = counts[{line.date, line.seqNo}];
+            }
+            l.insert(e);
+        }
         return l;
+    }
+
+    // The model's line at (date, sequence number); null when it has none.
+    static const Entry* modelLine(const Ledger& l, int32_t date, int16_t seq, int16_t added = 0) {
+        for (const Entry& e : l)
+            if (e.date == date && e.seq == seq && seq != 0 && e.added == added) return &e;
+        return nullptr;
+    }
+
+    // The model with the numbers the save gave the lines the step added:
+    // each takes the number of a line on file that is otherwise the same and
+    // whose number the model does not hold already.
+    static Ledger numbered(const Ledger& expected, const Ledger& now) {
+        std::set<std::pair<int32_t, int16_t>> taken;
+        for (const Entry& e : expected)
+            if (e.seq != 0) taken.insert({e.date, e.seq});
+        Ledger out;
+        for (Entry e : expected) {
+            if (e.seq == 0)
+                for (const Entry& f : now) {
+                    if (f.date != e.date || taken.count({f.date, f.seq}) != 0) continue;
+                    Entry g = e;
+                    g.seq = f.seq;
+                    if (g != f) continue;
+                    taken.insert({f.date, f.seq});
+                    e = g;
+                    break;
+                }
+            out.insert(e);
+        }
+        return out;
     }
 
     // The rows that show a line of the day (not the empty row to type in).
@@ -511,15 +786,27 @@ class RandomLedgerTest : public entrytest::CardTest {
         }
     };
 
+    // What the user types beside a line's amount: a quantity with its unit,
+    // a remark.
+    static void describe(data::SuitouLine& l, unsigned pick) {
+        static const char* const units[] = {"", "個", "kg", "本"};
+        static const char* const remarks[] = {"", "特売", "まとめ買い", "立替分"};
+        l.quantity = static_cast<int32_t>(pick % 4);
+        l.unit = units[pick / 4 % 4];
+        l.bikou = remarks[pick % 4];
+    }
+
     // Does the step and saves it; expected becomes what the user now sees.
     // beforeSave is told it before the save begins. True when the save said
     // it saved.
     bool apply(const Step& drawn, Ledger& expected,
                const std::function<void(const Ledger&)>& beforeSave) {
-        const int32_t d = day(6, drawn.dayOfJune);
+        Step s = drawn;
+        // The year's last day has no next day to copy to.
+        if (s.op == Op::CopyToNextDay && s.date == day(3, 31)) --s.date;
+        const int32_t d = s.date;
         // A day that fills up loses a line instead, so that a long run keeps
         // the size of its days (and the time of a step) level.
-        Step s = drawn;
         const bool bankAdds = s.op == Op::BankAdd || s.op == Op::Transfer;
         const int32_t grows = s.op == Op::AddCash || bankAdds ? d
                               : s.op == Op::CopyToNextDay     ? d + 1
@@ -556,18 +843,27 @@ class RandomLedgerTest : public entrytest::CardTest {
             book.mViewMode = 0;
             book.LoadRange(d, d);
             const int32_t i = book.AppendLine();
-            book.mLines[static_cast<std::size_t>(i)] = line(d, 0, s.kind, s.code1, s.amount);
-            expected.insert(entryOf(book.mLines[static_cast<std::size_t>(i)]));
+            data::SuitouLine l = line(d, 0, s.kind, s.code1, s.amount);
+            describe(l, s.pick);
+            book.mLines[static_cast<std::size_t>(i)] = l;
+            expected.insert(entryOf(l));
             beforeSave(expected);
             return book.save() == 0 && !book.mSaveFailed;
         }
         data::gDate = d;
-        cashbook::frmSuitouG& f = open(d, "1");
+        // The month view shows the month's lines and their days; a line is
+        // copied to the next day, and moved to another day, in the views
+        // that do it.
+        const bool monthView = s.op == Op::Date || (s.monthView && s.op != Op::CopyToNextDay);
+        cashbook::frmSuitouG& f = open(d, monthView ? "0" : "1");
         std::vector<int32_t> rows = rowsWithLines(f);
         const bool cardOp = s.op == Op::Card || s.op == Op::Instalments || s.op == Op::Revolving ||
                             s.op == Op::Cash;
         // A posted salary line is the slip's: the book refuses to edit it.
         std::erase_if(rows, [&](int32_t r) { return lineAt(f, r).kyuyoFlg != 0; });
+        // An automatic entry's line keeps the entry's day and category.
+        if (s.op == Op::Date || s.op == Op::Category)
+            std::erase_if(rows, [&](int32_t r) { return lineAt(f, r).jidouFlg != 0; });
         if (cardOp || s.op == Op::CardAmount) {
             // Only purchases are paid by card.
             std::erase_if(rows, [&](int32_t r) {
@@ -587,7 +883,12 @@ class RandomLedgerTest : public entrytest::CardTest {
         }
         const int32_t row = rows[s.pick % rows.size()];
         data::SuitouLine& l = lineAt(f, row);
-        const Entry before = entryOf(l);
+        const Entry* known = modelLine(expected, l.date, l.seqNo);
+        if (known == nullptr) {
+            ADD_FAILURE() << "the book shows a line the model does not hold: " << text(entryOf(l));
+            return false;
+        }
+        const Entry before = *known;
         Entry after = before;
         std::string cardName;
         int16_t code = 0;
@@ -606,6 +907,7 @@ class RandomLedgerTest : public entrytest::CardTest {
                 driver.type(f.grdSuitou, std::to_string(s.amount));
                 driver.key(f.grdSuitou, forms::kKeyReturn);
                 after.amount = s.amount;
+                followPlan(after, before);
                 replace(expected, before, after);
                 break;
             }
@@ -621,6 +923,7 @@ class RandomLedgerTest : public entrytest::CardTest {
                 driver.click(card.cmdEdit(0));  // 上書き保存
                 EXPECT_FALSE(card.visible());
                 after.amount = s.amount;
+                followPlan(after, before);
                 replace(expected, before, after);
                 break;
             }
@@ -644,9 +947,12 @@ class RandomLedgerTest : public entrytest::CardTest {
                 f.RowOperation(1);
                 Entry copy = before;
                 copy.date = d + 1;
+                copy.seq = 0;
                 copy.card = 0;
                 copy.revo = 0;
                 copy.source = 0;
+                copy.count = 0;
+                copy.instalments.clear();
                 // A copy is the user's own line, whatever posted the original.
                 copy.jidou = 0;
                 copy.kyuyo = 0;
@@ -654,37 +960,50 @@ class RandomLedgerTest : public entrytest::CardTest {
                 break;
             }
             case Op::Card:
-            case Op::Instalments:
+            case Op::Instalments: {
                 selectRow(f, row, ColOf(Item::Kouza));
-                cardName = "カードA";
-                code = kCard;
+                cardName = s.card == kCard ? "カードA" : "カードB";
+                code = s.card;
                 // A revolving purchase cannot stay revolving on this card,
                 // and the user is told so.
-                if (l.revoFlg == 1 && l.creditCode != kCard)
+                if (l.revoFlg == 1 && l.creditCode != s.card)
                     driver.expectBox(1, "リボ払いを利用しない");
                 f.CreditNotify(cardName, code, zero);
+                after.card = s.card;
+                after.revo = 0;
+                followPlan(after, before);
                 if (s.op == Op::Instalments) {
+                    // The plan window's proposal as the user accepts it: the
+                    // card's first payment date and the months after it.
                     int16_t n = s.payments;
                     std::vector<int32_t> amounts(static_cast<std::size_t>(n), l.amount / n);
                     amounts.back() += l.amount - (l.amount / n) * n;
                     std::vector<int32_t> dues;
-                    for (int k = 0; k < n; ++k) dues.push_back(day(7 + k, 27));
+                    const int32_t first = firstDue(s.card, l.date);
+                    for (int k = 0; k < n; ++k) dues.push_back(dueAfter(s.card, first, k));
                     int32_t total = l.amount;
+                    after.count = n;
+                    after.instalments.clear();
+                    for (int16_t k = 0; k < n; ++k)
+                        after.instalments.push_back({static_cast<int16_t>(k + 1),
+                                                     dues[static_cast<std::size_t>(k)],
+                                                     amounts[static_cast<std::size_t>(k)]});
                     f.BunkatuNotify(n, amounts, dues, total);
                 }
-                after.card = kCard;
-                after.revo = 0;
                 replace(expected, before, after);
                 break;
+            }
             case Op::Revolving:
                 selectRow(f, row, ColOf(Item::Kouza));
-                cardName = "リボカード";
-                code = kRevoCard;
+                cardName = s.card == kRevoCard ? "リボカード" : "リボカード2";
+                code = s.card;
                 f.CreditNotify(cardName, code, zero);
-                code = kRevoCard;
+                code = s.card;
                 f.RevoNotify(code);
-                after.card = kRevoCard;
+                after.card = s.card;
                 after.revo = 1;
+                after.count = 0;
+                after.instalments.clear();
                 replace(expected, before, after);
                 break;
             case Op::Cash:
@@ -694,8 +1013,48 @@ class RandomLedgerTest : public entrytest::CardTest {
                 f.CreditNotify(cardName, code, zero);
                 after.card = 0;
                 after.revo = 0;
+                after.count = 0;
+                after.instalments.clear();
                 replace(expected, before, after);
                 break;
+            case Op::Date: {
+                // Another day of the line's month, typed in the day column.
+                const int32_t first = rt::DateSerial(rt::Year(l.date), rt::Month(l.date), 1);
+                const int32_t days =
+                    rt::DateSerial(rt::Year(first), rt::Month(first) + 1, 1) - first;
+                const int32_t to = first + static_cast<int32_t>((s.pick * 7 + 3) % days);
+                selectRow(f, row, ColOf(Item::Hiduke));
+                f.grdSuitou.setText(f.CheckCellValue(ColOf(Item::Hiduke), f.grdSuitou.rowData(row),
+                                                     std::to_string(rt::Day(to))));
+                if (to != before.date) {
+                    after.date = to;
+                    after.seq = 0;
+                    followPlan(after, before);
+                }
+                replace(expected, before, after);
+                break;
+            }
+            case Op::Category: {
+                // A category of the kind drawn; a new one drops the card and
+                // the account, and with it the line's place in the bank book.
+                selectRow(f, row, ColOf(Item::Himoku));
+                const bool changes = s.kind != l.kind || s.code1 != l.code1;
+                if (changes && l.creditCode != 0) driver.expectBox(1, "クレジットカード");
+                f.TekiyouNotifySub((s.kind == 0 ? "収入" : "支出") + std::to_string(s.code1),
+                                   s.kind, s.code1, 0, 0, "", 0, 0);
+                if (changes) {
+                    after.kind = s.kind;
+                    after.code1 = s.code1;
+                    after.card = 0;
+                    after.revo = 0;
+                    after.count = 0;
+                    after.instalments.clear();
+                    after.kouza = 0;
+                    after.account = 0;
+                }
+                replace(expected, before, after);
+                break;
+            }
             default:  // the other windows' steps went before
                 break;
         }
@@ -708,23 +1067,14 @@ class RandomLedgerTest : public entrytest::CardTest {
         return saved;
     }
 
-    // The accounting month the bank book shows June in.
-    static int16_t juneMonth() {
-        for (int16_t k = 1; k <= 12; ++k) {
-            const data::KikanRec& m = data::gKikanTbl[static_cast<std::size_t>(k - 1)];
-            if (m.first <= day(6, 1) && day(6, 1) <= m.last) return k;
-        }
-        return 0;
-    }
-
-    // The bank book's June: an account line, a deposit from cash or a
-    // transfer added on the day, or a line retyped or deleted (a transfer
-    // with its other half, as the window does).
+    // The bank book's month of the day: an account line, a deposit from
+    // cash or a transfer added on the day, or a line retyped or deleted (a
+    // transfer with its other half, as the window does).
     bool applyBank(const Step& s, Ledger& expected,
                    const std::function<void(const Ledger&)>& beforeSave) {
-        const int32_t d = day(6, s.dayOfJune);
+        const int32_t d = s.date;
         bankbook::KouzaBook book;
-        book.LoadKouzaMonth(juneMonth());
+        book.LoadKouzaMonth(monthOf(d));
         const auto at = [&](int32_t i) -> data::SuitouLine& {
             return book.mLines[static_cast<std::size_t>(i)];
         };
@@ -746,6 +1096,7 @@ class RandomLedgerTest : public entrytest::CardTest {
             case Op::BankAdd: {
                 const int32_t i = book.AppendLine();
                 data::SuitouLine l = line(d, 0, s.kind, s.code1, s.amount);
+                describe(l, s.pick / 2);
                 l.cashFlg = 0;
                 l.kouzaFlg = 1;
                 l.kouzaCode = s.pick % 2 == 0 ? kAccount : kPayAccount;
@@ -809,52 +1160,100 @@ class RandomLedgerTest : public entrytest::CardTest {
         return 0;
     }
 
-    // A card bill of July or August opened from the bank book as its
-    // statement: an instalment's amount corrected, one added for a purchase
-    // of June, or one deleted; OK, and the bank book saved with the total the
-    // statement hands back. The user's lines stay as they were.
+    // A card bill from the day's month on opened from the bank book as its
+    // statement, of any card: an instalment's amount corrected, one added
+    // for a purchase, or one deleted; on a revolving card's, the fee
+    // retyped or the month's revolving payment taken off. OK, and the bank
+    // book saved with the total the statement hands back. The user's lines
+    // stay as they were; their plans lose or change what the statement did.
     bool applyStatement(const Step& s, Ledger& expected,
                         const std::function<void(const Ledger&)>& beforeSave) {
-        bankbook::KouzaBook book;
-        book.LoadKouzaMonth(monthOf(day(7 + static_cast<int>(s.pick % 2), 27)));
+        // The first bill from the day's month on (the year round), of the
+        // card drawn or, failing it, of the next card.
+        std::unique_ptr<bankbook::KouzaBook> book;
         int32_t bill = 0;
-        for (int32_t i = 1; i <= book.mLineCnt && bill == 0; ++i)
-            if (testsupport::IsCardBill(book.mLines[static_cast<std::size_t>(i)]) &&
-                book.mLines[static_cast<std::size_t>(i)].creditCode == kCard)
-                bill = i;
-        if (bill == 0) {  // no bill that month: nothing to open
+        int16_t card = 0;
+        for (int k = 0; k < 12 && bill == 0; ++k) {
+            book = std::make_unique<bankbook::KouzaBook>();
+            book->LoadKouzaMonth(static_cast<int16_t>((monthOf(s.date) - 1 + k) % 12 + 1));
+            for (unsigned c = 0; c < 4 && bill == 0; ++c) {
+                card = kCards[(s.pick / 4 + static_cast<unsigned>(s.card) + c) % 4].code;
+                for (int32_t i = 1; i <= book->mLineCnt && bill == 0; ++i)
+                    if (testsupport::IsCardBill(book->mLines[static_cast<std::size_t>(i)]) &&
+                        book->mLines[static_cast<std::size_t>(i)].creditCode == card)
+                        bill = i;
+            }
+        }
+        if (bill == 0) {  // no bill in the year: nothing to open
             beforeSave(expected);
             return true;
         }
         ++statements;
-        data::SuitouLine& billLine = book.mLines[static_cast<std::size_t>(bill)];
+        data::SuitouLine& billLine = book->mLines[static_cast<std::size_t>(bill)];
         accounts::CreMeisaiBook statement;
-        statement.SetData(kCard, billLine.kouzaName, billLine.date);
+        statement.SetData(card, billLine.kouzaName, billLine.date);
         statement.Load(false);
         const int lines = statement.lineCount();
-        const unsigned way = lines == 0 ? 1 : s.pick / 2 % 3;
+        const bool revolving = termsOf(card)->revolving;
+        revolvingStatements += revolving ? 1 : 0;
+        const unsigned way = s.pick / 2 % 3;
         const int line = lines == 0 ? 0 : 1 + static_cast<int>(s.pick % lines);
-        if (way == 1) {
+        // The plan of the purchase whose instalment the statement changes.
+        const auto changePlan = [&](bool gone) {
+            const accounts::MeisaiLine& m = statement.lineAt(line);
+            const Entry* known = modelLine(expected, m.useDate, m.useSeq, m.count == 0 ? 1 : 0);
+            if (known == nullptr) return;
+            Entry e = *known;
+            for (auto it = e.instalments.begin(); it != e.instalments.end(); ++it) {
+                if (it->no != m.no) continue;
+                if (gone)
+                    e.instalments.erase(it);
+                else
+                    it->amount = s.amount;
+                break;
+            }
+            if (e.instalments.empty()) e.count = 0;
+            const auto at = expected.find(*known);
+            expected.erase(at);
+            if (e.added == 0 || !e.instalments.empty()) expected.insert(e);
+        };
+        if (way == 1 || (way != 1 && lines == 0 && !revolving)) {
+            // A purchase before the payment date, of the open year.
+            const int32_t used = std::max(std::min(s.date, statement.payDate() - 1), day(4, 1));
             const int n = statement.AppendLine();
             statement.PickCategory(n, 1, s.code1, 0, 0);
-            statement.ApplyCell(n, accounts::kMeisaiYear, "2002");
-            statement.ApplyCell(n, accounts::kMeisaiMonth, "6");
-            statement.ApplyCell(n, accounts::kMeisaiDay, std::to_string(s.dayOfJune));
+            statement.ApplyCell(n, accounts::kMeisaiYear, std::to_string(rt::Year(used)));
+            statement.ApplyCell(n, accounts::kMeisaiMonth, std::to_string(rt::Month(used)));
+            statement.ApplyCell(n, accounts::kMeisaiDay, std::to_string(rt::Day(used)));
             statement.ApplyCell(n, accounts::kMeisaiAmount, std::to_string(s.amount));
             statement.ApplyCell(n, accounts::kMeisaiKai, "1");
-        } else {
+            Entry added;
+            added.date = used;
+            added.kind = 1;
+            added.code1 = s.code1;
+            added.card = card;
+            added.added = 1;
+            added.instalments = {{1, statement.payDate(), s.amount}};
+            expected.insert(added);
+        } else if (revolving && (lines == 0 || s.pick % 2 == 0)) {
             if (way == 0)
-                statement.ApplyCell(line, accounts::kMeisaiAmount, std::to_string(s.amount));
+                statement.ApplyRevoCell(1, std::to_string(s.amount / 10));
             else
-                statement.DeleteLine(line);
+                statement.DeleteRevo();
+        } else if (way == 0) {
+            statement.ApplyCell(line, accounts::kMeisaiAmount, std::to_string(s.amount));
+            changePlan(false);
+        } else {
+            statement.DeleteLine(line);
+            changePlan(true);
         }
         beforeSave(expected);
         int32_t total = 0;
         std::vector<int32_t> perCategory;
         if (!statement.Save(false, total, perCategory)) return false;
         billLine.amount = total;
-        book.MarkEdited();
-        return book.SuitoHozon() == 0 && !book.mSaveFailed;
+        book->MarkEdited();
+        return book->SuitoHozon() == 0 && !book->mSaveFailed;
     }
 
     // The backup window's run over the open year, its recovery into the
@@ -892,6 +1291,11 @@ class RandomLedgerTest : public entrytest::CardTest {
     // Around a job's step in this process: what its files must hold after it.
     std::map<std::string, std::vector<std::string>> recordsBefore_;
     void beforeJob(const Step& s) {
+        // The ledger is put in the data root's list as the start-up leaves
+        // it, here and not in the job: a test's own write under the step's
+        // fault (the disk full) would be told as the job's.
+        if (s.op == Op::Backup || s.op == Op::Restore || s.op == Op::TakeOver)
+            randomjobs::EnsureListed(kLedgerName);
         // The older installation is made here, under no fault of the step's.
         if (s.op == Op::TakeOver) {
             closeEverything();
@@ -983,7 +1387,7 @@ class RandomLedgerTest : public entrytest::CardTest {
     }
     // The line the step types in the next year; none on a full day.
     std::optional<data::SuitouLine> nextYearLine(const Step& s) const {
-        const int32_t d = rt::DateSerial(data::gNendo + 1, 6, s.dayOfJune);
+        const int32_t d = rt::DateSerial(data::gNendo + 1, 6, std::min(rt::Day(s.date), 30));
         if (std::count_if(nextYear_.begin(), nextYear_.end(),
                           [&](const Entry& e) { return e.date == d; }) >= kFullDay)
             return std::nullopt;
@@ -1012,6 +1416,7 @@ class RandomLedgerTest : public entrytest::CardTest {
         }
         if (data::gNendo != year) lifecycle::SubNendoKirikae(year, nullptr, nullptr);
         setTables();
+        yearEnds += saved && data::gNendo == year ? 1 : 0;
         return saved && data::gNendo == year;
     }
 
@@ -1022,6 +1427,7 @@ class RandomLedgerTest : public entrytest::CardTest {
         Ledger withTyped = nextYear_;
         if (const std::optional<data::SuitouLine> typed = nextYearLine(s))
             withTyped.insert(entryOf(*typed));
+        withTyped = numbered(withTyped, now);
         if (now != nextYear_ && now != withTyped)
             return "the next year's typed lines are neither as before nor with the step's:\n" +
                    text(now) + "before:\n" + text(nextYear_);
@@ -1034,6 +1440,8 @@ class RandomLedgerTest : public entrytest::CardTest {
     int bonuses = 0;
     int nextYearLines = 0;
     int statements = 0;
+    int revolvingStatements = 0;
+    int yearEnds = 0;  // run and back in the open year
 
     static std::vector<data::JidouRec> storedEntries() {
         std::vector<data::JidouRec> out;
@@ -1044,8 +1452,26 @@ class RandomLedgerTest : public entrytest::CardTest {
         return out;
     }
 
-    // An automatic entry registered, changed or deleted in the entry editor:
-    // its lines from June on are posted, replaced or taken back with it.
+    // The first day an entry posts on this year; 0 when it posts nothing.
+    static int32_t firstPosting(const data::JidouRec& e) {
+        const auto postings = testsupport::AutomaticPostingsOf(e, data::gStartDate);
+        return postings.empty() ? 0 : postings.front().date;
+    }
+    // Where an entry's lines are taken back from: its first posting as it
+    // stood or as it now stands, whichever is earlier; all of them when it
+    // posts nothing this year.
+    static int32_t takenBackFrom(const data::JidouRec& stored, const data::JidouRec* changed) {
+        int32_t from = firstPosting(stored);
+        if (changed != nullptr)
+            if (const int32_t other = firstPosting(*changed);
+                other != 0 && (from == 0 || other < from))
+                from = other;
+        return from != 0 ? from : data::gStartDate;
+    }
+
+    // An automatic entry registered, changed or deleted in the entry editor,
+    // from the month of the day on: its lines are posted, replaced or taken
+    // back with it.
     bool applyAutomatic(const Step& s, Ledger& expected,
                         const std::function<void(const Ledger&)>& beforeSave) {
         data::OpenJidou();  // as the entry window opens it: a bank book may have closed it
@@ -1057,8 +1483,8 @@ class RandomLedgerTest : public entrytest::CardTest {
         }
         postings::JidouBook book;
         postings::JidouInput in;
-        in.day = static_cast<int16_t>(s.dayOfJune);
-        in.startMonth = 6;
+        in.day = static_cast<int16_t>(rt::Day(s.date));
+        in.startMonth = static_cast<int16_t>(rt::Month(s.date));
         in.kouza = s.pick % 4 < 2 ? int16_t{0} : kAccount;
         in.amount = std::to_string(s.amount);
         const auto takeBack = [&](int16_t code, int32_t from) {
@@ -1068,9 +1494,19 @@ class RandomLedgerTest : public entrytest::CardTest {
         };
         const auto post = [&](const data::JidouRec& e) {
             for (const testsupport::AutomaticPosting& p :
-                 testsupport::AutomaticPostingsOf(e, data::gStartDate))
-                expected.insert(
-                    {p.date, e.b0, e.w5, e.d31, 0, 0, e.w7, p.cashFlg, p.kouzaFlg, 1, 0, e.code});
+                 testsupport::AutomaticPostingsOf(e, data::gStartDate)) {
+                Entry line;
+                line.date = p.date;
+                line.kind = e.b0;
+                line.code1 = e.w5;
+                line.amount = e.d31;
+                line.kouza = e.w7;
+                line.cash = p.cashFlg;
+                line.account = p.kouzaFlg;
+                line.jidou = 1;
+                line.source = e.code;
+                expected.insert(line);
+            }
         };
         // Every other new entry moves money from one account to the other:
         // two entries, one per half, each posting its own lines.
@@ -1096,13 +1532,11 @@ class RandomLedgerTest : public entrytest::CardTest {
             // A transfer cannot be changed, only deleted with its other half.
             if (book.shownIsTransfer()) way = Delete;
             if (way == Delete) {
-                takeBack(stored.code,
-                         postings::FncJidouDeleteFrom(stored, nullptr, data::gStartDate));
+                takeBack(stored.code, takenBackFrom(stored, nullptr));
                 if (book.shownIsTransfer())
                     for (const data::JidouRec& other : entries)
                         if (other.code == stored.pairCode)
-                            takeBack(other.code, postings::FncJidouDeleteFrom(other, nullptr,
-                                                                              data::gStartDate));
+                            takeBack(other.code, takenBackFrom(other, nullptr));
                 beforeSave(expected);
                 std::vector<int16_t> removed;
                 return book.DeleteJidouEntry(stored.code, removed);
@@ -1114,8 +1548,7 @@ class RandomLedgerTest : public entrytest::CardTest {
         changed.w7 = in.kouza;
         changed.d31 = s.amount;
         if (way == Change)
-            takeBack(changed.code, postings::FncJidouDeleteFrom(entries[s.pick % entries.size()],
-                                                                &changed, data::gStartDate));
+            takeBack(changed.code, takenBackFrom(entries[s.pick % entries.size()], &changed));
         post(changed);
         if (transfer) {
             data::JidouRec other = changed;
@@ -1138,10 +1571,13 @@ class RandomLedgerTest : public entrytest::CardTest {
     // one month stand side by side.
     bool applySlip(const Step& s, Ledger& expected,
                    const std::function<void(const Ledger&)>& beforeSave) {
-        const auto month = static_cast<int16_t>(4 + s.pick % 6);
+        const auto month = static_cast<int16_t>(rt::Month(s.date));
         const int16_t payKind = s.pick % 4 == 3 ? postings::kPayBonus : postings::kPaySalary;
         const int16_t payDay = payKind == postings::kPayBonus ? 10 : 25;
         const int32_t payDate = day(month, payDay);
+        // The slip window counts months from the start year: January of the
+        // year after is 13.
+        const auto monthData = static_cast<int16_t>(month < 4 ? month + 12 : month);
         const int16_t payKouza = s.pick % 3 == 0 ? kAccount : int16_t{0};
         postings::KyuyoBook book;
         book.SetSlipOwner(kEarner, "花子", payKouza, 0);
@@ -1166,15 +1602,82 @@ class RandomLedgerTest : public entrytest::CardTest {
             it = earlier ? expected.erase(it) : std::next(it);
         }
         const auto inCash = static_cast<int16_t>(payKouza == 0 ? 1 : 0);
-        expected.insert({payDate, c.kind, c.code1, income - deduction - deposit, 0, 0, payKouza,
-                         inCash, static_cast<int16_t>(1 - inCash), 0, 1, kEarner, c.code2});
-        expected.insert(
-            {payDate, c.kind, c.code1, deposit, 0, 0, kPayAccount, 0, 1, 0, 1, kEarner, c.code2});
+        const auto posting = [&](int32_t amount, int16_t kouza, int16_t cash) {
+            Entry e;
+            e.date = payDate;
+            e.kind = c.kind;
+            e.code1 = c.code1;
+            e.amount = amount;
+            e.kouza = kouza;
+            e.cash = cash;
+            e.account = static_cast<int16_t>(1 - cash);
+            e.kyuyo = 1;
+            e.source = kEarner;
+            e.code2 = c.code2;
+            return e;
+        };
+        expected.insert(posting(income - deduction - deposit, payKouza, inCash));
+        expected.insert(posting(deposit, kPayAccount, 0));
         beforeSave(expected);
         bonuses += payKind == postings::kPayBonus ? 1 : 0;
-        if (!book.KyuyoHozon(payKind, month, payDay)) return false;
+        if (!book.KyuyoHozon(payKind, monthData, payDay)) return false;
         if (posted && !ending_) driver.expectBox(6, "既に転記されています。上書きしますか？");
-        return book.KyuyoTenki(payKind, month, payDay);
+        return book.KyuyoTenki(payKind, monthData, payDay);
+    }
+
+    // The stored bills of the cards paid at once or in instalments against
+    // the model: what falls due on the payment day a bill's business day
+    // stands for, every instalment of the card, of a plan or added on a
+    // statement. Only the bank's calendar is the program's.
+    static std::string billsDisagree(const Ledger& model) {
+        std::string out;
+        for (const data::SuitouLine& bill : testsupport::ReadLedgerContents().lines) {
+            const CardTerms* c = testsupport::IsCardBill(bill) ? termsOf(bill.creditCode) : nullptr;
+            if (c == nullptr || c->revolving) continue;
+            int64_t due = 0;
+            for (int back = 0; back <= 1; ++back) {
+                const int32_t nominal =
+                    payDateIn(rt::Year(bill.date), rt::Month(bill.date) - back, c->payDay);
+                if (data::FncHolidayShift(static_cast<int16_t>(rt::Year(nominal)),
+                                          static_cast<int16_t>(rt::Month(nominal)),
+                                          static_cast<int16_t>(rt::Day(nominal)), 0) != bill.date)
+                    continue;
+                for (const Entry& e : model)
+                    if (e.card == c->code)
+                        for (const Instalment& i : e.instalments)
+                            due += i.due == nominal ? i.amount : 0;
+                break;
+            }
+            if (due != bill.amount)
+                out += "the bill of card " + std::to_string(c->code) + " on " +
+                       std::to_string(rt::Month(bill.date)) + "/" +
+                       std::to_string(rt::Day(bill.date)) + " says " + std::to_string(bill.amount) +
+                       ", the model's instalments due come to " + std::to_string(due) + "\n";
+        }
+        return out;
+    }
+
+    // Steps without a fault on the ledger as it stands, each judged as the
+    // random run judges it; the first disagreement, or nothing.
+    std::string runFixed(const std::vector<Step>& steps) {
+        Ledger model = onFile();
+        for (const Step& s : steps) {
+            for (data::CreditEntry& c : data::gCreditTbl) c.revoChanged = 0;
+            Ledger expected = model;
+            if (!apply(s, expected, [](const Ledger&) {})) return s.text() + ": the save failed";
+            const Ledger now = onFile();
+            expected = numbered(expected, now);
+            if (now != expected)
+                return s.text() + ": the lines on file are not the user's:\n" + text(now) +
+                       "expected:\n" + text(expected);
+            if (const auto problems = testsupport::CheckLedger(); !problems.empty())
+                return s.text() + ": " + testsupport::Joined(problems) + "on file:\n" +
+                       dump(testsupport::ReadLedgerContents());
+            if (const std::string bills = billsDisagree(now); !bills.empty())
+                return s.text() + ": " + bills;
+            model = now;
+        }
+        return "";
     }
 
     // The step in a child whose save meets the fault; the ledger after it is
@@ -1255,11 +1758,7 @@ class RandomLedgerTest : public entrytest::CardTest {
                 if (!ending_ && driver.pendingBoxes() != 0)
                     editFaults.push_back("a box the edit calls for was not shown");
                 std::ofstream out(afterFile);
-                for (const Entry& e : after)
-                    out << e.date << ' ' << e.kind << ' ' << e.code1 << ' ' << e.amount << ' '
-                        << e.card << ' ' << e.revo << ' ' << e.kouza << ' ' << e.cash << ' '
-                        << e.account << ' ' << e.jidou << ' ' << e.kyuyo << ' ' << e.source << ' '
-                        << e.code2 << '\n';
+                for (const Entry& e : after) write(out, e);
             });
             if (holder > 0) randomjobs::ReleaseHolder(holder);
             // A signal the save went past waits for the loop, which ends the
@@ -1309,10 +1808,9 @@ class RandomLedgerTest : public entrytest::CardTest {
         reopen();
         Ledger after;
         std::ifstream in(afterFile);
-        for (Entry e; in >> e.date >> e.kind >> e.code1 >> e.amount >> e.card >> e.revo >>
-                      e.kouza >> e.cash >> e.account >> e.jidou >> e.kyuyo >> e.source >> e.code2;)
-            after.insert(e);
+        for (Entry e; read(in, e);) after.insert(e);
         const Ledger now = onFile();
+        after = numbered(after, now);
         if (int asked = 0; std::ifstream(askedFile) >> asked) questions += asked;
         const bool exited = WIFEXITED(status);
         const int code = exited ? WEXITSTATUS(status) : -1;
@@ -1435,6 +1933,7 @@ TEST_P(RandomLedgerSeeds, UserStepsAndFaultsKeepTheLedgerWhole) {
             ASSERT_FALSE(HasFailure()) << report(n, "the step itself failed");
             ASSERT_TRUE(saved) << report(n, "the save failed without a fault");
             const Ledger now = onFile();
+            expected = numbered(expected, now);
             ASSERT_TRUE(now == expected)
                 << report(n, "the lines on file are not the user's:\n" + text(now) + "expected:\n" +
                                  text(expected));
@@ -1453,6 +1952,8 @@ TEST_P(RandomLedgerSeeds, UserStepsAndFaultsKeepTheLedgerWhole) {
         ASSERT_TRUE(problems.empty())
             << report(n, "the ledger disagrees with itself:\n" + testsupport::Joined(problems) +
                              "on file:\n" + dump(contents));
+        const std::string bills = billsDisagree(model);
+        ASSERT_TRUE(bills.empty()) << report(n, bills + "on file:\n" + dump(contents));
     }
     std::printf("seed %u: %d steps, %zu lines at the end\n", seed, steps, model.size());
     for (const auto& [op, count] : drawn) std::printf("  %s: %d\n", name(op), count);
@@ -1461,18 +1962,102 @@ TEST_P(RandomLedgerSeeds, UserStepsAndFaultsKeepTheLedgerWhole) {
     const char* ends[] = {"killed", "saved", "failed"};
     std::printf("  questions answered as the session ended: %d\n", questions);
     std::printf(
-        "  automatic transfers %d, bonus slips %d, lines typed in the next year %d, "
-        "statements opened %d\n",
-        automaticTransfers, bonuses, nextYearLines, statements);
+        "  automatic transfers %d, bonus slips %d, year ends %d, lines typed in the next year %d, "
+        "statements opened %d (revolving %d)\n",
+        automaticTransfers, bonuses, yearEnds, nextYearLines, statements, revolvingStatements);
+    int pastYearEnd = 0;
+    for (const Entry& e : model)
+        pastYearEnd +=
+            static_cast<int>(std::count_if(e.instalments.begin(), e.instalments.end(),
+                                           [](const Instalment& i) { return i.due > day(3, 31); }));
+    std::printf("  instalments due after the year's end: %d\n", pastYearEnd);
     for (const auto& [key, count] : outcomes)
         std::printf("  %s: %s %d\n", faults[static_cast<int>(key.first)],
                     key.second >= -1 && key.second <= 1 ? ends[key.second + 1] : "other", count);
     // The faults must reach the saves, or the sequence tests nothing of them.
     EXPECT_GT((outcomes[{Fault::DiskFull, 1}] + outcomes[{Fault::Kill, -1}]), 0);
     EXPECT_GT(questions, 0);
+    // CI's short runs reach a statement and the year end in this process.
+    if (steps >= kDefaultSteps) {
+        EXPECT_GT(statements, 0);
+        EXPECT_GT(yearEnds, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomLedgerSeeds, ::testing::ValuesIn(kDefaultSeeds));
+
+// Sequences the random runs once failed on, kept as they are.
+TEST_F(RandomLedgerTest, FixedSequencesKeepTheLedgerWhole) {
+    const auto step = [](Op op, int32_t date, unsigned pick, int16_t card = 0, bool month = false) {
+        Step s;
+        s.op = op;
+        s.date = date;
+        s.pick = pick;
+        s.kind = 1;
+        s.code1 = 3;
+        s.amount = 2600;
+        s.card = card;
+        s.monthView = month;
+        return s;
+    };
+    Step inThree = step(Op::Instalments, day(2, 11), 0, kCard);
+    inThree.payments = 3;
+    Step julyInThree = step(Op::Instalments, day(7, 5), 0, kCard);
+    julyInThree.payments = 3;
+    Step retyped = step(Op::Amount, day(7, 5), 0);
+    retyped.amount = 3100;
+    Step income = step(Op::Category, day(1, 31), 0);
+    income.kind = 0;
+    income.code1 = 5;
+    const struct {
+        const char* what;
+        std::vector<Step> steps;
+    } cases[] = {
+        // A statement takes off the one payment; the day typed again as it
+        // was (as the entry card does) made a plan anew and billed it again.
+        {"a day retyped on a purchase a statement settled",
+         {step(Op::AddCash, day(10, 4), 0), step(Op::Card, day(10, 4), 0, kCard),
+          step(Op::Statement, day(11, 5), 4, 3), step(Op::Date, day(10, 4), 0, 0, true)}},
+        // A plan follows its line: shares of a new amount (the first takes
+        // what the division leaves), due dates a month on when the line
+        // moves past the closing day.
+        {"instalments follow their line's amount and day",
+         {step(Op::AddCash, day(7, 5), 0), julyInThree, retyped,
+          step(Op::Date, day(7, 5), 3, 0, true)}},
+        // The entry card retypes the day in the month view: the line kept
+        // its place but was numbered again.
+        {"the entry card in the month view",
+         {step(Op::AddCash, day(8, 16), 0), step(Op::AddCash, day(8, 16), 1),
+          step(Op::CardAmount, day(8, 16), 0, 0, true)}},
+        // A revolving purchase moved past its card's closing day (the 20th)
+        // was paid in June at its old day and again in July at its new one.
+        {"a revolving purchase moved across the closing day",
+         {step(Op::AddCash, day(5, 10), 0), step(Op::Revolving, day(5, 10), 0, kRevoCard2),
+          step(Op::Date, day(5, 10), 3, 0, true)}},
+        // Enter after an amount goes on to the line below, a salary posted
+        // in cash on the 25th: it used to say the salary cannot be changed.
+        {"an amount above a salary line in the month view",
+         {step(Op::AddCash, day(10, 21), 0), step(Op::Slip, day(10, 21), 1),
+          step(Op::Amount, day(10, 21), 0, 0, true)}},
+        // A deposit from cash made an income in the cash book loses its
+        // account, and stayed in the bank book on account 0.
+        {"a deposit made an income", {step(Op::BankAdd, day(1, 31), 1), income}},
+        // An automatic transfer on the 31st: August's posting moves on to
+        // Monday 2 September, so September holds two of each half. Retyping
+        // the one of the 30th in the bank book mirrored it onto the 2nd's.
+        {"an automatic transfer posted twice in a month",
+         {step(Op::Automatic, day(8, 31), 0), step(Op::BankAmount, day(9, 8), 2)}},
+        // March's statement takes off the first of three instalments: the
+        // others, due after the year, are the plan less what it took.
+        {"a statement takes the year's last instalment of three",
+         {step(Op::AddCash, day(2, 11), 0), inThree, step(Op::Statement, day(3, 2), 4, 3)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string why = runFixed(c.steps);
+        EXPECT_TRUE(why.empty()) << why;
+    }
+}
 
 }  // namespace
 }  // namespace randomtest

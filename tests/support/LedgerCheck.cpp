@@ -304,8 +304,11 @@ void checkPurchase(Ctx& x, const data::SuitouLine& line, const std::vector<data:
     // A plan the user made adds up to its purchase; a statement may since
     // have corrected amounts or taken instalments away, which the records
     // keep no mark of. A statement shows only what falls due within the
-    // year, so a purchase none of whose instalments does is as its plan left
-    // it: all there, in its line's category, adding up to the line.
+    // year, so a purchase none of whose instalments left does is as its plan
+    // left it: in its line's category, and all there but those a statement
+    // could have taken (an instalment falls due a month after the one
+    // before, so a missing one's month is known); all there, they add up to
+    // the line.
     const bool beyondStatements =
         x.c.endDate != 0 && std::all_of(inst.begin(), inst.end(), [&](const data::BunkatRec& r) {
             return r.dueDate > x.c.endDate;
@@ -313,11 +316,21 @@ void checkPurchase(Ctx& x, const data::SuitouLine& line, const std::vector<data:
     if (!beyondStatements) return;
     int64_t sum = 0;
     for (const data::BunkatRec& r : inst) sum += r.amount;
-    if (corrected || static_cast<int>(inst.size()) != count)
+    const data::BunkatRec& first = *std::min_element(
+        inst.begin(), inst.end(),
+        [](const data::BunkatRec& a, const data::BunkatRec& b) { return a.no < b.no; });
+    bool lostBeyond = false;
+    for (int16_t k = 1; k <= count; ++k) {
+        if (numbers.count(k) != 0) continue;
+        const int32_t month =
+            rt::DateSerial(rt::Year(first.dueDate), rt::Month(first.dueDate) + (k - first.no), 1);
+        lostBeyond = lostBeyond || month > x.c.endDate;
+    }
+    if (corrected || lostBeyond)
         x.say(at +
               ": instalments due after the year, which no statement shows, differ from "
               "their plan");
-    else if (sum != line.amount)
+    else if (static_cast<int>(inst.size()) == count && sum != line.amount)
         x.say(at + ": the instalments add up to " + std::to_string(sum) + ", the line says " +
               std::to_string(line.amount));
 }
