@@ -165,6 +165,9 @@ TEST_F(NumberFields, TheBankBooksAmountCellTakesFiguresWithTheInputMethodOn) {
         return bank != nullptr && bank->visible();
     })) << "no bank book";
     ASSERT_EQ(bank->inputMode(), 0);
+    // The book shows the account, so that the line typed is the account's:
+    // a line of no account is not stored.
+    if (bank->cboKouza.listIndex() == 0) bank->cboKouza.setListIndex(1);
     forms::FlexGrid& grid = bank->grdSuitou;
     const std::int32_t himoku = bankbook::ColOf(bankbook::Col::Himoku);
     const std::int32_t amount = bankbook::ColOf(bankbook::Col::Sisyutu);
