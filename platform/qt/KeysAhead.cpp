@@ -255,10 +255,12 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
         return false;
     }
     // What an input method hands the program (a composition, a text) comes of
-    // the oldest key it has yet to answer, and of none after it.
+    // the oldest key press it has yet to answer, and of none after it; the
+    // releases of keys it composes with it keeps to itself.
     void answered() {
-        const auto it = std::find_if(passed_.begin(), passed_.end(),
-                                     [](const Read& r) { return r.inputMethod; });
+        const auto it = std::find_if(passed_.begin(), passed_.end(), [](const Read& r) {
+            return r.inputMethod && (r.key.response_type & 0x7F) == XCB_KEY_PRESS;
+        });
         if (it != passed_.end()) passed_.erase(passed_.begin(), it + 1);
     }
     // The keys Qt has yet to hand on go back to the front of those kept, in
