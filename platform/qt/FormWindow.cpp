@@ -25,6 +25,7 @@
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Runtime.h"
 #include "platform/qt/KeyMap.h"
+#include "platform/qt/KeysAhead.h"
 #include "platform/qt/ListPainter.h"
 #include "platform/sys/Ime.h"
 #include "platform/sys/WindowFlags.h"
@@ -65,29 +66,6 @@ bool programmaticActivationPending() {
     return QDateTime::currentMSecsSinceEpoch() - lastProgrammaticActivation() < 500;
 }
 
-// The window the program last gave the keys to, until the window system has
-// done so. Keys typed meanwhile still reach the window that had them (a key
-// that opened the calculator is followed by the figures meant for it); they
-// belong to the window the program moved on to. A click hands the keys to
-// the user's choice, also where the window system never answers.
-class KeysAwaited : public QObject {
-  public:
-    QPointer<FormWindow> window;
-
-    KeysAwaited() {
-        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
-            if (window && w != nullptr && window->window()->windowHandle() == w) window.clear();
-        });
-        qGuiApp->installEventFilter(this);
-    }
-
-  protected:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonPress) window.clear();
-        return false;
-    }
-};
-
 // A press of the pointer anywhere in the program ends the composition in
 // the field with the keys first, as a desktop text box does: its text stays
 // in that field, before the press moves the focus or closes the window.
@@ -104,11 +82,6 @@ class PressEndsComposition : public QObject {
         return false;
     }
 };
-
-QPointer<FormWindow>& keysAwaited() {
-    static KeysAwaited* awaited = new KeysAwaited;
-    return awaited->window;
-}
 
 // Headless platforms (tests, screenshots) have no stacking to change and no
 // window manager placing windows.
@@ -198,20 +171,9 @@ void clipboardAction(forms::Control* focused, int qtKey, Qt::KeyboardModifiers m
     }
 }
 
-// The form whose keys reach a window: its own, or the form the program has
-// since made active, while the window system has yet to give it the keys.
-forms::Form& keysOwner(forms::Form& reached) {
-    FormWindow* awaited = keysAwaited();
-    if (awaited == nullptr || &awaited->form() == &reached || !awaited->alive() ||
-        !awaited->isVisible() || forms::runtime().activeForm() != &awaited->form())
-        return reached;
-    return awaited->form();
-}
-
 }  // namespace
 
-void deliverKey(forms::Form& reached, QKeyEvent* e) {
-    forms::Form& form = keysOwner(reached);
+void deliverKey(forms::Form& form, QKeyEvent* e) {
     if (!form.loaded()) return;
     const Qt::KeyboardModifiers mods = e->modifiers();
     forms::Control* focused = form.activeControl();
@@ -738,8 +700,7 @@ void FormWindow::bringToFront() {
 
 void FormWindow::awaitKeys() {
     if (!windowSystemStacks()) return;
-    QWidget* top = window();
-    keysAwaited() = top != nullptr && !top->isActiveWindow() ? this : nullptr;
+    if (QWidget* top = window()) keysGoTo(top->windowHandle());
 }
 
 // The sub-window's size is known only once the MDI area has laid it out, and
@@ -876,8 +837,6 @@ void FormWindow::inputMethodEvent(QInputMethodEvent* e) {
         if (handle) sys::imeCompose(handle, sys::CompositionKind::Result, reading.toStdString());
         lastKana_.clear();
         if (view) view->setPreedit({});
-        forms::Form& owner = keysOwner(form_);
-        if (&owner != &form_) focused = owner.activeControl();
         if (focused)
             forms::input::type(*focused,
                                (imeSwitchedOff(focused) ? asTyped(commit) : commit).toStdString());

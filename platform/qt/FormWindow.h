@@ -58,7 +58,7 @@ class FormWindow : public QWidget {
     // The runtime made the form active: bring it to the front with the keys.
     void bringToFront();
     // The runtime made the form active: keys typed before the window system
-    // gives its window the keys are the form's all the same.
+    // gives its window the keys wait for it (see KeysAhead.h).
     void awaitKeys();
     // Applies the window flags (frame, close button, topmost).
     void applyFlags();

@@ -6,6 +6,7 @@
 #include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
+#include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QThread>
@@ -27,36 +28,51 @@ constexpr std::uint8_t kSentBack = 0x4B;
 // modifiers.
 constexpr std::uint16_t kSentBackState = XCB_BUTTON_MASK_5;
 
-// Qt drops keys aimed at a window a modal window blocks. A box or a modal
-// form comes up while the keys typed after the key that opened it are still
-// on their way to the window that had the focus; the window manager gives
-// the new window the keys a moment later. Those keys are kept here instead
-// and sent back to the program, addressed to the window that has the focus
-// once that one is not blocked, in the order they were typed: keys go where
-// the focus is when they are read. Keys that come while some are kept or on
-// their way back queue behind them, or they would overtake them.
+// Qt drops keys aimed at a window a modal window blocks, and hands a key to
+// its own focus window, which follows the window manager: a box or a window
+// the program opens or activates takes the keys a moment after it is shown,
+// and the keys typed meanwhile still reach the window that had them. Those
+// keys are kept here instead and sent back to the program through the X
+// server once the window they belong to has the keys, in the order they were
+// typed. Keys that come while some are kept or on their way back queue behind
+// them, or they would overtake them.
+//
+// "Has the keys" means the X server's focus and Qt's focus window alike:
+// Qt takes a new focus window only when it comes to handle the focus event,
+// and an input method (fcitx, ibus) is handed each key with the focus window
+// Qt has then, and answers over D-Bus later. A key it answers after Qt's
+// focus window has changed is lost: so no key goes to Qt while the two
+// differ.
 //
 // Keys typed right after the key that closes a window are addressed to it
 // until the window manager has given the keys to the next one: Qt drops a
-// key to a window it has hidden or destroyed. Those are kept the same way.
+// key to a window it has hidden or destroyed. Those are kept the same way,
+// and the closing window hands the X focus to its owner itself before it
+// leaves the screen.
 //
-// Keys the program has taken from the server but Qt has yet to hand on are
-// as good as lost when a window they are aimed at becomes blocked or the
-// window with the keys is hidden: the key being handled brought up the box
-// or closed it. They are taken back then too, and should Qt hand one on
-// after all, it is dropped there, so that none comes twice.
+// Keys the program has taken from the server but Qt (or its input method) has
+// yet to hand on are as good as lost when a window they are aimed at becomes
+// blocked, the window with the keys is hidden, or the program activates
+// another window: the key being handled brought that about. They are taken
+// back then too, and should Qt hand one on after all, it is dropped there,
+// so that none comes twice.
 class KeysAhead : public QObject, public QAbstractNativeEventFilter {
   public:
     explicit KeysAhead(xcb_connection_t* x) : QObject(qGuiApp), x_(x) {
         qGuiApp->installNativeEventFilter(this);
         qGuiApp->installEventFilter(this);
-        // A loop about to wait may still have keys of Qt's to hand on, when
-        // it is a loop opened while Qt was handing one on (a box's): by the
-        // next time a loop waits, they have all been handed on or dropped.
+        // Keys Qt hands to no input method are handed on before the loop
+        // that read them waits twice: a loop about to wait may still have
+        // some, when it is a loop opened while Qt was handing one on (a
+        // box's). Keys given to an input method are handed on when it
+        // answers, however long that takes: only what comes of them ends
+        // their wait.
         if (auto* dispatcher = QAbstractEventDispatcher::instance())
             QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
                 ++waits_;
-                const auto handled = [this](const Read& r) { return waits_ - r.wait >= 2; };
+                const auto handled = [this](const Read& r) {
+                    return !r.inputMethod && waits_ - r.wait >= 2;
+                };
                 std::erase_if(passed_, handled);
                 std::erase_if(takenBack_, handled);
                 if (closing_ && QThread::currentThread()->loopLevel() <= closedAt_) {
@@ -64,6 +80,24 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
                     sendBack();
                 }
             });
+        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+            // The window manager has answered, with the window the program
+            // made active or with the user's choice.
+            if (w != nullptr && !popup(w)) awaited_.clear();
+            sendBack();
+        });
+    }
+
+    void goTo(QWindow* window) {
+        if (window == nullptr) return;
+        if (window == qGuiApp->focusWindow()) {
+            if (!awaited_) return;
+            awaited_.clear();
+            sendBack();
+            return;
+        }
+        awaited_ = window;
+        takeBack();
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -92,16 +126,10 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
         }
         if (kind != XCB_KEY_PRESS && kind != XCB_KEY_RELEASE) return false;
         auto* key = reinterpret_cast<xcb_key_press_event_t*>(event);
-        if ((event->response_type & 0x80) != 0 && key->pad0 == kSentBack) {
-            if (onTheirWay_ > 0) --onTheirWay_;
-            // Sent back to a window that has gone meanwhile: round again.
-            if (!gone(key->event)) {
-                passed_.push_back({*key, waits_});
-                return false;
-            }
-        } else if (keys_.empty() && onTheirWay_ == 0 && !closing_ &&
-                   !(waiting_ && blocked(key->event)) && !gone(key->event)) {
-            if (!blocked(key->event)) passed_.push_back({*key, waits_});
+        const bool sentBack = (event->response_type & 0x80) != 0 && key->pad0 == kSentBack;
+        if (sentBack && onTheirWay_ > 0) --onTheirWay_;
+        if (keys_.empty() && (sentBack || onTheirWay_ == 0) && !keysWait() && !gone(key->event)) {
+            passed_.push_back({*key, waits_, focusTakesInputMethod()});
             return false;
         }
         keys_.push_back(*key);
@@ -128,6 +156,10 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
                 if (object->isWindowType() && e->spontaneous())
                     return handedOn(*static_cast<QKeyEvent*>(e));
                 break;
+            case QEvent::ShortcutOverride:
+                // Qt is handing the key on: as a shortcut it goes no further.
+                reached(*static_cast<QKeyEvent*>(e));
+                break;
             case QEvent::Hide:
                 // Qt aims the keys it has yet to hand on at the window it
                 // last saw take them.
@@ -142,10 +174,13 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
             case QEvent::MouseButtonPress:
                 // The user has chosen where the keys go.
                 waiting_ = false;
+                awaited_.clear();
                 keys_.clear();
                 texts_.clear();
                 break;
             case QEvent::InputMethod: {
+                // The input method has answered the oldest key it was given.
+                answered();
                 // Text the input method commits into a blocked window would
                 // be typed behind the modal window.
                 auto* widget = qobject_cast<QWidget*>(object);
@@ -167,37 +202,77 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
     }
 
   private:
-    // The key Qt hands on for one read from the server. A key the input
-    // method hands back is one it made again, without the server's time
-    // (and a press without its key code): it is the first of its kind the
-    // input method was passed, as it answers them in order.
-    static bool same(const xcb_key_press_event_t& key, const QKeyEvent& e) {
+    // Taken from the server and left to Qt, which has yet to hand them on.
+    struct Read {
+        xcb_key_press_event_t key;
+        unsigned wait;     // the loops' waits before it was read
+        bool inputMethod;  // given to an input method first
+    };
+
+    // An input method hands a key on as a key of its own making, with the
+    // key's code, state and text but no time, or (fcitx, for a key it sends
+    // on itself) with neither code nor time: the first key still waiting
+    // that fits is the one, as keys are handed on in the order they came. A
+    // key sent back is told from the key it copies by its state.
+    static bool same(const Read& r, const QKeyEvent& e) {
+        const xcb_key_press_event_t& key = r.key;
         const bool press = (key.response_type & 0x7F) == XCB_KEY_PRESS;
-        if (press != (e.type() == QEvent::KeyPress)) return false;
-        if (e.timestamp() == 0) return e.nativeScanCode() == 0 || key.detail == e.nativeScanCode();
-        return key.detail == e.nativeScanCode() && key.time == e.timestamp();
+        if (press != (e.type() != QEvent::KeyRelease)) return false;
+        if (((key.state & kSentBackState) != 0) != ((e.nativeModifiers() & kSentBackState) != 0))
+            return false;
+        if (e.nativeScanCode() == 0) return r.inputMethod;
+        return key.detail == e.nativeScanCode() &&
+               (e.timestamp() == 0 || key.time == e.timestamp());
     }
-    // Qt hands a key on to its window: those taken before it are behind it.
+    static bool popup(const QWindow* w) {
+        return w->type() == Qt::Popup || w->type() == Qt::ToolTip;
+    }
+    // Whether Qt passes a key read now to an input method first: it does
+    // for the object with the keys when that takes the input method's text.
+    static bool focusTakesInputMethod() {
+        QObject* focus = qGuiApp->focusObject();
+        if (focus == nullptr) return false;
+        QInputMethodQueryEvent query(Qt::ImEnabled);
+        QCoreApplication::sendEvent(focus, &query);
+        return query.value(Qt::ImEnabled).toBool();
+    }
+    // Qt hands a key on (or takes it as a shortcut): those read before it
+    // are behind it.
+    void reached(const QKeyEvent& e) {
+        const auto it = std::find_if(passed_.begin(), passed_.end(),
+                                     [&e](const Read& r) { return same(r, e); });
+        if (it != passed_.end()) passed_.erase(passed_.begin(), it + 1);
+    }
     // One taken back is dropped here; it comes again through the server.
     bool handedOn(const QKeyEvent& e) {
-        const bool sentBack = (e.nativeModifiers() & kSentBackState) != 0;
         const auto taken = std::find_if(takenBack_.begin(), takenBack_.end(),
-                                        [&e](const Read& r) { return same(r.key, e); });
-        if (!sentBack && taken != takenBack_.end()) {
+                                        [&e](const Read& r) { return same(r, e); });
+        if (taken != takenBack_.end()) {
             takenBack_.erase(taken);
             return true;
         }
-        const auto it = std::find_if(passed_.begin(), passed_.end(),
-                                     [&e](const Read& r) { return same(r.key, e); });
-        if (it != passed_.end()) passed_.erase(passed_.begin(), it + 1);
+        reached(e);
         return false;
     }
-    // The keys Qt has yet to hand on when a window becomes blocked go back
-    // to the front of those kept, in the order they came: Qt routes them to
-    // the window it last saw take the keys, which may be the one blocked
-    // whatever window the server named.
+    // What an input method hands the program (a composition, a text) comes of
+    // the oldest key press it has yet to answer, and of none after it; the
+    // releases of keys it composes with it keeps to itself.
+    void answered() {
+        const auto it = std::find_if(passed_.begin(), passed_.end(), [](const Read& r) {
+            return r.inputMethod && (r.key.response_type & 0x7F) == XCB_KEY_PRESS;
+        });
+        if (it != passed_.end()) passed_.erase(passed_.begin(), it + 1);
+    }
+    // The keys Qt has yet to hand on go back to the front of those kept, in
+    // the order they came: Qt routes them to the window it last saw take the
+    // keys, which is no longer where they belong.
     void takeBack() {
         takenBack_.insert(takenBack_.end(), passed_.begin(), passed_.end());
+        // A key an input method kept to itself is never handed on: the oldest
+        // such are let go.
+        constexpr std::size_t kMostTaken = 64;
+        if (takenBack_.size() > kMostTaken)
+            takenBack_.erase(takenBack_.begin(), takenBack_.end() - kMostTaken);
         std::vector<xcb_key_press_event_t> back;
         for (const Read& r : passed_) back.push_back(r.key);
         keys_.insert(keys_.begin(), back.begin(), back.end());
@@ -225,14 +300,27 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
         const QWindow* w = windowOf(id);
         return w != nullptr && isBlocked(w);
     }
+    // Whether keys read now would go elsewhere than where they belong.
+    bool keysWait() const {
+        if (closing_) return true;
+        QWindow* w = windowOf(focus_);
+        if (w == nullptr || !w->isVisible()) return true;
+        const QWindow* qtFocus = qGuiApp->focusWindow();
+        if (qtFocus != w && (qtFocus == nullptr || !popup(qtFocus))) return true;
+        if (awaited_ && awaited_->isVisible() && awaited_ != w) return true;
+        // Keys the user types into a window a box blocks, once the box has
+        // been shown the keys or the user has clicked, go nowhere, as on any
+        // desktop.
+        return waiting_ && isBlocked(w);
+    }
 
     // Once the window with the focus is one the keys reach, the kept keys go
     // back to it through the server, behind everything it has sent so far.
     void sendBack() {
-        if (closing_ || (keys_.empty() && texts_.empty())) return;
+        if (keys_.empty() && texts_.empty()) return;
+        if (keysWait()) return;
         QWindow* w = windowOf(focus_);
-        if (w == nullptr || !w->isVisible() || isBlocked(w)) return;
-        waiting_ = false;
+        if (isBlocked(w)) return;
         for (xcb_key_press_event_t key : keys_) {
             key.event = focus_;
             key.child = XCB_NONE;
@@ -294,14 +382,12 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
     bool closing_ = false;
     int closedAt_ = 0;  // the loop level the closing code runs at
     xcb_window_t focus_ = XCB_NONE;
+    // A box has come up and has yet to get the keys.
     bool waiting_ = false;
+    // The window the program made active, until Qt has it as its focus window.
+    QPointer<QWindow> awaited_;
     int onTheirWay_ = 0;
     std::vector<xcb_key_press_event_t> keys_;
-    // Taken from the server and left to Qt, which has yet to hand them on.
-    struct Read {
-        xcb_key_press_event_t key;
-        unsigned wait;  // the loops' waits before it was read
-    };
     unsigned waits_ = 0;
     std::vector<Read> passed_;
     std::vector<Read> takenBack_;
@@ -309,14 +395,23 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
     std::vector<QPointer<QWindow>> blocked_;
 };
 
+QPointer<KeysAhead>& theKeysAhead() {
+    static QPointer<KeysAhead> held;
+    return held;
+}
+
 }  // namespace
 
 void holdKeysTypedAheadOfModalWindows() {
-    static QPointer<KeysAhead> held;
+    QPointer<KeysAhead>& held = theKeysAhead();
     if (held || QGuiApplication::platformName() != QLatin1String("xcb")) return;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr || x11->connection() == nullptr) return;
     held = new KeysAhead(x11->connection());
+}
+
+void keysGoTo(QWindow* window) {
+    if (KeysAhead* held = theKeysAhead()) held->goTo(window);
 }
 
 }  // namespace qtui

@@ -1,14 +1,23 @@
-// Keys typed ahead of a modal window: the X server sends them to the window
-// that still has the focus, which the modal window blocks, until the window
-// manager has given the modal window the keys.
+// Keys typed ahead of a window: the X server sends each key to the window
+// that has the X focus when it takes the key, and the window manager moves
+// that focus to a window the program shows or activates only a moment later.
 #pragma once
+
+class QWindow;
 
 namespace qtui {
 
-// On the X platform, keys (and input-method text) that reach a window blocked
-// by a modal window that has yet to get the keys wait, in order, and go to
-// the window that gets them next once it is not blocked. A click ends the
-// wait. Once per application; elsewhere nothing happens.
+// On the X platform, every key goes where the program last gave the keys:
+// keys that would reach a window a modal window blocks, a window that is
+// closing, or another window than the one the program made active, wait in
+// order and go to that window through the X server once the window manager
+// has given it the keys and Qt has taken that focus. A click ends the wait.
+// Once per application; elsewhere nothing happens.
 void holdKeysTypedAheadOfModalWindows();
+
+// The program has made window active: the keys typed from now on, and those
+// Qt has read but not yet handed on, are its own. Given the window that has
+// the keys already, nothing waits.
+void keysGoTo(QWindow* window);
 
 }  // namespace qtui
