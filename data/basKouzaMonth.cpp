@@ -354,6 +354,10 @@ WriteResult carryIntoNextYear() {
 
 }  // namespace
 
+WriteResult CarryIntoNextYear() {
+    return carryIntoNextYear();
+}
+
 WriteResult RefreshStoredCardBills() {
     WriteResult result = refreshOpenYearsBills();
     if (!result.failed()) result += carryIntoNextYear();

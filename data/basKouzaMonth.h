@@ -49,6 +49,11 @@ void SetHikiotosiLine(int32_t first, int32_t last, std::vector<SuitouLine>& line
 // are made again from the open year's and the next year's bills follow.
 WriteResult RefreshStoredCardBills();
 
+// Only the carry into the next year of RefreshStoredCardBills, for a caller
+// that replaced the open year's files whole (a recovery): nothing when the
+// year end has not made the next year.
+WriteResult CarryIntoNextYear();
+
 // Recomputes every running balance and the per-account totals (one per
 // gKouzaTbl entry) from the opening balances, taking the lines 1..count in
 // their order.

@@ -11,6 +11,8 @@
 #include "data/basFile.h"
 #include "data/basFileCreate.h"
 #include "data/basKakeiInfo.h"
+#include "data/basKouzaMonth.h"
+#include "data/basTable.h"
 #include "lifecycle/basNewBK.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
@@ -301,6 +303,53 @@ bool RestoreBackupArchive(const RecoveryRequest& request) {
     return true;
 }
 
+namespace {
+
+// gKakeiboPath is where the restored year lies (staged when sw is given).
+bool carryIntoNextYear(sys::FileSwitch* sw, const std::string& target, int16_t yyyy) {
+    const auto next = static_cast<int16_t>(yyyy + 1);
+    const std::string nextStart = data::NendoDatName("start", next);
+    if (!sys::fileExists(sys::resolvePath(target + nextStart))) return true;
+    std::vector<std::string> staged;
+    if (sw) {
+        const std::string yy = data::NendoDatName("", next);
+        std::vector<std::string> names{nextStart};
+        for (const std::string& name : SetBackupFileList(next))
+            if (name.ends_with(yy)) names.push_back(name);
+        for (const std::string& name : names) {
+            const std::string from = sys::resolvePath(target + name);
+            if (!sys::fileExists(from)) continue;
+            if (!sys::copyStagedFile(from, data::gKakeiboPath + name)) return false;
+            if (name != nextStart) staged.push_back(name);
+        }
+    }
+    // The carry opens the files where gKakeiboPath names them: none may
+    // stay open on the ledger's own copies before, or on the staged ones
+    // after, as the switch renames them.
+    shell::CloseAllFiles();
+    // Without a switch the files are written in place, in one transaction.
+    // The cards are the restored ledger's; the caller's table is kept.
+    const std::vector<data::CreditEntry> cards = data::gCreditTbl;
+    const int16_t cardCount = data::gCreditCnt;
+    shell::OpenLedgerFiles();
+    data::ReadCreditTbl(data::gCreditTbl, data::gCreditCnt);
+    const bool cardsRead = data::gBtrStat == btr::kOk || data::gBtrStat == btr::kEndOfFile ||
+                           data::gBtrStat == btr::kFileNotFound;
+    bool carried = cardsRead && !data::FatalEnded() && (sw || btr::beginTransaction() == btr::kOk);
+    carried = carried && !data::CarryIntoNextYear().failed();
+    if (!sw && carried) carried = btr::endTransaction() == btr::kOk;
+    if (!sw && !carried && btr::inTransaction()) btr::abortTransaction();
+    shell::CloseAllFiles();
+    data::gCreditTbl = cards;
+    data::gCreditCnt = cardCount;
+    if (!carried) return false;
+    for (const std::string& name : staged)
+        sw->put(data::gKakeiboPath + name, sys::resolvePath(target + name));
+    return true;
+}
+
+}  // namespace
+
 RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::string& existingName,
                                 const AskRecoverySettings& ask) {
     const std::string target = shell::KakeiboFolder(request.kakeiNo);
@@ -382,6 +431,21 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
     const bool startWritten = !(found ? data::UpdateStart() : data::WriteStart()).failed();
     data::CloseStart();
     if (!startWritten) return writeFailed();
+
+    // The year end carried the replaced year's instalments and revolving
+    // payments into the next year: they are carried again from the restored
+    // year, in staged copies of the next year's files that the switch puts in
+    // place together with the restored ones.
+    if (!request.newLedger && !carryIntoNextYear(sw.get(), target, request.yyyy)) {
+        if (sw) {
+            btr::syncDeferred();
+            sw->undo();
+        }
+        data::gKakeiboPath = target;
+        if (!boxes.told())
+            shell::FncMsgOK("リカバリに失敗しました。\n翌年度への繰越を書き込めませんでした。");
+        return s;
+    }
 
     if (request.newLedger) {
         // The registry is written as a copy beside the staged folder.

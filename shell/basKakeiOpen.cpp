@@ -181,20 +181,7 @@ std::int16_t FncKakeiOpen(std::int16_t& n, data::KankyouHold& registry) {
     data::ReadGenkinZandaka();
     ReadKakeiOption();
 
-    data::OpenHimoku(data::gKakeiboPath);
-    data::OpenKouza();
-    data::OpenCredit();
-    data::OpenSuitou();
-    data::OpenBunkatu();
-    data::OpenBikou();
-    data::OpenTani();
-    data::OpenKyuyo();
-    data::OpenKyuyoKingaku();
-    openLedgerFile(data::kFileCredit2);
-    openLedgerFile(data::kFileRevo);
-    openLedgerFile(data::kFileSuiRev);
-    openLedgerFile(data::kFilePack);
-    openLedgerFile(data::kFileSuiSub);
+    OpenLedgerFiles();
     // A file that cannot be used has been named and the program is ending.
     if (data::FatalEnded()) return 1;
 
@@ -260,6 +247,23 @@ void ReadKakeiOption() {
     if (gKikanTuki < -1) gKikanTuki = 0;
     gKikanHi = ReadIniInt("ｵﾌﾟｼｮﾝ", "期間日", 1, gSuitouIni);
     gSyukeiMode = ReadIniInt("ｵﾌﾟｼｮﾝ", "集計", 0, gSuitouIni);
+}
+
+void OpenLedgerFiles() {
+    data::OpenHimoku(data::gKakeiboPath);
+    data::OpenKouza();
+    data::OpenCredit();
+    data::OpenSuitou();
+    data::OpenBunkatu();
+    data::OpenBikou();
+    data::OpenTani();
+    data::OpenKyuyo();
+    data::OpenKyuyoKingaku();
+    openLedgerFile(data::kFileCredit2);
+    openLedgerFile(data::kFileRevo);
+    openLedgerFile(data::kFileSuiRev);
+    openLedgerFile(data::kFilePack);
+    openLedgerFile(data::kFileSuiSub);
 }
 
 void CloseAllFiles() {

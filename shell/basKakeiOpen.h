@@ -41,6 +41,9 @@ std::int16_t FncKakeiOpen(std::int16_t& n, data::KankyouHold& registry);
 // current, else the lowest-numbered ledger; 0 when the registry holds none.
 std::int16_t FncDefaultKakeiNo();
 
+// Opens the data files an open ledger keeps open, of gKakeiboPath and gNendo.
+void OpenLedgerFiles();
+
 // Closes every data file of the open ledger (before another ledger or fiscal
 // year is opened).
 void CloseAllFiles();

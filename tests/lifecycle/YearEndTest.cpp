@@ -9,12 +9,14 @@
 #include "data/NendoSwitch.h"
 #include "data/basHimokuFile.h"
 #include "data/basKouzaMonth.h"
+#include "lifecycle/BackupBook.h"
 #include "platform/ini/Ini.h"
 #include "platform/sys/Paths.h"
 #include "shell/basKakeiOpen.h"
 #include "tests/lifecycle/KillSweep.h"
 #include "tests/lifecycle/YearEndFixture.h"
 #include "tests/support/HeldFile.h"
+#include "tests/support/Ledgers.h"
 
 namespace {
 
@@ -251,6 +253,33 @@ TEST_F(CarryOver, AnOldPurchaseChangedAfterTheYearEndChangesWhatTheNextYearCarri
         if (data::getI16(bytes(l), data::suitou_rec::kCode1) == data::kCreditPaymentCode)
             bills.push_back(data::getI32(bytes(l), data::suitou_rec::kAmount));
     EXPECT_EQ(bills, std::vector<int32_t>{20000});
+}
+
+// A recovery puts the closed year back as it was saved; what the next year
+// carried and billed from the purchase changed since follows it back.
+TEST_F(CarryOver, ARecoveredOldYearIsCarriedIntoTheNextYearAgain) {
+    testsupport::RegisterLedger(1, "家族", true);
+    const std::string saved = data::gDataPath + "saved";
+    fs::create_directories(saved);
+    const lifecycle::BackupRequest backup{1, "家族", 2002, saved};
+    ASSERT_TRUE(lifecycle::MakeBackupArchive(backup));
+    ASSERT_TRUE(lifecycle::CopyBackupArchive(backup));
+    run(0);
+    reopenOldYear();
+    storeNextYearsMayBill();
+    const NextYear carried = nextYear();
+    changeTheOctoberPurchase();
+    if (HasFatalFailure()) return;
+    ASSERT_NE(nextYear(), carried);
+
+    const lifecycle::RecoveryRequest r{lifecycle::BackupArchivePath(backup), "LZH", 2002, 1, false};
+    ASSERT_TRUE(lifecycle::RestoreBackupArchive(r));
+    ASSERT_TRUE(lifecycle::FinishRecovery(r, "家族", {}).switched);
+    const NextYear after = nextYear();
+    EXPECT_EQ(after.bunkat, carried.bunkat);
+    EXPECT_EQ(after.revo, carried.revo);
+    EXPECT_EQ(after.suirev, carried.suirev);
+    EXPECT_EQ(after.suitou, carried.suitou);
 }
 
 // Killed at any change of that save, both years are as they were or both
