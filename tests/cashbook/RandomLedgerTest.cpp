@@ -1818,7 +1818,10 @@ class RandomLedgerTest : public entrytest::CardTest {
         if (exited && code == 0 && now != after)
             return "the save said saved, but the lines on file are not the user's:\n" + text(now) +
                    "expected:\n" + text(after);
-        if (exited && code == 1 && now != model)
+        // A statement is two saves: its window stores its lines, then the
+        // bank book its month; the second failing leaves the first's lines.
+        const bool firstSaveStands = s.op == Op::Statement && now == after;
+        if (exited && code == 1 && now != model && !firstSaveStands)
             return "the save failed, but the lines on file changed:\n" + text(now) + "before:\n" +
                    text(model);
         if (!exited && now != model && now != after)
