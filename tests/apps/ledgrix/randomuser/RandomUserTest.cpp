@@ -635,6 +635,15 @@ class RandomUser : public desktoptest::DesktopScreen {
         const auto allowNoMore = qScopeGuard([&] { hand_->allowWindows(false); });
         const int32_t row = rowOf(v, l);
         clickCell(*v.grid, row, v.kouza);
+        // The cell may open the window from the book's input timers: the walk
+        // falls back on a double click only once they have run, or the
+        // double click's second click opens it again after its answer.
+        until([&] {
+            return done || forms::runtime().findForm("Bunkatu_frm") != nullptr ||
+                   book_ == nullptr ||
+                   (!book_->TimCboInput.running() && !book_->TimCboInput2.running());
+        });
+        desktop().quiet();
         if (!done && forms::runtime().findForm("Bunkatu_frm") == nullptr) {
             // The cursor on the cell already: a click moves nothing.
             note("  no plan window: a double click on the card cell");
