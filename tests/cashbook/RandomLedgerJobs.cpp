@@ -19,6 +19,7 @@
 #include "lifecycle/basVerUp.h"
 #include "platform/forms/Types.h"
 #include "tests/platform/records/FaultVfs.h"
+#include "tests/support/HeldFile.h"
 #include "tests/support/Ledgers.h"
 #include "tests/support/QuickWrites.h"
 #include "tests/support/TempFolder.h"
@@ -260,24 +261,12 @@ std::map<std::string, std::vector<std::string>> Records(const std::string& folde
                                                         const std::vector<std::string>& names) {
     std::map<std::string, std::vector<std::string>> out;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        const std::string name = lowered(entry.path().filename().string());
-        if (!name.ends_with(".dat")) continue;
+    if (!fs::is_directory(folder, ec)) return out;
+    for (auto& [file, records] : testsupport::RecordsIn(folder)) {
+        const std::string name = lowered(file);
         if (!names.empty() && std::find(names.begin(), names.end(), name) == names.end()) continue;
-        std::vector<std::string>& records = out[name];
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(entry.path().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-            SQLITE_OK) {
-            sqlite3_stmt* s = nullptr;
-            if (sqlite3_prepare_v2(db, "SELECT data FROM btr_rec ORDER BY id", -1, &s, nullptr) ==
-                SQLITE_OK) {
-                while (sqlite3_step(s) == SQLITE_ROW)
-                    records.emplace_back(static_cast<const char*>(sqlite3_column_blob(s, 0)),
-                                         static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
-            }
-            sqlite3_finalize(s);
-        }
-        sqlite3_close(db);
+        std::vector<std::string>& kept = out[name];
+        kept.insert(kept.end(), records.begin(), records.end());
     }
     return out;
 }
