@@ -28,46 +28,6 @@ int32_t businessDay(int32_t date) {
     return seam::holidayShift(seam::yearOf(date), seam::monthOf(date), seam::dayOf(date), 0);
 }
 
-// The revolving work state of a book left open meanwhile, put back on leaving.
-class KeptWorkState {
-  public:
-    KeptWorkState()
-        : current_(RevoCurLine),
-          lines_(RevoLineList),
-          lineMax_(RevoLineMax),
-          months_(RevoMonthTbl),
-          monthCnt_(RevoMonthCnt),
-          terms_(CurRevoTerms),
-          pay_(RevoPayTbl),
-          fee_(RevoFeeTbl),
-          payCnt_(RevoPayCnt),
-          feeCnt_(RevoFeeCnt) {}
-    ~KeptWorkState() {
-        RevoCurLine = current_;
-        RevoLineList = std::move(lines_);
-        RevoLineMax = lineMax_;
-        RevoMonthTbl = std::move(months_);
-        RevoMonthCnt = monthCnt_;
-        CurRevoTerms = terms_;
-        RevoPayTbl = std::move(pay_);
-        RevoFeeTbl = std::move(fee_);
-        RevoPayCnt = payCnt_;
-        RevoFeeCnt = feeCnt_;
-    }
-    KeptWorkState(const KeptWorkState&) = delete;
-    KeptWorkState& operator=(const KeptWorkState&) = delete;
-
-  private:
-    SuitouLine current_;
-    std::vector<SuitouLine> lines_;
-    int32_t lineMax_;
-    std::vector<RevoMonthSlot> months_;
-    int16_t monthCnt_;
-    RevoTerms terms_;
-    std::vector<RevoLine> pay_, fee_;
-    int16_t payCnt_, feeCnt_;
-};
-
 // Every line of the open year's schedule file, in its date order.
 std::vector<RevoLine> allLines(int16_t& status) {
     std::vector<RevoLine> lines;

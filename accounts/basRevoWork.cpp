@@ -230,48 +230,29 @@ void SetRevoStartDate(int16_t card, int32_t date) {
 }
 
 data::WriteResult RebuildRevoScheduleFromFile(int16_t card) {
-    const SuitouLine current = RevoCurLine;
-    std::vector<SuitouLine> lines = RevoLineList;
-    const int32_t lineMax = RevoLineMax;
-    std::vector<RevoMonthSlot> months = RevoMonthTbl;
-    const int16_t monthCnt = RevoMonthCnt;
-    const RevoTerms terms = CurRevoTerms;
-    std::vector<RevoLine> pay = RevoPayTbl;
-    std::vector<RevoLine> fee = RevoFeeTbl;
-    const int16_t payCnt = RevoPayCnt;
-    const int16_t feeCnt = RevoFeeCnt;
-
     data::WriteResult result;
-    OpenSuiRev();
-    OpenCredit2();
-    OpenRevo();
-    ClearRevoLineList();
-    RevoCurLine = SuitouLine{};
-    // Every use on file counts: no book holds any of them in memory.
-    fillMonthSlot(seam::fiscalStart(), 1, 0, 1, card);
-    Credit2Key.clear();
-    PutKeyI16(Credit2Key, 0, card);
-    Credit2Key.setStoredKeyNumber(0);
-    ReadEqCredit2();
-    if (data::gBtrStat == 0 && CurRevoTerms.Code == card) {
-        std::vector<RevoLine> payLines;
-        std::vector<RevoLine> feeLines;
-        int16_t payCount = 0;
-        int16_t feeCount = 0;
-        GetRevoSchedule(payLines, feeLines, payCount, feeCount);
-        result = WriteRevoSchedule();
+    {
+        const KeptWorkState kept;
+        OpenSuiRev();
+        OpenCredit2();
+        OpenRevo();
+        ClearRevoLineList();
+        RevoCurLine = SuitouLine{};
+        // Every use on file counts: no book holds any of them in memory.
+        fillMonthSlot(seam::fiscalStart(), 1, 0, 1, card);
+        Credit2Key.clear();
+        PutKeyI16(Credit2Key, 0, card);
+        Credit2Key.setStoredKeyNumber(0);
+        ReadEqCredit2();
+        if (data::gBtrStat == 0 && CurRevoTerms.Code == card) {
+            std::vector<RevoLine> payLines;
+            std::vector<RevoLine> feeLines;
+            int16_t payCount = 0;
+            int16_t feeCount = 0;
+            GetRevoSchedule(payLines, feeLines, payCount, feeCount);
+            result = WriteRevoSchedule();
+        }
     }
-
-    RevoCurLine = current;
-    RevoLineList = std::move(lines);
-    RevoLineMax = lineMax;
-    RevoMonthTbl = std::move(months);
-    RevoMonthCnt = monthCnt;
-    CurRevoTerms = terms;
-    RevoPayTbl = std::move(pay);
-    RevoFeeTbl = std::move(fee);
-    RevoPayCnt = payCnt;
-    RevoFeeCnt = feeCnt;
     data::gBtrStat = result.failed() ? result.status : btr::kOk;
     return result;
 }
