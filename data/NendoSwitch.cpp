@@ -56,6 +56,10 @@ NendoSwitch::NendoSwitch(int16_t nendo)
     for (int16_t n = 1; n <= kFileCount; ++n) {
         if (!IsPerYearFile(n)) continue;
         states_[static_cast<std::size_t>(n)] = gFileState[n];
+        // A run over the year before reopens the open year's files at its
+        // end: kept in use, they come back with the pages they had read.
+        if (const BtrBlockBase* blk = FileBlock(n); blk != nullptr && gFileState[n] == kStateOpen)
+            if (auto kept = btr::keepInUse(blk->PosBlk)) kept_.push_back(std::move(kept));
         closeFile(n);
     }
     gNendo = nendo;

@@ -7,6 +7,7 @@
 // marked absent, closed ones stay closed.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "data/basBtrv.h"
@@ -25,6 +26,8 @@ class NendoSwitch {
     int16_t startYear_, startMonth_, startDay_;
     int32_t startDate_, endDate_;
     std::array<int16_t, kFileCount + 1> states_{};
+    // The open year's files stay in use meanwhile (see btr::keepInUse).
+    std::vector<std::shared_ptr<const void>> kept_;
 };
 
 // Files named after the fiscal year ("suitou02.dat" and the like).

@@ -59,9 +59,11 @@ class Cursor {
     void forget() {
         current = 0;
         positioned = false;
+        imageOf = nullptr;
         dropAhead();
     }
     void dropAhead() {
+        settleImage();
         ahead.clear();
         aheadAt = 0;
         aheadToEnd = false;
@@ -72,9 +74,29 @@ class Cursor {
         current = row.id;
         positioned = true;
         refKey = key;
-        image = row.image;
         seq = row.seq;
+        if (row.image.empty()) {
+            imageOf = &row;
+        } else {
+            image = row.image;
+            imageOf = nullptr;
+        }
     }
+    // The position's image, made now from the record placed at if it came
+    // without one. Called before the rows read ahead change.
+    void settleImage() {
+        if (imageOf == nullptr) return;
+        recordImageOf(file->spec().keys[static_cast<std::size_t>(refKey)],
+                      reinterpret_cast<const uint8_t*>(imageOf->data.data()), imageOf->data.size(),
+                      image);
+        imageOf = nullptr;
+    }
+
+  private:
+    // A row of ahead whose image the position has yet to take: most rows
+    // read ahead are stepped over, and only the one a scan goes on from needs
+    // its image.
+    const Row* imageOf = nullptr;
 };
 
 }  // namespace detail
@@ -134,14 +156,23 @@ int16_t copyOut(const std::string& record, void* data, uint32_t& dataLen, bool b
     return kOk;
 }
 
+// A row's image in key keyNo: read with it from a file of the earlier
+// layout, made from its record otherwise.
+std::string imageOfRow(const Cursor& c, int16_t keyNo, const Row& row) {
+    if (!row.image.empty()) return row.image;
+    std::string image;
+    recordImageOf(c.file->spec().keys[static_cast<std::size_t>(keyNo)],
+                  reinterpret_cast<const uint8_t*>(row.data.data()), row.data.size(), image);
+    return image;
+}
+
 // Returns a record to the caller: the data buffer, the length and the key value.
 int16_t deliver(Cursor& c, const Row& row, int16_t keyNo, void* data, uint32_t& dataLen,
                 KeyBuf& key) {
     const FileSpec& spec = c.file->spec();
     const KeyDef& def = spec.keys[static_cast<std::size_t>(keyNo)];
-    const std::string value =
-        keyValueOf(def, reinterpret_cast<const uint8_t*>(row.data.data()), row.data.size());
-    std::memcpy(key.data(), value.data(), value.size());
+    keyValueInto(def, reinterpret_cast<const uint8_t*>(row.data.data()), row.data.size(),
+                 key.data());
     c.placeAt(keyNo, row);
     return copyOut(row.data, data, dataLen, spec.variable);
 }
@@ -230,12 +261,14 @@ int16_t doPositioningGet(Cursor& c, int16_t op, void* data, uint32_t& dataLen, K
     const int limit = 1 + expected;
     // Read before the scan: a commit in between then shows as a change.
     const uint32_t counter = limit > 1 ? c.file->commitCounter() : 0;
+    c.settleImage();
     const int16_t st = c.file->scan(keyNo, how, image, 0, limit, c.ahead);
     if (st != kOk) {
         c.dropAhead();
         return st;
     }
-    const bool found = !c.ahead.empty() && (op != kOpGetEqual || c.ahead.front().image == image);
+    const bool found =
+        !c.ahead.empty() && (op != kOpGetEqual || imageOfRow(c, keyNo, c.ahead.front()) == image);
     c.positionedForward = scansForward(how);
     c.stepsSincePositioning = 0;
     if (!found) {
@@ -276,6 +309,7 @@ int16_t doStep(Cursor& c, bool forward, void* data, uint32_t& dataLen, KeyBuf& k
         bool withinValue = sameWay && !c.aheadToEnd;
         if (sameWay && c.aheadToEnd) c.batch = 1;
         const uint32_t counter = c.file->commitCounter();
+        c.settleImage();
         for (;;) {
             const Scan how = withinValue ? Scan::Within : forward ? Scan::After : Scan::Before;
             const int16_t st = c.file->scan(keyNo, how, c.image, c.seq, c.batch, c.ahead);
@@ -488,6 +522,11 @@ bool inTransaction() {
 std::string openPath(const PosBlock& pos) {
     const Cursor* c = pos.cursor();
     return c != nullptr ? c->file->path() : std::string();
+}
+
+std::shared_ptr<const void> keepInUse(const PosBlock& pos) {
+    const Cursor* c = pos.cursor();
+    return c != nullptr ? std::shared_ptr<const void>(c->file) : nullptr;
 }
 
 bool fileVersion(const PosBlock& pos, FileVersion& out) {

@@ -146,6 +146,11 @@ int16_t hasLayout(const std::string& path, const void* spec, uint32_t specLen);
 // The path the block's file was opened under, as found on disk; "" when the
 // block is not open.
 std::string openPath(const PosBlock& pos);
+// Keeps the block's file in use after the block is closed: an open of the
+// same path while the returned value lives takes up the file as it was left,
+// with its connection, its prepared reads and its page cache, instead of
+// opening and reading it anew. Empty when the block is not open.
+std::shared_ptr<const void> keepInUse(const PosBlock& pos);
 // The file that the last call answered status for, when that call failed
 // with it; "" otherwise (also for a commit over several files).
 std::string failedFilePath(int16_t status);
