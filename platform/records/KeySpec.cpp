@@ -1,5 +1,8 @@
 #include "platform/records/KeySpec.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "platform/records/RecordManager.h"
 
 namespace btr {
@@ -82,16 +85,19 @@ int16_t parseFileSpec(const uint8_t* data, uint32_t dataLen, FileSpec& out) {
     return kOk;
 }
 
+void keyValueInto(const KeyDef& key, const uint8_t* record, std::size_t recordLen, uint8_t* out) {
+    for (const auto& seg : key.segments) {
+        const std::size_t stored =
+            seg.offset < recordLen ? std::min<std::size_t>(seg.length, recordLen - seg.offset) : 0;
+        if (stored > 0) std::memcpy(out, record + seg.offset, stored);
+        if (stored < seg.length) std::memset(out + stored, 0, seg.length - stored);
+        out += seg.length;
+    }
+}
+
 std::string keyValueOf(const KeyDef& key, const uint8_t* record, std::size_t recordLen) {
     std::string value(key.length, '\0');
-    std::size_t at = 0;
-    for (const auto& seg : key.segments) {
-        for (std::size_t i = 0; i < seg.length; ++i) {
-            const std::size_t src = seg.offset + i;
-            if (src < recordLen) value[at + i] = static_cast<char>(record[src]);
-        }
-        at += seg.length;
-    }
+    keyValueInto(key, record, recordLen, reinterpret_cast<uint8_t*>(value.data()));
     return value;
 }
 

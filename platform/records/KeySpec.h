@@ -42,6 +42,8 @@ int16_t parseFileSpec(const uint8_t* data, uint32_t dataLen, FileSpec& out);
 // The key value of a record: its segments laid end to end. Bytes past the
 // stored record read as zero.
 std::string keyValueOf(const KeyDef& key, const uint8_t* record, std::size_t recordLen);
+// The same written to out, which holds key.length bytes.
+void keyValueInto(const KeyDef& key, const uint8_t* record, std::size_t recordLen, uint8_t* out);
 
 // The order-preserving image of a key value: integer segments become
 // big-endian with the sign bit flipped, byte segments stay as they are.

@@ -690,11 +690,12 @@ int16_t FileHandle::scan(int key, Scan how, const std::string& image, int64_t se
         r.id = sqlite3_column_int64(s, 0);
         assignBlob(r.data, s, 1);
         r.seq = sqlite3_column_int64(s, 2);
+        // The current layout's image is made from the record when it is
+        // asked for (most rows read ahead are only stepped over).
         if (legacy_)
             assignBlob(r.image, s, 3);
         else
-            recordImageOf(def, reinterpret_cast<const uint8_t*>(r.data.data()), r.data.size(),
-                          r.image);
+            r.image.clear();
     }
     rows.resize(n);
     if (reading_ && !runCounterKnown_ && rc == SQLITE_DONE) {

@@ -16,7 +16,9 @@ struct stat;
 
 namespace btr::detail {
 
-// A record as a scan returns it, with its image and sequence in the scanned key.
+// A record as a scan returns it, with its image and sequence in the scanned
+// key. A scan of the current layout leaves the image empty: it is the
+// record's image (recordImageOf), made by whoever needs it.
 struct Row {
     int64_t id = 0;
     std::string data;
