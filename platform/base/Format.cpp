@@ -62,6 +62,16 @@ NumberPattern parsePattern(std::string_view pattern) {
 // fracDigits fraction digits. Works from 15 significant digits, as the
 // original does, so 1.005 rounds to 1.01.
 void roundedDigits(double value, int fracDigits, std::string& intDigits, std::string& fracOut) {
+    // A whole number below 10^15, as every amount is, comes through the
+    // 15 digits unchanged: its digits are written without the formatting
+    // of the exponent form, which took most of the time of a figure.
+    const double magnitude = std::fabs(value);
+    if (magnitude < 1e15 && magnitude == std::floor(magnitude)) {
+        const auto whole = static_cast<long long>(magnitude);
+        intDigits = whole == 0 ? std::string() : std::to_string(whole);
+        fracOut.assign(static_cast<size_t>(fracDigits), '0');
+        return;
+    }
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
     std::string mantissa;
