@@ -193,7 +193,9 @@ int accountSign(int64_t kind, int64_t code1) {
     }
 }
 
-// A year's database, open with its statements made.
+// A year's database, open with its statements made: on one thread, without
+// SQLite's mutex, and with the page cache of a record file, as the record
+// layer opens its files.
 class PlainYear {
   public:
     explicit PlainYear(const fs::path& path) {
