@@ -240,7 +240,12 @@ data::WriteResult RebuildRevoScheduleFromFile(int16_t card) {
         OpenCredit2();
         OpenRevo();
         ClearRevoLineList();
+        // Built from the year's first day on: the year's first closing may
+        // fall after it (the month's closing day before the first day), and
+        // the lines carried from the year before that are paid before the
+        // first payment of the year's own uses stand, their balance going on.
         RevoCurLine = SuitouLine{};
+        RevoCurLine.date = seam::fiscalStart();
         // Every use on file counts: no book holds any of them in memory.
         fillMonthSlot(seam::fiscalStart(), 1, 0, 1, card);
         Credit2Key.clear();

@@ -15,6 +15,7 @@
 #include "accounts/basRevoKikan.h"
 #include "data/NendoSwitch.h"
 #include "data/basHimokuFile.h"
+#include "data/basKouzaMonth.h"
 #include "shell/basKakeiOpen.h"
 #include "tests/lifecycle/KillSweep.h"
 #include "tests/lifecycle/YearEndFixture.h"
@@ -48,7 +49,14 @@ class KeptNextYear : public YearEndTest {
             {{day(2003, 3, 10), 10000}, {day(2003, 4, 10), 10000}, {day(2003, 5, 10), 10000}});
         // 60,000 by revolving, paid 10,000 a month from 10 March 2003.
         revolvingPurchase(day(2003, 2, 1), 1, kOldRevolving);
-        lifecycle::RunKurikosi(0, 2003, 4, 1, "0", &owner, nullptr);
+    }
+
+    // The year end into a year starting on (2003, m, d), and the user's work
+    // there; back on the closed year.
+    void workInNextYear(int16_t m, int16_t d) {
+        m_ = m;
+        d_ = d;
+        lifecycle::RunKurikosi(0, 2003, m, d, "0", &owner, nullptr);
         EXPECT_EQ(data::gNendo, 2003);
         loadTables();
         // The user's own purchases of the next year, as the cash book
@@ -57,8 +65,19 @@ class KeptNextYear : public YearEndTest {
         instalments(kInstalmentCard, day(2003, 4, 20), 1,
                     {{day(2003, 6, 10), 10000}, {day(2003, 7, 10), 10000}});
         revolvingPurchase(day(2003, 4, 5), 1, kOwnRevolving);
+        // A use-by date on the instalment purchase: its companion record.
+        data::SuiSubRec sub{};
+        data::putI32(sub.data(), data::suisub_rec::kDate, day(2003, 4, 20));
+        data::putI16(sub.data(), data::suisub_rec::kSeqNo, 1);
+        data::putI32(sub.data(), data::suisub_rec::kUseByDate, day(2003, 5, 1));
+        data::gSuiSubKey.setStoredKeyNumber(1);
+        EXPECT_FALSE(data::WriteSuiSub(sub).failed());
         lifecycle::SubNendoKirikae(2002, &owner, nullptr);
         loadTables();
+    }
+    // The year end again; keep 0 is the user's [いいえ].
+    void yearEnd(int16_t keep) {
+        lifecycle::RunKurikosi(keep, 2003, m_, d_, "0", &owner, nullptr, keep == 0);
     }
 
     void purchase(int32_t date, int16_t seq, int16_t card, int32_t amount, bool revo) {
@@ -122,6 +141,8 @@ class KeptNextYear : public YearEndTest {
         accounts::ClearRevoLineList();
         accounts::ClearRevoLine();
     }
+
+    int16_t m_ = 4, d_ = 1;
 
     std::string checked() const {
         return testsupport::Joined(testsupport::CheckLedgerFolder(data::gKakeiboPath));
@@ -194,16 +215,29 @@ void PrintTo(const Case& c, std::ostream* os) {
     *os << c.what;
 }
 
-class KeptOrDeleted : public KeptNextYear, public ::testing::WithParamInterface<Case> {};
+// The next year's first day: one after the card's closing day in the month
+// before, whose balance the closing year carries; one on the first of the
+// month, the fiscal year's first closing day being the next month's.
+struct Start {
+    int16_t m, d;
+};
+void PrintTo(const Start& s, std::ostream* os) {
+    *os << "start " << s.m << "/" << s.d;
+}
+const Start kStarts[] = {{4, 1}, {3, 31}};
+
+class KeptOrDeleted : public KeptNextYear,
+                      public ::testing::WithParamInterface<std::tuple<Case, Start>> {};
 
 TEST_P(KeptOrDeleted, TheNextYearsCardRecordsAreWhatTheRulesGive) {
-    const Case& c = GetParam();
+    const auto& [c, start] = GetParam();
     SCOPED_TRACE(c.what);
+    workInNextYear(start.m, start.d);
     EXPECT_EQ(checked(), "") << "the ledger as the user left it";
     const auto ownLines = records("suitou", 2003);
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
-        lifecycle::RunKurikosi(c.keep ? 1 : 0, 2003, 4, 1, "0", &owner, nullptr, !c.keep);
+        yearEnd(c.keep ? 1 : 0);
         ASSERT_EQ(data::gNendo, 2003);
         EXPECT_EQ(checked(), "");
         EXPECT_EQ(nextYearOf(c.card), c.want);
@@ -215,7 +249,41 @@ TEST_P(KeptOrDeleted, TheNextYearsCardRecordsAreWhatTheRulesGive) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(YearEnd, KeptOrDeleted, ::testing::ValuesIn(kCases));
+INSTANTIATE_TEST_SUITE_P(YearEnd, KeptOrDeleted,
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::ValuesIn(kStarts)));
+
+// A job of the next year takes a revolving use of the card off the file and
+// builds its schedule again from the files (an automatic entry or a salary
+// slip the user had paid by revolving); a save of the closed year changes
+// what the next year carries. Either way the next year's schedule still
+// pays the carried balance and the uses it keeps, once.
+class RebuiltFromFiles : public KeptNextYear, public ::testing::WithParamInterface<Start> {};
+
+TEST_P(RebuiltFromFiles, TheNextYearsSchedulePaysTheCarriedBalanceAndTheUsesOnce) {
+    workInNextYear(GetParam().m, GetParam().d);
+    lifecycle::SubNendoKirikae(2003, &owner, nullptr);
+    loadTables();
+    ASSERT_FALSE(accounts::RebuildRevoScheduleFromFile(kRevolvingCard).failed());
+    EXPECT_EQ(checked(), "");
+    EXPECT_EQ(nextYearOf(kRevolvingCard).scheduled, kCarried + kOwnRevolving)
+        << "built again in the next year";
+
+    lifecycle::SubNendoKirikae(2002, &owner, nullptr);
+    loadTables();
+    ASSERT_EQ(btr::beginTransaction(), 0);
+    revolvingPurchase(day(2003, 3, 1), 2, 30000);
+    const data::WriteResult carried = data::RefreshStoredCardBills();
+    ASSERT_FALSE(carried.failed()) << carried.status;
+    ASSERT_EQ(btr::endTransaction(), 0);
+    EXPECT_EQ(checked(), "");
+    const CardYear next = nextYearOf(kRevolvingCard);
+    EXPECT_GT(next.carriedBalance, kCarried);
+    EXPECT_EQ(next.scheduled, next.carriedBalance + kOwnRevolving)
+        << "after a save of the closed year";
+}
+
+INSTANTIATE_TEST_SUITE_P(YearEnd, RebuiltFromFiles, ::testing::ValuesIn(kStarts));
 
 // Killed at any change of the run over that next year (the revolving
 // schedule built again, the uses of the deleted lines dropped), the ledger
@@ -224,6 +292,7 @@ class KilledKeptOrDeleted : public KeptNextYear, public ::testing::WithParamInte
 
 TEST_P(KilledKeptOrDeleted, LeavesNoHalfMadeNextYear) {
     const int16_t keep = GetParam();
+    workInNextYear(4, 1);
     shell::CloseAllFiles();
     testsupport::TempFolder pristine("pristine");
     const std::string root = data::gDataPath;
@@ -243,7 +312,7 @@ TEST_P(KilledKeptOrDeleted, LeavesNoHalfMadeNextYear) {
             accounts::OpenCredit2();
             categories::OpenHimoku(data::gKakeiboPath);
             loadTables();
-            lifecycle::RunKurikosi(keep, 2003, 4, 1, "0", &owner, nullptr, keep == 0);
+            yearEnd(keep);
         },
         [&] { return killtest::tree(root); });
     EXPECT_EQ(t.half, 0) << t.firstHalf;
