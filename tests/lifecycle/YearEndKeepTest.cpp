@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "accounts/basRevoKikan.h"
+#include "data/KouzaMonthSeam.h"
 #include "data/NendoSwitch.h"
 #include "data/basHimokuFile.h"
 #include "data/basKouzaMonth.h"
@@ -34,6 +35,8 @@ constexpr int32_t kOwnRevolving = 20000;
 class KeptNextYear : public YearEndTest {
   protected:
     KeptNextYear() {
+        // The bills of a revolving card read its schedule, as in the program.
+        data::kouza_month::RegisterRevoDebits(accounts::RevoDebitsByDay);
         addAccount(1, 100000);
         addAccount(2, 50000);
         addOpening(0, 0);
@@ -50,6 +53,8 @@ class KeptNextYear : public YearEndTest {
         // 60,000 by revolving, paid 10,000 a month from 10 March 2003.
         revolvingPurchase(day(2003, 2, 1), 1, kOldRevolving);
     }
+
+    ~KeptNextYear() override { data::kouza_month::RegisterRevoDebits({}); }
 
     // The year end into a year starting on (2003, m, d), and the user's work
     // there; back on the closed year.
@@ -72,6 +77,27 @@ class KeptNextYear : public YearEndTest {
         data::putI32(sub.data(), data::suisub_rec::kUseByDate, day(2003, 5, 1));
         data::gSuiSubKey.setStoredKeyNumber(1);
         EXPECT_FALSE(data::WriteSuiSub(sub).failed());
+        // The bank book has shown April to July: each card's bills stored,
+        // at what falls due on their days.
+        int16_t seq = 50;
+        for (const data::CreditEntry& card : data::gCreditTbl) {
+            std::vector<int32_t> days;
+            int16_t n = 0;
+            data::GetCreditPayDateList(days, n, day(2003, 4, 1), day(2003, 7, 31), card);
+            for (int16_t i = 0; i < n; ++i) {
+                data::SuitouLine bill;
+                bill.date = days[static_cast<std::size_t>(i)];
+                bill.seqNo = ++seq;
+                bill.kind = 2;
+                bill.code1 = data::kCreditPaymentCode;
+                bill.amount = 1;
+                bill.kouzaCode = card.kouzaCode;
+                bill.kouzaFlg = 1;
+                bill.creditCode = card.code;
+                EXPECT_FALSE(data::WriteSuitou(bill).failed());
+            }
+        }
+        EXPECT_FALSE(data::RefreshStoredCardBills().failed());
         lifecycle::SubNendoKirikae(2002, &owner, nullptr);
         loadTables();
     }
@@ -235,6 +261,10 @@ TEST_P(KeptOrDeleted, TheNextYearsCardRecordsAreWhatTheRulesGive) {
     workInNextYear(start.m, start.d);
     EXPECT_EQ(checked(), "") << "the ledger as the user left it";
     const auto ownLines = records("suitou", 2003);
+    const testsupport::LedgerContents next =
+        testsupport::ReadLedgerContents(data::gKakeiboPath, 2003);
+    EXPECT_EQ(std::count_if(next.lines.begin(), next.lines.end(), testsupport::IsCardBill), 8)
+        << "the cards' bills of April to July";
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE("run " + std::to_string(run));
         yearEnd(c.keep ? 1 : 0);
