@@ -220,11 +220,11 @@ int32_t cashOf(const std::string& text) {
     return rt::CLngSat(rt::Fix(rt::Val(t)));
 }
 
-// Carried balances of an earlier run go, so that a second run leaves one.
+// The carried balances of an earlier run go, so that a second run leaves one.
 // Without keep mode the next year's ledger holds none of the user's lines,
 // so the revolving uses of those lines go too: a schedule built there later
 // would charge purchases that are no longer there.
-int16_t dropCarriedBalances(NextFile& suirev, bool keepUses) {
+int16_t dropEarlierRecords(NextFile& suirev, bool keepUses) {
     std::array<uint8_t, accounts::kSuiRevRecLen> rec{};
     suirev.key().clear();
     int16_t st = suirev.read(btr::kOpGetFirst, rec.data(), rec.size(), 0);
@@ -431,7 +431,7 @@ bool SubKurikosiRevo(int16_t keep, int16_t y, int16_t m, int16_t d) {
             return false;
         }
         StepTransaction tx;
-        int16_t st = dropCarriedBalances(suirev, keep == 1);
+        int16_t st = dropEarlierRecords(suirev, keep == 1);
         if (st == btr::kOk) st = writeCarriedBalances(suirev, lines, start);
         if (st == btr::kOk) st = tx.commit();
         if (st != btr::kOk) {
