@@ -11,6 +11,7 @@
 #include "data/basKakeiInfo.h"
 #include "data/basTable.h"
 #include "platform/base/Conv.h"
+#include "platform/base/Date.h"
 #include "platform/sys/Paths.h"
 
 namespace accounts {
@@ -48,6 +49,24 @@ std::vector<SuiRevData> allUses(int16_t& status) {
     status = readFailed() ? data::gBtrStat : btr::kOk;
     return uses;
 }
+
+// The fiscal year that starts on `start`, for the scope of a build.
+class YearSpan {
+  public:
+    explicit YearSpan(int32_t start) : startDate_(data::gStartDate), endDate_(data::gEndDate) {
+        data::gStartDate = start;
+        data::gEndDate = rt::DateSerial(rt::Year(start) + 1, rt::Month(start), rt::Day(start)) - 1;
+    }
+    ~YearSpan() {
+        data::gStartDate = startDate_;
+        data::gEndDate = endDate_;
+    }
+    YearSpan(const YearSpan&) = delete;
+    YearSpan& operator=(const YearSpan&) = delete;
+
+  private:
+    int32_t startDate_, endDate_;
+};
 
 using LineKey = std::tuple<int16_t, int32_t, int16_t, int32_t, int32_t, int32_t>;
 std::multiset<LineKey> keysOf(const std::vector<RevoLine>& lines) {
@@ -93,38 +112,42 @@ std::vector<SuiRevData> CarriedRevoBalances(const std::vector<RevoLine>& carried
     return balances;
 }
 
-data::WriteResult AddYearRevoSchedules(int32_t start, bool ownUsesOnly) {
+data::WriteResult AddYearRevoSchedules(int32_t start, bool tell) {
     int16_t status = btr::kOk;
     const std::vector<SuiRevData> uses = allUses(status);
     if (status != btr::kOk) return data::WriteResult::Failed(status);
     const KeptWorkState kept;
+    // The build reads the closing months from the fiscal year's start: this
+    // year's, while the caller may still name the year before.
+    const YearSpan year(start);
     data::WriteResult result;
     for (const data::CreditEntry& card : data::gCreditTbl) {
         if (card.revoFlg != 1) continue;
-        if (ownUsesOnly && std::none_of(uses.begin(), uses.end(), [&](const SuiRevData& u) {
-                return u.Card == card.code && u.Seq != kSeqCarried;
-            }))
-            continue;
-        // Only the uses on file count: no book's lines belong to this year.
+        int32_t first = 0;
+        for (const SuiRevData& u : uses)
+            if (u.Card == card.code && u.Seq != kSeqCarried && (first == 0 || u.Date < first))
+                first = u.Date;
+        if (first == 0) continue;  // the carried lines are its whole schedule
+        // As the cash book's save of the earliest use builds it: the carried
+        // lines paid before that use's first payment stand, and from there
+        // the schedule runs on over their balance and every use on file.
         ClearRevoLineList();
         RevoMonthTbl.assign(1, RevoMonthSlot{});
         int16_t found = 0;
         SyukeiRevoKurikosi(start, 1, card.code, found);
-        if (found <= 0) continue;
-        SuitouLine line;
-        line.date = start;
-        line.creditCode = card.code;
-        line.amount = 0;
-        SetRevoLine(line);
+        RevoCurLine = SuitouLine{};
+        RevoCurLine.date = first;
+        RevoCurLine.creditCode = card.code;
         Credit2Key.clear();
         PutKeyI16(Credit2Key, 0, card.code);
         Credit2Key.setStoredKeyNumber(0);
         ReadEqCredit2();
         if (data::gBtrStat != btr::kOk) continue;
+        SetRevoStartDate(card.code, first);
         int16_t built = 1;
-        MakeRevoSchedule(built, !ownUsesOnly);
+        BuildRevoSchedule(built, tell);
         if (built != 0) continue;
-        result += AddRevoSchedule();
+        result += WriteRevoSchedule();
         if (result.failed()) return result;
     }
     return result;
@@ -191,7 +214,7 @@ data::WriteResult CarryRevoIntoNextYear(int16_t next, int32_t start) {
             if (result.failed()) return result;
         }
     }
-    if (ownUses) result += AddYearRevoSchedules(start, true);
+    if (ownUses) result += AddYearRevoSchedules(start, false);
     return result;
 }
 

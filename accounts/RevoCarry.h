@@ -23,13 +23,14 @@ std::vector<RevoLine> CarriedRevoLines(int32_t start, int16_t& status);
 // A card with no carried payment (a fee alone) carries none.
 std::vector<SuiRevData> CarriedRevoBalances(const std::vector<RevoLine>& carried, int32_t start);
 
-// Builds the schedule of each revolving card with uses in the open year's
-// revolving-use file over them, starting on `start`, and adds its lines to
-// the stored schedule (a line of the same day and kind is replaced, none is
-// deleted); the carried balance counts as a use. ownUsesOnly: only cards
-// with uses of their own are built, and a build that fails is not told (the
-// stored lines stay). The work state of a book open meanwhile is kept.
-data::WriteResult AddYearRevoSchedules(int32_t start, bool ownUsesOnly);
+// The open year (starting on `start`) holds the carried schedule lines and
+// revolving uses of its own: each card with such uses gets its schedule as
+// the cash book's save of its earliest use would build it, the carried lines
+// before that use's first payment kept and the rest built again over their
+// balance and every use on file. A card with no use of its own keeps the
+// carried lines. tell = false: a build that fails is not told (the stored
+// lines stay). The work state of a book open meanwhile is kept.
+data::WriteResult AddYearRevoSchedules(int32_t start, bool tell);
 
 // A save of the open year changed its schedule after its year end: the next
 // year `next` (starting on `start`) gets again what the year end gives it,

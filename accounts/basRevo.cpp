@@ -316,8 +316,8 @@ data::WriteResult putLine(RevoLine& line, int16_t kind) {
 
 }  // namespace
 
-void BuildRevoSchedule(int16_t& result) {
-    runBuild(false, result);
+void BuildRevoSchedule(int16_t& result, bool tell) {
+    runBuild(false, result, tell);
 }
 
 void MakeRevoSchedule(int16_t& result, bool tell) {

@@ -129,7 +129,9 @@ RevoBuildOutput BuildRevoLines(const RevoBuildInput& in);
 // Returns whether the build succeeded (an empty schedule can be a success).
 bool GetRevoSchedule(std::vector<RevoLine>& payLines, std::vector<RevoLine>& feeLines,
                      int16_t& payCount, int16_t& feeCount);
-void BuildRevoSchedule(int16_t& result);
+// The ledger build alone, its lines left in RevoPayTbl/RevoFeeTbl; tell =
+// false leaves a failure untold.
+void BuildRevoSchedule(int16_t& result, bool tell = true);
 // The year-end build; tell = false leaves a failure untold (the caller
 // keeps what is stored and the year's own save tells it later).
 void MakeRevoSchedule(int16_t& result, bool tell = true);

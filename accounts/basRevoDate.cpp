@@ -33,6 +33,11 @@ int32_t FncCreditSimeFrom(int32_t d, int16_t simeDay) {
     }
 }
 
+int32_t FncCreditSimeOn(int32_t d, int16_t simeDay) {
+    const int32_t s = clampedDate(seam::yearOf(d), seam::monthOf(d), simeDay);
+    return s >= d ? s : monthStep(d, simeDay, 1);
+}
+
 int32_t FncCreditPayDate(int32_t d, int16_t payMonth, int16_t payDay, int16_t simeDay) {
     const int32_t s = FncCreditSimeFrom(d, simeDay);
     return clampedDate(seam::yearOf(s), seam::monthOf(s) + payMonth - 1, payDay);

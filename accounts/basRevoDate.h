@@ -10,6 +10,11 @@ namespace accounts {
 // The first closing date on or after d, counted from the fiscal year's first month.
 int32_t FncCreditSimeFrom(int32_t d, int16_t simeDay);
 
+// The first closing date on or after d, counted from d's own month: a use
+// dated before the fiscal year (a balance carried into it) keeps the closing
+// it belongs to instead of taking the year's first.
+int32_t FncCreditSimeOn(int32_t d, int16_t simeDay);
+
 // The payment date of a purchase made on d.
 int32_t FncCreditPayDate(int32_t d, int16_t payMonth, int16_t payDay, int16_t simeDay);
 

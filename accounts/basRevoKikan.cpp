@@ -64,6 +64,9 @@ void RevoDebitsByDay(int32_t start, int32_t end, int16_t card, std::vector<RevoD
                      bool& overflowed) {
     debits.clear();
     overflowed = false;
+    // The bills of the next year are refreshed from a save of the year
+    // before, with none of the revolving files of that year open yet.
+    OpenRevo();
     std::vector<int64_t> sums;
     forEachDebit(start, end, card, [&](int32_t debit, const RevoLine& line) {
         // Lines come by nominal date, and the shift keeps that order.

@@ -85,7 +85,10 @@ bool fillMonthSlot(int32_t firstDate, int32_t skipFrom, int32_t skipTo, int16_t 
     while (data::gBtrStat == 0 && SuiRevCur.Card == card) {
         const bool skipped = SuiRevCur.Date >= skipFrom && SuiRevCur.Date <= skipTo;
         if (!skipped) {
-            const int32_t sime = FncCreditSimeFrom(SuiRevCur.Date, cycle.simeDay);
+            // A balance carried from the year before is dated before this
+            // year: it counts in its own closing month, which the year's
+            // table holds only when that month's payment is still to come.
+            const int32_t sime = FncCreditSimeOn(SuiRevCur.Date, cycle.simeDay);
             for (int i = 1; i <= 13; ++i) {
                 if (s.SimeDate[i] == sime) {
                     s.Kingaku[i] = saturatingAdd(s.Kingaku[i], SuiRevCur.Kingaku, overflowed);
@@ -237,7 +240,12 @@ data::WriteResult RebuildRevoScheduleFromFile(int16_t card) {
         OpenCredit2();
         OpenRevo();
         ClearRevoLineList();
+        // Built from the year's first day on: the year's first closing may
+        // fall after it (the month's closing day before the first day), and
+        // the lines carried from the year before that are paid before the
+        // first payment of the year's own uses stand, their balance going on.
         RevoCurLine = SuitouLine{};
+        RevoCurLine.date = seam::fiscalStart();
         // Every use on file counts: no book holds any of them in memory.
         fillMonthSlot(seam::fiscalStart(), 1, 0, 1, card);
         Credit2Key.clear();

@@ -86,7 +86,8 @@ class KeptWorkState {
           pay_(RevoPayTbl),
           fee_(RevoFeeTbl),
           payCnt_(RevoPayCnt),
-          feeCnt_(RevoFeeCnt) {}
+          feeCnt_(RevoFeeCnt),
+          startDates_(gRevoStartDate) {}
     ~KeptWorkState() {
         RevoCurLine = current_;
         RevoLineList = std::move(lines_);
@@ -98,6 +99,7 @@ class KeptWorkState {
         RevoFeeTbl = std::move(fee_);
         RevoPayCnt = payCnt_;
         RevoFeeCnt = feeCnt_;
+        gRevoStartDate = std::move(startDates_);
     }
     KeptWorkState(const KeptWorkState&) = delete;
     KeptWorkState& operator=(const KeptWorkState&) = delete;
@@ -111,6 +113,7 @@ class KeptWorkState {
     RevoTerms terms_;
     std::vector<RevoLine> pay_, fee_;
     int16_t payCnt_, feeCnt_;
+    std::vector<int32_t> startDates_;
 };
 
 }  // namespace accounts

@@ -220,13 +220,16 @@ int32_t cashOf(const std::string& text) {
     return rt::CLngSat(rt::Fix(rt::Val(t)));
 }
 
-// Carried balances of an earlier run go, so that a second run leaves one.
-int16_t dropCarriedBalances(NextFile& suirev) {
+// The carried balances of an earlier run go, so that a second run leaves one.
+// Without keep mode the next year's ledger holds none of the user's lines,
+// so the revolving uses of those lines go too: a schedule built there later
+// would charge purchases that are no longer there.
+int16_t dropEarlierRecords(NextFile& suirev, bool keepUses) {
     std::array<uint8_t, accounts::kSuiRevRecLen> rec{};
     suirev.key().clear();
     int16_t st = suirev.read(btr::kOpGetFirst, rec.data(), rec.size(), 0);
     while (st == btr::kOk) {
-        if (data::getI16(rec.data(), 15) == kSeqCarried) {
+        if (!keepUses || data::getI16(rec.data(), 15) == kSeqCarried) {
             const int16_t ds = suirev.remove();
             if (ds != btr::kOk) return ds;
         }
@@ -253,7 +256,7 @@ int16_t rebuildNextSchedules(int32_t start) {
     accounts::OpenRevo();
     accounts::OpenSuiRev();
     StepTransaction tx;
-    const data::WriteResult added = accounts::AddYearRevoSchedules(start, false);
+    const data::WriteResult added = accounts::AddYearRevoSchedules(start, true);
     if (added.failed()) return added.status;
     return tx.commit();
 }
@@ -428,7 +431,7 @@ bool SubKurikosiRevo(int16_t keep, int16_t y, int16_t m, int16_t d) {
             return false;
         }
         StepTransaction tx;
-        int16_t st = dropCarriedBalances(suirev);
+        int16_t st = dropEarlierRecords(suirev, keep == 1);
         if (st == btr::kOk) st = writeCarriedBalances(suirev, lines, start);
         if (st == btr::kOk) st = tx.commit();
         if (st != btr::kOk) {
@@ -627,7 +630,11 @@ bool RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::strin
     const std::array<std::function<bool()>, 6> steps = {
         // The next year's ledger that the user chose to replace goes inside
         // the run, so that a run that fails puts it back.
-        [&] { return !dropNextLedger || deleteIfPresent(nextPath("suitou", nextNendo())); },
+        // The companions of its lines (packaging, use-by dates) go with it.
+        [&] {
+            return !dropNextLedger || (deleteIfPresent(nextPath("suitou", nextNendo())) &&
+                                       deleteIfPresent(nextPath("SuiSub", nextNendo())));
+        },
         [&] { return SubKurikosiStart(y, m, d); },
         [&] { return SubKurikosiBunkatu(keep, y, m, d); },
         [&] { return SubKurikosiZandaka(y, m, d, cashText); },
