@@ -563,7 +563,8 @@ int16_t FileHandle::loadSpec() {
         sqlite3_finalize(s);
     }
     struct stat st;
-    if (::stat(path_.c_str(), &st) != 0 || st.st_size < pages * pageSize) return kIoError;
+    if (::stat(path_.c_str(), &st) != 0) return kIoError;
+    if (st.st_size < pages * pageSize) return kDamaged;
     if (int16_t s = checkPages(st); s != kOk) return s;
 
     // Every key must have its columns, as a scan of the last key reads them;
@@ -720,7 +721,7 @@ int16_t FileHandle::nextSequence(int64_t& seq) {
     if (!sequenceLoaded_) {
         StatementRun run(writer(), kStmtGetSeq);
         const int rc = run.step();
-        if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? kIoError : run.status();
+        if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? kDamaged : run.status();
         nextSeq_ = sqlite3_column_int64(run.get(), 0);
         sequenceLoaded_ = true;
     }
