@@ -608,11 +608,16 @@ int FileHandle::waitForLock(void* self, int count) {
     if (t.main.get() == h)
         for (const auto& m : t.members)
             if (m.get() != h) traceOf(*m);
-    if (count == 0 || trace != h->busyTrace_) {
-        h->busyTrace_ = std::move(trace);
-        h->busySinceNs_ = now;
+    return waitWhileWriting(std::move(trace), h->busyTrace_, h->busySinceNs_, count, now);
+}
+
+int waitWhileWriting(std::vector<int64_t> trace, std::vector<int64_t>& seen, int64_t& sinceNs,
+                     int count, int64_t now) {
+    if (count == 0 || trace != seen) {
+        seen = std::move(trace);
+        sinceNs = now;
     }
-    const int64_t left = int64_t{gBusyTimeoutMs} * 1'000'000 - (now - h->busySinceNs_);
+    const int64_t left = int64_t{gBusyTimeoutMs} * 1'000'000 - (now - sinceNs);
     if (left <= 0) return 0;
     // Short naps: a lock held for a moment is taken soon after it goes.
     const int64_t napNs = std::min<int64_t>({int64_t{count + 1} * 1'000'000, 10'000'000, left});

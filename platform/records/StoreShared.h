@@ -191,6 +191,13 @@ using FileIdentity = sys::FileStamp;
 // Files whose pages are known sound as they stand (see FileHandle::checkPages).
 std::map<std::string, FileIdentity>& checkedFiles();
 
+// One round of SQLite's wait for a lock another process holds. trace is what
+// the holder's files show now (commit counters, journal sizes): the wait
+// starts again whenever it moved since seen, and answers 0 (give up) once it
+// stood still for the busy timeout; else it naps briefly and answers 1.
+int waitWhileWriting(std::vector<int64_t> trace, std::vector<int64_t>& seen, int64_t& sinceNs,
+                     int count, int64_t now);
+
 // Settles what killed processes left in folder; a file's first open does it.
 void settleFolder(const std::string& folder);
 // Moves a journal that does not belong to its file out of SQLite's sight.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lifecycle/basVerUp.h"
+#include "platform/sys/FileSwitch.h"
 #include "platform/sys/Paths.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/frmPassword.h"
@@ -204,6 +205,33 @@ TEST_F(VerUp, ARegistryHeldPastTheWaitEndsTheTakeOverAtItsOneBox) {
     EXPECT_EQ(driver.shownBoxes().size(), 1u);
     EXPECT_EQ(killtest::tree(dataRoot()), before);
     data::ResetFatalEnd();
+}
+
+// Another program is in the middle of a write to a current ledger's file
+// when the take-over would replace the ledgers: it refuses naming the file
+// once the wait is over, and every current ledger, the registry and the
+// other files stay as they were, also after the next start.
+TEST_F(VerUp, ATakeOverRefusesWhileAnotherProgramWritesALedger) {
+    const std::string old = tmp / "old/";
+    oldLedger(old + "data/k2/");
+    oldRegistry(old + "kankyou.dat", {{2, old + "data/k2"}});
+    fs::copy_file(recordFile("suitou02.dat"), ledgerFolder(3) + "suitou02.dat");
+    const auto before = killtest::tree(dataRoot());
+    {
+        testsupport::HeldFile other(ledgerFolder(3) + "suitou02.dat");
+        ASSERT_TRUE(other.held());
+        driver.expectBox(forms::kYes, kReplaceAsk);
+        driver.expectBox(forms::kOK, "ほかのプログラムが家計簿を使用中です。");
+        lifecycle::SubDataVerUp(old, 3);
+    }
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
+    const std::string told = driver.shownBoxes().back().prompt;
+    EXPECT_NE(told.find("kakeibo3/suitou02.dat"), std::string::npos) << told;
+    EXPECT_NE(told.find("今の家計簿はそのまま残っています"), std::string::npos) << told;
+    EXPECT_FALSE(data::FatalEnded());
+    EXPECT_EQ(killtest::tree(dataRoot()), before);
+    sys::recoverSwitches(dataRoot());
+    EXPECT_EQ(killtest::tree(dataRoot()), before);
 }
 
 // A protected old ledger is read only with its password: cancelled, nothing

@@ -1,0 +1,46 @@
+#pragma once
+// Record files a job is about to replace or remove as whole files, held
+// against every other program until the job's files are switched.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace btr {
+
+// Each file's lock is taken as a write takes it: a program that goes on
+// writing it is waited for as long as it writes, one that holds it past the
+// busy timeout without a sign of writing is not. While the hold stands no
+// other program reads or writes the files, so none is replaced under a
+// writer, and what the job reads of them stays as read.
+class FileHold {
+  public:
+    FileHold();
+    ~FileHold();  // releases
+    FileHold(const FileHold&) = delete;
+    FileHold& operator=(const FileHold&) = delete;
+
+    // Holds every record file of ours among paths (a missing path, or a file
+    // that is not a record file of ours, holds nothing). kOk when all are
+    // held; otherwise nothing is held, failedPath() names the file that could
+    // not be, and the status says why (kBusy: another program kept it past
+    // the wait). The caller must hold no transaction of its own.
+    int16_t take(const std::vector<std::string>& paths);
+    const std::string& failedPath() const { return failedPath_; }
+    // Copies the file at path as sys::copyStagedFile does. A held file is
+    // read through the hold's own descriptor: opening and closing it anew
+    // would drop this process's lock on it (the locks belong to the process,
+    // and any close of the file lets them go).
+    bool copyStaged(const std::string& path, const std::string& to) const;
+    // Whether the file at path holds the very bytes of the file at copy: a
+    // copy made before the hold is still the file's. Read as copyStaged reads.
+    bool sameBytes(const std::string& path, const std::string& copy) const;
+    void release();
+
+  private:
+    struct Held;
+    std::vector<std::unique_ptr<Held>> held_;
+    std::string failedPath_;
+};
+
+}  // namespace btr
