@@ -379,7 +379,8 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
         return s;
     };
     // The current start file, whose other years' records the restored year
-    // keeps: read for the dialog's dates now, copied again under the hold.
+    // keeps: read for the dialog's dates now, and copied again under the
+    // hold if another program changed it meanwhile.
     const std::string currentStart = sys::resolvePath(target + startName);
     btr::FileHold hold;
     const auto copyCurrentStart = [&] {
