@@ -384,4 +384,32 @@ TEST_P(KilledTakeOver, LeavesTheOldOrTheNewLedgers) {
 
 INSTANTIATE_TEST_SUITE_P(VerUp, KilledTakeOver, ::testing::Range(0, kTakeOverSlices));
 
+// A take-over refused because another program is in the middle of a write
+// to a current ledger's file, killed at every change it makes on the way to
+// the refusal: the next start finds everything as it was.
+TEST_F(VerUp, ARefusedTakeOverLeavesEverythingAsItWasWhereverItIsKilled) {
+    const std::string old = tmp / "old/";
+    oldLedger(old + "data/k2/");
+    oldRegistry(old + "kankyou.dat", {{2, old + "data/k2"}});
+    fs::copy_file(recordFile("suitou02.dat"), ledgerFolder(3) + "suitou02.dat");
+    closeAll();
+    shell::CloseAllFiles();
+    testsupport::TempFolder pristine("pristine");
+    fs::copy(dataRoot(), pristine.dir(), fs::copy_options::recursive);
+    const killtest::Refusal r = killtest::sweepRefusal(
+        [&] {
+            fs::remove_all(dataRoot());
+            fs::copy(pristine.dir(), dataRoot(), fs::copy_options::recursive);
+        },
+        [&] {
+            testsupport::HeldFile other(ledgerFolder(3) + "suitou02.dat");
+            driver.expectBox(forms::kYes, kReplaceAsk);
+            driver.expectBox(forms::kOK, "ほかのプログラムが家計簿を使用中です。");
+            lifecycle::SubDataVerUp(old, 3);
+        },
+        [&] { return killtest::tree(dataRoot()); });
+    EXPECT_EQ(r.failure, "");
+    EXPECT_GT(r.changes, 0);
+}
+
 }  // namespace
