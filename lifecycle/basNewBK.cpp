@@ -268,13 +268,9 @@ std::string HoldReplacedFiles(const std::vector<std::string>& targets, btr::File
             if (rt::LowerAscii(name).ends_with(".dat"))
                 files.push_back(sys::joinPath(target, name));
     }
-    const std::int16_t status = hold.take(files);
-    if (status == btr::kOk) return "";
-    const std::string file = "「" + hold.failedPath() + "」";
-    if (status == btr::kBusy)
-        return "ほかのプログラムが家計簿を使用中です。\n（ファイル" + file +
-               "）\nほかのプログラムを終了してから、もう一度行って下さい。";
-    return "家計簿のファイル" + file + "を読み書きできませんでした。";
+    if (hold.take(files) == btr::kOk) return "";
+    return "ほかのプログラムが家計簿を使用中です。\n（ファイル「" + hold.failedPath() +
+           "」）\nほかのプログラムを終了してから、もう一度行って下さい。";
 }
 
 arc::Result FncLzhCreate(const std::string& workFolder, const std::string& archiveName) {

@@ -21,12 +21,11 @@ class FileHold {
     FileHold& operator=(const FileHold&) = delete;
 
     // Holds every record file of ours among paths (a missing path, or a file
-    // that is not a record file of ours, holds nothing). kOk when all are
-    // held; otherwise nothing is held, failedPath() names the file that could
-    // not be, and the status says why (kBusy: another program kept it past
-    // the wait). The caller must hold no transaction of its own, and nothing
-    // of this process may open and close a held file until the hold ends
-    // but through it (copyStaged, sameBytes).
+    // that no program can use as one, damaged or unreadable, holds nothing).
+    // kOk when all are held; kBusy when another program kept one past the
+    // wait: then nothing is held and failedPath() names that file. The caller must hold no
+    // transaction of its own, and nothing of this process may open and close a held file until the
+    // hold ends but through it (copyStaged, sameBytes).
     int16_t take(const std::vector<std::string>& paths);
     const std::string& failedPath() const { return failedPath_; }
     // Copies the file at path as sys::copyStagedFile does. A held file is
