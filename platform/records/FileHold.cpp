@@ -98,18 +98,20 @@ int16_t FileHold::take(const std::vector<std::string>& paths) {
     return kOk;
 }
 
-bool FileHold::copyStaged(const std::string& path, const std::string& to) const {
+int FileHold::descriptorOf(const std::string& path) const {
     const std::string resolved = resolvePath(path, Missing::StatusOnly).path;
     for (const auto& h : held_)
-        if (h->path == resolved) return sys::copyStagedFile(h->counterFd, to);
-    return sys::copyStagedFile(path, to);
+        if (h->path == resolved) return h->counterFd;
+    return -1;
+}
+
+bool FileHold::copyStaged(const std::string& path, const std::string& to) const {
+    const int fd = descriptorOf(path);
+    return fd >= 0 ? sys::copyStagedFile(fd, to) : sys::copyStagedFile(path, to);
 }
 
 bool FileHold::sameBytes(const std::string& path, const std::string& copy) const {
-    const std::string resolved = resolvePath(path, Missing::StatusOnly).path;
-    int held = -1;
-    for (const auto& h : held_)
-        if (h->path == resolved) held = h->counterFd;
+    const int held = descriptorOf(path);
     const int own = held < 0 ? ::open(path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
     const int in = held >= 0 ? held : own;
     const int other = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);

@@ -36,6 +36,9 @@ class FileHold {
     // Whether the file at path holds the very bytes of the file at copy: a
     // copy made before the hold is still the file's. Read as copyStaged reads.
     bool sameBytes(const std::string& path, const std::string& copy) const;
+    // The hold's own descriptor of the file at path (-1 when it is not held),
+    // for a copy that must not open the file anew; the hold keeps it.
+    int descriptorOf(const std::string& path) const;
     void release();
 
   private:

@@ -426,16 +426,25 @@ bool FileSwitch::keepFolder(const std::string& folder) {
 // added; a file without a copy is one the job leaves alone.
 bool FileSwitch::keepFolder(const std::string& folder,
                             const std::function<bool(const std::string&)>& changes) {
+    return keepFolder(folder, changes, {});
+}
+
+bool FileSwitch::keepFolder(const std::string& folder,
+                            const std::function<bool(const std::string&)>& changes,
+                            const std::function<int(const std::string&)>& open) {
     Kept k{folder, (fs::path(work_) / ("keep" + std::to_string(kept_.size()))).string(),
            plainFiles(folder)};
     std::error_code ec;
     beforeChange();
     fs::create_directories(k.copy, ec);
     if (ec) return false;
-    for (const std::string& name : k.names)
-        if (changes(name) &&
-            !copyWhole((fs::path(folder) / name).string(), (fs::path(k.copy) / name).string()))
-            return false;
+    for (const std::string& name : k.names) {
+        if (!changes(name)) continue;
+        const std::string from = (fs::path(folder) / name).string();
+        const std::string to = (fs::path(k.copy) / name).string();
+        const int fd = open ? open(from) : -1;
+        if (!(fd >= 0 ? copyFrom(fd, to, true) : copyWhole(from, to))) return false;
+    }
     syncPath(k.copy, true);
     kept_.push_back(std::move(k));
     return writeRecord("undo");

@@ -58,6 +58,13 @@ class FileSwitch {
     // every file the job added.
     bool keepFolder(const std::string& folder,
                     const std::function<bool(const std::string&)>& changes);
+    // The same, reading a file through the descriptor open(path) gives when
+    // it gives one (>= 0, left open): a file the job holds a lock on must not
+    // be opened and closed anew, which would drop every lock the process
+    // holds on it.
+    bool keepFolder(const std::string& folder,
+                    const std::function<bool(const std::string&)>& changes,
+                    const std::function<int(const std::string&)>& open);
 
     // Forward switch: brings what was staged to the disk, records the
     // renames, then does them (a staged file must lie on its target's file

@@ -1,10 +1,7 @@
 // The year-end carry-over on one small ledger: what the next year's files
 // hold after a run without keeping the next year's data, after a second run,
 // and after runs that keep it; then the single rules at their edges.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -309,27 +306,7 @@ TEST_F(CarryOver, ARecoveryHoldsEveryFileItReplacesUntilTheSwitch) {
     }
     ASSERT_EQ(files.size(), 5u);
 
-    // How many of the files another program finds free for its write.
-    const auto freeForAnother = [&files] {
-        const pid_t child = ::fork();
-        if (child == 0) {
-            int free = 0;
-            for (const std::string& f : files) {
-                const int fd = ::open(f.c_str(), O_RDWR);
-                // The range SQLite's write and exclusive locks take.
-                struct flock lock {};
-                lock.l_type = F_WRLCK;
-                lock.l_whence = SEEK_SET;
-                lock.l_start = 0x40000000;
-                lock.l_len = 512;
-                free += fd >= 0 && ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
-            }
-            ::_exit(free);
-        }
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    };
+    const auto freeForAnother = [&files] { return testsupport::FreeForAnotherProgram(files); };
     ASSERT_EQ(freeForAnother(), 5);
 
     int atTheSwitch = -1;
