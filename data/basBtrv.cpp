@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "data/basFileCreate.h"
 #include "platform/base/Bytes.h"
@@ -83,7 +85,32 @@ std::string joinLines(std::initializer_list<std::string> lines) {
 
 // Statuses of an open that no retry mends: the file itself cannot be used.
 bool isUnusableFile(int16_t status) {
-    return status == btr::kNotOurFile || status == btr::kIoError || status == btr::kReadOnly;
+    return status == btr::kNotOurFile || status == btr::kDamaged || status == btr::kIoError ||
+           status == btr::kReadOnly;
+}
+
+// Statuses that say the file's content cannot be trusted: only these send the
+// user to a backup. A read or write the system refused (a disk or a network
+// that failed) says nothing of the file, and restoring an older backup over a
+// sound file would lose what was stored since.
+bool isDamage(int16_t status) {
+    return status == btr::kNotOurFile || status == btr::kDamaged;
+}
+
+// A read or write the system refused in the middle of the work: what was
+// being stored is rolled back, and the file may well be sound.
+void showFailedAccess(const std::string& path, const std::string& heading) {
+    const std::string& title = forms::App().title;
+    std::vector<std::string> lines;
+    if (!heading.empty()) lines = {heading, ""};
+    lines.push_back(path.empty() ? "ファイルを読み書きできませんでした。"
+                                 : "ファイル「" + path + "」を読み書きできませんでした。");
+    lines.push_back("ディスクやネットワークの接続をご確認下さい。");
+    if (!gStartingUp) lines.push_back("変更内容は保存されていません。");
+    lines.push_back("「" + title + "」を終了します。");
+    std::string text;
+    for (const std::string& l : lines) text += (text.empty() ? "" : "\n") + l;
+    showBox(text, 0);
 }
 
 void closeEveryFile();
@@ -100,7 +127,9 @@ void endWorkOnError() {
 void showUnusableFile(const std::string& path, int16_t status) {
     const std::string& title = forms::App().title;
     const std::string file = "「" + path + "」";
-    if (status == btr::kReadOnly) {
+    if (status == btr::kIoError) {
+        showFailedAccess(path, "");
+    } else if (status == btr::kReadOnly) {
         showBox(joinLines({"ファイル" + file + "に書き込みできません。",
                            "ファイルやフォルダの読み取り専用の設定と権限をご確認下さい。",
                            "「" + title + "」を終了します。"}),
@@ -425,11 +454,15 @@ int16_t FncBtrStatusMsg(int16_t status, std::string_view label) {
     // A damaged file is told as such, by name, wherever it is met: at an
     // open that another path than the common one makes, or at a page that
     // the start did not read because the file had been left sound.
-    if (status == btr::kIoError || status == btr::kNotOurFile) {
+    if (isDamage(status)) {
         if (const std::string path = btr::failedFilePath(status); !path.empty()) {
             showUnusableFile(path, status);
             return 0;
         }
+    }
+    if (status == btr::kIoError) {
+        showFailedAccess(btr::failedFilePath(status), heading);
+        return 0;
     }
     if (status == 86) return fileTableFull(heading);
     if (status >= 1001 && status <= 1016) return environmentMessage(heading);

@@ -18,6 +18,7 @@
 #include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
 #include "platform/ini/Ini.h"
+#include "platform/records/FileHold.h"
 #include "platform/records/RecordManager.h"
 #include "platform/records/SyncWrites.h"
 #include "platform/sys/FileSwitch.h"
@@ -305,21 +306,29 @@ bool RestoreBackupArchive(const RecoveryRequest& request) {
 
 namespace {
 
-// gKakeiboPath is where the restored year lies (staged when sw is given).
-bool carryIntoNextYear(sys::FileSwitch* sw, const std::string& target, int16_t yyyy) {
+// The next year's files a recovery of yyyy carries into: its start first.
+std::vector<std::string> nextYearNames(int16_t yyyy) {
     const auto next = static_cast<int16_t>(yyyy + 1);
-    const std::string nextStart = data::NendoDatName("start", next);
+    const std::string yy = data::NendoDatName("", next);
+    std::vector<std::string> names{data::NendoDatName("start", next)};
+    for (const std::string& name : SetBackupFileList(next))
+        if (name.ends_with(yy)) names.push_back(name);
+    return names;
+}
+
+// gKakeiboPath is where the restored year lies (staged when sw is given,
+// the next year's files then held by hold).
+bool carryIntoNextYear(sys::FileSwitch* sw, const btr::FileHold& hold, const std::string& target,
+                       int16_t yyyy) {
+    const std::vector<std::string> names = nextYearNames(yyyy);
+    const std::string& nextStart = names.front();
     if (!sys::fileExists(sys::resolvePath(target + nextStart))) return true;
     std::vector<std::string> staged;
     if (sw) {
-        const std::string yy = data::NendoDatName("", next);
-        std::vector<std::string> names{nextStart};
-        for (const std::string& name : SetBackupFileList(next))
-            if (name.ends_with(yy)) names.push_back(name);
         for (const std::string& name : names) {
             const std::string from = sys::resolvePath(target + name);
             if (!sys::fileExists(from)) continue;
-            if (!sys::copyStagedFile(from, data::gKakeiboPath + name)) return false;
+            if (!hold.copyStaged(from, data::gKakeiboPath + name)) return false;
             if (name != nextStart) staged.push_back(name);
         }
     }
@@ -369,11 +378,17 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
         data::gKakeiboPath = target;
         return s;
     };
+    // The current start file, whose other years' records the restored year
+    // keeps: read for the dialog's dates now, and copied again under the
+    // hold if another program changed it meanwhile.
+    const std::string currentStart = sys::resolvePath(target + startName);
+    btr::FileHold hold;
+    const auto copyCurrentStart = [&] {
+        return !sys::fileExists(currentStart) || hold.copyStaged(currentStart, folder + startName);
+    };
     if (sw && !request.newLedger) {
-        const std::string current = sys::resolvePath(target + startName);
-        if (sys::fileExists(current) && !sys::copyStagedFile(current, folder + startName))
-            return copyFailed();
-        sw->put(folder + startName, current);
+        if (!copyCurrentStart()) return copyFailed();
+        sw->put(folder + startName, currentStart);
     }
     // Nothing staged is in place before the switch, which brings every
     // staged file to the disk at once: the writes need not wait one by one.
@@ -403,7 +418,7 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
         data::gKakeiboPath = target;
         return s;
     }
-    const bool found = data::gBtrStat == btr::kOk;
+    bool found = data::gBtrStat == btr::kOk;
     if (found && !hasInfo) {
         const data::StartRec rec = data::UnpackStart(data::gStartBlk.Rec);
         s.year = rec.year;
@@ -412,6 +427,47 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
     }
     s.nameEditable = !found && request.newLedger;
     if (ask) ask(s);
+
+    // From here to the switch every file the recovery replaces, or reads to
+    // carry into its copy, is held: none is replaced under another program's
+    // write, nor a change made meanwhile lost with the copy. The user's
+    // answer above is not waited for under the hold. No file of this process
+    // stays open on them: closing one would let the hold go.
+    if (sw) {
+        shell::CloseAllFiles();
+        std::vector<std::string> held = sw->targets();
+        if (!request.newLedger)
+            for (const std::string& name : nextYearNames(request.yyyy))
+                held.push_back(target + name);
+        if (request.newLedger) held.push_back(data::gDataPath + data::gKakeiPath + "kankyou.dat");
+        if (const std::string busy = HoldReplacedFiles(held, hold); !busy.empty()) {
+            btr::syncDeferred();
+            sw->undo();
+            data::gKakeiboPath = target;
+            shell::FncMsgOK("リカバリに失敗しました。\n" + busy +
+                            "\n家計簿はそのまま残っています。");
+            return s;
+        }
+        // Another program that wrote the start meanwhile is not undone by
+        // the copy made before.
+        if (!request.newLedger && sys::fileExists(currentStart) &&
+            !hold.sameBytes(currentStart, folder + startName)) {
+            if (!copyCurrentStart()) {
+                btr::syncDeferred();
+                return copyFailed();
+            }
+        }
+        data::OpenStart();
+        data::SetCodeKey(data::gStartBlk, 0, request.yyyy);
+        data::ReadEqStart();
+        if (data::FatalEnded()) {
+            btr::syncDeferred();
+            sw->undo();
+            data::gKakeiboPath = target;
+            return s;
+        }
+        found = data::gBtrStat == btr::kOk;
+    }
     data::PackStart(data::StartRec{request.yyyy, s.year, s.month, s.day}, data::gStartBlk.Rec);
     const data::ErrorBoxWatch boxes;
     // A year put in place without its start, or a ledger without its entry
@@ -436,7 +492,7 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
     // payments into the next year: they are carried again from the restored
     // year, in staged copies of the next year's files that the switch puts in
     // place together with the restored ones.
-    if (!request.newLedger && !carryIntoNextYear(sw.get(), target, request.yyyy)) {
+    if (!request.newLedger && !carryIntoNextYear(sw.get(), hold, target, request.yyyy)) {
         if (sw) {
             btr::syncDeferred();
             sw->undo();
@@ -453,7 +509,7 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
         const std::string kakeiPath = data::gKakeiPath;
         if (sw) {
             if (sys::fileExists(registry) &&
-                !sys::copyStagedFile(sys::resolvePath(registry), staged + "kankyou.dat")) {
+                !hold.copyStaged(sys::resolvePath(registry), staged + "kankyou.dat")) {
                 btr::syncDeferred();
                 return copyFailed();
             }

@@ -12,6 +12,7 @@
 #include "platform/base/Format.h"
 #include "platform/base/StrConv.h"
 #include "platform/base/Utf8.h"
+#include "platform/records/FileHold.h"
 #include "platform/records/RecordManager.h"
 #include "platform/sys/FileSwitch.h"
 #include "platform/sys/Paths.h"
@@ -254,6 +255,22 @@ std::vector<std::string> UnreadableRecordFiles(const std::string& folder) {
         btr::BTRV(btr::kOpClose, pos, area, len, key, 0, 0);
     }
     return bad;
+}
+
+std::string HoldReplacedFiles(const std::vector<std::string>& targets, btr::FileHold& hold) {
+    std::vector<std::string> files;
+    for (const std::string& target : targets) {
+        if (!sys::dirExists(target)) {
+            files.push_back(target);
+            continue;
+        }
+        for (const std::string& name : sys::listNames(sys::joinPath(target, "*.*")))
+            if (rt::LowerAscii(name).ends_with(".dat"))
+                files.push_back(sys::joinPath(target, name));
+    }
+    if (hold.take(files) == btr::kOk) return "";
+    return "ほかのプログラムが家計簿を使用中です。\n（ファイル「" + hold.failedPath() +
+           "」）\nほかのプログラムを終了してから、もう一度行って下さい。";
 }
 
 arc::Result FncLzhCreate(const std::string& workFolder, const std::string& archiveName) {

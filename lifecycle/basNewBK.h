@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/archive/Archive.h"
+#include "platform/records/FileHold.h"
 
 namespace lifecycle {
 
@@ -91,6 +92,13 @@ std::string PrepareWorkFolder();
 // The ".dat" files of folder that the record manager cannot open (another
 // record manager's files, damaged files); empty when every one opens.
 std::vector<std::string> UnreadableRecordFiles(const std::string& folder);
+
+// Holds the record files a job replaces or removes as whole files (a folder
+// among targets stands for the record files in it) until hold is released,
+// so that none is replaced under another program's write. Empty when all are
+// held; otherwise the lines that tell the user why the job stops, naming the
+// file, and nothing is held.
+std::string HoldReplacedFiles(const std::vector<std::string>& targets, btr::FileHold& hold);
 
 // ---- Archive calls ------------------------------------------------------------------------
 

@@ -18,10 +18,12 @@
 #include "platform/forms/FileLists.h"
 #include "platform/forms/Runtime.h"
 #include "platform/ini/Ini.h"
+#include "platform/records/FileHold.h"
 #include "platform/records/RecordManager.h"
 #include "platform/sys/FileSwitch.h"
 #include "platform/sys/Paths.h"
 #include "shell/basFolder.h"
+#include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
 #include "shell/basModalShow.h"
 #include "shell/frmPassword.h"
@@ -309,6 +311,14 @@ void SubDataVerUp(const std::string& folderText, std::int16_t version) {
         } else if (sys::dirExists(current)) {
             sw.drop(current);
         }
+    }
+    // Every record file the take-over replaces or removes is held until the
+    // switch: none goes from under another program's write.
+    shell::CloseAllFiles();
+    btr::FileHold hold;
+    if (const std::string busy = HoldReplacedFiles(sw.targets(), hold); !busy.empty()) {
+        refuse(busy);
+        return;
     }
     const bool allCopied = sw.commit();
     sys::removeDir(BackupWorkFolder());

@@ -10,9 +10,11 @@
 #include "environment/eco.h"
 #include "lifecycle/BackupBook.h"
 #include "lifecycle/basDatInit.h"
+#include "lifecycle/basNewBK.h"
 #include "lifecycle/basSyoki.h"
 #include "platform/base/Bytes.h"
 #include "platform/forms/Runtime.h"
+#include "platform/records/FileHold.h"
 #include "platform/sys/FileSwitch.h"
 #include "platform/sys/Paths.h"
 #include "shell/basKakeiOpen.h"
@@ -264,10 +266,25 @@ void frmDatInit::CmdInst_Click() {
                 "\r\n\r\nの属性が「読み取り専用」になっているため、初期化が行えませんでした。",
             0, "");
     } else {
+        // No file is deleted from under another program's write: each is
+        // held from before the copy that keeps it to the end.
+        btr::FileHold hold;
+        std::vector<std::string> deleted;
+        for (const std::string& entry : list) deleted.push_back(entry + ".dat");
+        if (const std::string busy = HoldReplacedFiles(deleted, hold); !busy.empty()) {
+            shell::FncMsgBox(
+                "初期化できませんでした。\r\n" + busy + "\r\nデータはそのまま残っています。", 48,
+                "");
+            forms::Screen().mousePointer = 0;
+            return;
+        }
         // Deleted and re-seeded in place: a kill before the end puts the
         // folder back as it was.
         sys::FileSwitch sw(SwitchWorkFolder("init"));
-        if (!sw.begin() || !sw.keepFolder(sys::resolvePath(folder))) {
+        if (!sw.begin() ||
+            !sw.keepFolder(
+                sys::resolvePath(folder), [](const std::string&) { return true; },
+                [&hold](const std::string& path) { return hold.descriptorOf(path); })) {
             sw.undo();
             shell::FncMsgBox("初期化の準備ができませんでした。\r\nデータはそのまま残っています。",
                              48, "");

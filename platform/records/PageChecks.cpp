@@ -192,7 +192,9 @@ int16_t FileHandle::checkPages(const struct ::stat& st) {
     }
     sqlite3_finalize(s);
     if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) return kBusy;
-    if (rc != SQLITE_ROW || verdict != "ok") return kIoError;
+    // A check the system could not read through says nothing of the pages.
+    if (rc != SQLITE_ROW && statusOf(rc, db_) != kOk) return statusOf(rc, db_);
+    if (rc != SQLITE_ROW || verdict != "ok") return kDamaged;
     (*checked)[path_] = identity;
     return kOk;
 }

@@ -56,6 +56,10 @@ inline constexpr int16_t kBadKeyPosition = 27;
 inline constexpr int16_t kBadRecordLength = 28;
 inline constexpr int16_t kBadKeyLength = 29;
 inline constexpr int16_t kNotOurFile = 30;
+// The file is ours but its content is damaged: SQLite found it corrupt, or the
+// program's own checks did (pages, size, its description row). kIoError is a
+// read or write the system refused, which says nothing of the file itself.
+inline constexpr int16_t kDamaged = 31;
 inline constexpr int16_t kFolderNotFound = 35;
 inline constexpr int16_t kTransactionActive = 37;
 inline constexpr int16_t kReadOnly = 46;  // the file or its folder cannot be written

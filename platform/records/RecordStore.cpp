@@ -563,7 +563,8 @@ int16_t FileHandle::loadSpec() {
         sqlite3_finalize(s);
     }
     struct stat st;
-    if (::stat(path_.c_str(), &st) != 0 || st.st_size < pages * pageSize) return kIoError;
+    if (::stat(path_.c_str(), &st) != 0) return kIoError;
+    if (st.st_size < pages * pageSize) return kDamaged;
     if (int16_t s = checkPages(st); s != kOk) return s;
 
     // Every key must have its columns, as a scan of the last key reads them;
@@ -607,11 +608,16 @@ int FileHandle::waitForLock(void* self, int count) {
     if (t.main.get() == h)
         for (const auto& m : t.members)
             if (m.get() != h) traceOf(*m);
-    if (count == 0 || trace != h->busyTrace_) {
-        h->busyTrace_ = std::move(trace);
-        h->busySinceNs_ = now;
+    return waitWhileWriting(std::move(trace), h->busyTrace_, h->busySinceNs_, count, now);
+}
+
+int waitWhileWriting(std::vector<int64_t> trace, std::vector<int64_t>& seen, int64_t& sinceNs,
+                     int count, int64_t now) {
+    if (count == 0 || trace != seen) {
+        seen = std::move(trace);
+        sinceNs = now;
     }
-    const int64_t left = int64_t{gBusyTimeoutMs} * 1'000'000 - (now - h->busySinceNs_);
+    const int64_t left = int64_t{gBusyTimeoutMs} * 1'000'000 - (now - sinceNs);
     if (left <= 0) return 0;
     // Short naps: a lock held for a moment is taken soon after it goes.
     const int64_t napNs = std::min<int64_t>({int64_t{count + 1} * 1'000'000, 10'000'000, left});
@@ -721,7 +727,7 @@ int16_t FileHandle::nextSequence(int64_t& seq) {
     if (!sequenceLoaded_) {
         StatementRun run(writer(), kStmtGetSeq);
         const int rc = run.step();
-        if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? kIoError : run.status();
+        if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? kDamaged : run.status();
         nextSeq_ = sqlite3_column_int64(run.get(), 0);
         sequenceLoaded_ = true;
     }

@@ -75,6 +75,11 @@ inline int16_t statusOf(int rc, sqlite3* db) {
             return kDuplicateKey;
         case SQLITE_NOTADB:
             return kNotOurFile;
+        case SQLITE_CORRUPT:
+        // A statement of ours that the file's schema refuses: the file is not
+        // as the program made it.
+        case SQLITE_ERROR:
+            return kDamaged;
         case SQLITE_READONLY:
             return kReadOnly;
         case SQLITE_IOERR: {
@@ -142,7 +147,9 @@ inline int16_t checkHeaderOf(int fd) {
     if (::fstat(fd, &st) != 0) return kIoError;
     if (!S_ISREG(st.st_mode)) return kNotOurFile;
     unsigned char h[100];
-    if (::pread(fd, h, sizeof h, 0) != static_cast<ssize_t>(sizeof h)) return kNotOurFile;
+    const ssize_t got = ::pread(fd, h, sizeof h, 0);
+    if (got < 0) return kIoError;
+    if (got != static_cast<ssize_t>(sizeof h)) return kNotOurFile;
     if (std::memcmp(h, "SQLite format 3", 16) != 0) return kNotOurFile;
     if (h[18] != 1 || h[19] != 1) return kNotOurFile;
     const uint32_t appId = (uint32_t{h[68]} << 24) | (uint32_t{h[69]} << 16) |
@@ -183,6 +190,13 @@ using FileIdentity = sys::FileStamp;
 
 // Files whose pages are known sound as they stand (see FileHandle::checkPages).
 std::map<std::string, FileIdentity>& checkedFiles();
+
+// One round of SQLite's wait for a lock another process holds. trace is what
+// the holder's files show now (commit counters, journal sizes): the wait
+// starts again whenever it moved since seen, and answers 0 (give up) once it
+// stood still for the busy timeout; else it naps briefly and answers 1.
+int waitWhileWriting(std::vector<int64_t> trace, std::vector<int64_t>& seen, int64_t& sinceNs,
+                     int count, int64_t now);
 
 // Settles what killed processes left in folder; a file's first open does it.
 void settleFolder(const std::string& folder);

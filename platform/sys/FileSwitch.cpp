@@ -329,19 +329,18 @@ bool copyWhole(const std::string& from, const std::string& to) {
 }
 
 // made runs on the new, still empty file before anything is written to it.
-bool copyInto(const std::string& from, const std::string& to, bool sync,
-              const std::function<bool(int)>& made = {}) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
+// in is read from its start and left open.
+bool copyFrom(int in, const std::string& to, bool sync, const std::function<bool(int)>& made = {}) {
     beforeChange();
     ::unlink(to.c_str());
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     bool ok = out >= 0 && (!made || made(out));
     char buf[64 * 1024];
-    while (ok) {
-        const ssize_t n = ::read(in, buf, sizeof buf);
+    for (off_t at = 0; ok;) {
+        const ssize_t n = ::pread(in, buf, sizeof buf, at);
         if (n == 0) break;
         ok = n > 0;
+        at += n > 0 ? n : 0;
         for (ssize_t done = 0; ok && done < n;) {
             const ssize_t w = ::write(out, buf + done, static_cast<std::size_t>(n - done));
             ok = w > 0;
@@ -349,9 +348,17 @@ bool copyInto(const std::string& from, const std::string& to, bool sync,
         }
     }
     ok = ok && (!sync || !gSyncs || ::fsync(out) == 0);
-    ::close(in);
     if (out >= 0 && ::close(out) != 0) ok = false;
     if (!ok && out >= 0) ::unlink(to.c_str());
+    return ok;
+}
+
+bool copyInto(const std::string& from, const std::string& to, bool sync,
+              const std::function<bool(int)>& made = {}) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return false;
+    const bool ok = copyFrom(in, to, sync, made);
+    ::close(in);
     return ok;
 }
 
@@ -404,6 +411,13 @@ void FileSwitch::drop(std::string target) {
     drops_.push_back(std::move(target));
 }
 
+std::vector<std::string> FileSwitch::targets() const {
+    std::vector<std::string> out;
+    for (const auto& [staged, target] : puts_) out.push_back(target);
+    out.insert(out.end(), drops_.begin(), drops_.end());
+    return out;
+}
+
 bool FileSwitch::keepFolder(const std::string& folder) {
     return keepFolder(folder, [](const std::string&) { return true; });
 }
@@ -412,16 +426,25 @@ bool FileSwitch::keepFolder(const std::string& folder) {
 // added; a file without a copy is one the job leaves alone.
 bool FileSwitch::keepFolder(const std::string& folder,
                             const std::function<bool(const std::string&)>& changes) {
+    return keepFolder(folder, changes, {});
+}
+
+bool FileSwitch::keepFolder(const std::string& folder,
+                            const std::function<bool(const std::string&)>& changes,
+                            const std::function<int(const std::string&)>& open) {
     Kept k{folder, (fs::path(work_) / ("keep" + std::to_string(kept_.size()))).string(),
            plainFiles(folder)};
     std::error_code ec;
     beforeChange();
     fs::create_directories(k.copy, ec);
     if (ec) return false;
-    for (const std::string& name : k.names)
-        if (changes(name) &&
-            !copyWhole((fs::path(folder) / name).string(), (fs::path(k.copy) / name).string()))
-            return false;
+    for (const std::string& name : k.names) {
+        if (!changes(name)) continue;
+        const std::string from = (fs::path(folder) / name).string();
+        const std::string to = (fs::path(k.copy) / name).string();
+        const int fd = open ? open(from) : -1;
+        if (!(fd >= 0 ? copyFrom(fd, to, true) : copyWhole(from, to))) return false;
+    }
     syncPath(k.copy, true);
     kept_.push_back(std::move(k));
     return writeRecord("undo");
@@ -528,6 +551,10 @@ bool copyNewFile(const std::string& from, const std::string& to) {
 
 bool copyStagedFile(const std::string& from, const std::string& to) {
     return copyInto(from, to, false);
+}
+
+bool copyStagedFile(int from, const std::string& to) {
+    return copyFrom(from, to, false);
 }
 
 bool removeOwnFolder(const std::string& path) {

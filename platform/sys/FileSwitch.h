@@ -47,6 +47,8 @@ class FileSwitch {
     // and a dropped target is gone. Only recorded; commit does it.
     void put(std::string staged, std::string target);
     void drop(std::string target);
+    // Every target put or dropped so far: what the switch will replace.
+    std::vector<std::string> targets() const;
 
     // Copies the plain files of folder aside and records them: until commit,
     // a kill or undo() makes the folder hold exactly those files again.
@@ -56,6 +58,13 @@ class FileSwitch {
     // every file the job added.
     bool keepFolder(const std::string& folder,
                     const std::function<bool(const std::string&)>& changes);
+    // The same, reading a file through the descriptor open(path) gives when
+    // it gives one (>= 0, left open): a file the job holds a lock on must not
+    // be opened and closed anew, which would drop every lock the process
+    // holds on it.
+    bool keepFolder(const std::string& folder,
+                    const std::function<bool(const std::string&)>& changes,
+                    const std::function<int(const std::string&)>& open);
 
     // Forward switch: brings what was staged to the disk, records the
     // renames, then does them (a staged file must lie on its target's file
@@ -109,6 +118,10 @@ bool copyNewFile(const std::string& from, const std::string& to);
 // The same for a file a job stages, without waiting for the disk: commit
 // brings every staged file there at once.
 bool copyStagedFile(const std::string& from, const std::string& to);
+// The same from a descriptor open on the file, read from its start and left
+// open: closing any descriptor of a file drops every lock this process holds
+// on it, so a file a job holds is copied through the descriptor it keeps.
+bool copyStagedFile(int from, const std::string& to);
 
 // A folder of the program's own (a work or scratch folder) is never taken
 // on a file's word: whatever stands at its name that is not a real folder (a

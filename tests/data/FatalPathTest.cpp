@@ -95,8 +95,12 @@ TEST_F(FatalPath, MessagesOfTheStatuses) {
     const std::string tail = "\n\n\n株式会社 モルタナ";
     const Case cases[] = {
         {3, "ReadNXT　出納帳", 0, sys + "《未オープンエラー》  ** ReadNXT　出納帳 **" + tail},
+        // A read or write the system refused: the file may well be sound,
+        // and what was being stored is not kept.
         {2, "Delete 給与金額ファイル", 0,
-         sys + "《I/O  エラー》  ** Delete 給与金額ファイル **" + tail},
+         "《I/O  エラー》  ** Delete 給与金額ファイル **\n\nファイルを読み書きできませんでした。\n"
+         "ディスクやネットワークの接続をご確認下さい。\n変更内容は保存されていません。\n"
+         "「家計簿」を終了します。"},
         {30, "Open　口座", 0, sys + "《エラーコード=30》  ** Open　口座 **" + tail},
         {20, "Open　環境", 0,
          "《エラーコード=20》  ** Open　環境 **\n\n「家計簿」を起動できませんでした。\n"

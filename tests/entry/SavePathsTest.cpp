@@ -106,20 +106,27 @@ class SavePaths : public banktest::BankTest {
     static void SetUpTestSuite() { btrtest::installFaultVfs({}); }
     static void TearDownTestSuite() { btrtest::uninstallFaultVfs(); }
 
-    static bool cashSave(int32_t day, bool deleteAll) {
+    // atSave runs once the book has read what it shows, right before it saves.
+    using AtSave = std::function<void()>;
+    static void run(const AtSave& atSave) {
+        if (atSave) atSave();
+    }
+    static bool cashSave(int32_t day, bool deleteAll, const AtSave& atSave = {}) {
         CashBook book;
         book.load(day);
         for (int32_t i = 1; deleteAll && i <= book.mLineCnt; ++i)
             book.mLines[static_cast<std::size_t>(i)].rowState = data::kRowDeleted;
         for (data::CreditEntry& card : data::gCreditTbl) card.revoChanged = 1;
+        run(atSave);
         return book.save() == 0 && book.mChanged == 0;
     }
-    static bool bankSave(int16_t month, bool deleteAll) {
+    static bool bankSave(int16_t month, bool deleteAll, const AtSave& atSave = {}) {
         banktest::Book book;
         book.load(month);
         for (int32_t i = 1; deleteAll && i <= book.mLineCnt; ++i)
             book.at(static_cast<int16_t>(i)).rowState = data::kRowDeleted;
         book.MarkEdited();
+        run(atSave);
         return book.SuitoHozon() == 0;
     }
     static std::size_t accountLines(int32_t date) {
@@ -161,20 +168,22 @@ class SavePaths : public banktest::BankTest {
         for (const aggregation::SyukeiRec& r : aggregation::ReadSavedYear()) n += r.code1 != 0;
         return n;
     }
-    static bool saveYear(int16_t items) {
+    static bool saveYear(int16_t items, const AtSave& atSave = {}) {
         std::vector<aggregation::HimokuItem> list(2);
         list[1].kind = 1;
         list[1].code1 = 3;
+        run(atSave);
         return aggregation::SubSyukeiHozon(1, list, {0, 0, 0, 700}, items, items * 700);
     }
     // The statement of card 1 for the month paid on due.
-    static bool statementSave(int32_t due, bool deleteAll) {
+    static bool statementSave(int32_t due, bool deleteAll, const AtSave& atSave = {}) {
         accounts::CreMeisaiBook book;
         book.SetData(1, "BANK", due);
         book.Load(false);
         for (int line = 1; deleteAll && line <= book.lineCount(); ++line) book.DeleteLine(line);
         int32_t total = 0;
         std::vector<int32_t> perCat;
+        run(atSave);
         return book.Save(false, total, perCat);
     }
     // An automatic entry that posts nothing this year.
@@ -332,10 +341,11 @@ class SavePaths : public banktest::BankTest {
         aggregation::syukei_frm w;
         return w.WriteYosanGrid(0);
     }
-    static bool slipSave(int16_t earner) {
+    static bool slipSave(int16_t earner, const AtSave& atSave = {}) {
         postings::KyuyoBook book;
         book.SetSlipOwner(earner, "花子", 0, 0);
         book.ReadLayout();
+        run(atSave);
         return book.KyuyoHozon(postings::kPaySalary, 6, 25);
     }
     static std::size_t earnerRecords(int16_t code) {
@@ -438,6 +448,59 @@ class SavePaths : public banktest::BankTest {
         in.dataYear = "2002";
         in.cash = "0";
         return in;
+    }
+
+    // A save of each book with what it starts from, and a file it writes.
+    struct SaveOfABook {
+        const char* name;
+        std::function<void()> seed;
+        const char* file;
+        std::function<bool(const AtSave&)> save;
+    };
+    static std::vector<SaveOfABook> savesOfEveryBook() {
+        const int32_t cashDay = day(5, 10);
+        const int32_t cardDay = day(6, 10);
+        return {
+            {"口座・通帳", [] { store(account(day(7, 3), 1, 1, 3, 1, 800)); }, "suitou02.dat",
+             [](const AtSave& at) { return bankSave(4, true, at); }},
+            {"現金出納帳",
+             [=] {
+                 store(line(cashDay, 1, 1, 3, 100));
+                 store(line(cashDay, 2, 1, 3, 200));
+             },
+             "suitou02.dat", [=](const AtSave& at) { return cashSave(cashDay, false, at); }},
+            {"現金出納帳（カードの分割払い）",
+             [=] {
+                 storeCard(2, 15, 2, 27);
+                 store(line(cardDay, 1, 1, 3, 5000, 2));
+                 storeInstalment(cardDay, 1, 2, day(8, 27), 5000, 1, 1);
+             },
+             "bunkat02.dat", [=](const AtSave& at) { return cashSave(cardDay, true, at); }},
+            {"カード明細",
+             [] {
+                 testsupport::StoreRevolvingCard(1, 15, 2, 27);
+                 storeInstalment(day(6, 5), 3, 1, day(8, 27), 3000, 1, 1);
+                 storeInstalment(day(6, 6), 4, 1, day(8, 27), 2000, 1, 1);
+             },
+             "bunkat02.dat", [](const AtSave& at) { return statementSave(day(8, 27), true, at); }},
+            {"年集計", [] { ASSERT_TRUE(saveYear(1)); }, "Syukei02.dat",
+             [](const AtSave& at) { return saveYear(0, at); }},
+            {"給与明細",
+             [] {
+                 putEarner(3, true);
+                 ASSERT_TRUE(slipSave(3));
+             },
+             "Kyuyo02.dat", [](const AtSave& at) { return slipSave(3, at); }},
+        };
+    }
+    static void openLedger() {
+        data::ResetFatalEnd();
+        testsupport::OpenCashBookFiles();
+        accounts::OpenSuiRev();
+        data::OpenKyuyo();
+        data::OpenKyuyoKingaku();
+        // The fatal sweep of the round before closed the categories too.
+        categories::OpenHimokuOfLedger();
     }
 
     Owner owner;
@@ -709,55 +772,7 @@ TEST_F(SavePaths, AFileMadeAsTheDiskFillsIsToldOnce) {
 // wait: the program ends, and the save leaves every file as it was before
 // it began, whatever it had written to the others already.
 TEST_F(SavePaths, ALockHeldPastTheWaitEndsTheProgramAndLeavesTheFilesAsTheyWere) {
-    struct Locked {
-        const char* name;
-        std::function<void()> seed;
-        const char* file;  // the file another program holds
-        std::function<bool()> save;
-    };
-    const int32_t cashDay = day(5, 10);
-    const int32_t cardDay = day(6, 10);
-    const auto openLedger = [] {
-        data::ResetFatalEnd();
-        testsupport::OpenCashBookFiles();
-        accounts::OpenSuiRev();
-        data::OpenKyuyo();
-        data::OpenKyuyoKingaku();
-        // The fatal sweep of the round before closed the categories too.
-        categories::OpenHimokuOfLedger();
-    };
-    const Locked rows[] = {
-        {"口座・通帳", [&] { store(account(day(7, 3), 1, 1, 3, 1, 800)); }, "suitou02.dat",
-         [&] { return bankSave(4, true); }},
-        {"現金出納帳",
-         [&] {
-             store(line(cashDay, 1, 1, 3, 100));
-             store(line(cashDay, 2, 1, 3, 200));
-         },
-         "suitou02.dat", [&] { return cashSave(cashDay, false); }},
-        {"現金出納帳（カードの分割払い）",
-         [&] {
-             storeCard(2, 15, 2, 27);
-             store(line(cardDay, 1, 1, 3, 5000, 2));
-             storeInstalment(cardDay, 1, 2, day(8, 27), 5000, 1, 1);
-         },
-         "bunkat02.dat", [&] { return cashSave(cardDay, true); }},
-        {"カード明細",
-         [&] {
-             testsupport::StoreRevolvingCard(1, 15, 2, 27);
-             storeInstalment(day(6, 5), 3, 1, day(8, 27), 3000, 1, 1);
-             storeInstalment(day(6, 6), 4, 1, day(8, 27), 2000, 1, 1);
-         },
-         "bunkat02.dat", [&] { return statementSave(day(8, 27), true); }},
-        {"年集計", [&] { ASSERT_TRUE(saveYear(1)); }, "Syukei02.dat", [&] { return saveYear(0); }},
-        {"給与明細",
-         [&] {
-             putEarner(3, true);
-             ASSERT_TRUE(slipSave(3));
-         },
-         "Kyuyo02.dat", [&] { return slipSave(3); }},
-    };
-    for (const Locked& row : rows) {
+    for (const SaveOfABook& row : savesOfEveryBook()) {
         // The other program finishes while the box is up (whatever the save
         // still tried after the box would find the file free), or goes on
         // holding the file (whatever it tried would wait on it again).
@@ -776,12 +791,37 @@ TEST_F(SavePaths, ALockHeldPastTheWaitEndsTheProgramAndLeavesTheFilesAsTheyWere)
             driver.expectBox(1, "変更内容は保存されていません", [&] {
                 if (releasedAtTheBox) other.release();
             });
-            EXPECT_FALSE(row.save());
+            EXPECT_FALSE(row.save({}));
             EXPECT_TRUE(data::FatalEnded());
             EXPECT_EQ(driver.shownBoxes().size(), boxes + 1) << "told once";
             other.release();
             EXPECT_EQ(testsupport::RecordsIn(data::gKakeiboPath), before);
         }
+    }
+    data::ResetFatalEnd();
+}
+
+// A read the system refuses under the save (a disk whose sectors can no
+// longer be read): the program ends saying the change was not saved, and not
+// that the file is damaged, which would send the user to restore an older
+// backup over a sound file; every file stays as it was before the save.
+TEST_F(SavePaths, AReadThatFailsUnderTheSaveSaysTheChangeWasNotSaved) {
+    for (const SaveOfABook& row : savesOfEveryBook()) {
+        SCOPED_TRACE(row.name);
+        openLedger();
+        row.seed();
+        if (HasFatalFailure()) return;
+        const auto before = testsupport::RecordsIn(data::gKakeiboPath);
+        const std::size_t boxes = driver.shownBoxes().size();
+        driver.expectBox(1, "変更内容は保存されていません");
+        const bool saved = row.save([] { btrtest::failReadsFrom(1); });
+        btrtest::failReadsFrom(0);
+        EXPECT_FALSE(saved);
+        EXPECT_TRUE(data::FatalEnded());
+        ASSERT_EQ(driver.shownBoxes().size(), boxes + 1) << "told once";
+        EXPECT_EQ(driver.shownBoxes().back().prompt.find("バックアップから"), std::string::npos)
+            << driver.shownBoxes().back().prompt;
+        EXPECT_EQ(testsupport::RecordsIn(data::gKakeiboPath), before);
     }
     data::ResetFatalEnd();
 }

@@ -318,6 +318,21 @@ TEST_F(BackupRuns, RestoringIntoTheSameLedgerBringsTheYearBack) {
     EXPECT_EQ(s.month, 4);
 }
 
+// A ledger file damaged past use is what a restore is for: the hold that
+// keeps the files from other programs' writes finds nothing to hold in it,
+// and the saved year comes back over it.
+TEST_F(BackupRuns, ARestoreReplacesADamagedFile) {
+    const auto before = snapshot(1);
+    const std::string path = backUp();
+    closeAll();
+    writeText(ledgerFolder(1) + "suitou02.dat", std::string(8192, 'x'));
+    lifecycle::RecoveryRequest r{path, "LZH", 2002, 1, false};
+    ASSERT_TRUE(lifecycle::RestoreBackupArchive(r));
+    EXPECT_TRUE(lifecycle::FinishRecovery(r, "家族", {}).switched);
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
+    EXPECT_TRUE(snapshot(1).at("suitou02.dat") == before.at("suitou02.dat"));
+}
+
 // The cash book's revolving links travel with the year: restored, every
 // revolving purchase stands on its link again. An archive made before they
 // travelled still restores.

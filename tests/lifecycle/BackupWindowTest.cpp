@@ -15,6 +15,7 @@
 #include "shell/frmPassword.h"
 #include "tests/lifecycle/BackupFixture.h"
 #include "tests/lifecycle/KillSweep.h"
+#include "tests/support/HeldFile.h"
 
 namespace {
 
@@ -225,6 +226,53 @@ TEST_F(BackupWindow, ARestoreWhoseFilesCannotReachTheDiskLeavesTheLedgerAsItWas)
     EXPECT_EQ(killtest::tree(ledger), before);
     sys::recoverSwitches(dataRoot());
     EXPECT_EQ(killtest::tree(ledger), before);
+}
+
+// Another program is in the middle of a write to one of the ledger's files
+// when the restore would replace them: the restore waits for it as a save
+// would, then refuses naming the file, and leaves every file as it was,
+// those it would have replaced before that one too, also after the next
+// start. Once the other program is done the same restore goes through.
+TEST_F(BackupWindow, ARestoreRefusesWhileAnotherProgramWritesTheLedger) {
+    open();
+    driver.selectItem(window.cmbNen, 0);
+    driver.expectBox(forms::kOK, "バックアップファイルを作成します。");
+    driver.expectBox(forms::kOK, "データのバックアップを終了しました。");
+    driver.click(window.cmdOk);
+    const std::string ledger = ledgerFolder(1);
+    const std::string saved = bytesOf(ledger + "suitou02.dat");
+    // The household goes on writing after the backup.
+    makeYear(1, 2002, 4, {{2002, 6, 1, 1, 1, 1, 0, 0, 500, "", "後から"}});
+    closeAll();
+    const killtest::Tree before = killtest::tree(dataRoot());
+    ASSERT_NE(bytesOf(ledger + "suitou02.dat"), saved);
+
+    chooseTab(1);
+    const int entry = entryOf("家計2002(家族).lzh");
+    ASSERT_GE(entry, 0);
+    const auto restore = [&](const char* told) {
+        driver.selectItem(window.fileList, entry);
+        driver.expectBox(forms::kOK, "のデータを選択したバックアックデータに置き換えます。");
+        driver.expectBox(forms::kOK, told);
+        driver.onModal("frmRecovSet2", [&](forms::Form& f) {
+            driver.click(static_cast<lifecycle::frmRecovSet2&>(f).Btn(0));
+        });
+        driver.click(window.cmdOk);
+    };
+    {
+        testsupport::HeldFile other(ledger + "suitou02.dat");
+        ASSERT_TRUE(other.held());
+        restore("ほかのプログラムが家計簿を使用中です。");
+        EXPECT_NE(driver.shownBoxes().back().prompt.find("suitou02.dat"), std::string::npos)
+            << driver.shownBoxes().back().prompt;
+    }
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
+    EXPECT_EQ(killtest::tree(dataRoot()), before);
+    sys::recoverSwitches(dataRoot());
+    EXPECT_EQ(killtest::tree(dataRoot()), before);
+
+    restore("データのリカバリを終了しました。");
+    EXPECT_TRUE(bytesOf(ledger + "suitou02.dat") == saved);
 }
 
 TEST_F(BackupWindow, RunsStopOnWhatIsMissing) {

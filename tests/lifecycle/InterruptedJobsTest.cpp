@@ -8,6 +8,7 @@
 #include "shell/basKakeiOpen.h"
 #include "tests/lifecycle/BackupFixture.h"
 #include "tests/lifecycle/KillSweep.h"
+#include "tests/support/HeldFile.h"
 
 namespace {
 
@@ -113,6 +114,23 @@ TEST_P(KilledJobs, ABackupReplacesTheSavedArchiveWholeOrNotAtAll) {
 }
 
 INSTANTIATE_TEST_SUITE_P(InterruptedJobs, KilledJobs, ::testing::Range(0, kJobSlices));
+
+// A restore refused because another program is in the middle of a write to
+// one of the ledger's files, killed at every change it makes on the way to
+// the refusal: the next start finds everything as it was.
+TEST_F(InterruptedJobs, ARefusedRestoreLeavesEverythingAsItWasWhereverItIsKilled) {
+    const killtest::Refusal r = killtest::sweepRefusal(
+        [this] { reset(); },
+        [this] {
+            testsupport::HeldFile other(ledgerFolder(1) + "suitou02.dat");
+            driver.expectBox(forms::kOK, "ほかのプログラムが家計簿を使用中です。");
+            if (lifecycle::RestoreBackupArchive(intoTheOpenLedger()))
+                lifecycle::FinishRecovery(intoTheOpenLedger(), "家族", {});
+        },
+        [this] { return state(); });
+    EXPECT_EQ(r.failure, "");
+    EXPECT_GT(r.changes, 0);
+}
 
 // After a kill the next new-ledger restore finds no folder in its way.
 TEST_F(InterruptedJobs, ARestoreAfterAKilledOneFindsNoFolderInItsWay) {

@@ -154,4 +154,36 @@ inline Tally sweep(const std::string& what, const std::function<void()>& reset,
     return t;
 }
 
+// A job that refuses (another program holds a file it would replace) is
+// killed at each change it makes on the way to its refusal, each followed by
+// the start-up recovery: the data must be as before every time, as after the
+// refusal itself. changes: how many changes the refusal made; failure: the
+// first run that left the data otherwise ("" when none did).
+struct Refusal {
+    long changes = 0;
+    std::string failure;
+};
+inline Refusal sweepRefusal(const std::function<void()>& reset, const std::function<void()>& job,
+                            const std::function<Tree()>& state) {
+    const testsupport::TempFolder scratch("refusal");
+    const std::string countFile = scratch / "count";
+    Refusal r;
+    sys::setChangeHook({}, false);
+    reset();
+    const Tree before = state();
+    r.changes = runKilledAt(0, job, countFile);
+    sys::recoverSwitches(data::gDataPath);
+    if (state() != before) r.failure = "the refusal itself changed the data";
+    for (long n = 1; n <= r.changes && r.failure.empty(); ++n) {
+        reset();
+        runKilledAt(n, job, countFile);
+        sys::recoverSwitches(data::gDataPath);
+        if (state() != before)
+            r.failure =
+                "killed at change " + std::to_string(n) + " of " + std::to_string(r.changes);
+    }
+    sys::setChangeHook({});
+    return r;
+}
+
 }  // namespace killtest

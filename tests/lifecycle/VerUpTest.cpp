@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lifecycle/basVerUp.h"
+#include "platform/sys/FileSwitch.h"
 #include "platform/sys/Paths.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/frmPassword.h"
@@ -206,6 +207,33 @@ TEST_F(VerUp, ARegistryHeldPastTheWaitEndsTheTakeOverAtItsOneBox) {
     data::ResetFatalEnd();
 }
 
+// Another program is in the middle of a write to a current ledger's file
+// when the take-over would replace the ledgers: it refuses naming the file
+// once the wait is over, and every current ledger, the registry and the
+// other files stay as they were, also after the next start.
+TEST_F(VerUp, ATakeOverRefusesWhileAnotherProgramWritesALedger) {
+    const std::string old = tmp / "old/";
+    oldLedger(old + "data/k2/");
+    oldRegistry(old + "kankyou.dat", {{2, old + "data/k2"}});
+    fs::copy_file(recordFile("suitou02.dat"), ledgerFolder(3) + "suitou02.dat");
+    const auto before = killtest::tree(dataRoot());
+    {
+        testsupport::HeldFile other(ledgerFolder(3) + "suitou02.dat");
+        ASSERT_TRUE(other.held());
+        driver.expectBox(forms::kYes, kReplaceAsk);
+        driver.expectBox(forms::kOK, "ほかのプログラムが家計簿を使用中です。");
+        lifecycle::SubDataVerUp(old, 3);
+    }
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
+    const std::string told = driver.shownBoxes().back().prompt;
+    EXPECT_NE(told.find("kakeibo3/suitou02.dat"), std::string::npos) << told;
+    EXPECT_NE(told.find("今の家計簿はそのまま残っています"), std::string::npos) << told;
+    EXPECT_FALSE(data::FatalEnded());
+    EXPECT_EQ(killtest::tree(dataRoot()), before);
+    sys::recoverSwitches(dataRoot());
+    EXPECT_EQ(killtest::tree(dataRoot()), before);
+}
+
 // A protected old ledger is read only with its password: cancelled, nothing
 // is copied and nothing asked further; given, it is taken over and stays
 // protected.
@@ -355,5 +383,33 @@ TEST_P(KilledTakeOver, LeavesTheOldOrTheNewLedgers) {
 }
 
 INSTANTIATE_TEST_SUITE_P(VerUp, KilledTakeOver, ::testing::Range(0, kTakeOverSlices));
+
+// A take-over refused because another program is in the middle of a write
+// to a current ledger's file, killed at every change it makes on the way to
+// the refusal: the next start finds everything as it was.
+TEST_F(VerUp, ARefusedTakeOverLeavesEverythingAsItWasWhereverItIsKilled) {
+    const std::string old = tmp / "old/";
+    oldLedger(old + "data/k2/");
+    oldRegistry(old + "kankyou.dat", {{2, old + "data/k2"}});
+    fs::copy_file(recordFile("suitou02.dat"), ledgerFolder(3) + "suitou02.dat");
+    closeAll();
+    shell::CloseAllFiles();
+    testsupport::TempFolder pristine("pristine");
+    fs::copy(dataRoot(), pristine.dir(), fs::copy_options::recursive);
+    const killtest::Refusal r = killtest::sweepRefusal(
+        [&] {
+            fs::remove_all(dataRoot());
+            fs::copy(pristine.dir(), dataRoot(), fs::copy_options::recursive);
+        },
+        [&] {
+            testsupport::HeldFile other(ledgerFolder(3) + "suitou02.dat");
+            driver.expectBox(forms::kYes, kReplaceAsk);
+            driver.expectBox(forms::kOK, "ほかのプログラムが家計簿を使用中です。");
+            lifecycle::SubDataVerUp(old, 3);
+        },
+        [&] { return killtest::tree(dataRoot()); });
+    EXPECT_EQ(r.failure, "");
+    EXPECT_GT(r.changes, 0);
+}
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "data/basKouzaMonth.h"
 #include "lifecycle/BackupBook.h"
 #include "platform/ini/Ini.h"
+#include "platform/sys/FileSwitch.h"
 #include "platform/sys/Paths.h"
 #include "shell/basKakeiOpen.h"
 #include "tests/lifecycle/KillSweep.h"
@@ -280,6 +281,46 @@ TEST_F(CarryOver, ARecoveredOldYearIsCarriedIntoTheNextYearAgain) {
     EXPECT_EQ(after.revo, carried.revo);
     EXPECT_EQ(after.suirev, carried.suirev);
     EXPECT_EQ(after.suitou, carried.suitou);
+}
+
+// The files a recovery reads to build its copies (the restored year's start,
+// the next year's it carries into) are still held against every other
+// program when the switch puts the copies in their place: none could be
+// written meanwhile and its change lost. Another program is asked, as the
+// lock belongs to this process and would go with any close of the file.
+TEST_F(CarryOver, ARecoveryHoldsEveryFileItReplacesUntilTheSwitch) {
+    testsupport::RegisterLedger(1, "家族", true);
+    const std::string saved = data::gDataPath + "saved";
+    fs::create_directories(saved);
+    const lifecycle::BackupRequest backup{1, "家族", 2002, saved};
+    ASSERT_TRUE(lifecycle::MakeBackupArchive(backup));
+    ASSERT_TRUE(lifecycle::CopyBackupArchive(backup));
+    run(0);
+    shell::CloseAllFiles();
+    const std::string ledger = data::gKakeiboPath;
+    std::vector<std::string> files;
+    for (const char* name :
+         {"start02.dat", "suitou02.dat", "start03.dat", "suitou03.dat", "bunkat03.dat"}) {
+        const std::string path = testsupport::FileNamedIn(ledger, name);
+        if (fs::exists(path)) files.push_back(path);
+    }
+    ASSERT_EQ(files.size(), 5u);
+
+    const auto freeForAnother = [&files] { return testsupport::FreeForAnotherProgram(files); };
+    ASSERT_EQ(freeForAnother(), 5);
+
+    int atTheSwitch = -1;
+    sys::setSyncHook([&](const std::string&) {
+        if (atTheSwitch < 0) atTheSwitch = freeForAnother();
+        return true;
+    });
+    const lifecycle::RecoveryRequest r{lifecycle::BackupArchivePath(backup), "LZH", 2002, 1, false};
+    ASSERT_TRUE(lifecycle::RestoreBackupArchive(r));
+    const bool switched = lifecycle::FinishRecovery(r, "家族", {}).switched;
+    sys::setSyncHook({});
+    EXPECT_TRUE(switched);
+    EXPECT_EQ(atTheSwitch, 0);
+    EXPECT_EQ(freeForAnother(), 5) << "the hold ends with the recovery";
 }
 
 // Killed at any change of that save, both years are as they were or both

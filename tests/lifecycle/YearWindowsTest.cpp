@@ -13,11 +13,13 @@
 #include "lifecycle/frmNendSime.h"
 #include "lifecycle/frmNendoChange.h"
 #include "platform/ini/Ini.h"
+#include "platform/sys/FileSwitch.h"
 #include "platform/sys/Paths.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
 #include "tests/lifecycle/KillSweep.h"
 #include "tests/lifecycle/YearEndFixture.h"
+#include "tests/support/HeldFile.h"
 
 namespace {
 
@@ -396,6 +398,65 @@ TEST_F(DataInit, RefusalsChangeNothing) {
     EXPECT_EQ(datFiles(), before);
     EXPECT_EQ(owner.redraws, 0);
     sys::setReadOnly(sys::resolvePath(ledgerFile("syukei02.dat")), false);
+}
+
+// Another program is in the middle of a write to a file the clearing would
+// delete: the clearing refuses naming it, and every file stays as it was,
+// also after the next start.
+TEST_F(DataInit, AFileAnotherProgramWritesStopsTheClearing) {
+    const killtest::Tree before = killtest::tree(data::gKakeiboPath);
+    {
+        testsupport::HeldFile other(sys::resolvePath(ledgerFile("suitou02.dat")));
+        ASSERT_TRUE(other.held());
+        openDatInit([&](lifecycle::frmDatInit& w) {
+            const int at = w.cmbNen.findItem("2002");
+            ASSERT_GE(at, 0);
+            driver.selectItem(w.cmbNen, at);
+            driver.expectBox(kOk, "2002年度の出納帳データを初期化します。");
+            driver.expectBox(kOk, "ほかのプログラムが家計簿を使用中です。");
+            driver.click(w.CmdInst);
+            driver.click(w.cmdClose);
+        });
+    }
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
+    EXPECT_NE(driver.shownBoxes().back().prompt.find("suitou02.dat"), std::string::npos);
+    EXPECT_TRUE(killtest::tree(data::gKakeiboPath) == before);
+    sys::recoverSwitches(data::gDataPath);
+    EXPECT_TRUE(killtest::tree(data::gKakeiboPath) == before);
+    EXPECT_EQ(owner.redraws, 0);
+}
+
+// The files the clearing deletes are still held against every other program
+// once the copy that keeps them for a kill has been made, right before they
+// go.
+TEST_F(DataInit, TheFilesItDeletesStayHeldThroughTheirKeptCopy) {
+    std::vector<std::string> files;
+    // The record files of 2002 the clearing deletes (its other files are
+    // stand-ins of text, which nobody can lock).
+    for (const char* name : {"suitou02.dat", "Bunkat02.dat"}) {
+        files.push_back(sys::resolvePath(ledgerFile(name)));
+        ASSERT_TRUE(std::filesystem::exists(files.back())) << name;
+    }
+    int atTheCopy = -1;
+    sys::setSyncHook([&](const std::string& path) {
+        // The folder of the kept copies is the last of them brought to the
+        // disk, once they are all made.
+        if (path.find("keep") != std::string::npos)
+            atTheCopy = testsupport::FreeForAnotherProgram(files);
+        return true;
+    });
+    openDatInit([&](lifecycle::frmDatInit& w) {
+        const int at = w.cmbNen.findItem("2002");
+        ASSERT_GE(at, 0);
+        driver.selectItem(w.cmbNen, at);
+        driver.expectBox(kOk, "2002年度の出納帳データを初期化します。");
+        driver.expectBox(kOk, "データの初期化が終了しました。");
+        driver.click(w.CmdInst);
+        driver.click(w.cmdClose);
+    });
+    sys::setSyncHook({});
+    EXPECT_EQ(atTheCopy, 0);
+    for (const std::string& f : files) EXPECT_FALSE(std::filesystem::exists(f)) << f;
 }
 
 TEST_F(DataInit, AnEmptyLedgerHasNoYearToClear) {

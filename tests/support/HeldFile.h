@@ -1,7 +1,10 @@
 #pragma once
 // Another program in the middle of its own write to one record file, for as
 // long as the test says, and what every record file of a folder holds.
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -45,6 +48,30 @@ class HeldFile {
     sqlite3* db_ = nullptr;
     bool held_ = false;
 };
+
+// How many of files another program finds free for its write: asked from
+// a child process, as a lock belongs to the process that took it (and goes
+// with any close of the file there).
+inline int FreeForAnotherProgram(const std::vector<std::string>& files) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int free = 0;
+        for (const std::string& f : files) {
+            const int fd = ::open(f.c_str(), O_RDWR);
+            // The range SQLite's write and exclusive locks take.
+            struct flock lock {};
+            lock.l_type = F_WRLCK;
+            lock.l_whence = SEEK_SET;
+            lock.l_start = 0x40000000;
+            lock.l_len = 512;
+            free += fd >= 0 && ::fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type == F_UNLCK;
+        }
+        ::_exit(free);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 // Every record of every record file in folder, by file name.
 inline std::map<std::string, std::vector<std::string>> RecordsIn(const std::string& folder) {

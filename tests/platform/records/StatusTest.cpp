@@ -128,7 +128,7 @@ TEST(Statuses, ForeignAndDamagedFiles) {
         {"other database", [&](const std::string& p) { fs::copy_file(dir.file("other.dat"), p); },
          kNotOurFile},
         {"header of ours, body cut",
-         [&](const std::string& p) { writeAll(p, ours.substr(0, 4096)); }, kIoError},
+         [&](const std::string& p) { writeAll(p, ours.substr(0, 4096)); }, kDamaged},
         {"a folder", [](const std::string& p) { fs::create_directory(p); }, kNotOurFile},
         {"ours, without the columns of its key",
          [&](const std::string& p) {
@@ -211,7 +211,7 @@ TEST(Statuses, DamageAfterThisProcesssOwnWritesIsFoundAtTheNextOpening) {
                 ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), later, 0), 0);
             }
             Block b;
-            EXPECT_EQ(b.open(path), kIoError);
+            EXPECT_EQ(b.open(path), kDamaged);
         }
     }
 }
