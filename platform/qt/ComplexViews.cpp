@@ -396,8 +396,8 @@ class GridView : public ControlView {
         const QRect inner = box.adjusted(2, 0, -2, 0);
         p.setPen(qtColor(grid_.foreColor()));
         // Text the next key replaces is shown chosen, in the highlight a
-        // line edit gives its selection.
-        if (grid_.editTextSelected() && preedit_.isEmpty() && !text.isEmpty()) {
+        // line edit gives its selection while it has the keys.
+        if (grid_.editTextSelected() && modelFocused() && preedit_.isEmpty() && !text.isEmpty()) {
             // The text's end is kept in view, as drawEndInView draws it.
             const int wide = QFontMetrics(modelFont()).horizontalAdvance(text);
             p.fillRect(QRect(inner.left(), box.top() + 2, std::min(wide, inner.width() - 1),

@@ -1,8 +1,9 @@
-// A figure the program puts into a field still open for typing (an amount
-// taken with Return on the grid's last row, tax added by 外税) is there to be
-// typed over, as an editor opened on a figure is: the digits typed next are
-// the amount stored, never added to it. With the X server's pointer and keys;
-// each amount is read back from the files.
+// A figure the program works out and puts where the user is typing (tax
+// added by 外税 to the amount in a book's cell or on the entry card, by 税込
+// on the calculator) is there to be typed over, as an editor opened on a
+// figure is: the digits typed next are the amount stored, never added to
+// it. The grid's cell editor shows its selected text highlighted. With the
+// X server's pointer and keys; each amount is read back from the files.
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QColor>
@@ -10,6 +11,7 @@
 #include <QPalette>
 #include <QScreen>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -19,6 +21,8 @@
 #include "cashbook/frmSuitouG.h"
 #include "entry/frmSuitouDialog.h"
 #include "platform/base/Bytes.h"
+#include "shell/basKakeiOpen.h"
+#include "shell/frmNumpad.h"
 #include "tests/apps/ledgrix/desktop/DesktopScreen.h"
 
 namespace proposedfigures {
@@ -62,59 +66,22 @@ class ProposedFigures : public desktoptest::DesktopScreen {
         return viewOf(grid)->mapToGlobal(
             QPoint((box.left + box.width / 2) / k, (box.top + box.height / 2) / k));
     }
-};
 
-// Where the figure is proposed: the expense cell of a book's new line, or
-// 金額 on the entry card of the cash book's line, with "1 0 0 0" typed there.
-enum class Where { CashGrid, BankGrid, Card };
-
-struct Place {
-    const char* what;
-    Where where;
-};
-
-// Each place types 1000, has 外税 add the tax (1,050 shown, with the keys
-// still in the field or the cell), types a new figure and confirms: the
-// new figure is stored. The entry card changes the cash book's new line.
-TEST_F(ProposedFigures, DigitsTypedAfterTheTaxIsAddedReplaceTheFigure) {
-    ASSERT_NO_FATAL_FAILURE(openOnDesktop());
-    const Place places[] = {
-        {"the cash book's 外税", Where::CashGrid},
-        {"the bank book's 外税", Where::BankGrid},
-        {"外税 on the entry card", Where::Card},
+    // A book's grid on a new line of rice, its expense cell open: the
+    // cash book's or, with the account chosen, the bank book's.
+    struct Book {
+        forms::FlexGrid& grid;
+        forms::CommandButton& tax;
+        int32_t row, amount;
     };
-    for (const Place& p : places) {
-        SCOPED_TRACE(p.what);
-        const bool bank = p.where == Where::BankGrid;
+    Book newLine(bool bank) {
         clickControl(shell::gFrmMain->ImgMainTabIcon(bank ? 1 : 0));
-        if (p.where == Where::Card) {
-            auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
-            ASSERT_NE(book, nullptr);
-            clickOnScreen(book->optInputMode(1));
-            ASSERT_EQ(book->inputMode(), 1);
-            // The line the first row made, on its amount.
-            doubleClickCell(book->grdSuitou, 1, cashbook::ColOf(cashbook::Item::Sisyutu));
-            entry::frmSuitouDialog& card = entry::theSuitouDialog();
-            ASSERT_TRUE(pumpUntil([&] { return card.visible(); })) << "no entry card";
-            ASSERT_TRUE(desktop().activates(top(card)));
-            clickOnScreen(card.txtKingaku);
-            keys("Home shift+End BackSpace 1 0 0 0");
-            clickOnScreen(card.imgSotozei(0));
-            ASSERT_EQ(card.activeControl(), &card.txtKingaku);
-            EXPECT_EQ(card.txtKingaku.text(), "1,050");
-            keys("3 0 0 0 Tab");
-            EXPECT_EQ(card.mLine.amount, 3000);
-            clickOnScreen(card.cmdEdit(0));
-            ASSERT_TRUE(pumpUntil([&] { return !card.visible(); })) << "the card stayed up";
-            clickOnScreen(book->optInputMode(0));
-            continue;
-        }
         forms::FlexGrid* grid = nullptr;
         forms::CommandButton* tax = nullptr;
         int32_t himoku = 0, amount = 0;
         if (bank) {
             auto* b = findForm<bankbook::frmSuitouK>("frmSuitouK");
-            ASSERT_NE(b, nullptr);
+            EXPECT_NE(b, nullptr);
             for (int i = 0; i < b->cboKouza.listCount(); ++i)
                 if (b->cboKouza.itemData(i) == 1) b->cboKouza.setListIndex(i);
             grid = &b->grdSuitou;
@@ -123,7 +90,7 @@ TEST_F(ProposedFigures, DigitsTypedAfterTheTaxIsAddedReplaceTheFigure) {
             amount = bankbook::ColOf(bankbook::Col::Sisyutu);
         } else {
             auto* c = findForm<cashbook::frmSuitouG>("frmSuitouG");
-            ASSERT_NE(c, nullptr);
+            EXPECT_NE(c, nullptr);
             grid = &c->grdSuitou;
             tax = &c->cmdZei;
             himoku = cashbook::ColOf(cashbook::Item::Himoku);
@@ -134,24 +101,105 @@ TEST_F(ProposedFigures, DigitsTypedAfterTheTaxIsAddedReplaceTheFigure) {
         clickOnScreen(cellOnScreen(*grid, row, himoku));
         desktop().type("rice");
         keys("Return");
-        ASSERT_TRUE(pumpUntil([&] { return grid->col() == amount && grid->isEditing(); }))
-            << "no editor on the expense";
-        keys("1 0 0 0");
-        clickOnScreen(*tax);
-        ASSERT_EQ(grid->row(), row);
-        ASSERT_EQ(grid->col(), amount);
-        EXPECT_EQ(grid->editText(), "1,050");
-        keys("2 0 0 0 Return");
-        EXPECT_EQ(rt::Trim(grid->textMatrix(row, amount)), "2,000");
+        EXPECT_TRUE(pumpUntil([&] { return grid->col() == amount; })) << "not on the expense";
+        return {*grid, *tax, row, amount};
+    }
+    // The cash book, shown.
+    cashbook::frmSuitouG& cashBook() {
+        clickControl(shell::gFrmMain->ImgMainTabIcon(0));
+        auto* c = findForm<cashbook::frmSuitouG>("frmSuitouG");
+        EXPECT_NE(c, nullptr);
+        return *c;
+    }
+    // The cash book's calculator switched by its icon.
+    void useCalculator(bool on) {
+        cashbook::frmSuitouG& c = cashBook();
+        clickOnScreen(on ? c.imgEditF(0) : c.imgEditT(0));
+        ASSERT_EQ(shell::gCalcFlg, on ? 1 : 0);
+    }
+};
+
+// Each place types 1000, has the tax added (1,050 shown, the keys still in
+// the field, the cell or the calculator), types a new figure and confirms:
+// the new figure is stored, never 1050 followed by it.
+TEST_F(ProposedFigures, DigitsTypedAfterTheTaxIsAddedReplaceTheFigure) {
+    ASSERT_NO_FATAL_FAILURE(openOnDesktop());
+    struct Place {
+        const char* what;
+        std::function<void()> run;
+    };
+    const Place places[] = {
+        {"外税 beside the cash book's cell",
+         [this] {
+             Book b = newLine(false);
+             ASSERT_TRUE(b.grid.isEditing());
+             keys("1 0 0 0");
+             clickOnScreen(b.tax);
+             ASSERT_EQ(b.grid.col(), b.amount);
+             EXPECT_EQ(b.grid.editText(), "1,050");
+             keys("2 0 0 0 Return");
+             EXPECT_EQ(rt::Trim(b.grid.textMatrix(b.row, b.amount)), "2,000");
+         }},
+        {"外税 beside the bank book's cell",
+         [this] {
+             Book b = newLine(true);
+             ASSERT_TRUE(b.grid.isEditing());
+             keys("1 0 0 0");
+             clickOnScreen(b.tax);
+             ASSERT_EQ(b.grid.col(), b.amount);
+             EXPECT_EQ(b.grid.editText(), "1,050");
+             keys("2 0 0 0 Return");
+             EXPECT_EQ(rt::Trim(b.grid.textMatrix(b.row, b.amount)), "2,000");
+         }},
+        {"外税 on the entry card of the cash book's line",
+         [this] {
+             cashbook::frmSuitouG& book = cashBook();
+             clickOnScreen(book.optInputMode(1));
+             ASSERT_EQ(book.inputMode(), 1);
+             doubleClickCell(book.grdSuitou, 1, cashbook::ColOf(cashbook::Item::Sisyutu));
+             entry::frmSuitouDialog& card = entry::theSuitouDialog();
+             ASSERT_TRUE(pumpUntil([&] { return card.visible(); })) << "no entry card";
+             ASSERT_TRUE(desktop().activates(top(card)));
+             clickOnScreen(card.txtKingaku);
+             keys("Home shift+End BackSpace 1 0 0 0");
+             clickOnScreen(card.imgSotozei(0));
+             ASSERT_EQ(card.activeControl(), &card.txtKingaku);
+             EXPECT_EQ(card.txtKingaku.text(), "1,050");
+             keys("3 0 0 0 Tab");
+             EXPECT_EQ(card.mLine.amount, 3000);
+             clickOnScreen(card.cmdEdit(0));
+             ASSERT_TRUE(pumpUntil([&] { return !card.visible(); })) << "the card stayed up";
+             clickOnScreen(book.optInputMode(0));
+         }},
+        {"税込 on the calculator of the cash book's cell",
+         [this] {
+             ASSERT_NO_FATAL_FAILURE(useCalculator(true));
+             Book b = newLine(false);
+             shell::frmNumpad& pad = shell::theNumpad();
+             ASSERT_TRUE(pumpUntil([&] { return pad.visible(); })) << "no calculator";
+             keys("1 0 0 0");
+             clickOnScreen(pad.Command1);
+             EXPECT_EQ(pad.Readout.caption(), "1050.");
+             keys("4 0 0 0 Return");
+             EXPECT_EQ(rt::Trim(b.grid.textMatrix(b.row, b.amount)), "4,000");
+             if (pad.visible()) keys("Escape");
+             ASSERT_NO_FATAL_FAILURE(useCalculator(false));
+         }},
+    };
+    for (const Place& p : places) {
+        SCOPED_TRACE(p.what);
+        p.run();
+        if (HasFatalFailure()) return;
     }
     // Each book saves as it is left for the other.
     clickControl(shell::gFrmMain->ImgMainTabIcon(1));
     clickControl(shell::gFrmMain->ImgMainTabIcon(0));
-    const std::vector<desktoptest::StoredLine> stored = storedLines();
-    ASSERT_EQ(stored.size(), 2U);
-    for (const desktoptest::StoredLine& l : stored)
-        EXPECT_EQ(l.amount, l.account ? 2000 : 3000)
-            << (l.account ? "the bank book" : "the cash book");
+    std::vector<int32_t> cash, bank;
+    for (const desktoptest::StoredLine& l : storedLines())
+        (l.account ? bank : cash).push_back(l.amount);
+    std::sort(cash.begin(), cash.end());
+    EXPECT_EQ(cash, (std::vector<int32_t>{3000, 4000}));
+    EXPECT_EQ(bank, (std::vector<int32_t>{2000}));
 }
 
 // A click on the current cell opens its editor on the text selected, to be
