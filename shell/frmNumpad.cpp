@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "data/basFile.h"
 #include "platform/base/Bytes.h"
@@ -187,6 +188,7 @@ void frmNumpad::SubCalcReset() {
     mPointFlag = 0;
     mOperandCount = 0;
     mInputKind = "NONE";
+    mWorkedOut = false;
     mPendingOp = " ";
     mLeftHeld = 0;
 }
@@ -206,7 +208,8 @@ void frmNumpad::focusHandOver() {
 
 void frmNumpad::number_Click(std::int16_t index) {
     const std::string caption = number(index).caption();
-    if (mInputKind != "NUMS") {
+    const bool workedOut = std::exchange(mWorkedOut, false);
+    if (mInputKind != "NUMS" || workedOut) {
         setDisplay(".");
         mPointFlag = 0;
     } else if (static_cast<int>(display().size()) > textLen_) {
@@ -269,8 +272,9 @@ void frmNumpad::insertBeforePoint(const std::string& digits) {
 void frmNumpad::Decimal_Click() {
     if (mInputKind == "NEG")
         setDisplay("-0.");
-    else if (mInputKind != "NUMS")
+    else if (mInputKind != "NUMS" || mWorkedOut)
         setDisplay("0.");
+    mWorkedOut = false;
     mPointFlag = -1;
     mInputKind = "NUMS";
 }
@@ -279,6 +283,7 @@ void frmNumpad::Decimal_Click() {
 
 void frmNumpad::Operator_Click(std::int16_t index) {
     const std::string caption = Operator(index).caption();
+    mWorkedOut = false;
     mShownAtOp = display();
     if (mInputKind == "NUMS") ++mOperandCount;
     switch (mOperandCount) {
@@ -343,6 +348,7 @@ void frmNumpad::runPendingOperation() {
 void frmNumpad::Percent_Click() {
     if (auto shown = rt::CDbl(display())) setDisplay(rt::CStr(*shown / 100.0));
     mInputKind = "NUMS";
+    mWorkedOut = true;
     mOperandCount = 1;
     mPointFlag = -1;
 }
@@ -351,6 +357,7 @@ void frmNumpad::CancelEntry_Click() {
     setDisplay("0.");
     mPointFlag = 0;
     mInputKind = "CE";
+    mWorkedOut = false;
 }
 
 // ---- Tax keys --------------------------------------------------------------
@@ -369,6 +376,7 @@ void frmNumpad::taxKey_Click(int key) {
         const double x = key == kZeibetu ? value / (100 + mTaxRate) * 100 : value * mTaxRate / 100;
         setDisplay(rt::Format(wholeTaxAmount(x), "########0."));
     }
+    mWorkedOut = true;
     focusHandOver();
 }
 
@@ -396,6 +404,7 @@ void frmNumpad::button_Click() {
 }
 
 void frmNumpad::backspace() {
+    mWorkedOut = false;
     std::string t = rt::Trim(display());
     const std::size_t cut = !t.empty() && t.back() == '.' ? 2 : 1;
     t.erase(t.size() - std::min(cut, t.size()));

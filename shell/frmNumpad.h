@@ -104,6 +104,9 @@ class frmNumpad : public forms::Form {
     std::int16_t mPointFlag = 0;
     std::int16_t mOperandCount = 0;
     std::string mInputKind = "NONE";
+    // The readout holds a figure the tax keys or % worked out: an operand
+    // for the next operator, but the next digit or point starts a new one.
+    bool mWorkedOut = false;
     std::string mPendingOp = " ";
     std::string mShownAtOp;
     std::int16_t mLeftHeld = 0;

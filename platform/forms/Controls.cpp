@@ -8,6 +8,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Input.h"
 #include "platform/forms/Runtime.h"
+#include "platform/forms/ScopeExit.h"
 #include "platform/forms/TextEdit.h"
 #include "platform/forms/TextFocus.h"
 #include "platform/forms/Utf8.h"
@@ -86,14 +87,29 @@ void TextBox::setText(std::string v) {
         return;
     }
     history_.clear();
-    setTextKeepCaret(std::move(v), 0);
+    setTextKeepCaret(std::move(v), 0, true);
 }
 
-void TextBox::setTextKeepCaret(std::string v, int caret) {
+// A figure the program puts into the box the keys are in (tax added to the
+// amount, the calculator's result) is selected whole, as the focus arriving
+// selects one: the digits typed next replace it instead of landing before
+// it. Text a Change handler sets in answer to the user's own edit is left
+// to that handler to place the caret in.
+void TextBox::setTextKeepCaret(std::string v, int caret, bool byProgram) {
     before_ = std::exchange(p_.text, std::move(v));
     p_.selStart = std::clamp(caret, 0, utf8::length(p_.text));
     p_.selLength = 0;
+    if (byProgram && userEdits_ == 0 && hasFocus() && holdsNumber(*this)) {
+        p_.selStart = 0;
+        p_.selLength = utf8::length(p_.text);
+    }
     changed("Text");
+    if (byProgram) {
+        Change();
+        return;
+    }
+    ++userEdits_;
+    const ScopeExit done([this] { --userEdits_; });
     Change();
 }
 
@@ -185,6 +201,8 @@ void TextBox::restoreEdit(const edit::State& s) {
     p_.selStart = std::clamp(s.selStart, 0, length);
     p_.selLength = std::clamp(s.selLength, 0, length - p_.selStart);
     changed("Text");
+    ++userEdits_;
+    const ScopeExit done([this] { --userEdits_; });
     Change();
 }
 

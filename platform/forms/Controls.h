@@ -119,9 +119,11 @@ class TextBox : public Control {
     edit::State editState() const { return {p_.text, p_.selStart, p_.selLength}; }
     void applyEdit(const edit::State& next, bool checkLimits, bool typing = false);
     void replaceSelection(const std::string& insert, bool checkLimits, bool typing = false);
-    void setTextKeepCaret(std::string v, int caret);
+    void setTextKeepCaret(std::string v, int caret, bool byProgram = false);
     void restoreEdit(const edit::State& s);
     edit::History history_;
+    // Change handlers running for the user's own edits.
+    int userEdits_ = 0;
     struct Props {
         std::string text;
         int maxLength = 0;

@@ -571,10 +571,13 @@ void FlexGrid::cancelEditor() {
     changed("Editing");
 }
 
+// Text the program puts into the open editor (an amount taken with Return
+// on the last row, tax added to it) is selected as an opening's is: the
+// next key typed replaces the figure instead of being added to it.
 void FlexGrid::setEditText(std::string_view text) {
     if (!editing_) return;
     editText_ = std::string(text);
-    editSelectAll_ = false;
+    editSelectAll_ = true;
     changed("EditText");
 }
 

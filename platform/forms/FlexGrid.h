@@ -158,6 +158,7 @@ class FlexGrid : public Control {
     const std::string& editText() const {
         return editing_ ? editText_ : model_.text(s_.row, s_.col);
     }
+    // The program's text for the open editor, selected whole as an opening's.
     void setEditText(std::string_view text);
     // True while the editor's whole text is selected, so that the next
     // character typed replaces it rather than being added to it.

@@ -395,7 +395,18 @@ class GridView : public ControlView {
         const QString text = qs(grid_.editText()) + preedit_;
         const QRect inner = box.adjusted(2, 0, -2, 0);
         p.setPen(qtColor(grid_.foreColor()));
+        // Text the next key replaces is shown chosen, in the highlight a
+        // line edit gives its selection while it has the keys.
+        if (grid_.editTextSelected() && modelFocused() && preedit_.isEmpty() && !text.isEmpty()) {
+            // The text's end is kept in view, as drawEndInView draws it.
+            const int wide = QFontMetrics(modelFont()).horizontalAdvance(text);
+            p.fillRect(QRect(inner.left(), box.top() + 2, std::min(wide, inner.width() - 1),
+                             box.height() - 4),
+                       palette().color(QPalette::Highlight));
+            p.setPen(palette().color(QPalette::HighlightedText));
+        }
         const int x = drawEndInView(p, inner, modelFont(), text);
+        p.setPen(qtColor(grid_.foreColor()));
         caret_ = QRect(x, box.top() + 2, 1, box.height() - 4);
         p.drawLine(caret_.topLeft(), caret_.bottomLeft());
     }

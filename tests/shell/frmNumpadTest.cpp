@@ -132,6 +132,12 @@ TEST_F(NumpadTest, KeySequencesShowTheirDisplay) {
         {9, "税別", "0."},
         {9, "9,9,9,9,9,9,9,9,9,税込", "999999999."},
         {9, "1,0,0,0,税込,+,5,0,=", "1100."},
+        // A figure worked out by a tax key or % is typed over, not added to.
+        {9, "1,0,0,0,税込,2,0,0,0", "2000."},
+        {9, "1,0,0,0,税込,.,5", "0.5"},
+        {9, "1,0,0,0,税込,BS,2", "1052."},
+        {9, "2,0,0,X,5,％,3", "3."},
+        {9, "2,0,0,X,5,％,3,=", "600."},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.keys);

@@ -307,6 +307,17 @@ TEST_F(FlexGridEvents, EditorLimitsAndOpenings) {
     EXPECT_TRUE(f.grd.editTextSelected());
     driver.type(f.grd, "z");
     EXPECT_EQ(f.grd.editText(), "z");
+
+    // A figure the program puts into the open editor is selected too: the
+    // digits typed next replace it, and Backspace empties it.
+    f.grd.setEditMaxLength(0);
+    f.grd.setEditText("1,050");
+    EXPECT_TRUE(f.grd.editTextSelected());
+    driver.type(f.grd, "20");
+    EXPECT_EQ(f.grd.editText(), "20");
+    f.grd.setEditText("1,050");
+    driver.key(f.grd, kKeyBack);
+    EXPECT_EQ(f.grd.editText(), "");
 }
 
 TEST_F(FlexGridEvents, CheckBoxesToggleWithoutAnEditor) {

@@ -237,6 +237,45 @@ TEST_F(TextInput, ArrivingFocusChoosesAFigureOrATabbedIntoText) {
     }
 }
 
+// Text the program sets in the box that has the keys: a figure (tax added,
+// the calculator's result) is chosen whole, so the digits typed next replace
+// it; a word keeps the caret at its start; a Change handler answering the
+// user's own typing places the caret itself.
+TEST_F(TextInput, AFigureSetInTheFocusedBoxIsTypedOver) {
+    struct Case {
+        const char* what;
+        std::string set;
+        bool multiLine;
+        std::string typed;
+        std::string after;
+    } cases[] = {
+        {"a figure", "1,050", false, "2000", "2000"},
+        {"a word", "山田", false, "鈴木", "鈴木山田"},
+        {"a figure in a multi-line box is text", "10", true, "3", "310"},
+    };
+    for (const Case& c : cases) {
+        f.txtMemo.setMultiLine(c.multiLine);
+        f.txtMemo.setText("");
+        driver.focus(f.txtMemo);
+        ASSERT_TRUE(f.txtMemo.hasFocus()) << c.what;
+        f.txtMemo.setText(c.set);
+        driver.type(f.txtMemo, c.typed);
+        EXPECT_EQ(f.txtMemo.text(), c.after) << c.what;
+    }
+    f.txtMemo.setMultiLine(false);
+    f.txtMemo.setText("");
+    // A handler that puts back the text before a refused key, then its caret.
+    auto refuse = f.txtMemo.Change.connect([this] {
+        if (f.txtMemo.text().find('x') == std::string::npos) return;
+        const std::string before = f.txtMemo.textBefore();
+        f.txtMemo.setText(before);
+        if (f.txtMemo.selLength() == 0) f.txtMemo.setSelStart(static_cast<int>(before.size()));
+    });
+    driver.type(f.txtMemo, "12x3");
+    EXPECT_EQ(f.txtMemo.text(), "123") << "the figure typed so far was typed over";
+    f.txtMemo.Change.disconnect(refuse);
+}
+
 // Ctrl+A chooses the whole text; A alone types, Ctrl+Alt+A does neither.
 TEST_F(TextInput, CtrlAChoosesTheWholeText) {
     f.txtMemo.setText("家計簿");
