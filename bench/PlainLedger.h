@@ -91,16 +91,6 @@ inline std::vector<int32_t> OpeningBalances(bool currentYear) {
     return balances;
 }
 
-inline bool HasInstalments() {
-    data::OpenBunkatu();
-    data::gBunkatBlk.KeyNo = 0;
-    data::gBunkatBlk.KeyBuf.clear();
-    data::ReadGeBunkatu();
-    const bool any = data::gBtrStat == 0;
-    data::gBtrStat = 0;
-    return any;
-}
-
 // The columns of the line table, in the order of its insert.
 inline constexpr const char* kLineColumns =
     "id INTEGER PRIMARY KEY, date INTEGER, seq INTEGER, kind INTEGER, code1 INTEGER,"
@@ -111,12 +101,12 @@ inline constexpr const char* kLineColumns =
 // Fiscal year nendo of the ledger copied, untimed, into a plain database at
 // path: every line by the date key in plain columns under an index on the
 // date, the year's periods, the accounts' opening balances by code (the
-// current year's from memory) and an instalment table, which stays empty:
-// the years the benches write have none, and the copy fails on one, since
-// no reference sums them. The rows go in in the order of the date key, so
-// the index on the date gives them back in that order. indexes, run after
-// the copy, makes what other indexes and tables a reference needs;
-// givenStart stands for the fiscal start of a ledger without a start file.
+// current year's from memory) and the card instalments by due date (no
+// reference sums them: those that read them check there are none). The
+// rows go in in the order of the date key, so the index on the date gives
+// them back in that order. indexes, run after the copy, makes what other
+// indexes and tables a reference needs; givenStart stands for the fiscal
+// start of a ledger without a start file.
 inline bool WriteYear(int16_t nendo, const fs::path& path, bool currentYear,
                       const std::string& indexes = "", int32_t givenStart = 0) {
     data::NendoSwitch year(nendo);
@@ -125,7 +115,7 @@ inline bool WriteYear(int16_t nendo, const fs::path& path, bool currentYear,
     data::ReadKikanTable(periods);
     data::CalcKikanTable(start, periods);
     const std::vector<int32_t> opening = OpeningBalances(currentYear);
-    if (start == 0 || HasInstalments()) return false;
+    if (start == 0) return false;
 
     sqlite3* db = nullptr;
     bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
@@ -165,6 +155,17 @@ inline bool WriteYear(int16_t nendo, const fs::path& path, bool currentYear,
                           SQLITE_TRANSIENT);
         ok = sqlite3_step(s) == SQLITE_DONE;
         sqlite3_reset(s);
+    }
+    data::gBtrStat = 0;
+    sqlite3_finalize(s);
+    s = Prepare(db, "INSERT INTO instalment VALUES(NULL, ?, ?, ?, ?, ?)");
+    ok = ok && s != nullptr;
+    data::OpenBunkatu();
+    data::gBunkatBlk.KeyNo = 0;
+    data::gBunkatBlk.KeyBuf.clear();
+    for (data::ReadGeBunkatu(); ok && data::gBtrStat == 0; data::ReadNxtBunkatu()) {
+        const data::BunkatRec b = data::UnpackBunkat(data::gBunkatBlk.Rec);
+        ok = Insert(s, {b.dueDate, b.card, b.kind, b.code1, b.amount});
     }
     data::gBtrStat = 0;
     sqlite3_finalize(s);
