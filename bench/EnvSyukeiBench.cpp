@@ -140,7 +140,8 @@ namespace plain = bench::plain;
 // packaging records, and the settings.
 constexpr const char* kEnvTables =
     "CREATE INDEX line_category ON line(kind, code1, code2, code3, date);"
-    " CREATE TABLE companion(date INTEGER, seq INTEGER, pack INTEGER, containers INTEGER);"
+    " CREATE TABLE companion(date INTEGER, seq INTEGER, pack INTEGER, containers INTEGER,"
+    " use_by INTEGER, done INTEGER);"
     " CREATE INDEX companion_date ON companion(date);"
     " CREATE INDEX companion_pack ON companion(pack, date);"
     " CREATE TABLE garbage(date INTEGER PRIMARY KEY, large INTEGER, medium INTEGER,"
@@ -156,7 +157,7 @@ bool copyEnvironment(int16_t nendo, const std::filesystem::path& path) {
     data::NendoSwitch year(nendo);
     sqlite3* db = nullptr;
     bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK && plain::Exec(db, "BEGIN");
-    sqlite3_stmt* s = plain::Prepare(db, "INSERT INTO companion VALUES(?, ?, ?, ?)");
+    sqlite3_stmt* s = plain::Prepare(db, "INSERT INTO companion VALUES(?, ?, ?, ?, ?, ?)");
     ok = ok && s != nullptr;
     environment::OpenSuiSub();
     data::SuiSubRec rec{};
@@ -167,7 +168,8 @@ bool copyEnvironment(int16_t nendo, const std::filesystem::path& path) {
         ok = plain::Insert(
             s,
             {data::getI32(rec.data(), sub::kDate), data::getI16(rec.data(), sub::kSeqNo),
-             data::getI16(rec.data(), sub::kPackCode), data::getI32(rec.data(), sub::kContainers)});
+             data::getI16(rec.data(), sub::kPackCode), data::getI32(rec.data(), sub::kContainers),
+             data::getI32(rec.data(), sub::kUseByDate), rec[sub::kDoneFlg]});
     sqlite3_finalize(s);
     s = plain::Prepare(db, "INSERT INTO garbage VALUES(?, ?, ?, ?)");
     ok = ok && s != nullptr;
