@@ -130,26 +130,6 @@ inline int32_t WalkYears(std::initializer_list<int16_t> years) {
     return count;
 }
 
-// The cash lines dated from..to, by the cash key, each line's fields taken
-// out of its record: what a view or a printout of the cash book reads.
-inline int64_t WalkCashLines(int32_t from, int32_t to) {
-    int64_t sum = 0;
-    auto& blk = data::gSuitouBlk;
-    blk.KeyNo = 7;
-    blk.KeyBuf.clear();
-    blk.KeyBuf[0] = 1;
-    data::putI32(blk.KeyBuf.data(), 1, from);
-    for (data::ReadGeSuitou(); data::gBtrStat == 0 && blk.Rec[data::suitou_rec::kCashFlg] == 1 &&
-                               data::getI32(blk.Rec.data(), data::suitou_rec::kDate) <= to;
-         data::ReadNxtSuitou()) {
-        data::SuitouLine line;
-        data::SuitouRecToLine(blk.Rec, line);
-        sum += line.amount;
-    }
-    data::gBtrStat = 0;
-    return sum;
-}
-
 // The account lines dated from..to, by the account key.
 inline int32_t WalkAccountLines(int32_t from, int32_t to = std::numeric_limits<int32_t>::max()) {
     int32_t count = 0;
@@ -351,27 +331,6 @@ inline void ReportWrong(const std::string& bench, const std::string& what) {
     std::printf("wrong result: %s\n", what.c_str());
     std::printf("bench-result\t%s\t-\t-\t-\t-\twrong\n", bench.c_str());
     std::fflush(stdout);
-}
-
-// Prints the run beside its reference, closes and removes the ledger; the
-// exit code says whether the goal was met and the walk and the run's own
-// check came out right.
-inline int CloseAggregationYears(const AggregationYears& years, const std::string& bench,
-                                 const std::string& run, const Pairs& pairs, double goal,
-                                 bool filled) {
-    const bool met = Report(bench, run, "plain walk of both years' lines", pairs, goal);
-    categories::CloseHimoku();
-    data::CloseSuitou();
-    data::CloseBunkatu();
-    data::CloseKyuyoKingaku();
-    data::CloseYosan();
-    std::filesystem::remove_all(years.root);
-    if (years.walked != 2 * 365 * kAggregationLinesPerDay || !filled) {
-        ReportWrong(bench, std::to_string(years.walked) + " lines walked, lists " +
-                               (filled ? "filled" : "not filled"));
-        return 1;
-    }
-    return met ? 0 : 1;
 }
 
 }  // namespace bench

@@ -1,19 +1,28 @@
 // The cash book's printout of a month of 3,000 lines to PDF, from the print
 // command to the written file: the program reads the month's lines from the
 // ledger file, lays them out and draws them. Its reference reads the same
-// lines by the same key, each taken out of its record, then replays the same
-// texts and lines into a PDF of the same paper with plain QPainter: one font
-// per face and size, each text drawn whole where the list puts it.
+// lines with plain SQLite from a copy of the year (made untimed, bench/
+// PlainLedger.h) by an index of its own in the cash book's order, each into a
+// line with its category's name, held against the lines the window printed;
+// then it replays the same texts and lines into a PDF of the same paper with
+// plain QPainter: one font per face and size, each text drawn whole where the
+// list puts it.
 #include <QFile>
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "bench/BenchSupport.h"
 #include "bench/PdfReplay.h"
+#include "bench/PlainLedger.h"
 #include "cashbook/SuitouBook.h"
 #include "cashbook/frmSuitouG.h"
 #include "data/basSuitouFile.h"
+#include "data/basTable.h"
 #include "platform/base/Date.h"
 #include "platform/print/PrintJob.h"
 #include "platform/print/Printer.h"
@@ -40,6 +49,58 @@ void writeMonth(int32_t first, int32_t last, uint32_t seed) {
                                 data::gSuitouBlk.KeyNo = 5;
                             });
     btr::endTransaction();
+}
+
+// The copy's own index for the cash book's key.
+constexpr const char* kCashIndex = "CREATE INDEX line_cash ON line(cash, date, seq);";
+
+struct PlainMonth : bench::plain::Db {
+    sqlite3_stmt* lines = prepare(
+        "SELECT date, seq, kind, code1, code2, code3, quantity, amount, account_code, card,"
+        " unit, note FROM line WHERE cash = 1 AND date BETWEEN ?1 AND ?2 ORDER BY date, seq");
+
+    explicit PlainMonth(const std::filesystem::path& path) : bench::plain::Db(path) {}
+};
+
+std::string columnText(sqlite3_stmt* s, int column) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    return p == nullptr ? std::string()
+                        : std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
+}
+
+// The reference's reading: the month's cash lines by the copy's index, each
+// into a line with its category's name from a map made before the clock (the
+// program keeps its names while their file is unchanged). False when a line
+// has a name the map lacks.
+bool plainMonth(PlainMonth& p, int32_t first, int32_t last,
+                const std::map<std::pair<int16_t, int16_t>, std::string>& names,
+                std::vector<data::SuitouLine>& lines) {
+    bool ok = bench::plain::Exec(p.db(), "BEGIN");
+    lines.assign(1, data::SuitouLine{});
+    sqlite3_stmt* s = p.lines;
+    sqlite3_bind_int(s, 1, first);
+    sqlite3_bind_int(s, 2, last);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        data::SuitouLine& l = lines.emplace_back();
+        const auto i16 = [s](int c) { return static_cast<int16_t>(sqlite3_column_int(s, c)); };
+        l.date = sqlite3_column_int(s, 0);
+        l.seqNo = i16(1);
+        l.kind = i16(2);
+        l.code1 = i16(3);
+        l.code2 = i16(4);
+        l.code3 = i16(5);
+        l.quantity = sqlite3_column_int(s, 6);
+        l.amount = sqlite3_column_int(s, 7);
+        l.kouzaCode = i16(8);
+        l.creditCode = i16(9);
+        l.unit = columnText(s, 10);
+        l.bikou = columnText(s, 11);
+        const auto name = names.find({l.kind, l.code1});
+        ok = ok && name != names.end();
+        if (name != names.end()) l.himokuName = name->second;
+    }
+    sqlite3_reset(s);
+    return bench::plain::Exec(p.db(), "COMMIT") && ok;
 }
 
 }  // namespace
@@ -76,8 +137,17 @@ int main(int argc, char** argv) {
     prn::printer().setOutput(&backend);
     bench::PlainReplay replay;
     bool written = true;
-    int64_t read = 0;
     const QString plainPdf = printing.pdfPath("plain.pdf");
+    const std::filesystem::path plainPath(printing.pdfPath("plain.db").toStdString());
+    const bool copied = bench::plain::WriteYear(data::gNendo, plainPath, true, kCashIndex,
+                                                rt::DateSerial(2002, 4, 1));
+    PlainMonth plainDb(plainPath);
+    std::map<std::pair<int16_t, int16_t>, std::string> names;
+    for (int16_t code = 1; code <= kCategories; ++code)
+        for (int16_t kind = 0; kind <= 1; ++kind)
+            data::FncGetHimokuName(4, kind, code, 0, 0, names[{kind, code}]);
+    std::vector<data::SuitouLine> plainLines;
+    bool plainOk = copied && plainDb.ok();
     const bench::Pairs pairs = bench::TimePairs(
         kRounds,
         [&] {
@@ -85,18 +155,30 @@ int main(int argc, char** argv) {
             written = written && !backend.lastPdf().isEmpty() && QFile::remove(backend.lastPdf());
         },
         [&] {
-            read = bench::WalkCashLines(first, last);
+            plainOk = plainMonth(plainDb, first, last, names, plainLines) && plainOk;
             written = written && replay.write(job, plainPdf);
         });
 
     std::printf("%zu pages, %zu texts\n", job.pages.size(), texts);
     const bool met = bench::Report("cash book printout", "cash book month printout to PDF",
-                                   "plain QPainter replay to PDF", pairs, kGoal);
+                                   "the lines read with plain SQLite, plain QPainter replay to PDF",
+                                   pairs, kGoal);
+    // The window keeps a blank line after the month's for the next entry.
+    bool same = plainOk && plainLines.size() == kMonthLines + 1 &&
+                window.mLineCnt == kMonthLines + 1 && window.mLines.back().date == 0;
+    for (int32_t i = 1; same && i <= kMonthLines; ++i) {
+        const auto k = static_cast<std::size_t>(i);
+        same = plainLines[k].date == window.mLines[k].date &&
+               plainLines[k].seqNo == window.mLines[k].seqNo &&
+               plainLines[k].amount == window.mLines[k].amount &&
+               plainLines[k].himokuName == window.mLines[k].himokuName;
+    }
     prn::printer().setOutput(nullptr);
     window.unload();
     bench::CloseCashBook();
-    if (!oneJob || texts < static_cast<std::size_t>(kMonthLines) || !written || read <= 0) {
-        bench::ReportWrong("cash book printout", "the printout or a PDF was not written");
+    if (!oneJob || texts < static_cast<std::size_t>(kMonthLines) || !written || !same) {
+        bench::ReportWrong("cash book printout", same ? "the printout or a PDF was not written"
+                                                      : "the plain lines differ from the window's");
         return 1;
     }
     return met ? 0 : 1;

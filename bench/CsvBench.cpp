@@ -1,7 +1,10 @@
 // The year's CSV export over a fiscal year of 36,500 ledger lines (100 a day)
-// with 100 categories, 4 accounts and 3 cards, beside a plain loop that walks
-// the same records and writes the byte-identical file: names quoted in code
-// page 932 beforehand, the fields taken straight from the record bytes.
+// with 100 categories, 4 accounts and 3 cards, beside the same export done
+// with plain SQLite: the year copied (untimed, bench/PlainLedger.h) into a
+// plain database with an index of its own on the date and sequence number,
+// the names and the companions in tables beside the lines; the reference
+// reads the names and the companions, then the lines in the program's order,
+// and writes the byte-identical file in code page 932.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -10,8 +13,10 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "bench/BenchSupport.h"
+#include "bench/PlainLedger.h"
 #include "categories/basHimoku.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
@@ -35,8 +40,6 @@ constexpr int16_t kAccounts = 4;
 constexpr int16_t kCards = 3;
 constexpr int kRounds = bench::kSteadyPairs;
 constexpr double kGoal = 1.5;
-
-namespace r = data::suitou_rec;
 
 uint32_t nextRandom(uint32_t& state) {
     state = state * 1664525u + 1013904223u;
@@ -114,78 +117,160 @@ void appendNumber(std::string& out, long long n, bool quoted) {
     if (quoted) out += '"';
 }
 
-// Spaces off both ends of a fixed-width text field.
-std::string_view trimmed(const uint8_t* rec, int offset, int width) {
-    std::string_view s(reinterpret_cast<const char*>(rec + offset),
-                       static_cast<std::size_t>(width));
+std::string quotedCp932(const std::string& utf8) {
+    std::string out;
+    appendQuoted(out, rt::toCp932(rt::Trim(utf8)));
+    return out;
+}
+
+// The tables the export's reference adds to the year's copy: its index in
+// the export's order, the names, and the companions with their packaging
+// names (the bench writes none, as the program's file has none).
+constexpr const char* kCsvTables =
+    "CREATE INDEX line_date_seq ON line(date, seq);"
+    " CREATE TABLE category(kind INTEGER, code INTEGER, name TEXT, PRIMARY KEY(kind, code));"
+    " CREATE TABLE account(code INTEGER PRIMARY KEY, name TEXT);"
+    " CREATE TABLE card(code INTEGER PRIMARY KEY, name TEXT);"
+    " CREATE TABLE companion(date INTEGER, seq INTEGER, pack_name TEXT, containers INTEGER,"
+    " PRIMARY KEY(date, seq));";
+
+// The names of the ledger into the copy, untimed.
+bool copyNames(const std::filesystem::path& path) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK && bench::plain::Exec(db, "BEGIN");
+    const auto insert = [&](const char* sql, std::initializer_list<int64_t> codes,
+                            const std::string& name) {
+        sqlite3_stmt* s = bench::plain::Prepare(db, sql);
+        int at = 1;
+        for (int64_t c : codes) sqlite3_bind_int64(s, at++, c);
+        sqlite3_bind_text(s, at, name.c_str(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+        ok = ok && s != nullptr && sqlite3_step(s) == SQLITE_DONE;
+        sqlite3_finalize(s);
+    };
+    for (int16_t kind = 0; kind <= 1; ++kind)
+        for (int16_t code = 1; code <= kCategories; ++code) {
+            std::string name;
+            data::FncGetHimokuName(4, kind, code, 0, 0, name);
+            insert("INSERT INTO category VALUES(?, ?, ?)", {kind, code}, name);
+        }
+    for (int16_t k = 1; k <= kAccounts; ++k) {
+        std::string name;
+        data::FncGetKouzaName(1, k, name);
+        insert("INSERT INTO account VALUES(?, ?)", {k}, name);
+    }
+    for (int16_t k = 1; k <= kCards; ++k) {
+        std::string name;
+        data::FncGetCreditName(0, k, name);
+        insert("INSERT INTO card VALUES(?, ?)", {k}, name);
+    }
+    ok = ok && bench::plain::Exec(db, "COMMIT");
+    return sqlite3_close(db) == SQLITE_OK && ok;
+}
+
+struct PlainExport : bench::plain::Db {
+    sqlite3_stmt* categories = prepare("SELECT kind, code, name FROM category");
+    sqlite3_stmt* accounts = prepare("SELECT code, name FROM account");
+    sqlite3_stmt* cards = prepare("SELECT code, name FROM card");
+    sqlite3_stmt* companions =
+        prepare("SELECT date, seq, pack_name, containers FROM companion ORDER BY date, seq");
+    sqlite3_stmt* lines = prepare(
+        "SELECT date, kind, code1, amount, account_code, card, quantity, unit, note FROM line"
+        " ORDER BY date, seq");
+
+    explicit PlainExport(const std::filesystem::path& path) : bench::plain::Db(path) {}
+};
+
+std::string_view columnText(sqlite3_stmt* s, int column) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    return p == nullptr
+               ? std::string_view()
+               : std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
+}
+
+std::string_view trimmedView(std::string_view s) {
     while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
     return s;
 }
 
-std::string quotedCp932(const std::string& utf8) {
-    std::string out;
-    appendQuoted(out, rt::toCp932(utf8));
-    return out;
+// A text column as the file has it: trimmed, in code page 932, the note
+// without quotes, commas and tabs, each text converted once per export.
+void appendText(std::string& out, std::string_view utf8, bool note,
+                std::map<std::string, std::string, std::less<>>& memo) {
+    const std::string_view text = trimmedView(utf8);
+    auto it = memo.find(text);
+    if (it == memo.end()) {
+        std::string cp932 = rt::toCp932(std::string(text));
+        if (note) std::erase_if(cp932, [](char c) { return c == '"' || c == ',' || c == '\t'; });
+        std::string field;
+        appendQuoted(field, cp932);
+        it = memo.emplace(std::string(text), std::move(field)).first;
+    }
+    out += it->second;
 }
 
-struct Names {
-    std::map<std::pair<int16_t, int16_t>, std::string> himoku;
-    std::map<int16_t, std::string> kouza;
-    std::map<int16_t, std::string> credit;
-};
+// The reference: the names and the companions read, then every line of the
+// year by date and sequence number, each row appended in code page 932 as it
+// is read, one write.
+bool plainCsv(PlainExport& p, const std::string& path) {
+    bool ok = bench::plain::Exec(p.db(), "BEGIN");
+    std::map<std::pair<int, int>, std::string> categories;
+    std::map<int, std::string> accounts{{0, "\"\""}};
+    std::map<int, std::string> cards{{0, "\"\""}};
+    while (sqlite3_step(p.categories) == SQLITE_ROW)
+        categories[{sqlite3_column_int(p.categories, 0), sqlite3_column_int(p.categories, 1)}] =
+            quotedCp932(std::string(columnText(p.categories, 2)));
+    sqlite3_reset(p.categories);
+    while (sqlite3_step(p.accounts) == SQLITE_ROW)
+        accounts[sqlite3_column_int(p.accounts, 0)] =
+            quotedCp932(std::string(columnText(p.accounts, 1)));
+    sqlite3_reset(p.accounts);
+    while (sqlite3_step(p.cards) == SQLITE_ROW)
+        cards[sqlite3_column_int(p.cards, 0)] = quotedCp932(std::string(columnText(p.cards, 1)));
+    sqlite3_reset(p.cards);
+    // The ledger has no companions: one found is work the reference skips.
+    ok = ok && sqlite3_step(p.companions) == SQLITE_DONE;
+    sqlite3_reset(p.companions);
 
-Names quotedNames() {
-    Names n;
-    for (int16_t kind = 0; kind <= 1; ++kind)
-        for (int16_t code = 1; code <= kCategories; ++code)
-            n.himoku[{kind, code}] = quotedCp932(categoryName(kind, code));
-    n.kouza[0] = n.credit[0] = "\"\"";
-    for (int16_t k = 1; k <= kAccounts; ++k) n.kouza[k] = quotedCp932("口座" + std::to_string(k));
-    for (int16_t k = 1; k <= kCards; ++k) n.credit[k] = quotedCp932("カード" + std::to_string(k));
-    return n;
-}
-
-// The limit: one walk of the ledger by date, each row appended in code page
-// 932 as it is read, one write.
-bool plainCsv(const Names& names, const std::string& path) {
+    std::map<std::string, std::string, std::less<>> units, notes;
     std::string out = rt::toCp932(
         "\"年\",\"月\",\"日\",\"費目の名前\",\"金額\",\"口座名\",\"クレジット名\",\"購入量\","
         "\"単位\",\"容器包装名\",\"容器包装数量\",\"備考\"\r\n");
-    data::OpenSuitou();
-    auto& blk = data::gSuitouBlk;
-    blk.KeyNo = 5;
-    blk.KeyBuf.clear();
-    for (data::ReadGeSuitou(); data::gBtrStat == btr::kOk; data::ReadNxtSuitou()) {
-        const uint8_t* b = blk.Rec.data();
-        const int32_t date = data::getI32(b, r::kDate);
+    sqlite3_stmt* s = p.lines;
+    while (ok && sqlite3_step(s) == SQLITE_ROW) {
+        const int32_t date = sqlite3_column_int(s, 0);
+        const auto category = categories.find({sqlite3_column_int(s, 1), sqlite3_column_int(s, 2)});
+        const auto account = accounts.find(sqlite3_column_int(s, 4));
+        const auto card = cards.find(sqlite3_column_int(s, 5));
+        ok = category != categories.end() && account != accounts.end() && card != cards.end();
+        if (!ok) break;
         appendNumber(out, rt::Year(date), true);
         out += ',';
         appendNumber(out, rt::Month(date), true);
         out += ',';
         appendNumber(out, rt::Day(date), true);
         out += ',';
-        out += names.himoku.at({b[r::kKind], data::getI16(b, r::kCode1)});
+        out += category->second;
         out += ',';
-        appendNumber(out, data::getI32(b, r::kAmount), true);
+        appendNumber(out, sqlite3_column_int64(s, 3), true);
         out += ',';
-        out += names.kouza.at(data::getI16(b, r::kKouzaCode));
+        out += account->second;
         out += ',';
-        out += names.credit.at(data::getI16(b, r::kCreditCode));
+        out += card->second;
         out += ',';
-        appendNumber(out, data::getI32(b, r::kQuantity), true);
+        appendNumber(out, sqlite3_column_int64(s, 6), true);
         out += ',';
-        appendQuoted(out, trimmed(b, r::kUnit, data::kUnitLen));
-        out += ",\"\",0,\"";
-        for (char c : trimmed(b, r::kBikou, data::kBikouLen))
-            if (c != '"' && c != ',' && c != '\t') out += c;
-        out += "\"\r\n";
+        appendText(out, columnText(s, 7), false, units);
+        out += ",\"\",0,";
+        appendText(out, columnText(s, 8), true, notes);
+        out += "\r\n";
     }
-    data::gBtrStat = 0;
+    sqlite3_reset(s);
+    ok = bench::plain::Exec(p.db(), "COMMIT") && ok;
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return false;
     const bool whole = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    return std::fclose(f) == 0 && whole;
+    return std::fclose(f) == 0 && whole && ok;
 }
 
 std::string contents(const std::filesystem::path& path) {
@@ -208,21 +293,26 @@ int main() {
     environment::OpenPack();
     writeNames();
     writeYear(4242);
-    const Names names = quotedNames();
+    const std::filesystem::path plainPath = root / "plain.db";
+    const bool copied =
+        bench::plain::WriteYear(2002, plainPath, true, kCsvTables, data::gStartDate) &&
+        copyNames(plainPath);
+    PlainExport plainDb(plainPath);
 
     const std::string programCsv = (root / "program.csv").string();
     const std::string plainCsvPath = (root / "plain.csv").string();
     bool written = true;
     const bench::Pairs pairs = bench::TimePairs(
         kRounds, [&] { written = lifecycle::SubCsvOut(programCsv, 2002) && written; },
-        [&] { written = plainCsv(names, plainCsvPath) && written; });
+        [&] { written = plainCsv(plainDb, plainCsvPath) && written; });
     const std::string program = contents(programCsv);
     const std::string plain = contents(plainCsvPath);
     const bool met = bench::Report("year CSV export", "CSV export of a year",
-                                   "plain loop writing the same bytes", pairs, kGoal);
+                                   "the same export with plain SQLite", pairs, kGoal);
     lifecycle::SubFileClose();
     std::filesystem::remove_all(root);
-    if (!written || program != plain || program.size() < 365u * kLinesPerDay * 30) {
+    if (!copied || !plainDb.ok() || !written || program != plain ||
+        program.size() < 365u * kLinesPerDay * 30) {
         bench::ReportWrong("year CSV export", "the two files differ (" +
                                                   std::to_string(program.size()) + " and " +
                                                   std::to_string(plain.size()) + " bytes)");

@@ -3,9 +3,11 @@
 // until the grid has been drawn, between two months of 3,000 lines late in a
 // fiscal year of 36,000 cash and 36,000 account lines. The reference is a
 // bare QTableWidget showing the same rows, names and sums (the bank book's
-// running balances included): the month's records read by the same key,
-// names from maps and what came before the month from month totals, all made
-// before the clock starts, so it is the least any view of the month must do.
+// running balances included): the month's lines read with plain SQLite from a
+// copy of the year (made untimed, bench/PlainLedger.h) by an index of its own
+// in the book's order, names from maps and what came before the month from
+// month totals, all made before the clock starts, so it is the least any view
+// of the month must do.
 // The two alternate, and the median of the per-pair ratios is held against
 // the goal. Then the memory with a month open (see measureMemory); the exit
 // code says whether every goal was met.
@@ -28,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,7 @@
 #include "bankbook/KouzaBook.h"
 #include "bankbook/frmSuitouK.h"
 #include "bench/BenchSupport.h"
+#include "bench/PlainLedger.h"
 #include "bench/StartLedger.h"
 #include "cashbook/SuitouBook.h"
 #include "cashbook/SuitouCols.h"
@@ -66,7 +70,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-namespace r = data::suitou_rec;
 using cashbook::ColOf;
 using cashbook::Item;
 
@@ -128,21 +131,53 @@ void writeYear() {
     btr::endTransaction();
 }
 
-// The lines dated first..last under a flag-and-date key (7 cash, 8 account),
-// in the key's order.
-std::vector<data::SuitouLine> readLines(int16_t keyNo, std::size_t flag, int32_t first,
-                                        int32_t last) {
+// The year's lines copied (untimed) into a plain SQLite database, with
+// indexes of its own in the cash book's and the bank book's orders: what the
+// reference reads the months from.
+constexpr const char* kBookIndexes =
+    "CREATE INDEX line_cash ON line(cash, date, seq);"
+    " CREATE INDEX line_account ON line(account, date, seq);";
+
+struct PlainBooks : bench::plain::Db {
+    sqlite3_stmt* cash = prepare(
+        "SELECT date, seq, kind, code1, amount, account_code, note FROM line"
+        " WHERE cash = 1 AND date BETWEEN ?1 AND ?2 ORDER BY date, seq");
+    sqlite3_stmt* account = prepare(
+        "SELECT date, seq, kind, code1, amount, account_code, note FROM line"
+        " WHERE account = 1 AND date BETWEEN ?1 AND ?2 ORDER BY date, seq");
+
+    explicit PlainBooks(const fs::path& path) : bench::plain::Db(path) {}
+};
+
+// Where the copy is; it is opened at the first reading, so that the memory
+// measure of the program's own process comes before it.
+fs::path gPlainPath;
+std::unique_ptr<PlainBooks> gPlain;
+
+// The cash (7) or account (8) lines dated first..last from the plain copy,
+// in the book's order, in a read transaction.
+std::vector<data::SuitouLine> readLines(int16_t keyNo, int32_t first, int32_t last) {
     std::vector<data::SuitouLine> lines;
-    auto& blk = data::gSuitouBlk;
-    blk.KeyNo = keyNo;
-    blk.KeyBuf.clear();
-    blk.KeyBuf[0] = 1;
-    data::putI32(blk.KeyBuf.data(), 1, first);
-    for (data::ReadGeSuitou(); data::gBtrStat == 0 && blk.Rec[flag] == 1 &&
-                               data::getI32(blk.Rec.data(), r::kDate) <= last;
-         data::ReadNxtSuitou())
-        data::SuitouRecToLine(blk.Rec, lines.emplace_back());
-    data::gBtrStat = 0;
+    if (gPlain == nullptr) gPlain = std::make_unique<PlainBooks>(gPlainPath);
+    if (!gPlain->ok()) return lines;
+    sqlite3_stmt* s = keyNo == 7 ? gPlain->cash : gPlain->account;
+    bench::plain::Exec(gPlain->db(), "BEGIN");
+    sqlite3_bind_int(s, 1, first);
+    sqlite3_bind_int(s, 2, last);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+        data::SuitouLine& l = lines.emplace_back();
+        l.date = sqlite3_column_int(s, 0);
+        l.seqNo = static_cast<int16_t>(sqlite3_column_int(s, 1));
+        l.kind = static_cast<int16_t>(sqlite3_column_int(s, 2));
+        l.code1 = static_cast<int16_t>(sqlite3_column_int(s, 3));
+        l.amount = sqlite3_column_int(s, 4);
+        l.kouzaCode = static_cast<int16_t>(sqlite3_column_int(s, 5));
+        const auto* note = reinterpret_cast<const char*>(sqlite3_column_text(s, 6));
+        if (note != nullptr)
+            l.bikou.assign(note, static_cast<std::size_t>(sqlite3_column_bytes(s, 6)));
+    }
+    sqlite3_reset(s);
+    bench::plain::Exec(gPlain->db(), "COMMIT");
     return lines;
 }
 
@@ -198,7 +233,7 @@ class PlainView {
 
     void show(int32_t first, int32_t last, int64_t before, const Names& names) {
         const int painted = paints_->count;
-        lines_ = readLines(7, r::kCashFlg, first, last);
+        lines_ = readLines(7, first, last);
         table_->setUpdatesEnabled(false);
         table_->clearContents();
         table_->setRowCount(static_cast<int>(lines_.size()) + 1);
@@ -232,7 +267,7 @@ class PlainView {
     void showBank(int32_t first, int32_t last, std::array<int64_t, kAccounts + 1> balances,
                   const Names& names) {
         const int painted = paints_->count;
-        lines_ = readLines(8, r::kKouzaFlg, first, last);
+        lines_ = readLines(8, first, last);
         table_->setUpdatesEnabled(false);
         table_->clearContents();
         table_->setRowCount(static_cast<int>(lines_.size()) + 1);
@@ -453,6 +488,7 @@ int main(int argc, char** argv) {
             ? fs::path(reopened)
             : fs::temp_directory_path() / ("monthswitch-bench-" + std::to_string(::getpid()));
     if (reopened == nullptr) fs::remove_all(root);
+    gPlainPath = root / "plain-year.db";
     ::setenv("LEDGRIX_ROOT", root.c_str(), 1);
     sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
     sys::RecordingBus bus;  // no announcements to other programs of the desktop
@@ -499,12 +535,16 @@ int main(int argc, char** argv) {
         std::_Exit(met && switches != nullptr && std::string(switches) == "1" ? 0 : 1);
     }
     writeYear();
+    if (!bench::plain::WriteYear(data::gNendo, gPlainPath, true, kBookIndexes, data::gStartDate)) {
+        std::printf("the plain copy failed\n");
+        return 1;
+    }
 
     MonthTotals totals;
     totals.before[0] = data::gStartZan;
     for (int m = 0; m < 12; ++m) {
         int64_t net = 0;
-        for (const data::SuitouLine& l : readLines(7, r::kCashFlg, monthFirst(m), monthLast(m)))
+        for (const data::SuitouLine& l : readLines(7, monthFirst(m), monthLast(m)))
             net += l.kind == 0 ? l.amount : -l.amount;
         totals.before[static_cast<std::size_t>(m) + 1] = totals.before[m] + net;
     }
@@ -541,7 +581,7 @@ int main(int argc, char** argv) {
     std::array<std::array<int64_t, kAccounts + 1>, 13> accountsBefore{};
     for (int m = 0; m < 12; ++m) {
         auto balances = accountsBefore[static_cast<std::size_t>(m)];
-        for (const data::SuitouLine& l : readLines(8, r::kKouzaFlg, monthFirst(m), monthLast(m)))
+        for (const data::SuitouLine& l : readLines(8, monthFirst(m), monthLast(m)))
             balances[static_cast<std::size_t>(l.kouzaCode)] += l.kind == 0 ? l.amount : -l.amount;
         accountsBefore[static_cast<std::size_t>(m) + 1] = balances;
     }

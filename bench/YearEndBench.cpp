@@ -1,7 +1,9 @@
 // The year-end carry-over of a ledger with a year of 20,000 lines over 30
 // accounts, 500 card instalments, 3 revolving cards and 20 automatic entries,
-// beside the least the same work takes with plain SQLite: a walk of the
-// year's lines (what the balances need at the least), then the next year's
+// beside the least the same work takes with plain SQLite: the accounts'
+// balances at the year's end read from a plain copy of the year (made
+// untimed, bench/PlainLedger.h) by an index of its own on the account lines
+// and held against the program's sums of those lines, then the next year's
 // files written anew as the carry-over leaves them, each in one transaction
 // and synced once, and switched into place whole or not at all behind a
 // synced intent record, as a carry-over that a kill must not leave half made
@@ -20,12 +22,16 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "accounts/basRevo.h"
 #include "accounts/basRevoFile.h"
+#include "aggregation/SatSum.h"
+#include "aggregation/basSyukei.h"
 #include "bench/BenchSupport.h"
+#include "bench/PlainLedger.h"
 #include "categories/basHimoku.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
@@ -426,6 +432,78 @@ void backToOpenYear(const std::filesystem::path& root) {
     data::ReadCreditTbl(data::gCreditTbl, data::gCreditCnt);
 }
 
+// The accounts with their opening balances, as the ledger keeps them.
+void readAccounts() {
+    data::OpenZandaka();
+    data::ReadKouzaTbl(data::gKouzaTbl, data::gKouzaCnt, 0);
+    data::CloseZandaka();
+}
+
+// The year's copy for the reference, with its own index on the account lines.
+constexpr const char* kAccountIndex = "CREATE INDEX line_account ON line(account, date);";
+
+// The reference's reading of the year: the accounts' balances at its end,
+// from their opening balances and their lines read by the account index.
+struct PlainBalances : bench::plain::Db {
+    sqlite3_stmt* opening = prepare("SELECT code, balance FROM opening ORDER BY code");
+    sqlite3_stmt* lines = prepare(
+        "SELECT kind, code1, amount, account_code FROM line WHERE account = 1"
+        " AND date BETWEEN ?1 AND ?2 ORDER BY date");
+
+    explicit PlainBalances(const std::filesystem::path& path) : bench::plain::Db(path) {}
+
+    // Each account's movement over the year, by code, beside its opening
+    // balance; false when the reading failed.
+    bool read(int32_t first, int32_t last, std::map<int, int32_t>& openingBalance,
+              std::map<int, int32_t>& balance) {
+        bool ok = bench::plain::Exec(db(), "BEGIN");
+        openingBalance.clear();
+        while (sqlite3_step(opening) == SQLITE_ROW)
+            openingBalance[sqlite3_column_int(opening, 0)] = sqlite3_column_int(opening, 1);
+        sqlite3_reset(opening);
+        balance = openingBalance;
+        sqlite3_bind_int(lines, 1, first);
+        sqlite3_bind_int(lines, 2, last);
+        while (sqlite3_step(lines) == SQLITE_ROW) {
+            const int sign = bench::plain::AccountSign(sqlite3_column_int(lines, 0),
+                                                       sqlite3_column_int(lines, 1));
+            const auto found = balance.find(sqlite3_column_int(lines, 3));
+            if (sign == 0 || found == balance.end()) continue;
+            const auto amount = static_cast<int32_t>(sqlite3_column_int64(lines, 2));
+            sign > 0 ? aggregation::SatAdd(found->second, amount)
+                     : aggregation::SatSub(found->second, amount);
+        }
+        sqlite3_reset(lines);
+        return bench::plain::Exec(db(), "COMMIT") && ok;
+    }
+};
+
+// The reference's movements against the program's own sums of the account
+// lines over the open year, as the carry-over's balances start from them.
+bool sameMovements(const std::map<int, int32_t>& openingBalance,
+                   const std::map<int, int32_t>& balance) {
+    std::vector<int32_t> program;
+    aggregation::SyukeiKouzaZandaka(data::gEndDate, data::gKouzaTbl, data::gKouzaCnt, program);
+    if (data::gKouzaCnt != kAccounts || balance.size() != static_cast<std::size_t>(kAccounts)) {
+        std::printf("%d accounts, %zu plain balances\n", data::gKouzaCnt, balance.size());
+        return false;
+    }
+    for (int16_t p = 0; p < data::gKouzaCnt; ++p) {
+        const data::KouzaEntry& e = data::gKouzaTbl[static_cast<std::size_t>(p)];
+        const auto found = balance.find(e.code);
+        if (found == balance.end() ||
+            int64_t{found->second} - openingBalance.at(e.code) !=
+                int64_t{program[static_cast<std::size_t>(p)]} - e.zandaka) {
+            std::printf("account %d: plain %d from %d, program %d from %d\n", e.code,
+                        found == balance.end() ? 0 : found->second,
+                        found == balance.end() ? 0 : openingBalance.at(e.code),
+                        program[static_cast<std::size_t>(p)], e.zandaka);
+            return false;
+        }
+    }
+    return true;
+}
+
 void runCarryOver() {
     lifecycle::RunKurikosi(0, 2003, 4, 1, "10000", nullptr, nullptr);
 }
@@ -447,6 +525,18 @@ int main() {
     data::CloseJidou();
     data::ReadCreditTbl(data::gCreditTbl, data::gCreditCnt);
 
+    readAccounts();
+    const std::filesystem::path plainPath = root / "plain-year.db";
+    const bool copied =
+        bench::plain::WriteYear(2002, plainPath, true, kAccountIndex, data::gStartDate);
+    const int32_t yearFirst = data::gStartDate;
+    const int32_t yearLast = data::gEndDate;
+    // The copy went through the year's files: the ledger is opened afresh.
+    backToOpenYear(root);
+    PlainBalances plainYear(plainPath);
+    std::map<int, int32_t> openingBalance, balance;
+    bool plainOk = copied && plainYear.ok();
+
     // A first carry-over, untimed, tells what the reference is to write.
     runCarryOver();
     const std::vector<std::vector<std::string>> made = madeRecords();
@@ -454,7 +544,6 @@ int main() {
     for (const char* base : kMadeBases)
         stored.push_back(
             readStored(sys::resolvePath(data::gKakeiboPath + data::NendoDatName(base, 2003))));
-    int32_t walked = 0;
     int32_t written = 0;
     bench::Pairs pairs;
     for (int round = 0; round < kRounds; ++round) {
@@ -462,7 +551,7 @@ int main() {
         double program = 0;
         double reference = 0;
         const auto referenceRun = [&] {
-            walked = bench::WalkYears({2002});
+            plainOk = plainYear.read(yearFirst, yearLast, openingBalance, balance) && plainOk;
             written = writeReference(root, stored);
         };
         if (round % 2 == 0) {
@@ -478,27 +567,33 @@ int main() {
     }
 
     const std::vector<std::vector<std::string>> last = madeRecords();
+    const int16_t yearAfter = data::gNendo;
+    // The program's sums are taken on the open year again.
+    backToOpenYear(root);
+    readAccounts();
+    const bool sameBalances = plainOk && sameMovements(openingBalance, balance);
     const int32_t postings = static_cast<int32_t>(last[5].size());
     const int32_t balances = static_cast<int32_t>(last[2].size());
     const int32_t carried = static_cast<int32_t>(last[4].size());
     const bool same = last == made;
-    const bool met =
-        bench::Report("year-end carry-over", "carry-over",
-                      "walk, then the same files written durably with plain SQLite", pairs, kGoal);
+    const bool met = bench::Report(
+        "year-end carry-over", "carry-over",
+        "the balances read, then the same files written durably with plain SQLite", pairs, kGoal);
     closeLedger();
     std::filesystem::remove_all(root);
     // Every record, and each file's own row.
     int32_t expected = static_cast<int32_t>(made.size());
     for (const std::vector<std::string>& records : made)
         expected += static_cast<int32_t>(records.size());
-    if (walked != kLines || postings != kJidou * 12 || balances != kAccounts + 1 ||
-        carried != kRevoCards || data::gNendo != 2003 || !same || written != expected) {
-        bench::ReportWrong(
-            "year-end carry-over",
-            std::to_string(walked) + " walked, " + std::to_string(postings) + " postings, " +
-                std::to_string(balances) + " balances, " + std::to_string(carried) +
-                " carried, year " + std::to_string(data::gNendo) + (same ? "" : ", rounds differ") +
-                ", " + std::to_string(written) + " rows written of " + std::to_string(expected));
+    if (!sameBalances || postings != kJidou * 12 || balances != kAccounts + 1 ||
+        carried != kRevoCards || yearAfter != 2003 || !same || written != expected) {
+        bench::ReportWrong("year-end carry-over",
+                           std::string(sameBalances ? "" : "the plain balances differ, ") +
+                               std::to_string(postings) + " postings, " + std::to_string(balances) +
+                               " balances, " + std::to_string(carried) + " carried, year " +
+                               std::to_string(yearAfter) + (same ? "" : ", rounds differ") + ", " +
+                               std::to_string(written) + " rows written of " +
+                               std::to_string(expected));
         return 1;
     }
     return met ? 0 : 1;
