@@ -1,5 +1,6 @@
 #include "platform/ini/Ini.h"
 #include "platform/ini/FilesRead.h"
+#include "platform/ini/LockWait.h"
 #include "platform/ini/SyncWrites.h"
 
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -17,6 +19,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "platform/base/Bytes.h"
@@ -417,6 +420,38 @@ bool replaceFile(const fs::path& path, const std::string& content, int folderFd)
     return !gSyncWrites || ::fsync(folderFd) == 0;
 }
 
+std::atomic<int> gLockWaitMs{kDefaultLockWaitMs};
+
+// Takes the folder's writer lock. Another writer is waited for as long as it
+// writes (each of its writes replaces a file of the folder, which changes the
+// folder's stamp), with short naps so that a lock held for a moment is taken
+// soon after it goes. One that holds the lock and writes nothing for the wait
+// (a backup tool, a copy of a program that hangs) would freeze this one for
+// good: false then.
+bool lockFolder(int folderFd) {
+    using Clock = std::chrono::steady_clock;
+    const auto wait = std::chrono::milliseconds(gLockWaitMs.load());
+    const auto folderStamp = [folderFd] {
+        struct ::stat st {};
+        return ::fstat(folderFd, &st) == 0 ? sys::stampOf(st) : sys::FileStamp{};
+    };
+    sys::FileStamp seen = folderStamp();
+    Clock::time_point until = Clock::now() + wait;
+    for (int naps = 0;; ++naps) {
+        if (::flock(folderFd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        const Clock::time_point now = Clock::now();
+        if (const sys::FileStamp stamp = folderStamp(); stamp != seen) {
+            seen = stamp;
+            until = now + wait;
+        }
+        if (now >= until) return false;
+        const auto nap = std::min<Clock::duration>(
+            {std::chrono::milliseconds(std::min(naps + 1, 10)), until - now});
+        std::this_thread::sleep_for(nap);
+    }
+}
+
 // The ledger program and the utility program write the same files: the read,
 // the change and the rename happen under an exclusive lock, so that neither
 // loses the other's keys. The lock is on the folder, which stays the same
@@ -438,9 +473,7 @@ bool writeStr(std::string_view section, std::string_view key, std::string_view v
     if (folder.empty()) folder = ".";
     Fd folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folderFd.fd < 0) return false;
-    while (::flock(folderFd.fd, LOCK_EX) != 0) {
-        if (errno != EINTR) return false;
-    }
+    if (!lockFolder(folderFd.fd)) return false;
     removeLeftTemps(path);
     std::error_code ec;
     std::vector<std::string> lines;
@@ -518,6 +551,10 @@ std::string winIniPath() {
     std::string folder = root && *root ? root : ".";
     if (folder.back() != '/') folder += '/';
     return folder + "WIN.INI";
+}
+
+void setLockWaitMs(int ms) {
+    gLockWaitMs = ms;
 }
 
 void setSyncWrites(bool on) {

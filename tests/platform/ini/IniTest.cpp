@@ -1,5 +1,6 @@
 #include "platform/ini/FilesRead.h"
 #include "platform/ini/Ini.h"
+#include "platform/ini/LockWait.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -176,6 +177,50 @@ TEST_F(IniFile, AWriteOfWhatTheFileHoldsWaitsForNoOtherWriter) {
     EXPECT_TRUE(same.get());
     EXPECT_TRUE(changed.get());
     EXPECT_EQ(read("s", "k"), "2");
+}
+
+// Another program (a backup tool, a copy of the suite's program that hangs)
+// holds the folder's writer lock. A write waits for it only so long, then
+// fails and leaves the file as it was; one that finds the lock let go during
+// its wait goes ahead.
+TEST_F(IniFile, AWriterLockHeldByAnotherProgramFailsTheWriteAfterTheWait) {
+    put("[s]\r\nk=1\r\n");
+    int held[2], done[2];
+    ASSERT_EQ(::pipe(held), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        ::close(held[0]);
+        ::close(done[1]);
+        const int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+        if (folder < 0 || ::flock(folder, LOCK_EX) != 0) ::_exit(1);
+        char c = 'h';
+        if (::write(held[1], &c, 1) != 1) ::_exit(1);
+        while (::read(done[0], &c, 1) > 0) {
+        }
+        ::_exit(0);  // the lock goes with the process
+    }
+    ::close(held[1]);
+    ::close(done[0]);
+    char c = 0;
+    ASSERT_EQ(::read(held[0], &c, 1), 1) << "the other program never took the lock";
+    ::close(held[0]);
+
+    ini::setLockWaitMs(50);
+    EXPECT_FALSE(ini::WriteIniStr("s", "k", "2", file));
+    EXPECT_EQ(bytes(), "[s]\r\nk=1\r\n");
+    EXPECT_TRUE(ini::WriteIniStr("s", "k", "1", file)) << "a write of what the file holds";
+
+    ini::setLockWaitMs(ini::kDefaultLockWaitMs);
+    auto write =
+        std::async(std::launch::async, [&] { return ini::WriteIniStr("s", "k", "3", file); });
+    ::close(done[1]);  // the other program is done
+    EXPECT_TRUE(write.get());
+    EXPECT_EQ(read("s", "k"), "3");
+    int status = 0;
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(IniFile, NamesAndPathsIgnoreLetterCaseAndBackslashes) {
