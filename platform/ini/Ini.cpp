@@ -19,7 +19,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Bytes.h"
@@ -422,6 +424,18 @@ bool replaceFile(const fs::path& path, const std::string& content, int folderFd)
 
 std::atomic<int> gLockWaitMs{kDefaultLockWaitMs};
 
+// Folders (device, inode) whose writer lock another program kept past a whole
+// wait: a write of the program's many (a window's places on every close) waits
+// for it once, not each in turn, until the lock is seen free again.
+struct HeldFolders {
+    std::mutex mutex;
+    std::set<std::pair<dev_t, ino_t>> ids;
+};
+HeldFolders& heldFolders() {
+    static auto* held = new HeldFolders;  // outlives every static that writes a file
+    return *held;
+}
+
 // Takes the folder's writer lock. Another writer is waited for as long as it
 // writes (each of its writes replaces a file of the folder, which changes the
 // folder's stamp), with short naps so that a lock held for a moment is taken
@@ -430,22 +444,45 @@ std::atomic<int> gLockWaitMs{kDefaultLockWaitMs};
 // good: false then.
 bool lockFolder(int folderFd) {
     using Clock = std::chrono::steady_clock;
-    const auto wait = std::chrono::milliseconds(gLockWaitMs.load());
-    const auto folderStamp = [folderFd] {
-        struct ::stat st {};
-        return ::fstat(folderFd, &st) == 0 ? sys::stampOf(st) : sys::FileStamp{};
+    struct ::stat st {};
+    if (::fstat(folderFd, &st) != 0) return false;
+    const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+    HeldFolders& held = heldFolders();
+    const auto setHeld = [&](bool on) {
+        std::lock_guard lock(held.mutex);
+        if (on) {
+            held.ids.insert(id);
+        } else {
+            held.ids.erase(id);
+        }
     };
-    sys::FileStamp seen = folderStamp();
+    bool waitedOutBefore = false;
+    {
+        std::lock_guard lock(held.mutex);
+        waitedOutBefore = held.ids.contains(id);
+    }
+    const auto wait = std::chrono::milliseconds(waitedOutBefore ? 0 : gLockWaitMs.load());
+    const auto folderStamp = [folderFd] {
+        struct ::stat now {};
+        return ::fstat(folderFd, &now) == 0 ? sys::stampOf(now) : sys::FileStamp{};
+    };
+    sys::FileStamp seen = sys::stampOf(st);
     Clock::time_point until = Clock::now() + wait;
     for (int naps = 0;; ++naps) {
-        if (::flock(folderFd, LOCK_EX | LOCK_NB) == 0) return true;
+        if (::flock(folderFd, LOCK_EX | LOCK_NB) == 0) {
+            if (waitedOutBefore) setHeld(false);
+            return true;
+        }
         if (errno != EWOULDBLOCK && errno != EINTR) return false;
         const Clock::time_point now = Clock::now();
         if (const sys::FileStamp stamp = folderStamp(); stamp != seen) {
             seen = stamp;
-            until = now + wait;
+            until = now + std::chrono::milliseconds(gLockWaitMs.load());
         }
-        if (now >= until) return false;
+        if (now >= until) {
+            setHeld(true);
+            return false;
+        }
         const auto nap = std::min<Clock::duration>(
             {std::chrono::milliseconds(std::min(naps + 1, 10)), until - now});
         std::this_thread::sleep_for(nap);

@@ -179,17 +179,12 @@ TEST_F(IniFile, AWriteOfWhatTheFileHoldsWaitsForNoOtherWriter) {
     EXPECT_EQ(read("s", "k"), "2");
 }
 
-// Another program (a backup tool, a copy of the suite's program that hangs)
-// holds the folder's writer lock. A write waits for it only so long, then
-// fails and leaves the file as it was; one that finds the lock let go during
-// its wait goes ahead.
-TEST_F(IniFile, AWriterLockHeldByAnotherProgramFailsTheWriteAfterTheWait) {
-    put("[s]\r\nk=1\r\n");
+// Another program that holds the folder's writer lock until the pipe it reads
+// is closed; its pid and that pipe's end.
+std::pair<pid_t, int> HoldFolderLock(const fs::path& dir) {
     int held[2], done[2];
-    ASSERT_EQ(::pipe(held), 0);
-    ASSERT_EQ(::pipe(done), 0);
+    if (::pipe(held) != 0 || ::pipe(done) != 0) return {-1, -1};
     const pid_t holder = ::fork();
-    ASSERT_GE(holder, 0);
     if (holder == 0) {
         ::close(held[0]);
         ::close(done[1]);
@@ -204,23 +199,52 @@ TEST_F(IniFile, AWriterLockHeldByAnotherProgramFailsTheWriteAfterTheWait) {
     ::close(held[1]);
     ::close(done[0]);
     char c = 0;
-    ASSERT_EQ(::read(held[0], &c, 1), 1) << "the other program never took the lock";
+    const bool took = holder > 0 && ::read(held[0], &c, 1) == 1;
     ::close(held[0]);
+    if (!took) {
+        ::close(done[1]);
+        return {-1, -1};
+    }
+    return {holder, done[1]};
+}
 
+bool LetGo(std::pair<pid_t, int> holder) {
+    ::close(holder.second);
+    int status = 0;
+    return ::waitpid(holder.first, &status, 0) == holder.first && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// Another program (a backup tool, a copy of the suite's program that hangs)
+// holds the folder's writer lock. A write waits for it only so long, then
+// fails and leaves the file as it was; the writes after it fail without a
+// wait of their own while the lock stays held, and go ahead once it is let go.
+// A lock let go during the wait is taken.
+TEST_F(IniFile, AWriterLockHeldByAnotherProgramFailsTheWriteAfterTheWait) {
+    put("[s]\r\nk=1\r\n");
+    const auto holder = HoldFolderLock(dir);
+    ASSERT_GT(holder.first, 0) << "the other program never took the lock";
     ini::setLockWaitMs(50);
     EXPECT_FALSE(ini::WriteIniStr("s", "k", "2", file));
     EXPECT_EQ(bytes(), "[s]\r\nk=1\r\n");
     EXPECT_TRUE(ini::WriteIniStr("s", "k", "1", file)) << "a write of what the file holds";
-
     ini::setLockWaitMs(ini::kDefaultLockWaitMs);
-    auto write =
-        std::async(std::launch::async, [&] { return ini::WriteIniStr("s", "k", "3", file); });
-    ::close(done[1]);  // the other program is done
-    EXPECT_TRUE(write.get());
+    auto again =
+        std::async(std::launch::async, [&] { return ini::WriteIniStr("s", "j", "2", file); });
+    EXPECT_EQ(again.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+        << "a second full wait for a lock already waited out";
+    EXPECT_FALSE(again.get());
+    EXPECT_TRUE(LetGo(holder));
+    EXPECT_TRUE(ini::WriteIniStr("s", "k", "3", file));
     EXPECT_EQ(read("s", "k"), "3");
-    int status = 0;
-    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const auto second = HoldFolderLock(dir);
+    ASSERT_GT(second.first, 0);
+    auto write =
+        std::async(std::launch::async, [&] { return ini::WriteIniStr("s", "k", "4", file); });
+    EXPECT_TRUE(LetGo(second));
+    EXPECT_TRUE(write.get());
+    EXPECT_EQ(read("s", "k"), "4");
 }
 
 TEST_F(IniFile, NamesAndPathsIgnoreLetterCaseAndBackslashes) {
