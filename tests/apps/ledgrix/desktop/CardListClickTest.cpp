@@ -71,6 +71,35 @@ class CardListClick : public desktoptest::DesktopScreen {
         desktop().type(text);
         settled(book);
     }
+    // Two cash purchases typed into the day's first two lines: rice for 100,
+    // milk for 200.
+    void typeTwoPurchases(cashbook::frmSuitouG& book) {
+        forms::FlexGrid& grid = book.grdSuitou;
+        const int32_t himoku = cashbook::ColOf(cashbook::Item::Himoku);
+        const struct {
+            int32_t row;
+            const char* category;
+            const char* amount;
+        } lines[] = {{1, "rice", "100"}, {2, "milk", "200"}};
+        for (const auto& l : lines) {
+            clickCell(book, grid, l.row, himoku);
+            type(book, l.category);
+            keys(book, "Return");
+            ASSERT_EQ(grid.textMatrix(l.row, himoku), l.category);
+            type(book, l.amount);
+            keys(book, "Return");
+            ASSERT_EQ(grid.textMatrix(l.row, cashbook::ColOf(cashbook::Item::Sisyutu)), l.amount);
+        }
+    }
+    // The card list dropped open on line 1's card cell, listing the card.
+    void expectCardList(cashbook::frmSuitouG& book, const std::string& what) {
+        EXPECT_EQ(book.grdSuitou.row(), 1) << what;
+        EXPECT_EQ(book.grdSuitou.col(), cashbook::ColOf(cashbook::Item::Kouza)) << what;
+        EXPECT_TRUE(book.cboInput.dropped()) << what;
+        EXPECT_NE(qtui::testing::openList(), nullptr) << what;
+        EXPECT_NE(items(book.cboInput).find("card-a"), std::string::npos)
+            << what << ": " << items(book.cboInput);
+    }
     static std::string items(const forms::ComboBox& list) {
         std::string s;
         for (int i = 0; i < list.listCount(); ++i) s += list.list(i) + "|";
@@ -85,22 +114,8 @@ TEST_F(CardListClick, TheCashBooksCardCellOpensItsListWhateverListWasOpen) {
     auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
     ASSERT_NE(book, nullptr);
     forms::FlexGrid& grid = book->grdSuitou;
-    const int32_t himoku = cashbook::ColOf(cashbook::Item::Himoku);
     const int32_t card = cashbook::ColOf(cashbook::Item::Kouza);
-    const struct {
-        int32_t row;
-        const char* category;
-        const char* amount;
-    } lines[] = {{1, "rice", "100"}, {2, "milk", "200"}};
-    for (const auto& l : lines) {
-        clickCell(*book, grid, l.row, himoku);
-        type(*book, l.category);
-        keys(*book, "Return");
-        ASSERT_EQ(grid.textMatrix(l.row, himoku), l.category);
-        type(*book, l.amount);
-        keys(*book, "Return");
-        ASSERT_EQ(grid.textMatrix(l.row, cashbook::ColOf(cashbook::Item::Sisyutu)), l.amount);
-    }
+    ASSERT_NO_FATAL_FAILURE(typeTwoPurchases(*book));
     // The new line's category field is where the last Return left the keys.
     ASSERT_TRUE(book->cboInput.visible());
     const struct {
@@ -123,14 +138,34 @@ TEST_F(CardListClick, TheCashBooksCardCellOpensItsListWhateverListWasOpen) {
         if (*b.keys != 0) keys(*book, b.keys);
         ASSERT_TRUE(book->cboInput.visible()) << b.what;
         clickCell(*book, grid, 1, card);
-        EXPECT_EQ(grid.row(), 1) << b.what;
-        EXPECT_EQ(grid.col(), card) << b.what;
-        EXPECT_TRUE(book->cboInput.dropped()) << b.what;
-        EXPECT_NE(qtui::testing::openList(), nullptr) << b.what;
-        EXPECT_NE(items(book->cboInput).find("card-a"), std::string::npos)
-            << b.what << ": " << items(book->cboInput);
+        expectCardList(*book, b.what);
         keys(*book, "Escape");
     }
+}
+
+// Line 2 bought on the card has its amount typed again, which makes its card
+// plan anew; the cursor goes on with Return. A click on line 1's card cell
+// afterwards opens the card list there at once, as on any line but the one
+// whose plan was just made.
+TEST_F(CardListClick, AnAmountRetypedOnACardLineLeavesOtherCardCellsTheirList) {
+    openOnDesktop();
+    auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
+    ASSERT_NE(book, nullptr);
+    forms::FlexGrid& grid = book->grdSuitou;
+    const int32_t card = cashbook::ColOf(cashbook::Item::Kouza);
+    const int32_t amount = cashbook::ColOf(cashbook::Item::Sisyutu);
+    ASSERT_NO_FATAL_FAILURE(typeTwoPurchases(*book));
+    clickCell(*book, grid, 2, card);
+    keys(*book, "Down");
+    keys(*book, "Return");
+    ASSERT_EQ(book->mLines[static_cast<std::size_t>(grid.rowData(2))].creditCode, 1);
+
+    clickCell(*book, grid, 2, amount);
+    type(*book, "300");
+    keys(*book, "Return");
+    ASSERT_EQ(grid.textMatrix(2, amount), "300");
+    clickCell(*book, grid, 1, card);
+    expectCardList(*book, "after line 2's amount");
 }
 
 }  // namespace
