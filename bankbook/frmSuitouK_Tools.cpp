@@ -119,6 +119,17 @@ void frmSuitouK::CloseKouzaView() {
     if (shell::gFrmMain != nullptr) shell::gFrmMain->unload();
 }
 
+namespace {
+
+// The switch holds for this run either way; the user must know that the
+// ledger opens with the old one next time.
+void StoreCalcSetting() {
+    if (!shell::SetIniDentaku(shell::gCalcFlg != 0 ? "1" : "0"))
+        shell::FncMsgBox("電卓の設定を保存できませんでした。", 48, "");
+}
+
+}  // namespace
+
 // ---- Toggles
 // --------------------------------------------------------------------------------------
 
@@ -127,7 +138,7 @@ void frmSuitouK::imgEditF_Click(int16_t index) {
         imgEditT(0).setVisible(true);
         imgEditF(0).setVisible(false);
         shell::gCalcFlg = 1;
-        shell::SetIniDentaku("1");
+        StoreCalcSetting();
     } else if (index == 5) {
         ToggleHimokuList();
     }
@@ -140,7 +151,7 @@ void frmSuitouK::imgEditT_Click(int16_t index) {
         imgEditT(0).setVisible(false);
         imgEditF(0).setVisible(true);
         shell::gCalcFlg = 0;
-        shell::SetIniDentaku("0");
+        StoreCalcSetting();
     } else if (index >= 1 && index <= 4) {
         EndCellEdit();
         EditKouzaRows(kRowModes[index - 1]);
@@ -186,7 +197,8 @@ void frmSuitouK::optInputMode_Click(int16_t index) {
         cmdZei.setVisible(true);
         PlaceCellFrame();
     }
-    shell::gCalcFlg = 0;
+    // The calculator is the user's setting, kept in the ledger's options: the
+    // way lines are entered leaves it as it was.
     ApplyCalcImages();
     SetOptPicture(optInputMode(0), true);
     SetOptPicture(optInputMode(1), false);

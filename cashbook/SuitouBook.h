@@ -58,7 +58,9 @@ class SuitouBook {
     bool mSaveFailed = false;
     int16_t mAction = 0;
     int16_t mViewMode = 0;  // 0 period, 1 day
-    int16_t mSkipCardEdit = 0;
+    // The line whose card plan the cell checks just made anew (0: none): the
+    // move that follows onto its card cell opens no plan window over it.
+    int32_t mSkipCardLine = 0;
 
     // ---- Lines -------------------------------------------------------------
     // Grows the arrays by one new line (NewLine) and returns its index.

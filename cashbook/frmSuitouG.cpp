@@ -517,7 +517,8 @@ void frmSuitouG::cmbKSel_Click() {
     if (shell::GetIniInputMode() == "0") ReadSyukeiHimoku();
     mHimokuListDisp = shell::GetIniHimokuList() == "0" ? 1 : 0;
     ToggleHimokuList();
-    shell::gCalcFlg = 0;
+    // The ledger just opened keeps its own calculator setting.
+    shell::gCalcFlg = static_cast<int16_t>(shell::GetIniDentaku() == "0" ? 0 : 1);
     ApplyCalcImages();
     LoadPickLists();
     mLoadFlg = 1;

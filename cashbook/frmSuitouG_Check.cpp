@@ -164,7 +164,7 @@ void frmSuitouG::UpdateCardSchedule(int32_t lineIndex, const LinePlan& before) {
     }
     accounts::SetRevoLine(line);
     SetRevoLineTbl();
-    mSkipCardEdit = 1;
+    mSkipCardLine = lineIndex;
 }
 
 // The grid only takes the focus: a keystroke sent to it would open an empty

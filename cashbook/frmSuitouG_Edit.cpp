@@ -2,6 +2,7 @@
 // to empty rows, the overlays over the current cell, the double click, the
 // mouse on the use-by column, and column widths changed with the mouse.
 #include <cmath>
+#include <utility>
 
 #include "accounts/basRevoWork.h"
 #include "cashbook/frmSuitouG.h"
@@ -135,6 +136,9 @@ void frmSuitouG::grdSuitou_RowColChange() {
         }
         return;
     }
+    // Only the arrival right after the plan's update is spared, and only on
+    // that line: a move anywhere else, whatever it prepares, ends it.
+    const int32_t skipCardLine = std::exchange(mSkipCardLine, 0);
     grdSuitou.setHighLight(forms::kHighLightAlways);
     if (suitouHooks().isSearchOpen()) return;
     HideSubForms();
@@ -149,10 +153,7 @@ void frmSuitouG::grdSuitou_RowColChange() {
         cmdZei.setVisible(false);
         grdSuitou.setEditable(forms::kEditNone);
         if (col != 0 && !keyboard) shell::FncMsgBox(kKyuyoLockedClick, 0, "");
-    } else if (IsCol(col, Item::Kouza) && mSkipCardEdit == 1) {
-        mSkipCardEdit = 0;
-    } else {
-        if (!IsCol(col, Item::Kouza)) mSkipCardEdit = 0;
+    } else if (!IsCol(col, Item::Kouza) || skipCardLine == 0 || skipCardLine != CurrentRowLine()) {
         PrepareCellEdit(col, row);
     }
     if (mInputMode == 0 && grdSuitou.row() == row && grdSuitou.col() == col) {

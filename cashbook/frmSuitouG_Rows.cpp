@@ -9,6 +9,7 @@
 #include "platform/base/Date.h"
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
+#include "shell/basModalShow.h"
 
 namespace cashbook {
 
@@ -189,7 +190,10 @@ void frmSuitouG::imgEdit_Click(int16_t index, bool onImage) {
         case 0:
             shell::gCalcFlg = onImage ? 0 : 1;
             ApplyCalcImages();
-            shell::SetIniDentaku(shell::gCalcFlg == 1 ? "1" : "0");
+            // The switch holds for this run either way; the user must know
+            // that the ledger opens with the old one next time.
+            if (!shell::SetIniDentaku(shell::gCalcFlg == 1 ? "1" : "0"))
+                shell::FncMsgBox("電卓の設定を保存できませんでした。", 48, "");
             break;
         case 1:
             HideInputBox();

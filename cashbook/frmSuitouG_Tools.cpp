@@ -105,7 +105,8 @@ void frmSuitouG::optInputMode_Click(int16_t index) {
         cmdZei.setVisible(true);
         PlaceOverlays();
     }
-    shell::gCalcFlg = 0;
+    // The calculator is the user's setting, kept in the ledger's options: the
+    // way lines are entered leaves it as it was.
     ApplyCalcImages();
     SetOptPicture(optInputMode(0), true);
     SetOptPicture(optInputMode(1), false);

@@ -1,5 +1,6 @@
 #include "platform/ini/Ini.h"
 #include "platform/ini/FilesRead.h"
+#include "platform/ini/LockWait.h"
 #include "platform/ini/SyncWrites.h"
 
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -17,6 +19,9 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Bytes.h"
@@ -417,6 +422,73 @@ bool replaceFile(const fs::path& path, const std::string& content, int folderFd)
     return !gSyncWrites || ::fsync(folderFd) == 0;
 }
 
+std::atomic<int> gLockWaitMs{kDefaultLockWaitMs};
+
+// Folders (device, inode) whose writer lock another program kept past a whole
+// wait: a write of the program's many (a window's places on every close) waits
+// for it once, not each in turn, until the lock is seen free again.
+struct HeldFolders {
+    std::mutex mutex;
+    std::set<std::pair<dev_t, ino_t>> ids;
+};
+HeldFolders& heldFolders() {
+    static auto* held = new HeldFolders;  // outlives every static that writes a file
+    return *held;
+}
+
+// Takes the folder's writer lock. Another writer is waited for as long as it
+// writes (each of its writes replaces a file of the folder, which changes the
+// folder's stamp), with short naps so that a lock held for a moment is taken
+// soon after it goes. One that holds the lock and writes nothing for the wait
+// (a backup tool, a copy of a program that hangs) would freeze this one for
+// good: false then.
+bool lockFolder(int folderFd) {
+    using Clock = std::chrono::steady_clock;
+    struct ::stat st {};
+    if (::fstat(folderFd, &st) != 0) return false;
+    const std::pair<dev_t, ino_t> id{st.st_dev, st.st_ino};
+    HeldFolders& held = heldFolders();
+    const auto setHeld = [&](bool on) {
+        std::lock_guard lock(held.mutex);
+        if (on) {
+            held.ids.insert(id);
+        } else {
+            held.ids.erase(id);
+        }
+    };
+    bool waitedOutBefore = false;
+    {
+        std::lock_guard lock(held.mutex);
+        waitedOutBefore = held.ids.contains(id);
+    }
+    const auto wait = std::chrono::milliseconds(waitedOutBefore ? 0 : gLockWaitMs.load());
+    const auto folderStamp = [folderFd] {
+        struct ::stat now {};
+        return ::fstat(folderFd, &now) == 0 ? sys::stampOf(now) : sys::FileStamp{};
+    };
+    sys::FileStamp seen = sys::stampOf(st);
+    Clock::time_point until = Clock::now() + wait;
+    for (int naps = 0;; ++naps) {
+        if (::flock(folderFd, LOCK_EX | LOCK_NB) == 0) {
+            if (waitedOutBefore) setHeld(false);
+            return true;
+        }
+        if (errno != EWOULDBLOCK && errno != EINTR) return false;
+        const Clock::time_point now = Clock::now();
+        if (const sys::FileStamp stamp = folderStamp(); stamp != seen) {
+            seen = stamp;
+            until = now + std::chrono::milliseconds(gLockWaitMs.load());
+        }
+        if (now >= until) {
+            setHeld(true);
+            return false;
+        }
+        const auto nap = std::min<Clock::duration>(
+            {std::chrono::milliseconds(std::min(naps + 1, 10)), until - now});
+        std::this_thread::sleep_for(nap);
+    }
+}
+
 // The ledger program and the utility program write the same files: the read,
 // the change and the rename happen under an exclusive lock, so that neither
 // loses the other's keys. The lock is on the folder, which stays the same
@@ -438,9 +510,7 @@ bool writeStr(std::string_view section, std::string_view key, std::string_view v
     if (folder.empty()) folder = ".";
     Fd folderFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folderFd.fd < 0) return false;
-    while (::flock(folderFd.fd, LOCK_EX) != 0) {
-        if (errno != EINTR) return false;
-    }
+    if (!lockFolder(folderFd.fd)) return false;
     removeLeftTemps(path);
     std::error_code ec;
     std::vector<std::string> lines;
@@ -518,6 +588,10 @@ std::string winIniPath() {
     std::string folder = root && *root ? root : ".";
     if (folder.back() != '/') folder += '/';
     return folder + "WIN.INI";
+}
+
+void setLockWaitMs(int ms) {
+    gLockWaitMs = ms;
 }
 
 void setSyncWrites(bool on) {

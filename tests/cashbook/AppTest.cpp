@@ -38,6 +38,8 @@ class AppTest : public shelltest::StartupTest {
 TEST_F(AppTest, TheFirstTabIsTheCashBookAndTheLedgerComboSwitches) {
     addKakeibo(1, "我が家", true);
     addKakeibo(2, "実家", false);
+    // The first ledger keeps the calculator off, the second has it on.
+    writeText(ledgerFolder(1) + "suitou.ini", "[電卓]\r\n使用=0\r\n");
     cashbook::RegisterCashbook();
     startMain();
     cashbook::frmSuitouG* f = view();
@@ -62,7 +64,8 @@ TEST_F(AppTest, TheFirstTabIsTheCashBookAndTheLedgerComboSwitches) {
     EXPECT_EQ(f->cmbKSel.listIndex(), 1);
     EXPECT_EQ(f->caption(), "出納帳 - 実家");
     EXPECT_EQ(f->mChanged, 0);
-    EXPECT_EQ(shell::gCalcFlg, 0);
+    EXPECT_EQ(shell::gCalcFlg, 1) << "the ledger's own calculator setting";
+    EXPECT_TRUE(f->imgEditT(0).visible());
 
     // Choosing the open ledger again does nothing.
     driver.selectItem(f->cmbKSel, 1);

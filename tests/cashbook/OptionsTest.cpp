@@ -79,19 +79,20 @@ TEST_F(OptionsTest, ColumnWidthsDraggedOnTheGridAreStoredAndRefusedWhenTooWide) 
     EXPECT_EQ(item(8), "備考,20:1");
 }
 
-TEST_F(OptionsTest, InputModeIsStoredAndDirectEntryTurnsTheCalculatorOff) {
-    shell::gCalcFlg = 1;
+TEST_F(OptionsTest, InputModeIsStoredAndLeavesTheCalculatorAsItWas) {
     cashbook::frmSuitouG& f = open(day(6, 1));
-    f.optInputMode_Click(1);
-    EXPECT_EQ(shell::GetIniInputMode(), "1");
-    EXPECT_EQ(f.inputMode(), 1);
-    EXPECT_EQ(f.optInputMode(1).picture().source, shell::SkinFolder() + "opton.png");
-    shell::gCalcFlg = 1;
-    f.optInputMode_Click(0);
-    EXPECT_EQ(shell::GetIniInputMode(), "0");
-    EXPECT_EQ(shell::gCalcFlg, 0);
-    EXPECT_FALSE(f.imgEditT(0).visible());
-    EXPECT_TRUE(f.imgEditF(0).visible());
+    for (const int16_t calc : {1, 0}) {
+        shell::gCalcFlg = calc;
+        f.optInputMode_Click(1);
+        EXPECT_EQ(shell::GetIniInputMode(), "1");
+        EXPECT_EQ(f.inputMode(), 1);
+        EXPECT_EQ(f.optInputMode(1).picture().source, shell::SkinFolder() + "opton.png");
+        f.optInputMode_Click(0);
+        EXPECT_EQ(shell::GetIniInputMode(), "0");
+        EXPECT_EQ(shell::gCalcFlg, calc);
+        EXPECT_EQ(f.imgEditT(0).visible(), calc == 1) << calc;
+        EXPECT_EQ(f.imgEditF(0).visible(), calc == 0) << calc;
+    }
 }
 
 TEST_F(OptionsTest, ToolIconsHoverAndTheCloseIconStopsWhenTheSaveIsCancelled) {

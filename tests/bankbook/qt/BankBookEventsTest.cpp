@@ -46,10 +46,13 @@ class BankBookEvents : public testsupport::ProgramScreen {
         return findForm<bankbook::frmSuitouK>("frmSuitouK");
     }
 
-    // The grid takes the input, as its option button sets it.
+    // The grid takes the input, as its option button sets it; amounts are
+    // typed into their cells, the calculator switched off by its icon.
     void chooseGridInput(bankbook::frmSuitouK& book) {
         clickControl(book.optInputMode(0));
         ASSERT_EQ(book.inputMode(), 0);
+        if (book.imgEditT(0).visible()) clickControl(book.imgEditT(0));
+        ASSERT_EQ(shell::gCalcFlg, 0);
     }
     // A category typed into the row's pick list and taken with Enter.
     void enterCategory(bankbook::frmSuitouK& book, int32_t row, const QString& name) {

@@ -1,5 +1,6 @@
 #include "platform/ini/FilesRead.h"
 #include "platform/ini/Ini.h"
+#include "platform/ini/LockWait.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -176,6 +177,74 @@ TEST_F(IniFile, AWriteOfWhatTheFileHoldsWaitsForNoOtherWriter) {
     EXPECT_TRUE(same.get());
     EXPECT_TRUE(changed.get());
     EXPECT_EQ(read("s", "k"), "2");
+}
+
+// Another program that holds the folder's writer lock until the pipe it reads
+// is closed; its pid and that pipe's end.
+std::pair<pid_t, int> HoldFolderLock(const fs::path& dir) {
+    int held[2], done[2];
+    if (::pipe(held) != 0 || ::pipe(done) != 0) return {-1, -1};
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::close(held[0]);
+        ::close(done[1]);
+        const int folder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+        if (folder < 0 || ::flock(folder, LOCK_EX) != 0) ::_exit(1);
+        char c = 'h';
+        if (::write(held[1], &c, 1) != 1) ::_exit(1);
+        while (::read(done[0], &c, 1) > 0) {
+        }
+        ::_exit(0);  // the lock goes with the process
+    }
+    ::close(held[1]);
+    ::close(done[0]);
+    char c = 0;
+    const bool took = holder > 0 && ::read(held[0], &c, 1) == 1;
+    ::close(held[0]);
+    if (!took) {
+        ::close(done[1]);
+        return {-1, -1};
+    }
+    return {holder, done[1]};
+}
+
+bool LetGo(std::pair<pid_t, int> holder) {
+    ::close(holder.second);
+    int status = 0;
+    return ::waitpid(holder.first, &status, 0) == holder.first && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// Another program (a backup tool, a copy of the suite's program that hangs)
+// holds the folder's writer lock. A write waits for it only so long, then
+// fails and leaves the file as it was; the writes after it fail without a
+// wait of their own while the lock stays held, and go ahead once it is let go.
+// A lock let go during the wait is taken.
+TEST_F(IniFile, AWriterLockHeldByAnotherProgramFailsTheWriteAfterTheWait) {
+    put("[s]\r\nk=1\r\n");
+    const auto holder = HoldFolderLock(dir);
+    ASSERT_GT(holder.first, 0) << "the other program never took the lock";
+    ini::setLockWaitMs(50);
+    EXPECT_FALSE(ini::WriteIniStr("s", "k", "2", file));
+    EXPECT_EQ(bytes(), "[s]\r\nk=1\r\n");
+    EXPECT_TRUE(ini::WriteIniStr("s", "k", "1", file)) << "a write of what the file holds";
+    ini::setLockWaitMs(ini::kDefaultLockWaitMs);
+    auto again =
+        std::async(std::launch::async, [&] { return ini::WriteIniStr("s", "j", "2", file); });
+    EXPECT_EQ(again.wait_for(std::chrono::seconds(20)), std::future_status::ready)
+        << "a second full wait for a lock already waited out";
+    EXPECT_FALSE(again.get());
+    EXPECT_TRUE(LetGo(holder));
+    EXPECT_TRUE(ini::WriteIniStr("s", "k", "3", file));
+    EXPECT_EQ(read("s", "k"), "3");
+
+    const auto second = HoldFolderLock(dir);
+    ASSERT_GT(second.first, 0);
+    auto write =
+        std::async(std::launch::async, [&] { return ini::WriteIniStr("s", "k", "4", file); });
+    EXPECT_TRUE(LetGo(second));
+    EXPECT_TRUE(write.get());
+    EXPECT_EQ(read("s", "k"), "4");
 }
 
 TEST_F(IniFile, NamesAndPathsIgnoreLetterCaseAndBackslashes) {

@@ -22,8 +22,10 @@
 #include "data/basFile.h"
 #include "data/basTable.h"
 #include "platform/base/Bytes.h"
+#include "platform/ini/Ini.h"
 #include "postings/KyuyoNameBook.h"
 #include "postings/frmKyuyo.h"
+#include "shell/basIni.h"
 #include "shell/frmNumpad.h"
 #include "tests/apps/ledgrix/desktop/DesktopScreen.h"
 
@@ -250,6 +252,81 @@ TEST_F(Calculator, EachBookOpensItBesideTheAmountCell) {
         desktop().type("800");
         desktop().keys("Return");
         EXPECT_EQ(grid.textMatrix(1, b.col), "800") << b.name;
+    }
+}
+
+// The calculator stays as the user left it, on or off, when the user goes to
+// card-style entry and back to the grid in either book: the switch, the
+// ledger's options and the amount cell agree, all by real clicks.
+TEST_F(Calculator, SwitchingTheWayOfEntryLeavesTheCalculatorAsTheUserLeftIt) {
+    directEntryWithCalculator();
+    seedAccounts({account(1, "普通預金")});
+    openOnDesktop();
+    const std::string options = (ledger() / "suitou.ini").string();
+    const auto stored = [&] { return ini::ReadIniStr("電卓", "使用", "", 8, options); };
+    const auto clickOn = [&](forms::Control& c) {
+        clickAt(onScreen(c).center());
+        qtui::testing::settle(0);
+    };
+    struct Book {
+        const char* name;
+        int16_t tab;
+        std::function<forms::FlexGrid&(forms::Form&)> grid;
+        std::function<forms::ControlArray<forms::PictureBox>&(forms::Form&)> modes;
+        std::function<forms::ControlArray<forms::Image>&(forms::Form&, bool on)> calcSwitch;
+        int32_t amount;
+    } books[] = {
+        {"frmSuitouG", 0,
+         [](forms::Form& f) -> forms::FlexGrid& {
+             return dynamic_cast<cashbook::frmSuitouG&>(f).grdSuitou;
+         },
+         [](forms::Form& f) -> forms::ControlArray<forms::PictureBox>& {
+             return dynamic_cast<cashbook::frmSuitouG&>(f).optInputMode;
+         },
+         [](forms::Form& f, bool on) -> forms::ControlArray<forms::Image>& {
+             auto& b = dynamic_cast<cashbook::frmSuitouG&>(f);
+             return on ? b.imgEditT : b.imgEditF;
+         },
+         cashbook::ColOf(cashbook::Item::Sisyutu)},
+        {"frmSuitouK", 1,
+         [](forms::Form& f) -> forms::FlexGrid& {
+             return dynamic_cast<bankbook::frmSuitouK&>(f).grdSuitou;
+         },
+         [](forms::Form& f) -> forms::ControlArray<forms::PictureBox>& {
+             return dynamic_cast<bankbook::frmSuitouK&>(f).optInputMode;
+         },
+         [](forms::Form& f, bool on) -> forms::ControlArray<forms::Image>& {
+             auto& b = dynamic_cast<bankbook::frmSuitouK&>(f);
+             return on ? b.imgEditT : b.imgEditF;
+         },
+         bankbook::ColOf(bankbook::Col::Sisyutu)},
+    };
+    for (const Book& b : books) {
+        clickControl(shell::gFrmMain->ImgMainTabIcon(b.tab));
+        forms::Form* view = forms::runtime().findForm(b.name);
+        ASSERT_NE(view, nullptr) << b.name;
+        forms::FlexGrid& grid = b.grid(*view);
+        for (const bool on : {true, false}) {
+            const std::string where = std::string(b.name) + (on ? ", on" : ", off");
+            // The user's choice, made on the book's own switch.
+            if (b.calcSwitch(*view, !on)(0).visible()) clickOn(b.calcSwitch(*view, !on)(0));
+            ASSERT_EQ(stored(), on ? "1" : "0") << where;
+            clickOn(b.modes(*view)(1));
+            clickOn(b.modes(*view)(0));
+            ASSERT_EQ(shell::GetIniInputMode(), "0") << where;
+            EXPECT_EQ(stored(), on ? "1" : "0") << where;
+            EXPECT_EQ(b.calcSwitch(*view, true)(0).visible(), on) << where;
+            EXPECT_EQ(b.calcSwitch(*view, false)(0).visible(), !on) << where;
+            clickAt(cellOnScreen(grid, 1, b.amount).center());
+            ASSERT_TRUE(qtui::testing::pumpUntil([&] { return grid.col() == b.amount; })) << where;
+            qtui::testing::settle(0);
+            const bool padUp = shell::theNumpad().loaded() && shell::theNumpad().visible();
+            EXPECT_EQ(padUp, on) << where;
+            if (padUp) shell::theNumpad().unload();
+        }
+        // Back on for the next book.
+        clickOn(b.calcSwitch(*view, false)(0));
+        ASSERT_EQ(stored(), "1") << b.name;
     }
 }
 
