@@ -570,6 +570,27 @@ TEST_F(DataInit, StandardPackagingReplacesTheLedgersKinds) {
               bytesOf(shell::gAppPath + "kakdef/pack2.dat"));
 }
 
+// Another program in the middle of a write to the packaging kinds keeps the
+// standard set from being put over them.
+TEST_F(DataInit, TheStandardPackagingWaitsForAnotherProgramsWrite) {
+    const std::string pack = sys::resolvePath(ledgerFile("pack.dat"));
+    std::filesystem::copy_file(sys::resolvePath(shell::gAppPath + "kakdef/tani.dat"), pack,
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::string before = bytesOf(pack);
+    ASSERT_TRUE(before != bytesOf(shell::gAppPath + "kakdef/pack2.dat"));
+    {
+        testsupport::HeldFile other(pack);
+        ASSERT_TRUE(other.held());
+        openDatInit([&](lifecycle::frmDatInit& w) {
+            driver.expectBox(kOk, "ほかのプログラムが家計簿を使用中です。");
+            driver.click(w.CmdAddPack);
+            driver.click(w.cmdClose);
+        });
+    }
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
+    EXPECT_TRUE(bytesOf(pack) == before);
+}
+
 // Killed at any change, clearing every year leaves all the data or the
 // cleared ledger, after the next start. The kill points are shared out among
 // kDataInitSlices tests, so that they run side by side.
