@@ -278,6 +278,30 @@ TEST_F(YearWindows, AFileAnotherProgramWritesStopsTheCarryOver) {
     }
 }
 
+// The next year's files the carry-over removes are held against every other
+// program from before the copy that keeps them for a kill to the switch.
+TEST_F(YearWindows, TheFilesTheCarryOverRemovesStayHeldThroughTheirKeptCopy) {
+    nextYearMadeAndLeft();
+    hub.show(forms::kModeless);
+    std::vector<std::string> files;
+    for (const char* name : {"start03.dat", "zan03.dat", "revo03.dat", "suitou03.dat"})
+        files.push_back(testsupport::FileNamedIn(data::gKakeiboPath, name));
+    int atTheCopy = -1;
+    sys::setSyncHook([&](const std::string& path) {
+        if (path.find("keep") != std::string::npos)
+            atTheCopy = testsupport::FreeForAnotherProgram(files);
+        return true;
+    });
+    openNendSime([&](lifecycle::frmNendSime& w) {
+        driver.expectBox(kNo, "既に次年度のデータが存在します。");
+        driver.expectBox(kOk, "次年度繰越処理が終了しました。");
+        driver.click(w.Btn(0));
+    });
+    sys::setSyncHook({});
+    EXPECT_EQ(atTheCopy, 0);
+    EXPECT_EQ(data::gNendo, 2003);
+}
+
 // The same refusal killed at every change it makes on its way (it makes none
 // before it refuses): the next start finds everything as it was.
 TEST_F(YearWindows, ARefusedCarryOverLeavesEverythingAsItWasWhereverItIsKilled) {
