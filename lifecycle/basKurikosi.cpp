@@ -26,11 +26,13 @@
 #include "data/basTable.h"
 #include "environment/eco.h"
 #include "lifecycle/BackupBook.h"
+#include "lifecycle/basNewBK.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
 #include "platform/base/Date.h"
 #include "platform/forms/Form.h"
 #include "platform/ini/Ini.h"
+#include "platform/records/FileHold.h"
 #include "platform/records/SyncWrites.h"
 #include "platform/sys/FileSwitch.h"
 #include "platform/sys/Paths.h"
@@ -611,12 +613,44 @@ bool RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::strin
                 ::strcasecmp(name.c_str() + name.size() - nextFiles.size(), nextFiles.c_str()) ==
                     0);
     };
+    // No file of the next year is removed under another program's write, nor
+    // kept for a kill in the middle of one: each is held from before its
+    // copy. The files the steps only remove stay held until the switch; the
+    // ones they go on to write in place are let go after the copy, as the
+    // steps' own connections could not write them under the hold.
+    btr::FileHold removed;
+    btr::FileHold rewritten;
+    {
+        std::vector<std::string> gone;
+        std::vector<std::string> kept;
+        for (const std::string& name : sys::listNames(sys::joinPath(folder(), "*.*"))) {
+            if (!changed(name) || !rt::LowerAscii(name).ends_with(".dat")) continue;
+            const std::string base = rt::LowerAscii(name.substr(0, name.size() - nextFiles.size()));
+            const bool goes = base == "start" || base == "zan" || base == "revo" ||
+                              base == "bunold" || (base == "bunkat" && keep == 0) ||
+                              (dropNextLedger && (base == "suitou" || base == "suisub"));
+            (goes ? gone : kept).push_back(sys::joinPath(folder(), name));
+        }
+        std::string busy = HoldReplacedFiles(gone, removed);
+        if (busy.empty()) busy = HoldReplacedFiles(kept, rewritten);
+        if (!busy.empty()) {
+            removed.release();
+            say("次年度繰越ができませんでした。\n" + busy +
+                "\n家計簿のデータはそのまま残っています。");
+            return false;
+        }
+    }
     sys::FileSwitch sw(SwitchWorkFolder("year-end"));
-    if (!sw.begin() || !sw.keepFolder(sys::resolvePath(folder()), changed)) {
+    if (!sw.begin() ||
+        !sw.keepFolder(sys::resolvePath(folder()), changed, [&](const std::string& path) {
+            const int fd = removed.descriptorOf(path);
+            return fd >= 0 ? fd : rewritten.descriptorOf(path);
+        })) {
         sw.undo();
         say("繰越の準備ができませんでした。\n家計簿のデータはそのまま残っています。");
         return false;
     }
+    rewritten.release();
     // With the copies kept, a step's writes need not reach the disk one by
     // one: they all go there together before the switch becomes final.
     btr::deferSyncs();

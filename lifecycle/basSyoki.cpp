@@ -11,10 +11,12 @@
 #include "data/basKikanFile.h"
 #include "data/basTable.h"
 #include "environment/eco.h"
+#include "lifecycle/basNewBK.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
 #include "platform/base/Date.h"
 #include "platform/ini/Ini.h"
+#include "platform/records/FileHold.h"
 #include "platform/sys/Paths.h"
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
@@ -133,11 +135,20 @@ void seedWizardLedger(SyokiInput& in, bool newLedger) {
     // household stepped back to the start page with the preset recorded.
     if (newLedger || in.naviSelTekiyo != in.selTekiyo) {
         const std::string folder = sys::withTrailingSlash(data::gKakeiboPath);
-        const std::int16_t applied = FncHimokuCopy(folder, in.selTekiyo, in.eco);
+        // The preset's files are not put over files another program is
+        // writing in a ledger that already has them.
+        btr::FileHold hold;
+        std::vector<std::string> replaced;
+        for (const char* name : {"himoku.dat", "pack.dat", "tani.dat", "Recycle.dat"})
+            replaced.push_back(folder + name);
+        const std::string busy = HoldReplacedFiles(replaced, hold);
+        const std::int16_t applied =
+            busy.empty() ? FncHimokuCopy(folder, in.selTekiyo, in.eco) : std::int16_t{-1};
+        hold.release();
         in.selTekiyo = applied;
         if (applied == -1) {
             shell::FncMsgOK(std::string("デフォルトの") + "費目" +
-                            "データの取込みに失敗しました。");
+                            "データの取込みに失敗しました。" + (busy.empty() ? "" : "\n" + busy));
             in.selTekiyo = 0;
         }
     }

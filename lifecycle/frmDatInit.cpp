@@ -319,8 +319,16 @@ void frmDatInit::CmdInst_Click() {
 
 void frmDatInit::CmdAddPack_Click() {
     environment::ClosePack();
-    if (!CopyStandardPack(rt::Trim(data::gKakeiboPath)))
+    // The standard set is not put over a file another program is writing.
+    btr::FileHold hold;
+    const std::string folder = rt::Trim(data::gKakeiboPath);
+    if (const std::string busy = HoldReplacedFiles({folder + "pack.dat"}, hold); !busy.empty())
+        shell::FncMsgBox("容器包装データを追加できませんでした。\r\n" + busy +
+                             "\r\nデータはそのまま残っています。",
+                         48, "");
+    else if (!CopyStandardPack(folder))
         shell::FncMsgBox("容器包装データを追加できませんでした。", 48, "");
+    hold.release();
     environment::OpenPack();
 }
 

@@ -9,10 +9,12 @@
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
+#include "lifecycle/basNewBK.h"
 #include "lifecycle/basSyoki.h"
 #include "lifecycle/frmNaviStart.h"
 #include "lifecycle/frmSyokiSet.h"
 #include "platform/draw/Color.h"
+#include "platform/records/FileHold.h"
 #include "platform/sys/FileSwitch.h"
 #include "platform/sys/Paths.h"
 #include "shell/Notify.h"
@@ -237,8 +239,17 @@ void frmNavi::cancelWizard() {
         data::ReadEqKankyou();
         // The folder goes only once the registry no longer lists the ledger:
         // a ledger listed without its folder could never be opened again.
-        if (mKakeiNo > 0 && data::gBtrStat == btr::kOk && !data::DeleteKankyou().failed()) {
-            std::string folder = shell::KakeiboFolder(mKakeiNo);
+        // Nor does a file go from under another program's write: the ledger
+        // stays, listed, while another program writes it.
+        std::string folder = shell::KakeiboFolder(mKakeiNo);
+        btr::FileHold hold;
+        const std::string busy =
+            mKakeiNo > 0 && sys::dirExists(folder) ? HoldReplacedFiles({folder}, hold) : "";
+        if (!busy.empty()) {
+            shell::FncMsgBox("作成した家計簿を削除できませんでした。\n" + busy +
+                                 "\n家計簿はそのまま残っています。",
+                             48, "");
+        } else if (mKakeiNo > 0 && data::gBtrStat == btr::kOk && !data::DeleteKankyou().failed()) {
             if (sys::dirExists(folder) && shell::FncKillFolder(folder, 1) == 1) {
                 shell::FncMsgBox(
                     std::string("ウィザードのキャンセル処理中にエラーが発生しました(") + "75" +

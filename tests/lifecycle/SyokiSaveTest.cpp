@@ -11,6 +11,7 @@
 #include "platform/base/Bytes.h"
 #include "platform/sys/Paths.h"
 #include "tests/lifecycle/LifecycleFixture.h"
+#include "tests/support/HeldFile.h"
 
 namespace {
 
@@ -246,6 +247,31 @@ TEST_F(SyokiSave, ANewLedgerAlwaysGetsItsPresetOnItsFirstSave) {
     categories::CloseHimoku();
     EXPECT_EQ(bytesOf(ledgerFile(1, "himoku.dat")), before);
     EXPECT_EQ(iniValue("出納帳", "月計表示", ledgerFile(1, "suitou.ini")), "0");
+}
+
+// Another program in the middle of a write to the categories of a ledger
+// saved with another preset: the preset is not put over them.
+TEST_F(SyokiSave, AnotherPresetIsNotPutOverAFileAnotherProgramWrites) {
+    SyokiInput in = newLedger();
+    in.uMode = 2;
+    in.selTekiyo = 7;
+    in.naviSelTekiyo = 7;
+    ASSERT_EQ(lifecycle::FncSyokiHozon(in), 0);
+    categories::CloseHimoku();
+    const std::string file = sys::resolvePath(ledgerFile(1, "himoku.dat"));
+    const std::string before = bytesOf(file);
+    in.hensyu = 1;
+    in.selTekiyo = 2;
+    {
+        testsupport::HeldFile other(file);
+        ASSERT_TRUE(other.held());
+        driver.expectBox(forms::kOK, "ほかのプログラムが家計簿を使用中です。");
+        ASSERT_EQ(lifecycle::FncSyokiHozon(in), 0);
+    }
+    categories::CloseHimoku();
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
+    EXPECT_NE(driver.shownBoxes().back().prompt.find("himoku.dat"), std::string::npos);
+    EXPECT_EQ(bytesOf(file), before);
 }
 
 TEST_F(SyokiSave, AFailedPresetCopyKeepsTheLedgerWithTheFirstPreset) {

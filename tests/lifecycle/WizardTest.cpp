@@ -20,6 +20,7 @@
 #include "shell/frmMain.h"
 #include "shell/frmSelec.h"
 #include "tests/lifecycle/LifecycleFixture.h"
+#include "tests/support/HeldFile.h"
 
 namespace {
 
@@ -177,6 +178,39 @@ TEST_F(Wizard, CancelOnALaterPageRemovesTheLedgerItCreated) {
     EXPECT_EQ(ledgerNumbers(), std::vector<int>{1});
     EXPECT_FALSE(sys::dirExists(ledgerFolder(2)));
     EXPECT_TRUE(heardCode(4, 0));
+}
+
+// Another program in the middle of a write to the ledger the wizard created:
+// the cancel leaves that ledger, listed and whole, and says why.
+TEST_F(Wizard, CancelLeavesTheLedgerItCreatedWhileAnotherProgramWritesIt) {
+    accounts.registerAs(3);
+    addKakeibo(1, "わが家", true);
+    toSettings();
+    typeName("二冊目");
+    driver.click(theSyokiSet().BtnNavi(kNext));
+    ASSERT_TRUE(accounts.visible());
+    const std::string file = sys::resolvePath(ledgerFolder(2) + "himoku.dat");
+    ASSERT_TRUE(std::filesystem::exists(file));
+    const auto files = [&] {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(ledgerFolder(2), ec))
+            names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const std::vector<std::string> before = files();
+    {
+        testsupport::HeldFile other(file);
+        ASSERT_TRUE(other.held());
+        driver.expectBox(forms::kOK, "ほかのプログラムが家計簿を使用中です。");
+        driver.click(accounts.BtnNavi(kCancel));
+    }
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
+    EXPECT_NE(driver.shownBoxes().back().prompt.find("himoku.dat"), std::string::npos);
+    EXPECT_FALSE(theNavi().loaded());
+    EXPECT_EQ(ledgerNumbers(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(files(), before);
 }
 
 TEST_F(Wizard, BackFromTheAccountsShowsTheSavedLedgerWithItsPresetLocked) {

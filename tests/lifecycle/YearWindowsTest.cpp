@@ -73,6 +73,17 @@ class YearWindows : public YearEndTest {
         driver.type(box, text);
     }
     bool has(const std::string& name) const { return sys::fileExists(ledgerFile(name)); }
+    // Every file of the next year made by a carry-over, and the year open
+    // again where it was.
+    void nextYearMadeAndLeft() {
+        lifecycle::RunKurikosi(0, 2003, 4, 1, "0", &owner, nullptr);
+        ASSERT_EQ(data::gNendo, 2003);
+        lifecycle::SubNendoKirikae(2002, &owner, nullptr);
+        loadTables();
+        for (const char* name : {"start03.dat", "suitou03.dat", "suirev03.dat", "zan03.dat"})
+            ASSERT_TRUE(std::filesystem::exists(testsupport::FileNamedIn(data::gKakeiboPath, name)))
+                << name;
+    }
 
     forms::Form hub{"frmSuitouSet"};
 };
@@ -231,6 +242,95 @@ TEST_F(YearWindows, NextYearDataAsksWhatToDo) {
     const auto after = records("suitou", 2003);
     ASSERT_EQ(after.size(), 12u) << "the next year's ledger was replaced by the postings";
     for (const std::string& r : after) EXPECT_EQ(bytes(r)[data::suitou_rec::kJidouFlg], 1);
+}
+
+// Another program is in the middle of a write to one of the next year's
+// files, one the carry-over removes or one it writes in place: the carry-over
+// refuses naming it, and every file stays as it was, also after the next start.
+TEST_F(YearWindows, AFileAnotherProgramWritesStopsTheCarryOver) {
+    nextYearMadeAndLeft();
+    const killtest::Tree before = killtest::tree(data::gKakeiboPath);
+    const int changes = owner.changes;
+    for (const char* name : {"start03.dat", "suitou03.dat", "suirev03.dat"}) {
+        SCOPED_TRACE(name);
+        hub.show(forms::kModeless);
+        const std::string file = testsupport::FileNamedIn(data::gKakeiboPath, name);
+        {
+            testsupport::HeldFile other(file);
+            ASSERT_TRUE(other.held());
+            openNendSime([&](lifecycle::frmNendSime& w) {
+                driver.expectBox(kNo, "既に次年度のデータが存在します。");
+                driver.expectBox(kOk, "ほかのプログラムが家計簿を使用中です。");
+                driver.click(w.Btn(0));
+                EXPECT_TRUE(w.visible());
+                driver.click(w.Btn(1));
+            });
+        }
+        EXPECT_EQ(driver.pendingBoxes(), 0u);
+        const std::string told = driver.shownBoxes().back().prompt;
+        EXPECT_NE(told.find(std::filesystem::path(file).filename().string()), std::string::npos);
+        EXPECT_NE(told.find("そのまま残っています"), std::string::npos);
+        EXPECT_EQ(data::gNendo, 2002);
+        EXPECT_EQ(owner.changes, changes);
+        EXPECT_TRUE(killtest::tree(data::gKakeiboPath) == before);
+        sys::recoverSwitches(data::gDataPath);
+        EXPECT_TRUE(killtest::tree(data::gKakeiboPath) == before);
+    }
+}
+
+// The next year's files the carry-over removes are held against every other
+// program from before the copy that keeps them for a kill to the switch.
+TEST_F(YearWindows, TheFilesTheCarryOverRemovesStayHeldThroughTheirKeptCopy) {
+    nextYearMadeAndLeft();
+    hub.show(forms::kModeless);
+    std::vector<std::string> files;
+    for (const char* name : {"start03.dat", "zan03.dat", "revo03.dat", "suitou03.dat"})
+        files.push_back(testsupport::FileNamedIn(data::gKakeiboPath, name));
+    int atTheCopy = -1;
+    sys::setSyncHook([&](const std::string& path) {
+        if (path.find("keep") != std::string::npos)
+            atTheCopy = testsupport::FreeForAnotherProgram(files);
+        return true;
+    });
+    openNendSime([&](lifecycle::frmNendSime& w) {
+        driver.expectBox(kNo, "既に次年度のデータが存在します。");
+        driver.expectBox(kOk, "次年度繰越処理が終了しました。");
+        driver.click(w.Btn(0));
+    });
+    sys::setSyncHook({});
+    EXPECT_EQ(atTheCopy, 0);
+    EXPECT_EQ(data::gNendo, 2003);
+}
+
+// The same refusal killed at every change it makes on its way (it makes none
+// before it refuses): the next start finds everything as it was.
+TEST_F(YearWindows, ARefusedCarryOverLeavesEverythingAsItWasWhereverItIsKilled) {
+    nextYearMadeAndLeft();
+    shell::CloseAllFiles();
+    testsupport::TempFolder pristine("pristine");
+    const std::string root = data::gDataPath;
+    std::filesystem::copy(root, pristine.dir(), std::filesystem::copy_options::recursive);
+    const killtest::Refusal r = killtest::sweepRefusal(
+        [&] {
+            shell::CloseAllFiles();
+            std::filesystem::remove_all(root);
+            std::filesystem::copy(pristine.dir(), root, std::filesystem::copy_options::recursive);
+            shell::OpenLedgerFiles();
+        },
+        [&] {
+            testsupport::HeldFile other(
+                testsupport::FileNamedIn(data::gKakeiboPath, "suirev03.dat"));
+            hub.show(forms::kModeless);
+            openNendSime([&](lifecycle::frmNendSime& w) {
+                driver.expectBox(kYes, "既に次年度のデータが存在します。");
+                driver.expectBox(kOk, "ほかのプログラムが家計簿を使用中です。");
+                driver.click(w.Btn(0));
+                driver.click(w.Btn(1));
+            });
+        },
+        [&] { return killtest::tree(root); });
+    EXPECT_EQ(r.failure, "");
+    EXPECT_EQ(r.changes, 0) << "the refusal comes before the first change";
 }
 
 // ---- 他年度データの呼び出し ---------------------------------------------------------
@@ -492,6 +592,27 @@ TEST_F(DataInit, StandardPackagingReplacesTheLedgersKinds) {
     });
     EXPECT_EQ(bytesOf(sys::resolvePath(ledgerFile("pack.dat"))),
               bytesOf(shell::gAppPath + "kakdef/pack2.dat"));
+}
+
+// Another program in the middle of a write to the packaging kinds keeps the
+// standard set from being put over them.
+TEST_F(DataInit, TheStandardPackagingWaitsForAnotherProgramsWrite) {
+    const std::string pack = sys::resolvePath(ledgerFile("pack.dat"));
+    std::filesystem::copy_file(sys::resolvePath(shell::gAppPath + "kakdef/tani.dat"), pack,
+                               std::filesystem::copy_options::overwrite_existing);
+    const std::string before = bytesOf(pack);
+    ASSERT_TRUE(before != bytesOf(shell::gAppPath + "kakdef/pack2.dat"));
+    {
+        testsupport::HeldFile other(pack);
+        ASSERT_TRUE(other.held());
+        openDatInit([&](lifecycle::frmDatInit& w) {
+            driver.expectBox(kOk, "ほかのプログラムが家計簿を使用中です。");
+            driver.click(w.CmdAddPack);
+            driver.click(w.cmdClose);
+        });
+    }
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
+    EXPECT_TRUE(bytesOf(pack) == before);
 }
 
 // Killed at any change, clearing every year leaves all the data or the
