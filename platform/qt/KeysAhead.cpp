@@ -4,6 +4,9 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
@@ -15,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace qtui {
@@ -55,7 +59,9 @@ constexpr std::uint16_t kSentBackState = XCB_BUTTON_MASK_5;
 // blocked, the window with the keys is hidden, or the program activates
 // another window: the key being handled brought that about. They are taken
 // back then too, and should Qt hand one on after all, it is dropped there,
-// so that none comes twice.
+// so that none comes twice. Until the input method has answered for those,
+// and while it has yet to answer keys a later key would overtake (one that
+// reaches a field taking no input method's text), the keys read wait too.
 class KeysAhead : public QObject, public QAbstractNativeEventFilter {
   public:
     explicit KeysAhead(xcb_connection_t* x) : QObject(qGuiApp), x_(x) {
@@ -65,16 +71,20 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
         // that read them waits twice: a loop about to wait may still have
         // some, when it is a loop opened while Qt was handing one on (a
         // box's). Keys given to an input method are handed on when it
-        // answers, however long that takes: only what comes of them ends
-        // their wait.
+        // answers, however long that takes: only what comes of them, or its
+        // answer to a question asked after them, ends their wait.
         if (auto* dispatcher = QAbstractEventDispatcher::instance())
             QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
                 ++waits_;
                 const auto handled = [this](const Read& r) {
-                    return !r.inputMethod && waits_ - r.wait >= 2;
+                    if (!r.inputMethod) return waits_ - r.wait >= 2;
+                    return r.answered && waits_ - r.answeredAt >= 2;
                 };
                 std::erase_if(passed_, handled);
                 std::erase_if(takenBack_, handled);
+                askInputMethod();
+                // What held the keys may have come to an end meanwhile.
+                sendBack();
                 if (closing_ && QThread::currentThread()->loopLevel() <= closedAt_) {
                     closing_ = false;
                     sendBack();
@@ -129,7 +139,8 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
         const bool sentBack = (event->response_type & 0x80) != 0 && key->pad0 == kSentBack;
         if (sentBack && onTheirWay_ > 0) --onTheirWay_;
         if (keys_.empty() && (sentBack || onTheirWay_ == 0) && !keysWait() && !gone(key->event)) {
-            passed_.push_back({*key, waits_, focusTakesInputMethod()});
+            const bool inputMethod = focusTakesInputMethod();
+            passed_.push_back({*key, waits_, inputMethod, inputMethod ? ++given_ : 0, false, 0});
             return false;
         }
         keys_.push_back(*key);
@@ -153,12 +164,23 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
                 break;
             case QEvent::KeyPress:
             case QEvent::KeyRelease:
-                if (object->isWindowType() && e->spontaneous())
-                    return handedOn(*static_cast<QKeyEvent*>(e));
+                if (object->isWindowType() && e->spontaneous()) {
+                    auto* k = static_cast<QKeyEvent*>(e);
+                    // The press Qt offered as a shortcut first is that one.
+                    const bool offered = overridden_ && overridden_->is(*k);
+                    const bool dropped = offered ? overridden_->dropped : handedOn(*k);
+                    overridden_.reset();
+                    return dropped;
+                }
                 break;
             case QEvent::ShortcutOverride:
-                // Qt is handing the key on: as a shortcut it goes no further.
-                reached(*static_cast<QKeyEvent*>(e));
+                // Qt is handing a press on, to the window and then to its
+                // widget, and, unless it is a shortcut, as the key itself
+                // next: that is one key handed on, not three.
+                if (object->isWindowType() && e->spontaneous()) {
+                    auto* k = static_cast<QKeyEvent*>(e);
+                    overridden_ = Offered{Offered::of(*k), handedOn(*k)};
+                }
                 break;
             case QEvent::Hide:
                 // Qt aims the keys it has yet to hand on at the window it
@@ -207,7 +229,59 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
         xcb_key_press_event_t key;
         unsigned wait;     // the loops' waits before it was read
         bool inputMethod;  // given to an input method first
+        unsigned given;    // the how-manieth key given to it
+        bool answered;     // what came of it is on its way
+        unsigned answeredAt;
     };
+
+    // fcitx5 answers the calls of Qt's plugin one by one in the order they
+    // came, and the plugin hands on what comes of each key (the key, or the
+    // key fcitx5 sends on itself, without its time, sometimes without its
+    // code) as the answers come. A ping on the plugin's own connection is
+    // answered after every key given before it: once Qt has handed on what
+    // those answers queued, a key given that has not come back never will
+    // (fcitx5 kept it, or Qt dropped it at a blocked window). Without that,
+    // such a key would wait for good and take a later key that looks alike
+    // for itself.
+    static QDBusConnection inputMethodLine() { return QDBusConnection(QStringLiteral("fcitx")); }
+    void askInputMethod() {
+        if (given_ == asked_) return;
+        QDBusConnection line = inputMethodLine();
+        if (!line.isConnected()) return;
+        asked_ = given_;
+        const QDBusMessage ping = QDBusMessage::createMethodCall(
+            QStringLiteral("org.fcitx.Fcitx5"), QStringLiteral("/controller"),
+            QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
+        // An input method that never answers holds no key for longer.
+        constexpr int kLongestAnswerMs = 10000;
+        auto* watcher = new QDBusPendingCallWatcher(line.asyncCall(ping, kLongestAnswerMs), this);
+        const unsigned upTo = asked_;
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, this,
+                         [this, upTo](QDBusPendingCallWatcher* w) {
+                             w->deleteLater();
+                             for (auto* reads : {&passed_, &takenBack_})
+                                 for (Read& r : *reads)
+                                     if (r.inputMethod && !r.answered && r.given <= upTo) {
+                                         r.answered = true;
+                                         r.answeredAt = waits_;
+                                     }
+                         });
+    }
+    // Keys given to the input method that it has yet to answer: a key Qt
+    // would hand on past it waits behind them.
+    bool inputMethodBusy() const {
+        if (!inputMethodLine().isConnected()) return false;
+        return std::any_of(passed_.begin(), passed_.end(),
+                           [](const Read& r) { return r.inputMethod; });
+    }
+    // Keys taken back from the input method that may still come from it:
+    // keys given to it meanwhile would be answered behind them, and one of
+    // them taken for one of these would be dropped.
+    bool inputMethodHolds() const {
+        if (!inputMethodLine().isConnected()) return false;
+        return std::any_of(takenBack_.begin(), takenBack_.end(),
+                           [](const Read& r) { return r.inputMethod; });
+    }
 
     // An input method hands a key on as a key of its own making, with the
     // key's code, state and text but no time, or (fcitx, for a key it sends
@@ -224,6 +298,22 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
         return key.detail == e.nativeScanCode() &&
                (e.timestamp() == 0 || key.time == e.timestamp());
     }
+    // A press as Qt hands it on.
+    struct Offered {
+        struct Key {
+            quint32 code, sym, state;
+            quint64 time;
+            QString text;
+            bool operator==(const Key&) const = default;
+        };
+        static Key of(const QKeyEvent& e) {
+            return {e.nativeScanCode(), e.nativeVirtualKey(), e.nativeModifiers(), e.timestamp(),
+                    e.text()};
+        }
+        bool is(const QKeyEvent& e) const { return e.type() == QEvent::KeyPress && key == of(e); }
+        Key key;
+        bool dropped;
+    };
     static bool popup(const QWindow* w) {
         return w->type() == Qt::Popup || w->type() == Qt::ToolTip;
     }
@@ -302,7 +392,10 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
     }
     // Whether keys read now would go elsewhere than where they belong.
     bool keysWait() const {
-        if (closing_) return true;
+        if (closing_ || inputMethodHolds()) return true;
+        // A key Qt would hand on at once must not overtake those the input
+        // method has yet to answer.
+        if (inputMethodBusy() && !focusTakesInputMethod()) return true;
         QWindow* w = windowOf(focus_);
         if (w == nullptr || !w->isVisible()) return true;
         const QWindow* qtFocus = qGuiApp->focusWindow();
@@ -389,10 +482,15 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
     int onTheirWay_ = 0;
     std::vector<xcb_key_press_event_t> keys_;
     unsigned waits_ = 0;
+    // Keys given to the input method, and asked about, counted.
+    unsigned given_ = 0;
+    unsigned asked_ = 0;
     std::vector<Read> passed_;
     std::vector<Read> takenBack_;
     std::vector<QString> texts_;
     std::vector<QPointer<QWindow>> blocked_;
+    // The press Qt has offered as a shortcut and has yet to hand on.
+    std::optional<Offered> overridden_;
 };
 
 QPointer<KeysAhead>& theKeysAhead() {

@@ -212,15 +212,22 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
             }
             qtui::testing::handlePending(0);
             // The keys the program passed the input method come back from
-            // it, answered or as its text, once it has answered them.
+            // it, answered or as its text, once it has answered them; what
+            // the program did about them (a window shown, keys sent on) has
+            // its answers by one more trip.
             if (inputMethod_ > 0) {
                 if (!InputMethodSession::answered()) {
                     ADD_FAILURE() << "the input method did not answer";
                     return;
                 }
                 qtui::testing::handlePending(0);
+                if (!roundTrip()) {
+                    ADD_FAILURE() << "the X server or the window manager did not answer";
+                    return;
+                }
+                qtui::testing::handlePending(0);
             }
-            if (heard_ == before + 1) return;
+            if (heard_ == before + (inputMethod_ > 0 ? 2 : 1)) return;
         }
     }
 
