@@ -26,6 +26,7 @@
 #include "environment/eco.h"
 #include "environment/frmKankyo.h"
 #include "platform/base/Format.h"
+#include "platform/records/ReadRuns.h"
 #include "platform/records/RecordManager.h"
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
@@ -215,12 +216,16 @@ int main() {
     bool plainOk = copied && plainDb.ok();
     bool right = true;
     std::string shownText;
+    // In the program the window opens within one input, whose reads share
+    // their read transactions until the event loop waits again.
+    btr::setReadRuns(true);
     const bench::Pairs pairs = bench::TimePairs(
         kRounds,
         [&] {
             environment::frmKankyo diary;
             diary.setStartDate(data::gEndDate);
             diary.show();
+            btr::endReadRun();
             shownText = diary.vsGrid(0).textMatrix(1, 1);
             right = right && diary.ShownDate() == data::gEndDate && diary.PackCount() == kKinds &&
                     diary.vsGrid(0).rowData(1) == 1 &&
@@ -232,6 +237,7 @@ int main() {
                 plainDiary(plainDb, data::gStartDate, data::gEndDate, names, undisposed, today) &&
                 plainOk;
         });
+    btr::setReadRuns(false);
     // Once more, untimed, to hold every kind's column against the reference.
     bool same = plainOk && names.size() == kKinds + 1;
     {

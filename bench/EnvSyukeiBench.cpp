@@ -36,6 +36,7 @@
 #include "envreports/KankyoSyukeiBook.h"
 #include "envreports/frmKankyoSyukei.h"
 #include "platform/base/Date.h"
+#include "platform/records/ReadRuns.h"
 #include "platform/records/RecordManager.h"
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
@@ -490,13 +491,18 @@ int main() {
     bool plainOk = now->ok();
     bool filled = true;
     bool same = true;
+    // In the program each of these is one input, whose reads share their
+    // read transactions until the event loop waits again.
+    btr::setReadRuns(true);
     const bench::Pairs pairs = bench::TimePairs(
         kRounds,
         [&] {
             w.show();
-            w.opt(1).setValue(true);
-            w.opt(3).setValue(true);
-            w.opt(4).setValue(true);
+            btr::endReadRun();
+            for (int kind : {1, 3, 4}) {
+                w.opt(kind).setValue(true);
+                btr::endReadRun();
+            }
             filled = filled && w.Grid1(1).textMatrix(1, 0) != "" &&
                      w.Grid1(1).textMatrix(2, 0) != "" &&
                      w.Grid3(1).textMatrix(1, 0) == envreports::NumText(kind1) &&
@@ -505,6 +511,7 @@ int main() {
             w.unload();
         },
         [&] { plainOk = plainEnvironment(*now, plainBefore, data::gStartDate, sums) && plainOk; });
+    btr::setReadRuns(false);
     // Once more, untimed, to hold the window's figures against the reference's.
     w.show();
     w.opt(1).setValue(true);

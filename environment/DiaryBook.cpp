@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_map>
 
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
@@ -140,14 +139,24 @@ bool WriteDiaryDay(int32_t date, const DiaryDay& day, const std::vector<int16_t>
 std::vector<int32_t> DiaryUndisposed(int32_t from, int32_t to, const std::vector<int16_t>& codes) {
     std::vector<int32_t> purchases(codes.size(), 0);
     std::vector<int32_t> disposed(codes.size(), 0);
-    // A code shown twice counts in its last row.
-    std::unordered_map<int16_t, std::size_t> rowOf;
+    // The row of each code shown, indexed by code from the lowest shown: the
+    // walks look one up for every record of the year, and a hashed lookup
+    // was a tenth of their time. A code shown twice counts in its last row.
     int16_t lowest = 0;
-    for (std::size_t r = 0; r < codes.size(); ++r) {
-        if (codes[r] == 0) continue;
-        rowOf[codes[r]] = r;
-        if (lowest == 0 || codes[r] < lowest) lowest = codes[r];
+    int16_t highest = 0;
+    for (const int16_t code : codes) {
+        if (code == 0) continue;
+        if (lowest == 0 || code < lowest) lowest = code;
+        if (highest == 0 || code > highest) highest = code;
     }
+    constexpr std::size_t kNoRow = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> rowOfCode(lowest == 0 ? 0 : highest - lowest + 1, kNoRow);
+    for (std::size_t r = 0; r < codes.size(); ++r)
+        if (codes[r] != 0) rowOfCode[static_cast<std::size_t>(codes[r] - lowest)] = r;
+    const auto rowOf = [&](int16_t code) {
+        if (rowOfCode.empty() || code < lowest || code > highest) return kNoRow;
+        return rowOfCode[static_cast<std::size_t>(code - lowest)];
+    };
 
     gSuiSubKey.clear();
     data::putI32(gSuiSubKey.data(), 0, from);
@@ -155,19 +164,19 @@ std::vector<int32_t> DiaryUndisposed(int32_t from, int32_t to, const std::vector
     data::SuiSubRec rec{};
     for (ReadGeSuiSub(rec); ok() && data::getI32(rec.data(), data::suisub_rec::kDate) <= to;
          ReadNxtSuiSub(rec)) {
-        const auto found = rowOf.find(data::getI16(rec.data(), data::suisub_rec::kPackCode));
-        if (found == rowOf.end()) continue;
-        int32_t& sum = purchases[found->second];
+        const std::size_t row = rowOf(data::getI16(rec.data(), data::suisub_rec::kPackCode));
+        if (row == kNoRow) continue;
+        int32_t& sum = purchases[row];
         sum = rt::satAdd32(sum, data::getI32(rec.data(), data::suisub_rec::kContainers));
     }
     // One walk of the days, not one per kind: each positioning takes the
     // file's lock. A kind's days come in the same order either way.
-    if (!rowOf.empty()) {
+    if (!rowOfCode.empty()) {
         startDust2(from, lowest);
         for (ReadGeDust2(); ok() && gDust2Date <= to; ReadNxtDust2()) {
-            const auto found = rowOf.find(gDust2PackCode);
-            if (found == rowOf.end()) continue;
-            int32_t& sum = disposed[found->second];
+            const std::size_t row = rowOf(gDust2PackCode);
+            if (row == kNoRow) continue;
+            int32_t& sum = disposed[row];
             sum = rt::satAdd32(sum, gDust2Recycle);
             sum = rt::satAdd32(sum, gDust2Discard);
         }
