@@ -10,6 +10,7 @@
 #include "shell/PrintServices.h"
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
+#include "shell/basMessage.h"
 #include "shell/basSkinImages.h"
 #include "shell/basWinApi.h"
 
@@ -346,13 +347,18 @@ void Himoku3::Form_Activate() {
 }
 
 void Himoku3::Form_QueryUnload(int16_t& /*cancel*/, int16_t /*mode*/) {
-    // A placement that cannot be stored only costs the position next time.
-    (void)shell::WriteFormPos(*this, kPlacementSection, shell::gSuitouIni);
+    mPlaceNotSaved = !shell::WriteFormPos(*this, kPlacementSection, shell::gSuitouIni);
 }
 
 void Himoku3::Form_Unload(int16_t& /*cancel*/) {
-    (void)ini::WriteIniStr(kIniSection, "Opt", std::to_string(mKind), shell::gSuitouIni);
-    (void)ini::WriteIniStr(kIniSection, "InOpt", std::to_string(mLevel), shell::gSuitouIni);
+    // One box for the close, whichever of its writes failed.
+    if (!ini::WriteIniStr(kIniSection, "Opt", std::to_string(mKind), shell::gSuitouIni) ||
+        !ini::WriteIniStr(kIniSection, "InOpt", std::to_string(mLevel), shell::gSuitouIni)) {
+        shell::ShowSettingNotSaved("費目の表示");
+    } else if (mPlaceNotSaved) {
+        shell::ShowPlaceNotSaved();
+    }
+    mPlaceNotSaved = false;
     if (forms::Form* owner = mOwner.get()) owner->setEnabled(true);
     if (mHensyu == 2) {
         closeTemplateFiles();
