@@ -51,8 +51,10 @@ TEST_F(SettingsNotKeptTest, EachRefusedWriteIsToldOnceAndTheWindowGoesOn) {
         driver.expectBox(forms::kOK, c.box);
         c.choose(f);
         EXPECT_EQ(driver.pendingBoxes(), 0u);
-        ASSERT_EQ(driver.shownBoxes().size(), before + 1);
-        EXPECT_EQ(driver.shownBoxes().back().prompt, c.box);
+        EXPECT_EQ(driver.shownBoxes().size(), before + 1);
+        if (driver.shownBoxes().size() > before) {
+            EXPECT_EQ(driver.shownBoxes().back().prompt, c.box);
+        }
         EXPECT_TRUE(f.loaded());
         EXPECT_TRUE(c.chosen(f));
     }
