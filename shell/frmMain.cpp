@@ -245,18 +245,15 @@ void frmMain::Form_QueryUnload(std::int16_t&, std::int16_t) {
     // belongs in the line it was opened for.
     if (theNumpad().loaded()) theNumpad().HandOverShown();
     const std::string nendoIni = rt::Trim(data::gKakeiboPath) + "nendo.ini";
-    bool kept = WriteIniStr("年度", "年度", std::to_string(data::gNendo), nendoIni);
-    kept = WriteFormPos(*this, "Kakeibo", gSuitouIni) && kept;
+    // Each folder's writes stop at its first refusal, so a folder another
+    // program holds locked delays the close by one wait, not by one per key.
+    const bool ledgerKept = WriteIniStr("年度", "年度", std::to_string(data::gNendo), nendoIni) &&
+                            WriteFormPos(*this, "Kakeibo", gSuitouIni) && WriteColumnLists();
     const std::string kakeiIni = data::gDataPath + data::gKakeiPath + "kakei.ini";
-    if (WriteIniStr("Win", "ScreenWidth", std::to_string(forms::Screen().width), kakeiIni)) {
-        kept =
-            WriteIniStr("Win", "ScreenHeight", std::to_string(forms::Screen().height), kakeiIni) &&
-            kept;
-    } else {
-        kept = false;
-    }
-    kept = WriteColumnLists() && kept;
-    mEndNotSaved = !kept;
+    const bool screenKept =
+        WriteIniStr("Win", "ScreenWidth", std::to_string(forms::Screen().width), kakeiIni) &&
+        WriteIniStr("Win", "ScreenHeight", std::to_string(forms::Screen().height), kakeiIni);
+    mEndNotSaved = !ledgerKept || !screenKept;
 }
 
 bool frmMain::WriteColumnLists() {
