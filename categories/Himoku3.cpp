@@ -6,6 +6,7 @@
 #include "data/basFile.h"
 #include "platform/base/Bytes.h"
 #include "platform/draw/Color.h"
+#include "platform/sys/Paths.h"
 #include "shell/Notify.h"
 #include "shell/PrintServices.h"
 #include "shell/basFolder.h"
@@ -351,9 +352,15 @@ void Himoku3::Form_QueryUnload(int16_t& /*cancel*/, int16_t /*mode*/) {
 }
 
 void Himoku3::Form_Unload(int16_t& /*cancel*/) {
-    // One box for the close, whichever of its writes failed.
-    if (!ini::WriteIniStr(kIniSection, "Opt", std::to_string(mKind), shell::gSuitouIni) ||
-        !ini::WriteIniStr(kIniSection, "InOpt", std::to_string(mLevel), shell::gSuitouIni)) {
+    // A ledger still being made (the start wizard's preview) has no folder
+    // yet, so no settings file to keep these in and nothing to tell.
+    const std::string& file = shell::gSuitouIni;
+    const bool noLedgerYet =
+        mHensyu == 2 && !sys::dirExists(file.substr(0, file.find_last_of("/\\") + 1));
+    if (noLedgerYet) {
+        mPlaceNotSaved = false;
+    } else if (!ini::WriteIniStr(kIniSection, "Opt", std::to_string(mKind), shell::gSuitouIni) ||
+               !ini::WriteIniStr(kIniSection, "InOpt", std::to_string(mLevel), shell::gSuitouIni)) {
         shell::ShowSettingNotSaved("費目の表示");
     } else if (mPlaceNotSaved) {
         shell::ShowPlaceNotSaved();
