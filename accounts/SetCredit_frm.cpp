@@ -12,6 +12,7 @@
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
+#include "shell/basMessage.h"
 #include "shell/basWinApi.h"
 
 namespace accounts {
@@ -179,8 +180,7 @@ void SetCredit_frm::Form_QueryUnload(int16_t& cancel, int16_t mode) {
         cancel = 1;
         return;
     }
-    // A placement that cannot be stored only costs the position next time.
-    (void)shell::WriteFormPos(*this, kCreditSection, shell::gSuitouIni);
+    if (!shell::WriteFormPos(*this, kCreditSection, shell::gSuitouIni)) shell::ShowPlaceNotSaved();
 }
 
 void SetCredit_frm::Form_Unload(int16_t& /*cancel*/) {

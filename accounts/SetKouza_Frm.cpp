@@ -14,6 +14,7 @@
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
+#include "shell/basMessage.h"
 #include "shell/basSkinImages.h"
 #include "shell/basWinApi.h"
 
@@ -279,8 +280,7 @@ void SetKouza_Frm::Form_QueryUnload(int16_t& cancel, int16_t mode) {
         cancel = 1;
         return;
     }
-    // A placement that cannot be stored only costs the position next time.
-    (void)shell::WriteFormPos(*this, kKouzaSection, shell::gSuitouIni);
+    if (!shell::WriteFormPos(*this, kKouzaSection, shell::gSuitouIni)) shell::ShowPlaceNotSaved();
 }
 
 void SetKouza_Frm::Form_Unload(int16_t& /*cancel*/) {

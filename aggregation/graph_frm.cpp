@@ -7,6 +7,7 @@
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
+#include "shell/basMessage.h"
 #include "shell/basSkin.h"
 #include "shell/basSkinImages.h"
 
@@ -224,7 +225,7 @@ void graph_frm::btnClose_Click() {
 }
 
 void graph_frm::Form_QueryUnload(int16_t& /*cancel*/, int16_t /*unloadMode*/) {
-    shell::WriteFormPos(*this, "グラフ", shell::gSuitouIni);
+    if (!shell::WriteFormPos(*this, "グラフ", shell::gSuitouIni)) shell::ShowPlaceNotSaved();
 }
 
 void graph_frm::Form_Unload(int16_t& /*cancel*/) {

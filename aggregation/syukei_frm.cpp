@@ -21,6 +21,7 @@
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
+#include "shell/basMessage.h"
 #include "shell/basModalShow.h"
 #include "shell/basNendoList.h"
 #include "shell/basSkin.h"
@@ -244,8 +245,8 @@ void syukei_frm::Form_Load() {
     shell::gViewForms->Add(*this);
     SubHimokuListSet();
     const int16_t first = shell::ReadIniInt("予算集計", "起動", 0, shell::gSuitouIni);
-    // A failed write only means that the next visit opens on the budgets again.
-    shell::WriteIniStr("予算集計", "起動", "1", shell::gSuitouIni);
+    if (!shell::WriteIniStr("予算集計", "起動", "1", shell::gSuitouIni))
+        shell::ShowSettingNotSaved("予算集計");
     if (data::gFileState[data::kFileYosan] == data::kStateAbsent && first == 0) {
         SelectTab(2);
     } else {
@@ -418,7 +419,7 @@ void syukei_frm::Form_QueryUnload(int16_t& cancel, int16_t /*unloadMode*/) {
         shell::gViewForms->cancelflag(-1);
         return;
     }
-    shell::WriteFormPos(*this, "集計", shell::gSuitouIni);
+    if (!shell::WriteFormPos(*this, "集計", shell::gSuitouIni)) shell::ShowPlaceNotSaved();
 }
 
 void syukei_frm::Form_Unload(int16_t& /*cancel*/) {

@@ -5,6 +5,7 @@
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
+#include "shell/basMessage.h"
 #include "shell/basModalShow.h"
 
 namespace aggregation {
@@ -54,7 +55,7 @@ void yosan_frm::btnClose_Click() {
 }
 
 void yosan_frm::Form_QueryUnload(int16_t& /*cancel*/, int16_t /*unloadMode*/) {
-    shell::WriteFormPos(*this, "予算", shell::gSuitouIni);
+    if (!shell::WriteFormPos(*this, "予算", shell::gSuitouIni)) shell::ShowPlaceNotSaved();
 }
 
 void yosan_frm::Form_Unload(int16_t& /*cancel*/) {

@@ -9,6 +9,7 @@
 #include "platform/ini/Ini.h"
 #include "shell/basIni.h"
 #include "shell/basMain.h"
+#include "shell/basMessage.h"
 #include "shell/basModalShow.h"
 #include "shell/basSkin.h"
 #include "shell/basSkinImages.h"
@@ -62,7 +63,7 @@ void frmSuitouK::chkKoumoku_Click(int16_t index) {
         const std::string& item = items[static_cast<std::size_t>(m)];
         if (item.empty()) continue;
         if (!ini::WriteIniStr(kSection, "項目" + std::to_string(m), item, shell::gSuitouIni)) {
-            shell::FncMsgBox("設定を保存できませんでした。", 48, "");
+            shell::ShowSettingNotSaved("項目表示");
             return;
         }
     }
@@ -94,7 +95,7 @@ void frmSuitouK::grdSuitou_AfterUserResize(int32_t /*row*/, int32_t col) {
         if (!ini::WriteIniStr(kSection, "項目" + std::to_string(n),
                               grdSuitou.textMatrix(0, col) + "," + std::to_string(chars) + ":1",
                               shell::gSuitouIni)) {
-            shell::FncMsgBox("設定を保存できませんでした。", 48, "");
+            shell::ShowSettingNotSaved("列の幅");
             return;
         }
         data::gNarabiTotal = total;

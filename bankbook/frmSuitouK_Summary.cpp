@@ -14,6 +14,7 @@
 #include "platform/base/Format.h"
 #include "shell/basIni.h"
 #include "shell/basMain.h"
+#include "shell/basMessage.h"
 #include "shell/basModalShow.h"
 #include "shell/basSkinImages.h"
 #include "shell/frmMain.h"
@@ -82,7 +83,7 @@ void frmSuitouK::chkSuitouSyukei_Click() {
         CalcSyukei();
         SetOptPicture(chkSuitouSyukei, true);
     }
-    shell::SetIniGekkei(mSyukeiDisp == 1 ? "1" : "0");
+    if (!shell::SetIniGekkei(mSyukeiDisp == 1 ? "1" : "0")) shell::ShowSettingNotSaved("月計表示");
 }
 
 void frmSuitouK::ReadSyukeiHimoku() {

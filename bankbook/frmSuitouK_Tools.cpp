@@ -11,6 +11,7 @@
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
+#include "shell/basMessage.h"
 #include "shell/basModalShow.h"
 #include "shell/basSkin.h"
 #include "shell/basSkinImages.h"
@@ -176,7 +177,8 @@ void frmSuitouK::ToggleHimokuList() {
                 shell::gFrmMain != nullptr ? static_cast<forms::Form&>(*shell::gFrmMain) : *this);
         }
     }
-    shell::SetIniHimokuList(mHimokuDisp == 1 ? "1" : "0");
+    if (!shell::SetIniHimokuList(mHimokuDisp == 1 ? "1" : "0"))
+        shell::ShowSettingNotSaved("費目一覧の表示");
 }
 
 // ---- Input mode

@@ -15,6 +15,7 @@
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
+#include "shell/basMessage.h"
 #include "shell/basModalShow.h"
 #include "shell/basNendoList.h"
 #include "shell/basPrintJob.h"
@@ -309,9 +310,7 @@ void suitou_frm4::FrmUnLoad(int16_t& pCancel) {
 }
 
 void suitou_frm4::Form_QueryUnload(int16_t& /*cancel*/, int16_t /*unloadMode*/) {
-    // The view always fills the main window and never reads this back: a
-    // placement that could not be written costs nothing.
-    (void)shell::WriteFormPos(*this, "資産", shell::gSuitouIni);
+    if (!shell::WriteFormPos(*this, "資産", shell::gSuitouIni)) shell::ShowPlaceNotSaved();
 }
 
 void suitou_frm4::Form_Unload(int16_t& /*cancel*/) {

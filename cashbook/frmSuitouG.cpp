@@ -23,6 +23,7 @@
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
+#include "shell/basMessage.h"
 #include "shell/basModalShow.h"
 #include "shell/basNendoList.h"
 #include "shell/basSkin.h"
@@ -323,7 +324,8 @@ void frmSuitouG::ToggleHimokuList() {
             suitouHooks().showHimokuList(*shell::gFrmMain);
         }
     }
-    shell::SetIniHimokuList(mHimokuListDisp == 1 ? "1" : "0");
+    if (!shell::SetIniHimokuList(mHimokuListDisp == 1 ? "1" : "0"))
+        shell::ShowSettingNotSaved("費目一覧の表示");
 }
 
 void frmSuitouG::ApplyCalcImages() {

@@ -17,6 +17,7 @@
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
+#include "shell/basMessage.h"
 #include "shell/basModalShow.h"
 #include "shell/basWinApi.h"
 #include "shell/frmMain.h"
@@ -494,9 +495,10 @@ void frmSuitouG::grdSuitou_AfterUserResize(int32_t, int32_t col) {
             ini::ReadIniInt("出納帳", "順番" + std::to_string(col), col, shell::gSuitouIni);
         const double chars = (width - 120) / static_cast<double>(mCharWidth);
         const auto w = static_cast<long>(std::nearbyint(chars));
-        ini::WriteIniStr("出納帳", "項目" + std::to_string(n),
-                         grdSuitou.textMatrix(0, col) + "," + std::to_string(w) + ":1",
-                         shell::gSuitouIni);
+        if (!ini::WriteIniStr("出納帳", "項目" + std::to_string(n),
+                              grdSuitou.textMatrix(0, col) + "," + std::to_string(w) + ":1",
+                              shell::gSuitouIni))
+            shell::ShowSettingNotSaved("列の幅");
         data::gNarabiTotal = total;
     }
     if (mInputMode == 0) PlaceOverlays();

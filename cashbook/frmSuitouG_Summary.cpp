@@ -15,6 +15,7 @@
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
+#include "shell/basMessage.h"
 #include "shell/basModalShow.h"
 #include "shell/frmMain.h"
 
@@ -243,7 +244,7 @@ void frmSuitouG::chkSuitouSyukei_Click() {
     // by its edges: placed as a resize places them, the grid and the pane
     // stand where every resize and every start puts them, with no strip.
     Form_Resize();
-    shell::SetIniGekkei(mSyukeiDisp == 1 ? "1" : "0");
+    if (!shell::SetIniGekkei(mSyukeiDisp == 1 ? "1" : "0")) shell::ShowSettingNotSaved("月計表示");
 }
 
 void frmSuitouG::grdSyukei_DblClick(int16_t /*index*/) {

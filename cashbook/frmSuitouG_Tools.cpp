@@ -12,6 +12,7 @@
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
+#include "shell/basMessage.h"
 #include "shell/basModalShow.h"
 #include "shell/basSkin.h"
 #include "shell/basSkinImages.h"
@@ -135,8 +136,10 @@ void frmSuitouG::chkKoumoku_Click(int16_t index) {
     for (int k = 1; k <= 12; ++k) {
         if (items[static_cast<std::size_t>(k)].empty()) continue;
         if (!ini::WriteIniStr("出納帳", "項目" + std::to_string(k),
-                              items[static_cast<std::size_t>(k)], shell::gSuitouIni))
+                              items[static_cast<std::size_t>(k)], shell::gSuitouIni)) {
+            shell::ShowSettingNotSaved("項目表示");
             return;
+        }
     }
     entry::ReadNarabi(entry::kViewSuitou);
     SetupGrid(1);

@@ -15,6 +15,7 @@
 #include "platform/forms/Runtime.h"
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
+#include "shell/basMessage.h"
 #include "shell/basNendoList.h"
 #include "shell/basWinApi.h"
 
@@ -317,7 +318,7 @@ void frmSuitouG::optKikan_Click(int16_t index) {
     ApplyViewControls(index);
     grdSuitou.setColWidth(ColOf(Item::Tuki), index == 1 ? 0 : 450);
     if (index == 1) SetYoubi();
-    shell::SetIniSuitouDisp(index == 1 ? "1" : "0");
+    if (!shell::SetIniSuitouDisp(index == 1 ? "1" : "0")) shell::ShowSettingNotSaved("表示");
     ReleaseLines();
     mDateComboFlg = 1;
     SetMonthDayCombo();

@@ -6,10 +6,12 @@
 #include "data/basFile.h"
 #include "platform/base/Bytes.h"
 #include "platform/draw/Color.h"
+#include "platform/sys/Paths.h"
 #include "shell/Notify.h"
 #include "shell/PrintServices.h"
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
+#include "shell/basMessage.h"
 #include "shell/basSkinImages.h"
 #include "shell/basWinApi.h"
 
@@ -346,13 +348,24 @@ void Himoku3::Form_Activate() {
 }
 
 void Himoku3::Form_QueryUnload(int16_t& /*cancel*/, int16_t /*mode*/) {
-    // A placement that cannot be stored only costs the position next time.
-    (void)shell::WriteFormPos(*this, kPlacementSection, shell::gSuitouIni);
+    mPlaceNotSaved = !shell::WriteFormPos(*this, kPlacementSection, shell::gSuitouIni);
 }
 
 void Himoku3::Form_Unload(int16_t& /*cancel*/) {
-    (void)ini::WriteIniStr(kIniSection, "Opt", std::to_string(mKind), shell::gSuitouIni);
-    (void)ini::WriteIniStr(kIniSection, "InOpt", std::to_string(mLevel), shell::gSuitouIni);
+    // A ledger still being made (the start wizard's preview) has no folder
+    // yet, so no settings file to keep these in and nothing to tell.
+    const std::string& file = shell::gSuitouIni;
+    const bool noLedgerYet =
+        mHensyu == 2 && !sys::dirExists(file.substr(0, file.find_last_of("/\\") + 1));
+    if (noLedgerYet) {
+        mPlaceNotSaved = false;
+    } else if (!ini::WriteIniStr(kIniSection, "Opt", std::to_string(mKind), shell::gSuitouIni) ||
+               !ini::WriteIniStr(kIniSection, "InOpt", std::to_string(mLevel), shell::gSuitouIni)) {
+        shell::ShowSettingNotSaved("費目の表示");
+    } else if (mPlaceNotSaved) {
+        shell::ShowPlaceNotSaved();
+    }
+    mPlaceNotSaved = false;
     if (forms::Form* owner = mOwner.get()) owner->setEnabled(true);
     if (mHensyu == 2) {
         closeTemplateFiles();

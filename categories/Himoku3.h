@@ -182,6 +182,8 @@ class Himoku3 : public forms::Form,
     // ---- Window state.
     int16_t mKind = 0;
     int16_t mLevel = 0;
+    // Told at the unload with the other settings, in one box.
+    bool mPlaceNotSaved = false;
     HimokuRec mRec;
     forms::TreeNode* mParentNode = nullptr;
     int16_t mLastOrder = 0;

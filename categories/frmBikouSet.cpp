@@ -6,6 +6,7 @@
 #include "shell/Notify.h"
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
+#include "shell/basMessage.h"
 #include "shell/basString.h"
 #include "shell/basWinApi.h"
 
@@ -88,8 +89,7 @@ void frmBikouSet::Form_Load() {
 }
 
 void frmBikouSet::Form_QueryUnload(int16_t& /*cancel*/, int16_t /*mode*/) {
-    // A placement that cannot be stored only costs the position next time.
-    (void)shell::WriteFormPos(*this, kBikouSection, shell::gSuitouIni);
+    if (!shell::WriteFormPos(*this, kBikouSection, shell::gSuitouIni)) shell::ShowPlaceNotSaved();
 }
 
 void frmBikouSet::Form_Unload(int16_t& /*cancel*/) {

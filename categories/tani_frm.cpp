@@ -8,6 +8,7 @@
 #include "shell/Notify.h"
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
+#include "shell/basMessage.h"
 #include "shell/basString.h"
 #include "shell/basWinApi.h"
 
@@ -111,8 +112,7 @@ void tani_frm::btn1_Click() {
 }
 
 void tani_frm::Form_QueryUnload(int16_t& /*cancel*/, int16_t /*mode*/) {
-    // A placement that cannot be stored only costs the position next time.
-    (void)shell::WriteFormPos(*this, kTaniSection, shell::gSuitouIni);
+    if (!shell::WriteFormPos(*this, kTaniSection, shell::gSuitouIni)) shell::ShowPlaceNotSaved();
 }
 
 void tani_frm::Form_Unload(int16_t& /*cancel*/) {

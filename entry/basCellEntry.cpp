@@ -18,6 +18,7 @@
 #include "shell/basIme.h"
 #include "shell/basIni.h"
 #include "shell/basMain.h"
+#include "shell/basMessage.h"
 #include "shell/basModalShow.h"
 #include "shell/basSkin.h"
 #include "shell/basWinApi.h"
@@ -349,7 +350,7 @@ bool SwitchInputMode(std::int16_t& mode, std::int16_t index, forms::FlexGrid& gr
                      forms::ControlArray<forms::PictureBox>& options) {
     if (index == mode) return false;
     mode = index;
-    shell::SetIniInputMode(index == 1 ? "1" : "0");
+    if (!shell::SetIniInputMode(index == 1 ? "1" : "0")) shell::ShowSettingNotSaved("入力モード");
     if (index != 1) return true;
     frame.setVisible(false);
     tax.setVisible(false);

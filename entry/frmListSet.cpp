@@ -270,13 +270,14 @@ void frmListSet::WriteNarabi() {
                 }
             }
             if (k == 0) continue;
-            ok = shell::WriteIniStr(mSection, "順番" + std::to_string(p), std::to_string(k),
+            // Once the folder refuses a key it refuses the rest: each further
+            // try would only wait out another program's lock again.
+            ok = ok &&
+                 shell::WriteIniStr(mSection, "順番" + std::to_string(p), std::to_string(k),
                                     shell::gSuitouIni) &&
-                 ok;
-            ok = shell::WriteIniStr(mSection, "項目" + std::to_string(k),
+                 shell::WriteIniStr(mSection, "項目" + std::to_string(k),
                                     caption + "," + std::to_string(list.itemData(i)) + flag,
-                                    shell::gSuitouIni) &&
-                 ok;
+                                    shell::gSuitouIni);
             ++p;
         }
     };

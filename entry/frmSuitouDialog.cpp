@@ -8,6 +8,7 @@
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
 #include "shell/basMain.h"
+#include "shell/basMessage.h"
 #include "shell/basModalShow.h"
 #include "shell/basWinApi.h"
 #include "shell/frmMain.h"
@@ -260,7 +261,7 @@ void frmSuitouDialog::Form_QueryUnload(std::int16_t& cancel, std::int16_t unload
         NotifyOwner(3, false);
         CloseAfterResult(true);
     }
-    shell::WriteFormPos(*this, kPlaceSection, shell::gSuitouIni);
+    if (!shell::WriteFormPos(*this, kPlaceSection, shell::gSuitouIni)) shell::ShowPlaceNotSaved();
 }
 
 void frmSuitouDialog::Form_Unload(std::int16_t&) {
@@ -271,9 +272,8 @@ void frmSuitouDialog::Form_Unload(std::int16_t&) {
     mTaniList.clear();
     mPackList.clear();
     mBikouList.clear();
-    // The kind option only saves a click at the next opening; a file that
-    // cannot be written keeps the one stored before.
-    (void)ini::WriteIniStr("費目･内訳", "Opt", std::to_string(mOpt), shell::gSuitouIni);
+    if (!ini::WriteIniStr("費目･内訳", "Opt", std::to_string(mOpt), shell::gSuitouIni))
+        shell::ShowSettingNotSaved("費目の表示");
     shell::gSubForms->AllClose(name());
     mOwner = forms::FormRef();
     mBankCode = 0;

@@ -16,6 +16,7 @@
 #include "shell/Notify.h"
 #include "shell/basIni.h"
 #include "shell/basMain.h"
+#include "shell/basMessage.h"
 #include "shell/basModalShow.h"
 #include "shell/basWinApi.h"
 #include "shell/frmMain.h"
@@ -291,8 +292,9 @@ void frmSuitouDialog::CategoryTail(const std::string& unit, std::int16_t packCod
 // ---- The category window beside the card ------------------------------------------------
 
 void frmSuitouDialog::btnHensyu_Click() {
-    (void)ini::WriteIniStr("費目･内訳", "Opt", std::to_string(mOpt), shell::gSuitouIni);
-    (void)ini::WriteIniStr("費目･内訳", "InOpt", "0", shell::gSuitouIni);
+    if (!ini::WriteIniStr("費目･内訳", "Opt", std::to_string(mOpt), shell::gSuitouIni) ||
+        !ini::WriteIniStr("費目･内訳", "InOpt", "0", shell::gSuitouIni))
+        shell::ShowSettingNotSaved("費目の表示");
     shell::gSubForms->AllClose(name());
     const std::int32_t top = this->top() + shell::GetTwipsCaption() + shell::GetTwipsFrameY() / 2;
     const std::int32_t left = this->left() + shell::GetTwipsFrameX() / 2 + 4680;

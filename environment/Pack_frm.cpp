@@ -15,6 +15,7 @@
 #include "shell/Notify.h"
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
+#include "shell/basMessage.h"
 #include "shell/basModalShow.h"
 #include "shell/basString.h"
 #include "shell/basWinApi.h"
@@ -387,8 +388,7 @@ void Pack_frm::RecycleNotify(std::string& sMessage, int16_t& Code, int16_t& syor
 // ---- Closing ---------------------------------------------------------------------------
 
 void Pack_frm::Form_QueryUnload(int16_t& /*cancel*/, int16_t /*mode*/) {
-    // A placement that cannot be stored only costs the position next time.
-    (void)shell::WriteFormPos(*this, kSection, shell::gSuitouIni);
+    if (!shell::WriteFormPos(*this, kSection, shell::gSuitouIni)) shell::ShowPlaceNotSaved();
 }
 
 void Pack_frm::Form_Unload(int16_t& /*cancel*/) {

@@ -9,6 +9,7 @@
 #include "shell/Notify.h"
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
+#include "shell/basMessage.h"
 #include "shell/basModalShow.h"
 #include "shell/basWinApi.h"
 
@@ -173,8 +174,7 @@ void Recycle_frm::Notify(std::string text, int16_t code, int16_t syori) {
 }
 
 void Recycle_frm::Form_QueryUnload(int16_t& /*cancel*/, int16_t /*mode*/) {
-    // A placement that cannot be stored only costs the position next time.
-    (void)shell::WriteFormPos(*this, kRecycleSection, shell::gSuitouIni);
+    if (!shell::WriteFormPos(*this, kRecycleSection, shell::gSuitouIni)) shell::ShowPlaceNotSaved();
 }
 
 void Recycle_frm::Form_Unload(int16_t& /*cancel*/) {

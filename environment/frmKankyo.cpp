@@ -20,6 +20,7 @@
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
+#include "shell/basMessage.h"
 #include "shell/basModalShow.h"
 #include "shell/basNendoList.h"
 #include "shell/basPrintJob.h"
@@ -564,7 +565,7 @@ void frmKankyo::FrmUnLoad(int16_t& pCancel) {
 
 void frmKankyo::Form_QueryUnload(int16_t& /*cancel*/, int16_t /*unloadMode*/) {
     // Never read back: the diary always covers the main window.
-    (void)shell::WriteFormPos(*this, "ごみ記入", shell::gSuitouIni);
+    if (!shell::WriteFormPos(*this, "ごみ記入", shell::gSuitouIni)) shell::ShowPlaceNotSaved();
 }
 
 void frmKankyo::Form_Unload(int16_t& cancel) {

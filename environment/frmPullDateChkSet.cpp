@@ -74,7 +74,7 @@ void frmPullDateChkSet::cmdEdit_Click(int16_t index) {
     for (int16_t i = 0; i <= 2 && ok; ++i)
         ok = shell::WriteIniStr(kPullSection, kDayKeys[i],
                                 std::to_string(cboKikan(i).listIndex() + 1), shell::gSuitouIni);
-    if (!ok) shell::FncMsgBox("設定を保存できませんでした。", 48, "");
+    if (!ok) shell::FncMsgBox("消費・賞味期限表示の設定を保存できませんでした。", 48, "");
 }
 
 frmPullDateChkSet& thePullDateChkSet() {

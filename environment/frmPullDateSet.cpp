@@ -40,7 +40,7 @@ void frmPullDateSet::Form_Unload(int16_t& /*cancel*/) {
     const int at = cboKSel.listIndex();
     if (at < 0) return;
     if (!shell::SetIniPullKakei(std::to_string(cboKSel.itemData(at))))
-        shell::FncMsgBox("設定を保存できませんでした。", 48, "");
+        shell::FncMsgBox("消費・賞味期限の家計簿の設定を保存できませんでした。", 48, "");
 }
 
 frmPullDateSet& thePullDateSet() {

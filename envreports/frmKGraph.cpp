@@ -12,6 +12,7 @@
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
+#include "shell/basMessage.h"
 
 namespace envreports {
 
@@ -138,7 +139,7 @@ void frmKGraph::Form_Load() {
 }
 
 void frmKGraph::Form_QueryUnload() {
-    (void)shell::WriteFormPos(*this, kSection, shell::gSuitouIni);
+    if (!shell::WriteFormPos(*this, kSection, shell::gSuitouIni)) shell::ShowPlaceNotSaved();
 }
 
 void frmKGraph::Form_Unload() {

@@ -20,6 +20,7 @@
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
+#include "shell/basMessage.h"
 #include "shell/basModalShow.h"
 #include "shell/basSkin.h"
 #include "shell/basSkinImages.h"
@@ -312,11 +313,15 @@ void frmKankyoSyukei::Form_Activate() {
 
 void frmKankyoSyukei::Form_QueryUnload() {
     if (mSyuruiFlg[4] != 1) return;
-    ini::WriteIniStr(kOptSection, "生ごみ", std::to_string(chk(0).value()), shell::gSuitouIni);
-    ini::WriteIniStr(kOptSection, "購入量より", std::to_string(chk(1).value()), shell::gSuitouIni);
-    ini::WriteIniStr(kOptSection, "家庭ごみ", std::to_string(chk(2).value()), shell::gSuitouIni);
-    ini::WriteIniStr(kOptSection, "家庭ごみｵﾌﾟｼｮﾝ", S4Opt(0).value() ? "0" : "1",
-                     shell::gSuitouIni);
+    const bool kept = ini::WriteIniStr(kOptSection, "生ごみ", std::to_string(chk(0).value()),
+                                       shell::gSuitouIni) &&
+                      ini::WriteIniStr(kOptSection, "購入量より", std::to_string(chk(1).value()),
+                                       shell::gSuitouIni) &&
+                      ini::WriteIniStr(kOptSection, "家庭ごみ", std::to_string(chk(2).value()),
+                                       shell::gSuitouIni) &&
+                      ini::WriteIniStr(kOptSection, "家庭ごみｵﾌﾟｼｮﾝ", S4Opt(0).value() ? "0" : "1",
+                                       shell::gSuitouIni);
+    if (!kept) shell::ShowSettingNotSaved("ごみ集計");
 }
 
 void frmKankyoSyukei::Form_Unload() {

@@ -41,11 +41,14 @@ std::int32_t wholeNumber(const std::string& text) {
 }
 
 // The settings are saved even when an option file cannot be written; the
-// household hears which file kept its old values.
+// household hears, in one box, which files kept their old values.
 void writeIni(const char* section, const char* key, const std::string& value,
-              const std::string& file) {
-    if (!ini::WriteIniStr(section, key, value, file))
-        shell::FncMsgBox(file + " に書き込めませんでした。", 48, "");
+              const std::string& file, std::string& unwritten) {
+    if (ini::WriteIniStr(section, key, value, file)) return;
+    const std::string line = file + " に書き込めませんでした。";
+    if (unwritten.find(line) != std::string::npos) return;
+    if (!unwritten.empty()) unwritten += "\n";
+    unwritten += line;
 }
 
 void selectRegistryKey(std::int16_t kakeiNo) {
@@ -275,11 +278,13 @@ std::int16_t FncSyokiHozon(SyokiInput& in) {
     shell::gKikanTuki = 0;
     shell::gKikanHi = v.day;
     const std::string suitouIni = data::gKakeiboPath + "suitou.ini";
-    writeIni("ｵﾌﾟｼｮﾝ", "期間月", "0", suitouIni);
-    writeIni("ｵﾌﾟｼｮﾝ", "期間日", std::to_string(v.day), suitouIni);
+    std::string unwritten;
+    writeIni("ｵﾌﾟｼｮﾝ", "期間月", "0", suitouIni, unwritten);
+    writeIni("ｵﾌﾟｼｮﾝ", "期間日", std::to_string(v.day), suitouIni, unwritten);
 
-    writeIni("年度", "年度", std::to_string(v.dataYear),
-             rt::Trim(data::gKakeiboPath) + "nendo.ini");
+    writeIni("年度", "年度", std::to_string(v.dataYear), rt::Trim(data::gKakeiboPath) + "nendo.ini",
+             unwritten);
+    if (!unwritten.empty()) shell::FncMsgBox(unwritten, 48, "");
 
     // The start and end of the year, and the working dates moved into it.
     data::SetStartGlobals(v.startYear, v.month, v.day);

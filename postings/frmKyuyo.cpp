@@ -13,6 +13,7 @@
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
+#include "shell/basMessage.h"
 #include "shell/basModalShow.h"
 #include "shell/basNendoList.h"
 #include "shell/basSkin.h"
@@ -281,8 +282,7 @@ void frmKyuyo::FrmUnLoad(int16_t& pCancel) {
 }
 
 void frmKyuyo::Form_QueryUnload(int16_t& /*cancel*/, int16_t /*unloadMode*/) {
-    // A placement that cannot be stored only costs the position next time.
-    (void)shell::WriteFormPos(*this, kSlipSection, shell::gSuitouIni);
+    if (!shell::WriteFormPos(*this, kSlipSection, shell::gSuitouIni)) shell::ShowPlaceNotSaved();
 }
 
 void frmKyuyo::Form_Unload(int16_t& cancel) {

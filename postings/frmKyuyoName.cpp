@@ -8,6 +8,7 @@
 #include "shell/Notify.h"
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
+#include "shell/basMessage.h"
 #include "shell/basModalShow.h"
 #include "shell/basString.h"
 #include "shell/basWinApi.h"
@@ -120,8 +121,7 @@ void frmKyuyoName::btn1_Click() {
 }
 
 void frmKyuyoName::Form_QueryUnload(int16_t& /*cancel*/, int16_t /*mode*/) {
-    // A placement that cannot be stored only costs the position next time.
-    (void)shell::WriteFormPos(*this, kNameSection, shell::gSuitouIni);
+    if (!shell::WriteFormPos(*this, kNameSection, shell::gSuitouIni)) shell::ShowPlaceNotSaved();
 }
 
 void frmKyuyoName::Form_Unload(int16_t& /*cancel*/) {

@@ -12,6 +12,7 @@
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
+#include "shell/basMessage.h"
 #include "shell/basModalShow.h"
 
 namespace reports {
@@ -80,7 +81,7 @@ void frmLineGraph::Form_Activate() {
 }
 
 void frmLineGraph::Form_QueryUnload(int16_t&, int16_t) {
-    shell::WriteFormPos(*this, kSection, shell::gSuitouIni);
+    if (!shell::WriteFormPos(*this, kSection, shell::gSuitouIni)) shell::ShowPlaceNotSaved();
 }
 
 void frmLineGraph::Form_Unload(int16_t&) {

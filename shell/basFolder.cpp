@@ -183,11 +183,13 @@ void ReadFormPos(forms::Form& form, const std::string& section, std::int32_t def
 
 bool WriteFormPos(forms::Form& form, const std::string& section, const std::string& iniFile) {
     if (form.windowState() != 0) form.setWindowState(0);
-    bool written = writeCoordinate(section, "Top", form.top(), iniFile);
-    written = writeCoordinate(section, "Left", form.left(), iniFile) && written;
-    if (isSizable(form)) {
-        written = writeCoordinate(section, "Height", form.height(), iniFile) && written;
-        written = writeCoordinate(section, "Width", form.width(), iniFile) && written;
+    // A folder that refused one key refuses the next: stopping at the first
+    // keeps a closing window from waiting out another program's lock four times.
+    bool written = writeCoordinate(section, "Top", form.top(), iniFile) &&
+                   writeCoordinate(section, "Left", form.left(), iniFile);
+    if (written && isSizable(form)) {
+        written = writeCoordinate(section, "Height", form.height(), iniFile) &&
+                  writeCoordinate(section, "Width", form.width(), iniFile);
     }
     return written;
 }

@@ -13,4 +13,28 @@ std::int16_t ShowFolderMessage(const std::string& prompt) {
     return FncMsgBox(prompt, 0, "");
 }
 
+namespace {
+bool gOneNotice = false;
+bool gNoticeShown = false;
+}  // namespace
+
+OneSettingNotice::OneSettingNotice() : mOuter(!gOneNotice) {
+    if (mOuter) gNoticeShown = false;
+    gOneNotice = true;
+}
+
+OneSettingNotice::~OneSettingNotice() {
+    if (mOuter) gOneNotice = false;
+}
+
+void ShowSettingNotSaved(const std::string& what) {
+    if (gOneNotice && gNoticeShown) return;
+    gNoticeShown = true;
+    FncMsgBox(what + "の設定を保存できませんでした。", forms::kExclamation, "");
+}
+
+void ShowPlaceNotSaved() {
+    ShowSettingNotSaved("画面の位置");
+}
+
 }  // namespace shell

@@ -6,6 +6,7 @@
 #include "data/basTable.h"
 #include "platform/base/Conv.h"
 #include "shell/basIni.h"
+#include "shell/basMessage.h"
 
 namespace shell {
 
@@ -28,7 +29,8 @@ void frmKidou::Form_Load() {
 }
 
 void frmKidou::btn_Click(std::int16_t) {
-    SetIniKakeiSelect(std::to_string(std::abs(ChkKidou.value())));
+    if (!SetIniKakeiSelect(std::to_string(std::abs(ChkKidou.value()))))
+        ShowSettingNotSaved("起動時の家計簿選択");
     unload();
 }
 

@@ -13,6 +13,7 @@
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
+#include "shell/basMessage.h"
 #include "shell/basModalShow.h"
 #include "shell/basSkin.h"
 #include "shell/basSkinImages.h"
@@ -244,22 +245,25 @@ void frmMain::Form_QueryUnload(std::int16_t&, std::int16_t) {
     // belongs in the line it was opened for.
     if (theNumpad().loaded()) theNumpad().HandOverShown();
     const std::string nendoIni = rt::Trim(data::gKakeiboPath) + "nendo.ini";
-    WriteIniStr("年度", "年度", std::to_string(data::gNendo), nendoIni);
-    WriteFormPos(*this, "Kakeibo", gSuitouIni);
+    // Each folder's writes stop at its first refusal, so a folder another
+    // program holds locked delays the close by one wait, not by one per key.
+    const bool ledgerKept = WriteIniStr("年度", "年度", std::to_string(data::gNendo), nendoIni) &&
+                            WriteFormPos(*this, "Kakeibo", gSuitouIni) && WriteColumnLists();
     const std::string kakeiIni = data::gDataPath + data::gKakeiPath + "kakei.ini";
-    WriteIniStr("Win", "ScreenWidth", std::to_string(forms::Screen().width), kakeiIni);
-    WriteIniStr("Win", "ScreenHeight", std::to_string(forms::Screen().height), kakeiIni);
-    WriteColumnLists();
+    const bool screenKept =
+        WriteIniStr("Win", "ScreenWidth", std::to_string(forms::Screen().width), kakeiIni) &&
+        WriteIniStr("Win", "ScreenHeight", std::to_string(forms::Screen().height), kakeiIni);
+    mEndNotSaved = !ledgerKept || !screenKept;
 }
 
-void frmMain::WriteColumnLists() {
+bool frmMain::WriteColumnLists() {
     const auto& columnLists = ledgerHooks().columnLists;
-    if (!columnLists) return;  // no column tables are kept without the ledger views
+    if (!columnLists) return true;  // no column tables are kept without the ledger views
     std::vector<LedgerHooks::Column> cash, account;
     columnLists(cash, account);
     auto write = [](const char* section, const std::vector<LedgerHooks::Column>& columns,
                     bool firstHidden) {
-        if (columns.empty()) return;
+        if (columns.empty()) return true;
         std::vector<std::string> items;
         for (std::size_t i = 0; i < columns.size(); ++i) {
             items.push_back(std::to_string(columns[i].position));
@@ -268,14 +272,16 @@ void frmMain::WriteColumnLists() {
         }
         std::string text;
         JoinComma(items, text, static_cast<std::int16_t>(columns.size()));
-        WriteIniStr(section, "項目表示", text, gSuitouIni);
+        return WriteIniStr(section, "項目表示", text, gSuitouIni);
     };
-    write("現金出納", cash, true);
-    write("口座出納", account, false);
+    return write("現金出納", cash, true) && write("口座出納", account, false);
 }
 
 void frmMain::Form_Unload(std::int16_t&) {
     sys::quitHelp();
+    OneSettingNotice once;
+    if (mEndNotSaved) ShowSettingNotSaved("年度と画面");
+    mEndNotSaved = false;
     SubEndSyori(*this);
     ULoadForm();
 }

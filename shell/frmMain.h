@@ -69,13 +69,16 @@ class frmMain : public forms::Form, public IFrmUnLoad {
     void Timer1_Timer();
     void ViewUnloaded(std::int16_t index);
     void EmptyView(std::int16_t index);
-    void WriteColumnLists();
+    bool WriteColumnLists();
 
     std::array<ViewSlot, kViewCount> mViews;
     // Views released while they were still running their own unload: kept
     // alive until it is safe to destroy them.
     std::vector<std::unique_ptr<forms::Form>> mReleased;
     std::int16_t mCurrentTab = 0;
+    // Some of what the closing window keeps could not be written; told once
+    // while the windows unload.
+    bool mEndNotSaved = false;
 };
 
 }  // namespace shell

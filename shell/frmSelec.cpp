@@ -12,6 +12,7 @@
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
+#include "shell/basMessage.h"
 #include "shell/basModalShow.h"
 #include "shell/frmMain.h"
 #include "shell/frmPassword.h"
@@ -241,7 +242,8 @@ void frmSelec::FrmUnLoad(std::int16_t& pCancel) {
 }
 
 void frmSelec::Form_QueryUnload(std::int16_t&, std::int16_t unloadMode) {
-    SetIniKakeiSelect(std::to_string(std::abs(ChkKidou.value())));
+    if (!SetIniKakeiSelect(std::to_string(std::abs(ChkKidou.value()))))
+        ShowSettingNotSaved("起動時の家計簿選択");
     if (unloadMode != forms::kFormCode) mEndMark = 1;
 }
 

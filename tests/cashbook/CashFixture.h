@@ -63,6 +63,8 @@ class CashTest : public datatest::LedgerTest {
         data::gCreditCnt = 0;
         data::gSuitouHenkou = {};
         data::gDayMaxNo = {};
+        // As a ledger's opening sets it: the windows keep their places there.
+        shell::gSuitouIni = data::gKakeiboPath + "suitou.ini";
         testsupport::OpenCashBookFiles();
         accounts::OpenSuiRev();
     }

@@ -2,6 +2,9 @@
 // delete, and what their audience hears.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+
 #include "categories/basMaster.h"
 #include "tests/categories/CategoryFixture.h"
 
@@ -167,6 +170,23 @@ TEST_F(MasterListTest, AddBikouStoresTheTextAgainUnderANewCode) {
     EXPECT_EQ(FncAddBikou("日用品", 30), 2);
     EXPECT_EQ(remarks(),
               (std::vector<std::pair<int16_t, std::string>>{{1, "日用品"}, {2, "日用品"}}));
+}
+
+TEST_F(MasterListTest, APlaceThatCannotBeKeptIsToldOnceAndTheWindowStillCloses) {
+    const std::string kept = shell::gSuitouIni;
+    std::ofstream(data::gKakeiboPath + "plain-file") << "x";
+    const std::function<forms::Form&()> opens[] = {[&]() -> forms::Form& { return openRemarks(1); },
+                                                   [&]() -> forms::Form& { return openUnits(1); }};
+    for (const auto& open : opens) {
+        forms::Form& w = open();
+        SCOPED_TRACE(w.name());
+        shell::gSuitouIni = data::gKakeiboPath + "plain-file/suitou.ini";
+        driver.expectBox(forms::kOK, "画面の位置の設定を保存できませんでした。");
+        w.unload();
+        EXPECT_EQ(driver.pendingBoxes(), 0u);
+        EXPECT_FALSE(w.loaded());
+        shell::gSuitouIni = kept;
+    }
 }
 
 TEST_F(MasterListTest, UnitsPickerPicksTheBlankEntryAndHides) {

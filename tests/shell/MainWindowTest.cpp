@@ -2,6 +2,8 @@
 // routines, and the comma lists.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/base/Bytes.h"
 #include "platform/ini/Ini.h"
 #include "shell/basIni.h"
@@ -162,6 +164,16 @@ TEST_F(MainWindowTest, ShutDownWritesTheColumnListsAndThePlacement) {
     // The calculator choice is stored where it is changed, under one key.
     EXPECT_EQ(ini::ReadIniInt("ｵﾌﾟｼｮﾝ", "電卓", -1, ini), -1);
     EXPECT_EQ(ini::ReadIniInt("Kakeibo", "Width", 0, ini), 13000);
+    EXPECT_EQ(kakeiboEnds, 1);
+}
+
+TEST_F(MainWindowTest, ShutDownThatCannotWriteTellsOnceAndStillEnds) {
+    std::ofstream(ledgerFolder(1) + "plain-file") << "x";
+    shell::gSuitouIni = ledgerFolder(1) + "plain-file/suitou.ini";  // a folder that cannot exist
+    driver.expectBox(forms::kOK, "年度と画面の設定を保存できませんでした。");
+    main->unload();
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
+    EXPECT_FALSE(main->loaded());
     EXPECT_EQ(kakeiboEnds, 1);
 }
 
