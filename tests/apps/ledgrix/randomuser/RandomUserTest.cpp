@@ -2,22 +2,25 @@
 // server's own keys and clicks: seeded, so that a walk is reproducible, with
 // the pauses a hand leaves between keys (5 to 300 ms, most of them short).
 // In both books the user adds lines by keys (the day, the category by its
-// reading and the pick list, the amount in the calculator closed with Return
-// or typed into the cell after its Escape, or typed straight in with the
-// calculator switched off), retypes amounts and deletes lines; in the cash
-// book it pays purchases by the card from the card list, sets their
-// instalments in the plan window and changes lines on the entry card (amount
-// and date); it switches books, months and the calculator, and saves. The
+// reading or by arrows in the list its first letter opens, the amount in the
+// calculator closed with Return or typed into the cell after its Escape, or
+// typed straight in with the calculator switched off), retypes amounts and
+// days, deletes lines and changes lines on the entry card (amount and date, and in
+// the cash book the card, to another of the same kind, the revolving one or
+// cash), saving it or closing it on the question; in the cash book it pays
+// purchases by a card from the card list and sets their instalments in the
+// plan window; it switches books, months and the calculator, and saves. The
 // message boxes met on the way (a day the month does not have, a category
-// that is not registered) are answered by Return, Escape, the button's letter
-// or a click, as the walk draws. A model keeps what the user typed and
-// confirmed; after every save the lines on file (date, category, amount,
-// account, card, number of instalments) are the model's and the ledger
-// checker finds the files whole. A failure prints the seed, the steps that
-// led to it and where the screen was kept.
+// that is not registered, the entry card's close question) are answered by
+// Return, Escape, the button's letter or a click, as the walk draws. A model
+// keeps what the user typed and confirmed; after every save the lines on file
+// (date, category, amount, account, card, number of instalments) are the
+// model's and the ledger checker finds the files whole. A failure prints the
+// seed, the steps that led to it and where the screen was kept.
 //
 //   LEDGRIX_RANDOM_STEPS=2000 LEDGRIX_RANDOM_SEED=n  (defaults: 30 steps, seed
-//   7, which meets every kind of step but the plan window);
+//   7, which stays in the cash book and meets neither the card list nor the
+//   plan window);
 //   LEDGRIX_RANDOM_PAUSE=ms the longest pause (300); LEDGRIX_RANDOM_TRACE=1
 //   tells each step as it is taken. scripts/soak-user walks long ones.
 #include <gtest/gtest.h>
@@ -586,6 +589,31 @@ class RandomUser : public desktoptest::DesktopScreen {
         l.amount = amount;
     }
 
+    // A line's day typed again in its day cell, Return; the keys move on to
+    // the category, whose list is left by Escape or by the next step's
+    // click. A card purchase keeps its card and plan.
+    void retypeDay() {
+        const View v = view();
+        const int i = shownLine(v);
+        if (i < 0) return;
+        Line& l = model_[static_cast<std::size_t>(i)];
+        int day = draw(1, 31);
+        while (dateOfDay(day) == 0) --day;
+        note(std::string(bookName()) + ": the day of " + describe(l) + " typed again as " +
+             std::to_string(day));
+        clickCell(*v.grid, rowOf(v, l), v.day);
+        typeDigits(day);
+        keyAndLook("Return");
+        ASSERT_TRUE(until([&] { return v.grid->col() == v.himoku; }))
+            << "Return on the day did not move on to the category\n"
+            << walk();
+        if (chance(0.5)) {
+            note("  Escape on the category");
+            keyAndLook("Escape");
+        }
+        l.date = dateOfDay(day);
+    }
+
     // A line deleted: its row chosen by its head, Delete.
     void deleteLine() {
         const View v = view();
@@ -968,22 +996,24 @@ class RandomUser : public desktoptest::DesktopScreen {
         hand_ = std::make_unique<BoxHand>(desktop(), random_,
                                           [this](const std::string& s) { note(s); });
         for (int step = 0; step < steps && !failed_ && !HasFatalFailure(); ++step) {
-            const int what = draw(0, 22);
+            const int what = draw(0, 23);
             if (what < 8) {
                 addLine();
             } else if (what < 11) {
                 retypeAmount();
-            } else if (what < 13) {
+            } else if (what < 12) {
+                retypeDay();
+            } else if (what < 14) {
                 deleteLine();
-            } else if (what < 14 && !inBank_) {
-                payByCard();
             } else if (what < 15 && !inBank_) {
+                payByCard();
+            } else if (what < 16 && !inBank_) {
                 changePlan();
-            } else if (what < 17) {
-                editOnCard();
             } else if (what < 18) {
-                switchBook();
+                editOnCard();
             } else if (what < 19) {
+                switchBook();
+            } else if (what < 20) {
                 toggleCalculator();
             } else {
                 save();
