@@ -59,6 +59,7 @@ class SuitouBook {
     int16_t mAction = 0;
     int16_t mViewMode = 0;  // 0 period, 1 day
     int16_t mSkipCardEdit = 0;
+    int32_t mSkipCardLine = 0;  // the line whose card cell mSkipCardEdit spares
 
     // ---- Lines -------------------------------------------------------------
     // Grows the arrays by one new line (NewLine) and returns its index.

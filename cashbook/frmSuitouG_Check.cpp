@@ -164,7 +164,13 @@ void frmSuitouG::UpdateCardSchedule(int32_t lineIndex, const LinePlan& before) {
     }
     accounts::SetRevoLine(line);
     SetRevoLineTbl();
-    mSkipCardEdit = 1;
+    // Only a move still to come from the line is spared: the editor checks
+    // its cell again once Return has moved the cursor off the line, and a
+    // flag set then would wait for a click on some other card cell.
+    if (RowOfLine(lineIndex) == grdSuitou.row()) {
+        mSkipCardEdit = 1;
+        mSkipCardLine = lineIndex;
+    }
 }
 
 // The grid only takes the focus: a keystroke sent to it would open an empty

@@ -144,15 +144,18 @@ void frmSuitouG::grdSuitou_RowColChange() {
     SuitouLine* line = CurrentLine();
     if (line == nullptr) return;
     const bool keyboard = mCboArrowKey != 0 || mCboLeftKey != 0 || mCboRightKey != 0;
+    // The set-up spared after a card line's check is that line's card cell
+    // alone, and on this arrival only: a click on another line's card cell
+    // opens its list of cards.
+    const bool spared =
+        mSkipCardEdit == 1 && IsCol(col, Item::Kouza) && CurrentRowLine() == mSkipCardLine;
+    mSkipCardEdit = 0;
     if (line->kyuyoFlg != 0 && mInputMode == 0) {
         cboInput.setVisible(false);
         cmdZei.setVisible(false);
         grdSuitou.setEditable(forms::kEditNone);
         if (col != 0 && !keyboard) shell::FncMsgBox(kKyuyoLockedClick, 0, "");
-    } else if (IsCol(col, Item::Kouza) && mSkipCardEdit == 1) {
-        mSkipCardEdit = 0;
-    } else {
-        if (!IsCol(col, Item::Kouza)) mSkipCardEdit = 0;
+    } else if (!spared) {
         PrepareCellEdit(col, row);
     }
     if (mInputMode == 0 && grdSuitou.row() == row && grdSuitou.col() == col) {
