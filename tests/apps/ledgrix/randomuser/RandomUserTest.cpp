@@ -660,18 +660,16 @@ class RandomUser : public desktoptest::DesktopScreen {
         note("cash book: " + describe(l) + " paid by the card " + card.name);
         const bool listUp = book_->cboInput.visible();
         const int32_t wasRow = v.grid->row(), wasCol = v.grid->col();
-        clickCell(*v.grid, rowOf(v, l), v.kouza);
-        // A click that only takes the cursor off a list open on another
-        // line opens none: the user clicks again.
-        if (!book_->cboInput.visible() && listUp) {
-            note("  no list: a double click on the card cell");
-            doubleClickCell(*v.grid, rowOf(v, l), v.kouza);
-            desktop().quiet();
-        }
-        ASSERT_TRUE(until([&] { return book_->cboInput.visible(); }))
-            << "no list of cards (the cursor at " << v.grid->row() << "," << v.grid->col()
-            << ", the line's row " << rowOf(v, l) << "; before the click at " << wasRow << ","
-            << wasCol << (listUp ? " with a list up" : "") << ")\n"
+        const int32_t row = rowOf(v, l);
+        clickCell(*v.grid, row, v.kouza);
+        // The list of cards on that cell, opened by the one click: a list
+        // left up on another cell is no answer to it.
+        ASSERT_TRUE(until([&] {
+            return book_->cboInput.visible() && v.grid->row() == row && v.grid->col() == v.kouza;
+        })) << "no list of cards (the cursor at "
+            << v.grid->row() << "," << v.grid->col() << ", the line's row " << row
+            << "; before the click at " << wasRow << "," << wasCol
+            << (listUp ? " with a list up" : "") << ")\n"
             << walk();
         if (chance(0.5)) {
             note("  the card's name typed, Return");
