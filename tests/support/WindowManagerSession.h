@@ -496,7 +496,12 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
                 listening(n, true) || listening(n, false))
                 continue;
             display_ = ":" + std::to_string(n);
-            server_ = spawn({"Xvfb", display_, "-screen", "0", screen_, "-nolisten", "tcp"}, "");
+            // A key is a tap: on a loaded machine xdotool's release can come
+            // later than the server's autorepeat delay, and a 1 typed once
+            // would arrive as 1111. The delay is made longer than any wait.
+            server_ = spawn({"Xvfb", display_, "-screen", "0", screen_, "-nolisten", "tcp",
+                             "-ardelay", "60000"},
+                            "");
             if (server_ <= 0) return false;
             // A run that took the same number at the same moment makes one of
             // the two give up; the next number is tried then.
