@@ -5,11 +5,11 @@
 // reading or by arrows in the list its first letter opens, the amount in the
 // calculator closed with Return or typed into the cell after its Escape, or
 // typed straight in with the calculator switched off), retypes amounts and
-// days, deletes lines and changes lines on the entry card (amount and date, and in
-// the cash book the card, to another of the same kind, the revolving one or
-// cash), saving it or closing it on the question; in the cash book it pays
-// purchases by a card from the card list and sets their instalments in the
-// plan window; it switches books, months and the calculator, and saves. The
+// days, deletes lines and changes lines on the entry card (amount and date,
+// and in the cash book the card, to another of the same kind, the revolving
+// one or cash), saving it or closing it on the question; in the cash book it
+// pays purchases by a card from the card list and sets their instalments in
+// the plan window; it switches books, months and the calculator, and saves. The
 // message boxes met on the way (a day the month does not have, a category
 // that is not registered, the entry card's close question) are answered by
 // Return, Escape, the button's letter or a click, as the walk draws. A model
