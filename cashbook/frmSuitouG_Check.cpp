@@ -164,7 +164,10 @@ void frmSuitouG::UpdateCardSchedule(int32_t lineIndex, const LinePlan& before) {
     }
     accounts::SetRevoLine(line);
     SetRevoLineTbl();
-    mSkipCardLine = lineIndex;
+    // Only a move still to come from the line is spared: the editor checks
+    // its cell again once Return has moved the cursor off the line, and a
+    // line set then would spare that line's card cell on some later click.
+    if (RowOfLine(lineIndex) == grdSuitou.row()) mSkipCardLine = lineIndex;
 }
 
 // The grid only takes the focus: a keystroke sent to it would open an empty

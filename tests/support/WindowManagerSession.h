@@ -362,7 +362,7 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
     class EachTest : public ::testing::EmptyTestEventListener {
       public:
         void OnTestStart(const ::testing::TestInfo&) override {
-            started_.start();
+            up_.clear();
             watch();
         }
         void OnTestEnd(const ::testing::TestInfo&) override {
@@ -390,23 +390,32 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
             QObject::connect(watch_, &QTimer::timeout, [this] { look(); });
             watch_->start(1000);
         }
+        // Each window is timed from the first look that finds it up: a long
+        // test answers many windows in turn, and one it is answering now
+        // has not waited because the test has run long. A window that is
+        // gone at a look, or another one on top, starts the count again.
         void look() {
-            if (!started_.isValid() || started_.elapsed() < kBoxLimitMs) return;
             QWidget* box = QApplication::activeModalWidget();
-            if (box == nullptr) return;
+            if (box == nullptr || box != up_ || !box->isVisible()) {
+                up_ = box != nullptr && box->isVisible() ? box : nullptr;
+                since_.start();
+                return;
+            }
+            if (since_.elapsed() < kBoxLimitMs) return;
             QString text;
             if (auto* message = qobject_cast<QMessageBox*>(box)) text = message->text();
             ADD_FAILURE() << "a modal window was still up after " << kBoxLimitMs / 1000
                           << " s: " << box->windowTitle().toStdString() << " "
                           << box->objectName().toStdString() << " 「" << text.toStdString() << "」";
-            started_.start();
+            up_.clear();
             if (auto* dialog = qobject_cast<QDialog*>(box)) {
                 dialog->done(QDialog::Rejected);
             } else if (!box->close()) {
                 box->hide();
             }
         }
-        QElapsedTimer started_;
+        QPointer<QWidget> up_;
+        QElapsedTimer since_;
         QPointer<QTimer> watch_;
     };
 
@@ -494,7 +503,12 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
                 listening(n, true) || listening(n, false))
                 continue;
             display_ = ":" + std::to_string(n);
-            server_ = spawn({"Xvfb", display_, "-screen", "0", screen_, "-nolisten", "tcp"}, "");
+            // A key is a tap: on a loaded machine xdotool's release can come
+            // later than the server's autorepeat delay, and a 1 typed once
+            // would arrive as 1111. The delay is made longer than any wait.
+            server_ = spawn({"Xvfb", display_, "-screen", "0", screen_, "-nolisten", "tcp",
+                             "-ardelay", "60000"},
+                            "");
             if (server_ <= 0) return false;
             // A run that took the same number at the same moment makes one of
             // the two give up; the next number is tried then.

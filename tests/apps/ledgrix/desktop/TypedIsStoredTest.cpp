@@ -1,8 +1,10 @@
 // What the user types and chooses is what the ledger stores, with the X
 // server's pointer and keys under a window manager: an amount that is no
 // number is refused and never stored as 0; the category list closed without
-// a choice leaves a card purchase's card and plan alone; a plan follows its
-// purchase to another day or card. Each line is read back from the files.
+// a choice leaves a card purchase's card and plan alone; a changed purchase
+// leaves another line's card cell to open its list on the first click; a
+// plan follows its purchase to another day or card. Each line is read back
+// from the files.
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QMessageBox>
@@ -395,6 +397,50 @@ TEST_F(TypedIsStored, TheCategoryListClosedWithoutAChoiceKeepsTheCard) {
     EXPECT_EQ(now.line.amount, kAmount);
     EXPECT_EQ(now.plan, was.plan) << "the plan did not stay as it was";
     EXPECT_TRUE(boxes.seen().isEmpty()) << boxes.seen().join("|").toStdString();
+}
+
+// A card purchase's amount or day typed again and Return in the grid, then a
+// click on another line's card cell: the list of cards opens on that first
+// click, and the card chosen there is stored. What spares the purchase's own
+// card cell its set-up after the cell's check is the purchase's alone.
+TEST_F(TypedIsStored, AnotherLinesCardCellOpensItsListAfterAPurchaseChanged) {
+    struct Row {
+        const char* what;
+        Item cell;
+        int32_t day, amount;  // the purchase's after the keys: days moved, amount
+    };
+    const Row rows[] = {{"amount", Item::Sisyutu, 0, 20000}, {"day", Item::Hiduke, 2, kAmount}};
+    ASSERT_NO_FATAL_FAILURE(start());
+    int32_t d = purchaseDay();
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        storePurchase(Kind::Instalments, d, kAmount);
+        storePurchase(Kind::Cash, d + 1, kAmount);
+        ASSERT_NO_FATAL_FAILURE(redraw());
+        const int32_t purchase = rowOf(d);
+        ASSERT_GT(purchase, 0);
+        clickCell(purchase, ColOf(r.cell));
+        std::string typed;
+        for (char c : std::to_string(r.cell == Item::Hiduke ? rt::Day(d + r.day) : r.amount))
+            typed += std::string(1, c) + " ";
+        keys(typed + "Return");
+        ASSERT_TRUE(pumpUntil([&] { return book_->grdSuitou.col() != ColOf(r.cell); }))
+            << "Return did not move on";
+        const int32_t cash = rowOf(d + 1);
+        ASSERT_GT(cash, 0);
+        clickCell(cash, ColOf(Item::Kouza));
+        ASSERT_TRUE(pumpUntil([&] {
+            return book_->cboInput.visible() && book_->grdSuitou.row() == cash &&
+                   book_->grdSuitou.col() == ColOf(Item::Kouza);
+        })) << "no list of cards on the first click";
+        keys("c a r d minus a Return");
+        ASSERT_NO_FATAL_FAILURE(redraw());
+        EXPECT_EQ(storedOn(d + 1).line.creditCode, kCard);
+        const Stored bought = storedOn(d + r.day);
+        EXPECT_EQ(bought.line.amount, r.amount);
+        EXPECT_EQ(bought.plan.size(), 3u);
+        d += 7;
+    }
 }
 
 // The entry card on a stored card purchase: the plan the user chose goes

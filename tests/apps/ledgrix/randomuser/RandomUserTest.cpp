@@ -2,22 +2,25 @@
 // server's own keys and clicks: seeded, so that a walk is reproducible, with
 // the pauses a hand leaves between keys (5 to 300 ms, most of them short).
 // In both books the user adds lines by keys (the day, the category by its
-// reading and the pick list, the amount in the calculator closed with Return
-// or typed into the cell after its Escape, or typed straight in with the
-// calculator switched off), retypes amounts and deletes lines; in the cash
-// book it pays purchases by the card from the card list, sets their
-// instalments in the plan window and changes lines on the entry card (amount
-// and date); it switches books, months and the calculator, and saves. The
+// reading or by arrows in the list its first letter opens, the amount in the
+// calculator closed with Return or typed into the cell after its Escape, or
+// typed straight in with the calculator switched off), retypes amounts and
+// days, deletes lines and changes lines on the entry card (amount and date,
+// and in the cash book the card, to another of the same kind, the revolving
+// one or cash), saving it or closing it on the question; in the cash book it
+// pays purchases by a card from the card list and sets their instalments in
+// the plan window; it switches books, months and the calculator, and saves. The
 // message boxes met on the way (a day the month does not have, a category
-// that is not registered) are answered by Return, Escape, the button's letter
-// or a click, as the walk draws. A model keeps what the user typed and
-// confirmed; after every save the lines on file (date, category, amount,
-// account, card, number of instalments) are the model's and the ledger
-// checker finds the files whole. A failure prints the seed, the steps that
-// led to it and where the screen was kept.
+// that is not registered, the entry card's close question) are answered by
+// Return, Escape, the button's letter or a click, as the walk draws. A model
+// keeps what the user typed and confirmed; after every save the lines on file
+// (date, category, amount, account, card, number of instalments) are the
+// model's and the ledger checker finds the files whole. A failure prints the
+// seed, the steps that led to it and where the screen was kept.
 //
 //   LEDGRIX_RANDOM_STEPS=2000 LEDGRIX_RANDOM_SEED=n  (defaults: 30 steps, seed
-//   7, which meets every kind of step but the plan window);
+//   7, which stays in the cash book and meets neither the card list nor the
+//   plan window);
 //   LEDGRIX_RANDOM_PAUSE=ms the longest pause (300); LEDGRIX_RANDOM_TRACE=1
 //   tells each step as it is taken. scripts/soak-user walks long ones.
 #include <gtest/gtest.h>
@@ -45,6 +48,7 @@
 #include <vector>
 
 #include "accounts/Bunkatu_frm.h"
+#include "accounts/basRevoFile.h"
 #include "bankbook/KouzaBook.h"
 #include "bankbook/frmSuitouK.h"
 #include "cashbook/SuitouBook.h"
@@ -59,6 +63,7 @@
 #include "shell/basString.h"
 #include "shell/frmCal.h"
 #include "shell/frmNumpad.h"
+#include "tests/accounts/RevoValues.h"
 #include "tests/apps/ledgrix/desktop/DesktopScreen.h"
 #include "tests/support/LedgerCheck.h"
 
@@ -76,17 +81,33 @@ bool until(Done done) {
 }
 
 constexpr int16_t kAccount = 1;
-constexpr int16_t kCard = 1;  // closes on the 15th, pays the 27th of the next month
 constexpr int kDefaultSteps = 30;
 constexpr unsigned kDefaultSeed = 7;
 
 // The categories the user types by their readings (names the X server's
-// keys can type).
+// keys can type); three share their first letter, so that the list that
+// letter opens has them to walk by arrows.
 struct Kind {
     int16_t code;
     const char* reading;
 };
-constexpr Kind kCategories[] = {{1, "rice"}, {2, "bread"}, {3, "milk"}};
+constexpr Kind kCategories[] = {{1, "rice"}, {2, "bread"}, {3, "milk"}, {4, "beer"}, {5, "beef"}};
+
+// The cards, each debited from the account: two of the same kind with
+// cycles of their own, and one that can also pay by revolving.
+struct Card {
+    int16_t code;
+    const char* name;
+    int16_t closing, payMonth, payDay;
+    bool revolving;
+};
+constexpr Card kCards[] = {
+    {1, "card", 15, 2, 27, false}, {2, "visa", 5, 2, 10, false}, {3, "revo", 20, 2, 5, true}};
+const char* cardName(int16_t code) {
+    for (const Card& c : kCards)
+        if (c.code == code) return c.name;
+    return "cash";
+}
 
 // A line as the user confirmed it.
 struct Line {
@@ -250,20 +271,36 @@ class RandomUser : public desktoptest::DesktopScreen {
         DesktopScreen::SetUp();
         seedCategories({{1, 0, 1, 0, 0, 1, "rice", "rice"},
                         {1, 0, 2, 0, 0, 2, "bread", "bread"},
-                        {1, 0, 3, 0, 0, 3, "milk", "milk"}});
+                        {1, 0, 3, 0, 0, 3, "milk", "milk"},
+                        {1, 0, 4, 0, 0, 4, "beer", "beer"},
+                        {1, 0, 5, 0, 0, 5, "beef", "beef"}});
         seedAccounts({{0, kAccount, "bank", "", "", "", 0, 0, ""}});
         inLedger([] {
             data::OpenCredit();
-            data::CreditRec& c = data::gCreditBlk.Rec;
-            c = data::CreditRec{};
-            c.code = kCard;
-            shell::StrToBytes("card", rt::Field(c.name), 20);
-            c.kouza = kAccount;
-            c.simeDay = 15;
-            c.payMonth = 2;
-            c.payDay = 27;
-            data::gCreditBlk.KeyNo = 0;
-            ASSERT_FALSE(data::WriteCredit().failed());
+            accounts::OpenCredit2();
+            for (const Card& card : kCards) {
+                data::CreditRec& c = data::gCreditBlk.Rec;
+                c = data::CreditRec{};
+                c.code = card.code;
+                shell::StrToBytes(card.name, rt::Field(c.name), 20);
+                c.kouza = kAccount;
+                c.simeDay = card.closing;
+                c.payMonth = card.payMonth;
+                c.payDay = card.payDay;
+                c.revoFlg = card.revolving ? 1 : 0;
+                data::gCreditBlk.KeyNo = 0;
+                ASSERT_FALSE(data::WriteCredit().failed());
+                if (!card.revolving) continue;
+                // The revolving terms the card register keeps beside it.
+                accounts::RevoTerms terms = accounts::testing::tierTerms();
+                terms.Code = card.code;
+                accounts::SetCredit2Vars(terms);
+                accounts::Credit2Key.clear();
+                accounts::PutKeyI16(accounts::Credit2Key, 0, card.code);
+                accounts::Credit2Key.setStoredKeyNumber(0);
+                ASSERT_FALSE(accounts::WriteCredit2().failed());
+            }
+            accounts::CloseCredit2();
             data::CloseCredit();
         });
         // The month view, direct entry, the calculator on.
@@ -417,9 +454,23 @@ class RandomUser : public desktoptest::DesktopScreen {
     }
 
     // The category by its reading, then Return: the list narrowed to it
-    // chooses it.
+    // chooses it; or the reading's first letter, and the list it opens
+    // walked by arrows to the category, then Return.
     void typeCategory(const Kind& c) {
-        typeText(c.reading);
+        forms::ComboBox& list = inBank_ ? bank_->cboInput : book_->cboInput;
+        if (chance(0.3)) {
+            note("  the category by arrows in the list of its first letter");
+            key(std::string(1, c.reading[0]));
+            ASSERT_TRUE(until([&] {
+                for (int i = 0; i < list.listCount(); ++i)
+                    if (rt::Trim(list.list(i)) == c.reading) return list.visible();
+                return false;
+            })) << "no list with the category\n"
+                << walk();
+            arrowTo(list, c.reading);
+        } else {
+            typeText(c.reading);
+        }
         keyAndLook("Return");
     }
 
@@ -488,7 +539,7 @@ class RandomUser : public desktoptest::DesktopScreen {
         if (row <= 0 || row > 14) return;  // kept on the first screen of lines
         int day = draw(1, 31);
         while (dateOfDay(day) == 0) --day;
-        const Kind& c = kCategories[draw(0, 2)];
+        const Kind& c = kCategories[draw(0, 4)];
         const int32_t amount = draw(1, 5) == 1 ? draw(1, 999) : draw(100, 999999);
         const Line line{dateOfDay(day), c.code, amount, v.account, 0};
         note(std::string(bookName()) + ": add " + describe(line) + ", typed as the day " +
@@ -519,7 +570,7 @@ class RandomUser : public desktoptest::DesktopScreen {
         if (chance(0.1)) {
             ASSERT_NO_FATAL_FAILURE(typeUnregistered());
         }
-        typeCategory(c);
+        ASSERT_NO_FATAL_FAILURE(typeCategory(c));
         ASSERT_NO_FATAL_FAILURE(typeAmount(amount));
         model_.push_back(line);
     }
@@ -538,6 +589,31 @@ class RandomUser : public desktoptest::DesktopScreen {
         l.amount = amount;
     }
 
+    // A line's day typed again in its day cell, Return; the keys move on to
+    // the category, whose list is left by Escape or by the next step's
+    // click. A card purchase keeps its card and plan.
+    void retypeDay() {
+        const View v = view();
+        const int i = shownLine(v);
+        if (i < 0) return;
+        Line& l = model_[static_cast<std::size_t>(i)];
+        int day = draw(1, 31);
+        while (dateOfDay(day) == 0) --day;
+        note(std::string(bookName()) + ": the day of " + describe(l) + " typed again as " +
+             std::to_string(day));
+        clickCell(*v.grid, rowOf(v, l), v.day);
+        typeDigits(day);
+        keyAndLook("Return");
+        ASSERT_TRUE(until([&] { return v.grid->col() == v.himoku; }))
+            << "Return on the day did not move on to the category\n"
+            << walk();
+        if (chance(0.5)) {
+            note("  Escape on the category");
+            keyAndLook("Escape");
+        }
+        l.date = dateOfDay(day);
+    }
+
     // A line deleted: its row chosen by its head, Delete.
     void deleteLine() {
         const View v = view();
@@ -553,38 +629,57 @@ class RandomUser : public desktoptest::DesktopScreen {
         model_.erase(model_.begin() + i);
     }
 
-    // A cash purchase paid by the card instead: its card cell clicked, the
-    // card chosen from the list that opens.
+    // Down or Up in a pick list until the user sees the item of that name
+    // chosen (the keys stay with the field while its list is open).
+    void arrowTo(forms::ComboBox& list, const std::string& name) {
+        const auto shown = [&] {
+            const int i = list.listIndex();
+            return i >= 0 && rt::Trim(list.list(i)) == name;
+        };
+        int wanted = -1;
+        for (int i = 0; i < list.listCount(); ++i)
+            if (rt::Trim(list.list(i)) == name) wanted = i;
+        std::string pressed;
+        for (int presses = 0; presses <= list.listCount() + 1 && !shown(); ++presses) {
+            const char* arrow = list.listIndex() < wanted ? "Down" : "Up";
+            pressed += std::string(" ") + arrow;
+            key(arrow);
+            desktop().quiet();
+        }
+        note("   " + (pressed.empty() ? std::string(" none: it is chosen") : pressed));
+    }
+
+    // A cash purchase paid by a card instead: its card cell clicked, the
+    // card chosen from the list that opens, by its name typed or by arrows.
     void payByCard() {
         const View v = view();
         const int i = shownLine(v, true);
         if (i < 0) return;
         Line& l = model_[static_cast<std::size_t>(i)];
-        note("cash book: " + describe(l) + " paid by the card");
+        const Card& card = kCards[draw(0, 2)];
+        note("cash book: " + describe(l) + " paid by the card " + card.name);
         const bool listUp = book_->cboInput.visible();
         const int32_t wasRow = v.grid->row(), wasCol = v.grid->col();
-        clickCell(*v.grid, rowOf(v, l), v.kouza);
-        // A click that only takes the cursor off a list open on another
-        // line opens none: the user clicks again.
-        if (!book_->cboInput.visible() && listUp) {
-            note("  no list: a double click on the card cell");
-            doubleClickCell(*v.grid, rowOf(v, l), v.kouza);
-            desktop().quiet();
-        }
-        ASSERT_TRUE(until([&] { return book_->cboInput.visible(); }))
-            << "no list of cards (the cursor at " << v.grid->row() << "," << v.grid->col()
-            << ", the line's row " << rowOf(v, l) << "; before the click at " << wasRow << ","
-            << wasCol << (listUp ? " with a list up" : "") << ")\n"
+        const int32_t row = rowOf(v, l);
+        clickCell(*v.grid, row, v.kouza);
+        // The list of cards on that cell, opened by the one click: a list
+        // left up on another cell is no answer to it.
+        ASSERT_TRUE(until([&] {
+            return book_->cboInput.visible() && v.grid->row() == row && v.grid->col() == v.kouza;
+        })) << "no list of cards (the cursor at "
+            << v.grid->row() << "," << v.grid->col() << ", the line's row " << row
+            << "; before the click at " << wasRow << "," << wasCol
+            << (listUp ? " with a list up" : "") << ")\n"
             << walk();
         if (chance(0.5)) {
             note("  the card's name typed, Return");
-            typeText("card");
+            typeText(card.name);
         } else {
-            note("  Down to the card, Return");
-            key("Down");
+            note("  arrows to the card, Return");
+            arrowTo(book_->cboInput, card.name);
         }
         keyAndLook("Return");
-        l.card = kCard;
+        l.card = card.code;
         l.payments = 1;
         ASSERT_TRUE(until([&] { return rowOf(v, l) > 0; })) << "the line does not show the card\n"
                                                             << walk();
@@ -675,27 +770,39 @@ class RandomUser : public desktoptest::DesktopScreen {
         desktop().quiet();
     }
 
-    // A cash-book line changed on the entry card: card-style entry chosen,
-    // a double click on the line's amount, then its amount typed again over
-    // the whole text, or its date moved a day by the card's arrows (the plan
-    // of a card purchase going with it), or both; 上書き保存, and back to
-    // direct entry.
+    // A line changed on the entry card, in either book: card-style entry
+    // chosen, a double click on the line's amount, then its amount typed
+    // again over the whole text, or its date moved a day by the card's
+    // arrows, or both; or, for a purchase in the cash book, its card (取扱)
+    // changed from the list: to cash, to a card from cash (paid at once),
+    // or to another card, of the same kind or the revolving one, the plan
+    // going with it. Then 上書き保存; or 閉じる, whose question is answered
+    // はい, and nothing changes, or いいえ, and the card stays for 上書き保存.
+    // Back to direct entry at the end.
     void editOnCard() {
         const View v = view();
         const int i = shownLine(v);
         if (i < 0) return;
         Line& l = model_[static_cast<std::size_t>(i)];
         const int32_t amount = draw(1, 999999);
-        const int what = draw(0, 2);  // 0 amount, 1 date, 2 both
+        const int what = draw(0, inBank_ ? 2 : 3);  // 0 amount, 1 date, 2 both, 3 the card
         int step = draw(0, 1) == 0 ? -1 : 1;
         if (l.date + step < v.from || l.date + step > v.to) step = -step;
-        const bool retype = what != 1;
-        const bool move = what != 0;
-        note("cash book, the entry card on " + describe(l) + ":" +
+        const bool retype = what == 0 || what == 2;
+        const bool move = what == 1 || what == 2;
+        int16_t toCard = l.card;
+        if (what == 3)
+            while (toCard == l.card) toCard = static_cast<int16_t>(draw(0, 3));
+        const int close = draw(0, 5);  // 0 閉じる and はい, 1 閉じる and いいえ, else 上書き保存
+        note(std::string(bookName()) + ", the entry card on " + describe(l) + ":" +
              (retype ? " the amount typed again as " + std::to_string(amount) : std::string()) +
-             (move ? std::string(" moved a day ") + (step < 0 ? "back" : "on") : std::string()));
-        clickOn(book_->optInputMode(1));
-        ASSERT_TRUE(until([&] { return book_->inputMode() == 1; })) << walk();
+             (move ? std::string(" moved a day ") + (step < 0 ? "back" : "on") : std::string()) +
+             (what == 3 ? std::string(" paid by ") + cardName(toCard) : std::string()));
+        forms::ControlArray<forms::PictureBox>& mode =
+            inBank_ ? bank_->optInputMode : book_->optInputMode;
+        const auto modeNow = [&] { return inBank_ ? bank_->inputMode() : book_->inputMode(); };
+        clickOn(mode(1));
+        ASSERT_TRUE(until([&] { return modeNow() == 1; })) << walk();
         doubleClickCell(*v.grid, rowOf(v, l), v.amount);
         entry::frmSuitouDialog& card = entry::theSuitouDialog();
         ASSERT_TRUE(until([&] { return card.visible(); })) << "no entry card\n" << walk();
@@ -707,12 +814,61 @@ class RandomUser : public desktoptest::DesktopScreen {
             keyAndLook("ctrl+a");
             typeDigits(amount);
         }
-        clickOn(card.cmdEdit(0));
+        if (what == 3) {
+            // The list opened by a click; the card by its first letter or
+            // by arrows, cash by arrows; Return.
+            clickOn(card.cboCredit);
+            ASSERT_TRUE(until([] { return qtui::testing::openList() != nullptr; }))
+                << "the list of cards did not open\n"
+                << walk();
+            const std::string name = toCard == 0 ? "現金" : cardName(toCard);
+            if (toCard != 0 && chance(0.5)) {
+                note("  the card's first letter");
+                key(std::string(1, name.front()));
+            } else {
+                note("  arrows to " + name);
+                arrowTo(card.cboCredit, name);
+            }
+            keyAndLook("Return");
+            ASSERT_TRUE(until([&] {
+                const int at = card.cboCredit.listIndex();
+                return qtui::testing::openList() == nullptr && at >= 0 &&
+                       rt::Trim(card.cboCredit.list(at)) == name;
+            })) << "the card shows 「"
+                << card.cboCredit.text() << "」, not " << name << "\n"
+                << walk();
+        }
+        bool kept = true;
+        if (close <= 1) {
+            note(close == 0 ? "  閉じる, はい: the edit left" : "  閉じる, いいえ: the card stays");
+            hand_->want(close == 0 ? "はい" : "いいえ");
+            const qsizetype boxes = hand_->seen().size();
+            clickOn(card.cmdEdit(2));
+            ASSERT_TRUE(until([&] { return hand_->seen().size() > boxes; }))
+                << "no question on 閉じる\n"
+                << walk();
+            ASSERT_TRUE(until([] { return QApplication::activeModalWidget() == nullptr; }))
+                << walk();
+            desktop().quiet();
+            kept = close != 0;
+            if (kept) {
+                ASSERT_TRUE(card.visible()) << "the card closed on いいえ\n" << walk();
+                ASSERT_TRUE(desktop().activates(top(card))) << walk();
+            }
+        }
+        if (kept) clickOn(card.cmdEdit(0));
         ASSERT_TRUE(until([&] { return !card.visible(); })) << "the card stayed up\n" << walk();
-        clickOn(book_->optInputMode(0));
-        ASSERT_TRUE(until([&] { return book_->inputMode() == 0; })) << walk();
+        clickOn(mode(0));
+        ASSERT_TRUE(until([&] { return modeNow() == 0; })) << walk();
+        if (!kept) return;
         if (retype) l.amount = amount;
         if (move) l.date += step;
+        if (what == 3) {
+            // A plan is the user's: it follows the purchase to another card;
+            // cash has none, and a card from cash pays at once.
+            l.payments = toCard == 0 ? 0 : l.card == 0 ? 1 : l.payments;
+            l.card = toCard;
+        }
     }
 
     // The calculator switched on or off by its icon in the book's strip (a
@@ -838,22 +994,24 @@ class RandomUser : public desktoptest::DesktopScreen {
         hand_ = std::make_unique<BoxHand>(desktop(), random_,
                                           [this](const std::string& s) { note(s); });
         for (int step = 0; step < steps && !failed_ && !HasFatalFailure(); ++step) {
-            const int what = draw(0, 22);
+            const int what = draw(0, 23);
             if (what < 8) {
                 addLine();
             } else if (what < 11) {
                 retypeAmount();
-            } else if (what < 13) {
+            } else if (what < 12) {
+                retypeDay();
+            } else if (what < 14) {
                 deleteLine();
-            } else if (what < 14 && !inBank_) {
-                payByCard();
             } else if (what < 15 && !inBank_) {
+                payByCard();
+            } else if (what < 16 && !inBank_) {
                 changePlan();
-            } else if (what < 17 && !inBank_) {
-                editOnCard();
             } else if (what < 18) {
-                switchBook();
+                editOnCard();
             } else if (what < 19) {
+                switchBook();
+            } else if (what < 20) {
                 toggleCalculator();
             } else {
                 save();
