@@ -19,8 +19,8 @@
 // seed, the steps that led to it and where the screen was kept.
 //
 //   LEDGRIX_RANDOM_STEPS=2000 LEDGRIX_RANDOM_SEED=n  (defaults: 30 steps, seed
-//   7, which stays in the cash book and meets neither the card list nor the
-//   plan window);
+//   12, which meets both books, the entry card, the card list, the plan window
+//   and boxes answered by Return and by a click);
 //   LEDGRIX_RANDOM_PAUSE=ms the longest pause (300); LEDGRIX_RANDOM_TRACE=1
 //   tells each step as it is taken. scripts/soak-user walks long ones.
 #include <gtest/gtest.h>
@@ -82,7 +82,7 @@ bool until(Done done) {
 
 constexpr int16_t kAccount = 1;
 constexpr int kDefaultSteps = 30;
-constexpr unsigned kDefaultSeed = 7;
+constexpr unsigned kDefaultSeed = 12;
 
 // The categories the user types by their readings (names the X server's
 // keys can type); three share their first letter, so that the list that
