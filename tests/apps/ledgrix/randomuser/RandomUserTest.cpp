@@ -14,8 +14,10 @@
 // that is not registered, the entry card's close question) are answered by
 // Return, Escape, the button's letter or a click, as the walk draws. A model
 // keeps what the user typed and confirmed; after every save the lines on file
-// (date, category, amount, account, card, number of instalments) are the
-// model's and the ledger checker finds the files whole. A failure prints the
+// (date, category, amount, account, card, number of instalments, remark) are
+// the model's and the ledger checker finds the files whole. With the input
+// method running (LEDGRIX_TEST_INPUT_METHOD=1) the user also types lines'
+// remarks in Japanese on the entry card: romaji, space, Return. A failure prints the
 // seed, the steps that led to it and where the screen was kept.
 //
 //   LEDGRIX_RANDOM_STEPS=2000 LEDGRIX_RANDOM_SEED=n  (defaults: 30 steps, seed
@@ -117,15 +119,28 @@ struct Line {
     int16_t kouza = 0;  // the bank book's account; 0 in the cash book
     int16_t card = 0;
     int16_t payments = 0;  // a card purchase's instalments: 1 when paid at once
+    std::string remark;    // 備考
     bool operator<(const Line& o) const {
-        return std::tie(date, code1, amount, kouza, card, payments) <
-               std::tie(o.date, o.code1, o.amount, o.kouza, o.card, o.payments);
+        return std::tie(date, code1, amount, kouza, card, payments, remark) <
+               std::tie(o.date, o.code1, o.amount, o.kouza, o.card, o.payments, o.remark);
     }
     bool operator==(const Line& o) const {
-        return std::tie(date, code1, amount, kouza, card, payments) ==
-               std::tie(o.date, o.code1, o.amount, o.kouza, o.card, o.payments);
+        return std::tie(date, code1, amount, kouza, card, payments, remark) ==
+               std::tie(o.date, o.code1, o.amount, o.kouza, o.card, o.payments, o.remark);
     }
 };
+
+// The remarks typed in Japanese through the input method: the romaji, the
+// kana the preedit shows, and the first conversion, which the input method
+// gives alike in every run (it learns nothing from what is committed).
+struct Word {
+    const char* romaji;
+    const char* kana;
+    const char* converted;
+};
+constexpr Word kWords[] = {{"kaimono", "かいもの", "買物"},
+                           {"shokuhi", "しょくひ", "食費"},
+                           {"gaishoku", "がいしょく", "外食"}};
 
 std::string describe(const Line& l) {
     std::ostringstream out;
@@ -133,6 +148,7 @@ std::string describe(const Line& l) {
         << l.code1 << " " << l.amount << " yen";
     if (l.kouza != 0) out << " account " << l.kouza;
     if (l.card != 0) out << " card " << l.card << " in " << l.payments << " payment(s)";
+    if (!l.remark.empty()) out << " 「" << l.remark << "」";
     return out.str();
 }
 
@@ -541,7 +557,7 @@ class RandomUser : public desktoptest::DesktopScreen {
         while (dateOfDay(day) == 0) --day;
         const Kind& c = kCategories[draw(0, 4)];
         const int32_t amount = draw(1, 5) == 1 ? draw(1, 999) : draw(100, 999999);
-        const Line line{dateOfDay(day), c.code, amount, v.account, 0};
+        const Line line{dateOfDay(day), c.code, amount, v.account, 0, 0, {}};
         note(std::string(bookName()) + ": add " + describe(line) + ", typed as the day " +
              std::to_string(day));
         clickCell(*v.grid, row, v.day);
@@ -871,6 +887,56 @@ class RandomUser : public desktoptest::DesktopScreen {
         }
     }
 
+    // A line's remark typed in Japanese on the entry card: the remark's
+    // text chosen and cleared, the input method switched on, the romaji
+    // typed, converted by space and committed by Return, the input method
+    // off again; then 上書き保存. The remark on file is the committed word.
+    void typeRemark() {
+        const View v = view();
+        const int i = shownLine(v);
+        if (i < 0) return;
+        Line& l = model_[static_cast<std::size_t>(i)];
+        const Word& w = kWords[draw(0, static_cast<int>(std::size(kWords)) - 1)];
+        note(std::string(bookName()) + ", the entry card on " + describe(l) +
+             ": the remark typed as " + w.romaji + ", converted to " + w.converted);
+        forms::ControlArray<forms::PictureBox>& mode =
+            inBank_ ? bank_->optInputMode : book_->optInputMode;
+        const auto modeNow = [&] { return inBank_ ? bank_->inputMode() : book_->inputMode(); };
+        clickOn(mode(1));
+        ASSERT_TRUE(until([&] { return modeNow() == 1; })) << walk();
+        doubleClickCell(*v.grid, rowOf(v, l), v.amount);
+        entry::frmSuitouDialog& card = entry::theSuitouDialog();
+        ASSERT_TRUE(until([&] { return card.visible(); })) << "no entry card\n" << walk();
+        ASSERT_TRUE(desktop().activates(top(card))) << walk();
+        desktop().quiet();
+        clickOn(card.cboBikou);
+        keyAndLook("ctrl+a");
+        keyAndLook("BackSpace");
+        desktop().switchInputMethod(true);
+        desktop().typeRomaji(w.romaji, QString::fromUtf8(w.kana));
+        const QString converted = desktop().convert();
+        const QString committed = desktop().commitComposition();
+        desktop().switchInputMethod(false);
+        if (converted != QString::fromUtf8(w.converted) ||
+            committed != QString::fromUtf8(w.converted) || card.cboBikou.text() != w.converted) {
+            ADD_FAILURE() << w.romaji << " converted to " << converted.toStdString()
+                          << ", committed " << committed.toStdString() << ", the remark reads "
+                          << card.cboBikou.text() << ", not " << w.converted << "\n"
+                          << walk();
+            failed_ = true;
+            return;
+        }
+        if (HasFailure()) {
+            failed_ = true;
+            return;
+        }
+        clickOn(card.cmdEdit(0));
+        ASSERT_TRUE(until([&] { return !card.visible(); })) << "the card stayed up\n" << walk();
+        clickOn(mode(0));
+        ASSERT_TRUE(until([&] { return modeNow() == 0; })) << walk();
+        l.remark = w.converted;
+    }
+
     // The calculator switched on or off by its icon in the book's strip (a
     // switch of the input mode switches it off too).
     void toggleCalculator() {
@@ -961,7 +1027,7 @@ class RandomUser : public desktoptest::DesktopScreen {
                 if (r.useDate == l.date && r.useSeqNo == l.seqNo) ++payments;
             stored.push_back(Line{l.date, l.code1, l.amount,
                                   static_cast<int16_t>(l.kouzaFlg != 0 ? l.kouzaCode : 0),
-                                  l.creditCode, payments});
+                                  l.creditCode, payments, rt::Trim(l.bikou)});
         }
         std::vector<Line> want = model_;
         std::sort(stored.begin(), stored.end());
@@ -994,6 +1060,13 @@ class RandomUser : public desktoptest::DesktopScreen {
         hand_ = std::make_unique<BoxHand>(desktop(), random_,
                                           [this](const std::string& s) { note(s); });
         for (int step = 0; step < steps && !failed_ && !HasFatalFailure(); ++step) {
+            // Drawn only with the input method running, so that a walk
+            // without it takes the steps its seed always took.
+            if (desktop().inputMethod() && chance(0.15)) {
+                typeRemark();
+                if (hand_->faults() > 0) failed_ = true;
+                continue;
+            }
             const int what = draw(0, 23);
             if (what < 8) {
                 addLine();
