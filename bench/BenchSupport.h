@@ -222,6 +222,16 @@ inline AggregationYears OpenAggregationYears(const std::string& prefix) {
     return years;
 }
 
+// Closes what a run over the aggregation years left open and removes their folder.
+inline void CloseAggregationYears(const AggregationYears& years) {
+    categories::CloseHimoku();
+    data::CloseSuitou();
+    data::CloseBunkatu();
+    data::CloseKyuyoKingaku();
+    data::CloseYosan();
+    std::filesystem::remove_all(years.root);
+}
+
 // Timing against a reference. A figure alone says little on a shared machine;
 // the program path and the reference it should come close to run in pairs,
 // alternately first, and the goal is judged on the median of the per-pair

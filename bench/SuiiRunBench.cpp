@@ -142,12 +142,7 @@ int main() {
     now.reset();
     const bool met = bench::Report("trend run", "trend run of both years",
                                    "the same sums of both years with plain SQLite", pairs, kGoal);
-    categories::CloseHimoku();
-    data::CloseSuitou();
-    data::CloseBunkatu();
-    data::CloseKyuyoKingaku();
-    data::CloseYosan();
-    fs::remove_all(years.root);
+    bench::CloseAggregationYears(years);
     if (years.walked != 2 * 365 * bench::kAggregationLinesPerDay || !copied || !filled || !same) {
         bench::ReportWrong("trend run",
                            std::to_string(years.walked) + " lines walked" +

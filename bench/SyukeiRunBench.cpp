@@ -134,12 +134,7 @@ int main() {
     now.reset();
     const bool met = bench::Report("year run", "year run with the previous year",
                                    "the same sums of both years with plain SQLite", pairs, kGoal);
-    categories::CloseHimoku();
-    data::CloseSuitou();
-    data::CloseBunkatu();
-    data::CloseKyuyoKingaku();
-    data::CloseYosan();
-    fs::remove_all(years.root);
+    bench::CloseAggregationYears(years);
     if (years.walked != 2 * 365 * bench::kAggregationLinesPerDay || !copied || !filled || !same) {
         bench::ReportWrong("year run",
                            std::to_string(years.walked) + " lines walked" +

@@ -128,29 +128,20 @@ TEST_F(ProposedFigures, DigitsTypedAfterTheTaxIsAddedReplaceTheFigure) {
         const char* what;
         std::function<void()> run;
     };
+    // 外税 beside a book's open amount cell, then digits: they replace the taxed figure.
+    const auto taxInGrid = [this](bool bank) {
+        Book b = newLine(bank);
+        ASSERT_TRUE(b.grid.isEditing());
+        keys("1 0 0 0");
+        clickOnScreen(b.tax);
+        ASSERT_EQ(b.grid.col(), b.amount);
+        EXPECT_EQ(b.grid.editText(), "1,050");
+        keys("2 0 0 0 Return");
+        EXPECT_EQ(rt::Trim(b.grid.textMatrix(b.row, b.amount)), "2,000");
+    };
     const Place places[] = {
-        {"外税 beside the cash book's cell",
-         [this] {
-             Book b = newLine(false);
-             ASSERT_TRUE(b.grid.isEditing());
-             keys("1 0 0 0");
-             clickOnScreen(b.tax);
-             ASSERT_EQ(b.grid.col(), b.amount);
-             EXPECT_EQ(b.grid.editText(), "1,050");
-             keys("2 0 0 0 Return");
-             EXPECT_EQ(rt::Trim(b.grid.textMatrix(b.row, b.amount)), "2,000");
-         }},
-        {"外税 beside the bank book's cell",
-         [this] {
-             Book b = newLine(true);
-             ASSERT_TRUE(b.grid.isEditing());
-             keys("1 0 0 0");
-             clickOnScreen(b.tax);
-             ASSERT_EQ(b.grid.col(), b.amount);
-             EXPECT_EQ(b.grid.editText(), "1,050");
-             keys("2 0 0 0 Return");
-             EXPECT_EQ(rt::Trim(b.grid.textMatrix(b.row, b.amount)), "2,000");
-         }},
+        {"外税 beside the cash book's cell", [&] { taxInGrid(false); }},
+        {"外税 beside the bank book's cell", [&] { taxInGrid(true); }},
         {"外税 on the entry card of the cash book's line",
          [this] {
              cashbook::frmSuitouG& book = cashBook();
