@@ -4,7 +4,9 @@
 #include <strings.h>
 
 #include <array>
+#include <climits>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "data/basFile.h"
 #include "data/basFileCreate.h"
 #include "data/basHoliday.h"
+#include "data/basKakeiFile.h"
 #include "data/basKakeiInfo.h"
 #include "data/basKouzaMonth.h"
 #include "data/basSuitou.h"
@@ -250,6 +253,50 @@ int16_t writeCarriedBalances(NextFile& suirev, const std::vector<accounts::RevoL
     }
     return btr::kOk;
 }
+
+// Whether the block's file holds a record dated first..last by keyNo, a key
+// on (date, number) with the date at dateAt of the record; true also when
+// the read cannot tell.
+template <class Block>
+bool holdsDays(Block& blk, int16_t keyNo, void (*readGe)(), int dateAt, int32_t first,
+               int32_t last) {
+    blk.KeyNo = keyNo;
+    blk.KeyBuf.clear();
+    data::putI32(blk.KeyBuf.data(), 0, first);
+    data::putI16(blk.KeyBuf.data(), 4, INT16_MIN);
+    readGe();
+    if (gBtrStat == btr::kEndOfFile) return false;
+    return gBtrStat != btr::kOk || data::getI32(blk.Rec.data(), dateAt) <= last;
+}
+
+// The sequence numbers of the lines the automatic entries post into the next
+// year: one past the last number their day holds in the ledger or the
+// instalments. Where neither file holds anything dated in the postings'
+// year (a next year made or emptied just now, as a carry-over finds it), a
+// day holds only what the postings wrote, and two reads per line would only
+// find those again.
+class PostingNumbers {
+  public:
+    PostingNumbers(int32_t first, int32_t last)
+        : first_(first),
+          last_(last),
+          filesHoldDays_(holdsDays(data::gSuitouBlk, 5, data::ReadGeSuitou, data::suitou_rec::kDate,
+                                   first, last) ||
+                         holdsDays(data::gBunkatBlk, 6, data::ReadGeBunkatu,
+                                   data::bunkat_rec::kUseDate, first, last)) {}
+
+    int16_t next(int32_t date) {
+        if (filesHoldDays_ || date < first_ || date > last_)
+            return static_cast<int16_t>(data::FncGetDayMaxNo(date) + 1);
+        return ++written_[date];
+    }
+
+  private:
+    int32_t first_;
+    int32_t last_;
+    bool filesHoldDays_;
+    std::map<int32_t, int16_t> written_;
+};
 
 // The next year already holds revolving uses of its own: its schedules are
 // built again over them and the carried balances, all of them or none.
@@ -491,10 +538,14 @@ bool SubKurikosiJidou(int16_t keep, int16_t y, int16_t m, int16_t d) {
     }
     // What the card's stored bills charged for those lines goes with them.
     if (!wrote.failed() && cardLines) wrote += data::RefreshStoredCardBills();
-    if (!wrote.failed()) data::ReadFstJidou();
-    while (!wrote.failed() && gBtrStat == btr::kOk) {
-        wrote += postings::SubJidouKinyu(start);
-        data::ReadNxtJidou();
+    if (!wrote.failed()) {
+        PostingNumbers numbers(start, postings::FncJidouRangeEnd(start));
+        const auto next = [&numbers](int32_t date) { return numbers.next(date); };
+        data::ReadFstJidou();
+        while (!wrote.failed() && gBtrStat == btr::kOk) {
+            wrote += postings::SubJidouKinyu(start, next);
+            data::ReadNxtJidou();
+        }
     }
     const int16_t st = wrote.failed() ? wrote.status : tx.commit();
     if (st != btr::kOk) writeFailed("出納帳ファイル", st);

@@ -133,6 +133,13 @@ void SetJidouLine(data::SuitouLine& line) {
 }
 
 data::WriteResult SubJidouKinyu(int32_t& startDate) {
+    return SubJidouKinyu(startDate, [](int32_t date) {
+        return static_cast<int16_t>(data::FncGetDayMaxNo(date) + 1);
+    });
+}
+
+data::WriteResult SubJidouKinyu(int32_t& startDate,
+                                const std::function<int16_t(int32_t)>& nextSeqNo) {
     gJidouFlags.jidouFlg = 1;
     gJidouFlags.kyuyoFlg = 0;
     data::SuitouLine line;
@@ -142,7 +149,7 @@ data::WriteResult SubJidouKinyu(int32_t& startDate) {
         gJidouFlags.kouzaFlg = p.kouzaFlg;
         SetJidouLine(line);
         line.date = p.date;
-        line.seqNo = static_cast<int16_t>(data::FncGetDayMaxNo(p.date) + 1);
+        line.seqNo = nextSeqNo(p.date);
         result += data::WriteSuitou(line);
         if (result.failed()) return result;
     }

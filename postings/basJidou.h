@@ -4,6 +4,7 @@
 // field area of "Jidou.dat" (data::gJidouBlk.Rec), which every reader and
 // writer of the file shares.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "data/basFile.h"
@@ -62,5 +63,9 @@ void SetJidouLine(data::SuitouLine& line);
 // number of its day. The ledger and instalment files must be open. Stops at
 // the first line that is not stored.
 data::WriteResult SubJidouKinyu(int32_t& startDate);
+// The same with the sequence number of each line from nextSeqNo(date), for a
+// caller that already knows what the day holds.
+data::WriteResult SubJidouKinyu(int32_t& startDate,
+                                const std::function<int16_t(int32_t)>& nextSeqNo);
 
 }  // namespace postings

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "data/NendoSwitch.h"
 #include "data/basHimokuFile.h"
@@ -518,6 +519,48 @@ TEST_F(CarryOver, ASecondRunKeepsTheUsersCopiesOfPostedLines) {
                             }),
               1)
         << "the user's copy was taken for a posting";
+}
+
+// Each posting takes the next number of its day after what the next year
+// holds there: the user's own lines, the instalments of purchases made that
+// day and the postings before it.
+TEST_F(CarryOver, PostingsNumberTheirDayAfterWhatItHolds) {
+    addJidou(3, 1, 3, 500, 0, 25, 3);  // a second entry on the 25th
+    const int32_t posted = day(2003, 4, 25);
+    const auto numbersOn = [&] {
+        std::vector<int16_t> out;
+        for (const std::string& l : records("suitou", 2003))
+            if (data::getI32(bytes(l), data::suitou_rec::kDate) == posted)
+                out.push_back(data::getI16(bytes(l), data::suitou_rec::kSeqNo));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::vector<int16_t> want;
+    } cases[] = {
+        {"a next year without a line", [] {}, {1, 2}},
+        {"a line of the user's on the day",
+         [&] {
+             data::NendoSwitch next(2003);
+             data::OpenSuitou();
+             addLine(posted, 3, 1, 3, 700);
+         },
+         {3, 4, 5}},
+        {"an instalment of a purchase on the day",
+         [&] {
+             data::OpenBunkatu();
+             addInstalment(1, posted, 8, 1, day(2003, 5, 10), 900);
+         },
+         {3, 9, 10}},
+    };
+    for (const Case& c : cases) {
+        c.arrange();
+        run(0);
+        EXPECT_EQ(numbersOn(), c.want) << c.what;
+        reopenOldYear();
+    }
 }
 
 // A posted line of the next year that the user paid by revolving and gave a
