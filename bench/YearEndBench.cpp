@@ -356,8 +356,20 @@ void writePlainFile(const std::filesystem::path& path, const StoredFile& file) {
     sqlite3_close(db);
 }
 
-// The files staged and synced, an intent record naming them synced, the
-// files renamed into their folder, the folder synced, the record removed.
+void writeSynced(const std::filesystem::path& path, const std::string& text, const char* what) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    check(fd >= 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) &&
+              ::fsync(fd) == 0,
+          what);
+    ::close(fd);
+}
+
+// The name of the year pointer, which the carry-over rewrites to name the new year.
+constexpr const char* kYearPointer = "nendo.ini";
+
+// The files and the year pointer naming the new year staged and synced, an
+// intent record naming them synced, the files renamed into their folder, the
+// folder synced, the record removed.
 int32_t writeReference(const std::filesystem::path& root, const std::vector<StoredFile>& files) {
     namespace fs = std::filesystem;
     const fs::path staging = root / "reference-staging";
@@ -371,19 +383,49 @@ int32_t writeReference(const std::filesystem::path& root, const std::vector<Stor
         written += static_cast<int32_t>(f.fileTable.rows.size() + f.records.size());
         intent += f.name + "\n";
     }
+    writeSynced(staging / kYearPointer, "[年度]\r\n年度=2003\r\n", "year pointer");
+    intent += std::string(kYearPointer) + "\n";
     const fs::path record = staging / "intent";
-    const int fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    check(fd >= 0 &&
-              ::write(fd, intent.data(), intent.size()) == static_cast<ssize_t>(intent.size()) &&
-              ::fsync(fd) == 0,
-          "intent");
-    ::close(fd);
+    writeSynced(record, intent, "intent");
     syncPath(staging, true);
     for (const StoredFile& f : files) fs::rename(staging / f.name, target / f.name);
+    fs::rename(staging / kYearPointer, target / kYearPointer);
     syncPath(target, true);
     fs::remove(record);
     syncPath(staging, true);
     return written;
+}
+
+// The new year as the switch opens it: its start and its opening balances
+// (the cash under code 0), read from the files just switched into place.
+struct NewYear {
+    int32_t start = 0;
+    std::map<int, int32_t> balances;
+    bool operator==(const NewYear&) const = default;
+};
+
+NewYear readNewYear(const std::filesystem::path& root) {
+    NewYear year;
+    const auto each = [&](const char* name, const auto& take) {
+        sqlite3* db = nullptr;
+        check(sqlite3_open_v2((root / "reference" / name).c_str(), &db,
+                              SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK,
+              "open new year");
+        sqlite3_stmt* s = prepared(db, "SELECT data FROM rec ORDER BY k0");
+        while (sqlite3_step(s) == SQLITE_ROW)
+            take(static_cast<const uint8_t*>(sqlite3_column_blob(s, 0)),
+                 sqlite3_column_bytes(s, 0));
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    };
+    each("start03.dat", [&](const uint8_t* r, int n) {
+        if (n >= 8 && year.start == 0)
+            year.start = rt::DateSerial(data::getI16(r, 2), data::getI16(r, 4), data::getI16(r, 6));
+    });
+    each("Zan03.dat", [&](const uint8_t* r, int n) {
+        if (n >= 6) year.balances[data::getI16(r, 0)] = data::getI32(r, 2);
+    });
+    return year;
 }
 
 void openLedger() {
@@ -442,13 +484,25 @@ void readAccounts() {
 // The year's copy for the reference, with its own index on the account lines.
 constexpr const char* kAccountIndex = "CREATE INDEX line_account ON line(account, date);";
 
+// How far before the year's first day an instalment's due date may lie and
+// still be debited inside the year, as the carry-over's balances take them.
+constexpr int32_t kDueLookBack = 10;
+
 // The reference's reading of the year: the accounts' balances at its end,
-// from their opening balances and their lines read by the account index.
+// from their opening balances and their lines read by the account index,
+// and the card instalments by due date from those debited in the year on:
+// what each card's instalments debited in the year and how many fall due in
+// the next (the carry-over copies those). The due dates (the 10th) stay
+// inside the year when moved to a business day.
 struct PlainBalances : bench::plain::Db {
     sqlite3_stmt* opening = prepare("SELECT code, balance FROM opening ORDER BY code");
     sqlite3_stmt* lines = prepare(
         "SELECT kind, code1, amount, account_code FROM line WHERE account = 1"
         " AND date BETWEEN ?1 AND ?2 ORDER BY date");
+    sqlite3_stmt* instalments =
+        prepare("SELECT due, card, amount FROM instalment WHERE due >= ?1 ORDER BY due");
+    std::map<int, int64_t> debits;  // by card
+    int32_t dueLater = 0;
 
     explicit PlainBalances(const std::filesystem::path& path) : bench::plain::Db(path) {}
 
@@ -457,6 +511,17 @@ struct PlainBalances : bench::plain::Db {
     bool read(int32_t first, int32_t last, std::map<int, int32_t>& openingBalance,
               std::map<int, int32_t>& balance) {
         bool ok = bench::plain::Exec(db(), "BEGIN");
+        debits.clear();
+        dueLater = 0;
+        sqlite3_bind_int(instalments, 1, first - kDueLookBack);
+        while (sqlite3_step(instalments) == SQLITE_ROW) {
+            const int32_t due = sqlite3_column_int(instalments, 0);
+            if (due <= last)
+                debits[sqlite3_column_int(instalments, 1)] += sqlite3_column_int(instalments, 2);
+            else
+                ++dueLater;
+        }
+        sqlite3_reset(instalments);
         openingBalance.clear();
         while (sqlite3_step(opening) == SQLITE_ROW)
             openingBalance[sqlite3_column_int(opening, 0)] = sqlite3_column_int(opening, 1);
@@ -504,6 +569,44 @@ bool sameMovements(const std::map<int, int32_t>& openingBalance,
     return true;
 }
 
+// The reference's instalments against what the carry-over made of them: as
+// many copied as it found due in the next year, and each account that no
+// revolving card debits carried with its balance less its cards' instalments.
+bool sameDebits(const PlainBalances& plain, const std::map<int, int32_t>& balance,
+                const StoredFile& bunkat, const StoredFile& zan) {
+    if (plain.dueLater != static_cast<int32_t>(bunkat.records.size())) {
+        std::printf("%d instalments due later, %zu carried\n", plain.dueLater,
+                    bunkat.records.size());
+        return false;
+    }
+    std::map<int, int64_t> debited;  // by account
+    std::map<int, bool> revolving;
+    for (int16_t j = 0; j < data::gCreditCnt; ++j) {
+        const data::CreditEntry& card = data::gCreditTbl[static_cast<std::size_t>(j)];
+        if (card.revoFlg == 1) revolving[card.kouzaCode] = true;
+        const auto found = plain.debits.find(card.code);
+        if (found != plain.debits.end()) debited[card.kouzaCode] += found->second;
+    }
+    int checked = 0;
+    for (const Record& r : zan.records) {
+        const auto* bytes = reinterpret_cast<const uint8_t*>(r.data.data());
+        const int code = data::getI16(bytes, 0);
+        if (code == 0 || revolving[code]) continue;
+        const auto found = balance.find(code);
+        if (found == balance.end() ||
+            int64_t{found->second} - debited[code] != data::getI32(bytes, 2)) {
+            std::printf("account %d: plain %lld, carried %d\n", code,
+                        found == balance.end()
+                            ? 0LL
+                            : static_cast<long long>(found->second - debited[code]),
+                        data::getI32(bytes, 2));
+            return false;
+        }
+        ++checked;
+    }
+    return checked > 0 && !plain.debits.empty();
+}
+
 void runCarryOver() {
     lifecycle::RunKurikosi(0, 2003, 4, 1, "10000", nullptr, nullptr);
 }
@@ -545,6 +648,7 @@ int main() {
         stored.push_back(
             readStored(sys::resolvePath(data::gKakeiboPath + data::NendoDatName(base, 2003))));
     int32_t written = 0;
+    NewYear referenceYear;
     bench::Pairs pairs;
     for (int round = 0; round < kRounds; ++round) {
         backToOpenYear(root);
@@ -553,6 +657,7 @@ int main() {
         const auto referenceRun = [&] {
             plainOk = plainYear.read(yearFirst, yearLast, openingBalance, balance) && plainOk;
             written = writeReference(root, stored);
+            referenceYear = readNewYear(root);
         };
         if (round % 2 == 0) {
             program = bench::TimeOnce(runCarryOver);
@@ -566,12 +671,20 @@ int main() {
         pairs.ratio.push_back(program / reference);
     }
 
+    // The year the program's switch opened, as the last round (the program's
+    // first) left it.
+    NewYear programYear{data::gStartDate, {{0, data::gStartZan}}};
+    for (int16_t p = 0; p < data::gKouzaCnt; ++p)
+        programYear.balances[data::gKouzaTbl[static_cast<std::size_t>(p)].code] =
+            data::gKouzaTbl[static_cast<std::size_t>(p)].zandaka;
+    const bool sameNewYear = programYear == referenceYear && programYear.start == yearLast + 1;
     const std::vector<std::vector<std::string>> last = madeRecords();
     const int16_t yearAfter = data::gNendo;
     // The program's sums are taken on the open year again.
     backToOpenYear(root);
     readAccounts();
-    const bool sameBalances = plainOk && sameMovements(openingBalance, balance);
+    const bool sameBalances = plainOk && sameMovements(openingBalance, balance) &&
+                              sameDebits(plainYear, balance, stored[1], stored[2]);
     const int32_t postings = static_cast<int32_t>(last[5].size());
     const int32_t balances = static_cast<int32_t>(last[2].size());
     const int32_t carried = static_cast<int32_t>(last[4].size());
@@ -585,15 +698,15 @@ int main() {
     int32_t expected = static_cast<int32_t>(made.size());
     for (const std::vector<std::string>& records : made)
         expected += static_cast<int32_t>(records.size());
-    if (!sameBalances || postings != kJidou * 12 || balances != kAccounts + 1 ||
+    if (!sameBalances || !sameNewYear || postings != kJidou * 12 || balances != kAccounts + 1 ||
         carried != kRevoCards || yearAfter != 2003 || !same || written != expected) {
-        bench::ReportWrong("year-end carry-over",
-                           std::string(sameBalances ? "" : "the plain balances differ, ") +
-                               std::to_string(postings) + " postings, " + std::to_string(balances) +
-                               " balances, " + std::to_string(carried) + " carried, year " +
-                               std::to_string(yearAfter) + (same ? "" : ", rounds differ") + ", " +
-                               std::to_string(written) + " rows written of " +
-                               std::to_string(expected));
+        bench::ReportWrong(
+            "year-end carry-over",
+            std::string(sameBalances ? "" : "the plain balances differ, ") +
+                (sameNewYear ? "" : "the new year read differs, ") + std::to_string(postings) +
+                " postings, " + std::to_string(balances) + " balances, " + std::to_string(carried) +
+                " carried, year " + std::to_string(yearAfter) + (same ? "" : ", rounds differ") +
+                ", " + std::to_string(written) + " rows written of " + std::to_string(expected));
         return 1;
     }
     return met ? 0 : 1;
