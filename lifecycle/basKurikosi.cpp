@@ -7,6 +7,7 @@
 #include <climits>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,18 @@ void sayIfSilent(const std::string& text) {
     if (gRunFailure != nullptr && gRunFailure->empty()) *gRunFailure = text;
 }
 
+// While a whole carry-over runs, each of the next year's files a step has
+// written stays in use until the switch: the later steps and the switch
+// open it as the open year's and take it up as it was left, instead of
+// reading it and its layout anew. Let go before the folder is put back,
+// which would leave them on files that are gone.
+std::vector<std::shared_ptr<const void>>* gRunKept = nullptr;
+
+void keepForRun(const btr::PosBlock& pos) {
+    if (gRunKept == nullptr) return;
+    if (auto kept = btr::keepInUse(pos)) gRunKept->push_back(std::move(kept));
+}
+
 // A file that cannot be removed would be written on top of, so the step
 // stops instead.
 bool deleteIfPresent(const std::string& path) {
@@ -135,6 +148,7 @@ class NextFile {
     void close() {
         if (!open_) return;
         open_ = false;
+        keepForRun(pos_);
         FncNendoFileClose(pos_, kKurikosiFileNo);
     }
     // 0 when stored; a duplicate counts as stored, because the keep-mode
@@ -549,6 +563,8 @@ bool SubKurikosiJidou(int16_t keep, int16_t y, int16_t m, int16_t d) {
     }
     const int16_t st = wrote.failed() ? wrote.status : tx.commit();
     if (st != btr::kOk) writeFailed("出納帳ファイル", st);
+    keepForRun(data::gSuitouBlk.PosBlk);
+    keepForRun(data::gBunkatBlk.PosBlk);
     if (!jidouWasOpen) data::CloseJidou();
     return st == btr::kOk;
 }
@@ -623,6 +639,19 @@ void SubNendoReopen(forms::Form* owner, forms::Form* hub) {
 }
 
 namespace {
+
+// The next year's files a run keeps in use (see keepForRun).
+class RunKept {
+  public:
+    RunKept() { gRunKept = &files_; }
+    ~RunKept() { gRunKept = nullptr; }
+    RunKept(const RunKept&) = delete;
+    RunKept& operator=(const RunKept&) = delete;
+    void release() { files_.clear(); }
+
+  private:
+    std::vector<std::shared_ptr<const void>> files_;
+};
 
 // Sets the failure of a run's steps aside to be told once, at the end.
 class RunFailure {
@@ -712,6 +741,7 @@ bool RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::strin
     // the user already; any other failure is told once.
     const data::ErrorBoxWatch watch;
     RunFailure failure;
+    RunKept kept;
     const std::array<std::function<bool()>, 6> steps = {
         // The next year's ledger that the user chose to replace goes inside
         // the run, so that a run that fails puts it back.
@@ -730,6 +760,7 @@ bool RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::strin
         const bool done = step();
         if (data::FatalEnded() || !done || watch.told()) {
             btr::syncDeferred();
+            kept.release();
             sw.undo();
             failure.tell(watch);
             return false;
@@ -737,6 +768,7 @@ bool RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::strin
     }
     if (!btr::syncDeferred()) {
         failure.end();
+        kept.release();
         sw.undo();
         say("繰越したデータをディスクに書き込めませんでした。\n家計簿のデータはそのまま残っています"
             "。");
@@ -744,6 +776,7 @@ bool RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::strin
     }
     const int16_t year = data::gNendo;
     const bool named = switchYear(nextNendo(), owner, hub, true);
+    kept.release();
     if (data::FatalEnded()) {
         sw.undo();
         return false;
