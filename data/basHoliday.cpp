@@ -159,17 +159,22 @@ std::vector<int32_t> HolidaysOfMonth(int year, int month) {
 int32_t FncHolidayShift(int16_t year, int16_t month, int16_t day, int16_t direction) {
     const bool forward = direction == 0;
     const int step = forward ? 1 : -1;
-    std::vector<int32_t> holidays;
-    for (int m = month - 1; m <= month + 1; ++m) {
-        const std::vector<int32_t> some = HolidaysOfMonth(year, m);
-        holidays.insert(holidays.end(), some.begin(), some.end());
-    }
+    // The holidays of the month and of the months on either side count; the
+    // year's sorted list is searched in place, as a year-end shifts every
+    // instalment's date.
+    const int32_t first = serial(year, month - 1, 1);
+    const int32_t end = serial(year, month + 2, 1);
+    const auto holiday = [&](int32_t d) {
+        if (d < first || d >= end) return false;
+        const std::vector<int32_t>& days = holidaysOfYear(rt::Year(d));
+        return std::binary_search(days.begin(), days.end(), d);
+    };
     int32_t d = serial(year, month, day);
     for (;;) {
         const int wd = weekday(d);
         if (wd == kSunday) d += forward ? 1 : -2;
         if (wd == 7) d += forward ? 2 : -1;
-        if (std::find(holidays.begin(), holidays.end(), d) == holidays.end()) return d;
+        if (!holiday(d)) return d;
         d += step;
     }
 }
