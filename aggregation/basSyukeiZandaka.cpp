@@ -91,6 +91,44 @@ int32_t* balanceOf(const std::vector<data::KouzaEntry>& accounts, int16_t count,
     return &balances[static_cast<std::size_t>(i)];
 }
 
+// The balance slots by account code for a walk over many lines, found once
+// instead of searching the table per line; as balanceOf, the first account
+// of a code counts.
+class BalanceSlots {
+  public:
+    BalanceSlots(const std::vector<data::KouzaEntry>& accounts, int16_t count,
+                 std::vector<int32_t>& balances)
+        : accounts_(accounts), count_(count), balances_(balances) {
+        const int16_t n = std::min<int16_t>(count, static_cast<int16_t>(accounts.size()));
+        if (n <= 0) return;
+        const auto [low, high] = std::minmax_element(
+            accounts.begin(), accounts.begin() + n,
+            [](const data::KouzaEntry& a, const data::KouzaEntry& b) { return a.code < b.code; });
+        if (high->code - low->code >= kMaxSpan) return;
+        low_ = low->code;
+        table_.assign(static_cast<std::size_t>(high->code - low->code + 1), nullptr);
+        for (int16_t i = static_cast<int16_t>(n - 1); i >= 0; --i)
+            if (static_cast<std::size_t>(i) < balances.size())
+                table_[static_cast<std::size_t>(accounts[i].code - low_)] =
+                    &balances[static_cast<std::size_t>(i)];
+    }
+    int32_t* of(int16_t code) const {
+        if (table_.empty()) return balanceOf(accounts_, count_, balances_, code);
+        const int at = code - low_;
+        return at >= 0 && static_cast<std::size_t>(at) < table_.size()
+                   ? table_[static_cast<std::size_t>(at)]
+                   : nullptr;
+    }
+
+  private:
+    static constexpr int kMaxSpan = 4096;
+    const std::vector<data::KouzaEntry>& accounts_;
+    int16_t count_;
+    std::vector<int32_t>& balances_;
+    int low_ = 0;
+    std::vector<int32_t*> table_;
+};
+
 void openingBalances(const std::vector<data::KouzaEntry>& accounts, int16_t n,
                      std::vector<int32_t>& balances) {
     balances.assign(static_cast<std::size_t>(n) + 1, 0);
@@ -228,9 +266,10 @@ struct AccountDays : DayMemo<std::vector<std::pair<int16_t, DaySum>>> {
     bool sumThrough(int32_t limitDate, const std::vector<data::KouzaEntry>& accounts, int16_t n,
                     std::vector<int32_t>& balances) const {
         openingBalances(accounts, n, balances);
+        const BalanceSlots slots(accounts, n, balances);
         for (int32_t d = from; d <= limitDate; ++d) {
             for (const auto& [code, sum] : day(d)) {
-                int32_t* balance = balanceOf(accounts, n, balances, code);
+                int32_t* balance = slots.of(code);
                 if (balance != nullptr && !sum.addTo(*balance)) return false;
             }
         }
@@ -248,12 +287,13 @@ AccountDays& accountDays() {
 void walkAccounts(int32_t first, int32_t limitDate, const std::vector<data::KouzaEntry>& accounts,
                   int16_t n, std::vector<int32_t>& balances, AccountDays* memo) {
     openingBalances(accounts, n, balances);
+    const BalanceSlots slots(accounts, n, balances);
     scan::LedgerLine l;
     for (bool ok = scan::ledgerFirst(kAccountKey, scan::KeyValue().byte(1).i32(first), l);
          ok && l.date <= limitDate && l.kouzaFlg == 1; ok = scan::ledgerNext(l)) {
         if (memo != nullptr) memo->take(l);
         const int sign = accountSign(l.kind, l.code1);
-        int32_t* balance = balanceOf(accounts, n, balances, l.kouzaCode);
+        int32_t* balance = slots.of(l.kouzaCode);
         if (balance == nullptr) continue;
         if (sign > 0) SatAdd(*balance, l.amount);
         if (sign < 0) SatSub(*balance, l.amount);
