@@ -3,18 +3,25 @@
 // beside the least the same work takes with plain SQLite: the accounts'
 // balances at the year's end read from a plain copy of the year (made
 // untimed, bench/PlainLedger.h) by an index of its own on the account lines
-// and held against the program's sums of those lines, then the next year's
-// files written anew as the carry-over leaves them, each in one transaction
-// and synced once, and switched into place whole or not at all behind a
-// synced intent record, as a carry-over that a kill must not leave half made
-// has to. "As the carry-over leaves them" means the same header, the file's
-// own row and the same records, read untimed from the files of a first
-// carry-over, with what the record layer's indexes hold: plain SQLite keeps
-// each key's image and sequence in columns of the record's row, made from
-// the record as it is written, under a unique index per key. A plain table
-// of records would leave out the indexes that every later read of those
-// files needs, and with them a good part of the writing. Each round puts the ledger back on the
-// open year (untimed) before the carry-over runs again.
+// and held against the program's sums of those lines, the instalments read
+// by due date from those debited in the year on (their debits held against
+// the balances carried, their count due in the next year against the
+// instalments carried), then the next year's files and the year pointer
+// naming it written anew as the carry-over leaves them, each file in one
+// transaction and synced once, and switched into place whole or not at all
+// behind a synced intent record, as a carry-over that a kill must not leave
+// half made has to; last the new year's start and opening balances read from
+// the files switched in, as the switch opens the year, and held against the
+// program's. "As the carry-over leaves them" means the same header, the
+// file's own row and the same records, read untimed from the files of a
+// first carry-over, with what the record layer's indexes hold: plain SQLite
+// keeps each key's image and sequence in columns of the record's row, made
+// from the record as it is written, under a unique index per key. A plain
+// table of records would leave out the indexes that every later read of
+// those files needs, and with them a good part of the writing. The revolving
+// lines and the automatic entries are not in the plain copy: the reference
+// does not read them. Each round puts the ledger back on the open year
+// (untimed) before the carry-over runs again.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
