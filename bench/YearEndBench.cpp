@@ -375,8 +375,8 @@ void writeSynced(const std::filesystem::path& path, const std::string& text, con
 constexpr const char* kYearPointer = "nendo.ini";
 
 // The files and the year pointer naming the new year staged and synced, an
-// intent record naming them synced, the files renamed into their folder, the
-// folder synced, the record removed.
+// intent record naming them synced with its folder and that folder's, the
+// files renamed into their folder, the folder synced, the record removed.
 int32_t writeReference(const std::filesystem::path& root, const std::vector<StoredFile>& files) {
     namespace fs = std::filesystem;
     const fs::path staging = root / "reference-staging";
@@ -394,7 +394,11 @@ int32_t writeReference(const std::filesystem::path& root, const std::vector<Stor
     intent += std::string(kYearPointer) + "\n";
     const fs::path record = staging / "intent";
     writeSynced(record, intent, "intent");
+    // The staging folder is made anew each run, as the carry-over makes its
+    // work folder: the record holds after a power cut only with the folder
+    // that holds it on the disk.
     syncPath(staging, true);
+    syncPath(root, true);
     for (const StoredFile& f : files) fs::rename(staging / f.name, target / f.name);
     fs::rename(staging / kYearPointer, target / kYearPointer);
     syncPath(target, true);
