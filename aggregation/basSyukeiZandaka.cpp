@@ -91,6 +91,41 @@ int32_t* balanceOf(const std::vector<data::KouzaEntry>& accounts, int16_t count,
     return &balances[static_cast<std::size_t>(i)];
 }
 
+// The balance slots of the accounts by code, as balanceOf finds them, for the
+// loops that look an account up for every line or every day's sum: with a
+// handful of accounts the search through the table cost more than the sums.
+class BalanceSlots {
+  public:
+    BalanceSlots(const std::vector<data::KouzaEntry>& accounts, int16_t count,
+                 std::vector<int32_t>& balances)
+        : accounts_(accounts), count_(count), balances_(balances) {
+        for (int16_t i = count - 1; i >= 0; --i) {
+            if (i >= static_cast<int16_t>(accounts.size())) continue;
+            const int16_t code = accounts[static_cast<std::size_t>(i)].code;
+            if (code < 0 || code >= kCodes) continue;
+            if (static_cast<std::size_t>(code) >= byCode_.size())
+                byCode_.resize(static_cast<std::size_t>(code) + 1, -1);
+            byCode_[static_cast<std::size_t>(code)] = i;  // the first in the table wins
+        }
+    }
+    int32_t* of(int16_t code) const {
+        if (code < 0 || code >= kCodes) return balanceOf(accounts_, count_, balances_, code);
+        const int i = static_cast<std::size_t>(code) < byCode_.size()
+                          ? byCode_[static_cast<std::size_t>(code)]
+                          : -1;
+        if (i < 0 || static_cast<std::size_t>(i) >= balances_.size()) return nullptr;
+        return &balances_[static_cast<std::size_t>(i)];
+    }
+
+  private:
+    // Codes past this are looked up in the table.
+    static constexpr int16_t kCodes = 4096;
+    const std::vector<data::KouzaEntry>& accounts_;
+    int16_t count_;
+    std::vector<int32_t>& balances_;
+    std::vector<int16_t> byCode_;
+};
+
 void openingBalances(const std::vector<data::KouzaEntry>& accounts, int16_t n,
                      std::vector<int32_t>& balances) {
     balances.assign(static_cast<std::size_t>(n) + 1, 0);
@@ -228,9 +263,10 @@ struct AccountDays : DayMemo<std::vector<std::pair<int16_t, DaySum>>> {
     bool sumThrough(int32_t limitDate, const std::vector<data::KouzaEntry>& accounts, int16_t n,
                     std::vector<int32_t>& balances) const {
         openingBalances(accounts, n, balances);
+        const BalanceSlots slots(accounts, n, balances);
         for (int32_t d = from; d <= limitDate; ++d) {
             for (const auto& [code, sum] : day(d)) {
-                int32_t* balance = balanceOf(accounts, n, balances, code);
+                int32_t* balance = slots.of(code);
                 if (balance != nullptr && !sum.addTo(*balance)) return false;
             }
         }
@@ -248,12 +284,13 @@ AccountDays& accountDays() {
 void walkAccounts(int32_t first, int32_t limitDate, const std::vector<data::KouzaEntry>& accounts,
                   int16_t n, std::vector<int32_t>& balances, AccountDays* memo) {
     openingBalances(accounts, n, balances);
+    const BalanceSlots slots(accounts, n, balances);
     scan::LedgerLine l;
     for (bool ok = scan::ledgerFirst(kAccountKey, scan::KeyValue().byte(1).i32(first), l);
          ok && l.date <= limitDate && l.kouzaFlg == 1; ok = scan::ledgerNext(l)) {
         if (memo != nullptr) memo->take(l);
         const int sign = accountSign(l.kind, l.code1);
-        int32_t* balance = balanceOf(accounts, n, balances, l.kouzaCode);
+        int32_t* balance = slots.of(l.kouzaCode);
         if (balance == nullptr) continue;
         if (sign > 0) SatAdd(*balance, l.amount);
         if (sign < 0) SatSub(*balance, l.amount);
