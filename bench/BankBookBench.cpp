@@ -74,7 +74,9 @@ void writeAccounts() {
     data::gKouzaCnt = kAccounts;
 }
 
-void writeCards() {
+// False when a record did not go to its file.
+bool writeCards() {
+    bool ok = true;
     for (int16_t c = 1; c <= 3; ++c) {
         data::CreditEntry e;
         e.code = c;
@@ -93,18 +95,19 @@ void writeCards() {
             rec[0] = 1;
             data::putI16(rec.data(), data::bunkat_rec::kCard, c);
             data::putI32(rec.data(), data::bunkat_rec::kUseDate, monthStart - 40);
-            data::putI16(rec.data(), data::bunkat_rec::kUseSeqNo, static_cast<int16_t>(m + 1));
+            data::putI16(rec.data(), data::bunkat_rec::kUseSeqNo, static_cast<int16_t>(2 * m + c));
             data::putI32(rec.data(), data::bunkat_rec::kDueDate,
                          rt::DateSerial(2002, 4 + m, 5 * c + 5));
             data::putI32(rec.data(), data::bunkat_rec::kAmount, 10000 * c);
             data::putI16(rec.data(), data::bunkat_rec::kNo, 1);
             data::putI16(rec.data(), data::bunkat_rec::kCount, 1);
             data::gBunkatBlk.KeyNo = 0;
-            data::WriteBunkatu();
+            ok = !data::WriteBunkatu().failed() && ok;
         }
         accounts::RevoLine pay{3, rt::DateSerial(2002, 4 + m, 20), 0, 0, 5000, 0};
-        accounts::WriteRevo(pay);
+        ok = !accounts::WriteRevo(pay).failed() && ok;
     }
+    return ok;
 }
 
 void writeYear(uint32_t seed) {
@@ -370,7 +373,7 @@ int main() {
     accounts::OpenRevo();
     environment::OpenSuiSub();
     writeAccounts();
-    writeCards();
+    const bool cardsWritten = writeCards();
     writeYear(4242);
     {
         std::vector<data::SuitouLine> lines(2);
@@ -388,7 +391,8 @@ int main() {
     data::kouza_month::RegisterRevoDebits(accounts::RevoDebitsByDay);
 
     const std::filesystem::path plainPath = root / "plain.db";
-    bool copied = bench::plain::WriteYear(2002, plainPath, true, kBankIndexes, data::gStartDate) &&
+    bool copied = cardsWritten &&
+                  bench::plain::WriteYear(2002, plainPath, true, kBankIndexes, data::gStartDate) &&
                   bench::plain::WriteRevo(plainPath) == 12;
     {
         sqlite3* db = nullptr;

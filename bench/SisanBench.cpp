@@ -68,7 +68,8 @@ void writeLines(uint32_t seed, std::vector<int64_t>& expected) {
 
 // Card 1 pays instalments from account 1, card 2 revolving payments from
 // account 2, once a month each.
-void writeCards(std::vector<int64_t>& expected) {
+bool writeCards(std::vector<int64_t>& expected) {
+    bool ok = true;
     for (int16_t c = 1; c <= 2; ++c) {
         data::CreditEntry e;
         e.code = c;
@@ -90,12 +91,13 @@ void writeCards(std::vector<int64_t>& expected) {
         data::putI16(rec.data(), data::bunkat_rec::kNo, 1);
         data::putI16(rec.data(), data::bunkat_rec::kCount, 1);
         data::gBunkatBlk.KeyNo = 0;
-        data::WriteBunkatu();
+        ok = !data::WriteBunkatu().failed() && ok;
         accounts::RevoLine pay{2, rt::DateSerial(2002, 4 + m, 20), 0, 0, kRevoPayment, 0};
-        accounts::WriteRevo(pay);
+        ok = !accounts::WriteRevo(pay).failed() && ok;
         expected[0] -= kInstalment;
         expected[1] -= kRevoPayment;
     }
+    return ok;
 }
 
 }  // namespace
@@ -114,10 +116,11 @@ int main() {
     data::OpenBunkatu();
     accounts::OpenRevo();
     writeLines(4242, expected);
-    writeCards(expected);
+    const bool cardsWritten = writeCards(expected);
 
     const std::filesystem::path plainPath = root / "plain.db";
-    const bool copied = bench::plain::WriteYear(2002, plainPath, true, bench::plain::kAccountIndex,
+    const bool copied = cardsWritten &&
+                        bench::plain::WriteYear(2002, plainPath, true, bench::plain::kAccountIndex,
                                                 data::gStartDate) &&
                         bench::plain::WriteRevo(plainPath) == 12;
     bench::plain::Balances plainDb(plainPath);
