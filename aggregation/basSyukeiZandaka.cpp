@@ -91,42 +91,39 @@ int32_t* balanceOf(const std::vector<data::KouzaEntry>& accounts, int16_t count,
     return &balances[static_cast<std::size_t>(i)];
 }
 
-// The balance slots by account code for a walk over many lines, found once
-// instead of searching the table per line; as balanceOf, the first account
-// of a code counts.
+// The balance slots of the accounts by code, as balanceOf finds them, for the
+// loops that look an account up for every line or every day's sum: with a
+// handful of accounts the search through the table cost more than the sums.
 class BalanceSlots {
   public:
     BalanceSlots(const std::vector<data::KouzaEntry>& accounts, int16_t count,
                  std::vector<int32_t>& balances)
         : accounts_(accounts), count_(count), balances_(balances) {
-        const int16_t n = std::min<int16_t>(count, static_cast<int16_t>(accounts.size()));
-        if (n <= 0) return;
-        const auto [low, high] = std::minmax_element(
-            accounts.begin(), accounts.begin() + n,
-            [](const data::KouzaEntry& a, const data::KouzaEntry& b) { return a.code < b.code; });
-        if (high->code - low->code >= kMaxSpan) return;
-        low_ = low->code;
-        table_.assign(static_cast<std::size_t>(high->code - low->code + 1), nullptr);
-        for (int16_t i = static_cast<int16_t>(n - 1); i >= 0; --i)
-            if (static_cast<std::size_t>(i) < balances.size())
-                table_[static_cast<std::size_t>(accounts[i].code - low_)] =
-                    &balances[static_cast<std::size_t>(i)];
+        for (int16_t i = count - 1; i >= 0; --i) {
+            if (i >= static_cast<int16_t>(accounts.size())) continue;
+            const int16_t code = accounts[static_cast<std::size_t>(i)].code;
+            if (code < 0 || code >= kCodes) continue;
+            if (static_cast<std::size_t>(code) >= byCode_.size())
+                byCode_.resize(static_cast<std::size_t>(code) + 1, -1);
+            byCode_[static_cast<std::size_t>(code)] = i;  // the first in the table wins
+        }
     }
     int32_t* of(int16_t code) const {
-        if (table_.empty()) return balanceOf(accounts_, count_, balances_, code);
-        const int at = code - low_;
-        return at >= 0 && static_cast<std::size_t>(at) < table_.size()
-                   ? table_[static_cast<std::size_t>(at)]
-                   : nullptr;
+        if (code < 0 || code >= kCodes) return balanceOf(accounts_, count_, balances_, code);
+        const int i = static_cast<std::size_t>(code) < byCode_.size()
+                          ? byCode_[static_cast<std::size_t>(code)]
+                          : -1;
+        if (i < 0 || static_cast<std::size_t>(i) >= balances_.size()) return nullptr;
+        return &balances_[static_cast<std::size_t>(i)];
     }
 
   private:
-    static constexpr int kMaxSpan = 4096;
+    // Codes past this are looked up in the table.
+    static constexpr int16_t kCodes = 4096;
     const std::vector<data::KouzaEntry>& accounts_;
     int16_t count_;
     std::vector<int32_t>& balances_;
-    int low_ = 0;
-    std::vector<int32_t*> table_;
+    std::vector<int16_t> byCode_;
 };
 
 void openingBalances(const std::vector<data::KouzaEntry>& accounts, int16_t n,

@@ -1,7 +1,21 @@
 // The asset table's balances at the end of the fiscal year's last month, on a
 // year of 20,000 account lines over four asset accounts and two cards that
-// pay from them (one by instalments, one revolving), headless: beside it the
-// plain walk of the year's account records, alternated with the run.
+// pay from them (one by instalments, one revolving), headless, beside the
+// same balances taken with plain SQLite, the two alternately first.
+//
+// What the program does per run: its account balances come from day sums of
+// the account lines kept between runs while the ledger file is unchanged
+// (the bench writes nothing between runs), so after the first run it adds
+// up the year's days without reading a line, then reads the instalments by
+// due date and the revolving card's schedule by card and date. The
+// reference (bench/PlainBalances.h) does the same on the year copied
+// (untimed) into a plain database with indexes of its own on the account
+// lines (account, date), the instalments (due date) and the revolving
+// schedule (card, date): in a read transaction it checks the copy's data
+// version, keeps day sums built from the same rows the same way (its first
+// run walks every account line), adds them up, and reads the instalments and
+// the schedule anew. Both sides' balances are held against each other and
+// against the sums the bench made as it wrote the lines.
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +28,8 @@
 #include "accounts/basRevoFile.h"
 #include "bankbook/SisanBook.h"
 #include "bench/BenchSupport.h"
+#include "bench/PlainBalances.h"
+#include "bench/PlainLedger.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
@@ -52,7 +68,8 @@ void writeLines(uint32_t seed, std::vector<int64_t>& expected) {
 
 // Card 1 pays instalments from account 1, card 2 revolving payments from
 // account 2, once a month each.
-void writeCards(std::vector<int64_t>& expected) {
+bool writeCards(std::vector<int64_t>& expected) {
+    bool ok = true;
     for (int16_t c = 1; c <= 2; ++c) {
         data::CreditEntry e;
         e.code = c;
@@ -74,12 +91,13 @@ void writeCards(std::vector<int64_t>& expected) {
         data::putI16(rec.data(), data::bunkat_rec::kNo, 1);
         data::putI16(rec.data(), data::bunkat_rec::kCount, 1);
         data::gBunkatBlk.KeyNo = 0;
-        data::WriteBunkatu();
+        ok = !data::WriteBunkatu().failed() && ok;
         accounts::RevoLine pay{2, rt::DateSerial(2002, 4 + m, 20), 0, 0, kRevoPayment, 0};
-        accounts::WriteRevo(pay);
+        ok = !accounts::WriteRevo(pay).failed() && ok;
         expected[0] -= kInstalment;
         expected[1] -= kRevoPayment;
     }
+    return ok;
 }
 
 }  // namespace
@@ -98,20 +116,34 @@ int main() {
     data::OpenBunkatu();
     accounts::OpenRevo();
     writeLines(4242, expected);
-    writeCards(expected);
+    const bool cardsWritten = writeCards(expected);
+
+    const std::filesystem::path plainPath = root / "plain.db";
+    const bool copied = cardsWritten &&
+                        bench::plain::WriteYear(2002, plainPath, true, bench::plain::kAccountIndex,
+                                                data::gStartDate) &&
+                        bench::plain::WriteRevo(plainPath) == 12;
+    bench::plain::Balances plainDb(plainPath);
+    const bench::plain::Accounts plainAccounts;
 
     bankbook::SisanBook book;
-    int32_t walked = 0;
+    std::vector<int32_t> plain;
+    bool plainOk = true;
+    const int32_t march = bankbook::SisanBook::MonthEnd(15);
     const bench::Pairs pairs = bench::TimePairs(
-        kRounds, [&] { book.CalcZandaka(bankbook::SisanBook::MonthEnd(15)); },
-        [&] { walked = bench::WalkAccountLines(data::gStartDate); });
+        kRounds, [&] { book.CalcZandaka(march); },
+        [&] {
+            plainOk = bench::plain::Exec(plainDb.db(), "BEGIN") && plainOk;
+            plainDb.at(plainAccounts, data::gStartDate, march, data::gStartDate, plain);
+            plainOk = bench::plain::Exec(plainDb.db(), "COMMIT") && plainOk;
+        });
 
-    bool right = walked == kLines;
+    bool right = copied && plainDb.ok() && plainOk && plain == book.mZandaka;
     for (std::size_t k = 0; k < expected.size(); ++k)
         right = right && book.mZandaka[k] == expected[k];
 
-    const bool met = bench::Report("asset balances", "balances at the end of March",
-                                   "plain walk of the year's account lines", pairs, kGoal);
+    const bool met = right && bench::Report("asset balances", "balances at the end of March",
+                                            "the same balances with plain SQLite", pairs, kGoal);
     accounts::CloseRevo();
     data::CloseSuitou();
     data::CloseBunkatu();
@@ -119,8 +151,10 @@ int main() {
     if (!right) {
         std::string got;
         for (std::size_t k = 0; k < expected.size(); ++k)
-            got += " " + std::to_string(book.mZandaka[k]) + "/" + std::to_string(expected[k]);
-        bench::ReportWrong("asset balances", "balances (got/expected)" + got);
+            got += " " + std::to_string(book.mZandaka[k]) + "/" +
+                   std::to_string(k < plain.size() ? plain[k] : -1) + "/" +
+                   std::to_string(expected[k]);
+        bench::ReportWrong("asset balances", "balances (program/plain/expected)" + got);
         return 1;
     }
     return met ? 0 : 1;

@@ -275,6 +275,28 @@ TEST_F(EngineTest, CashBeforeADayFollowsEveryChangeToTheLinesUpToIt) {
 // The account balances before a day are asked again on every month the bank
 // book shows; every change to an account line up to that day shows in the
 // next answer, whoever made it.
+// Each line lands on the first entry of its code, whatever codes the table
+// holds and in whatever order, both from the day sums and from the walk that
+// serves a span longer than the sums are kept for; the table past the count
+// given takes nothing.
+TEST_F(EngineTest, AccountLinesLandOnTheFirstEntryOfTheirCodeInTheTableGiven) {
+    const auto accounts =
+        accountTable({{7, 100}, {5000, 200}, {-3, 300}, {7, 400}, {2, 500}, {9, 600}});
+    struct Case {
+        int16_t code;
+        int32_t amount;
+    } cases[] = {{7, 1}, {5000, 20}, {-3, 300}, {2, 4000}, {9, 50000}, {8, 600000}};
+    for (const Case& c : cases) addLine(accountLine(0, 1, day(2002, 4, 10), c.amount, c.code));
+    const std::vector<int32_t> expected{101, 220, 600, 400, 4500, 0};
+    const std::pair<const char*, int32_t> runs[] = {{"from the day sums", day(2002, 4, 30)},
+                                                    {"by the walk", day(2003, 6, 30)}};
+    for (const auto& [run, limit] : runs) {
+        std::vector<int32_t> balances;
+        aggregation::SyukeiKouzaZandaka(limit, accounts, 5, balances);
+        EXPECT_EQ(balances, expected) << run;
+    }
+}
+
 TEST_F(EngineTest, AccountBalancesBeforeADayFollowEveryChangeToTheLinesUpToIt) {
     const auto accounts = accountTable({{1, 1000}, {2, 0}});
     addLine(accountLine(1, 3, day(2002, 6, 3), 100, 1));
