@@ -48,7 +48,9 @@ constexpr int kAccounts = 4;
 constexpr int32_t kInstalment = 10000;
 constexpr int32_t kRevoPayment = 5000;
 constexpr double kGoal = 1.5;
-constexpr int kRounds = bench::kSteadyPairs;
+// A run takes some thirty microseconds, near the clock's own jitter: many
+// more pairs than a longer row needs keep the median steady.
+constexpr int kRounds = 20 * bench::kSteadyPairs + 1;
 
 // The year's lines; expected(k) collects each account's balance the plain way.
 void writeLines(uint32_t seed, std::vector<int64_t>& expected) {
