@@ -88,6 +88,13 @@ extern int32_t gDust2Date;
 extern int16_t gDust2PackCode;
 extern int32_t gDust2Recycle;
 extern int32_t gDust2Discard;
+// Where the fields lie in the record (see pack_rec).
+namespace dust2_rec {
+inline constexpr int kDate = 0;
+inline constexpr int kPackCode = 4;
+inline constexpr int kRecycle = 6;
+inline constexpr int kDiscard = 10;
+}  // namespace dust2_rec
 
 // ---- Converters: mode 1 record -> fields, 2 fields -> record, other nothing ----------------
 void ChgPackRec(uint8_t* rec, int16_t mode);     // 102 bytes

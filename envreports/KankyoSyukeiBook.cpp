@@ -327,15 +327,16 @@ void walkPackRecords(std::int32_t from, std::int32_t to, std::int16_t mode, std:
     }
     if (mode == 0 || mode == 2) {
         startPackWalk(environment::gDust2Key, keyNo, from, packCode);
-        for (environment::ReadGeDust2();
-             data::gBtrStat == 0 && (!oneCode || environment::gDust2PackCode == packCode) &&
-             environment::gDust2Date <= to;
-             environment::ReadNxtDust2()) {
-            add(environment::gDust2PackCode, environment::gDust2Date, 1,
-                environment::gDust2Recycle);
-            add(environment::gDust2PackCode, environment::gDust2Date, 2,
-                environment::gDust2Discard);
-        }
+        namespace d = environment::dust2_rec;
+        walkRecords(data::kFileDust2, "ReadGtorEQ  ごみの記録２", "ReadNXT　ゴミの記録２",
+                    [&](const std::uint8_t* rec) {
+                        const std::int32_t date = data::getI32(rec, d::kDate);
+                        const std::int16_t code = data::getI16(rec, d::kPackCode);
+                        if ((oneCode && code != packCode) || date > to) return false;
+                        add(code, date, 1, data::getI32(rec, d::kRecycle));
+                        add(code, date, 2, data::getI32(rec, d::kDiscard));
+                        return true;
+                    });
     }
     data::gBtrStat = 0;
 }
