@@ -11,8 +11,9 @@
 // recycled and discarded units for both years, then the raw garbage of both
 // years, every purchase item's quantities and every packaging kind's units of
 // the year, opening and closing the year before's database where the window
-// opens and closes that year's files. Its month figures are held against the
-// window's grids; the texts and the emission figures are the window's alone.
+// opens and closes that year's files, and takes the coefficients of the
+// settings again where the window does (at each kind it aggregates). Its month figures are held
+// against the window's grids; the texts and the emission figures are the window's alone.
 #include <unistd.h>
 
 #include <array>
@@ -224,6 +225,8 @@ struct EnvYear : plain::Db {
     sqlite3_stmt* settings = prepare(
         "SELECT type, code, co2, nox, weight, code1, code2, code3 FROM setting"
         " ORDER BY type, code");
+    sqlite3_stmt* coefficients =
+        prepare("SELECT code, co2, nox, weight FROM setting WHERE type = ?1 ORDER BY code");
     sqlite3_stmt* item = prepare(
         "SELECT date, quantity, amount FROM line WHERE kind = 1 AND code1 = ?1 AND code2 = ?2"
         " AND code3 = ?3 AND date BETWEEN ?4 AND ?5 ORDER BY date");
@@ -352,10 +355,34 @@ void readSettings(const EnvYear& y, EnvSums& sums) {
     sqlite3_reset(y.settings);
 }
 
+// The coefficients of one type's rows taken again, as the window does at
+// each kind it aggregates: a settings window may have changed them.
+void refreshSettings(const EnvYear& y, int type, std::vector<Setting>& rows) {
+    struct Coefficients {
+        double co2, nox, weight;
+    };
+    std::map<int16_t, Coefficients> byCode;
+    sqlite3_stmt* s = y.coefficients;
+    sqlite3_bind_int(s, 1, type);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        byCode.emplace(static_cast<int16_t>(sqlite3_column_int(s, 0)),
+                       Coefficients{sqlite3_column_double(s, 1), sqlite3_column_double(s, 2),
+                                    sqlite3_column_double(s, 3)});
+    sqlite3_reset(s);
+    for (Setting& row : rows) {
+        const auto found = byCode.find(row.code);
+        const Coefficients c = found != byCode.end() ? found->second : Coefficients{0, 0, 0};
+        row.co2 = c.co2;
+        row.nox = c.nox;
+        row.weight = c.weight;
+    }
+}
+
 // The window's work with plain SQLite, in the window's order; before is the
 // year before's copy, opened and closed where the window switches years.
-bool plainEnvironment(const EnvYear& now, const std::filesystem::path& before, int32_t first,
-                      EnvSums& sums) {
+// Out of line, so that a profile can be toggled on it.
+[[gnu::noinline]] bool plainEnvironment(const EnvYear& now, const std::filesystem::path& before,
+                                        int32_t first, EnvSums& sums) {
     const int32_t last = rt::DateSerial(rt::Year(first) + 1, rt::Month(first), 0);
     const int32_t firstBefore = rt::DateSerial(rt::Year(first) - 1, rt::Month(first), 1);
     const int32_t lastBefore = first - 1;
@@ -364,6 +391,7 @@ bool plainEnvironment(const EnvYear& now, const std::filesystem::path& before, i
     ok = ok && !sums.items.empty() && !sums.packs.empty();
     if (!ok) return false;
     // The first purchase item, both years.
+    refreshSettings(now, environment::kPackPurchase, sums.items);
     sumItem(now, sums.items[0], first, last, sums.itemQty[0], &sums.itemAmount[0]);
     {
         const EnvYear y(before);
@@ -372,6 +400,7 @@ bool plainEnvironment(const EnvYear& now, const std::filesystem::path& before, i
         ok = plain::Exec(y.db(), "COMMIT") && ok;
     }
     // The first packaging kind, both years.
+    refreshSettings(now, environment::kPackKind, sums.packs);
     sumPack(now, sums.packs[0].code, first, last, sums.packUnits[0]);
     {
         const EnvYear y(before);
@@ -380,6 +409,9 @@ bool plainEnvironment(const EnvYear& now, const std::filesystem::path& before, i
         ok = plain::Exec(y.db(), "COMMIT") && ok;
     }
     // The totals: raw garbage of both years, every item and every kind.
+    refreshSettings(now, environment::kPackPurchase, sums.items);
+    refreshSettings(now, environment::kPackKind, sums.packs);
+    refreshSettings(now, environment::kPackRawSetting, sums.raw);
     sumGarbage(now, first, last, sums.pieces[0]);
     {
         const EnvYear y(before);

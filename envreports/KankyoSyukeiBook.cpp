@@ -399,13 +399,20 @@ std::string NumText(double value) {
     // A whole figure, as nearly every one is, written as the pattern writes
     // it without taking the pattern apart for each cell.
     const double magnitude = std::fabs(value);
-    if (magnitude < 1e15 && magnitude == std::floor(magnitude)) {
-        const auto whole = static_cast<long long>(magnitude);
+    const double floorOf = std::floor(magnitude);
+    auto write = [&](long long whole) {
         std::string out;
         if (value < 0 && whole != 0) out += '-';
         appendGrouped(out, std::to_string(whole));
         return out;
-    }
+    };
+    if (magnitude < 1e15 && magnitude == floorOf) return write(static_cast<long long>(magnitude));
+    // Below a million the pattern's fifteen digits lie within 1e-8 of the
+    // figure, so a fraction farther than that from a half rounds as the
+    // figure's own does.
+    const double fraction = magnitude - floorOf;
+    if (magnitude < 1e6 && std::fabs(fraction - 0.5) > 1e-8)
+        return write(static_cast<long long>(floorOf) + (fraction > 0.5 ? 1 : 0));
     return rt::Format(value, "#,###,###,##0");
 }
 

@@ -97,7 +97,16 @@ TEST(GridTexts, AreThePatternsOwn) {
                                   2147483647,
                                   -2147483648.0,
                                   std::numeric_limits<double>::infinity(),
-                                  std::numeric_limits<double>::quiet_NaN()};
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  2.5,
+                                  -2.5,
+                                  2.4999999999999996,
+                                  0.49999999999999994,
+                                  0.50000000999,
+                                  0.49999999,
+                                  999999.5,
+                                  999999.4999999,
+                                  -1234.5000000001};
     // Quantities times coefficients as the totals make them, in float.
     for (int q = -50; q <= 3000; q += 7)
         for (float k : {0.01f, 0.3f, 0.02f, 0.125f, 1.7f, 0.0049f})
