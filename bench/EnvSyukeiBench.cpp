@@ -16,6 +16,7 @@
 // against the window's grids; the texts and the emission figures are the window's alone.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -267,10 +268,24 @@ struct EnvSums {
     std::array<std::map<int16_t, Units>, 2> allPacks;  // companions, diary: every kind, this year
 };
 
-// The month column of a date in the year from first (its first of a month).
-int monthOf(int32_t first, int32_t date) {
-    return (rt::Year(date) - rt::Year(first)) * 12 + rt::Month(date) - rt::Month(first);
-}
+// The month columns of the year from first (its first of a month): the
+// months' first days worked out once, a date's column found among them, -1
+// before the first month and 13 after the thirteenth.
+class MonthColumns {
+  public:
+    explicit MonthColumns(int32_t first) {
+        for (std::size_t i = 0; i < starts_.size(); ++i)
+            starts_[i] = rt::DateSerial(rt::Year(first), rt::Month(first) + static_cast<int>(i), 1);
+    }
+    int operator()(int32_t date) const {
+        return static_cast<int>(std::upper_bound(starts_.begin(), starts_.end(), date) -
+                                starts_.begin()) -
+               1;
+    }
+
+  private:
+    std::array<int32_t, 14> starts_{};
+};
 
 void bind3(sqlite3_stmt* s, int64_t a, int64_t b, int64_t c) {
     sqlite3_bind_int64(s, 1, a);
@@ -284,6 +299,7 @@ void add(int32_t& cell, int64_t value) {
 
 void sumItem(const EnvYear& y, const Setting& item, int32_t first, int32_t last, Months& qty,
              Months* amounts) {
+    const MonthColumns monthOf(first);
     qty = {};
     if (amounts != nullptr) *amounts = {};
     sqlite3_stmt* s = y.item;
@@ -291,7 +307,7 @@ void sumItem(const EnvYear& y, const Setting& item, int32_t first, int32_t last,
     sqlite3_bind_int(s, 4, first);
     sqlite3_bind_int(s, 5, last);
     while (sqlite3_step(s) == SQLITE_ROW) {
-        const int m = monthOf(first, sqlite3_column_int(s, 0));
+        const int m = monthOf(sqlite3_column_int(s, 0));
         if (m < 0 || m > 12) continue;
         add(qty[static_cast<std::size_t>(m)], sqlite3_column_int64(s, 1));
         if (amounts != nullptr)
@@ -301,17 +317,18 @@ void sumItem(const EnvYear& y, const Setting& item, int32_t first, int32_t last,
 }
 
 void sumPack(const EnvYear& y, int16_t pack, int32_t first, int32_t last, Units& units) {
+    const MonthColumns monthOf(first);
     units = {};
     bind3(y.packCompanions, pack, first, last);
     while (sqlite3_step(y.packCompanions) == SQLITE_ROW) {
-        const int m = monthOf(first, sqlite3_column_int(y.packCompanions, 0));
+        const int m = monthOf(sqlite3_column_int(y.packCompanions, 0));
         if (m >= 0 && m <= 12)
             add(units[static_cast<std::size_t>(m)][0], sqlite3_column_int64(y.packCompanions, 1));
     }
     sqlite3_reset(y.packCompanions);
     bind3(y.packDiary, pack, first, last);
     while (sqlite3_step(y.packDiary) == SQLITE_ROW) {
-        const int m = monthOf(first, sqlite3_column_int(y.packDiary, 0));
+        const int m = monthOf(sqlite3_column_int(y.packDiary, 0));
         if (m < 0 || m > 12) continue;
         add(units[static_cast<std::size_t>(m)][1], sqlite3_column_int64(y.packDiary, 1));
         add(units[static_cast<std::size_t>(m)][2], sqlite3_column_int64(y.packDiary, 2));
@@ -320,11 +337,12 @@ void sumPack(const EnvYear& y, int16_t pack, int32_t first, int32_t last, Units&
 }
 
 void sumGarbage(const EnvYear& y, int32_t first, int32_t last, Units& pieces) {
+    const MonthColumns monthOf(first);
     pieces = {};
     sqlite3_bind_int(y.garbage, 1, first);
     sqlite3_bind_int(y.garbage, 2, last);
     while (sqlite3_step(y.garbage) == SQLITE_ROW) {
-        const int m = monthOf(first, sqlite3_column_int(y.garbage, 0));
+        const int m = monthOf(sqlite3_column_int(y.garbage, 0));
         if (m < 0 || m > 12) continue;
         for (int j = 0; j < 3; ++j)
             add(pieces[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)],
@@ -423,10 +441,11 @@ void refreshSettings(const EnvYear& y, int type, std::vector<Setting>& rows) {
     for (std::size_t i = 0; i < sums.items.size(); ++i)
         sumItem(now, sums.items[i], first, last, sums.itemsQty[i], nullptr);
     for (auto& tables : sums.allPacks) tables.clear();
+    const MonthColumns monthOf(first);
     sqlite3_bind_int(now.companions, 1, first);
     sqlite3_bind_int(now.companions, 2, last);
     while (sqlite3_step(now.companions) == SQLITE_ROW) {
-        const int m = monthOf(first, sqlite3_column_int(now.companions, 1));
+        const int m = monthOf(sqlite3_column_int(now.companions, 1));
         Units& units =
             sums.allPacks[0][static_cast<int16_t>(sqlite3_column_int(now.companions, 0))];
         if (m >= 0 && m <= 12)
@@ -436,7 +455,7 @@ void refreshSettings(const EnvYear& y, int type, std::vector<Setting>& rows) {
     sqlite3_bind_int(now.diary, 1, first);
     sqlite3_bind_int(now.diary, 2, last);
     while (sqlite3_step(now.diary) == SQLITE_ROW) {
-        const int m = monthOf(first, sqlite3_column_int(now.diary, 1));
+        const int m = monthOf(sqlite3_column_int(now.diary, 1));
         Units& units = sums.allPacks[1][static_cast<int16_t>(sqlite3_column_int(now.diary, 0))];
         if (m < 0 || m > 12) continue;
         add(units[static_cast<std::size_t>(m)][1], sqlite3_column_int64(now.diary, 2));
