@@ -362,24 +362,30 @@ void ReadAllPackQuantities(std::map<int16_t, PackTable>& tables, int32_t from, i
                            int16_t mode) {
     const MonthIndex monthOf(from);
     // The records come by date, a day's kinds together: the last day's
-    // column and the last kind's table serve most of them again.
+    // column serves the day's other records, and the kinds' tables are found
+    // by code in a list indexed by it (the map's entries stay where they are).
+    constexpr int16_t kIndexedCodes = 1024;
+    std::vector<PackTable*> byCode;
     bool dated = false;
     int32_t lastDate = 0;
     int lastCol = -1;
-    int16_t lastCode = 0;
-    PackTable* last = nullptr;
     walkPackRecords(from, to, mode, kPackByDate, 0,
                     [&](int16_t code, int32_t date, int q, int32_t value) {
-                        if (last == nullptr || code != lastCode) {
-                            last = &tables[code];
-                            lastCode = code;
+                        PackTable* table = nullptr;
+                        if (code >= 0 && code < kIndexedCodes) {
+                            const auto at = static_cast<std::size_t>(code);
+                            if (at >= byCode.size()) byCode.resize(at + 1, nullptr);
+                            if (byCode[at] == nullptr) byCode[at] = &tables[code];
+                            table = byCode[at];
+                        } else {
+                            table = &tables[code];
                         }
                         if (!dated || date != lastDate) {
                             lastCol = monthOf(date);
                             lastDate = date;
                             dated = true;
                         }
-                        addToPackTable(*last, lastCol, q, value);
+                        addToPackTable(*table, lastCol, q, value);
                     });
 }
 
