@@ -222,31 +222,60 @@ bool copyEnvironment(int16_t nendo, const std::filesystem::path& path) {
 }
 
 // A year's copy with the statements the reference reads it by.
-struct EnvYear : plain::Db {
-    sqlite3_stmt* settings = prepare(
-        "SELECT type, code, co2, nox, weight, code1, code2, code3 FROM setting"
-        " ORDER BY type, code");
-    sqlite3_stmt* coefficients =
-        prepare("SELECT code, co2, nox, weight FROM setting WHERE type = ?1 ORDER BY code");
-    sqlite3_stmt* item = prepare(
-        "SELECT date, quantity, amount FROM line WHERE kind = 1 AND code1 = ?1 AND code2 = ?2"
-        " AND code3 = ?3 AND date BETWEEN ?4 AND ?5 ORDER BY date");
-    sqlite3_stmt* packCompanions = prepare(
-        "SELECT date, containers FROM companion WHERE pack = ?1 AND date BETWEEN ?2 AND ?3"
-        " ORDER BY date");
-    sqlite3_stmt* packDiary = prepare(
-        "SELECT date, recycled, discarded FROM packaging WHERE pack = ?1"
-        " AND date BETWEEN ?2 AND ?3 ORDER BY date");
-    sqlite3_stmt* garbage =
-        prepare("SELECT date, large, medium, small FROM garbage WHERE date BETWEEN ?1 AND ?2");
-    sqlite3_stmt* companions = prepare(
-        "SELECT pack, date, containers FROM companion WHERE date BETWEEN ?1 AND ?2"
-        " ORDER BY date");
-    sqlite3_stmt* diary = prepare(
-        "SELECT pack, date, recycled, discarded FROM packaging WHERE date BETWEEN ?1 AND ?2"
-        " ORDER BY date");
+// What one opening of a year's copy reads: the year before's copy is opened
+// for one kind at a time, as the window opens that year's files, and
+// prepares the statements of that kind alone.
+enum EnvReads : unsigned {
+    kSettingsRead = 1,
+    kItemRead = 2,
+    kPackRead = 4,
+    kGarbageRead = 8,
+    kTotalsRead = 16,
+    kEveryRead = 31,
+};
 
-    explicit EnvYear(const std::filesystem::path& path) : plain::Db(path) {}
+struct EnvYear : plain::Db {
+    sqlite3_stmt* settings = nullptr;
+    sqlite3_stmt* coefficients = nullptr;
+    sqlite3_stmt* item = nullptr;
+    sqlite3_stmt* packCompanions = nullptr;
+    sqlite3_stmt* packDiary = nullptr;
+    sqlite3_stmt* garbage = nullptr;
+    sqlite3_stmt* companions = nullptr;
+    sqlite3_stmt* diary = nullptr;
+
+    EnvYear(const std::filesystem::path& path, unsigned reads) : plain::Db(path) {
+        if ((reads & kSettingsRead) != 0) {
+            settings = prepare(
+                "SELECT type, code, co2, nox, weight, code1, code2, code3 FROM setting"
+                " ORDER BY type, code");
+            coefficients =
+                prepare("SELECT code, co2, nox, weight FROM setting WHERE type = ?1 ORDER BY code");
+        }
+        if ((reads & kItemRead) != 0)
+            item = prepare(
+                "SELECT date, quantity, amount FROM line WHERE kind = 1 AND code1 = ?1"
+                " AND code2 = ?2 AND code3 = ?3 AND date BETWEEN ?4 AND ?5 ORDER BY date");
+        if ((reads & kPackRead) != 0) {
+            packCompanions = prepare(
+                "SELECT date, containers FROM companion WHERE pack = ?1 AND date BETWEEN ?2"
+                " AND ?3 ORDER BY date");
+            packDiary = prepare(
+                "SELECT date, recycled, discarded FROM packaging WHERE pack = ?1"
+                " AND date BETWEEN ?2 AND ?3 ORDER BY date");
+        }
+        if ((reads & kGarbageRead) != 0)
+            garbage = prepare(
+                "SELECT date, large, medium, small FROM garbage WHERE date BETWEEN ?1 AND ?2");
+        if ((reads & kTotalsRead) != 0) {
+            companions = prepare(
+                "SELECT pack, date, containers FROM companion WHERE date BETWEEN ?1 AND ?2"
+                " ORDER BY date");
+            diary = prepare(
+                "SELECT pack, date, recycled, discarded FROM packaging WHERE date BETWEEN ?1"
+                " AND ?2 ORDER BY date");
+        }
+    }
 };
 
 struct Setting {
@@ -412,7 +441,7 @@ void refreshSettings(const EnvYear& y, int type, std::vector<Setting>& rows) {
     refreshSettings(now, environment::kPackPurchase, sums.items);
     sumItem(now, sums.items[0], first, last, sums.itemQty[0], &sums.itemAmount[0]);
     {
-        const EnvYear y(before);
+        const EnvYear y(before, kItemRead);
         ok = y.ok() && plain::Exec(y.db(), "BEGIN") && ok;
         sumItem(y, sums.items[0], firstBefore, lastBefore, sums.itemQty[1], &sums.itemAmount[1]);
         ok = plain::Exec(y.db(), "COMMIT") && ok;
@@ -421,7 +450,7 @@ void refreshSettings(const EnvYear& y, int type, std::vector<Setting>& rows) {
     refreshSettings(now, environment::kPackKind, sums.packs);
     sumPack(now, sums.packs[0].code, first, last, sums.packUnits[0]);
     {
-        const EnvYear y(before);
+        const EnvYear y(before, kPackRead);
         ok = y.ok() && plain::Exec(y.db(), "BEGIN") && ok;
         sumPack(y, sums.packs[0].code, firstBefore, lastBefore, sums.packUnits[1]);
         ok = plain::Exec(y.db(), "COMMIT") && ok;
@@ -432,7 +461,7 @@ void refreshSettings(const EnvYear& y, int type, std::vector<Setting>& rows) {
     refreshSettings(now, environment::kPackRawSetting, sums.raw);
     sumGarbage(now, first, last, sums.pieces[0]);
     {
-        const EnvYear y(before);
+        const EnvYear y(before, kGarbageRead);
         ok = y.ok() && plain::Exec(y.db(), "BEGIN") && ok;
         sumGarbage(y, firstBefore, lastBefore, sums.pieces[1]);
         ok = plain::Exec(y.db(), "COMMIT") && ok;
@@ -537,7 +566,7 @@ int main() {
     testsupport::OpenEcoYearFiles();
 
     envreports::frmKankyoSyukei& w = envreports::theKankyoSyukei();
-    auto now = std::make_unique<EnvYear>(plainNow);
+    auto now = std::make_unique<EnvYear>(plainNow, kEveryRead);
     EnvSums sums;
     bool plainOk = now->ok();
     bool filled = true;
