@@ -11,10 +11,12 @@
 // recycled and discarded units for both years, then the raw garbage of both
 // years, every purchase item's quantities and every packaging kind's units of
 // the year, opening and closing the year before's database where the window
-// opens and closes that year's files. Its month figures are held against the
-// window's grids; the texts and the emission figures are the window's alone.
+// opens and closes that year's files, and takes the coefficients of the
+// settings again where the window does (at each kind it aggregates). Its month figures are held
+// against the window's grids; the texts and the emission figures are the window's alone.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -220,29 +222,60 @@ bool copyEnvironment(int16_t nendo, const std::filesystem::path& path) {
 }
 
 // A year's copy with the statements the reference reads it by.
-struct EnvYear : plain::Db {
-    sqlite3_stmt* settings = prepare(
-        "SELECT type, code, co2, nox, weight, code1, code2, code3 FROM setting"
-        " ORDER BY type, code");
-    sqlite3_stmt* item = prepare(
-        "SELECT date, quantity, amount FROM line WHERE kind = 1 AND code1 = ?1 AND code2 = ?2"
-        " AND code3 = ?3 AND date BETWEEN ?4 AND ?5 ORDER BY date");
-    sqlite3_stmt* packCompanions = prepare(
-        "SELECT date, containers FROM companion WHERE pack = ?1 AND date BETWEEN ?2 AND ?3"
-        " ORDER BY date");
-    sqlite3_stmt* packDiary = prepare(
-        "SELECT date, recycled, discarded FROM packaging WHERE pack = ?1"
-        " AND date BETWEEN ?2 AND ?3 ORDER BY date");
-    sqlite3_stmt* garbage =
-        prepare("SELECT date, large, medium, small FROM garbage WHERE date BETWEEN ?1 AND ?2");
-    sqlite3_stmt* companions = prepare(
-        "SELECT pack, date, containers FROM companion WHERE date BETWEEN ?1 AND ?2"
-        " ORDER BY date");
-    sqlite3_stmt* diary = prepare(
-        "SELECT pack, date, recycled, discarded FROM packaging WHERE date BETWEEN ?1 AND ?2"
-        " ORDER BY date");
+// What one opening of a year's copy reads: the year before's copy is opened
+// for one kind at a time, as the window opens that year's files, and
+// prepares the statements of that kind alone.
+enum EnvReads : unsigned {
+    kSettingsRead = 1,
+    kItemRead = 2,
+    kPackRead = 4,
+    kGarbageRead = 8,
+    kTotalsRead = 16,
+    kEveryRead = 31,
+};
 
-    explicit EnvYear(const std::filesystem::path& path) : plain::Db(path) {}
+struct EnvYear : plain::Db {
+    sqlite3_stmt* settings = nullptr;
+    sqlite3_stmt* coefficients = nullptr;
+    sqlite3_stmt* item = nullptr;
+    sqlite3_stmt* packCompanions = nullptr;
+    sqlite3_stmt* packDiary = nullptr;
+    sqlite3_stmt* garbage = nullptr;
+    sqlite3_stmt* companions = nullptr;
+    sqlite3_stmt* diary = nullptr;
+
+    EnvYear(const std::filesystem::path& path, unsigned reads) : plain::Db(path) {
+        if ((reads & kSettingsRead) != 0) {
+            settings = prepare(
+                "SELECT type, code, co2, nox, weight, code1, code2, code3 FROM setting"
+                " ORDER BY type, code");
+            coefficients =
+                prepare("SELECT code, co2, nox, weight FROM setting WHERE type = ?1 ORDER BY code");
+        }
+        if ((reads & kItemRead) != 0)
+            item = prepare(
+                "SELECT date, quantity, amount FROM line WHERE kind = 1 AND code1 = ?1"
+                " AND code2 = ?2 AND code3 = ?3 AND date BETWEEN ?4 AND ?5 ORDER BY date");
+        if ((reads & kPackRead) != 0) {
+            packCompanions = prepare(
+                "SELECT date, containers FROM companion WHERE pack = ?1 AND date BETWEEN ?2"
+                " AND ?3 ORDER BY date");
+            packDiary = prepare(
+                "SELECT date, recycled, discarded FROM packaging WHERE pack = ?1"
+                " AND date BETWEEN ?2 AND ?3 ORDER BY date");
+        }
+        if ((reads & kGarbageRead) != 0)
+            garbage = prepare(
+                "SELECT date, large, medium, small FROM garbage WHERE date BETWEEN ?1 AND ?2");
+        if ((reads & kTotalsRead) != 0) {
+            companions = prepare(
+                "SELECT pack, date, containers FROM companion WHERE date BETWEEN ?1 AND ?2"
+                " ORDER BY date");
+            diary = prepare(
+                "SELECT pack, date, recycled, discarded FROM packaging WHERE date BETWEEN ?1"
+                " AND ?2 ORDER BY date");
+        }
+    }
 };
 
 struct Setting {
@@ -264,10 +297,24 @@ struct EnvSums {
     std::array<std::map<int16_t, Units>, 2> allPacks;  // companions, diary: every kind, this year
 };
 
-// The month column of a date in the year from first (its first of a month).
-int monthOf(int32_t first, int32_t date) {
-    return (rt::Year(date) - rt::Year(first)) * 12 + rt::Month(date) - rt::Month(first);
-}
+// The month columns of the year from first (its first of a month): the
+// months' first days worked out once, a date's column found among them, -1
+// before the first month and 13 after the thirteenth.
+class MonthColumns {
+  public:
+    explicit MonthColumns(int32_t first) {
+        for (std::size_t i = 0; i < starts_.size(); ++i)
+            starts_[i] = rt::DateSerial(rt::Year(first), rt::Month(first) + static_cast<int>(i), 1);
+    }
+    int operator()(int32_t date) const {
+        return static_cast<int>(std::upper_bound(starts_.begin(), starts_.end(), date) -
+                                starts_.begin()) -
+               1;
+    }
+
+  private:
+    std::array<int32_t, 14> starts_{};
+};
 
 void bind3(sqlite3_stmt* s, int64_t a, int64_t b, int64_t c) {
     sqlite3_bind_int64(s, 1, a);
@@ -281,6 +328,7 @@ void add(int32_t& cell, int64_t value) {
 
 void sumItem(const EnvYear& y, const Setting& item, int32_t first, int32_t last, Months& qty,
              Months* amounts) {
+    const MonthColumns monthOf(first);
     qty = {};
     if (amounts != nullptr) *amounts = {};
     sqlite3_stmt* s = y.item;
@@ -288,7 +336,7 @@ void sumItem(const EnvYear& y, const Setting& item, int32_t first, int32_t last,
     sqlite3_bind_int(s, 4, first);
     sqlite3_bind_int(s, 5, last);
     while (sqlite3_step(s) == SQLITE_ROW) {
-        const int m = monthOf(first, sqlite3_column_int(s, 0));
+        const int m = monthOf(sqlite3_column_int(s, 0));
         if (m < 0 || m > 12) continue;
         add(qty[static_cast<std::size_t>(m)], sqlite3_column_int64(s, 1));
         if (amounts != nullptr)
@@ -298,17 +346,18 @@ void sumItem(const EnvYear& y, const Setting& item, int32_t first, int32_t last,
 }
 
 void sumPack(const EnvYear& y, int16_t pack, int32_t first, int32_t last, Units& units) {
+    const MonthColumns monthOf(first);
     units = {};
     bind3(y.packCompanions, pack, first, last);
     while (sqlite3_step(y.packCompanions) == SQLITE_ROW) {
-        const int m = monthOf(first, sqlite3_column_int(y.packCompanions, 0));
+        const int m = monthOf(sqlite3_column_int(y.packCompanions, 0));
         if (m >= 0 && m <= 12)
             add(units[static_cast<std::size_t>(m)][0], sqlite3_column_int64(y.packCompanions, 1));
     }
     sqlite3_reset(y.packCompanions);
     bind3(y.packDiary, pack, first, last);
     while (sqlite3_step(y.packDiary) == SQLITE_ROW) {
-        const int m = monthOf(first, sqlite3_column_int(y.packDiary, 0));
+        const int m = monthOf(sqlite3_column_int(y.packDiary, 0));
         if (m < 0 || m > 12) continue;
         add(units[static_cast<std::size_t>(m)][1], sqlite3_column_int64(y.packDiary, 1));
         add(units[static_cast<std::size_t>(m)][2], sqlite3_column_int64(y.packDiary, 2));
@@ -317,11 +366,12 @@ void sumPack(const EnvYear& y, int16_t pack, int32_t first, int32_t last, Units&
 }
 
 void sumGarbage(const EnvYear& y, int32_t first, int32_t last, Units& pieces) {
+    const MonthColumns monthOf(first);
     pieces = {};
     sqlite3_bind_int(y.garbage, 1, first);
     sqlite3_bind_int(y.garbage, 2, last);
     while (sqlite3_step(y.garbage) == SQLITE_ROW) {
-        const int m = monthOf(first, sqlite3_column_int(y.garbage, 0));
+        const int m = monthOf(sqlite3_column_int(y.garbage, 0));
         if (m < 0 || m > 12) continue;
         for (int j = 0; j < 3; ++j)
             add(pieces[static_cast<std::size_t>(m)][static_cast<std::size_t>(j)],
@@ -352,10 +402,34 @@ void readSettings(const EnvYear& y, EnvSums& sums) {
     sqlite3_reset(y.settings);
 }
 
+// The coefficients of one type's rows taken again, as the window does at
+// each kind it aggregates: a settings window may have changed them.
+void refreshSettings(const EnvYear& y, int type, std::vector<Setting>& rows) {
+    struct Coefficients {
+        double co2, nox, weight;
+    };
+    std::map<int16_t, Coefficients> byCode;
+    sqlite3_stmt* s = y.coefficients;
+    sqlite3_bind_int(s, 1, type);
+    while (sqlite3_step(s) == SQLITE_ROW)
+        byCode.emplace(static_cast<int16_t>(sqlite3_column_int(s, 0)),
+                       Coefficients{sqlite3_column_double(s, 1), sqlite3_column_double(s, 2),
+                                    sqlite3_column_double(s, 3)});
+    sqlite3_reset(s);
+    for (Setting& row : rows) {
+        const auto found = byCode.find(row.code);
+        const Coefficients c = found != byCode.end() ? found->second : Coefficients{0, 0, 0};
+        row.co2 = c.co2;
+        row.nox = c.nox;
+        row.weight = c.weight;
+    }
+}
+
 // The window's work with plain SQLite, in the window's order; before is the
 // year before's copy, opened and closed where the window switches years.
-bool plainEnvironment(const EnvYear& now, const std::filesystem::path& before, int32_t first,
-                      EnvSums& sums) {
+// Out of line, so that a profile can be toggled on it.
+[[gnu::noinline]] bool plainEnvironment(const EnvYear& now, const std::filesystem::path& before,
+                                        int32_t first, EnvSums& sums) {
     const int32_t last = rt::DateSerial(rt::Year(first) + 1, rt::Month(first), 0);
     const int32_t firstBefore = rt::DateSerial(rt::Year(first) - 1, rt::Month(first), 1);
     const int32_t lastBefore = first - 1;
@@ -364,25 +438,30 @@ bool plainEnvironment(const EnvYear& now, const std::filesystem::path& before, i
     ok = ok && !sums.items.empty() && !sums.packs.empty();
     if (!ok) return false;
     // The first purchase item, both years.
+    refreshSettings(now, environment::kPackPurchase, sums.items);
     sumItem(now, sums.items[0], first, last, sums.itemQty[0], &sums.itemAmount[0]);
     {
-        const EnvYear y(before);
+        const EnvYear y(before, kItemRead);
         ok = y.ok() && plain::Exec(y.db(), "BEGIN") && ok;
         sumItem(y, sums.items[0], firstBefore, lastBefore, sums.itemQty[1], &sums.itemAmount[1]);
         ok = plain::Exec(y.db(), "COMMIT") && ok;
     }
     // The first packaging kind, both years.
+    refreshSettings(now, environment::kPackKind, sums.packs);
     sumPack(now, sums.packs[0].code, first, last, sums.packUnits[0]);
     {
-        const EnvYear y(before);
+        const EnvYear y(before, kPackRead);
         ok = y.ok() && plain::Exec(y.db(), "BEGIN") && ok;
         sumPack(y, sums.packs[0].code, firstBefore, lastBefore, sums.packUnits[1]);
         ok = plain::Exec(y.db(), "COMMIT") && ok;
     }
     // The totals: raw garbage of both years, every item and every kind.
+    refreshSettings(now, environment::kPackPurchase, sums.items);
+    refreshSettings(now, environment::kPackKind, sums.packs);
+    refreshSettings(now, environment::kPackRawSetting, sums.raw);
     sumGarbage(now, first, last, sums.pieces[0]);
     {
-        const EnvYear y(before);
+        const EnvYear y(before, kGarbageRead);
         ok = y.ok() && plain::Exec(y.db(), "BEGIN") && ok;
         sumGarbage(y, firstBefore, lastBefore, sums.pieces[1]);
         ok = plain::Exec(y.db(), "COMMIT") && ok;
@@ -391,10 +470,11 @@ bool plainEnvironment(const EnvYear& now, const std::filesystem::path& before, i
     for (std::size_t i = 0; i < sums.items.size(); ++i)
         sumItem(now, sums.items[i], first, last, sums.itemsQty[i], nullptr);
     for (auto& tables : sums.allPacks) tables.clear();
+    const MonthColumns monthOf(first);
     sqlite3_bind_int(now.companions, 1, first);
     sqlite3_bind_int(now.companions, 2, last);
     while (sqlite3_step(now.companions) == SQLITE_ROW) {
-        const int m = monthOf(first, sqlite3_column_int(now.companions, 1));
+        const int m = monthOf(sqlite3_column_int(now.companions, 1));
         Units& units =
             sums.allPacks[0][static_cast<int16_t>(sqlite3_column_int(now.companions, 0))];
         if (m >= 0 && m <= 12)
@@ -404,7 +484,7 @@ bool plainEnvironment(const EnvYear& now, const std::filesystem::path& before, i
     sqlite3_bind_int(now.diary, 1, first);
     sqlite3_bind_int(now.diary, 2, last);
     while (sqlite3_step(now.diary) == SQLITE_ROW) {
-        const int m = monthOf(first, sqlite3_column_int(now.diary, 1));
+        const int m = monthOf(sqlite3_column_int(now.diary, 1));
         Units& units = sums.allPacks[1][static_cast<int16_t>(sqlite3_column_int(now.diary, 0))];
         if (m < 0 || m > 12) continue;
         add(units[static_cast<std::size_t>(m)][1], sqlite3_column_int64(now.diary, 2));
@@ -486,7 +566,7 @@ int main() {
     testsupport::OpenEcoYearFiles();
 
     envreports::frmKankyoSyukei& w = envreports::theKankyoSyukei();
-    auto now = std::make_unique<EnvYear>(plainNow);
+    auto now = std::make_unique<EnvYear>(plainNow, kEveryRead);
     EnvSums sums;
     bool plainOk = now->ok();
     bool filled = true;

@@ -44,6 +44,15 @@ extern int16_t gPackCode1;
 extern int16_t gPackCode2;
 extern int16_t gPackCode3;
 extern float gPackWeight;  // kilograms; stored as whole grams
+// Where the numeric fields lie in the record, for readers that take them from
+// many records without unpacking the texts.
+namespace pack_rec {
+inline constexpr int kCode = 0;
+inline constexpr int kType = 22;
+inline constexpr int kCO2 = 54;
+inline constexpr int kNOx = 58;
+inline constexpr int kGrams = 68;
+}  // namespace pack_rec
 
 // ---- "Recycle.dat" fields (52-byte RecycleRec) ----------------------------------------
 extern int16_t gRecycleCode;
@@ -66,12 +75,26 @@ extern int16_t gDust1Large;
 extern int16_t gDust1Count;
 extern std::array<Dust1Item, kDust1MaxItems> gDust1Items;
 extern uint32_t gDust1Len;  // set to 42 + 70 n by the writer before an insert or update
+// Where the day's fixed fields lie in the record (see pack_rec).
+namespace dust1_rec {
+inline constexpr int kDate = 0;
+inline constexpr int kSmall = 4;
+inline constexpr int kMedium = 6;
+inline constexpr int kLarge = 8;
+}  // namespace dust1_rec
 
 // ---- "Dust2<yy>.dat" fields (44-byte Dust2Rec) -------------------------------------------
 extern int32_t gDust2Date;
 extern int16_t gDust2PackCode;
 extern int32_t gDust2Recycle;
 extern int32_t gDust2Discard;
+// Where the fields lie in the record (see pack_rec).
+namespace dust2_rec {
+inline constexpr int kDate = 0;
+inline constexpr int kPackCode = 4;
+inline constexpr int kRecycle = 6;
+inline constexpr int kDiscard = 10;
+}  // namespace dust2_rec
 
 // ---- Converters: mode 1 record -> fields, 2 fields -> record, other nothing ----------------
 void ChgPackRec(uint8_t* rec, int16_t mode);     // 102 bytes

@@ -2,6 +2,8 @@
 #include "envreports/KankyoSyukeiBook.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <limits>
 
 #include "data/NendoSwitch.h"
@@ -51,6 +53,31 @@ void addSaturating(std::int32_t& cell, std::int32_t& total, std::int32_t v) {
     } else {
         cell = kTop;
         total = kTop;
+    }
+}
+
+// Walks a registered environment file by the key and value in its key
+// buffer (get greater or equal, then next), handing each record's bytes to
+// visit until it returns false or the file ends. For the sums, which take a
+// few numbers of many records: the file's own readers unpack every text of
+// every record into the fields, most of a garbage-diary day's reading.
+template <typename Visit>
+void walkRecords(std::int16_t fileNo, std::string_view firstLabel, std::string_view nextLabel,
+                 Visit visit) {
+    data::BtrBlockBase* blk = data::FileBlock(fileNo);
+    if (blk == nullptr) {
+        data::gBtrStat = btr::kEndOfFile;
+        return;
+    }
+    // Room for the longest record of the environment files.
+    std::array<std::uint8_t, environment::kDust1MaxLen> buf{};
+    blk->KeyNo = blk->KeyBuf.storedKeyNumber();
+    std::uint32_t len = static_cast<std::uint32_t>(buf.size());
+    data::BtrReadKeyed(fileNo, *blk, btr::kOpGetGreaterOrEqual, buf.data(), len, {btr::kEndOfFile},
+                       firstLabel);
+    while (data::gBtrStat == btr::kOk && visit(buf.data())) {
+        len = static_cast<std::uint32_t>(buf.size());
+        data::BtrReadStep(*blk, btr::kOpGetNext, buf.data(), len, nextLabel);
     }
 }
 
@@ -123,11 +150,19 @@ void RefreshCoefficients(std::vector<PackRow>& rows, std::int16_t type) {
         std::int16_t lowest = codeOf(0);
         for (std::size_t i = 1; i < rows.size(); ++i) lowest = std::min(lowest, codeOf(i));
         keyFor(lowest);
-        for (environment::ReadGePack(); data::gBtrStat == 0 && environment::gPackType == type;
-             environment::ReadNxtPack())
-            byCode.emplace(environment::gPackCode,
-                           Coefficients{environment::gPackCO2, environment::gPackNOx,
-                                        environment::gPackWeight});
+        namespace f = environment::pack_rec;
+        walkRecords(data::kFilePack, "ReadGtorEQ  容器包装", "ReadNXT　容器包装",
+                    [&](const std::uint8_t* rec) {
+                        if (data::getI16(rec, f::kType) != type) return false;
+                        // As the file's reader unpacks them.
+                        const float weight =
+                            static_cast<float>(data::getI32(rec, f::kGrams) * 0.001);
+                        byCode.emplace(
+                            data::getI16(rec, f::kCode),
+                            Coefficients{rt::getFloatLE(rt::ConstField(rec + f::kCO2, 4)),
+                                         rt::getFloatLE(rt::ConstField(rec + f::kNOx, 4)), weight});
+                        return true;
+                    });
     }
     for (std::size_t i = 0; i < rows.size(); ++i) {
         PackRow& row = rows[i];
@@ -240,15 +275,19 @@ void ReadRawGarbage(PieceTable& pieces, int32_t from, int32_t to) {
     key.clear();
     data::putI32(key.data(), 0, from);
     key.setStoredKeyNumber(0);
-    for (environment::ReadGeDust1(); data::gBtrStat == 0 && environment::gDust1Date <= to;
-         environment::ReadNxtDust1()) {
-        const int col = monthOf(environment::gDust1Date);
-        if (col < 0 || col > 12) continue;
-        auto& cell = pieces[static_cast<size_t>(col)];
-        cell[0] = rt::satAdd32(cell[0], environment::gDust1Large);
-        cell[1] = rt::satAdd32(cell[1], environment::gDust1Medium);
-        cell[2] = rt::satAdd32(cell[2], environment::gDust1Small);
-    }
+    namespace f = environment::dust1_rec;
+    walkRecords(data::kFileDust1, "ReadGtorEQ  ごみの記録１", "ReadNXT　ゴミの記録１",
+                [&](const std::uint8_t* rec) {
+                    const std::int32_t date = data::getI32(rec, f::kDate);
+                    if (date > to) return false;
+                    const int col = monthOf(date);
+                    if (col < 0 || col > 12) return true;
+                    auto& cell = pieces[static_cast<size_t>(col)];
+                    cell[0] = rt::satAdd32(cell[0], data::getI16(rec, f::kLarge));
+                    cell[1] = rt::satAdd32(cell[1], data::getI16(rec, f::kMedium));
+                    cell[2] = rt::satAdd32(cell[2], data::getI16(rec, f::kSmall));
+                    return true;
+                });
     data::gBtrStat = 0;
 }
 
@@ -288,15 +327,16 @@ void walkPackRecords(std::int32_t from, std::int32_t to, std::int16_t mode, std:
     }
     if (mode == 0 || mode == 2) {
         startPackWalk(environment::gDust2Key, keyNo, from, packCode);
-        for (environment::ReadGeDust2();
-             data::gBtrStat == 0 && (!oneCode || environment::gDust2PackCode == packCode) &&
-             environment::gDust2Date <= to;
-             environment::ReadNxtDust2()) {
-            add(environment::gDust2PackCode, environment::gDust2Date, 1,
-                environment::gDust2Recycle);
-            add(environment::gDust2PackCode, environment::gDust2Date, 2,
-                environment::gDust2Discard);
-        }
+        namespace d = environment::dust2_rec;
+        walkRecords(data::kFileDust2, "ReadGtorEQ  ごみの記録２", "ReadNXT　ゴミの記録２",
+                    [&](const std::uint8_t* rec) {
+                        const std::int32_t date = data::getI32(rec, d::kDate);
+                        const std::int16_t code = data::getI16(rec, d::kPackCode);
+                        if ((oneCode && code != packCode) || date > to) return false;
+                        add(code, date, 1, data::getI32(rec, d::kRecycle));
+                        add(code, date, 2, data::getI32(rec, d::kDiscard));
+                        return true;
+                    });
     }
     data::gBtrStat = 0;
 }
@@ -321,20 +361,101 @@ void ReadPackQuantities(PackTable& table, int32_t from, int32_t to, int16_t pack
 void ReadAllPackQuantities(std::map<int16_t, PackTable>& tables, int32_t from, int32_t to,
                            int16_t mode) {
     const MonthIndex monthOf(from);
+    // The records come by date, a day's kinds together: the last day's
+    // column serves the day's other records, and the kinds' tables are found
+    // by code in a list indexed by it (the map's entries stay where they are).
+    constexpr int16_t kIndexedCodes = 1024;
+    std::vector<PackTable*> byCode;
+    bool dated = false;
+    int32_t lastDate = 0;
+    int lastCol = -1;
     walkPackRecords(from, to, mode, kPackByDate, 0,
                     [&](int16_t code, int32_t date, int q, int32_t value) {
-                        addToPackTable(tables[code], monthOf(date), q, value);
+                        PackTable* table = nullptr;
+                        if (code >= 0 && code < kIndexedCodes) {
+                            const auto at = static_cast<std::size_t>(code);
+                            if (at >= byCode.size()) byCode.resize(at + 1, nullptr);
+                            if (byCode[at] == nullptr) byCode[at] = &tables[code];
+                            table = byCode[at];
+                        } else {
+                            table = &tables[code];
+                        }
+                        if (!dated || date != lastDate) {
+                            lastCol = monthOf(date);
+                            lastDate = date;
+                            dated = true;
+                        }
+                        addToPackTable(*table, lastCol, q, value);
                     });
 }
 
+namespace {
+
+// Digits in groups of three: "1234567" -> "1,234,567".
+void appendGrouped(std::string& out, const std::string& digits) {
+    for (std::size_t k = 0; k < digits.size(); ++k) {
+        if (k > 0 && (digits.size() - k) % 3 == 0) out += ',';
+        out += digits[k];
+    }
+}
+
+}  // namespace
+
 std::string NumText(double value) {
+    // A whole figure, as nearly every one is, written as the pattern writes
+    // it without taking the pattern apart for each cell.
+    const double magnitude = std::fabs(value);
+    const double floorOf = std::floor(magnitude);
+    auto write = [&](long long whole) {
+        std::string out;
+        if (value < 0 && whole != 0) out += '-';
+        appendGrouped(out, std::to_string(whole));
+        return out;
+    };
+    if (magnitude < 1e15 && magnitude == floorOf) return write(static_cast<long long>(magnitude));
+    // Below a million the pattern's fifteen digits lie within 1e-8 of the
+    // figure, so a fraction farther than that from a half rounds as the
+    // figure's own does.
+    const double fraction = magnitude - floorOf;
+    if (magnitude < 1e6 && std::fabs(fraction - 0.5) > 1e-8)
+        return write(static_cast<long long>(floorOf) + (fraction > 0.5 ? 1 : 0));
     return rt::Format(value, "#,###,###,##0");
 }
 
 std::string EmissionText(double value) {
+    double shown = 0;
+    return EmissionText(value, shown);
+}
+
+std::string EmissionText(double value, double& shown) {
     const double rounded = shell::FncRound2(value, 3, 3);
-    if (rounded == 0) return "0";
-    return rt::Format(rounded, "0.00");
+    if (rounded == 0) {
+        shown = 0;
+        return "0";
+    }
+    // Rounded, the figure is a whole number of thousandths, and below 10^11
+    // its fifteen digits are that number's own: "0.00" rounds them half away
+    // from zero at the hundredths, which whole numbers do as well.
+    if (std::fabs(rounded) < 1e11) {
+        const long long thousandths = std::llround(rounded * 1000);
+        const unsigned long long magnitude =
+            static_cast<unsigned long long>(thousandths < 0 ? -thousandths : thousandths);
+        const unsigned long long hundredths = (magnitude + 5) / 10;
+        std::string out;
+        const bool negative = thousandths < 0 && hundredths != 0;
+        if (negative) out += '-';
+        out += std::to_string(hundredths / 100);
+        out += '.';
+        out += static_cast<char>('0' + hundredths / 10 % 10);
+        out += static_cast<char>('0' + hundredths % 10);
+        // What the text reads back as: the nearest double to hundredths/100.
+        shown = static_cast<double>(hundredths) / 100;
+        if (negative) shown = -shown;
+        return out;
+    }
+    std::string out = rt::Format(rounded, "0.00");
+    shown = rt::Val(out);
+    return out;
 }
 
 std::string Name20(const std::string& name) {

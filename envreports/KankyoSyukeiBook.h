@@ -128,6 +128,8 @@ std::string NumText(double value);
 // An emission as the totals show it: "0" for zero, else two decimals after
 // rounding at three.
 std::string EmissionText(double value);
+// The same, with the figure the text reads as (rt::Val of it) in shown.
+std::string EmissionText(double value, double& shown);
 // The first 20 bytes of a name in the Japanese code page, padded with
 // blanks; a double-byte character the cut would split is left out.
 std::string Name20(const std::string& name);

@@ -914,15 +914,16 @@ void frmKankyoSyukei::Syukei4Draw() {
     int32_t r = 1;
     auto put = [&](int32_t row, const std::vector<KankyouValue>& values, bool withChisso) {
         for (size_t m = 0; m <= n; ++m) {
-            const std::string co2 = EmissionText(values[m].co2);
-            co2Sum[m] += rt::Val(co2);
+            double shown = 0;
+            const std::string co2 = EmissionText(values[m].co2, shown);
+            co2Sum[m] += shown;
             if (m < n)
                 months.setTextMatrix(row, static_cast<int32_t>(m) + 1, co2);
             else
                 years.setTextMatrix(row, 0, co2);
             if (!withChisso) continue;
-            const std::string chisso = EmissionText(values[m].chisso);
-            chissoSum[m] += rt::Val(chisso);
+            const std::string chisso = EmissionText(values[m].chisso, shown);
+            chissoSum[m] += shown;
             if (m < n)
                 months.setTextMatrix(row + 1, static_cast<int32_t>(m) + 1, chisso);
             else

@@ -2,8 +2,15 @@
 // grids show.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+#include <limits>
+
 #include "envreports/KankyoSyukeiBook.h"
+#include "platform/base/Conv.h"
 #include "platform/base/Date.h"
+#include "platform/base/Format.h"
+#include "shell/basFolder.h"
 
 namespace {
 
@@ -60,6 +67,64 @@ TEST(Name20, CutsWholeCharactersAndPads) {
     EXPECT_EQ(envreports::EmissionText(0), "0");
     EXPECT_EQ(envreports::EmissionText(0.001), "0.00");
     EXPECT_EQ(envreports::EmissionText(1.2345), "1.24");
+}
+
+// The grids write their figures without the general pattern writer; every
+// text and the figure the totals add must be the pattern's own.
+TEST(GridTexts, AreThePatternsOwn) {
+    std::vector<double> values = {0,
+                                  -0.0,
+                                  0.0004,
+                                  0.0005,
+                                  0.001,
+                                  0.0049999,
+                                  0.004,
+                                  0.005,
+                                  0.015,
+                                  -0.004,
+                                  -0.005,
+                                  -0.006,
+                                  1.005,
+                                  1.2345,
+                                  2.675,
+                                  12345.675,
+                                  99999999.995,
+                                  1e10 + 0.005,
+                                  99999999999.995,
+                                  1e11,
+                                  -1e12 - 0.125,
+                                  1e15,
+                                  2147483647,
+                                  -2147483648.0,
+                                  std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN(),
+                                  2.5,
+                                  -2.5,
+                                  2.4999999999999996,
+                                  0.49999999999999994,
+                                  0.50000000999,
+                                  0.49999999,
+                                  999999.5,
+                                  999999.4999999,
+                                  -1234.5000000001};
+    // Quantities times coefficients as the totals make them, in float.
+    for (int q = -50; q <= 3000; q += 7)
+        for (float k : {0.01f, 0.3f, 0.02f, 0.125f, 1.7f, 0.0049f})
+            values.push_back(static_cast<float>(q) * k);
+    for (int i = 0; i < 20000; ++i) values.push_back(i * 0.0005 - 3);
+    for (double v : values) {
+        SCOPED_TRACE(v);
+        const double rounded = shell::FncRound2(v, 3, 3);
+        const std::string want = rounded == 0 ? "0" : rt::Format(rounded, "0.00");
+        double shown = -1;
+        ASSERT_EQ(envreports::EmissionText(v, shown), want);
+        EXPECT_EQ(envreports::EmissionText(v), want);
+        const double read = rt::Val(want);
+        ASSERT_EQ(std::memcmp(&shown, &read, sizeof shown), 0) << shown << " " << read;
+        ASSERT_EQ(envreports::NumText(v), rt::Format(v, "#,###,###,##0"));
+        ASSERT_EQ(envreports::NumText(std::round(v * 1000)),
+                  rt::Format(std::round(v * 1000), "#,###,###,##0"));
+    }
 }
 
 }  // namespace

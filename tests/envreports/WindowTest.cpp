@@ -79,6 +79,31 @@ TEST_F(WindowTest, EachKindShowsThisYearAgainstThePreviousOne) {
     EXPECT_EQ(data::gNendo, 2002);
 }
 
+// A packaging kind's grid stops at its own records where the next kind's
+// follow on the same days, in both sources and both years.
+TEST_F(WindowTest, AKindTakesOnlyItsOwnRecordsWhereTheNextKindFollows) {
+    bought(day(5, 1), 3, 2, 12);
+    packDay(day(5, 2), 2, 5, 1);
+    packDay(day(6, 1), 2, 8, 0);
+    {
+        data::NendoSwitch previous(2001);
+        environment::OpenDust2();
+        packDay(lastYear(5, 2), 2, 9, 9);
+    }
+    frmKankyoSyukei& w = openWindow();
+    driver.click(w.opt(3));
+    expectCells(w.Grid3(0), {{1, 2, "30"},
+                             {6, 2, "10"},
+                             {7, 2, "7"},
+                             {11, 2, "4"},
+                             {12, 2, "0"},
+                             {6, 3, "0"},
+                             {11, 3, "0"}});
+    expectCells(w.Grid3(1), {{1, 0, "30"}, {6, 0, "10"}, {7, 0, "7"}, {11, 0, "4"}, {12, 0, "0"}});
+    driver.selectItem(w.List3, 1);
+    expectCells(w.Grid3(0), {{1, 2, "12"}, {6, 2, "5"}, {6, 3, "8"}, {11, 2, "1"}, {7, 2, "9"}});
+}
+
 TEST_F(WindowTest, TotalsAddTheShownValuesOfTheTickedSources) {
     frmKankyoSyukei& w = openWindow();
     driver.click(w.opt(4));
