@@ -28,7 +28,7 @@ class Cursor {
     uint64_t abortSeen;
 
     // Rows read ahead by next or previous, valid while the file is unchanged.
-    std::vector<Row> ahead;
+    ScanRows ahead;
     std::size_t aheadAt = 0;
     bool aheadForward = true;
     bool aheadToEnd = false;  // no row lies beyond the last one read ahead
@@ -70,15 +70,16 @@ class Cursor {
         aheadWithinValue = false;
         batch = kFirstBatch;
     }
-    void placeAt(int16_t key, const Row& row) {
+    void placeAt(int16_t key, const RowRef& row) {
         current = row.id;
         positioned = true;
         refKey = key;
         seq = row.seq;
-        if (row.image.empty()) {
-            imageOf = &row;
+        if (row.image == nullptr || row.image->empty()) {
+            imageOf = row.data;
+            imageOfSize = row.size;
         } else {
-            image = row.image;
+            image = *row.image;
             imageOf = nullptr;
         }
     }
@@ -86,17 +87,17 @@ class Cursor {
     // without one. Called before the rows read ahead change.
     void settleImage() {
         if (imageOf == nullptr) return;
-        recordImageOf(file->spec().keys[static_cast<std::size_t>(refKey)],
-                      reinterpret_cast<const uint8_t*>(imageOf->data.data()), imageOf->data.size(),
+        recordImageOf(file->spec().keys[static_cast<std::size_t>(refKey)], imageOf, imageOfSize,
                       image);
         imageOf = nullptr;
     }
 
   private:
-    // A row of ahead whose image the position has yet to take: most rows
-    // read ahead are stepped over, and only the one a scan goes on from needs
-    // its image.
-    const Row* imageOf = nullptr;
+    // The record of a row of ahead whose image the position has yet to
+    // take: most rows read ahead are stepped over, and only the one a scan
+    // goes on from needs its image.
+    const uint8_t* imageOf = nullptr;
+    std::size_t imageOfSize = 0;
 };
 
 }  // namespace detail
@@ -105,7 +106,9 @@ using detail::Cursor;
 using detail::FileHandle;
 using detail::monotonicNs;
 using detail::Row;
+using detail::RowRef;
 using detail::Scan;
+using detail::ScanRows;
 
 PosBlock::PosBlock() = default;
 PosBlock::~PosBlock() = default;
@@ -142,39 +145,42 @@ bool validKey(const Cursor& c, int16_t keyNo) {
 // Copies a record into the caller's data buffer of dataLen bytes and sets
 // dataLen to the record's length; a short buffer gets what fits. Variable
 // records leave blanks behind their end, as fixed callers expect.
-int16_t copyOut(const std::string& record, void* data, uint32_t& dataLen, bool blankTail) {
+int16_t copyOut(const uint8_t* record, std::size_t size, void* data, uint32_t& dataLen,
+                bool blankTail) {
     auto* out = static_cast<uint8_t*>(data);
     if (out == nullptr) dataLen = 0;
-    if (record.size() > dataLen) {
-        if (dataLen > 0) std::memcpy(out, record.data(), dataLen);
+    if (size > dataLen) {
+        if (dataLen > 0) std::memcpy(out, record, dataLen);
         return kDataBufferShort;
     }
-    std::memcpy(out, record.data(), record.size());
-    if (blankTail && dataLen > record.size())
-        std::memset(out + record.size(), ' ', dataLen - record.size());
-    dataLen = static_cast<uint32_t>(record.size());
+    if (size > 0) std::memcpy(out, record, size);
+    if (blankTail && dataLen > size) std::memset(out + size, ' ', dataLen - size);
+    dataLen = static_cast<uint32_t>(size);
     return kOk;
+}
+
+RowRef refOf(const Row& row) {
+    return {row.id, row.seq, reinterpret_cast<const uint8_t*>(row.data.data()), row.data.size(),
+            &row.image};
 }
 
 // A row's image in key keyNo: read with it from a file of the earlier
 // layout, made from its record otherwise.
-std::string imageOfRow(const Cursor& c, int16_t keyNo, const Row& row) {
-    if (!row.image.empty()) return row.image;
+std::string imageOfRow(const Cursor& c, int16_t keyNo, const RowRef& row) {
+    if (row.image != nullptr && !row.image->empty()) return *row.image;
     std::string image;
-    recordImageOf(c.file->spec().keys[static_cast<std::size_t>(keyNo)],
-                  reinterpret_cast<const uint8_t*>(row.data.data()), row.data.size(), image);
+    recordImageOf(c.file->spec().keys[static_cast<std::size_t>(keyNo)], row.data, row.size, image);
     return image;
 }
 
 // Returns a record to the caller: the data buffer, the length and the key value.
-int16_t deliver(Cursor& c, const Row& row, int16_t keyNo, void* data, uint32_t& dataLen,
+int16_t deliver(Cursor& c, const RowRef& row, int16_t keyNo, void* data, uint32_t& dataLen,
                 KeyBuf& key) {
     const FileSpec& spec = c.file->spec();
     const KeyDef& def = spec.keys[static_cast<std::size_t>(keyNo)];
-    keyValueInto(def, reinterpret_cast<const uint8_t*>(row.data.data()), row.data.size(),
-                 key.data());
+    keyValueInto(def, row.data, row.size, key.data());
     c.placeAt(keyNo, row);
-    return copyOut(row.data, data, dataLen, spec.variable);
+    return copyOut(row.data, row.size, data, dataLen, spec.variable);
 }
 
 // The bytes an insert or update stores, or kDataBufferShort.
@@ -329,8 +335,7 @@ int16_t doStep(Cursor& c, bool forward, void* data, uint32_t& dataLen, KeyBuf& k
         keepAhead(c, 0, asked, forward, counter, withinValue);
     }
     if (c.aheadAt >= c.ahead.size()) return kEndOfFile;
-    const Row& row = c.ahead[c.aheadAt++];
-    return deliver(c, row, keyNo, data, dataLen, key);
+    return deliver(c, c.ahead[c.aheadAt++], keyNo, data, dataLen, key);
 }
 
 // After an insert or update the block stands on the record written and the
@@ -339,7 +344,7 @@ int16_t positionOnWritten(Cursor& c, const Row& row, int16_t keyNo, KeyBuf& key)
     c.dropAhead();
     uint32_t unused = static_cast<uint32_t>(row.data.size());
     std::string scratch(row.data.size(), '\0');
-    return deliver(c, row, keyNo, scratch.data(), unused, key);
+    return deliver(c, refOf(row), keyNo, scratch.data(), unused, key);
 }
 
 int16_t doInsert(Cursor& c, const void* data, uint32_t dataLen, KeyBuf& key, int16_t keyNo) {
@@ -382,7 +387,8 @@ int16_t doStepFirst(Cursor& c, void* data, uint32_t& dataLen) {
     if (st != kOk) return st;
     c.forget();
     c.current = row.id;
-    return copyOut(row.data, data, dataLen, c.file->spec().variable);
+    return copyOut(reinterpret_cast<const uint8_t*>(row.data.data()), row.data.size(), data,
+                   dataLen, c.file->spec().variable);
 }
 
 int16_t doSetOwner(Cursor& c, const void* data, uint32_t dataLen) {
