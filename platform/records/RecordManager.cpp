@@ -178,7 +178,8 @@ int16_t deliver(Cursor& c, const RowRef& row, int16_t keyNo, void* data, uint32_
                 KeyBuf& key) {
     const FileSpec& spec = c.file->spec();
     const KeyDef& def = spec.keys[static_cast<std::size_t>(keyNo)];
-    keyValueInto(def, row.data, row.size, key.data());
+    keyValueByPlan(def, c.file->keyPlan(static_cast<std::size_t>(keyNo)), row.data, row.size,
+                   key.data());
     c.placeAt(keyNo, row);
     return copyOut(row.data, row.size, data, dataLen, spec.variable);
 }

@@ -547,6 +547,8 @@ int16_t FileHandle::loadSpec() {
     if (parseFileSpec(reinterpret_cast<const uint8_t*>(spec.data()),
                       static_cast<uint32_t>(spec.size()), spec_) != kOk)
         return kNotOurFile;
+    plans_.clear();
+    for (const KeyDef& def : spec_.keys) plans_.push_back(planKeyValue(def));
     owner_ = owner;
     if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK &&
         sqlite3_step(s) == SQLITE_ROW)

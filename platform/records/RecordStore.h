@@ -111,6 +111,7 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     FileHandle& operator=(const FileHandle&) = delete;
 
     const FileSpec& spec() const { return spec_; }
+    const KeyPlan& keyPlan(std::size_t key) const { return plans_[key]; }
     const std::string& owner() const { return owner_; }
     int16_t setOwner(const std::string& owner);
 
@@ -171,8 +172,9 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     std::string path_;
     sqlite3* db_ = nullptr;
     FileSpec spec_;
-    bool legacy_ = false;  // the layout of files written before (see RecordStore.cpp)
-    int encoding_ = 0;     // the key encoding of the file's indexes (see kKeyEncoding)
+    std::vector<KeyPlan> plans_;  // one per key of spec_
+    bool legacy_ = false;         // the layout of files written before (see RecordStore.cpp)
+    int encoding_ = 0;            // the key encoding of the file's indexes (see kKeyEncoding)
     std::string owner_;
     std::unique_ptr<Statements> own_;
     std::unique_ptr<Statements> attached_;  // set while attached to another file's connection
