@@ -344,7 +344,7 @@ bool BtrReadKeyed(int16_t fileNo, BtrBlockBase& blk, int16_t op, void* buf, uint
 void BtrReadStep(BtrBlockBase& blk, int16_t op, void* buf, uint32_t& len, std::string_view label) {
     gBtrStat = btr::BTRV(op, blk.PosBlk, buf, len, blk.KeyBuf, static_cast<uint16_t>(gBtrKeyLen),
                          blk.KeyNo);
-    if (!passes(gBtrStat, {btr::kEndOfFile})) SubBtrError(gBtrStat, label);
+    if (gBtrStat != btr::kOk && gBtrStat != btr::kEndOfFile) SubBtrError(gBtrStat, label);
 }
 
 bool CreateFileByNo(int16_t& fileNo);

@@ -63,7 +63,7 @@ struct KeyPlan {
 KeyPlan planKeyValue(const KeyDef& key);
 
 // n bytes that do not overlap, short ones without a call.
-inline void copyShort(uint8_t* to, const uint8_t* from, std::size_t n) {
+[[gnu::always_inline]] inline void copyShort(uint8_t* to, const uint8_t* from, std::size_t n) {
     if (n > 16) {
         std::memcpy(to, from, n);
     } else if (n >= 8) {
@@ -90,8 +90,9 @@ inline void copyShort(uint8_t* to, const uint8_t* from, std::size_t n) {
 }
 
 // keyValueInto by the key's plan.
-inline void keyValueByPlan(const KeyDef& key, const KeyPlan& plan, const uint8_t* record,
-                           std::size_t recordLen, uint8_t* out) {
+[[gnu::always_inline]] inline void keyValueByPlan(const KeyDef& key, const KeyPlan& plan,
+                                                  const uint8_t* record, std::size_t recordLen,
+                                                  uint8_t* out) {
     if (recordLen < plan.reach) {
         keyValueInto(key, record, recordLen, out);
         return;

@@ -145,8 +145,8 @@ bool validKey(const Cursor& c, int16_t keyNo) {
 // Copies a record into the caller's data buffer of dataLen bytes and sets
 // dataLen to the record's length; a short buffer gets what fits. Variable
 // records leave blanks behind their end, as fixed callers expect.
-int16_t copyOut(const uint8_t* record, std::size_t size, void* data, uint32_t& dataLen,
-                bool blankTail) {
+[[gnu::always_inline]] inline int16_t copyOut(const uint8_t* record, std::size_t size, void* data,
+                                              uint32_t& dataLen, bool blankTail) {
     auto* out = static_cast<uint8_t*>(data);
     if (out == nullptr) dataLen = 0;
     if (size > dataLen) {
@@ -174,8 +174,8 @@ std::string imageOfRow(const Cursor& c, int16_t keyNo, const RowRef& row) {
 }
 
 // Returns a record to the caller: the data buffer, the length and the key value.
-int16_t deliver(Cursor& c, const RowRef& row, int16_t keyNo, void* data, uint32_t& dataLen,
-                KeyBuf& key) {
+[[gnu::always_inline]] inline int16_t deliver(Cursor& c, const RowRef& row, int16_t keyNo,
+                                              void* data, uint32_t& dataLen, KeyBuf& key) {
     const FileSpec& spec = c.file->spec();
     const KeyDef& def = spec.keys[static_cast<std::size_t>(keyNo)];
     keyValueByPlan(def, c.file->keyPlan(static_cast<std::size_t>(keyNo)), row.data, row.size,
@@ -290,18 +290,51 @@ int16_t doPositioningGet(Cursor& c, int16_t op, void* data, uint32_t& dataLen, K
 // Whether another process has committed to the file since the rows were read
 // ahead. Looking costs a system call, so a look within the last millisecond
 // stands: a commit that recent races with the read anyway.
-bool noForeignCommit(Cursor& c) {
-    // Under the read run's lock no other process commits, and the counter
-    // read under it costs no system call to compare.
-    if (c.file->counterHeld()) return c.aheadCounter == c.file->commitCounter();
+[[gnu::noinline]] bool noForeignCommitLooked(Cursor& c) {
     constexpr int64_t kRecheckNs = 1000000;
     const int64_t now = monotonicNs();
     if (now - c.aheadCheckedNs < kRecheckNs) return true;
     c.aheadCheckedNs = now;
     return c.aheadCounter == c.file->commitCounter();
 }
+[[gnu::always_inline]] inline bool noForeignCommit(Cursor& c) {
+    // Under the read run's lock no other process commits, and the counter
+    // read under it costs no system call to compare.
+    if (c.file->counterHeld()) return c.aheadCounter == c.file->heldCounter();
+    return noForeignCommitLooked(c);
+}
 
-int16_t doStep(Cursor& c, bool forward, void* data, uint32_t& dataLen, KeyBuf& key, int16_t keyNo) {
+// Reads the rows ahead of the position anew, in the direction of the step.
+[[gnu::noinline]] int16_t readAhead(Cursor& c, bool forward, int16_t keyNo) {
+    // Past the value's last row the caller mostly only looks at the next
+    // value's first row to see the change: one row, then growing again.
+    const bool sameWay = forward && c.aheadForward && c.aheadWithinValue;
+    bool withinValue = sameWay && !c.aheadToEnd;
+    if (sameWay && c.aheadToEnd) c.batch = 1;
+    const uint32_t counter = c.file->commitCounter();
+    c.settleImage();
+    for (;;) {
+        const Scan how = withinValue ? Scan::Within : forward ? Scan::After : Scan::Before;
+        const int16_t st = c.file->scan(keyNo, how, c.image, c.seq, c.batch, c.ahead);
+        if (st != kOk) {
+            c.dropAhead();
+            return st;
+        }
+        if (withinValue && c.ahead.empty()) {  // the value ended on the last batch
+            withinValue = false;
+            c.batch = 1;
+            continue;
+        }
+        break;
+    }
+    const int asked = c.batch;
+    c.batch = std::min(c.batch * 2, Cursor::kMaxBatch);
+    keepAhead(c, 0, asked, forward, counter, withinValue);
+    return kOk;
+}
+
+[[gnu::always_inline]] inline int16_t doStep(Cursor& c, bool forward, void* data, uint32_t& dataLen,
+                                             KeyBuf& key, int16_t keyNo) {
     if (!validKey(c, keyNo)) return kInvalidKeyNumber;
     if (!c.positioned) return kInvalidPositioning;
     if (keyNo != c.refKey) return kDifferentKeyNumber;
@@ -310,30 +343,7 @@ int16_t doStep(Cursor& c, bool forward, void* data, uint32_t& dataLen, KeyBuf& k
         c.aheadForward == forward && c.aheadGeneration == c.file->generation() &&
         (c.aheadAt < c.ahead.size() || (c.aheadToEnd && !c.aheadWithinValue)) && noForeignCommit(c);
     if (!cacheUsable) {
-        // Past the value's last row the caller mostly only looks at the next
-        // value's first row to see the change: one row, then growing again.
-        const bool sameWay = forward && c.aheadForward && c.aheadWithinValue;
-        bool withinValue = sameWay && !c.aheadToEnd;
-        if (sameWay && c.aheadToEnd) c.batch = 1;
-        const uint32_t counter = c.file->commitCounter();
-        c.settleImage();
-        for (;;) {
-            const Scan how = withinValue ? Scan::Within : forward ? Scan::After : Scan::Before;
-            const int16_t st = c.file->scan(keyNo, how, c.image, c.seq, c.batch, c.ahead);
-            if (st != kOk) {
-                c.dropAhead();
-                return st;
-            }
-            if (withinValue && c.ahead.empty()) {  // the value ended on the last batch
-                withinValue = false;
-                c.batch = 1;
-                continue;
-            }
-            break;
-        }
-        const int asked = c.batch;
-        c.batch = std::min(c.batch * 2, Cursor::kMaxBatch);
-        keepAhead(c, 0, asked, forward, counter, withinValue);
+        if (const int16_t st = readAhead(c, forward, keyNo); st != kOk) return st;
     }
     if (c.aheadAt >= c.ahead.size()) return kEndOfFile;
     return deliver(c, c.ahead[c.aheadAt++], keyNo, data, dataLen, key);
@@ -431,10 +441,9 @@ LastFailure& lastFailure() {
 
 int16_t call(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key, int16_t keyNo);
 
-}  // namespace
-
-int16_t BTRV(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key,
-             uint16_t /*keyLen*/, int16_t keyNo) {
+// Every call but next and previous, and those on a closed block.
+[[gnu::noinline]] int16_t callAndNote(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen,
+                                      KeyBuf& key, int16_t keyNo) {
     // A close forgets the file: it is held until the answer is known.
     const Cursor* before = pos.cursor();
     const auto held = op == kOpClose && before != nullptr ? before->file : nullptr;
@@ -455,6 +464,27 @@ int16_t BTRV(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& k
         last.path.clear();
     }
     return status;
+}
+
+}  // namespace
+
+int16_t BTRV(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key,
+             uint16_t /*keyLen*/, int16_t keyNo) {
+    // The steps of a walk, most of the calls made, go straight to their work.
+    if (op == kOpGetNext || op == kOpGetPrevious) {
+        if (Cursor* c = pos.cursor(); c != nullptr) {
+            c->checkAbort();
+            const int16_t status = doStep(*c, op == kOpGetNext, data, dataLen, key, keyNo);
+            LastFailure& last = lastFailure();
+            last.status = status;
+            if (status != kOk)
+                last.path = c->file->path();
+            else if (!last.path.empty())
+                last.path.clear();
+            return status;
+        }
+    }
+    return callAndNote(op, pos, data, dataLen, key, keyNo);
 }
 
 std::string failedFilePath(int16_t status) {

@@ -136,6 +136,8 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     // True while the counter is the one read under the open read run's lock:
     // no other process can commit then, and reading it costs nothing.
     bool counterHeld() const { return reading_ && runCounterKnown_; }
+    // That counter; only while counterHeld.
+    uint32_t heldCounter() const { return runCounter_; }
 
     // Read-run plumbing: drops this file's read transaction.
     void endRead();
