@@ -62,10 +62,27 @@ struct KeyPlan {
 };
 KeyPlan planKeyValue(const KeyDef& key);
 
-// n bytes that do not overlap, short ones without a call.
+// n bytes that do not overlap, up to 64 of them without a call: a key value
+// or a record of most files.
 [[gnu::always_inline]] inline void copyShort(uint8_t* to, const uint8_t* from, std::size_t n) {
-    if (n > 16) {
+    struct Block16 {
+        uint8_t bytes[16];
+    };
+    auto copy16 = [](uint8_t* t, const uint8_t* f) {
+        Block16 b;
+        std::memcpy(&b, f, 16);
+        std::memcpy(t, &b, 16);
+    };
+    if (n > 64) {
         std::memcpy(to, from, n);
+    } else if (n > 32) {
+        copy16(to, from);
+        copy16(to + 16, from + 16);
+        copy16(to + n - 32, from + n - 32);
+        copy16(to + n - 16, from + n - 16);
+    } else if (n > 16) {
+        copy16(to, from);
+        copy16(to + n - 16, from + n - 16);
     } else if (n >= 8) {
         uint64_t head, tail;
         std::memcpy(&head, from, 8);

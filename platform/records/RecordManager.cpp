@@ -153,7 +153,7 @@ bool validKey(const Cursor& c, int16_t keyNo) {
         if (dataLen > 0) std::memcpy(out, record, dataLen);
         return kDataBufferShort;
     }
-    if (size > 0) std::memcpy(out, record, size);
+    copyShort(out, record, size);
     if (blankTail && dataLen > size) std::memset(out + size, ' ', dataLen - size);
     dataLen = static_cast<uint32_t>(size);
     return kOk;
@@ -429,14 +429,14 @@ bool changesFiles(int16_t op) {
     }
 }
 
-struct LastFailure {
-    int16_t status = kOk;
-    std::string path;
-};
+// The status of the last call, and the file it failed on when it failed.
+// The path is read only while the status is a failure, and every failure
+// sets it: a success, most calls, leaves it as it was.
+thread_local int16_t tLastStatus = kOk;
 
-LastFailure& lastFailure() {
-    thread_local LastFailure failure;
-    return failure;
+std::string& lastFailedPath() {
+    thread_local std::string path;
+    return path;
 }
 
 int16_t call(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key, int16_t keyNo);
@@ -448,20 +448,19 @@ int16_t call(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& k
     const Cursor* before = pos.cursor();
     const auto held = op == kOpClose && before != nullptr ? before->file : nullptr;
     const int16_t status = call(op, pos, data, dataLen, key, keyNo);
-    LastFailure& last = lastFailure();
-    last.status = status;
-    if (status == kOk) {
-        if (!last.path.empty()) last.path.clear();
-    } else if (op == kOpBeginTransaction || op == kOpEndTransaction || op == kOpAbortTransaction) {
-        last.path.clear();  // a transaction spans several files
+    tLastStatus = status;
+    if (status == kOk) return status;
+    std::string& path = lastFailedPath();
+    if (op == kOpBeginTransaction || op == kOpEndTransaction || op == kOpAbortTransaction) {
+        path.clear();  // a transaction spans several files
     } else if (op == kOpOpen || op == kOpCreate) {
-        last.path = resolvePath(pathFromKey(key), Missing::StatusOnly).path;
+        path = resolvePath(pathFromKey(key), Missing::StatusOnly).path;
     } else if (held != nullptr) {
-        last.path = held->path();
+        path = held->path();
     } else if (const Cursor* c = pos.cursor(); c != nullptr) {
-        last.path = c->file->path();
+        path = c->file->path();
     } else {
-        last.path.clear();
+        path.clear();
     }
     return status;
 }
@@ -475,12 +474,8 @@ int16_t BTRV(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& k
         if (Cursor* c = pos.cursor(); c != nullptr) {
             c->checkAbort();
             const int16_t status = doStep(*c, op == kOpGetNext, data, dataLen, key, keyNo);
-            LastFailure& last = lastFailure();
-            last.status = status;
-            if (status != kOk)
-                last.path = c->file->path();
-            else if (!last.path.empty())
-                last.path.clear();
+            tLastStatus = status;
+            if (status != kOk) lastFailedPath() = c->file->path();
             return status;
         }
     }
@@ -488,8 +483,7 @@ int16_t BTRV(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& k
 }
 
 std::string failedFilePath(int16_t status) {
-    const LastFailure& last = lastFailure();
-    return last.status == status && status != kOk ? last.path : std::string();
+    return tLastStatus == status && status != kOk ? lastFailedPath() : std::string();
 }
 
 namespace {

@@ -58,9 +58,9 @@ class ScanRows {
     }
     // Copies the record in; data may be null when size is 0. The rows'
     // data is never null once one has been added.
-    void add(int64_t id, int64_t seq, const void* data, std::size_t size) {
+    [[gnu::always_inline]] void add(int64_t id, int64_t seq, const void* data, std::size_t size) {
         if (capacity_ == 0 || size > capacity_ - used_) grow(size);
-        if (size > 0) std::memcpy(bytes_.get() + used_, data, size);
+        copyShort(bytes_.get() + used_, static_cast<const uint8_t*>(data), size);
         entries_.push_back(Entry{id, seq, used_, size});
         used_ += size;
     }
