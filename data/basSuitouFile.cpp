@@ -75,10 +75,16 @@ void ReadNxtSuiSub(SuiSubRec& rec) {
         gBtrStat = btr::kEndOfFile;
         return;
     }
-    SuiSubRec buf{};
+    // Straight into rec: a record read into a zeroed buffer of its own and
+    // copied on at once stalled every step of a walk on the copy still in
+    // flight. A record shorter than rec leaves zeros behind it, as that
+    // buffer did; a step that fails writes nothing, but for a record longer
+    // than rec, whose start it leaves there with the error that ends the
+    // program.
     uint32_t dataLen = kSuiSubLen;
-    BtrReadStep(gSuiSubBlk, btr::kOpGetNext, buf.data(), dataLen, "ReadNXT　出納帳サブファイル");
-    if (gBtrStat == btr::kOk) rec = buf;
+    BtrReadStep(gSuiSubBlk, btr::kOpGetNext, rec.data(), dataLen, "ReadNXT　出納帳サブファイル");
+    if (gBtrStat == btr::kOk && dataLen < kSuiSubLen)
+        std::fill(rec.begin() + dataLen, rec.end(), uint8_t{0});
 }
 WriteResult WriteSuiSub(SuiSubRec& rec) {
     gSuiSubBlk.KeyNo = gSuiSubKey.storedKeyNumber();

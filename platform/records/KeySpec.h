@@ -76,13 +76,15 @@ KeyPlan planKeyValue(const KeyDef& key);
     if (n > 64) {
         std::memcpy(to, from, n);
     } else if (n > 32) {
-        copy16(to, from);
-        copy16(to + 16, from + 16);
+        // The tail first: the record's head, where the fields read at once
+        // lie, is then each in one store, and reading it waits for none.
         copy16(to + n - 32, from + n - 32);
         copy16(to + n - 16, from + n - 16);
-    } else if (n > 16) {
         copy16(to, from);
+        copy16(to + 16, from + 16);
+    } else if (n > 16) {
         copy16(to + n - 16, from + n - 16);
+        copy16(to, from);
     } else if (n >= 8) {
         uint64_t head, tail;
         std::memcpy(&head, from, 8);
