@@ -141,8 +141,9 @@ void putText(uint8_t* rec, int off, int width, const std::string& text) {
 // A field of blanks reads as "" without its conversion: a day's unused
 // items, most of what a garbage record holds, are such fields.
 std::string getText(const uint8_t* rec, int off, int width) {
-    const uint8_t* field = rec + off;
-    if (std::all_of(field, field + width, [](uint8_t b) { return b == ' '; })) return {};
+    static constexpr char kBlanks[] = "                                                ";
+    const auto n = static_cast<std::size_t>(width);
+    if (n < sizeof kBlanks && std::memcmp(rec + off, kBlanks, n) == 0) return {};
     return data::getText(rec, off, width);
 }
 
