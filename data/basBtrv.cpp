@@ -341,12 +341,6 @@ bool BtrReadKeyed(int16_t fileNo, BtrBlockBase& blk, int16_t op, void* buf, uint
     return true;
 }
 
-void BtrReadStep(BtrBlockBase& blk, int16_t op, void* buf, uint32_t& len, std::string_view label) {
-    gBtrStat = btr::BTRV(op, blk.PosBlk, buf, len, blk.KeyBuf, static_cast<uint16_t>(gBtrKeyLen),
-                         blk.KeyNo);
-    if (!passes(gBtrStat, {btr::kEndOfFile})) SubBtrError(gBtrStat, label);
-}
-
 bool CreateFileByNo(int16_t& fileNo);
 
 WriteResult BtrInsert(int16_t fileNo, BtrBlockBase& blk, void* buf, uint32_t& len,

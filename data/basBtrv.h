@@ -181,8 +181,15 @@ void BtrCloseFile(int16_t fileNo, BtrBlockBase& blk, void* area, std::string_vie
 // 9 without a call. Returns true when the manager was called.
 bool BtrReadKeyed(int16_t fileNo, BtrBlockBase& blk, int16_t op, void* buf, uint32_t& len,
                   std::initializer_list<int16_t> passes, std::string_view label);
-// Next or previous: no state test; 0 and 9 pass.
-void BtrReadStep(BtrBlockBase& blk, int16_t op, void* buf, uint32_t& len, std::string_view label);
+// Next or previous: no state test; 0 and 9 pass. Inline: a walk makes one
+// for every record it reads.
+void SubBtrError(int16_t& status, std::string_view label);
+inline void BtrReadStep(BtrBlockBase& blk, int16_t op, void* buf, uint32_t& len,
+                        std::string_view label) {
+    gBtrStat = btr::BTRV(op, blk.PosBlk, buf, len, blk.KeyBuf, static_cast<uint16_t>(gBtrKeyLen),
+                         blk.KeyNo);
+    if (gBtrStat != btr::kOk && gBtrStat != btr::kEndOfFile) SubBtrError(gBtrStat, label);
+}
 // Insert: a file marked absent is created, opened and owned first; 0 and 5 pass.
 WriteResult BtrInsert(int16_t fileNo, BtrBlockBase& blk, void* buf, uint32_t& len,
                       std::string_view label);

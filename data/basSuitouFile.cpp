@@ -22,16 +22,7 @@ void readSub(int16_t op, SuiSubRec& rec, std::initializer_list<int16_t> quiet,
     SuiSubRec buf{};
     gSuiSubBlk.KeyNo = gSuiSubKey.storedKeyNumber();
     uint32_t dataLen = kSuiSubLen;
-    if (op == btr::kOpGetNext) {
-        // A year without the file reads as an empty one.
-        if (gFileState[kFileSuiSub] == kStateAbsent) {
-            gBtrStat = btr::kEndOfFile;
-            return;
-        }
-        BtrReadStep(gSuiSubBlk, op, buf.data(), dataLen, label);
-    } else {
-        BtrReadKeyed(kFileSuiSub, gSuiSubBlk, op, buf.data(), dataLen, quiet, label);
-    }
+    BtrReadKeyed(kFileSuiSub, gSuiSubBlk, op, buf.data(), dataLen, quiet, label);
     if (gBtrStat == btr::kOk) rec = buf;
 }
 
@@ -78,7 +69,22 @@ void ReadGeSuiSub(SuiSubRec& rec) {
     readSub(btr::kOpGetGreaterOrEqual, rec, {9}, "ReadGtorEQ  出納帳サブファイル");
 }
 void ReadNxtSuiSub(SuiSubRec& rec) {
-    readSub(btr::kOpGetNext, rec, {9}, "ReadNXT　出納帳サブファイル");
+    gSuiSubBlk.KeyNo = gSuiSubKey.storedKeyNumber();
+    // A year without the file reads as an empty one.
+    if (gFileState[kFileSuiSub] == kStateAbsent) {
+        gBtrStat = btr::kEndOfFile;
+        return;
+    }
+    // Straight into rec: a record read into a zeroed buffer of its own and
+    // copied on at once stalled every step of a walk on the copy still in
+    // flight. A record shorter than rec leaves zeros behind it, as that
+    // buffer did; a step that fails writes nothing, but for a record longer
+    // than rec, whose start it leaves there with the error that ends the
+    // program.
+    uint32_t dataLen = kSuiSubLen;
+    BtrReadStep(gSuiSubBlk, btr::kOpGetNext, rec.data(), dataLen, "ReadNXT　出納帳サブファイル");
+    if (gBtrStat == btr::kOk && dataLen < kSuiSubLen)
+        std::fill(rec.begin() + dataLen, rec.end(), uint8_t{0});
 }
 WriteResult WriteSuiSub(SuiSubRec& rec) {
     gSuiSubBlk.KeyNo = gSuiSubKey.storedKeyNumber();

@@ -1,6 +1,8 @@
 #include "environment/eco.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
@@ -86,20 +88,24 @@ void closeFile(int16_t fileNo, data::BtrBlockBase& blk, std::string_view label) 
 
 using Converter = void (*)(uint8_t*, int16_t);
 
-// A positioning read into a zero-filled buffer, unpacked when found.
+// A positioning read into a zero-filled buffer, unpacked when found. len is
+// at most kDust1MaxLen; only its bytes are cleared, as only they are read.
 void readKeyed(int16_t fileNo, data::BtrBlockBase& blk, int16_t op, uint32_t len, Converter conv,
                std::initializer_list<int16_t> quiet, std::string_view label) {
-    uint8_t buf[kDust1MaxLen] = {};
+    uint8_t buf[kDust1MaxLen];
+    std::memset(buf, 0, len);
     blk.KeyNo = blk.KeyBuf.storedKeyNumber();
     uint32_t dataLen = len;
     data::BtrReadKeyed(fileNo, blk, op, buf, dataLen, quiet, label);
     if (data::gBtrStat == btr::kOk) conv(buf, 1);
 }
 
-// Next-read; unpackAtEnd: the end of the file unpacks the empty buffer.
+// Next-read; unpackAtEnd: the end of the file unpacks the empty buffer. As
+// readKeyed, it clears len bytes.
 void readNext(data::BtrBlockBase& blk, uint32_t len, Converter conv, bool unpackAtEnd,
               std::string_view label) {
-    uint8_t buf[kDust1MaxLen] = {};
+    uint8_t buf[kDust1MaxLen];
+    std::memset(buf, 0, len);
     blk.KeyNo = blk.KeyBuf.storedKeyNumber();
     uint32_t dataLen = len;
     data::BtrReadStep(blk, btr::kOpGetNext, buf, dataLen, label);
@@ -132,7 +138,12 @@ void putText(uint8_t* rec, int off, int width, const std::string& text) {
     data::putText(rec, off, width, text);
 }
 
+// A field of blanks reads as "" without its conversion: a day's unused
+// items, most of what a garbage record holds, are such fields.
 std::string getText(const uint8_t* rec, int off, int width) {
+    static constexpr char kBlanks[] = "                                                ";
+    const auto n = static_cast<std::size_t>(width);
+    if (n < sizeof kBlanks && std::memcmp(rec + off, kBlanks, n) == 0) return {};
     return data::getText(rec, off, width);
 }
 

@@ -95,6 +95,21 @@ void keyValueInto(const KeyDef& key, const uint8_t* record, std::size_t recordLe
     }
 }
 
+KeyPlan planKeyValue(const KeyDef& key) {
+    KeyPlan plan;
+    uint16_t to = 0;
+    for (const auto& seg : key.segments) {
+        KeyPlan::Run* last = plan.runs.empty() ? nullptr : &plan.runs.back();
+        if (last != nullptr && last->from + last->length == seg.offset)
+            last->length = static_cast<uint16_t>(last->length + seg.length);
+        else
+            plan.runs.push_back({seg.offset, to, seg.length});
+        plan.reach = std::max<std::size_t>(plan.reach, std::size_t{seg.offset} + seg.length);
+        to = static_cast<uint16_t>(to + seg.length);
+    }
+    return plan;
+}
+
 std::string keyValueOf(const KeyDef& key, const uint8_t* record, std::size_t recordLen) {
     std::string value(key.length, '\0');
     keyValueInto(key, record, recordLen, reinterpret_cast<uint8_t*>(value.data()));

@@ -1,7 +1,9 @@
 #pragma once
 // File definitions as handed to the create operation, and the byte images
 // that make SQLite's BLOB order equal to the key order.
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,79 @@ int16_t parseFileSpec(const uint8_t* data, uint32_t dataLen, FileSpec& out);
 std::string keyValueOf(const KeyDef& key, const uint8_t* record, std::size_t recordLen);
 // The same written to out, which holds key.length bytes.
 void keyValueInto(const KeyDef& key, const uint8_t* record, std::size_t recordLen, uint8_t* out);
+
+// A key value as runs of bytes copied from a record, made once per file:
+// segments that lie side by side in the record are one run. A record of at
+// least reach bytes holds every byte of the key; a shorter one is read as
+// keyValueInto reads it.
+struct KeyPlan {
+    struct Run {
+        uint16_t from = 0;  // in the record
+        uint16_t to = 0;    // in the key value
+        uint16_t length = 0;
+    };
+    std::vector<Run> runs;
+    std::size_t reach = 0;
+};
+KeyPlan planKeyValue(const KeyDef& key);
+
+// n bytes that do not overlap, up to 64 of them without a call: a key value
+// or a record of most files.
+[[gnu::always_inline]] inline void copyShort(uint8_t* to, const uint8_t* from, std::size_t n) {
+    struct Block16 {
+        uint8_t bytes[16];
+    };
+    auto copy16 = [](uint8_t* t, const uint8_t* f) {
+        Block16 b;
+        std::memcpy(&b, f, 16);
+        std::memcpy(t, &b, 16);
+    };
+    if (n > 64) {
+        std::memcpy(to, from, n);
+    } else if (n > 32) {
+        // The tail first: the record's head, where the fields read at once
+        // lie, is then each in one store, and reading it waits for none.
+        copy16(to + n - 32, from + n - 32);
+        copy16(to + n - 16, from + n - 16);
+        copy16(to, from);
+        copy16(to + 16, from + 16);
+    } else if (n > 16) {
+        copy16(to + n - 16, from + n - 16);
+        copy16(to, from);
+    } else if (n >= 8) {
+        uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + n - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4) {
+        uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + n - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 4, &tail, 4);
+    } else if (n >= 2) {
+        uint16_t head, tail;
+        std::memcpy(&head, from, 2);
+        std::memcpy(&tail, from + n - 2, 2);
+        std::memcpy(to, &head, 2);
+        std::memcpy(to + n - 2, &tail, 2);
+    } else if (n == 1) {
+        *to = *from;
+    }
+}
+
+// keyValueInto by the key's plan.
+[[gnu::always_inline]] inline void keyValueByPlan(const KeyDef& key, const KeyPlan& plan,
+                                                  const uint8_t* record, std::size_t recordLen,
+                                                  uint8_t* out) {
+    if (recordLen < plan.reach) {
+        keyValueInto(key, record, recordLen, out);
+        return;
+    }
+    for (const KeyPlan::Run& run : plan.runs)
+        copyShort(out + run.to, record + run.from, run.length);
+}
 
 // The order-preserving image of a key value: integer segments become
 // big-endian with the sign bit flipped, byte segments stay as they are.

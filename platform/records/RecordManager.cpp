@@ -28,7 +28,7 @@ class Cursor {
     uint64_t abortSeen;
 
     // Rows read ahead by next or previous, valid while the file is unchanged.
-    std::vector<Row> ahead;
+    ScanRows ahead;
     std::size_t aheadAt = 0;
     bool aheadForward = true;
     bool aheadToEnd = false;  // no row lies beyond the last one read ahead
@@ -70,15 +70,16 @@ class Cursor {
         aheadWithinValue = false;
         batch = kFirstBatch;
     }
-    void placeAt(int16_t key, const Row& row) {
+    void placeAt(int16_t key, const RowRef& row) {
         current = row.id;
         positioned = true;
         refKey = key;
         seq = row.seq;
-        if (row.image.empty()) {
-            imageOf = &row;
+        if (row.image == nullptr || row.image->empty()) {
+            imageOf = row.data;
+            imageOfSize = row.size;
         } else {
-            image = row.image;
+            image = *row.image;
             imageOf = nullptr;
         }
     }
@@ -86,17 +87,17 @@ class Cursor {
     // without one. Called before the rows read ahead change.
     void settleImage() {
         if (imageOf == nullptr) return;
-        recordImageOf(file->spec().keys[static_cast<std::size_t>(refKey)],
-                      reinterpret_cast<const uint8_t*>(imageOf->data.data()), imageOf->data.size(),
+        recordImageOf(file->spec().keys[static_cast<std::size_t>(refKey)], imageOf, imageOfSize,
                       image);
         imageOf = nullptr;
     }
 
   private:
-    // A row of ahead whose image the position has yet to take: most rows
-    // read ahead are stepped over, and only the one a scan goes on from needs
-    // its image.
-    const Row* imageOf = nullptr;
+    // The record of a row of ahead whose image the position has yet to
+    // take: most rows read ahead are stepped over, and only the one a scan
+    // goes on from needs its image.
+    const uint8_t* imageOf = nullptr;
+    std::size_t imageOfSize = 0;
 };
 
 }  // namespace detail
@@ -105,7 +106,9 @@ using detail::Cursor;
 using detail::FileHandle;
 using detail::monotonicNs;
 using detail::Row;
+using detail::RowRef;
 using detail::Scan;
+using detail::ScanRows;
 
 PosBlock::PosBlock() = default;
 PosBlock::~PosBlock() = default;
@@ -142,39 +145,43 @@ bool validKey(const Cursor& c, int16_t keyNo) {
 // Copies a record into the caller's data buffer of dataLen bytes and sets
 // dataLen to the record's length; a short buffer gets what fits. Variable
 // records leave blanks behind their end, as fixed callers expect.
-int16_t copyOut(const std::string& record, void* data, uint32_t& dataLen, bool blankTail) {
+[[gnu::always_inline]] inline int16_t copyOut(const uint8_t* record, std::size_t size, void* data,
+                                              uint32_t& dataLen, bool blankTail) {
     auto* out = static_cast<uint8_t*>(data);
     if (out == nullptr) dataLen = 0;
-    if (record.size() > dataLen) {
-        if (dataLen > 0) std::memcpy(out, record.data(), dataLen);
+    if (size > dataLen) {
+        if (dataLen > 0) std::memcpy(out, record, dataLen);
         return kDataBufferShort;
     }
-    std::memcpy(out, record.data(), record.size());
-    if (blankTail && dataLen > record.size())
-        std::memset(out + record.size(), ' ', dataLen - record.size());
-    dataLen = static_cast<uint32_t>(record.size());
+    copyShort(out, record, size);
+    if (blankTail && dataLen > size) std::memset(out + size, ' ', dataLen - size);
+    dataLen = static_cast<uint32_t>(size);
     return kOk;
+}
+
+RowRef refOf(const Row& row) {
+    return {row.id, row.seq, reinterpret_cast<const uint8_t*>(row.data.data()), row.data.size(),
+            &row.image};
 }
 
 // A row's image in key keyNo: read with it from a file of the earlier
 // layout, made from its record otherwise.
-std::string imageOfRow(const Cursor& c, int16_t keyNo, const Row& row) {
-    if (!row.image.empty()) return row.image;
+std::string imageOfRow(const Cursor& c, int16_t keyNo, const RowRef& row) {
+    if (row.image != nullptr && !row.image->empty()) return *row.image;
     std::string image;
-    recordImageOf(c.file->spec().keys[static_cast<std::size_t>(keyNo)],
-                  reinterpret_cast<const uint8_t*>(row.data.data()), row.data.size(), image);
+    recordImageOf(c.file->spec().keys[static_cast<std::size_t>(keyNo)], row.data, row.size, image);
     return image;
 }
 
 // Returns a record to the caller: the data buffer, the length and the key value.
-int16_t deliver(Cursor& c, const Row& row, int16_t keyNo, void* data, uint32_t& dataLen,
-                KeyBuf& key) {
+[[gnu::always_inline]] inline int16_t deliver(Cursor& c, const RowRef& row, int16_t keyNo,
+                                              void* data, uint32_t& dataLen, KeyBuf& key) {
     const FileSpec& spec = c.file->spec();
     const KeyDef& def = spec.keys[static_cast<std::size_t>(keyNo)];
-    keyValueInto(def, reinterpret_cast<const uint8_t*>(row.data.data()), row.data.size(),
-                 key.data());
+    keyValueByPlan(def, c.file->keyPlan(static_cast<std::size_t>(keyNo)), row.data, row.size,
+                   key.data());
     c.placeAt(keyNo, row);
-    return copyOut(row.data, data, dataLen, spec.variable);
+    return copyOut(row.data, row.size, data, dataLen, spec.variable);
 }
 
 // The bytes an insert or update stores, or kDataBufferShort.
@@ -283,18 +290,51 @@ int16_t doPositioningGet(Cursor& c, int16_t op, void* data, uint32_t& dataLen, K
 // Whether another process has committed to the file since the rows were read
 // ahead. Looking costs a system call, so a look within the last millisecond
 // stands: a commit that recent races with the read anyway.
-bool noForeignCommit(Cursor& c) {
-    // Under the read run's lock no other process commits, and the counter
-    // read under it costs no system call to compare.
-    if (c.file->counterHeld()) return c.aheadCounter == c.file->commitCounter();
+[[gnu::noinline]] bool noForeignCommitLooked(Cursor& c) {
     constexpr int64_t kRecheckNs = 1000000;
     const int64_t now = monotonicNs();
     if (now - c.aheadCheckedNs < kRecheckNs) return true;
     c.aheadCheckedNs = now;
     return c.aheadCounter == c.file->commitCounter();
 }
+[[gnu::always_inline]] inline bool noForeignCommit(Cursor& c) {
+    // Under the read run's lock no other process commits, and the counter
+    // read under it costs no system call to compare.
+    if (c.file->counterHeld()) return c.aheadCounter == c.file->heldCounter();
+    return noForeignCommitLooked(c);
+}
 
-int16_t doStep(Cursor& c, bool forward, void* data, uint32_t& dataLen, KeyBuf& key, int16_t keyNo) {
+// Reads the rows ahead of the position anew, in the direction of the step.
+[[gnu::noinline]] int16_t readAhead(Cursor& c, bool forward, int16_t keyNo) {
+    // Past the value's last row the caller mostly only looks at the next
+    // value's first row to see the change: one row, then growing again.
+    const bool sameWay = forward && c.aheadForward && c.aheadWithinValue;
+    bool withinValue = sameWay && !c.aheadToEnd;
+    if (sameWay && c.aheadToEnd) c.batch = 1;
+    const uint32_t counter = c.file->commitCounter();
+    c.settleImage();
+    for (;;) {
+        const Scan how = withinValue ? Scan::Within : forward ? Scan::After : Scan::Before;
+        const int16_t st = c.file->scan(keyNo, how, c.image, c.seq, c.batch, c.ahead);
+        if (st != kOk) {
+            c.dropAhead();
+            return st;
+        }
+        if (withinValue && c.ahead.empty()) {  // the value ended on the last batch
+            withinValue = false;
+            c.batch = 1;
+            continue;
+        }
+        break;
+    }
+    const int asked = c.batch;
+    c.batch = std::min(c.batch * 2, Cursor::kMaxBatch);
+    keepAhead(c, 0, asked, forward, counter, withinValue);
+    return kOk;
+}
+
+[[gnu::always_inline]] inline int16_t doStep(Cursor& c, bool forward, void* data, uint32_t& dataLen,
+                                             KeyBuf& key, int16_t keyNo) {
     if (!validKey(c, keyNo)) return kInvalidKeyNumber;
     if (!c.positioned) return kInvalidPositioning;
     if (keyNo != c.refKey) return kDifferentKeyNumber;
@@ -303,34 +343,10 @@ int16_t doStep(Cursor& c, bool forward, void* data, uint32_t& dataLen, KeyBuf& k
         c.aheadForward == forward && c.aheadGeneration == c.file->generation() &&
         (c.aheadAt < c.ahead.size() || (c.aheadToEnd && !c.aheadWithinValue)) && noForeignCommit(c);
     if (!cacheUsable) {
-        // Past the value's last row the caller mostly only looks at the next
-        // value's first row to see the change: one row, then growing again.
-        const bool sameWay = forward && c.aheadForward && c.aheadWithinValue;
-        bool withinValue = sameWay && !c.aheadToEnd;
-        if (sameWay && c.aheadToEnd) c.batch = 1;
-        const uint32_t counter = c.file->commitCounter();
-        c.settleImage();
-        for (;;) {
-            const Scan how = withinValue ? Scan::Within : forward ? Scan::After : Scan::Before;
-            const int16_t st = c.file->scan(keyNo, how, c.image, c.seq, c.batch, c.ahead);
-            if (st != kOk) {
-                c.dropAhead();
-                return st;
-            }
-            if (withinValue && c.ahead.empty()) {  // the value ended on the last batch
-                withinValue = false;
-                c.batch = 1;
-                continue;
-            }
-            break;
-        }
-        const int asked = c.batch;
-        c.batch = std::min(c.batch * 2, Cursor::kMaxBatch);
-        keepAhead(c, 0, asked, forward, counter, withinValue);
+        if (const int16_t st = readAhead(c, forward, keyNo); st != kOk) return st;
     }
     if (c.aheadAt >= c.ahead.size()) return kEndOfFile;
-    const Row& row = c.ahead[c.aheadAt++];
-    return deliver(c, row, keyNo, data, dataLen, key);
+    return deliver(c, c.ahead[c.aheadAt++], keyNo, data, dataLen, key);
 }
 
 // After an insert or update the block stands on the record written and the
@@ -339,7 +355,7 @@ int16_t positionOnWritten(Cursor& c, const Row& row, int16_t keyNo, KeyBuf& key)
     c.dropAhead();
     uint32_t unused = static_cast<uint32_t>(row.data.size());
     std::string scratch(row.data.size(), '\0');
-    return deliver(c, row, keyNo, scratch.data(), unused, key);
+    return deliver(c, refOf(row), keyNo, scratch.data(), unused, key);
 }
 
 int16_t doInsert(Cursor& c, const void* data, uint32_t dataLen, KeyBuf& key, int16_t keyNo) {
@@ -382,7 +398,8 @@ int16_t doStepFirst(Cursor& c, void* data, uint32_t& dataLen) {
     if (st != kOk) return st;
     c.forget();
     c.current = row.id;
-    return copyOut(row.data, data, dataLen, c.file->spec().variable);
+    return copyOut(reinterpret_cast<const uint8_t*>(row.data.data()), row.data.size(), data,
+                   dataLen, c.file->spec().variable);
 }
 
 int16_t doSetOwner(Cursor& c, const void* data, uint32_t dataLen) {
@@ -412,47 +429,61 @@ bool changesFiles(int16_t op) {
     }
 }
 
-struct LastFailure {
-    int16_t status = kOk;
-    std::string path;
-};
+// The status of the last call, and the file it failed on when it failed.
+// The path is read only while the status is a failure, and every failure
+// sets it: a success, most calls, leaves it as it was.
+thread_local int16_t tLastStatus = kOk;
 
-LastFailure& lastFailure() {
-    thread_local LastFailure failure;
-    return failure;
+std::string& lastFailedPath() {
+    thread_local std::string path;
+    return path;
 }
 
 int16_t call(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key, int16_t keyNo);
+
+// Every call but next and previous, and those on a closed block.
+[[gnu::noinline]] int16_t callAndNote(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen,
+                                      KeyBuf& key, int16_t keyNo) {
+    // A close forgets the file: it is held until the answer is known.
+    const Cursor* before = pos.cursor();
+    const auto held = op == kOpClose && before != nullptr ? before->file : nullptr;
+    const int16_t status = call(op, pos, data, dataLen, key, keyNo);
+    tLastStatus = status;
+    if (status == kOk) return status;
+    std::string& path = lastFailedPath();
+    if (op == kOpBeginTransaction || op == kOpEndTransaction || op == kOpAbortTransaction) {
+        path.clear();  // a transaction spans several files
+    } else if (op == kOpOpen || op == kOpCreate) {
+        path = resolvePath(pathFromKey(key), Missing::StatusOnly).path;
+    } else if (held != nullptr) {
+        path = held->path();
+    } else if (const Cursor* c = pos.cursor(); c != nullptr) {
+        path = c->file->path();
+    } else {
+        path.clear();
+    }
+    return status;
+}
 
 }  // namespace
 
 int16_t BTRV(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key,
              uint16_t /*keyLen*/, int16_t keyNo) {
-    // A close forgets the file: it is held until the answer is known.
-    const Cursor* before = pos.cursor();
-    const auto held = op == kOpClose && before != nullptr ? before->file : nullptr;
-    const int16_t status = call(op, pos, data, dataLen, key, keyNo);
-    LastFailure& last = lastFailure();
-    last.status = status;
-    if (status == kOk) {
-        if (!last.path.empty()) last.path.clear();
-    } else if (op == kOpBeginTransaction || op == kOpEndTransaction || op == kOpAbortTransaction) {
-        last.path.clear();  // a transaction spans several files
-    } else if (op == kOpOpen || op == kOpCreate) {
-        last.path = resolvePath(pathFromKey(key), Missing::StatusOnly).path;
-    } else if (held != nullptr) {
-        last.path = held->path();
-    } else if (const Cursor* c = pos.cursor(); c != nullptr) {
-        last.path = c->file->path();
-    } else {
-        last.path.clear();
+    // The steps of a walk, most of the calls made, go straight to their work.
+    if (op == kOpGetNext || op == kOpGetPrevious) {
+        if (Cursor* c = pos.cursor(); c != nullptr) {
+            c->checkAbort();
+            const int16_t status = doStep(*c, op == kOpGetNext, data, dataLen, key, keyNo);
+            tLastStatus = status;
+            if (status != kOk) lastFailedPath() = c->file->path();
+            return status;
+        }
     }
-    return status;
+    return callAndNote(op, pos, data, dataLen, key, keyNo);
 }
 
 std::string failedFilePath(int16_t status) {
-    const LastFailure& last = lastFailure();
-    return last.status == status && status != kOk ? last.path : std::string();
+    return tLastStatus == status && status != kOk ? lastFailedPath() : std::string();
 }
 
 namespace {

@@ -547,6 +547,8 @@ int16_t FileHandle::loadSpec() {
     if (parseFileSpec(reinterpret_cast<const uint8_t*>(spec.data()),
                       static_cast<uint32_t>(spec.size()), spec_) != kOk)
         return kNotOurFile;
+    plans_.clear();
+    for (const KeyDef& def : spec_.keys) plans_.push_back(planKeyValue(def));
     owner_ = owner;
     if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK &&
         sqlite3_step(s) == SQLITE_ROW)
@@ -662,8 +664,16 @@ void FileHandle::endRead() {
     if (!sqlite3_get_autocommit(db_)) exec(db_, "COMMIT");
 }
 
+void ScanRows::grow(std::size_t more) {
+    const std::size_t wanted = std::max({used_ + more, 2 * capacity_, std::size_t{4096}});
+    auto bigger = std::make_unique_for_overwrite<uint8_t[]>(wanted);
+    if (used_ > 0) std::memcpy(bigger.get(), bytes_.get(), used_);
+    bytes_ = std::move(bigger);
+    capacity_ = wanted;
+}
+
 int16_t FileHandle::scan(int key, Scan how, const std::string& image, int64_t seq, int limit,
-                         std::vector<Row>& rows) {
+                         ScanRows& rows) {
     holdRead();
     StatementRun run(reader(), static_cast<std::size_t>(key), how);
     if (!run.ready()) return run.status();
@@ -687,23 +697,23 @@ int16_t FileHandle::scan(int key, Scan how, const std::string& image, int64_t se
     }
     run.int64(3, limit);
     sqlite3_stmt* s = run.get();
-    // The rows' buffers are used again: a cursor scans into the same vector.
-    std::size_t n = 0;
+    // The current layout's unique key has sequence 0, as its statement says.
+    const bool readSeq = legacy_ || def.duplicates;
+    rows.clear();
     int rc = SQLITE_OK;
     while ((rc = run.step()) == SQLITE_ROW) {
-        if (n == rows.size()) rows.emplace_back();
-        Row& r = rows[n++];
-        r.id = sqlite3_column_int64(s, 0);
-        assignBlob(r.data, s, 1);
-        r.seq = sqlite3_column_int64(s, 2);
+        const int64_t id = sqlite3_column_int64(s, 0);
+        // The record's bytes and length through one look-up of the column:
+        // each sqlite3_column_ call looks the row up again. The value is
+        // read at once, on the connection's one thread.
+        sqlite3_value* data = sqlite3_column_value(s, 1);
+        const void* bytes = sqlite3_value_blob(data);
+        const auto size = static_cast<std::size_t>(sqlite3_value_bytes(data));
+        rows.add(id, readSeq ? sqlite3_column_int64(s, 2) : 0, bytes, size);
         // The current layout's image is made from the record when it is
         // asked for (most rows read ahead are only stepped over).
-        if (legacy_)
-            assignBlob(r.image, s, 3);
-        else
-            r.image.clear();
+        if (legacy_) assignBlob(rows.addImage(), s, 3);
     }
-    rows.resize(n);
     if (reading_ && !runCounterKnown_ && rc == SQLITE_DONE) {
         runCounter_ = commitCounter();
         runCounterKnown_ = true;

@@ -3,6 +3,7 @@
 // every block open on it, and the process-wide transaction that ties the
 // files written inside it to one connection.
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,14 +17,70 @@ struct stat;
 
 namespace btr::detail {
 
-// A record as a scan returns it, with its image and sequence in the scanned
-// key. A scan of the current layout leaves the image empty: it is the
-// record's image (recordImageOf), made by whoever needs it.
+// A record as a write or a first step returns it, with its image and
+// sequence in the key written.
 struct Row {
     int64_t id = 0;
     std::string data;
     std::string image;
     int64_t seq = 0;
+};
+
+// A row of a scan as its reader sees it. The record lies in the scan's
+// buffer until the next scan into the same rows. Only a file of the earlier
+// layout gives the image with the row; otherwise it is the record's image
+// (recordImageOf), made by whoever needs it.
+struct RowRef {
+    int64_t id = 0;
+    int64_t seq = 0;
+    const uint8_t* data = nullptr;
+    std::size_t size = 0;
+    const std::string* image = nullptr;
+};
+
+// The rows of one scan, in the order scanned. Their records lie end to end
+// in one buffer that the next scan fills again: a string of its own for each
+// row read ahead cost a copy with its bookkeeping for every row, most of
+// them only stepped over.
+class ScanRows {
+  public:
+    std::size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    void clear() {
+        entries_.clear();
+        images_.clear();
+        used_ = 0;
+    }
+    RowRef front() const { return (*this)[0]; }
+    RowRef operator[](std::size_t i) const {
+        const Entry& e = entries_[i];
+        return {e.id, e.seq, bytes_.get() + e.at, e.size, images_.empty() ? nullptr : &images_[i]};
+    }
+    // Copies the record in; data may be null when size is 0. The rows'
+    // data is never null once one has been added.
+    [[gnu::always_inline]] void add(int64_t id, int64_t seq, const void* data, std::size_t size) {
+        if (capacity_ == 0 || size > capacity_ - used_) grow(size);
+        copyShort(bytes_.get() + used_, static_cast<const uint8_t*>(data), size);
+        entries_.push_back(Entry{id, seq, used_, size});
+        used_ += size;
+    }
+    // The earlier layout's image of the row added last.
+    std::string& addImage() { return images_.emplace_back(); }
+
+  private:
+    struct Entry {
+        int64_t id;
+        int64_t seq;
+        std::size_t at;
+        std::size_t size;
+    };
+    void grow(std::size_t more);
+
+    std::vector<Entry> entries_;
+    std::vector<std::string> images_;
+    std::unique_ptr<uint8_t[]> bytes_;
+    std::size_t used_ = 0;
+    std::size_t capacity_ = 0;
 };
 
 enum class Scan {
@@ -54,11 +111,12 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     FileHandle& operator=(const FileHandle&) = delete;
 
     const FileSpec& spec() const { return spec_; }
+    const KeyPlan& keyPlan(std::size_t key) const { return plans_[key]; }
     const std::string& owner() const { return owner_; }
     int16_t setOwner(const std::string& owner);
 
     int16_t scan(int key, Scan how, const std::string& image, int64_t seq, int limit,
-                 std::vector<Row>& rows);
+                 ScanRows& rows);
     int16_t stepFirst(Row& row);
 
     // Writes. record is what is stored; image and seq come back for key.
@@ -78,6 +136,8 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     // True while the counter is the one read under the open read run's lock:
     // no other process can commit then, and reading it costs nothing.
     bool counterHeld() const { return reading_ && runCounterKnown_; }
+    // That counter; only while counterHeld.
+    uint32_t heldCounter() const { return runCounter_; }
 
     // Read-run plumbing: drops this file's read transaction.
     void endRead();
@@ -114,8 +174,9 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     std::string path_;
     sqlite3* db_ = nullptr;
     FileSpec spec_;
-    bool legacy_ = false;  // the layout of files written before (see RecordStore.cpp)
-    int encoding_ = 0;     // the key encoding of the file's indexes (see kKeyEncoding)
+    std::vector<KeyPlan> plans_;  // one per key of spec_
+    bool legacy_ = false;         // the layout of files written before (see RecordStore.cpp)
+    int encoding_ = 0;            // the key encoding of the file's indexes (see kKeyEncoding)
     std::string owner_;
     std::unique_ptr<Statements> own_;
     std::unique_ptr<Statements> attached_;  // set while attached to another file's connection

@@ -168,5 +168,61 @@ TEST_F(Companions, NoLinesGiveAnEmptyCompanionList) {
     EXPECT_FALSE(std::filesystem::exists(dir_.path() + "SuiSub02.dat"));
 }
 
+// The step reads into the caller's record: a record shorter than it (a file
+// of another record length) leaves zeros behind the record's end, and the
+// end of the file leaves the caller's record as it was.
+TEST_F(Companions, StepsLeaveZerosBehindAShortRecordAndNothingAtTheEnd) {
+    environment::CloseSuiSub();
+    constexpr uint8_t kShort = 38;
+    auto segment = [](uint8_t pos, uint8_t len, uint16_t flags) {
+        std::string seg(16, '\0');
+        seg[0] = static_cast<char>(pos);
+        seg[2] = static_cast<char>(len);
+        seg[4] = static_cast<char>(flags & 0xFF);
+        seg[5] = static_cast<char>(flags >> 8);
+        seg[10] = 1;  // integer
+        return seg;
+    };
+    std::string spec(16, '\0');
+    spec[0] = static_cast<char>(kShort);
+    spec[3] = 4;
+    spec[4] = 2;  // keys
+    spec += segment(1, 4, 0x0103) + segment(1, 4, 0x0112) + segment(5, 2, 0x0102);
+    btr::PosBlock pos;
+    btr::KeyBuf name;
+    const std::string path = dir_.path() + "SuiSub02.dat";
+    name.set(path.data(), path.size());
+    uint32_t specLen = static_cast<uint32_t>(spec.size());
+    ASSERT_EQ(btr::BTRV(btr::kOpCreate, pos, spec.data(), specLen, name, 0, 0), btr::kOk);
+    environment::OpenSuiSub();
+    ASSERT_EQ(data::gBtrStat, btr::kOk);
+    data::SuiSubRec rec{};
+    for (int16_t seqNo : {1, 2}) {
+        rec.fill(static_cast<uint8_t>(0x10 * seqNo));
+        data::putI32(rec.data(), data::suisub_rec::kDate, kDay);
+        data::putI16(rec.data(), data::suisub_rec::kSeqNo, seqNo);
+        environment::gSuiSubKey.setStoredKeyNumber(1);
+        ASSERT_FALSE(data::WriteSuiSub(rec).failed());
+    }
+    environment::gSuiSubKey.clear();
+    environment::gSuiSubKey.setStoredKeyNumber(1);
+    environment::ReadGeSuiSub(rec);
+    ASSERT_EQ(data::gBtrStat, btr::kOk);
+    rec.fill(0xEE);
+    environment::ReadNxtSuiSub(rec);
+    ASSERT_EQ(data::gBtrStat, btr::kOk);
+    EXPECT_EQ(data::getI16(rec.data(), data::suisub_rec::kSeqNo), 2);
+    EXPECT_EQ(rec[kShort - 1], 0x20);
+    for (std::size_t i = kShort; i < rec.size(); ++i) EXPECT_EQ(rec[i], 0) << i;
+    rec.fill(0xEE);
+    environment::ReadNxtSuiSub(rec);
+    EXPECT_EQ(data::gBtrStat, btr::kEndOfFile);
+    EXPECT_EQ(rec, [] {
+        data::SuiSubRec r;
+        r.fill(0xEE);
+        return r;
+    }());
+}
+
 }  // namespace
 }  // namespace suisubtest

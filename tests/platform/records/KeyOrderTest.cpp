@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include <sqlite3.h>
+
 #include "RecordTestSupport.h"
+#include "platform/records/RecordStore.h"
 
 namespace keyordertest {
 
@@ -208,6 +211,85 @@ TEST(KeyOrder, EqualGetsThenNextsDeliverEveryRecordInKeyOrder) {
                            order.begin() + static_cast<std::ptrdiff_t>(firstOf(day)), order.end()));
     }
     EXPECT_EQ(reader.get(btr::kOpGetEqual, 0, le(4, 2)), btr::kKeyNotFound);
+}
+
+// Whatever shape a key has (segments side by side, apart, out of the
+// record's order or overlapping, of every length up to beyond sixteen
+// bytes), each step leaves the record's key value in the key buffer and
+// nothing else changed there; a record stored shorter than its key reaches
+// gives zeros for the bytes it lacks.
+TEST(KeyOrder, EveryStepLeavesTheRecordsKeyValueInTheKeyBuffer) {
+    const std::vector<Key> keys = {
+        {{{1, 1}}},
+        {{{2, 3}}},
+        {{{5, 2, true}, {7, 4, true}}},
+        {{{11, 12}}},
+        {{{23, 16}, {39, 1}}},
+        {{{40, 8, true}, {1, 2}, {48, 17}}},
+        {{{1, 4, true}, {3, 4, true}}},
+    };
+    constexpr uint16_t kLength = 64;
+    auto valueOf = [](const Key& k, const std::string& record) {
+        std::string value;
+        for (const Seg& g : k.segs) {
+            for (std::size_t i = 0; i < g.len; ++i) {
+                const std::size_t at = g.pos - 1u + i;
+                value += at < record.size() ? record[at] : '\0';
+            }
+        }
+        return value;
+    };
+    TempDir dir;
+    const std::string path = dir.file("shapes.dat");
+    ASSERT_EQ(createFile(path, makeSpec(kLength, 0, keys)), btr::kOk);
+    std::vector<std::string> records;
+    {
+        Block w;
+        ASSERT_EQ(w.open(path), btr::kOk);
+        uint32_t seed = 7;
+        for (int r = 0; r < 40; ++r) {
+            std::string record;
+            for (int i = 0; i < kLength; ++i) {
+                seed = seed * 1103515245u + 12345u;
+                record += static_cast<char>(seed >> 16);
+            }
+            ASSERT_EQ(w.insert(record), btr::kOk);
+            records.push_back(record);
+        }
+    }
+    // One record left shorter than the file's length, as another program
+    // may have stored it.
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(btr::detail::registerKeyFunction(db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, "UPDATE btr_rec SET data = substr(data, 1, 20) WHERE id = 5",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        records[4].resize(20);
+    }
+    Block b;
+    ASSERT_EQ(b.open(path), btr::kOk);
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        const std::size_t n = valueOf(keys[k], records[0]).size();
+        for (const bool backwards : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "key " << k << (backwards ? " backwards" : ""));
+            b.key.bytes.fill(0xA5);
+            std::size_t steps = 0;
+            for (int16_t st =
+                     b.get(backwards ? btr::kOpGetLast : btr::kOpGetFirst, static_cast<int16_t>(k));
+                 st == btr::kOk; st = b.get(backwards ? btr::kOpGetPrevious : btr::kOpGetNext,
+                                            static_cast<int16_t>(k))) {
+                ++steps;
+                ASSERT_EQ(b.keyValue(n), valueOf(keys[k], b.data));
+                ASSERT_EQ(std::count(b.key.bytes.begin() + static_cast<std::ptrdiff_t>(n),
+                                     b.key.bytes.end(), uint8_t{0xA5}),
+                          static_cast<std::ptrdiff_t>(btr::KeyBuf::kKeyBytes + 2 - n));
+            }
+            EXPECT_EQ(steps, records.size());
+        }
+    }
 }
 
 }  // namespace
