@@ -282,7 +282,12 @@ int16_t doPositioningGet(Cursor& c, int16_t op, void* data, uint32_t& dataLen, K
         c.forget();
         return op == kOpGetEqual ? kKeyNotFound : kEndOfFile;
     }
-    c.batch = std::min(std::max(Cursor::kFirstBatch, 2 * limit), Cursor::kMaxBatch);
+    // The rows read with the positioning are the steps the last walk took; a
+    // walk that goes on past them mostly ends a few rows later (a month's
+    // items, a kind's days), so the next batch starts small and doubles from
+    // there instead of reading twice the last walk again.
+    c.batch = limit > 1 ? std::clamp(limit / 8, Cursor::kFirstBatch, Cursor::kMaxBatch)
+                        : Cursor::kFirstBatch;
     keepAhead(c, 1, limit, c.positionedForward, counter, withinValue);
     return deliver(c, c.ahead.front(), keyNo, data, dataLen, key);
 }
