@@ -150,10 +150,9 @@ struct PlainBook {
     sqlite3_stmt* companions = nullptr;
 
     explicit PlainBook(const std::filesystem::path& path) : db(path) {
-        lines = db.prepare(
-            "SELECT date, seq, kind, code1, code2, code3, quantity, amount, cash, account,"
-            " account_code, card, salary, source, auto, revo, balance, unit, note FROM line"
-            " WHERE account = 1 AND date BETWEEN ?1 AND ?2 ORDER BY date");
+        lines = db.prepare((std::string(bench::plain::kLineSelect) +
+                            " WHERE account = 1 AND date BETWEEN ?1 AND ?2 ORDER BY date")
+                               .c_str());
         due = db.prepare("SELECT card, amount FROM instalment WHERE due = ?1 ORDER BY due");
         companions = db.prepare(
             "SELECT date, seq FROM companion WHERE date BETWEEN ?1 AND ?2 ORDER BY date, seq");
@@ -168,12 +167,6 @@ struct PlainMonth {
     std::vector<int32_t> out;
     std::vector<int16_t> over;
 };
-
-std::string text(sqlite3_stmt* s, int column) {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-    return p == nullptr ? std::string()
-                        : std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
-}
 
 bool addOverflows(int32_t a, int32_t b, int32_t& sum) {
     const int64_t wide = int64_t{a} + b;
@@ -266,27 +259,7 @@ bool plainLoad(PlainBook& p, const PlainMemory& mem, int32_t first, int32_t last
     sqlite3_bind_int(s, 2, last);
     while (sqlite3_step(s) == SQLITE_ROW) {
         data::SuitouLine& l = m.lines.emplace_back();
-        const auto i16 = [s](int c) { return static_cast<int16_t>(sqlite3_column_int(s, c)); };
-        const auto i32 = [s](int c) { return static_cast<int32_t>(sqlite3_column_int64(s, c)); };
-        l.date = i32(0);
-        l.seqNo = i16(1);
-        l.kind = i16(2);
-        l.code1 = i16(3);
-        l.code2 = i16(4);
-        l.code3 = i16(5);
-        l.quantity = i32(6);
-        l.amount = i32(7);
-        l.cashFlg = i16(8);
-        l.kouzaFlg = i16(9);
-        l.kouzaCode = i16(10);
-        l.creditCode = i16(11);
-        l.kyuyoFlg = i16(12);
-        l.sourceCode = i16(13);
-        l.jidouFlg = i16(14);
-        l.revoFlg = i16(15);
-        l.zandaka = i32(16);
-        l.unit = text(s, 17);
-        l.bikou = text(s, 18);
+        bench::plain::ReadLine(s, l);
     }
     sqlite3_reset(s);
     for (const data::CreditEntry& card : mem.cards) settle(p, card, first, last, m);

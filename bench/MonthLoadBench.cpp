@@ -81,21 +81,14 @@ struct PlainLoad {
         before = db.prepare(
             "SELECT kind, amount FROM line WHERE cash = 1 AND date BETWEEN ?1 AND ?2"
             " ORDER BY date, seq");
-        lines = db.prepare(
-            "SELECT date, seq, kind, code1, code2, code3, quantity, amount, cash, account,"
-            " account_code, card, salary, source, auto, revo, balance, unit, note FROM line"
-            " WHERE cash = 1 AND date BETWEEN ?1 AND ?2 ORDER BY date, seq");
+        lines = db.prepare((std::string(bench::plain::kLineSelect) +
+                            " WHERE cash = 1 AND date BETWEEN ?1 AND ?2 ORDER BY date, seq")
+                               .c_str());
         companions = db.prepare(
             "SELECT date, seq, pack, containers, use_by, done FROM companion"
             " WHERE date BETWEEN ?1 AND ?2 ORDER BY date, seq");
     }
 };
-
-std::string text(sqlite3_stmt* s, int column) {
-    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
-    return p == nullptr ? std::string()
-                        : std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
-}
 
 // The reference: the cash paid out and taken in from the year's start to the
 // month (only income and expense lines, which is all this ledger has: another
@@ -126,27 +119,7 @@ int32_t plainLoad(PlainLoad& p, int32_t yearStart, int32_t first, int32_t last,
     sqlite3_bind_int(s, 2, last);
     while (sqlite3_step(s) == SQLITE_ROW) {
         data::SuitouLine& l = lines.emplace_back();
-        const auto i16 = [s](int c) { return static_cast<int16_t>(sqlite3_column_int(s, c)); };
-        const auto i32 = [s](int c) { return static_cast<int32_t>(sqlite3_column_int64(s, c)); };
-        l.date = i32(0);
-        l.seqNo = i16(1);
-        l.kind = i16(2);
-        l.code1 = i16(3);
-        l.code2 = i16(4);
-        l.code3 = i16(5);
-        l.quantity = i32(6);
-        l.amount = i32(7);
-        l.cashFlg = i16(8);
-        l.kouzaFlg = i16(9);
-        l.kouzaCode = i16(10);
-        l.creditCode = i16(11);
-        l.kyuyoFlg = i16(12);
-        l.sourceCode = i16(13);
-        l.jidouFlg = i16(14);
-        l.revoFlg = i16(15);
-        l.zandaka = i32(16);
-        l.unit = text(s, 17);
-        l.bikou = text(s, 18);
+        bench::plain::ReadLine(s, l);
         l.lineState = data::kLineEdited;
         const auto category = categories.find(l.code1);
         const auto account = accounts.find(l.kouzaCode);

@@ -217,6 +217,42 @@ class Db {
     bool ok_ = false;
 };
 
+// A whole line as the references read it back: kLineSelect's columns, in
+// its order, into the program's own line.
+inline constexpr const char* kLineSelect =
+    "SELECT date, seq, kind, code1, code2, code3, quantity, amount, cash, account,"
+    " account_code, card, salary, source, auto, revo, balance, unit, note FROM line";
+
+inline std::string Text(sqlite3_stmt* s, int column) {
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+    return p == nullptr ? std::string()
+                        : std::string(p, static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
+}
+
+inline void ReadLine(sqlite3_stmt* s, data::SuitouLine& l) {
+    const auto i16 = [s](int c) { return static_cast<int16_t>(sqlite3_column_int(s, c)); };
+    const auto i32 = [s](int c) { return static_cast<int32_t>(sqlite3_column_int64(s, c)); };
+    l.date = i32(0);
+    l.seqNo = i16(1);
+    l.kind = i16(2);
+    l.code1 = i16(3);
+    l.code2 = i16(4);
+    l.code3 = i16(5);
+    l.quantity = i32(6);
+    l.amount = i32(7);
+    l.cashFlg = i16(8);
+    l.kouzaFlg = i16(9);
+    l.kouzaCode = i16(10);
+    l.creditCode = i16(11);
+    l.kyuyoFlg = i16(12);
+    l.sourceCode = i16(13);
+    l.jidouFlg = i16(14);
+    l.revoFlg = i16(15);
+    l.zandaka = i32(16);
+    l.unit = Text(s, 17);
+    l.bikou = Text(s, 18);
+}
+
 // What a line does to its account's balance: +1, -1 or 0 (a card payment,
 // which comes off through the card's own debits).
 inline int AccountSign(int64_t kind, int64_t code1) {
