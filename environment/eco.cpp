@@ -168,29 +168,29 @@ int32_t gramsOf(float kilograms) {
 
 void ChgPackRec(uint8_t* rec, int16_t mode) {
     if (mode == 1) {
-        gPackCode = data::getI16(rec, 0);
+        gPackCode = data::getI16(rec, pack_rec::kCode);
         gPackName = getText(rec, 2, 20);
-        gPackType = data::getI16(rec, 22);
+        gPackType = data::getI16(rec, pack_rec::kType);
         gPackTani = getText(rec, 24, 10);
         gPackRecycle = getText(rec, 34, 20);
-        gPackCO2 = getFloat(rec, 54);
-        gPackNOx = getFloat(rec, 58);
+        gPackCO2 = getFloat(rec, pack_rec::kCO2);
+        gPackNOx = getFloat(rec, pack_rec::kNOx);
         gPackCode1 = data::getI16(rec, 62);
         gPackCode2 = data::getI16(rec, 64);
         gPackCode3 = data::getI16(rec, 66);
-        gPackWeight = static_cast<float>(data::getI32(rec, 68) * 0.001);
+        gPackWeight = static_cast<float>(data::getI32(rec, pack_rec::kGrams) * 0.001);
     } else if (mode == 2) {
-        data::putI16(rec, 0, gPackCode);
+        data::putI16(rec, pack_rec::kCode, gPackCode);
         putText(rec, 2, 20, gPackName);
-        data::putI16(rec, 22, gPackType);
+        data::putI16(rec, pack_rec::kType, gPackType);
         putText(rec, 24, 10, gPackTani);
         putText(rec, 34, 20, gPackRecycle);
-        putFloat(rec, 54, gPackCO2);
-        putFloat(rec, 58, gPackNOx);
+        putFloat(rec, pack_rec::kCO2, gPackCO2);
+        putFloat(rec, pack_rec::kNOx, gPackNOx);
         data::putI16(rec, 62, gPackCode1);
         data::putI16(rec, 64, gPackCode2);
         data::putI16(rec, 66, gPackCode3);
-        data::putI32(rec, 68, gramsOf(gPackWeight));
+        data::putI32(rec, pack_rec::kGrams, gramsOf(gPackWeight));
     }
 }
 
@@ -206,10 +206,10 @@ void ChgRecycleRec(uint8_t* rec, int16_t mode) {
 
 void ChgDust1Rec(uint8_t* rec, int16_t mode) {
     if (mode == 1) {
-        gDust1Date = data::getI32(rec, 0);
-        gDust1Small = data::getI16(rec, 4);
-        gDust1Medium = data::getI16(rec, 6);
-        gDust1Large = data::getI16(rec, 8);
+        gDust1Date = data::getI32(rec, dust1_rec::kDate);
+        gDust1Small = data::getI16(rec, dust1_rec::kSmall);
+        gDust1Medium = data::getI16(rec, dust1_rec::kMedium);
+        gDust1Large = data::getI16(rec, dust1_rec::kLarge);
         gDust1Count = data::getI16(rec, 10);
         for (int i = 0; i < kDust1MaxItems; ++i) {
             const int base = kDust1FixedLen + kDust1ItemLen * i;
@@ -217,10 +217,10 @@ void ChgDust1Rec(uint8_t* rec, int16_t mode) {
             gDust1Items[i].remark = getText(rec, base + 30, 40);
         }
     } else if (mode == 2) {
-        data::putI32(rec, 0, gDust1Date);
-        data::putI16(rec, 4, gDust1Small);
-        data::putI16(rec, 6, gDust1Medium);
-        data::putI16(rec, 8, gDust1Large);
+        data::putI32(rec, dust1_rec::kDate, gDust1Date);
+        data::putI16(rec, dust1_rec::kSmall, gDust1Small);
+        data::putI16(rec, dust1_rec::kMedium, gDust1Medium);
+        data::putI16(rec, dust1_rec::kLarge, gDust1Large);
         data::putI16(rec, 10, gDust1Count);
         for (int i = 0; i < kDust1MaxItems; ++i) {
             const int base = kDust1FixedLen + kDust1ItemLen * i;
@@ -232,15 +232,15 @@ void ChgDust1Rec(uint8_t* rec, int16_t mode) {
 
 void ChgDust2Rec(uint8_t* rec, int16_t mode) {
     if (mode == 1) {
-        gDust2Date = data::getI32(rec, 0);
-        gDust2PackCode = data::getI16(rec, 4);
-        gDust2Recycle = data::getI32(rec, 6);
-        gDust2Discard = data::getI32(rec, 10);
+        gDust2Date = data::getI32(rec, dust2_rec::kDate);
+        gDust2PackCode = data::getI16(rec, dust2_rec::kPackCode);
+        gDust2Recycle = data::getI32(rec, dust2_rec::kRecycle);
+        gDust2Discard = data::getI32(rec, dust2_rec::kDiscard);
     } else if (mode == 2) {
-        data::putI32(rec, 0, gDust2Date);
-        data::putI16(rec, 4, gDust2PackCode);
-        data::putI32(rec, 6, gDust2Recycle);
-        data::putI32(rec, 10, gDust2Discard);
+        data::putI32(rec, dust2_rec::kDate, gDust2Date);
+        data::putI16(rec, dust2_rec::kPackCode, gDust2PackCode);
+        data::putI32(rec, dust2_rec::kRecycle, gDust2Recycle);
+        data::putI32(rec, dust2_rec::kDiscard, gDust2Discard);
     }
 }
 

@@ -44,8 +44,9 @@ extern int16_t gPackCode1;
 extern int16_t gPackCode2;
 extern int16_t gPackCode3;
 extern float gPackWeight;  // kilograms; stored as whole grams
-// Where the numeric fields lie in the record, for readers that take them from
-// many records without unpacking the texts.
+// Where the numeric fields lie in the record: the converters below use them,
+// and so do readers that take them from many records without unpacking the
+// texts.
 namespace pack_rec {
 inline constexpr int kCode = 0;
 inline constexpr int kType = 22;
