@@ -389,18 +389,6 @@ void ReadAllPackQuantities(std::map<int16_t, PackTable>& tables, int32_t from, i
                     });
 }
 
-namespace {
-
-// Digits in groups of three: "1234567" -> "1,234,567".
-void appendGrouped(std::string& out, const std::string& digits) {
-    for (std::size_t k = 0; k < digits.size(); ++k) {
-        if (k > 0 && (digits.size() - k) % 3 == 0) out += ',';
-        out += digits[k];
-    }
-}
-
-}  // namespace
-
 std::string NumText(double value) {
     // A whole figure, as nearly every one is, written as the pattern writes
     // it without taking the pattern apart for each cell.
@@ -409,7 +397,7 @@ std::string NumText(double value) {
     auto write = [&](long long whole) {
         std::string out;
         if (value < 0 && whole != 0) out += '-';
-        appendGrouped(out, std::to_string(whole));
+        out += rt::GroupByThree(std::to_string(whole));
         return out;
     };
     if (magnitude < 1e15 && magnitude == floorOf) return write(static_cast<long long>(magnitude));

@@ -108,7 +108,9 @@ void roundedDigits(double value, int fracDigits, std::string& intDigits, std::st
     intDigits = firstNonZero == std::string::npos ? "" : intDigits.substr(firstNonZero);
 }
 
-std::string groupByThree(const std::string& digits) {
+}  // namespace
+
+std::string GroupByThree(const std::string& digits) {
     std::string out;
     for (size_t k = 0; k < digits.size(); ++k) {
         if (k > 0 && (digits.size() - k) % 3 == 0) out += ',';
@@ -116,8 +118,6 @@ std::string groupByThree(const std::string& digits) {
     }
     return out;
 }
-
-}  // namespace
 
 std::string Format(double value, std::string_view pattern) {
     NumberPattern p = parsePattern(pattern);
@@ -134,7 +134,7 @@ std::string Format(double value, std::string_view pattern) {
     }
     std::string out = p.prefix;
     if (value < 0 && !isZero) out += '-';
-    out += p.grouping ? groupByThree(intDigits) : intDigits;
+    out += p.grouping ? GroupByThree(intDigits) : intDigits;
     if (p.point) out += '.' + fracDigits;
     return out + p.suffix;
 }

@@ -13,6 +13,9 @@ namespace rt {
 // is half away from zero and a minus sign leads. Other characters before or
 // after the digit placeholders are copied.
 std::string Format(double value, std::string_view pattern);
+// Digits in groups of three, as a pattern with "," writes them: "1234567" ->
+// "1,234,567".
+std::string GroupByThree(const std::string& digits);
 
 // Date patterns: yyyy, yy, m, mm, d, dd and aaa (日 … 土), letter case
 // ignored; every other character is copied as it stands.
