@@ -71,6 +71,11 @@ elseif(NOT LEDGRIX_TEST_SCRATCH STREQUAL "build")
   set(LGX_TEST_SCRATCH_ROOT ${LEDGRIX_TEST_SCRATCH})
 endif()
 
+# Every test runs through this, as a fresh account with a home of its own
+# (tests/support/own-account): the suite takes nothing from the account or
+# the session that runs it.
+set(LGX_OWN_ACCOUNT bash ${PROJECT_SOURCE_DIR}/tests/support/own-account)
+
 # lgx_test(<name> SOURCES ... [DEPS ...] [SHARDS n] [COST seconds])
 # One GoogleTest executable per test folder, registered as one CTest test, or
 # as n tests that each run every n-th of its cases so that ctest -j runs them
@@ -106,7 +111,7 @@ function(lgx_test name)
   file(RELATIVE_PATH here ${CMAKE_BINARY_DIR} ${CMAKE_CURRENT_BINARY_DIR})
   set(scratch ${LGX_TEST_SCRATCH_ROOT}/${here}/tmp)
   if(NOT ARG_SHARDS OR ARG_SHARDS LESS 2)
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND ${LGX_OWN_ACCOUNT} home $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LEDGRIX_TEST_TMP=${scratch}"
       TIMEOUT 600 COST ${ARG_COST})
@@ -114,7 +119,7 @@ function(lgx_test name)
   endif()
   math(EXPR last "${ARG_SHARDS} - 1")
   foreach(shard RANGE ${last})
-    add_test(NAME ${name}/${shard} COMMAND ${name})
+    add_test(NAME ${name}/${shard} COMMAND ${LGX_OWN_ACCOUNT} home $<TARGET_FILE:${name}>)
     set_tests_properties(${name}/${shard} PROPERTIES
       ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LEDGRIX_TEST_TMP=${scratch}/${shard};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${shard}"
       TIMEOUT 600 COST ${ARG_COST})

@@ -18,8 +18,13 @@
 //    candidate and shows the candidate list below the field;
 //  - Return commits what the preedit shows; Escape takes a conversion back
 //    to its kana, and a second Escape throws the preedit away;
-//  - it learns nothing from what is committed: the first candidate of a
-//    reading is the same in every test.
+//  - the first candidate of a reading is whatever the engine's dictionary
+//    and learning put first: a test expects the text the input method
+//    committed, never a word of its own.
+// The engine learns in the session's home, never in the account's (see
+// accounthome/AccountHome.cpp): LEDGRIX_TEST_ANTHY_PREFERS plants a learning
+// there ("かいもの=買い物,しょくひ=食費"), so that a run can show that no test
+// rests on a particular first candidate.
 // With the input method off, or in a field that says it takes none
 // (Qt::ImEnabled false), keys go to the program as they are typed.
 //
@@ -29,6 +34,8 @@
 // calls made before it.
 #pragma once
 
+#include <pwd.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -96,6 +103,48 @@ class InputMethodSession : private QObject {
                                                        "RomajiHalfSymbol=False\n"
                                                        "LearnOnManualCommit=False\n"
                                                        "LearnOnAutoCommit=False\n";
+        plantLearning(dir);
+    }
+
+    // The learning LEDGRIX_TEST_ANTHY_PREFERS asks for, in anthy's own
+    // history file below the session's home: each reading's word comes first.
+    static void plantLearning(const std::filesystem::path& home) {
+        const char* asked = std::getenv("LEDGRIX_TEST_ANTHY_PREFERS");
+        if (asked == nullptr || *asked == '\0') return;
+        namespace fs = std::filesystem;
+        fs::create_directories(home / ".anthy");
+        fs::permissions(home / ".anthy", fs::perms::owner_all, fs::perm_options::replace);
+        std::ofstream history(home / ".anthy" / "last-record2_default.utf8");
+        std::string pairs = asked;
+        for (std::size_t from = 0; from <= pairs.size();) {
+            std::size_t to = pairs.find(',', from);
+            if (to == std::string::npos) to = pairs.size();
+            const std::string pair = pairs.substr(from, to - from);
+            if (const auto eq = pair.find('='); eq != std::string::npos)
+                history << "ADD \"CAND_HISTORY\" S\"" << pair.substr(0, eq) << "\" S\""
+                        << pair.substr(eq + 1) << "\"\n";
+            from = to + 1;
+        }
+    }
+
+    // What the account's own anthy learning folder holds (each file's name,
+    // size and time of change), found as the engine finds it: from the
+    // password database. The session compares it before and after a run.
+    static std::string accountLearning() {
+        namespace fs = std::filesystem;
+        const passwd* account = ::getpwuid(::getuid());
+        if (account == nullptr || account->pw_dir == nullptr) return "no account entry";
+        const fs::path dir = fs::path(account->pw_dir) / ".anthy";
+        std::error_code error;
+        if (!fs::exists(dir, error)) return "no " + dir.string();
+        std::string seen = dir.string() + ":";
+        for (const fs::directory_entry& e : fs::directory_iterator(dir, error)) {
+            std::error_code ignored;
+            seen += " " + e.path().filename().string() + " " +
+                    std::to_string(e.is_regular_file(ignored) ? e.file_size(ignored) : 0) + " " +
+                    std::to_string(e.last_write_time(ignored).time_since_epoch().count());
+        }
+        return seen;
     }
 
     // The environment fcitx5 runs in, dir as writeSettings made it.
@@ -105,7 +154,8 @@ class InputMethodSession : private QObject {
                 "XDG_DATA_HOME=" + (dir / "data").string(),
                 "XDG_CACHE_HOME=" + (dir / "cache").string(),
                 "XDG_RUNTIME_DIR=" + (dir / "run").string(),
-                "DBUS_SESSION_BUS_ADDRESS=" + busAddress(dir)};
+                "DBUS_SESSION_BUS_ADDRESS=" + busAddress(dir),
+                "LD_PRELOAD=" LEDGRIX_TEST_ACCOUNT_HOME};
     }
     static std::string busAddress(const std::filesystem::path& dir) {
         return "unix:path=" + (dir / "bus").string();

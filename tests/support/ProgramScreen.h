@@ -48,6 +48,7 @@
 #include "shell/frmSelec.h"
 #include "tests/platform/qt/ViewTestSupport.h"
 #include "tests/platform/qt/WindowInput.h"
+#include "tests/support/FixedClock.h"
 #include "tests/support/Ledgers.h"
 #include "tests/support/sys/RecordingBus.h"
 
@@ -69,6 +70,10 @@ class ProgramScreen : public ::testing::Test {
         ::setenv("LEDGRIX_PRINT_DIR", (tmp_ / "pdf").c_str(), 1);
         sys::setProgramFolder(LEDGRIX_PROGRAM_DIR);
         sys::setBus(&bus_);
+        // The program's today is a day of the test's, not the machine's: the
+        // month a book opens on, the lines a test stores in it and the
+        // periods they fall in are the same on every day a test runs.
+        rt::setClock(&today_);
         // The program starts with no modal window up; one an earlier test
         // left open (the entry card) kept the flag, and the main window
         // then refused every change of tab.
@@ -111,6 +116,7 @@ class ProgramScreen : public ::testing::Test {
         cashbook::ResetSuitouHooks();
         backend_.reset();
         sys::setBus(nullptr);
+        rt::setClock(nullptr);
         sys::setProgramFolder("");
         ::unsetenv("LEDGRIX_PRINT_DIR");
         ::unsetenv("LEDGRIX_ROOT");
@@ -331,6 +337,12 @@ class ProgramScreen : public ::testing::Test {
     std::filesystem::path tmp_;
     std::string shots_;
     sys::RecordingBus bus_;
+    // The middle of a month, a weekday that is no holiday.
+    FixedClock today_ = [] {
+        FixedClock c;
+        c.day = rt::DateSerial(2026, 12, 15);
+        return c;
+    }();
     std::unique_ptr<qtui::QtBackend> backend_;
     std::unique_ptr<shell::clsKakeibo> kakeibo_;
     cashbook::frmSuitouG* book_ = nullptr;

@@ -105,6 +105,10 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
         if (marker_ != 0) QCoreApplication::instance()->removeNativeEventFilter(this);
         stop(inputMethod_);
         stop(bus_);
+        if (inputMethodAsked_ && InputMethodSession::accountLearning() != accountLearning_)
+            ADD_FAILURE() << "the input method changed the account's own learning: it was "
+                          << accountLearning_ << ", it is "
+                          << InputMethodSession::accountLearning();
         if (!inputMethodDir_.empty()) {
             std::error_code ignored;
             std::filesystem::remove_all(inputMethodDir_, ignored);
@@ -431,6 +435,7 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
                           ("input-method-" + std::to_string(::getpid()));
         std::error_code ignored;
         std::filesystem::remove_all(inputMethodDir_, ignored);
+        accountLearning_ = InputMethodSession::accountLearning();
         InputMethodSession::writeSettings(inputMethodDir_);
         const std::string address = InputMethodSession::busAddress(inputMethodDir_);
         bus_ = spawn(
@@ -684,6 +689,8 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
     pid_t bus_ = 0;
     pid_t inputMethod_ = 0;
     std::filesystem::path inputMethodDir_;
+    // The account's own learning when the input method started.
+    std::string accountLearning_;
     InputMethodSession inputMethodWatch_;
     xcb_connection_t* x_ = nullptr;
     xcb_window_t marker_ = 0;

@@ -39,9 +39,12 @@ TEST_F(InputMethod, ARemarkIsTypedConvertedAndCommitted) {
     ASSERT_FALSE(card.cboBikou.dropped());
     desktop().switchInputMethod(true);
     desktop().typeRomaji("kaimono", QStringLiteral("かいもの"));
-    EXPECT_EQ(desktop().convert(), QStringLiteral("買物"));
-    EXPECT_EQ(desktop().commitComposition(), QStringLiteral("買物"));
-    EXPECT_EQ(card.cboBikou.text(), "買物");
+    // Whatever the engine puts first: the field holds what it committed.
+    const QString converted = desktop().convert();
+    EXPECT_FALSE(converted.isEmpty());
+    EXPECT_NE(converted, QStringLiteral("かいもの")) << "space converted nothing";
+    EXPECT_EQ(desktop().commitComposition(), converted);
+    EXPECT_EQ(card.cboBikou.text(), converted.toStdString());
     desktop().switchInputMethod(false);
 }
 
@@ -54,11 +57,10 @@ TEST_F(InputMethod, AClickElsewhereLeavesTheCompositionInItsField) {
     struct Row {
         const char* what;
         bool converted;
-        const char* kept;
     };
     const Row rows[] = {
-        {"kana", false, "かいもの"},
-        {"converted", true, "買物"},
+        {"kana", false},
+        {"converted", true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -68,12 +70,15 @@ TEST_F(InputMethod, AClickElsewhereLeavesTheCompositionInItsField) {
         ASSERT_EQ(card.activeControl(), &card.cboBikou);
         desktop().switchInputMethod(true);
         desktop().typeRomaji("kaimono", QStringLiteral("かいもの"));
+        // What the preedit shows as the click comes is what must stay.
+        QString shown = QStringLiteral("かいもの");
         if (row.converted) {
-            EXPECT_EQ(desktop().convert(), QStringLiteral("買物"));
+            shown = desktop().convert();
+            EXPECT_NE(shown, QStringLiteral("かいもの")) << "space converted nothing";
         }
         ASSERT_NO_FATAL_FAILURE(clickOn(card.txtKingaku));
         EXPECT_EQ(card.activeControl(), &card.txtKingaku);
-        EXPECT_EQ(card.cboBikou.text(), row.kept);
+        EXPECT_EQ(card.cboBikou.text(), shown.toStdString());
         EXPECT_EQ(card.txtKingaku.text(), "");
         desktop().type("500");
         EXPECT_EQ(card.txtKingaku.text(), "500");

@@ -209,7 +209,7 @@ TEST_F(ListsUnderComposition, ACategoryTypedByItsReadingIsFoundConvertedAndEnter
 
 // A remark typed in Japanese into the remark cell, whose list is down as the
 // cell opens, or closed by the user first and dropped again by the reading:
-// かいもの composed, converted to 買物 with space, committed with Return
+// かいもの composed, converted with space, committed with Return
 // and entered with Return is the remark on file. In both books.
 TEST_F(ListsUnderComposition, ARemarkTypedInJapaneseIsStoredConverted) {
     qtui::testing::Boxes boxes;
@@ -245,19 +245,21 @@ TEST_F(ListsUnderComposition, ARemarkTypedInJapaneseIsStoredConverted) {
             ASSERT_TRUE(composes(list, "かいもの")) << seen(list);
             // Down again a moment after the composition changed.
             ASSERT_TRUE(pumpUntil([&] { return list.dropped(); }));
-            EXPECT_EQ(desktop().convert(), QStringLiteral("買物")) << seen(list);
-            EXPECT_EQ(desktop().commitComposition(), QStringLiteral("買物")) << seen(list);
-            ASSERT_TRUE(pumpUntil([&] { return list.text() == "買物"; })) << seen(list);
+            // Whatever the engine puts first: the remark is what it committed.
+            const QString converted = desktop().convert();
+            ASSERT_FALSE(converted.isEmpty()) << seen(list);
+            EXPECT_EQ(desktop().commitComposition(), converted) << seen(list);
+            const std::string word = converted.toStdString();
+            ASSERT_TRUE(pumpUntil([&] { return list.text() == word; })) << seen(list);
             desktop().switchInputMethod(false);
             // Not kept in the list of remarks.
             boxes.expect("いいえ");
             desktop().keys("Return");
-            ASSERT_TRUE(pumpUntil([&] {
-                return rt::Trim(grid.textMatrix(row, b.bikou)) == "買物";
-            })) << grid.textMatrix(row, b.bikou);
+            ASSERT_TRUE(pumpUntil([&] { return rt::Trim(grid.textMatrix(row, b.bikou)) == word; }))
+                << grid.textMatrix(row, b.bikou);
             realClick(b.save(view));
             EXPECT_TRUE(lineOnFile([&](const data::SuitouLine& l) {
-                return l.amount == amount && rt::Trim(l.bikou) == "買物";
+                return l.amount == amount && rt::Trim(l.bikou) == word;
             })) << "no line of "
                 << amount << " with its remark on file";
             amount += 100;
@@ -266,7 +268,7 @@ TEST_F(ListsUnderComposition, ARemarkTypedInJapaneseIsStoredConverted) {
 }
 
 // The same on the entry card: かいもの typed into the remark field with its
-// list dropped by the user, converted to 買物 and committed, is the remark of
+// list dropped by the user, converted and committed, is the remark of
 // the line the card hands the cash book, and so on file.
 TEST_F(ListsUnderComposition, ARemarkTypedInJapaneseOnTheEntryCardIsStoredConverted) {
     qtui::testing::Boxes boxes;
@@ -314,16 +316,18 @@ TEST_F(ListsUnderComposition, ARemarkTypedInJapaneseOnTheEntryCardIsStoredConver
     desktop().forgetComposition();
     desktop().type("kaimono");
     ASSERT_TRUE(composes(card.cboBikou, "かいもの")) << seen(card.cboBikou);
-    EXPECT_EQ(desktop().convert(), QStringLiteral("買物")) << seen(card.cboBikou);
-    EXPECT_EQ(desktop().commitComposition(), QStringLiteral("買物")) << seen(card.cboBikou);
-    ASSERT_TRUE(pumpUntil([&] { return card.cboBikou.text() == "買物"; })) << seen(card.cboBikou);
+    const QString converted = desktop().convert();
+    ASSERT_FALSE(converted.isEmpty()) << seen(card.cboBikou);
+    EXPECT_EQ(desktop().commitComposition(), converted) << seen(card.cboBikou);
+    const std::string word = converted.toStdString();
+    ASSERT_TRUE(pumpUntil([&] { return card.cboBikou.text() == word; })) << seen(card.cboBikou);
     desktop().switchInputMethod(false);
 
     realClick(card.cmdEdit(0));
     ASSERT_TRUE(pumpUntil([&] { return !card.visible(); }));
     realClick(book->cmdDay(1));
-    EXPECT_TRUE(lineOnFile([](const data::SuitouLine& l) {
-        return l.amount == 800 && l.code1 == 1 && rt::Trim(l.bikou) == "買物";
+    EXPECT_TRUE(lineOnFile([&](const data::SuitouLine& l) {
+        return l.amount == 800 && l.code1 == 1 && rt::Trim(l.bikou) == word;
     })) << "no line of 食費 for 800 with its remark on file";
     EXPECT_TRUE(boxes.seen().isEmpty()) << boxes.seen().join("|").toStdString();
 }

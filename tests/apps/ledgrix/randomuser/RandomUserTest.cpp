@@ -130,17 +130,16 @@ struct Line {
     }
 };
 
-// The remarks typed in Japanese through the input method: the romaji, the
-// kana the preedit shows, and the first conversion, which the input method
-// gives alike in every run (it learns nothing from what is committed).
+// The remarks typed in Japanese through the input method: the romaji and
+// the kana the preedit shows. What space converts them to is the engine's
+// first candidate, which its dictionary and learning decide: the remark
+// expected is what it committed.
 struct Word {
     const char* romaji;
     const char* kana;
-    const char* converted;
 };
-constexpr Word kWords[] = {{"kaimono", "かいもの", "買物"},
-                           {"shokuhi", "しょくひ", "食費"},
-                           {"gaishoku", "がいしょく", "外食"}};
+constexpr Word kWords[] = {
+    {"kaimono", "かいもの"}, {"shokuhi", "しょくひ"}, {"gaishoku", "がいしょく"}};
 
 std::string describe(const Line& l) {
     std::ostringstream out;
@@ -898,7 +897,7 @@ class RandomUser : public desktoptest::DesktopScreen {
         Line& l = model_[static_cast<std::size_t>(i)];
         const Word& w = kWords[draw(0, static_cast<int>(std::size(kWords)) - 1)];
         note(std::string(bookName()) + ", the entry card on " + describe(l) +
-             ": the remark typed as " + w.romaji + ", converted to " + w.converted);
+             ": the remark typed as " + w.romaji + " and converted");
         forms::ControlArray<forms::PictureBox>& mode =
             inBank_ ? bank_->optInputMode : book_->optInputMode;
         const auto modeNow = [&] { return inBank_ ? bank_->inputMode() : book_->inputMode(); };
@@ -917,11 +916,11 @@ class RandomUser : public desktoptest::DesktopScreen {
         const QString converted = desktop().convert();
         const QString committed = desktop().commitComposition();
         desktop().switchInputMethod(false);
-        if (converted != QString::fromUtf8(w.converted) ||
-            committed != QString::fromUtf8(w.converted) || card.cboBikou.text() != w.converted) {
+        const std::string word = committed.toStdString();
+        if (converted.isEmpty() || committed != converted || card.cboBikou.text() != word) {
             ADD_FAILURE() << w.romaji << " converted to " << converted.toStdString()
-                          << ", committed " << committed.toStdString() << ", the remark reads "
-                          << card.cboBikou.text() << ", not " << w.converted << "\n"
+                          << ", committed " << word << ", the remark reads " << card.cboBikou.text()
+                          << "\n"
                           << walk();
             failed_ = true;
             return;
@@ -934,7 +933,7 @@ class RandomUser : public desktoptest::DesktopScreen {
         ASSERT_TRUE(until([&] { return !card.visible(); })) << "the card stayed up\n" << walk();
         clickOn(mode(0));
         ASSERT_TRUE(until([&] { return modeNow() == 0; })) << walk();
-        l.remark = w.converted;
+        l.remark = word;
     }
 
     // The calculator switched on or off by its icon in the book's strip (a
