@@ -23,8 +23,13 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # backup recovery opens libarchive when it first reads an archive; the
 # printouts are set in the IPA Gothic and Mincho fonts.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libarchive13, fonts-ipafont")
-# Qt's own dialogs in Japanese.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+# Qt's own dialogs in Japanese, and a Japanese input method that Qt 6
+# programs reach: fcitx5's Qt 6 frontend, or ibus, whose plugin Qt carries.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+  "qt6-translations-l10n, fcitx5-frontend-qt6 | ibus")
+# SQLite's shell checks a record file with the key extension loaded (the
+# README and ledgrix(1)).
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "sqlite3")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # Every file is of the one component. Naming it makes the package's install

@@ -69,7 +69,7 @@ installed=(
     share/ledgrix/icons/ledgrix.png share/ledgrix/icons/auxbox.png
     share/man/man1/ledgrix.1.gz share/man/man1/auxbox.1.gz
     share/man/ja/man1/ledgrix.1.gz share/man/ja/man1/auxbox.1.gz
-    share/doc/ledgrix/copyright share/doc/ledgrix/changelog.Debian.gz
+    share/doc/ledgrix/copyright share/doc/ledgrix/changelog.Debian.gz share/doc/ledgrix/README.md
     share/lintian/overrides/ledgrix
 )
 for id in io.github.ledgrix.Ledgrix io.github.ledgrix.Auxbox; do
@@ -98,6 +98,11 @@ if [[ $mode == package ]]; then
     for package in libqt6widgets6 libqt6printsupport6 libarchive13 fonts-ipafont qt6-qpa-plugins; do
         [[ $depends == *"$package"* ]] || fail "the package does not depend on $package: $depends"
     done
+    # A Japanese input method that Qt 6 reaches, and the shell that checks a
+    # record file, as the README and the manual page offer it.
+    [[ $(dpkg-deb -f "$deb" Recommends) == *"fcitx5-frontend-qt6 | ibus"* ]] ||
+        fail "the package recommends no input method for Qt 6: $(dpkg-deb -f "$deb" Recommends)"
+    [[ $(dpkg-deb -f "$deb" Suggests) == *sqlite3* ]] || fail "the package does not suggest sqlite3"
     maintainer=$(dpkg-deb -f "$deb" Maintainer)
     [[ $maintainer =~ ^[^\<]+\ \<[^@\>]+@[^@\>]+\.[a-z]+\>$ && $maintainer != *localhost* ]] ||
         fail "the maintainer is no address a mail could reach: $maintainer"
@@ -287,7 +292,13 @@ chmod 700 "$work/run"
 mkfifo "$work/display"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
-read -r display <"$work/display"
+read -r display <"$work/display" || true
+# A server that could not listen (another server on the machine may hold the
+# number's socket where this folder's /tmp does not show it) writes no number.
+if [[ ! $display =~ ^[0-9]+$ ]] || ! kill -0 "${pids[-1]}" 2>/dev/null; then
+    fail "Xvfb did not start: $(tail -5 "$work/xvfb.log")"
+    exit 1
+fi
 export DISPLAY=:$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/run
 unset WAYLAND_DISPLAY LEDGRIX_PRINT_DIR
 
@@ -308,7 +319,9 @@ window() {
     local id
     id=$(search --sync --onlyvisible --name "$1" | head -1)
     [[ -n "$id" ]] || {
-        fail "no window \"$1\" (log: $(tail -3 "$work/ledgrix.log" 2>/dev/null))"
+        local program="running"
+        kill -0 "$ledgrix" 2>/dev/null || program="ended"
+        fail "no window \"$1\" on $DISPLAY; the program has $program (log: $(tail -3 "$work/ledgrix.log" 2>/dev/null); the X server: $(tail -3 "$work/xvfb.log" 2>/dev/null))"
         exit 1
     }
     echo "$id"
@@ -320,7 +333,8 @@ focus() { timeout "$wait_limit" xdotool windowfocus --sync "$1"; }
 
 (cd "$work/elsewhere" && LEDGRIX_ROOT=$work/root exec "$prefix/bin/ledgrix") \
     >"$work/ledgrix.log" 2>&1 &
-pids+=($!)
+ledgrix=$!
+pids+=($ledgrix)
 
 start=$(window '^家計簿新規作成ウィザード開始$')
 # The program's own icon, as the window manager reads it from the window:
