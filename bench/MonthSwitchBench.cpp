@@ -380,6 +380,7 @@ MonthModel::Columns cashColumns() {
 MonthModel::Columns bankColumns() {
     using bankbook::Col;
     MonthModel::Columns at;
+    at.note = bankbook::ColOf(Col::Bikou);
     at.month = bankbook::ColOf(Col::Tuki);
     at.day = bankbook::ColOf(Col::Hiduke);
     at.category = bankbook::ColOf(Col::Himoku);
@@ -404,7 +405,8 @@ bool sameMonth(cashbook::frmSuitouG& book, const PlainView& plain) {
         const auto shown = [&](Item item) {
             return QString::fromStdString(book.grdSuitou.textMatrix(i + 1, ColOf(item)));
         };
-        for (Item item : {Item::Hiduke, Item::Himoku, Item::Syunyu, Item::Sisyutu, Item::Kouza})
+        for (Item item : {Item::Tuki, Item::Hiduke, Item::Himoku, Item::Syunyu, Item::Sisyutu,
+                          Item::Kouza, Item::Bikou})
             if (shown(item) != plain.cell(i, ColOf(item))) {
                 std::printf("row %d item %d: %s against %s\n", i + 1, static_cast<int>(item),
                             shown(item).toStdString().c_str(),
@@ -428,8 +430,8 @@ bool sameBankMonth(bankbook::frmSuitouK& book, const PlainView& plain) {
     }
     for (int32_t i = 0; i < plain.lines(); ++i) {
         using bankbook::Col;
-        for (Col col :
-             {Col::Hiduke, Col::Himoku, Col::Syunyu, Col::Sisyutu, Col::Kouza, Col::Zandaka}) {
+        for (Col col : {Col::Tuki, Col::Hiduke, Col::Himoku, Col::Syunyu, Col::Sisyutu, Col::Kouza,
+                        Col::Bikou, Col::Zandaka}) {
             const QString shown =
                 QString::fromStdString(book.grdSuitou.textMatrix(i + 1, bankbook::ColOf(col)));
             if (shown != plain.cell(i, bankbook::ColOf(col))) {
