@@ -8,8 +8,11 @@
 // (made untimed, bench/PlainLedger.h) by an index of its own in the book's
 // order into the model, which makes a cell's text with plain code when the
 // view asks for it; names from vectors by code and what came before the
-// month from month totals, all made before the clock starts. Each month both
-// show is held against the other cell by cell.
+// month from month totals, all made before the clock starts. The cash book
+// shows its summary pane beside the month: the reference reads every line of
+// the month by the date and shows each expense category's sum, budget and
+// remainder in a second table view, and the income's total. Each month both
+// show is held against the other cell by cell, the pane's included.
 // The two alternate, and the median of the per-pair ratios is held against
 // the goal. Then the memory with a month open (see measureMemory); the exit
 // code says whether every goal was met.
@@ -149,6 +152,8 @@ struct PlainBooks : bench::plain::Db {
     sqlite3_stmt* account = prepare(
         "SELECT date, seq, kind, code1, amount, account_code, note FROM line"
         " WHERE account = 1 AND date BETWEEN ?1 AND ?2 ORDER BY date, seq");
+    sqlite3_stmt* month =
+        prepare("SELECT kind, code1, amount FROM line WHERE date BETWEEN ?1 AND ?2");
 
     explicit PlainBooks(const fs::path& path) : bench::plain::Db(path) {}
 };
@@ -160,6 +165,13 @@ std::unique_ptr<PlainBooks> gPlain;
 
 // The cash (7) or account (8) lines dated first..last from the plain copy,
 // in the book's order, in a read transaction.
+// The month's sums by category code of each kind, over every line of the
+// month (cash and account lines alike), as the cash book's summary pane
+// shows them.
+struct CategorySums {
+    std::array<std::vector<int64_t>, 2> byKind;  // [kind][code1]
+};
+
 // A line as the plain view shows it.
 struct ReadRow {
     int32_t date = 0;
@@ -171,7 +183,8 @@ struct ReadRow {
     std::string note;
 };
 
-std::vector<ReadRow> readLines(int16_t keyNo, int32_t first, int32_t last) {
+std::vector<ReadRow> readLines(int16_t keyNo, int32_t first, int32_t last,
+                               CategorySums* sums = nullptr) {
     std::vector<ReadRow> lines;
     if (gPlain == nullptr) gPlain = std::make_unique<PlainBooks>(gPlainPath);
     if (!gPlain->ok()) return lines;
@@ -191,6 +204,20 @@ std::vector<ReadRow> readLines(int16_t keyNo, int32_t first, int32_t last) {
             l.note.assign(note, static_cast<std::size_t>(sqlite3_column_bytes(s, 6)));
     }
     sqlite3_reset(s);
+    if (sums != nullptr) {
+        for (std::vector<int64_t>& v : sums->byKind) v.assign(kCategories + 1, 0);
+        sqlite3_stmt* m = gPlain->month;
+        sqlite3_bind_int(m, 1, first);
+        sqlite3_bind_int(m, 2, last);
+        while (sqlite3_step(m) == SQLITE_ROW) {
+            const int kind = sqlite3_column_int(m, 0);
+            const int code = sqlite3_column_int(m, 1);
+            if (kind >= 0 && kind <= 1 && code >= 0 && code <= kCategories)
+                sums->byKind[static_cast<std::size_t>(kind)][static_cast<std::size_t>(code)] +=
+                    sqlite3_column_int64(m, 2);
+        }
+        sqlite3_reset(m);
+    }
     bench::plain::Exec(gPlain->db(), "COMMIT");
     return lines;
 }
@@ -309,18 +336,81 @@ class MonthModel : public QAbstractTableModel {
     std::vector<Row> rows_;
 };
 
+// The cash book's summary pane: each expense category in code order with
+// its sum over the month, its budget (the ledger has none) and what is left
+// of it, each text made when the view asks for it.
+class PaneModel : public QAbstractTableModel {
+  public:
+    explicit PaneModel(const Names& names) {
+        for (const auto& [code, name] : names.expense)
+            names_.emplace_back(code, QString::fromStdString(name));
+    }
+    void setSums(const CategorySums& sums) {
+        beginResetModel();
+        sums_ = sums;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(names_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : 4;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole) return {};
+        return text(index.row(), index.column());
+    }
+    int64_t sum(int row) const {
+        const auto code = static_cast<std::size_t>(names_[static_cast<std::size_t>(row)].first);
+        const std::vector<int64_t>& out = sums_.byKind[1];
+        return code < out.size() ? out[code] : 0;
+    }
+    QString text(int row, int col) const {
+        if (row < 0 || row >= rowCount()) return {};
+        switch (col) {
+            case 0:
+                return names_[static_cast<std::size_t>(row)].second;
+            case 1:
+                return groupedText(sum(row));
+            case 2:
+                return groupedText(0);
+            case 3:
+                return groupedText(-sum(row));
+            default:
+                return {};
+        }
+    }
+    int64_t income() const {
+        int64_t total = 0;
+        for (int64_t v : sums_.byKind[0]) total += v;
+        return total;
+    }
+
+  private:
+    std::vector<std::pair<int16_t, QString>> names_;
+    CategorySums sums_;
+};
+
 // The plainest view of the month a Qt programmer would write: a table view
 // over the model above, the month's sums in three labels.
 class PlainView {
   public:
-    PlainView(QSize gridSize, int cols, MonthModel::Columns at, const Names& names)
-        : model_(cols, at, names) {
+    PlainView(QSize gridSize, int cols, MonthModel::Columns at, const Names& names,
+              QSize paneSize = {})
+        : model_(cols, at, names), pane_(names) {
         window_.setWindowTitle("plain");
         auto* layout = new QVBoxLayout(&window_);
         table_ = new QTableView;
         table_->setModel(&model_);
         table_->setFixedSize(gridSize);
         layout->addWidget(table_);
+        if (paneSize.isValid()) {
+            paneView_ = new QTableView;
+            paneView_->setModel(&pane_);
+            paneView_->setFixedSize(paneSize);
+            layout->addWidget(paneView_);
+            layout->addWidget(income_ = new QLabel);
+        }
         for (QLabel*& l : sums_) layout->addWidget(l = new QLabel);
         window_.show();
         paints_ = std::make_unique<PaintCount>(table_->viewport());
@@ -328,7 +418,13 @@ class PlainView {
 
     void show(int32_t first, int32_t last, int64_t before) {
         const int painted = paints_->count;
-        std::vector<MonthModel::Row> rows = readLines(7, first, last);
+        CategorySums sums;
+        std::vector<MonthModel::Row> rows =
+            readLines(7, first, last, paneView_ != nullptr ? &sums : nullptr);
+        if (paneView_ != nullptr) {
+            pane_.setSums(sums);
+            income_->setText(groupedText(pane_.income()));
+        }
         int64_t in = 0;
         int64_t out = 0;
         for (const MonthModel::Row& r : rows) (r.kind == 0 ? in : out) += r.amount;
@@ -354,13 +450,18 @@ class PlainView {
     }
 
     QString cell(int row, int col) const { return model_.text(row, col); }
+    const PaneModel& pane() const { return pane_; }
+    QString income() const { return income_ != nullptr ? income_->text() : QString(); }
     int lines() const { return static_cast<int>(model_.rows().size()); }
     QString balance() const { return sums_[2]->text(); }
 
   private:
     QWidget window_;
     MonthModel model_;
+    PaneModel pane_;
     QTableView* table_ = nullptr;
+    QTableView* paneView_ = nullptr;
+    QLabel* income_ = nullptr;
     std::array<QLabel*, 3> sums_{};
     std::unique_ptr<PaintCount> paints_;
 };
@@ -413,6 +514,25 @@ bool sameMonth(cashbook::frmSuitouG& book, const PlainView& plain) {
                             plain.cell(i, ColOf(item)).toStdString().c_str());
                 return false;
             }
+    }
+    // The summary pane: each category's row, and the income's total.
+    const forms::FlexGrid& pane = book.grdSyukei(1);
+    if (pane.rows() != plain.pane().rowCount()) {
+        std::printf("pane: %d rows shown, %d plain\n", pane.rows(), plain.pane().rowCount());
+        return false;
+    }
+    for (int32_t r = 0; r < pane.rows(); ++r)
+        for (int c = 0; c < 4; ++c)
+            if (QString::fromStdString(pane.textMatrix(r, c)) != plain.pane().text(r, c)) {
+                std::printf("pane row %d column %d: %s against %s\n", r, c,
+                            pane.textMatrix(r, c).c_str(),
+                            plain.pane().text(r, c).toStdString().c_str());
+                return false;
+            }
+    if (QString::fromStdString(book.grdSyukei(0).textMatrix(1, 1)) != plain.income()) {
+        std::printf("pane income: %s against %s\n", book.grdSyukei(0).textMatrix(1, 1).c_str(),
+                    plain.income().toStdString().c_str());
+        return false;
     }
     if (QString::fromStdString(book.lblZandaka.caption()) != plain.balance()) {
         std::printf("balance: %s against %s\n", book.lblZandaka.caption().c_str(),
@@ -530,7 +650,8 @@ bool measureMemory(qtui::QtBackend& backend, cashbook::frmSuitouG& book, const N
     const int64_t monthHeap = heapInUse();
     const auto [rss, peak] = processSizeMb();
 
-    PlainView plain(grid->size(), book.grdSuitou.cols(), cashColumns(), names);
+    PlainView plain(grid->size(), book.grdSuitou.cols(), cashColumns(), names,
+                    backend.windowOf(book)->viewOf(book.grdSyukei(1))->size());
     plain.show(day, day, 0);
     const int plainDayLines = plain.lines();
     const int64_t plainDayHeap = heapInUse();
@@ -646,7 +767,8 @@ int main(int argc, char** argv) {
         waitPainted(paints, painted);
         return bench::seconds(t0);
     };
-    PlainView plain(grid->size(), book->grdSuitou.cols(), cashColumns(), names);
+    PlainView plain(grid->size(), book->grdSuitou.cols(), cashColumns(), names,
+                    backend.windowOf(*book)->viewOf(book->grdSyukei(1))->size());
     bool cashSame = true;
     const bench::Pairs cash = timeSwitches(
         [&](int month) {
