@@ -15,8 +15,9 @@
 // (due date) and the revolving schedule (card, date): in a read transaction
 // it checks the copy's data version, keeps day sums built from the same rows
 // the same way (dropped when the version moved, as the entry moves it),
-// adds them up, and reads the instalments and the schedule anew. Both sides' balances are held
-// against each other and against the sums the bench made as it wrote the lines.
+// adds them up, and reads the instalments and the schedule anew. Both
+// sides' balances are held against each other and against the sums the
+// bench made as it wrote the lines.
 #include <unistd.h>
 
 #include <chrono>
