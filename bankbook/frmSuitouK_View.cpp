@@ -1,7 +1,10 @@
 // Choosing and showing a month: the month and account combos, the month
 // buttons, the grid set-up and fill, row marks and the in-cell list's place.
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "bankbook/frmSuitouK.h"
 #include "data/basKakeiInfo.h"
@@ -168,10 +171,30 @@ void frmSuitouK::InitKouzaGrid(int16_t mode) {
 
 void frmSuitouK::FillRow(int32_t row, int32_t lineIndex) {
     grdSuitou.setRowData(row, lineIndex);
-    const RowTexts texts = CellTexts(lineIndex);
-    for (int i = 0; i < kColCount; ++i)
-        grdSuitou.setTextMatrix(row, ColOf(static_cast<Col>(i)),
-                                texts.cells[static_cast<std::size_t>(i)]);
+    RowTexts texts = CellTexts(lineIndex);
+    // The row's texts by grid column from column 1 (column 0 belongs to the
+    // view), given to the grid at once: a cell at a time, each copied and
+    // announced to the view, was most of a month's fill. Only a column table
+    // that leaves a grid column to no item sets the cells one by one, so that
+    // such a column keeps what it holds.
+    std::array<std::string, kColCount> byColumn;
+    uint32_t covered = 0;
+    for (int i = 0; i < kColCount; ++i) {
+        const int col = ColOf(static_cast<Col>(i));
+        if (col >= 1 && col <= kColCount) {
+            byColumn[static_cast<std::size_t>(col - 1)] =
+                std::move(texts.cells[static_cast<std::size_t>(i)]);
+            covered |= 1u << (col - 1);
+        }
+    }
+    if (covered == (1u << kColCount) - 1) {
+        grdSuitou.setRowTexts(row, 1, byColumn);
+    } else {
+        texts = CellTexts(lineIndex);
+        for (int i = 0; i < kColCount; ++i)
+            grdSuitou.setTextMatrix(row, ColOf(static_cast<Col>(i)),
+                                    texts.cells[static_cast<std::size_t>(i)]);
+    }
     if (texts.check != 0) SetSumiCheck(row, texts.check);
 }
 

@@ -137,7 +137,7 @@ int main() {
     bool right = true;
     bool zipped = true;
     const bench::Pairs backups = bench::TimePairs(
-        kRounds,
+        kRounds, kBackupGoal,
         [&] {
             right = lifecycle::MakeBackupArchive(request) &&
                     lifecycle::CopyBackupArchive(request) && right;
@@ -148,7 +148,9 @@ int main() {
     const lifecycle::RecoveryRequest recovery{lifecycle::BackupArchivePath(request), "LZH", 2002, 1,
                                               false};
     bench::Pairs restores;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < kRounds || (round < bench::kMostPairs * kRounds &&
+                                            bench::Unsteady(restores, kRestoreGoal));
+         ++round) {
         std::filesystem::remove(ledger);
         const std::string n = std::to_string(round);
         const auto restore = [&] {
@@ -161,11 +163,10 @@ int main() {
                      zipped;
         };
         const bool programFirst = round % 2 == 0;
-        const double first = bench::TimeOnce([&] { programFirst ? restore() : reference(); });
-        const double second = bench::TimeOnce([&] { programFirst ? reference() : restore(); });
-        restores.program.push_back(programFirst ? first : second);
-        restores.reference.push_back(programFirst ? second : first);
-        restores.ratio.push_back(restores.program.back() / restores.reference.back());
+        const bench::Sample first = bench::Measure([&] { programFirst ? restore() : reference(); });
+        const bench::Sample second =
+            bench::Measure([&] { programFirst ? reference() : restore(); });
+        restores.add(programFirst ? first : second, programFirst ? second : first);
         right = right && bytesOf(ledger) == original;
         zipped = zipped &&
                  bytesOf((root / ("plain/restored" + n + "/suitou02.dat")).string()) == original;

@@ -5,11 +5,14 @@
 // first, and the save of the month grown to 2,000 lines (timed once: a save
 // changes the file it would be repeated on, so it has no reference here).
 //
-// What the program does per load: the balances before the month come from
-// day sums of the account lines kept between runs while the ledger file is
-// unchanged (the bench writes nothing between loads), so after the first
-// load they are the year's days added up, less the instalments and
-// revolving payments read by due date; then the month's account lines are
+// Timed as a user meets it: after an entry. Before each pair (untimed) one
+// account line is entered in an earlier month, in the ledger file through
+// the program's write and in the plain copy through a connection of its
+// own. What the program does per load: the balances before the month come
+// from day sums of the account lines, kept between loads only while the
+// ledger file is unchanged, so after the entry each load walks the year's
+// account lines before the month again, less the instalments and revolving
+// payments read by due date; then the month's account lines are
 // read by the account key, each card's settlement days worked out with its
 // instalments read by due date and its revolving debits by card and date,
 // a settlement line added for each day with something due, the names taken
@@ -385,12 +388,28 @@ int main() {
     bool plainOk = true;
 
     bankbook::KouzaBook book;
-    const bench::Pairs pairs = bench::TimePairs(
-        kRounds, [&] { book.LoadKouzaMonth(12); },
+    bool entered = true;
+    int entries = 0;
+    // An account line a day into the year's months before the one loaded.
+    const auto enter = [&] {
+        data::SuitouLine l;
+        const int n = entries++;
+        l.date = rt::DateSerial(2002, 4 + n % 11, 1 + n % 28);
+        l.seqNo = static_cast<int16_t>(1000 + n);
+        l.kind = static_cast<int16_t>(n % 2);
+        l.code1 = static_cast<int16_t>(1 + n % 10);
+        l.amount = 1000 + n;
+        l.kouzaFlg = 1;
+        l.kouzaCode = static_cast<int16_t>(1 + n % kAccounts);
+        entered = bench::plain::EnterLine(plainPath, l) && entered;
+    };
+    const bench::Pairs pairs = bench::TimePairsAfter(
+        kRounds, kGoal, enter, [&] { book.LoadKouzaMonth(12); },
         [&] { plainOk = plainLoad(plainDb, memory, march.first, march.last, plain) && plainOk; });
     const int32_t inMonth = bench::WalkAccountLines(march.first, march.last);
     const bool loadedAll = book.mLineCnt >= inMonth && book.mLineCnt <= inMonth + 3;
-    bool same = copied && plainDb.db.ok() && plainOk && book.mZanStart == plain.opening &&
+    bool same = copied && entered && plainDb.db.ok() && plainOk &&
+                book.mZanStart == plain.opening &&
                 static_cast<std::size_t>(book.mLineCnt) + 1 == plain.lines.size() &&
                 book.mSubLines.size() == plain.lines.size();
     for (int32_t i = 1; same && i <= book.mLineCnt; ++i) {
@@ -420,8 +439,9 @@ int main() {
     const double save = bench::TimeOnce([&] { saved = book.SuitoHozon(); });
     const int32_t stored = bench::WalkAccountLines(march.first, march.last);
 
-    const bool met = same && bench::Report("bank book month load", "load of month 12",
-                                           "the same load with plain SQLite", pairs, kGoal);
+    const bool met =
+        same && bench::Report("bank book month load", "load of month 12 after an entry",
+                              "the same load with plain SQLite", pairs, kGoal);
     std::printf("save of %d lines: %.3f s (no reference)\n", kMonthLines, save);
     categories::CloseHimoku();
     accounts::CloseRevo();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -12,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "cashbook/SuitouHooks.h"
@@ -235,25 +238,50 @@ inline void CloseAggregationYears(const AggregationYears& years) {
 // Timing against a reference. A figure alone says little on a shared machine;
 // the program path and the reference it should come close to run in pairs,
 // alternately first, and the goal is judged on the median of the per-pair
-// ratios, which a load spike in one round cannot move.
+// ratios, which a load spike in one round cannot move. Each run is timed in
+// wall time and in CPU time (this process's and that of the children it
+// waited for): a busy machine stretches the first, and only the second shows
+// whether the program does more work or merely waited longer; a row meets
+// its goal when both ratios do.
 //
 // kSteadyPairs is how many pairs a row takes at the least where a pair takes
 // under a second or so: the median of five pairs moved by ±0.02 from one run
-// to the next, enough to flip a verdict near its goal, where three runs of
-// thirty-one pairs gave the same ratio to the hundredth.
+// to the next, enough to flip a verdict near its goal. Where the goal still
+// lies inside the spread of a median (its 95% confidence range, from the
+// order of the pairs' ratios), more pairs are taken, up to kMostPairs times
+// as many: a verdict is then as steady as the machine lets it be.
 inline constexpr int kSteadyPairs = 21;
+inline constexpr int kMostPairs = 3;
 
-struct Pairs {
-    std::vector<double> program;
-    std::vector<double> reference;
-    std::vector<double> ratio;
+struct Sample {
+    double wall = 0;
+    double cpu = 0;
 };
+
+inline double cpuSeconds() {
+    timespec own{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &own);
+    rusage children{};
+    ::getrusage(RUSAGE_CHILDREN, &children);
+    const auto tv = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6;
+    };
+    return static_cast<double>(own.tv_sec) + own.tv_nsec / 1e9 + tv(children.ru_utime) +
+           tv(children.ru_stime);
+}
+
+template <class F>
+Sample Measure(F&& run) {
+    const double cpu0 = cpuSeconds();
+    const auto t0 = std::chrono::steady_clock::now();
+    run();
+    const double wall = seconds(t0);
+    return {wall, cpuSeconds() - cpu0};
+}
 
 template <class F>
 double TimeOnce(F&& run) {
-    const auto t0 = std::chrono::steady_clock::now();
-    run();
-    return seconds(t0);
+    return Measure(std::forward<F>(run)).wall;
 }
 
 inline double Median(std::vector<double> v) {
@@ -263,40 +291,103 @@ inline double Median(std::vector<double> v) {
     return v.size() % 2 != 0 ? v[mid] : (v[mid - 1] + v[mid]) / 2;
 }
 
-template <class Program, class Reference>
-Pairs TimePairs(int rounds, Program&& program, Reference&& reference) {
+// The 95% confidence range of the median of v: the order statistics about
+// n/2 ± 0.98·√n, which hold whatever the times' distribution.
+inline std::pair<double, double> MedianRange(std::vector<double> v) {
+    if (v.empty()) return {0, 0};
+    std::sort(v.begin(), v.end());
+    const double n = static_cast<double>(v.size());
+    const double half = 0.98 * std::sqrt(n);
+    const auto at = [&](double rank) {
+        const double r = std::clamp(rank, 1.0, n);
+        return v[static_cast<std::size_t>(r) - 1];
+    };
+    return {at(std::floor(n / 2 - half)), at(std::ceil(n / 2 + 1 + half))};
+}
+
+struct Pairs {
+    std::vector<double> program;
+    std::vector<double> reference;
+    std::vector<double> ratio;
+    std::vector<double> cpuProgram;
+    std::vector<double> cpuReference;
+    std::vector<double> cpuRatio;
+
+    void add(Sample a, Sample b) {
+        program.push_back(a.wall);
+        reference.push_back(b.wall);
+        ratio.push_back(b.wall > 0 ? a.wall / b.wall : 0);
+        cpuProgram.push_back(a.cpu);
+        cpuReference.push_back(b.cpu);
+        cpuRatio.push_back(b.cpu > 0 ? a.cpu / b.cpu : 0);
+    }
+    std::size_t size() const { return ratio.size(); }
+};
+
+// Whether more pairs could still turn the verdict: the goal lies inside the
+// spread of the wall or the CPU ratio's median.
+inline bool Unsteady(const Pairs& p, double goal) {
+    if (goal <= 0) return false;
+    for (const std::vector<double>* r : {&p.ratio, &p.cpuRatio}) {
+        const auto [low, high] = MedianRange(*r);
+        if (low <= goal && goal < high) return true;
+    }
+    return false;
+}
+
+// rounds pairs at the least, more while the verdict on goal is unsteady (no
+// more when goal is 0), with between() run untimed before each pair: what a
+// user does between two runs (an entry), so that both sides meet its
+// effects.
+template <class Between, class Program, class Reference>
+Pairs TimePairsAfter(int rounds, double goal, Between&& between, Program&& program,
+                     Reference&& reference) {
     Pairs p;
-    for (int round = 0; round < rounds; ++round) {
-        double a = 0;
-        double b = 0;
+    for (int round = 0; round < rounds || (round < kMostPairs * rounds && Unsteady(p, goal));
+         ++round) {
+        between();
+        Sample a, b;
         if (round % 2 == 0) {
-            a = TimeOnce(program);
-            b = TimeOnce(reference);
+            a = Measure(program);
+            b = Measure(reference);
         } else {
-            b = TimeOnce(reference);
-            a = TimeOnce(program);
+            b = Measure(reference);
+            a = Measure(program);
         }
-        p.program.push_back(a);
-        p.reference.push_back(b);
-        p.ratio.push_back(b > 0 ? a / b : 0);
+        p.add(a, b);
     }
     return p;
 }
 
-// Prints both medians and the ratio, then one tab-separated line starting
-// "bench-result" that scripts/bench gathers into its table. Returns whether
-// the ratio is within the goal.
+template <class Program, class Reference>
+Pairs TimePairs(int rounds, double goal, Program&& program, Reference&& reference) {
+    return TimePairsAfter(
+        rounds, goal, [] {}, std::forward<Program>(program), std::forward<Reference>(reference));
+}
+
+// Prints both medians, the wall and CPU ratios with their spreads, then one
+// tab-separated line starting "bench-result" that scripts/bench gathers into
+// its table: name, program, reference, ratio, goal, met, CPU ratio, the
+// spreads of both ratios and the pairs taken. Returns whether both ratios
+// are within the goal.
 inline bool Report(const std::string& bench, const std::string& program,
                    const std::string& reference, const Pairs& p, double goal) {
     const double ratio = Median(p.ratio);
-    const bool met = !p.ratio.empty() && ratio <= goal;
-    std::printf("%s: %.4f s (median of %zu)\n", program.c_str(), Median(p.program),
-                p.program.size());
-    std::printf("%s: %.4f s\n", reference.c_str(), Median(p.reference));
-    std::printf("ratio (median of pairs): %.2f x, goal %.2f x: %s\n", ratio, goal,
-                met ? "met" : "MISSED");
-    std::printf("bench-result\t%s\t%.4f\t%.4f\t%.2f\t%.2f\t%s\n", bench.c_str(), Median(p.program),
-                Median(p.reference), ratio, goal, met ? "yes" : "no");
+    const double cpu = Median(p.cpuRatio);
+    const auto [low, high] = MedianRange(p.ratio);
+    const auto [cpuLow, cpuHigh] = MedianRange(p.cpuRatio);
+    const bool met = !p.ratio.empty() && ratio <= goal && cpu <= goal;
+    std::printf("%s: %.4f s, CPU %.4f s (median of %zu)\n", program.c_str(), Median(p.program),
+                Median(p.cpuProgram), p.size());
+    std::printf("%s: %.4f s, CPU %.4f s\n", reference.c_str(), Median(p.reference),
+                Median(p.cpuReference));
+    std::printf(
+        "ratio (median of pairs): wall %.2f x (%.2f-%.2f), CPU %.2f x (%.2f-%.2f),"
+        " goal %.2f x: %s\n",
+        ratio, low, high, cpu, cpuLow, cpuHigh, goal, met ? "met" : "MISSED");
+    std::printf("bench-result\t%s\t%.4f\t%.4f\t%.2f\t%.2f\t%s\t%.2f\t%.2f-%.2f\t%.2f-%.2f\t%zu\n",
+                bench.c_str(), Median(p.program), Median(p.reference), ratio, goal,
+                met ? "yes" : "no", cpu, low, high, cpuLow, cpuHigh, p.size());
     std::fflush(stdout);
     return met;
 }
@@ -306,12 +397,12 @@ inline bool Report(const std::string& bench, const std::string& program,
 inline void ReportInfo(const std::string& bench, const std::string& program,
                        const std::string& reference, const Pairs& p) {
     const double ratio = Median(p.ratio);
-    std::printf("%s: %.4f s (median of %zu)\n", program.c_str(), Median(p.program),
-                p.program.size());
+    const auto [low, high] = MedianRange(p.ratio);
+    std::printf("%s: %.4f s (median of %zu)\n", program.c_str(), Median(p.program), p.size());
     std::printf("%s: %.4f s\n", reference.c_str(), Median(p.reference));
-    std::printf("ratio (median of pairs): %.2f x, no goal\n", ratio);
-    std::printf("bench-result\t%s\t%.4f\t%.4f\t%.2f\t-\tinfo\n", bench.c_str(), Median(p.program),
-                Median(p.reference), ratio);
+    std::printf("ratio (median of pairs): %.2f x (%.2f-%.2f), no goal\n", ratio, low, high);
+    std::printf("bench-result\t%s\t%.4f\t%.4f\t%.2f\t-\tinfo\t-\t%.2f-%.2f\t-\t%zu\n",
+                bench.c_str(), Median(p.program), Median(p.reference), ratio, low, high, p.size());
     std::fflush(stdout);
 }
 
@@ -326,11 +417,11 @@ inline bool ReportLimit(const std::string& bench, const std::string& program, do
     if (referenceValue >= 0) std::printf("%s: %.2f\n", reference.c_str(), referenceValue);
     std::printf("limit %.2f: %s\n", limit, met ? "met" : "MISSED");
     if (referenceValue > 0)
-        std::printf("bench-result\t%s\t%.2f\t%.2f\t%.2f\t%.2f\t%s\n", bench.c_str(), value,
-                    referenceValue, value / referenceValue, limit, met ? "yes" : "no");
+        std::printf("bench-result\t%s\t%.2f\t%.2f\t%.2f\t%.2f\t%s\t-\t-\t-\t-\n", bench.c_str(),
+                    value, referenceValue, value / referenceValue, limit, met ? "yes" : "no");
     else
-        std::printf("bench-result\t%s\t%.2f\t-\t-\t%.2f\t%s\n", bench.c_str(), value, limit,
-                    met ? "yes" : "no");
+        std::printf("bench-result\t%s\t%.2f\t-\t-\t%.2f\t%s\t-\t-\t-\t-\n", bench.c_str(), value,
+                    limit, met ? "yes" : "no");
     std::fflush(stdout);
     return met;
 }
@@ -339,7 +430,7 @@ inline bool ReportLimit(const std::string& bench, const std::string& program, do
 // table and fails whatever its times were.
 inline void ReportWrong(const std::string& bench, const std::string& what) {
     std::printf("wrong result: %s\n", what.c_str());
-    std::printf("bench-result\t%s\t-\t-\t-\t-\twrong\n", bench.c_str());
+    std::printf("bench-result\t%s\t-\t-\t-\t-\twrong\t-\t-\t-\t-\n", bench.c_str());
     std::fflush(stdout);
 }
 

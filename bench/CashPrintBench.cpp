@@ -6,12 +6,14 @@
 // line with its category's name, held against the lines the window printed;
 // then it replays the same texts and lines into a PDF of the same paper with
 // plain QPainter: one font per face and size, each text drawn whole where the
-// list puts it.
+// list puts it. The texts the program printed in a timed run are held
+// against what the reference's lines print as, row by row.
 #include <QFile>
 #include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "bench/BenchSupport.h"
 #include "bench/PdfReplay.h"
 #include "bench/PlainLedger.h"
+#include "bench/PlainText.h"
 #include "cashbook/SuitouBook.h"
 #include "cashbook/frmSuitouG.h"
 #include "data/basSuitouFile.h"
@@ -28,6 +31,7 @@
 #include "platform/print/Printer.h"
 #include "platform/qt/PrintBackend.h"
 #include "shell/basIni.h"
+#include "tests/support/LedgerFiles.h"
 #include "tests/support/print/RecordingOutput.h"
 
 namespace {
@@ -103,12 +107,42 @@ bool plainMonth(PlainMonth& p, int32_t first, int32_t last,
     return bench::plain::Exec(p.db(), "COMMIT") && ok;
 }
 
+std::string trimmed(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    return std::string(s);
+}
+
+// What the reference's lines print as, row by row, with plain code: the
+// first line of a day its date as month/day (each of two places), every
+// line its category's name and its amount in groups of three digits.
+std::vector<std::vector<std::string>> wantedRows(const std::vector<data::SuitouLine>& lines) {
+    std::vector<std::vector<std::string>> rows;
+    int32_t day = 0;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const data::SuitouLine& l = lines[i];
+        std::vector<std::string>& row = rows.emplace_back();
+        if (l.date != day) {
+            const bench::plain::CivilDate d = bench::plain::CivilOf(l.date);
+            const auto two = [](int v) { return (v < 10 ? " " : "") + std::to_string(v); };
+            row.push_back(trimmed(two(d.month) + "/" + two(d.day)));
+            day = l.date;
+        }
+        row.push_back(trimmed(l.himokuName));
+        row.push_back(bench::plain::Grouped(l.amount));
+    }
+    return rows;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     bench::PrintBench printing(argc, argv, "cashprint-bench-");
     bench::OpenCashBook();
     bench::WriteExpenseCategories(kCategories);
+    // The income lines' categories too: a line prints its category's name.
+    for (int16_t code = 1; code <= kCategories; ++code)
+        testsupport::WriteCategory(0, code, "収入" + std::to_string(code), code);
     const int32_t first = rt::DateSerial(2002, 6, 1);
     const int32_t last = rt::DateSerial(2002, 6, 30);
     writeMonth(first, last, 4242);
@@ -134,7 +168,8 @@ int main(int argc, char** argv) {
         for (const auto& item : page) texts += std::holds_alternative<draw::Text>(item) ? 1 : 0;
 
     qtui::PrintBackend backend;
-    prn::printer().setOutput(&backend);
+    bench::KeptJob kept(backend);
+    prn::printer().setOutput(&kept);
     bench::PlainReplay replay;
     bool written = true;
     const QString plainPdf = printing.pdfPath("plain.pdf");
@@ -148,9 +183,11 @@ int main(int argc, char** argv) {
             data::FncGetHimokuName(4, kind, code, 0, 0, names[{kind, code}]);
     std::vector<data::SuitouLine> plainLines;
     bool plainOk = copied && plainDb.ok();
+    bool firstRun = true;
     const bench::Pairs pairs = bench::TimePairs(
-        kRounds,
+        kRounds, kGoal,
         [&] {
+            if (std::exchange(firstRun, false)) kept.keepNext();
             window.PRStart(0);
             written = written && !backend.lastPdf().isEmpty() && QFile::remove(backend.lastPdf());
         },
@@ -173,12 +210,13 @@ int main(int argc, char** argv) {
                plainLines[k].amount == window.mLines[k].amount &&
                plainLines[k].himokuName == window.mLines[k].himokuName;
     }
+    same = same && bench::Printed(kept.kept(), wantedRows(plainLines), true);
     prn::printer().setOutput(nullptr);
     window.unload();
     bench::CloseCashBook();
     if (!oneJob || texts < static_cast<std::size_t>(kMonthLines) || !written || !same) {
         bench::ReportWrong("cash book printout", same ? "the printout or a PDF was not written"
-                                                      : "the plain lines differ from the window's");
+                                                      : "the plain lines differ from the printed");
         return 1;
     }
     return met ? 0 : 1;

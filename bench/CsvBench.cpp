@@ -4,7 +4,9 @@
 // plain database with an index of its own on the date and sequence number,
 // the names and the companions in tables beside the lines; the reference
 // reads the names and the companions, then the lines in the program's order,
-// and writes the byte-identical file in code page 932.
+// and writes the byte-identical file in code page 932 with code of its own
+// (bench/PlainText.h): iconv for the texts, the date's fields by the
+// calendar's arithmetic.
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +19,7 @@
 
 #include "bench/BenchSupport.h"
 #include "bench/PlainLedger.h"
+#include "bench/PlainText.h"
 #include "categories/basHimoku.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
@@ -117,9 +120,15 @@ void appendNumber(std::string& out, long long n, bool quoted) {
     if (quoted) out += '"';
 }
 
-std::string quotedCp932(const std::string& utf8) {
+std::string_view trimmedView(std::string_view s) {
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    return s;
+}
+
+std::string quotedCp932(const bench::plain::Cp932& cp932, std::string_view utf8) {
     std::string out;
-    appendQuoted(out, rt::toCp932(rt::Trim(utf8)));
+    appendQuoted(out, cp932(trimmedView(utf8)));
     return out;
 }
 
@@ -187,20 +196,15 @@ std::string_view columnText(sqlite3_stmt* s, int column) {
                : std::string_view(p, static_cast<std::size_t>(sqlite3_column_bytes(s, column)));
 }
 
-std::string_view trimmedView(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    return s;
-}
-
 // A text column as the file has it: trimmed, in code page 932, the note
 // without quotes, commas and tabs, each text converted once per export.
 void appendText(std::string& out, std::string_view utf8, bool note,
-                std::map<std::string, std::string, std::less<>>& memo) {
+                std::map<std::string, std::string, std::less<>>& memo,
+                const bench::plain::Cp932& toCp932) {
     const std::string_view text = trimmedView(utf8);
     auto it = memo.find(text);
     if (it == memo.end()) {
-        std::string cp932 = rt::toCp932(std::string(text));
+        std::string cp932 = toCp932(text);
         if (note) std::erase_if(cp932, [](char c) { return c == '"' || c == ',' || c == '\t'; });
         std::string field;
         appendQuoted(field, cp932);
@@ -213,42 +217,42 @@ void appendText(std::string& out, std::string_view utf8, bool note,
 // year by date and sequence number, each row appended in code page 932 as it
 // is read, one write.
 bool plainCsv(PlainExport& p, const std::string& path) {
-    bool ok = bench::plain::Exec(p.db(), "BEGIN");
+    const bench::plain::Cp932 cp932;
+    bool ok = cp932.ok() && bench::plain::Exec(p.db(), "BEGIN");
     std::map<std::pair<int, int>, std::string> categories;
     std::map<int, std::string> accounts{{0, "\"\""}};
     std::map<int, std::string> cards{{0, "\"\""}};
     while (sqlite3_step(p.categories) == SQLITE_ROW)
         categories[{sqlite3_column_int(p.categories, 0), sqlite3_column_int(p.categories, 1)}] =
-            quotedCp932(std::string(columnText(p.categories, 2)));
+            quotedCp932(cp932, columnText(p.categories, 2));
     sqlite3_reset(p.categories);
     while (sqlite3_step(p.accounts) == SQLITE_ROW)
-        accounts[sqlite3_column_int(p.accounts, 0)] =
-            quotedCp932(std::string(columnText(p.accounts, 1)));
+        accounts[sqlite3_column_int(p.accounts, 0)] = quotedCp932(cp932, columnText(p.accounts, 1));
     sqlite3_reset(p.accounts);
     while (sqlite3_step(p.cards) == SQLITE_ROW)
-        cards[sqlite3_column_int(p.cards, 0)] = quotedCp932(std::string(columnText(p.cards, 1)));
+        cards[sqlite3_column_int(p.cards, 0)] = quotedCp932(cp932, columnText(p.cards, 1));
     sqlite3_reset(p.cards);
     // The ledger has no companions: one found is work the reference skips.
     ok = ok && sqlite3_step(p.companions) == SQLITE_DONE;
     sqlite3_reset(p.companions);
 
     std::map<std::string, std::string, std::less<>> units, notes;
-    std::string out = rt::toCp932(
+    std::string out = cp932(
         "\"年\",\"月\",\"日\",\"費目の名前\",\"金額\",\"口座名\",\"クレジット名\",\"購入量\","
         "\"単位\",\"容器包装名\",\"容器包装数量\",\"備考\"\r\n");
     sqlite3_stmt* s = p.lines;
     while (ok && sqlite3_step(s) == SQLITE_ROW) {
-        const int32_t date = sqlite3_column_int(s, 0);
+        const bench::plain::CivilDate date = bench::plain::CivilOf(sqlite3_column_int(s, 0));
         const auto category = categories.find({sqlite3_column_int(s, 1), sqlite3_column_int(s, 2)});
         const auto account = accounts.find(sqlite3_column_int(s, 4));
         const auto card = cards.find(sqlite3_column_int(s, 5));
         ok = category != categories.end() && account != accounts.end() && card != cards.end();
         if (!ok) break;
-        appendNumber(out, rt::Year(date), true);
+        appendNumber(out, date.year, true);
         out += ',';
-        appendNumber(out, rt::Month(date), true);
+        appendNumber(out, date.month, true);
         out += ',';
-        appendNumber(out, rt::Day(date), true);
+        appendNumber(out, date.day, true);
         out += ',';
         out += category->second;
         out += ',';
@@ -260,9 +264,9 @@ bool plainCsv(PlainExport& p, const std::string& path) {
         out += ',';
         appendNumber(out, sqlite3_column_int64(s, 6), true);
         out += ',';
-        appendText(out, columnText(s, 7), false, units);
+        appendText(out, columnText(s, 7), false, units, cp932);
         out += ",\"\",0,";
-        appendText(out, columnText(s, 8), true, notes);
+        appendText(out, columnText(s, 8), true, notes, cp932);
         out += "\r\n";
     }
     sqlite3_reset(s);
@@ -303,7 +307,7 @@ int main() {
     const std::string plainCsvPath = (root / "plain.csv").string();
     bool written = true;
     const bench::Pairs pairs = bench::TimePairs(
-        kRounds, [&] { written = lifecycle::SubCsvOut(programCsv, 2002) && written; },
+        kRounds, kGoal, [&] { written = lifecycle::SubCsvOut(programCsv, 2002) && written; },
         [&] { written = plainCsv(plainDb, plainCsvPath) && written; });
     const std::string program = contents(programCsv);
     const std::string plain = contents(plainCsvPath);

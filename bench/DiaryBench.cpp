@@ -220,7 +220,7 @@ int main() {
     // their read transactions until the event loop waits again.
     btr::setReadRuns(true);
     const bench::Pairs pairs = bench::TimePairs(
-        kRounds,
+        kRounds, kGoal,
         [&] {
             environment::frmKankyo diary;
             diary.setStartDate(data::gEndDate);

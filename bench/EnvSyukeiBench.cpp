@@ -575,7 +575,7 @@ int main() {
     // read transactions until the event loop waits again.
     btr::setReadRuns(true);
     const bench::Pairs pairs = bench::TimePairs(
-        kRounds,
+        kRounds, kGoal,
         [&] {
             w.show();
             btr::endReadRun();

@@ -5,13 +5,17 @@
 // (untimed, bench/PlainLedger.h) into a plain SQLite database, its lines read
 // by the date index and summed at every level, the categories' names read,
 // and a plain QPainter replay of the same pages to PDF. The reference's sums
-// are held against the program's pass over the year.
+// are held against the program's pass over the year, and the texts the
+// program printed in a timed run against what the reference's sums print as.
 #include <QFile>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "aggregation/SatSum.h"
 #include "aggregation/SyukeiBook.h"
@@ -19,6 +23,7 @@
 #include "bench/BenchSupport.h"
 #include "bench/PdfReplay.h"
 #include "bench/PlainLedger.h"
+#include "bench/PlainText.h"
 #include "categories/basHimoku.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
@@ -206,6 +211,30 @@ bool sameSums(const aggregation::SyukeiBook& lists, int32_t from, int32_t to,
     return same;
 }
 
+// What the reference's sums print as, with plain code: each category, 内訳
+// and 内訳２ its name beside its sum in groups of three digits (the names
+// come in the order of their codes, kind first).
+std::vector<std::vector<std::string>> wantedRows(const ListSums& sums) {
+    std::vector<std::vector<std::string>> rows;
+    std::size_t name = 0;
+    const auto row = [&](int32_t sum) {
+        if (name < sums.names.size()) {
+            std::string_view n = sums.names[name++];
+            while (!n.empty() && n.back() == ' ') n.remove_suffix(1);
+            rows.push_back({std::string(n), bench::plain::Grouped(sum)});
+        }
+    };
+    row(sums.categories[0][1]);
+    for (std::size_t c = 1; c <= kCategories; ++c) {
+        row(sums.categories[1][c]);
+        for (std::size_t u = 1; u <= kUchiwake; ++u) {
+            row(sums.uchiwake[c][u]);
+            for (std::size_t t = 1; t <= kUchiwake2; ++t) row(sums.uchiwake2[c][u][t]);
+        }
+    }
+    return rows;
+}
+
 // Rows of the list: every printed name of a category, 内訳 or 内訳２.
 int countRows(const prn::Job& job) {
     int rows = 0;
@@ -242,7 +271,8 @@ int main(int argc, char** argv) {
     const prn::Job job = oneJob ? out.jobs()[0] : prn::Job{};
 
     qtui::PrintBackend backend;
-    prn::printer().setOutput(&backend);
+    bench::KeptJob kept(backend);
+    prn::printer().setOutput(&kept);
     bench::PlainReplay replay;
     bool written = true;
     const std::filesystem::path plainPath =
@@ -254,12 +284,14 @@ int main(int argc, char** argv) {
     ListSums sums;
     bool plainOk = plainDb.ok();
     const QString plainPdf = printing.pdfPath("plain.pdf");
+    bool firstRun = true;
     // In the program the printout runs within one click, whose reads share
     // their read transactions until the event loop waits again.
     btr::setReadRuns(true);
     const bench::Pairs pairs = bench::TimePairs(
-        kRounds,
+        kRounds, kGoal,
         [&] {
+            if (std::exchange(firstRun, false)) kept.keepNext();
             shell::RunPrintJob([&book] { book.PrintBody(true, false); });
             btr::endReadRun();
             written = written && !backend.lastPdf().isEmpty() && QFile::remove(backend.lastPdf());
@@ -277,7 +309,8 @@ int main(int argc, char** argv) {
         "the same sums with plain SQLite and a plain QPainter replay to PDF", pairs, kGoal);
     const bool same = copied && plainOk &&
                       sameSums(lists, data::gStartDate, data::gEndDate, sums) &&
-                      sums.names.size() == 1 + kCategories * (1 + kUchiwake * (1 + kUchiwake2));
+                      sums.names.size() == 1 + kCategories * (1 + kUchiwake * (1 + kUchiwake2)) &&
+                      bench::Printed(kept.kept(), wantedRows(sums), false);
     btr::setReadRuns(false);
     prn::printer().setOutput(nullptr);
     categories::CloseHimoku();

@@ -177,7 +177,7 @@ int main() {
     int32_t plainOut = -1;
     int32_t plainIn = -1;
     const bench::Pairs pairs = bench::TimePairs(
-        kRounds,
+        kRounds, kGoal,
         [&] {
             book.mViewMode = 0;
             book.LoadRange(first, last);

@@ -2,20 +2,26 @@
 // button of the real window (the program's own registrations, Qt offscreen)
 // until the grid has been drawn, between two months of 3,000 lines late in a
 // fiscal year of 36,000 cash and 36,000 account lines. The reference is a
-// bare QTableWidget showing the same rows, names and sums (the bank book's
-// running balances included): the month's lines read with plain SQLite from a
-// copy of the year (made untimed, bench/PlainLedger.h) by an index of its own
-// in the book's order, names from maps and what came before the month from
-// month totals, all made before the clock starts, so it is the least any view
-// of the month must do.
+// bare QTableView over a model of the same rows, names and sums (the bank
+// book's running balances included), as a Qt programmer would write the
+// screen: the month's lines read with plain SQLite from a copy of the year
+// (made untimed, bench/PlainLedger.h) by an index of its own in the book's
+// order into the model, which makes a cell's text with plain code when the
+// view asks for it; names from vectors by code and what came before the
+// month from month totals, all made before the clock starts. The cash book
+// shows its summary pane beside the month: the reference reads every line of
+// the month by the date and shows each expense category's sum, budget and
+// remainder in a second table view, and the income's total. Each month both
+// show is held against the other cell by cell, the pane's included.
 // The two alternate, and the median of the per-pair ratios is held against
 // the goal. Then the memory with a month open (see measureMemory); the exit
 // code says whether every goal was met.
+#include <QAbstractTableModel>
 #include <QApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -39,6 +45,7 @@
 #include "bankbook/frmSuitouK.h"
 #include "bench/BenchSupport.h"
 #include "bench/PlainLedger.h"
+#include "bench/PlainText.h"
 #include "bench/StartLedger.h"
 #include "cashbook/SuitouBook.h"
 #include "cashbook/SuitouCols.h"
@@ -145,6 +152,8 @@ struct PlainBooks : bench::plain::Db {
     sqlite3_stmt* account = prepare(
         "SELECT date, seq, kind, code1, amount, account_code, note FROM line"
         " WHERE account = 1 AND date BETWEEN ?1 AND ?2 ORDER BY date, seq");
+    sqlite3_stmt* month =
+        prepare("SELECT kind, code1, amount FROM line WHERE date BETWEEN ?1 AND ?2");
 
     explicit PlainBooks(const fs::path& path) : bench::plain::Db(path) {}
 };
@@ -156,8 +165,27 @@ std::unique_ptr<PlainBooks> gPlain;
 
 // The cash (7) or account (8) lines dated first..last from the plain copy,
 // in the book's order, in a read transaction.
-std::vector<data::SuitouLine> readLines(int16_t keyNo, int32_t first, int32_t last) {
-    std::vector<data::SuitouLine> lines;
+// The month's sums by category code of each kind, over every line of the
+// month (cash and account lines alike), as the cash book's summary pane
+// shows them.
+struct CategorySums {
+    std::array<std::vector<int64_t>, 2> byKind;  // [kind][code1]
+};
+
+// A line as the plain view shows it.
+struct ReadRow {
+    int32_t date = 0;
+    int16_t kind = 0;
+    int16_t code1 = 0;
+    int16_t account = 0;
+    int32_t amount = 0;
+    int64_t balance = 0;  // the account's, after the line (the bank book)
+    std::string note;
+};
+
+std::vector<ReadRow> readLines(int16_t keyNo, int32_t first, int32_t last,
+                               CategorySums* sums = nullptr) {
+    std::vector<ReadRow> lines;
     if (gPlain == nullptr) gPlain = std::make_unique<PlainBooks>(gPlainPath);
     if (!gPlain->ok()) return lines;
     sqlite3_stmt* s = keyNo == 7 ? gPlain->cash : gPlain->account;
@@ -165,18 +193,31 @@ std::vector<data::SuitouLine> readLines(int16_t keyNo, int32_t first, int32_t la
     sqlite3_bind_int(s, 1, first);
     sqlite3_bind_int(s, 2, last);
     while (sqlite3_step(s) == SQLITE_ROW) {
-        data::SuitouLine& l = lines.emplace_back();
+        ReadRow& l = lines.emplace_back();
         l.date = sqlite3_column_int(s, 0);
-        l.seqNo = static_cast<int16_t>(sqlite3_column_int(s, 1));
         l.kind = static_cast<int16_t>(sqlite3_column_int(s, 2));
         l.code1 = static_cast<int16_t>(sqlite3_column_int(s, 3));
         l.amount = sqlite3_column_int(s, 4);
-        l.kouzaCode = static_cast<int16_t>(sqlite3_column_int(s, 5));
+        l.account = static_cast<int16_t>(sqlite3_column_int(s, 5));
         const auto* note = reinterpret_cast<const char*>(sqlite3_column_text(s, 6));
         if (note != nullptr)
-            l.bikou.assign(note, static_cast<std::size_t>(sqlite3_column_bytes(s, 6)));
+            l.note.assign(note, static_cast<std::size_t>(sqlite3_column_bytes(s, 6)));
     }
     sqlite3_reset(s);
+    if (sums != nullptr) {
+        for (std::vector<int64_t>& v : sums->byKind) v.assign(kCategories + 1, 0);
+        sqlite3_stmt* m = gPlain->month;
+        sqlite3_bind_int(m, 1, first);
+        sqlite3_bind_int(m, 2, last);
+        while (sqlite3_step(m) == SQLITE_ROW) {
+            const int kind = sqlite3_column_int(m, 0);
+            const int code = sqlite3_column_int(m, 1);
+            if (kind >= 0 && kind <= 1 && code >= 0 && code <= kCategories)
+                sums->byKind[static_cast<std::size_t>(kind)][static_cast<std::size_t>(code)] +=
+                    sqlite3_column_int64(m, 2);
+        }
+        sqlite3_reset(m);
+    }
     bench::plain::Exec(gPlain->db(), "COMMIT");
     return lines;
 }
@@ -217,100 +258,239 @@ struct MonthTotals {
     std::array<int64_t, 13> before{};  // cash in less cash out before month m
 };
 
-// The bare table: one item per cell, the month's sums in three labels.
+QString groupedText(int64_t n) {
+    return QString::fromLatin1(bench::plain::Grouped(n));
+}
+
+// The month's lines under a table view: each cell's text made when the view
+// asks for it, with the names from vectors by code and plain code for the
+// numbers and dates (bench/PlainText.h).
+class MonthModel : public QAbstractTableModel {
+  public:
+    using Row = ReadRow;
+    // The columns the view shows each field in, from the book's layout
+    // (-1: not shown).
+    struct Columns {
+        int month = -1, day = -1, category = -1, income = -1, expense = -1, account = -1, note = -1,
+            balance = -1;
+    };
+
+    MonthModel(int cols, Columns at, const Names& names) : cols_(cols), at_(at) {
+        const auto toVector = [](const std::map<int16_t, std::string>& m) {
+            std::vector<QString> v(m.empty() ? 1 : static_cast<std::size_t>(m.rbegin()->first) + 1);
+            for (const auto& [code, name] : m)
+                v[static_cast<std::size_t>(code)] = QString::fromStdString(name);
+            return v;
+        };
+        income_ = toVector(names.income);
+        expense_ = toVector(names.expense);
+        accounts_ = toVector(names.accounts);
+    }
+
+    void setRows(std::vector<Row> rows) {
+        beginResetModel();
+        rows_ = std::move(rows);
+        endResetModel();
+    }
+    const std::vector<Row>& rows() const { return rows_; }
+
+    // A row past the lines, as the book keeps one to type a new line into.
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(rows_.size()) + 1;
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : cols_;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole || index.row() >= static_cast<int>(rows_.size())) return {};
+        return text(index.row(), index.column());
+    }
+
+    QString text(int row, int col) const {
+        const Row& r = rows_[static_cast<std::size_t>(row)];
+        const auto name = [](const std::vector<QString>& v, int code) {
+            return code >= 0 && static_cast<std::size_t>(code) < v.size()
+                       ? v[static_cast<std::size_t>(code)]
+                       : QString();
+        };
+        if (col == at_.month) return QString::number(bench::plain::CivilOf(r.date).month);
+        if (col == at_.day) return QString::number(bench::plain::CivilOf(r.date).day);
+        if (col == at_.category) return name(r.kind == 0 ? income_ : expense_, r.code1);
+        if (col == at_.income) return r.kind == 0 ? groupedText(r.amount) : QString();
+        if (col == at_.expense) return r.kind == 0 ? QString() : groupedText(r.amount);
+        if (col == at_.account) return r.account != 0 ? name(accounts_, r.account) : QString();
+        if (col == at_.balance) return groupedText(r.balance);
+        if (col == at_.note) {
+            std::string_view note = r.note;
+            while (!note.empty() && note.back() == ' ') note.remove_suffix(1);
+            while (!note.empty() && note.front() == ' ') note.remove_prefix(1);
+            return QString::fromUtf8(note.data(), static_cast<qsizetype>(note.size()));
+        }
+        return {};
+    }
+
+  private:
+    int cols_;
+    Columns at_;
+    std::vector<QString> income_, expense_, accounts_;
+    std::vector<Row> rows_;
+};
+
+// The cash book's summary pane: each expense category in code order with
+// its sum over the month, its budget (the ledger has none) and what is left
+// of it, each text made when the view asks for it.
+class PaneModel : public QAbstractTableModel {
+  public:
+    explicit PaneModel(const Names& names) {
+        for (const auto& [code, name] : names.expense)
+            names_.emplace_back(code, QString::fromStdString(name));
+    }
+    void setSums(const CategorySums& sums) {
+        beginResetModel();
+        sums_ = sums;
+        endResetModel();
+    }
+    int rowCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : static_cast<int>(names_.size());
+    }
+    int columnCount(const QModelIndex& parent = {}) const override {
+        return parent.isValid() ? 0 : 4;
+    }
+    QVariant data(const QModelIndex& index, int role) const override {
+        if (role != Qt::DisplayRole) return {};
+        return text(index.row(), index.column());
+    }
+    int64_t sum(int row) const {
+        const auto code = static_cast<std::size_t>(names_[static_cast<std::size_t>(row)].first);
+        const std::vector<int64_t>& out = sums_.byKind[1];
+        return code < out.size() ? out[code] : 0;
+    }
+    QString text(int row, int col) const {
+        if (row < 0 || row >= rowCount()) return {};
+        switch (col) {
+            case 0:
+                return names_[static_cast<std::size_t>(row)].second;
+            case 1:
+                return groupedText(sum(row));
+            case 2:
+                return groupedText(0);
+            case 3:
+                return groupedText(-sum(row));
+            default:
+                return {};
+        }
+    }
+    int64_t income() const {
+        int64_t total = 0;
+        for (int64_t v : sums_.byKind[0]) total += v;
+        return total;
+    }
+
+  private:
+    std::vector<std::pair<int16_t, QString>> names_;
+    CategorySums sums_;
+};
+
+// The plainest view of the month a Qt programmer would write: a table view
+// over the model above, the month's sums in three labels.
 class PlainView {
   public:
-    PlainView(QSize gridSize, int cols) {
+    PlainView(QSize gridSize, int cols, MonthModel::Columns at, const Names& names,
+              QSize paneSize = {})
+        : model_(cols, at, names), pane_(names) {
         window_.setWindowTitle("plain");
         auto* layout = new QVBoxLayout(&window_);
-        table_ = new QTableWidget(0, cols);
+        table_ = new QTableView;
+        table_->setModel(&model_);
         table_->setFixedSize(gridSize);
         layout->addWidget(table_);
+        if (paneSize.isValid()) {
+            paneView_ = new QTableView;
+            paneView_->setModel(&pane_);
+            paneView_->setFixedSize(paneSize);
+            layout->addWidget(paneView_);
+            layout->addWidget(income_ = new QLabel);
+        }
         for (QLabel*& l : sums_) layout->addWidget(l = new QLabel);
         window_.show();
         paints_ = std::make_unique<PaintCount>(table_->viewport());
     }
 
-    void show(int32_t first, int32_t last, int64_t before, const Names& names) {
+    void show(int32_t first, int32_t last, int64_t before) {
         const int painted = paints_->count;
-        lines_ = readLines(7, first, last);
-        table_->setUpdatesEnabled(false);
-        table_->clearContents();
-        table_->setRowCount(static_cast<int>(lines_.size()) + 1);
+        CategorySums sums;
+        std::vector<MonthModel::Row> rows =
+            readLines(7, first, last, paneView_ != nullptr ? &sums : nullptr);
+        if (paneView_ != nullptr) {
+            pane_.setSums(sums);
+            income_->setText(groupedText(pane_.income()));
+        }
         int64_t in = 0;
         int64_t out = 0;
-        int row = 0;
-        const auto put = [&](Item item, const std::string& text) {
-            table_->setItem(row, ColOf(item), new QTableWidgetItem(QString::fromStdString(text)));
-        };
-        for (const data::SuitouLine& l : lines_) {
-            put(Item::Tuki, std::to_string(rt::Month(l.date)));
-            put(Item::Hiduke, std::to_string(rt::Day(l.date)));
-            put(Item::Himoku, (l.kind == 0 ? names.income : names.expense).at(l.code1));
-            put(l.kind == 0 ? Item::Syunyu : Item::Sisyutu, rt::Format(l.amount, "###,###,##0"));
-            put(Item::Kouza, l.kouzaCode != 0 ? names.accounts.at(l.kouzaCode) : "");
-            put(Item::Bikou, rt::Trim(l.bikou));
-            (l.kind == 0 ? in : out) += l.amount;
-            ++row;
-        }
-        table_->setUpdatesEnabled(true);
-        sums_[0]->setText(QString::fromStdString(rt::Format(in, "###,###,###,###,##0") + "円"));
-        sums_[1]->setText(QString::fromStdString(rt::Format(out, "###,###,###,###,##0") + "円"));
-        balance_ = before + in - out;
-        sums_[2]->setText(
-            QString::fromStdString(rt::Format(balance_, "###,###,###,###,##0") + "円"));
+        for (const MonthModel::Row& r : rows) (r.kind == 0 ? in : out) += r.amount;
+        model_.setRows(std::move(rows));
+        sums_[0]->setText(groupedText(in) + QStringLiteral("円"));
+        sums_[1]->setText(groupedText(out) + QStringLiteral("円"));
+        sums_[2]->setText(groupedText(before + in - out) + QStringLiteral("円"));
         waitPainted(*paints_, painted);
     }
 
     // The bank book's month: the account lines by the same key, each with
     // its account's running balance.
-    void showBank(int32_t first, int32_t last, std::array<int64_t, kAccounts + 1> balances,
-                  const Names& names) {
+    void showBank(int32_t first, int32_t last, std::array<int64_t, kAccounts + 1> balances) {
         const int painted = paints_->count;
-        lines_ = readLines(8, first, last);
-        table_->setUpdatesEnabled(false);
-        table_->clearContents();
-        table_->setRowCount(static_cast<int>(lines_.size()) + 1);
-        int row = 0;
-        const auto put = [&](bankbook::Col col, const std::string& text) {
-            table_->setItem(row, bankbook::ColOf(col),
-                            new QTableWidgetItem(QString::fromStdString(text)));
-        };
-        for (const data::SuitouLine& l : lines_) {
-            using bankbook::Col;
-            put(Col::Tuki, std::to_string(rt::Month(l.date)));
-            put(Col::Hiduke, std::to_string(rt::Day(l.date)));
-            put(Col::Himoku, (l.kind == 0 ? names.income : names.expense).at(l.code1));
-            put(l.kind == 0 ? Col::Syunyu : Col::Sisyutu, rt::Format(l.amount, "###,###,##0"));
-            put(Col::Kouza, names.accounts.at(l.kouzaCode));
-            int64_t& balance = balances[static_cast<std::size_t>(l.kouzaCode)];
-            balance += l.kind == 0 ? l.amount : -l.amount;
-            put(Col::Zandaka, rt::Format(balance, "#,###,###,##0"));
-            ++row;
+        std::vector<MonthModel::Row> rows = readLines(8, first, last);
+        for (MonthModel::Row& r : rows) {
+            int64_t& balance = balances[static_cast<std::size_t>(r.account)];
+            balance += r.kind == 0 ? r.amount : -r.amount;
+            r.balance = balance;
         }
-        table_->setUpdatesEnabled(true);
+        model_.setRows(std::move(rows));
         waitPainted(*paints_, painted);
     }
-    QString cell(int row, bankbook::Col col) const {
-        const QTableWidgetItem* i = table_->item(row, bankbook::ColOf(col));
-        return i != nullptr ? i->text() : QString();
-    }
 
-    QString cell(int row, Item item) const {
-        const QTableWidgetItem* i = table_->item(row, ColOf(item));
-        return i != nullptr ? i->text() : QString();
-    }
-    int lines() const { return static_cast<int>(lines_.size()); }
+    QString cell(int row, int col) const { return model_.text(row, col); }
+    const PaneModel& pane() const { return pane_; }
+    QString income() const { return income_ != nullptr ? income_->text() : QString(); }
+    int lines() const { return static_cast<int>(model_.rows().size()); }
     QString balance() const { return sums_[2]->text(); }
 
   private:
     QWidget window_;
-    QTableWidget* table_ = nullptr;
+    MonthModel model_;
+    PaneModel pane_;
+    QTableView* table_ = nullptr;
+    QTableView* paneView_ = nullptr;
+    QLabel* income_ = nullptr;
     std::array<QLabel*, 3> sums_{};
     std::unique_ptr<PaintCount> paints_;
-    std::vector<data::SuitouLine> lines_;
-    int64_t balance_ = 0;
 };
+
+MonthModel::Columns cashColumns() {
+    MonthModel::Columns at;
+    at.month = ColOf(Item::Tuki);
+    at.day = ColOf(Item::Hiduke);
+    at.category = ColOf(Item::Himoku);
+    at.income = ColOf(Item::Syunyu);
+    at.expense = ColOf(Item::Sisyutu);
+    at.account = ColOf(Item::Kouza);
+    at.note = ColOf(Item::Bikou);
+    return at;
+}
+
+MonthModel::Columns bankColumns() {
+    using bankbook::Col;
+    MonthModel::Columns at;
+    at.note = bankbook::ColOf(Col::Bikou);
+    at.month = bankbook::ColOf(Col::Tuki);
+    at.day = bankbook::ColOf(Col::Hiduke);
+    at.category = bankbook::ColOf(Col::Himoku);
+    at.income = bankbook::ColOf(Col::Syunyu);
+    at.expense = bankbook::ColOf(Col::Sisyutu);
+    at.account = bankbook::ColOf(Col::Kouza);
+    at.balance = bankbook::ColOf(Col::Zandaka);
+    return at;
+}
 
 // The shown month's rows, names and balance as both views show them.
 bool sameMonth(cashbook::frmSuitouG& book, const PlainView& plain) {
@@ -326,13 +506,33 @@ bool sameMonth(cashbook::frmSuitouG& book, const PlainView& plain) {
         const auto shown = [&](Item item) {
             return QString::fromStdString(book.grdSuitou.textMatrix(i + 1, ColOf(item)));
         };
-        for (Item item : {Item::Hiduke, Item::Himoku, Item::Syunyu, Item::Sisyutu, Item::Kouza})
-            if (shown(item) != plain.cell(i, item)) {
+        for (Item item : {Item::Tuki, Item::Hiduke, Item::Himoku, Item::Syunyu, Item::Sisyutu,
+                          Item::Kouza, Item::Bikou})
+            if (shown(item) != plain.cell(i, ColOf(item))) {
                 std::printf("row %d item %d: %s against %s\n", i + 1, static_cast<int>(item),
                             shown(item).toStdString().c_str(),
-                            plain.cell(i, item).toStdString().c_str());
+                            plain.cell(i, ColOf(item)).toStdString().c_str());
                 return false;
             }
+    }
+    // The summary pane: each category's row, and the income's total.
+    const forms::FlexGrid& pane = book.grdSyukei(1);
+    if (pane.rows() != plain.pane().rowCount()) {
+        std::printf("pane: %d rows shown, %d plain\n", pane.rows(), plain.pane().rowCount());
+        return false;
+    }
+    for (int32_t r = 0; r < pane.rows(); ++r)
+        for (int c = 0; c < 4; ++c)
+            if (QString::fromStdString(pane.textMatrix(r, c)) != plain.pane().text(r, c)) {
+                std::printf("pane row %d column %d: %s against %s\n", r, c,
+                            pane.textMatrix(r, c).c_str(),
+                            plain.pane().text(r, c).toStdString().c_str());
+                return false;
+            }
+    if (QString::fromStdString(book.grdSyukei(0).textMatrix(1, 1)) != plain.income()) {
+        std::printf("pane income: %s against %s\n", book.grdSyukei(0).textMatrix(1, 1).c_str(),
+                    plain.income().toStdString().c_str());
+        return false;
     }
     if (QString::fromStdString(book.lblZandaka.caption()) != plain.balance()) {
         std::printf("balance: %s against %s\n", book.lblZandaka.caption().c_str(),
@@ -350,13 +550,14 @@ bool sameBankMonth(bankbook::frmSuitouK& book, const PlainView& plain) {
     }
     for (int32_t i = 0; i < plain.lines(); ++i) {
         using bankbook::Col;
-        for (Col col :
-             {Col::Hiduke, Col::Himoku, Col::Syunyu, Col::Sisyutu, Col::Kouza, Col::Zandaka}) {
+        for (Col col : {Col::Tuki, Col::Hiduke, Col::Himoku, Col::Syunyu, Col::Sisyutu, Col::Kouza,
+                        Col::Bikou, Col::Zandaka}) {
             const QString shown =
                 QString::fromStdString(book.grdSuitou.textMatrix(i + 1, bankbook::ColOf(col)));
-            if (shown != plain.cell(i, col)) {
+            if (shown != plain.cell(i, bankbook::ColOf(col))) {
                 std::printf("bank row %d column %d: %s against %s\n", i + 1, static_cast<int>(col),
-                            shown.toStdString().c_str(), plain.cell(i, col).toStdString().c_str());
+                            shown.toStdString().c_str(),
+                            plain.cell(i, bankbook::ColOf(col)).toStdString().c_str());
                 return false;
             }
         }
@@ -379,7 +580,8 @@ bench::Pairs timeSwitches(Switch&& switchTo, Show&& show, Same&& same, bool& all
     int plainRound = 0;
     const auto monthOf = [](int round) { return round % 2 == 0 ? kMonthA + 1 : kMonthA; };
     return bench::TimePairs(
-        kPairs, [&] { switchTo(monthOf(bookRound++)); }, [&] { show(monthOf(plainRound++)); });
+        kPairs, kGoal, [&] { switchTo(monthOf(bookRound++)); },
+        [&] { show(monthOf(plainRound++)); });
 }
 
 bool report(const std::string& book, const bench::Pairs& pairs, bool same) {
@@ -391,7 +593,7 @@ bool report(const std::string& book, const bench::Pairs& pairs, bool same) {
     return bench::Report(
         bench,
         book + " month switch, click to grid drawn (" + std::to_string(kMonthLines) + " lines)",
-        "bare QTableWidget with the same rows, names and sums", pairs, kGoal);
+        "bare QTableView over a model of the same rows, names and sums", pairs, kGoal);
 }
 
 // ---- Memory with a month open ------------------------------------------------
@@ -448,11 +650,12 @@ bool measureMemory(qtui::QtBackend& backend, cashbook::frmSuitouG& book, const N
     const int64_t monthHeap = heapInUse();
     const auto [rss, peak] = processSizeMb();
 
-    PlainView plain(grid->size(), book.grdSuitou.cols());
-    plain.show(day, day, 0, names);
+    PlainView plain(grid->size(), book.grdSuitou.cols(), cashColumns(), names,
+                    backend.windowOf(book)->viewOf(book.grdSyukei(1))->size());
+    plain.show(day, day, 0);
     const int plainDayLines = plain.lines();
     const int64_t plainDayHeap = heapInUse();
-    plain.show(book.mFromDate, book.mToDate, 0, names);
+    plain.show(book.mFromDate, book.mToDate, 0);
     const int64_t plainMonthHeap = heapInUse();
     const std::string perLine = "month open: heap per shown line (KB)";
     if (monthLines != kMonthLines || plain.lines() != monthLines || dayLines != plainDayLines ||
@@ -467,7 +670,7 @@ bool measureMemory(qtui::QtBackend& backend, cashbook::frmSuitouG& book, const N
         return static_cast<double>(grown) / 1024 / (monthLines - dayLines);
     };
     bool met = bench::ReportLimit(perLine, "heap per line the month view added",
-                                  kbPerLine(monthHeap - dayHeap), "bare QTableWidget",
+                                  kbPerLine(monthHeap - dayHeap), "bare QTableView",
                                   kbPerLine(plainMonthHeap - plainDayHeap), kLineLimitKb);
     std::printf("resident with the month open: %.1f MB\n", rss);
     met = bench::ReportLimit("month open: peak resident size (MB)",
@@ -544,7 +747,7 @@ int main(int argc, char** argv) {
     totals.before[0] = data::gStartZan;
     for (int m = 0; m < 12; ++m) {
         int64_t net = 0;
-        for (const data::SuitouLine& l : readLines(7, monthFirst(m), monthLast(m)))
+        for (const ReadRow& l : readLines(7, monthFirst(m), monthLast(m)))
             net += l.kind == 0 ? l.amount : -l.amount;
         totals.before[static_cast<std::size_t>(m) + 1] = totals.before[m] + net;
     }
@@ -564,15 +767,14 @@ int main(int argc, char** argv) {
         waitPainted(paints, painted);
         return bench::seconds(t0);
     };
-    PlainView plain(grid->size(), book->grdSuitou.cols());
+    PlainView plain(grid->size(), book->grdSuitou.cols(), cashColumns(), names,
+                    backend.windowOf(*book)->viewOf(book->grdSyukei(1))->size());
     bool cashSame = true;
     const bench::Pairs cash = timeSwitches(
         [&](int month) {
             bookSwitch(gridPaints, month > book->cboDate(0).listIndex() ? next : back);
         },
-        [&](int month) {
-            plain.show(monthFirst(month), monthLast(month), totals.before[month], names);
-        },
+        [&](int month) { plain.show(monthFirst(month), monthLast(month), totals.before[month]); },
         [&](int month) { return book->cboDate(0).listIndex() == month && sameMonth(*book, plain); },
         cashSame);
     bool met = report("cash book", cash, cashSame);
@@ -581,8 +783,8 @@ int main(int argc, char** argv) {
     std::array<std::array<int64_t, kAccounts + 1>, 13> accountsBefore{};
     for (int m = 0; m < 12; ++m) {
         auto balances = accountsBefore[static_cast<std::size_t>(m)];
-        for (const data::SuitouLine& l : readLines(8, monthFirst(m), monthLast(m)))
-            balances[static_cast<std::size_t>(l.kouzaCode)] += l.kind == 0 ? l.amount : -l.amount;
+        for (const ReadRow& l : readLines(8, monthFirst(m), monthLast(m)))
+            balances[static_cast<std::size_t>(l.account)] += l.kind == 0 ? l.amount : -l.amount;
         accountsBefore[static_cast<std::size_t>(m) + 1] = balances;
     }
     click(backend.windowOf(*shell::gFrmMain)->viewOf(shell::gFrmMain->ImgMainTabIcon(1)));
@@ -600,7 +802,7 @@ int main(int argc, char** argv) {
         click(bank->cboDate(0).listIndex() < kMonthA ? bankNext : bankBack);
         QCoreApplication::processEvents();
     }
-    PlainView bankPlain(bankGrid->size(), bank->grdSuitou.cols());
+    PlainView bankPlain(bankGrid->size(), bank->grdSuitou.cols(), bankColumns(), names);
     bool bankSame = true;
     const bench::Pairs accounts = timeSwitches(
         [&](int month) {
@@ -608,7 +810,7 @@ int main(int argc, char** argv) {
         },
         [&](int month) {
             bankPlain.showBank(monthFirst(month), monthLast(month),
-                               accountsBefore[static_cast<std::size_t>(month)], names);
+                               accountsBefore[static_cast<std::size_t>(month)]);
         },
         [&](int month) {
             return bank->cboDate(0).listIndex() == month && sameBankMonth(*bank, bankPlain);

@@ -13,11 +13,15 @@
 #include <QPdfWriter>
 #include <QPen>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <variant>
+#include <vector>
 
 #include "bench/BenchSupport.h"
 #include "platform/draw/Fonts.h"
@@ -48,6 +52,78 @@ class PrintBench {
     forms::TestDriver driver_;
     std::filesystem::path root_;
 };
+
+// Passes each job on to the PDF writer, and keeps a copy of the one handed
+// over after keepNext(): the copy is made only for the run that asked for it.
+class KeptJob : public prn::IJobOutput {
+  public:
+    explicit KeptJob(prn::IJobOutput& next) : next_(next) {}
+    prn::OutputResult output(const prn::Job& job) override {
+        if (keep_) kept_ = job;
+        keep_ = false;
+        return next_.output(job);
+    }
+    void keepNext() { keep_ = true; }
+    const prn::Job& kept() const { return kept_; }
+
+  private:
+    prn::IJobOutput& next_;
+    prn::Job kept_;
+    bool keep_ = false;
+};
+
+// A job's texts by printed row: the texts of a page drawn at the same height,
+// in the order they were drawn, without the blanks about them.
+inline std::vector<std::vector<std::string>> PrintedRows(const prn::Job& job) {
+    std::vector<std::vector<std::string>> rows;
+    for (const auto& page : job.pages) {
+        std::map<double, std::size_t> rowAt;
+        for (const auto& item : page) {
+            const auto* t = std::get_if<draw::Text>(&item);
+            if (t == nullptr) continue;
+            std::string_view text = t->text;
+            while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+            while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+            if (text.empty()) continue;
+            const auto [at, added] = rowAt.try_emplace(t->y, rows.size());
+            if (added) rows.emplace_back();
+            rows[at->second].emplace_back(text);
+        }
+    }
+    return rows;
+}
+
+// Whether every wanted row is printed: a printed row holding each of its
+// texts, in order when ordered (the rows of a book), else anywhere (a list
+// laid out in columns). Says on standard output which row was not.
+inline bool Printed(const prn::Job& job, const std::vector<std::vector<std::string>>& wanted,
+                    bool ordered) {
+    const std::vector<std::vector<std::string>> rows = PrintedRows(job);
+    const auto holds = [](const std::vector<std::string>& row,
+                          const std::vector<std::string>& texts) {
+        for (const std::string& t : texts)
+            if (std::find(row.begin(), row.end(), t) == row.end()) return false;
+        return true;
+    };
+    std::size_t from = 0;
+    for (const std::vector<std::string>& w : wanted) {
+        std::size_t at = ordered ? from : 0;
+        while (at < rows.size() && !holds(rows[at], w)) ++at;
+        if (at == rows.size()) {
+            std::string texts;
+            for (const std::string& t : w) texts += " \"" + t + "\"";
+            std::printf("not printed:%s (%zu printed rows)\n", texts.c_str(), rows.size());
+            for (std::size_t r = from; r < rows.size() && r < from + 3; ++r) {
+                std::string shown;
+                for (const std::string& t : rows[r]) shown += " \"" + t + "\"";
+                std::printf("printed row %zu:%s\n", r, shown.c_str());
+            }
+            return false;
+        }
+        from = at + 1;
+    }
+    return true;
+}
 
 class PlainReplay {
   public:

@@ -98,6 +98,42 @@ inline constexpr const char* kLineColumns =
     " account INTEGER, account_code INTEGER, card INTEGER, salary INTEGER, source INTEGER,"
     " auto INTEGER, revo INTEGER, balance INTEGER, unit TEXT, note TEXT";
 
+// One line into the line table by its insert (kLineColumns, the id left to SQLite).
+inline bool InsertLine(sqlite3_stmt* s, const data::SuitouLine& l) {
+    int at = 1;
+    for (int64_t v :
+         {int64_t{l.date}, int64_t{l.seqNo}, int64_t{l.kind}, int64_t{l.code1}, int64_t{l.code2},
+          int64_t{l.code3}, int64_t{l.quantity}, int64_t{l.amount}, int64_t{l.cashFlg},
+          int64_t{l.kouzaFlg}, int64_t{l.kouzaCode}, int64_t{l.creditCode}, int64_t{l.kyuyoFlg},
+          int64_t{l.sourceCode}, int64_t{l.jidouFlg}, int64_t{l.revoFlg}, int64_t{l.zandaka}})
+        sqlite3_bind_int64(s, at++, v);
+    sqlite3_bind_text(s, at++, l.unit.c_str(), static_cast<int>(l.unit.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(s, at++, l.bikou.c_str(), static_cast<int>(l.bikou.size()), SQLITE_TRANSIENT);
+    const bool done = sqlite3_step(s) == SQLITE_DONE;
+    sqlite3_reset(s);
+    return done;
+}
+
+inline constexpr const char* kInsertLine =
+    "INSERT INTO line VALUES(NULL, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+// A line a user enters between two runs: written to the open year's ledger
+// file as the program writes a line, and to the copy at path through a
+// connection of its own, so that the copy's data version moves as the
+// ledger file's does and a reference that keeps sums drops them as the
+// program does. False when either write failed.
+inline bool EnterLine(const fs::path& path, data::SuitouLine l) {
+    data::gSuitouBlk.KeyNo = 5;
+    bool ok = !data::WriteSuitou(l).failed();
+    sqlite3* db = nullptr;
+    sqlite3_stmt* s = nullptr;
+    ok = sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+         sqlite3_prepare_v2(db, kInsertLine, -1, &s, nullptr) == SQLITE_OK && InsertLine(s, l) &&
+         ok;
+    sqlite3_finalize(s);
+    return sqlite3_close(db) == SQLITE_OK && ok;
+}
+
 // Fiscal year nendo of the ledger copied, untimed, into a plain database at
 // path: every line by the date key in plain columns under an index on the
 // date, the year's periods, the accounts' opening balances by code (the
@@ -129,9 +165,7 @@ inline bool WriteYear(int16_t nendo, const fs::path& path, bool currentYear,
                            " CREATE TABLE instalment(id INTEGER PRIMARY KEY, due INTEGER,"
                            " card INTEGER, kind INTEGER, code1 INTEGER, amount INTEGER);"
                            " CREATE INDEX instalment_due ON instalment(due);");
-    sqlite3_stmt* s = Prepare(db,
-                              "INSERT INTO line VALUES(NULL, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?,"
-                              " ?, ?, ?, ?, ?, ?, ?)");
+    sqlite3_stmt* s = Prepare(db, kInsertLine);
     ok = ok && s != nullptr;
     data::OpenSuitou();
     auto& blk = data::gSuitouBlk;
@@ -141,20 +175,7 @@ inline bool WriteYear(int16_t nendo, const fs::path& path, bool currentYear,
     for (data::ReadGeSuitou(); ok && data::gBtrStat == 0; data::ReadNxtSuitou()) {
         data::SuitouLine l;
         data::SuitouRecToLine(blk.Rec, l);
-        int at = 1;
-        for (int64_t v :
-             {int64_t{l.date}, int64_t{l.seqNo}, int64_t{l.kind}, int64_t{l.code1},
-              int64_t{l.code2}, int64_t{l.code3}, int64_t{l.quantity}, int64_t{l.amount},
-              int64_t{l.cashFlg}, int64_t{l.kouzaFlg}, int64_t{l.kouzaCode}, int64_t{l.creditCode},
-              int64_t{l.kyuyoFlg}, int64_t{l.sourceCode}, int64_t{l.jidouFlg}, int64_t{l.revoFlg},
-              int64_t{l.zandaka}})
-            sqlite3_bind_int64(s, at++, v);
-        sqlite3_bind_text(s, at++, l.unit.c_str(), static_cast<int>(l.unit.size()),
-                          SQLITE_TRANSIENT);
-        sqlite3_bind_text(s, at++, l.bikou.c_str(), static_cast<int>(l.bikou.size()),
-                          SQLITE_TRANSIENT);
-        ok = sqlite3_step(s) == SQLITE_DONE;
-        sqlite3_reset(s);
+        ok = InsertLine(s, l);
     }
     data::gBtrStat = 0;
     sqlite3_finalize(s);

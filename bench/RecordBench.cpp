@@ -498,11 +498,11 @@ int main(int argc, char** argv) {
         Plain plain(dir + "/plain.db");
         std::printf("\n== %d lines ==\n", size);
 
-        met &= bench::Report(
-            "records fill " + n, "record manager", "plain SQLite",
-            bench::TimePairs(
-                rounds.fill, [&] { program.fill(lines); }, [&] { plain.fill(lines); }),
-            kGoal);
+        met &= bench::Report("records fill " + n, "record manager", "plain SQLite",
+                             bench::TimePairs(
+                                 rounds.fill, size > 100000 ? 0 : kGoal,
+                                 [&] { program.fill(lines); }, [&] { plain.fill(lines); }),
+                             kGoal);
 
         // A row per key: a sum of the ten hid a slow one among fast ones.
         // Each walk's rows must come in the same order on both sides.
@@ -511,7 +511,7 @@ int main(int argc, char** argv) {
             met &= bench::Report("records key " + std::to_string(k) + " order " + n,
                                  "record manager", "plain SQLite",
                                  bench::TimePairs(
-                                     rounds.order, [&] { walks[0] = program.keyOrder(k); },
+                                     rounds.order, kGoal, [&] { walks[0] = program.keyOrder(k); },
                                      [&] { walks[1] = plain.keyOrder(k); }),
                                  kGoal);
             check(walks[0].first == size && walks[1].first == size, "key order count");
@@ -521,7 +521,7 @@ int main(int argc, char** argv) {
         int64_t sums[2] = {0, 0};
         met &= bench::Report("records get equal " + n, "record manager", "plain SQLite",
                              bench::TimePairs(
-                                 rounds.reads, [&] { sums[0] = program.getEqual(lines); },
+                                 rounds.reads, kGoal, [&] { sums[0] = program.getEqual(lines); },
                                  [&] { sums[1] = plain.getEqual(lines); }),
                              kGoal);
         check(sums[0] == sums[1], "get equal sums");
@@ -534,7 +534,7 @@ int main(int argc, char** argv) {
         std::pair<int, uint64_t> scans[2];
         met &= bench::Report("records day scan " + n, "record manager", "plain SQLite",
                              bench::TimePairs(
-                                 rounds.reads, [&] { scans[0] = program.dayScans(days); },
+                                 rounds.reads, kGoal, [&] { scans[0] = program.dayScans(days); },
                                  [&] { scans[1] = plain.dayScans(days); }),
                              kGoal);
         check(scans[0].first == size && scans[1].first == size, "day scan count");
@@ -550,7 +550,7 @@ int main(int argc, char** argv) {
         };
         met &= bench::Report("records commit " + n, "record manager", "plain SQLite",
                              bench::TimePairs(
-                                 rounds.commits, [&] { insertEach(mine, program); },
+                                 rounds.commits, kGoal, [&] { insertEach(mine, program); },
                                  [&] { insertEach(theirs, plain); }),
                              kGoal);
     }

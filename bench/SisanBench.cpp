@@ -3,19 +3,21 @@
 // pay from them (one by instalments, one revolving), headless, beside the
 // same balances taken with plain SQLite, the two alternately first.
 //
-// What the program does per run: its account balances come from day sums of
-// the account lines kept between runs while the ledger file is unchanged
-// (the bench writes nothing between runs), so after the first run it adds
-// up the year's days without reading a line, then reads the instalments by
-// due date and the revolving card's schedule by card and date. The
-// reference (bench/PlainBalances.h) does the same on the year copied
-// (untimed) into a plain database with indexes of its own on the account
-// lines (account, date), the instalments (due date) and the revolving
-// schedule (card, date): in a read transaction it checks the copy's data
-// version, keeps day sums built from the same rows the same way (its first
-// run walks every account line), adds them up, and reads the instalments and
-// the schedule anew. Both sides' balances are held against each other and
-// against the sums the bench made as it wrote the lines.
+// Timed as a user meets it: after an entry. Before each pair (untimed) one
+// account line is entered, in the ledger file through the program's write
+// and in the plain copy through a connection of its own. The program keeps
+// day sums of the account lines between runs while the ledger file is
+// unchanged; the entry changes it, so each run walks the year's account
+// lines again, then reads the instalments by due date and the revolving
+// card's schedule by card and date. The reference (bench/PlainBalances.h)
+// does the same on the year copied (untimed) into a plain database with
+// indexes of its own on the account lines (account, date), the instalments
+// (due date) and the revolving schedule (card, date): in a read transaction
+// it checks the copy's data version, keeps day sums built from the same rows
+// the same way (dropped when the version moved, as the entry moves it),
+// adds them up, and reads the instalments and the schedule anew. Both
+// sides' balances are held against each other and against the sums the
+// bench made as it wrote the lines.
 #include <unistd.h>
 
 #include <chrono>
@@ -48,9 +50,9 @@ constexpr int kAccounts = 4;
 constexpr int32_t kInstalment = 10000;
 constexpr int32_t kRevoPayment = 5000;
 constexpr double kGoal = 1.5;
-// A run takes some thirty microseconds, near the clock's own jitter: many
-// more pairs than a longer row needs keep the median steady.
-constexpr int kRounds = 20 * bench::kSteadyPairs + 1;
+// A run that walks the year's lines takes a few milliseconds: the pairs of a
+// row that long.
+constexpr int kRounds = bench::kSteadyPairs;
 
 // The year's lines; expected(k) collects each account's balance the plain way.
 void writeLines(uint32_t seed, std::vector<int64_t>& expected) {
@@ -132,20 +134,37 @@ int main() {
     std::vector<int32_t> plain;
     bool plainOk = true;
     const int32_t march = bankbook::SisanBook::MonthEnd(15);
-    const bench::Pairs pairs = bench::TimePairs(
-        kRounds, [&] { book.CalcZandaka(march); },
+    bool entered = true;
+    int entries = 0;
+    // An account line a day into the year's months before March.
+    const auto enter = [&] {
+        data::SuitouLine l;
+        const int n = entries++;
+        l.date = rt::DateSerial(2002, 4 + n % 11, 1 + n % 28);
+        l.seqNo = static_cast<int16_t>(1000 + n);
+        l.kind = static_cast<int16_t>(n % 2);
+        l.code1 = 1;
+        l.amount = 1000 + n;
+        l.kouzaFlg = 1;
+        l.kouzaCode = static_cast<int16_t>(1 + n % kAccounts);
+        expected[static_cast<std::size_t>(l.kouzaCode - 1)] += l.kind == 0 ? l.amount : -l.amount;
+        entered = bench::plain::EnterLine(plainPath, l) && entered;
+    };
+    const bench::Pairs pairs = bench::TimePairsAfter(
+        kRounds, kGoal, enter, [&] { book.CalcZandaka(march); },
         [&] {
             plainOk = bench::plain::Exec(plainDb.db(), "BEGIN") && plainOk;
             plainDb.at(plainAccounts, data::gStartDate, march, data::gStartDate, plain);
             plainOk = bench::plain::Exec(plainDb.db(), "COMMIT") && plainOk;
         });
 
-    bool right = copied && plainDb.ok() && plainOk && plain == book.mZandaka;
+    bool right = copied && entered && plainDb.ok() && plainOk && plain == book.mZandaka;
     for (std::size_t k = 0; k < expected.size(); ++k)
         right = right && book.mZandaka[k] == expected[k];
 
-    const bool met = right && bench::Report("asset balances", "balances at the end of March",
-                                            "the same balances with plain SQLite", pairs, kGoal);
+    const bool met =
+        right && bench::Report("asset balances", "balances at the end of March after an entry",
+                               "the same balances with plain SQLite", pairs, kGoal);
     accounts::CloseRevo();
     data::CloseSuitou();
     data::CloseBunkatu();

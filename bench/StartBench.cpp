@@ -32,6 +32,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "apps/ledgrix/ProgramIcon.h"
@@ -73,6 +75,30 @@ constexpr int16_t kAccounts = 4;
 constexpr const char* kRole = "LEDGRIX_BENCH_START_ROLE";
 constexpr const char* kFill = "LEDGRIX_BENCH_START_FILL";
 constexpr const char* kPlain = "LEDGRIX_BENCH_START_PLAIN";
+constexpr const char* kShown = "LEDGRIX_BENCH_START_SHOWN";
+
+// What the cash book shows once its window is on the screen, written where
+// kShown names (bench/StartMonthPlain.cpp writes its table the same way):
+// a row per line, its date as month/day, its category, its income and its
+// expense, then the balance. The bench holds the two against each other.
+bool writeShown(const cashbook::frmSuitouG& book) {
+    const char* path = std::getenv(kShown);
+    if (path == nullptr) return true;
+    using cashbook::ColOf;
+    using cashbook::Item;
+    std::string shown;
+    for (int32_t i = 1; i <= book.mLineCnt; ++i) {
+        if (book.mLines[static_cast<std::size_t>(i)].code1 == 0) continue;
+        const auto cell = [&](Item item) { return book.grdSuitou.textMatrix(i, ColOf(item)); };
+        shown += cell(Item::Tuki) + "/" + cell(Item::Hiduke) + "\t" + cell(Item::Himoku) + "\t" +
+                 cell(Item::Syunyu) + "\t" + cell(Item::Sisyutu) + "\n";
+    }
+    shown += "残高\t" + book.lblZandaka.caption() + "\n";
+    std::FILE* f = std::fopen(path, "wb");
+    if (f == nullptr) return false;
+    const bool whole = std::fwrite(shown.data(), 1, shown.size(), f) == shown.size();
+    return std::fclose(f) == 0 && whole;
+}
 
 // 100 lines a day over the whole open year and the years-1 before it: one
 // in ten an income, one in seven on an account, the rest cash.
@@ -180,7 +206,11 @@ int runProgram(int argc, char** argv, int fd) {
         const bool shown = book != nullptr && book->visible() && shell::gFrmMain != nullptr &&
                            shell::gFrmMain->visible();
         const char byte = shown ? 'y' : 'n';
-        if (::write(fd, &byte, 1) != 1 || !shown) code = 3;
+        const double cpu = bench::cpuSeconds();
+        if (::write(fd, &byte, 1) != 1 || ::write(fd, &cpu, sizeof cpu) != sizeof cpu || !shown)
+            code = 3;
+        const auto* cash = dynamic_cast<const cashbook::frmSuitouG*>(book);
+        if (shown && (cash == nullptr || !writeShown(*cash))) code = 6;
         sys::LeaveStartHeap();
         qtui::holdDecodingAhead(false);
         if (const char* fill = std::getenv(kFill); fill != nullptr && shown) {
@@ -201,12 +231,14 @@ int runProgram(int argc, char** argv, int fd) {
 }
 
 // One start of program (this executable in the given role, or the plain
-// program): seconds from the fork to the first window painted, or -1 when
+// program): seconds from the fork to the first window painted, and the CPU
+// time the child had taken then (all its threads), or a wall time of -1 when
 // the start failed or showed something else. Waits for the child's end.
-double timeStart(const std::string& program, const char* role, const fs::path& root,
-                 const char* fill = nullptr) {
+bench::Sample timeStart(const std::string& program, const char* role, const fs::path& root,
+                        const char* fill = nullptr) {
+    const fs::path shown = root / (role != nullptr ? "shown-program.txt" : "shown-plain.txt");
     int pipeFds[2];
-    if (::pipe(pipeFds) != 0) return -1;
+    if (::pipe(pipeFds) != 0) return {-1, 0};
     const auto t0 = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
@@ -216,6 +248,7 @@ double timeStart(const std::string& program, const char* role, const fs::path& r
         if (role != nullptr) ::setenv(kRole, role, 1);
         if (fill != nullptr) ::setenv(kFill, fill, 1);
         ::setenv(kPlain, (root / "plain.db").c_str(), 1);
+        ::setenv(kShown, shown.c_str(), 1);
         ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
@@ -223,17 +256,51 @@ double timeStart(const std::string& program, const char* role, const fs::path& r
     char byte = 0;
     const bool heard = ::read(pipeFds[0], &byte, 1) == 1;
     const double took = bench::seconds(t0);
+    double cpu = 0;
+    const bool timed = heard && ::read(pipeFds[0], &cpu, sizeof cpu) == sizeof cpu;
     ::close(pipeFds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
     const bool ended = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (!heard || byte != 'y' || !ended) {
+    if (!heard || byte != 'y' || !ended || !timed) {
         std::printf("%s start: %s, exit status %d\n", role != nullptr ? role : program.c_str(),
                     heard ? (byte == 'y' ? "window shown" : "not the main window") : "no window",
                     status);
-        return -1;
+        return {-1, 0};
     }
-    return took;
+    return {took, cpu};
+}
+
+std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The window the program showed against the plain program's, as both wrote
+// them: the same rows, and the same balance once the program's 円 is
+// dropped. A start whose file is missing shows nothing.
+bool sameShown(const fs::path& root) {
+    const std::string program = contents(root / "shown-program.txt");
+    std::string plain = contents(root / "shown-plain.txt");
+    std::string expected = plain;
+    const std::size_t balance = expected.rfind("残高\t");
+    if (balance != std::string::npos && !expected.empty())
+        expected.insert(expected.size() - 1, "円");
+    if (program.empty() || program != expected) {
+        std::printf("the windows differ: %zu bytes shown, %zu plain\n", program.size(),
+                    plain.size());
+        for (std::size_t at = 0; at < program.size() && at < expected.size(); ++at)
+            if (program[at] != expected[at]) {
+                const std::size_t from = at > 60 ? at - 60 : 0;
+                std::printf("program: %s\nplain:   %s\n", program.substr(from, 120).c_str(),
+                            expected.substr(from, 120).c_str());
+                break;
+            }
+        return false;
+    }
+    fs::remove(root / "shown-program.txt");
+    fs::remove(root / "shown-plain.txt");
+    return true;
 }
 
 struct Size {
@@ -263,15 +330,20 @@ int main(int argc, char** argv) {
         fs::remove_all(s.root);
         bench::WriteStartLedger(s.root, kCategories, kAccounts, false);
         const std::string years = std::to_string(s.years);
-        ok = ok && timeStart(self, "program", s.root, years.c_str()) > 0 &&
-             timeStart(self, "program", s.root) > 0 && timeStart(plain, nullptr, s.root) > 0;
+        ok = ok && timeStart(self, "program", s.root, years.c_str()).wall > 0 &&
+             timeStart(self, "program", s.root).wall > 0 &&
+             timeStart(plain, nullptr, s.root).wall > 0 && sameShown(s.root);
     }
     int result = ok ? 0 : 1;
-    if (!ok) bench::ReportWrong("start to first window", "a start failed before the clock");
+    if (!ok)
+        bench::ReportWrong("start to first window",
+                           "a start failed, or the windows differed, before the clock");
     for (Size& s : sizes) {
         if (!ok) break;
-        for (int round = 0; round < kPairs && ok; ++round) {
-            double a = 0, b = 0;
+        for (int round = 0; ok && (round < kPairs || (round < bench::kMostPairs * kPairs &&
+                                                      bench::Unsteady(s.pairs, kGoal)));
+             ++round) {
+            bench::Sample a, b;
             if (round % 2 == 0) {
                 a = timeStart(self, "program", s.root);
                 b = timeStart(plain, nullptr, s.root);
@@ -279,16 +351,16 @@ int main(int argc, char** argv) {
                 b = timeStart(plain, nullptr, s.root);
                 a = timeStart(self, "program", s.root);
             }
-            if (a <= 0 || b <= 0) {
+            if (a.wall <= 0 || b.wall <= 0 || !sameShown(s.root)) {
                 bench::ReportWrong(std::string("start to first window, ") + s.name,
-                                   "a start failed");
+                                   a.wall <= 0 || b.wall <= 0
+                                       ? "a start failed"
+                                       : "the two windows show different months");
                 ok = false;
                 result = 1;
                 break;
             }
-            s.pairs.program.push_back(a);
-            s.pairs.reference.push_back(b);
-            s.pairs.ratio.push_back(a / b);
+            s.pairs.add(a, b);
         }
         if (ok && !bench::Report(std::string("start to first window, ") + s.name,
                                  "ledger program, start to its main window painted",
@@ -300,7 +372,7 @@ int main(int argc, char** argv) {
         bench::Pairs growth;
         growth.program = sizes[1].pairs.program;
         growth.reference = sizes[0].pairs.program;
-        for (std::size_t i = 0; i < growth.program.size(); ++i)
+        for (std::size_t i = 0; i < growth.program.size() && i < growth.reference.size(); ++i)
             growth.ratio.push_back(growth.program[i] / growth.reference[i]);
         bench::ReportInfo("start, four years against one", "program start on four years",
                           "program start on one year", growth);

@@ -5,18 +5,21 @@
 // month the program showed for the balance carried in, reads that month's
 // cash lines with their names, and shows them with their running balance in
 // a QTableWidget in a window of the ledger's main window's size; it says, on
-// the descriptor it is given, once that window has been painted. See
+// the descriptor it is given, once that window has been painted, and then
+// writes what the table shows for the bench to compare. See
 // StartBench.cpp, which writes the database (LEDGRIX_BENCH_START_PLAIN).
 #include <sqlite3.h>
 
 #include <QApplication>
 #include <QDate>
+#include <QFile>
 #include <QLabel>
 #include <QLocale>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -116,7 +119,29 @@ int main(int argc, char** argv) {
     int code = lines.empty() ? 3 : 0;
     painted.then([&] {
         const char byte = 'y';
-        if (fd == nullptr || ::write(std::atoi(fd), &byte, 1) != 1) code = 1;
+        timespec cpu{};
+        ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+        const double seconds = static_cast<double>(cpu.tv_sec) + cpu.tv_nsec / 1e9;
+        if (fd == nullptr || ::write(std::atoi(fd), &byte, 1) != 1 ||
+            ::write(std::atoi(fd), &seconds, sizeof seconds) != sizeof seconds)
+            code = 1;
+        // What the table shows, for the bench to hold against the program's
+        // window: date, category, income and expense of each row, then the
+        // balance at the month's end.
+        if (const char* shownPath = std::getenv("LEDGRIX_BENCH_START_SHOWN")) {
+            QString shown;
+            for (int row = 0; row < table->rowCount(); ++row) {
+                for (int c = 0; c < 4; ++c) {
+                    if (c > 0) shown += u'\t';
+                    shown += table->item(row, c)->text();
+                }
+                shown += u'\n';
+            }
+            shown += QStringLiteral("残高\t") + locale.toString(balance) + u'\n';
+            QFile out(QString::fromLocal8Bit(shownPath));
+            const QByteArray bytes = shown.toUtf8();
+            if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size()) code = 4;
+        }
         app.quit();
     });
     app.exec();

@@ -114,7 +114,7 @@ int main() {
     // transactions until the event loop waits again.
     btr::setReadRuns(true);
     const bench::Pairs pairs = bench::TimePairs(
-        bench::kSteadyPairs,
+        bench::kSteadyPairs, kGoal,
         [&] {
             ran = w.FncKikanSyukei() && ran;
             btr::endReadRun();

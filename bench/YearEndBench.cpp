@@ -28,6 +28,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -35,10 +36,10 @@
 
 #include "accounts/basRevo.h"
 #include "accounts/basRevoFile.h"
-#include "aggregation/SatSum.h"
 #include "aggregation/basSyukei.h"
 #include "bench/BenchSupport.h"
 #include "bench/PlainLedger.h"
+#include "bench/PlainText.h"
 #include "categories/basHimoku.h"
 #include "data/RecBytes.h"
 #include "data/basFile.h"
@@ -195,6 +196,14 @@ struct Record {
 // A file as the carry-over leaves it: its header fields, its own row (kept
 // as stored, with the table that holds it), its key definitions and its
 // records.
+// A key's segment as the reference makes its image: read once, untimed,
+// from the file's definition.
+struct PlainSegment {
+    std::size_t offset = 0;
+    std::size_t length = 0;
+    bool integer = false;
+};
+
 struct StoredFile {
     std::string name;
     int64_t applicationId = 0;
@@ -202,8 +211,25 @@ struct StoredFile {
     std::string fileTableSql;
     Table fileTable;
     btr::FileSpec spec;
+    std::vector<std::vector<PlainSegment>> keys;  // per key, its segments
     std::vector<Record> records;
 };
+
+// The image of a record's key that orders as the key does, in plain code:
+// an integer segment (signed, little-endian) big-endian with its sign bit
+// flipped, a byte segment as it is, bytes past the record as zero.
+void plainImage(const std::vector<PlainSegment>& key, const std::string& record,
+                std::string& image) {
+    image.clear();
+    for (const PlainSegment& seg : key) {
+        const std::size_t at = image.size();
+        for (std::size_t i = 0; i < seg.length; ++i) {
+            const std::size_t from = seg.integer ? seg.offset + seg.length - 1 - i : seg.offset + i;
+            image += from < record.size() ? record[from] : '\0';
+        }
+        if (seg.integer && seg.length > 0) image[at] = static_cast<char>(image[at] ^ '\x80');
+    }
+}
 
 sqlite3_stmt* prepared(sqlite3* db, const std::string& sql) {
     sqlite3_stmt* s = nullptr;
@@ -258,6 +284,11 @@ StoredFile readStored(const std::filesystem::path& path) {
     check(btr::parseFileSpec(reinterpret_cast<const uint8_t*>(spec.data()),
                              static_cast<uint32_t>(spec.size()), f.spec) == btr::kOk,
           "parse spec");
+    for (const btr::KeyDef& key : f.spec.keys) {
+        std::vector<PlainSegment>& segments = f.keys.emplace_back();
+        for (const btr::KeySegment& seg : key.segments)
+            segments.push_back({seg.offset, seg.length, seg.integer});
+    }
     std::string columns = "id, data";
     for (std::size_t k = 0; k < f.spec.keys.size(); ++k)
         columns +=
@@ -348,9 +379,8 @@ void writePlainFile(const std::filesystem::path& path, const StoredFile& file) {
     for (const Record& r : file.records) {
         sqlite3_bind_int64(insert, 1, r.id);
         sqlite3_bind_blob(insert, 2, r.data.data(), static_cast<int>(r.data.size()), SQLITE_STATIC);
-        const auto* bytes = reinterpret_cast<const uint8_t*>(r.data.data());
         for (std::size_t k = 0; k < keys; ++k) {
-            btr::recordImageOf(file.spec.keys[k], bytes, r.data.size(), images[k]);
+            plainImage(file.keys[k], r.data, images[k]);
             sqlite3_bind_blob(insert, static_cast<int>(3 + 2 * k), images[k].data(),
                               static_cast<int>(images[k].size()), SQLITE_STATIC);
             sqlite3_bind_int64(insert, static_cast<int>(4 + 2 * k), r.seqs[k]);
@@ -415,6 +445,18 @@ struct NewYear {
     bool operator==(const NewYear&) const = default;
 };
 
+int16_t i16At(const uint8_t* record, std::size_t at) {
+    int16_t v = 0;
+    std::memcpy(&v, record + at, sizeof v);
+    return v;
+}
+
+int32_t i32At(const uint8_t* record, std::size_t at) {
+    int32_t v = 0;
+    std::memcpy(&v, record + at, sizeof v);
+    return v;
+}
+
 NewYear readNewYear(const std::filesystem::path& root) {
     NewYear year;
     const auto each = [&](const char* name, const auto& take) {
@@ -431,10 +473,10 @@ NewYear readNewYear(const std::filesystem::path& root) {
     };
     each("start03.dat", [&](const uint8_t* r, int n) {
         if (n >= 8 && year.start == 0)
-            year.start = rt::DateSerial(data::getI16(r, 2), data::getI16(r, 4), data::getI16(r, 6));
+            year.start = bench::plain::SerialOf(i16At(r, 2), i16At(r, 4), i16At(r, 6));
     });
     each("Zan03.dat", [&](const uint8_t* r, int n) {
-        if (n >= 6) year.balances[data::getI16(r, 0)] = data::getI32(r, 2);
+        if (n >= 6) year.balances[i16At(r, 0)] = i32At(r, 2);
     });
     return year;
 }
@@ -546,8 +588,11 @@ struct PlainBalances : bench::plain::Db {
             const auto found = balance.find(sqlite3_column_int(lines, 3));
             if (sign == 0 || found == balance.end()) continue;
             const auto amount = static_cast<int32_t>(sqlite3_column_int64(lines, 2));
-            sign > 0 ? aggregation::SatAdd(found->second, amount)
-                     : aggregation::SatSub(found->second, amount);
+            // A sum that leaves the 32-bit range stops at its top, as the
+            // program's balances do.
+            const int64_t exact = int64_t{found->second} + (sign > 0 ? amount : -int64_t{amount});
+            found->second =
+                exact > INT32_MAX || exact < INT32_MIN ? INT32_MAX : static_cast<int32_t>(exact);
         }
         sqlite3_reset(lines);
         return bench::plain::Exec(db(), "COMMIT") && ok;
@@ -618,6 +663,49 @@ bool sameDebits(const PlainBalances& plain, const std::map<int, int32_t>& balanc
     return checked > 0 && !plain.debits.empty();
 }
 
+// The reference's key images against the record layer's for every record
+// of every file: the indexes it wrote order as the program's.
+bool sameImages(const std::vector<StoredFile>& files) {
+    std::string plain, program;
+    for (const StoredFile& f : files)
+        for (const Record& r : f.records)
+            for (std::size_t k = 0; k < f.keys.size(); ++k) {
+                plainImage(f.keys[k], r.data, plain);
+                btr::recordImageOf(f.spec.keys[k], reinterpret_cast<const uint8_t*>(r.data.data()),
+                                   r.data.size(), program);
+                if (plain != program) {
+                    std::printf("%s key %zu: the images differ\n", f.name.c_str(), k);
+                    return false;
+                }
+            }
+    return true;
+}
+
+// The records of the files the reference switched in, in the order of their
+// first key, against those the program's last carry-over made.
+bool sameWritten(const std::filesystem::path& root, const std::vector<StoredFile>& files,
+                 const std::vector<std::vector<std::string>>& program) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        std::vector<std::string> records;
+        sqlite3* db = nullptr;
+        check(sqlite3_open_v2((root / "reference" / files[i].name).c_str(), &db,
+                              SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK,
+              "open written file");
+        sqlite3_stmt* s =
+            prepared(db, files[i].keys.empty() ? "SELECT data FROM rec ORDER BY id"
+                                               : "SELECT data FROM rec ORDER BY k0, s0");
+        while (sqlite3_step(s) == SQLITE_ROW) records.push_back(blobOf(s, 0));
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+        if (i >= program.size() || records != program[i]) {
+            std::printf("%s: %zu records written, the program's differ\n", files[i].name.c_str(),
+                        records.size());
+            return false;
+        }
+    }
+    return true;
+}
+
 void runCarryOver() {
     lifecycle::RunKurikosi(0, 2003, 4, 1, "10000", nullptr, nullptr);
 }
@@ -661,25 +749,24 @@ int main() {
     int32_t written = 0;
     NewYear referenceYear;
     bench::Pairs pairs;
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0;
+         round < kRounds || (round < bench::kMostPairs * kRounds && bench::Unsteady(pairs, kGoal));
+         ++round) {
         backToOpenYear(root);
-        double program = 0;
-        double reference = 0;
         const auto referenceRun = [&] {
             plainOk = plainYear.read(yearFirst, yearLast, openingBalance, balance) && plainOk;
             written = writeReference(root, stored);
             referenceYear = readNewYear(root);
         };
+        bench::Sample program, reference;
         if (round % 2 == 0) {
-            program = bench::TimeOnce(runCarryOver);
-            reference = bench::TimeOnce(referenceRun);
+            program = bench::Measure(runCarryOver);
+            reference = bench::Measure(referenceRun);
         } else {
-            reference = bench::TimeOnce(referenceRun);
-            program = bench::TimeOnce(runCarryOver);
+            reference = bench::Measure(referenceRun);
+            program = bench::Measure(runCarryOver);
         }
-        pairs.program.push_back(program);
-        pairs.reference.push_back(reference);
-        pairs.ratio.push_back(program / reference);
+        pairs.add(program, reference);
     }
 
     // The year the program's switch opened, as the last round (the program's
@@ -690,6 +777,7 @@ int main() {
             data::gKouzaTbl[static_cast<std::size_t>(p)].zandaka;
     const bool sameNewYear = programYear == referenceYear && programYear.start == yearLast + 1;
     const std::vector<std::vector<std::string>> last = madeRecords();
+    const bool sameFiles = sameImages(stored) && sameWritten(root, stored, last);
     const int16_t yearAfter = data::gNendo;
     // The program's sums are taken on the open year again.
     backToOpenYear(root);
@@ -709,12 +797,14 @@ int main() {
     int32_t expected = static_cast<int32_t>(made.size());
     for (const std::vector<std::string>& records : made)
         expected += static_cast<int32_t>(records.size());
-    if (!sameBalances || !sameNewYear || postings != kJidou * 12 || balances != kAccounts + 1 ||
-        carried != kRevoCards || yearAfter != 2003 || !same || written != expected) {
+    if (!sameBalances || !sameNewYear || !sameFiles || postings != kJidou * 12 ||
+        balances != kAccounts + 1 || carried != kRevoCards || yearAfter != 2003 || !same ||
+        written != expected) {
         bench::ReportWrong(
             "year-end carry-over",
             std::string(sameBalances ? "" : "the plain balances differ, ") +
-                (sameNewYear ? "" : "the new year read differs, ") + std::to_string(postings) +
+                (sameNewYear ? "" : "the new year read differs, ") +
+                (sameFiles ? "" : "the files written differ, ") + std::to_string(postings) +
                 " postings, " + std::to_string(balances) + " balances, " + std::to_string(carried) +
                 " carried, year " + std::to_string(yearAfter) + (same ? "" : ", rounds differ") +
                 ", " + std::to_string(written) + " rows written of " + std::to_string(expected));
