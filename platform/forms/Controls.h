@@ -218,6 +218,8 @@ class ComboBox : public ListControl {
     void setSelStart(int v);
     int selLength() const { return c_.selLength; }
     void setSelLength(int v);
+    // The selected text replaced in the field, as the user's edit (Change).
+    void setSelText(const std::string& v);
     int maxLenB() const { return c_.maxLenB; }
     void setMaxLenB(int bytes);
     bool dropped() const { return c_.dropped; }
