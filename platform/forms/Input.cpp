@@ -324,6 +324,12 @@ bool composeOver(Control& c) {
     return true;
 }
 
+bool compositionLeft(Control& c) {
+    if (!runtime().acceptsInput(c) || c.form().activeControl() != &c) return false;
+    if (auto* combo = dynamic_cast<ComboBox*>(&c)) combo->CompositionLeft();
+    return true;
+}
+
 bool selectItem(ListControl& list, int index) {
     if (!runtime().acceptsInput(list) || !activateForInput(list.form())) return false;
     if (!takeFocus(list)) return true;

@@ -49,6 +49,11 @@ bool type(Control& c, std::string_view text);
 // the selection is removed as the user's edit (Change), with no key events.
 bool composeOver(Control& c);
 
+// The user leaves the focused field while the input method composes in it;
+// what the composition showed has been typed in first. A combo box raises
+// CompositionLeft.
+bool compositionLeft(Control& c);
+
 // A user selection in a list: the list opens (DropDown for a combo box), the
 // item is chosen (Click), the list closes.
 bool selectItem(ListControl& list, int index);

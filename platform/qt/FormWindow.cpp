@@ -387,6 +387,11 @@ void FormWindow::commitComposition() {
     QInputMethodEvent commit;
     commit.setCommitString(text);
     inputMethodEvent(&commit);
+    // The user leaves the field with it: a field whose text the program
+    // takes only when told (a grid cell's list) takes it now.
+    if (alive())
+        if (forms::Control* focused = form_.activeControl())
+            forms::input::compositionLeft(*focused);
 }
 
 void FormWindow::tellInputMethod() {

@@ -34,6 +34,8 @@ struct Book {
     // 日付順 in the cash book, 再表示 in the bank book: the book saves what
     // was typed and shows the same lines again, as read from its files.
     std::function<forms::CommandButton&(forms::Form&)> save;
+    // The arrow to the next month, which saves too.
+    std::function<forms::CommandButton&(forms::Form&)> nextMonth;
     int32_t himoku, amount, bikou, income;
 };
 
@@ -49,6 +51,9 @@ std::vector<Book> books() {
          [](forms::Form& f) -> forms::CommandButton& {
              return dynamic_cast<cashbook::frmSuitouG&>(f).cmdSuitouRedraw;
          },
+         [](forms::Form& f) -> forms::CommandButton& {
+             return dynamic_cast<cashbook::frmSuitouG&>(f).cmdMonth(1);
+         },
          cashbook::ColOf(cashbook::Item::Himoku), cashbook::ColOf(cashbook::Item::Sisyutu),
          cashbook::ColOf(cashbook::Item::Bikou), cashbook::ColOf(cashbook::Item::Syunyu)},
         {"frmSuitouK", 1,
@@ -60,6 +65,9 @@ std::vector<Book> books() {
          },
          [](forms::Form& f) -> forms::CommandButton& {
              return dynamic_cast<bankbook::frmSuitouK&>(f).cmdSuitouRedraw;
+         },
+         [](forms::Form& f) -> forms::CommandButton& {
+             return dynamic_cast<bankbook::frmSuitouK&>(f).ssBtnMonth(1);
          },
          bankbook::ColOf(bankbook::Col::Himoku), bankbook::ColOf(bankbook::Col::Sisyutu),
          bankbook::ColOf(bankbook::Col::Bikou), bankbook::ColOf(bankbook::Col::Syunyu)},
@@ -219,6 +227,65 @@ TEST_F(CompositionsLeft, ACategoryCellEmptiedAndLeftKeepsTheLinesCategory) {
                 EXPECT_EQ(l.kind, 1);
                 EXPECT_EQ(l.code1, 1);
             }
+            amount += 100;
+        }
+    }
+    EXPECT_TRUE(boxes.seen().isEmpty()) << boxes.seen().join("|").toStdString();
+}
+
+// A composition in the remark cell left by a click elsewhere (another cell,
+// the other book's tab, the arrow to the next month) is the line's remark,
+// as a text box keeps what it shows: the kana it showed are on file.
+TEST_F(CompositionsLeft, ARemarkCompositionLeftByAClickIsStored) {
+    qtui::testing::Boxes boxes;
+    openOnDesktop();
+    enum class Away { Cell, Tab, Month };
+    struct Way {
+        const char* what;
+        Away away;
+    };
+    const Way ways[] = {{"another cell", Away::Cell},
+                        {"the other book", Away::Tab},
+                        {"the next month", Away::Month}};
+    int32_t amount = 1100;
+    for (const Book& b : books()) {
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(b.name) + ", " + way.what);
+            forms::Form& view = open(b);
+            forms::FlexGrid& grid = b.grid(view);
+            forms::ComboBox& list = b.list(view);
+            const int32_t row = savedLine(b, view, amount);
+            ASSERT_GT(row, 0) << "the saved line is not shown";
+
+            ASSERT_NO_FATAL_FAILURE(enterCell(grid, list, row, b.bikou));
+            desktop().switchInputMethod(true);
+            desktop().typeRomaji("kaimono", QStringLiteral("かいもの"));
+            switch (way.away) {
+                case Away::Cell:
+                    clickCell(grid, row, b.amount);
+                    ASSERT_TRUE(pumpUntil([&] { return grid.col() == b.amount; }));
+                    EXPECT_EQ(rt::Trim(grid.textMatrix(row, b.bikou)), "かいもの");
+                    desktop().resetInputMethod();
+                    realClick(b.save(view));
+                    break;
+                case Away::Tab:
+                    realClick(shell::gFrmMain->ImgMainTabIcon(b.tab == 0 ? 1 : 0));
+                    desktop().resetInputMethod();
+                    // The book went with its tab: the one shown again saves.
+                    realClick(b.save(open(b)));
+                    break;
+                case Away::Month:
+                    realClick(b.nextMonth(view));
+                    desktop().resetInputMethod();
+                    break;
+            }
+            std::vector<data::SuitouLine> stored;
+            EXPECT_TRUE(pumpUntil([&] {
+                stored = storedOf(amount);
+                return stored.size() == 1 && rt::Trim(stored[0].bikou) == "かいもの";
+            })) << "lines of "
+                << amount << " on file: " << stored.size() << ", the remark 「"
+                << (stored.empty() ? "" : rt::Trim(stored[0].bikou)) << "」";
             amount += 100;
         }
     }
