@@ -164,6 +164,7 @@ class frmSuitouK : public forms::Form,
     void cboInput_KeyUp(int16_t& keyCode, int16_t shift) override;
     void cboInput_Click() override;
     void cboInput_Change() override;
+    void cboInput_CompositionLeft() override;
     void txtHimoku_Change() override;
     void grdSuitou_DblClick() override;
     void cmdZei_Click();

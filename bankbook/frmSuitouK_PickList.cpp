@@ -74,6 +74,10 @@ void frmSuitouK::cboInput_Change() {
     PickListChanged(grdSuitou, cboInput);
 }
 
+void frmSuitouK::cboInput_CompositionLeft() {
+    PickListCompositionLeft(grdSuitou, cboInput);
+}
+
 void frmSuitouK::txtHimoku_Change() {
     ReadingChanged(grdSuitou, txtHimoku);
 }

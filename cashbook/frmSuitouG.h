@@ -123,6 +123,7 @@ class frmSuitouG : public forms::Form,
     void cboInput_KeyUp(int16_t& keyCode, int16_t shift) override;
     void cboInput_Click() override;
     void cboInput_Change() override;
+    void cboInput_CompositionLeft() override;
     void txtHimoku_Change() override;
     void imgEdit_Click(int16_t index, bool onImage);
     int32_t copyCount() const { return mCopyCnt; }

@@ -77,6 +77,10 @@ void frmSuitouG::cboInput_Change() {
     PickListChanged(grdSuitou, cboInput);
 }
 
+void frmSuitouG::cboInput_CompositionLeft() {
+    PickListCompositionLeft(grdSuitou, cboInput);
+}
+
 void frmSuitouG::txtHimoku_Change() {
     ReadingChanged(grdSuitou, txtHimoku);
 }

@@ -209,6 +209,13 @@ void PickListBook::ReadingChanged(forms::FlexGrid& grid, forms::TextBox& reading
     FillInputList(grid.col(), text, mListKind, 1);
 }
 
+void PickListBook::PickListCompositionLeft(forms::FlexGrid& grid, forms::ComboBox& list) {
+    if (!list.visible() || PickColumnAt(grid.col()) != PickColumn::Remark) return;
+    std::string remark = list.text();
+    std::int16_t code = 0, five = 5;
+    BikouNotify(remark, code, five);
+}
+
 void PickListBook::PickListClicked(forms::FlexGrid& grid, forms::ComboBox& list) {
     if (mCboClickOff == -1 || mCboClickGuard == -1 || list.listIndex() < 0) return;
     if (mEnterKey == -1 && list.text() != kAddItem) return;

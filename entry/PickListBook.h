@@ -111,6 +111,12 @@ class PickListBook : public CategoryNotices,
     void PickListChanged(forms::FlexGrid& grid, forms::ComboBox& list);
     void ReadingChanged(forms::FlexGrid& grid, forms::TextBox& reading);
     void PickListClicked(forms::FlexGrid& grid, forms::ComboBox& list);
+    // The user left the list while composing in it (a click on another cell,
+    // a button, the other book): what the composition showed was typed into
+    // the list, and a remark goes into the row as it shows, as a text box
+    // keeps what it shows. The other columns take registered names only,
+    // which leaving the cell looks up.
+    void PickListCompositionLeft(forms::FlexGrid& grid, forms::ComboBox& list);
     void PickListKeyUp();
     void PickListKeyDown(forms::FlexGrid& grid, forms::ComboBox& list, std::int16_t keyCode,
                          std::int16_t shift);

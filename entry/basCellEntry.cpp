@@ -261,6 +261,7 @@ void ConnectCellEntry(const CellEntryControls& c, CellEntryEvents& h) {
     list.KeyUp.connect([&h](std::int16_t& k, std::int16_t s) { h.cboInput_KeyUp(k, s); });
     list.Click.connect([&h] { h.cboInput_Click(); });
     list.Change.connect([&h] { h.cboInput_Change(); });
+    list.CompositionLeft.connect([&h] { h.cboInput_CompositionLeft(); });
     list.GotFocus.connect([&list] { shell::SetImeOpen(list.hWnd(), 1); });
     c.reading.Change.connect([&h] { h.txtHimoku_Change(); });
     forms::Timer& first = c.dropTimer;

@@ -65,6 +65,7 @@ class CellEntryEvents {
     virtual void cboInput_KeyUp(std::int16_t& keyCode, std::int16_t shift) = 0;
     virtual void cboInput_Click() = 0;
     virtual void cboInput_Change() = 0;
+    virtual void cboInput_CompositionLeft() = 0;
     virtual void txtHimoku_Change() = 0;
 
   protected:

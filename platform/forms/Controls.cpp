@@ -624,6 +624,10 @@ void ComboBox::keyPressAction(std::int16_t keyAscii) {
         applyEdit(edit::replaced(editState(), input::charOf(keyAscii)), true);
 }
 
+void ComboBox::setSelText(const std::string& v) {
+    applyEdit(edit::replaced(editState(), v));
+}
+
 void ComboBox::applyEdit(const edit::State& next, bool typing) {
     if (next.text == c_.text) {
         c_.selStart = next.selStart;

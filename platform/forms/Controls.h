@@ -218,6 +218,8 @@ class ComboBox : public ListControl {
     void setSelStart(int v);
     int selLength() const { return c_.selLength; }
     void setSelLength(int v);
+    // The selected text replaced in the field, as the user's edit (Change).
+    void setSelText(const std::string& v);
     int maxLenB() const { return c_.maxLenB; }
     void setMaxLenB(int bytes);
     bool dropped() const { return c_.dropped; }
@@ -238,6 +240,11 @@ class ComboBox : public ListControl {
 
     Event<> Change;
     Event<> DropDown;
+    // The user left the field while the input method was composing in it (a
+    // press elsewhere, the window closed): what the composition showed has
+    // been typed into the field, and the field is left as the user leaves
+    // a text box, with the text it shows.
+    Event<> CompositionLeft;
 
     void userClick(float x, float y) override;
     bool keyDownAction(std::int16_t keyCode, std::int16_t shift) override;

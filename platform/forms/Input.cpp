@@ -313,6 +313,23 @@ bool type(Control& c, std::string_view text) {
     return true;
 }
 
+bool composeOver(Control& c) {
+    if (!runtime().acceptsInput(c) || c.form().activeControl() != &c) return false;
+    if (auto* box = dynamic_cast<TextBox*>(&c)) {
+        if (box->selLength() > 0 && !box->locked()) box->setSelText("");
+    } else if (auto* combo = dynamic_cast<ComboBox*>(&c)) {
+        if (combo->style() == 0 && combo->selLength() > 0 && !combo->locked())
+            combo->setSelText("");
+    }
+    return true;
+}
+
+bool compositionLeft(Control& c) {
+    if (!runtime().acceptsInput(c) || c.form().activeControl() != &c) return false;
+    if (auto* combo = dynamic_cast<ComboBox*>(&c)) combo->CompositionLeft();
+    return true;
+}
+
 bool selectItem(ListControl& list, int index) {
     if (!runtime().acceptsInput(list) || !activateForInput(list.form())) return false;
     if (!takeFocus(list)) return true;

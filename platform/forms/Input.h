@@ -44,6 +44,16 @@ bool key(Control& c, std::int16_t keyCode, std::int16_t shift = 0);
 // characters arrive as KeyPress alone, as input-method commits do.
 bool type(Control& c, std::string_view text);
 
+// A composition of the input method begins in the focused text field: it
+// takes the place of the selected text there, as in a desktop edit field, so
+// the selection is removed as the user's edit (Change), with no key events.
+bool composeOver(Control& c);
+
+// The user leaves the focused field while the input method composes in it;
+// what the composition showed has been typed in first. A combo box raises
+// CompositionLeft.
+bool compositionLeft(Control& c);
+
 // A user selection in a list: the list opens (DropDown for a combo box), the
 // item is chosen (Click), the list closes.
 bool selectItem(ListControl& list, int index);

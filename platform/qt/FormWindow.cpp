@@ -387,6 +387,11 @@ void FormWindow::commitComposition() {
     QInputMethodEvent commit;
     commit.setCommitString(text);
     inputMethodEvent(&commit);
+    // The user leaves the field with it: a field whose text the program
+    // takes only when told (a grid cell's list) takes it now.
+    if (alive())
+        if (forms::Control* focused = form_.activeControl())
+            forms::input::compositionLeft(*focused);
 }
 
 void FormWindow::tellInputMethod() {
@@ -821,7 +826,7 @@ void FormWindow::inputMethodEvent(QInputMethodEvent* e) {
     if (!alive()) return;
     forms::Control* focused = form_.activeControl();
     ControlView* view = focusedView();
-    const sys::WindowHandle handle = focused ? static_cast<sys::WindowHandle>(focused->hWnd()) : 0;
+    sys::WindowHandle handle = focused ? static_cast<sys::WindowHandle>(focused->hWnd()) : 0;
     if (dropCommits_) {
         // A composition ended by the program: nothing of it reaches a field.
         if (view) view->setPreedit({});
@@ -830,7 +835,18 @@ void FormWindow::inputMethodEvent(QInputMethodEvent* e) {
     }
     const QString commit = e->commitString();
     const QString preedit = e->preeditString();
+    const bool begins = preedit_.isEmpty() && !preedit.isEmpty() && commit.isEmpty();
     preedit_ = preedit;
+    // A composition begun over selected text takes its place at once: the
+    // field, and what the program keeps of it, read without it from then
+    // on, also when the composition is then thrown away.
+    if (begins && focused) {
+        forms::input::composeOver(*focused);
+        if (!alive()) return;
+        focused = form_.activeControl();
+        view = focusedView();
+        handle = focused ? static_cast<sys::WindowHandle>(focused->hWnd()) : 0;
+    }
     if (!commit.isEmpty()) {
         // The reading is the kana the user typed before converting.
         const QString reading = !lastKana_.isEmpty() ? lastKana_ : (isKana(commit) ? commit : "");
