@@ -2,19 +2,25 @@
 // layer in a small ledger the program's own books made: a cash line, two card
 // purchases, an automatic entry's lines and a posted salary slip. A kind
 // whose counterpart on file proves it is named. A kind that ordinary use
-// leaves in the same files (a slip saved and not posted, a retyped automatic
-// line, a statement's correction) is whole, and the ordinary use that leaves
-// it stands beside it, whole too. A folder with no ledger is a finding.
+// leaves (a posting deleted in the books, a slip stored again and not
+// posted, a retyped automatic line, a statement's correction) is whole: the
+// table makes the same ledger that way too and compares the files, so no
+// rule could name the planting without naming the user. A folder with no
+// ledger is a finding.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "accounts/CreMeisaiBook.h"
+#include "bankbook/KouzaBook.h"
 #include "data/RecBytes.h"
 #include "data/basHoliday.h"
+#include "data/basKikan.h"
 #include "postings/JidouBook.h"
 #include "postings/KyuyoBook.h"
 #include "postings/KyuyoKingakuRec.h"
@@ -258,6 +264,81 @@ class LedgerCheckPlanted : public CashTest {
         data::CloseJidou();
         categories::CloseHimoku();
     }
+    // The purchase of June retyped in the cash book, as the amount cell
+    // does it: its plan follows the new amount.
+    static void retypePurchase(int32_t amount) {
+        Book book(june());
+        for (int32_t i = 1; i <= book.mLineCnt; ++i) {
+            data::SuitouLine& l = book.mLines[static_cast<std::size_t>(i)];
+            if (l.creditCode != kCard) continue;
+            const cashbook::SuitouBook::LinePlan before = book.PlanOfLine(i);
+            l.amount = amount;
+            l.rowState = 1;
+            EXPECT_EQ(book.FollowLinePlan(i, before), nullptr);
+        }
+        ASSERT_TRUE(book.save());
+    }
+
+    // May's posting taken away by the books' row deletion: the net pay in
+    // the cash book, the deposit in the bank book.
+    static void deletePosting() {
+        {
+            Book book(day(5, 25));
+            for (int32_t i = 1; i <= book.mLineCnt; ++i) {
+                data::SuitouLine& l = book.mLines[static_cast<std::size_t>(i)];
+                if (l.kyuyoFlg == 1) l.rowState = data::kRowDeleted;
+            }
+            ASSERT_TRUE(book.save());
+        }
+        data::gKouzaTbl = {data::KouzaEntry{0, "普通", kAccount, 0, 0},
+                           data::KouzaEntry{0, "給与", kPayAccount, 0, 0}};
+        data::gKouzaCnt = 2;
+        data::CalcKikanTable(data::gStartDate, data::gKikanTbl);
+        bankbook::KouzaBook book;
+        book.LoadKouzaMonth(2);  // May
+        bool found = false;
+        for (int32_t i = 1; i <= book.mLineCnt; ++i) {
+            data::SuitouLine& l = book.mLines[static_cast<std::size_t>(i)];
+            if (l.kyuyoFlg != 1) continue;
+            l.rowState = data::kRowDeleted;
+            found = true;
+        }
+        ASSERT_TRUE(found);
+        book.MarkEdited();
+        ASSERT_EQ(book.SuitoHozon(), 0);
+    }
+
+    // What the planted ledger and the ordinary use are compared by: every
+    // line, instalment and slip record, the lines without their sequence
+    // numbers (which a second posting moves on).
+    static std::vector<std::string> files() {
+        const testsupport::LedgerContents c = testsupport::ReadLedgerContents();
+        std::vector<std::string> out;
+        for (const data::SuitouLine& l : c.lines) {
+            std::ostringstream s;
+            s << "line " << l.date << ' ' << l.kind << ' ' << l.code1 << '/' << l.code2 << '/'
+              << l.code3 << " card " << l.creditCode << " account " << l.kouzaCode << " source "
+              << l.sourceCode << " amount " << l.amount << " flags " << l.cashFlg << l.kouzaFlg
+              << l.jidouFlg << l.kyuyoFlg << l.revoFlg;
+            out.push_back(s.str());
+        }
+        for (const data::BunkatRec& r : c.instalments) {
+            std::ostringstream s;
+            s << "instalment " << r.useDate << ' ' << r.kind << ' ' << r.code1 << " card " << r.card
+              << " due " << r.dueDate << " amount " << r.amount << ' ' << r.no << '/' << r.count;
+            out.push_back(s.str());
+        }
+        for (const data::KyuyoBuf& b : c.slipAmounts) {
+            const postings::KyuyoKingakuRec r = postings::UnpackKyuyoKingaku(b);
+            std::ostringstream s;
+            s << "slip " << r.payKind << ' ' << r.nameCode << ' ' << r.month << ' ' << r.itemNo
+              << ' ' << r.slipKind << ' ' << r.payDate << ' ' << r.amount;
+            out.push_back(s.str());
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+
     void fresh() {
         closeEverything();
         std::filesystem::remove_all(data::gKakeiboPath);
@@ -273,6 +354,8 @@ TEST_F(LedgerCheckPlanted, EveryKindWithACounterpartIsNamedAndOrdinaryUseIsWhole
         const char* what;
         std::function<void()> plant;
         const char* named;  // nullptr: whole
+        // The ordinary use that leaves the same files, when there is one.
+        std::function<void()> ordinary = nullptr;
     } cases[] = {
         {"the ledger as its books made it", [] {}, nullptr},
         // Kinds a counterpart on file proves.
@@ -290,23 +373,30 @@ TEST_F(LedgerCheckPlanted, EveryKindWithACounterpartIsNamedAndOrdinaryUseIsWhole
         {"a purchase paid after the year grown tenfold with its instalment left",
          [] { change(march(), purchase, [](data::SuitouLine& l) { l.amount *= 10; }); },
          ": the instalments add up to 3000, the line says 30000"},
-        // Kinds ordinary use leaves in the same files: each is whole, and so
-        // is the use that leaves it.
-        {"a salary slip without its posting", [] { change(day(5, 25), posted, nullptr); }, nullptr},
-        {"a slip stored and not posted", [] { slip(6, 250000, false); }, nullptr},
+        // Kinds ordinary use leaves in the same files: whole, as that use is.
+        {"a salary slip without its posting",
+         [] {
+             change(day(5, 25), posted, nullptr);  // the net pay
+             change(day(5, 25), posted, nullptr);  // the deposit
+         },
+         nullptr, [] { deletePosting(); }},
         {"a posting unequal to its slip's net pay",
          [] { change(day(5, 25), netPay, [](data::SuitouLine& l) { l.amount = 160000; }); },
-         nullptr},
-        {"a posted slip stored again with other figures and not posted again",
-         [] { slip(5, 210000, false); }, nullptr},
+         nullptr,
+         [this] {
+             driver.expectBox(6, "既に転記されています。上書きしますか？");
+             slip(5, 210000, true);   // posted again: net pay 160,000
+             slip(5, 200000, false);  // stored back, not posted
+         }},
         {"an automatic line of another amount than its entry's",
          [] { change(day(7, 10), automatic, [](data::SuitouLine& l) { l.amount = 1800; }); },
-         nullptr},
-        {"an automatic line retyped in the cash book", [] { retype(1800); }, nullptr},
+         nullptr, [] { retype(1800); }},
         {"a purchase paid in the year grown tenfold with its instalment left",
-         [] { change(june(), purchase, [](data::SuitouLine& l) { l.amount *= 10; }); }, nullptr},
-        {"a statement that cut the purchase's instalment to a tenth", [] { statement("300"); },
-         nullptr},
+         [] { change(june(), purchase, [](data::SuitouLine& l) { l.amount *= 10; }); }, nullptr,
+         [] {
+             retypePurchase(30000);  // its plan follows: one instalment of 30,000
+             statement("3000");      // July's bill corrected back
+         }},
         // Kinds nothing on file answers to.
         {"a typed line's amount changed",
          [] { change(day(6, 5), typed, [](data::SuitouLine& l) { l.amount = 8000; }); }, nullptr},
@@ -329,11 +419,21 @@ TEST_F(LedgerCheckPlanted, EveryKindWithACounterpartIsNamedAndOrdinaryUseIsWhole
         const std::vector<std::string> found = testsupport::CheckLedger();
         if (c.named == nullptr) {
             EXPECT_TRUE(found.empty()) << testsupport::Joined(found);
-            continue;
+        } else {
+            bool seen = false;
+            for (const std::string& f : found) seen = seen || f.find(c.named) != std::string::npos;
+            EXPECT_TRUE(seen) << "not named: " << c.named << "\nfound:\n"
+                              << testsupport::Joined(found);
         }
-        bool seen = false;
-        for (const std::string& f : found) seen = seen || f.find(c.named) != std::string::npos;
-        EXPECT_TRUE(seen) << "not named: " << c.named << "\nfound:\n" << testsupport::Joined(found);
+        if (!c.ordinary) continue;
+        const std::vector<std::string> planted = files();
+        fresh();
+        makeLedger();
+        c.ordinary();
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(files(), planted) << "the ordinary use leaves other files than the planting";
+        const std::vector<std::string> used = testsupport::CheckLedger();
+        EXPECT_TRUE(used.empty()) << testsupport::Joined(used);
     }
 }
 
