@@ -51,7 +51,8 @@ bool sameFolder(const std::string& a, const std::string& b) {
 // Every record of the file in the order of keyNo; empty when the folder has
 // no such file. A file that is there and cannot be read is a finding.
 std::vector<Record> readFile(const std::string& folder, const std::string& name, int16_t keyNo,
-                             std::vector<std::string>* problems = nullptr) {
+                             std::vector<std::string>* problems = nullptr,
+                             bool* present = nullptr) {
     std::vector<Record> out;
     btr::PosBlock pos;
     btr::KeyBuf key;
@@ -67,6 +68,7 @@ std::vector<Record> readFile(const std::string& folder, const std::string& name,
             problems->push_back(name + ": cannot be opened, status " + std::to_string(st));
         return out;
     }
+    if (present != nullptr) *present = true;
     std::array<uint8_t, 2048> buf{};
     key.clear();
     len = buf.size();
@@ -194,6 +196,12 @@ struct Ctx {
 
 // Every line once on file, under every key; in a book; of a kind, category
 // and card on file; on an account on file when it is on an account.
+//
+// A line the user typed (no card, no posting behind it) has nothing else on
+// file to answer to: its amount changed, or the line stored a second time
+// under another number, is a ledger the user could have typed, and leaves no
+// trace any rule here can read. Only a test's own account of what was typed
+// names those (the random tests keep one).
 void checkLinesThemselves(Ctx& x) {
     const LedgerContents& c = x.c;
     std::map<Key, int> seen;
@@ -301,14 +309,23 @@ void checkPurchase(Ctx& x, const data::SuitouLine& line, const std::vector<data:
             corrected = true;
         }
     }
-    // A plan the user made adds up to its purchase; a statement may since
-    // have corrected amounts or taken instalments away, which the records
-    // keep no mark of. A statement shows only what falls due within the
-    // year, so a purchase none of whose instalments left does is as its plan
-    // left it: in its line's category, and all there but those a statement
-    // could have taken (an instalment falls due a month after the one
-    // before, so a missing one's month is known); all there, they add up to
-    // the line.
+    // What may part a purchase from its instalments. The plan window and
+    // the cash book keep them adding up to the line: a plan is shares of
+    // the amount (cut to the yen, the first taking the remainder) or the
+    // amounts the user typed, whose sum becomes the line's amount; a changed
+    // amount, date or card carries the plan over as shares of the new amount
+    // in as many instalments. Only a card statement parts them: on the bill
+    // of any month of the year it corrects the amount or the category of an
+    // instalment falling due that month, or takes it away, and no byte of
+    // either record says so. So a purchase with an instalment due within the
+    // year may stand beside any instalments: a line whose amount grew
+    // tenfold with its instalments left reads, from the files, as a
+    // statement that cut that instalment to a tenth, and is no finding.
+    // A statement shows only what falls due within the year, so a purchase
+    // none of whose instalments left does is as its plan left it: in its
+    // line's category, and all there but those a statement could have taken
+    // (an instalment falls due a month after the one before, so a missing
+    // one's month is known); all there, they add up to the line.
     const bool beyondStatements =
         x.c.endDate != 0 && std::all_of(inst.begin(), inst.end(), [&](const data::BunkatRec& r) {
             return r.dueDate > x.c.endDate;
@@ -571,9 +588,12 @@ void checkAutomaticPostings(Ctx& x) {
             continue;
         }
         const data::JidouRec& e = *it->second;
-        // The cash book lets the user retype a posted line's amount (what the
-        // month really cost); the line keeps its marks, so its amount is not
-        // held to the entry. The rest is the entry's.
+        // The books edit an entry's line like any line the user typed: a
+        // retyped amount (what the month really cost) is saved with the
+        // line's mark and entry code, and the entry is never read again for
+        // it. So a line of another amount than its entry's is what a retype
+        // leaves, and the amount is not held to the entry. The rest is the
+        // entry's.
         if (l.kind != e.b0 || l.code1 != e.w5 || l.code2 != e.w3 || l.code3 != e.w1 ||
             l.kouzaCode != e.w7)
             x.say(at + ": a line of automatic entry " + std::to_string(e.code) + " says " +
@@ -632,12 +652,24 @@ Slip slipOf(const LedgerContents& c, int16_t payKind, int16_t earner, int16_t mo
 }
 
 // A slip's lines (one posting: same earner, month and salary category)
-// against the stored slips. The slip window saves a slip without posting it,
-// and a posting the user declines to redo keeps the lines of the slip as it
-// was: the files keep no mark of which figures were posted, so the amounts
-// are not held to the stored slip. What holds: the month has a stored slip
-// of the posting's pay kind, the first line (the net pay) is in one book,
-// and every further line is a bank deposit on an account on file.
+// against the stored slips. The slip window posts only the slip as stored
+// (posting is offered after a save or the loading of the stored slip, and
+// any edit withdraws it), so when posted the lines are the stored slip's net
+// pay and deposits. From then on the files may part in ways ordinary use
+// offers, none leaving a mark:
+// - the slip saved again and not posted again (登録 without 転記): its
+//   figures, pay day and slip kind change, the lines stay as posted;
+// - a slip saved and never posted, or a save whose posting did not follow;
+// - posted lines taken away by the books' row deletion, any of them (the
+//   lock on a posted line sends the user there);
+// - the salary set-up's layout changed after the posting.
+// So a stored slip without its lines, or beside lines of other figures, is
+// no finding: its figures are not held to the lines. What holds: lines
+// exist only for a stored slip of their earner, month and pay kind (only a
+// stored slip is posted, and an earner's slips go only with the earner,
+// which is refused while any is posted), the first line (the net pay) is
+// one income line in one book, and every further line is a bank deposit on
+// an account on the net pay's day.
 void checkSalaryPostings(Ctx& x) {
     const LedgerContents& c = x.c;
     using Group = std::tuple<int16_t, int, int16_t, int16_t>;  // earner, month, code1, code2
@@ -822,7 +854,9 @@ LedgerContents ReadLedgerContents(const std::string& folderIn, int16_t nendo) {
     c.workingYear = sameFolder(f, data::gKakeiboPath)
                         ? nendo == data::gNendo
                         : ini::ReadIniInt("年度", "年度", 0, f + "nendo.ini") == nendo;
-    for (const Record& r : readFile(f, data::NendoDatName("start", nendo), 0)) {
+    bool startFile = false, ledgerFile = false;
+    for (const Record& r :
+         readFile(f, data::NendoDatName("start", nendo), 0, nullptr, &startFile)) {
         if (i16(r, 0) != nendo) continue;
         c.startDate = rt::DateSerial(i16(r, 2), i16(r, 4), i16(r, 6));
         c.endDate = fiscalEnd(c.startDate);
@@ -832,8 +866,10 @@ LedgerContents ReadLedgerContents(const std::string& folderIn, int16_t nendo) {
         c.startDate = data::gStartDate;
         c.endDate = fiscalEnd(c.startDate);
     }
-    for (const Record& r : readFile(f, data::NendoDatName("suitou", nendo), 5))
+    for (const Record& r :
+         readFile(f, data::NendoDatName("suitou", nendo), 5, nullptr, &ledgerFile))
         c.lines.push_back(lineOf(r));
+    c.onFile = startFile || ledgerFile;
     for (const Record& r : readFile(f, data::NendoDatName("suitou", nendo), 0))
         c.linesByKey0.push_back(lineOf(r));
     for (const Record& r : readFile(f, data::NendoDatName("Bunkat", nendo), 6))
@@ -904,6 +940,11 @@ LedgerContents ReadLedgerContents() {
 
 std::vector<std::string> CheckLedger(const LedgerContents& c) {
     std::vector<std::string> out;
+    if (!c.onFile) {
+        out.push_back(c.folder + ": no fiscal year " + std::to_string(c.nendo) +
+                      " on file (neither its ledger file nor its start file)");
+        return out;
+    }
     Ctx x{c, out, {}, {}};
     x.categories.insert(c.categories.begin(), c.categories.end());
     for (const data::SuitouLine& l : c.lines) {
@@ -1049,6 +1090,7 @@ std::vector<std::string> CheckLedgerFolder(const std::string& folderIn) {
     std::vector<LedgerContents> years;
     for (const int16_t yy : yearsOf(folder))
         years.push_back(ReadLedgerContents(folder, nendoOf(folder, yy)));
+    if (years.empty()) out.push_back(folder + ": no ledger file of any fiscal year");
     std::sort(years.begin(), years.end(),
               [](const LedgerContents& a, const LedgerContents& b) { return a.nendo < b.nendo; });
     for (std::size_t i = 0; i < years.size(); ++i) {
@@ -1075,6 +1117,10 @@ std::vector<std::string> CheckDataRoot(const std::string& root) {
             folders.push_back(e.path());
     }
     std::sort(folders.begin(), folders.end());
+    // Handed the folder above the data folder, or any other, the walk finds
+    // nothing to judge; saying so keeps a wrong path from passing.
+    if (folders.empty())
+        out.push_back(root + ": no ledger folder (kakeibo/kakeibo<number>) to check");
     for (const fs::path& p : folders)
         for (const std::string& s : CheckLedgerFolder(p.string()))
             out.push_back(p.filename().string() + ": " + s);

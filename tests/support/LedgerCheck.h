@@ -61,6 +61,10 @@ struct LedgerContents {
     bool workingYear = false;
     int32_t startDate = 0;  // from the year's start file; 0 when it has none
     int32_t endDate = 0;
+    // Whether the folder holds the year at all: its ledger file or its start
+    // file. A year read from a folder that is not a ledger's reads as empty,
+    // which every rule would pass.
+    bool onFile = false;
     std::vector<data::SuitouLine> lines;        // (date, sequence number) order
     std::vector<data::SuitouLine> linesByKey0;  // the same file walked by its date key
     std::vector<data::BunkatRec> instalments;
@@ -99,7 +103,9 @@ std::vector<std::string> CheckLedger(const LedgerContents& contents);
 std::vector<std::string> CheckLedger();
 
 // Every fiscal year of the ledger folder, each on its own and each with the
-// year after it; or every ledger folder under a data root.
+// year after it; or every ledger folder under a data folder (the folder the
+// program keeps its ledgers' folder "kakeibo" in). A folder with no year, or
+// a data folder with no ledger, is a finding: judging nothing is no pass.
 std::vector<std::string> CheckLedgerFolder(const std::string& folder);
 std::vector<std::string> CheckDataRoot(const std::string& root);
 
