@@ -97,6 +97,10 @@ std::string layoutDdl(const FileSpec& spec, const std::string& schema, const cha
     return ddl;
 }
 
+constexpr const char* kFileTableDdl =
+    "CREATE TABLE btr_file(id INTEGER PRIMARY KEY, spec BLOB NOT NULL, owner BLOB NOT NULL,"
+    " next_seq INTEGER NOT NULL)";
+
 std::string indexDdl(const FileSpec& spec, const std::string& schema) {
     const std::string prefix = schema.empty() ? "" : "\"" + schema + "\".";
     std::string ddl;
@@ -104,6 +108,84 @@ std::string indexDdl(const FileSpec& spec, const std::string& schema) {
         ddl += " CREATE UNIQUE INDEX " + prefix + "btr_key" + std::to_string(k) + " ON btr_rec(" +
                keyColumns(spec, k, false).order + ");";
     return ddl;
+}
+
+// One entry of a file's schema: type, name, table and the statement.
+using SchemaEntry = std::array<std::string, 4>;
+
+// The schema the program makes of spec, in the layout of files written
+// before (legacy) or in the current one, as SQLite keeps it. A file
+// converted from the earlier layout has its table renamed into place, which
+// SQLite keeps with its new name quoted.
+std::vector<SchemaEntry> madeSchema(const FileSpec& spec, bool legacy, bool renamed) {
+    std::vector<SchemaEntry> made{{"table", "btr_file", "btr_file", kFileTableDdl}};
+    std::string table;
+    if (legacy) {
+        table = "CREATE TABLE btr_rec(id INTEGER PRIMARY KEY, data BLOB NOT NULL";
+        for (std::size_t k = 0; k < spec.keys.size(); ++k)
+            table += ", " + col('k', k) + " BLOB NOT NULL, " + col('s', k) + " INTEGER NOT NULL";
+        table += ")";
+    } else {
+        table = layoutDdl(spec, "", renamed ? "\"btr_rec\"" : "btr_rec");
+        table.pop_back();  // SQLite keeps the statement without its ";"
+    }
+    made.push_back({"table", "btr_rec", "btr_rec", table});
+    for (std::size_t k = 0; k < spec.keys.size(); ++k) {
+        const std::string name = "btr_key" + std::to_string(k);
+        const std::string on =
+            legacy ? col('k', k) + ", " + col('s', k) : keyColumns(spec, k, false).order;
+        made.push_back(
+            {"index", name, "btr_rec", "CREATE UNIQUE INDEX " + name + " ON btr_rec(" + on + ")"});
+    }
+    std::sort(made.begin(), made.end());
+    return made;
+}
+
+// A record file holds the tables and indexes the program makes, as it makes
+// them, and nothing else: a file from elsewhere (a restored archive, an old
+// version's data taken over) may carry SQL of its own, a trigger or a view,
+// that would run inside a later write, or indexes that would answer in
+// another order. Every file the program opens is looked at here before
+// anything is read from its tables (FileHandle::loadSpec); a write finds the
+// file still the one opened (checkStillNamed). The application id is the
+// header's (checkHeaderOf).
+int16_t readSchema(sqlite3* db, const std::string& schema, std::vector<SchemaEntry>& have) {
+    const std::string sql =
+        "SELECT type, name, tbl_name, sql FROM \"" + schema + "\".sqlite_schema";
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+    have.clear();
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        if ((rc = sqlite3_step(s)) != SQLITE_ROW) break;
+        SchemaEntry& e = have.emplace_back();
+        for (int c = 0; c < 4; ++c)
+            if (const auto* text = sqlite3_column_text(s, c))
+                e[static_cast<std::size_t>(c)] = reinterpret_cast<const char*>(text);
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) return statusOf(rc, db);
+    std::sort(have.begin(), have.end());
+    return kOk;
+}
+
+// Whether the description table is the one made: reading it runs nothing.
+bool fileTableMade(const std::vector<SchemaEntry>& have) {
+    const SchemaEntry made{"table", "btr_file", "btr_file", kFileTableDdl};
+    return std::find(have.begin(), have.end(), made) != have.end();
+}
+
+// kOk when have is the whole schema made of spec; legacy then tells its layout.
+int16_t matchSchema(const std::vector<SchemaEntry>& have, const FileSpec& spec, bool& legacy) {
+    for (const bool earlier : {false, true}) {
+        for (const bool renamed : {false, true}) {
+            if (earlier && renamed) continue;
+            if (have == madeSchema(spec, earlier, renamed)) {
+                legacy = earlier;
+                return kOk;
+            }
+        }
+    }
+    return kNotOurFile;
 }
 
 // The current layout's scans compare the ordered value with bounds made by
@@ -529,6 +611,9 @@ int16_t FileHandle::load() {
 }
 
 int16_t FileHandle::loadSpec() {
+    std::vector<SchemaEntry> schema;
+    if (int16_t st = readSchema(db_, "main", schema); st != kOk) return st;
+    if (!fileTableMade(schema)) return kNotOurFile;
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db_, "SELECT spec, owner FROM main.btr_file WHERE id = 1", -1, &s,
                                 nullptr);
@@ -547,6 +632,7 @@ int16_t FileHandle::loadSpec() {
     if (parseFileSpec(reinterpret_cast<const uint8_t*>(spec.data()),
                       static_cast<uint32_t>(spec.size()), spec_) != kOk)
         return kNotOurFile;
+    if (int16_t st = matchSchema(schema, spec_, legacy_); st != kOk) return st;
     plans_.clear();
     for (const KeyDef& def : spec_.keys) plans_.push_back(planKeyValue(def));
     owner_ = owner;
@@ -569,22 +655,6 @@ int16_t FileHandle::loadSpec() {
     if (st.st_size < pages * pageSize) return kDamaged;
     if (int16_t s = checkPages(st); s != kOk) return s;
 
-    // Every key must have its columns, as a scan of the last key reads them;
-    // the schema tells without a statement made for it. A file of the
-    // earlier layout has a column for each key's image instead of seq.
-    const std::size_t last = spec_.keys.size() - 1;
-    auto hasColumn = [&](const std::string& column) {
-        rc = sqlite3_table_column_metadata(db_, "main", "btr_rec", column.c_str(), nullptr, nullptr,
-                                           nullptr, nullptr, nullptr);
-        return rc == SQLITE_OK;
-    };
-    legacy_ = !hasColumn("seq");
-    if ((rc & 0xFF) != SQLITE_OK && (rc & 0xFF) != SQLITE_ERROR) return statusOf(rc, db_);
-    for (const std::string& column : {std::string("id"), std::string("data"), col('s', last),
-                                      legacy_ ? col('k', last) : std::string("seq")}) {
-        if (!hasColumn(column))
-            return (rc & 0xFF) == SQLITE_ERROR ? kNotOurFile : statusOf(rc, db_);
-    }
     own_ = std::make_unique<Statements>(db_, "main", spec_, legacy_);
     return kOk;
 }
@@ -1005,9 +1075,8 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
                       std::to_string(kApplicationId) +
                       "; PRAGMA user_version = " + std::to_string(kKeyEncoding) +
                       ";"
-                      " CREATE TABLE btr_file(id INTEGER PRIMARY KEY, spec BLOB NOT NULL,"
-                      " owner BLOB NOT NULL, next_seq INTEGER NOT NULL); " +
-                      layoutDdl(spec, "", "btr_rec") + indexDdl(spec, "");
+                      " " +
+                      kFileTableDdl + "; " + layoutDdl(spec, "", "btr_rec") + indexDdl(spec, "");
 
     sqlite3* db = nullptr;
     int rc = openDatabase(tmp, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);

@@ -9,6 +9,7 @@
 
 #include "platform/records/RecordManager.h"
 #include "tests/aggregation/BudgetFixture.h"
+#include "tests/support/PlantedSql.h"
 #include "tests/support/SealedFolder.h"
 
 namespace budgettest {
@@ -151,15 +152,11 @@ TEST_F(BudgetTest, ASaveThatFailsPartWayLeavesTheFileAsItWasAndKeepsTheTypedBudg
     addBudget(4, 1, 3, 2000);
     const auto stored = records();
     data::CloseYosan();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((data::gKakeiboPath + "Yosan02.dat").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TRIGGER refuse AFTER INSERT ON btr_rec"
-                           " WHEN (SELECT count(*) FROM btr_rec) > 14"
-                           " BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    testsupport::PlantedSql planted(data::gKakeiboPath + "Yosan02.dat",
+                                    "CREATE TRIGGER refuse AFTER INSERT ON btr_rec"
+                                    " WHEN (SELECT count(*) FROM btr_rec) > 14"
+                                    " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ASSERT_TRUE(planted.planted());
     open();
     clickTab(2);
     enter(grid(0), "5000");
@@ -186,9 +183,7 @@ TEST_F(BudgetTest, ASaveThatFailsPartWayLeavesTheFileAsItWasAndKeepsTheTypedBudg
         EXPECT_EQ(back[i].amount, stored[i].amount);
     }
     // With the file writable again, leaving stores what was typed.
-    ASSERT_EQ(sqlite3_open((data::gKakeiboPath + "Yosan02.dat").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "DROP TRIGGER refuse", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_TRUE(planted.run(data::gKakeiboPath + "Yosan02.dat", "DROP TRIGGER refuse"));
     clickTab(0);
     EXPECT_EQ(driver.shownBoxes().size(), 1u);
     EXPECT_EQ(recordsOf(0, 1).size(), 12u);

@@ -511,6 +511,19 @@ TEST_F(BackupRuns, HostileArchivesLeaveTheDataRootAsItWas) {
     make("家計2002(形式).lzh",
          {{"suitou02.dat", file("suitou02.dat")}, {"himoku.dat", file("kouza.dat")}});
     make("家計2002(大).lzh", {{"suitou02.dat", file("suitou02.dat")}});
+    // A ledger file that carries SQL of its own: a trigger that would empty
+    // the year at its next save.
+    const std::string planted = src + "suitou02.dat";
+    std::filesystem::copy_file(file("suitou02.dat"), planted);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(planted.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER wipe AFTER INSERT ON btr_rec"
+                           " BEGIN DELETE FROM btr_rec; END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    make("家計2002(命令).lzh", {{"suitou02.dat", planted}, {"himoku.dat", file("himoku.dat")}});
     struct Case {
         const char* file;
         std::int16_t yyyy;
@@ -521,6 +534,7 @@ TEST_F(BackupRuns, HostileArchivesLeaveTheDataRootAsItWas) {
         {"家計2003(行).lzh", 2003, 0, "2002年度のバックアップです"},
         {"家計2002(形式).lzh", 2002, 0, "形式の違うファイルがあります。\n（himoku.dat）"},
         {"家計2002(大).lzh", 2002, 1000, "大きすぎます"},
+        {"家計2002(命令).lzh", 2002, 0, "読めないファイルがあります。\n（suitou02.dat）"},
     };
     const killtest::Tree before = killtest::tree(dataRoot(), "");
     for (const Case& c : cases) {
