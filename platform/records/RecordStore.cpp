@@ -505,7 +505,9 @@ uint64_t firstGeneration() {
 int16_t FileHandle::acquire(const std::string& path, std::shared_ptr<FileHandle>& out) {
     auto& files = registry().files;
     if (auto it = files.find(path); it != files.end()) {
-        if (auto existing = it->second.lock()) {
+        // A file another program has replaced since is opened anew; the
+        // blocks still open on the old one find out at their next write.
+        if (auto existing = it->second.lock(); existing && existing->checkStillNamed() == kOk) {
             out = existing;
             return kOk;
         }
@@ -513,7 +515,7 @@ int16_t FileHandle::acquire(const std::string& path, std::shared_ptr<FileHandle>
     // The descriptor that reads the header stays open to read the commit
     // counter: one open of the file instead of two.
     const int fd = openForHeader(path);
-    if (fd < 0) return errno == ENOENT ? kFileNotFound : kIoError;
+    if (fd < 0) return openStatus(errno);
     std::shared_ptr<FileHandle> handle(new FileHandle);
     handle->path_ = path;
     handle->counterFd_ = fd;
@@ -576,6 +578,18 @@ int16_t FileHandle::rebuildIndexes() {
                                 /*joinTransaction=*/false);
     if (st == kOk) encoding_ = kKeyEncoding;
     return st;
+}
+
+// The descriptor kept from the open is the file opened: what the path names
+// now is compared with it. A restore, a take-over or a data initialisation in
+// another program renames new files over the old ones; SQLite would go on
+// writing into the old file, which nobody will read again.
+int16_t FileHandle::checkStillNamed() const {
+    struct stat opened, named;
+    if (counterFd_ < 0 || ::fstat(counterFd_, &opened) != 0) return kIoError;
+    if (::stat(path_.c_str(), &named) != 0)
+        return errno == ENOENT ? kFileReplaced : errnoStatus(errno);
+    return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino ? kOk : kFileReplaced;
 }
 
 uint32_t FileHandle::commitCounter() const {
@@ -824,6 +838,21 @@ int16_t FileHandle::flushSequence() {
     return kOk;
 }
 
+// Begins the write transaction of a file on its own connection, the file
+// locked for writing: once the lock is held, no other program's switch can
+// rename another file over the path meanwhile, so what the path names then
+// is what the write goes into.
+int16_t FileHandle::beginWrite(sqlite3* db, const char* schema) {
+    int rc = exec(db, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) rc = journalPageOne(db, schema);
+    int16_t st = statusOf(rc, db);
+    // A file removed or replaced meanwhile fails for that, whatever SQLite
+    // made of it.
+    if (const int16_t named = checkStillNamed(); named == kFileReplaced || st == kOk) st = named;
+    if (st != kOk && !sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+    return st;
+}
+
 template <class Body>
 int16_t FileHandle::runWrite(Body&& body, bool joinTransaction) {
     ++generation_;
@@ -836,17 +865,12 @@ int16_t FileHandle::runWrite(Body&& body, bool joinTransaction) {
         return st;
     }
     endReadRun();
-    int rc = exec(db_, "BEGIN IMMEDIATE");
-    if (rc == SQLITE_OK) rc = journalPageOne(db_, "main");
-    if (rc != SQLITE_OK) {
-        if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
-        return statusOf(rc, db_);
-    }
+    if (const int16_t st = beginWrite(db_, "main"); st != kOk) return st;
     noteStateBeforeWrite();
     int16_t st = body();
     if (st == kOk) st = flushSequence();
     if (st == kOk) {
-        rc = exec(db_, "COMMIT");
+        const int rc = exec(db_, "COMMIT");
         if (rc != SQLITE_OK) st = statusOf(rc, db_);
     }
     if (st == kOk) noteOwnCommit();
@@ -999,15 +1023,13 @@ int16_t FileHandle::enlist() {
     }
     TxState& t = tx();
     if (!t.main) {
-        int rc = exec(db_, "BEGIN IMMEDIATE");
-        if (rc == SQLITE_OK) rc = journalPageOne(db_, "main");
-        if (rc != SQLITE_OK) {
-            if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
-            return statusOf(rc, db_);
-        }
+        if (const int16_t st = beginWrite(db_, "main"); st != kOk) return st;
         noteStateBeforeWrite();
         t.main = shared_from_this();
     } else {
+        // An attach of a name that no longer names the file would make a
+        // new, empty file there.
+        if (const int16_t named = checkStillNamed(); named != kOk) return named;
         const std::string schema = "t" + std::to_string(++t.attachSerial);
         const std::string sql = "ATTACH DATABASE ?1 AS " + schema;
         sqlite3* mainDb = t.main->db_;
@@ -1019,8 +1041,13 @@ int16_t FileHandle::enlist() {
         }
         sqlite3_finalize(s);
         if (rc != SQLITE_DONE && rc != SQLITE_OK) return statusOf(rc, mainDb);
-        if (rc = journalPageOne(mainDb, schema); rc != SQLITE_OK) {
-            const int16_t status = statusOf(rc, mainDb);
+        // The attach opens the file by its name again: under the write lock
+        // the name must still be the file opened, and with it the schema
+        // that open looked at.
+        int16_t status = statusOf(journalPageOne(mainDb, schema), mainDb);
+        if (const int16_t named = checkStillNamed(); named == kFileReplaced || status == kOk)
+            status = named;
+        if (status != kOk) {
             exec(mainDb, ("DETACH DATABASE " + schema).c_str());
             return status;
         }

@@ -276,6 +276,80 @@ TEST(Statuses, DamageAfterThisProcesssOwnWritesIsFoundAtTheNextOpening) {
     }
 }
 
+// Another program (a restore, a take-over, a data initialisation) puts a
+// new file where a file open here was, or removes it: a write through the
+// old opening would go into a file nobody reads again, so it is refused
+// with a status of its own and neither file changes; a new open finds the
+// new file.
+TEST(Statuses, AFileReplacedUnderAnOpenBlockRefusesItsWrites) {
+    struct Case {
+        const char* name;
+        bool inTransaction;  // the file joins a transaction another file began
+        bool removed;        // gone rather than replaced
+    };
+    const Case cases[] = {
+        {"replaced, a write alone", false, false},
+        {"replaced, a write in a transaction of two files", true, false},
+        {"removed, a write alone", false, true},
+        {"removed, a write in a transaction of two files", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("suitou26.dat");
+        const std::string other = dir.file("zan26.dat");
+        Block b, first;
+        ASSERT_NO_FATAL_FAILURE(openWithOneRecord(b, path));
+        ASSERT_NO_FATAL_FAILURE(openWithOneRecord(first, other));
+        // The new file, made aside and renamed over the old one.
+        const std::string made = dir.file("new.dat");
+        ASSERT_EQ(createFile(made, kSpec), kOk);
+        {
+            Block n;
+            ASSERT_EQ(n.open(made), kOk);
+            ASSERT_EQ(n.insert(le(5, 6)), kOk);
+        }
+        if (c.removed) {
+            ASSERT_EQ(::unlink(path.c_str()), 0);
+        } else {
+            ASSERT_EQ(::rename(made.c_str(), path.c_str()), 0);
+        }
+        const std::string after = c.removed ? "" : readAll(path);
+        if (c.inTransaction) {
+            ASSERT_EQ(beginTransaction(), kOk);
+            ASSERT_EQ(first.insert(le(2, 6)), kOk);
+            EXPECT_EQ(b.insert(le(3, 6)), kFileReplaced);
+            abortTransaction();
+        } else {
+            EXPECT_EQ(b.insert(le(3, 6)), kFileReplaced);
+        }
+        EXPECT_EQ(failedFilePath(kFileReplaced), path);
+        if (c.removed) {
+            EXPECT_FALSE(fs::exists(path)) << "no file made in its place";
+            continue;
+        }
+        EXPECT_EQ(readAll(path), after);
+        Block again;
+        ASSERT_EQ(again.open(path), kOk);
+        EXPECT_EQ(again.all(0), std::vector<std::string>{le(5, 6)});
+        EXPECT_EQ(again.insert(le(6, 6)), kOk);
+    }
+}
+
+// A file the system refuses the program for want of a permission says so:
+// it is no failed disk and no damaged file.
+TEST(Statuses, AFileThatMayNotBeReadIsRefusedForItsPermission) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    TempDir dir;
+    const std::string path = dir.file("closed.dat");
+    ASSERT_EQ(createFile(path, kSpec), kOk);
+    ::chmod(path.c_str(), 0);
+    Block b;
+    EXPECT_EQ(b.open(path), kAccessDenied);
+    ::chmod(path.c_str(), 0600);
+    EXPECT_EQ(b.open(path), kOk);
+}
+
 TEST(Statuses, ReadOnlyFileReadsButRefusesWrites) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     TempDir dir;
