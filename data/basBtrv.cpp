@@ -441,7 +441,11 @@ void closeEveryFile() {
 }  // namespace
 
 int16_t FncBtrStatusMsg(int16_t status, std::string_view label) {
-    const std::string heading = "《" + codeText(status) + "》  ** " + std::string(label) + " **";
+    // The operation's label is the program's own word for the file: the
+    // user is told the file itself wherever the call knows it.
+    const std::string failedPath = btr::failedFilePath(status);
+    const std::string heading = "《" + codeText(status) + "》  ** " + std::string(label) + " **" +
+                                (failedPath.empty() ? "" : "\nファイル「" + failedPath + "」");
     const std::string& title = forms::App().title;
     if (status == 5) return 1;
     if (status == 18) {
@@ -469,10 +473,12 @@ int16_t FncBtrStatusMsg(int16_t status, std::string_view label) {
         return 0;
     }
     if (status == btr::kReadOnly) {
-        showBox(joinLines({"ファイルに書き込みできません。", "",
-                           "ファイルやフォルダの読み取り専用の設定と権限をご確認下さい。",
-                           "「" + title + "」を終了します。", "", heading}),
-                0);
+        showBox(
+            joinLines({failedPath.empty() ? "ファイルに書き込みできません。"
+                                          : "ファイル「" + failedPath + "」に書き込みできません。",
+                       "", "ファイルやフォルダの読み取り専用の設定と権限をご確認下さい。",
+                       "「" + title + "」を終了します。", "", heading}),
+            0);
         return 0;
     }
     // A damaged file is told as such, by name, wherever it is met: at an
