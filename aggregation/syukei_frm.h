@@ -144,7 +144,8 @@ class syukei_frm : public forms::Form,
     void DispYosanGrid(int16_t mode);
     void SetYosanTotal(int16_t singleColumn, int32_t row, int32_t col);
     void SetYosanSumTotal();
-    // False when nothing was stored (the reason has been shown).
+    // False when nothing was stored; mYosanNotKeptTold then says whether
+    // the reason has been shown.
     bool WriteYosanGrid(int16_t mode);
     // False when the budget could not be stored: it stays on the grid,
     // marked changed, and the caller stays where it is.
@@ -210,9 +211,10 @@ class syukei_frm : public forms::Form,
     std::string mKey;
     int32_t mYosanEditValue = 0;
     std::string mYosanEditText;
-    int16_t mYosanGridMode = 0;   // the rows the budget grids hold: 0 費目, 1 accounts
-    bool mYosanQuiet = false;     // cursor moves by code start no editor
-    bool mYosanKeepMode = false;  // the kind set back after a failed save
+    int16_t mYosanGridMode = 0;      // the rows the budget grids hold: 0 費目, 1 accounts
+    bool mYosanQuiet = false;        // cursor moves by code start no editor
+    bool mYosanKeepMode = false;     // the kind set back after a failed save
+    bool mYosanNotKeptTold = false;  // the last failed save has shown why
     bool mYosanScrolling = false;
     bool mSuiiScrolling = false;
     bool mSuiiCompare = true;  // the trend's panes leave room for the comparison columns

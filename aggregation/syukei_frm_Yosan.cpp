@@ -38,6 +38,7 @@ constexpr int16_t kEditDigits = 10;
 constexpr const char* kCancelledAccount =
     "解約されている口座です。貯蓄目標を入力することはできません｡";
 constexpr const char* kNotKept = "予算を保存できませんでした。変更内容は保存されていません。";
+constexpr const char* kLeaveUnsaved = "入力した予算を保存しないで、予算設定を終わりますか？";
 
 // Grids of the tab.
 constexpr int16_t kNames = 0;
@@ -522,7 +523,7 @@ bool syukei_frm::WriteYosanGrid(int16_t mode) {
         }
     }
     if (!ok) {
-        if (!boxes.told()) shell::FncMsgBox(kNotKept, 48, "");
+        mYosanNotKeptTold = boxes.told();
         return false;
     }
     mYosanSuiiLoaded = 0;
@@ -533,7 +534,16 @@ bool syukei_frm::WriteYosanGrid(int16_t mode) {
 bool syukei_frm::SubYosanHozon(int16_t mode) {
     // After a fatal error nothing can be stored, and the window must go.
     if (mYosanChanged != 1 || data::FatalEnded()) return true;
-    if (!WriteYosanGrid(mode)) return false;
+    if (!WriteYosanGrid(mode)) {
+        if (data::FatalEnded()) return true;
+        // The user can always leave: what could not be stored is given up
+        // when the user says so, or stays on the grid, to be stored at the
+        // next way out.
+        const std::string why = mYosanNotKeptTold ? "" : std::string(kNotKept) + "\n";
+        if (shell::FncMsgBox(why + kLeaveUnsaved, forms::kYesNo + forms::kQuestion, "") !=
+            forms::kYes)
+            return false;
+    }
     ReadYosanTbl(0, 0);
     mYosanChanged = 0;
     return true;

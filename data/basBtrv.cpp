@@ -86,7 +86,7 @@ std::string joinLines(std::initializer_list<std::string> lines) {
 // Statuses of an open that no retry mends: the file itself cannot be used.
 bool isUnusableFile(int16_t status) {
     return status == btr::kNotOurFile || status == btr::kDamaged || status == btr::kIoError ||
-           status == btr::kReadOnly;
+           status == btr::kReadOnly || status == btr::kAccessDenied;
 }
 
 // Statuses that say the file's content cannot be trusted: only these send the
@@ -113,6 +113,34 @@ void showFailedAccess(const std::string& path, const std::string& heading) {
     showBox(text, 0);
 }
 
+// The system refused the program a file for want of a permission: what to
+// look at is the permission, not the disk.
+void showDenied(const std::string& path) {
+    const std::string& title = forms::App().title;
+    std::vector<std::string> lines{path.empty()
+                                       ? "家計簿のファイルを使う権限がありません。"
+                                       : "ファイル「" + path + "」を使う権限がありません。",
+                                   "ファイルやフォルダの所有者と読み書きの権限をご確認下さい。"};
+    if (!gStartingUp) lines.push_back("変更内容は保存されていません。");
+    lines.push_back("「" + title + "」を終了します。");
+    std::string text;
+    for (const std::string& l : lines) text += (text.empty() ? "" : "\n") + l;
+    showBox(text, 0);
+}
+
+// Another program put another file in the place of one this program had
+// open (a restore, a take-over, a data initialisation): what was typed since
+// belongs to the ledger that is gone.
+void showReplaced(const std::string& path) {
+    const std::string& title = forms::App().title;
+    showBox(
+        joinLines({(path.empty() ? std::string("家計簿のファイル") : "ファイル「" + path + "」") +
+                       "は、ほかのプログラム（リカバリ、データの引継ぎ、データの初期化など）で"
+                       "置き換えられました。",
+                   "入力した内容は保存されていません。", "「" + title + "」を終了します。"}),
+        0);
+}
+
 void closeEveryFile();
 
 // From the first error on the program's work is over: what was begun is
@@ -129,6 +157,8 @@ void showUnusableFile(const std::string& path, int16_t status) {
     const std::string file = "「" + path + "」";
     if (status == btr::kIoError) {
         showFailedAccess(path, "");
+    } else if (status == btr::kAccessDenied) {
+        showDenied(path);
     } else if (status == btr::kReadOnly) {
         showBox(joinLines({"ファイル" + file + "に書き込みできません。",
                            "ファイルやフォルダの読み取り専用の設定と権限をご確認下さい。",
@@ -411,7 +441,11 @@ void closeEveryFile() {
 }  // namespace
 
 int16_t FncBtrStatusMsg(int16_t status, std::string_view label) {
-    const std::string heading = "《" + codeText(status) + "》  ** " + std::string(label) + " **";
+    // The operation's label is the program's own word for the file: the
+    // user is told the file itself wherever the call knows it.
+    const std::string failedPath = btr::failedFilePath(status);
+    const std::string heading = "《" + codeText(status) + "》  ** " + std::string(label) + " **" +
+                                (failedPath.empty() ? "" : "\nファイル「" + failedPath + "」");
     const std::string& title = forms::App().title;
     if (status == 5) return 1;
     if (status == 18) {
@@ -439,10 +473,12 @@ int16_t FncBtrStatusMsg(int16_t status, std::string_view label) {
         return 0;
     }
     if (status == btr::kReadOnly) {
-        showBox(joinLines({"ファイルに書き込みできません。", "",
-                           "ファイルやフォルダの読み取り専用の設定と権限をご確認下さい。",
-                           "「" + title + "」を終了します。", "", heading}),
-                0);
+        showBox(
+            joinLines({failedPath.empty() ? "ファイルに書き込みできません。"
+                                          : "ファイル「" + failedPath + "」に書き込みできません。",
+                       "", "ファイルやフォルダの読み取り専用の設定と権限をご確認下さい。",
+                       "「" + title + "」を終了します。", "", heading}),
+            0);
         return 0;
     }
     // A damaged file is told as such, by name, wherever it is met: at an
@@ -456,6 +492,14 @@ int16_t FncBtrStatusMsg(int16_t status, std::string_view label) {
     }
     if (status == btr::kIoError) {
         showFailedAccess(btr::failedFilePath(status), heading);
+        return 0;
+    }
+    if (status == btr::kAccessDenied) {
+        showDenied(btr::failedFilePath(status));
+        return 0;
+    }
+    if (status == btr::kFileReplaced) {
+        showReplaced(btr::failedFilePath(status));
         return 0;
     }
     if (status == 86) return fileTableFull(heading);

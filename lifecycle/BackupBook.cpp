@@ -171,24 +171,45 @@ int otherYear(const std::vector<std::string>& names, std::int16_t yyyy,
     return own ? 0 : other;
 }
 
+// The program's own record file of fiscal year yyyy that a name stands for,
+// whatever its letter case; null for any other name.
+const data::BtrFileDef* ownFileDef(const std::string& name, std::int16_t yyyy) {
+    for (std::int16_t no = 0; no < 64; ++no) {
+        const data::BtrFileDef* def = data::FileDefOf(no);
+        if (def != nullptr && rt::LowerAscii(data::FileNameOf(*def, yyyy)) == rt::LowerAscii(name))
+            return def;
+    }
+    return nullptr;
+}
+
+// The name the program gives the file a listed name stands for: an archive
+// keeps its names in lower case, and a restored ledger has the program's.
+std::string ownName(const std::string& listed, std::int16_t yyyy) {
+    const data::BtrFileDef* def = ownFileDef(listed, yyyy);
+    return def != nullptr ? data::FileNameOf(*def, yyyy) : listed;
+}
+
 // The listed record files whose record length or keys are not those the
 // program creates under that name.
 std::vector<std::string> foreignLayouts(const std::string& folder,
                                         const std::vector<std::string>& names, std::int16_t yyyy) {
     std::vector<std::string> bad;
     for (const std::string& name : names) {
-        if (!name.ends_with(".dat")) continue;
-        for (std::int16_t no = 0; no < 64; ++no) {
-            const data::BtrFileDef* def = data::FileDefOf(no);
-            if (def == nullptr || rt::LowerAscii(data::FileNameOf(*def, yyyy)) != name) continue;
-            const std::string spec = data::BuildFileSpec(*def);
-            if (btr::hasLayout(sys::joinPath(folder, name), spec.data(),
-                               static_cast<std::uint32_t>(spec.size())) != btr::kOk)
-                bad.push_back(name);
-            break;
-        }
+        const data::BtrFileDef* def = ownFileDef(name, yyyy);
+        if (def == nullptr) continue;
+        const std::string spec = data::BuildFileSpec(*def);
+        if (btr::hasLayout(sys::joinPath(folder, name), spec.data(),
+                           static_cast<std::uint32_t>(spec.size())) != btr::kOk)
+            bad.push_back(name);
     }
     return bad;
+}
+
+// The information line of a restore in progress: it stays where the archive
+// was unpacked, since a restored ledger holds nothing but its files.
+std::string unpackedInfoLine(std::int16_t yyyy) {
+    return sys::joinPath(sys::joinPath(SwitchWorkFolder("restore"), "unpack"),
+                         std::to_string(yyyy) + ".tmp");
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -241,16 +262,19 @@ bool RestoreBackupArchive(const RecoveryRequest& request) {
                         "年度の家計簿としてリカバリすることはできません。");
         return false;
     }
-    // Only the files a backup is made of are taken; anything else the
-    // archive holds (another year, a settings file) stays behind.
+    // Only the files a backup is made of are taken, under the program's own
+    // names; anything else the archive holds (another year, a settings file)
+    // stays behind, the information line too, which is read from there.
+    const std::string infoName = std::to_string(request.yyyy) + ".tmp";
     std::vector<std::string> taken;
     for (const std::string& name : got.names)
-        if (const std::string l = listedName(list, name); !l.empty()) {
-            if (!sys::renamePath(sys::joinPath(unpacked, name), sys::joinPath(staged, l))) {
+        if (const std::string l = listedName(list, name); !l.empty() && l != infoName) {
+            const std::string own = ownName(l, request.yyyy);
+            if (!sys::renamePath(sys::joinPath(unpacked, name), sys::joinPath(staged, own))) {
                 shell::FncMsgOK(failed + "\n作業フォルダに書き込めませんでした。");
                 return false;
             }
-            taken.push_back(l);
+            taken.push_back(own);
         }
     if (std::none_of(taken.begin(), taken.end(),
                      [](const std::string& n) { return n.ends_with(".dat"); })) {
@@ -283,14 +307,18 @@ bool RestoreBackupArchive(const RecoveryRequest& request) {
         sw->put(sys::joinPath(staged, "kakeibo"), shown);
     } else {
         for (const std::string& name : list) {
-            const std::string to = sys::resolvePath(sys::joinPath(target, name));
+            // The ledger's own information line of its last backup is not
+            // the restored year's.
+            if (name == infoName) continue;
+            const std::string own = ownName(name, request.yyyy);
+            const std::string to = sys::resolvePath(sys::joinPath(target, own));
             if (sys::dirExists(to)) {
                 shell::FncMsgOK(failed + "\nリカバリ先のフォルダに書き込めませんでした。\n（" + to +
                                 "）");
                 return false;
             }
-            if (std::find(taken.begin(), taken.end(), name) != taken.end()) {
-                sw->put(sys::joinPath(staged, name), to);
+            if (std::find(taken.begin(), taken.end(), own) != taken.end()) {
+                sw->put(sys::joinPath(staged, own), to);
             } else if (sys::fileExists(to)) {
                 sw->drop(to);
             }
@@ -395,7 +423,8 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
     if (sw) btr::deferSyncs();
     data::gKakeiboPath = sw ? folder : target;
     const std::string infoPath =
-        sys::joinPath(data::gKakeiboPath, std::to_string(request.yyyy) + ".tmp");
+        sw ? unpackedInfoLine(request.yyyy)
+           : sys::joinPath(data::gKakeiboPath, std::to_string(request.yyyy) + ".tmp");
     const bool hasInfo = sys::fileExists(infoPath);
     if (hasInfo) {
         const BackupInfo info = ParseBackupInfoLine(firstLine(infoPath), request.yyyy);

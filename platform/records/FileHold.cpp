@@ -50,7 +50,7 @@ struct FileHold::Held {
 
     int16_t take() {
         counterFd = detail::openForHeader(path);
-        if (counterFd < 0) return errno == ENOENT ? kFileNotFound : kIoError;
+        if (counterFd < 0) return detail::openStatus(errno);
         if (const int16_t st = detail::checkHeaderOf(counterFd); st != kOk) return st;
         // As the first open of the file would: a journal a killed run left is
         // settled, and one that is not the file's is never rolled into it.

@@ -60,6 +60,13 @@ inline constexpr int16_t kNotOurFile = 30;
 // program's own checks did (pages, size, its description row). kIoError is a
 // read or write the system refused, which says nothing of the file itself.
 inline constexpr int16_t kDamaged = 31;
+// The file a block opened is no longer the file its path names: another
+// program replaced or removed it (a restore, a take-over, a data
+// initialisation). Nothing is written into the file left behind.
+inline constexpr int16_t kFileReplaced = 32;
+// The system refused the program the file or its folder for want of a
+// permission: neither a failed disk nor a damaged file.
+inline constexpr int16_t kAccessDenied = 33;
 inline constexpr int16_t kFolderNotFound = 35;
 inline constexpr int16_t kTransactionActive = 37;
 inline constexpr int16_t kReadOnly = 46;  // the file or its folder cannot be written

@@ -97,6 +97,10 @@ std::string layoutDdl(const FileSpec& spec, const std::string& schema, const cha
     return ddl;
 }
 
+constexpr const char* kFileTableDdl =
+    "CREATE TABLE btr_file(id INTEGER PRIMARY KEY, spec BLOB NOT NULL, owner BLOB NOT NULL,"
+    " next_seq INTEGER NOT NULL)";
+
 std::string indexDdl(const FileSpec& spec, const std::string& schema) {
     const std::string prefix = schema.empty() ? "" : "\"" + schema + "\".";
     std::string ddl;
@@ -104,6 +108,84 @@ std::string indexDdl(const FileSpec& spec, const std::string& schema) {
         ddl += " CREATE UNIQUE INDEX " + prefix + "btr_key" + std::to_string(k) + " ON btr_rec(" +
                keyColumns(spec, k, false).order + ");";
     return ddl;
+}
+
+// One entry of a file's schema: type, name, table and the statement.
+using SchemaEntry = std::array<std::string, 4>;
+
+// The schema the program makes of spec, in the layout of files written
+// before (legacy) or in the current one, as SQLite keeps it. A file
+// converted from the earlier layout has its table renamed into place, which
+// SQLite keeps with its new name quoted.
+std::vector<SchemaEntry> madeSchema(const FileSpec& spec, bool legacy, bool renamed) {
+    std::vector<SchemaEntry> made{{"table", "btr_file", "btr_file", kFileTableDdl}};
+    std::string table;
+    if (legacy) {
+        table = "CREATE TABLE btr_rec(id INTEGER PRIMARY KEY, data BLOB NOT NULL";
+        for (std::size_t k = 0; k < spec.keys.size(); ++k)
+            table += ", " + col('k', k) + " BLOB NOT NULL, " + col('s', k) + " INTEGER NOT NULL";
+        table += ")";
+    } else {
+        table = layoutDdl(spec, "", renamed ? "\"btr_rec\"" : "btr_rec");
+        table.pop_back();  // SQLite keeps the statement without its ";"
+    }
+    made.push_back({"table", "btr_rec", "btr_rec", table});
+    for (std::size_t k = 0; k < spec.keys.size(); ++k) {
+        const std::string name = "btr_key" + std::to_string(k);
+        const std::string on =
+            legacy ? col('k', k) + ", " + col('s', k) : keyColumns(spec, k, false).order;
+        made.push_back(
+            {"index", name, "btr_rec", "CREATE UNIQUE INDEX " + name + " ON btr_rec(" + on + ")"});
+    }
+    std::sort(made.begin(), made.end());
+    return made;
+}
+
+// A record file holds the tables and indexes the program makes, as it makes
+// them, and nothing else: a file from elsewhere (a restored archive, an old
+// version's data taken over) may carry SQL of its own, a trigger or a view,
+// that would run inside a later write, or indexes that would answer in
+// another order. Every file the program opens is looked at here before
+// anything is read from its tables (FileHandle::loadSpec); a write finds the
+// file still the one opened (checkStillNamed). The application id is the
+// header's (checkHeaderOf).
+int16_t readSchema(sqlite3* db, const std::string& schema, std::vector<SchemaEntry>& have) {
+    const std::string sql =
+        "SELECT type, name, tbl_name, sql FROM \"" + schema + "\".sqlite_schema";
+    sqlite3_stmt* s = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr);
+    have.clear();
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        if ((rc = sqlite3_step(s)) != SQLITE_ROW) break;
+        SchemaEntry& e = have.emplace_back();
+        for (int c = 0; c < 4; ++c)
+            if (const auto* text = sqlite3_column_text(s, c))
+                e[static_cast<std::size_t>(c)] = reinterpret_cast<const char*>(text);
+    }
+    sqlite3_finalize(s);
+    if (rc != SQLITE_DONE) return statusOf(rc, db);
+    std::sort(have.begin(), have.end());
+    return kOk;
+}
+
+// Whether the description table is the one made: reading it runs nothing.
+bool fileTableMade(const std::vector<SchemaEntry>& have) {
+    const SchemaEntry made{"table", "btr_file", "btr_file", kFileTableDdl};
+    return std::find(have.begin(), have.end(), made) != have.end();
+}
+
+// kOk when have is the whole schema made of spec; legacy then tells its layout.
+int16_t matchSchema(const std::vector<SchemaEntry>& have, const FileSpec& spec, bool& legacy) {
+    for (const bool earlier : {false, true}) {
+        for (const bool renamed : {false, true}) {
+            if (earlier && renamed) continue;
+            if (have == madeSchema(spec, earlier, renamed)) {
+                legacy = earlier;
+                return kOk;
+            }
+        }
+    }
+    return kNotOurFile;
 }
 
 // The current layout's scans compare the ordered value with bounds made by
@@ -423,7 +505,9 @@ uint64_t firstGeneration() {
 int16_t FileHandle::acquire(const std::string& path, std::shared_ptr<FileHandle>& out) {
     auto& files = registry().files;
     if (auto it = files.find(path); it != files.end()) {
-        if (auto existing = it->second.lock()) {
+        // A file another program has replaced since is opened anew; the
+        // blocks still open on the old one find out at their next write.
+        if (auto existing = it->second.lock(); existing && existing->checkStillNamed() == kOk) {
             out = existing;
             return kOk;
         }
@@ -431,7 +515,7 @@ int16_t FileHandle::acquire(const std::string& path, std::shared_ptr<FileHandle>
     // The descriptor that reads the header stays open to read the commit
     // counter: one open of the file instead of two.
     const int fd = openForHeader(path);
-    if (fd < 0) return errno == ENOENT ? kFileNotFound : kIoError;
+    if (fd < 0) return openStatus(errno);
     std::shared_ptr<FileHandle> handle(new FileHandle);
     handle->path_ = path;
     handle->counterFd_ = fd;
@@ -496,6 +580,18 @@ int16_t FileHandle::rebuildIndexes() {
     return st;
 }
 
+// The descriptor kept from the open is the file opened: what the path names
+// now is compared with it. A restore, a take-over or a data initialisation in
+// another program renames new files over the old ones; SQLite would go on
+// writing into the old file, which nobody will read again.
+int16_t FileHandle::checkStillNamed() const {
+    struct stat opened, named;
+    if (counterFd_ < 0 || ::fstat(counterFd_, &opened) != 0) return kIoError;
+    if (::stat(path_.c_str(), &named) != 0)
+        return errno == ENOENT ? kFileReplaced : errnoStatus(errno);
+    return opened.st_dev == named.st_dev && opened.st_ino == named.st_ino ? kOk : kFileReplaced;
+}
+
 uint32_t FileHandle::commitCounter() const {
     if (reading_ && runCounterKnown_) return runCounter_;
     uint32_t counter = 0;
@@ -529,6 +625,9 @@ int16_t FileHandle::load() {
 }
 
 int16_t FileHandle::loadSpec() {
+    std::vector<SchemaEntry> schema;
+    if (int16_t st = readSchema(db_, "main", schema); st != kOk) return st;
+    if (!fileTableMade(schema)) return kNotOurFile;
     sqlite3_stmt* s = nullptr;
     int rc = sqlite3_prepare_v2(db_, "SELECT spec, owner FROM main.btr_file WHERE id = 1", -1, &s,
                                 nullptr);
@@ -547,6 +646,7 @@ int16_t FileHandle::loadSpec() {
     if (parseFileSpec(reinterpret_cast<const uint8_t*>(spec.data()),
                       static_cast<uint32_t>(spec.size()), spec_) != kOk)
         return kNotOurFile;
+    if (int16_t st = matchSchema(schema, spec_, legacy_); st != kOk) return st;
     plans_.clear();
     for (const KeyDef& def : spec_.keys) plans_.push_back(planKeyValue(def));
     owner_ = owner;
@@ -569,22 +669,6 @@ int16_t FileHandle::loadSpec() {
     if (st.st_size < pages * pageSize) return kDamaged;
     if (int16_t s = checkPages(st); s != kOk) return s;
 
-    // Every key must have its columns, as a scan of the last key reads them;
-    // the schema tells without a statement made for it. A file of the
-    // earlier layout has a column for each key's image instead of seq.
-    const std::size_t last = spec_.keys.size() - 1;
-    auto hasColumn = [&](const std::string& column) {
-        rc = sqlite3_table_column_metadata(db_, "main", "btr_rec", column.c_str(), nullptr, nullptr,
-                                           nullptr, nullptr, nullptr);
-        return rc == SQLITE_OK;
-    };
-    legacy_ = !hasColumn("seq");
-    if ((rc & 0xFF) != SQLITE_OK && (rc & 0xFF) != SQLITE_ERROR) return statusOf(rc, db_);
-    for (const std::string& column : {std::string("id"), std::string("data"), col('s', last),
-                                      legacy_ ? col('k', last) : std::string("seq")}) {
-        if (!hasColumn(column))
-            return (rc & 0xFF) == SQLITE_ERROR ? kNotOurFile : statusOf(rc, db_);
-    }
     own_ = std::make_unique<Statements>(db_, "main", spec_, legacy_);
     return kOk;
 }
@@ -754,6 +838,21 @@ int16_t FileHandle::flushSequence() {
     return kOk;
 }
 
+// Begins the write transaction of a file on its own connection, the file
+// locked for writing: once the lock is held, no other program's switch can
+// rename another file over the path meanwhile, so what the path names then
+// is what the write goes into.
+int16_t FileHandle::beginWrite(sqlite3* db, const char* schema) {
+    int rc = exec(db, "BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) rc = journalPageOne(db, schema);
+    int16_t st = statusOf(rc, db);
+    // A file removed or replaced meanwhile fails for that, whatever SQLite
+    // made of it.
+    if (const int16_t named = checkStillNamed(); named == kFileReplaced || st == kOk) st = named;
+    if (st != kOk && !sqlite3_get_autocommit(db)) exec(db, "ROLLBACK");
+    return st;
+}
+
 template <class Body>
 int16_t FileHandle::runWrite(Body&& body, bool joinTransaction) {
     ++generation_;
@@ -766,17 +865,12 @@ int16_t FileHandle::runWrite(Body&& body, bool joinTransaction) {
         return st;
     }
     endReadRun();
-    int rc = exec(db_, "BEGIN IMMEDIATE");
-    if (rc == SQLITE_OK) rc = journalPageOne(db_, "main");
-    if (rc != SQLITE_OK) {
-        if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
-        return statusOf(rc, db_);
-    }
+    if (const int16_t st = beginWrite(db_, "main"); st != kOk) return st;
     noteStateBeforeWrite();
     int16_t st = body();
     if (st == kOk) st = flushSequence();
     if (st == kOk) {
-        rc = exec(db_, "COMMIT");
+        const int rc = exec(db_, "COMMIT");
         if (rc != SQLITE_OK) st = statusOf(rc, db_);
     }
     if (st == kOk) noteOwnCommit();
@@ -929,15 +1023,13 @@ int16_t FileHandle::enlist() {
     }
     TxState& t = tx();
     if (!t.main) {
-        int rc = exec(db_, "BEGIN IMMEDIATE");
-        if (rc == SQLITE_OK) rc = journalPageOne(db_, "main");
-        if (rc != SQLITE_OK) {
-            if (!sqlite3_get_autocommit(db_)) exec(db_, "ROLLBACK");
-            return statusOf(rc, db_);
-        }
+        if (const int16_t st = beginWrite(db_, "main"); st != kOk) return st;
         noteStateBeforeWrite();
         t.main = shared_from_this();
     } else {
+        // An attach of a name that no longer names the file would make a
+        // new, empty file there.
+        if (const int16_t named = checkStillNamed(); named != kOk) return named;
         const std::string schema = "t" + std::to_string(++t.attachSerial);
         const std::string sql = "ATTACH DATABASE ?1 AS " + schema;
         sqlite3* mainDb = t.main->db_;
@@ -949,8 +1041,13 @@ int16_t FileHandle::enlist() {
         }
         sqlite3_finalize(s);
         if (rc != SQLITE_DONE && rc != SQLITE_OK) return statusOf(rc, mainDb);
-        if (rc = journalPageOne(mainDb, schema); rc != SQLITE_OK) {
-            const int16_t status = statusOf(rc, mainDb);
+        // The attach opens the file by its name again: under the write lock
+        // the name must still be the file opened, and with it the schema
+        // that open looked at.
+        int16_t status = statusOf(journalPageOne(mainDb, schema), mainDb);
+        if (const int16_t named = checkStillNamed(); named == kFileReplaced || status == kOk)
+            status = named;
+        if (status != kOk) {
             exec(mainDb, ("DETACH DATABASE " + schema).c_str());
             return status;
         }
@@ -1005,9 +1102,8 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
                       std::to_string(kApplicationId) +
                       "; PRAGMA user_version = " + std::to_string(kKeyEncoding) +
                       ";"
-                      " CREATE TABLE btr_file(id INTEGER PRIMARY KEY, spec BLOB NOT NULL,"
-                      " owner BLOB NOT NULL, next_seq INTEGER NOT NULL); " +
-                      layoutDdl(spec, "", "btr_rec") + indexDdl(spec, "");
+                      " " +
+                      kFileTableDdl + "; " + layoutDdl(spec, "", "btr_rec") + indexDdl(spec, "");
 
     sqlite3* db = nullptr;
     int rc = openDatabase(tmp, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);

@@ -154,6 +154,11 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     FileHandle() = default;
     static int waitForLock(void* self, int count);
     int16_t openConnection();
+    // kOk while the path still names the file this handle opened;
+    // kFileReplaced once another program has put another file there or
+    // removed it.
+    int16_t checkStillNamed() const;
+    int16_t beginWrite(sqlite3* db, const char* schema);
     int16_t load();
     int16_t loadSpec();
     void convertLayout();

@@ -61,6 +61,9 @@ inline void noteWritten(const std::string& path) {
 }
 
 inline int16_t statusOf(int rc, sqlite3* db) {
+    // SQLite's own look at the name of a file it writes: another program
+    // has replaced or removed it since it was opened.
+    if (rc == SQLITE_READONLY_DBMOVED) return kFileReplaced;
     switch (rc & 0xFF) {
         case SQLITE_OK:
         case SQLITE_ROW:
@@ -84,7 +87,14 @@ inline int16_t statusOf(int rc, sqlite3* db) {
             return kReadOnly;
         case SQLITE_IOERR: {
             const int e = db != nullptr ? sqlite3_system_errno(db) : 0;
+            if (e == EACCES || e == EPERM) return kAccessDenied;
             return (e == ENOSPC || e == EFBIG || e == EDQUOT) ? kDiskFull : kIoError;
+        }
+        case SQLITE_PERM:
+            return kAccessDenied;
+        case SQLITE_CANTOPEN: {
+            const int e = db != nullptr ? sqlite3_system_errno(db) : 0;
+            return (e == EACCES || e == EPERM) ? kAccessDenied : kIoError;
         }
         default:
             return kIoError;
@@ -92,7 +102,13 @@ inline int16_t statusOf(int rc, sqlite3* db) {
 }
 
 inline int16_t errnoStatus(int e) {
+    if (e == EACCES || e == EPERM) return kAccessDenied;
     return (e == ENOSPC || e == EDQUOT) ? kDiskFull : kIoError;
+}
+
+// The status of an open of a file that failed with e.
+inline int16_t openStatus(int e) {
+    return e == ENOENT ? kFileNotFound : errnoStatus(e);
 }
 
 inline int exec(sqlite3* db, const char* sql) {
@@ -164,7 +180,7 @@ inline int openForHeader(const std::string& path) {
 
 inline int16_t checkHeader(const std::string& path) {
     const int fd = openForHeader(path);
-    if (fd < 0) return errno == ENOENT ? kFileNotFound : kIoError;
+    if (fd < 0) return openStatus(errno);
     const int16_t status = checkHeaderOf(fd);
     ::close(fd);
     return status;

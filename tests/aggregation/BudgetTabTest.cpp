@@ -5,10 +5,12 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/records/RecordManager.h"
 #include "tests/aggregation/BudgetFixture.h"
+#include "tests/support/PlantedSql.h"
 #include "tests/support/SealedFolder.h"
 
 namespace budgettest {
@@ -151,21 +153,20 @@ TEST_F(BudgetTest, ASaveThatFailsPartWayLeavesTheFileAsItWasAndKeepsTheTypedBudg
     addBudget(4, 1, 3, 2000);
     const auto stored = records();
     data::CloseYosan();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((data::gKakeiboPath + "Yosan02.dat").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TRIGGER refuse AFTER INSERT ON btr_rec"
-                           " WHEN (SELECT count(*) FROM btr_rec) > 14"
-                           " BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    testsupport::PlantedSql planted(data::gKakeiboPath + "Yosan02.dat",
+                                    "CREATE TRIGGER refuse AFTER INSERT ON btr_rec"
+                                    " WHEN (SELECT count(*) FROM btr_rec) > 14"
+                                    " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ASSERT_TRUE(planted.planted());
     open();
     clickTab(2);
     enter(grid(0), "5000");
     enter(grid(0), "6000");
-    // Leaving the tab fails: told once, and the typed budget stays with its tab.
-    driver.expectBox(1, "予算を保存できませんでした。変更内容は保存されていません。");
+    // Leaving the tab fails: told once, asked whether to leave without the
+    // typed budget; told no, it stays with its tab.
+    driver.expectBox(forms::kNo,
+                     "予算を保存できませんでした。変更内容は保存されていません。\n"
+                     "入力した予算を保存しないで、予算設定を終わりますか？");
     forms::TabStrip& strip = w->tabSyukei;
     for (float x = 0; x < static_cast<float>(strip.width()); x += 30) {
         if (strip.tabAt(x, 100) == 0) {
@@ -186,9 +187,7 @@ TEST_F(BudgetTest, ASaveThatFailsPartWayLeavesTheFileAsItWasAndKeepsTheTypedBudg
         EXPECT_EQ(back[i].amount, stored[i].amount);
     }
     // With the file writable again, leaving stores what was typed.
-    ASSERT_EQ(sqlite3_open((data::gKakeiboPath + "Yosan02.dat").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "DROP TRIGGER refuse", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(db);
+    ASSERT_TRUE(planted.run(data::gKakeiboPath + "Yosan02.dat", "DROP TRIGGER refuse"));
     clickTab(0);
     EXPECT_EQ(driver.shownBoxes().size(), 1u);
     EXPECT_EQ(recordsOf(0, 1).size(), 12u);
@@ -210,6 +209,7 @@ TEST_F(BudgetTest, AFirstBudgetThatFindsNoRoomForItsFileIsToldAndKept) {
     testsupport::SealedFolder folder(data::gKakeiboPath);
     if (!folder.sealed()) GTEST_SKIP() << "no way here to keep a folder from taking files";
     driver.expectBox(1, "データ登録できません");
+    driver.expectBox(forms::kNo, "入力した予算を保存しないで");
     forms::TabStrip& strip = w->tabSyukei;
     for (float x = 0; x < static_cast<float>(strip.width()); x += 30) {
         if (strip.tabAt(x, 100) == 0) {
@@ -218,15 +218,72 @@ TEST_F(BudgetTest, AFirstBudgetThatFindsNoRoomForItsFileIsToldAndKept) {
         }
     }
     EXPECT_EQ(driver.pendingBoxes(), 0u);
-    EXPECT_EQ(driver.shownBoxes().size(), 1u) << "told once";
+    EXPECT_EQ(driver.shownBoxes().size(), 2u) << "told once, asked once";
     EXPECT_FALSE(data::FatalEnded()) << "the program goes on";
     EXPECT_EQ(strip.tab(), 2);
     EXPECT_EQ(grid(1).textMatrix(1, 0), "5,000");
     EXPECT_FALSE(std::filesystem::exists(file));
     folder.open();
     clickTab(0);
-    EXPECT_EQ(driver.shownBoxes().size(), 1u);
+    EXPECT_EQ(driver.shownBoxes().size(), 2u);
     EXPECT_EQ(recordsOf(0, 1).size(), 12u);
+}
+
+// A budget that cannot be stored never keeps the user in the tab: every way
+// out tells why and asks once whether to leave without it; told no, the
+// typed budget stays where it was; told yes, the way out is taken and the
+// file is as it was.
+TEST_F(BudgetTest, EveryWayOutOfABudgetThatCannotBeStoredAsksOnceWhetherToLeave) {
+    addCategories();
+    const std::string file = data::gKakeiboPath + "Yosan02.dat";
+    struct WayOut {
+        const char* what;
+        std::function<void()> take;
+        std::function<bool()> taken;
+    };
+    const WayOut ways[] = {
+        {"another tab",
+         [this] {
+             forms::TabStrip& strip = w->tabSyukei;
+             for (float x = 0; x < static_cast<float>(strip.width()); x += 30) {
+                 if (strip.tabAt(x, 100) == 0) {
+                     driver.click(strip, x, 100);
+                     break;
+                 }
+             }
+         },
+         [this] { return w->tabSyukei.tab() == 0; }},
+        {"the other kind of budget", [this] { driver.click(w->optYosan(1)); },
+         [this] { return w->optYosan(1).value(); }},
+        {"the close box", [this] { driver.closeBox(*w); }, [this] { return !w->loaded(); }},
+    };
+    addAccount(7, "普通預金", 0);
+    for (const WayOut& way : ways) {
+        SCOPED_TRACE(way.what);
+        open();
+        clickTab(2);
+        enter(grid(0), "5000");
+        testsupport::SealedFolder folder(data::gKakeiboPath);
+        if (!folder.sealed()) GTEST_SKIP() << "no way here to keep a folder from taking files";
+        const std::size_t before = driver.shownBoxes().size();
+        for (const int answer : {forms::kNo, forms::kYes}) {
+            driver.expectBox(1, "データ登録できません");
+            driver.expectBox(answer, "入力した予算を保存しないで、予算設定を終わりますか？");
+            way.take();
+            EXPECT_EQ(driver.pendingBoxes(), 0u);
+            EXPECT_EQ(way.taken(), answer == forms::kYes);
+            if (answer == forms::kNo) {
+                EXPECT_EQ(w->tabSyukei.tab(), 2);
+                EXPECT_EQ(grid(1).textMatrix(1, 0), "5,000");
+            }
+        }
+        EXPECT_EQ(driver.shownBoxes().size() - before, 4u);
+        EXPECT_FALSE(data::FatalEnded());
+        EXPECT_FALSE(std::filesystem::exists(file));
+        folder.open();
+        if (w->loaded()) w->unload();
+        EXPECT_FALSE(std::filesystem::exists(file)) << "what was given up is not stored later";
+    }
 }
 
 TEST_F(BudgetTest, OnlyDigitsUpToSevenAndNoEditingOfHeadersOrCancelledAccounts) {

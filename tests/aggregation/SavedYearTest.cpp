@@ -12,6 +12,7 @@
 #include "platform/base/Bytes.h"
 #include "platform/records/RecordManager.h"
 #include "tests/aggregation/SyukeiFixture.h"
+#include "tests/support/PlantedSql.h"
 
 namespace syukeitest {
 namespace {
@@ -160,14 +161,11 @@ TEST_F(SavedYearTest, ASaveThatFailsPartWayKeepsTheFiguresSavedBefore) {
     runYear(true);
     const std::vector<Saved> before = saved();
     ASSERT_EQ(before.size(), 7u);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((data::gKakeiboPath + "Syukei02.dat").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TRIGGER refuse AFTER INSERT ON btr_rec"
-                           " WHEN NEW.rowid > 0 BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    const testsupport::PlantedSql planted(
+        (data::gKakeiboPath + "Syukei02.dat"),
+        "CREATE TRIGGER refuse AFTER INSERT ON btr_rec"
+        " WHEN NEW.rowid > 0 BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ASSERT_TRUE(planted.planted());
     w->mOutCnt = 0;  // only the income kind is written
     std::vector<aggregation::HimokuItem> list(3);
     list[1] = {"", 0, 1, 0, 0, 0, 0, 0};

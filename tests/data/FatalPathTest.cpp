@@ -129,6 +129,20 @@ TEST_F(FatalPath, MessagesOfTheStatuses) {
     }
 }
 
+// The fatal box of a call that failed on a file names that file besides the
+// program's word for the operation, as every other refusal does.
+TEST_F(FatalPath, TheBoxOfAFailedCallNamesItsFile) {
+    openSome();
+    const std::string path = btr::openPath(gSuitouBlk.PosBlk);
+    ASSERT_FALSE(path.empty());
+    uint32_t len = static_cast<uint32_t>(gSuitouBlk.Rec.size());
+    gBtrStat = btr::BTRV(btr::kOpGetNext, gSuitouBlk.PosBlk, gSuitouBlk.Rec.data(), len,
+                         gSuitouBlk.KeyBuf, 0, 0);
+    ASSERT_EQ(gBtrStat, btr::kInvalidPositioning);
+    driver.expectBox(1, "ReadNXT　出納帳 **\nファイル「" + path + "」");
+    EXPECT_EQ(FncBtrStatusMsg(gBtrStat, "ReadNXT　出納帳"), 0);
+}
+
 TEST_F(FatalPath, FileTableFullOffersToStoreTheOptions) {
     // No options yet: the question, then the confirmation after a write.
     driver.expectBox(6, "自動設定しますか？");

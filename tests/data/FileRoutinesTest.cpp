@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cstring>
+#include <filesystem>
 
 #include "LedgerFixture.h"
 #include "data/basFileCreate.h"
@@ -256,6 +257,30 @@ TEST_F(FileRoutines, RegistryHeldElsewhereLeavesTheStateForARetry) {
     btr::setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs);
     OpenKankyou();
     EXPECT_EQ(gFileState[kFileKankyou], kStateOpen);
+}
+
+// Another program restored the ledger, or took over or initialised the
+// data, while this one had a file open: the next save says that, naming the
+// file, and that what was typed is not saved, instead of sending the user to
+// look for a setting that makes the file read-only.
+TEST_F(FileRoutines, ASaveIntoAFileAnotherProgramReplacedSaysSo) {
+    OpenKouza();
+    gKouzaBlk.Rec = KouzaRec{};
+    gKouzaBlk.Rec.code = 1;
+    gKouzaBlk.KeyNo = 1;
+    WriteKouza();
+    ASSERT_EQ(gBtrStat, 0);
+    const std::string path = btr::openPath(gKouzaBlk.PosBlk);
+    std::filesystem::copy_file(path, path + ".restored");
+    std::filesystem::rename(path + ".restored", path);
+    gKouzaBlk.Rec.code = 2;
+    driver.expectBox(1, "ファイル「" + path +
+                            "」は、ほかのプログラム（リカバリ、データの引継ぎ、データの初期化など）"
+                            "で置き換えられました。\n入力した内容は保存されていません。");
+    EXPECT_TRUE(WriteKouza().failed());
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
+    EXPECT_TRUE(FatalEnded());
+    ResetFatalEnd();
 }
 
 TEST(TaxInclusive, RoundsHalfUpToTheYenOverTheWholeRange) {

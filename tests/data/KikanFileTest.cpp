@@ -7,6 +7,7 @@
 #include "platform/base/Date.h"
 #include "platform/records/RecordManager.h"
 #include "tests/data/TempDir.h"
+#include "tests/support/PlantedSql.h"
 
 namespace kikanfiletest {
 namespace {
@@ -87,15 +88,11 @@ TEST_F(KikanFile, EachFiscalYearHasItsOwnFile) {
 TEST_F(KikanFile, ARewriteThatFailsPartWayKeepsTheStoredPeriods) {
     const KikanTable stored = tableFrom(2002, 4, 1);
     data::WriteKikanTable(stored);
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dir_.path() + "Kikan02.dat").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TRIGGER refuse AFTER INSERT ON btr_rec"
-                           " WHEN (SELECT count(*) FROM btr_rec) > 6"
-                           " BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    const testsupport::PlantedSql planted(dir_.path() + "Kikan02.dat",
+                                          "CREATE TRIGGER refuse AFTER INSERT ON btr_rec"
+                                          " WHEN (SELECT count(*) FROM btr_rec) > 6"
+                                          " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ASSERT_TRUE(planted.planted());
 
     data::WriteKikanTable(tableFrom(2002, 4, 25));
     EXPECT_NE(data::gBtrStat, btr::kOk);

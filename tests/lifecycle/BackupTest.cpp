@@ -130,6 +130,13 @@ class BackupRuns : public BackupTest {
     static std::vector<std::string> yearFiles() {
         return {"himoku.dat", "kouza.dat", "credit.dat", "suitou02.dat"};
     }
+    std::vector<std::string> names(int n) const {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(ledgerFolder(n)))
+            out.push_back(e.path().filename().string());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
     std::map<std::string, std::string> snapshot(int n) const {
         std::map<std::string, std::string> files;
         // Names in lower case: a restore writes the archive's spelling.
@@ -298,9 +305,12 @@ TEST_F(BackupRuns, AFailedReadStopsTheBackupAndTheCsvAtTheirOneBox) {
 TEST_F(BackupRuns, RestoringIntoTheSameLedgerBringsTheYearBack) {
     const auto before = snapshot(1);
     const std::string path = backUp();
-    // The household goes on writing, then wants the saved year back.
+    // The household goes on writing, then wants the saved year back; a file
+    // lost meanwhile comes back under the program's own name.
     makeYear(1, 2002, 4, {{2002, 6, 1, 1, 1, 1, 0, 0, 500, "", "後から"}});
     ASSERT_NE(snapshot(1).at("suitou02.dat"), before.at("suitou02.dat"));
+    std::filesystem::remove(ledgerFolder(1) + "Kouza.dat");
+    writeText(ledgerFolder(1) + "2002.tmp", "the ledger's own line\r\n");
     lifecycle::RecoveryRequest r{path, "LZH", 2002, 1, false};
     ASSERT_TRUE(lifecycle::RestoreBackupArchive(r));
     int asked = 0;
@@ -314,6 +324,9 @@ TEST_F(BackupRuns, RestoringIntoTheSameLedgerBringsTheYearBack) {
     EXPECT_EQ(asked, 1);
     const auto after = snapshot(1);
     for (const std::string& f : yearFiles()) EXPECT_EQ(after.at(f), before.at(f)) << f;
+    EXPECT_TRUE(exists(ledgerFolder(1) + "Kouza.dat"));
+    EXPECT_FALSE(exists(ledgerFolder(1) + "kouza.dat"));
+    EXPECT_EQ(bytesOf(ledgerFolder(1) + "2002.tmp"), "the ledger's own line\r\n");
     EXPECT_EQ(ledgerNumbers(), std::vector<int>{1});
     EXPECT_EQ(s.month, 4);
 }
@@ -410,7 +423,12 @@ TEST_F(BackupRuns, RestoringIntoANewLedgerRegistersItWithTheConfirmedNameAndStar
     EXPECT_EQ(rt::Trim(shell::gKakeiboName), "家族の控え");
     EXPECT_EQ(currentMark(), 1);
     for (const std::string& f : yearFiles())
-        EXPECT_TRUE(sameFile(ledgerFolder(4) + f, sys::resolvePath(ledgerFolder(1) + f))) << f;
+        EXPECT_TRUE(
+            sameFile(sys::resolvePath(ledgerFolder(4) + f), sys::resolvePath(ledgerFolder(1) + f)))
+            << f;
+    // The program's own names, and nothing the archive carried besides.
+    EXPECT_EQ(names(4), (std::vector<std::string>{"Credit.dat", "Himoku.dat", "Kouza.dat",
+                                                  "nendo.ini", "start02.dat", "suitou02.dat"}));
     EXPECT_EQ(iniValue("年度", "年度", ledgerFolder(4) + "nendo.ini"), "2002");
     data::gKakeiboPath = ledgerFolder(4);
     data::StartRec start;
@@ -511,6 +529,19 @@ TEST_F(BackupRuns, HostileArchivesLeaveTheDataRootAsItWas) {
     make("家計2002(形式).lzh",
          {{"suitou02.dat", file("suitou02.dat")}, {"himoku.dat", file("kouza.dat")}});
     make("家計2002(大).lzh", {{"suitou02.dat", file("suitou02.dat")}});
+    // A ledger file that carries SQL of its own: a trigger that would empty
+    // the year at its next save.
+    const std::string planted = src + "suitou02.dat";
+    std::filesystem::copy_file(file("suitou02.dat"), planted);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(planted.c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db,
+                           "CREATE TRIGGER wipe AFTER INSERT ON btr_rec"
+                           " BEGIN DELETE FROM btr_rec; END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    make("家計2002(命令).lzh", {{"suitou02.dat", planted}, {"himoku.dat", file("himoku.dat")}});
     struct Case {
         const char* file;
         std::int16_t yyyy;
@@ -519,8 +550,9 @@ TEST_F(BackupRuns, HostileArchivesLeaveTheDataRootAsItWas) {
     } cases[] = {
         {"家計2003(前年).lzh", 2003, 0, "2002年度のバックアップです"},
         {"家計2003(行).lzh", 2003, 0, "2002年度のバックアップです"},
-        {"家計2002(形式).lzh", 2002, 0, "形式の違うファイルがあります。\n（himoku.dat）"},
+        {"家計2002(形式).lzh", 2002, 0, "形式の違うファイルがあります。\n（Himoku.dat）"},
         {"家計2002(大).lzh", 2002, 1000, "大きすぎます"},
+        {"家計2002(命令).lzh", 2002, 0, "読めないファイルがあります。\n（suitou02.dat）"},
     };
     const killtest::Tree before = killtest::tree(dataRoot(), "");
     for (const Case& c : cases) {

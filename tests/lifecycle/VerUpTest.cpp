@@ -1,6 +1,7 @@
 // Taking over the ledgers of an older installation, and the take-overs that
 // must leave the current ledgers alone.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -144,6 +145,15 @@ TEST_F(VerUp, TakeOversThatCannotBeDoneChangeNothing) {
     oldRegistry(old + "bad/kankyou.dat", {{1, old + "k1"}});
     oldRegistry(old + "blank/kankyou.dat", {{1, ""}});
     writeText(old + "broken/kankyou.dat", "not a registry");
+    // An old ledger file that carries SQL of its own.
+    oldLedger(old + "sql/");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((old + "sql/SUITOU02.DAT").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "CREATE VIEW lines AS SELECT data FROM btr_rec", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    oldRegistry(old + "sqlreg/kankyou.dat", {{1, old + "sql"}});
     struct Case {
         std::string folder;
         std::int16_t version;
@@ -152,6 +162,7 @@ TEST_F(VerUp, TakeOversThatCannotBeDoneChangeNothing) {
         {old + "bad", 2, {"データの引継ぎに失敗しました。(Ver2)"}},
         {old + "blank", 3, {"引き継ぐ家計簿のデータがありませんでした"}},
         {old + "broken", 3, {"データの引継ぎに失敗しました。(Ver3)"}},
+        {old + "sqlreg", 3, {"読めないファイルがあります。\n  kakeibo1/SUITOU02.DAT"}},
         {old + "none",
          3,
          {"家計簿のデータが見つかりませんでした。", "データの引継ぎが終了しました。"}},

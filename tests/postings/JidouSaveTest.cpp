@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include "tests/postings/JidouFixture.h"
+#include "tests/support/PlantedSql.h"
 #include "tests/support/RevolvingCard.h"
 
 namespace jidoutest {
@@ -226,15 +227,11 @@ TEST_F(JidouSave, AFailedReplaceLeavesTheEntryAndItsLines) {
     ASSERT_EQ(save({1, 3, 0, 10, 4, "1000"}).code, 1);
     const std::vector<int32_t> before = linesOf(1);
     closeAll();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(ledgerFile("suitou02.dat").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TRIGGER refuse BEFORE INSERT ON btr_rec"
-                           " WHEN (SELECT count(*) FROM btr_rec) >= 3"
-                           " BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    const testsupport::PlantedSql planted(ledgerFile("suitou02.dat"),
+                                          "CREATE TRIGGER refuse BEFORE INSERT ON btr_rec"
+                                          " WHEN (SELECT count(*) FROM btr_rec) >= 3"
+                                          " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ASSERT_TRUE(planted.planted());
     openFiles();
 
     ASSERT_TRUE(book.ShowStoredEntry(1));
@@ -246,6 +243,7 @@ TEST_F(JidouSave, AFailedReplaceLeavesTheEntryAndItsLines) {
     EXPECT_EQ(linesOf(1), before);
 
     closeAll();
+    sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(ledgerFile("suitou02.dat").c_str(), &db), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(db, "DROP TRIGGER refuse", nullptr, nullptr, nullptr), SQLITE_OK);
     sqlite3_close(db);

@@ -16,6 +16,7 @@
 #include "shell/ShellHooks.h"
 #include "shell/basModalShow.h"
 #include "tests/postings/JidouFixture.h"
+#include "tests/support/PlantedSql.h"
 #include "tests/support/WizardSteps.h"
 
 namespace jidoutest {
@@ -148,15 +149,11 @@ TEST_F(KyuyoSet, ARemovedEarnerOrAFailedInsertWritesNothing) {
     putName(1, "花子", 0);
     putRow(1, {0, 1, 1, 0});
     closeAll();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(ledgerFile("Kyuyo.dat").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TRIGGER refuse BEFORE INSERT ON btr_rec"
-                           " WHEN (SELECT count(*) FROM btr_rec) >= 2"
-                           " BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    const testsupport::PlantedSql planted(ledgerFile("Kyuyo.dat"),
+                                          "CREATE TRIGGER refuse BEFORE INSERT ON btr_rec"
+                                          " WHEN (SELECT count(*) FROM btr_rec) >= 2"
+                                          " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ASSERT_TRUE(planted.planted());
     data::OpenKyuyo();
     book.SubKoumokuRead(1, 0);
     addRow(book, 0, 2);

@@ -6,6 +6,7 @@
 
 #include "platform/records/RecordManager.h"
 #include "tests/postings/SlipFixture.h"
+#include "tests/support/PlantedSql.h"
 #include "tests/support/RevolvingCard.h"
 
 namespace slipstest {
@@ -174,15 +175,11 @@ TEST_F(SlipPosting, APostingThatFailsPartWayKeepsTheEarlierLines) {
     ASSERT_TRUE(book.KyuyoTenki(kPaySalary, 4, 25));
     const std::vector<Line> before = ledger();
     data::CloseSuitou();
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((data::gKakeiboPath + "suitou02.dat").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db,
-                           "CREATE TRIGGER refuse AFTER INSERT ON btr_rec"
-                           " WHEN (SELECT count(*) FROM btr_rec) > 1"
-                           " BEGIN SELECT RAISE(ABORT, 'refused'); END",
-                           nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
+    const testsupport::PlantedSql planted(data::gKakeiboPath + "suitou02.dat",
+                                          "CREATE TRIGGER refuse AFTER INSERT ON btr_rec"
+                                          " WHEN (SELECT count(*) FROM btr_rec) > 1"
+                                          " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ASSERT_TRUE(planted.planted());
     data::OpenSuitou();
 
     type({300000, 0, 50000});

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/WindowProtocol.h"
+#include "tests/support/PlantedSql.h"
 #include "tests/utility/UtilityFixture.h"
 #include "utility/cKojin.h"
 #include "utility/frmKojin.h"
@@ -183,19 +184,16 @@ TEST_F(KojinEditorTest, AFailureThatClosesTheRegisterClosesTheEditor) {
         f.show();
         // The file breaks while the editor is open: its next write fails
         // with no key at fault.
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(KojinFilePath().c_str(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db,
-                               "CREATE TRIGGER refuse BEFORE INSERT ON btr_rec"
-                               " BEGIN INSERT INTO gone VALUES (1); END",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
+        testsupport::PlantedSql planted(KojinFilePath(),
+                                        "CREATE TRIGGER refuse BEFORE INSERT ON btr_rec"
+                                        " BEGIN INSERT INTO gone VALUES (1); END");
+        ASSERT_TRUE(planted.planted());
         fill(f, "花子", "西暦", "1985", "2", "28");
         driver.expectBox(1, "Kojin.dat」は壊れているか");
         driver.click(f.cmdInsert);
         EXPECT_FALSE(f.loaded());
         EXPECT_EQ(gKojinState, data::kStateClosed);
+        ASSERT_TRUE(planted.run(KojinFilePath(), "DROP TRIGGER refuse"));
     }
     EXPECT_EQ(stored().size(), 1u);
 

@@ -159,6 +159,66 @@ TEST(Statuses, ForeignAndDamagedFiles) {
     }
 }
 
+// A file of ours holds only the tables and indexes the program makes, as
+// it makes them: SQL of a file's own (from an archive restored, say) would
+// run inside a later write, so such a file is refused at its open and
+// stays as it was.
+TEST(Statuses, SqlOfAFilesOwnIsRefusedAtItsOpen) {
+    TempDir dir;
+    const std::string good = dir.file("good.dat");
+    const std::string spec = makeSpec(8, 0, {{{{1, 2, true}}, true, true}, {{{3, 6}}, false}});
+    ASSERT_EQ(createFile(good, spec), kOk);
+    {
+        Block b;
+        ASSERT_EQ(b.open(good), kOk);
+        for (int i = 0; i < 20; ++i) ASSERT_EQ(b.insert(le(i % 3, 2) + le(i, 6)), kOk);
+    }
+    struct Case {
+        const char* name;
+        const char* sql;
+        int16_t status;
+    };
+    const Case cases[] = {
+        {"as made", "", kOk},
+        {"a trigger that empties the file at the next insert",
+         "CREATE TRIGGER wipe AFTER INSERT ON btr_rec BEGIN DELETE FROM btr_rec; END", kNotOurFile},
+        {"a trigger on the description",
+         "CREATE TRIGGER t BEFORE UPDATE ON btr_file BEGIN SELECT 1; END", kNotOurFile},
+        {"a view", "CREATE VIEW v AS SELECT data FROM btr_rec", kNotOurFile},
+        {"a table of its own", "CREATE TABLE notes(x); INSERT INTO notes VALUES(1)", kNotOurFile},
+        {"an index of its own", "CREATE INDEX extra ON btr_rec(seq)", kNotOurFile},
+        {"a key's index made over something else",
+         "DROP INDEX btr_key1; CREATE UNIQUE INDEX btr_key1 ON btr_rec(data)", kNotOurFile},
+        {"a key's index dropped", "DROP INDEX btr_key0", kNotOurFile},
+        {"a column of its own", "ALTER TABLE btr_rec ADD COLUMN x DEFAULT 0", kNotOurFile},
+        {"the description as a view",
+         "CREATE TABLE f AS SELECT * FROM btr_file; DROP TABLE btr_file;"
+         " CREATE VIEW btr_file AS SELECT * FROM f",
+         kNotOurFile},
+        {"another application id", "PRAGMA application_id = 1", kNotOurFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.file(std::string(c.name) + ".dat");
+        fs::copy_file(good, path);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK)
+            << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        const std::string before = readAll(path);
+        Block b;
+        ASSERT_EQ(b.open(path), c.status);
+        if (c.status != kOk) {
+            EXPECT_EQ(b.insert(le(1, 8)), kNotOpen);
+            EXPECT_EQ(readAll(path), before);
+            continue;
+        }
+        EXPECT_EQ(b.insert(le(1, 2) + le(99, 6)), kOk);
+        EXPECT_EQ(b.all(0).size(), 21u);
+    }
+}
+
 // A file this process made or wrote is not checked again at its next
 // opening while it stands as it left it; damage done behind its back after
 // that (by another writer, at a later time) is still found.
@@ -214,6 +274,80 @@ TEST(Statuses, DamageAfterThisProcesssOwnWritesIsFoundAtTheNextOpening) {
             EXPECT_EQ(b.open(path), kDamaged);
         }
     }
+}
+
+// Another program (a restore, a take-over, a data initialisation) puts a
+// new file where a file open here was, or removes it: a write through the
+// old opening would go into a file nobody reads again, so it is refused
+// with a status of its own and neither file changes; a new open finds the
+// new file.
+TEST(Statuses, AFileReplacedUnderAnOpenBlockRefusesItsWrites) {
+    struct Case {
+        const char* name;
+        bool inTransaction;  // the file joins a transaction another file began
+        bool removed;        // gone rather than replaced
+    };
+    const Case cases[] = {
+        {"replaced, a write alone", false, false},
+        {"replaced, a write in a transaction of two files", true, false},
+        {"removed, a write alone", false, true},
+        {"removed, a write in a transaction of two files", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const std::string path = dir.file("suitou26.dat");
+        const std::string other = dir.file("zan26.dat");
+        Block b, first;
+        ASSERT_NO_FATAL_FAILURE(openWithOneRecord(b, path));
+        ASSERT_NO_FATAL_FAILURE(openWithOneRecord(first, other));
+        // The new file, made aside and renamed over the old one.
+        const std::string made = dir.file("new.dat");
+        ASSERT_EQ(createFile(made, kSpec), kOk);
+        {
+            Block n;
+            ASSERT_EQ(n.open(made), kOk);
+            ASSERT_EQ(n.insert(le(5, 6)), kOk);
+        }
+        if (c.removed) {
+            ASSERT_EQ(::unlink(path.c_str()), 0);
+        } else {
+            ASSERT_EQ(::rename(made.c_str(), path.c_str()), 0);
+        }
+        const std::string after = c.removed ? "" : readAll(path);
+        if (c.inTransaction) {
+            ASSERT_EQ(beginTransaction(), kOk);
+            ASSERT_EQ(first.insert(le(2, 6)), kOk);
+            EXPECT_EQ(b.insert(le(3, 6)), kFileReplaced);
+            abortTransaction();
+        } else {
+            EXPECT_EQ(b.insert(le(3, 6)), kFileReplaced);
+        }
+        EXPECT_EQ(failedFilePath(kFileReplaced), path);
+        if (c.removed) {
+            EXPECT_FALSE(fs::exists(path)) << "no file made in its place";
+            continue;
+        }
+        EXPECT_EQ(readAll(path), after);
+        Block again;
+        ASSERT_EQ(again.open(path), kOk);
+        EXPECT_EQ(again.all(0), std::vector<std::string>{le(5, 6)});
+        EXPECT_EQ(again.insert(le(6, 6)), kOk);
+    }
+}
+
+// A file the system refuses the program for want of a permission says so:
+// it is no failed disk and no damaged file.
+TEST(Statuses, AFileThatMayNotBeReadIsRefusedForItsPermission) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    TempDir dir;
+    const std::string path = dir.file("closed.dat");
+    ASSERT_EQ(createFile(path, kSpec), kOk);
+    ::chmod(path.c_str(), 0);
+    Block b;
+    EXPECT_EQ(b.open(path), kAccessDenied);
+    ::chmod(path.c_str(), 0600);
+    EXPECT_EQ(b.open(path), kOk);
 }
 
 TEST(Statuses, ReadOnlyFileReadsButRefusesWrites) {
