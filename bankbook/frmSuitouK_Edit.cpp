@@ -286,12 +286,7 @@ void frmSuitouK::EnterAmountCell(int32_t col, int32_t row, const SuitouLine& lin
 void frmSuitouK::OpenCalculator(int32_t col, const std::string& value, int16_t length) {
     shell::gSubForms->AllHide("");
     mCalcCol = static_cast<int16_t>(col);
-    // Left editable, so that figures typed after the calculator's Escape
-    // go into the cell, as they would have without it.
-    grdSuitou.setEditable(forms::kEditKeyboardMouse);
-    // The keys come back to the grid when the calculator closes, not to a
-    // pick list hidden meanwhile.
-    if (visible() && grdSuitou.effectivelyEnabled()) grdSuitou.setFocus();
+    entry::LeaveCellToFigures(*this, grdSuitou);
     shell::ShowNumpad(*this, value, length);
     // Beside the cell it fills, not over the lines above it.
     const forms::CellBox cell = grdSuitou.cellRect(grdSuitou.row(), col);

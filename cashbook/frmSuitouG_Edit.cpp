@@ -266,12 +266,7 @@ void frmSuitouG::PrepareAmountCell(int32_t col, int32_t row, SuitouLine& line) {
 // the lines above it are hidden while the user works out the figure.
 void frmSuitouG::OpenCalculator(int32_t col, const std::string& atai, int16_t textLen) {
     mEditCol = static_cast<int16_t>(col);
-    // Editable whatever the cell before left, so that figures typed after
-    // the calculator's Escape go into this cell, as they would without it.
-    grdSuitou.setEditable(forms::kEditKeyboardMouse);
-    // The keys come back to the grid when the calculator closes: left on the
-    // pick list that chose the category, now hidden, they would go nowhere.
-    if (visible() && grdSuitou.effectivelyEnabled()) grdSuitou.setFocus();
+    entry::LeaveCellToFigures(*this, grdSuitou);
     suitouHooks().showCalculator(*this, atai, textLen);
     const forms::CellBox cell = grdSuitou.cellRect(grdSuitou.row(), col);
     if (shell::theNumpad().visible())

@@ -351,13 +351,19 @@ std::int16_t GridMouseUp(forms::FlexGrid& grid, const forms::Form& view, bool us
         keyMove = grid.text().empty() ? -1 : 0;
     }
     if (keyMove == -1) {
-        if (!shell::theNumpad().worksFor(view) || grid.col() != calcCol)
+        if (grid.col() != calcCol || !shell::theNumpad().worksFor(view))
             grid.setEditable(forms::kEditNone);
         return keyMove;
     }
     if (unloadDatePicker) unloadDatePicker();
     grid.setEditable(directEntry ? forms::kEditKeyboardMouse : forms::kEditNone);
     return keyMove;
+}
+
+void LeaveCellToFigures(forms::Form& view, forms::FlexGrid& grid) {
+    grid.setEditable(forms::kEditKeyboardMouse);
+    shell::SetImeOpen(grid.hWnd(), 0);
+    if (view.visible() && grid.effectivelyEnabled()) grid.setFocus();
 }
 
 void EnterAsDirectInput(std::int16_t& inputMode, CellEntryEvents& view, forms::Control& frame) {

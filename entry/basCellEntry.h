@@ -104,6 +104,13 @@ std::int16_t GridMouseUp(forms::FlexGrid& grid, const forms::Form& view, bool us
                          bool directEntry, std::int32_t calcCol,
                          const std::function<void()>& unloadDatePicker);
 
+// The amount cell the calculator is opened on is left to the figures typed
+// after the calculator's Escape, as the cell's editor takes them: the grid
+// editable, with the keys (not the pick list that chose the category, now
+// hidden), and the input method off, so that a figure opens the editor
+// instead of a composition.
+void LeaveCellToFigures(forms::Form& view, forms::FlexGrid& grid);
+
 // A typed whole number as the ledgers store it (shell/basString.h).
 using shell::kNotANumber;
 using shell::kNumberOutOfRange;
