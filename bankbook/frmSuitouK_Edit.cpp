@@ -286,12 +286,7 @@ void frmSuitouK::EnterAmountCell(int32_t col, int32_t row, const SuitouLine& lin
 void frmSuitouK::OpenCalculator(int32_t col, const std::string& value, int16_t length) {
     shell::gSubForms->AllHide("");
     mCalcCol = static_cast<int16_t>(col);
-    // Left editable, so that figures typed after the calculator's Escape
-    // go into the cell, as they would have without it.
-    grdSuitou.setEditable(forms::kEditKeyboardMouse);
-    // The keys come back to the grid when the calculator closes, not to a
-    // pick list hidden meanwhile.
-    if (visible() && grdSuitou.effectivelyEnabled()) grdSuitou.setFocus();
+    entry::LeaveCellToFigures(*this, grdSuitou);
     shell::ShowNumpad(*this, value, length);
     // Beside the cell it fills, not over the lines above it.
     const forms::CellBox cell = grdSuitou.cellRect(grdSuitou.row(), col);
@@ -389,26 +384,13 @@ void frmSuitouK::grdSuitou_MouseDown(int16_t, int16_t, float, float) {
 }
 
 // A click on the left of a filled use-by cell works its check box; further
-// right, or on an empty cell, a double click opens the date picker.
+// right, or on an empty cell, a double click opens the date picker. With
+// card-style entry a line is typed in the entry card: a click on a filled
+// cell opens no editor in the grid, bar the done box of the use-by cell.
 void frmSuitouK::grdSuitou_MouseUp(int16_t, int16_t, float x, float) {
-    const int32_t mcol = grdSuitou.mouseCol();
-    if (IsCol(mcol, Col::Kigen) && !grdSuitou.text().empty()) {
-        const forms::CellBox box =
-            grdSuitou.cellRect(grdSuitou.row() > 0 ? grdSuitou.row() : 1, mcol);
-        mKeyMoveFlg = static_cast<int16_t>(x - static_cast<float>(box.left) > 400 ? -1 : 0);
-    } else {
-        mKeyMoveFlg = static_cast<int16_t>(grdSuitou.text().empty() ? -1 : 0);
-    }
-    if (mKeyMoveFlg == -1) {
-        grdSuitou.setEditable(forms::kEditNone);
-        return;
-    }
-    cashbook::suitouHooks().unloadDatePicker();
-    // With card-style entry a line is typed in the entry card: a click on a
-    // filled cell opens no editor in the grid, bar the done box of the
-    // use-by cell.
-    const bool direct = mInputMode == 0 || IsCol(mcol, Col::Kigen);
-    grdSuitou.setEditable(direct ? forms::kEditKeyboardMouse : forms::kEditNone);
+    const bool useBy = IsCol(grdSuitou.mouseCol(), Col::Kigen);
+    mKeyMoveFlg = entry::GridMouseUp(grdSuitou, *this, useBy, x, mInputMode == 0 || useBy, mCalcCol,
+                                     [] { cashbook::suitouHooks().unloadDatePicker(); });
 }
 
 void frmSuitouK::grdSuitou_AfterScroll() {

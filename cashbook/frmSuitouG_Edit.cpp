@@ -266,12 +266,7 @@ void frmSuitouG::PrepareAmountCell(int32_t col, int32_t row, SuitouLine& line) {
 // the lines above it are hidden while the user works out the figure.
 void frmSuitouG::OpenCalculator(int32_t col, const std::string& atai, int16_t textLen) {
     mEditCol = static_cast<int16_t>(col);
-    // Editable whatever the cell before left, so that figures typed after
-    // the calculator's Escape go into this cell, as they would without it.
-    grdSuitou.setEditable(forms::kEditKeyboardMouse);
-    // The keys come back to the grid when the calculator closes: left on the
-    // pick list that chose the category, now hidden, they would go nowhere.
-    if (visible() && grdSuitou.effectivelyEnabled()) grdSuitou.setFocus();
+    entry::LeaveCellToFigures(*this, grdSuitou);
     suitouHooks().showCalculator(*this, atai, textLen);
     const forms::CellBox cell = grdSuitou.cellRect(grdSuitou.row(), col);
     if (shell::theNumpad().visible())
@@ -445,24 +440,12 @@ void frmSuitouG::grdSuitou_MouseDown(int16_t, int16_t, float, float) {
 }
 
 void frmSuitouG::grdSuitou_MouseUp(int16_t, int16_t, float x, float) {
-    const int32_t mcol = grdSuitou.mouseCol();
-    if (IsCol(mcol, Item::Kigen) && !grdSuitou.text().empty()) {
-        const forms::CellBox box =
-            grdSuitou.cellRect(grdSuitou.row() > 0 ? grdSuitou.row() : 1, mcol);
-        mKeyMoveFlg = x - static_cast<float>(box.left) > 400 ? -1 : 0;
-    } else {
-        mKeyMoveFlg = grdSuitou.text().empty() ? -1 : 0;
-    }
-    if (mKeyMoveFlg == -1) {
-        grdSuitou.setEditable(forms::kEditNone);
-        return;
-    }
-    suitouHooks().unloadDatePicker();
     // With card-style entry a line is typed in the entry card: a click on a
     // filled cell opens no editor in the grid, bar the done box of the
     // use-by cell.
-    const bool direct = mInputMode == 0 || IsCol(mcol, Item::Kigen);
-    grdSuitou.setEditable(direct ? forms::kEditKeyboardMouse : forms::kEditNone);
+    const bool useBy = IsCol(grdSuitou.mouseCol(), Item::Kigen);
+    mKeyMoveFlg = entry::GridMouseUp(grdSuitou, *this, useBy, x, mInputMode == 0 || useBy, mEditCol,
+                                     [] { suitouHooks().unloadDatePicker(); });
 }
 
 void frmSuitouG::grdSuitou_AfterScroll() {

@@ -22,6 +22,7 @@
 #include "shell/basModalShow.h"
 #include "shell/basSkin.h"
 #include "shell/basWinApi.h"
+#include "shell/frmNumpad.h"
 
 namespace entry {
 
@@ -337,6 +338,32 @@ void EndGridEdit(forms::FlexGrid& grid, forms::Control& frame, forms::ComboBox& 
         if (grid.row() > 0) grid.setText("");
     }
     grid.setCol(0);
+}
+
+std::int16_t GridMouseUp(forms::FlexGrid& grid, const forms::Form& view, bool useByCell, float x,
+                         bool directEntry, std::int32_t calcCol,
+                         const std::function<void()>& unloadDatePicker) {
+    std::int16_t keyMove = 0;
+    if (useByCell && !grid.text().empty()) {
+        const forms::CellBox box = grid.cellRect(grid.row() > 0 ? grid.row() : 1, grid.mouseCol());
+        keyMove = x - static_cast<float>(box.left) > 400 ? -1 : 0;
+    } else {
+        keyMove = grid.text().empty() ? -1 : 0;
+    }
+    if (keyMove == -1) {
+        if (grid.col() != calcCol || !shell::theNumpad().worksFor(view))
+            grid.setEditable(forms::kEditNone);
+        return keyMove;
+    }
+    if (unloadDatePicker) unloadDatePicker();
+    grid.setEditable(directEntry ? forms::kEditKeyboardMouse : forms::kEditNone);
+    return keyMove;
+}
+
+void LeaveCellToFigures(forms::Form& view, forms::FlexGrid& grid) {
+    grid.setEditable(forms::kEditKeyboardMouse);
+    shell::SetImeOpen(grid.hWnd(), 0);
+    if (view.visible() && grid.effectivelyEnabled()) grid.setFocus();
 }
 
 void EnterAsDirectInput(std::int16_t& inputMode, CellEntryEvents& view, forms::Control& frame) {

@@ -16,6 +16,7 @@ namespace forms {
 class ComboBox;
 class Control;
 class FlexGrid;
+class Form;
 class PictureBox;
 class TextBox;
 class Timer;
@@ -89,6 +90,26 @@ void ConnectCellEntry(const CellEntryControls& controls, CellEntryEvents& handle
 // a card's account) is entered as direct input enters it, without the
 // cell's frame.
 void EnterAsDirectInput(std::int16_t& inputMode, CellEntryEvents& view, forms::Control& frame);
+
+// A mouse button up on a book's grid; returns the view's mKeyMoveFlg. On a
+// use-by cell with a date, a click right of its done box (past 400 twips
+// from the cell's left, x in the grid's twips) asks a double click for the
+// date picker (-1); elsewhere an empty cell asks it and a filled one does
+// not. -1 switches direct editing off, bar on the cell the calculator fills
+// for the view (calcCol, the click having opened it): the figures typed
+// after its Escape go into that cell, as when it was reached by keys. 0
+// closes the date picker and allows direct editing where the view takes it
+// (direct entry, or the use-by cell).
+std::int16_t GridMouseUp(forms::FlexGrid& grid, const forms::Form& view, bool useByCell, float x,
+                         bool directEntry, std::int32_t calcCol,
+                         const std::function<void()>& unloadDatePicker);
+
+// The amount cell the calculator is opened on is left to the figures typed
+// after the calculator's Escape, as the cell's editor takes them: the grid
+// editable, with the keys (not the pick list that chose the category, now
+// hidden), and the input method off, so that a figure opens the editor
+// instead of a composition.
+void LeaveCellToFigures(forms::Form& view, forms::FlexGrid& grid);
 
 // A typed whole number as the ledgers store it (shell/basString.h).
 using shell::kNotANumber;

@@ -50,6 +50,8 @@ class frmNumpad : public forms::Form {
     // stay the window's.
     bool TakeKeyDown(const forms::Form& opener, std::int16_t& keyCode, std::int16_t shift);
     bool TakeKeyPress(const forms::Form& opener, std::int16_t& keyAscii);
+    // Whether the calculator is up, working for opener.
+    bool worksFor(const forms::Form& opener) const;
     // The window the calculator was opened for last.
     void setOpener(forms::Form& opener) { opener_ = forms::FormRef(opener); }
 
@@ -94,7 +96,6 @@ class frmNumpad : public forms::Form {
     void handOver();
     void backspace();
     void focusHandOver();
-    bool worksFor(const forms::Form& opener) const;
     void takeKeys();
     const std::string& display() const { return Readout.caption(); }
     void setDisplay(std::string text) { Readout.setCaption(std::move(text)); }

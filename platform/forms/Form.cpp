@@ -96,6 +96,8 @@ void Form::setVisible(bool v) {
     }
     if (!loaded_ || !visible_) return;
     visible_ = false;
+    // The field with the focus lets go of it with its window.
+    focusLeft_ = activeControl_ != nullptr;
     propertyChanged("Visible");
     runtime().formHidden(*this);
 }
@@ -162,6 +164,7 @@ void Form::finishUnload() {
     visible_ = false;
     shownOnce_ = false;
     activeControl_ = nullptr;
+    focusLeft_ = false;
     owner_ = nullptr;
     // Back to the design, as a window created anew would be.
     props_ = design_;
@@ -180,6 +183,7 @@ void Form::discard() {
     modal_ = false;
     unloading_ = false;
     activeControl_ = nullptr;
+    focusLeft_ = false;
     owner_ = nullptr;
     if (designSaved_) {
         props_ = design_;
@@ -431,7 +435,17 @@ void Form::moveFocus(Control* to) {
         activeControl_ = to;
         return;
     }
-    if (to == activeControl_) return;
+    if (to == activeControl_) {
+        // The field the window had when it was hidden gets the focus anew as
+        // the window comes back: what a field does on entry (choose its
+        // text, show it for typing over) is done however the window returns.
+        if (to == nullptr || !focusLeft_ || !loaded_) return;
+        focusLeft_ = false;
+        focusArriving(*to);
+        if (activeControl_ == to && loaded_) to->GotFocus();
+        return;
+    }
+    focusLeft_ = false;
     Control* old = activeControl_;
     activeControl_ = to;
     if (old) {

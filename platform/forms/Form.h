@@ -218,6 +218,7 @@ class Form : public Canvas {
     bool modal_ = false;
     bool unloading_ = false;
     bool focusMoving_ = false;  // between LostFocus and GotFocus of a focus change
+    bool focusLeft_ = false;    // the active control's focus went with the hidden window
     std::uint32_t generation_ = 0;
     std::int64_t showSequence_ = 0;  // when the form was last shown
     Form* owner_ = nullptr;

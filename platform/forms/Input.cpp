@@ -129,9 +129,10 @@ bool closeOrConfirm(Form& f, std::int16_t keyCode) {
 
 // KeyDown, the key's action, KeyPress and the edit, KeyUp. The form sees each
 // stage first under KeyPreview; a stage zeroed stops its later handlers and
-// its default action. With implied set, an Escape or Return that neither
-// KeyDown nor KeyPress took may close or confirm the window instead of
-// going on: a field that moves on with Return keeps doing so.
+// its default action. With implied set, a Return that neither KeyDown nor
+// KeyPress took, or an Escape that KeyDown did not take, may confirm or
+// close the window instead of going on: a field that moves on with Return
+// keeps doing so.
 void keyStages(Form& f, Control* c, std::int16_t keyCode, std::int16_t shift, std::int16_t keyAscii,
                bool implied = false) {
     if (c && c->keyInput(keyCode, shift, keyAscii)) return;
@@ -148,7 +149,11 @@ void keyStages(Form& f, Control* c, std::int16_t keyCode, std::int16_t shift, st
         std::int16_t ascii = keyAscii;
         if (!c || f.keyPreview()) f.KeyPress(ascii);
         if (c && ascii != 0) c->KeyPress(ascii);
-        if (untaken && ascii != 0 && f.loaded() && closeOrConfirm(f, keyCode)) return;
+        // Escape is no character: a field's filter that refuses what is not
+        // a figure (or every key, on a box that is only read) refuses it as
+        // one, and the window still closes by it as from any other field.
+        const bool escape = keyCode == kKeyEscape;
+        if (untaken && (ascii != 0 || escape) && f.loaded() && closeOrConfirm(f, keyCode)) return;
         if (c && ascii != 0 && f.loaded()) c->keyPressAction(ascii);
     }
     if (keyCode != 0 && f.loaded()) {

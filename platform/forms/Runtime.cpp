@@ -242,7 +242,13 @@ void Runtime::activate(Form& form) {
     if (old && old->loaded()) old->Deactivate();
     if (activeForm_ != &form) return;
     form.Activate();
-    if (activeForm_ != &form || !form.loaded() || form.activeControl()) return;
+    if (activeForm_ != &form || !form.loaded()) return;
+    // A window come back with the field it had: the field gets the focus
+    // anew, unless Activate gave it already.
+    if (Control* kept = form.activeControl()) {
+        if (kept->effectivelyVisible() && kept->effectivelyEnabled()) form.moveFocus(kept);
+        return;
+    }
     if (Control* first = form.firstTabStop()) form.moveFocus(first);
 }
 

@@ -749,9 +749,14 @@ std::int16_t showMessageBox(QWidget* parent, const QString& prompt, std::int32_t
     const std::size_t defaultIndex =
         std::min<std::size_t>(static_cast<std::size_t>((style >> 8) & 3), buttons.size() - 1);
     box.setDefaultButton(buttons[defaultIndex]);
+    // Escape cancels, closes a box of one answer, and declines a question
+    // of はい and いいえ alone, as Qt's own boxes take it there (their one
+    // button of the No role): a question left with Escape changes nothing,
+    // and no Return typed on after it answers はい.
     for (std::size_t i = 0; i < choices.size(); ++i)
         if (choices[i].answer == forms::kCancel ||
-            (choices.size() == 1 && choices[i].answer == forms::kOK))
+            (choices.size() == 1 && choices[i].answer == forms::kOK) ||
+            ((style & 7) == forms::kYesNo && choices[i].answer == forms::kNo))
             box.setEscapeButton(buttons[i]);
     // The window manager cuts a title wider than the box to "ユー...ティ";
     // the box is made wide enough for its title beside the frame's buttons.

@@ -27,7 +27,7 @@ struct Book {
     const char* name;
     int16_t tab;
     std::function<forms::FlexGrid&(forms::Form&)> grid;
-    int32_t day, himoku, amount;
+    int32_t day, himoku, amount, quantity;
 };
 // The columns are known once the program has set up its books.
 std::vector<Book> books() {
@@ -37,13 +37,13 @@ std::vector<Book> books() {
              return dynamic_cast<cashbook::frmSuitouG&>(f).grdSuitou;
          },
          cashbook::ColOf(cashbook::Item::Hiduke), cashbook::ColOf(cashbook::Item::Himoku),
-         cashbook::ColOf(cashbook::Item::Sisyutu)},
+         cashbook::ColOf(cashbook::Item::Sisyutu), cashbook::ColOf(cashbook::Item::Kounyu)},
         {"frmSuitouK", 1,
          [](forms::Form& f) -> forms::FlexGrid& {
              return dynamic_cast<bankbook::frmSuitouK&>(f).grdSuitou;
          },
          bankbook::ColOf(bankbook::Col::Hiduke), bankbook::ColOf(bankbook::Col::Himoku),
-         bankbook::ColOf(bankbook::Col::Sisyutu)},
+         bankbook::ColOf(bankbook::Col::Sisyutu), bankbook::ColOf(bankbook::Col::Kounyu)},
     };
 }
 
@@ -159,6 +159,69 @@ INSTANTIATE_TEST_SUITE_P(DayAndMonthView, TypedAfterEscape, ::testing::Values(tr
                          [](const ::testing::TestParamInfo<bool>& view) {
                              return std::string(view.param ? "DayView" : "MonthView");
                          });
+
+// The empty expense cell reached by a click instead of keys: the calculator
+// the click opens is closed at once with Escape, and the amount typed then
+// is the amount stored, as on the way by keys. The click comes after the
+// quantity cell's calculator was closed with Escape, and while it is still
+// up. In both books.
+TEST_F(KeysComeBack, AnAmountTypedAfterEscapeOnTheCalculatorOfAClickedCellIsStoredAsTyped) {
+    open();
+    shell::frmNumpad& pad = shell::theNumpad();
+    const auto padUp = [&] { return pad.loaded() && pad.visible(); };
+    const auto escaped = [&] {
+        desktop().keys("Escape");
+        return pumpUntil([&] { return !padUp(); });
+    };
+    const struct {
+        const char* name;
+        bool quantityEscaped;
+    } ways[] = {{"after the quantity's Escape", true}, {"over the quantity's calculator", false}};
+    int typedLines = 0;
+    for (const Book& b : books()) {
+        forms::FlexGrid* found = calculatorClosedOnNewLine(b);
+        ASSERT_NE(found, nullptr) << b.name << ": no calculator on the expense, or it stayed";
+        forms::FlexGrid& grid = *found;
+        for (int32_t row = 1; row <= 2; ++row) {
+            const auto& way = ways[row - 1];
+            const std::string where = std::string(b.name) + ", " + way.name;
+            if (row == 2) {
+                // The next line's category by keys, its calculator closed
+                // the same way.
+                clickCell(grid, 2, b.himoku);
+                desktop().type("rice");
+                desktop().keys("Return");
+                ASSERT_TRUE(pumpUntil(padUp) && desktop().activates(top(pad))) << where;
+                ASSERT_TRUE(escaped()) << where;
+            }
+            ASSERT_TRUE(rt::Trim(grid.textMatrix(row, b.amount)).empty()) << where;
+            clickCell(grid, row, b.quantity);
+            ASSERT_TRUE(pumpUntil([&] { return padUp() && grid.col() == b.quantity; }))
+                << where << ": no calculator on the quantity";
+            if (way.quantityEscaped) {
+                ASSERT_TRUE(escaped()) << where;
+            }
+            clickCell(grid, row, b.amount);
+            ASSERT_TRUE(pumpUntil([&] { return padUp() && grid.col() == b.amount; }))
+                << where << ": no calculator on the expense";
+            ASSERT_TRUE(desktop().activates(top(pad))) << where;
+            ASSERT_TRUE(escaped()) << where << ": the calculator stayed";
+            desktop().type("1234");
+            desktop().keys("Return");
+            EXPECT_EQ(rt::Trim(grid.textMatrix(row, b.amount)), "1,234") << where;
+            ++typedLines;
+        }
+        if (padUp()) pad.unload();
+    }
+    // Each book saves as it is left for the other.
+    clickControl(shell::gFrmMain->ImgMainTabIcon(0));
+    int stored = 0;
+    for (const desktoptest::StoredLine& l : storedLines()) {
+        EXPECT_EQ(l.amount, 1234) << "a line of kind " << l.kind << ", account " << l.kouza;
+        ++stored;
+    }
+    EXPECT_EQ(stored, typedLines);
+}
 
 }  // namespace
 }  // namespace keyscomeback

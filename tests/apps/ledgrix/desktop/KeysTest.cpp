@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "accounts/SetCredit_frm.h"
+#include "accounts/SetKouza_Frm.h"
 #include "aggregation/syukei_frm.h"
 #include "bankbook/KouzaBook.h"
 #include "bankbook/frmSuitouK.h"
@@ -188,6 +189,46 @@ TEST_F(Keys, TheCardRegistersDayListsTakeTypedDigits) {
     qtui::testing::Boxes boxes;
     cards.unload();
     hub.unload();
+}
+
+// The account register closes with Escape from each of its boxes as from
+// its list: the balance, which takes figures only, among them.
+TEST_F(Keys, EscapeClosesTheAccountRegisterFromEveryBox) {
+    openOnDesktop();
+    auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
+    ASSERT_NE(book, nullptr);
+    entry::frmSuitouSet& hub = entry::theSuitouSet();
+    accounts::SetKouza_Frm& reg = accounts::theSetKouzaFrm();
+    for (const int16_t box : {0, 4, 5}) {
+        SCOPED_TRACE(box);
+        if (!hub.visible()) clickControl(book->imgToolIcon(2));
+        ASSERT_TRUE(pumpUntil([&] { return hub.visible(); }));
+        bool typed = false, closed = false;
+        // The register holds the click that opened it until it closes: the
+        // keys go to it from its own loop.
+        qtui::testing::whenShown("SetKouza_Frm", [&](forms::Form& f) {
+            waitForKeys(f);
+            forms::TextBox& field = reg.txt(box);
+            if (!field.effectivelyVisible() || !field.effectivelyEnabled()) clickControl(reg.btn2);
+            QWidget* view = viewOf(field);
+            if (view == nullptr || !field.effectivelyEnabled()) {
+                ADD_FAILURE() << "the box cannot be reached";
+                f.unload();
+                return;
+            }
+            const QPoint at = view->mapToGlobal(view->rect().center());
+            desktop().clickAt(at.x(), at.y());
+            EXPECT_EQ(f.activeControl(), &field);
+            typed = true;
+            desktop().keys("Escape");
+            closed = pumpUntil([&] { return !f.loaded() || !f.visible(); });
+            if (!closed) f.unload();
+        });
+        clickControl(hub.Btn(1));
+        ASSERT_TRUE(pumpUntil([&] { return typed; })) << "the register never opened";
+        EXPECT_TRUE(closed) << "Escape left the register up";
+    }
+    if (hub.visible()) clickControl(hub.Btn(99));
 }
 
 // The use-by calendar that opens on a purchase's use-by cell closes with

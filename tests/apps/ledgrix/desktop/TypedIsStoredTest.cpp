@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QMessageBox>
+#include <QPointer>
 
 #include <algorithm>
 #include <cstdint>
@@ -273,6 +274,75 @@ TEST_F(TypedIsStored, AnAmountThatIsNoNumberIsRefusedAndNeverStoredAs0) {
         EXPECT_EQ(boxes.seen().size(), 1) << boxes.seen().join("|").toStdString();
         before = row.stored;
     }
+}
+
+// The entry card opened again on a stored line of 800 yen after it was
+// closed with the keys in 金額 (Escape, はい): the keys start in 金額 with its
+// amount chosen, as at the first opening, and the figures typed replace it.
+TEST_F(TypedIsStored, TheCardOpenedAgainTakesTheAmountTypedOverIt) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const int32_t d = purchaseDay();
+    storePurchase(Kind::Cash, d, 800);
+    ASSERT_NO_FATAL_FAILURE(redraw());
+    for (int opening = 1; opening <= 3; ++opening) {
+        SCOPED_TRACE(opening);
+        entry::frmSuitouDialog* card = openCardOn(d);
+        ASSERT_NE(card, nullptr);
+        ASSERT_EQ(card->activeControl(), &card->txtKingaku);
+        if (opening < 3) {
+            qtui::testing::Boxes boxes;
+            boxes.expect("はい");
+            keys("Escape");
+            ASSERT_TRUE(pumpUntil([&] { return !card->visible(); })) << "the card stayed up";
+            EXPECT_EQ(boxes.seen(),
+                      QStringList{QStringLiteral("編集中のデータがあります。画面を閉じますか？")});
+            continue;
+        }
+        keys("6 5 0 Tab");
+        EXPECT_EQ(card->mLine.amount, 650);
+        ASSERT_NO_FATAL_FAILURE(saveCard(*card));
+    }
+    EXPECT_EQ(storedOn(d).line.amount, 650);
+}
+
+// The entry card's close question left with Escape: the card stays up with
+// what was typed on it, and the Return typed next goes on in the card
+// instead of answering はい; what was typed is stored.
+TEST_F(TypedIsStored, EscapeOnTheCardsCloseQuestionKeepsTheCardAndWhatWasTyped) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const int32_t d = purchaseDay();
+    storePurchase(Kind::Cash, d, 800);
+    ASSERT_NO_FATAL_FAILURE(redraw());
+    entry::frmSuitouDialog* card = openCardOn(d);
+    ASSERT_NE(card, nullptr);
+    ASSERT_EQ(card->activeControl(), &card->txtKingaku);
+    keys("Home shift+End 6 5 0");
+    // The question's own keys, typed inside its loop once it has them:
+    // Escape, then the Return the user types on.
+    QString asked;
+    bool upAfterEscape = false;
+    qtui::testing::whenReady(
+        [] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            return box != nullptr && box->isVisible() && box->isActiveWindow();
+        },
+        [&] {
+            QPointer<QMessageBox> box =
+                qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            asked = box->text();
+            desktop().keys("Escape");
+            upAfterEscape = box != nullptr && box->isVisible();
+            desktop().keys("Return");
+        });
+    keys("Escape");
+    ASSERT_TRUE(pumpUntil([&] { return !asked.isEmpty(); })) << "no question";
+    EXPECT_EQ(asked, QStringLiteral("編集中のデータがあります。画面を閉じますか？"));
+    EXPECT_FALSE(upAfterEscape) << "Escape left the question up";
+    ASSERT_TRUE(card->visible()) << "the card was closed and what was typed dropped";
+    keys("Tab");
+    EXPECT_EQ(card->mLine.amount, 650);
+    ASSERT_NO_FATAL_FAILURE(saveCard(*card));
+    EXPECT_EQ(storedOn(d).line.amount, 650);
 }
 
 // A click on the entry card's category, on its name or on its caption, hands

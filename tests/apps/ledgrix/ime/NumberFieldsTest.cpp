@@ -11,12 +11,15 @@
 #include <string>
 
 #include "accounts/basKouza.h"
+#include "bankbook/KouzaBook.h"
 #include "bankbook/frmSuitouK.h"
 #include "cashbook/SuitouCols.h"
 #include "cashbook/frmSuitouG.h"
 #include "entry/frmSuitouDialog.h"
 #include "lifecycle/frmNaviStart.h"
 #include "lifecycle/frmSyokiSet.h"
+#include "platform/base/Format.h"
+#include "shell/frmNumpad.h"
 #include "tests/apps/ledgrix/desktop/DesktopScreen.h"
 #include "tests/support/LedgerCheck.h"
 
@@ -204,6 +207,89 @@ TEST_F(NumberFields, TheBankBooksAmountCellTakesFiguresWithTheInputMethodOn) {
             return l.kind == 1 && l.code1 == 1 && l.amount == 800;
         });
     })) << "no line of rice for 800 on file";
+}
+
+// The calculator's Escape with the input method on, the first of the run
+// and the next: the category typed by its reading and entered with Return
+// opens the calculator on the expense, Escape closes it, and the figures and
+// Return typed next are the amount on file, not a composition. In both
+// books.
+TEST_F(NumberFields, FiguresTypedAfterTheCalculatorsEscapeAreTheAmount) {
+    seedCategories({{1, 0, 1, 0, 0, 1, "食費", "しょくひ"}});
+    accounts::KouzaRec account;
+    account.code = 1;
+    account.name = "bank";
+    seedAccounts({account});
+    writeText(ledger() / "suitou.ini",
+              "[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=1\r\n");
+    openOnDesktop();
+    struct Book {
+        const char* name;
+        std::int16_t tab;
+        std::int32_t himoku, amount;
+    };
+    const Book books[] = {
+        {"frmSuitouG", 0, ColOf(Item::Himoku), ColOf(Item::Sisyutu)},
+        {"frmSuitouK", 1, bankbook::ColOf(bankbook::Col::Himoku),
+         bankbook::ColOf(bankbook::Col::Sisyutu)},
+    };
+    shell::frmNumpad& pad = shell::theNumpad();
+    std::int32_t amount = 1234;
+    for (const Book& b : books) {
+        SCOPED_TRACE(b.name);
+        ASSERT_NO_FATAL_FAILURE(clickMiddle(shell::gFrmMain->ImgMainTabIcon(b.tab)));
+        forms::Form* view = nullptr;
+        ASSERT_TRUE(pumpUntil([&] {
+            view = forms::runtime().findForm(b.name);
+            return view != nullptr && view->visible();
+        }));
+        forms::FlexGrid* grid = nullptr;
+        forms::ComboBox* list = nullptr;
+        if (auto* cash = dynamic_cast<cashbook::frmSuitouG*>(view)) {
+            grid = &cash->grdSuitou;
+            list = &cash->cboInput;
+        } else {
+            auto* bank = dynamic_cast<bankbook::frmSuitouK*>(view);
+            ASSERT_NE(bank, nullptr);
+            // A line of no account is not stored.
+            if (bank->cboKouza.listIndex() == 0) bank->cboKouza.setListIndex(1);
+            grid = &bank->grdSuitou;
+            list = &bank->cboInput;
+        }
+        ASSERT_NO_FATAL_FAILURE(clickCell(*grid, 1, b.himoku));
+        ASSERT_TRUE(pumpUntil([&] { return list->visible() && list->hasFocus(); }))
+            << "no list in the category cell";
+        desktop().switchInputMethod(true);
+        ASSERT_TRUE(testsupport::InputMethodSession::on());
+        desktop().forgetComposition();
+        desktop().type("shokuhi");
+        ASSERT_TRUE(pumpUntil([&] { return desktop().preedit() == QStringLiteral("しょくひ"); },
+                              testsupport::WindowManagerSession::kAnswerMs))
+            << desktop().preedit().toStdString();
+        EXPECT_EQ(desktop().convert(), QStringLiteral("食費"));
+        EXPECT_EQ(desktop().commitComposition(), QStringLiteral("食費"));
+        ASSERT_TRUE(pumpUntil([&] { return list->text() == "食費"; })) << list->text();
+        desktop().keys("Return");
+        ASSERT_TRUE(pumpUntil([&] { return pad.loaded() && pad.visible(); })) << "no calculator";
+        ASSERT_EQ(grid->col(), b.amount);
+        ASSERT_TRUE(desktop().activates(top(pad)));
+        desktop().keys("Escape");
+        ASSERT_TRUE(pumpUntil([&] { return !pad.loaded() || !pad.visible(); }));
+        typeFigures(std::to_string(amount));
+        desktop().keys("Return");
+        EXPECT_EQ(grid->textMatrix(1, b.amount), rt::Format(amount, "#,##0"));
+        amount += 1111;
+    }
+    // Each book saves as it is left for the other.
+    ASSERT_NO_FATAL_FAILURE(clickMiddle(shell::gFrmMain->ImgMainTabIcon(0)));
+    int cash = 0, bank = 0;
+    for (const data::SuitouLine& l : testsupport::ReadLedgerContents().lines) {
+        if (l.code1 == 0) continue;
+        EXPECT_EQ(l.amount, l.kouzaCode != 0 ? 2345 : 1234) << "a line of account " << l.kouzaCode;
+        ++(l.kouzaCode != 0 ? bank : cash);
+    }
+    EXPECT_EQ(cash, 1);
+    EXPECT_EQ(bank, 1);
 }
 
 // The new-ledger wizard's opening cash, the input method switched on in the
