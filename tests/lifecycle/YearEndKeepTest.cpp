@@ -317,18 +317,25 @@ INSTANTIATE_TEST_SUITE_P(YearEnd, RebuiltFromFiles, ::testing::ValuesIn(kStarts)
 
 // Killed at any change of the run over that next year (the revolving
 // schedule built again, the uses of the deleted lines dropped), the ledger
-// is as it was or as the complete run leaves it.
-class KilledKeptOrDeleted : public KeptNextYear, public ::testing::WithParamInterface<int16_t> {};
+// is as it was or as the complete run leaves it. Every change is a kill
+// point; each run's points are shared out among kKeptOrDeletedSlices tests,
+// so that they run side by side.
+constexpr int kKeptOrDeletedSlices = 8;
+
+class KilledKeptOrDeleted : public KeptNextYear,
+                            public ::testing::WithParamInterface<std::tuple<int16_t, int>> {};
 
 TEST_P(KilledKeptOrDeleted, LeavesNoHalfMadeNextYear) {
-    const int16_t keep = GetParam();
+    const int16_t keep = std::get<0>(GetParam());
+    const int slice = std::get<1>(GetParam());
     workInNextYear(4, 1);
     shell::CloseAllFiles();
     testsupport::TempFolder pristine("pristine");
     const std::string root = data::gDataPath;
     fs::copy(root, pristine.dir(), fs::copy_options::recursive);
     const killtest::Tally t = killtest::sweep(
-        "year end over a next year with the user's card purchases",
+        keep ? "year end keeping a next year with card purchases"
+             : "year end deleting a next year with card purchases",
         [&] {
             shell::CloseAllFiles();
             fs::remove_all(root);
@@ -344,12 +351,14 @@ TEST_P(KilledKeptOrDeleted, LeavesNoHalfMadeNextYear) {
             loadTables();
             yearEnd(keep);
         },
-        [&] { return killtest::tree(root); });
+        [&] { return killtest::tree(root); }, 1, 0, {slice, kKeptOrDeletedSlices});
     EXPECT_EQ(t.half, 0) << t.firstHalf;
     EXPECT_GT(t.old, 0);
     EXPECT_GT(t.made, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(YearEnd, KilledKeptOrDeleted, ::testing::Values(0, 1));
+INSTANTIATE_TEST_SUITE_P(YearEnd, KilledKeptOrDeleted,
+                         ::testing::Combine(::testing::Values<int16_t>(0, 1),
+                                            ::testing::Range(0, kKeptOrDeletedSlices)));
 
 }  // namespace

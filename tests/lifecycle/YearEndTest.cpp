@@ -233,10 +233,6 @@ TEST_F(CarryOver, OpensTheNextYearWithWhatFallsDueThere) {
 // that stores instalments, which brings the stored bills along): the next
 // year carries its instalments as they now are, one that went goes there
 // too, and the next year's stored bill follows.
-// A purchase of the closed year changed after the year end (by any save
-// that stores instalments, which brings the stored bills along): the next
-// year carries its instalments as they now are, one that went goes there
-// too, and the next year's stored bill follows.
 TEST_F(CarryOver, AnOldPurchaseChangedAfterTheYearEndChangesWhatTheNextYearCarries) {
     run(0);
     reopenOldYear();
@@ -324,9 +320,19 @@ TEST_F(CarryOver, ARecoveryHoldsEveryFileItReplacesUntilTheSwitch) {
     EXPECT_EQ(freeForAnother(), 5) << "the hold ends with the recovery";
 }
 
+// A save of the closed year after its year end, killed at each change it
+// makes: every change is a kill point, and the points are shared out among
+// kOldYearSaveSlices tests so that they run side by side.
+constexpr int kOldYearSaveSlices = 8;
+
+class KilledOldYearSave : public CarryOver, public ::testing::WithParamInterface<int> {
+  protected:
+    killtest::Slice slice() const { return {GetParam(), kOldYearSaveSlices}; }
+};
+
 // Killed at any change of that save, both years are as they were or both
 // as it leaves them.
-TEST_F(CarryOver, AnOldPurchaseChangedAndKilledLeavesBothYearsWholeOrAsTheyWere) {
+TEST_P(KilledOldYearSave, AnOldPurchaseChangedLeavesBothYearsWholeOrAsTheyWere) {
     run(0);
     reopenOldYear();
     storeNextYearsMayBill();
@@ -360,7 +366,8 @@ TEST_F(CarryOver, AnOldPurchaseChangedAndKilledLeavesBothYearsWholeOrAsTheyWere)
                     for (const std::string& r : records(base, year))
                         held[base + std::to_string(year)] += r;
             return held;
-        });
+        },
+        1, 0, slice());
     EXPECT_EQ(t.half, 0) << t.firstHalf;
     EXPECT_GT(t.old, 0);
     EXPECT_GT(t.made, 0);
@@ -442,7 +449,7 @@ TEST_F(CarryOver, AnOldRevolvingPurchaseKeepsTheNextYearsOwnUse) {
 
 // Killed at any change of that save, both years' revolving files are as they
 // were or as the save leaves them.
-TEST_F(CarryOver, AnOldRevolvingPurchaseKilledLeavesBothYearsWholeOrAsTheyWere) {
+TEST_P(KilledOldYearSave, AnOldRevolvingPurchaseLeavesBothYearsWholeOrAsTheyWere) {
     run(0);
     reopenOldYear();
     shell::CloseAllFiles();
@@ -473,11 +480,14 @@ TEST_F(CarryOver, AnOldRevolvingPurchaseKilledLeavesBothYearsWholeOrAsTheyWere) 
                     for (const std::string& r : records(base, year))
                         held[base + std::to_string(year)] += r;
             return held;
-        });
+        },
+        1, 0, slice());
     EXPECT_EQ(t.half, 0) << t.firstHalf;
     EXPECT_GT(t.old, 0);
     EXPECT_GT(t.made, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(CarryOver, KilledOldYearSave, ::testing::Range(0, kOldYearSaveSlices));
 
 TEST_F(CarryOver, ASecondRunRebuildsTheSameYear) {
     run(0);
@@ -876,7 +886,8 @@ TEST_P(KilledCarryOverAgain, LeavesTheNextYearInUseAsItWas) {
     const std::string root = data::gDataPath;
     fs::copy(root, pristine.dir(), fs::copy_options::recursive);
     const killtest::Tally t = killtest::sweep(
-        "year-end carry-over over a next year in use",
+        GetParam() ? "year-end carry-over keeping a next year in use"
+                   : "year-end carry-over over a next year in use",
         [&] {
             shell::CloseAllFiles();
             fs::remove_all(root);
