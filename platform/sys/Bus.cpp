@@ -188,25 +188,39 @@ std::string SocketBus::socketPath() const {
 
 bool SocketBus::listen(BusHandler handler) {
     stopListening();
-    if (!privateFolder(folder_, true)) return false;
     const std::string finalPath = socketPath();
     const std::string tempPath = folder_ + std::to_string(::getpid()) + ".new";
     sockaddr_un address{};
     if (!fillAddress(tempPath, address)) return false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    ::unlink(tempPath.c_str());
-    // Bound and listening under a temporary name first, so that a sender never
-    // mistakes a socket that is not yet listening for a stale one.
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd, 16) != 0 || ::rename(tempPath.c_str(), finalPath.c_str()) != 0) {
+    // A copy that ends removes the folder once it is empty, so the folder can
+    // go between making it and binding in it: then it is made again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (!privateFolder(folder_, true)) return false;
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0) return false;
+        ::unlink(tempPath.c_str());
+        // Bound and listening under a temporary name first, so that a sender
+        // never mistakes a socket that is not yet listening for a stale one.
+        if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(fd, 16) == 0 && ::rename(tempPath.c_str(), finalPath.c_str()) == 0) {
+            listenFd_ = fd;
+            handler_ = std::move(handler);
+            return true;
+        }
+        const int failure = errno;
         ::close(fd);
         ::unlink(tempPath.c_str());
-        return false;
+        if (failure != ENOENT) return false;
     }
-    listenFd_ = fd;
-    handler_ = std::move(handler);
-    return true;
+    return false;
+}
+
+void SocketBus::removeFolderIfEmpty() const {
+    std::string name = folder_;
+    while (name.size() > 1 && name.back() == '/') name.pop_back();
+    // Fails while another copy still listens there, which is as it should be;
+    // a deep root's folder in /tmp would otherwise stay after every run.
+    ::rmdir(name.c_str());
 }
 
 void SocketBus::stopListening() {
@@ -214,6 +228,7 @@ void SocketBus::stopListening() {
     if (listenFd_ < 0) return;
     ::close(listenFd_);
     if (!refusing_) ::unlink(socketPath().c_str());
+    removeFolderIfEmpty();
     listenFd_ = -1;
     handler_ = nullptr;
     refusing_ = false;

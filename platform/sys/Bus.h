@@ -89,6 +89,7 @@ class SocketBus : public IBus {
   private:
     std::string socketPath() const;
     bool handleConnection(int connection);
+    void removeFolderIfEmpty() const;
 
     std::string folder_;
     std::chrono::milliseconds timeout_;

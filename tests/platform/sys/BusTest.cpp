@@ -87,6 +87,32 @@ TEST(SysBus, OwnListenerHearsItsOwnBroadcast) {
     EXPECT_TRUE(sys::listNames(tmp / "bus/*").empty());  // the socket file is removed
 }
 
+// A deep root's folder sits in /tmp: the last copy to go takes it along, and
+// a copy that ends while another listens leaves the other's folder alone.
+TEST(SysBus, TheLastListenerToGoRemovesTheFolder) {
+    TempFolder tmp;
+    sys::SocketBus first(tmp / "bus");
+    ASSERT_TRUE(first.listen([](const sys::BusMessage&) {}));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sys::SocketBus second(tmp / "bus");
+        const bool listened = second.listen([](const sys::BusMessage&) {});
+        second.stopListening();
+        ::_exit(listened ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(std::filesystem::is_directory(tmp / "bus")) << "the first copy still listens there";
+    first.stopListening();
+    EXPECT_FALSE(std::filesystem::exists(tmp / "bus"));
+    // And listening again makes the folder afresh.
+    ASSERT_TRUE(first.listen([](const sys::BusMessage&) {}));
+    EXPECT_EQ(first.broadcast(0xC124, 1, 0), 0);
+    first.stopListening();
+}
+
 // The bus folder may sit in /tmp, where another user can make it first: a
 // link at its name or a folder others may write into is neither listened in
 // nor sent into, and the link's target is left as it was.
