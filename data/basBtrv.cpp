@@ -40,8 +40,7 @@ struct FileEntry {
 
 std::array<FileEntry, kFileCount + 1> gRegistry{};
 bool gRegistryFilled = false;
-// Set once the program has been told to end on an error: what it still reads
-// or writes on the way out fails, and each failure would show another box.
+// Set as the program ends on an error.
 bool gFatalEnded = false;
 bool gStartingUp = false;
 
@@ -143,12 +142,18 @@ void showReplaced(const std::string& path) {
 
 void closeEveryFile();
 
-// From the first error on the program's work is over: what was begun is
-// rolled back whole, and nothing its callers still try once the path returns
-// to them can change a file.
-void endWorkOnError() {
+// From the first error on the program's work is over, and the program ends
+// here, at whatever depth the error was met: what was begun is rolled back
+// whole, the suite is told, and the process ends with the code that says the
+// run failed. No caller goes on with the work that failed, and neither the
+// windows' shut-down nor the files' sweep runs: they would read and write the
+// ledger again, and wait again on a file another program holds. The files
+// close with the process.
+[[noreturn]] void endOnError() {
     gFatalEnded = true;
     btr::endWork();
+    sys::broadcast(sys::registerMessage("NUBERA_MESSAGE"), 3, 0);
+    forms::runtime().endProcess(1);
 }
 
 // The message for a file that cannot be used, naming it.
@@ -177,9 +182,7 @@ void showUnusableFile(const std::string& path, int16_t status) {
 void reportUnusableFile(const std::string& path, int16_t status) {
     if (gFatalEnded) return;
     showUnusableFile(path, status);
-    endWorkOnError();
-    closeEveryFile();
-    SubFatalEnd();
+    endOnError();
 }
 
 std::string codeText(int16_t status) {
@@ -417,11 +420,15 @@ uint32_t ErrorBoxesShown() {
 }
 
 void SubBtrError(int16_t& status, std::string_view label) {
+    // Only a test's own code comes back here after the end.
     if (gFatalEnded) return;
-    if (status != 0 && FncBtrStatusMsg(status, label) == 1) return;
-    if (status != 0) endWorkOnError();
-    closeEveryFile();
-    SubFatalEnd();
+    if (status == 0) {
+        closeEveryFile();
+        SubFatalEnd();
+        return;
+    }
+    if (FncBtrStatusMsg(status, label) == 1) return;
+    endOnError();
 }
 
 namespace {
@@ -520,7 +527,6 @@ bool StartingUp() {
 }
 
 void ReportFileNotMade(const std::string& path) {
-    if (gFatalEnded) return;
     showBox(joinLines({"ファイル「" + path + "」を作成できないため、データ登録できません。",
                        "ファイルやフォルダの読み取り専用の設定と権限をご確認下さい。"}),
             48);
@@ -535,13 +541,6 @@ void SubFatalEnd() {
             f->unload();
             break;
         }
-    }
-    if (!gFatalEnded) return;
-    // On an error no window may stay behind to read the files again (the
-    // ledger choice among them).
-    for (forms::Form* f : forms::Forms()) {
-        const auto& now = forms::Forms();
-        if (std::find(now.begin(), now.end(), f) != now.end() && f->loaded()) f->unload();
     }
 }
 

@@ -81,9 +81,6 @@ int32_t FncPullDateList(std::vector<PullDateRec>& list, int16_t writeFlag, int32
                         int32_t& last) {
     list.clear();
     PullDateWindow(rt::Today(), first, last);
-    // After the fatal path the files are closed for good: reading every year
-    // again would only wait on the file that ended the program, once a year.
-    if (data::FatalEnded()) return 0;
     std::vector<std::string> years;
     int16_t count = 0;
     data::ReadNendoList("suitou", years, count, data::gKakeiboPath);
@@ -93,7 +90,6 @@ int32_t FncPullDateList(std::vector<PullDateRec>& list, int16_t writeFlag, int32
     for (int16_t year : order) {
         data::NendoSwitch other(year);
         scanYear(first, last, list);
-        if (data::FatalEnded()) return 0;
     }
     SortPullDateList(list, first, last);
     if (writeFlag == 1 && !WritePullDateTxt(list, first, last))

@@ -182,13 +182,10 @@ std::int16_t FncKakeiOpen(std::int16_t& n, data::KankyouHold& registry) {
     ReadKakeiOption();
 
     OpenLedgerFiles();
-    // A file that cannot be used has been named and the program is ending.
-    if (data::FatalEnded()) return 1;
-
     data::ReadCreditTbl(data::gCreditTbl, data::gCreditCnt);
     data::ReloadKouzaTbl();
     runHook(hooks.readColumns);
-    return data::FatalEnded() ? 1 : 0;
+    return 0;
 }
 
 bool SetKakeiCurrent(std::int16_t n) {
@@ -310,8 +307,7 @@ void SubEndSyori(forms::Form&) {
     if (gViewForms->COUNT() > 0) return;
     gSubForms->AllClose("");
     sys::quitHelp();
-    // After the fatal path nothing reads or writes the ledger any more.
-    if (!data::FatalEnded()) runHook(ledgerHooks().writePullDateList);
+    runHook(ledgerHooks().writePullDateList);
     std::int16_t status = 0;
     data::SubBtrError(status, "");
 }

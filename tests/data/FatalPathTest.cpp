@@ -75,8 +75,7 @@ TEST_F(FatalPath, DuplicateAndRefusedDiskFullCarryOn) {
               "不必要なファイルを削除してもう一度実行して下さい。\n"
               "「ぽこたのぬべら情報」をいったん終了しますか？");
     driver.expectBox(6);
-    SubBtrError(st, "Write  出納帳");
-    EXPECT_EQ(gFileState[kFileSuitou], kStateClosed);
+    EXPECT_EQ(driver.endsProgram([&] { SubBtrError(st, "Write  出納帳"); }), 1);
     EXPECT_TRUE(ended());
 }
 
@@ -170,8 +169,9 @@ TEST_F(FatalPath, ARoutineOnAClosedFileEndsTheProgram) {
     openSome();
     driver.expectBox(1, "** ReadNXT　クレジット **");
     CloseCredit();
-    ReadNxtCredit();
-    EXPECT_EQ(gFileState[kFileSuitou], kStateClosed);
+    EXPECT_EQ(driver.endsProgram([] { ReadNxtCredit(); }), 1);
+    // The program ended there: no sweep ran, the files close with the process.
+    EXPECT_EQ(gFileState[kFileSuitou], kStateOpen);
     EXPECT_TRUE(ended());
 }
 
@@ -188,7 +188,7 @@ TEST_F(FatalPath, AnErrorRollsBackTheOpenTransactionAndRefusesLaterWrites) {
     ASSERT_EQ(btr::beginTransaction(), btr::kOk);
     ASSERT_FALSE(writeCard(1).failed());
     driver.expectBox(1, "** ReadNXT　口座 **");
-    ReadNxtKouza();  // never opened: the fatal path
+    EXPECT_EQ(driver.endsProgram([] { ReadNxtKouza(); }), 1);  // never opened: the fatal path
     EXPECT_TRUE(ended());
     EXPECT_FALSE(btr::inTransaction());
     OpenCredit();
@@ -219,7 +219,7 @@ void closeRevo() {
     gFileState[24] = 0;
 }
 
-TEST_F(FatalPath, SweepClosesInOrderAndAFailingCloseEndsTheProgramFromInside) {
+TEST_F(FatalPath, SweepClosesInOrderAndAFailingCloseEndsTheProgramAtItsBox) {
     const datatest::KeepFileRegistrations kept{kFileHimoku, kFilePack, kFileRevo};
     RegisterFile(kFileHimoku, gOtherBlk, nullptr, closeHimokuFailing);
     RegisterFile(kFilePack, gOtherBlk, nullptr, closePack);
@@ -232,13 +232,13 @@ TEST_F(FatalPath, SweepClosesInOrderAndAFailingCloseEndsTheProgramFromInside) {
     gClosed.clear();
     driver.expectBox(1, "《クローズエラー》  ** 費目ファイル クローズ **");
     int16_t st = 0;
-    SubBtrError(st, "");
-    // File 1's failing close swept the rest from inside; the outer sweep found
-    // them closed and ended the program a second time.
-    EXPECT_EQ(gClosed, (std::vector<int16_t>{1, 17, 24}));
-    EXPECT_EQ(gFileState[kFileSuitou], kStateClosed);
+    EXPECT_EQ(driver.endsProgram([&] { SubBtrError(st, ""); }), 1);
+    // File 1's failing close ended the program at its box: the rest close
+    // with the process, and the suite is told once.
+    EXPECT_EQ(gClosed, (std::vector<int16_t>{1}));
+    EXPECT_EQ(gFileState[kFilePack], kStateOpen);
     EXPECT_EQ(gFileState[kFileCard], kStateOpen);
-    EXPECT_EQ(bus.sent.size(), 2u);
+    EXPECT_EQ(bus.sent.size(), 1u);
     gFileState.reset();
 }
 

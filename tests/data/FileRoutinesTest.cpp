@@ -249,8 +249,7 @@ TEST_F(FileRoutines, RegistryHeldElsewhereLeavesTheStateForARetry) {
     EXPECT_EQ(gKankyouBlk.DataLen, kKankyouRecLen);
     EXPECT_FALSE(FatalEnded());
     driver.expectBox(1, "使用中");
-    OpenKankyou();
-    EXPECT_TRUE(FatalEnded());
+    EXPECT_EQ(driver.endsProgram([] { OpenKankyou(); }), 1);
     ResetFatalEnd();
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);

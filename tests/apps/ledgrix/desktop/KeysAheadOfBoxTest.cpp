@@ -243,7 +243,14 @@ TEST_F(KeysAheadOfBox, AKeyTypedBeforeAnErrorBoxNeverAnswersIt) {
     ASSERT_TRUE(held.held());
     EarlyReturn boxes;
     desktop().clickAt(button.x(), button.y());
-    ASSERT_TRUE(pumpUntil([] { return data::FatalEnded(); }));
+    // The program ends at the box's answer.
+    int ended = -1;
+    try {
+        pumpUntil([] { return false; }, 20000);
+    } catch (const forms::ProgramEnded& e) {
+        ended = e.code;
+    }
+    ASSERT_EQ(ended, 1) << "the program did not end";
     desktop().quiet();
     ASSERT_FALSE(boxes.boxTexts.isEmpty()) << "no box";
     EXPECT_TRUE(boxes.boxTexts.front().contains(QStringLiteral("ほかのプログラムで使用中です")))
