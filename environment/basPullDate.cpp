@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "data/NendoSwitch.h"
+#include "data/NothingAtStake.h"
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
@@ -81,6 +82,9 @@ int32_t FncPullDateList(std::vector<PullDateRec>& list, int16_t writeFlag, int32
                         int32_t& last) {
     list.clear();
     PullDateWindow(rt::Today(), first, last);
+    // The scan of every year only reads: it runs once the books have saved
+    // or dropped their changes (at a close, at a switch of the ledger).
+    const data::NothingAtStake reading;
     std::vector<std::string> years;
     int16_t count = 0;
     data::ReadNendoList("suitou", years, count, data::gKakeiboPath);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/NothingAtStake.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basHimokuFile.h"
@@ -143,12 +144,15 @@ std::int16_t FncDefaultKakeiNo() {
 }
 
 std::int16_t FncKakeiOpen(std::int16_t& n) {
+    // The views have saved or dropped their changes before a ledger opens.
+    const data::NothingAtStake reading;
     // The registry's reads and marks share one opening of it.
     data::KankyouHold registry;
     return FncKakeiOpen(n, registry);
 }
 
 std::int16_t FncKakeiOpen(std::int16_t& n, data::KankyouHold& registry) {
+    const data::NothingAtStake reading;
     const bool markIt = n >= 0;
     if (n < 0) n = FncDefaultKakeiNo();
     if (n <= 0 || !kakeiboExists(n)) {

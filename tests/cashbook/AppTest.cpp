@@ -3,13 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
-#include <string>
 
 #include "cashbook/frmSuitouG.h"
 #include "categories/basHimoku.h"
-#include "data/NendoSwitch.h"
-#include "data/basFileCreate.h"
 #include "data/basSuitouFile.h"
 #include "environment/Environment.h"
 #include "environment/basPullDate.h"
@@ -161,6 +157,27 @@ TEST_F(AppTest, AfterTheFatalBoxTheWayOutLeavesTheLedgerAlone) {
     EXPECT_FALSE(std::filesystem::exists(list)) << "the use-by list read the ledger again";
     other.release();
     EXPECT_EQ(testsupport::RecordsIn(folder), before);
+}
+
+// Another program holds the registry past the wait when the ledger combo
+// switches the ledger: the switch meets the wait once, and its one box names
+// the file and says another program holds it. The program ends there, with
+// no second box after it (that the ledger chosen is not registered).
+TEST_F(AppTest, ASwitchThatMeetsTheRegistryHeldEndsAtOneBoxNamingIt) {
+    addKakeibo(1, "我が家", true);
+    addKakeibo(2, "実家", false);
+    cashbook::RegisterCashbook();
+    environment::RegisterEnvironment();
+    startMain();
+    cashbook::frmSuitouG* f = view();
+    ASSERT_NE(f, nullptr);
+    const std::string registry = kakeiFolder() + "kankyou.dat";
+    testsupport::HeldFile other(registry, true);
+    ASSERT_TRUE(other.held());
+    driver.expectBox(1, "kankyou.dat」をほかのプログラムが使用中です。");
+    EXPECT_EQ(driver.endsProgram([&] { driver.selectItem(f->cmbKSel, 1); }), 1);
+    other.release();
+    EXPECT_EQ(driver.shownBoxes().size(), 1u) << "one box";
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "LedgerFixture.h"
+#include "data/NothingAtStake.h"
 #include "data/basFileCreate.h"
 #include "platform/forms/Form.h"
 #include "platform/ini/Ini.h"
@@ -86,6 +88,7 @@ TEST_F(FatalPath, MessagesOfTheStatuses) {
         int32_t style;
         std::string prompt;
         bool starting = false;  // the program is starting
+        bool lookUp = false;    // work that holds no change (NothingAtStake)
     };
     const std::string sys =
         "システムエラーが発生しました。強制終了します。\n"
@@ -101,16 +104,32 @@ TEST_F(FatalPath, MessagesOfTheStatuses) {
          "ディスクやネットワークの接続をご確認下さい。\n変更内容は保存されていません。\n"
          "「家計簿」を終了します。"},
         {30, "Open　口座", 0, sys + "《エラーコード=30》  ** Open　口座 **" + tail},
+        // At the start too the box says that another program holds a file.
         {20, "Open　環境", 0,
-         "《エラーコード=20》  ** Open　環境 **\n\n「家計簿」を起動できませんでした。\n"
-         "もう一度「家計簿」を起動させてください。",
+         "《エラーコード=20》  ** Open　環境 **\n\nファイルがほかのプログラムで使用中です。\n"
+         "「家計簿」を起動できませんでした。\nもう一度「家計簿」を起動させてください。",
          true},
         // A file held past the wait in the middle of the work: no restart
-        // mends it, and what was being stored is not kept.
+        // mends it, and what was being stored is not kept. Work that holds no
+        // change loses nothing by a read, and says nothing of changes; a
+        // write of its own is lost.
         {20, "ReadGtorEQ  bunkatu", 0,
          "《エラーコード=20》  ** ReadGtorEQ  bunkatu "
          "**\n\nファイルがほかのプログラムで使用中です。\n"
          "変更内容は保存されていません。\n「家計簿」を終了します。"},
+        {20, "ReadGtorEQ  bunkatu", 0,
+         "《エラーコード=20》  ** ReadGtorEQ  bunkatu "
+         "**\n\nファイルがほかのプログラムで使用中です。\n「家計簿」を終了します。",
+         false, true},
+        {20, "Update  家計簿環境", 0,
+         "《エラーコード=20》  ** Update  家計簿環境 "
+         "**\n\nファイルがほかのプログラムで使用中です。\n"
+         "変更内容は保存されていません。\n「家計簿」を終了します。",
+         false, true},
+        {2, "ReadEQ  出納帳", 0,
+         "《I/O  エラー》  ** ReadEQ  出納帳 **\n\nファイルを読み書きできませんでした。\n"
+         "ディスクやネットワークの接続をご確認下さい。\n「家計簿」を終了します。",
+         false, true},
         {1005, "Open　環境", 0,
          "《エラーコード=1005》  ** Open　環境 **\n\nお使いのWindowsの動作環境が   「家計簿」の\n"
          "動作環境に当てはまらない可能性があります。\n"
@@ -120,7 +139,10 @@ TEST_F(FatalPath, MessagesOfTheStatuses) {
         SCOPED_TRACE(c.status);
         driver.expectBox(1);
         SetStartingUp(c.starting);
+        std::optional<NothingAtStake> lookUp;
+        if (c.lookUp) lookUp.emplace();
         EXPECT_EQ(FncBtrStatusMsg(c.status, c.label), 0);
+        lookUp.reset();
         SetStartingUp(false);
         EXPECT_EQ(lastBox().prompt, c.prompt);
         EXPECT_EQ(lastBox().style, c.style + 4096 + forms::kKeysOnceShown);

@@ -248,7 +248,7 @@ TEST_F(FileRoutines, RegistryHeldElsewhereLeavesTheStateForARetry) {
     EXPECT_EQ(gFileState[kFileKankyou], kStateClosed);
     EXPECT_EQ(gKankyouBlk.DataLen, kKankyouRecLen);
     EXPECT_FALSE(FatalEnded());
-    driver.expectBox(1, "使用中");
+    driver.expectBox(1, "kankyou.dat」をほかのプログラムが使用中です。");
     EXPECT_EQ(driver.endsProgram([] { OpenKankyou(); }), 1);
     ResetFatalEnd();
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);

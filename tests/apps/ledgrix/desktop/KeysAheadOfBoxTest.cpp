@@ -253,7 +253,7 @@ TEST_F(KeysAheadOfBox, AKeyTypedBeforeAnErrorBoxNeverAnswersIt) {
     ASSERT_EQ(ended, 1) << "the program did not end";
     desktop().quiet();
     ASSERT_FALSE(boxes.boxTexts.isEmpty()) << "no box";
-    EXPECT_TRUE(boxes.boxTexts.front().contains(QStringLiteral("ほかのプログラムで使用中です")))
+    EXPECT_TRUE(boxes.boxTexts.front().contains(QStringLiteral("ほかのプログラムが使用中です")))
         << boxes.boxTexts.front().toStdString();
     EXPECT_TRUE(boxes.firstStayed) << "the key typed before the box answered it unseen";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
