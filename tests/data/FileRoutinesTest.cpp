@@ -276,9 +276,8 @@ TEST_F(FileRoutines, ASaveIntoAFileAnotherProgramReplacedSaysSo) {
     driver.expectBox(1, "ファイル「" + path +
                             "」は、ほかのプログラム（リカバリ、データの引継ぎ、データの初期化など）"
                             "で置き換えられました。\n入力した内容は保存されていません。");
-    EXPECT_TRUE(WriteKouza().failed());
+    EXPECT_EQ(driver.endsProgram([] { WriteKouza(); }), 1);
     EXPECT_EQ(driver.pendingBoxes(), 0u);
-    EXPECT_TRUE(FatalEnded());
     ResetFatalEnd();
 }
 

@@ -50,6 +50,7 @@
 #include "tests/platform/qt/WindowInput.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/Ledgers.h"
+#include "tests/support/OwnProcess.h"
 #include "tests/support/forms/TestDriver.h"
 #include "tests/support/sys/RecordingBus.h"
 
@@ -115,11 +116,16 @@ class ProgramScreen : public ::testing::Test {
             if (b != nullptr) b->click();
         });
         closeWatch.start(20);
-        // A program that has ended runs nothing more, its close neither.
-        if (backend_->endCode < 0) {
-            kakeibo_.reset();
-            if (shell::gFrmMain != nullptr && shell::gFrmMain->loaded()) shell::gFrmMain->unload();
+        // A program that has ended runs nothing more, its close neither, and
+        // the test's process ends with it.
+        if (backend_->endCode >= 0) {
+            if (!inItsOwnProcess())
+                ADD_FAILURE() << "the program ended its process: the test must run in its own "
+                                 "(runsInItsOwnProcess)";
+            endWithTheProgram();
         }
+        kakeibo_.reset();
+        if (shell::gFrmMain != nullptr && shell::gFrmMain->loaded()) shell::gFrmMain->unload();
         qtui::testing::settle(50);
         closeWatch.stop();
         for (const QString& text : atClose)
