@@ -532,10 +532,8 @@ bool syukei_frm::WriteYosanGrid(int16_t mode) {
 }
 
 bool syukei_frm::SubYosanHozon(int16_t mode) {
-    // After a fatal error nothing can be stored, and the window must go.
-    if (mYosanChanged != 1 || data::FatalEnded()) return true;
+    if (mYosanChanged != 1) return true;
     if (!WriteYosanGrid(mode)) {
-        if (data::FatalEnded()) return true;
         // The user can always leave: what could not be stored is given up
         // when the user says so, or stays on the grid, to be stored at the
         // next way out.

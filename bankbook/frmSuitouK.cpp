@@ -367,10 +367,8 @@ void frmSuitouK::cmbKSel_Click() {
     if (shell::FncKakeiOpen(kakeiNo) != 0) {
         // The refusal has been told and the current mark has not moved: the
         // book's own ledger opens again and stays chosen.
-        if (!data::FatalEnded()) {
-            std::int16_t current = -1;
-            shell::FncKakeiOpen(current);
-        }
+        std::int16_t current = -1;
+        shell::FncKakeiOpen(current);
         if (loaded()) SetKSelSilently(mKakeiIdx);
         return;
     }

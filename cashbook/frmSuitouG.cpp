@@ -496,10 +496,8 @@ void frmSuitouG::cmbKSel_Click() {
     if (shell::FncKakeiOpen(kakeiNo) != 0) {
         // The refusal has been told and the current mark has not moved: the
         // book's own ledger opens again and stays chosen.
-        if (!data::FatalEnded()) {
-            std::int16_t current = -1;
-            shell::FncKakeiOpen(current);
-        }
+        std::int16_t current = -1;
+        shell::FncKakeiOpen(current);
         if (loaded()) SetKSelSilently(mKSelIndex);
         return;
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "data/NothingAtStake.h"
 #include "data/basFileCreate.h"
 #include "platform/base/Bytes.h"
 #include "platform/forms/Form.h"
@@ -40,10 +41,13 @@ struct FileEntry {
 
 std::array<FileEntry, kFileCount + 1> gRegistry{};
 bool gRegistryFilled = false;
-// Set once the program has been told to end on an error: what it still reads
-// or writes on the way out fails, and each failure would show another box.
+// Set as the program ends on an error.
 bool gFatalEnded = false;
 bool gStartingUp = false;
+// Set while a write routine reports the status of its write.
+bool gWriteRefused = false;
+// How many NothingAtStake live.
+int gNothingAtStake = 0;
 
 std::array<FileEntry, kFileCount + 1>& registry() {
     if (!gRegistryFilled) {
@@ -97,16 +101,25 @@ bool isDamage(int16_t status) {
     return status == btr::kNotOurFile || status == btr::kDamaged;
 }
 
+// Whether the failure being told loses a change: always, but in work that
+// holds none (NothingAtStake), where only a write refused or a transaction
+// rolled back does. There a box that says a change was not saved would
+// frighten for nothing.
+bool losesAChange(std::string_view label) {
+    return gNothingAtStake == 0 || gWriteRefused || btr::inTransaction() ||
+           label.starts_with("Write") || label.starts_with("Update") || label.starts_with("Delete");
+}
+
 // A read or write the system refused in the middle of the work: what was
 // being stored is rolled back, and the file may well be sound.
-void showFailedAccess(const std::string& path, const std::string& heading) {
+void showFailedAccess(const std::string& path, const std::string& heading, bool lost) {
     const std::string& title = forms::App().title;
     std::vector<std::string> lines;
     if (!heading.empty()) lines = {heading, ""};
     lines.push_back(path.empty() ? "ファイルを読み書きできませんでした。"
                                  : "ファイル「" + path + "」を読み書きできませんでした。");
     lines.push_back("ディスクやネットワークの接続をご確認下さい。");
-    if (!gStartingUp) lines.push_back("変更内容は保存されていません。");
+    if (!gStartingUp && lost) lines.push_back("変更内容は保存されていません。");
     lines.push_back("「" + title + "」を終了します。");
     std::string text;
     for (const std::string& l : lines) text += (text.empty() ? "" : "\n") + l;
@@ -115,13 +128,13 @@ void showFailedAccess(const std::string& path, const std::string& heading) {
 
 // The system refused the program a file for want of a permission: what to
 // look at is the permission, not the disk.
-void showDenied(const std::string& path) {
+void showDenied(const std::string& path, bool lost) {
     const std::string& title = forms::App().title;
     std::vector<std::string> lines{path.empty()
                                        ? "家計簿のファイルを使う権限がありません。"
                                        : "ファイル「" + path + "」を使う権限がありません。",
                                    "ファイルやフォルダの所有者と読み書きの権限をご確認下さい。"};
-    if (!gStartingUp) lines.push_back("変更内容は保存されていません。");
+    if (!gStartingUp && lost) lines.push_back("変更内容は保存されていません。");
     lines.push_back("「" + title + "」を終了します。");
     std::string text;
     for (const std::string& l : lines) text += (text.empty() ? "" : "\n") + l;
@@ -143,12 +156,18 @@ void showReplaced(const std::string& path) {
 
 void closeEveryFile();
 
-// From the first error on the program's work is over: what was begun is
-// rolled back whole, and nothing its callers still try once the path returns
-// to them can change a file.
-void endWorkOnError() {
+// From the first error on the program's work is over, and the program ends
+// here, at whatever depth the error was met: what was begun is rolled back
+// whole, the suite is told, and the process ends with the code that says the
+// run failed. No caller goes on with the work that failed, and neither the
+// windows' shut-down nor the files' sweep runs: they would read and write the
+// ledger again, and wait again on a file another program holds. The files
+// close with the process.
+[[noreturn]] void endOnError() {
     gFatalEnded = true;
     btr::endWork();
+    sys::broadcast(sys::registerMessage("NUBERA_MESSAGE"), 3, 0);
+    forms::runtime().endProcess(1);
 }
 
 // The message for a file that cannot be used, naming it.
@@ -156,9 +175,9 @@ void showUnusableFile(const std::string& path, int16_t status) {
     const std::string& title = forms::App().title;
     const std::string file = "「" + path + "」";
     if (status == btr::kIoError) {
-        showFailedAccess(path, "");
+        showFailedAccess(path, "", losesAChange(""));
     } else if (status == btr::kAccessDenied) {
-        showDenied(path);
+        showDenied(path, losesAChange(""));
     } else if (status == btr::kReadOnly) {
         showBox(joinLines({"ファイル" + file + "に書き込みできません。",
                            "ファイルやフォルダの読み取り専用の設定と権限をご確認下さい。",
@@ -177,9 +196,7 @@ void showUnusableFile(const std::string& path, int16_t status) {
 void reportUnusableFile(const std::string& path, int16_t status) {
     if (gFatalEnded) return;
     showUnusableFile(path, status);
-    endWorkOnError();
-    closeEveryFile();
-    SubFatalEnd();
+    endOnError();
 }
 
 std::string codeText(int16_t status) {
@@ -373,6 +390,17 @@ bool BtrReadKeyed(int16_t fileNo, BtrBlockBase& blk, int16_t op, void* buf, uint
 
 bool CreateFileByNo(int16_t& fileNo);
 
+namespace {
+
+// A write that the record manager refused: what it meant to store is lost.
+void reportWrite(std::string_view label) {
+    gWriteRefused = true;
+    SubBtrError(gBtrStat, label);
+    gWriteRefused = false;
+}
+
+}  // namespace
+
 WriteResult BtrInsert(int16_t fileNo, BtrBlockBase& blk, void* buf, uint32_t& len,
                       std::string_view label) {
     if (gFileState[fileNo] == kStateAbsent) {
@@ -392,7 +420,7 @@ WriteResult BtrInsert(int16_t fileNo, BtrBlockBase& blk, void* buf, uint32_t& le
     gBtrStat = btr::BTRV(btr::kOpInsert, blk.PosBlk, buf, len, blk.KeyBuf,
                          static_cast<uint16_t>(gBtrKeyLen), blk.KeyNo);
     const int16_t status = gBtrStat;
-    if (!passes(status, {btr::kDuplicateKey})) SubBtrError(gBtrStat, label);
+    if (!passes(status, {btr::kDuplicateKey})) reportWrite(label);
     return WriteResult::Of(status);
 }
 
@@ -400,7 +428,7 @@ WriteResult BtrUpdate(BtrBlockBase& blk, void* buf, uint32_t& len, std::string_v
     gBtrStat = btr::BTRV(btr::kOpUpdate, blk.PosBlk, buf, len, blk.KeyBuf,
                          static_cast<uint16_t>(gBtrKeyLen), blk.KeyNo);
     const int16_t status = gBtrStat;
-    if (status != btr::kOk) SubBtrError(gBtrStat, label);
+    if (status != btr::kOk) reportWrite(label);
     return WriteResult::Of(status);
 }
 
@@ -408,8 +436,16 @@ WriteResult BtrDelete(BtrBlockBase& blk, void* buf, uint32_t& len, std::string_v
     gBtrStat = btr::BTRV(btr::kOpDelete, blk.PosBlk, buf, len, blk.KeyBuf,
                          static_cast<uint16_t>(gBtrKeyLen), blk.KeyNo);
     const int16_t status = gBtrStat;
-    if (status != btr::kOk) SubBtrError(gBtrStat, label);
+    if (status != btr::kOk) reportWrite(label);
     return WriteResult::Of(status);
+}
+
+NothingAtStake::NothingAtStake() {
+    ++gNothingAtStake;
+}
+
+NothingAtStake::~NothingAtStake() {
+    --gNothingAtStake;
 }
 
 uint32_t ErrorBoxesShown() {
@@ -417,11 +453,15 @@ uint32_t ErrorBoxesShown() {
 }
 
 void SubBtrError(int16_t& status, std::string_view label) {
+    // Only a test's own code comes back here after the end.
     if (gFatalEnded) return;
-    if (status != 0 && FncBtrStatusMsg(status, label) == 1) return;
-    if (status != 0) endWorkOnError();
-    closeEveryFile();
-    SubFatalEnd();
+    if (status == 0) {
+        closeEveryFile();
+        SubFatalEnd();
+        return;
+    }
+    if (FncBtrStatusMsg(status, label) == 1) return;
+    endOnError();
 }
 
 namespace {
@@ -457,18 +497,24 @@ int16_t FncBtrStatusMsg(int16_t status, std::string_view label) {
         return answer == 6 ? 0 : 1;
     }
     if (status == 20) {
-        // At the start the program could not start; afterwards a call met a
-        // file another program held past the wait in the middle of the work:
-        // what was being stored is rolled back.
+        // A call met a file another program held past the wait: the box says
+        // which, so that the user knows what to end. At the start the program
+        // could not start; afterwards what was being stored is rolled back,
+        // and a read in work that holds no change lost nothing.
+        const std::string path = btr::failedFilePath(status);
+        const std::string held = path.empty()
+                                     ? "ファイルがほかのプログラムで使用中です。"
+                                     : "ファイル「" + path + "」をほかのプログラムが使用中です。";
         if (gStartingUp) {
-            showBox(joinLines({heading, "", "「" + title + "」を起動できませんでした。",
+            showBox(joinLines({heading, "", held, "「" + title + "」を起動できませんでした。",
                                "もう一度「" + title + "」を起動させてください。"}),
                     0);
+        } else if (losesAChange(label)) {
+            showBox(joinLines({heading, "", held, "変更内容は保存されていません。",
+                               "「" + title + "」を終了します。"}),
+                    0);
         } else {
-            showBox(
-                joinLines({heading, "", "ファイルがほかのプログラムで使用中です。",
-                           "変更内容は保存されていません。", "「" + title + "」を終了します。"}),
-                0);
+            showBox(joinLines({heading, "", held, "「" + title + "」を終了します。"}), 0);
         }
         return 0;
     }
@@ -491,11 +537,11 @@ int16_t FncBtrStatusMsg(int16_t status, std::string_view label) {
         }
     }
     if (status == btr::kIoError) {
-        showFailedAccess(btr::failedFilePath(status), heading);
+        showFailedAccess(btr::failedFilePath(status), heading, losesAChange(label));
         return 0;
     }
     if (status == btr::kAccessDenied) {
-        showDenied(btr::failedFilePath(status));
+        showDenied(btr::failedFilePath(status), losesAChange(label));
         return 0;
     }
     if (status == btr::kFileReplaced) {
@@ -520,7 +566,6 @@ bool StartingUp() {
 }
 
 void ReportFileNotMade(const std::string& path) {
-    if (gFatalEnded) return;
     showBox(joinLines({"ファイル「" + path + "」を作成できないため、データ登録できません。",
                        "ファイルやフォルダの読み取り専用の設定と権限をご確認下さい。"}),
             48);
@@ -535,13 +580,6 @@ void SubFatalEnd() {
             f->unload();
             break;
         }
-    }
-    if (!gFatalEnded) return;
-    // On an error no window may stay behind to read the files again (the
-    // ledger choice among them).
-    for (forms::Form* f : forms::Forms()) {
-        const auto& now = forms::Forms();
-        if (std::find(now.begin(), now.end(), f) != now.end() && f->loaded()) f->unload();
     }
 }
 

@@ -113,20 +113,18 @@ struct WriteResult {
     }
 };
 
-// How many messages of the access layer's fatal path (status texts, a full
-// disk, an unusable file) have been shown since the program started: a save
-// that failed knows by it whether the user has been told why.
+// How many messages of the access layer (status texts, a full disk, an
+// unusable file, a file it could not make) have been shown since the program
+// started: a save that failed knows by it whether the user has been told why.
 uint32_t ErrorBoxesShown();
-bool FatalEnded();
 
 // Whether the user has been told of a failure since the watch began: a save
 // that failed shows its own message only when the access layer showed none,
-// so a failure is told once, never twice and never not at all. After a fatal
-// error the user has been told that the program ends: nothing more is.
+// so a failure is told once, never twice and never not at all.
 class ErrorBoxWatch {
   public:
     ErrorBoxWatch() : start_(ErrorBoxesShown()) {}
-    bool told() const { return FatalEnded() || ErrorBoxesShown() != start_; }
+    bool told() const { return ErrorBoxesShown() != start_; }
 
   private:
     uint32_t start_;
@@ -199,8 +197,10 @@ WriteResult BtrDelete(BtrBlockBase& blk, void* buf, uint32_t& len, std::string_v
 
 // ---- Fatal path and record-manager options ------------------------------------
 
-// Shows the status (unless it is 0) and, unless the user may carry on,
-// closes every open file and ends the program.
+// Status 0: closes every open file and ends the program (its normal end).
+// Any other status is shown, and unless the user may carry on the program
+// ends there and then (the call does not return): the work begun is rolled
+// back, the suite told, and the process exits with code 1.
 void SubBtrError(int16_t& status, std::string_view label);
 // 1 when the caller may carry on, 0 when the program must end.
 int16_t FncBtrStatusMsg(int16_t status, std::string_view label);
@@ -212,12 +212,12 @@ bool StartingUp();
 // at its first write: told as a write that could not be stored, and the
 // caller carries on, keeping what it meant to store, as after a full disk.
 void ReportFileNotMade(const std::string& path);
-// Tells the suite that the ledger program ends and unloads the main window;
-// after an error, every window.
+// Tells the suite that the ledger program ends and unloads the main window.
 void SubFatalEnd();
-// True once an error has ended the program: the run ends with a failure code.
+// For tests, whose driver leaves the code under test where the process
+// would end: true once an error has ended the program.
 bool FatalEnded();
-void ResetFatalEnd();  // for tests
+void ResetFatalEnd();
 bool SetBtrOptions();
 bool ChkBtrOptions();
 

@@ -17,8 +17,6 @@ void SaveWatch::tell(const char* text) const {
 }
 
 int16_t SaveBookChanges(const BookSave& book, bool& saveFailed) {
-    // After a fatal error nothing can be stored, and the windows must go.
-    if (data::FatalEnded()) return 0;
     if (shell::gHozonMode == 1 || saveFailed) {
         const int16_t answer = shell::FncMsgBox(kAskSaveBook, 35 + forms::kYesAtSessionEnd, "");
         if (answer == forms::kCancel) return 1;

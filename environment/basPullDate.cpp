@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "data/NendoSwitch.h"
+#include "data/NothingAtStake.h"
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
@@ -81,9 +82,9 @@ int32_t FncPullDateList(std::vector<PullDateRec>& list, int16_t writeFlag, int32
                         int32_t& last) {
     list.clear();
     PullDateWindow(rt::Today(), first, last);
-    // After the fatal path the files are closed for good: reading every year
-    // again would only wait on the file that ended the program, once a year.
-    if (data::FatalEnded()) return 0;
+    // The scan of every year only reads: it runs once the books have saved
+    // or dropped their changes (at a close, at a switch of the ledger).
+    const data::NothingAtStake reading;
     std::vector<std::string> years;
     int16_t count = 0;
     data::ReadNendoList("suitou", years, count, data::gKakeiboPath);
@@ -93,7 +94,6 @@ int32_t FncPullDateList(std::vector<PullDateRec>& list, int16_t writeFlag, int32
     for (int16_t year : order) {
         data::NendoSwitch other(year);
         scanYear(first, last, list);
-        if (data::FatalEnded()) return 0;
     }
     SortPullDateList(list, first, last);
     if (writeFlag == 1 && !WritePullDateTxt(list, first, last))

@@ -299,8 +299,7 @@ void frmKankyo::SubDayRead() {
 }
 
 bool frmKankyo::SubDayWrite() {
-    // After a fatal error nothing can be stored, and the window must go.
-    if (!loaded() || data::FatalEnded()) return true;
+    if (!loaded()) return true;
     DiaryDay day;
     day.small = rt::CIntSat(number(txtDustNum(0).text()));
     day.medium = rt::CIntSat(number(txtDustNum(1).text()));

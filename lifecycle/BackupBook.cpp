@@ -13,6 +13,7 @@
 #include "data/basKakeiInfo.h"
 #include "data/basKouzaMonth.h"
 #include "data/basTable.h"
+#include "lifecycle/SwitchUndo.h"
 #include "lifecycle/basNewBK.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
@@ -64,10 +65,6 @@ bool MakeBackupArchive(const BackupRequest& request) {
     data::gKakeiboPath = ledger;
     data::StartRec start{request.yyyy, request.yyyy, 1, 1};
     readStart(request.yyyy, start);
-    // A start record that could not be read has ended the program with its
-    // box: an archive made on would carry New Year's Day as the year's start
-    // and replace the last good one.
-    if (data::FatalEnded()) return false;
     const std::string info = sys::joinPath(ledger, std::to_string(request.yyyy) + ".tmp");
     const std::string work = PrepareWorkFolder();
     const std::vector<std::string> list = SetBackupFileList(request.yyyy);
@@ -88,7 +85,6 @@ bool MakeBackupArchive(const BackupRequest& request) {
 }
 
 bool CopyBackupArchive(const BackupRequest& request) {
-    if (data::FatalEnded()) return false;
     const std::string packed =
         sys::joinPath(BackupWorkFolder(), "家計" + std::to_string(request.yyyy) + ".lzh");
     // The copy is made beside its final name and renamed over it, which
@@ -372,7 +368,7 @@ bool carryIntoNextYear(sys::FileSwitch* sw, const btr::FileHold& hold, const std
     data::ReadCreditTbl(data::gCreditTbl, data::gCreditCnt);
     const bool cardsRead = data::gBtrStat == btr::kOk || data::gBtrStat == btr::kEndOfFile ||
                            data::gBtrStat == btr::kFileNotFound;
-    bool carried = cardsRead && !data::FatalEnded() && (sw || btr::beginTransaction() == btr::kOk);
+    bool carried = cardsRead && (sw || btr::beginTransaction() == btr::kOk);
     carried = carried && !data::CarryIntoNextYear().failed();
     if (!sw && carried) carried = btr::endTransaction() == btr::kOk;
     if (!sw && !carried && btr::inTransaction()) btr::abortTransaction();
@@ -400,10 +396,12 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
     RecoverySettings s;
     s.yyyy = request.yyyy;
     s.year = request.yyyy;
+    // Every way out before the switch's commit puts the ledger back, and
+    // the files are looked for in the ledger's folder again.
+    SwitchUndo undo(sw.get(), [&target] { data::gKakeiboPath = target; });
     const auto copyFailed = [&] {
+        undo.undo();
         shell::FncMsgOK("リカバリに失敗しました。\n作業フォルダに書き込めませんでした。");
-        sw->undo();
-        data::gKakeiboPath = target;
         return s;
     };
     // The current start file, whose other years' records the restored year
@@ -438,15 +436,6 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
     data::OpenStart();
     data::SetCodeKey(data::gStartBlk, 0, request.yyyy);
     data::ReadEqStart();
-    // After the fatal path nothing more is asked or written.
-    if (data::FatalEnded()) {
-        if (sw) {
-            btr::syncDeferred();
-            sw->undo();
-        }
-        data::gKakeiboPath = target;
-        return s;
-    }
     bool found = data::gBtrStat == btr::kOk;
     if (found && !hasInfo) {
         const data::StartRec rec = data::UnpackStart(data::gStartBlk.Rec);
@@ -470,9 +459,7 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
                 held.push_back(target + name);
         if (request.newLedger) held.push_back(data::gDataPath + data::gKakeiPath + "kankyou.dat");
         if (const std::string busy = HoldReplacedFiles(held, hold); !busy.empty()) {
-            btr::syncDeferred();
-            sw->undo();
-            data::gKakeiboPath = target;
+            undo.undo();
             shell::FncMsgOK("リカバリに失敗しました。\n" + busy +
                             "\n家計簿はそのまま残っています。");
             return s;
@@ -481,20 +468,11 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
         // the copy made before.
         if (!request.newLedger && sys::fileExists(currentStart) &&
             !hold.sameBytes(currentStart, folder + startName)) {
-            if (!copyCurrentStart()) {
-                btr::syncDeferred();
-                return copyFailed();
-            }
+            if (!copyCurrentStart()) return copyFailed();
         }
         data::OpenStart();
         data::SetCodeKey(data::gStartBlk, 0, request.yyyy);
         data::ReadEqStart();
-        if (data::FatalEnded()) {
-            btr::syncDeferred();
-            sw->undo();
-            data::gKakeiboPath = target;
-            return s;
-        }
         found = data::gBtrStat == btr::kOk;
     }
     data::PackStart(data::StartRec{request.yyyy, s.year, s.month, s.day}, data::gStartBlk.Rec);
@@ -503,11 +481,7 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
     // in the registry, would open on the wrong dates or not at all: either
     // write failing undoes the whole restore.
     const auto writeFailed = [&] {
-        if (sw) {
-            btr::syncDeferred();
-            sw->undo();
-        }
-        data::gKakeiboPath = target;
+        undo.undo();
         if (!boxes.told())
             shell::FncMsgOK(
                 "リカバリに失敗しました。\n年度の開始日か家計簿の登録を書き込めませんでした。");
@@ -522,11 +496,7 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
     // year, in staged copies of the next year's files that the switch puts in
     // place together with the restored ones.
     if (!request.newLedger && !carryIntoNextYear(sw.get(), hold, target, request.yyyy)) {
-        if (sw) {
-            btr::syncDeferred();
-            sw->undo();
-        }
-        data::gKakeiboPath = target;
+        undo.undo();
         if (!boxes.told())
             shell::FncMsgOK("リカバリに失敗しました。\n翌年度への繰越を書き込めませんでした。");
         return s;
@@ -538,10 +508,8 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
         const std::string kakeiPath = data::gKakeiPath;
         if (sw) {
             if (sys::fileExists(registry) &&
-                !hold.copyStaged(sys::resolvePath(registry), staged + "kankyou.dat")) {
-                btr::syncDeferred();
+                !hold.copyStaged(sys::resolvePath(registry), staged + "kankyou.dat"))
                 return copyFailed();
-            }
             data::gKakeiPath = "switch-restore/new/";
         }
         data::KankyouRec rec;
@@ -569,18 +537,17 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
     }
     data::gKakeiboPath = target;
     if (sw && !btr::syncDeferred()) {
-        sw->undo();
+        undo.undo();
         shell::FncMsgOK(
             "リカバリに失敗しました。\nリカバリしたデータをディスクに書き込めませんでした。");
         return s;
     }
-    if (sw && !sw->commit()) {
+    if (!undo.commit()) {
         if (sw->leftForNextStart()) {
             shell::FncMsgOK(
                 "リカバリを最後まで終えられませんでした。\n次に家計簿を起動したときに続きを行いま"
                 "す。");
         } else {
-            sw->undo();
             shell::FncMsgOK(
                 "リカバリに失敗しました。\nリカバリしたデータをディスクに書き込めませんでした。");
         }

@@ -293,9 +293,6 @@ bool SubCsvOut(const std::string& path, std::int16_t yyyy) {
         text += "\r\n";
     }
     closeFiles();
-    // A read that failed ended the walk and the program with its box: the
-    // lines read so far are not the year, and no file claims to be.
-    if (data::FatalEnded()) return false;
 
     const std::string& bytes = text;
     const std::string target = sys::resolvePath(path);

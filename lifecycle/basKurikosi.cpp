@@ -30,6 +30,7 @@
 #include "data/basTable.h"
 #include "environment/eco.h"
 #include "lifecycle/BackupBook.h"
+#include "lifecycle/SwitchUndo.h"
 #include "lifecycle/basNewBK.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
@@ -67,10 +68,7 @@ std::string nextPath(const std::string& base, int16_t nendo) {
 // was not done. The first failure is the one that counts.
 std::string* gRunFailure = nullptr;
 
-// After the fatal path the user has been told that the program ends: a step
-// still on its way out tells nothing more.
 void say(const std::string& text) {
-    if (data::FatalEnded()) return;
     if (gRunFailure != nullptr) {
         if (gRunFailure->empty()) *gRunFailure = text;
         return;
@@ -664,7 +662,7 @@ class RunFailure {
     // file it could not make), that the carry-over was not done.
     void tell(const data::ErrorBoxWatch& watch) {
         end();
-        if (data::FatalEnded() || watch.told()) return;
+        if (watch.told()) return;
         std::string text = "次年度繰越ができませんでした。\n";
         if (!text_.empty()) text += text_ + "\n";
         text += "家計簿のデータはそのまま残っています。";
@@ -721,12 +719,15 @@ bool RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::strin
         }
     }
     sys::FileSwitch sw(SwitchWorkFolder("year-end"));
+    RunKept kept;
+    // Every way out before the commit puts the folder back.
+    SwitchUndo undo(&sw, [&kept] { kept.release(); });
     if (!sw.begin() ||
         !sw.keepFolder(sys::resolvePath(folder()), changed, [&](const std::string& path) {
             const int fd = removed.descriptorOf(path);
             return fd >= 0 ? fd : rewritten.descriptorOf(path);
         })) {
-        sw.undo();
+        undo.undo();
         say("繰越の準備ができませんでした。\n家計簿のデータはそのまま残っています。");
         return false;
     }
@@ -735,13 +736,13 @@ bool RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::strin
     // one: they all go there together before the switch becomes final.
     btr::deferSyncs();
     // A step that failed (a full disk, a file that could not be made or
-    // removed) or met the fatal path ends the carry-over there, and the
-    // folder goes back to what it held, so that the next start opens the
-    // year that was open, not a next year half made. The fatal path has told
-    // the user already; any other failure is told once.
+    // removed) ends the carry-over there, and the folder goes back to what
+    // it held, so that the next start opens the year that was open, not a
+    // next year half made. The failure is told once. One that meets the
+    // fatal path ends the program there: the switch never becomes final, and
+    // the next start puts the folder back.
     const data::ErrorBoxWatch watch;
     RunFailure failure;
-    RunKept kept;
     const std::array<std::function<bool()>, 6> steps = {
         // The next year's ledger that the user chose to replace goes inside
         // the run, so that a run that fails puts it back.
@@ -758,18 +759,15 @@ bool RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::strin
     };
     for (const auto& step : steps) {
         const bool done = step();
-        if (data::FatalEnded() || !done || watch.told()) {
-            btr::syncDeferred();
-            kept.release();
-            sw.undo();
+        if (!done || watch.told()) {
+            undo.undo();
             failure.tell(watch);
             return false;
         }
     }
     if (!btr::syncDeferred()) {
         failure.end();
-        kept.release();
-        sw.undo();
+        undo.undo();
         say("繰越したデータをディスクに書き込めませんでした。\n家計簿のデータはそのまま残っています"
             "。");
         return false;
@@ -777,20 +775,15 @@ bool RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::strin
     const int16_t year = data::gNendo;
     const bool named = switchYear(nextNendo(), owner, hub, true);
     kept.release();
-    if (data::FatalEnded()) {
-        sw.undo();
-        return false;
-    }
     // The folder put back holds nendo.ini as it was: it names the open year.
     if (!named) {
-        sw.undo();
+        undo.undo();
         switchYear(year, owner, hub, false);
         failure.tell(watch);
         return false;
     }
     failure.end();
-    if (!sw.commit()) {
-        sw.undo();
+    if (!undo.commit()) {
         say("繰越したデータをディスクに書き込めませんでした。\n家計簿のデータはそのまま残っています"
             "。");
         switchYear(year, owner, hub, false);

@@ -230,9 +230,6 @@ void SubDataVerUp(const std::string& folderText, std::int16_t version) {
     }
     if (version != 4) ledgers = registeredLedgers(records);
     const bool given = passwordsGiven(ledgers, records) && currentPasswordsGiven();
-    // The current registry could not be read: the fatal path has told the
-    // user that the program ends, and nothing is taken over.
-    if (data::FatalEnded()) return;
     if (!given) {
         stopped();
         return;

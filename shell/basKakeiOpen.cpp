@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "data/NothingAtStake.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basHimokuFile.h"
@@ -143,12 +144,15 @@ std::int16_t FncDefaultKakeiNo() {
 }
 
 std::int16_t FncKakeiOpen(std::int16_t& n) {
+    // The views have saved or dropped their changes before a ledger opens.
+    const data::NothingAtStake reading;
     // The registry's reads and marks share one opening of it.
     data::KankyouHold registry;
     return FncKakeiOpen(n, registry);
 }
 
 std::int16_t FncKakeiOpen(std::int16_t& n, data::KankyouHold& registry) {
+    const data::NothingAtStake reading;
     const bool markIt = n >= 0;
     if (n < 0) n = FncDefaultKakeiNo();
     if (n <= 0 || !kakeiboExists(n)) {
@@ -182,13 +186,10 @@ std::int16_t FncKakeiOpen(std::int16_t& n, data::KankyouHold& registry) {
     ReadKakeiOption();
 
     OpenLedgerFiles();
-    // A file that cannot be used has been named and the program is ending.
-    if (data::FatalEnded()) return 1;
-
     data::ReadCreditTbl(data::gCreditTbl, data::gCreditCnt);
     data::ReloadKouzaTbl();
     runHook(hooks.readColumns);
-    return data::FatalEnded() ? 1 : 0;
+    return 0;
 }
 
 bool SetKakeiCurrent(std::int16_t n) {
@@ -310,8 +311,7 @@ void SubEndSyori(forms::Form&) {
     if (gViewForms->COUNT() > 0) return;
     gSubForms->AllClose("");
     sys::quitHelp();
-    // After the fatal path nothing reads or writes the ledger any more.
-    if (!data::FatalEnded()) runHook(ledgerHooks().writePullDateList);
+    runHook(ledgerHooks().writePullDateList);
     std::int16_t status = 0;
     data::SubBtrError(status, "");
 }

@@ -227,7 +227,7 @@ void normalStart(bool noLedger, data::KankyouHold& registry) {
         const bool opened = FncKakeiOpen(n, registry) == 0;
         if (opened) gFrmMain->BtnMenuClick(0);
         registry.release();
-        if (!opened && !data::FatalEnded()) gFrmSelec->show(forms::kModeless);
+        if (!opened) gFrmSelec->show(forms::kModeless);
     }
 }
 
@@ -352,11 +352,6 @@ bool SubMainStart(const std::string& command) {
         startTakeOver(items, count);
     } else if (command.empty()) {
         normalStart(noLedger, registry);
-    }
-    if (data::FatalEnded()) {
-        ReleaseStartInstance();
-        gStartFailed = true;
-        return false;
     }
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "data/NothingAtStake.h"
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
@@ -145,7 +146,13 @@ LedgerPass ReadLedgerPass(std::int16_t mode, std::int16_t kakeiNo) {
 }
 
 std::int16_t FncPassCheck(std::int16_t mode, std::int16_t kakeiNo, forms::Form* owner) {
-    return FncPassCheck(ReadLedgerPass(mode, kakeiNo), owner);
+    // The ledger's password is read before another ledger opens: the views
+    // have saved or dropped their changes by then.
+    const LedgerPass ledger = [&] {
+        const data::NothingAtStake reading;
+        return ReadLedgerPass(mode, kakeiNo);
+    }();
+    return FncPassCheck(ledger, owner);
 }
 
 std::int16_t FncPassCheck(const LedgerPass& ledger, forms::Form* owner) {

@@ -137,8 +137,7 @@ void frmSelec::btn_Click(std::int16_t index) {
             if (r == 2) return;
             std::int16_t n = kakeiNo;
             if (FncKakeiOpen(n) != 0) {
-                if (data::FatalEnded()) return;  // the program is ending
-                show(forms::kModeless);          // the ledger stays closed; another can be chosen
+                show(forms::kModeless);  // the ledger stays closed; another can be chosen
                 return;
             }
             forms::Screen().mousePointer = kHourglass;

@@ -15,7 +15,6 @@
 
 #include "apps/ledgrix/Display.h"
 #include "apps/ledgrix/Subsystems.h"
-#include "data/basBtrv.h"
 #include "platform/forms/Runtime.h"
 #include "platform/sys/Bus.h"
 #include "platform/sys/StartHeap.h"
@@ -194,10 +193,10 @@ int main(int argc, char** argv) {
     // A start-up that stopped on an error has told the user; the code tells the caller.
     if (start(kakeibo, command)) return shell::StartFailed() ? 1 : 0;
     bus.answerFromLoop();
+    // A run that meets a file it cannot use ends its process on the spot,
+    // with code 1 (data::SubBtrError): one that comes back here ended well.
     backend.exec();
-    // A run ended by a file it could not use has told the user; the code
-    // tells the caller.
-    return data::FatalEnded() ? 1 : 0;
+    return 0;
 #else
     (void)start;
     std::fprintf(stderr, "ledgrix: この環境には画面の部品（Qt）がありません。\n");

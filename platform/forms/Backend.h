@@ -55,6 +55,11 @@ class Backend {
     virtual void timersChanged() {}
     // App.End: leave the program without raising further events.
     virtual void endApplication() {}
+    // The program ends here and now, with code: no handler, no destructor and
+    // no exit routine runs after this call, so no caller can carry on. The
+    // default ends the process; the test driver leaves the code under test
+    // instead. Runtime::endProcess ends the process when this returns.
+    virtual void endProcess(int code);
     // A programming fault: a control touched after its form unloaded, a modal
     // form that nothing closes in a test. Tests fail on it.
     virtual void fault(const std::string& message) = 0;

@@ -1,5 +1,7 @@
 #include "platform/forms/Runtime.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -93,6 +95,18 @@ Form* Runtime::findForm(std::string_view name) const {
 void Runtime::end() {
     ended_ = true;
     backend().endApplication();
+}
+
+void Backend::endProcess(int code) {
+    std::fflush(nullptr);
+    ::_exit(code);
+}
+
+void Runtime::endProcess(int code) {
+    ended_ = true;
+    backend().endProcess(code);
+    std::fflush(nullptr);
+    ::_exit(code);
 }
 
 Control* Runtime::activeControl() const {

@@ -73,6 +73,9 @@ class Runtime {
     // App.End: stops without raising Unload; the backend leaves the program.
     void end();
     bool ended() const { return ended_; }
+    // Ends the process at once with code (Backend::endProcess): what is on
+    // the screen goes with it, and nothing of the program runs on.
+    [[noreturn]] void endProcess(int code);
 
     Form* activeForm() const { return activeForm_; }
     Control* activeControl() const;

@@ -150,7 +150,7 @@ TEST_F(KinkobanTest, ABusyManagerIsAskedAGivenNumberOfTimes) {
     ASSERT_EQ(sqlite3_open(shared("Mina.dat").c_str(), &other), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     driver.expectBox(forms::kOK, "Open  ぬべら");
-    OpenMina();
+    EXPECT_EQ(driver.endsProgram([] { OpenMina(); }), 1);
     EXPECT_EQ(data::gBtrStat, btr::kBusy);
     EXPECT_NE(data::gFileState[data::kFileMinaKabu], data::kStateOpen);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);

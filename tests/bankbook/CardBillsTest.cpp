@@ -152,9 +152,9 @@ TEST_F(CardBills, TheRefreshBringsStoredBillsToWhatFallsDueAndLeavesTheCardTable
 }
 
 // What falls due cannot be read (another program is committing to the
-// instalment file past the wait): the refresh fails, so the save it belongs
-// to is not taken for done, and the stored bill is not touched.
-TEST_F(CardBills, AReadThatFailsFailsTheRefresh) {
+// instalment file past the wait): the program ends at the fatal box, before
+// the refresh stores anything, and the stored bill is not touched.
+TEST_F(CardBills, AReadThatFailsEndsTheProgramBeforeTheRefreshStoresAnything) {
     data::gCreditTbl = {card(2, 26, 0)};
     data::gCreditCnt = 1;
     store(bill(day(6, 26), 1, 2, 5000));
@@ -166,7 +166,7 @@ TEST_F(CardBills, AReadThatFailsFailsTheRefresh) {
                                     true);
         ASSERT_TRUE(other.held());
         driver.expectBox(1, "使用中");
-        EXPECT_TRUE(data::RefreshStoredCardBills().failed());
+        EXPECT_EQ(driver.endsProgram([] { data::RefreshStoredCardBills(); }), 1);
     }
     EXPECT_EQ(driver.shownBoxes().size(), 1u);
     data::ResetFatalEnd();

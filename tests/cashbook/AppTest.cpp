@@ -22,7 +22,8 @@ class AppTest : public shelltest::StartupTest {
   protected:
     AppTest() { cashbook::ResetSuitouHooks(); }
     ~AppTest() override {
-        if (shell::gFrmMain != nullptr && shell::gFrmMain->loaded()) {
+        // A program that has ended runs nothing more, its shut-down neither.
+        if (driver.endCode() < 0 && shell::gFrmMain != nullptr && shell::gFrmMain->loaded()) {
             int16_t cancel = 0;
             shell::gHozonMode = 0;
             shell::gFrmMain->FrmUnLoad(cancel);
@@ -73,9 +74,9 @@ TEST_F(AppTest, TheFirstTabIsTheCashBookAndTheLedgerComboSwitches) {
 }
 
 // Another program holds the ledger file past the wait while the cash book
-// saves, and finishes while the error is shown: the program ends, and
-// nothing that runs on its way out (the views' own closing saves among it)
-// changes a file.
+// saves, and finishes while the error is shown: the program ends at the box,
+// and nothing runs on after it (the views' own closing saves among it) to
+// change a file.
 TEST_F(AppTest, AFatalErrorDuringASaveEndsTheProgramAndLeavesTheFilesAsTheyWere) {
     addKakeibo(1, "我が家", true);
     addKakeibo(2, "実家", false);
@@ -110,15 +111,14 @@ TEST_F(AppTest, AFatalErrorDuringASaveEndsTheProgramAndLeavesTheFilesAsTheyWere)
     driver.selectItem(f->cmbKSel, 1);
     other.release();
     EXPECT_EQ(driver.shownBoxes().size(), 1u) << "told once";
-    EXPECT_TRUE(data::FatalEnded());
-    EXPECT_FALSE(loaded("frmMain"));
-    EXPECT_EQ(kakeiboEnds, 1);
+    EXPECT_EQ(driver.endCode(), 1);
+    EXPECT_EQ(f->cmbKSel.listIndex(), 1) << "the ledger combo went back after the end";
     EXPECT_EQ(testsupport::RecordsIn(folder), before);
 }
 
-// The other program goes on holding the file after the box: the program's
-// own way out (the main window's unload and its end) reads the ledger no
-// more, so it neither waits on the file nor writes the use-by list.
+// The other program goes on holding the file after the box: the program
+// ends at the box, without its own way out (the main window's unload and
+// its end), so it neither waits on the file again nor writes the use-by list.
 TEST_F(AppTest, AfterTheFatalBoxTheWayOutLeavesTheLedgerAlone) {
     addKakeibo(1, "我が家", true);
     cashbook::RegisterCashbook();
@@ -150,13 +150,34 @@ TEST_F(AppTest, AfterTheFatalBoxTheWayOutLeavesTheLedgerAlone) {
     ASSERT_TRUE(other.held());
     driver.expectBox(1, "使用中");
     int16_t cancel = 0;
-    shell::gFrmMain->FrmUnLoad(cancel);
+    EXPECT_EQ(driver.endsProgram([&] { shell::gFrmMain->FrmUnLoad(cancel); }), 1);
     EXPECT_EQ(driver.shownBoxes().size(), 1u) << "told once";
-    EXPECT_TRUE(data::FatalEnded());
-    EXPECT_FALSE(loaded("frmMain"));
+    EXPECT_NE(driver.shownBoxes().front().prompt.find("保存されていません"), std::string::npos)
+        << "a change was lost";
     EXPECT_FALSE(std::filesystem::exists(list)) << "the use-by list read the ledger again";
     other.release();
     EXPECT_EQ(testsupport::RecordsIn(folder), before);
+}
+
+// Another program holds the registry past the wait when the ledger combo
+// switches the ledger: the switch meets the wait once, and its one box names
+// the file and says another program holds it. The program ends there, with
+// no second box after it (that the ledger chosen is not registered).
+TEST_F(AppTest, ASwitchThatMeetsTheRegistryHeldEndsAtOneBoxNamingIt) {
+    addKakeibo(1, "我が家", true);
+    addKakeibo(2, "実家", false);
+    cashbook::RegisterCashbook();
+    environment::RegisterEnvironment();
+    startMain();
+    cashbook::frmSuitouG* f = view();
+    ASSERT_NE(f, nullptr);
+    const std::string registry = kakeiFolder() + "kankyou.dat";
+    testsupport::HeldFile other(registry, true);
+    ASSERT_TRUE(other.held());
+    driver.expectBox(1, "kankyou.dat」をほかのプログラムが使用中です。");
+    EXPECT_EQ(driver.endsProgram([&] { driver.selectItem(f->cmbKSel, 1); }), 1);
+    other.release();
+    EXPECT_EQ(driver.shownBoxes().size(), 1u) << "one box";
 }
 
 }  // namespace

@@ -1751,15 +1751,20 @@ class RandomLedgerTest : public entrytest::CardTest {
             const testsupport::ProgramWrites writes;
             reopen();
             Ledger expected = model;
-            const bool saved = apply(s, expected, [&](const Ledger& after) {
-                saving = true;
-                editBoxes = driver.shownBoxes().size();
-                if (s.fault == Fault::ReadFail) btrtest::failReadsFrom(s.faultAt);
-                if (!ending_ && driver.pendingBoxes() != 0)
-                    editFaults.push_back("a box the edit calls for was not shown");
-                std::ofstream out(afterFile);
-                for (const Entry& e : after) write(out, e);
+            bool saved = false;
+            // A save that ends the program (the fatal path's box) failed.
+            const int ended = driver.endsProgram([&] {
+                saved = apply(s, expected, [&](const Ledger& after) {
+                    saving = true;
+                    editBoxes = driver.shownBoxes().size();
+                    if (s.fault == Fault::ReadFail) btrtest::failReadsFrom(s.faultAt);
+                    if (!ending_ && driver.pendingBoxes() != 0)
+                        editFaults.push_back("a box the edit calls for was not shown");
+                    std::ofstream out(afterFile);
+                    for (const Entry& e : after) write(out, e);
+                });
             });
+            if (ended >= 0) saved = false;
             if (holder > 0) randomjobs::ReleaseHolder(holder);
             // A signal the save went past waits for the loop, which ends the
             // program once the step is done.

@@ -274,7 +274,7 @@ TEST_F(EditTest, AFailedDeleteIsNotAnnouncedAsADelete) {
     ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
     btr::setBusyTimeoutMs(30);
     driver.expectBox(1, "削除");
-    press(w, 2);
+    EXPECT_EQ(driver.endsProgram([&] { press(w, 2); }), 1);
     btr::setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);

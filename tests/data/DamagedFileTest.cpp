@@ -80,11 +80,10 @@ TEST_F(DamagedFile, IsToldAsDamageNamingTheFileWhereverItIsMet) {
         const std::string path = gKakeiboPath + c.file;
         const std::size_t before = driver.shownBoxes().size();
         driver.expectBox(1, std::string(c.file) + "」は壊れているか");
-        c.run(path);
+        EXPECT_EQ(driver.endsProgram([&] { c.run(path); }), 1);
         EXPECT_EQ(driver.pendingBoxes(), 0u);
         ASSERT_EQ(driver.shownBoxes().size(), before + 1);
         EXPECT_EQ(driver.shownBoxes().back().prompt.find("システムエラー"), std::string::npos);
-        EXPECT_TRUE(FatalEnded());
     }
 }
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <vector>
 
 #include "LedgerFixture.h"
+#include "data/NothingAtStake.h"
 #include "data/basFileCreate.h"
 #include "platform/forms/Form.h"
 #include "platform/ini/Ini.h"
@@ -75,8 +77,7 @@ TEST_F(FatalPath, DuplicateAndRefusedDiskFullCarryOn) {
               "不必要なファイルを削除してもう一度実行して下さい。\n"
               "「ぽこたのぬべら情報」をいったん終了しますか？");
     driver.expectBox(6);
-    SubBtrError(st, "Write  出納帳");
-    EXPECT_EQ(gFileState[kFileSuitou], kStateClosed);
+    EXPECT_EQ(driver.endsProgram([&] { SubBtrError(st, "Write  出納帳"); }), 1);
     EXPECT_TRUE(ended());
 }
 
@@ -87,6 +88,7 @@ TEST_F(FatalPath, MessagesOfTheStatuses) {
         int32_t style;
         std::string prompt;
         bool starting = false;  // the program is starting
+        bool lookUp = false;    // work that holds no change (NothingAtStake)
     };
     const std::string sys =
         "システムエラーが発生しました。強制終了します。\n"
@@ -102,16 +104,32 @@ TEST_F(FatalPath, MessagesOfTheStatuses) {
          "ディスクやネットワークの接続をご確認下さい。\n変更内容は保存されていません。\n"
          "「家計簿」を終了します。"},
         {30, "Open　口座", 0, sys + "《エラーコード=30》  ** Open　口座 **" + tail},
+        // At the start too the box says that another program holds a file.
         {20, "Open　環境", 0,
-         "《エラーコード=20》  ** Open　環境 **\n\n「家計簿」を起動できませんでした。\n"
-         "もう一度「家計簿」を起動させてください。",
+         "《エラーコード=20》  ** Open　環境 **\n\nファイルがほかのプログラムで使用中です。\n"
+         "「家計簿」を起動できませんでした。\nもう一度「家計簿」を起動させてください。",
          true},
         // A file held past the wait in the middle of the work: no restart
-        // mends it, and what was being stored is not kept.
+        // mends it, and what was being stored is not kept. Work that holds no
+        // change loses nothing by a read, and says nothing of changes; a
+        // write of its own is lost.
         {20, "ReadGtorEQ  bunkatu", 0,
          "《エラーコード=20》  ** ReadGtorEQ  bunkatu "
          "**\n\nファイルがほかのプログラムで使用中です。\n"
          "変更内容は保存されていません。\n「家計簿」を終了します。"},
+        {20, "ReadGtorEQ  bunkatu", 0,
+         "《エラーコード=20》  ** ReadGtorEQ  bunkatu "
+         "**\n\nファイルがほかのプログラムで使用中です。\n「家計簿」を終了します。",
+         false, true},
+        {20, "Update  家計簿環境", 0,
+         "《エラーコード=20》  ** Update  家計簿環境 "
+         "**\n\nファイルがほかのプログラムで使用中です。\n"
+         "変更内容は保存されていません。\n「家計簿」を終了します。",
+         false, true},
+        {2, "ReadEQ  出納帳", 0,
+         "《I/O  エラー》  ** ReadEQ  出納帳 **\n\nファイルを読み書きできませんでした。\n"
+         "ディスクやネットワークの接続をご確認下さい。\n「家計簿」を終了します。",
+         false, true},
         {1005, "Open　環境", 0,
          "《エラーコード=1005》  ** Open　環境 **\n\nお使いのWindowsの動作環境が   「家計簿」の\n"
          "動作環境に当てはまらない可能性があります。\n"
@@ -121,7 +139,10 @@ TEST_F(FatalPath, MessagesOfTheStatuses) {
         SCOPED_TRACE(c.status);
         driver.expectBox(1);
         SetStartingUp(c.starting);
+        std::optional<NothingAtStake> lookUp;
+        if (c.lookUp) lookUp.emplace();
         EXPECT_EQ(FncBtrStatusMsg(c.status, c.label), 0);
+        lookUp.reset();
         SetStartingUp(false);
         EXPECT_EQ(lastBox().prompt, c.prompt);
         EXPECT_EQ(lastBox().style, c.style + 4096 + forms::kKeysOnceShown);
@@ -170,8 +191,9 @@ TEST_F(FatalPath, ARoutineOnAClosedFileEndsTheProgram) {
     openSome();
     driver.expectBox(1, "** ReadNXT　クレジット **");
     CloseCredit();
-    ReadNxtCredit();
-    EXPECT_EQ(gFileState[kFileSuitou], kStateClosed);
+    EXPECT_EQ(driver.endsProgram([] { ReadNxtCredit(); }), 1);
+    // The program ended there: no sweep ran, the files close with the process.
+    EXPECT_EQ(gFileState[kFileSuitou], kStateOpen);
     EXPECT_TRUE(ended());
 }
 
@@ -188,7 +210,7 @@ TEST_F(FatalPath, AnErrorRollsBackTheOpenTransactionAndRefusesLaterWrites) {
     ASSERT_EQ(btr::beginTransaction(), btr::kOk);
     ASSERT_FALSE(writeCard(1).failed());
     driver.expectBox(1, "** ReadNXT　口座 **");
-    ReadNxtKouza();  // never opened: the fatal path
+    EXPECT_EQ(driver.endsProgram([] { ReadNxtKouza(); }), 1);  // never opened: the fatal path
     EXPECT_TRUE(ended());
     EXPECT_FALSE(btr::inTransaction());
     OpenCredit();
@@ -219,7 +241,7 @@ void closeRevo() {
     gFileState[24] = 0;
 }
 
-TEST_F(FatalPath, SweepClosesInOrderAndAFailingCloseEndsTheProgramFromInside) {
+TEST_F(FatalPath, SweepClosesInOrderAndAFailingCloseEndsTheProgramAtItsBox) {
     const datatest::KeepFileRegistrations kept{kFileHimoku, kFilePack, kFileRevo};
     RegisterFile(kFileHimoku, gOtherBlk, nullptr, closeHimokuFailing);
     RegisterFile(kFilePack, gOtherBlk, nullptr, closePack);
@@ -232,13 +254,13 @@ TEST_F(FatalPath, SweepClosesInOrderAndAFailingCloseEndsTheProgramFromInside) {
     gClosed.clear();
     driver.expectBox(1, "《クローズエラー》  ** 費目ファイル クローズ **");
     int16_t st = 0;
-    SubBtrError(st, "");
-    // File 1's failing close swept the rest from inside; the outer sweep found
-    // them closed and ended the program a second time.
-    EXPECT_EQ(gClosed, (std::vector<int16_t>{1, 17, 24}));
-    EXPECT_EQ(gFileState[kFileSuitou], kStateClosed);
+    EXPECT_EQ(driver.endsProgram([&] { SubBtrError(st, ""); }), 1);
+    // File 1's failing close ended the program at its box: the rest close
+    // with the process, and the suite is told once.
+    EXPECT_EQ(gClosed, (std::vector<int16_t>{1}));
+    EXPECT_EQ(gFileState[kFilePack], kStateOpen);
     EXPECT_EQ(gFileState[kFileCard], kStateOpen);
-    EXPECT_EQ(bus.sent.size(), 2u);
+    EXPECT_EQ(bus.sent.size(), 1u);
     gFileState.reset();
 }
 

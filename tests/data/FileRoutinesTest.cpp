@@ -248,9 +248,8 @@ TEST_F(FileRoutines, RegistryHeldElsewhereLeavesTheStateForARetry) {
     EXPECT_EQ(gFileState[kFileKankyou], kStateClosed);
     EXPECT_EQ(gKankyouBlk.DataLen, kKankyouRecLen);
     EXPECT_FALSE(FatalEnded());
-    driver.expectBox(1, "使用中");
-    OpenKankyou();
-    EXPECT_TRUE(FatalEnded());
+    driver.expectBox(1, "kankyou.dat」をほかのプログラムが使用中です。");
+    EXPECT_EQ(driver.endsProgram([] { OpenKankyou(); }), 1);
     ResetFatalEnd();
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
@@ -277,9 +276,8 @@ TEST_F(FileRoutines, ASaveIntoAFileAnotherProgramReplacedSaysSo) {
     driver.expectBox(1, "ファイル「" + path +
                             "」は、ほかのプログラム（リカバリ、データの引継ぎ、データの初期化など）"
                             "で置き換えられました。\n入力した内容は保存されていません。");
-    EXPECT_TRUE(WriteKouza().failed());
+    EXPECT_EQ(driver.endsProgram([] { WriteKouza(); }), 1);
     EXPECT_EQ(driver.pendingBoxes(), 0u);
-    EXPECT_TRUE(FatalEnded());
     ResetFatalEnd();
 }
 

@@ -791,8 +791,7 @@ TEST_F(SavePaths, ALockHeldPastTheWaitEndsTheProgramAndLeavesTheFilesAsTheyWere)
             driver.expectBox(1, "変更内容は保存されていません", [&] {
                 if (releasedAtTheBox) other.release();
             });
-            EXPECT_FALSE(row.save({}));
-            EXPECT_TRUE(data::FatalEnded());
+            EXPECT_EQ(driver.endsProgram([&] { row.save({}); }), 1);
             EXPECT_EQ(driver.shownBoxes().size(), boxes + 1) << "told once";
             other.release();
             EXPECT_EQ(testsupport::RecordsIn(data::gKakeiboPath), before);
@@ -814,10 +813,8 @@ TEST_F(SavePaths, AReadThatFailsUnderTheSaveSaysTheChangeWasNotSaved) {
         const auto before = testsupport::RecordsIn(data::gKakeiboPath);
         const std::size_t boxes = driver.shownBoxes().size();
         driver.expectBox(1, "変更内容は保存されていません");
-        const bool saved = row.save([] { btrtest::failReadsFrom(1); });
+        EXPECT_EQ(driver.endsProgram([&] { row.save([] { btrtest::failReadsFrom(1); }); }), 1);
         btrtest::failReadsFrom(0);
-        EXPECT_FALSE(saved);
-        EXPECT_TRUE(data::FatalEnded());
         ASSERT_EQ(driver.shownBoxes().size(), boxes + 1) << "told once";
         EXPECT_EQ(driver.shownBoxes().back().prompt.find("バックアップから"), std::string::npos)
             << driver.shownBoxes().back().prompt;

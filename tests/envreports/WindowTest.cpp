@@ -9,6 +9,7 @@
 #include "platform/base/Date.h"
 #include "shell/basModalShow.h"
 #include "tests/envreports/SyukeiFixture.h"
+#include "tests/support/SealedFolder.h"
 
 namespace {
 
@@ -342,5 +343,30 @@ TEST_F(WindowTest, ClosingIsRefusedUnderAMessageBox) {
     EXPECT_EQ(cancel, 0);
     EXPECT_FALSE(w.loaded());
 }
+
+// A kind read first while the ledger folder refuses writes: the first file
+// it opens cannot be written, and the fatal path's box says so. After its OK
+// the program has ended right there: the kind's figures are not drawn, and
+// nothing else is shown.
+class RefusedFolderTest : public WindowTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RefusedFolderTest, AKindThatMeetsTheFatalPathEndsTheProgramThere) {
+    frmKankyoSyukei& w = openWindow();
+    const int kind = GetParam();
+    data::CloseSuiSub();
+    environment::CloseDust1();
+    environment::CloseDust2();
+    testsupport::SealedFolder folder(data::gKakeiboPath);
+    if (!folder.sealed()) GTEST_SKIP() << "no way here to keep a folder from taking files";
+    driver.expectBox(forms::kOK, "書き込みできません");
+    driver.click(w.opt(static_cast<int16_t>(kind)));
+    folder.open();
+    EXPECT_EQ(driver.endCode(), 1) << "the program went on after the box";
+    EXPECT_EQ(driver.shownBoxes().size(), 1u) << "one box, the fatal path's";
+    EXPECT_EQ(w.SyuruiFlg(static_cast<int16_t>(kind)), 0) << "the kind was shown after the end";
+    data::ResetFatalEnd();
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowTest, RefusedFolderTest, ::testing::Values(1, 2, 3, 4));
 
 }  // namespace

@@ -289,13 +289,15 @@ TEST_F(BackupRuns, AFailedReadStopsTheBackupAndTheCsvAtTheirOneBox) {
         driver.expectBox(forms::kOK);
         btrtest::installFaultVfs({});
         btrtest::failReadsFrom(1);
-        const bool done = run();
+        bool done = true;
+        const int ended = driver.endsProgram([&] { done = run(); });
         btrtest::failReadsFrom(0);
         btrtest::uninstallFaultVfs();
         lifecycle::SubFileClose();
         closeAll();
         data::ResetFatalEnd();
-        EXPECT_FALSE(done);
+        EXPECT_EQ(ended, 1);
+        EXPECT_TRUE(done) << "the job went on after the end";
         EXPECT_EQ(driver.shownBoxes().size() - before, 1u);
     }
     EXPECT_TRUE(bytesOf(archive) == saved) << "the last good archive was replaced";
@@ -387,13 +389,16 @@ TEST_F(BackupRuns, AStartRecordThatCannotBeWrittenUndoesTheRestore) {
     ASSERT_TRUE(lifecycle::RestoreBackupArchive(r));
     sqlite3* other = nullptr;
     driver.expectBox(1);
-    const lifecycle::RecoverySettings s =
-        lifecycle::FinishRecovery(r, "家族", [&](lifecycle::RecoverySettings&) {
+    lifecycle::RecoverySettings s;
+    EXPECT_EQ(driver.endsProgram([&] {
+        s = lifecycle::FinishRecovery(r, "家族", [&](lifecycle::RecoverySettings&) {
             const std::string start = data::gKakeiboPath + data::NendoDatName("start", 2002);
             ASSERT_EQ(sqlite3_open(start.c_str(), &other), SQLITE_OK);
             ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
             btr::setBusyTimeoutMs(30);
         });
+    }),
+              1);
     btr::setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs);
     if (other != nullptr) {
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);

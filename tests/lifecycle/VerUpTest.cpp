@@ -199,8 +199,8 @@ TEST_F(VerUp, ReplacingTheCurrentLedgersIsAskedFirst) {
 }
 
 // Another program is committing to the current registry past the wait when
-// the take-over reads it: the fatal path's one box, which says nothing was
-// kept, and nothing is taken over or asked after it.
+// the take-over reads it: the fatal path's one box, which names the file,
+// and the program ends there: nothing is taken over or asked after it.
 TEST_F(VerUp, ARegistryHeldPastTheWaitEndsTheTakeOverAtItsOneBox) {
     const std::string old = tmp / "old/";
     oldLedger(old + "data/k2/");
@@ -209,10 +209,9 @@ TEST_F(VerUp, ARegistryHeldPastTheWaitEndsTheTakeOverAtItsOneBox) {
     {
         testsupport::HeldFile other(kakeiFolder() + "kankyou.dat", true);
         ASSERT_TRUE(other.held());
-        driver.expectBox(forms::kOK, "変更内容は保存されていません");
-        lifecycle::SubDataVerUp(old, 3);
+        driver.expectBox(forms::kOK, "kankyou.dat」をほかのプログラムが使用中です。");
+        EXPECT_EQ(driver.endsProgram([&] { lifecycle::SubDataVerUp(old, 3); }), 1);
     }
-    EXPECT_TRUE(data::FatalEnded());
     EXPECT_EQ(driver.shownBoxes().size(), 1u);
     EXPECT_EQ(killtest::tree(dataRoot()), before);
     data::ResetFatalEnd();

@@ -6,12 +6,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 #include "data/NendoSwitch.h"
 #include "data/basHimokuFile.h"
 #include "data/basKouzaMonth.h"
 #include "lifecycle/BackupBook.h"
 #include "platform/ini/Ini.h"
+#include "platform/records/SyncWrites.h"
 #include "platform/sys/FileSwitch.h"
 #include "platform/sys/Paths.h"
 #include "shell/basKakeiOpen.h"
@@ -19,6 +21,7 @@
 #include "tests/lifecycle/YearEndFixture.h"
 #include "tests/support/HeldFile.h"
 #include "tests/support/Ledgers.h"
+#include "tests/support/QuickWrites.h"
 
 namespace {
 
@@ -748,8 +751,7 @@ TEST_P(HeldCarryOver, EndsAtTheOneBoxWithTheFolderAsItWas) {
     testsupport::HeldFile other(testsupport::FileNamedIn(ledger, GetParam()), true);
     ASSERT_TRUE(other.held());
     driver.expectBox(1, "使用中");
-    run(0);
-    EXPECT_TRUE(data::FatalEnded()) << "the held file was never met";
+    EXPECT_EQ(driver.endsProgram([&] { run(0); }), 1) << "the held file was never met";
     EXPECT_EQ(driver.shownBoxes().size(), 1u) << "one box, the fatal path's";
     other.release();
     EXPECT_EQ(names(), filesBefore);
@@ -762,6 +764,49 @@ TEST_P(HeldCarryOver, EndsAtTheOneBoxWithTheFolderAsItWas) {
 INSTANTIATE_TEST_SUITE_P(CarryOver, HeldCarryOver,
                          ::testing::Values("bunkat02.dat", "Revo02.dat", "suitou02.dat",
                                            "Jidou.dat"));
+
+// The next year's files are made and the year is being switched to them
+// when another program takes one of them and holds it past the wait: the
+// fatal path's box tells the user that the program ends, and it ends there.
+// The switch is never made final after it: the folder holds what it held,
+// the open year still the one named.
+TEST_F(CarryOver, AFatalErrorInsideTheSwitchEndsTheProgramBeforeTheCommit) {
+    const std::string ledger = data::gKakeiboPath;
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& e : fs::directory_iterator(ledger)) out.push_back(e.path().filename());
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const auto filesBefore = names();
+    const auto recordsBefore = testsupport::RecordsIn(ledger);
+    const std::string nendoBefore = testsupport::ReadWhole(ledger + "nendo.ini");
+    // The steps are done once their writes go to the disk together, right
+    // before the switch: the other program takes the next year's balances then.
+    std::unique_ptr<testsupport::HeldFile> other;
+    const testsupport::ProgramWrites writes;
+    btr::setDeferredSyncHook([&](const std::string& path) {
+        if (!other && path.ends_with("03.dat")) {
+            other = std::make_unique<testsupport::HeldFile>(
+                testsupport::FileNamedIn(ledger, "Zan03.dat"), true);
+        }
+    });
+    struct Unhook {
+        ~Unhook() { btr::setDeferredSyncHook({}); }
+    } unhook;
+    bool toldInTheSwitch = false;
+    driver.expectBox(1, "使用中", [&] { toldInTheSwitch = data::gNendo == 2003; });
+    EXPECT_EQ(driver.endsProgram([&] { run(0); }), 1);
+    ASSERT_TRUE(other && other->held()) << "the next year's balances were never held";
+    EXPECT_TRUE(toldInTheSwitch) << "the box came outside the switch";
+    EXPECT_EQ(driver.shownBoxes().size(), 1u) << "one box, the fatal path's";
+    other->release();
+    EXPECT_EQ(names(), filesBefore);
+    EXPECT_EQ(testsupport::RecordsIn(ledger), recordsBefore);
+    EXPECT_EQ(testsupport::ReadWhole(ledger + "nendo.ini"), nendoBefore);
+    EXPECT_EQ(owner.changes, 0) << "no switch of the year";
+    data::ResetFatalEnd();
+}
 
 // The disk fills at any point of the carry-over, the user carrying on after
 // the full disk's box: the carry-over ends at the first write that failed,

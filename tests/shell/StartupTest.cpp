@@ -171,9 +171,8 @@ TEST_F(StartupTest, ARecordFileLinkedToADeviceGivesOneMessage) {
     TabView* view = nullptr;
     registerCashTab(view);
     driver.expectBox(forms::kOK, "壊れているか");
-    startMain();
+    EXPECT_EQ(driver.endsProgram([&] { startMain(); }), 1);
     EXPECT_EQ(driver.shownBoxes().size(), 1u);
-    EXPECT_TRUE(shell::StartFailed());
 }
 
 // What a killed run left beside the data goes at the next start: copies and
@@ -463,13 +462,9 @@ TEST_P(UnusableFileTest, StopsTheStartWithOneMessageNamingIt) {
     GetParam().spoil(file);
     const std::string before = fileBytes(file);
     driver.expectBox(forms::kOK, "Kouza.dat」は壊れているか");
-    startMain();
+    EXPECT_EQ(driver.endsProgram([&] { startMain(); }), 1);
     EXPECT_EQ(driver.pendingBoxes(), 0u);
     EXPECT_EQ(driver.shownBoxes().size(), 1u);
-    EXPECT_EQ(kakeiboEnds, 1);
-    EXPECT_TRUE(shell::StartFailed());
-    EXPECT_TRUE(data::FatalEnded());
-    EXPECT_TRUE(forms::Forms().empty());
     EXPECT_EQ(fileBytes(file), before);
 }
 
@@ -510,9 +505,8 @@ TEST_F(StartupTest, AReadOnlyLedgerFileSaysItCannotBeWritten) {
     if (child == 0) {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(90);
         driver.expectBox(forms::kOK, "Kouza.dat」に書き込みできません");
-        startMain();
-        const bool ok = driver.pendingBoxes() == 0 && driver.shownBoxes().size() == 1 &&
-                        shell::StartFailed() && forms::Forms().empty();
+        const int code = driver.endsProgram([&] { startMain(); });
+        const bool ok = driver.pendingBoxes() == 0 && driver.shownBoxes().size() == 1 && code == 1;
         ::_exit(ok ? 0 : 1);
     }
     int status = 0;
@@ -564,9 +558,7 @@ TEST_F(StartupTest, PeriodMonthKeepsMinusOne) {
 TEST_F(StartupTest, UnreadableRegistryStopsTheStartup) {
     writeText(kakeiFolder() + "kankyou.dat", "this is not a record file at all");
     driver.expectBox(forms::kOK, "");
-    startMain();
-    EXPECT_EQ(kakeiboEnds, 1);
-    EXPECT_TRUE(forms::Forms().empty());
+    EXPECT_EQ(driver.endsProgram([&] { startMain(); }), 1);
     EXPECT_EQ(driver.shownBoxes().size(), 1u);
 }
 

@@ -50,9 +50,24 @@
 #include "tests/platform/qt/WindowInput.h"
 #include "tests/support/FixedClock.h"
 #include "tests/support/Ledgers.h"
+#include "tests/support/OwnProcess.h"
+#include "tests/support/forms/TestDriver.h"
 #include "tests/support/sys/RecordingBus.h"
 
 namespace testsupport {
+
+// The Qt backend of the program, but where the program ends its process (after
+// a fatal error) the test goes on: the code is kept and the program's code is
+// left as the end of the process leaves it (forms::ProgramEnded), up to the
+// test's own call that let events run.
+class ProgramBackend : public qtui::QtBackend {
+  public:
+    void endProcess(int code) override {
+        endCode = code;
+        throw forms::ProgramEnded{code};
+    }
+    int endCode = -1;
+};
 
 class ProgramScreen : public ::testing::Test {
   protected:
@@ -78,7 +93,7 @@ class ProgramScreen : public ::testing::Test {
         // left open (the entry card) kept the flag, and the main window
         // then refused every change of tab.
         forms::SetModalFlag(0);
-        backend_ = std::make_unique<qtui::QtBackend>();
+        backend_ = std::make_unique<ProgramBackend>();
         if (firstStart_) return;
         fs::create_directories(ledger());
         data::gDataPath = (tmp_ / "root/NubData5/").string();
@@ -101,6 +116,14 @@ class ProgramScreen : public ::testing::Test {
             if (b != nullptr) b->click();
         });
         closeWatch.start(20);
+        // A program that has ended runs nothing more, its close neither, and
+        // the test's process ends with it.
+        if (backend_->endCode >= 0) {
+            if (!inItsOwnProcess())
+                ADD_FAILURE() << "the program ended its process: the test must run in its own "
+                                 "(runsInItsOwnProcess)";
+            endWithTheProgram();
+        }
         kakeibo_.reset();
         if (shell::gFrmMain != nullptr && shell::gFrmMain->loaded()) shell::gFrmMain->unload();
         qtui::testing::settle(50);
@@ -343,7 +366,7 @@ class ProgramScreen : public ::testing::Test {
         c.day = rt::DateSerial(2026, 12, 15);
         return c;
     }();
-    std::unique_ptr<qtui::QtBackend> backend_;
+    std::unique_ptr<ProgramBackend> backend_;
     std::unique_ptr<shell::clsKakeibo> kakeibo_;
     cashbook::frmSuitouG* book_ = nullptr;
     QTimer boxTimer_;

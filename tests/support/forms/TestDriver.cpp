@@ -147,7 +147,7 @@ void TestDriver::advance(std::int64_t ms) {
         const std::int64_t due = runtime().nextTimerDue();
         if (due < 0 || due > target) break;
         if (due > clock_.nowMs()) clock_.set(due);
-        runtime().fireNextTimer(clock_.nowMs());
+        deliver([&] { return runtime().fireNextTimer(clock_.nowMs()); });
     }
     clock_.set(target);
 }
@@ -167,38 +167,67 @@ void TestDriver::doEvents() {
     runtime().fireDueTimers();
 }
 
+// ---- The end of the process --------------------------------------------------
+
+void TestDriver::endProcess(int code) {
+    endCode_ = code;
+    throw ProgramEnded{code};
+}
+
+int TestDriver::endsProgram(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const ProgramEnded& e) {
+        return e.code;
+    }
+    return endCode_;
+}
+
+bool TestDriver::deliver(const std::function<bool()>& input) {
+    try {
+        return input();
+    } catch (const ProgramEnded&) {
+        return true;
+    }
+}
+
 // ---- Input ----------------------------------------------------------------
 
 void TestDriver::click(Control& c, float x, float y) {
-    require(input::click(c, x, y), "click on " + c.name());
+    require(deliver([&] { return input::click(c, x, y); }), "click on " + c.name());
 }
 void TestDriver::dblClick(Control& c, float x, float y) {
-    require(input::dblClick(c, x, y), "double click on " + c.name());
+    require(deliver([&] { return input::dblClick(c, x, y); }), "double click on " + c.name());
 }
 void TestDriver::mouseDown(Control& c, float x, float y, std::int16_t button, std::int16_t shift) {
-    require(input::mouseDown(c, button, shift, x, y), "mouse down on " + c.name());
+    require(deliver([&] { return input::mouseDown(c, button, shift, x, y); }),
+            "mouse down on " + c.name());
 }
 void TestDriver::mouseUp(Control& c, float x, float y, std::int16_t button, std::int16_t shift) {
-    require(input::mouseUp(c, button, shift, x, y), "mouse up on " + c.name());
+    require(deliver([&] { return input::mouseUp(c, button, shift, x, y); }),
+            "mouse up on " + c.name());
 }
 void TestDriver::key(Control& c, std::int16_t keyCode, std::int16_t shift) {
-    require(input::key(c, keyCode, shift), "key " + std::to_string(keyCode) + " on " + c.name());
+    require(deliver([&] { return input::key(c, keyCode, shift); }),
+            "key " + std::to_string(keyCode) + " on " + c.name());
 }
 void TestDriver::key(Form& f, std::int16_t keyCode, std::int16_t shift) {
-    require(input::key(f, keyCode, shift), "key " + std::to_string(keyCode) + " on " + f.name());
+    require(deliver([&] { return input::key(f, keyCode, shift); }),
+            "key " + std::to_string(keyCode) + " on " + f.name());
 }
 void TestDriver::type(Control& c, std::string_view text) {
-    require(input::type(c, text), "typing \"" + std::string(text) + "\" into " + c.name());
+    require(deliver([&] { return input::type(c, text); }),
+            "typing \"" + std::string(text) + "\" into " + c.name());
 }
 void TestDriver::selectItem(ListControl& list, int index) {
-    require(input::selectItem(list, index),
+    require(deliver([&] { return input::selectItem(list, index); }),
             "choosing item " + std::to_string(index) + " of " + list.name());
 }
 void TestDriver::closeBox(Form& f) {
-    require(input::closeBox(f), "close box of " + f.name());
+    require(deliver([&] { return input::closeBox(f); }), "close box of " + f.name());
 }
 void TestDriver::focus(Control& c) {
-    require(input::focus(c), "focus to " + c.name());
+    require(deliver([&] { return input::focus(c); }), "focus to " + c.name());
 }
 
 }  // namespace forms

@@ -27,6 +27,14 @@ struct ShownBox {
     std::string title;
 };
 
+// What the driver throws where the program ends its process (after a fatal
+// error): it leaves the code under test at that very point, as the end of
+// the process would, up to the driver's input or timer call that started the
+// work, or to endsProgram.
+struct ProgramEnded {
+    int code = 0;
+};
+
 class TestDriver : public Backend {
   public:
     // Installs itself and its clock in the runtime; the destructor removes them.
@@ -81,11 +89,22 @@ class TestDriver : public Backend {
     void selectItem(ListControl& list, int index);
     void closeBox(Form& f);
     void focus(Control& c);
-    bool clickMaybe(Control& c) { return input::click(c); }
-    bool typeMaybe(Control& c, std::string_view text) { return input::type(c, text); }
+    bool clickMaybe(Control& c) {
+        return deliver([&] { return input::click(c); });
+    }
+    bool typeMaybe(Control& c, std::string_view text) {
+        return deliver([&] { return input::type(c, text); });
+    }
 
     // What App.End was asked.
     bool ended() const { return ended_; }
+    // The code the program ended its process with; -1 while it runs. An
+    // input or a timer whose handler ended the program returns normally
+    // with this set.
+    int endCode() const { return endCode_; }
+    // Runs work that the test expects to end the program; returns the end's
+    // code (also when an input inside work ended it), -1 while it runs.
+    int endsProgram(const std::function<void()>& work);
 
     // ---- Backend.
     void runModalLoop(Form& form) override;
@@ -93,6 +112,7 @@ class TestDriver : public Backend {
     std::int16_t messageBox(const std::string& prompt, std::int32_t style,
                             const std::string& title) override;
     void endApplication() override { ended_ = true; }
+    void endProcess(int code) override;
     void fault(const std::string& message) override { fail(message); }
 
     void fail(const std::string& message);
@@ -104,6 +124,9 @@ class TestDriver : public Backend {
         std::function<void()> whileUp;
     };
     void require(bool delivered, const std::string& what);
+    // Delivers one input or timer; an end of the program inside it ends the
+    // delivery. False when the input was refused.
+    bool deliver(const std::function<bool()>& input);
 
     // Today() from the driver's clock.
     class DayClock : public rt::Clock {
@@ -135,6 +158,7 @@ class TestDriver : public Backend {
     std::vector<std::string> failures_;
     FailureHandler onFailure_;
     bool ended_ = false;
+    int endCode_ = -1;
 };
 
 }  // namespace forms

@@ -23,6 +23,7 @@
 #include "shell/frmPassword.h"
 #include "tests/apps/ledgrix/desktop/DesktopScreen.h"
 #include "tests/support/HeldFile.h"
+#include "tests/support/OwnProcess.h"
 
 namespace keysaheadofboxtest {
 namespace {
@@ -206,6 +207,7 @@ class EarlyReturn : public QObject {
 // Return typed before the box was on the screen is dropped; one typed once
 // it is up answers it.
 TEST_F(KeysAheadOfBox, AKeyTypedBeforeAnErrorBoxNeverAnswersIt) {
+    if (!testsupport::runsInItsOwnProcess()) return;
     seedCategories({{1, 0, 1, 0, 0, 1, "rice", "rice"}});
     writeText(ledger() / "suitou.ini",
               "[出納帳]\r\n表示=0\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
@@ -242,11 +244,19 @@ TEST_F(KeysAheadOfBox, AKeyTypedBeforeAnErrorBoxNeverAnswersIt) {
     testsupport::HeldFile held(lines.string());
     ASSERT_TRUE(held.held());
     EarlyReturn boxes;
-    desktop().clickAt(button.x(), button.y());
-    ASSERT_TRUE(pumpUntil([] { return data::FatalEnded(); }));
+    // The program ends at the box's answer, which may come while the click
+    // itself is still being delivered on a busy machine.
+    int ended = -1;
+    try {
+        desktop().clickAt(button.x(), button.y());
+        pumpUntil([] { return false; }, 20000);
+    } catch (const forms::ProgramEnded& e) {
+        ended = e.code;
+    }
+    ASSERT_EQ(ended, 1) << "the program did not end";
     desktop().quiet();
     ASSERT_FALSE(boxes.boxTexts.isEmpty()) << "no box";
-    EXPECT_TRUE(boxes.boxTexts.front().contains(QStringLiteral("ほかのプログラムで使用中です")))
+    EXPECT_TRUE(boxes.boxTexts.front().contains(QStringLiteral("ほかのプログラムが使用中です")))
         << boxes.boxTexts.front().toStdString();
     EXPECT_TRUE(boxes.firstStayed) << "the key typed before the box answered it unseen";
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
