@@ -253,6 +253,20 @@ void SubInitCommon() {
     gMsgNubMenu = sys::registerMessage("NUBMENU_MESSAGE");
     gPixelRate = 15.0f / static_cast<float>(forms::Screen().twipsPerPixelX);
     setPrintSubFormsEnable(SubFormsEnable);
+    // A file another program holds can keep an operation waiting for many
+    // seconds, with no event let through: the pointer shows the wait, as it
+    // shows any long work, so that the program is not taken for hung.
+    btr::setLockWaitNotice([before = 0](bool waiting) mutable {
+        constexpr int kHourglass = 11;
+        forms::ScreenInfo& screen = forms::Screen();
+        if (waiting) {
+            before = screen.mousePointer;
+            screen.mousePointer = kHourglass;
+        } else {
+            screen.mousePointer = before;
+        }
+        forms::runtime().showPointer();
+    });
 }
 
 void SetAppTitle() {

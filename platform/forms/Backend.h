@@ -53,6 +53,9 @@ class Backend {
                                     const std::string& title) = 0;
     // The next due time of the timers changed (the Qt backend re-arms its timer).
     virtual void timersChanged() {}
+    // Screen().mousePointer changed in the middle of work that lets no event
+    // through: shown now, not at the next turn of the event loop.
+    virtual void pointerChanged() {}
     // App.End: leave the program without raising further events.
     virtual void endApplication() {}
     // The program ends here and now, with code: no handler, no destructor and

@@ -92,6 +92,10 @@ Form* Runtime::findForm(std::string_view name) const {
     return nullptr;
 }
 
+void Runtime::showPointer() {
+    backend().pointerChanged();
+}
+
 void Runtime::end() {
     ended_ = true;
     backend().endApplication();

@@ -72,6 +72,8 @@ class Runtime {
     AppInfo& app() { return app_; }
     // App.End: stops without raising Unload; the backend leaves the program.
     void end();
+    // Shows Screen().mousePointer at once (see Backend::pointerChanged).
+    void showPointer();
     bool ended() const { return ended_; }
     // Ends the process at once with code (Backend::endProcess): what is on
     // the screen goes with it, and nothing of the program runs on.

@@ -101,6 +101,7 @@ class QtBackend : public forms::Backend, public sys::IWindowFlagsBackend {
     std::int16_t messageBox(const std::string& prompt, std::int32_t style,
                             const std::string& title) override;
     void timersChanged() override;
+    void pointerChanged() override { applyPointer(); }
     void endApplication() override;
     void fault(const std::string& message) override;
 

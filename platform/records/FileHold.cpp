@@ -85,6 +85,7 @@ int16_t FileHold::take(const std::vector<std::string>& paths) {
         auto h = std::make_unique<Held>();
         h->path = where.path;
         const int16_t st = h->take();
+        detail::endLockWaitShown();
         // A file no program can use (damaged, not ours, unreadable) holds
         // nothing: replacing it is what a restore is for.
         if (st != kOk && st != kBusy) continue;

@@ -453,6 +453,7 @@ int16_t call(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& k
     const Cursor* before = pos.cursor();
     const auto held = op == kOpClose && before != nullptr ? before->file : nullptr;
     const int16_t status = call(op, pos, data, dataLen, key, keyNo);
+    detail::endLockWaitShown();
     tLastStatus = status;
     if (status == kOk) return status;
     std::string& path = lastFailedPath();
@@ -479,6 +480,7 @@ int16_t BTRV(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& k
         if (Cursor* c = pos.cursor(); c != nullptr) {
             c->checkAbort();
             const int16_t status = doStep(*c, op == kOpGetNext, data, dataLen, key, keyNo);
+            detail::endLockWaitShown();
             tLastStatus = status;
             if (status != kOk) lastFailedPath() = c->file->path();
             return status;
@@ -591,6 +593,9 @@ bool workEnded() {
 }
 void setBusyTimeoutMs(int ms) {
     detail::setBusyTimeout(ms);
+}
+void setLockWaitNotice(std::function<void(bool waiting)> notice) {
+    detail::setLockWaitNotice(std::move(notice));
 }
 void setSyncWrites(bool on) {
     detail::setSyncWrites(on);

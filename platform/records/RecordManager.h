@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -189,5 +190,13 @@ inline constexpr int kPageCacheKiB = 12288;
 // kBusy. A writer that goes on writing is waited for as long as it writes.
 inline constexpr int kDefaultBusyTimeoutMs = 30000;
 void setBusyTimeoutMs(int ms);
+
+// Told (true) once an operation has waited kLockWaitNoticeMs for a file
+// another process holds, and told again (false) when that operation is over,
+// however it ended: a wait of many seconds is shown to the user, who would
+// otherwise take the program for hung. Runs on the operation's thread, in
+// the middle of it: it must not call back into the record layer.
+inline constexpr int kLockWaitNoticeMs = 500;
+void setLockWaitNotice(std::function<void(bool waiting)> notice);
 
 }  // namespace btr

@@ -699,9 +699,15 @@ int FileHandle::waitForLock(void* self, int count) {
 
 int waitWhileWriting(std::vector<int64_t> trace, std::vector<int64_t>& seen, int64_t& sinceNs,
                      int count, int64_t now) {
+    if (count == 0) tLockWaitStartNs = now;
     if (count == 0 || trace != seen) {
         seen = std::move(trace);
         sinceNs = now;
+    }
+    if (!tLockWaitShown && gLockWaitNotice &&
+        now - tLockWaitStartNs >= int64_t{kLockWaitNoticeMs} * 1'000'000) {
+        tLockWaitShown = true;
+        gLockWaitNotice(true);
     }
     const int64_t left = int64_t{gBusyTimeoutMs} * 1'000'000 - (now - sinceNs);
     if (left <= 0) return 0;

@@ -214,6 +214,9 @@ int16_t txEnd();
 int16_t txAbort();
 bool txActive();
 void setBusyTimeout(int ms);
+void setLockWaitNotice(std::function<void(bool)> notice);
+// The operation that waited is over: a wait shown is shown no more.
+void endLockWaitShown();
 void setSyncWrites(bool on);
 void deferSyncs();
 bool syncDeferred();

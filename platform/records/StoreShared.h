@@ -23,6 +23,10 @@ namespace btr::detail {
 
 constexpr uint32_t kApplicationId = 0x4C475842;  // identifies our files
 inline int gBusyTimeoutMs = kDefaultBusyTimeoutMs;
+// The user is being shown a wait for a lock (setLockWaitNotice).
+inline std::function<void(bool)> gLockWaitNotice;
+inline thread_local int64_t tLockWaitStartNs = 0;
+inline thread_local bool tLockWaitShown = false;
 inline bool gSyncWrites = true;
 
 // The files written while a job defers its syncs, for its one sync at the end.

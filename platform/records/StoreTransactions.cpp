@@ -75,6 +75,16 @@ void setBusyTimeout(int ms) {
     gBusyTimeoutMs = ms;
 }
 
+void setLockWaitNotice(std::function<void(bool)> notice) {
+    gLockWaitNotice = std::move(notice);
+}
+
+void endLockWaitShown() {
+    if (!tLockWaitShown) return;
+    tLockWaitShown = false;
+    if (gLockWaitNotice) gLockWaitNotice(false);
+}
+
 void setReadRuns(bool on) {
     if (!on) endReadRun();
     readRun().enabled = on;

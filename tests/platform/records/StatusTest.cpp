@@ -6,8 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <thread>
+#include <vector>
 
 #include "FaultVfs.h"
 #include "RecordTestSupport.h"
@@ -473,6 +477,46 @@ TEST(Statuses, BusyBeyondTheTimeout) {
     setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs);
     EXPECT_EQ(b.insert(le(2, 6)), kOk);
     EXPECT_EQ(b.all(0).size(), 2u);
+}
+
+// A wait for another program's lock is told once it lasts, and its end once
+// the operation is over, whether it got the file or gave up; a lock met for
+// a moment, or none, is told nothing.
+TEST(Statuses, ALongWaitForALockIsToldAndSoIsItsEnd) {
+    TempDir dir;
+    const std::string path = dir.file("held.dat");
+    Block b;
+    ASSERT_NO_FATAL_FAILURE(openWithOneRecord(b, path));
+    std::vector<bool> told;
+    std::atomic<bool> waiting{false};
+    setLockWaitNotice([&](bool now) {
+        told.push_back(now);
+        waiting = now;
+    });
+    EXPECT_EQ(b.insert(le(2, 6)), kOk);
+    EXPECT_TRUE(told.empty()) << "nothing held, nothing to tell";
+
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    setBusyTimeoutMs(kLockWaitNoticeMs + 300);
+    EXPECT_EQ(b.insert(le(3, 6)), kBusy);
+    EXPECT_EQ(told, (std::vector<bool>{true, false})) << "a wait given up";
+
+    // The holder lets go once the wait is told: the operation gets the file.
+    told.clear();
+    setBusyTimeoutMs(600000);
+    std::thread release([&] {
+        while (!waiting) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    EXPECT_EQ(b.insert(le(3, 6)), kOk);
+    release.join();
+    sqlite3_close(other);
+    EXPECT_EQ(told, (std::vector<bool>{true, false})) << "a wait that got the file";
+    setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs);
+    setLockWaitNotice(nullptr);
+    EXPECT_EQ(b.all(0).size(), 3u);
 }
 
 // The disk fills up in a child process, whose file system answers "full"
