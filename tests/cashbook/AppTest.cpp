@@ -13,6 +13,7 @@
 #include "shell/frmMain.h"
 #include "tests/shell/StartupFixture.h"
 #include "tests/support/HeldFile.h"
+#include "tests/support/OwnProcess.h"
 
 namespace cashtest {
 namespace apptest {
@@ -120,6 +121,7 @@ TEST_F(AppTest, AFatalErrorDuringASaveEndsTheProgramAndLeavesTheFilesAsTheyWere)
 // ends at the box, without its own way out (the main window's unload and
 // its end), so it neither waits on the file again nor writes the use-by list.
 TEST_F(AppTest, AfterTheFatalBoxTheWayOutLeavesTheLedgerAlone) {
+    if (!testsupport::runsInItsOwnProcess()) return;
     addKakeibo(1, "我が家", true);
     cashbook::RegisterCashbook();
     environment::RegisterEnvironment();
@@ -164,6 +166,7 @@ TEST_F(AppTest, AfterTheFatalBoxTheWayOutLeavesTheLedgerAlone) {
 // the file and says another program holds it. The program ends there, with
 // no second box after it (that the ledger chosen is not registered).
 TEST_F(AppTest, ASwitchThatMeetsTheRegistryHeldEndsAtOneBoxNamingIt) {
+    if (!testsupport::runsInItsOwnProcess()) return;
     addKakeibo(1, "我が家", true);
     addKakeibo(2, "実家", false);
     cashbook::RegisterCashbook();

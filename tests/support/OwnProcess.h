@@ -31,10 +31,34 @@ inline bool inItsOwnProcess() {
     return std::getenv(kOwnProcessVariable) != nullptr;
 }
 
+// Where the program ended its process the test's process ends as well, with
+// the test's result: its state is none a further test or the exit routines
+// could run on (a timer of a window that is gone, say).
+inline void endWithTheProgram() {
+    std::fflush(nullptr);
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+}
+
+// In the test's own process, the process ends with the test.
+class EndsWithTheTest : public ::testing::EmptyTestEventListener {
+    void OnTestEnd(const ::testing::TestInfo& info) override {
+        const ::testing::TestResult* result = info.result();
+        std::fflush(nullptr);
+        ::_exit(result != nullptr && result->Failed() ? 1 : 0);
+    }
+};
+
 // True in the test's own process, where the test goes on. In the caller it
 // runs that process and returns false: the test's result is the process's.
 inline bool runsInItsOwnProcess() {
-    if (inItsOwnProcess()) return true;
+    if (inItsOwnProcess()) {
+        static bool listening = false;
+        if (!listening) {
+            listening = true;
+            ::testing::UnitTest::GetInstance()->listeners().Append(new EndsWithTheTest);
+        }
+        return true;
+    }
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     const std::string name = std::string(info->test_suite_name()) + "." + info->name();
     const char* scratchRoot = std::getenv("LEDGRIX_TEST_TMP");
@@ -86,14 +110,6 @@ inline bool runsInItsOwnProcess() {
         << name << " in its own process ended with status " << status << ":\n"
         << text.str();
     return false;
-}
-
-// Where the program ended its process the test's process ends as well, with
-// the test's result: its state is none a further test or the exit routines
-// could run on.
-inline void endWithTheProgram() {
-    std::fflush(nullptr);
-    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
 }
 
 }  // namespace testsupport
