@@ -138,6 +138,35 @@ void frmSuitouDialog::SubDispSuitou() {
         SelectKouza(mBankCode, 0);
         for (std::int16_t i = 0; i < 3; ++i) cboKouza(i).setEnabled(false);
     }
+    // A stored line opens on its own kind's tree: an expense shown under
+    // 収入 offered the income categories for it.
+    if (mLine.code1 != 0 && mLine.kind >= 0 && mLine.kind <= 2 && mLine.kind != mOpt)
+        opt(mLine.kind).setValue(true);
+    mOpenedFace = CardFace();
+}
+
+std::string frmSuitouDialog::CardFace() const {
+    // A figure reads the same with or without the commas its box shows
+    // once left.
+    const auto digits = [](std::string text) {
+        std::erase(text, ',');
+        return text;
+    };
+    const std::string parts[] = {lblTekiyou.caption(),
+                                 digits(txtKingaku.text()),
+                                 std::to_string(mLine.date),
+                                 std::to_string(mLine.kind),
+                                 std::to_string(mLine.kouzaCode),
+                                 std::to_string(mLine.creditCode),
+                                 cboBikou.text(),
+                                 std::to_string(mSub.useByDate),
+                                 digits(txtRyo.text()),
+                                 cboTani.text(),
+                                 cboPack.text(),
+                                 digits(txtPackNum.text())};
+    std::string face;
+    for (const std::string& p : parts) face += p + '\t';
+    return face;
 }
 
 void frmSuitouDialog::NotifyOwner(std::int16_t shoriNo, bool withPair) {
@@ -181,6 +210,7 @@ void frmSuitouDialog::cmdEdit_Click(std::int16_t index) {
             ClearDialogControls();
             ClearDialogLine();
             ClearFurikae();
+            mOpenedFace.clear();
             break;
         case 2:
             if (FncInputCheck2()) return;
@@ -220,7 +250,8 @@ bool frmSuitouDialog::FncInputCheck2() {
                          mLine.kouzaCode == 0 && mLine.creditCode == 0 && cboBikou.text().empty() &&
                          mSub.useByDate == 0 && txtRyo.text().empty() && cboTani.text().empty() &&
                          cboPack.text().empty() && txtPackNum.text().empty();
-    if (nothing) return false;
+    // A stored line closed as it was opened has nothing to lose either.
+    if (nothing || CardFace() == mOpenedFace) return false;
     return shell::FncMsgBox("編集中のデータがあります。画面を閉じますか？", 4, "") != 6;
 }
 

@@ -177,6 +177,8 @@ class frmSuitouDialog : public forms::Form,
     void cmdEdit_Click(std::int16_t index);
     bool FncInputCheck();
     bool FncInputCheck2();
+    // What the card shows of its line, figures without their commas.
+    std::string CardFace() const;
     // What OK, 閉じる and the close box share once the owner has its result:
     // the card hides (or is about to unload) and lets go of the modal flag.
     void CloseAfterResult(bool unloading);
@@ -254,6 +256,7 @@ class frmSuitouDialog : public forms::Form,
     forms::TreeNode* mTopNode = nullptr;
     std::int16_t mClickMode = 0;      // 1 when the last press was left of a node's name
     std::int16_t mHimokuChanged = 0;  // the docked category window changed the file
+    std::string mOpenedFace;          // CardFace() as the card opened on a line
 };
 
 // The one entry card.

@@ -89,8 +89,9 @@ bool CopyBackupArchive(const BackupRequest& request) {
         sys::joinPath(BackupWorkFolder(), "家計" + std::to_string(request.yyyy) + ".lzh");
     // The copy is made beside its final name and renamed over it, which
     // replaces the old archive in one step on any file system (a USB stick
-    // too); a run killed before the rename has its copy removed at the next
-    // start.
+    // too); a run killed before the rename leaves its copy there, marked,
+    // for the next backup there to replace: no start acts outside the data
+    // root on a record's word.
     const std::string final = sys::resolvePath(BackupArchivePath(request));
     const std::string part = final + std::string(sys::kPartialCopyMark);
     sys::FileSwitch sw(SwitchWorkFolder("backup"));

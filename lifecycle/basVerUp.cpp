@@ -136,10 +136,11 @@ bool hasCurrentLedgers(const std::string& kakei) {
     return false;
 }
 
-void stopped() {
+std::string stopped() {
     forms::Screen().mousePointer = 0;
     shell::FncMsgBox("データの引継ぎを中止しました。\n今の家計簿はそのまま残っています。", 0,
                      kTitle);
+    return "データの引継ぎを中止しました。";
 }
 
 // Copies the ledger files of source into target (created). False when a
@@ -175,15 +176,16 @@ bool copyLedger(const std::string& source, const std::string& target) {
     return sys::deleteFiles(budget);
 }
 
-void failed(std::int16_t version) {
+std::string failed(std::int16_t version) {
     forms::Screen().mousePointer = 0;
-    shell::FncMsgBox("データの引継ぎに失敗しました。(Ver" + std::to_string(version) + ")", 0,
-                     kTitle);
+    const std::string said = "データの引継ぎに失敗しました。(Ver" + std::to_string(version) + ")";
+    shell::FncMsgBox(said, 0, kTitle);
+    return said;
 }
 
 }  // namespace
 
-void SubDataVerUp(const std::string& folderText, std::int16_t version) {
+std::string SubDataVerUp(const std::string& folderText, std::int16_t version) {
     forms::Screen().mousePointer = 11;
     auto finish = [] {
         forms::Screen().mousePointer = 0;
@@ -191,7 +193,7 @@ void SubDataVerUp(const std::string& folderText, std::int16_t version) {
     };
     if (version < 2 || version > 4) {
         finish();
-        return;
+        return "引き継げるのはバージョン2から4のデータです。(Ver" + std::to_string(version) + ")";
     }
     std::string folder = rt::Trim(folderText);
     std::string registry;
@@ -221,19 +223,13 @@ void SubDataVerUp(const std::string& folderText, std::int16_t version) {
             0, "");
         data::CloseKankyou();
         finish();
-        return;
+        return "家計簿のデータが見つかりませんでした。";
     }
     std::vector<OldRecord> records;
-    if (!readOldRegistry(registry, records)) {
-        failed(version);
-        return;
-    }
+    if (!readOldRegistry(registry, records)) return failed(version);
     if (version != 4) ledgers = registeredLedgers(records);
     const bool given = passwordsGiven(ledgers, records) && currentPasswordsGiven();
-    if (!given) {
-        stopped();
-        return;
-    }
+    if (!given) return stopped();
 
     // Everything is copied aside and checked before the current data is
     // touched, then the current ledgers and registers are replaced by
@@ -243,23 +239,22 @@ void SubDataVerUp(const std::string& folderText, std::int16_t version) {
     auto refuse = [&](const std::string& why) {
         sw.undo();
         forms::Screen().mousePointer = 0;
-        shell::FncMsgBox("データの引継ぎに失敗しました。(Ver" + std::to_string(version) + ")\n" +
-                             why + "\n今の家計簿はそのまま残っています。",
-                         0, kTitle);
+        const std::string said =
+            "データの引継ぎに失敗しました。(Ver" + std::to_string(version) + ")";
+        shell::FncMsgBox(said + "\n" + why + "\n今の家計簿はそのまま残っています。", 0, kTitle);
+        return said + " " + why;
     };
     if (!sw.begin() || !sys::makeDirs(work) ||
         !sys::copyFile(registry, sys::joinPath(work, "kankyou.dat")) ||
         (sys::fileExists(kojin) && !sys::copyFile(kojin, sys::joinPath(work, "kojin.dat")))) {
-        refuse("旧バージョンの登録ファイルをコピーできませんでした。");
-        return;
+        return refuse("旧バージョンの登録ファイルをコピーできませんでした。");
     }
     std::vector<std::string> bad = UnreadableRecordFiles(work);
     std::vector<OldLedger> taken;
     for (const OldLedger& l : ledgers) {
         const std::string staged = sys::joinPath(work, "kakeibo" + std::to_string(l.number));
         if (!copyLedger(l.source, staged)) {
-            refuse("家計簿のフォルダ（" + l.source + "）をコピーできませんでした。");
-            return;
+            return refuse("家計簿のフォルダ（" + l.source + "）をコピーできませんでした。");
         }
         for (const std::string& name : UnreadableRecordFiles(staged))
             bad.push_back("kakeibo" + std::to_string(l.number) + "/" + name);
@@ -268,8 +263,7 @@ void SubDataVerUp(const std::string& folderText, std::int16_t version) {
     if (!bad.empty()) {
         std::string names;
         for (const std::string& b : bad) names += "\n  " + b;
-        refuse("家計簿のデータとして読めないファイルがあります。" + names);
-        return;
+        return refuse("家計簿のデータとして読めないファイルがあります。" + names);
     }
     if (taken.empty()) {
         sw.undo();
@@ -277,7 +271,7 @@ void SubDataVerUp(const std::string& folderText, std::int16_t version) {
         shell::FncMsgBox(
             "引き継ぐ家計簿のデータがありませんでした。\n今の家計簿はそのまま残っています。", 0,
             kTitle);
-        return;
+        return "引き継ぐ家計簿のデータがありませんでした。";
     }
 
     // From here on the old data is known to be whole: replace, once the
@@ -290,8 +284,7 @@ void SubDataVerUp(const std::string& folderText, std::int16_t version) {
                              "ます。\nデータの引継ぎを実行しますか？",
                              forms::kYesNo + forms::kQuestion, kTitle) != forms::kYes) {
             sw.undo();
-            stopped();
-            return;
+            return stopped();
         }
         forms::Screen().mousePointer = 11;
     }
@@ -314,8 +307,7 @@ void SubDataVerUp(const std::string& folderText, std::int16_t version) {
     shell::CloseAllFiles();
     btr::FileHold hold;
     if (const std::string busy = HoldReplacedFiles(sw.targets(), hold); !busy.empty()) {
-        refuse(busy);
-        return;
+        return refuse(busy);
     }
     const bool allCopied = sw.commit();
     sys::removeDir(BackupWorkFolder());
@@ -327,6 +319,7 @@ void SubDataVerUp(const std::string& folderText, std::int16_t version) {
             48, kTitle);
     }
     finish();
+    return allCopied ? "" : "一部のファイルを引き継げませんでした。";
 }
 
 }  // namespace lifecycle

@@ -10,7 +10,9 @@ namespace lifecycle {
 // version: 2, 3 or 4 (any other copies nothing). Everything is copied and
 // every record file opened in the work folder first; the current ledgers are
 // replaced only when that succeeded and the user agreed. A protected old
-// ledger is read only after its password was given. Shows its outcome itself.
-void SubDataVerUp(const std::string& folder, std::int16_t version);
+// ledger is read only after its password was given. Shows its outcome itself
+// and returns "" when the old data replaced the current, else why not, in
+// one line for a caller without windows (the command line).
+std::string SubDataVerUp(const std::string& folder, std::int16_t version);
 
 }  // namespace lifecycle

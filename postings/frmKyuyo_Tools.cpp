@@ -3,6 +3,7 @@
 // call back.
 #include "data/basKakeiInfo.h"
 #include "postings/KyuyoHooks.h"
+#include "postings/KyuyoSetBook.h"
 #include "postings/frmKyuyo.h"
 #include "postings/frmKyuyoCopy.h"
 #include "postings/frmKyuyoList.h"
@@ -151,6 +152,15 @@ void frmKyuyo::KyuyoClose() {
 void frmKyuyo::KyuyoSetChange(int16_t& pCode, int16_t& pFlg) {
     if (cboName.listIndex() == pCode) {
         if (cboName.listCount() > 0 && cboDate(0).listIndex() < 0) SelectMonthOfPeriodStart();
+        // How the shown earner is paid is the set-up's from now on, even when
+        // the user keeps the unsaved amounts below and the slip is not
+        // reloaded: a slip posted afterwards went to cash.
+        if (pFlg == 1 && mKyuyoCode > 0) {
+            if (const std::optional<int16_t> pay = ReadKyuyoPayKouza(mKyuyoCode)) {
+                mShikyuKouza = *pay;
+                ShowPayMethod();
+            }
+        }
         if (pFlg == 1) cboName_Click();
     } else if (pCode >= 0 && pCode < cboName.listCount()) {
         cboName.setListIndex(pCode);

@@ -62,8 +62,9 @@ struct SetupWindows {
     // change of year (IChangeNendo).
     std::function<void(std::int16_t hensyu, forms::Form* owner, forms::Form* shownBy)>
         showInitialSettings;
-    // The take-over of an older version's data (SubDataVerUp).
-    std::function<void(const std::string& oldFolder, std::int16_t version)> dataVerUp;
+    // The take-over of an older version's data (SubDataVerUp): "" when it
+    // replaced the current data, else why not.
+    std::function<std::string(const std::string& oldFolder, std::int16_t version)> dataVerUp;
 };
 SetupWindows& setupWindows();
 

@@ -56,6 +56,7 @@ constexpr std::int16_t kOpenAttempts = 500;
 constexpr std::int32_t kSecondStart = 3;
 bool gInstanceHeld = false;
 bool gStartFailed = false;
+std::string gTakeOverFailure;
 
 // Data root and sub-folders from DirName.ini; the globals keep a separator.
 void readFolderNames() {
@@ -192,7 +193,9 @@ void warnOrphanedLedgers() {
 void startTakeOver(const std::vector<std::string>& items, std::int16_t count) {
     const std::string folder = count > 1 ? items[1] : "";
     const std::int16_t version = count > 2 ? rt::CIntSat(rt::Val(items[2])) : 0;
-    if (const auto& takeOver = setupWindows().dataVerUp) takeOver(folder, version);
+    const auto& takeOver = setupWindows().dataVerUp;
+    gTakeOverFailure = takeOver ? takeOver(folder, version) : "データの引継ぎを使えません。";
+    if (!gTakeOverFailure.empty()) gStartFailed = true;
 }
 
 // The registry is read a few times before the ledger opens; the hold keeps it
@@ -277,6 +280,7 @@ void SetAppTitle() {
 
 bool SubMainStart(const std::string& command) {
     gStartFailed = false;
+    gTakeOverFailure.clear();
     data::ResetFatalEnd();
     // A file held past the wait now means the program could not start; once
     // it has, the work it was doing is what was not kept.
@@ -378,6 +382,10 @@ std::string SetAsideSwitchMessage(const std::string& record) {
 
 bool StartFailed() {
     return gStartFailed;
+}
+
+std::string TakeOverFailure() {
+    return gTakeOverFailure;
 }
 
 void ReleaseStartInstance() {

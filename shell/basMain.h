@@ -58,8 +58,10 @@ void SetAppTitle();
 bool SubMainStart(const std::string& command);
 // True when the last start-up stopped on an error (the data root could not be
 // made, the ledger registry could not be opened), which the user has been
-// told; a second copy that leaves quietly is no error.
+// told; a second copy that leaves quietly is no error. A take-over ("14,")
+// that replaced nothing counts as one too, and TakeOverFailure says why.
 bool StartFailed();
+std::string TakeOverFailure();
 // What a start says of a record of an interrupted job that it set aside
 // unobeyed (see sys::recoverSwitches).
 std::string SetAsideSwitchMessage(const std::string& record);

@@ -1,6 +1,7 @@
 #include "shell/basMessage.h"
 
 #include "platform/forms/Runtime.h"
+#include "platform/ini/Ini.h"
 #include "shell/basModalShow.h"
 
 namespace shell {
@@ -30,7 +31,12 @@ OneSettingNotice::~OneSettingNotice() {
 void ShowSettingNotSaved(const std::string& what) {
     if (gOneNotice && gNoticeShown) return;
     gNoticeShown = true;
-    FncMsgBox(what + "の設定を保存できませんでした。", forms::kExclamation, "");
+    // The file is named: a settings folder that is not a folder, or one that
+    // refuses writes, is for the user to put right.
+    const std::string file = ini::LastRefusedWrite();
+    FncMsgBox(what + "の設定を保存できませんでした。" +
+                  (file.empty() ? std::string() : "\nファイル「" + file + "」に書き込めません。"),
+              forms::kExclamation, "");
 }
 
 void ShowPlaceNotSaved() {

@@ -190,8 +190,15 @@ int main(int argc, char** argv) {
     auto finish = [] { forms::runtime().end(); };
     kakeibo.KakeiboEnd.connect(finish);
     kakeibo.BackupEnd.connect(finish);
-    // A start-up that stopped on an error has told the user; the code tells the caller.
-    if (start(kakeibo, command)) return shell::StartFailed() ? 1 : 0;
+    // A start-up that stopped on an error has told the user; the code tells the
+    // caller, and the terminal why a take-over replaced nothing, since its
+    // boxes close on the same "終了しました" whatever became of it.
+    if (start(kakeibo, command)) {
+        if (!shell::StartFailed()) return 0;
+        if (const std::string why = shell::TakeOverFailure(); !why.empty())
+            std::fprintf(stderr, "ledgrix: データを引き継ぎませんでした: %s\n", why.c_str());
+        return 1;
+    }
     bus.answerFromLoop();
     // A run that meets a file it cannot use ends its process on the spot,
     // with code 1 (data::SubBtrError): one that comes back here ended well.

@@ -538,6 +538,12 @@ bool writeStr(std::string_view section, std::string_view key, std::string_view v
 }
 
 std::string gWinIniPath;
+std::string gLastRefused;
+
+bool noteRefusal(bool written, std::string_view file) {
+    gLastRefused = written ? std::string() : std::string(file);
+    return written;
+}
 
 }  // namespace
 
@@ -565,7 +571,11 @@ std::int16_t ReadIniInt(std::string_view section, std::string_view key, std::int
 
 bool WriteIniStr(std::string_view section, std::string_view key, std::string_view value,
                  std::string_view file) {
-    return writeStr(section, key, value, file);
+    return noteRefusal(writeStr(section, key, value, file), file);
+}
+
+std::string LastRefusedWrite() {
+    return gLastRefused;
 }
 
 std::string ReadWinIniStr(std::string_view section, std::string_view key, std::string_view def,
@@ -574,7 +584,8 @@ std::string ReadWinIniStr(std::string_view section, std::string_view key, std::s
 }
 
 bool WriteWinIniStr(std::string_view section, std::string_view key, std::string_view value) {
-    return writeStr(section, key, value, winIniPath());
+    const std::string file = winIniPath();
+    return noteRefusal(writeStr(section, key, value, file), file);
 }
 
 void setWinIniPath(std::string path) {

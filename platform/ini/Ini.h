@@ -38,6 +38,9 @@ std::int16_t ReadIniInt(std::string_view section, std::string_view key, std::int
 // the file is then unchanged.
 bool WriteIniStr(std::string_view section, std::string_view key, std::string_view value,
                  std::string_view file);
+// The file the last write refused (a path as written to), "" after a write
+// that succeeded: what a message about a setting not kept names.
+std::string LastRefusedWrite();
 
 // The same on the WIN.INI stand-in.
 std::string ReadWinIniStr(std::string_view section, std::string_view key, std::string_view def,

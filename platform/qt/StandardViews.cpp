@@ -440,7 +440,17 @@ class ComboBoxView : public ControlView {
         }
         const QString text = shownText();
         const QRect inner = field.adjusted(2, 0, 0, 0);
-        drawEndInView(p, inner, modelFont(), text);
+        if (combo_.style() == 2) {
+            // A list the user only chooses from has no caret to keep in
+            // view: its choice reads from its start, as a name padded to its
+            // record's width must ("太郎" and its blanks showed as "郎").
+            p.save();
+            p.setClipRect(inner);
+            p.drawText(inner, Qt::AlignLeft | Qt::AlignVCenter, text);
+            p.restore();
+        } else {
+            drawEndInView(p, inner, modelFont(), text);
+        }
         if (modelFocused() && combo_.style() == 0 && modelEnabled()) {
             const QRect caret = caretRect();
             p.drawLine(caret.left(), field.top() + 3, caret.left(), field.bottom() - 3);

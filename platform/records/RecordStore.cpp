@@ -665,7 +665,8 @@ int16_t FileHandle::loadSpec() {
         sqlite3_finalize(s);
     }
     struct stat st;
-    if (::stat(path_.c_str(), &st) != 0) return kIoError;
+    // A refused look is told as refused, not as a failing disk.
+    if (::stat(path_.c_str(), &st) != 0) return errnoStatus(errno);
     if (st.st_size < pages * pageSize) return kDamaged;
     if (int16_t s = checkPages(st); s != kOk) return s;
 

@@ -164,11 +164,11 @@ constexpr int64_t kReadRunNs = 50'000'000;
 // read through a descriptor of the file.
 inline int16_t checkHeaderOf(int fd) {
     struct stat st;
-    if (::fstat(fd, &st) != 0) return kIoError;
+    if (::fstat(fd, &st) != 0) return errnoStatus(errno);
     if (!S_ISREG(st.st_mode)) return kNotOurFile;
     unsigned char h[100];
     const ssize_t got = ::pread(fd, h, sizeof h, 0);
-    if (got < 0) return kIoError;
+    if (got < 0) return errnoStatus(errno);
     if (got != static_cast<ssize_t>(sizeof h)) return kNotOurFile;
     if (std::memcmp(h, "SQLite format 3", 16) != 0) return kNotOurFile;
     if (h[18] != 1 || h[19] != 1) return kNotOurFile;

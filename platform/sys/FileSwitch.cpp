@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <set>
 #include <sstream>
 
@@ -109,7 +108,6 @@ std::vector<std::string> plainFiles(const std::string& folder) {
 struct Record {
     std::string phase;
     std::vector<std::string> temps;
-    std::map<std::string, std::string> madeTemps;  // temp -> identity, as noted by its job
     std::vector<std::pair<std::string, std::string>> puts;
     std::vector<std::string> drops;
     struct Kept {
@@ -150,8 +148,9 @@ bool readRecord(const std::string& work, Record& r) {
         if (f[0] == "phase" && f.size() == 2) {
             r.phase = f[1];
         } else if (f[0] == "temp" && (f.size() == 2 || f.size() == 3)) {
+            // A third field, the identity an earlier version noted for a
+            // copy outside the root, is no longer taken on a record's word.
             r.temps.push_back(f[1]);
-            if (f.size() == 3) r.madeTemps[f[1]] = f[2];
         } else if (f[0] == "put" && f.size() == 3) {
             r.puts.emplace_back(f[1], f[2]);
         } else if (f[0] == "drop" && f.size() == 2) {
@@ -240,40 +239,28 @@ bool inside(const fs::path& root, const std::string& path, bool selfMayBeLink = 
     return true;
 }
 
-std::string identityOf(const struct stat& st) {
-    return std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
-}
-
-// A temp outside the root is removed only when it is the file its job made,
-// as the job noted before filling it, or still empty (made, but killed
-// before the note): a record merely naming a file out there is no proof
-// that a switch wrote it.
-bool madeByItsJob(const std::string& temp, const Record& r) {
-    struct stat st {};
-    if (::lstat(temp.c_str(), &st) != 0) return errno == ENOENT;
-    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return false;
-    if (st.st_size == 0 && st.st_nlink == 1) return true;
-    const auto made = r.madeTemps.find(temp);
-    return made != r.madeTemps.end() && made->second == identityOf(st);
-}
-
 bool plainName(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
 }
 
-// A record acts only on what its switch itself writes: the folder that holds
-// its work folder (the data root) and, outside it, only a copy of its own
-// making beside its final name. Anything else was not written by a switch.
+// The folder a switch's record may act in: the one that holds its work
+// folder, the data root.
+fs::path rootOf(const std::string& work) {
+    return fs::absolute(fs::path(work)).lexically_normal().parent_path();
+}
+
+// A record acts only inside the folder that holds its work folder (the data
+// root). Whoever can write a record there could name any file outside it,
+// however the record vouches for it, so a record that names one is not
+// obeyed at all.
 bool obeyable(const std::string& work, const Record& r) {
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(work, ec))) return false;
-    const fs::path root = fs::absolute(fs::path(work)).lexically_normal().parent_path();
-    for (const std::string& t : r.temps) {
-        const bool ownCopy = t.ends_with(kPartialCopyMark) && madeByItsJob(t, r);
-        if (!inside(root, t) && !ownCopy) return false;
-    }
-    // What is put was staged in the work folder, or is a copy the job made
-    // beside its final name (one of its temps).
+    const fs::path root = rootOf(work);
+    for (const std::string& t : r.temps)
+        if (!inside(root, t)) return false;
+    // What is put was staged in the work folder, or is one of the job's
+    // temps, which lie inside the root.
     for (const auto& [staged, target] : r.puts) {
         const bool temp = std::find(r.temps.begin(), r.temps.end(), staged) != r.temps.end();
         if ((!temp && !inside(work, staged)) || !inside(root, target)) return false;
@@ -328,13 +315,12 @@ bool copyWhole(const std::string& from, const std::string& to) {
     return true;
 }
 
-// made runs on the new, still empty file before anything is written to it.
 // in is read from its start and left open.
-bool copyFrom(int in, const std::string& to, bool sync, const std::function<bool(int)>& made = {}) {
+bool copyFrom(int in, const std::string& to, bool sync) {
     beforeChange();
     ::unlink(to.c_str());
     const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    bool ok = out >= 0 && (!made || made(out));
+    bool ok = out >= 0;
     char buf[64 * 1024];
     for (off_t at = 0; ok;) {
         const ssize_t n = ::pread(in, buf, sizeof buf, at);
@@ -353,11 +339,10 @@ bool copyFrom(int in, const std::string& to, bool sync, const std::function<bool
     return ok;
 }
 
-bool copyInto(const std::string& from, const std::string& to, bool sync,
-              const std::function<bool(int)>& made = {}) {
+bool copyInto(const std::string& from, const std::string& to, bool sync) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return false;
-    const bool ok = copyFrom(in, to, sync, made);
+    const bool ok = copyFrom(in, to, sync);
     ::close(in);
     return ok;
 }
@@ -453,12 +438,12 @@ bool FileSwitch::keepFolder(const std::string& folder,
 bool FileSwitch::writeRecord(const std::string& phase) {
     std::ostringstream s;
     s << kMagic << "\nphase\t" << phase << "\n";
-    for (const std::string& t : temps_) {
-        s << "temp\t" << t;
-        if (const auto made = madeTemps_.find(t); made != madeTemps_.end())
-            s << "\t" << made->second;
-        s << "\n";
-    }
+    // A copy the job makes beside its final name outside the root stays
+    // out of the record: a later start acts on nothing outside the root,
+    // and the job's next run there replaces a copy a kill left.
+    const fs::path root = rootOf(work_);
+    for (const std::string& t : temps_)
+        if (inside(root, t)) s << "temp\t" << t << "\n";
     for (const auto& [from, to] : puts_) s << "put\t" << from << "\t" << to << "\n";
     for (const std::string& d : drops_) s << "drop\t" << d << "\n";
     for (const Kept& k : kept_) {
@@ -537,12 +522,7 @@ void FileSwitch::undo() {
 
 bool FileSwitch::copyToTemp(const std::string& from, const std::string& temp) {
     if (!open_ || std::find(temps_.begin(), temps_.end(), temp) == temps_.end()) return false;
-    return copyInto(from, temp, true, [&](int fd) {
-        struct stat st {};
-        if (::fstat(fd, &st) != 0) return false;
-        madeTemps_[temp] = identityOf(st);
-        return writeRecord("begin");
-    });
+    return copyInto(from, temp, true);
 }
 
 bool copyNewFile(const std::string& from, const std::string& to) {

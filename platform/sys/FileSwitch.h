@@ -10,7 +10,6 @@
 // the kept folder back, before anything else reads the data. Old files are
 // removed only once the record makes the new ones final.
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,10 +33,9 @@ class FileSwitch {
     // its record could not be written.
     bool begin(const std::vector<std::string>& temps = {});
 
-    // Makes the temp of begin() anew as a copy of from, and records which file
-    // it is before filling it: a later start removes a temp outside the root
-    // only when it is that very file (or still empty), never a file a record
-    // merely names.
+    // Makes the temp of begin() anew as a copy of from. A later start removes
+    // a temp a kill left only inside the root: one outside it (its name ends
+    // with kPartialCopyMark) stays until the job's next run there replaces it.
     bool copyToTemp(const std::string& from, const std::string& temp);
 
     // Where a job builds new content inside the work folder.
@@ -86,7 +84,6 @@ class FileSwitch {
     bool writeRecord(const std::string& phase);
     std::string work_;
     std::vector<std::string> temps_;
-    std::map<std::string, std::string> madeTemps_;  // temp -> the identity of the file made
     std::vector<std::pair<std::string, std::string>> puts_;
     std::vector<std::string> drops_;
     struct Kept {
@@ -103,12 +100,13 @@ class FileSwitch {
 // Finishes or undoes every switch a killed run left in root ("switch-…"
 // folders). Call before anything reads the data. Returns the number settled.
 // A record is obeyed only when everything it names lies inside root, reached
-// without a link, or is a partial copy (below) that is no link; any other is
-// renamed "set-aside-…" unobeyed and its new path added to setAside.
+// without a link; any other is renamed "set-aside-…" unobeyed and its new
+// path added to setAside.
 int recoverSwitches(std::string_view root, std::vector<std::string>* setAside = nullptr);
 
 // What marks a copy a job makes beside its final name outside the data root
-// (a temp of begin): the only kind of file there a record may remove.
+// (a temp of begin): a kill may leave one there, which is never the file
+// itself.
 inline constexpr std::string_view kPartialCopyMark = ".lgx-part";
 
 // Copies from into a file made anew at to (an entry already there, even a

@@ -1,6 +1,6 @@
 // A choice made in the cash book whose settings file refuses the write: the
-// user hears, in one box, which setting will be lost, and the window goes on
-// with the choice for this run.
+// user hears, in one box, which setting will be lost and which file refused
+// it, and the window goes on with the choice for this run.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -53,7 +53,9 @@ TEST_F(SettingsNotKeptTest, EachRefusedWriteIsToldOnceAndTheWindowGoesOn) {
         EXPECT_EQ(driver.pendingBoxes(), 0u);
         EXPECT_EQ(driver.shownBoxes().size(), before + 1);
         if (driver.shownBoxes().size() > before) {
-            EXPECT_EQ(driver.shownBoxes().back().prompt, c.box);
+            EXPECT_EQ(
+                driver.shownBoxes().back().prompt,
+                std::string(c.box) + "\nファイル「" + shell::gSuitouIni + "」に書き込めません。");
         }
         EXPECT_TRUE(f.loaded());
         EXPECT_TRUE(c.chosen(f));

@@ -113,6 +113,8 @@ TEST_F(CardTest, ClosingAsksOnlyWhenSomethingIsEntered) {
 
 TEST_F(CardTest, TheCloseBoxAsksAndThenUnloadsKeepingThePlacement) {
     frmSuitouDialog& card = openCard(expense(day(6, 10), 100), day(6, 1), day(6, 30));
+    // The stored line as it opened closes without a question: one changed asks.
+    driver.type(card.txtKingaku, "120");
     driver.expectBox(7, "編集中のデータがあります。");
     driver.closeBox(card);
     EXPECT_TRUE(card.loaded());
@@ -126,7 +128,8 @@ TEST_F(CardTest, TheCloseBoxAsksAndThenUnloadsKeepingThePlacement) {
     EXPECT_EQ(owner().results, std::vector<int16_t>{3});
     EXPECT_FALSE(owner().dispFlag);
     EXPECT_EQ(ini::ReadIniStr("カード式入力", "Top", "", 20, shell::gSuitouIni), "900");
-    EXPECT_EQ(ini::ReadIniStr("費目･内訳", "Opt", "", 20, shell::gSuitouIni), "0");
+    // The expense's own kind was shown, and is kept for the next opening.
+    EXPECT_EQ(ini::ReadIniStr("費目･内訳", "Opt", "", 20, shell::gSuitouIni), "1");
 }
 
 TEST_F(CardTest, TheOwnerUnloadsTheHiddenCardWithoutAQuestion) {

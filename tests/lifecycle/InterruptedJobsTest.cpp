@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "lifecycle/BackupBook.h"
+#include "platform/sys/FileSwitch.h"
 #include "shell/basKakeiOpen.h"
 #include "tests/lifecycle/BackupFixture.h"
 #include "tests/lifecycle/KillSweep.h"
@@ -41,10 +42,12 @@ class InterruptedJobs : public lifecycletest::BackupTest {
     }
     // The data root and the backup folder, an archive by what it holds (its
     // headers carry the time it was made); the backup's scratch folder is not
-    // part of the data.
+    // part of the data, nor is a copy a kill cut short beside the archive,
+    // which keeps its mark until the next backup there replaces it.
     killtest::Tree state() const {
         killtest::Tree t = killtest::tree(dataRoot());
         for (const auto& [k, v] : killtest::tree(archivesFolder())) {
+            if (k.ends_with(sys::kPartialCopyMark)) continue;
             t["saved/" + k] = v;
             if (!k.ends_with(".lzh")) continue;
             testsupport::TempFolder out("unpacked");

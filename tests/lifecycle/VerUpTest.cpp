@@ -105,7 +105,7 @@ TEST_F(VerUp, VersionThreeReplacesTheLedgersWithTheOldOnes) {
     fs::copy_file(recordFile("kouza.dat"), old + "kojin.dat");
     driver.expectBox(forms::kYes, kReplaceAsk);
     driver.expectBox(forms::kOK, "データの引継ぎが終了しました。");
-    lifecycle::SubDataVerUp("  " + old + " ", 3);
+    EXPECT_EQ(lifecycle::SubDataVerUp("  " + old + " ", 3), "");
 
     EXPECT_TRUE(sameFile(kakeiFolder() + "kankyou.dat", old + "kankyou.dat"));
     EXPECT_TRUE(sameFile(dataRoot() + "com/kojin.dat", old + "kojin.dat"));
@@ -130,7 +130,7 @@ TEST_F(VerUp, VersionFourReadsTheRootOfTheDriveThatHoldsTheFolder) {
     oldRegistry(root + "kankyou.dat", {{1, "C:\\old\\1"}, {3, "C:\\old\\3"}});
     driver.expectBox(forms::kYes, kReplaceAsk);
     driver.expectBox(forms::kOK, "データの引継ぎが終了しました。");
-    lifecycle::SubDataVerUp(tmp / "Program Files/Nubera/", 4);
+    EXPECT_EQ(lifecycle::SubDataVerUp(tmp / "Program Files/Nubera/", 4), "");
     EXPECT_TRUE(exists(ledgerFolder(1) + "SUITOU02.DAT"));
     EXPECT_FALSE(exists(ledgerFolder(2)));
     EXPECT_EQ(names(3), (std::vector<std::string>{"Yosan02.dat", "nendo.ini"}));
@@ -154,25 +154,43 @@ TEST_F(VerUp, TakeOversThatCannotBeDoneChangeNothing) {
               SQLITE_OK);
     sqlite3_close(db);
     oldRegistry(old + "sqlreg/kankyou.dat", {{1, old + "sql"}});
+    // why: how the returned reason starts; a run that replaced nothing says
+    // why to a caller without windows, even where its last box is the
+    // closing "終了しました".
     struct Case {
         std::string folder;
         std::int16_t version;
         std::vector<const char*> messages;
+        const char* why;
     } cases[] = {
-        {old + "bad", 2, {"データの引継ぎに失敗しました。(Ver2)"}},
-        {old + "blank", 3, {"引き継ぐ家計簿のデータがありませんでした"}},
-        {old + "broken", 3, {"データの引継ぎに失敗しました。(Ver3)"}},
-        {old + "sqlreg", 3, {"読めないファイルがあります。\n  kakeibo1/SUITOU02.DAT"}},
+        {old + "bad",
+         2,
+         {"データの引継ぎに失敗しました。(Ver2)"},
+         "データの引継ぎに失敗しました。(Ver2)"},
+        {old + "blank",
+         3,
+         {"引き継ぐ家計簿のデータがありませんでした"},
+         "引き継ぐ家計簿のデータがありませんでした。"},
+        {old + "broken",
+         3,
+         {"データの引継ぎに失敗しました。(Ver3)"},
+         "データの引継ぎに失敗しました。(Ver3)"},
+        {old + "sqlreg",
+         3,
+         {"読めないファイルがあります。\n  kakeibo1/SUITOU02.DAT"},
+         "データの引継ぎに失敗しました。(Ver3) 家計簿のデータとして読めない"},
         {old + "none",
          3,
-         {"家計簿のデータが見つかりませんでした。", "データの引継ぎが終了しました。"}},
-        {old + "k1", 1, {"データの引継ぎが終了しました。"}},
-        {old + "k1", 5, {"データの引継ぎが終了しました。"}},
+         {"家計簿のデータが見つかりませんでした。", "データの引継ぎが終了しました。"},
+         "家計簿のデータが見つかりませんでした。"},
+        {old + "k1", 1, {"データの引継ぎが終了しました。"}, "引き継げるのはバージョン2から4"},
+        {old + "k1", 5, {"データの引継ぎが終了しました。"}, "引き継げるのはバージョン2から4"},
     };
     const auto before = tree();
     for (const Case& c : cases) {
         for (const char* m : c.messages) driver.expectBox(forms::kOK, m);
-        lifecycle::SubDataVerUp(c.folder, c.version);
+        const std::string why = lifecycle::SubDataVerUp(c.folder, c.version);
+        EXPECT_EQ(why.rfind(c.why, 0), 0u) << why;
         EXPECT_EQ(tree(), before) << c.folder << " " << c.version;
     }
 }

@@ -676,6 +676,7 @@ TEST_F(StartupTest, TakeOverGetsTheFolderAsSentAndTheVersionDigit) {
     shell::setupWindows().dataVerUp = [&](const std::string& f, std::int16_t v) {
         folder = f;
         version = v;
+        return std::string();
     };
     kakeibo = std::make_unique<shell::clsKakeibo>();
     int convertEnds = 0;
@@ -686,6 +687,21 @@ TEST_F(StartupTest, TakeOverGetsTheFolderAsSentAndTheVersionDigit) {
     EXPECT_EQ(version, 3);
     EXPECT_EQ(convertEnds, 1);
     EXPECT_TRUE(forms::Forms().empty());
+    EXPECT_FALSE(shell::StartFailed());
+}
+
+// A take-over that replaced nothing fails the start, with its reason, for
+// the command line's code and message: its own last box says "終了しました"
+// even when nothing was found.
+TEST_F(StartupTest, ATakeOverThatReplacedNothingFailsTheStartAndSaysWhy) {
+    shell::setupWindows().dataVerUp = [](const std::string&, std::int16_t) {
+        return std::string("家計簿のデータが見つかりませんでした。");
+    };
+    kakeibo = std::make_unique<shell::clsKakeibo>();
+    std::string command = "/nowhere/ , 3";
+    kakeibo->ConvertStart(command);
+    EXPECT_TRUE(shell::StartFailed());
+    EXPECT_EQ(shell::TakeOverFailure(), "家計簿のデータが見つかりませんでした。");
 }
 
 }  // namespace

@@ -174,6 +174,7 @@ TEST_F(InProcess, TheLedgerReceivesTheFolderAndTheVersion) {
     std::vector<Received> received;
     shell::setupWindows().dataVerUp = [&](const std::string& folder, std::int16_t version) {
         received.push_back({folder, version});
+        return std::string();
     };
     frmDataVerup window;
     window.show();
@@ -190,7 +191,7 @@ TEST_F(InProcess, TheLedgerReceivesTheFolderAndTheVersion) {
 }
 
 TEST_F(InProcess, AFailingTakeOverIsReportedAndTheWindowComesBack) {
-    shell::setupWindows().dataVerUp = [](const std::string&, std::int16_t) {
+    shell::setupWindows().dataVerUp = [](const std::string&, std::int16_t) -> std::string {
         throw std::runtime_error("読めません");
     };
     frmDataVerup window;

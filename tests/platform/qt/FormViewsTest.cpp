@@ -540,6 +540,25 @@ TEST_F(FormViews, ACompositionWiderThanItsBoxKeepsTheCaretInView) {
     QApplication::sendEvent(window, &none);
 }
 
+// A drop-down list the user only chooses from reads from its start: a name
+// padded to its record's width showed only the end of the name.
+TEST_F(FormViews, ADropDownListShowsItsChoiceFromItsStart) {
+    form->cboKind.setStyle(2);
+    form->cboKind.setWidth(1500);
+    form->cboKind.clear();
+    form->cboKind.addItem("太郎");
+    form->cboKind.addItem("太郎" + std::string(16, ' '));
+    QWidget* box = view(form->cboKind);
+    ASSERT_NE(box, nullptr);
+    const auto shown = [&](int index) {
+        form->cboKind.setListIndex(index);
+        pump();
+        return box->grab().toImage();
+    };
+    const QImage plain = shown(0);
+    EXPECT_EQ(shown(1), plain);
+}
+
 // ---- Windows -------------------------------------------------------------------
 
 TEST_F(FormViews, TheCloseBoxUnloadsWithModeZeroUnlessCancelled) {

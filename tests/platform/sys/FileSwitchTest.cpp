@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,6 +43,14 @@ std::string leftIn(const std::string& root) {
 
 // Runs job in a child killed at its n-th change (0 = never); returns how
 // many changes the child made.
+// The identity, as "\tdevice:inode", that a record planted beside out/p.lgx-part
+// would give to vouch for it as a job's own copy.
+std::string identity(const TempFolder& t) {
+    struct stat st {};
+    if (::lstat((t / "out/p.lgx-part").c_str(), &st) != 0) return "";
+    return "\t" + std::to_string(st.st_dev) + ":" + std::to_string(st.st_ino);
+}
+
 int runKilledAt(int n, const std::function<void()>& job, const std::string& countFile) {
     const pid_t child = ::fork();
     if (child == 0) {
@@ -258,8 +267,9 @@ TEST(FileSwitch, AKeptFolderIsSyncedBeforeItsRecordGoes) {
 
 // Records planted in the data root by someone who can write there name
 // files outside it, directly, through a link or through "..": the next start
-// changes nothing outside, sets each record aside and says which. A copy of a
-// job's own making beside a final name outside the root is still removed.
+// changes nothing outside, sets each record aside and says which, even a
+// copy marked as a job's own and vouched for by its true identity or left
+// empty. A copy a job made outside the root is left where a kill left it.
 TEST(FileSwitch, APlantedRecordChangesNothingOutsideTheDataRoot) {
     struct Case {
         const char* what;
@@ -290,6 +300,15 @@ TEST(FileSwitch, APlantedRecordChangesNothingOutsideTheDataRoot) {
          [](const TempFolder& t) { return "temp\t" + t / "out/p.lgx-part"; }},
         {"temp outside with the mark and a made-up identity",
          [](const TempFolder& t) { return "temp\t" + t / "out/p.lgx-part" + "\t1:2"; }},
+        {"temp outside with the mark and its true identity",
+         [](const TempFolder& t) { return "temp\t" + t / "out/p.lgx-part" + identity(t); }},
+        {"an empty temp outside with the mark",
+         [](const TempFolder& t) { return "temp\t" + t / "out/e.lgx-part"; }},
+        {"put a copy vouched for by its true identity into the root",
+         [](const TempFolder& t) {
+             return "temp\t" + t / "out/p.lgx-part" + identity(t) + "\nput\t" +
+                    t / "out/p.lgx-part" + "\t" + t / "root/data/d";
+         }},
         {"keep an outside folder",
          [](const TempFolder& t) { return "keep\t" + t / "out" + "\t" + t / "root/switch-x/k"; }},
         {"keep a linked folder",
@@ -311,6 +330,7 @@ TEST(FileSwitch, APlantedRecordChangesNothingOutsideTheDataRoot) {
         fs::create_symlink(t / "out", t / "root/link");
         fs::create_symlink(t / "out/b", t / "out/m.lgx-part");
         t.write("out/p.lgx-part", "a copy");
+        t.write("out/e.lgx-part", "");
         // A kept folder is acted on when undone, the rest when rolled forward.
         const std::string phase = std::string(c.what).starts_with("keep") ? "undo" : "forward";
         t.write("root/switch-x/intent",
@@ -342,7 +362,8 @@ TEST(FileSwitch, APlantedRecordChangesNothingOutsideTheDataRoot) {
     EXPECT_EQ(t.read("root/data/d"), "inside d");
     EXPECT_EQ(aside.size(), 1u);
     // The copy a job made beside its final name outside the root, the job
-    // killed before its switch: it goes.
+    // killed before its switch: the record settles without naming it, and
+    // the copy waits, marked, for the job's next run there to replace it.
     t.write("archive.lzh", "whole archive");
     const pid_t job = ::fork();
     if (job == 0) {
@@ -356,8 +377,16 @@ TEST(FileSwitch, APlantedRecordChangesNothingOutsideTheDataRoot) {
     ASSERT_EQ(status, 0);
     ASSERT_EQ(t.read("out/archive.lzh.lgx-part"), "whole archive");
     EXPECT_EQ(sys::recoverSwitches(t / "root", &aside), 1);
-    EXPECT_FALSE(fs::exists(t / "out/archive.lzh.lgx-part"));
+    EXPECT_EQ(t.read("out/archive.lzh.lgx-part"), "whole archive");
     EXPECT_FALSE(fs::exists(t / "root/switch-y"));
+    EXPECT_EQ(aside.size(), 1u);
+    t.write("archive.lzh", "next archive");
+    sys::FileSwitch next(t / "root/switch-y");
+    ASSERT_TRUE(next.begin({t / "out/archive.lzh.lgx-part"}));
+    ASSERT_TRUE(next.copyToTemp(t / "archive.lzh", t / "out/archive.lzh.lgx-part"));
+    EXPECT_EQ(t.read("out/archive.lzh.lgx-part"), "next archive");
+    next.undo();
+    EXPECT_FALSE(fs::exists(t / "out/archive.lzh.lgx-part"));
 }
 
 // A copy made anew never writes through a link planted in its place.

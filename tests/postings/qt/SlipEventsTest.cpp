@@ -377,6 +377,75 @@ TEST_F(SlipEvents, TheSetUpToolChangesTheSlipsItems) {
     EXPECT_FALSE(set.loaded());
 }
 
+// The set-up opened from a slip with amounts not yet saved turns the earner
+// to transfers into 給与口座; the slip's question after 登録 is answered
+// キャンセル to keep those amounts: the slip is posted by transfer all the
+// same, as the set-up now says.
+TEST_F(SlipEvents, AnEarnerTurnedToTransfersInTheSetUpIsPostedByTransfer) {
+    openLedgerOnTheSlip();
+    setUpEarner();
+    auto& kouza = data::gKouzaBlk;
+    kouza.Rec = {};
+    kouza.Rec.code = 7;
+    shell::StrToBytes("給与口座", rt::Field(kouza.Rec.name), 20);
+    kouza.KeyNo = 0;
+    data::WriteKouza();
+    data::gKouzaTbl.push_back(data::KouzaEntry{0, "給与口座", 7, 0, 0});
+    data::gKouzaCnt = static_cast<int16_t>(data::gKouzaTbl.size());
+    clickControl(shell::gFrmMain->ImgMainTabIcon(2));
+    auto* slip = dynamic_cast<postings::frmKyuyo*>(forms::runtime().findForm("frmKyuyo"));
+    ASSERT_NE(slip, nullptr);
+    slip->cboDate(1).setListIndex(24);
+    doubleClickCell(slip->grdKyuyo(0), 1, 1);
+    shell::frmNumpad& pad = shell::theNumpad();
+    ASSERT_TRUE(pad.visible());
+    for (int16_t key : {2, 5, 21}) clickControl(pad.number(key));
+    clickControl(pad.button);
+    ASSERT_EQ(slip->HenkouFlg(), 1);
+    EXPECT_EQ(slip->ShikyuKouza(), 0);
+
+    qtui::testing::Boxes boxes;
+    boxes.expect("いいえ");  // the tool's question: open the set-up unsaved
+    clickControl(slip->imgToolIcon(2));
+    postings::frmKyuyoSet& set = postings::theKyuyoSet();
+    ASSERT_TRUE(set.visible());
+    const int account = set.cmbKouza.listCount() - 2;
+    ASSERT_EQ(set.cmbKouza.list(account), "給与口座");
+    chooseInCombo(set.cmbKouza, account);
+    boxes.expect("OK");
+    boxes.expect("キャンセル");  // the slip's question: keep the amounts
+    clickControl(set.btnHozon);
+    settle(50);
+    EXPECT_EQ(boxes.seen(), (QStringList{"変更が登録されていません。登録しますか？",
+                                         "給与明細の設定を登録しました。",
+                                         "変更が登録されていません。登録しますか？"}));
+    EXPECT_EQ(slip->HenkouFlg(), 1) << "the amounts kept were dropped";
+    EXPECT_EQ(slip->ShikyuKouza(), 7);
+    EXPECT_EQ(slip->lbl(0).caption(), "給与口座振込み");
+    clickControl(set.btnClose);
+    settle(50);
+
+    clickControl(slip->cmdDsk);
+    ASSERT_EQ(slip->HenkouFlg(), 0);
+    clickControl(slip->cmdSuitou);
+    settle(50);
+    int posted = 0;
+    auto& blk = data::gSuitouBlk;
+    blk.KeyNo = 0;
+    blk.KeyBuf.clear();
+    for (data::ReadGeSuitou(); data::gBtrStat == 0; data::ReadNxtSuitou()) {
+        data::SuitouLine l;
+        data::SuitouRecToLine(blk.Rec, l);
+        // The net pay's line; the deposit item posts one of its own.
+        if (l.kyuyoFlg != 1 || l.amount != 25000) continue;
+        ++posted;
+        EXPECT_EQ(l.kouzaCode, 7);
+        EXPECT_EQ(l.cashFlg, 0);
+        EXPECT_EQ(l.kouzaFlg, 1);
+    }
+    EXPECT_EQ(posted, 1);
+}
+
 // The new-ledger wizard's last step shows the set-up as its page.
 TEST_F(SlipEvents, TheWizardsLastStepShowsTheSetUpAsItsPage) {
     openLedgerOnTheSlip();

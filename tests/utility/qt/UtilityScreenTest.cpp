@@ -250,7 +250,7 @@ TEST_F(UtilityScreens, TheMenuAndEachWindowItOpens) {
         forms::Form* busy = forms::runtime().findForm("frmMsg");
         busySeen = busy != nullptr && busy->visible();
         if (busy != nullptr) grab(*busy, "msg.png");
-        realTakeOver(folder, version);
+        return realTakeOver(folder, version);
     };
     click(takeOver->cmdEdit(0));
     settle(50);

@@ -290,12 +290,11 @@ TEST_F(TypedIsStored, TheCardOpenedAgainTakesTheAmountTypedOverIt) {
         ASSERT_NE(card, nullptr);
         ASSERT_EQ(card->activeControl(), &card->txtKingaku);
         if (opening < 3) {
+            // Nothing changed: Escape closes the card without a question.
             qtui::testing::Boxes boxes;
-            boxes.expect("はい");
             keys("Escape");
             ASSERT_TRUE(pumpUntil([&] { return !card->visible(); })) << "the card stayed up";
-            EXPECT_EQ(boxes.seen(),
-                      QStringList{QStringLiteral("編集中のデータがあります。画面を閉じますか？")});
+            EXPECT_EQ(boxes.seen(), QStringList{});
             continue;
         }
         keys("6 5 0 Tab");
@@ -303,6 +302,46 @@ TEST_F(TypedIsStored, TheCardOpenedAgainTakesTheAmountTypedOverIt) {
         ASSERT_NO_FATAL_FAILURE(saveCard(*card));
     }
     EXPECT_EQ(storedOn(d).line.amount, 650);
+}
+
+// The entry card opened on a stored expense: it shows 支出 and the expense
+// categories, and closing it as it opened (by Escape or 閉じる) asks
+// nothing; once the amount is typed over, each way asks before it drops it.
+TEST_F(TypedIsStored, TheCardOfAStoredExpenseShowsItsKindAndClosesUnchangedWithoutAQuestion) {
+    ASSERT_NO_FATAL_FAILURE(start());
+    const int32_t d = purchaseDay();
+    storePurchase(Kind::Cash, d, 1200);
+    ASSERT_NO_FATAL_FAILURE(redraw());
+    const char* const ways[] = {"Escape", "閉じる"};
+    for (const char* way : ways) {
+        for (const bool typed : {false, true}) {
+            SCOPED_TRACE(std::string(way) + (typed ? ", amount typed over" : ", unchanged"));
+            entry::frmSuitouDialog* card = openCardOn(d);
+            ASSERT_NE(card, nullptr);
+            EXPECT_EQ(card->kindOption(), 1);
+            EXPECT_TRUE(card->opt(1).value());
+            std::string shown;
+            for (int i = 1; i <= card->treTekiyou.nodes().count(); ++i)
+                shown += card->treTekiyou.nodes().item(i)->key() + " ";
+            EXPECT_NE(card->treTekiyou.node("a1" + std::to_string(kRice)), nullptr)
+                << "the tree is not the expense categories': " << shown;
+            if (typed) keys("Home shift+End 6 5 0");
+            qtui::testing::Boxes boxes;
+            if (typed) boxes.expect("はい");
+            if (std::string(way) == "Escape")
+                keys("Escape");
+            else
+                clickOnScreen(card->cmdEdit(2));
+            ASSERT_TRUE(pumpUntil([&] { return !card->visible(); })) << "the card stayed up";
+            EXPECT_EQ(
+                boxes.seen(),
+                typed ? QStringList{QStringLiteral("編集中のデータがあります。画面を閉じますか？")}
+                      : QStringList{});
+        }
+    }
+    clickOnScreen(book_->optInputMode(0));
+    ASSERT_NO_FATAL_FAILURE(redraw());
+    EXPECT_EQ(storedOn(d).line.amount, 1200);
 }
 
 // The entry card's close question left with Escape: the card stays up with
