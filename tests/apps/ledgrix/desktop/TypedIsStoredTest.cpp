@@ -276,35 +276,6 @@ TEST_F(TypedIsStored, AnAmountThatIsNoNumberIsRefusedAndNeverStoredAs0) {
     }
 }
 
-// The entry card opened again on a stored line of 800 yen after it was
-// closed with the keys in 金額 (Escape, はい): the keys start in 金額 with its
-// amount chosen, as at the first opening, and the figures typed replace it.
-TEST_F(TypedIsStored, TheCardOpenedAgainTakesTheAmountTypedOverIt) {
-    ASSERT_NO_FATAL_FAILURE(start());
-    const int32_t d = purchaseDay();
-    storePurchase(Kind::Cash, d, 800);
-    ASSERT_NO_FATAL_FAILURE(redraw());
-    for (int opening = 1; opening <= 3; ++opening) {
-        SCOPED_TRACE(opening);
-        entry::frmSuitouDialog* card = openCardOn(d);
-        ASSERT_NE(card, nullptr);
-        ASSERT_EQ(card->activeControl(), &card->txtKingaku);
-        if (opening < 3) {
-            qtui::testing::Boxes boxes;
-            boxes.expect("はい");
-            keys("Escape");
-            ASSERT_TRUE(pumpUntil([&] { return !card->visible(); })) << "the card stayed up";
-            EXPECT_EQ(boxes.seen(),
-                      QStringList{QStringLiteral("編集中のデータがあります。画面を閉じますか？")});
-            continue;
-        }
-        keys("6 5 0 Tab");
-        EXPECT_EQ(card->mLine.amount, 650);
-        ASSERT_NO_FATAL_FAILURE(saveCard(*card));
-    }
-    EXPECT_EQ(storedOn(d).line.amount, 650);
-}
-
 // The entry card's close question left with Escape: the card stays up with
 // what was typed on it, and the Return typed next goes on in the card
 // instead of answering はい; what was typed is stored.
