@@ -329,50 +329,23 @@ void frmSuitouK::KakeiboMeiNotify(std::string& sMessage, int16_t& Code, int16_t&
     }
 }
 
-void frmSuitouK::SetKSelSilently(int index) {
-    mKSelBusy = 1;
-    cmbKSel.setListIndex(index);
-    mKSelBusy = 0;
+void frmSuitouK::cmbKSel_Click() {
+    entry::SwitchLedger({
+        .view = *this,
+        .list = cmbKSel,
+        .openIndex = mKakeiIdx,
+        .openLedger = static_cast<int16_t>(mKakeiIdx >= 0 ? cmbKSel.itemData(mKakeiIdx) : 0),
+        .quiet = mKSelBusy,
+        .save = [this] { return SuitoHozon() != 1; },
+        // Only the cash book writes the best-before list as it leaves a
+        // ledger, and only it marks itself unloaded while the wizard is up.
+        .leaving = nullptr,
+        .wizard = nullptr,
+        .opened = [this] { SetUpOpenedLedger(); },
+    });
 }
 
-void frmSuitouK::cmbKSel_Click() {
-    const int chosen = cmbKSel.listIndex();
-    if (chosen < 0 || chosen == mKakeiIdx || mKSelBusy == 1) return;
-    auto kakeiNo = static_cast<int16_t>(cmbKSel.itemData(chosen));
-    if (SuitoHozon() == 1) {
-        // A fatal error in the save has closed the view with the program.
-        if (loaded()) SetKSelSilently(mKakeiIdx);
-        return;
-    }
-    shell::gSubForms->AllClose(mKey);
-    shell::gSubForms->AllClose("");
-    if (kakeiNo == -1) {
-        forms::Form& owner = shell::gFrmMain != nullptr
-                                 ? static_cast<forms::Form&>(*shell::gFrmMain)
-                                 : static_cast<forms::Form&>(*this);
-        if (shell::setupWindows().showNewLedgerWizard) {
-            shell::setupWindows().showNewLedgerWizard(owner);
-        } else {
-            SetKSelSilently(mKakeiIdx);
-        }
-        return;
-    }
-    // Only a password that was given opens a protected ledger.
-    if (mLoadFlg != 0 && shell::FncPassCheck(1, kakeiNo, this) != 0) {
-        // The host's end request may have closed the view while it asked.
-        if (loaded()) SetKSelSilently(mKakeiIdx);
-        return;
-    }
-    shell::CloseAllFiles();
-    if (shell::FncKakeiOpen(kakeiNo) != 0) {
-        // The refusal has been told and the current mark has not moved: the
-        // book's own ledger opens again and stays chosen.
-        std::int16_t current = -1;
-        shell::FncKakeiOpen(current);
-        if (loaded()) SetKSelSilently(mKakeiIdx);
-        return;
-    }
-    mKakeiIdx = static_cast<int16_t>(cmbKSel.listIndex());
+void frmSuitouK::SetUpOpenedLedger() {
     lblKName.setCaption(rt::Trim(cmbKSel.list(mKakeiIdx)));
     SetCaptions();
     entry::ReadNarabi(entry::kViewKouza);

@@ -253,6 +253,9 @@ class frmSuitouK : public forms::Form,
     void Form_KeyUp(int16_t& keyCode, int16_t shift);
     entry::PickColumn PickColumnAt(int32_t col) const override;
     entry::PickListParts PickParts() override;
+    entry::PickList AccountEntries(int16_t kind) const override;
+    std::vector<entry::HimokuCand> CategoriesFor(const std::string& text) const override;
+    int PickTextLimit(entry::PickColumn column) const override;
     void ShowRegister(const std::string& typed) override;
     void ShowCategoryRegister(const std::string& typed) override;
     void ClearHimokuEntry();
@@ -295,7 +298,8 @@ class frmSuitouK : public forms::Form,
 
     void FillLedgerCombo();
     void DropSixthLedgerEntry();
-    void SetKSelSilently(int index);
+    // The view on the ledger the list has just opened.
+    void SetUpOpenedLedger();
     void SetCaptions();
     void ApplyCalcImages();
     void FillLedgerLists();
@@ -352,7 +356,7 @@ class frmSuitouK : public forms::Form,
     std::vector<std::string> mClipPartnerName;
     int32_t mClipCnt = 0;
     int16_t mClipFlg = 0;
-    entry::PickList mKouzaList, mShisanList, mTaniList, mPackList, mBikouList;
+    entry::PickList mKouzaList, mShisanList;
 };
 
 // Registers the bank book as the view of the main window's tab 1, and the

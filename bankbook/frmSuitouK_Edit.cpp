@@ -31,7 +31,6 @@ constexpr const char* kSettlementLocked =
     "表示します。";
 constexpr const char* kTransferHimokuLocked =
     "口座振替の費目は書き換えできません。\r\n行削除してから書き換えてください。";
-using entry::kKeyEnter;
 
 bool isSettlement(const SuitouLine& line) {
     return line.kind == 2 && line.code1 == 7;
@@ -402,53 +401,15 @@ void frmSuitouK::grdSuitou_AfterScroll() {
 
 void frmSuitouK::grdSuitou_BeforeRowColChange(int32_t oldRow, int32_t oldCol, int32_t, int32_t,
                                               int16_t& cancel) {
-    if (mLineCnt <= 0 || !grdSuitou.enabled()) return;
-    auto matchItem = [this]() {
-        for (int i = 0; i < cboInput.listCount(); ++i)
-            if (cboInput.list(i) == mInputText) return i;
-        return -1;
-    };
-    auto commitAndStay = [this](int index) {
-        cboInput.setText(cboInput.list(index));
-        int16_t enter = kKeyEnter;
-        cboInput_KeyDown(enter, 1);
-    };
-    if (cboInput.visible()) {
-        if (mInputText.empty()) return;
-        if (const int i = matchItem(); i >= 0) {
-            commitAndStay(i);
-            return;
-        }
-        if (!IsCol(oldCol, Col::Himoku) || AskRegisterHimoku(1)) return;
-        cancel = 1;
-        mInputText.clear();
-        if (grdSuitou.isEditing()) grdSuitou.setEditText("");
-        if (oldRow > 0) grdSuitou.setTextMatrix(oldRow, oldCol, "");
-        cboInput.setText("");
-        if (cboInput.effectivelyVisible() && cboInput.effectivelyEnabled()) cboInput.setFocus();
-        return;
-    }
-    if (!IsCol(oldCol, Col::Himoku) || oldRow <= 0) return;
-    const auto lineIndex = grdSuitou.rowData(oldRow);
-    if (lineIndex <= 0 || lineIndex > mLineCnt) return;
-    const std::string typed = rt::Trim(grdSuitou.textMatrix(oldRow, oldCol));
-    const std::string stored = rt::Trim(mLines[static_cast<std::size_t>(lineIndex)].himokuName);
-    if (typed.empty() || typed == stored) return;
-    cboInput.setTop(-1000);
-    cboInput.setText(typed);
-    if (const int i = matchItem(); i >= 0) {
-        commitAndStay(i);
-        return;
-    }
-    if (AskRegisterHimoku(1)) return;
-    cancel = 1;
-    mInputText.clear();
-    if (grdSuitou.isEditing()) grdSuitou.setEditText("");
-    grdSuitou.setEditable(forms::kEditNone);
-    grdSuitou.setTextMatrix(oldRow, oldCol, "");
-    grdSuitou.setEditable(forms::kEditKeyboardMouse);
-    FocusGrid();
-    grdSuitou.editCell();
+    if (mLineCnt <= 0) return;
+    PickListCellLeft(
+        grdSuitou, cboInput, oldRow, oldCol,
+        [this](int32_t row) -> const std::string* {
+            const auto i = grdSuitou.rowData(row);
+            return i > 0 && i <= mLineCnt ? &mLines[static_cast<std::size_t>(i)].himokuName
+                                          : nullptr;
+        },
+        cancel);
 }
 
 }  // namespace bankbook

@@ -37,37 +37,32 @@ void frmSuitouK::LoadPickLists() {
 
 void frmSuitouK::FillInputList(int32_t col, const std::string& text, int16_t listKind,
                                int16_t keepText) {
-    if (mFillBusy == -1 || !cboInput.enabled()) return;
-    cboInput.clear();
-    Col item = Col::Himoku;
-    if (IsCol(col, Col::Kouza)) {
-        item = Col::Kouza;
-    } else if (IsCol(col, Col::Tani)) {
-        item = Col::Tani;
-    } else if (IsCol(col, Col::Pack)) {
-        item = Col::Pack;
-    } else if (IsCol(col, Col::Bikou)) {
-        item = Col::Bikou;
-    } else if (!IsCol(col, Col::Himoku)) {
-        return;
-    }
-    cboInput.setMaxLenB(ColLimit(item));
-    if (item == Col::Himoku) {
-        mHimokuCand.clear();
-        if (!rt::Trim(text).empty()) mHimokuCand = cashbook::HimokuCandidates(text);
-        for (const entry::HimokuCand& c : mHimokuCand) cboInput.addItem(rt::Trim(c.name));
-    } else {
-        if (item == Col::Kouza) mListKind = listKind;
-        const entry::PickList& list = item == Col::Kouza
-                                          ? (listKind == 1 ? mShisanList : mKouzaList)
-                                      : item == Col::Tani ? mTaniList
-                                      : item == Col::Pack ? mPackList
-                                                          : mBikouList;
-        entry::FillPickItems(cboInput, list, text, item == Col::Kouza || item == Col::Pack);
-    }
-    if (keepText != 1) entry::SetListText(cboInput, txtHimoku, text, mFillBusy, mInputText);
+    if (!FillPickList(cboInput, txtHimoku, col, text, listKind, keepText)) return;
     refresh();
     cboInput.setVisible(true);
+}
+
+entry::PickList frmSuitouK::AccountEntries(int16_t kind) const {
+    return kind == 1 ? mShisanList : mKouzaList;
+}
+
+std::vector<entry::HimokuCand> frmSuitouK::CategoriesFor(const std::string& text) const {
+    return cashbook::HimokuCandidates(text);
+}
+
+int frmSuitouK::PickTextLimit(entry::PickColumn column) const {
+    switch (column) {
+        case entry::PickColumn::Account:
+            return ColLimit(Col::Kouza);
+        case entry::PickColumn::Unit:
+            return ColLimit(Col::Tani);
+        case entry::PickColumn::Pack:
+            return ColLimit(Col::Pack);
+        case entry::PickColumn::Remark:
+            return ColLimit(Col::Bikou);
+        default:
+            return ColLimit(Col::Himoku);
+    }
 }
 
 void frmSuitouK::cboInput_Change() {
@@ -96,28 +91,10 @@ entry::PickColumn frmSuitouK::PickColumnAt(int32_t col) const {
 }
 
 entry::PickListParts frmSuitouK::PickParts() {
-    const entry::PickColumn column = PickColumnAt(grdSuitou.col());
-    entry::PickList entries;
-    switch (column) {
-        case entry::PickColumn::Account:
-            entries = mListKind == 1 ? mShisanList : mKouzaList;
-            break;
-        case entry::PickColumn::Unit:
-            entries = mTaniList;
-            break;
-        case entry::PickColumn::Pack:
-            entries = mPackList;
-            break;
-        case entry::PickColumn::Remark:
-            entries = mBikouList;
-            break;
-        default:
-            break;
-    }
     return {
-        .column = column,
         .categories = mHimokuCand,
-        .entries = std::move(entries),
+        // The list's column and entries are the current cell's.
+        .entries = {},
         .commitAccount =
             [this](std::string& name, int16_t code) {
                 int16_t zero = 0;

@@ -46,12 +46,6 @@ SuitouHooks defaults() {
     h.writePullDateList = [] {
         if (shell::ledgerHooks().writePullDateList) shell::ledgerHooks().writePullDateList();
     };
-    h.showNewLedgerWizard = [](forms::Form& owner) {
-        const auto& wizard = shell::setupWindows().showNewLedgerWizard;
-        if (!wizard) return false;
-        wizard(owner);
-        return true;
-    };
     h.loadHimokuList = [] {};
     h.showHimokuList = [](forms::Form&) {};
     h.hideHimokuList = [] {};

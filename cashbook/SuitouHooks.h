@@ -66,9 +66,6 @@ struct SuitouHooks {
         yosanOf;
     // FncPullDateList mode 1 of the ledger being left.
     std::function<void()> writePullDateList;
-    // The new-ledger wizard, shown modeless with uMode 1; false when the
-    // program has no wizard to show.
-    std::function<bool(forms::Form& owner)> showNewLedgerWizard;
     // The category window Himoku3: load hidden (hensyu 0) and show beside the grid.
     std::function<void()> loadHimokuList;
     std::function<void(forms::Form& owner)> showHimokuList;

@@ -454,55 +454,31 @@ void frmSuitouG::KakeiboMeiNotify(std::string& sMessage, int16_t& Code, int16_t&
 
 // ---- Ledger switch ---------------------------------------------------------------------
 
-void frmSuitouG::SetKSelSilently(int index) {
-    mKSelFlg = 1;
-    cmbKSel.setListIndex(index);
-    mKSelFlg = 0;
+void frmSuitouG::cmbKSel_Click() {
+    entry::SwitchLedger({
+        .view = *this,
+        .list = cmbKSel,
+        .openIndex = mKSelIndex,
+        .openLedger = mOpenKakeiNo,
+        .quiet = mKSelFlg,
+        .save =
+            [this] {
+                int16_t cancel = 0;
+                return SuitoHozon(cancel) != 1;
+            },
+        .leaving =
+            [this] {
+                if (mLoadFlg == 1) suitouHooks().writePullDateList();
+            },
+        // The cash book alone marks itself unloaded while its wizard is up:
+        // the wizard's report then opens the new ledger as at a start.
+        .wizard = [this](bool up) { mLoadFlg = up ? 0 : 1; },
+        .opened = [this] { SetUpOpenedLedger(); },
+    });
 }
 
-void frmSuitouG::cmbKSel_Click() {
-    const int chosen = cmbKSel.listIndex();
-    if (chosen < 0 || chosen == mKSelIndex || mKSelFlg == 1) return;
-    int16_t kakeiNo = static_cast<int16_t>(cmbKSel.itemData(chosen));
-    int16_t cancel = 0;
-    if (SuitoHozon(cancel) == 1) {
-        // A fatal error in the save has closed the view with the program.
-        if (loaded()) SetKSelSilently(mKSelIndex);
-        return;
-    }
-    if (mLoadFlg == 1) suitouHooks().writePullDateList();
-    shell::gSubForms->AllClose(mKey);
-    suitouHooks().unloadSuitouDialog();
-    shell::gSubForms->AllClose("");
-    if (kakeiNo == -1) {
-        mLoadFlg = 0;
-        forms::Form& owner = shell::gFrmMain != nullptr
-                                 ? static_cast<forms::Form&>(*shell::gFrmMain)
-                                 : static_cast<forms::Form&>(*this);
-        if (!suitouHooks().showNewLedgerWizard(owner)) {
-            // No wizard will report back: the open ledger stays chosen.
-            SetKSelSilently(mKSelIndex);
-            mLoadFlg = 1;
-        }
-        return;
-    }
-    // Any ledger other than the one open asks its password, on every path
-    // here: also after the new-ledger wizard, which leaves LoadFlg at 0.
-    if (kakeiNo != mOpenKakeiNo && shell::FncPassCheck(1, kakeiNo, this) != 0) {
-        SetKSelSilently(mKSelIndex);
-        return;
-    }
-    shell::CloseAllFiles();
-    if (shell::FncKakeiOpen(kakeiNo) != 0) {
-        // The refusal has been told and the current mark has not moved: the
-        // book's own ledger opens again and stays chosen.
-        std::int16_t current = -1;
-        shell::FncKakeiOpen(current);
-        if (loaded()) SetKSelSilently(mKSelIndex);
-        return;
-    }
-    mOpenKakeiNo = kakeiNo;
-    mKSelIndex = static_cast<int16_t>(cmbKSel.listIndex());
+void frmSuitouG::SetUpOpenedLedger() {
+    mOpenKakeiNo = static_cast<int16_t>(cmbKSel.itemData(mKSelIndex));
     SetCaptions();
     entry::ReadNarabi(entry::kViewSuitou);
     SetupGrid(0);

@@ -244,6 +244,9 @@ class frmSuitouG : public forms::Form,
     bool ColHidden(int32_t col) const;
     entry::PickColumn PickColumnAt(int32_t col) const override;
     entry::PickListParts PickParts() override;
+    entry::PickList AccountEntries(int16_t kind) const override;
+    std::vector<entry::HimokuCand> CategoriesFor(const std::string& text) const override;
+    int PickTextLimit(entry::PickColumn column) const override;
     void ShowRegister(const std::string& typed) override;
     void ShowCategoryRegister(const std::string& typed) override;
     void SetCellText(Item item, const std::string& text);
@@ -267,7 +270,8 @@ class frmSuitouG : public forms::Form,
 
     void FillLedgerCombo();
     void DropSixthLedgerEntry();
-    void SetKSelSilently(int index);
+    // The view on the ledger the list has just opened.
+    void SetUpOpenedLedger();
     void SetCaptions();
     void ApplyViewControls(int16_t mode);
     void ApplyStoredInputMode();
@@ -351,7 +355,6 @@ class frmSuitouG : public forms::Form,
     int32_t mWidthBefore = 0;
     bool mKouzaListChanged = false;
     bool mCreditListChanged = false;
-    std::vector<PickEntry> mTaniList, mPackList, mBikouList;
     // The row copy buffer.
     int16_t mCopyFlg = 0;
     int32_t mCopyCnt = 0;

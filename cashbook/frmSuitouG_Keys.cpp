@@ -190,56 +190,15 @@ void frmSuitouG::grdSuitou_AfterEdit(int32_t row, int32_t col) {
 
 void frmSuitouG::grdSuitou_BeforeRowColChange(int32_t oldRow, int32_t oldCol, int32_t, int32_t,
                                               int16_t& cancel) {
-    if (mLineCnt <= 0 || !grdSuitou.enabled()) return;
-    auto matchItem = [this]() {
-        for (int i = 0; i < cboInput.listCount(); ++i)
-            if (cboInput.list(i) == mInputText) return i;
-        return -1;
-    };
-    auto commitAndStay = [this](int index) {
-        cboInput.setText(cboInput.list(index));
-        int16_t enter = kKeyEnter;
-        cboInput_KeyDown(enter, 1);
-    };
-    if (!cboInput.visible() && IsCol(oldCol, Item::Himoku)) {
-        const int32_t lineIndex = oldRow > 0 ? grdSuitou.rowData(oldRow) : 0;
-        if (lineIndex <= 0 || lineIndex > mLineCnt) return;
-        const std::string t = rt::Trim(grdSuitou.textMatrix(oldRow, oldCol));
-        const std::string name = rt::Trim(mLines[static_cast<std::size_t>(lineIndex)].himokuName);
-        if (t.empty() || t == name) return;
-        cboInput.setTop(-1000);
-        cboInput.setText(t);
-        if (const int i = matchItem(); i >= 0) {
-            commitAndStay(i);
-            return;
-        }
-        if (AskHimokuToroku(1)) return;
-        cancel = 1;
-        mInputText.clear();
-        grdSuitou.setEditable(forms::kEditNone);
-        grdSuitou.setTextMatrix(oldRow, oldCol, "");
-        grdSuitou.setEditable(forms::kEditKeyboardMouse);
-        // The keys typed next belong to the emptied cell.
-        if (visible() && grdSuitou.effectivelyVisible() && grdSuitou.effectivelyEnabled()) {
-            grdSuitou.setFocus();
-            grdSuitou.editCell();
-        }
-        return;
-    }
-    if (cboInput.visible() && !mInputText.empty()) {
-        if (const int i = matchItem(); i >= 0) {
-            commitAndStay(i);
-            return;
-        }
-        if (!IsCol(oldCol, Item::Himoku)) return;
-        if (AskHimokuToroku(1)) return;
-        cancel = 1;
-        mInputText.clear();
-        grdSuitou.setTextMatrix(oldRow, oldCol, "");
-        cboInput.setText("");
-        // The keys typed next belong to the emptied list.
-        if (cboInput.effectivelyVisible() && cboInput.effectivelyEnabled()) cboInput.setFocus();
-    }
+    if (mLineCnt <= 0) return;
+    PickListCellLeft(
+        grdSuitou, cboInput, oldRow, oldCol,
+        [this](int32_t row) -> const std::string* {
+            const int32_t i = grdSuitou.rowData(row);
+            return i > 0 && i <= mLineCnt ? &mLines[static_cast<std::size_t>(i)].himokuName
+                                          : nullptr;
+        },
+        cancel);
 }
 
 }  // namespace cashbook

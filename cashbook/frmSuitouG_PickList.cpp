@@ -39,38 +39,21 @@ std::vector<PickEntry> accountsOfKind(int16_t kind, const std::vector<data::Kouz
 
 void frmSuitouG::FillInputList(int32_t col, const std::string& text, int16_t listKind,
                                int16_t keepText) {
-    if (mFillBusy == -1 || !cboInput.enabled()) return;
-    cboInput.clear();
-    Item item{};
-    if (!ItemAt(static_cast<int16_t>(col), item)) return;
-    const int maxLen = item == Item::Bikou ? 30 : item == Item::Tani ? 10 : 20;
-    cboInput.setMaxLenB(maxLen);
-    if (item == Item::Himoku) {
-        mHimokuCand.clear();
-        if (!rt::Trim(text).empty()) mHimokuCand = suitouHooks().himokuCandidates(text);
-        for (const HimokuCand& c : mHimokuCand) cboInput.addItem(rt::Trim(c.name));
-    } else {
-        std::vector<PickEntry> cache;
-        switch (item) {
-            case Item::Kouza:
-                mListKind = listKind;
-                cache = accountsOfKind(listKind, mKouzaList, mAssetList, mCreditList);
-                break;
-            case Item::Tani:
-                cache = mTaniList;
-                break;
-            case Item::Pack:
-                cache = mPackList;
-                break;
-            default:
-                cache = mBikouList;
-                break;
-        }
-        entry::FillPickItems(cboInput, cache, text, item == Item::Kouza || item == Item::Pack);
-    }
-    if (keepText != 1) entry::SetListText(cboInput, txtHimoku, text, mFillBusy, mInputText);
+    if (!FillPickList(cboInput, txtHimoku, col, text, listKind, keepText)) return;
     refresh();
     cboInput.setVisible(true);
+}
+
+std::vector<PickEntry> frmSuitouG::AccountEntries(int16_t kind) const {
+    return accountsOfKind(kind, mKouzaList, mAssetList, mCreditList);
+}
+
+std::vector<HimokuCand> frmSuitouG::CategoriesFor(const std::string& text) const {
+    return suitouHooks().himokuCandidates(text);
+}
+
+int frmSuitouG::PickTextLimit(entry::PickColumn column) const {
+    return column == entry::PickColumn::Remark ? 30 : column == entry::PickColumn::Unit ? 10 : 20;
 }
 
 void frmSuitouG::cboInput_Change() {
@@ -109,28 +92,10 @@ entry::PickColumn frmSuitouG::PickColumnAt(int32_t col) const {
 }
 
 entry::PickListParts frmSuitouG::PickParts() {
-    const entry::PickColumn column = PickColumnAt(grdSuitou.col());
-    std::vector<PickEntry> entries;
-    switch (column) {
-        case entry::PickColumn::Account:
-            entries = accountsOfKind(mListKind, mKouzaList, mAssetList, mCreditList);
-            break;
-        case entry::PickColumn::Unit:
-            entries = mTaniList;
-            break;
-        case entry::PickColumn::Pack:
-            entries = mPackList;
-            break;
-        case entry::PickColumn::Remark:
-            entries = mBikouList;
-            break;
-        default:
-            break;
-    }
     return {
-        .column = column,
         .categories = mHimokuCand,
-        .entries = std::move(entries),
+        // The list's column and entries are the current cell's.
+        .entries = {},
         // The list of cards commits a card.
         .commitAccount =
             [this](std::string& name, int16_t code) {

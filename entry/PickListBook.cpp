@@ -169,6 +169,42 @@ void PickListBook::EnterPickList(forms::FlexGrid& grid, forms::ComboBox& list,
     if (shift != 1) parts.nextCell();
 }
 
+data::PickList PickListBook::PickEntries(PickColumn column, std::int16_t kind) const {
+    switch (column) {
+        case PickColumn::Account:
+            return AccountEntries(kind);
+        case PickColumn::Unit:
+            return mTaniList;
+        case PickColumn::Pack:
+            return mPackList;
+        case PickColumn::Remark:
+            return mBikouList;
+        default:
+            return {};
+    }
+}
+
+bool PickListBook::FillPickList(forms::ComboBox& list, forms::TextBox& reading, std::int32_t col,
+                                const std::string& text, std::int16_t listKind,
+                                std::int16_t keepText) {
+    if (mFillBusy == -1 || !list.enabled()) return false;
+    list.clear();
+    const PickColumn column = PickColumnAt(col);
+    if (column == PickColumn::Other) return false;
+    list.setMaxLenB(PickTextLimit(column));
+    if (column == PickColumn::Category) {
+        mHimokuCand.clear();
+        if (!rt::Trim(text).empty()) mHimokuCand = CategoriesFor(text);
+        for (const HimokuCand& c : mHimokuCand) list.addItem(rt::Trim(c.name));
+    } else {
+        if (column == PickColumn::Account) mListKind = listKind;
+        FillPickItems(list, PickEntries(column, listKind), text,
+                      column == PickColumn::Account || column == PickColumn::Pack);
+    }
+    if (keepText != 1) SetListText(list, reading, text, mFillBusy, mInputText);
+    return true;
+}
+
 void PickListBook::PickListKeyDown(forms::FlexGrid& grid, forms::ComboBox& list,
                                    const PickListParts& parts, std::int16_t keyCode,
                                    std::int16_t shift) {
@@ -185,7 +221,63 @@ void PickListBook::PickListKeyDown(forms::FlexGrid& grid, forms::ComboBox& list,
 
 void PickListBook::PickListKeyDown(forms::FlexGrid& grid, forms::ComboBox& list,
                                    std::int16_t keyCode, std::int16_t shift) {
-    PickListKeyDown(grid, list, PickParts(), keyCode, shift);
+    PickListParts parts = PickParts();
+    parts.column = PickColumnAt(grid.col());
+    if (parts.column != PickColumn::Category && parts.column != PickColumn::Other)
+        parts.entries = PickEntries(parts.column, mListKind);
+    PickListKeyDown(grid, list, parts, keyCode, shift);
+}
+
+void PickListBook::PickListCellLeft(
+    forms::FlexGrid& grid, forms::ComboBox& list, std::int32_t oldRow, std::int32_t oldCol,
+    const std::function<const std::string*(std::int32_t row)>& lineCategory, std::int16_t& cancel) {
+    if (!grid.enabled()) return;
+    const bool category = PickColumnAt(oldCol) == PickColumn::Category;
+    const auto commitListed = [&] {
+        for (int i = 0; i < list.listCount(); ++i) {
+            if (list.list(i) != mInputText) continue;
+            list.setText(list.list(i));
+            PickListKeyDown(grid, list, kKeyEnter, 1);
+            return true;
+        }
+        return false;
+    };
+    // An open editor would put the refused name back into the cell as it
+    // closes: it is emptied with the cell.
+    const auto emptyEditor = [&] {
+        if (grid.isEditing()) grid.setEditText("");
+    };
+    if (list.visible()) {
+        if (mInputText.empty() || commitListed()) return;
+        if (!category || AskToRegisterCategory(grid, list, 1)) return;
+        cancel = 1;
+        mInputText.clear();
+        emptyEditor();
+        if (oldRow > 0) grid.setTextMatrix(oldRow, oldCol, "");
+        list.setText("");
+        // The keys typed next belong to the emptied list.
+        focusList(list);
+        return;
+    }
+    if (!category || oldRow <= 0) return;
+    const std::string* stored = lineCategory(oldRow);
+    if (stored == nullptr) return;
+    const std::string typed = rt::Trim(grid.textMatrix(oldRow, oldCol));
+    if (typed.empty() || typed == rt::Trim(*stored)) return;
+    list.setTop(-1000);
+    list.setText(typed);
+    if (commitListed() || AskToRegisterCategory(grid, list, 1)) return;
+    cancel = 1;
+    mInputText.clear();
+    emptyEditor();
+    grid.setEditable(forms::kEditNone);
+    grid.setTextMatrix(oldRow, oldCol, "");
+    grid.setEditable(forms::kEditKeyboardMouse);
+    // The keys typed next belong to the emptied cell.
+    if (grid.effectivelyVisible() && grid.effectivelyEnabled()) {
+        grid.setFocus();
+        grid.editCell();
+    }
 }
 
 void PickListBook::PickListKeyUp() {

@@ -52,7 +52,8 @@ void LeavePickListByArrow(forms::ComboBox& list, std::int16_t keyCode,
                           const std::function<void(std::int16_t shift)>& enter,
                           const std::function<void()>& previousCell);
 
-// What each book makes its own in the keys of its list.
+// What the keys of a book's list work with; the book gives what it makes
+// its own, the list's column and entries are the current cell's.
 struct PickListParts {
     PickColumn column = PickColumn::Other;
     // The category matches of the list's last fill.
@@ -92,12 +93,25 @@ class PickListBook : public CategoryNotices,
   protected:
     ~PickListBook() override = default;
 
+    // FillInputList's work on the book's list and its reading capture:
+    // false for a column the list does not edit, or while the list is
+    // filled already or disabled; the book then shows it.
+    bool FillPickList(forms::ComboBox& list, forms::TextBox& reading, std::int32_t col,
+                      const std::string& text, std::int16_t listKind, std::int16_t keepText);
+
     // What each book makes its own: what a grid column edits through the
     // list, the parts of the list's keys at the current cell, and the
     // register windows (modal, with the typed text) of "<<追加>>" in the
     // current column and of an unregistered category.
     virtual PickColumn PickColumnAt(std::int32_t col) const = 0;
     virtual PickListParts PickParts() = 0;
+    // The accounts the account column offers, of kind (0 accounts, 1 asset
+    // accounts, 2 cards).
+    virtual data::PickList AccountEntries(std::int16_t kind) const = 0;
+    // The categories the list offers for a typed name or reading.
+    virtual std::vector<HimokuCand> CategoriesFor(const std::string& text) const = 0;
+    // How many bytes the list takes in a column.
+    virtual int PickTextLimit(PickColumn column) const = 0;
     virtual void ShowRegister(const std::string& typed) = 0;
     virtual void ShowCategoryRegister(const std::string& typed) = 0;
 
@@ -120,6 +134,18 @@ class PickListBook : public CategoryNotices,
     void PickListKeyUp();
     void PickListKeyDown(forms::FlexGrid& grid, forms::ComboBox& list, std::int16_t keyCode,
                          std::int16_t shift);
+    // The cursor is about to leave cell (oldRow, oldCol) of a grid that
+    // holds lines. What was typed into the list (or into the 費目 cell
+    // while the list was hidden, when it is not the name the row's line
+    // already has) is committed when the list holds it; an unregistered
+    // category is offered for the register, and when declined the move is
+    // cancelled (cancel 1) and the cell emptied, editor and list alike, with
+    // the keys back in it. lineCategory gives the category name of a row's
+    // line, nullptr for a row without one.
+    void PickListCellLeft(forms::FlexGrid& grid, forms::ComboBox& list, std::int32_t oldRow,
+                          std::int32_t oldCol,
+                          const std::function<const std::string*(std::int32_t row)>& lineCategory,
+                          std::int16_t& cancel);
     // The question for a category typed that is not registered, and its
     // register; the registered category is committed as Enter with shift
     // (1 stay, 2 on to the next cell) would. False when declined or when no
@@ -141,6 +167,9 @@ class PickListBook : public CategoryNotices,
 
     // The category matches of the list's last fill.
     std::vector<HimokuCand> mHimokuCand;
+    // The units, packaging kinds and remarks the lists offer, as the book
+    // last read them.
+    data::PickList mTaniList, mPackList, mBikouList;
     // The kind of accounts the account column's list shows: 0 accounts,
     // 1 asset accounts, 2 cards (the cash book's only).
     std::int16_t mListKind = 0;
@@ -172,6 +201,9 @@ class PickListBook : public CategoryNotices,
     int mClickedIndex = -1;
 
   private:
+    // The entries the list offers in a column other than the category's;
+    // in the account column those of kind.
+    data::PickList PickEntries(PickColumn column, std::int16_t kind) const;
     void OpenRegister(forms::ComboBox& list);
     void EnterPickList(forms::FlexGrid& grid, forms::ComboBox& list, const PickListParts& parts,
                        std::int16_t shift);

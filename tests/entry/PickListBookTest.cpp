@@ -99,6 +99,7 @@ class EnterBook : public forms::Form, public entry::PickListBook {
     using PickListBook::mCboRightKey;
     using PickListBook::mClickedIndex;
     using PickListBook::mInputText;
+    using PickListBook::PickListCellLeft;
     bool registers = false;
     std::vector<entry::HimokuCand> categories = {{0, 4, 0, 0, "会費", "", 0, 0},
                                                  {1, 4, 0, 0, "会費", "", 0, 0},
@@ -137,6 +138,11 @@ class EnterBook : public forms::Form, public entry::PickListBook {
     void FillInputList(std::int32_t, const std::string&, std::int16_t, std::int16_t) override {}
     entry::PickColumn PickColumnAt(std::int32_t) const override { return column; }
     entry::PickListParts PickParts() override { return parts(column, {}); }
+    data::PickList AccountEntries(std::int16_t) const override { return {}; }
+    std::vector<entry::HimokuCand> CategoriesFor(const std::string&) const override {
+        return categories;
+    }
+    int PickTextLimit(entry::PickColumn) const override { return 20; }
     void ShowRegister(const std::string&) override {}
     void ShowCategoryRegister(const std::string&) override {}
     entry::PickColumn column = entry::PickColumn::Other;
@@ -358,6 +364,58 @@ TEST_F(PickListEnter, AnUnknownRemarkIsOfferedForTheListAndGoesInAnyway) {
         EXPECT_EQ(clickOffDuringQuestion, -1);
         EXPECT_EQ(book.mCboClickOff, 0);
         EXPECT_EQ(book.list.text(), "まとめ買い");
+        book.unload();
+    }
+}
+
+// The cursor leaving a cell: what was typed is committed when the list holds
+// it; an unregistered category declined for the register cancels the move
+// and empties the cell, the open editor and the list alike, so that nothing
+// puts the refused name back. Typed into the list or, the list hidden, into
+// the cell.
+TEST_F(PickListEnter, ACategoryRefusedAsTheCellIsLeftIsEmptiedEverywhere) {
+    struct Case {
+        const char* what;
+        bool listShown;
+        std::string typed;
+        std::int16_t cancel;
+        std::vector<std::string> log;
+    };
+    const Case cases[] = {
+        {"in the list, unregistered", true, "おやつ", 1, {}},
+        {"in the cell, unregistered", false, "おやつ", 1, {}},
+        {"in the list, listed", true, "食費", 0, {"category 食費 1/3"}},
+        {"in the cell, the line's own", false, "食費", 0, {}},
+    };
+    const std::string lineCategory = "食費";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EnterBook book;
+        book.show();
+        book.column = entry::PickColumn::Category;
+        book.list.setVisible(c.listShown);
+        if (c.listShown) {
+            book.list.addItem("食費");
+            book.mInputText = c.typed;
+        }
+        book.grid.setTextMatrix(1, EnterBook::kCol, c.typed);
+        book.grid.editCell();
+        book.grid.setEditText(c.typed);
+        if (c.cancel == 1) driver.expectBox(forms::kNo, "入力された内容は、未登録です。");
+        std::int16_t cancel = 0;
+        book.PickListCellLeft(
+            book.grid, book.list, 1, EnterBook::kCol, [&](std::int32_t) { return &lineCategory; },
+            cancel);
+        EXPECT_EQ(cancel, c.cancel);
+        EXPECT_EQ(book.log, c.log);
+        if (c.cancel == 1) {
+            EXPECT_EQ(book.grid.textMatrix(1, EnterBook::kCol), "");
+            EXPECT_EQ(book.grid.editText(), "") << "the editor keeps the refused name";
+            if (c.listShown) {
+                EXPECT_EQ(book.list.text(), "");
+            }
+            EXPECT_EQ(book.mInputText, "");
+        }
         book.unload();
     }
 }

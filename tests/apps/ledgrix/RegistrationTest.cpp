@@ -183,7 +183,6 @@ TEST_F(Registration, NoLinkIsLeftEmpty) {
         {"cashbook.syukeiKyuyoLine", bool(su.syukeiKyuyoLine)},
         {"cashbook.yosanOf", bool(su.yosanOf)},
         {"cashbook.writePullDateList", bool(su.writePullDateList)},
-        {"cashbook.showNewLedgerWizard", bool(su.showNewLedgerWizard)},
         {"cashbook.loadHimokuList", bool(su.loadHimokuList)},
         {"cashbook.showHimokuList", bool(su.showHimokuList)},
         {"cashbook.hideHimokuList", bool(su.hideHimokuList)},

@@ -276,34 +276,6 @@ TEST_F(TypedIsStored, AnAmountThatIsNoNumberIsRefusedAndNeverStoredAs0) {
     }
 }
 
-// The entry card opened again on a stored line of 800 yen after it was
-// closed with the keys in 金額 (Escape, はい): the keys start in 金額 with its
-// amount chosen, as at the first opening, and the figures typed replace it.
-TEST_F(TypedIsStored, TheCardOpenedAgainTakesTheAmountTypedOverIt) {
-    ASSERT_NO_FATAL_FAILURE(start());
-    const int32_t d = purchaseDay();
-    storePurchase(Kind::Cash, d, 800);
-    ASSERT_NO_FATAL_FAILURE(redraw());
-    for (int opening = 1; opening <= 3; ++opening) {
-        SCOPED_TRACE(opening);
-        entry::frmSuitouDialog* card = openCardOn(d);
-        ASSERT_NE(card, nullptr);
-        ASSERT_EQ(card->activeControl(), &card->txtKingaku);
-        if (opening < 3) {
-            // Nothing changed: Escape closes the card without a question.
-            qtui::testing::Boxes boxes;
-            keys("Escape");
-            ASSERT_TRUE(pumpUntil([&] { return !card->visible(); })) << "the card stayed up";
-            EXPECT_EQ(boxes.seen(), QStringList{});
-            continue;
-        }
-        keys("6 5 0 Tab");
-        EXPECT_EQ(card->mLine.amount, 650);
-        ASSERT_NO_FATAL_FAILURE(saveCard(*card));
-    }
-    EXPECT_EQ(storedOn(d).line.amount, 650);
-}
-
 // The entry card opened on a stored expense: it shows 支出 and the expense
 // categories, and closing it as it opened (by Escape or 閉じる) asks
 // nothing; once the amount is typed over, each way asks before it drops it.

@@ -17,7 +17,7 @@
 #include "cashbook/frmSuitouG.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Format.h"
-#include "tests/apps/ledgrix/desktop/DesktopScreen.h"
+#include "tests/apps/ledgrix/desktop/BookScreen.h"
 #include "tests/support/LedgerCheck.h"
 
 namespace compositionsleft {
@@ -25,61 +25,15 @@ namespace {
 
 using qtui::testing::pumpUntil;
 
-// One of the two books, and where its cells are.
-struct Book {
-    const char* name;
-    int16_t tab;
-    std::function<forms::FlexGrid&(forms::Form&)> grid;
-    std::function<forms::ComboBox&(forms::Form&)> list;
-    // 日付順 in the cash book, 再表示 in the bank book: the book saves what
-    // was typed and shows the same lines again, as read from its files.
-    std::function<forms::CommandButton&(forms::Form&)> save;
-    // The arrow to the next month, which saves too.
-    std::function<forms::CommandButton&(forms::Form&)> nextMonth;
-    int32_t himoku, amount, bikou, income;
-};
+using desktoptest::Book;
+using desktoptest::books;
 
-std::vector<Book> books() {
-    return {
-        {"frmSuitouG", 0,
-         [](forms::Form& f) -> forms::FlexGrid& {
-             return dynamic_cast<cashbook::frmSuitouG&>(f).grdSuitou;
-         },
-         [](forms::Form& f) -> forms::ComboBox& {
-             return dynamic_cast<cashbook::frmSuitouG&>(f).cboInput;
-         },
-         [](forms::Form& f) -> forms::CommandButton& {
-             return dynamic_cast<cashbook::frmSuitouG&>(f).cmdSuitouRedraw;
-         },
-         [](forms::Form& f) -> forms::CommandButton& {
-             return dynamic_cast<cashbook::frmSuitouG&>(f).cmdMonth(1);
-         },
-         cashbook::ColOf(cashbook::Item::Himoku), cashbook::ColOf(cashbook::Item::Sisyutu),
-         cashbook::ColOf(cashbook::Item::Bikou), cashbook::ColOf(cashbook::Item::Syunyu)},
-        {"frmSuitouK", 1,
-         [](forms::Form& f) -> forms::FlexGrid& {
-             return dynamic_cast<bankbook::frmSuitouK&>(f).grdSuitou;
-         },
-         [](forms::Form& f) -> forms::ComboBox& {
-             return dynamic_cast<bankbook::frmSuitouK&>(f).cboInput;
-         },
-         [](forms::Form& f) -> forms::CommandButton& {
-             return dynamic_cast<bankbook::frmSuitouK&>(f).cmdSuitouRedraw;
-         },
-         [](forms::Form& f) -> forms::CommandButton& {
-             return dynamic_cast<bankbook::frmSuitouK&>(f).ssBtnMonth(1);
-         },
-         bankbook::ColOf(bankbook::Col::Himoku), bankbook::ColOf(bankbook::Col::Sisyutu),
-         bankbook::ColOf(bankbook::Col::Bikou), bankbook::ColOf(bankbook::Col::Syunyu)},
-    };
-}
-
-class CompositionsLeft : public desktoptest::DesktopScreen {
+class CompositionsLeft : public desktoptest::BookScreen {
   protected:
-    CompositionsLeft() : DesktopScreen("compositions-left") {}
+    CompositionsLeft() : BookScreen("compositions-left") {}
 
     void SetUp() override {
-        DesktopScreen::SetUp();
+        BookScreen::SetUp();
         // An expense category the X server's keys type.
         seedCategories({{1, 0, 1, 0, 0, 1, "rice", "rice"}});
         accounts::KouzaRec bank;
@@ -92,47 +46,6 @@ class CompositionsLeft : public desktoptest::DesktopScreen {
                   "[出納帳]\r\n表示=0\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
     }
 
-    // The book on the screen, from its tab.
-    forms::Form& open(const Book& b) {
-        realClick(shell::gFrmMain->ImgMainTabIcon(b.tab));
-        forms::Form* view = nullptr;
-        EXPECT_TRUE(pumpUntil([&] {
-            view = forms::runtime().findForm(b.name);
-            return view != nullptr && view->visible();
-        })) << b.name;
-        // The bank book shows the account, so that a line typed there is
-        // the account's: a line of no account is not stored.
-        if (auto* bank = dynamic_cast<bankbook::frmSuitouK*>(view);
-            bank != nullptr && bank->cboKouza.listIndex() == 0)
-            bank->cboKouza.setListIndex(1);
-        return *view;
-    }
-    void clickCell(forms::FlexGrid& grid, int32_t row, int32_t col) {
-        const forms::CellBox box = grid.cellRect(row, col);
-        const int k = forms::kTwipsPerPixel;
-        const QPoint at = viewOf(grid)->mapToGlobal(
-            QPoint((box.left + box.width / 2) / k, (box.top + box.height / 2) / k));
-        desktop().clickAt(at.x(), at.y());
-    }
-    void realClick(forms::Control& c) {
-        QWidget* w = viewOf(c);
-        ASSERT_NE(w, nullptr) << c.name();
-        const QPoint at = w->mapToGlobal(w->rect().center());
-        desktop().clickAt(at.x(), at.y());
-    }
-    void enterCell(forms::FlexGrid& grid, forms::ComboBox& list, int32_t row, int32_t col) {
-        clickCell(grid, row, col);
-        ASSERT_TRUE(pumpUntil([&] {
-            return grid.row() == row && grid.col() == col && list.visible() && list.hasFocus();
-        })) << "cell "
-            << grid.row() << "," << grid.col() << ", list shown " << list.visible() << ", focused "
-            << list.hasFocus();
-    }
-    static int32_t freeRow(forms::FlexGrid& grid, int32_t himoku) {
-        int32_t row = 1;
-        while (row < grid.rows() - 1 && !rt::Trim(grid.textMatrix(row, himoku)).empty()) ++row;
-        return row;
-    }
     // The row that shows an amount of the book's expense column.
     static int32_t rowOf(forms::FlexGrid& grid, int32_t amountCol, int32_t amount) {
         const std::string shown = rt::Format(amount, "###,###,###");
@@ -161,7 +74,7 @@ class CompositionsLeft : public desktoptest::DesktopScreen {
         clickCell(grid, row, b.amount);
         desktop().type(std::to_string(amount));
         desktop().keys("Return");
-        realClick(b.save(view));
+        realClick(b.redraw(view));
         EXPECT_TRUE(pumpUntil([&] { return storedOf(amount).size() == 1; }))
             << "the line of " << amount << " was never saved";
         return rowOf(grid, b.amount, amount);
@@ -220,7 +133,7 @@ TEST_F(CompositionsLeft, ACategoryCellEmptiedAndLeftKeepsTheLinesCategory) {
             EXPECT_EQ(rt::Trim(grid.textMatrix(row, b.himoku)), "rice");
             EXPECT_EQ(rt::Trim(grid.textMatrix(row, b.income)), "");
 
-            realClick(b.save(view));
+            realClick(b.redraw(view));
             const auto stored = storedOf(amount);
             EXPECT_EQ(stored.size(), 1U) << "the line of " << amount << " is gone from the file";
             for (const data::SuitouLine& l : stored) {
@@ -266,13 +179,13 @@ TEST_F(CompositionsLeft, ARemarkCompositionLeftByAClickIsStored) {
                     ASSERT_TRUE(pumpUntil([&] { return grid.col() == b.amount; }));
                     EXPECT_EQ(rt::Trim(grid.textMatrix(row, b.bikou)), "かいもの");
                     desktop().resetInputMethod();
-                    realClick(b.save(view));
+                    realClick(b.redraw(view));
                     break;
                 case Away::Tab:
                     realClick(shell::gFrmMain->ImgMainTabIcon(b.tab == 0 ? 1 : 0));
                     desktop().resetInputMethod();
                     // The book went with its tab: the one shown again saves.
-                    realClick(b.save(open(b)));
+                    realClick(b.redraw(open(b)));
                     break;
                 case Away::Month:
                     realClick(b.nextMonth(view));

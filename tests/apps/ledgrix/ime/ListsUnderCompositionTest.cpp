@@ -15,7 +15,7 @@
 #include "cashbook/frmSuitouG.h"
 #include "entry/frmSuitouDialog.h"
 #include "platform/base/Bytes.h"
-#include "tests/apps/ledgrix/desktop/DesktopScreen.h"
+#include "tests/apps/ledgrix/desktop/BookScreen.h"
 #include "tests/support/LedgerCheck.h"
 
 namespace listsundercomposition {
@@ -23,54 +23,22 @@ namespace {
 
 using qtui::testing::pumpUntil;
 
-// One of the two books, and where its cells are.
-struct Book {
-    const char* name;
-    int16_t tab;
-    std::function<forms::FlexGrid&(forms::Form&)> grid;
-    std::function<forms::ComboBox&(forms::Form&)> list;
-    // The button that has the book save what was typed: the next day in the
-    // cash book's day view, 再表示 in the bank book.
-    std::function<forms::CommandButton&(forms::Form&)> save;
-    int32_t himoku, amount, bikou;
-};
+using desktoptest::Book;
+using desktoptest::books;
 
-// The columns are the books' as the program has loaded them.
-std::vector<Book> books() {
-    return {
-        {"frmSuitouG", 0,
-         [](forms::Form& f) -> forms::FlexGrid& {
-             return dynamic_cast<cashbook::frmSuitouG&>(f).grdSuitou;
-         },
-         [](forms::Form& f) -> forms::ComboBox& {
-             return dynamic_cast<cashbook::frmSuitouG&>(f).cboInput;
-         },
-         [](forms::Form& f) -> forms::CommandButton& {
-             return dynamic_cast<cashbook::frmSuitouG&>(f).cmdDay(1);
-         },
-         cashbook::ColOf(cashbook::Item::Himoku), cashbook::ColOf(cashbook::Item::Sisyutu),
-         cashbook::ColOf(cashbook::Item::Bikou)},
-        {"frmSuitouK", 1,
-         [](forms::Form& f) -> forms::FlexGrid& {
-             return dynamic_cast<bankbook::frmSuitouK&>(f).grdSuitou;
-         },
-         [](forms::Form& f) -> forms::ComboBox& {
-             return dynamic_cast<bankbook::frmSuitouK&>(f).cboInput;
-         },
-         [](forms::Form& f) -> forms::CommandButton& {
-             return dynamic_cast<bankbook::frmSuitouK&>(f).cmdSuitouRedraw;
-         },
-         bankbook::ColOf(bankbook::Col::Himoku), bankbook::ColOf(bankbook::Col::Sisyutu),
-         bankbook::ColOf(bankbook::Col::Bikou)},
-    };
+// The button that has the book save what was typed: the next day in the
+// cash book's day view, where 日付順 is not shown; 再表示 in the bank book.
+forms::CommandButton& saveButton(const Book& b, forms::Form& view) {
+    if (auto* cash = dynamic_cast<cashbook::frmSuitouG*>(&view)) return cash->cmdDay(1);
+    return b.redraw(view);
 }
 
-class ListsUnderComposition : public desktoptest::DesktopScreen {
+class ListsUnderComposition : public desktoptest::BookScreen {
   protected:
-    ListsUnderComposition() : DesktopScreen("lists-under-composition") {}
+    ListsUnderComposition() : BookScreen("lists-under-composition") {}
 
     void SetUp() override {
-        DesktopScreen::SetUp();
+        BookScreen::SetUp();
         // Three expense categories whose readings begin alike, and one
         // whose name the X server's keys type.
         seedCategories({{1, 0, 1, 0, 0, 1, "食費", "しょくひ"},
@@ -86,49 +54,6 @@ class ListsUnderComposition : public desktoptest::DesktopScreen {
                   "[出納帳]\r\n表示=1\r\n入力モード=0\r\n[電卓]\r\n使用=0\r\n");
     }
 
-    // The book on the screen, from its tab.
-    forms::Form& open(const Book& b) {
-        realClick(shell::gFrmMain->ImgMainTabIcon(b.tab));
-        forms::Form* view = nullptr;
-        EXPECT_TRUE(pumpUntil([&] {
-            view = forms::runtime().findForm(b.name);
-            return view != nullptr && view->visible();
-        })) << b.name;
-        // The bank book shows the account, so that a line typed there is
-        // the account's: a line of no account is not stored.
-        if (auto* bank = dynamic_cast<bankbook::frmSuitouK*>(view);
-            bank != nullptr && bank->cboKouza.listIndex() == 0)
-            bank->cboKouza.setListIndex(1);
-        return *view;
-    }
-    void clickCell(forms::FlexGrid& grid, int32_t row, int32_t col) {
-        const forms::CellBox box = grid.cellRect(row, col);
-        const int k = forms::kTwipsPerPixel;
-        const QPoint at = viewOf(grid)->mapToGlobal(
-            QPoint((box.left + box.width / 2) / k, (box.top + box.height / 2) / k));
-        desktop().clickAt(at.x(), at.y());
-    }
-    void realClick(forms::Control& c) {
-        QWidget* w = viewOf(c);
-        ASSERT_NE(w, nullptr) << c.name();
-        const QPoint at = w->mapToGlobal(w->rect().center());
-        desktop().clickAt(at.x(), at.y());
-    }
-    // The cell's list box placed in it, with the keys.
-    void enterCell(forms::FlexGrid& grid, forms::ComboBox& list, int32_t row, int32_t col) {
-        clickCell(grid, row, col);
-        ASSERT_TRUE(pumpUntil([&] {
-            return grid.row() == row && grid.col() == col && list.visible() && list.hasFocus();
-        })) << "cell "
-            << grid.row() << "," << grid.col() << ", list shown " << list.visible() << ", focused "
-            << list.hasFocus();
-    }
-    // The first row without a category.
-    static int32_t freeRow(forms::FlexGrid& grid, int32_t himoku) {
-        int32_t row = 1;
-        while (row < grid.rows() - 1 && !rt::Trim(grid.textMatrix(row, himoku)).empty()) ++row;
-        return row;
-    }
     static std::vector<std::string> items(const forms::ComboBox& list) {
         std::vector<std::string> shown;
         for (int i = 0; i < list.listCount(); ++i) shown.push_back(rt::Trim(list.list(i)));
@@ -197,7 +122,7 @@ TEST_F(ListsUnderComposition, ACategoryTypedByItsReadingIsFoundConvertedAndEnter
         clickCell(grid, 1, b.amount);
         desktop().type(std::to_string(amount));
         desktop().keys("Return");
-        realClick(b.save(view));
+        realClick(saveButton(b, view));
         EXPECT_TRUE(lineOnFile([&](const data::SuitouLine& l) {
             return l.amount == amount && l.kind == 1 && l.code1 == 1;
         })) << "no line of 食費 for "
@@ -257,7 +182,7 @@ TEST_F(ListsUnderComposition, ARemarkTypedInJapaneseIsStoredConverted) {
             desktop().keys("Return");
             ASSERT_TRUE(pumpUntil([&] { return rt::Trim(grid.textMatrix(row, b.bikou)) == word; }))
                 << grid.textMatrix(row, b.bikou);
-            realClick(b.save(view));
+            realClick(saveButton(b, view));
             EXPECT_TRUE(lineOnFile([&](const data::SuitouLine& l) {
                 return l.amount == amount && rt::Trim(l.bikou) == word;
             })) << "no line of "
