@@ -261,17 +261,47 @@ struct AccountDays : DayMemo<std::vector<std::pair<int16_t, DaySum>>> {
 
     // False when a balance would have saturated: the walk then decides.
     bool sumThrough(int32_t limitDate, const std::vector<data::KouzaEntry>& accounts, int16_t n,
-                    std::vector<int32_t>& balances) const {
+                    std::vector<int32_t>& balances) {
         openingBalances(accounts, n, balances);
+        std::vector<int16_t> codes(static_cast<std::size_t>(std::max<int16_t>(n, 0)));
+        for (std::size_t i = 0; i < codes.size() && i < accounts.size(); ++i)
+            codes[i] = accounts[i].code;
+        Partial next{true, version, from, limitDate, std::move(codes), balances, {}};
+        int32_t d = from;
+        // The days up to the last sum asked are the same while the memo's
+        // version and first day are, and so is their sum from the same
+        // accounts: the trend asks each month's end in turn, and summing
+        // from the year's start again for each read the day tables of the
+        // months before up to twelve times.
+        if (partial.valid && partial.version == version && partial.from == from &&
+            partial.through <= limitDate && partial.through <= through &&
+            partial.opening == next.opening && partial.codes == next.codes) {
+            balances = partial.balances;
+            d = partial.through + 1;
+        }
         const BalanceSlots slots(accounts, n, balances);
-        for (int32_t d = from; d <= limitDate; ++d) {
+        for (; d <= limitDate; ++d) {
             for (const auto& [code, sum] : day(d)) {
                 int32_t* balance = slots.of(code);
                 if (balance != nullptr && !sum.addTo(*balance)) return false;
             }
         }
+        next.balances = balances;
+        partial = std::move(next);
         return true;
     }
+
+  private:
+    struct Partial {
+        bool valid = false;
+        btr::FileVersion version;
+        int32_t from = 0;
+        int32_t through = 0;
+        std::vector<int16_t> codes;
+        std::vector<int32_t> opening;
+        std::vector<int32_t> balances;
+    };
+    Partial partial;
 };
 
 AccountDays& accountDays() {

@@ -17,7 +17,7 @@ namespace detail {
 class Cursor {
   public:
     explicit Cursor(std::shared_ptr<FileHandle> f)
-        : file(std::move(f)), abortSeen(file->abortCount()) {}
+        : file(std::move(f)), abortSeen(file->abortCount()), maxBatch(maxBatchOf(file->spec())) {}
 
     std::shared_ptr<FileHandle> file;
     int64_t current = 0;  // record id; 0 = no current record
@@ -48,6 +48,19 @@ class Cursor {
 
     static constexpr int kFirstBatch = 8;
     static constexpr int kMaxBatch = 512;
+    // The rows read ahead are copied into the cursor's buffer and out again
+    // to the caller. A batch larger than the first-level cache wrote each row
+    // to memory that had left the cache since the batch before, and the copy
+    // out read it back from further still: a walk moved its rows through
+    // memory twice where SQLite's own reader touches only its pages. A batch
+    // of this many bytes stays in the cache between batches; the few more
+    // positionings it takes cost less than the misses did.
+    static constexpr std::size_t kAheadBytes = 12 * 1024;
+    static int maxBatchOf(const FileSpec& spec) {
+        const std::size_t perRow = std::size_t{spec.recordLength} + ScanRows::kRowOverhead;
+        return std::clamp(static_cast<int>(kAheadBytes / perRow), kFirstBatch, kMaxBatch);
+    }
+    const int maxBatch;
 
     // An abort that undid writes to this file leaves every block without position.
     void checkAbort() {
@@ -264,7 +277,7 @@ int16_t doPositioningGet(Cursor& c, int16_t op, void* data, uint32_t& dataLen, K
     // wanted, as many again as a day scan delivered.
     const bool withinValue = op == kOpGetEqual;
     const Scan how = withinValue ? Scan::Equal : scanFor(op);
-    const int expected = std::min(c.stepsSincePositioning, Cursor::kMaxBatch);
+    const int expected = std::min(c.stepsSincePositioning, c.maxBatch);
     const int limit = 1 + expected;
     // Read before the scan: a commit in between then shows as a change.
     const uint32_t counter = limit > 1 ? c.file->commitCounter() : 0;
@@ -286,8 +299,8 @@ int16_t doPositioningGet(Cursor& c, int16_t op, void* data, uint32_t& dataLen, K
     // walk that goes on past them mostly ends a few rows later (a month's
     // items, a kind's days), so the next batch starts small and doubles from
     // there instead of reading twice the last walk again.
-    c.batch = limit > 1 ? std::clamp(limit / 8, Cursor::kFirstBatch, Cursor::kMaxBatch)
-                        : Cursor::kFirstBatch;
+    c.batch =
+        limit > 1 ? std::clamp(limit / 8, Cursor::kFirstBatch, c.maxBatch) : Cursor::kFirstBatch;
     keepAhead(c, 1, limit, c.positionedForward, counter, withinValue);
     return deliver(c, c.ahead.front(), keyNo, data, dataLen, key);
 }
@@ -333,7 +346,7 @@ int16_t doPositioningGet(Cursor& c, int16_t op, void* data, uint32_t& dataLen, K
         break;
     }
     const int asked = c.batch;
-    c.batch = std::min(c.batch * 2, Cursor::kMaxBatch);
+    c.batch = std::min(c.batch * 2, c.maxBatch);
     keepAhead(c, 0, asked, forward, counter, withinValue);
     return kOk;
 }

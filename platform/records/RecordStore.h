@@ -44,6 +44,8 @@ struct RowRef {
 // them only stepped over.
 class ScanRows {
   public:
+    // The bookkeeping a row takes beside its record.
+    static constexpr std::size_t kRowOverhead = 32;
     std::size_t size() const { return entries_.size(); }
     bool empty() const { return entries_.empty(); }
     void clear() {
@@ -74,6 +76,7 @@ class ScanRows {
         std::size_t at;
         std::size_t size;
     };
+    static_assert(sizeof(Entry) == kRowOverhead);
     void grow(std::size_t more);
 
     std::vector<Entry> entries_;

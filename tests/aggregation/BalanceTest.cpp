@@ -350,6 +350,48 @@ TEST_F(EngineTest, AccountBalancesBeforeADayFollowEveryChangeToTheLinesUpToIt) {
     }
 }
 
+// Asked in turn (the trend asks each month's end), each answer is the one
+// asked alone would give, whichever table and day the ask before had.
+TEST_F(EngineTest, BalancesAskedInTurnFollowEachAsksTableAndDay) {
+    addLine(accountLine(1, 3, day(2002, 6, 3), 100, 1));
+    addLine(accountLine(0, 3, day(2002, 6, 10), 50, 2));
+    addLine(accountLine(1, 3, day(2002, 7, 2), 7, 1));
+    addLine(accountLine(0, 3, day(2002, 8, 9), 3, 2));
+    const auto table = accountTable({{1, 500}, {2, 500}});
+    struct Ask {
+        const char* what;
+        int32_t limit;
+        std::vector<data::KouzaEntry> accounts;
+        int16_t count;
+        std::vector<int32_t> expected;
+    } asks[] = {
+        {"June", day(2002, 6, 30), table, 2, {400, 550, 0}},
+        {"July after June", day(2002, 7, 31), table, 2, {393, 550, 0}},
+        {"June after July", day(2002, 6, 30), table, 2, {400, 550, 0}},
+        {"July, other opening balances",
+         day(2002, 7, 31),
+         accountTable({{1, 600}, {2, 500}}),
+         2,
+         {493, 550, 0}},
+        {"August, the same balances under swapped codes",
+         day(2002, 8, 31),
+         accountTable({{2, 600}, {1, 500}}),
+         2,
+         {653, 393, 0}},
+        {"August, fewer accounts", day(2002, 8, 31), table, 1, {393, 0}},
+        {"August, the first table again", day(2002, 8, 31), table, 2, {393, 553, 0}},
+    };
+    for (const Ask& a : asks) {
+        std::vector<int32_t> balances;
+        aggregation::SyukeiKouzaZandaka(a.limit, a.accounts, a.count, balances);
+        EXPECT_EQ(balances, a.expected) << a.what;
+    }
+    addLine(accountLine(0, 3, day(2002, 5, 5), 1000, 1));
+    std::vector<int32_t> balances;
+    aggregation::SyukeiKouzaZandaka(day(2002, 8, 31), table, 2, balances);
+    EXPECT_EQ(balances, (std::vector<int32_t>{1393, 553, 0})) << "the same ask after a write";
+}
+
 // A run that sums each month by date and then asks the balances at its end
 // (the annual trend) gets the balances the walk by the account key gives,
 // whatever order the lines of a day stand in under either key.
