@@ -279,10 +279,10 @@ int16_t doPositioningGet(Cursor& c, int16_t op, void* data, uint32_t& dataLen, K
     const Scan how = withinValue ? Scan::Equal : scanFor(op);
     const int expected = std::min(c.stepsSincePositioning, c.maxBatch);
     const int limit = 1 + expected;
-    // Read before the scan: a commit in between then shows as a change.
-    const uint32_t counter = limit > 1 ? c.file->commitCounter() : 0;
+    uint32_t counter = 0;
     c.settleImage();
-    const int16_t st = c.file->scan(keyNo, how, image, 0, limit, c.ahead);
+    const int16_t st =
+        c.file->scan(keyNo, how, image, 0, limit, c.ahead, limit > 1 ? &counter : nullptr);
     if (st != kOk) {
         c.dropAhead();
         return st;
@@ -329,11 +329,11 @@ int16_t doPositioningGet(Cursor& c, int16_t op, void* data, uint32_t& dataLen, K
     const bool sameWay = forward && c.aheadForward && c.aheadWithinValue;
     bool withinValue = sameWay && !c.aheadToEnd;
     if (sameWay && c.aheadToEnd) c.batch = 1;
-    const uint32_t counter = c.file->commitCounter();
+    uint32_t counter = 0;
     c.settleImage();
     for (;;) {
         const Scan how = withinValue ? Scan::Within : forward ? Scan::After : Scan::Before;
-        const int16_t st = c.file->scan(keyNo, how, c.image, c.seq, c.batch, c.ahead);
+        const int16_t st = c.file->scan(keyNo, how, c.image, c.seq, c.batch, c.ahead, &counter);
         if (st != kOk) {
             c.dropAhead();
             return st;

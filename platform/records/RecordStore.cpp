@@ -764,8 +764,13 @@ void ScanRows::grow(std::size_t more) {
 }
 
 int16_t FileHandle::scan(int key, Scan how, const std::string& image, int64_t seq, int limit,
-                         ScanRows& rows) {
+                         ScanRows& rows, uint32_t* counter) {
     holdRead();
+    // Outside a read run the counter is read before the rows, so that a
+    // commit in between shows as a change. Inside one it is read under the
+    // run's lock once the rows are (below): read before them as well, it cost
+    // the first positioning of every run a system call.
+    if (counter != nullptr && !reading_) *counter = commitCounter();
     StatementRun run(reader(), static_cast<std::size_t>(key), how);
     if (!run.ready()) return run.status();
     const KeyDef& def = spec_.keys[static_cast<std::size_t>(key)];
@@ -809,6 +814,7 @@ int16_t FileHandle::scan(int key, Scan how, const std::string& image, int64_t se
         runCounter_ = commitCounter();
         runCounterKnown_ = true;
     }
+    if (counter != nullptr && counterHeld()) *counter = runCounter_;
     return rc == SQLITE_DONE ? kOk : run.status();
 }
 

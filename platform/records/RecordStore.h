@@ -118,8 +118,10 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     const std::string& owner() const { return owner_; }
     int16_t setOwner(const std::string& owner);
 
+    // counter, when given, takes the commit counter the rows were read under
+    // (see commitCounter).
     int16_t scan(int key, Scan how, const std::string& image, int64_t seq, int limit,
-                 ScanRows& rows);
+                 ScanRows& rows, uint32_t* counter = nullptr);
     int16_t stepFirst(Row& row);
 
     // Writes. record is what is stored; image and seq come back for key.
