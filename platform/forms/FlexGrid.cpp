@@ -263,9 +263,8 @@ std::int32_t FlexGrid::clientHeight() const {
 
 std::int32_t FlexGrid::clientWidth() const {
     std::int32_t inner = width() - 2 * kBorderTwips;
-    std::int32_t totalHeight = 0;
-    for (std::int32_t r = 0; r < rows(); ++r) totalHeight += model_.rowHeight(r);
-    bool vertical = (s_.scrollBars & kScrollVertical) && totalHeight > height() - 2 * kBorderTwips;
+    bool vertical =
+        (s_.scrollBars & kScrollVertical) && model_.totalRowHeight() > height() - 2 * kBorderTwips;
     return inner - (vertical ? kScrollBarTwips : 0);
 }
 

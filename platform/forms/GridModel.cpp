@@ -77,11 +77,15 @@ GridModel::GridModel() {
 
 void GridModel::setRows(int n) {
     n = std::max(n, 0);
-    while (rows() > n) rows_.pop_back();
+    while (rows() > n) {
+        totalRowHeight_ -= rowHeight(rows() - 1);
+        rows_.pop_back();
+    }
     // A jump (a month filled at once) gets its rows exactly; a row added at a
     // time still grows the store geometrically.
     const auto wanted = static_cast<std::size_t>(n);
     if (wanted > rows_.capacity()) rows_.reserve(std::max(wanted, rows_.capacity() * 3 / 2));
+    totalRowHeight_ += static_cast<int64_t>(wanted - rows_.size()) * kDefaultRowHeight;
     rows_.resize(wanted);
 }
 
@@ -234,7 +238,9 @@ int GridModel::rowHeight(int r) const {
 void GridModel::setRowHeight(int r, int twips) {
     if (r == -1) {
         for (GridRow& row : rows_) row.height = std::max(twips, 0);
+        totalRowHeight_ = int64_t{rows()} * std::max(twips, 0);
     } else if (r >= 0 && r < rows()) {
+        totalRowHeight_ += std::max(twips, 0) - rowHeight(r);
         rows_[r].height = std::max(twips, 0);
     }
 }
@@ -303,10 +309,13 @@ void GridModel::addItem(std::string_view tabText, int at) {
         if (!fields[c].empty()) row.texts.emplace_back(static_cast<int>(c), fields[c]);
     if (at < 0 || at > rows()) at = rows();
     rows_.insert(rows_.begin() + at, std::move(row));
+    totalRowHeight_ += kDefaultRowHeight;
 }
 
 void GridModel::removeItem(int r) {
-    if (r >= 0 && r < rows()) rows_.erase(rows_.begin() + r);
+    if (r < 0 || r >= rows()) return;
+    totalRowHeight_ -= rowHeight(r);
+    rows_.erase(rows_.begin() + r);
 }
 
 bool GridModel::isSelected(int r) const {

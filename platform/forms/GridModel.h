@@ -101,7 +101,11 @@ class GridModel {
     // Geometry.
     int rowHeight(int r) const;
     void setRowHeight(int r, int twips);  // r = -1 sets every row
-    int colWidth(int c) const;            // 0 when hidden
+    // The rows' heights added up, kept as they change: a month's grid asked
+    // it for every cell drawn in its last column (whether the rows need a
+    // scroll bar), and each time it read the height of every row.
+    int64_t totalRowHeight() const { return totalRowHeight_; }
+    int colWidth(int c) const;  // 0 when hidden
     int storedColWidth(int c) const;
     void setColWidth(int c, int twips);  // c = -1 sets every column
     bool colHidden(int c) const;
@@ -136,6 +140,7 @@ class GridModel {
 
     std::vector<GridRow> rows_;
     std::vector<GridColumn> cols_;
+    int64_t totalRowHeight_ = 0;
 };
 
 // Reads a number the way the grid's ValueMatrix does: blanks and "," ignored, a sign, digits,

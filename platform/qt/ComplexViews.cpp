@@ -154,11 +154,7 @@ class GridView : public ControlView {
         for (std::int32_t c = 0; c < grid_.cols(); ++c) w += grid_.model().colWidth(c);
         return w;
     }
-    std::int32_t totalHeight() const {
-        std::int32_t h = 0;
-        for (std::int32_t r = 0; r < grid_.rows(); ++r) h += grid_.model().rowHeight(r);
-        return h;
-    }
+    std::int64_t totalHeight() const { return grid_.model().totalRowHeight(); }
     // The same rule as the grid's own client size.
     bool vertical() const {
         return (grid_.scrollBars() & forms::kScrollVertical) &&

@@ -1,6 +1,9 @@
 // The grid's cell store: FormatString, numbers, row lists, cell ranges, Clear and Sort.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "platform/forms/GridModel.h"
 
 namespace forms {
@@ -26,6 +29,34 @@ TEST(GridModel, FormatStringSetsColumnsHeadersAlignmentAndWidths) {
     EXPECT_EQ(m.colWidth(1), 4 * 90 + 120);  // two double-byte characters
     EXPECT_EQ(m.colWidth(0), GridModel::kDefaultColWidth);
     EXPECT_EQ(column(m, 0), (std::vector<std::string>{"", "一", "二"}));
+}
+
+// The total height is kept as the rows change rather than added up when
+// asked: after every change it is still the sum of the rows' heights.
+TEST(GridModel, TotalRowHeightFollowsEveryChangeOfTheRows) {
+    GridModel m;
+    m.setCols(2);
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"rows added", [&] { m.setRows(6); }},
+        {"one row's height", [&] { m.setRowHeight(2, 400); }},
+        {"a height below zero", [&] { m.setRowHeight(3, -50); }},
+        {"a row out of range", [&] { m.setRowHeight(9, 700); }},
+        {"an item inserted", [&] { m.addItem("a\tb", 1); }},
+        {"an item appended", [&] { m.addItem("c", -1); }},
+        {"a row of its own height removed", [&] { m.removeItem(3); }},
+        {"a row out of range removed", [&] { m.removeItem(40); }},
+        {"rows dropped from the end", [&] { m.setRows(3); }},
+        {"every row's height", [&] { m.setRowHeight(-1, 300); }},
+        {"rows added after", [&] { m.setRows(5); }},
+        {"rows sorted", [&] { m.sortRows(0, 4, 0); }},
+        {"no rows", [&] { m.setRows(0); }},
+    };
+    for (const auto& [what, change] : steps) {
+        change();
+        int64_t sum = 0;
+        for (int r = 0; r < m.rows(); ++r) sum += m.rowHeight(r);
+        EXPECT_EQ(m.totalRowHeight(), sum) << what;
+    }
 }
 
 TEST(GridModel, ValueMatrixReadsFormattedNumbers) {
