@@ -94,7 +94,7 @@ class KeysComeBack : public desktoptest::DesktopScreen {
             desktop().type("5");
             desktop().keys("Return");
         }
-        desktop().type("rice");
+        desktop().typeLetters("rice");
         desktop().keys("Return");
         if (!pumpUntil([&] { return pad.loaded() && pad.visible(); }) || grid.col() != b.amount ||
             !desktop().activates(top(pad)))
@@ -189,7 +189,7 @@ TEST_F(KeysComeBack, AnAmountTypedAfterEscapeOnTheCalculatorOfAClickedCellIsStor
                 // The next line's category by keys, its calculator closed
                 // the same way.
                 clickCell(grid, 2, b.himoku);
-                desktop().type("rice");
+                desktop().typeLetters("rice");
                 desktop().keys("Return");
                 ASSERT_TRUE(pumpUntil(padUp) && desktop().activates(top(pad))) << where;
                 ASSERT_TRUE(escaped()) << where;
