@@ -237,6 +237,9 @@ void frmKyuyo::StartInput(int16_t grid) {
     forms::FlexGrid& g = grdKyuyo(grid);
     const int16_t item = ItemOfRow(grid, g.row());
     if (item < 0) return;
+    // An amount takes figures, whether the grid or the calculator takes
+    // them: keys the grid hands the calculator must not become a composition.
+    shell::SetImeOpen(g.hWnd(), 0);
     if (shell::gCalcFlg != 0) {
         g.setEditable(forms::kEditNone);
         std::string value = g.text();
@@ -254,7 +257,6 @@ void frmKyuyo::StartInput(int16_t grid) {
     // Typed figures open the amount again, as in the books, once Return has
     // taken the last one.
     g.setEditable(forms::kEditKeyboard);
-    shell::SetImeOpen(g.hWnd(), 0);
     g.editCell();
 }
 

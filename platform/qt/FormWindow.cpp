@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -100,6 +102,27 @@ bool isKana(const QString& text) {
         const ushort u = ch.unicode();
         return (u >= 0x3041 && u <= 0x30FF) || (u >= 0xFF66 && u <= 0xFF9F);
     });
+}
+
+// The desktop's input method switched on for the field with the keys, where
+// the program asks for Japanese: fcitx5 offers its controller on the session
+// bus, which switches the input context that has the keys. The call is sent
+// after Qt has handed fcitx5 the field, and waited for: the keys typed next
+// reach fcitx5 through Qt's plugin, on a connection of its own, and must
+// find it on. Where no fcitx5 runs, the call finds no one and nothing
+// happens (the bus is told not to start one for it). ibus offers a program
+// no such switch: under it the input method stays as the user left it.
+void switchInputMethodOn() {
+    if (!windowSystemStacks()) return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return;
+    QDBusMessage activate = QDBusMessage::createMethodCall(
+        QStringLiteral("org.fcitx.Fcitx5"), QStringLiteral("/controller"),
+        QStringLiteral("org.fcitx.Fcitx.Controller1"), QStringLiteral("Activate"));
+    activate.setAutoStartService(false);
+    // fcitx5 answers at once; one that hangs holds the keys no longer.
+    constexpr int kLongestAnswerMs = 1000;
+    bus.call(activate, QDBus::Block, kLongestAnswerMs);
 }
 
 // Controls the input method writes into.
@@ -402,6 +425,12 @@ void FormWindow::tellInputMethod() {
     // input context on this window made then) or lets it go.
     if (QWindow* w = window()->windowHandle()) emit w->focusObjectChanged(this);
     QGuiApplication::inputMethod()->update(Qt::ImEnabled | Qt::ImHints | Qt::ImCursorRectangle);
+    // A field the program asks Japanese of gets the input method on each
+    // time it gets the keys, as the switch of the Windows input method
+    // does.
+    const forms::Control* c = form_.activeControl();
+    if (c != nullptr && takesText(c) && sys::imeOpenRequested(handleOf(*c)) == true)
+        switchInputMethodOn();
 }
 
 // ---- Window --------------------------------------------------------------------

@@ -300,6 +300,21 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
                           << ")";
     }
 
+    // Letters typed as they are, as a user types a name in Latin letters: a
+    // field that asks for Japanese switches the input method on as it gets
+    // the keys, and the user switches it off there first. A number field
+    // takes no input method, and without one the letters go as they are.
+    void typeLetters(const std::string& text) {
+        lettersNext();
+        type(text);
+    }
+    void lettersNext() {
+        if (!inputMethod()) return;
+        quiet();
+        if (InputMethodSession::on() && InputMethodSession::focusTakesInputMethod())
+            switchInputMethod(false);
+    }
+
     // Switches the input method off whatever has the keys (a test that ends
     // with it on leaves it on for every window).
     void resetInputMethod() {

@@ -161,7 +161,7 @@ class AmountWays : public desktoptest::BookScreen, public ::testing::WithParamIn
         } else {
             enterCell(grid, list, row, b.himoku);
         }
-        desktop().type("rice");
+        desktop().typeLetters("rice");
         if (way == Way::Keys || way == Way::KeysAfterTheDay) {
             desktop().keys("Return");
             return row;

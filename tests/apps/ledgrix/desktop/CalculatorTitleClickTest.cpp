@@ -75,7 +75,7 @@ TEST_F(CalculatorTitleClick, KeysAfterAClickOnTheMainTitleStillReachTheAmount) {
     // Brings the calculator up for an amount, as a user does.
     const auto throughCategory = [&](forms::FlexGrid& grid, int32_t himoku) {
         clickCell(grid, 1, himoku);
-        desktop().type("rice");
+        desktop().typeLetters("rice");
         desktop().keys("Return");
     };
     struct Book {

@@ -68,7 +68,7 @@ class CardListClick : public desktoptest::DesktopScreen {
         settled(book);
     }
     void type(cashbook::frmSuitouG& book, const std::string& text) {
-        desktop().type(text);
+        desktop().typeLetters(text);
         settled(book);
     }
     // Two cash purchases typed into the day's first two lines: rice for 100,

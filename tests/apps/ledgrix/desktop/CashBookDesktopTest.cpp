@@ -212,7 +212,7 @@ class CashBookDesktop : public desktoptest::DesktopScreen {
         settled();
     }
     void type(const std::string& text) {
-        desktop().type(text);
+        desktop().typeLetters(text);
         settled();
     }
     void clickCell(int row, cashbook::Item item) {

@@ -91,8 +91,12 @@ TEST_P(FastTyping, ANewLineTypedAKeyEvery5msKeepsEveryField) {
         const int32_t first = dayView ? b.himoku : b.day;
         clickCell(grid, 1, first);
         ASSERT_TRUE(pumpUntil([&] { return grid.col() == first && grid.row() == 1; })) << what;
-        ASSERT_NO_FATAL_FAILURE(typeMeanwhile(std::string(dayView ? "" : "5 Return ") +
-                                              "r i c e Return 1 0 0 0 Return"));
+        // Where an input method runs, the category cell switches it on as
+        // it gets the keys, and the user switches it off there to type the
+        // name in letters, in the same run of keys.
+        const std::string letters = desktop().inputMethod() ? "ctrl+space r i c e" : "r i c e";
+        ASSERT_NO_FATAL_FAILURE(typeMeanwhile(std::string(dayView ? "" : "5 Return ") + letters +
+                                              " Return 1 0 0 0 Return"));
         if (!dayView) {
             EXPECT_EQ(rt::Trim(grid.textMatrix(1, b.day)), "5") << what;
         }

@@ -51,7 +51,7 @@ class KeysComeBack : public desktoptest::BookScreen {
         }
         forms::FlexGrid& grid = b.grid(*view);
         clickCell(grid, 1, b.himoku);
-        desktop().type("rice");
+        desktop().typeLetters("rice");
         desktop().keys("Return");
         if (!pumpUntil([&] { return pad.loaded() && pad.visible(); }) || grid.col() != b.amount ||
             !desktop().activates(top(pad)))

@@ -73,7 +73,7 @@ TEST_P(ProtectedLedgerByKeys, AsksItsPasswordBeforeAnythingIsTyped) {
     whenShown(prompt, [&] {
         asked = true;
         waitForKeys(prompt);
-        desktop().type("abcd");
+        desktop().typeLetters("abcd");
         desktop().keys("Return");
     });
     desktop().keys("Down Return");
@@ -144,7 +144,7 @@ TEST_F(KeysHandedBack, ClosingTheMainWindowKeepsTheCalculatorsAmount) {
     const forms::CellBox box = grid.cellRect(1, cashbook::ColOf(cashbook::Item::Himoku));
     const int k = forms::kTwipsPerPixel;
     clickOn(viewOf(grid), {(box.left + box.width / 2) / k, (box.top + box.height / 2) / k});
-    desktop().type("rice");
+    desktop().typeLetters("rice");
     desktop().keys("Return");
     shell::frmNumpad& pad = shell::theNumpad();
     ASSERT_TRUE(pumpUntil([&] { return pad.loaded() && pad.visible(); })) << "no calculator";

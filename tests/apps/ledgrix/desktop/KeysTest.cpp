@@ -143,7 +143,7 @@ TEST_F(Keys, KeysAfterDecliningToRegisterACategoryGoIntoTheCell) {
     QPoint at = cellAt(1, himoku);
     desktop().clickAt(at.x(), at.y());
     ASSERT_TRUE(book->cboInput.visible());
-    desktop().type("zz");
+    desktop().typeLetters("zz");
     ASSERT_EQ(book->cboInput.text(), "zz");
     qtui::testing::Boxes boxes;
     boxes.expect("いいえ");
@@ -155,7 +155,7 @@ TEST_F(Keys, KeysAfterDecliningToRegisterACategoryGoIntoTheCell) {
         << boxes.seen().join("|").toStdString();
     EXPECT_EQ(grid.row(), 1);
     ASSERT_NO_FATAL_FAILURE(waitForKeys(*shell::gFrmMain));
-    desktop().type("abc");
+    desktop().typeLetters("abc");
     const std::string typed = book->cboInput.visible() ? book->cboInput.text()
                               : grid.isEditing()       ? grid.editText()
                                                        : "";
@@ -250,7 +250,7 @@ TEST_F(Keys, EscapeClosesTheUseByCalendarWithoutADate) {
         desktop().clickAt(at.x(), at.y());
     };
     clickCell(1, cashbook::Item::Himoku);
-    desktop().type("rice");
+    desktop().typeLetters("rice");
     desktop().keys("Return");
     desktop().type("1000");
     desktop().keys("Return");
@@ -312,7 +312,7 @@ TEST_F(Keys, TabAndReturnAfterAnAmountChangeNoFigure) {
         const QPoint at = viewOf(*grid)->mapToGlobal(
             QPoint((box.left + box.width / 2) / k, (box.top + box.height / 2) / k));
         desktop().clickAt(at.x(), at.y());
-        desktop().type("rice");
+        desktop().typeLetters("rice");
         desktop().keys("Return");
         ASSERT_TRUE(pumpUntil([&] { return grid->col() == b.amount && grid->isEditing(); }))
             << b.name << ": no editor on the expense";

@@ -99,7 +99,7 @@ class ProposedFigures : public desktoptest::DesktopScreen {
         int32_t row = 1;
         while (grid->rowData(row) != 0) ++row;
         clickOnScreen(cellOnScreen(*grid, row, himoku));
-        desktop().type("rice");
+        desktop().typeLetters("rice");
         keys("Return");
         EXPECT_TRUE(pumpUntil([&] { return grid->col() == amount; })) << "not on the expense";
         return {*grid, *tax, row, amount};
@@ -203,7 +203,7 @@ TEST_F(ProposedFigures, TheSelectedTextOfTheCellEditorIsShownHighlighted) {
     forms::FlexGrid& grid = book->grdSuitou;
     const int32_t amount = cashbook::ColOf(cashbook::Item::Sisyutu);
     clickOnScreen(cellOnScreen(grid, 1, cashbook::ColOf(cashbook::Item::Himoku)));
-    desktop().type("rice");
+    desktop().typeLetters("rice");
     keys("Return");
     ASSERT_TRUE(pumpUntil([&] { return grid.col() == amount && grid.isEditing(); }))
         << "no editor on the expense";

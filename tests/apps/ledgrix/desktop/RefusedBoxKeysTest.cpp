@@ -279,7 +279,7 @@ TEST_F(PeopleRegisterKeys, GivesTheKeysBackToTheRefusedBox) {
             forms::TextBox& box = c.box(kojin);
             EXPECT_TRUE(pumpUntil([&] { return top(kojin)->isActiveWindow(); }))
                 << "the register never got the keys back";
-            desktop().type(c.typed);
+            desktop().typeLetters(c.typed);
             EXPECT_EQ(box.text(), c.then)
                 << "the keys went to "
                 << (kojin.activeControl() ? kojin.activeControl()->name() : "nothing");

@@ -514,6 +514,7 @@ TEST_F(TypedIsStored, AnotherLinesCardCellOpensItsListAfterAPurchaseChanged) {
             return book_->cboInput.visible() && book_->grdSuitou.row() == cash &&
                    book_->grdSuitou.col() == ColOf(Item::Kouza);
         })) << "no list of cards on the first click";
+        desktop().lettersNext();
         keys("c a r d minus a Return");
         ASSERT_NO_FATAL_FAILURE(redraw());
         EXPECT_EQ(storedOn(d + 1).line.creditCode, kCard);

@@ -112,7 +112,7 @@ class UnfinishedLines : public desktoptest::DesktopScreen {
         forms::FlexGrid& grid = book.grdSuitou;
         const int32_t himoku = bankbook::ColOf(bankbook::Col::Himoku);
         clickCell(grid, row, himoku);
-        desktop().type(category);
+        desktop().typeLetters(category);
         desktop().keys("Return");
         ASSERT_TRUE(pumpUntil([&] { return rt::Trim(grid.textMatrix(row, himoku)) == category; }))
             << "no category taken: cell " << grid.textMatrix(row, himoku) << ", list "
@@ -226,6 +226,7 @@ TEST_P(LeavingTheMonth, ALineThatNamesNoAccountHoldsTheMonthUntilItNamesOne) {
         ASSERT_TRUE(pumpUntil([&] { return keysOnAccountCell(*book, 1); }))
             << "the keys are not on the account: row " << grid.row() << ", col " << grid.col()
             << " (account " << kouza << "), keys in " << focusText(*book);
+        desktop().lettersNext();
         desktop().keys(row.mend);
     }
     ASSERT_TRUE(pumpUntil([&] {
@@ -282,7 +283,7 @@ TEST_F(UnfinishedLines, ClosingAsksOnceAndStoresTheFinishedLinesAlone) {
     const int32_t kouza = bankbook::ColOf(bankbook::Col::Kouza);
     ASSERT_NO_FATAL_FAILURE(typeLine(*book, 1, "rice", "1 5 0 0 Return"));
     clickCell(grid, 1, kouza);
-    desktop().type("bank");
+    desktop().typeLetters("bank");
     desktop().keys("Return");
     ASSERT_TRUE(pumpUntil([&] { return rt::Trim(grid.textMatrix(1, kouza)) == "bank"; }));
     ASSERT_NO_FATAL_FAILURE(typeLine(*book, 2, "rice", "9 0 0 Return"));

@@ -60,6 +60,15 @@ class CompositionsLeft : public desktoptest::BookScreen {
         return found;
     }
 
+    // Letters typed as a Japanese user types a name in them: the program
+    // switches the input method on in the field, the user switches it off.
+    void typeWithTheInputMethodOff(const std::string& letters) {
+        EXPECT_TRUE(pumpUntil([] { return testsupport::InputMethodSession::on(); }))
+            << "the input method stayed off in the field";
+        desktop().switchInputMethod(false);
+        desktop().type(letters);
+    }
+
     // A line of rice for amount typed with the input method off and saved
     // by 再表示; the row that shows it afterwards, -1 when none does.
     int32_t savedLine(const Book& b, forms::Form& view, int32_t amount) {
@@ -67,7 +76,7 @@ class CompositionsLeft : public desktoptest::BookScreen {
         forms::ComboBox& list = b.list(view);
         const int32_t row = freeRow(grid, b.himoku);
         enterCell(grid, list, row, b.himoku);
-        desktop().type("rice");
+        typeWithTheInputMethodOff("rice");
         desktop().keys("Return");
         EXPECT_TRUE(pumpUntil([&] { return rt::Trim(grid.textMatrix(row, b.himoku)) == "rice"; }))
             << grid.textMatrix(row, b.himoku);
@@ -203,6 +212,58 @@ TEST_F(CompositionsLeft, ARemarkCompositionLeftByAClickIsStored) {
         }
     }
     EXPECT_TRUE(boxes.seen().isEmpty()) << boxes.seen().join("|").toStdString();
+}
+
+// Where the program asks for the input method on, it comes on as the field
+// gets the keys, however the user left it (off here): the books' category
+// and remark cells. Romaji typed into the remark cell compose kana at once,
+// and what Return commits is the remark on file.
+TEST_F(CompositionsLeft, TheBooksTextCellsSwitchTheInputMethodOn) {
+    qtui::testing::Boxes boxes;
+    openOnDesktop();
+    int32_t amount = 1700;
+    for (const Book& b : books()) {
+        SCOPED_TRACE(b.name);
+        forms::Form& view = open(b);
+        forms::FlexGrid& grid = b.grid(view);
+        forms::ComboBox& list = b.list(view);
+        const int32_t row = savedLine(b, view, amount);
+        ASSERT_GT(row, 0) << "the saved line is not shown";
+        // Off where the keys are, as the user left it.
+        clickCell(grid, row, b.amount);
+        ASSERT_TRUE(pumpUntil([&] { return grid.col() == b.amount; }));
+        desktop().resetInputMethod();
+        ASSERT_FALSE(testsupport::InputMethodSession::on());
+
+        ASSERT_NO_FATAL_FAILURE(enterCell(grid, list, row, b.himoku));
+        EXPECT_TRUE(pumpUntil([] { return testsupport::InputMethodSession::on(); }))
+            << "off in the category cell";
+        // The user switches it off there, and goes on to the remark.
+        desktop().resetInputMethod();
+        ASSERT_NO_FATAL_FAILURE(enterCell(grid, list, row, b.bikou));
+        ASSERT_TRUE(pumpUntil([] { return testsupport::InputMethodSession::on(); }))
+            << "off in the remark cell";
+        desktop().typeRomaji("kaimono", QStringLiteral("かいもの"));
+        const QString committed = desktop().commitComposition();
+        EXPECT_FALSE(committed.isEmpty());
+        ASSERT_TRUE(pumpUntil([&] { return list.text() == committed.toStdString(); }))
+            << list.text();
+        // Not kept in the list of remarks.
+        boxes.expect("いいえ");
+        desktop().keys("Return");
+        ASSERT_TRUE(pumpUntil([&] {
+            return rt::Trim(grid.textMatrix(row, b.bikou)) == committed.toStdString();
+        })) << grid.textMatrix(row, b.bikou);
+        desktop().resetInputMethod();
+        realClick(b.save(view));
+        std::vector<data::SuitouLine> stored;
+        EXPECT_TRUE(pumpUntil([&] {
+            stored = storedOf(amount);
+            return stored.size() == 1 && rt::Trim(stored[0].bikou) == committed.toStdString();
+        })) << "lines of "
+            << amount << " on file: " << stored.size();
+        amount += 100;
+    }
 }
 
 }  // namespace

@@ -150,6 +150,9 @@ TEST_F(ListsUnderComposition, ARemarkTypedInJapaneseIsStoredConverted) {
             // by its name, an amount.
             const int32_t row = freeRow(grid, b.himoku);
             ASSERT_NO_FATAL_FAILURE(enterCell(grid, list, row, b.himoku));
+            // The cell switches the input method on; the user switches it off.
+            ASSERT_TRUE(pumpUntil([] { return testsupport::InputMethodSession::on(); }));
+            desktop().switchInputMethod(false);
             desktop().type("rice");
             desktop().keys("Return");
             ASSERT_TRUE(
