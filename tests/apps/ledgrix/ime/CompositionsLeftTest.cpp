@@ -255,7 +255,7 @@ TEST_F(CompositionsLeft, TheBooksTextCellsSwitchTheInputMethodOn) {
             return rt::Trim(grid.textMatrix(row, b.bikou)) == committed.toStdString();
         })) << grid.textMatrix(row, b.bikou);
         desktop().resetInputMethod();
-        realClick(b.save(view));
+        realClick(b.redraw(view));
         std::vector<data::SuitouLine> stored;
         EXPECT_TRUE(pumpUntil([&] {
             stored = storedOf(amount);
