@@ -473,6 +473,9 @@ class RandomUser : public desktoptest::DesktopScreen {
     // walked by arrows to the category, then Return.
     void typeCategory(const Kind& c) {
         forms::ComboBox& list = inBank_ ? bank_->cboInput : book_->cboInput;
+        // Latin letters where the input method comes on: the user switches
+        // it off first.
+        desktop().lettersNext();
         if (chance(0.3)) {
             note("  the category by arrows in the list of its first letter");
             key(std::string(1, c.reading[0]));
@@ -688,6 +691,7 @@ class RandomUser : public desktoptest::DesktopScreen {
             << walk();
         if (chance(0.5)) {
             note("  the card's name typed, Return");
+            desktop().lettersNext();
             typeText(card.name);
         } else {
             note("  arrows to the card, Return");
