@@ -79,6 +79,7 @@ TEST_F(AppTest, TheFirstTabIsTheCashBookAndTheLedgerComboSwitches) {
 // and nothing runs on after it (the views' own closing saves among it) to
 // change a file.
 TEST_F(AppTest, AFatalErrorDuringASaveEndsTheProgramAndLeavesTheFilesAsTheyWere) {
+    if (!testsupport::runsInItsOwnProcess()) return;
     addKakeibo(1, "我が家", true);
     addKakeibo(2, "実家", false);
     cashbook::RegisterCashbook();
