@@ -431,6 +431,7 @@ void FormWindow::tellInputMethod() {
     const forms::Control* c = form_.activeControl();
     if (c != nullptr && takesText(c) && sys::imeOpenRequested(handleOf(*c)) == true)
         switchInputMethodOn();
+    keysGoToAnotherKindOfField();
 }
 
 // ---- Window --------------------------------------------------------------------

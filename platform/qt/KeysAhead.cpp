@@ -110,6 +110,21 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
         takeBack();
     }
 
+    // Qt hands a key to the input method, or past it, as it reads it from
+    // the server, not as it hands it on: keys read behind the key that moved
+    // the keys into a field taking the input method's text went past it, and
+    // a switch of the input method typed among them would be typed into the
+    // field instead. They go round through the server once more.
+    void fieldChanged() {
+        // What the input method was given it answers wherever the keys are.
+        if (!focusTakesInputMethod()) return;
+        if (std::all_of(passed_.begin(), passed_.end(),
+                        [](const Read& r) { return r.inputMethod; }))
+            return;
+        takeBack();
+        sendBack();
+    }
+
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
         if (type != "xcb_generic_event_t") return false;
         auto* event = static_cast<xcb_generic_event_t*>(message);
@@ -510,6 +525,10 @@ void holdKeysTypedAheadOfModalWindows() {
 
 void keysGoTo(QWindow* window) {
     if (KeysAhead* held = theKeysAhead()) held->goTo(window);
+}
+
+void keysGoToAnotherKindOfField() {
+    if (KeysAhead* held = theKeysAhead()) held->fieldChanged();
 }
 
 }  // namespace qtui

@@ -20,4 +20,9 @@ void holdKeysTypedAheadOfModalWindows();
 // the keys already, nothing waits.
 void keysGoTo(QWindow* window);
 
+// The field with the keys has changed whether it takes the input method's
+// text: keys Qt has read meanwhile and yet to hand on passed the input
+// method by, or not, as the field before it did, and are read anew.
+void keysGoToAnotherKindOfField();
+
 }  // namespace qtui

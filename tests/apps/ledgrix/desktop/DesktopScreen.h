@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cashbook/SuitouCols.h"
@@ -124,6 +126,22 @@ class DesktopScreen : public testsupport::ProgramScreen {
         ASSERT_TRUE(qtui::testing::pumpUntil([&] { return std::filesystem::exists(done); },
                                              testsupport::WindowManagerSession::kAnswerMs))
             << "the keys never went out";
+        desktop().quiet();
+    }
+
+    // Keys typed while the program is busy elsewhere: they all wait at the X
+    // server, and the program reads them in one go once it is free, before
+    // it has handled the first of them.
+    void typeWhileBusy(const std::string& keys) {
+        const std::filesystem::path done = tmp_ / "typed";
+        std::filesystem::remove(done);
+        desktop().run("sh -c 'xdotool key --delay 5 " + keys + "; touch " + done.string() +
+                      "' >/dev/null 2>&1 &");
+        const auto giveUp = std::chrono::steady_clock::now() +
+                            std::chrono::milliseconds(testsupport::WindowManagerSession::kAnswerMs);
+        while (!std::filesystem::exists(done) && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(std::filesystem::exists(done)) << "the keys never went out";
         desktop().quiet();
     }
 

@@ -22,13 +22,15 @@ namespace {
 
 using qtui::testing::pumpUntil;
 
-// The book's view (0 the month, 1 the day) and whether the calculator is on.
+// The book's view (0 the month, 1 the day), whether the calculator is on,
+// and whether the keys come while the program is busy, all read at once.
 struct Setting {
     const char* view;
     const char* calculator;
+    bool busy = false;
 };
 void PrintTo(const Setting& s, std::ostream* os) {
-    *os << "view " << s.view << ", calculator " << s.calculator;
+    *os << "view " << s.view << ", calculator " << s.calculator << (s.busy ? ", busy" : "");
 }
 
 class FastTyping : public desktoptest::DesktopScreen,
@@ -50,7 +52,8 @@ class FastTyping : public desktoptest::DesktopScreen,
 
 // Day, category, amount and Return for a new line, a key every 5 ms, in
 // both books, in the month view (from the day) and the day view (from the
-// category), with the calculator on as after a fresh start and off.
+// category), with the calculator on as after a fresh start and off, and
+// all of them typed while the program was busy.
 TEST_P(FastTyping, ANewLineTypedAKeyEvery5msKeepsEveryField) {
     // Names the X server's keys can type.
     seedCategories({{1, 0, 1, 0, 0, 1, "rice", "rice"}});
@@ -75,8 +78,8 @@ TEST_P(FastTyping, ANewLineTypedAKeyEvery5msKeepsEveryField) {
          bankbook::ColOf(bankbook::Col::Hiduke), bankbook::ColOf(bankbook::Col::Himoku),
          bankbook::ColOf(bankbook::Col::Sisyutu)},
     };
-    const std::string setting =
-        std::string("view ") + s.view + ", calculator " + s.calculator + ": ";
+    const std::string setting = std::string("view ") + s.view + ", calculator " + s.calculator +
+                                (s.busy ? ", busy" : "") + ": ";
     std::ofstream(ledger() / "suitou.ini", std::ios::binary)
         << rt::toCp932(std::string("[出納帳]\r\n表示=") + s.view +
                        "\r\n入力モード=0\r\n[電卓]\r\n使用=" + s.calculator + "\r\n");
@@ -95,8 +98,18 @@ TEST_P(FastTyping, ANewLineTypedAKeyEvery5msKeepsEveryField) {
         // it gets the keys, and the user switches it off there to type the
         // name in letters, in the same run of keys.
         const std::string letters = desktop().inputMethod() ? "ctrl+space r i c e" : "r i c e";
-        ASSERT_NO_FATAL_FAILURE(typeMeanwhile(std::string(dayView ? "" : "5 Return ") + letters +
-                                              " Return 1 0 0 0 Return"));
+        if (s.busy) {
+            // The switch is typed into the category before the program has
+            // taken the keys there, and still reaches the input method.
+            ASSERT_NO_FATAL_FAILURE(typeWhileBusy(std::string("5 Return ") + letters));
+            if (desktop().inputMethod())
+                EXPECT_TRUE(pumpUntil([] { return !testsupport::InputMethodSession::on(); }, 5000))
+                    << what << ": the input method stayed on";
+            ASSERT_NO_FATAL_FAILURE(typeMeanwhile("Return 1 0 0 0 Return"));
+        } else {
+            ASSERT_NO_FATAL_FAILURE(typeMeanwhile(std::string(dayView ? "" : "5 Return ") +
+                                                  letters + " Return 1 0 0 0 Return"));
+        }
         if (!dayView) {
             EXPECT_EQ(rt::Trim(grid.textMatrix(1, b.day)), "5") << what;
         }
@@ -112,8 +125,8 @@ TEST_P(FastTyping, ANewLineTypedAKeyEvery5msKeepsEveryField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ViewsAndCalculator, FastTyping,
-                         ::testing::Values(Setting{"0", "1"}, Setting{"1", "1"},
-                                           Setting{"0", "0"}));
+                         ::testing::Values(Setting{"0", "1"}, Setting{"1", "1"}, Setting{"0", "0"},
+                                           Setting{"0", "1", true}));
 
 }  // namespace
 }  // namespace fasttyping

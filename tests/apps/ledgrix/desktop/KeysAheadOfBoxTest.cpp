@@ -228,7 +228,9 @@ TEST_F(KeysAheadOfBox, AKeyTypedBeforeAnErrorBoxNeverAnswersIt) {
         const QPoint at = viewOf(grid)->mapToGlobal(
             QPoint((cell.left + cell.width / 2) / k, (cell.top + cell.height / 2) / k));
         desktop().clickAt(at.x(), at.y());
-        desktop().keys("1 5 Return r i c e Return 1 0 0 0 Return");
+        desktop().keys("1 5 Return");
+        desktop().lettersNext();
+        desktop().keys("r i c e Return 1 0 0 0 Return");
         ASSERT_NE(book->mChanged, 0) << "the line was not typed";
     };
     // The first line makes the year's line file.
