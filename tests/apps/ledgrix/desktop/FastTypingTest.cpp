@@ -102,9 +102,10 @@ TEST_P(FastTyping, ANewLineTypedAKeyEvery5msKeepsEveryField) {
             // The switch is typed into the category before the program has
             // taken the keys there, and still reaches the input method.
             ASSERT_NO_FATAL_FAILURE(typeWhileBusy(std::string("5 Return ") + letters));
-            if (desktop().inputMethod())
+            if (desktop().inputMethod()) {
                 EXPECT_TRUE(pumpUntil([] { return !testsupport::InputMethodSession::on(); }, 5000))
                     << what << ": the input method stayed on";
+            }
             ASSERT_NO_FATAL_FAILURE(typeMeanwhile("Return 1 0 0 0 Return"));
         } else {
             ASSERT_NO_FATAL_FAILURE(typeMeanwhile(std::string(dayView ? "" : "5 Return ") +
