@@ -130,6 +130,16 @@ TEST_F(FatalPath, MessagesOfTheStatuses) {
          "《I/O  エラー》  ** ReadEQ  出納帳 **\n\nファイルを読み書きできませんでした。\n"
          "ディスクやネットワークの接続をご確認下さい。\n「家計簿」を終了します。",
          false, true},
+        // The system refused the file for want of a permission: what to
+        // look at is the permission, not the disk or the network.
+        {btr::kAccessDenied, "ReadEQ  出納帳", 0,
+         "家計簿のファイルを使う権限がありません。\n"
+         "ファイルやフォルダの所有者と読み書きの権限をご確認下さい。\n「家計簿」を終了します。",
+         false, true},
+        {btr::kAccessDenied, "Update  出納帳", 0,
+         "家計簿のファイルを使う権限がありません。\n"
+         "ファイルやフォルダの所有者と読み書きの権限をご確認下さい。\n"
+         "変更内容は保存されていません。\n「家計簿」を終了します。"},
         {1005, "Open　環境", 0,
          "《エラーコード=1005》  ** Open　環境 **\n\nお使いのWindowsの動作環境が   「家計簿」の\n"
          "動作環境に当てはまらない可能性があります。\n"

@@ -652,24 +652,28 @@ Slip slipOf(const LedgerContents& c, int16_t payKind, int16_t earner, int16_t mo
 }
 
 // A slip's lines (one posting: same earner, month and salary category)
-// against the stored slips. The slip window posts only the slip as stored
-// (posting is offered after a save or the loading of the stored slip, and
-// any edit withdraws it), so when posted the lines are the stored slip's net
-// pay and deposits. From then on the files may part in ways ordinary use
-// offers, none leaving a mark:
+// against the stored slips. Posting is offered only for a month whose slip
+// is stored (after its save, or the loading of a stored slip with any
+// figure) and is withdrawn by a typed figure once its cell is left, by
+// another month, pay day, pay kind or slip kind, and by a copy from another
+// month; it writes the figures the window holds, not the stored ones. The
+// files may therefore part in ways ordinary use offers, none leaving a mark:
+// - a figure taken from the calculator, which leaves the offer standing,
+//   posted and then not saved (the question on leaving answered いいえ);
 // - the slip saved again and not posted again (登録 without 転記): its
 //   figures, pay day and slip kind change, the lines stay as posted;
 // - a slip saved and never posted, or a save whose posting did not follow;
 // - posted lines taken away by the books' row deletion, any of them (the
 //   lock on a posted line sends the user there);
 // - the salary set-up's layout changed after the posting.
-// So a stored slip without its lines, or beside lines of other figures, is
-// no finding: its figures are not held to the lines. What holds: lines
-// exist only for a stored slip of their earner, month and pay kind (only a
-// stored slip is posted, and an earner's slips go only with the earner,
-// which is refused while any is posted), the first line (the net pay) is
-// one income line in one book, and every further line is a bank deposit on
-// an account on the net pay's day.
+// So a stored slip without its lines, or beside lines of other figures (a
+// net pay other than the slip's), is a ledger the program makes, and no
+// rule here names it: the figures are not held to the lines. What holds:
+// lines exist only for a stored slip of their earner, month and pay kind
+// (only a stored slip is posted, and an earner's slips go only with the
+// earner, which is refused while any is posted), the first line (the net
+// pay) is one income line in one book, and every further line is a bank
+// deposit on an account on the net pay's day.
 void checkSalaryPostings(Ctx& x) {
     const LedgerContents& c = x.c;
     using Group = std::tuple<int16_t, int, int16_t, int16_t>;  // earner, month, code1, code2

@@ -1,9 +1,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/capability.h>
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -340,22 +343,43 @@ TEST(Statuses, AFileReplacedUnderAnOpenBlockRefusesItsWrites) {
     }
 }
 
+// What f answers (0 to 254) as a program that permissions bind. Root passes
+// over them by two capabilities; run as root, f runs in a child that gives
+// them up, so that the refusal is met there too.
+int boundByPermissions(const std::function<int()>& f) {
+    if (::geteuid() != 0) return f();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+        __user_cap_data_struct caps[2]{};
+        if (::syscall(SYS_capget, &header, caps) != 0) ::_exit(255);
+        for (const int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH})
+            caps[cap / 32].effective &= ~(1u << (cap % 32));
+        if (::syscall(SYS_capset, &header, caps) != 0) ::_exit(255);
+        ::_exit(f());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 // A file the system refuses the program for want of a permission says so:
 // it is no failed disk and no damaged file.
 TEST(Statuses, AFileThatMayNotBeReadIsRefusedForItsPermission) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     TempDir dir;
     const std::string path = dir.file("closed.dat");
     ASSERT_EQ(createFile(path, kSpec), kOk);
+    const auto opens = [&] {
+        Block b;
+        return static_cast<int>(b.open(path));
+    };
     ::chmod(path.c_str(), 0);
-    Block b;
-    EXPECT_EQ(b.open(path), kAccessDenied);
+    EXPECT_EQ(boundByPermissions(opens), kAccessDenied);
     ::chmod(path.c_str(), 0600);
-    EXPECT_EQ(b.open(path), kOk);
+    EXPECT_EQ(boundByPermissions(opens), kOk);
 }
 
 TEST(Statuses, ReadOnlyFileReadsButRefusesWrites) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     TempDir dir;
     const std::string path = dir.file("ro.dat");
     {
@@ -364,10 +388,14 @@ TEST(Statuses, ReadOnlyFileReadsButRefusesWrites) {
     }
     ::chmod(path.c_str(), 0444);
     const std::string before = readAll(path);
-    Block b;
-    ASSERT_EQ(b.open(path), kOk);
-    EXPECT_EQ(b.all(0).size(), 1u);
-    EXPECT_NE(b.insert(le(2, 6)), kOk);
+    // 1: not opened; 2: not read; 3: written.
+    EXPECT_EQ(boundByPermissions([&] {
+                  Block b;
+                  if (b.open(path) != kOk) return 1;
+                  if (b.all(0).size() != 1u) return 2;
+                  return b.insert(le(2, 6)) == kOk ? 3 : 0;
+              }),
+              0);
     EXPECT_EQ(readAll(path), before);
 }
 
