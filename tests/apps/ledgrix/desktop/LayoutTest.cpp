@@ -344,7 +344,7 @@ TEST_F(Layout, NoControlLiesOnAnotherInTheWindowsOfTheToolStrips) {
 
 // The side windows: the calendar a use-by date is picked in, and the
 // new-ledger wizard's list of steps beside its first page; both narrower than
-// their titles as designed.
+// their titles as designed. The page keeps clear of the list.
 TEST_F(Layout, TheSideWindowsShowTheirWholeTitles) {
     qtui::testing::Boxes boxes;
     openOnDesktop();
@@ -367,6 +367,16 @@ TEST_F(Layout, TheSideWindowsShowTheirWholeTitles) {
     ASSERT_TRUE(pumpUntil([&] { return navi.visible() && top(navi)->isVisible(); }));
     expectLaidOut(navi);
     expectLaidOut(*start);
+    // The page stands beside the list of steps, however wide its title made it.
+    QRect list, page;
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            list = frameOnScreen(top(navi));
+            page = frameOnScreen(top(*start));
+            return !list.isEmpty() && !page.isEmpty() && !list.intersects(page);
+        },
+        20000))
+        << "the page at x " << page.x() << " covers the list of steps up to x " << list.right();
     clickControl(start->BtnNavi(3));
 }
 
