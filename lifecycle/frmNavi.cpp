@@ -54,7 +54,6 @@ const draw::Color kOtherLabel = draw::RGB(0, 0, 0);
 
 constexpr std::int32_t kCaptionHeight = 480;
 constexpr std::int32_t kHeadRoom = kCaptionHeight + 60;
-constexpr std::int32_t kNaviClientWidth = 3150;
 constexpr std::int32_t kNaviClientHeight = 5600 + kHeadRoom;
 constexpr std::int32_t kRowHeight = 360;
 

@@ -14,6 +14,9 @@
 
 namespace lifecycle {
 
+// The list of steps' client width as designed; the pages stand beside it.
+inline constexpr std::int32_t kNaviClientWidth = 3150;
+
 inline constexpr std::int16_t kStepStart = 1;
 inline constexpr std::int16_t kStepSettings = 2;
 

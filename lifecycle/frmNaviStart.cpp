@@ -1,5 +1,8 @@
 #include "lifecycle/frmNaviStart.h"
 
+#include <algorithm>
+
+#include "lifecycle/frmNavi.h"
 #include "platform/forms/Runtime.h"
 #include "shell/Notify.h"
 #include "shell/ShellHooks.h"
@@ -18,8 +21,13 @@ constexpr std::int32_t kPageLeft = 3400;
 
 }  // namespace
 
+// The page stands beside the list of steps, moved on by as much as the
+// desktop made the list wider than designed to show its whole title.
 void ApplyWizardPageLayout(forms::Form& page) {
-    page.move(kPageLeft, kPageTop, kPageWidth + shell::GetTwipsFrameX(),
+    const frmNavi& navi = theNavi();
+    const std::int32_t wider = navi.loaded() ? navi.scaleWidth() - kNaviClientWidth : 0;
+    const std::int32_t left = kPageLeft + std::max<std::int32_t>(wider, 0);
+    page.move(left, kPageTop, kPageWidth + shell::GetTwipsFrameX(),
               kPageHeight + shell::GetTwipsFrameY() + shell::GetTwipsCaption());
 }
 

@@ -91,6 +91,8 @@ void frmKyuyo::designControls() {
     lblKingaku.setBorderStyle(1);
     cmdDsk.setCaption("登録");
     cmdSuitou.setCaption("出納帳へ転記");
+    tmrSetUp.setInterval(1);
+    tmrSetUp.setEnabled(false);
     move(0, 0, 10400, 6700);
     PlaceGrids();
 }
@@ -138,6 +140,14 @@ void frmKyuyo::connectEvents() {
     Option2.Click.connect([this] { Option_Click(kPayBonus); });
     cmdDsk.Click.connect([this] { cmdDsk_Click(); });
     cmdSuitou.Click.connect([this] { cmdSuitou_Click(); });
+    tmrSetUp.Tick.connect([this] {
+        tmrSetUp.setEnabled(false);
+        const int16_t nameIdx = mSetUpName;
+        const bool reload = mSetUpReload;
+        mSetUpName = -1;
+        mSetUpReload = false;
+        FollowSetUp(nameIdx, reload);
+    });
 }
 
 // ---- Creation --------------------------------------------------------------------
@@ -295,6 +305,9 @@ void frmKyuyo::Form_Unload(int16_t& cancel) {
         }
     }
     mHenkouFlg = 0;
+    tmrSetUp.setEnabled(false);
+    mSetUpName = -1;
+    mSetUpReload = false;
     shell::gViewForms->cancelflag(0);
     shell::gSubForms->AllClose(mKey);
     if (mCalcItem >= 0 && shell::theNumpad().visible()) shell::theNumpad().hide();

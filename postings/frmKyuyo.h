@@ -64,6 +64,7 @@ class frmKyuyo : public forms::Form,
     forms::Image picCmdBaseBeta{*this, nullptr, "picCmdBaseBeta"};
     forms::ControlArray<forms::Image> imgEditT{*this, "imgEditT"};
     forms::ControlArray<forms::Image> imgEditF{*this, "imgEditF"};
+    forms::Timer tmrSetUp{*this, "tmrSetUp"};
 
     // ---- Event handlers (public so that tests and the main window can drive them)
     void cboName_Click();
@@ -126,6 +127,7 @@ class frmKyuyo : public forms::Form,
     void imgEdit_MouseMove(int16_t index);
     void picCmdBase_MouseMove();
     void ShowCalcSwitch();
+    void FollowSetUp(int16_t nameIdx, bool reload);
 
     // ---- Printout (frmKyuyo_Print.cpp)
     void KyuyoPrint();
@@ -155,6 +157,11 @@ class frmKyuyo : public forms::Form,
     int16_t mNameGuard = 0;
     int16_t mSubGuard = 0;
     bool mReloadRefused = false;
+    // What the set-up asked of the slip while a question about unsaved
+    // amounts would have come up over the set-up: the earner it showed, and
+    // whether it stored a change the slip must read again.
+    int16_t mSetUpName = -1;
+    bool mSetUpReload = false;
     int16_t mGridRowCount[3] = {0, 0, 0};
     int16_t mLastGrid = 0;
     int16_t mLayoutBusy = 0;

@@ -150,20 +150,35 @@ void frmKyuyo::KyuyoClose() {
 }
 
 void frmKyuyo::KyuyoSetChange(int16_t& pCode, int16_t& pFlg) {
-    if (cboName.listIndex() == pCode) {
-        if (cboName.listCount() > 0 && cboDate(0).listIndex() < 0) SelectMonthOfPeriodStart();
+    if (cboName.listIndex() == pCode && pFlg == 1 && mKyuyoCode > 0) {
         // How the shown earner is paid is the set-up's from now on, even when
         // the user keeps the unsaved amounts below and the slip is not
         // reloaded: a slip posted afterwards went to cash.
-        if (pFlg == 1 && mKyuyoCode > 0) {
-            if (const std::optional<int16_t> pay = ReadKyuyoPayKouza(mKyuyoCode)) {
-                mShikyuKouza = *pay;
-                ShowPayMethod();
-            }
+        if (const std::optional<int16_t> pay = ReadKyuyoPayKouza(mKyuyoCode)) {
+            mShikyuKouza = *pay;
+            ShowPayMethod();
         }
-        if (pFlg == 1) cboName_Click();
-    } else if (pCode >= 0 && pCode < cboName.listCount()) {
-        cboName.setListIndex(pCode);
+    }
+    // Unsaved amounts bring the slip's question, which belongs over the
+    // slip: asked now, it came up over the set-up, the window the user was
+    // in. It waits until the set-up has closed and its window is gone.
+    if (mHenkouFlg == 1) {
+        mSetUpName = pCode;
+        mSetUpReload = mSetUpReload || pFlg == 1;
+        if (pFlg == 0) tmrSetUp.setEnabled(true);
+        return;
+    }
+    FollowSetUp(pCode, pFlg == 1);
+}
+
+// The slip shows the earner the set-up showed, read again after a change
+// the set-up stored.
+void frmKyuyo::FollowSetUp(int16_t nameIdx, bool reload) {
+    if (cboName.listIndex() == nameIdx) {
+        if (cboName.listCount() > 0 && cboDate(0).listIndex() < 0) SelectMonthOfPeriodStart();
+        if (reload) cboName_Click();
+    } else if (nameIdx >= 0 && nameIdx < cboName.listCount()) {
+        cboName.setListIndex(nameIdx);
     }
 }
 

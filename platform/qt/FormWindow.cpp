@@ -29,6 +29,7 @@
 #include "platform/qt/KeyMap.h"
 #include "platform/qt/KeysAhead.h"
 #include "platform/qt/ListPainter.h"
+#include "platform/qt/ViewSupport.h"
 #include "platform/sys/Ime.h"
 #include "platform/sys/WindowFlags.h"
 
@@ -348,6 +349,8 @@ void FormWindow::syncForm(std::string_view property) {
     if (!alive()) return;
     if (property == "Caption") {
         frameWidget()->setWindowTitle(QString::fromStdString(form_.caption()));
+        if (titleShown() && !following_ && width() < titleBarWidth(qs(form_.caption())))
+            applyGeometry();
     } else if (property == "Geometry") {
         if (!following_) applyGeometry();
     } else if (property == "Visible") {
@@ -452,6 +455,10 @@ void FormWindow::applyGeometry() {
     } else {
         const bool fixed = form_.borderStyle() != 2;
         QRect placed(at, client);
+        // A narrow window (a side window, a calendar) is widened to show its
+        // whole title: the window manager cuts what does not fit.
+        if (titleShown())
+            placed.setWidth(std::max(placed.width(), titleBarWidth(qs(form_.caption()))));
         // A maximised window keeps the size the window manager gave it; the
         // form's size comes back when it is restored.
         if (!isMaximized() && !isMinimized()) placed = fitToWorkArea(placed);
@@ -468,6 +475,11 @@ void FormWindow::applyGeometry() {
     }
     layoutMdiArea();
     applying_ = false;
+}
+
+// Whether the window manager draws the form's caption in a title bar.
+bool FormWindow::titleShown() const {
+    return !sub_ && windowSystemStacks() && form_.borderStyle() != 0 && !form_.caption().empty();
 }
 
 // The space the window manager adds around the client area: measured once

@@ -81,6 +81,7 @@ class FormWindow : public QWidget {
     void createViews();
     void applyGeometry();
     QSize frameExtra() const;
+    bool titleShown() const;
     QRect fitToWorkArea(QRect placed) const;
     void moveFrame(QPoint at);
     void placeFramed();

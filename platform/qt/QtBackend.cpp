@@ -560,9 +560,6 @@ std::int16_t QtBackend::messageBox(const std::string& prompt, std::int32_t style
 
 namespace {
 
-// Room a title bar keeps for its icon and its buttons, in pixels.
-constexpr int kTitleBarButtons = 110;
-
 // A box answered by a button's letter (n for いいえ(N)), with or without Alt,
 // is answered the moment the letter comes. Qt's box shows the button
 // pressed and answers a tenth of a second later: a Return typed meanwhile
@@ -761,10 +758,9 @@ std::int16_t showMessageBox(QWidget* parent, const QString& prompt, std::int32_t
     // The window manager cuts a title wider than the box to "ユー...ティ";
     // the box is made wide enough for its title beside the frame's buttons.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
-        const int titleWidth = QFontMetrics(QApplication::font()).horizontalAdvance(title);
-        grid->addItem(new QSpacerItem(titleWidth * 5 / 4 + kTitleBarButtons, 0,
-                                      QSizePolicy::Minimum, QSizePolicy::Fixed),
-                      grid->rowCount(), 0, 1, grid->columnCount());
+        grid->addItem(
+            new QSpacerItem(titleBarWidth(title), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+            grid->rowCount(), 0, 1, grid->columnCount());
     }
     setMessageText(&box, text);
     centreWhenFramed(box);

@@ -201,6 +201,13 @@ QFont fittedFont(const QString& text, const QFont& font, int width) {
     return fitted;
 }
 
+int titleBarWidth(const QString& title) {
+    // Room a title bar keeps for its icon and its buttons, in pixels.
+    constexpr int kTitleBarButtons = 110;
+    const int words = QFontMetrics(QGuiApplication::font()).horizontalAdvance(title);
+    return words * 5 / 4 + kTitleBarButtons;
+}
+
 QRect keptInside(QRect outer, const QRect& area) {
     if (area.isEmpty()) return outer;
     outer.setSize(outer.size().boundedTo(area.size()));

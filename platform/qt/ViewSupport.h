@@ -33,6 +33,11 @@ QRect keptInside(QRect outer, const QRect& area);
 // framed the window.
 void putFrame(QWindow& window, QRect outer);
 
+// The client width a window needs for its whole title in the title bar
+// beside the window manager's icon and buttons: the manager cuts a longer
+// title to "ユー...ティ". Its font is the bar's, wider than the program's.
+int titleBarWidth(const QString& title);
+
 // Qt centres a dialog on its parent before the window manager has framed it,
 // and then places the dialog's client area where its frame was meant to go:
 // the dialog's frame is centred on the parent's, inside the work area, when

@@ -413,17 +413,20 @@ TEST_F(SlipEvents, AnEarnerTurnedToTransfersInTheSetUpIsPostedByTransfer) {
     ASSERT_EQ(set.cmbKouza.list(account), "給与口座");
     chooseInCombo(set.cmbKouza, account);
     boxes.expect("OK");
-    boxes.expect("キャンセル");  // the slip's question: keep the amounts
     clickControl(set.btnHozon);
     settle(50);
+    // The slip asks about its amounts once the set-up has closed.
     EXPECT_EQ(boxes.seen(), (QStringList{"変更が登録されていません。登録しますか？",
-                                         "給与明細の設定を登録しました。",
-                                         "変更が登録されていません。登録しますか？"}));
-    EXPECT_EQ(slip->HenkouFlg(), 1) << "the amounts kept were dropped";
+                                         "給与明細の設定を登録しました。"}));
     EXPECT_EQ(slip->ShikyuKouza(), 7);
     EXPECT_EQ(slip->lbl(0).caption(), "給与口座振込み");
+    boxes.expect("キャンセル");  // the slip's question: keep the amounts
     clickControl(set.btnClose);
     settle(50);
+    EXPECT_EQ(boxes.seen().size(), 3);
+    EXPECT_EQ(boxes.seen().value(2), "変更が登録されていません。登録しますか？");
+    EXPECT_EQ(slip->HenkouFlg(), 1) << "the amounts kept were dropped";
+    EXPECT_EQ(slip->ShikyuKouza(), 7);
 
     clickControl(slip->cmdDsk);
     ASSERT_EQ(slip->HenkouFlg(), 0);

@@ -3,6 +3,8 @@
 // leave their fields room, Japanese lines end where a reader expects, and
 // amounts in entry boxes are read grouped by thousands.
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QWindow>
 
 #include <algorithm>
@@ -21,10 +23,13 @@
 #include "environment/frmPullDateChk.h"
 #include "environment/frmPullDateChkSet.h"
 #include "envreports/frmKankyoSyukei.h"
+#include "lifecycle/frmNavi.h"
+#include "lifecycle/frmNaviStart.h"
 #include "lifecycle/frmNendSime.h"
 #include "lifecycle/frmSyokiSet.h"
 #include "platform/qt/ControlView.h"
 #include "postings/frmJidou.h"
+#include "shell/frmCal.h"
 #include "tests/apps/ledgrix/desktop/DesktopScreen.h"
 
 namespace layouttest {
@@ -190,6 +195,20 @@ class Layout : public desktoptest::DesktopScreen {
         qtui::testing::settle(0);
         for (const std::string& fault : layoutFaults(window))
             ADD_FAILURE() << form.name() << " 「" << form.caption() << "」 " << fault;
+        if (!form.mdiChild()) expectWholeTitle(form);
+    }
+    // A window of its own is at least as wide as its title needs beside the
+    // frame's buttons, so the window manager does not cut the title; the
+    // measure is the message boxes'.
+    void expectWholeTitle(forms::Form& form) {
+        QWidget* window = top(form);
+        ASSERT_NE(window, nullptr) << form.name();
+        const QString title = window->windowTitle();
+        if (title.isEmpty() || form.borderStyle() == 0) return;
+        const int needed = QFontMetrics(QApplication::font()).horizontalAdvance(title) + 100;
+        EXPECT_GE(window->width(), needed) << form.name() << " 「" << form.caption() << "」";
+        EXPECT_GE(form.scaleWidth() / forms::kTwipsPerPixel, needed)
+            << form.name() << ": the form does not know its width";
     }
 };
 
@@ -321,6 +340,44 @@ TEST_F(Layout, NoControlLiesOnAnotherInTheWindowsOfTheToolStrips) {
             qtui::testing::settle(20);
         }
     }
+}
+
+// The side windows: the calendar a use-by date is picked in, and the
+// new-ledger wizard's list of steps beside its first page; both narrower than
+// their titles as designed. The page keeps clear of the list.
+TEST_F(Layout, TheSideWindowsShowTheirWholeTitles) {
+    qtui::testing::Boxes boxes;
+    openOnDesktop();
+    auto* book = findForm<cashbook::frmSuitouG>("frmSuitouG");
+    ASSERT_NE(book, nullptr);
+    shell::ShowCal(*book, 0, shell::gFrmMain);
+    shell::frmCal& cal = shell::theCal();
+    ASSERT_TRUE(pumpUntil([&] { return cal.visible() && top(cal)->isVisible(); }));
+    expectLaidOut(cal);
+    cal.unload();
+
+    // The list's last entry makes a new ledger.
+    book->cmbKSel.setListIndex(book->cmbKSel.listCount() - 1);
+    lifecycle::frmNaviStart* start = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        start = findForm<lifecycle::frmNaviStart>("frmNaviStart");
+        return start != nullptr && start->visible();
+    }));
+    lifecycle::frmNavi& navi = lifecycle::theNavi();
+    ASSERT_TRUE(pumpUntil([&] { return navi.visible() && top(navi)->isVisible(); }));
+    expectLaidOut(navi);
+    expectLaidOut(*start);
+    // The page stands beside the list of steps, however wide its title made it.
+    QRect list, page;
+    EXPECT_TRUE(pumpUntil(
+        [&] {
+            list = frameOnScreen(top(navi));
+            page = frameOnScreen(top(*start));
+            return !list.isEmpty() && !page.isEmpty() && !list.intersects(page);
+        },
+        20000))
+        << "the page at x " << page.x() << " covers the list of steps up to x " << list.right();
+    clickControl(start->BtnNavi(3));
 }
 
 // The use-by settings set their three day counts in combos that stand in the

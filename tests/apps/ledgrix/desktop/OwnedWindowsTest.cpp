@@ -8,7 +8,11 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <thread>
 
 #include "cashbook/frmSuitouG.h"
 #include "entry/frmSuitouSet.h"
@@ -172,6 +176,69 @@ TEST_F(ModalWindows, ThePasswordWindowIsShownAboveTheLedgerChoiceWithTheKeyboard
     EXPECT_TRUE(asked);
     EXPECT_TRUE(shell::gFrmMain->visible());
 }
+
+// The start's password typed a while after its prompt came up, as a user
+// who reads it first types it: at a hand's pace or at a machine's, while the
+// program is free or busy (the keys then wait at the X server and are read
+// in one go). Every key reaches the box, and Return opens the ledger.
+struct Pace {
+    int delayMs;
+    bool busy;
+    const char* name;
+};
+
+class StartPassword : public OwnedWindows, public ::testing::WithParamInterface<Pace> {
+  protected:
+    StartPassword() { password_ = "ab12"; }
+};
+
+TEST_P(StartPassword, ThePasswordTypedAfterThePromptCameUpOpensTheLedger) {
+    const Pace pace = GetParam();
+    bool asked = false;
+    std::string typed;
+    qtui::testing::whenShown("frmPassword", [&](forms::Form& form) {
+        auto& prompt = dynamic_cast<shell::frmPassword&>(form);
+        asked = true;
+        // The user reads the prompt before typing.
+        pump(2000);
+        const std::filesystem::path done = tmp_ / "typed";
+        std::filesystem::remove(done);
+        desktop().run("sh -c 'xdotool key --delay " + std::to_string(pace.delayMs) +
+                      " a b 1 2 Return; touch " + done.string() + "' >/dev/null 2>&1 &");
+        const auto sent = [&] { return std::filesystem::exists(done); };
+        if (pace.busy) {
+            const auto giveUp =
+                std::chrono::steady_clock::now() +
+                std::chrono::milliseconds(testsupport::WindowManagerSession::kAnswerMs);
+            while (!sent() && std::chrono::steady_clock::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } else {
+            qtui::testing::pumpUntil(sent, testsupport::WindowManagerSession::kAnswerMs);
+        }
+        ASSERT_TRUE(sent()) << "the keys never went out";
+        desktop().quiet();
+        if (!qtui::testing::pumpUntil([&] { return !prompt.visible(); },
+                                      testsupport::WindowManagerSession::kAnswerMs)) {
+            // What reached the box; the password then given so that the
+            // start goes on.
+            typed = "「" + prompt.Text1.text() + "」";
+            prompt.Text1.setText(password_);
+            clickControl(prompt.btn_ok);
+        }
+    });
+    openFromLedgerChoice();
+    EXPECT_TRUE(asked) << "no password asked";
+    EXPECT_EQ(typed, "") << "the prompt stayed up holding the keys typed";
+    ASSERT_NE(shell::gFrmMain, nullptr);
+    EXPECT_TRUE(shell::gFrmMain->visible()) << "the ledger did not open";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paces, StartPassword,
+                         ::testing::Values(Pace{150, false, "HandPace"},
+                                           Pace{5, false, "MachinePace"},
+                                           Pace{150, true, "HandPaceWhileBusy"},
+                                           Pace{5, true, "MachinePaceWhileBusy"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace ownedwindowstest

@@ -15,8 +15,11 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <variant>
+#include <vector>
 
 #include "aggregation/syukei_frm.h"
 #include "bankbook/frmSuitouK.h"
@@ -157,10 +160,10 @@ TEST_F(OwnersAndStrip, AWindowThatAsksOpensCentredOnTheWindowAsking) {
 // and 印刷, the 印刷 of the slip, the diary, the diary totals and the asset
 // table, the totals' budget) or, where the icon opens none, one that a click
 // on a button opens as the pointer goes there in one move. Once that window
-// is closed with Escape and the pointer has gone on to the strip window's
-// grid, no icon of the strip is left lit or pressed. The strip sees the
-// pointer leave only by a move over its free space, which the window that
-// opened under the pointer took.
+// is closed with Escape (a print dialog also with Return, which prints) and
+// the pointer has gone on to the strip window's grid, no icon of the strip is
+// left lit or pressed. The strip sees the pointer leave only by a move over
+// its free space, which the window that opened under the pointer took.
 TEST_F(OwnersAndStrip, AToolIconIsNotLeftLitAfterItsWindowCloses) {
     // One earner, whose slip is shown and whose set-up can rename.
     inLedger([] {
@@ -339,8 +342,18 @@ TEST_F(OwnersAndStrip, AToolIconIsNotLeftLitAfterItsWindowCloses) {
          [&](forms::Form& f) { return assets(f).toolHover(); }, byIcon,
          [&](forms::Form& f) -> forms::Control& { return assets(f).vsFlexArray1(0); }, nothing},
     };
+    // Each window is left by Escape; a print dialog also by Return, which
+    // prints.
+    const std::set<std::string> printing = {"the cash book's 印刷", "the bank book's 印刷",
+                                            "the slip's 印刷"};
+    std::vector<std::pair<const Strip*, const char*>> runs;
     for (const Strip& c : strips) {
-        SCOPED_TRACE(c.what);
+        runs.emplace_back(&c, "Escape");
+        if (printing.count(c.what) != 0) runs.emplace_back(&c, "Return");
+    }
+    for (const auto& [strip, end] : runs) {
+        const Strip& c = *strip;
+        SCOPED_TRACE(std::string(c.what) + ", left by " + end);
         forms::Form& window = c.open();
         if (::testing::Test::HasFatalFailure()) return;
         forms::Image& icon = c.icon(window);
@@ -377,9 +390,9 @@ TEST_F(OwnersAndStrip, AToolIconIsNotLeftLitAfterItsWindowCloses) {
                         << "not the box that was meant";
                     moveAway();
                 }
-                desktop().keys("Escape");
+                desktop().keys(end);
                 EXPECT_TRUE(pumpUntil([&] { return up == nullptr || !up->isVisible(); }))
-                    << "Escape left " << up->objectName().toStdString() << " up";
+                    << end << " left " << up->objectName().toStdString() << " up";
                 if (up != nullptr && up->isVisible()) up->close();
                 closed = true;
             });

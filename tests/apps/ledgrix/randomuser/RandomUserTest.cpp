@@ -2,12 +2,14 @@
 // server's own keys and clicks: seeded, so that a walk is reproducible, with
 // the pauses a hand leaves between keys (5 to 300 ms, most of them short).
 // In both books the user adds lines by keys (the day, the category by its
-// reading or by arrows in the list its first letter opens, the amount in the
-// calculator closed with Return or typed into the cell after its Escape, or
-// typed straight in with the calculator switched off), retypes amounts and
-// days, deletes lines and changes lines on the entry card (amount and date,
-// and in the cash book the card, to another of the same kind, the revolving
-// one or cash), saving it or closing it on the question; in the cash book it
+// reading or by arrows in the list its first letter opens, or typed and left
+// by a click on the empty amount cell; the amount in the calculator closed
+// with Return or typed into the cell after its Escape, or typed straight in
+// with the calculator switched off), retypes amounts and days, deletes lines
+// and changes lines on the entry card, opened once or again after it was
+// closed untouched (amount and date, and in the cash book the card, to
+// another of the same kind, the revolving one or cash), saving it or closing
+// it on the question; in the cash book it
 // pays purchases by a card from the card list and sets their instalments in
 // the plan window; it switches books, months and the calculator, and saves. The
 // message boxes met on the way (a day the month does not have, a category
@@ -17,12 +19,14 @@
 // (date, category, amount, account, card, number of instalments, remark) are
 // the model's and the ledger checker finds the files whole. With the input
 // method running (LEDGRIX_TEST_INPUT_METHOD=1) the user also types lines'
-// remarks in Japanese on the entry card: romaji, space, Return. A failure prints the
+// remarks in Japanese on the entry card: romaji, space, Return; or the
+// composition cut by a click on 金額 or by Escape. A failure prints the
 // seed, the steps that led to it and where the screen was kept.
 //
 //   LEDGRIX_RANDOM_STEPS=2000 LEDGRIX_RANDOM_SEED=n  (defaults: 30 steps, seed
-//   12, which meets both books, the entry card, the card list, the plan window
-//   and boxes answered by Return and by a click);
+//   7, which meets both books, the entry card, the card list, the plan window,
+//   boxes answered by Return and by a click, and clicks on empty amount cells,
+//   one of whose calculators is closed by Escape);
 //   LEDGRIX_RANDOM_PAUSE=ms the longest pause (300); LEDGRIX_RANDOM_TRACE=1
 //   tells each step as it is taken. scripts/soak-user walks long ones.
 #include <gtest/gtest.h>
@@ -84,7 +88,7 @@ bool until(Done done) {
 
 constexpr int16_t kAccount = 1;
 constexpr int kDefaultSteps = 30;
-constexpr unsigned kDefaultSeed = 12;
+constexpr unsigned kDefaultSeed = 7;
 
 // The categories the user types by their readings (names the X server's
 // keys can type); three share their first letter, so that the list that
@@ -588,7 +592,27 @@ class RandomUser : public desktoptest::DesktopScreen {
         if (chance(0.1)) {
             ASSERT_NO_FATAL_FAILURE(typeUnregistered());
         }
-        ASSERT_NO_FATAL_FAILURE(typeCategory(c));
+        if (chance(0.25)) {
+            // The category's reading typed, and the cell left by a click on
+            // the line's amount, empty still, instead of by Return.
+            note("  the category typed, then a click on the empty amount");
+            forms::ComboBox& list = inBank_ ? bank_->cboInput : book_->cboInput;
+            desktop().lettersNext();
+            typeText(c.reading);
+            // The user sees the letters in the cell before the click.
+            ASSERT_TRUE(until([&] { return rt::Trim(list.text()) == c.reading; }))
+                << "the cell shows 「" << list.text() << "」\n"
+                << walk();
+            clickCell(*v.grid, row, v.amount);
+            ASSERT_TRUE(until([&] {
+                return v.grid->row() == row && v.grid->col() == v.amount &&
+                       (shell::gCalcFlg == 0 || shell::theNumpad().visible());
+            })) << "the click did not reach the amount (the cursor at "
+                << v.grid->row() << "," << v.grid->col() << ")\n"
+                << walk();
+        } else {
+            ASSERT_NO_FATAL_FAILURE(typeCategory(c));
+        }
         ASSERT_NO_FATAL_FAILURE(typeAmount(amount));
         model_.push_back(line);
     }
@@ -780,6 +804,8 @@ class RandomUser : public desktoptest::DesktopScreen {
         note("  first the category zzz, not registered");
         hand_->want("いいえ");
         const qsizetype boxes = hand_->seen().size();
+        // Latin letters: the input method off first, as in typeCategory.
+        desktop().lettersNext();
         typeText("zzz");
         keyAndLook("Return");
         ASSERT_TRUE(until([&] { return hand_->seen().size() > boxes; }))
@@ -822,15 +848,18 @@ class RandomUser : public desktoptest::DesktopScreen {
         const auto modeNow = [&] { return inBank_ ? bank_->inputMode() : book_->inputMode(); };
         clickOn(mode(1));
         ASSERT_TRUE(until([&] { return modeNow() == 1; })) << walk();
-        doubleClickCell(*v.grid, rowOf(v, l), v.amount);
         entry::frmSuitouDialog& card = entry::theSuitouDialog();
-        ASSERT_TRUE(until([&] { return card.visible(); })) << "no entry card\n" << walk();
-        ASSERT_TRUE(desktop().activates(top(card))) << walk();
-        desktop().quiet();
+        ASSERT_NO_FATAL_FAILURE(openCard(v, l, chance(0.3)));
         if (move) clickOn(card.cmdDate(step < 0 ? 0 : 1));
         if (retype) {
-            clickOn(card.txtKingaku);
-            keyAndLook("ctrl+a");
+            // The amount the card opens on is chosen whole in 金額, which
+            // has the keys: figures typed replace it.
+            if (!move && card.activeControl() == &card.txtKingaku && chance(0.5)) {
+                note("  the figures typed over the amount the card chose");
+            } else {
+                clickOn(card.txtKingaku);
+                keyAndLook("ctrl+a");
+            }
             typeDigits(amount);
         }
         if (what == 3) {
@@ -890,6 +919,24 @@ class RandomUser : public desktoptest::DesktopScreen {
         }
     }
 
+    // The entry card on the line, by a double click on its amount; when
+    // again, first opened and closed untouched by Escape with the keys in
+    // 金額, as it opens.
+    void openCard(const View& v, const Line& l, bool again) {
+        entry::frmSuitouDialog& card = entry::theSuitouDialog();
+        for (int opening = again ? 0 : 1; opening <= 1; ++opening) {
+            doubleClickCell(*v.grid, rowOf(v, l), v.amount);
+            ASSERT_TRUE(until([&] { return card.visible(); })) << "no entry card\n" << walk();
+            ASSERT_TRUE(desktop().activates(top(card))) << walk();
+            desktop().quiet();
+            if (opening == 1) break;
+            note("  the card opened, closed by Escape, opened again");
+            keyAndLook("Escape");
+            ASSERT_TRUE(until([&] { return !card.visible(); })) << "Escape left the card up\n"
+                                                                << walk();
+        }
+    }
+
     // A line's remark typed in Japanese on the entry card: the remark's
     // text chosen and cleared, the input method switched on, the romaji
     // typed, converted by space and committed by Return, the input method
@@ -901,30 +948,48 @@ class RandomUser : public desktoptest::DesktopScreen {
         Line& l = model_[static_cast<std::size_t>(i)];
         const Word& w = kWords[draw(0, static_cast<int>(std::size(kWords)) - 1)];
         note(std::string(bookName()) + ", the entry card on " + describe(l) +
-             ": the remark typed as " + w.romaji + " and converted");
+             ": the remark typed as " + w.romaji);
         forms::ControlArray<forms::PictureBox>& mode =
             inBank_ ? bank_->optInputMode : book_->optInputMode;
         const auto modeNow = [&] { return inBank_ ? bank_->inputMode() : book_->inputMode(); };
         clickOn(mode(1));
         ASSERT_TRUE(until([&] { return modeNow() == 1; })) << walk();
-        doubleClickCell(*v.grid, rowOf(v, l), v.amount);
         entry::frmSuitouDialog& card = entry::theSuitouDialog();
-        ASSERT_TRUE(until([&] { return card.visible(); })) << "no entry card\n" << walk();
-        ASSERT_TRUE(desktop().activates(top(card))) << walk();
-        desktop().quiet();
+        ASSERT_NO_FATAL_FAILURE(openCard(v, l, false));
         clickOn(card.cboBikou);
         keyAndLook("ctrl+a");
         keyAndLook("BackSpace");
         desktop().switchInputMethod(true);
         desktop().typeRomaji(w.romaji, QString::fromUtf8(w.kana));
-        const QString converted = desktop().convert();
-        const QString committed = desktop().commitComposition();
-        desktop().switchInputMethod(false);
-        const std::string word = committed.toStdString();
-        if (converted.isEmpty() || committed != converted || card.cboBikou.text() != word) {
-            ADD_FAILURE() << w.romaji << " converted to " << converted.toStdString()
-                          << ", committed " << word << ", the remark reads " << card.cboBikou.text()
-                          << "\n"
+        // The composition ended by Return after space, or cut: by a click
+        // on 金額, which keeps what the preedit shows (converted or not), or
+        // by Escape before a conversion, which drops it.
+        const int end = draw(0, 3);  // 0 a click, 1 Escape, else space and Return
+        QString shown = QString::fromUtf8(w.kana);
+        QString converted;
+        std::string word;
+        if (end == 1) {
+            note("  the composition cut by Escape");
+            desktop().keys("Escape");
+            until([&] { return desktop().preedit().isEmpty(); });
+            desktop().quiet();
+        } else {
+            if (end == 2 || end == 3 || chance(0.5)) shown = converted = desktop().convert();
+            if (end == 0) {
+                note("  the composition 「" + shown.toStdString() + "」 cut by a click on 金額");
+                clickOn(card.txtKingaku);
+                word = shown.toStdString();
+            } else {
+                const QString committed = desktop().commitComposition();
+                word = committed.toStdString();
+                if (converted.isEmpty() || committed != converted) shown.clear();
+            }
+        }
+        if (card.activeControl() == &card.cboBikou) desktop().switchInputMethod(false);
+        if (!desktop().preedit().isEmpty() || shown.isEmpty() || card.cboBikou.text() != word) {
+            ADD_FAILURE() << w.romaji << " shown as 「" << shown.toStdString() << "」, the preedit "
+                          << "left 「" << desktop().preedit().toStdString() << "」, the remark "
+                          << "reads 「" << card.cboBikou.text() << "」, not 「" << word << "」\n"
                           << walk();
             failed_ = true;
             return;
