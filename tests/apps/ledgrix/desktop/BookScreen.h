@@ -87,14 +87,6 @@ class BookScreen : public DesktopScreen {
             bank->cboKouza.setListIndex(1);
         return *view;
     }
-    // A real click in the middle of the grid's cell.
-    void clickCell(forms::FlexGrid& grid, int32_t row, int32_t col) {
-        const forms::CellBox box = grid.cellRect(row, col);
-        const int k = forms::kTwipsPerPixel;
-        const QPoint at = viewOf(grid)->mapToGlobal(
-            QPoint((box.left + box.width / 2) / k, (box.top + box.height / 2) / k));
-        desktop().clickAt(at.x(), at.y());
-    }
     // A real click in the middle of the control.
     void realClick(forms::Control& c) {
         QWidget* w = viewOf(c);

@@ -119,10 +119,7 @@ class DesktopScreen : public testsupport::ProgramScreen {
     // would: sent in one go from here, they would all be queued before the
     // first of them was handled.
     void typeMeanwhile(const std::string& keys) {
-        const std::filesystem::path done = tmp_ / "typed";
-        std::filesystem::remove(done);
-        desktop().run("sh -c 'xdotool key --delay 5 " + keys + "; touch " + done.string() +
-                      "' >/dev/null 2>&1 &");
+        const std::filesystem::path done = startTyping(keys);
         ASSERT_TRUE(qtui::testing::pumpUntil([&] { return std::filesystem::exists(done); },
                                              testsupport::WindowManagerSession::kAnswerMs))
             << "the keys never went out";
@@ -133,10 +130,7 @@ class DesktopScreen : public testsupport::ProgramScreen {
     // server, and the program reads them in one go once it is free, before
     // it has handled the first of them.
     void typeWhileBusy(const std::string& keys) {
-        const std::filesystem::path done = tmp_ / "typed";
-        std::filesystem::remove(done);
-        desktop().run("sh -c 'xdotool key --delay 5 " + keys + "; touch " + done.string() +
-                      "' >/dev/null 2>&1 &");
+        const std::filesystem::path done = startTyping(keys);
         const auto giveUp = std::chrono::steady_clock::now() +
                             std::chrono::milliseconds(testsupport::WindowManagerSession::kAnswerMs);
         while (!std::filesystem::exists(done) && std::chrono::steady_clock::now() < giveUp)
@@ -145,13 +139,32 @@ class DesktopScreen : public testsupport::ProgramScreen {
         desktop().quiet();
     }
 
+    // Starts xdotool typing the keys a key every 5 ms; the file returned is
+    // made once the last key has gone out.
+    std::filesystem::path startTyping(const std::string& keys) {
+        const std::filesystem::path done = tmp_ / "typed";
+        std::filesystem::remove(done);
+        desktop().run("sh -c 'xdotool key --delay 5 " + keys + "; touch " + done.string() +
+                      "' >/dev/null 2>&1 &");
+        return done;
+    }
+
+    // The middle of the grid's cell on the screen.
+    QPoint cellCentre(forms::FlexGrid& grid, std::int32_t row, std::int32_t col) {
+        const forms::CellBox cell = grid.cellRect(row, col);
+        const int k = forms::kTwipsPerPixel;
+        return viewOf(grid)->mapToGlobal(
+            QPoint((cell.left + cell.width / 2) / k, (cell.top + cell.height / 2) / k));
+    }
+    // A real click in the middle of the grid's cell.
+    void clickCell(forms::FlexGrid& grid, std::int32_t row, std::int32_t col) {
+        const QPoint at = cellCentre(grid, row, col);
+        desktop().clickAt(at.x(), at.y());
+    }
     // A real double click in the middle of the grid's cell, the pointer
     // going there in one move.
     void doubleClickCell(forms::FlexGrid& grid, std::int32_t row, std::int32_t col) {
-        const forms::CellBox cell = grid.cellRect(row, col);
-        const int k = forms::kTwipsPerPixel;
-        const QPoint at = viewOf(grid)->mapToGlobal(
-            QPoint((cell.left + cell.width / 2) / k, (cell.top + cell.height / 2) / k));
+        const QPoint at = cellCentre(grid, row, col);
         desktop().input("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
                         " click --repeat 2 --delay 40 1");
     }

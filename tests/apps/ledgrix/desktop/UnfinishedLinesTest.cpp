@@ -69,13 +69,6 @@ class UnfinishedLines : public desktoptest::DesktopScreen {
         if (shell::theNumpad().loaded()) shell::theNumpad().unload();
         DesktopScreen::TearDown();
     }
-    void clickCell(forms::FlexGrid& grid, int32_t row, int32_t col) {
-        const forms::CellBox box = grid.cellRect(row, col);
-        const int k = forms::kTwipsPerPixel;
-        const QPoint at = viewOf(grid)->mapToGlobal(
-            QPoint((box.left + box.width / 2) / k, (box.top + box.height / 2) / k));
-        desktop().clickAt(at.x(), at.y());
-    }
     // Two accounts, an expense category and the transfer item; the
     // book showing every account, direct entry, the calculator off.
     bankbook::frmSuitouK* openBook() {

@@ -49,13 +49,6 @@ class WindowPlacement : public desktoptest::DesktopScreen {
         return rt::fromCp932(
             std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
     }
-    void clickCell(forms::FlexGrid& grid, int32_t row, int32_t col) {
-        const forms::CellBox box = grid.cellRect(row, col);
-        const int k = forms::kTwipsPerPixel;
-        const QPoint at = viewOf(grid)->mapToGlobal(
-            QPoint((box.left + box.width / 2) / k, (box.top + box.height / 2) / k));
-        desktop().clickAt(at.x(), at.y());
-    }
 
     static constexpr int16_t kAccount = 1;
     static constexpr int16_t kCard = 1;
