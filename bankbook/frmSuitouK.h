@@ -308,6 +308,8 @@ class frmSuitouK : public forms::Form,
     void SetKoumokuOptPics();
     void SetOptPicture(forms::PictureBox& pic, bool on);
     void FillRow(int32_t row, int32_t lineIndex);
+    // Makes a row the fill left pending from the line it holds.
+    void MakeRow(forms::GridModel& model, int32_t row) const;
     void ScrollToEnd(int32_t n);
     void DispSyukei(const std::vector<int32_t>& inSums, const std::vector<int32_t>& outSums);
 

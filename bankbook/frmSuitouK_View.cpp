@@ -169,33 +169,60 @@ void frmSuitouK::InitKouzaGrid(int16_t mode) {
         static_cast<int16_t>(std::lround(static_cast<double>(grdSuitou.height()) / kRowHeight));
 }
 
-void frmSuitouK::FillRow(int32_t row, int32_t lineIndex) {
-    grdSuitou.setRowData(row, lineIndex);
-    RowTexts texts = CellTexts(lineIndex);
-    // The row's texts by grid column from column 1 (column 0 belongs to the
-    // view), given to the grid at once: a cell at a time, each copied and
-    // announced to the view, was most of a month's fill. Only a column table
-    // that leaves a grid column to no item sets the cells one by one, so that
-    // such a column keeps what it holds.
-    std::array<std::string, kColCount> byColumn;
+namespace {
+
+// Whether the items' columns are grid columns 1 to kColCount, one each: a
+// row's texts are then its cells from column 1, and a row can be made whole
+// from its line when it is first needed.
+bool ColsFillGrid() {
     uint32_t covered = 0;
     for (int i = 0; i < kColCount; ++i) {
         const int col = ColOf(static_cast<Col>(i));
-        if (col >= 1 && col <= kColCount) {
-            byColumn[static_cast<std::size_t>(col - 1)] =
-                std::move(texts.cells[static_cast<std::size_t>(i)]);
-            covered |= 1u << (col - 1);
-        }
+        if (col < 1 || col > kColCount) return false;
+        covered |= 1u << (col - 1);
     }
-    if (covered == (1u << kColCount) - 1) {
-        grdSuitou.setRowTexts(row, 1, byColumn);
-    } else {
-        texts = CellTexts(lineIndex);
-        for (int i = 0; i < kColCount; ++i)
-            grdSuitou.setTextMatrix(row, ColOf(static_cast<Col>(i)),
-                                    texts.cells[static_cast<std::size_t>(i)]);
+    return covered == (1u << kColCount) - 1;
+}
+
+}  // namespace
+
+void frmSuitouK::FillRow(int32_t row, int32_t lineIndex) {
+    grdSuitou.setRowData(row, lineIndex);
+    if (ColsFillGrid()) {
+        // Made by MakeRow when the row is first read or drawn: a cell at a
+        // time, each copied and announced to the view, and then every row's
+        // texts at once were most of a month's fill.
+        grdSuitou.setRowMaker([this](forms::GridModel& model, int r) { MakeRow(model, r); }, 1,
+                              kColCount);
+        grdSuitou.setRowPending(row);
+        return;
     }
+    // A column table that leaves a grid column to no item sets the cells one
+    // by one, so that such a column keeps what it holds.
+    const RowTexts texts = CellTexts(lineIndex);
+    for (int i = 0; i < kColCount; ++i)
+        grdSuitou.setTextMatrix(row, ColOf(static_cast<Col>(i)),
+                                texts.cells[static_cast<std::size_t>(i)]);
     if (texts.check != 0) SetSumiCheck(row, texts.check);
+}
+
+void frmSuitouK::MakeRow(forms::GridModel& model, int32_t row) const {
+    const int32_t lineIndex = model.rowData(row);
+    if (lineIndex < 1 || lineIndex > mLineCnt ||
+        static_cast<std::size_t>(lineIndex) >= mSubLines.size())
+        return;
+    RowTexts texts = CellTexts(lineIndex);
+    // The row's texts by grid column from column 1 (column 0 belongs to the
+    // view), given to the grid at once.
+    std::array<std::string, kColCount> byColumn;
+    for (int i = 0; i < kColCount; ++i)
+        byColumn[static_cast<std::size_t>(ColOf(static_cast<Col>(i)) - 1)] =
+            std::move(texts.cells[static_cast<std::size_t>(i)]);
+    model.setRowTexts(row, 1, byColumn);
+    if (texts.check != 0) {
+        const int col = ColOf(Col::Kigen);
+        model.setCell(forms::CellProp::Checked, {row, col, row, col}, texts.check);
+    }
 }
 
 void frmSuitouK::DispKouzaLines(int16_t kouzaCode, int16_t mode) {
@@ -227,7 +254,7 @@ void frmSuitouK::DispKouzaLines(int16_t kouzaCode, int16_t mode) {
     int32_t n = 0;
     for (int32_t i : shown) FillRow(++n, i);
     if (!IsSearchOpen()) ScrollToEnd(n);
-    for (int32_t r = 0; r < grdSuitou.rows(); ++r) grdSuitou.setRowHeight(r, kRowHeight);
+    grdSuitou.setRowHeight(-1, kRowHeight);
     grdSuitou.setRedraw(true);
     grdSuitou.setEnabled(wasEnabled);
     if (mSyukeiDisp == 1) {

@@ -3,7 +3,9 @@
 // cash lines of one accounting period or one day (SuitouBook), shows them in
 // grdSuitou, keeps the totals, the cash balance and the category summary, and
 // saves day by day.
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -287,6 +289,14 @@ class frmSuitouG : public forms::Form,
     void NormaliseWorkingDate();
     void SetYoubi();
     void FillRow(int32_t row, int32_t lineIndex);
+    // The texts of a line by grid column from column 1; an item placed
+    // outside those columns is handed to outside.
+    void RowTextsOf(int32_t lineIndex, std::array<std::string, kItemCount>& texts,
+                    const std::function<void(int16_t, const std::string&)>& outside) const;
+    // The check box of the line's use-by date: 0 none, 1 done, 2 not yet.
+    int UseByCheckOf(int32_t lineIndex) const;
+    // Makes a row the fill left pending from the line it holds.
+    void MakeRow(forms::GridModel& model, int32_t row) const;
     void SetKoumokuOptPics();
     void SetOptPicture(forms::PictureBox& pic, bool on);
     void LoadSkinPictures();

@@ -2,6 +2,7 @@
 // inside the fiscal year, loading and the grid.
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include "accounts/basRevoWork.h"
 #include "cashbook/frmSuitouG.h"
@@ -186,19 +187,33 @@ void frmSuitouG::SetupGrid(int16_t mode) {
         static_cast<int16_t>(std::lround(static_cast<double>(grdSuitou.height()) / kRowHeight));
 }
 
-void frmSuitouG::FillRow(int32_t row, int32_t lineIndex) {
+namespace {
+
+// Whether the items' columns are grid columns 1 to kItemCount, one each: a
+// row's texts are then its cells from column 1, and a row can be made
+// whole from its line when it is first needed.
+bool ItemsFillColumns() {
+    uint32_t covered = 0;
+    for (int i = 0; i < kItemCount; ++i) {
+        const int16_t col = ColOf(static_cast<Item>(i));
+        if (col < 1 || col > kItemCount) return false;
+        covered |= 1u << (col - 1);
+    }
+    return covered == (1u << kItemCount) - 1;
+}
+
+}  // namespace
+
+void frmSuitouG::RowTextsOf(int32_t lineIndex, std::array<std::string, kItemCount>& texts,
+                            const std::function<void(int16_t, const std::string&)>& outside) const {
     const SuitouLine& line = mLines[static_cast<std::size_t>(lineIndex)];
     const SuitouSubLine& sub = mSubLines[static_cast<std::size_t>(lineIndex)];
-    grdSuitou.setRowData(row, lineIndex);
-    // The row's texts by column, from column 1 (column 0 belongs to the view),
-    // given to the grid at once.
-    std::array<std::string, kItemCount> texts;
     auto put = [&](Item item, std::string text) {
         const int16_t col = ColOf(item);
         if (col >= 1 && col <= kItemCount)
             texts[static_cast<std::size_t>(col - 1)] = std::move(text);
         else
-            grdSuitou.setTextMatrix(row, col, text);
+            outside(col, text);
     };
     put(Item::Tuki, std::to_string(rt::Month(line.date)));
     put(Item::Hiduke, std::to_string(rt::Day(line.date)));
@@ -211,10 +226,49 @@ void frmSuitouG::FillRow(int32_t row, int32_t lineIndex) {
     if (sub.useByDate != 0) put(Item::Kigen, " " + rt::FormatDate(sub.useByDate, "yyyy/mm/dd"));
     put(Item::Pack, rt::Trim(sub.packName));
     if (sub.containers > 0) put(Item::PackSu, GroupedNumber(sub.containers));
+}
+
+int frmSuitouG::UseByCheckOf(int32_t lineIndex) const {
+    const SuitouSubLine& sub = mSubLines[static_cast<std::size_t>(lineIndex)];
+    if (sub.useByDate == 0) return 0;
+    return sub.doneFlg == 1 ? 1 : 2;
+}
+
+void frmSuitouG::FillRow(int32_t row, int32_t lineIndex) {
+    grdSuitou.setRowData(row, lineIndex);
+    if (ItemsFillColumns()) {
+        // Made by MakeRow when the row is first read or drawn.
+        grdSuitou.setRowMaker([this](forms::GridModel& model, int r) { MakeRow(model, r); }, 1,
+                              kItemCount);
+        grdSuitou.setRowPending(row);
+        return;
+    }
+    // The row's texts by column, from column 1 (column 0 belongs to the view),
+    // given to the grid at once.
+    std::array<std::string, kItemCount> texts;
+    RowTextsOf(lineIndex, texts, [&](int16_t col, const std::string& text) {
+        grdSuitou.setTextMatrix(row, col, text);
+    });
     grdSuitou.setRowTexts(row, 1, texts);
-    if (sub.useByDate != 0)
+    if (const int check = UseByCheckOf(lineIndex); check != 0)
         grdSuitou.setCell(forms::CellProp::Checked, row, ColOf(Item::Kigen), row,
-                          ColOf(Item::Kigen), sub.doneFlg == 1 ? 1 : 2);
+                          ColOf(Item::Kigen), check);
+}
+
+void frmSuitouG::MakeRow(forms::GridModel& model, int32_t row) const {
+    // The lines are those the row was filled from: every change of the lines
+    // refills the grid or the rows it touches, which makes a pending row first.
+    const int32_t lineIndex = model.rowData(row);
+    if (lineIndex < 1 || lineIndex > mLineCnt ||
+        static_cast<std::size_t>(lineIndex) >= mSubLines.size())
+        return;
+    std::array<std::string, kItemCount> texts;
+    RowTextsOf(lineIndex, texts, [](int16_t, const std::string&) {});
+    model.setRowTexts(row, 1, texts);
+    if (const int check = UseByCheckOf(lineIndex); check != 0) {
+        const int col = ColOf(Item::Kigen);
+        model.setCell(forms::CellProp::Checked, {row, col, row, col}, check);
+    }
 }
 
 void frmSuitouG::FillGrid() {

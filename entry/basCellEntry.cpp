@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
@@ -185,15 +186,20 @@ void MarkGridRows(forms::FlexGrid& grid, std::int16_t mode, std::int32_t first, 
                   const char* mark) {
     const bool redraw = grid.redraw();
     grid.setRedraw(false);
+    // Only the marks that change are written: a month's thousands of rows
+    // are marked again at every fill and every change of the selection.
+    const auto put = [&grid](std::int32_t r, std::string_view text) {
+        if (grid.textMatrix(r, 0) != text) grid.setTextMatrix(r, 0, text);
+    };
     if (mode == 0) {
         for (std::int32_t r = 1; r < grid.rows(); ++r) {
             const bool selected = grid.isSelected(r);
-            grid.setTextMatrix(r, 0, selected ? mark : "");
+            put(r, selected ? mark : "");
             grid.setIsSelected(r, selected);
         }
     } else {
         for (std::int32_t r = std::max<std::int32_t>(first, 1); r <= last && r < grid.rows(); ++r) {
-            grid.setTextMatrix(r, 0, mark);
+            put(r, mark);
             grid.setIsSelected(r, true);
         }
     }

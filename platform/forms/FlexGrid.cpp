@@ -137,6 +137,14 @@ void FlexGrid::setRowTexts(std::int32_t r, std::int32_t firstCol, std::span<std:
     changed("TextMatrix");
 }
 
+void FlexGrid::setRowPending(std::int32_t r) {
+    if (r < 0 || r >= rows()) throw Error(kErrInvalidIndex, "TextMatrix: no such cell");
+    model_.setRowPending(r);
+    // A month's fill marks thousands of rows with the drawing off, and the
+    // drawing turned on brings the view up to date with all of them.
+    if (s_.redraw) changed("TextMatrix");
+}
+
 void FlexGrid::setText(std::string_view text) {
     if (s_.fillStyle == 1) {
         model_.setCellText({s_.row, s_.col, s_.rowSel, s_.colSel}, text);

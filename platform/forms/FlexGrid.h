@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/forms/Control.h"
@@ -80,6 +81,13 @@ class FlexGrid : public Control {
     // Row r's texts from column firstCol on, moved in, with one change notice
     // for the row: a month of rows is filled without a copy and a notice per cell.
     void setRowTexts(std::int32_t r, std::int32_t firstCol, std::span<std::string> texts);
+    // Row r's cells in the maker's columns are made when first read, written
+    // or drawn (GridModel::setRowMaker), with the change notice of a fill
+    // while the grid draws (turning the drawing on gives it otherwise).
+    void setRowMaker(GridModel::RowMaker maker, std::int32_t firstCol, std::int32_t lastCol) {
+        model_.setRowMaker(std::move(maker), firstCol, lastCol);
+    }
+    void setRowPending(std::int32_t r);
     const std::string& text() const { return model_.text(s_.row, s_.col); }
     void setText(std::string_view text);
     double valueMatrix(std::int32_t r, std::int32_t c) const { return model_.value(r, c); }

@@ -91,6 +91,10 @@ void GridModel::setRows(int n) {
 
 void GridModel::setCols(int n) {
     n = std::max(n, 0);
+    // Cells dropped with their columns are made first, as they were there.
+    if (n <= makerLast_)
+        for (int r = 0; r < rows(); ++r)
+            if (rows_[r].pending) makeRow(r);
     cols_.resize(n);
     for (GridRow& row : rows_) {
         std::erase_if(row.texts, [n](const auto& t) { return t.first >= n; });
@@ -100,12 +104,14 @@ void GridModel::setCols(int n) {
 
 const CellFormat& GridModel::format(int r, int c) const {
     if (!validCell(r, c)) return kDefaultFormat;
+    make(r, c);
     for (const auto& [col, f] : rows_[r].formats)
         if (col == c) return f;
     return kDefaultFormat;
 }
 
 CellFormat& GridModel::formatToSet(int r, int c) {
+    make(r, c);
     auto& formats = rows_[r].formats;
     auto it = std::lower_bound(formats.begin(), formats.end(), c,
                                [](const auto& f, int col) { return f.first < col; });
@@ -120,6 +126,7 @@ void GridModel::dropDefaultFormat(int r, int c) {
 
 const std::string& GridModel::text(int r, int c) const {
     if (!validCell(r, c)) return kEmpty;
+    make(r, c);
     for (const auto& [col, t] : rows_[r].texts)
         if (col == c) return t;
     return kEmpty;
@@ -141,14 +148,19 @@ void GridModel::putText(GridRow& row, int c, std::string&& text) {
 
 void GridModel::setText(int r, int c, std::string_view text) {
     // Copied before the row changes: the text may be another cell's of it.
-    if (validCell(r, c)) putText(rows_[r], c, std::string(text));
+    if (!validCell(r, c)) return;
+    make(r, c);
+    putText(rows_[r], c, std::string(text));
 }
 
 void GridModel::setRowTexts(int r, int firstCol, std::span<std::string> texts) {
     if (r < 0 || r >= rows() || firstCol < 0) return;
-    GridRow& row = rows_[r];
     const std::size_t n =
         std::min(texts.size(), static_cast<std::size_t>(std::max(cols() - firstCol, 0)));
+    if (rows_[r].pending && n > 0 && firstCol <= makerLast_ &&
+        firstCol + static_cast<int>(n) - 1 >= makerFirst_)
+        makeRow(r);
+    GridRow& row = rows_[r];
     if (row.texts.empty()) {
         // A fresh row, the common case of a fill: its texts are laid down in
         // order in a store of their size.
@@ -163,6 +175,25 @@ void GridModel::setRowTexts(int r, int firstCol, std::span<std::string> texts) {
         putText(row, firstCol + static_cast<int>(i), std::move(texts[i]));
 }
 
+void GridModel::setRowMaker(RowMaker maker, int firstCol, int lastCol) {
+    maker_ = std::move(maker);
+    makerFirst_ = firstCol;
+    makerLast_ = lastCol;
+}
+
+void GridModel::setRowPending(int r) {
+    if (r < 0 || r >= rows()) return;
+    if (rows_[r].pending) makeRow(r);
+    rows_[r].pending = true;
+}
+
+void GridModel::makeRow(int r) const {
+    rows_[r].pending = false;
+    // The model is never const itself: a const read stands for the fill that
+    // an eager grid would have made before it.
+    if (maker_) maker_(const_cast<GridModel&>(*this), r);
+}
+
 double GridModel::value(int r, int c) const {
     return parseGridNumber(text(r, c));
 }
@@ -172,7 +203,11 @@ int32_t GridModel::rowData(int r) const {
 }
 
 void GridModel::setRowData(int r, int32_t value) {
-    if (r >= 0 && r < rows()) rows_[r].data = value;
+    if (r < 0 || r >= rows()) return;
+    // A maker reads the row's number: a pending row is made from the one it
+    // was filled with.
+    if (rows_[r].pending && rows_[r].data != value) makeRow(r);
+    rows_[r].data = value;
 }
 
 int32_t GridModel::cellInt(CellProp prop, int r, int c) const {
@@ -197,6 +232,7 @@ void GridModel::setCell(CellProp prop, const CellRange& range, int32_t value) {
     for (int r = std::max(range.top(), 0); r <= std::min(range.bottom(), rows() - 1); ++r) {
         for (int c = std::max(range.left(), 0); c <= std::min(range.right(), cols() - 1); ++c) {
             if (prop == CellProp::Text) {
+                make(r, c);
                 putText(rows_[r], c, std::to_string(value));
                 continue;
             }
@@ -226,8 +262,10 @@ void GridModel::setCellText(const CellRange& range, std::string_view text) {
     // Copied before any cell changes: the text may be one of the range's.
     const std::string copy(text);
     for (int r = std::max(range.top(), 0); r <= std::min(range.bottom(), rows() - 1); ++r)
-        for (int c = std::max(range.left(), 0); c <= std::min(range.right(), cols() - 1); ++c)
+        for (int c = std::max(range.left(), 0); c <= std::min(range.right(), cols() - 1); ++c) {
+            make(r, c);
             putText(rows_[r], c, std::string(copy));
+        }
 }
 
 int GridModel::rowHeight(int r) const {
@@ -338,19 +376,25 @@ void GridModel::applyFormatString(std::string_view format, int fixedRows) {
             cols_[c].alignment = alignment;
             segment.remove_prefix(1);
         }
-        if (fixedRows > 0 && rows() > 0) putText(rows_[0], c, std::string(segment));
+        if (fixedRows > 0 && rows() > 0) {
+            make(0, c);
+            putText(rows_[0], c, std::string(segment));
+        }
         if (!segment.empty()) cols_[c].width = widthForText(segment);
     }
     if (semicolon == std::string_view::npos || cols() == 0) return;
     // The first entry after ";" stands for the corner cell, like the first column entry.
     std::vector<std::string_view> rowTexts = split(format.substr(semicolon + 1), '|');
-    for (size_t r = 1; r < rowTexts.size() && r < rows_.size(); ++r)
+    for (size_t r = 1; r < rowTexts.size() && r < rows_.size(); ++r) {
+        make(static_cast<int>(r), 0);
         putText(rows_[r], 0, std::string(rowTexts[r]));
+    }
 }
 
 void GridModel::clear(const CellRange& range, int what) {
     for (int r = std::max(range.top(), 0); r <= std::min(range.bottom(), rows() - 1); ++r) {
         for (int c = std::max(range.left(), 0); c <= std::min(range.right(), cols() - 1); ++c) {
+            make(r, c);
             if (what != kClearFormatting)
                 std::erase_if(rows_[r].texts, [c](const auto& t) { return t.first == c; });
             if (what != kClearText)

@@ -2,6 +2,7 @@
 // The cell store of the flex grid: rows, columns, texts and per-cell formatting.
 // It raises no events; the grid control wraps it with the cursor and the event order.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +49,7 @@ struct GridRow {
     int height = -1;                                  // -1: the default height
     int32_t data = 0;
     bool selected = false;
+    bool pending = false;  // the row maker's cells are still to be made
 };
 
 struct GridColumn {
@@ -71,6 +73,11 @@ class GridModel {
     static constexpr int kDefaultRowHeight = 255;
     static constexpr int kDefaultColWidth = 960;
 
+    // Makes the cells of a row marked pending, through the model it is given
+    // (which raises nothing): called once, as the row is first read or
+    // written in the maker's columns.
+    using RowMaker = std::function<void(GridModel& model, int row)>;
+
     GridModel();
 
     int rows() const { return static_cast<int>(rows_.size()); }
@@ -87,6 +94,15 @@ class GridModel {
     // Moves texts into row r from column firstCol on, as many as the row
     // holds: a fill of whole rows takes its texts without a copy of each.
     void setRowTexts(int r, int firstCol, std::span<std::string> texts);
+    // Rows marked pending get their cells in columns firstCol..lastCol from
+    // the maker when one of those cells is first read or written: a month of
+    // thousands of lines shows a few dozen of them, and making every row's
+    // texts up front was most of a month switch. A pending row marked again,
+    // or given another row number (which the maker reads), is made first, as
+    // an eager fill would have been.
+    void setRowMaker(RowMaker maker, int firstCol, int lastCol);
+    void setRowPending(int r);
+    bool rowPending(int r) const { return r >= 0 && r < rows() && rows_[r].pending; }
     double value(int r, int c) const;
     int32_t rowData(int r) const;
     void setRowData(int r, int32_t value);
@@ -131,6 +147,12 @@ class GridModel {
     void sortRows(int firstRow, int lastRow, int col);
 
   private:
+    // Makes a pending row's cells when column c is one of the maker's; the
+    // cells of a row are thereby always what an eager fill would have left.
+    void make(int r, int c) const {
+        if (rows_[r].pending && c >= makerFirst_ && c <= makerLast_) makeRow(r);
+    }
+    void makeRow(int r) const;
     // Sets the text of a cell of a valid row, dropping it when empty.
     void putText(GridRow& row, int c, std::string&& text);
     // The stored format of a cell of a valid row, made when it has none.
@@ -138,9 +160,13 @@ class GridModel {
     // Drops the stored format of a cell left with the default one.
     void dropDefaultFormat(int r, int c);
 
-    std::vector<GridRow> rows_;
+    // Mutable: a read of a pending row makes its cells.
+    mutable std::vector<GridRow> rows_;
     std::vector<GridColumn> cols_;
     int64_t totalRowHeight_ = 0;
+    RowMaker maker_;
+    int makerFirst_ = 0;
+    int makerLast_ = -1;
 };
 
 // Reads a number the way the grid's ValueMatrix does: blanks and "," ignored, a sign, digits,

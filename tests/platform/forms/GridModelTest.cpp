@@ -235,5 +235,148 @@ TEST(GridModel, FormatsStayWithTheirCellsAndGoWithTheirColumns) {
     EXPECT_EQ(m.effectiveAlignment(1, 2, 1, 0), kGridAlignRight);
 }
 
+// ---- Rows made when first needed ----------------------------------------------
+
+// The maker of the tests below: row r's cells 1 to 3 from the number it
+// holds, cell 2 emptied, and a check box in cell 3 for an odd number.
+void makeFromData(GridModel& m, int r) {
+    const std::string n = std::to_string(m.rowData(r));
+    std::vector<std::string> texts{"a" + n, "", "c" + n};
+    m.setRowTexts(r, 1, texts);
+    if (m.rowData(r) % 2 != 0) m.setCell(CellProp::Checked, {r, 3, r, 3}, kCellChecked);
+}
+
+// Two grids of five rows and five columns whose rows 1 to 4 hold 11 to 14:
+// the first made at once, the second left pending; every row starts with a
+// text in column 2 that the maker empties.
+std::pair<GridModel, GridModel> filledAtOnceAndPending() {
+    std::pair<GridModel, GridModel> grids;
+    for (GridModel* m : {&grids.first, &grids.second}) {
+        m->setCols(5);
+        m->setRows(5);
+        m->setRowMaker(makeFromData, 1, 3);
+        for (int r = 1; r <= 4; ++r) {
+            m->setText(r, 2, "before");
+            m->setRowData(r, 10 + r);
+            if (m == &grids.first)
+                makeFromData(*m, r);
+            else
+                m->setRowPending(r);
+        }
+    }
+    return grids;
+}
+
+// Whatever comes first after the fill, a write, a format, a change of the
+// rows or columns or a second fill, the pending grid then reads as the grid
+// made at once, text and format of every cell.
+TEST(GridModel, PendingRowsReadAsRowsMadeAtOnce) {
+    const std::pair<const char*, std::function<void(GridModel&)>> steps[] = {
+        {"nothing", [](GridModel&) {}},
+        {"a maker's cell written", [](GridModel& m) { m.setText(2, 1, "typed"); }},
+        {"a maker's cell emptied", [](GridModel& m) { m.setText(3, 3, ""); }},
+        {"a maker's cell numbered",
+         [](GridModel& m) {
+             m.setCell(CellProp::Text, {1, 1, 1, 1}, 7);
+         }},
+        {"a range written",
+         [](GridModel& m) {
+             m.setCellText({1, 0, 4, 1}, "all");
+         }},
+        {"texts from column 0",
+         [](GridModel& m) {
+             std::vector<std::string> texts{"m", "x"};
+             m.setRowTexts(4, 0, texts);
+         }},
+        {"a format over the check",
+         [](GridModel& m) {
+             m.setCell(CellProp::BackColor, {1, 3, 1, 3}, 5);
+         }},
+        {"the check cleared",
+         [](GridModel& m) {
+             m.setCell(CellProp::Checked, {3, 3, 3, 3}, 0);
+         }},
+        {"texts cleared",
+         [](GridModel& m) {
+             m.clear({1, 1, 2, 2}, kClearText);
+         }},
+        {"formats cleared",
+         [](GridModel& m) {
+             m.clear({1, 3, 4, 3}, kClearFormatting);
+         }},
+        {"rows sorted",
+         [](GridModel& m) {
+             m.setText(1, 4, "z");
+             m.sortRows(1, 4, 4);
+         }},
+        {"rows sorted by a maker's column", [](GridModel& m) { m.sortRows(1, 4, 3); }},
+        {"an item inserted", [](GridModel& m) { m.addItem("i\tj", 2); }},
+        {"a row removed", [](GridModel& m) { m.removeItem(1); }},
+        {"columns cut and grown",
+         [](GridModel& m) {
+             m.setCols(2);
+             m.setCols(5);
+         }},
+        {"a format string", [](GridModel& m) { m.applyFormatString("|<x|y|z;|p|q", 1); }},
+        {"a row filled again",
+         [](GridModel& m) {
+             // The grid made at once makes the row again, the other marks it again.
+             m.setRowData(1, 20);
+             if (m.rowPending(2))
+                 m.setRowPending(1);
+             else
+                 makeFromData(m, 1);
+         }},
+    };
+    for (const auto& [what, step] : steps) {
+        auto [atOnce, pending] = filledAtOnceAndPending();
+        step(atOnce);
+        step(pending);
+        ASSERT_EQ(pending.rows(), atOnce.rows()) << what;
+        ASSERT_EQ(pending.cols(), atOnce.cols()) << what;
+        for (int r = 0; r < atOnce.rows(); ++r)
+            for (int c = 0; c < atOnce.cols(); ++c) {
+                EXPECT_EQ(pending.text(r, c), atOnce.text(r, c)) << what << " " << r << "," << c;
+                EXPECT_EQ(pending.format(r, c), atOnce.format(r, c))
+                    << what << " " << r << "," << c;
+            }
+    }
+}
+
+// A row is made once, when a cell of the maker's columns is first read or
+// written: marks in column 0, heights, selection and the rows' numbers
+// make none, so a month's fill makes only the rows drawn.
+TEST(GridModel, PendingRowsAreMadeOnlyForTheirOwnColumns) {
+    GridModel m;
+    m.setCols(5);
+    m.setRows(4);
+    std::vector<int> made;
+    m.setRowMaker(
+        [&made](GridModel& model, int r) {
+            made.push_back(r);
+            makeFromData(model, r);
+        },
+        1, 3);
+    for (int r = 1; r <= 3; ++r) {
+        m.setRowData(r, r);
+        m.setRowPending(r);
+    }
+    m.setText(1, 0, "●");
+    m.setSelected(2, true);
+    m.setRowHeight(-1, 300);
+    EXPECT_EQ(m.text(3, 4), "");
+    EXPECT_EQ(m.format(2, 0), CellFormat{});
+    EXPECT_EQ(m.rowData(2), 2);
+    EXPECT_TRUE(made.empty());
+    EXPECT_EQ(m.text(2, 1), "a2");
+    EXPECT_EQ(m.text(2, 3), "c2");
+    EXPECT_EQ(made, std::vector<int>{2});
+    EXPECT_TRUE(m.rowPending(1));
+    EXPECT_FALSE(m.rowPending(2));
+    EXPECT_EQ(m.cellInt(CellProp::Checked, 1, 3), kCellChecked);
+    EXPECT_EQ(made, (std::vector<int>{2, 1}));
+    EXPECT_EQ(m.text(1, 0), "●");
+}
+
 }  // namespace
 }  // namespace forms
