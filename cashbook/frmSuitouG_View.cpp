@@ -256,8 +256,8 @@ void frmSuitouG::FillRow(int32_t row, int32_t lineIndex) {
 }
 
 void frmSuitouG::MakeRow(forms::GridModel& model, int32_t row) const {
-    // The lines are those the row was filled from: every change of the lines
-    // refills the grid or the rows it touches, which makes a pending row first.
+    // The row shows its line as the line is when the row is first needed:
+    // a line changed behind a row never read or drawn shows the change.
     const int32_t lineIndex = model.rowData(row);
     if (lineIndex < 1 || lineIndex > mLineCnt ||
         static_cast<std::size_t>(lineIndex) >= mSubLines.size())

@@ -148,9 +148,12 @@ void GridModel::putText(GridRow& row, int c, std::string&& text) {
 
 void GridModel::setText(int r, int c, std::string_view text) {
     // Copied before the row changes: the text may be another cell's of it.
+    // Made after the copy too: the text may be a cell of the row outside the
+    // maker's columns, which making the row moves.
     if (!validCell(r, c)) return;
+    std::string copy(text);
     make(r, c);
-    putText(rows_[r], c, std::string(text));
+    putText(rows_[r], c, std::move(copy));
 }
 
 void GridModel::setRowTexts(int r, int firstCol, std::span<std::string> texts) {

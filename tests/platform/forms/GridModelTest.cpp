@@ -275,6 +275,11 @@ TEST(GridModel, PendingRowsReadAsRowsMadeAtOnce) {
         {"nothing", [](GridModel&) {}},
         {"a maker's cell written", [](GridModel& m) { m.setText(2, 1, "typed"); }},
         {"a maker's cell emptied", [](GridModel& m) { m.setText(3, 3, ""); }},
+        {"a maker's cell given a cell of its own row",
+         [](GridModel& m) {
+             m.setText(4, 4, "yy");
+             m.setText(4, 1, m.text(4, 4));
+         }},
         {"a maker's cell numbered",
          [](GridModel& m) {
              m.setCell(CellProp::Text, {1, 1, 1, 1}, 7);
