@@ -332,6 +332,21 @@ TEST(GridModel, PendingRowsReadAsRowsMadeAtOnce) {
              else
                  makeFromData(m, 1);
          }},
+        {"rows cut and filled again with other numbers",
+         [](GridModel& m) {
+             // As a month's switch: the rows left pending by the last fill
+             // are dropped, and their places filled from other lines.
+             const bool lazy = m.rowPending(2);
+             m.setRows(2);
+             m.setRows(6);
+             for (int r = 1; r <= 5; ++r) {
+                 m.setRowData(r, 31 + r);
+                 if (lazy)
+                     m.setRowPending(r);
+                 else
+                     makeFromData(m, r);
+             }
+         }},
     };
     for (const auto& [what, step] : steps) {
         auto [atOnce, pending] = filledAtOnceAndPending();
