@@ -158,7 +158,15 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
             passed_.push_back({*key, waits_, inputMethod, inputMethod ? ++given_ : 0, false, 0});
             return false;
         }
-        keys_.push_back(*key);
+        // Keys sent back come round behind the keys the server had already
+        // taken from the keyboard: those wait behind them in turn.
+        if (sentBack) {
+            keys_.insert(keys_.end() - static_cast<std::ptrdiff_t>(typedMeanwhile_), *key);
+        } else {
+            keys_.push_back(*key);
+            if (onTheirWay_ > 0) ++typedMeanwhile_;
+        }
+        if (onTheirWay_ == 0) typedMeanwhile_ = 0;
         sendBack();
         return true;
     }
@@ -213,6 +221,7 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
                 waiting_ = false;
                 awaited_.clear();
                 keys_.clear();
+                typedMeanwhile_ = 0;
                 texts_.clear();
                 break;
             case QEvent::InputMethod: {
@@ -409,8 +418,12 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
     bool keysWait() const {
         if (closing_ || inputMethodHolds()) return true;
         // A key Qt would hand on at once must not overtake those the input
-        // method has yet to answer.
-        if (inputMethodBusy() && !focusTakesInputMethod()) return true;
+        // method has yet to answer; nor may one it would give the input
+        // method: Qt hands on what comes of a key the input method leaves
+        // alone (a Return that moves to the next field) behind what the
+        // input method makes of the keys after it, which would compose in
+        // the field the Return leaves.
+        if (inputMethodBusy()) return true;
         QWindow* w = windowOf(focus_);
         if (w == nullptr || !w->isVisible()) return true;
         const QWindow* qtFocus = qGuiApp->focusWindow();
@@ -447,6 +460,7 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
             ++onTheirWay_;
         }
         keys_.clear();
+        typedMeanwhile_ = 0;
         std::vector<QString> texts;
         texts.swap(texts_);
         for (const QString& text : texts) {
@@ -496,6 +510,9 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
     QPointer<QWindow> awaited_;
     int onTheirWay_ = 0;
     std::vector<xcb_key_press_event_t> keys_;
+    // How many of the last kept keys came from the keyboard while keys sent
+    // back were still on their way.
+    std::size_t typedMeanwhile_ = 0;
     unsigned waits_ = 0;
     // Keys given to the input method, and asked about, counted.
     unsigned given_ = 0;

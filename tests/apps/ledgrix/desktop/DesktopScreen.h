@@ -114,12 +114,12 @@ class DesktopScreen : public testsupport::ProgramScreen {
         qtui::testing::settle(0);
     }
 
-    // Keys (xdotool's names) a key every 5 ms, sent from another process
-    // while the program goes on handling what they set off, as a hand's
-    // would: sent in one go from here, they would all be queued before the
-    // first of them was handled.
-    void typeMeanwhile(const std::string& keys) {
-        const std::filesystem::path done = startTyping(keys);
+    // Keys (xdotool's names) a key every 5 ms or as asked, sent from another
+    // process while the program goes on handling what they set off, as a
+    // hand's would: sent in one go from here, they would all be queued
+    // before the first of them was handled.
+    void typeMeanwhile(const std::string& keys, int delayMs = 5) {
+        const std::filesystem::path done = startTyping(keys, delayMs);
         ASSERT_TRUE(qtui::testing::pumpUntil([&] { return std::filesystem::exists(done); },
                                              testsupport::WindowManagerSession::kAnswerMs))
             << "the keys never went out";
@@ -139,13 +139,13 @@ class DesktopScreen : public testsupport::ProgramScreen {
         desktop().quiet();
     }
 
-    // Starts xdotool typing the keys a key every 5 ms; the file returned is
-    // made once the last key has gone out.
-    std::filesystem::path startTyping(const std::string& keys) {
+    // Starts xdotool typing the keys a key every 5 ms or as asked; the file
+    // returned is made once the last key has gone out.
+    std::filesystem::path startTyping(const std::string& keys, int delayMs = 5) {
         const std::filesystem::path done = tmp_ / "typed";
         std::filesystem::remove(done);
-        desktop().run("sh -c 'xdotool key --delay 5 " + keys + "; touch " + done.string() +
-                      "' >/dev/null 2>&1 &");
+        desktop().run("sh -c 'xdotool key --delay " + std::to_string(delayMs) + " " + keys +
+                      "; touch " + done.string() + "' >/dev/null 2>&1 &");
         return done;
     }
 

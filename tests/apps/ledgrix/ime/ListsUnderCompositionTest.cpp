@@ -260,5 +260,44 @@ TEST_F(ListsUnderComposition, ARemarkTypedInJapaneseOnTheEntryCardIsStoredConver
     EXPECT_TRUE(boxes.seen().isEmpty()) << boxes.seen().join("|").toStdString();
 }
 
+// A category committed by its reading and the amount typed at once after
+// it, a key every 5 ms and every 150 ms: Return commits おかし, Return enters
+// it, and the figures go to the amount, not into a composition in the
+// category the second Return leaves. In both books, read back from the file.
+TEST_F(ListsUnderComposition, TheAmountTypedRightAfterACommittedCategoryIsTheAmount) {
+    // A name written in kana commits as it is read, whatever the engine's
+    // dictionary holds.
+    seedCategories({{1, 0, 5, 0, 0, 5, "おかし", "おかし"}});
+    qtui::testing::Boxes boxes;
+    openOnDesktop();
+    int32_t amount = 324;
+    for (const int pace : {5, 150}) {
+        for (const Book& b : books()) {
+            SCOPED_TRACE(std::string(b.name) + ", a key every " + std::to_string(pace) + " ms");
+            forms::Form& view = open(b);
+            forms::FlexGrid& grid = b.grid(view);
+            forms::ComboBox& list = b.list(view);
+            int32_t row = 1;
+            while (row + 1 < grid.rows() && !rt::Trim(grid.textMatrix(row, b.himoku)).empty())
+                ++row;
+            ASSERT_NO_FATAL_FAILURE(enterCell(grid, list, row, b.himoku));
+            std::string figures;
+            for (const char c : std::to_string(amount)) figures += std::string(1, c) + " ";
+            ASSERT_NO_FATAL_FAILURE(
+                typeMeanwhile("o k a s i Return Return " + figures + "Return", pace));
+            EXPECT_EQ(rt::Trim(grid.textMatrix(row, b.himoku)), "おかし");
+            EXPECT_EQ(rt::Trim(grid.textMatrix(row, b.amount)), std::to_string(amount));
+            desktop().resetInputMethod();
+            realClick(saveButton(b, view));
+            EXPECT_TRUE(lineOnFile([&](const data::SuitouLine& l) {
+                return l.amount == amount && l.kind == 1 && l.code1 == 5;
+            })) << "no line of おかし for "
+                << amount << " on file";
+            ++amount;
+        }
+    }
+    EXPECT_TRUE(boxes.seen().isEmpty()) << boxes.seen().join("|").toStdString();
+}
+
 }  // namespace
 }  // namespace listsundercomposition
