@@ -439,6 +439,10 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
     // back to it through the server, behind everything it has sent so far.
     void sendBack() {
         if (keys_.empty() && texts_.empty()) return;
+        // Keys still on their way would come round ahead of any sent now,
+        // though typed after some of them: they are kept too as they come,
+        // and all go round again in the order they were typed.
+        if (onTheirWay_ > 0) return;
         if (keysWait()) return;
         QWindow* w = windowOf(focus_);
         if (isBlocked(w)) return;
