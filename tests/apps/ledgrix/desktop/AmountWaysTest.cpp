@@ -2,13 +2,16 @@
 // keys under a window manager: the amount cell reached by keys (a category
 // chosen with Return), by a click on it empty or holding an amount, or 金額
 // on the entry card opened the first time or again after it was closed;
-// the calculator ended with 記入 or with Escape, or not opened. The figures
-// typed are the amount the book stores, read back from its files.
+// the calculator ended with 記入 or with Escape, or not opened; the keys
+// typed in one go while the program is busy, or a key every 5 ms while it
+// handles them. The figures typed are the amount the book stores, read
+// back from its files.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "cashbook/SuitouBook.h"
@@ -56,6 +59,10 @@ struct Case {
     End end;
     const char* name;
 };
+// How the keys come: all at once, read by the program in one go, or a key
+// every 5 ms while it goes on handling them.
+enum class Pace { InOneGo, Every5ms };
+using Param = std::tuple<Case, Pace>;
 
 // The case by its name in the messages of a failure.
 void PrintTo(const Case& c, std::ostream* os) {
@@ -69,7 +76,7 @@ bool onStoredLine(Way way) {
     return way == Way::ClickOnFilled || onCard(way);
 }
 
-class AmountWays : public desktoptest::BookScreen, public ::testing::WithParamInterface<Case> {
+class AmountWays : public desktoptest::BookScreen, public ::testing::WithParamInterface<Param> {
   protected:
     AmountWays() : BookScreen("amount-ways") {}
 
@@ -82,7 +89,7 @@ class AmountWays : public desktoptest::BookScreen, public ::testing::WithParamIn
         seedAccounts({bank});
         // The day view for a new line's category by keys, else the month
         // view; direct entry; the calculator on unless it is not to open.
-        const Case& c = GetParam();
+        const Case& c = theCase();
         writeText(ledger() / "suitou.ini", std::string("[出納帳]\r\n表示=") +
                                                (c.way == Way::Keys ? "1" : "0") +
                                                "\r\n入力モード=0\r\n[電卓]\r\n使用=" +
@@ -91,6 +98,23 @@ class AmountWays : public desktoptest::BookScreen, public ::testing::WithParamIn
     void TearDown() override {
         if (shell::theNumpad().loaded()) shell::theNumpad().unload();
         BookScreen::TearDown();
+    }
+
+    static const Case& theCase() { return std::get<Case>(GetParam()); }
+    // Keys (xdotool's names) at the case's pace.
+    void typeKeys(const std::string& keys) {
+        if (std::get<Pace>(GetParam()) == Pace::Every5ms) {
+            typeMeanwhile(keys);
+        } else {
+            desktop().keys(keys);
+        }
+    }
+    // The figures typed, each a key of its own.
+    static std::string figureKeys() {
+        std::string keys;
+        for (const char c : std::to_string(kTyped))
+            keys += std::string(keys.empty() ? "" : " ") + c;
+        return keys;
     }
 
     static bool padUp() { return shell::theNumpad().loaded() && shell::theNumpad().visible(); }
@@ -146,7 +170,7 @@ class AmountWays : public desktoptest::BookScreen, public ::testing::WithParamIn
     int32_t reachCell(const Book& b, forms::Form& view) {
         forms::FlexGrid& grid = b.grid(view);
         forms::ComboBox& list = b.list(view);
-        const Way way = GetParam().way;
+        const Way way = theCase().way;
         if (way == Way::ClickOnFilled) {
             const int32_t row = storedRow(b, view);
             EXPECT_GT(row, 0) << "the stored line is not shown";
@@ -161,11 +185,12 @@ class AmountWays : public desktoptest::BookScreen, public ::testing::WithParamIn
         } else {
             enterCell(grid, list, row, b.himoku);
         }
-        desktop().typeLetters("rice");
+        desktop().lettersNext();
         if (way == Way::Keys || way == Way::KeysAfterTheDay) {
-            desktop().keys("Return");
+            typeKeys("r i c e Return");
             return row;
         }
+        typeKeys("r i c e");
         if (way != Way::ClickOnEmpty) {
             clickCell(grid, row, b.quantity);
             EXPECT_TRUE(pumpUntil([&] { return padUp() && grid.col() == b.quantity; }))
@@ -184,26 +209,23 @@ class AmountWays : public desktoptest::BookScreen, public ::testing::WithParamIn
     // case ends it; what the cell then shows.
     std::string typeIntoCell(const Book& b, forms::Form& view, int32_t row) {
         forms::FlexGrid& grid = b.grid(view);
-        const End end = GetParam().end;
-        const std::string figures = std::to_string(kTyped);
+        const End end = theCase().end;
         if (end == End::NotOpened) {
             EXPECT_TRUE(pumpUntil([&] { return grid.row() == row && grid.col() == b.amount; }))
                 << "the cursor is at " << grid.row() << "," << grid.col();
             EXPECT_FALSE(padUp());
-            desktop().type(figures);
-            desktop().keys("Return");
+            typeKeys(figureKeys() + " Return");
         } else {
             shell::frmNumpad& pad = shell::theNumpad();
             EXPECT_TRUE(pumpUntil([&] { return padUp() && grid.col() == b.amount; }))
                 << "no calculator on the amount";
             EXPECT_TRUE(desktop().activates(top(pad))) << "the calculator never got the keys";
             if (end == End::Enter) {
-                desktop().type(figures);
+                typeKeys(figureKeys());
                 realClick(pad.button);
             } else {
                 escapeCalculator();
-                desktop().type(figures);
-                desktop().keys("Return");
+                typeKeys(figureKeys() + " Return");
             }
         }
         pumpUntil([&] { return rt::Trim(grid.textMatrix(row, b.amount)) == "1,234"; });
@@ -216,7 +238,7 @@ class AmountWays : public desktoptest::BookScreen, public ::testing::WithParamIn
     entry::frmSuitouDialog* openCard(const Book& b, forms::Form& view) {
         realClick(b.inputMode(view, 1));
         entry::frmSuitouDialog& card = entry::theSuitouDialog();
-        const int closings = GetParam().way == Way::CardAgain ? 2 : 0;
+        const int closings = theCase().way == Way::CardAgain ? 2 : 0;
         for (int opening = 0; opening <= closings; ++opening) {
             const int32_t row = storedRow(b, view);
             if (row <= 0) {
@@ -241,15 +263,14 @@ class AmountWays : public desktoptest::BookScreen, public ::testing::WithParamIn
     // ends it, and 上書き保存; the amount the card handed the book.
     int32_t typeOnCard(const Book& b, forms::Form& view, entry::frmSuitouDialog& card) {
         EXPECT_EQ(card.activeControl(), &card.txtKingaku) << "the keys are not in 金額";
-        const End end = GetParam().end;
-        const std::string figures = std::to_string(kTyped);
+        const End end = theCase().end;
         if (end != End::NotOpened) {
             shell::frmNumpad& pad = shell::theNumpad();
             realClick(card.imgDentaku(0));
             EXPECT_TRUE(pumpUntil(padUp)) << "no calculator";
             EXPECT_TRUE(desktop().activates(top(pad))) << "the calculator never got the keys";
             if (end == End::Enter) {
-                desktop().type(figures);
+                typeKeys(figureKeys());
                 realClick(pad.button);
                 EXPECT_TRUE(pumpUntil([&] { return card.mLine.amount == kTyped; }))
                     << "金額 took " << card.mLine.amount;
@@ -258,10 +279,7 @@ class AmountWays : public desktoptest::BookScreen, public ::testing::WithParamIn
                 EXPECT_TRUE(desktop().activates(top(card))) << "the card never got the keys back";
             }
         }
-        if (end != End::Enter) {
-            desktop().type(figures);
-            desktop().keys("Tab");
-        }
+        if (end != End::Enter) typeKeys(figureKeys() + " Tab");
         const int32_t taken = card.mLine.amount;
         realClick(card.cmdEdit(0));
         EXPECT_TRUE(pumpUntil([&] { return !card.visible(); })) << "the card stayed up";
@@ -275,7 +293,7 @@ class AmountWays : public desktoptest::BookScreen, public ::testing::WithParamIn
 
 TEST_P(AmountWays, TheFiguresTypedAreTheAmountStored) {
     openOnDesktop();
-    const Way way = GetParam().way;
+    const Way way = theCase().way;
     if (onStoredLine(way)) {
         ASSERT_NO_FATAL_FAILURE(storeLines());
     }
@@ -337,9 +355,12 @@ const Case kCases[] = {
     {Way::CardAgain, End::NotOpened, "CardAgainWithoutCalculator"},
 };
 
-INSTANTIATE_TEST_SUITE_P(EveryWay, AmountWays, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<Case>& c) {
-                             return std::string(c.param.name);
+INSTANTIATE_TEST_SUITE_P(EveryWay, AmountWays,
+                         ::testing::Combine(::testing::ValuesIn(kCases),
+                                            ::testing::Values(Pace::InOneGo, Pace::Every5ms)),
+                         [](const ::testing::TestParamInfo<Param>& c) {
+                             return std::string(std::get<Case>(c.param).name) +
+                                    (std::get<Pace>(c.param) == Pace::Every5ms ? "Every5ms" : "");
                          });
 
 }  // namespace
