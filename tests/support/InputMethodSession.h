@@ -32,26 +32,44 @@
 // settle() (the fixture's quiet()) waits for those answers too, through a
 // call on the plugin's own connection that fcitx5 answers only after the
 // calls made before it.
+//
+// LEDGRIX_TEST_INPUT_METHOD=ibus runs the same desktop with ibus instead:
+// ibus-daemon with the anthy engine, reached through Qt's own ibus plugin
+// (QT_IM_MODULE=ibus), on its own bus, with its settings in the session's
+// home (GSettings' keyfile backend) and its address file there too. Anthy's
+// input mode is the switch: Latin is "off" (where it starts), Hiragana "on";
+// Control+space is added to anthy's own on/off keys, and the mode holds for
+// every input context alike, as with fcitx5 above. What the keys do once on
+// is the same. The session takes ibus's panel role on that bus, the one
+// documented place where an engine reports its input mode and where a
+// switch of it is asked for.
 #pragma once
 
 #include <pwd.h>
 #include <unistd.h>
 #include <QCoreApplication>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QDBusVariant>
+#include <QDBusVirtualObject>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QObject>
 #include <QString>
+#include <QThread>
 #include <QWindow>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -62,12 +80,30 @@ class InputMethodSession : private QObject {
     // Whether a test program, or the run, asks for the input method.
     static bool askedFor() {
         const char* v = std::getenv("LEDGRIX_TEST_INPUT_METHOD");
-        return v != nullptr && std::string(v) == "1";
+        return v != nullptr &&
+               (std::string(v) == "1" || std::string(v) == "fcitx5" || std::string(v) == "ibus");
     }
+    // Which input method the session runs: fcitx5 unless the run asks for ibus.
+    static bool ibus() {
+        const char* v = std::getenv("LEDGRIX_TEST_INPUT_METHOD");
+        return v != nullptr && std::string(v) == "ibus";
+    }
+    static const char* name() { return ibus() ? "ibus" : "fcitx5"; }
+    // What a machine needs to run it.
+    static const char* packages() {
+        return ibus() ? "ibus, ibus-anthy, python3-gi, gir1.2-ibus-1.0, libglib2.0-bin, dbus"
+                      : "fcitx5, fcitx5-anthy, fcitx5-frontend-qt6, dbus";
+    }
+    // The name Qt loads its plugin by.
+    static const char* qtModule() { return ibus() ? "ibus" : "fcitx"; }
 
-    // Writes fcitx5's settings below dir: its home, its configuration and the
-    // socket of the session bus.
+    // Writes the input method's settings below dir: its home, its
+    // configuration and the socket of the session bus.
     static void writeSettings(const std::filesystem::path& dir) {
+        if (ibus()) {
+            writeIBusSettings(dir);
+            return;
+        }
         namespace fs = std::filesystem;
         const fs::path conf = dir / "config" / "fcitx5";
         fs::create_directories(conf / "conf");
@@ -103,6 +139,42 @@ class InputMethodSession : private QObject {
                                                        "RomajiHalfSymbol=False\n"
                                                        "LearnOnManualCommit=False\n"
                                                        "LearnOnAutoCommit=False\n";
+        plantLearning(dir);
+    }
+
+    // ibus's and anthy's settings, in GSettings' keyfile below dir. Anthy
+    // starts in Latin (off) with full-width digits and signs, and its on/off
+    // keys get Control+space beside its own: the whole key table is anthy's
+    // default as its schema gives it, read from the schema alone.
+    static void writeIBusSettings(const std::filesystem::path& dir) {
+        namespace fs = std::filesystem;
+        for (const char* sub : {"config/glib-2.0/settings", "data", "cache"})
+            fs::create_directories(dir / sub);
+        fs::create_directories(dir / "run");
+        fs::permissions(dir / "run", fs::perms::owner_all, fs::perm_options::replace);
+        std::string keys;
+        if (FILE* p = ::popen("GSETTINGS_BACKEND=memory gsettings get "
+                              "org.freedesktop.ibus.engine.anthy.shortcut default 2>/dev/null",
+                              "r")) {
+            char buf[4096];
+            while (std::fgets(buf, sizeof buf, p) != nullptr) keys += buf;
+            ::pclose(p);
+        }
+        const std::string own = "'on_off': <['Zenkaku_Hankaku', 'Ctrl+J'";
+        if (const auto at = keys.find(own); at != std::string::npos)
+            keys.insert(at + own.size(), ", 'Ctrl+space'");
+        while (!keys.empty() && (keys.back() == '\n' || keys.back() == '\r')) keys.pop_back();
+        std::ofstream settings(dir / "config" / "glib-2.0" / "settings" / "keyfile");
+        settings << "[org/freedesktop/ibus/general]\n"
+                    "use-global-engine=true\n"
+                    "\n"
+                    "[org/freedesktop/ibus/engine/anthy/common]\n"
+                    "input-mode=3\n"
+                    "half-width-number=false\n"
+                    "half-width-symbol=false\n"
+                    "half-width-space=false\n";
+        if (!keys.empty())
+            settings << "\n[org/freedesktop/ibus/engine/anthy/shortcut]\ndefault=" << keys << "\n";
         plantLearning(dir);
     }
 
@@ -149,13 +221,27 @@ class InputMethodSession : private QObject {
 
     // The environment fcitx5 runs in, dir as writeSettings made it.
     static std::vector<std::string> environment(const std::filesystem::path& dir) {
-        return {"HOME=" + dir.string(),
-                "XDG_CONFIG_HOME=" + (dir / "config").string(),
-                "XDG_DATA_HOME=" + (dir / "data").string(),
-                "XDG_CACHE_HOME=" + (dir / "cache").string(),
-                "XDG_RUNTIME_DIR=" + (dir / "run").string(),
-                "DBUS_SESSION_BUS_ADDRESS=" + busAddress(dir),
-                "LD_PRELOAD=" LEDGRIX_TEST_ACCOUNT_HOME};
+        std::vector<std::string> own = {"HOME=" + dir.string(),
+                                        "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                                        "XDG_DATA_HOME=" + (dir / "data").string(),
+                                        "XDG_CACHE_HOME=" + (dir / "cache").string(),
+                                        "XDG_RUNTIME_DIR=" + (dir / "run").string(),
+                                        "DBUS_SESSION_BUS_ADDRESS=" + busAddress(dir),
+                                        "LD_PRELOAD=" LEDGRIX_TEST_ACCOUNT_HOME};
+        if (ibus()) {
+            // anthy's engine is a python3 program found on PATH: the
+            // system's, never one the account put first.
+            own.insert(own.end(), {"GSETTINGS_BACKEND=keyfile",
+                                   "IBUS_ADDRESS_FILE=" + addressFile(dir).string(),
+                                   "PATH=/usr/sbin:/usr/bin:/sbin:/bin",
+                                   "PYTHONPATH=", "PYTHONHOME=", "PYTHONSTARTUP="});
+        }
+        return own;
+    }
+    // Where ibus-daemon writes the address of its bus, and the program's
+    // plugin reads it.
+    static std::filesystem::path addressFile(const std::filesystem::path& dir) {
+        return dir / "ibus-address";
     }
     static std::string busAddress(const std::filesystem::path& dir) {
         return "unix:path=" + (dir / "bus").string();
@@ -163,24 +249,51 @@ class InputMethodSession : private QObject {
 
     // Only fcitx5's parts the tests need: the X and D-Bus front ends, the
     // keyboard, anthy and the candidate list.
+    // Of ibus, the daemon alone: no panel, configuration program or emoji
+    // window of its own.
     static std::vector<std::string> command() {
+        if (ibus())
+            return {"ibus-daemon", "--panel=disable", "--emoji-extension=disable",
+                    "--config=disable", "--cache=none"};
         return {"fcitx5", "--disable", "all", "--enable",
                 "xcb,dbus,dbusfrontend,keyboard,anthy,classicui"};
     }
 
-    // Whether fcitx5 answers on the bus; asked before the program's
-    // QApplication, which Qt's own D-Bus connections need, is made.
-    static bool answers() {
+    // Whether the input method answers on its bus; asked before the
+    // program's QApplication, which Qt's own D-Bus connections need, is
+    // made. ibus is asked to make anthy its engine (as its panel would at
+    // a desktop's start), which it does once it has read its engines.
+    static bool answers(const std::filesystem::path& dir) {
+        if (ibus()) {
+            const std::string address = ibusAddress(addressFile(dir));
+            return !address.empty() &&
+                   shell("dbus-send --address='" + address +
+                         "' --print-reply --dest=org.freedesktop.IBus /org/freedesktop/IBus "
+                         "org.freedesktop.IBus.SetGlobalEngine string:anthy 2>&1")
+                           .find("method return") != std::string::npos;
+        }
+        return shell(
+                   "dbus-send --session --print-reply --dest=org.freedesktop.DBus "
+                   "/org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "
+                   "string:org.fcitx.Fcitx5 2>/dev/null")
+                   .find("boolean true") != std::string::npos;
+    }
+    static std::string shell(const std::string& line) {
         std::string out;
-        if (FILE* p = ::popen("dbus-send --session --print-reply --dest=org.freedesktop.DBus "
-                              "/org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "
-                              "string:org.fcitx.Fcitx5 2>/dev/null",
-                              "r")) {
+        if (FILE* p = ::popen(line.c_str(), "r")) {
             char buf[256];
             while (std::fgets(buf, sizeof buf, p) != nullptr) out += buf;
             ::pclose(p);
         }
-        return out.find("boolean true") != std::string::npos;
+        return out;
+    }
+    // The address ibus-daemon wrote into its address file, or "".
+    static std::string ibusAddress(const std::filesystem::path& file) {
+        std::ifstream in(file);
+        std::string line;
+        while (std::getline(in, line))
+            if (line.rfind("IBUS_ADDRESS=", 0) == 0) return line.substr(13);
+        return {};
     }
 
     // Starts watching what the input method hands the program.
@@ -193,7 +306,12 @@ class InputMethodSession : private QObject {
     // Returns once fcitx5 has answered every key the program has passed it:
     // the plugin's connection carries the keys, and fcitx5 answers the calls
     // on one connection in the order they came. Whether it answered.
+    // ibus answers the plugin's keys as its engine answers them, in the
+    // order they came, so a key of no effect (the release of a key no
+    // keyboard has) sent after them on the same input context is answered
+    // after every one of them.
     static bool answered() {
+        if (ibus()) return ibusAnswered();
         QDBusConnection plugin(QStringLiteral("fcitx"));
         if (!plugin.isConnected()) return true;
         const QDBusMessage ping = QDBusMessage::createMethodCall(
@@ -203,6 +321,7 @@ class InputMethodSession : private QObject {
 
     // Whether the input method is on (converting) for the field with the keys.
     static bool on() {
+        if (ibus()) return IBusPanel::get().on();
         const QDBusMessage call = QDBusMessage::createMethodCall(
             "org.fcitx.Fcitx5", "/controller", "org.fcitx.Fcitx.Controller1", "State");
         const QDBusReply<int> reply = QDBusConnection::sessionBus().call(call);
@@ -211,6 +330,10 @@ class InputMethodSession : private QObject {
 
     // Switches the input method off for the field it last held.
     static void deactivate() {
+        if (ibus()) {
+            IBusPanel::get().activate(QStringLiteral("InputMode.Latin"));
+            return;
+        }
         QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
             "org.fcitx.Fcitx5", "/controller", "org.fcitx.Fcitx.Controller1", "Deactivate"));
     }
@@ -221,7 +344,10 @@ class InputMethodSession : private QObject {
     // field go while the window manager moves the keys between windows, and
     // takes it back with the next key), whether every window of the program
     // on the screen has its input context.
+    // Under ibus the program has one input context, made with its plugin,
+    // which holds the field with the keys while the program has the focus.
     static bool fieldHeld() {
+        if (ibus()) return !ibusProgramContext().isEmpty();
         const QString listed = contexts();
         if (listed.contains(QStringLiteral("focus:1"))) return true;
         qsizetype windows = 0;
@@ -231,11 +357,200 @@ class InputMethodSession : private QObject {
     }
     // The input contexts as the input method lists them.
     static QString contexts() {
+        if (ibus())
+            return QStringLiteral("ibus: the input context with the keys: ") +
+                   (ibusContext().isEmpty() ? QStringLiteral("none") : ibusContext()) +
+                   (ibusProgramContext().isEmpty() ? QStringLiteral(" (not the program's)")
+                                                   : QString()) +
+                   QStringLiteral(", anthy's input mode: ") + IBusPanel::get().mode();
         const QDBusMessage call = QDBusMessage::createMethodCall(
             "org.fcitx.Fcitx5", "/controller", "org.fcitx.Fcitx.Controller1", "DebugInfo");
         const QDBusReply<QString> reply = QDBusConnection::sessionBus().call(call);
         return reply.isValid() ? reply.value() : QString();
     }
+
+    // The input context with the keys, as ibus names it to the plugin's
+    // connection, or "" when none has them.
+    static QString ibusContext() {
+        QDBusConnection plugin(QStringLiteral("QIBusProxy"));
+        if (!plugin.isConnected()) return {};
+        const QDBusReply<QDBusObjectPath> current = plugin.call(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.IBus"), QStringLiteral("/org/freedesktop/IBus"),
+            QStringLiteral("org.freedesktop.IBus"), QStringLiteral("CurrentInputContext")));
+        return current.isValid() ? current.value().path() : QString();
+    }
+    // A key of no effect (the release of a key no keyboard has) on the input
+    // context: ibus answers a context's keys in the order they came, as its
+    // engine answers them, and only to the connection that made the context.
+    static bool ibusProbe(const QString& context, int timeoutMs) {
+        QDBusConnection plugin(QStringLiteral("QIBusProxy"));
+        constexpr quint32 kVoidSymbol = 0xFFFFFF;
+        constexpr quint32 kRelease = 1U << 30;
+        QDBusMessage probe = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.IBus"), context,
+            QStringLiteral("org.freedesktop.IBus.InputContext"), QStringLiteral("ProcessKeyEvent"));
+        probe << kVoidSymbol << quint32(0) << kRelease;
+        return plugin.call(probe, QDBus::Block, timeoutMs).type() == QDBusMessage::ReplyMessage;
+    }
+    // The input context with the keys when it is the program's, or "". With
+    // no client's context holding the keys, ibus gives them to one of its
+    // own, which answers no client: a context that has answered a probe is
+    // the program's, one that has not in the longest time an answer takes
+    // is not.
+    static QString ibusProgramContext() {
+        static QString ours, theirs;
+        const QString current = ibusContext();
+        if (current.isEmpty() || current == theirs) return {};
+        if (current == ours) return current;
+        constexpr int kLongestAnswerMs = 15000;
+        if (ibusProbe(current, kLongestAnswerMs)) return ours = current;
+        theirs = current;
+        return {};
+    }
+    static bool ibusAnswered() {
+        // The plugin makes its input context again, on a new connection of
+        // the same name, a while after the program's start; each ask is
+        // short, and asked again of the context that has the keys once the
+        // program has run its timers.
+        constexpr int kAskMs = 3000;
+        constexpr int kLongestMs = 60000;
+        QElapsedTimer waited;
+        waited.start();
+        do {
+            const QString context = ibusProgramContext();
+            if (context.isEmpty()) return true;
+            if (ibusProbe(context, kAskMs)) return true;
+            QElapsedTimer pumped;
+            pumped.start();
+            while (pumped.elapsed() < 200)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        } while (waited.elapsed() < kLongestMs);
+        return false;
+    }
+
+    // ibus's panel, as far as the tests need one: it is told each engine's
+    // properties and their changes (anthy's input mode among them), and asks
+    // the engine of the input context with the keys to switch one. It
+    // registers on ibus's bus as the program's QApplication is made, before
+    // the program's plugin makes its input context, so that it hears the
+    // engine's properties from the start.
+    class IBusPanel : public QDBusVirtualObject {
+      public:
+        static IBusPanel& get() {
+            static IBusPanel* panel = new IBusPanel;
+            return *panel;
+        }
+        // Anthy starts in Latin: "off" until it says otherwise.
+        bool on() const {
+            const int m = mode_.load();
+            return m != kUnknown && m != kLatin && m != kWideLatin;
+        }
+        QString mode() const {
+            static const char* const names[] = {"Hiragana", "Katakana", "HalfWidthKatakana",
+                                                "Latin", "WideLatin"};
+            const int m = mode_.load();
+            return m == kUnknown ? QStringLiteral("not told") : QString::fromLatin1(names[m]);
+        }
+        void activate(const QString& property) {
+            QDBusMessage ask = QDBusMessage::createSignal(
+                QStringLiteral("/org/freedesktop/IBus/Panel"),
+                QStringLiteral("org.freedesktop.IBus.Panel"), QStringLiteral("PropertyActivate"));
+            ask << property << quint32(1);
+            connection_.send(ask);
+        }
+        bool registered() const { return registered_; }
+
+        QString introspect(const QString&) const override {
+            return QStringLiteral(
+                "<interface name=\"org.freedesktop.IBus.Panel\">"
+                "<method name=\"RegisterProperties\"><arg type=\"v\" direction=\"in\"/></method>"
+                "<method name=\"UpdateProperty\"><arg type=\"v\" direction=\"in\"/></method>"
+                "<signal name=\"PropertyActivate\"><arg type=\"s\"/><arg type=\"u\"/></signal>"
+                "</interface>");
+        }
+        bool handleMessage(const QDBusMessage& message,
+                           const QDBusConnection& connection) override {
+            if (message.interface() != QLatin1String("org.freedesktop.IBus.Panel")) return false;
+            const QString member = message.member();
+            if ((member == QLatin1String("RegisterProperties") ||
+                 member == QLatin1String("UpdateProperty")) &&
+                !message.arguments().isEmpty()) {
+                const QDBusArgument given = message.arguments()
+                                                .at(0)
+                                                .value<QDBusVariant>()
+                                                .variant()
+                                                .value<QDBusArgument>();
+                if (member == QLatin1String("RegisterProperties"))
+                    readList(given);
+                else
+                    readProperty(given);
+            }
+            if (message.type() == QDBusMessage::MethodCallMessage && !message.isReplyRequired())
+                return true;
+            connection.send(message.createReply());
+            return true;
+        }
+
+      private:
+        static constexpr int kUnknown = -1;
+        static constexpr int kLatin = 3;
+        static constexpr int kWideLatin = 4;
+
+        IBusPanel()
+            : connection_(QDBusConnection::connectToBus(
+                  QString::fromStdString(ibusAddress(std::getenv("IBUS_ADDRESS_FILE"))),
+                  QStringLiteral("ledgrix-test-ibus-panel"))) {
+            // ibus waits for its panel's answers, and the test waits for
+            // ibus: the panel answers from a thread of its own.
+            thread_.start();
+            moveToThread(&thread_);
+            registered_ = connection_.isConnected() &&
+                          connection_.registerVirtualObject(
+                              QStringLiteral("/org/freedesktop/IBus/Panel"), this) &&
+                          connection_.registerService(QStringLiteral("org.freedesktop.IBus.Panel"));
+        }
+        // An IBusPropList: its name, attachments and properties.
+        void readList(const QDBusArgument& list) {
+            if (list.currentType() != QDBusArgument::StructureType) return;
+            QString type;
+            QVariantMap attachments;
+            list.beginStructure();
+            list >> type >> attachments;
+            list.beginArray();
+            while (!list.atEnd()) {
+                QDBusVariant item;
+                list >> item;
+                readProperty(item.variant().value<QDBusArgument>());
+            }
+            list.endArray();
+            list.endStructure();
+        }
+        // An IBusProperty: a checked item of anthy's input mode is the mode.
+        void readProperty(const QDBusArgument& property) {
+            QString type, key, icon;
+            QVariantMap attachments;
+            quint32 kind = 0, state = 0;
+            QDBusVariant label, tooltip, subProperties, symbol;
+            bool sensitive = false, visible = false;
+            property.beginStructure();
+            property >> type >> attachments >> key >> kind >> label >> icon >> tooltip >>
+                sensitive >> visible >> state >> subProperties >> symbol;
+            property.endStructure();
+            static const QString modes[] = {
+                QStringLiteral("InputMode.Hiragana"), QStringLiteral("InputMode.Katakana"),
+                QStringLiteral("InputMode.HalfWidthKatakana"), QStringLiteral("InputMode.Latin"),
+                QStringLiteral("InputMode.WideLatin")};
+            constexpr quint32 kChecked = 1;
+            for (int m = 0; m < 5; ++m)
+                if (key == modes[m] && state == kChecked) mode_ = m;
+            readList(subProperties.variant().value<QDBusArgument>());
+        }
+
+        QThread thread_;
+        QDBusConnection connection_;
+        bool registered_ = false;
+        std::atomic<int> mode_{kUnknown};
+    };
 
     // Whether the object with the keys takes the input method's text.
     static bool focusTakesInputMethod() {

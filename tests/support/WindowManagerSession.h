@@ -12,7 +12,8 @@
 //
 // With the input method asked for (the constructor's inputMethod, or
 // LEDGRIX_TEST_INPUT_METHOD=1 in the environment), a session bus and fcitx5
-// with anthy start on the server too, and the program's Qt takes its keys
+// with anthy (ibus with anthy for LEDGRIX_TEST_INPUT_METHOD=ibus) start on
+// the server too, and the program's Qt takes its keys
 // through them: see InputMethodSession.h for what the keys do then, and
 // switchInputMethod(), typeRomaji(), convert() and commitComposition() below.
 //
@@ -83,10 +84,8 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
                std::to_string(::getpid()) + ".log";
         ASSERT_TRUE(start()) << "no X server with openbox could be started; see " << log_;
         if (inputMethodAsked_) {
-            ASSERT_TRUE(startInputMethod())
-                << "no input method could be started (fcitx5, fcitx5-anthy, "
-                   "fcitx5-frontend-qt6, dbus); see "
-                << log_;
+            ASSERT_TRUE(startInputMethod()) << "no input method could be started ("
+                                            << InputMethodSession::packages() << "); see " << log_;
         }
         ::setenv("DISPLAY", display_.c_str(), 1);
         ::setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -443,8 +442,8 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
         return inputMethodWatch_;
     }
 
-    // A session bus of its own and fcitx5 on it, with the settings of
-    // InputMethodSession; the program's Qt is told to use it.
+    // A session bus of its own and the input method on it, with the
+    // settings of InputMethodSession; the program's Qt is told to use it.
     bool startInputMethod() {
         inputMethodDir_ = std::filesystem::path(log_).parent_path() /
                           ("input-method-" + std::to_string(::getpid()));
@@ -468,12 +467,22 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
                              InputMethodSession::environment(inputMethodDir_));
         if (inputMethod_ <= 0) return false;
         if (!waitFor(
-                [&] { return exited(inputMethod_)            ? -1
-                             : InputMethodSession::answers() ? 1
-                                                             : 0; },
+                [&] {
+                    return exited(inputMethod_)                           ? -1
+                           : InputMethodSession::answers(inputMethodDir_) ? 1
+                                                                          : 0;
+                },
                 20))
             return false;
-        ::setenv("QT_IM_MODULE", "fcitx", 1);
+        ::setenv("QT_IM_MODULE", InputMethodSession::qtModule(), 1);
+        if (InputMethodSession::ibus()) {
+            // The plugin reads the daemon's address where the daemon wrote it,
+            // never below the account's home, and talks to it directly.
+            ::setenv("IBUS_ADDRESS_FILE", InputMethodSession::addressFile(inputMethodDir_).c_str(),
+                     1);
+            ::unsetenv("IBUS_USE_PORTAL");
+            qAddPreRoutine([] { InputMethodSession::IBusPanel::get(); });
+        }
         return true;
     }
 
