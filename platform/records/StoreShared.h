@@ -43,16 +43,16 @@ inline const char* syncPragma() {
     return gSyncWrites && !deferral().on ? "PRAGMA synchronous = FULL" : "PRAGMA synchronous = OFF";
 }
 
-// Every connection would begin its page cache with a block of twenty pages
-// made at once, and a start opens several files side by side: each block
-// cost the start its page faults before a page was read. Pages are made as
-// they are read instead. SQLite takes the setting only before its first use.
+// SQLite's settings for our connections, made before its first use
+// (PageBlocks.cpp).
+void configureSqlite();
+
 // A connection is used by one thread only (the program reads and writes its
 // records on the thread of its windows): the lock SQLite would take around
 // every call, each column of each row read, guards nothing.
 inline int openDatabase(const std::string& path, sqlite3** db, int flags) {
     static const bool configured = [] {
-        sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+        configureSqlite();
         return true;
     }();
     (void)configured;
