@@ -26,8 +26,14 @@ constexpr std::size_t kMostKept = std::size_t{kPageCacheKiB} * 1024 / kPageBytes
 
 sqlite3_mem_methods gHeap{};
 std::mutex gKeptLock;
+// Room for every block it may keep is made at once: a block is given back
+// inside SQLite's call, which nothing may leave by an exception.
 std::vector<void*>& kept() {
-    static auto* blocks = new std::vector<void*>;
+    static auto* blocks = [] {
+        auto* v = new std::vector<void*>;
+        v->reserve(kMostKept);
+        return v;
+    }();
     return *blocks;
 }
 
@@ -99,6 +105,7 @@ void configureSqlite() {
         sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &headers) != SQLITE_OK || headers <= 0)
         return;
     gPageBlockBytes = (kPageBytes + headers + 7) / 8 * 8;
+    kept();
     static const sqlite3_mem_methods kKeeping{takeBlock, giveBlock, resizeBlock, blockSize,
                                               roundUp,   startHeap, endHeap,     nullptr};
     if (sqlite3_config(SQLITE_CONFIG_MALLOC, &kKeeping) != SQLITE_OK) gPageBlockBytes = 0;
