@@ -459,12 +459,23 @@ std::string& lastFailedPath() {
 
 int16_t call(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key, int16_t keyNo);
 
+// An operation outside BTRV that may wait for a lock: it waits once, as a
+// call does, and a wait it showed is over with it.
+struct OneOperation {
+    OneOperation() { detail::endLockWaitShown(); }
+    ~OneOperation() { detail::endLockWaitShown(); }
+    OneOperation(const OneOperation&) = delete;
+    OneOperation& operator=(const OneOperation&) = delete;
+};
+
 // Every call but next and previous, and those on a closed block.
 [[gnu::noinline]] int16_t callAndNote(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen,
                                       KeyBuf& key, int16_t keyNo) {
     // A close forgets the file: it is held until the answer is known.
     const Cursor* before = pos.cursor();
     const auto held = op == kOpClose && before != nullptr ? before->file : nullptr;
+    // Whatever waited before this call, it waits for a lock anew.
+    detail::endLockWaitShown();
     const int16_t status = call(op, pos, data, dataLen, key, keyNo);
     detail::endLockWaitShown();
     tLastStatus = status;
@@ -589,6 +600,7 @@ bool fileVersion(const PosBlock& pos, FileVersion& out) {
     return true;
 }
 int16_t lockInTransaction(PosBlock& pos) {
+    const OneOperation operation;
     Cursor* c = pos.cursor();
     if (c == nullptr) return kNotOpen;
     if (!detail::txActive()) return kNoTransaction;
@@ -634,6 +646,7 @@ void endReadRun() {
 namespace btr {
 
 int16_t hasLayout(const std::string& path, const void* spec, uint32_t specLen) {
+    const OneOperation operation;
     FileSpec want;
     if (int16_t st = parseFileSpec(static_cast<const uint8_t*>(spec), specLen, want); st != kOk)
         return st;

@@ -700,6 +700,7 @@ int FileHandle::waitForLock(void* self, int count) {
 
 int waitWhileWriting(std::vector<int64_t> trace, std::vector<int64_t>& seen, int64_t& sinceNs,
                      int count, int64_t now) {
+    if (tLockWaitSpent) return 0;
     if (count == 0) tLockWaitStartNs = now;
     if (count == 0 || trace != seen) {
         seen = std::move(trace);
@@ -711,7 +712,10 @@ int waitWhileWriting(std::vector<int64_t> trace, std::vector<int64_t>& seen, int
         gLockWaitNotice(true);
     }
     const int64_t left = int64_t{gBusyTimeoutMs} * 1'000'000 - (now - sinceNs);
-    if (left <= 0) return 0;
+    if (left <= 0) {
+        tLockWaitSpent = true;
+        return 0;
+    }
     // Short naps: a lock held for a moment is taken soon after it goes.
     const int64_t napNs = std::min<int64_t>({int64_t{count + 1} * 1'000'000, 10'000'000, left});
     const timespec nap{0, static_cast<long>(napNs)};

@@ -220,7 +220,8 @@ int16_t txAbort();
 bool txActive();
 void setBusyTimeout(int ms);
 void setLockWaitNotice(std::function<void(bool)> notice);
-// The operation that waited is over: a wait shown is shown no more.
+// The operation that waited is over: a wait shown is shown no more, and the
+// next operation waits for a lock anew.
 void endLockWaitShown();
 void setSyncWrites(bool on);
 void deferSyncs();

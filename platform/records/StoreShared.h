@@ -27,6 +27,12 @@ inline int gBusyTimeoutMs = kDefaultBusyTimeoutMs;
 inline std::function<void(bool)> gLockWaitNotice;
 inline thread_local int64_t tLockWaitStartNs = 0;
 inline thread_local bool tLockWaitShown = false;
+// The operation under way has waited the busy timeout out once: every later
+// lock it meets is given up at once. An operation runs several statements
+// (an open reads the header, the schema and the layout, each under a lock of
+// its own), and each one waiting the timeout again froze the program for a
+// multiple of it, with the user told of one wait.
+inline thread_local bool tLockWaitSpent = false;
 inline bool gSyncWrites = true;
 
 // The files written while a job defers its syncs, for its one sync at the end.

@@ -80,6 +80,7 @@ void setLockWaitNotice(std::function<void(bool)> notice) {
 }
 
 void endLockWaitShown() {
+    tLockWaitSpent = false;
     if (!tLockWaitShown) return;
     tLockWaitShown = false;
     if (gLockWaitNotice) gLockWaitNotice(false);

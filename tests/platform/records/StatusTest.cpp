@@ -19,6 +19,8 @@
 #include "FaultVfs.h"
 #include "RecordTestSupport.h"
 #include "platform/base/Cp932.h"
+#include "platform/records/RecordStore.h"
+#include "platform/records/StoreShared.h"
 
 namespace fs = std::filesystem;
 
@@ -545,6 +547,32 @@ TEST(Statuses, ALongWaitForALockIsToldAndSoIsItsEnd) {
     setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs);
     setLockWaitNotice(nullptr);
     EXPECT_EQ(b.all(0).size(), 3u);
+}
+
+// One operation waits the busy timeout out once. An open reads the header,
+// the schema and the layout, each under a lock of its own: each of them
+// waiting the timeout again froze the program for a multiple of it. After the
+// first wait gave up, the operation's next statement gives up at once; the
+// next operation waits anew. The clock is the test's.
+TEST(Statuses, AnOperationWaitsForALockOnce) {
+    setBusyTimeoutMs(1000);
+    constexpr int64_t kSecond = 1'000'000'000;
+    std::vector<int64_t> seen;
+    int64_t since = 0;
+    const std::vector<int64_t> standing{7, -1};  // the holder's file shows no write
+    EXPECT_EQ(detail::waitWhileWriting(standing, seen, since, 0, 0), 1) << "the wait begins";
+    EXPECT_EQ(detail::waitWhileWriting(standing, seen, since, 1, kSecond / 2), 1);
+    EXPECT_EQ(detail::waitWhileWriting(standing, seen, since, 2, kSecond + 1), 0)
+        << "the timeout is over";
+    std::vector<int64_t> seenNext;
+    int64_t sinceNext = 0;
+    EXPECT_EQ(detail::waitWhileWriting(standing, seenNext, sinceNext, 0, kSecond + 2), 0)
+        << "the same operation's next statement waited again";
+    detail::endLockWaitShown();
+    EXPECT_EQ(detail::waitWhileWriting(standing, seenNext, sinceNext, 0, kSecond + 3), 1)
+        << "the next operation gave up without a wait";
+    detail::endLockWaitShown();
+    setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs);
 }
 
 // The disk fills up in a child process, whose file system answers "full"
