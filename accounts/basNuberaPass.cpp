@@ -22,11 +22,10 @@ constexpr const char* kOpenLabel = "Open  ぬべら";
 void OpenMina() {
     const int16_t before = data::gFileState[data::kFileMinaKabu];
     if (before == data::kStateOpen || before == data::kStateAbsent) return;
-    for (int attempt = 0; attempt < kMinaOpenTries; ++attempt) {
-        data::BtrOpenFile(data::kFileMinaKabu, gMinaBlk, data::gDataPath + shell::gNubPath,
-                          kMinaFile, mina_rec::kLength, kOpenLabel, {btr::kBusy, btr::kNotOurFile});
-        if (data::gBtrStat != btr::kBusy) break;
-    }
+    // Status 20 comes after the record layer's whole wait for the program that
+    // holds the file: opening again would wait it all once more.
+    data::BtrOpenFile(data::kFileMinaKabu, gMinaBlk, data::gDataPath + shell::gNubPath, kMinaFile,
+                      mina_rec::kLength, kOpenLabel, {btr::kBusy, btr::kNotOurFile});
     if (data::gBtrStat == btr::kBusy) {
         data::SubBtrError(data::gBtrStat, kOpenLabel);
     } else if (data::gBtrStat == btr::kNotOurFile) {

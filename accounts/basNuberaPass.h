@@ -20,10 +20,6 @@ using MinaBuf = std::array<uint8_t, mina_rec::kLength>;
 
 extern data::BtrFileBlock<MinaBuf> gMinaBlk;
 
-// How often the open is tried while the record manager is busy (status 20)
-// before the status is shown and the program ends.
-inline constexpr int kMinaOpenTries = 500;
-
 void OpenMina();
 void CloseMina();
 // The first record in physical order; quiet at 9.

@@ -15,6 +15,7 @@
 #include "platform/ini/Ini.h"
 #include "platform/sys/Bus.h"
 #include "platform/sys/Paths.h"
+#include "platform/sys/Process.h"
 
 namespace data {
 
@@ -502,9 +503,9 @@ int16_t FncBtrStatusMsg(int16_t status, std::string_view label) {
         // could not start; afterwards what was being stored is rolled back,
         // and a read in work that holds no change lost nothing.
         const std::string path = btr::failedFilePath(status);
-        const std::string held = path.empty()
-                                     ? "ファイルがほかのプログラムで使用中です。"
-                                     : "ファイル「" + path + "」をほかのプログラムが使用中です。";
+        const std::string held = path.empty() ? "ファイルがほかのプログラムで使用中です。"
+                                              : "ファイル「" + path + "」を" +
+                                                    OtherProgramHolding(path) + "が使用中です。";
         if (gStartingUp) {
             showBox(joinLines({heading, "", held, "「" + title + "」を起動できませんでした。",
                                "もう一度「" + title + "」を起動させてください。"}),
@@ -555,6 +556,13 @@ int16_t FncBtrStatusMsg(int16_t status, std::string_view label) {
                        "", heading, "", "", "株式会社 モルタナ"}),
             0);
     return 0;
+}
+
+std::string OtherProgramHolding(const std::string& path) {
+    const sys::LockHolder holder = sys::lockHolder(path);
+    if (holder.pid <= 0) return "ほかのプログラム";
+    return "ほかのプログラム「" + (holder.name.empty() ? std::string("?") : holder.name) +
+           "」（プロセス番号 " + std::to_string(holder.pid) + "）";
 }
 
 void SetStartingUp(bool starting) {

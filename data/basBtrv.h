@@ -195,6 +195,11 @@ WriteResult BtrInsert(int16_t fileNo, BtrBlockBase& blk, void* buf, uint32_t& le
 WriteResult BtrUpdate(BtrBlockBase& blk, void* buf, uint32_t& len, std::string_view label);
 WriteResult BtrDelete(BtrBlockBase& blk, void* buf, uint32_t& len, std::string_view label);
 
+// The other program that holds the file at path, for a box that says the
+// file is in use: "ほかのプログラム「name」（プロセス番号 n）", so the user
+// knows which program to end; "ほかのプログラム" when the system does not say.
+std::string OtherProgramHolding(const std::string& path);
+
 // ---- Fatal path and record-manager options ------------------------------------
 
 // Status 0: closes every open file and ends the program (its normal end).

@@ -269,8 +269,8 @@ std::string HoldReplacedFiles(const std::vector<std::string>& targets, btr::File
                 files.push_back(sys::joinPath(target, name));
     }
     if (hold.take(files) == btr::kOk) return "";
-    return "ほかのプログラムが家計簿を使用中です。\n（ファイル「" + hold.failedPath() +
-           "」）\nほかのプログラムを終了してから、もう一度行って下さい。";
+    return data::OtherProgramHolding(hold.failedPath()) + "が家計簿を使用中です。\n（ファイル「" +
+           hold.failedPath() + "」）\nほかのプログラムを終了してから、もう一度行って下さい。";
 }
 
 arc::Result FncLzhCreate(const std::string& workFolder, const std::string& archiveName) {

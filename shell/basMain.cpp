@@ -52,7 +52,6 @@ forms::Form* gFrmBackup = nullptr;
 
 namespace {
 
-constexpr std::int16_t kOpenAttempts = 500;
 constexpr std::int32_t kSecondStart = 3;
 bool gInstanceHeld = false;
 bool gStartFailed = false;
@@ -149,19 +148,17 @@ void setToday() {
     data::gNendo = data::gYear;
 }
 
-// Opens the ledger registry, waiting while the record manager is not ready.
-// Returns false when the start-up cannot go on: the manager never became
-// ready, or the fatal record-manager path has already run.
+// Opens the ledger registry. Returns false when the start-up cannot go on:
+// another program held the registry past the record layer's wait, or the
+// fatal record-manager path has already run. The record layer waits for as
+// long as the other program writes and then a while more: a second open
+// would only wait all of it again, with nothing on the screen, so the first
+// answer of status 20 is told at once, naming the file and the program.
 bool openKankyouWaiting(bool& noLedger) {
-    std::int16_t attempt = 0;
     data::OpenKankyou();
-    while (data::gBtrStat == btr::kBusy) {
-        if (attempt == kOpenAttempts) {
-            data::FncBtrStatusMsg(btr::kBusy, "**環境ファイルオープン**");
-            return false;
-        }
-        ++attempt;
-        data::OpenKankyou();
+    if (data::gBtrStat == btr::kBusy) {
+        data::FncBtrStatusMsg(btr::kBusy, "**環境ファイルオープン**");
+        return false;
     }
     if (data::gBtrStat != btr::kOk && data::gBtrStat != btr::kFileNotFound) return false;
     noLedger = data::gBtrStat == btr::kFileNotFound;

@@ -1,9 +1,15 @@
 #include "platform/sys/Process.h"
 
 #include <spawn.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 
 #include "platform/sys/Paths.h"
 
@@ -55,6 +61,32 @@ int waitProcess(pid_t pid) {
     }
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     return -1;
+}
+
+LockHolder lockHolder(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return {};
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    // Each line: "n: KIND MODE TYPE PID MAJOR:MINOR:INODE START END"; a
+    // waiter's lines have "->" after the number and hold nothing.
+    while (std::getline(locks, line)) {
+        std::istringstream in(line);
+        std::string number, kind, mode, type, where;
+        long pid = 0;
+        if (!(in >> number >> kind) || kind == "->") continue;
+        if (!(in >> mode >> type >> pid >> where) || pid <= 0 || pid == ::getpid()) continue;
+        unsigned major = 0, minor = 0;
+        unsigned long long inode = 0;
+        if (std::sscanf(where.c_str(), "%x:%x:%llu", &major, &minor, &inode) != 3) continue;
+        if (inode != st.st_ino || major != ::major(st.st_dev) || minor != ::minor(st.st_dev))
+            continue;
+        LockHolder holder{static_cast<pid_t>(pid), {}};
+        std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+        std::getline(comm, holder.name);
+        return holder;
+    }
+    return {};
 }
 
 }  // namespace sys

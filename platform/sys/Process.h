@@ -19,4 +19,15 @@ pid_t startProcess(std::string_view commandLine, int windowStyle = 1);
 // child (already waited for, or never started).
 int waitProcess(pid_t pid);
 
+// Another process that holds a lock on the file at path (a record file's
+// write or commit), so that a refusal can name the program to end: its id and
+// the name the system knows it by. pid 0 when no other process holds one, or
+// the system does not say. Reads the system's list of locks only: opening the
+// file to ask would drop this process's own locks on it when it closed.
+struct LockHolder {
+    pid_t pid = 0;
+    std::string name;
+};
+LockHolder lockHolder(const std::string& path);
+
 }  // namespace sys

@@ -25,6 +25,7 @@
 #include "shell/frmSelec.h"
 #include "tests/shell/StartupFixture.h"
 #include "tests/shell/TabView.h"
+#include "tests/support/HeldFile.h"
 
 namespace shelltest {
 namespace {
@@ -173,6 +174,34 @@ TEST_F(StartupTest, ARecordFileLinkedToADeviceGivesOneMessage) {
     driver.expectBox(forms::kOK, "壊れているか");
     EXPECT_EQ(driver.endsProgram([&] { startMain(); }), 1);
     EXPECT_EQ(driver.shownBoxes().size(), 1u);
+}
+
+// Another program holds the ledger registry past the record layer's wait as
+// the program starts: the start waits for it once, then one box names the
+// file and the program that holds it, and the start ends there. Each wait
+// long enough to be shown is counted; a second one lets the other program go,
+// so that a start that waits again goes on instead of waiting for ever.
+TEST_F(StartupTest, ARegistryHeldPastTheWaitIsWaitedForOnceAndItsHolderNamed) {
+    addKakeibo(2, "実家", true);
+    testsupport::HeldByAnotherProcess other(kakeiFolder() + "kankyou.dat");
+    ASSERT_TRUE(other.held());
+    const pid_t holder = other.pid();
+    btr::setBusyTimeoutMs(btr::kLockWaitNoticeMs + 200);
+    int waits = 0;
+    driver.onWaitShown = [&] {
+        if (++waits > 1) other.release();
+    };
+    const forms::ScopeExit unhook([this] { driver.onWaitShown = {}; });
+    driver.expectBox(forms::kOK, "kankyou.dat");
+    startMain();
+    EXPECT_EQ(waits, 1) << "the start waited for the registry again";
+    EXPECT_TRUE(shell::StartFailed());
+    EXPECT_FALSE(loaded("frmMain"));
+    ASSERT_EQ(driver.shownBoxes().size(), 1u);
+    const std::string& told = driver.shownBoxes()[0].prompt;
+    EXPECT_NE(told.find("プロセス番号 " + std::to_string(holder)), std::string::npos) << told;
+    EXPECT_NE(told.find("「test_shell」"), std::string::npos) << told;
+    EXPECT_NE(told.find("起動できませんでした"), std::string::npos) << told;
 }
 
 // What a killed run left beside the data goes at the next start: copies and

@@ -49,6 +49,55 @@ class HeldFile {
     bool held_ = false;
 };
 
+// The same hold taken by another process, a child of the test's, as another
+// program takes it: the system can say which process holds the file, and a
+// box that names the holder names this one (its id, and the test program's
+// name, which the child keeps).
+class HeldByAnotherProcess {
+  public:
+    explicit HeldByAnotherProcess(const std::string& path) {
+        btr::setBusyTimeoutMs(30);
+        if (::pipe(ready_) != 0 || ::pipe(release_) != 0) return;
+        child_ = ::fork();
+        if (child_ == 0) {
+            HeldFile hold(path, true);
+            char c = hold.held() ? 1 : 0;
+            (void)!::write(ready_[1], &c, 1);
+            (void)!::read(release_[0], &c, 1);
+            ::_exit(0);
+        }
+        char c = 0;
+        held_ = child_ > 0 && ::read(ready_[0], &c, 1) == 1 && c == 1;
+    }
+    ~HeldByAnotherProcess() {
+        release();
+        for (int fd : {ready_[0], ready_[1], release_[0], release_[1]})
+            if (fd >= 0) ::close(fd);
+        btr::setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs);
+    }
+    HeldByAnotherProcess(const HeldByAnotherProcess&) = delete;
+    HeldByAnotherProcess& operator=(const HeldByAnotherProcess&) = delete;
+
+    bool held() const { return held_; }
+    pid_t pid() const { return child_; }
+    // The other program has finished, writing nothing; it is gone on return.
+    void release() {
+        if (child_ <= 0) return;
+        char c = 0;
+        (void)!::write(release_[1], &c, 1);
+        int status = 0;
+        ::waitpid(child_, &status, 0);
+        child_ = -1;
+        held_ = false;
+    }
+
+  private:
+    int ready_[2] = {-1, -1};
+    int release_[2] = {-1, -1};
+    pid_t child_ = -1;
+    bool held_ = false;
+};
+
 // How many of files another program finds free for its write: asked from
 // a child process, as a lock belongs to the process that took it (and goes
 // with any close of the file there).

@@ -106,6 +106,10 @@ class TestDriver : public Backend {
     // code (also when an input inside work ended it), -1 while it runs.
     int endsProgram(const std::function<void()>& work);
 
+    // Called each time the program shows, in the middle of its work, that it
+    // waits (the wait pointer a long wait for another program's file puts up).
+    std::function<void()> onWaitShown;
+
     // ---- Backend.
     void runModalLoop(Form& form) override;
     void doEvents() override;
@@ -113,6 +117,10 @@ class TestDriver : public Backend {
                             const std::string& title) override;
     void endApplication() override { ended_ = true; }
     void endProcess(int code) override;
+    void pointerChanged() override {
+        constexpr int kHourglass = 11;
+        if (Screen().mousePointer == kHourglass && onWaitShown) onWaitShown();
+    }
     void fault(const std::string& message) override { fail(message); }
 
     void fail(const std::string& message);
