@@ -118,6 +118,47 @@ TEST_P(KilledJobs, ABackupReplacesTheSavedArchiveWholeOrNotAtAll) {
 
 INSTANTIATE_TEST_SUITE_P(InterruptedJobs, KilledJobs, ::testing::Range(0, kJobSlices));
 
+// Another program takes every record file it can at any change of a restore
+// or a backup, and keeps them past the wait: the job ends at one box, the
+// program's end or its refusal, and the data and the saved archive are as
+// before or as the job leaves them, after the next start.
+TEST_F(InterruptedJobs, FilesTakenByAnotherProgramAtAnyChangeEndAtOneBoxWithAllOrNothing) {
+    struct Case {
+        const char* what;
+        std::function<void()> job;
+    };
+    const lifecycle::RecoveryRequest restore = intoTheOpenLedger();
+    const lifecycle::RecoveryRequest asNew = asANewLedger();
+    const Case cases[] = {
+        {"restore into the open ledger",
+         [&] {
+             if (lifecycle::RestoreBackupArchive(restore))
+                 lifecycle::FinishRecovery(restore, "家族", {});
+         }},
+        {"restore as a new ledger",
+         [&] {
+             if (lifecycle::RestoreBackupArchive(asNew)) lifecycle::FinishRecovery(asNew, "", {});
+         }},
+        {"backup",
+         [&] {
+             if (lifecycle::MakeBackupArchive(request())) lifecycle::CopyBackupArchive(request());
+         }},
+    };
+    for (const Case& c : cases) {
+        const killtest::HeldTally t = killtest::sweepHeld(
+            dataRoot(), [this] { reset(); },
+            [&](const killtest::EndHere& endHere) {
+                // The boxes the held files bring are counted, not expected.
+                driver.setFailureHandler([](const std::string&) {});
+                driver.onProcessEnd = endHere;
+                return driver.endsProgram(c.job);
+            },
+            [&] { return driver.shownBoxes().size(); }, [this] { return state(); }, 4, 15);
+        EXPECT_EQ(t.failure, "") << c.what;
+        EXPECT_GT(t.points, 0) << c.what;
+    }
+}
+
 // A restore refused because another program is in the middle of a write to
 // one of the ledger's files, killed at every change it makes on the way to
 // the refusal: the next start finds everything as it was.

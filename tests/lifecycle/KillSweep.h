@@ -14,6 +14,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "data/basFile.h"
 #include "platform/sys/FileSwitch.h"
 #include "tests/platform/records/FaultVfs.h"
+#include "tests/support/HeldFile.h"
 #include "tests/support/QuickWrites.h"
 #include "tests/support/TempFolder.h"
 
@@ -184,6 +186,125 @@ inline Refusal sweepRefusal(const std::function<void()>& reset, const std::funct
     }
     sys::setChangeHook({});
     return r;
+}
+
+// Another program that, as the job makes its n-th change of the file layer
+// (a copy, rename or deletion, a sync), takes every record file under root
+// that it can take (the record files, not what only bears their name) and keeps them past the
+// record layer's wait, until the job's process has ended. Every hold point is run in a child; after
+// it the next start's recovery runs. Each must end with the data as before the job or as a complete
+// run leaves them, never between; a job that ended the program must have shown one box since the
+// files were taken (besides the job's own last box, when the job was done) and changed nothing
+// after it; a job that failed without ending the program must have said so in one box. job gets
+// endHere, which the code under test must call where the program ends its process (the test
+// driver's onProcessEnd): the child ends there, as the program would. Holds at every step-th change
+// and each of the last tail ones (where the switch is). boxes: how many boxes the job has shown so
+// far; job: runs the job and returns the code the program ended with (-1 when it did not end).
+using EndHere = std::function<void(int code)>;
+struct HeldTally {
+    long changes = 0;
+    int points = 0;
+    int ended = 0;        // hold points where the program ended at the fatal box
+    std::string failure;  // the first hold point that went wrong, and how
+};
+
+inline HeldTally sweepHeld(const std::string& root, const std::function<void()>& reset,
+                           const std::function<int(const EndHere&)>& job,
+                           const std::function<std::size_t()>& boxes,
+                           const std::function<Tree()>& state, long step = 1, long tail = 0) {
+    namespace fs = std::filesystem;
+    const testsupport::TempFolder scratch("held");
+    const std::string reportFile = scratch / "report";
+    // In the child: changes, end code, boxes since the hold, changes after one.
+    const auto runHeldAt = [&](long n) {
+        fs::remove(reportFile);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            const testsupport::ProgramWrites writes;
+            long seen = 0, afterBox = 0;
+            std::size_t boxesAtHold = 0;
+            bool holding = false;
+            std::vector<std::unique_ptr<testsupport::HeldFile>> held;
+            sys::setChangeHook(
+                [&] {
+                    ++seen;
+                    if (holding && boxes() > boxesAtHold) ++afterBox;
+                    if (seen != n) return;
+                    std::error_code ec;
+                    for (auto it = fs::recursive_directory_iterator(root, ec);
+                         it != fs::recursive_directory_iterator(); it.increment(ec))
+                        if (it->path().extension() == ".dat" && it->is_regular_file() &&
+                            testsupport::ReadWhole(it->path().string())
+                                .starts_with("SQLite format 3"))
+                            held.push_back(
+                                std::make_unique<testsupport::HeldFile>(it->path().string(), true));
+                    boxesAtHold = boxes();
+                    holding = true;
+                },
+                true);
+            const auto report = [&](int code) {
+                std::ofstream(reportFile)
+                    << seen << ' ' << code << ' ' << (holding ? boxes() - boxesAtHold : 0) << ' '
+                    << afterBox;
+            };
+            const int code = job([&](int end) {
+                report(end);
+                ::_exit(0);
+            });
+            report(code);
+            ::_exit(0);
+        }
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        long report[4] = {-1, -1, -1, -1};
+        std::ifstream in(reportFile);
+        for (long& r : report) in >> r;
+        return std::vector<long>(std::begin(report), std::end(report));
+    };
+    HeldTally t;
+    sys::setChangeHook({}, false);
+    reset();
+    const Tree before = state();
+    t.changes = runHeldAt(0)[0];
+    sys::recoverSwitches(data::gDataPath);
+    const Tree after = state();
+    if (t.changes <= 0 || after == before) {
+        t.failure = "the complete run made no change";
+        return t;
+    }
+    for (long n = 1; n <= t.changes && t.failure.empty(); ++n) {
+        if (n % step != 0 && n <= t.changes - tail) continue;
+        ++t.points;
+        reset();
+        const std::vector<long> r = runHeldAt(n);
+        sys::recoverSwitches(data::gDataPath);
+        const Tree now = state();
+        const std::string at = "held at change " + std::to_string(n) + " of " +
+                               std::to_string(t.changes) + " (end code " + std::to_string(r[1]) +
+                               ", " + std::to_string(r[2]) + " boxes): ";
+        if (r[0] < 0) {
+            t.failure = at + "the job's process died";
+        } else if (now != before && now != after) {
+            t.failure = at + "the data were left half changed:";
+            for (const auto& [k, v] : now)
+                if (!after.count(k) || !before.count(k) || (after.at(k) != v && before.at(k) != v))
+                    t.failure += " " + k;
+            for (const auto& [k, v] : before)
+                if (!now.count(k)) t.failure += " -" + k;
+        } else if (r[1] == 1) {
+            ++t.ended;
+            // A job already done has told so before a later read met the
+            // files taken: that box is the job's, the fatal one the read's.
+            if (r[2] != 1 && !(now == after && r[2] == 2))
+                t.failure = at + std::to_string(r[2]) + " boxes after the files were taken";
+            else if (r[3] != 0)
+                t.failure = at + "the job changed files after its fatal box";
+        } else if (now == before && r[2] != 1) {
+            t.failure = at + "the job failed with " + std::to_string(r[2]) + " boxes";
+        }
+    }
+    sys::setChangeHook({});
+    return t;
 }
 
 }  // namespace killtest

@@ -916,6 +916,41 @@ TEST_P(KilledCarryOver, LeavesNoHalfMadeYear) {
 
 INSTANTIATE_TEST_SUITE_P(CarryOver, KilledCarryOver, ::testing::Range(0, kCarryOverSlices));
 
+// Another program takes every record file it can at a change of the
+// carry-over, and keeps them past the wait: the carry-over ends at one box,
+// with the ledger as it was or the next year complete, after the next start.
+TEST_F(CarryOver, FilesTakenByAnotherProgramAtAnyChangeEndAtOneBoxWithNoHalfMadeYear) {
+    shell::CloseAllFiles();
+    testsupport::TempFolder pristine("pristine");
+    const std::string root = data::gDataPath;
+    fs::copy(root, pristine.dir(), fs::copy_options::recursive);
+    const killtest::HeldTally t = killtest::sweepHeld(
+        root,
+        [&] {
+            shell::CloseAllFiles();
+            fs::remove_all(root);
+            fs::copy(pristine.dir(), root, fs::copy_options::recursive);
+        },
+        [&](const killtest::EndHere& endHere) {
+            // The boxes the held files bring are counted, not expected.
+            driver.setFailureHandler([](const std::string&) {});
+            driver.onProcessEnd = endHere;
+            return driver.endsProgram([&] {
+                data::gNendo = 2002;
+                openYear();
+                data::OpenKouza();
+                data::OpenCredit();
+                accounts::OpenCredit2();
+                categories::OpenHimoku(data::gKakeiboPath);
+                loadTables();
+                run(0);
+            });
+        },
+        [&] { return driver.shownBoxes().size(); }, [&] { return killtest::tree(root); }, 30, 15);
+    EXPECT_EQ(t.failure, "");
+    EXPECT_GT(t.ended, 0) << "the files taken never ended the program";
+}
+
 // A carry-over again over a next year already in use changes that year's
 // files in place; killed when every step has written them, before the
 // switch is final, it leaves them as they were. Without and with keeping

@@ -651,4 +651,39 @@ TEST_P(KilledDataInit, LeavesAllOrNothing) {
 
 INSTANTIATE_TEST_SUITE_P(DataInit, KilledDataInit, ::testing::Range(0, kDataInitSlices));
 
+// Another program takes every record file it can at any change of clearing
+// every year, and keeps them past the wait: the clearing ends at one box,
+// the program's end or the job's refusal, with all the data or the cleared
+// ledger after the next start.
+TEST_F(DataInit, FilesTakenByAnotherProgramAtAnyChangeEndAtOneBoxWithAllOrNothing) {
+    shell::CloseAllFiles();
+    testsupport::TempFolder pristine("pristine");
+    const std::string root = data::gDataPath;
+    std::filesystem::copy(root, pristine.dir(), std::filesystem::copy_options::recursive);
+    const killtest::HeldTally t = killtest::sweepHeld(
+        root,
+        [&] {
+            shell::CloseAllFiles();
+            std::filesystem::remove_all(root);
+            std::filesystem::copy(pristine.dir(), root, std::filesystem::copy_options::recursive);
+        },
+        [&](const killtest::EndHere& endHere) {
+            // The boxes the held files bring are counted, not expected.
+            driver.setFailureHandler([](const std::string&) {});
+            driver.onProcessEnd = endHere;
+            return driver.endsProgram([&] {
+                openDatInit([&](lifecycle::frmDatInit& w) {
+                    driver.click(w.opt(1));
+                    driver.expectBox(kOk, "すべての年度の出納帳データと設定データを削除します。");
+                    driver.expectBox(kOk, "データの初期化が終了しました。");
+                    driver.click(w.CmdInst);
+                    driver.click(w.cmdClose);
+                });
+            });
+        },
+        [&] { return driver.shownBoxes().size(); }, [&] { return killtest::tree(root); });
+    EXPECT_EQ(t.failure, "");
+    EXPECT_GT(t.ended, 0) << "the files taken never ended the program";
+}
+
 }  // namespace

@@ -171,6 +171,7 @@ void TestDriver::doEvents() {
 
 void TestDriver::endProcess(int code) {
     endCode_ = code;
+    if (onProcessEnd) onProcessEnd(code);
     throw ProgramEnded{code};
 }
 

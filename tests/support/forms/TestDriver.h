@@ -106,6 +106,12 @@ class TestDriver : public Backend {
     // code (also when an input inside work ended it), -1 while it runs.
     int endsProgram(const std::function<void()>& work);
 
+    // Called where the program ends its process, before the driver leaves
+    // the code under test: a child process that stands for the program ends
+    // there, as the program does, with nothing of the code under test run
+    // after it (the stack is not unwound).
+    std::function<void(int code)> onProcessEnd;
+
     // Called each time the program shows, in the middle of its work, that it
     // waits (the wait pointer a long wait for another program's file puts up).
     std::function<void()> onWaitShown;
