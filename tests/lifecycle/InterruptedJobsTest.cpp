@@ -153,7 +153,7 @@ TEST_F(InterruptedJobs, FilesTakenByAnotherProgramAtAnyChangeEndAtOneBoxWithAllO
                 driver.onProcessEnd = endHere;
                 return driver.endsProgram(c.job);
             },
-            [&] { return driver.shownBoxes().size(); }, [this] { return state(); }, 4, 15);
+            [&] { return driver.toldBoxes(); }, [this] { return state(); }, 4, 15);
         EXPECT_EQ(t.failure, "") << c.what;
         EXPECT_GT(t.points, 0) << c.what;
     }

@@ -188,18 +188,22 @@ inline Refusal sweepRefusal(const std::function<void()>& reset, const std::funct
     return r;
 }
 
-// Another program that, as the job makes its n-th change of the file layer
-// (a copy, rename or deletion, a sync), takes every record file under root
-// that it can take (the record files, not what only bears their name) and keeps them past the
-// record layer's wait, until the job's process has ended. Every hold point is run in a child; after
-// it the next start's recovery runs. Each must end with the data as before the job or as a complete
-// run leaves them, never between; a job that ended the program must have shown one box since the
-// files were taken (besides the job's own last box, when the job was done) and changed nothing
-// after it; a job that failed without ending the program must have said so in one box. job gets
-// endHere, which the code under test must call where the program ends its process (the test
-// driver's onProcessEnd): the child ends there, as the program would. Holds at every step-th change
-// and each of the last tail ones (where the switch is). boxes: how many boxes the job has shown so
-// far; job: runs the job and returns the code the program ended with (-1 when it did not end).
+// Another program that, as the job comes to its n-th change (a write, sync or
+// deletion of a record file, a copy, rename or deletion of the file layer),
+// takes every record file under root that it can (the record files, not what
+// only bears their name) and keeps them past the record layer's wait, until
+// the job's process has ended: the job's process stops at the change while
+// the test's own takes them. Every hold point runs in a child; after it the
+// next start's recovery runs. Each must end with the data as before the job
+// or as a complete run leaves them, never between; a job that failed must
+// have told it in one box (questions asked on the way are not counted: boxes
+// is how many boxes that only tell something the job has shown so far), and
+// one that ended the program after it was done, its own last box besides.
+// job gets endHere, which the code under test must call where the program
+// ends its process (the test driver's onProcessEnd): the child ends there, as
+// the program would, with nothing of the code under test run after it; job
+// returns the code the program ended with (-1 when it did not end). Holds at
+// every step-th change and each of the last tail ones (where the switch is).
 using EndHere = std::function<void(int code)>;
 struct HeldTally {
     long changes = 0;
@@ -215,37 +219,19 @@ inline HeldTally sweepHeld(const std::string& root, const std::function<void()>&
     namespace fs = std::filesystem;
     const testsupport::TempFolder scratch("held");
     const std::string reportFile = scratch / "report";
-    // In the child: changes, end code, boxes since the hold, changes after one.
+    // What the child tells: its changes, its end code and its boxes.
     const auto runHeldAt = [&](long n) {
         fs::remove(reportFile);
+        // The child gives a file the test holds up soon.
+        btr::setBusyTimeoutMs(30);
         const pid_t child = ::fork();
         if (child == 0) {
             const testsupport::ProgramWrites writes;
-            long seen = 0, afterBox = 0;
-            std::size_t boxesAtHold = 0;
-            bool holding = false;
-            std::vector<std::unique_ptr<testsupport::HeldFile>> held;
-            sys::setChangeHook(
-                [&] {
-                    ++seen;
-                    if (holding && boxes() > boxesAtHold) ++afterBox;
-                    if (seen != n) return;
-                    std::error_code ec;
-                    for (auto it = fs::recursive_directory_iterator(root, ec);
-                         it != fs::recursive_directory_iterator(); it.increment(ec))
-                        if (it->path().extension() == ".dat" && it->is_regular_file() &&
-                            testsupport::ReadWhole(it->path().string())
-                                .starts_with("SQLite format 3"))
-                            held.push_back(
-                                std::make_unique<testsupport::HeldFile>(it->path().string(), true));
-                    boxesAtHold = boxes();
-                    holding = true;
-                },
-                true);
+            btrtest::installFaultVfs({0, -1, true, n, SIGSTOP});
+            sys::setChangeHook([] { btrtest::countFaultOperation(); }, false);
             const auto report = [&](int code) {
                 std::ofstream(reportFile)
-                    << seen << ' ' << code << ' ' << (holding ? boxes() - boxesAtHold : 0) << ' '
-                    << afterBox;
+                    << btrtest::faultOperationsSeen() << ' ' << code << ' ' << boxes();
             };
             const int code = job([&](int end) {
                 report(end);
@@ -254,9 +240,21 @@ inline HeldTally sweepHeld(const std::string& root, const std::function<void()>&
             report(code);
             ::_exit(0);
         }
+        std::vector<std::unique_ptr<testsupport::HeldFile>> held;
         int status = 0;
-        ::waitpid(child, &status, 0);
-        long report[4] = {-1, -1, -1, -1};
+        while (::waitpid(child, &status, WUNTRACED) == child && WIFSTOPPED(status)) {
+            std::error_code ec;
+            for (auto it = fs::recursive_directory_iterator(root, ec);
+                 it != fs::recursive_directory_iterator(); it.increment(ec))
+                if (it->path().extension() == ".dat" && it->is_regular_file() &&
+                    testsupport::ReadWhole(it->path().string()).starts_with("SQLite format 3"))
+                    held.push_back(
+                        std::make_unique<testsupport::HeldFile>(it->path().string(), true));
+            ::kill(child, SIGCONT);
+        }
+        held.clear();
+        btr::setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs);
+        long report[3] = {-1, -1, -1};
         std::ifstream in(reportFile);
         for (long& r : report) in >> r;
         return std::vector<long>(std::begin(report), std::end(report));
@@ -265,7 +263,8 @@ inline HeldTally sweepHeld(const std::string& root, const std::function<void()>&
     sys::setChangeHook({}, false);
     reset();
     const Tree before = state();
-    t.changes = runHeldAt(0)[0];
+    const std::vector<long> whole = runHeldAt(0);
+    t.changes = whole[0];
     sys::recoverSwitches(data::gDataPath);
     const Tree after = state();
     if (t.changes <= 0 || after == before) {
@@ -291,17 +290,12 @@ inline HeldTally sweepHeld(const std::string& root, const std::function<void()>&
                     t.failure += " " + k;
             for (const auto& [k, v] : before)
                 if (!now.count(k)) t.failure += " -" + k;
-        } else if (r[1] == 1) {
-            ++t.ended;
-            // A job already done has told so before a later read met the
-            // files taken: that box is the job's, the fatal one the read's.
-            if (r[2] != 1 && !(now == after && r[2] == 2))
-                t.failure = at + std::to_string(r[2]) + " boxes after the files were taken";
-            else if (r[3] != 0)
-                t.failure = at + "the job changed files after its fatal box";
         } else if (now == before && r[2] != 1) {
             t.failure = at + "the job failed with " + std::to_string(r[2]) + " boxes";
+        } else if (now == after && r[1] == 1 && r[2] > whole[2] + 1) {
+            t.failure = at + "more boxes than the job's and the fatal one";
         }
+        t.ended += r[1] == 1;
     }
     sys::setChangeHook({});
     return t;

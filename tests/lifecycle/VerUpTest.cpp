@@ -412,6 +412,42 @@ TEST_P(KilledTakeOver, LeavesTheOldOrTheNewLedgers) {
 
 INSTANTIATE_TEST_SUITE_P(VerUp, KilledTakeOver, ::testing::Range(0, kTakeOverSlices));
 
+// Another program takes every record file it can at any change of a
+// take-over, and keeps them past the wait: the take-over ends at one box, the
+// program's end or its refusal, with the current ledgers or the taken-over
+// ones after the next start.
+TEST_F(VerUp, FilesTakenByAnotherProgramAtAnyChangeEndAtOneBoxWithTheOldOrTheNewLedgers) {
+    const std::string old = tmp / "old/";
+    oldLedger(old + "data/k2/");
+    oldRegistry(old + "kankyou.dat", {{2, old + "data/k2"}});
+    fs::copy_file(recordFile("kouza.dat"), old + "kojin.dat");
+    writeText(dataRoot() + "com/kojin.dat", "current register");
+    closeAll();
+    shell::CloseAllFiles();
+    testsupport::TempFolder pristine("pristine");
+    fs::copy(dataRoot(), pristine.dir(), fs::copy_options::recursive);
+    const killtest::HeldTally t = killtest::sweepHeld(
+        dataRoot(),
+        [&] {
+            shell::CloseAllFiles();
+            fs::remove_all(dataRoot());
+            fs::copy(pristine.dir(), dataRoot(), fs::copy_options::recursive);
+        },
+        [&](const killtest::EndHere& endHere) {
+            // The boxes the held files bring are counted, not expected.
+            driver.setFailureHandler([](const std::string&) {});
+            driver.onProcessEnd = endHere;
+            return driver.endsProgram([&] {
+                driver.expectBox(forms::kYes, kReplaceAsk);
+                driver.expectBox(forms::kOK, "データの引継ぎが終了しました。");
+                lifecycle::SubDataVerUp(old, 3);
+            });
+        },
+        [&] { return driver.toldBoxes(); }, [&] { return killtest::tree(dataRoot()); }, 2, 15);
+    EXPECT_EQ(t.failure, "");
+    EXPECT_GT(t.points, 0);
+}
+
 // A take-over refused because another program is in the middle of a write
 // to a current ledger's file, killed at every change it makes on the way to
 // the refusal: the next start finds everything as it was.

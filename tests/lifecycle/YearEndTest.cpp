@@ -946,7 +946,7 @@ TEST_F(CarryOver, FilesTakenByAnotherProgramAtAnyChangeEndAtOneBoxWithNoHalfMade
                 run(0);
             });
         },
-        [&] { return driver.shownBoxes().size(); }, [&] { return killtest::tree(root); }, 30, 15);
+        [&] { return driver.toldBoxes(); }, [&] { return killtest::tree(root); }, 30, 15);
     EXPECT_EQ(t.failure, "");
     EXPECT_GT(t.ended, 0) << "the files taken never ended the program";
 }

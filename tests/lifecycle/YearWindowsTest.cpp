@@ -681,7 +681,7 @@ TEST_F(DataInit, FilesTakenByAnotherProgramAtAnyChangeEndAtOneBoxWithAllOrNothin
                 });
             });
         },
-        [&] { return driver.shownBoxes().size(); }, [&] { return killtest::tree(root); });
+        [&] { return driver.toldBoxes(); }, [&] { return killtest::tree(root); });
     EXPECT_EQ(t.failure, "");
     EXPECT_GT(t.ended, 0) << "the files taken never ended the program";
 }

@@ -53,6 +53,12 @@ class TestDriver : public Backend {
                    std::function<void()> whileUp = {});
     std::size_t pendingBoxes() const { return boxes_.size(); }
     const std::vector<ShownBox>& shownBoxes() const { return shown_; }
+    // How many of them only told something (an OK button alone), not asked.
+    std::size_t toldBoxes() const {
+        std::size_t n = 0;
+        for (const ShownBox& b : shown_) n += (b.style & 0xF) == 0;
+        return n;
+    }
 
     // ---- Modal forms. The script runs when the form enters its modal loop
     // (one script per entry, oldest first) and must hide or unload it.
