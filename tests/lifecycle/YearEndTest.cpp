@@ -75,6 +75,17 @@ class CarryOver : public YearEndTest {
     void run(int16_t keep, const std::string& cash = "12345") {
         lifecycle::RunKurikosi(keep, kY, kM, kD, cash, &owner, nullptr);
     }
+    // The closed year's files open, as a new process finds them after a
+    // start: what a job run in a child of its own begins with.
+    void openTheOldYear() {
+        data::gNendo = 2002;
+        openYear();
+        data::OpenKouza();
+        data::OpenCredit();
+        accounts::OpenCredit2();
+        categories::OpenHimoku(data::gKakeiboPath);
+        loadTables();
+    }
     // Back on the closed year, as the year switch leaves a user.
     void reopenOldYear() {
         lifecycle::SubNendoKirikae(2002, &owner, nullptr);
@@ -351,13 +362,7 @@ TEST_P(KilledOldYearSave, AnOldPurchaseChangedLeavesBothYearsWholeOrAsTheyWere) 
             fs::copy(pristine.dir(), root, fs::copy_options::recursive);
         },
         [&] {
-            data::gNendo = 2002;
-            openYear();
-            data::OpenKouza();
-            data::OpenCredit();
-            accounts::OpenCredit2();
-            categories::OpenHimoku(data::gKakeiboPath);
-            loadTables();
+            openTheOldYear();
             changeTheOctoberPurchase();
         },
         // What both years hold, read as the next start reads them: a
@@ -467,13 +472,7 @@ TEST_P(KilledOldYearSave, AnOldRevolvingPurchaseLeavesBothYearsWholeOrAsTheyWere
             fs::copy(pristine.dir(), root, fs::copy_options::recursive);
         },
         [&] {
-            data::gNendo = 2002;
-            openYear();
-            data::OpenKouza();
-            data::OpenCredit();
-            accounts::OpenCredit2();
-            categories::OpenHimoku(data::gKakeiboPath);
-            loadTables();
+            openTheOldYear();
             saveOldRevolvingPurchase();
         },
         [&] {
@@ -899,13 +898,7 @@ TEST_P(KilledCarryOver, LeavesNoHalfMadeYear) {
             fs::copy(pristine.dir(), root, fs::copy_options::recursive);
         },
         [&] {
-            data::gNendo = 2002;
-            openYear();
-            data::OpenKouza();
-            data::OpenCredit();
-            accounts::OpenCredit2();
-            categories::OpenHimoku(data::gKakeiboPath);
-            loadTables();
+            openTheOldYear();
             run(0);
         },
         [&] { return killtest::tree(root); }, 30, 15, {GetParam(), kCarryOverSlices});
@@ -936,13 +929,7 @@ TEST_F(CarryOver, FilesTakenByAnotherProgramAtAnyChangeEndAtOneBoxWithNoHalfMade
             driver.setFailureHandler([](const std::string&) {});
             driver.onProcessEnd = endHere;
             return driver.endsProgram([&] {
-                data::gNendo = 2002;
-                openYear();
-                data::OpenKouza();
-                data::OpenCredit();
-                accounts::OpenCredit2();
-                categories::OpenHimoku(data::gKakeiboPath);
-                loadTables();
+                openTheOldYear();
                 run(0);
             });
         },
@@ -974,13 +961,7 @@ TEST_P(KilledCarryOverAgain, LeavesTheNextYearInUseAsItWas) {
             fs::copy(pristine.dir(), root, fs::copy_options::recursive);
         },
         [&] {
-            data::gNendo = 2002;
-            openYear();
-            data::OpenKouza();
-            data::OpenCredit();
-            accounts::OpenCredit2();
-            categories::OpenHimoku(data::gKakeiboPath);
-            loadTables();
+            openTheOldYear();
             run(GetParam());
         },
         [&] { return killtest::tree(root); }, 1'000'000, 8);
