@@ -148,10 +148,7 @@ TEST_F(InterruptedJobs, FilesTakenByAnotherProgramAtAnyChangeEndAtOneBoxWithAllO
         const killtest::HeldTally t = killtest::sweepHeld(
             dataRoot(), [this] { reset(); },
             [&](const killtest::EndHere& endHere) {
-                // The boxes the held files bring are counted, not expected.
-                driver.setFailureHandler([](const std::string&) {});
-                driver.onProcessEnd = endHere;
-                return driver.endsProgram(c.job);
+                return driver.endsProgramHeld(endHere, c.job);
             },
             [&] { return driver.toldBoxes(); }, [this] { return state(); }, 4, 15);
         EXPECT_EQ(t.failure, "") << c.what;

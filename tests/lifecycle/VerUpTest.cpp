@@ -434,10 +434,7 @@ TEST_F(VerUp, FilesTakenByAnotherProgramAtAnyChangeEndAtOneBoxWithTheOldOrTheNew
             fs::copy(pristine.dir(), dataRoot(), fs::copy_options::recursive);
         },
         [&](const killtest::EndHere& endHere) {
-            // The boxes the held files bring are counted, not expected.
-            driver.setFailureHandler([](const std::string&) {});
-            driver.onProcessEnd = endHere;
-            return driver.endsProgram([&] {
+            return driver.endsProgramHeld(endHere, [&] {
                 driver.expectBox(forms::kYes, kReplaceAsk);
                 driver.expectBox(forms::kOK, "データの引継ぎが終了しました。");
                 lifecycle::SubDataVerUp(old, 3);

@@ -925,10 +925,7 @@ TEST_F(CarryOver, FilesTakenByAnotherProgramAtAnyChangeEndAtOneBoxWithNoHalfMade
             fs::copy(pristine.dir(), root, fs::copy_options::recursive);
         },
         [&](const killtest::EndHere& endHere) {
-            // The boxes the held files bring are counted, not expected.
-            driver.setFailureHandler([](const std::string&) {});
-            driver.onProcessEnd = endHere;
-            return driver.endsProgram([&] {
+            return driver.endsProgramHeld(endHere, [&] {
                 openTheOldYear();
                 run(0);
             });

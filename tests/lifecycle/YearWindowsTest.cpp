@@ -668,10 +668,7 @@ TEST_F(DataInit, FilesTakenByAnotherProgramAtAnyChangeEndAtOneBoxWithAllOrNothin
             std::filesystem::copy(pristine.dir(), root, std::filesystem::copy_options::recursive);
         },
         [&](const killtest::EndHere& endHere) {
-            // The boxes the held files bring are counted, not expected.
-            driver.setFailureHandler([](const std::string&) {});
-            driver.onProcessEnd = endHere;
-            return driver.endsProgram([&] {
+            return driver.endsProgramHeld(endHere, [&] {
                 openDatInit([&](lifecycle::frmDatInit& w) {
                     driver.click(w.opt(1));
                     driver.expectBox(kOk, "すべての年度の出納帳データと設定データを削除します。");

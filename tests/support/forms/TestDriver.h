@@ -111,6 +111,15 @@ class TestDriver : public Backend {
     // Runs work that the test expects to end the program; returns the end's
     // code (also when an input inside work ended it), -1 while it runs.
     int endsProgram(const std::function<void()>& work);
+    // The same in a child process that stands for the program while another
+    // process holds its files: the boxes the held files bring are counted,
+    // not expected, and the child ends where the program would end.
+    int endsProgramHeld(const std::function<void(int code)>& end,
+                        const std::function<void()>& work) {
+        setFailureHandler([](const std::string&) {});
+        onProcessEnd = end;
+        return endsProgram(work);
+    }
 
     // Called where the program ends its process, before the driver leaves
     // the code under test: a child process that stands for the program ends
