@@ -97,6 +97,13 @@ class InputMethodSession : private QObject {
     // The name Qt loads its plugin by.
     static const char* qtModule() { return ibus() ? "ibus" : "fcitx"; }
 
+    // fcitx5's engine: anthy, or another installed one named by
+    // LEDGRIX_TEST_IM_ENGINE for a run by hand (mozc's server will not run
+    // as root).
+    static std::string engine() {
+        const char* e = std::getenv("LEDGRIX_TEST_IM_ENGINE");
+        return e != nullptr && *e != 0 ? e : "anthy";
+    }
     // Writes the input method's settings below dir: its home, its
     // configuration and the socket of the session bus.
     static void writeSettings(const std::filesystem::path& dir) {
@@ -111,17 +118,22 @@ class InputMethodSession : private QObject {
         fs::create_directories(dir / "cache");
         fs::create_directories(dir / "run");
         fs::permissions(dir / "run", fs::perms::owner_all, fs::perm_options::replace);
+        const std::string im = engine();
         std::ofstream(conf / "profile") << "[Groups/0]\n"
                                            "Name=Default\n"
                                            "Default Layout=us\n"
-                                           "DefaultIM=anthy\n"
+                                           "DefaultIM="
+                                        << im
+                                        << "\n"
                                            "\n"
                                            "[Groups/0/Items/0]\n"
                                            "Name=keyboard-us\n"
                                            "Layout=\n"
                                            "\n"
                                            "[Groups/0/Items/1]\n"
-                                           "Name=anthy\n"
+                                           "Name="
+                                        << im
+                                        << "\n"
                                            "Layout=\n"
                                            "\n"
                                            "[GroupOrder]\n"
@@ -256,7 +268,7 @@ class InputMethodSession : private QObject {
             return {"ibus-daemon", "--panel=disable", "--emoji-extension=disable",
                     "--config=disable", "--cache=none"};
         return {"fcitx5", "--disable", "all", "--enable",
-                "xcb,dbus,dbusfrontend,keyboard,anthy,classicui"};
+                "xcb,dbus,dbusfrontend,keyboard," + engine() + ",classicui"};
     }
 
     // Whether the input method answers on its bus; asked before the
