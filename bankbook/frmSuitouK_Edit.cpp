@@ -211,18 +211,13 @@ void frmSuitouK::EnterKouzaCell(int32_t col, int32_t row) {
     } else if (IsCol(col, Col::Tuki) || IsCol(col, Col::Hiduke)) {
         PrefillDateCell(col, row);
     } else if (IsCol(col, Col::Himoku)) {
-        shell::gSubForms->AllHide("");
-        txtHimoku.setText("");
-        PlaceInputList();
-        FillInputList(col, grdSuitou.textMatrix(row, col), 0, 0);
-        if (mHimokuDisp == 1) {
-            shell::gHimokuNotify.reset();
-            shell::gHimokuNotify->Add(*this);
-            cashbook::suitouHooks().showHimokuList(ownerWindow(*this));
-        }
-        if (cboInput.effectivelyVisible() && cboInput.effectivelyEnabled()) cboInput.setFocus();
-        cboInput.setSelStart(0);
-        cboInput.setSelLength(static_cast<int>(cboInput.text().size()));
+        EnterCategoryCell(grdSuitou, cboInput, txtHimoku, col, row,
+                          [] { shell::gSubForms->AllHide(""); },
+                          mHimokuDisp != 1 ? std::function<void()>() : [this] {
+                              shell::gHimokuNotify.reset();
+                              shell::gHimokuNotify->Add(*this);
+                              cashbook::suitouHooks().showHimokuList(ownerWindow(*this));
+                          });
     } else if (IsCol(col, Col::Syunyu) || IsCol(col, Col::Sisyutu)) {
         EnterAmountCell(col, row, line);
     } else if (IsCol(col, Col::Kouza)) {
@@ -258,28 +253,21 @@ void frmSuitouK::PrefillDateCell(int32_t col, int32_t row) {
 }
 
 void frmSuitouK::EnterAmountCell(int32_t col, int32_t row, const SuitouLine& line) {
-    if (line.code1 != 0) {
-        const int32_t own =
-            GetLineDirection(CurrentLineIndex()) == 1 ? ColOf(Col::Sisyutu) : ColOf(Col::Syunyu);
-        if (own != col) {
-            if ((mCboRightKey == -1 && own == col + 1) || (mCboLeftKey == -1 && own == col - 1)) {
-                grdSuitou.setCol(own);
-            } else if (mCboLeftKey == -1) {
-                MovePrevCell(col, row);
-            } else {
-                MoveNextCell(col, row);
-            }
-            return;
-        }
-    }
-    if (shell::gCalcFlg != 0) {
-        std::string value;
-        for (char c : grdSuitou.textMatrix(row, col))
-            if (c != ',') value += c;
-        OpenCalculator(col, value, NumberCellLimit(col));
-    } else {
-        OpenCellEditor();
-    }
+    PickListBook::EnterAmountCell(
+        {
+            .grid = grdSuitou,
+            .categorised = line.code1 != 0,
+            .ownColumn = GetLineDirection(CurrentLineIndex()) == 1 ? ColOf(Col::Sisyutu)
+                                                                   : ColOf(Col::Syunyu),
+            .previousCell = [this](int32_t c, int32_t r) { MovePrevCell(c, r); },
+            .nextCell = [this](int32_t c, int32_t r) { MoveNextCell(c, r); },
+            .openCalculator =
+                [this](int32_t c, const std::string& figures) {
+                    OpenCalculator(c, figures, NumberCellLimit(c));
+                },
+            .openEditor = [this] { OpenCellEditor(); },
+        },
+        col, row);
 }
 
 void frmSuitouK::OpenCalculator(int32_t col, const std::string& value, int16_t length) {

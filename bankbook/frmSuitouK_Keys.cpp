@@ -127,39 +127,17 @@ void frmSuitouK::grdSuitou_BeforeEdit(int32_t row, int32_t col, int16_t& cancel)
 }
 
 void frmSuitouK::grdSuitou_KeyDownEdit(int32_t row, int32_t col, int16_t& keyCode, int16_t) {
-    if (entry::IsArrowKey(keyCode)) mCboArrowKey = -1;
-    if (keyCode == kKeyEnter) {
-        keyCode = 0;
-        if (IsCol(col, Col::Himoku) && !grdSuitou.editText().empty()) {
-            // The typed name goes on in the list, which offers what it matches.
-            const std::string text = grdSuitou.editText();
-            grdSuitou.setEditable(forms::kEditNone);
-            PlaceInputList();
-            FillInputList(col, text, 0, 0);
-            grdSuitou.setEditText("");
-            grdSuitou.setTextMatrix(row, col, "");
-            if (cboInput.effectivelyVisible() && cboInput.effectivelyEnabled()) cboInput.setFocus();
-            mInputText = text;
-            TimCboInput2.setEnabled(true);
-        } else if (IsCol(col, Col::Syunyu) || IsCol(col, Col::Sisyutu)) {
-            // A move by the keys, as by an arrow: a salary line below is
-            // passed into without the box a click on it gets.
-            const int16_t arrow = mCboArrowKey;
-            mCboArrowKey = -1;
-            const bool down = entry::DownToColumn(grdSuitou, row, ColOf(Col::Himoku));
-            mCboArrowKey = arrow;
-            if (!down) FocusGrid();
-        } else {
-            MoveNextCell(grdSuitou.col(), grdSuitou.row());
-        }
-    } else if (keyCode == kKeyRight) {
-        mCboRightKey = -1;
-        mCboLeftKey = 0;
-        if (col == grdSuitou.cols() - 1 && row + 1 < grdSuitou.rows()) MoveNextCell(col, row);
-    } else if (keyCode == kKeyLeft) {
-        mCboLeftKey = -1;
-        mCboRightKey = 0;
-    }
+    CellEditorKeyDown({
+                          .grid = grdSuitou,
+                          .list = cboInput,
+                          .dropWithText = TimCboInput2,
+                          .categoryColumn = ColOf(Col::Himoku),
+                          .amountCell = IsCol(col, Col::Syunyu) || IsCol(col, Col::Sisyutu),
+                          .nextCell = [this](int32_t c, int32_t r) { MoveNextCell(c, r); },
+                          .focusGrid = [this] { FocusGrid(); },
+                          .arrowsMarkKeyMove = false,
+                      },
+                      row, col, keyCode);
 }
 
 void frmSuitouK::grdSuitou_KeyPressEdit(int32_t row, int32_t col, int16_t& keyAscii) {

@@ -26,34 +26,12 @@ void frmSuitouK::MarkSelectedRows(int16_t mode, int32_t first, int32_t last) {
 }
 
 void frmSuitouK::EditKouzaRows(int16_t mode) {
-    const int32_t r0 = grdSuitou.row();
-    if (r0 <= 0) return;
-    const bool redraw = grdSuitou.redraw();
-    grdSuitou.setRedraw(false);
-    mRowOpBusy = 1;
-    switch (mode) {
-        case 0:
-            CopyRows();
-            break;
-        case 1:
-            PasteRows();
-            break;
-        case 2:
-            DeleteRows();
-            break;
-        case 3:
-            InsertRow();
-            break;
-        default:
-            break;
-    }
-    MarkSelectedRows(0);
-    // Putting the cursor back is no cell the user entered.
-    grdSuitou.setEnabled(false);
-    if (r0 < grdSuitou.rows()) grdSuitou.setRow(r0);
-    grdSuitou.setEnabled(true);
-    mRowOpBusy = 0;
-    grdSuitou.setRedraw(redraw);
+    entry::RunRowOperation(grdSuitou, mRowOpBusy, mode,
+                           {.copy = [this] { CopyRows(); },
+                            .paste = [this] { PasteRows(); },
+                            .remove = [this] { DeleteRows(); },
+                            .insert = [this] { InsertRow(); },
+                            .markRows = [this] { MarkSelectedRows(0); }});
 }
 
 void frmSuitouK::CopyRows() {

@@ -197,18 +197,12 @@ void frmSuitouG::PrepareCellEdit(int32_t col, int32_t row) {
     } else if (IsCol(col, Item::Tuki) || IsCol(col, Item::Hiduke)) {
         PrepareDateCell(col, row, k);
     } else if (IsCol(col, Item::Himoku)) {
-        HideSubForms();
-        txtHimoku.setText("");
-        PlaceInputBox();
-        FillInputList(col, grdSuitou.textMatrix(row, col), 0, 0);
-        if (mHimokuListDisp == 1) {
-            shell::gHimokuNotify.reset();
-            shell::gHimokuNotify->Add(*this);
-            suitouHooks().showHimokuList(ownerWindow(*this));
-        }
-        if (cboInput.effectivelyVisible() && cboInput.effectivelyEnabled()) cboInput.setFocus();
-        cboInput.setSelStart(0);
-        cboInput.setSelLength(static_cast<int>(cboInput.text().size()));
+        EnterCategoryCell(grdSuitou, cboInput, txtHimoku, col, row, [this] { HideSubForms(); },
+                          mHimokuListDisp != 1 ? std::function<void()>() : [this] {
+                              shell::gHimokuNotify.reset();
+                              shell::gHimokuNotify->Add(*this);
+                              suitouHooks().showHimokuList(ownerWindow(*this));
+                          });
     } else if (IsCol(col, Item::Syunyu) || IsCol(col, Item::Sisyutu)) {
         PrepareAmountCell(col, row, *line);
     } else if (IsCol(col, Item::Kouza)) {
@@ -238,28 +232,20 @@ void frmSuitouG::PrepareDateCell(int32_t col, int32_t row, int16_t k) {
 }
 
 void frmSuitouG::PrepareAmountCell(int32_t col, int32_t row, SuitouLine& line) {
-    if (line.code1 != 0) {
-        const int16_t side = GetLineInOut(CurrentRowLine());
-        const int32_t own = side == 1 ? ColOf(Item::Sisyutu) : ColOf(Item::Syunyu);
-        if (own != col) {
-            if ((own == col + 1 && mCboRightKey == -1) || (own == col - 1 && mCboLeftKey == -1)) {
-                grdSuitou.setCol(own);
-            } else if (mCboLeftKey == -1) {
-                PrevEditCell(col, row);
-            } else {
-                NextEditCell(col, row);
-            }
-            return;
-        }
-    }
-    if (shell::gCalcFlg != 0) {
-        std::string atai;
-        for (char c : grdSuitou.textMatrix(row, col))
-            if (c != ',') atai += c;
-        OpenCalculator(col, atai, NumberCellLimit(col));
-    } else {
-        OpenGridEditor();
-    }
+    EnterAmountCell({
+                        .grid = grdSuitou,
+                        .categorised = line.code1 != 0,
+                        .ownColumn = GetLineInOut(CurrentRowLine()) == 1 ? ColOf(Item::Sisyutu)
+                                                                         : ColOf(Item::Syunyu),
+                        .previousCell = [this](int32_t c, int32_t r) { PrevEditCell(c, r); },
+                        .nextCell = [this](int32_t c, int32_t r) { NextEditCell(c, r); },
+                        .openCalculator =
+                            [this](int32_t c, const std::string& figures) {
+                                OpenCalculator(c, figures, NumberCellLimit(c));
+                            },
+                        .openEditor = [this] { OpenGridEditor(); },
+                    },
+                    col, row);
 }
 
 // The calculator opens beside the cell it fills, so that neither the cell nor

@@ -97,44 +97,21 @@ void frmSuitouG::grdSuitou_KeyUpEdit(int32_t, int32_t, int16_t& keyCode, int16_t
 }
 
 void frmSuitouG::grdSuitou_KeyDownEdit(int32_t row, int32_t col, int16_t& keyCode, int16_t) {
-    if (entry::IsArrowKey(keyCode)) mCboArrowKey = -1;
-    if (keyCode == kKeyEnter) {
-        if (IsCol(col, Item::Himoku) && !grdSuitou.editText().empty()) {
-            const std::string text = grdSuitou.editText();
-            keyCode = 0;
-            grdSuitou.setEditable(forms::kEditNone);
-            PlaceInputBox();
-            FillInputList(col, text, 0, 0);
-            // The editor closes when the list takes the focus and leaves the
-            // cell empty; the typed text stays with the list.
-            grdSuitou.setEditText("");
-            if (cboInput.effectivelyVisible() && cboInput.effectivelyEnabled()) cboInput.setFocus();
-            grdSuitou.setTextMatrix(row, col, "");
-            mInputText = text;
-            TimCboInput2.setEnabled(true);
-        } else if (IsCol(col, Item::Syunyu) || IsCol(col, Item::Sisyutu)) {
-            keyCode = 0;
-            // A move by the keys, as by an arrow: a salary line below is
-            // passed into without the box a click on it gets.
-            const int16_t arrow = mCboArrowKey;
-            mCboArrowKey = -1;
-            const bool down = entry::DownToColumn(grdSuitou, row, ColOf(Item::Himoku));
-            mCboArrowKey = arrow;
-            if (!down && visible() && grdSuitou.effectivelyEnabled()) grdSuitou.setFocus();
-        } else {
-            keyCode = 0;
-            NextEditCell(grdSuitou.col(), grdSuitou.row());
-        }
-    } else if (keyCode == kKeyRight) {
-        mCboRightKey = -1;
-        mCboLeftKey = 0;
-        mKeyMoveFlg = -1;
-        if (col == grdSuitou.cols() - 1 && row + 1 < grdSuitou.rows()) NextEditCell(col, row);
-    } else if (keyCode == kKeyLeft) {
-        mCboLeftKey = -1;
-        mCboRightKey = 0;
-        mKeyMoveFlg = -1;
-    }
+    CellEditorKeyDown({
+                          .grid = grdSuitou,
+                          .list = cboInput,
+                          .dropWithText = TimCboInput2,
+                          .categoryColumn = ColOf(Item::Himoku),
+                          .amountCell = IsCol(col, Item::Syunyu) || IsCol(col, Item::Sisyutu),
+                          .nextCell = [this](int32_t c, int32_t r) { NextEditCell(c, r); },
+                          .focusGrid =
+                              [this] {
+                                  if (visible() && grdSuitou.effectivelyEnabled())
+                                      grdSuitou.setFocus();
+                              },
+                          .arrowsMarkKeyMove = true,
+                      },
+                      row, col, keyCode);
 }
 
 void frmSuitouG::grdSuitou_KeyPressEdit(int32_t row, int32_t col, int16_t& keyAscii) {

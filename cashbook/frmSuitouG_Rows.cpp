@@ -28,33 +28,12 @@ void frmSuitouG::SetSumiCheck(int32_t row, int16_t state) {
 }
 
 void frmSuitouG::RowOperation(int16_t mode) {
-    const int32_t current = grdSuitou.row();
-    if (current <= 0) return;
-    const bool redraw = grdSuitou.redraw();
-    grdSuitou.setRedraw(false);
-    mRowOpFlg = 1;
-    switch (mode) {
-        case 0:
-            RowCopy();
-            break;
-        case 1:
-            RowPaste();
-            break;
-        case 2:
-            RowDelete();
-            break;
-        case 3:
-            RowInsert();
-            break;
-        default:
-            break;
-    }
-    MarkSelRows(0);
-    grdSuitou.setEnabled(false);
-    if (current < grdSuitou.rows()) grdSuitou.setRow(current);
-    grdSuitou.setEnabled(true);
-    mRowOpFlg = 0;
-    grdSuitou.setRedraw(redraw);
+    entry::RunRowOperation(grdSuitou, mRowOpFlg, mode,
+                           {.copy = [this] { RowCopy(); },
+                            .paste = [this] { RowPaste(); },
+                            .remove = [this] { RowDelete(); },
+                            .insert = [this] { RowInsert(); },
+                            .markRows = [this] { MarkSelRows(0); }});
 }
 
 void frmSuitouG::RowCopy() {

@@ -8,6 +8,7 @@
 #include "platform/forms/Utf8.h"
 #include "shell/Notify.h"
 #include "shell/WindowProtocol.h"
+#include "shell/basKakeiOpen.h"
 #include "shell/basMain.h"
 #include "shell/basModalShow.h"
 
@@ -278,6 +279,84 @@ void PickListBook::PickListCellLeft(
         grid.setFocus();
         grid.editCell();
     }
+}
+
+void PickListBook::CellEditorKeyDown(const CellEditorParts& parts, std::int32_t row,
+                                     std::int32_t col, std::int16_t& keyCode) {
+    forms::FlexGrid& grid = parts.grid;
+    if (IsArrowKey(keyCode)) mCboArrowKey = -1;
+    if (keyCode == kKeyEnter) {
+        keyCode = 0;
+        if (PickColumnAt(col) == PickColumn::Category && !grid.editText().empty()) {
+            const std::string text = grid.editText();
+            grid.setEditable(forms::kEditNone);
+            CoverCell(grid, parts.list);
+            FillInputList(col, text, 0, 0);
+            // The editor closes when the list takes the focus and leaves the
+            // cell empty; the typed text stays with the list.
+            grid.setEditText("");
+            focusList(parts.list);
+            grid.setTextMatrix(row, col, "");
+            mInputText = text;
+            parts.dropWithText.setEnabled(true);
+        } else if (parts.amountCell) {
+            // A move by the keys, as by an arrow: a salary line below is
+            // passed into without the box a click on it gets.
+            const std::int16_t arrow = mCboArrowKey;
+            mCboArrowKey = -1;
+            const bool down = DownToColumn(grid, row, parts.categoryColumn);
+            mCboArrowKey = arrow;
+            if (!down) parts.focusGrid();
+        } else {
+            parts.nextCell(grid.col(), grid.row());
+        }
+    } else if (keyCode == kKeyRight) {
+        mCboRightKey = -1;
+        mCboLeftKey = 0;
+        if (parts.arrowsMarkKeyMove) mKeyMoveFlg = -1;
+        if (col == grid.cols() - 1 && row + 1 < grid.rows()) parts.nextCell(col, row);
+    } else if (keyCode == kKeyLeft) {
+        mCboLeftKey = -1;
+        mCboRightKey = 0;
+        if (parts.arrowsMarkKeyMove) mKeyMoveFlg = -1;
+    }
+}
+
+void PickListBook::EnterAmountCell(const AmountCellParts& parts, std::int32_t col,
+                                   std::int32_t row) {
+    if (parts.categorised && parts.ownColumn != col) {
+        const std::int32_t own = parts.ownColumn;
+        if ((own == col + 1 && mCboRightKey == -1) || (own == col - 1 && mCboLeftKey == -1)) {
+            parts.grid.setCol(own);
+        } else if (mCboLeftKey == -1) {
+            parts.previousCell(col, row);
+        } else {
+            parts.nextCell(col, row);
+        }
+        return;
+    }
+    if (shell::gCalcFlg == 0) {
+        parts.openEditor();
+        return;
+    }
+    std::string figures;
+    for (const char c : parts.grid.textMatrix(row, col))
+        if (c != ',') figures += c;
+    parts.openCalculator(col, figures);
+}
+
+void PickListBook::EnterCategoryCell(forms::FlexGrid& grid, forms::ComboBox& list,
+                                     forms::TextBox& reading, std::int32_t col, std::int32_t row,
+                                     const std::function<void()>& hideSubForms,
+                                     const std::function<void()>& showCategoryList) {
+    hideSubForms();
+    reading.setText("");
+    CoverCell(grid, list);
+    FillInputList(col, grid.textMatrix(row, col), 0, 0);
+    if (showCategoryList) showCategoryList();
+    focusList(list);
+    list.setSelStart(0);
+    list.setSelLength(static_cast<int>(list.text().size()));
 }
 
 void PickListBook::PickListKeyUp() {

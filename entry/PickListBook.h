@@ -16,6 +16,7 @@ namespace forms {
 class ComboBox;
 class TextBox;
 class FlexGrid;
+class Timer;
 }  // namespace forms
 
 namespace entry {
@@ -75,6 +76,40 @@ struct PickListParts {
     // Adds a remark to the remark file and reads the book's remark list
     // again; false when nothing was added.
     std::function<bool(const std::string& text)> addRemark;
+};
+
+// What a book's grid editor works with besides the list and its marks.
+struct CellEditorParts {
+    forms::FlexGrid& grid;
+    forms::ComboBox& list;
+    // The timer that drops the list down with the typed text in it.
+    forms::Timer& dropWithText;
+    // The category column, where Enter in an amount cell goes on to.
+    std::int32_t categoryColumn;
+    // Whether the editor's column is an amount (income or expense).
+    bool amountCell;
+    // The next cell after (col, row), as the book steps.
+    std::function<void(std::int32_t col, std::int32_t row)> nextCell;
+    // The grid takes the keys.
+    std::function<void()> focusGrid;
+    // The cash book's editor also marks a Left or Right as a key move, which
+    // keeps the use-by date picker shut; the bank book's does not.
+    bool arrowsMarkKeyMove;
+};
+
+// What a book does as the cursor enters an amount cell.
+struct AmountCellParts {
+    forms::FlexGrid& grid;
+    // The line has a category, and its amount goes in ownColumn (its side).
+    bool categorised;
+    std::int32_t ownColumn;
+    // The book's steps from (col, row) to the previous and the next cell.
+    std::function<void(std::int32_t col, std::int32_t row)> previousCell;
+    std::function<void(std::int32_t col, std::int32_t row)> nextCell;
+    // The calculator on the cell, with its figures (no separators).
+    std::function<void(std::int32_t col, const std::string& figures)> openCalculator;
+    // The grid's own editor on the cell.
+    std::function<void()> openEditor;
 };
 
 // A book with an in-cell list: the marks the list keeps, under one name in
@@ -164,6 +199,32 @@ class PickListBook : public CategoryNotices,
     // the text leave the list.
     void PickListKeyDown(forms::FlexGrid& grid, forms::ComboBox& list, const PickListParts& parts,
                          std::int16_t keyCode, std::int16_t shift);
+
+    // A key down in the grid's cell editor at (row, col). An arrow is
+    // marked. Enter is taken: a category typed goes on in the list, which
+    // offers what it matches and drops down with the text, the cell emptied;
+    // an amount goes on to the category cell of the row below, as an arrow
+    // would (on the last row the grid keeps the keys); any other cell, and
+    // an empty category, steps to the next cell. Right and Left mark the
+    // move; Right in the last column steps on to the next row.
+    void CellEditorKeyDown(const CellEditorParts& parts, std::int32_t row, std::int32_t col,
+                           std::int16_t& keyCode);
+    // The cursor enters amount cell (col, row). On a line with a category,
+    // the other side's cell is passed over: an arrow that stepped next to
+    // the line's own side goes there, else the cursor goes on the way it
+    // moved. Otherwise the calculator opens on the cell where it is used,
+    // with the cell's figures, else the grid's editor.
+    void EnterAmountCell(const AmountCellParts& parts, std::int32_t col, std::int32_t row);
+
+    // The cursor enters category cell (col, row) of direct entry: the
+    // windows the view opened hide (hideSubForms), the list covers the cell
+    // holding its text, with the keys and the text selected, the reading
+    // capture emptied; the category list window comes up beside it where the
+    // book shows it (showCategoryList, else null).
+    void EnterCategoryCell(forms::FlexGrid& grid, forms::ComboBox& list, forms::TextBox& reading,
+                           std::int32_t col, std::int32_t row,
+                           const std::function<void()>& hideSubForms,
+                           const std::function<void()>& showCategoryList);
 
     // The category matches of the list's last fill.
     std::vector<HimokuCand> mHimokuCand;

@@ -169,6 +169,37 @@ void SetListText(forms::ComboBox& list, forms::Control& reading, const std::stri
     fillBusy = 0;
 }
 
+void RunRowOperation(forms::FlexGrid& grid, std::int16_t& busy, std::int16_t mode,
+                     const RowOperations& ops) {
+    const std::int32_t current = grid.row();
+    if (current <= 0) return;
+    const bool redraw = grid.redraw();
+    grid.setRedraw(false);
+    busy = 1;
+    switch (mode) {
+        case 0:
+            ops.copy();
+            break;
+        case 1:
+            ops.paste();
+            break;
+        case 2:
+            ops.remove();
+            break;
+        case 3:
+            ops.insert();
+            break;
+        default:
+            break;
+    }
+    ops.markRows();
+    grid.setEnabled(false);
+    if (current < grid.rows()) grid.setRow(current);
+    grid.setEnabled(true);
+    busy = 0;
+    grid.setRedraw(redraw);
+}
+
 int RowKeyOperation(std::int32_t col, std::int16_t keyCode, std::int16_t shift, bool copied) {
     constexpr std::int16_t kKeyDelete = 46;
     constexpr std::int16_t kKeyC = 67;

@@ -177,6 +177,19 @@ void PrevGridCell(forms::FlexGrid& grid, std::int32_t col, std::int32_t row);
 // (Ctrl+C), 1 paste (Ctrl+V, only with rows copied); -1 none. The ledgers
 // act on rows only while the cursor is in the selection column 0.
 int RowKeyOperation(std::int32_t col, std::int16_t keyCode, std::int16_t shift, bool copied);
+// What a book does for each row operation, and the marks after one.
+struct RowOperations {
+    std::function<void()> copy, paste, remove, insert;
+    // The selection column's marks made again from the grid's selection.
+    std::function<void()> markRows;
+};
+// Row operation mode (0 copy, 1 paste, 2 delete, 3 insert) from the grid's
+// current row (none on the heading row). Repainting is off and busy is 1
+// meanwhile, so that the cell editor stays closed and edits are ignored;
+// then the marks follow the selection and the cursor goes back to its row
+// with the grid disabled, which enters no cell.
+void RunRowOperation(forms::FlexGrid& grid, std::int16_t& busy, std::int16_t mode,
+                     const RowOperations& ops);
 // The selection column's marks: mode 0 marks every row the grid has selected
 // and clears the rest; mode 1 selects and marks rows first to last.
 void MarkGridRows(forms::FlexGrid& grid, std::int16_t mode, std::int32_t first, std::int32_t last,

@@ -4,7 +4,8 @@
 // on the entry card opened the first time or again after it was closed;
 // the calculator ended with 記入 or with Escape, or not opened; the keys
 // typed in one go while the program is busy, or a key every 5 ms while it
-// handles them. The figures typed are the amount the book stores, read
+// handles them; and where an input method runs, with it off or switched on
+// before the figures. The figures typed are the amount the book stores, read
 // back from its files.
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "entry/frmSuitouDialog.h"
 #include "shell/frmNumpad.h"
 #include "tests/apps/ledgrix/desktop/BookScreen.h"
+#include "tests/support/InputMethodSession.h"
 
 namespace amountways {
 namespace {
@@ -62,7 +64,19 @@ struct Case {
 // How the keys come: all at once, read by the program in one go, or a key
 // every 5 ms while it goes on handling them.
 enum class Pace { InOneGo, Every5ms };
-using Param = std::tuple<Case, Pace>;
+// The input method as the figures come: none running, or off as the user
+// left it to type the category's name in letters; or on, switched on where
+// a field that takes Japanese had the keys, so that every figure reaches
+// the program through it.
+enum class Im { NoneOrOff, On };
+using Param = std::tuple<Case, Pace, Im>;
+
+// The input-method column, where the run has one.
+std::vector<Im> inputMethodStates() {
+    if (LEDGRIX_DESKTOP_INPUT_METHOD || testsupport::InputMethodSession::askedFor())
+        return {Im::NoneOrOff, Im::On};
+    return {Im::NoneOrOff};
+}
 
 // The case by its name in the messages of a failure.
 void PrintTo(const Case& c, std::ostream* os) {
@@ -101,6 +115,27 @@ class AmountWays : public desktoptest::BookScreen, public ::testing::WithParamIn
     }
 
     static const Case& theCase() { return std::get<Case>(GetParam()); }
+    static bool imOn() { return std::get<Im>(GetParam()) == Im::On; }
+    // In the case's column, the input method is still on as the figures go.
+    static void expectOnForTheFigures() {
+        if (imOn())
+            EXPECT_TRUE(testsupport::InputMethodSession::on())
+                << "the input method went off before the figures";
+    }
+    // The input method on, in the case's column, with the keys in a field
+    // that takes Japanese; it holds for every window of the program.
+    static void switchOnForTheFigures() {
+        if (imOn()) desktop().switchInputMethod(true);
+    }
+    // The same from a book's category cell, for the ways that then leave it
+    // by a click on a stored line: the cell asks for Japanese as it gets
+    // the keys.
+    void switchOnInTheCategoryCell(const Book& b, forms::Form& view) {
+        if (!imOn()) return;
+        forms::FlexGrid& grid = b.grid(view);
+        enterCell(grid, b.list(view), freeRow(grid, b.himoku), b.himoku);
+        switchOnForTheFigures();
+    }
     // Keys (xdotool's names) at the case's pace.
     void typeKeys(const std::string& keys) {
         if (std::get<Pace>(GetParam()) == Pace::Every5ms) {
@@ -172,6 +207,7 @@ class AmountWays : public desktoptest::BookScreen, public ::testing::WithParamIn
         forms::ComboBox& list = b.list(view);
         const Way way = theCase().way;
         if (way == Way::ClickOnFilled) {
+            switchOnInTheCategoryCell(b, view);
             const int32_t row = storedRow(b, view);
             EXPECT_GT(row, 0) << "the stored line is not shown";
             clickCell(grid, row, b.amount);
@@ -186,11 +222,16 @@ class AmountWays : public desktoptest::BookScreen, public ::testing::WithParamIn
             enterCell(grid, list, row, b.himoku);
         }
         desktop().lettersNext();
-        if (way == Way::Keys || way == Way::KeysAfterTheDay) {
+        if ((way == Way::Keys || way == Way::KeysAfterTheDay) && !imOn()) {
             typeKeys("r i c e Return");
             return row;
         }
         typeKeys("r i c e");
+        switchOnForTheFigures();
+        if (way == Way::Keys || way == Way::KeysAfterTheDay) {
+            typeKeys("Return");
+            return row;
+        }
         if (way != Way::ClickOnEmpty) {
             clickCell(grid, row, b.quantity);
             EXPECT_TRUE(pumpUntil([&] { return padUp() && grid.col() == b.quantity; }))
@@ -210,6 +251,7 @@ class AmountWays : public desktoptest::BookScreen, public ::testing::WithParamIn
     std::string typeIntoCell(const Book& b, forms::Form& view, int32_t row) {
         forms::FlexGrid& grid = b.grid(view);
         const End end = theCase().end;
+        expectOnForTheFigures();
         if (end == End::NotOpened) {
             EXPECT_TRUE(pumpUntil([&] { return grid.row() == row && grid.col() == b.amount; }))
                 << "the cursor is at " << grid.row() << "," << grid.col();
@@ -236,6 +278,7 @@ class AmountWays : public desktoptest::BookScreen, public ::testing::WithParamIn
     // amount in card-style entry; opened and closed first where the case
     // says. Null when it did not come up with the keys.
     entry::frmSuitouDialog* openCard(const Book& b, forms::Form& view) {
+        switchOnInTheCategoryCell(b, view);
         realClick(b.inputMode(view, 1));
         entry::frmSuitouDialog& card = entry::theSuitouDialog();
         const int closings = theCase().way == Way::CardAgain ? 2 : 0;
@@ -263,6 +306,7 @@ class AmountWays : public desktoptest::BookScreen, public ::testing::WithParamIn
     // ends it, and 上書き保存; the amount the card handed the book.
     int32_t typeOnCard(const Book& b, forms::Form& view, entry::frmSuitouDialog& card) {
         EXPECT_EQ(card.activeControl(), &card.txtKingaku) << "the keys are not in 金額";
+        expectOnForTheFigures();
         const End end = theCase().end;
         if (end != End::NotOpened) {
             shell::frmNumpad& pad = shell::theNumpad();
@@ -357,10 +401,12 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(EveryWay, AmountWays,
                          ::testing::Combine(::testing::ValuesIn(kCases),
-                                            ::testing::Values(Pace::InOneGo, Pace::Every5ms)),
+                                            ::testing::Values(Pace::InOneGo, Pace::Every5ms),
+                                            ::testing::ValuesIn(inputMethodStates())),
                          [](const ::testing::TestParamInfo<Param>& c) {
                              return std::string(std::get<Case>(c.param).name) +
-                                    (std::get<Pace>(c.param) == Pace::Every5ms ? "Every5ms" : "");
+                                    (std::get<Pace>(c.param) == Pace::Every5ms ? "Every5ms" : "") +
+                                    (std::get<Im>(c.param) == Im::On ? "ImOn" : "");
                          });
 
 }  // namespace
