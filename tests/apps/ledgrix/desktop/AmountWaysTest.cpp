@@ -118,9 +118,10 @@ class AmountWays : public desktoptest::BookScreen, public ::testing::WithParamIn
     static bool imOn() { return std::get<Im>(GetParam()) == Im::On; }
     // In the case's column, the input method is still on as the figures go.
     static void expectOnForTheFigures() {
-        if (imOn())
+        if (imOn()) {
             EXPECT_TRUE(testsupport::InputMethodSession::on())
                 << "the input method went off before the figures";
+        }
     }
     // The input method on, in the case's column, with the keys in a field
     // that takes Japanese; it holds for every window of the program.
