@@ -9,6 +9,7 @@
 #include "platform/base/Cp932.h"
 #include "platform/records/PathResolve.h"
 #include "platform/records/RecordStore.h"
+#include "platform/records/StoreShared.h"
 
 namespace btr {
 namespace detail {
@@ -504,7 +505,9 @@ int16_t BTRV(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& k
         if (Cursor* c = pos.cursor(); c != nullptr) {
             c->checkAbort();
             const int16_t status = doStep(*c, op == kOpGetNext, data, dataLen, key, keyNo);
-            detail::endLockWaitShown();
+            // Most steps take their row from the rows read ahead and met no
+            // lock: the call that ends a wait is made only after one.
+            if (detail::tLockWaitSpent || detail::tLockWaitShown) detail::endLockWaitShown();
             tLastStatus = status;
             if (status != kOk) lastFailedPath() = c->file->path();
             return status;

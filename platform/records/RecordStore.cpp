@@ -310,6 +310,8 @@ enum GlobalStmt {
     kStmtGetSeq,
     kStmtSetSeq,
     kStmtSetOwner,
+    kStmtBeginRead,
+    kStmtEndRead,
     kGlobalStmtCount
 };
 constexpr int kScanKinds = 10;
@@ -410,6 +412,13 @@ class Statements {
                 return "UPDATE " + table("btr_file") + " SET next_seq = ?1 WHERE id = 1";
             case kStmtSetOwner:
                 return "UPDATE " + table("btr_file") + " SET owner = ?1 WHERE id = 1";
+            // A read run's transaction begins and ends at every user action:
+            // made through sqlite3_exec, each was parsed and prepared again,
+            // and the parser's code, cold by then, was most of its cost.
+            case kStmtBeginRead:
+                return "BEGIN";
+            case kStmtEndRead:
+                return "COMMIT";
             case kGlobalStmtCount:
                 break;
         }
@@ -746,7 +755,7 @@ void FileHandle::holdRead() {
     if (!run.enabled || enlisted_) return;
     const int64_t now = monotonicNs();
     if (!run.holding.empty() && now - run.startedNs > kReadRunNs) endReadRun();
-    if (reading_ || exec(db_, "BEGIN") != SQLITE_OK) return;
+    if (reading_ || StatementRun(*own_, kStmtBeginRead).toEnd() != kOk) return;
     if (run.holding.empty()) run.startedNs = now;
     run.holding.push_back(this);
     reading_ = true;
@@ -756,7 +765,7 @@ void FileHandle::holdRead() {
 void FileHandle::endRead() {
     if (!reading_) return;
     reading_ = false;
-    if (!sqlite3_get_autocommit(db_)) exec(db_, "COMMIT");
+    if (!sqlite3_get_autocommit(db_)) StatementRun(*own_, kStmtEndRead).toEnd();
 }
 
 void ScanRows::grow(std::size_t more) {

@@ -549,6 +549,60 @@ TEST(Statuses, ALongWaitForALockIsToldAndSoIsItsEnd) {
     EXPECT_EQ(b.all(0).size(), 3u);
 }
 
+// A step of a walk that reads its next rows meets the lock as any operation
+// does: the wait is told, and its end once the step is over, whether the step
+// gave up or got its row.
+TEST(Statuses, AStepThatWaitsForALockTellsTheWaitsEnd) {
+    TempDir dir;
+    const std::string path = dir.file("walked.dat");
+    Block b;
+    ASSERT_NO_FATAL_FAILURE(openWithOneRecord(b, path));
+    for (int v = 2; v <= 4; ++v) ASSERT_EQ(b.insert(le(v, 6)), kOk);
+    std::vector<bool> told;
+    std::atomic<bool> waiting{false};
+    setLockWaitNotice([&](bool now) {
+        told.push_back(now);
+        waiting = now;
+    });
+    const struct {
+        const char* what;
+        bool released;  // the holder lets go once the wait is told
+        int16_t status;
+    } cases[] = {
+        {"a step that gives up", false, kBusy},
+        {"a step that gets its row", true, kOk},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        told.clear();
+        // A block's first positioning reads its one row; the step reads the
+        // next ones.
+        Block walker;
+        ASSERT_EQ(walker.open(path), kOk);
+        ASSERT_EQ(walker.get(kOpGetFirst, 0), kOk);
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        setBusyTimeoutMs(c.released ? 600000 : kLockWaitNoticeMs + 300);
+        std::thread release([&] {
+            if (!c.released) return;
+            // A step that never waits fails below instead of hanging here.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!waiting && std::chrono::steady_clock::now() < until)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        });
+        EXPECT_EQ(walker.get(kOpGetNext, 0), c.status);
+        release.join();
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        EXPECT_EQ(told, (std::vector<bool>{true, false}));
+        if (c.released) EXPECT_EQ(walker.data, le(2, 6));
+    }
+    setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs);
+    setLockWaitNotice(nullptr);
+}
+
 // One operation waits the busy timeout out once. An open reads the header,
 // the schema and the layout, each under a lock of its own: each of them
 // waiting the timeout again froze the program for a multiple of it. After the
