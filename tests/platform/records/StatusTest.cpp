@@ -597,7 +597,9 @@ TEST(Statuses, AStepThatWaitsForALockTellsTheWaitsEnd) {
         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(other);
         EXPECT_EQ(told, (std::vector<bool>{true, false}));
-        if (c.released) EXPECT_EQ(walker.data, le(2, 6));
+        if (c.released) {
+            EXPECT_EQ(walker.data, le(2, 6));
+        }
     }
     setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs);
     setLockWaitNotice(nullptr);
