@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDBusConnection>
-#include <QDBusMessage>
 #include <QDateTime>
 #include <QGuiApplication>
 #include <QInputMethod>
@@ -26,6 +24,7 @@
 #include "platform/forms/Input.h"
 #include "platform/forms/PictureBox.h"
 #include "platform/forms/Runtime.h"
+#include "platform/qt/InputMethodSwitch.h"
 #include "platform/qt/KeyMap.h"
 #include "platform/qt/KeysAhead.h"
 #include "platform/qt/ListPainter.h"
@@ -103,27 +102,6 @@ bool isKana(const QString& text) {
         const ushort u = ch.unicode();
         return (u >= 0x3041 && u <= 0x30FF) || (u >= 0xFF66 && u <= 0xFF9F);
     });
-}
-
-// The desktop's input method switched on for the field with the keys, where
-// the program asks for Japanese: fcitx5 offers its controller on the session
-// bus, which switches the input context that has the keys. The call is sent
-// after Qt has handed fcitx5 the field, and waited for: the keys typed next
-// reach fcitx5 through Qt's plugin, on a connection of its own, and must
-// find it on. Where no fcitx5 runs, the call finds no one and nothing
-// happens (the bus is told not to start one for it). ibus offers a program
-// no such switch: under it the input method stays as the user left it.
-void switchInputMethodOn() {
-    if (!windowSystemStacks()) return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) return;
-    QDBusMessage activate = QDBusMessage::createMethodCall(
-        QStringLiteral("org.fcitx.Fcitx5"), QStringLiteral("/controller"),
-        QStringLiteral("org.fcitx.Fcitx.Controller1"), QStringLiteral("Activate"));
-    activate.setAutoStartService(false);
-    // fcitx5 answers at once; one that hangs holds the keys no longer.
-    constexpr int kLongestAnswerMs = 1000;
-    bus.call(activate, QDBus::Block, kLongestAnswerMs);
 }
 
 // Controls the input method writes into.

@@ -36,13 +36,14 @@
 // LEDGRIX_TEST_INPUT_METHOD=ibus runs the same desktop with ibus instead:
 // ibus-daemon with the anthy engine, reached through Qt's own ibus plugin
 // (QT_IM_MODULE=ibus), on its own bus, with its settings in the session's
-// home (GSettings' keyfile backend) and its address file there too. Anthy's
-// input mode is the switch: Latin is "off" (where it starts), Hiragana "on";
-// Control+space is added to anthy's own on/off keys, and the mode holds for
-// every input context alike, as with fcitx5 above. What the keys do once on
-// is the same. The session takes ibus's panel role on that bus, the one
-// documented place where an engine reports its input mode and where a
-// switch of it is asked for.
+// home (GSettings' keyfile backend) and its address file there too. The
+// user's engines are the US keyboard and anthy, and ibus shares the engine
+// among every input context: "on" is anthy in its Hiragana mode, "off" the
+// keyboard engine (where it starts) or anthy switched to Latin by its own
+// on/off keys, to which Control+space is added. What the keys do once on is
+// the same. The session takes ibus's panel role on that bus, the one
+// documented place where an engine reports its input mode, where a switch of
+// it is asked for and from which the user picks the engine.
 #pragma once
 
 #include <pwd.h>
@@ -155,7 +156,7 @@ class InputMethodSession : private QObject {
     }
 
     // ibus's and anthy's settings, in GSettings' keyfile below dir. Anthy
-    // starts in Latin (off) with full-width digits and signs, and its on/off
+    // starts in Hiragana with full-width digits and signs, and its on/off
     // keys get Control+space beside its own: the whole key table is anthy's
     // default as its schema gives it, read from the schema alone.
     static void writeIBusSettings(const std::filesystem::path& dir) {
@@ -181,7 +182,7 @@ class InputMethodSession : private QObject {
                     "use-global-engine=true\n"
                     "\n"
                     "[org/freedesktop/ibus/engine/anthy/common]\n"
-                    "input-mode=3\n"
+                    "input-mode=0\n"
                     "half-width-number=false\n"
                     "half-width-symbol=false\n"
                     "half-width-space=false\n";
@@ -262,27 +263,37 @@ class InputMethodSession : private QObject {
     // Only fcitx5's parts the tests need: the X and D-Bus front ends, the
     // keyboard, anthy and the candidate list.
     // Of ibus, the daemon alone: no panel, configuration program or emoji
-    // window of its own.
-    static std::vector<std::string> command() {
+    // window of its own. Its bus is a socket in dir: the one it makes of its
+    // own, below the cache folder, is named past the length a socket's name
+    // may have when the test's scratch folder lies deep.
+    static std::vector<std::string> command(const std::filesystem::path& dir) {
         if (ibus())
-            return {"ibus-daemon", "--panel=disable", "--emoji-extension=disable",
-                    "--config=disable", "--cache=none"};
+            return {"ibus-daemon",
+                    "--panel=disable",
+                    "--emoji-extension=disable",
+                    "--config=disable",
+                    "--cache=none",
+                    "--address=unix:path=" + (dir / "ibus").string()};
         return {"fcitx5", "--disable", "all", "--enable",
                 "xcb,dbus,dbusfrontend,keyboard," + engine() + ",classicui"};
     }
 
     // Whether the input method answers on its bus; asked before the
     // program's QApplication, which Qt's own D-Bus connections need, is
-    // made. ibus is asked to make anthy its engine (as its panel would at
-    // a desktop's start), which it does once it has read its engines.
+    // made. ibus is asked to make anthy its engine, which it does once it
+    // has read its engines and anthy's has started, and then the keyboard:
+    // off, where it starts.
     static bool answers(const std::filesystem::path& dir) {
         if (ibus()) {
             const std::string address = ibusAddress(addressFile(dir));
-            return !address.empty() &&
-                   shell("dbus-send --address='" + address +
-                         "' --print-reply --dest=org.freedesktop.IBus /org/freedesktop/IBus "
-                         "org.freedesktop.IBus.SetGlobalEngine string:anthy 2>&1")
+            const auto engine = [&address](const char* name) {
+                return shell("dbus-send --address='" + address +
+                             "' --print-reply --dest=org.freedesktop.IBus /org/freedesktop/IBus "
+                             "org.freedesktop.IBus.SetGlobalEngine string:" +
+                             std::string(name) + " 2>&1")
                            .find("method return") != std::string::npos;
+            };
+            return !address.empty() && engine(kJapaneseEngine) && engine(kKeyboardEngine);
         }
         return shell(
                    "dbus-send --session --print-reply --dest=org.freedesktop.DBus "
@@ -333,21 +344,37 @@ class InputMethodSession : private QObject {
 
     // Whether the input method is on (converting) for the field with the keys.
     static bool on() {
-        if (ibus()) return IBusPanel::get().on();
+        if (ibus()) return IBusPanel::get().engine() == kJapaneseEngine && IBusPanel::get().on();
         const QDBusMessage call = QDBusMessage::createMethodCall(
             "org.fcitx.Fcitx5", "/controller", "org.fcitx.Fcitx.Controller1", "State");
         const QDBusReply<int> reply = QDBusConnection::sessionBus().call(call);
         return reply.isValid() && reply.value() == 2;
     }
 
-    // Switches the input method off for the field it last held.
+    // Switches the input method off for the field it last held. Under ibus
+    // the user picks the keyboard engine from the panel, anthy left in
+    // Hiragana for the next time it is picked.
     static void deactivate() {
         if (ibus()) {
-            IBusPanel::get().activate(QStringLiteral("InputMode.Latin"));
+            IBusPanel& panel = IBusPanel::get();
+            if (panel.engine() == kJapaneseEngine && !panel.on())
+                panel.activate(QStringLiteral("InputMode.Hiragana"));
+            panel.setEngine(kKeyboardEngine);
             return;
         }
         QDBusConnection::sessionBus().call(QDBusMessage::createMethodCall(
             "org.fcitx.Fcitx5", "/controller", "org.fcitx.Fcitx.Controller1", "Deactivate"));
+    }
+
+    // ibus's engine the user picks from the panel: anthy for on, the
+    // keyboard for off.
+    static void pickEngine(bool on) {
+        if (!on) {
+            deactivate();
+            return;
+        }
+        IBusPanel& panel = IBusPanel::get();
+        if (panel.engine() != kJapaneseEngine) panel.setEngine(kJapaneseEngine);
     }
 
     // Whether the input method holds a field of the program: one of its
@@ -440,6 +467,11 @@ class InputMethodSession : private QObject {
         return false;
     }
 
+    // The engines the session's ibus user has: the first, where ibus starts,
+    // is off.
+    static constexpr const char* kKeyboardEngine = "xkb:us::eng";
+    static constexpr const char* kJapaneseEngine = "anthy";
+
     // ibus's panel, as far as the tests need one: it is told each engine's
     // properties and their changes (anthy's input mode among them), and asks
     // the engine of the input context with the keys to switch one. It
@@ -452,10 +484,40 @@ class InputMethodSession : private QObject {
             static IBusPanel* panel = new IBusPanel;
             return *panel;
         }
-        // Anthy starts in Latin: "off" until it says otherwise.
+        // Anthy starts in Hiragana: on until it says otherwise.
         bool on() const {
             const int m = mode_.load();
-            return m != kUnknown && m != kLatin && m != kWideLatin;
+            return m != kLatin && m != kWideLatin;
+        }
+        // The engine every input context shares, "" when ibus names none.
+        QString engine() {
+            QDBusMessage get = QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.IBus"), QStringLiteral("/org/freedesktop/IBus"),
+                QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
+            get << QStringLiteral("org.freedesktop.IBus") << QStringLiteral("GlobalEngine");
+            const QDBusMessage reply = connection_.call(get);
+            if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+                return {};
+            QVariant v = reply.arguments().at(0);
+            while (v.userType() == qMetaTypeId<QDBusVariant>())
+                v = v.value<QDBusVariant>().variant();
+            if (v.userType() != qMetaTypeId<QDBusArgument>()) return {};
+            const QDBusArgument desc = v.value<QDBusArgument>();
+            QString type, name;
+            QVariantMap attachments;
+            desc.beginStructure();
+            desc >> type >> attachments >> name;
+            desc.endStructure();
+            return name;
+        }
+        // The engine the user picks from the panel's menu, for every input
+        // context.
+        void setEngine(const QString& name) {
+            connection_.call(QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.IBus"),
+                                                            QStringLiteral("/org/freedesktop/IBus"),
+                                                            QStringLiteral("org.freedesktop.IBus"),
+                                                            QStringLiteral("SetGlobalEngine"))
+                             << name);
         }
         QString mode() const {
             static const char* const names[] = {"Hiragana", "Katakana", "HalfWidthKatakana",

@@ -285,6 +285,9 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
         // input context is made a while after the window first gives the
         // input method a field, and a key typed before then goes past it,
         // to the program: the user presses it again.
+        // Under ibus the user picks the engine from the panel first: its
+        // key switches only the engine that has the keys.
+        if (InputMethodSession::ibus()) InputMethodSession::pickEngine(on);
         for (int press = 0; press < 3 && InputMethodSession::on() != on; ++press) {
             keys("ctrl+space");
             if (InputMethodSession::on() != on) qtui::testing::pump(100 << press);
@@ -463,7 +466,7 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
                              10))
             return false;
         ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-        inputMethod_ = spawn(InputMethodSession::command(), display_,
+        inputMethod_ = spawn(InputMethodSession::command(inputMethodDir_), display_,
                              InputMethodSession::environment(inputMethodDir_));
         if (inputMethod_ <= 0) return false;
         if (!waitFor(
