@@ -14,8 +14,8 @@
 #include "platform/sys/Paths.h"
 #include "shell/frmPassword.h"
 #include "tests/lifecycle/BackupFixture.h"
-#include "tests/lifecycle/KillSweep.h"
 #include "tests/support/HeldFile.h"
+#include "tests/support/KillSweep.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "shell/basKakeiOpen.h"
 #include "shell/frmPassword.h"
 #include "tests/lifecycle/BackupFixture.h"
-#include "tests/lifecycle/KillSweep.h"
 #include "tests/support/HeldFile.h"
+#include "tests/support/KillSweep.h"
 
 namespace {
 
