@@ -260,6 +260,18 @@ TEST_F(VerUp, ATakeOverRefusesWhileAnotherProgramWritesALedger) {
     EXPECT_EQ(killtest::tree(dataRoot()), before);
     sys::recoverSwitches(dataRoot());
     EXPECT_EQ(killtest::tree(dataRoot()), before);
+    // Held by another process, the refusal names that program and its
+    // process number, so that the user knows which one to end.
+    {
+        testsupport::HeldByAnotherProcess other(ledgerFolder(3) + "suitou02.dat");
+        ASSERT_TRUE(other.held());
+        driver.expectBox(forms::kYes, kReplaceAsk);
+        driver.expectBox(forms::kOK, "ほかのプログラム「test_lifecycle」（プロセス番号 " +
+                                         std::to_string(other.pid()) + "）が家計簿を使用中です。");
+        lifecycle::SubDataVerUp(old, 3);
+    }
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
+    EXPECT_EQ(killtest::tree(dataRoot()), before);
 }
 
 // A protected old ledger is read only with its password: cancelled, nothing
