@@ -46,19 +46,22 @@ TEST_F(SweptCards, ACardsSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTake
              openFiles();
              accounts::CreditRec added = card("ＡＢＣ");
              accounts::AddCredit(added, true);
-         }},
+         },
+         4, 6},
         {"a card renamed with its category",
          [] {
              openFiles();
              accounts::CreditRec renamed = card("ＸＹＺ");
              renamed.code = 1;
              accounts::ChangeCredit(renamed, false);
-         }},
+         },
+         4, 6},
         {"a card cancelled",
          [] {
              openFiles();
              accounts::CancelCredit(1);
-         }},
+         },
+         4, 6},
     };
     const killtest::JobSweeps sweeps(driver, data::gKakeiboPath);
     for (const killtest::Job& job : jobs) {
@@ -80,7 +83,7 @@ TEST_F(SweptAccounts, AnAccountsSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFi
     };
     add("みずほ", "300");
     const killtest::Job jobs[] = {
-        {"an account added with its opening balance", [&] { add("ゆうちょ", "-1500"); }},
+        {"an account added with its opening balance", [&] { add("ゆうちょ", "-1500"); }, 4, 6},
         {"an account's balance changed",
          [&] {
              data::OpenKouza();
@@ -89,7 +92,8 @@ TEST_F(SweptAccounts, AnAccountsSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFi
              typeInto(w.txt(4), "1000");
              driver.click(w.Btn(3));
              w.unload();
-         }},
+         },
+         4, 6},
     };
     const killtest::JobSweeps sweeps(driver);
     for (const killtest::Job& job : jobs) {

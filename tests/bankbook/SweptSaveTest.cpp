@@ -41,7 +41,8 @@ TEST_F(SweptSave, AMonthsSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTake
              book.add(account(day(6, 12), 0, 1, 3, 2, 50));
              book.MarkEdited();
              book.SuitoHozon();
-         }},
+         },
+         3, 6},
         {"the month saved as the book is left",
          [] {
              Book book;
@@ -49,7 +50,8 @@ TEST_F(SweptSave, AMonthsSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTake
              book.at(3).amount = 950;
              book.MarkEdited();
              book.SuitoHozon(true);
-         }},
+         },
+         3, 6},
     };
     const killtest::JobSweeps sweeps(driver);
     for (const killtest::Job& job : jobs) {

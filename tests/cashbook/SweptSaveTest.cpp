@@ -56,7 +56,8 @@ TEST_F(SweptSave, AMonthsSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTake
              const int32_t added = book.AppendLine();
              book.at(added) = line(day(5, 22), 0, 1, 3, 250);
              save(book);
-         }},
+         },
+         24, 12},
         {"a card purchase moved to another day",
          [] {
              Book book;
@@ -66,7 +67,8 @@ TEST_F(SweptSave, AMonthsSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTake
              book.AddBunkatuSchedule(book.at(1));
              book.at(1).bunkatuNo = book.mBunkatuCnt;
              save(book);
-         }},
+         },
+         24, 12},
     };
     const killtest::JobSweeps sweeps(driver);
     for (const killtest::Job& job : jobs) {

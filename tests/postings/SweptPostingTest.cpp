@@ -29,21 +29,24 @@ TEST_F(SweptJidou, AnEntrysSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTa
              openFiles();
              pick(book, added);
              book.SaveJidou(input(added), 0);
-         }},
+         },
+         3, 6},
         {"an entry replaced, its lines moved",
          [&] {
              openFiles();
              book.ShowStoredEntry(1);
              pick(book, changed);
              book.SaveJidou(input(changed), 1);
-         }},
+         },
+         3, 6},
         {"an entry deleted with its lines",
          [&] {
              openFiles();
              book.ShowStoredEntry(1);
              std::vector<int16_t> removed;
              book.DeleteJidouEntry(1, removed);
-         }},
+         },
+         3, 6},
     };
     const killtest::JobSweeps sweeps(driver);
     for (const killtest::Job& job : jobs) {
@@ -84,14 +87,16 @@ TEST_F(SweptSlip, APostingEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTaken) 
          [&] {
              openFiles();
              book.KyuyoTenki(postings::kPayBonus, 5, 10);
-         }},
+         },
+         3, 6},
         {"the salary posted again on another day",
          [&] {
              openFiles();
              book.SetAmount(0, 260000);
              driver.expectBox(forms::kYes, "既に転記されています。上書きしますか？");
              book.KyuyoTenki(postings::kPaySalary, 4, 10);
-         }},
+         },
+         3, 6},
     };
     const killtest::JobSweeps sweeps(driver);
     for (const killtest::Job& job : jobs) {

@@ -345,7 +345,8 @@ inline HeldTally sweepHeld(const std::string& root, const std::function<void()>&
 // A job that writes several files, as the sweeps of a table of jobs take it:
 // run does it in the job's process from every file closed, opening what it
 // needs as the program does. Killed and held at every step-th change and
-// each of the last tail ones.
+// each of the last tail ones: a long job is sampled so that its sweeps stay
+// within a test shard's few minutes under the sanitizers on a loaded machine.
 struct Job {
     std::string what;
     std::function<void()> run;
