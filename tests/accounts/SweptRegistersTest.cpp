@@ -47,7 +47,7 @@ TEST_F(SweptCards, ACardsSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTake
              accounts::CreditRec added = card("ＡＢＣ");
              accounts::AddCredit(added, true);
          },
-         4, 6},
+         8, 6},
         {"a card renamed with its category",
          [] {
              openFiles();
@@ -55,13 +55,13 @@ TEST_F(SweptCards, ACardsSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTake
              renamed.code = 1;
              accounts::ChangeCredit(renamed, false);
          },
-         4, 6},
+         8, 6},
         {"a card cancelled",
          [] {
              openFiles();
              accounts::CancelCredit(1);
          },
-         4, 6},
+         8, 6},
     };
     const killtest::JobSweeps sweeps(driver, data::gKakeiboPath);
     for (const killtest::Job& job : jobs) {
@@ -83,7 +83,7 @@ TEST_F(SweptAccounts, AnAccountsSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFi
     };
     add("みずほ", "300");
     const killtest::Job jobs[] = {
-        {"an account added with its opening balance", [&] { add("ゆうちょ", "-1500"); }, 4, 6},
+        {"an account added with its opening balance", [&] { add("ゆうちょ", "-1500"); }, 8, 6},
         {"an account's balance changed",
          [&] {
              data::OpenKouza();
@@ -93,7 +93,7 @@ TEST_F(SweptAccounts, AnAccountsSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFi
              driver.click(w.Btn(3));
              w.unload();
          },
-         4, 6},
+         8, 6},
     };
     const killtest::JobSweeps sweeps(driver);
     for (const killtest::Job& job : jobs) {

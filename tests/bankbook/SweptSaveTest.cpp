@@ -42,7 +42,7 @@ TEST_F(SweptSave, AMonthsSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTake
              book.MarkEdited();
              book.SuitoHozon();
          },
-         3, 6},
+         6, 6},
         {"the month saved as the book is left",
          [] {
              Book book;
@@ -51,7 +51,7 @@ TEST_F(SweptSave, AMonthsSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTake
              book.MarkEdited();
              book.SuitoHozon(true);
          },
-         3, 6},
+         6, 6},
     };
     const killtest::JobSweeps sweeps(driver);
     for (const killtest::Job& job : jobs) {

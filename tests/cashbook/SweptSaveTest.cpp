@@ -57,7 +57,7 @@ TEST_F(SweptSave, AMonthsSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTake
              book.at(added) = line(day(5, 22), 0, 1, 3, 250);
              save(book);
          },
-         24, 12},
+         48, 12},
         {"a card purchase moved to another day",
          [] {
              Book book;
@@ -68,7 +68,7 @@ TEST_F(SweptSave, AMonthsSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTake
              book.at(1).bunkatuNo = book.mBunkatuCnt;
              save(book);
          },
-         24, 12},
+         48, 12},
     };
     const killtest::JobSweeps sweeps(driver);
     for (const killtest::Job& job : jobs) {

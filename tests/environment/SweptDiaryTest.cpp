@@ -38,19 +38,19 @@ TEST_F(SweptDiary, ADaysSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTaken
              openFiles();
              environment::WriteDiaryDay(day(5, 11), typed, {1, 2});
          },
-         2, 6},
+         4, 6},
         {"a stored day changed",
          [&] {
              openFiles();
              environment::WriteDiaryDay(day(5, 10), typed, {1, 2});
          },
-         2, 6},
+         4, 6},
         {"a stored day emptied",
          [&] {
              openFiles();
              environment::WriteDiaryDay(day(5, 10), emptied, {1, 2});
          },
-         2, 6},
+         4, 6},
     };
     const killtest::JobSweeps sweeps(driver);
     for (const killtest::Job& job : jobs) {

@@ -30,7 +30,7 @@ TEST_F(SweptJidou, AnEntrysSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTa
              pick(book, added);
              book.SaveJidou(input(added), 0);
          },
-         3, 6},
+         6, 6},
         {"an entry replaced, its lines moved",
          [&] {
              openFiles();
@@ -38,7 +38,7 @@ TEST_F(SweptJidou, AnEntrysSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTa
              pick(book, changed);
              book.SaveJidou(input(changed), 1);
          },
-         3, 6},
+         6, 6},
         {"an entry deleted with its lines",
          [&] {
              openFiles();
@@ -46,7 +46,7 @@ TEST_F(SweptJidou, AnEntrysSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTa
              std::vector<int16_t> removed;
              book.DeleteJidouEntry(1, removed);
          },
-         3, 6},
+         6, 6},
     };
     const killtest::JobSweeps sweeps(driver);
     for (const killtest::Job& job : jobs) {
@@ -88,7 +88,7 @@ TEST_F(SweptSlip, APostingEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTaken) 
              openFiles();
              book.KyuyoTenki(postings::kPayBonus, 5, 10);
          },
-         3, 6},
+         6, 6},
         {"the salary posted again on another day",
          [&] {
              openFiles();
@@ -96,7 +96,7 @@ TEST_F(SweptSlip, APostingEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTaken) 
              driver.expectBox(forms::kYes, "既に転記されています。上書きしますか？");
              book.KyuyoTenki(postings::kPaySalary, 4, 10);
          },
-         3, 6},
+         6, 6},
     };
     const killtest::JobSweeps sweeps(driver);
     for (const killtest::Job& job : jobs) {
