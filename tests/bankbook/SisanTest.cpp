@@ -8,8 +8,11 @@
 
 #include "accounts/basRevo.h"
 #include "accounts/basRevoFile.h"
+#include "platform/forms/ScopeExit.h"
+#include "platform/records/RecordManager.h"
 #include "shell/frmPassword.h"
 #include "tests/bankbook/SisanFixture.h"
+#include "tests/support/HeldFile.h"
 
 namespace banktest {
 namespace {
@@ -240,6 +243,33 @@ TEST_F(SisanTest, NoReadableHoldingsFileShowsATotalOfNothing) {
         f.unload();
     }
     EXPECT_TRUE(driver.shownBoxes().empty());
+}
+
+// Another program holds the safe keeper's password file past the record
+// layer's wait as the asset table reads the holdings: the table waits for it
+// once, then one box names the file and the program that holds it, and the
+// program ends there. A second wait lets the other program go, so that a
+// table that waits again goes on instead of waiting for ever.
+TEST_F(SisanTest, AHeldPasswordFileIsWaitedForOnceAndItsHolderNamed) {
+    safekeeper::writeKabu({safekeeper::holding(1, "東京電力", 1200, 100)});
+    safekeeper::writeMina("ab", '1');
+    testsupport::HeldByAnotherProcess other(root_ + "/nub/Mina.dat");
+    ASSERT_TRUE(other.held());
+    const pid_t holder = other.pid();
+    btr::setBusyTimeoutMs(btr::kLockWaitNoticeMs + 200);
+    int waits = 0;
+    btr::setLockWaitNotice([&](bool waiting) {
+        if (waiting && ++waits > 1) other.release();
+    });
+    const forms::ScopeExit unhook([] { btr::setLockWaitNotice({}); });
+    driver.expectBox(forms::kOK, "Mina.dat");
+    EXPECT_EQ(driver.endsProgram([&] { open(); }), 1);
+    EXPECT_EQ(waits, 1) << "the table waited for the password file again";
+    ASSERT_EQ(driver.shownBoxes().size(), 1u);
+    const std::string& told = driver.shownBoxes()[0].prompt;
+    EXPECT_NE(told.find("プロセス番号 " + std::to_string(holder)), std::string::npos) << told;
+    EXPECT_NE(told.find("「test_bankbook」"), std::string::npos) << told;
+    data::ResetFatalEnd();
 }
 
 }  // namespace

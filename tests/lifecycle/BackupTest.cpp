@@ -23,9 +23,9 @@
 #include "platform/records/RecordManager.h"
 #include "platform/sys/Paths.h"
 #include "tests/lifecycle/BackupFixture.h"
-#include "tests/lifecycle/KillSweep.h"
 #include "tests/platform/records/FaultVfs.h"
 #include "tests/support/HeldFile.h"
+#include "tests/support/KillSweep.h"
 #include "tests/support/Lzh.h"
 #include "tests/support/Zip.h"
 

@@ -14,8 +14,8 @@
 #include "platform/sys/Paths.h"
 #include "shell/frmPassword.h"
 #include "tests/lifecycle/BackupFixture.h"
-#include "tests/lifecycle/KillSweep.h"
 #include "tests/support/HeldFile.h"
+#include "tests/support/KillSweep.h"
 
 namespace {
 
@@ -250,7 +250,7 @@ TEST_F(BackupWindow, ARestoreRefusesWhileAnotherProgramWritesTheLedger) {
     chooseTab(1);
     const int entry = entryOf("家計2002(家族).lzh");
     ASSERT_GE(entry, 0);
-    const auto restore = [&](const char* told) {
+    const auto restore = [&](const std::string& told) {
         driver.selectItem(window.fileList, entry);
         driver.expectBox(forms::kOK, "のデータを選択したバックアックデータに置き換えます。");
         driver.expectBox(forms::kOK, told);
@@ -269,6 +269,16 @@ TEST_F(BackupWindow, ARestoreRefusesWhileAnotherProgramWritesTheLedger) {
     EXPECT_EQ(driver.pendingBoxes(), 0u);
     EXPECT_EQ(killtest::tree(dataRoot()), before);
     sys::recoverSwitches(dataRoot());
+    EXPECT_EQ(killtest::tree(dataRoot()), before);
+    // Held by another process, the refusal names that program and its
+    // process number, so that the user knows which one to end.
+    {
+        testsupport::HeldByAnotherProcess other(ledger + "suitou02.dat");
+        ASSERT_TRUE(other.held());
+        restore("ほかのプログラム「test_lifecycle」（プロセス番号 " + std::to_string(other.pid()) +
+                "）が家計簿を使用中です。");
+    }
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
     EXPECT_EQ(killtest::tree(dataRoot()), before);
 
     restore("データのリカバリを終了しました。");

@@ -8,8 +8,8 @@
 #include "platform/sys/FileSwitch.h"
 #include "shell/basKakeiOpen.h"
 #include "tests/lifecycle/BackupFixture.h"
-#include "tests/lifecycle/KillSweep.h"
 #include "tests/support/HeldFile.h"
+#include "tests/support/KillSweep.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "shell/basKakeiOpen.h"
-#include "tests/lifecycle/KillSweep.h"
 #include "tests/lifecycle/LifecycleFixture.h"
+#include "tests/support/KillSweep.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "shell/basKakeiOpen.h"
 #include "shell/frmPassword.h"
 #include "tests/lifecycle/BackupFixture.h"
-#include "tests/lifecycle/KillSweep.h"
 #include "tests/support/HeldFile.h"
+#include "tests/support/KillSweep.h"
 
 namespace {
 
@@ -259,6 +259,18 @@ TEST_F(VerUp, ATakeOverRefusesWhileAnotherProgramWritesALedger) {
     EXPECT_FALSE(data::FatalEnded());
     EXPECT_EQ(killtest::tree(dataRoot()), before);
     sys::recoverSwitches(dataRoot());
+    EXPECT_EQ(killtest::tree(dataRoot()), before);
+    // Held by another process, the refusal names that program and its
+    // process number, so that the user knows which one to end.
+    {
+        testsupport::HeldByAnotherProcess other(ledgerFolder(3) + "suitou02.dat");
+        ASSERT_TRUE(other.held());
+        driver.expectBox(forms::kYes, kReplaceAsk);
+        driver.expectBox(forms::kOK, "ほかのプログラム「test_lifecycle」（プロセス番号 " +
+                                         std::to_string(other.pid()) + "）が家計簿を使用中です。");
+        lifecycle::SubDataVerUp(old, 3);
+    }
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
     EXPECT_EQ(killtest::tree(dataRoot()), before);
 }
 

@@ -18,8 +18,8 @@
 #include "data/basHimokuFile.h"
 #include "data/basKouzaMonth.h"
 #include "shell/basKakeiOpen.h"
-#include "tests/lifecycle/KillSweep.h"
 #include "tests/lifecycle/YearEndFixture.h"
+#include "tests/support/KillSweep.h"
 #include "tests/support/LedgerCheck.h"
 
 namespace {

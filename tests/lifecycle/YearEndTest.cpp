@@ -17,9 +17,9 @@
 #include "platform/sys/FileSwitch.h"
 #include "platform/sys/Paths.h"
 #include "shell/basKakeiOpen.h"
-#include "tests/lifecycle/KillSweep.h"
 #include "tests/lifecycle/YearEndFixture.h"
 #include "tests/support/HeldFile.h"
+#include "tests/support/KillSweep.h"
 #include "tests/support/Ledgers.h"
 #include "tests/support/QuickWrites.h"
 

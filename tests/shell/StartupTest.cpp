@@ -458,6 +458,24 @@ TEST_F(StartupTest, ADataRootThatCannotBeMadeStopsWithOneMessage) {
     EXPECT_TRUE(forms::Forms().empty());
 }
 
+// A folder the start keeps the suite's settings in is a file in the user's
+// way: one box names it, and the ledger opens all the same.
+class SettingsFolderTest : public StartupTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(SettingsFolderTest, ThatIsAFileIsToldOnceByItsName) {
+    addKakeibo(1, "わが家", true);
+    writeText(dataRoot() + GetParam(), "a file where a folder should be");
+    TabView* view = nullptr;
+    registerCashTab(view);
+    driver.expectBox(forms::kOK, dataRoot() + GetParam());
+    startMain();
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
+    EXPECT_EQ(driver.shownBoxes().size(), 1u);
+    EXPECT_TRUE(shown("frmMain"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Folders, SettingsFolderTest, ::testing::Values("com", "nub", "ryori"));
+
 // A ledger file the program cannot use: one message that names it, nothing
 // opens, the run reports a failure, and the file is left as it was.
 struct SpoiltFile {

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace btrtest {
@@ -30,6 +31,14 @@ std::vector<std::string>& synced() {
     return *names;
 }
 sqlite3_io_methods gMethods;
+
+std::function<void()>& fileUseHook() {
+    static auto* hook = new std::function<void()>;
+    return *hook;
+}
+void fileUsed() {
+    if (fileUseHook()) fileUseHook()();
+}
 
 void countOperation() {
     ++gOperations;
@@ -74,6 +83,7 @@ int shimFileSize(sqlite3_file* f, sqlite3_int64* size) {
     return realOf(f)->pMethods->xFileSize(realOf(f), size);
 }
 int shimLock(sqlite3_file* f, int l) {
+    fileUsed();
     return realOf(f)->pMethods->xLock(realOf(f), l);
 }
 int shimUnlock(sqlite3_file* f, int l) {
@@ -93,6 +103,7 @@ int shimDeviceCharacteristics(sqlite3_file* f) {
 }
 
 int shimOpen(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags) {
+    fileUsed();
     auto* shim = reinterpret_cast<ShimFile*>(f);
     shim->name = name;
     shim->real = static_cast<sqlite3_file*>(sqlite3_malloc(gReal->szOsFile));
@@ -158,6 +169,10 @@ void setFaultBytesBudget(int64_t budget) {
 void failReadsFrom(int64_t n) {
     gReads = 0;
     gFailReadsFrom = n;
+}
+
+void setFileUseHook(std::function<void()> hook) {
+    fileUseHook() = std::move(hook);
 }
 
 void countFaultOperation() {

@@ -4,6 +4,7 @@
 // change files (write, sync, truncate, delete) and either kills the process at
 // the n-th of them or answers "disk full" once a byte budget is spent.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,12 @@ std::vector<std::string> faultSyncedFiles();
 // after it fail (n = 1: the next read; 0: reads never fail): a disk whose
 // sectors can no longer be read.
 void failReadsFrom(int64_t n);
+
+// Called at every open of a file and every lock taken on one through the
+// shim (a read or a write of a record file begins so, and so does each try
+// of a wait for a file another process holds); {} to stop. Runs inside
+// SQLite's call: it must not call back into SQLite.
+void setFileUseHook(std::function<void()> hook);
 
 // Counts a change made outside SQLite (a rename, a copy) as one more
 // operation of the same plan, so that one count covers a whole job.

@@ -17,14 +17,18 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/basFile.h"
+#include "platform/records/StoreShared.h"
 #include "platform/sys/FileSwitch.h"
+#include "shell/basKakeiOpen.h"
 #include "tests/platform/records/FaultVfs.h"
 #include "tests/support/HeldFile.h"
 #include "tests/support/QuickWrites.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/forms/TestDriver.h"
 
 namespace killtest {
 
@@ -64,7 +68,12 @@ inline long runKilledAt(long n, const std::function<void()>& job, const std::str
         const testsupport::ProgramWrites writes;
         btrtest::installFaultVfs({n, -1, true});
         sys::setChangeHook([] { btrtest::countFaultOperation(); }, false);
-        job();
+        // Whatever the job throws (the test driver's end of the program
+        // among it) ends the child here: it must never run on into the tests.
+        try {
+            job();
+        } catch (...) {
+        }
         std::ofstream(countFile) << btrtest::faultOperationsSeen();
         ::_exit(0);
     }
@@ -146,6 +155,8 @@ inline Tally sweep(const std::string& what, const std::function<void()>& reset,
                         t.firstHalf += " " + k;
                 for (const auto& [k, v] : before)
                     if (!now.count(k)) t.firstHalf += " -" + k;
+                for (const auto& [k, v] : after)
+                    if (!now.count(k) && !before.count(k)) t.firstHalf += " (not made) " + k;
             }
         }
     }
@@ -199,6 +210,10 @@ inline Refusal sweepRefusal(const std::function<void()>& reset, const std::funct
 // have told it in one box (questions asked on the way are not counted: boxes
 // is how many boxes that only tell something the job has shown so far), and
 // one that ended the program after it was done, its own last box besides.
+// After the fatal box the program must be gone at once: it must end its
+// process, and open, read or write no record file between the box and its
+// end, so it can meet no second wait there. (Counted, not timed: a loaded
+// machine makes any clock bound either loose or flaky.)
 // job gets endHere, which the code under test must call where the program
 // ends its process (the test driver's onProcessEnd): the child ends there, as
 // the program would, with nothing of the code under test run after it; job
@@ -229,14 +244,33 @@ inline HeldTally sweepHeld(const std::string& root, const std::function<void()>&
             const testsupport::ProgramWrites writes;
             btrtest::installFaultVfs({0, -1, true, n, SIGSTOP});
             sys::setChangeHook([] { btrtest::countFaultOperation(); }, false);
-            const auto report = [&](int code) {
-                std::ofstream(reportFile)
-                    << btrtest::faultOperationsSeen() << ' ' << code << ' ' << boxes();
-            };
-            const int code = job([&](int end) {
-                report(end);
-                ::_exit(0);
+            // How often the program opened or locked a record file since the
+            // last box it told: after the fatal box, any such use is work
+            // going on (a shut-down reading the ledger, a second wait on the
+            // held file) where the program should be gone.
+            std::size_t boxesSeen = 0;
+            long usesSinceBox = 0;
+            btrtest::setFileUseHook([&] {
+                const std::size_t told = boxes();
+                if (told != boxesSeen) usesSinceBox = 0;
+                boxesSeen = told;
+                ++usesSinceBox;
             });
+            const auto report = [&](int code) {
+                btrtest::setFileUseHook({});
+                if (boxes() != boxesSeen) usesSinceBox = 0;
+                std::ofstream(reportFile)
+                    << btrtest::faultOperationsSeen() << ' ' << code << ' ' << boxes() << ' '
+                    << (boxes() > 0 ? usesSinceBox : 0) << ' ' << data::FatalEnded();
+            };
+            int code = -1;
+            try {
+                code = job([&](int end) {
+                    report(end);
+                    ::_exit(0);
+                });
+            } catch (...) {
+            }
             report(code);
             ::_exit(0);
         }
@@ -254,7 +288,7 @@ inline HeldTally sweepHeld(const std::string& root, const std::function<void()>&
         }
         held.clear();
         btr::setBusyTimeoutMs(btr::kDefaultBusyTimeoutMs);
-        long report[3] = {-1, -1, -1};
+        long report[5] = {-1, -1, -1, -1, -1};
         std::ifstream in(reportFile);
         for (long& r : report) in >> r;
         return std::vector<long>(std::begin(report), std::end(report));
@@ -290,6 +324,13 @@ inline HeldTally sweepHeld(const std::string& root, const std::function<void()>&
                     t.failure += " " + k;
             for (const auto& [k, v] : before)
                 if (!now.count(k)) t.failure += " -" + k;
+            for (const auto& [k, v] : after)
+                if (!now.count(k) && !before.count(k)) t.failure += " (not made) " + k;
+        } else if (r[4] == 1 && r[1] != 1) {
+            t.failure = at + "the program went on after the fatal box";
+        } else if (r[1] == 1 && r[3] > 0) {
+            t.failure = at + "the program used its files " + std::to_string(r[3]) +
+                        " times after the fatal box before it ended";
         } else if (now == before && r[2] != 1) {
             t.failure = at + "the job failed with " + std::to_string(r[2]) + " boxes";
         } else if (now == after && r[1] == 1 && r[2] > whole[2] + 1) {
@@ -300,5 +341,71 @@ inline HeldTally sweepHeld(const std::string& root, const std::function<void()>&
     sys::setChangeHook({});
     return t;
 }
+
+// A job that writes several files, as the sweeps of a table of jobs take it:
+// run does it in the job's process from every file closed, opening what it
+// needs as the program does. Killed and held at every step-th change and
+// each of the last tail ones: a long job is sampled so that its sweeps stay
+// within a test shard's few minutes under the sanitizers on a loaded machine.
+struct Job {
+    std::string what;
+    std::function<void()> run;
+    long step = 1;
+    long tail = 0;
+};
+
+// The data root as the test left it, put back before each run of a job with
+// every record file closed, and both sweeps of a job over it. Each returns
+// "" or what went wrong first.
+class JobSweeps {
+  public:
+    explicit JobSweeps(forms::TestDriver& driver, std::string root = data::gDataPath)
+        : driver_(driver), root_(std::move(root)) {
+        shell::CloseAllFiles();
+        std::filesystem::copy(root_, pristine_.dir(), std::filesystem::copy_options::recursive);
+    }
+    void reset() const {
+        shell::CloseAllFiles();
+        std::filesystem::remove_all(root_);
+        std::filesystem::copy(pristine_.dir(), root_, std::filesystem::copy_options::recursive);
+    }
+    // The files as the next start finds them: what a killed process left in
+    // a folder (a commit cut short, a file half made) is settled, as the
+    // first open of a file there settles it.
+    Tree state() const {
+        std::vector<std::string> folders{root_};
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(root_, ec);
+             it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+            if (it->is_directory()) folders.push_back(it->path().string());
+        for (std::string folder : folders) {
+            while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+            btr::detail::settleFolder(folder);
+        }
+        return tree(root_);
+    }
+
+    std::string killed(const Job& job) const {
+        const Tally t = sweep(
+            job.what, [this] { reset(); }, job.run, [this] { return state(); }, job.step, job.tail);
+        if (t.half != 0) return t.firstHalf;
+        if (t.old + t.made == 0) return "no kill point";
+        return "";
+    }
+    std::string held(const Job& job) const {
+        const HeldTally t = sweepHeld(
+            root_, [this] { reset(); },
+            [&](const EndHere& endHere) { return driver_.endsProgramHeld(endHere, job.run); },
+            [this] { return driver_.toldBoxes(); }, [this] { return state(); }, job.step, job.tail);
+        if (!t.failure.empty()) return t.failure;
+        if (t.points == 0) return "no file was ever taken";
+        return "";
+    }
+
+  private:
+    forms::TestDriver& driver_;
+    std::string root_;
+    testsupport::TempFolder pristine_{"pristine"};
+};
 
 }  // namespace killtest

@@ -1,0 +1,108 @@
+// An automatic entry's save and a salary slip's posting write the entry or
+// the slip and the ledger lines they post, several files at once: killed at
+// any change, or met by another program taking every file at any change,
+// each leaves the files as they were or as the job leaves them, and after a
+// fatal box the program is gone.
+#include <gtest/gtest.h>
+
+#include "tests/postings/JidouFixture.h"
+#include "tests/postings/SlipFixture.h"
+#include "tests/support/KillSweep.h"
+
+namespace {
+
+class SweptJidou : public jidoutest::JidouTest {
+  protected:
+    SweptJidou() {
+        pick(book, {1, 3, 0, 15, 4, "700"});
+        EXPECT_EQ(book.SaveJidou(input({1, 3, 0, 15, 4, "700"}), 0).code, 1);
+    }
+    postings::JidouBook book;
+};
+
+TEST_F(SweptJidou, AnEntrysSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTaken) {
+    const jidoutest::Entry added{0, 1, 1, 29, 4, "300000"};
+    const jidoutest::Entry changed{1, 3, 0, 6, 5, "5000"};
+    const killtest::Job jobs[] = {
+        {"an entry added with its year of lines",
+         [&] {
+             openFiles();
+             pick(book, added);
+             book.SaveJidou(input(added), 0);
+         },
+         6, 6},
+        {"an entry replaced, its lines moved",
+         [&] {
+             openFiles();
+             book.ShowStoredEntry(1);
+             pick(book, changed);
+             book.SaveJidou(input(changed), 1);
+         },
+         6, 6},
+        {"an entry deleted with its lines",
+         [&] {
+             openFiles();
+             book.ShowStoredEntry(1);
+             std::vector<int16_t> removed;
+             book.DeleteJidouEntry(1, removed);
+         },
+         6, 6},
+    };
+    const killtest::JobSweeps sweeps(driver);
+    for (const killtest::Job& job : jobs) {
+        EXPECT_EQ(sweeps.killed(job), "") << job.what;
+        EXPECT_EQ(sweeps.held(job), "") << job.what;
+    }
+}
+
+class SweptSlip : public slipstest::SlipTest {
+  protected:
+    SweptSlip() {
+        addKouza(6, "積立口座");
+        addEarner(1, "花子");
+        addRow(1, 0, 1, 0, 1);
+        addRow(1, 0, 2, 1, 2);
+        addRow(1, 0, 3, 2, 1, 6);
+        book.SetSlipOwner(1, "花子", 0, 0);
+        book.ReadLayout();
+        book.SetAmount(0, 250000);
+        book.SetAmount(1, 30000);
+        book.SetAmount(2, 50000);
+        EXPECT_TRUE(book.KyuyoTenki(postings::kPaySalary, 4, 25));
+    }
+    static void openFiles() {
+        categories::OpenHimoku(data::gKakeiboPath);
+        data::OpenKouza();
+        data::OpenSuitou();
+        data::OpenBunkatu();
+        data::OpenKyuyo();
+        data::OpenKyuyoKingaku();
+    }
+    slipstest::Book book;
+};
+
+TEST_F(SweptSlip, APostingEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTaken) {
+    const killtest::Job jobs[] = {
+        {"the bonus posted",
+         [&] {
+             openFiles();
+             book.KyuyoTenki(postings::kPayBonus, 5, 10);
+         },
+         6, 6},
+        {"the salary posted again on another day",
+         [&] {
+             openFiles();
+             book.SetAmount(0, 260000);
+             driver.expectBox(forms::kYes, "既に転記されています。上書きしますか？");
+             book.KyuyoTenki(postings::kPaySalary, 4, 10);
+         },
+         6, 6},
+    };
+    const killtest::JobSweeps sweeps(driver);
+    for (const killtest::Job& job : jobs) {
+        EXPECT_EQ(sweeps.killed(job), "") << job.what;
+        EXPECT_EQ(sweeps.held(job), "") << job.what;
+    }
+}
+
+}  // namespace
