@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QEvent>
 #include <QMessageBox>
-#include <QPointer>
 #include <QTimer>
 
 #include <string>
@@ -19,23 +19,30 @@ namespace {
 
 using qtui::testing::pumpUntil;
 
-// A message box still up once it has the keys and every key typed has been
-// handled is closed here, so that the test goes on: a key meant for it was
-// lost.
+// Counts the message boxes shown, as each is shown: a box the keys answer at
+// once may come and go between two polls. A box still up once it has the
+// keys and every key typed has been handled is closed here, so that the test
+// goes on: a key meant for it was lost.
 class BoxLeftUp : public QObject {
   public:
     BoxLeftUp() {
+        QApplication::instance()->installEventFilter(this);
         QObject::connect(&timer_, &QTimer::timeout, this, [this] { poll(); });
         timer_.start(20);
     }
     int shown = 0;
     bool leftUp = false;
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched) != nullptr)
+            ++shown;
+        return false;
+    }
+
   private:
     void poll() {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (box != seen_ && box != nullptr) ++shown;
-        seen_ = box;
         if (polling_ || box == nullptr || !box->isActiveWindow()) return;
         polling_ = true;
         testsupport::WindowManagerSession::current()->quiet();
@@ -45,7 +52,6 @@ class BoxLeftUp : public QObject {
         box->reject();
     }
     QTimer timer_;
-    QPointer<QMessageBox> seen_;
     bool polling_ = false;
 };
 
