@@ -63,11 +63,7 @@ TEST_F(SweptCards, ACardsSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTake
          },
          8, 6},
     };
-    const killtest::JobSweeps sweeps(driver, data::gKakeiboPath);
-    for (const killtest::Job& job : jobs) {
-        EXPECT_EQ(sweeps.killed(job), "") << job.what;
-        EXPECT_EQ(sweeps.held(job), "") << job.what;
-    }
+    killtest::JobSweeps(driver, data::gKakeiboPath).expectEach(jobs);
 }
 
 class SweptAccounts : public kouzatest::KouzaTest {};
@@ -95,11 +91,7 @@ TEST_F(SweptAccounts, AnAccountsSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFi
          },
          8, 6},
     };
-    const killtest::JobSweeps sweeps(driver);
-    for (const killtest::Job& job : jobs) {
-        EXPECT_EQ(sweeps.killed(job), "") << job.what;
-        EXPECT_EQ(sweeps.held(job), "") << job.what;
-    }
+    killtest::JobSweeps(driver).expectEach(jobs);
 }
 
 }  // namespace

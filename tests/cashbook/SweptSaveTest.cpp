@@ -70,11 +70,7 @@ TEST_F(SweptSave, AMonthsSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTake
          },
          48, 12},
     };
-    const killtest::JobSweeps sweeps(driver);
-    for (const killtest::Job& job : jobs) {
-        EXPECT_EQ(sweeps.killed(job), "") << job.what;
-        EXPECT_EQ(sweeps.held(job), "") << job.what;
-    }
+    killtest::JobSweeps(driver).expectEach(jobs);
 }
 
 }  // namespace

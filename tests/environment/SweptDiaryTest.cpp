@@ -52,11 +52,7 @@ TEST_F(SweptDiary, ADaysSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTaken
          },
          4, 6},
     };
-    const killtest::JobSweeps sweeps(driver);
-    for (const killtest::Job& job : jobs) {
-        EXPECT_EQ(sweeps.killed(job), "") << job.what;
-        EXPECT_EQ(sweeps.held(job), "") << job.what;
-    }
+    killtest::JobSweeps(driver).expectEach(jobs);
 }
 
 }  // namespace

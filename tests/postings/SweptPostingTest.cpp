@@ -48,11 +48,7 @@ TEST_F(SweptJidou, AnEntrysSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTa
          },
          6, 6},
     };
-    const killtest::JobSweeps sweeps(driver);
-    for (const killtest::Job& job : jobs) {
-        EXPECT_EQ(sweeps.killed(job), "") << job.what;
-        EXPECT_EQ(sweeps.held(job), "") << job.what;
-    }
+    killtest::JobSweeps(driver).expectEach(jobs);
 }
 
 class SweptSlip : public slipstest::SlipTest {
@@ -98,11 +94,7 @@ TEST_F(SweptSlip, APostingEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTaken) 
          },
          6, 6},
     };
-    const killtest::JobSweeps sweeps(driver);
-    for (const killtest::Job& job : jobs) {
-        EXPECT_EQ(sweeps.killed(job), "") << job.what;
-        EXPECT_EQ(sweeps.held(job), "") << job.what;
-    }
+    killtest::JobSweeps(driver).expectEach(jobs);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "data/basFile.h"
 #include "platform/records/StoreShared.h"
 #include "platform/sys/FileSwitch.h"
@@ -385,6 +387,14 @@ class JobSweeps {
         return tree(root_);
     }
 
+    // Both sweeps of every job of a test's table, a failure named by its job.
+    template <class Jobs>
+    void expectEach(const Jobs& jobs) const {
+        for (const Job& job : jobs) {
+            EXPECT_EQ(killed(job), "") << job.what;
+            EXPECT_EQ(held(job), "") << job.what;
+        }
+    }
     std::string killed(const Job& job) const {
         const Tally t = sweep(
             job.what, [this] { reset(); }, job.run, [this] { return state(); }, job.step, job.tail);
