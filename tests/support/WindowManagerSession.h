@@ -41,6 +41,7 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMetaObject>
+#include <QMouseEvent>
 #include <QPoint>
 #include <QPointer>
 #include <QStyleHints>
@@ -255,6 +256,28 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
         input("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click --delay 0 1");
         lastClick_ = QPoint(x, y);
         sinceClick_.start();
+    }
+    // A real double click at one spot, the pointer going there in one move.
+    // xdotool sends its two clicks 40 ms apart, but a loaded machine can hold
+    // it between them past the double-click time, and the server stamps each
+    // click as it takes it: the program then got two clicks, not the user's
+    // double click, and the hand does it again. Two presses within the time
+    // that the program did not take for a double click are its own fault,
+    // and are left for the test to see.
+    void doubleClickAt(int x, int y) {
+        const int interval = qGuiApp->styleHints()->mouseDoubleClickInterval();
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            PressTimes presses;
+            qGuiApp->installEventFilter(&presses);
+            input("mousemove " + std::to_string(x) + " " + std::to_string(y) +
+                  " click --repeat 2 --delay 40 1");
+            qGuiApp->removeEventFilter(&presses);
+            lastClick_ = QPoint(x, y);
+            sinceClick_.start();
+            if (!presses.apartMoreThan(interval)) return;
+            qtui::testing::pumpUntil([&] { return sinceClick_.elapsed() > interval; });
+        }
+        ADD_FAILURE() << "the X server never took two clicks within the double-click time";
     }
     // Real key strokes to the window that has the X input focus
     // (xdotool key names: "F1", "Return", "ctrl+a").
@@ -727,6 +750,25 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
     std::uint64_t trips_ = 0;
     std::uint64_t answered_ = 0;
     std::uint64_t heard_ = 0;
+    // The server's times of the mouse presses the program is given (each
+    // press reaches the window and then the widget: one time each).
+    class PressTimes : public QObject {
+      public:
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::MouseButtonPress) {
+                const auto t = static_cast<QMouseEvent*>(e)->timestamp();
+                if (times_.empty() || times_.back() != t) times_.push_back(t);
+            }
+            return false;
+        }
+        bool apartMoreThan(int ms) const {
+            return times_.size() >= 2 && times_[1] - times_[0] > static_cast<std::uint64_t>(ms);
+        }
+
+      private:
+        std::vector<std::uint64_t> times_;
+    };
+
     QPoint lastClick_;
     QElapsedTimer sinceClick_;
 };

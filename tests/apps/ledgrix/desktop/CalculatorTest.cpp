@@ -103,10 +103,7 @@ class Calculator : public desktoptest::DesktopScreen {
         const QRect frame = frameOnScreen(w);
         clickAt({frame.left() + 30, frame.top() + (w->geometry().y() - frame.top()) / 2});
     }
-    void doubleClickAt(QPoint at) {
-        desktop().input("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
-                        " click --repeat 2 --delay 40 1");
-    }
+    void doubleClickAt(QPoint at) { desktop().doubleClickAt(at.x(), at.y()); }
     // The calculator is up beside the cell, above the main window, with the
     // keyboard; a click on the main window's title bar leaves it above.
     void expectBesideAndAbove(QRect cell, const std::string& where) {

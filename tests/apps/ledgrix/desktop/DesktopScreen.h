@@ -165,8 +165,7 @@ class DesktopScreen : public testsupport::ProgramScreen {
     // going there in one move.
     void doubleClickCell(forms::FlexGrid& grid, std::int32_t row, std::int32_t col) {
         const QPoint at = cellCentre(grid, row, col);
-        desktop().input("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
-                        " click --repeat 2 --delay 40 1");
+        desktop().doubleClickAt(at.x(), at.y());
     }
 
     // The cash book's entry card on a new line, opened as a user opens it:

@@ -373,8 +373,7 @@ TEST_F(GridsAndFields, ClicksWithCardStyleEntryOpenNoEditorInTheGrid) {
             clickControl(dynamic_cast<entry::frmSuitouDialog&>(card).cmdEdit(2));
         });
         const QPoint at = cellOnScreen(grid, 1, book.cols.front());
-        desktop().input("mousemove " + std::to_string(at.x()) + " " + std::to_string(at.y()) +
-                        " click --repeat 2 --delay 40 1");
+        desktop().doubleClickAt(at.x(), at.y());
         EXPECT_TRUE(qtui::testing::pumpUntil([&] { return carded; }))
             << book.name << ": no entry card on a double click";
         qtui::testing::settle(20);
