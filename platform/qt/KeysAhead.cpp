@@ -98,6 +98,8 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
         });
     }
 
+    ~KeysAhead() override { xcb_disconnect(clock_); }
+
     void goTo(QWindow* window) {
         if (window == nullptr) return;
         if (window == qGuiApp->focusWindow()) {
@@ -495,14 +497,103 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
             QWindow* owner = w->transientParent();
             while (owner != nullptr && !owner->isVisible()) owner = owner->transientParent();
             if (owner == nullptr || owner->handle() == nullptr) return;
-            // Our own window takes the keys from our own window: the window
-            // manager is told by the focus change itself.
-            xcb_set_input_focus(x_, XCB_INPUT_FOCUS_PARENT,
-                                static_cast<xcb_window_t>(owner->winId()), XCB_CURRENT_TIME);
+            handKeysTo(static_cast<xcb_window_t>(owner->winId()));
         });
     }
 
+    // Our own window takes the keys from our own window: the window manager
+    // is told by the focus change itself. The change carries a time of the
+    // server's, never CurrentTime, so that the server orders it among the
+    // others: the time it is as the program hands the keys on, since the
+    // keys read while the program was busy carry times from before the box
+    // got them, as of which the change would be ignored. A window of another
+    // program the user has given the keys meanwhile keeps them: the focus the
+    // server reports then tells.
+    void handKeysTo(xcb_window_t owner) {
+        xcb_get_input_focus_reply_t* at =
+            xcb_get_input_focus_reply(x_, xcb_get_input_focus(x_), nullptr);
+        if (at == nullptr) return;
+        const xcb_window_t keys = at->focus;
+        std::free(at);
+        if (elsewhere(keys)) return;
+        // Asked last and sent at once: a focus change the window manager
+        // makes meanwhile (to the window it falls back to) would be later,
+        // and this one ignored.
+        const xcb_timestamp_t now = serverTime();
+        if (now == XCB_CURRENT_TIME) return;
+        xcb_set_input_focus(x_, XCB_INPUT_FOCUS_PARENT, owner, now);
+        xcb_flush(x_);
+    }
+
+    // Whether the keys are with a window of another program, where the user
+    // put them: not with no window or the screen, where they fall as a
+    // window leaves, nor with one of ours, nor with the window manager's,
+    // which holds them while it looks for the next window to give them to.
+    // The server makes the windows of each of its clients from a range of
+    // names of the client's own.
+    bool elsewhere(xcb_window_t keys) {
+        const xcb_setup_t* setup = xcb_get_setup(x_);
+        if (keys == XCB_NONE || keys == XCB_INPUT_FOCUS_POINTER_ROOT ||
+            keys == xcb_setup_roots_iterator(setup).data->root)
+            return false;
+        const auto client = [setup](xcb_window_t w) { return w & ~setup->resource_id_mask; };
+        if (client(keys) == client(setup->resource_id_base)) return false;
+        const xcb_window_t manager = windowManager();
+        return manager == XCB_NONE || client(keys) != client(manager);
+    }
+
+    // The window the window manager names itself by on the screen
+    // (_NET_SUPPORTING_WM_CHECK), or none.
+    xcb_window_t windowManager() {
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            x_, xcb_intern_atom(x_, 1, 24, "_NET_SUPPORTING_WM_CHECK"), nullptr);
+        if (atom == nullptr) return XCB_NONE;
+        const xcb_atom_t name = atom->atom;
+        std::free(atom);
+        if (name == XCB_ATOM_NONE) return XCB_NONE;
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x_)).data->root;
+        xcb_get_property_reply_t* held = xcb_get_property_reply(
+            x_, xcb_get_property(x_, 0, root, name, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        if (held == nullptr) return XCB_NONE;
+        xcb_window_t manager = XCB_NONE;
+        if (held->format == 32 && xcb_get_property_value_length(held) >= 4)
+            manager = *static_cast<const xcb_window_t*>(xcb_get_property_value(held));
+        std::free(held);
+        return manager;
+    }
+
+    // The server's time now, learnt as a client learns it: from the event of
+    // an empty change to a property of a window of its own, on a connection
+    // of the key layer's, whose events no one else reads. XCB_CURRENT_TIME
+    // when the server cannot be asked.
+    xcb_timestamp_t serverTime() {
+        if (clock_ == nullptr) {
+            const QByteArray display = qgetenv("DISPLAY");
+            clock_ = xcb_connect(display.isEmpty() ? nullptr : display.constData(), nullptr);
+            if (xcb_connection_has_error(clock_) != 0) return XCB_CURRENT_TIME;
+            const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(clock_)).data;
+            clockWindow_ = xcb_generate_id(clock_);
+            const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_create_window(clock_, XCB_COPY_FROM_PARENT, clockWindow_, screen->root, 0, 0, 1, 1,
+                              0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                              XCB_CW_EVENT_MASK, &events);
+        }
+        if (xcb_connection_has_error(clock_) != 0) return XCB_CURRENT_TIME;
+        xcb_change_property(clock_, XCB_PROP_MODE_APPEND, clockWindow_, XCB_ATOM_WM_NAME,
+                            XCB_ATOM_STRING, 8, 0, nullptr);
+        xcb_flush(clock_);
+        while (xcb_generic_event_t* e = xcb_wait_for_event(clock_)) {
+            const std::unique_ptr<xcb_generic_event_t, decltype(&std::free)> held(e, &std::free);
+            if ((e->response_type & 0x7F) == XCB_PROPERTY_NOTIFY)
+                return reinterpret_cast<const xcb_property_notify_event_t*>(e)->time;
+        }
+        return XCB_CURRENT_TIME;
+    }
+
     xcb_connection_t* x_;
+    // The connection the server's time is asked on, and its window.
+    xcb_connection_t* clock_ = nullptr;
+    xcb_window_t clockWindow_ = XCB_NONE;
     QMetaObject::Connection watched_;
     bool keysHere_ = false;
     bool closing_ = false;
