@@ -1,5 +1,6 @@
 #include "lifecycle/basSyoki.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,12 +12,15 @@
 #include "data/basKikanFile.h"
 #include "data/basTable.h"
 #include "environment/eco.h"
+#include "lifecycle/BackupBook.h"
+#include "lifecycle/SwitchUndo.h"
 #include "lifecycle/basNewBK.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
 #include "platform/base/Date.h"
 #include "platform/ini/Ini.h"
 #include "platform/records/FileHold.h"
+#include "platform/sys/FileSwitch.h"
 #include "platform/sys/Paths.h"
 #include "shell/basFolder.h"
 #include "shell/basIni.h"
@@ -57,16 +61,95 @@ void selectRegistryKey(std::int16_t kakeiNo) {
     data::gKankyouBlk.KeyBuf[0] = static_cast<std::uint8_t>(kakeiNo);
 }
 
-// Takes a just-inserted ledger out of the registry again; false when it
-// stays listed.
-bool removeRegistryRecord(std::int16_t kakeiNo) {
-    data::OpenKankyou();
-    selectRegistryKey(kakeiNo);
-    data::ReadEqKankyou();
-    const bool found = data::gBtrStat == btr::kOk;
-    const bool removed = !found || !data::DeleteKankyou().failed();
-    data::CloseKankyou();
-    return removed;
+// What a save that failed tells, after what went wrong.
+std::string notSaved(bool newLedger) {
+    return newLedger ? "家計簿は作成されませんでした。" : kNotSaved;
+}
+
+std::string withoutTrailingSlash(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+// Whether name is one of names, in any letter case.
+std::function<bool(const std::string&)> oneOf(std::vector<std::string> names) {
+    for (std::string& n : names) n = rt::LowerAscii(n);
+    return [names](const std::string& name) {
+        const std::string lower = rt::LowerAscii(name);
+        for (const std::string& n : names)
+            if (n == lower) return true;
+        return false;
+    };
+}
+
+// The files of a ledger's folder that the save writes in place: those of the
+// saved year and the two option files.
+std::function<bool(const std::string&)> writtenBySave(std::int16_t nendo) {
+    return oneOf({data::NendoDatName("start", nendo), data::NendoDatName("zan", nendo),
+                  data::NendoDatName("kikan", nendo), "suitou.ini", "nendo.ini"});
+}
+
+// The files a preset replaces.
+const std::vector<std::string>& presetFiles() {
+    static const std::vector<std::string> names{"himoku.dat", "pack.dat", "tani.dat",
+                                                "Recycle.dat"};
+    return names;
+}
+
+// Whether the wizard's part of the save puts a preset into the ledger: a new
+// ledger always gets its preset on its first save, also after the household
+// stepped back to the start page with the preset recorded.
+bool appliesPreset(const SyokiInput& in, bool newLedger) {
+    return in.uMode != 0 && (newLedger || in.naviSelTekiyo != in.selTekiyo);
+}
+
+// Keeps a copy of the files of folder that written names, for the switch to
+// put back. Each record file among them is taken from another program first,
+// so that no copy is made in the middle of its write, and let go once copied,
+// for the save's own writes: "" when kept, else what to tell. The files that
+// spared names are kept the same way, unless another program keeps one: then
+// none of them is, and what to tell of it goes to spared, for the save to
+// leave them alone.
+std::string keepWritten(sys::FileSwitch& sw, const std::string& folder,
+                        const std::function<bool(const std::string&)>& written,
+                        const std::function<bool(const std::string&)>& spare = {},
+                        std::string* spared = nullptr) {
+    std::vector<std::string> files;
+    std::vector<std::string> spareFiles;
+    for (const std::string& name : sys::listNames(sys::joinPath(folder, "*.*"))) {
+        if (!rt::LowerAscii(name).ends_with(".dat")) continue;
+        if (written(name)) {
+            files.push_back(sys::joinPath(folder, name));
+        } else if (spare && spare(name)) {
+            spareFiles.push_back(sys::joinPath(folder, name));
+        }
+    }
+    btr::FileHold hold;
+    if (std::string busy = HoldReplacedFiles(files, hold); !busy.empty()) return busy;
+    btr::FileHold spareHold;
+    bool spareKept = static_cast<bool>(spare);
+    if (spareKept) {
+        if (std::string busy = HoldReplacedFiles(spareFiles, spareHold); !busy.empty()) {
+            spareKept = false;
+            if (spared != nullptr) *spared = busy;
+        }
+    }
+    const auto kept = [&](const std::string& name) {
+        return written(name) || (spareKept && spare(name));
+    };
+    const auto open = [&](const std::string& path) {
+        const int fd = hold.descriptorOf(path);
+        return fd >= 0 ? fd : spareHold.descriptorOf(path);
+    };
+    if (!sw.keepFolder(folder, kept, open)) return "作業フォルダに書き込めませんでした。";
+    return "";
+}
+
+// Whether a new folder can be put at folder: nothing stands at its name, and
+// the folder that is to hold it takes new names.
+bool folderCanBePut(const std::string& folder) {
+    const std::string path = withoutTrailingSlash(folder);
+    return !sys::exists(path) && sys::isWritableFolder(sys::folderPart(path));
 }
 
 // Registers the ledger (steps of the save up to the registry's close); the
@@ -130,21 +213,20 @@ void closeMasterFiles() {
 }
 
 // The wizard's part of the save: the preset's files and the budget option.
-void seedWizardLedger(SyokiInput& in, bool newLedger) {
+// refused: why the preset's files must be left alone ("" when they may be
+// replaced).
+void seedWizardLedger(SyokiInput& in, bool newLedger, const std::string& refused) {
     // Files of another ledger may still be open when the wizard started from
     // a ledger view; the preset must land in the saved ledger's folder.
     closeMasterFiles();
-    // A new ledger always gets its preset on its first save, also after the
-    // household stepped back to the start page with the preset recorded.
-    if (newLedger || in.naviSelTekiyo != in.selTekiyo) {
+    if (appliesPreset(in, newLedger)) {
         const std::string folder = sys::withTrailingSlash(data::gKakeiboPath);
         // The preset's files are not put over files another program is
         // writing in a ledger that already has them.
         btr::FileHold hold;
         std::vector<std::string> replaced;
-        for (const char* name : {"himoku.dat", "pack.dat", "tani.dat", "Recycle.dat"})
-            replaced.push_back(folder + name);
-        const std::string busy = HoldReplacedFiles(replaced, hold);
+        for (const std::string& name : presetFiles()) replaced.push_back(folder + name);
+        const std::string busy = refused.empty() ? HoldReplacedFiles(replaced, hold) : refused;
         const std::int16_t applied =
             busy.empty() ? FncHimokuCopy(folder, in.selTekiyo, in.eco) : std::int16_t{-1};
         hold.release();
@@ -239,30 +321,78 @@ std::int16_t FncSyokiHozon(SyokiInput& in) {
     SyokiValues v;
     if (!FncSyokiCheck(in, v)) return 1;
 
-    bool inserted = false;
     const data::ErrorBoxWatch boxes;
+    // The registry, the ledger's folder and its files change as one: until
+    // the commit, a failure, a kill or the fatal path (which ends the program)
+    // leaves them as they were, put back at once or by the next start. A
+    // ledger's folder that is not there yet is built aside and put in place
+    // with the rest.
+    sys::FileSwitch sw(SwitchWorkFolder("settings"));
+    const std::string pathBefore = data::gKakeiboPath;
+    std::string staged;
+    SwitchUndo undo(&sw, [&] {
+        if (staged.empty()) return;
+        // What the save opened in the folder built aside goes with it.
+        data::ClosePerYearFiles();
+        data::gKakeiboPath = pathBefore;
+    });
+    const std::string registryFolder =
+        withoutTrailingSlash(sys::resolvePath(data::gDataPath + data::gKakeiPath));
+    if (!sw.begin()) {
+        shell::FncMsgOK(notSaved(in.hensyu <= 0) + "\n作業フォルダを作成できませんでした。");
+        return 1;
+    }
+    if (const std::string busy = keepWritten(
+            sw, registryFolder,
+            [](const std::string& name) { return rt::LowerAscii(name) == "kankyou.dat"; });
+        !busy.empty()) {
+        undo.undo();
+        shell::FncMsgOK(notSaved(in.hensyu <= 0) + "\n" + busy);
+        return 1;
+    }
+
+    bool inserted = false;
     const std::int16_t n = registerLedger(in, in.name, inserted);
     if (n == 0) {
+        undo.undo();
         if (!boxes.told()) shell::FncMsgOK(kNotSaved);
         return 1;
     }
 
-    std::string folder = shell::KakeiboFolder(n);
-    if (!sys::dirExists(folder)) {
+    const std::string folder = shell::KakeiboFolder(n);
+    // The preset's files another program keeps are left alone.
+    std::string presetRefused;
+    if (sys::dirExists(folder)) {
+        if (const std::string busy = keepWritten(
+                sw, withoutTrailingSlash(sys::resolvePath(folder)), writtenBySave(v.dataYear),
+                appliesPreset(in, inserted) ? oneOf(presetFiles())
+                                            : std::function<bool(const std::string&)>{},
+                &presetRefused);
+            !busy.empty()) {
+            undo.undo();
+            shell::FncMsgOK(notSaved(inserted) + "\n" + busy);
+            return 1;
+        }
+    } else if (!folderCanBePut(folder)) {
+        // A ledger without its folder could never open: the registry must
+        // not offer it. Refused so, the folder's own routine makes nothing
+        // and says why.
+        undo.undo();
+        std::string made = folder;
         std::string why;
-        if (shell::FncMakeDir(folder, &why)) {
-            // A ledger without its folder could never open: the registry
-            // must not offer it.
-            const bool unlisted = !inserted || removeRegistryRecord(n);
-            if (why.empty()) why = "家計簿のフォルダを作成できませんでした。";
-            shell::FncMsgOK(why + "\r\n\r\n" + shell::KakeiboFolder(n) + "\r\n\r\n" +
-                            (!inserted  ? "設定は保存されませんでした。"
-                             : unlisted ? "家計簿は作成されませんでした。"
-                                        : "家計簿の一覧から取り除けませんでした。"));
+        shell::FncMakeDir(made, &why);
+        if (why.empty()) why = "家計簿のフォルダを作成できませんでした。";
+        shell::FncMsgOK(why + "\r\n\r\n" + folder + "\r\n\r\n" + notSaved(inserted));
+        return 1;
+    } else {
+        staged = sys::withTrailingSlash(sw.staging("kakeibo" + std::to_string(n)));
+        if (!sys::makeDirs(staged)) {
+            undo.undo();
+            shell::FncMsgOK(notSaved(inserted) + "\n作業フォルダに書き込めませんでした。");
             return 1;
         }
     }
-    data::gKakeiboPath = shell::KakeiboFolder(n);
+    data::gKakeiboPath = staged.empty() ? folder : staged;
 
     // Every file of the year in use follows the saved year, as opening the
     // ledger afresh would leave them; the start and balance files are the
@@ -271,6 +401,7 @@ std::int16_t FncSyokiHozon(SyokiInput& in) {
     data::gNendo = v.dataYear;
     data::gStartZan = v.cash;
     if (!writeStartRecord(v) || !writeOpeningCash(v.cash)) {
+        undo.undo();
         if (!boxes.told()) shell::FncMsgOK(kNotSaved);
         return 1;
     }
@@ -292,8 +423,30 @@ std::int16_t FncSyokiHozon(SyokiInput& in) {
     data::OpenBunkatu();
     data::ReopenYearFiles(yearFiles);
 
+    // From here the save has files open in the ledger's folder. Each is
+    // closed before the switch ends: a file put back, or moved in place with
+    // the folder built aside, would be taken by the record layer for one that
+    // another program put there. They are opened again where the ledger's
+    // folder holds what the switch left.
+    bool mastersOpen = false;
+    const auto closeOwnFiles = [&] {
+        std::vector<std::int16_t> open = data::ClosePerYearFiles();
+        if (mastersOpen) closeMasterFiles();
+        return open;
+    };
+    const auto reopenOwnFiles = [&](const std::vector<std::int16_t>& open) {
+        data::ReopenYearFiles(open);
+        if (!mastersOpen) return;
+        categories::OpenHimoku(data::gKakeiboPath);
+        environment::OpenPack();
+        data::OpenTani();
+    };
+
     data::CalcKikanTable(data::gStartDate, in.kikan);
     if (data::WriteKikanTable(in.kikan).failed()) {
+        const std::vector<std::int16_t> open = closeOwnFiles();
+        undo.undo();
+        if (staged.empty()) reopenOwnFiles(open);
         if (!boxes.told()) shell::FncMsgOK(kNotSaved);
         return 1;
     }
@@ -301,7 +454,26 @@ std::int16_t FncSyokiHozon(SyokiInput& in) {
     // The accounts' opening balances are those of the saved year.
     data::ReloadKouzaTbl();
 
-    if (in.uMode != 0) seedWizardLedger(in, inserted);
+    if (in.uMode != 0) {
+        seedWizardLedger(in, inserted, presetRefused);
+        mastersOpen = true;
+    }
+
+    const std::vector<std::int16_t> open = closeOwnFiles();
+    if (!staged.empty()) sw.put(withoutTrailingSlash(staged), withoutTrailingSlash(folder));
+    const bool committed = undo.commit();
+    if (committed) data::gKakeiboPath = folder;
+    if (committed || staged.empty()) reopenOwnFiles(open);
+    if (!committed) {
+        if (sw.leftForNextStart())
+            shell::FncMsgOK(
+                "設定の保存を最後まで終えられませんでした。\n次に家計簿を起動したときに続きを行いま"
+                "す。");
+        else
+            shell::FncMsgOK(notSaved(inserted) +
+                            "\n保存した内容をディスクに書き込めませんでした。");
+        return 1;
+    }
 
     // The registry buffer names the saved ledger for the callers.
     data::OpenKankyou();
