@@ -71,16 +71,16 @@ TEST_F(SweptRegister, ACategoryOrAnOrderEndsWholeOrNotAtAllWhereverItIsKilledOrI
              w.txtTekiyou.setText("交際費");
              w.cmdEdit(0).Click();
          },
-         4, 6},
+         8, 6},
         {"a 費目 deleted with its 内訳 and their 内訳２",
          [&] {
              Himoku3& w = listed("a");
              driver.selectItem(w.lstEdit, 0);
              w.cmdEdit(2).Click();
          },
-         4, 6},
-        {"the order of a 費目's 内訳 stored", [&] { storeOrderWithLastFirst("a11"); }, 4, 6},
-        {"the order of the 費目 stored", [&] { storeOrderWithLastFirst("a"); }, 4, 6},
+         8, 6},
+        {"the order of a 費目's 内訳 stored", [&] { storeOrderWithLastFirst("a11"); }, 8, 6},
+        {"the order of the 費目 stored", [&] { storeOrderWithLastFirst("a"); }, 8, 6},
     };
     killtest::JobSweeps(driver).expectEach(jobs);
 }
@@ -96,7 +96,7 @@ TEST_F(SweptRegister, AUnitOrARemarkEndsWholeOrNotAtAllWhereverItIsKilledOrItsFi
              w.Text1.setText("kg");
              driver.click(w.cmdInsert);
          },
-         4, 6},
+         8, 6},
         {"a remark added in the remarks window",
          [&] {
              openFiles();
@@ -108,7 +108,7 @@ TEST_F(SweptRegister, AUnitOrARemarkEndsWholeOrNotAtAllWhereverItIsKilledOrItsFi
              w.txtBikou.setText("薬局");
              driver.click(w.insert);
          },
-         4, 6},
+         8, 6},
     };
     killtest::JobSweeps(driver).expectEach(jobs);
 }
