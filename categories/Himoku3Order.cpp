@@ -83,11 +83,14 @@ void Himoku3::cmdSort_Click(int16_t index) {
 }
 
 // Writes 1, 2, 3, … in list order into the categories shown and reloads
-// that part of the tree in the new order.
+// that part of the tree in the new order. The order is stored whole or not
+// at all: siblings half renumbered would share their places.
 void Himoku3::storeOrder() {
     int16_t lastLevel = -1;
     int16_t kindOfEntries = mKind;
-    for (int i = 0; i < lstEdit.listCount(); ++i) {
+    const bool own = !btr::inTransaction();
+    bool stored = !own || btr::beginTransaction() == btr::kOk;
+    for (int i = 0; stored && i < lstEdit.listCount(); ++i) {
         if (lstEdit.itemData(i) == 0) continue;
         forms::TreeNode* node = treTekiyou.node(lstEdit.itemData(i));
         if (node == nullptr) continue;
@@ -98,8 +101,15 @@ void Himoku3::storeOrder() {
         ReadHimokuByCodes(c.kind, c.level, c.code1, c.code2, c.code3, rec);
         if (data::gBtrStat != btr::kOk) continue;
         rec.order = static_cast<int16_t>(i + 1);
-        // The access layer has told of a failed write; the rest keep theirs.
-        if (UpdateHimoku(rec).failed()) break;
+        // The access layer has told of a failed write.
+        stored = !UpdateHimoku(rec).failed();
+    }
+    if (own) {
+        if (stored) {
+            stored = btr::endTransaction() == btr::kOk;
+        } else if (btr::inTransaction()) {
+            btr::abortTransaction();
+        }
     }
     if (lastLevel == 0) {
         treTekiyou.clear();

@@ -397,164 +397,155 @@ RecoverySettings FinishRecovery(const RecoveryRequest& request, const std::strin
     RecoverySettings s;
     s.yyyy = request.yyyy;
     s.year = request.yyyy;
-    // Every way out before the switch's commit puts the ledger back, and
-    // the files are looked for in the ledger's folder again.
-    SwitchUndo undo(sw.get(), [&target] { data::gKakeiboPath = target; });
-    const auto copyFailed = [&] {
-        undo.undo();
-        shell::FncMsgOK("リカバリに失敗しました。\n作業フォルダに書き込めませんでした。");
-        return s;
-    };
-    // The current start file, whose other years' records the restored year
-    // keeps: read for the dialog's dates now, and copied again under the
-    // hold if another program changed it meanwhile.
-    const std::string currentStart = sys::resolvePath(target + startName);
-    btr::FileHold hold;
-    const auto copyCurrentStart = [&] {
-        return !sys::fileExists(currentStart) || hold.copyStaged(currentStart, folder + startName);
-    };
-    if (sw && !request.newLedger) {
-        if (!copyCurrentStart()) return copyFailed();
-        sw->put(folder + startName, currentStart);
-    }
-    // Nothing staged is in place before the switch, which brings every
-    // staged file to the disk at once: the writes need not wait one by one.
-    if (sw) btr::deferSyncs();
-    data::gKakeiboPath = sw ? folder : target;
-    const std::string infoPath =
-        sw ? unpackedInfoLine(request.yyyy)
-           : sys::joinPath(data::gKakeiboPath, std::to_string(request.yyyy) + ".tmp");
-    const bool hasInfo = sys::fileExists(infoPath);
-    if (hasInfo) {
-        const BackupInfo info = ParseBackupInfoLine(firstLine(infoPath), request.yyyy);
-        s.name = info.name;
-        s.year = info.year;
-        s.month = info.month;
-        s.day = info.day;
-    }
-    if (!request.newLedger) s.name = existingName;
-    data::gNendo = request.yyyy;
-    data::OpenStart();
-    data::SetCodeKey(data::gStartBlk, 0, request.yyyy);
-    data::ReadEqStart();
-    bool found = data::gBtrStat == btr::kOk;
-    if (found && !hasInfo) {
-        const data::StartRec rec = data::UnpackStart(data::gStartBlk.Rec);
-        s.year = rec.year;
-        s.month = rec.month;
-        s.day = rec.day;
-    }
-    s.nameEditable = !found && request.newLedger;
-    if (ask) ask(s);
-
-    // From here to the switch every file the recovery replaces, or reads to
-    // carry into its copy, is held: none is replaced under another program's
-    // write, nor a change made meanwhile lost with the copy. The user's
-    // answer above is not waited for under the hold. No file of this process
-    // stays open on them: closing one would let the hold go.
-    if (sw) {
-        shell::CloseAllFiles();
-        std::vector<std::string> held = sw->targets();
-        if (!request.newLedger)
-            for (const std::string& name : nextYearNames(request.yyyy))
-                held.push_back(target + name);
-        if (request.newLedger) held.push_back(data::gDataPath + data::gKakeiPath + "kankyou.dat");
-        if (const std::string busy = HoldReplacedFiles(held, hold); !busy.empty()) {
-            undo.undo();
-            shell::FncMsgOK("リカバリに失敗しました。\n" + busy +
-                            "\n家計簿はそのまま残っています。");
-            return s;
-        }
-        // Another program that wrote the start meanwhile is not undone by
-        // the copy made before.
-        if (!request.newLedger && sys::fileExists(currentStart) &&
-            !hold.sameBytes(currentStart, folder + startName)) {
+    // The run's failure, told once the guard has put the ledger back: the
+    // box must never show while the staged year stands in the ledger's
+    // place. Empty when the run went through or a box has told it already.
+    const auto failure = [&]() -> std::string {
+        // Every way out before the switch's commit puts the ledger back, and
+        // the files are looked for in the ledger's folder again, the files
+        // held meanwhile still held.
+        btr::FileHold hold;
+        SwitchUndo undo(sw.get(), [&target] { data::gKakeiboPath = target; });
+        const auto copyFailed = [] {
+            return std::string("リカバリに失敗しました。\n作業フォルダに書き込めませんでした。");
+        };
+        // The current start file, whose other years' records the restored year
+        // keeps: read for the dialog's dates now, and copied again under the
+        // hold if another program changed it meanwhile.
+        const std::string currentStart = sys::resolvePath(target + startName);
+        const auto copyCurrentStart = [&] {
+            return !sys::fileExists(currentStart) ||
+                   hold.copyStaged(currentStart, folder + startName);
+        };
+        if (sw && !request.newLedger) {
             if (!copyCurrentStart()) return copyFailed();
+            sw->put(folder + startName, currentStart);
         }
+        // Nothing staged is in place before the switch, which brings every
+        // staged file to the disk at once: the writes need not wait one by one.
+        if (sw) btr::deferSyncs();
+        data::gKakeiboPath = sw ? folder : target;
+        const std::string infoPath =
+            sw ? unpackedInfoLine(request.yyyy)
+               : sys::joinPath(data::gKakeiboPath, std::to_string(request.yyyy) + ".tmp");
+        const bool hasInfo = sys::fileExists(infoPath);
+        if (hasInfo) {
+            const BackupInfo info = ParseBackupInfoLine(firstLine(infoPath), request.yyyy);
+            s.name = info.name;
+            s.year = info.year;
+            s.month = info.month;
+            s.day = info.day;
+        }
+        if (!request.newLedger) s.name = existingName;
+        data::gNendo = request.yyyy;
         data::OpenStart();
         data::SetCodeKey(data::gStartBlk, 0, request.yyyy);
         data::ReadEqStart();
-        found = data::gBtrStat == btr::kOk;
-    }
-    data::PackStart(data::StartRec{request.yyyy, s.year, s.month, s.day}, data::gStartBlk.Rec);
-    const data::ErrorBoxWatch boxes;
-    // A year put in place without its start, or a ledger without its entry
-    // in the registry, would open on the wrong dates or not at all: either
-    // write failing undoes the whole restore.
-    const auto writeFailed = [&] {
-        undo.undo();
-        if (!boxes.told())
-            shell::FncMsgOK(
-                "リカバリに失敗しました。\n年度の開始日か家計簿の登録を書き込めませんでした。");
-        return s;
-    };
-    const bool startWritten = !(found ? data::UpdateStart() : data::WriteStart()).failed();
-    data::CloseStart();
-    if (!startWritten) return writeFailed();
+        bool found = data::gBtrStat == btr::kOk;
+        if (found && !hasInfo) {
+            const data::StartRec rec = data::UnpackStart(data::gStartBlk.Rec);
+            s.year = rec.year;
+            s.month = rec.month;
+            s.day = rec.day;
+        }
+        s.nameEditable = !found && request.newLedger;
+        if (ask) ask(s);
 
-    // The year end carried the replaced year's instalments and revolving
-    // payments into the next year: they are carried again from the restored
-    // year, in staged copies of the next year's files that the switch puts in
-    // place together with the restored ones.
-    if (!request.newLedger && !carryIntoNextYear(sw.get(), hold, target, request.yyyy)) {
-        undo.undo();
-        if (!boxes.told())
-            shell::FncMsgOK("リカバリに失敗しました。\n翌年度への繰越を書き込めませんでした。");
-        return s;
-    }
-
-    if (request.newLedger) {
-        // The registry is written as a copy beside the staged folder.
-        const std::string registry = data::gDataPath + data::gKakeiPath + "kankyou.dat";
-        const std::string kakeiPath = data::gKakeiPath;
+        // From here to the switch every file the recovery replaces, or reads to
+        // carry into its copy, is held: none is replaced under another program's
+        // write, nor a change made meanwhile lost with the copy. The user's
+        // answer above is not waited for under the hold. No file of this process
+        // stays open on them: closing one would let the hold go.
         if (sw) {
-            if (sys::fileExists(registry) &&
-                !hold.copyStaged(sys::resolvePath(registry), staged + "kankyou.dat"))
-                return copyFailed();
-            data::gKakeiPath = "switch-restore/new/";
+            shell::CloseAllFiles();
+            std::vector<std::string> held = sw->targets();
+            if (!request.newLedger)
+                for (const std::string& name : nextYearNames(request.yyyy))
+                    held.push_back(target + name);
+            if (request.newLedger)
+                held.push_back(data::gDataPath + data::gKakeiPath + "kankyou.dat");
+            if (const std::string busy = HoldReplacedFiles(held, hold); !busy.empty())
+                return "リカバリに失敗しました。\n" + busy + "\n家計簿はそのまま残っています。";
+            // Another program that wrote the start meanwhile is not undone by
+            // the copy made before.
+            if (!request.newLedger && sys::fileExists(currentStart) &&
+                !hold.sameBytes(currentStart, folder + startName)) {
+                if (!copyCurrentStart()) return copyFailed();
+            }
+            data::OpenStart();
+            data::SetCodeKey(data::gStartBlk, 0, request.yyyy);
+            data::ReadEqStart();
+            found = data::gBtrStat == btr::kOk;
         }
-        data::KankyouRec rec;
-        rec.current = request.kakeiNo == 1 ? 1 : 0;
-        rec.kakeiNo = static_cast<std::uint8_t>(request.kakeiNo);
-        rec.pass = "    ";
-        rec.name = s.name;
-        rec.folder = std::string(data::kankyou_rec::kFolderLen, ' ');
-        data::OpenKankyou();
-        data::PackKankyou(rec, data::gKankyouBlk.Rec);
-        const bool registered = !data::WriteKankyou().failed();
-        data::CloseKankyou();
-        data::gKakeiPath = kakeiPath;
-        if (!registered) return writeFailed();
-        if (sw) sw->put(staged + "kankyou.dat", sys::resolvePath(registry));
-        if (!ini::WriteIniStr("年度", "年度", std::to_string(request.yyyy), folder + "nendo.ini"))
-            shell::FncMsgOK(
-                "「nendo."
-                "ini」を書き込めませんでした。\n家計簿を開くと、表示する年度を選び直すことになりま"
-                "す。");
-        // The single budget file of older versions becomes the year's.
-        const std::string yearBudget = data::NendoDatName("yosan", request.yyyy);
-        if (sys::fileExists(folder + "yosan.dat") && !sys::fileExists(folder + yearBudget))
-            sys::renamePath(folder + "yosan.dat", folder + yearBudget);
-    }
-    data::gKakeiboPath = target;
-    if (sw && !btr::syncDeferred()) {
-        undo.undo();
-        shell::FncMsgOK(
-            "リカバリに失敗しました。\nリカバリしたデータをディスクに書き込めませんでした。");
-        return s;
-    }
-    if (!undo.commit()) {
-        if (sw->leftForNextStart()) {
-            shell::FncMsgOK(
-                "リカバリを最後まで終えられませんでした。\n次に家計簿を起動したときに続きを行いま"
-                "す。");
-        } else {
-            shell::FncMsgOK(
-                "リカバリに失敗しました。\nリカバリしたデータをディスクに書き込めませんでした。");
+        data::PackStart(data::StartRec{request.yyyy, s.year, s.month, s.day}, data::gStartBlk.Rec);
+        const data::ErrorBoxWatch boxes;
+        // A year put in place without its start, or a ledger without its entry
+        // in the registry, would open on the wrong dates or not at all: either
+        // write failing undoes the whole restore.
+        const auto writeFailed = [&] {
+            return std::string(boxes.told() ? ""
+                                            : "リカバリに失敗しました。\n年度の開始日か家計簿の登録"
+                                              "を書き込めませんでした。");
+        };
+        const bool startWritten = !(found ? data::UpdateStart() : data::WriteStart()).failed();
+        data::CloseStart();
+        if (!startWritten) return writeFailed();
+
+        // The year end carried the replaced year's instalments and revolving
+        // payments into the next year: they are carried again from the restored
+        // year, in staged copies of the next year's files that the switch puts in
+        // place together with the restored ones.
+        if (!request.newLedger && !carryIntoNextYear(sw.get(), hold, target, request.yyyy))
+            return boxes.told()
+                       ? ""
+                       : "リカバリに失敗しました。\n翌年度への繰越を書き込めませんでした。";
+
+        if (request.newLedger) {
+            // The registry is written as a copy beside the staged folder.
+            const std::string registry = data::gDataPath + data::gKakeiPath + "kankyou.dat";
+            const std::string kakeiPath = data::gKakeiPath;
+            if (sw) {
+                if (sys::fileExists(registry) &&
+                    !hold.copyStaged(sys::resolvePath(registry), staged + "kankyou.dat"))
+                    return copyFailed();
+                data::gKakeiPath = "switch-restore/new/";
+            }
+            data::KankyouRec rec;
+            rec.current = request.kakeiNo == 1 ? 1 : 0;
+            rec.kakeiNo = static_cast<std::uint8_t>(request.kakeiNo);
+            rec.pass = "    ";
+            rec.name = s.name;
+            rec.folder = std::string(data::kankyou_rec::kFolderLen, ' ');
+            data::OpenKankyou();
+            data::PackKankyou(rec, data::gKankyouBlk.Rec);
+            const bool registered = !data::WriteKankyou().failed();
+            data::CloseKankyou();
+            data::gKakeiPath = kakeiPath;
+            if (!registered) return writeFailed();
+            if (sw) sw->put(staged + "kankyou.dat", sys::resolvePath(registry));
+            if (!ini::WriteIniStr("年度", "年度", std::to_string(request.yyyy),
+                                  folder + "nendo.ini"))
+                shell::FncMsgOK(
+                    "「nendo.ini」を書き込めませんでした。\n"
+                    "家計簿を開くと、表示する年度を選び直すことになります。");
+            // The single budget file of older versions becomes the year's.
+            const std::string yearBudget = data::NendoDatName("yosan", request.yyyy);
+            if (sys::fileExists(folder + "yosan.dat") && !sys::fileExists(folder + yearBudget))
+                sys::renamePath(folder + "yosan.dat", folder + yearBudget);
         }
-        return s;
-    }
-    s.switched = true;
+        data::gKakeiboPath = target;
+        if (sw && !btr::syncDeferred())
+            return "リカバリに失敗しました。\nリカバリしたデータをディスクに書き込めませんでした。";
+        if (!undo.commit()) {
+            if (sw->leftForNextStart())
+                return "リカバリを最後まで終えられませんでした。\n"
+                       "次に家計簿を起動したときに続きを行います。";
+            return "リカバリに失敗しました。\nリカバリしたデータをディスクに書き込めませんでした。";
+        }
+        s.switched = true;
+        return "";
+    }();
+    if (!failure.empty()) shell::FncMsgOK(failure);
     return s;
 }
 

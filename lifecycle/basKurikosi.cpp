@@ -720,21 +720,6 @@ bool RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::strin
     }
     sys::FileSwitch sw(SwitchWorkFolder("year-end"));
     RunKept kept;
-    // Every way out before the commit puts the folder back.
-    SwitchUndo undo(&sw, [&kept] { kept.release(); });
-    if (!sw.begin() ||
-        !sw.keepFolder(sys::resolvePath(folder()), changed, [&](const std::string& path) {
-            const int fd = removed.descriptorOf(path);
-            return fd >= 0 ? fd : rewritten.descriptorOf(path);
-        })) {
-        undo.undo();
-        say("繰越の準備ができませんでした。\n家計簿のデータはそのまま残っています。");
-        return false;
-    }
-    rewritten.release();
-    // With the copies kept, a step's writes need not reach the disk one by
-    // one: they all go there together before the switch becomes final.
-    btr::deferSyncs();
     // A step that failed (a full disk, a file that could not be made or
     // removed) ends the carry-over there, and the folder goes back to what
     // it held, so that the next start opens the year that was open, not a
@@ -743,53 +728,75 @@ bool RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::strin
     // the next start puts the folder back.
     const data::ErrorBoxWatch watch;
     RunFailure failure;
-    const std::array<std::function<bool()>, 6> steps = {
-        // The next year's ledger that the user chose to replace goes inside
-        // the run, so that a run that fails puts it back.
-        // The companions of its lines (packaging, use-by dates) go with it.
-        [&] {
-            return !dropNextLedger || (deleteIfPresent(nextPath("suitou", nextNendo())) &&
-                                       deleteIfPresent(nextPath("SuiSub", nextNendo())));
-        },
-        [&] { return SubKurikosiStart(y, m, d); },
-        [&] { return SubKurikosiBunkatu(keep, y, m, d); },
-        [&] { return SubKurikosiZandaka(y, m, d, cashText); },
-        [&] { return SubKurikosiRevo(keep, y, m, d); },
-        [&] { return SubKurikosiJidou(keep, y, m, d); },
-    };
-    for (const auto& step : steps) {
-        const bool done = step();
-        if (!done || watch.told()) {
-            undo.undo();
+    int16_t year = data::gNendo;
+    // How the run ended: told once the guard has put the folder back, as
+    // every box of a failed run says the data are as they were.
+    enum class End { kDone, kNotPrepared, kStepFailed, kNotSynced, kNotNamed, kNotCommitted };
+    const End end = [&] {
+        // Every way out before the commit puts the folder back.
+        SwitchUndo undo(&sw, [&kept] { kept.release(); });
+        if (!sw.begin() ||
+            !sw.keepFolder(sys::resolvePath(folder()), changed, [&](const std::string& path) {
+                const int fd = removed.descriptorOf(path);
+                return fd >= 0 ? fd : rewritten.descriptorOf(path);
+            }))
+            return End::kNotPrepared;
+        rewritten.release();
+        // With the copies kept, a step's writes need not reach the disk one
+        // by one: they all go there together before the switch becomes final.
+        btr::deferSyncs();
+        const std::array<std::function<bool()>, 6> steps = {
+            // The next year's ledger that the user chose to replace goes
+            // inside the run, so that a run that fails puts it back.
+            // The companions of its lines (packaging, use-by dates) go with it.
+            [&] {
+                return !dropNextLedger || (deleteIfPresent(nextPath("suitou", nextNendo())) &&
+                                           deleteIfPresent(nextPath("SuiSub", nextNendo())));
+            },
+            [&] { return SubKurikosiStart(y, m, d); },
+            [&] { return SubKurikosiBunkatu(keep, y, m, d); },
+            [&] { return SubKurikosiZandaka(y, m, d, cashText); },
+            [&] { return SubKurikosiRevo(keep, y, m, d); },
+            [&] { return SubKurikosiJidou(keep, y, m, d); },
+        };
+        for (const auto& step : steps) {
+            const bool done = step();
+            if (!done || watch.told()) return End::kStepFailed;
+        }
+        if (!btr::syncDeferred()) return End::kNotSynced;
+        year = data::gNendo;
+        const bool named = switchYear(nextNendo(), owner, hub, true);
+        kept.release();
+        if (!named) return End::kNotNamed;
+        failure.end();
+        return undo.commit() ? End::kDone : End::kNotCommitted;
+    }();
+    failure.end();
+    switch (end) {
+        case End::kDone:
+            return true;
+        case End::kNotPrepared:
+            say("繰越の準備ができませんでした。\n家計簿のデータはそのまま残っています。");
+            return false;
+        case End::kStepFailed:
             failure.tell(watch);
             return false;
-        }
+        case End::kNotSynced:
+            say("繰越したデータをディスクに書き込めませんでした。\n家計簿のデータはそのまま残って"
+                "います。");
+            return false;
+        case End::kNotNamed:
+            // The folder put back holds nendo.ini as it was: it names the open year.
+            switchYear(year, owner, hub, false);
+            failure.tell(watch);
+            return false;
+        case End::kNotCommitted:
+            say("繰越したデータをディスクに書き込めませんでした。\n家計簿のデータはそのまま残って"
+                "います。");
+            switchYear(year, owner, hub, false);
+            return false;
     }
-    if (!btr::syncDeferred()) {
-        failure.end();
-        undo.undo();
-        say("繰越したデータをディスクに書き込めませんでした。\n家計簿のデータはそのまま残っています"
-            "。");
-        return false;
-    }
-    const int16_t year = data::gNendo;
-    const bool named = switchYear(nextNendo(), owner, hub, true);
-    kept.release();
-    // The folder put back holds nendo.ini as it was: it names the open year.
-    if (!named) {
-        undo.undo();
-        switchYear(year, owner, hub, false);
-        failure.tell(watch);
-        return false;
-    }
-    failure.end();
-    if (!undo.commit()) {
-        say("繰越したデータをディスクに書き込めませんでした。\n家計簿のデータはそのまま残っています"
-            "。");
-        switchYear(year, owner, hub, false);
-        return false;
-    }
-    return true;
+    return false;
 }
 
 }  // namespace lifecycle

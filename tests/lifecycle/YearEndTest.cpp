@@ -334,6 +334,38 @@ TEST_F(CarryOver, ARecoveryHoldsEveryFileItReplacesUntilTheSwitch) {
     EXPECT_EQ(freeForAnother(), 5) << "the hold ends with the recovery";
 }
 
+// A recovery that fails on its own, not on the fatal path (another program
+// holds a next year's file it would carry into), tells it in one box once
+// the ledger is back: the data root as it was before the recovery while the
+// box is up, and the program's files looked for in the ledger's folder, not
+// in the staged copy that is gone, so that the work goes on there.
+TEST_F(CarryOver, ARecoveryThatFailsOnItsOwnTellsItWithTheLedgerPutBack) {
+    testsupport::RegisterLedger(1, "家族", true);
+    const std::string saved = data::gDataPath + "saved";
+    fs::create_directories(saved);
+    const lifecycle::BackupRequest backup{1, "家族", 2002, saved};
+    ASSERT_TRUE(lifecycle::MakeBackupArchive(backup));
+    ASSERT_TRUE(lifecycle::CopyBackupArchive(backup));
+    run(0);
+    shell::CloseAllFiles();
+    const std::string ledger = data::gKakeiboPath;
+    const killtest::Tree before = killtest::tree(data::gDataPath);
+    const lifecycle::RecoveryRequest r{lifecycle::BackupArchivePath(backup), "LZH", 2002, 1, false};
+    ASSERT_TRUE(lifecycle::RestoreBackupArchive(r));
+    testsupport::HeldFile other(testsupport::FileNamedIn(ledger, "bunkat03.dat"));
+    ASSERT_TRUE(other.held());
+    bool putBackAtTheBox = false;
+    driver.expectBox(1, "ほかのプログラム", [&] {
+        putBackAtTheBox = killtest::tree(data::gDataPath) == before && data::gKakeiboPath == ledger;
+    });
+    EXPECT_FALSE(lifecycle::FinishRecovery(r, "家族", {}).switched);
+    other.release();
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
+    EXPECT_TRUE(putBackAtTheBox);
+    EXPECT_EQ(data::gKakeiboPath, ledger);
+    EXPECT_TRUE(killtest::tree(data::gDataPath) == before);
+}
+
 // A save of the closed year after its year end, killed at each change it
 // makes: every change is a kill point, and the points are shared out among
 // kOldYearSaveSlices tests so that they run side by side.
@@ -704,6 +736,32 @@ TEST_F(CarryOver, AStartFileThatCannotBeReplacedStopsTheCarryOver) {
     EXPECT_EQ(data::gNendo, 2002);
     EXPECT_EQ(owner.changes, changes);
     sys::setReadOnly(startFile, false);
+}
+
+// A later step that fails, after the earlier ones wrote the next year's
+// files in place, ends the run with one box that says the data are as they
+// were; they are while it is up, the folder put back before it, and after it.
+TEST_F(CarryOver, ALaterStepThatFailsTellsItWithTheFolderPutBack) {
+    run(0);
+    reopenOldYear();
+    const std::string ledger = data::gKakeiboPath;
+    for (const char* name : {"zan03.dat", "revo03.dat"}) {
+        SCOPED_TRACE(name);
+        const std::string file = testsupport::FileNamedIn(ledger, name);
+        const killtest::Tree before = killtest::tree(ledger);
+        const int changes = owner.changes;
+        ASSERT_TRUE(sys::setReadOnly(file, true));
+        bool putBackAtTheBox = false;
+        driver.expectBox(1, "そのまま残っています",
+                         [&] { putBackAtTheBox = killtest::tree(ledger) == before; });
+        run(0, "777");
+        sys::setReadOnly(file, false);
+        EXPECT_EQ(driver.pendingBoxes(), 0u);
+        EXPECT_TRUE(putBackAtTheBox);
+        EXPECT_TRUE(killtest::tree(ledger) == before);
+        EXPECT_EQ(data::gNendo, 2002);
+        EXPECT_EQ(owner.changes, changes);
+    }
 }
 
 TEST_F(CarryOver, SwitchingYearsMovesTheWorkingDateIntoTheYear) {
