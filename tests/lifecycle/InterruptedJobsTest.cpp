@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "lifecycle/BackupBook.h"
 #include "platform/sys/FileSwitch.h"
@@ -121,40 +123,40 @@ INSTANTIATE_TEST_SUITE_P(InterruptedJobs, KilledJobs, ::testing::Range(0, kJobSl
 // Another program takes every record file it can at any change of a restore
 // or a backup, and keeps them past the wait: the job ends at one box, the
 // program's end or its refusal, and the data and the saved archive are as
-// before or as the job leaves them, after the next start.
-TEST_F(InterruptedJobs, FilesTakenByAnotherProgramAtAnyChangeEndAtOneBoxWithAllOrNothing) {
-    struct Case {
-        const char* what;
-        std::function<void()> job;
-    };
+// before or as the job leaves them, after the next start. A test a job, so
+// that the three run side by side.
+class HeldJobs : public InterruptedJobs, public ::testing::WithParamInterface<int> {};
+
+TEST_P(HeldJobs, FilesTakenByAnotherProgramAtAnyChangeEndAtOneBoxWithAllOrNothing) {
     const lifecycle::RecoveryRequest restore = intoTheOpenLedger();
     const lifecycle::RecoveryRequest asNew = asANewLedger();
-    const Case cases[] = {
-        {"restore into the open ledger",
-         [&] {
-             if (lifecycle::RestoreBackupArchive(restore))
-                 lifecycle::FinishRecovery(restore, "家族", {});
-         }},
-        {"restore as a new ledger",
-         [&] {
-             if (lifecycle::RestoreBackupArchive(asNew)) lifecycle::FinishRecovery(asNew, "", {});
-         }},
-        {"backup",
-         [&] {
-             if (lifecycle::MakeBackupArchive(request())) lifecycle::CopyBackupArchive(request());
-         }},
+    const std::function<void()> jobs[] = {
+        [&] {
+            if (lifecycle::RestoreBackupArchive(restore))
+                lifecycle::FinishRecovery(restore, "家族", {});
+        },
+        [&] {
+            if (lifecycle::RestoreBackupArchive(asNew)) lifecycle::FinishRecovery(asNew, "", {});
+        },
+        [&] {
+            if (lifecycle::MakeBackupArchive(request())) lifecycle::CopyBackupArchive(request());
+        },
     };
-    for (const Case& c : cases) {
-        const killtest::HeldTally t = killtest::sweepHeld(
-            dataRoot(), [this] { reset(); },
-            [&](const killtest::EndHere& endHere) {
-                return driver.endsProgramHeld(endHere, c.job);
-            },
-            [&] { return driver.toldBoxes(); }, [this] { return state(); }, 4, 15);
-        EXPECT_EQ(t.failure, "") << c.what;
-        EXPECT_GT(t.points, 0) << c.what;
-    }
+    const std::function<void()>& job = jobs[GetParam()];
+    const killtest::HeldTally t = killtest::sweepHeld(
+        dataRoot(), [this] { reset(); },
+        [&](const killtest::EndHere& endHere) { return driver.endsProgramHeld(endHere, job); },
+        [&] { return driver.toldBoxes(); }, [this] { return state(); }, 4, 15);
+    EXPECT_EQ(t.failure, "");
+    EXPECT_GT(t.points, 0);
 }
+
+std::string heldJobName(const ::testing::TestParamInfo<int>& info) {
+    const char* const names[] = {"RestoreIntoTheOpenLedger", "RestoreAsANewLedger", "Backup"};
+    return names[info.param];
+}
+
+INSTANTIATE_TEST_SUITE_P(InterruptedJobs, HeldJobs, ::testing::Range(0, 3), heldJobName);
 
 // A restore refused because another program is in the middle of a write to
 // one of the ledger's files, killed at every change it makes on the way to
