@@ -353,6 +353,15 @@ void FormWindow::syncForm(std::string_view property) {
     } else if (property == "Drawing") {
         surface_->pixmap = QPixmap();  // an AutoRedraw rendering is out of date
         decodeDrawnPictures(form_.surface());
+    } else if (property == "Refresh") {
+        // Each change of a control asks for its own painting: a refresh
+        // draws the form's ground again, not the controls over it, which a
+        // grid's cursor move at each month switch had all drawn anew.
+        QRegion ground(rect());
+        for (const auto& v : views_)
+            if (v && v->isVisible() && v->parentWidget() == this) ground -= v->geometry();
+        update(ground);
+        return;
     }
     update();
 }
