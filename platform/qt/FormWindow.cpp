@@ -57,6 +57,13 @@ bool gridContent(std::string_view property) {
     return std::find(std::begin(kContent), std::end(kContent), property) != std::end(kContent);
 }
 
+// Whether c is the control outer or lies inside it, at any depth.
+bool liesIn(const forms::Control& c, const forms::Control& outer) {
+    for (const forms::Control* at = &c; at != nullptr; at = at->container())
+        if (at == &outer) return true;
+    return false;
+}
+
 // Activation the program itself asked for: the window system's echo of it
 // must not be taken for a user's click on another window.
 qint64& lastProgrammaticActivation() {
@@ -312,10 +319,12 @@ void FormWindow::syncControl(forms::Control& control, std::string_view property)
         if (property == "ZOrder") view->raise();
     }
     // A container's Enabled changes the look of what it holds, and a tab
-    // control's current tab which of its controls show.
+    // control's current tab which of its controls show. Only what lies in
+    // the control is drawn again: a grid disabled while a month fills it
+    // had every control of its form drawn anew at each switch.
     if (property == "Enabled")
-        for (auto& v : views_)
-            if (v) v->update();
+        for (auto it = views_.begin(); it != views_.end(); ++it)
+            if (it.value() && liesIn(*it.key(), control)) it.value()->update();
     if (property == "Tab")
         for (auto it = views_.begin(); it != views_.end(); ++it)
             if (it.value() && it.key()->container() == &control) it.value()->sync();
@@ -344,6 +353,15 @@ void FormWindow::syncForm(std::string_view property) {
     } else if (property == "Drawing") {
         surface_->pixmap = QPixmap();  // an AutoRedraw rendering is out of date
         decodeDrawnPictures(form_.surface());
+    } else if (property == "Refresh") {
+        // Each change of a control asks for its own painting: a refresh
+        // draws the form's ground again, not the controls over it, which a
+        // grid's cursor move at each month switch had all drawn anew.
+        QRegion ground(rect());
+        for (const auto& v : views_)
+            if (v && v->isVisible() && v->parentWidget() == this) ground -= v->geometry();
+        update(ground);
+        return;
     }
     update();
 }

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -277,6 +278,57 @@ TEST_F(FormViews, DisabledTogglesLookDisabled) {
         c->setEnabled(false);
         pump();
         EXPECT_GT(darkest(*c), 100) << c->name();
+    }
+}
+
+// A control's Enabled draws it again with what lies in it, and a refresh of
+// the form its ground, and nothing else of the form: a grid disabled while a
+// month fills it, and the form refreshed at its cursor move, had every
+// control of its window drawn anew at each switch.
+TEST_F(FormViews, AChangeDrawsAgainOnlyWhatItChanges) {
+    struct Case {
+        std::string what;
+        std::function<void(bool)> change;
+        std::vector<forms::Control*> drawn;
+        std::vector<forms::Control*> left;
+    };
+    const std::vector<Case> cases = {
+        {"lstMonths Enabled",
+         [&](bool on) { form->lstMonths.setEnabled(on); },
+         {&form->lstMonths},
+         {&form->optCash, &form->cmdOK, &form->txtNote}},
+        {"fraPay Enabled",
+         [&](bool on) { form->fraPay.setEnabled(on); },
+         {&form->fraPay, &form->optCash, &form->optCard, &form->chkReceipt},
+         {&form->lstMonths, &form->cmdOK, &form->txtNote}},
+        {"form Refresh",
+         [&](bool) { form->refresh(); },
+         {},
+         {&form->lstMonths, &form->optCash, &form->cmdOK, &form->txtNote}},
+    };
+    class Paints : public QObject {
+      public:
+        std::map<const QObject*, int> count;
+        bool eventFilter(QObject* to, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++count[to];
+            return false;
+        }
+    };
+    for (const Case& c : cases) {
+        for (bool on : {false, true}) {
+            pump();
+            Paints paints;
+            window->installEventFilter(&paints);
+            for (forms::Control* control : form->controls())
+                if (QWidget* v = view(*control)) v->installEventFilter(&paints);
+            c.change(on);
+            pump();
+            for (forms::Control* d : c.drawn)
+                EXPECT_GT(paints.count[view(*d)], 0) << c.what << ": " << d->name();
+            for (forms::Control* l : c.left)
+                EXPECT_EQ(paints.count[view(*l)], 0) << c.what << ": " << l->name();
+            EXPECT_GT(paints.count[window], 0) << c.what;
+        }
     }
 }
 
