@@ -33,6 +33,18 @@ constexpr int16_t kY = 2003, kM = 3, kD = 31;  // Monday 31 March 2003
 
 class CarryOver : public YearEndTest {
   protected:
+    // The registered ledger backed up before its year end runs; recovery:
+    // the restore of that backup into the ledger.
+    void backUpThenCarry(lifecycle::RecoveryRequest& recovery) {
+        testsupport::RegisterLedger(1, "家族", true);
+        const std::string saved = data::gDataPath + "saved";
+        fs::create_directories(saved);
+        const lifecycle::BackupRequest backup{1, "家族", 2002, saved};
+        ASSERT_TRUE(lifecycle::MakeBackupArchive(backup));
+        ASSERT_TRUE(lifecycle::CopyBackupArchive(backup));
+        run(0);
+        recovery = {lifecycle::BackupArchivePath(backup), "LZH", 2002, 1, false};
+    }
     CarryOver() {
         addAccount(1, 100000);
         addAccount(2, 50000);
@@ -270,13 +282,8 @@ TEST_F(CarryOver, AnOldPurchaseChangedAfterTheYearEndChangesWhatTheNextYearCarri
 // A recovery puts the closed year back as it was saved; what the next year
 // carried and billed from the purchase changed since follows it back.
 TEST_F(CarryOver, ARecoveredOldYearIsCarriedIntoTheNextYearAgain) {
-    testsupport::RegisterLedger(1, "家族", true);
-    const std::string saved = data::gDataPath + "saved";
-    fs::create_directories(saved);
-    const lifecycle::BackupRequest backup{1, "家族", 2002, saved};
-    ASSERT_TRUE(lifecycle::MakeBackupArchive(backup));
-    ASSERT_TRUE(lifecycle::CopyBackupArchive(backup));
-    run(0);
+    lifecycle::RecoveryRequest r;
+    ASSERT_NO_FATAL_FAILURE(backUpThenCarry(r));
     reopenOldYear();
     storeNextYearsMayBill();
     const NextYear carried = nextYear();
@@ -284,7 +291,6 @@ TEST_F(CarryOver, ARecoveredOldYearIsCarriedIntoTheNextYearAgain) {
     if (HasFatalFailure()) return;
     ASSERT_NE(nextYear(), carried);
 
-    const lifecycle::RecoveryRequest r{lifecycle::BackupArchivePath(backup), "LZH", 2002, 1, false};
     ASSERT_TRUE(lifecycle::RestoreBackupArchive(r));
     ASSERT_TRUE(lifecycle::FinishRecovery(r, "家族", {}).switched);
     const NextYear after = nextYear();
@@ -300,13 +306,8 @@ TEST_F(CarryOver, ARecoveredOldYearIsCarriedIntoTheNextYearAgain) {
 // written meanwhile and its change lost. Another program is asked, as the
 // lock belongs to this process and would go with any close of the file.
 TEST_F(CarryOver, ARecoveryHoldsEveryFileItReplacesUntilTheSwitch) {
-    testsupport::RegisterLedger(1, "家族", true);
-    const std::string saved = data::gDataPath + "saved";
-    fs::create_directories(saved);
-    const lifecycle::BackupRequest backup{1, "家族", 2002, saved};
-    ASSERT_TRUE(lifecycle::MakeBackupArchive(backup));
-    ASSERT_TRUE(lifecycle::CopyBackupArchive(backup));
-    run(0);
+    lifecycle::RecoveryRequest r;
+    ASSERT_NO_FATAL_FAILURE(backUpThenCarry(r));
     shell::CloseAllFiles();
     const std::string ledger = data::gKakeiboPath;
     std::vector<std::string> files;
@@ -325,7 +326,6 @@ TEST_F(CarryOver, ARecoveryHoldsEveryFileItReplacesUntilTheSwitch) {
         if (atTheSwitch < 0) atTheSwitch = freeForAnother();
         return true;
     });
-    const lifecycle::RecoveryRequest r{lifecycle::BackupArchivePath(backup), "LZH", 2002, 1, false};
     ASSERT_TRUE(lifecycle::RestoreBackupArchive(r));
     const bool switched = lifecycle::FinishRecovery(r, "家族", {}).switched;
     sys::setSyncHook({});
@@ -340,17 +340,11 @@ TEST_F(CarryOver, ARecoveryHoldsEveryFileItReplacesUntilTheSwitch) {
 // box is up, and the program's files looked for in the ledger's folder, not
 // in the staged copy that is gone, so that the work goes on there.
 TEST_F(CarryOver, ARecoveryThatFailsOnItsOwnTellsItWithTheLedgerPutBack) {
-    testsupport::RegisterLedger(1, "家族", true);
-    const std::string saved = data::gDataPath + "saved";
-    fs::create_directories(saved);
-    const lifecycle::BackupRequest backup{1, "家族", 2002, saved};
-    ASSERT_TRUE(lifecycle::MakeBackupArchive(backup));
-    ASSERT_TRUE(lifecycle::CopyBackupArchive(backup));
-    run(0);
+    lifecycle::RecoveryRequest r;
+    ASSERT_NO_FATAL_FAILURE(backUpThenCarry(r));
     shell::CloseAllFiles();
     const std::string ledger = data::gKakeiboPath;
     const killtest::Tree before = killtest::tree(data::gDataPath);
-    const lifecycle::RecoveryRequest r{lifecycle::BackupArchivePath(backup), "LZH", 2002, 1, false};
     ASSERT_TRUE(lifecycle::RestoreBackupArchive(r));
     testsupport::HeldFile other(testsupport::FileNamedIn(ledger, "bunkat03.dat"));
     ASSERT_TRUE(other.held());
