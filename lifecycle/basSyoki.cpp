@@ -13,6 +13,7 @@
 #include "data/basTable.h"
 #include "environment/eco.h"
 #include "lifecycle/BackupBook.h"
+#include "lifecycle/KeptFiles.h"
 #include "lifecycle/SwitchUndo.h"
 #include "lifecycle/basNewBK.h"
 #include "platform/base/Bytes.h"
@@ -101,48 +102,6 @@ const std::vector<std::string>& presetFiles() {
 // stepped back to the start page with the preset recorded.
 bool appliesPreset(const SyokiInput& in, bool newLedger) {
     return in.uMode != 0 && (newLedger || in.naviSelTekiyo != in.selTekiyo);
-}
-
-// Keeps a copy of the files of folder that written names, for the switch to
-// put back. Each record file among them is taken from another program first,
-// so that no copy is made in the middle of its write, and let go once copied,
-// for the save's own writes: "" when kept, else what to tell. The files that
-// spared names are kept the same way, unless another program keeps one: then
-// none of them is, and what to tell of it goes to spared, for the save to
-// leave them alone.
-std::string keepWritten(sys::FileSwitch& sw, const std::string& folder,
-                        const std::function<bool(const std::string&)>& written,
-                        const std::function<bool(const std::string&)>& spare = {},
-                        std::string* spared = nullptr) {
-    std::vector<std::string> files;
-    std::vector<std::string> spareFiles;
-    for (const std::string& name : sys::listNames(sys::joinPath(folder, "*.*"))) {
-        if (!rt::LowerAscii(name).ends_with(".dat")) continue;
-        if (written(name)) {
-            files.push_back(sys::joinPath(folder, name));
-        } else if (spare && spare(name)) {
-            spareFiles.push_back(sys::joinPath(folder, name));
-        }
-    }
-    btr::FileHold hold;
-    if (std::string busy = HoldReplacedFiles(files, hold); !busy.empty()) return busy;
-    btr::FileHold spareHold;
-    bool spareKept = static_cast<bool>(spare);
-    if (spareKept) {
-        if (std::string busy = HoldReplacedFiles(spareFiles, spareHold); !busy.empty()) {
-            spareKept = false;
-            if (spared != nullptr) *spared = busy;
-        }
-    }
-    const auto kept = [&](const std::string& name) {
-        return written(name) || (spareKept && spare(name));
-    };
-    const auto open = [&](const std::string& path) {
-        const int fd = hold.descriptorOf(path);
-        return fd >= 0 ? fd : spareHold.descriptorOf(path);
-    };
-    if (!sw.keepFolder(folder, kept, open)) return "作業フォルダに書き込めませんでした。";
-    return "";
 }
 
 // Whether a new folder can be put at folder: nothing stands at its name, and
@@ -336,16 +295,11 @@ std::int16_t FncSyokiHozon(SyokiInput& in) {
         data::ClosePerYearFiles();
         data::gKakeiboPath = pathBefore;
     });
-    const std::string registryFolder =
-        withoutTrailingSlash(sys::resolvePath(data::gDataPath + data::gKakeiPath));
     if (!sw.begin()) {
         shell::FncMsgOK(notSaved(in.hensyu <= 0) + "\n作業フォルダを作成できませんでした。");
         return 1;
     }
-    if (const std::string busy = keepWritten(
-            sw, registryFolder,
-            [](const std::string& name) { return rt::LowerAscii(name) == "kankyou.dat"; });
-        !busy.empty()) {
+    if (const std::string busy = KeepRegistry(sw); !busy.empty()) {
         undo.undo();
         shell::FncMsgOK(notSaved(in.hensyu <= 0) + "\n" + busy);
         return 1;
@@ -363,7 +317,7 @@ std::int16_t FncSyokiHozon(SyokiInput& in) {
     // The preset's files another program keeps are left alone.
     std::string presetRefused;
     if (sys::dirExists(folder)) {
-        if (const std::string busy = keepWritten(
+        if (const std::string busy = KeepWrittenFiles(
                 sw, withoutTrailingSlash(sys::resolvePath(folder)), writtenBySave(v.dataYear),
                 appliesPreset(in, inserted) ? oneOf(presetFiles())
                                             : std::function<bool(const std::string&)>{},
