@@ -163,6 +163,42 @@ TEST_F(SyokiSave, ALedgerFolderThatCannotBeMadeLeavesNoLedgerBehind) {
     EXPECT_TRUE(ledgerNumbers().empty());
 }
 
+// A save refused after it wrote the registry says that nothing was saved:
+// by the time its box shows, the registry is as it was.
+TEST_F(SyokiSave, ARefusedSaveTellsItWithTheRegistryPutBack) {
+    SyokiInput first = newLedger();
+    ASSERT_EQ(lifecycle::FncSyokiHozon(first), 0);
+    shell::CloseAllFiles();
+    struct Case {
+        const char* what;
+        SyokiInput in;
+        const char* box;
+    };
+    SyokiInput renamed = newLedger("実家");
+    renamed.hensyu = 1;
+    const Case cases[] = {
+        {"a second ledger whose folder cannot be made", newLedger("実家"),
+         "家計簿は作成されませんでした。"},
+        {"the first ledger renamed while another program writes its start", renamed,
+         "設定は保存されませんでした。"},
+    };
+    // A plain file where the second ledger's folder would go.
+    writeText(kakeiFolder() + "kakeibo2", "x");
+    const std::string start = sys::resolvePath(ledgerFile(1, "start02.dat"));
+    const auto registry = testsupport::RecordsIn(kakeiFolder());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SyokiInput in = c.in;
+        testsupport::HeldFile other(start);
+        ASSERT_TRUE(other.held());
+        driver.expectBox(forms::kOK, c.box,
+                         [&] { EXPECT_EQ(testsupport::RecordsIn(kakeiFolder()), registry); });
+        EXPECT_EQ(lifecycle::FncSyokiHozon(in), 1);
+        EXPECT_EQ(driver.pendingBoxes(), 0u);
+    }
+    EXPECT_EQ(testsupport::RecordsIn(kakeiFolder()), registry);
+}
+
 TEST_F(SyokiSave, APresetCopiesItsCategoriesAndByTheBoxItsPackagingAndUnits) {
     struct Case {
         const char* what;
