@@ -8,6 +8,7 @@
 
 #include "lifecycle/basSyoki.h"
 #include "tests/lifecycle/LifecycleFixture.h"
+#include "tests/lifecycle/SettingsInput.h"
 #include "tests/support/KillSweep.h"
 
 namespace {
@@ -21,14 +22,7 @@ class SweptSyoki : public lifecycletest::LifecycleTest {
     ~SweptSyoki() override { shell::CloseAllFiles(); }
     // The settings page's input as the wizard hands it over.
     static lifecycle::SyokiInput input(const std::string& name, std::int16_t hensyu) {
-        lifecycle::SyokiInput in;
-        in.hensyu = hensyu;
-        in.name = name;
-        in.startYear = "2002";
-        in.month = "4";
-        in.day = "1";
-        in.dataYear = "2002";
-        in.cash = "15000";
+        lifecycle::SyokiInput in = lifecycletest::settingsInput(name, hensyu);
         in.uMode = hensyu < 0 ? 2 : 0;
         return in;
     }
