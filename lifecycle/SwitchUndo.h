@@ -1,8 +1,8 @@
 #pragma once
-// The way back of a job that changes the ledger behind a sys::FileSwitch (the
-// restore, the year end): whichever way the job leaves before its commit, the
-// switch puts back what it kept or staged, and the program's own state for the
-// run is put back with it.
+// The way back of a job that changes the ledgers behind a sys::FileSwitch (the
+// restore, the year end, the save of the settings, the wizard's cancel):
+// whichever way the job leaves before its commit, the switch puts back what it
+// kept or staged, and the program's own state for the run is put back with it.
 #include <functional>
 #include <utility>
 

@@ -13,6 +13,7 @@
 #include "data/basTable.h"
 #include "environment/eco.h"
 #include "lifecycle/BackupBook.h"
+#include "lifecycle/KeptFiles.h"
 #include "lifecycle/SwitchUndo.h"
 #include "lifecycle/basNewBK.h"
 #include "platform/base/Bytes.h"
@@ -101,48 +102,6 @@ const std::vector<std::string>& presetFiles() {
 // stepped back to the start page with the preset recorded.
 bool appliesPreset(const SyokiInput& in, bool newLedger) {
     return in.uMode != 0 && (newLedger || in.naviSelTekiyo != in.selTekiyo);
-}
-
-// Keeps a copy of the files of folder that written names, for the switch to
-// put back. Each record file among them is taken from another program first,
-// so that no copy is made in the middle of its write, and let go once copied,
-// for the save's own writes: "" when kept, else what to tell. The files that
-// spared names are kept the same way, unless another program keeps one: then
-// none of them is, and what to tell of it goes to spared, for the save to
-// leave them alone.
-std::string keepWritten(sys::FileSwitch& sw, const std::string& folder,
-                        const std::function<bool(const std::string&)>& written,
-                        const std::function<bool(const std::string&)>& spare = {},
-                        std::string* spared = nullptr) {
-    std::vector<std::string> files;
-    std::vector<std::string> spareFiles;
-    for (const std::string& name : sys::listNames(sys::joinPath(folder, "*.*"))) {
-        if (!rt::LowerAscii(name).ends_with(".dat")) continue;
-        if (written(name)) {
-            files.push_back(sys::joinPath(folder, name));
-        } else if (spare && spare(name)) {
-            spareFiles.push_back(sys::joinPath(folder, name));
-        }
-    }
-    btr::FileHold hold;
-    if (std::string busy = HoldReplacedFiles(files, hold); !busy.empty()) return busy;
-    btr::FileHold spareHold;
-    bool spareKept = static_cast<bool>(spare);
-    if (spareKept) {
-        if (std::string busy = HoldReplacedFiles(spareFiles, spareHold); !busy.empty()) {
-            spareKept = false;
-            if (spared != nullptr) *spared = busy;
-        }
-    }
-    const auto kept = [&](const std::string& name) {
-        return written(name) || (spareKept && spare(name));
-    };
-    const auto open = [&](const std::string& path) {
-        const int fd = hold.descriptorOf(path);
-        return fd >= 0 ? fd : spareHold.descriptorOf(path);
-    };
-    if (!sw.keepFolder(folder, kept, open)) return "作業フォルダに書き込めませんでした。";
-    return "";
 }
 
 // Whether a new folder can be put at folder: nothing stands at its name, and
@@ -329,149 +288,146 @@ std::int16_t FncSyokiHozon(SyokiInput& in) {
     // with the rest.
     sys::FileSwitch sw(SwitchWorkFolder("settings"));
     const std::string pathBefore = data::gKakeiboPath;
-    std::string staged;
-    SwitchUndo undo(&sw, [&] {
-        if (staged.empty()) return;
-        // What the save opened in the folder built aside goes with it.
-        data::ClosePerYearFiles();
-        data::gKakeiboPath = pathBefore;
-    });
-    const std::string registryFolder =
-        withoutTrailingSlash(sys::resolvePath(data::gDataPath + data::gKakeiPath));
-    if (!sw.begin()) {
-        shell::FncMsgOK(notSaved(in.hensyu <= 0) + "\n作業フォルダを作成できませんでした。");
-        return 1;
-    }
-    if (const std::string busy = keepWritten(
-            sw, registryFolder,
-            [](const std::string& name) { return rt::LowerAscii(name) == "kankyou.dat"; });
-        !busy.empty()) {
-        undo.undo();
-        shell::FncMsgOK(notSaved(in.hensyu <= 0) + "\n" + busy);
-        return 1;
-    }
+    std::int16_t n = 0;
+    // What a save that did not go through tells, once the guard has put the
+    // registry and the ledger's folder back: every such box says that nothing
+    // was saved, so none may show while what the save changed stands. Empty
+    // when the save went through.
+    const std::function<void()> failed = [&]() -> std::function<void()> {
+        const auto tell = [](std::string text) {
+            return [text = std::move(text)] { shell::FncMsgOK(text); };
+        };
+        // A write the record layer refused has told why in its own box.
+        const auto tellUnlessTold = [&boxes] {
+            return [&boxes] {
+                if (!boxes.told()) shell::FncMsgOK(kNotSaved);
+            };
+        };
+        std::string staged;
+        SwitchUndo undo(&sw, [&] {
+            if (staged.empty()) return;
+            // What the save opened in the folder built aside goes with it.
+            data::ClosePerYearFiles();
+            data::gKakeiboPath = pathBefore;
+        });
+        if (!sw.begin())
+            return tell(notSaved(in.hensyu <= 0) + "\n作業フォルダを作成できませんでした。");
+        if (const std::string busy = KeepRegistry(sw); !busy.empty())
+            return tell(notSaved(in.hensyu <= 0) + "\n" + busy);
 
-    bool inserted = false;
-    const std::int16_t n = registerLedger(in, in.name, inserted);
-    if (n == 0) {
-        undo.undo();
-        if (!boxes.told()) shell::FncMsgOK(kNotSaved);
-        return 1;
-    }
+        bool inserted = false;
+        n = registerLedger(in, in.name, inserted);
+        if (n == 0) return tellUnlessTold();
 
-    const std::string folder = shell::KakeiboFolder(n);
-    // The preset's files another program keeps are left alone.
-    std::string presetRefused;
-    if (sys::dirExists(folder)) {
-        if (const std::string busy = keepWritten(
-                sw, withoutTrailingSlash(sys::resolvePath(folder)), writtenBySave(v.dataYear),
-                appliesPreset(in, inserted) ? oneOf(presetFiles())
-                                            : std::function<bool(const std::string&)>{},
-                &presetRefused);
-            !busy.empty()) {
-            undo.undo();
-            shell::FncMsgOK(notSaved(inserted) + "\n" + busy);
-            return 1;
+        const std::string folder = shell::KakeiboFolder(n);
+        // The preset's files another program keeps are left alone.
+        std::string presetRefused;
+        if (sys::dirExists(folder)) {
+            if (const std::string busy = KeepWrittenFiles(
+                    sw, withoutTrailingSlash(sys::resolvePath(folder)), writtenBySave(v.dataYear),
+                    appliesPreset(in, inserted) ? oneOf(presetFiles())
+                                                : std::function<bool(const std::string&)>{},
+                    &presetRefused);
+                !busy.empty())
+                return tell(notSaved(inserted) + "\n" + busy);
+        } else if (!folderCanBePut(folder)) {
+            // A ledger without its folder could never open: the registry must
+            // not offer it. Refused so, the folder's own routine makes nothing
+            // and says why, once the registry is put back.
+            return [folder, inserted] {
+                std::string made = folder;
+                std::string why;
+                shell::FncMakeDir(made, &why);
+                if (why.empty()) why = "家計簿のフォルダを作成できませんでした。";
+                shell::FncMsgOK(why + "\r\n\r\n" + folder + "\r\n\r\n" + notSaved(inserted));
+            };
+        } else {
+            staged = sys::withTrailingSlash(sw.staging("kakeibo" + std::to_string(n)));
+            if (!sys::makeDirs(staged))
+                return tell(notSaved(inserted) + "\n作業フォルダに書き込めませんでした。");
         }
-    } else if (!folderCanBePut(folder)) {
-        // A ledger without its folder could never open: the registry must
-        // not offer it. Refused so, the folder's own routine makes nothing
-        // and says why.
-        undo.undo();
-        std::string made = folder;
-        std::string why;
-        shell::FncMakeDir(made, &why);
-        if (why.empty()) why = "家計簿のフォルダを作成できませんでした。";
-        shell::FncMsgOK(why + "\r\n\r\n" + folder + "\r\n\r\n" + notSaved(inserted));
-        return 1;
-    } else {
-        staged = sys::withTrailingSlash(sw.staging("kakeibo" + std::to_string(n)));
-        if (!sys::makeDirs(staged)) {
-            undo.undo();
-            shell::FncMsgOK(notSaved(inserted) + "\n作業フォルダに書き込めませんでした。");
-            return 1;
+        data::gKakeiboPath = staged.empty() ? folder : staged;
+
+        // Every file of the year in use follows the saved year, as opening the
+        // ledger afresh would leave them; the start and balance files are the
+        // saved year's once gNendo names it.
+        const std::vector<std::int16_t> yearFiles = data::ClosePerYearFiles();
+        data::gNendo = v.dataYear;
+        data::gStartZan = v.cash;
+        if (!writeStartRecord(v) || !writeOpeningCash(v.cash)) return tellUnlessTold();
+
+        shell::gKikanTuki = 0;
+        shell::gKikanHi = v.day;
+        const std::string suitouIni = data::gKakeiboPath + "suitou.ini";
+        std::string unwritten;
+        writeIni("ｵﾌﾟｼｮﾝ", "期間月", "0", suitouIni, unwritten);
+        writeIni("ｵﾌﾟｼｮﾝ", "期間日", std::to_string(v.day), suitouIni, unwritten);
+
+        writeIni("年度", "年度", std::to_string(v.dataYear),
+                 rt::Trim(data::gKakeiboPath) + "nendo.ini", unwritten);
+        if (!unwritten.empty()) shell::FncMsgBox(unwritten, 48, "");
+
+        // The start and end of the year, and the working dates moved into it.
+        data::SetStartGlobals(v.startYear, v.month, v.day);
+        data::OpenSuitou();
+        data::OpenBunkatu();
+        data::ReopenYearFiles(yearFiles);
+
+        // From here the save has files open in the ledger's folder. Each is
+        // closed before the switch ends: a file put back, or moved in place
+        // with the folder built aside, would be taken by the record layer for
+        // one that another program put there. They are opened again where the
+        // ledger's folder holds what the switch left.
+        bool mastersOpen = false;
+        const auto closeOwnFiles = [&] {
+            std::vector<std::int16_t> open = data::ClosePerYearFiles();
+            if (mastersOpen) closeMasterFiles();
+            return open;
+        };
+        const auto reopenOwnFiles = [&](const std::vector<std::int16_t>& open) {
+            data::ReopenYearFiles(open);
+            if (!mastersOpen) return;
+            categories::OpenHimoku(data::gKakeiboPath);
+            environment::OpenPack();
+            data::OpenTani();
+        };
+
+        data::CalcKikanTable(data::gStartDate, in.kikan);
+        if (data::WriteKikanTable(in.kikan).failed()) {
+            // Only the year's files are open yet; in a folder built aside they
+            // go with it, in the ledger's own folder they are opened again
+            // where the guard has put it back.
+            const std::vector<std::int16_t> open = closeOwnFiles();
+            return [open, reopen = staged.empty(), tellAfter = tellUnlessTold()] {
+                if (reopen) data::ReopenYearFiles(open);
+                tellAfter();
+            };
         }
-    }
-    data::gKakeiboPath = staged.empty() ? folder : staged;
+        data::SetKikanTable(in.kikan);
+        // The accounts' opening balances are those of the saved year.
+        data::ReloadKouzaTbl();
 
-    // Every file of the year in use follows the saved year, as opening the
-    // ledger afresh would leave them; the start and balance files are the
-    // saved year's once gNendo names it.
-    const std::vector<std::int16_t> yearFiles = data::ClosePerYearFiles();
-    data::gNendo = v.dataYear;
-    data::gStartZan = v.cash;
-    if (!writeStartRecord(v) || !writeOpeningCash(v.cash)) {
-        undo.undo();
-        if (!boxes.told()) shell::FncMsgOK(kNotSaved);
-        return 1;
-    }
+        if (in.uMode != 0) {
+            seedWizardLedger(in, inserted, presetRefused);
+            mastersOpen = true;
+        }
 
-    shell::gKikanTuki = 0;
-    shell::gKikanHi = v.day;
-    const std::string suitouIni = data::gKakeiboPath + "suitou.ini";
-    std::string unwritten;
-    writeIni("ｵﾌﾟｼｮﾝ", "期間月", "0", suitouIni, unwritten);
-    writeIni("ｵﾌﾟｼｮﾝ", "期間日", std::to_string(v.day), suitouIni, unwritten);
-
-    writeIni("年度", "年度", std::to_string(v.dataYear), rt::Trim(data::gKakeiboPath) + "nendo.ini",
-             unwritten);
-    if (!unwritten.empty()) shell::FncMsgBox(unwritten, 48, "");
-
-    // The start and end of the year, and the working dates moved into it.
-    data::SetStartGlobals(v.startYear, v.month, v.day);
-    data::OpenSuitou();
-    data::OpenBunkatu();
-    data::ReopenYearFiles(yearFiles);
-
-    // From here the save has files open in the ledger's folder. Each is
-    // closed before the switch ends: a file put back, or moved in place with
-    // the folder built aside, would be taken by the record layer for one that
-    // another program put there. They are opened again where the ledger's
-    // folder holds what the switch left.
-    bool mastersOpen = false;
-    const auto closeOwnFiles = [&] {
-        std::vector<std::int16_t> open = data::ClosePerYearFiles();
-        if (mastersOpen) closeMasterFiles();
-        return open;
-    };
-    const auto reopenOwnFiles = [&](const std::vector<std::int16_t>& open) {
-        data::ReopenYearFiles(open);
-        if (!mastersOpen) return;
-        categories::OpenHimoku(data::gKakeiboPath);
-        environment::OpenPack();
-        data::OpenTani();
-    };
-
-    data::CalcKikanTable(data::gStartDate, in.kikan);
-    if (data::WriteKikanTable(in.kikan).failed()) {
         const std::vector<std::int16_t> open = closeOwnFiles();
-        undo.undo();
-        if (staged.empty()) reopenOwnFiles(open);
-        if (!boxes.told()) shell::FncMsgOK(kNotSaved);
-        return 1;
-    }
-    data::SetKikanTable(in.kikan);
-    // The accounts' opening balances are those of the saved year.
-    data::ReloadKouzaTbl();
-
-    if (in.uMode != 0) {
-        seedWizardLedger(in, inserted, presetRefused);
-        mastersOpen = true;
-    }
-
-    const std::vector<std::int16_t> open = closeOwnFiles();
-    if (!staged.empty()) sw.put(withoutTrailingSlash(staged), withoutTrailingSlash(folder));
-    const bool committed = undo.commit();
-    if (committed) data::gKakeiboPath = folder;
-    if (committed || staged.empty()) reopenOwnFiles(open);
-    if (!committed) {
+        if (!staged.empty()) sw.put(withoutTrailingSlash(staged), withoutTrailingSlash(folder));
+        // A commit that fails has put everything back, or left the switch for
+        // the next start to finish, by the time it returns.
+        const bool committed = undo.commit();
+        if (committed) data::gKakeiboPath = folder;
+        if (committed || staged.empty()) reopenOwnFiles(open);
+        if (committed) return {};
         if (sw.leftForNextStart())
-            shell::FncMsgOK(
+            return tell(
                 "設定の保存を最後まで終えられませんでした。\n次に家計簿を起動したときに続きを行いま"
                 "す。");
-        else
-            shell::FncMsgOK(notSaved(inserted) +
-                            "\n保存した内容をディスクに書き込めませんでした。");
+        return tell(notSaved(inserted) + "\n保存した内容をディスクに書き込めませんでした。");
+    }();
+    if (failed) {
+        failed();
         return 1;
     }
 

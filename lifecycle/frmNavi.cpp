@@ -9,6 +9,9 @@
 #include "data/basBtrv.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
+#include "lifecycle/BackupBook.h"
+#include "lifecycle/KeptFiles.h"
+#include "lifecycle/SwitchUndo.h"
 #include "lifecycle/basNewBK.h"
 #include "lifecycle/basSyoki.h"
 #include "lifecycle/frmNaviStart.h"
@@ -19,7 +22,6 @@
 #include "platform/sys/Paths.h"
 #include "shell/Notify.h"
 #include "shell/ShellHooks.h"
-#include "shell/basFolder.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basModalShow.h"
 #include "shell/basSkinImages.h"
@@ -59,6 +61,62 @@ constexpr std::int32_t kRowHeight = 360;
 
 bool hasPage(std::int16_t step) {
     return step <= kStepSettings || static_cast<bool>(shell::WizardPageOf(step));
+}
+
+// Removes the ledger the wizard made: its entry in the registry and its
+// folder go together, so that neither a kill nor a failure in between leaves
+// a folder no registry lists, nor a listed ledger whose folder is half gone.
+// Nor does a file go from under another program's write: the ledger stays,
+// listed and whole, while another program writes it.
+void removeCreatedLedger(std::int16_t kakeiNo) {
+    const std::string folder = shell::KakeiboFolder(kakeiNo);
+    const auto notRemoved = [](const std::string& why) {
+        return "作成した家計簿を削除できませんでした。\n" + why +
+               "\n家計簿はそのまま残っています。";
+    };
+    sys::FileSwitch sw(SwitchWorkFolder("wizard-cancel"));
+    // Told once the guard has put the registry back: "" when the ledger
+    // went, or when it stays for a reason a box has told already.
+    struct Failure {
+        std::string text;
+        std::int32_t style = 48;
+    };
+    const Failure failure = [&]() -> Failure {
+        btr::FileHold hold;
+        // The registry is closed before the switch puts it back: a file put
+        // back under an open one would be taken for another program's.
+        SwitchUndo undo(&sw, [] { data::CloseKankyou(); });
+        if (!sw.begin()) return {notRemoved("作業フォルダを作成できませんでした。")};
+        const bool hasFolder = sys::dirExists(folder);
+        if (hasFolder) {
+            if (const std::string busy = HoldReplacedFiles({folder}, hold); !busy.empty())
+                return {notRemoved(busy)};
+        }
+        if (const std::string busy = KeepRegistry(sw); !busy.empty()) return {notRemoved(busy)};
+        data::OpenKankyou();
+        data::gKankyouBlk.KeyNo = 1;
+        data::gKankyouBlk.KeyBuf.clear();
+        data::gKankyouBlk.KeyBuf[0] = static_cast<std::uint8_t>(kakeiNo);
+        data::ReadEqKankyou();
+        // A ledger the registry does not list keeps its folder; a removal the
+        // registry refused was told by the record layer.
+        if (data::gBtrStat != btr::kOk || data::DeleteKankyou().failed()) return {};
+        data::CloseKankyou();
+        if (hasFolder) {
+            std::string dropped = sys::resolvePath(folder);
+            while (dropped.size() > 1 && dropped.back() == '/') dropped.pop_back();
+            sw.drop(dropped);
+        }
+        if (undo.commit()) return {};
+        // The registry no longer lists the ledger; the next start removes
+        // what is left of its folder.
+        if (sw.leftForNextStart())
+            return {std::string("ウィザードのキャンセル処理中にエラーが発生しました(") + "75" +
+                        ")" + "\n" + "手動で次のフォルダを削除してください。" + "\n\n" + folder,
+                    0};
+        return {notRemoved("削除した内容をディスクに書き込めませんでした。")};
+    }();
+    if (!failure.text.empty()) shell::FncMsgBox(failure.text, failure.style, "");
 }
 
 void cleanScratch() {
@@ -231,32 +289,7 @@ void frmNavi::cancelWizard() {
     const std::int16_t step = mUMode;
     if ((theSyokiSet().hensyu() > 0 && step == kStepStart) || step > kStepStart) {
         shell::CloseAllFiles();
-        data::OpenKankyou();
-        data::gKankyouBlk.KeyNo = 1;
-        data::gKankyouBlk.KeyBuf.clear();
-        data::gKankyouBlk.KeyBuf[0] = static_cast<std::uint8_t>(mKakeiNo);
-        data::ReadEqKankyou();
-        // The folder goes only once the registry no longer lists the ledger:
-        // a ledger listed without its folder could never be opened again.
-        // Nor does a file go from under another program's write: the ledger
-        // stays, listed, while another program writes it.
-        std::string folder = shell::KakeiboFolder(mKakeiNo);
-        btr::FileHold hold;
-        const std::string busy =
-            mKakeiNo > 0 && sys::dirExists(folder) ? HoldReplacedFiles({folder}, hold) : "";
-        if (!busy.empty()) {
-            shell::FncMsgBox("作成した家計簿を削除できませんでした。\n" + busy +
-                                 "\n家計簿はそのまま残っています。",
-                             48, "");
-        } else if (mKakeiNo > 0 && data::gBtrStat == btr::kOk && !data::DeleteKankyou().failed()) {
-            if (sys::dirExists(folder) && shell::FncKillFolder(folder, 1) == 1) {
-                shell::FncMsgBox(
-                    std::string("ウィザードのキャンセル処理中にエラーが発生しました(") + "75" +
-                        ")" + "\n" + "手動で次のフォルダを削除してください。" + "\n\n" + folder,
-                    0, "");
-            }
-        }
-        data::CloseKankyou();
+        if (mKakeiNo > 0) removeCreatedLedger(mKakeiNo);
     }
     mKakeiNo = 0;
     shell::gKakeiboMeiNotify->Notify("", std::string(), std::int16_t{0}, std::int16_t{4});

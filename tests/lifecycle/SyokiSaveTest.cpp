@@ -11,6 +11,7 @@
 #include "platform/base/Bytes.h"
 #include "platform/sys/Paths.h"
 #include "tests/lifecycle/LifecycleFixture.h"
+#include "tests/lifecycle/SettingsInput.h"
 #include "tests/support/HeldFile.h"
 
 namespace {
@@ -18,20 +19,10 @@ namespace {
 using lifecycle::EcoDefaults;
 using lifecycle::SyokiInput;
 using lifecycle::SyokiValues;
+using lifecycletest::settingsInput;
 
 class SyokiSave : public lifecycletest::LifecycleTest {
   protected:
-    static SyokiInput newLedger(const std::string& name = "わが家") {
-        SyokiInput in;
-        in.hensyu = -1;
-        in.name = name;
-        in.startYear = "2002";
-        in.month = "4";
-        in.day = "1";
-        in.dataYear = "2002";
-        in.cash = "15000";
-        return in;
-    }
     std::string ledgerFile(int n, const std::string& name) const { return ledgerFolder(n) + name; }
 };
 
@@ -77,7 +68,7 @@ TEST_F(SyokiSave, TheCheckRefusesWhatCannotMakeAFiscalYear) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SyokiInput in = newLedger();
+        SyokiInput in = settingsInput("わが家");
         in.startYear = c.start;
         in.dataYear = c.data;
         in.month = c.month;
@@ -99,14 +90,14 @@ TEST_F(SyokiSave, TheCheckRefusesWhatCannotMakeAFiscalYear) {
 }
 
 TEST_F(SyokiSave, AnEmptyNameSavesNothing) {
-    SyokiInput in = newLedger("   ");
+    SyokiInput in = settingsInput("   ");
     driver.expectBox(forms::kOK, "家計簿の名前を入力してください。");
     EXPECT_EQ(lifecycle::FncSyokiHozon(in), 1);
     EXPECT_TRUE(ledgerNumbers().empty());
 }
 
 TEST_F(SyokiSave, TheFirstLedgerGetsItsFolderAndFirstFiscalYear) {
-    SyokiInput in = newLedger();
+    SyokiInput in = settingsInput("わが家");
     in.passOn = true;
     in.pass = "ab";
     in.startYear = "2002";
@@ -148,7 +139,7 @@ TEST_F(SyokiSave, ANewLedgerTakesTheNumberAfterTheHighest) {
     addKakeibo(1, "一", true);
     addKakeibo(2, "二", false);
     addKakeibo(4, "四", false);
-    SyokiInput in = newLedger("五番目");
+    SyokiInput in = settingsInput("五番目");
     ASSERT_EQ(lifecycle::FncSyokiHozon(in), 0);
     EXPECT_EQ(ledgerNumbers(), (std::vector<int>{1, 2, 4, 5}));
     EXPECT_TRUE(sys::dirExists(ledgerFolder(5)));
@@ -157,10 +148,44 @@ TEST_F(SyokiSave, ANewLedgerTakesTheNumberAfterTheHighest) {
 TEST_F(SyokiSave, ALedgerFolderThatCannotBeMadeLeavesNoLedgerBehind) {
     // A plain file where the ledger's folder would go.
     writeText(kakeiFolder() + "kakeibo1", "x");
-    SyokiInput in = newLedger();
+    SyokiInput in = settingsInput("わが家");
     driver.expectBox(forms::kOK, "家計簿は作成されませんでした。");
     EXPECT_EQ(lifecycle::FncSyokiHozon(in), 1);
     EXPECT_TRUE(ledgerNumbers().empty());
+}
+
+// A save refused after it wrote the registry says that nothing was saved:
+// by the time its box shows, the registry is as it was.
+TEST_F(SyokiSave, ARefusedSaveTellsItWithTheRegistryPutBack) {
+    SyokiInput first = settingsInput("わが家");
+    ASSERT_EQ(lifecycle::FncSyokiHozon(first), 0);
+    shell::CloseAllFiles();
+    struct Case {
+        const char* what;
+        SyokiInput in;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"a second ledger whose folder cannot be made", settingsInput("実家"),
+         "家計簿は作成されませんでした。"},
+        {"the first ledger renamed while another program writes its start",
+         settingsInput("実家", 1), "設定は保存されませんでした。"},
+    };
+    // A plain file where the second ledger's folder would go.
+    writeText(kakeiFolder() + "kakeibo2", "x");
+    const std::string start = sys::resolvePath(ledgerFile(1, "start02.dat"));
+    const auto registry = testsupport::RecordsIn(kakeiFolder());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SyokiInput in = c.in;
+        testsupport::HeldFile other(start);
+        ASSERT_TRUE(other.held());
+        driver.expectBox(forms::kOK, c.box,
+                         [&] { EXPECT_EQ(testsupport::RecordsIn(kakeiFolder()), registry); });
+        EXPECT_EQ(lifecycle::FncSyokiHozon(in), 1);
+        EXPECT_EQ(driver.pendingBoxes(), 0u);
+    }
+    EXPECT_EQ(testsupport::RecordsIn(kakeiFolder()), registry);
 }
 
 TEST_F(SyokiSave, APresetCopiesItsCategoriesAndByTheBoxItsPackagingAndUnits) {
@@ -226,7 +251,7 @@ TEST_F(SyokiSave, WorkingCopiesOfThePreviewWinOverTheTemplates) {
 TEST_F(SyokiSave, ANewLedgerAlwaysGetsItsPresetOnItsFirstSave) {
     // The wizard recorded the preset when the household stepped back from
     // the settings page; the first save must still apply it.
-    SyokiInput in = newLedger();
+    SyokiInput in = settingsInput("わが家");
     in.uMode = 2;
     in.selTekiyo = 7;
     in.naviSelTekiyo = 7;
@@ -252,7 +277,7 @@ TEST_F(SyokiSave, ANewLedgerAlwaysGetsItsPresetOnItsFirstSave) {
 // Another program in the middle of a write to the categories of a ledger
 // saved with another preset: the preset is not put over them.
 TEST_F(SyokiSave, AnotherPresetIsNotPutOverAFileAnotherProgramWrites) {
-    SyokiInput in = newLedger();
+    SyokiInput in = settingsInput("わが家");
     in.uMode = 2;
     in.selTekiyo = 7;
     in.naviSelTekiyo = 7;
@@ -276,7 +301,7 @@ TEST_F(SyokiSave, AnotherPresetIsNotPutOverAFileAnotherProgramWrites) {
 
 TEST_F(SyokiSave, AFailedPresetCopyKeepsTheLedgerWithTheFirstPreset) {
     std::filesystem::remove(kakdef() + "Himoku3.dat");
-    SyokiInput in = newLedger();
+    SyokiInput in = settingsInput("わが家");
     in.uMode = 2;
     in.selTekiyo = 2;
     driver.expectBox(forms::kOK, "デフォルトの費目データの取込みに失敗しました。");

@@ -16,11 +16,13 @@
 #include "platform/base/Bytes.h"
 #include "platform/base/Date.h"
 #include "platform/base/Utf8.h"
+#include "platform/sys/FileSwitch.h"
 #include "platform/sys/Paths.h"
 #include "shell/frmMain.h"
 #include "shell/frmSelec.h"
 #include "tests/lifecycle/LifecycleFixture.h"
 #include "tests/support/HeldFile.h"
+#include "tests/support/SealedFolder.h"
 
 namespace {
 
@@ -211,6 +213,30 @@ TEST_F(Wizard, CancelLeavesTheLedgerItCreatedWhileAnotherProgramWritesIt) {
     EXPECT_FALSE(theNavi().loaded());
     EXPECT_EQ(ledgerNumbers(), (std::vector<int>{1, 2}));
     EXPECT_EQ(files(), before);
+}
+
+// A folder that lets nothing go: the registry no longer lists the ledger,
+// the household is told to remove the folder, and the next start removes it.
+TEST_F(Wizard, ACancelThatCannotRemoveTheFolderSaysSoAndTheNextStartRemovesIt) {
+    accounts.registerAs(3);
+    addKakeibo(1, "わが家", true);
+    toSettings();
+    typeName("二冊目");
+    driver.click(theSyokiSet().BtnNavi(kNext));
+    ASSERT_TRUE(accounts.visible());
+    {
+        testsupport::SealedFolder sealed(ledgerFolder(2));
+        if (!sealed.sealed()) GTEST_SKIP() << "no way here to keep a folder from losing files";
+        driver.expectBox(forms::kOK, "ウィザードのキャンセル処理中にエラーが発生しました(75)");
+        driver.click(accounts.BtnNavi(kCancel));
+        EXPECT_EQ(driver.pendingBoxes(), 0u);
+        EXPECT_NE(driver.shownBoxes().back().prompt.find(ledgerFolder(2)), std::string::npos);
+    }
+    EXPECT_FALSE(theNavi().loaded());
+    EXPECT_EQ(ledgerNumbers(), std::vector<int>{1});
+    EXPECT_TRUE(sys::dirExists(ledgerFolder(2)));
+    sys::recoverSwitches(data::gDataPath);
+    EXPECT_FALSE(sys::dirExists(ledgerFolder(2)));
 }
 
 TEST_F(Wizard, BackFromTheAccountsShowsTheSavedLedgerWithItsPresetLocked) {
