@@ -61,10 +61,12 @@
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QThread>
 #include <QWindow>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -382,17 +384,34 @@ class InputMethodSession : private QObject {
     // Or, with none holding the keys just now (the input method lets a
     // field go while the window manager moves the keys between windows, and
     // takes it back with the next key), whether every window of the program
-    // on the screen has its input context.
+    // that has had the keys has its input context: Qt's fcitx plugin makes a
+    // window's context, a few calls to fcitx5 after the window first gets
+    // the keys, and keeps it while the window lives, shown or hidden. A key
+    // typed before then goes past the input method.
     // Under ibus the program has one input context, made with its plugin,
     // which holds the field with the keys while the program has the focus.
     static bool fieldHeld() {
         if (ibus()) return !ibusProgramContext().isEmpty();
         const QString listed = contexts();
         if (listed.contains(QStringLiteral("focus:1"))) return true;
-        qsizetype windows = 0;
-        for (const QWindow* w : QGuiApplication::topLevelWindows())
-            if (w->isVisible() && (w->type() == Qt::Window || w->type() == Qt::Dialog)) ++windows;
-        return windows > 0 && listed.count(QStringLiteral("IC [")) >= windows;
+        std::vector<QPointer<QWindow>>& had = windowsThatHadTheKeys();
+        std::erase_if(had, [](const QPointer<QWindow>& w) { return w.isNull(); });
+        return !had.empty() && listed.count(QStringLiteral("IC [")) >= std::ssize(had);
+    }
+    // Counts from now on the windows of the program that get the keys. Once
+    // the application is made, before it shows a window.
+    static void countWindowsThatGetTheKeys() {
+        static QPointer<QGuiApplication> countingIn;
+        if (qGuiApp == nullptr || countingIn == qGuiApp) return;
+        countingIn = qGuiApp;
+        windowsThatHadTheKeys().clear();
+        const auto had = [](QWindow* w) {
+            std::vector<QPointer<QWindow>>& all = windowsThatHadTheKeys();
+            if (w != nullptr && std::find(all.begin(), all.end(), w) == all.end())
+                all.emplace_back(w);
+        };
+        had(qGuiApp->focusWindow());
+        QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, qGuiApp, had);
     }
     // The input contexts as the input method lists them.
     static QString contexts() {
@@ -625,6 +644,11 @@ class InputMethodSession : private QObject {
         bool registered_ = false;
         std::atomic<int> mode_{kUnknown};
     };
+
+    static std::vector<QPointer<QWindow>>& windowsThatHadTheKeys() {
+        static std::vector<QPointer<QWindow>> windows;
+        return windows;
+    }
 
     // Whether the object with the keys takes the input method's text.
     static bool focusTakesInputMethod() {

@@ -430,6 +430,7 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
                 waiting = this;
                 return;
             }
+            InputMethodSession::countWindowsThatGetTheKeys();
             watch_ = new QTimer(QCoreApplication::instance());
             QObject::connect(watch_, &QTimer::timeout, [this] { look(); });
             watch_->start(1000);
