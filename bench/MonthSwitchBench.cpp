@@ -30,7 +30,6 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -237,6 +236,16 @@ void waitPainted(const PaintCount& paints, int before) {
     while (paints.count == before) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void click(QWidget* w);
+
+// A book's switch: a click on its month button until its grid is drawn. Out
+// of line, so that a profile can be toggled on it.
+[[gnu::noinline]] void switchBook(const PaintCount& paints, QWidget* button) {
+    const int painted = paints.count;
+    click(button);
+    waitPainted(paints, painted);
+}
+
 void click(QWidget* w) {
     const QPointF at = QRectF(w->rect()).center();
     QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
@@ -416,7 +425,7 @@ class PlainView {
         paints_ = std::make_unique<PaintCount>(table_->viewport());
     }
 
-    void show(int32_t first, int32_t last, int64_t before) {
+    [[gnu::noinline]] void show(int32_t first, int32_t last, int64_t before) {
         const int painted = paints_->count;
         CategorySums sums;
         std::vector<MonthModel::Row> rows =
@@ -437,7 +446,8 @@ class PlainView {
 
     // The bank book's month: the account lines by the same key, each with
     // its account's running balance.
-    void showBank(int32_t first, int32_t last, std::array<int64_t, kAccounts + 1> balances) {
+    [[gnu::noinline]] void showBank(int32_t first, int32_t last,
+                                    std::array<int64_t, kAccounts + 1> balances) {
         const int painted = paints_->count;
         std::vector<MonthModel::Row> rows = readLines(8, first, last);
         for (MonthModel::Row& r : rows) {
@@ -761,11 +771,7 @@ int main(int argc, char** argv) {
         QCoreApplication::processEvents();
     }
     const auto bookSwitch = [&](const PaintCount& paints, QWidget* button) {
-        const int painted = paints.count;
-        const auto t0 = std::chrono::steady_clock::now();
-        click(button);
-        waitPainted(paints, painted);
-        return bench::seconds(t0);
+        switchBook(paints, button);
     };
     PlainView plain(grid->size(), book->grdSuitou.cols(), cashColumns(), names,
                     backend.windowOf(*book)->viewOf(book->grdSyukei(1))->size());

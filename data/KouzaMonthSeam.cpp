@@ -19,8 +19,8 @@ int32_t i32At(const uint8_t* p) {
 
 }  // namespace
 
-std::vector<SuitouRec> accountRecords(int32_t first, int32_t last) {
-    std::vector<SuitouRec> out;
+void forEachAccountRecord(int32_t first, int32_t last,
+                          const std::function<void(const SuitouRec&)>& each) {
     gSuitouBlk.KeyNo = 8;
     gSuitouBlk.KeyBuf.clear();
     gSuitouBlk.KeyBuf[0] = 1;
@@ -29,10 +29,9 @@ std::vector<SuitouRec> accountRecords(int32_t first, int32_t last) {
     while (gBtrStat == 0 && i32At(gSuitouBlk.Rec.data() + suitou_rec::kDate) <= last) {
         // Key 8 puts the account flag first: a record without it ends the run.
         if (gSuitouBlk.Rec[suitou_rec::kKouzaFlg] != 1) break;
-        out.push_back(gSuitouBlk.Rec);
+        each(gSuitouBlk.Rec);
         ReadNxtSuitou();
     }
-    return out;
 }
 
 std::vector<Instalment> instalmentsDue(int32_t due) {

@@ -11,9 +11,12 @@
 
 namespace data::kouza_month {
 
-// The ledger records of the account ledger (account flag 1) dated from `first`
-// to `last`, by date and, within a date, in insertion order (ledger key 8).
-std::vector<SuitouRec> accountRecords(int32_t first, int32_t last);
+// Hands `each` the ledger records of the account ledger (account flag 1)
+// dated from `first` to `last`, by date and, within a date, in insertion order
+// (ledger key 8), each as it is read: a month's records gathered first were
+// copied twice more before the lines were made of them.
+void forEachAccountRecord(int32_t first, int32_t last,
+                          const std::function<void(const SuitouRec&)>& each);
 
 // (card code, amount) of each instalment record due on `due`, in key order
 // (instalment key 7).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "data/KouzaMonthSeam.h"
 #include "data/LoadNameMemo.h"
@@ -224,13 +225,14 @@ void ReadKouzaMonthLines(int16_t k, std::vector<SuitouLine>& lines, int32_t& cou
     SetToMonth(static_cast<int16_t>(rt::Month(last)));
     SetToDay(static_cast<int16_t>(rt::Day(last)));
 
-    for (const SuitouRec& rec : kouza_month::accountRecords(first, last)) {
-        SuitouLine line;
+    // Each line is made where it stays: a line made aside and copied in
+    // allocated and copied its texts once more.
+    kouza_month::forEachAccountRecord(first, last, [&](const SuitouRec& rec) {
+        SuitouLine& line = lines.emplace_back();
         ClearSuitouLine(line);
         SuitouRecToLine(rec, line);
-        lines.push_back(line);
         ++count;
-    }
+    });
     for (int32_t i = 1; i <= count; ++i) {
         if (lines[i].creditCode == 0) continue;
         for (auto& card : gCreditTbl) {
@@ -370,14 +372,14 @@ WriteResult refreshOpenYearsBills() {
     OpenSuitou();
     OpenBunkatu();
     std::vector<SuitouLine> bills;
-    for (const SuitouRec& rec :
-         kouza_month::accountRecords(std::numeric_limits<int32_t>::min(), kMax32)) {
-        SuitouLine line;
-        ClearSuitouLine(line);
-        SuitouRecToLine(rec, line);
-        if (line.kind == 2 && line.code1 == kCreditPayment && line.creditCode != 0)
-            bills.push_back(line);
-    }
+    kouza_month::forEachAccountRecord(
+        std::numeric_limits<int32_t>::min(), kMax32, [&](const SuitouRec& rec) {
+            SuitouLine line;
+            ClearSuitouLine(line);
+            SuitouRecToLine(rec, line);
+            if (line.kind == 2 && line.code1 == kCreditPayment && line.creditCode != 0)
+                bills.push_back(std::move(line));
+        });
     if (readFailed()) return WriteResult::Failed(gBtrStat);
     WriteResult result = WriteResult::Nothing();
     for (const SuitouLine& bill : bills) {
