@@ -1,6 +1,7 @@
 #include "postings/KyuyoNameBook.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "categories/basHimoku.h"
 #include "data/NendoSwitch.h"
@@ -87,8 +88,18 @@ int16_t nextUchiwakeCode(int16_t code1) {
     return static_cast<int16_t>(highest + 1);
 }
 
-// One pass of SetKyuyoHimoku; false when the 費目 could not be made.
-bool setKyuyoHimokuOf(const std::string& word, const std::string& newName,
+// What one pass of SetKyuyoHimoku left.
+enum class Pass { kDone, kQuiet, kFailed };
+
+// An insert refused as a duplicate is the one refusal the insert routine
+// lets through without a word: it ends the category procedure quietly.
+Pass inserted(const data::WriteResult& write) {
+    if (!write.failed()) return Pass::kDone;
+    return write.status == btr::kDuplicateKey ? Pass::kQuiet : Pass::kFailed;
+}
+
+// One pass of SetKyuyoHimoku for the word.
+Pass setKyuyoHimokuOf(const std::string& word, const std::string& newName,
                       const std::string& oldName) {
     categories::HimokuRec himoku;
     int16_t code1 = 0;
@@ -99,20 +110,21 @@ bool setKyuyoHimokuOf(const std::string& word, const std::string& newName,
         himoku = himokuNamed(categories::kLevelHimoku, word);
         himoku.code1 = code1;
         himoku.protect = categories::kProtectFixed;
-        if (categories::WriteHimoku(himoku).failed()) return false;
+        if (const Pass made = inserted(categories::WriteHimoku(himoku)); made != Pass::kDone)
+            return made;
     }
     categories::HimokuRec uchiwake;
     if (readHimokuNamed(categories::kLevelUchiwake, oldName + word, uchiwake)) {
         shell::StrToBytes(newName + word, rt::Field(uchiwake.name), categories::kHimokuNameLen);
         shell::StrToBytes("", rt::Field(uchiwake.yomi), categories::kHimokuYomiLen);
-        return !categories::UpdateHimoku(uchiwake).failed();
+        return categories::UpdateHimoku(uchiwake).failed() ? Pass::kFailed : Pass::kDone;
     }
     const int16_t code2 = nextUchiwakeCode(code1);
     uchiwake = himokuNamed(categories::kLevelUchiwake, newName + word);
     uchiwake.code1 = code1;
     uchiwake.code2 = code2;
     uchiwake.protect = categories::kProtectFixed;
-    return !categories::WriteHimoku(uchiwake).failed();
+    return inserted(categories::WriteHimoku(uchiwake));
 }
 
 // Whether the open year's ledger holds a line of the earner under the 内訳.
@@ -185,6 +197,23 @@ bool deleteKyuyoNameRecords(const std::string& name, int16_t code) {
     return true;
 }
 
+// Runs writes as one transaction, joined to one already open: false when a
+// write or the commit failed, the files then as they were (a joined
+// transaction is left to its owner to roll back), and the failure told once:
+// in failedText's box unless the access layer has told it already.
+bool inOneTransaction(const char* failedText, int32_t style, const std::function<bool()>& writes) {
+    const data::ErrorBoxWatch boxes;
+    const bool own = !btr::inTransaction();
+    bool ok = !own || btr::beginTransaction() == btr::kOk;
+    if (ok) ok = writes();
+    if (own) {
+        if (ok) ok = btr::endTransaction() == btr::kOk;
+        if (!ok && btr::inTransaction()) btr::abortTransaction();
+    }
+    if (!ok && !boxes.told()) shell::FncMsgBox(failedText, style, "");
+    return ok;
+}
+
 }  // namespace
 
 bool ReadKyuyoEarner(int16_t code, data::KyuyoBuf& rec) {
@@ -222,9 +251,12 @@ bool KyuyoNameTaken(const std::string& name, int16_t exceptCode) {
     return false;
 }
 
-void SetKyuyoHimoku(const std::string& newName, const std::string& oldName) {
-    for (int16_t payKind : {kPaySalary, kPayBonus})
-        if (!setKyuyoHimokuOf(KyuyoWord(payKind), newName, oldName)) return;
+bool SetKyuyoHimoku(const std::string& newName, const std::string& oldName) {
+    for (int16_t payKind : {kPaySalary, kPayBonus}) {
+        const Pass pass = setKyuyoHimokuOf(KyuyoWord(payKind), newName, oldName);
+        if (pass != Pass::kDone) return pass == Pass::kQuiet;
+    }
+    return true;
 }
 
 bool KyuyoNamePosted(const std::string& name, int16_t code) {
@@ -243,25 +275,38 @@ bool KyuyoNamePosted(const std::string& name, int16_t code) {
     return false;
 }
 
+bool AddKyuyoName(int16_t code, const std::string& name) {
+    // An earner stored without its categories could not be posted: a write
+    // of theirs that fails takes the earner back with it.
+    return inOneTransaction(kKyuyoNameNotAdded, 0, [&] {
+        data::KyuyoBuf rec{};
+        data::putI16(rec.data(), k::kKind, kNameRecord);
+        data::putI16(rec.data(), k::kNameCode, code);
+        shell::StrToBytes(name, rt::Field(rec.data() + k::kName, k::kTextLen), k::kTextLen);
+        data::gKyuyoBlk.KeyNo = 0;
+        return !data::WriteKyuyo(rec).failed() && SetKyuyoHimoku(name, name);
+    });
+}
+
+bool RenameKyuyoName(int16_t code, const std::string& name) {
+    // The categories are found by the earner's name: a name renamed without
+    // them would lose its posted lines to a fresh category at the next
+    // rename. Both change, or neither.
+    return inOneTransaction(kKyuyoNameNotChanged, 0, [&] {
+        data::KyuyoBuf rec{};
+        if (!ReadKyuyoEarner(code, rec)) return false;
+        const std::string oldName =
+            shell::BytesToStr(rt::ConstField(rec.data() + k::kName, k::kTextLen));
+        shell::StrToBytes(name, rt::Field(rec.data() + k::kName, k::kTextLen), k::kTextLen);
+        return !data::UpdateKyuyo(rec).failed() && SetKyuyoHimoku(name, oldName);
+    });
+}
+
 bool DeleteKyuyoName(const std::string& name, int16_t code) {
     // A name half deleted would leave slips without their earner: every
     // delete goes, or none.
-    const data::ErrorBoxWatch boxes;
-    const bool own = !btr::inTransaction();
-    if (own && btr::beginTransaction() != btr::kOk) {
-        if (!boxes.told()) shell::FncMsgBox(kKyuyoNameNotDeleted, 48, "");
-        return false;
-    }
-    bool ok = deleteKyuyoNameRecords(name, code);
-    if (own) {
-        if (ok) {
-            ok = btr::endTransaction() == btr::kOk;
-        } else {
-            btr::abortTransaction();
-        }
-    }
-    if (!ok && !boxes.told()) shell::FncMsgBox(kKyuyoNameNotDeleted, 48, "");
-    return ok;
+    return inOneTransaction(kKyuyoNameNotDeleted, 48,
+                            [&] { return deleteKyuyoNameRecords(name, code); });
 }
 
 }  // namespace postings

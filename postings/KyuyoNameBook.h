@@ -37,8 +37,21 @@ bool KyuyoNameTaken(const std::string& name, int16_t exceptCode);
 // Makes or renames the earner's two categories: the 費目 "給与"/"賞与" is
 // made when missing; the 内訳 oldName+word is renamed to newName+word, or
 // made under the 費目 with the next 内訳 code when missing. A new category
-// has zero unit, order, packaging and use-by fields.
-void SetKyuyoHimoku(const std::string& newName, const std::string& oldName);
+// has zero unit, order, packaging and use-by fields. An insert refused as a
+// duplicate ends it quietly. False when a write failed: what it wrote before
+// stays for the caller's transaction to roll back.
+bool SetKyuyoHimoku(const std::string& newName, const std::string& oldName);
+
+inline constexpr const char* kKyuyoNameNotAdded = "給与の名前が登録できません。";
+inline constexpr const char* kKyuyoNameNotChanged = "給与の名前が変更できません。";
+
+// Stores a new earner (its code and name) with its two categories, all or
+// none. False when nothing was stored; the failure has been told once.
+bool AddKyuyoName(int16_t code, const std::string& name);
+
+// Renames the earner of the code and its two categories, all or none. False
+// when the earner is missing or nothing was changed; told once.
+bool RenameKyuyoName(int16_t code, const std::string& name);
 
 // True when a slip of the earner has been posted into the ledger of any
 // fiscal year that has a ledger file. The open year's files are open again

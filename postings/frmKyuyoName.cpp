@@ -1,9 +1,6 @@
 #include "postings/frmKyuyoName.h"
 
-#include "data/RecBytes.h"
-#include "data/basFile.h"
 #include "platform/base/Bytes.h"
-#include "platform/records/RecordManager.h"
 #include "postings/KyuyoNameBook.h"
 #include "shell/Notify.h"
 #include "shell/basFolder.h"
@@ -15,15 +12,11 @@
 
 namespace postings {
 
-namespace k = data::kyuyo_rec;
-
 namespace {
 
 constexpr const char* kNameSection = "給与名前";
 constexpr const char* kTooMany = "名前を登録できるのは5人までです。";
 constexpr const char* kTaken = "同じ名前がすでに登録されています。";
-constexpr const char* kNotAdded = "給与の名前が登録できません。";
-constexpr const char* kNotChanged = "給与の名前が変更できません。";
 constexpr const char* kPosted = "この給与明細は出納帳へ転記されているので削除することはできません";
 constexpr const char* kAskDelete =
     "削除すると、過去の給与明細の設定も全て削除されます。\r\n削除を続けてよろしいですか？";
@@ -159,16 +152,7 @@ void frmKyuyoName::cmdInsert_Click() {
         return;
     }
     const int16_t code = NewKyuyoNameCode();
-    data::KyuyoBuf rec{};
-    data::putI16(rec.data(), k::kKind, 0);
-    data::putI16(rec.data(), k::kNameCode, code);
-    shell::StrToBytes(text, rt::Field(rec.data() + k::kName, k::kTextLen), k::kTextLen);
-    data::gKyuyoBlk.KeyNo = 0;
-    if (data::WriteKyuyo(rec).failed()) {
-        shell::FncMsgBox(kNotAdded, 0, "");
-        return;
-    }
-    SetKyuyoHimoku(text, text);
+    if (!AddKyuyoName(code, text)) return;
     notify(text, code, 2);
     unload();
 }
@@ -183,19 +167,7 @@ void frmKyuyoName::cmdUpdate_Click() {
         shell::FncMsgBox(kTaken, 0, "");
         return;
     }
-    data::KyuyoBuf rec{};
-    if (!ReadKyuyoEarner(code, rec)) {
-        shell::FncMsgBox(kNotChanged, 0, "");
-        return;
-    }
-    const std::string oldName =
-        shell::BytesToStr(rt::ConstField(rec.data() + k::kName, k::kTextLen));
-    shell::StrToBytes(text, rt::Field(rec.data() + k::kName, k::kTextLen), k::kTextLen);
-    if (data::UpdateKyuyo(rec).failed()) {
-        shell::FncMsgBox(kNotChanged, 0, "");
-        return;
-    }
-    SetKyuyoHimoku(text, oldName);
+    if (!RenameKyuyoName(code, text)) return;
     notify(text, code, 3);
     Text1.setText("");
     cmdDel.setEnabled(false);

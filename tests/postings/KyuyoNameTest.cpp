@@ -7,6 +7,7 @@
 #include "platform/records/RecordManager.h"
 #include "postings/frmKyuyoName.h"
 #include "tests/postings/SlipFixture.h"
+#include "tests/support/PlantedSql.h"
 
 namespace slipstest {
 namespace {
@@ -280,6 +281,31 @@ TEST_F(KyuyoNameTest, AFailedDeleteKeepsTheWholeName) {
     int16_t count = 0;
     postings::ReadKyuyoLayout(1, 0, items, count);
     EXPECT_EQ(count, 1);
+}
+
+// A trigger of another program's refuses the categories' rename after the
+// name's: the earner keeps its old name with its categories, the window says
+// so and stays, and no one hears of a change.
+TEST_F(KyuyoNameTest, ARefusedCategoryRenameKeepsTheEarnerAsItWas) {
+    add("花子");
+    const auto categoriesBefore = incomeCategories();
+    const std::size_t heard = listener.heard.size();
+    categories::CloseHimoku();
+    const testsupport::PlantedSql planted(ledgerFile("Himoku.dat"),
+                                          "CREATE TRIGGER refuse BEFORE UPDATE ON btr_rec"
+                                          " BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    ASSERT_TRUE(planted.planted());
+    categories::OpenHimoku(data::gKakeiboPath);
+
+    frmKyuyoName& w = pick("花子");
+    w.Text1.setText("花代");
+    driver.expectBox(1, "給与の名前が変更できません。");
+    driver.click(w.cmdUpdate);
+    EXPECT_TRUE(w.loaded());
+    EXPECT_FALSE(btr::inTransaction());
+    EXPECT_EQ(earners(), (std::vector<std::pair<int16_t, std::string>>{{1, "花子"}}));
+    EXPECT_EQ(incomeCategories(), categoriesBefore);
+    EXPECT_EQ(listener.heard.size(), heard);
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // An automatic entry's save and a salary slip's posting write the entry or
-// the slip and the ledger lines they post, several files at once: killed at
-// any change, or met by another program taking every file at any change,
-// each leaves the files as they were or as the job leaves them, and after a
-// fatal box the program is gone.
+// the slip and the ledger lines they post, several files at once, and an
+// earner added or renamed writes its name and the categories its slips are
+// posted under: killed at any change, or met by another program taking every
+// file at any change, each leaves the files as they were or as the job leaves
+// them, and after a fatal box the program is gone.
 #include <gtest/gtest.h>
 
+#include "postings/frmKyuyoName.h"
 #include "tests/postings/JidouFixture.h"
 #include "tests/postings/SlipFixture.h"
 #include "tests/support/KillSweep.h"
@@ -91,6 +93,50 @@ TEST_F(SweptSlip, APostingEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTaken) 
              book.SetAmount(0, 260000);
              driver.expectBox(forms::kYes, "既に転記されています。上書きしますか？");
              book.KyuyoTenki(postings::kPaySalary, 4, 10);
+         },
+         6, 6},
+    };
+    killtest::JobSweeps(driver).expectEach(jobs);
+}
+
+// Through the names window as the user does it: the jobs end when the window
+// has stored the name and closed, or refused.
+class SweptKyuyoName : public SweptSlip {
+  protected:
+    SweptKyuyoName() {
+        // The window keeps its place in the ledger's INI file as it closes,
+        // after the job: kept out of the data root, the sweeps judge the
+        // records alone.
+        shell::gSuitouIni = place / "suitou.ini";
+    }
+    ~SweptKyuyoName() override {
+        if (postings::theKyuyoName().loaded()) postings::theKyuyoName().unload();
+    }
+    static postings::frmKyuyoName& open() {
+        openFiles();
+        postings::frmKyuyoName& w = postings::theKyuyoName();
+        w.setHensyu(1);
+        w.show(forms::kModeless);
+        return w;
+    }
+    const testsupport::TempFolder place{"place"};
+};
+
+TEST_F(SweptKyuyoName, AnEarnerAddedOrRenamedKeepsItsCategoriesWhereverItIsKilledOrItsFilesTaken) {
+    const killtest::Job jobs[] = {
+        {"an earner added with its two categories",
+         [&] {
+             postings::frmKyuyoName& w = open();
+             w.Text1.setText("太郎");
+             driver.click(w.cmdInsert);
+         },
+         6, 6},
+        {"an earner renamed with its two categories",
+         [&] {
+             postings::frmKyuyoName& w = open();
+             driver.selectItem(w.List1, 0);
+             w.Text1.setText("花代");
+             driver.click(w.cmdUpdate);
          },
          6, 6},
     };
