@@ -167,15 +167,19 @@ void LoadJiyu(const std::string& path, std::vector<HimokuItem>& table, int16_t& 
 }
 
 bool SaveJiyu(const std::string& path, const std::vector<HimokuItem>& table, int16_t count) {
-    if (!shell::WriteIniStr(kJiyuSection, kJiyuCountKey, std::to_string(count), path)) return false;
+    // The count and its rows in one replace of the file: a save cut off
+    // part-way must not leave the new count over the old rows.
+    std::vector<std::string> names{kJiyuCountKey};
+    std::vector<std::string> values{std::to_string(count)};
     for (int16_t i = 1; i <= count && static_cast<std::size_t>(i) < table.size(); ++i) {
         const HimokuItem& e = table[static_cast<std::size_t>(i)];
-        const std::string value = std::to_string(e.rowKind) + "," + std::to_string(e.code1) + "," +
-                                  std::to_string(e.code2) + "," + std::to_string(e.code3);
-        if (!shell::WriteIniStr(kJiyuSection, kJiyuRowKey + std::to_string(i), value, path))
-            return false;
+        names.push_back(kJiyuRowKey + std::to_string(i));
+        values.push_back(std::to_string(e.rowKind) + "," + std::to_string(e.code1) + "," +
+                         std::to_string(e.code2) + "," + std::to_string(e.code3));
     }
-    return true;
+    std::vector<ini::KeyValue> keys;
+    for (std::size_t k = 0; k < names.size(); ++k) keys.push_back({names[k], values[k]});
+    return ini::WriteIniKeys(kJiyuSection, keys, path);
 }
 
 // ---- Category lists ---------------------------------------------------------------------

@@ -137,12 +137,23 @@ void SetSyukeiKey(int16_t marker, int16_t kind, int16_t code1, int16_t code2, in
 
 bool SubSyukeiHozon(int16_t kind, const std::vector<HimokuItem>& list,
                     const std::vector<int32_t>& amounts, int16_t count, int32_t total) {
+    const SyukeiKind one{kind, list, amounts, count, total};
+    return SaveSyukeiKinds({&one, 1});
+}
+
+bool SaveSyukeiKinds(std::span<const SyukeiKind> kinds) {
     OpenSyukei();
-    // The old figures go only together with the new ones being stored, so a
-    // save that fails part-way leaves the last year run's figures.
+    // The old figures go only together with the new ones being stored, and
+    // every kind of a run goes in the same commit: a save that fails or is
+    // cut off part-way leaves the last year run's figures, never one run's
+    // income beside another's outgoings.
     const data::ErrorBoxWatch boxes;
     const bool own = btr::beginTransaction() == btr::kOk;
-    bool stored = replaceKind(kind, list, amounts, count, total);
+    bool stored = true;
+    for (const SyukeiKind& k : kinds) {
+        stored = replaceKind(k.kind, k.list, k.amounts, k.count, k.total);
+        if (!stored) break;
+    }
     int16_t status = data::gBtrStat;
     if (own) {
         if (!stored) {

@@ -4,6 +4,7 @@
 // year run, and the read of everything saved for the list window.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "aggregation/basSyukei.h"
@@ -56,6 +57,18 @@ void SetSyukeiKey(int16_t marker, int16_t kind, int16_t code1, int16_t code2, in
 // write did not succeed.
 bool SubSyukeiHozon(int16_t kind, const std::vector<HimokuItem>& list,
                     const std::vector<int32_t>& amounts, int16_t count, int32_t total);
+
+// One kind's figures as SubSyukeiHozon takes them.
+struct SyukeiKind {
+    int16_t kind;
+    const std::vector<HimokuItem>& list;
+    const std::vector<int32_t>& amounts;
+    int16_t count;
+    int32_t total;
+};
+
+// SubSyukeiHozon for several kinds at once, all of them or none.
+bool SaveSyukeiKinds(std::span<const SyukeiKind> kinds);
 
 // Every year-result record of the open fiscal year in key order; empty when
 // the file does not exist.

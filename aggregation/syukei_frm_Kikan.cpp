@@ -133,12 +133,13 @@ bool syukei_frm::FncKikanSyukei() {
             CompareCategories(from, to);
             if (data::gKouzaCnt > 0) SumBalances(to);
             if (chkNenDataWrite.value() == forms::kChecked && mKikanMode == 2) {
-                // After a failed save (already reported) the other kind is
-                // not written either, so the file keeps one run's figures.
-                const bool inSaved =
-                    mInCnt <= 0 || SubSyukeiHozon(0, mInList, mInKingaku, mInCnt, mInGoukei);
-                if (inSaved && mOutCnt > 0)
-                    SubSyukeiHozon(1, mOutList, mOutKingaku, mOutCnt, mOutGoukei);
+                // Both kinds in one save, so that the file keeps one run's
+                // figures whatever stops it; a kind without categories keeps
+                // what was saved for it.
+                std::vector<SyukeiKind> kinds;
+                if (mInCnt > 0) kinds.push_back({0, mInList, mInKingaku, mInCnt, mInGoukei});
+                if (mOutCnt > 0) kinds.push_back({1, mOutList, mOutKingaku, mOutCnt, mOutGoukei});
+                if (!kinds.empty()) SaveSyukeiKinds(kinds);
             }
             break;
         case 1:

@@ -2,7 +2,7 @@
 // quotes doubled, so a unit or name with a comma keeps its row's columns.
 #include <array>
 #include <charconv>
-#include <fstream>
+#include <filesystem>
 #include <map>
 #include <string_view>
 #include <tuple>
@@ -296,11 +296,20 @@ bool SubCsvOut(const std::string& path, std::int16_t yyyy) {
 
     const std::string& bytes = text;
     const std::string target = sys::resolvePath(path);
-    {
-        std::ofstream out(target, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        if (out) return true;
+    // Written beside and renamed over the user's file, so that a kill or a
+    // full disk leaves the old file whole; one that may not be written is
+    // kept, as writing into it would have failed.
+    const auto attr = sys::attributes(target);
+    if (!attr || (*attr & sys::kAttrReadOnly) == 0) {
+        const std::string temp = target + ".lgx-csv";
+        const sys::OwnFileWrite made = sys::writeOwnFile(temp, bytes);
+        std::error_code ec;
+        if (made == sys::OwnFileWrite::Written) {
+            std::filesystem::rename(temp, target, ec);
+            if (!ec) return true;
+        }
+        // A link planted at the temporary name is left to point where it does.
+        if (made != sys::OwnFileWrite::Link) std::filesystem::remove(temp, ec);
     }
     shell::FncMsgBox("CSVファイルを書き込めませんでした。\nﾌｧｲﾙ名：" + path, 0, "");
     return false;

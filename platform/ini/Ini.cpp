@@ -494,15 +494,18 @@ bool lockFolder(int folderFd) {
 // loses the other's keys. The lock is on the folder, which stays the same
 // object while the file itself is replaced by every write (and may not exist
 // yet); readers need none, as they see the old file or the new one.
-bool writeStr(std::string_view section, std::string_view key, std::string_view value,
-              std::string_view file) {
+bool writeKeys(std::string_view section, std::span<const KeyValue> keys, std::string_view file) {
+    const auto setAll = [&](std::vector<std::string>& lines) {
+        for (const KeyValue& kv : keys)
+            setValue(lines, singleLine(section), singleLine(kv.key), singleLine(kv.value));
+    };
     // Windows write back on every load and close the options they have just
     // read: a file that one look shows already holding these bytes is left
     // alone, without waiting for the folder's writers.
     bool asWritten = false;
     if (const auto lines = linesOf(file, &asWritten); lines && asWritten) {
         Lines after = *lines;
-        setValue(after, singleLine(section), singleLine(key), singleLine(value));
+        setAll(after);
         if (after == *lines) return true;
     }
     fs::path path = resolvePath(file);
@@ -523,7 +526,7 @@ bool writeStr(std::string_view section, std::string_view key, std::string_view v
     } else if (ec) {
         return false;
     }
-    setValue(lines, singleLine(section), singleLine(key), singleLine(value));
+    setAll(lines);
     const std::string out = joinedAsWritten(lines);
     // Windows save their places and options on every close, mostly unchanged:
     // a file that already holds these bytes is not rewritten, which would wait
@@ -535,6 +538,12 @@ bool writeStr(std::string_view section, std::string_view key, std::string_view v
     // A write through any spelling of any file: the looks read anew.
     for (Look* look = tLook; look != nullptr; look = look->outer) look->lines.reset();
     return written;
+}
+
+bool writeStr(std::string_view section, std::string_view key, std::string_view value,
+              std::string_view file) {
+    const KeyValue one{key, value};
+    return writeKeys(section, {&one, 1}, file);
 }
 
 std::string gWinIniPath;
@@ -572,6 +581,10 @@ std::int16_t ReadIniInt(std::string_view section, std::string_view key, std::int
 bool WriteIniStr(std::string_view section, std::string_view key, std::string_view value,
                  std::string_view file) {
     return noteRefusal(writeStr(section, key, value, file), file);
+}
+
+bool WriteIniKeys(std::string_view section, std::span<const KeyValue> keys, std::string_view file) {
+    return noteRefusal(writeKeys(section, keys, file), file);
 }
 
 std::string LastRefusedWrite() {

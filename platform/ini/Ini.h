@@ -18,6 +18,7 @@
 // at once keep each other's keys; a temporary file left by a killed writer is
 // removed by the next write.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,14 @@ std::int16_t ReadIniInt(std::string_view section, std::string_view key, std::int
 // the file is then unchanged.
 bool WriteIniStr(std::string_view section, std::string_view key, std::string_view value,
                  std::string_view file);
+// Writes every key=value of keys into the section in one replace of the file:
+// a reader, or a writer killed part-way, sees all of them or none. False when
+// the file could not be written; the file is then unchanged.
+struct KeyValue {
+    std::string_view key;
+    std::string_view value;
+};
+bool WriteIniKeys(std::string_view section, std::span<const KeyValue> keys, std::string_view file);
 // The file the last write refused (a path as written to), "" after a write
 // that succeeded: what a message about a setting not kept names.
 std::string LastRefusedWrite();

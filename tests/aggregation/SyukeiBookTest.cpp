@@ -1,13 +1,16 @@
 // The aggregation window's screenless rules: amount texts and differences,
 // the listing rules of the free rows, and the free rows' file.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
 #include <fstream>
 
 #include "aggregation/SyukeiBook.h"
 #include "platform/base/Cp932.h"
 #include "shell/basIni.h"
 #include "tests/aggregation/EngineFixture.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -133,6 +136,28 @@ TEST_F(JiyuTest, RowsAreStoredAsKindAndCodesAndLoadedWithTheirNames) {
     EXPECT_EQ(loaded[2].code1, 5);
     EXPECT_EQ(loaded[2].code2, 2);
     EXPECT_EQ(loaded[2].rowKind, 1);
+}
+
+// A disk that fills while the list is written: files may grow no larger
+// than they are, so the write that would lengthen the file is refused.
+TEST_F(JiyuTest, AListThatCannotBeWrittenWholeLeavesTheSavedListAsItWas) {
+    const std::string path = aggregation::JiyuPath();
+    ASSERT_TRUE(aggregation::SaveJiyu(path, table({{3, 0, 0, 0}, {4, 0, 0, 0}}), 2));
+    const std::string before = testsupport::ReadWhole(path);
+    bool saved = true;
+    {
+        rlimit old{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit full = old;
+        full.rlim_cur = before.size();
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        saved = aggregation::SaveJiyu(path, table({{5, 0, 0, 0}, {6, 0, 0, 0}, {7, 0, 0, 0}}), 3);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(testsupport::ReadWhole(path), before);
 }
 
 TEST_F(JiyuTest, RowsThatNameNoCategoryAreLeftOut) {

@@ -2,10 +2,12 @@
 // runs on real ledger folders.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -792,6 +794,34 @@ TEST_F(BackupRuns, CsvNamesEachLineByTheCategoryOfItsLevel) {
     ASSERT_TRUE(lifecycle::SubCsvOut(out, 2002));
     expected[2] = expected[6] = "弁当";
     EXPECT_EQ(namesInFile(), expected);
+}
+
+// A disk that fills while the year is written: files may grow no larger
+// than the user's old export, which the longer new one must not cut off.
+TEST_F(BackupRuns, ACsvThatCannotBeWrittenWholeLeavesTheOldFileAndSaysSo) {
+    makeYear(2, 2002, 1,
+             {{2002, 1, 4, 1, 1, 1, 1, 1, 3000, "", ""},
+              {2002, 1, 5, 1, 1, 1, 1, 0, 980, "", ""},
+              {2002, 1, 6, 1, 1, 1, 7, 0, 1, "", ""}});
+    const std::string out = tmp / "出納帳.csv";
+    const std::string before = "\"an earlier export of the user's\"\r\n";
+    std::ofstream(out, std::ios::binary) << before;
+    bool written = true;
+    driver.expectBox(forms::kOK, "CSVファイルを書き込めませんでした");
+    {
+        rlimit old{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        rlimit full = old;
+        full.rlim_cur = before.size();
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        written = lifecycle::SubCsvOut(out, 2002);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+    }
+    EXPECT_FALSE(written);
+    EXPECT_EQ(bytesOf(out), before);
+    EXPECT_FALSE(std::filesystem::exists(out + ".lgx-csv"));
 }
 
 TEST_F(BackupRuns, CsvIntoAFolderThatCannotBeWrittenSaysSo) {
