@@ -1,15 +1,14 @@
 // The aggregation window's screenless rules: amount texts and differences,
 // the listing rules of the free rows, and the free rows' file.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <fstream>
 
 #include "aggregation/SyukeiBook.h"
 #include "platform/base/Cp932.h"
 #include "shell/basIni.h"
 #include "tests/aggregation/EngineFixture.h"
+#include "tests/support/FileSizeCap.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -146,15 +145,9 @@ TEST_F(JiyuTest, AListThatCannotBeWrittenWholeLeavesTheSavedListAsItWas) {
     const std::string before = testsupport::ReadWhole(path);
     bool saved = true;
     {
-        rlimit old{};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-        rlimit full = old;
-        full.rlim_cur = before.size();
-        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        const testsupport::FileSizeCap full(before.size());
+        ASSERT_TRUE(full.set());
         saved = aggregation::SaveJiyu(path, table({{5, 0, 0, 0}, {6, 0, 0, 0}, {7, 0, 0, 0}}), 3);
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldSignal);
     }
     EXPECT_FALSE(saved);
     EXPECT_EQ(testsupport::ReadWhole(path), before);

@@ -2,12 +2,10 @@
 // runs on real ledger folders.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +24,7 @@
 #include "platform/sys/Paths.h"
 #include "tests/lifecycle/BackupFixture.h"
 #include "tests/platform/records/FaultVfs.h"
+#include "tests/support/FileSizeCap.h"
 #include "tests/support/HeldFile.h"
 #include "tests/support/KillSweep.h"
 #include "tests/support/Lzh.h"
@@ -809,15 +808,9 @@ TEST_F(BackupRuns, ACsvThatCannotBeWrittenWholeLeavesTheOldFileAndSaysSo) {
     bool written = true;
     driver.expectBox(forms::kOK, "CSVファイルを書き込めませんでした");
     {
-        rlimit old{};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-        rlimit full = old;
-        full.rlim_cur = before.size();
-        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+        const testsupport::FileSizeCap full(before.size());
+        ASSERT_TRUE(full.set());
         written = lifecycle::SubCsvOut(out, 2002);
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldSignal);
     }
     EXPECT_FALSE(written);
     EXPECT_EQ(bytesOf(out), before);
