@@ -54,16 +54,22 @@ class EngineTest : public datatest::LedgerTest {
   protected:
     EngineTest() {
         data::SetStartGlobals(2002, 4, 1);
-        data::OpenSuitou();
-        data::OpenBunkatu();
-        data::OpenCredit();
-        data::OpenKyuyo();
-        data::OpenKyuyoKingaku();
+        openLedgerFiles();
         aggregation::OpenYosan();
         aggregation::EraseSyukeiLists();
     }
     ~EngineTest() override {
         if (himokuOpen_) categories::CloseHimoku();
+    }
+
+    // The year's ledger files the aggregation reads: a job run in a program
+    // of its own opens them again.
+    static void openLedgerFiles() {
+        data::OpenSuitou();
+        data::OpenBunkatu();
+        data::OpenCredit();
+        data::OpenKyuyo();
+        data::OpenKyuyoKingaku();
     }
 
     // Stores a line; returns its sequence number.

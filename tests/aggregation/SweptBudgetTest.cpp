@@ -17,21 +17,14 @@ class SweptBudget : public BudgetTest {
         addBudget(4, 0, 1, 1000);
         addBudget(4, 1, 3, 2000);
     }
-    static void openFiles() {
-        data::OpenSuitou();
-        data::OpenBunkatu();
-        data::OpenCredit();
-        data::OpenKyuyo();
-        data::OpenKyuyoKingaku();
-        aggregation::OpenYosan();
-    }
 };
 
 TEST_F(SweptBudget, ABudgetsSaveEndsWholeOrNotAtAllWhereverItIsKilledOrItsFilesTaken) {
     const killtest::Job jobs[] = {
         {"a year's budget of two categories stored as the tab is left",
          [this] {
-             openFiles();
+             openLedgerFiles();
+             aggregation::OpenYosan();
              open();
              clickTab(2);
              enter(grid(0), "25000");

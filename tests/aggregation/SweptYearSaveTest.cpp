@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "aggregation/basSyukeiFile.h"
-#include "data/basFile.h"
 #include "tests/aggregation/SyukeiFixture.h"
 #include "tests/support/KillSweep.h"
 
@@ -25,13 +24,6 @@ class SweptYearSave : public SyukeiTest {
         addLine({.kind = 0, .code1 = 2, .date = day(2002, 8, 1), .amount = 5000});
         addLine({.kind = 1, .code1 = 2, .date = day(2002, 9, 1), .amount = 80000});
     }
-    static void openFiles() {
-        data::OpenSuitou();
-        data::OpenBunkatu();
-        data::OpenCredit();
-        data::OpenKyuyo();
-        data::OpenKyuyoKingaku();
-    }
     void runYear() {
         driver.click(w->optKikan(2));
         if (w->chkNenDataWrite.value() != forms::kChecked) driver.click(w->chkNenDataWrite);
@@ -44,7 +36,7 @@ TEST_F(SweptYearSave, AYearsSavedResultsAreOneRunsWhereverTheSaveIsKilledOrItsFi
     const killtest::Job jobs[] = {
         {"a year run saving its income and outgoings over an earlier run's",
          [this] {
-             openFiles();
+             openLedgerFiles();
              open();
              runYear();
              w->unload();

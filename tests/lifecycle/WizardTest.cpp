@@ -53,6 +53,14 @@ class Wizard : public lifecycletest::LifecycleTest {
         ASSERT_TRUE(theSyokiSet().visible());
         ASSERT_EQ(theNavi().uMode(), 2);
     }
+    // A second ledger beside the household's first, made on the settings
+    // page; the wizard goes on to the page after.
+    void makeSecondLedger() {
+        addKakeibo(1, "わが家", true);
+        ASSERT_NO_FATAL_FAILURE(toSettings());
+        typeName("二冊目");
+        driver.click(theSyokiSet().BtnNavi(kNext));
+    }
     void typeName(const std::string& name) {
         theSyokiSet().txtKName.setText("");
         driver.type(theSyokiSet().txtKName, name);
@@ -161,10 +169,7 @@ TEST_F(Wizard, BadInputOnTheSettingsPageSavesNothing) {
 TEST_F(Wizard, CancelOnALaterPageRemovesTheLedgerItCreated) {
     accounts.registerAs(3);
     cards.registerAs(4);
-    addKakeibo(1, "わが家", true);
-    toSettings();
-    typeName("二冊目");
-    driver.click(theSyokiSet().BtnNavi(kNext));
+    ASSERT_NO_FATAL_FAILURE(makeSecondLedger());
     ASSERT_TRUE(accounts.visible());
     EXPECT_EQ(accounts.uMode, 3);
     EXPECT_EQ(theNavi().KakeiNo(), 2);
@@ -186,10 +191,7 @@ TEST_F(Wizard, CancelOnALaterPageRemovesTheLedgerItCreated) {
 // the cancel leaves that ledger, listed and whole, and says why.
 TEST_F(Wizard, CancelLeavesTheLedgerItCreatedWhileAnotherProgramWritesIt) {
     accounts.registerAs(3);
-    addKakeibo(1, "わが家", true);
-    toSettings();
-    typeName("二冊目");
-    driver.click(theSyokiSet().BtnNavi(kNext));
+    ASSERT_NO_FATAL_FAILURE(makeSecondLedger());
     ASSERT_TRUE(accounts.visible());
     const std::string file = sys::resolvePath(ledgerFolder(2) + "himoku.dat");
     ASSERT_TRUE(std::filesystem::exists(file));
@@ -219,10 +221,7 @@ TEST_F(Wizard, CancelLeavesTheLedgerItCreatedWhileAnotherProgramWritesIt) {
 // the household is told to remove the folder, and the next start removes it.
 TEST_F(Wizard, ACancelThatCannotRemoveTheFolderSaysSoAndTheNextStartRemovesIt) {
     accounts.registerAs(3);
-    addKakeibo(1, "わが家", true);
-    toSettings();
-    typeName("二冊目");
-    driver.click(theSyokiSet().BtnNavi(kNext));
+    ASSERT_NO_FATAL_FAILURE(makeSecondLedger());
     ASSERT_TRUE(accounts.visible());
     {
         testsupport::SealedFolder sealed(ledgerFolder(2));
