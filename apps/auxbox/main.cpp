@@ -24,6 +24,7 @@
 
 #include "apps/ledgrix/ProgramIcon.h"
 #include "platform/qt/EventLoop.h"
+#include "platform/qt/KeysAhead.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/SessionBus.h"
 #endif
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledgrix.Auxbox"));
     qtui::UseQtEventLoop();
     qtui::KeepOffAnAbsentSessionBus();
+    qtui::askInputMethodsInOrder();
     std::optional<ledgrix::DisplayGuard> guard(std::in_place, "auxbox");
     QApplication app(argc, argv);
     guard.reset();

@@ -29,6 +29,7 @@
 #include "apps/ledgrix/ProgramIcon.h"
 #include "platform/qt/EventLoop.h"
 #include "platform/qt/ImageFiles.h"
+#include "platform/qt/KeysAhead.h"
 #include "platform/qt/QtBackend.h"
 #include "platform/qt/SessionBus.h"
 #endif
@@ -162,6 +163,7 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.ledgrix.Ledgrix"));
     qtui::UseQtEventLoop();
     qtui::KeepOffAnAbsentSessionBus();
+    qtui::askInputMethodsInOrder();
     std::optional<ledgrix::DisplayGuard> guard(std::in_place, "ledgrix");
     QApplication app(argc, argv);
     guard.reset();

@@ -24,6 +24,23 @@
 namespace qtui {
 namespace {
 
+// ibus's own client mode, asked of Qt's ibus plugin before it is made, and
+// the account's value, put back once the plugin has read it so that the
+// programs started from here get the account's.
+constexpr const char* kIBusSyncMode = "IBUS_ENABLE_SYNC_MODE";
+struct InOrder {
+    bool asked = false;
+    bool putBack = false;
+    std::optional<QByteArray> accounts;
+};
+InOrder& inOrder() {
+    static InOrder asked;
+    return asked;
+}
+bool ibusAnswersInOrder() {
+    return inOrder().asked && qgetenv("QT_IM_MODULE") == QByteArrayLiteral("ibus");
+}
+
 // Marks the keys sent back to the program, so that they are told from the
 // server's own when they come round again. Real key events carry 0 there.
 constexpr std::uint8_t kSentBack = 0x4B;
@@ -157,7 +174,10 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
         if (sentBack && onTheirWay_ > 0) --onTheirWay_;
         if (keys_.empty() && (sentBack || onTheirWay_ == 0) && !keysWait() && !gone(key->event)) {
             const bool inputMethod = focusTakesInputMethod();
-            passed_.push_back({*key, waits_, inputMethod, inputMethod ? ++given_ : 0, false, 0});
+            // An input method Qt waits for answers a key as Qt hands it on,
+            // and what it sends with its answer is on its way by then.
+            passed_.push_back({*key, waits_, inputMethod, inputMethod ? ++given_ : 0,
+                               inputMethod && answersAsHandedOn_, waits_});
             return false;
         }
         // Keys sent back come round behind the keys the server had already
@@ -227,8 +247,9 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
                 texts_.clear();
                 break;
             case QEvent::InputMethod: {
-                // The input method has answered the oldest key it was given.
-                answered();
+                // The input method has answered the oldest key it was given;
+                // a text this layer sends on itself answers none.
+                if (!replaying_) answered();
                 // Text the input method commits into a blocked window would
                 // be typed behind the modal window.
                 auto* widget = qobject_cast<QWidget*>(object);
@@ -293,10 +314,13 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
                                      }
                          });
     }
+    // Whether what comes of each key the input method is given can be told
+    // from what comes of the next.
+    bool answersKnown() const { return answersAsHandedOn_ || inputMethodLine().isConnected(); }
     // Keys given to the input method that it has yet to answer: a key Qt
     // would hand on past it waits behind them.
     bool inputMethodBusy() const {
-        if (!inputMethodLine().isConnected()) return false;
+        if (!answersKnown()) return false;
         return std::any_of(passed_.begin(), passed_.end(),
                            [](const Read& r) { return r.inputMethod; });
     }
@@ -304,7 +328,7 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
     // keys given to it meanwhile would be answered behind them, and one of
     // them taken for one of these would be dropped.
     bool inputMethodHolds() const {
-        if (!inputMethodLine().isConnected()) return false;
+        if (!answersKnown()) return false;
         return std::any_of(takenBack_.begin(), takenBack_.end(),
                            [](const Read& r) { return r.inputMethod; });
     }
@@ -473,7 +497,9 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
             QObject* target = w->focusObject() != nullptr ? w->focusObject() : w;
             QInputMethodEvent commit;
             commit.setCommitString(text);
+            replaying_ = true;
             QCoreApplication::sendEvent(target, &commit);
+            replaying_ = false;
         }
     }
 
@@ -595,6 +621,9 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
     xcb_connection_t* clock_ = nullptr;
     xcb_window_t clockWindow_ = XCB_NONE;
     QMetaObject::Connection watched_;
+    // ibus asked to answer each key before Qt reads the next.
+    const bool answersAsHandedOn_ = ibusAnswersInOrder();
+    bool replaying_ = false;  // a text of this layer's own on its way
     bool keysHere_ = false;
     bool closing_ = false;
     int closedAt_ = 0;  // the loop level the closing code runs at
@@ -627,7 +656,23 @@ QPointer<KeysAhead>& theKeysAhead() {
 
 }  // namespace
 
+void askInputMethodsInOrder() {
+    InOrder& asked = inOrder();
+    if (asked.asked) return;
+    asked.asked = true;
+    if (qEnvironmentVariableIsSet(kIBusSyncMode)) asked.accounts = qgetenv(kIBusSyncMode);
+    qputenv(kIBusSyncMode, "1");
+}
+
 void holdKeysTypedAheadOfModalWindows() {
+    if (InOrder& asked = inOrder(); asked.asked && !asked.putBack) {
+        asked.putBack = true;
+        if (asked.accounts) {
+            qputenv(kIBusSyncMode, *asked.accounts);
+        } else {
+            qunsetenv(kIBusSyncMode);
+        }
+    }
     QPointer<KeysAhead>& held = theKeysAhead();
     if (held || QGuiApplication::platformName() != QLatin1String("xcb")) return;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();

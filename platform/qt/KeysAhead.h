@@ -7,6 +7,14 @@ class QWindow;
 
 namespace qtui {
 
+// Has the input method answer each key before Qt reads the next where it
+// can be asked to (ibus's synchronous mode, which Qt's ibus plugin takes as
+// it is made): an input method that answers later, over D-Bus, leaves the
+// key layer below no way to tell a key it kept from one still on its way,
+// except where it answers in order (fcitx5). Call before the application
+// object is made; the environment is as it was once the keys are held.
+void askInputMethodsInOrder();
+
 // On the X platform, every key goes where the program last gave the keys:
 // keys that would reach a window a modal window blocks, a window that is
 // closing, or another window than the one the program made active, wait in

@@ -24,6 +24,7 @@
 #include "platform/forms/Form.h"
 #include "platform/forms/Runtime.h"
 #include "platform/qt/EventLoop.h"
+#include "platform/qt/KeysAhead.h"
 #include "platform/qt/QtBackend.h"
 
 namespace qtui::testing {
@@ -35,7 +36,8 @@ inline QApplication& app() {
     // Never destroyed: tearing widgets down in the exit handlers, after Qt's
     // thread data is gone, crashes.
     // The programs' own event loop, so that events run here as there.
-    static auto* instance = (UseQtEventLoop(), new QApplication(argc, argv));
+    static auto* instance =
+        (UseQtEventLoop(), askInputMethodsInOrder(), new QApplication(argc, argv));
     return *instance;
 }
 

@@ -111,6 +111,11 @@ TEST_P(FastTyping, ANewLineTypedAKeyEvery5msKeepsEveryField) {
         EXPECT_EQ(rt::Trim(grid.textMatrix(1, b.amount)), "1,000") << what;
         desktop().keys("Escape");
         if (shell::theNumpad().loaded()) shell::theNumpad().unload();
+        // ibus shares anthy's own Latin mode among every field, and the
+        // program switches on only ibus's engine: the user puts anthy back
+        // from the panel, as they would before the next field's Japanese.
+        if (desktop().inputMethod() && testsupport::InputMethodSession::ibus())
+            testsupport::InputMethodSession::deactivate();
     }
     // The bank book's line names no account, which its close would refuse to
     // store: what is stored is no part of this test.
