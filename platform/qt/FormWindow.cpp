@@ -402,7 +402,9 @@ void FormWindow::commitComposition() {
     if (!alive() || preedit_.isEmpty()) return;
     const QString text = preedit_;
     // The input method forgets the composition; what it hands back of it
-    // on the way is the same text, typed here once.
+    // on the way is the same text, typed here once. Qt's own commit() is
+    // no way to end it: fcitx5's plugin hands nothing of anthy's
+    // composition over there, and the text was lost.
     dropCommits_ = true;
     QGuiApplication::inputMethod()->reset();
     dropCommits_ = false;
