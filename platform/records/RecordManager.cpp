@@ -334,7 +334,8 @@ int16_t doPositioningGet(Cursor& c, int16_t op, void* data, uint32_t& dataLen, K
     c.settleImage();
     for (;;) {
         const Scan how = withinValue ? Scan::Within : forward ? Scan::After : Scan::Before;
-        const int16_t st = c.file->scan(keyNo, how, c.image, c.seq, c.batch, c.ahead, &counter);
+        const int16_t st =
+            c.file->scan(keyNo, how, c.image, c.seq, c.batch, c.ahead, &counter, c.current);
         if (st != kOk) {
             c.dropAhead();
             return st;

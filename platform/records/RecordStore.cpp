@@ -17,6 +17,7 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -335,11 +336,36 @@ class Statements {
     sqlite3* db() const { return db_; }
     const std::string& schema() const { return schema_; }
 
+    // A scan left running where its batch ended, inside a read run: the
+    // walk's next batch steps on from there instead of binding, seeking from
+    // the root, halting and resetting a statement again, each batch's
+    // statement start and end having cost about as many instruction-cache
+    // misses as its rows. It goes on only from the row it stopped at, on the
+    // same key, the same way, with the file unchanged; anything else run on
+    // these statements resets it first.
+    struct Running {
+        sqlite3_stmt* stmt = nullptr;
+        std::size_t key = 0;
+        bool forward = true;
+        bool withinValue = false;  // bounded above by valueImage's top
+        std::string valueImage;
+        int64_t lastId = 0;  // the row it stopped at
+        uint64_t generation = 0;
+    };
+    Running& running() { return running_; }
+    void settleRunning() {
+        if (running_.stmt == nullptr) return;
+        sqlite3_reset(running_.stmt);
+        running_.stmt = nullptr;
+    }
+
     sqlite3_stmt* global(GlobalStmt id, int& rc) {
+        settleRunning();
         if (global_[id] == nullptr) rc = prepare(globalSql(id), global_[id]);
         return global_[id];
     }
     sqlite3_stmt* scan(std::size_t key, Scan how, int& rc) {
+        settleRunning();
         sqlite3_stmt*& slot = scans_[key * kScanKinds + static_cast<int>(how)];
         if (slot == nullptr) {
             const KeyColumns c = keyColumns(spec_, key, legacy_);
@@ -431,6 +457,7 @@ class Statements {
     bool legacy_;
     std::vector<sqlite3_stmt*> global_;
     std::vector<sqlite3_stmt*> scans_;
+    Running running_;
 };
 
 namespace {
@@ -479,6 +506,8 @@ class StatementRun {
     int16_t status() const { return statusOf(rc_, db_); }
     // Runs a statement that gives no row: kOk once it has run to its end.
     int16_t toEnd() { return step() == SQLITE_DONE ? kOk : status(); }
+    // The statement is left as it stands, not reset: the caller keeps it.
+    void keep() { s_ = nullptr; }
 
   private:
     sqlite3* db_;
@@ -765,6 +794,8 @@ void FileHandle::holdRead() {
 void FileHandle::endRead() {
     if (!reading_) return;
     reading_ = false;
+    // A scan left running would keep the file's read lock past the run.
+    own_->settleRunning();
     if (!sqlite3_get_autocommit(db_)) StatementRun(*own_, kStmtEndRead).toEnd();
 }
 
@@ -776,41 +807,74 @@ void ScanRows::grow(std::size_t more) {
     capacity_ = wanted;
 }
 
+namespace {
+
+bool scanForward(Scan how) {
+    return how != Scan::Last && how != Scan::Le && how != Scan::Lt && how != Scan::Before;
+}
+
+// The scans whose rows all have a value in the key: a statement of one of
+// them, stepped on past where it stopped, gives what a scan on from that row
+// gives (First and Last also take the rows a key leaves out).
+bool scanBounded(Scan how) {
+    return how != Scan::First && how != Scan::Last;
+}
+
+}  // namespace
+
 int16_t FileHandle::scan(int key, Scan how, const std::string& image, int64_t seq, int limit,
-                         ScanRows& rows, uint32_t* counter) {
+                         ScanRows& rows, uint32_t* counter, int64_t fromId) {
     holdRead();
     // Outside a read run the counter is read before the rows, so that a
     // commit in between shows as a change. Inside one it is read under the
     // run's lock once the rows are (below): read before them as well, it cost
     // the first positioning of every run a system call.
     if (counter != nullptr && !reading_) *counter = commitCounter();
-    StatementRun run(reader(), static_cast<std::size_t>(key), how);
-    if (!run.ready()) return run.status();
-    const KeyDef& def = spec_.keys[static_cast<std::size_t>(key)];
-    if (legacy_) {
-        if (scanUsesImage(how)) run.blob(1, image);
-        if (scanUsesSeq(how)) run.int64(2, seq);
-    } else if (scanUsesImage(how)) {
-        // A position in a duplicate key is its image and sequence as one
-        // value; every such value of an image lies between the image and
-        // the image followed by kAboveSequences.
-        std::string& bound = scanBound_;
-        bound = image;
-        if (scanUsesSeq(how) && def.duplicates) appendSequence(bound, seq);
-        if (how == Scan::Gt || how == Scan::Le) bound += kAboveSequences;
-        run.blob(1, bound);
-        if (how == Scan::Equal || how == Scan::Within) {
-            scanTop_ = image + kAboveSequences;
-            run.blob(2, scanTop_);
-        }
-    }
-    run.int64(3, limit);
-    sqlite3_stmt* s = run.get();
+    const auto k = static_cast<std::size_t>(key);
+    const KeyDef& def = spec_.keys[k];
     // The current layout's unique key has sequence 0, as its statement says.
     const bool readSeq = legacy_ || def.duplicates;
+    // Only a read run's transaction keeps what the statement reads the same
+    // between two batches, and no write of this process comes between them
+    // unseen (the generation).
+    const bool mayRun = reading_ && !legacy_ && !attached_;
+    Statements& statements = reader();
+    Statements::Running& running = statements.running();
+    const bool goOn = mayRun && fromId != 0 && running.stmt != nullptr &&
+                      running.lastId == fromId && running.key == k &&
+                      running.generation == generation_ && running.forward == scanForward(how) &&
+                      (how == Scan::After || how == Scan::Before ||
+                       (how == Scan::Within && running.withinValue && running.valueImage == image));
+    std::optional<StatementRun> fresh;
+    sqlite3_stmt* s = running.stmt;
+    if (!goOn) {
+        fresh.emplace(statements, k, how);
+        if (!fresh->ready()) return fresh->status();
+        StatementRun& run = *fresh;
+        if (legacy_) {
+            if (scanUsesImage(how)) run.blob(1, image);
+            if (scanUsesSeq(how)) run.int64(2, seq);
+        } else if (scanUsesImage(how)) {
+            // A position in a duplicate key is its image and sequence as one
+            // value; every such value of an image lies between the image and
+            // the image followed by kAboveSequences.
+            std::string& bound = scanBound_;
+            bound = image;
+            if (scanUsesSeq(how) && def.duplicates) appendSequence(bound, seq);
+            if (how == Scan::Gt || how == Scan::Le) bound += kAboveSequences;
+            run.blob(1, bound);
+            if (how == Scan::Equal || how == Scan::Within) {
+                scanTop_ = image + kAboveSequences;
+                run.blob(2, scanTop_);
+            }
+        }
+        // A statement that may be left running reads as far as it is stepped.
+        run.int64(3, mayRun && scanBounded(how) ? -1 : limit);
+        s = run.get();
+    }
     rows.clear();
-    int rc = SQLITE_OK;
-    while ((rc = run.step()) == SQLITE_ROW) {
+    int rc = SQLITE_DONE;
+    while (rows.size() < static_cast<std::size_t>(limit) && (rc = sqlite3_step(s)) == SQLITE_ROW) {
         const int64_t id = sqlite3_column_int64(s, 0);
         // The record's bytes and length through one look-up of the column:
         // each sqlite3_column_ call looks the row up again. The value is
@@ -823,12 +887,29 @@ int16_t FileHandle::scan(int key, Scan how, const std::string& image, int64_t se
         // asked for (most rows read ahead are only stepped over).
         if (legacy_) assignBlob(rows.addImage(), s, 3);
     }
-    if (reading_ && !runCounterKnown_ && rc == SQLITE_DONE) {
+    const bool stopped = rc == SQLITE_ROW;  // at the batch's end, rows may follow
+    if (stopped && mayRun && scanBounded(how) && !rows.empty()) {
+        if (!goOn) {
+            fresh->keep();
+            running.stmt = s;
+            running.key = k;
+            running.forward = scanForward(how);
+            running.withinValue = how == Scan::Equal || how == Scan::Within;
+            if (running.withinValue) running.valueImage = image;
+            running.generation = generation_;
+        }
+        running.lastId = rows[rows.size() - 1].id;
+    } else if (goOn) {
+        statements.settleRunning();
+    }
+    const bool read = rc == SQLITE_DONE || stopped;
+    if (reading_ && !runCounterKnown_ && read) {
         runCounter_ = commitCounter();
         runCounterKnown_ = true;
     }
     if (counter != nullptr && counterHeld()) *counter = runCounter_;
-    return rc == SQLITE_DONE ? kOk : run.status();
+    if (read) return kOk;
+    return statusOf(rc, statements.db());
 }
 
 int16_t FileHandle::stepFirst(Row& row) {

@@ -119,9 +119,11 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     int16_t setOwner(const std::string& owner);
 
     // counter, when given, takes the commit counter the rows were read under
-    // (see commitCounter).
+    // (see commitCounter). fromId, when not 0, is the row whose image and
+    // sequence a scan on from a position (After, Before, Within) was given:
+    // inside a read run the scan that stopped at that row then goes on.
     int16_t scan(int key, Scan how, const std::string& image, int64_t seq, int limit,
-                 ScanRows& rows, uint32_t* counter = nullptr);
+                 ScanRows& rows, uint32_t* counter = nullptr, int64_t fromId = 0);
     int16_t stepFirst(Row& row);
 
     // Writes. record is what is stored; image and seq come back for key.

@@ -153,5 +153,75 @@ TEST_F(ReadRuns, ShortWalksReadAheadAndStillSeeEveryChange) {
     EXPECT_EQ(b.data, rec(2, "c2"));
 }
 
+// Walks longer than one read-ahead go on from where the batch before
+// stopped: whatever else reads or writes the file between two batches, each
+// walk still meets every record once, in order, and the run's end still lets
+// another process write.
+TEST_F(ReadRuns, WalksAcrossBatchesMeetEveryRecordWhateverComesBetween) {
+    const std::string path = dir.file("a.dat");
+    ASSERT_EQ(createFile(path, kSpec), kOk);
+    std::vector<std::string> records;  // in key order: value i / 4, then as written
+    {
+        Block w;
+        ASSERT_EQ(w.open(path), kOk);
+        ASSERT_EQ(beginTransaction(), kOk);
+        for (int i = 0; i < 400; ++i) {
+            records.push_back(rec(i / 4, std::to_string(i).c_str()));
+            ASSERT_EQ(w.insert(records.back()), kOk);
+        }
+        ASSERT_EQ(endTransaction(), kOk);
+    }
+    const std::vector<std::string> backwards(records.rbegin(), records.rend());
+    Block a, b, c;
+    ASSERT_EQ(a.open(path), kOk);
+    ASSERT_EQ(b.open(path), kOk);
+    ASSERT_EQ(c.open(path), kOk);
+    const auto walk = [](Block& blk, int16_t first, int16_t next, int steps,
+                         std::vector<std::string>& seen) {
+        for (int n = 0; n < steps; ++n) {
+            const int16_t st = blk.get(seen.empty() ? first : next, 0);
+            if (st != kOk) return st;
+            seen.push_back(blk.data);
+        }
+        return kOk;
+    };
+    // Walks of the same key by turns, each taking the file's reads from the
+    // others: two forward, one of them ahead, and one backward.
+    for (const int stride : {1, 7, 50}) {
+        std::vector<std::string> seenA, seenB, seenC;
+        int16_t stA = walk(a, kOpGetFirst, kOpGetNext, 30, seenA), stB = kOk, stC = kOk;
+        while (stA == kOk || stB == kOk || stC == kOk) {
+            if (stA == kOk) stA = walk(a, kOpGetFirst, kOpGetNext, stride, seenA);
+            if (stC == kOk) stC = walk(c, kOpGetFirst, kOpGetNext, stride, seenC);
+            if (stB == kOk) stB = walk(b, kOpGetLast, kOpGetPrevious, stride, seenB);
+        }
+        EXPECT_EQ(seenA, records) << "stride " << stride;
+        EXPECT_EQ(seenB, backwards) << "stride " << stride;
+        EXPECT_EQ(seenC, records) << "stride " << stride;
+    }
+    // Equal values walked past their end, then on to the next value.
+    std::vector<std::string> seen;
+    ASSERT_EQ(a.get(kOpGetEqual, 0, le(30, 2)), kOk);
+    seen.push_back(a.data);
+    for (int n = 0; n < 6 && a.get(kOpGetNext, 0) == kOk; ++n) seen.push_back(a.data);
+    EXPECT_EQ(seen, std::vector<std::string>(records.begin() + 120, records.begin() + 127));
+    // A write between two batches: the walk meets the record written ahead of it.
+    seen.clear();
+    ASSERT_EQ(walk(a, kOpGetFirst, kOpGetNext, 150, seen), kOk);
+    ASSERT_EQ(b.insert(rec(60, "new")), kOk);
+    ASSERT_EQ(b.insert(rec(10, "old")), kOk);
+    while (a.get(kOpGetNext, 0) == kOk) seen.push_back(a.data);
+    std::vector<std::string> expected = records;
+    expected.insert(expected.begin() + 244, rec(60, "new"));
+    EXPECT_EQ(seen, expected);
+    // The run's end ends a walk's reading too: a writer elsewhere goes through.
+    seen.clear();
+    ASSERT_EQ(walk(a, kOpGetFirst, kOpGetNext, 150, seen), kOk);
+    ForeignWriter writer(path, rec(99, "last"), 1000);
+    writer.go();
+    endReadRun();
+    EXPECT_EQ(writer.finish(), 0);
+}
+
 }  // namespace
 }  // namespace readruntest
