@@ -72,7 +72,7 @@ void KouzaBook::ClearEdited() {
 void KouzaBook::LoadKouzaMonth(int16_t k) {
     ClearEdited();
     for (data::CreditEntry& card : data::gCreditTbl) card.useFlg = 0;
-    mLines.assign(1, SuitouLine{});
+    mSpareLines.keep(mLines);
     mSubLines.assign(1, SuitouSubLine{});
     mLineCnt = 0;
     mKikanNo = 0;
@@ -85,7 +85,7 @@ void KouzaBook::LoadKouzaMonth(int16_t k) {
                            mKikanFrom, mKikanTo);
     RecalcBalances();
     int16_t added = 0;
-    data::ReadKouzaMonthLines(k, mLines, mLineCnt, mKouzaSum, mZanStart, added);
+    data::ReadKouzaMonthLines(k, mLines, mLineCnt, mKouzaSum, mZanStart, added, &mSpareLines);
     NoteLinesOnFile(false);
     mWritesSeen = data::SuitouWriteCount();
     mSubLines.clear();

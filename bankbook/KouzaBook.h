@@ -70,6 +70,7 @@ class KouzaBook {
 
     // ---- State -------------------------------------------------------------
     std::vector<SuitouLine> mLines;        // 1..mLineCnt
+    data::SpareLines mSpareLines;          // the lines last let go, for the next load
     std::vector<SuitouSubLine> mSubLines;  // 1..mLineCnt
     int32_t mLineCnt = 0;
     int32_t mKikanFrom = 0;

@@ -389,6 +389,7 @@ void frmSuitouK::Form_Unload(int16_t& /*cancel*/) {
     shell::gViewForms->cancelflag(0);
     shell::gSubForms->AllClose(mKey);
     mLines.assign(1, SuitouLine{});
+    mSpareLines = {};  // a closed book keeps no lines for a next load
     mSubLines.assign(1, SuitouSubLine{});
     mLineCnt = 0;
     mKouzaSum.clear();

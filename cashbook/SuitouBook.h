@@ -40,6 +40,7 @@ class SuitouBook {
 
     // ---- State -----------------------------------------------------------
     std::vector<SuitouLine> mLines;        // 1..mLineCnt
+    data::SpareLines mSpareLines;          // the lines last let go, for the next load
     std::vector<SuitouSubLine> mSubLines;  // 1..mLineCnt
     // The date under which each line's sequence number was issued (0 for a
     // line never stored): a line found on another day needs a new number.

@@ -536,6 +536,7 @@ void frmSuitouG::Form_Unload(int16_t& /*cancel*/) {
     shell::gSubForms->AllClose(mKey);
     gZanOver = {0, 0, 0};
     ReleaseLines();
+    mSpareLines = {};  // a closed book keeps no lines for a next load
     shell::gViewForms->Remove(mKey);
     shell::gKakeiboMeiNotify->Remove(mKey);
     shell::gTaniNotify->Remove(mKey);

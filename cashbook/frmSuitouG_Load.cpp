@@ -50,7 +50,7 @@ int32_t SuitouBook::AppendLine() {
 }
 
 void SuitouBook::ReleaseLines() {
-    mLines.assign(1, SuitouLine{});
+    mSpareLines.keep(mLines);
     mSubLines.assign(1, SuitouSubLine{});
     mSeqDates.assign(1, 0);
     mBunkatuTbl.assign(1, BunkatuSchedule{});
@@ -109,7 +109,7 @@ void SuitouBook::LoadCashLines(int32_t first, int32_t last, data::LoadNameMemo& 
     auto addLine = [&](const data::SuitouRec& rec) {
         // The companions' array is sized once by ReadEntrySuiSub below.
         ++mLineCnt;
-        SuitouLine& line = mLines.emplace_back();
+        SuitouLine& line = mSpareLines.add(mLines);
         // The record gives every text but the names; the blanks NewLine puts
         // in the others would only be thrown away.
         data::SuitouRecToLine(rec, line);

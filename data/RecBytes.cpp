@@ -1,6 +1,7 @@
 #include "data/RecBytes.h"
 
 #include "platform/base/Bytes.h"
+#include "platform/base/Cp932.h"
 
 namespace data {
 
@@ -11,6 +12,17 @@ void putText(uint8_t* buf, int off, int width, std::string_view utf8) {
 std::string getTextRaw(const uint8_t* buf, int off, int width) {
     return rt::fromCp932Lenient(
         std::string_view(reinterpret_cast<const char*>(buf + off), static_cast<size_t>(width)));
+}
+
+void getTextRawInto(const uint8_t* buf, int off, int width, std::string& out) {
+    const std::string_view raw(reinterpret_cast<const char*>(buf + off),
+                               static_cast<size_t>(width));
+    if (rt::isAscii(raw)) {
+        out.assign(raw);
+    } else {
+        const std::string text = rt::fromCp932Lenient(raw);
+        out.assign(text.data(), text.size());
+    }
 }
 
 std::string getText(const uint8_t* buf, int off, int width) {

@@ -35,6 +35,9 @@ void putText(uint8_t* buf, int off, int width, std::string_view utf8);
 
 // The field converted from code page 932 as it stands, padding included.
 std::string getTextRaw(const uint8_t* buf, int off, int width);
+// The same into `out`, in the room it has: a line loaded anew over one let go
+// keeps its texts' storage instead of allocating each again.
+void getTextRawInto(const uint8_t* buf, int off, int width, std::string& out);
 
 // The field converted from code page 932 with blanks trimmed at both ends.
 std::string getText(const uint8_t* buf, int off, int width);

@@ -213,9 +213,12 @@ int accountIndex(int16_t code) {
 
 void ReadKouzaMonthLines(int16_t k, std::vector<SuitouLine>& lines, int32_t& count,
                          std::vector<KouzaTotal>& /*totals*/, std::vector<int32_t>& /*opening*/,
-                         int16_t& added) {
+                         int16_t& added, SpareLines* spare) {
     count = 0;
-    lines.assign(1, SuitouLine{});
+    if (spare != nullptr)
+        spare->keep(lines);
+    else
+        lines.assign(1, SuitouLine{});
     if (k < 1 || k > 12) return;
     const KikanRec& period = gKikanTbl[static_cast<size_t>(k - 1)];
     const int32_t first = period.first;
@@ -228,7 +231,7 @@ void ReadKouzaMonthLines(int16_t k, std::vector<SuitouLine>& lines, int32_t& cou
     // Each line is made where it stays: a line made aside and copied in
     // allocated and copied its texts once more.
     kouza_month::forEachAccountRecord(first, last, [&](const SuitouRec& rec) {
-        SuitouLine& line = lines.emplace_back();
+        SuitouLine& line = spare != nullptr ? spare->add(lines) : lines.emplace_back();
         ClearSuitouLine(line);
         SuitouRecToLine(rec, line);
         ++count;

@@ -25,9 +25,10 @@ extern std::vector<int16_t> gZandakaOver;
 // Loads accounting period k (1-12): its account lines by date, then the card
 // settlement lines; sets added to 1 when settlement lines were added. Lines are
 // numbered from 1 (lines[0] unused). Totals and opening balances are left alone.
+// With `spare`, the lines let go are kept there and the new ones made in them.
 void ReadKouzaMonthLines(int16_t k, std::vector<SuitouLine>& lines, int32_t& count,
                          std::vector<KouzaTotal>& totals, std::vector<int32_t>& opening,
-                         int16_t& added);
+                         int16_t& added, SpareLines* spare = nullptr);
 
 // Adds or refreshes the card settlement lines of [first, last]: per card and
 // business-day debit date, the instalments due and the revolving payments

@@ -1,5 +1,8 @@
 #include "data/basSuitou.h"
 
+#include <initializer_list>
+#include <utility>
+
 #include "data/RecBytes.h"
 
 namespace data {
@@ -17,6 +20,32 @@ void ClearSuitouLine(SuitouLine& line) {
     line.quantity = 0;
     line.amount = 0;
     line.cashFlg = line.kouzaFlg = line.jidouFlg = line.kyuyoFlg = 0;
+}
+
+void SpareLines::keep(std::vector<SuitouLine>& lines) {
+    if (spare_.empty()) {
+        spare_.swap(lines);
+    } else {
+        for (SuitouLine& line : lines) spare_.push_back(std::move(line));
+    }
+    lines.clear();
+    lines.emplace_back();
+}
+
+SuitouLine& SpareLines::add(std::vector<SuitouLine>& lines) {
+    SuitouLine& line = lines.emplace_back();
+    if (spare_.empty()) return line;
+    // The texts' storage alone comes along; every field reads as a new line's.
+    SuitouLine& kept = spare_.back();
+    for (auto [to, from] :
+         {std::pair{&line.himokuName, &kept.himokuName},
+          std::pair{&line.kouzaName, &kept.kouzaName}, std::pair{&line.unit, &kept.unit},
+          std::pair{&line.bikou, &kept.bikou}}) {
+        to->swap(*from);
+        to->clear();
+    }
+    spare_.pop_back();
+    return line;
 }
 
 void SuitouRecToLine(const SuitouRec& rec, SuitouLine& line, SuitouTexts texts) {
@@ -39,8 +68,8 @@ void SuitouRecToLine(const SuitouRec& rec, SuitouLine& line, SuitouTexts texts) 
     line.amount = getI32(b, r::kAmount);
     line.zandaka = getI32(b, r::kZandaka);
     if (texts == SuitouTexts::Read) {
-        line.unit = getTextRaw(b, r::kUnit, kUnitLen);
-        line.bikou = getTextRaw(b, r::kBikou, kBikouLen);
+        getTextRawInto(b, r::kUnit, kUnitLen, line.unit);
+        getTextRawInto(b, r::kBikou, kBikouLen, line.bikou);
     }
 }
 

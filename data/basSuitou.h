@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace data {
 
@@ -104,6 +105,22 @@ struct SuitouSubLine {
 // flags. Date, sequence number, kind, account, card, source, instalment
 // index, running balance, row state and the revolving fields stay.
 void ClearSuitouLine(SuitouLine& line);
+
+// Lines let go with the storage of their texts, for the next load's lines:
+// a month loaded anew allocated three texts a line and freed the last month's
+// one by one, scattered through the heap, a seventh of a month switch. Holds
+// up to the largest range let go while its owner lives.
+class SpareLines {
+  public:
+    // Takes every line of `lines`, which then holds one new line 0.
+    void keep(std::vector<SuitouLine>& lines);
+    // Appends a line to `lines` as emplace_back() does, its texts empty, in
+    // the storage of one kept when there is one.
+    SuitouLine& add(std::vector<SuitouLine>& lines);
+
+  private:
+    std::vector<SuitouLine> spare_;
+};
 
 // Which fields SuitouRecToLine converts: scans over a year of lines that never
 // show the unit or the note skip their code page conversion.

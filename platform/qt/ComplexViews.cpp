@@ -358,9 +358,8 @@ class GridView : public ControlView {
     void paintFigure(QPainter& p, const QRect& box, int alignment, const QString& text) {
         const QFont normal = p.font();
         QFont font = normal;
-        // Measured once per face tried: each measure shapes the text anew.
-        int wide = QFontMetrics(font).horizontalAdvance(text);
-        const auto tryFace = [&] { wide = QFontMetrics(font).horizontalAdvance(text); };
+        int wide = textWidth(font, text);
+        const auto tryFace = [&] { wide = textWidth(font, text); };
         const int smallest = std::max(6, font.pixelSize() * 3 / 5);
         while (wide > box.width() && font.pixelSize() > smallest) {
             font.setPixelSize(font.pixelSize() - 1);
@@ -373,7 +372,7 @@ class GridView : public ControlView {
         QString shown = text;
         if (wide > box.width()) {
             font = normal;
-            const int hash = std::max(1, QFontMetrics(font).horizontalAdvance(QLatin1Char('#')));
+            const int hash = std::max(1, textWidth(font, QStringLiteral("#")));
             shown = QString(std::max(1, box.width() / hash), QLatin1Char('#'));
         }
         p.setFont(font);

@@ -2,11 +2,13 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QImage>
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>
 #include <algorithm>
+#include <utility>
 
 #include "platform/draw/Color.h"
 #include "platform/qt/ControlView.h"
@@ -199,6 +201,19 @@ QFont fittedFont(const QString& text, const QFont& font, int width) {
          stretch -= 5)
         fitted.setStretch(stretch);
     return fitted;
+}
+
+int textWidth(const QFont& font, const QString& text) {
+    // A width depends on the font and the text alone, so a kept one never goes
+    // stale; the bound keeps a long session's texts from piling up.
+    constexpr qsizetype kMostKept = 4096;
+    static QHash<std::pair<QFont, QString>, int> kept;
+    const std::pair<QFont, QString> key(font, text);
+    if (const auto it = kept.constFind(key); it != kept.cend()) return *it;
+    if (kept.size() >= kMostKept) kept.clear();
+    const int wide = QFontMetrics(font).horizontalAdvance(text);
+    kept.insert(key, wide);
+    return wide;
 }
 
 int titleBarWidth(const QString& title) {

@@ -69,6 +69,11 @@ QList<QRect> inkRuns(const QString& line, const QFontMetrics& metrics, QPoint at
 // caption that a line may not split (a katakana word) is wider than width.
 QFont fittedFont(const QString& text, const QFont& font, int width);
 
+// The width of text drawn in font, as QFontMetrics measures it, remembered
+// per font and text: each measure shapes the text anew, and a grid measures
+// every figure it draws at each painting.
+int textWidth(const QFont& font, const QString& text);
+
 // An amount or count as the program writes it (digits with thousands
 // commas, a sign or the minus mark in front, a unit of yen behind) or a date
 // ("2024/4/1", "4/1"): texts that read as a different value when cut.

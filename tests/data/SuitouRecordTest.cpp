@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "data/basSuitou.h"
 #include "platform/base/Cp932.h"
 
@@ -123,6 +127,55 @@ TEST(SuitouRecord, ClearKeepsIdentityAndViewFields) {
     EXPECT_EQ(line.bunkatuNo, 2);
     EXPECT_EQ(line.rowState, 3);
     EXPECT_EQ(line.revoEntry, 4);
+}
+
+// A line made in a kept one must read as a new line, whatever the kept one
+// held, and a record read into it as into a new line.
+TEST(SuitouRecord, LinesMadeInKeptOnesReadAsNew) {
+    SuitouLine held = sampleLine();
+    held.himokuName = "食費食費食費食費";
+    held.kouzaName = "銀行";
+    held.bikou = std::string(30, 'n');
+    held.lineState = data::kLineLoaded;
+    held.bunkatuNo = 2;
+    held.rowState = data::kRowDeleted;
+    held.revoEntry = 4;
+    std::vector<SuitouLine> lines(1);
+    lines.push_back(held);
+    lines.push_back(held);
+    data::SpareLines spare;
+    spare.keep(lines);
+    ASSERT_EQ(lines.size(), 1u);
+    SuitouRec blank;
+    data::SuitouLineToRec(SuitouLine{}, blank);
+    for (int n = 0; n < 4; ++n) {  // two lines kept, then two new ones
+        SuitouLine& line = spare.add(lines);
+        ASSERT_EQ(&line, &lines.back());
+        SuitouRec rec;
+        data::SuitouLineToRec(line, rec);
+        EXPECT_EQ(rec, blank) << "line " << n;
+        EXPECT_EQ(line.himokuName + line.kouzaName + line.unit + line.bikou, "") << "line " << n;
+        EXPECT_EQ(line.lineState | line.bunkatuNo | line.rowState | line.revoEntry | line.zandaka,
+                  0)
+            << "line " << n;
+    }
+    // Texts of each kind read over longer, shorter and other texts.
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"個", std::string(30, 'n')}, {"kg", "スーパーで買った野菜"}, {"", ""}, {"箱入り", "x"}};
+    for (const auto& [unit, bikou] : texts) {
+        SuitouLine written = sampleLine();
+        written.unit = unit;
+        written.bikou = bikou;
+        SuitouRec rec;
+        data::SuitouLineToRec(written, rec);
+        SuitouLine fresh;
+        data::SuitouRecToLine(rec, fresh);
+        for (SuitouLine& line : lines) {
+            data::SuitouRecToLine(rec, line);
+            EXPECT_EQ(line.unit, fresh.unit) << unit;
+            EXPECT_EQ(line.bikou, fresh.bikou) << bikou;
+        }
+    }
 }
 
 TEST(SuiSubRecord, RoundTripKeepsTheByteAfterTheDoneFlag) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -68,6 +70,25 @@ TEST(FigureText, AmountsAndDatesAreFiguresAndOtherTextsAreNot) {
     for (const Case& c : cases)
         EXPECT_EQ(figureText(QString::fromUtf16(c.text)), c.figure)
             << QString::fromUtf16(c.text).toStdString();
+}
+
+// A width is kept per font and text: the same text in another face, or
+// another text in the same face, measures anew.
+TEST(TextWidth, EachFontAndTextMeasuresAsTheFontsOwnMetrics) {
+    testing::app();
+    QFont normal;
+    normal.setPixelSize(13);
+    QFont smaller = normal;
+    smaller.setPixelSize(10);
+    QFont narrower = normal;
+    narrower.setStretch(60);
+    for (int round = 0; round < 2; ++round)  // the second from what was kept
+        for (const QFont& font : {normal, smaller, narrower, normal})
+            for (const QString& text : {QStringLiteral("123,456,789"), QStringLiteral("1,230"),
+                                        QStringLiteral("#"), QStringLiteral("\u98df\u8cbb")})
+                EXPECT_EQ(textWidth(font, text), QFontMetrics(font).horizontalAdvance(text))
+                    << text.toStdString() << " at " << font.pixelSize() << "px, stretch "
+                    << font.stretch() << ", round " << round;
 }
 
 // A tall bar is drawn in pieces; the pieces must give what the style draws
