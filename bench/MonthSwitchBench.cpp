@@ -8,11 +8,12 @@
 // (made untimed, bench/PlainLedger.h) by an index of its own in the book's
 // order into the model, which makes a cell's text with plain code when the
 // view asks for it; names from vectors by code and what came before the
-// month from month totals, all made before the clock starts. The cash book
-// shows its summary pane beside the month: the reference reads every line of
-// the month by the date and shows each expense category's sum, budget and
-// remainder in a second table view, and the income's total. Each month both
-// show is held against the other cell by cell, the pane's included.
+// month from month totals, all made before the clock starts. Both books
+// show the same summary pane beside the month: the reference reads every line
+// of the month (cash and account lines alike) by the date and shows each
+// expense category's sum, budget and remainder in a second table view, and
+// the income's total. Each month both show is held against the other cell by
+// cell, the pane's included.
 // The two alternate, and the median of the per-pair ratios is held against
 // the goal. Then the memory with a month open (see measureMemory); the exit
 // code says whether every goal was met.
@@ -445,11 +446,18 @@ class PlainView {
     }
 
     // The bank book's month: the account lines by the same key, each with
-    // its account's running balance.
+    // its account's running balance. Its summary pane is the cash book's:
+    // every line of the month by the date, not the account lines alone.
     [[gnu::noinline]] void showBank(int32_t first, int32_t last,
                                     std::array<int64_t, kAccounts + 1> balances) {
         const int painted = paints_->count;
-        std::vector<MonthModel::Row> rows = readLines(8, first, last);
+        CategorySums sums;
+        std::vector<MonthModel::Row> rows =
+            readLines(8, first, last, paneView_ != nullptr ? &sums : nullptr);
+        if (paneView_ != nullptr) {
+            pane_.setSums(sums);
+            income_->setText(groupedText(pane_.income()));
+        }
         for (MonthModel::Row& r : rows) {
             int64_t& balance = balances[static_cast<std::size_t>(r.account)];
             balance += r.kind == 0 ? r.amount : -r.amount;
@@ -502,6 +510,30 @@ MonthModel::Columns bankColumns() {
     return at;
 }
 
+// A book's summary pane against the plain one: each category's row, and the
+// income's total.
+bool samePane(forms::ControlArray<forms::FlexGrid>& grids, const PlainView& plain) {
+    const forms::FlexGrid& pane = grids(1);
+    if (pane.rows() != plain.pane().rowCount()) {
+        std::printf("pane: %d rows shown, %d plain\n", pane.rows(), plain.pane().rowCount());
+        return false;
+    }
+    for (int32_t r = 0; r < pane.rows(); ++r)
+        for (int c = 0; c < 4; ++c)
+            if (QString::fromStdString(pane.textMatrix(r, c)) != plain.pane().text(r, c)) {
+                std::printf("pane row %d column %d: %s against %s\n", r, c,
+                            pane.textMatrix(r, c).c_str(),
+                            plain.pane().text(r, c).toStdString().c_str());
+                return false;
+            }
+    if (QString::fromStdString(grids(0).textMatrix(1, 1)) != plain.income()) {
+        std::printf("pane income: %s against %s\n", grids(0).textMatrix(1, 1).c_str(),
+                    plain.income().toStdString().c_str());
+        return false;
+    }
+    return true;
+}
+
 // The shown month's rows, names and balance as both views show them.
 bool sameMonth(cashbook::frmSuitouG& book, const PlainView& plain) {
     // The book keeps a blank line for the row a new line is typed into.
@@ -525,25 +557,7 @@ bool sameMonth(cashbook::frmSuitouG& book, const PlainView& plain) {
                 return false;
             }
     }
-    // The summary pane: each category's row, and the income's total.
-    const forms::FlexGrid& pane = book.grdSyukei(1);
-    if (pane.rows() != plain.pane().rowCount()) {
-        std::printf("pane: %d rows shown, %d plain\n", pane.rows(), plain.pane().rowCount());
-        return false;
-    }
-    for (int32_t r = 0; r < pane.rows(); ++r)
-        for (int c = 0; c < 4; ++c)
-            if (QString::fromStdString(pane.textMatrix(r, c)) != plain.pane().text(r, c)) {
-                std::printf("pane row %d column %d: %s against %s\n", r, c,
-                            pane.textMatrix(r, c).c_str(),
-                            plain.pane().text(r, c).toStdString().c_str());
-                return false;
-            }
-    if (QString::fromStdString(book.grdSyukei(0).textMatrix(1, 1)) != plain.income()) {
-        std::printf("pane income: %s against %s\n", book.grdSyukei(0).textMatrix(1, 1).c_str(),
-                    plain.income().toStdString().c_str());
-        return false;
-    }
+    if (!samePane(book.grdSyukei, plain)) return false;
     if (QString::fromStdString(book.lblZandaka.caption()) != plain.balance()) {
         std::printf("balance: %s against %s\n", book.lblZandaka.caption().c_str(),
                     plain.balance().toStdString().c_str());
@@ -552,8 +566,9 @@ bool sameMonth(cashbook::frmSuitouG& book, const PlainView& plain) {
     return true;
 }
 
-// The shown month of the bank book and the plain one, row by row.
-bool sameBankMonth(bankbook::frmSuitouK& book, const PlainView& plain) {
+// The shown month of the bank book and the plain one, row by row, and the
+// summary pane beside it.
+bool sameBankMonth(bankbook::frmSuitouK& bank, const PlainView& plain) {
     if (plain.lines() != kMonthLines) {
         std::printf("bank lines: %d plain\n", plain.lines());
         return false;
@@ -563,7 +578,7 @@ bool sameBankMonth(bankbook::frmSuitouK& book, const PlainView& plain) {
         for (Col col : {Col::Tuki, Col::Hiduke, Col::Himoku, Col::Syunyu, Col::Sisyutu, Col::Kouza,
                         Col::Bikou, Col::Zandaka}) {
             const QString shown =
-                QString::fromStdString(book.grdSuitou.textMatrix(i + 1, bankbook::ColOf(col)));
+                QString::fromStdString(bank.grdSuitou.textMatrix(i + 1, bankbook::ColOf(col)));
             if (shown != plain.cell(i, bankbook::ColOf(col))) {
                 std::printf("bank row %d column %d: %s against %s\n", i + 1, static_cast<int>(col),
                             shown.toStdString().c_str(),
@@ -572,7 +587,13 @@ bool sameBankMonth(bankbook::frmSuitouK& book, const PlainView& plain) {
             }
         }
     }
-    return true;
+    // The plain view always shows the pane: a book that hid it would be
+    // timed against more work than it does.
+    if (bank.syukeiDisp() != 1) {
+        std::printf("the bank book shows no summary pane\n");
+        return false;
+    }
+    return samePane(bank.grdSyukei, plain);
 }
 
 // The switch of a book beside the plain view, alternately first, both
@@ -808,7 +829,8 @@ int main(int argc, char** argv) {
         click(bank->cboDate(0).listIndex() < kMonthA ? bankNext : bankBack);
         QCoreApplication::processEvents();
     }
-    PlainView bankPlain(bankGrid->size(), bank->grdSuitou.cols(), bankColumns(), names);
+    PlainView bankPlain(bankGrid->size(), bank->grdSuitou.cols(), bankColumns(), names,
+                        backend.windowOf(*bank)->viewOf(bank->grdSyukei(1))->size());
     bool bankSame = true;
     const bench::Pairs accounts = timeSwitches(
         [&](int month) {
