@@ -12,8 +12,8 @@
 // show the same summary pane beside the month: the reference reads every line
 // of the month (cash and account lines alike) by the date and shows each
 // expense category's sum, budget and remainder in a second table view, and
-// the income's total. Each month both show is held against the other cell by
-// cell, the pane's included.
+// the totals above and below them in labels. Each month both show is held
+// against the other cell by cell, the pane's included.
 // The two alternate, and the median of the per-pair ratios is held against
 // the goal. Then the memory with a month open (see measureMemory); the exit
 // code says whether every goal was met.
@@ -395,11 +395,32 @@ class PaneModel : public QAbstractTableModel {
         for (int64_t v : sums_.byKind[0]) total += v;
         return total;
     }
+    int64_t expense() const {
+        int64_t total = 0;
+        for (int row = 0; row < rowCount(); ++row) total += sum(row);
+        return total;
+    }
 
   private:
     std::vector<std::pair<int16_t, QString>> names_;
     CategorySums sums_;
 };
+
+// The pane's figures above and below its rows, as the books' head and foot
+// grids show them: (grid, row, column) of each.
+struct PaneCell {
+    int grid, row, col;
+};
+constexpr std::array<PaneCell, 8> kPaneSums{{
+    {0, 1, 1},  // income
+    {0, 1, 2},  // its budget
+    {0, 1, 3},  // what is left of it
+    {2, 0, 1},  // expense
+    {2, 0, 2},  // its budget
+    {2, 0, 3},  // what is left of it
+    {2, 1, 1},  // income less expense
+    {2, 1, 2},  // the budgets' difference
+}};
 
 // The plainest view of the month a Qt programmer would write: a table view
 // over the model above, the month's sums in three labels.
@@ -419,7 +440,7 @@ class PlainView {
             paneView_->setModel(&pane_);
             paneView_->setFixedSize(paneSize);
             layout->addWidget(paneView_);
-            layout->addWidget(income_ = new QLabel);
+            for (QLabel*& l : paneSums_) layout->addWidget(l = new QLabel);
         }
         for (QLabel*& l : sums_) layout->addWidget(l = new QLabel);
         window_.show();
@@ -431,10 +452,7 @@ class PlainView {
         CategorySums sums;
         std::vector<MonthModel::Row> rows =
             readLines(7, first, last, paneView_ != nullptr ? &sums : nullptr);
-        if (paneView_ != nullptr) {
-            pane_.setSums(sums);
-            income_->setText(groupedText(pane_.income()));
-        }
+        if (paneView_ != nullptr) setPane(sums);
         int64_t in = 0;
         int64_t out = 0;
         for (const MonthModel::Row& r : rows) (r.kind == 0 ? in : out) += r.amount;
@@ -454,10 +472,7 @@ class PlainView {
         CategorySums sums;
         std::vector<MonthModel::Row> rows =
             readLines(8, first, last, paneView_ != nullptr ? &sums : nullptr);
-        if (paneView_ != nullptr) {
-            pane_.setSums(sums);
-            income_->setText(groupedText(pane_.income()));
-        }
+        if (paneView_ != nullptr) setPane(sums);
         for (MonthModel::Row& r : rows) {
             int64_t& balance = balances[static_cast<std::size_t>(r.account)];
             balance += r.kind == 0 ? r.amount : -r.amount;
@@ -467,9 +482,21 @@ class PlainView {
         waitPainted(*paints_, painted);
     }
 
+    // The ledger has no budgets: each is nought.
+    void setPane(const CategorySums& sums) {
+        pane_.setSums(sums);
+        const int64_t in = pane_.income();
+        const int64_t out = pane_.expense();
+        const std::array<int64_t, kPaneSums.size()> figures{in, 0, in, out, 0, -out, in - out, 0};
+        for (std::size_t i = 0; i < figures.size(); ++i)
+            paneSums_[i]->setText(groupedText(figures[i]));
+    }
+
     QString cell(int row, int col) const { return model_.text(row, col); }
     const PaneModel& pane() const { return pane_; }
-    QString income() const { return income_ != nullptr ? income_->text() : QString(); }
+    QString paneSum(std::size_t i) const {
+        return paneSums_[i] != nullptr ? paneSums_[i]->text() : QString();
+    }
     int lines() const { return static_cast<int>(model_.rows().size()); }
     QString balance() const { return sums_[2]->text(); }
 
@@ -479,7 +506,7 @@ class PlainView {
     PaneModel pane_;
     QTableView* table_ = nullptr;
     QTableView* paneView_ = nullptr;
-    QLabel* income_ = nullptr;
+    std::array<QLabel*, kPaneSums.size()> paneSums_{};
     std::array<QLabel*, 3> sums_{};
     std::unique_ptr<PaintCount> paints_;
 };
@@ -511,7 +538,7 @@ MonthModel::Columns bankColumns() {
 }
 
 // A book's summary pane against the plain one: each category's row, and the
-// income's total.
+// totals above and below them.
 bool samePane(forms::ControlArray<forms::FlexGrid>& grids, const PlainView& plain) {
     const forms::FlexGrid& pane = grids(1);
     if (pane.rows() != plain.pane().rowCount()) {
@@ -526,10 +553,14 @@ bool samePane(forms::ControlArray<forms::FlexGrid>& grids, const PlainView& plai
                             plain.pane().text(r, c).toStdString().c_str());
                 return false;
             }
-    if (QString::fromStdString(grids(0).textMatrix(1, 1)) != plain.income()) {
-        std::printf("pane income: %s against %s\n", grids(0).textMatrix(1, 1).c_str(),
-                    plain.income().toStdString().c_str());
-        return false;
+    for (std::size_t i = 0; i < kPaneSums.size(); ++i) {
+        const auto [grid, row, col] = kPaneSums[i];
+        const std::string shown = grids(static_cast<int16_t>(grid)).textMatrix(row, col);
+        if (QString::fromStdString(shown) != plain.paneSum(i)) {
+            std::printf("pane grid %d row %d column %d: %s against %s\n", grid, row, col,
+                        shown.c_str(), plain.paneSum(i).toStdString().c_str());
+            return false;
+        }
     }
     return true;
 }
