@@ -4,9 +4,6 @@
 
 #include <QAbstractEventDispatcher>
 #include <QAbstractNativeEventFilter>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusPendingCallWatcher>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
@@ -16,6 +13,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -24,21 +22,23 @@
 namespace qtui {
 namespace {
 
-// ibus's own client mode, asked of Qt's ibus plugin before it is made, and
-// the account's value, put back once the plugin has read it so that the
+// The client modes of the two input methods' Qt plugins in which a key is
+// answered before Qt reads the next, asked before the plugin is made, and
+// the account's values, put back once the plugin has read them so that the
 // programs started from here get the account's.
-constexpr const char* kIBusSyncMode = "IBUS_ENABLE_SYNC_MODE";
+constexpr std::array<const char*, 2> kInOrderModes = {"IBUS_ENABLE_SYNC_MODE", "FCITX_QT_USE_SYNC"};
 struct InOrder {
     bool asked = false;
     bool putBack = false;
-    std::optional<QByteArray> accounts;
+    std::array<std::optional<QByteArray>, kInOrderModes.size()> accounts;
 };
 InOrder& inOrder() {
     static InOrder asked;
     return asked;
 }
-bool ibusAnswersInOrder() {
-    return inOrder().asked && qgetenv("QT_IM_MODULE") == QByteArrayLiteral("ibus");
+bool answersInOrder() {
+    const QByteArray module = qgetenv("QT_IM_MODULE");
+    return inOrder().asked && (module == "ibus" || module == "fcitx" || module == "fcitx5");
 }
 
 // Marks the keys sent back to the program, so that they are told from the
@@ -87,19 +87,17 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
         // Keys Qt hands to no input method are handed on before the loop
         // that read them waits twice: a loop about to wait may still have
         // some, when it is a loop opened while Qt was handing one on (a
-        // box's). Keys given to an input method are handed on when it
-        // answers, however long that takes: only what comes of them, or its
-        // answer to a question asked after them, ends their wait.
+        // box's). So are keys given to an input method that answers each
+        // before Qt reads the next; what it sends with its answer is handed
+        // on by then too.
         if (auto* dispatcher = QAbstractEventDispatcher::instance())
             QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, [this] {
                 ++waits_;
                 const auto handled = [this](const Read& r) {
-                    if (!r.inputMethod) return waits_ - r.wait >= 2;
-                    return r.answered && waits_ - r.answeredAt >= 2;
+                    return (!r.inputMethod || r.answered) && waits_ - r.wait >= 2;
                 };
                 std::erase_if(passed_, handled);
                 std::erase_if(takenBack_, handled);
-                askInputMethod();
                 // What held the keys may have come to an end meanwhile.
                 sendBack();
                 if (closing_ && QThread::currentThread()->loopLevel() <= closedAt_) {
@@ -176,8 +174,7 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
             const bool inputMethod = focusTakesInputMethod();
             // An input method Qt waits for answers a key as Qt hands it on,
             // and what it sends with its answer is on its way by then.
-            passed_.push_back({*key, waits_, inputMethod, inputMethod ? ++given_ : 0,
-                               inputMethod && answersAsHandedOn_, waits_});
+            passed_.push_back({*key, waits_, inputMethod, inputMethod && answersAsHandedOn_});
             return false;
         }
         // Keys sent back come round behind the keys the server had already
@@ -276,51 +273,13 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
         xcb_key_press_event_t key;
         unsigned wait;     // the loops' waits before it was read
         bool inputMethod;  // given to an input method first
-        unsigned given;    // the how-manieth key given to it
         bool answered;     // what came of it is on its way
-        unsigned answeredAt;
     };
 
-    // fcitx5 answers the calls of Qt's plugin one by one in the order they
-    // came, and the plugin hands on what comes of each key (the key, or the
-    // key fcitx5 sends on itself, without its time, sometimes without its
-    // code) as the answers come. A ping on the plugin's own connection is
-    // answered after every key given before it: once Qt has handed on what
-    // those answers queued, a key given that has not come back never will
-    // (fcitx5 kept it, or Qt dropped it at a blocked window). Without that,
-    // such a key would wait for good and take a later key that looks alike
-    // for itself.
-    static QDBusConnection inputMethodLine() { return QDBusConnection(QStringLiteral("fcitx")); }
-    void askInputMethod() {
-        if (given_ == asked_) return;
-        QDBusConnection line = inputMethodLine();
-        if (!line.isConnected()) return;
-        asked_ = given_;
-        const QDBusMessage ping = QDBusMessage::createMethodCall(
-            QStringLiteral("org.fcitx.Fcitx5"), QStringLiteral("/controller"),
-            QStringLiteral("org.freedesktop.DBus.Peer"), QStringLiteral("Ping"));
-        // An input method that never answers holds no key for longer.
-        constexpr int kLongestAnswerMs = 10000;
-        auto* watcher = new QDBusPendingCallWatcher(line.asyncCall(ping, kLongestAnswerMs), this);
-        const unsigned upTo = asked_;
-        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, this,
-                         [this, upTo](QDBusPendingCallWatcher* w) {
-                             w->deleteLater();
-                             for (auto* reads : {&passed_, &takenBack_})
-                                 for (Read& r : *reads)
-                                     if (r.inputMethod && !r.answered && r.given <= upTo) {
-                                         r.answered = true;
-                                         r.answeredAt = waits_;
-                                     }
-                         });
-    }
-    // Whether what comes of each key the input method is given can be told
-    // from what comes of the next.
-    bool answersKnown() const { return answersAsHandedOn_ || inputMethodLine().isConnected(); }
     // Keys given to the input method that it has yet to answer: a key Qt
     // would hand on past it waits behind them.
     bool inputMethodBusy() const {
-        if (!answersKnown()) return false;
+        if (!answersAsHandedOn_) return false;
         return std::any_of(passed_.begin(), passed_.end(),
                            [](const Read& r) { return r.inputMethod; });
     }
@@ -328,7 +287,7 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
     // keys given to it meanwhile would be answered behind them, and one of
     // them taken for one of these would be dropped.
     bool inputMethodHolds() const {
-        if (!answersKnown()) return false;
+        if (!answersAsHandedOn_) return false;
         return std::any_of(takenBack_.begin(), takenBack_.end(),
                            [](const Read& r) { return r.inputMethod; });
     }
@@ -621,8 +580,8 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
     xcb_connection_t* clock_ = nullptr;
     xcb_window_t clockWindow_ = XCB_NONE;
     QMetaObject::Connection watched_;
-    // ibus asked to answer each key before Qt reads the next.
-    const bool answersAsHandedOn_ = ibusAnswersInOrder();
+    // The input method answers each key before Qt reads the next.
+    const bool answersAsHandedOn_ = answersInOrder();
     bool replaying_ = false;  // a text of this layer's own on its way
     bool keysHere_ = false;
     bool closing_ = false;
@@ -638,9 +597,6 @@ class KeysAhead : public QObject, public QAbstractNativeEventFilter {
     // back were still on their way.
     std::size_t typedMeanwhile_ = 0;
     unsigned waits_ = 0;
-    // Keys given to the input method, and asked about, counted.
-    unsigned given_ = 0;
-    unsigned asked_ = 0;
     std::vector<Read> passed_;
     std::vector<Read> takenBack_;
     std::vector<QString> texts_;
@@ -660,17 +616,22 @@ void askInputMethodsInOrder() {
     InOrder& asked = inOrder();
     if (asked.asked) return;
     asked.asked = true;
-    if (qEnvironmentVariableIsSet(kIBusSyncMode)) asked.accounts = qgetenv(kIBusSyncMode);
-    qputenv(kIBusSyncMode, "1");
+    for (std::size_t i = 0; i < kInOrderModes.size(); ++i) {
+        if (qEnvironmentVariableIsSet(kInOrderModes[i]))
+            asked.accounts[i] = qgetenv(kInOrderModes[i]);
+        qputenv(kInOrderModes[i], "1");
+    }
 }
 
 void holdKeysTypedAheadOfModalWindows() {
     if (InOrder& asked = inOrder(); asked.asked && !asked.putBack) {
         asked.putBack = true;
-        if (asked.accounts) {
-            qputenv(kIBusSyncMode, *asked.accounts);
-        } else {
-            qunsetenv(kIBusSyncMode);
+        for (std::size_t i = 0; i < kInOrderModes.size(); ++i) {
+            if (asked.accounts[i]) {
+                qputenv(kInOrderModes[i], *asked.accounts[i]);
+            } else {
+                qunsetenv(kInOrderModes[i]);
+            }
         }
     }
     QPointer<KeysAhead>& held = theKeysAhead();

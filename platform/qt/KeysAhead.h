@@ -7,12 +7,12 @@ class QWindow;
 
 namespace qtui {
 
-// Has the input method answer each key before Qt reads the next where it
-// can be asked to (ibus's synchronous mode, which Qt's ibus plugin takes as
-// it is made): an input method that answers later, over D-Bus, leaves the
-// key layer below no way to tell a key it kept from one still on its way,
-// except where it answers in order (fcitx5). Call before the application
-// object is made; the environment is as it was once the keys are held.
+// Has the input method answer each key before Qt reads the next, through
+// the client mode its Qt plugin takes as it is made (ibus's synchronous
+// mode, fcitx5's): an input method that answers later, over D-Bus, leaves
+// the key layer below no way to tell a key it kept from one still on its
+// way. Call before the application object is made; the environment is as
+// it was once the keys are held.
 void askInputMethodsInOrder();
 
 // On the X platform, every key goes where the program last gave the keys:
