@@ -237,16 +237,6 @@ void waitPainted(const PaintCount& paints, int before) {
     while (paints.count == before) QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-void click(QWidget* w);
-
-// A book's switch: a click on its month button until its grid is drawn. Out
-// of line, so that a profile can be toggled on it.
-[[gnu::noinline]] void switchBook(const PaintCount& paints, QWidget* button) {
-    const int painted = paints.count;
-    click(button);
-    waitPainted(paints, painted);
-}
-
 void click(QWidget* w) {
     const QPointF at = QRectF(w->rect()).center();
     QMouseEvent down(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
@@ -255,6 +245,14 @@ void click(QWidget* w) {
     QMouseEvent up(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
                    Qt::NoModifier);
     QApplication::sendEvent(w, &up);
+}
+
+// A book's switch: a click on its month button until its grid is drawn. Out
+// of line, so that a profile can be toggled on it.
+[[gnu::noinline]] void switchBook(const PaintCount& paints, QWidget* button) {
+    const int painted = paints.count;
+    click(button);
+    waitPainted(paints, painted);
 }
 
 struct Names {
@@ -822,15 +820,12 @@ int main(int argc, char** argv) {
         click(book->cboDate(0).listIndex() < kMonthA ? next : back);
         QCoreApplication::processEvents();
     }
-    const auto bookSwitch = [&](const PaintCount& paints, QWidget* button) {
-        switchBook(paints, button);
-    };
     PlainView plain(grid->size(), book->grdSuitou.cols(), cashColumns(), names,
                     backend.windowOf(*book)->viewOf(book->grdSyukei(1))->size());
     bool cashSame = true;
     const bench::Pairs cash = timeSwitches(
         [&](int month) {
-            bookSwitch(gridPaints, month > book->cboDate(0).listIndex() ? next : back);
+            switchBook(gridPaints, month > book->cboDate(0).listIndex() ? next : back);
         },
         [&](int month) { plain.show(monthFirst(month), monthLast(month), totals.before[month]); },
         [&](int month) { return book->cboDate(0).listIndex() == month && sameMonth(*book, plain); },
@@ -865,7 +860,7 @@ int main(int argc, char** argv) {
     bool bankSame = true;
     const bench::Pairs accounts = timeSwitches(
         [&](int month) {
-            bookSwitch(bankPaints, month > bank->cboDate(0).listIndex() ? bankNext : bankBack);
+            switchBook(bankPaints, month > bank->cboDate(0).listIndex() ? bankNext : bankBack);
         },
         [&](int month) {
             bankPlain.showBank(monthFirst(month), monthLast(month),
