@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "data/basBtrv.h"
@@ -26,6 +27,20 @@ void CloseSuiSub();
 void ReadEqSuiSub(SuiSubRec& rec);
 void ReadGeSuiSub(SuiSubRec& rec);
 void ReadNxtSuiSub(SuiSubRec& rec);
+// ReadNxtSuiSub again and again while visit(rec bytes) answers true, each
+// record taken where it was read (see btr::walkNext); rec, the key and
+// gBtrStat end as the steps one by one would have left them.
+void WalkNxtSuiSub(SuiSubRec& rec, btr::RecordVisitor visit, void* context);
+template <class Visit>
+void WalkNxtSuiSub(SuiSubRec& rec, Visit&& visit) {
+    using V = std::remove_reference_t<Visit>;
+    WalkNxtSuiSub(
+        rec,
+        [](void* v, const uint8_t* bytes, std::size_t) {
+            return static_cast<bool>((*static_cast<V*>(v))(bytes));
+        },
+        const_cast<void*>(static_cast<const void*>(&visit)));
+}
 WriteResult WriteSuiSub(SuiSubRec& rec);
 WriteResult UpdateSuiSub(SuiSubRec& rec);
 WriteResult DeleteSuiSub();

@@ -5,6 +5,7 @@
 
 #include "data/RecBytes.h"
 #include "data/basBtrv.h"
+#include "data/basSuitouFile.h"
 #include "environment/eco.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
@@ -161,14 +162,19 @@ std::vector<int32_t> DiaryUndisposed(int32_t from, int32_t to, const std::vector
     gSuiSubKey.clear();
     data::putI32(gSuiSubKey.data(), 0, from);
     gSuiSubKey.setStoredKeyNumber(kSuiSubDateSeqKey);
-    data::SuiSubRec rec{};
-    for (ReadGeSuiSub(rec); ok() && data::getI32(rec.data(), data::suisub_rec::kDate) <= to;
-         ReadNxtSuiSub(rec)) {
-        const std::size_t row = rowOf(data::getI16(rec.data(), data::suisub_rec::kPackCode));
-        if (row == kNoRow) continue;
+    // The year's companions are taken where the record manager read them:
+    // each copied into rec on its way cost as much as the sum itself.
+    const auto bought = [&](const uint8_t* rec) {
+        if (data::getI32(rec, data::suisub_rec::kDate) > to) return false;
+        const std::size_t row = rowOf(data::getI16(rec, data::suisub_rec::kPackCode));
+        if (row == kNoRow) return true;
         int32_t& sum = purchases[row];
-        sum = rt::satAdd32(sum, data::getI32(rec.data(), data::suisub_rec::kContainers));
-    }
+        sum = rt::satAdd32(sum, data::getI32(rec, data::suisub_rec::kContainers));
+        return true;
+    };
+    data::SuiSubRec rec{};
+    ReadGeSuiSub(rec);
+    if (ok() && bought(rec.data())) data::WalkNxtSuiSub(rec, bought);
     // One walk of the days, not one per kind: each positioning takes the
     // file's lock. A kind's days come in the same order either way.
     if (!rowOfCode.empty()) {

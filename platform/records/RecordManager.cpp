@@ -517,6 +517,72 @@ int16_t BTRV(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& k
     return callAndNote(op, pos, data, dataLen, key, keyNo);
 }
 
+int16_t walkNext(PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key, int16_t keyNo,
+                 RecordVisitor visit, void* context) {
+    Cursor* c = pos.cursor();
+    if (c == nullptr) return BTRV(kOpGetNext, pos, data, dataLen, key, 0, keyNo);
+    const uint32_t room = dataLen;
+    // The row last visited lies in the rows read ahead only: data and key
+    // take it before those rows change and when the walk ends.
+    bool pending = false;
+    const auto settle = [&] {
+        if (!pending) return;
+        pending = false;
+        uint32_t len = room;
+        deliver(*c, c->ahead[c->aheadAt - 1], keyNo, data, len, key);
+    };
+    for (;;) {
+        if (c->abortSeen != c->file->abortCount()) {
+            settle();
+            c->checkAbort();
+        }
+        int16_t status = kOk;
+        if (!validKey(*c, keyNo)) {
+            status = kInvalidKeyNumber;
+        } else if (!c->positioned) {
+            status = kInvalidPositioning;
+        } else if (keyNo != c->refKey) {
+            status = kDifferentKeyNumber;
+        } else {
+            if (c->positionedForward) ++c->stepsSincePositioning;
+            const bool cacheUsable =
+                c->aheadForward && c->aheadGeneration == c->file->generation() &&
+                (c->aheadAt < c->ahead.size() || (c->aheadToEnd && !c->aheadWithinValue)) &&
+                noForeignCommit(*c);
+            if (!cacheUsable) {
+                settle();
+                status = readAhead(*c, true, keyNo);
+            }
+            if (status == kOk && c->aheadAt >= c->ahead.size()) status = kEndOfFile;
+        }
+        if (detail::tLockWaitSpent || detail::tLockWaitShown) detail::endLockWaitShown();
+        if (status == kOk) {
+            const RowRef row = c->ahead[c->aheadAt++];
+            if (row.size == room) {
+                c->placeAt(keyNo, row);
+                pending = true;
+                if (visit(context, row.data, row.size)) continue;
+                settle();
+                dataLen = room;
+            } else {
+                // A record shorter than the room is seen as data holds it
+                // (a variable one blank behind its end); one longer fails
+                // as its step does.
+                uint32_t len = room;
+                status = deliver(*c, row, keyNo, data, len, key);
+                if (status == kOk && visit(context, static_cast<const uint8_t*>(data), row.size))
+                    continue;
+                if (status == kOk) dataLen = len;
+            }
+        } else {
+            settle();
+        }
+        tLastStatus = status;
+        if (status != kOk) lastFailedPath() = c->file->path();
+        return status;
+    }
+}
+
 std::string failedFilePath(int16_t status) {
     return tLastStatus == status && status != kOk ? lastFailedPath() : std::string();
 }

@@ -124,6 +124,23 @@ class PosBlock {
 int16_t BTRV(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key, uint16_t keyLen,
              int16_t keyNo);
 
+// Takes a walk's records where the record manager read them, for a caller
+// that only looks at each one: answers true to go on to the next record.
+// record holds the room the walk was given, as data would after the step;
+// size is the record's own length. The record is valid only during the
+// call, which must not use the block.
+using RecordVisitor = bool (*)(void* context, const uint8_t* record, std::size_t size);
+
+// Get next again and again while visit takes the record read. Each record is
+// handed to visit as data would hold it after BTRV(kOpGetNext, ...) with
+// dataLen bytes of room, without its copy into data and its key value in key
+// where it lies whole in the record manager's rows. Ends with the status of
+// the first step that visit did not take (a record it declined, the end of
+// the file, a failure) and leaves block, data, dataLen and key as the steps
+// one by one would have left them.
+int16_t walkNext(PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key, int16_t keyNo,
+                 RecordVisitor visit, void* context);
+
 inline void BCOPY(void* destination, const void* source, std::size_t byteCount) {
     std::memcpy(destination, source, byteCount);
 }

@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <filesystem>
 
 #include "RecordTestSupport.h"
 #include "platform/records/ReadRuns.h"
@@ -224,4 +225,98 @@ TEST_F(ReadRuns, WalksAcrossBatchesMeetEveryRecordWhateverComesBetween) {
 }
 
 }  // namespace
+// A walk that takes its records where they were read must see and leave
+// exactly what the steps one by one would: the same records, the same last
+// status, the same data buffer, length and key buffer, and the position the
+// next step goes on from, wherever it ends (a declined record, the file's
+// end, a record longer than the buffer), within a read-ahead batch or across
+// many, in a run or outside one, in a file of fixed or variable records.
+TEST(Walks, SeeAndLeaveWhatTheStepsOneByOneWould) {
+    struct Case {
+        const char* name;
+        bool variable;
+        bool readRuns;
+        int take;       // records taken before one is declined; -1: all
+        uint32_t room;  // the data buffer's length
+    };
+    const Case cases[] = {
+        {"declines the first", false, false, 0, 6},
+        {"declines within a batch", false, true, 3, 6},
+        {"declines after many batches", false, true, 250, 6},
+        {"declines after many batches, no run", false, false, 250, 6},
+        {"to the end", false, true, -1, 6},
+        {"room beyond the record", false, true, 120, 40},
+        {"variable, blanks behind", true, true, 120, 40},
+        {"variable, to the end outside a run", true, false, -1, 40},
+        {"variable, a record longer than the room", true, true, -1, 9},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        setReadRuns(c.readRuns);
+        const std::string path = dir.file(std::string(c.variable ? "v" : "f") + ".dat");
+        if (!std::filesystem::exists(path)) {
+            ASSERT_EQ(createFile(path, makeSpec(6, c.variable ? 1 : 0, {{{{1, 2, true}}}})), kOk);
+            Block w;
+            ASSERT_EQ(w.open(path), kOk);
+            ASSERT_EQ(beginTransaction(), kOk);
+            for (int i = 0; i < 400; ++i) {
+                // Some variable records run past 9 bytes, the shortest room.
+                std::string r = rec(i / 3, std::to_string(i).c_str());
+                if (c.variable && i % 5 == 0)
+                    r += std::string(static_cast<std::size_t>(i % 7), 'x');
+                ASSERT_EQ(w.insert(r), kOk);
+            }
+            ASSERT_EQ(endTransaction(), kOk);
+        }
+        Block stepped, walked;
+        ASSERT_EQ(stepped.open(path), kOk);
+        ASSERT_EQ(walked.open(path), kOk);
+        ASSERT_EQ(stepped.get(kOpGetEqual, 0, le(2, 2), c.room), kOk);
+        ASSERT_EQ(walked.get(kOpGetEqual, 0, le(2, 2), c.room), kOk);
+
+        std::vector<std::string> seenStepped, seenWalked;
+        std::string bufStepped(c.room, '#'), bufWalked(c.room, '#');
+        uint32_t lenStepped = 0, lenWalked = c.room;
+        int16_t stStepped = kOk;
+        for (;;) {
+            lenStepped = c.room;
+            stStepped =
+                BTRV(kOpGetNext, stepped.pos, bufStepped.data(), lenStepped, stepped.key, 0, 0);
+            if (stStepped != kOk) break;
+            if (c.take >= 0 && static_cast<int>(seenStepped.size()) == c.take) break;
+            seenStepped.push_back(bufStepped);
+        }
+        struct Seen {
+            std::vector<std::string>* out;
+            int take;
+            uint32_t room;
+        } seen{&seenWalked, c.take, c.room};
+        const auto visit = [](void* s, const uint8_t* record, std::size_t) {
+            auto& v = *static_cast<Seen*>(s);
+            if (v.take >= 0 && static_cast<int>(v.out->size()) == v.take) return false;
+            v.out->emplace_back(reinterpret_cast<const char*>(record), v.room);
+            return true;
+        };
+        const int16_t stWalked =
+            walkNext(walked.pos, bufWalked.data(), lenWalked, walked.key, 0, visit, &seen);
+
+        EXPECT_EQ(seenWalked, seenStepped);
+        EXPECT_EQ(stWalked, stStepped);
+        EXPECT_EQ(failedFilePath(stWalked), failedFilePath(stStepped));
+        EXPECT_EQ(bufWalked, bufStepped);
+        EXPECT_EQ(lenWalked, lenStepped);
+        EXPECT_EQ(walked.keyValue(2), stepped.keyValue(2));
+        // Both go on from the same place, either way.
+        for (const int16_t op : {kOpGetNext, kOpGetPrevious, kOpGetPrevious}) {
+            const int16_t a = stepped.get(op, 0, nullptr, 64);
+            EXPECT_EQ(walked.get(op, 0, nullptr, 64), a) << "op " << op;
+            EXPECT_EQ(walked.data, stepped.data) << "op " << op;
+            if (a != kOk) break;
+        }
+        endReadRun();
+    }
+    setReadRuns(false);
+}
+
 }  // namespace readruntest
