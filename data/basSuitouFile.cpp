@@ -92,26 +92,15 @@ void WalkNxtSuiSub(SuiSubRec& rec, btr::RecordVisitor visit, void* context) {
         gBtrStat = btr::kEndOfFile;
         return;
     }
-    struct Shorter {
-        SuiSubRec& rec;
-        btr::RecordVisitor visit;
-        void* context;
-    } shorter{rec, visit, context};
-    // A record shorter than rec is seen with zeros behind it, as
-    // ReadNxtSuiSub leaves it.
-    const auto zeroed = [](void* s, const uint8_t* bytes, std::size_t size) {
-        auto& w = *static_cast<Shorter*>(s);
-        if (size < kSuiSubLen) std::fill(w.rec.begin() + size, w.rec.end(), uint8_t{0});
-        return w.visit(w.context, bytes, size);
-    };
     uint32_t dataLen = kSuiSubLen;
     gBtrStat = btr::walkNext(gSuiSubBlk.PosBlk, rec.data(), dataLen, gSuiSubBlk.KeyBuf,
-                             gSuiSubBlk.KeyNo, zeroed, &shorter);
+                             gSuiSubBlk.KeyNo, visit, context);
     if (gBtrStat != btr::kOk && gBtrStat != btr::kEndOfFile)
         SubBtrError(gBtrStat, "ReadNXT　出納帳サブファイル");
     if (gBtrStat == btr::kOk && dataLen < kSuiSubLen)
         std::fill(rec.begin() + dataLen, rec.end(), uint8_t{0});
 }
+
 WriteResult WriteSuiSub(SuiSubRec& rec) {
     gSuiSubBlk.KeyNo = gSuiSubKey.storedKeyNumber();
     uint32_t dataLen = kSuiSubLen;

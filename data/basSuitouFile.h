@@ -1,6 +1,7 @@
 #pragma once
 // Storing a ledger line in the open fiscal year's ledger file, and keeping
 // the lines' companion records (packaging, use-by date) in step with them.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -33,13 +34,20 @@ void ReadNxtSuiSub(SuiSubRec& rec);
 void WalkNxtSuiSub(SuiSubRec& rec, btr::RecordVisitor visit, void* context);
 template <class Visit>
 void WalkNxtSuiSub(SuiSubRec& rec, Visit&& visit) {
-    using V = std::remove_reference_t<Visit>;
+    struct Walk {
+        SuiSubRec& rec;
+        std::remove_reference_t<Visit>& visit;
+    } walk{rec, visit};
     WalkNxtSuiSub(
         rec,
-        [](void* v, const uint8_t* bytes, std::size_t) {
-            return static_cast<bool>((*static_cast<V*>(v))(bytes));
+        [](void* w, const uint8_t* bytes, std::size_t size) {
+            auto& [rec, visit] = *static_cast<Walk*>(w);
+            // A record shorter than rec is seen with zeros behind it, as
+            // ReadNxtSuiSub leaves it; it lies in rec then.
+            if (size < rec.size()) std::fill(rec.begin() + size, rec.end(), uint8_t{0});
+            return static_cast<bool>(visit(bytes));
         },
-        const_cast<void*>(static_cast<const void*>(&visit)));
+        &walk);
 }
 WriteResult WriteSuiSub(SuiSubRec& rec);
 WriteResult UpdateSuiSub(SuiSubRec& rec);
