@@ -7,7 +7,6 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
-#include <type_traits>
 
 #include "platform/base/Bytes.h"
 #include "platform/records/RecordManager.h"
@@ -187,22 +186,6 @@ inline void BtrReadStep(BtrBlockBase& blk, int16_t op, void* buf, uint32_t& len,
                         std::string_view label) {
     gBtrStat = btr::BTRV(op, blk.PosBlk, buf, len, blk.KeyBuf, static_cast<uint16_t>(gBtrKeyLen),
                          blk.KeyNo);
-    if (gBtrStat != btr::kOk && gBtrStat != btr::kEndOfFile) SubBtrError(gBtrStat, label);
-}
-// Next again and again from the block's position while visit, handed each
-// record as buf would hold it after BtrReadStep (len bytes), answers true:
-// a walk that only looks at each record takes it where the record manager
-// read it. Afterwards block, buf, len and gBtrStat are as the steps one by
-// one would have left them, the status passed to SubBtrError as theirs.
-template <class Visit>
-void BtrWalkSteps(BtrBlockBase& blk, void* buf, uint32_t& len, std::string_view label,
-                  Visit&& visit) {
-    using V = std::remove_reference_t<Visit>;
-    const auto call = [](void* v, const uint8_t* rec, std::size_t) {
-        return static_cast<bool>((*static_cast<V*>(v))(rec));
-    };
-    gBtrStat = btr::walkNext(blk.PosBlk, buf, len, blk.KeyBuf, blk.KeyNo, call,
-                             const_cast<void*>(static_cast<const void*>(&visit)));
     if (gBtrStat != btr::kOk && gBtrStat != btr::kEndOfFile) SubBtrError(gBtrStat, label);
 }
 // Insert: a file marked absent is created, opened and owned first; 0 and 5 pass.
