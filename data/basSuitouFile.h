@@ -30,7 +30,9 @@ void ReadGeSuiSub(SuiSubRec& rec);
 void ReadNxtSuiSub(SuiSubRec& rec);
 // ReadNxtSuiSub again and again while visit(rec bytes) answers true, each
 // record taken where it was read (see btr::walkNext); rec, the key and
-// gBtrStat end as the steps one by one would have left them.
+// gBtrStat end as the steps one by one would have left them. Through the
+// first form a record shorter than rec is handed in rec as its step left it;
+// the second hands it with zeros behind it, as ReadNxtSuiSub does.
 void WalkNxtSuiSub(SuiSubRec& rec, btr::RecordVisitor visit, void* context);
 template <class Visit>
 void WalkNxtSuiSub(SuiSubRec& rec, Visit&& visit) {
@@ -42,8 +44,6 @@ void WalkNxtSuiSub(SuiSubRec& rec, Visit&& visit) {
         rec,
         [](void* w, const uint8_t* bytes, std::size_t size) {
             auto& [rec, visit] = *static_cast<Walk*>(w);
-            // A record shorter than rec is seen with zeros behind it, as
-            // ReadNxtSuiSub leaves it; it lies in rec then.
             if (size < rec.size()) std::fill(rec.begin() + size, rec.end(), uint8_t{0});
             return static_cast<bool>(visit(bytes));
         },

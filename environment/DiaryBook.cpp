@@ -163,7 +163,8 @@ std::vector<int32_t> DiaryUndisposed(int32_t from, int32_t to, const std::vector
     data::putI32(gSuiSubKey.data(), 0, from);
     gSuiSubKey.setStoredKeyNumber(kSuiSubDateSeqKey);
     // The year's companions are taken where the record manager read them:
-    // each copied into rec on its way cost as much as the sum itself.
+    // a get next for each, with its copies and key value, was a tenth of an
+    // opening of the diary.
     const auto bought = [&](const uint8_t* rec) {
         if (data::getI32(rec, data::suisub_rec::kDate) > to) return false;
         const std::size_t row = rowOf(data::getI16(rec, data::suisub_rec::kPackCode));
