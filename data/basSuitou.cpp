@@ -23,11 +23,11 @@ void ClearSuitouLine(SuitouLine& line) {
 }
 
 void SpareLines::keep(std::vector<SuitouLine>& lines) {
-    if (spare_.empty()) {
-        spare_.swap(lines);
-    } else {
-        for (SuitouLine& line : lines) spare_.push_back(std::move(line));
-    }
+    // The larger store stays where it is and takes the other's lines: a load
+    // leaves a line or two unused, and moving the month's thousands of lines
+    // over to them read and wrote every line a second time at each switch.
+    if (spare_.size() < lines.size()) spare_.swap(lines);
+    for (SuitouLine& line : lines) spare_.push_back(std::move(line));
     lines.clear();
     lines.emplace_back();
 }

@@ -178,6 +178,34 @@ TEST(SuitouRecord, LinesMadeInKeptOnesReadAsNew) {
     }
 }
 
+// Lines let go while kept ones are still unused join them, whichever of
+// the two is the larger: every one keeps its texts' storage for a later
+// line, and the lines let go start again from one new line 0.
+TEST(SuitouRecord, LinesLetGoBesideUnusedKeptOnesAreAllKept) {
+    const std::string longText(30, 'n');  // longer than a string holds in itself
+    const auto linesWithTexts = [&](int n) {
+        std::vector<SuitouLine> lines(1);
+        for (int i = 0; i < n; ++i) {
+            lines.push_back(sampleLine());
+            lines.back().bikou = longText;
+        }
+        return lines;
+    };
+    for (const auto& [first, second] : {std::pair{2, 5}, std::pair{5, 2}, std::pair{3, 3}}) {
+        data::SpareLines spare;
+        std::vector<SuitouLine> earlier = linesWithTexts(first);
+        spare.keep(earlier);
+        std::vector<SuitouLine> lines = linesWithTexts(second);
+        spare.keep(lines);
+        ASSERT_EQ(lines.size(), 1u) << first << "," << second;
+        EXPECT_EQ(lines[0].bikou + lines[0].himokuName, "") << first << "," << second;
+        int withStorage = 0;
+        for (int n = 0; n < first + second + 2; ++n)  // each store's line 0 too
+            if (spare.add(lines).bikou.capacity() >= longText.size()) ++withStorage;
+        EXPECT_EQ(withStorage, first + second) << first << "," << second;
+    }
+}
+
 TEST(SuiSubRecord, RoundTripKeepsTheByteAfterTheDoneFlag) {
     data::SuiSubRec rec{};
     rec[17] = 0x5A;  // as an older writer left it
