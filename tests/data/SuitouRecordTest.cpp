@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -178,10 +179,11 @@ TEST(SuitouRecord, LinesMadeInKeptOnesReadAsNew) {
     }
 }
 
-// Lines let go while kept ones are still unused join them, whichever of
-// the two is the larger: every one keeps its texts' storage for a later
-// line, and the lines let go start again from one new line 0.
-TEST(SuitouRecord, LinesLetGoBesideUnusedKeptOnesAreAllKept) {
+// Lines let go while kept ones are still unused: the larger of the two
+// stores is kept, each of its lines with its texts' storage for a later
+// line, so that what is kept never outgrows the largest range let go; the
+// lines let go start again from one new line 0.
+TEST(SuitouRecord, LinesLetGoBesideUnusedKeptOnesKeepTheLargerStore) {
     const std::string longText(30, 'n');  // longer than a string holds in itself
     const auto linesWithTexts = [&](int n) {
         std::vector<SuitouLine> lines(1);
@@ -202,7 +204,7 @@ TEST(SuitouRecord, LinesLetGoBesideUnusedKeptOnesAreAllKept) {
         int withStorage = 0;
         for (int n = 0; n < first + second + 2; ++n)  // each store's line 0 too
             if (spare.add(lines).bikou.capacity() >= longText.size()) ++withStorage;
-        EXPECT_EQ(withStorage, first + second) << first << "," << second;
+        EXPECT_EQ(withStorage, std::max(first, second)) << first << "," << second;
     }
 }
 
