@@ -23,11 +23,12 @@ void ClearSuitouLine(SuitouLine& line) {
 }
 
 void SpareLines::keep(std::vector<SuitouLine>& lines) {
-    if (spare_.empty()) {
-        spare_.swap(lines);
-    } else {
-        for (SuitouLine& line : lines) spare_.push_back(std::move(line));
-    }
+    // The larger store is kept as it stands and the other let go: a load
+    // leaves a line or two unused, and moving the month's thousands of lines
+    // over to them read and wrote every line a second time at each switch,
+    // while the unused ones gathered from switch to switch until the store
+    // grew and the lines had to be moved to a store of their size again.
+    if (spare_.size() < lines.size()) spare_.swap(lines);
     lines.clear();
     lines.emplace_back();
 }

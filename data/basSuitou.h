@@ -112,7 +112,8 @@ void ClearSuitouLine(SuitouLine& line);
 // up to the largest range let go while its owner lives.
 class SpareLines {
   public:
-    // Takes every line of `lines`, which then holds one new line 0.
+    // Keeps the lines of `lines` or those kept so far, whichever are more;
+    // `lines` then holds one new line 0.
     void keep(std::vector<SuitouLine>& lines);
     // Appends a line to `lines` as emplace_back() does, its texts empty, in
     // the storage of one kept when there is one.

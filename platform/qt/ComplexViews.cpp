@@ -67,13 +67,20 @@ class GridView : public ControlView {
   protected:
     void paint(QPainter& p) override {
         if (!grid_.redraw()) return;
-        p.fillRect(rect(), qtColor(grid_.backColor()));
+        const QColor ground = qtColor(grid_.backColor());
+        p.fillRect(rect(), ground);
         p.setFont(modelFont());
         const QRect client = clientRect();
         p.save();
         p.setClipRect(client);
+        // With no scrolled row or column under the fixed ones the cells tile
+        // the client once each, so a cell of the ground's colour stands on
+        // the ground already: filling it again wrote every pixel of the grid
+        // twice.
+        const bool tiled =
+            grid_.topRow() >= grid_.fixedRows() && grid_.leftCol() >= grid_.fixedCols();
         for (std::int32_t r : shownRows())
-            for (std::int32_t c : shownCols()) paintCell(p, r, c);
+            for (std::int32_t c : shownCols()) paintCell(p, r, c, tiled ? &ground : nullptr);
         paintEditor(p);
         if (dragColumn_ >= 0) {
             p.setPen(QPen(Qt::black, 1, Qt::DotLine));
@@ -295,7 +302,8 @@ class GridView : public ControlView {
         }
     }
 
-    void paintCell(QPainter& p, std::int32_t r, std::int32_t c) {
+    // ground: the colour the cell's box already shows, if it shows only that.
+    void paintCell(QPainter& p, std::int32_t r, std::int32_t c, const QColor* ground) {
         const QRect box = cellPx(r, c);
         if (box.width() <= 0 || box.height() <= 0) return;
         const bool fixed = r < grid_.fixedRows() || c < grid_.fixedCols();
@@ -309,7 +317,7 @@ class GridView : public ControlView {
             fore = palette().color(QPalette::HighlightedText);
         }
         if (!modelEnabled()) fore = systemQColor(draw::kGrayText);
-        p.fillRect(box, back);
+        if (ground == nullptr || back != *ground || back.alpha() != 255) p.fillRect(box, back);
         if (grid_.gridLines() != 0) {
             p.setPen(fixed ? systemQColor(draw::kButtonShadow) : QColor(0xC0, 0xC0, 0xC0));
             p.drawLine(box.topRight(), box.bottomRight());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -175,6 +176,35 @@ TEST(SuitouRecord, LinesMadeInKeptOnesReadAsNew) {
             EXPECT_EQ(line.unit, fresh.unit) << unit;
             EXPECT_EQ(line.bikou, fresh.bikou) << bikou;
         }
+    }
+}
+
+// Lines let go while kept ones are still unused: the larger of the two
+// stores is kept, each of its lines with its texts' storage for a later
+// line, so that what is kept never outgrows the largest range let go; the
+// lines let go start again from one new line 0.
+TEST(SuitouRecord, LinesLetGoBesideUnusedKeptOnesKeepTheLargerStore) {
+    const std::string longText(30, 'n');  // longer than a string holds in itself
+    const auto linesWithTexts = [&](int n) {
+        std::vector<SuitouLine> lines(1);
+        for (int i = 0; i < n; ++i) {
+            lines.push_back(sampleLine());
+            lines.back().bikou = longText;
+        }
+        return lines;
+    };
+    for (const auto& [first, second] : {std::pair{2, 5}, std::pair{5, 2}, std::pair{3, 3}}) {
+        data::SpareLines spare;
+        std::vector<SuitouLine> earlier = linesWithTexts(first);
+        spare.keep(earlier);
+        std::vector<SuitouLine> lines = linesWithTexts(second);
+        spare.keep(lines);
+        ASSERT_EQ(lines.size(), 1u) << first << "," << second;
+        EXPECT_EQ(lines[0].bikou + lines[0].himokuName, "") << first << "," << second;
+        int withStorage = 0;
+        for (int n = 0; n < first + second + 2; ++n)  // each store's line 0 too
+            if (spare.add(lines).bikou.capacity() >= longText.size()) ++withStorage;
+        EXPECT_EQ(withStorage, std::max(first, second)) << first << "," << second;
     }
 }
 
