@@ -60,9 +60,11 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QInputMethodQueryEvent>
+#include <QKeyEvent>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QThread>
 #include <QWindow>
 
@@ -379,24 +381,23 @@ class InputMethodSession : private QObject {
         if (panel.engine() != kJapaneseEngine) panel.setEngine(kJapaneseEngine);
     }
 
-    // Whether the input method holds a field of the program: one of its
-    // input contexts has the keys.
-    // Or, with none holding the keys just now (the input method lets a
-    // field go while the window manager moves the keys between windows, and
-    // takes it back with the next key), whether every window of the program
-    // that has had the keys has its input context: Qt's fcitx plugin makes a
-    // window's context, a few calls to fcitx5 after the window first gets
-    // the keys, and keeps it while the window lives, shown or hidden. A key
-    // typed before then goes past the input method.
+    // Whether the input method holds the field with the keys: every window
+    // of the program that has had the keys has its input context. Qt's fcitx
+    // plugin makes a window's context, a few calls to fcitx5 after the window
+    // first gets the keys, and keeps it while the window lives, shown or
+    // hidden; a key typed before then goes past the input method. A context
+    // that has the keys is no sign: it may be the last window's still, fcitx5
+    // not yet told of the move, while the new window's is still being made.
+    // Before any window is counted, one of its contexts having the keys.
     // Under ibus the program has one input context, made with its plugin,
     // which holds the field with the keys while the program has the focus.
     static bool fieldHeld() {
         if (ibus()) return !ibusProgramContext().isEmpty();
         const QString listed = contexts();
-        if (listed.contains(QStringLiteral("focus:1"))) return true;
         std::vector<QPointer<QWindow>>& had = windowsThatHadTheKeys();
         std::erase_if(had, [](const QPointer<QWindow>& w) { return w.isNull(); });
-        return !had.empty() && listed.count(QStringLiteral("IC [")) >= std::ssize(had);
+        if (had.empty()) return listed.contains(QStringLiteral("focus:1"));
+        return listed.count(QStringLiteral("IC [")) >= std::ssize(had);
     }
     // Counts from now on the windows of the program that get the keys. Once
     // the application is made, before it shows a window.
@@ -665,21 +666,62 @@ class InputMethodSession : private QObject {
     QString committed;
     // How many compositions events came since forget().
     int events = 0;
+    // What came since forget(), as it came (the keys Qt handed the windows,
+    // the windows getting and losing the keys, the input method's events), for a
+    // test to show when the input method's text is not what was typed.
+    QStringList seen;
     void forget() {
         preedit.clear();
         committed.clear();
         events = 0;
+        seen.clear();
+        clock_.start();
     }
 
   private:
-    bool eventFilter(QObject*, QEvent* e) override {
-        if (e->type() != QEvent::InputMethod) return false;
-        const auto* im = static_cast<QInputMethodEvent*>(e);
-        ++events;
-        committed += im->commitString();
-        preedit = im->preeditString();
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+            case QEvent::InputMethod: {
+                const auto* im = static_cast<QInputMethodEvent*>(e);
+                ++events;
+                committed += im->commitString();
+                preedit = im->preeditString();
+                note(o, QStringLiteral("the input method: preedit 「%1」, commit 「%2」")
+                            .arg(im->preeditString(), im->commitString()));
+                break;
+            }
+            case QEvent::KeyPress:
+                if (o->isWindowType())
+                    note(o, QStringLiteral("key %1 (code %2, state %3), the field %4 the input "
+                                           "method")
+                                .arg(static_cast<QKeyEvent*>(e)->text())
+                                .arg(static_cast<QKeyEvent*>(e)->nativeScanCode())
+                                .arg(static_cast<QKeyEvent*>(e)->nativeModifiers(), 0, 16)
+                                .arg(focusTakesInputMethod() ? QStringLiteral("takes")
+                                                             : QStringLiteral("takes no")));
+                break;
+            case QEvent::FocusIn:
+            case QEvent::FocusOut:
+                if (o->isWindowType())
+                    note(o, e->type() == QEvent::FocusIn ? QStringLiteral("gets the keys")
+                                                         : QStringLiteral("loses the keys"));
+                break;
+            default:
+                break;
+        }
         return false;
     }
+    void note(QObject* o, const QString& what) {
+        constexpr qsizetype kMostSeen = 200;
+        if (seen.size() >= kMostSeen) return;
+        seen << QStringLiteral("%1 ms %2: %3")
+                    .arg(clock_.isValid() ? clock_.elapsed() : 0)
+                    .arg(o->objectName().isEmpty()
+                             ? QString::fromLatin1(o->metaObject()->className())
+                             : o->objectName(),
+                         what);
+    }
+    QElapsedTimer clock_;
     bool watching_ = false;
 };
 

@@ -373,7 +373,9 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
                                       kAnswerMs))
             ADD_FAILURE() << "typed " << romaji << ", the preedit reads "
                           << composition().preedit.toStdString() << ", not "
-                          << preeditShown.toStdString();
+                          << preeditShown.toStdString() << "; the input contexts: "
+                          << InputMethodSession::contexts().toStdString() << "; seen:\n  "
+                          << composition().seen.join(QStringLiteral("\n  ")).toStdString();
     }
     // Space: the preedit converted; returns what it shows then.
     QString convert() {

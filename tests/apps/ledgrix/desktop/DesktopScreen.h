@@ -183,7 +183,9 @@ class DesktopScreen : public testsupport::ProgramScreen {
         ASSERT_EQ(book->inputMode(), 1);
         doubleClickCell(book->grdSuitou, 1, cashbook::ColOf(cashbook::Item::Himoku));
         entry::frmSuitouDialog& card = entry::theSuitouDialog();
-        ASSERT_TRUE(qtui::testing::pumpUntil([&] { return card.visible(); })) << "no card";
+        ASSERT_TRUE(qtui::testing::pumpUntil([&] { return card.visible(); },
+                                             testsupport::WindowManagerSession::kAnswerMs))
+            << "no card";
         ASSERT_TRUE(desktop().activates(top(card)));
     }
 
