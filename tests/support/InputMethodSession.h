@@ -328,6 +328,15 @@ class InputMethodSession : private QObject {
         if (watching_) return;
         watching_ = true;
         QCoreApplication::instance()->installEventFilter(this);
+        // Qt tells the input method of each new focus object (and of the
+        // same one told again): the plugin then ends the composition.
+        if (qGuiApp != nullptr)
+            QObject::connect(qGuiApp, &QGuiApplication::focusObjectChanged, this,
+                             [this](QObject* object) {
+                                 if (object != nullptr)
+                                     note(object, QStringLiteral("told to the input method as "
+                                                                 "the focus object"));
+                             });
     }
 
     // Returns once fcitx5 has answered every key the program has passed it:
