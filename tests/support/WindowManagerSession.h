@@ -401,6 +401,11 @@ class WindowManagerSession : public ::testing::Environment, private QAbstractNat
         if (!qtui::testing::pumpUntil([] { return InputMethodSession::fieldHeld(); }, kAnswerMs))
             ADD_FAILURE() << "the input method never took the field with the keys: "
                           << InputMethodSession::contexts().toStdString();
+        // fcitx5 lists a context as soon as it has made it; the plugin takes
+        // it up only as it reads fcitx5's answer, and passes the keys read
+        // before then on as they are. The answer comes in ahead of fcitx5's
+        // answer to the next call on the plugin's connection.
+        quiet();
     }
 
     // Around every test: a modal window still up past the limit fails the
