@@ -353,16 +353,26 @@ int16_t doPositioningGet(Cursor& c, int16_t op, void* data, uint32_t& dataLen, K
     return kOk;
 }
 
-[[gnu::always_inline]] inline int16_t doStep(Cursor& c, bool forward, void* data, uint32_t& dataLen,
-                                             KeyBuf& key, int16_t keyNo) {
+// Whether a step may go from where the block stands, by keyNo; counts it.
+[[gnu::always_inline]] inline int16_t stepAllowed(Cursor& c, bool forward, int16_t keyNo) {
     if (!validKey(c, keyNo)) return kInvalidKeyNumber;
     if (!c.positioned) return kInvalidPositioning;
     if (keyNo != c.refKey) return kDifferentKeyNumber;
     if (forward == c.positionedForward) ++c.stepsSincePositioning;
-    const bool cacheUsable =
-        c.aheadForward == forward && c.aheadGeneration == c.file->generation() &&
-        (c.aheadAt < c.ahead.size() || (c.aheadToEnd && !c.aheadWithinValue)) && noForeignCommit(c);
-    if (!cacheUsable) {
+    return kOk;
+}
+
+// Whether the rows read ahead still hold the step's next row, or its end.
+[[gnu::always_inline]] inline bool aheadHoldsNext(Cursor& c, bool forward) {
+    return c.aheadForward == forward && c.aheadGeneration == c.file->generation() &&
+           (c.aheadAt < c.ahead.size() || (c.aheadToEnd && !c.aheadWithinValue)) &&
+           noForeignCommit(c);
+}
+
+[[gnu::always_inline]] inline int16_t doStep(Cursor& c, bool forward, void* data, uint32_t& dataLen,
+                                             KeyBuf& key, int16_t keyNo) {
+    if (const int16_t st = stepAllowed(c, forward, keyNo); st != kOk) return st;
+    if (!aheadHoldsNext(c, forward)) {
         if (const int16_t st = readAhead(c, forward, keyNo); st != kOk) return st;
     }
     if (c.aheadAt >= c.ahead.size()) return kEndOfFile;
@@ -536,25 +546,12 @@ int16_t walkNext(PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key, int1
             settle();
             c->checkAbort();
         }
-        int16_t status = kOk;
-        if (!validKey(*c, keyNo)) {
-            status = kInvalidKeyNumber;
-        } else if (!c->positioned) {
-            status = kInvalidPositioning;
-        } else if (keyNo != c->refKey) {
-            status = kDifferentKeyNumber;
-        } else {
-            if (c->positionedForward) ++c->stepsSincePositioning;
-            const bool cacheUsable =
-                c->aheadForward && c->aheadGeneration == c->file->generation() &&
-                (c->aheadAt < c->ahead.size() || (c->aheadToEnd && !c->aheadWithinValue)) &&
-                noForeignCommit(*c);
-            if (!cacheUsable) {
-                settle();
-                status = readAhead(*c, true, keyNo);
-            }
-            if (status == kOk && c->aheadAt >= c->ahead.size()) status = kEndOfFile;
+        int16_t status = stepAllowed(*c, true, keyNo);
+        if (status == kOk && !aheadHoldsNext(*c, true)) {
+            settle();
+            status = readAhead(*c, true, keyNo);
         }
+        if (status == kOk && c->aheadAt >= c->ahead.size()) status = kEndOfFile;
         if (detail::tLockWaitSpent || detail::tLockWaitShown) detail::endLockWaitShown();
         if (status == kOk) {
             const RowRef row = c->ahead[c->aheadAt++];

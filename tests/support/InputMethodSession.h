@@ -700,14 +700,16 @@ class InputMethodSession : private QObject {
                 break;
             }
             case QEvent::KeyPress:
-                if (o->isWindowType())
+                if (o->isWindowType()) {
+                    const auto* key = static_cast<QKeyEvent*>(e);
                     note(o, QStringLiteral("key %1 (code %2, state %3), the field %4 the input "
                                            "method")
-                                .arg(static_cast<QKeyEvent*>(e)->text())
-                                .arg(static_cast<QKeyEvent*>(e)->nativeScanCode())
-                                .arg(static_cast<QKeyEvent*>(e)->nativeModifiers(), 0, 16)
+                                .arg(key->text())
+                                .arg(key->nativeScanCode())
+                                .arg(key->nativeModifiers(), 0, 16)
                                 .arg(focusTakesInputMethod() ? QStringLiteral("takes")
                                                              : QStringLiteral("takes no")));
+                }
                 break;
             case QEvent::FocusIn:
             case QEvent::FocusOut:
