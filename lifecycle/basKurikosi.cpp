@@ -59,6 +59,9 @@ std::string folder() {
     return rt::Trim(data::gKakeiboPath);
 }
 
+// The next year's files are named as data's creators spell them ("Bunkat",
+// "Zan", "Revo", "SuiRev"): a name in another letter case is found only by a
+// look through the folder's names, at each open and each test for the file.
 std::string nextPath(const std::string& base, int16_t nendo) {
     return sys::joinPath(folder(), data::NendoDatName(base, nendo));
 }
@@ -135,13 +138,23 @@ class NextFile {
         open_ = st == btr::kOk;
         return st;
     }
-    // A new file takes the owner name every file of the ledger carries.
+    // A new file takes the owner name every file of the ledger carries
+    // (own, before the step commits).
     int16_t openNew() {
-        int16_t st = open();
-        if (st != btr::kOk) return st;
-        uint32_t len = 6;
-        st = btr::BTRV(btr::kOpSetOwner, pos_, data::gOwnerName, len, key_, 0, 0);
+        const int16_t st = open();
+        ownerDue_ = st == btr::kOk;
         return st;
+    }
+    // The owner name of a file opened new, written with the step's records:
+    // once a record has put the file in the step's transaction, the name
+    // joins it, where a write of its own took a transaction with its
+    // journal for each new file. A file the step wrote nothing into still
+    // gets it by a write of its own.
+    int16_t own() {
+        if (!ownerDue_) return btr::kOk;
+        ownerDue_ = false;
+        uint32_t len = 6;
+        return btr::BTRV(btr::kOpSetOwner, pos_, data::gOwnerName, len, key_, 0, 0);
     }
     void close() {
         if (!open_) return;
@@ -171,6 +184,7 @@ class NextFile {
     btr::PosBlock pos_;
     btr::KeyBuf key_;
     bool open_ = false;
+    bool ownerDue_ = false;
 };
 
 void writeFailed(const std::string& what, int16_t st) {
@@ -358,9 +372,12 @@ bool SubKurikosiStart(int16_t y, int16_t m, int16_t d) {
         say("開始情報ファイルがオープンできません");
         return false;
     }
+    StepTransaction tx;
     data::StartBuf rec{};
     data::PackStart(data::StartRec{nendo, y, m, d}, rec);
-    const int16_t st = file.insert(rec.data(), rec.size());
+    int16_t st = file.insert(rec.data(), rec.size());
+    if (st == btr::kOk) st = file.own();
+    if (st == btr::kOk) st = tx.commit();
     if (st != btr::kOk) writeFailed("開始情報ファイル", st);
     return st == btr::kOk;
 }
@@ -368,7 +385,7 @@ bool SubKurikosiStart(int16_t y, int16_t m, int16_t d) {
 bool SubKurikosiBunkatu(int16_t keep, int16_t y, int16_t m, int16_t d) {
     int16_t nendo = nextNendo();
     const int32_t start = rt::DateSerial(y, m, d);
-    const std::string p = nextPath("bunkat", nendo);
+    const std::string p = nextPath("Bunkat", nendo);
     if (!shell::FncFileExist(p)) {
         keep = 0;  // nothing of the next year to keep
     } else if (keep == 0) {
@@ -388,7 +405,7 @@ bool SubKurikosiBunkatu(int16_t keep, int16_t y, int16_t m, int16_t d) {
         say("新しい分割ファイルが作成できません");
         return false;
     }
-    NextFile out("bunkat", nendo);
+    NextFile out("Bunkat", nendo);
     if (out.openNew() != btr::kOk) {
         say("新しい分割ファイルがオープンできません");
         return false;
@@ -396,6 +413,7 @@ bool SubKurikosiBunkatu(int16_t keep, int16_t y, int16_t m, int16_t d) {
     StepTransaction tx;
     int16_t st = copyDueInstalments(out, start);
     if (st == btr::kOk && keep == 1) st = copyNextYearsInstalments(out, nendo);
+    if (st == btr::kOk) st = out.own();
     if (st == btr::kOk) st = tx.commit();
     if (st != btr::kOk) writeFailed("新しい分割ファイル", st);
     return st == btr::kOk;
@@ -416,7 +434,7 @@ bool SubKurikosiZandaka(int16_t y, int16_t m, int16_t d, const std::string& cash
     aggregation::SyukeiRevoHikiotosi(data::gStartDate, closing, list, count, balances,
                                      data::gCreditTbl, data::gCreditCnt);
 
-    if (!deleteIfPresent(nextPath("zan", nendo))) return false;
+    if (!deleteIfPresent(nextPath("Zan", nendo))) return false;
     btr::PosBlock createPos;
     std::string dir = folder();
     int16_t fileNo = kKurikosiFileNo;
@@ -424,7 +442,7 @@ bool SubKurikosiZandaka(int16_t y, int16_t m, int16_t d, const std::string& cash
         say("残高ファイルが作成できません");
         return false;
     }
-    NextFile out("zan", nendo);
+    NextFile out("Zan", nendo);
     if (out.openNew() != btr::kOk) {
         say("残高ファイルがオープンできません");
         return false;
@@ -439,6 +457,7 @@ bool SubKurikosiZandaka(int16_t y, int16_t m, int16_t d, const std::string& cash
                       rec);
         st = out.insert(rec.data(), rec.size());
     }
+    if (st == btr::kOk) st = out.own();
     if (st == btr::kOk) st = tx.commit();
     if (st != btr::kOk) writeFailed("残高ファイル", st);
     return st == btr::kOk;
@@ -454,13 +473,13 @@ bool SubKurikosiRevo(int16_t keep, int16_t y, int16_t m, int16_t d) {
         return false;
     }
 
-    if (!deleteIfPresent(nextPath("revo", nendo))) return false;
+    if (!deleteIfPresent(nextPath("Revo", nendo))) return false;
     btr::PosBlock createPos;
     std::string dir = folder();
     int16_t fileNo = kKurikosiFileNo;
     data::CreateRevoFile(createPos, dir, nendo, fileNo);
     {
-        NextFile out("revo", nendo);
+        NextFile out("Revo", nendo);
         if (out.openNew() != btr::kOk) {
             say("新しいリボ払いファイルがオープンできません");
             return false;
@@ -473,6 +492,7 @@ bool SubKurikosiRevo(int16_t keep, int16_t y, int16_t m, int16_t d) {
             st = out.insert(rec.data(), rec.size());
             if (st != btr::kOk) break;
         }
+        if (st == btr::kOk) st = out.own();
         if (st == btr::kOk) st = tx.commit();
         if (st != btr::kOk) {
             writeFailed("新しいリボ払いファイル", st);
@@ -480,7 +500,7 @@ bool SubKurikosiRevo(int16_t keep, int16_t y, int16_t m, int16_t d) {
         }
     }
     {
-        NextFile suirev("suirev", nendo);
+        NextFile suirev("SuiRev", nendo);
         int16_t os = suirev.open();
         if (os == btr::kFileNotFound) {
             btr::PosBlock pos;
@@ -494,6 +514,7 @@ bool SubKurikosiRevo(int16_t keep, int16_t y, int16_t m, int16_t d) {
         StepTransaction tx;
         int16_t st = dropEarlierRecords(suirev, keep == 1);
         if (st == btr::kOk) st = writeCarriedBalances(suirev, lines, start);
+        if (st == btr::kOk) st = suirev.own();
         if (st == btr::kOk) st = tx.commit();
         if (st != btr::kOk) {
             writeFailed("出納帳リボファイル", st);

@@ -659,6 +659,8 @@ int16_t FileHandle::load() {
     const int16_t st = loadSpec();
     if (!sqlite3_get_autocommit(db_)) exec(db_, "COMMIT");
     exec(db_, syncPragma());
+    // Refused, the journal stays on the disk, as for any other file.
+    if (journalInMemory(path_)) exec(db_, "PRAGMA main.journal_mode = MEMORY");
     return st;
 }
 
@@ -1148,6 +1150,10 @@ int16_t FileHandle::enlist() {
         }
         sqlite3_finalize(s);
         if (rc != SQLITE_DONE && rc != SQLITE_OK) return statusOf(rc, mainDb);
+        // An attached file takes no journal mode from the connection: its own
+        // is set before its first write (refused, it stays on the disk).
+        if (journalInMemory(path_))
+            exec(mainDb, ("PRAGMA " + schema + ".journal_mode = MEMORY").c_str());
         // The attach opens the file by its name again: under the write lock
         // the name must still be the file opened, and with it the schema
         // that open looked at.
@@ -1261,6 +1267,7 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
     if (status == kOk && ::stat(path.c_str(), &made) == 0)
         checkedFiles()[path] = sys::stampOf(made);
     if (status == kOk) noteWritten(path);
+    if (status == kOk && deferral().on) deferral().made.insert(path);
     if (status == kOk && gSyncWrites && !deferral().on) {
         const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd >= 0) {

@@ -39,10 +39,23 @@ inline bool gSyncWrites = true;
 struct Deferral {
     bool on = false;
     std::set<std::string> written;
+    // The files made meanwhile (see journalInMemory).
+    std::set<std::string> made;
 };
 inline Deferral& deferral() {
     static auto* d = new Deferral;
     return *d;
+}
+
+// Whether the file's writes keep their rollback journal in memory: a file
+// made while a job defers its syncs is one that a crash leaves to the job's
+// switch, which removes the files the job added (SyncWrites.h), so a journal
+// on the disk would protect nothing, and making, writing and removing it
+// took a score of calls into the kernel for each transaction. In memory it
+// still rolls a failed write back inside the process. From the job's sync
+// on, the journal is on the disk again.
+inline bool journalInMemory(const std::string& path) {
+    return deferral().on && deferral().made.contains(path);
 }
 
 inline const char* syncPragma() {

@@ -1,6 +1,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/records/StoreShared.h"
@@ -106,6 +107,30 @@ void applySyncPragma() {
         if (auto h = weak.lock()) exec(h->connection(), syncPragma());
 }
 
+// The files made during a deferral keep their journals on the disk again:
+// each later write of theirs must outlast a kill by itself. False when one
+// of them could not be set so (a transaction still open on it).
+bool journalsBackOnDisk(const std::set<std::string>& made) {
+    bool ok = true;
+    for (const std::string& path : made) {
+        const auto it = registry().files.find(path);
+        const std::shared_ptr<FileHandle> h =
+            it != registry().files.end() ? it->second.lock() : nullptr;
+        if (!h) continue;
+        sqlite3_stmt* s = nullptr;
+        bool set = sqlite3_prepare_v2(h->connection(), "PRAGMA main.journal_mode = DELETE", -1, &s,
+                                      nullptr) == SQLITE_OK &&
+                   sqlite3_step(s) == SQLITE_ROW;
+        if (set) {
+            const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+            set = mode != nullptr && std::string_view(mode) == "delete";
+        }
+        sqlite3_finalize(s);
+        ok = set && ok;
+    }
+    return ok;
+}
+
 std::function<void(const std::string&)>& deferredSyncHook() {
     static auto* hook = new std::function<void(const std::string&)>;
     return *hook;
@@ -124,6 +149,7 @@ void setDeferredSyncHook(std::function<void(const std::string&)> hook) {
 
 void deferSyncs() {
     deferral().on = true;
+    deferral().made.clear();
     applySyncPragma();
 }
 
@@ -131,7 +157,8 @@ bool syncDeferred() {
     Deferral& d = deferral();
     d.on = false;
     applySyncPragma();
-    bool ok = true;
+    bool ok = journalsBackOnDisk(d.made);
+    d.made.clear();
     if (gSyncWrites) {
         std::set<std::string> folders;
         for (const std::string& path : d.written) {
@@ -139,10 +166,12 @@ bool syncDeferred() {
             folders.insert(slash == std::string::npos ? "." : path.substr(0, slash + 1));
         }
         const std::vector<std::string> files(d.written.begin(), d.written.end());
-        ok = sys::syncTogether(files, folders, [](const std::string& path) {
-            if (deferredSyncHook()) deferredSyncHook()(path);
-            return true;
-        });
+        ok = sys::syncTogether(files, folders,
+                               [](const std::string& path) {
+                                   if (deferredSyncHook()) deferredSyncHook()(path);
+                                   return true;
+                               }) &&
+             ok;
     }
     d.written.clear();
     return ok;

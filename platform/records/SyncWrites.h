@@ -11,11 +11,13 @@ namespace btr {
 void setSyncWrites(bool on);
 
 // For a job that keeps a copy of every file it changes until it is done (a
-// sys::FileSwitch), so that a crash at any moment puts those copies back:
-// from deferSyncs on, its commits and new files do not wait for the disk, one
-// at a time; syncDeferred brings every file written since, and their folders,
-// to the disk at once and makes commits wait again. False when a file could
-// not be synced: the job must then not count as done.
+// sys::FileSwitch), so that a crash at any moment puts those copies back and
+// removes the files it made: from deferSyncs on, its commits and new files do
+// not wait for the disk, one at a time, and the files it makes keep their
+// rollback journals in memory; syncDeferred brings every file written since,
+// and their folders, to the disk at once, puts those journals back on the
+// disk and makes commits wait again. False when a file could not be synced or
+// its journal put back: the job must then not count as done.
 void deferSyncs();
 bool syncDeferred();
 

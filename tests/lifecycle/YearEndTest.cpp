@@ -2,6 +2,7 @@
 // hold after a run without keeping the next year's data, after a second run,
 // and after runs that keep it; then the single rules at their edges.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -516,6 +517,39 @@ TEST_P(KilledOldYearSave, AnOldRevolvingPurchaseLeavesBothYearsWholeOrAsTheyWere
 }
 
 INSTANTIATE_TEST_SUITE_P(CarryOver, KilledOldYearSave, ::testing::Range(0, kOldYearSaveSlices));
+
+// The owner name a file carries, read from the file itself.
+std::string ownerOf(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::string owner = "(not read)";
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT owner FROM btr_file WHERE id = 1", -1, &s, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(s) == SQLITE_ROW) {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, 0));
+            owner = bytes != nullptr
+                        ? std::string(bytes, static_cast<std::size_t>(sqlite3_column_bytes(s, 0)))
+                        : std::string();
+        }
+        sqlite3_finalize(s);
+    }
+    sqlite3_close(db);
+    return owner;
+}
+
+// Each file the carry-over makes carries the owner name every file of the
+// ledger carries, written with the step's records.
+TEST_F(CarryOver, EveryFileItMakesCarriesTheLedgersOwnerName) {
+    const std::string own = ownerOf(sys::resolvePath(data::gKakeiboPath + "suitou02.dat"));
+    ASSERT_FALSE(own.empty());
+    ASSERT_NE(own, "(not read)");
+    run(0);
+    for (const char* base : {"start", "Bunkat", "Zan", "Revo", "SuiRev", "suitou"})
+        EXPECT_EQ(ownerOf(sys::resolvePath(data::gKakeiboPath + data::NendoDatName(base, 2003))),
+                  own)
+            << base;
+}
 
 TEST_F(CarryOver, ASecondRunRebuildsTheSameYear) {
     run(0);

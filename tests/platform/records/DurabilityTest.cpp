@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iterator>
 #include <tuple>
+#include <vector>
 
 #include "FaultVfs.h"
 #include "RecordTestSupport.h"
@@ -403,6 +404,65 @@ TEST_F(Durability, WhatADeferringJobWroteIsOnTheDiskWhenItIsDone) {
     EXPECT_GT(folder, at("/before.dat")) << "the folder was not synced after the files";
     EXPECT_GT(folder, at("/made.dat")) << "the folder was not synced after the files";
     EXPECT_EQ(at("/untouched.dat"), -1);
+}
+
+// While a job defers its syncs, a file it makes keeps its rollback journal in
+// memory: the job's switch removes such a file after a crash, so a journal on
+// the disk would protect nothing. A file that was there before keeps its
+// journal on the disk, alone in a transaction or beside a made one; a failed
+// transaction still rolls every file back; and from the job's sync on, the
+// made file's journal is on the disk again.
+TEST_F(Durability, OnlyAFileMadeWhileSyncsAreDeferredKeepsItsJournalInMemory) {
+    TempDir dir;
+    ASSERT_EQ(createFile(dir.file("before.dat"), kSpec), kOk);
+    Block before;
+    ASSERT_EQ(before.open(dir.file("before.dat")), kOk);
+    deferSyncs();
+    ASSERT_EQ(createFile(dir.file("made.dat"), kSpec), kOk);
+    ASSERT_EQ(createFile(dir.file("other.dat"), kSpec), kOk);
+    Block made, other;
+    ASSERT_EQ(made.open(dir.file("made.dat")), kOk);
+    ASSERT_EQ(other.open(dir.file("other.dat")), kOk);
+    struct Written {
+        Block* block;
+        const char* name;
+        bool journalOnDisk;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Written> files;  // in the order the transaction writes them
+    };
+    const Case cases[] = {
+        {"made alone", {{&made, "made.dat", false}}},
+        {"there before alone", {{&before, "before.dat", true}}},
+        {"made, then one there before",
+         {{&made, "made.dat", false}, {&before, "before.dat", true}}},
+        {"there before, then a made one",
+         {{&before, "before.dat", true}, {&made, "made.dat", false}}},
+        {"two made", {{&made, "made.dat", false}, {&other, "other.dat", false}}},
+    };
+    int n = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(beginTransaction(), kOk);
+        const int first = n;
+        for (const Written& w : c.files) ASSERT_EQ(w.block->insert(rec(n++, "x")), kOk);
+        for (const Written& w : c.files)
+            EXPECT_EQ(fs::exists(dir.file(std::string(w.name) + "-journal")), w.journalOnDisk)
+                << w.name;
+        ASSERT_EQ(abortTransaction(), kOk);
+        for (std::size_t i = 0; i < c.files.size(); ++i)
+            EXPECT_EQ(c.files[i].block->get(kOpGetEqual, 0, le(first + static_cast<int>(i), 4)),
+                      kKeyNotFound)
+                << c.files[i].name << " kept a write its transaction gave up";
+    }
+    ASSERT_TRUE(syncDeferred());
+    ASSERT_EQ(beginTransaction(), kOk);
+    ASSERT_EQ(made.insert(rec(n, "x")), kOk);
+    EXPECT_TRUE(fs::exists(dir.file("made.dat-journal")))
+        << "a file made while syncs were deferred still keeps its journal in memory";
+    ASSERT_EQ(endTransaction(), kOk);
+    EXPECT_EQ(made.get(kOpGetEqual, 0, le(n, 4)), kOk);
 }
 
 // A new file is complete on the disk under its temporary name before it gets
