@@ -21,7 +21,8 @@
 // those files needs, and with them a good part of the writing. The revolving
 // lines and the automatic entries are not in the plain copy: the reference
 // does not read them. Each round puts the ledger back on the open year
-// (untimed) before the carry-over runs again.
+// (untimed) before the carry-over runs again, its files closed and opened
+// anew, and opens the reference's copy anew likewise.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -31,6 +32,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -735,9 +737,9 @@ int main() {
     const int32_t yearLast = data::gEndDate;
     // The copy went through the year's files: the ledger is opened afresh.
     backToOpenYear(root);
-    PlainBalances plainYear(plainPath);
+    std::optional<PlainBalances> plainYear(std::in_place, plainPath);
     std::map<int, int32_t> openingBalance, balance;
-    bool plainOk = copied && plainYear.ok();
+    bool plainOk = copied && plainYear->ok();
 
     // A first carry-over, untimed, tells what the reference is to write.
     runCarryOver();
@@ -753,8 +755,12 @@ int main() {
          round < kRounds || (round < bench::kMostPairs * kRounds && bench::Unsteady(pairs, kGoal));
          ++round) {
         backToOpenYear(root);
+        // The copy is opened afresh as the program's ledger just was: each
+        // side's run starts with its own pages read from the system anew.
+        plainYear.emplace(plainPath);
+        plainOk = plainYear->ok() && plainOk;
         const auto referenceRun = [&] {
-            plainOk = plainYear.read(yearFirst, yearLast, openingBalance, balance) && plainOk;
+            plainOk = plainYear->read(yearFirst, yearLast, openingBalance, balance) && plainOk;
             written = writeReference(root, stored);
             referenceYear = readNewYear(root);
         };
@@ -783,7 +789,7 @@ int main() {
     backToOpenYear(root);
     readAccounts();
     const bool sameBalances = plainOk && sameMovements(openingBalance, balance) &&
-                              sameDebits(plainYear, balance, stored[1], stored[2]);
+                              sameDebits(*plainYear, balance, stored[1], stored[2]);
     const int32_t postings = static_cast<int32_t>(last[5].size());
     const int32_t balances = static_cast<int32_t>(last[2].size());
     const int32_t carried = static_cast<int32_t>(last[4].size());
