@@ -106,7 +106,7 @@ bool onCashLineUpTo(int32_t last) {
 
 void SuitouBook::LoadCashLines(int32_t first, int32_t last, data::LoadNameMemo& names) {
     data::OpenSuitou();
-    auto addLine = [&](const data::SuitouRec& rec) {
+    auto addLine = [&](const uint8_t* rec) {
         // The companions' array is sized once by ReadEntrySuiSub below.
         ++mLineCnt;
         SuitouLine& line = mSpareLines.add(mLines);
@@ -141,19 +141,24 @@ void SuitouBook::LoadCashLines(int32_t first, int32_t last, data::LoadNameMemo& 
     // line up to three times into memory the program had never touched, and
     // the first writes to fresh memory were most of a first load's time.
     std::deque<data::SuitouRec> rest;
-    // One walk of the key over the range: a positioning per day cost a fresh
-    // search of the index for each of them, most of a month's load.
-    setCashDateKey(first);
-    for (data::ReadGeSuitou(); onCashLineUpTo(last); data::ReadNxtSuitou()) {
+    const auto take = [&](const uint8_t* rec) {
+        if (rec[r::kCashFlg] != 1 || data::getI32(rec, r::kDate) > last) return false;
         if (rest.empty() && mLines.size() < mLines.capacity())
-            addLine(data::gSuitouBlk.Rec);
+            addLine(rec);
         else
-            rest.push_back(data::gSuitouBlk.Rec);
-    }
+            std::copy_n(rec, r::kLength, rest.emplace_back().begin());
+        return true;
+    };
+    // One walk of the key over the range: a positioning per day cost a fresh
+    // search of the index for each of them, most of a month's load. The
+    // records are taken where the record manager read them.
+    setCashDateKey(first);
+    data::ReadGeSuitou();
+    if (onCashLineUpTo(last) && take(data::gSuitouBlk.Rec.data())) data::WalkNxtSuitou(take);
     if (rest.empty()) return;
     mLines.reserve(mLines.size() + rest.size() + kRoom);
     mSeqDates.reserve(mLines.capacity());
-    for (const data::SuitouRec& rec : rest) addLine(rec);
+    for (const data::SuitouRec& rec : rest) addLine(rec.data());
 }
 
 void SuitouBook::LoadRange(int32_t first, int32_t last) {
