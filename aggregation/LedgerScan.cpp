@@ -16,9 +16,8 @@ constexpr int16_t kCardCodeKey = 0;
 // The fields read straight from the record's bytes, as SuitouRecToLine reads
 // them: a whole line made for each record, its texts' strings made and freed
 // with it, cost the trend run over two years three per cent of its time.
-LedgerLine ledgerLineOf(const data::SuitouRec& rec) {
+LedgerLine ledgerLineOf(const uint8_t* b) {
     namespace r = data::suitou_rec;
-    const uint8_t* b = rec.data();
     LedgerLine l;
     l.kind = b[r::kKind];
     l.code3 = data::getI16(b, r::kCode3);
@@ -79,14 +78,22 @@ bool ledgerFirst(int16_t keyNo, const KeyValue& key, LedgerLine& line) {
     setKey(data::gSuitouBlk, keyNo, key);
     data::ReadGeSuitou();
     if (data::gBtrStat != btr::kOk) return false;
-    line = ledgerLineOf(data::gSuitouBlk.Rec);
+    line = ledgerLineOf(data::gSuitouBlk.Rec.data());
     return true;
 }
 
 bool ledgerNext(LedgerLine& line) {
     data::ReadNxtSuitou();
     if (data::gBtrStat != btr::kOk) return false;
-    line = ledgerLineOf(data::gSuitouBlk.Rec);
+    line = ledgerLineOf(data::gSuitouBlk.Rec.data());
+    return true;
+}
+
+bool ledgerWalk(LedgerLine& line, LineVisitor take, void* context) {
+    data::WalkNxtSuitou(
+        [take, context](const uint8_t* rec) { return take(context, ledgerLineOf(rec)); });
+    if (data::gBtrStat != btr::kOk) return false;
+    line = ledgerLineOf(data::gSuitouBlk.Rec.data());
     return true;
 }
 
@@ -121,7 +128,7 @@ bool purchaseLineCounted(const Instalment& rec) {
     setKey(data::gSuitouBlk, kLedgerDateSeqKey, KeyValue().i32(rec.useDate).i16(rec.useSeqNo));
     data::ReadEqSuitou();
     if (data::gBtrStat != btr::kOk) return false;
-    const LedgerLine l = ledgerLineOf(data::gSuitouBlk.Rec);
+    const LedgerLine l = ledgerLineOf(data::gSuitouBlk.Rec.data());
     return l.kind == rec.kind && l.code1 == rec.code1 && l.code2 == rec.code2 &&
            l.code3 == rec.code3 && l.cardCode == rec.cardCode;
 }

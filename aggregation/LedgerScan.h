@@ -4,6 +4,7 @@
 // checks of the instalment passes.
 #include <cstdint>
 #include <initializer_list>
+#include <type_traits>
 
 namespace aggregation::scan {
 
@@ -53,6 +54,24 @@ class KeyValue {
 // line was read. ledgerNext reads the following one.
 bool ledgerFirst(int16_t keyNo, const KeyValue& key, LedgerLine& line);
 bool ledgerNext(LedgerLine& line);
+// ledgerNext again and again while take answers true for the line read, each
+// line taken where the record manager read it: a walk that only sums its
+// lines saves each step's copies. Answers as the step that ended it would,
+// line then holding the line take declined.
+using LineVisitor = bool (*)(void* context, const LedgerLine& line);
+bool ledgerWalk(LedgerLine& line, LineVisitor take, void* context);
+template <class Take>
+bool ledgerWalk(LedgerLine& line, Take&& take) {
+    struct Walk {
+        std::remove_reference_t<Take>& take;
+    } walk{take};
+    return ledgerWalk(
+        line,
+        [](void* w, const LedgerLine& l) {
+            return static_cast<bool>(static_cast<Walk*>(w)->take(l));
+        },
+        &walk);
+}
 
 bool instalmentFirst(int16_t keyNo, const KeyValue& key, Instalment& rec);
 bool instalmentNext(Instalment& rec);

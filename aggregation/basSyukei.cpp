@@ -199,25 +199,30 @@ void SyukeiHimoku(int32_t fromDate, int32_t toDate, const CategoryLists& lists, 
     const bool purchaseBasis = syukeiMode == 1;
     if (subItems != nullptr) subItems->Begin(fromDate, toDate, syukeiMode);
     detail::AccountDaysFeed accountDays(fromDate, toDate);
-    scan::LedgerLine l;
-    bool ok = scan::ledgerFirst(kLedgerDateKey, scan::KeyValue().i32(fromDate), l);
-    for (; ok && l.date <= toDate; ok = scan::ledgerNext(l)) {
+    // Lines outside a salary slip are taken where the record manager read
+    // them; a slip's line stops the walk, as its slip reads other files.
+    const auto sumLine = [&](const scan::LedgerLine& l) {
+        if (l.date > toDate || l.kyuyoFlg == 1) return false;
         accountDays.add(l);
-        if (l.kyuyoFlg == 1) {
-            const KyuyoMeisaiKey key = detail::SlipKeyOf(l.code1, l.date, l.sourceCode);
-            if (!detail::AddSlip(key, slipList, slipCount)) continue;
-            detail::ExpandSlipIntoCategories(key, outSums, inSums, outTotal, inTotal);
-            if (subItems == nullptr) continue;
-            for (const postings::KyuyoSetItem& item :
-                 slipItems(key.month, key.nameCode, key.payKind))
-                subItems->AddSlipItem(item.itemType, item.code1, item.code2, item.code3,
-                                      item.amount);
-        } else if (l.cardCode == 0 || purchaseBasis) {
+        if (l.cardCode == 0 || purchaseBasis) {
             addByKind(l.kind, l.code1, l.amount, outSums, inSums, outTotal, inTotal);
             // Lines of other salary marks count in their category but in no breakdown.
             if (subItems != nullptr && l.kyuyoFlg == 0)
                 subItems->AddLedgerLine(l.kind, l.code1, l.code2, l.code3, l.amount);
         }
+        return true;
+    };
+    scan::LedgerLine l;
+    bool ok = scan::ledgerFirst(kLedgerDateKey, scan::KeyValue().i32(fromDate), l);
+    for (; ok && l.date <= toDate; ok = scan::ledgerWalk(l, sumLine)) {
+        if (sumLine(l)) continue;
+        accountDays.add(l);
+        const KyuyoMeisaiKey key = detail::SlipKeyOf(l.code1, l.date, l.sourceCode);
+        if (!detail::AddSlip(key, slipList, slipCount)) continue;
+        detail::ExpandSlipIntoCategories(key, outSums, inSums, outTotal, inTotal);
+        if (subItems == nullptr) continue;
+        for (const postings::KyuyoSetItem& item : slipItems(key.month, key.nameCode, key.payKind))
+            subItems->AddSlipItem(item.itemType, item.code1, item.code2, item.code3, item.amount);
     }
     accountDays.finish(ok || data::gBtrStat == btr::kEndOfFile);
     if (purchaseBasis) {

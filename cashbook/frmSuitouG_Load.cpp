@@ -106,7 +106,13 @@ bool onCashLineUpTo(int32_t last) {
 
 void SuitouBook::LoadCashLines(int32_t first, int32_t last, data::LoadNameMemo& names) {
     data::OpenSuitou();
-    auto addLine = [&](const data::SuitouRec& rec) {
+    // known: the line's category name and its account or card name when the
+    // memo holds them; a name not given is read from its file.
+    struct KnownNames {
+        const std::string* himoku = nullptr;
+        const std::string* other = nullptr;
+    };
+    auto addLine = [&](const uint8_t* rec, const KnownNames& known) {
         // The companions' array is sized once by ReadEntrySuiSub below.
         ++mLineCnt;
         SuitouLine& line = mSpareLines.add(mLines);
@@ -118,19 +124,31 @@ void SuitouBook::LoadCashLines(int32_t first, int32_t last, data::LoadNameMemo& 
         line.rowState = 0;
         mSeqDates.push_back(line.date);
         mOnFile.push_back(data::LineKey(line.date, line.seqNo));
-        names.himoku.fill({line.kind, line.code1, line.code2, line.code3}, line.himokuName,
-                          [&](std::string& name) {
-                              suitouHooks().himokuName(4, line.kind, line.code1, line.code2,
-                                                       line.code3, name);
-                          });
+        if (known.himoku != nullptr) {
+            line.himokuName = *known.himoku;
+        } else {
+            names.himoku.fill({line.kind, line.code1, line.code2, line.code3}, line.himokuName,
+                              [&](std::string& name) {
+                                  suitouHooks().himokuName(4, line.kind, line.code1, line.code2,
+                                                           line.code3, name);
+                              });
+        }
         if (line.kouzaCode != 0) {
-            names.kouza.fill(line.kouzaCode, line.kouzaName, [&](std::string& name) {
-                data::FncGetKouzaName(1, line.kouzaCode, name);
-            });
+            if (known.other != nullptr) {
+                line.kouzaName = *known.other;
+            } else {
+                names.kouza.fill(line.kouzaCode, line.kouzaName, [&](std::string& name) {
+                    data::FncGetKouzaName(1, line.kouzaCode, name);
+                });
+            }
         } else if (line.creditCode != 0) {
-            names.credit.fill(line.creditCode, line.kouzaName, [&](std::string& name) {
-                data::FncGetCreditName(0, line.creditCode, name);
-            });
+            if (known.other != nullptr) {
+                line.kouzaName = *known.other;
+            } else {
+                names.credit.fill(line.creditCode, line.kouzaName, [&](std::string& name) {
+                    data::FncGetCreditName(0, line.creditCode, name);
+                });
+            }
         } else {
             line.kouzaName.assign(data::kKouzaNameLen, ' ');
         }
@@ -141,19 +159,44 @@ void SuitouBook::LoadCashLines(int32_t first, int32_t last, data::LoadNameMemo& 
     // line up to three times into memory the program had never touched, and
     // the first writes to fresh memory were most of a first load's time.
     std::deque<data::SuitouRec> rest;
+    const auto place = [&](const uint8_t* rec, const KnownNames& known) {
+        if (rest.empty() && mLines.size() < mLines.capacity())
+            addLine(rec, known);
+        else
+            std::copy_n(rec, r::kLength, rest.emplace_back().begin());
+    };
+    // The records are taken where the record manager read them. A name read
+    // from its file inside the walk could show a message and let the events
+    // waiting meanwhile read the ledger: a line whose names the memo lacks
+    // ends the walk, and the walk goes on once the names are read.
+    const auto take = [&](const uint8_t* rec) {
+        if (rec[r::kCashFlg] != 1 || data::getI32(rec, r::kDate) > last) return false;
+        KnownNames known;
+        if (rest.empty() && mLines.size() < mLines.capacity()) {
+            known.himoku =
+                names.himoku.known({rec[r::kKind], data::getI16(rec, r::kCode1),
+                                    data::getI16(rec, r::kCode2), data::getI16(rec, r::kCode3)});
+            if (known.himoku == nullptr) return false;
+            if (const int16_t kouza = data::getI16(rec, r::kKouzaCode); kouza != 0) {
+                known.other = names.kouza.known(kouza);
+                if (known.other == nullptr) return false;
+            } else if (const int16_t card = data::getI16(rec, r::kCreditCode); card != 0) {
+                known.other = names.credit.known(card);
+                if (known.other == nullptr) return false;
+            }
+        }
+        place(rec, known);
+        return true;
+    };
     // One walk of the key over the range: a positioning per day cost a fresh
     // search of the index for each of them, most of a month's load.
     setCashDateKey(first);
-    for (data::ReadGeSuitou(); onCashLineUpTo(last); data::ReadNxtSuitou()) {
-        if (rest.empty() && mLines.size() < mLines.capacity())
-            addLine(data::gSuitouBlk.Rec);
-        else
-            rest.push_back(data::gSuitouBlk.Rec);
-    }
+    for (data::ReadGeSuitou(); onCashLineUpTo(last); data::WalkNxtSuitou(take))
+        place(data::gSuitouBlk.Rec.data(), KnownNames{});
     if (rest.empty()) return;
     mLines.reserve(mLines.size() + rest.size() + kRoom);
     mSeqDates.reserve(mLines.capacity());
-    for (const data::SuitouRec& rec : rest) addLine(rec);
+    for (const data::SuitouRec& rec : rest) addLine(rec.data(), KnownNames{});
 }
 
 void SuitouBook::LoadRange(int32_t first, int32_t last) {

@@ -20,18 +20,19 @@ int32_t i32At(const uint8_t* p) {
 }  // namespace
 
 void forEachAccountRecord(int32_t first, int32_t last,
-                          const std::function<void(const SuitouRec&)>& each) {
+                          const std::function<void(const uint8_t* rec)>& each) {
+    // Key 8 puts the account flag first: a record without it ends the run.
+    const auto take = [&](const uint8_t* rec) {
+        if (i32At(rec + suitou_rec::kDate) > last || rec[suitou_rec::kKouzaFlg] != 1) return false;
+        each(rec);
+        return true;
+    };
     gSuitouBlk.KeyNo = 8;
     gSuitouBlk.KeyBuf.clear();
     gSuitouBlk.KeyBuf[0] = 1;
     rt::putInt32LE(rt::Field(gSuitouBlk.KeyBuf.data() + 1, 4), first);
     ReadGeSuitou();
-    while (gBtrStat == 0 && i32At(gSuitouBlk.Rec.data() + suitou_rec::kDate) <= last) {
-        // Key 8 puts the account flag first: a record without it ends the run.
-        if (gSuitouBlk.Rec[suitou_rec::kKouzaFlg] != 1) break;
-        each(gSuitouBlk.Rec);
-        ReadNxtSuitou();
-    }
+    if (gBtrStat == 0 && take(gSuitouBlk.Rec.data())) WalkNxtSuitou(take);
 }
 
 std::vector<Instalment> instalmentsDue(int32_t due) {

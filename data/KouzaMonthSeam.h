@@ -13,10 +13,12 @@ namespace data::kouza_month {
 
 // Hands `each` the ledger records of the account ledger (account flag 1)
 // dated from `first` to `last`, by date and, within a date, in insertion order
-// (ledger key 8), each as it is read: a month's records gathered first were
-// copied twice more before the lines were made of them.
+// (ledger key 8), each as it is read, its suitou_rec::kLength bytes where the
+// record manager read them: a month's records gathered first were copied
+// twice more before the lines were made of them. `each` reads no ledger
+// record itself.
 void forEachAccountRecord(int32_t first, int32_t last,
-                          const std::function<void(const SuitouRec&)>& each);
+                          const std::function<void(const uint8_t* rec)>& each);
 
 // (card code, amount) of each instalment record due on `due`, in key order
 // (instalment key 7).

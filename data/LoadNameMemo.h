@@ -28,6 +28,13 @@ class NameMemo {
         mNames.emplace(key, name);
     }
 
+    // The remembered name of `key`, or nullptr: for a caller that may read
+    // no file at the time.
+    const std::string* known(const Key& key) const {
+        const auto it = mNames.find(key);
+        return it != mNames.end() ? &it->second : nullptr;
+    }
+
     // Forgets every name unless `file` is open and stands as it did at the
     // last call. Called before the names are read: a commit while they are
     // read then shows at the next call.

@@ -528,6 +528,13 @@ void ReadLtSuitou() {
 void ReadNxtSuitou() {
     readRecStep(gSuitouBlk, btr::kOpGetNext, "ReadNXT　出納帳");
 }
+void WalkNxtSuitou(btr::RecordVisitor visit, void* context) {
+    gSuitouBlk.DataLen = kSuitouRecLen;
+    gBtrStat = btr::walkNext(gSuitouBlk.PosBlk, gSuitouBlk.Rec.data(), gSuitouBlk.DataLen,
+                             gSuitouBlk.KeyBuf, gSuitouBlk.KeyNo, visit, context);
+    if (gBtrStat != btr::kOk && gBtrStat != btr::kEndOfFile)
+        SubBtrError(gBtrStat, "ReadNXT　出納帳");
+}
 void ReadPrevSuitou() {
     readRecStep(gSuitouBlk, btr::kOpGetPrevious, "ReadPrev　出納帳");
 }

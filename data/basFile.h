@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "data/basBtrv.h"
 
@@ -236,6 +237,23 @@ void ReadEqSuitou();
 void ReadGeSuitou();
 void ReadLtSuitou();
 void ReadNxtSuitou();
+// ReadNxtSuitou again and again while visit answers true for the record read
+// (its kSuitouRecLen bytes), each record taken where the record manager read
+// it (see btr::walkNext): a walk that only looks at the records, a month's
+// thousands of lines, saves each step's copies. gSuitouBlk and gBtrStat end
+// as the steps one by one would have left them, on the record visit declined.
+void WalkNxtSuitou(btr::RecordVisitor visit, void* context);
+template <class Visit>
+void WalkNxtSuitou(Visit&& visit) {
+    struct Walk {
+        std::remove_reference_t<Visit>& visit;
+    } walk{visit};
+    WalkNxtSuitou(
+        [](void* w, const uint8_t* record, std::size_t) {
+            return static_cast<bool>(static_cast<Walk*>(w)->visit(record));
+        },
+        &walk);
+}
 void ReadPrevSuitou();
 // Inserts gSuitouBlk.Rec as it stands (WriteSuitou packs a line into it first).
 WriteResult WriteSuitouRec();

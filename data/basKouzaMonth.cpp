@@ -230,7 +230,7 @@ void ReadKouzaMonthLines(int16_t k, std::vector<SuitouLine>& lines, int32_t& cou
 
     // Each line is made where it stays: a line made aside and copied in
     // allocated and copied its texts once more.
-    kouza_month::forEachAccountRecord(first, last, [&](const SuitouRec& rec) {
+    kouza_month::forEachAccountRecord(first, last, [&](const uint8_t* rec) {
         SuitouLine& line = spare != nullptr ? spare->add(lines) : lines.emplace_back();
         ClearSuitouLine(line);
         SuitouRecToLine(rec, line);
@@ -376,7 +376,7 @@ WriteResult refreshOpenYearsBills() {
     OpenBunkatu();
     std::vector<SuitouLine> bills;
     kouza_month::forEachAccountRecord(
-        std::numeric_limits<int32_t>::min(), kMax32, [&](const SuitouRec& rec) {
+        std::numeric_limits<int32_t>::min(), kMax32, [&](const uint8_t* rec) {
             SuitouLine line;
             ClearSuitouLine(line);
             SuitouRecToLine(rec, line);

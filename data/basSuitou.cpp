@@ -50,7 +50,10 @@ SuitouLine& SpareLines::add(std::vector<SuitouLine>& lines) {
 }
 
 void SuitouRecToLine(const SuitouRec& rec, SuitouLine& line, SuitouTexts texts) {
-    const uint8_t* b = rec.data();
+    SuitouRecToLine(rec.data(), line, texts);
+}
+
+void SuitouRecToLine(const uint8_t* b, SuitouLine& line, SuitouTexts texts) {
     line.kind = b[r::kKind];
     line.code1 = getI16(b, r::kCode1);
     line.code2 = getI16(b, r::kCode2);

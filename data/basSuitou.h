@@ -132,6 +132,8 @@ enum class SuitouTexts { Read, Skip };
 // another keeps every flag. The names, the line state and the view's own
 // fields are left alone, and with SuitouTexts::Skip the unit and the note too.
 void SuitouRecToLine(const SuitouRec& rec, SuitouLine& line, SuitouTexts texts = SuitouTexts::Read);
+// The same from the record's suitou_rec::kLength bytes where they lie.
+void SuitouRecToLine(const uint8_t* rec, SuitouLine& line, SuitouTexts texts = SuitouTexts::Read);
 
 // Builds the record of a line: bytes 37-40 and 46-48 are always zero, texts
 // are cut at a character boundary within their width.

@@ -191,6 +191,44 @@ TEST_F(SlipTest, SlipKeysFollowMonthAndThePayKindOfTheLinesIncomeCategory) {
     EXPECT_EQ(s.out[3], 50000);
 }
 
+// Many lines around the slip's lines, more than one read of the file takes
+// at a time: each line outside a slip counts once, wherever a slip's line
+// stands among them, and June's lines stay out of May.
+TEST_F(SlipTest, EveryLineAroundTheSlipsLinesCountsOnce) {
+    struct Case {
+        const char* name;
+        int salaryDay;  // another line of May's salary slip, or 0
+        int16_t otherMark;
+    } cases[] = {
+        {"slip's lines on the 25th alone", 0, 0},
+        {"a slip's line on the first day", 1, 0},
+        {"a slip's line on the last day", 31, 0},
+        {"lines of another salary mark", 14, 2},
+    };
+    ASSERT_EQ(btr::beginTransaction(), btr::kOk);
+    for (int d = 1; d <= 31; ++d)
+        for (int n = 0; n < 20; ++n) addLine({1, 3, 0, 0, day(2002, 5, d), 1 + n % 2});
+    for (int n = 0; n < 20; ++n) addLine({1, 3, 0, 0, day(2002, 6, 1), 1000});
+    ASSERT_EQ(btr::endTransaction(), btr::kOk);
+    const int32_t plain = 31 * 10 * 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.salaryDay != 0) addLine({0, 1, 0, 0, day(2002, 5, c.salaryDay), 7, 0, 0, 1, 0, 1, 1});
+        int32_t marked = 0;
+        if (c.otherMark != 0) {
+            for (int n = 0; n < 3; ++n)
+                addLine({1, 3, 0, 0, day(2002, 5, c.salaryDay), 100, 0, 0, 1, 0, c.otherMark});
+            marked = 300;
+        }
+        const Sums s = himokuSums(day(2002, 5, 1), day(2002, 5, 31));
+        EXPECT_EQ(s.out[3], 50000 + plain + marked);
+        EXPECT_EQ(s.outTotal, 50000 + plain + marked);
+        EXPECT_EQ(s.in[1], 300000);
+        EXPECT_EQ(s.inTotal, 300000);
+        EXPECT_EQ(s.slipCount, 0);
+    }
+}
+
 TEST_F(SlipTest, OneLinesBreakdownStartsFromZeroEveryCall) {
     data::SuitouLine salary;
     salary.kyuyoFlg = 1;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "data/RecBytes.h"
 #include "data/basFile.h"
@@ -304,6 +307,87 @@ TEST_F(LedgerFiles, HighestSequenceNumberOfADay) {
     EXPECT_EQ(data::FncGetDayMaxNo(day + 1), 0);  // earlier days do not count
     data::CloseSuitou();
     data::CloseBunkatu();
+}
+
+// A walk of the ledger sees the records its steps one by one would, and
+// leaves the block, its key and the status as they would, wherever it ends:
+// at once, within one read of the file, after many, or at the file's end.
+TEST_F(LedgerFiles, AWalkOfTheLedgerSeesAndLeavesWhatItsStepsWould) {
+    struct Case {
+        const char* name;
+        int take;  // records taken before one is declined; -1: all
+    } cases[] = {
+        {"declines the first", 0},
+        {"declines within a read", 3},
+        {"declines after many reads", 250},
+        {"to the end", -1},
+    };
+    data::OpenSuitou();
+    const int32_t first = rt::DateSerial(2002, 6, 1);
+    ASSERT_EQ(btr::beginTransaction(), btr::kOk);
+    for (int i = 0; i < 400; ++i) {
+        data::SuitouLine line;
+        line.date = first + i / 40;
+        line.seqNo = static_cast<int16_t>(1 + i % 40);
+        line.amount = i;
+        data::WriteSuitou(line);
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+    ASSERT_EQ(btr::endTransaction(), btr::kOk);
+    auto& blk = data::gSuitouBlk;
+    // The block as a walk leaves it, and the records either way of it.
+    struct Ends {
+        std::vector<data::SuitouRec> seen;
+        int16_t status = 0;
+        data::SuitouRec rec{};
+        uint32_t dataLen = 0;
+        btr::KeyBuf key;
+        std::vector<std::pair<int16_t, data::SuitouRec>> after;
+
+        bool operator==(const Ends& o) const {
+            return seen == o.seen && status == o.status && rec == o.rec && dataLen == o.dataLen &&
+                   key.bytes == o.key.bytes && after == o.after;
+        }
+    };
+    const auto from = [&] {
+        blk.KeyNo = 5;
+        blk.KeyBuf.clear();
+        data::putI32(blk.KeyBuf.data(), 0, first + 2);
+        data::ReadGeSuitou();
+        ASSERT_EQ(data::gBtrStat, 0);
+    };
+    const auto ends = [&](Ends& e) {
+        e.status = data::gBtrStat;
+        e.rec = blk.Rec;
+        e.dataLen = blk.DataLen;
+        e.key = blk.KeyBuf;
+        data::ReadNxtSuitou();
+        e.after.emplace_back(data::gBtrStat, blk.Rec);
+        for (int n = 0; n < 2; ++n) {
+            data::ReadPrevSuitou();
+            e.after.emplace_back(data::gBtrStat, blk.Rec);
+        }
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ends stepped, walked;
+        from();
+        for (data::ReadNxtSuitou(); data::gBtrStat == 0; data::ReadNxtSuitou()) {
+            if (static_cast<int>(stepped.seen.size()) == c.take) break;
+            stepped.seen.push_back(blk.Rec);
+        }
+        ends(stepped);
+        from();
+        data::WalkNxtSuitou([&](const uint8_t* rec) {
+            if (static_cast<int>(walked.seen.size()) == c.take) return false;
+            std::copy_n(rec, data::suitou_rec::kLength, walked.seen.emplace_back().begin());
+            return true;
+        });
+        ends(walked);
+        EXPECT_EQ(walked.seen.size(), stepped.seen.size());
+        EXPECT_TRUE(walked == stepped);
+    }
+    data::CloseSuitou();
 }
 
 TEST_F(LedgerFiles, LineOnATakenDateAndNumberIsRefusedQuietly) {
