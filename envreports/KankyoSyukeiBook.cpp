@@ -16,7 +16,6 @@
 #include "platform/base/Conv.h"
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
-#include "shell/basFolder.h"
 
 namespace envreports {
 
@@ -410,13 +409,18 @@ std::string NumText(double value) {
     return rt::Format(value, "#,###,###,##0");
 }
 
+double RoundThousandths(double value) {
+    const double once = std::floor(value * 1000.0 + 0.5) / 1000.0;
+    return std::floor(once * 1000.0 + 0.5) / 1000.0;
+}
+
 std::string EmissionText(double value) {
     double shown = 0;
     return EmissionText(value, shown);
 }
 
 std::string EmissionText(double value, double& shown) {
-    const double rounded = shell::FncRound2(value, 3, 3);
+    const double rounded = RoundThousandths(value);
     if (rounded == 0) {
         shown = 0;
         return "0";

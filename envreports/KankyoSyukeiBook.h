@@ -123,6 +123,11 @@ void ReadPackQuantities(PackTable& table, std::int32_t from, std::int32_t to, st
 void ReadAllPackQuantities(std::map<std::int16_t, PackTable>& tables, std::int32_t from,
                            std::int32_t to, std::int16_t mode);
 
+// The emission figures' rounding, shell::FncRound2(value, 3, 3): to
+// thousandths, then to thousandths again, with the powers of ten written out
+// instead of worked out at every figure.
+double RoundThousandths(double value);
+
 // "#,###,###,##0".
 std::string NumText(double value);
 // An emission as the totals show it: "0" for zero, else two decimals after

@@ -313,15 +313,17 @@ void frmKankyoSyukei::Form_Activate() {
 
 void frmKankyoSyukei::Form_QueryUnload() {
     if (mSyuruiFlg[4] != 1) return;
-    const bool kept = ini::WriteIniStr(kOptSection, "生ごみ", std::to_string(chk(0).value()),
-                                       shell::gSuitouIni) &&
-                      ini::WriteIniStr(kOptSection, "購入量より", std::to_string(chk(1).value()),
-                                       shell::gSuitouIni) &&
-                      ini::WriteIniStr(kOptSection, "家庭ごみ", std::to_string(chk(2).value()),
-                                       shell::gSuitouIni) &&
-                      ini::WriteIniStr(kOptSection, "家庭ごみｵﾌﾟｼｮﾝ", S4Opt(0).value() ? "0" : "1",
-                                       shell::gSuitouIni);
-    if (!kept) shell::ShowSettingNotSaved("ごみ集計");
+    // The four options in one replace of the file: each key written on its
+    // own read and rewrote the whole file again.
+    const std::string raw = std::to_string(chk(0).value());
+    const std::string bought = std::to_string(chk(1).value());
+    const std::string household = std::to_string(chk(2).value());
+    const ini::KeyValue keys[] = {{"生ごみ", raw},
+                                  {"購入量より", bought},
+                                  {"家庭ごみ", household},
+                                  {"家庭ごみｵﾌﾟｼｮﾝ", S4Opt(0).value() ? "0" : "1"}};
+    if (!ini::WriteIniKeys(kOptSection, keys, shell::gSuitouIni))
+        shell::ShowSettingNotSaved("ごみ集計");
 }
 
 void frmKankyoSyukei::Form_Unload() {
@@ -518,6 +520,8 @@ bool frmKankyoSyukei::CoefficientsChanged(int16_t kind) {
 }
 
 void frmKankyoSyukei::SubReadOptions() {
+    // The four options from one version of the file, looked at once.
+    const ini::OneLook look(shell::gSuitouIni);
     auto read = [](const char* key, const char* def) {
         return ini::ReadIniStr(kOptSection, key, def, 256, shell::gSuitouIni);
     };
@@ -742,8 +746,8 @@ void frmKankyoSyukei::Syukei2Read(const PieceTable& pieces, int yearFlg,
         }
         KankyouValue& v = out[static_cast<size_t>(i)];
         v.ryo = weight;
-        v.co2 = static_cast<float>(shell::FncRound2(first.CO2Keisu * weight, 3, 3));
-        v.chisso = static_cast<float>(shell::FncRound2(first.ChissoKeisu * weight, 3, 3));
+        v.co2 = static_cast<float>(RoundThousandths(first.CO2Keisu * weight));
+        v.chisso = static_cast<float>(RoundThousandths(first.ChissoKeisu * weight));
         total.ryo += v.ryo;
         total.co2 += v.co2;
         total.chisso += v.chisso;
@@ -820,15 +824,13 @@ void frmKankyoSyukei::Syukei3Draw(const PackTable& table, float co2, int yearFlg
             const float e = static_cast<float>(value) * co2;
             yearCO2[q] += e;
             if (co2 > 0)
-                grid.setTextMatrix(kRows[2 * q + 1] + yearFlg, i + 1,
-                                   NumText(shell::FncRound2(e, 3, 3)));
+                grid.setTextMatrix(kRows[2 * q + 1] + yearFlg, i + 1, NumText(RoundThousandths(e)));
         }
     }
     for (size_t q = 0; q < 3; ++q) {
         Grid3(1).setTextMatrix(kRows[2 * q] + yearFlg, 0, NumText(yearQty[q]));
-        Grid3(1).setTextMatrix(
-            kRows[2 * q + 1] + yearFlg, 0,
-            co2 > 0 ? NumText(shell::FncRound2(yearCO2[q], 3, 3)) : kNoCoefficient);
+        Grid3(1).setTextMatrix(kRows[2 * q + 1] + yearFlg, 0,
+                               co2 > 0 ? NumText(RoundThousandths(yearCO2[q])) : kNoCoefficient);
     }
 }
 

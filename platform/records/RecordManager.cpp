@@ -46,6 +46,8 @@ class Cursor {
     // size the read-ahead of the next.
     bool positionedForward = true;
     int stepsSincePositioning = 0;
+    // The steps the last walk took, uncapped: where this walk likely ends.
+    int expectedSteps = 0;
 
     static constexpr int kFirstBatch = 8;
     static constexpr int kMaxBatch = 512;
@@ -132,7 +134,9 @@ bool PosBlock::isOpen() const {
     return cursor_ != nullptr;
 }
 void PosBlock::reset(std::unique_ptr<detail::Cursor> c) {
+    if (cursor_ != nullptr) walkSteps_ = cursor_->stepsSincePositioning;
     cursor_ = std::move(c);
+    if (cursor_ != nullptr) cursor_->stepsSincePositioning = walkSteps_;
 }
 
 namespace {
@@ -291,6 +295,7 @@ int16_t doPositioningGet(Cursor& c, int16_t op, void* data, uint32_t& dataLen, K
     const bool found =
         !c.ahead.empty() && (op != kOpGetEqual || imageOfRow(c, keyNo, c.ahead.front()) == image);
     c.positionedForward = scansForward(how);
+    c.expectedSteps = c.stepsSincePositioning;
     c.stepsSincePositioning = 0;
     if (!found) {
         c.forget();
@@ -330,6 +335,13 @@ int16_t doPositioningGet(Cursor& c, int16_t op, void* data, uint32_t& dataLen, K
     const bool sameWay = forward && c.aheadForward && c.aheadWithinValue;
     bool withinValue = sameWay && !c.aheadToEnd;
     if (sameWay && c.aheadToEnd) c.batch = 1;
+    // A walk like the last one ends where that one did: the rows beyond its
+    // end (the next category's, each on a page of its own) are read only once
+    // the walk has gone that far. A longer walk grows its batches from there.
+    if (forward == c.positionedForward) {
+        const int expectedLeft = c.expectedSteps - c.stepsSincePositioning + 1;
+        if (expectedLeft > 0) c.batch = std::min(c.batch, expectedLeft);
+    }
     uint32_t counter = 0;
     c.settleImage();
     for (;;) {

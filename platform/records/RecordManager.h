@@ -117,6 +117,10 @@ class PosBlock {
 
   private:
     std::unique_ptr<detail::Cursor> cursor_;
+    // The steps of the last walk on the block, kept over a close: a block
+    // opened again, mostly on the same file of another year, walks it as it
+    // walked the last file (the same category, the same kind).
+    int walkSteps_ = 0;
 };
 
 // The record-manager call. keyLen is accepted and ignored: key lengths come

@@ -69,8 +69,9 @@ TEST(Name20, CutsWholeCharactersAndPads) {
     EXPECT_EQ(envreports::EmissionText(1.2345), "1.24");
 }
 
-// The grids write their figures without the general pattern writer; every
-// text and the figure the totals add must be the pattern's own.
+// The grids write their figures without the general pattern writer and
+// round without the general rounding; every text, every rounded figure and
+// the figure the totals add must be the general code's own.
 TEST(GridTexts, AreThePatternsOwn) {
     std::vector<double> values = {0,
                                   -0.0,
@@ -115,6 +116,8 @@ TEST(GridTexts, AreThePatternsOwn) {
     for (double v : values) {
         SCOPED_TRACE(v);
         const double rounded = shell::FncRound2(v, 3, 3);
+        const double quick = envreports::RoundThousandths(v);
+        ASSERT_EQ(std::memcmp(&quick, &rounded, sizeof quick), 0) << quick << " " << rounded;
         const std::string want = rounded == 0 ? "0" : rt::Format(rounded, "0.00");
         double shown = -1;
         ASSERT_EQ(envreports::EmissionText(v, shown), want);

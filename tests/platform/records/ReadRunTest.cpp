@@ -224,6 +224,96 @@ TEST_F(ReadRuns, WalksAcrossBatchesMeetEveryRecordWhateverComesBetween) {
     EXPECT_EQ(writer.finish(), 0);
 }
 
+// A walk that starts at a value and stops after the last value of its range
+// (a category's lines) reads ahead as far as the walk before it went, on the
+// same block even when it was opened on another file since (the same file
+// of another year): walks longer, shorter and as long as the one before, one
+// running into the file's end, and steps back against a walk's way, each
+// meet exactly their records, in a read run and outside one.
+TEST_F(ReadRuns, WalksOfChangingLengthsMeetExactlyTheirRecords) {
+    // Files of count records in key order: value i / 4, then as written.
+    const auto filled = [&](const char* name, int count, std::vector<std::string>& records) {
+        const std::string path = dir.file(name);
+        EXPECT_EQ(createFile(path, kSpec), kOk);
+        Block w;
+        EXPECT_EQ(w.open(path), kOk);
+        EXPECT_EQ(beginTransaction(), kOk);
+        for (int i = 0; i < count; ++i) {
+            records.push_back(rec(i / 4, std::to_string(i).c_str()));
+            EXPECT_EQ(w.insert(records.back()), kOk);
+        }
+        EXPECT_EQ(endTransaction(), kOk);
+        return path;
+    };
+    std::vector<std::string> large, small;
+    const std::string largePath = filled("a.dat", 2000, large);
+    const std::string smallPath = filled("b.dat", 120, small);
+    struct Range {
+        int from, to;  // values, both included
+    };
+    struct Walks {
+        const std::string& path;
+        const std::vector<std::string>& records;
+        std::vector<Range> ranges;
+    };
+    // Longer than a read-ahead batch of these records (over 300) and shorter,
+    // then the block opened on the small file and on the large one again.
+    const Walks files[] = {
+        {largePath,
+         large,
+         {{0, 119},
+          {120, 239},
+          {240, 359},
+          {5, 14},
+          {360, 449},
+          {20, 199},
+          {200, 200},
+          {201, 201},
+          {30, 149},
+          {60, 60},
+          {400, 520},
+          {0, 0},
+          {5, 499},
+          {499, 499},
+          {70, 189},
+          {190, 309},
+          {1, 120}}},
+        {smallPath, small, {{0, 29}, {2, 4}, {3, 6}, {10, 40}, {0, 0}}},
+        {largePath, large, {{100, 219}, {0, 2}, {300, 419}}},
+    };
+    for (const bool runs : {true, false}) {
+        setReadRuns(runs);
+        Block b;
+        for (const Walks& file : files) {
+            if (b.pos.isOpen()) ASSERT_EQ(b.close(), kOk);
+            ASSERT_EQ(b.open(file.path), kOk);
+            const std::vector<std::string>& records = file.records;
+            for (const Range& r : file.ranges) {
+                std::vector<std::string> seen;
+                for (int16_t st = b.get(kOpGetGreaterOrEqual, 0, le(r.from, 2)); st == kOk;
+                     st = b.get(kOpGetNext, 0)) {
+                    const int value =
+                        static_cast<uint8_t>(b.data[0]) | static_cast<uint8_t>(b.data[1]) << 8;
+                    if (value > r.to) break;
+                    seen.push_back(b.data);
+                }
+                const auto first = static_cast<std::size_t>(4 * r.from);
+                const auto last = std::min<std::size_t>(records.size(), 4 * (r.to + 1));
+                EXPECT_EQ(seen,
+                          std::vector<std::string>(records.begin() + first, records.begin() + last))
+                    << "values " << r.from << " to " << r.to << " of " << records.size()
+                    << (runs ? " in a run" : "");
+                // Back from the record the walk stopped on: the walk's last one.
+                if (last < records.size()) {
+                    ASSERT_EQ(b.get(kOpGetPrevious, 0), kOk) << "back from " << r.to;
+                    EXPECT_EQ(b.data, records[last - 1]) << "back from " << r.to;
+                }
+            }
+        }
+        endReadRun();
+    }
+}
+
 }  // namespace
 // A walk that takes its records where they were read must see and leave
 // exactly what the steps one by one would: the same records, the same last
