@@ -63,6 +63,13 @@ class GridView : public ControlView {
   public:
     GridView(forms::FlexGrid& grid, QWidget* parent) : ControlView(grid, parent), grid_(grid) {}
     QRect caretRect() const override { return caret_; }
+    // A grid that draws covers each of its pixels, so the window need not
+    // draw its own ground and what lies below first; one whose drawing is off
+    // shows what lies below, as before.
+    void sync() override {
+        if (alive()) setAttribute(Qt::WA_OpaquePaintEvent, grid_.redraw());
+        ControlView::sync();
+    }
 
   protected:
     void paint(QPainter& p) override {
@@ -87,8 +94,10 @@ class GridView : public ControlView {
             p.drawLine(dragX_, client.top(), dragX_, client.bottom());
         }
         p.restore();
-        if (vertical()) paintBar(p, this, verticalBar(), verticalBarRect());
-        if (horizontal()) paintBar(p, this, horizontalBar(), horizontalBarRect());
+        if (vertical())
+            verticalBarDrawn_.paint(p, this, verticalBar(), verticalBarRect().topLeft());
+        if (horizontal())
+            horizontalBarDrawn_.paint(p, this, horizontalBar(), horizontalBarRect().topLeft());
         sunkenBorder(p, rect().adjusted(0, 0, -1, -1));
     }
 
@@ -319,9 +328,12 @@ class GridView : public ControlView {
         if (!modelEnabled()) fore = systemQColor(draw::kGrayText);
         if (ground == nullptr || back != *ground || back.alpha() != 255) p.fillRect(box, back);
         if (grid_.gridLines() != 0) {
-            p.setPen(fixed ? systemQColor(draw::kButtonShadow) : QColor(0xC0, 0xC0, 0xC0));
-            p.drawLine(box.topRight(), box.bottomRight());
-            p.drawLine(box.bottomLeft(), box.bottomRight());
+            // The right and bottom edges' pixels, as a one-pixel pen drew
+            // them from corner to corner, without stroking a line.
+            const QColor line =
+                fixed ? systemQColor(draw::kButtonShadow) : QColor(0xC0, 0xC0, 0xC0);
+            p.fillRect(QRect(box.right(), box.top(), 1, box.height()), line);
+            p.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), line);
         }
         QRect textBox = box.adjusted(2, 0, -3, 0);
         if (format.checked == forms::kCellChecked || format.checked == forms::kCellUnchecked) {
@@ -344,7 +356,7 @@ class GridView : public ControlView {
             if (figureText(text)) {
                 paintFigure(p, textBox, alignmentOf(r, c, text), text);
             } else {
-                p.drawText(textBox, alignmentOf(r, c, text) | Qt::AlignVCenter, text);
+                drawLineText(p, textBox, alignmentOf(r, c, text) | Qt::AlignVCenter, text);
             }
         }
         if (!fixed && r == grid_.row() && c == grid_.col() && modelFocused() &&
@@ -384,7 +396,7 @@ class GridView : public ControlView {
             shown = QString(std::max(1, box.width() / hash), QLatin1Char('#'));
         }
         p.setFont(font);
-        p.drawText(box, alignment | Qt::AlignVCenter, shown);
+        drawLineText(p, box, alignment | Qt::AlignVCenter, shown);
         p.setFont(normal);
     }
 
@@ -415,6 +427,8 @@ class GridView : public ControlView {
     }
 
     forms::FlexGrid& grid_;
+    KeptScrollBar verticalBarDrawn_;
+    KeptScrollBar horizontalBarDrawn_;
     QRect caret_;
     std::int32_t dragColumn_ = -1;
     int dragX_ = 0;

@@ -6,8 +6,10 @@
 #include <QImage>
 #include <QScreen>
 #include <QStyle>
+#include <QTextLayout>
 #include <QWindow>
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "platform/draw/Color.h"
@@ -426,50 +428,239 @@ QStyleOptionComboBox dropDownFieldOption(const QWidget* view, const forms::Contr
 // fewer rows, each on a transparent image of its own laid over the painter:
 // the style's clip would undo a clip of the painter's. The image reaches past
 // the bar's sides, where the style draws a shadow.
+namespace {
+
+constexpr int kBandRows = 95;
+constexpr int kBandMargin = 4;
+
+// A painter the bands cannot stand in for: scaled, turned or on a
+// high-density device, where an image would be resampled.
+bool drawsBarDirectly(QPainter& p, QSize size) {
+    return p.device() == nullptr || p.device()->devicePixelRatioF() != 1.0 ||
+           p.worldTransform().type() > QTransform::TxTranslate || size.width() <= 0 ||
+           size.height() <= 0;
+}
+
+void drawBarDirectly(QPainter& p, const QWidget* w, const QStyleOptionSlider& bar, QPoint at) {
+    p.save();
+    p.translate(at);
+    w->style()->drawComplexControl(QStyle::CC_ScrollBar, &bar, &p, w);
+    p.restore();
+}
+
+void drawBand(QImage& band, const QWidget* w, const QStyleOptionSlider& bar, int top) {
+    band.fill(Qt::transparent);
+    QPainter bp(&band);
+    bp.translate(kBandMargin, -top);
+    w->style()->drawComplexControl(QStyle::CC_ScrollBar, &bar, &bp, w);
+}
+
+void layBand(QPainter& p, const QImage& band, QPoint at, int top, int barHeight) {
+    const int rows = std::min(kBandRows, barHeight - top);
+    p.drawImage(at + QPoint(-kBandMargin, top), band, QRect(0, 0, band.width(), rows));
+}
+
+QImage newBand(QSize bar) {
+    return {bar.width() + 2 * kBandMargin, kBandRows, QImage::Format_ARGB32_Premultiplied};
+}
+
+}  // namespace
+
 void paintScrollBar(QPainter& p, const QWidget* w, const QStyleOptionSlider& bar, QPoint at) {
-    constexpr int kBandRows = 95;
-    constexpr int kMargin = 4;
     const QSize size = bar.rect.size();
-    const bool plain = p.device() == nullptr || p.device()->devicePixelRatioF() != 1.0 ||
-                       p.worldTransform().type() > QTransform::TxTranslate;
-    if (size.height() <= kBandRows || size.width() <= 0 || plain) {
-        p.save();
-        p.translate(at);
-        w->style()->drawComplexControl(QStyle::CC_ScrollBar, &bar, &p, w);
-        p.restore();
+    if (size.height() <= kBandRows || drawsBarDirectly(p, size)) {
+        drawBarDirectly(p, w, bar, at);
         return;
     }
-    QImage band(size.width() + 2 * kMargin, kBandRows, QImage::Format_ARGB32_Premultiplied);
+    QImage band = newBand(size);
     for (int top = 0; top < size.height(); top += kBandRows) {
-        band.fill(Qt::transparent);
-        {
-            QPainter bp(&band);
-            bp.translate(kMargin, -top);
-            w->style()->drawComplexControl(QStyle::CC_ScrollBar, &bar, &bp, w);
-        }
-        const int rows = std::min(kBandRows, size.height() - top);
-        p.drawImage(at + QPoint(-kMargin, top), band, QRect(0, 0, band.width(), rows));
+        drawBand(band, w, bar, top);
+        layBand(p, band, at, top, size.height());
     }
 }
 
+bool KeptScrollBar::sameLook(const QWidget* w, const QStyleOptionSlider& bar) const {
+    const QStyleOptionSlider& kept = bar_;
+    return style_ == w->style() && palette_ == bar.palette.cacheKey() &&
+           kept.rect.size() == bar.rect.size() && kept.state == bar.state &&
+           kept.direction == bar.direction && kept.fontMetrics == bar.fontMetrics &&
+           kept.styleObject == bar.styleObject && kept.subControls == bar.subControls &&
+           kept.activeSubControls == bar.activeSubControls && kept.orientation == bar.orientation &&
+           kept.minimum == bar.minimum && kept.maximum == bar.maximum &&
+           kept.sliderPosition == bar.sliderPosition && kept.sliderValue == bar.sliderValue &&
+           kept.singleStep == bar.singleStep && kept.pageStep == bar.pageStep &&
+           kept.upsideDown == bar.upsideDown && kept.tickPosition == bar.tickPosition &&
+           kept.tickInterval == bar.tickInterval && kept.notchTarget == bar.notchTarget &&
+           kept.dialWrapping == bar.dialWrapping && kept.keyboardModifiers == bar.keyboardModifiers;
+}
+
+// A short bar is drawn in one band too: laid over the painter, a band gives
+// the style's own pixels whatever the bar's height.
+void KeptScrollBar::paint(QPainter& p, const QWidget* w, const QStyleOptionSlider& bar, QPoint at) {
+    const QSize size = bar.rect.size();
+    if (drawsBarDirectly(p, size)) {
+        bands_.clear();
+        drawBarDirectly(p, w, bar, at);
+        return;
+    }
+    // A horizontal bar is one band reaching past its ends and its edges.
+    const bool across = bar.orientation == Qt::Horizontal;
+    if (bands_.isEmpty() || !sameLook(w, bar)) {
+        bands_.clear();
+        if (across) {
+            QImage band(size.grownBy({kBandMargin, kBandMargin, kBandMargin, kBandMargin}),
+                        QImage::Format_ARGB32_Premultiplied);
+            band.fill(Qt::transparent);
+            QPainter bp(&band);
+            bp.translate(kBandMargin, kBandMargin);
+            w->style()->drawComplexControl(QStyle::CC_ScrollBar, &bar, &bp, w);
+            bp.end();
+            bands_.append(std::move(band));
+        }
+        for (int top = 0; !across && top < size.height(); top += kBandRows) {
+            QImage band = newBand(size);
+            drawBand(band, w, bar, top);
+            bands_.append(std::move(band));
+        }
+        bar_ = bar;
+        style_ = w->style();
+        palette_ = bar.palette.cacheKey();
+    }
+    if (across) {
+        p.drawImage(at - QPoint(kBandMargin, kBandMargin), bands_.front());
+        return;
+    }
+    for (qsizetype i = 0; i < bands_.size(); ++i)
+        layBand(p, bands_[i], at, static_cast<int>(i) * kBandRows, size.height());
+}
+
+// Each side a run of whole pixels, as the lines of a one-pixel pen from end
+// to end covered them (the later line taking the corner they share), without
+// the pen's stroking at each line.
 void sunkenBorder(QPainter& p, const QRect& r) {
     const QColor shadow = qtColor(draw::systemColor(draw::kButtonShadow));
     const QColor dark = qtColor(draw::systemColor(draw::k3DDKShadow));
     const QColor light = qtColor(draw::systemColor(draw::kButtonHighlight));
     const QColor face = qtColor(draw::systemColor(draw::kButtonFace));
-    p.setPen(shadow);
-    p.drawLine(r.topLeft(), r.topRight());
-    p.drawLine(r.topLeft(), r.bottomLeft());
-    p.setPen(light);
-    p.drawLine(r.bottomLeft(), r.bottomRight());
-    p.drawLine(r.topRight(), r.bottomRight());
-    const QRect in = r.adjusted(1, 1, -1, -1);
-    p.setPen(dark);
-    p.drawLine(in.topLeft(), in.topRight());
-    p.drawLine(in.topLeft(), in.bottomLeft());
-    p.setPen(face);
-    p.drawLine(in.bottomLeft(), in.bottomRight());
-    p.drawLine(in.topRight(), in.bottomRight());
+    const auto ring = [&p](const QRect& at, const QColor& topLeft, const QColor& bottomRight) {
+        if (at.width() < 1 || at.height() < 1) {
+            // A box too small for this ring: its lines run backwards, over
+            // the outer ring, as a pen draws them.
+            p.setPen(topLeft);
+            p.drawLine(at.topLeft(), at.topRight());
+            p.drawLine(at.topLeft(), at.bottomLeft());
+            p.setPen(bottomRight);
+            p.drawLine(at.bottomLeft(), at.bottomRight());
+            p.drawLine(at.topRight(), at.bottomRight());
+            return;
+        }
+        p.fillRect(QRect(at.left(), at.top(), at.width(), 1), topLeft);
+        p.fillRect(QRect(at.left(), at.top(), 1, at.height()), topLeft);
+        p.fillRect(QRect(at.left(), at.bottom(), at.width(), 1), bottomRight);
+        p.fillRect(QRect(at.right(), at.top(), 1, at.height()), bottomRight);
+    };
+    ring(r, shadow, light);
+    ring(r.adjusted(1, 1, -1, -1), dark, face);
+}
+
+namespace {
+
+// A text drawText lays out otherwise than as one plain line: it turns
+// returns, new lines and tabs into breaks or spaces, and splits length
+// variants.
+bool oneLine(const QString& text) {
+    return std::none_of(text.begin(), text.end(), [](QChar ch) {
+        const char16_t u = ch.unicode();
+        return u < 0x20 || u == 0x9C || u == 0x2028 || u == 0x2029;
+    });
+}
+
+struct LaidTextKey {
+    QFont font;
+    QString text;
+    int dpi;
+    Qt::LayoutDirection direction;
+    bool operator==(const LaidTextKey&) const = default;
+};
+
+size_t qHash(const LaidTextKey& key, size_t seed = 0) {
+    return qHashMulti(seed, key.font, key.text, key.dpi, key.direction);
+}
+
+// The text laid out as drawText lays out a line it does not wrap: in the
+// painter's direction, its line as wide as any text.
+std::shared_ptr<QTextLayout> laidText(const QFont& font, const QString& text, int dpi,
+                                      Qt::LayoutDirection direction) {
+    // Enough for the texts of several screens of grids; a layout depends on
+    // the font and the text alone, so a kept one never goes stale.
+    constexpr qsizetype kMostKept = 1024;
+    static QHash<LaidTextKey, std::shared_ptr<QTextLayout>> kept;
+    LaidTextKey key{font, text, dpi, direction};
+    if (const auto it = kept.constFind(key); it != kept.cend()) return *it;
+    if (kept.size() >= kMostKept) kept.clear();
+    auto layout = std::make_shared<QTextLayout>(text, font);
+    QTextOption option = layout->textOption();
+    option.setTextDirection(direction);
+    option.setAlignment(Qt::AlignLeft);
+    layout->setTextOption(option);
+    layout->setCacheEnabled(true);
+    layout->beginLayout();
+    QTextLine line = layout->createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    layout->endLayout();
+    kept.insert(std::move(key), layout);
+    return layout;
+}
+
+}  // namespace
+
+void drawLineText(QPainter& p, const QRect& box, int flags, const QString& text) {
+    constexpr int kAlignments = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::AlignTop |
+                                Qt::AlignBottom | Qt::AlignVCenter;
+    const QFont& font = p.font();
+    // A painter's direction is left to right, or taken from the text, which
+    // must then read left to right.
+    const Qt::LayoutDirection direction = p.layoutDirection();
+    if (text.isEmpty() || (flags & ~kAlignments) != 0 || direction == Qt::RightToLeft ||
+        text.isRightToLeft() || p.device() == nullptr || font.underline() || font.overline() ||
+        font.strikeOut() || !oneLine(text) || text.back().isSpace()) {
+        p.drawText(box, flags, text);
+        return;
+    }
+    if (p.pen().style() == Qt::NoPen) return;
+    const std::shared_ptr<QTextLayout> layout =
+        laidText(font, text, p.device()->logicalDpiY(), direction);
+    const QTextLine line = layout->lineAt(0);
+    // Placed as drawText places its one line: the box's height less the
+    // line's (unrounded) height shared above and below, the width less the
+    // text's on the left for a right or centred text.
+    const QRectF r(box);
+    const qreal height = line.ascent() + line.descent();
+    const qreal width = line.naturalTextWidth();
+    qreal yoff = 0;
+    if (flags & Qt::AlignBottom)
+        yoff = r.height() - height;
+    else if (flags & Qt::AlignVCenter)
+        yoff = (r.height() - height) / 2;
+    qreal xoff = 0;
+    if (flags & Qt::AlignRight)
+        xoff = r.width() - width;
+    else if (flags & Qt::AlignHCenter)
+        xoff = (r.width() - width) / 2;
+    const bool clipped = !r.contains(QRectF(r.x() + xoff, r.y() + yoff, width, height));
+    if (clipped) {
+        p.save();
+        p.setClipRect(r, Qt::IntersectClip);
+    }
+    const qreal advance = line.horizontalAdvance();
+    xoff = 0;
+    if (flags & Qt::AlignRight)
+        xoff = r.width() - advance;
+    else if (flags & Qt::AlignHCenter)
+        xoff = (r.width() - advance) / 2;
+    line.draw(&p, QPointF(r.x() + xoff, r.y() + yoff));
+    if (clipped) p.restore();
 }
 
 int drawEndInView(QPainter& p, const QRect& inner, const QFont& font, const QString& text) {

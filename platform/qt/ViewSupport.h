@@ -93,8 +93,33 @@ QStyleOptionComboBox dropDownFieldOption(const QWidget* view, const forms::Contr
 // other threads (see the definition).
 void paintScrollBar(QPainter& p, const QWidget* w, const QStyleOptionSlider& bar, QPoint at);
 
+// One scroll bar of a view that draws its own: the style's drawing of it is
+// kept and laid down again while the bar looks the same (its size, range,
+// position, state and palette), as it does at most paintings of a grid whose
+// cells changed. Same pixels as paintScrollBar.
+class KeptScrollBar {
+  public:
+    void paint(QPainter& p, const QWidget* w, const QStyleOptionSlider& bar, QPoint at);
+
+  private:
+    bool sameLook(const QWidget* w, const QStyleOptionSlider& bar) const;
+
+    QStyleOptionSlider bar_;
+    const QStyle* style_ = nullptr;
+    qint64 palette_ = 0;
+    // Strips of the bar, each on a transparent image reaching past its sides.
+    QList<QImage> bands_;
+};
+
 // A sunken border of two pixels: the look of fixed-single boxes.
 void sunkenBorder(QPainter& p, const QRect& r);
+
+// Draws a text of one line in box as p.drawText(box, flags, text) does, to the
+// pixel, from a layout kept per font and text: drawText shapes the text anew
+// at every call, and a grid draws every shown cell's text at each painting.
+// Flags are an alignment; texts that drawText would lay out otherwise (line
+// breaks, tabs, decorated fonts, right-to-left painters) go to drawText.
+void drawLineText(QPainter& p, const QRect& box, int flags, const QString& text);
 
 // Draws a one-line text left in inner, clipped to it; a text wider than inner
 // is moved left so that its end, where the caret stands, stays in view.

@@ -119,6 +119,25 @@ TEST_F(ComplexViews, AGridChangedWithItsDrawingOffShowsAllOfItWhenDrawingIsBackO
     EXPECT_EQ(QColor(v->grab().toImage().pixel(at)), QColor(Qt::red));
 }
 
+// A drawing grid covers its whole face; with its drawing off it draws
+// nothing, and the window's own ground shows there instead of a stale grid.
+TEST_F(ComplexViews, AGridWithItsDrawingOffShowsTheWindowsGroundWhereItLies) {
+    auto& g = form->grdList;
+    QWidget* v = view(g);
+    const QPoint at = v->mapTo(window, cellCentre(3, 2) - QPoint(20, 0));
+    const QColor yellow(0xFF, 0xFF, 0xC0);
+    const QColor ground = qtColor(form->backColor());
+    ASSERT_NE(yellow, ground);
+    const auto shown = [&] { return QColor(window->grab().toImage().pixel(at)); };
+    EXPECT_EQ(shown(), yellow);
+    g.setRedraw(false);
+    pump();
+    EXPECT_EQ(shown(), ground);
+    g.setRedraw(true);
+    pump();
+    EXPECT_EQ(shown(), yellow);
+}
+
 TEST_F(ComplexViews, AClickOnACellMovesTheCursorInTheRuntimesOrder) {
     form->grdList.setFocus();
     logGrid();

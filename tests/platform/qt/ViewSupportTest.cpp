@@ -10,7 +10,11 @@
 #include <QStyleFactory>
 #include <QWidget>
 #include <memory>
+#include <tuple>
+#include <utility>
 
+#include "platform/draw/Color.h"
+#include "platform/qt/ControlView.h"
 #include "platform/qt/ViewSupport.h"
 #include "tests/platform/qt/ViewTestSupport.h"
 
@@ -91,6 +95,28 @@ TEST(TextWidth, EachFontAndTextMeasuresAsTheFontsOwnMetrics) {
                     << font.stretch() << ", round " << round;
 }
 
+// A ground of random colours, which no pixel of a bar drawn over it can pass
+// for.
+QImage noisyGround(QSize size, QImage::Format format, quint32 seed) {
+    QImage ground(size, format);
+    QRandomGenerator noise(seed);
+    for (int y = 0; y < ground.height(); ++y)
+        for (int x = 0; x < ground.width(); ++x)
+            ground.setPixel(x, y, 0xff000000u | (noise.generate() & 0xffffffu));
+    return ground;
+}
+
+constexpr QPoint kBarAt(5, 9);
+
+// The bar as the style draws it in one go over the ground, at kBarAt.
+QImage drawnByStyle(QImage ground, const QWidget& owner, const QStyleOptionSlider& bar) {
+    QPainter p(&ground);
+    p.translate(kBarAt);
+    owner.style()->drawComplexControl(QStyle::CC_ScrollBar, &bar, &p, &owner);
+    p.end();
+    return ground;
+}
+
 // A tall bar is drawn in pieces; the pieces must give what the style draws
 // in one go, over any background (the style shades past the bar's sides).
 TEST(ScrollBarPainting, ATallBarIsTheStylesOwnToThePixel) {
@@ -122,24 +148,189 @@ TEST(ScrollBarPainting, ATallBarIsTheStylesOwnToThePixel) {
             bar.activeSubControls = c.active;
             if (c.active != QStyle::SC_None) bar.state |= QStyle::State_Sunken;
             if (!c.enabled) bar.state &= ~QStyle::State_Enabled;
-            QImage whole(30, c.height + 20, format);
-            QRandomGenerator noise(static_cast<quint32>(c.height));
-            for (int y = 0; y < whole.height(); ++y)
-                for (int x = 0; x < whole.width(); ++x)
-                    whole.setPixel(x, y, 0xff000000u | (noise.generate() & 0xffffffu));
-            QImage pieces = whole.copy();
-            {
-                QPainter p(&whole);
-                p.translate(5, 9);
-                owner.style()->drawComplexControl(QStyle::CC_ScrollBar, &bar, &p, &owner);
-            }
+            const QImage ground =
+                noisyGround({30, c.height + 20}, format, static_cast<quint32>(c.height));
+            QImage pieces = ground.copy();
             {
                 QPainter p(&pieces);
-                paintScrollBar(p, &owner, bar, {5, 9});
+                paintScrollBar(p, &owner, bar, kBarAt);
             }
-            EXPECT_TRUE(pieces == whole) << "height " << c.height << " format " << format;
+            EXPECT_TRUE(pieces == drawnByStyle(ground, owner, bar))
+                << "height " << c.height << " format " << format;
         }
     }
+}
+
+// The same bar kept in a view through a run of paintings: every painting
+// must give the style's own pixels, the kept drawing only while nothing the
+// style draws from has changed since. Short and horizontal bars too.
+TEST(ScrollBarPainting, AKeptBarIsDrawnAnewWhenItsLookChanges) {
+    testing::app();
+    QWidget owner;
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    owner.setStyle(fusion.get());
+    // A bar wider than high lies across.
+    struct Step {
+        const char* what;
+        QSize size;
+        int value, maximum, page;
+        bool enabled = true;
+        QStyle::SubControl active = QStyle::SC_None;
+        QColor button = {};  // the palette's, when valid
+    };
+    const Step steps[] = {
+        {"tall", {16, 279}, 2979, 2985, 15},
+        {"painted again", {16, 279}, 2979, 2985, 15},
+        {"moved", {16, 279}, 0, 2985, 15},
+        {"longer range", {16, 279}, 0, 3100, 15},
+        {"larger page", {16, 279}, 0, 3100, 900},
+        {"pressed", {16, 279}, 0, 3100, 900, true, QStyle::SC_ScrollBarAddLine},
+        {"disabled", {16, 279}, 0, 3100, 900, false},
+        {"another palette", {16, 279}, 0, 3100, 900, true, QStyle::SC_None, {0xC0, 0x40, 0x40}},
+        {"shorter", {16, 190}, 0, 3100, 900},
+        {"short", {16, 60}, 5, 50, 10},
+        {"band high", {16, 95}, 5, 50, 10},
+        {"horizontal", {300, 16}, 5, 50, 10},
+        {"horizontal moved", {300, 16}, 50, 50, 10},
+        {"back to the first", {16, 279}, 2979, 2985, 15},
+    };
+    const QPalette plain = owner.palette();
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        KeptScrollBar kept;
+        for (const Step& step : steps) {
+            QPalette palette = plain;
+            if (step.button.isValid()) palette.setColor(QPalette::Button, step.button);
+            owner.setPalette(palette);
+            QStyleOptionSlider bar;
+            bar.initFrom(&owner);
+            bar.rect = QRect(QPoint(0, 0), step.size);
+            bar.orientation =
+                step.size.width() > step.size.height() ? Qt::Horizontal : Qt::Vertical;
+            if (bar.orientation == Qt::Horizontal) bar.state |= QStyle::State_Horizontal;
+            bar.maximum = step.maximum;
+            bar.sliderPosition = bar.sliderValue = step.value;
+            bar.pageStep = step.page;
+            bar.subControls = QStyle::SC_All;
+            bar.activeSubControls = step.active;
+            if (step.active != QStyle::SC_None) bar.state |= QStyle::State_Sunken;
+            if (!step.enabled) bar.state &= ~QStyle::State_Enabled;
+            const QImage ground =
+                noisyGround(step.size + QSize(14, 20), format,
+                            static_cast<quint32>(step.size.height() + step.value));
+            QImage drawn = ground.copy();
+            {
+                QPainter p(&drawn);
+                kept.paint(p, &owner, bar, kBarAt);
+            }
+            EXPECT_TRUE(drawn == drawnByStyle(ground, owner, bar))
+                << step.what << ", format " << format;
+        }
+    }
+}
+
+// The border's rings: shadow above and left of light outside, dark above
+// and left of the button face inside, each lower or right side taking the
+// corner it shares with an upper or left one.
+TEST(SunkenBorder, TwoRingsOfTheSystemColours) {
+    testing::app();
+    const QColor shadow = qtColor(draw::systemColor(draw::kButtonShadow));
+    const QColor dark = qtColor(draw::systemColor(draw::k3DDKShadow));
+    const QColor light = qtColor(draw::systemColor(draw::kButtonHighlight));
+    const QColor face = qtColor(draw::systemColor(draw::kButtonFace));
+    const QColor ground(0x12, 0x34, 0x56);
+    for (const QRect& r : {QRect(0, 0, 402, 280), QRect(3, 2, 5, 4), QRect(1, 1, 3, 3)}) {
+        QImage image(r.right() + 4, r.bottom() + 4, QImage::Format_RGB32);
+        image.fill(ground);
+        {
+            QPainter p(&image);
+            sunkenBorder(p, r);
+        }
+        const auto expected = [&](int x, int y) -> QColor {
+            for (const auto& [at, upper, lower] :
+                 {std::tuple(r, shadow, light), std::tuple(r.adjusted(1, 1, -1, -1), dark, face)}) {
+                const bool inside = at.contains(x, y);
+                if (!inside) continue;
+                if (x == at.right() || y == at.bottom()) return lower;
+                if (x == at.left() || y == at.top()) return upper;
+            }
+            return ground;
+        };
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ASSERT_EQ(QColor(image.pixel(x, y)), expected(x, y))
+                    << "at " << x << "," << y << " of a box of " << r.width() << "x" << r.height();
+    }
+}
+
+// A cell's text comes out as drawText draws it, to the pixel, drawn fresh or
+// from the kept layout, whatever its alignment, its box (taller, shorter or
+// narrower than the text, odd or even), its face and the painter's direction.
+// Texts drawText lays out otherwise are its own drawing too.
+TEST(LineText, EveryCellTextIsDrawTextsOwnToThePixel) {
+    testing::app();
+    QFont gothic(QStringLiteral("IPAGothic"));
+    gothic.setPixelSize(16);
+    QFont small = gothic;
+    small.setPixelSize(11);
+    QFont narrow = gothic;
+    narrow.setStretch(70);
+    QFont bold = gothic;
+    bold.setBold(true);
+    QFont underlined = gothic;
+    underlined.setUnderline(true);
+    const QString texts[] = {
+        QStringLiteral("123,456"),
+        QStringLiteral("-1,234,567円"),
+        QStringLiteral("10/31"),
+        QStringLiteral("\u98df\u8cbb"),
+        QStringLiteral("\u53e3\u5ea71"),
+        QStringLiteral("Wy, fig. 7"),
+        QStringLiteral(" lead"),
+        QStringLiteral("trail "),
+        QStringLiteral("tab\there"),
+        QStringLiteral("two\nlines"),
+        QStringLiteral("A&B"),
+        QStringLiteral("\u05e9\u05dc\u05d5\u05dd 12"),
+        QStringLiteral("i"),
+    };
+    const QRect boxes[] = {
+        {2, 0, 95, 18}, {3, 1, 96, 19}, {0, 2, 30, 17}, {1, 0, 12, 9}, {4, 3, 140, 40}};
+    const int alignments[] = {
+        Qt::AlignLeft | Qt::AlignVCenter,    Qt::AlignRight | Qt::AlignVCenter,
+        Qt::AlignHCenter | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignTop,
+        Qt::AlignLeft | Qt::AlignBottom,     Qt::AlignLeft};
+    int compared = 0;
+    for (int round = 0; round < 2; ++round)  // the second from the kept layouts
+        for (Qt::LayoutDirection direction :
+             {Qt::LayoutDirectionAuto, Qt::LeftToRight, Qt::RightToLeft})
+            for (const QFont& font : {gothic, small, narrow, bold, underlined})
+                for (const QString& text : texts)
+                    for (const QRect& box : boxes)
+                        for (int flags : alignments) {
+                            QImage expected(150, 48, QImage::Format_RGB32);
+                            expected.fill(QColor(0xFF, 0xFF, 0xC0));
+                            QImage drawn = expected.copy();
+                            for (auto [image, ours] :
+                                 {std::pair(&expected, false), std::pair(&drawn, true)}) {
+                                QPainter p(image);
+                                p.setLayoutDirection(direction);
+                                p.setFont(font);
+                                p.setPen(QColor(0x20, 0x30, 0x90));
+                                if (ours)
+                                    drawLineText(p, box, flags, text);
+                                else
+                                    p.drawText(box, flags, text);
+                            }
+                            ASSERT_TRUE(drawn == expected)
+                                << text.toStdString() << " in " << box.width() << "x"
+                                << box.height() << " at " << box.x() << "," << box.y() << ", flags "
+                                << flags << ", " << font.pixelSize() << "px, stretch "
+                                << font.stretch() << (font.bold() ? ", bold" : "")
+                                << (font.underline() ? ", underlined" : "") << ", direction "
+                                << direction << ", round " << round;
+                            ++compared;
+                        }
+    EXPECT_EQ(compared, 2 * 3 * 5 * 13 * 5 * 6);
 }
 
 }  // namespace
