@@ -84,7 +84,8 @@ constexpr int kMonthLines = 3000;
 constexpr int16_t kCategories = 100;
 constexpr int16_t kAccounts = 4;
 constexpr int kPairs = bench::kSteadyPairs;
-// Months 10 and 11 of the year: the cash before them is the longest.
+// The month each book is brought to before its switches (month 10 of the
+// year, with a long cash before it).
 constexpr int kMonthA = 9;
 constexpr double kGoal = 1.5;
 
@@ -626,19 +627,28 @@ bool sameBankMonth(bankbook::frmSuitouK& bank, const PlainView& plain) {
 }
 
 // The switch of a book beside the plain view, alternately first, both
-// showing month kMonthA + 1 in even rounds and kMonthA in odd ones. Before
-// the clock, both months once, as a user has seen them, each compared with
-// the plain view.
+// going a month on or back at a time over the whole year and back again, as
+// a user leafing through the year's months does: what either side keeps
+// of a month (the texts it laid out) is met again only after every other
+// month of the year was shown. Before the clock, every month once, as a user
+// has seen them, each compared with the plain view.
 template <class Switch, class Show, class Same>
 bench::Pairs timeSwitches(Switch&& switchTo, Show&& show, Same&& same, bool& allSame) {
-    for (int month : {kMonthA + 1, kMonthA}) {
+    // 0, 1, ..., 11, 10, ..., 1, 0, 1, ...
+    const auto monthOf = [](int round) {
+        const int r = round % 22;
+        return r <= 11 ? r : 22 - r;
+    };
+    std::vector<int> seen;
+    for (int month = kMonthA + 1; month <= 11; ++month) seen.push_back(month);
+    for (int month = 10; month >= 0; --month) seen.push_back(month);
+    for (int month : seen) {
         switchTo(month);
         show(month);
         allSame = allSame && same(month);
     }
-    int bookRound = 0;
-    int plainRound = 0;
-    const auto monthOf = [](int round) { return round % 2 == 0 ? kMonthA + 1 : kMonthA; };
+    int bookRound = 1;
+    int plainRound = 1;
     return bench::TimePairs(
         kPairs, kGoal, [&] { switchTo(monthOf(bookRound++)); },
         [&] { show(monthOf(plainRound++)); });
