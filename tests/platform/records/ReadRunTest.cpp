@@ -285,7 +285,9 @@ TEST_F(ReadRuns, WalksOfChangingLengthsMeetExactlyTheirRecords) {
         setReadRuns(runs);
         Block b;
         for (const Walks& file : files) {
-            if (b.pos.isOpen()) ASSERT_EQ(b.close(), kOk);
+            if (b.pos.isOpen()) {
+                ASSERT_EQ(b.close(), kOk);
+            }
             ASSERT_EQ(b.open(file.path), kOk);
             const std::vector<std::string>& records = file.records;
             for (const Range& r : file.ranges) {
