@@ -16,6 +16,7 @@
 #include "platform/base/Conv.h"
 #include "platform/base/Date.h"
 #include "platform/base/Format.h"
+#include "shell/basFolder.h"
 
 namespace envreports {
 
@@ -410,8 +411,7 @@ std::string NumText(double value) {
 }
 
 double RoundThousandths(double value) {
-    const double once = std::floor(value * 1000.0 + 0.5) / 1000.0;
-    return std::floor(once * 1000.0 + 0.5) / 1000.0;
+    return shell::FncRound2(value, 3, 3);
 }
 
 std::string EmissionText(double value) {

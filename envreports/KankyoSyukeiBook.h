@@ -123,9 +123,8 @@ void ReadPackQuantities(PackTable& table, std::int32_t from, std::int32_t to, st
 void ReadAllPackQuantities(std::map<std::int16_t, PackTable>& tables, std::int32_t from,
                            std::int32_t to, std::int16_t mode);
 
-// The emission figures' rounding, shell::FncRound2(value, 3, 3): to
-// thousandths, then to thousandths again, with the powers of ten written out
-// instead of worked out at every figure.
+// The emission figures' rounding: to thousandths, then to thousandths again
+// (shell::FncRound2(value, 3, 3)).
 double RoundThousandths(double value);
 
 // "#,###,###,##0".

@@ -148,10 +148,24 @@ bool FncMakeDir(std::string& path, std::string* message) {
     return false;
 }
 
+namespace {
+
+// 10 to a whole power, written out where a double holds it exactly (up to
+// 10^22, as pow gives it): the environment's figures are rounded thousands
+// of times a window, and pow worked each power out anew.
+double powerOfTen(std::int16_t n) {
+    static constexpr double kExact[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    return n >= 0 && n <= 22 ? kExact[n] : std::pow(10.0, n);
+}
+
+}  // namespace
+
 double FncRound2(double value, std::int16_t digits, std::int16_t firstDigits) {
-    const double first = std::pow(10.0, firstDigits);
+    const double first = powerOfTen(firstDigits);
     const double x = std::floor(value * first + 0.5) / first;
-    const double second = std::pow(10.0, digits);
+    const double second = powerOfTen(digits);
     return std::floor(x * second + 0.5) / second;
 }
 
