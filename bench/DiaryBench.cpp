@@ -37,7 +37,9 @@ namespace {
 constexpr int kKinds = 30;
 constexpr int kPerDay = 100;
 constexpr int kDays = 365;
-constexpr double kGoal = 1.5;
+// A run over many lines is held tighter than a window's switch: plain code
+// over the same files sets its pace, and 1.3 leaves room only for the layer.
+constexpr double kGoal = 1.3;
 constexpr int kRounds = bench::kSteadyPairs;
 
 void writeKinds() {

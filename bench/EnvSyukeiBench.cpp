@@ -51,7 +51,9 @@ constexpr int kLinesWithPackaging = 8000;
 constexpr int kPackKinds = 20;
 constexpr int kPurchaseItems = 30;
 constexpr int kCategories = 40;
-constexpr double kGoal = 1.5;
+// A run over many lines is held tighter than a window's switch: plain code
+// over the same files sets its pace, and 1.3 leaves room only for the layer.
+constexpr double kGoal = 1.3;
 constexpr int kRounds = bench::kSteadyPairs;
 
 void setting(int16_t type, int16_t code, const std::string& name, float co2, float nox,

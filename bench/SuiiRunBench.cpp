@@ -41,7 +41,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr double kGoal = 1.5;
+// A run over many lines is held tighter than a window's switch: plain code
+// over the same files sets its pace, and 1.3 leaves room only for the layer.
+constexpr double kGoal = 1.3;
 constexpr int16_t kOpenYear = 2002;
 
 // The year's twelve months: each month's lines summed by category and kind,

@@ -31,7 +31,9 @@ namespace {
 namespace fs = std::filesystem;
 namespace plain = bench::plain;
 
-constexpr double kGoal = 1.5;
+// A run over many lines is held tighter than a window's switch: plain code
+// over the same files sets its pace, and 1.3 leaves room only for the layer.
+constexpr double kGoal = 1.3;
 constexpr int16_t kOpenYear = 2002;
 
 struct YearSums {

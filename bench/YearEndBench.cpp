@@ -65,7 +65,9 @@ constexpr int16_t kAccounts = 30;
 constexpr int kInstalments = 500;
 constexpr int16_t kRevoCards = 3;
 constexpr int16_t kJidou = 20;
-constexpr double kGoal = 1.5;
+// A run over many lines is held tighter than a window's switch: plain code
+// over the same files sets its pace, and 1.3 leaves room only for the layer.
+constexpr double kGoal = 1.3;
 constexpr int kRounds = bench::kSteadyPairs;
 
 void writeMasters() {
