@@ -178,14 +178,25 @@ std::vector<int32_t> DiaryUndisposed(int32_t from, int32_t to, const std::vector
     if (ok() && bought(rec.data())) data::WalkNxtSuiSub(rec, bought);
     // One walk of the days, not one per kind: each positioning takes the
     // file's lock. A kind's days come in the same order either way.
+    const auto dispose = [&](int16_t code, int32_t recycled, int32_t discarded) {
+        const std::size_t row = rowOf(code);
+        if (row == kNoRow) return;
+        int32_t& sum = disposed[row];
+        sum = rt::satAdd32(sum, recycled);
+        sum = rt::satAdd32(sum, discarded);
+    };
     if (!rowOfCode.empty()) {
         startDust2(from, lowest);
-        for (ReadGeDust2(); ok() && gDust2Date <= to; ReadNxtDust2()) {
-            const std::size_t row = rowOf(gDust2PackCode);
-            if (row == kNoRow) continue;
-            int32_t& sum = disposed[row];
-            sum = rt::satAdd32(sum, gDust2Recycle);
-            sum = rt::satAdd32(sum, gDust2Discard);
+        ReadGeDust2();
+        if (ok() && gDust2Date <= to) {
+            dispose(gDust2PackCode, gDust2Recycle, gDust2Discard);
+            namespace d = dust2_rec;
+            WalkNxtDust2([&](const uint8_t* rec) {
+                if (data::getI32(rec, d::kDate) > to) return false;
+                dispose(data::getI16(rec, d::kPackCode), data::getI32(rec, d::kRecycle),
+                        data::getI32(rec, d::kDiscard));
+                return true;
+            });
         }
     }
     data::gBtrStat = btr::kOk;

@@ -12,8 +12,10 @@
 // leaves its status in data::gBtrStat; unexpected statuses end the program
 // through data::SubBtrError.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <type_traits>
 
 #include "data/basSuitou.h"
 #include "data/basSuitouFile.h"
@@ -85,6 +87,7 @@ inline constexpr int kLarge = 8;
 }  // namespace dust1_rec
 
 // ---- "Dust2<yy>.dat" fields (44-byte Dust2Rec) -------------------------------------------
+inline constexpr uint32_t kDust2Len = 44;
 extern int32_t gDust2Date;
 extern int16_t gDust2PackCode;
 extern int32_t gDust2Recycle;
@@ -152,6 +155,23 @@ void CloseDust2();
 void ReadEqDust2();
 void ReadGeDust2();
 void ReadNxtDust2();
+// ReadNxtDust2 again and again while visit answers true for the record read
+// (its kDust2Len bytes), each taken where the record manager read it (see
+// btr::walkNext): a walk of a year's days that only adds up a few numbers
+// saves each step's copies and unpacking. The fields and gBtrStat end as
+// the steps one by one would have left them.
+void WalkNxtDust2(btr::RecordVisitor visit, void* context);
+template <class Visit>
+void WalkNxtDust2(Visit&& visit) {
+    struct Walk {
+        std::remove_reference_t<Visit>& visit;
+    } walk{visit};
+    WalkNxtDust2(
+        [](void* w, const uint8_t* record, std::size_t) {
+            return static_cast<bool>(static_cast<Walk*>(w)->visit(record));
+        },
+        &walk);
+}
 data::WriteResult WriteDust2();
 data::WriteResult UpdateDust2();
 data::WriteResult DeleteDust2();

@@ -60,10 +60,13 @@ void addSaturating(std::int32_t& cell, std::int32_t& total, std::int32_t v) {
 // buffer (get greater or equal, then next), handing each record's bytes to
 // visit until it returns false or the file ends. For the sums, which take a
 // few numbers of many records: the file's own readers unpack every text of
-// every record into the fields, most of a garbage-diary day's reading.
+// every record into the fields, most of a garbage-diary day's reading. The
+// records after the first are taken where the record manager read them; a
+// file of records of one length walks with that length as its room, as a
+// record shorter than the room is copied out to be handed on.
 template <typename Visit>
-void walkRecords(std::int16_t fileNo, std::string_view firstLabel, std::string_view nextLabel,
-                 Visit visit) {
+void walkRecords(std::int16_t fileNo, std::uint32_t room, std::string_view firstLabel,
+                 std::string_view nextLabel, Visit visit) {
     data::BtrBlockBase* blk = data::FileBlock(fileNo);
     if (blk == nullptr) {
         data::gBtrStat = btr::kEndOfFile;
@@ -71,14 +74,21 @@ void walkRecords(std::int16_t fileNo, std::string_view firstLabel, std::string_v
     }
     // Room for the longest record of the environment files.
     std::array<std::uint8_t, environment::kDust1MaxLen> buf{};
+    room = std::min<std::uint32_t>(room, static_cast<std::uint32_t>(buf.size()));
     blk->KeyNo = blk->KeyBuf.storedKeyNumber();
-    std::uint32_t len = static_cast<std::uint32_t>(buf.size());
+    std::uint32_t len = room;
     data::BtrReadKeyed(fileNo, *blk, btr::kOpGetGreaterOrEqual, buf.data(), len, {btr::kEndOfFile},
                        firstLabel);
-    while (data::gBtrStat == btr::kOk && visit(buf.data())) {
-        len = static_cast<std::uint32_t>(buf.size());
-        data::BtrReadStep(*blk, btr::kOpGetNext, buf.data(), len, nextLabel);
-    }
+    if (data::gBtrStat != btr::kOk || !visit(buf.data())) return;
+    len = room;
+    data::gBtrStat = btr::walkNext(
+        blk->PosBlk, buf.data(), len, blk->KeyBuf, blk->KeyNo,
+        [](void* v, const std::uint8_t* record, std::size_t) {
+            return static_cast<bool>((*static_cast<Visit*>(v))(record));
+        },
+        &visit);
+    if (data::gBtrStat != btr::kOk && data::gBtrStat != btr::kEndOfFile)
+        data::SubBtrError(data::gBtrStat, nextLabel);
 }
 
 }  // namespace
@@ -151,8 +161,8 @@ void RefreshCoefficients(std::vector<PackRow>& rows, std::int16_t type) {
         for (std::size_t i = 1; i < rows.size(); ++i) lowest = std::min(lowest, codeOf(i));
         keyFor(lowest);
         namespace f = environment::pack_rec;
-        walkRecords(data::kFilePack, "ReadGtorEQ  容器包装", "ReadNXT　容器包装",
-                    [&](const std::uint8_t* rec) {
+        walkRecords(data::kFilePack, environment::kDust1MaxLen, "ReadGtorEQ  容器包装",
+                    "ReadNXT　容器包装", [&](const std::uint8_t* rec) {
                         if (data::getI16(rec, f::kType) != type) return false;
                         // As the file's reader unpacks them.
                         const float weight =
@@ -203,22 +213,26 @@ void SubKounyuSum(std::vector<std::vector<std::int32_t>>& qty, std::int32_t from
     data::putI16(blk.KeyBuf.data(), 5, ref.code0);
     data::putI32(blk.KeyBuf.data(), 7, from);
     namespace f = data::suitou_rec;
-    for (data::ReadGeSuitou(); data::gBtrStat == 0; data::ReadNxtSuitou()) {
-        const std::uint8_t* rec = blk.Rec.data();
+    // The lines after the first are taken where the record manager read
+    // them: thirty items' walks a selection, each line only looked at.
+    const auto take = [&](const std::uint8_t* rec) {
         const std::int32_t date = data::getI32(rec, f::kDate);
         // The key runs on into the account movements with the same codes, so
         // the kind ends the category as well.
         if (date > to || rec[f::kKind] != ref.kind || data::getI16(rec, f::kCode1) != ref.code0 ||
             data::getI16(rec, f::kCode2) != ref.code1 || data::getI16(rec, f::kCode3) != ref.code2)
-            break;
+            return false;
         const int month = monthOf(date);
-        if (month < 0 || month >= months) continue;
+        if (month < 0 || month >= months) return true;
         const auto col = static_cast<std::size_t>(month) + 1;
-        if (col >= qty[static_cast<std::size_t>(row)].size()) continue;
+        if (col >= qty[static_cast<std::size_t>(row)].size()) return true;
         addSaturating(qty[static_cast<std::size_t>(row)][col], qtyTotal,
                       data::getI32(rec, f::kQuantity));
         if (withAmounts) addSaturating(amounts[col], amountTotal, data::getI32(rec, f::kAmount));
-    }
+        return true;
+    };
+    data::ReadGeSuitou();
+    if (data::gBtrStat == 0 && take(blk.Rec.data())) data::WalkNxtSuitou(take);
     if (data::gBtrStat == btr::kEndOfFile) data::gBtrStat = 0;
     qty[static_cast<std::size_t>(row)][static_cast<std::size_t>(monthCnt) + 1] = qtyTotal;
 }
@@ -276,8 +290,8 @@ void ReadRawGarbage(PieceTable& pieces, int32_t from, int32_t to) {
     data::putI32(key.data(), 0, from);
     key.setStoredKeyNumber(0);
     namespace f = environment::dust1_rec;
-    walkRecords(data::kFileDust1, "ReadGtorEQ  ごみの記録１", "ReadNXT　ゴミの記録１",
-                [&](const std::uint8_t* rec) {
+    walkRecords(data::kFileDust1, environment::kDust1MaxLen, "ReadGtorEQ  ごみの記録１",
+                "ReadNXT　ゴミの記録１", [&](const std::uint8_t* rec) {
                     const std::int32_t date = data::getI32(rec, f::kDate);
                     if (date > to) return false;
                     const int col = monthOf(date);
@@ -317,19 +331,22 @@ void walkPackRecords(std::int32_t from, std::int32_t to, std::int16_t mode, std:
     if (mode == 0 || mode == 1) {
         namespace s = data::suisub_rec;
         startPackWalk(environment::gSuiSubKey, keyNo, from, packCode);
+        const auto take = [&](const std::uint8_t* rec) {
+            const std::int32_t date = data::getI32(rec, s::kDate);
+            const std::int16_t code = data::getI16(rec, s::kPackCode);
+            if ((oneCode && code != packCode) || date > to) return false;
+            add(code, date, 0, data::getI32(rec, s::kContainers));
+            return true;
+        };
         data::SuiSubRec rec{};
-        for (environment::ReadGeSuiSub(rec); data::gBtrStat == 0; environment::ReadNxtSuiSub(rec)) {
-            const std::int32_t date = data::getI32(rec.data(), s::kDate);
-            const std::int16_t code = data::getI16(rec.data(), s::kPackCode);
-            if ((oneCode && code != packCode) || date > to) break;
-            add(code, date, 0, data::getI32(rec.data(), s::kContainers));
-        }
+        environment::ReadGeSuiSub(rec);
+        if (data::gBtrStat == 0 && take(rec.data())) data::WalkNxtSuiSub(rec, take);
     }
     if (mode == 0 || mode == 2) {
         startPackWalk(environment::gDust2Key, keyNo, from, packCode);
         namespace d = environment::dust2_rec;
-        walkRecords(data::kFileDust2, "ReadGtorEQ  ごみの記録２", "ReadNXT　ゴミの記録２",
-                    [&](const std::uint8_t* rec) {
+        walkRecords(data::kFileDust2, environment::kDust2Len, "ReadGtorEQ  ごみの記録２",
+                    "ReadNXT　ゴミの記録２", [&](const std::uint8_t* rec) {
                         const std::int32_t date = data::getI32(rec, d::kDate);
                         const std::int16_t code = data::getI16(rec, d::kPackCode);
                         if ((oneCode && code != packCode) || date > to) return false;

@@ -189,5 +189,81 @@ TEST_F(EcoFilesTest, GarbagePerPackagingKindAllowsTwoRecordsForADay) {
     EXPECT_EQ(data::gBtrStat, btr::kEndOfFile);
 }
 
+// A walk takes its records without unpacking them; what it leaves must be
+// what the steps one by one leave: the fields of the record it stopped on (or
+// of the last one before the end), the status, and the position the next
+// step goes on from. The file is long enough to be read in several batches.
+TEST_F(EcoFilesTest, AWalkOfTheGarbagePerKindEndsAsItsStepsWould) {
+    OpenDust2();
+    constexpr int kRecords = 600;
+    btr::beginTransaction();
+    for (int i = 0; i < kRecords; ++i) {
+        gDust2Date = 37400 + i / 3;
+        gDust2PackCode = static_cast<int16_t>(1 + i % 3);
+        gDust2Recycle = i;
+        gDust2Discard = -i;
+        ASSERT_FALSE(WriteDust2().failed());
+    }
+    btr::endTransaction();
+    struct End {
+        int16_t status;
+        int32_t date, recycle, discard;
+        int16_t code;
+        int64_t sum;
+        int32_t nextRecycle;
+        int16_t nextStatus;
+        bool operator==(const End&) const = default;
+    };
+    const auto start = [&] {
+        setKey(gDust2Key, 0, {0x18, 0x92, 0, 0});  // 37400
+        ReadGeDust2();
+        ASSERT_EQ(gDust2Recycle, 0);
+    };
+    const auto ended = [&](int64_t sum) {
+        End e{data::gBtrStat, gDust2Date, gDust2Recycle, gDust2Discard, gDust2PackCode, sum, 0, 0};
+        ReadNxtDust2();
+        e.nextStatus = data::gBtrStat;
+        e.nextRecycle = gDust2Recycle;
+        return e;
+    };
+    // Records taken after the first, then the one declined (none: the end).
+    for (const int taken : {0, 1, 7, 150, 400, kRecords - 2, kRecords - 1}) {
+        SCOPED_TRACE(taken);
+        start();
+        int64_t sum = 0;
+        int left = taken;
+        while (left-- > 0) {
+            ReadNxtDust2();
+            ASSERT_EQ(data::gBtrStat, 0);
+            sum += gDust2Recycle;
+        }
+        ReadNxtDust2();  // the record declined, or the end
+        const End stepped = ended(sum);
+
+        start();
+        sum = 0;
+        left = taken;
+        WalkNxtDust2([&](const uint8_t* rec) {
+            if (left-- == 0) return false;
+            sum += data::getI32(rec, dust2_rec::kRecycle);
+            return true;
+        });
+        const End walked = ended(sum);
+        EXPECT_EQ(walked, stepped);
+        // The walk's own end, not only its agreement with the steps.
+        if (taken < kRecords - 1) {
+            EXPECT_EQ(walked.status, 0);
+            EXPECT_EQ(walked.recycle, taken + 1);
+            EXPECT_EQ(walked.code, 1 + (taken + 1) % 3);
+            EXPECT_EQ(walked.nextRecycle, taken + 2 < kRecords ? taken + 2 : taken + 1);
+        } else {
+            EXPECT_EQ(walked.status, btr::kEndOfFile);
+            EXPECT_EQ(walked.recycle, kRecords - 1);
+            EXPECT_EQ(walked.discard, 1 - kRecords);
+        }
+        EXPECT_EQ(walked.sum, static_cast<int64_t>(taken) * (taken + 1) / 2);
+    }
+}
+
 }  // namespace
 }  // namespace ecofilestest
