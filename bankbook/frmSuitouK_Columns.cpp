@@ -2,6 +2,9 @@
 // option looks and the window's layout when it is resized.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "bankbook/frmSuitouK.h"
 #include "data/basViewState.h"
@@ -58,14 +61,16 @@ void frmSuitouK::chkKoumoku_Click(int16_t index) {
     const std::vector<std::string>& group = optionGroups()[static_cast<std::size_t>(index)];
     if (const int shown = entry::ToggleColumnGroup(items, group); shown >= 0)
         SetOptPicture(chkKoumoku(index), shown == 1);
-    // A settings file that cannot be written leaves the grid as it was.
+    // A settings file that cannot be written leaves the grid and the file as
+    // they were: the columns are written in one replace.
+    std::vector<std::pair<std::string, std::string>> keys;
     for (int m = 1; m <= kColCount; ++m) {
         const std::string& item = items[static_cast<std::size_t>(m)];
-        if (item.empty()) continue;
-        if (!ini::WriteIniStr(kSection, "項目" + std::to_string(m), item, shell::gSuitouIni)) {
-            shell::ShowSettingNotSaved("項目表示");
-            return;
-        }
+        if (!item.empty()) keys.emplace_back("項目" + std::to_string(m), item);
+    }
+    if (!ini::WriteIniKeys(kSection, keys, shell::gSuitouIni)) {
+        shell::ShowSettingNotSaved("項目表示");
+        return;
     }
     entry::ReadNarabi(entry::kViewKouza);
     InitKouzaGrid(1);

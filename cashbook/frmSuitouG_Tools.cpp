@@ -132,14 +132,16 @@ void frmSuitouG::chkKoumoku_Click(int16_t index) {
     if (const int shown = entry::ToggleColumnGroup(items, kGroups[static_cast<std::size_t>(index)]);
         shown >= 0)
         SetOptPicture(chkKoumoku(index), shown == 1);
-    // A settings file that cannot be written leaves the grid as it was.
+    // A settings file that cannot be written leaves the grid and the file as
+    // they were: the columns are written in one replace.
+    std::vector<std::pair<std::string, std::string>> keys;
     for (int k = 1; k <= 12; ++k) {
-        if (items[static_cast<std::size_t>(k)].empty()) continue;
-        if (!ini::WriteIniStr("出納帳", "項目" + std::to_string(k),
-                              items[static_cast<std::size_t>(k)], shell::gSuitouIni)) {
-            shell::ShowSettingNotSaved("項目表示");
-            return;
-        }
+        const std::string& item = items[static_cast<std::size_t>(k)];
+        if (!item.empty()) keys.emplace_back("項目" + std::to_string(k), item);
+    }
+    if (!ini::WriteIniKeys("出納帳", keys, shell::gSuitouIni)) {
+        shell::ShowSettingNotSaved("項目表示");
+        return;
     }
     entry::ReadNarabi(entry::kViewSuitou);
     SetupGrid(1);

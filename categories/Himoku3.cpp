@@ -359,8 +359,9 @@ void Himoku3::Form_Unload(int16_t& /*cancel*/) {
         mHensyu == 2 && !sys::dirExists(file.substr(0, file.find_last_of("/\\") + 1));
     if (noLedgerYet) {
         mPlaceNotSaved = false;
-    } else if (!ini::WriteIniStr(kIniSection, "Opt", std::to_string(mKind), shell::gSuitouIni) ||
-               !ini::WriteIniStr(kIniSection, "InOpt", std::to_string(mLevel), shell::gSuitouIni)) {
+    } else if (!ini::WriteIniKeys(
+                   kIniSection, {{"Opt", std::to_string(mKind)}, {"InOpt", std::to_string(mLevel)}},
+                   shell::gSuitouIni)) {
         shell::ShowSettingNotSaved("費目の表示");
     } else if (mPlaceNotSaved) {
         shell::ShowPlaceNotSaved();

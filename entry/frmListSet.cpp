@@ -1,12 +1,16 @@
 #include "entry/frmListSet.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "data/basTable.h"
 #include "entry/basCellEntry.h"
 #include "entry/basNarabi.h"
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
+#include "platform/ini/Ini.h"
 #include "shell/Notify.h"
 #include "shell/basIni.h"
 #include "shell/basModalShow.h"
@@ -258,7 +262,9 @@ void frmListSet::swap(int16_t dir) {
 void frmListSet::WriteNarabi() {
     (void)storeWidth();
     int p = 1;
-    bool ok = true;
+    // The order is written in one replace of the file: an order half written
+    // would name one column twice and lose another.
+    std::vector<std::pair<std::string, std::string>> keys;
     const auto write = [&](forms::ListBox& list, const char* flag) {
         for (int i = 0; i < list.listCount(); ++i) {
             const std::string caption = rt::Trim(list.list(i));
@@ -270,20 +276,16 @@ void frmListSet::WriteNarabi() {
                 }
             }
             if (k == 0) continue;
-            // Once the folder refuses a key it refuses the rest: each further
-            // try would only wait out another program's lock again.
-            ok = ok &&
-                 shell::WriteIniStr(mSection, "順番" + std::to_string(p), std::to_string(k),
-                                    shell::gSuitouIni) &&
-                 shell::WriteIniStr(mSection, "項目" + std::to_string(k),
-                                    caption + "," + std::to_string(list.itemData(i)) + flag,
-                                    shell::gSuitouIni);
+            keys.emplace_back("順番" + std::to_string(p), std::to_string(k));
+            keys.emplace_back("項目" + std::to_string(k),
+                              caption + "," + std::to_string(list.itemData(i)) + flag);
             ++p;
         }
     };
     write(List1, ":1");
     write(List0, ":0");
-    if (!ok) shell::FncMsgBox("項目の並びを書き込めませんでした。", 48, "");
+    if (!ini::WriteIniKeys(mSection, keys, shell::gSuitouIni))
+        shell::FncMsgBox("項目の並びを書き込めませんでした。", 48, "");
 }
 
 }  // namespace entry

@@ -292,8 +292,9 @@ void frmSuitouDialog::CategoryTail(const std::string& unit, std::int16_t packCod
 // ---- The category window beside the card ------------------------------------------------
 
 void frmSuitouDialog::btnHensyu_Click() {
-    if (!ini::WriteIniStr("費目･内訳", "Opt", std::to_string(mOpt), shell::gSuitouIni) ||
-        !ini::WriteIniStr("費目･内訳", "InOpt", "0", shell::gSuitouIni))
+    const std::string opt = std::to_string(mOpt);
+    const ini::KeyValue keys[] = {{"Opt", opt}, {"InOpt", "0"}};
+    if (!ini::WriteIniKeys("費目･内訳", keys, shell::gSuitouIni))
         shell::ShowSettingNotSaved("費目の表示");
     shell::gSubForms->AllClose(name());
     const std::int32_t top = this->top() + shell::GetTwipsCaption() + shell::GetTwipsFrameY() / 2;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "environment/basPullDate.h"
+#include "platform/ini/Ini.h"
 #include "shell/basIni.h"
 #include "shell/basModalShow.h"
 
@@ -69,12 +70,15 @@ void frmPullDateChkSet::cmdEdit_Click(int16_t index) {
         unload();
         return;
     }
-    bool ok = shell::WriteIniStr(kPullSection, "検索タイプ", optKikan(1).value() ? "2" : "1",
-                                 shell::gSuitouIni);
-    for (int16_t i = 0; i <= 2 && ok; ++i)
-        ok = shell::WriteIniStr(kPullSection, kDayKeys[i],
-                                std::to_string(cboKikan(i).listIndex() + 1), shell::gSuitouIni);
-    if (!ok) shell::FncMsgBox("消費・賞味期限表示の設定を保存できませんでした。", 48, "");
+    // One replace of the file: the search type and its days are kept together or not at all.
+    std::string days[3];
+    for (int16_t i = 0; i <= 2; ++i) days[i] = std::to_string(cboKikan(i).listIndex() + 1);
+    const ini::KeyValue keys[] = {{"検索タイプ", optKikan(1).value() ? "2" : "1"},
+                                  {kDayKeys[0], days[0]},
+                                  {kDayKeys[1], days[1]},
+                                  {kDayKeys[2], days[2]}};
+    if (!ini::WriteIniKeys(kPullSection, keys, shell::gSuitouIni))
+        shell::FncMsgBox("消費・賞味期限表示の設定を保存できませんでした。", 48, "");
 }
 
 frmPullDateChkSet& thePullDateChkSet() {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "platform/base/Conv.h"
@@ -73,11 +75,6 @@ std::optional<std::int32_t> readCoordinate(const std::string& section, const cha
 
 bool isSizable(const forms::Form& form) {
     return form.borderStyle() == 2 || form.borderStyle() == 0;
-}
-
-bool writeCoordinate(const std::string& section, const char* key, std::int32_t value,
-                     const std::string& iniFile) {
-    return ini::WriteIniStr(section, key, rt::Str(value), iniFile);
 }
 
 }  // namespace
@@ -197,15 +194,13 @@ void ReadFormPos(forms::Form& form, const std::string& section, std::int32_t def
 
 bool WriteFormPos(forms::Form& form, const std::string& section, const std::string& iniFile) {
     if (form.windowState() != 0) form.setWindowState(0);
-    // A folder that refused one key refuses the next: stopping at the first
-    // keeps a closing window from waiting out another program's lock four times.
-    bool written = writeCoordinate(section, "Top", form.top(), iniFile) &&
-                   writeCoordinate(section, "Left", form.left(), iniFile);
-    if (written && isSizable(form)) {
-        written = writeCoordinate(section, "Height", form.height(), iniFile) &&
-                  writeCoordinate(section, "Width", form.width(), iniFile);
-    }
-    return written;
+    // One replace of the file: a refused or killed write leaves the last
+    // place whole, never a new top beside an old height.
+    const std::string top = rt::Str(form.top()), left = rt::Str(form.left());
+    const std::string height = rt::Str(form.height()), width = rt::Str(form.width());
+    const ini::KeyValue keys[] = {
+        {"Top", top}, {"Left", left}, {"Height", height}, {"Width", width}};
+    return ini::WriteIniKeys(section, std::span(keys, isSizable(form) ? 4 : 2), iniFile);
 }
 
 }  // namespace shell

@@ -7,6 +7,7 @@
 #include "platform/base/Bytes.h"
 #include "platform/base/Conv.h"
 #include "platform/forms/Runtime.h"
+#include "platform/ini/Ini.h"
 #include "platform/sys/Help.h"
 #include "shell/Notify.h"
 #include "shell/basFolder.h"
@@ -250,9 +251,10 @@ void frmMain::Form_QueryUnload(std::int16_t&, std::int16_t) {
     const bool ledgerKept = WriteIniStr("年度", "年度", std::to_string(data::gNendo), nendoIni) &&
                             WriteFormPos(*this, "Kakeibo", gSuitouIni) && WriteColumnLists();
     const std::string kakeiIni = data::gDataPath + data::gKakeiPath + "kakei.ini";
-    const bool screenKept =
-        WriteIniStr("Win", "ScreenWidth", std::to_string(forms::Screen().width), kakeiIni) &&
-        WriteIniStr("Win", "ScreenHeight", std::to_string(forms::Screen().height), kakeiIni);
+    const std::string screenWidth = std::to_string(forms::Screen().width);
+    const std::string screenHeight = std::to_string(forms::Screen().height);
+    const ini::KeyValue screen[] = {{"ScreenWidth", screenWidth}, {"ScreenHeight", screenHeight}};
+    const bool screenKept = ini::WriteIniKeys("Win", screen, kakeiIni);
     mEndNotSaved = !ledgerKept || !screenKept;
 }
 

@@ -495,6 +495,7 @@ bool lockFolder(int folderFd) {
 // object while the file itself is replaced by every write (and may not exist
 // yet); readers need none, as they see the old file or the new one.
 bool writeKeys(std::string_view section, std::span<const KeyValue> keys, std::string_view file) {
+    if (keys.empty()) return true;
     const auto setAll = [&](std::vector<std::string>& lines) {
         for (const KeyValue& kv : keys)
             setValue(lines, singleLine(section), singleLine(kv.key), singleLine(kv.value));
@@ -585,6 +586,15 @@ bool WriteIniStr(std::string_view section, std::string_view key, std::string_vie
 
 bool WriteIniKeys(std::string_view section, std::span<const KeyValue> keys, std::string_view file) {
     return noteRefusal(writeKeys(section, keys, file), file);
+}
+
+bool WriteIniKeys(std::string_view section,
+                  const std::vector<std::pair<std::string, std::string>>& keys,
+                  std::string_view file) {
+    std::vector<KeyValue> views;
+    views.reserve(keys.size());
+    for (const auto& [key, value] : keys) views.push_back({key, value});
+    return WriteIniKeys(section, views, file);
 }
 
 std::string LastRefusedWrite() {

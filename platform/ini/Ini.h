@@ -21,6 +21,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace ini {
 
@@ -47,6 +49,10 @@ struct KeyValue {
     std::string_view value;
 };
 bool WriteIniKeys(std::string_view section, std::span<const KeyValue> keys, std::string_view file);
+// The same for keys and values made as the caller goes.
+bool WriteIniKeys(std::string_view section,
+                  const std::vector<std::pair<std::string, std::string>>& keys,
+                  std::string_view file);
 // The file the last write refused (a path as written to), "" after a write
 // that succeeded: what a message about a setting not kept names.
 std::string LastRefusedWrite();

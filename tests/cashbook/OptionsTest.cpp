@@ -1,9 +1,14 @@
 // Options and column settings of the cash book through "suitou.ini".
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "platform/ini/Ini.h"
 #include "shell/basSkinImages.h"
 #include "tests/cashbook/CashFixture.h"
+#include "tests/support/FileSizeCap.h"
 
 namespace cashtest {
 namespace optionstest {
@@ -40,6 +45,24 @@ TEST_F(OptionsTest, ColumnGroupsFlipTheirItemsAndTheGridFollows) {
     cashbook::frmSuitouG& g = open(day(6, 1));
     EXPECT_GT(g.grdSuitou.colWidth(ColOf(Item::Kounyu)), 0);
     EXPECT_EQ(g.grdSuitou.colWidth(ColOf(Item::Tani)), 0);
+}
+
+TEST_F(OptionsTest, AColumnGroupTheDiskCannotHoldWholeLeavesTheFileAndTheGridAsTheyWere) {
+    cashbook::frmSuitouG& f = open(day(6, 1));
+    // No column is in the file yet, so each one written makes it grow, and
+    // the disk fills after the first.
+    const std::string before = "[x]\r\ny=1\r\n";
+    std::ofstream(shell::gSuitouIni, std::ios::binary | std::ios::trunc) << before;
+    driver.expectBox(forms::kOK, "項目表示の設定を保存できませんでした。");
+    {
+        const testsupport::FileSizeCap cap(before.size() + 24);
+        ASSERT_TRUE(cap.set());
+        f.chkKoumoku_Click(0);
+    }
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
+    std::ifstream in(shell::gSuitouIni, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
+    EXPECT_GT(f.grdSuitou.colWidth(ColOf(Item::Kounyu)), 0);
 }
 
 TEST_F(OptionsTest, ColumnWidthsChangedWithTheMouseAreStoredAndRefusedWhenTooWide) {

@@ -3,10 +3,15 @@
 // grid again after OK.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include "entry/frmListSet.h"
 #include "entry/frmSuitouSet.h"
 #include "platform/ini/Ini.h"
 #include "tests/entry/EntryFixture.h"
+#include "tests/support/FileSizeCap.h"
 
 namespace entrytest {
 namespace {
@@ -70,6 +75,26 @@ TEST_F(ListSetTest, AWidthTypedAndLeftWithAnArrowIsKept) {
         }
     }
     EXPECT_TRUE(found);
+}
+
+TEST_F(ListSetTest, AnOrderTheDiskCannotHoldWholeLeavesTheFileAsItWas) {
+    cashbook::frmSuitouG& f = open(day(6, 10));
+    std::string before;
+    fromHub(f, [&](entry::frmListSet& w) {
+        // The section is not yet in the file, so every key makes it grow,
+        // and the disk fills after the first of them.
+        std::ofstream(shell::gSuitouIni, std::ios::binary | std::ios::trunc) << "[x]\r\ny=1\r\n";
+        before = "[x]\r\ny=1\r\n";
+        driver.selectItem(w.List1, 2);
+        driver.click(w.btn2(0));
+        driver.expectBox(forms::kOK, "項目の並びを書き込めませんでした。");
+        const testsupport::FileSizeCap cap(before.size() + 24);
+        ASSERT_TRUE(cap.set());
+        driver.click(w.btn3(0));
+    });
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
+    std::ifstream in(shell::gSuitouIni, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), before);
 }
 
 TEST_F(ListSetTest, BadWidthsAndRefusedMoves) {

@@ -14,6 +14,7 @@
 #include "shell/basIni.h"
 #include "shell/basKakeiOpen.h"
 #include "shell/basWinApi.h"
+#include "tests/support/FileSizeCap.h"
 #include "tests/support/forms/TestFixture.h"
 #include "tests/support/sys/RecordingHelpViewer.h"
 
@@ -97,6 +98,22 @@ TEST_F(ShellWindows, WriteFormPosStoresTheNormalPlacement) {
 
     tmp.write("blocked", "file");
     EXPECT_FALSE(shell::WriteFormPos(form, "frmTest", tmp / "blocked/suitou.ini"));
+}
+
+TEST_F(ShellWindows, APlacementTheDiskCannotHoldWholeLeavesTheLastOne) {
+    // The disk fills after the new top and left would fit but before the
+    // size does: the file keeps the last placement whole, not a new corner
+    // beside an old size.
+    const std::string last = "[frmTest]\r\nTop= 1\r\nLeft= 2\r\nHeight= 3\r\nWidth= 4\r\n";
+    tmp.write("suitou.ini", last);
+    form.setBorderStyle(2);
+    form.move(1000, 2000, 6000, 4500);
+    {
+        const testsupport::FileSizeCap cap(last.size() + 6);
+        ASSERT_TRUE(cap.set());
+        EXPECT_FALSE(shell::WriteFormPos(form, "frmTest", ini()));
+    }
+    EXPECT_EQ(tmp.read("suitou.ini"), last);
 }
 
 TEST_F(ShellWindows, TopMostShowsWithoutActivatingAndEndsWithActivation) {
