@@ -404,6 +404,39 @@ bool figureText(const QString& text) {
     return amount(text) || date(text);
 }
 
+bool readsAsNumber(const QString& text) {
+    // Asked for every general cell at every painting: the copy, the commas'
+    // removal and the full number reading cost more than the rest of the
+    // cell's choices. Most such cells hold digits between commas (an amount,
+    // a day) or start with a letter of a name, and are told here; anything
+    // else goes the full way.
+    constexpr qsizetype kSureDigits = 15;  // a double holds them exactly
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size && (text[i] == u',' || asciiBlank(text[i]))) ++i;
+    if (i < size) {
+        const char16_t first = text[i].unicode();
+        const bool kana = first >= u'\u3041' && first <= u'\u30FF';
+        const bool ideograph = (first >= u'\u3400' && first <= u'\u4DBF') ||
+                               (first >= u'\u4E00' && first <= u'\u9FFF');
+        if (kana || ideograph) return false;
+    }
+    i = 0;
+    while (i < size && text[i] == u',') ++i;
+    if (i < size && text[i] == u'-') ++i;
+    qsizetype digits = 0;
+    for (; i < size; ++i) {
+        if (digit(text[i]))
+            ++digits;
+        else if (text[i] != u',')
+            break;
+    }
+    if (i == size && digits > 0 && digits <= kSureDigits) return true;
+    bool number = false;
+    QString(text).remove(QLatin1Char(',')).trimmed().toDouble(&number);
+    return number;
+}
+
 QColor textColor(const forms::Control& c, bool enabled) {
     return enabled ? qtColor(c.foreColor()) : qtColor(draw::systemColor(draw::kGrayText));
 }

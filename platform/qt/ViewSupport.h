@@ -79,6 +79,11 @@ int textWidth(const QFont& font, const QString& text);
 // ("2024/4/1", "4/1"): texts that read as a different value when cut.
 bool figureText(const QString& text);
 
+// Whether a cell of general alignment reads as a number (shown to the right):
+// its text without thousands commas and surrounding blanks is a number as
+// QString::toDouble reads one.
+bool readsAsNumber(const QString& text);
+
 // The control's text colour, or the grey text of a disabled control.
 QColor textColor(const forms::Control& c, bool enabled);
 

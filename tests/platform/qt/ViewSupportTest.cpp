@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QString>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
@@ -74,6 +75,56 @@ TEST(FigureText, AmountsAndDatesAreFiguresAndOtherTextsAreNot) {
     for (const Case& c : cases)
         EXPECT_EQ(figureText(QString::fromUtf16(c.text)), c.figure)
             << QString::fromUtf16(c.text).toStdString();
+}
+
+// A general cell's text reads as a number as QString::toDouble reads it
+// once the thousands commas and the blanks around it are gone. The cases sit
+// on the edges of the texts told without the full reading: digits and commas
+// with a minus, and texts that start with a letter of a name.
+TEST(ReadsAsNumber, AsTheFullReadingOfTheTextWithoutCommas) {
+    const QString manyDigits(400, QLatin1Char('9'));
+    const QStringList numbers = {
+        QStringLiteral("0"),
+        QStringLiteral("1,234,567"),
+        QStringLiteral("-103,738"),
+        QStringLiteral(",12"),
+        QStringLiteral(",-,1,2,"),
+        QStringLiteral("007"),
+        QStringLiteral("123456789012345"),
+        QStringLiteral("-1234567890123456789"),
+        QStringLiteral("  42  "),
+        QStringLiteral("\t7\r"),
+        QString::fromUtf16(u"\u30001"),
+        QStringLiteral("3.14"),
+        QStringLiteral("1e3"),
+        QStringLiteral("+5"),
+    };
+    const QStringList others = {
+        manyDigits,
+        QStringLiteral("-") + manyDigits,
+        QString(),
+        QStringLiteral(","),
+        QStringLiteral("-"),
+        QStringLiteral("-,"),
+        QStringLiteral("--1"),
+        QStringLiteral("1 2"),
+        QStringLiteral("1-2"),
+        QStringLiteral("4/1"),
+        QStringLiteral("12a"),
+        QString::fromUtf16(u"\u8CBB\u76EE12"),
+        QString::fromUtf16(u" \u30A2\u30D1\u30FC\u30C8"),
+        QString::fromUtf16(u"12\u5186"),
+        QString::fromUtf16(u"\uFF11\uFF12"),
+    };
+    for (const auto& [texts, number] : {std::pair(numbers, true), std::pair(others, false)})
+        for (const QString& text : texts) {
+            // The full reading stands beside each case, so that a case
+            // mistaken about it is found rather than held against the program.
+            bool full = false;
+            QString(text).remove(QLatin1Char(',')).trimmed().toDouble(&full);
+            EXPECT_EQ(full, number) << "the case itself: " << text.toStdString();
+            EXPECT_EQ(readsAsNumber(text), number) << text.toStdString();
+        }
 }
 
 // A width is kept per font and text: the same text in another face, or
