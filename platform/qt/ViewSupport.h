@@ -116,6 +116,26 @@ class KeptScrollBar {
     QList<QImage> bands_;
 };
 
+// The frame of a drop-down field as the style draws it, kept and laid down
+// again while the field looks the same and what lies below it (the pixels
+// the style blends its rounded corners into) is the same: a field is drawn
+// anew at each change of its text, and its frame cost more than the rest.
+// Drawn by the style whenever the painter cannot show what lies below.
+class KeptDropDownFrame {
+  public:
+    void paint(QPainter& p, const QWidget* w, const QStyleOptionComboBox& field);
+
+  private:
+    bool sameLook(const QPainter& p, const QWidget* w, const QStyleOptionComboBox& field) const;
+
+    QStyleOptionComboBox field_;
+    const QStyle* style_ = nullptr;
+    int hints_ = 0;
+    QRect at_;      // in the device's pixels
+    QImage below_;  // what lay there before the frame was drawn
+    QImage drawn_;  // the same pixels with the frame drawn over them
+};
+
 // A sunken border of two pixels: the look of fixed-single boxes.
 void sunkenBorder(QPainter& p, const QRect& r);
 

@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionComboBox>
 #include <QWidget>
 #include <memory>
 #include <tuple>
@@ -157,6 +158,15 @@ QImage noisyGround(QSize size, QImage::Format format, quint32 seed) {
     return ground;
 }
 
+// A widget in a Fusion style of its own, so that the pixels compared are
+// that style's whatever the desktop's.
+struct FusionOwner {
+    FusionOwner() { owner.setStyle(style.get()); }
+    int app = (testing::app(), 0);  // before the widget
+    QWidget owner;
+    std::unique_ptr<QStyle> style{QStyleFactory::create(QStringLiteral("Fusion"))};
+};
+
 constexpr QPoint kBarAt(5, 9);
 
 // The bar as the style draws it in one go over the ground, at kBarAt.
@@ -171,10 +181,8 @@ QImage drawnByStyle(QImage ground, const QWidget& owner, const QStyleOptionSlide
 // A tall bar is drawn in pieces; the pieces must give what the style draws
 // in one go, over any background (the style shades past the bar's sides).
 TEST(ScrollBarPainting, ATallBarIsTheStylesOwnToThePixel) {
-    testing::app();
-    QWidget owner;
-    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    owner.setStyle(fusion.get());
+    FusionOwner fusion;
+    QWidget& owner = fusion.owner;
     struct Case {
         int height, value, maximum;
         bool enabled;
@@ -216,10 +224,8 @@ TEST(ScrollBarPainting, ATallBarIsTheStylesOwnToThePixel) {
 // must give the style's own pixels, the kept drawing only while nothing the
 // style draws from has changed since. Short and horizontal bars too.
 TEST(ScrollBarPainting, AKeptBarIsDrawnAnewWhenItsLookChanges) {
-    testing::app();
-    QWidget owner;
-    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    owner.setStyle(fusion.get());
+    FusionOwner fusion;
+    QWidget& owner = fusion.owner;
     // A bar wider than high lies across.
     struct Step {
         const char* what;
@@ -275,6 +281,63 @@ TEST(ScrollBarPainting, AKeptBarIsDrawnAnewWhenItsLookChanges) {
             }
             EXPECT_TRUE(drawn == drawnByStyle(ground, owner, bar))
                 << step.what << ", format " << format;
+        }
+    }
+}
+
+// A drop-down field's frame kept through a run of paintings: every painting
+// must give the style's own pixels over what lies below it, the kept drawing
+// only while neither the field's look nor the pixels below it changed.
+TEST(DropDownFramePainting, AKeptFrameIsDrawnAnewWhenItsLookOrGroundChanges) {
+    FusionOwner fusion;
+    QWidget& owner = fusion.owner;
+    struct Step {
+        const char* what;
+        quint32 ground;  // the seed of what lies below
+        QPoint at = {6, 4};
+        QSize size = {100, 22};
+        QStyle::State add = QStyle::State_None;
+        bool enabled = true;
+        QColor base = {};  // the field's colour, when valid
+    };
+    const Step steps[] = {
+        {"first", 1},
+        {"painted again", 1},
+        {"another ground", 2},
+        {"focused", 2, {6, 4}, {100, 22}, QStyle::State_HasFocus},
+        {"dropped", 2, {6, 4}, {100, 22}, QStyle::State_On},
+        {"disabled", 2, {6, 4}, {100, 22}, QStyle::State_None, false},
+        {"another colour", 2, {6, 4}, {100, 22}, QStyle::State_None, true, {0xFF, 0xFF, 0xC0}},
+        {"moved", 2, {9, 5}},
+        {"wider", 2, {9, 5}, {140, 22}},
+        {"back to the first", 1},
+        {"and again", 1},
+    };
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        KeptDropDownFrame kept;
+        for (const Step& step : steps) {
+            QStyleOptionComboBox field;
+            field.initFrom(&owner);
+            field.rect = QRect(QPoint(0, 0), step.size);
+            field.editable = true;
+            field.frame = true;
+            field.state |= step.add;
+            if (!step.enabled) field.state &= ~QStyle::State_Enabled;
+            if (step.base.isValid()) field.palette.setColor(QPalette::Base, step.base);
+            const QImage ground = noisyGround(QSize(160, 32), format, step.ground);
+            QImage drawn = ground.copy();
+            {
+                QPainter p(&drawn);
+                p.translate(step.at);
+                kept.paint(p, &owner, field);
+            }
+            QImage byStyle = ground.copy();
+            {
+                QPainter p(&byStyle);
+                p.translate(step.at);
+                owner.style()->drawComplexControl(QStyle::CC_ComboBox, &field, &p, &owner);
+            }
+            EXPECT_TRUE(drawn == byStyle) << step.what << ", format " << format;
         }
     }
 }
