@@ -288,7 +288,9 @@ class frmSuitouG : public forms::Form,
     void ShowKikanLabel(int16_t period);
     void NormaliseWorkingDate();
     void SetYoubi();
-    void FillRow(int32_t row, int32_t lineIndex);
+    // madeWhenNeeded: the row is left pending, made by MakeRow (the fill
+    // has given the grid the maker) when it is first read or drawn.
+    void FillRow(int32_t row, int32_t lineIndex, bool madeWhenNeeded);
     // The texts of a line by grid column from column 1; an item placed
     // outside those columns is handed to outside.
     void RowTextsOf(int32_t lineIndex, std::array<std::string, kItemCount>& texts,

@@ -34,8 +34,10 @@ int32_t at(const std::vector<int32_t>& v, std::size_t i) {
     return i < v.size() ? v[i] : 0;
 }
 
+// The pane's figures are grouped as the number format "###,###,###,##0"
+// groups them, without its general pattern reading (four hundred at a switch).
 std::string paneText(int32_t v) {
-    return v == kOverflowAmount ? kOverflowText : rt::Format(v, "###,###,###,##0");
+    return v == kOverflowAmount ? kOverflowText : GroupedNumber(v);
 }
 
 // a − b, or the overflow text when an operand is saturated or the result
@@ -45,7 +47,7 @@ std::string differenceText(int32_t a, int32_t b, int64_t& value) {
     if (a == kOverflowAmount || b == kOverflowAmount || value >= kOverflowAmount ||
         value < std::numeric_limits<int32_t>::min())
         return kOverflowText;
-    return rt::Format(static_cast<double>(value), "###,###,###,##0");
+    return GroupedNumber(value);
 }
 
 std::vector<int32_t> addArrays(const std::vector<int32_t>& a, const std::vector<int32_t>& b,

@@ -4,7 +4,6 @@
 
 #include "cashbook/SuitouBook.h"
 #include "data/basKakeiInfo.h"
-#include "platform/base/Format.h"
 
 namespace cashbook {
 
@@ -118,7 +117,7 @@ std::string FormatAmountCell(int32_t amount) {
 
 std::string FormatTotalLabel(int32_t amount, bool over) {
     if (over) return std::string(kOverflowText) + "円";
-    return rt::Format(amount, "###,###,###,###,##0") + "円";
+    return GroupedNumber(amount) + "円";
 }
 
 }  // namespace cashbook

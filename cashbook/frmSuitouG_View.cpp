@@ -234,12 +234,9 @@ int frmSuitouG::UseByCheckOf(int32_t lineIndex) const {
     return sub.doneFlg == 1 ? 1 : 2;
 }
 
-void frmSuitouG::FillRow(int32_t row, int32_t lineIndex) {
+void frmSuitouG::FillRow(int32_t row, int32_t lineIndex, bool madeWhenNeeded) {
     grdSuitou.setRowData(row, lineIndex);
-    if (ItemsFillColumns()) {
-        // Made by MakeRow when the row is first read or drawn.
-        grdSuitou.setRowMaker([this](forms::GridModel& model, int r) { MakeRow(model, r); }, 1,
-                              kItemCount);
+    if (madeWhenNeeded) {
         grdSuitou.setRowPending(row);
         return;
     }
@@ -286,11 +283,17 @@ void frmSuitouG::FillGrid() {
     grdSuitou.setText("");
     grdSuitou.setEnabled(true);
     if (mLineCnt > 29) grdSuitou.setRows(mLineCnt + 1);
+    // The column layout is the same for every row of a fill: asked once, and
+    // the row maker handed over once, not for each of a month's lines.
+    const bool madeWhenNeeded = ItemsFillColumns();
+    if (madeWhenNeeded)
+        grdSuitou.setRowMaker([this](forms::GridModel& model, int r) { MakeRow(model, r); }, 1,
+                              kItemCount);
     int32_t n = 0;
     for (int32_t i = 1; i <= mLineCnt; ++i) {
         const SuitouLine& line = mLines[static_cast<std::size_t>(i)];
         if (line.code1 == 0 || line.rowState == data::kRowDeleted) continue;
-        FillRow(++n, i);
+        FillRow(++n, i, madeWhenNeeded);
     }
     data::gSuitouHenkou[1] = 0;
     if (!suitouHooks().isSearchOpen()) {

@@ -302,12 +302,9 @@ class GridView : public ControlView {
                 return Qt::AlignHCenter;
             case forms::kGridAlignRight:
                 return Qt::AlignRight;
-            default: {
+            default:
                 // General: numbers to the right, words to the left.
-                bool number = false;
-                QString(text).remove(QLatin1Char(',')).trimmed().toDouble(&number);
-                return number ? Qt::AlignRight : Qt::AlignLeft;
-            }
+                return readsAsNumber(text) ? Qt::AlignRight : Qt::AlignLeft;
         }
     }
 

@@ -430,7 +430,7 @@ class ComboBoxView : public ControlView {
     void paint(QPainter& p) override {
         QStyleOptionComboBox opt = option();
         p.setFont(modelFont());
-        style()->drawComplexControl(QStyle::CC_ComboBox, &opt, &p, this);
+        frame_.paint(p, this, opt);
         const QRect field = editRect();
         p.setPen(textColor(combo_, modelEnabled()));
         const bool highlighted = modelFocused() && combo_.style() == 2;
@@ -489,6 +489,7 @@ class ComboBoxView : public ControlView {
 
     forms::ComboBox& combo_;
     ComboPopup* popup_ = nullptr;
+    KeptDropDownFrame frame_;
 };
 
 ComboPopup::ComboPopup(ComboBoxView& owner)

@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QImage>
+#include <QPaintEngine>
+#include <QPainter>
 #include <QScreen>
 #include <QStyle>
 #include <QTextLayout>
@@ -404,6 +406,39 @@ bool figureText(const QString& text) {
     return amount(text) || date(text);
 }
 
+bool readsAsNumber(const QString& text) {
+    // Asked for every general cell at every painting: the copy, the commas'
+    // removal and the full number reading cost more than the rest of the
+    // cell's choices. Most such cells hold digits between commas (an amount,
+    // a day) or start with a letter of a name, and are told here; anything
+    // else goes the full way.
+    constexpr qsizetype kSureDigits = 15;  // a double holds them exactly
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size && (text[i] == u',' || asciiBlank(text[i]))) ++i;
+    if (i < size) {
+        const char16_t first = text[i].unicode();
+        const bool kana = first >= u'\u3041' && first <= u'\u30FF';
+        const bool ideograph = (first >= u'\u3400' && first <= u'\u4DBF') ||
+                               (first >= u'\u4E00' && first <= u'\u9FFF');
+        if (kana || ideograph) return false;
+    }
+    i = 0;
+    while (i < size && text[i] == u',') ++i;
+    if (i < size && text[i] == u'-') ++i;
+    qsizetype digits = 0;
+    for (; i < size; ++i) {
+        if (digit(text[i]))
+            ++digits;
+        else if (text[i] != u',')
+            break;
+    }
+    if (i == size && digits > 0 && digits <= kSureDigits) return true;
+    bool number = false;
+    QString(text).remove(QLatin1Char(',')).trimmed().toDouble(&number);
+    return number;
+}
+
 QColor textColor(const forms::Control& c, bool enabled) {
     return enabled ? qtColor(c.foreColor()) : qtColor(draw::systemColor(draw::kGrayText));
 }
@@ -532,6 +567,60 @@ void KeptScrollBar::paint(QPainter& p, const QWidget* w, const QStyleOptionSlide
     }
     for (qsizetype i = 0; i < bands_.size(); ++i)
         layBand(p, bands_[i], at, static_cast<int>(i) * kBandRows, size.height());
+}
+
+bool KeptDropDownFrame::sameLook(const QPainter& p, const QWidget* w,
+                                 const QStyleOptionComboBox& field) const {
+    const QStyleOptionComboBox& kept = field_;
+    // The field's option carries a palette made for it at each painting (its
+    // own BackColor set in it): a new cache key each time, so its colours are
+    // compared.
+    return style_ == w->style() && kept.palette == field.palette &&
+           hints_ == static_cast<int>(p.renderHints()) && kept.rect == field.rect &&
+           kept.state == field.state && kept.direction == field.direction &&
+           kept.fontMetrics == field.fontMetrics && kept.styleObject == field.styleObject &&
+           kept.subControls == field.subControls &&
+           kept.activeSubControls == field.activeSubControls && kept.editable == field.editable &&
+           kept.frame == field.frame && kept.currentText == field.currentText &&
+           kept.currentIcon.cacheKey() == field.currentIcon.cacheKey() &&
+           kept.iconSize == field.iconSize && kept.popupRect == field.popupRect &&
+           kept.textAlignment == field.textAlignment;
+}
+
+void KeptDropDownFrame::paint(QPainter& p, const QWidget* w, const QStyleOptionComboBox& field) {
+    // What lies below is read from the image the painter draws on, at the
+    // field's place in it; the field must lie whole inside what this painting
+    // may draw, or pixels outside it would be taken for what lies below.
+    QPaintEngine* engine = p.paintEngine();
+    QPaintDevice* device = engine != nullptr ? engine->paintDevice() : nullptr;
+    auto* image = device != nullptr && device->devType() == QInternal::Image
+                      ? static_cast<QImage*>(device)
+                      : nullptr;
+    const QRect at = p.deviceTransform().mapRect(field.rect);
+    const QRegion open = engine != nullptr ? engine->systemClip() : QRegion();
+    if (image == nullptr || image->devicePixelRatio() != 1.0 ||
+        p.deviceTransform().type() > QTransform::TxTranslate || p.hasClipping() ||
+        p.opacity() != 1.0 || p.compositionMode() != QPainter::CompositionMode_SourceOver ||
+        !image->rect().contains(at) || (!open.isEmpty() && !(QRegion(at) - open).isEmpty())) {
+        drawn_ = QImage();
+        w->style()->drawComplexControl(QStyle::CC_ComboBox, &field, &p, w);
+        return;
+    }
+    QImage below = image->copy(at);
+    if (!drawn_.isNull() && at == at_ && sameLook(p, w, field) && below == below_) {
+        p.save();
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(field.rect.topLeft(), drawn_);
+        p.restore();
+        return;
+    }
+    w->style()->drawComplexControl(QStyle::CC_ComboBox, &field, &p, w);
+    drawn_ = image->copy(at);
+    below_ = std::move(below);
+    at_ = at;
+    field_ = field;
+    style_ = w->style();
+    hints_ = static_cast<int>(p.renderHints());
 }
 
 // Each side a run of whole pixels, as the lines of a one-pixel pen from end

@@ -79,6 +79,11 @@ int textWidth(const QFont& font, const QString& text);
 // ("2024/4/1", "4/1"): texts that read as a different value when cut.
 bool figureText(const QString& text);
 
+// Whether a cell of general alignment reads as a number (shown to the right):
+// its text without thousands commas and surrounding blanks is a number as
+// QString::toDouble reads one.
+bool readsAsNumber(const QString& text);
+
 // The control's text colour, or the grey text of a disabled control.
 QColor textColor(const forms::Control& c, bool enabled);
 
@@ -109,6 +114,26 @@ class KeptScrollBar {
     qint64 palette_ = 0;
     // Strips of the bar, each on a transparent image reaching past its sides.
     QList<QImage> bands_;
+};
+
+// The frame of a drop-down field as the style draws it, kept and laid down
+// again while the field looks the same and what lies below it (the pixels
+// the style blends its rounded corners into) is the same: a field is drawn
+// anew at each change of its text, and its frame cost more than the rest.
+// Drawn by the style whenever the painter cannot show what lies below.
+class KeptDropDownFrame {
+  public:
+    void paint(QPainter& p, const QWidget* w, const QStyleOptionComboBox& field);
+
+  private:
+    bool sameLook(const QPainter& p, const QWidget* w, const QStyleOptionComboBox& field) const;
+
+    QStyleOptionComboBox field_;
+    const QStyle* style_ = nullptr;
+    int hints_ = 0;
+    QRect at_;      // in the device's pixels
+    QImage below_;  // what lay there before the frame was drawn
+    QImage drawn_;  // the same pixels with the frame drawn over them
 };
 
 // A sunken border of two pixels: the look of fixed-single boxes.

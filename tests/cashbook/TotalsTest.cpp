@@ -111,6 +111,10 @@ TEST(TotalsTest, GroupedNumbersReadAsTheNumberFormat) {
                             1000000LL, -1234567LL, 2147483646LL, -2147483648LL}) {
         EXPECT_EQ(cashbook::GroupedNumber(v), rt::Format(static_cast<double>(v), "###,###,##0"))
             << v;
+        // The summary pane's and the totals' patterns group alike.
+        for (const char* pattern : {"###,###,###,##0", "###,###,###,###,##0"})
+            EXPECT_EQ(cashbook::GroupedNumber(v), rt::Format(static_cast<double>(v), pattern))
+                << v << " in " << pattern;
     }
 }
 

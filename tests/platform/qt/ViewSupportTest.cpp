@@ -6,8 +6,10 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QString>
+#include <QStringList>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOptionComboBox>
 #include <QWidget>
 #include <memory>
 #include <tuple>
@@ -76,6 +78,56 @@ TEST(FigureText, AmountsAndDatesAreFiguresAndOtherTextsAreNot) {
             << QString::fromUtf16(c.text).toStdString();
 }
 
+// A general cell's text reads as a number as QString::toDouble reads it
+// once the thousands commas and the blanks around it are gone. The cases sit
+// on the edges of the texts told without the full reading: digits and commas
+// with a minus, and texts that start with a letter of a name.
+TEST(ReadsAsNumber, AsTheFullReadingOfTheTextWithoutCommas) {
+    const QString manyDigits(400, QLatin1Char('9'));
+    const QStringList numbers = {
+        QStringLiteral("0"),
+        QStringLiteral("1,234,567"),
+        QStringLiteral("-103,738"),
+        QStringLiteral(",12"),
+        QStringLiteral(",-,1,2,"),
+        QStringLiteral("007"),
+        QStringLiteral("123456789012345"),
+        QStringLiteral("-1234567890123456789"),
+        QStringLiteral("  42  "),
+        QStringLiteral("\t7\r"),
+        QString::fromUtf16(u"\u30001"),
+        QStringLiteral("3.14"),
+        QStringLiteral("1e3"),
+        QStringLiteral("+5"),
+    };
+    const QStringList others = {
+        manyDigits,
+        QStringLiteral("-") + manyDigits,
+        QString(),
+        QStringLiteral(","),
+        QStringLiteral("-"),
+        QStringLiteral("-,"),
+        QStringLiteral("--1"),
+        QStringLiteral("1 2"),
+        QStringLiteral("1-2"),
+        QStringLiteral("4/1"),
+        QStringLiteral("12a"),
+        QString::fromUtf16(u"\u8CBB\u76EE12"),
+        QString::fromUtf16(u" \u30A2\u30D1\u30FC\u30C8"),
+        QString::fromUtf16(u"12\u5186"),
+        QString::fromUtf16(u"\uFF11\uFF12"),
+    };
+    for (const auto& [texts, number] : {std::pair(numbers, true), std::pair(others, false)})
+        for (const QString& text : texts) {
+            // The full reading stands beside each case, so that a case
+            // mistaken about it is found rather than held against the program.
+            bool full = false;
+            QString(text).remove(QLatin1Char(',')).trimmed().toDouble(&full);
+            EXPECT_EQ(full, number) << "the case itself: " << text.toStdString();
+            EXPECT_EQ(readsAsNumber(text), number) << text.toStdString();
+        }
+}
+
 // A width is kept per font and text: the same text in another face, or
 // another text in the same face, measures anew.
 TEST(TextWidth, EachFontAndTextMeasuresAsTheFontsOwnMetrics) {
@@ -106,6 +158,15 @@ QImage noisyGround(QSize size, QImage::Format format, quint32 seed) {
     return ground;
 }
 
+// A widget in a Fusion style of its own, so that the pixels compared are
+// that style's whatever the desktop's.
+struct FusionOwner {
+    FusionOwner() { owner.setStyle(style.get()); }
+    int app = (testing::app(), 0);  // before the widget
+    QWidget owner;
+    std::unique_ptr<QStyle> style{QStyleFactory::create(QStringLiteral("Fusion"))};
+};
+
 constexpr QPoint kBarAt(5, 9);
 
 // The bar as the style draws it in one go over the ground, at kBarAt.
@@ -120,10 +181,8 @@ QImage drawnByStyle(QImage ground, const QWidget& owner, const QStyleOptionSlide
 // A tall bar is drawn in pieces; the pieces must give what the style draws
 // in one go, over any background (the style shades past the bar's sides).
 TEST(ScrollBarPainting, ATallBarIsTheStylesOwnToThePixel) {
-    testing::app();
-    QWidget owner;
-    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    owner.setStyle(fusion.get());
+    FusionOwner fusion;
+    QWidget& owner = fusion.owner;
     struct Case {
         int height, value, maximum;
         bool enabled;
@@ -165,10 +224,8 @@ TEST(ScrollBarPainting, ATallBarIsTheStylesOwnToThePixel) {
 // must give the style's own pixels, the kept drawing only while nothing the
 // style draws from has changed since. Short and horizontal bars too.
 TEST(ScrollBarPainting, AKeptBarIsDrawnAnewWhenItsLookChanges) {
-    testing::app();
-    QWidget owner;
-    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
-    owner.setStyle(fusion.get());
+    FusionOwner fusion;
+    QWidget& owner = fusion.owner;
     // A bar wider than high lies across.
     struct Step {
         const char* what;
@@ -224,6 +281,63 @@ TEST(ScrollBarPainting, AKeptBarIsDrawnAnewWhenItsLookChanges) {
             }
             EXPECT_TRUE(drawn == drawnByStyle(ground, owner, bar))
                 << step.what << ", format " << format;
+        }
+    }
+}
+
+// A drop-down field's frame kept through a run of paintings: every painting
+// must give the style's own pixels over what lies below it, the kept drawing
+// only while neither the field's look nor the pixels below it changed.
+TEST(DropDownFramePainting, AKeptFrameIsDrawnAnewWhenItsLookOrGroundChanges) {
+    FusionOwner fusion;
+    QWidget& owner = fusion.owner;
+    struct Step {
+        const char* what;
+        quint32 ground;  // the seed of what lies below
+        QPoint at = {6, 4};
+        QSize size = {100, 22};
+        QStyle::State add = QStyle::State_None;
+        bool enabled = true;
+        QColor base = {};  // the field's colour, when valid
+    };
+    const Step steps[] = {
+        {"first", 1},
+        {"painted again", 1},
+        {"another ground", 2},
+        {"focused", 2, {6, 4}, {100, 22}, QStyle::State_HasFocus},
+        {"dropped", 2, {6, 4}, {100, 22}, QStyle::State_On},
+        {"disabled", 2, {6, 4}, {100, 22}, QStyle::State_None, false},
+        {"another colour", 2, {6, 4}, {100, 22}, QStyle::State_None, true, {0xFF, 0xFF, 0xC0}},
+        {"moved", 2, {9, 5}},
+        {"wider", 2, {9, 5}, {140, 22}},
+        {"back to the first", 1},
+        {"and again", 1},
+    };
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        KeptDropDownFrame kept;
+        for (const Step& step : steps) {
+            QStyleOptionComboBox field;
+            field.initFrom(&owner);
+            field.rect = QRect(QPoint(0, 0), step.size);
+            field.editable = true;
+            field.frame = true;
+            field.state |= step.add;
+            if (!step.enabled) field.state &= ~QStyle::State_Enabled;
+            if (step.base.isValid()) field.palette.setColor(QPalette::Base, step.base);
+            const QImage ground = noisyGround(QSize(160, 32), format, step.ground);
+            QImage drawn = ground.copy();
+            {
+                QPainter p(&drawn);
+                p.translate(step.at);
+                kept.paint(p, &owner, field);
+            }
+            QImage byStyle = ground.copy();
+            {
+                QPainter p(&byStyle);
+                p.translate(step.at);
+                owner.style()->drawComplexControl(QStyle::CC_ComboBox, &field, &p, &owner);
+            }
+            EXPECT_TRUE(drawn == byStyle) << step.what << ", format " << format;
         }
     }
 }
