@@ -97,7 +97,7 @@ void configureSqlite() {
     sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
     // Nothing reads SQLite's count of its memory in use, and keeping it took
     // a process-wide lock around every allocation and every free: about a
-    // twentieth of the instructions of a run that writes new files.
+    // tenth of the instructions of a year-end carry-over.
     sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     // The pages a connection read go back to the heap when it closes, and
     // the heap handed them back to the system: the next opening of the same
