@@ -95,6 +95,10 @@ void configureSqlite() {
     // several files side by side; each block cost the start its page faults
     // before a page was read.
     sqlite3_config(SQLITE_CONFIG_PAGECACHE, nullptr, 0, 0);
+    // Nothing reads SQLite's count of its memory in use, and keeping it took
+    // a process-wide lock around every allocation and every free: about a
+    // tenth of the instructions of a year-end carry-over.
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
     // The pages a connection read go back to the heap when it closes, and
     // the heap handed them back to the system: the next opening of the same
     // file (the year before's, at every trend run) had each page made,

@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -1190,6 +1191,56 @@ void FileHandle::leaveTransaction(bool aborted) {
     if (aborted) ++abortCount_;
 }
 
+namespace {
+
+// The status of a failed call into the file system of SQLite's files, with
+// the errno it left.
+int16_t fileStatusOf(int rc, int e) {
+    if ((rc & 0xFF) == SQLITE_FULL) return kDiskFull;
+    if ((rc & 0xFF) == SQLITE_READONLY) return kReadOnly;
+    if (e == EACCES || e == EPERM) return kAccessDenied;
+    if ((rc & 0xFF) == SQLITE_CANTOPEN) return kIoError;
+    return (e == ENOSPC || e == EFBIG || e == EDQUOT) ? kDiskFull : kIoError;
+}
+
+// Writes bytes as the new file path (which must not exist), synced when
+// sync, through SQLite's file system as the file's own writes go; opened
+// is set to whether the file could be made at all.
+int16_t writeNewFile(const std::string& path, const unsigned char* bytes, sqlite3_int64 size,
+                     bool sync, bool& opened) {
+    if (size < 0 || size > INT32_MAX) return kIoError;
+    sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    auto* file = static_cast<sqlite3_file*>(sqlite3_malloc(vfs->szOsFile));
+    if (file == nullptr) return kIoError;
+    std::memset(file, 0, static_cast<std::size_t>(vfs->szOsFile));
+    int outFlags = 0;
+    int rc = vfs->xOpen(
+        vfs, path.c_str(), file,
+        SQLITE_OPEN_MAIN_DB | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE,
+        &outFlags);
+    int e = errno;
+    opened = rc == SQLITE_OK;
+    // Refused for writing, SQLite's open falls back to reading.
+    if (rc == SQLITE_OK && (outFlags & SQLITE_OPEN_READONLY) != 0) rc = SQLITE_READONLY;
+    if (rc == SQLITE_OK) {
+        rc = file->pMethods->xWrite(file, bytes, static_cast<int>(size), 0);
+        if (rc == SQLITE_OK && sync) rc = file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
+        e = errno;
+    }
+    // A file whose open failed may still need its close.
+    if (file->pMethods != nullptr) {
+        const int closed = file->pMethods->xClose(file);
+        if (rc == SQLITE_OK && closed != SQLITE_OK) {
+            rc = closed;
+            e = errno;
+        }
+    }
+    sqlite3_free(file);
+    return rc == SQLITE_OK ? kOk : fileStatusOf(rc, e);
+}
+
+}  // namespace
+
 int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, uint32_t specLen) {
     FileSpec spec;
     if (int16_t st = parseFileSpec(specBytes, specLen, spec); st != kOk) return st;
@@ -1208,9 +1259,14 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
     };
     removeTemp();
 
-    // Nobody sees the file before it is complete, so a rollback journal would
-    // protect nothing: a failed create removes it, a killed one is removed by
-    // the next open in the folder. The whole file is one transaction.
+    // The file is made in memory and written out with one write: made in
+    // place, each statement of its layout took the file's lock, looked for its
+    // journal and wrote its pages one by one, and the safety level alone read
+    // the empty file's schema under a lock of its own. The file written holds
+    // the same bytes, its commit counter included (the memory file system
+    // counts commits as a file's does). Nobody sees the file before it is
+    // complete: a failed create removes it, a killed one is removed by the
+    // next open in the folder.
     std::string ddl = "PRAGMA journal_mode = OFF; BEGIN; PRAGMA application_id = " +
                       std::to_string(kApplicationId) +
                       "; PRAGMA user_version = " + std::to_string(kKeyEncoding) +
@@ -1219,8 +1275,8 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
                       kFileTableDdl + "; " + layoutDdl(spec, "", "btr_rec") + indexDdl(spec, "");
 
     sqlite3* db = nullptr;
-    int rc = openDatabase(tmp, &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-    if (rc == SQLITE_OK) rc = exec(db, syncPragma());
+    int rc = openDatabase("file:lgx-new?vfs=memdb", &db,
+                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI);
     if (rc == SQLITE_OK) rc = exec(db, ddl.c_str());
     if (rc == SQLITE_OK) {
         sqlite3_stmt* s = nullptr;
@@ -1234,12 +1290,19 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
     }
     if (rc == SQLITE_OK) rc = exec(db, "COMMIT");
     int16_t status = statusOf(rc, db);
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = status == kOk ? sqlite3_serialize(db, "main", &size, 0) : nullptr;
+    if (status == kOk && bytes == nullptr) status = kIoError;
+    sqlite3_close(db);
+    bool opened = true;
+    if (status == kOk)
+        status = writeNewFile(tmp, bytes, size, gSyncWrites && !deferral().on, opened);
+    sqlite3_free(bytes);
     // A folder that cannot take a new file holds no damaged file: the write
     // is refused, as for a file that cannot be written.
-    if ((rc & 0xFF) == SQLITE_CANTOPEN && ::access(dir.c_str(), W_OK) != 0 &&
+    if (!opened && ::access(dir.c_str(), W_OK) != 0 &&
         (errno == EACCES || errno == EROFS || errno == EPERM))
         status = kReadOnly;
-    if (sqlite3_close(db) != SQLITE_OK && status == kOk) status = kIoError;
     // What this process has just written whole needs no check of its pages
     // at its first opening; the name does not change what the inode holds.
     struct stat made;
@@ -1261,7 +1324,8 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
             status = errnoStatus(e);
         }
     }
-    removeTemp();
+    // The file was written without a journal: only its temporary name is left.
+    ::unlink(tmp.c_str());
     // The link and the removal of the temporary name changed the file's
     // change time, not what it holds.
     if (status == kOk && ::stat(path.c_str(), &made) == 0)

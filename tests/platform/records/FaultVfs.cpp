@@ -132,6 +132,10 @@ void installFaultVfs(const FaultPlan& plan) {
     gReads = 0;
     gFailReadsFrom = 0;
     synced().clear();
+    // Installed again, the shim leaves SQLite's list first: rewritten in place
+    // it would cut off every file system registered after it (the in-memory
+    // one among them), and the default found would be the shim itself.
+    sqlite3_vfs_unregister(&gShim);
     gReal = sqlite3_vfs_find(nullptr);
     gShim = *gReal;
     gShim.zName = "btr-fault";
