@@ -174,6 +174,9 @@ class SuitouBook {
     std::vector<uint64_t> mOnFile;
     uint64_t mWritesSeen = 0;
     RangeLines mRangeLines;
+    // How many lines the last load read for the pane: the next month's
+    // lines are room for about as many.
+    std::size_t mRangeLinesRead = 0;
     // A load's record ids: the cash lines' by key 7 and as the date walk met
     // them.
     std::vector<int64_t> mCashIds;

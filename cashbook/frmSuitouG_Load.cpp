@@ -234,6 +234,9 @@ bool SuitouBook::LoadCashLines(int32_t first, int32_t last, data::LoadNameMemo& 
         if (!btr::fileVersion(blk.PosBlk, before) ||
             !data::SuitouKeyIds(kCashDateKey, low, high, mCashIds))
             return false;
+        // Grown a line at a time, the stores were written up to twice over.
+        mWalkIds.reserve(mCashIds.size());
+        range->lines.reserve(mRangeLinesRead);
         const auto takeAny = [&](int64_t id, const uint8_t* rec) {
             if (data::getI32(rec, r::kDate) > last) return false;
             if (rec[r::kCashFlg] == 1) {
@@ -254,6 +257,7 @@ bool SuitouBook::LoadCashLines(int32_t first, int32_t last, data::LoadNameMemo& 
             }
             range->lines.push_back(aggregation::scan::ledgerLineOf(rec));
         }
+        mRangeLinesRead = range->lines.size();
         if (data::gBtrStat != btr::kOk && data::gBtrStat != btr::kEndOfFile) return false;
         // A commit of another process between the ids and the walk would
         // leave the two apart.
