@@ -13,28 +13,6 @@ namespace {
 constexpr int16_t kLedgerDateSeqKey = 5;
 constexpr int16_t kCardCodeKey = 0;
 
-// The fields read straight from the record's bytes, as SuitouRecToLine reads
-// them: a whole line made for each record, its texts' strings made and freed
-// with it, cost the trend run over two years three per cent of its time.
-LedgerLine ledgerLineOf(const uint8_t* b) {
-    namespace r = data::suitou_rec;
-    LedgerLine l;
-    l.kind = b[r::kKind];
-    l.code3 = data::getI16(b, r::kCode3);
-    l.code2 = data::getI16(b, r::kCode2);
-    l.code1 = data::getI16(b, r::kCode1);
-    l.date = data::getI32(b, r::kDate);
-    l.cardCode = data::getI16(b, r::kCreditCode);
-    l.kouzaCode = data::getI16(b, r::kKouzaCode);
-    l.seqNo = data::getI16(b, r::kSeqNo);
-    l.sourceCode = data::getI16(b, r::kSourceCode);
-    l.amount = data::getI32(b, r::kAmount);
-    l.cashFlg = b[r::kCashFlg];
-    l.kouzaFlg = b[r::kKouzaFlg];
-    l.kyuyoFlg = b[r::kKyuyoFlg];
-    return l;
-}
-
 Instalment instalmentOf(const data::BunkatBuf& buf) {
     const data::BunkatRec b = data::UnpackBunkat(buf);
     Instalment r;
@@ -58,6 +36,28 @@ void setKey(Block& blk, int16_t keyNo, const KeyValue& key) {
 }
 
 }  // namespace
+
+// The fields read straight from the record's bytes, as SuitouRecToLine reads
+// them: a whole line made for each record, its texts' strings made and freed
+// with it, cost the trend run over two years three per cent of its time.
+LedgerLine ledgerLineOf(const uint8_t* b) {
+    namespace r = data::suitou_rec;
+    LedgerLine l;
+    l.kind = b[r::kKind];
+    l.code3 = data::getI16(b, r::kCode3);
+    l.code2 = data::getI16(b, r::kCode2);
+    l.code1 = data::getI16(b, r::kCode1);
+    l.date = data::getI32(b, r::kDate);
+    l.cardCode = data::getI16(b, r::kCreditCode);
+    l.kouzaCode = data::getI16(b, r::kKouzaCode);
+    l.seqNo = data::getI16(b, r::kSeqNo);
+    l.sourceCode = data::getI16(b, r::kSourceCode);
+    l.amount = data::getI32(b, r::kAmount);
+    l.cashFlg = b[r::kCashFlg];
+    l.kouzaFlg = b[r::kKouzaFlg];
+    l.kyuyoFlg = b[r::kKyuyoFlg];
+    return l;
+}
 
 KeyValue& KeyValue::byte(int value) {
     bytes_[size_++] = static_cast<uint8_t>(value);

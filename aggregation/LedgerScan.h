@@ -50,6 +50,9 @@ class KeyValue {
     int size_ = 0;
 };
 
+// The fields of a ledger record as the walks below read them.
+LedgerLine ledgerLineOf(const uint8_t* record);
+
 // Positions the ledger file at the first line at or after key; true when a
 // line was read. ledgerNext reads the following one.
 bool ledgerFirst(int16_t keyNo, const KeyValue& key, LedgerLine& line);

@@ -191,7 +191,7 @@ void SyukeiKyuyoMeisai(int16_t mode, int16_t month, int16_t nameCode, int16_t pa
 void SyukeiHimoku(int32_t fromDate, int32_t toDate, const CategoryLists& lists, int16_t syukeiMode,
                   std::vector<int32_t>& outSums, std::vector<int32_t>& inSums, int32_t& outTotal,
                   int32_t& inTotal, std::vector<KyuyoMeisaiKey>& slipList, int16_t& slipCount,
-                  UchiwakeSums* subItems) {
+                  UchiwakeSums* subItems, const std::vector<scan::LedgerLine>* rangeLines) {
     detail::DimensionCategorySums(lists, outSums, inSums);
     outTotal = inTotal = 0;
     slipList.clear();
@@ -212,19 +212,27 @@ void SyukeiHimoku(int32_t fromDate, int32_t toDate, const CategoryLists& lists, 
         }
         return true;
     };
-    scan::LedgerLine l;
-    bool ok = scan::ledgerFirst(kLedgerDateKey, scan::KeyValue().i32(fromDate), l);
-    for (; ok && l.date <= toDate; ok = scan::ledgerWalk(l, sumLine)) {
-        if (sumLine(l)) continue;
+    // A line sumLine declined: a salary slip's, counted through its slip.
+    const auto sumSlip = [&](const scan::LedgerLine& l) {
         accountDays.add(l);
         const KyuyoMeisaiKey key = detail::SlipKeyOf(l.code1, l.date, l.sourceCode);
-        if (!detail::AddSlip(key, slipList, slipCount)) continue;
+        if (!detail::AddSlip(key, slipList, slipCount)) return;
         detail::ExpandSlipIntoCategories(key, outSums, inSums, outTotal, inTotal);
-        if (subItems == nullptr) continue;
+        if (subItems == nullptr) return;
         for (const postings::KyuyoSetItem& item : slipItems(key.month, key.nameCode, key.payKind))
             subItems->AddSlipItem(item.itemType, item.code1, item.code2, item.code3, item.amount);
+    };
+    if (rangeLines != nullptr) {
+        for (const scan::LedgerLine& l : *rangeLines)
+            if (!sumLine(l)) sumSlip(l);
+        accountDays.finish(true);
+    } else {
+        scan::LedgerLine l;
+        bool ok = scan::ledgerFirst(kLedgerDateKey, scan::KeyValue().i32(fromDate), l);
+        for (; ok && l.date <= toDate; ok = scan::ledgerWalk(l, sumLine))
+            if (!sumLine(l)) sumSlip(l);
+        accountDays.finish(ok || data::gBtrStat == btr::kEndOfFile);
     }
-    accountDays.finish(ok || data::gBtrStat == btr::kEndOfFile);
     if (purchaseBasis) {
         instalmentsByPurchase(fromDate, toDate, outSums, inSums, outTotal, inTotal, subItems);
     } else {

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "aggregation/LedgerScan.h"
 #include "data/basSuitou.h"
 #include "data/basTable.h"
 
@@ -90,11 +91,14 @@ class UchiwakeSums;
 // Sums by code1 of every line in the range. outSums / inSums are sized 0 to
 // the code1 of the last entry of lists.out / lists.in (empty for an empty
 // list); the slip list is rebuilt with the slips expanded. Given subItems,
-// the same pass also sums every 内訳 and 内訳２ into it.
+// the same pass also sums every 内訳 and 内訳２ into it. Given rangeLines,
+// the range's ledger lines as a walk of the date key from fromDate meets them
+// up to toDate, the ledger is not read again for them.
 void SyukeiHimoku(int32_t fromDate, int32_t toDate, const CategoryLists& lists, int16_t syukeiMode,
                   std::vector<int32_t>& outSums, std::vector<int32_t>& inSums, int32_t& outTotal,
                   int32_t& inTotal, std::vector<KyuyoMeisaiKey>& slipList, int16_t& slipCount,
-                  UchiwakeSums* subItems = nullptr);
+                  UchiwakeSums* subItems = nullptr,
+                  const std::vector<scan::LedgerLine>* rangeLines = nullptr);
 
 // The slip breakdown of one in-memory line; every call starts from zero.
 void SyukeiKyuyoLine(const data::SuitouLine& line, const CategoryLists& lists,

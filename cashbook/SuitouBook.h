@@ -6,13 +6,16 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "accounts/basBunkatu.h"
+#include "aggregation/LedgerScan.h"
 #include "cashbook/SuitouCols.h"
 #include "data/LoadNameMemo.h"
 #include "data/basLineCompanions.h"
 #include "data/basSuitou.h"
+#include "platform/records/RecordManager.h"
 
 namespace cashbook {
 
@@ -74,12 +77,35 @@ class SuitouBook {
     static void NewLine(SuitouLine& line);
 
     // ---- Loading -------------------------------------------------------------
-    // Appends the cash lines dated first..last, read by key 7 (cash flag,
-    // date), with their names; the companions are left to the caller.
-    void LoadCashLines(int32_t first, int32_t last, data::LoadNameMemo& names);
+    // The ledger's lines dated first..last, every one, as a walk of the date
+    // key meets them: read by the load for the summary pane of the same range
+    // that follows it (see LoadRange), and given up once the pane took them.
+    struct RangeLines {
+        bool valid = false;
+        int32_t first = 0;
+        int32_t last = 0;
+        btr::FileVersion version;  // the ledger's when they were read
+        std::vector<aggregation::scan::LedgerLine> lines;
+    };
+    // Appends the cash lines dated first..last in the order of key 7 (cash
+    // flag, date), with their names; the companions are left to the caller.
+    // Given range, they are read in one walk of the date key that fills range
+    // as well; false when that could not be done (lines may have been
+    // appended, range is not valid).
+    bool LoadCashLines(int32_t first, int32_t last, data::LoadNameMemo& names,
+                       RangeLines* range = nullptr);
     // Loads first..last: totals before first, the lines, their companions,
-    // and the revolving bookkeeping of the range.
-    void LoadRange(int32_t first, int32_t last);
+    // and the revolving bookkeeping of the range. withRangeLines: the summary
+    // pane of first..last follows, and takes the range's lines from the load
+    // (TakeRangeLines).
+    void LoadRange(int32_t first, int32_t last, bool withRangeLines = false);
+    // The range lines the last load read for first..last while the ledger
+    // stands as they were read, else nullptr; either way given up for later
+    // calls, so that they are never taken for another state of the ledger.
+    const std::vector<aggregation::scan::LedgerLine>* TakeRangeLines(int32_t first, int32_t last);
+    // Gives up the range lines and the load's ids with their memory: they
+    // would stay as long as the month is shown, a fifth of its lines' size.
+    void DropRangeLines();
     void CalcRevoCards(int32_t first, int32_t last);
     void SetRevoCardDates();
 
@@ -147,6 +173,18 @@ class SuitouBook {
     // save removes only these, never a line another window posted meanwhile.
     std::vector<uint64_t> mOnFile;
     uint64_t mWritesSeen = 0;
+    RangeLines mRangeLines;
+    // How many lines the last load read for the pane: the next month's
+    // lines are room for about as many.
+    std::size_t mRangeLinesRead = 0;
+    // A load's record ids: the cash lines' by key 7 and as the date walk met
+    // them.
+    std::vector<int64_t> mCashIds;
+    std::vector<int64_t> mWalkIds;
+    std::vector<std::pair<int64_t, int32_t>> mIdPlaces;
+    std::vector<int32_t> mKeyOrder;
+
+    bool PutInKeyOrder(int32_t base);
 
     bool WriteShownDays();
     bool SaveSuitouDay(int32_t day);

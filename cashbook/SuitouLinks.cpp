@@ -104,6 +104,26 @@ std::vector<SummaryHimoku> LedgerSummaryHimoku(int16_t kind) {
     return out;
 }
 
+namespace {
+
+struct Given {
+    const std::vector<aggregation::scan::LedgerLine>* lines = nullptr;
+    int32_t first = 0;
+    int32_t last = 0;
+};
+Given gGiven;
+
+}  // namespace
+
+GivenRangeLines::GivenRangeLines(const std::vector<aggregation::scan::LedgerLine>* lines,
+                                 int32_t first, int32_t last) {
+    gGiven = {lines, first, last};
+}
+
+GivenRangeLines::~GivenRangeLines() {
+    gGiven = {};
+}
+
 void EngineSyukeiHimoku(int32_t first, int32_t last, const std::vector<SummaryHimoku>& outTbl,
                         const std::vector<SummaryHimoku>& inTbl, std::vector<int32_t>& outSums,
                         std::vector<int32_t>& inSums) {
@@ -117,8 +137,9 @@ void EngineSyukeiHimoku(int32_t first, int32_t last, const std::vector<SummaryHi
     int32_t inTotal = 0;
     std::vector<aggregation::KyuyoMeisaiKey> slips;
     int16_t slipCount = -1;
+    const bool given = gGiven.lines != nullptr && gGiven.first == first && gGiven.last == last;
     aggregation::SyukeiHimoku(first, last, lists, shell::gSyukeiMode, outSums, inSums, outTotal,
-                              inTotal, slips, slipCount);
+                              inTotal, slips, slipCount, nullptr, given ? gGiven.lines : nullptr);
 }
 
 void EngineSyukeiKyuyoLine(const data::SuitouLine& line, std::vector<int32_t>& outSums,

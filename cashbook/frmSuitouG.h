@@ -189,6 +189,8 @@ class frmSuitouG : public forms::Form,
     void ShowChosenDate();
     void ShowDay(int32_t day);
     void ShowKikan(int32_t first, int32_t last);
+    // The summary pane is shown and sums first..last.
+    bool PaneSumsRange(int32_t first, int32_t last) const;
     void SetupGrid(int16_t mode);
     void FillGrid();
     void ReadSyukeiHimoku();

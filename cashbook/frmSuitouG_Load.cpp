@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "accounts/basRevoWork.h"
+#include "aggregation/LedgerScan.h"
 #include "cashbook/SuitouBook.h"
 #include "cashbook/SuitouHooks.h"
 #include "data/LedgerWrites.h"
@@ -73,13 +74,29 @@ void SuitouBook::ClearEdited() {
 
 namespace {
 
+constexpr int16_t kDateKey = 0;      // date
+constexpr int16_t kCashDateKey = 7;  // cash flag, date
+
+// Key 7's value of the cash lines of day.
+void putCashDate(btr::KeyBuf& key, int32_t day) {
+    key.clear();
+    key[0] = 1;
+    data::putI32(key.data(), 1, day);
+}
+
 // Key 7 (cash flag, date) at the first cash line on or after day.
 void setCashDateKey(int32_t day) {
     auto& blk = data::gSuitouBlk;
-    blk.KeyNo = 7;
+    blk.KeyNo = kCashDateKey;
+    putCashDate(blk.KeyBuf, day);
+}
+
+// Key 0 (date) at the first line on or after day.
+void setDateKey(int32_t day) {
+    auto& blk = data::gSuitouBlk;
+    blk.KeyNo = kDateKey;
     blk.KeyBuf.clear();
-    blk.KeyBuf[0] = 1;
-    data::putI32(blk.KeyBuf.data(), 1, day);
+    data::putI32(blk.KeyBuf.data(), 0, day);
 }
 
 // The room a month's stores keep past their end: the blank line the view
@@ -104,8 +121,10 @@ bool onCashLineUpTo(int32_t last) {
 
 }  // namespace
 
-void SuitouBook::LoadCashLines(int32_t first, int32_t last, data::LoadNameMemo& names) {
+bool SuitouBook::LoadCashLines(int32_t first, int32_t last, data::LoadNameMemo& names,
+                               RangeLines* range) {
     data::OpenSuitou();
+    const int32_t base = mLineCnt;
     // known: the line's category name and its account or card name when the
     // memo holds them; a name not given is read from its file.
     struct KnownNames {
@@ -188,18 +207,120 @@ void SuitouBook::LoadCashLines(int32_t first, int32_t last, data::LoadNameMemo& 
         place(rec, known);
         return true;
     };
-    // One walk of the key over the range: a positioning per day cost a fresh
-    // search of the index for each of them, most of a month's load.
-    setCashDateKey(first);
-    for (data::ReadGeSuitou(); onCashLineUpTo(last); data::WalkNxtSuitou(take))
-        place(data::gSuitouBlk.Rec.data(), KnownNames{});
-    if (rest.empty()) return;
-    mLines.reserve(mLines.size() + rest.size() + kRoom);
-    mSeqDates.reserve(mLines.capacity());
-    for (const data::SuitouRec& rec : rest) addLine(rec.data(), KnownNames{});
+    auto& blk = data::gSuitouBlk;
+    if (range == nullptr) {
+        // One walk of the key over the range: a positioning per day cost a
+        // fresh search of the index for each of them, most of a month's load.
+        setCashDateKey(first);
+        for (data::ReadGeSuitou(); onCashLineUpTo(last); data::WalkNxtSuitou(take))
+            place(blk.Rec.data(), KnownNames{});
+    } else {
+        // The summary pane reads every line of the range by the date: the
+        // cash lines are taken from that walk, which finds each row beside
+        // the last, where a walk of key 7 looked up every row anew in the
+        // table (the file's cash and account lines lie by turns). Within a
+        // day key 7 has an order of its own (an update or an older file's
+        // conversion can set a line's place in it apart from its place by
+        // the date): its ids, read from its index alone, put the lines in
+        // that order afterwards.
+        range->valid = false;
+        range->lines.clear();
+        mWalkIds.clear();
+        btr::FileVersion before;
+        btr::KeyBuf low;
+        btr::KeyBuf high;
+        putCashDate(low, first);
+        putCashDate(high, last);
+        if (!btr::fileVersion(blk.PosBlk, before) ||
+            !data::SuitouKeyIds(kCashDateKey, low, high, mCashIds))
+            return false;
+        // Grown a line at a time, the stores were written up to twice over.
+        mWalkIds.reserve(mCashIds.size());
+        range->lines.reserve(mRangeLinesRead);
+        const auto takeAny = [&](int64_t id, const uint8_t* rec) {
+            if (data::getI32(rec, r::kDate) > last) return false;
+            if (rec[r::kCashFlg] == 1) {
+                if (!take(rec)) return false;
+                mWalkIds.push_back(id);
+            }
+            range->lines.push_back(aggregation::scan::ledgerLineOf(rec));
+            return true;
+        };
+        setDateKey(first);
+        for (data::ReadGeSuitou();
+             data::gBtrStat == btr::kOk && data::getI32(blk.Rec.data(), r::kDate) <= last;
+             data::WalkNxtSuitouWithIds(takeAny)) {
+            const uint8_t* rec = blk.Rec.data();
+            if (rec[r::kCashFlg] == 1) {
+                place(rec, KnownNames{});
+                mWalkIds.push_back(btr::currentId(blk.PosBlk));
+            }
+            range->lines.push_back(aggregation::scan::ledgerLineOf(rec));
+        }
+        mRangeLinesRead = range->lines.size();
+        if (data::gBtrStat != btr::kOk && data::gBtrStat != btr::kEndOfFile) return false;
+        // A commit of another process between the ids and the walk would
+        // leave the two apart.
+        if (!btr::fileVersion(blk.PosBlk, range->version) || !(range->version == before))
+            return false;
+    }
+    if (!rest.empty()) {
+        mLines.reserve(mLines.size() + rest.size() + kRoom);
+        mSeqDates.reserve(mLines.capacity());
+        for (const data::SuitouRec& rec : rest) addLine(rec.data(), KnownNames{});
+    }
+    if (range == nullptr) return true;
+    if (!PutInKeyOrder(base)) return false;
+    range->first = first;
+    range->last = last;
+    range->valid = true;
+    return true;
 }
 
-void SuitouBook::LoadRange(int32_t first, int32_t last) {
+// The lines after base came in the date walk's order, their ids in mWalkIds;
+// they are put in key 7's order, mCashIds. False when the two hold other
+// records.
+bool SuitouBook::PutInKeyOrder(int32_t base) {
+    const std::size_t n = mWalkIds.size();
+    if (mCashIds.size() != n || static_cast<std::size_t>(mLineCnt - base) != n) return false;
+    if (mCashIds == mWalkIds) return true;
+    mIdPlaces.clear();
+    for (std::size_t i = 0; i < n; ++i)
+        mIdPlaces.emplace_back(mWalkIds[i], static_cast<int32_t>(i));
+    std::sort(mIdPlaces.begin(), mIdPlaces.end());
+    // mKeyOrder[j]: the walk's place of the line key 7 puts j-th.
+    mKeyOrder.assign(n, -1);
+    for (std::size_t j = 0; j < n; ++j) {
+        const auto it = std::lower_bound(mIdPlaces.begin(), mIdPlaces.end(),
+                                         std::make_pair(mCashIds[j], int32_t{-1}));
+        if (it == mIdPlaces.end() || it->first != mCashIds[j]) return false;
+        mKeyOrder[j] = it->second;
+    }
+    // Each cycle of the permutation moved round once; a place done is marked
+    // by its own index.
+    const auto at = [base](std::size_t i) { return static_cast<std::size_t>(base) + 1 + i; };
+    for (std::size_t j = 0; j < n; ++j) {
+        if (mKeyOrder[j] < 0 || static_cast<std::size_t>(mKeyOrder[j]) == j) continue;
+        SuitouLine line = std::move(mLines[at(j)]);
+        const int32_t day = mSeqDates[at(j)];
+        std::size_t k = j;
+        for (;;) {
+            const auto from = static_cast<std::size_t>(mKeyOrder[k]);
+            mKeyOrder[k] = -1;
+            if (from == j) {
+                mLines[at(k)] = std::move(line);
+                mSeqDates[at(k)] = day;
+                break;
+            }
+            mLines[at(k)] = std::move(mLines[at(from)]);
+            mSeqDates[at(k)] = mSeqDates[at(from)];
+            k = from;
+        }
+    }
+    return true;
+}
+
+void SuitouBook::LoadRange(int32_t first, int32_t last, bool withRangeLines) {
     ClearEdited();
     ReleaseLines();
     accounts::ClearRevoWork();
@@ -209,7 +330,11 @@ void SuitouBook::LoadRange(int32_t first, int32_t last) {
     mNames.himoku.keepWhileUnchanged(data::gHimokuBlk.PosBlk);
     mNames.kouza.keepWhileUnchanged(data::gKouzaBlk.PosBlk);
     mNames.credit.keepWhileUnchanged(data::gCreditBlk.PosBlk);
-    LoadCashLines(first, last, mNames);
+    mRangeLines.valid = false;
+    if (!withRangeLines || !LoadCashLines(first, last, mNames, &mRangeLines)) {
+        if (withRangeLines) ReleaseLines();
+        LoadCashLines(first, last, mNames);
+    }
     std::sort(mOnFile.begin(), mOnFile.end());
     mWritesSeen = data::SuitouWriteCount();
     // The lines stay as long as the view shows them: the room the walk's
@@ -229,6 +354,27 @@ void SuitouBook::LoadRange(int32_t first, int32_t last) {
     mSubLines.reserve(static_cast<std::size_t>(mLineCnt) + 1 + kRoom);
     data::ReadEntrySuiSub(mLines, mSubLines, mLineCnt);
     fitWithRoom(mSubLines);
+}
+
+const std::vector<aggregation::scan::LedgerLine>* SuitouBook::TakeRangeLines(int32_t first,
+                                                                             int32_t last) {
+    RangeLines& range = mRangeLines;
+    if (!range.valid) return nullptr;
+    range.valid = false;
+    btr::FileVersion now;
+    if (range.first != first || range.last != last ||
+        !btr::fileVersion(data::gSuitouBlk.PosBlk, now) || !(now == range.version))
+        return nullptr;
+    return &range.lines;
+}
+
+void SuitouBook::DropRangeLines() {
+    mRangeLines.valid = false;
+    std::vector<aggregation::scan::LedgerLine>().swap(mRangeLines.lines);
+    std::vector<int64_t>().swap(mCashIds);
+    std::vector<int64_t>().swap(mWalkIds);
+    std::vector<std::pair<int64_t, int32_t>>().swap(mIdPlaces);
+    std::vector<int32_t>().swap(mKeyOrder);
 }
 
 void SuitouBook::CalcRevoCards(int32_t first, int32_t last) {

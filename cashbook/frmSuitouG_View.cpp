@@ -145,11 +145,23 @@ void frmSuitouG::ShowDay(int32_t day) {
 }
 
 void frmSuitouG::ShowKikan(int32_t first, int32_t last) {
-    LoadRange(first, last);
+    // The summary pane that FillGrid fills sums the same range: one walk of
+    // the ledger serves both.
+    LoadRange(first, last, PaneSumsRange(first, last));
     FillGrid();
+    // What the pane did not take is not kept past the switch.
+    DropRangeLines();
     CalcRevoCards(first, last);
     SetRevoCardDates();
     RecalcTotals();
+}
+
+bool frmSuitouG::PaneSumsRange(int32_t first, int32_t last) const {
+    if (mSyukeiDisp != 1 || mHimokuOutTbl.empty()) return false;
+    const int16_t period = SummaryPeriod();
+    if (period < 1 || period > 12) return false;
+    const data::KikanRec& k = data::gKikanTbl[static_cast<std::size_t>(period - 1)];
+    return k.first == first && k.last == last;
 }
 
 void frmSuitouG::RecalcTotals() {

@@ -528,12 +528,27 @@ void ReadLtSuitou() {
 void ReadNxtSuitou() {
     readRecStep(gSuitouBlk, btr::kOpGetNext, "ReadNXT　出納帳");
 }
-void WalkNxtSuitou(btr::RecordVisitor visit, void* context) {
+namespace {
+// The ledger walked by walk; a failure that ended it is reported as a step's
+// would be.
+template <class Walk, class Visitor>
+void walkSuitou(Walk walk, Visitor visit, void* context) {
     gSuitouBlk.DataLen = kSuitouRecLen;
-    gBtrStat = btr::walkNext(gSuitouBlk.PosBlk, gSuitouBlk.Rec.data(), gSuitouBlk.DataLen,
-                             gSuitouBlk.KeyBuf, gSuitouBlk.KeyNo, visit, context);
+    gBtrStat = walk(gSuitouBlk.PosBlk, gSuitouBlk.Rec.data(), gSuitouBlk.DataLen, gSuitouBlk.KeyBuf,
+                    gSuitouBlk.KeyNo, visit, context);
     if (gBtrStat != btr::kOk && gBtrStat != btr::kEndOfFile)
         SubBtrError(gBtrStat, "ReadNXT　出納帳");
+}
+}  // namespace
+void WalkNxtSuitou(btr::RecordVisitor visit, void* context) {
+    walkSuitou(btr::walkNext, visit, context);
+}
+void WalkNxtSuitouWithIds(btr::IdRecordVisitor visit, void* context) {
+    walkSuitou(btr::walkNextWithIds, visit, context);
+}
+bool SuitouKeyIds(int16_t keyNo, const btr::KeyBuf& low, const btr::KeyBuf& high,
+                  std::vector<int64_t>& ids) {
+    return btr::keyIds(gSuitouBlk.PosBlk, keyNo, low, high, ids) == btr::kOk;
 }
 void ReadPrevSuitou() {
     readRecStep(gSuitouBlk, btr::kOpGetPrevious, "ReadPrev　出納帳");

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "data/basBtrv.h"
 
@@ -254,6 +255,24 @@ void WalkNxtSuitou(Visit&& visit) {
         },
         &walk);
 }
+// WalkNxtSuitou with each record's id (see btr::walkNextWithIds).
+void WalkNxtSuitouWithIds(btr::IdRecordVisitor visit, void* context);
+template <class Visit>
+void WalkNxtSuitouWithIds(Visit&& visit) {
+    struct Walk {
+        std::remove_reference_t<Visit>& visit;
+    } walk{visit};
+    WalkNxtSuitouWithIds(
+        [](void* w, int64_t id, const uint8_t* record, std::size_t) {
+            return static_cast<bool>(static_cast<Walk*>(w)->visit(id, record));
+        },
+        &walk);
+}
+// The ids of the ledger's lines whose value of key keyNo lies from low to
+// high, in the key's order (see btr::keyIds); false when they could not be
+// read. gSuitouBlk and gBtrStat are left as they were.
+bool SuitouKeyIds(int16_t keyNo, const btr::KeyBuf& low, const btr::KeyBuf& high,
+                  std::vector<int64_t>& ids);
 void ReadPrevSuitou();
 // Inserts gSuitouBlk.Rec as it stands (WriteSuitou packs a line into it first).
 WriteResult WriteSuitouRec();

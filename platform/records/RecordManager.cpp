@@ -539,8 +539,13 @@ int16_t BTRV(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& k
     return callAndNote(op, pos, data, dataLen, key, keyNo);
 }
 
-int16_t walkNext(PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key, int16_t keyNo,
-                 RecordVisitor visit, void* context) {
+namespace {
+
+// walkNext's steps; visit(row, record) takes the row read, record holding it
+// as data would.
+template <class Visit>
+int16_t walkRows(PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key, int16_t keyNo,
+                 Visit&& visit) {
     Cursor* c = pos.cursor();
     if (c == nullptr) return BTRV(kOpGetNext, pos, data, dataLen, key, 0, keyNo);
     const uint32_t room = dataLen;
@@ -570,7 +575,7 @@ int16_t walkNext(PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key, int1
             if (row.size == room) {
                 c->placeAt(keyNo, row);
                 pending = true;
-                if (visit(context, row.data, row.size)) continue;
+                if (visit(row, row.data)) continue;
                 settle();
                 dataLen = room;
             } else {
@@ -579,8 +584,7 @@ int16_t walkNext(PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key, int1
                 // as its step does.
                 uint32_t len = room;
                 status = deliver(*c, row, keyNo, data, len, key);
-                if (status == kOk && visit(context, static_cast<const uint8_t*>(data), row.size))
-                    continue;
+                if (status == kOk && visit(row, static_cast<const uint8_t*>(data))) continue;
                 if (status == kOk) dataLen = len;
             }
         } else {
@@ -590,6 +594,42 @@ int16_t walkNext(PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key, int1
         if (status != kOk) lastFailedPath() = c->file->path();
         return status;
     }
+}
+
+}  // namespace
+
+int16_t walkNext(PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key, int16_t keyNo,
+                 RecordVisitor visit, void* context) {
+    return walkRows(pos, data, dataLen, key, keyNo, [&](const RowRef& row, const uint8_t* record) {
+        return visit(context, record, row.size);
+    });
+}
+
+int16_t walkNextWithIds(PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key, int16_t keyNo,
+                        IdRecordVisitor visit, void* context) {
+    return walkRows(pos, data, dataLen, key, keyNo, [&](const RowRef& row, const uint8_t* record) {
+        return visit(context, row.id, record, row.size);
+    });
+}
+
+int64_t currentId(const PosBlock& pos) {
+    const Cursor* c = pos.cursor();
+    return c != nullptr && c->positioned ? c->current : 0;
+}
+
+int16_t keyIds(PosBlock& pos, int16_t keyNo, const KeyBuf& low, const KeyBuf& high,
+               std::vector<int64_t>& ids) {
+    const OneOperation operation;
+    ids.clear();
+    Cursor* c = pos.cursor();
+    if (c == nullptr) return kNotOpen;
+    if (!validKey(*c, keyNo)) return kInvalidKeyNumber;
+    const KeyDef& def = c->file->spec().keys[static_cast<std::size_t>(keyNo)];
+    const int16_t status =
+        c->file->keyIds(keyNo, keyImageOf(def, low.data()), keyImageOf(def, high.data()), ids);
+    tLastStatus = status;
+    if (status != kOk) lastFailedPath() = c->file->path();
+    return status;
 }
 
 std::string failedFilePath(int16_t status) {

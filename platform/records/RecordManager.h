@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace btr {
 
@@ -144,6 +145,26 @@ using RecordVisitor = bool (*)(void* context, const uint8_t* record, std::size_t
 // one by one would have left them.
 int16_t walkNext(PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key, int16_t keyNo,
                  RecordVisitor visit, void* context);
+
+// As RecordVisitor, with the record's id: the number the file gave the record
+// when it was inserted, which stays with it through its updates.
+using IdRecordVisitor = bool (*)(void* context, int64_t id, const uint8_t* record,
+                                 std::size_t size);
+// walkNext, each record handed over with its id.
+int16_t walkNextWithIds(PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key, int16_t keyNo,
+                        IdRecordVisitor visit, void* context);
+
+// The id of the block's current record (see IdRecordVisitor), 0 without one.
+int64_t currentId(const PosBlock& pos);
+
+// The ids of the records whose value of key keyNo lies from low to high (both
+// as a key buffer holds a value), in the order a walk of the key meets them,
+// duplicates included in theirs. Read from the key's index alone: no record
+// is looked up, so that a key whose records lie scattered over the file costs
+// no more than one in the file's order. The block's position, record and
+// key buffer are left as they were.
+int16_t keyIds(PosBlock& pos, int16_t keyNo, const KeyBuf& low, const KeyBuf& high,
+               std::vector<int64_t>& ids);
 
 inline void BCOPY(void* destination, const void* source, std::size_t byteCount) {
     std::memcpy(destination, source, byteCount);

@@ -326,10 +326,12 @@ class Statements {
           spec_(spec),
           legacy_(legacy),
           global_(kGlobalStmtCount, nullptr),
-          scans_(spec.keys.size() * kScanKinds, nullptr) {}
+          scans_(spec.keys.size() * kScanKinds, nullptr),
+          ids_(spec.keys.size(), nullptr) {}
     ~Statements() {
         for (auto* s : global_) sqlite3_finalize(s);
         for (auto* s : scans_) sqlite3_finalize(s);
+        for (auto* s : ids_) sqlite3_finalize(s);
     }
     Statements(const Statements&) = delete;
     Statements& operator=(const Statements&) = delete;
@@ -373,6 +375,24 @@ class Statements {
             rc = prepare(legacy_ ? legacyScanSql(table("btr_rec"), c, how)
                                  : currentScanSql(table("btr_rec"), c, how),
                          slot);
+        }
+        return slot;
+    }
+
+    // The ids of a key's rows over a range of images, in the key's order.
+    // Nothing but the id is read, which SQLite takes from the index entry:
+    // the row itself is never looked up in the table.
+    sqlite3_stmt* keyIds(std::size_t key, int& rc) {
+        settleRunning();
+        sqlite3_stmt*& slot = ids_[key];
+        if (slot == nullptr) {
+            const KeyColumns c = keyColumns(spec_, key, legacy_);
+            const std::string from = "SELECT id FROM " + table("btr_rec") + " WHERE ";
+            rc = prepare(
+                legacy_ ? from + c.order + " >= ?1 AND " + c.order + " <= ?2 ORDER BY " + c.order +
+                              ", " + c.seq
+                        : from + c.order + " >= ?1 AND " + c.order + " < ?2 ORDER BY " + c.order,
+                slot);
         }
         return slot;
     }
@@ -458,6 +478,7 @@ class Statements {
     bool legacy_;
     std::vector<sqlite3_stmt*> global_;
     std::vector<sqlite3_stmt*> scans_;
+    std::vector<sqlite3_stmt*> ids_;
     Running running_;
 };
 
@@ -478,6 +499,10 @@ class StatementRun {
     StatementRun(Statements& st, std::size_t key, Scan how) : db_(st.db()) {
         s_ = st.scan(key, how, rc_);
     }
+    struct KeyIdsOf {
+        std::size_t key;
+    };
+    StatementRun(Statements& st, KeyIdsOf ids) : db_(st.db()) { s_ = st.keyIds(ids.key, rc_); }
     ~StatementRun() {
         if (s_ != nullptr) sqlite3_reset(s_);
     }
@@ -913,6 +938,22 @@ int16_t FileHandle::scan(int key, Scan how, const std::string& image, int64_t se
     if (counter != nullptr && counterHeld()) *counter = runCounter_;
     if (read) return kOk;
     return statusOf(rc, statements.db());
+}
+
+int16_t FileHandle::keyIds(int key, const std::string& low, const std::string& high,
+                           std::vector<int64_t>& ids) {
+    holdRead();
+    StatementRun run(reader(), StatementRun::KeyIdsOf{static_cast<std::size_t>(key)});
+    if (!run.ready()) return run.status();
+    // Every row of the highest image lies below it followed by
+    // kAboveSequences, its sequence appended or not.
+    const std::string top = legacy_ ? high : high + kAboveSequences;
+    run.blob(1, low).blob(2, top);
+    ids.clear();
+    int rc = SQLITE_DONE;
+    while ((rc = run.step()) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(run.get(), 0));
+    if (rc == SQLITE_DONE) return kOk;
+    return run.status();
 }
 
 int16_t FileHandle::stepFirst(Row& row) {

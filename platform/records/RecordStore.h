@@ -125,6 +125,10 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     int16_t scan(int key, Scan how, const std::string& image, int64_t seq, int limit,
                  ScanRows& rows, uint32_t* counter = nullptr, int64_t fromId = 0);
     int16_t stepFirst(Row& row);
+    // The ids of the rows whose image of key lies from low to high, in the
+    // key's order (see btr::keyIds).
+    int16_t keyIds(int key, const std::string& low, const std::string& high,
+                   std::vector<int64_t>& ids);
 
     // Writes. record is what is stored; image and seq come back for key.
     int16_t insert(const std::string& record, int key, int64_t& id, std::string& image,

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,84 @@ void expectEarlierOrders(const std::string& path) {
     EXPECT_EQ(b.close(), kOk);
 }
 
+// A range of one key's values, low to high, and the records that lie in it.
+struct IdRange {
+    const char* name;
+    int16_t key;
+    std::string low, high;
+    std::function<bool(const std::string& record)> holds;
+};
+
+std::vector<IdRange> idRanges() {
+    const auto nameOf = [](const std::string& r) { return r.substr(4, 8); };
+    const auto numberOf = [](const std::string& r) {
+        int32_t n = 0;
+        std::memcpy(&n, r.data(), 4);
+        return n;
+    };
+    return {
+        {"one name", 1, pad("pear", 8), pad("pear", 8),
+         [=](const std::string& r) { return nameOf(r) == pad("pear", 8); }},
+        {"names apple to fig", 1, pad("apple", 8), pad("fig", 8),
+         [=](const std::string& r) {
+             return nameOf(r) >= pad("apple", 8) && nameOf(r) <= pad("fig", 8);
+         }},
+        {"one group", 2, le(1, 1), le(1, 1), [](const std::string& r) { return r[12] == 1; }},
+        {"every group", 2, le(0, 1), le(9, 1), [](const std::string&) { return true; }},
+        {"numbers -7 to 3 (unique)", 0, le(-7, 4), le(3, 4),
+         [=](const std::string& r) { return numberOf(r) >= -7 && numberOf(r) <= 3; }},
+        {"no name", 1, pad("kiwi", 8), pad("kiwi", 8), [](const std::string&) { return false; }},
+    };
+}
+
+// The ids of each range's records as steps of its key from the first record
+// meet them, as keyIds lists them and as a walk with ids from low hands them
+// over: the same ids in the same order.
+void expectIdsInWalkOrder(Block& b) {
+    for (const IdRange& r : idRanges()) {
+        SCOPED_TRACE(r.name);
+        std::vector<int64_t> stepped;
+        for (int16_t st = b.get(kOpGetFirst, r.key); st == kOk; st = b.get(kOpGetNext, r.key))
+            if (r.holds(b.data)) stepped.push_back(currentId(b.pos));
+        std::vector<int64_t> listed{99};
+        ASSERT_EQ(keyIds(b.pos, r.key, keyOf(r.low), keyOf(r.high), listed), kOk);
+        EXPECT_EQ(listed, stepped);
+        std::vector<int64_t> walked;
+        if (b.get(kOpGetGreaterOrEqual, r.key, r.low) == kOk && r.holds(b.data)) {
+            walked.push_back(currentId(b.pos));
+            struct Walk {
+                const IdRange& range;
+                std::vector<int64_t>& ids;
+            } walk{r, walked};
+            std::string buffer(512, '#');
+            uint32_t len = 512;
+            walkNextWithIds(
+                b.pos, buffer.data(), len, b.key, r.key,
+                [](void* w, int64_t id, const uint8_t* record, std::size_t size) {
+                    auto& [range, ids] = *static_cast<Walk*>(w);
+                    if (!range.holds(std::string(reinterpret_cast<const char*>(record), size)))
+                        return false;
+                    ids.push_back(id);
+                    return true;
+                },
+                &walk);
+        }
+        EXPECT_EQ(walked, stepped);
+    }
+}
+
+// Records moved within their keys: a new one, one that took another name
+// and group, one that took another group only (its name keeps its place).
+void moveRecords(Block& b) {
+    ASSERT_EQ(b.insert(rec(6, "apple", 1)), kOk);
+    ASSERT_EQ(b.get(kOpGetEqual, 0, le(2, 4)), kOk);
+    ASSERT_EQ(b.update(rec(2, "pear", 1)), kOk);
+    ASSERT_EQ(b.get(kOpGetEqual, 0, le(3, 4)), kOk);
+    ASSERT_EQ(b.update(rec(3, "pear", 2)), kOk);
+    ASSERT_EQ(b.get(kOpGetEqual, 0, le(4, 4)), kOk);
+    ASSERT_EQ(b.remove(), kOk);
+}
+
 }  // namespace
 
 class EarlierLayout : public ::testing::Test {
@@ -264,6 +343,42 @@ TEST_F(EarlierLayout, AKilledRewriteLeavesOneLayoutOrTheOther) {
         EXPECT_EQ(integrity, "ok");
         expectEarlierOrders(path);
         if (HasFailure()) break;
+    }
+}
+
+}  // namespace earlierlayouttest
+
+namespace earlierlayouttest {
+
+// A key's ids over a range come in its walk's order in either layout: the
+// file rewritten, and the file used as it stands; both as written before and
+// after records moved within their keys.
+TEST_F(EarlierLayout, TheIdsOfAKeysRangeComeInItsWalksOrder) {
+    for (const bool rewritten : {true, false}) {
+        SCOPED_TRACE(rewritten ? "rewritten" : "as it stands");
+        TempDir dir;
+        const std::string path = dir.file("E.dat");
+        writeEarlierFile(path);
+        sqlite3* other = nullptr;
+        if (!rewritten) {
+            ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
+            ASSERT_EQ(exec(other, "BEGIN IMMEDIATE"), SQLITE_OK);
+            setBusyTimeoutMs(30);
+        }
+        Block b;
+        const int16_t opened = b.open(path);
+        if (!rewritten) {
+            setBusyTimeoutMs(kDefaultBusyTimeoutMs);
+            exec(other, "ROLLBACK");
+            sqlite3_close(other);
+        }
+        ASSERT_EQ(opened, kOk);
+        expectIdsInWalkOrder(b);
+        moveRecords(b);
+        expectIdsInWalkOrder(b);
+        ASSERT_EQ(b.close(), kOk);
+        std::string integrity;
+        EXPECT_EQ(layoutOf(path, integrity), rewritten ? Layout::Current : Layout::Earlier);
     }
 }
 
