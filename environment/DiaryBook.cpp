@@ -154,9 +154,17 @@ std::vector<int32_t> DiaryUndisposed(int32_t from, int32_t to, const std::vector
     std::vector<std::size_t> rowOfCode(lowest == 0 ? 0 : highest - lowest + 1, kNoRow);
     for (std::size_t r = 0; r < codes.size(); ++r)
         if (codes[r] != 0) rowOfCode[static_cast<std::size_t>(codes[r] - lowest)] = r;
+    // A code below the lowest wraps to far beyond the table: one comparison
+    // a record.
     const auto rowOf = [&](int16_t code) {
-        if (rowOfCode.empty() || code < lowest || code > highest) return kNoRow;
-        return rowOfCode[static_cast<std::size_t>(code - lowest)];
+        const auto at = static_cast<std::size_t>(static_cast<int32_t>(code) - lowest);
+        return at < rowOfCode.size() ? rowOfCode[at] : kNoRow;
+    };
+    // The saturating add is a call into another unit; a sum that stays in
+    // range, nearly every one, is made here.
+    const auto add = [](int32_t& sum, int32_t n) {
+        int32_t plain = 0;
+        sum = __builtin_add_overflow(sum, n, &plain) ? rt::satAdd32(sum, n) : plain;
     };
 
     gSuiSubKey.clear();
@@ -169,8 +177,7 @@ std::vector<int32_t> DiaryUndisposed(int32_t from, int32_t to, const std::vector
         if (data::getI32(rec, data::suisub_rec::kDate) > to) return false;
         const std::size_t row = rowOf(data::getI16(rec, data::suisub_rec::kPackCode));
         if (row == kNoRow) return true;
-        int32_t& sum = purchases[row];
-        sum = rt::satAdd32(sum, data::getI32(rec, data::suisub_rec::kContainers));
+        add(purchases[row], data::getI32(rec, data::suisub_rec::kContainers));
         return true;
     };
     data::SuiSubRec rec{};
@@ -181,9 +188,8 @@ std::vector<int32_t> DiaryUndisposed(int32_t from, int32_t to, const std::vector
     const auto dispose = [&](int16_t code, int32_t recycled, int32_t discarded) {
         const std::size_t row = rowOf(code);
         if (row == kNoRow) return;
-        int32_t& sum = disposed[row];
-        sum = rt::satAdd32(sum, recycled);
-        sum = rt::satAdd32(sum, discarded);
+        add(disposed[row], recycled);
+        add(disposed[row], discarded);
     };
     if (!rowOfCode.empty()) {
         startDust2(from, lowest);

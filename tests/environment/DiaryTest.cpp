@@ -100,6 +100,45 @@ TEST_F(DiaryTest, UndisposedIsPurchasesBeforeTheDayLessWhatWasDisposed) {
     }
 }
 
+// Kinds on file below and above the codes shown count nowhere; a sum past
+// the stored range holds at its top, as each record's count is added.
+TEST_F(DiaryTest, UndisposedCountsOnlyShownKindsAndHoldsAtTheTop) {
+    constexpr int32_t kTop = 2147483647;
+    DiaryDay disposed;
+    disposed.kinds = {{3, 2}, {1, 0}};
+    ASSERT_TRUE(WriteDiaryDay(day(4, 2), disposed, {2, 4}));
+    struct Bought {
+        int32_t date;
+        int16_t seqNo;
+        int16_t code;
+        int32_t count;
+    };
+    const Bought bought[] = {
+        {day(4, 1), 1, 1, 50},         // below the lowest shown
+        {day(4, 1), 2, 5, 60},         // above the highest shown
+        {day(4, 1), 3, 2, kTop - 10},  // near the top
+        {day(4, 2), 1, 2, 30},         // past the top
+        {day(4, 2), 2, 2, 7},          // added to the held top
+        {day(4, 2), 3, 4, 8},
+    };
+    for (const Bought& b : bought) purchase(b.date, b.seqNo, b.code, b.count);
+    struct Case {
+        int32_t last;
+        std::vector<int16_t> shown;
+        std::vector<int32_t> left;
+    };
+    const Case cases[] = {
+        {day(4, 1), {2, 4}, {kTop - 10, 0}},
+        {day(4, 1), {4, 2}, {0, kTop - 10}},
+        {day(4, 2), {2, 4}, {kTop - 5, 7}},
+        {day(4, 2), {0, 4, 3}, {0, 7, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.last);
+        EXPECT_EQ(DiaryUndisposed(data::gStartDate, c.last, c.shown), c.left);
+    }
+}
+
 // Rows in any order, a row of a deleted kind (code 0) and a kind on file
 // that is not shown: each row reads its own kind's records and nothing else.
 TEST_F(DiaryTest, ADayAndItsUndisposedTakeEachShownKindAlone) {
