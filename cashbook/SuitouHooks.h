@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "aggregation/LedgerScan.h"
 #include "data/basSuitou.h"
 #include "entry/PickListBook.h"
 #include "entry/basSuitouInput.h"
@@ -50,9 +51,12 @@ struct SuitouHooks {
     std::function<std::vector<SummaryHimoku>(int16_t kind)> summaryHimoku;
     // SyukeiHimoku: the range's sums by code1 over both ledger views, for the
     // two category tables (arrays from 0 to the largest code1 of each table).
+    // Given rangeLines (the range's lines as a walk of the date key meets
+    // them), the ledger is not read again for them.
     std::function<void(int32_t first, int32_t last, const std::vector<SummaryHimoku>& outTbl,
                        const std::vector<SummaryHimoku>& inTbl, std::vector<int32_t>& outSums,
-                       std::vector<int32_t>& inSums)>
+                       std::vector<int32_t>& inSums,
+                       const std::vector<aggregation::scan::LedgerLine>* rangeLines)>
         syukeiHimoku;
     // SyukeiKyuyoLine: the items of the salary slip behind a posted line.
     std::function<void(const data::SuitouLine& line, std::vector<int32_t>& outSums,

@@ -104,29 +104,10 @@ std::vector<SummaryHimoku> LedgerSummaryHimoku(int16_t kind) {
     return out;
 }
 
-namespace {
-
-struct Given {
-    const std::vector<aggregation::scan::LedgerLine>* lines = nullptr;
-    int32_t first = 0;
-    int32_t last = 0;
-};
-Given gGiven;
-
-}  // namespace
-
-GivenRangeLines::GivenRangeLines(const std::vector<aggregation::scan::LedgerLine>* lines,
-                                 int32_t first, int32_t last) {
-    gGiven = {lines, first, last};
-}
-
-GivenRangeLines::~GivenRangeLines() {
-    gGiven = {};
-}
-
 void EngineSyukeiHimoku(int32_t first, int32_t last, const std::vector<SummaryHimoku>& outTbl,
                         const std::vector<SummaryHimoku>& inTbl, std::vector<int32_t>& outSums,
-                        std::vector<int32_t>& inSums) {
+                        std::vector<int32_t>& inSums,
+                        const std::vector<aggregation::scan::LedgerLine>* rangeLines) {
     // The engine sizes its sums by the lists it is given: this window's
     // tables, not the aggregation window's.
     const std::vector<aggregation::HimokuItem> outList = engineList(outTbl);
@@ -137,9 +118,8 @@ void EngineSyukeiHimoku(int32_t first, int32_t last, const std::vector<SummaryHi
     int32_t inTotal = 0;
     std::vector<aggregation::KyuyoMeisaiKey> slips;
     int16_t slipCount = -1;
-    const bool given = gGiven.lines != nullptr && gGiven.first == first && gGiven.last == last;
     aggregation::SyukeiHimoku(first, last, lists, shell::gSyukeiMode, outSums, inSums, outTotal,
-                              inTotal, slips, slipCount, nullptr, given ? gGiven.lines : nullptr);
+                              inTotal, slips, slipCount, nullptr, rangeLines);
 }
 
 void EngineSyukeiKyuyoLine(const data::SuitouLine& line, std::vector<int32_t>& outSums,

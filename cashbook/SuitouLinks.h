@@ -16,18 +16,8 @@ namespace cashbook {
 std::vector<SummaryHimoku> LedgerSummaryHimoku(int16_t kind);
 void EngineSyukeiHimoku(int32_t first, int32_t last, const std::vector<SummaryHimoku>& outTbl,
                         const std::vector<SummaryHimoku>& inTbl, std::vector<int32_t>& outSums,
-                        std::vector<int32_t>& inSums);
-// While one lives, EngineSyukeiHimoku sums the lines given for first..last
-// instead of reading the ledger for that range (lines: as a walk of the date
-// key meets them; nullptr gives none).
-class GivenRangeLines {
-  public:
-    GivenRangeLines(const std::vector<aggregation::scan::LedgerLine>* lines, int32_t first,
-                    int32_t last);
-    ~GivenRangeLines();
-    GivenRangeLines(const GivenRangeLines&) = delete;
-    GivenRangeLines& operator=(const GivenRangeLines&) = delete;
-};
+                        std::vector<int32_t>& inSums,
+                        const std::vector<aggregation::scan::LedgerLine>* rangeLines = nullptr);
 void EngineSyukeiKyuyoLine(const data::SuitouLine& line, std::vector<int32_t>& outSums,
                            std::vector<int32_t>& inSums);
 // One budget per entry of each table for the month number (0 without a

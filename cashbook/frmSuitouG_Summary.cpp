@@ -5,7 +5,6 @@
 #include <set>
 #include <tuple>
 
-#include "cashbook/SuitouLinks.h"
 #include "cashbook/frmSuitouG.h"
 #include "data/basKakeiInfo.h"
 #include "data/basKikan.h"
@@ -116,10 +115,8 @@ void frmSuitouG::FillSyukeiPane() {
     const data::KikanRec& k = data::gKikanTbl[static_cast<std::size_t>(period - 1)];
     std::vector<int32_t> outSums;
     std::vector<int32_t> inSums;
-    {
-        const GivenRangeLines given(TakeRangeLines(k.first, k.last), k.first, k.last);
-        suitouHooks().syukeiHimoku(k.first, k.last, mHimokuOutTbl, mHimokuInTbl, outSums, inSums);
-    }
+    suitouHooks().syukeiHimoku(k.first, k.last, mHimokuOutTbl, mHimokuInTbl, outSums, inSums,
+                               TakeRangeLines(k.first, k.last));
     int16_t largest = 0;
     for (const auto& h : mHimokuOutTbl) largest = std::max(largest, h.code1);
     for (const auto& h : mHimokuInTbl) largest = std::max(largest, h.code1);

@@ -154,10 +154,7 @@ TEST_F(RangeLines, TheBookShowsTheCashKeysOrderAndThePaneGetsTheDateKeys) {
         const auto inTbl = cashbook::LedgerSummaryHimoku(0);
         std::vector<int32_t> walkedOut, walkedIn, givenOut, givenIn;
         cashbook::EngineSyukeiHimoku(day(5, 1), d31, outTbl, inTbl, walkedOut, walkedIn);
-        {
-            const cashbook::GivenRangeLines pane(lines, day(5, 1), d31);
-            cashbook::EngineSyukeiHimoku(day(5, 1), d31, outTbl, inTbl, givenOut, givenIn);
-        }
+        cashbook::EngineSyukeiHimoku(day(5, 1), d31, outTbl, inTbl, givenOut, givenIn, lines);
         EXPECT_EQ(givenOut, walkedOut);
         EXPECT_EQ(givenIn, walkedIn);
         EXPECT_EQ(withPane.TakeRangeLines(day(5, 1), d31), nullptr) << "taken twice";
