@@ -389,6 +389,29 @@ bool BtrReadKeyed(int16_t fileNo, BtrBlockBase& blk, int16_t op, void* buf, uint
     return true;
 }
 
+void BtrWalkStored(int16_t fileNo, BtrBlockBase& blk, uint32_t room, btr::RecordVisitor visit,
+                   void* context, std::string_view label) {
+    gBtrStat = btr::kOk;
+    if (gFileState[fileNo] == kStateAbsent) return;
+    struct Walk {
+        btr::RecordVisitor visit;
+        void* context;
+        std::vector<uint8_t> padded;
+    } walk{visit, context, std::vector<uint8_t>(room)};
+    gBtrStat = btr::walkStored(
+        blk.PosBlk,
+        [](void* w, const uint8_t* record, std::size_t size) {
+            auto& walk = *static_cast<Walk*>(w);
+            if (size >= walk.padded.size()) return walk.visit(walk.context, record, size);
+            std::copy_n(record, size, walk.padded.begin());
+            std::fill(walk.padded.begin() + static_cast<std::ptrdiff_t>(size), walk.padded.end(),
+                      uint8_t{0});
+            return walk.visit(walk.context, walk.padded.data(), size);
+        },
+        &walk);
+    if (gBtrStat != btr::kOk) SubBtrError(gBtrStat, label);
+}
+
 bool CreateFileByNo(int16_t& fileNo);
 
 namespace {

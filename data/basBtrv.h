@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/base/Bytes.h"
 #include "platform/records/RecordManager.h"
@@ -179,6 +180,13 @@ void BtrCloseFile(int16_t fileNo, BtrBlockBase& blk, void* area, std::string_vie
 // 9 without a call. Returns true when the manager was called.
 bool BtrReadKeyed(int16_t fileNo, BtrBlockBase& blk, int16_t op, void* buf, uint32_t& len,
                   std::initializer_list<int16_t> passes, std::string_view label);
+// Every record of fileNo's file once, in the order the file stores them
+// (btr::walkStored), for a sum over most of a file that no key's order
+// matters to. visit(context, record, size) has at least room bytes: a shorter
+// record comes with zeros behind it. A file marked absent has none. gBtrStat
+// ends kOk, or with the failure's status after its report under label.
+void BtrWalkStored(int16_t fileNo, BtrBlockBase& blk, uint32_t room, btr::RecordVisitor visit,
+                   void* context, std::string_view label);
 // Next or previous: no state test; 0 and 9 pass. Inline: a walk makes one
 // for every record it reads.
 void SubBtrError(int16_t& status, std::string_view label);

@@ -101,6 +101,11 @@ void WalkNxtSuiSub(SuiSubRec& rec, btr::RecordVisitor visit, void* context) {
         std::fill(rec.begin() + dataLen, rec.end(), uint8_t{0});
 }
 
+void WalkStoredSuiSub(btr::RecordVisitor visit, void* context) {
+    BtrWalkStored(kFileSuiSub, gSuiSubBlk, kSuiSubLen, visit, context,
+                  "ReadNXT　出納帳サブファイル");
+}
+
 WriteResult WriteSuiSub(SuiSubRec& rec) {
     gSuiSubBlk.KeyNo = gSuiSubKey.storedKeyNumber();
     uint32_t dataLen = kSuiSubLen;

@@ -49,6 +49,19 @@ void WalkNxtSuiSub(SuiSubRec& rec, Visit&& visit) {
         },
         &walk);
 }
+// Every companion of the open year once, in the order the file stores them,
+// for a sum over most of the year (see BtrWalkStored): visit(record) sees a
+// record of SuiSubRec's length and answers false to stop. The walk leaves
+// rec, the key and the position alone.
+void WalkStoredSuiSub(btr::RecordVisitor visit, void* context);
+template <class Visit>
+void WalkStoredSuiSub(Visit&& visit) {
+    WalkStoredSuiSub(
+        [](void* v, const uint8_t* record, std::size_t) {
+            return static_cast<bool>((*static_cast<std::remove_reference_t<Visit>*>(v))(record));
+        },
+        &visit);
+}
 WriteResult WriteSuiSub(SuiSubRec& rec);
 WriteResult UpdateSuiSub(SuiSubRec& rec);
 WriteResult DeleteSuiSub();

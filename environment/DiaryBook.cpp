@@ -167,43 +167,29 @@ std::vector<int32_t> DiaryUndisposed(int32_t from, int32_t to, const std::vector
         sum = __builtin_add_overflow(sum, n, &plain) ? rt::satAdd32(sum, n) : plain;
     };
 
-    gSuiSubKey.clear();
-    data::putI32(gSuiSubKey.data(), 0, from);
-    gSuiSubKey.setStoredKeyNumber(kSuiSubDateSeqKey);
-    // The year's companions are taken where the record manager read them:
-    // a get next for each, with its copies and key value, was a tenth of an
-    // opening of the diary.
-    const auto bought = [&](const uint8_t* rec) {
-        if (data::getI32(rec, data::suisub_rec::kDate) > to) return false;
-        const std::size_t row = rowOf(data::getI16(rec, data::suisub_rec::kPackCode));
-        if (row == kNoRow) return true;
-        add(purchases[row], data::getI32(rec, data::suisub_rec::kContainers));
+    // The sums take every record of the year's range whatever its order, and
+    // the files hold one year: a walk of the records as the files store them
+    // reads each once, where a walk of the date key looked each record up
+    // from the key's index, three quarters of an opening of the diary.
+    data::WalkStoredSuiSub([&](const uint8_t* rec) {
+        namespace sub = data::suisub_rec;
+        const int32_t date = data::getI32(rec, sub::kDate);
+        if (date < from || date > to) return true;
+        const std::size_t row = rowOf(data::getI16(rec, sub::kPackCode));
+        if (row != kNoRow) add(purchases[row], data::getI32(rec, sub::kContainers));
         return true;
-    };
-    data::SuiSubRec rec{};
-    ReadGeSuiSub(rec);
-    if (ok() && bought(rec.data())) data::WalkNxtSuiSub(rec, bought);
-    // One walk of the days, not one per kind: each positioning takes the
-    // file's lock. A kind's days come in the same order either way.
-    const auto dispose = [&](int16_t code, int32_t recycled, int32_t discarded) {
-        const std::size_t row = rowOf(code);
-        if (row == kNoRow) return;
-        add(disposed[row], recycled);
-        add(disposed[row], discarded);
-    };
+    });
     if (!rowOfCode.empty()) {
-        startDust2(from, lowest);
-        ReadGeDust2();
-        if (ok() && gDust2Date <= to) {
-            dispose(gDust2PackCode, gDust2Recycle, gDust2Discard);
-            namespace d = dust2_rec;
-            WalkNxtDust2([&](const uint8_t* rec) {
-                if (data::getI32(rec, d::kDate) > to) return false;
-                dispose(data::getI16(rec, d::kPackCode), data::getI32(rec, d::kRecycle),
-                        data::getI32(rec, d::kDiscard));
-                return true;
-            });
-        }
+        namespace d = dust2_rec;
+        WalkStoredDust2([&](const uint8_t* rec) {
+            const int32_t date = data::getI32(rec, d::kDate);
+            if (date < from || date > to) return true;
+            const std::size_t row = rowOf(data::getI16(rec, d::kPackCode));
+            if (row == kNoRow) return true;
+            add(disposed[row], data::getI32(rec, d::kRecycle));
+            add(disposed[row], data::getI32(rec, d::kDiscard));
+            return true;
+        });
     }
     data::gBtrStat = btr::kOk;
     std::vector<int32_t> undisposed(codes.size(), 0);

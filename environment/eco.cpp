@@ -392,6 +392,10 @@ void WalkNxtDust2(btr::RecordVisitor visit, void* context) {
     if (data::gBtrStat != btr::kOk && data::gBtrStat != btr::kEndOfFile)
         data::SubBtrError(data::gBtrStat, "ReadNXT　ゴミの記録２");
 }
+void WalkStoredDust2(btr::RecordVisitor visit, void* context) {
+    data::BtrWalkStored(data::kFileDust2, gDust2Blk, kDust2Len, visit, context,
+                        "ReadNXT　ゴミの記録２");
+}
 data::WriteResult WriteDust2() {
     return writeFields(data::kFileDust2, gDust2Blk, kDust2Len, ChgDust2Rec, false,
                        "Write  ゴミの記録２");

@@ -172,6 +172,19 @@ void WalkNxtDust2(Visit&& visit) {
         },
         &walk);
 }
+// Every disposal of the open year once, in the order the file stores them,
+// for a sum over most of the year (see data::BtrWalkStored): visit(record)
+// sees a record of kDust2Len bytes and answers false to stop. The fields,
+// the key and the position stay as they were.
+void WalkStoredDust2(btr::RecordVisitor visit, void* context);
+template <class Visit>
+void WalkStoredDust2(Visit&& visit) {
+    WalkStoredDust2(
+        [](void* v, const uint8_t* record, std::size_t) {
+            return static_cast<bool>((*static_cast<std::remove_reference_t<Visit>*>(v))(record));
+        },
+        &visit);
+}
 data::WriteResult WriteDust2();
 data::WriteResult UpdateDust2();
 data::WriteResult DeleteDust2();

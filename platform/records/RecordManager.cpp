@@ -632,6 +632,16 @@ int16_t keyIds(PosBlock& pos, int16_t keyNo, const KeyBuf& low, const KeyBuf& hi
     return status;
 }
 
+int16_t walkStored(PosBlock& pos, RecordVisitor visit, void* context) {
+    const OneOperation operation;
+    Cursor* c = pos.cursor();
+    if (c == nullptr) return kNotOpen;
+    const int16_t status = c->file->eachRow(visit, context);
+    tLastStatus = status;
+    if (status != kOk) lastFailedPath() = c->file->path();
+    return status;
+}
+
 std::string failedFilePath(int16_t status) {
     return tLastStatus == status && status != kOk ? lastFailedPath() : std::string();
 }

@@ -166,6 +166,15 @@ int64_t currentId(const PosBlock& pos);
 int16_t keyIds(PosBlock& pos, int16_t keyNo, const KeyBuf& low, const KeyBuf& high,
                std::vector<int64_t>& ids);
 
+// Hands every record of pos's file to visit in the order the file stores
+// them, which is no key's order, each with its own length: for a caller that
+// only sums or counts over most of a file, where a walk of a key would look
+// every record up from the key's index. Records a key leaves out are handed
+// over too. The block's position, record and key buffer are left as they
+// were; visit must not use the record layer. kOk once visit has had every
+// record or declined one.
+int16_t walkStored(PosBlock& pos, RecordVisitor visit, void* context);
+
 inline void BCOPY(void* destination, const void* source, std::size_t byteCount) {
     std::memcpy(destination, source, byteCount);
 }

@@ -309,6 +309,7 @@ enum GlobalStmt {
     kStmtSelectForUpdate,
     kStmtDelete,
     kStmtStepFirst,
+    kStmtAllRows,
     kStmtGetSeq,
     kStmtSetSeq,
     kStmtSetOwner,
@@ -453,6 +454,8 @@ class Statements {
                 return "DELETE FROM " + table("btr_rec") + " WHERE id = ?1";
             case kStmtStepFirst:
                 return "SELECT id, data FROM " + table("btr_rec") + " ORDER BY id LIMIT 1";
+            case kStmtAllRows:
+                return "SELECT data FROM " + table("btr_rec");
             case kStmtGetSeq:
                 return "SELECT next_seq FROM " + table("btr_file") + " WHERE id = 1";
             case kStmtSetSeq:
@@ -966,6 +969,23 @@ int16_t FileHandle::stepFirst(Row& row) {
     row.id = sqlite3_column_int64(s, 0);
     row.data = blobOf(s, 1);
     return kOk;
+}
+
+int16_t FileHandle::eachRow(RowVisitor visit, void* context) {
+    holdRead();
+    StatementRun run(reader(), kStmtAllRows);
+    if (!run.ready()) return run.status();
+    int rc = SQLITE_DONE;
+    while ((rc = run.step()) == SQLITE_ROW) {
+        sqlite3_stmt* s = run.get();
+        const void* p = sqlite3_column_blob(s, 0);
+        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(s, 0));
+        static constexpr uint8_t kNone = 0;
+        if (!visit(context, p != nullptr ? static_cast<const uint8_t*>(p) : &kNone, size))
+            return kOk;
+    }
+    if (rc == SQLITE_DONE) return kOk;
+    return run.status();
 }
 
 int16_t FileHandle::nextSequence(int64_t& seq) {

@@ -129,6 +129,10 @@ class FileHandle : public std::enable_shared_from_this<FileHandle> {
     // key's order (see btr::keyIds).
     int16_t keyIds(int key, const std::string& low, const std::string& high,
                    std::vector<int64_t>& ids);
+    // Every row's record in the order the table stores them (see
+    // btr::walkStored); visit answers false to stop.
+    using RowVisitor = bool (*)(void* context, const uint8_t* record, std::size_t size);
+    int16_t eachRow(RowVisitor visit, void* context);
 
     // Writes. record is what is stored; image and seq come back for key.
     int16_t insert(const std::string& record, int key, int64_t& id, std::string& image,

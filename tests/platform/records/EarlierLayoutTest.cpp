@@ -216,6 +216,47 @@ void expectIdsInWalkOrder(Block& b) {
     }
 }
 
+// A walk of the stored records hands over each record once, whatever its
+// keys, leaves the block on the record it stood on, and stops where the
+// visitor declines; a record inserted in the open transaction is among them.
+void expectStoredWalkHoldsEveryRecord(Block& b) {
+    std::vector<std::string> stored;
+    const auto walk = [&](std::size_t stopAfter) {
+        struct Walk {
+            std::vector<std::string>& records;
+            std::size_t stopAfter;
+        } w{stored, stopAfter};
+        stored.clear();
+        return walkStored(
+            b.pos,
+            [](void* p, const uint8_t* record, std::size_t size) {
+                auto& [records, stopAfter] = *static_cast<Walk*>(p);
+                records.emplace_back(reinterpret_cast<const char*>(record), size);
+                return records.size() < stopAfter;
+            },
+            &w);
+    };
+    std::vector<std::string> expected = b.all(0);
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(b.get(kOpGetFirst, 1), kOk);
+    const std::string first = b.data;
+    ASSERT_EQ(walk(SIZE_MAX), kOk);
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(stored, expected);
+    ASSERT_EQ(b.get(kOpGetNext, 1), kOk);
+    ASSERT_EQ(b.get(kOpGetPrevious, 1), kOk);
+    EXPECT_EQ(b.data, first);
+    ASSERT_EQ(walk(2), kOk);
+    EXPECT_EQ(stored.size(), 2u);
+
+    ASSERT_EQ(beginTransaction(), kOk);
+    ASSERT_EQ(b.insert(rec(9, "kiwi", 3)), kOk);
+    ASSERT_EQ(walk(SIZE_MAX), kOk);
+    EXPECT_EQ(std::count(stored.begin(), stored.end(), rec(9, "kiwi", 3)), 1);
+    EXPECT_EQ(stored.size(), expected.size() + 1);
+    ASSERT_EQ(abortTransaction(), kOk);
+}
+
 // Records moved within their keys: a new one, one that took another name
 // and group, one that took another group only (its name keeps its place).
 void moveRecords(Block& b) {
@@ -350,9 +391,10 @@ TEST_F(EarlierLayout, AKilledRewriteLeavesOneLayoutOrTheOther) {
 
 namespace earlierlayouttest {
 
-// A key's ids over a range come in its walk's order in either layout: the
-// file rewritten, and the file used as it stands; both as written before and
-// after records moved within their keys.
+// A key's ids over a range come in its walk's order in either layout, and a
+// walk of the stored records hands over every record: the file rewritten, and
+// the file used as it stands; both as written before and after records moved
+// within their keys.
 TEST_F(EarlierLayout, TheIdsOfAKeysRangeComeInItsWalksOrder) {
     for (const bool rewritten : {true, false}) {
         SCOPED_TRACE(rewritten ? "rewritten" : "as it stands");
@@ -374,8 +416,10 @@ TEST_F(EarlierLayout, TheIdsOfAKeysRangeComeInItsWalksOrder) {
         }
         ASSERT_EQ(opened, kOk);
         expectIdsInWalkOrder(b);
+        expectStoredWalkHoldsEveryRecord(b);
         moveRecords(b);
         expectIdsInWalkOrder(b);
+        expectStoredWalkHoldsEveryRecord(b);
         ASSERT_EQ(b.close(), kOk);
         std::string integrity;
         EXPECT_EQ(layoutOf(path, integrity), rewritten ? Layout::Current : Layout::Earlier);
