@@ -543,6 +543,9 @@ void walkSuitou(Walk walk, Visitor visit, void* context) {
 void WalkNxtSuitou(btr::RecordVisitor visit, void* context) {
     walkSuitou(btr::walkNext, visit, context);
 }
+void WalkStoredSuitou(btr::RecordVisitor visit, void* context) {
+    BtrWalkStored(kFileSuitou, gSuitouBlk, kSuitouRecLen, visit, context, "ReadNXT　出納帳");
+}
 void WalkNxtSuitouWithIds(btr::IdRecordVisitor visit, void* context) {
     walkSuitou(btr::walkNextWithIds, visit, context);
 }

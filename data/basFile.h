@@ -255,6 +255,19 @@ void WalkNxtSuitou(Visit&& visit) {
         },
         &walk);
 }
+// Every line of the open year once, in the order the file stores them, for a
+// sum over most of the year that no key's order matters to (see
+// BtrWalkStored): visit(record) sees kSuitouRecLen bytes and answers false to
+// stop. gSuitouBlk's record, key and position stay as they were.
+void WalkStoredSuitou(btr::RecordVisitor visit, void* context);
+template <class Visit>
+void WalkStoredSuitou(Visit&& visit) {
+    WalkStoredSuitou(
+        [](void* v, const uint8_t* record, std::size_t) {
+            return static_cast<bool>((*static_cast<std::remove_reference_t<Visit>*>(v))(record));
+        },
+        &visit);
+}
 // WalkNxtSuitou with each record's id (see btr::walkNextWithIds).
 void WalkNxtSuitouWithIds(btr::IdRecordVisitor visit, void* context);
 template <class Visit>

@@ -338,6 +338,10 @@ void ReadGeDust1() {
 void ReadNxtDust1() {
     readNext(gDust1Blk, kDust1MaxLen, ChgDust1Rec, false, "ReadNXT　ゴミの記録１");
 }
+void WalkStoredDust1(btr::RecordVisitor visit, void* context) {
+    data::BtrWalkStored(data::kFileDust1, gDust1Blk, kDust1FixedLen, visit, context,
+                        "ReadNXT　ゴミの記録１");
+}
 data::WriteResult WriteDust1() {
     return writeFields(data::kFileDust1, gDust1Blk, gDust1Len, ChgDust1Rec, false,
                        "Write  ゴミの記録１");

@@ -146,6 +146,20 @@ void CloseDust1();
 void ReadEqDust1();
 void ReadGeDust1();
 void ReadNxtDust1();
+// Every day of the open year once, in the order the file stores them, for a
+// sum over most of the year (see data::BtrWalkStored): visit(record) sees at
+// least the kDust1FixedLen bytes of the day's fixed fields (the items past
+// them are the stored record's own, not padded) and answers false to stop.
+// The fields, the key and the position stay as they were.
+void WalkStoredDust1(btr::RecordVisitor visit, void* context);
+template <class Visit>
+void WalkStoredDust1(Visit&& visit) {
+    WalkStoredDust1(
+        [](void* v, const uint8_t* record, std::size_t) {
+            return static_cast<bool>((*static_cast<std::remove_reference_t<Visit>*>(v))(record));
+        },
+        &visit);
+}
 data::WriteResult WriteDust1();
 data::WriteResult UpdateDust1();
 data::WriteResult DeleteDust1();

@@ -237,6 +237,54 @@ void SubKounyuSum(std::vector<std::vector<std::int32_t>>& qty, std::int32_t from
     qty[static_cast<std::size_t>(row)][static_cast<std::size_t>(monthCnt) + 1] = qtyTotal;
 }
 
+void SubKounyuSums(std::vector<std::vector<std::int32_t>>& qty, std::int32_t from, std::int32_t to,
+                   const std::vector<CategoryRef>& refs, std::int16_t monthCnt) {
+    const int y1 = rt::Year(from), m1 = rt::Month(from);
+    const int y2 = rt::Year(to), m2 = rt::Month(to);
+    const int months = std::min(y1 == y2 ? m2 - m1 + 1 : m2 - m1 + 13, 13);
+    const MonthIndex monthOf(from);
+    // A category as one number, kind and codes as the category key compares
+    // them, for the rows of each line's category found by a search.
+    const auto categoryOf = [](std::int16_t kind, std::int16_t c0, std::int16_t c1,
+                               std::int16_t c2) {
+        return static_cast<std::uint64_t>(static_cast<std::uint16_t>(kind)) << 48 |
+               static_cast<std::uint64_t>(static_cast<std::uint16_t>(c0)) << 32 |
+               static_cast<std::uint64_t>(static_cast<std::uint16_t>(c1)) << 16 |
+               static_cast<std::uint16_t>(c2);
+    };
+    std::vector<std::pair<std::uint64_t, std::size_t>> rows;
+    rows.reserve(refs.size());
+    for (std::size_t i = 0; i < refs.size(); ++i)
+        rows.emplace_back(categoryOf(refs[i].kind, refs[i].code0, refs[i].code1, refs[i].code2), i);
+    std::sort(rows.begin(), rows.end());
+    std::vector<std::int32_t> totals(refs.size(), 0);
+    namespace f = data::suitou_rec;
+    // Every category of the year's lines at once, the lines taken as the file
+    // stores them: a walk of the category key per item looked each of its
+    // lines up from the key's index. The key's range becomes the date test.
+    data::WalkStoredSuitou([&](const std::uint8_t* rec) {
+        const std::int32_t date = data::getI32(rec, f::kDate);
+        if (date < from || date > to) return true;
+        const std::uint64_t category =
+            categoryOf(rec[f::kKind], data::getI16(rec, f::kCode1), data::getI16(rec, f::kCode2),
+                       data::getI16(rec, f::kCode3));
+        auto at =
+            std::lower_bound(rows.begin(), rows.end(), std::make_pair(category, std::size_t{0}));
+        if (at == rows.end() || at->first != category) return true;
+        const int month = monthOf(date);
+        if (month < 0 || month >= months) return true;
+        const auto col = static_cast<std::size_t>(month) + 1;
+        const std::int32_t n = data::getI32(rec, f::kQuantity);
+        for (; at != rows.end() && at->first == category; ++at) {
+            std::vector<std::int32_t>& cells = qty[at->second];
+            if (col < cells.size()) addSaturating(cells[col], totals[at->second], n);
+        }
+        return true;
+    });
+    for (std::size_t i = 0; i < refs.size(); ++i)
+        qty[i][static_cast<std::size_t>(monthCnt) + 1] = totals[i];
+}
+
 namespace {
 
 void sumYear(const PackRow& item, std::int32_t from, std::int32_t to, std::int16_t monthCnt,
@@ -285,57 +333,46 @@ int MonthIndex::operator()(int32_t date) const {
 
 void ReadRawGarbage(PieceTable& pieces, int32_t from, int32_t to) {
     const MonthIndex monthOf(from);
-    btr::KeyBuf& key = environment::gDust1Key;
-    key.clear();
-    data::putI32(key.data(), 0, from);
-    key.setStoredKeyNumber(0);
     namespace f = environment::dust1_rec;
-    walkRecords(data::kFileDust1, environment::kDust1MaxLen, "ReadGtorEQ  ごみの記録１",
-                "ReadNXT　ゴミの記録１", [&](const std::uint8_t* rec) {
-                    const std::int32_t date = data::getI32(rec, f::kDate);
-                    if (date > to) return false;
-                    const int col = monthOf(date);
-                    if (col < 0 || col > 12) return true;
-                    auto& cell = pieces[static_cast<size_t>(col)];
-                    cell[0] = rt::satAdd32(cell[0], data::getI16(rec, f::kLarge));
-                    cell[1] = rt::satAdd32(cell[1], data::getI16(rec, f::kMedium));
-                    cell[2] = rt::satAdd32(cell[2], data::getI16(rec, f::kSmall));
-                    return true;
-                });
+    // The year's days whatever their order: the file holds one year, and a
+    // walk of its date key looked each day up from the key's index.
+    environment::WalkStoredDust1([&](const std::uint8_t* rec) {
+        const std::int32_t date = data::getI32(rec, f::kDate);
+        if (date < from || date > to) return true;
+        const int col = monthOf(date);
+        if (col < 0 || col > 12) return true;
+        auto& cell = pieces[static_cast<size_t>(col)];
+        cell[0] = rt::satAdd32(cell[0], data::getI16(rec, f::kLarge));
+        cell[1] = rt::satAdd32(cell[1], data::getI16(rec, f::kMedium));
+        cell[2] = rt::satAdd32(cell[2], data::getI16(rec, f::kSmall));
+        return true;
+    });
     data::gBtrStat = 0;
 }
 
 namespace {
 
-constexpr std::int16_t kPackByDate = 0;
 constexpr std::int16_t kPackByCodeAndDate = 3;
 
-void startPackWalk(btr::KeyBuf& key, std::int16_t keyNo, std::int32_t from, std::int16_t packCode) {
-    key.clear();
-    if (keyNo == kPackByCodeAndDate) {
+// Walks the companion records (mode 0 or 1) and the diary's records (0 or
+// 2) of one code from `from` by that code and date; add takes each record's
+// date, quantity index and value.
+template <typename Add>
+void walkPackRecords(std::int32_t from, std::int32_t to, std::int16_t mode, std::int16_t packCode,
+                     Add add) {
+    const auto startWalk = [&](btr::KeyBuf& key) {
+        key.clear();
         data::putI16(key.data(), 0, packCode);
         data::putI32(key.data(), 2, from);
-    } else {
-        data::putI32(key.data(), 0, from);
-    }
-    key.setStoredKeyNumber(keyNo);
-}
-
-// Walks the companion records (mode 0 or 1) and the diary's records (0 or
-// 2) from `from` by date or, given a code, by that code and date; add takes
-// each record's code, date, quantity index and value.
-template <typename Add>
-void walkPackRecords(std::int32_t from, std::int32_t to, std::int16_t mode, std::int16_t keyNo,
-                     std::int16_t packCode, Add add) {
-    const bool oneCode = keyNo == kPackByCodeAndDate;
+        key.setStoredKeyNumber(kPackByCodeAndDate);
+    };
     if (mode == 0 || mode == 1) {
         namespace s = data::suisub_rec;
-        startPackWalk(environment::gSuiSubKey, keyNo, from, packCode);
+        startWalk(environment::gSuiSubKey);
         const auto take = [&](const std::uint8_t* rec) {
             const std::int32_t date = data::getI32(rec, s::kDate);
-            const std::int16_t code = data::getI16(rec, s::kPackCode);
-            if ((oneCode && code != packCode) || date > to) return false;
-            add(code, date, 0, data::getI32(rec, s::kContainers));
+            if (data::getI16(rec, s::kPackCode) != packCode || date > to) return false;
+            add(date, 0, data::getI32(rec, s::kContainers));
             return true;
         };
         data::SuiSubRec rec{};
@@ -343,17 +380,43 @@ void walkPackRecords(std::int32_t from, std::int32_t to, std::int16_t mode, std:
         if (data::gBtrStat == 0 && take(rec.data())) data::WalkNxtSuiSub(rec, take);
     }
     if (mode == 0 || mode == 2) {
-        startPackWalk(environment::gDust2Key, keyNo, from, packCode);
+        startWalk(environment::gDust2Key);
         namespace d = environment::dust2_rec;
         walkRecords(data::kFileDust2, environment::kDust2Len, "ReadGtorEQ  ごみの記録２",
                     "ReadNXT　ゴミの記録２", [&](const std::uint8_t* rec) {
                         const std::int32_t date = data::getI32(rec, d::kDate);
-                        const std::int16_t code = data::getI16(rec, d::kPackCode);
-                        if ((oneCode && code != packCode) || date > to) return false;
-                        add(code, date, 1, data::getI32(rec, d::kRecycle));
-                        add(code, date, 2, data::getI32(rec, d::kDiscard));
+                        if (data::getI16(rec, d::kPackCode) != packCode || date > to) return false;
+                        add(date, 1, data::getI32(rec, d::kRecycle));
+                        add(date, 2, data::getI32(rec, d::kDiscard));
                         return true;
                     });
+    }
+    data::gBtrStat = 0;
+}
+
+// The same for every code, dated from..to: the records as the files store
+// them, the date key's range tested on each (see ReadAllPackQuantities).
+template <typename Add>
+void walkAllPackRecords(std::int32_t from, std::int32_t to, std::int16_t mode, Add add) {
+    if (mode == 0 || mode == 1) {
+        namespace s = data::suisub_rec;
+        data::WalkStoredSuiSub([&](const std::uint8_t* rec) {
+            const std::int32_t date = data::getI32(rec, s::kDate);
+            if (date < from || date > to) return true;
+            add(data::getI16(rec, s::kPackCode), date, 0, data::getI32(rec, s::kContainers));
+            return true;
+        });
+    }
+    if (mode == 0 || mode == 2) {
+        namespace d = environment::dust2_rec;
+        environment::WalkStoredDust2([&](const std::uint8_t* rec) {
+            const std::int32_t date = data::getI32(rec, d::kDate);
+            if (date < from || date > to) return true;
+            const std::int16_t code = data::getI16(rec, d::kPackCode);
+            add(code, date, 1, data::getI32(rec, d::kRecycle));
+            add(code, date, 2, data::getI32(rec, d::kDiscard));
+            return true;
+        });
     }
     data::gBtrStat = 0;
 }
@@ -369,41 +432,42 @@ void addToPackTable(PackTable& table, int col, int q, int32_t value) {
 void ReadPackQuantities(PackTable& table, int32_t from, int32_t to, int16_t packCode,
                         int16_t mode) {
     const MonthIndex monthOf(from);
-    walkPackRecords(from, to, mode, kPackByCodeAndDate, packCode,
-                    [&](int16_t, int32_t date, int q, int32_t value) {
-                        addToPackTable(table, monthOf(date), q, value);
-                    });
+    walkPackRecords(from, to, mode, packCode, [&](int32_t date, int q, int32_t value) {
+        addToPackTable(table, monthOf(date), q, value);
+    });
 }
 
 void ReadAllPackQuantities(std::map<int16_t, PackTable>& tables, int32_t from, int32_t to,
                            int16_t mode) {
     const MonthIndex monthOf(from);
-    // The records come by date, a day's kinds together: the last day's
-    // column serves the day's other records, and the kinds' tables are found
-    // by code in a list indexed by it (the map's entries stay where they are).
+    // The files hold one year and every kind's records count: each file is
+    // read once as it stores its records, where a walk of the date key looked
+    // each record up from the key's index. A day's records mostly follow
+    // each other as they were written together: the last day's column serves
+    // the next record of the same day, and the kinds' tables are found by
+    // code in a list indexed by it (the map's entries stay where they are).
     constexpr int16_t kIndexedCodes = 1024;
     std::vector<PackTable*> byCode;
     bool dated = false;
     int32_t lastDate = 0;
     int lastCol = -1;
-    walkPackRecords(from, to, mode, kPackByDate, 0,
-                    [&](int16_t code, int32_t date, int q, int32_t value) {
-                        PackTable* table = nullptr;
-                        if (code >= 0 && code < kIndexedCodes) {
-                            const auto at = static_cast<std::size_t>(code);
-                            if (at >= byCode.size()) byCode.resize(at + 1, nullptr);
-                            if (byCode[at] == nullptr) byCode[at] = &tables[code];
-                            table = byCode[at];
-                        } else {
-                            table = &tables[code];
-                        }
-                        if (!dated || date != lastDate) {
-                            lastCol = monthOf(date);
-                            lastDate = date;
-                            dated = true;
-                        }
-                        addToPackTable(*table, lastCol, q, value);
-                    });
+    walkAllPackRecords(from, to, mode, [&](int16_t code, int32_t date, int q, int32_t value) {
+        PackTable* table = nullptr;
+        if (code >= 0 && code < kIndexedCodes) {
+            const auto at = static_cast<std::size_t>(code);
+            if (at >= byCode.size()) byCode.resize(at + 1, nullptr);
+            if (byCode[at] == nullptr) byCode[at] = &tables[code];
+            table = byCode[at];
+        } else {
+            table = &tables[code];
+        }
+        if (!dated || date != lastDate) {
+            lastCol = monthOf(date);
+            lastDate = date;
+            dated = true;
+        }
+        addToPackTable(*table, lastCol, q, value);
+    });
 }
 
 std::string NumText(double value) {

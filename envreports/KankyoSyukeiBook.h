@@ -59,6 +59,13 @@ struct CategoryRef {
 void SubKounyuSum(std::vector<std::vector<std::int32_t>>& qty, std::int32_t from, std::int32_t to,
                   std::int16_t row, const CategoryRef& ref, std::vector<std::int32_t>& amounts,
                   bool withAmounts, std::int16_t monthCnt);
+// The quantities of many categories at once (every purchase item of the
+// totals) from one walk of all the year's lines in the order the file stores
+// them, where SubKounyuSum reads one category's lines by its key: qty[i]
+// takes refs[i]'s, as SubKounyuSum(qty, from, to, i, refs[i], ..., false,
+// monthCnt) would.
+void SubKounyuSums(std::vector<std::vector<std::int32_t>>& qty, std::int32_t from, std::int32_t to,
+                   const std::vector<CategoryRef>& refs, std::int16_t monthCnt);
 
 }  // namespace envreports
 

@@ -867,17 +867,19 @@ void frmKankyoSyukei::syukei4() {
     mSyurui = 4;
     data::OpenSuitou();
     const size_t cols = static_cast<size_t>(mMonthCnt) + 2;
+    std::vector<CategoryRef> refs;
+    for (const PackRow& row : mKounyuTbl)
+        refs.push_back({1, row.HimokuCode0, row.HimokuCode1, row.HimokuCode2});
+    std::vector<std::vector<int32_t>> qtys(mKounyuTbl.size(), std::vector<int32_t>(cols));
+    SubKounyuSums(qtys, from, to, refs, mMonthCnt);
     for (size_t i = 0; i < mKounyuTbl.size(); ++i) {
         const PackRow& row = mKounyuTbl[i];
-        std::vector<std::vector<int32_t>> qty(1, std::vector<int32_t>(cols));
-        std::vector<int32_t> unused;
-        SubKounyuSum(qty, from, to, 0, {1, row.HimokuCode0, row.HimokuCode1, row.HimokuCode2},
-                     unused, false, mMonthCnt);
+        const std::vector<int32_t>& qty = qtys[i];
         std::vector<KankyouValue>& out = mKounyuKankyouTbl[i];
         KankyouValue& year = out[static_cast<size_t>(mMonthCnt)];
         year = {};
         for (int m = 0; m < mMonthCnt; ++m) {
-            const auto quantity = static_cast<float>(qty[0][static_cast<size_t>(m) + 1]);
+            const auto quantity = static_cast<float>(qty[static_cast<size_t>(m) + 1]);
             out[static_cast<size_t>(m)] = {quantity, row.CO2Keisu * quantity,
                                            row.ChissoKeisu * quantity};
             year.ryo += quantity;

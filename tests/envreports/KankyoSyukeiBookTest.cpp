@@ -1,11 +1,16 @@
 // The month columns of a fiscal year, the settings rows read from "Pack.dat"
-// and the purchase sums of one category by month.
+// and the purchase sums of one category by month, the raw garbage and the
+// packaging units.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
+#include <map>
 
 #include "data/NendoSwitch.h"
+#include "data/RecBytes.h"
 #include "data/basFile.h"
+#include "data/basFileCreate.h"
 #include "data/basKakeiInfo.h"
 #include "data/basSuitouFile.h"
 #include "environment/eco.h"
@@ -73,6 +78,10 @@ class EnvSums : public datatest::LedgerTest {
         std::vector<std::int32_t> money(monthCnt + 2, 0);
         envreports::SubKounyuSum(qty, from, to, 1, ref, money, amounts != nullptr, monthCnt);
         if (amounts != nullptr) *amounts = money;
+        std::vector<std::vector<std::int32_t>> walked(1,
+                                                      std::vector<std::int32_t>(monthCnt + 2, 0));
+        envreports::SubKounyuSums(walked, from, to, {ref}, monthCnt);
+        EXPECT_EQ(walked[0], qty[1]) << "the walk of every category";
         return qty[1];
     }
     void addPack(std::int16_t type, std::int16_t code, const std::string& name, float weight = 0,
@@ -133,6 +142,42 @@ TEST_F(EnvSums, AThirteenMonthYearEndsInItsStartMonth) {
     EXPECT_EQ(q[1], 3);
     EXPECT_EQ(q[13], 4);
     EXPECT_EQ(q[14], 7);
+}
+
+// Several categories from one walk of the year's lines, in a thirteen-month
+// year whose month columns would take a line a day outside either end: each
+// category takes its own lines of the period only, whatever else shares its
+// codes, and a category asked for twice fills both rows.
+TEST_F(EnvSums, OneWalkSumsEachCategoryWithinThePeriod) {
+    addLine(1, 3, 0, 0, day(2002, 4, 24), 1);  // the day before: April's column
+    addLine(1, 3, 0, 0, day(2002, 4, 25), 2);
+    addLine(1, 3, 0, 0, day(2003, 4, 24), 4);
+    addLine(1, 3, 0, 0, day(2003, 4, 25), 8);  // the day after: the thirteenth column
+    addLine(1, 3, 1, 0, day(2002, 6, 1), 16);
+    addLine(2, 3, 1, 0, day(2002, 6, 1), 32);  // an account movement with the same codes
+    addLine(0, 3, 1, 0, day(2002, 6, 1), 64);  // income
+    addLine(1, 3, 1, 2, day(2002, 6, 2), 128);
+    addLine(1, 0, 3, 1, day(2002, 6, 3), 256);  // the same codes in other places
+    const struct {
+        CategoryRef ref;
+        std::int32_t first, june, last, total;
+    } cases[] = {
+        {{1, 3, 1, 0}, 0, 16, 0, 16}, {{1, 3, 0, 0}, 2, 0, 4, 6},     {{1, 4, 0, 0}, 0, 0, 0, 0},
+        {{1, 3, 1, 0}, 0, 16, 0, 16}, {{1, 3, 1, 2}, 0, 128, 0, 128}, {{0, 3, 1, 0}, 0, 64, 0, 64},
+    };
+    std::vector<CategoryRef> refs;
+    for (const auto& c : cases) refs.push_back(c.ref);
+    std::vector<std::vector<std::int32_t>> qty(refs.size(), std::vector<std::int32_t>(15, 0));
+    envreports::SubKounyuSums(qty, day(2002, 4, 25), day(2003, 4, 24), refs, 13);
+    EXPECT_EQ(data::gBtrStat, 0);
+    for (std::size_t i = 0; i < refs.size(); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(testing::Message() << "category " << i);
+        EXPECT_EQ(qty[i][1], c.first);
+        EXPECT_EQ(qty[i][3], c.june);
+        EXPECT_EQ(qty[i][13], c.last);
+        EXPECT_EQ(qty[i][14], c.total);
+    }
 }
 
 TEST_F(EnvSums, SumsStopAtTheTopOfTheRange) {
@@ -268,6 +313,110 @@ TEST_F(EnvSums, CoefficientsAreTakenAgainFromEachRowsOwnRecord) {
         EXPECT_FLOAT_EQ(c.row.ChissoKeisu, c.nox) << c.what;
         EXPECT_FLOAT_EQ(c.row.Juryo, c.weight) << c.what;
     }
+}
+
+// The garbage diary's days and packaging records and the ledger's
+// companions of the open year.
+class DiarySums : public EnvSums {
+  protected:
+    DiarySums() {
+        data::CreateSuiSubFile();
+        data::CreateDust1File();
+        data::CreateDust2File();
+        environment::OpenSuiSub();
+        environment::OpenDust1();
+        environment::OpenDust2();
+    }
+    ~DiarySums() override {
+        environment::CloseSuiSub();
+        environment::CloseDust1();
+        environment::CloseDust2();
+    }
+    // A day of raw garbage (large pieces only), a packaging kind's recycled
+    // and discarded units and its containers bought, on one date.
+    void record(std::int32_t date, std::int16_t code, std::int32_t n) {
+        environment::gDust1Key.clear();
+        data::putI32(environment::gDust1Key.data(), 0, date);
+        environment::gDust1Key.setStoredKeyNumber(0);
+        environment::ReadEqDust1();
+        if (data::gBtrStat != 0) {
+            environment::gDust1Date = date;
+            environment::gDust1Large = static_cast<std::int16_t>(n);
+            environment::gDust1Medium = 0;
+            environment::gDust1Small = 0;
+            environment::gDust1Count = 0;
+            environment::gDust1Len = environment::kDust1FixedLen;
+            environment::WriteDust1();
+            ASSERT_EQ(data::gBtrStat, 0);
+        }
+        environment::gDust2Date = date;
+        environment::gDust2PackCode = code;
+        environment::gDust2Recycle = n;
+        environment::gDust2Discard = 2 * n;
+        environment::WriteDust2();
+        ASSERT_EQ(data::gBtrStat, 0);
+        data::SuiSubRec rec{};
+        namespace sub = data::suisub_rec;
+        data::putI32(rec.data(), sub::kDate, date);
+        data::putI16(rec.data(), sub::kSeqNo, ++seq_);
+        data::putI16(rec.data(), sub::kPackCode, code);
+        data::putI32(rec.data(), sub::kContainers, 4 * n);
+        data::WriteSuiSub(rec);
+        ASSERT_EQ(data::gBtrStat, 0);
+    }
+};
+
+// A thirteen-month year, whose month columns would take a record a day
+// outside either end: the raw garbage and every reading of a packaging
+// kind's units take the period's records only, and a kind with records
+// outside it alone has no table.
+TEST_F(DiarySums, GarbageAndPackagingKeepThePeriodsBounds) {
+    const std::int32_t from = day(2002, 4, 25), to = day(2003, 4, 24);
+    record(from - 1, 1, 1);
+    record(from, 1, 2);
+    record(day(2002, 6, 1), 2, 16);
+    record(to, 1, 4);
+    record(to + 1, 1, 8);
+    record(from - 1, 5, 32);
+    record(to + 1, 5, 64);
+
+    envreports::PieceTable pieces{};
+    envreports::ReadRawGarbage(pieces, from, to);
+    EXPECT_EQ(pieces[0][0], 2);
+    EXPECT_EQ(pieces[2][0], 16);
+    EXPECT_EQ(pieces[12][0], 4);
+
+    const auto all = [&](std::int16_t mode) {
+        std::map<std::int16_t, envreports::PackTable> tables;
+        envreports::ReadAllPackQuantities(tables, from, to, mode);
+        EXPECT_EQ(tables.count(5), 0u) << "mode " << mode;
+        EXPECT_EQ(tables.count(2), 1u) << "mode " << mode;
+        return tables[1];
+    };
+    const auto one = [&](std::int16_t mode) {
+        envreports::PackTable table{};
+        envreports::ReadPackQuantities(table, from, to, 1, mode);
+        return table;
+    };
+    const struct {
+        const char* what;
+        envreports::PackTable table;
+        std::array<std::int32_t, 3> first, last;
+    } cases[] = {
+        {"every kind, both sources", all(0), {8, 2, 4}, {16, 4, 8}},
+        {"every kind, companions", all(1), {8, 0, 0}, {16, 0, 0}},
+        {"every kind, diary", all(2), {0, 2, 4}, {0, 4, 8}},
+        {"one kind, both sources", one(0), {8, 2, 4}, {16, 4, 8}},
+        {"one kind, companions", one(1), {8, 0, 0}, {16, 0, 0}},
+        {"one kind, diary", one(2), {0, 2, 4}, {0, 4, 8}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.table[0], c.first) << c.what;
+        EXPECT_EQ(c.table[12], c.last) << c.what;
+        for (std::size_t m = 1; m < 12; ++m)
+            EXPECT_EQ(c.table[m], (std::array<std::int32_t, 3>{})) << c.what << " column " << m;
+    }
+    EXPECT_EQ(data::gBtrStat, 0);
 }
 
 TEST_F(EnvSums, NoSettingsFileGivesEmptyLists) {
