@@ -546,6 +546,9 @@ void WalkNxtSuitou(btr::RecordVisitor visit, void* context) {
 void WalkNxtSuitouWithIds(btr::IdRecordVisitor visit, void* context) {
     walkSuitou(btr::walkNextWithIds, visit, context);
 }
+void WalkStoredSuitou(btr::RecordVisitor visit, void* context) {
+    BtrWalkStored(kFileSuitou, gSuitouBlk, kSuitouRecLen, visit, context, "ReadNXT　出納帳");
+}
 bool SuitouKeyIds(int16_t keyNo, const btr::KeyBuf& low, const btr::KeyBuf& high,
                   std::vector<int64_t>& ids) {
     return btr::keyIds(gSuitouBlk.PosBlk, keyNo, low, high, ids) == btr::kOk;

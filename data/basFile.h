@@ -268,6 +268,21 @@ void WalkNxtSuitouWithIds(Visit&& visit) {
         },
         &walk);
 }
+// Every line of the open year once, in the order the ledger file stores them,
+// for a sum over most of the year (see BtrWalkStored): visit(record) sees
+// kSuitouRecLen bytes and answers false to stop. No key's order, and every
+// line whatever its flags: the caller filters as the key it replaces would.
+// gSuitouBlk (record, key, position) is left alone; gBtrStat ends kOk, or
+// with the failure's status after its report.
+void WalkStoredSuitou(btr::RecordVisitor visit, void* context);
+template <class Visit>
+void WalkStoredSuitou(Visit&& visit) {
+    WalkStoredSuitou(
+        [](void* v, const uint8_t* record, std::size_t) {
+            return static_cast<bool>((*static_cast<std::remove_reference_t<Visit>*>(v))(record));
+        },
+        &visit);
+}
 // The ids of the ledger's lines whose value of key keyNo lies from low to
 // high, in the key's order (see btr::keyIds); false when they could not be
 // read. gSuitouBlk and gBtrStat are left as they were.
