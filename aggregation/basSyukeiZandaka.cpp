@@ -8,8 +8,10 @@
 #include "aggregation/SatSum.h"
 #include "aggregation/SyukeiInternal.h"
 #include "aggregation/basSyukei.h"
+#include "data/RecBytes.h"
 #include "data/basFile.h"
 #include "data/basKakeiInfo.h"
+#include "data/basSuitou.h"
 #include "platform/base/Date.h"
 #include "platform/records/RecordManager.h"
 
@@ -327,6 +329,30 @@ void walkAccounts(int32_t first, int32_t limitDate, const std::vector<data::Kouz
     }
 }
 
+// The memo's days first..limitDate from the account lines in the order the
+// ledger file stores them: one read of each record, where the account key
+// looked each of its lines up from its index. The filter is the key's walk:
+// the account flag exactly 1 and the date inclusive at both ends, every other
+// line of the file (cash lines, other years') passed over. The day sums take
+// a day's lines in any order, so nothing else tells the two walks apart.
+void feedStored(int32_t first, int32_t limitDate, AccountDays& memo) {
+    data::WalkStoredSuitou([&](const uint8_t* rec) {
+        namespace r = data::suitou_rec;
+        if (rec[r::kKouzaFlg] != 1) return true;
+        const int32_t date = data::getI32(rec, r::kDate);
+        if (date >= first && date <= limitDate) memo.take(scan::ledgerLineOf(rec));
+        return true;
+    });
+}
+
+// From this many days on, the memo is fed by the stored walk. It reads every
+// record of the file (about 800 instructions each) whatever the span, where
+// the account key reads only the span's account lines (about 2,700 each):
+// with a third of the lines on accounts it gains only over nearly the whole
+// year, as the carry-over asks; a month's switch or the trend's next month
+// keeps to the key.
+constexpr int32_t kStoredWalkDays = 330;
+
 }  // namespace
 
 namespace detail {
@@ -378,7 +404,10 @@ void SyukeiKouzaZandaka(int32_t limitDate, const std::vector<data::KouzaEntry>& 
     const int32_t from = fiscalStartFromParts();
     AccountDays& memo = accountDays();
     const bool kept = memo.cover(from, limitDate, [&](int32_t first) {
-        walkAccounts(first, limitDate, accounts, n, balances, &memo);
+        if (int64_t{limitDate} - first + 1 >= kStoredWalkDays)
+            feedStored(first, limitDate, memo);
+        else
+            walkAccounts(first, limitDate, accounts, n, balances, &memo);
     });
     if (!kept || !memo.sumThrough(limitDate, accounts, n, balances))
         walkAccounts(from, limitDate, accounts, n, balances, nullptr);

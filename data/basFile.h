@@ -255,19 +255,6 @@ void WalkNxtSuitou(Visit&& visit) {
         },
         &walk);
 }
-// Every line of the open year once, in the order the file stores them, for a
-// sum over most of the year that no key's order matters to (see
-// BtrWalkStored): visit(record) sees kSuitouRecLen bytes and answers false to
-// stop. gSuitouBlk's record, key and position stay as they were.
-void WalkStoredSuitou(btr::RecordVisitor visit, void* context);
-template <class Visit>
-void WalkStoredSuitou(Visit&& visit) {
-    WalkStoredSuitou(
-        [](void* v, const uint8_t* record, std::size_t) {
-            return static_cast<bool>((*static_cast<std::remove_reference_t<Visit>*>(v))(record));
-        },
-        &visit);
-}
 // WalkNxtSuitou with each record's id (see btr::walkNextWithIds).
 void WalkNxtSuitouWithIds(btr::IdRecordVisitor visit, void* context);
 template <class Visit>
@@ -280,6 +267,21 @@ void WalkNxtSuitouWithIds(Visit&& visit) {
             return static_cast<bool>(static_cast<Walk*>(w)->visit(id, record));
         },
         &walk);
+}
+// Every line of the open year once, in the order the ledger file stores them,
+// for a sum over most of the year (see BtrWalkStored): visit(record) sees
+// kSuitouRecLen bytes and answers false to stop. No key's order, and every
+// line whatever its flags: the caller filters as the key it replaces would.
+// gSuitouBlk (record, key, position) is left alone; gBtrStat ends kOk, or
+// with the failure's status after its report.
+void WalkStoredSuitou(btr::RecordVisitor visit, void* context);
+template <class Visit>
+void WalkStoredSuitou(Visit&& visit) {
+    WalkStoredSuitou(
+        [](void* v, const uint8_t* record, std::size_t) {
+            return static_cast<bool>((*static_cast<std::remove_reference_t<Visit>*>(v))(record));
+        },
+        &visit);
 }
 // The ids of the ledger's lines whose value of key keyNo lies from low to
 // high, in the key's order (see btr::keyIds); false when they could not be

@@ -297,6 +297,47 @@ TEST_F(EngineTest, AccountLinesLandOnTheFirstEntryOfTheirCodeInTheTableGiven) {
     }
 }
 
+// Over nearly a year the lines are read in the order the file stores them,
+// and filtered as the account key's walk bounds them: a line a day outside
+// either end, a line whose account flag is not exactly 1 and a line of
+// another account each change the balances when the filter lets them in.
+// The day sums kept for later asks hold the same lines: a shorter ask after a
+// year's, and a year's ask that carries on the days of a month's.
+TEST_F(EngineTest, AYearsAccountLinesAreTakenWithinTheKeysBounds) {
+    const auto accounts = accountTable({{1, 0}, {2, 0}});
+    addLine(accountLine(0, 1, day(2002, 3, 31), 1, 1));           // the day before the year
+    addLine(accountLine(0, 1, day(2002, 4, 1), 10, 1));           // the year's first day
+    addLine(accountLine(0, 1, day(2002, 4, 30), 100, 1));         // a month's last day
+    addLine(accountLine(0, 1, day(2002, 5, 1), 1000, 1));         // and the day after it
+    addLine(accountLine(0, 1, day(2003, 3, 30), 10000, 1));       // the day before the last
+    addLine(accountLine(0, 1, day(2003, 3, 31), 100000, 1));      // the year's last day
+    addLine(accountLine(0, 1, day(2003, 4, 1), 1000000, 1));      // the day after the year
+    addLine({0, 1, 0, 0, day(2002, 6, 1), 2000000, 0, 1, 1, 0});  // cash line naming account 1
+    addLine({0, 1, 0, 0, day(2002, 6, 1), 3000000, 0, 1, 0, 2});  // account flag 2
+    addLine(accountLine(0, 1, day(2002, 6, 1), 7, 2));
+    addLine(accountLine(0, 1, day(2002, 6, 1), 40000000, 99));  // account not in the table
+    struct Ask {
+        const char* what;
+        bool fresh;  // the day sums dropped before the ask
+        int32_t limit;
+        std::vector<int32_t> expected;
+    } asks[] = {
+        {"the year", true, day(2003, 3, 31), {111110, 7, 0}},
+        {"the year less its last day", true, day(2003, 3, 30), {11110, 7, 0}},
+        {"a month after the year", false, day(2002, 4, 30), {110, 0, 0}},
+        {"the first two months after the year", false, day(2002, 5, 31), {1110, 0, 0}},
+        {"a month", true, day(2002, 4, 30), {110, 0, 0}},
+        {"the year after a month", false, day(2003, 3, 31), {111110, 7, 0}},
+    };
+    for (const Ask& a : asks) {
+        // A write gives the file another version: the day sums start anew.
+        if (a.fresh) addLine(accountLine(0, 1, day(2003, 5, 1), 1, 1));
+        std::vector<int32_t> balances;
+        aggregation::SyukeiKouzaZandaka(a.limit, accounts, 2, balances);
+        EXPECT_EQ(balances, a.expected) << a.what;
+    }
+}
+
 TEST_F(EngineTest, AccountBalancesBeforeADayFollowEveryChangeToTheLinesUpToIt) {
     const auto accounts = accountTable({{1, 1000}, {2, 0}});
     addLine(accountLine(1, 3, day(2002, 6, 3), 100, 1));
