@@ -8,6 +8,7 @@
 // own shell, which includes sqlite3ext.h first so that each sqlite3_ call
 // goes through the routines of the SQLite that loaded it. Hence internal
 // linkage: the same text makes two different functions.
+#include <cstdlib>
 #include <new>
 #include <string>
 #include <string_view>
@@ -48,6 +49,49 @@ struct KeyCache {
     }
 };
 
+// The buffers the images are handed to SQLite in. Copied into a buffer of
+// SQLite's (SQLITE_TRANSIENT), each image cost an allocation, a copy and a
+// free, as SQLite frees a statement's values at every reset, that is after
+// each row: about a twelfth of the instructions of an insert. SQLite gives
+// each buffer back through releaseImage once it is done with the value, so a
+// buffer is never used again while SQLite still reads it; the thread that
+// gives it back keeps it for its next image.
+constexpr std::size_t kImageBufferBytes = 256 + kMostSequenceBytes;
+// Trivially destroyed, so that a value SQLite lets go of while the thread
+// ends (a statement finalised by a destructor) still finds it.
+struct ImageBuffers {
+    static constexpr int kMostKept = 64;
+    void* kept[kMostKept];
+    int count;
+    bool gone;  // the thread is ending: released buffers are freed at once
+};
+thread_local ImageBuffers tImageBuffers{};
+struct ImageBuffersEnd {
+    ~ImageBuffersEnd() {
+        ImageBuffers& b = tImageBuffers;
+        b.gone = true;
+        while (b.count > 0) std::free(b.kept[--b.count]);
+    }
+};
+thread_local ImageBuffersEnd tImageBuffersEnd;
+
+void* takeImageBuffer() {
+    ImageBuffers& b = tImageBuffers;
+    if (b.count > 0) return b.kept[--b.count];
+    // The first buffer a thread makes sees that its kept ones are freed when
+    // it ends.
+    static_cast<void>(&tImageBuffersEnd);
+    return std::malloc(kImageBufferBytes);
+}
+
+void releaseImage(void* p) {
+    ImageBuffers& b = tImageBuffers;
+    if (!b.gone && b.count < ImageBuffers::kMostKept)
+        b.kept[b.count++] = p;
+    else
+        std::free(p);
+}
+
 void keyImage(sqlite3_context* ctx, int argc, sqlite3_value** args) {
     auto* cache = static_cast<KeyCache*>(sqlite3_user_data(ctx));
     const auto* blob = static_cast<const uint8_t*>(sqlite3_value_blob(args[1]));
@@ -63,8 +107,20 @@ void keyImage(sqlite3_context* ctx, int argc, sqlite3_value** args) {
             sqlite3_result_error(ctx, "bad key segments", -1);
             return;
         }
-        recordImageOf(*def, record, record != nullptr ? static_cast<std::size_t>(recordLen) : 0,
-                      image);
+        const std::size_t stored = record != nullptr ? static_cast<std::size_t>(recordLen) : 0;
+        if (std::size_t{def->length} + kMostSequenceBytes <= kImageBufferBytes) {
+            auto* out = static_cast<uint8_t*>(takeImageBuffer());
+            if (out == nullptr) {
+                sqlite3_result_error_nomem(ctx);
+                return;
+            }
+            recordImageInto(*def, record, stored, out);
+            std::size_t n = def->length;
+            if (argc == 3) n += sequenceInto(out + n, sqlite3_value_int64(args[2]));
+            sqlite3_result_blob(ctx, out, static_cast<int>(n), &releaseImage);
+            return;
+        }
+        recordImageOf(*def, record, stored, image);
         if (argc == 3) appendSequence(image, sqlite3_value_int64(args[2]));
     } catch (const std::bad_alloc&) {
         sqlite3_result_error_nomem(ctx);

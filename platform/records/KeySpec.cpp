@@ -135,32 +135,53 @@ std::string keyImageOf(const KeyDef& key, const uint8_t* value) {
     return image;
 }
 
-void recordImageOf(const KeyDef& key, const uint8_t* record, std::size_t recordLen,
-                   std::string& image) {
-    image.assign(key.length, '\0');
-    std::size_t at = 0;
-    auto byteAt = [&](std::size_t src) {
-        return src < recordLen ? static_cast<char>(record[src]) : '\0';
-    };
+void recordImageInto(const KeyDef& key, const uint8_t* record, std::size_t recordLen,
+                     uint8_t* out) {
     for (const auto& seg : key.segments) {
-        if (seg.integer) {
-            for (std::size_t i = 0; i < seg.length; ++i)
-                image[at + i] = byteAt(seg.offset + seg.length - 1 - i);
-            if (seg.length > 0)
-                image[at] = static_cast<char>(static_cast<uint8_t>(image[at]) ^ 0x80);
+        const std::size_t from = seg.offset;
+        const std::size_t n = seg.length;
+        if (n > 0 && from + n <= recordLen) {
+            const uint8_t* src = record + from;
+            if (seg.integer) {
+                for (std::size_t i = 0; i < n; ++i) out[i] = src[n - 1 - i];
+                if (n > 0) out[0] ^= 0x80;
+            } else {
+                std::memcpy(out, src, n);
+            }
         } else {
-            for (std::size_t i = 0; i < seg.length; ++i) image[at + i] = byteAt(seg.offset + i);
+            // Bytes past the stored record read as zero.
+            auto byteAt = [&](std::size_t at) { return at < recordLen ? record[at] : uint8_t{0}; };
+            if (seg.integer) {
+                for (std::size_t i = 0; i < n; ++i) out[i] = byteAt(from + n - 1 - i);
+                if (n > 0) out[0] ^= 0x80;
+            } else {
+                for (std::size_t i = 0; i < n; ++i) out[i] = byteAt(from + i);
+            }
         }
-        at += seg.length;
+        out += n;
     }
 }
 
-void appendSequence(std::string& image, int64_t seq) {
+void recordImageOf(const KeyDef& key, const uint8_t* record, std::size_t recordLen,
+                   std::string& image) {
+    image.resize(key.length);
+    recordImageInto(key, record, recordLen, reinterpret_cast<uint8_t*>(image.data()));
+}
+
+std::size_t sequenceInto(uint8_t* out, int64_t seq) {
     const uint64_t v = seq < 0 ? 0 : static_cast<uint64_t>(seq);
-    int bytes = 0;
+    std::size_t bytes = 0;
     while (bytes < 8 && (v >> (8 * bytes)) != 0) ++bytes;
-    image += static_cast<char>(bytes);
-    for (int i = bytes - 1; i >= 0; --i) image += static_cast<char>((v >> (8 * i)) & 0xFF);
+    out[0] = static_cast<uint8_t>(bytes);
+    for (std::size_t i = 0; i < bytes; ++i)
+        out[1 + i] = static_cast<uint8_t>((v >> (8 * (bytes - 1 - i))) & 0xFF);
+    return bytes + 1;
+}
+
+void appendSequence(std::string& image, int64_t seq) {
+    uint8_t bytes[kMostSequenceBytes];
+    const std::size_t n = sequenceInto(bytes, seq);
+    image.append(reinterpret_cast<const char*>(bytes), n);
 }
 
 std::string segmentsBlob(const KeyDef& key) {

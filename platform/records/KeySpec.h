@@ -128,11 +128,16 @@ std::string keyImageOf(const KeyDef& key, const uint8_t* value);
 // steps above in one, without the value between them).
 void recordImageOf(const KeyDef& key, const uint8_t* record, std::size_t recordLen,
                    std::string& image);
+// The same written to out, which holds key.length bytes.
+void recordImageInto(const KeyDef& key, const uint8_t* record, std::size_t recordLen, uint8_t* out);
 
 // A duplicate sequence appended to an image so that the two order as one
 // value: its length in a byte, then its bytes from the highest. A sequence
 // is never negative. kAboveSequences sorts above every appended sequence.
 void appendSequence(std::string& image, int64_t seq);
+// The same written to out, which holds kMostSequenceBytes; answers how many.
+inline constexpr std::size_t kMostSequenceBytes = 9;
+std::size_t sequenceInto(uint8_t* out, int64_t seq);
 inline constexpr char kAboveSequences = '\xFF';
 
 // A key's segments as a few bytes (offset, length and kind of each), and

@@ -6,6 +6,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -263,6 +265,166 @@ TEST(KeyFunction, EachKeyIsAnsweredByItsOwnSegmentsRowAfterRow) {
     sqlite3_finalize(s);
     // Segments that name no key are refused, and refused again.
     for (int i = 0; i < 2; ++i) EXPECT_NE(exec(db, "SELECT btr_key(x'00', x'0001')"), SQLITE_OK);
+    sqlite3_close(db);
+}
+
+namespace {
+
+// The key function's answer to one record, by one key, with a sequence when
+// seq is not -1.
+std::string functionImage(sqlite3* db, const std::string& record, const KeyDef& def, int64_t seq) {
+    const std::string segments = segmentsBlob(def);
+    sqlite3_stmt* s = nullptr;
+    const char* sql = seq < 0 ? "SELECT btr_key(?1, ?2)" : "SELECT btr_key(?1, ?2, ?3)";
+    std::string image = "(failed)";
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK) {
+        sqlite3_bind_blob(s, 1, record.data(), static_cast<int>(record.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(s, 2, segments.data(), static_cast<int>(segments.size()), SQLITE_STATIC);
+        if (seq >= 0) sqlite3_bind_int64(s, 3, seq);
+        if (sqlite3_step(s) == SQLITE_ROW)
+            image = std::string(static_cast<const char*>(sqlite3_column_blob(s, 0)),
+                                static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+    }
+    sqlite3_finalize(s);
+    return image;
+}
+
+// bytes as an SQL blob literal.
+std::string sqlBlob(const std::string& bytes) {
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string literal = "x'";
+    for (const unsigned char c : bytes) {
+        literal += kDigits[c >> 4];
+        literal += kDigits[c & 15];
+    }
+    return literal + "'";
+}
+
+}  // namespace
+
+// The images as the indexes of every file written so far hold them: integer
+// segments big-endian with the sign flipped, bytes past a short record as
+// zero, the sequence's length and then its bytes from the highest.
+TEST(KeyFunction, ImagesAreTheEncodingFilesHold) {
+    struct Case {
+        const char* what;
+        std::vector<KeySegment> segments;
+        std::string record;
+        int64_t seq;  // -1: none
+        std::string image;
+    };
+    const std::string longName(254, 'n');
+    const std::vector<Case> cases = {
+        {"bytes", {{1, 2, false}}, "abcd", -1, "bc"},
+        {"2-byte integer", {{0, 2, true}}, "\x02\x01", -1, "\x81\x02"},
+        {"negative 4-byte integer", {{0, 4, true}}, "\xfe\xff\xff\xff", -1, "\x7f\xff\xff\xfe"},
+        {"8-byte integer",
+         {{0, 8, true}},
+         std::string("\x01\0\0\0\0\0\0\x80", 8),
+         -1,
+         std::string("\0\0\0\0\0\0\0\x01", 8)},
+        {"integer then bytes", {{2, 1, true}, {0, 2, false}}, "xy\x05", -1, "\x85xy"},
+        {"bytes past the record", {{2, 4, false}}, "xyz", -1, std::string("z\0\0\0", 4)},
+        {"integer partly past the record",
+         {{1, 4, true}},
+         "\x01\x02\x03",
+         -1,
+         std::string("\x80\0\x03\x02", 4)},
+        {"integer wholly past the record",
+         {{4, 2, true}},
+         "\x01\x02",
+         -1,
+         std::string("\x80\0", 2)},
+        {"sequence 0", {{0, 1, false}}, "a", 0, std::string("a\0", 2)},
+        {"sequence 1", {{0, 1, false}}, "a", 1, "a\x01\x01"},
+        {"sequence 256", {{0, 1, false}}, "a", 256, std::string("a\x02\x01\0", 4)},
+        {"sequence 2^40",
+         {{0, 1, false}},
+         "a",
+         int64_t{1} << 40,
+         std::string("a\x06\x01\0\0\0\0\0", 8)},
+        {"longest key, largest sequence",
+         {{0, 254, false}},
+         longName,
+         INT64_MAX,
+         longName + "\x08\x7f\xff\xff\xff\xff\xff\xff\xff"},
+    };
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    ASSERT_EQ(detail::registerKeyFunction(db), SQLITE_OK);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyDef def;
+        for (const KeySegment& seg : c.segments) {
+            def.segments.push_back(seg);
+            def.length = static_cast<uint16_t>(def.length + seg.length);
+        }
+        EXPECT_EQ(functionImage(db, c.record, def, c.seq), c.image);
+        // The program's own image of a record, for its seeks, is the same.
+        std::string own;
+        recordImageOf(def, reinterpret_cast<const uint8_t*>(c.record.data()), c.record.size(), own);
+        if (c.seq >= 0) appendSequence(own, c.seq);
+        EXPECT_EQ(own, c.image);
+    }
+    sqlite3_close(db);
+}
+
+// Images SQLite holds while the function makes others, on one connection:
+// two of one row, the least and the greatest kept over the rows, and rows
+// sorted by their image, more than the function keeps buffers for.
+TEST(KeyFunction, ImagesStayTheirsWhileSQLiteHoldsThem) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    ASSERT_EQ(detail::registerKeyFunction(db), SQLITE_OK);
+    KeyDef first, second;
+    first.segments.push_back(KeySegment{0, 2, false});
+    second.segments.push_back(KeySegment{2, 2, false});
+    const std::string a = sqlBlob(segmentsBlob(first));
+    const std::string b = sqlBlob(segmentsBlob(second));
+    ASSERT_EQ(exec(db, "CREATE TABLE t(d BLOB)"), SQLITE_OK);
+    constexpr int kRowCount = 200;
+    for (int i = 0; i < kRowCount; ++i) {
+        // Rows in no order of either half: the first half counts down, the
+        // second up.
+        const int down = kRowCount - 1 - i;
+        char row[5];
+        std::snprintf(row, sizeof row, "%02x%02x", down, i);
+        ASSERT_EQ(exec(db, std::string("INSERT INTO t VALUES(CAST('") + row + "' AS BLOB))"),
+                  SQLITE_OK);
+    }
+    struct Case {
+        std::string sql;
+        std::string rows;  // each row's columns, as text, joined by ' ' and ';'
+    };
+    std::string sorted;
+    for (int i = 0; i < kRowCount; ++i) {
+        char row[8];
+        std::snprintf(row, sizeof row, "%02x;", i);
+        sorted += row;
+    }
+    const std::vector<Case> cases = {
+        {"SELECT btr_key(d, " + a + "), btr_key(d, " + b + ") FROM t WHERE rowid = 1", "c7 00;"},
+        {"SELECT min(btr_key(d, " + a + ")), max(btr_key(d, " + a + ")), min(btr_key(d, " + b +
+             ")) FROM t",
+         "00 c7 00;"},
+        {"SELECT btr_key(d, " + b + ") FROM t ORDER BY 1", sorted},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sql);
+        sqlite3_stmt* s = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, c.sql.c_str(), -1, &s, nullptr), SQLITE_OK);
+        std::string rows;
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            for (int col = 0; col < sqlite3_column_count(s); ++col) {
+                if (col > 0) rows += ' ';
+                rows += std::string(static_cast<const char*>(sqlite3_column_blob(s, col)),
+                                    static_cast<std::size_t>(sqlite3_column_bytes(s, col)));
+            }
+            rows += ';';
+        }
+        sqlite3_finalize(s);
+        EXPECT_EQ(rows, c.rows);
+    }
     sqlite3_close(db);
 }
 
