@@ -277,11 +277,7 @@ void WalkNxtSuitouWithIds(Visit&& visit) {
 void WalkStoredSuitou(btr::RecordVisitor visit, void* context);
 template <class Visit>
 void WalkStoredSuitou(Visit&& visit) {
-    WalkStoredSuitou(
-        [](void* v, const uint8_t* record, std::size_t) {
-            return static_cast<bool>((*static_cast<std::remove_reference_t<Visit>*>(v))(record));
-        },
-        &visit);
+    WalkStoredSuitou(VisitRecord<std::remove_reference_t<Visit>>, &visit);
 }
 // The ids of the ledger's lines whose value of key keyNo lies from low to
 // high, in the key's order (see btr::keyIds); false when they could not be

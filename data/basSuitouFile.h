@@ -56,11 +56,7 @@ void WalkNxtSuiSub(SuiSubRec& rec, Visit&& visit) {
 void WalkStoredSuiSub(btr::RecordVisitor visit, void* context);
 template <class Visit>
 void WalkStoredSuiSub(Visit&& visit) {
-    WalkStoredSuiSub(
-        [](void* v, const uint8_t* record, std::size_t) {
-            return static_cast<bool>((*static_cast<std::remove_reference_t<Visit>*>(v))(record));
-        },
-        &visit);
+    WalkStoredSuiSub(VisitRecord<std::remove_reference_t<Visit>>, &visit);
 }
 WriteResult WriteSuiSub(SuiSubRec& rec);
 WriteResult UpdateSuiSub(SuiSubRec& rec);

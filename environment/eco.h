@@ -154,11 +154,7 @@ void ReadNxtDust1();
 void WalkStoredDust1(btr::RecordVisitor visit, void* context);
 template <class Visit>
 void WalkStoredDust1(Visit&& visit) {
-    WalkStoredDust1(
-        [](void* v, const uint8_t* record, std::size_t) {
-            return static_cast<bool>((*static_cast<std::remove_reference_t<Visit>*>(v))(record));
-        },
-        &visit);
+    WalkStoredDust1(data::VisitRecord<std::remove_reference_t<Visit>>, &visit);
 }
 data::WriteResult WriteDust1();
 data::WriteResult UpdateDust1();
@@ -193,11 +189,7 @@ void WalkNxtDust2(Visit&& visit) {
 void WalkStoredDust2(btr::RecordVisitor visit, void* context);
 template <class Visit>
 void WalkStoredDust2(Visit&& visit) {
-    WalkStoredDust2(
-        [](void* v, const uint8_t* record, std::size_t) {
-            return static_cast<bool>((*static_cast<std::remove_reference_t<Visit>*>(v))(record));
-        },
-        &visit);
+    WalkStoredDust2(data::VisitRecord<std::remove_reference_t<Visit>>, &visit);
 }
 data::WriteResult WriteDust2();
 data::WriteResult UpdateDust2();
