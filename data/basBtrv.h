@@ -187,11 +187,16 @@ bool BtrReadKeyed(int16_t fileNo, BtrBlockBase& blk, int16_t op, void* buf, uint
 // ends kOk, or with the failure's status after its report under label.
 void BtrWalkStored(int16_t fileNo, BtrBlockBase& blk, uint32_t room, btr::RecordVisitor visit,
                    void* context, std::string_view label);
-// A callable visit(record) as a walk's visitor, with &visit as its context:
-// the walks' templates hand their callers' lambdas over through it.
+// A callable visit(record) as a walk's visitor, with VisitContext(visit) as
+// its context: the walks' templates hand their callers' lambdas over through
+// them, const ones included.
 template <class Visit>
 bool VisitRecord(void* visit, const uint8_t* record, std::size_t) {
     return static_cast<bool>((*static_cast<Visit*>(visit))(record));
+}
+template <class Visit>
+void* VisitContext(Visit& visit) {
+    return const_cast<void*>(static_cast<const void*>(&visit));
 }
 // Next or previous: no state test; 0 and 9 pass. Inline: a walk makes one
 // for every record it reads.

@@ -246,27 +246,18 @@ void ReadNxtSuitou();
 void WalkNxtSuitou(btr::RecordVisitor visit, void* context);
 template <class Visit>
 void WalkNxtSuitou(Visit&& visit) {
-    struct Walk {
-        std::remove_reference_t<Visit>& visit;
-    } walk{visit};
-    WalkNxtSuitou(
-        [](void* w, const uint8_t* record, std::size_t) {
-            return static_cast<bool>(static_cast<Walk*>(w)->visit(record));
-        },
-        &walk);
+    WalkNxtSuitou(VisitRecord<std::remove_reference_t<Visit>>, VisitContext(visit));
 }
 // WalkNxtSuitou with each record's id (see btr::walkNextWithIds).
 void WalkNxtSuitouWithIds(btr::IdRecordVisitor visit, void* context);
 template <class Visit>
 void WalkNxtSuitouWithIds(Visit&& visit) {
-    struct Walk {
-        std::remove_reference_t<Visit>& visit;
-    } walk{visit};
     WalkNxtSuitouWithIds(
-        [](void* w, int64_t id, const uint8_t* record, std::size_t) {
-            return static_cast<bool>(static_cast<Walk*>(w)->visit(id, record));
+        [](void* v, int64_t id, const uint8_t* record, std::size_t) {
+            return static_cast<bool>(
+                (*static_cast<std::remove_reference_t<Visit>*>(v))(id, record));
         },
-        &walk);
+        VisitContext(visit));
 }
 // Every line of the open year once, in the order the ledger file stores them,
 // for a sum over most of the year (see BtrWalkStored): visit(record) sees
@@ -277,7 +268,7 @@ void WalkNxtSuitouWithIds(Visit&& visit) {
 void WalkStoredSuitou(btr::RecordVisitor visit, void* context);
 template <class Visit>
 void WalkStoredSuitou(Visit&& visit) {
-    WalkStoredSuitou(VisitRecord<std::remove_reference_t<Visit>>, &visit);
+    WalkStoredSuitou(VisitRecord<std::remove_reference_t<Visit>>, VisitContext(visit));
 }
 // The ids of the ledger's lines whose value of key keyNo lies from low to
 // high, in the key's order (see btr::keyIds); false when they could not be

@@ -56,7 +56,7 @@ void WalkNxtSuiSub(SuiSubRec& rec, Visit&& visit) {
 void WalkStoredSuiSub(btr::RecordVisitor visit, void* context);
 template <class Visit>
 void WalkStoredSuiSub(Visit&& visit) {
-    WalkStoredSuiSub(VisitRecord<std::remove_reference_t<Visit>>, &visit);
+    WalkStoredSuiSub(VisitRecord<std::remove_reference_t<Visit>>, VisitContext(visit));
 }
 WriteResult WriteSuiSub(SuiSubRec& rec);
 WriteResult UpdateSuiSub(SuiSubRec& rec);

@@ -16,7 +16,6 @@ namespace {
 
 constexpr int16_t kDust1DateKey = 0;
 constexpr int16_t kDust2DateCodeKey = 2;
-constexpr int16_t kSuiSubDateSeqKey = 1;
 
 void findDust1(int32_t date) {
     gDust1Key.clear();

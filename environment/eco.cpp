@@ -373,29 +373,6 @@ void ReadGeDust2() {
 void ReadNxtDust2() {
     readNext(gDust2Blk, kDust2Len, ChgDust2Rec, false, "ReadNXT　ゴミの記録２");
 }
-void WalkNxtDust2(btr::RecordVisitor visit, void* context) {
-    struct Walk {
-        btr::RecordVisitor visit;
-        void* context;
-        bool taken = false;
-    } walk{visit, context};
-    uint8_t buf[kDust2Len] = {};
-    gDust2Blk.KeyNo = gDust2Blk.KeyBuf.storedKeyNumber();
-    uint32_t dataLen = kDust2Len;
-    data::gBtrStat = btr::walkNext(
-        gDust2Blk.PosBlk, buf, dataLen, gDust2Blk.KeyBuf, gDust2Blk.KeyNo,
-        [](void* w, const uint8_t* record, std::size_t size) {
-            auto& walk = *static_cast<Walk*>(w);
-            walk.taken = true;
-            return walk.visit(walk.context, record, size);
-        },
-        &walk);
-    // The buffer holds the last record a step read, the one declined or the
-    // one before the end: its step would have unpacked it.
-    if (walk.taken) ChgDust2Rec(buf, 1);
-    if (data::gBtrStat != btr::kOk && data::gBtrStat != btr::kEndOfFile)
-        data::SubBtrError(data::gBtrStat, "ReadNXT　ゴミの記録２");
-}
 void WalkStoredDust2(btr::RecordVisitor visit, void* context) {
     data::BtrWalkStored(data::kFileDust2, gDust2Blk, kDust2Len, visit, context,
                         "ReadNXT　ゴミの記録２");

@@ -154,7 +154,7 @@ void ReadNxtDust1();
 void WalkStoredDust1(btr::RecordVisitor visit, void* context);
 template <class Visit>
 void WalkStoredDust1(Visit&& visit) {
-    WalkStoredDust1(data::VisitRecord<std::remove_reference_t<Visit>>, &visit);
+    WalkStoredDust1(data::VisitRecord<std::remove_reference_t<Visit>>, data::VisitContext(visit));
 }
 data::WriteResult WriteDust1();
 data::WriteResult UpdateDust1();
@@ -165,23 +165,6 @@ void CloseDust2();
 void ReadEqDust2();
 void ReadGeDust2();
 void ReadNxtDust2();
-// ReadNxtDust2 again and again while visit answers true for the record read
-// (its kDust2Len bytes), each taken where the record manager read it (see
-// btr::walkNext): a walk of a year's days that only adds up a few numbers
-// saves each step's copies and unpacking. The fields and gBtrStat end as
-// the steps one by one would have left them.
-void WalkNxtDust2(btr::RecordVisitor visit, void* context);
-template <class Visit>
-void WalkNxtDust2(Visit&& visit) {
-    struct Walk {
-        std::remove_reference_t<Visit>& visit;
-    } walk{visit};
-    WalkNxtDust2(
-        [](void* w, const uint8_t* record, std::size_t) {
-            return static_cast<bool>(static_cast<Walk*>(w)->visit(record));
-        },
-        &walk);
-}
 // Every disposal of the open year once, in the order the file stores them,
 // for a sum over most of the year (see data::BtrWalkStored): visit(record)
 // sees a record of kDust2Len bytes and answers false to stop. The fields,
@@ -189,7 +172,7 @@ void WalkNxtDust2(Visit&& visit) {
 void WalkStoredDust2(btr::RecordVisitor visit, void* context);
 template <class Visit>
 void WalkStoredDust2(Visit&& visit) {
-    WalkStoredDust2(data::VisitRecord<std::remove_reference_t<Visit>>, &visit);
+    WalkStoredDust2(data::VisitRecord<std::remove_reference_t<Visit>>, data::VisitContext(visit));
 }
 data::WriteResult WriteDust2();
 data::WriteResult UpdateDust2();

@@ -91,6 +91,13 @@ void walkRecords(std::int16_t fileNo, std::uint32_t room, std::string_view first
         data::SubBtrError(data::gBtrStat, nextLabel);
 }
 
+// The calendar months of the period, in order, are its columns: at most 13.
+int periodMonths(std::int32_t from, std::int32_t to) {
+    const int y1 = rt::Year(from), m1 = rt::Month(from);
+    const int y2 = rt::Year(to), m2 = rt::Month(to);
+    return std::min(y1 == y2 ? m2 - m1 + 1 : m2 - m1 + 13, 13);
+}
+
 }  // namespace
 
 std::int16_t MonthCountOf(std::int16_t startDay) {
@@ -196,10 +203,7 @@ void RefreshCoefficients(std::vector<PackRow>& rows, std::int16_t type) {
 void SubKounyuSum(std::vector<std::vector<std::int32_t>>& qty, std::int32_t from, std::int32_t to,
                   std::int16_t row, const CategoryRef& ref, std::vector<std::int32_t>& amounts,
                   bool withAmounts, std::int16_t monthCnt) {
-    // The calendar months of the period, in order, are its columns.
-    const int y1 = rt::Year(from), m1 = rt::Month(from);
-    const int y2 = rt::Year(to), m2 = rt::Month(to);
-    const int months = std::min(y1 == y2 ? m2 - m1 + 1 : m2 - m1 + 13, 13);
+    const int months = periodMonths(from, to);
     const MonthIndex monthOf(from);
 
     std::int32_t qtyTotal = 0;
@@ -239,9 +243,7 @@ void SubKounyuSum(std::vector<std::vector<std::int32_t>>& qty, std::int32_t from
 
 void SubKounyuSums(std::vector<std::vector<std::int32_t>>& qty, std::int32_t from, std::int32_t to,
                    const std::vector<CategoryRef>& refs, std::int16_t monthCnt) {
-    const int y1 = rt::Year(from), m1 = rt::Month(from);
-    const int y2 = rt::Year(to), m2 = rt::Month(to);
-    const int months = std::min(y1 == y2 ? m2 - m1 + 1 : m2 - m1 + 13, 13);
+    const int months = periodMonths(from, to);
     const MonthIndex monthOf(from);
     // A category as one number, kind and codes as the category key compares
     // them, for the rows of each line's category found by a search.

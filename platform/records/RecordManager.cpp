@@ -492,6 +492,14 @@ struct OneOperation {
     OneOperation& operator=(const OneOperation&) = delete;
 };
 
+// status as the answer of an operation on c's file: the last status, and
+// the file that failed with it.
+int16_t noted(const Cursor& c, int16_t status) {
+    tLastStatus = status;
+    if (status != kOk) lastFailedPath() = c.file->path();
+    return status;
+}
+
 // Every call but next and previous, and those on a closed block.
 [[gnu::noinline]] int16_t callAndNote(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen,
                                       KeyBuf& key, int16_t keyNo) {
@@ -531,9 +539,7 @@ int16_t BTRV(int16_t op, PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& k
             // Most steps take their row from the rows read ahead and met no
             // lock: the call that ends a wait is made only after one.
             if (detail::tLockWaitSpent || detail::tLockWaitShown) detail::endLockWaitShown();
-            tLastStatus = status;
-            if (status != kOk) lastFailedPath() = c->file->path();
-            return status;
+            return noted(*c, status);
         }
     }
     return callAndNote(op, pos, data, dataLen, key, keyNo);
@@ -590,9 +596,7 @@ int16_t walkRows(PosBlock& pos, void* data, uint32_t& dataLen, KeyBuf& key, int1
         } else {
             settle();
         }
-        tLastStatus = status;
-        if (status != kOk) lastFailedPath() = c->file->path();
-        return status;
+        return noted(*c, status);
     }
 }
 
@@ -625,21 +629,15 @@ int16_t keyIds(PosBlock& pos, int16_t keyNo, const KeyBuf& low, const KeyBuf& hi
     if (c == nullptr) return kNotOpen;
     if (!validKey(*c, keyNo)) return kInvalidKeyNumber;
     const KeyDef& def = c->file->spec().keys[static_cast<std::size_t>(keyNo)];
-    const int16_t status =
-        c->file->keyIds(keyNo, keyImageOf(def, low.data()), keyImageOf(def, high.data()), ids);
-    tLastStatus = status;
-    if (status != kOk) lastFailedPath() = c->file->path();
-    return status;
+    return noted(
+        *c, c->file->keyIds(keyNo, keyImageOf(def, low.data()), keyImageOf(def, high.data()), ids));
 }
 
 int16_t walkStored(PosBlock& pos, RecordVisitor visit, void* context) {
     const OneOperation operation;
     Cursor* c = pos.cursor();
     if (c == nullptr) return kNotOpen;
-    const int16_t status = c->file->eachRow(visit, context);
-    tLastStatus = status;
-    if (status != kOk) lastFailedPath() = c->file->path();
-    return status;
+    return noted(*c, c->file->eachRow(visit, context));
 }
 
 std::string failedFilePath(int16_t status) {
