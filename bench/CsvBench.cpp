@@ -7,8 +7,12 @@
 // reads the names and the companions, then the lines in the program's order,
 // and writes the byte-identical file in code page 932 with code of its own
 // (bench/PlainText.h): iconv for the texts, the date's fields by the
-// calendar's arithmetic. The program's export runs in a read run, as it does
-// within the input that starts it.
+// calendar's arithmetic; beside its name, synced and renamed over the old
+// file, as the program replaces the user's file. The program's export runs
+// in a read run, as it does within the input that starts it.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -34,8 +38,8 @@
 #include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
 #include "platform/base/Date.h"
-#include "platform/records/RecordManager.h"
 #include "platform/records/ReadRuns.h"
+#include "platform/records/RecordManager.h"
 #include "tests/support/forms/TestDriver.h"
 
 namespace {
@@ -274,10 +278,14 @@ bool plainCsv(PlainExport& p, const std::string& path) {
     }
     sqlite3_reset(s);
     ok = bench::plain::Exec(p.db(), "COMMIT") && ok;
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) return false;
-    const bool whole = std::fwrite(out.data(), 1, out.size(), f) == out.size();
-    return std::fclose(f) == 0 && whole && ok;
+    // Written beside, synced and renamed over the old file, as a replace
+    // that a power cut must leave whole has to be.
+    const std::string temp = path + ".new";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) return false;
+    const bool whole =
+        ::write(fd, out.data(), out.size()) == static_cast<ssize_t>(out.size()) && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && whole && ::rename(temp.c_str(), path.c_str()) == 0 && ok;
 }
 
 std::string contents(const std::filesystem::path& path) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 
 #include "data/NendoSwitch.h"
 #include "data/NothingAtStake.h"
@@ -121,24 +120,17 @@ bool WritePullDateTxt(const std::vector<PullDateRec>& list, int32_t first, int32
         text += "Name" + std::to_string(++n) + "=" + list[i].name + "\r\n";
     }
     // Written whole and put in place by a rename: the cooking program never
-    // reads half a list.
+    // reads half a list. The temporary file is made anew, so a link planted
+    // at its name in a shared ledger folder is never written through.
     const fs::path path = fs::path(sys::resolvePath(data::gKakeiboPath + kPullFile));
     fs::path temp = path;
     temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << rt::toCp932(text);
-        out.flush();
-        if (!out) {
-            std::error_code ec;
-            fs::remove(temp, ec);
-            return false;
-        }
-    }
+    const sys::OwnFileWrite made = sys::writeOwnFile(temp.string(), rt::toCp932(text));
     std::error_code ec;
-    fs::rename(temp, path, ec);
-    if (ec) fs::remove(temp, ec);
-    return !ec;
+    if (made == sys::OwnFileWrite::Written) fs::rename(temp, path, ec);
+    if (made == sys::OwnFileWrite::Written && !ec) return true;
+    if (made != sys::OwnFileWrite::Link) fs::remove(temp, ec);
+    return false;
 }
 
 bool CopyPullDateTxt() {

@@ -250,9 +250,9 @@ bool SubCsvOut(const std::string& path, std::int16_t yyyy) {
     std::string text = rt::toCp932(
         "\"年\",\"月\",\"日\",\"費目の名前\",\"金額\",\"口座名\",\"クレジット名\",\"購入量\","
         "\"単位\",\"容器包装名\",\"容器包装数量\",\"備考\"\r\n");
-    // One line taken from its record and written out at once: a year is tens of
-    // thousands of lines, and keeping them all only to write them costs more
-    // than the reading.
+    // Each line is appended to the file's text as its record is read, not kept
+    // as a line first: a year is tens of thousands of lines. The text is
+    // written at the end, so that the user's file is replaced only when whole.
     data::SuitouLine line;
     data::gSuitouBlk.KeyNo = kDateSeqKey;
     data::gSuitouBlk.KeyBuf.clear();

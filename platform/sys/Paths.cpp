@@ -467,7 +467,10 @@ OwnFileWrite writeOwnFile(const std::string& path, std::string_view bytes) {
     }
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) return errno == ELOOP ? OwnFileWrite::Link : OwnFileWrite::Failed;
-    bool ok = writeAll(fd, bytes);
+    // Its callers rename it over the user's file: unsynced, a power cut soon
+    // after could leave that name holding an empty file where some file
+    // systems had not yet written the bytes.
+    bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     if (::close(fd) != 0) ok = false;
     return ok ? OwnFileWrite::Written : OwnFileWrite::Failed;
 }

@@ -126,9 +126,10 @@ bool writeAll(int fd, std::string_view bytes);
 // with false (a test seam). False when a sync failed.
 bool syncTogether(const std::vector<std::string>& files, const std::set<std::string>& folders,
                   const std::function<bool(const std::string&)>& synced = {});
-// Writes bytes into a file made at path for this write alone: a regular file
-// a killed writer left there is replaced, but a link is never written
-// through (Link) and nothing else standing there is touched (Failed).
+// Writes bytes into a file made at path for this write alone and brings them
+// to the disk: a regular file a killed writer left there is replaced, but a
+// link is never written through (Link) and nothing else standing there is
+// touched (Failed).
 enum class OwnFileWrite { Written, Link, Failed };
 OwnFileWrite writeOwnFile(const std::string& path, std::string_view bytes);
 // Writes bytes into a file made anew at path, readable by the user alone and

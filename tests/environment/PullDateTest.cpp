@@ -2,6 +2,7 @@
 // of the ledger, "PullDate.txt" byte for byte, its copy for the cooking
 // program, and the three windows.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -166,6 +167,25 @@ TEST_F(PullDateTest, TheListFileHoldsOneSectionPerDay) {
     EXPECT_EQ(
         fileText(ledgerFile(kPullFile)),
         rt::toCp932("[家計簿名]\r\n家計簿名=我が家\r\n[期間]\r\n開始=37447\r\n終了=37453\r\n"));
+}
+
+// The ledger folder may be shared: a link planted where the list is staged
+// is never written through; the list is refused and the old one stays.
+TEST_F(PullDateTest, AListNeverWritesThroughALinkAtItsTemporaryName) {
+    settings("1", "7", "", "");
+    purchase(day(6, 1), 1, 3, kToday + 1);
+    std::ofstream(ledgerFile(kPullFile), std::ios::binary) << "old list";
+    const std::string victim = data::gDataPath + "victim.txt";
+    std::ofstream(victim, std::ios::binary) << "untouched";
+    ASSERT_EQ(::symlink(victim.c_str(), (ledgerFile(kPullFile) + ".tmp").c_str()), 0);
+    std::vector<PullDateRec> list;
+    int32_t first = 0, last = 0;
+    driver.expectBox(forms::kOK, "を書き込めませんでした。");
+    FncPullDateList(list, 1, first, last);
+    EXPECT_EQ(driver.pendingBoxes(), 0u);
+    EXPECT_EQ(fileText(victim), "untouched");
+    EXPECT_EQ(fileText(ledgerFile(kPullFile)), "old list");
+    EXPECT_TRUE(std::filesystem::is_symlink(ledgerFile(kPullFile) + ".tmp"));
 }
 
 TEST_F(PullDateTest, TheChosenLedgersListGoesToTheRootAndTheOpenLedgerStays) {

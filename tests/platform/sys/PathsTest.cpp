@@ -3,15 +3,44 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "TempFolder.h"
+
+// Every fsync of this test program passes here on its way to the system, so
+// that a test can tell which files were brought to the disk, and whole.
+namespace pathstest {
+struct Synced {
+    std::string path;
+    off_t size = 0;
+};
+std::mutex gSyncedMutex;
+std::vector<Synced> gSynced;
+}  // namespace pathstest
+
+extern "C" int fsync(int fd) {
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char target[4096];
+    const ssize_t n = ::readlink(link, target, sizeof target);
+    struct stat st {};
+    if (n > 0 && ::fstat(fd, &st) == 0) {
+        std::lock_guard lock(pathstest::gSyncedMutex);
+        pathstest::gSynced.push_back(
+            {std::string(target, static_cast<std::size_t>(n)), st.st_size});
+    }
+    return static_cast<int>(::syscall(SYS_fsync, fd));
+}
 
 namespace pathstest {
 namespace {
@@ -227,6 +256,26 @@ TEST(SysFiles, CopyNeverWritesThroughAPlantedLink) {
     ASSERT_TRUE(sys::copyFile(tmp / "Kojin.dat", tmp / "backup/Kojin.dat"));
     EXPECT_EQ(tmp.read("victim"), "untouched");
     EXPECT_EQ(tmp.read("backup/Kojin.dat"), "household");
+}
+
+// A file of this process's own is renamed over the user's file by its caller
+// (the CSV exports): its bytes are on the disk before the caller hears of it.
+TEST(SysFiles, AnOwnFileIsSyncedWholeBeforeItIsReportedWritten) {
+    TempFolder tmp;
+    const std::string path = tmp / "export.csv.lgx-csv";
+    const std::string bytes(70000, 'x');
+    {
+        std::lock_guard lock(gSyncedMutex);
+        gSynced.clear();
+    }
+    ASSERT_EQ(sys::writeOwnFile(path, bytes), sys::OwnFileWrite::Written);
+    const std::string real = std::filesystem::canonical(path).string();
+    std::lock_guard lock(gSyncedMutex);
+    EXPECT_TRUE(std::any_of(gSynced.begin(), gSynced.end(),
+                            [&](const Synced& s) {
+                                return s.path == real && s.size == static_cast<off_t>(bytes.size());
+                            }))
+        << path << " was not synced with its bytes";
 }
 
 TEST(SysFiles, CopyReplacesRenameRefusesAnExistingTarget) {
