@@ -1,7 +1,6 @@
 #include "environment/basPullDate.h"
 
 #include <algorithm>
-#include <filesystem>
 
 #include "data/NendoSwitch.h"
 #include "data/NothingAtStake.h"
@@ -24,7 +23,6 @@ namespace environment {
 
 namespace {
 
-namespace fs = std::filesystem;
 namespace sub = data::suisub_rec;
 namespace line = data::suitou_rec;
 
@@ -122,15 +120,9 @@ bool WritePullDateTxt(const std::vector<PullDateRec>& list, int32_t first, int32
     // Written whole and put in place by a rename: the cooking program never
     // reads half a list. The temporary file is made anew, so a link planted
     // at its name in a shared ledger folder is never written through.
-    const fs::path path = fs::path(sys::resolvePath(data::gKakeiboPath + kPullFile));
-    fs::path temp = path;
-    temp += ".tmp";
-    const sys::OwnFileWrite made = sys::writeOwnFile(temp.string(), rt::toCp932(text));
-    std::error_code ec;
-    if (made == sys::OwnFileWrite::Written) fs::rename(temp, path, ec);
-    if (made == sys::OwnFileWrite::Written && !ec) return true;
-    if (made != sys::OwnFileWrite::Link) fs::remove(temp, ec);
-    return false;
+    const std::string path = sys::resolvePath(data::gKakeiboPath + kPullFile);
+    return sys::replaceWithOwnFile(path, path + ".tmp", rt::toCp932(text)) ==
+           sys::OwnFileWrite::Written;
 }
 
 bool CopyPullDateTxt() {

@@ -2,7 +2,6 @@
 // an existing file.
 #include "envreports/KankyoCsv.h"
 
-#include <filesystem>
 #include <vector>
 
 #include "platform/base/Bytes.h"
@@ -81,7 +80,6 @@ std::string KankyouCsvBytes(const IKankyoSource& source, const KankyouCsvRequest
 std::optional<std::string> WriteKankyouCsv(const IKankyoSource& source,
                                            const KankyouCsvRequest& request,
                                            const std::string& path) {
-    namespace fs = std::filesystem;
     if (rt::Trim(path).empty()) return std::string("ファイル名が指定されていません。");
     const std::string target = sys::resolvePath(path);
     if (sys::endsWithSeparator(target) || sys::dirExists(target))
@@ -94,17 +92,15 @@ std::optional<std::string> WriteKankyouCsv(const IKankyoSource& source,
     const std::string temp = target + ".lgx-csv";
     // A link planted at the temporary name would have the export overwrite
     // the file it points to: the file is made anew, never written through.
-    const sys::OwnFileWrite made = sys::writeOwnFile(temp, bytes);
-    if (made == sys::OwnFileWrite::Link)
-        return temp + " が別の場所を指すリンクになっているため、書き込みません。";
-    std::error_code ec;
-    if (made == sys::OwnFileWrite::Written) fs::rename(temp, target, ec);
-    if (made != sys::OwnFileWrite::Written || ec) {
-        std::error_code ignored;
-        if (!fs::is_symlink(fs::symlink_status(temp, ignored))) fs::remove(temp, ignored);
-        return target + " に書き込めません。";
+    switch (sys::replaceWithOwnFile(target, temp, bytes)) {
+        case sys::OwnFileWrite::Written:
+            return std::nullopt;
+        case sys::OwnFileWrite::Link:
+            return temp + " が別の場所を指すリンクになっているため、書き込みません。";
+        case sys::OwnFileWrite::Failed:
+            break;
     }
-    return std::nullopt;
+    return target + " に書き込めません。";
 }
 
 }  // namespace envreports

@@ -2,7 +2,6 @@
 // quotes doubled, so a unit or name with a comma keeps its row's columns.
 #include <array>
 #include <charconv>
-#include <filesystem>
 #include <map>
 #include <string_view>
 #include <tuple>
@@ -300,17 +299,9 @@ bool SubCsvOut(const std::string& path, std::int16_t yyyy) {
     // full disk leaves the old file whole; one that may not be written is
     // kept, as writing into it would have failed.
     const auto attr = sys::attributes(target);
-    if (!attr || (*attr & sys::kAttrReadOnly) == 0) {
-        const std::string temp = target + ".lgx-csv";
-        const sys::OwnFileWrite made = sys::writeOwnFile(temp, bytes);
-        std::error_code ec;
-        if (made == sys::OwnFileWrite::Written) {
-            std::filesystem::rename(temp, target, ec);
-            if (!ec) return true;
-        }
-        // A link planted at the temporary name is left to point where it does.
-        if (made != sys::OwnFileWrite::Link) std::filesystem::remove(temp, ec);
-    }
+    if ((!attr || (*attr & sys::kAttrReadOnly) == 0) &&
+        sys::replaceWithOwnFile(target, target + ".lgx-csv", bytes) == sys::OwnFileWrite::Written)
+        return true;
     shell::FncMsgBox("CSVファイルを書き込めませんでした。\nﾌｧｲﾙ名：" + path, 0, "");
     return false;
 }

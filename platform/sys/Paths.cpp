@@ -475,6 +475,18 @@ OwnFileWrite writeOwnFile(const std::string& path, std::string_view bytes) {
     return ok ? OwnFileWrite::Written : OwnFileWrite::Failed;
 }
 
+OwnFileWrite replaceWithOwnFile(const std::string& target, const std::string& temp,
+                                std::string_view bytes) {
+    const OwnFileWrite made = writeOwnFile(temp, bytes);
+    if (made == OwnFileWrite::Link) return made;
+    if (made == OwnFileWrite::Written) {
+        beforeChange();
+        if (::rename(temp.c_str(), target.c_str()) == 0) return made;
+    }
+    ::remove(temp.c_str());
+    return OwnFileWrite::Failed;
+}
+
 bool writeNewFile(std::string_view path, std::string_view bytes) {
     const std::string target = resolvePath(path);
     beforeChange();

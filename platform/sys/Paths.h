@@ -132,6 +132,12 @@ bool syncTogether(const std::vector<std::string>& files, const std::set<std::str
 // touched (Failed).
 enum class OwnFileWrite { Written, Link, Failed };
 OwnFileWrite writeOwnFile(const std::string& path, std::string_view bytes);
+// Replaces the file at target by bytes written to temp (writeOwnFile) and
+// renamed over it: a kill or a failure leaves the old file whole, and what a
+// failed write left at temp is removed, but a link planted there is left to
+// point where it does (Link).
+OwnFileWrite replaceWithOwnFile(const std::string& target, const std::string& temp,
+                                std::string_view bytes);
 // Writes bytes into a file made anew at path, readable by the user alone and
 // synced: whatever stood there (a planted link included) is replaced, never
 // written through. False, with what stood at path left as it was, on failure.
