@@ -27,6 +27,7 @@
 #include "platform/base/Bytes.h"
 #include "platform/base/Cp932.h"
 #include "platform/sys/FileStamp.h"
+#include "platform/sys/FolderNames.h"
 #include "platform/sys/Paths.h"
 
 namespace ini {
@@ -392,10 +393,12 @@ bool isTempOf(const std::string& entry, const std::string& name) {
 // what a killed writer left behind.
 void removeLeftTemps(const fs::path& path) {
     const std::string name = path.filename().string();
-    std::error_code ec;
-    for (fs::directory_iterator it(path.parent_path(), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        if (isTempOf(it->path().filename().string(), name)) fs::remove(it->path(), ec);
+    std::vector<std::string> entries;
+    if (!sys::folderNames(path.parent_path().string(), entries)) return;
+    for (const std::string& entry : entries) {
+        if (!isTempOf(entry, name)) continue;
+        std::error_code ec;
+        fs::remove(path.parent_path() / entry, ec);
     }
 }
 

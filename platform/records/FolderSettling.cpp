@@ -1,4 +1,3 @@
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <stdio.h>
@@ -10,13 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/records/StoreShared.h"
-#include "platform/sys/FileStamp.h"
+#include "platform/sys/FolderNames.h"
 
 namespace btr::detail {
 
@@ -206,34 +204,13 @@ bool mayNeedSettling(const std::string& name) {
            (!name.empty() && name.front() == '.' && name.find(".new-") != std::string::npos);
 }
 
-// Folders last listed with nothing in them to settle, with their stamps as
-// they stood before the listing. Whatever is left in a folder later makes,
-// removes or renames a name there, which moves the folder's times: while
-// the stamp stays, the folder needs no listing (see sys::stampSettled).
-std::map<std::string, sys::FileStamp>& settledFolders() {
-    static auto* settled = new std::map<std::string, sys::FileStamp>;
-    return *settled;
-}
-
 }  // namespace
 
 void settleFolder(const std::string& folder) {
-    const timespec before = sys::clockBeforeStat();
-    struct stat dir;
-    const bool stamped = ::stat(folder.c_str(), &dir) == 0;
-    auto& settled = settledFolders();
-    if (const auto it = settled.find(folder); it != settled.end()) {
-        if (stamped && it->second == sys::stampOf(dir)) return;
-        settled.erase(it);
-    }
     std::vector<std::string> names;
-    if (DIR* d = ::opendir(folder.c_str())) {
-        while (const dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
-        ::closedir(d);
-    }
-    if (stamped && sys::stampSettled(dir, before) &&
+    if (!sys::folderNames(folder, names) ||
         std::none_of(names.begin(), names.end(), mayNeedSettling))
-        settled[folder] = sys::stampOf(dir);
+        return;
     const std::string prefix = folder + "/";
     for (const std::string& name : names) {
         if (isDeadCreateTemp(name)) {

@@ -104,13 +104,11 @@ ResolvedPath resolvePath(std::string_view path, Missing missing) {
     result.folderExists = true;
     // The name as given is looked at once; only a name not found so is
     // looked for among the folder's names whatever its case.
-    result.exists = entryExists(sys::joinPath(folder, name));
-    if (!result.exists) {
-        const std::string stored = sys::fileNamePart(sys::resolveInFolder(folder, name));
-        if (stored != name) {
-            name = stored;
-            result.exists = entryExists(sys::joinPath(folder, name));
-        }
+    if (const auto stored = sys::storedNameIn(folder, name)) {
+        // A name found in another case is looked at once more: it may have
+        // gone since the folder's names were read.
+        result.exists = *stored == name || entryExists(sys::joinPath(folder, *stored));
+        name = *stored;
     }
     if (!result.exists && missing == Missing::StatusOnly) {
         result.path = sys::joinPath(folder, name);

@@ -65,6 +65,9 @@ inline const char* syncPragma() {
 // SQLite's settings for our connections, made before its first use
 // (PageBlocks.cpp).
 void configureSqlite();
+// The file system our connections open their files through, once configured.
+inline constexpr const char* kDirectVfs = "lgx-direct";
+const char* ourVfs();
 
 // A connection is used by one thread only (the program reads and writes its
 // records on the thread of its windows): the lock SQLite would take around
@@ -75,7 +78,7 @@ inline int openDatabase(const std::string& path, sqlite3** db, int flags) {
         return true;
     }();
     (void)configured;
-    const int rc = sqlite3_open_v2(path.c_str(), db, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    const int rc = sqlite3_open_v2(path.c_str(), db, flags | SQLITE_OPEN_NOMUTEX, ourVfs());
     return rc == SQLITE_OK ? registerKeyFunction(*db) : rc;
 }
 

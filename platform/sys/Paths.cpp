@@ -10,14 +10,11 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <system_error>
 
 #include "platform/base/Utf8.h"
-#include "platform/sys/FileStamp.h"
 #include "platform/sys/FileSwitch.h"
+#include "platform/sys/FolderNames.h"
 
 namespace sys {
 
@@ -97,86 +94,17 @@ bool statOk(const std::string& path, struct stat& st) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
-std::vector<std::string> directoryNames(const std::string& folder) {
-    std::vector<std::string> names;
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (dir == nullptr) return names;
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names.push_back(name);
-    }
-    ::closedir(dir);
-    return names;
-}
-
-// ---- Folders' names kept --------------------------------------------------
-// The data routines look for a dozen files a ledger does not have, and each
-// look scanned the folder for a name in another letter case. A folder's
-// names are kept with its stamp: a name made, removed or renamed in it
-// changes the folder's times, and a folder changed within the last tick of
-// the file system's clock is not kept (see stampSettled).
-
-struct FolderNames {
-    FileStamp stamp{};
-    // Each name with its letters folded, as sameNameIgnoringCase compares.
-    std::shared_ptr<const std::vector<std::pair<std::u32string, std::string>>> names;
-};
-
-struct KeptFolders {
-    std::mutex mutex;
-    std::map<std::string, FolderNames> byPath;
-};
-
-KeptFolders& keptFolders() {
-    static auto* kept = new KeptFolders;
-    return *kept;
-}
-
-constexpr std::size_t kFoldersKept = 32;
-
-std::shared_ptr<const std::vector<std::pair<std::u32string, std::string>>> foldedNamesIn(
-    const std::string& folder) {
-    const std::string path = folder.empty() ? "." : folder;
-    KeptFolders& kept = keptFolders();
-    struct stat now {};
-    if (!statOk(path, now)) return nullptr;
-    {
-        std::lock_guard lock(kept.mutex);
-        const auto it = kept.byPath.find(path);
-        if (it != kept.byPath.end() && it->second.stamp == stampOf(now)) return it->second.names;
-    }
-    const timespec before = clockBeforeStat();
-    DIR* dir = ::opendir(path.c_str());
-    if (dir == nullptr) return nullptr;
-    struct stat st {};
-    const bool stamped = ::fstat(::dirfd(dir), &st) == 0;
-    auto names = std::make_shared<std::vector<std::pair<std::u32string, std::string>>>();
-    while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") names->emplace_back(foldedName(name), name);
-    }
-    ::closedir(dir);
-    std::lock_guard lock(kept.mutex);
-    if (stamped && stampSettled(st, before)) {
-        if (kept.byPath.size() >= kFoldersKept && !kept.byPath.contains(path)) kept.byPath.clear();
-        kept.byPath[path] = FolderNames{stampOf(st), names};
-    } else {
-        kept.byPath.erase(path);
-    }
-    return names;
-}
-
 // The stored name in folder that equals name ignoring case; the first in byte
 // order when several do (possible on Linux), for a stable answer.
 std::optional<std::string> findIgnoringCase(const std::string& folder, const std::string& name) {
-    const auto names = foldedNamesIn(folder);
-    if (!names) return std::nullopt;
+    std::vector<std::string> names;
+    if (!folderNames(folder, names)) return std::nullopt;
     const std::u32string wanted = foldedName(name);
-    std::optional<std::string> best;
-    for (const auto& [folded, candidate] : *names) {
-        if (folded == wanted && (!best || candidate < *best)) best = candidate;
+    for (const std::string& candidate : names) {
+        // Folding keeps each letter's length in bytes.
+        if (candidate.size() == name.size() && foldedName(candidate) == wanted) return candidate;
     }
-    return best;
+    return std::nullopt;
 }
 
 std::vector<std::string> splitComponents(const std::string& path) {
@@ -311,6 +239,14 @@ std::string resolvePath(std::string_view path) {
     if (struct stat st{}; lstatOk(p, st)) return p;
     const bool absolute = p.front() == '/';
     const bool trailing = p.size() > 1 && p.back() == '/';
+    // A folder found as spelled leaves only the last name to look for.
+    if (const std::size_t slash = p.rfind('/'); !trailing && slash != std::string::npos) {
+        const std::string folder = p.substr(0, slash + 1);
+        const std::string name = p.substr(slash + 1);
+        struct stat st {};
+        if (name != "." && name != ".." && statOk(folder, st) && S_ISDIR(st.st_mode))
+            return folder + findIgnoringCase(folder, name).value_or(name);
+    }
     std::string out = absolute ? "/" : "";
     bool resolving = true;
     const auto parts = splitComponents(p);
@@ -328,6 +264,14 @@ std::string resolvePath(std::string_view path) {
         if (i + 1 < parts.size() || trailing) out.push_back('/');
     }
     return out;
+}
+
+std::optional<std::string> storedNameIn(std::string_view folder, std::string_view name) {
+    const std::string part = toSlashes(name);
+    struct stat st {};
+    if (lstatOk(joinPath(toSlashes(folder), part), st)) return part;
+    if (part.empty() || part == "." || part == "..") return std::nullopt;
+    return findIgnoringCase(withTrailingSlash(toSlashes(folder)), part);
 }
 
 std::string resolveInFolder(std::string_view folder, std::string_view name) {
@@ -373,14 +317,25 @@ std::vector<std::string> listNames(std::string_view pattern, unsigned include) {
     if (namePattern.empty()) return {};
     const std::string folder = resolvePath(folderPart(p));
     std::vector<std::string> names;
-    for (const auto& name : directoryNames(folder)) {
-        if (!matchesGlob(namePattern, name)) continue;
-        const auto attr = attributes(folder + name);
-        if (!attr) continue;
-        if ((*attr & kAttrDirectory) && !(include & kAttrDirectory)) continue;
-        if ((*attr & kAttrHidden) && !(include & kAttrHidden)) continue;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (dir == nullptr) return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == ".." || !matchesGlob(namePattern, name)) continue;
+        // The listing tells a plain file or a folder as such; a link, or an
+        // entry of a file system that does not say, is looked at.
+        bool folderEntry = entry->d_type == DT_DIR;
+        if (entry->d_type != DT_DIR && entry->d_type != DT_REG) {
+            const auto attr = attributes(folder + name);
+            if (!attr) continue;
+            folderEntry = (*attr & kAttrDirectory) != 0;
+        }
+        const bool hidden = name.size() > 1 && name.front() == '.';
+        if (folderEntry && !(include & kAttrDirectory)) continue;
+        if (hidden && !(include & kAttrHidden)) continue;
         names.push_back(name);
     }
+    ::closedir(dir);
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         const auto fa = foldedName(a), fb = foldedName(b);
         return fa != fb ? fa < fb : a < b;

@@ -69,6 +69,9 @@ std::string resolvePath(std::string_view path);
 // The same for one name in a folder whose spelling is already the stored
 // one (a resolved folder): folder joined with name as stored, or as given.
 std::string resolveInFolder(std::string_view folder, std::string_view name);
+// The name as stored in such a folder, whatever its case; none when the
+// folder holds no such name.
+std::optional<std::string> storedNameIn(std::string_view folder, std::string_view name);
 
 // ---- Attributes ----------------------------------------------------------
 

@@ -699,6 +699,24 @@ TEST(Names, SpellingsOfOneFileShareItsState) {
     }
 }
 
+// A file reached through a link in its place is the file the link names: its
+// records go there, and its journal lies beside it.
+TEST(Names, ALinkInTheFilesPlaceLeadsToTheFile) {
+    TempDir dir;
+    ASSERT_EQ(createFile(dir.file("D.dat"), kSpec), kOk);
+    fs::create_symlink("D.dat", dir.file("Linked.dat"));
+    {
+        Block writer;
+        ASSERT_EQ(writer.open(dir.file("Linked.dat")), kOk);
+        ASSERT_EQ(writer.insert(le(7, 6)), kOk);
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.file("Linked.dat")));
+    Block reader;
+    ASSERT_EQ(reader.open(dir.file("D.dat")), kOk);
+    ASSERT_EQ(reader.get(kOpGetFirst, 0), kOk);
+    EXPECT_EQ(reader.data, le(7, 6));
+}
+
 // A folder's spelling found once stands only while it names the same folder:
 // through a link pointed elsewhere, or at a folder moved while a new one took
 // its name, the open finds the file that lies there now.

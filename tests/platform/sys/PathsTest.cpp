@@ -216,11 +216,16 @@ TEST(SysList, SortedFilteredByAttributes) {
     tmp.write(".hidden.dat");
     tmp.write("sub.dat/inner.txt");
     tmp.write("other.ini");
+    // Links count as what they lead to; one that leads nowhere is no file.
+    std::filesystem::create_symlink("A.dat", tmp / "d.dat");
+    std::filesystem::create_directory_symlink("sub.dat", tmp / "e.dat");
+    std::filesystem::create_symlink("gone.txt", tmp / "f.dat");
     ASSERT_TRUE(sys::setReadOnly(tmp / "b.dat", true));
-    const std::vector<std::string> plain = {"A.dat", "b.dat", "c.DAT"};
+    const std::vector<std::string> plain = {"A.dat", "b.dat", "c.DAT", "d.dat"};
     EXPECT_EQ(sys::listNames(tmp.path() + "*.dat"), plain);
     EXPECT_EQ(sys::listNames(tmp.path() + "*.dat", sys::kAttrDirectory | sys::kAttrHidden),
-              (std::vector<std::string>{".hidden.dat", "A.dat", "b.dat", "c.DAT", "sub.dat"}));
+              (std::vector<std::string>{".hidden.dat", "A.dat", "b.dat", "c.DAT", "d.dat", "e.dat",
+                                        "sub.dat"}));
     EXPECT_EQ(sys::listNames(tmp.path() + "OTHER.INI"), std::vector<std::string>{"other.ini"});
     EXPECT_TRUE(sys::listNames(tmp.path() + "missing/*.*").empty());
 }
