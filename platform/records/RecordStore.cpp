@@ -1318,7 +1318,6 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
         ::unlink(tmp.c_str());
         ::unlink((tmp + "-journal").c_str());
     };
-    removeTemp();
 
     // The file is made in memory and written out with one write: made in
     // place, each statement of its layout took the file's lock, looked for its
@@ -1356,40 +1355,48 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
     if (status == kOk && bytes == nullptr) status = kIoError;
     sqlite3_close(db);
     bool opened = true;
-    if (status == kOk)
-        status = writeNewFile(tmp, bytes, size, gSyncWrites && !deferral().on, opened);
+    if (status == kOk) {
+        const bool sync = gSyncWrites && !deferral().on;
+        status = writeNewFile(tmp, bytes, size, sync, opened);
+        // The name holds this process's number: a file under it is what a
+        // killed process of the same number left, and it goes.
+        if (status != kOk) {
+            removeTemp();
+            status = writeNewFile(tmp, bytes, size, sync, opened);
+        }
+    }
     sqlite3_free(bytes);
     // A folder that cannot take a new file holds no damaged file: the write
     // is refused, as for a file that cannot be written.
     if (!opened && ::access(dir.c_str(), W_OK) != 0 &&
         (errno == EACCES || errno == EROFS || errno == EPERM))
         status = kReadOnly;
-    // What this process has just written whole needs no check of its pages
-    // at its first opening; the name does not change what the inode holds.
-    struct stat made;
-    if (status == kOk && ::stat(tmp.c_str(), &made) != 0) status = errnoStatus(errno);
     if (status != kOk) {
         removeTemp();
         return status;
     }
-    // link() refuses an existing name, so a file that appeared meanwhile is
-    // never replaced.
-    if (::link(tmp.c_str(), path.c_str()) != 0) {
+    // Neither the rename nor, where the file system cannot rename so, the
+    // link replaces a name that exists: a file that appeared meanwhile stays.
+    const bool renamed =
+        ::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0;
+    if (!renamed) {
         const int e = errno;
         if (e == EEXIST) {
             status = kFileExists;
-        } else if (e == EPERM || e == EOPNOTSUPP || e == ENOSYS) {
-            if (::renameat2(AT_FDCWD, tmp.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0)
+        } else if (e == EINVAL || e == EOPNOTSUPP || e == ENOSYS) {
+            if (::link(tmp.c_str(), path.c_str()) != 0)
                 status = errno == EEXIST ? kFileExists : errnoStatus(errno);
         } else {
             status = errnoStatus(e);
         }
+        // The file was written without a journal: only its temporary name is
+        // left.
+        ::unlink(tmp.c_str());
     }
-    // The file was written without a journal: only its temporary name is left.
-    ::unlink(tmp.c_str());
-    // The link and the removal of the temporary name changed the file's
-    // change time, not what it holds.
-    if (status == kOk && ::stat(path.c_str(), &made) == 0)
+    // What this process has just written whole needs no check of its pages
+    // at its first opening; the rename changed the file's change time, not
+    // what it holds.
+    if (struct stat made; status == kOk && ::stat(path.c_str(), &made) == 0)
         checkedFiles()[path] = sys::stampOf(made);
     if (status == kOk) noteWritten(path);
     if (status == kOk && deferral().on) deferral().made.insert(path);

@@ -519,6 +519,24 @@ TEST_F(Durability, TemporaryFilesOfAKilledCreateGoWithTheNextOpen) {
     EXPECT_TRUE(fs::exists(dir.file(live)));
 }
 
+// A temporary name of this process, left in the folder by a killed process
+// that had the same number, does not stop a create, and goes with it.
+TEST_F(Durability, ATemporaryNameLeftUnderThisProcesssNumberDoesNotStopACreate) {
+    TempDir dir;
+    // The names a create of this process takes next, whichever they are.
+    std::vector<std::string> left;
+    for (int serial = 1; serial <= 500; ++serial)
+        left.push_back(".N.dat.new-" + std::to_string(::getpid()) + "-" + std::to_string(serial));
+    for (const std::string& name : left) std::ofstream(dir.file(name)) << "left";
+    ASSERT_EQ(createFile(dir.file("N.dat"), kSpec), kOk);
+    Block b;
+    ASSERT_EQ(b.open(dir.file("N.dat")), kOk);
+    ASSERT_EQ(b.insert(rec(1, "n")), kOk);
+    EXPECT_EQ(std::count_if(left.begin(), left.end(),
+                            [&](const std::string& name) { return fs::exists(dir.file(name)); }),
+              static_cast<long>(left.size()) - 1);
+}
+
 // A folder found with nothing to settle is not listed again while it stands
 // as it was; what a killed process leaves there afterwards still goes with
 // the next open in the folder, whichever file that opens.
