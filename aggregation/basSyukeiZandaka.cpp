@@ -248,11 +248,15 @@ void walkCash(int32_t first, int32_t limitDate, int32_t& outTotal, int32_t& inTo
 }
 
 // Each account's day sums of its lines, signed as they move its balance.
+constexpr std::size_t kDayAccounts = 16;
 struct AccountDays : DayMemo<std::vector<std::pair<int16_t, DaySum>>> {
     DaySum& of(int32_t date, int16_t code) {
         auto& sums = day(date);
         for (auto& [c, sum] : sums)
             if (c == code) return sum;
+        // Room for a busy day's accounts at once: grown one at a time, the
+        // sums of a year's walk were made and moved again five times a day.
+        if (sums.empty()) sums.reserve(kDayAccounts);
         return sums.emplace_back(code, DaySum{}).second;
     }
 
