@@ -51,7 +51,8 @@ bool watchable(int folderFd) {
 
 constexpr uint32_t kWatched =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_ONLYDIR;
-// As many folders as a run uses; past that the oldest knowledge goes.
+// More folders than a run uses; past that, what is kept is let go and each
+// folder listed anew at its next look.
 constexpr std::size_t kMostKept = 32;
 
 class Folders {
