@@ -65,8 +65,10 @@ inline const char* syncPragma() {
 // SQLite's settings for our connections, made before its first use
 // (PageBlocks.cpp).
 void configureSqlite();
-// The file system our connections open their files through, once configured.
+// The file system our connections open their files through (DirectVfs.cpp),
+// registered last of those settings.
 inline constexpr const char* kDirectVfs = "lgx-direct";
+void registerDirectVfs();
 const char* ourVfs();
 
 // A connection is used by one thread only (the program reads and writes its

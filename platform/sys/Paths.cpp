@@ -275,13 +275,7 @@ std::optional<std::string> storedNameIn(std::string_view folder, std::string_vie
 }
 
 std::string resolveInFolder(std::string_view folder, std::string_view name) {
-    const std::string dir = toSlashes(folder);
-    const std::string part = toSlashes(name);
-    std::string out = joinPath(dir, part);
-    struct stat st {};
-    if (part.empty() || part == "." || part == ".." || lstatOk(out, st)) return out;
-    if (auto stored = findIgnoringCase(withTrailingSlash(dir), part)) out = joinPath(dir, *stored);
-    return out;
+    return joinPath(toSlashes(folder), storedNameIn(folder, name).value_or(toSlashes(name)));
 }
 
 // ---- Attributes ----------------------------------------------------------
