@@ -106,18 +106,13 @@ void configureSqlite() {
     // for the next connection's instead.
     int headers = 0;
     if (sqlite3_config(SQLITE_CONFIG_GETMALLOC, &gHeap) != SQLITE_OK ||
-        sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &headers) != SQLITE_OK || headers <= 0) {
-        registerDirectVfs();
+        sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &headers) != SQLITE_OK || headers <= 0)
         return;
-    }
     gPageBlockBytes = (kPageBytes + headers + 7) / 8 * 8;
     kept();
     static const sqlite3_mem_methods kKeeping{takeBlock, giveBlock, resizeBlock, blockSize,
                                               roundUp,   startHeap, endHeap,     nullptr};
     if (sqlite3_config(SQLITE_CONFIG_MALLOC, &kKeeping) != SQLITE_OK) gPageBlockBytes = 0;
-    // Last: finding SQLite's own file system starts SQLite, and the settings
-    // above are taken only before it starts.
-    registerDirectVfs();
 }
 
 }  // namespace btr::detail

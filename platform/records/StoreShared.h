@@ -65,8 +65,7 @@ inline const char* syncPragma() {
 // SQLite's settings for our connections, made before its first use
 // (PageBlocks.cpp).
 void configureSqlite();
-// The file system our connections open their files through (DirectVfs.cpp),
-// registered last of those settings.
+// The file system our connections open their files through (DirectVfs.cpp).
 inline constexpr const char* kDirectVfs = "lgx-direct";
 void registerDirectVfs();
 const char* ourVfs();
@@ -77,6 +76,9 @@ const char* ourVfs();
 inline int openDatabase(const std::string& path, sqlite3** db, int flags) {
     static const bool configured = [] {
         configureSqlite();
+        // After the settings: finding SQLite's own file system starts SQLite,
+        // and settings are taken only before it starts.
+        registerDirectVfs();
         return true;
     }();
     (void)configured;

@@ -94,6 +94,11 @@ bool statOk(const std::string& path, struct stat& st) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0;
 }
 
+// A name starting with a dot, as the system's own listings hide it.
+bool isHiddenName(const std::string& name) {
+    return name.size() > 1 && name.front() == '.' && name != "..";
+}
+
 // The stored name in folder that equals name ignoring case; the first in byte
 // order when several do (possible on Linux), for a stable answer.
 std::optional<std::string> findIgnoringCase(const std::string& folder, const std::string& name) {
@@ -289,8 +294,7 @@ std::optional<unsigned> attributes(std::string_view path) {
     if (S_ISDIR(st.st_mode)) attr |= kAttrDirectory;
     std::string name = resolved;
     while (name.size() > 1 && name.back() == '/') name.pop_back();
-    name = fileNamePart(name);
-    if (name.size() > 1 && name.front() == '.' && name != "..") attr |= kAttrHidden;
+    if (isHiddenName(fileNamePart(name))) attr |= kAttrHidden;
     return attr;
 }
 
@@ -324,9 +328,8 @@ std::vector<std::string> listNames(std::string_view pattern, unsigned include) {
             if (!attr) continue;
             folderEntry = (*attr & kAttrDirectory) != 0;
         }
-        const bool hidden = name.size() > 1 && name.front() == '.';
         if (folderEntry && !(include & kAttrDirectory)) continue;
-        if (hidden && !(include & kAttrHidden)) continue;
+        if (isHiddenName(name) && !(include & kAttrHidden)) continue;
         names.push_back(name);
     }
     ::closedir(dir);
