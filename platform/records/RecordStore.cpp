@@ -1265,12 +1265,45 @@ int16_t fileStatusOf(int rc, int e) {
 }
 
 // Writes bytes as the new file path (which must not exist), synced when
-// sync, through SQLite's file system as the file's own writes go; opened
-// is set to whether the file could be made at all.
+// sync; opened is set to whether the file could be made at all. While
+// SQLite's own file system is the default the file is written with plain
+// calls: SQLite's open of it looked for a descriptor to reuse, noted the
+// file's identity and looked at its name again at the close, more than the
+// write itself cost, for a file nobody else has open. Another file system
+// made the default (a test's faults) writes it as the file's own writes go.
 int16_t writeNewFile(const std::string& path, const unsigned char* bytes, sqlite3_int64 size,
                      bool sync, bool& opened) {
     if (size < 0 || size > INT32_MAX) return kIoError;
     sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    if (vfs != nullptr && std::strcmp(vfs->zName, "unix") == 0) {
+        const int fd =
+            ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        opened = fd >= 0;
+        if (fd < 0) return fileStatusOf(SQLITE_CANTOPEN, errno);
+        int rc = SQLITE_OK;
+        int e = 0;
+        for (sqlite3_int64 done = 0; done < size && rc == SQLITE_OK;) {
+            const ssize_t n = ::pwrite(fd, bytes + done, static_cast<std::size_t>(size - done),
+                                       static_cast<off_t>(done));
+            if (n > 0) {
+                done += n;
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                e = n < 0 ? errno : ENOSPC;
+                rc = SQLITE_IOERR_WRITE;
+            }
+        }
+        if (rc == SQLITE_OK && sync && ::fdatasync(fd) != 0) {
+            e = errno;
+            rc = SQLITE_IOERR_FSYNC;
+        }
+        if (::close(fd) != 0 && rc == SQLITE_OK) {
+            e = errno;
+            rc = SQLITE_IOERR_CLOSE;
+        }
+        return rc == SQLITE_OK ? kOk : fileStatusOf(rc, e);
+    }
     auto* file = static_cast<sqlite3_file*>(sqlite3_malloc(vfs->szOsFile));
     if (file == nullptr) return kIoError;
     std::memset(file, 0, static_cast<std::size_t>(vfs->szOsFile));
@@ -1299,6 +1332,48 @@ int16_t writeNewFile(const std::string& path, const unsigned char* bytes, sqlite
     sqlite3_free(file);
     return rc == SQLITE_OK ? kOk : fileStatusOf(rc, e);
 }
+
+// The connection that builds new files in memory, kept for the thread and
+// emptied before each file: opening one registered SQLite's modules and
+// functions anew, and closing it took them down again, for every file made.
+class FileBuilder {
+  public:
+    // An empty database to build in; nullptr when none could be made.
+    static sqlite3* empty() {
+        sqlite3*& db = kept().db;
+        if (db != nullptr) {
+            // A database of no bytes in the last file's place: nothing of it
+            // stays, its schema included. SQLite owns the buffer even when
+            // the call fails.
+            auto* none = static_cast<unsigned char*>(sqlite3_malloc64(1));
+            if (none != nullptr &&
+                sqlite3_deserialize(
+                    db, "main", none, 0, 1,
+                    SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE) == SQLITE_OK)
+                return db;
+            drop();
+        }
+        if (openDatabase("file:lgx-new?vfs=memdb", &db,
+                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI) != SQLITE_OK)
+            drop();
+        return db;
+    }
+    // After a build that failed part way: the next one starts on a new connection.
+    static void drop() {
+        sqlite3_close(kept().db);
+        kept().db = nullptr;
+    }
+
+  private:
+    struct Kept {
+        sqlite3* db = nullptr;
+        ~Kept() { sqlite3_close(db); }
+    };
+    static Kept& kept() {
+        static thread_local Kept k;
+        return k;
+    }
+};
 
 }  // namespace
 
@@ -1334,9 +1409,8 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
                       " " +
                       kFileTableDdl + "; " + layoutDdl(spec, "", "btr_rec") + indexDdl(spec, "");
 
-    sqlite3* db = nullptr;
-    int rc = openDatabase("file:lgx-new?vfs=memdb", &db,
-                          SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI);
+    sqlite3* db = FileBuilder::empty();
+    int rc = db != nullptr ? SQLITE_OK : SQLITE_NOMEM;
     if (rc == SQLITE_OK) rc = exec(db, ddl.c_str());
     if (rc == SQLITE_OK) {
         sqlite3_stmt* s = nullptr;
@@ -1353,7 +1427,7 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
     sqlite3_int64 size = 0;
     unsigned char* bytes = status == kOk ? sqlite3_serialize(db, "main", &size, 0) : nullptr;
     if (status == kOk && bytes == nullptr) status = kIoError;
-    sqlite3_close(db);
+    if (status != kOk) FileBuilder::drop();
     bool opened = true;
     if (status == kOk) {
         const bool sync = gSyncWrites && !deferral().on;

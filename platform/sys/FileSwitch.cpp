@@ -423,14 +423,19 @@ bool FileSwitch::keepFolder(const std::string& folder,
     beforeChange();
     fs::create_directories(k.copy, ec);
     if (ec) return false;
+    bool copied = false;
     for (const std::string& name : k.names) {
         if (!changes(name)) continue;
         const std::string from = (fs::path(folder) / name).string();
         const std::string to = (fs::path(k.copy) / name).string();
         const int fd = open ? open(from) : -1;
         if (!(fd >= 0 ? copyFrom(fd, to, true) : copyWhole(from, to))) return false;
+        copied = true;
     }
-    syncPath(k.copy, true);
+    // The copies' names must be on the disk before the record that counts on
+    // them. A copy folder left empty needs none: lost to a power cut, it puts
+    // back what it would have, nothing (see rollBack).
+    if (copied && !syncPath(k.copy, true)) return false;
     kept_.push_back(std::move(k));
     return writeRecord("undo");
 }

@@ -9,6 +9,7 @@
 #include "RecordTestSupport.h"
 #include "platform/records/RecordStore.h"
 #include "platform/records/StoreShared.h"
+#include "tests/support/FileSizeCap.h"
 
 namespace fs = std::filesystem;
 
@@ -82,18 +83,26 @@ TEST(NewFiles, HoldOneCommitAndASoundLayout) {
 }
 
 // A disk that cannot take the new file's pages refuses the create as full and
-// leaves neither the file nor its temporary name behind.
+// leaves neither the file nor its temporary name behind: a file system that
+// answers "full" (its writes go through SQLite's file system made the
+// default), and a process that may write no more (the program's own).
 TEST(NewFiles, ADiskWithoutRoomLeavesNothing) {
-    TempDir dir;
-    const std::string path = dir.file("full.dat");
-    const int code = exitOfChild([&] {
-        installFaultVfs({0, 0});
-        return static_cast<int>(createFile(path, makeSpec(6, 0, {{{{1, 2, true}}, false, true}})));
-    });
-    EXPECT_EQ(code, kDiskFull);
-    std::vector<std::string> left;
-    for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename());
-    EXPECT_TRUE(left.empty()) << left.front();
+    for (const bool faultVfs : {true, false}) {
+        SCOPED_TRACE(faultVfs ? "the file system is full" : "the process may write no more");
+        TempDir dir;
+        const std::string path = dir.file("full.dat");
+        const int code = exitOfChild([&] {
+            if (faultVfs) installFaultVfs({0, 0});
+            const testsupport::FileSizeCap cap(faultVfs ? RLIM_INFINITY : 4096);
+            return static_cast<int>(
+                createFile(path, makeSpec(6, 0, {{{{1, 2, true}}, false, true}})));
+        });
+        EXPECT_EQ(code, kDiskFull);
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(dir.path()))
+            left.push_back(e.path().filename());
+        EXPECT_TRUE(left.empty()) << left.front();
+    }
 }
 
 }  // namespace newfiletest

@@ -76,6 +76,9 @@ int runKilledAt(int n, const std::function<void()>& job, const std::string& coun
 struct Job {
     const char* what;
     std::function<void(const TempFolder&)> run;
+    // The job's copy folder holds nothing, so its name is never synced: a
+    // power cut after the kill may lose it.
+    bool copyFolderMayBeLost = false;
 };
 
 // A forward switch (files and a folder put, a file dropped, a copy beside
@@ -112,6 +115,16 @@ TEST(FileSwitch, AKilledSwitchIsSettledOldOrNewByTheNextStart) {
              std::ofstream(t / "root/data/c.dat-journal") << "hot";
              if (!sw.commit()) ::_exit(4);
          }},
+        {"in place, adding files only",
+         [](const TempFolder& t) {
+             sys::FileSwitch sw(t / "root/switch-job");
+             const auto added = [](const std::string& name) { return name == "n.dat"; };
+             if (!sw.begin() || !sw.keepFolder(t / "root/data", added)) ::_exit(3);
+             std::ofstream(t / "root/data/n.dat") << "new n";
+             std::ofstream(t / "root/data/m.dat") << "new m";
+             if (!sw.commit()) ::_exit(4);
+         },
+         true},
     };
     for (const Job& job : jobs) {
         TempFolder t("switch");
@@ -138,6 +151,7 @@ TEST(FileSwitch, AKilledSwitchIsSettledOldOrNewByTheNextStart) {
             reset();
             runKilledAt(
                 n, [&] { job.run(t); }, t / "count");
+            if (job.copyFolderMayBeLost) fs::remove(t / "root/switch-job/keep0");
             sys::recoverSwitches(t / "root");
             const Tree now = tree(t / "root/data");
             if (now == before) {
@@ -262,6 +276,43 @@ TEST(FileSwitch, AKeptFolderIsSyncedBeforeItsRecordGoes) {
             EXPECT_EQ(tree(t / "root/data"), before);
         }
         EXPECT_FALSE(fs::exists(work));
+    }
+}
+
+// The copies a kept folder's record counts on are on the disk before the
+// record is, and copies the disk refuses leave the job unprepared, with no
+// record; a job that copies nothing syncs no copy folder.
+TEST(FileSwitch, AKeptFoldersCopiesAreSyncedBeforeTheRecord) {
+    struct Case {
+        const char* what;
+        bool copies;
+        bool diskTakesIt;
+    };
+    for (const Case c : {Case{"with copies", true, true}, Case{"nothing copied", false, true},
+                         Case{"the disk refuses the copies", true, false}}) {
+        SCOPED_TRACE(c.what);
+        TempFolder t("switch");
+        t.write("root/data/a.dat", "old a");
+        const std::string work = t / "root/switch-job";
+        const std::string copy = fs::path(work + "/keep0").lexically_normal().string();
+        int beforeRecord = 0, afterRecord = 0;
+        struct Unhook {
+            ~Unhook() { sys::setSyncHook({}); }
+        } unhook;
+        sys::setSyncHook([&](const std::string& path) {
+            if (fs::path(path).lexically_normal() != copy) return true;
+            ++(fs::exists(work + "/intent") ? afterRecord : beforeRecord);
+            return c.diskTakesIt;
+        });
+        sys::FileSwitch sw(work);
+        ASSERT_TRUE(sw.begin());
+        EXPECT_EQ(sw.keepFolder(t / "root/data", [&](const std::string&) { return c.copies; }),
+                  c.diskTakesIt);
+        EXPECT_EQ(beforeRecord, c.copies ? 1 : 0);
+        EXPECT_EQ(afterRecord, 0);
+        EXPECT_EQ(fs::exists(work + "/intent"), c.diskTakesIt);
+        sw.undo();
+        EXPECT_EQ(t.read("root/data/a.dat"), "old a");
     }
 }
 
