@@ -20,9 +20,11 @@
 // table of records would leave out the indexes that every later read of
 // those files needs, and with them a good part of the writing. The revolving
 // lines and the automatic entries are not in the plain copy: the reference
-// does not read them. Each round puts the ledger back on the open year
-// (untimed) before the carry-over runs again, its files closed and opened
-// anew, and opens the reference's copy anew likewise.
+// does not read them. As the program's switch to the new year closes the
+// open year's files, the reference closes its copy of the year once the new
+// year is read. Each round puts the ledger back on the open year (untimed)
+// before the carry-over runs again, its files closed and opened anew, and
+// opens the reference's copy anew likewise.
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -629,10 +631,16 @@ bool sameMovements(const std::map<int, int32_t>& openingBalance,
     return true;
 }
 
+// What the reference's reading of the year found of the instalments.
+struct PlainDebits {
+    std::map<int, int64_t> debits;  // by card
+    int32_t dueLater = 0;
+};
+
 // The reference's instalments against what the carry-over made of them: as
 // many copied as it found due in the next year, and each account that no
 // revolving card debits carried with its balance less its cards' instalments.
-bool sameDebits(const PlainBalances& plain, const std::map<int, int32_t>& balance,
+bool sameDebits(const PlainDebits& plain, const std::map<int, int32_t>& balance,
                 const StoredFile& bunkat, const StoredFile& zan) {
     if (plain.dueLater != static_cast<int32_t>(bunkat.records.size())) {
         std::printf("%d instalments due later, %zu carried\n", plain.dueLater,
@@ -742,6 +750,7 @@ int main() {
     std::optional<PlainBalances> plainYear(std::in_place, plainPath);
     std::map<int, int32_t> openingBalance, balance;
     bool plainOk = copied && plainYear->ok();
+    PlainDebits plainDebits;
 
     // A first carry-over, untimed, tells what the reference is to write.
     runCarryOver();
@@ -763,8 +772,10 @@ int main() {
         plainOk = plainYear->ok() && plainOk;
         const auto referenceRun = [&] {
             plainOk = plainYear->read(yearFirst, yearLast, openingBalance, balance) && plainOk;
+            plainDebits = {plainYear->debits, plainYear->dueLater};
             written = writeReference(root, stored);
             referenceYear = readNewYear(root);
+            plainYear.reset();
         };
         bench::Sample program, reference;
         if (round % 2 == 0) {
@@ -791,7 +802,7 @@ int main() {
     backToOpenYear(root);
     readAccounts();
     const bool sameBalances = plainOk && sameMovements(openingBalance, balance) &&
-                              sameDebits(*plainYear, balance, stored[1], stored[2]);
+                              sameDebits(plainDebits, balance, stored[1], stored[2]);
     const int32_t postings = static_cast<int32_t>(last[5].size());
     const int32_t balances = static_cast<int32_t>(last[2].size());
     const int32_t carried = static_cast<int32_t>(last[4].size());
