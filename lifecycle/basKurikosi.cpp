@@ -756,8 +756,8 @@ bool RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::strin
     const End end = [&] {
         // Every way out before the commit puts the folder back.
         SwitchUndo undo(&sw, [&kept] { kept.release(); });
-        if (!sw.begin() ||
-            !sw.keepFolder(sys::resolvePath(folder()), changed, [&](const std::string& path) {
+        const std::string ledger = sys::resolvePath(folder());
+        if (!sw.begin() || !sw.keepFolder(ledger, changed, [&](const std::string& path) {
                 const int fd = removed.descriptorOf(path);
                 return fd >= 0 ? fd : rewritten.descriptorOf(path);
             }))
@@ -784,7 +784,8 @@ bool RunKurikosi(int16_t keep, int16_t y, int16_t m, int16_t d, const std::strin
             const bool done = step();
             if (!done || watch.told()) return End::kStepFailed;
         }
-        if (!btr::syncDeferred()) return End::kNotSynced;
+        // The ledger folder goes to the disk with the switch's commit.
+        if (!btr::syncDeferred({ledger})) return End::kNotSynced;
         year = data::gNendo;
         const bool named = switchYear(nextNendo(), owner, hub, true);
         kept.release();

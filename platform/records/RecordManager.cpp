@@ -755,8 +755,8 @@ void setSyncWrites(bool on) {
 void deferSyncs() {
     detail::deferSyncs();
 }
-bool syncDeferred() {
-    return detail::syncDeferred();
+bool syncDeferred(const std::vector<std::string>& callerSyncs) {
+    return detail::syncDeferred(callerSyncs);
 }
 void setDeferredSyncHook(std::function<void(const std::string&)> hook) {
     detail::setDeferredSyncHook(std::move(hook));

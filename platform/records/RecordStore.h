@@ -235,7 +235,7 @@ void setLockWaitNotice(std::function<void(bool)> notice);
 void endLockWaitShown();
 void setSyncWrites(bool on);
 void deferSyncs();
-bool syncDeferred();
+bool syncDeferred(const std::vector<std::string>& callerSyncs);
 void setDeferredSyncHook(std::function<void(const std::string&)> hook);
 void setReadRuns(bool on);
 void endReadRun();

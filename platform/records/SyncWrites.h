@@ -2,6 +2,7 @@
 // Kept apart from RecordManager.h, which most of the program includes.
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace btr {
 
@@ -17,9 +18,12 @@ void setSyncWrites(bool on);
 // rollback journals in memory; syncDeferred brings every file written since,
 // and their folders, to the disk at once, puts those journals back on the
 // disk and makes commits wait again. False when a file could not be synced or
-// its journal put back: the job must then not count as done.
+// its journal put back: the job must then not count as done. A folder of
+// callerSyncs is left to the caller, which syncs it before anything counts
+// on it (a switch syncs its kept folders before its record goes): synced here
+// too, it would go to the disk twice for the same names.
 void deferSyncs();
-bool syncDeferred();
+bool syncDeferred(const std::vector<std::string>& callerSyncs = {});
 
 // A test seam: hook hears each file and folder syncDeferred has synced, so a
 // test can tell what would outlast a power cut once the job is done. Empty

@@ -370,40 +370,56 @@ TEST_F(Durability, DeferredSyncsWaitForTheDiskOnlyOnceTheJobIsDone) {
 }
 
 // Once a deferring job is done, every file it wrote to, those made meanwhile
-// among them, is on the disk, and then the folder that names them.
+// among them, is on the disk, and then the folder that names them, unless
+// the job's caller syncs that folder itself (named with or without its "/").
 TEST_F(Durability, WhatADeferringJobWroteIsOnTheDiskWhenItIsDone) {
-    TempDir dir;
-    ASSERT_EQ(createFile(dir.file("before.dat"), kSpec), kOk);
-    ASSERT_EQ(createFile(dir.file("untouched.dat"), kSpec), kOk);
-    Block before, untouched;
-    ASSERT_EQ(before.open(dir.file("before.dat")), kOk);
-    ASSERT_EQ(untouched.open(dir.file("untouched.dat")), kOk);
-    std::vector<std::string> heard;
-    setDeferredSyncHook([&](const std::string& path) { heard.push_back(path); });
-    struct Unhook {
-        ~Unhook() { setDeferredSyncHook({}); }
-    } unhook;
-    deferSyncs();
-    Block made;
-    ASSERT_EQ(createFile(dir.file("made.dat"), kSpec), kOk);
-    ASSERT_EQ(made.open(dir.file("made.dat")), kOk);
-    ASSERT_EQ(made.insert(rec(1, "m")), kOk);
-    ASSERT_EQ(before.insert(rec(1, "b")), kOk);
-    ASSERT_EQ(untouched.get(kOpGetFirst, 0), kEndOfFile);
-    ASSERT_TRUE(syncDeferred());
-    const auto at = [&](const std::string& tail) {
-        for (std::size_t i = 0; i < heard.size(); ++i)
-            if (heard[i].size() >= tail.size() &&
-                heard[i].compare(heard[i].size() - tail.size(), tail.size(), tail) == 0)
-                return static_cast<int>(i);
-        return -1;
-    };
-    const int folder = at("/");
-    EXPECT_GE(at("/before.dat"), 0) << "a file written while syncs were deferred was not synced";
-    EXPECT_GE(at("/made.dat"), 0) << "a file made while syncs were deferred was not synced";
-    EXPECT_GT(folder, at("/before.dat")) << "the folder was not synced after the files";
-    EXPECT_GT(folder, at("/made.dat")) << "the folder was not synced after the files";
-    EXPECT_EQ(at("/untouched.dat"), -1);
+    for (const char* callerSyncs : {"", "the folder", "the folder/"}) {
+        SCOPED_TRACE(*callerSyncs != 0 ? callerSyncs : "nothing left to the caller");
+        TempDir dir;
+        ASSERT_EQ(createFile(dir.file("before.dat"), kSpec), kOk);
+        ASSERT_EQ(createFile(dir.file("untouched.dat"), kSpec), kOk);
+        Block before, untouched;
+        ASSERT_EQ(before.open(dir.file("before.dat")), kOk);
+        ASSERT_EQ(untouched.open(dir.file("untouched.dat")), kOk);
+        std::vector<std::string> heard;
+        setDeferredSyncHook([&](const std::string& path) { heard.push_back(path); });
+        struct Unhook {
+            ~Unhook() { setDeferredSyncHook({}); }
+        } unhook;
+        deferSyncs();
+        Block made;
+        ASSERT_EQ(createFile(dir.file("made.dat"), kSpec), kOk);
+        ASSERT_EQ(made.open(dir.file("made.dat")), kOk);
+        ASSERT_EQ(made.insert(rec(1, "m")), kOk);
+        ASSERT_EQ(before.insert(rec(1, "b")), kOk);
+        ASSERT_EQ(untouched.get(kOpGetFirst, 0), kEndOfFile);
+        // The record layer names a file's folder by its real path.
+        const std::string folder = fs::canonical(dir.path()).string();
+        std::vector<std::string> leftToCaller;
+        if (*callerSyncs != 0)
+            leftToCaller.push_back(std::string_view(callerSyncs).ends_with('/') ? folder + "/"
+                                                                                : folder);
+        ASSERT_TRUE(syncDeferred(leftToCaller));
+        const auto at = [&](const std::string& tail) {
+            for (std::size_t i = 0; i < heard.size(); ++i)
+                if (heard[i].size() >= tail.size() &&
+                    heard[i].compare(heard[i].size() - tail.size(), tail.size(), tail) == 0)
+                    return static_cast<int>(i);
+            return -1;
+        };
+        const int folderSynced = at("/");
+        EXPECT_GE(at("/before.dat"), 0)
+            << "a file written while syncs were deferred was not synced";
+        EXPECT_GE(at("/made.dat"), 0) << "a file made while syncs were deferred was not synced";
+        if (leftToCaller.empty()) {
+            EXPECT_GT(folderSynced, at("/before.dat"))
+                << "the folder was not synced after the files";
+            EXPECT_GT(folderSynced, at("/made.dat")) << "the folder was not synced after the files";
+        } else {
+            EXPECT_EQ(folderSynced, -1) << "the folder the caller syncs was synced twice";
+        }
+        EXPECT_EQ(at("/untouched.dat"), -1);
+    }
 }
 
 // While a job defers its syncs, a file it makes keeps its rollback journal in
