@@ -693,7 +693,51 @@ int16_t FileHandle::load() {
     return st;
 }
 
+namespace {
+
+// A file this process made, with the layout it made it with, as it stood
+// right after it was made: its stamp and its commit counter (a file's stamp
+// may miss a change made within the tick of its last one; SQLite counts
+// every commit).
+struct MadeFile {
+    FileIdentity identity;
+    uint32_t counter = 0;
+    std::string spec;
+};
+std::map<std::string, MadeFile>& madeFiles() {
+    static auto* made = new std::map<std::string, MadeFile>;
+    return *made;
+}
+
+}  // namespace
+
 int16_t FileHandle::loadSpec() {
+    // A file this process has just made, unchanged since (no other program
+    // has written it), holds the layout it was made with and nothing else:
+    // reading its schema, its layout and its header's values back and
+    // comparing them with what was written takes as long as making it. Only
+    // under the read lock: a file another program holds answers as its reads
+    // would.
+    if (const auto it = madeFiles().find(path_); it != madeFiles().end()) {
+        struct stat st;
+        uint32_t counter = 0;
+        const bool unchanged = sqlite3_txn_state(db_, "main") >= SQLITE_TXN_READ &&
+                               ::stat(path_.c_str(), &st) == 0 &&
+                               sys::stampOf(st) == it->second.identity && counterOnDisk(counter) &&
+                               counter == it->second.counter;
+        if (unchanged &&
+            parseFileSpec(reinterpret_cast<const uint8_t*>(it->second.spec.data()),
+                          static_cast<uint32_t>(it->second.spec.size()), spec_) == kOk) {
+            legacy_ = false;
+            encoding_ = kKeyEncoding;
+            owner_.clear();
+            plans_.clear();
+            for (const KeyDef& def : spec_.keys) plans_.push_back(planKeyValue(def));
+            own_ = std::make_unique<Statements>(db_, "main", spec_, legacy_);
+            return kOk;
+        }
+        madeFiles().erase(it);
+    }
     std::vector<SchemaEntry> schema;
     if (int16_t st = readSchema(db_, "main", schema); st != kOk) return st;
     if (!fileTableMade(schema)) return kNotOurFile;
@@ -1428,6 +1472,7 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
     unsigned char* bytes = status == kOk ? sqlite3_serialize(db, "main", &size, 0) : nullptr;
     if (status == kOk && bytes == nullptr) status = kIoError;
     if (status != kOk) FileBuilder::drop();
+    const uint32_t madeCounter = status == kOk && size >= 28 ? be32(bytes + 24) : 0;
     bool opened = true;
     if (status == kOk) {
         const bool sync = gSyncWrites && !deferral().on;
@@ -1470,8 +1515,10 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
     // What this process has just written whole needs no check of its pages
     // at its first opening; the rename changed the file's change time, not
     // what it holds.
-    if (struct stat made; status == kOk && ::stat(path.c_str(), &made) == 0)
+    if (struct stat made; status == kOk && ::stat(path.c_str(), &made) == 0) {
         checkedFiles()[path] = sys::stampOf(made);
+        madeFiles()[path] = {sys::stampOf(made), madeCounter, specBlob};
+    }
     if (status == kOk) noteWritten(path);
     if (status == kOk && deferral().on) deferral().made.insert(path);
     if (status == kOk && gSyncWrites && !deferral().on) {

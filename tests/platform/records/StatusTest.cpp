@@ -206,26 +206,35 @@ TEST(Statuses, SqlOfAFilesOwnIsRefusedAtItsOpen) {
          kNotOurFile},
         {"another application id", "PRAGMA application_id = 1", kNotOurFile},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string path = dir.file(std::string(c.name) + ".dat");
-        fs::copy_file(good, path);
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK)
-            << sqlite3_errmsg(db);
-        sqlite3_close(db);
-        const std::string before = readAll(path);
-        Block b;
-        ASSERT_EQ(b.open(path), c.status);
-        if (c.status != kOk) {
-            EXPECT_EQ(b.insert(le(1, 8)), kNotOpen);
-            EXPECT_EQ(readAll(path), before);
-            continue;
+    // A file from elsewhere (a copy), and one this process has just made,
+    // which another program changes right after, in the same tick of the
+    // file system's clock as likely as not.
+    for (const bool madeHere : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (madeHere ? ", made by this process" : ""));
+            const std::string path =
+                dir.file(std::string(c.name) + (madeHere ? " made" : "") + ".dat");
+            if (madeHere) {
+                ASSERT_EQ(createFile(path, spec), kOk);
+            } else {
+                fs::copy_file(good, path);
+            }
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+            EXPECT_EQ(sqlite3_exec(db, c.sql, nullptr, nullptr, nullptr), SQLITE_OK)
+                << sqlite3_errmsg(db);
+            sqlite3_close(db);
+            const std::string before = readAll(path);
+            Block b;
+            ASSERT_EQ(b.open(path), c.status);
+            if (c.status != kOk) {
+                EXPECT_EQ(b.insert(le(1, 8)), kNotOpen);
+                EXPECT_EQ(readAll(path), before);
+                continue;
+            }
+            EXPECT_EQ(b.insert(le(1, 2) + le(99, 6)), kOk);
+            EXPECT_EQ(b.all(0).size(), madeHere ? 1u : 21u);
         }
-        EXPECT_EQ(b.insert(le(1, 2) + le(99, 6)), kOk);
-        EXPECT_EQ(b.all(0).size(), 21u);
-    }
 }
 
 // A file this process made or wrote is not checked again at its next
