@@ -26,6 +26,7 @@
 #include "platform/records/KeyFunction.h"
 #include "platform/records/StoreShared.h"
 #include "platform/sys/FileStamp.h"
+#include "platform/sys/Paths.h"
 
 // Layout of a record file:
 //   btr_file(id = 1, spec, owner, next_seq)  the create specification as given
@@ -1326,17 +1327,10 @@ int16_t writeNewFile(const std::string& path, const unsigned char* bytes, sqlite
         if (fd < 0) return fileStatusOf(SQLITE_CANTOPEN, errno);
         int rc = SQLITE_OK;
         int e = 0;
-        for (sqlite3_int64 done = 0; done < size && rc == SQLITE_OK;) {
-            const ssize_t n = ::pwrite(fd, bytes + done, static_cast<std::size_t>(size - done),
-                                       static_cast<off_t>(done));
-            if (n > 0) {
-                done += n;
-            } else if (n < 0 && errno == EINTR) {
-                continue;
-            } else {
-                e = n < 0 ? errno : ENOSPC;
-                rc = SQLITE_IOERR_WRITE;
-            }
+        if (!sys::writeAll(
+                fd, {reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(size)})) {
+            e = errno;
+            rc = SQLITE_IOERR_WRITE;
         }
         if (rc == SQLITE_OK && sync && ::fdatasync(fd) != 0) {
             e = errno;
@@ -1516,8 +1510,9 @@ int16_t FileHandle::create(const std::string& path, const uint8_t* specBytes, ui
     // at its first opening; the rename changed the file's change time, not
     // what it holds.
     if (struct stat made; status == kOk && ::stat(path.c_str(), &made) == 0) {
-        checkedFiles()[path] = sys::stampOf(made);
-        madeFiles()[path] = {sys::stampOf(made), madeCounter, specBlob};
+        const FileIdentity identity = sys::stampOf(made);
+        checkedFiles()[path] = identity;
+        madeFiles()[path] = {identity, madeCounter, specBlob};
     }
     if (status == kOk) noteWritten(path);
     if (status == kOk && deferral().on) deferral().made.insert(path);

@@ -161,17 +161,14 @@ bool syncDeferred(const std::vector<std::string>& callerSyncs) {
     d.made.clear();
     if (gSyncWrites) {
         // A folder is named with or without its last "/".
-        const auto spelled = [](std::string folder) {
-            while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-            return folder;
-        };
         std::set<std::string> leftToCaller;
-        for (const std::string& folder : callerSyncs) leftToCaller.insert(spelled(folder));
+        for (const std::string& folder : callerSyncs)
+            leftToCaller.insert(sys::withTrailingSlash(folder));
         std::set<std::string> folders;
         for (const std::string& path : d.written) {
             const std::size_t slash = path.rfind('/');
             const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-            if (leftToCaller.count(spelled(folder)) == 0) folders.insert(folder);
+            if (leftToCaller.count(sys::withTrailingSlash(folder)) == 0) folders.insert(folder);
         }
         const std::vector<std::string> files(d.written.begin(), d.written.end());
         ok = sys::syncTogether(files, folders,
